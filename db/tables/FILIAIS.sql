@@ -1,0 +1,11 @@
+CREATE TABLE FILIAIS (
+  CODIGO            INTEGER NOT NULL,
+  NOME              VARCHAR(60),
+  APELIDO           VARCHAR(15),
+  GERENTE           VARCHAR(40),
+  ATIVA             VARCHAR(1),
+  FONE1             VARCHAR(14),
+  FONE2             VARCHAR(14),
+  FAX               VARCHAR(14),
+  CONSTRAINT PK_FILIAIS PRIMARY KEY (CODIGO)
+);

@@ -1,0 +1,23 @@
+CREATE TABLE FORNECE (
+  CODIGO            INTEGER NOT NULL,
+  NOME              VARCHAR(50),
+  FANTASIA          VARCHAR(50),
+  CGC_CPF           VARCHAR(18),
+  INSC_ESTADUAL_RG  VARCHAR(25),
+  ENDERECO          VARCHAR(50),
+  BAIRRO            VARCHAR(30),
+  CIDADE            VARCHAR(40),
+  ESTADO            VARCHAR(2),
+  CEP               VARCHAR(9),
+  CODIGO_CIDADE     VARCHAR(25),
+  TELEFONE1         VARCHAR(14),
+  TELEFONE2         VARCHAR(14),
+  FAX               VARCHAR(14),
+  EMAIL1            VARCHAR(50),
+  EMAIL2            VARCHAR(50),
+  CONTATO           VARCHAR(40),
+  ATIVIDADE         VARCHAR(40),
+  OBS1              VARCHAR(80),
+  OBS2              VARCHAR(80),
+  CONSTRAINT PK_FORNECE PRIMARY KEY (CODIGO)
+);

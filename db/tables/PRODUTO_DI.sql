@@ -1,0 +1,27 @@
+-- Import declaration of a product, as the NF-e groups DI/adi name it.
+CREATE TABLE PRODUTO_DI (
+  CODIGO_PRODUTO    VARCHAR(20) NOT NULL,
+  NDI               VARCHAR(15),
+  DDI               DATE,
+  XLOCDESEMB        VARCHAR(60),
+  UFDESEMB          VARCHAR(2),
+  DDESEMB           DATE,
+  TPVIATRANSP       SMALLINT,
+  TPINTERMEDIO      SMALLINT,
+  CEXPORTADOR       VARCHAR(60),
+  VAFRMM            NUMERIC(15,2),
+  CNPJ              VARCHAR(18),
+  UFTERCEIRO        VARCHAR(2),
+  NADICAO           INTEGER,
+  NSEQADI           INTEGER,
+  CFABRICANTE       VARCHAR(60),
+  UTRIB             VARCHAR(6),
+  QTRIB             NUMERIC(18,4),
+  VUNTRIB           NUMERIC(15,8),
+  VOUTRO            NUMERIC(15,2),
+  VBC               NUMERIC(15,2),
+  VDESPADU          NUMERIC(15,2),
+  VII               NUMERIC(15,2),
+  VIOF              NUMERIC(15,2),
+  CONSTRAINT PK_PRODUTO_DI PRIMARY KEY (CODIGO_PRODUTO)
+);

@@ -1,0 +1,19 @@
+CREATE TABLE TRANSP (
+  CODIGO            INTEGER NOT NULL,
+  NOME              VARCHAR(50),
+  NOME_FANTASIA     VARCHAR(50),
+  CGC_CPF           VARCHAR(18),
+  INSC_ESTADUAL_RG  VARCHAR(25),
+  ENDERECO          VARCHAR(50),
+  MUNICIPIO         VARCHAR(40),
+  ESTADO            VARCHAR(2),
+  FONE1             VARCHAR(14),
+  FONE2             VARCHAR(14),
+  EMAIL1            VARCHAR(50),
+  EMAIL2            VARCHAR(50),
+  MOTORISTA         VARCHAR(40),
+  PLACA             VARCHAR(8),
+  UF_PLACA          VARCHAR(2),
+  RNTC              VARCHAR(20),
+  CONSTRAINT PK_TRANSP PRIMARY KEY (CODIGO)
+);

@@ -1,0 +1,18 @@
+#!/bin/sh
+# One configure, one build with every core. ccache keyed on paths relative to the checkout, so a fresh
+# clone of the same code reuses what an earlier build compiled.
+# usage: scripts/compilar.sh [target...]
+set -eu
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+export CCACHE_BASEDIR="$raiz"
+export CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros}"
+ccache --max-size=5G >/dev/null 2>&1 || true
+if [ ! -f "$raiz/build/build.ninja" ]; then
+  cmake -S "$raiz" -B "$raiz/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+fi
+if [ $# -gt 0 ]; then
+  cmake --build "$raiz/build" --parallel "$(nproc)" --target "$@"
+else
+  cmake --build "$raiz/build" --parallel "$(nproc)"
+fi

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs the Debian packages the build, the program and its tests need (only those missing).
+# usage: scripts/dependencias.sh [--testes]
+set -eu
+
+pacotes="g++ cmake ninja-build ccache pkg-config qt6-base-dev libqt6sql6-ibase libqt6sql6-mysql
+ firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
+ libssl-dev libxml2-dev libcurl4-openssl-dev libzint-dev libzip-dev"
+if [ "${1:-}" = "--testes" ]; then
+  pacotes="$pacotes libgtest-dev firebird3.0-server socat xvfb xauth"
+fi
+
+faltam=""
+for p in $pacotes; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltam="$faltam $p"
+done
+[ -z "$faltam" ] && exit 0
+
+echo "Instalando:$faltam"
+sudo_=""
+[ "$(id -u)" -ne 0 ] && sudo_="sudo"
+$sudo_ apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo_ apt-get install -y -qq --no-install-recommends $faltam

@@ -1,0 +1,48 @@
+#include "app/Instalacao.h"
+
+#include "platform/Caminhos.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
+#include "shared/ini/ArquivoIni.h"
+#include "shared/seguranca/Cifra.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace pellurix {
+
+QString Prepara_Instalacao(const QString& bancoModelo)
+{
+    const QString pasta = sessao().sPastaSistema;
+    if (QFileInfo::exists(plataforma::caminhoLocal(arquivoConfigIB())))
+        return {};
+    for (const char* sub : {"Banco", "LogPellu", "Matriz", "Imagens", "Dados", "Enviados", "NFe", "NFCe", "NFSe"})
+        plataforma::criarPastas(pasta + QString::fromLatin1(sub));
+    const QString banco = plataforma::caminhoLocal(pasta + QStringLiteral("Banco/PELLURIX.FDB"));
+    if (!QFileInfo::exists(banco)) {
+        if (!QFile::copy(bancoModelo, banco))
+            throw Erro(QStringLiteral("Não foi possível copiar o banco de demonstração de ") + bancoModelo);
+        QFile::setPermissions(banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    ArquivoIni configIB(arquivoConfigIB());
+    configIB.gravar(QStringLiteral("ibConnection"), QStringLiteral("Database"), banco);
+    configIB.gravar(QStringLiteral("ibConnection"), QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+    // The installation's database password (the embedded engine does not check it; a server does).
+    configIB.gravar(QStringLiteral("ibConnection"), QStringLiteral("Password"), Cifra_Segredo(QStringLiteral("quintolar")));
+    configIB.gravar(QStringLiteral("ibConnection"), QStringLiteral("SQLDialect"), QStringLiteral("3"));
+    if (!configIB.salvar())
+        throw Erro(QStringLiteral("Não foi possível gravar ") + configIB.caminhoLocal());
+
+    ArquivoIni mysql(arquivoConfigMySQL());
+    mysql.gravar(QStringLiteral("OpenMySQL50"), QStringLiteral("HostName"), QStringLiteral("localhost"));
+    mysql.gravar(QStringLiteral("OpenMySQL50"), QStringLiteral("Database"), QStringLiteral("pellurix"));
+    mysql.gravar(QStringLiteral("OpenMySQL50"), QStringLiteral("User_Name"), QStringLiteral("root"));
+    mysql.gravar(QStringLiteral("OpenMySQL50"), QStringLiteral("Password"), Cifra_Segredo(QStringLiteral("vnix")));
+    mysql.gravar(QStringLiteral("OpenMySQL50"), QStringLiteral("AutoCommit"), QStringLiteral("True"));
+    mysql.salvar();
+    return QStringLiteral("Instalação criada em %1\nBanco de dados de demonstração: %2").arg(pasta, banco);
+}
+
+} // namespace pellurix

@@ -1,0 +1,223 @@
+#include "shared/config/Configuracao.h"
+
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/seguranca/Cifra.h"
+#include "shared/ui/ExibeMsg.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace pellurix {
+
+namespace {
+const QString kTabela = QStringLiteral("CONFIG");
+const QString kSecaoCampo = QStringLiteral("SECAO_CAMPO");
+
+Condicao daFilial(const QString& filial)
+{
+    return Condicao(QStringLiteral(" AND FILIAL = ?"), {filial.trimmed().toInt()});
+}
+
+bool existe(const QString& chave, const QString& filial)
+{
+    return !MostraCampo_Txt(kTabela, kSecaoCampo, chave, kSecaoCampo, daFilial(filial)).isEmpty();
+}
+
+void avisarChaveAusente(const QString& chave)
+{
+    ShowMessage(QStringLiteral("Erro na configuraçao do sistema (tabela CONFIG), nao foi encontrado a SECAO_CAMPO ") + chave
+                + QStringLiteral(" para a filial em questao \rNao se procupe, nada grave, mas comunique ao suporte"));
+}
+
+QString lerConteudo(const QString& tipo, const QString& chave, const QString& filial)
+{
+    // Read through the look-up, which upper-cases the searched key, not the value: CONTEUDO comes back as stored.
+    const QString valor = tipo == QLatin1String("TXT")
+        ? MostraCampo_Txt(kTabela, kSecaoCampo, chave, QStringLiteral("CONTEUDO"), daFilial(filial))
+        : MostraCampo_Num(kTabela, kSecaoCampo, chave, QStringLiteral("CONTEUDO"), daFilial(filial));
+    if (!Chave_Config_Secreta(chave) || valor.isEmpty())
+        return valor;
+    return Decifra_Segredo(valor).value_or(QString());
+}
+
+QString ler(const QString& tipo, const QString& chaveDada, const QString& filial, bool verificar)
+{
+    const QString chave = chaveDada.toUpper();
+    if (verificar && !existe(chave, filial)) {
+        avisarChaveAusente(chave);
+        return {};
+    }
+    return lerConteudo(tipo, chave, filial);
+}
+
+QString filialLogada() { return QString::number(sessao().iCodigoFilial); }
+} // namespace
+
+bool Chave_Config_Secreta(const QString& chave)
+{
+    static const QRegularExpression secretas(
+        QStringLiteral("^(GERAL-EMAILSMTP_SENHACONTA(_[2-5])?|FTP-SENHA|NOTA_FISCAL_ELETRONICA_SENHA_CERTIFICADO|"
+                       "NFSE_WS_SENHA|.*CSRT.*(TOKEN|HASH|CSRT)|.*TOKEN_?NFCE.*|.*_CSC)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return secretas.match(chave).hasMatch();
+}
+
+QString Le_Config(const QString& tipo, const QString& chave)
+{
+    if (sessao().iCodigoFilial < 1)
+        return {};
+    return ler(tipo, chave, filialLogada(), true);
+}
+
+QString Le_Config_Filial(const QString& tipo, const QString& chave, const QString& filial)
+{
+    return ler(tipo, chave, filial, true);
+}
+
+QString Le_Config_Silencioso(const QString& tipo, const QString& chave, bool verificar)
+{
+    if (sessao().iCodigoFilial < 1)
+        return {};
+    return ler(tipo, chave, filialLogada(), verificar);
+}
+
+QString Le_Config_Filial_Silencioso(const QString& tipo, const QString& chave, const QString& filial, bool verificar)
+{
+    return ler(tipo, chave, filial, verificar);
+}
+
+QString Le_Config_Empresa(const QString& nome) { return Le_Config(QStringLiteral("TXT"), QStringLiteral("Empresa-") + nome); }
+
+bool ConfigGrava_Filial(const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol,
+                        const QString& filial)
+{
+    const QString chave = sSecao_Campo.toUpper();
+    QString conteudo = sConteudo;
+    if (sConteudoLinhaCol == QLatin1String("S")) {
+        conteudo.remove(QLatin1Char(' '));
+        bool inteiro = false;
+        conteudo.toInt(&inteiro);
+        if (!inteiro) {
+            const QString erro = QLatin1Char('\'') + conteudo + QStringLiteral("' is not a valid integer value");
+            ExibeMsg(QStringLiteral("Erro gravando configuraçao,|possivelmente campo Linha ou Coluna,|Seçao ...........: ")
+                         + chave + QStringLiteral("|Conteúdo Inválido: ") + (conteudo.isEmpty() ? QStringLiteral("Vazio") : conteudo)
+                         + QStringLiteral("|Linha / Coluna até pode ser zero mas nao vazio||") + erro,
+                     QStringLiteral("GRAVANDO CONFIGURAÇAO - GravaConfig()"), MsgErro);
+            throw Erro(erro);
+        }
+    }
+    if (conteudo.trimmed().size() > 1000) {
+        ExibeMsg(QStringLiteral("Erro na funçao ConfigGrava() - MSG-29032016184339.|O tamanho físico do campo "
+                                "\"CONFIG->CONTEUDO\" está limitado a 1000, e o conteúdo do parâmetro sConteudo passado a "
+                                "ser gravado tem o tamanho de ")
+                     + QString::number(conteudo.size()) + QStringLiteral(".||sConteudo .....  : ") + conteudo
+                     + QStringLiteral("||sSecao_Campo ... : ") + chave + QStringLiteral("||sConteudoLinhaCol: ")
+                     + sConteudoLinhaCol + QStringLiteral("||"),
+                 QStringLiteral("ERRO FUNCAO ConfigGrava()"), MsgErro);
+        return false;
+    }
+    // Secrets are encrypted before the write, so neither the table nor any log ever holds them in plain.
+    const QString armazenado = Chave_Config_Secreta(chave) && !conteudo.isEmpty() ? Cifra_Segredo(conteudo) : conteudo;
+
+    TDescTransacao transacao;
+    if (!ConfigTransa(transacao))
+        return false;
+    try {
+        if (existe(chave, filial)) {
+            try {
+                AlteraRegistro(kTabela, QStringLiteral("CONTEUDO"), armazenado,
+                               Condicao(QStringLiteral(" where SECAO_CAMPO = ? AND FILIAL = ?"),
+                                        {chave, filial.trimmed().toInt()}),
+                               transacao);
+            } catch (const std::exception&) {
+                ExibeMsg(QStringLiteral("Erro na funçao ConfigGrava() - MSG-29032016180514.|sSecao_Campo ... : ") + chave
+                             + QStringLiteral("|sConteudo .....  : ")
+                             + (Chave_Config_Secreta(chave) ? QStringLiteral("********") : conteudo)
+                             + QStringLiteral("|sConteudoLinhaCol: ") + sConteudoLinhaCol + QLatin1Char('|'),
+                         QStringLiteral("ERRO FUNCAO ConfigGrava()"), MsgErro);
+                RoolBack(transacao);
+                return false;
+            }
+        } else {
+            const qint64 chaveConfig = MostraCampo_Max(kTabela, QStringLiteral("CHAVE_CONFIG")).toLongLong() + 1;
+            InsereRegisto(kTabela, {QStringLiteral("CHAVE_CONFIG"), kSecaoCampo, QStringLiteral("CONTEUDO"), QStringLiteral("FILIAL")},
+                          {chaveConfig, chave, armazenado, filial.trimmed().toInt()}, transacao);
+        }
+    } catch (...) {
+        // A failed insert of a new key reaches the caller with nothing committed.
+        try {
+            RoolBack(transacao);
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+    try {
+        CommitTransa(transacao);
+    } catch (const std::exception& erro) {
+        try {
+            RoolBack(transacao);
+        } catch (const std::exception&) {
+        }
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transaçao será cancelada"), QStringLiteral("ERRO GRAVAR CONFIGURAÇAO"),
+                 MsgErro);
+        return false;
+    }
+    return true;
+}
+
+bool ConfigGrava(const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol)
+{
+    return ConfigGrava_Filial(sSecao_Campo, sConteudo, sConteudoLinhaCol, filialLogada());
+}
+
+bool ConfigGrava_Tela(const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol)
+{
+    if (ConfigGrava(sSecao_Campo, sConteudo, sConteudoLinhaCol)) {
+        QCoreApplication::processEvents();
+        return true;
+    }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::restoreOverrideCursor();
+    return false;
+}
+
+bool Existe_Config_Filial()
+{
+    return MostraCampo_Count(kTabela, QStringLiteral("CHAVE_CONFIG"), daFilial(filialLogada())).toLongLong() > 0;
+}
+
+bool Verifica_Config_Vazia()
+{
+    if (MostraCampo_Count(kTabela, QStringLiteral("CHAVE_CONFIG")).toLongLong() > 0)
+        return false;
+    ExibeMsg(QStringLiteral("Nao existe configuraçao do sistema definida.|Nao foi encontrado nenhum registro na tabela "
+                            "[CONFIG].|Entre em contato com o suporte técnico do sistema."),
+             QStringLiteral("CONFIGURAÇAO DO SISTEMA"), MsgErro);
+    return true;
+}
+
+QString Versao_Sistema_Config()
+{
+    const QString valor = Le_Config(QStringLiteral("TXT"), QStringLiteral("VERSAO_PELLURIX"));
+    const int inicio = valor.indexOf(QStringLiteral("Versao"));
+    const QString versao = valor.mid(inicio < 0 ? 0 : inicio, 30).trimmed();
+    return versao.isEmpty() ? sessao().sVersaoSistema : versao;
+}
+
+void Atualiza_Versao_Remota()
+{
+    const QString versao = Versao_Sistema_Config().mid(6);
+    const QVariant chave = Consulta_Valor_SQL(
+        QStringLiteral("select chave_config from config where secao_campo = ? AND FILIAL = ?"),
+        {QStringLiteral("VERSAO_PELLURIX_REMOTO"), sessao().iCodigoFilial});
+    if (chave.isValid() && !chave.toString().trimmed().isEmpty())
+        ConfigGrava(QStringLiteral("VERSAO_PELLURIX_REMOTO"), QStringLiteral("WEB-") + versao.trimmed(), QStringLiteral("N"));
+}
+
+} // namespace pellurix

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The system's files (INI files, logs, text reports) are Windows-1252 texts.
+namespace pellurix {
+
+QString deWin1252(const QByteArray& bytes);
+// Characters outside the code page become '?'.
+QByteArray paraWin1252(const QString& texto);
+
+} // namespace pellurix

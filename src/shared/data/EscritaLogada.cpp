@@ -1,0 +1,233 @@
+#include "shared/data/EscritaLogada.h"
+
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "platform/Sistema.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/core/Win1252.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/logs/LogDiversos.h"
+#include "shared/ui/ExibeMsg.h"
+
+#include <QFile>
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+const QString kForcarAspas = QStringLiteral("|FORCAR_ACEITACAO_DE_ASPAS_DUPLAS=SIM|");
+const QString kForcarCrase = QStringLiteral("|FORCAR_ACEITACAO_DE_CRASE_SOLTO=SIM|");
+
+enum class Operacao { Insere, Altera, Exclui };
+
+// The table argument split into its parts.
+struct AlvoEscrita {
+    QString tabela;
+    QString arquivoLog;
+    QString idLinha;
+};
+
+AlvoEscrita separarAlvo(const QString& argumento)
+{
+    AlvoEscrita alvo;
+    alvo.tabela = argumento.mid(argumento.lastIndexOf(QLatin1Char('|')) + 1);
+    const int marca = argumento.indexOf(QStringLiteral("ARQ_LOG="), 0, Qt::CaseInsensitive);
+    if (marca >= 0) {
+        const int inicio = marca + 8;
+        const int barra1 = argumento.indexOf(QLatin1Char('|'), inicio);
+        alvo.arquivoLog = argumento.mid(inicio, barra1 < 0 ? -1 : barra1 - inicio);
+        if (barra1 >= 0) {
+            const int barra2 = argumento.indexOf(QLatin1Char('|'), barra1 + 1);
+            alvo.idLinha = argumento.mid(barra1 + 1, barra2 < 0 ? -1 : barra2 - barra1 - 1);
+        }
+    }
+    return alvo;
+}
+
+// Removes the characters that the system keeps out of stored texts, telling the user; the markers
+// that let a character through are always removed.
+QVariant valorLimpo(const QVariant& valor, const QString& coluna, const QString& tabela, Operacao operacao)
+{
+    if (valor.metaType().id() != QMetaType::QString)
+        return valor;
+    QString texto = valor.toString();
+    const bool insere = operacao == Operacao::Insere;
+    const QString acao = insere ? QStringLiteral(" ao inserir dados na tabela ") : QStringLiteral(" ao alterar dados na tabela ");
+    if (texto.contains(QLatin1Char('"')) && !texto.contains(kForcarAspas)) {
+        ExibeMsg(QStringLiteral("Foi encontrado o caractere [\"] (aspastas dupla) |no campo ") + coluna + acao + tabela
+                     + QStringLiteral(".|") + texto + QLatin1Char('|')
+                     + (insere ? QStringLiteral("Este caractere será excluído. Favor usar aspas simples(apóstrofo) ou |")
+                               : QStringLiteral("Este caractere será excluído. Favor usar aspas simples ou |"))
+                     + QStringLiteral("acento agudo, exemplo : CONDOMINIO PLAZA D´ORO.|"),
+                 QStringLiteral("CARACTERE INDESEJÁVEL AO BANCO DE DADOS"), MsgErro);
+        texto.remove(QLatin1Char('"'));
+    }
+    texto.remove(kForcarAspas);
+    if (texto.contains(QLatin1Char('`')) && !texto.contains(kForcarCrase)) {
+        ExibeMsg(QStringLiteral("Foi encontrado o caractere [`] (CRASE SOLTO) |no campo ") + coluna + acao + tabela
+                     + QStringLiteral(".|") + texto + QLatin1Char('|')
+                     + QStringLiteral("Este caractere será excluído. Favor usar aspas simples (apóstrofo)(acento agudo "
+                                      "solto), exemplo : CONDOMINIO PLAZA D´ORO.|"),
+                 QStringLiteral("CARACTERE INDESEJÁVEL AO BANCO DE DADOS"), MsgErro);
+        texto.remove(QLatin1Char('`'));
+    }
+    texto.remove(kForcarCrase);
+    return texto;
+}
+
+// Inlines expressions written in code and collects the values to bind.
+QString marcador(const QVariant& valor, QVariantList& vinculos)
+{
+    if (valor.metaType() == QMetaType::fromType<ExpressaoSql>()) {
+        const auto expressao = valor.value<ExpressaoSql>();
+        vinculos += expressao.valores;
+        return expressao.texto;
+    }
+    vinculos << valor;
+    return QStringLiteral("?");
+}
+
+bool scriptLogLigado() { return Le_Config_Salvar_Logs_Scripts() == QLatin1String("S"); }
+
+QString nomeOperacaoLog(Operacao operacao, bool inicio)
+{
+    static const char* const inicios[] = {"Inicio Insere (TRANSA=", "Inicio Altera (TRANSA=", "Inicio Exclui (TRANSA="};
+    static const char* const fins[] = {"Fim    Insere (TRANSA=", "Fim    Altera (TRANSA=", "Fim    Exclui (TRANSA="};
+    return QString::fromLatin1((inicio ? inicios : fins)[int(operacao)]);
+}
+
+void linhasLogOperacao(const AlvoEscrita& alvo, Operacao operacao, bool inicio, const TDescTransacao& transacao,
+                       const QString& sqlLog)
+{
+    if (alvo.arquivoLog.isEmpty())
+        return;
+    Grava_Log_Diversos(alvo.idLinha + (inicio ? QStringLiteral("a") : QStringLiteral("b")),
+                       nomeOperacaoLog(operacao, inicio) + QString::number(transacao.IdTransacao) + QLatin1Char(')'));
+    Grava_Log_Diversos(QString(), QString());
+    Grava_Log_Diversos(QString(), sqlLog.trimmed());
+}
+
+// Steps shared by the three writes: logs around the statement, the statement in the caller's transaction.
+bool escrever(const AlvoEscrita& alvo, Operacao operacao, const QString& sql, const QVariantList& vinculos,
+              TDescTransacao& transacao)
+{
+    exigirTransacaoAberta(transacao);
+    const QString sqlLog = sqlComValores(sql, vinculos);
+    const QString opScript = operacao == Operacao::Exclui ? QStringLiteral("EXC") : QStringLiteral("ALT");
+    if (scriptLogLigado())
+        Grava_Log_Script(operacao == Operacao::Exclui ? QStringLiteral("EXECUTADO") : QStringLiteral("TENTATIVA"),
+                         alvo.tabela, opScript, sqlLog, transacao);
+    linhasLogOperacao(alvo, operacao, true, transacao, sqlLog);
+    QSqlQuery consulta = Cria_Query(sql);
+    executar(consulta, vinculos);
+    linhasLogOperacao(alvo, operacao, false, transacao, sqlLog);
+    if (operacao != Operacao::Exclui && scriptLogLigado())
+        Grava_Log_Script(QStringLiteral("EXECUTADO"), alvo.tabela, opScript, sqlLog, transacao);
+    return true;
+}
+} // namespace
+
+bool InsereRegisto(const QString& tabela, const QStringList& colunas, const QVariantList& valores,
+                   TDescTransacao& transacao)
+{
+    if (colunas.size() != valores.size())
+        throw std::logic_error("ERRO de Lógica: InsereRegisto com colunas e valores em número diferente");
+    const AlvoEscrita alvo = separarAlvo(tabela.toUpper());
+    exigirNomeSql(alvo.tabela);
+    QStringList nomes;
+    QStringList marcadores;
+    QVariantList vinculos;
+    for (int i = 0; i < colunas.size(); ++i) {
+        exigirNomeSql(colunas[i]);
+        nomes << colunas[i];
+        marcadores << marcador(valorLimpo(valores[i], colunas[i], alvo.tabela, Operacao::Insere), vinculos);
+    }
+    const QString sql = QStringLiteral("Insert Into ") + alvo.tabela + QLatin1Char('(') + nomes.join(QLatin1Char(','))
+        + QStringLiteral(")\nValues (") + marcadores.join(QLatin1Char(',')) + QLatin1Char(')');
+    return escrever(alvo, Operacao::Insere, sql, vinculos, transacao);
+}
+
+bool AlteraRegistro(const QString& tabela, const QString& coluna, const QVariant& valor, const Condicao& condicao,
+                    TDescTransacao& transacao)
+{
+    AlvoEscrita alvo = separarAlvo(tabela);
+    alvo.tabela = alvo.tabela.toUpper();
+    exigirNomeSql(alvo.tabela);
+    exigirNomeSql(coluna);
+    QVariantList vinculos;
+    const QString valorSql = marcador(valorLimpo(valor, coluna, alvo.tabela, Operacao::Altera), vinculos);
+    vinculos += condicao.valores;
+    const QString sql = QStringLiteral("Update ") + alvo.tabela + QStringLiteral(" set ") + coluna + QStringLiteral(" = ")
+        + valorSql + QStringLiteral("\n ") + condicao.sql.toUpper();
+    return escrever(alvo, Operacao::Altera, sql, vinculos, transacao);
+}
+
+bool ExcluiRegistro(const QString& tabela, const Condicao& condicao, TDescTransacao& transacao)
+{
+    const AlvoEscrita alvo = separarAlvo(tabela.toUpper());
+    exigirNomeSql(alvo.tabela);
+    const QString sql = QStringLiteral("Delete from ") + alvo.tabela + QStringLiteral("\n ")
+        + condicao.sql.toUpper();
+    return escrever(alvo, Operacao::Exclui, sql, condicao.valores, transacao);
+}
+
+QString Le_Config_Salvar_Logs_Scripts()
+{
+    return Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("GERAL-SALVAR_LOGS_SCRIPTS_EXC_ALT"), false);
+}
+
+QString Pasta_Mais_Arq_Log_Scripts_Exc_Alt(const QString& tipo, const QString& tabela, const QString& operacao,
+                                           const TDescTransacao& transacao)
+{
+    if (tipo != QLatin1String("EXECUTADO") && tipo != QLatin1String("TENTATIVA")) {
+        ExibeMsg(QStringLiteral("ERRO FATAL de programaçao, MSG-201503181632, sTipoScript deve ser EXECUTADO ou TENTATIVA"),
+                 QStringLiteral("ERRO Pasta_Mais_Arq_Log_Scripts_Exc_Alt()"), MsgErro);
+        return {};
+    }
+    const QDateTime agora = plataforma::agora();
+    QString pasta = sessao().sPastaSistema + QStringLiteral("LogPellu\\Scripts\\") + Pasta_Dia(agora.date()) + QLatin1Char('\\');
+    if (tipo == QLatin1String("TENTATIVA"))
+        pasta += QStringLiteral("TENTATIVAS\\");
+    plataforma::criarPastas(pasta);
+    const QString nomeTabela = (tabela.toUpper() + QLatin1Char('_') + QString(24, QLatin1Char('X'))).left(24);
+    return pasta + QStringLiteral("TRANSA") + QStringLiteral("%1").arg(transacao.IdTransacao, 9, 10, QLatin1Char('0'))
+        + QLatin1Char('_') + nomeTabela + QLatin1Char('_') + operacao + QStringLiteral("_HS")
+        + agora.toString(QStringLiteral("hhmmss")) + QStringLiteral(".sql");
+}
+
+bool Grava_Log_Script(const QString& tipo, const QString& tabela, const QString& operacao, const QString& sql,
+                      const TDescTransacao& transacao)
+{
+    if (tipo != QLatin1String("EXECUTADO") && tipo != QLatin1String("TENTATIVA")) {
+        ExibeMsg(QStringLiteral("ERRO FATAL de programaçao, MSG-201503181623, sTipoScript deve ser EXECUTADO ou TENTATIVA"),
+                 QStringLiteral("ERRO Grava_Log_Script()"), MsgErro);
+        return false;
+    }
+    const QString caminho = plataforma::caminhoLocal(Pasta_Mais_Arq_Log_Scripts_Exc_Alt(tipo, tabela, operacao, transacao));
+    const Sessao& s = sessao();
+    const QString crlf = QStringLiteral("\r\n");
+    QString sqlLinhas = sql;
+    sqlLinhas.replace(QLatin1Char('\n'), crlf);
+    const QString conteudo = QStringLiteral("NR_TRANSACAO=") + QString::number(transacao.IdTransacao) + crlf
+        + QStringLiteral("USUARIO_OPERADOR=") + QString::number(s.iCodigoUsuario) + crlf
+        + QStringLiteral("USUARIO_AUTORIZADOR=") + QString::number(s.iCodigoAutorizador) + crlf
+        + QStringLiteral("IP_OPERADOR=") + plataforma::ipLocal() + crlf
+        + QStringLiteral("NOME_MAQUINA=") + plataforma::nomeComputador() + crlf
+        + QStringLiteral("NOME_USUARIO_WINDOWS=") + plataforma::usuarioSistema() + crlf
+        + QStringLiteral("FILIAL_LOGADA=") + QString::number(s.iCodigoFilial) + crlf
+        + QStringLiteral("SCRIPT=") + sqlLinhas + crlf + QStringLiteral(" ") + crlf;
+    QFile arquivo(caminho);
+    // A log that cannot be written is reported and the save goes on: losing a trace must not lose a sale.
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qWarning("Não foi possível gravar o log de script %s", qPrintable(caminho));
+        return false;
+    }
+    arquivo.write(paraWin1252(conteudo));
+    return true;
+}
+
+} // namespace pellurix

@@ -1,0 +1,306 @@
+#include "shared/data/SqlGenerico.h"
+
+#include "platform/Caminhos.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/core/Win1252.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/Transacao.h"
+#include "shared/ini/ArquivoIni.h"
+#include "shared/logs/LogDiversos.h"
+#include "shared/ui/ExibeMsg.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+
+namespace pellurix {
+
+namespace {
+const QString kSemResultado = QStringLiteral("999999990123456789");
+
+QVariantList emMaiusculas(QVariantList valores)
+{
+    for (QVariant& v : valores) {
+        if (v.metaType().id() == QMetaType::QString)
+            v = v.toString().toUpper();
+    }
+    return valores;
+}
+
+QString primeiroCampoComoTexto(QSqlQuery& consulta)
+{
+    if (!consulta.next())
+        return {};
+    return textoDoCampo(consulta, 0);
+}
+
+// Restores the default cursor on every way out.
+class CursorEspera {
+public:
+    CursorEspera()
+    {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            m_ativo = true;
+        }
+    }
+    ~CursorEspera()
+    {
+        if (m_ativo)
+            QApplication::restoreOverrideCursor();
+    }
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+
+private:
+    bool m_ativo = false;
+};
+} // namespace
+
+void executar(QSqlQuery& consulta, const QVariantList& valores)
+{
+    for (int i = 0; i < valores.size(); ++i)
+        consulta.bindValue(i, valorParaVinculo(valores[i]));
+    if (!consulta.exec())
+        throw ErroBanco(consulta.lastError().text());
+}
+
+QString MostraCampo(const QString& tabela, const QString& campoPesquisa, const QString& valorPesquisa,
+                    const QString& campoRetorno, const Condicao& extra, const QString& regraVazio)
+{
+    Verifica_Reconexao();
+    const QString tab = tabela.toUpper();
+    const QString coluna = campoPesquisa.toUpper();
+    QString valor = valorPesquisa.toUpper();
+    const QString retorno = campoRetorno.toUpper();
+    const QString condicao = extra.sql.toUpper();
+    if (coluna.isEmpty()) {
+        ExibeMsg(QStringLiteral("Erro fatal de programaçao, nao funcao MostraCampo(), parametro sCampoDePesquisa nao pode "
+                                "ser em branco !|entre em contato com o suporte técnico do sistema"),
+                 QStringLiteral("ERRO DE PROGRAMAÇAO"), MsgErro);
+        return {};
+    }
+    if (valor.isEmpty())
+        valor = kSemResultado;
+    if (retorno.isEmpty()) {
+        ExibeMsg(QStringLiteral("Erro fatal de programaçao, nao funcao MostraCampo(), parametro sCampoRetorno deve ser "
+                                "preenchido !|entre em contato com o suporte técnico do sistema"),
+                 QStringLiteral("ERRO DE PROGRAMAÇAO"), MsgErro);
+        return {};
+    }
+    exigirNomeSql(tab);
+    exigirNomeSql(coluna);
+    exigirNomeSql(retorno);
+
+    const QString naoNulo = QStringLiteral("Where (") + coluna + QStringLiteral(" is not null) ");
+    QString sql;
+    QVariantList valores;
+    if (valor == QLatin1String("MAX"))
+        sql = QStringLiteral("Select max(") + coluna + QStringLiteral(") from ") + tab + QLatin1Char('\n') + naoNulo;
+    else if (valor == QLatin1String("MIN"))
+        sql = QStringLiteral("Select min(") + coluna + QStringLiteral(") from ") + tab + QLatin1Char('\n') + naoNulo;
+    else if (valor == QLatin1String("COUNT"))
+        sql = QStringLiteral("Select count (*) from ") + tab + QLatin1Char('\n') + naoNulo;
+    else if (valor == QLatin1String("SUM"))
+        sql = QStringLiteral("Select Cast( sum(") + coluna + QStringLiteral(") as numeric(15,5)) from ") + tab
+            + QLatin1Char('\n') + naoNulo;
+    else if (valor == QLatin1String("GEN"))
+        sql = QStringLiteral("Select gen_id (") + tab + QStringLiteral(", 1 ) from RDB$DATABASE");
+    else {
+        sql = QStringLiteral("Select ") + retorno + QStringLiteral(" From ") + tab + QLatin1Char('\n') + QStringLiteral("Where ")
+            + coluna + QStringLiteral(" = ?");
+        valores << valor;
+    }
+    if (valor != QLatin1String("GEN")) {
+        sql += QStringLiteral("\n ") + condicao;
+        valores += emMaiusculas(extra.valores);
+    }
+    QSqlQuery consulta = Executa_Select(sql, valores);
+    const QString resultado = primeiroCampoComoTexto(consulta);
+    if (!resultado.isEmpty())
+        return resultado;
+    return regraVazio == QLatin1String("ZERO") ? QStringLiteral("0") : QString();
+}
+
+QString MostraCampo_Txt(const QString& tabela, const QString& campoPesquisa, const QString& valorPesquisa,
+                        const QString& campoRetorno, const Condicao& extra)
+{
+    return MostraCampo(tabela, campoPesquisa, valorPesquisa, campoRetorno, extra, QStringLiteral("VAZIO"));
+}
+
+QString MostraCampo_Num(const QString& tabela, const QString& campoPesquisa, const QString& valorPesquisa,
+                        const QString& campoRetorno, const Condicao& extra)
+{
+    return MostraCampo(tabela, campoPesquisa, valorPesquisa, campoRetorno, extra, QStringLiteral("ZERO"));
+}
+
+QString MostraCampo_Max(const QString& tabela, const QString& campo, const Condicao& extra)
+{
+    return MostraCampo(tabela, campo, QStringLiteral("MAX"), QStringLiteral("MAX"), extra, QStringLiteral("ZERO"));
+}
+
+QString MostraCampo_Min(const QString& tabela, const QString& campo, const Condicao& extra)
+{
+    return MostraCampo(tabela, campo, QStringLiteral("MIN"), QStringLiteral("MIN"), extra, QStringLiteral("ZERO"));
+}
+
+QString MostraCampo_Sum(const QString& tabela, const QString& campo, const Condicao& extra)
+{
+    return MostraCampo(tabela, campo, QStringLiteral("SUM"), QStringLiteral("SUM"), extra, QStringLiteral("ZERO"));
+}
+
+QString MostraCampo_Count(const QString& tabela, const QString& campo, const Condicao& extra)
+{
+    return MostraCampo(tabela, campo, QStringLiteral("COUNT"), QStringLiteral("COUNT"), extra, QStringLiteral("ZERO"));
+}
+
+QString MostraCampo_Gen(const QString& generator)
+{
+    return MostraCampo(generator, QStringLiteral("GEN"), QStringLiteral("GEN"), QStringLiteral("GEN"), {},
+                       QStringLiteral("ZERO"));
+}
+
+qint64 Proximo_Codigo(const QString& tabela, const QString& coluna)
+{
+    exigirNomeSql(tabela);
+    exigirNomeSql(coluna);
+    QCoreApplication::processEvents();
+    QSqlQuery consulta = Executa_Select(QStringLiteral("Select Max(") + coluna + QStringLiteral(")Maior\nFrom ") + tabela);
+    if (!consulta.next())
+        return 1;
+    return decimalDoCampo(consulta, 0).parteInteira() + 1;
+}
+
+QString Valor_Atual_Generator(const QString& generator)
+{
+    exigirNomeSql(generator);
+    QSqlQuery consulta = Executa_Select(QStringLiteral("Select gen_id (") + generator + QStringLiteral(", 0 ) from RDB$DATABASE"));
+    const qint64 valor = consulta.next() ? consulta.value(0).toLongLong() : 0;
+    return valor > 0 ? QString::number(valor) : QStringLiteral("1");
+}
+
+void Incrementa_Generator(const QString& generator, int passo)
+{
+    exigirNomeSql(generator);
+    // The generator moves when the row is fetched, not when the statement is executed.
+    QSqlQuery consulta = Executa_Select(QStringLiteral("Select gen_id (") + generator + QStringLiteral(", ")
+                                        + QString::number(passo) + QStringLiteral(" ) from RDB$DATABASE"));
+    consulta.next();
+}
+
+QSqlQuery Executa_Select(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery consulta = Cria_Query(sql);
+    executar(consulta, valores);
+    return consulta;
+}
+
+QSqlQuery Abre_Query(const QString& sql, const QVariantList& valores)
+{
+    if (sql.isEmpty())
+        return QSqlQuery();
+    CursorEspera cursor;
+    try {
+        return Executa_Select(sql, valores);
+    } catch (const std::exception&) {
+        return QSqlQuery();
+    }
+}
+
+QSqlQuery Cria_Query(const QString& sql)
+{
+    QSqlQuery consulta(banco());
+    consulta.setForwardOnly(true);
+    if (!consulta.prepare(sql))
+        throw ErroBanco(consulta.lastError().text());
+    return consulta;
+}
+
+QVariant Consulta_Valor_SQL(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery consulta = Executa_Select(sql, valores);
+    if (!consulta.next())
+        return {};
+    return consulta.value(0);
+}
+
+bool RodaSqlGenerico(const QString& sql, TDescTransacao& transacao, const QVariantList& valores)
+{
+    exigirTransacaoAberta(transacao);
+    QString comando = sql;
+    if (sql.toUpper().contains(QStringLiteral("#INI_ARQ_SQL_TXT#"))) {
+        QString caminho = sql;
+        caminho.remove(QStringLiteral("#INI_ARQ_SQL_TXT#")).remove(QStringLiteral("#FIM_ARQ_SQL_TXT#"));
+        QFile arquivo(plataforma::caminhoLocal(caminho));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw Erro(QStringLiteral("Não foi possível ler o arquivo de comandos SQL: ") + caminho);
+        comando = deWin1252(arquivo.readAll());
+    }
+    const QString pasta = sessao().sPastaSistema;
+    if (QFileInfo::exists(plataforma::caminhoLocal(pasta + QStringLiteral("GRAVA_SCRIPT_SQL.SIM"))))
+        Grava_Valor_Ini(pasta + QStringLiteral("SQL_RodaSqlGenerico.SQL"), QStringLiteral("SQL"), QStringLiteral("Comando"),
+                        sqlComValores(comando, valores));
+    QSqlQuery consulta = Cria_Query(comando);
+    executar(consulta, valores);
+    return true;
+}
+
+bool Executa_SQL_Transacao(const QString& sql, const QString& rotulo)
+{
+    const QString maiusculo = sql.toUpper();
+    const bool escrita = maiusculo.contains(QStringLiteral("INSERT")) || maiusculo.contains(QStringLiteral("UPDATE"))
+        || maiusculo.contains(QStringLiteral("DELETE")) || maiusculo.contains(QStringLiteral("ALTER"))
+        || maiusculo.contains(QStringLiteral("CREATE"));
+    if (!escrita)
+        return Abre_Query(sql).isActive();
+    TDescTransacao transacao;
+    if (!ConfigTransaNovo(transacao, rotulo))
+        return false;
+    try {
+        QSqlQuery consulta = Cria_Query(sql);
+        executar(consulta, {});
+        CommitTransa_Log(transacao, rotulo);
+        return true;
+    } catch (const std::exception& erro) {
+        try {
+            RoolBack_Log(transacao, rotulo);
+        } catch (const std::exception&) {
+            // the connection is gone; the message below says why the statement failed
+        }
+        ExibeMsg(QStringLiteral("Erro ao executar SQL! 27062016220416 \r\n") + textoDoErro(erro), QStringLiteral("Erro SQL"),
+                 MsgErro);
+        return false;
+    }
+}
+
+void Executa_SQL_Comando(const QString& sql, TDescTransacao& transacao, const QVariantList& valores)
+{
+    exigirTransacaoAberta(transacao);
+    try {
+        QSqlQuery consulta = Cria_Query(sql);
+        executar(consulta, valores);
+    } catch (const std::exception& erro) {
+        Grava_Log_Diversos(QStringLiteral("Erro ao executar comando SQL"),
+                           textoDoErro(erro) + QStringLiteral("\r\n") + sqlComValores(sql, valores));
+        throw;
+    }
+}
+
+QString Troca_Aspas_Por_Espaco(const QString& texto)
+{
+    QString r = texto;
+    return r.replace(QLatin1Char('\''), QLatin1Char(' '));
+}
+
+QString Entre_Aspas_Duplas(const QString& texto) { return QLatin1Char('"') + texto + QLatin1Char('"'); }
+
+int Indice_Na_Lista_Texto(const QString& texto, const QStringList& lista) { return int(lista.indexOf(texto)); }
+
+bool Texto_Na_Lista(const QString& texto, const QStringList& lista) { return Indice_Na_Lista_Texto(texto, lista) != -1; }
+
+bool Existe_Na_Lista_Texto(const QString& texto, const QStringList& lista) { return Texto_Na_Lista(texto, lista); }
+
+} // namespace pellurix

@@ -1,0 +1,242 @@
+#include "shared/data/Transacao.h"
+
+#include "platform/Relogio.h"
+#include "platform/Sistema.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
+#include "shared/logs/LogDiversos.h"
+#include "shared/ui/ExibeMsg.h"
+
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QThread>
+
+namespace pellurix {
+
+namespace {
+QString ajustado(const QString& valor, int largura) { return valor.leftJustified(largura, QLatin1Char(' '), true); }
+
+// Starts the driver's transaction; raises ErroBanco with the driver's text.
+void iniciar(TDescTransacao& transacao)
+{
+    TF_DadosCad* dados = F_DadosCad();
+    if (!dados)
+        throw ErroBanco(QStringLiteral("Módulo de dados não criado."));
+    QSqlDatabase db = dados->SQLConnection1();
+    if (!db.transaction())
+        throw ErroBanco(db.lastError().text());
+    dados->marcarTransacao(transacao.IdTransacao);
+}
+
+bool perguntarNovaTentativa(const TDescTransacao& transacao, const std::exception& erro)
+{
+    const int resposta = ExibeMsg(
+        QStringLiteral("Deseja tentar novamente ? (RECOMENDADO=SIM)|Ocorreu erro ao iniciar uma transaçao ConfigTransa(). "
+                       "MSG-09112017233219|Transaçao de nr ")
+            + QString::number(transacao.IdTransacao) + QStringLiteral("||") + textoDoErro(erro),
+        QStringLiteral("NOVA TRANSAÇAO"), MsgPergunta);
+    return resposta != RespNao;
+}
+
+bool transacaoAbertaDoRegistro(const TDescTransacao& transacao)
+{
+    const TF_DadosCad* dados = F_DadosCad();
+    return dados && dados->emTransacao() && transacao.IdTransacao != 0;
+}
+} // namespace
+
+quint32 Gera_ID_Transacao()
+{
+    QString ip = plataforma::ipLocal().trimmed();
+    ip = ip.mid(ip.lastIndexOf(QLatin1Char('.')) + 1).right(2);
+    const QString ms = QString::number(plataforma::agora().time().msec()).right(3);
+    auto* gerador = QRandomGenerator::global();
+    const int soma = int(gerador->bounded(3000)) + int(gerador->bounded(3000)) + int(gerador->bounded(3000));
+    return (ip + ms + QString::number(soma)).toUInt();
+}
+
+bool ConfigTransa(TDescTransacao& transacao)
+{
+    TF_DadosCad* dados = F_DadosCad();
+    if (transacaoAbertaDoRegistro(transacao)) {
+        try {
+            RoolBack(transacao);
+        } catch (const std::exception&) {
+            if (dados) {
+                dados->fechar();
+                dados->SQLConnection1();
+            }
+        }
+    }
+    for (;;) {
+        transacao.IdTransacao = Gera_ID_Transacao();
+        transacao.NivelIsolamento = 0;
+        try {
+            iniciar(transacao);
+            return true;
+        } catch (const std::exception& erro) {
+            try {
+                RoolBack(transacao);
+            } catch (const std::exception&) {
+                // nothing was open: the start itself failed
+            }
+            if (!perguntarNovaTentativa(transacao, erro)) {
+                transacao.IdTransacao = 0;
+                return false;
+            }
+        }
+    }
+}
+
+bool ConfigTransaNovo(TDescTransacao& transacao, const QString& origem)
+{
+    if (transacaoAbertaDoRegistro(transacao)) {
+        Grava_Log_Transacao(transacao, QStringLiteral("ConfigTransaNovo(), vai excecutar RoolBak pois ja estava em transacao "
+                                                      "ID 04012018223319, assim poderá abrir outra")
+                                           + origem);
+        RoolBack_Log(transacao, QStringLiteral("ConfigTransaNovo(), roolBak agora pois ja estava em transacao ID 04012018225710"));
+        Grava_Log_Transacao(transacao, QStringLiteral("ConfigTransaNovo(), executou RoolBak pois ja estava em transacao "
+                                                      "04012018225717, ")
+                                           + origem);
+    }
+    for (;;) {
+        try {
+            transacao.IdTransacao = Gera_ID_Transacao();
+            transacao.NivelIsolamento = 0;
+            Grava_Log_Transacao(transacao, QStringLiteral("ConfigTransaNovo() vai criar uma transacao | ") + origem);
+            iniciar(transacao);
+            Grava_Log_Transacao(transacao, QStringLiteral("ConfigTransaNovo() criou uma transacao | ") + origem);
+            if (transacao.IdTransacao != 0)
+                return true;
+            // A zero identifier would read as "no transaction": start again with a new one.
+            RoolBack(transacao);
+            QThread::msleep(500);
+            Grava_Log_Transacao(transacao, QStringLiteral("Loop na funcao ConfigTransaNovo() para re-crirar a transacao "
+                                                          "pois foi criado como ZERO ID 04012018224104"));
+        } catch (const std::exception& erro) {
+            Grava_Log_Transacao(transacao,
+                                QStringLiteral("Va dar um RoolBack pois deu erro na criacao da transacao , ") + origem);
+            try {
+                RoolBack_Log(transacao, origem);
+            } catch (const std::exception&) {
+                // nothing was open
+            }
+            if (!perguntarNovaTentativa(transacao, erro)) {
+                transacao.IdTransacao = 0;
+                return false;
+            }
+        }
+    }
+}
+
+bool CommitTransa(TDescTransacao& transacao)
+{
+    TF_DadosCad* dados = F_DadosCad();
+    if (!dados)
+        throw ErroBanco(QStringLiteral("Módulo de dados não criado."));
+    QSqlDatabase db = dados->SQLConnection1();
+    const bool ok = db.commit();
+    if (!ok) {
+        const QString texto = db.lastError().text();
+        throw ErroBanco(texto);
+    }
+    dados->limparTransacao();
+    return true;
+}
+
+bool CommitTransa_Log(TDescTransacao& transacao, const QString& origem)
+{
+    Grava_Log_Transacao(transacao, QStringLiteral("Vai dar um Commit , ") + origem);
+    CommitTransa(transacao);
+    Grava_Log_Transacao(transacao, QStringLiteral("Deu Commit , ") + origem);
+    return true;
+}
+
+bool RoolBack(TDescTransacao& transacao)
+{
+    TF_DadosCad* dados = F_DadosCad();
+    if (!dados)
+        throw ErroBanco(QStringLiteral("Módulo de dados não criado."));
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("SQLConnection1"), false);
+    const bool aberta = dados->emTransacao();
+    dados->limparTransacao();
+    if (!aberta)
+        throw ErroBanco(QStringLiteral("Nenhuma transação aberta para desfazer."));
+    if (!db.rollback())
+        throw ErroBanco(db.lastError().text());
+    return true;
+}
+
+bool RoolBack_Log(TDescTransacao& transacao, const QString& origem)
+{
+    Grava_Log_Transacao(transacao, origem);
+    RoolBack(transacao);
+    Grava_Log_Transacao(transacao, origem);
+    return true;
+}
+
+bool Grava_Log_Transacao(const TDescTransacao& transacao, const QString& texto)
+{
+    const Sessao& s = sessao();
+    if (!s.bSalvarLogsTransacoes)
+        return true;
+    const QDateTime agora = plataforma::agora();
+    const QString usuarioSistema = plataforma::usuarioSistema();
+    const QString arquivo = s.sPastaSistema + QStringLiteral("LogPellu\\Transacoes\\") + Pasta_Dia(agora.date())
+        + QLatin1Char('_') + usuarioSistema + QStringLiteral(".txt");
+    QString linha = agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss:zzz"));
+    if (texto == QLatin1String("INIX_INIX") || texto == QLatin1String("FIMX_FIMX")) {
+        linha = QString(253, QLatin1Char('-'));
+    } else {
+        const QString sep = QStringLiteral(" | ");
+        linha += sep + QStringLiteral("NR_TRANSACAO=") + ajustado(QString::number(transacao.IdTransacao), 11)
+            + sep + QStringLiteral("USUARIO_OPERADOR=") + ajustado(QString::number(s.iCodigoUsuario), 3)
+            + sep + QStringLiteral("IP_OPERADOR=") + ajustado(plataforma::ipLocal(), 17)
+            + sep + QStringLiteral("NOME_MAQUINA=") + ajustado(plataforma::nomeComputador(), 30)
+            + sep + QStringLiteral("NOME_USUARIO_WINDOWS=") + ajustado(usuarioSistema, 25)
+            + sep + QStringLiteral("FILIAL_LOGADA=") + ajustado(QString::number(s.iCodigoFilial), 2)
+            + sep + QStringLiteral("HIST= ") + texto;
+    }
+    return Acrescenta_Texto_Arquivo(arquivo, linha + QStringLiteral("\r\n"));
+}
+
+void exigirTransacaoAberta(const TDescTransacao& transacao)
+{
+    const TF_DadosCad* dados = F_DadosCad();
+    if (!dados || !dados->emTransacao() || dados->idTransacaoAberta() != transacao.IdTransacao)
+        throw Erro(QStringLiteral("ERRO de Lógica: gravação sem transação aberta (transação ")
+                   + QString::number(transacao.IdTransacao) + QStringLiteral(")."));
+}
+
+UnidadeDeTrabalho::UnidadeDeTrabalho(const QString& origem) : m_origem(origem)
+{
+    const bool iniciada = origem.isEmpty() ? ConfigTransa(m_transacao) : ConfigTransaNovo(m_transacao, origem);
+    if (!iniciada)
+        throw AbortoSilencioso();
+}
+
+UnidadeDeTrabalho::~UnidadeDeTrabalho()
+{
+    if (m_concluida)
+        return;
+    try {
+        if (m_origem.isEmpty())
+            RoolBack(m_transacao);
+        else
+            RoolBack_Log(m_transacao, m_origem);
+    } catch (const std::exception&) {
+        // The connection dropped: the server discards the transaction with it.
+    }
+}
+
+void UnidadeDeTrabalho::commit()
+{
+    if (m_origem.isEmpty())
+        CommitTransa(m_transacao);
+    else
+        CommitTransa_Log(m_transacao, m_origem);
+    m_concluida = true;
+}
+
+} // namespace pellurix

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace pellurix {
+
+// The transaction record every save declares and passes to the writes, the audit trail and the
+// commit or rollback. Its identifier ties the script, operation and transaction logs of one save.
+struct TDescTransacao {
+    quint32 IdTransacao = 0; // 0: no transaction was started with this record
+    quint32 IdGlobal = 0;
+    quint8 NivelIsolamento = 0; // read committed
+    quint32 IsolamentoPersonalizado = 0;
+};
+
+quint32 Gera_ID_Transacao();
+
+// Starts a transaction on the main connection; when starting fails the user is asked whether to try
+// again. Answers false when the user gives up ("Não"): the caller must not write.
+bool ConfigTransa(TDescTransacao& transacao);
+// ConfigTransa with transaction-log lines naming the origin, and a new start when the identifier came out 0.
+bool ConfigTransaNovo(TDescTransacao& transacao, const QString& origem);
+// Commit and rollback raise ErroBanco on failure.
+bool CommitTransa(TDescTransacao& transacao);
+bool CommitTransa_Log(TDescTransacao& transacao, const QString& origem);
+bool RoolBack(TDescTransacao& transacao);
+bool RoolBack_Log(TDescTransacao& transacao, const QString& origem);
+// Appends a line to the day's transaction log when bSalvarLogsTransacoes is set.
+bool Grava_Log_Transacao(const TDescTransacao& transacao, const QString& texto);
+
+// Every write refuses to run outside a transaction: a programming error or a start the user gave up.
+void exigirTransacaoAberta(const TDescTransacao& transacao);
+
+// The unit of work of a save: starts the transaction (raising AbortoSilencioso when the user gives up
+// the retry), commits when told, and rolls back on any other way out.
+class UnidadeDeTrabalho {
+public:
+    explicit UnidadeDeTrabalho(const QString& origem = {});
+    ~UnidadeDeTrabalho();
+    UnidadeDeTrabalho(const UnidadeDeTrabalho&) = delete;
+    UnidadeDeTrabalho& operator=(const UnidadeDeTrabalho&) = delete;
+
+    TDescTransacao& transacao() { return m_transacao; }
+    operator TDescTransacao&() { return m_transacao; } // NOLINT: passed straight to the writes
+    void commit();
+
+private:
+    TDescTransacao m_transacao;
+    QString m_origem;
+    bool m_concluida = false;
+};
+
+} // namespace pellurix

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "shared/core/Decimal.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+class QSqlQuery;
+
+namespace pellurix {
+
+// A piece of SQL written in code that stands where a value would ("NEXT VALUE FOR CONFIG_GENERATOR",
+// "ESTOQUE_ATUAL_FILIAL1 - ?"); its own values are bound like any other.
+struct ExpressaoSql {
+    QString texto;
+    QVariantList valores;
+};
+
+// Extra condition of a look-up or a write (" AND FILIAL = ?", " where SECAO_CAMPO = ? AND FILIAL = ?"):
+// the text comes from code, the values travel bound.
+struct Condicao {
+    QString sql;
+    QVariantList valores;
+
+    Condicao() = default;
+    Condicao(const char* texto) : sql(QString::fromUtf8(texto)) {} // NOLINT: plain texts from code
+    Condicao(QString texto, QVariantList v = {}) : sql(std::move(texto)), valores(std::move(v)) {} // NOLINT
+};
+
+// Guards the names that go into statement texts: they come from code only. A name holding quotes,
+// ";" or comment marks is a programming error and raises std::logic_error.
+void exigirNomeSql(const QString& nome);
+
+// Value as the driver binds it: Decimal as its text (exact while its digits fit a double's 53 bits,
+// which NUMERIC(15,2) always does and NUMERIC(18,4) does up to 900 billion; beyond that it raises
+// instead of storing a rounded value), strings, numbers, dates and NULL as they are.
+QVariant valorParaVinculo(const QVariant& valor);
+
+// A value written into a statement's text for the logs ('O''BRIEN', 12.50, '03/07/2024', Null).
+QString valorComoTextoSql(const QVariant& valor);
+
+// The statement with each ? replaced by its value, for script and operation logs. Values of columns
+// whose name holds SENHA are masked.
+QString sqlComValores(const QString& sql, const QVariantList& valores);
+
+// Reads a field as the system's text: empty for NULL, dates "dd/mm/yyyy", time stamps
+// "dd/mm/yyyy hh:mm:ss", numbers of a scaled column exactly, with a decimal comma and no needless zeros.
+QString textoDoCampo(const QSqlQuery& consulta, int coluna);
+
+// Reads a numeric field exactly, respecting the column's scale; NULL reads as 0.
+Decimal decimalDoCampo(const QSqlQuery& consulta, int coluna);
+
+} // namespace pellurix
+
+Q_DECLARE_METATYPE(pellurix::ExpressaoSql)

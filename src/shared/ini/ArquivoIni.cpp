@@ -1,0 +1,147 @@
+#include "shared/ini/ArquivoIni.h"
+
+#include "platform/Caminhos.h"
+#include "shared/core/Win1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace pellurix {
+
+namespace {
+QString nomeDaSecao(const QString& linha)
+{
+    const QString t = linha.trimmed();
+    if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+        return t.mid(1, t.size() - 2).trimmed();
+    return {};
+}
+
+bool comentarioOuVazia(const QString& linha)
+{
+    const QString t = linha.trimmed();
+    return t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
+}
+} // namespace
+
+ArquivoIni::ArquivoIni(const QString& caminho) : m_caminho(plataforma::caminhoLocal(caminho))
+{
+    QFile arquivo(m_caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return;
+    m_existe = true;
+    QString texto = deWin1252(arquivo.readAll());
+    texto.remove(QLatin1Char('\r'));
+    m_linhas = texto.split(QLatin1Char('\n'));
+    if (!m_linhas.isEmpty() && m_linhas.last().isEmpty())
+        m_linhas.removeLast();
+}
+
+int ArquivoIni::linhaDaSecao(const QString& secao) const
+{
+    for (int i = 0; i < m_linhas.size(); ++i) {
+        if (nomeDaSecao(m_linhas[i]).compare(secao, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int ArquivoIni::linhaDaChave(int linhaSecao, const QString& chave) const
+{
+    for (int i = linhaSecao + 1; i < m_linhas.size(); ++i) {
+        const QString& linha = m_linhas[i];
+        if (!nomeDaSecao(linha).isEmpty())
+            break;
+        if (comentarioOuVazia(linha))
+            continue;
+        const int igual = linha.indexOf(QLatin1Char('='));
+        if (igual > 0 && linha.left(igual).trimmed().compare(chave, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+std::optional<QString> ArquivoIni::valor(const QString& secao, const QString& chave) const
+{
+    const int s = linhaDaSecao(secao);
+    if (s < 0)
+        return std::nullopt;
+    const int k = linhaDaChave(s, chave);
+    if (k < 0)
+        return std::nullopt;
+    const QString& linha = m_linhas[k];
+    return linha.mid(linha.indexOf(QLatin1Char('=')) + 1);
+}
+
+QString ArquivoIni::valor(const QString& secao, const QString& chave, const QString& padrao) const
+{
+    return valor(secao, chave).value_or(padrao);
+}
+
+QList<std::pair<QString, QString>> ArquivoIni::secao(const QString& secao) const
+{
+    QList<std::pair<QString, QString>> pares;
+    const int s = linhaDaSecao(secao);
+    if (s < 0)
+        return pares;
+    for (int i = s + 1; i < m_linhas.size() && nomeDaSecao(m_linhas[i]).isEmpty(); ++i) {
+        const QString& linha = m_linhas[i];
+        const int igual = linha.indexOf(QLatin1Char('='));
+        if (!comentarioOuVazia(linha) && igual > 0)
+            pares.append({linha.left(igual).trimmed(), linha.mid(igual + 1)});
+    }
+    return pares;
+}
+
+void ArquivoIni::gravar(const QString& secao, const QString& chave, const QString& valor)
+{
+    const QString linhaNova = chave + QLatin1Char('=') + valor;
+    int s = linhaDaSecao(secao);
+    if (s < 0) {
+        if (!m_linhas.isEmpty() && !m_linhas.last().trimmed().isEmpty())
+            m_linhas << QString();
+        m_linhas << QLatin1Char('[') + secao + QLatin1Char(']') << linhaNova;
+        return;
+    }
+    const int k = linhaDaChave(s, chave);
+    if (k >= 0) {
+        m_linhas[k] = linhaNova;
+        return;
+    }
+    int fim = s + 1;
+    while (fim < m_linhas.size() && nomeDaSecao(m_linhas[fim]).isEmpty())
+        ++fim;
+    while (fim > s + 1 && m_linhas[fim - 1].trimmed().isEmpty())
+        --fim;
+    m_linhas.insert(fim, linhaNova);
+}
+
+bool ArquivoIni::salvar() const
+{
+    QDir().mkpath(QFileInfo(m_caminho).absolutePath());
+    QSaveFile arquivo(m_caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return false;
+    // Windows line ends: these files are also read and edited on the workstations' own tools.
+    arquivo.write(paraWin1252(m_linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    return arquivo.commit();
+}
+
+QString Le_Valor_Ini(const QString& arquivo, const QString& secao, const QString& chave, const QString& atual)
+{
+    const ArquivoIni ini(arquivo);
+    if (!ini.existe())
+        return atual;
+    return ini.valor(secao, chave, QString());
+}
+
+bool Grava_Valor_Ini(const QString& arquivo, const QString& secao, const QString& chave, const QString& valor)
+{
+    ArquivoIni ini(arquivo);
+    ini.gravar(secao, chave, valor);
+    return ini.salvar();
+}
+
+} // namespace pellurix

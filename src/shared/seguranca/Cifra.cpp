@@ -1,0 +1,107 @@
+#include "shared/seguranca/Cifra.h"
+
+#include "platform/Caminhos.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <memory>
+
+namespace pellurix {
+
+namespace {
+const QString kMarca = QStringLiteral("ENC1:");
+constexpr int kTamanhoChave = 32;
+constexpr int kTamanhoNonce = 12;
+constexpr int kTamanhoTag = 16;
+
+using Contexto = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+QByteArray lerOuCriarChave()
+{
+    static QMap<QString, QByteArray> cache; // one key per installation folder
+    const QString caminho = plataforma::caminhoLocal(arquivoChaveInstalacao());
+    if (const auto it = cache.constFind(caminho); it != cache.constEnd())
+        return *it;
+    QFile arquivo(caminho);
+    QByteArray chave;
+    if (arquivo.open(QIODevice::ReadOnly)) {
+        chave = QByteArray::fromBase64(arquivo.readAll().trimmed());
+    } else {
+        chave.resize(kTamanhoChave);
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(chave.data()), kTamanhoChave) != 1)
+            throw Erro(QStringLiteral("Não foi possível gerar a chave de criptografia da instalação."));
+        QDir().mkpath(QFileInfo(caminho).absolutePath());
+        if (!arquivo.open(QIODevice::WriteOnly))
+            throw Erro(QStringLiteral("Não foi possível gravar a chave de criptografia em ") + caminho);
+        arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        arquivo.write(chave.toBase64());
+    }
+    if (chave.size() != kTamanhoChave)
+        throw Erro(QStringLiteral("A chave de criptografia da instalação está corrompida: ") + caminho);
+    cache.insert(caminho, chave);
+    return chave;
+}
+
+const unsigned char* bytes(const QByteArray& a) { return reinterpret_cast<const unsigned char*>(a.constData()); }
+unsigned char* bytes(QByteArray& a) { return reinterpret_cast<unsigned char*>(a.data()); }
+} // namespace
+
+QString arquivoChaveInstalacao() { return sessao().sPastaSistema + QStringLiteral("Pellurix.chave"); }
+
+bool Esta_Cifrado(const QString& valor) { return valor.startsWith(kMarca); }
+
+QString Cifra_Segredo(const QString& claro)
+{
+    const QByteArray chave = lerOuCriarChave();
+    const QByteArray texto = claro.toUtf8();
+    QByteArray nonce(kTamanhoNonce, Qt::Uninitialized);
+    RAND_bytes(bytes(nonce), kTamanhoNonce);
+    QByteArray cifrado(texto.size() + 16, Qt::Uninitialized);
+    QByteArray tag(kTamanhoTag, Qt::Uninitialized);
+    Contexto ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    int n = 0;
+    int total = 0;
+    const bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(chave), bytes(nonce)) == 1
+        && EVP_EncryptUpdate(ctx.get(), bytes(cifrado), &n, bytes(texto), int(texto.size())) == 1
+        && (total = n, EVP_EncryptFinal_ex(ctx.get(), bytes(cifrado) + total, &n) == 1)
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTamanhoTag, tag.data()) == 1;
+    if (!ok)
+        throw Erro(QStringLiteral("Falha ao criptografar um valor secreto."));
+    cifrado.resize(total + n);
+    return kMarca + QString::fromLatin1((nonce + tag + cifrado).toBase64());
+}
+
+std::optional<QString> Decifra_Segredo(const QString& armazenado)
+{
+    if (!Esta_Cifrado(armazenado))
+        return armazenado;
+    const QByteArray dados = QByteArray::fromBase64(armazenado.mid(kMarca.size()).toLatin1());
+    if (dados.size() < kTamanhoNonce + kTamanhoTag)
+        return std::nullopt;
+    const QByteArray chave = lerOuCriarChave();
+    const QByteArray nonce = dados.left(kTamanhoNonce);
+    QByteArray tag = dados.mid(kTamanhoNonce, kTamanhoTag);
+    const QByteArray cifrado = dados.mid(kTamanhoNonce + kTamanhoTag);
+    QByteArray claro(cifrado.size() + 16, Qt::Uninitialized);
+    Contexto ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    int n = 0;
+    int total = 0;
+    const bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(chave), bytes(nonce)) == 1
+        && EVP_DecryptUpdate(ctx.get(), bytes(claro), &n, bytes(cifrado), int(cifrado.size())) == 1
+        && (total = n, EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTamanhoTag, tag.data()) == 1)
+        && EVP_DecryptFinal_ex(ctx.get(), bytes(claro) + total, &n) == 1;
+    if (!ok)
+        return std::nullopt;
+    claro.resize(total + n);
+    return QString::fromUtf8(claro);
+}
+
+} // namespace pellurix

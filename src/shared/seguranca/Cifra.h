@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Secrets that must be read back in plain (database and e-mail passwords, FTP, certificate and
+// web-service passwords, tokens) are stored encrypted with a key kept in the installation folder,
+// outside the database. AES-256-GCM; the stored form is "ENC1:" + base64(nonce | tag | ciphertext).
+namespace pellurix {
+
+bool Esta_Cifrado(const QString& valor);
+
+// Encrypts with the installation's key (created on first use, readable by its owner only).
+QString Cifra_Segredo(const QString& claro);
+
+// Plain text of a stored value; a value without the "ENC1:" mark is returned as it is (written by
+// hand or by an older version). Nothing when the value is marked but cannot be decrypted.
+std::optional<QString> Decifra_Segredo(const QString& armazenado);
+
+// The key file of the installation; tests point it elsewhere.
+QString arquivoChaveInstalacao();
+
+} // namespace pellurix

@@ -1,0 +1,136 @@
+#include "testsupport/AmbienteTeste.h"
+
+#include "platform/Sistema.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/seguranca/Cifra.h"
+
+#include <QFile>
+
+namespace pellurix {
+namespace {
+
+class Conexao : public BancoTeste {};
+
+TEST_F(Conexao, AbreOBancoEmbutidoEOServidorInformaAVersao)
+{
+    EXPECT_TRUE(Testa_Conexao_Banco());
+    const QVariant versao =
+        Consulta_Valor_SQL(QStringLiteral("SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') from rdb$database"));
+    EXPECT_TRUE(versao.toString().startsWith(QLatin1Char('3'))) << versao.toString().toStdString();
+    EXPECT_TRUE(DataHora_Servidor().isValid());
+}
+
+TEST_F(Conexao, SemDatabaseUsaDatabase1ECaminhoRuimFalha)
+{
+    escreverConfigIB({QStringLiteral("Database="), QStringLiteral("Database1=") + caminhoBanco()});
+    EXPECT_FALSE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
+    EXPECT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database1"), false));
+    EXPECT_TRUE(Testa_Conexao_Banco());
+
+    escreverConfigIB({QStringLiteral("Database=") + pasta(QStringLiteral("NAO_EXISTE.FDB"))});
+    EXPECT_FALSE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
+    EXPECT_TRUE(mensagens().registros().isEmpty()) << "a falha silenciosa não mostra nada";
+}
+
+TEST_F(Conexao, FalhaComMensagensOfereceOAlternativoERecusarEncerra)
+{
+    escreverConfigIB({QStringLiteral("Database=") + pasta(QStringLiteral("NAO_EXISTE.FDB"))});
+    mensagens().responder({RespOK, RespNao});
+    EXPECT_THROW(Conecta_Banco_Dados(QStringLiteral("Database"), true), ProgramaEncerrado);
+    ASSERT_EQ(mensagens().registros().size(), 2);
+    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("ERRO DE CONEXAO COM BANCO DE DADOS"));
+    EXPECT_EQ(mensagens().registros()[1].titulo, QStringLiteral("ABRIR BANCO DE DADOS ALTERNATIVO (LOCAL)"));
+}
+
+TEST_F(Conexao, AceitarOAlternativoAbreOBancoDeConfigIBa)
+{
+    escreverConfigIB({QStringLiteral("Database=") + pasta(QStringLiteral("NAO_EXISTE.FDB"))});
+    QFile alternativo(pasta(QStringLiteral("ConfigIBa.Ini")));
+    ASSERT_TRUE(alternativo.open(QIODevice::WriteOnly));
+    alternativo.write(("[ibConnection]\r\nDatabase=" + caminhoBanco() + "\r\n").toUtf8());
+    alternativo.close();
+    mensagens().responder({RespOK, RespSim});
+    EXPECT_FALSE(Conecta_Banco_Dados(QStringLiteral("Database"), true));
+    EXPECT_TRUE(F_DadosCad()->conectado());
+    EXPECT_TRUE(Testa_Conexao_Banco());
+}
+
+TEST_F(Conexao, BancoArquivoMortoAvisa)
+{
+    QFile::copy(caminhoBanco(), pasta(QStringLiteral("Base_Morto.fdb")));
+    escreverConfigIB({QStringLiteral("Database=") + pasta(QStringLiteral("Base_Morto.fdb"))});
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ARQUIVO MORTO")));
+}
+
+TEST_F(Conexao, DescricaoDoCaminhoDoBanco)
+{
+    const struct { const char* database; bool local; const char* pasta; } casos[] = {
+        {"C:\\Dados\\BASE.FDB", true, "\\\\C:\\DADOS\\"},
+        {"localhost:C:\\Dados\\BASE.FDB", true, "C:\\DADOS\\"},
+        {"127.0.0.1:C:\\Dados\\BASE.FDB", true, nullptr},
+        {"servidor:C:\\Dados\\BASE.FDB", false, "\\\\SERVIDOR\\DADOS\\"},
+    };
+    for (const auto& c : casos) {
+        escreverConfigIB({QStringLiteral("Database=") + QString::fromLatin1(c.database)});
+        EXPECT_EQ(Servidor_Banco_Local(), c.local) << c.database;
+        if (c.pasta) {
+            EXPECT_EQ(getCaminhoBancoBancoDadosUsadoPellurix(), QString::fromLatin1(c.pasta)) << c.database;
+        }
+    }
+    EXPECT_EQ(Nome_Arquivo_Banco_Dados(), QStringLiteral("BASE.FDB"));
+}
+
+TEST_F(Conexao, VerificaReconexaoNaoReentraNemRepeteLogoAposUmTeste)
+{
+    int chamadas = 0;
+    definirVerificadorConexao([&] {
+        ++chamadas;
+        EXPECT_TRUE(sessao().bVerificandoConexao);
+        Verifica_Reconexao(); // a timer firing during the check returns at once
+        return true;
+    });
+    Verifica_Reconexao();
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_FALSE(sessao().bVerificandoConexao);
+    sessao().bConexaoRecemTestada = true;
+    Verifica_Reconexao();
+    EXPECT_EQ(chamadas, 1);
+    definirVerificadorConexao(nullptr);
+}
+
+// Against the Firebird server that test.sh starts on 127.0.0.1 (skipped when run by hand without one).
+TEST_F(Conexao, ServidorFirebirdPorHostEPorta)
+{
+    const QString servidor = qEnvironmentVariable("PELLURIX_FB_SERVIDOR");
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "sem servidor Firebird: test.sh inicia um";
+    const QString arquivo = pasta(QStringLiteral("SERVIDOR.FDB"));
+    ASSERT_TRUE(QFile::copy(bancoModelo(), arquivo));
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString senha = Cifra_Segredo(qEnvironmentVariable("PELLURIX_FB_SENHA"));
+    for (const QString& endereco : {servidor + QLatin1Char(':'), servidor + QStringLiteral("/3050:")}) {
+        escreverConfigIB({QStringLiteral("Database=") + endereco + arquivo, QStringLiteral("User_Name=SYSDBA"),
+                          QStringLiteral("Password=") + senha});
+        ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false)) << endereco.toStdString();
+        EXPECT_TRUE(Servidor_Banco_Local());
+        ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-SERVIDOR"), endereco, QStringLiteral("N")));
+        EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("TESTE-SERVIDOR")), endereco);
+    }
+    escreverConfigIB({QStringLiteral("Database=") + servidor + QLatin1Char(':') + arquivo, QStringLiteral("User_Name=SYSDBA"),
+                      QStringLiteral("Password=senha-errada")});
+    EXPECT_FALSE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
+    F_DadosCad()->fechar();
+}
+
+TEST(VersaoArquivo, BibliotecaClienteDoFirebirdTemVersao3)
+{
+    EXPECT_TRUE(plataforma::versaoClienteFirebird().startsWith(QStringLiteral("3.")));
+}
+
+} // namespace
+} // namespace pellurix

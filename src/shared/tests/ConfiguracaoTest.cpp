@@ -1,0 +1,134 @@
+#include "testsupport/AmbienteTeste.h"
+
+#include "shared/core/Erros.h"
+
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+namespace pellurix {
+namespace {
+
+class Configuracao : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        UnidadeDeTrabalho unidade;
+        InsereRegisto(QStringLiteral("FILIAIS"), {QStringLiteral("CODIGO"), QStringLiteral("NOME")}, {2, QStringLiteral("FILIAL 2")},
+                      unidade);
+        unidade.commit();
+    }
+    QString armazenado(const QString& chave, int filial)
+    {
+        return Consulta_Valor_SQL(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = ? and FILIAL = ?"),
+                                  {chave, filial})
+            .toString();
+    }
+};
+
+TEST_F(Configuracao, LeTextoNumeroEChaveAusente)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Teste-Vazio"), QString(), QStringLiteral("N")));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-Texto"), QStringLiteral(" Olá "), QStringLiteral("N")));
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("TESTE-VAZIO")), QString());
+    EXPECT_EQ(Le_Config(QStringLiteral("NUM"), QStringLiteral("teste-vazio")), QStringLiteral("0"));
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("teste-texto")), QStringLiteral(" Olá ")) << "stored untrimmed";
+
+    mensagens().responder(RespOK);
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("TESTE-AUSENTE")), QString());
+    EXPECT_TRUE(mensagens().registros().last().texto.startsWith(
+        QStringLiteral("Erro na configuraçao do sistema (tabela CONFIG), nao foi encontrado a SECAO_CAMPO TESTE-AUSENTE")));
+    EXPECT_EQ(Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("TESTE-AUSENTE"), false), QStringLiteral("0"));
+
+    sessao().iCodigoFilial = 0; // before the logon: silent and empty
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("TESTE-TEXTO")), QString());
+}
+
+TEST_F(Configuracao, CadaFilialTemSeusValores)
+{
+    ASSERT_TRUE(ConfigGrava_Filial(QStringLiteral("TESTE-UF"), QStringLiteral("DF"), QStringLiteral("N"), QStringLiteral("2")));
+    mensagens().responder(RespOK);
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("TESTE-UF")), QString()) << "branch 1 has no such row";
+    EXPECT_EQ(Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("TESTE-UF"), QStringLiteral("2")), QStringLiteral("DF"));
+    sessao().iCodigoFilial = 2;
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("teste-uf")), QStringLiteral("DF"));
+}
+
+TEST_F(Configuracao, GravaInsereComMaiorChaveMaisUmDepoisAltera)
+{
+    const qint64 maior = MostraCampo_Max(QStringLiteral("CONFIG"), QStringLiteral("CHAVE_CONFIG")).toLongLong();
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-NOVA"), QStringLiteral("1"), QStringLiteral("N")));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-NOVA"), QStringLiteral("2"), QStringLiteral("N")));
+    EXPECT_EQ(MostraCampo_Num(QStringLiteral("CONFIG"), QStringLiteral("SECAO_CAMPO"), QStringLiteral("TESTE-NOVA"),
+                              QStringLiteral("CHAVE_CONFIG")),
+              QString::number(maior + 1));
+    EXPECT_EQ(MostraCampo_Count(QStringLiteral("CONFIG"), QStringLiteral("CHAVE_CONFIG"),
+                                Condicao(QStringLiteral(" AND SECAO_CAMPO = ?"), {QStringLiteral("TESTE-NOVA")})),
+              QStringLiteral("1"));
+    EXPECT_EQ(Le_Config(QStringLiteral("NUM"), QStringLiteral("TESTE-NOVA")), QStringLiteral("2"));
+}
+
+TEST_F(Configuracao, LinhaColunaETamanho)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-LINHA"), QStringLiteral(" 1 2 "), QStringLiteral("S")));
+    EXPECT_EQ(Le_Config(QStringLiteral("NUM"), QStringLiteral("TESTE-LINHA")), QStringLiteral("12"));
+    mensagens().responder(RespOK);
+    EXPECT_THROW(ConfigGrava(QStringLiteral("TESTE-LINHA"), QString(), QStringLiteral("S")), Erro);
+    EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("Conteúdo Inválido: Vazio")));
+
+    EXPECT_TRUE(ConfigGrava(QStringLiteral("TESTE-LONGO"), QString(1000, QLatin1Char('A')), QStringLiteral("N")));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(ConfigGrava(QStringLiteral("TESTE-LONGO"), QString(1001, QLatin1Char('B')), QStringLiteral("N")));
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("TESTE-LONGO")), QString(1000, QLatin1Char('A')));
+}
+
+TEST_F(Configuracao, SegredoCifradoNaTabelaENosLogs)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-SALVAR_LOGS_SCRIPTS_EXC_ALT"), QStringLiteral("S"), QStringLiteral("N")));
+    sessao().bSalvarLogsTransacoes = true;
+    const QString senha = QStringLiteral("Senh@SMTP-Secreta");
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-EmailSMTP_SenhaConta"), senha, QStringLiteral("N")));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-EmailSMTP_SenhaConta"), senha, QStringLiteral("N")));
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("GERAL-EMAILSMTP_SENHACONTA")), senha);
+    const QString noBanco = armazenado(QStringLiteral("GERAL-EMAILSMTP_SENHACONTA"), 1);
+    EXPECT_TRUE(noBanco.startsWith(QStringLiteral("ENC1:")));
+    EXPECT_FALSE(noBanco.contains(senha));
+
+    QDirIterator it(pasta(), QDir::Files, QDirIterator::Subdirectories);
+    int arquivos = 0;
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains(senha.toLatin1())) << f.fileName().toStdString();
+        ++arquivos;
+    }
+    EXPECT_GT(arquivos, 2) << "script logs were written";
+}
+
+TEST_F(Configuracao, AcentosIdaEVolta)
+{
+    const QString texto = QStringLiteral("AÇÃO ÉÊÍÓÔÕÚÜ àçãõ ºª ç “x” ´");
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-ACENTOS"), texto, QStringLiteral("N")));
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("TESTE-ACENTOS")), texto);
+}
+
+TEST_F(Configuracao, VersaoEPresenca)
+{
+    EXPECT_TRUE(Existe_Config_Filial());
+    EXPECT_FALSE(Verifica_Config_Vazia());
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("VERSAO_PELLURIX"), QStringLiteral("Sistema Versao 2024.001.001"), QStringLiteral("N")));
+    EXPECT_EQ(Versao_Sistema_Config(), QStringLiteral("Versao 2024.001.001"));
+    sessao().iCodigoFilial = 2;
+    EXPECT_FALSE(Existe_Config_Filial());
+}
+
+} // namespace
+} // namespace pellurix

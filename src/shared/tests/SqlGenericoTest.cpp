@@ -1,0 +1,214 @@
+#include "testsupport/AmbienteTeste.h"
+
+#include "shared/core/Erros.h"
+
+#include "platform/Caminhos.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSqlQuery>
+
+namespace pellurix {
+namespace {
+
+// A scratch table with the column types of money and quantities.
+class SqlGenerico : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        QSqlQuery ddl(banco());
+        ASSERT_TRUE(ddl.exec(QStringLiteral("CREATE TABLE TESTE_VALORES (CODIGO INTEGER NOT NULL PRIMARY KEY, "
+                                            "NOME VARCHAR(60), VALOR NUMERIC(15,2), QUANT NUMERIC(18,4), DATA DATE)")));
+    }
+
+    void inserir(int codigo, const QVariant& nome, const QVariant& valor, const QVariant& quant)
+    {
+        UnidadeDeTrabalho unidade;
+        InsereRegisto(QStringLiteral("TESTE_VALORES"),
+                      {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR"), QStringLiteral("QUANT")},
+                      {codigo, nome, valor, quant}, unidade);
+        unidade.commit();
+    }
+
+    static QVariant dec(const char* texto) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(texto))); }
+
+    // Files written under LogPellu, relative to it.
+    QStringList logs() const
+    {
+        QStringList arquivos;
+        QDirIterator it(pasta(QStringLiteral("LogPellu")), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            arquivos << it.next().mid(pasta(QStringLiteral("LogPellu/")).size());
+        return arquivos;
+    }
+};
+
+TEST_F(SqlGenerico, MostraCampoEVariantes)
+{
+    inserir(1, QStringLiteral("AÇÚCAR CRISTAL"), dec("10.50"), dec("1.2345"));
+    inserir(2, QStringLiteral("CAFÉ"), dec("0.25"), QVariant());
+    const QString t = QStringLiteral("TESTE_VALORES");
+    const QString codigo = QStringLiteral("CODIGO");
+    EXPECT_EQ(MostraCampo_Txt(t, codigo, QStringLiteral("1"), QStringLiteral("NOME")), QStringLiteral("AÇÚCAR CRISTAL"));
+    EXPECT_EQ(MostraCampo_Txt(t, QStringLiteral("nome"), QStringLiteral("café"), QStringLiteral("codigo")), QStringLiteral("2"))
+        << "table, columns and the searched value are upper-cased";
+    EXPECT_EQ(MostraCampo_Txt(t, codigo, QString(), QStringLiteral("NOME")), QString()) << "empty search matches no row";
+    EXPECT_EQ(MostraCampo_Num(t, codigo, QStringLiteral("2"), QStringLiteral("QUANT")), QStringLiteral("0"));
+    EXPECT_EQ(MostraCampo_Num(t, codigo, QStringLiteral("1"), QStringLiteral("VALOR")), QStringLiteral("10,5"));
+    EXPECT_EQ(MostraCampo_Max(t, codigo), QStringLiteral("2"));
+    EXPECT_EQ(MostraCampo(t, codigo, QStringLiteral("max"), QStringLiteral("max"), {}, QStringLiteral("ZERO")), QStringLiteral("2"));
+    EXPECT_EQ(MostraCampo_Min(t, codigo), QStringLiteral("1"));
+    EXPECT_EQ(MostraCampo_Count(t, codigo, Condicao(QStringLiteral(" AND NOME LIKE ?"), {QStringLiteral("caf%")})),
+              QStringLiteral("1"));
+    EXPECT_EQ(MostraCampo_Sum(t, QStringLiteral("VALOR")), QStringLiteral("10,75"));
+    EXPECT_EQ(MostraCampo_Sum(t, QStringLiteral("VALOR"), Condicao(QStringLiteral(" AND CODIGO > ?"), {5})), QStringLiteral("0"));
+    EXPECT_EQ(MostraCampo_Sum(t, QStringLiteral("QUANT"), Condicao(QStringLiteral(" AND CODIGO = ?"), {2})), QStringLiteral("0"));
+    // A value that would break a statement built by concatenation is only a value here.
+    EXPECT_EQ(MostraCampo_Txt(t, QStringLiteral("NOME"), QStringLiteral("X' OR '1'='1"), codigo), QString());
+}
+
+TEST_F(SqlGenerico, ErrosDeProgramacaoNoMostraCampo)
+{
+    mensagens().responder({RespOK, RespOK});
+    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("FILIAIS"), QString(), QStringLiteral("1"), QStringLiteral("NOME")), QString());
+    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QStringLiteral("1"), QString()), QString());
+    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("ERRO DE PROGRAMAÇAO"));
+    EXPECT_THROW(MostraCampo_Txt(QStringLiteral("FILIAIS; DROP"), QStringLiteral("CODIGO"), QStringLiteral("1"),
+                                 QStringLiteral("NOME")),
+                 std::logic_error);
+    EXPECT_THROW(MostraCampo_Txt(QStringLiteral("NAO_EXISTE"), QStringLiteral("CODIGO"), QStringLiteral("1"),
+                                 QStringLiteral("NOME")),
+                 ErroBanco);
+}
+
+TEST_F(SqlGenerico, NumericosSaoExatosNaIdaENaVolta)
+{
+    inserir(1, QStringLiteral("A"), dec("9999999999999.99"), dec("0.1234"));
+    inserir(2, QStringLiteral("B"), dec("0.01"), dec("123456789.9999"));
+    inserir(3, QStringLiteral("C"), dec("-0.10"), dec("0.0001"));
+    QSqlQuery q = Executa_Select(QStringLiteral("select VALOR, QUANT from TESTE_VALORES order by CODIGO"));
+    const char* valores[][2] = {{"9999999999999.99", "0.1234"}, {"0.01", "123456789.9999"}, {"-0.10", "0.0001"}};
+    for (const auto& v : valores) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(decimalDoCampo(q, 0).toString(), QString::fromLatin1(v[0]));
+        EXPECT_EQ(decimalDoCampo(q, 1).toString(), QString::fromLatin1(v[1]));
+    }
+    QSqlQuery soma = Executa_Select(QStringLiteral("select sum(VALOR), sum(QUANT) from TESTE_VALORES"));
+    ASSERT_TRUE(soma.next());
+    EXPECT_EQ(decimalDoCampo(soma, 0).toString(), QStringLiteral("9999999999999.90"));
+    EXPECT_EQ(decimalDoCampo(soma, 1).toString(), QStringLiteral("123456790.1234"));
+    // Beyond a double's exact range the write refuses instead of storing a rounded amount.
+    EXPECT_THROW(inserir(4, QStringLiteral("D"), dec("1"), dec("99999999999999.9999")), std::overflow_error);
+}
+
+TEST_F(SqlGenerico, ProximoCodigoEGenerators)
+{
+    EXPECT_EQ(Proximo_Codigo(QStringLiteral("TESTE_VALORES"), QStringLiteral("CODIGO")), 1);
+    inserir(41, QStringLiteral("A"), dec("1"), dec("1"));
+    EXPECT_EQ(Proximo_Codigo(QStringLiteral("TESTE_VALORES"), QStringLiteral("CODIGO")), 42);
+    EXPECT_EQ(Valor_Atual_Generator(QStringLiteral("CHAVE_AUDITOR")), QStringLiteral("1"));
+    EXPECT_EQ(MostraCampo_Gen(QStringLiteral("CHAVE_AUDITOR")), QStringLiteral("1"));
+    EXPECT_EQ(MostraCampo_Gen(QStringLiteral("CHAVE_AUDITOR")), QStringLiteral("2"));
+    Incrementa_Generator(QStringLiteral("CHAVE_AUDITOR"), 10);
+    EXPECT_EQ(Valor_Atual_Generator(QStringLiteral("CHAVE_AUDITOR")), QStringLiteral("12"));
+}
+
+TEST_F(SqlGenerico, AspasDuplasECraseSaoRetiradasSalvoComMarcador)
+{
+    mensagens().responder({RespOK, RespOK});
+    inserir(1, QStringLiteral("TUBO 1/2\" `A"), dec("1"), dec("1"));
+    EXPECT_EQ(mensagens().registros().size(), 2);
+    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("CARACTERE INDESEJÁVEL AO BANCO DE DADOS"));
+    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("TESTE_VALORES"), QStringLiteral("CODIGO"), QStringLiteral("1"),
+                              QStringLiteral("NOME")),
+              QStringLiteral("TUBO 1/2 A"));
+
+    UnidadeDeTrabalho unidade;
+    AlteraRegistro(QStringLiteral("TESTE_VALORES"), QStringLiteral("NOME"),
+                   QStringLiteral("TUBO 1/2\"|FORCAR_ACEITACAO_DE_ASPAS_DUPLAS=SIM|"),
+                   Condicao(QStringLiteral(" where CODIGO = ?"), {1}), unidade);
+    unidade.commit();
+    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("TESTE_VALORES"), QStringLiteral("CODIGO"), QStringLiteral("1"),
+                              QStringLiteral("NOME")),
+              QStringLiteral("TUBO 1/2\""));
+}
+
+TEST_F(SqlGenerico, LogDeOperacaoComArqLog)
+{
+    {
+        UnidadeDeTrabalho unidade;
+        InsereRegisto(QStringLiteral("ARQ_LOG=C:\\LOG.TXT|26042015170536|TESTE_VALORES"), {QStringLiteral("CODIGO")}, {7},
+                      unidade);
+        InsereRegisto(QStringLiteral("ARQ_LOG=|26042015170537|TESTE_VALORES"), {QStringLiteral("CODIGO")}, {8}, unidade);
+        unidade.commit();
+    }
+    EXPECT_EQ(MostraCampo_Count(QStringLiteral("TESTE_VALORES"), QStringLiteral("CODIGO")), QStringLiteral("2"));
+    const QStringList arquivos = logs();
+    ASSERT_EQ(arquivos.size(), 1) << arquivos.join(QLatin1Char(',')).toStdString();
+    QFile log(pasta(QStringLiteral("LogPellu/")) + arquivos.first());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(log.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("linhaID 26042015170536a Inicio Insere (TRANSA=")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("linhaID 26042015170536b Fim    Insere (TRANSA=")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Values (7)")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("26042015170537")));
+}
+
+TEST_F(SqlGenerico, LogDeScriptsTentativaEExecutado)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-SALVAR_LOGS_SCRIPTS_EXC_ALT"), QStringLiteral("S"), QStringLiteral("N")));
+    for (const QString& f : logs())
+        QFile::remove(pasta(QStringLiteral("LogPellu/")) + f);
+    {
+        UnidadeDeTrabalho unidade;
+        EXPECT_THROW(InsereRegisto(QStringLiteral("TESTE_VALORES"), {QStringLiteral("CODIGOX")}, {1}, unidade), ErroBanco);
+        ExcluiRegistro(QStringLiteral("TESTE_VALORES"), Condicao(QStringLiteral(" where CODIGO = ?"), {99}), unidade);
+    }
+    QStringList arquivos = logs();
+    arquivos.sort();
+    ASSERT_EQ(arquivos.size(), 2) << arquivos.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(arquivos[0].contains(QRegularExpression(QStringLiteral(
+        R"(^Scripts/Ano\d{4}_Mes\d\d_Dia\d\d/TENTATIVAS/TRANSA\d{9}_TESTE_VALORES_XXXXXXXXXX_ALT_HS\d{6}\.sql$)"))))
+        << arquivos[0].toStdString();
+    EXPECT_TRUE(arquivos[1].contains(QRegularExpression(QStringLiteral(
+        R"(^Scripts/Ano\d{4}_Mes\d\d_Dia\d\d/TRANSA\d{9}_TESTE_VALORES_XXXXXXXXXX_EXC_HS\d{6}\.sql$)"))))
+        << arquivos[1].toStdString();
+    QFile excluiu(pasta(QStringLiteral("LogPellu/")) + arquivos[1]);
+    ASSERT_TRUE(excluiu.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromLatin1(excluiu.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("NR_TRANSACAO=")));
+    EXPECT_EQ(linhas[6], QStringLiteral("FILIAL_LOGADA=1"));
+    EXPECT_EQ(linhas[7], QStringLiteral("SCRIPT=Delete from TESTE_VALORES"));
+    EXPECT_EQ(linhas[8], QStringLiteral("  WHERE CODIGO = 99"));
+}
+
+TEST_F(SqlGenerico, RodaSqlGenericoDeArquivo)
+{
+    QFile script(pasta(QStringLiteral("comando.sql")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("insert into TESTE_VALORES (CODIGO, NOME) values (5, 'DO ARQUIVO')");
+    script.close();
+    UnidadeDeTrabalho unidade;
+    EXPECT_TRUE(RodaSqlGenerico(QStringLiteral("#INI_ARQ_SQL_TXT#") + script.fileName() + QStringLiteral("#FIM_ARQ_SQL_TXT#"),
+                                unidade));
+    EXPECT_THROW(RodaSqlGenerico(QStringLiteral("#ini_arq_sql_txt#") + script.fileName() + QStringLiteral("#fim_arq_sql_txt#"),
+                                 unidade),
+                 Erro);
+    unidade.commit();
+    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("TESTE_VALORES"), QStringLiteral("CODIGO"), QStringLiteral("5"),
+                              QStringLiteral("NOME")),
+              QStringLiteral("DO ARQUIVO"));
+}
+
+} // namespace
+} // namespace pellurix

@@ -1,0 +1,134 @@
+#include "testsupport/AmbienteTeste.h"
+
+#include "shared/core/Erros.h"
+
+#include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDriver>
+
+namespace pellurix {
+namespace {
+
+class Transacao : public BancoTeste {
+protected:
+    QString nomeFilial(int codigo)
+    {
+        return MostraCampo_Txt(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QString::number(codigo),
+                               QStringLiteral("NOME"));
+    }
+    void inserirFilial(TDescTransacao& t, int codigo)
+    {
+        InsereRegisto(QStringLiteral("FILIAIS"), {QStringLiteral("CODIGO"), QStringLiteral("NOME")},
+                      {codigo, QStringLiteral("FILIAL ") + QString::number(codigo)}, t);
+    }
+};
+
+TEST_F(Transacao, CommitGravaERollbackNaoDeixaNada)
+{
+    {
+        UnidadeDeTrabalho unidade;
+        inserirFilial(unidade, 2);
+        unidade.commit();
+    }
+    {
+        UnidadeDeTrabalho unidade;
+        inserirFilial(unidade, 3);
+        AlteraRegistro(QStringLiteral("FILIAIS"), QStringLiteral("NOME"), QStringLiteral("MUDOU"),
+                       Condicao(QStringLiteral(" where CODIGO = ?"), {2}), unidade);
+        // leaves without commit: rolled back
+    }
+    EXPECT_EQ(nomeFilial(2), QStringLiteral("FILIAL 2"));
+    EXPECT_EQ(nomeFilial(3), QString());
+    EXPECT_FALSE(F_DadosCad()->emTransacao());
+}
+
+TEST_F(Transacao, EscritaForaDeTransacaoERecusada)
+{
+    TDescTransacao semTransacao;
+    EXPECT_THROW(inserirFilial(semTransacao, 4), Erro);
+    UnidadeDeTrabalho unidade;
+    TDescTransacao outra;
+    EXPECT_THROW(inserirFilial(outra, 4), Erro) << "a record that started nothing cannot write into another's transaction";
+    EXPECT_EQ(nomeFilial(4), QString());
+}
+
+TEST_F(Transacao, FalhaAoIniciarPerguntaETentaDeNovoOuDesiste)
+{
+    // The connection is gone and cannot be reopened: every start fails.
+    const QString banco = caminhoBanco();
+    F_DadosCad()->fechar();
+    QFile::rename(banco, banco + QStringLiteral(".fora"));
+
+    mensagens().responder({RespSim, RespNao});
+    TDescTransacao t;
+    EXPECT_FALSE(ConfigTransa(t));
+    EXPECT_EQ(t.IdTransacao, 0u);
+    ASSERT_EQ(mensagens().registros().size(), 2);
+    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("NOVA TRANSAÇAO"));
+    EXPECT_TRUE(mensagens().registros()[0].texto.startsWith(QStringLiteral("Deseja tentar novamente ? (RECOMENDADO=SIM)")));
+
+    mensagens().responder(RespNao);
+    EXPECT_THROW(UnidadeDeTrabalho unidade, AbortoSilencioso);
+
+    // The database is back: the next start reopens the connection and succeeds without asking.
+    QFile::rename(banco + QStringLiteral(".fora"), banco);
+    EXPECT_TRUE(ConfigTransa(t));
+    EXPECT_NE(t.IdTransacao, 0u);
+    EXPECT_TRUE(F_DadosCad()->emTransacao());
+    RoolBack(t);
+}
+
+TEST_F(Transacao, NovoInicioComORegistroDesfazATransacaoAnterior)
+{
+    TDescTransacao t;
+    ASSERT_TRUE(ConfigTransa(t));
+    inserirFilial(t, 5);
+    ASSERT_TRUE(ConfigTransa(t)); // a screen that never committed: the old work is rolled back first
+    CommitTransa(t);
+    EXPECT_EQ(nomeFilial(5), QString());
+}
+
+TEST_F(Transacao, LogDeTransacoesSoQuandoLigado)
+{
+    const QString pastaLogs = pasta(QStringLiteral("LogPellu/Transacoes"));
+    {
+        UnidadeDeTrabalho unidade(QStringLiteral("TESTE"));
+        unidade.commit();
+    }
+    EXPECT_FALSE(QDir(pastaLogs).exists());
+    sessao().bSalvarLogsTransacoes = true;
+    {
+        UnidadeDeTrabalho unidade(QStringLiteral("ORIGEM DO TESTE"));
+        unidade.commit();
+    }
+    {
+        TDescTransacao t;
+        Grava_Log_Transacao(t, QStringLiteral("INIX_INIX"));
+    }
+    const QStringList arquivos = QDir(pastaLogs).entryList(QDir::Files);
+    ASSERT_EQ(arquivos.size(), 1);
+    QFile log(pastaLogs + QLatin1Char('/') + arquivos.first());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromLatin1(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 5);
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("| HIST= ConfigTransaNovo() vai criar uma transacao | ORIGEM DO TESTE")));
+    EXPECT_TRUE(linhas[3].contains(QStringLiteral("| HIST= Deu Commit , ORIGEM DO TESTE")));
+    EXPECT_EQ(linhas[4], QString(253, QLatin1Char('-')));
+    const int inicio = linhas[0].indexOf(QStringLiteral("NR_TRANSACAO="));
+    EXPECT_EQ(linhas[0].mid(inicio + 13 + 11, 3), QStringLiteral(" | ")) << "identifier padded to 11";
+}
+
+TEST(IdTransacao, CabeEmNoveDigitos)
+{
+    for (int i = 0; i < 200; ++i)
+        EXPECT_LT(Gera_ID_Transacao(), 1000000000u);
+}
+
+} // namespace
+} // namespace pellurix

@@ -1,0 +1,88 @@
+#include "testsupport/AmbienteTeste.h"
+
+#include "platform/Caminhos.h"
+#include "platform/Encerramento.h"
+#include "platform/Relogio.h"
+#include "platform/Sistema.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace pellurix {
+
+QString bancoModelo()
+{
+    const QString definido = qEnvironmentVariable("PELLURIX_DB_TEMPLATE");
+    return definido.isEmpty() ? QStringLiteral(PELLURIX_DB_TEMPLATE_PADRAO) : definido;
+}
+
+void AmbienteTeste::SetUp()
+{
+    ASSERT_TRUE(m_pasta.isValid());
+    plataforma::definirPastaInstalacao(m_pasta.path());
+    plataforma::definirRaizWindows(m_pasta.path() + QStringLiteral("/Windows"));
+    plataforma::fixarRelogio({});
+    plataforma::definirEncerramento([](int codigo) { throw ProgramaEncerrado{codigo}; });
+    reiniciarSessao();
+    auto mensagens = std::make_unique<MensagensRoteirizadas>();
+    m_mensagens = mensagens.get();
+    definirApresentadorMensagens(std::move(mensagens));
+}
+
+void AmbienteTeste::TearDown()
+{
+    for (const QString& texto : m_mensagens->inesperadas())
+        ADD_FAILURE() << "mensagem sem resposta preparada: " << texto.toStdString();
+    definirApresentadorMensagens(nullptr);
+    m_mensagens = nullptr;
+    plataforma::definirEncerramento(nullptr);
+    plataforma::definirPastaInstalacao({});
+    plataforma::definirRaizWindows({});
+    plataforma::fixarRelogio({});
+    reiniciarSessao();
+}
+
+QString AmbienteTeste::pasta(const QString& relativo) const
+{
+    return relativo.isEmpty() ? m_pasta.path() + QLatin1Char('/') : m_pasta.path() + QLatin1Char('/') + relativo;
+}
+
+BancoTeste::BancoTeste() = default;
+BancoTeste::~BancoTeste() = default;
+
+QString BancoTeste::caminhoBanco() const { return pasta(QStringLiteral("PELLURIX.FDB")); }
+
+void BancoTeste::escreverConfigIB(const QStringList& linhas)
+{
+    QFile arquivo(pasta(QStringLiteral("ConfigIB.ini")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QTextStream saida(&arquivo);
+    saida << "[ibConnection]\r\n";
+    for (const QString& linha : linhas)
+        saida << linha << "\r\n";
+}
+
+void BancoTeste::SetUp()
+{
+    AmbienteTeste::SetUp();
+    const QString modelo = bancoModelo();
+    ASSERT_FALSE(modelo.isEmpty()) << "PELLURIX_DB_TEMPLATE não definido";
+    ASSERT_TRUE(QFile::copy(modelo, caminhoBanco())) << modelo.toStdString();
+    QFile::setPermissions(caminhoBanco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    escreverConfigIB({QStringLiteral("Database=") + caminhoBanco(), QStringLiteral("User_Name=SYSDBA")});
+    m_dados = std::make_unique<TF_DadosCad>();
+    ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
+    Sessao& s = sessao();
+    s.iCodigoFilial = 1;
+    s.iCodigoUsuario = 1;
+}
+
+void BancoTeste::TearDown()
+{
+    m_dados.reset();
+    AmbienteTeste::TearDown();
+}
+
+} // namespace pellurix
