@@ -91,7 +91,18 @@ QString marcador(const QVariant& valor, QVariantList& vinculos)
     return QStringLiteral("?");
 }
 
-bool scriptLogLigado() { return Le_Config_Salvar_Logs_Scripts() == QLatin1String("S"); }
+// The switch is read at the first write of each transaction: a change made elsewhere is seen by the next
+// save, and a save of a thousand rows does not pay two extra queries per row.
+bool scriptLogLigado(const TDescTransacao& transacao)
+{
+    static quint32 transacaoLida = 0;
+    static bool ligado = false;
+    if (transacao.IdTransacao == 0 || transacao.IdTransacao != transacaoLida) {
+        ligado = Le_Config_Salvar_Logs_Scripts() == QLatin1String("S");
+        transacaoLida = transacao.IdTransacao;
+    }
+    return ligado;
+}
 
 QString nomeOperacaoLog(Operacao operacao, bool inicio)
 {
@@ -116,16 +127,17 @@ bool escrever(const AlvoEscrita& alvo, Operacao operacao, const QString& sql, co
               TDescTransacao& transacao)
 {
     exigirTransacaoAberta(transacao);
-    const QString sqlLog = sqlComValores(sql, vinculos);
+    const bool scriptLog = scriptLogLigado(transacao);
+    const QString sqlLog = scriptLog || !alvo.arquivoLog.isEmpty() ? sqlComValores(sql, vinculos) : QString();
     const QString opScript = operacao == Operacao::Exclui ? QStringLiteral("EXC") : QStringLiteral("ALT");
-    if (scriptLogLigado())
+    if (scriptLog)
         Grava_Log_Script(operacao == Operacao::Exclui ? QStringLiteral("EXECUTADO") : QStringLiteral("TENTATIVA"),
                          alvo.tabela, opScript, sqlLog, transacao);
     linhasLogOperacao(alvo, operacao, true, transacao, sqlLog);
     QSqlQuery consulta = Cria_Query(sql);
     executar(consulta, vinculos);
     linhasLogOperacao(alvo, operacao, false, transacao, sqlLog);
-    if (operacao != Operacao::Exclui && scriptLogLigado())
+    if (operacao != Operacao::Exclui && scriptLog)
         Grava_Log_Script(QStringLiteral("EXECUTADO"), alvo.tabela, opScript, sqlLog, transacao);
     return true;
 }

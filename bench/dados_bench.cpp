@@ -1,0 +1,87 @@
+// 1,000 logged inserts in one transaction through the data layer, against the same inserts made with a
+// bare QSqlQuery, on a fresh copy of the demo database. Run by hand: build/bench/dados_bench
+#include "platform/Sistema.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/Transacao.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace pellurix;
+
+namespace {
+constexpr int kLinhas = 1000;
+
+qint64 viaCamadaDeDados(int base)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    UnidadeDeTrabalho unidade;
+    for (int i = 0; i < kLinhas; ++i)
+        InsereRegisto(QStringLiteral("BENCH"), {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR")},
+                      {base + i, QStringLiteral("PRODUTO DE TESTE Nº %1").arg(i),
+                       QVariant::fromValue(Decimal::fromUnidades(i * 137, 2))},
+                      unidade);
+    unidade.commit();
+    return relogio.nsecsElapsed();
+}
+
+qint64 viaQSqlQuery(int base)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    QSqlDatabase db = banco();
+    db.transaction();
+    for (int i = 0; i < kLinhas; ++i) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("Insert Into BENCH(CODIGO,NOME,VALOR)\nValues (?,?,?)"));
+        q.addBindValue(base + i);
+        q.addBindValue(QStringLiteral("PRODUTO DE TESTE Nº %1").arg(i));
+        q.addBindValue(Decimal::fromUnidades(i * 137, 2).toString());
+        q.exec();
+    }
+    db.commit();
+    return relogio.nsecsElapsed();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir pasta;
+    plataforma::definirPastaInstalacao(pasta.path());
+    reiniciarSessao();
+    const QString arquivo = pasta.filePath(QStringLiteral("BENCH.FDB"));
+    QFile::copy(QStringLiteral(PELLURIX_BANCO_MODELO), arquivo);
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile ini(pasta.filePath(QStringLiteral("ConfigIB.ini")));
+    ini.open(QIODevice::WriteOnly);
+    ini.write(("[ibConnection]\r\nDatabase=" + arquivo + "\r\nUser_Name=SYSDBA\r\n").toUtf8());
+    ini.close();
+    TF_DadosCad dados;
+    Conecta_Banco_Dados(QStringLiteral("Database"), false);
+    sessao().iCodigoFilial = 1;
+    QSqlQuery(banco()).exec(QStringLiteral("CREATE TABLE BENCH (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60), "
+                                           "VALOR NUMERIC(15,2))"));
+    // Warm both paths once, then alternate so neither profits from the order.
+    viaCamadaDeDados(1000000);
+    viaQSqlQuery(2000000);
+    qint64 camada = 0;
+    qint64 nua = 0;
+    for (int rodada = 0; rodada < 5; ++rodada) {
+        camada += viaCamadaDeDados(rodada * 10 * kLinhas);
+        nua += viaQSqlQuery(rodada * 10 * kLinhas + 5 * kLinhas);
+    }
+    QTextStream(stdout) << QStringLiteral("camada de dados: %1 ms por 1000 inserções\nQSqlQuery nua:   %2 ms por 1000 "
+                                          "inserções\nrazão: %3\n")
+                               .arg(camada / 5e6, 0, 'f', 1)
+                               .arg(nua / 5e6, 0, 'f', 1)
+                               .arg(double(camada) / double(nua), 0, 'f', 2);
+    return 0;
+}
