@@ -22,9 +22,10 @@ trap 'rm -f "$tmp" "$script"' EXIT
   for f in "$here"/tables/*.sql; do sed -n '/^-- foreign keys/,$p' "$f"; echo; done
   echo "COMMIT;"
   for f in "$here"/data/*.sql; do cat "$f"; echo; done
+  "$here/cidades.sh"
   echo "COMMIT;"
 } > "$script"
 
-isql-fb -q -b -e -ch UTF8 -i "$script" > "$script.out" 2>&1 || { cat "$script.out" >&2; rm -f "$script.out"; exit 1; }
+isql-fb -q -b -e -ch UTF8 -i "$script" > "$script.out" 2>&1 || { tail -n 40 "$script.out" >&2; rm -f "$script.out"; exit 1; }
 rm -f "$script.out"
 mv "$tmp" "$target"
