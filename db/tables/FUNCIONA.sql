@@ -2,6 +2,7 @@ CREATE TABLE FUNCIONA (
   CODIGO             INTEGER NOT NULL,
   NOME               VARCHAR(60),
   SENHA              VARCHAR(200),
+  SENHA_INDICE       VARCHAR(100),
   FILIAL             INTEGER,
   STATUS_USUARIO     VARCHAR(1),
   ENDERECO           VARCHAR(50),
@@ -32,5 +33,8 @@ CREATE TABLE FUNCIONA (
   RAZAO              VARCHAR(150),
   CONSTRAINT PK_FUNCIONA PRIMARY KEY (CODIGO)
 );
+-- SENHA holds a salted slow hash of the password; SENHA_INDICE a keyed tag of it that finds the user
+-- (users are identified by the password alone) before the one slow check.
+CREATE INDEX IX_FUNCIONA_SENHA_INDICE ON FUNCIONA (SENHA_INDICE);
 -- foreign keys
 ALTER TABLE FUNCIONA ADD CONSTRAINT FK_FUNCIONA_FILIAIS FOREIGN KEY (FILIAL) REFERENCES FILIAIS (CODIGO);

@@ -4,6 +4,7 @@
 #include "shared/data/DadosCad.h"
 #include "shared/ui/ExibeMsg.h"
 #include "shell/ProgramaPrincipal.h"
+#include "shell/TF_Recon.h"
 #include "shell/TF_Menu_Pellurix.h"
 
 #include <QApplication>
@@ -30,7 +31,8 @@ int main(int argc, char** argv)
     }
 
     TF_DadosCad dados;
-    if (!Inicia_Conexao_Sistema())
+    TF_Recon recon(Servidor_Banco_Local());
+    if (!Inicia_Conexao_Sistema(recon))
         return 1;
 
     TF_Menu_Pellurix menu;

@@ -11,11 +11,18 @@ namespace pellurix::plataforma {
 // "/abs/LogPellu\x" -> /abs/LogPellu/x
 // Each level that already exists is matched without regard to case, so two spellings of one folder in
 // the system's texts reach the same folder on a case-sensitive file system. New levels keep their spelling.
+// On Windows, without a root set by definirRaizWindows or the environment, drive paths stay as they are.
 QString caminhoLocal(const QString& caminho);
 
 void definirRaizWindows(const QString& raiz);
+// The folder that stands for the machine's drives ("C:\" is <raiz>/C); empty on Windows without a root.
+QString raizWindows();
 
 // Creates every missing level of the folder (mapped by caminhoLocal); true when it exists afterwards.
 bool criarPastas(const QString& pasta);
+
+// Creates only the last level of the folder, as the system's one-level creations do; true when it exists
+// afterwards. A drive ("C:\") always exists on a workstation, so its mapped folder is made when missing.
+bool criarPasta(const QString& pasta);
 
 } // namespace pellurix::plataforma

@@ -8,7 +8,6 @@
 #include "shared/ui/ExibeMsg.h"
 #include "shell/TF_Recon.h"
 
-#include <memory>
 
 namespace pellurix {
 
@@ -27,12 +26,6 @@ bool Versao_Firebird_Aceita(const QString& versao)
 }
 
 namespace {
-std::unique_ptr<TF_Recon>& reconexao()
-{
-    static std::unique_ptr<TF_Recon> recon;
-    return recon;
-}
-
 bool interruptorLigado(const QString& chave)
 {
     return MostraCampo_Txt(QStringLiteral("CONFIG"), QStringLiteral("SECAO_CAMPO"), chave, QStringLiteral("CONTEUDO"),
@@ -41,13 +34,12 @@ bool interruptorLigado(const QString& chave)
 }
 } // namespace
 
-bool Inicia_Conexao_Sistema()
+bool Inicia_Conexao_Sistema(TF_Recon& recon)
 {
     const QString chave = Le_ConfigIB(QStringLiteral("Database")).isEmpty() ? QStringLiteral("Database1")
                                                                            : QStringLiteral("Database");
     const bool conectou = Conecta_Banco_Dados(chave, false);
-    reconexao() = std::make_unique<TF_Recon>(Servidor_Banco_Local());
-    definirVerificadorConexao([] { return reconexao()->verificaConexao(); });
+    definirVerificadorConexao([&recon] { return recon.verificaConexao(); });
     if (!conectou)
         Verifica_Reconexao();
     try {
@@ -62,11 +54,9 @@ bool Inicia_Conexao_Sistema()
                      QStringLiteral("VERSÃO DO FIREBIRD"), MsgErro);
             return false;
         }
-        TF_Recon& recon = *reconexao();
-        recon.iniExiste = interruptorLigado(QStringLiteral("GERAL-RECON_INI_EXISTE"));
-        recon.lerIni = interruptorLigado(QStringLiteral("GERAL-RECON_LER_INI"));
-        recon.gravarArquivo = interruptorLigado(QStringLiteral("GERAL-RECON_GRAVAR_ARQUIVO"));
-        recon.ping = interruptorLigado(QStringLiteral("GERAL-RECON_PING"));
+        recon.testes.leitura = interruptorLigado(QStringLiteral("GERAL-RECON_LER_INI"));
+        recon.testes.gravacao = interruptorLigado(QStringLiteral("GERAL-RECON_GRAVAR_ARQUIVO"));
+        recon.testes.ping = interruptorLigado(QStringLiteral("GERAL-RECON_PING"));
     } catch (const std::exception& erro) {
         const int resposta = ExibeMsg(textoDoErro(erro) + QStringLiteral("||Deseja continuar assim mesmo ? "),
                                       QStringLiteral("ERRO SQLconnection ao abrir sistema"), MsgPergunta);

@@ -11,8 +11,10 @@ QString Texto_Versao(const QString& versaoArquivo);
 // True when the server's (or client library's) version is accepted: "2.1.7" or 3.x.
 bool Versao_Firebird_Aceita(const QString& versao);
 
+class TF_Recon;
+
 // Start-up up to the first window: connection (silent, Database else Database1, then the reconnection
-// watch), version gate, reconnection switches. Answers false when the program must not go on.
-bool Inicia_Conexao_Sistema();
+// window), version gate, reconnection switches. Answers false when the program must not go on.
+bool Inicia_Conexao_Sistema(TF_Recon& recon);
 
 } // namespace pellurix

@@ -29,6 +29,12 @@ void AmbienteTeste::SetUp()
     auto mensagens = std::make_unique<MensagensRoteirizadas>();
     m_mensagens = mensagens.get();
     definirApresentadorMensagens(std::move(mensagens));
+    auto entradas = std::make_unique<EntradasRoteirizadas>();
+    m_entradas = entradas.get();
+    definirApresentadorEntradas(std::move(entradas));
+    auto consultas = std::make_unique<ConsultasRoteirizadas>();
+    m_consultas = consultas.get();
+    definirApresentadorConsultas(std::move(consultas));
 }
 
 void AmbienteTeste::TearDown()
@@ -37,6 +43,18 @@ void AmbienteTeste::TearDown()
         ADD_FAILURE() << "mensagem sem resposta preparada: " << texto.toStdString();
     definirApresentadorMensagens(nullptr);
     m_mensagens = nullptr;
+    if (m_entradas) {
+        for (const QString& texto : m_entradas->inesperadas())
+            ADD_FAILURE() << "pergunta sem resposta preparada: " << texto.toStdString();
+    }
+    if (m_consultas) {
+        for (const QString& formulario : m_consultas->inesperadas())
+            ADD_FAILURE() << "consulta sem resposta preparada: " << formulario.toStdString();
+    }
+    definirApresentadorEntradas(nullptr);
+    definirApresentadorConsultas(nullptr);
+    m_entradas = nullptr;
+    m_consultas = nullptr;
     plataforma::definirEncerramento(nullptr);
     plataforma::definirPastaInstalacao({});
     plataforma::definirRaizWindows({});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/consultas/ConsultasRoteirizadas.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/ui/MensagensRoteirizadas.h"
 
 #include <QTemporaryDir>
@@ -17,20 +19,24 @@ struct ProgramaEncerrado {
     int codigo = 0;
 };
 
-// A test in a temporary installation folder, with scripted messages and a fresh session. A message
-// no answer was queued for fails the test.
+// A test in a temporary installation folder, with scripted messages, input dialogs and look-ups, and a
+// fresh session. A message, prompt or look-up no answer was queued for fails the test.
 class AmbienteTeste : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     MensagensRoteirizadas& mensagens() { return *m_mensagens; }
+    EntradasRoteirizadas& entradas() { return *m_entradas; }
+    ConsultasRoteirizadas& consultas() { return *m_consultas; }
     // Path inside the installation folder.
     QString pasta(const QString& relativo = {}) const;
 
 private:
     QTemporaryDir m_pasta;
     MensagensRoteirizadas* m_mensagens = nullptr; // owned by the message box seam
+    EntradasRoteirizadas* m_entradas = nullptr;   // owned by the input dialog seam
+    ConsultasRoteirizadas* m_consultas = nullptr; // owned by the look-up seam
 };
 
 // As AmbienteTeste, with a fresh copy of the demo database open as the main connection and the

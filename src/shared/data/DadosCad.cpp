@@ -79,13 +79,11 @@ QSqlDatabase TF_DadosCad::SQLConnection1()
 
 bool TF_DadosCad::conectado() const { return QSqlDatabase::database(m_nomeConexao, false).isOpen(); }
 
-void TF_DadosCad::abrir(const QString& arquivoIni, const QString& caminhoBanco)
+void configurarConexaoFirebird(QSqlDatabase& db, const QString& arquivoIni, const QString& caminhoBanco)
 {
     const ArquivoIni ini(arquivoIni);
     if (!ini.existe())
         throw ErroBanco(QStringLiteral("Arquivo não encontrado: ") + ini.caminhoLocal());
-    fechar();
-    QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
     db.setDatabaseName(caminhoParaCliente(caminhoBanco));
     db.setUserName(ini.valor(kSecao, QStringLiteral("User_Name"), QString()));
     const auto senha = Decifra_Segredo(ini.valor(kSecao, QStringLiteral("Password"), QString()));
@@ -97,6 +95,13 @@ void TF_DadosCad::abrir(const QString& arquivoIni, const QString& caminhoBanco)
     if (!papel.isEmpty() && papel.compare(QStringLiteral("RoleName"), Qt::CaseInsensitive) != 0)
         opcoes += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + papel;
     db.setConnectOptions(opcoes);
+}
+
+void TF_DadosCad::abrir(const QString& arquivoIni, const QString& caminhoBanco)
+{
+    fechar();
+    QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
+    configurarConexaoFirebird(db, arquivoIni, caminhoBanco);
     if (!db.open())
         throw ErroBanco(db.lastError().text());
     limparTransacao();

@@ -48,6 +48,11 @@ TF_DadosCad* F_DadosCad();
 // The open connection of the running data module (raises ErroBanco when there is none).
 QSqlDatabase banco();
 
+// Sets a QIBASE connection from a section ibConnection of an INI file (user, password kept encrypted,
+// character set, role) and the database path; used by the main connection and by the reconnection
+// window's test connection. Raises ErroBanco when the file is missing or the password unreadable.
+void configurarConexaoFirebird(QSqlDatabase& db, const QString& arquivoIni, const QString& caminhoBanco);
+
 // "ConfigIB.ini" beside the program, as the system names it.
 QString arquivoConfigIB();
 QString arquivoConfigIBa();

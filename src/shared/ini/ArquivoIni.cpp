@@ -1,12 +1,17 @@
 #include "shared/ini/ArquivoIni.h"
 
 #include "platform/Caminhos.h"
+#include "platform/Sistema.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
+#include "shared/ui/ExibeMsg.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace pellurix {
 
@@ -26,11 +31,16 @@ bool comentarioOuVazia(const QString& linha)
 }
 } // namespace
 
-ArquivoIni::ArquivoIni(const QString& caminho) : m_caminho(plataforma::caminhoLocal(caminho))
+ArquivoIni::ArquivoIni(const QString& caminho)
+    : m_caminho(plataforma::caminhoLocal(caminho))
 {
     QFile arquivo(m_caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(m_caminho))
         return;
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        m_erro = arquivo.errorString();
+        return;
+    }
     m_existe = true;
     QString texto = deWin1252(arquivo.readAll());
     texto.remove(QLatin1Char('\r'));
@@ -90,7 +100,7 @@ QList<std::pair<QString, QString>> ArquivoIni::secao(const QString& secao) const
         const QString& linha = m_linhas[i];
         const int igual = linha.indexOf(QLatin1Char('='));
         if (!comentarioOuVazia(linha) && igual > 0)
-            pares.append({linha.left(igual).trimmed(), linha.mid(igual + 1)});
+            pares.append({ linha.left(igual).trimmed(), linha.mid(igual + 1) });
     }
     return pares;
 }
@@ -122,18 +132,65 @@ bool ArquivoIni::salvar() const
 {
     QDir().mkpath(QFileInfo(m_caminho).absolutePath());
     QSaveFile arquivo(m_caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
+    if (!arquivo.open(QIODevice::WriteOnly)) {
+        m_erro = arquivo.errorString();
         return false;
+    }
     // Windows line ends: these files are also read and edited on the workstations' own tools.
     arquivo.write(paraWin1252(m_linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-    return arquivo.commit();
+    if (!arquivo.commit()) {
+        m_erro = arquivo.errorString();
+        return false;
+    }
+    m_erro.clear();
+    return true;
 }
+
+namespace {
+const QString kIniMaquinaLocal = QStringLiteral("C:\\Pellu_ConfigLocal\\Config_Pellurix_MaqLocal.ini");
+
+// "C:\Pasta\x.ini" -> "C:\Pasta"; "x.ini" -> "" (the program folder).
+QString pastaDoArquivo(const QString& arquivo)
+{
+    const int barra = std::max(arquivo.lastIndexOf(QLatin1Char('\\')), arquivo.lastIndexOf(QLatin1Char('/')));
+    return barra < 0 ? QString() : arquivo.left(barra);
+}
+
+QString nomeDoArquivo(const QString& arquivo)
+{
+    const int barra = std::max(arquivo.lastIndexOf(QLatin1Char('\\')), arquivo.lastIndexOf(QLatin1Char('/')));
+    return arquivo.mid(barra + 1);
+}
+
+// A remote installation shares one machine INI among its workstations, through "Matriz\".
+QString redirecionado(const QString& arquivo)
+{
+    if (sessao().sInstalacaoRemota == QLatin1String("OK") && arquivo.contains(kIniMaquinaLocal))
+        return plataforma::pastaInstalacao() + QStringLiteral("Matriz\\Config_Pellurix_MaqLocal.ini");
+    return arquivo;
+}
+
+void criarPastaDoArquivo(const QString& arquivo)
+{
+    const QString pasta = pastaDoArquivo(arquivo);
+    if (pasta.isEmpty() || QFileInfo(plataforma::caminhoLocal(pasta)).isDir())
+        return;
+    if (!plataforma::criarPasta(pasta))
+        throw Erro(QStringLiteral("Não foi possível criar a pasta ") + pasta);
+}
+
+void salvarOuFalhar(const ArquivoIni& ini, const QString& arquivo)
+{
+    if (!ini.salvar())
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QStringLiteral(": ") + ini.erro());
+}
+} // namespace
 
 QString Le_Valor_Ini(const QString& arquivo, const QString& secao, const QString& chave, const QString& atual)
 {
     const ArquivoIni ini(arquivo);
     if (!ini.existe())
-        return atual;
+        return ini.erro().isEmpty() ? atual : QString();
     return ini.valor(secao, chave, QString());
 }
 
@@ -141,7 +198,61 @@ bool Grava_Valor_Ini(const QString& arquivo, const QString& secao, const QString
 {
     ArquivoIni ini(arquivo);
     ini.gravar(secao, chave, valor);
-    return ini.salvar();
+    if (ini.salvar())
+        return true;
+    ExibeMsg(ini.erro() + QStringLiteral("|Nao foi possível criar o arquivo: |(") + arquivo + QStringLiteral(")."),
+        QStringLiteral("ARQUIVO DE PARAMETRIZAÇAO"), MsgErro);
+    return false;
+}
+
+QString Arquivo_Ini_Maquina_Local()
+{
+    return kIniMaquinaLocal;
+}
+
+QString Le_Config_Ini(const QString& arquivoDado, const QString& secao, const QString& chave)
+{
+    const QString arquivo = redirecionado(arquivoDado);
+    criarPastaDoArquivo(arquivo);
+    ArquivoIni ini(arquivo);
+    if (ini.existe())
+        return ini.valor(secao, chave, QString());
+    if (!ini.erro().isEmpty())
+        return {};
+    ini.gravar(secao, chave, QString());
+    salvarOuFalhar(ini, arquivo);
+    return {};
+}
+
+QString Grava_Config_Ini(const QString& arquivoDado, const QString& secao, const QString& chave, const QString& valor)
+{
+    const QString arquivo = redirecionado(arquivoDado);
+    criarPastaDoArquivo(arquivo);
+    ArquivoIni ini(arquivo);
+    if (!ini.erro().isEmpty())
+        throw Erro(QStringLiteral("Não foi possível ler o arquivo ") + arquivo + QStringLiteral(": ") + ini.erro());
+    ini.gravar(secao, chave, valor);
+    salvarOuFalhar(ini, arquivo);
+    return valor;
+}
+
+QString Le_Config_Ini_Obrigatorio(const QString& arquivo, const QString& secao, const QString& chave)
+{
+    criarPastaDoArquivo(arquivo);
+    const ArquivoIni ini(arquivo);
+    if (!ini.existe() && ini.erro().isEmpty()) {
+        ExibeMsg(QStringLiteral("O Arquivo de configuraçao: ") + arquivo
+                + QStringLiteral(" nao foi encontrado. Verifique se o mesmo existe."),
+            QStringLiteral("Parâmetros de Configuraçao"), MsgInformacao);
+        return {};
+    }
+    const QString valor = ini.valor(secao, chave, QString());
+    if (valor.isEmpty())
+        ExibeMsg(QStringLiteral("O parâmetro de configuraçao: ") + chave
+                + QStringLiteral(" nao foi encontrado no arquivo: ") + nomeDoArquivo(arquivo)
+                + QStringLiteral(". Verifique se o arquivo de configuraçao está completo."),
+            QStringLiteral("Parâmetros de Configuraçao"), MsgInformacao);
+    return valor;
 }
 
 } // namespace pellurix

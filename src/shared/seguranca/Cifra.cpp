@@ -10,6 +10,7 @@
 #include <QMap>
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <memory>
@@ -55,6 +56,18 @@ unsigned char* bytes(QByteArray& a) { return reinterpret_cast<unsigned char*>(a.
 } // namespace
 
 QString arquivoChaveInstalacao() { return sessao().sPastaSistema + QStringLiteral("Pellurix.chave"); }
+
+QByteArray Chave_Derivada_Instalacao(const QByteArray& finalidade)
+{
+    const QByteArray chave = lerOuCriarChave();
+    QByteArray derivada(32, Qt::Uninitialized);
+    unsigned int tamanho = 0;
+    if (!HMAC(EVP_sha256(), chave.constData(), int(chave.size()), bytes(finalidade), size_t(finalidade.size()),
+              bytes(derivada), &tamanho)
+        || tamanho != 32)
+        throw Erro(QStringLiteral("Falha ao derivar uma chave da instalação."));
+    return derivada;
+}
 
 bool Esta_Cifrado(const QString& valor) { return valor.startsWith(kMarca); }
 

@@ -21,4 +21,8 @@ std::optional<QString> Decifra_Segredo(const QString& armazenado);
 // The key file of the installation; tests point it elsewhere.
 QString arquivoChaveInstalacao();
 
+// A 32-byte key for another purpose (the password look-up tags), derived from the installation's key
+// with HMAC-SHA256 over the purpose's name, so one key file serves both and no key does two jobs.
+QByteArray Chave_Derivada_Instalacao(const QByteArray& finalidade);
+
 } // namespace pellurix

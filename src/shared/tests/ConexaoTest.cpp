@@ -1,4 +1,5 @@
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ServidorFirebird.h"
 
 #include "platform/Sistema.h"
 #include "shared/core/Sessao.h"
@@ -103,25 +104,24 @@ TEST_F(Conexao, VerificaReconexaoNaoReentraNemRepeteLogoAposUmTeste)
     definirVerificadorConexao(nullptr);
 }
 
-// Against the Firebird server that test.sh starts on 127.0.0.1 (skipped when run by hand without one).
+// Against a Firebird server on 127.0.0.1 ("host/port:path"), with the password stored encrypted.
 TEST_F(Conexao, ServidorFirebirdPorHostEPorta)
 {
-    const QString servidor = qEnvironmentVariable("PELLURIX_FB_SERVIDOR");
-    if (servidor.isEmpty())
-        GTEST_SKIP() << "sem servidor Firebird: test.sh inicia um";
+    if (const QString motivo = ServidorFirebirdTeste::motivoIndisponivel(); !motivo.isEmpty())
+        GTEST_SKIP() << motivo.toStdString();
+    ServidorFirebirdTeste servidor;
+    ASSERT_TRUE(servidor.iniciar());
     const QString arquivo = pasta(QStringLiteral("SERVIDOR.FDB"));
     ASSERT_TRUE(QFile::copy(bancoModelo(), arquivo));
     QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QString senha = Cifra_Segredo(qEnvironmentVariable("PELLURIX_FB_SENHA"));
-    for (const QString& endereco : {servidor + QLatin1Char(':'), servidor + QStringLiteral("/3050:")}) {
-        escreverConfigIB({QStringLiteral("Database=") + endereco + arquivo, QStringLiteral("User_Name=SYSDBA"),
-                          QStringLiteral("Password=") + senha});
-        ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false)) << endereco.toStdString();
-        EXPECT_TRUE(Servidor_Banco_Local());
-        ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-SERVIDOR"), endereco, QStringLiteral("N")));
-        EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("TESTE-SERVIDOR")), endereco);
-    }
-    escreverConfigIB({QStringLiteral("Database=") + servidor + QLatin1Char(':') + arquivo, QStringLiteral("User_Name=SYSDBA"),
+    const QString senha = Cifra_Segredo(ServidorFirebirdTeste::senhaSysdba());
+    const QString comPorta = servidor.endereco(arquivo);
+    escreverConfigIB({QStringLiteral("Database=") + comPorta, QStringLiteral("User_Name=SYSDBA"), QStringLiteral("Password=") + senha});
+    ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false)) << comPorta.toStdString();
+    EXPECT_TRUE(Servidor_Banco_Local());
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-SERVIDOR"), QStringLiteral("Olá, servidor"), QStringLiteral("N")));
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("TESTE-SERVIDOR")), QStringLiteral("Olá, servidor"));
+    escreverConfigIB({QStringLiteral("Database=") + comPorta, QStringLiteral("User_Name=SYSDBA"),
                       QStringLiteral("Password=senha-errada")});
     EXPECT_FALSE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
     F_DadosCad()->fechar();

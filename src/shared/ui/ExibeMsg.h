@@ -1,21 +1,20 @@
 #pragma once
 
-#include <QString>
 #include <QList>
-
+#include <QString>
 #include <memory>
 
 namespace pellurix {
 
 // Kinds of the shared message box.
 enum TipoMsg : int {
-    MsgAviso = 0,          // warning, OK
-    MsgPergunta = 1,       // "Sim" / "Não"
-    MsgInformacao = 2,     // information, OK
-    MsgErro = 3,           // error, OK
-    MsgBotoesTexto = 4,    // two captioned buttons and "Cancelar (ESC)"
-    MsgSimNaoTodos = 5,    // yes, no, yes to all, no to all
-    MsgPersonalizada = 6,  // up to four described buttons
+    MsgAviso = 0, // warning, OK
+    MsgPergunta = 1, // "Sim" / "Não"
+    MsgInformacao = 2, // information, OK
+    MsgErro = 3, // error, OK
+    MsgBotoesTexto = 4, // two captioned buttons and "Cancelar (ESC)"
+    MsgSimNaoTodos = 5, // yes, no, yes to all, no to all
+    MsgPersonalizada = 6, // up to four described buttons
 };
 
 // Answers of the shared message box. No button answers 3.
@@ -39,24 +38,31 @@ struct PedidoMensagem {
     QString detalhes;
 };
 
-// Shows a message and answers the chosen button. The program installs the real dialog; tests install
-// the scripted one (MensagensRoteirizadas), so a whole flow runs headless.
+// Shows a message and answers the chosen button. The program shows the real dialog
+// (TF_MsgTEF_Personalizada) as soon as a QApplication exists; tests install the scripted one
+// (MensagensRoteirizadas), so a whole flow runs headless.
 class ApresentadorMensagens {
 public:
     virtual ~ApresentadorMensagens() = default;
     virtual int exibir(const PedidoMensagem& pedido) = 0;
     // The platform's plain message dialog (ShowMessage): one OK button, no icon.
     virtual void exibirSimples(const QString& texto) = 0;
+    // The progress report box (Exibe_Msg_MostraAndamento): a title and a long text the user may copy,
+    // closed with OK.
+    virtual void exibirAndamento(const QString& titulo, const QString& texto) = 0;
 };
 
-// Installs the presenter (the previous one is released); nullptr restores the built-in one.
+// Installs the presenter (the previous one is released); nullptr restores the built-in one: the real
+// box when a QApplication exists, the standard error output otherwise.
 void definirApresentadorMensagens(std::unique_ptr<ApresentadorMensagens> apresentador);
 ApresentadorMensagens& apresentadorMensagens();
 
-int ExibeMsg(const QString& Texto, const QString& Titulo, int Tipo, int TamanhoFonte = 16,
-             const QString& Botao0 = {}, const QString& Botao1 = {}, const QString& Botao2 = {},
-             const QString& Botao3 = {}, const QString& NomeFonte = QStringLiteral("Arial"),
-             const QString& Detalhes = {});
+// Tells the user something or asks a question; "|" in Texto and Detalhes is a line break. Before the box
+// shows, an open wait window is closed and a keyboard and mouse block is released; the answer is one of
+// RespostaMsg. See TF_MsgTEF_Personalizada for the kinds, keys and button specifications.
+int ExibeMsg(const QString& Texto, const QString& Titulo, int Tipo, int TamanhoFonte = 16, const QString& Botao0 = {},
+    const QString& Botao1 = {}, const QString& Botao2 = {}, const QString& Botao3 = {},
+    const QString& NomeFonte = QStringLiteral("Arial"), const QString& Detalhes = {});
 
 // The plain dialog of the platform, used where the system shows a bare text.
 void ShowMessage(const QString& texto);

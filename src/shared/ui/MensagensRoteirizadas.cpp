@@ -1,5 +1,7 @@
 #include "shared/ui/MensagensRoteirizadas.h"
 
+#include "shared/ui/PreparoMensagem.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,24 +9,39 @@ namespace pellurix {
 
 int MensagensRoteirizadas::exibir(const PedidoMensagem& pedido)
 {
-    Registro r{pedido.tipo, pedido.titulo, pedido.texto, pedido.detalhes, RespCancelado};
-    if (m_respostas.isEmpty())
-        registrarInesperada(QStringLiteral("[%1] %2: %3").arg(pedido.tipo).arg(pedido.titulo, pedido.texto));
-    else
+    const QStringList botoes { pedido.botao0, pedido.botao1, pedido.botao2, pedido.botao3 };
+    Registro r { pedido.tipo, pedido.titulo, pedido.texto, pedido.detalhes, botoes, RespCancelado };
+    const QString descricao = QStringLiteral("[%1] %2: %3").arg(pedido.tipo).arg(pedido.titulo, pedido.texto);
+    if (m_respostas.isEmpty()) {
+        registrarInesperada(descricao);
+    } else {
         r.resposta = m_respostas.dequeue();
+        if (!Respostas_Possiveis(pedido.tipo, botoes).contains(r.resposta))
+            registrarInesperada(QStringLiteral("resposta %1 impossível para %2").arg(r.resposta).arg(descricao));
+    }
     m_registros << r;
     return r.resposta;
 }
 
-void MensagensRoteirizadas::exibirSimples(const QString& texto)
+void MensagensRoteirizadas::registrarSemEscolha(
+    int tipo, const QString& titulo, const QString& texto, const QString& rotulo)
 {
-    // The plain dialog only has OK: it consumes an answer like any box, so tests state they expect it.
-    Registro r{-1, QString(), texto, QString(), RespOK};
+    Registro r { tipo, titulo, texto, QString(), {}, RespOK };
     if (m_respostas.isEmpty())
-        registrarInesperada(QStringLiteral("[ShowMessage] %1").arg(texto));
+        registrarInesperada(QStringLiteral("[%1] %2").arg(rotulo, texto));
     else
         m_respostas.dequeue();
     m_registros << r;
+}
+
+void MensagensRoteirizadas::exibirSimples(const QString& texto)
+{
+    registrarSemEscolha(TipoShowMessage, QString(), texto, QStringLiteral("ShowMessage"));
+}
+
+void MensagensRoteirizadas::exibirAndamento(const QString& titulo, const QString& texto)
+{
+    registrarSemEscolha(TipoAndamento, titulo, texto, QStringLiteral("Exibe_Msg_MostraAndamento"));
 }
 
 void MensagensRoteirizadas::registrarInesperada(const QString& descricao)

@@ -3,19 +3,27 @@
 #include "shared/ui/ExibeMsg.h"
 
 #include <QQueue>
+#include <QStringList>
 
 namespace pellurix {
 
 // Scripted message box for tests: answers are queued in order, every message is recorded. A message
 // that finds no queued answer is recorded as unexpected (the test fixture fails on it) and answered
-// as cancelled, which is what closing the box would give.
+// as cancelled, which is what closing the box would give. A queued answer that the box could not give
+// (RespOK to a yes/no question, a custom button that was not described ...) is recorded as unexpected
+// too: the real box would never return it, so the flow under test would be driven down a dead path.
 class MensagensRoteirizadas : public ApresentadorMensagens {
 public:
+    // Kinds recorded besides the box's own (TipoMsg).
+    static constexpr int TipoShowMessage = -1;
+    static constexpr int TipoAndamento = -2; // Exibe_Msg_MostraAndamento
+
     struct Registro {
-        int tipo = -1; // -1 for the plain dialog (ShowMessage)
+        int tipo = -1; // TipoMsg, TipoShowMessage or TipoAndamento
         QString titulo;
         QString texto;
         QString detalhes;
+        QStringList botoes; // Botao0..Botao3 as given (captions of kind 4, specifications of kind 6)
         int resposta = RespCancelado;
     };
 
@@ -28,6 +36,7 @@ public:
 
     int exibir(const PedidoMensagem& pedido) override;
     void exibirSimples(const QString& texto) override;
+    void exibirAndamento(const QString& titulo, const QString& texto) override;
 
     const QList<Registro>& registros() const { return m_registros; }
     // Texts of the messages no answer was queued for.
@@ -39,6 +48,8 @@ public:
 
 private:
     void registrarInesperada(const QString& descricao);
+    // Plain windows with one OK consume an answer like any box, so tests state they expect them.
+    void registrarSemEscolha(int tipo, const QString& titulo, const QString& texto, const QString& rotulo);
 
     QQueue<int> m_respostas;
     QList<Registro> m_registros;

@@ -1,0 +1,53 @@
+#include "platform/Caminhos.h"
+
+#include "testsupport/AmbienteTeste.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace pellurix {
+namespace {
+
+using plataforma::caminhoLocal;
+
+class Caminhos : public AmbienteTeste { };
+
+TEST_F(Caminhos, UnidadeSobARaizERelativoNaInstalacao)
+{
+    EXPECT_EQ(caminhoLocal(QStringLiteral("C:\\Pellu_ConfigLocal\\Config_Pellurix_MaqLocal.ini")),
+        pasta(QStringLiteral("Windows/C/Pellu_ConfigLocal/Config_Pellurix_MaqLocal.ini")));
+    EXPECT_EQ(caminhoLocal(QStringLiteral("d:\\x")), pasta(QStringLiteral("Windows/D/x")));
+    EXPECT_EQ(caminhoLocal(QStringLiteral("Matriz\\Local_User_0001.ini")),
+        pasta(QStringLiteral("Matriz/Local_User_0001.ini")));
+    EXPECT_EQ(
+        caminhoLocal(pasta() + QStringLiteral("LogPellu\\Diversos\\")), pasta(QStringLiteral("LogPellu/Diversos/")));
+}
+
+TEST_F(Caminhos, DuasGrafiasSaoUmaSoPasta)
+{
+    ASSERT_TRUE(plataforma::criarPastas(QStringLiteral("LogPellu\\Diversos")));
+    ASSERT_TRUE(plataforma::criarPastas(pasta() + QStringLiteral("LOGPELLU\\DIVERSOS\\Ano2024_Mes03_Dia07")));
+    QFile arquivo(caminhoLocal(QStringLiteral("logpellu\\diversos\\ano2024_mes03_dia07\\Local_User_0001.ini")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    EXPECT_EQ(QDir(pasta()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList { QStringLiteral("LogPellu") });
+    EXPECT_EQ(QDir(pasta(QStringLiteral("LogPellu"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("Diversos") });
+    EXPECT_TRUE(QFile::exists(pasta(QStringLiteral("LogPellu/Diversos/Ano2024_Mes03_Dia07/Local_User_0001.ini"))))
+        << "new levels keep their spelling, existing ones are matched";
+    EXPECT_EQ(caminhoLocal(QStringLiteral("LOGPELLU\\DIVERSOS\\ANO2024_MES03_DIA07\\LOCAL_USER_0001.INI")),
+        pasta(QStringLiteral("LogPellu/Diversos/Ano2024_Mes03_Dia07/Local_User_0001.ini")));
+}
+
+TEST_F(Caminhos, CriarPastaFazUmNivelSo)
+{
+    EXPECT_TRUE(plataforma::criarPasta(QStringLiteral("C:\\Pellu_ConfigLocal"))) << "the drive always exists";
+    EXPECT_TRUE(QDir(pasta(QStringLiteral("Windows/C/Pellu_ConfigLocal"))).exists());
+    EXPECT_TRUE(plataforma::criarPasta(QStringLiteral("c:\\PELLU_CONFIGLOCAL")))
+        << "already there, in another spelling";
+    EXPECT_FALSE(plataforma::criarPasta(QStringLiteral("Nivel1\\Nivel2")));
+    EXPECT_FALSE(QDir(pasta(QStringLiteral("Nivel1"))).exists());
+}
+
+} // namespace
+} // namespace pellurix

@@ -1,0 +1,97 @@
+#include "shared/auditoria/Auditoria.h"
+
+#include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/logs/LogDiversos.h"
+#include "shared/sistema/AvisoAguarde.h"
+
+namespace pellurix {
+
+namespace {
+const QString kForcar = QStringLiteral("#*FORCAR_GRAVACAO=SIM*#");
+const QString kGenerator = QStringLiteral("CHAVE_AUDITOR");
+
+bool chaveJaUsada(const QString& erro)
+{
+    const QString texto = erro.toUpper();
+    return texto.contains(QStringLiteral("VIOLATION")) && texto.contains(QStringLiteral("PK_AUDITOR"));
+}
+
+void registrarNovaTentativa(const QString& erro)
+{
+    Grava_Log_Diversos(
+        QStringLiteral("28042015093935a"), QStringLiteral("Erro   de violation primay key gravando PK_AUDITOR "));
+    Grava_Log_Diversos(QStringLiteral("28042015093935b"), erro);
+    Grava_Log_Diversos(
+        QStringLiteral("28042015094016a"), QStringLiteral("Incrementando em +1 a variável iChaveAuditor : "));
+    Grava_Log_Diversos(QStringLiteral("28042015094016b"), QStringLiteral("ERRO:") + erro);
+    for (int i = 0; i < 3; ++i)
+        Grava_Log_Diversos(QString(), QString());
+    Grava_Log_Diversos(QStringLiteral("28042015094025x"),
+        QStringLiteral("*** Nova Tentativa InsereRegisto AUDITOR - Auditoria_Sistema()"));
+}
+
+struct FechaAviso {
+    ~FechaAviso() { fecharAvisoAguarde(); }
+};
+} // namespace
+
+bool Auditoria_Sistema_Aguarde(
+    const QString& acao, const QString& historicoDado, TDescTransacao& transacao, bool mostrarAguarde)
+{
+    if (Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-Registrar_Auditoria")) == QLatin1String("N")
+        && !historicoDado.contains(kForcar))
+        return true;
+    // An audit row outside a transaction would outlive a change that was rolled back: a caller's error.
+    exigirTransacaoAberta(transacao);
+
+    QString historico = historicoDado;
+    historico.remove(kForcar);
+    const Sessao& s = sessao();
+    const QDateTime agora = plataforma::agora();
+    const QString texto
+        = (historico + QStringLiteral(" (AUTORIZADOR=") + QString::number(s.iCodigoAutorizador) + QLatin1Char(')'))
+              .left(200);
+    const QStringList colunas = { QStringLiteral("CODIGO"), QStringLiteral("HORA"), QStringLiteral("USUARIO"),
+        QStringLiteral("ACAO"), QStringLiteral("HISTORICO"), QStringLiteral("DATA"), QStringLiteral("FILIAL") };
+
+    FechaAviso fecha;
+    qint64 chave = MostraCampo_Gen(kGenerator).toLongLong();
+    for (;;) {
+        try {
+            InsereRegisto(QStringLiteral("AUDITOR"), colunas,
+                { chave, agora.toString(QStringLiteral("hh:mm:ss")), s.iCodigoUsuario, acao, texto, agora.date(),
+                    s.iCodigoFilial },
+                transacao);
+        } catch (const std::exception& erro) {
+            const QString motivo = textoDoErro(erro);
+            if (!chaveJaUsada(motivo)) {
+                // The change goes on without its audit row; the operation log keeps the reason.
+                Grava_Log_Diversos(QStringLiteral("AUDITOR"), QStringLiteral("Auditoria nao gravada: ") + motivo);
+                return true;
+            }
+            registrarNovaTentativa(motivo);
+            ++chave;
+            if (mostrarAguarde)
+                mostrarAvisoAguarde(
+                    QStringLiteral("Gerando próxima chave de tabela para tabela AUDITOR.|MSG-28042015094632."));
+            continue;
+        }
+        // The key came from past the generator: move the generator up to it for the next ones.
+        while (Valor_Atual_Generator(kGenerator).toLongLong() < chave)
+            MostraCampo_Gen(kGenerator);
+        return true;
+    }
+}
+
+bool Auditoria_Sistema(const QString& acao, const QString& historico, TDescTransacao& transacao)
+{
+    return Auditoria_Sistema_Aguarde(acao, historico, transacao, true);
+}
+
+} // namespace pellurix

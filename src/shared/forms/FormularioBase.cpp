@@ -1,0 +1,115 @@
+#include "shared/forms/FormularioBase.h"
+
+#include "shared/forms/Aparencia.h"
+#include "shared/forms/Formularios.h"
+#include "shared/forms/Teclado.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace pellurix {
+
+namespace {
+// The key preview of the forms: a key goes first to the form of the control that has the focus.
+struct PreVisualizacao : QObject {
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::KeyPress || !alvo->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(alvo);
+        auto* formulario = qobject_cast<FormularioBase*>(w->window());
+        if (!formulario)
+            return false;
+        // Only the first delivery (to the focused control, or to the form when nothing has the focus);
+        // the same key passed on to the parents is not previewed again.
+        QWidget* foco = formulario->focusWidget();
+        if (foco ? w != foco : w != formulario)
+            return false;
+        return formulario->previsualizarTecla(static_cast<QKeyEvent*>(evento));
+    }
+};
+
+void instalarPreVisualizacao()
+{
+    static QPointer<PreVisualizacao> filtro;
+    if (!filtro && QCoreApplication::instance()) {
+        filtro = new PreVisualizacao;
+        filtro->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filtro);
+    }
+}
+} // namespace
+
+FormularioBase::FormularioBase(const QString& nome, const QString& tipo, QWidget* pai)
+    : QDialog(pai)
+    , m_tipo(tipo)
+{
+    setObjectName(nome);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    instalarPreVisualizacao();
+}
+
+FormularioBase::~FormularioBase() = default;
+
+bool FormularioBase::previsualizarTecla(QKeyEvent* evento)
+{
+    if (!Teclado_Liberado())
+        return true;
+    if (teclasProprias(evento))
+        return true;
+    int tecla = evento->key();
+    teclasPadrao(tecla, evento->modifiers());
+    return tecla != evento->key();
+}
+
+bool FormularioBase::teclasProprias(QKeyEvent*)
+{
+    return false;
+}
+
+void FormularioBase::teclasPadrao(int& tecla, Qt::KeyboardModifiers shift)
+{
+    Enter_Como_Tab(this, tecla, shift);
+}
+
+void FormularioBase::aoAtivar()
+{
+    try {
+        MudaCor_e_Padrao_Inicial_DosObjetos(this, m_tipo);
+    } catch (const std::exception&) {
+        Avisa_Erro_MudaCor_e_Padrao(
+            QStringLiteral("Provalmente causado pelo AlphaSkin que não deixa acessar o formulário."));
+    }
+}
+
+bool FormularioBase::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::WindowActivate) {
+        // After the activation the focus settles; the appearance looks at the focused control.
+        QMetaObject::invokeMethod(
+            this, [this] { aoAtivar(); }, Qt::QueuedConnection);
+    }
+    return QDialog::event(evento);
+}
+
+void FormularioBase::keyPressEvent(QKeyEvent* evento)
+{
+    // A key no control took: Esc and Enter do not close the form by themselves.
+    if (evento->key() == Qt::Key_Escape || evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void FormularioBase::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (!m_bordaFixada) {
+        m_bordaFixada = true;
+        EventoPadrao_FormCreate(this);
+    }
+}
+
+} // namespace pellurix

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "shared/data/DadosCad.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+// Opening of forms: one instance per form class, reused while it is open, and the small window
+// routines the screens need.
+namespace pellurix {
+
+// Gives the form a single, non-resizable border (its current size).
+bool EventoPadrao_FormCreate(QWidget* formulario);
+
+namespace detalhe {
+void posicionarNoTopo(QWidget* formulario);
+void mostrarFormulario(QWidget* formulario, bool modal);
+
+template <class T> T* formularioAberto()
+{
+    T* aberto = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* f = qobject_cast<T*>(w))
+            aberto = f; // the last one found counts
+    }
+    return aberto;
+}
+} // namespace detalhe
+
+// Opens the form of class T: creates it (no owner, top of the screen) when none is open and keeps it in
+// the reference, or shows the open one again (a non-modal show brings it to the front). Modal forms
+// run modally here. The unused flag stays for the callers' sake (they pass 1). Always true.
+template <class T> bool Abre_Formulario(QPointer<T>& referencia, int /*naoUsado*/, bool modal)
+{
+    Verifica_Reconexao();
+    if (T* aberto = detalhe::formularioAberto<T>()) {
+        if (!referencia)
+            referencia = aberto;
+        detalhe::mostrarFormulario(referencia, modal);
+    } else {
+        referencia = new T();
+        detalhe::posicionarNoTopo(referencia);
+        detalhe::mostrarFormulario(referencia, modal);
+    }
+    if (referencia)
+        EventoPadrao_FormCreate(referencia);
+    return true;
+}
+
+// True when a form of class T (or of a class derived from it) exists.
+template <class T> bool Verifica_Form_Aberto()
+{
+    return detalhe::formularioAberto<T>() != nullptr;
+}
+template <class T> bool Form_Esta_Aberto()
+{
+    return Verifica_Form_Aberto<T>();
+}
+
+// True when a window of this program with exactly that title is shown.
+bool Existe_Janela(const QString& titulo);
+// Brings that window to the front; nothing in remote mode; an empty title is a programming error,
+// told in the plain dialog.
+bool Ativar_Janela_Sistema(const QString& titulo);
+
+// Size of the virtual screen (all monitors).
+int Largura_Tela_Virtual();
+int Altura_Tela_Virtual();
+// True when "ToolBarDinamico.sim" exists in the program folder and the virtual screen is 1024 x 768.
+bool Usa_ToolBar_Dinamico();
+
+} // namespace pellurix

@@ -1,0 +1,62 @@
+#include "shared/logs/LogPedOrc.h"
+
+#include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/logs/LogDiversos.h"
+#include "shared/logs/PastasLog.h"
+
+#include <QPlainTextEdit>
+
+namespace pellurix {
+
+namespace {
+bool chaveLigada(const QString& chave, bool seIlegivel)
+{
+    try {
+        return Le_Config(QStringLiteral("TXT"), chave) == QLatin1String("S");
+    } catch (const std::exception&) {
+        return seIlegivel;
+    }
+}
+} // namespace
+
+bool Prepara_Arquivo_Log_PedOrc(const QString& prefixo)
+{
+    const QString pasta = logs::prepararPastaDoDia(QStringLiteral("Grava_PedOrc"));
+    // The time is taken once, so every candidate letter carries the same millisecond.
+    const QString digitos = plataforma::agora().toString(QStringLiteral("hhmmsszzz"));
+    const QString antes = prefixo + QStringLiteral("_Hora") + digitos.mid(0, 2) + QStringLiteral("_Min")
+        + digitos.mid(2, 2) + QStringLiteral("_Seg") + digitos.mid(4, 2) + QStringLiteral("_Ms") + digitos.mid(6, 3);
+    Sessao& s = sessao();
+    s.sPastaLogPedOrc = pasta;
+    s.sNomeLogPedOrc = logs::primeiroNomeLivre(pasta, antes, QStringLiteral(".txt"));
+    return true;
+}
+
+bool Grava_Log_PedOrc(const QString& prefixo, const QString& identificador, const QString& texto)
+{
+    const Sessao& s = sessao();
+    if (!Log_Pedido_Aberto(s.sArquivoLogAtual))
+        return true;
+    // Unreadable switch: keep the line (see Grava_Log_Diversos).
+    if (!chaveLigada(QStringLiteral("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC"), true))
+        return true;
+    return Acrescenta_Texto_Arquivo(s.sArquivoLogAtual, logs::linhaComHora(identificador, texto));
+}
+
+void Mostra_Andamento_Gravacao_Memo(QPlainTextEdit* memo, const QString& texto)
+{
+    const QString forcado = QStringLiteral("|FORCADO|");
+    if (!texto.contains(forcado)
+        && !chaveLigada(QStringLiteral("PEDIDO-EXIBIR_MSG_DETALHADAS_DO_ANDAMENTO_GRAVACAO_PED_ORC"), false))
+        return;
+    QString linha = texto;
+    linha.remove(forcado);
+    if (linha.contains(QString(35, QLatin1Char('-'))))
+        linha = plataforma::agora().toString(QStringLiteral("hh:mm:ss ")) + linha;
+    if (memo)
+        memo->appendPlainText(linha);
+}
+
+} // namespace pellurix

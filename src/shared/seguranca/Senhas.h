@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// User passwords. Users have no login name: the password alone says who is logging on or authorising,
+// so two users never share one. A password is stored as a salted, slow hash (PBKDF2-HMAC-SHA256) in
+// FUNCIONA.SENHA, and beside it, in SENHA_INDICE, a tag keyed with the installation's key
+// (HMAC-SHA256) that finds the one candidate row at once; a single slow check then confirms it. Values
+// stored by older versions (the reversible transform) are accepted once and replaced by the hash.
+namespace pellurix {
+
+struct TDescTransacao;
+
+// The old reversible transform: each character code c becomes (c + n*n) mod 256, n being the length,
+// over the Windows-1252 bytes. Kept only to recognise and read values stored by older versions.
+void Codifica_Senha(const QString& texto, QString& resultado);
+QString Codifica_Senha(const QString& texto);
+void Decodifica_Senha(const QString& texto, QString& resultado);
+QString Decodifica_Senha(const QString& texto);
+// Plain text of a stored account password (e-mail, FTP): a value encrypted with the installation's
+// key (Cifra_Segredo) is decrypted; an old value in the reversible form is decoded. Empty when an
+// encrypted value cannot be read.
+void Senha_Decodificada(const QString& armazenado, QString& resultado);
+
+// The password as the password fields give it: letters in upper case.
+QString Normaliza_Senha(const QString& digitada);
+
+// The stored form "PBKDF2-SHA256$<iterations>$<salt>$<hash>" (base64) of a password. Pure: any thread.
+QString Gera_Hash_Senha(const QString& senha);
+// True when the password matches a stored hash (compared in constant time). False for any other form.
+bool Confere_Hash_Senha(const QString& senha, const QString& armazenado);
+bool E_Hash_Senha(const QString& armazenado);
+// The look-up tag "<key id>:<tag>" of a password under this installation's key.
+QString Indice_Senha(const QString& senha);
+
+// The user whose password this is (typed as the user typed it), nothing when none. A value in the old
+// form that matches is replaced by the hash here (outside a caller's transaction). Every attempt costs
+// about one slow hash, found or not.
+std::optional<int> Localiza_Usuario_Por_Senha(const QString& digitada);
+
+// True when no user other than `usuario` has this password. Otherwise the error box "Senha inválida.
+// Entre com outra senha." and the current operation stops (AbortoSilencioso).
+bool Verifica_Senha_Unica(const QString& senha, int usuario);
+
+// Stores a user's new password (hash and tag) in the caller's transaction, after the uniqueness check.
+// An empty password clears it (the employee cannot log on).
+void Grava_Senha_Usuario(int usuario, const QString& senha, TDescTransacao& transacao);
+
+// Iterations of new hashes (600000, the usual advice for PBKDF2-HMAC-SHA256). Stored hashes carry their
+// own count, so raising it later keeps the old ones valid.
+int Iteracoes_Hash_Senha();
+
+} // namespace pellurix

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pellurix {
+
+// Fills the path globals and run flags of the session from the program folder and the logged branch:
+// the electronic-invoice folders (computed only; their writers create them), the button images, the
+// colours and the remote-printing flag; asks the registry's debugging switch for the user; and, on a
+// remote installation, copies the machine-local INI into "Matriz\" when the copy is missing. Runs at
+// start-up, again before the main menu and at every logon. True.
+bool Inicializa_Variaveis_Globais();
+
+// Folder of the executable + the name + "\"; a blank name gives the folder itself.
+QString Pasta_Do_Executavel(const QString& subpasta);
+
+// The names of the button images of "Imagens\" ("Cad_Gravar" ...), each loaded as "<name>.bmp".
+const QStringList& Nomes_Imagens_Botoes();
+
+} // namespace pellurix

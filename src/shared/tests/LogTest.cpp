@@ -1,0 +1,282 @@
+#include "platform/Caminhos.h"
+#include "platform/LinhaComando.h"
+#include "platform/Relogio.h"
+#include "platform/Sistema.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/core/Win1252.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/Transacao.h"
+#include "shared/logs/ArquivosTexto.h"
+#include "shared/logs/LogDiversos.h"
+#include "shared/logs/LogEnvioNFe.h"
+#include "shared/logs/LogPedOrc.h"
+#include "shared/sistema/VariaveisGlobais.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+
+namespace pellurix {
+namespace {
+
+const QDateTime kMomento(QDate(2024, 3, 7), QTime(14, 5, 9, 123));
+
+QStringList linhasDe(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return { QStringLiteral("<sem arquivo>") };
+    const QByteArray bytes = arquivo.readAll();
+    if (!bytes.isEmpty() && !bytes.endsWith("\r\n"))
+        return { QStringLiteral("<sem CR LF no fim>") };
+    QStringList linhas = deWin1252(bytes).split(QStringLiteral("\r\n"));
+    linhas.removeLast();
+    return linhas;
+}
+
+// Warnings of the program, so a test can see that a failed write was reported.
+QStringList& avisos()
+{
+    static QStringList lista;
+    return lista;
+}
+
+void capturarAviso(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
+{
+    if (tipo == QtWarningMsg)
+        avisos() << texto;
+}
+
+class Log : public AmbienteTeste {
+protected:
+    void SetUp() override
+    {
+        AmbienteTeste::SetUp();
+        plataforma::fixarRelogio(kMomento);
+    }
+    void TearDown() override
+    {
+        plataforma::limparParametrosPrograma();
+        AmbienteTeste::TearDown();
+    }
+    QString diaDiversos() const { return pasta(QStringLiteral("LogPellu/Diversos/Ano2024_Mes03_Dia07/")); }
+};
+
+TEST_F(Log, DiversosDoDiaComCabecalhoEFormatos)
+{
+    sessao().iCodigoUsuario = 12;
+    EXPECT_EQ(Grava_Log_Diversos(QStringLiteral("28042015145624a|ID_ZIDODAD1|"), QStringLiteral("Olá ação")), 1);
+    EXPECT_EQ(Grava_Log_Diversos(QString(), QStringLiteral("sem id")), 1);
+
+    const QStringList linhas = linhasDe(diaDiversos() + QStringLiteral("Local_User_0012.ini"));
+    ASSERT_EQ(linhas.size(), 21 + 3);
+    for (int i = 0; i < 21; ++i)
+        EXPECT_EQ(linhas[i],
+            i == 10 ? QString(59, QLatin1Char('-')) + QStringLiteral("LOG") + QString(62, QLatin1Char('-')) : QString())
+            << "header line " << i;
+    EXPECT_EQ(linhas[21], QString(124, QLatin1Char('-')));
+    EXPECT_EQ(linhas[22], QStringLiteral("07/03/24 14:05:09:123 linhaID 28042015145624a Olá ação"));
+    EXPECT_EQ(linhas[23], QStringLiteral(" sem id"));
+
+    // The user's file once known from the logon, and a new day, move the log to another file.
+    sessao().sNomeArquivoIniLocal = QStringLiteral("Local_User_0003.ini");
+    plataforma::fixarRelogio(kMomento.addDays(1));
+    EXPECT_EQ(Grava_Log_Diversos(QStringLiteral("x"), QStringLiteral("dia seguinte")), 1);
+    EXPECT_TRUE(QFile::exists(pasta(QStringLiteral("LogPellu/Diversos/Ano2024_Mes03_Dia08/Local_User_0003.ini"))));
+}
+
+TEST_F(Log, AntesDoLogonOArquivoLevaONomeDoComputador)
+{
+    EXPECT_EQ(Grava_Log_Diversos(QStringLiteral("1"), QStringLiteral("inicio")), 1);
+    EXPECT_TRUE(QFile::exists(
+        diaDiversos() + QStringLiteral("Local_User_") + plataforma::nomeComputador() + QStringLiteral(".ini")));
+}
+
+TEST_F(Log, FalhaDeGravacaoEAvisadaENaoInterrompe)
+{
+    // A file where the log folder should be: nothing below it can be created.
+    QFile bloqueio(pasta(QStringLiteral("LogPellu")));
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    avisos().clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(capturarAviso);
+    int diversos = -1;
+    int envio = -1;
+    bool linha = true;
+    EXPECT_NO_THROW(diversos = Grava_Log_Diversos(QStringLiteral("1"), QStringLiteral("texto")));
+    EXPECT_NO_THROW(envio
+        = Grava_Log_Envio_NFe(QStringLiteral("LogPellu\\Envio_NFe\\x.txt"), QStringLiteral("1"), QStringLiteral("t")));
+    EXPECT_NO_THROW(
+        linha = Grava_Linha_Arquivo(QStringLiteral("LogPellu\\Estoque\\ESTOQUE_NEGATIVO_1.txt"), QStringLiteral("t")));
+    qInstallMessageHandler(anterior);
+    EXPECT_EQ(diversos, 0);
+    EXPECT_EQ(envio, 0);
+    EXPECT_FALSE(linha);
+    ASSERT_FALSE(avisos().isEmpty());
+    EXPECT_TRUE(avisos().first().startsWith(QStringLiteral("Não foi possível gravar o log ")));
+}
+
+TEST_F(Log, EnvioNFeComPrimeiraLetraLivre)
+{
+    ASSERT_TRUE(Prepara_Arquivo_Log_Envio_NFe(QStringLiteral("PED01-55")));
+    const Sessao& s = sessao();
+    EXPECT_EQ(s.sNomeLogEnvioNFe, QStringLiteral("PED01-55A.txt"));
+    EXPECT_TRUE(s.sPastaLogEnvioNFe.endsWith(QStringLiteral("LogPellu\\Envio_NFe\\Ano2024_Mes03_Dia07\\")));
+    const QString caminho = s.sPastaLogEnvioNFe + s.sNomeLogEnvioNFe;
+    EXPECT_EQ(Grava_Log_Envio_NFe(caminho, QStringLiteral("99a"), QStringLiteral("enviando")), 1);
+    EXPECT_EQ(Grava_Log_Envio_NFe(caminho, QString(), QStringLiteral("resposta")), 1);
+    EXPECT_EQ(linhasDe(plataforma::caminhoLocal(caminho)),
+        (QStringList {
+            QString(124, QLatin1Char('-')), QStringLiteral("linhaID 99a enviando"), QStringLiteral(" resposta") }));
+
+    ASSERT_TRUE(Prepara_Arquivo_Log_Envio_NFe(QStringLiteral("PED01-55")));
+    EXPECT_EQ(sessao().sNomeLogEnvioNFe, QStringLiteral("PED01-55B.txt"));
+}
+
+TEST_F(Log, ValoresDasVariaveisGlobaisPorFilialSemCriarPastas)
+{
+    plataforma::definirParametrosPrograma({ QStringLiteral("quoprint") });
+    ASSERT_TRUE(Inicializa_Variaveis_Globais());
+    const Sessao& s = sessao();
+    EXPECT_EQ(s.sPastaSistema, plataforma::pastaInstalacao());
+    EXPECT_EQ(s.sPastaNFeLog20, s.sPastaSistema + QStringLiteral("NFe\\Log20"));
+    EXPECT_EQ(s.sPastaNFCeLog20, s.sPastaSistema + QStringLiteral("NFCe\\Log20"));
+    EXPECT_EQ(s.sPastaXmlNFSe, s.sPastaSistema + QStringLiteral("NFSe\\Log20\\XmlDestinatario_Filial00"));
+    EXPECT_EQ(s.sImagensBotoes.size(), 212);
+    EXPECT_EQ(s.sImagensBotoes.value(QStringLiteral("Ven_ImpressaoG")),
+        s.sPastaSistema + QStringLiteral("Imagens\\Ven_ImpressaoG.bmp"));
+    EXPECT_EQ(s.iCorPadraoFormulario, 0x00FFF8F2u);
+    EXPECT_TRUE(s.bImpressaoRemota);
+
+    sessao().iCodigoFilial = 7;
+    plataforma::definirParametrosPrograma({ QStringLiteral("X"), QStringLiteral("QUOPRINT") });
+    Inicializa_Variaveis_Globais();
+    plataforma::limparParametrosPrograma();
+    EXPECT_EQ(s.sPastaXmlNFe, s.sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial07"));
+    EXPECT_EQ(s.sPastaXmlNFCe, s.sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial07"));
+    EXPECT_FALSE(s.bImpressaoRemota) << "only the first parameter counts";
+    EXPECT_FALSE(QDir(pasta(QStringLiteral("NFe"))).exists()) << "folders are made by their writers";
+    EXPECT_FALSE(QDir(pasta(QStringLiteral("NFCe"))).exists());
+}
+
+TEST_F(Log, RotinasPequenasDeArquivo)
+{
+    EXPECT_EQ(Letra_Por_Numero(1), QStringLiteral("A"));
+    EXPECT_EQ(Letra_Por_Numero(26), QStringLiteral("Z"));
+    EXPECT_EQ(Letra_Por_Numero(0), QString());
+    EXPECT_EQ(Letra_Por_Numero(27), QString());
+    EXPECT_EQ(Pasta_Do_Executavel(QStringLiteral("  ")), plataforma::pastaInstalacao());
+    EXPECT_EQ(Pasta_Do_Executavel(QStringLiteral("Dados")), plataforma::pastaInstalacao() + QStringLiteral("Dados\\"));
+    EXPECT_TRUE(E_Access_Violation(QStringLiteral("Access violation at address 0040A1B2 in module 'x.exe'")));
+    EXPECT_TRUE(E_Access_Violation(QStringLiteral("ACCESS VIOLATION")));
+    EXPECT_FALSE(E_Access_Violation(QStringLiteral("Access denied")));
+    EXPECT_FALSE(E_Access_Violation(QStringLiteral("violation of PRIMARY key")));
+    EXPECT_TRUE(Log_Pedido_Aberto(QStringLiteral("C:\\x\\LogPellu\\Grava_PedOrc\\Dia\\ORC_1_Hora10.txt")));
+    EXPECT_FALSE(Log_Pedido_Aberto(QStringLiteral("C:\\x\\PED_\\Local_User_0001.ini")));
+
+    // Lines of a new file whose folder did not exist; the folder is made.
+    EXPECT_TRUE(
+        Grava_Linha_Arquivo(QStringLiteral("LogPellu\\Estoque\\ESTOQUE_NEGATIVO_9.txt"), QStringLiteral("linha 1")));
+    EXPECT_TRUE(
+        Grava_Linha_Arquivo(QStringLiteral("LogPellu\\Estoque\\ESTOQUE_NEGATIVO_9.txt"), QStringLiteral("linha 2")));
+    EXPECT_EQ(linhasDe(pasta(QStringLiteral("LogPellu/Estoque/ESTOQUE_NEGATIVO_9.txt"))),
+        (QStringList { QStringLiteral("linha 1"), QStringLiteral("linha 2") }));
+    EXPECT_TRUE(Arquivo_Existe(QStringLiteral("LOGPELLU\\estoque")));
+
+    QStringList memo;
+    for (int i = 1; i <= 30; ++i)
+        memo << QStringLiteral("Título %1").arg(i);
+    const QString titulos = pasta(QStringLiteral("Titulos.txt"));
+    ASSERT_TRUE(Grava_Memo_Arquivo(titulos, memo, 0));
+    EXPECT_EQ(linhasDe(titulos).size(), 30);
+    QPlainTextEdit edicao;
+    edicao.setPlainText(memo.join(QLatin1Char('\n')));
+    ASSERT_TRUE(Grava_Memo_Arquivo(titulos, edicao, 25));
+    EXPECT_EQ(linhasDe(titulos), memo.mid(0, 25)) << "the old file is replaced";
+    EXPECT_FALSE(Grava_Memo_Arquivo(pasta(QStringLiteral("NaoExiste/x.txt")), memo, 0)) << "its folder is not made";
+}
+
+class LogPedido : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        plataforma::fixarRelogio(kMomento);
+    }
+    // What the order entry does at the start of a save.
+    QString abrirLogPedido()
+    {
+        Prepara_Arquivo_Log_PedOrc(QStringLiteral("PED_01"));
+        Sessao& s = sessao();
+        s.sArquivoLogAtual = s.sPastaLogPedOrc + s.sNomeLogPedOrc;
+        return plataforma::caminhoLocal(s.sArquivoLogAtual);
+    }
+};
+
+TEST_F(LogPedido, NomePorMilissegundoELetraLivre)
+{
+    const QString primeiro = abrirLogPedido();
+    EXPECT_EQ(sessao().sNomeLogPedOrc, QStringLiteral("PED_01_Hora14_Min05_Seg09_Ms123A.txt"));
+    EXPECT_TRUE(sessao().sPastaLogPedOrc.endsWith(QStringLiteral("LogPellu\\Grava_PedOrc\\Ano2024_Mes03_Dia07\\")));
+    EXPECT_TRUE(QDir(QFileInfo(primeiro).absolutePath()).exists()) << "the day folder is made by the preparation";
+
+    ASSERT_TRUE(Grava_Log_PedOrc(QStringLiteral("PED_01"), QStringLiteral("10a"), QStringLiteral("gravando")));
+    // From now on the shared routines write into the order's log, without a header.
+    EXPECT_EQ(Grava_Log_Diversos(QStringLiteral("11a"), QStringLiteral("diversos")), 1);
+    const QStringList linhas = linhasDe(primeiro);
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(linhas[1], QStringLiteral("07/03/24 14:05:09:123 linhaID 10a gravando"));
+    EXPECT_EQ(linhas[3], QStringLiteral("07/03/24 14:05:09:123 linhaID 11a diversos"));
+
+    abrirLogPedido();
+    EXPECT_EQ(sessao().sNomeLogPedOrc, QStringLiteral("PED_01_Hora14_Min05_Seg09_Ms123B.txt"));
+}
+
+TEST_F(LogPedido, ChaveDesligadaNaoGravaNada)
+{
+    ASSERT_TRUE(
+        ConfigGrava(QStringLiteral("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC"), QStringLiteral("N"), QStringLiteral("N")));
+    const QString caminho = abrirLogPedido();
+    EXPECT_EQ(Grava_Log_Diversos(QStringLiteral("1"), QStringLiteral("x")), 0);
+    EXPECT_TRUE(Grava_Log_PedOrc(QStringLiteral("PED_01"), QStringLiteral("1"), QStringLiteral("x")));
+    EXPECT_FALSE(QFile::exists(caminho));
+    EXPECT_FALSE(QDir(pasta(QStringLiteral("LogPellu/Diversos"))).exists());
+}
+
+TEST_F(LogPedido, AndamentoNoMemo)
+{
+    QPlainTextEdit memo;
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("PEDIDO-EXIBIR_MSG_DETALHADAS_DO_ANDAMENTO_GRAVACAO_PED_ORC"),
+        QStringLiteral("N"), QStringLiteral("N")));
+    Mostra_Andamento_Gravacao_Memo(&memo, QStringLiteral("oculta"));
+    Mostra_Andamento_Gravacao_Memo(&memo, QStringLiteral("|FORCADO|Gravando itens"));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("PEDIDO-EXIBIR_MSG_DETALHADAS_DO_ANDAMENTO_GRAVACAO_PED_ORC"),
+        QStringLiteral("S"), QStringLiteral("N")));
+    Mostra_Andamento_Gravacao_Memo(&memo, QString(35, QLatin1Char('-')) + QStringLiteral(" fim"));
+    EXPECT_EQ(memo.toPlainText(),
+        QStringLiteral("Gravando itens\n14:05:09 ") + QString(35, QLatin1Char('-')) + QStringLiteral(" fim"));
+}
+
+TEST_F(LogPedido, EnvioNFeSemCaminhoUsaONumeroDoDocumento)
+{
+    {
+        UnidadeDeTrabalho unidade;
+        InsereRegisto(QStringLiteral("VEN_BASIC"), { QStringLiteral("CHAVE_TABELA"), QStringLiteral("NR_PED_ORC_OS") },
+            { 4321, QStringLiteral("PED01-77") }, unidade);
+        unidade.commit();
+    }
+    sessao()._iChaveVenda_NFe = 4321;
+    EXPECT_EQ(Grava_Log_Envio_NFe(QString(), QStringLiteral("1"), QStringLiteral("a")), 1);
+    EXPECT_EQ(Grava_Log_Envio_NFe(QString(), QStringLiteral("2"), QStringLiteral("b")), 1);
+    const QString dia = pasta(QStringLiteral("LogPellu/Envio_NFe/Ano2024_Mes03_Dia07/"));
+    EXPECT_EQ(linhasDe(dia + QStringLiteral("PED01-77A.txt")).last(), QStringLiteral("linhaID 1 a"));
+    EXPECT_EQ(linhasDe(dia + QStringLiteral("PED01-77B.txt")).last(), QStringLiteral("linhaID 2 b"))
+        << "a fresh file at every call";
+}
+
+} // namespace
+} // namespace pellurix
