@@ -2,10 +2,13 @@
 
 #include "platform/Caminhos.h"
 #include "platform/Encerramento.h"
+#include "platform/Internet.h"
+#include "platform/LinhaComando.h"
 #include "platform/Relogio.h"
 #include "platform/Sistema.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
+#include "shared/sistema/AvisoAguarde.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -39,6 +42,11 @@ void AmbienteTeste::SetUp()
 
 void AmbienteTeste::TearDown()
 {
+    // Seams a test may have replaced go back to the program's own.
+    plataforma::limparParametrosPrograma();
+    plataforma::definirCaminhoExecutavel({});
+    plataforma::definirSondaInternet(nullptr);
+    definirAvisoAguarde({}, {});
     for (const QString& texto : m_mensagens->inesperadas())
         ADD_FAILURE() << "mensagem sem resposta preparada: " << texto.toStdString();
     definirApresentadorMensagens(nullptr);

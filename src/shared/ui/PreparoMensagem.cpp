@@ -7,6 +7,8 @@
 
 #include <QStringDecoder>
 
+#include <optional>
+
 namespace pellurix {
 
 namespace {

@@ -107,12 +107,14 @@ void executaPing(const QString& servidor, AchadosRecon& achados)
 QString ExtraiServidor(const QString& caminho)
 {
     const QString t = caminho.trimmed();
-    if (t.isEmpty())
-        return {};
-    if (t.contains(QLatin1Char('/')))
-        return t.left(t.indexOf(QLatin1Char('/')));
     const int doisPontos = t.indexOf(QLatin1Char(':'));
-    return doisPontos < 0 ? QString() : t.left(doisPontos);
+    if (doisPontos < 0)
+        return {};
+    // "srv/3050:path": the "/" before the colon separates the port. A "/" after it belongs to the path.
+    const int barra = t.indexOf(QLatin1Char('/'));
+    const QString servidor = barra >= 0 && barra < doisPontos ? t.left(barra) : t.left(doisPontos);
+    // "C:\Dados\BASE.FDB" names a drive, not a server.
+    return servidor.size() == 1 && servidor[0].isLetter() ? QString() : servidor;
 }
 
 QString pastaLogsRede() { return QStringLiteral("C:\\Quorvane_Logs_Local\\"); }

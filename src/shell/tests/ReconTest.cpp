@@ -24,6 +24,7 @@ TEST(Recon, ExtraiServidor)
 {
     const struct { const char* caminho; const char* servidor; } casos[] = {
         {"servidor/3050:C:\\Dados\\BASE.FDB", "servidor"}, {"servidor:C:\\Dados\\BASE.FDB", "servidor"},
+        {"127.0.0.1:/srv/dados/base.fdb", "127.0.0.1"}, {"C:\\Dados\\BASE.FDB", ""},
         {"/home/dados/base.fdb", ""}, {"base.fdb", ""}, {"  ", ""},
     };
     for (const auto& c : casos)
