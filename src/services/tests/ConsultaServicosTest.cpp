@@ -1,30 +1,17 @@
 #include "services/ConsultasServicos.h"
-#include "shared/consultas/Consultas.h"
-#include "shared/data/DadosCad.h"
 #include "testsupport/AmbienteTeste.h"
-
-#include <QApplication>
-#include <QDialog>
-#include <QTimer>
+#include "testsupport/ConsultasTeste.h"
 
 namespace pellurix {
 namespace {
 
-class ConsultaServicos : public BancoTeste { };
+class ConsultaServicos : public BancoTeste {};
 
 // Every look-up opens on the schema (its SELECT runs) and closes with Cancel on Esc.
 TEST_F(ConsultaServicos, AbremNoEsquemaEFechamComEsc)
 {
     registrarConsultasServicos();
-    for (const char* formulario : { "TF_Cons_AndaOS", "TF_Cons_GruposDeServicos" }) {
-        QTimer::singleShot(0, [] {
-            if (auto* consulta = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                consulta->reject();
-        });
-        RespostaConsulta r;
-        EXPECT_NO_THROW(r = Abre_Consulta_Registrada({ QString::fromLatin1(formulario), {}, {} })) << formulario;
-        EXPECT_EQ(r.resultado, ResultadoCancelar) << formulario;
-    }
+    esperarConsultasAbremEFecham({ "TF_Cons_AndaOS", "TF_Cons_GruposDeServicos" });
 }
 
 } // namespace

@@ -148,23 +148,7 @@ void TF_SenhaLogon::accept()
 
 bool TF_SenhaLogon::teclasProprias(QKeyEvent* evento)
 {
-    switch (evento->key()) {
-    case Qt::Key_Escape:
-        reject();
-        return true;
-    case Qt::Key_F12:
-        accept();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (focusWidget() == C_Senha) {
-            accept();
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
+    return teclasDeDialogo(evento, C_Senha);
 }
 
 void TF_SenhaLogon::showEvent(QShowEvent* evento)

@@ -142,23 +142,7 @@ void TF_DialogoBox::rg1Click(int item)
 
 bool TF_DialogoBox::teclasProprias(QKeyEvent* evento)
 {
-    switch (evento->key()) {
-    case Qt::Key_Escape:
-        reject();
-        return true;
-    case Qt::Key_F12:
-        accept();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (focusWidget() == C_TextoDig) {
-            accept();
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
+    return teclasDeDialogo(evento, C_TextoDig);
 }
 
 void TF_DialogoBox::showEvent(QShowEvent* evento)

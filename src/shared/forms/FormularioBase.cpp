@@ -63,6 +63,26 @@ bool FormularioBase::previsualizarTecla(QKeyEvent* evento)
     return tecla != evento->key();
 }
 
+bool FormularioBase::teclasDeDialogo(QKeyEvent* evento, const QWidget* campoPrincipal)
+{
+    switch (evento->key()) {
+    case Qt::Key_Escape:
+        reject();
+        return true;
+    case Qt::Key_F12:
+        accept();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focusWidget() != campoPrincipal)
+            return false;
+        accept();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool FormularioBase::teclasProprias(QKeyEvent*)
 {
     return false;

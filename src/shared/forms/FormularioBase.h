@@ -40,6 +40,8 @@ protected:
     virtual void teclasPadrao(int& tecla, Qt::KeyboardModifiers shift);
     // Appearance on activation (MudaCor_e_Padrao_Inicial_DosObjetos with the form's kind).
     virtual void aoAtivar();
+    // The keys of a one-field dialog: Esc cancels, F12 confirms, Enter in its main field confirms.
+    bool teclasDeDialogo(QKeyEvent* evento, const QWidget* campoPrincipal);
 
     bool event(QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
