@@ -110,8 +110,10 @@ QString MostraCampo(const QString& tabela, const QString& campoPesquisa, const Q
     else if (valor == QLatin1String("GEN"))
         sql = QStringLiteral("Select gen_id (") + tab + QStringLiteral(", 1 ) from RDB$DATABASE");
     else {
+        // The searched value is cast so that a text longer than the column finds nothing instead of
+        // raising a truncation error.
         sql = QStringLiteral("Select ") + retorno + QStringLiteral(" From ") + tab + QLatin1Char('\n') + QStringLiteral("Where ")
-            + coluna + QStringLiteral(" = ?");
+            + coluna + QStringLiteral(" = CAST(? AS VARCHAR(1024))");
         valores << valor;
     }
     if (valor != QLatin1String("GEN")) {

@@ -75,6 +75,8 @@ TEST_F(SqlGenerico, MostraCampoEVariantes)
     EXPECT_EQ(MostraCampo_Sum(t, QStringLiteral("QUANT"), Condicao(QStringLiteral(" AND CODIGO = ?"), {2})), QStringLiteral("0"));
     // A value that would break a statement built by concatenation is only a value here.
     EXPECT_EQ(MostraCampo_Txt(t, QStringLiteral("NOME"), QStringLiteral("X' OR '1'='1"), codigo), QString());
+    EXPECT_EQ(MostraCampo_Txt(t, QStringLiteral("NOME"), QString(300, QLatin1Char('A')), codigo), QString())
+        << "a value longer than the column finds nothing";
 }
 
 TEST_F(SqlGenerico, ErrosDeProgramacaoNoMostraCampo)
