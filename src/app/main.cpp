@@ -1,16 +1,43 @@
 #include "app/Instalacao.h"
+#include "platform/InstanciaUnica.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
+#include "shared/ini/IniLocal.h"
+#include "shared/sistema/VariaveisGlobais.h"
+#include "shared/ui/Espera.h"
 #include "shared/ui/ExibeMsg.h"
 #include "shell/ProgramaPrincipal.h"
-#include "shell/TF_Recon.h"
 #include "shell/TF_Menu_Pellurix.h"
+#include "shell/TF_Recon.h"
+#include "shell/janelas/Janelas.h"
+#include "shell/logon/TF_Senha.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QPointer>
 #include <QTextStream>
-
 #include <memory>
+
+namespace {
+// What a second start asks of this copy: its window in front (the main window, else the one in use).
+void trazerParaFrente(QWidget* principal)
+{
+    QWidget* janela = principal ? principal : QApplication::activeModalWidget();
+    if (!janela) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                janela = w;
+        }
+    }
+    if (!janela)
+        return;
+    janela->showNormal();
+    janela->raise();
+    janela->activateWindow();
+    QApplication::alert(janela);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,9 +45,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pellurix"));
     QApplication::setApplicationVersion(QStringLiteral(PELLURIX_VERSAO));
     using namespace pellurix;
-    reiniciarSessao();
-    sessao().sVersaoSistema = Texto_Versao(QApplication::applicationVersion());
 
+    // Preparing: session, folders, date format, the installation on its first start.
+    reiniciarSessao();
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     try {
         const QString aviso = Prepara_Instalacao(QStringLiteral(PELLURIX_BANCO_MODELO));
         if (!aviso.isEmpty())
@@ -29,13 +57,61 @@ int main(int argc, char** argv)
         ExibeMsg(textoDoErro(erro), QStringLiteral("INSTALAÇÃO"), MsgErro);
         return 1;
     }
+    Inicializa_Variaveis_Globais();
+    sessao().iCodigoFilial = 0;
+    sessao().iCodigoUsuario = 0;
+    Limpa_Arquivos_Inicio();
+    Instala_Janelas_Acesso();
 
+    std::unique_ptr<TF_Splash> splash;
+    const int tempoSplash = Tempo_Tela_Abertura();
+    if (tempoSplash >= 0) {
+        splash = std::make_unique<TF_Splash>();
+        splash->show();
+        Espera_Sem_Bloquear(tempoSplash);
+        if (splash->terminoPedido())
+            return 0;
+    }
+    Define_Versao_Sistema(QApplication::applicationVersion());
+    Copia_Executavel_Versao();
+
+    // Connecting.
+    plataforma::InstanciaUnica instancia(QStringLiteral("Quorvane.exe"));
+    QPointer<QWidget> principal;
+    instancia.aoPedirAtivacao([&principal] { trazerParaFrente(principal); });
     TF_DadosCad dados;
     TF_Recon recon(Servidor_Banco_Local());
-    if (!Inicia_Conexao_Sistema(recon))
+    if (!Inicia_Conexao_Sistema(recon, [&instancia] { return !instancia.adquirir(); }))
         return 1;
 
+    // Guarding.
+    if (!Verifica_Instancia_Unica(instancia))
+        return 0;
+    if (!Backup_Obrigatorio())
+        return 0;
+    splash.reset();
+    Cria_Pasta_Matriz();
+    if (!Verifica_Configuracao_Estrutura())
+        return 0;
+
+    // Logon.
+    if (!Mostra_Logon(QStringLiteral("Digite a senha : "), false, true))
+        return 0;
+
+    // Opening.
+    Mostra_TEFAguarde(QStringLiteral("Aguarde..."));
+    if (!Prepara_Sessao_Logada()) {
+        Fecha_TEFAguarde();
+        return 0;
+    }
     TF_Menu_Pellurix menu;
+    principal = &menu;
     menu.show();
-    return QApplication::exec();
+    Fecha_TEFAguarde();
+    Inicia_Gerenciador_Contingencia();
+
+    // Running, until the main window closes.
+    const int resultado = QApplication::exec();
+    instancia.liberar();
+    return resultado;
 }

@@ -48,20 +48,23 @@ bool consultaSimples()
     }
 }
 
-// Runs the diagnostics on a worker and waits for them while the window's events go on.
-AchadosRecon diagnosticarEmSegundoPlano(const TestesRecon& testes)
+// Runs a step on a worker thread and waits for it while the window's events go on (the watchdog, the
+// buttons). The step never touches the main connection.
+template <class Passo> void emSegundoPlano(Passo passo)
 {
-    const QString arquivo = arquivoConfigIB();
-    const QString pasta = sessao().sPastaSistema;
-    const QString databaseAtual = Le_ConfigIB(QStringLiteral("Database"));
-    auto resultado = std::make_shared<AchadosRecon>();
     QEventLoop espera;
-    std::unique_ptr<QThread> trabalho(QThread::create([=] { *resultado = diagnosticarConexao(arquivo, pasta, testes, databaseAtual); }));
+    std::unique_ptr<QThread> trabalho(QThread::create(std::move(passo)));
     QObject::connect(trabalho.get(), &QThread::finished, &espera, &QEventLoop::quit);
     trabalho->start();
     espera.exec();
     trabalho->wait();
-    return *resultado;
+}
+
+// The database the main connection names now (empty when none was configured).
+QString databaseEmUso()
+{
+    const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("SQLConnection1"), false);
+    return db.isValid() ? db.databaseName() : QString();
 }
 } // namespace
 
@@ -76,6 +79,8 @@ TF_Recon::TF_Recon(bool servidorLocal, QWidget* pai) : QDialog(pai), m_servidorL
     setObjectName(QStringLiteral("F_Recon"));
     setWindowTitle(QStringLiteral("Reconexão de Rede"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Shown by the watchdog too: the rest of the program waits for the connection either way.
+    setWindowModality(Qt::ApplicationModal);
     setStyleSheet(QStringLiteral("TF_Recon{background:white;border:5px solid navy;}"));
     resize(760, 520);
 
@@ -139,26 +144,43 @@ bool TF_Recon::aguardeVisivel() const { return m_painelAguarde->isVisible(); }
 AchadosRecon TF_Recon::checar()
 {
     AchadosRecon a;
-    a.configuracaoAusente = !QFileInfo::exists(plataforma::caminhoLocal(arquivoConfigIB()));
-    if (!a.configuracaoAusente && consultaSimples()) {
-        a.conexaoOk = true;
-        return a;
+    const QString arquivo = arquivoConfigIB();
+    a.configuracaoAusente = !QFileInfo::exists(plataforma::caminhoLocal(arquivo));
+    if (!a.configuracaoAusente) {
+        if (consultaSimples()) {
+            a.conexaoOk = true;
+            return a;
+        }
+        auto testeOk = std::make_shared<bool>(false);
+        emSegundoPlano([arquivo, testeOk] { *testeOk = testaConexaoConfigurada(arquivo); });
+        a.conexaoTesteOk = *testeOk;
+        // The database answers a connection of its own: the main connection is opened again here, on
+        // the main thread, and only a query that then works counts as a working connection.
+        a.consultaFalhou = true;
+        if (a.conexaoTesteOk && Conecta_Banco_Dados(QStringLiteral("Database"), false))
+            a.consultaFalhou = !consultaSimples();
     }
-    a = diagnosticarEmSegundoPlano(testes);
-    // The test connection answered: the main connection is opened again here, on the main thread.
-    if (a.conexaoTesteOk && Conecta_Banco_Dados(QStringLiteral("Database"), false))
-        a.consultaFalhou = !consultaSimples();
     a.conexaoOk = !a.configuracaoAusente && !a.consultaFalhou;
-    return a;
+    if (a.conexaoOk)
+        return a;
+    auto achados = std::make_shared<AchadosRecon>(a);
+    const QString pasta = sessao().sPastaSistema;
+    const QString database = databaseEmUso();
+    const TestesRecon t = testes;
+    emSegundoPlano([=] { diagnosticarFalha(*achados, arquivo, pasta, t, database); });
+    return *achados;
 }
 
 bool TF_Recon::verificaConexao()
 {
     Grava_Log_Diversos(QString(), QStringLiteral("Iniciou verificaConexao "));
     bool primeiraOk = false;
+    // A new check starts a new story: a series cancelled before does not hide this one's details.
+    m_cancelado = false;
     try {
-        // A check slower than the watchdog shows the waiting panel while it goes on.
-        QTimer vigia;
+        // A check slower than the watchdog shows the waiting panel while it goes on; the window then
+        // holds the screen as it does for a failed check.
+        QTimer vigia(this);
         vigia.setSingleShot(true);
         connect(&vigia, &QTimer::timeout, this, [this] {
             if (!isVisible()) {
@@ -188,7 +210,7 @@ void TF_Recon::ResultadoVerificacao(const AchadosRecon& achados)
     if (achados.conexaoOk) {
         if (isVisible()) {
             m_podeFechar = true;
-            hide();
+            accept();
         }
         return;
     }
@@ -204,6 +226,7 @@ void TF_Recon::ResultadoVerificacao(const AchadosRecon& achados)
 
 void TF_Recon::showEvent(QShowEvent* evento)
 {
+    m_aguarde->setText(m_servidorLocal ? QStringLiteral("Aguarde, tentando reconectar ao Banco de Dados...") : kAguardeRede);
     m_tituloAguarde->setText(m_servidorLocal ? QStringLiteral("Conexão Perdida - Banco de Dados (FireBird)")
                                              : QStringLiteral("Conexão Perdida - Rede Local"));
     m_cancelar->setVisible(true);
@@ -238,12 +261,20 @@ void TF_Recon::closeEvent(QCloseEvent* evento)
     QDialog::closeEvent(evento);
 }
 
+void TF_Recon::done(int resultado)
+{
+    // However the window closes, the next incident starts from the default message.
+    m_mensagem.clear();
+    QDialog::done(resultado);
+}
+
 void TF_Recon::MostraAguarde(bool mostrar, const QString& texto, const QString& textoTentativa)
 {
     QString t = texto;
     if (m_servidorLocal) {
-        if (t.toUpper().contains(QStringLiteral("REDE LOCAL")))
-            t.replace(t.indexOf(QStringLiteral("à rede local"), 0, Qt::CaseInsensitive), 12, QStringLiteral("ao Banco de Dados"));
+        const int posicao = t.indexOf(QStringLiteral("à rede local"), 0, Qt::CaseInsensitive);
+        if (t.toUpper().contains(QStringLiteral("REDE LOCAL")) && posicao >= 0)
+            t.replace(posicao, 12, QStringLiteral("ao Banco de Dados"));
         m_tituloAguarde->setText(QStringLiteral("Conexão Perdida - Banco de Dados (FireBird)"));
     } else {
         m_tituloAguarde->setText(QStringLiteral("Conexão Perdida - Rede Local"));
@@ -261,7 +292,10 @@ void TF_Recon::MontaMensagem()
 {
     const MensagemRecon m = pellurix::MontaMensagem(m_achados, testes, m_servidorLocal, m_cancelado);
     m_titulo->setText(m.titulo);
-    m_titulo->setStyleSheet(QStringLiteral("color:red;font:bold %1pt;").arg(m.tamanhoTitulo * 2 / 3));
+    m_titulo->setStyleSheet(QStringLiteral("color:red;font:bold %1pt;").arg(m.tamanhoTitulo));
+    m_tituloAguarde->setText(m_servidorLocal ? QStringLiteral("Conexão Perdida - Banco de Dados (FireBird)")
+                                             : QStringLiteral("Conexão Perdida - Rede Local"));
+    m_tituloAguarde->setStyleSheet(QStringLiteral("color:red;font:bold %1pt;").arg(m.tamanhoTitulo));
     m_mensagem = m.mensagem;
     m_memo->setPlainText(m_mensagem);
 }

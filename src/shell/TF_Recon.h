@@ -52,6 +52,9 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
+public slots:
+    void done(int resultado) override;
+
 private:
     AchadosRecon checar();
     void IniciaReconModoLoop();

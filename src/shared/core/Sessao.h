@@ -63,6 +63,8 @@ struct Sessao {
     bool bSuprimeEnterComoTab = false;
     // "OK" on a remote installation.
     QString sInstalacaoRemota;
+    // Code of the user whose rights the rights editor shows; its opener sets it.
+    QString sUsuarioAcessos;
 
     // Current operation log (an order-save log once an order was saved in this run).
     QString sArquivoLogAtual;
@@ -79,8 +81,11 @@ struct Sessao {
     // Terminal settings loaded from that file.
     TConfigLocalMaq ConfigLocalMaq;
 
-    // Version text of the running program, built at start-up.
+    // Version text of the running program, built at start-up; the product line and the caption made of
+    // both ("Pellurix Liberação : 2024.001.005").
     QString sVersaoSistema;
+    QString sRegistroVersao;
+    QString sTituloVersao;
 
     // True while this copy runs as the NFC-e contingency manager.
     bool bGerenciadorContingencia = false;

@@ -4,6 +4,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/dialogos/EditRegras.h"
+#include "shared/dialogos/JanelasAcesso.h"
 #include "shared/forms/Acesso.h"
 #include "shared/seguranca/Senhas.h"
 #include "shared/ui/ExibeMsg.h"
@@ -190,6 +191,8 @@ void TF_AutorizaAcesso::showEvent(QShowEvent* evento)
 
 bool Solicita_Autorizacao(const QString& rotulo, const QString& acao, const QString& mensagem, bool somenteGerente)
 {
+    if (janelaAutorizacao())
+        return janelaAutorizacao()(rotulo, PedidoAutorizacao { acao, somenteGerente, false, Decimal(), 0 }, mensagem);
     TF_AutorizaAcesso dialogo;
     dialogo.configurar(rotulo, PedidoAutorizacao { acao, somenteGerente, false, Decimal(), 0 }, mensagem);
     return Executa_Dialogo(dialogo) == QDialog::Accepted;
@@ -198,6 +201,8 @@ bool Solicita_Autorizacao(const QString& rotulo, const QString& acao, const QStr
 bool Solicita_Autorizacao_Desconto(const QString& rotulo, const QString& acao, const QString& mensagem,
     bool somenteGerente, const Decimal& desconto, int plano)
 {
+    if (janelaAutorizacao())
+        return janelaAutorizacao()(rotulo, PedidoAutorizacao { acao, somenteGerente, true, desconto, plano }, mensagem);
     TF_AutorizaAcesso dialogo;
     dialogo.configurar(rotulo, PedidoAutorizacao { acao, somenteGerente, true, desconto, plano }, mensagem);
     return Executa_Dialogo(dialogo) == QDialog::Accepted;

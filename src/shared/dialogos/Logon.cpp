@@ -2,6 +2,7 @@
 
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/EditRegras.h"
+#include "shared/dialogos/JanelasAcesso.h"
 #include "shared/forms/Acesso.h"
 #include "shared/forms/Controles.h"
 #include "shared/seguranca/Senhas.h"
@@ -159,6 +160,8 @@ void TF_SenhaLogon::showEvent(QShowEvent* evento)
 
 bool Efetuar_Logon(const QString& prompt, bool somentePrincipal, bool listaFiliais)
 {
+    if (janelaLogon())
+        return janelaLogon()(prompt, somentePrincipal, listaFiliais);
     TF_SenhaLogon dialogo;
     dialogo.configurar(prompt, somentePrincipal, listaFiliais);
     return Executa_Dialogo(dialogo) == QDialog::Accepted;

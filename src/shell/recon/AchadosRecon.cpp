@@ -119,22 +119,20 @@ QString ExtraiServidor(const QString& caminho)
 
 QString pastaLogsRede() { return QStringLiteral("C:\\Quorvane_Logs_Local\\"); }
 
-AchadosRecon diagnosticarConexao(const QString& arquivoConfigIB, const QString& pastaSistema, const TestesRecon& testes,
-                                 const QString& databaseAtual)
+bool testaConexaoConfigurada(const QString& arquivoConfigIB)
 {
-    AchadosRecon a;
-    a.configuracaoAusente = !QFileInfo::exists(plataforma::caminhoLocal(arquivoConfigIB));
-    if (!a.configuracaoAusente) {
-        try {
-            a.conexaoTesteOk = testaConexao(arquivoConfigIB);
-        } catch (...) {
-            a.conexaoTesteOk = false;
-        }
+    try {
+        return testaConexao(arquivoConfigIB);
+    } catch (...) {
+        return false;
     }
-    a.consultaFalhou = !a.conexaoTesteOk;
+}
+
+void diagnosticarFalha(AchadosRecon& a, const QString& arquivoConfigIB, const QString& pastaSistema, const TestesRecon& testes,
+                       const QString& databaseAtual)
+{
     if (testes.leitura) {
-        a.configuracaoLegivel = !Le_Valor_Ini(arquivoConfigIB, QStringLiteral("ibConnection"), QStringLiteral("Database"))
-                                     .isEmpty();
+        a.configuracaoLegivel = !Le_Valor_Ini(arquivoConfigIB, QStringLiteral("ibConnection"), QStringLiteral("Database")).isEmpty();
     }
     if (testes.gravacao)
         a.arquivoGravado = testaGravacao(pastaSistema);
@@ -143,6 +141,17 @@ AchadosRecon diagnosticarConexao(const QString& arquivoConfigIB, const QString& 
         servidor = ExtraiServidor(Le_Valor_Ini(arquivoConfigIB, QStringLiteral("ibConnection"), QStringLiteral("Database")));
     if (testes.ping && !servidor.trimmed().isEmpty())
         executaPing(servidor.trimmed(), a);
+}
+
+AchadosRecon diagnosticarConexao(const QString& arquivoConfigIB, const QString& pastaSistema, const TestesRecon& testes,
+                                 const QString& databaseAtual)
+{
+    AchadosRecon a;
+    a.configuracaoAusente = !QFileInfo::exists(plataforma::caminhoLocal(arquivoConfigIB));
+    if (!a.configuracaoAusente)
+        a.conexaoTesteOk = testaConexaoConfigurada(arquivoConfigIB);
+    a.consultaFalhou = !a.configuracaoAusente && !a.conexaoTesteOk;
+    diagnosticarFalha(a, arquivoConfigIB, pastaSistema, testes, databaseAtual);
     return a;
 }
 

@@ -40,8 +40,15 @@ struct MensagemRecon {
 };
 MensagemRecon MontaMensagem(const AchadosRecon& achados, const TestesRecon& testes, bool servidorLocal, bool cancelado);
 
-// Runs the diagnostics of a failed check off the main thread: configuration file, a separate test
-// connection (its own, never the main one), read and write tests, ping by argument vector.
+// A separate connection built from the configuration file (its own, never the main one) opens.
+bool testaConexaoConfigurada(const QString& arquivoConfigIB);
+
+// The diagnostics of a failed check, each with its errors ignored: read and write tests, the server
+// name (of the database in use, else of the configuration) and the ping, by argument vector.
+void diagnosticarFalha(AchadosRecon& achados, const QString& arquivoConfigIB, const QString& pastaSistema, const TestesRecon& testes,
+                       const QString& databaseAtual);
+
+// Both of the above off the main thread's state: configuration file, test connection, diagnostics.
 AchadosRecon diagnosticarConexao(const QString& arquivoConfigIB, const QString& pastaSistema, const TestesRecon& testes,
                                  const QString& databaseAtual);
 

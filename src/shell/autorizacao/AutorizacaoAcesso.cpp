@@ -1,0 +1,223 @@
+#include "shell/autorizacao/AutorizacaoAcesso.h"
+
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/dialogos/EditRegras.h"
+#include "shared/forms/Acesso.h"
+#include "shared/seguranca/Senhas.h"
+#include "shared/ui/ExibeMsg.h"
+#include "shell/acessos/TabelaAcessos.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace pellurix {
+
+namespace {
+QString codigoTresDigitos(int codigo)
+{
+    return QString::number(codigo).rightJustified(3, QLatin1Char('0'));
+}
+
+QString comoNumero(const Decimal& valor)
+{
+    return valor.normalizado().toString().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString inicioRecusa(int usuario)
+{
+    return QStringLiteral("Prezado usuário ") + Nome_Funcionario(usuario) + QLatin1Char('-')
+        + codigoTresDigitos(usuario) + QStringLiteral(", |")
+        + QStringLiteral("estás tentando autorizar esta transação, |");
+}
+} // namespace
+
+Decimal Desconto_Maximo_Funcionario(int funcionario, int plano)
+{
+    if (funcionario == 1)
+        return Decimal::fromString(u"100");
+    QSqlQuery q = Executa_Select(QStringLiteral("select max(DESCONTO_MAXIMO_ATE) from FUNCIONA_COMISSAO where "
+                                                "CODIGO_FUNCIONA = ? and CODIGO_PLANO_PG = ?"),
+        { funcionario, plano });
+    if (!q.next() || q.value(0).isNull())
+        return Decimal();
+    return decimalDoCampo(q, 0);
+}
+
+QStringList Linhas_Acesso_Negado(const QString& acao)
+{
+    const int usuario = sessao().iCodigoUsuario;
+    return { QStringLiteral("Acesso negado."), QString(),
+        QStringLiteral("Prezado usuário ") + Nome_Funcionario(usuario) + QLatin1Char('-') + codigoTresDigitos(usuario)
+            + QLatin1Char(','),
+        QStringLiteral("você não tem acesso para :"), QLatin1Char('[') + Descricao_Acesso(acao) + QLatin1Char(']') };
+}
+
+std::optional<int> Confirma_Autorizacao_Acesso(const QString& senha, const PedidoAutorizacao& pedido)
+{
+    Sessao& s = sessao();
+    s.iCodigoAutorizador = 0;
+    const QString acao = pedido.acao.trimmed();
+    const std::optional<int> encontrado = Localiza_Usuario_Por_Senha(senha);
+    if (!encontrado || *encontrado <= 0) {
+        ExibeMsg(QStringLiteral("Senha inexistente"), QStringLiteral("ACESSO NEGADO"), MsgErro);
+        return std::nullopt;
+    }
+    const int usuario = *encontrado;
+    const bool principal = Verifica_Usuario_Principal(usuario);
+    if (!acao.isEmpty() && !principal && Le_Acesso_Usuario(QString::number(usuario), acao).isEmpty()) {
+        const QString descricao = Descricao_Acesso(acao);
+        if (!pedido.modoDesconto) {
+            ExibeMsg(inicioRecusa(usuario) + QStringLiteral("porém você também não tem acesso para:|[") + descricao
+                    + QLatin1Char(']'),
+                QStringLiteral("AUTORIZAÇÃO NEGADA"), MsgErro);
+            return std::nullopt;
+        }
+        const Decimal limite = Desconto_Maximo_Funcionario(usuario, pedido.plano);
+        if (limite < pedido.desconto) {
+            ExibeMsg(inicioRecusa(usuario)
+                    + QStringLiteral("porém seu limite de desconto para este plano de pagamento é:|[")
+                    + comoNumero(limite) + QStringLiteral("%]"),
+                QStringLiteral("AUTORIZAÇÃO NEGADA"), MsgErro);
+            return std::nullopt;
+        }
+    }
+    if (Usuario_Desativado(usuario))
+        return std::nullopt;
+    if (pedido.somenteGerente && !principal) {
+        ExibeMsg(QStringLiteral("Acesso negado.||Acesso restrito apenas ao gerente de sistema !"),
+            QStringLiteral("ACESSO NEGADO"), MsgErro);
+        return std::nullopt;
+    }
+    s.iCodigoAutorizador = usuario;
+    return usuario;
+}
+
+bool Mostra_Autorizacao(const QString& rotulo, const PedidoAutorizacao& pedido, const QString& mensagem)
+{
+    shell::TF_AutorizaAcesso dialogo;
+    dialogo.configurar(rotulo, pedido, mensagem);
+    return Executa_Dialogo(dialogo) == QDialog::Accepted;
+}
+
+namespace shell {
+
+TF_AutorizaAcesso::TF_AutorizaAcesso(QWidget* pai)
+    : FormularioBase(QStringLiteral("F_AutorizaAcesso"), QStringLiteral("CADASTRO"), pai)
+{
+    setWindowTitle(QStringLiteral("Autorização de acesso (F_AutorizaAcesso)"));
+    C_Mensagem_Usuario_Personalizada2 = new QPlainTextEdit(this);
+    C_Mensagem_Usuario_Personalizada2->setObjectName(QStringLiteral("C_Mensagem_Usuario_Personalizada2"));
+    C_Mensagem_Usuario_Personalizada2->setReadOnly(true);
+    C_Mensagem_Usuario_Personalizada2->setFocusPolicy(Qt::NoFocus);
+    C_Mensagem_Usuario_Personalizada2->setFont(QFont(QStringLiteral("Courier New"), 10));
+    C_Mensagem_Usuario_Personalizada2->setMinimumWidth(480);
+    Label_Senha = new QLabel(QStringLiteral("Senha para autorização"), this);
+    Label_Senha->setObjectName(QStringLiteral("Label_Senha"));
+    auto* senha = new TEditRegras(this);
+    senha->definirCaixa(CaixaEdit::Maiusculas);
+    C_Senha = senha;
+    C_Senha->setObjectName(QStringLiteral("C_Senha"));
+    C_Senha->setEchoMode(QLineEdit::Password);
+    C_Senha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    C_Senha->clear();
+    BtnOK = new QPushButton(QStringLiteral("F12 - &Confirma"), this);
+    BtnCancelar = new QPushButton(QStringLiteral("Esc - C&ancela"), this);
+    for (QPushButton* b : { BtnOK, BtnCancelar })
+        b->setAutoDefault(false);
+    connect(BtnOK, &QPushButton::clicked, this, &TF_AutorizaAcesso::BtnOKClick);
+    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(C_Mensagem_Usuario_Personalizada2);
+    layout->addWidget(Label_Senha);
+    layout->addWidget(C_Senha);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BtnOK);
+    botoes->addWidget(BtnCancelar);
+    layout->addLayout(botoes);
+}
+
+void TF_AutorizaAcesso::configurar(const QString& rotulo, const PedidoAutorizacao& pedido, const QString& mensagem)
+{
+    m_pedido = pedido;
+    Label_Senha->setText(rotulo);
+    QStringList linhas;
+    if (!pedido.acao.trimmed().isEmpty())
+        linhas = Linhas_Acesso_Negado(pedido.acao);
+    else if (!mensagem.isEmpty())
+        linhas = Linhas_Mensagem_Autorizacao(mensagem);
+    C_Mensagem_Usuario_Personalizada2->setPlainText(linhas.join(QLatin1Char('\n')));
+    C_Mensagem_Usuario_Personalizada2->setVisible(!linhas.isEmpty());
+}
+
+QStringList TF_AutorizaAcesso::linhasMensagem() const
+{
+    const QString texto = C_Mensagem_Usuario_Personalizada2->toPlainText();
+    return texto.isEmpty() ? QStringList() : texto.split(QLatin1Char('\n'));
+}
+
+void TF_AutorizaAcesso::BtnOKClick()
+{
+    if (const std::optional<int> usuario = Confirma_Autorizacao_Acesso(C_Senha->text(), m_pedido)) {
+        m_autorizador = *usuario;
+        accept();
+        return;
+    }
+    C_Senha->setFocus(Qt::OtherFocusReason);
+}
+
+PedidoEntrada TF_AutorizaAcesso::pedido() const
+{
+    PedidoEntrada p;
+    p.tipo = TipoEntrada::Autorizacao;
+    p.formulario = objectName();
+    p.titulo = windowTitle();
+    p.rotulo = Label_Senha->text();
+    p.inicial = m_pedido.acao;
+    p.opcoes = linhasMensagem();
+    return p;
+}
+
+QWidget* TF_AutorizaAcesso::campoDigitacao()
+{
+    return C_Senha;
+}
+
+bool TF_AutorizaAcesso::teclasProprias(QKeyEvent* evento)
+{
+    switch (evento->key()) {
+    case Qt::Key_F12:
+        BtnOKClick();
+        return true;
+    case Qt::Key_Escape:
+        reject();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focusWidget() == C_Senha && !C_Senha->text().trimmed().isEmpty()) {
+            BtnOKClick();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TF_AutorizaAcesso::showEvent(QShowEvent* evento)
+{
+    FormularioBase::showEvent(evento);
+    C_Senha->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace shell
+
+} // namespace pellurix

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "shared/core/Decimal.h"
+#include "shared/dialogos/Autorizacao.h"
+#include "shared/dialogos/Entradas.h"
+#include "shared/forms/FormularioBase.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// Authorisation of an action the logged user may not do alone: another user types his own password in
+// front of him. He authorises when he holds the action's code himself (a principal user holds every
+// code), or, for a discount, when his limit for the payment plan covers it, or, where only a manager may
+// decide, when he is a principal user. He then becomes iCodigoAutorizador, which the audit trail records.
+namespace pellurix {
+
+// The highest discount (percentage) the employee may give on the payment plan; the support technician
+// (user 1) always 100, an employee without a limit for the plan 0.
+Decimal Desconto_Maximo_Funcionario(int funcionario, int plano);
+
+// The lines the dialog shows when the logged user lacks the code: "Acesso negado.", an empty line, his
+// name and code, and the code's description in brackets.
+QStringList Linhas_Acesso_Negado(const QString& acao);
+
+// The dialog's confirmation: iCodigoAutorizador goes to 0, and to the authorising user's code only when
+// he authorises; each refusal is told in the message box. The authorising user's code when accepted.
+std::optional<int> Confirma_Autorizacao_Acesso(const QString& senha, const PedidoAutorizacao& pedido);
+
+// Shows the shell's authorisation dialog; true when somebody authorised. This is the dialog the shared
+// routines (Solicita_Autorizacao, Verifica_Acesso) show once the shell installed it.
+bool Mostra_Autorizacao(const QString& rotulo, const PedidoAutorizacao& pedido, const QString& mensagem);
+
+namespace shell {
+
+// The authorisation dialog (F_AutorizaAcesso). It closes with OK only for a password that authorises;
+// after a refusal it stays open with the password as typed.
+class TF_AutorizaAcesso : public FormularioBase, public DialogoEntrada {
+    Q_OBJECT
+public:
+    explicit TF_AutorizaAcesso(QWidget* pai = nullptr);
+    void configurar(const QString& rotulo, const PedidoAutorizacao& pedido, const QString& mensagem);
+    int autorizador() const { return m_autorizador; }
+    QStringList linhasMensagem() const;
+    void BtnOKClick();
+
+    QDialog* janela() override { return this; }
+    PedidoEntrada pedido() const override;
+    QWidget* campoDigitacao() override;
+
+    QLabel* Label_Senha = nullptr;
+    QLineEdit* C_Senha = nullptr;
+    QPlainTextEdit* C_Mensagem_Usuario_Personalizada2 = nullptr;
+    QPushButton* BtnOK = nullptr;
+    QPushButton* BtnCancelar = nullptr;
+
+protected:
+    bool teclasProprias(QKeyEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    PedidoAutorizacao m_pedido;
+    int m_autorizador = 0;
+};
+
+} // namespace shell
+
+} // namespace pellurix

@@ -1,0 +1,260 @@
+#include "testsupport/AmbienteTeste.h"
+
+#include "devices/ImpressoraFiscal.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/forms/Formularios.h"
+#include "shared/forms/FormularioBase.h"
+#include "shared/seguranca/Senhas.h"
+#include "shell/menu/ComandosFiscais.h"
+#include "shell/menu/ComandosMenu.h"
+#include "shell/tests/TelaTesteMenu.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+
+// Users: 1 principal (demo), 2 "ANA" with PRO_CONS and NF_EMITIR, 3 "BRUNO" without rights.
+class Comandos : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        QSqlQuery q(banco());
+        for (const char* sql : {
+                 "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (2, 'ANA', 1, 'N')",
+                 "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (3, 'BRUNO', 1, 'N')",
+                 "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (1, 2, 'PRO_CONS', 1)",
+                 "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (2, 2, 'NF_EMITIR', 1)",
+                 "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (3, 2, 'CF_REDUC_Z', 1)",
+             })
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+        UnidadeDeTrabalho unidade;
+        Grava_Senha_Usuario(2, QStringLiteral("ANA"), unidade);
+        Grava_Senha_Usuario(3, QStringLiteral("BRUNO"), unidade);
+        unidade.commit();
+        // Every screen of the table answers with a recording opener.
+        for (const ComandoMenu& c : Tabela_Comandos_Menu()) {
+            if (!c.alvo.isEmpty() && !c.alvo.startsWith(QLatin1Char('#')) && !Alvo_Registrado(c.alvo)) {
+                Registra_Alvo_Menu(c.alvo, [this](const ComandoMenu& comando) { abertos << comando.nome; });
+                registrados << c.alvo;
+            }
+        }
+    }
+    void TearDown() override
+    {
+        for (const QString& alvo : registrados)
+            Remove_Alvo_Menu(alvo);
+        BancoTeste::TearDown();
+    }
+
+    QStringList abertos;
+    QSet<QString> registrados;
+};
+
+TEST_F(Comandos, PrincipalAbreTodasAsTelasSemSenha)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("NOTA_FISCAL_ELETRONICA_HABILITADA"), QStringLiteral("S"), QString()));
+    sessao().iCodigoUsuario = 1;
+    QStringList esperados;
+    for (const ComandoMenu& c : Tabela_Comandos_Menu()) {
+        // The technician lock is asked of everybody; the rows disabled by design never run.
+        if (c.alvo.isEmpty() || c.alvo.startsWith(QLatin1Char('#')) || c.desabilitadoNoMenu || c.acessos.contains(kAcessoTecnico)
+            || c.nome == QLatin1String("Btn_NFeAnterior"))
+            continue;
+        if (c.nome == QLatin1String("MI_RelNFeSimplificado"))
+            mensagens().responder(RespOK); // the notice before the simplified report
+        EXPECT_TRUE(Executa_Comando_Menu(c)) << c.nome.toStdString();
+        esperados << c.nome;
+    }
+    EXPECT_EQ(abertos, esperados);
+    EXPECT_GT(esperados.size(), 100);
+    EXPECT_TRUE(entradas().registros().isEmpty()) << "a principal user is never asked for a password";
+}
+
+TEST_F(Comandos, QuemNaoTemODireitoPedeAutorizacao)
+{
+    sessao().iCodigoUsuario = 3;
+    entradas().cancelar();
+    EXPECT_FALSE(Executa_Comando_Menu(QStringLiteral("MI_Produtos")));
+    EXPECT_TRUE(abertos.isEmpty());
+
+    entradas().digitar(QStringLiteral("ana"));
+    EXPECT_TRUE(Executa_Comando_Menu(QStringLiteral("MI_Produtos")));
+    EXPECT_EQ(abertos, QStringList{QStringLiteral("MI_Produtos")});
+    EXPECT_EQ(sessao().iCodigoAutorizador, 2);
+    ASSERT_EQ(entradas().registros().size(), 2);
+    EXPECT_EQ(entradas().registros()[0].pedido.formulario, QStringLiteral("F_AutorizaAcesso"));
+
+    // Rows without a code never ask; the hidden "Nota Interativa" only asks its code.
+    entradas().limpar();
+    abertos.clear();
+    for (const char* nome : {"MI_Dolar", "MI_NCM", "MI_RelOS", "MI_GiroDetalhada"})
+        EXPECT_TRUE(Executa_Comando_Menu(QString::fromLatin1(nome))) << nome;
+    EXPECT_EQ(abertos.size(), 4);
+    EXPECT_TRUE(entradas().registros().isEmpty());
+    entradas().cancelar();
+    EXPECT_FALSE(Executa_Comando_Menu(QStringLiteral("MI_Inv_NotaInterativa")));
+    EXPECT_EQ(entradas().registros().size(), 1);
+}
+
+TEST_F(Comandos, NFSePedeOsDoisCodigosEmOrdem)
+{
+    sessao().iCodigoUsuario = 2; // holds NF_EMITIR, not NFCE_NOVO
+    entradas().cancelar();
+    EXPECT_FALSE(Executa_Comando_Menu(QStringLiteral("Btn_NFSe")));
+    EXPECT_EQ(entradas().registros().size(), 1) << "only the code he lacks is asked";
+    EXPECT_TRUE(abertos.isEmpty());
+}
+
+TEST_F(Comandos, NFeExigeInscricaoEstadualENFeHabilitada)
+{
+    sessao().iCodigoUsuario = 1;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Executa_Comando_Menu(QStringLiteral("Btn_NFe")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("a NFe não está habilitada para uso")));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("EMPRESA-INSC_ESTADUAL"), QString(), QString()));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("NOTA_FISCAL_ELETRONICA_HABILITADA"), QStringLiteral("S"), QString()));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Executa_Comando_Menu(QStringLiteral("Btn_NFe")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A Inscrição Estadual do EMITENTE não foi configurada.")));
+    EXPECT_TRUE(abertos.isEmpty());
+}
+
+TEST_F(Comandos, TelaAbertaEReaproveitadaEAlvoAusenteDeixaDesabilitado)
+{
+    Remove_Alvo_Menu(QStringLiteral("TF_Compras_novo"));
+    EXPECT_FALSE(Comando_Habilitado(*Comando_Menu(QStringLiteral("Btn_Compras"))));
+    EXPECT_FALSE(Comando_Habilitado(*Comando_Menu(QStringLiteral("MI_LancarCompras")))) << "the menu row follows its button";
+    EXPECT_FALSE(Executa_Comando_Menu(QStringLiteral("MI_LancarCompras")));
+    EXPECT_FALSE(Comando_Habilitado(*Comando_Menu(QStringLiteral("MI_InstrucoesBoleta")))) << "disabled by design";
+
+    Registra_Alvo_Menu(QStringLiteral("TF_Produtos"), [](const ComandoMenu&) {
+        static QPointer<TF_TesteCadastro> tela;
+        Abre_Formulario(tela, 1, false);
+    });
+    sessao().iCodigoUsuario = 1;
+    EXPECT_TRUE(Executa_Comando_Menu(QStringLiteral("MI_Produtos")));
+    EXPECT_TRUE(Executa_Comando_Menu(QStringLiteral("MI_Produtos")));
+    int telas = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        telas += qobject_cast<TF_TesteCadastro*>(w) ? 1 : 0;
+    EXPECT_EQ(telas, 1);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<TF_TesteCadastro*>(w))
+            delete w;
+    }
+}
+
+class ComandosFiscais : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        auto simulada = std::make_unique<ImpressoraFiscalSimulada>();
+        impressora = simulada.get();
+        definirDriverImpressoraFiscal(std::move(simulada));
+        sessao().ConfigLocalMaq.iPortaImpressoraFiscal = 1;
+        sessao().ConfigLocalMaq.iTipoImpressoraFiscal = 2;
+    }
+    void TearDown() override
+    {
+        definirDriverImpressoraFiscal(nullptr);
+        Define_Pede_Intervalo_Datas({});
+        BancoTeste::TearDown();
+    }
+    int auditorias(const QString& historico)
+    {
+        return Consulta_Valor_SQL(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with ?"), {historico}).toInt();
+    }
+    ImpressoraFiscalSimulada* impressora = nullptr;
+};
+
+TEST_F(ComandosFiscais, ReducaoZSoComSim)
+{
+    Registra_Comandos_Fiscais();
+    const struct {
+        int resposta;
+        bool emite;
+    } casos[] = {{RespNao, false}, {RespSim, true}};
+    for (const auto& c : casos) {
+        mensagens().responder(c.resposta);
+        EXPECT_TRUE(Executa_Comando_Menu(QStringLiteral("MI_ReducaoZ")));
+        EXPECT_EQ(impressora->operacoes().contains(QStringLiteral("REDUCAO_Z")), c.emite) << c.resposta;
+    }
+    EXPECT_EQ(impressora->operacoes().count(QStringLiteral("REDUCAO_Z")), 1);
+    EXPECT_EQ(auditorias(QStringLiteral("EMITIU A REDUÇÃO Z")), 1);
+    ASSERT_FALSE(mensagens().registros().isEmpty());
+    EXPECT_EQ(mensagens().registros().first().titulo, QStringLiteral("R E D U Ç Ã O   Z   -   A T E N Ç Ã O !!!"));
+
+    // A printer that refuses leaves no audit line.
+    impressora->falhar(QStringLiteral("REDUCAO_Z"));
+    mensagens().responder({RespSim, RespOK});
+    Reducao_Z();
+    EXPECT_EQ(auditorias(QStringLiteral("EMITIU A REDUÇÃO Z")), 1);
+}
+
+TEST_F(ComandosFiscais, LeituraXPrecisaDeImpressoraEDaAuditoria)
+{
+    sessao().ConfigLocalMaq.iPortaImpressoraFiscal = 0;
+    Leitura_X();
+    EXPECT_TRUE(impressora->operacoes().isEmpty());
+    sessao().ConfigLocalMaq.iPortaImpressoraFiscal = 1;
+    Leitura_X();
+    EXPECT_EQ(impressora->operacoes(), (QStringList{QStringLiteral("ABRE_PORTA"), QStringLiteral("LEITURA_X")}));
+    EXPECT_EQ(auditorias(QStringLiteral("EMITIU A LEITURA X")), 1);
+}
+
+TEST_F(ComandosFiscais, MemoriaFiscalComDatas)
+{
+    EXPECT_FALSE(Comando_Habilitado(*Comando_Menu(QStringLiteral("MI_MemoriaFiscal")))) << "waits for the date-range dialog";
+    QString intervalo;
+    Define_Pede_Intervalo_Datas([&] { return intervalo; });
+    EXPECT_TRUE(Comando_Habilitado(*Comando_Menu(QStringLiteral("MI_MemoriaFiscal"))));
+
+    intervalo = QStringLiteral("|");
+    Leitura_Memoria_Fiscal(); // nothing asked
+    intervalo = QStringLiteral("010124|");
+    mensagens().responder({RespSim, RespOK});
+    Leitura_Memoria_Fiscal();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A data inicial e a data final devem ser informadas.")));
+    EXPECT_TRUE(impressora->operacoes().isEmpty());
+
+    intervalo = QStringLiteral("010124|310124");
+    mensagens().responder({RespSim, RespOK});
+    entradas().digitar(QStringLiteral("s"));
+    Leitura_Memoria_Fiscal();
+    EXPECT_EQ(impressora->operacoes(), QStringList{QStringLiteral("MEMORIA_FISCAL 010124 310124 S")});
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O relatório fiscal foi emitido com sucesso.")));
+}
+
+TEST_F(ComandosFiscais, ProgramacaoSoPeloPrincipal)
+{
+    sessao().iCodigoUsuario = 2;
+    ASSERT_TRUE(QSqlQuery(banco()).exec(QStringLiteral("insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (2, 'ANA', 1, 'N')")));
+    mensagens().responder({RespOK, RespOK});
+    Cadastra_Forma_Pagamento_ECF();
+    Cadastra_Aliquota_ECF();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Somente usuário com status principal tem acesso para programar forma de pagamento no ECF.")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Somente usuário com status principal tem acesso para programar alíquota.")));
+
+    sessao().iCodigoUsuario = 1;
+    entradas().digitar(QStringLiteral("cartao"));
+    mensagens().responder({RespSim, RespOK});
+    Cadastra_Forma_Pagamento_ECF();
+    EXPECT_EQ(impressora->operacoes(), QStringList{QStringLiteral("FORMA_PAGAMENTO CARTAO TEF")});
+}
+
+} // namespace
+} // namespace pellurix

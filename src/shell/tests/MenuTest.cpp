@@ -1,0 +1,207 @@
+#include "testsupport/AmbienteTeste.h"
+
+#include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/ini/ArquivoIni.h"
+#include "shell/TF_Menu_Pellurix.h"
+#include "shell/menu/ComandosMenu.h"
+#include "shell/menu/ProgramasExternos.h"
+#include "shell/menu/RotinasMenu.h"
+#include "shell/tests/TelaTesteMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QToolBar>
+
+namespace pellurix {
+namespace {
+
+TEST(Menu, VersoesComparadasPelosSeteDigitos)
+{
+    const struct {
+        const char* instalador;
+        const char* banco;
+        const char* programa;
+        SituacaoVersoes situacao;
+    } casos[] = {
+        {"2024.001.001", "2024.001.003", "2024.001.009", SituacaoVersoes::Iguais},
+        {"2024.001.001", "", "2024.001.001", SituacaoVersoes::SistemaDesatualizado}, // empty database version counts 0
+        {"2024.002.001", "2024.001.001", "2024.001.001", SituacaoVersoes::ExecutavelDesatualizado},
+        {"2024.001.001", "2024.002.000", "2024.001.005", SituacaoVersoes::ExecutavelDesatualizado},
+        {"abc", "2024.001.001", "2024.001.001", SituacaoVersoes::SistemaDesatualizado},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Compara_Versoes(QString::fromLatin1(c.instalador), QString::fromLatin1(c.banco), QString::fromLatin1(c.programa)), c.situacao)
+            << c.instalador << " " << c.banco << " " << c.programa;
+}
+
+TEST(Menu, NomeRecomendadoDoBanco)
+{
+    EXPECT_TRUE(Nome_Banco_Recomendado(QStringLiteral("c:\\dados\\ZozeLoja.dll")));
+    EXPECT_TRUE(Nome_Banco_Recomendado(QStringLiteral("srv:C:\\ZOZE\\LOJA.DLL"))) << "the whole path counts";
+    EXPECT_FALSE(Nome_Banco_Recomendado(QStringLiteral("C:\\DADOS\\LOJA.DLL")));
+    EXPECT_FALSE(Nome_Banco_Recomendado(QStringLiteral("C:\\DADOS\\ZOZELOJA.FDB")));
+}
+
+class MenuJanela : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        sessao().sVersaoSistema = QStringLiteral("10.000.001");
+        ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-VERSAO_BANCO"), QStringLiteral("10.000.001"), QString()));
+        ASSERT_TRUE(ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("GO"), QString()));
+        ArquivoIni contato(sessao().sPastaSistema + QStringLiteral("ConfigEnderecoQuo.ini"));
+        contato.gravar(QStringLiteral("GERAL"), QStringLiteral("ENDERECO_GYN"), QStringLiteral("Suporte: (62) 3333-0000"));
+        ASSERT_TRUE(contato.salvar());
+        definirExecutorProgramas([this](const QString& programa, const QStringList&) {
+            iniciados << QString(programa).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1);
+            return true;
+        });
+        plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        definirExecutorProgramas({});
+        BancoTeste::TearDown();
+    }
+    TF_Menu_Pellurix& criar()
+    {
+        janela = std::make_unique<TF_Menu_Pellurix>();
+        return *janela;
+    }
+    // The database-name advice arrives once the show has finished.
+    void concluirExibicao()
+    {
+        mensagens().responder(RespOK);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Nome do Banco de Dados")));
+    }
+
+    std::unique_ptr<TF_Menu_Pellurix> janela;
+    QStringList iniciados;
+};
+
+TEST_F(MenuJanela, CriacaoEExibicao)
+{
+    QSqlQuery(banco()).exec(QStringLiteral("delete from NCM where COD_NCM = '00000000'"));
+    TF_Menu_Pellurix& m = criar();
+    EXPECT_EQ(F_Menu_Pellurix(), &m);
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("VERSAO_PELLURIX")), m.windowTitle());
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("PEDIDO-MOSTRAR_ESTADO_TELA_AO_GRAVAR_PED_ORC")), QStringLiteral("N"));
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR-PERGUNTAR_SEMPRE_CPF_NA_NOTA")), QStringLiteral("N"));
+
+    m.Rotinas_Exibicao();
+    concluirExibicao();
+    EXPECT_FALSE(m.terminoPedido());
+    EXPECT_TRUE(iniciados.contains(QStringLiteral("AreaTransf.exe")));
+    EXPECT_EQ(m.textoPainel(1), QStringLiteral(" Usuário : TÉCNICO"));
+    EXPECT_EQ(m.textoPainel(2), QStringLiteral(" 05 de março de 2024"));
+    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("NCM"), QStringLiteral("COD_NCM"), QStringLiteral("00000000"), QStringLiteral("DESCRICAO")),
+              QStringLiteral("NCM GENERICO PARA DIVERSOS - NÃO RECOMENDÁVEL PELA RECEITA (SEFAZ)"));
+    EXPECT_EQ(Le_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), QStringLiteral("VERSAO_SISTEMA")), QStringLiteral("10.000.0.001"));
+    EXPECT_EQ(m.temposTef().value(QStringLiteral("TEF_TEMPO_TEF_MS_ESPERA_RESPOSTA_TEF")), 1500);
+
+    // Commands whose screens are not built yet stay visible and disabled; built ones are enabled.
+    ASSERT_NE(m.acao(QStringLiteral("MI_Produtos")), nullptr);
+    EXPECT_EQ(m.acao(QStringLiteral("MI_Produtos"))->isEnabled(), Alvo_Registrado(QStringLiteral("TF_Produtos")));
+    EXPECT_TRUE(m.acao(QStringLiteral("MI_Sobre"))->isEnabled());
+    EXPECT_TRUE(m.acao(QStringLiteral("MI_ReducaoZ"))->isEnabled());
+    EXPECT_EQ(m.acao(QStringLiteral("MI_Inv_Venda"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F5")));
+}
+
+TEST_F(MenuJanela, VersaoDiferentePedeASenhaDoSuporte)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-VERSAO_BANCO"), QString(), QString()));
+    TF_Menu_Pellurix& m = criar();
+    mensagens().responder({RespOK, RespNao}); // "Sistema Desatualizado", then "not a technician"
+    EXPECT_THROW(m.Rotinas_Exibicao(), ProgramaEncerrado);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("o sistema está desatualizado")));
+}
+
+TEST_F(MenuJanela, CaminhosDaSaida)
+{
+    TF_Menu_Pellurix& m = criar();
+    // Cancelled: the window stays and the connection is closed (it opens again on use).
+    entradas().cancelar();
+    EXPECT_EQ(m.Fechar_Sistema(), TF_Menu_Pellurix::Saida::Recusada);
+    EXPECT_FALSE(F_DadosCad()->conectado());
+
+    // Leaving with the backup not due: offered, and "Sim" starts the tool.
+    entradas().escolher(0);
+    mensagens().responder(RespSim);
+    EXPECT_EQ(m.Fechar_Sistema(), TF_Menu_Pellurix::Saida::Sair);
+    EXPECT_EQ(iniciados, QStringList{QStringLiteral("Backup.exe")});
+
+    // Leaving with the compulsory backup overdue: told, and the tool starts.
+    iniciados.clear();
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-BLOQUEIA_SISTEMA_BACKUP"), QStringLiteral("S"), QString()));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("DATA_ULTIMO_BACKUP"), QStringLiteral("02/03/2024"), QString()));
+    entradas().escolher(0);
+    mensagens().responder(RespOK);
+    EXPECT_EQ(m.Fechar_Sistema(), TF_Menu_Pellurix::Saida::Sair);
+    EXPECT_EQ(iniciados, QStringList{QStringLiteral("Backup.exe")});
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("É necessário realizar o Backup do seu Banco de Dados.")));
+
+    // A new logon cancelled keeps the user.
+    entradas().escolher(1);
+    entradas().cancelar();
+    mensagens().responder(RespOK);
+    EXPECT_EQ(m.Fechar_Sistema(), TF_Menu_Pellurix::Saida::Recusada);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O logon foi cancelado.")));
+    EXPECT_EQ(sessao().iCodigoUsuario, 1);
+}
+
+TEST_F(MenuJanela, JanelaAbertaPerguntaAntesDeSair)
+{
+    TF_Menu_Pellurix& m = criar();
+    TF_TesteCadastro tela;
+    tela.show();
+    mensagens().responder(RespNao);
+    EXPECT_EQ(m.Fechar_Sistema(), TF_Menu_Pellurix::Saida::Recusada);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Existem janelas do sistema que não foram Fechadas/Salvas.")));
+    EXPECT_TRUE(entradas().registros().isEmpty()) << "the exit choice is not asked";
+    EXPECT_TRUE(F_DadosCad()->conectado()) << "nothing changed";
+}
+
+TEST_F(MenuJanela, AtalhosEFiltroDeTeclas)
+{
+    TF_Menu_Pellurix& m = criar();
+    m.AtivarTeclasAtalhoMenu(false);
+    EXPECT_TRUE(m.acao(QStringLiteral("MI_Inv_Venda"))->shortcut().isEmpty());
+    EXPECT_TRUE(m.acao(QStringLiteral("MI_Inv_Gaveta"))->shortcut().isEmpty());
+    EXPECT_EQ(m.acao(QStringLiteral("MI_Inv_Filiais"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+F"))) << "not one of the daily keys";
+    m.AtivarTeclasAtalhoMenu(true);
+    EXPECT_EQ(m.acao(QStringLiteral("MI_Inv_GerCaixa"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F3")));
+
+    // Ctrl+Alt+Enter with no MySQL to reach: the one message, nothing else.
+    mensagens().responder(RespOK);
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(&m, &tecla);
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros().first().texto, QStringLiteral("Não foi possível conectar ao Mysql!"));
+}
+
+// Writes a picture of the window when PELLURIX_CAPTURA names a file (looked at by a person).
+TEST_F(MenuJanela, Captura)
+{
+    const QString arquivo = qEnvironmentVariable("PELLURIX_CAPTURA");
+    if (arquivo.isEmpty())
+        GTEST_SKIP() << "PELLURIX_CAPTURA not set";
+    TF_Menu_Pellurix& m = criar();
+    m.show();
+    concluirExibicao();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m.grab().save(arquivo));
+    m.hide();
+}
+
+} // namespace
+} // namespace pellurix
