@@ -20,7 +20,9 @@ QString Prepara_Instalacao(const QString& bancoModelo)
         return {};
     for (const char* sub : {"Banco", "LogPellu", "Matriz", "Imagens", "Dados", "Enviados", "NFe", "NFCe", "NFSe"})
         plataforma::criarPastas(pasta + QString::fromLatin1(sub));
-    const QString banco = plataforma::caminhoLocal(pasta + QStringLiteral("Banco/PELLURIX.FDB"));
+    // The system's naming rule for database files ("Zoze" + company + ".DLL"), so the main window has
+    // nothing to advise about the demo.
+    const QString banco = plataforma::caminhoLocal(pasta + QStringLiteral("Banco/ZozePellurixDemo.DLL"));
     if (!QFileInfo::exists(banco)) {
         if (!QFile::copy(bancoModelo, banco))
             throw Erro(QStringLiteral("Não foi possível copiar o banco de demonstração de ") + bancoModelo);
@@ -34,6 +36,12 @@ QString Prepara_Instalacao(const QString& bancoModelo)
     configIB.gravar(QStringLiteral("ibConnection"), QStringLiteral("SQLDialect"), QStringLiteral("3"));
     if (!configIB.salvar())
         throw Erro(QStringLiteral("Não foi possível gravar ") + configIB.caminhoLocal());
+
+    // Support contact line of the main window, by the company's state.
+    ArquivoIni contato(pasta + QStringLiteral("ConfigEnderecoQuo.ini"));
+    contato.gravar(QStringLiteral("GERAL"), QStringLiteral("ENDERECO_BSB"), QStringLiteral("Suporte técnico Pellurix - Brasília/DF"));
+    contato.gravar(QStringLiteral("GERAL"), QStringLiteral("ENDERECO_GYN"), QStringLiteral("Suporte técnico Pellurix - Goiânia/GO"));
+    contato.salvar();
 
     ArquivoIni mysql(arquivoConfigMySQL());
     mysql.gravar(QStringLiteral("OpenMySQL50"), QStringLiteral("HostName"), QStringLiteral("localhost"));

@@ -28,6 +28,7 @@
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QTabWidget>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -77,6 +78,26 @@ int Tempo_Tela_Abertura()
     return existeNaPasta(QStringLiteral("pausar_tela_abertura.sim")) ? 6000 : 1000;
 }
 
+namespace {
+QPixmap splashEmbutido(const QSize& tamanho)
+{
+    QPixmap imagem(tamanho);
+    QPainter pintor(&imagem);
+    QLinearGradient fundo(0, 0, 0, tamanho.height());
+    fundo.setColorAt(0, QColor(0x1f, 0x3c, 0x88));
+    fundo.setColorAt(1, QColor(0x0b, 0x1a, 0x40));
+    pintor.fillRect(imagem.rect(), fundo);
+    pintor.setPen(Qt::white);
+    QFont titulo(QStringLiteral("Arial"), 40, QFont::Bold);
+    pintor.setFont(titulo);
+    pintor.drawText(imagem.rect().adjusted(0, 0, 0, -60), Qt::AlignCenter, QStringLiteral("Pellurix"));
+    pintor.setFont(QFont(QStringLiteral("Arial"), 12));
+    pintor.drawText(imagem.rect().adjusted(0, 120, 0, 0), Qt::AlignCenter,
+                    QStringLiteral("Sistema de Gestão Comercial\nVersão ") + sessao().sVersaoSistema);
+    return imagem;
+}
+} // namespace
+
 QString Arquivo_Imagem_Splash()
 {
     return sessao().sPastaSistema + QStringLiteral("Imagens\\Pell_Spl.png");
@@ -104,14 +125,8 @@ TF_Splash::TF_Splash(QWidget* pai)
     const QString arquivo = Arquivo_Imagem_Splash();
     const QPixmap imagem(plataforma::caminhoLocal(arquivo));
     m_temImagem = !imagem.isNull();
-    if (m_temImagem) {
-        m_imagem->setPixmap(imagem);
-    } else {
-        ExibeMsg(QStringLiteral("O Arquivo de nome ") + plataforma::caminhoLocal(arquivo)
-                + QStringLiteral("|necessário para a exibição da tela de apresentação|foi renomeado ou excluído de seu "
-                                 "diretório."),
-            QStringLiteral("TELA DE APRESENTAÇÃO"), MsgErro);
-    }
+    // Without the installation's picture the program draws its own, as with every picture of "Imagens\".
+    m_imagem->setPixmap(m_temImagem ? imagem : splashEmbutido(size()));
     centralizar(this);
 }
 

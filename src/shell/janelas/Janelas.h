@@ -31,7 +31,7 @@ void Espera_Sem_Bloquear(int milissegundos);
 class TF_Splash : public QWidget {
     Q_OBJECT
 public:
-    // Loads the picture; a missing picture is told ("TELA DE APRESENTAÇÃO") and the splash stays bare.
+    // Loads the picture; without it the splash draws a built-in one.
     explicit TF_Splash(QWidget* pai = nullptr);
     bool temImagem() const { return m_temImagem; }
     // Esc on the splash asks the program to end.

@@ -33,15 +33,12 @@ TEST_F(Janelas, MarcadoresDaTelaDeAbertura)
     EXPECT_EQ(Tempo_Tela_Abertura(), -1);
 }
 
-TEST_F(Janelas, TelaDeAberturaSemImagemAvisaENaoTrava)
+TEST_F(Janelas, TelaDeAberturaComOuSemImagemNaoTrava)
 {
-    mensagens().responder(RespOK);
     {
-        TF_Splash splash;
+        TF_Splash splash; // no picture installed: a built-in one, and no message
         EXPECT_FALSE(splash.temImagem());
     }
-    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("TELA DE APRESENTAÇÃO"));
-    EXPECT_TRUE(mensagens().registros()[0].texto.contains(QStringLiteral("Pell_Spl.png")));
 
     ASSERT_TRUE(QDir().mkpath(pasta(QStringLiteral("Imagens"))));
     QImage imagem(56, 31, QImage::Format_ARGB32);
