@@ -1,4 +1,11 @@
 #include "app/Instalacao.h"
+#include "registry/people_fiscal_finance/ConsultasPessoas.h"
+#include "registry/products/ConsultasProdutos.h"
+#include "registry/products/TF_LeituraCodBarras.h"
+#include "sales/consultation/ConsultasTablet.h"
+#include "services/ConsultasServicos.h"
+#include "shared/forms/Aparencia.h"
+#include "shared/ui/Aparencia.h"
 #include "platform/InstanciaUnica.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -37,6 +44,19 @@ void trazerParaFrente(QWidget* principal)
     janela->activateWindow();
     QApplication::alert(janela);
 }
+// The subsystems built so far hand their look-ups, the barcode dialog and the forms' appearance to the
+// shared seams; a look-up whose subsystem is not built yet answers that it is not available.
+void instalarServicosDosSubsistemas()
+{
+    using namespace pellurix;
+    registrarConsultasProdutos();
+    registrarConsultasPessoas();
+    registrarConsultasTablet();
+    registrarConsultasServicos();
+    instalarLeituraCodigoBarras();
+    definirAparenciaFormularios(
+        [](QWidget& formulario, const QString& tipo) { MudaCor_e_Padrao_Inicial_DosObjetos(&formulario, tipo); });
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,6 +82,7 @@ int main(int argc, char** argv)
     sessao().iCodigoUsuario = 0;
     Limpa_Arquivos_Inicio();
     Instala_Janelas_Acesso();
+    instalarServicosDosSubsistemas();
 
     std::unique_ptr<TF_Splash> splash;
     const int tempoSplash = Tempo_Tela_Abertura();

@@ -89,6 +89,12 @@ void TF_ConsultaPadrao::carregar()
     }
     const int busca = int(titulos.indexOf(m_definicao.colunaBusca.toUpper()));
     m_filtro->setFilterKeyColumn(busca >= 0 ? busca : 0);
+    // Codes and short columns take their width; the searched column (the name) takes the rest.
+    DBGridConsultar->resizeColumnsToContents();
+    auto* cabecalho = DBGridConsultar->horizontalHeader();
+    cabecalho->setStretchLastSection(busca < 0);
+    if (busca >= 0)
+        cabecalho->setSectionResizeMode(busca, QHeaderView::Stretch);
     if (m_filtro->rowCount() > 0)
         DBGridConsultar->setCurrentIndex(m_filtro->index(0, 0));
 }
