@@ -4,7 +4,7 @@
 set -eu
 raiz=$(cd "$(dirname "$0")" && pwd)
 "$raiz/scripts/dependencias.sh" --testes
-"$raiz/scripts/compilar.sh"
+PELLURIX_WERROR=ON "$raiz/scripts/compilar.sh"
 
 # The server-mode tests start their own Firebird server on 127.0.0.1 with the installation's SYSDBA password.
 PELLURIX_FB_SENHA=$(sed -n 's/^ISC_PASSWORD="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' /etc/firebird/3.0/SYSDBA.password 2>/dev/null || true)

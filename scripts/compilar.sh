@@ -8,8 +8,11 @@ export CCACHE_BASEDIR="$raiz"
 export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros}"
 ccache --max-size=5G >/dev/null 2>&1 || true
+# PELLURIX_WERROR=ON (the test command sets it) turns warnings into errors.
 if [ ! -f "$raiz/build/build.ninja" ]; then
-  cmake -S "$raiz" -B "$raiz/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  cmake -S "$raiz" -B "$raiz/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLURIX_WERROR="${PELLURIX_WERROR:-OFF}"
+else
+  cmake "$raiz/build" -DPELLURIX_WERROR="${PELLURIX_WERROR:-OFF}" >/dev/null
 fi
 if [ $# -gt 0 ]; then
   cmake --build "$raiz/build" --parallel "$(nproc)" --target "$@"
