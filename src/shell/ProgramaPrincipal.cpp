@@ -20,7 +20,7 @@
 #include "shared/ui/Espera.h"
 #include "shared/ui/ExibeMsg.h"
 #include "shell/TF_Recon.h"
-#include "shell/autorizacao/AutorizacaoAcesso.h"
+#include "shell/acessos/TabelaAcessos.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/logon/TF_Senha.h"
 
@@ -306,7 +306,7 @@ bool Executa_Programa_Externo(const QString& nomeArquivo, const QStringList& par
 void Instala_Janelas_Acesso()
 {
     definirJanelaLogon(&Mostra_Logon);
-    definirJanelaAutorizacao(&Mostra_Autorizacao);
+    definirDescricaoAcesso(&Descricao_Acesso);
 }
 
 } // namespace pellurix

@@ -70,8 +70,8 @@ QString Programa_Externo(const QString& nomeArquivo);
 // it started.
 bool Executa_Programa_Externo(const QString& nomeArquivo, const QStringList& parametros = {});
 
-// Routes the shared logon and authorisation routines (Efetuar_Logon, Solicita_Autorizacao ...) to the
-// shell's windows.
+// Routes the shared logon (Efetuar_Logon) to the shell's window and gives the shared authorisation
+// dialog the catalogue of rights it quotes.
 void Instala_Janelas_Acesso();
 
 } // namespace pellurix

@@ -9,6 +9,7 @@
 #include "shared/seguranca/Senhas.h"
 #include "shared/ui/ExibeMsg.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,59 +21,40 @@
 namespace pellurix {
 
 namespace {
-const QString kTitulo = QStringLiteral("AUTORIZAÇÃO DE ACESSO");
-
-// The highest discount the user may give on the plan (FUNCIONA_COMISSAO), nothing when none is set.
-std::optional<Decimal> limiteDesconto(int usuario, int plano)
+QString codigoTresDigitos(int codigo)
 {
-    QSqlQuery q = Executa_Select(QStringLiteral("select max(DESCONTO_MAXIMO_ATE) from FUNCIONA_COMISSAO where "
-                                                "CODIGO_FUNCIONA = ? and CODIGO_PLANO_PG = ?"),
-        { usuario, plano });
-    if (!q.next() || q.value(0).isNull())
-        return std::nullopt;
-    return decimalDoCampo(q, 0);
+    return QString::number(codigo).rightJustified(3, QLatin1Char('0'));
+}
+
+QString comoNumero(const Decimal& valor)
+{
+    return valor.normalizado().toString().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// The catalogue of rights belongs to the shell; without it installed the description is empty.
+QString descricaoDoCodigo(const QString& acao)
+{
+    return descricaoAcesso() ? descricaoAcesso()(acao) : QString();
+}
+
+QString inicioRecusa(int usuario)
+{
+    return QStringLiteral("Prezado usuário ") + Nome_Funcionario(usuario) + QLatin1Char('-')
+        + codigoTresDigitos(usuario) + QStringLiteral(", |")
+        + QStringLiteral("estás tentando autorizar esta transação, |");
 }
 } // namespace
 
-std::optional<int> Confere_Autorizacao(const QString& senha, const PedidoAutorizacao& pedido)
+Decimal Desconto_Maximo_Funcionario(int funcionario, int plano)
 {
-    const std::optional<int> usuario = Localiza_Usuario_Por_Senha(senha);
-    if (!usuario) {
-        ExibeMsg(QStringLiteral("Senha inexistente"), kTitulo, MsgErro);
-        return std::nullopt;
-    }
-    if (Usuario_Desativado(*usuario))
-        return std::nullopt;
-    const bool principal = Verifica_Usuario_Principal(*usuario);
-    if (pedido.somenteGerente) {
-        if (principal)
-            return usuario;
-        ExibeMsg(QStringLiteral("Acesso negado.") + QStringLiteral("|") + QStringLiteral("|")
-                + QStringLiteral("Acesso restrito apenas ao gerente de sistema !"),
-            QStringLiteral("ACESSO NEGADO"), MsgErro);
-        return std::nullopt;
-    }
-    if (pedido.acao.isEmpty() || principal || !Le_Acesso_Usuario(QString::number(*usuario), pedido.acao).isEmpty())
-        return usuario;
-    if (pedido.modoDesconto) {
-        const std::optional<Decimal> limite = limiteDesconto(*usuario, pedido.plano);
-        if (limite && *limite >= pedido.desconto)
-            return usuario;
-        ExibeMsg(QStringLiteral("AUTORIZAÇÃO NEGADA") + QStringLiteral("|") + QStringLiteral("Usuário ")
-                + QString::number(*usuario) + QStringLiteral(" não pode conceder ")
-                + pedido.desconto.normalizado().toString().replace(QLatin1Char('.'), QLatin1Char(','))
-                + QStringLiteral("% de desconto no plano ") + QString::number(pedido.plano)
-                + QStringLiteral(".|Limite do usuário: ")
-                + (limite ? limite->normalizado().toString().replace(QLatin1Char('.'), QLatin1Char(','))
-                            + QStringLiteral("%")
-                          : QStringLiteral("nenhum")),
-            kTitulo, MsgErro);
-        return std::nullopt;
-    }
-    ExibeMsg(QStringLiteral("AUTORIZAÇÃO NEGADA") + QStringLiteral("|") + QStringLiteral("Usuário ")
-            + QString::number(*usuario) + QStringLiteral(" não tem acesso para :") + QStringLiteral("|") + pedido.acao,
-        kTitulo, MsgErro);
-    return std::nullopt;
+    if (funcionario == 1)
+        return Decimal::fromString(u"100");
+    QSqlQuery q = Executa_Select(QStringLiteral("select max(DESCONTO_MAXIMO_ATE) from FUNCIONA_COMISSAO where "
+                                                "CODIGO_FUNCIONA = ? and CODIGO_PLANO_PG = ?"),
+        { funcionario, plano });
+    if (!q.next() || q.value(0).isNull())
+        return Decimal();
+    return decimalDoCampo(q, 0);
 }
 
 QStringList Linhas_Mensagem_Autorizacao(const QString& mensagem)
@@ -104,6 +86,55 @@ QStringList Linhas_Mensagem_Autorizacao(const QString& mensagem)
     return linhas;
 }
 
+QStringList Linhas_Acesso_Negado(const QString& acao)
+{
+    const int usuario = sessao().iCodigoUsuario;
+    return { QStringLiteral("Acesso negado."), QString(),
+        QStringLiteral("Prezado usuário ") + Nome_Funcionario(usuario) + QLatin1Char('-') + codigoTresDigitos(usuario)
+            + QLatin1Char(','),
+        QStringLiteral("você não tem acesso para :"), QLatin1Char('[') + descricaoDoCodigo(acao) + QLatin1Char(']') };
+}
+
+std::optional<int> Confirma_Autorizacao_Acesso(const QString& senha, const PedidoAutorizacao& pedido)
+{
+    Sessao& s = sessao();
+    s.iCodigoAutorizador = 0;
+    const QString acao = pedido.acao.trimmed();
+    const std::optional<int> encontrado = Localiza_Usuario_Por_Senha(senha);
+    if (!encontrado || *encontrado <= 0) {
+        ExibeMsg(QStringLiteral("Senha inexistente"), QStringLiteral("ACESSO NEGADO"), MsgErro);
+        return std::nullopt;
+    }
+    const int usuario = *encontrado;
+    const bool principal = Verifica_Usuario_Principal(usuario);
+    if (!acao.isEmpty() && !principal && Le_Acesso_Usuario(QString::number(usuario), acao).isEmpty()) {
+        const QString descricao = descricaoDoCodigo(acao);
+        if (!pedido.modoDesconto) {
+            ExibeMsg(inicioRecusa(usuario) + QStringLiteral("porém você também não tem acesso para:|[") + descricao
+                    + QLatin1Char(']'),
+                QStringLiteral("AUTORIZAÇÃO NEGADA"), MsgErro);
+            return std::nullopt;
+        }
+        const Decimal limite = Desconto_Maximo_Funcionario(usuario, pedido.plano);
+        if (limite < pedido.desconto) {
+            ExibeMsg(inicioRecusa(usuario)
+                    + QStringLiteral("porém seu limite de desconto para este plano de pagamento é:|[")
+                    + comoNumero(limite) + QStringLiteral("%]"),
+                QStringLiteral("AUTORIZAÇÃO NEGADA"), MsgErro);
+            return std::nullopt;
+        }
+    }
+    if (Usuario_Desativado(usuario))
+        return std::nullopt;
+    if (pedido.somenteGerente && !principal) {
+        ExibeMsg(QStringLiteral("Acesso negado.||Acesso restrito apenas ao gerente de sistema !"),
+            QStringLiteral("ACESSO NEGADO"), MsgErro);
+        return std::nullopt;
+    }
+    s.iCodigoAutorizador = usuario;
+    return usuario;
+}
+
 TF_AutorizaAcesso::TF_AutorizaAcesso(QWidget* pai)
     : FormularioBase(QStringLiteral("F_AutorizaAcesso"), QStringLiteral("CADASTRO"), pai)
 {
@@ -112,20 +143,22 @@ TF_AutorizaAcesso::TF_AutorizaAcesso(QWidget* pai)
     C_Mensagem_Usuario_Personalizada2->setObjectName(QStringLiteral("C_Mensagem_Usuario_Personalizada2"));
     C_Mensagem_Usuario_Personalizada2->setReadOnly(true);
     C_Mensagem_Usuario_Personalizada2->setFocusPolicy(Qt::NoFocus);
-    C_Mensagem_Usuario_Personalizada2->setFont(QFont(QStringLiteral("Courier New")));
-    C_Mensagem_Usuario_Personalizada2->setVisible(false);
-    Label_Senha = new QLabel(this);
+    C_Mensagem_Usuario_Personalizada2->setFont(QFont(QStringLiteral("Courier New"), 10));
+    C_Mensagem_Usuario_Personalizada2->setMinimumWidth(480);
+    Label_Senha = new QLabel(QStringLiteral("Senha para autorização"), this);
     Label_Senha->setObjectName(QStringLiteral("Label_Senha"));
-    C_Senha = new TEditRegras(this);
+    auto* senha = new TEditRegras(this);
+    senha->definirCaixa(CaixaEdit::Maiusculas);
+    C_Senha = senha;
     C_Senha->setObjectName(QStringLiteral("C_Senha"));
-    C_Senha->definirCaixa(CaixaEdit::Maiusculas);
     C_Senha->setEchoMode(QLineEdit::Password);
     C_Senha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    C_Senha->clear();
     BtnOK = new QPushButton(QStringLiteral("F12 - &Confirma"), this);
-    BtnCancelar = new QPushButton(QStringLiteral("Cancelar ESC"), this);
-    BtnOK->setAutoDefault(false);
-    BtnCancelar->setAutoDefault(false);
-    connect(BtnOK, &QPushButton::clicked, this, &TF_AutorizaAcesso::accept);
+    BtnCancelar = new QPushButton(QStringLiteral("Esc - C&ancela"), this);
+    for (QPushButton* b : { BtnOK, BtnCancelar })
+        b->setAutoDefault(false);
+    connect(BtnOK, &QPushButton::clicked, this, &TF_AutorizaAcesso::BtnOKClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(C_Mensagem_Usuario_Personalizada2);
@@ -142,10 +175,29 @@ void TF_AutorizaAcesso::configurar(const QString& rotulo, const PedidoAutorizaca
 {
     m_pedido = pedido;
     Label_Senha->setText(rotulo);
-    if (!mensagem.isEmpty()) {
-        C_Mensagem_Usuario_Personalizada2->setPlainText(Linhas_Mensagem_Autorizacao(mensagem).join(QLatin1Char('\n')));
-        C_Mensagem_Usuario_Personalizada2->setVisible(true);
+    QStringList linhas;
+    if (!pedido.acao.trimmed().isEmpty())
+        linhas = Linhas_Acesso_Negado(pedido.acao);
+    else if (!mensagem.isEmpty())
+        linhas = Linhas_Mensagem_Autorizacao(mensagem);
+    C_Mensagem_Usuario_Personalizada2->setPlainText(linhas.join(QLatin1Char('\n')));
+    C_Mensagem_Usuario_Personalizada2->setVisible(!linhas.isEmpty());
+}
+
+QStringList TF_AutorizaAcesso::linhasMensagem() const
+{
+    const QString texto = C_Mensagem_Usuario_Personalizada2->toPlainText();
+    return texto.isEmpty() ? QStringList() : texto.split(QLatin1Char('\n'));
+}
+
+void TF_AutorizaAcesso::BtnOKClick()
+{
+    if (const std::optional<int> usuario = Confirma_Autorizacao_Acesso(C_Senha->text(), m_pedido)) {
+        m_autorizador = *usuario;
+        accept();
+        return;
     }
+    C_Senha->setFocus(Qt::OtherFocusReason);
 }
 
 PedidoEntrada TF_AutorizaAcesso::pedido() const
@@ -156,8 +208,7 @@ PedidoEntrada TF_AutorizaAcesso::pedido() const
     p.titulo = windowTitle();
     p.rotulo = Label_Senha->text();
     p.inicial = m_pedido.acao;
-    if (C_Mensagem_Usuario_Personalizada2->isVisibleTo(this))
-        p.opcoes = C_Mensagem_Usuario_Personalizada2->toPlainText().split(QLatin1Char('\n'));
+    p.opcoes = linhasMensagem();
     return p;
 }
 
@@ -166,21 +217,25 @@ QWidget* TF_AutorizaAcesso::campoDigitacao()
     return C_Senha;
 }
 
-void TF_AutorizaAcesso::accept()
-{
-    if (const std::optional<int> usuario = Confere_Autorizacao(C_Senha->text(), m_pedido)) {
-        m_autorizador = *usuario;
-        sessao().iCodigoAutorizador = *usuario;
-        FormularioBase::accept();
-        return;
-    }
-    C_Senha->clear();
-    C_Senha->setFocus(Qt::OtherFocusReason);
-}
-
 bool TF_AutorizaAcesso::teclasProprias(QKeyEvent* evento)
 {
-    return teclasDeDialogo(evento, C_Senha);
+    switch (evento->key()) {
+    case Qt::Key_F12:
+        BtnOKClick();
+        return true;
+    case Qt::Key_Escape:
+        reject();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focusWidget() == C_Senha && !C_Senha->text().trimmed().isEmpty()) {
+            BtnOKClick();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 void TF_AutorizaAcesso::showEvent(QShowEvent* evento)
@@ -191,8 +246,6 @@ void TF_AutorizaAcesso::showEvent(QShowEvent* evento)
 
 bool Solicita_Autorizacao(const QString& rotulo, const QString& acao, const QString& mensagem, bool somenteGerente)
 {
-    if (janelaAutorizacao())
-        return janelaAutorizacao()(rotulo, PedidoAutorizacao { acao, somenteGerente, false, Decimal(), 0 }, mensagem);
     TF_AutorizaAcesso dialogo;
     dialogo.configurar(rotulo, PedidoAutorizacao { acao, somenteGerente, false, Decimal(), 0 }, mensagem);
     return Executa_Dialogo(dialogo) == QDialog::Accepted;
@@ -201,8 +254,6 @@ bool Solicita_Autorizacao(const QString& rotulo, const QString& acao, const QStr
 bool Solicita_Autorizacao_Desconto(const QString& rotulo, const QString& acao, const QString& mensagem,
     bool somenteGerente, const Decimal& desconto, int plano)
 {
-    if (janelaAutorizacao())
-        return janelaAutorizacao()(rotulo, PedidoAutorizacao { acao, somenteGerente, true, desconto, plano }, mensagem);
     TF_AutorizaAcesso dialogo;
     dialogo.configurar(rotulo, PedidoAutorizacao { acao, somenteGerente, true, desconto, plano }, mensagem);
     return Executa_Dialogo(dialogo) == QDialog::Accepted;

@@ -6,18 +6,18 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// Authorisation by another user's password: a user who lacks a right asks someone who has it to type his
-// password; that user becomes the authorising user of the operation (iCodigoAutorizador).
+// Authorisation of an action the logged user may not do alone: another user types his own password in
+// front of him. He authorises when he holds the action's code himself (a principal user holds every
+// code), or, for a discount, when his limit for the payment plan covers it, or, where only a manager may
+// decide, when he is a principal user. He then becomes iCodigoAutorizador, which the audit trail records.
 namespace pellurix {
-
-class TEditRegras;
 
 struct PedidoAutorizacao {
     QString acao; // may be empty: any enabled user authorises
@@ -27,35 +27,42 @@ struct PedidoAutorizacao {
     int plano = 0; // payment plan, in discount mode
 };
 
-// Who may authorise with this password, telling each refusal in the message box ("Senha inexistente",
-// the disabled user's box, "Acesso restrito apenas ao gerente de sistema !", "AUTORIZAÇÃO NEGADA").
-std::optional<int> Confere_Autorizacao(const QString& senha, const PedidoAutorizacao& pedido);
+// The highest discount (percentage) the employee may give on the payment plan; the support technician
+// (user 1) always 100, an employee without a limit for the plan 0.
+Decimal Desconto_Maximo_Funcionario(int funcionario, int plano);
 
 // The message lines of the dialog: cut at "|" and at 55 characters (after the last blank when there is
 // one), leading blanks removed, each filled with blanks to 55.
 QStringList Linhas_Mensagem_Autorizacao(const QString& mensagem);
 
+// The lines the dialog shows when the logged user lacks the code: "Acesso negado.", an empty line, his
+// name and code, and the code's description in brackets.
+QStringList Linhas_Acesso_Negado(const QString& acao);
+
+// The dialog's confirmation: iCodigoAutorizador goes to 0, and to the authorising user's code only when
+// he authorises; each refusal is told in the message box. The authorising user's code when accepted.
+std::optional<int> Confirma_Autorizacao_Acesso(const QString& senha, const PedidoAutorizacao& pedido);
+
 // The authorisation dialog (F_AutorizaAcesso). It closes with OK only for a password that authorises;
-// on a refusal it stays open with the field emptied.
+// after a refusal it stays open with the password as typed.
 class TF_AutorizaAcesso : public FormularioBase, public DialogoEntrada {
     Q_OBJECT
 public:
     explicit TF_AutorizaAcesso(QWidget* pai = nullptr);
     void configurar(const QString& rotulo, const PedidoAutorizacao& pedido, const QString& mensagem);
     int autorizador() const { return m_autorizador; }
+    QStringList linhasMensagem() const;
+    void BtnOKClick();
 
     QDialog* janela() override { return this; }
     PedidoEntrada pedido() const override;
     QWidget* campoDigitacao() override;
 
     QLabel* Label_Senha = nullptr;
-    TEditRegras* C_Senha = nullptr;
+    QLineEdit* C_Senha = nullptr;
     QPlainTextEdit* C_Mensagem_Usuario_Personalizada2 = nullptr;
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnCancelar = nullptr;
-
-public slots:
-    void accept() override;
 
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
@@ -66,6 +73,7 @@ private:
     int m_autorizador = 0;
 };
 
+// Show the dialog for one question; true when somebody authorised.
 bool Solicita_Autorizacao(const QString& rotulo, const QString& acao, const QString& mensagem, bool somenteGerente);
 bool Solicita_Autorizacao_Desconto(const QString& rotulo, const QString& acao, const QString& mensagem,
     bool somenteGerente, const Decimal& desconto, int plano);

@@ -9,10 +9,10 @@ JanelaLogon& logon()
     return janela;
 }
 
-JanelaAutorizacao& autorizacao()
+DescricaoAcesso& descricao()
 {
-    static JanelaAutorizacao janela;
-    return janela;
+    static DescricaoAcesso funcao;
+    return funcao;
 }
 } // namespace
 
@@ -21,9 +21,9 @@ void definirJanelaLogon(JanelaLogon janela)
     logon() = std::move(janela);
 }
 
-void definirJanelaAutorizacao(JanelaAutorizacao janela)
+void definirDescricaoAcesso(DescricaoAcesso funcao)
 {
-    autorizacao() = std::move(janela);
+    descricao() = std::move(funcao);
 }
 
 const JanelaLogon& janelaLogon()
@@ -31,9 +31,9 @@ const JanelaLogon& janelaLogon()
     return logon();
 }
 
-const JanelaAutorizacao& janelaAutorizacao()
+const DescricaoAcesso& descricaoAcesso()
 {
-    return autorizacao();
+    return descricao();
 }
 
 } // namespace pellurix

@@ -1,22 +1,19 @@
 #pragma once
 
-#include "shared/dialogos/Autorizacao.h"
-
 #include <QString>
 #include <functional>
 
-// The logon and authorisation windows belong to the shell; the shared routines that show them
-// (Efetuar_Logon, Solicita_Autorizacao, Solicita_Autorizacao_Desconto) reach them through these hooks,
-// installed at start-up. Without one installed the routines show their own plain prompt.
+// Pieces of the logon and authorisation that belong to the shell, installed at start-up: the logon
+// window (Efetuar_Logon refuses while none is installed) and the catalogue of rights the authorisation
+// dialog quotes the action's description from (empty while none is installed).
 namespace pellurix {
 
 using JanelaLogon = std::function<bool(const QString& prompt, bool somentePrincipal, bool listaFiliais)>;
-using JanelaAutorizacao
-    = std::function<bool(const QString& rotulo, const PedidoAutorizacao& pedido, const QString& mensagem)>;
+using DescricaoAcesso = std::function<QString(const QString& codigo)>;
 
 void definirJanelaLogon(JanelaLogon janela);
-void definirJanelaAutorizacao(JanelaAutorizacao janela);
+void definirDescricaoAcesso(DescricaoAcesso descricao);
 const JanelaLogon& janelaLogon();
-const JanelaAutorizacao& janelaAutorizacao();
+const DescricaoAcesso& descricaoAcesso();
 
 } // namespace pellurix

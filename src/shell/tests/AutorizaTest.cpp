@@ -1,9 +1,9 @@
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
+#include "shared/dialogos/Autorizacao.h"
 #include "shared/dialogos/JanelasAcesso.h"
 #include "shared/forms/Acesso.h"
 #include "shell/ProgramaPrincipal.h"
-#include "shell/autorizacao/AutorizacaoAcesso.h"
 #include "shell/autorizacao/TF_VenOrcaAcesUsu1.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/tests/UsuariosTeste.h"
@@ -21,11 +21,12 @@ protected:
         UsuariosTeste::SetUp();
         sessao().iCodigoUsuario = 3; // BRUNO, who holds nothing
         sessao().iCodigoFilial = 1;
+        Instala_Janelas_Acesso(); // the catalogue the dialog quotes
     }
     void TearDown() override
     {
         definirJanelaLogon(nullptr);
-        definirJanelaAutorizacao(nullptr);
+        definirDescricaoAcesso(nullptr);
         UsuariosTeste::TearDown();
     }
 };
@@ -86,9 +87,8 @@ TEST_F(Autoriza, ModosPorTipoDeUsuario)
     }
 }
 
-TEST_F(Autoriza, VerificaAcessoPedeAJanelaDoSistema)
+TEST_F(Autoriza, VerificaAcessoPedeAutorizacao)
 {
-    Instala_Janelas_Acesso();
     // A wrong password keeps the dialog open; the manager's then authorises.
     mensagens().responder(RespOK);
     entradas().digitar(QStringLiteral("ana"));

@@ -4,7 +4,10 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/dialogos/JanelasAcesso.h"
+#include "shared/dialogos/Logon.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shell/ProgramaPrincipal.h"
 #include "shell/logon/TF_Senha.h"
 #include "shell/tests/UsuariosTeste.h"
 
@@ -18,6 +21,8 @@ protected:
     void TearDown() override
     {
         definirJanelaConfiguracao(nullptr);
+        definirJanelaLogon(nullptr);
+        definirDescricaoAcesso(nullptr);
         UsuariosTeste::TearDown();
     }
     std::optional<int> logon(const QString& senha, int filial, bool somentePrincipal = false, bool morto = false)
@@ -180,11 +185,15 @@ TEST_F(Logon, BancosDoConfigIB)
 
 TEST_F(Logon, JanelaDeLogonPeloRoteiro)
 {
+    // Without the shell's window nobody logs on; the shared routine then reaches it.
+    EXPECT_FALSE(Efetuar_Logon(QStringLiteral("Digite a senha : "), false, true));
+    EXPECT_TRUE(entradas().registros().isEmpty());
+    Instala_Janelas_Acesso();
     // Branch 2 is the second row; ANA may not enter it, then types again on branch 1.
     mensagens().responder(RespOK);
     entradas().escolher(1, QStringLiteral("ana"));
     entradas().escolher(0, QStringLiteral("ana"));
-    EXPECT_TRUE(Mostra_Logon(QStringLiteral("Digite a senha : "), false, true));
+    EXPECT_TRUE(Efetuar_Logon(QStringLiteral("Digite a senha : "), false, true));
     EXPECT_EQ(sessao().iCodigoUsuario, 2);
     EXPECT_EQ(sessao().iCodigoFilial, 1);
     ASSERT_EQ(entradas().registros().size(), 2);
