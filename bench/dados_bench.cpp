@@ -1,6 +1,6 @@
 // 1,000 logged inserts in one transaction through the data layer, against the same inserts made with a
 // bare QSqlQuery, on a fresh copy of the demo database. Run by hand: build/bench/dados_bench
-#include "platform/Sistema.h"
+#include "BancoBench.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
@@ -54,19 +54,7 @@ qint64 viaQSqlQuery(int base)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir pasta;
-    plataforma::definirPastaInstalacao(pasta.path());
-    reiniciarSessao();
-    const QString arquivo = pasta.filePath(QStringLiteral("BENCH.FDB"));
-    QFile::copy(QStringLiteral(PELLURIX_BANCO_MODELO), arquivo);
-    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QFile ini(pasta.filePath(QStringLiteral("ConfigIB.ini")));
-    ini.open(QIODevice::WriteOnly);
-    ini.write(("[ibConnection]\r\nDatabase=" + arquivo + "\r\nUser_Name=SYSDBA\r\n").toUtf8());
-    ini.close();
-    TF_DadosCad dados;
-    Conecta_Banco_Dados(QStringLiteral("Database"), false);
-    sessao().iCodigoFilial = 1;
+    bench::BancoBench instalacao;
     QSqlQuery(banco()).exec(QStringLiteral("CREATE TABLE BENCH (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60), "
                                            "VALOR NUMERIC(15,2))"));
     // Warm both paths once, then alternate so neither profits from the order.

@@ -1,6 +1,6 @@
 // Logon by password alone among 200 users (keyed tag narrows to one row, then one slow hash) against one
 // bare hash computation, on a fresh copy of the demo database. Run by hand: build/bench/logon_bench
-#include "platform/Sistema.h"
+#include "BancoBench.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/seguranca/Senhas.h"
@@ -36,19 +36,7 @@ qint64 mediana(std::vector<qint64> tempos)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir pasta;
-    plataforma::definirPastaInstalacao(pasta.path());
-    reiniciarSessao();
-    const QString arquivo = pasta.filePath(QStringLiteral("BENCH.FDB"));
-    QFile::copy(QStringLiteral(PELLURIX_BANCO_MODELO), arquivo);
-    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QFile ini(pasta.filePath(QStringLiteral("ConfigIB.ini")));
-    ini.open(QIODevice::WriteOnly);
-    ini.write(("[ibConnection]\r\nDatabase=" + arquivo + "\r\nUser_Name=SYSDBA\r\n").toUtf8());
-    ini.close();
-    TF_DadosCad dados;
-    Conecta_Banco_Dados(QStringLiteral("Database"), false);
-    sessao().iCodigoFilial = 1;
+    bench::BancoBench instalacao;
 
     // 200 users with their own salted hashes (computed on every core: 200 slow hashes take a while).
     Indice_Senha(QStringLiteral("aquece")); // creates the installation key before the threads read it
