@@ -8,9 +8,13 @@
 #include "platform/Sistema.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
+#include "shared/data/Transacao.h"
+#include "shared/seguranca/Senhas.h"
 #include "shared/sistema/AvisoAguarde.h"
 
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTextStream>
 
 namespace pellurix {
@@ -27,7 +31,7 @@ void AmbienteTeste::SetUp()
     plataforma::definirPastaInstalacao(m_pasta.path());
     plataforma::definirRaizWindows(m_pasta.path() + QStringLiteral("/Windows"));
     plataforma::fixarRelogio({});
-    plataforma::definirEncerramento([](int codigo) { throw ProgramaEncerrado{codigo}; });
+    plataforma::definirEncerramento([](int codigo) { throw ProgramaEncerrado { codigo }; });
     reiniciarSessao();
     auto mensagens = std::make_unique<MensagensRoteirizadas>();
     m_mensagens = mensagens.get();
@@ -78,7 +82,25 @@ QString AmbienteTeste::pasta(const QString& relativo) const
 BancoTeste::BancoTeste() = default;
 BancoTeste::~BancoTeste() = default;
 
-QString BancoTeste::caminhoBanco() const { return pasta(QStringLiteral("PELLURIX.FDB")); }
+void BancoTeste::executarSql(std::initializer_list<const char*> comandos)
+{
+    QSqlQuery q(banco());
+    for (const char* sql : comandos)
+        ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql << ": " << q.lastError().text().toStdString();
+}
+
+void BancoTeste::definirSenhas(std::initializer_list<std::pair<int, const char*>> senhas)
+{
+    UnidadeDeTrabalho unidade;
+    for (const auto& [codigo, senha] : senhas)
+        Grava_Senha_Usuario(codigo, QString::fromLatin1(senha), unidade);
+    unidade.commit();
+}
+
+QString BancoTeste::caminhoBanco() const
+{
+    return pasta(QStringLiteral("PELLURIX.FDB"));
+}
 
 void BancoTeste::escreverConfigIB(const QStringList& linhas)
 {
@@ -97,7 +119,7 @@ void BancoTeste::SetUp()
     ASSERT_FALSE(modelo.isEmpty()) << "PELLURIX_DB_TEMPLATE não definido";
     ASSERT_TRUE(QFile::copy(modelo, caminhoBanco())) << modelo.toStdString();
     QFile::setPermissions(caminhoBanco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    escreverConfigIB({QStringLiteral("Database=") + caminhoBanco(), QStringLiteral("User_Name=SYSDBA")});
+    escreverConfigIB({ QStringLiteral("Database=") + caminhoBanco(), QStringLiteral("User_Name=SYSDBA") });
     m_dados = std::make_unique<TF_DadosCad>();
     ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
     Sessao& s = sessao();

@@ -5,10 +5,10 @@
 #include "shared/ui/MensagensRoteirizadas.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace pellurix {
 
@@ -35,7 +35,7 @@ protected:
 private:
     QTemporaryDir m_pasta;
     MensagensRoteirizadas* m_mensagens = nullptr; // owned by the message box seam
-    EntradasRoteirizadas* m_entradas = nullptr;   // owned by the input dialog seam
+    EntradasRoteirizadas* m_entradas = nullptr; // owned by the input dialog seam
     ConsultasRoteirizadas* m_consultas = nullptr; // owned by the look-up seam
 };
 
@@ -50,6 +50,10 @@ protected:
     void TearDown() override;
 
     QString caminhoBanco() const;
+    // Runs statements written by the test (the rows it needs); a failing one fails the test.
+    void executarSql(std::initializer_list<const char*> comandos);
+    // Gives users their passwords (salted hashes), in one unit of work.
+    void definirSenhas(std::initializer_list<std::pair<int, const char*>> senhas);
     // Writes ConfigIB.ini with these lines in section ibConnection.
     void escreverConfigIB(const QStringList& linhas);
 

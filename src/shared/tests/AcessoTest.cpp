@@ -21,19 +21,15 @@ protected:
         BancoTeste::SetUp();
         if (HasFatalFailure())
             return;
-        QSqlQuery q(banco());
-        for (const char* sql : {
+        executarSql({
                  "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (2, 'ANA MARIA SOUZA', 1, 'N')",
                  "insert into FUNCIONA (CODIGO, NOME, FILIAL) values (3, 'BRUNO', 1)",
                  "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (4, 'CARLA', 1, 'D')",
                  "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (1, 2, 'CLI_NOVO', 1)",
-             })
-            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
-        UnidadeDeTrabalho unidade;
-        Grava_Senha_Usuario(2, QStringLiteral("ANA"), unidade);
-        Grava_Senha_Usuario(3, QStringLiteral("BRUNO"), unidade);
-        Grava_Senha_Usuario(4, QStringLiteral("CARLA"), unidade);
-        unidade.commit();
+        });
+        if (HasFatalFailure())
+            return;
+        definirSenhas({ { 2, "ANA" }, { 3, "BRUNO" }, { 4, "CARLA" } });
     }
 };
 

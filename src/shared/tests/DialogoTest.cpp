@@ -220,8 +220,7 @@ protected:
         BancoTeste::SetUp();
         if (HasFatalFailure())
             return;
-        QSqlQuery q(banco());
-        for (const char* sql : {
+        executarSql({
                  "CREATE TABLE AREA_TRANSF (TEXTO VARCHAR(100), NOME_USUARIO_WINDOWS VARCHAR(15), SEQUENCIA "
                  "INTEGER, GRUPO_EMPRESARIAL VARCHAR(20))",
                  "insert into AREA_TRANSF values ('PRIMEIRO', 'JOAO', 1, 'G1')",
@@ -230,8 +229,7 @@ protected:
                  "insert into AREA_TRANSF values ('OUTRO GRUPO', 'ZE', 9, 'G2')",
                  "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9001, "
                  "'EMPRESA-GREMPRESARIAL', 'G1', 1)",
-             })
-            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+        });
         QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
     }
     int linhas(const char* grupo)

@@ -29,19 +29,16 @@ protected:
         BancoTeste::SetUp();
         if (HasFatalFailure())
             return;
-        QSqlQuery q(banco());
-        for (const char* sql : {
+        executarSql({
                  "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (2, 'ANA', 1, 'N')",
                  "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (3, 'BRUNO', 1, 'N')",
                  "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (1, 2, 'PRO_CONS', 1)",
                  "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (2, 2, 'NF_EMITIR', 1)",
                  "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (3, 2, 'CF_REDUC_Z', 1)",
-             })
-            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
-        UnidadeDeTrabalho unidade;
-        Grava_Senha_Usuario(2, QStringLiteral("ANA"), unidade);
-        Grava_Senha_Usuario(3, QStringLiteral("BRUNO"), unidade);
-        unidade.commit();
+        });
+        if (HasFatalFailure())
+            return;
+        definirSenhas({ { 2, "ANA" }, { 3, "BRUNO" } });
         // Every screen of the table answers with a recording opener.
         for (const ComandoMenu& c : Tabela_Comandos_Menu()) {
             if (!c.alvo.isEmpty() && !c.alvo.startsWith(QLatin1Char('#')) && !Alvo_Registrado(c.alvo)) {

@@ -21,8 +21,7 @@ protected:
         BancoTeste::SetUp();
         if (HasFatalFailure())
             return;
-        QSqlQuery q(banco());
-        for (const char* sql : {
+        executarSql({
                  "insert into FILIAIS (CODIGO, NOME, ATIVA) values (2, 'LOJA CENTRO', 'S')",
                  "insert into FILIAIS (CODIGO, NOME, ATIVA) values (5, 'DEPOSITO', 'S')",
                  "insert into FILIAIS (CODIGO, NOME, ATIVA) values (6, 'FECHADA', 'N')",
@@ -41,14 +40,11 @@ protected:
                  "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (104, 4, 'CLI_EXC', 1)",
                  "insert into FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, DESCONTO_MAXIMO_DE, "
                  "DESCONTO_MAXIMO_ATE) values (7, 1, 1, 0, 10)",
-             })
-            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
-        UnidadeDeTrabalho unidade;
-        const std::pair<int, const char*> senhas[] = { { 2, "ANA" }, { 3, "BRUNO" }, { 4, "CARLA" }, { 5, "GERENTE" },
-            { 6, "ANTIGO" }, { 7, "BETO" }, { -2, "REV9" } };
-        for (const auto& [codigo, senha] : senhas)
-            Grava_Senha_Usuario(codigo, QString::fromLatin1(senha), unidade);
-        unidade.commit();
+        });
+        if (HasFatalFailure())
+            return;
+        definirSenhas({ { 2, "ANA" }, { 3, "BRUNO" }, { 4, "CARLA" }, { 5, "GERENTE" }, { 6, "ANTIGO" }, { 7, "BETO" },
+            { -2, "REV9" } });
         sessao().iCodigoUsuario = 0;
         sessao().iCodigoFilial = 0;
     }
