@@ -134,3 +134,33 @@ TEST(VersaoArquivo, BibliotecaClienteDoFirebirdTemVersao3)
 
 } // namespace
 } // namespace pellurix
+
+namespace pellurix {
+namespace {
+
+class ConfiguracaoMySQL : public AmbienteTeste {};
+
+TEST_F(ConfiguracaoMySQL, PadroesSemArquivoESenhaCifrada)
+{
+    ConfigMySQL semArquivo = Le_ConfigMySQL();
+    EXPECT_EQ(semArquivo.hostName, QStringLiteral("localhost"));
+    EXPECT_EQ(semArquivo.database, QStringLiteral("pellurix"));
+    EXPECT_TRUE(semArquivo.userName.isEmpty()) << "no account lives in the code";
+    EXPECT_TRUE(semArquivo.password.isEmpty());
+    EXPECT_TRUE(semArquivo.autoCommit);
+
+    QFile ini(pasta(QStringLiteral("ConfigMySQL.Ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(("[OpenMySQL50]\r\nHostName=base.remota\r\nUser_Name=loja\r\nPassword=" + Cifra_Segredo(QStringLiteral("s3gr3d0"))
+               + "\r\nAutoCommit=False\r\n")
+                  .toUtf8());
+    ini.close();
+    const ConfigMySQL lida = Le_ConfigMySQL();
+    EXPECT_EQ(lida.hostName, QStringLiteral("base.remota"));
+    EXPECT_EQ(lida.userName, QStringLiteral("loja"));
+    EXPECT_EQ(lida.password, QStringLiteral("s3gr3d0"));
+    EXPECT_FALSE(lida.autoCommit);
+}
+
+} // namespace
+} // namespace pellurix
