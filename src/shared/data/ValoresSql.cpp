@@ -96,12 +96,27 @@ QString sqlComValores(const QString& sql, const QVariantList& valores)
     return resultado;
 }
 
-Decimal decimalDoCampo(const QSqlQuery& consulta, int coluna)
+CamposDaConsulta::CamposDaConsulta(const QSqlQuery& consulta) : m_consulta(consulta)
 {
-    const QVariant v = consulta.value(coluna);
+    const QSqlRecord registro = consulta.record();
+    m_colunas.reserve(registro.count());
+    for (int i = 0; i < registro.count(); ++i) {
+        const QSqlField campo = registro.field(i);
+        m_colunas.push_back({campo.metaType().id() == QMetaType::Double, campo.precision()});
+    }
+}
+
+CamposDaConsulta::Coluna CamposDaConsulta::coluna(int indice) const
+{
+    return indice >= 0 && indice < int(m_colunas.size()) ? m_colunas[size_t(indice)] : Coluna{};
+}
+
+Decimal CamposDaConsulta::decimal(int indice) const
+{
+    const QVariant v = m_consulta.value(indice);
     if (v.isNull())
         return {};
-    const int escala = consulta.record().field(coluna).precision();
+    const int escala = coluna(indice).escala;
     switch (v.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -121,12 +136,11 @@ Decimal decimalDoCampo(const QSqlQuery& consulta, int coluna)
     }
 }
 
-QString textoDoCampo(const QSqlQuery& consulta, int coluna)
+QString CamposDaConsulta::texto(int indice) const
 {
-    const QVariant v = consulta.value(coluna);
+    const QVariant v = m_consulta.value(indice);
     if (v.isNull())
         return {};
-    const QSqlField campo = consulta.record().field(coluna);
     switch (v.metaType().id()) {
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -135,13 +149,18 @@ QString textoDoCampo(const QSqlQuery& consulta, int coluna)
     case QMetaType::QTime:
         return v.toTime().toString(QStringLiteral("hh:mm:ss"));
     case QMetaType::Double:
-        return decimalDoCampo(consulta, coluna).normalizado().toString().replace(QLatin1Char('.'), QLatin1Char(','));
+        return decimal(indice).normalizado().toString().replace(QLatin1Char('.'), QLatin1Char(','));
+    case QMetaType::QString:
+        if (coluna(indice).numerica)
+            return decimal(indice).normalizado().toString().replace(QLatin1Char('.'), QLatin1Char(','));
+        return v.toString();
     default:
-        break;
+        return v.toString();
     }
-    if (campo.metaType().id() == QMetaType::Double && v.metaType().id() == QMetaType::QString)
-        return decimalDoCampo(consulta, coluna).normalizado().toString().replace(QLatin1Char('.'), QLatin1Char(','));
-    return v.toString();
 }
+
+Decimal decimalDoCampo(const QSqlQuery& consulta, int coluna) { return CamposDaConsulta(consulta).decimal(coluna); }
+
+QString textoDoCampo(const QSqlQuery& consulta, int coluna) { return CamposDaConsulta(consulta).texto(coluna); }
 
 } // namespace pellurix

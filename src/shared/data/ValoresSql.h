@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 class QSqlQuery;
 
 namespace pellurix {
@@ -43,6 +45,25 @@ QString valorComoTextoSql(const QVariant& valor);
 // The statement with each ? replaced by its value, for script and operation logs. Values of columns
 // whose name holds SENHA are masked.
 QString sqlComValores(const QString& sql, const QVariantList& valores);
+
+// Reads the fields of a query's current row, with the column types looked up once: the form for loops
+// over many rows (textoDoCampo and decimalDoCampo below look them up at every call).
+class CamposDaConsulta {
+public:
+    explicit CamposDaConsulta(const QSqlQuery& consulta);
+    QString texto(int coluna) const;
+    Decimal decimal(int coluna) const;
+
+private:
+    struct Coluna {
+        bool numerica = false; // a scaled NUMERIC, which the driver hands over as text
+        int escala = 0;
+    };
+    Coluna coluna(int indice) const;
+
+    const QSqlQuery& m_consulta;
+    std::vector<Coluna> m_colunas;
+};
 
 // Reads a field as the system's text: empty for NULL, dates "dd/mm/yyyy", time stamps
 // "dd/mm/yyyy hh:mm:ss", numbers of a scaled column exactly, with a decimal comma and no needless zeros.

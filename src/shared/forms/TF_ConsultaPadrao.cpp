@@ -78,10 +78,11 @@ void TF_ConsultaPadrao::carregar()
     m_linhas->setHorizontalHeaderLabels(titulos);
     for (int c = 0; c < titulos.size(); ++c)
         m_linhas->setHeaderData(c, Qt::Horizontal, titulos[c], PapelNomeCampo);
+    const CamposDaConsulta campos(q);
     while (q.next()) {
         QList<QStandardItem*> linha;
         for (int c = 0; c < registro.count(); ++c) {
-            auto* item = new QStandardItem(textoDoCampo(q, c));
+            auto* item = new QStandardItem(campos.texto(c));
             item->setData(q.value(c), Qt::UserRole);
             linha << item;
         }
