@@ -1,7 +1,6 @@
 // Opening the plain look-up over a large registry (50,000 products) and filtering it as the user types.
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/consulta_bench
 #include "BancoBench.h"
-
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/forms/TF_ConsultaPadrao.h"
@@ -37,10 +36,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     bench::BancoBench instalacao;
     povoar();
-    const DefinicaoConsulta produtos{QStringLiteral("F_Cons_Produtos_PC"), QStringLiteral("Consultar produtos"),
-                                     QStringLiteral("select CODIGO, NOME, MEDIDA from PRODUTOS where DESATIVADO is null or "
-                                                    "DESATIVADO <> 'S' order by NOME"),
-                                     {}, QStringLiteral("TabProdutosCons"), QStringLiteral("NOME")};
+    const DefinicaoConsulta produtos { QStringLiteral("F_Cons_Produtos_PC"), QStringLiteral("Consultar produtos"),
+        QStringLiteral("select CODIGO, NOME, MEDIDA from PRODUTOS where DESATIVADO is null or "
+                       "DESATIVADO <> 'S' order by NOME"),
+        {}, QStringLiteral("TabProdutosCons"), QStringLiteral("NOME") };
     QElapsedTimer relogio;
     relogio.start();
     {
@@ -55,7 +54,7 @@ int main(int argc, char** argv)
     TF_ConsultaPadrao consulta(produtos);
     const qint64 abrir = relogio.elapsed();
     relogio.restart();
-    for (const char* texto : {"P", "PR", "PRODUTO DE TESTE NÚMERO 4", "PRODUTO DE TESTE NÚMERO 49"})
+    for (const char* texto : { "P", "PR", "PRODUTO DE TESTE NÚMERO 4", "PRODUTO DE TESTE NÚMERO 49" })
         consulta.Edit_Consultar_Grid->setText(QString::fromUtf8(texto));
     const qint64 filtrar = relogio.elapsed() / 4;
     QTextStream(stdout) << QStringLiteral("só ler as linhas: %1 ms\n").arg(soLeitura);

@@ -24,10 +24,11 @@ qint64 viaCamadaDeDados(int base)
     relogio.start();
     UnidadeDeTrabalho unidade;
     for (int i = 0; i < kLinhas; ++i)
-        InsereRegisto(QStringLiteral("BENCH"), {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR")},
-                      {base + i, QStringLiteral("PRODUTO DE TESTE Nº %1").arg(i),
-                       QVariant::fromValue(Decimal::fromUnidades(i * 137, 2))},
-                      unidade);
+        InsereRegisto(QStringLiteral("BENCH"),
+            { QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR") },
+            { base + i, QStringLiteral("PRODUTO DE TESTE Nº %1").arg(i),
+                QVariant::fromValue(Decimal::fromUnidades(i * 137, 2)) },
+            unidade);
     unidade.commit();
     return relogio.nsecsElapsed();
 }

@@ -18,7 +18,7 @@ QString Prepara_Instalacao(const QString& bancoModelo)
     const QString pasta = sessao().sPastaSistema;
     if (QFileInfo::exists(plataforma::caminhoLocal(arquivoConfigIB())))
         return {};
-    for (const char* sub : {"Banco", "LogPellu", "Matriz", "Imagens", "Dados", "Enviados", "NFe", "NFCe", "NFSe"})
+    for (const char* sub : { "Banco", "LogPellu", "Matriz", "Imagens", "Dados", "Enviados", "NFe", "NFCe", "NFSe" })
         plataforma::criarPastas(pasta + QString::fromLatin1(sub));
     // The system's naming rule for database files ("Zoze" + company + ".DLL"), so the main window has
     // nothing to advise about the demo.
@@ -32,15 +32,18 @@ QString Prepara_Instalacao(const QString& bancoModelo)
     configIB.gravar(QStringLiteral("ibConnection"), QStringLiteral("Database"), banco);
     configIB.gravar(QStringLiteral("ibConnection"), QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
     // The installation's database password (the embedded engine does not check it; a server does).
-    configIB.gravar(QStringLiteral("ibConnection"), QStringLiteral("Password"), Cifra_Segredo(QStringLiteral("quintolar")));
+    configIB.gravar(
+        QStringLiteral("ibConnection"), QStringLiteral("Password"), Cifra_Segredo(QStringLiteral("quintolar")));
     configIB.gravar(QStringLiteral("ibConnection"), QStringLiteral("SQLDialect"), QStringLiteral("3"));
     if (!configIB.salvar())
         throw Erro(QStringLiteral("Não foi possível gravar ") + configIB.caminhoLocal());
 
     // Support contact line of the main window, by the company's state.
     ArquivoIni contato(pasta + QStringLiteral("ConfigEnderecoQuo.ini"));
-    contato.gravar(QStringLiteral("GERAL"), QStringLiteral("ENDERECO_BSB"), QStringLiteral("Suporte técnico Pellurix - Brasília/DF"));
-    contato.gravar(QStringLiteral("GERAL"), QStringLiteral("ENDERECO_GYN"), QStringLiteral("Suporte técnico Pellurix - Goiânia/GO"));
+    contato.gravar(QStringLiteral("GERAL"), QStringLiteral("ENDERECO_BSB"),
+        QStringLiteral("Suporte técnico Pellurix - Brasília/DF"));
+    contato.gravar(QStringLiteral("GERAL"), QStringLiteral("ENDERECO_GYN"),
+        QStringLiteral("Suporte técnico Pellurix - Goiânia/GO"));
     contato.salvar();
 
     ArquivoIni mysql(arquivoConfigMySQL());

@@ -31,8 +31,8 @@ template <class Operacao> bool operar(const QString& aguarde, Operacao operacao)
     if (!ok) {
         const QString motivo = driverImpressoraFiscal().erro();
         ExibeMsg(aguarde + QStringLiteral(" - a impressora fiscal recusou a operação.")
-                     + (motivo.isEmpty() ? QString() : QStringLiteral("||") + motivo),
-                 kTitulo, MsgErro);
+                + (motivo.isEmpty() ? QString() : QStringLiteral("||") + motivo),
+            kTitulo, MsgErro);
     }
     return ok;
 }
@@ -49,13 +49,22 @@ bool ImpressoraFiscalSimulada::registrar(const QString& operacao, const QString&
     return true;
 }
 
-bool ImpressoraFiscalSimulada::abrirPorta() { return registrar(QStringLiteral("ABRE_PORTA")); }
-bool ImpressoraFiscalSimulada::leituraX() { return registrar(QStringLiteral("LEITURA_X")); }
-bool ImpressoraFiscalSimulada::reducaoZ() { return registrar(QStringLiteral("REDUCAO_Z")); }
+bool ImpressoraFiscalSimulada::abrirPorta()
+{
+    return registrar(QStringLiteral("ABRE_PORTA"));
+}
+bool ImpressoraFiscalSimulada::leituraX()
+{
+    return registrar(QStringLiteral("LEITURA_X"));
+}
+bool ImpressoraFiscalSimulada::reducaoZ()
+{
+    return registrar(QStringLiteral("REDUCAO_Z"));
+}
 bool ImpressoraFiscalSimulada::leituraMemoriaFiscal(const QString& inicial, const QString& final, bool completa)
 {
     return registrar(QStringLiteral("MEMORIA_FISCAL"),
-                     inicial + QLatin1Char(' ') + final + QLatin1Char(' ') + (completa ? QLatin1Char('C') : QLatin1Char('S')));
+        inicial + QLatin1Char(' ') + final + QLatin1Char(' ') + (completa ? QLatin1Char('C') : QLatin1Char('S')));
 }
 bool ImpressoraFiscalSimulada::programaTruncamento(int escolha)
 {
@@ -63,16 +72,26 @@ bool ImpressoraFiscalSimulada::programaTruncamento(int escolha)
 }
 bool ImpressoraFiscalSimulada::programaFormaPagamento(const QString& descricao, bool vinculadaTef)
 {
-    return registrar(QStringLiteral("FORMA_PAGAMENTO"), descricao + (vinculadaTef ? QStringLiteral(" TEF") : QString()));
+    return registrar(
+        QStringLiteral("FORMA_PAGAMENTO"), descricao + (vinculadaTef ? QStringLiteral(" TEF") : QString()));
 }
 bool ImpressoraFiscalSimulada::programaAliquota(const QString& indiceEAliquota)
 {
     return registrar(QStringLiteral("ALIQUOTA"), indiceEAliquota);
 }
-bool ImpressoraFiscalSimulada::programaHorarioVerao() { return registrar(QStringLiteral("HORARIO_VERAO")); }
-bool ImpressoraFiscalSimulada::acionaGaveta() { return registrar(QStringLiteral("GAVETA")); }
+bool ImpressoraFiscalSimulada::programaHorarioVerao()
+{
+    return registrar(QStringLiteral("HORARIO_VERAO"));
+}
+bool ImpressoraFiscalSimulada::acionaGaveta()
+{
+    return registrar(QStringLiteral("GAVETA"));
+}
 
-void definirDriverImpressoraFiscal(std::unique_ptr<DriverImpressoraFiscal> driver) { driverAtual() = std::move(driver); }
+void definirDriverImpressoraFiscal(std::unique_ptr<DriverImpressoraFiscal> driver)
+{
+    driverAtual() = std::move(driver);
+}
 
 DriverImpressoraFiscal& driverImpressoraFiscal()
 {
@@ -91,16 +110,18 @@ bool ECF_AbrePorta()
 {
     if (sessao().ConfigLocalMaq.iPortaImpressoraFiscal <= 0) {
         ExibeMsg(QStringLiteral("A IMPRESSORA FISCAL NAO ESTA CONFIGURADA PARA O USUÁRIO(Operador) ")
-                     + QString::number(sessao().iCodigoUsuario),
-                 kTitulo, MsgErro);
+                + QString::number(sessao().iCodigoUsuario),
+            kTitulo, MsgErro);
         return false;
     }
-    return operar(QStringLiteral("Abrindo porta emissor de cupom fiscal"), [](DriverImpressoraFiscal& d) { return d.abrirPorta(); });
+    return operar(QStringLiteral("Abrindo porta emissor de cupom fiscal"),
+        [](DriverImpressoraFiscal& d) { return d.abrirPorta(); });
 }
 
 bool ECF_AcionaGaveta()
 {
-    return operar(QStringLiteral("Acionando gaveta de dinheiro"), [](DriverImpressoraFiscal& d) { return d.acionaGaveta(); });
+    return operar(
+        QStringLiteral("Acionando gaveta de dinheiro"), [](DriverImpressoraFiscal& d) { return d.acionaGaveta(); });
 }
 
 bool ECF_LeituraX()
@@ -117,8 +138,8 @@ bool ECF_LeituraMemoriaFiscal(const QString& inicial, const QString& final)
 {
     const QString titulo = QStringLiteral("Leitura da memória fiscal");
     QString opcao = QStringLiteral("C");
-    Exibe_DialogoBox(titulo, QStringLiteral("Digite C para relatório completo, ou S para simplificado"), opcao, 1, QString(),
-                     false, false, QString(), opcao);
+    Exibe_DialogoBox(titulo, QStringLiteral("Digite C para relatório completo, ou S para simplificado"), opcao, 1,
+        QString(), false, false, QString(), opcao);
     if (sessao().bDialogoCancelado)
         return false;
     opcao = opcao.trimmed().toUpper();
@@ -127,9 +148,8 @@ bool ECF_LeituraMemoriaFiscal(const QString& inicial, const QString& final)
         return false;
     }
     const bool completa = opcao == QLatin1String("C");
-    return operar(QStringLiteral("Imprimindo Leitura de memória fiscal"), [&](DriverImpressoraFiscal& d) {
-        return d.leituraMemoriaFiscal(inicial, final, completa);
-    });
+    return operar(QStringLiteral("Imprimindo Leitura de memória fiscal"),
+        [&](DriverImpressoraFiscal& d) { return d.leituraMemoriaFiscal(inicial, final, completa); });
 }
 
 bool ECF_ProgramaTruncamento(int escolha)
@@ -139,30 +159,31 @@ bool ECF_ProgramaTruncamento(int escolha)
         return false;
     }
     return operar(QStringLiteral("Config. Truncamento / Arredondamento de valores no ecf"),
-                  [&](DriverImpressoraFiscal& d) { return d.programaTruncamento(escolha); });
+        [&](DriverImpressoraFiscal& d) { return d.programaTruncamento(escolha); });
 }
 
 bool ECF_ProgramaFormaPagamento(const QString& descricao, bool vinculadaTef)
 {
     if (sessao().ConfigLocalMaq.iTipoImpressoraFiscal <= 0) {
         ExibeMsg(QStringLiteral("Tipo de impressora fiscal (ECF) nao definido para o usuário (Operador) ")
-                     + QString::number(sessao().iCodigoUsuario),
-                 QStringLiteral("ERRO"), MsgErro);
+                + QString::number(sessao().iCodigoUsuario),
+            QStringLiteral("ERRO"), MsgErro);
         return false;
     }
     return operar(QStringLiteral("Programando forma de pagamento no ecf"),
-                  [&](DriverImpressoraFiscal& d) { return d.programaFormaPagamento(descricao, vinculadaTef); });
+        [&](DriverImpressoraFiscal& d) { return d.programaFormaPagamento(descricao, vinculadaTef); });
 }
 
 bool ECF_ProgramaAliquota(const QString& indiceEAliquota)
 {
     return operar(QStringLiteral("Programando alíquota no ecf"),
-                  [&](DriverImpressoraFiscal& d) { return d.programaAliquota(indiceEAliquota); });
+        [&](DriverImpressoraFiscal& d) { return d.programaAliquota(indiceEAliquota); });
 }
 
 bool ECF_ProgramaHorarioVerao()
 {
-    return operar(QStringLiteral("Config. horário de versao no ecf"), [](DriverImpressoraFiscal& d) { return d.programaHorarioVerao(); });
+    return operar(QStringLiteral("Config. horário de versao no ecf"),
+        [](DriverImpressoraFiscal& d) { return d.programaHorarioVerao(); });
 }
 
 } // namespace pellurix

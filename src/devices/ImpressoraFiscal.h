@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 // The fiscal printer (ECF) as the screens see it: the ECF_ routines tell the user what went wrong and

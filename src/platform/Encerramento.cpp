@@ -19,6 +19,9 @@ void encerrarPrograma(int codigo)
     std::exit(codigo);
 }
 
-void definirEncerramento(std::function<void(int)> tratador) { tratadorAtual() = std::move(tratador); }
+void definirEncerramento(std::function<void(int)> tratador)
+{
+    tratadorAtual() = std::move(tratador);
+}
 
 } // namespace pellurix::plataforma

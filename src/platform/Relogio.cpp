@@ -16,8 +16,14 @@ QDateTime agora()
     return fixo.isValid() ? fixo : QDateTime::currentDateTime();
 }
 
-QDate hoje() { return agora().date(); }
+QDate hoje()
+{
+    return agora().date();
+}
 
-void fixarRelogio(const QDateTime& momento) { momentoFixo() = momento; }
+void fixarRelogio(const QDateTime& momento)
+{
+    momentoFixo() = momento;
+}
 
 } // namespace pellurix::plataforma

@@ -6,7 +6,6 @@
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QRegularExpression>
-
 #include <ibase.h>
 
 namespace pellurix::plataforma {
@@ -75,10 +74,14 @@ QString versaoClienteFirebird()
     const auto achado = partes.match(QString::fromLatin1(texto));
     if (!achado.hasMatch())
         return {};
-    return QStringList{achado.captured(3), achado.captured(4), achado.captured(1), achado.captured(2)}.join(QLatin1Char('.'));
+    return QStringList { achado.captured(3), achado.captured(4), achado.captured(1), achado.captured(2) }.join(
+        QLatin1Char('.'));
 }
 
-QString nomeComputador() { return QHostInfo::localHostName().toUpper(); }
+QString nomeComputador()
+{
+    return QHostInfo::localHostName().toUpper();
+}
 
 QString usuarioSistema()
 {

@@ -61,9 +61,15 @@ constexpr int kAlturaBarraEncolhida = 3;
 const QList<QPair<const char*, const char*>>& atalhosDiarios()
 {
     static const QList<QPair<const char*, const char*>> lista = {
-        {"MI_Inv_GerCaixa", "Ctrl+F3"}, {"MI_Inv_Venda", "Ctrl+F5"},       {"MI_Inv_Receber", "Ctrl+R"},
-        {"MI_Inv_Pagar", "Ctrl+P"},     {"MI_Inv_MovBanc", "Ctrl+O"},      {"MI_Inv_CheqPre", "Ctrl+Q"},
-        {"MI_Inv_NotaInterativa", "Ctrl+F8"}, {"MI_Inv_Gaveta", "Ctrl+F9"}, {"MI_Inv_OS", ""},
+        { "MI_Inv_GerCaixa", "Ctrl+F3" },
+        { "MI_Inv_Venda", "Ctrl+F5" },
+        { "MI_Inv_Receber", "Ctrl+R" },
+        { "MI_Inv_Pagar", "Ctrl+P" },
+        { "MI_Inv_MovBanc", "Ctrl+O" },
+        { "MI_Inv_CheqPre", "Ctrl+Q" },
+        { "MI_Inv_NotaInterativa", "Ctrl+F8" },
+        { "MI_Inv_Gaveta", "Ctrl+F9" },
+        { "MI_Inv_OS", "" },
     };
     return lista;
 }
@@ -101,18 +107,21 @@ protected:
         if (evento->type() != QEvent::KeyPress || !alvo->isWidgetType())
             return false;
         auto* tecla = static_cast<QKeyEvent*>(evento);
-        const Qt::KeyboardModifiers mods = tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        const Qt::KeyboardModifiers mods
+            = tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
         try {
             if (tecla->key() == Qt::Key_F && mods == Qt::ControlModifier) {
                 Abre_Consulta_Produtos();
                 return true;
             }
-            if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && mods == (Qt::ControlModifier | Qt::AltModifier)) {
+            if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+                && mods == (Qt::ControlModifier | Qt::AltModifier)) {
                 QSqlDatabase mysql = abrirMySQL();
                 if (mysql.isOpen())
                     Exibe_Colar_Especial(mysql);
                 else
-                    ExibeMsg(QStringLiteral("Não foi possível conectar ao Mysql!"), QStringLiteral("Conexão Mysql"), MsgErro);
+                    ExibeMsg(QStringLiteral("Não foi possível conectar ao Mysql!"), QStringLiteral("Conexão Mysql"),
+                        MsgErro);
                 return true;
             }
         } catch (...) {
@@ -123,7 +132,10 @@ protected:
     }
 };
 
-bool valorLigado(const QString& valor) { return valor.trimmed().isEmpty() || valor.trimmed() == QLatin1String("S"); }
+bool valorLigado(const QString& valor)
+{
+    return valor.trimmed().isEmpty() || valor.trimmed() == QLatin1String("S");
+}
 
 QString titulo()
 {
@@ -134,9 +146,13 @@ QString titulo()
 }
 } // namespace
 
-TF_Menu_Pellurix* F_Menu_Pellurix() { return instancia(); }
+TF_Menu_Pellurix* F_Menu_Pellurix()
+{
+    return instancia();
+}
 
-TF_Menu_Pellurix::TF_Menu_Pellurix(QWidget* pai) : QMainWindow(pai)
+TF_Menu_Pellurix::TF_Menu_Pellurix(QWidget* pai)
+    : QMainWindow(pai)
 {
     instancia() = this;
     setObjectName(QStringLiteral("F_Menu_Pellurix"));
@@ -203,9 +219,9 @@ TF_Menu_Pellurix::TF_Menu_Pellurix(QWidget* pai) : QMainWindow(pai)
 
     try {
         const QString uf = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), false).trimmed();
-        const QString contato = Le_Config_Ini_Obrigatorio(sessao().sPastaSistema + QStringLiteral("ConfigEnderecoQuo.ini"), QStringLiteral("GERAL"),
-                                                          uf == QLatin1String("DF") ? QStringLiteral("ENDERECO_BSB")
-                                                                                    : QStringLiteral("ENDERECO_GYN"));
+        const QString contato = Le_Config_Ini_Obrigatorio(
+            sessao().sPastaSistema + QStringLiteral("ConfigEnderecoQuo.ini"), QStringLiteral("GERAL"),
+            uf == QLatin1String("DF") ? QStringLiteral("ENDERECO_BSB") : QStringLiteral("ENDERECO_GYN"));
         if (!contato.isEmpty())
             LbDadosQuorvane->setText(contato);
     } catch (const std::exception&) {
@@ -238,8 +254,8 @@ void TF_Menu_Pellurix::registrarRotinas()
     });
     Registra_Alvo_Menu(QStringLiteral("#ACROBAT"), [](const ComandoMenu&) {
         QString caminho = QStringLiteral("C:\\Program Files\\Adobe\\Reader 11.0\\Reader\\AcroRd32.exe");
-        Exibe_DialogoBox(QStringLiteral("Acrobat Reader"), QStringLiteral("Entre com caminho + EXE do Acrobat Reader"), caminho, 255,
-                         QStringLiteral("MINUSCULO"), false, false, QString(), caminho);
+        Exibe_DialogoBox(QStringLiteral("Acrobat Reader"), QStringLiteral("Entre com caminho + EXE do Acrobat Reader"),
+            caminho, 255, QStringLiteral("MINUSCULO"), false, false, QString(), caminho);
         if (!sessao().bDialogoCancelado && !caminho.trimmed().isEmpty())
             Executa_Programa(caminho.trimmed());
     });
@@ -326,7 +342,8 @@ void TF_Menu_Pellurix::montarBarra()
     }
     // Hidden as the window is designed; its commands are reached through the "&4-Ferramentas" menu.
     BarraFerramentas->addWidget(CB_OutrasFuncoes)->setVisible(false);
-    connect(CB_OutrasFuncoes, &QComboBox::activated, this, [this](int indice) { Executa_Outra_Funcao(CB_OutrasFuncoes->itemText(indice)); });
+    connect(CB_OutrasFuncoes, &QComboBox::activated, this,
+        [this](int indice) { Executa_Outra_Funcao(CB_OutrasFuncoes->itemText(indice)); });
 }
 
 void TF_Menu_Pellurix::Executa_Outra_Funcao(const QString& texto)
@@ -335,7 +352,8 @@ void TF_Menu_Pellurix::Executa_Outra_Funcao(const QString& texto)
         if (c.grupo != kGrupoOutras || c.legenda != texto)
             continue;
         if (!Comando_Habilitado(c)) {
-            ExibeMsg(QStringLiteral("Esta função ainda não está disponível nesta instalação."), QStringLiteral("Outras opções"), MsgInformacao);
+            ExibeMsg(QStringLiteral("Esta função ainda não está disponível nesta instalação."),
+                QStringLiteral("Outras opções"), MsgInformacao);
             return;
         }
         Executa_Comando_Menu(c);
@@ -365,7 +383,8 @@ void TF_Menu_Pellurix::Rotinas_Exibicao()
         Aviso_Procon();
         bEstiloSkin = s.ConfigLocalMaq.sEvXPStyle == QLatin1String("S");
         Fecha_TEFAguarde();
-        s.sCaracteresPermitidos = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVXWYZabcdefghijklmnopqrstuvwxyz0123456789\\,<>.;:/?#$%()-+=");
+        s.sCaracteresPermitidos
+            = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVXWYZabcdefghijklmnopqrstuvwxyz0123456789\\,<>.;:/?#$%()-+=");
         s.sCaracteresIndesejaveis = QStringLiteral("áéíóúàèìòùâêîôûäëïöüãõñçÁÉÍÓÚÀÈÌÒÙÂÊÎÔÛÄËÏÖÜÃÕÑÇºª&@“”");
         Limpezas_Documentos();
         if (Usa_ToolBar_Dinamico())
@@ -403,10 +422,12 @@ void TF_Menu_Pellurix::Verifica_Nome_Banco()
 {
     move(x(), 0);
     if (!Nome_Banco_Recomendado(Caminho_Banco_Em_Uso()))
-        ExibeMsg(QStringLiteral("Você pode continuar a utilizar o sistema normalmente, porém é altamente recomendável que envie esta mensagem para o "
-                                "suporte técnico:||Renomeie o banco de dados para a extensão DLL.||ZozeSuaEmpresa.DLL||Exemplo: "
-                                "ZozeFerragistaNovoMundo.DLL"),
-                 QStringLiteral("Nome do Banco de Dados"), MsgErro);
+        ExibeMsg(QStringLiteral(
+                     "Você pode continuar a utilizar o sistema normalmente, porém é altamente recomendável que envie "
+                     "esta mensagem para o "
+                     "suporte técnico:||Renomeie o banco de dados para a extensão DLL.||ZozeSuaEmpresa.DLL||Exemplo: "
+                     "ZozeFerragistaNovoMundo.DLL"),
+            QStringLiteral("Nome do Banco de Dados"), MsgErro);
 }
 
 void TF_Menu_Pellurix::Atualiza_Status(bool empresa, bool usuario, bool data)
@@ -469,9 +490,10 @@ void TF_Menu_Pellurix::Carrega_Papel_De_Parede()
     Q_UNUSED(imagemMenu) // the menu has no pictures of its own yet
     if (!valorLigado(papel))
         return;
-    const bool df = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), false).trimmed() == QLatin1String("DF");
-    const QPixmap figura(plataforma::caminhoLocal(s.sPastaSistema + (df ? QStringLiteral("Imagens\\Pell_Pap_BSB.png")
-                                                                         : QStringLiteral("Imagens\\Pell_Pap_GYN.png"))));
+    const bool df = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), false).trimmed()
+        == QLatin1String("DF");
+    const QPixmap figura(plataforma::caminhoLocal(s.sPastaSistema
+        + (df ? QStringLiteral("Imagens\\Pell_Pap_BSB.png") : QStringLiteral("Imagens\\Pell_Pap_GYN.png"))));
     if (!figura.isNull())
         Image1->setPixmap(figura);
     const QString fundo = plataforma::caminhoLocal(s.sPastaSistema + QStringLiteral("Imagens\\Pell_PapFundo.png"));
@@ -517,10 +539,12 @@ TF_Menu_Pellurix::Saida TF_Menu_Pellurix::Fechar_Sistema()
             outraJanela = true;
     }
     if (outraJanela
-        && ExibeMsg(QStringLiteral("Existem janelas do sistema que não foram Fechadas/Salvas. |O não fechamento dessas janelas pode implicar em "
-                                   "perda de dados, |deseja ainda assim sair do sistema sem antes fechar essas |janelas ?"),
-                    QStringLiteral("Sair"), MsgPergunta)
-               == RespNao)
+        && ExibeMsg(
+               QStringLiteral("Existem janelas do sistema que não foram Fechadas/Salvas. |O não fechamento dessas "
+                              "janelas pode implicar em "
+                              "perda de dados, |deseja ainda assim sair do sistema sem antes fechar essas |janelas ?"),
+               QStringLiteral("Sair"), MsgPergunta)
+            == RespNao)
         return Saida::Recusada;
 
     const int escolha = Escolhe_Saida_Sistema();
@@ -531,14 +555,16 @@ TF_Menu_Pellurix::Saida TF_Menu_Pellurix::Fechar_Sistema()
         if (s.sInstalacaoRemota != QLatin1String("OK")) {
             const QString backup = s.sPastaSistema + QStringLiteral("Backup.exe");
             if (Backup_Obrigatorio_Vencido()) {
-                ExibeMsg(QStringLiteral("Sr. Usuário, atenção!|É necessário realizar o Backup do seu Banco de Dados.||O sistema irá abrir a ferramenta "
+                ExibeMsg(QStringLiteral("Sr. Usuário, atenção!|É necessário realizar o Backup do seu Banco de "
+                                        "Dados.||O sistema irá abrir a ferramenta "
                                         "de Backup.|Faça o quanto antes para continuar usando o sistema normalmente."),
-                         QStringLiteral("FAZER BACKUP"), MsgAviso);
+                    QStringLiteral("FAZER BACKUP"), MsgAviso);
                 Executa_Programa(backup);
-            } else if (ExibeMsg(QStringLiteral("Deseja fazer o seu backup agora ?||Pode haver cobranças adicionais para reinstalação de sistema sem "
+            } else if (ExibeMsg(QStringLiteral("Deseja fazer o seu backup agora ?||Pode haver cobranças adicionais "
+                                               "para reinstalação de sistema sem "
                                                "backup.|Você deve guardar bem suas NF por 5 anos."),
-                                QStringLiteral("FAZER BACKUP"), MsgPergunta)
-                       == RespSim) {
+                           QStringLiteral("FAZER BACKUP"), MsgPergunta)
+                == RespSim) {
                 Executa_Programa(backup);
             }
         } else if (QSysInfo::prettyProductName().toUpper().contains(QStringLiteral("SERVER"))) {
@@ -588,7 +614,8 @@ void TF_Menu_Pellurix::MinimizarMaximizar_BarFer(const QString& modo)
             m->menuAction()->setText(m->title());
         }
         BarraFerramentas->setFixedHeight(kAlturaBarra);
-    } else if (forcaMinimo || (altura != kAlturaBarraEncolhida && !CB_OutrasFuncoes->view()->isVisible() && abertas > 1)) {
+    } else if (forcaMinimo
+        || (altura != kAlturaBarraEncolhida && !CB_OutrasFuncoes->view()->isVisible() && abertas > 1)) {
         for (QMenu* m : m_menus) {
             m->menuAction()->setEnabled(false);
             m->menuAction()->setText(QString());

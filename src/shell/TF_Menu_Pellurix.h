@@ -87,7 +87,7 @@ private:
     QComboBox* CB_OutrasFuncoes = nullptr;
     QLabel* Image1 = nullptr;
     QLabel* LbDadosQuorvane = nullptr;
-    QLabel* m_paineis[3] = {nullptr, nullptr, nullptr};
+    QLabel* m_paineis[3] = { nullptr, nullptr, nullptr };
     QHash<QString, QAction*> m_acoes;
     QList<QMenu*> m_menus;
     TimersMenu* m_timers = nullptr;

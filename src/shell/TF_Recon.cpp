@@ -20,7 +20,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <memory>
 
 namespace pellurix {
@@ -74,7 +73,9 @@ TF_Recon::Pausas& TF_Recon::pausas()
     return p;
 }
 
-TF_Recon::TF_Recon(bool servidorLocal, QWidget* pai) : QDialog(pai), m_servidorLocal(servidorLocal)
+TF_Recon::TF_Recon(bool servidorLocal, QWidget* pai)
+    : QDialog(pai)
+    , m_servidorLocal(servidorLocal)
 {
     setObjectName(QStringLiteral("F_Recon"));
     setWindowTitle(QStringLiteral("Reconexão de Rede"));
@@ -91,9 +92,9 @@ TF_Recon::TF_Recon(bool servidorLocal, QWidget* pai) : QDialog(pai), m_servidorL
     m_memo->setReadOnly(true);
     m_memo->setFrameShape(QFrame::NoFrame);
     m_tentar = botaoPainel(QStringLiteral("Tentar Reconectar"), QStringLiteral("#b9f5b0"),
-                           QStringLiteral("Clique para tentar reconectar por 5 vezes"), this);
+        QStringLiteral("Clique para tentar reconectar por 5 vezes"), this);
     m_fechar = botaoPainel(QStringLiteral("Fechar Sistema"), QStringLiteral("#ffd3a6"),
-                           QStringLiteral("Clique para fechar o sistema"), this);
+        QStringLiteral("Clique para fechar o sistema"), this);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(m_tentar);
     botoes->addWidget(m_fechar);
@@ -117,7 +118,7 @@ TF_Recon::TF_Recon(bool servidorLocal, QWidget* pai) : QDialog(pai), m_servidorL
     m_tentativa->setStyleSheet(QStringLiteral("color:navy;font:bold 14pt;"));
     m_tentativa->setAlignment(Qt::AlignCenter);
     m_cancelar = botaoPainel(QStringLiteral("Cancelar"), QStringLiteral("#e0e0e0"),
-                             QStringLiteral("Clique para Cancelar Reconexão"), m_painelAguarde);
+        QStringLiteral("Clique para Cancelar Reconexão"), m_painelAguarde);
     auto* painel = new QVBoxLayout(m_painelAguarde);
     painel->addWidget(m_tituloAguarde);
     painel->addStretch();
@@ -137,9 +138,18 @@ TF_Recon::TF_Recon(bool servidorLocal, QWidget* pai) : QDialog(pai), m_servidorL
 
 TF_Recon::~TF_Recon() = default;
 
-QString TF_Recon::mensagemAtual() const { return m_memo->toPlainText(); }
-QString TF_Recon::tituloAtual() const { return m_titulo->text(); }
-bool TF_Recon::aguardeVisivel() const { return m_painelAguarde->isVisible(); }
+QString TF_Recon::mensagemAtual() const
+{
+    return m_memo->toPlainText();
+}
+QString TF_Recon::tituloAtual() const
+{
+    return m_titulo->text();
+}
+bool TF_Recon::aguardeVisivel() const
+{
+    return m_painelAguarde->isVisible();
+}
 
 AchadosRecon TF_Recon::checar()
 {
@@ -198,7 +208,8 @@ bool TF_Recon::verificaConexao()
             m_timerDoTeste->start(pausas().suspensaoMs);
         }
     } catch (const std::exception& erro) {
-        Grava_Log_Diversos(QString(), QStringLiteral("Erro no TF_Recon.verificaConexao : ") + QString::fromUtf8(erro.what()));
+        Grava_Log_Diversos(
+            QString(), QStringLiteral("Erro no TF_Recon.verificaConexao : ") + QString::fromUtf8(erro.what()));
         return false;
     }
     return primeiraOk;
@@ -226,7 +237,8 @@ void TF_Recon::ResultadoVerificacao(const AchadosRecon& achados)
 
 void TF_Recon::showEvent(QShowEvent* evento)
 {
-    m_aguarde->setText(m_servidorLocal ? QStringLiteral("Aguarde, tentando reconectar ao Banco de Dados...") : kAguardeRede);
+    m_aguarde->setText(
+        m_servidorLocal ? QStringLiteral("Aguarde, tentando reconectar ao Banco de Dados...") : kAguardeRede);
     m_tituloAguarde->setText(m_servidorLocal ? QStringLiteral("Conexão Perdida - Banco de Dados (FireBird)")
                                              : QStringLiteral("Conexão Perdida - Rede Local"));
     m_cancelar->setVisible(true);
@@ -234,8 +246,10 @@ void TF_Recon::showEvent(QShowEvent* evento)
     if (F_DadosCad())
         F_DadosCad()->EmReconexao = true;
     if (m_mensagem.isEmpty()) {
-        m_mensagem = QStringLiteral("Prezado Usuário,\r\nDeseja tentar reconectar por 5 vezes?\r\n\r\nA conexão com o SERVIDOR foi "
-                                    "perdida.\r\nNão foi possível acessar o arquivo de configuração principal no caminho:\r\n")
+        m_mensagem
+            = QStringLiteral(
+                  "Prezado Usuário,\r\nDeseja tentar reconectar por 5 vezes?\r\n\r\nA conexão com o SERVIDOR foi "
+                  "perdida.\r\nNão foi possível acessar o arquivo de configuração principal no caminho:\r\n")
             + sessao().sPastaSistema;
         m_memo->setPlainText(m_mensagem);
     }
@@ -377,6 +391,9 @@ void TF_Recon::btCancelarAguardeClick()
     MostraAguarde(false, QString(), QString());
 }
 
-void TF_Recon::btFecharSistemaClick() { plataforma::encerrarPrograma(0); }
+void TF_Recon::btFecharSistemaClick()
+{
+    plataforma::encerrarPrograma(0);
+}
 
 } // namespace pellurix

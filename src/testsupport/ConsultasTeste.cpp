@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 namespace pellurix {
@@ -18,7 +17,7 @@ void esperarConsultasAbremEFecham(std::initializer_list<const char*> formularios
                 consulta->reject();
         });
         RespostaConsulta r;
-        EXPECT_NO_THROW(r = Abre_Consulta_Registrada({QString::fromLatin1(formulario), {}, {}})) << formulario;
+        EXPECT_NO_THROW(r = Abre_Consulta_Registrada({ QString::fromLatin1(formulario), {}, {} })) << formulario;
         EXPECT_EQ(r.resultado, ResultadoCancelar) << formulario;
     }
 }

@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QThread>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -32,7 +31,8 @@ QString ServidorFirebirdTeste::senhaSysdba()
     QFile arquivo(QStringLiteral("/etc/firebird/3.0/SYSDBA.password"));
     if (!arquivo.open(QIODevice::ReadOnly))
         return {};
-    static const QRegularExpression senha(QStringLiteral("^ISC_PASSWORD=\"?([^\"\\n]*)\"?$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression senha(
+        QStringLiteral("^ISC_PASSWORD=\"?([^\"\\n]*)\"?$"), QRegularExpression::MultilineOption);
     return senha.match(QString::fromLatin1(arquivo.readAll())).captured(1);
 }
 
@@ -45,7 +45,8 @@ QString ServidorFirebirdTeste::motivoIndisponivel()
     return {};
 }
 
-ServidorFirebirdTeste::ServidorFirebirdTeste() : m_porta(3100 + int(QRandomGenerator::global()->bounded(2000)))
+ServidorFirebirdTeste::ServidorFirebirdTeste()
+    : m_porta(3100 + int(QRandomGenerator::global()->bounded(2000)))
 {
     m_trava = ::open(kTrava, O_CREAT | O_RDWR, 0666);
     if (m_trava >= 0)
@@ -66,7 +67,7 @@ QString ServidorFirebirdTeste::endereco(const QString& arquivo) const
 
 bool ServidorFirebirdTeste::iniciar()
 {
-    m_processo.start(QString::fromLatin1(kServidor), {QStringLiteral("-p"), QString::number(m_porta)});
+    m_processo.start(QString::fromLatin1(kServidor), { QStringLiteral("-p"), QString::number(m_porta) });
     if (!m_processo.waitForStarted(3000))
         return false;
     for (int i = 0; i < 50; ++i) {

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QRegularExpression>
-
 #include <stdexcept>
 
 namespace pellurix {
@@ -21,7 +20,7 @@ const QString kSecaoCampo = QStringLiteral("SECAO_CAMPO");
 
 Condicao daFilial(const QString& filial)
 {
-    return Condicao(QStringLiteral(" AND FILIAL = ?"), {filial.trimmed().toInt()});
+    return Condicao(QStringLiteral(" AND FILIAL = ?"), { filial.trimmed().toInt() });
 }
 
 bool existe(const QString& chave, const QString& filial)
@@ -31,8 +30,8 @@ bool existe(const QString& chave, const QString& filial)
 
 void avisarChaveAusente(const QString& chave)
 {
-    ShowMessage(QStringLiteral("Erro na configuraçao do sistema (tabela CONFIG), nao foi encontrado a SECAO_CAMPO ") + chave
-                + QStringLiteral(" para a filial em questao \rNao se procupe, nada grave, mas comunique ao suporte"));
+    ShowMessage(QStringLiteral("Erro na configuraçao do sistema (tabela CONFIG), nao foi encontrado a SECAO_CAMPO ")
+        + chave + QStringLiteral(" para a filial em questao \rNao se procupe, nada grave, mas comunique ao suporte"));
 }
 
 QString lerConteudo(const QString& tipo, const QString& chave, const QString& filial)
@@ -56,7 +55,10 @@ QString ler(const QString& tipo, const QString& chaveDada, const QString& filial
     return lerConteudo(tipo, chave, filial);
 }
 
-QString filialLogada() { return QString::number(sessao().iCodigoFilial); }
+QString filialLogada()
+{
+    return QString::number(sessao().iCodigoFilial);
+}
 } // namespace
 
 bool Chave_Config_Secreta(const QString& chave)
@@ -92,10 +94,13 @@ QString Le_Config_Filial_Silencioso(const QString& tipo, const QString& chave, c
     return ler(tipo, chave, filial, verificar);
 }
 
-QString Le_Config_Empresa(const QString& nome) { return Le_Config(QStringLiteral("TXT"), QStringLiteral("Empresa-") + nome); }
+QString Le_Config_Empresa(const QString& nome)
+{
+    return Le_Config(QStringLiteral("TXT"), QStringLiteral("Empresa-") + nome);
+}
 
-bool ConfigGrava_Filial(const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol,
-                        const QString& filial)
+bool ConfigGrava_Filial(
+    const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol, const QString& filial)
 {
     const QString chave = sSecao_Campo.toUpper();
     QString conteudo = sConteudo;
@@ -105,21 +110,24 @@ bool ConfigGrava_Filial(const QString& sSecao_Campo, const QString& sConteudo, c
         conteudo.toInt(&inteiro);
         if (!inteiro) {
             const QString erro = QLatin1Char('\'') + conteudo + QStringLiteral("' is not a valid integer value");
-            ExibeMsg(QStringLiteral("Erro gravando configuraçao,|possivelmente campo Linha ou Coluna,|Seçao ...........: ")
-                         + chave + QStringLiteral("|Conteúdo Inválido: ") + (conteudo.isEmpty() ? QStringLiteral("Vazio") : conteudo)
-                         + QStringLiteral("|Linha / Coluna até pode ser zero mas nao vazio||") + erro,
-                     QStringLiteral("GRAVANDO CONFIGURAÇAO - GravaConfig()"), MsgErro);
+            ExibeMsg(
+                QStringLiteral("Erro gravando configuraçao,|possivelmente campo Linha ou Coluna,|Seçao ...........: ")
+                    + chave + QStringLiteral("|Conteúdo Inválido: ")
+                    + (conteudo.isEmpty() ? QStringLiteral("Vazio") : conteudo)
+                    + QStringLiteral("|Linha / Coluna até pode ser zero mas nao vazio||") + erro,
+                QStringLiteral("GRAVANDO CONFIGURAÇAO - GravaConfig()"), MsgErro);
             throw Erro(erro);
         }
     }
     if (conteudo.trimmed().size() > 1000) {
-        ExibeMsg(QStringLiteral("Erro na funçao ConfigGrava() - MSG-29032016184339.|O tamanho físico do campo "
-                                "\"CONFIG->CONTEUDO\" está limitado a 1000, e o conteúdo do parâmetro sConteudo passado a "
-                                "ser gravado tem o tamanho de ")
-                     + QString::number(conteudo.size()) + QStringLiteral(".||sConteudo .....  : ") + conteudo
-                     + QStringLiteral("||sSecao_Campo ... : ") + chave + QStringLiteral("||sConteudoLinhaCol: ")
-                     + sConteudoLinhaCol + QStringLiteral("||"),
-                 QStringLiteral("ERRO FUNCAO ConfigGrava()"), MsgErro);
+        ExibeMsg(
+            QStringLiteral("Erro na funçao ConfigGrava() - MSG-29032016184339.|O tamanho físico do campo "
+                           "\"CONFIG->CONTEUDO\" está limitado a 1000, e o conteúdo do parâmetro sConteudo passado a "
+                           "ser gravado tem o tamanho de ")
+                + QString::number(conteudo.size()) + QStringLiteral(".||sConteudo .....  : ") + conteudo
+                + QStringLiteral("||sSecao_Campo ... : ") + chave + QStringLiteral("||sConteudoLinhaCol: ")
+                + sConteudoLinhaCol + QStringLiteral("||"),
+            QStringLiteral("ERRO FUNCAO ConfigGrava()"), MsgErro);
         return false;
     }
     // Secrets are encrypted before the write, so neither the table nor any log ever holds them in plain.
@@ -132,22 +140,23 @@ bool ConfigGrava_Filial(const QString& sSecao_Campo, const QString& sConteudo, c
         if (existe(chave, filial)) {
             try {
                 AlteraRegistro(kTabela, QStringLiteral("CONTEUDO"), armazenado,
-                               Condicao(QStringLiteral(" where SECAO_CAMPO = ? AND FILIAL = ?"),
-                                        {chave, filial.trimmed().toInt()}),
-                               transacao);
+                    Condicao(
+                        QStringLiteral(" where SECAO_CAMPO = ? AND FILIAL = ?"), { chave, filial.trimmed().toInt() }),
+                    transacao);
             } catch (const std::exception&) {
-                ExibeMsg(QStringLiteral("Erro na funçao ConfigGrava() - MSG-29032016180514.|sSecao_Campo ... : ") + chave
-                             + QStringLiteral("|sConteudo .....  : ")
-                             + (Chave_Config_Secreta(chave) ? QStringLiteral("********") : conteudo)
-                             + QStringLiteral("|sConteudoLinhaCol: ") + sConteudoLinhaCol + QLatin1Char('|'),
-                         QStringLiteral("ERRO FUNCAO ConfigGrava()"), MsgErro);
+                ExibeMsg(QStringLiteral("Erro na funçao ConfigGrava() - MSG-29032016180514.|sSecao_Campo ... : ")
+                        + chave + QStringLiteral("|sConteudo .....  : ")
+                        + (Chave_Config_Secreta(chave) ? QStringLiteral("********") : conteudo)
+                        + QStringLiteral("|sConteudoLinhaCol: ") + sConteudoLinhaCol + QLatin1Char('|'),
+                    QStringLiteral("ERRO FUNCAO ConfigGrava()"), MsgErro);
                 RoolBack(transacao);
                 return false;
             }
         } else {
             const qint64 chaveConfig = MostraCampo_Max(kTabela, QStringLiteral("CHAVE_CONFIG")).toLongLong() + 1;
-            InsereRegisto(kTabela, {QStringLiteral("CHAVE_CONFIG"), kSecaoCampo, QStringLiteral("CONTEUDO"), QStringLiteral("FILIAL")},
-                          {chaveConfig, chave, armazenado, filial.trimmed().toInt()}, transacao);
+            InsereRegisto(kTabela,
+                { QStringLiteral("CHAVE_CONFIG"), kSecaoCampo, QStringLiteral("CONTEUDO"), QStringLiteral("FILIAL") },
+                { chaveConfig, chave, armazenado, filial.trimmed().toInt() }, transacao);
         }
     } catch (...) {
         // A failed insert of a new key reaches the caller with nothing committed.
@@ -164,8 +173,8 @@ bool ConfigGrava_Filial(const QString& sSecao_Campo, const QString& sConteudo, c
             RoolBack(transacao);
         } catch (const std::exception&) {
         }
-        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transaçao será cancelada"), QStringLiteral("ERRO GRAVAR CONFIGURAÇAO"),
-                 MsgErro);
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transaçao será cancelada"),
+            QStringLiteral("ERRO GRAVAR CONFIGURAÇAO"), MsgErro);
         return false;
     }
     return true;
@@ -198,7 +207,7 @@ bool Verifica_Config_Vazia()
         return false;
     ExibeMsg(QStringLiteral("Nao existe configuraçao do sistema definida.|Nao foi encontrado nenhum registro na tabela "
                             "[CONFIG].|Entre em contato com o suporte técnico do sistema."),
-             QStringLiteral("CONFIGURAÇAO DO SISTEMA"), MsgErro);
+        QStringLiteral("CONFIGURAÇAO DO SISTEMA"), MsgErro);
     return true;
 }
 
@@ -213,11 +222,12 @@ QString Versao_Sistema_Config()
 void Atualiza_Versao_Remota()
 {
     const QString versao = Versao_Sistema_Config().mid(6);
-    const QVariant chave = Consulta_Valor_SQL(
-        QStringLiteral("select chave_config from config where secao_campo = ? AND FILIAL = ?"),
-        {QStringLiteral("VERSAO_PELLURIX_REMOTO"), sessao().iCodigoFilial});
+    const QVariant chave
+        = Consulta_Valor_SQL(QStringLiteral("select chave_config from config where secao_campo = ? AND FILIAL = ?"),
+            { QStringLiteral("VERSAO_PELLURIX_REMOTO"), sessao().iCodigoFilial });
     if (chave.isValid() && !chave.toString().trimmed().isEmpty())
-        ConfigGrava(QStringLiteral("VERSAO_PELLURIX_REMOTO"), QStringLiteral("WEB-") + versao.trimmed(), QStringLiteral("N"));
+        ConfigGrava(
+            QStringLiteral("VERSAO_PELLURIX_REMOTO"), QStringLiteral("WEB-") + versao.trimmed(), QStringLiteral("N"));
 }
 
 } // namespace pellurix

@@ -18,8 +18,8 @@ QString Le_Config_Empresa(const QString& nome);
 // Writers: each save is its own transaction. The flag "S" marks a line or column of a print layout
 // (blanks removed, must be an integer: otherwise the box and an exception). True when saved.
 bool ConfigGrava(const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol);
-bool ConfigGrava_Filial(const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol,
-                        const QString& filial);
+bool ConfigGrava_Filial(
+    const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol, const QString& filial);
 bool ConfigGrava_Tela(const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol);
 
 bool Existe_Config_Filial();

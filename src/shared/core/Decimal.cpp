@@ -43,7 +43,7 @@ i128 dividirArredondando(i128 n, i128 d, Arredondamento modo)
         n = -n;
         d = -d;
     }
-    i128 q = n / d;  // truncated toward zero
+    i128 q = n / d; // truncated toward zero
     const i128 r = n % d; // same sign as n
     if (r == 0)
         return q;
@@ -51,12 +51,24 @@ i128 dividirArredondando(i128 n, i128 d, Arredondamento modo)
     const i128 r2 = (r < 0 ? -r : r) * 2;
     bool afastar = false;
     switch (modo) {
-    case Arredondamento::Truncar: afastar = false; break;
-    case Arredondamento::AfastarDoZero: afastar = true; break;
-    case Arredondamento::MeioParaCima: afastar = r2 >= d; break;
-    case Arredondamento::MeioParaPar: afastar = r2 > d || (r2 == d && (q % 2 != 0)); break;
-    case Arredondamento::Piso: afastar = sinal < 0; break;
-    case Arredondamento::Teto: afastar = sinal > 0; break;
+    case Arredondamento::Truncar:
+        afastar = false;
+        break;
+    case Arredondamento::AfastarDoZero:
+        afastar = true;
+        break;
+    case Arredondamento::MeioParaCima:
+        afastar = r2 >= d;
+        break;
+    case Arredondamento::MeioParaPar:
+        afastar = r2 > d || (r2 == d && (q % 2 != 0));
+        break;
+    case Arredondamento::Piso:
+        afastar = sinal < 0;
+        break;
+    case Arredondamento::Teto:
+        afastar = sinal > 0;
+        break;
     }
     return afastar ? q + sinal : q;
 }
@@ -177,7 +189,10 @@ QString Decimal::toString(int casas, Arredondamento modo) const
     return arredondado(casas, modo).comEscala(casas).toString();
 }
 
-double Decimal::toDouble() const { return toString().toDouble(); }
+double Decimal::toDouble() const
+{
+    return toString().toDouble();
+}
 
 long long Decimal::parteInteira() const
 {
@@ -235,9 +250,15 @@ Decimal Decimal::dividido(const Decimal& divisor, int casas, Arredondamento modo
     return Decimal(dividirArredondando(numerador, denominador, modo), casas);
 }
 
-Decimal Decimal::abs() const { return m_mantissa < 0 ? -*this : *this; }
+Decimal Decimal::abs() const
+{
+    return m_mantissa < 0 ? -*this : *this;
+}
 
-Decimal Decimal::operator-() const { return Decimal(-m_mantissa, m_escala); }
+Decimal Decimal::operator-() const
+{
+    return Decimal(-m_mantissa, m_escala);
+}
 
 Decimal Decimal::operator+(const Decimal& outro) const
 {
@@ -245,7 +266,10 @@ Decimal Decimal::operator+(const Decimal& outro) const
     return Decimal(somar(comEscala(escala).m_mantissa, outro.comEscala(escala).m_mantissa), escala);
 }
 
-Decimal Decimal::operator-(const Decimal& outro) const { return *this + (-outro); }
+Decimal Decimal::operator-(const Decimal& outro) const
+{
+    return *this + (-outro);
+}
 
 Decimal Decimal::operator*(const Decimal& outro) const
 {

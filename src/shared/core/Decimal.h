@@ -2,7 +2,6 @@
 
 #include <QMetaType>
 #include <QString>
-
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -11,12 +10,12 @@ namespace pellurix {
 
 // How a value loses digits. Each routine names its method at the call; no conversion rounds implicitly.
 enum class Arredondamento {
-    MeioParaCima,  // half away from zero: 2.345 -> 2.35, -2.345 -> -2.35
-    MeioParaPar,   // banker's: 2.345 -> 2.34, 2.355 -> 2.36
-    Truncar,       // toward zero
+    MeioParaCima, // half away from zero: 2.345 -> 2.35, -2.345 -> -2.35
+    MeioParaPar, // banker's: 2.345 -> 2.34, 2.355 -> 2.36
+    Truncar, // toward zero
     AfastarDoZero, // any remainder moves away from zero
-    Piso,          // toward minus infinity
-    Teto,          // toward plus infinity
+    Piso, // toward minus infinity
+    Teto, // toward plus infinity
 };
 
 // Exact decimal number: an integer mantissa and a count of decimal places. Every amount and quantity
@@ -27,9 +26,18 @@ public:
     static constexpr int EscalaMaxima = 18;
 
     constexpr Decimal() = default;
-    Decimal(int valor) : m_mantissa(valor) {}                // NOLINT: amounts from integers are natural
-    Decimal(long long valor) : m_mantissa(valor) {}          // NOLINT
-    Decimal(long valor) : m_mantissa(valor) {}               // NOLINT
+    Decimal(int valor)
+        : m_mantissa(valor)
+    {
+    } // NOLINT: amounts from integers are natural
+    Decimal(long long valor)
+        : m_mantissa(valor)
+    {
+    } // NOLINT
+    Decimal(long valor)
+        : m_mantissa(valor)
+    {
+    } // NOLINT
 
     // Mantissa and decimal places: fromUnidades(1234, 2) is 12.34.
     static Decimal fromUnidades(__int128 mantissa, int escala);
@@ -77,7 +85,11 @@ public:
     bool operator==(const Decimal& outro) const { return (*this <=> outro) == std::strong_ordering::equal; }
 
 private:
-    Decimal(__int128 mantissa, int escala) : m_mantissa(mantissa), m_escala(escala) {}
+    Decimal(__int128 mantissa, int escala)
+        : m_mantissa(mantissa)
+        , m_escala(escala)
+    {
+    }
 
     __int128 m_mantissa = 0;
     int m_escala = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace pellurix {
@@ -9,7 +8,11 @@ namespace pellurix {
 // A failure with a Portuguese text meant for the user (the caller shows it in the message box).
 class Erro : public std::runtime_error {
 public:
-    explicit Erro(const QString& mensagem) : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem) {}
+    explicit Erro(const QString& mensagem)
+        : std::runtime_error(mensagem.toStdString())
+        , m_mensagem(mensagem)
+    {
+    }
     const QString& mensagem() const { return m_mensagem; }
 
 private:

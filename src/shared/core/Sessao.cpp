@@ -19,6 +19,9 @@ Sessao& sessao()
     return atual;
 }
 
-void reiniciarSessao() { sessao() = novaSessao(); }
+void reiniciarSessao()
+{
+    sessao() = novaSessao();
+}
 
 } // namespace pellurix

@@ -9,17 +9,17 @@ namespace pellurix {
 // ("Matriz\Local_User_<nnnn>.ini"). The values below are the ones the terminal works with when that
 // file cannot be reached.
 struct TConfigLocalMaq {
-    bool bTEFHabilitado = false;     // "Imp_Fiscal-ECFTEF" = "S"
-    QString sPortaLeitor;             // "Imp_Fiscal-Porta_Leitor"
-    int iTipoLeitor = 0;              // "Imp_Fiscal-Tipo_Leitor"
-    int iFocoLeitor = 0;              // "Imp_Fiscal-Foco_Leitor"
-    int iTipoImpressoraFiscal = 0;    // "Imp_Fiscal-Impressora"
-    int iPortaImpressoraFiscal = 0;   // "Imp_Fiscal-Porta": 1..8 COM1..COM8, 9 LPT1, 10 LPT2
-    int iTermica = 0;                 // "Imp_Fiscal-Termica"
+    bool bTEFHabilitado = false; // "Imp_Fiscal-ECFTEF" = "S"
+    QString sPortaLeitor; // "Imp_Fiscal-Porta_Leitor"
+    int iTipoLeitor = 0; // "Imp_Fiscal-Tipo_Leitor"
+    int iFocoLeitor = 0; // "Imp_Fiscal-Foco_Leitor"
+    int iTipoImpressoraFiscal = 0; // "Imp_Fiscal-Impressora"
+    int iPortaImpressoraFiscal = 0; // "Imp_Fiscal-Porta": 1..8 COM1..COM8, 9 LPT1, 10 LPT2
+    int iTermica = 0; // "Imp_Fiscal-Termica"
     QString sChecarPapelECF = QStringLiteral("N");
-    QString sServidorBackup;          // "BACKUP" / "Servidor"
+    QString sServidorBackup; // "BACKUP" / "Servidor"
     QString sEvXPStyle = QStringLiteral("S");
-    int iUltimaFilialLogada = 1;      // "Interface-UltimaFilialLogada"
+    int iUltimaFilialLogada = 1; // "Interface-UltimaFilialLogada"
     QString sFilialEcf = QStringLiteral("1"); // "FilialEcf" / "Filial": branch of the fiscal printer
     // "TEF_TEMPO_TEF_MS_VENDA_MYSQL" of "Imp_Fiscal", read with the other terminal timings by the main
     // menu: the pause between the attempts to reach the local INI's folder (10 ms when 0).

@@ -43,7 +43,8 @@ QString caminhoParaCliente(const QString& caminho)
 }
 } // namespace
 
-TF_DadosCad::TF_DadosCad() : m_nomeConexao(kNomeConexao)
+TF_DadosCad::TF_DadosCad()
+    : m_nomeConexao(kNomeConexao)
 {
     instancia() = this;
     Sessao& s = sessao();
@@ -62,7 +63,10 @@ TF_DadosCad::~TF_DadosCad()
     QSqlDatabase::removeDatabase(m_nomeConexao);
 }
 
-TF_DadosCad* F_DadosCad() { return instancia(); }
+TF_DadosCad* F_DadosCad()
+{
+    return instancia();
+}
 
 QSqlDatabase TF_DadosCad::SQLConnection1()
 {
@@ -77,7 +81,10 @@ QSqlDatabase TF_DadosCad::SQLConnection1()
     return db;
 }
 
-bool TF_DadosCad::conectado() const { return QSqlDatabase::database(m_nomeConexao, false).isOpen(); }
+bool TF_DadosCad::conectado() const
+{
+    return QSqlDatabase::database(m_nomeConexao, false).isOpen();
+}
 
 void configurarConexaoFirebird(QSqlDatabase& db, const QString& arquivoIni, const QString& caminhoBanco)
 {
@@ -88,7 +95,8 @@ void configurarConexaoFirebird(QSqlDatabase& db, const QString& arquivoIni, cons
     db.setUserName(ini.valor(kSecao, QStringLiteral("User_Name"), QString()));
     const auto senha = Decifra_Segredo(ini.valor(kSecao, QStringLiteral("Password"), QString()));
     if (!senha)
-        throw ErroBanco(QStringLiteral("A senha do banco de dados em ConfigIB.ini não pôde ser lida com a chave desta instalação."));
+        throw ErroBanco(QStringLiteral(
+            "A senha do banco de dados em ConfigIB.ini não pôde ser lida com a chave desta instalação."));
     db.setPassword(*senha);
     QString opcoes = QStringLiteral("ISC_DPB_LC_CTYPE=WIN1252");
     const QString papel = ini.valor(kSecao, QStringLiteral("RoleName"), QString()).trimmed();
@@ -123,13 +131,28 @@ QSqlDatabase banco()
     return dados->SQLConnection1();
 }
 
-QString arquivoConfigIB() { return sessao().sPastaSistema + QStringLiteral("ConfigIB.ini"); }
-QString arquivoConfigIBa() { return sessao().sPastaSistema + QStringLiteral("ConfigIBa.Ini"); }
-QString arquivoConfigMySQL() { return sessao().sPastaSistema + QStringLiteral("ConfigMySQL.Ini"); }
+QString arquivoConfigIB()
+{
+    return sessao().sPastaSistema + QStringLiteral("ConfigIB.ini");
+}
+QString arquivoConfigIBa()
+{
+    return sessao().sPastaSistema + QStringLiteral("ConfigIBa.Ini");
+}
+QString arquivoConfigMySQL()
+{
+    return sessao().sPastaSistema + QStringLiteral("ConfigMySQL.Ini");
+}
 
-QString Le_ConfigIB(const QString& chave) { return Le_Valor_Ini(arquivoConfigIB(), kSecao, chave); }
+QString Le_ConfigIB(const QString& chave)
+{
+    return Le_Valor_Ini(arquivoConfigIB(), kSecao, chave);
+}
 
-QString Le_ConfigIBa() { return Le_Valor_Ini(arquivoConfigIBa(), kSecao, QStringLiteral("Database")); }
+QString Le_ConfigIBa()
+{
+    return Le_Valor_Ini(arquivoConfigIBa(), kSecao, QStringLiteral("Database"));
+}
 
 bool Conecta_Banco_Dados(const QString& chave, bool exibirErros)
 {
@@ -140,29 +163,33 @@ bool Conecta_Banco_Dados(const QString& chave, bool exibirErros)
         const QString caminho = Le_ConfigIB(chave).trimmed();
         dados->abrir(arquivoConfigIB(), caminho);
         if (caminho.toUpper().contains(QStringLiteral("MORTO"))) {
-            ExibeMsg(QStringLiteral("ATENÇAO!!!||Voce optou por conectar em um banco de dados do tipo ARQUIVO MORTO.||"
-                                    "Use-o apenas para consultas e relatórios, pois qualquer informaçao nova lançada será "
-                                    "perdida já que não será gravada no banco de dados principal de trabalho. Após suas "
-                                    "consultas, feche o sistema ou faça novo login."),
-                     QStringLiteral("BANCO DE DADOS [ARQUIVO MORTO]"), MsgErro);
+            ExibeMsg(
+                QStringLiteral("ATENÇAO!!!||Voce optou por conectar em um banco de dados do tipo ARQUIVO MORTO.||"
+                               "Use-o apenas para consultas e relatórios, pois qualquer informaçao nova lançada será "
+                               "perdida já que não será gravada no banco de dados principal de trabalho. Após suas "
+                               "consultas, feche o sistema ou faça novo login."),
+                QStringLiteral("BANCO DE DADOS [ARQUIVO MORTO]"), MsgErro);
         }
         return true;
     } catch (const std::exception& erro) {
         if (!exibirErros)
             return false;
         const QString ip = plataforma::ipLocal();
-        ExibeMsg(QStringLiteral("Erro tentando fazer conexao com banco de dados que está definido em ConfigIB.ini ->| | ")
-                     + chave + QLatin1Char('=') + Le_ConfigIB(chave) + QStringLiteral("| |OBS: IP deste computador = ")
-                     + ip + QStringLiteral("| |") + textoDoErro(erro) + QStringLiteral("\r|"),
-                 QStringLiteral("ERRO DE CONEXAO COM BANCO DE DADOS"), MsgErro);
+        ExibeMsg(
+            QStringLiteral("Erro tentando fazer conexao com banco de dados que está definido em ConfigIB.ini ->| | ")
+                + chave + QLatin1Char('=') + Le_ConfigIB(chave) + QStringLiteral("| |OBS: IP deste computador = ") + ip
+                + QStringLiteral("| |") + textoDoErro(erro) + QStringLiteral("\r|"),
+            QStringLiteral("ERRO DE CONEXAO COM BANCO DE DADOS"), MsgErro);
         const QString alternativo = Le_ConfigIBa();
         const int resposta = ExibeMsg(
-            QStringLiteral("Deseja abrir de forma OFF-LINE o banco de dados alternativo |LOCAL que está defindo em "
-                           "ConfigIBa.ini ?| |Se a escolha for nao, entao o sistema nao será aberto. \r|\r|Se a escolha "
-                           "for sim, será aberto o banco de dados LOCAL ALTERNATIVO: ")
+            QStringLiteral(
+                "Deseja abrir de forma OFF-LINE o banco de dados alternativo |LOCAL que está defindo em "
+                "ConfigIBa.ini ?| |Se a escolha for nao, entao o sistema nao será aberto. \r|\r|Se a escolha "
+                "for sim, será aberto o banco de dados LOCAL ALTERNATIVO: ")
                 + alternativo
-                + QStringLiteral(" ,  neste caso, nao esqueça de voltar a utilizar o sistema de forma ON-LINE assim que "
-                                 "possível."),
+                + QStringLiteral(
+                    " ,  neste caso, nao esqueça de voltar a utilizar o sistema de forma ON-LINE assim que "
+                    "possível."),
             QStringLiteral("ABRIR BANCO DE DADOS ALTERNATIVO (LOCAL)"), MsgPergunta);
         if (resposta != RespSim)
             plataforma::encerrarPrograma(0);
@@ -171,16 +198,19 @@ bool Conecta_Banco_Dados(const QString& chave, bool exibirErros)
         } catch (const std::exception& erroLocal) {
             ExibeMsg(QStringLiteral("Erro na conexao com banco de dados ALTERNATIVO LOCAL|O Sistema nao será aberto !|"
                                     "Database = ")
-                         + alternativo + QStringLiteral("|OBS: IP deste computador = ") + ip + QStringLiteral("\r|")
-                         + textoDoErro(erroLocal) + QStringLiteral("\r|"),
-                     QStringLiteral("ERRO DE CONEXAO COM BANCO DE DADOS LOCAL"), MsgErro);
+                    + alternativo + QStringLiteral("|OBS: IP deste computador = ") + ip + QStringLiteral("\r|")
+                    + textoDoErro(erroLocal) + QStringLiteral("\r|"),
+                QStringLiteral("ERRO DE CONEXAO COM BANCO DE DADOS LOCAL"), MsgErro);
             plataforma::encerrarPrograma(0);
         }
         return false;
     }
 }
 
-void definirVerificadorConexao(std::function<bool()> verificador) { verificadorConexao() = std::move(verificador); }
+void definirVerificadorConexao(std::function<bool()> verificador)
+{
+    verificadorConexao() = std::move(verificador);
+}
 
 void Verifica_Reconexao()
 {
@@ -201,7 +231,10 @@ void Verifica_Reconexao()
     s.bVerificandoConexao = false;
 }
 
-void Verifica_Conexao_Form() { Verifica_Reconexao(); }
+void Verifica_Conexao_Form()
+{
+    Verifica_Reconexao();
+}
 
 bool Servidor_Banco_Local()
 {
@@ -229,8 +262,9 @@ QString getCaminhoBancoBancoDadosUsadoPellurix()
         caminho = valor.toUpper().remove(QStringLiteral("LOCALHOST:"));
     }
     if (caminho.trimmed().isEmpty() || caminho == QStringLiteral("\\\\")) {
-        ShowMessage(QStringLiteral("ERRO DE LÓGICA\rna funçao getCaminhoBancoBancoDadosUsadoPellurix()\rMSG-28112016122218\r"
-                                   "nao conseguiu encontrar o caminho do banco de dados"));
+        ShowMessage(
+            QStringLiteral("ERRO DE LÓGICA\rna funçao getCaminhoBancoBancoDadosUsadoPellurix()\rMSG-28112016122218\r"
+                           "nao conseguiu encontrar o caminho do banco de dados"));
         return {};
     }
     caminho = caminho.toUpper();

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
-
 #include <functional>
 
 namespace pellurix {
@@ -30,8 +29,16 @@ public:
     // Transaction state of the connection (the driver does not tell it).
     bool emTransacao() const { return m_idTransacao != 0 || m_transacaoSemId; }
     quint32 idTransacaoAberta() const { return m_idTransacao; }
-    void marcarTransacao(quint32 id) { m_idTransacao = id; m_transacaoSemId = (id == 0); }
-    void limparTransacao() { m_idTransacao = 0; m_transacaoSemId = false; }
+    void marcarTransacao(quint32 id)
+    {
+        m_idTransacao = id;
+        m_transacaoSemId = (id == 0);
+    }
+    void limparTransacao()
+    {
+        m_idTransacao = 0;
+        m_transacaoSemId = false;
+    }
 
     // True while a connection check runs or the reconnection window is shown.
     bool EmReconexao = false;

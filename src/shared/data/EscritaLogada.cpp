@@ -56,23 +56,24 @@ QVariant valorLimpo(const QVariant& valor, const QString& coluna, const QString&
         return valor;
     QString texto = valor.toString();
     const bool insere = operacao == Operacao::Insere;
-    const QString acao = insere ? QStringLiteral(" ao inserir dados na tabela ") : QStringLiteral(" ao alterar dados na tabela ");
+    const QString acao
+        = insere ? QStringLiteral(" ao inserir dados na tabela ") : QStringLiteral(" ao alterar dados na tabela ");
     if (texto.contains(QLatin1Char('"')) && !texto.contains(kForcarAspas)) {
         ExibeMsg(QStringLiteral("Foi encontrado o caractere [\"] (aspastas dupla) |no campo ") + coluna + acao + tabela
-                     + QStringLiteral(".|") + texto + QLatin1Char('|')
-                     + (insere ? QStringLiteral("Este caractere será excluído. Favor usar aspas simples(apóstrofo) ou |")
-                               : QStringLiteral("Este caractere será excluído. Favor usar aspas simples ou |"))
-                     + QStringLiteral("acento agudo, exemplo : CONDOMINIO PLAZA D´ORO.|"),
-                 QStringLiteral("CARACTERE INDESEJÁVEL AO BANCO DE DADOS"), MsgErro);
+                + QStringLiteral(".|") + texto + QLatin1Char('|')
+                + (insere ? QStringLiteral("Este caractere será excluído. Favor usar aspas simples(apóstrofo) ou |")
+                          : QStringLiteral("Este caractere será excluído. Favor usar aspas simples ou |"))
+                + QStringLiteral("acento agudo, exemplo : CONDOMINIO PLAZA D´ORO.|"),
+            QStringLiteral("CARACTERE INDESEJÁVEL AO BANCO DE DADOS"), MsgErro);
         texto.remove(QLatin1Char('"'));
     }
     texto.remove(kForcarAspas);
     if (texto.contains(QLatin1Char('`')) && !texto.contains(kForcarCrase)) {
         ExibeMsg(QStringLiteral("Foi encontrado o caractere [`] (CRASE SOLTO) |no campo ") + coluna + acao + tabela
-                     + QStringLiteral(".|") + texto + QLatin1Char('|')
-                     + QStringLiteral("Este caractere será excluído. Favor usar aspas simples (apóstrofo)(acento agudo "
-                                      "solto), exemplo : CONDOMINIO PLAZA D´ORO.|"),
-                 QStringLiteral("CARACTERE INDESEJÁVEL AO BANCO DE DADOS"), MsgErro);
+                + QStringLiteral(".|") + texto + QLatin1Char('|')
+                + QStringLiteral("Este caractere será excluído. Favor usar aspas simples (apóstrofo)(acento agudo "
+                                 "solto), exemplo : CONDOMINIO PLAZA D´ORO.|"),
+            QStringLiteral("CARACTERE INDESEJÁVEL AO BANCO DE DADOS"), MsgErro);
         texto.remove(QLatin1Char('`'));
     }
     texto.remove(kForcarCrase);
@@ -106,25 +107,26 @@ bool scriptLogLigado(const TDescTransacao& transacao)
 
 QString nomeOperacaoLog(Operacao operacao, bool inicio)
 {
-    static const char* const inicios[] = {"Inicio Insere (TRANSA=", "Inicio Altera (TRANSA=", "Inicio Exclui (TRANSA="};
-    static const char* const fins[] = {"Fim    Insere (TRANSA=", "Fim    Altera (TRANSA=", "Fim    Exclui (TRANSA="};
+    static const char* const inicios[]
+        = { "Inicio Insere (TRANSA=", "Inicio Altera (TRANSA=", "Inicio Exclui (TRANSA=" };
+    static const char* const fins[] = { "Fim    Insere (TRANSA=", "Fim    Altera (TRANSA=", "Fim    Exclui (TRANSA=" };
     return QString::fromLatin1((inicio ? inicios : fins)[int(operacao)]);
 }
 
-void linhasLogOperacao(const AlvoEscrita& alvo, Operacao operacao, bool inicio, const TDescTransacao& transacao,
-                       const QString& sqlLog)
+void linhasLogOperacao(
+    const AlvoEscrita& alvo, Operacao operacao, bool inicio, const TDescTransacao& transacao, const QString& sqlLog)
 {
     if (alvo.arquivoLog.isEmpty())
         return;
     Grava_Log_Diversos(alvo.idLinha + (inicio ? QStringLiteral("a") : QStringLiteral("b")),
-                       nomeOperacaoLog(operacao, inicio) + QString::number(transacao.IdTransacao) + QLatin1Char(')'));
+        nomeOperacaoLog(operacao, inicio) + QString::number(transacao.IdTransacao) + QLatin1Char(')'));
     Grava_Log_Diversos(QString(), QString());
     Grava_Log_Diversos(QString(), sqlLog.trimmed());
 }
 
 // Steps shared by the three writes: logs around the statement, the statement in the caller's transaction.
 bool escrever(const AlvoEscrita& alvo, Operacao operacao, const QString& sql, const QVariantList& vinculos,
-              TDescTransacao& transacao)
+    TDescTransacao& transacao)
 {
     exigirTransacaoAberta(transacao);
     const bool scriptLog = scriptLogLigado(transacao);
@@ -132,7 +134,7 @@ bool escrever(const AlvoEscrita& alvo, Operacao operacao, const QString& sql, co
     const QString opScript = operacao == Operacao::Exclui ? QStringLiteral("EXC") : QStringLiteral("ALT");
     if (scriptLog)
         Grava_Log_Script(operacao == Operacao::Exclui ? QStringLiteral("EXECUTADO") : QStringLiteral("TENTATIVA"),
-                         alvo.tabela, opScript, sqlLog, transacao);
+            alvo.tabela, opScript, sqlLog, transacao);
     linhasLogOperacao(alvo, operacao, true, transacao, sqlLog);
     QSqlQuery consulta = Cria_Query(sql);
     executar(consulta, vinculos);
@@ -143,8 +145,8 @@ bool escrever(const AlvoEscrita& alvo, Operacao operacao, const QString& sql, co
 }
 } // namespace
 
-bool InsereRegisto(const QString& tabela, const QStringList& colunas, const QVariantList& valores,
-                   TDescTransacao& transacao)
+bool InsereRegisto(
+    const QString& tabela, const QStringList& colunas, const QVariantList& valores, TDescTransacao& transacao)
 {
     if (colunas.size() != valores.size())
         throw std::logic_error("ERRO de Lógica: InsereRegisto com colunas e valores em número diferente");
@@ -164,7 +166,7 @@ bool InsereRegisto(const QString& tabela, const QStringList& colunas, const QVar
 }
 
 bool AlteraRegistro(const QString& tabela, const QString& coluna, const QVariant& valor, const Condicao& condicao,
-                    TDescTransacao& transacao)
+    TDescTransacao& transacao)
 {
     AlvoEscrita alvo = separarAlvo(tabela);
     alvo.tabela = alvo.tabela.toUpper();
@@ -173,8 +175,8 @@ bool AlteraRegistro(const QString& tabela, const QString& coluna, const QVariant
     QVariantList vinculos;
     const QString valorSql = marcador(valorLimpo(valor, coluna, alvo.tabela, Operacao::Altera), vinculos);
     vinculos += condicao.valores;
-    const QString sql = QStringLiteral("Update ") + alvo.tabela + QStringLiteral(" set ") + coluna + QStringLiteral(" = ")
-        + valorSql + QStringLiteral("\n ") + condicao.sql.toUpper();
+    const QString sql = QStringLiteral("Update ") + alvo.tabela + QStringLiteral(" set ") + coluna
+        + QStringLiteral(" = ") + valorSql + QStringLiteral("\n ") + condicao.sql.toUpper();
     return escrever(alvo, Operacao::Altera, sql, vinculos, transacao);
 }
 
@@ -182,8 +184,7 @@ bool ExcluiRegistro(const QString& tabela, const Condicao& condicao, TDescTransa
 {
     const AlvoEscrita alvo = separarAlvo(tabela.toUpper());
     exigirNomeSql(alvo.tabela);
-    const QString sql = QStringLiteral("Delete from ") + alvo.tabela + QStringLiteral("\n ")
-        + condicao.sql.toUpper();
+    const QString sql = QStringLiteral("Delete from ") + alvo.tabela + QStringLiteral("\n ") + condicao.sql.toUpper();
     return escrever(alvo, Operacao::Exclui, sql, condicao.valores, transacao);
 }
 
@@ -192,16 +193,18 @@ QString Le_Config_Salvar_Logs_Scripts()
     return Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("GERAL-SALVAR_LOGS_SCRIPTS_EXC_ALT"), false);
 }
 
-QString Pasta_Mais_Arq_Log_Scripts_Exc_Alt(const QString& tipo, const QString& tabela, const QString& operacao,
-                                           const TDescTransacao& transacao)
+QString Pasta_Mais_Arq_Log_Scripts_Exc_Alt(
+    const QString& tipo, const QString& tabela, const QString& operacao, const TDescTransacao& transacao)
 {
     if (tipo != QLatin1String("EXECUTADO") && tipo != QLatin1String("TENTATIVA")) {
-        ExibeMsg(QStringLiteral("ERRO FATAL de programaçao, MSG-201503181632, sTipoScript deve ser EXECUTADO ou TENTATIVA"),
-                 QStringLiteral("ERRO Pasta_Mais_Arq_Log_Scripts_Exc_Alt()"), MsgErro);
+        ExibeMsg(
+            QStringLiteral("ERRO FATAL de programaçao, MSG-201503181632, sTipoScript deve ser EXECUTADO ou TENTATIVA"),
+            QStringLiteral("ERRO Pasta_Mais_Arq_Log_Scripts_Exc_Alt()"), MsgErro);
         return {};
     }
     const QDateTime agora = plataforma::agora();
-    QString pasta = sessao().sPastaSistema + QStringLiteral("LogPellu\\Scripts\\") + Pasta_Dia(agora.date()) + QLatin1Char('\\');
+    QString pasta
+        = sessao().sPastaSistema + QStringLiteral("LogPellu\\Scripts\\") + Pasta_Dia(agora.date()) + QLatin1Char('\\');
     if (tipo == QLatin1String("TENTATIVA"))
         pasta += QStringLiteral("TENTATIVAS\\");
     plataforma::criarPastas(pasta);
@@ -212,14 +215,16 @@ QString Pasta_Mais_Arq_Log_Scripts_Exc_Alt(const QString& tipo, const QString& t
 }
 
 bool Grava_Log_Script(const QString& tipo, const QString& tabela, const QString& operacao, const QString& sql,
-                      const TDescTransacao& transacao)
+    const TDescTransacao& transacao)
 {
     if (tipo != QLatin1String("EXECUTADO") && tipo != QLatin1String("TENTATIVA")) {
-        ExibeMsg(QStringLiteral("ERRO FATAL de programaçao, MSG-201503181623, sTipoScript deve ser EXECUTADO ou TENTATIVA"),
-                 QStringLiteral("ERRO Grava_Log_Script()"), MsgErro);
+        ExibeMsg(
+            QStringLiteral("ERRO FATAL de programaçao, MSG-201503181623, sTipoScript deve ser EXECUTADO ou TENTATIVA"),
+            QStringLiteral("ERRO Grava_Log_Script()"), MsgErro);
         return false;
     }
-    const QString caminho = plataforma::caminhoLocal(Pasta_Mais_Arq_Log_Scripts_Exc_Alt(tipo, tabela, operacao, transacao));
+    const QString caminho
+        = plataforma::caminhoLocal(Pasta_Mais_Arq_Log_Scripts_Exc_Alt(tipo, tabela, operacao, transacao));
     const Sessao& s = sessao();
     const QString crlf = QStringLiteral("\r\n");
     QString sqlLinhas = sql;
@@ -227,11 +232,10 @@ bool Grava_Log_Script(const QString& tipo, const QString& tabela, const QString&
     const QString conteudo = QStringLiteral("NR_TRANSACAO=") + QString::number(transacao.IdTransacao) + crlf
         + QStringLiteral("USUARIO_OPERADOR=") + QString::number(s.iCodigoUsuario) + crlf
         + QStringLiteral("USUARIO_AUTORIZADOR=") + QString::number(s.iCodigoAutorizador) + crlf
-        + QStringLiteral("IP_OPERADOR=") + plataforma::ipLocal() + crlf
-        + QStringLiteral("NOME_MAQUINA=") + plataforma::nomeComputador() + crlf
-        + QStringLiteral("NOME_USUARIO_WINDOWS=") + plataforma::usuarioSistema() + crlf
-        + QStringLiteral("FILIAL_LOGADA=") + QString::number(s.iCodigoFilial) + crlf
-        + QStringLiteral("SCRIPT=") + sqlLinhas + crlf + QStringLiteral(" ") + crlf;
+        + QStringLiteral("IP_OPERADOR=") + plataforma::ipLocal() + crlf + QStringLiteral("NOME_MAQUINA=")
+        + plataforma::nomeComputador() + crlf + QStringLiteral("NOME_USUARIO_WINDOWS=") + plataforma::usuarioSistema()
+        + crlf + QStringLiteral("FILIAL_LOGADA=") + QString::number(s.iCodigoFilial) + crlf + QStringLiteral("SCRIPT=")
+        + sqlLinhas + crlf + QStringLiteral(" ") + crlf;
     QFile arquivo(caminho);
     // A log that cannot be written is reported and the save goes on: losing a trace must not lose a sale.
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

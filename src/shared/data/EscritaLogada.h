@@ -15,18 +15,18 @@ struct TDescTransacao;
 // accent are told to the user and written without it, unless the value carries
 // "|FORCAR_ACEITACAO_DE_ASPAS_DUPLAS=SIM|" or "|FORCAR_ACEITACAO_DE_CRASE_SOLTO=SIM|" (always removed).
 // With GERAL-SALVAR_LOGS_SCRIPTS_EXC_ALT = "S" each statement leaves a script log. Database errors raise.
-bool InsereRegisto(const QString& tabela, const QStringList& colunas, const QVariantList& valores,
-                   TDescTransacao& transacao);
+bool InsereRegisto(
+    const QString& tabela, const QStringList& colunas, const QVariantList& valores, TDescTransacao& transacao);
 bool AlteraRegistro(const QString& tabela, const QString& coluna, const QVariant& valor, const Condicao& condicao,
-                    TDescTransacao& transacao);
+    TDescTransacao& transacao);
 bool ExcluiRegistro(const QString& tabela, const Condicao& condicao, TDescTransacao& transacao);
 
 // Script logs.
 QString Le_Config_Salvar_Logs_Scripts();
 // Path of the script log of a statement, its folders created; empty (after the box) for a bad kind.
-QString Pasta_Mais_Arq_Log_Scripts_Exc_Alt(const QString& tipo, const QString& tabela, const QString& operacao,
-                                           const TDescTransacao& transacao);
+QString Pasta_Mais_Arq_Log_Scripts_Exc_Alt(
+    const QString& tipo, const QString& tabela, const QString& operacao, const TDescTransacao& transacao);
 bool Grava_Log_Script(const QString& tipo, const QString& tabela, const QString& operacao, const QString& sql,
-                      const TDescTransacao& transacao);
+    const TDescTransacao& transacao);
 
 } // namespace pellurix

@@ -69,7 +69,7 @@ void executar(QSqlQuery& consulta, const QVariantList& valores)
 }
 
 QString MostraCampo(const QString& tabela, const QString& campoPesquisa, const QString& valorPesquisa,
-                    const QString& campoRetorno, const Condicao& extra, const QString& regraVazio)
+    const QString& campoRetorno, const Condicao& extra, const QString& regraVazio)
 {
     Verifica_Reconexao();
     const QString tab = tabela.toUpper();
@@ -78,9 +78,10 @@ QString MostraCampo(const QString& tabela, const QString& campoPesquisa, const Q
     const QString retorno = campoRetorno.toUpper();
     const QString condicao = extra.sql.toUpper();
     if (coluna.isEmpty()) {
-        ExibeMsg(QStringLiteral("Erro fatal de programaçao, nao funcao MostraCampo(), parametro sCampoDePesquisa nao pode "
-                                "ser em branco !|entre em contato com o suporte técnico do sistema"),
-                 QStringLiteral("ERRO DE PROGRAMAÇAO"), MsgErro);
+        ExibeMsg(
+            QStringLiteral("Erro fatal de programaçao, nao funcao MostraCampo(), parametro sCampoDePesquisa nao pode "
+                           "ser em branco !|entre em contato com o suporte técnico do sistema"),
+            QStringLiteral("ERRO DE PROGRAMAÇAO"), MsgErro);
         return {};
     }
     if (valor.isEmpty())
@@ -88,7 +89,7 @@ QString MostraCampo(const QString& tabela, const QString& campoPesquisa, const Q
     if (retorno.isEmpty()) {
         ExibeMsg(QStringLiteral("Erro fatal de programaçao, nao funcao MostraCampo(), parametro sCampoRetorno deve ser "
                                 "preenchido !|entre em contato com o suporte técnico do sistema"),
-                 QStringLiteral("ERRO DE PROGRAMAÇAO"), MsgErro);
+            QStringLiteral("ERRO DE PROGRAMAÇAO"), MsgErro);
         return {};
     }
     exigirNomeSql(tab);
@@ -112,8 +113,8 @@ QString MostraCampo(const QString& tabela, const QString& campoPesquisa, const Q
     else {
         // The searched value is cast so that a text longer than the column finds nothing instead of
         // raising a truncation error.
-        sql = QStringLiteral("Select ") + retorno + QStringLiteral(" From ") + tab + QLatin1Char('\n') + QStringLiteral("Where ")
-            + coluna + QStringLiteral(" = CAST(? AS VARCHAR(1024))");
+        sql = QStringLiteral("Select ") + retorno + QStringLiteral(" From ") + tab + QLatin1Char('\n')
+            + QStringLiteral("Where ") + coluna + QStringLiteral(" = CAST(? AS VARCHAR(1024))");
         valores << valor;
     }
     if (valor != QLatin1String("GEN")) {
@@ -128,13 +129,13 @@ QString MostraCampo(const QString& tabela, const QString& campoPesquisa, const Q
 }
 
 QString MostraCampo_Txt(const QString& tabela, const QString& campoPesquisa, const QString& valorPesquisa,
-                        const QString& campoRetorno, const Condicao& extra)
+    const QString& campoRetorno, const Condicao& extra)
 {
     return MostraCampo(tabela, campoPesquisa, valorPesquisa, campoRetorno, extra, QStringLiteral("VAZIO"));
 }
 
 QString MostraCampo_Num(const QString& tabela, const QString& campoPesquisa, const QString& valorPesquisa,
-                        const QString& campoRetorno, const Condicao& extra)
+    const QString& campoRetorno, const Condicao& extra)
 {
     return MostraCampo(tabela, campoPesquisa, valorPesquisa, campoRetorno, extra, QStringLiteral("ZERO"));
 }
@@ -161,8 +162,8 @@ QString MostraCampo_Count(const QString& tabela, const QString& campo, const Con
 
 QString MostraCampo_Gen(const QString& generator)
 {
-    return MostraCampo(generator, QStringLiteral("GEN"), QStringLiteral("GEN"), QStringLiteral("GEN"), {},
-                       QStringLiteral("ZERO"));
+    return MostraCampo(
+        generator, QStringLiteral("GEN"), QStringLiteral("GEN"), QStringLiteral("GEN"), {}, QStringLiteral("ZERO"));
 }
 
 qint64 Proximo_Codigo(const QString& tabela, const QString& coluna)
@@ -170,7 +171,8 @@ qint64 Proximo_Codigo(const QString& tabela, const QString& coluna)
     exigirNomeSql(tabela);
     exigirNomeSql(coluna);
     QCoreApplication::processEvents();
-    QSqlQuery consulta = Executa_Select(QStringLiteral("Select Max(") + coluna + QStringLiteral(")Maior\nFrom ") + tabela);
+    QSqlQuery consulta
+        = Executa_Select(QStringLiteral("Select Max(") + coluna + QStringLiteral(")Maior\nFrom ") + tabela);
     if (!consulta.next())
         return 1;
     return decimalDoCampo(consulta, 0).parteInteira() + 1;
@@ -179,7 +181,8 @@ qint64 Proximo_Codigo(const QString& tabela, const QString& coluna)
 QString Valor_Atual_Generator(const QString& generator)
 {
     exigirNomeSql(generator);
-    QSqlQuery consulta = Executa_Select(QStringLiteral("Select gen_id (") + generator + QStringLiteral(", 0 ) from RDB$DATABASE"));
+    QSqlQuery consulta
+        = Executa_Select(QStringLiteral("Select gen_id (") + generator + QStringLiteral(", 0 ) from RDB$DATABASE"));
     const qint64 valor = consulta.next() ? consulta.value(0).toLongLong() : 0;
     return valor > 0 ? QString::number(valor) : QStringLiteral("1");
 }
@@ -189,7 +192,7 @@ void Incrementa_Generator(const QString& generator, int passo)
     exigirNomeSql(generator);
     // The generator moves when the row is fetched, not when the statement is executed.
     QSqlQuery consulta = Executa_Select(QStringLiteral("Select gen_id (") + generator + QStringLiteral(", ")
-                                        + QString::number(passo) + QStringLiteral(" ) from RDB$DATABASE"));
+        + QString::number(passo) + QStringLiteral(" ) from RDB$DATABASE"));
     consulta.next();
 }
 
@@ -243,8 +246,8 @@ bool RodaSqlGenerico(const QString& sql, TDescTransacao& transacao, const QVaria
     }
     const QString pasta = sessao().sPastaSistema;
     if (QFileInfo::exists(plataforma::caminhoLocal(pasta + QStringLiteral("GRAVA_SCRIPT_SQL.SIM"))))
-        Grava_Valor_Ini(pasta + QStringLiteral("SQL_RodaSqlGenerico.SQL"), QStringLiteral("SQL"), QStringLiteral("Comando"),
-                        sqlComValores(comando, valores));
+        Grava_Valor_Ini(pasta + QStringLiteral("SQL_RodaSqlGenerico.SQL"), QStringLiteral("SQL"),
+            QStringLiteral("Comando"), sqlComValores(comando, valores));
     QSqlQuery consulta = Cria_Query(comando);
     executar(consulta, valores);
     return true;
@@ -272,8 +275,8 @@ bool Executa_SQL_Transacao(const QString& sql, const QString& rotulo)
         } catch (const std::exception&) {
             // the connection is gone; the message below says why the statement failed
         }
-        ExibeMsg(QStringLiteral("Erro ao executar SQL! 27062016220416 \r\n") + textoDoErro(erro), QStringLiteral("Erro SQL"),
-                 MsgErro);
+        ExibeMsg(QStringLiteral("Erro ao executar SQL! 27062016220416 \r\n") + textoDoErro(erro),
+            QStringLiteral("Erro SQL"), MsgErro);
         return false;
     }
 }
@@ -286,7 +289,7 @@ void Executa_SQL_Comando(const QString& sql, TDescTransacao& transacao, const QV
         executar(consulta, valores);
     } catch (const std::exception& erro) {
         Grava_Log_Diversos(QStringLiteral("Erro ao executar comando SQL"),
-                           textoDoErro(erro) + QStringLiteral("\r\n") + sqlComValores(sql, valores));
+            textoDoErro(erro) + QStringLiteral("\r\n") + sqlComValores(sql, valores));
         throw;
     }
 }
@@ -297,12 +300,24 @@ QString Troca_Aspas_Por_Espaco(const QString& texto)
     return r.replace(QLatin1Char('\''), QLatin1Char(' '));
 }
 
-QString Entre_Aspas_Duplas(const QString& texto) { return QLatin1Char('"') + texto + QLatin1Char('"'); }
+QString Entre_Aspas_Duplas(const QString& texto)
+{
+    return QLatin1Char('"') + texto + QLatin1Char('"');
+}
 
-int Indice_Na_Lista_Texto(const QString& texto, const QStringList& lista) { return int(lista.indexOf(texto)); }
+int Indice_Na_Lista_Texto(const QString& texto, const QStringList& lista)
+{
+    return int(lista.indexOf(texto));
+}
 
-bool Texto_Na_Lista(const QString& texto, const QStringList& lista) { return Indice_Na_Lista_Texto(texto, lista) != -1; }
+bool Texto_Na_Lista(const QString& texto, const QStringList& lista)
+{
+    return Indice_Na_Lista_Texto(texto, lista) != -1;
+}
 
-bool Existe_Na_Lista_Texto(const QString& texto, const QStringList& lista) { return Texto_Na_Lista(texto, lista); }
+bool Existe_Na_Lista_Texto(const QString& texto, const QStringList& lista)
+{
+    return Texto_Na_Lista(texto, lista);
+}
 
 } // namespace pellurix

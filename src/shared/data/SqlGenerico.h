@@ -15,11 +15,11 @@ struct TDescTransacao;
 // first row as the system's text (see textoDoCampo); when there is none, "0" for the rule "ZERO" and
 // an empty text otherwise. Database errors raise ErroBanco.
 QString MostraCampo(const QString& tabela, const QString& campoPesquisa, const QString& valorPesquisa,
-                    const QString& campoRetorno, const Condicao& extra, const QString& regraVazio);
+    const QString& campoRetorno, const Condicao& extra, const QString& regraVazio);
 QString MostraCampo_Txt(const QString& tabela, const QString& campoPesquisa, const QString& valorPesquisa,
-                        const QString& campoRetorno, const Condicao& extra = {});
+    const QString& campoRetorno, const Condicao& extra = {});
 QString MostraCampo_Num(const QString& tabela, const QString& campoPesquisa, const QString& valorPesquisa,
-                        const QString& campoRetorno, const Condicao& extra = {});
+    const QString& campoRetorno, const Condicao& extra = {});
 QString MostraCampo_Max(const QString& tabela, const QString& campo, const Condicao& extra = {});
 QString MostraCampo_Min(const QString& tabela, const QString& campo, const Condicao& extra = {});
 QString MostraCampo_Sum(const QString& tabela, const QString& campo, const Condicao& extra = {});

@@ -15,7 +15,10 @@
 namespace pellurix {
 
 namespace {
-QString ajustado(const QString& valor, int largura) { return valor.leftJustified(largura, QLatin1Char(' '), true); }
+QString ajustado(const QString& valor, int largura)
+{
+    return valor.leftJustified(largura, QLatin1Char(' '), true);
+}
 
 // Starts the driver's transaction; raises ErroBanco with the driver's text.
 void iniciar(TDescTransacao& transacao)
@@ -32,8 +35,9 @@ void iniciar(TDescTransacao& transacao)
 bool perguntarNovaTentativa(const TDescTransacao& transacao, const std::exception& erro)
 {
     const int resposta = ExibeMsg(
-        QStringLiteral("Deseja tentar novamente ? (RECOMENDADO=SIM)|Ocorreu erro ao iniciar uma transaçao ConfigTransa(). "
-                       "MSG-09112017233219|Transaçao de nr ")
+        QStringLiteral(
+            "Deseja tentar novamente ? (RECOMENDADO=SIM)|Ocorreu erro ao iniciar uma transaçao ConfigTransa(). "
+            "MSG-09112017233219|Transaçao de nr ")
             + QString::number(transacao.IdTransacao) + QStringLiteral("||") + textoDoErro(erro),
         QStringLiteral("NOVA TRANSAÇAO"), MsgPergunta);
     return resposta != RespNao;
@@ -92,13 +96,16 @@ bool ConfigTransa(TDescTransacao& transacao)
 bool ConfigTransaNovo(TDescTransacao& transacao, const QString& origem)
 {
     if (transacaoAbertaDoRegistro(transacao)) {
-        Grava_Log_Transacao(transacao, QStringLiteral("ConfigTransaNovo(), vai excecutar RoolBak pois ja estava em transacao "
-                                                      "ID 04012018223319, assim poderá abrir outra")
-                                           + origem);
-        RoolBack_Log(transacao, QStringLiteral("ConfigTransaNovo(), roolBak agora pois ja estava em transacao ID 04012018225710"));
-        Grava_Log_Transacao(transacao, QStringLiteral("ConfigTransaNovo(), executou RoolBak pois ja estava em transacao "
-                                                      "04012018225717, ")
-                                           + origem);
+        Grava_Log_Transacao(transacao,
+            QStringLiteral("ConfigTransaNovo(), vai excecutar RoolBak pois ja estava em transacao "
+                           "ID 04012018223319, assim poderá abrir outra")
+                + origem);
+        RoolBack_Log(transacao,
+            QStringLiteral("ConfigTransaNovo(), roolBak agora pois ja estava em transacao ID 04012018225710"));
+        Grava_Log_Transacao(transacao,
+            QStringLiteral("ConfigTransaNovo(), executou RoolBak pois ja estava em transacao "
+                           "04012018225717, ")
+                + origem);
     }
     for (;;) {
         try {
@@ -112,11 +119,12 @@ bool ConfigTransaNovo(TDescTransacao& transacao, const QString& origem)
             // A zero identifier would read as "no transaction": start again with a new one.
             RoolBack(transacao);
             QThread::msleep(500);
-            Grava_Log_Transacao(transacao, QStringLiteral("Loop na funcao ConfigTransaNovo() para re-crirar a transacao "
-                                                          "pois foi criado como ZERO ID 04012018224104"));
-        } catch (const std::exception& erro) {
             Grava_Log_Transacao(transacao,
-                                QStringLiteral("Va dar um RoolBack pois deu erro na criacao da transacao , ") + origem);
+                QStringLiteral("Loop na funcao ConfigTransaNovo() para re-crirar a transacao "
+                               "pois foi criado como ZERO ID 04012018224104"));
+        } catch (const std::exception& erro) {
+            Grava_Log_Transacao(
+                transacao, QStringLiteral("Va dar um RoolBack pois deu erro na criacao da transacao , ") + origem);
             try {
                 RoolBack_Log(transacao, origem);
             } catch (const std::exception&) {
@@ -190,13 +198,13 @@ bool Grava_Log_Transacao(const TDescTransacao& transacao, const QString& texto)
         linha = QString(253, QLatin1Char('-'));
     } else {
         const QString sep = QStringLiteral(" | ");
-        linha += sep + QStringLiteral("NR_TRANSACAO=") + ajustado(QString::number(transacao.IdTransacao), 11)
-            + sep + QStringLiteral("USUARIO_OPERADOR=") + ajustado(QString::number(s.iCodigoUsuario), 3)
-            + sep + QStringLiteral("IP_OPERADOR=") + ajustado(plataforma::ipLocal(), 17)
-            + sep + QStringLiteral("NOME_MAQUINA=") + ajustado(plataforma::nomeComputador(), 30)
-            + sep + QStringLiteral("NOME_USUARIO_WINDOWS=") + ajustado(usuarioSistema, 25)
-            + sep + QStringLiteral("FILIAL_LOGADA=") + ajustado(QString::number(s.iCodigoFilial), 2)
-            + sep + QStringLiteral("HIST= ") + texto;
+        linha += sep + QStringLiteral("NR_TRANSACAO=") + ajustado(QString::number(transacao.IdTransacao), 11) + sep
+            + QStringLiteral("USUARIO_OPERADOR=") + ajustado(QString::number(s.iCodigoUsuario), 3) + sep
+            + QStringLiteral("IP_OPERADOR=") + ajustado(plataforma::ipLocal(), 17) + sep
+            + QStringLiteral("NOME_MAQUINA=") + ajustado(plataforma::nomeComputador(), 30) + sep
+            + QStringLiteral("NOME_USUARIO_WINDOWS=") + ajustado(usuarioSistema, 25) + sep
+            + QStringLiteral("FILIAL_LOGADA=") + ajustado(QString::number(s.iCodigoFilial), 2) + sep
+            + QStringLiteral("HIST= ") + texto;
     }
     return Acrescenta_Texto_Arquivo(arquivo, linha + QStringLiteral("\r\n"));
 }
@@ -206,10 +214,11 @@ void exigirTransacaoAberta(const TDescTransacao& transacao)
     const TF_DadosCad* dados = F_DadosCad();
     if (!dados || !dados->emTransacao() || dados->idTransacaoAberta() != transacao.IdTransacao)
         throw Erro(QStringLiteral("ERRO de Lógica: gravação sem transação aberta (transação ")
-                   + QString::number(transacao.IdTransacao) + QStringLiteral(")."));
+            + QString::number(transacao.IdTransacao) + QStringLiteral(")."));
 }
 
-UnidadeDeTrabalho::UnidadeDeTrabalho(const QString& origem) : m_origem(origem)
+UnidadeDeTrabalho::UnidadeDeTrabalho(const QString& origem)
+    : m_origem(origem)
 {
     const bool iniciada = origem.isEmpty() ? ConfigTransa(m_transacao) : ConfigTransaNovo(m_transacao, origem);
     if (!iniciada)

@@ -6,7 +6,6 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
 #include <stdexcept>
 
 namespace pellurix {
@@ -14,7 +13,10 @@ namespace pellurix {
 namespace {
 constexpr long long kMaiorExatoEmDouble = 1LL << 53;
 
-bool eDecimal(const QVariant& v) { return v.metaType() == QMetaType::fromType<Decimal>(); }
+bool eDecimal(const QVariant& v)
+{
+    return v.metaType() == QMetaType::fromType<Decimal>();
+}
 } // namespace
 
 void exigirNomeSql(const QString& nome)
@@ -51,7 +53,8 @@ QString valorComoTextoSql(const QVariant& valor)
     case QMetaType::QDate:
         return QLatin1Char('\'') + valor.toDate().toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('\'');
     case QMetaType::QDateTime:
-        return QLatin1Char('\'') + valor.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")) + QLatin1Char('\'');
+        return QLatin1Char('\'') + valor.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"))
+            + QLatin1Char('\'');
     default: {
         QString texto = valor.toString();
         texto.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -64,8 +67,8 @@ QString sqlComValores(const QString& sql, const QVariantList& valores)
 {
     // The column a value belongs to is the last name before its "?" ("SENHA = ?", or the column list
     // of an insert, where the n-th value pairs with the n-th column).
-    static const QRegularExpression listaColunas(QStringLiteral(R"(\(([A-Za-z0-9_,\s]+)\)\s*Values\s*\()"),
-                                                 QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression listaColunas(
+        QStringLiteral(R"(\(([A-Za-z0-9_,\s]+)\)\s*Values\s*\()"), QRegularExpression::CaseInsensitiveOption);
     QStringList colunasInsert;
     if (const auto m = listaColunas.match(sql); m.hasMatch())
         colunasInsert = m.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -85,30 +88,31 @@ QString sqlComValores(const QString& sql, const QVariantList& valores)
         if (indice < colunasInsert.size()) {
             coluna = colunasInsert[indice];
         } else {
-            static const QRegularExpression antes(QStringLiteral(R"(([A-Za-z0-9_]+)\s*(=|<>|<|>|LIKE)?\s*$)"),
-                                                  QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression antes(
+                QStringLiteral(R"(([A-Za-z0-9_]+)\s*(=|<>|<|>|LIKE)?\s*$)"), QRegularExpression::CaseInsensitiveOption);
             coluna = antes.match(resultado).captured(1);
         }
         resultado += coluna.contains(QStringLiteral("SENHA"), Qt::CaseInsensitive) ? QStringLiteral("'********'")
-                                                                                     : valorComoTextoSql(valores[indice]);
+                                                                                   : valorComoTextoSql(valores[indice]);
         ++indice;
     }
     return resultado;
 }
 
-CamposDaConsulta::CamposDaConsulta(const QSqlQuery& consulta) : m_consulta(consulta)
+CamposDaConsulta::CamposDaConsulta(const QSqlQuery& consulta)
+    : m_consulta(consulta)
 {
     const QSqlRecord registro = consulta.record();
     m_colunas.reserve(registro.count());
     for (int i = 0; i < registro.count(); ++i) {
         const QSqlField campo = registro.field(i);
-        m_colunas.push_back({campo.metaType().id() == QMetaType::Double, campo.precision()});
+        m_colunas.push_back({ campo.metaType().id() == QMetaType::Double, campo.precision() });
     }
 }
 
 CamposDaConsulta::Coluna CamposDaConsulta::coluna(int indice) const
 {
-    return indice >= 0 && indice < int(m_colunas.size()) ? m_colunas[size_t(indice)] : Coluna{};
+    return indice >= 0 && indice < int(m_colunas.size()) ? m_colunas[size_t(indice)] : Coluna {};
 }
 
 Decimal CamposDaConsulta::decimal(int indice) const
@@ -159,8 +163,14 @@ QString CamposDaConsulta::texto(int indice) const
     }
 }
 
-Decimal decimalDoCampo(const QSqlQuery& consulta, int coluna) { return CamposDaConsulta(consulta).decimal(coluna); }
+Decimal decimalDoCampo(const QSqlQuery& consulta, int coluna)
+{
+    return CamposDaConsulta(consulta).decimal(coluna);
+}
 
-QString textoDoCampo(const QSqlQuery& consulta, int coluna) { return CamposDaConsulta(consulta).texto(coluna); }
+QString textoDoCampo(const QSqlQuery& consulta, int coluna)
+{
+    return CamposDaConsulta(consulta).texto(coluna);
+}
 
 } // namespace pellurix

@@ -5,7 +5,6 @@
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
-
 #include <vector>
 
 class QSqlQuery;
@@ -26,8 +25,15 @@ struct Condicao {
     QVariantList valores;
 
     Condicao() = default;
-    Condicao(const char* texto) : sql(QString::fromUtf8(texto)) {} // NOLINT: plain texts from code
-    Condicao(QString texto, QVariantList v = {}) : sql(std::move(texto)), valores(std::move(v)) {} // NOLINT
+    Condicao(const char* texto)
+        : sql(QString::fromUtf8(texto))
+    {
+    } // NOLINT: plain texts from code
+    Condicao(QString texto, QVariantList v = {})
+        : sql(std::move(texto))
+        , valores(std::move(v))
+    {
+    } // NOLINT
 };
 
 // Guards the names that go into statement texts: they come from code only. A name holding quotes,

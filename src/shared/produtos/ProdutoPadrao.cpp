@@ -14,7 +14,7 @@ namespace {
 void avisar(const QString& inicio, const QString& codigo, const std::exception& erro)
 {
     ExibeMsg(inicio + codigo + QStringLiteral(". Informe ao suporte a seguinte mensagem: ") + textoDoErro(erro),
-             QStringLiteral("Erro no cadastro de Produtos"), MsgErro);
+        QStringLiteral("Erro no cadastro de Produtos"), MsgErro);
 }
 
 // "1.234,56" -> 1234.56: thousands points dropped, the decimal comma turned into a point.
@@ -30,11 +30,12 @@ bool Insere_Produto_Trib_Padrao(TDescTransacao& transacao, const QString& codigo
 {
     try {
         InsereRegisto(QStringLiteral("PRODUTOS_TRIB"),
-                      {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CODIGO_FILIAL"), QStringLiteral("CODIGO_TRIBUTO_CONTRIBUINT"),
-                       QStringLiteral("CODIGO_TRIBUTO"), QStringLiteral("ALIQ_ICMS_INTERNA"), QStringLiteral("ALIQ_IPI_INTERNA"),
-                       QStringLiteral("PERCENT_REDUC_BC_ICMS"), QStringLiteral("ALIQUOTA_FCP"), QStringLiteral("INCIDE_FCP")},
-                      {codigoProduto, sessao().iCodigoFilial, QStringLiteral("01"), QStringLiteral("01"), 0, 0, 0, 0, 1},
-                      transacao);
+            { QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CODIGO_FILIAL"),
+                QStringLiteral("CODIGO_TRIBUTO_CONTRIBUINT"), QStringLiteral("CODIGO_TRIBUTO"),
+                QStringLiteral("ALIQ_ICMS_INTERNA"), QStringLiteral("ALIQ_IPI_INTERNA"),
+                QStringLiteral("PERCENT_REDUC_BC_ICMS"), QStringLiteral("ALIQUOTA_FCP"), QStringLiteral("INCIDE_FCP") },
+            { codigoProduto, sessao().iCodigoFilial, QStringLiteral("01"), QStringLiteral("01"), 0, 0, 0, 0, 1 },
+            transacao);
         return true;
     } catch (const std::exception& erro) {
         avisar(QStringLiteral("Um erro ocorreu ao inserir ProdutoTrib: "), codigoProduto, erro);
@@ -49,14 +50,15 @@ bool Insere_Preco_Produto(TDescTransacao& transacao, const QString& codigoProdut
         QSqlQuery maior = Executa_Select(QStringLiteral("SELECT MAX(CHAVE)ID FROM PCO_PROD"));
         if (maior.next()) {
             const qint64 chave = decimalDoCampo(maior, 0).parteInteira();
-            RodaSqlGenerico(QStringLiteral("ALTER SEQUENCE CONFIG_GENERATOR RESTART WITH ") + QString::number(chave), transacao);
+            RodaSqlGenerico(
+                QStringLiteral("ALTER SEQUENCE CONFIG_GENERATOR RESTART WITH ") + QString::number(chave), transacao);
         }
         InsereRegisto(QStringLiteral("PCO_PROD"),
-                      {QStringLiteral("CHAVE"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("GRUPO_DE_PRECO"),
-                       QStringLiteral("PRECO_VENDA")},
-                      {QVariant::fromValue(ExpressaoSql{QStringLiteral("NEXT VALUE FOR CONFIG_GENERATOR"), {}}), codigoProduto, 1,
-                       QVariant::fromValue(preco)},
-                      transacao);
+            { QStringLiteral("CHAVE"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("GRUPO_DE_PRECO"),
+                QStringLiteral("PRECO_VENDA") },
+            { QVariant::fromValue(ExpressaoSql { QStringLiteral("NEXT VALUE FOR CONFIG_GENERATOR"), {} }),
+                codigoProduto, 1, QVariant::fromValue(preco) },
+            transacao);
         return true;
     } catch (const std::exception& erro) {
         avisar(QStringLiteral("Um erro ocorreu ao inserir Pco_Prod: "), codigoProduto, erro);

@@ -8,12 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-
+#include <memory>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
-
-#include <memory>
 
 namespace pellurix {
 
@@ -51,11 +49,20 @@ QByteArray lerOuCriarChave()
     return chave;
 }
 
-const unsigned char* bytes(const QByteArray& a) { return reinterpret_cast<const unsigned char*>(a.constData()); }
-unsigned char* bytes(QByteArray& a) { return reinterpret_cast<unsigned char*>(a.data()); }
+const unsigned char* bytes(const QByteArray& a)
+{
+    return reinterpret_cast<const unsigned char*>(a.constData());
+}
+unsigned char* bytes(QByteArray& a)
+{
+    return reinterpret_cast<unsigned char*>(a.data());
+}
 } // namespace
 
-QString arquivoChaveInstalacao() { return sessao().sPastaSistema + QStringLiteral("Pellurix.chave"); }
+QString arquivoChaveInstalacao()
+{
+    return sessao().sPastaSistema + QStringLiteral("Pellurix.chave");
+}
 
 QByteArray Chave_Derivada_Instalacao(const QByteArray& finalidade)
 {
@@ -63,13 +70,16 @@ QByteArray Chave_Derivada_Instalacao(const QByteArray& finalidade)
     QByteArray derivada(32, Qt::Uninitialized);
     unsigned int tamanho = 0;
     if (!HMAC(EVP_sha256(), chave.constData(), int(chave.size()), bytes(finalidade), size_t(finalidade.size()),
-              bytes(derivada), &tamanho)
+            bytes(derivada), &tamanho)
         || tamanho != 32)
         throw Erro(QStringLiteral("Falha ao derivar uma chave da instalação."));
     return derivada;
 }
 
-bool Esta_Cifrado(const QString& valor) { return valor.startsWith(kMarca); }
+bool Esta_Cifrado(const QString& valor)
+{
+    return valor.startsWith(kMarca);
+}
 
 QString Cifra_Segredo(const QString& claro)
 {

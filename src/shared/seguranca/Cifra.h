@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // Secrets that must be read back in plain (database and e-mail passwords, FTP, certificate and

@@ -22,10 +22,10 @@ protected:
         if (HasFatalFailure())
             return;
         executarSql({
-                 "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (2, 'ANA MARIA SOUZA', 1, 'N')",
-                 "insert into FUNCIONA (CODIGO, NOME, FILIAL) values (3, 'BRUNO', 1)",
-                 "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (4, 'CARLA', 1, 'D')",
-                 "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (1, 2, 'CLI_NOVO', 1)",
+            "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (2, 'ANA MARIA SOUZA', 1, 'N')",
+            "insert into FUNCIONA (CODIGO, NOME, FILIAL) values (3, 'BRUNO', 1)",
+            "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (4, 'CARLA', 1, 'D')",
+            "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (1, 2, 'CLI_NOVO', 1)",
         });
         if (HasFatalFailure())
             return;

@@ -1,45 +1,44 @@
-#include "testsupport/AmbienteTeste.h"
-#include "testsupport/ServidorFirebird.h"
-
 #include "platform/Sistema.h"
+#include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
-#include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/seguranca/Cifra.h"
+#include "testsupport/AmbienteTeste.h"
+#include "testsupport/ServidorFirebird.h"
 
 #include <QFile>
 
 namespace pellurix {
 namespace {
 
-class Conexao : public BancoTeste {};
+class Conexao : public BancoTeste { };
 
 TEST_F(Conexao, AbreOBancoEmbutidoEOServidorInformaAVersao)
 {
     EXPECT_TRUE(Testa_Conexao_Banco());
-    const QVariant versao =
-        Consulta_Valor_SQL(QStringLiteral("SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') from rdb$database"));
+    const QVariant versao
+        = Consulta_Valor_SQL(QStringLiteral("SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') from rdb$database"));
     EXPECT_TRUE(versao.toString().startsWith(QLatin1Char('3'))) << versao.toString().toStdString();
     EXPECT_TRUE(DataHora_Servidor().isValid());
 }
 
 TEST_F(Conexao, SemDatabaseUsaDatabase1ECaminhoRuimFalha)
 {
-    escreverConfigIB({QStringLiteral("Database="), QStringLiteral("Database1=") + caminhoBanco()});
+    escreverConfigIB({ QStringLiteral("Database="), QStringLiteral("Database1=") + caminhoBanco() });
     EXPECT_FALSE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
     EXPECT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database1"), false));
     EXPECT_TRUE(Testa_Conexao_Banco());
 
-    escreverConfigIB({QStringLiteral("Database=") + pasta(QStringLiteral("NAO_EXISTE.FDB"))});
+    escreverConfigIB({ QStringLiteral("Database=") + pasta(QStringLiteral("NAO_EXISTE.FDB")) });
     EXPECT_FALSE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
     EXPECT_TRUE(mensagens().registros().isEmpty()) << "a falha silenciosa não mostra nada";
 }
 
 TEST_F(Conexao, FalhaComMensagensOfereceOAlternativoERecusarEncerra)
 {
-    escreverConfigIB({QStringLiteral("Database=") + pasta(QStringLiteral("NAO_EXISTE.FDB"))});
-    mensagens().responder({RespOK, RespNao});
+    escreverConfigIB({ QStringLiteral("Database=") + pasta(QStringLiteral("NAO_EXISTE.FDB")) });
+    mensagens().responder({ RespOK, RespNao });
     EXPECT_THROW(Conecta_Banco_Dados(QStringLiteral("Database"), true), ProgramaEncerrado);
     ASSERT_EQ(mensagens().registros().size(), 2);
     EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("ERRO DE CONEXAO COM BANCO DE DADOS"));
@@ -48,12 +47,12 @@ TEST_F(Conexao, FalhaComMensagensOfereceOAlternativoERecusarEncerra)
 
 TEST_F(Conexao, AceitarOAlternativoAbreOBancoDeConfigIBa)
 {
-    escreverConfigIB({QStringLiteral("Database=") + pasta(QStringLiteral("NAO_EXISTE.FDB"))});
+    escreverConfigIB({ QStringLiteral("Database=") + pasta(QStringLiteral("NAO_EXISTE.FDB")) });
     QFile alternativo(pasta(QStringLiteral("ConfigIBa.Ini")));
     ASSERT_TRUE(alternativo.open(QIODevice::WriteOnly));
     alternativo.write(("[ibConnection]\r\nDatabase=" + caminhoBanco() + "\r\n").toUtf8());
     alternativo.close();
-    mensagens().responder({RespOK, RespSim});
+    mensagens().responder({ RespOK, RespSim });
     EXPECT_FALSE(Conecta_Banco_Dados(QStringLiteral("Database"), true));
     EXPECT_TRUE(F_DadosCad()->conectado());
     EXPECT_TRUE(Testa_Conexao_Banco());
@@ -62,7 +61,7 @@ TEST_F(Conexao, AceitarOAlternativoAbreOBancoDeConfigIBa)
 TEST_F(Conexao, BancoArquivoMortoAvisa)
 {
     QFile::copy(caminhoBanco(), pasta(QStringLiteral("Base_Morto.fdb")));
-    escreverConfigIB({QStringLiteral("Database=") + pasta(QStringLiteral("Base_Morto.fdb"))});
+    escreverConfigIB({ QStringLiteral("Database=") + pasta(QStringLiteral("Base_Morto.fdb")) });
     mensagens().responder(RespOK);
     EXPECT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ARQUIVO MORTO")));
@@ -70,14 +69,18 @@ TEST_F(Conexao, BancoArquivoMortoAvisa)
 
 TEST_F(Conexao, DescricaoDoCaminhoDoBanco)
 {
-    const struct { const char* database; bool local; const char* pasta; } casos[] = {
-        {"C:\\Dados\\BASE.FDB", true, "\\\\C:\\DADOS\\"},
-        {"localhost:C:\\Dados\\BASE.FDB", true, "C:\\DADOS\\"},
-        {"127.0.0.1:C:\\Dados\\BASE.FDB", true, nullptr},
-        {"servidor:C:\\Dados\\BASE.FDB", false, "\\\\SERVIDOR\\DADOS\\"},
+    const struct {
+        const char* database;
+        bool local;
+        const char* pasta;
+    } casos[] = {
+        { "C:\\Dados\\BASE.FDB", true, "\\\\C:\\DADOS\\" },
+        { "localhost:C:\\Dados\\BASE.FDB", true, "C:\\DADOS\\" },
+        { "127.0.0.1:C:\\Dados\\BASE.FDB", true, nullptr },
+        { "servidor:C:\\Dados\\BASE.FDB", false, "\\\\SERVIDOR\\DADOS\\" },
     };
     for (const auto& c : casos) {
-        escreverConfigIB({QStringLiteral("Database=") + QString::fromLatin1(c.database)});
+        escreverConfigIB({ QStringLiteral("Database=") + QString::fromLatin1(c.database) });
         EXPECT_EQ(Servidor_Banco_Local(), c.local) << c.database;
         if (c.pasta) {
             EXPECT_EQ(getCaminhoBancoBancoDadosUsadoPellurix(), QString::fromLatin1(c.pasta)) << c.database;
@@ -116,13 +119,14 @@ TEST_F(Conexao, ServidorFirebirdPorHostEPorta)
     QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString senha = Cifra_Segredo(ServidorFirebirdTeste::senhaSysdba());
     const QString comPorta = servidor.endereco(arquivo);
-    escreverConfigIB({QStringLiteral("Database=") + comPorta, QStringLiteral("User_Name=SYSDBA"), QStringLiteral("Password=") + senha});
+    escreverConfigIB({ QStringLiteral("Database=") + comPorta, QStringLiteral("User_Name=SYSDBA"),
+        QStringLiteral("Password=") + senha });
     ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false)) << comPorta.toStdString();
     EXPECT_TRUE(Servidor_Banco_Local());
     ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-SERVIDOR"), QStringLiteral("Olá, servidor"), QStringLiteral("N")));
     EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("TESTE-SERVIDOR")), QStringLiteral("Olá, servidor"));
-    escreverConfigIB({QStringLiteral("Database=") + comPorta, QStringLiteral("User_Name=SYSDBA"),
-                      QStringLiteral("Password=senha-errada")});
+    escreverConfigIB({ QStringLiteral("Database=") + comPorta, QStringLiteral("User_Name=SYSDBA"),
+        QStringLiteral("Password=senha-errada") });
     EXPECT_FALSE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
     F_DadosCad()->fechar();
 }
@@ -138,7 +142,7 @@ TEST(VersaoArquivo, BibliotecaClienteDoFirebirdTemVersao3)
 namespace pellurix {
 namespace {
 
-class ConfiguracaoMySQL : public AmbienteTeste {};
+class ConfiguracaoMySQL : public AmbienteTeste { };
 
 TEST_F(ConfiguracaoMySQL, PadroesSemArquivoESenhaCifrada)
 {
@@ -151,8 +155,8 @@ TEST_F(ConfiguracaoMySQL, PadroesSemArquivoESenhaCifrada)
 
     QFile ini(pasta(QStringLiteral("ConfigMySQL.Ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(("[OpenMySQL50]\r\nHostName=base.remota\r\nUser_Name=loja\r\nPassword=" + Cifra_Segredo(QStringLiteral("s3gr3d0"))
-               + "\r\nAutoCommit=False\r\n")
+    ini.write(("[OpenMySQL50]\r\nHostName=base.remota\r\nUser_Name=loja\r\nPassword="
+        + Cifra_Segredo(QStringLiteral("s3gr3d0")) + "\r\nAutoCommit=False\r\n")
                   .toUtf8());
     ini.close();
     const ConfigMySQL lida = Le_ConfigMySQL();

@@ -1,12 +1,11 @@
-#include "testsupport/AmbienteTeste.h"
+#include "shared/config/Configuracao.h"
 
 #include "shared/core/Erros.h"
-
-#include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -22,14 +21,14 @@ protected:
         if (HasFatalFailure())
             return;
         UnidadeDeTrabalho unidade;
-        InsereRegisto(QStringLiteral("FILIAIS"), {QStringLiteral("CODIGO"), QStringLiteral("NOME")}, {2, QStringLiteral("FILIAL 2")},
-                      unidade);
+        InsereRegisto(QStringLiteral("FILIAIS"), { QStringLiteral("CODIGO"), QStringLiteral("NOME") },
+            { 2, QStringLiteral("FILIAL 2") }, unidade);
         unidade.commit();
     }
     QString armazenado(const QString& chave, int filial)
     {
-        return Consulta_Valor_SQL(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = ? and FILIAL = ?"),
-                                  {chave, filial})
+        return Consulta_Valor_SQL(
+            QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = ? and FILIAL = ?"), { chave, filial })
             .toString();
     }
 };
@@ -40,12 +39,13 @@ TEST_F(Configuracao, LeTextoNumeroEChaveAusente)
     ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-Texto"), QStringLiteral(" Olá "), QStringLiteral("N")));
     EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("TESTE-VAZIO")), QString());
     EXPECT_EQ(Le_Config(QStringLiteral("NUM"), QStringLiteral("teste-vazio")), QStringLiteral("0"));
-    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("teste-texto")), QStringLiteral(" Olá ")) << "stored untrimmed";
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("teste-texto")), QStringLiteral(" Olá "))
+        << "stored untrimmed";
 
     mensagens().responder(RespOK);
     EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("TESTE-AUSENTE")), QString());
-    EXPECT_TRUE(mensagens().registros().last().texto.startsWith(
-        QStringLiteral("Erro na configuraçao do sistema (tabela CONFIG), nao foi encontrado a SECAO_CAMPO TESTE-AUSENTE")));
+    EXPECT_TRUE(mensagens().registros().last().texto.startsWith(QStringLiteral(
+        "Erro na configuraçao do sistema (tabela CONFIG), nao foi encontrado a SECAO_CAMPO TESTE-AUSENTE")));
     EXPECT_EQ(Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("TESTE-AUSENTE"), false), QStringLiteral("0"));
 
     sessao().iCodigoFilial = 0; // before the logon: silent and empty
@@ -54,10 +54,12 @@ TEST_F(Configuracao, LeTextoNumeroEChaveAusente)
 
 TEST_F(Configuracao, CadaFilialTemSeusValores)
 {
-    ASSERT_TRUE(ConfigGrava_Filial(QStringLiteral("TESTE-UF"), QStringLiteral("DF"), QStringLiteral("N"), QStringLiteral("2")));
+    ASSERT_TRUE(
+        ConfigGrava_Filial(QStringLiteral("TESTE-UF"), QStringLiteral("DF"), QStringLiteral("N"), QStringLiteral("2")));
     mensagens().responder(RespOK);
     EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("TESTE-UF")), QString()) << "branch 1 has no such row";
-    EXPECT_EQ(Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("TESTE-UF"), QStringLiteral("2")), QStringLiteral("DF"));
+    EXPECT_EQ(
+        Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("TESTE-UF"), QStringLiteral("2")), QStringLiteral("DF"));
     sessao().iCodigoFilial = 2;
     EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("teste-uf")), QStringLiteral("DF"));
 }
@@ -68,11 +70,11 @@ TEST_F(Configuracao, GravaInsereComMaiorChaveMaisUmDepoisAltera)
     ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-NOVA"), QStringLiteral("1"), QStringLiteral("N")));
     ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-NOVA"), QStringLiteral("2"), QStringLiteral("N")));
     EXPECT_EQ(MostraCampo_Num(QStringLiteral("CONFIG"), QStringLiteral("SECAO_CAMPO"), QStringLiteral("TESTE-NOVA"),
-                              QStringLiteral("CHAVE_CONFIG")),
-              QString::number(maior + 1));
+                  QStringLiteral("CHAVE_CONFIG")),
+        QString::number(maior + 1));
     EXPECT_EQ(MostraCampo_Count(QStringLiteral("CONFIG"), QStringLiteral("CHAVE_CONFIG"),
-                                Condicao(QStringLiteral(" AND SECAO_CAMPO = ?"), {QStringLiteral("TESTE-NOVA")})),
-              QStringLiteral("1"));
+                  Condicao(QStringLiteral(" AND SECAO_CAMPO = ?"), { QStringLiteral("TESTE-NOVA") })),
+        QStringLiteral("1"));
     EXPECT_EQ(Le_Config(QStringLiteral("NUM"), QStringLiteral("TESTE-NOVA")), QStringLiteral("2"));
 }
 
@@ -92,7 +94,8 @@ TEST_F(Configuracao, LinhaColunaETamanho)
 
 TEST_F(Configuracao, SegredoCifradoNaTabelaENosLogs)
 {
-    ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-SALVAR_LOGS_SCRIPTS_EXC_ALT"), QStringLiteral("S"), QStringLiteral("N")));
+    ASSERT_TRUE(
+        ConfigGrava(QStringLiteral("GERAL-SALVAR_LOGS_SCRIPTS_EXC_ALT"), QStringLiteral("S"), QStringLiteral("N")));
     sessao().bSalvarLogsTransacoes = true;
     const QString senha = QStringLiteral("Senh@SMTP-Secreta");
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-EmailSMTP_SenhaConta"), senha, QStringLiteral("N")));
@@ -124,7 +127,8 @@ TEST_F(Configuracao, VersaoEPresenca)
 {
     EXPECT_TRUE(Existe_Config_Filial());
     EXPECT_FALSE(Verifica_Config_Vazia());
-    ASSERT_TRUE(ConfigGrava(QStringLiteral("VERSAO_PELLURIX"), QStringLiteral("Sistema Versao 2024.001.001"), QStringLiteral("N")));
+    ASSERT_TRUE(ConfigGrava(
+        QStringLiteral("VERSAO_PELLURIX"), QStringLiteral("Sistema Versao 2024.001.001"), QStringLiteral("N")));
     EXPECT_EQ(Versao_Sistema_Config(), QStringLiteral("Versao 2024.001.001"));
     sessao().iCodigoFilial = 2;
     EXPECT_FALSE(Existe_Config_Filial());

@@ -5,17 +5,29 @@
 namespace pellurix {
 namespace {
 
-Decimal d(const char* texto) { return Decimal::fromString(QString::fromLatin1(texto)); }
+Decimal d(const char* texto)
+{
+    return Decimal::fromString(QString::fromLatin1(texto));
+}
 
 TEST(Decimal, LeEEscreveComAsCasasDoTexto)
 {
-    const struct { const char* entrada; const char* saida; } casos[] = {
-        {"0", "0"}, {"12.30", "12.30"}, {"-0.5", "-0.5"}, {"+7", "7"}, {"1e3", "1000"}, {"1.5e-2", "0.015"},
-        {"0.12340000000000001", "0.12340000000000001"}, {"99999999999999.9999", "99999999999999.9999"},
+    const struct {
+        const char* entrada;
+        const char* saida;
+    } casos[] = {
+        { "0", "0" },
+        { "12.30", "12.30" },
+        { "-0.5", "-0.5" },
+        { "+7", "7" },
+        { "1e3", "1000" },
+        { "1.5e-2", "0.015" },
+        { "0.12340000000000001", "0.12340000000000001" },
+        { "99999999999999.9999", "99999999999999.9999" },
     };
     for (const auto& c : casos)
         EXPECT_EQ(d(c.entrada).toString(), QString::fromLatin1(c.saida)) << c.entrada;
-    for (const char* ruim : {"", "abc", "1.2.3", "1,5", "--1", "1e"})
+    for (const char* ruim : { "", "abc", "1.2.3", "1,5", "--1", "1e" })
         EXPECT_FALSE(Decimal::parse(QString::fromLatin1(ruim)).has_value()) << ruim;
 }
 
@@ -35,13 +47,24 @@ TEST(Decimal, SomasEProdutosSaoExatos)
 TEST(Decimal, ArredondaPeloMetodoNomeado)
 {
     using A = Arredondamento;
-    const struct { const char* valor; int casas; A modo; const char* esperado; } casos[] = {
-        {"2.345", 2, A::MeioParaCima, "2.35"},  {"-2.345", 2, A::MeioParaCima, "-2.35"},
-        {"2.345", 2, A::MeioParaPar, "2.34"},   {"2.355", 2, A::MeioParaPar, "2.36"},
-        {"1.15", 2, A::Truncar, "1.15"},        {"1.159", 2, A::Truncar, "1.15"},
-        {"-1.159", 2, A::Truncar, "-1.15"},     {"1.151", 2, A::AfastarDoZero, "1.16"},
-        {"-1.151", 2, A::Piso, "-1.16"},        {"1.151", 2, A::Teto, "1.16"},
-        {"2.5", 0, A::MeioParaCima, "3"},       {"2.5", 0, A::MeioParaPar, "2"},
+    const struct {
+        const char* valor;
+        int casas;
+        A modo;
+        const char* esperado;
+    } casos[] = {
+        { "2.345", 2, A::MeioParaCima, "2.35" },
+        { "-2.345", 2, A::MeioParaCima, "-2.35" },
+        { "2.345", 2, A::MeioParaPar, "2.34" },
+        { "2.355", 2, A::MeioParaPar, "2.36" },
+        { "1.15", 2, A::Truncar, "1.15" },
+        { "1.159", 2, A::Truncar, "1.15" },
+        { "-1.159", 2, A::Truncar, "-1.15" },
+        { "1.151", 2, A::AfastarDoZero, "1.16" },
+        { "-1.151", 2, A::Piso, "-1.16" },
+        { "1.151", 2, A::Teto, "1.16" },
+        { "2.5", 0, A::MeioParaCima, "3" },
+        { "2.5", 0, A::MeioParaPar, "2" },
     };
     for (const auto& c : casos)
         EXPECT_EQ(d(c.valor).arredondado(c.casas, c.modo).toString(), QString::fromLatin1(c.esperado))

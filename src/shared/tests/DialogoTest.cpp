@@ -221,14 +221,14 @@ protected:
         if (HasFatalFailure())
             return;
         executarSql({
-                 "CREATE TABLE AREA_TRANSF (TEXTO VARCHAR(100), NOME_USUARIO_WINDOWS VARCHAR(15), SEQUENCIA "
-                 "INTEGER, GRUPO_EMPRESARIAL VARCHAR(20))",
-                 "insert into AREA_TRANSF values ('PRIMEIRO', 'JOAO', 1, 'G1')",
-                 "insert into AREA_TRANSF values ('SEGUNDO', 'MARIA', 2, 'G1')",
-                 "insert into AREA_TRANSF values ('TERCEIRO', 'JOAO', 3, 'G1')",
-                 "insert into AREA_TRANSF values ('OUTRO GRUPO', 'ZE', 9, 'G2')",
-                 "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9001, "
-                 "'EMPRESA-GREMPRESARIAL', 'G1', 1)",
+            "CREATE TABLE AREA_TRANSF (TEXTO VARCHAR(100), NOME_USUARIO_WINDOWS VARCHAR(15), SEQUENCIA "
+            "INTEGER, GRUPO_EMPRESARIAL VARCHAR(20))",
+            "insert into AREA_TRANSF values ('PRIMEIRO', 'JOAO', 1, 'G1')",
+            "insert into AREA_TRANSF values ('SEGUNDO', 'MARIA', 2, 'G1')",
+            "insert into AREA_TRANSF values ('TERCEIRO', 'JOAO', 3, 'G1')",
+            "insert into AREA_TRANSF values ('OUTRO GRUPO', 'ZE', 9, 'G2')",
+            "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9001, "
+            "'EMPRESA-GREMPRESARIAL', 'G1', 1)",
         });
         QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
     }

@@ -1,14 +1,13 @@
-#include "testsupport/AmbienteTeste.h"
-
-#include "shared/core/Erros.h"
+#include "shared/data/SqlGenerico.h"
 
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
-#include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -35,12 +34,15 @@ protected:
     {
         UnidadeDeTrabalho unidade;
         InsereRegisto(QStringLiteral("TESTE_VALORES"),
-                      {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR"), QStringLiteral("QUANT")},
-                      {codigo, nome, valor, quant}, unidade);
+            { QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR"), QStringLiteral("QUANT") },
+            { codigo, nome, valor, quant }, unidade);
         unidade.commit();
     }
 
-    static QVariant dec(const char* texto) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(texto))); }
+    static QVariant dec(const char* texto)
+    {
+        return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(texto)));
+    }
 
     // Files written under LogPellu, relative to it.
     QStringList logs() const
@@ -59,20 +61,26 @@ TEST_F(SqlGenerico, MostraCampoEVariantes)
     inserir(2, QStringLiteral("CAFÉ"), dec("0.25"), QVariant());
     const QString t = QStringLiteral("TESTE_VALORES");
     const QString codigo = QStringLiteral("CODIGO");
-    EXPECT_EQ(MostraCampo_Txt(t, codigo, QStringLiteral("1"), QStringLiteral("NOME")), QStringLiteral("AÇÚCAR CRISTAL"));
-    EXPECT_EQ(MostraCampo_Txt(t, QStringLiteral("nome"), QStringLiteral("café"), QStringLiteral("codigo")), QStringLiteral("2"))
+    EXPECT_EQ(
+        MostraCampo_Txt(t, codigo, QStringLiteral("1"), QStringLiteral("NOME")), QStringLiteral("AÇÚCAR CRISTAL"));
+    EXPECT_EQ(MostraCampo_Txt(t, QStringLiteral("nome"), QStringLiteral("café"), QStringLiteral("codigo")),
+        QStringLiteral("2"))
         << "table, columns and the searched value are upper-cased";
-    EXPECT_EQ(MostraCampo_Txt(t, codigo, QString(), QStringLiteral("NOME")), QString()) << "empty search matches no row";
+    EXPECT_EQ(MostraCampo_Txt(t, codigo, QString(), QStringLiteral("NOME")), QString())
+        << "empty search matches no row";
     EXPECT_EQ(MostraCampo_Num(t, codigo, QStringLiteral("2"), QStringLiteral("QUANT")), QStringLiteral("0"));
     EXPECT_EQ(MostraCampo_Num(t, codigo, QStringLiteral("1"), QStringLiteral("VALOR")), QStringLiteral("10,5"));
     EXPECT_EQ(MostraCampo_Max(t, codigo), QStringLiteral("2"));
-    EXPECT_EQ(MostraCampo(t, codigo, QStringLiteral("max"), QStringLiteral("max"), {}, QStringLiteral("ZERO")), QStringLiteral("2"));
+    EXPECT_EQ(MostraCampo(t, codigo, QStringLiteral("max"), QStringLiteral("max"), {}, QStringLiteral("ZERO")),
+        QStringLiteral("2"));
     EXPECT_EQ(MostraCampo_Min(t, codigo), QStringLiteral("1"));
-    EXPECT_EQ(MostraCampo_Count(t, codigo, Condicao(QStringLiteral(" AND NOME LIKE ?"), {QStringLiteral("caf%")})),
-              QStringLiteral("1"));
+    EXPECT_EQ(MostraCampo_Count(t, codigo, Condicao(QStringLiteral(" AND NOME LIKE ?"), { QStringLiteral("caf%") })),
+        QStringLiteral("1"));
     EXPECT_EQ(MostraCampo_Sum(t, QStringLiteral("VALOR")), QStringLiteral("10,75"));
-    EXPECT_EQ(MostraCampo_Sum(t, QStringLiteral("VALOR"), Condicao(QStringLiteral(" AND CODIGO > ?"), {5})), QStringLiteral("0"));
-    EXPECT_EQ(MostraCampo_Sum(t, QStringLiteral("QUANT"), Condicao(QStringLiteral(" AND CODIGO = ?"), {2})), QStringLiteral("0"));
+    EXPECT_EQ(MostraCampo_Sum(t, QStringLiteral("VALOR"), Condicao(QStringLiteral(" AND CODIGO > ?"), { 5 })),
+        QStringLiteral("0"));
+    EXPECT_EQ(MostraCampo_Sum(t, QStringLiteral("QUANT"), Condicao(QStringLiteral(" AND CODIGO = ?"), { 2 })),
+        QStringLiteral("0"));
     // A value that would break a statement built by concatenation is only a value here.
     EXPECT_EQ(MostraCampo_Txt(t, QStringLiteral("NOME"), QStringLiteral("X' OR '1'='1"), codigo), QString());
     EXPECT_EQ(MostraCampo_Txt(t, QStringLiteral("NOME"), QString(300, QLatin1Char('A')), codigo), QString())
@@ -81,16 +89,18 @@ TEST_F(SqlGenerico, MostraCampoEVariantes)
 
 TEST_F(SqlGenerico, ErrosDeProgramacaoNoMostraCampo)
 {
-    mensagens().responder({RespOK, RespOK});
-    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("FILIAIS"), QString(), QStringLiteral("1"), QStringLiteral("NOME")), QString());
-    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QStringLiteral("1"), QString()), QString());
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_EQ(
+        MostraCampo_Txt(QStringLiteral("FILIAIS"), QString(), QStringLiteral("1"), QStringLiteral("NOME")), QString());
+    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QStringLiteral("1"), QString()),
+        QString());
     EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("ERRO DE PROGRAMAÇAO"));
     EXPECT_THROW(MostraCampo_Txt(QStringLiteral("FILIAIS; DROP"), QStringLiteral("CODIGO"), QStringLiteral("1"),
-                                 QStringLiteral("NOME")),
-                 std::logic_error);
+                     QStringLiteral("NOME")),
+        std::logic_error);
     EXPECT_THROW(MostraCampo_Txt(QStringLiteral("NAO_EXISTE"), QStringLiteral("CODIGO"), QStringLiteral("1"),
-                                 QStringLiteral("NOME")),
-                 ErroBanco);
+                     QStringLiteral("NOME")),
+        ErroBanco);
 }
 
 TEST_F(SqlGenerico, NumericosSaoExatosNaIdaENaVolta)
@@ -99,7 +109,8 @@ TEST_F(SqlGenerico, NumericosSaoExatosNaIdaENaVolta)
     inserir(2, QStringLiteral("B"), dec("0.01"), dec("123456789.9999"));
     inserir(3, QStringLiteral("C"), dec("-0.10"), dec("0.0001"));
     QSqlQuery q = Executa_Select(QStringLiteral("select VALOR, QUANT from TESTE_VALORES order by CODIGO"));
-    const char* valores[][2] = {{"9999999999999.99", "0.1234"}, {"0.01", "123456789.9999"}, {"-0.10", "0.0001"}};
+    const char* valores[][2]
+        = { { "9999999999999.99", "0.1234" }, { "0.01", "123456789.9999" }, { "-0.10", "0.0001" } };
     for (const auto& v : valores) {
         ASSERT_TRUE(q.next());
         EXPECT_EQ(decimalDoCampo(q, 0).toString(), QString::fromLatin1(v[0]));
@@ -127,31 +138,32 @@ TEST_F(SqlGenerico, ProximoCodigoEGenerators)
 
 TEST_F(SqlGenerico, AspasDuplasECraseSaoRetiradasSalvoComMarcador)
 {
-    mensagens().responder({RespOK, RespOK});
+    mensagens().responder({ RespOK, RespOK });
     inserir(1, QStringLiteral("TUBO 1/2\" `A"), dec("1"), dec("1"));
     EXPECT_EQ(mensagens().registros().size(), 2);
     EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("CARACTERE INDESEJÁVEL AO BANCO DE DADOS"));
     EXPECT_EQ(MostraCampo_Txt(QStringLiteral("TESTE_VALORES"), QStringLiteral("CODIGO"), QStringLiteral("1"),
-                              QStringLiteral("NOME")),
-              QStringLiteral("TUBO 1/2 A"));
+                  QStringLiteral("NOME")),
+        QStringLiteral("TUBO 1/2 A"));
 
     UnidadeDeTrabalho unidade;
     AlteraRegistro(QStringLiteral("TESTE_VALORES"), QStringLiteral("NOME"),
-                   QStringLiteral("TUBO 1/2\"|FORCAR_ACEITACAO_DE_ASPAS_DUPLAS=SIM|"),
-                   Condicao(QStringLiteral(" where CODIGO = ?"), {1}), unidade);
+        QStringLiteral("TUBO 1/2\"|FORCAR_ACEITACAO_DE_ASPAS_DUPLAS=SIM|"),
+        Condicao(QStringLiteral(" where CODIGO = ?"), { 1 }), unidade);
     unidade.commit();
     EXPECT_EQ(MostraCampo_Txt(QStringLiteral("TESTE_VALORES"), QStringLiteral("CODIGO"), QStringLiteral("1"),
-                              QStringLiteral("NOME")),
-              QStringLiteral("TUBO 1/2\""));
+                  QStringLiteral("NOME")),
+        QStringLiteral("TUBO 1/2\""));
 }
 
 TEST_F(SqlGenerico, LogDeOperacaoComArqLog)
 {
     {
         UnidadeDeTrabalho unidade;
-        InsereRegisto(QStringLiteral("ARQ_LOG=C:\\LOG.TXT|26042015170536|TESTE_VALORES"), {QStringLiteral("CODIGO")}, {7},
-                      unidade);
-        InsereRegisto(QStringLiteral("ARQ_LOG=|26042015170537|TESTE_VALORES"), {QStringLiteral("CODIGO")}, {8}, unidade);
+        InsereRegisto(QStringLiteral("ARQ_LOG=C:\\LOG.TXT|26042015170536|TESTE_VALORES"), { QStringLiteral("CODIGO") },
+            { 7 }, unidade);
+        InsereRegisto(
+            QStringLiteral("ARQ_LOG=|26042015170537|TESTE_VALORES"), { QStringLiteral("CODIGO") }, { 8 }, unidade);
         unidade.commit();
     }
     EXPECT_EQ(MostraCampo_Count(QStringLiteral("TESTE_VALORES"), QStringLiteral("CODIGO")), QStringLiteral("2"));
@@ -168,13 +180,15 @@ TEST_F(SqlGenerico, LogDeOperacaoComArqLog)
 
 TEST_F(SqlGenerico, LogDeScriptsTentativaEExecutado)
 {
-    ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-SALVAR_LOGS_SCRIPTS_EXC_ALT"), QStringLiteral("S"), QStringLiteral("N")));
+    ASSERT_TRUE(
+        ConfigGrava(QStringLiteral("GERAL-SALVAR_LOGS_SCRIPTS_EXC_ALT"), QStringLiteral("S"), QStringLiteral("N")));
     for (const QString& f : logs())
         QFile::remove(pasta(QStringLiteral("LogPellu/")) + f);
     {
         UnidadeDeTrabalho unidade;
-        EXPECT_THROW(InsereRegisto(QStringLiteral("TESTE_VALORES"), {QStringLiteral("CODIGOX")}, {1}, unidade), ErroBanco);
-        ExcluiRegistro(QStringLiteral("TESTE_VALORES"), Condicao(QStringLiteral(" where CODIGO = ?"), {99}), unidade);
+        EXPECT_THROW(
+            InsereRegisto(QStringLiteral("TESTE_VALORES"), { QStringLiteral("CODIGOX") }, { 1 }, unidade), ErroBanco);
+        ExcluiRegistro(QStringLiteral("TESTE_VALORES"), Condicao(QStringLiteral(" where CODIGO = ?"), { 99 }), unidade);
     }
     QStringList arquivos = logs();
     arquivos.sort();
@@ -182,8 +196,8 @@ TEST_F(SqlGenerico, LogDeScriptsTentativaEExecutado)
     EXPECT_TRUE(arquivos[0].contains(QRegularExpression(QStringLiteral(
         R"(^Scripts/Ano\d{4}_Mes\d\d_Dia\d\d/TENTATIVAS/TRANSA\d{9}_TESTE_VALORES_XXXXXXXXXX_ALT_HS\d{6}\.sql$)"))))
         << arquivos[0].toStdString();
-    EXPECT_TRUE(arquivos[1].contains(QRegularExpression(QStringLiteral(
-        R"(^Scripts/Ano\d{4}_Mes\d\d_Dia\d\d/TRANSA\d{9}_TESTE_VALORES_XXXXXXXXXX_EXC_HS\d{6}\.sql$)"))))
+    EXPECT_TRUE(arquivos[1].contains(QRegularExpression(
+        QStringLiteral(R"(^Scripts/Ano\d{4}_Mes\d\d_Dia\d\d/TRANSA\d{9}_TESTE_VALORES_XXXXXXXXXX_EXC_HS\d{6}\.sql$)"))))
         << arquivos[1].toStdString();
     QFile excluiu(pasta(QStringLiteral("LogPellu/")) + arquivos[1]);
     ASSERT_TRUE(excluiu.open(QIODevice::ReadOnly));
@@ -201,15 +215,16 @@ TEST_F(SqlGenerico, RodaSqlGenericoDeArquivo)
     script.write("insert into TESTE_VALORES (CODIGO, NOME) values (5, 'DO ARQUIVO')");
     script.close();
     UnidadeDeTrabalho unidade;
-    EXPECT_TRUE(RodaSqlGenerico(QStringLiteral("#INI_ARQ_SQL_TXT#") + script.fileName() + QStringLiteral("#FIM_ARQ_SQL_TXT#"),
-                                unidade));
-    EXPECT_THROW(RodaSqlGenerico(QStringLiteral("#ini_arq_sql_txt#") + script.fileName() + QStringLiteral("#fim_arq_sql_txt#"),
-                                 unidade),
-                 Erro);
+    EXPECT_TRUE(RodaSqlGenerico(
+        QStringLiteral("#INI_ARQ_SQL_TXT#") + script.fileName() + QStringLiteral("#FIM_ARQ_SQL_TXT#"), unidade));
+    EXPECT_THROW(
+        RodaSqlGenerico(
+            QStringLiteral("#ini_arq_sql_txt#") + script.fileName() + QStringLiteral("#fim_arq_sql_txt#"), unidade),
+        Erro);
     unidade.commit();
     EXPECT_EQ(MostraCampo_Txt(QStringLiteral("TESTE_VALORES"), QStringLiteral("CODIGO"), QStringLiteral("5"),
-                              QStringLiteral("NOME")),
-              QStringLiteral("DO ARQUIVO"));
+                  QStringLiteral("NOME")),
+        QStringLiteral("DO ARQUIVO"));
 }
 
 } // namespace

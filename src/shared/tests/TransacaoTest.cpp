@@ -1,12 +1,11 @@
-#include "testsupport/AmbienteTeste.h"
+#include "shared/data/Transacao.h"
 
 #include "shared/core/Erros.h"
-
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/data/Transacao.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,13 +18,13 @@ class Transacao : public BancoTeste {
 protected:
     QString nomeFilial(int codigo)
     {
-        return MostraCampo_Txt(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QString::number(codigo),
-                               QStringLiteral("NOME"));
+        return MostraCampo_Txt(
+            QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QString::number(codigo), QStringLiteral("NOME"));
     }
     void inserirFilial(TDescTransacao& t, int codigo)
     {
-        InsereRegisto(QStringLiteral("FILIAIS"), {QStringLiteral("CODIGO"), QStringLiteral("NOME")},
-                      {codigo, QStringLiteral("FILIAL ") + QString::number(codigo)}, t);
+        InsereRegisto(QStringLiteral("FILIAIS"), { QStringLiteral("CODIGO"), QStringLiteral("NOME") },
+            { codigo, QStringLiteral("FILIAL ") + QString::number(codigo) }, t);
     }
 };
 
@@ -40,7 +39,7 @@ TEST_F(Transacao, CommitGravaERollbackNaoDeixaNada)
         UnidadeDeTrabalho unidade;
         inserirFilial(unidade, 3);
         AlteraRegistro(QStringLiteral("FILIAIS"), QStringLiteral("NOME"), QStringLiteral("MUDOU"),
-                       Condicao(QStringLiteral(" where CODIGO = ?"), {2}), unidade);
+            Condicao(QStringLiteral(" where CODIGO = ?"), { 2 }), unidade);
         // leaves without commit: rolled back
     }
     EXPECT_EQ(nomeFilial(2), QStringLiteral("FILIAL 2"));
@@ -54,7 +53,8 @@ TEST_F(Transacao, EscritaForaDeTransacaoERecusada)
     EXPECT_THROW(inserirFilial(semTransacao, 4), Erro);
     UnidadeDeTrabalho unidade;
     TDescTransacao outra;
-    EXPECT_THROW(inserirFilial(outra, 4), Erro) << "a record that started nothing cannot write into another's transaction";
+    EXPECT_THROW(inserirFilial(outra, 4), Erro)
+        << "a record that started nothing cannot write into another's transaction";
     EXPECT_EQ(nomeFilial(4), QString());
 }
 
@@ -65,13 +65,14 @@ TEST_F(Transacao, FalhaAoIniciarPerguntaETentaDeNovoOuDesiste)
     F_DadosCad()->fechar();
     QFile::rename(banco, banco + QStringLiteral(".fora"));
 
-    mensagens().responder({RespSim, RespNao});
+    mensagens().responder({ RespSim, RespNao });
     TDescTransacao t;
     EXPECT_FALSE(ConfigTransa(t));
     EXPECT_EQ(t.IdTransacao, 0u);
     ASSERT_EQ(mensagens().registros().size(), 2);
     EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("NOVA TRANSAÇAO"));
-    EXPECT_TRUE(mensagens().registros()[0].texto.startsWith(QStringLiteral("Deseja tentar novamente ? (RECOMENDADO=SIM)")));
+    EXPECT_TRUE(
+        mensagens().registros()[0].texto.startsWith(QStringLiteral("Deseja tentar novamente ? (RECOMENDADO=SIM)")));
 
     mensagens().responder(RespNao);
     EXPECT_THROW(UnidadeDeTrabalho unidade, AbortoSilencioso);
@@ -117,7 +118,8 @@ TEST_F(Transacao, LogDeTransacoesSoQuandoLigado)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QStringList linhas = QString::fromLatin1(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(linhas.size(), 5);
-    EXPECT_TRUE(linhas[0].contains(QStringLiteral("| HIST= ConfigTransaNovo() vai criar uma transacao | ORIGEM DO TESTE")));
+    EXPECT_TRUE(
+        linhas[0].contains(QStringLiteral("| HIST= ConfigTransaNovo() vai criar uma transacao | ORIGEM DO TESTE")));
     EXPECT_TRUE(linhas[3].contains(QStringLiteral("| HIST= Deu Commit , ORIGEM DO TESTE")));
     EXPECT_EQ(linhas[4], QString(253, QLatin1Char('-')));
     const int inicio = linhas[0].indexOf(QStringLiteral("NR_TRANSACAO="));

@@ -6,7 +6,6 @@
 #include "shared/ui/ExibeMsg.h"
 
 #include <QStringDecoder>
-
 #include <optional>
 
 namespace pellurix {

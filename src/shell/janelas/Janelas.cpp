@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -28,7 +29,6 @@
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QTabWidget>
-#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -93,7 +93,7 @@ QPixmap splashEmbutido(const QSize& tamanho)
     pintor.drawText(imagem.rect().adjusted(0, 0, 0, -60), Qt::AlignCenter, QStringLiteral("Pellurix"));
     pintor.setFont(QFont(QStringLiteral("Arial"), 12));
     pintor.drawText(imagem.rect().adjusted(0, 120, 0, 0), Qt::AlignCenter,
-                    QStringLiteral("Sistema de Gestão Comercial\nVersão ") + sessao().sVersaoSistema);
+        QStringLiteral("Sistema de Gestão Comercial\nVersão ") + sessao().sVersaoSistema);
     return imagem;
 }
 } // namespace

@@ -54,10 +54,11 @@ void Leitura_X()
 
 void Reducao_Z()
 {
-    const int resposta = ExibeMsg(
-        QStringLiteral("#*DEFAULT=NAO*#ATENÇÃO !!! Você está prestes a emitir uma   R E D U Ç Ã O   Z,|se você confirmar esta operação, não será mais "
-                       "possível emitir |nenhum cupom fiscal hoje, somente depois das 00:00 horas.||Você confirma assim mesmo emitir uma "
-                       "REDUÇÃO Z AGORA ?"),
+    const int resposta = ExibeMsg(QStringLiteral("#*DEFAULT=NAO*#ATENÇÃO !!! Você está prestes a emitir uma   R E D U "
+                                                 "Ç Ã O   Z,|se você confirmar esta operação, não será mais "
+                                                 "possível emitir |nenhum cupom fiscal hoje, somente depois das 00:00 "
+                                                 "horas.||Você confirma assim mesmo emitir uma "
+                                                 "REDUÇÃO Z AGORA ?"),
         QStringLiteral("R E D U Ç Ã O   Z   -   A T E N Ç Ã O !!!"), MsgPergunta);
     // Closing the box is no confirmation: the day's fiscal sales end with it.
     if (resposta != RespSim)
@@ -104,45 +105,54 @@ void Truncamento_Arredondamento()
     const bool truncar = escolha == 0;
     if (ExibeMsg(truncar ? QStringLiteral("Confirma o truncamento da impressora fiscal ?")
                          : QStringLiteral("Confirma o arredondamento da impressora fiscal ?"),
-                 titulo, MsgPergunta)
+            titulo, MsgPergunta)
         != RespSim)
         return;
     if (ECF_ProgramaTruncamento(escolha))
-        ExibeMsg(truncar ? QStringLiteral("O truncamento foi configurado com sucesso.") : QStringLiteral("O arredondamento foi configurado com sucesso."),
-                 titulo, MsgInformacao);
+        ExibeMsg(truncar ? QStringLiteral("O truncamento foi configurado com sucesso.")
+                         : QStringLiteral("O arredondamento foi configurado com sucesso."),
+            titulo, MsgInformacao);
 }
 
 void Cadastra_Forma_Pagamento_ECF()
 {
     const QString titulo = QStringLiteral("PROGRAMAR FORMA DE PAGAMENTO");
     if (!Verifica_Usuario_Principal(sessao().iCodigoUsuario)) {
-        ExibeMsg(QStringLiteral("Somente usuário com status principal tem acesso para programar forma de pagamento no ECF."), titulo, MsgErro);
+        ExibeMsg(
+            QStringLiteral("Somente usuário com status principal tem acesso para programar forma de pagamento no ECF."),
+            titulo, MsgErro);
         return;
     }
-    const QString descricao =
-        pedirTexto(QStringLiteral("Cadastrar Forma de Pagamento"), QStringLiteral("Digite a descrição da forma de pagamento:"), 16);
+    const QString descricao = pedirTexto(QStringLiteral("Cadastrar Forma de Pagamento"),
+        QStringLiteral("Digite a descrição da forma de pagamento:"), 16);
     if (descricao.isEmpty())
         return;
     const bool tef = ExibeMsg(QStringLiteral("Forma de pagamento vinculada ao TEF?"), titulo, MsgPergunta) == RespSim;
     if (ECF_ProgramaFormaPagamento(descricao, tef))
-        ExibeMsg(QStringLiteral("Forma de Pagamento cadastrada com sucesso."), QStringLiteral("CADASTRAMENTO FORMA DE PAGAMENTO"), MsgInformacao);
+        ExibeMsg(QStringLiteral("Forma de Pagamento cadastrada com sucesso."),
+            QStringLiteral("CADASTRAMENTO FORMA DE PAGAMENTO"), MsgInformacao);
 }
 
 void Cadastra_Aliquota_ECF()
 {
     if (!Verifica_Usuario_Principal(sessao().iCodigoUsuario)) {
-        ExibeMsg(QStringLiteral("Somente usuário com status principal tem acesso para programar alíquota."), QStringLiteral("PROGRAMAR ALÍQUOTA"),
-                 MsgErro);
+        ExibeMsg(QStringLiteral("Somente usuário com status principal tem acesso para programar alíquota."),
+            QStringLiteral("PROGRAMAR ALÍQUOTA"), MsgErro);
         return;
     }
-    const QString aliquota = pedirTexto(QStringLiteral("Cadastrar alíquota"), QStringLiteral("Digite o índice + alíquota : Ex : T011700 :"), 7);
+    const QString aliquota = pedirTexto(
+        QStringLiteral("Cadastrar alíquota"), QStringLiteral("Digite o índice + alíquota : Ex : T011700 :"), 7);
     if (aliquota.isEmpty())
         return;
     if (ECF_ProgramaAliquota(aliquota))
-        ExibeMsg(QStringLiteral("Alíquota cadastrada com sucesso."), QStringLiteral("CADASTRAMENTO DE ALÍQUOTA"), MsgInformacao);
+        ExibeMsg(QStringLiteral("Alíquota cadastrada com sucesso."), QStringLiteral("CADASTRAMENTO DE ALÍQUOTA"),
+            MsgInformacao);
 }
 
-void Abre_Gaveta() { ECF_AcionaGaveta(); }
+void Abre_Gaveta()
+{
+    ECF_AcionaGaveta();
+}
 
 void Define_Pede_Intervalo_Datas(std::function<QString()> pede)
 {
@@ -158,7 +168,8 @@ void Registra_Comandos_Fiscais()
     Registra_Alvo_Menu(QStringLiteral("#LEITURA_X"), [](const ComandoMenu&) { Leitura_X(); });
     Registra_Alvo_Menu(QStringLiteral("#REDUCAO_Z"), [](const ComandoMenu&) { Reducao_Z(); });
     Registra_Alvo_Menu(QStringLiteral("#TRUNCAMENTO"), [](const ComandoMenu&) { Truncamento_Arredondamento(); });
-    Registra_Alvo_Menu(QStringLiteral("#FORMA_PAGAMENTO_ECF"), [](const ComandoMenu&) { Cadastra_Forma_Pagamento_ECF(); });
+    Registra_Alvo_Menu(
+        QStringLiteral("#FORMA_PAGAMENTO_ECF"), [](const ComandoMenu&) { Cadastra_Forma_Pagamento_ECF(); });
     Registra_Alvo_Menu(QStringLiteral("#ALIQUOTA_ECF"), [](const ComandoMenu&) { Cadastra_Aliquota_ECF(); });
     Registra_Alvo_Menu(QStringLiteral("#GAVETA"), [](const ComandoMenu&) { Abre_Gaveta(); });
     if (pedeIntervalo())

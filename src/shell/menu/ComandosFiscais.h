@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 // The fiscal-printer commands of the main window ("&3-Menu Fiscal" and the drawer shortcut). Each

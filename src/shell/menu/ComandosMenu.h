@@ -4,7 +4,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 // The commands of the main window: menu bar, toolbar, the "Outras opções" box and the hidden items
@@ -74,6 +73,5 @@ void Define_Contexto_Comandos(ContextoComandos contexto);
 // refused, the right was not granted).
 bool Executa_Comando_Menu(const ComandoMenu& comando);
 bool Executa_Comando_Menu(const QString& nome);
-
 
 } // namespace pellurix

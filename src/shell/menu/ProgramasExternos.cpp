@@ -25,6 +25,9 @@ bool Executa_Programa(const QString& programa, const QStringList& argumentos)
     return QProcess::startDetached(local, argumentos, QFileInfo(local).absolutePath());
 }
 
-void definirExecutorProgramas(std::function<bool(const QString&, const QStringList&)> novo) { executor() = std::move(novo); }
+void definirExecutorProgramas(std::function<bool(const QString&, const QStringList&)> novo)
+{
+    executor() = std::move(novo);
+}
 
 } // namespace pellurix

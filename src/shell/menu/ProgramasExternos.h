@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 // The separate programs the main window starts ("Backup.exe", "AreaTransf.exe", the contingency

@@ -33,7 +33,7 @@ QString pastaLogsRede();
 // The details and the message of the reconnection window for these findings; writes the daily
 // network log entry ("LogRede_A<yyyy>_M<m>_D<d>.txt"). `cancelado` leaves the details out of the message.
 struct MensagemRecon {
-    QString titulo;   // headline
+    QString titulo; // headline
     int tamanhoTitulo = 28;
     QString detalhes;
     QString mensagem;
@@ -45,11 +45,11 @@ bool testaConexaoConfigurada(const QString& arquivoConfigIB);
 
 // The diagnostics of a failed check, each with its errors ignored: read and write tests, the server
 // name (of the database in use, else of the configuration) and the ping, by argument vector.
-void diagnosticarFalha(AchadosRecon& achados, const QString& arquivoConfigIB, const QString& pastaSistema, const TestesRecon& testes,
-                       const QString& databaseAtual);
+void diagnosticarFalha(AchadosRecon& achados, const QString& arquivoConfigIB, const QString& pastaSistema,
+    const TestesRecon& testes, const QString& databaseAtual);
 
 // Both of the above off the main thread's state: configuration file, test connection, diagnostics.
 AchadosRecon diagnosticarConexao(const QString& arquivoConfigIB, const QString& pastaSistema, const TestesRecon& testes,
-                                 const QString& databaseAtual);
+    const QString& databaseAtual);
 
 } // namespace pellurix

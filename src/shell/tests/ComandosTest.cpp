@@ -1,17 +1,16 @@
-#include "testsupport/AmbienteTeste.h"
-
 #include "devices/ImpressoraFiscal.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/forms/Formularios.h"
 #include "shared/forms/FormularioBase.h"
+#include "shared/forms/Formularios.h"
 #include "shared/seguranca/Senhas.h"
 #include "shell/menu/ComandosFiscais.h"
 #include "shell/menu/ComandosMenu.h"
 #include "shell/tests/TelaTesteMenu.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QPointer>
 #include <QSet>
@@ -30,11 +29,11 @@ protected:
         if (HasFatalFailure())
             return;
         executarSql({
-                 "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (2, 'ANA', 1, 'N')",
-                 "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (3, 'BRUNO', 1, 'N')",
-                 "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (1, 2, 'PRO_CONS', 1)",
-                 "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (2, 2, 'NF_EMITIR', 1)",
-                 "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (3, 2, 'CF_REDUC_Z', 1)",
+            "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (2, 'ANA', 1, 'N')",
+            "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (3, 'BRUNO', 1, 'N')",
+            "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (1, 2, 'PRO_CONS', 1)",
+            "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (2, 2, 'NF_EMITIR', 1)",
+            "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (3, 2, 'CF_REDUC_Z', 1)",
         });
         if (HasFatalFailure())
             return;
@@ -65,8 +64,8 @@ TEST_F(Comandos, PrincipalAbreTodasAsTelasSemSenha)
     QStringList esperados;
     for (const ComandoMenu& c : Tabela_Comandos_Menu()) {
         // The technician lock is asked of everybody; the rows disabled by design never run.
-        if (c.alvo.isEmpty() || c.alvo.startsWith(QLatin1Char('#')) || c.desabilitadoNoMenu || c.acessos.contains(kAcessoTecnico)
-            || c.nome == QLatin1String("Btn_NFeAnterior"))
+        if (c.alvo.isEmpty() || c.alvo.startsWith(QLatin1Char('#')) || c.desabilitadoNoMenu
+            || c.acessos.contains(kAcessoTecnico) || c.nome == QLatin1String("Btn_NFeAnterior"))
             continue;
         if (c.nome == QLatin1String("MI_RelNFeSimplificado"))
             mensagens().responder(RespOK); // the notice before the simplified report
@@ -87,7 +86,7 @@ TEST_F(Comandos, QuemNaoTemODireitoPedeAutorizacao)
 
     entradas().digitar(QStringLiteral("ana"));
     EXPECT_TRUE(Executa_Comando_Menu(QStringLiteral("MI_Produtos")));
-    EXPECT_EQ(abertos, QStringList{QStringLiteral("MI_Produtos")});
+    EXPECT_EQ(abertos, QStringList { QStringLiteral("MI_Produtos") });
     EXPECT_EQ(sessao().iCodigoAutorizador, 2);
     ASSERT_EQ(entradas().registros().size(), 2);
     EXPECT_EQ(entradas().registros()[0].pedido.formulario, QStringLiteral("F_AutorizaAcesso"));
@@ -95,7 +94,7 @@ TEST_F(Comandos, QuemNaoTemODireitoPedeAutorizacao)
     // Rows without a code never ask; the hidden "Nota Interativa" only asks its code.
     entradas().limpar();
     abertos.clear();
-    for (const char* nome : {"MI_Dolar", "MI_NCM", "MI_RelOS", "MI_GiroDetalhada"})
+    for (const char* nome : { "MI_Dolar", "MI_NCM", "MI_RelOS", "MI_GiroDetalhada" })
         EXPECT_TRUE(Executa_Comando_Menu(QString::fromLatin1(nome))) << nome;
     EXPECT_EQ(abertos.size(), 4);
     EXPECT_TRUE(entradas().registros().isEmpty());
@@ -131,7 +130,8 @@ TEST_F(Comandos, TelaAbertaEReaproveitadaEAlvoAusenteDeixaDesabilitado)
 {
     Remove_Alvo_Menu(QStringLiteral("TF_Compras_novo"));
     EXPECT_FALSE(Comando_Habilitado(*Comando_Menu(QStringLiteral("Btn_Compras"))));
-    EXPECT_FALSE(Comando_Habilitado(*Comando_Menu(QStringLiteral("MI_LancarCompras")))) << "the menu row follows its button";
+    EXPECT_FALSE(Comando_Habilitado(*Comando_Menu(QStringLiteral("MI_LancarCompras"))))
+        << "the menu row follows its button";
     EXPECT_FALSE(Executa_Comando_Menu(QStringLiteral("MI_LancarCompras")));
     EXPECT_FALSE(Comando_Habilitado(*Comando_Menu(QStringLiteral("MI_InstrucoesBoleta")))) << "disabled by design";
 
@@ -173,7 +173,9 @@ protected:
     }
     int auditorias(const QString& historico)
     {
-        return Consulta_Valor_SQL(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with ?"), {historico}).toInt();
+        return Consulta_Valor_SQL(
+            QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with ?"), { historico })
+            .toInt();
     }
     ImpressoraFiscalSimulada* impressora = nullptr;
 };
@@ -184,7 +186,7 @@ TEST_F(ComandosFiscais, ReducaoZSoComSim)
     const struct {
         int resposta;
         bool emite;
-    } casos[] = {{RespNao, false}, {RespSim, true}};
+    } casos[] = { { RespNao, false }, { RespSim, true } };
     for (const auto& c : casos) {
         mensagens().responder(c.resposta);
         EXPECT_TRUE(Executa_Comando_Menu(QStringLiteral("MI_ReducaoZ")));
@@ -197,7 +199,7 @@ TEST_F(ComandosFiscais, ReducaoZSoComSim)
 
     // A printer that refuses leaves no audit line.
     impressora->falhar(QStringLiteral("REDUCAO_Z"));
-    mensagens().responder({RespSim, RespOK});
+    mensagens().responder({ RespSim, RespOK });
     Reducao_Z();
     EXPECT_EQ(auditorias(QStringLiteral("EMITIU A REDUÇÃO Z")), 1);
 }
@@ -209,13 +211,14 @@ TEST_F(ComandosFiscais, LeituraXPrecisaDeImpressoraEDaAuditoria)
     EXPECT_TRUE(impressora->operacoes().isEmpty());
     sessao().ConfigLocalMaq.iPortaImpressoraFiscal = 1;
     Leitura_X();
-    EXPECT_EQ(impressora->operacoes(), (QStringList{QStringLiteral("ABRE_PORTA"), QStringLiteral("LEITURA_X")}));
+    EXPECT_EQ(impressora->operacoes(), (QStringList { QStringLiteral("ABRE_PORTA"), QStringLiteral("LEITURA_X") }));
     EXPECT_EQ(auditorias(QStringLiteral("EMITIU A LEITURA X")), 1);
 }
 
 TEST_F(ComandosFiscais, MemoriaFiscalComDatas)
 {
-    EXPECT_FALSE(Comando_Habilitado(*Comando_Menu(QStringLiteral("MI_MemoriaFiscal")))) << "waits for the date-range dialog";
+    EXPECT_FALSE(Comando_Habilitado(*Comando_Menu(QStringLiteral("MI_MemoriaFiscal"))))
+        << "waits for the date-range dialog";
     QString intervalo;
     Define_Pede_Intervalo_Datas([&] { return intervalo; });
     EXPECT_TRUE(Comando_Habilitado(*Comando_Menu(QStringLiteral("MI_MemoriaFiscal"))));
@@ -223,34 +226,37 @@ TEST_F(ComandosFiscais, MemoriaFiscalComDatas)
     intervalo = QStringLiteral("|");
     Leitura_Memoria_Fiscal(); // nothing asked
     intervalo = QStringLiteral("010124|");
-    mensagens().responder({RespSim, RespOK});
+    mensagens().responder({ RespSim, RespOK });
     Leitura_Memoria_Fiscal();
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A data inicial e a data final devem ser informadas.")));
     EXPECT_TRUE(impressora->operacoes().isEmpty());
 
     intervalo = QStringLiteral("010124|310124");
-    mensagens().responder({RespSim, RespOK});
+    mensagens().responder({ RespSim, RespOK });
     entradas().digitar(QStringLiteral("s"));
     Leitura_Memoria_Fiscal();
-    EXPECT_EQ(impressora->operacoes(), QStringList{QStringLiteral("MEMORIA_FISCAL 010124 310124 S")});
+    EXPECT_EQ(impressora->operacoes(), QStringList { QStringLiteral("MEMORIA_FISCAL 010124 310124 S") });
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O relatório fiscal foi emitido com sucesso.")));
 }
 
 TEST_F(ComandosFiscais, ProgramacaoSoPeloPrincipal)
 {
     sessao().iCodigoUsuario = 2;
-    ASSERT_TRUE(QSqlQuery(banco()).exec(QStringLiteral("insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (2, 'ANA', 1, 'N')")));
-    mensagens().responder({RespOK, RespOK});
+    ASSERT_TRUE(QSqlQuery(banco()).exec(
+        QStringLiteral("insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (2, 'ANA', 1, 'N')")));
+    mensagens().responder({ RespOK, RespOK });
     Cadastra_Forma_Pagamento_ECF();
     Cadastra_Aliquota_ECF();
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Somente usuário com status principal tem acesso para programar forma de pagamento no ECF.")));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Somente usuário com status principal tem acesso para programar alíquota.")));
+    EXPECT_TRUE(mensagens().exibiu(
+        QStringLiteral("Somente usuário com status principal tem acesso para programar forma de pagamento no ECF.")));
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("Somente usuário com status principal tem acesso para programar alíquota.")));
 
     sessao().iCodigoUsuario = 1;
     entradas().digitar(QStringLiteral("cartao"));
-    mensagens().responder({RespSim, RespOK});
+    mensagens().responder({ RespSim, RespOK });
     Cadastra_Forma_Pagamento_ECF();
-    EXPECT_EQ(impressora->operacoes(), QStringList{QStringLiteral("FORMA_PAGAMENTO CARTAO TEF")});
+    EXPECT_EQ(impressora->operacoes(), QStringList { QStringLiteral("FORMA_PAGAMENTO CARTAO TEF") });
 }
 
 } // namespace

@@ -1,5 +1,3 @@
-#include "testsupport/AmbienteTeste.h"
-
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
@@ -11,6 +9,7 @@
 #include "shell/menu/ProgramasExternos.h"
 #include "shell/menu/RotinasMenu.h"
 #include "shell/tests/TelaTesteMenu.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,14 +27,17 @@ TEST(Menu, VersoesComparadasPelosSeteDigitos)
         const char* programa;
         SituacaoVersoes situacao;
     } casos[] = {
-        {"2024.001.001", "2024.001.003", "2024.001.009", SituacaoVersoes::Iguais},
-        {"2024.001.001", "", "2024.001.001", SituacaoVersoes::SistemaDesatualizado}, // empty database version counts 0
-        {"2024.002.001", "2024.001.001", "2024.001.001", SituacaoVersoes::ExecutavelDesatualizado},
-        {"2024.001.001", "2024.002.000", "2024.001.005", SituacaoVersoes::ExecutavelDesatualizado},
-        {"abc", "2024.001.001", "2024.001.001", SituacaoVersoes::SistemaDesatualizado},
+        { "2024.001.001", "2024.001.003", "2024.001.009", SituacaoVersoes::Iguais },
+        { "2024.001.001", "", "2024.001.001",
+            SituacaoVersoes::SistemaDesatualizado }, // empty database version counts 0
+        { "2024.002.001", "2024.001.001", "2024.001.001", SituacaoVersoes::ExecutavelDesatualizado },
+        { "2024.001.001", "2024.002.000", "2024.001.005", SituacaoVersoes::ExecutavelDesatualizado },
+        { "abc", "2024.001.001", "2024.001.001", SituacaoVersoes::SistemaDesatualizado },
     };
     for (const auto& c : casos)
-        EXPECT_EQ(Compara_Versoes(QString::fromLatin1(c.instalador), QString::fromLatin1(c.banco), QString::fromLatin1(c.programa)), c.situacao)
+        EXPECT_EQ(Compara_Versoes(
+                      QString::fromLatin1(c.instalador), QString::fromLatin1(c.banco), QString::fromLatin1(c.programa)),
+            c.situacao)
             << c.instalador << " " << c.banco << " " << c.programa;
 }
 
@@ -58,7 +60,8 @@ protected:
         ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-VERSAO_BANCO"), QStringLiteral("10.000.001"), QString()));
         ASSERT_TRUE(ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("GO"), QString()));
         ArquivoIni contato(sessao().sPastaSistema + QStringLiteral("ConfigEnderecoQuo.ini"));
-        contato.gravar(QStringLiteral("GERAL"), QStringLiteral("ENDERECO_GYN"), QStringLiteral("Suporte: (62) 3333-0000"));
+        contato.gravar(
+            QStringLiteral("GERAL"), QStringLiteral("ENDERECO_GYN"), QStringLiteral("Suporte: (62) 3333-0000"));
         ASSERT_TRUE(contato.salvar());
         definirExecutorProgramas([this](const QString& programa, const QStringList&) {
             iniciados << QString(programa).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1);
@@ -95,8 +98,10 @@ TEST_F(MenuJanela, CriacaoEExibicao)
     TF_Menu_Pellurix& m = criar();
     EXPECT_EQ(F_Menu_Pellurix(), &m);
     EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("VERSAO_PELLURIX")), m.windowTitle());
-    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("PEDIDO-MOSTRAR_ESTADO_TELA_AO_GRAVAR_PED_ORC")), QStringLiteral("N"));
-    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR-PERGUNTAR_SEMPRE_CPF_NA_NOTA")), QStringLiteral("N"));
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("PEDIDO-MOSTRAR_ESTADO_TELA_AO_GRAVAR_PED_ORC")),
+        QStringLiteral("N"));
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR-PERGUNTAR_SEMPRE_CPF_NA_NOTA")),
+        QStringLiteral("N"));
 
     m.Rotinas_Exibicao();
     concluirExibicao();
@@ -104,9 +109,11 @@ TEST_F(MenuJanela, CriacaoEExibicao)
     EXPECT_TRUE(iniciados.contains(QStringLiteral("AreaTransf.exe")));
     EXPECT_EQ(m.textoPainel(1), QStringLiteral(" Usuário : TÉCNICO"));
     EXPECT_EQ(m.textoPainel(2), QStringLiteral(" 05 de março de 2024"));
-    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("NCM"), QStringLiteral("COD_NCM"), QStringLiteral("00000000"), QStringLiteral("DESCRICAO")),
-              QStringLiteral("NCM GENERICO PARA DIVERSOS - NÃO RECOMENDÁVEL PELA RECEITA (SEFAZ)"));
-    EXPECT_EQ(Le_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), QStringLiteral("VERSAO_SISTEMA")), QStringLiteral("10.000.0.001"));
+    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("NCM"), QStringLiteral("COD_NCM"), QStringLiteral("00000000"),
+                  QStringLiteral("DESCRICAO")),
+        QStringLiteral("NCM GENERICO PARA DIVERSOS - NÃO RECOMENDÁVEL PELA RECEITA (SEFAZ)"));
+    EXPECT_EQ(Le_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), QStringLiteral("VERSAO_SISTEMA")),
+        QStringLiteral("10.000.0.001"));
     EXPECT_EQ(m.temposTef().value(QStringLiteral("TEF_TEMPO_TEF_MS_ESPERA_RESPOSTA_TEF")), 1500);
 
     // Commands whose screens are not built yet stay visible and disabled; built ones are enabled.
@@ -121,7 +128,7 @@ TEST_F(MenuJanela, VersaoDiferentePedeASenhaDoSuporte)
 {
     ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-VERSAO_BANCO"), QString(), QString()));
     TF_Menu_Pellurix& m = criar();
-    mensagens().responder({RespOK, RespNao}); // "Sistema Desatualizado", then "not a technician"
+    mensagens().responder({ RespOK, RespNao }); // "Sistema Desatualizado", then "not a technician"
     EXPECT_THROW(m.Rotinas_Exibicao(), ProgramaEncerrado);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("o sistema está desatualizado")));
 }
@@ -138,7 +145,7 @@ TEST_F(MenuJanela, CaminhosDaSaida)
     entradas().escolher(0);
     mensagens().responder(RespSim);
     EXPECT_EQ(m.Fechar_Sistema(), TF_Menu_Pellurix::Saida::Sair);
-    EXPECT_EQ(iniciados, QStringList{QStringLiteral("Backup.exe")});
+    EXPECT_EQ(iniciados, QStringList { QStringLiteral("Backup.exe") });
 
     // Leaving with the compulsory backup overdue: told, and the tool starts.
     iniciados.clear();
@@ -147,7 +154,7 @@ TEST_F(MenuJanela, CaminhosDaSaida)
     entradas().escolher(0);
     mensagens().responder(RespOK);
     EXPECT_EQ(m.Fechar_Sistema(), TF_Menu_Pellurix::Saida::Sair);
-    EXPECT_EQ(iniciados, QStringList{QStringLiteral("Backup.exe")});
+    EXPECT_EQ(iniciados, QStringList { QStringLiteral("Backup.exe") });
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("É necessário realizar o Backup do seu Banco de Dados.")));
 
     // A new logon cancelled keeps the user.
@@ -177,7 +184,8 @@ TEST_F(MenuJanela, AtalhosEFiltroDeTeclas)
     m.AtivarTeclasAtalhoMenu(false);
     EXPECT_TRUE(m.acao(QStringLiteral("MI_Inv_Venda"))->shortcut().isEmpty());
     EXPECT_TRUE(m.acao(QStringLiteral("MI_Inv_Gaveta"))->shortcut().isEmpty());
-    EXPECT_EQ(m.acao(QStringLiteral("MI_Inv_Filiais"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+F"))) << "not one of the daily keys";
+    EXPECT_EQ(m.acao(QStringLiteral("MI_Inv_Filiais"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+F")))
+        << "not one of the daily keys";
     m.AtivarTeclasAtalhoMenu(true);
     EXPECT_EQ(m.acao(QStringLiteral("MI_Inv_GerCaixa"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F3")));
 

@@ -1,6 +1,3 @@
-#include "testsupport/AmbienteTeste.h"
-#include "testsupport/ServidorFirebird.h"
-
 #include "platform/Caminhos.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
@@ -8,6 +5,8 @@
 #include "shared/seguranca/Cifra.h"
 #include "shell/TF_Recon.h"
 #include "shell/recon/AchadosRecon.h"
+#include "testsupport/AmbienteTeste.h"
+#include "testsupport/ServidorFirebird.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,10 +21,17 @@ namespace {
 
 TEST(Recon, ExtraiServidor)
 {
-    const struct { const char* caminho; const char* servidor; } casos[] = {
-        {"servidor/3050:C:\\Dados\\BASE.FDB", "servidor"}, {"servidor:C:\\Dados\\BASE.FDB", "servidor"},
-        {"127.0.0.1:/srv/dados/base.fdb", "127.0.0.1"}, {"C:\\Dados\\BASE.FDB", ""},
-        {"/home/dados/base.fdb", ""}, {"base.fdb", ""}, {"  ", ""},
+    const struct {
+        const char* caminho;
+        const char* servidor;
+    } casos[] = {
+        { "servidor/3050:C:\\Dados\\BASE.FDB", "servidor" },
+        { "servidor:C:\\Dados\\BASE.FDB", "servidor" },
+        { "127.0.0.1:/srv/dados/base.fdb", "127.0.0.1" },
+        { "C:\\Dados\\BASE.FDB", "" },
+        { "/home/dados/base.fdb", "" },
+        { "base.fdb", "" },
+        { "  ", "" },
     };
     for (const auto& c : casos)
         EXPECT_EQ(ExtraiServidor(QString::fromLatin1(c.caminho)), QString::fromLatin1(c.servidor)) << c.caminho;
@@ -43,7 +49,7 @@ protected:
     QString logDoDia() const
     {
         const QDir pastaLogs(plataforma::caminhoLocal(pastaLogsRede()));
-        const QStringList arquivos = pastaLogs.entryList({QStringLiteral("LogRede_A*.txt")});
+        const QStringList arquivos = pastaLogs.entryList({ QStringLiteral("LogRede_A*.txt") });
         if (arquivos.size() != 1)
             return {};
         QFile f(pastaLogs.filePath(arquivos.first()));
@@ -56,10 +62,11 @@ TEST_F(MensagemRecon, ConfiguracaoAusenteServidorLocal)
 {
     AchadosRecon a;
     a.configuracaoAusente = true;
-    const auto m = MontaMensagem(a, TestesRecon{false, false, false}, true, false);
+    const auto m = MontaMensagem(a, TestesRecon { false, false, false }, true, false);
     EXPECT_EQ(m.titulo, QStringLiteral("Sem Conexão com Banco de Dados (FireBird)"));
-    EXPECT_TRUE(m.detalhes.startsWith(QStringLiteral("O sistema não conseguiu localizar o Arquivo de Configuração no caminho:\r\n")
-                                      + sessao().sPastaSistema + QStringLiteral("ConfigIB.ini")));
+    EXPECT_TRUE(m.detalhes.startsWith(
+        QStringLiteral("O sistema não conseguiu localizar o Arquivo de Configuração no caminho:\r\n")
+        + sessao().sPastaSistema + QStringLiteral("ConfigIB.ini")));
     EXPECT_TRUE(m.mensagem.contains(QStringLiteral("NÃO CONSEGUIU localizar o arquivo ConfigIB.ini na pasta.")));
     EXPECT_TRUE(m.mensagem.endsWith(m.detalhes));
 }
@@ -68,16 +75,17 @@ TEST_F(MensagemRecon, BancoRecusadoEmServidorRemotoEPingQueNaoFoiFeito)
 {
     AchadosRecon a;
     a.consultaFalhou = true;
-    const auto m = MontaMensagem(a, TestesRecon{false, true, true}, false, false);
+    const auto m = MontaMensagem(a, TestesRecon { false, true, true }, false, false);
     EXPECT_EQ(m.titulo, QStringLiteral("Problemas na sua Rede Local"));
     EXPECT_TRUE(m.detalhes.contains(QStringLiteral("Database=servidor:C:\\Dados\\BASE.FDB")));
     EXPECT_TRUE(m.detalhes.contains(QStringLiteral("Não damos garantia em uso do sistema por WiFi.")));
     EXPECT_TRUE(m.detalhes.contains(QStringLiteral("ConfigIB.ini")))
         << "the read test is off, the configuration part still ends with the path";
     EXPECT_TRUE(m.detalhes.contains(QStringLiteral("O sistema NAO CONSEGUIU gravar um arquivo")));
-    EXPECT_TRUE(m.detalhes.endsWith(QStringLiteral("O sistema não conseguiu realizar uma tentativa de ping no servidor.")));
+    EXPECT_TRUE(
+        m.detalhes.endsWith(QStringLiteral("O sistema não conseguiu realizar uma tentativa de ping no servidor.")));
 
-    const auto cancelada = MontaMensagem(a, TestesRecon{false, true, true}, false, true);
+    const auto cancelada = MontaMensagem(a, TestesRecon { false, true, true }, false, true);
     EXPECT_FALSE(cancelada.mensagem.contains(cancelada.detalhes));
     const QString log = logDoDia();
     EXPECT_EQ(log.count(QStringLiteral("INICIO LOG")), 2) << "every message building adds an entry";
@@ -85,8 +93,8 @@ TEST_F(MensagemRecon, BancoRecusadoEmServidorRemotoEPingQueNaoFoiFeito)
 
 TEST_F(MensagemRecon, DiagnosticoComGravacaoEPing)
 {
-    const AchadosRecon a = diagnosticarConexao(sessao().sPastaSistema + QStringLiteral("ConfigIB.ini"), sessao().sPastaSistema,
-                                               TestesRecon{true, true, true}, QStringLiteral("127.0.0.1:/nao/existe.fdb"));
+    const AchadosRecon a = diagnosticarConexao(sessao().sPastaSistema + QStringLiteral("ConfigIB.ini"),
+        sessao().sPastaSistema, TestesRecon { true, true, true }, QStringLiteral("127.0.0.1:/nao/existe.fdb"));
     EXPECT_FALSE(a.configuracaoAusente);
     EXPECT_FALSE(a.conexaoTesteOk);
     EXPECT_TRUE(a.configuracaoLegivel);
@@ -110,16 +118,17 @@ protected:
         ASSERT_TRUE(servidor->iniciar());
         arquivo = pasta(QStringLiteral("RECON.FDB"));
         ASSERT_TRUE(QFile::copy(bancoModelo(), arquivo));
-        escreverConfigIB({QStringLiteral("Database=") + servidor->endereco(arquivo), QStringLiteral("User_Name=SYSDBA"),
-                          QStringLiteral("Password=") + Cifra_Segredo(ServidorFirebirdTeste::senhaSysdba())});
+        escreverConfigIB(
+            { QStringLiteral("Database=") + servidor->endereco(arquivo), QStringLiteral("User_Name=SYSDBA"),
+                QStringLiteral("Password=") + Cifra_Segredo(ServidorFirebirdTeste::senhaSysdba()) });
         try {
             F_DadosCad()->abrir(arquivoConfigIB(), Le_ConfigIB(QStringLiteral("Database")));
         } catch (const std::exception& erro) {
             FAIL() << erro.what();
         }
-        TF_Recon::pausas() = TF_Recon::Pausas{0, 0, 5000, 5000};
+        TF_Recon::pausas() = TF_Recon::Pausas { 0, 0, 5000, 5000 };
         recon = std::make_unique<TF_Recon>(true);
-        recon->testes = TestesRecon{true, true, false};
+        recon->testes = TestesRecon { true, true, false };
     }
     void TearDown() override
     {

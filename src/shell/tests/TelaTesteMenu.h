@@ -8,7 +8,10 @@ namespace pellurix {
 class TF_TesteCadastro : public FormularioBase {
     Q_OBJECT
 public:
-    explicit TF_TesteCadastro(QWidget* pai = nullptr) : FormularioBase(QStringLiteral("F_TesteCadastro"), QStringLiteral("CADASTRO"), pai) {}
+    explicit TF_TesteCadastro(QWidget* pai = nullptr)
+        : FormularioBase(QStringLiteral("F_TesteCadastro"), QStringLiteral("CADASTRO"), pai)
+    {
+    }
 };
 
 } // namespace pellurix

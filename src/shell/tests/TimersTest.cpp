@@ -1,5 +1,3 @@
-#include "testsupport/AmbienteTeste.h"
-
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -9,6 +7,7 @@
 #include "shared/ui/TF_MsgTEF_Personalizada.h"
 #include "shell/menu/ProgramasExternos.h"
 #include "shell/timers/TimersMenu.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,7 +29,9 @@ protected:
             iniciados << programa + QLatin1Char(' ') + argumentos.join(QLatin1Char(' '));
             return true;
         });
-        Define_Backup_Silencioso([this](const QString& hora, bool primeiro) { backups << hora + (primeiro ? QStringLiteral(" primeiro") : QString()); });
+        Define_Backup_Silencioso([this](const QString& hora, bool primeiro) {
+            backups << hora + (primeiro ? QStringLiteral(" primeiro") : QString());
+        });
     }
     void TearDown() override
     {
@@ -85,7 +86,7 @@ TEST_F(Timers, NadaRodaDuranteAReconexao)
     tickTudo(t);
     EXPECT_TRUE(t.tmrAlertaContingencia->isActive());
     EXPECT_EQ(t.tmrAlertaContingencia->interval(), 5 * 60000);
-    EXPECT_EQ(backups, QStringList{QStringLiteral("10:15 primeiro")});
+    EXPECT_EQ(backups, QStringList { QStringLiteral("10:15 primeiro") });
     ASSERT_EQ(iniciados.size(), 1);
     EXPECT_TRUE(iniciados.first().endsWith(QStringLiteral("GerenciadorContingencia.exe 1")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("se encontra no modo de contingência")));
@@ -148,7 +149,8 @@ TEST_F(Timers, LembreteDeContingencia)
 TEST_F(Timers, GerenciadorDeContingencia)
 {
     contingenciaConfigurada(QStringLiteral("1"), QString());
-    configurar(QStringLiteral("NOTA_FISCAL_CONTINGENCIA_MAQUINA"), Nome_Computador().toLower() + QStringLiteral("X").toLower());
+    configurar(QStringLiteral("NOTA_FISCAL_CONTINGENCIA_MAQUINA"),
+        Nome_Computador().toLower() + QStringLiteral("X").toLower());
     TimersMenu t;
     t.tmrAbrirGerenciadorContingenciaTimer();
     EXPECT_TRUE(iniciados.isEmpty());
@@ -176,22 +178,24 @@ TEST_F(Timers, AgendaDoBackupSilencioso)
     const struct {
         const char* gravado;
         const char* usado;
-    } agendas[] = {{"", "|12:00|18:00|"}, {"|12:00|18:30|", "|12:00|18:00|"}, {"|08:00|", "|08:00|"}};
+    } agendas[] = { { "", "|12:00|18:00|" }, { "|12:00|18:30|", "|12:00|18:00|" }, { "|08:00|", "|08:00|" } };
     for (const auto& a : agendas) {
-        gravarIni(QStringLiteral("SILENT_BACKUP.INI"), QStringLiteral("SILENT_BACKUP"), QStringLiteral("HORARIOS_BACKUP"),
-                  QString::fromLatin1(a.gravado));
+        gravarIni(QStringLiteral("SILENT_BACKUP.INI"), QStringLiteral("SILENT_BACKUP"),
+            QStringLiteral("HORARIOS_BACKUP"), QString::fromLatin1(a.gravado));
         TimersMenu t;
         t.Carrega_Config_Backup();
         EXPECT_EQ(t.horariosBackup(), QString::fromLatin1(a.usado));
-        EXPECT_EQ(Le_Valor_Ini(sessao().sPastaSistema + QStringLiteral("SILENT_BACKUP.INI"), QStringLiteral("SILENT_BACKUP"),
-                               QStringLiteral("HORARIOS_BACKUP")),
-                  QString::fromLatin1(a.usado));
+        EXPECT_EQ(Le_Valor_Ini(sessao().sPastaSistema + QStringLiteral("SILENT_BACKUP.INI"),
+                      QStringLiteral("SILENT_BACKUP"), QStringLiteral("HORARIOS_BACKUP")),
+            QString::fromLatin1(a.usado));
     }
 
     // The day's run already made: only the scheduled minute starts a copy.
     plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 5), QTime(7, 29, 59)));
-    gravarIni(QStringLiteral("silent_bkp.log"), QStringLiteral("SILENT_BACKUP_LOG"), QStringLiteral("05_03_2024"), QStringLiteral("S"));
-    gravarIni(QStringLiteral("SILENT_BACKUP.INI"), QStringLiteral("SILENT_BACKUP"), QStringLiteral("HORARIOS_BACKUP"), QStringLiteral("|07:30|"));
+    gravarIni(QStringLiteral("silent_bkp.log"), QStringLiteral("SILENT_BACKUP_LOG"), QStringLiteral("05_03_2024"),
+        QStringLiteral("S"));
+    gravarIni(QStringLiteral("SILENT_BACKUP.INI"), QStringLiteral("SILENT_BACKUP"), QStringLiteral("HORARIOS_BACKUP"),
+        QStringLiteral("|07:30|"));
     TimersMenu t;
     t.Carrega_Config_Backup();
     EXPECT_FALSE(t.primeiroBackupDoDia());
@@ -199,7 +203,7 @@ TEST_F(Timers, AgendaDoBackupSilencioso)
     EXPECT_TRUE(backups.isEmpty());
     plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 5), QTime(7, 30, 0)));
     t.tmrBackupTimer();
-    EXPECT_EQ(backups, QStringList{QStringLiteral("07:30")});
+    EXPECT_EQ(backups, QStringList { QStringLiteral("07:30") });
 }
 
 } // namespace

@@ -22,24 +22,24 @@ protected:
         if (HasFatalFailure())
             return;
         executarSql({
-                 "insert into FILIAIS (CODIGO, NOME, ATIVA) values (2, 'LOJA CENTRO', 'S')",
-                 "insert into FILIAIS (CODIGO, NOME, ATIVA) values (5, 'DEPOSITO', 'S')",
-                 "insert into FILIAIS (CODIGO, NOME, ATIVA) values (6, 'FECHADA', 'N')",
-                 "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9001, 'EMPRESA-NOME', "
-                 "'LOJA', 2)",
-                 "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (2, 'ANA', 1, 'N')",
-                 "insert into FUNCIONA (CODIGO, NOME, FILIAL) values (3, 'BRUNO', 1)",
-                 "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (4, 'CARLA', 1, 'D')",
-                 "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (5, 'GERENTE', 1, 'P')",
-                 "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (6, 'ANTIGO', 1, 'D')",
-                 "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (7, 'BETO', 1, 'N')",
-                 "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (-2, 'REVENDA', 1, 'N')",
-                 "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (101, 2, 'FUN_LOGF1', 1)",
-                 "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (102, 2, 'CLI_CONS', 2)",
-                 "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (103, 4, 'FUN_LOGF1', 1)",
-                 "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (104, 4, 'CLI_EXC', 1)",
-                 "insert into FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, DESCONTO_MAXIMO_DE, "
-                 "DESCONTO_MAXIMO_ATE) values (7, 1, 1, 0, 10)",
+            "insert into FILIAIS (CODIGO, NOME, ATIVA) values (2, 'LOJA CENTRO', 'S')",
+            "insert into FILIAIS (CODIGO, NOME, ATIVA) values (5, 'DEPOSITO', 'S')",
+            "insert into FILIAIS (CODIGO, NOME, ATIVA) values (6, 'FECHADA', 'N')",
+            "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9001, 'EMPRESA-NOME', "
+            "'LOJA', 2)",
+            "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (2, 'ANA', 1, 'N')",
+            "insert into FUNCIONA (CODIGO, NOME, FILIAL) values (3, 'BRUNO', 1)",
+            "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (4, 'CARLA', 1, 'D')",
+            "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (5, 'GERENTE', 1, 'P')",
+            "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (6, 'ANTIGO', 1, 'D')",
+            "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (7, 'BETO', 1, 'N')",
+            "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (-2, 'REVENDA', 1, 'N')",
+            "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (101, 2, 'FUN_LOGF1', 1)",
+            "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (102, 2, 'CLI_CONS', 2)",
+            "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (103, 4, 'FUN_LOGF1', 1)",
+            "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (104, 4, 'CLI_EXC', 1)",
+            "insert into FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, DESCONTO_MAXIMO_DE, "
+            "DESCONTO_MAXIMO_ATE) values (7, 1, 1, 0, 10)",
         });
         if (HasFatalFailure())
             return;

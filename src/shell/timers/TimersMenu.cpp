@@ -36,7 +36,10 @@ QTimer* novoTimer(QObject* pai, const char* nome, int intervalo)
     return t;
 }
 
-bool conexaoEmVerificacao() { return sessao().bVerificandoConexao; }
+bool conexaoEmVerificacao()
+{
+    return sessao().bVerificandoConexao;
+}
 
 // True while the shared message box is on screen.
 bool mensagemEmExibicao()
@@ -48,15 +51,28 @@ bool mensagemEmExibicao()
     return false;
 }
 
-QString arquivoSilentBackup() { return sessao().sPastaSistema + QStringLiteral("SILENT_BACKUP.INI"); }
-QString arquivoLogBackup() { return sessao().sPastaSistema + QStringLiteral("silent_bkp.log"); }
+QString arquivoSilentBackup()
+{
+    return sessao().sPastaSistema + QStringLiteral("SILENT_BACKUP.INI");
+}
+QString arquivoLogBackup()
+{
+    return sessao().sPastaSistema + QStringLiteral("silent_bkp.log");
+}
 } // namespace
 
-void Define_Backup_Silencioso(std::function<void(const QString&, bool)> backup) { backupSilencioso() = std::move(backup); }
+void Define_Backup_Silencioso(std::function<void(const QString&, bool)> backup)
+{
+    backupSilencioso() = std::move(backup);
+}
 
-QString Chave_Dia_Backup(const QDate& dia) { return dia.toString(QStringLiteral("dd_MM_yyyy")); }
+QString Chave_Dia_Backup(const QDate& dia)
+{
+    return dia.toString(QStringLiteral("dd_MM_yyyy"));
+}
 
-TimersMenu::TimersMenu(QObject* pai) : QObject(pai)
+TimersMenu::TimersMenu(QObject* pai)
+    : QObject(pai)
 {
     tmrContingencia = novoTimer(this, "tmrContingencia", 60000);
     tmrAlertaContingencia = novoTimer(this, "tmrAlertaContingencia", 1000);
@@ -80,8 +96,8 @@ void TimersMenu::iniciar()
 
 void TimersMenu::parar()
 {
-    for (QTimer* t : {tmrContingencia, tmrAlertaContingencia, tmrAbrirGerenciadorContingencia, tmrBackup, TimerMouse, ExecPedTimer,
-                      Timer_MonMySQL})
+    for (QTimer* t : { tmrContingencia, tmrAlertaContingencia, tmrAbrirGerenciadorContingencia, tmrBackup, TimerMouse,
+             ExecPedTimer, Timer_MonMySQL })
         t->stop();
 }
 
@@ -91,13 +107,15 @@ void TimersMenu::tmrContingenciaTimer()
         return;
     try {
         const QString modo = MostraCampo_Txt(QStringLiteral("CONFIG"), QStringLiteral("SECAO_CAMPO"),
-                                             QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA"), QStringLiteral("CONTEUDO"),
-                                             Condicao(QStringLiteral(" AND FILIAL = ?"), {sessao().iCodigoFilial}));
+            QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA"), QStringLiteral("CONTEUDO"),
+            Condicao(QStringLiteral(" AND FILIAL = ?"), { sessao().iCodigoFilial }));
         if (modo.trimmed() != QLatin1String("9")) {
             tmrAlertaContingencia->stop();
             return;
         }
-        const QString minutos = Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_TEMPO_ALERTA_CONTINGENCIA")).trimmed();
+        const QString minutos
+            = Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_TEMPO_ALERTA_CONTINGENCIA"))
+                  .trimmed();
         bool numero = false;
         const int valor = minutos.toInt(&numero);
         if (!minutos.isEmpty() && numero && valor > 0)
@@ -113,17 +131,22 @@ void TimersMenu::tmrAlertaContingenciaTimer()
     if (conexaoEmVerificacao())
         return;
     try {
-        if (Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_HABILITADA")).trimmed() != QLatin1String("S")
-            || Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_USA_CONTINGENCIA")).trimmed() != QLatin1String("S")
+        if (Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_HABILITADA")).trimmed()
+                != QLatin1String("S")
+            || Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_USA_CONTINGENCIA"))
+                    .trimmed()
+                != QLatin1String("S")
             || mensagemEmExibicao())
             return;
     } catch (const std::exception&) {
         return;
     }
-    ExibeMsg(QStringLiteral("Caro usuário, a emissão de NFCe em seu sistema se encontra no modo de contingência. Isto não afeta a utilização do "
-                            "sistema. Seu sistema está configurado para voltar a emitir em modo Normal logo que a conexão for reestabelecida "
+    ExibeMsg(QStringLiteral("Caro usuário, a emissão de NFCe em seu sistema se encontra no modo de contingência. Isto "
+                            "não afeta a utilização do "
+                            "sistema. Seu sistema está configurado para voltar a emitir em modo Normal logo que a "
+                            "conexão for reestabelecida "
                             "junto a SEFAZ."),
-             QStringLiteral("Comunicado Importante"), MsgInformacao);
+        QStringLiteral("Comunicado Importante"), MsgInformacao);
 }
 
 void TimersMenu::tmrAbrirGerenciadorContingenciaTimer()
@@ -131,10 +154,13 @@ void TimersMenu::tmrAbrirGerenciadorContingenciaTimer()
     if (conexaoEmVerificacao())
         return;
     try {
-        if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_USA_CONTINGENCIA"), false).trimmed()
+        if (Le_Config_Silencioso(
+                QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_USA_CONTINGENCIA"), false)
+                .trimmed()
             != QLatin1String("S"))
             return;
-        if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONTINGENCIA_MAQUINA"), false) != Nome_Computador())
+        if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONTINGENCIA_MAQUINA"), false)
+            != Nome_Computador())
             return;
     } catch (const std::exception&) {
         return;
@@ -150,11 +176,11 @@ void TimersMenu::tmrAbrirGerenciadorContingenciaTimer()
         const QString copia = plataforma::caminhoLocal(pasta + nome);
         if (!QFileInfo::exists(copia))
             QFile::copy(plataforma::caminhoLocal(original), copia);
-        Executa_Programa(pasta + nome, {filial});
+        Executa_Programa(pasta + nome, { filial });
         return;
     }
     if (!Processo_Em_Execucao(QStringLiteral("GerenciadorContingencia.exe")))
-        Executa_Programa(original, {filial});
+        Executa_Programa(original, { filial });
 }
 
 void TimersMenu::tmrBackupTimer()
@@ -180,15 +206,19 @@ void TimersMenu::Carrega_Config_Backup()
         Grava_Valor_Ini(ini, secao, QStringLiteral("HORARIOS_BACKUP"), m_horarios);
     }
     const QString redundancia = Le_Valor_Ini(ini, secao, QStringLiteral("CAMINHO_REDUNDANCIA")).trimmed();
-    if (!redundancia.isEmpty() && !QFileInfo(plataforma::caminhoLocal(redundancia)).isDir() && !plataforma::criarPastas(redundancia)) {
-        ExibeMsg(QStringLiteral("rqrmqp%a#f^c|Invalid Path! System couldn't create a directory in the following path:|") + redundancia
-                     + QStringLiteral("||Não se preocupe, apenas envie print dessa mensagem para o suporte.|Clique em OK e volte às suas atividades normais."),
-                 QString(), MsgAviso);
+    if (!redundancia.isEmpty() && !QFileInfo(plataforma::caminhoLocal(redundancia)).isDir()
+        && !plataforma::criarPastas(redundancia)) {
+        ExibeMsg(QStringLiteral("rqrmqp%a#f^c|Invalid Path! System couldn't create a directory in the following path:|")
+                + redundancia
+                + QStringLiteral("||Não se preocupe, apenas envie print dessa mensagem para o suporte.|Clique em OK e "
+                                 "volte às suas atividades normais."),
+            QString(), MsgAviso);
     }
     if (redundancia.isEmpty())
         Grava_Valor_Ini(ini, secao, QStringLiteral("CAMINHO_REDUNDANCIA"), QString());
-    const QString estado =
-        Le_Valor_Ini(arquivoLogBackup(), QStringLiteral("SILENT_BACKUP_LOG"), Chave_Dia_Backup(plataforma::hoje())).trimmed();
+    const QString estado
+        = Le_Valor_Ini(arquivoLogBackup(), QStringLiteral("SILENT_BACKUP_LOG"), Chave_Dia_Backup(plataforma::hoje()))
+              .trimmed();
     m_primeiroDoDia = estado != QLatin1String("S") && estado != QLatin1String("A");
 }
 

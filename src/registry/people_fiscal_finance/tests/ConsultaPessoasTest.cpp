@@ -5,13 +5,14 @@
 namespace pellurix {
 namespace {
 
-class ConsultaPessoas : public BancoTeste {};
+class ConsultaPessoas : public BancoTeste { };
 
 // Every look-up opens on the schema (its SELECT runs) and closes with Cancel on Esc.
 TEST_F(ConsultaPessoas, AbremNoEsquemaEFechamComEsc)
 {
     registrarConsultasPessoas();
-    esperarConsultasAbremEFecham({ "TF_Cons_Vendedor", "TF_Cons_Tecnico", "TF_Cons_Entregador", "TF_Cons_Filiais", "TF_Cons_NatOper", "TF_Cons_Fornece", "TF_Cons_Clientes", "TF_Cons_Funcionarios", "TF_Cons_ContasCaixa" });
+    esperarConsultasAbremEFecham({ "TF_Cons_Vendedor", "TF_Cons_Tecnico", "TF_Cons_Entregador", "TF_Cons_Filiais",
+        "TF_Cons_NatOper", "TF_Cons_Fornece", "TF_Cons_Clientes", "TF_Cons_Funcionarios", "TF_Cons_ContasCaixa" });
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 namespace pellurix {
 namespace {
 
-class ConsultaProdutos : public BancoTeste {};
+class ConsultaProdutos : public BancoTeste { };
 
 // Every look-up opens on the schema (its SELECT runs) and closes with Cancel on Esc.
 TEST_F(ConsultaProdutos, AbremNoEsquemaEFechamComEsc)

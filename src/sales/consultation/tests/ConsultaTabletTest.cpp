@@ -5,7 +5,7 @@
 namespace pellurix {
 namespace {
 
-class ConsultaTablet : public BancoTeste {};
+class ConsultaTablet : public BancoTeste { };
 
 // Every look-up opens on the schema (its SELECT runs) and closes with Cancel on Esc.
 TEST_F(ConsultaTablet, AbremNoEsquemaEFechamComEsc)
