@@ -218,21 +218,33 @@ bool Move_Foco(QWidget* janela, bool avancar)
     return false;
 }
 
-bool Enter_Como_Tab(QWidget* formulario, int& tecla, Qt::KeyboardModifiers shift)
+// The control whose Enter and arrows move the focus, or nothing when the form, the control or the
+// modifiers leave the key alone (both focus routines start with these rules).
+static QWidget* controleQueNavega(
+    QWidget* formulario, const QStringList& formulariosIsentos, int tecla, Qt::KeyboardModifiers shift)
 {
     if (!Teclado_Liberado() || !formulario)
-        return true;
+        return nullptr;
     QWidget* janela = formulario->window();
-    if (Lista_Consultas_Sem_Enter_Como_Tab().contains(janela->objectName().toUpper()))
-        return true;
+    if (formulariosIsentos.contains(janela->objectName().toUpper()))
+        return nullptr;
     QWidget* ativo = janela->focusWidget();
     if (!ativo || tagDe(ativo) == 10 || tagDe(ativo) == 4958 || sessao().bSuprimeEnterComoTab)
-        return true;
+        return nullptr;
     const Qt::KeyboardModifiers mods = modificadores(shift);
     if (mods == Qt::ShiftModifier || mods == Qt::AltModifier || mods == Qt::ControlModifier)
-        return true;
+        return nullptr;
     if (tecla == Qt::Key_Left || tecla == Qt::Key_Right || ignoraNavegacao(ativo))
+        return nullptr;
+    return ativo;
+}
+
+bool Enter_Como_Tab(QWidget* formulario, int& tecla, Qt::KeyboardModifiers shift)
+{
+    QWidget* ativo = controleQueNavega(formulario, Lista_Consultas_Sem_Enter_Como_Tab(), tecla, shift);
+    if (!ativo)
         return true;
+    QWidget* janela = formulario->window();
 
     if (eEnter(tecla) || tecla == Qt::Key_Down) {
         if (comboAberto(ativo))
@@ -255,19 +267,10 @@ bool Enter_Como_Tab(QWidget* formulario, int& tecla, Qt::KeyboardModifiers shift
 
 bool Trata_Teclas_Navegacao_Formulario(QWidget* formulario, int& tecla, Qt::KeyboardModifiers shift, bool semTab)
 {
-    if (!Teclado_Liberado() || !formulario)
+    QWidget* ativo = controleQueNavega(formulario, Lista_Consultas_Sem_Navegacao_Formulario(), tecla, shift);
+    if (!ativo || qobject_cast<TComboBox*>(ativo))
         return true;
     QWidget* janela = formulario->window();
-    if (Lista_Consultas_Sem_Navegacao_Formulario().contains(janela->objectName().toUpper()))
-        return true;
-    QWidget* ativo = janela->focusWidget();
-    if (!ativo || tagDe(ativo) == 10 || tagDe(ativo) == 4958 || sessao().bSuprimeEnterComoTab)
-        return true;
-    const Qt::KeyboardModifiers mods = modificadores(shift);
-    if (mods == Qt::ShiftModifier || mods == Qt::AltModifier || mods == Qt::ControlModifier)
-        return true;
-    if (tecla == Qt::Key_Left || tecla == Qt::Key_Right || ignoraNavegacao(ativo) || qobject_cast<TComboBox*>(ativo))
-        return true;
 
     if (eEnter(tecla) || tecla == Qt::Key_Down) {
         if (comboAberto(ativo))
