@@ -82,7 +82,7 @@ TF_Recon::TF_Recon(bool servidorLocal, QWidget* pai)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     // Shown by the watchdog too: the rest of the program waits for the connection either way.
     setWindowModality(Qt::ApplicationModal);
-    setStyleSheet(QStringLiteral("TF_Recon{background:white;border:5px solid navy;}"));
+    setStyleSheet(QStringLiteral("QDialog#F_Recon{background:white;border:5px solid navy;}"));
     resize(760, 520);
 
     m_titulo = new QLabel(this);
@@ -110,6 +110,7 @@ TF_Recon::TF_Recon(bool servidorLocal, QWidget* pai)
     m_tituloAguarde = new QLabel(m_painelAguarde);
     m_tituloAguarde->setStyleSheet(QStringLiteral("color:red;font:bold 20pt;"));
     m_tituloAguarde->setAlignment(Qt::AlignCenter);
+    m_tituloAguarde->setWordWrap(true); // the 28 and 32 point headlines take two lines
     m_aguarde = new QLabel(m_painelAguarde);
     m_aguarde->setStyleSheet(QStringLiteral("color:navy;font:bold 14pt;"));
     m_aguarde->setAlignment(Qt::AlignCenter);
