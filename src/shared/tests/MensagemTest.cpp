@@ -22,7 +22,7 @@
 namespace pellurix {
 namespace {
 
-// ---- the text and the specifications, without a window ----
+// ---- the text and the descriptions, without a window ----
 
 TEST(MensagemPreparo, LinhasDoMemo)
 {

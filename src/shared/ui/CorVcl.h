@@ -4,7 +4,7 @@
 #include <QString>
 
 // Colours as the system writes them: Windows colours 0x00BBGGRR, the system colours (negative numbers,
-// clBtnFace ...), and the texts of its settings and button specifications ("clRed", "$00C1FFC1", "255").
+// clBtnFace ...), and the texts of its settings and button descriptions ("clRed", "$00C1FFC1", "255").
 namespace pellurix {
 
 // The colour of a Windows colour number; system colours take the usual Windows 10 values.

@@ -59,7 +59,7 @@ ApresentadorMensagens& apresentadorMensagens();
 
 // Tells the user something or asks a question; "|" in Texto and Detalhes is a line break. Before the box
 // shows, an open wait window is closed and a keyboard and mouse block is released; the answer is one of
-// RespostaMsg. See TF_MsgTEF_Personalizada for the kinds, keys and button specifications.
+// RespostaMsg. See TF_MsgTEF_Personalizada for the kinds, keys and button descriptions.
 int ExibeMsg(const QString& Texto, const QString& Titulo, int Tipo, int TamanhoFonte = 16, const QString& Botao0 = {},
     const QString& Botao1 = {}, const QString& Botao2 = {}, const QString& Botao3 = {},
     const QString& NomeFonte = QStringLiteral("Arial"), const QString& Detalhes = {});

@@ -23,7 +23,7 @@ public:
         QString titulo;
         QString texto;
         QString detalhes;
-        QStringList botoes; // Botao0..Botao3 as given (captions of kind 4, specifications of kind 6)
+        QStringList botoes; // Botao0..Botao3 as given (captions of kind 4, descriptions of kind 6)
         int resposta = RespCancelado;
     };
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // The parts of the message box that need no window: the text as it is shown, the default-answer
-// markers, and the custom button specifications "Caption|FontName|FontSize|FontColor|ATALHO|Hint".
+// markers, and the custom button descriptions "Caption|FontName|FontSize|FontColor|ATALHO|Hint".
 namespace pellurix {
 
 // The text of a call ready for the box.
@@ -27,7 +27,7 @@ QString Texto_Do_Memo(const QString& texto);
 // Trims the blanks and control characters at both ends.
 QString Apara_Controles(const QString& texto);
 
-// ATALHO field of a specification -> virtual-key code: "ENTER" 13, "ESC" 27, "F1".."F12" 112..123,
+// ATALHO field of a description -> virtual-key code: "ENTER" 13, "ESC" 27, "F1".."F12" 112..123,
 // "#<code>-<label>" the code; anything else 0. A malformed F or # form throws Erro (conversion).
 int Codigo_Tecla_Atalho(const QString& atalho);
 // ATALHO field -> the label shown on the button: "ENTER", "ESC", "F12", the label of the # form; or empty.
@@ -35,11 +35,11 @@ QString Texto_Tecla_Atalho(const QString& atalho);
 // The character after the first "&" of a caption (not when "&" is last); a null QChar otherwise.
 QChar Letra_Acelerador(const QString& caption);
 
-// The hint of a specification's fields: from the sixth field on, every non-blank field is one line,
+// The hint of a description's fields: from the sixth field on, every non-blank field is one line,
 // each followed by a line break; empty when there is no sixth field or it is blank.
 QString Hint_Da_Especificacao(const QStringList& campos);
 
-// Texts of the box when a specification does not follow the pattern.
+// Texts of the box when a description does not follow the pattern.
 QString Texto_Erro_Especificacao();
 QString Texto_Erro_Especificacao(const QString& mensagemConversao);
 

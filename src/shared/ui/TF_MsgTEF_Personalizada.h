@@ -95,7 +95,7 @@ private:
     std::array<int, 4> m_teclaAtalho {};
     std::array<QChar, 4> m_teclaAcelerador {};
     std::array<bool, 4> m_painelVisivel {};
-    bool m_semBotoes = false; // a custom box whose four specifications are blank
+    bool m_semBotoes = false; // a custom box whose four descriptions are blank
     bool m_podeFechar = false;
     bool m_mostrado = false;
     int m_resposta = RespCancelado;
