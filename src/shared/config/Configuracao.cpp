@@ -119,19 +119,22 @@ bool ConfigGrava_Filial(
             throw Erro(erro);
         }
     }
-    if (conteudo.trimmed().size() > 1000) {
+    const bool secreta = Chave_Config_Secreta(chave);
+    // Secrets are encrypted before the write, so neither the table nor any log ever holds them in plain.
+    const QString armazenado = secreta && !conteudo.isEmpty() ? Cifra_Segredo(conteudo) : conteudo;
+    // The limit is the column's: an encrypted secret is longer than its plain text.
+    if (conteudo.trimmed().size() > 1000 || armazenado.size() > 1000) {
         ExibeMsg(
             QStringLiteral("Erro na funçao ConfigGrava() - MSG-29032016184339.|O tamanho físico do campo "
                            "\"CONFIG->CONTEUDO\" está limitado a 1000, e o conteúdo do parâmetro sConteudo passado a "
                            "ser gravado tem o tamanho de ")
-                + QString::number(conteudo.size()) + QStringLiteral(".||sConteudo .....  : ") + conteudo
+                + QString::number(secreta ? armazenado.size() : conteudo.size())
+                + QStringLiteral(".||sConteudo .....  : ") + (secreta ? QStringLiteral("********") : conteudo)
                 + QStringLiteral("||sSecao_Campo ... : ") + chave + QStringLiteral("||sConteudoLinhaCol: ")
                 + sConteudoLinhaCol + QStringLiteral("||"),
             QStringLiteral("ERRO FUNCAO ConfigGrava()"), MsgErro);
         return false;
     }
-    // Secrets are encrypted before the write, so neither the table nor any log ever holds them in plain.
-    const QString armazenado = Chave_Config_Secreta(chave) && !conteudo.isEmpty() ? Cifra_Segredo(conteudo) : conteudo;
 
     TDescTransacao transacao;
     if (!ConfigTransa(transacao))

@@ -176,7 +176,7 @@ bool Conecta_Banco_Dados(const QString& chave, bool exibirErros)
             return false;
         const QString ip = plataforma::ipLocal();
         ExibeMsg(
-            QStringLiteral("Erro tentando fazer conexao com banco de dados que está definido em ConfigIB.ini ->| | ")
+            QStringLiteral("Erro tentando fazer conexao com banco de dados que está definido em ConfigIB.ini ->| |")
                 + chave + QLatin1Char('=') + Le_ConfigIB(chave) + QStringLiteral("| |OBS: IP deste computador = ") + ip
                 + QStringLiteral("| |") + textoDoErro(erro) + QStringLiteral("\r|"),
             QStringLiteral("ERRO DE CONEXAO COM BANCO DE DADOS"), MsgErro);

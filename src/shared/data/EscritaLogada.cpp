@@ -160,8 +160,9 @@ bool InsereRegisto(
         nomes << colunas[i];
         marcadores << marcador(valorLimpo(valores[i], colunas[i], alvo.tabela, Operacao::Insere), vinculos);
     }
-    const QString sql = QStringLiteral("Insert Into ") + alvo.tabela + QLatin1Char('(') + nomes.join(QLatin1Char(','))
-        + QStringLiteral(")\nValues (") + marcadores.join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString sql = QStringLiteral("Insert Into ") + alvo.tabela + QStringLiteral("(\n")
+        + nomes.join(QLatin1Char(',')) + QStringLiteral(")\nValues (\n") + marcadores.join(QLatin1Char(','))
+        + QLatin1Char(')');
     return escrever(alvo, Operacao::Insere, sql, vinculos, transacao);
 }
 
@@ -174,7 +175,7 @@ bool AlteraRegistro(const QString& tabela, const QString& coluna, const QVariant
     exigirNomeSql(coluna);
     QVariantList vinculos;
     const QString valorSql = marcador(valorLimpo(valor, coluna, alvo.tabela, Operacao::Altera), vinculos);
-    vinculos += condicao.valores;
+    vinculos += valoresEmMaiusculas(condicao.valores);
     const QString sql = QStringLiteral("Update ") + alvo.tabela + QStringLiteral(" set ") + coluna
         + QStringLiteral(" = ") + valorSql + QStringLiteral("\n ") + condicao.sql.toUpper();
     return escrever(alvo, Operacao::Altera, sql, vinculos, transacao);
@@ -185,7 +186,7 @@ bool ExcluiRegistro(const QString& tabela, const Condicao& condicao, TDescTransa
     const AlvoEscrita alvo = separarAlvo(tabela.toUpper());
     exigirNomeSql(alvo.tabela);
     const QString sql = QStringLiteral("Delete from ") + alvo.tabela + QStringLiteral("\n ") + condicao.sql.toUpper();
-    return escrever(alvo, Operacao::Exclui, sql, condicao.valores, transacao);
+    return escrever(alvo, Operacao::Exclui, sql, valoresEmMaiusculas(condicao.valores), transacao);
 }
 
 QString Le_Config_Salvar_Logs_Scripts()

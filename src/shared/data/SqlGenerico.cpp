@@ -21,15 +21,6 @@ namespace pellurix {
 namespace {
 const QString kSemResultado = QStringLiteral("999999990123456789");
 
-QVariantList emMaiusculas(QVariantList valores)
-{
-    for (QVariant& v : valores) {
-        if (v.metaType().id() == QMetaType::QString)
-            v = v.toString().toUpper();
-    }
-    return valores;
-}
-
 QString primeiroCampoComoTexto(QSqlQuery& consulta)
 {
     if (!consulta.next())
@@ -119,7 +110,7 @@ QString MostraCampo(const QString& tabela, const QString& campoPesquisa, const Q
     }
     if (valor != QLatin1String("GEN")) {
         sql += QStringLiteral("\n ") + condicao;
-        valores += emMaiusculas(extra.valores);
+        valores += valoresEmMaiusculas(extra.valores);
     }
     QSqlQuery consulta = Executa_Select(sql, valores);
     const QString resultado = primeiroCampoComoTexto(consulta);
@@ -227,8 +218,9 @@ QSqlQuery Cria_Query(const QString& sql)
 QVariant Consulta_Valor_SQL(const QString& sql, const QVariantList& valores)
 {
     QSqlQuery consulta = Executa_Select(sql, valores);
-    if (!consulta.next())
-        return {};
+    // A NULL (or no row at all) reads as an empty text, as the callers test it.
+    if (!consulta.next() || consulta.isNull(0))
+        return QString();
     return consulta.value(0);
 }
 

@@ -40,7 +40,7 @@ QSqlQuery Executa_Select(const QString& sql, const QVariantList& valores = {});
 QSqlQuery Abre_Query(const QString& sql, const QVariantList& valores = {});
 // A prepared, not yet executed query on the main connection.
 QSqlQuery Cria_Query(const QString& sql);
-// First column of the first row; an invalid QVariant when there is no row, a null one for NULL.
+// First column of the first row; an empty text for NULL and when there is no row.
 QVariant Consulta_Valor_SQL(const QString& sql, const QVariantList& valores = {});
 
 // Runs one statement in the caller's transaction. A text "#INI_ARQ_SQL_TXT#<file>#FIM_ARQ_SQL_TXT#"

@@ -60,9 +60,20 @@ quint32 Gera_ID_Transacao()
     return (ip + ms + QString::number(soma)).toUInt();
 }
 
+// The connection carries one transaction: a save that starts while another save's transaction is open is
+// a programming error, and must neither wait on a question nor undo the other save's work.
+void recusarSeOutraTransacaoAberta(const TDescTransacao& transacao)
+{
+    const TF_DadosCad* dados = F_DadosCad();
+    if (dados && dados->emTransacao() && dados->idTransacaoAberta() != transacao.IdTransacao)
+        throw Erro(QStringLiteral("ERRO de Lógica: já existe uma transação aberta (transação %1) nesta conexão.")
+                       .arg(dados->idTransacaoAberta()));
+}
+
 bool ConfigTransa(TDescTransacao& transacao)
 {
     TF_DadosCad* dados = F_DadosCad();
+    recusarSeOutraTransacaoAberta(transacao);
     if (transacaoAbertaDoRegistro(transacao)) {
         try {
             RoolBack(transacao);
@@ -95,6 +106,7 @@ bool ConfigTransa(TDescTransacao& transacao)
 
 bool ConfigTransaNovo(TDescTransacao& transacao, const QString& origem)
 {
+    recusarSeOutraTransacaoAberta(transacao);
     if (transacaoAbertaDoRegistro(transacao)) {
         Grava_Log_Transacao(transacao,
             QStringLiteral("ConfigTransaNovo(), vai excecutar RoolBak pois ja estava em transacao "
@@ -167,10 +179,10 @@ bool RoolBack(TDescTransacao& transacao)
     if (!dados)
         throw ErroBanco(QStringLiteral("Módulo de dados não criado."));
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("SQLConnection1"), false);
-    const bool aberta = dados->emTransacao();
-    dados->limparTransacao();
-    if (!aberta)
+    // Only the transaction this record started is rolled back, never another save's.
+    if (!dados->emTransacao() || dados->idTransacaoAberta() != transacao.IdTransacao)
         throw ErroBanco(QStringLiteral("Nenhuma transação aberta para desfazer."));
+    dados->limparTransacao();
     if (!db.rollback())
         throw ErroBanco(db.lastError().text());
     return true;

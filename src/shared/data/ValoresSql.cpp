@@ -19,6 +19,15 @@ bool eDecimal(const QVariant& v)
 }
 } // namespace
 
+QVariantList valoresEmMaiusculas(QVariantList valores)
+{
+    for (QVariant& v : valores) {
+        if (v.metaType().id() == QMetaType::QString)
+            v = v.toString().toUpper();
+    }
+    return valores;
+}
+
 void exigirNomeSql(const QString& nome)
 {
     if (nome.contains(QLatin1Char('\'')) || nome.contains(QLatin1Char('"')) || nome.contains(QLatin1Char(';'))

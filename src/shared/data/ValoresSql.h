@@ -36,6 +36,9 @@ struct Condicao {
     } // NOLINT
 };
 
+// The text values of a condition upper-cased, as the system compares the texts it stores.
+QVariantList valoresEmMaiusculas(QVariantList valores);
+
 // Guards the names that go into statement texts: they come from code only. A name holding quotes,
 // ";" or comment marks is a programming error and raises std::logic_error.
 void exigirNomeSql(const QString& nome);

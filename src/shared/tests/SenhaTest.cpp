@@ -79,7 +79,7 @@ TEST_F(Senhas, ValorAntigoAceitoUmaVezESubstituido)
 {
     // The demo user 1 comes with "1" in the old form.
     EXPECT_EQ(senhaArmazenada(1), QStringLiteral("2"));
-    EXPECT_TRUE(indiceArmazenado(1).isNull());
+    EXPECT_TRUE(indiceArmazenado(1).toString().isEmpty());
     EXPECT_EQ(Localiza_Usuario_Por_Senha(QStringLiteral("1")), 1);
     const QString depois = senhaArmazenada(1);
     EXPECT_TRUE(E_Hash_Senha(depois));

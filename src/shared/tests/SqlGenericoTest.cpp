@@ -174,7 +174,7 @@ TEST_F(SqlGenerico, LogDeOperacaoComArqLog)
     const QString texto = QString::fromLatin1(log.readAll());
     EXPECT_TRUE(texto.contains(QStringLiteral("linhaID 26042015170536a Inicio Insere (TRANSA=")));
     EXPECT_TRUE(texto.contains(QStringLiteral("linhaID 26042015170536b Fim    Insere (TRANSA=")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("Values (7)")));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral(R"(Values \(\s*7\))"))));
     EXPECT_FALSE(texto.contains(QStringLiteral("26042015170537")));
 }
 

@@ -85,6 +85,17 @@ TEST_F(Transacao, FalhaAoIniciarPerguntaETentaDeNovoOuDesiste)
     RoolBack(t);
 }
 
+TEST_F(Transacao, OutraGravacaoNaoDesfazNemEsperaATransacaoAberta)
+{
+    UnidadeDeTrabalho primeira;
+    inserirFilial(primeira, 6);
+    EXPECT_THROW(UnidadeDeTrabalho segunda, Erro) << "one connection carries one transaction";
+    TDescTransacao outra;
+    EXPECT_THROW(RoolBack(outra), ErroBanco) << "a record rolls back only what it started";
+    primeira.commit();
+    EXPECT_EQ(nomeFilial(6), QStringLiteral("FILIAL 6"));
+}
+
 TEST_F(Transacao, NovoInicioComORegistroDesfazATransacaoAnterior)
 {
     TDescTransacao t;
