@@ -64,6 +64,17 @@ QString prefixoChave(const QByteArray& chave)
     return QString::fromLatin1(hmac(chave, QByteArrayLiteral("ID")).left(8).toHex()) + QLatin1Char(':');
 }
 
+// The form older versions stored: the transform with its ASCII letters turned to upper case.
+QString formaArmazenadaAntiga(const QString& senha)
+{
+    QString forma = Codifica_Senha(senha);
+    for (QChar& c : forma) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = c.toUpper();
+    }
+    return forma;
+}
+
 struct Candidato {
     int codigo = 0;
     QString senha;
@@ -199,7 +210,7 @@ std::optional<int> Localiza_Usuario_Por_Senha(const QString& digitada)
     try {
         for (const Candidato& c : candidatos(QStringLiteral("select CODIGO, SENHA from FUNCIONA where SENHA = ? and "
                                                             "SENHA_INDICE is null order by CODIGO"),
-                 { Codifica_Senha(senha) })) {
+                 { formaArmazenadaAntiga(senha) })) {
             reGravar(c.codigo, senha);
             return c.codigo;
         }
@@ -244,7 +255,7 @@ bool Verifica_Senha_Unica(const QString& senha, int usuario)
         try {
             repetida = !candidatos(QStringLiteral("select CODIGO, SENHA from FUNCIONA where SENHA = ? and SENHA_INDICE "
                                                   "is null and CODIGO <> ?"),
-                { Codifica_Senha(normalizada), usuario })
+                { formaArmazenadaAntiga(normalizada), usuario })
                             .empty();
         } catch (const ErroBanco&) {
             // as in the logon: no stored value can hold that text

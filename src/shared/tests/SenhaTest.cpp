@@ -1,6 +1,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
+#include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/seguranca/Cifra.h"
@@ -73,6 +74,29 @@ TEST_F(Senhas, HashGuardadoConfereELocalizaOUsuario)
     EXPECT_EQ(Localiza_Usuario_Por_Senha(QStringLiteral("SEGREDO")), std::nullopt);
     EXPECT_EQ(Localiza_Usuario_Por_Senha(QString()), std::nullopt);
     EXPECT_TRUE(mensagens().registros().isEmpty());
+}
+
+// Older versions stored the transform with its ASCII letters in upper case ("SENHAX" -> "WIRLEÜ" ...).
+TEST_F(Senhas, ValorAntigoComLetrasEmMaiusculas)
+{
+    QString antiga = Codifica_Senha(QStringLiteral("SENHAX"));
+    for (QChar& c : antiga) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = c.toUpper();
+    }
+    ASSERT_NE(antiga, Codifica_Senha(QStringLiteral("SENHAX"))) << "the transform holds lower-case letters";
+    executarSql({ "update FUNCIONA set SENHA = NULL where CODIGO = 2" });
+    {
+        UnidadeDeTrabalho unidade;
+        AlteraRegistro(QStringLiteral("FUNCIONA"), QStringLiteral("SENHA"), antiga,
+            Condicao(QStringLiteral(" where CODIGO = ?"), { 2 }), unidade);
+        unidade.commit();
+    }
+    mensagens().responder(RespOK);
+    EXPECT_THROW(Verifica_Senha_Unica(QStringLiteral("senhax"), 3), AbortoSilencioso)
+        << "a new password equal to an old stored one is refused";
+    EXPECT_EQ(Localiza_Usuario_Por_Senha(QStringLiteral("senhax")), 2);
+    EXPECT_TRUE(E_Hash_Senha(senhaArmazenada(2)));
 }
 
 TEST_F(Senhas, ValorAntigoAceitoUmaVezESubstituido)

@@ -86,7 +86,8 @@ bool TF_VenOrcaAcesUsu1::Adiciona_Item_Cancelado(int item, const QString& codigo
     const Decimal& quantidade, const QString& descricao)
 {
     preencher(StringGrid_ItensCanc,
-        { QString::number(item), codigoProduto, descricao, quantidade.normalizado().toString().rightJustified(10),
+        { QString::number(item), codigoProduto, descricao,
+            quantidade.normalizado().toString().replace(QLatin1Char('.'), QLatin1Char(',')).rightJustified(10),
             Formata_Valor_Decimal(valorUnitario.toString().replace(QLatin1Char('.'), QLatin1Char(',')), false)
                 .rightJustified(11) });
     Atualiza_Titulos();

@@ -147,8 +147,10 @@ void definirJanelaConfiguracao(std::function<bool()> janela)
     janelaConfiguracao() = std::move(janela);
 }
 
-std::optional<int> Confirma_Logon(const PedidoLogon& pedido)
+std::optional<int> Confirma_Logon(const PedidoLogon& pedido, bool* senhaInvalida)
 {
+    if (senhaInvalida)
+        *senhaInvalida = false;
     if (pedido.senha.trimmed().isEmpty()) {
         ExibeMsg(pedido.arquivoMorto ? QStringLiteral("A senha de um usuário principal deve ser informada.")
                                      : QStringLiteral("A senha do operador deve ser informada."),
@@ -162,6 +164,8 @@ std::optional<int> Confirma_Logon(const PedidoLogon& pedido)
     const std::optional<int> encontrado = Localiza_Usuario_Por_Senha(pedido.senha);
     if (!encontrado) {
         ExibeMsg(QStringLiteral("Senha inválida."), kTituloLogon, MsgErro);
+        if (senhaInvalida)
+            *senhaInvalida = true;
         return std::nullopt;
     }
     const int usuario = *encontrado;

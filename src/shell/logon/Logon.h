@@ -44,7 +44,9 @@ struct PedidoLogon {
 // an accepted logon sets the session (user, branch, the user's local settings) and answers the user's
 // code. In principal-only mode only iCodigoAutorizador changes. A branch without configuration needs
 // the right CFG_GERAL and the configuration window (installed below); otherwise the logon is refused.
-std::optional<int> Confirma_Logon(const PedidoLogon& pedido);
+// `senhaInvalida` (optional) tells the window that the password matched nobody, the one refusal that
+// empties the password field.
+std::optional<int> Confirma_Logon(const PedidoLogon& pedido, bool* senhaInvalida = nullptr);
 
 // The configuration window the logon opens for a branch without configuration; true when it ended
 // with OK. None is installed by default (the logon then stays refused for such a branch).

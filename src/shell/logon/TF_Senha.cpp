@@ -195,12 +195,17 @@ void TF_Senha::showEvent(QShowEvent* evento)
 
 void TF_Senha::BtnOKClick()
 {
+    // Read before a reconnection, which refills the window for the database.
+    const QString senha = C_Senha->text();
     if (F_DadosCad() && !F_DadosCad()->conectado() && CB_Banco_De_Dados->count() > 0)
-        Troca_Banco(CB_Banco_De_Dados->currentIndex());
-    const std::optional<int> usuario
-        = Confirma_Logon(PedidoLogon { C_Senha->text(), filialSelecionada(), m_somentePrincipal, m_arquivoMorto });
+        Conecta_BD(CB_Banco_De_Dados->currentIndex());
+    bool senhaInvalida = false;
+    const std::optional<int> usuario = Confirma_Logon(
+        PedidoLogon { senha, filialSelecionada(), m_somentePrincipal, m_arquivoMorto }, &senhaInvalida);
     if (!usuario) {
-        C_Senha->clear();
+        // Only an unknown password empties the field; other refusals leave the window as it was.
+        if (senhaInvalida)
+            C_Senha->clear();
         focoInicial();
         return;
     }
@@ -226,7 +231,7 @@ void TF_Senha::Habilitar_CB_Banco_De_DadosClick()
     CB_Banco_De_Dados->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_Senha::Troca_Banco(int indice)
+void TF_Senha::Conecta_BD(int indice)
 {
     const QString chave = Chave_Item_Banco(CB_Banco_De_Dados->itemText(indice));
     if (F_DadosCad())
@@ -234,6 +239,11 @@ void TF_Senha::Troca_Banco(int indice)
     Conecta_Banco_Dados(chave, true);
     Preenche_Filiais();
     aplicaModoBanco();
+}
+
+void TF_Senha::Troca_Banco(int indice)
+{
+    Conecta_BD(indice);
     C_Senha->clear();
     focoInicial();
 }
@@ -276,6 +286,9 @@ bool TF_Senha::teclasProprias(QKeyEvent* evento)
         return true;
     case Qt::Key_F6:
         BtnAlterarSenhaClick();
+        return true;
+    case Qt::Key_F12:
+        BtnOKClick();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

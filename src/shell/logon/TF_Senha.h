@@ -32,6 +32,8 @@ public:
     void BtnAlterarSenhaClick();
     void Habilitar_CB_Banco_De_DadosClick();
     void Troca_Banco(int indice);
+    // Opens the chosen database and refills the branches, keeping what was typed.
+    void Conecta_BD(int indice);
 
     QDialog* janela() override { return this; }
     PedidoEntrada pedido() const override;

@@ -189,10 +189,11 @@ TEST_F(Logon, JanelaDeLogonPeloRoteiro)
     EXPECT_FALSE(Efetuar_Logon(QStringLiteral("Digite a senha : "), false, true));
     EXPECT_TRUE(entradas().registros().isEmpty());
     Instala_Janelas_Acesso();
-    // Branch 2 is the second row; ANA may not enter it, then types again on branch 1.
+    // Branch 2 is the second row; ANA may not enter it. The refusal keeps what she typed: she only
+    // picks branch 1 and confirms again.
     mensagens().responder(RespOK);
     entradas().escolher(1, QStringLiteral("ana"));
-    entradas().escolher(0, QStringLiteral("ana"));
+    entradas().escolher(0, QString());
     EXPECT_TRUE(Efetuar_Logon(QStringLiteral("Digite a senha : "), false, true));
     EXPECT_EQ(sessao().iCodigoUsuario, 2);
     EXPECT_EQ(sessao().iCodigoFilial, 1);
