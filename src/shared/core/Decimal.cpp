@@ -124,7 +124,7 @@ std::optional<Decimal> Decimal::parse(QStringView texto)
             ponto = true;
             continue;
         }
-        if (!c.isDigit())
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             break;
         ++digitos;
         if (ponto && escala >= EscalaMaxima + 2) {
@@ -273,7 +273,20 @@ Decimal Decimal::operator-(const Decimal& outro) const
 
 Decimal Decimal::operator*(const Decimal& outro) const
 {
-    return fromUnidades(multiplicar(m_mantissa, outro.m_mantissa), m_escala + outro.m_escala);
+    i128 produto;
+    if (!__builtin_mul_overflow(m_mantissa, outro.m_mantissa, &produto))
+        return fromUnidades(produto, m_escala + outro.m_escala);
+    // The result keeps at most EscalaMaxima places: digits of the operands beyond those may be dropped
+    // (half to even, as fromUnidades does) to make room before the product is taken.
+    Decimal a = normalizado();
+    Decimal b = outro.normalizado();
+    while (a.m_escala + b.m_escala > EscalaMaxima) {
+        Decimal& maior = a.m_escala >= b.m_escala ? a : b;
+        maior = maior.arredondado(maior.m_escala - 1, Arredondamento::MeioParaPar);
+        if (!__builtin_mul_overflow(a.m_mantissa, b.m_mantissa, &produto))
+            return fromUnidades(produto, a.m_escala + b.m_escala);
+    }
+    return fromUnidades(multiplicar(a.m_mantissa, b.m_mantissa), a.m_escala + b.m_escala);
 }
 
 std::strong_ordering Decimal::operator<=>(const Decimal& outro) const

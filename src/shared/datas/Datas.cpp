@@ -54,7 +54,7 @@ std::optional<QTime> lerHora(const QString& texto)
         return std::nullopt;
     std::array<int, 3> v { 0, 0, 0 };
     for (qsizetype k = 0; k < partes.size(); ++k) {
-        const QString p = partes[k];
+        const QString p = partes[k].trimmed(); // "12: 3:00" as the platform's conversion reads it
         if (p.isEmpty() || p.size() > 2 || !Todos_Digitos(p))
             return std::nullopt;
         v[k] = p.toInt();
@@ -82,6 +82,8 @@ void lerMesAno(const QString& mesAno, int& mes, int& ano)
 
 std::optional<QDate> lerData(const QString& texto)
 {
+    // As the platform's date conversion: blanks may stand before each number and each separator
+    // (a mask edit with a half-typed day holds " 7/ 3/2016").
     const QString s = texto;
     qsizetype i = 0;
     auto brancos = [&] {
@@ -90,15 +92,19 @@ std::optional<QDate> lerData(const QString& texto)
     };
     brancos();
     const int dia = numeroEm(s, i, 2);
+    brancos();
     if (dia < 0 || i >= s.size() || s[i] != QLatin1Char('/'))
         return std::nullopt;
     ++i;
+    brancos();
     const int mes = numeroEm(s, i, 2);
     if (mes < 0)
         return std::nullopt;
+    brancos();
     int ano = plataforma::hoje().year();
     if (i < s.size() && s[i] == QLatin1Char('/')) {
         ++i;
+        brancos();
         int digitos = 0;
         ano = numeroEm(s, i, 4, &digitos);
         if (ano < 0)

@@ -145,7 +145,8 @@ QString Numero_Por_Extenso(const Decimal& valor)
     const Decimal absoluto = valor.abs();
     if (absoluto >= Decimal(kLimite))
         return {};
-    const long long inteiro = absoluto.parteInteira();
+    // Formatted to two places first, as the amount in words does: 2.999 reads "Tres".
+    const long long inteiro = absoluto.arredondado(2, Arredondamento::MeioParaCima).parteInteira();
     if (inteiro == 0)
         return {};
     return capitalizado(juntar(grupos(inteiro)));

@@ -54,6 +54,9 @@ TEST_F(Data, ValidaDataAceitaMascaraEPerguntaPorDatasAntigas)
 {
     for (const char* vazia : { "  /  /    ", "  /  /  ", "", "  ", " // " })
         EXPECT_TRUE(Valida_Data(t(vazia), true)) << vazia;
+    // A mask edit with a half-typed day or month holds blanks before the numbers.
+    for (const char* comBrancos : { "1 /03/2016", " 7/ 3/2016", "07/03/ 2016" })
+        EXPECT_TRUE(Valida_Data(t(comBrancos), false)) << comBrancos;
     EXPECT_TRUE(mensagens().registros().isEmpty());
 
     mensagens().responder(RespOK);

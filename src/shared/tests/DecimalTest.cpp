@@ -87,6 +87,15 @@ TEST(Decimal, ReduzirCasasSemArredondarNaoPerdeDigitos)
     EXPECT_THROW(d("1.55").comEscala(1), std::logic_error);
 }
 
+TEST(Decimal, ProdutoDeMuitasCasasArredondaAlemDasDezoito)
+{
+    // Typed values keep up to 18 places; their product keeps 18 instead of overflowing.
+    const Decimal p = d("1234567.123456789012345") * d("12.123456789012345678");
+    EXPECT_EQ(p.escala(), 18);
+    EXPECT_EQ(p.arredondado(6, Arredondamento::MeioParaCima).toString(), QStringLiteral("14967221.174364"));
+    EXPECT_FALSE(Decimal::parse(QStringLiteral("\u0661\u0662")).has_value()) << "only the digits 0-9 are numbers";
+}
+
 TEST(Decimal, EstouroLevantaErro)
 {
     const Decimal grande = Decimal::fromUnidades(__int128(1) << 124, 0);
