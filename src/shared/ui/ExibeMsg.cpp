@@ -23,7 +23,10 @@ public:
         texto.replace(QLatin1Char('|'), QLatin1Char('\n'));
         std::fprintf(stderr, "%s: %s\n", qPrintable(p.titulo), qPrintable(texto));
         const QList<int> possiveis = Respostas_Possiveis(p.tipo, { p.botao0, p.botao1, p.botao2, p.botao3 });
-        return possiveis.contains(RespCancelado) || !possiveis.contains(RespOK) ? RespCancelado : RespOK;
+        // Without a screen the careful answer the box could give: cancel where it exists, else "Não".
+        if (possiveis.contains(RespCancelado))
+            return RespCancelado;
+        return possiveis.contains(RespNao) ? RespNao : RespOK;
     }
     void exibirSimples(const QString& texto) override { std::fprintf(stderr, "%s\n", qPrintable(texto)); }
     void exibirAndamento(const QString& titulo, const QString& texto) override

@@ -463,7 +463,12 @@ bool TF_MsgTEF_Personalizada::event(QEvent* evento)
 
 void TF_MsgTEF_Personalizada::FormActivate()
 {
-    Aplica_Aparencia(*this, QStringLiteral("CADASTRO"));
+    // The box is shown whatever happens to the appearance: an exception must not leave an event handler.
+    try {
+        Aplica_Aparencia(*this, QStringLiteral("CADASTRO"));
+    } catch (const std::exception& erro) {
+        qWarning("Aparência da caixa de mensagem: %s", erro.what());
+    }
     if (m_tipo <= MsgErro)
         QApplication::beep();
     elevarJanela(*this);
@@ -655,7 +660,9 @@ void TF_MsgTEF_Personalizada::lbDetalhesClick()
         lbDetalhes->setText(QStringLiteral("Ocultar Detalhes"));
         m_textoSemDetalhes = memo->toPlainText();
         const QString detalhes = QString(m_detalhes).replace(QLatin1Char('|'), QLatin1Char('\n'));
-        memo->setPlainText(m_textoSemDetalhes + QStringLiteral("\n\n") + detalhes);
+        // One more line: a line break and the details (a blank message has no line of its own to end).
+        memo->setPlainText(m_textoSemDetalhes.isEmpty() ? QStringLiteral("\n") + detalhes
+                                                        : m_textoSemDetalhes + QStringLiteral("\n\n") + detalhes);
         ajustarAlturaMemo();
         cursor = memo->textCursor();
         const qsizetype onde = memo->toPlainText().indexOf(detalhes.left(10), m_textoSemDetalhes.size());
