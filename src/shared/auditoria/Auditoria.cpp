@@ -36,19 +36,26 @@ void registrarNovaTentativa(const QString& erro)
         QStringLiteral("*** Nova Tentativa InsereRegisto AUDITOR - Auditoria_Sistema()"));
 }
 
+// Closes the key-recovery wait window at the end, when this call may have shown it (never the caller's own).
 struct FechaAviso {
-    ~FechaAviso() { fecharAvisoAguarde(); }
+    bool ativo = false;
+    ~FechaAviso()
+    {
+        if (ativo)
+            fecharAvisoAguarde();
+    }
 };
 } // namespace
 
 bool Auditoria_Sistema_Aguarde(
     const QString& acao, const QString& historicoDado, TDescTransacao& transacao, bool mostrarAguarde)
 {
+    // An audit row outside a transaction would outlive a change that was rolled back: a caller's error,
+    // on every branch whatever its audit switch.
+    exigirTransacaoAberta(transacao);
     if (Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-Registrar_Auditoria")) == QLatin1String("N")
         && !historicoDado.contains(kForcar))
         return true;
-    // An audit row outside a transaction would outlive a change that was rolled back: a caller's error.
-    exigirTransacaoAberta(transacao);
 
     QString historico = historicoDado;
     historico.remove(kForcar);
@@ -60,7 +67,7 @@ bool Auditoria_Sistema_Aguarde(
     const QStringList colunas = { QStringLiteral("CODIGO"), QStringLiteral("HORA"), QStringLiteral("USUARIO"),
         QStringLiteral("ACAO"), QStringLiteral("HISTORICO"), QStringLiteral("DATA"), QStringLiteral("FILIAL") };
 
-    FechaAviso fecha;
+    FechaAviso fecha { mostrarAguarde };
     qint64 chave = MostraCampo_Gen(kGenerator).toLongLong();
     for (;;) {
         try {

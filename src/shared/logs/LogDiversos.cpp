@@ -40,16 +40,18 @@ bool eLogDiversos(const QString& caminho)
 // also erase the trace of what the save was doing.
 bool logPedidoLigado()
 {
+    // A switch that cannot be read (or a line written while it is being read) counts as off: nothing
+    // goes into an order log that may be switched off.
     static bool lendo = false;
     if (lendo)
-        return true;
+        return false;
     lendo = true;
-    bool ligado = true;
+    bool ligado = false;
     try {
         ligado = Le_Config(QStringLiteral("TXT"), QStringLiteral("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC"))
             == QLatin1String("S");
     } catch (const std::exception&) {
-        ligado = true;
+        ligado = false;
     }
     lendo = false;
     return ligado;
@@ -132,7 +134,8 @@ bool Grava_Cabecalho_Log(const QString& caminho)
 
 bool Log_Pedido_Aberto(const QString& caminho)
 {
-    const QString nome = caminho.mid(caminho.lastIndexOf(QLatin1Char('\\')) + 1);
+    const QString nome
+        = caminho.mid(std::max(caminho.lastIndexOf(QLatin1Char('\\')), caminho.lastIndexOf(QLatin1Char('/'))) + 1);
     return nome.startsWith(QLatin1String("PED_")) || nome.startsWith(QLatin1String("ORC_"));
 }
 

@@ -39,8 +39,8 @@ bool Grava_Log_PedOrc(const QString& prefixo, const QString& identificador, cons
     const Sessao& s = sessao();
     if (!Log_Pedido_Aberto(s.sArquivoLogAtual))
         return true;
-    // Unreadable switch: keep the line (see Grava_Log_Diversos).
-    if (!chaveLigada(QStringLiteral("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC"), true))
+    // An unreadable switch counts as off (see Grava_Log_Diversos).
+    if (!chaveLigada(QStringLiteral("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC"), false))
         return true;
     return Acrescenta_Texto_Arquivo(s.sArquivoLogAtual, logs::linhaComHora(identificador, texto));
 }

@@ -151,8 +151,9 @@ TEST_F(Auditoria, GeradorAtrasadoSeRecuperaPulandoChavesUsadas)
                   "linhaID 28042015094025x *** Nova Tentativa InsereRegisto AUDITOR - Auditoria_Sistema()")),
         10);
 
-    // Without the flag no wait window appears.
+    // Without the flag no wait window appears, and the caller's own window is left open.
     avisos.clear();
+    fechamentos = 0;
     {
         UnidadeDeTrabalho unidade;
         InsereRegisto(QStringLiteral("AUDITOR"), { QStringLiteral("CODIGO"), QStringLiteral("ACAO") },
@@ -161,6 +162,7 @@ TEST_F(Auditoria, GeradorAtrasadoSeRecuperaPulandoChavesUsadas)
         unidade.commit();
     }
     EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_EQ(fechamentos, 0);
     EXPECT_EQ(linhas().last().historico, QStringLiteral("ENTRADA (AUTORIZADOR=12)"));
 }
 
