@@ -6,6 +6,7 @@
 #include "shared/backup/Backups.h"
 #include "shared/config/Configuracao.h"
 #include "shared/consultas/ConsultasCadastros.h"
+#include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/dialogos/Logon.h"
@@ -47,6 +48,17 @@
 namespace pellurix {
 
 namespace {
+// A command's failure is shown in the message box; a check that already told the user stops silently.
+template <typename Comando> void executarComProtecao(Comando comando)
+{
+    try {
+        comando();
+    } catch (const AbortoSilencioso&) {
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro), QStringLiteral("ERRO"), MsgErro);
+    }
+}
+
 TF_Menu_Pellurix*& instancia()
 {
     static TF_Menu_Pellurix* atual = nullptr;
@@ -277,18 +289,15 @@ void TF_Menu_Pellurix::montarMenus()
         acao->setShortcut(c.atalho);
         acao->setEnabled(Comando_Habilitado(c));
         const QString nome = c.nome;
-        connect(acao, &QAction::triggered, this, [nome] {
-            try {
-                Executa_Comando_Menu(nome);
-            } catch (const std::exception& erro) {
-                ExibeMsg(QString::fromUtf8(erro.what()), QStringLiteral("ERRO"), MsgErro);
-            }
-        });
+        connect(
+            acao, &QAction::triggered, this, [nome] { executarComProtecao([&nome] { Executa_Comando_Menu(nome); }); });
         m_acoes.insert(c.nome, acao);
         if (c.grupo == kGrupoBarra || c.grupo == kGrupoOutras)
             continue;
         if (c.oculto || c.grupo == kGrupoInvisivel) {
-            // Hidden items keep their shortcuts on the window itself.
+            // Hidden items keep their shortcuts on the window itself, reachable from every screen of the
+            // program (the full-screen documents switch them off while they own the keyboard).
+            acao->setShortcutContext(Qt::ApplicationShortcut);
             addAction(acao);
             continue;
         }
@@ -356,7 +365,7 @@ void TF_Menu_Pellurix::Executa_Outra_Funcao(const QString& texto)
                 QStringLiteral("Outras opções"), MsgInformacao);
             return;
         }
-        Executa_Comando_Menu(c);
+        executarComProtecao([&c] { Executa_Comando_Menu(c); });
         if (c.nome == QLatin1String("CB_XMLs"))
             CB_OutrasFuncoes->setCurrentIndex(-1);
         return;

@@ -127,8 +127,11 @@ void Cadastra_Forma_Pagamento_ECF()
         QStringLiteral("Digite a descrição da forma de pagamento:"), 16);
     if (descricao.isEmpty())
         return;
-    const bool tef = ExibeMsg(QStringLiteral("Forma de pagamento vinculada ao TEF?"), titulo, MsgPergunta) == RespSim;
-    if (ECF_ProgramaFormaPagamento(descricao, tef))
+    // Programming the printer cannot be undone: a box closed without an answer programs nothing.
+    const int resposta = ExibeMsg(QStringLiteral("Forma de pagamento vinculada ao TEF?"), titulo, MsgPergunta);
+    if (resposta != RespSim && resposta != RespNao)
+        return;
+    if (ECF_ProgramaFormaPagamento(descricao, resposta == RespSim))
         ExibeMsg(QStringLiteral("Forma de Pagamento cadastrada com sucesso."),
             QStringLiteral("CADASTRAMENTO FORMA DE PAGAMENTO"), MsgInformacao);
 }
