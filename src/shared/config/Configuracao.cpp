@@ -1,5 +1,6 @@
 #include "shared/config/Configuracao.h"
 
+#include "shared/config/ChavesSecretas.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
@@ -9,7 +10,6 @@
 #include "shared/ui/ExibeMsg.h"
 
 #include <QApplication>
-#include <QRegularExpression>
 #include <stdexcept>
 
 namespace pellurix {
@@ -60,15 +60,6 @@ QString filialLogada()
     return QString::number(sessao().iCodigoFilial);
 }
 } // namespace
-
-bool Chave_Config_Secreta(const QString& chave)
-{
-    static const QRegularExpression secretas(
-        QStringLiteral("^(GERAL-EMAILSMTP_SENHACONTA(_[2-5])?|FTP-SENHA|NOTA_FISCAL_ELETRONICA_SENHA_CERTIFICADO|"
-                       "NFSE_WS_SENHA|.*CSRT.*(TOKEN|HASH|CSRT)|.*TOKEN_?NFCE.*|.*_CSC)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return secretas.match(chave).hasMatch();
-}
 
 QString Le_Config(const QString& tipo, const QString& chave)
 {

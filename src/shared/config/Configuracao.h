@@ -27,7 +27,4 @@ bool Verifica_Config_Vazia();
 QString Versao_Sistema_Config();
 void Atualiza_Versao_Remota();
 
-// Keys whose values are secrets (passwords, tokens): stored encrypted, read back in plain.
-bool Chave_Config_Secreta(const QString& chave);
-
 } // namespace pellurix

@@ -1,5 +1,6 @@
 #include "shared/config/Configuracao.h"
 
+#include "shared/config/ChavesSecretas.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
@@ -97,23 +98,43 @@ TEST_F(Configuracao, SegredoCifradoNaTabelaENosLogs)
     ASSERT_TRUE(
         ConfigGrava(QStringLiteral("GERAL-SALVAR_LOGS_SCRIPTS_EXC_ALT"), QStringLiteral("S"), QStringLiteral("N")));
     sessao().bSalvarLogsTransacoes = true;
-    const QString senha = QStringLiteral("Senh@SMTP-Secreta");
-    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-EmailSMTP_SenhaConta"), senha, QStringLiteral("N")));
-    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-EmailSMTP_SenhaConta"), senha, QStringLiteral("N")));
-    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("GERAL-EMAILSMTP_SENHACONTA")), senha);
-    const QString noBanco = armazenado(QStringLiteral("GERAL-EMAILSMTP_SENHACONTA"), 1);
-    EXPECT_TRUE(noBanco.startsWith(QStringLiteral("ENC1:")));
-    EXPECT_FALSE(noBanco.contains(senha));
+    // The catalogue, and names that say they hold a secret though nobody declared them.
+    QStringList chaves = Chaves_Config_Secretas();
+    chaves << QStringLiteral("Geral-EmailSMTP_SenhaConta") << QStringLiteral("NFCE_CSC_TOKEN")
+           << QStringLiteral("NFSE-WS_SENHA") << QStringLiteral("GERAL-EMAILSMTP_SENHA")
+           << QStringLiteral("FTP-SENHA_2") << QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_SENHA_CERTIFICADO");
+    QStringList senhas;
+    for (int i = 0; i < chaves.size(); ++i) {
+        const QString senha = QStringLiteral("Senh@Secreta-%1").arg(i, 2, 10, QLatin1Char('0'));
+        senhas << senha;
+        ASSERT_TRUE(ConfigGrava(chaves[i], senha, QStringLiteral("N")));
+        ASSERT_TRUE(ConfigGrava(chaves[i], senha, QStringLiteral("N"))) << "the update path as well";
+        EXPECT_EQ(Le_Config(QStringLiteral("TXT"), chaves[i]), senha);
+        const QString noBanco = armazenado(chaves[i].toUpper(), 1);
+        EXPECT_TRUE(noBanco.startsWith(QStringLiteral("ENC1:"))) << qPrintable(chaves[i]);
+        EXPECT_FALSE(noBanco.contains(senha));
+    }
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("IDCSRT_RESPONSAVEL_TECNICO"), QStringLiteral("01"), QStringLiteral("N")));
+    EXPECT_EQ(armazenado(QStringLiteral("IDCSRT_RESPONSAVEL_TECNICO"), 1), QStringLiteral("01")) << "not a secret";
 
     QDirIterator it(pasta(), QDir::Files, QDirIterator::Subdirectories);
     int arquivos = 0;
     while (it.hasNext()) {
         QFile f(it.next());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_FALSE(f.readAll().contains(senha.toLatin1())) << f.fileName().toStdString();
+        const QByteArray conteudo = f.readAll();
+        for (const QString& senha : senhas)
+            EXPECT_FALSE(conteudo.contains(senha.toLatin1())) << f.fileName().toStdString();
         ++arquivos;
     }
     EXPECT_GT(arquivos, 2) << "script logs were written";
+}
+
+TEST_F(Configuracao, SegredoEscritoAMaoLidoComoEsta)
+{
+    executarSql({ "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) "
+                  "values (900001, 'NFSE_WS_SENHA', 'digitada-a-mao', 1)" });
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("NFSE_WS_SENHA")), QStringLiteral("digitada-a-mao"));
 }
 
 TEST_F(Configuracao, AcentosIdaEVolta)
