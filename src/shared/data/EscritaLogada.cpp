@@ -238,8 +238,10 @@ bool Grava_Log_Script(const QString& tipo, const QString& tabela, const QString&
         + crlf + QStringLiteral("FILIAL_LOGADA=") + QString::number(s.iCodigoFilial) + crlf + QStringLiteral("SCRIPT=")
         + sqlLinhas + crlf + QStringLiteral(" ") + crlf;
     QFile arquivo(caminho);
-    // A log that cannot be written is reported and the save goes on: losing a trace must not lose a sale.
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Appended: statements on one table in one transaction within one second share the file's name, and
+    // each must stay. A log that cannot be written is reported and the save goes on: losing a trace must
+    // not lose a sale.
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append)) {
         qWarning("Não foi possível gravar o log de script %s", qPrintable(caminho));
         return false;
     }

@@ -24,6 +24,7 @@ bool ExcluiRegistro(const QString& tabela, const Condicao& condicao, TDescTransa
 // Script logs.
 QString Le_Config_Salvar_Logs_Scripts();
 // Path of the script log of a statement, its folders created; empty (after the box) for a bad kind.
+// Statements that share a path (same transaction, table and second) are appended to one file.
 QString Pasta_Mais_Arq_Log_Scripts_Exc_Alt(
     const QString& tipo, const QString& tabela, const QString& operacao, const TDescTransacao& transacao);
 bool Grava_Log_Script(const QString& tipo, const QString& tabela, const QString& operacao, const QString& sql,

@@ -49,6 +49,26 @@ public:
 private:
     bool m_ativo = false;
 };
+
+// The first field of the first row; when there is none, "0" for the rule "ZERO" and empty otherwise.
+QString primeiroCampoOuVazio(const QString& sql, const QVariantList& valores, const QString& regraVazio)
+{
+    QSqlQuery consulta = Executa_Select(sql, valores);
+    const QString resultado = primeiroCampoComoTexto(consulta);
+    if (!resultado.isEmpty())
+        return resultado;
+    return regraVazio == QLatin1String("ZERO") ? QStringLiteral("0") : QString();
+}
+
+bool faltaColunaDePesquisa(const QString& coluna)
+{
+    if (!coluna.isEmpty())
+        return false;
+    ExibeMsg(QStringLiteral("Erro fatal de programaçao, nao funcao MostraCampo(), parametro sCampoDePesquisa nao pode "
+                            "ser em branco !|entre em contato com o suporte técnico do sistema"),
+        QStringLiteral("ERRO DE PROGRAMAÇAO"), MsgErro);
+    return true;
+}
 } // namespace
 
 void executar(QSqlQuery& consulta, const QVariantList& valores)
@@ -67,14 +87,8 @@ QString MostraCampo(const QString& tabela, const QString& campoPesquisa, const Q
     const QString coluna = campoPesquisa.toUpper();
     QString valor = valorPesquisa.toUpper();
     const QString retorno = campoRetorno.toUpper();
-    const QString condicao = extra.sql.toUpper();
-    if (coluna.isEmpty()) {
-        ExibeMsg(
-            QStringLiteral("Erro fatal de programaçao, nao funcao MostraCampo(), parametro sCampoDePesquisa nao pode "
-                           "ser em branco !|entre em contato com o suporte técnico do sistema"),
-            QStringLiteral("ERRO DE PROGRAMAÇAO"), MsgErro);
+    if (faltaColunaDePesquisa(coluna))
         return {};
-    }
     if (valor.isEmpty())
         valor = kSemResultado;
     if (retorno.isEmpty()) {
@@ -86,37 +100,39 @@ QString MostraCampo(const QString& tabela, const QString& campoPesquisa, const Q
     exigirNomeSql(tab);
     exigirNomeSql(coluna);
     exigirNomeSql(retorno);
+    // The searched value is cast so that a text longer than the column finds nothing instead of raising a
+    // truncation error.
+    const QString sql = QStringLiteral("Select ") + retorno + QStringLiteral(" From ") + tab + QLatin1Char('\n')
+        + QStringLiteral("Where ") + coluna + QStringLiteral(" = CAST(? AS VARCHAR(1024))\n ") + extra.sql.toUpper();
+    return primeiroCampoOuVazio(sql, QVariantList { valor } + valoresEmMaiusculas(extra.valores), regraVazio);
+}
 
-    const QString naoNulo = QStringLiteral("Where (") + coluna + QStringLiteral(" is not null) ");
+QString MostraCampo_Agregado(const QString& tabela, const QString& campo, Agregado agregado, const Condicao& extra)
+{
+    Verifica_Reconexao();
+    const QString tab = tabela.toUpper();
+    const QString coluna = campo.toUpper();
+    if (faltaColunaDePesquisa(coluna))
+        return {};
+    exigirNomeSql(tab);
+    exigirNomeSql(coluna);
     QString sql;
-    QVariantList valores;
-    if (valor == QLatin1String("MAX"))
-        sql = QStringLiteral("Select max(") + coluna + QStringLiteral(") from ") + tab + QLatin1Char('\n') + naoNulo;
-    else if (valor == QLatin1String("MIN"))
-        sql = QStringLiteral("Select min(") + coluna + QStringLiteral(") from ") + tab + QLatin1Char('\n') + naoNulo;
-    else if (valor == QLatin1String("COUNT"))
-        sql = QStringLiteral("Select count (*) from ") + tab + QLatin1Char('\n') + naoNulo;
-    else if (valor == QLatin1String("SUM"))
-        sql = QStringLiteral("Select Cast( sum(") + coluna + QStringLiteral(") as numeric(15,5)) from ") + tab
-            + QLatin1Char('\n') + naoNulo;
-    else if (valor == QLatin1String("GEN"))
-        sql = QStringLiteral("Select gen_id (") + tab + QStringLiteral(", 1 ) from RDB$DATABASE");
-    else {
-        // The searched value is cast so that a text longer than the column finds nothing instead of
-        // raising a truncation error.
-        sql = QStringLiteral("Select ") + retorno + QStringLiteral(" From ") + tab + QLatin1Char('\n')
-            + QStringLiteral("Where ") + coluna + QStringLiteral(" = CAST(? AS VARCHAR(1024))");
-        valores << valor;
+    switch (agregado) {
+    case Agregado::Max:
+        sql = QStringLiteral("Select max(") + coluna + QStringLiteral(") from ") + tab;
+        break;
+    case Agregado::Min:
+        sql = QStringLiteral("Select min(") + coluna + QStringLiteral(") from ") + tab;
+        break;
+    case Agregado::Count:
+        sql = QStringLiteral("Select count (*) from ") + tab;
+        break;
+    case Agregado::Sum:
+        sql = QStringLiteral("Select Cast( sum(") + coluna + QStringLiteral(") as numeric(15,5)) from ") + tab;
+        break;
     }
-    if (valor != QLatin1String("GEN")) {
-        sql += QStringLiteral("\n ") + condicao;
-        valores += valoresEmMaiusculas(extra.valores);
-    }
-    QSqlQuery consulta = Executa_Select(sql, valores);
-    const QString resultado = primeiroCampoComoTexto(consulta);
-    if (!resultado.isEmpty())
-        return resultado;
-    return regraVazio == QLatin1String("ZERO") ? QStringLiteral("0") : QString();
+    sql += QStringLiteral("\nWhere (") + coluna + QStringLiteral(" is not null) \n ") + extra.sql.toUpper();
+    return primeiroCampoOuVazio(sql, valoresEmMaiusculas(extra.valores), QStringLiteral("ZERO"));
 }
 
 QString MostraCampo_Txt(const QString& tabela, const QString& campoPesquisa, const QString& valorPesquisa,
@@ -133,28 +149,31 @@ QString MostraCampo_Num(const QString& tabela, const QString& campoPesquisa, con
 
 QString MostraCampo_Max(const QString& tabela, const QString& campo, const Condicao& extra)
 {
-    return MostraCampo(tabela, campo, QStringLiteral("MAX"), QStringLiteral("MAX"), extra, QStringLiteral("ZERO"));
+    return MostraCampo_Agregado(tabela, campo, Agregado::Max, extra);
 }
 
 QString MostraCampo_Min(const QString& tabela, const QString& campo, const Condicao& extra)
 {
-    return MostraCampo(tabela, campo, QStringLiteral("MIN"), QStringLiteral("MIN"), extra, QStringLiteral("ZERO"));
+    return MostraCampo_Agregado(tabela, campo, Agregado::Min, extra);
 }
 
 QString MostraCampo_Sum(const QString& tabela, const QString& campo, const Condicao& extra)
 {
-    return MostraCampo(tabela, campo, QStringLiteral("SUM"), QStringLiteral("SUM"), extra, QStringLiteral("ZERO"));
+    return MostraCampo_Agregado(tabela, campo, Agregado::Sum, extra);
 }
 
 QString MostraCampo_Count(const QString& tabela, const QString& campo, const Condicao& extra)
 {
-    return MostraCampo(tabela, campo, QStringLiteral("COUNT"), QStringLiteral("COUNT"), extra, QStringLiteral("ZERO"));
+    return MostraCampo_Agregado(tabela, campo, Agregado::Count, extra);
 }
 
 QString MostraCampo_Gen(const QString& generator)
 {
-    return MostraCampo(
-        generator, QStringLiteral("GEN"), QStringLiteral("GEN"), QStringLiteral("GEN"), {}, QStringLiteral("ZERO"));
+    Verifica_Reconexao();
+    const QString nome = generator.toUpper();
+    exigirNomeSql(nome);
+    return primeiroCampoOuVazio(QStringLiteral("Select gen_id (") + nome + QStringLiteral(", 1 ) from RDB$DATABASE"),
+        {}, QStringLiteral("ZERO"));
 }
 
 qint64 Proximo_Codigo(const QString& tabela, const QString& coluna)
@@ -184,6 +203,17 @@ void Incrementa_Generator(const QString& generator, int passo)
     // The generator moves when the row is fetched, not when the statement is executed.
     QSqlQuery consulta = Executa_Select(QStringLiteral("Select gen_id (") + generator + QStringLiteral(", ")
         + QString::number(passo) + QStringLiteral(" ) from RDB$DATABASE"));
+    consulta.next();
+}
+
+void Avanca_Generator_Ate(const QString& generator, qint64 minimo)
+{
+    exigirNomeSql(generator);
+    // One statement: the step is worked out from the value the generator has at that very moment.
+    QSqlQuery consulta = Executa_Select(QStringLiteral("Select gen_id (") + generator
+            + QStringLiteral(", maxvalue(0, cast(? as bigint) - gen_id (") + generator
+            + QStringLiteral(", 0 ))) from RDB$DATABASE"),
+        { minimo });
     consulta.next();
 }
 

@@ -14,12 +14,19 @@ struct TDescTransacao;
 // travel bound. Everything is upper-cased as the stored data are. The answer is the first field of the
 // first row as the system's text (see textoDoCampo); when there is none, "0" for the rule "ZERO" and
 // an empty text otherwise. Database errors raise ErroBanco.
+// The searched value is always a value, whatever it says ("max" finds the row whose column holds MAX):
+// it often comes from the user. The aggregates are asked for in code, through MostraCampo_Agregado.
 QString MostraCampo(const QString& tabela, const QString& campoPesquisa, const QString& valorPesquisa,
     const QString& campoRetorno, const Condicao& extra, const QString& regraVazio);
 QString MostraCampo_Txt(const QString& tabela, const QString& campoPesquisa, const QString& valorPesquisa,
     const QString& campoRetorno, const Condicao& extra = {});
 QString MostraCampo_Num(const QString& tabela, const QString& campoPesquisa, const QString& valorPesquisa,
     const QString& campoRetorno, const Condicao& extra = {});
+
+// Aggregate of a column over its non-null values (and the extra condition); "0" over no rows.
+enum class Agregado { Max, Min, Sum, Count };
+QString MostraCampo_Agregado(
+    const QString& tabela, const QString& campo, Agregado agregado, const Condicao& extra = {});
 QString MostraCampo_Max(const QString& tabela, const QString& campo, const Condicao& extra = {});
 QString MostraCampo_Min(const QString& tabela, const QString& campo, const Condicao& extra = {});
 QString MostraCampo_Sum(const QString& tabela, const QString& campo, const Condicao& extra = {});
@@ -33,6 +40,10 @@ qint64 Proximo_Codigo(const QString& tabela, const QString& coluna);
 // Current value of a generator as digits; "1" when it is not above 0.
 QString Valor_Atual_Generator(const QString& generator);
 void Incrementa_Generator(const QString& generator, int passo);
+// Moves a generator forward so that its current value is at least the given one, never back: other
+// tables may have drawn keys from it. GEN_ID is neither undone by a rollback nor DDL, so it is safe inside
+// the caller's transaction.
+void Avanca_Generator_Ate(const QString& generator, qint64 minimo);
 
 // Runs a SELECT written in code and answers the opened query (positioned before the first row).
 QSqlQuery Executa_Select(const QString& sql, const QVariantList& valores = {});

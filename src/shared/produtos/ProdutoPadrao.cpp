@@ -47,12 +47,11 @@ bool Insere_Preco_Produto(TDescTransacao& transacao, const QString& codigoProdut
 {
     try {
         const Decimal preco = precoDigitado(precoVenda);
+        // Keys of other tables come from the same generator: it is only ever moved forward, past the price
+        // keys written by other means, so it never hands out a key already used.
         QSqlQuery maior = Executa_Select(QStringLiteral("SELECT MAX(CHAVE)ID FROM PCO_PROD"));
-        if (maior.next()) {
-            const qint64 chave = decimalDoCampo(maior, 0).parteInteira();
-            RodaSqlGenerico(
-                QStringLiteral("ALTER SEQUENCE CONFIG_GENERATOR RESTART WITH ") + QString::number(chave), transacao);
-        }
+        if (maior.next())
+            Avanca_Generator_Ate(QStringLiteral("CONFIG_GENERATOR"), decimalDoCampo(maior, 0).parteInteira());
         InsereRegisto(QStringLiteral("PCO_PROD"),
             { QStringLiteral("CHAVE"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("GRUPO_DE_PRECO"),
                 QStringLiteral("PRECO_VENDA") },

@@ -12,9 +12,9 @@ struct TDescTransacao;
 // Tax row of the product for the logged branch (tax code "01", rates 0, FCP applies).
 bool Insere_Produto_Trib_Padrao(TDescTransacao& transacao, const QString& codigoProduto);
 
-// Price of price group 1. The shared key generator is first realigned with the highest key of PCO_PROD,
-// since other writers take keys of that table from it too. The price is typed the Brazilian way
-// ("1.234,56").
+// Price of price group 1, its key from the shared key generator, first moved (forward only) past the
+// highest key of PCO_PROD, since other writers put keys into that table too. The price is typed the
+// Brazilian way ("1.234,56").
 bool Insere_Preco_Produto(TDescTransacao& transacao, const QString& codigoProduto, const QString& precoVenda);
 
 } // namespace pellurix

@@ -1,6 +1,7 @@
 #include "shared/data/SqlGenerico.h"
 
 #include "platform/Caminhos.h"
+#include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -71,8 +72,7 @@ TEST_F(SqlGenerico, MostraCampoEVariantes)
     EXPECT_EQ(MostraCampo_Num(t, codigo, QStringLiteral("2"), QStringLiteral("QUANT")), QStringLiteral("0"));
     EXPECT_EQ(MostraCampo_Num(t, codigo, QStringLiteral("1"), QStringLiteral("VALOR")), QStringLiteral("10,5"));
     EXPECT_EQ(MostraCampo_Max(t, codigo), QStringLiteral("2"));
-    EXPECT_EQ(MostraCampo(t, codigo, QStringLiteral("max"), QStringLiteral("max"), {}, QStringLiteral("ZERO")),
-        QStringLiteral("2"));
+    EXPECT_EQ(MostraCampo_Agregado(t, codigo, Agregado::Max), QStringLiteral("2"));
     EXPECT_EQ(MostraCampo_Min(t, codigo), QStringLiteral("1"));
     EXPECT_EQ(MostraCampo_Count(t, codigo, Condicao(QStringLiteral(" AND NOME LIKE ?"), { QStringLiteral("caf%") })),
         QStringLiteral("1"));
@@ -85,6 +85,23 @@ TEST_F(SqlGenerico, MostraCampoEVariantes)
     EXPECT_EQ(MostraCampo_Txt(t, QStringLiteral("NOME"), QStringLiteral("X' OR '1'='1"), codigo), QString());
     EXPECT_EQ(MostraCampo_Txt(t, QStringLiteral("NOME"), QString(300, QLatin1Char('A')), codigo), QString())
         << "a value longer than the column finds nothing";
+}
+
+TEST_F(SqlGenerico, ValorProcuradoNuncaEComando)
+{
+    inserir(1, QStringLiteral("MAX"), dec("1"), dec("1"));
+    inserir(2, QStringLiteral("OUTRO"), dec("2"), dec("2"));
+    const QString t = QStringLiteral("TESTE_VALORES");
+    for (const char* valor : { "max", "MAX", "Min", "count", "SUM", "gen" }) {
+        const bool existe = QString::fromLatin1(valor).toUpper() == QLatin1String("MAX");
+        EXPECT_EQ(MostraCampo_Txt(t, QStringLiteral("NOME"), QString::fromLatin1(valor), QStringLiteral("CODIGO")),
+            existe ? QStringLiteral("1") : QString())
+            << valor;
+        EXPECT_EQ(MostraCampo(t, QStringLiteral("NOME"), QString::fromLatin1(valor), QStringLiteral("VALOR"), {},
+                      QStringLiteral("ZERO")),
+            existe ? QStringLiteral("1") : QStringLiteral("0"))
+            << valor;
+    }
 }
 
 TEST_F(SqlGenerico, ErrosDeProgramacaoNoMostraCampo)
@@ -206,6 +223,39 @@ TEST_F(SqlGenerico, LogDeScriptsTentativaEExecutado)
     EXPECT_EQ(linhas[6], QStringLiteral("FILIAL_LOGADA=1"));
     EXPECT_EQ(linhas[7], QStringLiteral("SCRIPT=Delete from TESTE_VALORES"));
     EXPECT_EQ(linhas[8], QStringLiteral("  WHERE CODIGO = 99"));
+}
+
+TEST_F(SqlGenerico, LogDeScriptsGuardaCadaComandoDoMesmoSegundo)
+{
+    ASSERT_TRUE(
+        ConfigGrava(QStringLiteral("GERAL-SALVAR_LOGS_SCRIPTS_EXC_ALT"), QStringLiteral("S"), QStringLiteral("N")));
+    inserir(1, QStringLiteral("A"), dec("1"), dec("1"));
+    for (const QString& f : logs())
+        QFile::remove(pasta(QStringLiteral("LogPellu/")) + f);
+    plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 3), QTime(14, 5, 9)));
+    {
+        // As a password change writes two columns of one row.
+        UnidadeDeTrabalho unidade;
+        const Condicao doCodigo(QStringLiteral(" where CODIGO = ?"), { 1 });
+        AlteraRegistro(
+            QStringLiteral("TESTE_VALORES"), QStringLiteral("NOME"), QStringLiteral("PRIMEIRO"), doCodigo, unidade);
+        AlteraRegistro(QStringLiteral("TESTE_VALORES"), QStringLiteral("QUANT"), 42, doCodigo, unidade);
+        unidade.commit();
+    }
+    plataforma::fixarRelogio(QDateTime());
+    QStringList arquivos = logs();
+    arquivos.sort();
+    ASSERT_EQ(arquivos.size(), 2) << arquivos.join(QLatin1Char(',')).toStdString();
+    for (const QString& arquivo : arquivos) {
+        EXPECT_TRUE(arquivo.endsWith(QStringLiteral("_TESTE_VALORES_XXXXXXXXXX_ALT_HS140509.sql")))
+            << arquivo.toStdString();
+        QFile f(pasta(QStringLiteral("LogPellu/")) + arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromLatin1(f.readAll());
+        EXPECT_EQ(texto.count(QStringLiteral("NR_TRANSACAO=")), 2) << arquivo.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("SCRIPT=Update TESTE_VALORES set NOME = 'PRIMEIRO'")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("SCRIPT=Update TESTE_VALORES set QUANT = 42")));
+    }
 }
 
 TEST_F(SqlGenerico, RodaSqlGenericoDeArquivo)

@@ -3,6 +3,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/texto/Acentos.h"
 #include "shared/texto/Justificacao.h"
@@ -216,6 +217,12 @@ TEST_F(TextoCodigoProduto, PermitidosSugeridosECodigosExistentes)
     EXPECT_TRUE(
         mensagens().registros()[2].texto.startsWith(t("Foi encontrado o caracter indesejável ou nao permitido \"s\"")));
     EXPECT_TRUE(mensagens().registros()[3].texto.contains(t("\"ESPAÇO EM BRANCO \"")));
+
+    // A typed code is a code, never a command to the look-up.
+    EXPECT_EQ(MostraCampo_Txt(t("PRODUTOS"), t("CODIGO"), t("max"), t("NOME")), QString());
+    mensagens().responder({ RespOK, RespOK, RespOK });
+    EXPECT_FALSE(Valida_Caracteres_Codigo_Produto(t("max"))) << "lower-case letters are refused";
+    EXPECT_EQ(mensagens().registros().size(), 7);
 
     // A code already stored passes as it is, whatever its characters.
     UnidadeDeTrabalho u;
