@@ -20,15 +20,29 @@ PassoBusca passoLocalizar(QList<Localizacao> tentativas)
     return passo;
 }
 
-// The typed text as a LIKE pattern: blanks become "%", so the words are found in their order. The text
-// is bound, never written into the statement.
+const QString kEscape = QStringLiteral(" ESCAPE '\\' ");
+
+// The typed text as a LIKE pattern: blanks become "%", so the words are found in their order; what the
+// user typed is otherwise literal. The text is bound, never written into the statement.
 QString padraoPalavras(const QString& texto)
 {
-    QString padrao = texto;
+    QString padrao = Escapa_Like(texto);
     padrao.replace(QLatin1Char(' '), QLatin1Char('%'));
     return QLatin1Char('%') + padrao + QLatin1Char('%');
 }
 } // namespace
+
+QString Escapa_Like(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            r += QLatin1Char('\\');
+        r += c;
+    }
+    return r;
+}
 
 bool Texto_Inteiro(const QString& texto)
 {
@@ -83,7 +97,7 @@ PassoBusca Passo_Busca(const ParametrosBusca& p, const QString& texto, const QSt
             return {};
         PassoBusca passo;
         passo.tipo = PassoBusca::Consultar;
-        passo.sql = p.sqlBase + QStringLiteral(" AND ") + campoEscolhido + QStringLiteral(" LIKE ? ")
+        passo.sql = p.sqlBase + QStringLiteral(" AND ") + campoEscolhido + QStringLiteral(" LIKE ?") + kEscape
             + QStringLiteral(" Order By ") + campoEscolhido;
         passo.valores << padraoPalavras(texto);
         return passo;
@@ -97,8 +111,8 @@ PassoBusca Passo_Busca(const ParametrosBusca& p, const QString& texto, const QSt
             const QStringList palavras = texto.split(QRegularExpression(QStringLiteral("[ ,]")));
             QStringList partes;
             for (const QString& palavra : palavras) {
-                partes << p.colunaNome + QStringLiteral(" LIKE ? ");
-                passo.valores << QLatin1Char('%') + palavra + QLatin1Char('%');
+                partes << p.colunaNome + QStringLiteral(" LIKE ?") + kEscape;
+                passo.valores << QLatin1Char('%') + Escapa_Like(palavra) + QLatin1Char('%');
             }
             condicao = QStringLiteral("and (") + partes.join(QStringLiteral("or ")) + QLatin1Char(')');
         }
@@ -124,6 +138,19 @@ PassoBusca Passo_Busca(const ParametrosBusca& p, const QString& texto, const QSt
         if (vazio && !p.buscaVazio)
             return {};
         return passoLocalizar({ localizar(p.colunaCodigo, Comparacao::Comeca, texto) });
+    case RegraBusca::CodigoOuDescricaoNoBanco: {
+        PassoBusca passo;
+        passo.tipo = PassoBusca::Consultar;
+        if (Texto_Inteiro(texto)) {
+            passo.sql = p.sqlBase + QStringLiteral(" and ") + p.colunaCodigo + QStringLiteral(" = ? ") + p.ordem;
+            passo.valores << texto.toLongLong();
+        } else {
+            passo.sql
+                = p.sqlBase + QStringLiteral(" and ") + p.colunaNome + QStringLiteral(" LIKE ?") + kEscape + p.ordem;
+            passo.valores << QLatin1Char('%') + Escapa_Like(texto) + QLatin1Char('%');
+        }
+        return passo;
+    }
     case RegraBusca::PrefixoNome:
         if (vazio)
             return {};

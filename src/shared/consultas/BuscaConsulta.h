@@ -20,6 +20,7 @@ enum class RegraBusca {
     CodigoDepoisTaxa, // G: the first code beginning with the text, else the rate equal to it
     PrefixoNumero, // H: the first number (text) beginning with the text
     PrefixoNome, // the first name beginning with the text (units of measure)
+    CodigoOuDescricaoNoBanco, // asked of the database: a whole number is the code, other text within the name
 };
 
 // How a row is compared with the search text.
@@ -67,6 +68,9 @@ struct ParametrosBusca {
 // `forcar`: the search asked for by a button or an option, which runs rule D on an empty text too.
 PassoBusca Passo_Busca(
     const ParametrosBusca& parametros, const QString& texto, const QString& campoEscolhido = {}, bool forcar = false);
+
+// The typed text as a LIKE pattern taken literally: "%", "_" and "\\" are escaped for ESCAPE '\\'.
+QString Escapa_Like(const QString& texto);
 
 // True when the text is a whole number (digits, maybe a sign), as rule A reads it.
 bool Texto_Inteiro(const QString& texto);
