@@ -89,6 +89,31 @@ Decimal TotDuplic_EmAtraso(const QString& codigoCliente)
     return q.next() ? decimalDoCampo(q, 0) : Decimal(0);
 }
 
+QHash<QString, Decimal> Atrasos_Clientes(const QStringList& codigos)
+{
+    QHash<QString, Decimal> atrasos;
+    QVariantList valores { plataforma::hoje() };
+    QStringList marcas;
+    for (const QString& codigo : codigos) {
+        bool ok = false;
+        const qint64 numero = codigo.trimmed().toLongLong(&ok);
+        atrasos.insert(codigo, Decimal(0));
+        if (ok) {
+            valores << numero;
+            marcas << QStringLiteral("?");
+        }
+    }
+    if (marcas.isEmpty())
+        return atrasos;
+    QSqlQuery q = Executa_Select(QStringLiteral("select CODIGO_CLIENTE, sum(VALOR) from DUP_REC where SITUACAO = 'A' "
+                                                "and DATA_VENCIMENTO < ? and CODIGO_CLIENTE in (")
+            + marcas.join(QLatin1Char(',')) + QStringLiteral(") group by CODIGO_CLIENTE"),
+        valores);
+    while (q.next())
+        atrasos.insert(textoDoCampo(q, 0), decimalDoCampo(q, 1));
+    return atrasos;
+}
+
 QString Texto_Divida_Cliente(const QString& codigo, const Decimal& atraso)
 {
     const QString cliente = QStringLiteral("Cliente [") + codigo + QLatin1Char(']');

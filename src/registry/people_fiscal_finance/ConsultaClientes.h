@@ -3,7 +3,9 @@
 #include "shared/consultas/BuscaConsulta.h"
 #include "shared/core/Decimal.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 // The client look-up's searches, without its window. The search column is 0 Nome, 1 Nome fantasia,
 // 2 CNPJ - CPF, 3 Pesquisa1, 4 Fone1, 5 Fone2. Every typed text travels bound; a "%" typed in it is a
@@ -24,6 +26,8 @@ QString Ordem_Coluna_Clientes(int coluna, const QString& ordemAtual);
 
 // The client's open installments due before today.
 Decimal TotDuplic_EmAtraso(const QString& codigoCliente);
+// The same for many clients in one statement (the rows of a packet): every code gets its amount, 0 included.
+QHash<QString, Decimal> Atrasos_Clientes(const QStringList& codigos);
 QString Texto_Divida_Cliente(const QString& codigo, const Decimal& atraso);
 QString Texto_Cliente_Bloqueado(const QString& codigo, bool desativado);
 

@@ -103,6 +103,21 @@ TF_Cons_Clientes::TF_Cons_Clientes(QWidget* pai)
     DBGridConsultar->setItemDelegate(new DelegadoClientes(*this));
     resize(900, 520);
 
+    // The overdue amounts of each packet of rows are read at once, not one query per drawn row.
+    const auto lerAtrasos = [this](int de, int ate) {
+        QStringList codigos;
+        for (int linha = de; linha <= ate; ++linha) {
+            const QString codigo = modelo().texto(linha, QStringLiteral("CODIGO_CLIENTE"));
+            if (!codigo.isEmpty() && !m_atrasos.contains(codigo))
+                codigos << codigo;
+        }
+        if (!codigos.isEmpty())
+            m_atrasos.insert(Atrasos_Clientes(codigos));
+    };
+    connect(&modelo(), &QAbstractItemModel::rowsInserted, this,
+        [lerAtrasos](const QModelIndex&, int de, int ate) { lerAtrasos(de, ate); });
+    connect(&modelo(), &QAbstractItemModel::modelReset, this,
+        [this, lerAtrasos] { lerAtrasos(0, modelo().rowCount() - 1); });
     connect(filtrar, &QPushButton::clicked, this, &TF_Cons_Clientes::BtnFiltrarClick);
     connect(C_Desativado, &QCheckBox::clicked, this, &TF_Cons_Clientes::BtnFiltrarClick);
     connect(C_Parcial, &QCheckBox::clicked, this, [this] { Edit_Consultar_Grid->setFocus(Qt::OtherFocusReason); });
