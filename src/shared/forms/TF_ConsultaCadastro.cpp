@@ -53,9 +53,12 @@ TF_ConsultaCadastro::TF_ConsultaCadastro(DefinicaoConsultaCadastro definicao, QW
         });
     }
 
-    if (!m_definicao.rotuloBusca.isEmpty())
-        layout->addWidget(new QLabel(m_definicao.rotuloBusca, this));
+    auto* rotulo = m_definicao.rotuloBusca.isEmpty() ? nullptr : new QLabel(m_definicao.rotuloBusca, this);
+    if (rotulo)
+        layout->addWidget(rotulo);
     auto* edit = new TEditRegras(this);
+    if (rotulo)
+        rotulo->setBuddy(edit); // its "&" letter reaches the search edit
     edit->definirCaixa(CaixaEdit::Maiusculas);
     Edit_Consultar_Grid = edit;
     Edit_Consultar_Grid->setObjectName(QStringLiteral("Edit_Consultar_Grid"));

@@ -101,6 +101,9 @@ TF_Cons_Clientes::TF_Cons_Clientes(QWidget* pai)
     corpo()->addWidget(lbStatusDividaCli);
     corpo()->addWidget(lbClienteBloqueado);
     DBGridConsultar->setItemDelegate(new DelegadoClientes(*this));
+    // The list opens empty: the names get their room before any row is read.
+    DBGridConsultar->setColumnWidth(0, 280);
+    DBGridConsultar->setColumnWidth(1, 200);
     resize(900, 520);
 
     // The overdue amounts of each packet of rows are read at once, not one query per drawn row.
