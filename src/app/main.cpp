@@ -3,6 +3,7 @@
 #include "registry/people_fiscal_finance/ConsultasPessoas.h"
 #include "registry/products/ConsultasProdutos.h"
 #include "registry/products/TF_LeituraCodBarras.h"
+#include "registry/products/forms/TF_CadastrosClassificacao.h"
 #include "sales/consultation/ConsultasTablet.h"
 #include "services/ConsultasServicos.h"
 #include "shared/core/Erros.h"
@@ -19,6 +20,7 @@
 #include "shell/TF_Recon.h"
 #include "shell/janelas/Janelas.h"
 #include "shell/logon/TF_Senha.h"
+#include "shell/menu/ComandosMenu.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -54,6 +56,10 @@ void instalarServicosDosSubsistemas()
     registrarConsultasTablet();
     registrarConsultasServicos();
     instalarLeituraCodigoBarras();
+    const auto alvoMenu = [](const QString& alvo, std::function<void()> abrir) {
+        Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
+    };
+    registrarTelasProdutos(alvoMenu);
     definirAparenciaFormularios(
         [](QWidget& formulario, const QString& tipo) { MudaCor_e_Padrao_Inicial_DosObjetos(&formulario, tipo); });
 }

@@ -11,7 +11,8 @@ class ConsultaProdutos : public BancoTeste { };
 TEST_F(ConsultaProdutos, AbremNoEsquemaEFechamComEsc)
 {
     registrarConsultasProdutos();
-    esperarConsultasAbremEFecham({ "TF_Cons_Produtos_PC", "TF_Cons_SubGruposDeProd" });
+    esperarConsultasAbremEFecham({ "TF_Cons_Produtos_PC", "TF_Cons_SubGruposDeProd", "TF_Cons_GruposDeProdutos",
+        "TF_Cons_GruposDePreco", "TF_Cons_GrDeComissao", "TF_Cons_Medidas", "TF_Cons_Servicos", "TF_Cons_NCM" });
 }
 
 } // namespace

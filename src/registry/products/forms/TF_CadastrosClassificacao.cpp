@@ -1,0 +1,61 @@
+#include "registry/products/forms/TF_CadastrosClassificacao.h"
+
+#include "registry/products/CadastrosClassificacao.h"
+#include "registry/products/forms/TF_NCM.h"
+#include "shared/forms/Acesso.h"
+#include "shared/forms/Formularios.h"
+
+#include <QPointer>
+
+namespace pellurix {
+
+TF_GruposDeProdutos::TF_GruposDeProdutos(QWidget* pai)
+    : TF_CadastroPadrao(Cadastro_GruposDeProdutos(), pai)
+{
+}
+
+TF_SubGruposDeProd::TF_SubGruposDeProd(QWidget* pai)
+    : TF_CadastroPadrao(Cadastro_SubGruposDeProd(), pai)
+{
+}
+
+TF_Medidas::TF_Medidas(QWidget* pai)
+    : TF_CadastroPadrao(Cadastro_Medidas(), pai)
+{
+}
+
+TF_GrupoDeComissao::TF_GrupoDeComissao(QWidget* pai)
+    : TF_CadastroPadrao(Cadastro_GrupoDeComissao(), pai)
+{
+}
+
+TF_GrupoDePrecos::TF_GrupoDePrecos(QWidget* pai)
+    : TF_CadastroPadrao(Cadastro_GrupoDePrecos(), pai)
+{
+}
+
+namespace {
+template <class T> std::function<void()> abridor()
+{
+    return [] {
+        static QPointer<T> aberto;
+        Abre_Formulario(aberto, 1, false);
+    };
+}
+} // namespace
+
+void registrarTelasProdutos(const std::function<void(const QString&, std::function<void()>)>& registrar)
+{
+    registrar(QStringLiteral("TF_GruposDeProdutos"), abridor<TF_GruposDeProdutos>());
+    registrar(QStringLiteral("TF_SubGruposDeProd"), abridor<TF_SubGruposDeProd>());
+    registrar(QStringLiteral("TF_Medidas"), abridor<TF_Medidas>());
+    registrar(QStringLiteral("TF_GrupoDeComissao"), abridor<TF_GrupoDeComissao>());
+    registrar(QStringLiteral("TF_NCM"), abridor<TF_NCM>());
+    // The menu opens this register without a right; nobody may browse price groups without GPC_CONS.
+    registrar(QStringLiteral("TF_GrupoDePrecos"), [abrir = abridor<TF_GrupoDePrecos>()] {
+        if (Verifica_Acesso(QStringLiteral("GPC_CONS"), true))
+            abrir();
+    });
+}
+
+} // namespace pellurix

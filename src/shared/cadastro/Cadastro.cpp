@@ -1,0 +1,192 @@
+#include "shared/cadastro/Cadastro.h"
+
+#include "shared/auditoria/Auditoria.h"
+#include "shared/cadastro/ChaveNova.h"
+#include "shared/core/Erros.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/numeros/Numeros.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace pellurix {
+
+namespace {
+// The enabled buttons of each state, in the order of ComandoCadastro.
+constexpr bool kBotoes[3][7] = {
+    // Gravar Cancelar Novo  Excluir Alterar Consultar Fechar
+    { false, false, true, false, false, true, true }, // Ocioso
+    { false, false, true, true, true, true, true }, // Navegando
+    { true, true, false, false, false, false, false }, // Editando
+};
+
+Condicao condicaoDaChave(const DefinicaoCadastro& d, const QString& chave)
+{
+    return Condicao(QStringLiteral("where ") + d.colunaChave + QStringLiteral(" = ?"),
+        { Valor_Campo_Sql(d.chave, chave.trimmed()) });
+}
+
+std::optional<Decimal> decimalDigitado(const QString& texto)
+{
+    QString limpo = texto.trimmed();
+    limpo.remove(QLatin1Char('.'));
+    if (limpo.isEmpty())
+        return Decimal(0);
+    return lerNumero(limpo);
+}
+} // namespace
+
+bool Botao_Habilitado(EstadoCadastro estado, ComandoCadastro comando)
+{
+    return kBotoes[int(estado)][int(comando)];
+}
+
+QString Direito_Comando(const DefinicaoCadastro& definicao, ComandoCadastro comando)
+{
+    if (definicao.prefixoDireitos.isEmpty())
+        return {};
+    switch (comando) {
+    case ComandoCadastro::Novo:
+        return definicao.prefixoDireitos + QStringLiteral("_NOVO");
+    case ComandoCadastro::Alterar:
+        return definicao.prefixoDireitos + QStringLiteral("_EDIT");
+    case ComandoCadastro::Excluir:
+        return definicao.prefixoDireitos + QStringLiteral("_EXC");
+    case ComandoCadastro::Consultar:
+        return definicao.prefixoDireitos + QStringLiteral("_CONS");
+    default:
+        return {};
+    }
+}
+
+bool Chave_Protegida(const DefinicaoCadastro& definicao, const QString& chave)
+{
+    return !definicao.chavePadrao.isEmpty() && chave.trimmed() == definicao.chavePadrao;
+}
+
+QVariant Valor_Campo_Sql(const CampoCadastro& campo, const QString& texto)
+{
+    switch (campo.tipo) {
+    case TipoCampo::Maiusculo:
+    case TipoCampo::Memo:
+        return texto.toUpper();
+    case TipoCampo::Texto:
+        return texto;
+    case TipoCampo::Decimal:
+        return QVariant::fromValue(decimalDigitado(texto).value_or(Decimal(0)));
+    case TipoCampo::SimNao:
+        return texto == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+    case TipoCampo::Inteiro: {
+        bool ok = false;
+        const qint64 numero = texto.trimmed().toLongLong(&ok);
+        return ok ? QVariant(numero) : QVariant();
+    }
+    }
+    return texto;
+}
+
+std::optional<Aviso> Valida_Cadastro(const DefinicaoCadastro& d, const RegistroCadastro& registro, bool inserindo)
+{
+    if (d.validarAntesDoNome) {
+        if (auto aviso = d.validarAntesDoNome(registro, inserindo))
+            return aviso;
+    }
+    const CampoCadastro* nome = nullptr;
+    for (const CampoCadastro& c : d.campos) {
+        if (c.coluna == d.colunaNome)
+            nome = &c;
+    }
+    const QString textoNome = registro.value(d.colunaNome);
+    if (nome && (d.nomeSemAparar ? textoNome.isEmpty() : textoNome.trimmed().isEmpty()))
+        return Aviso { d.textos.nomeVazio, d.textos.tituloNomeVazio, 3, nome->controle };
+    // An amount that is no number would otherwise reach the save as 0.
+    for (const CampoCadastro& c : d.campos) {
+        if (c.tipo == TipoCampo::Decimal && !decimalDigitado(registro.value(c.coluna)))
+            return Aviso { QStringLiteral("Valor inválido no campo ") + c.rotulo + QStringLiteral(": ")
+                    + registro.value(c.coluna),
+                d.textos.tituloGravar, 3, c.controle };
+    }
+    if (d.validarDepoisDoNome)
+        return d.validarDepoisDoNome(registro, inserindo);
+    return std::nullopt;
+}
+
+QString Historico_Cadastro(const DefinicaoCadastro& d, const QString& verbo, const RegistroCadastro& registro)
+{
+    return verbo + QLatin1Char(' ') + d.entidadeAuditoria + QStringLiteral(" / ") + registro.value(d.colunaNome)
+        + QStringLiteral(" - ") + registro.value(d.colunaChave);
+}
+
+std::optional<Aviso> Grava_Cadastro(const DefinicaoCadastro& d, RegistroCadastro& registro, bool inserindo)
+{
+    const QString chaveAntes = registro.value(d.colunaChave);
+    try {
+        UnidadeDeTrabalho unidade;
+        std::optional<Aviso> depois;
+        if (inserindo) {
+            QStringList colunas;
+            QVariantList valores;
+            for (const CampoCadastro& c : d.campos) {
+                colunas << c.coluna;
+                valores << Valor_Campo_Sql(c, registro.value(c.coluna));
+            }
+            if (d.regraChave == RegraChave::MaiorMaisUm) {
+                const qint64 codigo = Insere_Com_Chave_Nova(d.tabela, d.colunaChave, colunas, valores, unidade);
+                registro.insert(d.colunaChave, QString::number(codigo));
+            } else {
+                InsereRegisto(d.tabela, colunas << d.colunaChave,
+                    valores << Valor_Campo_Sql(d.chave, registro.value(d.colunaChave)), unidade);
+            }
+            Auditoria_Sistema(QStringLiteral("I"), Historico_Cadastro(d, QStringLiteral("INCLUIU"), registro), unidade);
+            if (d.aoIncluir)
+                depois = d.aoIncluir(registro, unidade);
+        } else {
+            const Condicao condicao = condicaoDaChave(d, registro.value(d.colunaChave));
+            for (const CampoCadastro& c : d.campos)
+                AlteraRegistro(d.tabela, c.coluna, Valor_Campo_Sql(c, registro.value(c.coluna)), condicao, unidade);
+            Auditoria_Sistema(QStringLiteral("A"), Historico_Cadastro(d, QStringLiteral("ALTEROU"), registro), unidade);
+        }
+        unidade.commit();
+        return depois;
+    } catch (...) {
+        // A new record keeps no key of a save that did not happen: the next save draws a fresh one.
+        registro.insert(d.colunaChave, chaveAntes);
+        throw;
+    }
+}
+
+void Exclui_Cadastro(const DefinicaoCadastro& d, const RegistroCadastro& registro, bool comDependentes)
+{
+    UnidadeDeTrabalho unidade;
+    if (comDependentes && d.excluirDependentes)
+        d.excluirDependentes(registro, unidade);
+    const QString historico = Historico_Cadastro(d, QStringLiteral("EXCLUIU"), registro);
+    if (!d.auditoriaAposExcluir)
+        Auditoria_Sistema(QStringLiteral("E"), historico, unidade);
+    ExcluiRegistro(d.tabela, condicaoDaChave(d, registro.value(d.colunaChave)), unidade);
+    if (d.auditoriaAposExcluir)
+        Auditoria_Sistema(QStringLiteral("E"), historico, unidade);
+    unidade.commit();
+}
+
+std::optional<RegistroCadastro> Le_Cadastro(const DefinicaoCadastro& d, const QString& chave)
+{
+    QStringList colunas;
+    for (const CampoCadastro& c : d.campos)
+        colunas << c.coluna;
+    const Condicao condicao = condicaoDaChave(d, chave);
+    QSqlQuery q = Executa_Select(QStringLiteral("select ") + colunas.join(QStringLiteral(", "))
+            + QStringLiteral(" from ") + d.tabela + QLatin1Char(' ') + condicao.sql,
+        condicao.valores);
+    if (!q.next())
+        return std::nullopt;
+    RegistroCadastro registro;
+    registro.insert(d.colunaChave, chave.trimmed());
+    for (int i = 0; i < colunas.size(); ++i)
+        registro.insert(colunas[i], textoDoCampo(q, i));
+    return registro;
+}
+
+} // namespace pellurix
