@@ -85,6 +85,29 @@ bool cnpjValido(QStringView quatorzeDigitos)
     return int(d13) == digitoModulo11(s1) && int(d14) == digitoModulo11(s2);
 }
 
+bool cnpjAlfanumericoValido(QStringView quatorzeCaracteres)
+{
+    static constexpr int pesos[13] = { 6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2 };
+    if (quatorzeCaracteres.size() != 14)
+        return false;
+    int s1 = 0;
+    int s2 = 0;
+    for (int i = 0; i < 12; ++i) {
+        const char16_t u = quatorzeCaracteres[i].unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z')))
+            return false;
+        const int valor = int(u) - int(u'0');
+        s1 += valor * pesos[i + 1];
+        s2 += valor * pesos[i];
+    }
+    const unsigned d13 = unsigned(quatorzeCaracteres[12].unicode()) - u'0';
+    const unsigned d14 = unsigned(quatorzeCaracteres[13].unicode()) - u'0';
+    if (d13 > 9 || d14 > 9)
+        return false;
+    s2 += int(d13) * 2;
+    return int(d13) == digitoModulo11(s1) && int(d14) == digitoModulo11(s2);
+}
+
 QString pontuarCPF(const QString& d)
 {
     return d.mid(0, 3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6, 3) + QLatin1Char('-')

@@ -10,6 +10,9 @@ namespace pellurix {
 // Check digits of bare digit texts (no punctuation): false for a wrong length or a non-digit.
 bool cpfValido(QStringView onzeDigitos);
 bool cnpjValido(QStringView quatorzeDigitos);
+// The alphanumeric CNPJ: twelve characters 0-9 or A-Z (each worth its code minus 48) and two check
+// digits by the same weights; a numeric CNPJ is one of them.
+bool cnpjAlfanumericoValido(QStringView quatorzeCaracteres);
 // "12345678901" -> "123.456.789-01"; "11222333000181" -> "11.222.333/0001-81" (the digits as given).
 QString pontuarCPF(const QString& onzeDigitos);
 QString pontuarCNPJ(const QString& quatorzeDigitos);

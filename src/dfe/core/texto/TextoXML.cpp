@@ -1,0 +1,134 @@
+#include "dfe/core/texto/TextoXML.h"
+
+#include "shared/texto/Texto.h"
+
+namespace pellurix::dfe {
+
+QString RemoverAcentos(const QString& texto)
+{
+    bool soAscii = true;
+    for (const QChar c : texto)
+        if (c.unicode() > 126 || (c.unicode() < 32 && c.unicode() != 8 && c.unicode() != 10 && c.unicode() != 13))
+            soAscii = false;
+    if (soAscii)
+        return texto;
+    // The compatibility decomposition splits "ã" into "a" and the tilde, "º" into "o"; the marks that are
+    // left and every other foreign character become blanks (one per original character).
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if ((u >= 32 && u <= 126) || u == 8 || u == 10 || u == 13) {
+            r.append(c);
+            continue;
+        }
+        const QString decomposto = QString(c).normalized(QString::NormalizationForm_KD);
+        const QChar base = decomposto.isEmpty() ? QChar() : decomposto.at(0);
+        r.append(base.unicode() >= 32 && base.unicode() <= 126 ? base : QLatin1Char(' '));
+    }
+    return r;
+}
+
+QString EscaparTextoXML(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size() + texto.size() / 8);
+    for (const QChar c : texto) {
+        switch (c.unicode()) {
+        case u'&': r.append(QLatin1String("&amp;")); break;
+        case u'<': r.append(QLatin1String("&lt;")); break;
+        case u'>': r.append(QLatin1String("&gt;")); break;
+        case u'"': r.append(QLatin1String("&quot;")); break;
+        case u'\'': r.append(QLatin1String("&#39;")); break;
+        default: r.append(c);
+        }
+    }
+    return r;
+}
+
+QString LimparTextoXML(
+    bool retirarEspacos, const QString& texto, bool retirarAcentos, const QString& quebraLinha, bool substituirQuebras)
+{
+    QString r = EscaparTextoXML(retirarAcentos ? RemoverAcentos(texto) : texto);
+    if (retirarEspacos)
+        while (r.contains(QLatin1String("  ")))
+            r.replace(QLatin1String("  "), QLatin1String(" "));
+    if (substituirQuebras && !aparar(r).isEmpty()) {
+        r.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        r.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        if (quebraLinha != QLatin1String("\n"))
+            r.replace(QLatin1Char('\n'), quebraLinha);
+    }
+    return aparar(r);
+}
+
+namespace {
+bool ehHex(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+
+// "&#x" + digits (+ ";"): each pair of hex digits is one byte of the character it encodes (Latin-1);
+// digits that are not hexadecimal stand as they are.
+QString referenciaHex(QStringView digitos)
+{
+    for (const QChar c : digitos)
+        if (!ehHex(c))
+            return digitos.toString();
+    QString r;
+    for (qsizetype i = 0; i + 1 < digitos.size(); i += 2)
+        r.append(QChar(char16_t(digitos.mid(i, 2).toUShort(nullptr, 16))));
+    return r;
+}
+} // namespace
+
+QString DecodificarTextoXML(const QString& texto)
+{
+    const QLatin1String inicioCDATA("<![CDATA[");
+    if (texto.contains(inicioCDATA)) {
+        QString r = texto;
+        r.remove(r.indexOf(inicioCDATA), inicioCDATA.size());
+        const qsizetype fim = r.indexOf(QLatin1String("]]>"));
+        if (fim >= 0)
+            r.remove(fim, 3);
+        return aparar(r);
+    }
+    static const struct {
+        QLatin1String entidade;
+        QChar caractere;
+    } entidades[] = { { QLatin1String("&amp;"), u'&' }, { QLatin1String("&lt;"), u'<' },
+        { QLatin1String("&gt;"), u'>' }, { QLatin1String("&quot;"), u'"' }, { QLatin1String("&#39;"), u'\'' } };
+    QString r;
+    r.reserve(texto.size());
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        if (texto[i] != u'&') {
+            r.append(texto[i++]);
+            continue;
+        }
+        const QStringView resto = QStringView(texto).mid(i);
+        bool decodificado = false;
+        for (const auto& e : entidades) {
+            if (resto.startsWith(e.entidade)) {
+                r.append(e.caractere);
+                i += e.entidade.size();
+                decodificado = true;
+                break;
+            }
+        }
+        if (decodificado)
+            continue;
+        if (resto.startsWith(QLatin1String("&#x"))) {
+            const qsizetype pontoVirgula = resto.indexOf(u';');
+            const QStringView digitos = pontoVirgula < 0 ? resto.mid(3) : resto.mid(3, pontoVirgula - 3);
+            r.append(referenciaHex(digitos));
+            i += pontoVirgula < 0 ? resto.size() : pontoVirgula + 1;
+            continue;
+        }
+        r.append(texto[i++]);
+    }
+    return aparar(r);
+}
+
+} // namespace pellurix::dfe

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "dfe/core/texto/DigestSSL.h"
+
+#include <QString>
+
+// Small text operations on signed fiscal XML.
+namespace pellurix::dfe {
+
+// True when the text holds "<signature" in any letter case.
+bool XmlEstaAssinado(const QString& xml);
+// The empty XML-signature template, on one line, that the signers fill (digest, signature, certificate).
+QString MontarElementoSignature(const QString& uri, bool adicionarCertificado, const QString& atributosSignature,
+    const QString& atributosSignatureValue, TSSLDgst digest);
+// The double-quoted value of the attribute (default "Id") from the first element of that name (or from
+// the start); empty when absent; an unquoted value raises EDfxDFeException.
+QString EncontrarURI(const QString& xml, const QString& elemento = {}, const QString& atributo = {});
+// The element with its namespace, after the input's XML declaration; empty when absent.
+QString ExtrairGrupoXML(const QString& xml, const QString& elemento, const QString& namespaceURI);
+// Base64 of the SHA-1 digest of the CSRT followed by the access key.
+QString CalcularHashCSRT(const QString& csrt, const QString& chave);
+
+} // namespace pellurix::dfe
