@@ -150,7 +150,7 @@ bool ValidarChave(const QString& chave)
     if (!ValidarCodigoUF(numero(c, 1, 2)) || !ValidarAAMM(c.mid(2, 4)))
         return false;
     const QString documento = ExtrairCNPJCPFChaveAcesso(c);
-    return documento.size() == 11 ? cpfValido(documento) : cnpjAlfanumericoValido(documento);
+    return documento.size() == 11 ? ValidarCPF(documento) : ValidarCNPJ(documento);
 }
 
 bool ValidarCodigoDFe(int codigo, int numeroDocumento, int digitos)

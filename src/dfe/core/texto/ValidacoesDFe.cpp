@@ -25,6 +25,12 @@ int modulo11(const QString& digitos, int pesoInicial, int pesoMaximo)
     return resto < 2 ? 0 : 11 - resto;
 }
 
+// Zeros pass the check digits but name nobody: the fiscal validator refuses them.
+bool soZeros(const QString& d)
+{
+    return !d.isEmpty() && d.count(QLatin1Char('0')) == d.size();
+}
+
 int digito(const QString& s, int posicao)
 {
     return s[posicao - 1].unicode() - u'0';
@@ -193,18 +199,20 @@ bool ValidarNumerico(const QString& texto)
 
 bool ValidarCNPJ(const QString& cnpj)
 {
-    return cnpjAlfanumericoValido(DocumentoSemMascara(cnpj));
+    const QString d = DocumentoSemMascara(cnpj);
+    return !soZeros(d) && cnpjAlfanumericoValido(d);
 }
 
 bool ValidarCPF(const QString& cpf)
 {
-    return cpfValido(Somente_Digitos(aparar(cpf)));
+    const QString d = Somente_Digitos(aparar(cpf));
+    return !soZeros(d) && cpfValido(d);
 }
 
 bool ValidarCNPJouCPF(const QString& documento)
 {
     const QString d = DocumentoSemMascara(documento);
-    return d.size() == 11 ? cpfValido(d) : cnpjAlfanumericoValido(d);
+    return d.size() == 11 ? ValidarCPF(d) : ValidarCNPJ(d);
 }
 
 bool ValidarIE(const QString& inscricao, const QString& uf)

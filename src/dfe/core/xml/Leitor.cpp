@@ -1,0 +1,299 @@
+#include "dfe/core/xml/Leitor.h"
+
+#include "dfe/core/texto/DFeExcecao.h"
+#include "dfe/core/texto/TextoXML.h"
+#include "dfe/core/xml/CampoXML.h"
+#include "shared/core/Decimal.h"
+#include "shared/texto/Texto.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace pellurix::dfe {
+
+namespace {
+QString aparadoDireita(const QString& s)
+{
+    qsizetype fim = s.size();
+    while (fim > 0 && s[fim - 1].unicode() <= 32)
+        --fim;
+    return s.left(fim);
+}
+
+// First of the candidates found in s (0-based), -1 when none.
+qsizetype primeiroDe(const QString& s, std::initializer_list<QString> candidatos)
+{
+    for (const QString& c : candidatos) {
+        const qsizetype p = s.indexOf(c);
+        if (p >= 0)
+            return p;
+    }
+    return -1;
+}
+
+// Number at 1-based positions [inicio, inicio + tamanho) of the text; raises when they are not digits.
+int parte(const QString& texto, int inicio, int tamanho, const QString& tag, bool opcional = false)
+{
+    const QString p = texto.mid(inicio - 1, tamanho);
+    bool ok = false;
+    const int n = p.toInt(&ok);
+    if (ok && Todos_Digitos(p) && !p.isEmpty())
+        return n;
+    if (opcional)
+        return 0;
+    throw EDfxDFeException(QStringLiteral("'%1' não é uma data ou hora válida (tag <%2>)").arg(texto, tag));
+}
+
+struct Posicoes {
+    int ano, mes, dia, hora, minuto, segundo; // 0: absent
+};
+
+QDate data(const QString& c, const Posicoes& p, const QString& tag)
+{
+    const QDate d(parte(c, p.ano, 4, tag), parte(c, p.mes, 2, tag), parte(c, p.dia, 2, tag));
+    if (!d.isValid())
+        throw EDfxDFeException(QStringLiteral("'%1' não é uma data válida (tag <%2>)").arg(c, tag));
+    return d;
+}
+
+QTime hora(const QString& c, const Posicoes& p, const QString& tag, bool segundoOpcional)
+{
+    const QTime t(parte(c, p.hora, 2, tag), parte(c, p.minuto, 2, tag), parte(c, p.segundo, 2, tag, segundoOpcional));
+    if (!t.isValid())
+        throw EDfxDFeException(QStringLiteral("'%1' não é uma hora válida (tag <%2>)").arg(c, tag));
+    return t;
+}
+
+int casasDoTipo(TTipoCampoXML tipo)
+{
+    switch (tipo) {
+    case TTipoCampoXML::tcDec2: return 2;
+    case TTipoCampoXML::tcDec3: return 3;
+    case TTipoCampoXML::tcDec4: return 4;
+    case TTipoCampoXML::tcDec5: return 5;
+    case TTipoCampoXML::tcDec6: return 6;
+    case TTipoCampoXML::tcDec7: return 7;
+    case TTipoCampoXML::tcDec8: return 8;
+    case TTipoCampoXML::tcDec10: return 10;
+    default: return -1;
+    }
+}
+} // namespace
+
+void TLeitor::setGrupo(const QString& grupo)
+{
+    m_grupo = grupo;
+    m_maiusculoEmDia = false;
+}
+
+const QString& TLeitor::grupoMaiusculo()
+{
+    if (!m_maiusculoEmDia) {
+        m_grupoMaiusculo = m_grupo.toUpper();
+        m_maiusculoEmDia = true;
+    }
+    return m_grupoMaiusculo;
+}
+
+bool TLeitor::CarregarArquivo(const QString& nomeArquivo)
+{
+    QFile arquivo(nomeArquivo);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Erro(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nomeArquivo, arquivo.errorString()));
+    const QString texto = QString::fromUtf8(arquivo.readAll());
+    QString r;
+    r.reserve(texto.size() + texto.size() / 20);
+    for (QStringView linha : QStringView(texto).split(u'\n')) {
+        if (linha.endsWith(u'\r'))
+            linha.chop(1);
+        r += linha;
+        r += QLatin1String("\r\n");
+    }
+    if (texto.endsWith(QLatin1Char('\n'))) // the last break ended the last line, it opened none
+        r.chop(2);
+    Arquivo = r;
+    return true;
+}
+
+QString TLeitor::rExtrai(int nivel, const QString& abertura, const QString& fechamento, int ocorrencia)
+{
+    if (nivel < 1 || nivel > 10)
+        throw EDfxDFeException(QStringLiteral("Nível de leitura fora dos limites: %1").arg(nivel));
+    m_niveis[0] = Arquivo;
+    const QString inicio = aparar(abertura);
+    const QString fim = aparar(fechamento).isEmpty() ? inicio : aparar(fechamento);
+    const QString fechaTag = QStringLiteral("</") + fim + QLatin1Char('>');
+    const QString fechaPrefixo = QStringLiteral("</") + fim + QLatin1Char(':');
+
+    QString s = m_niveis[nivel - 1];
+    setGrupo(QString());
+
+    for (int i = 1; i < ocorrencia; ++i) {
+        const qsizetype p = s.indexOf(fechaTag);
+        s = p < 0 ? QString() : s.mid(p + fechaTag.size());
+    }
+    // Keep up to the closing tag of this occurrence (and the character after it).
+    const qsizetype pFim = primeiroDe(s, { fechaTag, fechaPrefixo });
+    if (pFim >= 0)
+        s.truncate(pFim + fim.size() + 4);
+
+    const qsizetype pInicio = primeiroDe(
+        s, { QLatin1Char('<') + inicio + QLatin1Char('>'), QLatin1Char('<') + inicio + QLatin1Char(' '),
+               QLatin1Char('<') + inicio + QLatin1Char(':') });
+    if (pInicio < 0)
+        return {};
+    s = s.mid(pInicio);
+    const qsizetype pFecha = primeiroDe(s, { fechaTag, fechaPrefixo });
+    if (pFecha >= 0)
+        s.truncate(pFecha + fim.size() + 3);
+    s = aparadoDireita(s);
+
+    m_niveis[nivel] = s;
+    setGrupo(s);
+    return s;
+}
+
+QVariant TLeitor::rCampo(TTipoCampoXML tipo, const QString& tag, const QString& tagParada)
+{
+    const QString t = aparar(tag).toUpper();
+    const QString parada = aparar(tagParada).toUpper();
+    const QString& g = grupoMaiusculo();
+    const QString abre = QLatin1Char('<') + t + QLatin1Char('>');
+    const QString fecha = QStringLiteral("</") + t + QLatin1Char('>');
+
+    const qsizetype i = g.indexOf(abre);
+    qsizetype e = -1;
+    if (!parada.isEmpty()) {
+        e = g.indexOf(QLatin1Char('<') + parada + QLatin1Char('>'));
+        if (e < 0)
+            e = i;
+    }
+    if (e < 0) // no stop tag given, or neither it nor the plain opening tag found
+        e = g.indexOf(fecha);
+
+    QString c;
+    if (e >= i) {
+        qsizetype ini = 0;
+        if (i >= 0)
+            ini = i + abre.size();
+        else // the element carries attributes: its content follows the last ">" before the stop
+            ini = e > 0 ? g.lastIndexOf(QLatin1Char('>'), e - 1) + 1 : 0;
+        const qsizetype fimConteudo = g.indexOf(fecha, ini);
+        if (fimConteudo >= 0 && ini >= 0 && fimConteudo >= ini)
+            c = aparar(m_grupo.mid(ini, fimConteudo - ini));
+    }
+
+    using T = TTipoCampoXML;
+    switch (tipo) {
+    case T::tcTexto: return DecodificarTextoXML(c);
+    case T::tcDigitos: return c;
+    case T::tcInteiro:
+    case T::tcInteiro64: {
+        const qint64 n = Somente_Digitos(c).toLongLong();
+        return tipo == T::tcInteiro ? QVariant(int(n)) : QVariant(n);
+    }
+    case T::tcDec2:
+    case T::tcDec3:
+    case T::tcDec4:
+    case T::tcDec5:
+    case T::tcDec6:
+    case T::tcDec7:
+    case T::tcDec8:
+    case T::tcDec10: {
+        if (c.isEmpty())
+            return QVariant::fromValue(Decimal());
+        if (!FloatIsIntString)
+            return QVariant::fromValue(campo::decimalDeTexto(c));
+        const int casas = casasDoTipo(tipo);
+        const QString digitos = c.rightJustified(casas, QLatin1Char('0'));
+        return QVariant::fromValue(campo::decimalDeTexto(digitos.left(digitos.size() - casas) + QLatin1Char('.') + digitos.right(casas)));
+    }
+    case T::tcData:
+    case T::tcDataHora:
+    case T::tcHora:
+    case T::tcDataCompacta:
+    case T::tcHoraCompacta:
+    case T::tcDataBR:
+    case T::tcDataHoraCompacta:
+    case T::tcDataDDMMAAAA: break;
+    default:
+        throw EDfxDFeException(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(t, c));
+    }
+
+    if (c.isEmpty()) {
+        if (tipo == T::tcHora || tipo == T::tcHoraCompacta)
+            return QTime();
+        if (tipo == T::tcDataHora || tipo == T::tcDataHoraCompacta)
+            return QDateTime();
+        return QDate();
+    }
+    switch (tipo) {
+    case T::tcData: return data(c, { 1, 6, 9, 0, 0, 0 }, t);
+    case T::tcDataCompacta: return data(c, { 1, 5, 7, 0, 0, 0 }, t);
+    case T::tcDataBR: return data(c, { 7, 4, 1, 0, 0, 0 }, t);
+    case T::tcDataDDMMAAAA: return data(c, { 5, 3, 1, 0, 0, 0 }, t);
+    case T::tcHora: return hora(c, { 0, 0, 0, 1, 4, 7 }, t, false);
+    case T::tcHoraCompacta: return hora(c, { 0, 0, 0, 1, 3, 5 }, t, false);
+    case T::tcDataHoraCompacta: {
+        const Posicoes p { 1, 5, 7, 9, 11, 13 };
+        return QDateTime(data(c, p, t), hora(c, p, t, false));
+    }
+    default: break;
+    }
+    // tcDataHora: ISO, or day first with "T", a blank or nothing between date and time. Anything after
+    // the seconds (a fraction, an offset such as -03:00) is ignored: the value is the local time written.
+    Posicoes p { 1, 6, 9, 12, 15, 18 };
+    if (c.contains(QLatin1Char('/'))) {
+        const QChar separador = c.size() > 10 ? c[10] : QChar();
+        p = (separador == u'T' || separador == u' ') ? Posicoes { 7, 4, 1, 12, 15, 18 } : Posicoes { 7, 4, 1, 11, 14, 17 };
+    }
+    return QDateTime(data(c, p, t), hora(c, p, t, true));
+}
+
+QString TLeitor::rCampoCNPJCPF(const QString& tagParada)
+{
+    const QString cnpj = rCampo(TTipoCampoXML::tcTexto, QStringLiteral("CNPJ"), tagParada).toString();
+    if (!aparar(cnpj).isEmpty())
+        return cnpj;
+    return rCampo(TTipoCampoXML::tcTexto, QStringLiteral("CPF"), tagParada).toString();
+}
+
+QString TLeitor::rAtributo(const QString& atributo, const QString& elemento)
+{
+    const QString a = aparar(atributo);
+    const QString e = aparar(elemento);
+    if (a.isEmpty())
+        return {};
+    const auto procurar = [&](qsizetype desde) -> std::pair<qsizetype, qsizetype> {
+        if (a.endsWith(QLatin1Char('=')))
+            return { m_grupo.indexOf(a, desde), a.size() };
+        qsizetype p = m_grupo.indexOf(a + QLatin1Char('='), desde);
+        if (p < 0)
+            p = m_grupo.indexOf(a + QLatin1Char(' '), desde);
+        return { p, a.size() };
+    };
+    auto [pos, tamanho] = procurar(0);
+    if (!e.isEmpty()) {
+        const qsizetype pElemento = m_grupo.indexOf(e);
+        if (pElemento >= 0 && pElemento > pos)
+            pos = procurar(pElemento).first;
+    }
+    if (pos < 0)
+        return {};
+    const QString resto = aparar(m_grupo.mid(pos + tamanho));
+    const qsizetype dupla = resto.indexOf(QLatin1Char('"'));
+    const qsizetype simples = resto.indexOf(QLatin1Char('\''));
+    QChar aspa = QLatin1Char('"');
+    if (dupla < 0 || (simples >= 0 && simples < dupla))
+        aspa = QLatin1Char('\'');
+    const qsizetype abre = resto.indexOf(aspa);
+    if (abre < 0)
+        return {};
+    const QString depois = aparar(resto.mid(abre + 1));
+    const qsizetype fecha = depois.indexOf(aspa);
+    if (fecha <= 0)
+        return {};
+    return DecodificarTextoXML(depois.left(fecha));
+}
+
+} // namespace pellurix::dfe
