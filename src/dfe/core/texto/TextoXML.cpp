@@ -2,29 +2,38 @@
 
 #include "shared/texto/Texto.h"
 
+#include <algorithm>
+
 namespace pellurix::dfe {
+
+namespace {
+// Printable ASCII, backspace, line feed and carriage return pass as they are.
+bool passaComoEsta(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 32 && u <= 126) || u == 8 || u == 10 || u == 13;
+}
+} // namespace
 
 QString RemoverAcentos(const QString& texto)
 {
-    bool soAscii = true;
-    for (const QChar c : texto)
-        if (c.unicode() > 126 || (c.unicode() < 32 && c.unicode() != 8 && c.unicode() != 10 && c.unicode() != 13))
-            soAscii = false;
-    if (soAscii)
+    if (std::all_of(texto.begin(), texto.end(), passaComoEsta))
         return texto;
-    // The compatibility decomposition splits "ã" into "a" and the tilde, "º" into "o"; the marks that are
-    // left and every other foreign character become blanks (one per original character).
+    // The compatibility decomposition splits "ã" into "a" and the tilde, "º" into "o"; every other foreign
+    // character becomes one blank.
     QString r;
     r.reserve(texto.size());
     for (const QChar c : texto) {
-        const char16_t u = c.unicode();
-        if ((u >= 32 && u <= 126) || u == 8 || u == 10 || u == 13) {
+        if (passaComoEsta(c)) {
             r.append(c);
             continue;
         }
-        const QString decomposto = QString(c).normalized(QString::NormalizationForm_KD);
-        const QChar base = decomposto.isEmpty() ? QChar() : decomposto.at(0);
-        r.append(base.unicode() >= 32 && base.unicode() <= 126 ? base : QLatin1Char(' '));
+        // Marks dropped, what is left must be one printable ASCII character ("½" is not).
+        QString base;
+        for (const QChar d : QString(c).normalized(QString::NormalizationForm_KD))
+            if (d.category() != QChar::Mark_NonSpacing && d.category() != QChar::Mark_SpacingCombining)
+                base.append(d);
+        r.append(base.size() == 1 && passaComoEsta(base[0]) && base[0].unicode() >= 32 ? base[0] : QLatin1Char(' '));
     }
     return r;
 }
