@@ -279,7 +279,7 @@ std::unique_ptr<TDfxXmlNode> TDfxXmlDocument::CreateElement(
 void TDfxXmlDocument::LoadFromXml(const QString& xml)
 {
     const QByteArray bytes = xml.toUtf8();
-    xmlDocPtr novo = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8", XML_PARSE_NONET);
+    xmlDocPtr novo = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!novo)
         throw EDfxXmlException(ultimoErro());
     xmlNodePtr raiz = xmlDocGetRootElement(novo);

@@ -149,7 +149,8 @@ public:
     // A new element of this document, not attached: it belongs to the caller until appended.
     std::unique_ptr<TDfxXmlNode> CreateElement(
         const QString& nome, const QString& namespaceURI = {}, const QString& prefixo = {});
-    // Parses without reaching the network and without expanding external entities.
+    // Parses without reaching the network and without expanding external entities; a failure raises
+    // EDfxXmlException with the parser's message.
     void LoadFromXml(const QString& xml);
     QString Xml() const; // UTF-8 text by SaveOptions
 
