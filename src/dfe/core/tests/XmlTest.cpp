@@ -231,6 +231,15 @@ TEST(XmlLeitor, GruposPorNivelEOcorrencia)
     EXPECT_EQ(l.rExtrai(3, QStringLiteral("v")), QStringLiteral("<v>2</v>"));
     EXPECT_EQ(l.rExtrai(2, QStringLiteral("ns2")), QStringLiteral("<ns2:x><ns2:y>9</ns2:"));
     EXPECT_THROW(l.rExtrai(11, QStringLiteral("v")), EDfxDFeException);
+
+    // Items read one after another continue the search; a new text starts it again.
+    l.Arquivo = QStringLiteral("<infNFe><det nItem=\"1\"><v>7</v></det><det nItem=\"2\"><v>8</v></det></infNFe>");
+    l.rExtrai(1, QStringLiteral("infNFe"));
+    for (const int k : { 1, 2, 2, 1, 2 }) {
+        l.rExtrai(2, QStringLiteral("det"), {}, k);
+        EXPECT_EQ(l.rCampo(T::tcInteiro, QStringLiteral("v")).toInt(), 6 + k);
+    }
+    EXPECT_EQ(l.rExtrai(2, QStringLiteral("det"), {}, 3), QString());
 }
 
 TEST(XmlLeitor, CarregarArquivo)

@@ -12,25 +12,6 @@
 namespace pellurix::dfe {
 
 namespace {
-QString aparadoDireita(const QString& s)
-{
-    qsizetype fim = s.size();
-    while (fim > 0 && s[fim - 1].unicode() <= 32)
-        --fim;
-    return s.left(fim);
-}
-
-// First of the candidates found in s (0-based), -1 when none.
-qsizetype primeiroDe(const QString& s, std::initializer_list<QString> candidatos)
-{
-    for (const QString& c : candidatos) {
-        const qsizetype p = s.indexOf(c);
-        if (p >= 0)
-            return p;
-    }
-    return -1;
-}
-
 // Number at 1-based positions [inicio, inicio + tamanho) of the text; raises when they are not digits.
 int parte(const QString& texto, int inicio, int tamanho, const QString& tag, bool opcional = false)
 {
@@ -124,33 +105,54 @@ QString TLeitor::rExtrai(int nivel, const QString& abertura, const QString& fech
     const QString fim = aparar(fechamento).isEmpty() ? inicio : aparar(fechamento);
     const QString fechaTag = QStringLiteral("</") + fim + QLatin1Char('>');
     const QString fechaPrefixo = QStringLiteral("</") + fim + QLatin1Char(':');
-
-    QString s = m_niveis[nivel - 1];
+    const QString& fonte = m_niveis[nivel - 1];
+    const QStringView s(fonte);
     setGrupo(QString());
 
-    for (int i = 1; i < ocorrencia; ++i) {
-        const qsizetype p = s.indexOf(fechaTag);
-        s = p < 0 ? QString() : s.mid(p + fechaTag.size());
+    // Skip the groups before the one asked for. Reading items one by one (occurrence 1, 2, 3 ...)
+    // continues from where the previous call stopped instead of skipping them all again.
+    Continuacao& cont = m_continuacao[nivel];
+    const bool continua = cont.fonte.constData() == fonte.constData() && cont.fonte.size() == fonte.size()
+        && cont.fechamento == fechaTag && cont.ocorrencia >= 1 && cont.ocorrencia <= ocorrencia;
+    int pulados = continua ? cont.ocorrencia - 1 : 0;
+    qsizetype desde = continua ? cont.posicao : 0;
+    for (; pulados < ocorrencia - 1 && desde >= 0; ++pulados) {
+        const qsizetype p = s.indexOf(fechaTag, desde);
+        desde = p < 0 ? -1 : p + fechaTag.size();
     }
-    // Keep up to the closing tag of this occurrence (and the character after it).
-    const qsizetype pFim = primeiroDe(s, { fechaTag, fechaPrefixo });
-    if (pFim >= 0)
-        s.truncate(pFim + fim.size() + 4);
+    cont = { fonte, fechaTag, ocorrencia, desde };
+    if (desde < 0)
+        return {};
 
-    const qsizetype pInicio = primeiroDe(
-        s, { QLatin1Char('<') + inicio + QLatin1Char('>'), QLatin1Char('<') + inicio + QLatin1Char(' '),
-               QLatin1Char('<') + inicio + QLatin1Char(':') });
+    // Up to the closing tag of this occurrence (and the character after it).
+    QStringView resto = s.mid(desde);
+    qsizetype pFim = resto.indexOf(fechaTag);
+    if (pFim < 0)
+        pFim = resto.indexOf(fechaPrefixo);
+    if (pFim >= 0)
+        resto.truncate(std::min(resto.size(), pFim + fim.size() + 4));
+
+    qsizetype pInicio = -1;
+    for (const QString& a : { QLatin1Char('<') + inicio + QLatin1Char('>'), QLatin1Char('<') + inicio + QLatin1Char(' '),
+             QLatin1Char('<') + inicio + QLatin1Char(':') }) {
+        pInicio = resto.indexOf(a);
+        if (pInicio >= 0)
+            break;
+    }
     if (pInicio < 0)
         return {};
-    s = s.mid(pInicio);
-    const qsizetype pFecha = primeiroDe(s, { fechaTag, fechaPrefixo });
+    resto = resto.mid(pInicio);
+    qsizetype pFecha = resto.indexOf(fechaTag);
+    if (pFecha < 0)
+        pFecha = resto.indexOf(fechaPrefixo);
     if (pFecha >= 0)
-        s.truncate(pFecha + fim.size() + 3);
-    s = aparadoDireita(s);
+        resto.truncate(pFecha + fim.size() + 3);
+    while (!resto.isEmpty() && resto.back().unicode() <= 32)
+        resto.chop(1);
 
-    m_niveis[nivel] = s;
-    setGrupo(s);
-    return s;
+    m_niveis[nivel] = resto.toString();
+    setGrupo(m_niveis[nivel]);
+    return m_grupo;
 }
 
 QVariant TLeitor::rCampo(TTipoCampoXML tipo, const QString& tag, const QString& tagParada)

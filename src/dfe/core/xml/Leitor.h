@@ -36,10 +36,19 @@ public:
 private:
     const QString& grupoMaiusculo();
 
+    // Where the search for the next occurrence of a group starts, per level.
+    struct Continuacao {
+        QString fonte; // shares the text searched, so its buffer cannot be reused by another text
+        QString fechamento;
+        int ocorrencia = 0;
+        qsizetype posicao = 0;
+    };
+
     QString m_grupo;
     QString m_grupoMaiusculo;
     bool m_maiusculoEmDia = true;
     std::array<QString, 11> m_niveis;
+    std::array<Continuacao, 11> m_continuacao;
 };
 
 } // namespace pellurix::dfe
