@@ -21,6 +21,8 @@ TEST(TextoXml, LimparTexto)
         { false, u"<a href='x'>\"q\"</a>", false, u"", u"&lt;a href=&#39;x&#39;&gt;&quot;q&quot;&lt;/a&gt;" },
         { true, u"linha 1\r\nlinha 2\rlinha 3\nfim", true, u";", u"linha 1;linha 2;linha 3;fim" },
         { true, u"a\r\nb", true, u"", u"ab" },
+        { true, u"\r\nsegunda  linha\n", true, u";", u";segunda linha;" }, // breaks at the ends survive the trim
+        { true, u" \r\n ", true, u";", u"" },
         { true, u"Ação nº 5 ½ – ok", true, u"", u"Acao no 5 ok" }, // the dash and the fraction become blanks
     };
     for (const auto& c : casos)

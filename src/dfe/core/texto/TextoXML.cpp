@@ -58,15 +58,39 @@ QString EscaparTextoXML(const QString& texto)
 QString LimparTextoXML(
     bool retirarEspacos, const QString& texto, bool retirarAcentos, const QString& quebraLinha, bool substituirQuebras)
 {
-    QString r = EscaparTextoXML(retirarAcentos ? RemoverAcentos(texto) : texto);
-    if (retirarEspacos)
-        while (r.contains(QLatin1String("  ")))
-            r.replace(QLatin1String("  "), QLatin1String(" "));
-    if (substituirQuebras && !aparar(r).isEmpty()) {
-        r.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        r.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        if (quebraLinha != QLatin1String("\n"))
-            r.replace(QLatin1Char('\n'), quebraLinha);
+    const QString origem = retirarAcentos ? RemoverAcentos(texto) : texto;
+    if (aparar(origem).isEmpty())
+        return {};
+    // One pass doing in order what the steps would do one after another: escape, collapse runs of blanks,
+    // turn CR LF, CR and LF into the replacement. A blank text has no breaks to replace (it ends empty).
+    const bool trocarQuebras = substituirQuebras && quebraLinha != QLatin1String("\n");
+    QString r;
+    r.reserve(origem.size() + origem.size() / 8);
+    QChar anterior;
+    for (qsizetype i = 0; i < origem.size(); ++i) {
+        const QChar c = origem[i];
+        switch (c.unicode()) {
+        case u'&': r.append(QLatin1String("&amp;")); break;
+        case u'<': r.append(QLatin1String("&lt;")); break;
+        case u'>': r.append(QLatin1String("&gt;")); break;
+        case u'"': r.append(QLatin1String("&quot;")); break;
+        case u'\'': r.append(QLatin1String("&#39;")); break;
+        case u' ':
+            if (!(retirarEspacos && anterior == u' '))
+                r.append(c);
+            break;
+        case u'\r':
+            if (!substituirQuebras)
+                r.append(c);
+            else if (i + 1 < origem.size() && origem[i + 1] == u'\n')
+                break; // the LF that follows stands for the pair
+            else
+                r.append(trocarQuebras ? quebraLinha : QStringLiteral("\n"));
+            break;
+        case u'\n': r.append(trocarQuebras ? quebraLinha : QStringLiteral("\n")); break;
+        default: r.append(c);
+        }
+        anterior = c;
     }
     return aparar(r);
 }
@@ -94,6 +118,8 @@ QString referenciaHex(QStringView digitos)
 
 QString DecodificarTextoXML(const QString& texto)
 {
+    if (!texto.contains(QLatin1Char('&')) && !texto.contains(QLatin1Char('<')))
+        return aparar(texto); // nothing to decode: the common case of every field read
     const QLatin1String inicioCDATA("<![CDATA[");
     if (texto.contains(inicioCDATA)) {
         QString r = texto;
