@@ -185,6 +185,28 @@ TEST(XmlGerador, CNPJeCPF)
     EXPECT_EQ(g.ArquivoFormatoXML, QStringLiteral("<CNPJ/>"));
 }
 
+TEST(XmlGerador, ArquivoTXTNaMesmaPassada)
+{
+    TGerador g;
+    g.LayoutArquivoTXT = { QStringLiteral("<A01>A|versao¨|^ID^"), QStringLiteral("<B01>B|cUF¨|cNF¨|natOp¨"),
+        QStringLiteral("<E01>E|xNome¨|IE¨"), QStringLiteral("<W02>ICMSTOT|vBC¨|vNF¨") };
+    g.wGrupo(QStringLiteral("infNFe versao=\"4.00\""), QStringLiteral("a01"));
+    g.wGrupo(QStringLiteral("ide"), QStringLiteral("B01"));
+    g.wCampo(T::tcInteiro, QStringLiteral("B02"), QStringLiteral("cUF"), 2, 2, 1, 35);
+    g.wCampo(T::tcInteiro, QStringLiteral("B03"), QStringLiteral("cNF"), 8, 8, 1, 123);
+    g.wGrupo(QStringLiteral("/ide"));
+    g.wGrupo(QStringLiteral("emit"), QStringLiteral("E01"));
+    g.wGrupo(QStringLiteral("/emit"));
+    g.wGrupo(QStringLiteral("ICMSTot"), QStringLiteral("W02"));
+    g.wCampo(T::tcDec2, QStringLiteral("W03"), QStringLiteral("vBC"), 1, 15, 1, 0);
+    g.wCampo(T::tcDec2, QStringLiteral("W16"), QStringLiteral("vNF"), 1, 15, 1, 10);
+    g.wGrupo(QStringLiteral("/ICMSTot"));
+    g.wGrupo(QStringLiteral("/infNFe"));
+    g.FinalizarTXT(QStringLiteral("NFe35"));
+    EXPECT_EQ(g.ArquivoFormatoTXT, QStringLiteral("A|4.00|NFe35\r\nB|35|00000123|\r\nICMSTOt|0.00|10.00"));
+    EXPECT_TRUE(g.ArquivoFormatoXML.startsWith(QStringLiteral("<infNFe versao=\"4.00\"><ide><cUF>35</cUF>")));
+}
+
 TEST(XmlLeitor, CamposDoGrupo)
 {
     TLeitor l;

@@ -6,6 +6,8 @@
 #include "dfe/core/xml/CampoXML.h"
 #include "shared/texto/Texto.h"
 
+#include <QRegularExpression>
+
 namespace pellurix::dfe {
 
 namespace {
@@ -75,6 +77,19 @@ void TGerador::wGrupo(const QString& tag, const QString& id, bool identar)
     const bool fechamento = tag.startsWith(QLatin1Char('/'));
     const QString texto = fechamento ? QLatin1Char('/') + Prefixo + tag.mid(1) : Prefixo + tag;
     IDNivel = id.toUpper();
+    if (modoTXT()) {
+        abrirRegistrosTXT();
+        // An attribute of the group tag fills its placeholder as a field would.
+        const qsizetype igual = texto.indexOf(QRegularExpression(QStringLiteral("= ?\"")));
+        if (igual >= 0) {
+            const qsizetype aspa1 = texto.indexOf(QLatin1Char('"'));
+            const qsizetype aspa2 = texto.indexOf(QLatin1Char('"'), aspa1 + 1);
+            const qsizetype espaco = texto.indexOf(QLatin1Char(' '));
+            const qsizetype igualNome = texto.indexOf(QLatin1Char('='));
+            if (aspa2 > aspa1 && espaco >= 0 && igualNome > espaco)
+                preencherTXT(texto.mid(espaco + 1, igualNome - espaco - 1), texto.mid(aspa1 + 1, aspa2 - aspa1 - 1));
+        }
+    }
 
     if (!casaComLista(texto, TagsForaDoNivel)) {
         if (!fechamento) {
@@ -126,6 +141,8 @@ void TGerador::wCampo(TTipoCampoXML tipo, const QString& id, const QString& tag,
 
     if (Opcoes.SomenteValidar)
         return;
+    if (modoTXT())
+        preencherTXT(nome, f.vazio ? QString() : f.texto);
     if (!atributos.isEmpty())
         atributos.prepend(QLatin1Char(' '));
 

@@ -29,6 +29,11 @@ struct TGeradorOpcoes {
 class TGerador {
 public:
     QString ArquivoFormatoXML; // the XML written so far
+    // The pipe-separated TXT written in the same pass, while LayoutArquivoTXT holds record templates:
+    // keys "<B01>" naming the field identifiers of the record, then the record with a placeholder
+    // "|" + field + "¨" per field. Lines are separated by CR until FinalizarTXT.
+    QString ArquivoFormatoTXT;
+    QStringList LayoutArquivoTXT;
     QStringList ListaDeAlertas; // never cleared by the writer
     QString IDNivel; // identifier of the group opened last, upper-cased
     TGeradorOpcoes Opcoes;
@@ -50,8 +55,14 @@ public:
     // Appends XML made elsewhere (a signed document, a protocol) as it is.
     void wTexto(const QString& texto);
     void wAlerta(const QString& id, const QString& tag, const QString& descricao, const QString& mensagem);
+    // Drops the records that received nothing, puts the document identifier in place of "^ID^", empties
+    // the placeholders left and takes the keys off; the lines end joined by CR LF.
+    void FinalizarTXT(const QString& idDocumento);
 
 private:
+    bool modoTXT() const { return !LayoutArquivoTXT.isEmpty(); }
+    void abrirRegistrosTXT();
+    void preencherTXT(const QString& campo, const QString& conteudo);
     QString identacao() const;
     void novaLinha();
 };
