@@ -48,14 +48,22 @@ int casas(Tipo t)
 TTipoCampoXML tipoGerador(Tipo t)
 {
     switch (t) {
-    case Tipo::Texto: return TTipoCampoXML::tcTexto;
-    case Tipo::Inteiro: return TTipoCampoXML::tcInteiro;
-    case Tipo::Dec2: return TTipoCampoXML::tcDec2;
-    case Tipo::Dec4: return TTipoCampoXML::tcDec4;
-    case Tipo::Dec10: return TTipoCampoXML::tcDec10;
-    case Tipo::Data: return TTipoCampoXML::tcData;
-    case Tipo::DataHora: return TTipoCampoXML::tcDataHora;
-    case Tipo::Digitos: return TTipoCampoXML::tcDigitos;
+    case Tipo::Texto:
+        return TTipoCampoXML::tcTexto;
+    case Tipo::Inteiro:
+        return TTipoCampoXML::tcInteiro;
+    case Tipo::Dec2:
+        return TTipoCampoXML::tcDec2;
+    case Tipo::Dec4:
+        return TTipoCampoXML::tcDec4;
+    case Tipo::Dec10:
+        return TTipoCampoXML::tcDec10;
+    case Tipo::Data:
+        return TTipoCampoXML::tcData;
+    case Tipo::DataHora:
+        return TTipoCampoXML::tcDataHora;
+    case Tipo::Digitos:
+        return TTipoCampoXML::tcDigitos;
     }
     return TTipoCampoXML::tcTexto;
 }
@@ -63,14 +71,22 @@ TTipoCampoXML tipoGerador(Tipo t)
 TDfxTipoCampo tipoModelo(Tipo t)
 {
     switch (t) {
-    case Tipo::Texto: return TDfxTipoCampo::txTexto;
-    case Tipo::Inteiro: return TDfxTipoCampo::txInteiro;
-    case Tipo::Dec2: return TDfxTipoCampo::txDec2;
-    case Tipo::Dec4: return TDfxTipoCampo::txDec4;
-    case Tipo::Dec10: return TDfxTipoCampo::txDec10;
-    case Tipo::Data: return TDfxTipoCampo::txData;
-    case Tipo::DataHora: return TDfxTipoCampo::txDataHora;
-    case Tipo::Digitos: return TDfxTipoCampo::txDigitos;
+    case Tipo::Texto:
+        return TDfxTipoCampo::txTexto;
+    case Tipo::Inteiro:
+        return TDfxTipoCampo::txInteiro;
+    case Tipo::Dec2:
+        return TDfxTipoCampo::txDec2;
+    case Tipo::Dec4:
+        return TDfxTipoCampo::txDec4;
+    case Tipo::Dec10:
+        return TDfxTipoCampo::txDec10;
+    case Tipo::Data:
+        return TDfxTipoCampo::txData;
+    case Tipo::DataHora:
+        return TDfxTipoCampo::txDataHora;
+    case Tipo::Digitos:
+        return TDfxTipoCampo::txDigitos;
     }
     return TDfxTipoCampo::txTexto;
 }
@@ -85,14 +101,30 @@ std::vector<Item> gerarItens(int quantidade)
         Item item;
         for (int c = 0; c < 30; ++c) {
             switch (kCampos[c].tipo) {
-            case Tipo::Texto: item.push_back(QStringLiteral("Pão de queijo & café nº %1 – coleção %2").arg(i).arg(c)); break;
-            case Tipo::Inteiro: item.push_back(1000 + i * 7 + c); break;
-            case Tipo::Dec2: item.push_back(QVariant::fromValue(Decimal::fromUnidades(12345 + i * 31 + c, 2))); break;
-            case Tipo::Dec4: item.push_back(QVariant::fromValue(Decimal::fromUnidades(15000 + i, 4))); break;
-            case Tipo::Dec10: item.push_back(QVariant::fromValue(Decimal::fromUnidades(129000000001LL + i, 10))); break;
-            case Tipo::Data: item.push_back(base.date().addDays(i)); break;
-            case Tipo::DataHora: item.push_back(base.addSecs(i * 3600)); break;
-            case Tipo::Digitos: item.push_back(QString::number(7891000000000LL + i)); break;
+            case Tipo::Texto:
+                item.push_back(QStringLiteral("Pão de queijo & café nº %1 – coleção %2").arg(i).arg(c));
+                break;
+            case Tipo::Inteiro:
+                item.push_back(1000 + i * 7 + c);
+                break;
+            case Tipo::Dec2:
+                item.push_back(QVariant::fromValue(Decimal::fromUnidades(12345 + i * 31 + c, 2)));
+                break;
+            case Tipo::Dec4:
+                item.push_back(QVariant::fromValue(Decimal::fromUnidades(15000 + i, 4)));
+                break;
+            case Tipo::Dec10:
+                item.push_back(QVariant::fromValue(Decimal::fromUnidades(129000000001LL + i, 10)));
+                break;
+            case Tipo::Data:
+                item.push_back(base.date().addDays(i));
+                break;
+            case Tipo::DataHora:
+                item.push_back(base.addSecs(i * 3600));
+                break;
+            case Tipo::Digitos:
+                item.push_back(QString::number(7891000000000LL + i));
+                break;
             }
         }
         itens.push_back(std::move(item));
@@ -109,7 +141,8 @@ double melhorMs(int rodadas, const std::function<long long()>& corpo)
     for (int r = 0; r < rodadas; ++r) {
         const auto inicio = std::chrono::steady_clock::now();
         g_sumidouro = g_sumidouro + corpo();
-        melhor = std::min(melhor, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count());
+        melhor = std::min(
+            melhor, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count());
     }
     return melhor;
 }
@@ -119,13 +152,18 @@ long long converter(Tipo t, const QString& texto)
 {
     switch (t) {
     case Tipo::Texto:
-    case Tipo::Digitos: return texto.size();
-    case Tipo::Inteiro: return texto.toInt();
+    case Tipo::Digitos:
+        return texto.size();
+    case Tipo::Inteiro:
+        return texto.toInt();
     case Tipo::Dec2:
     case Tipo::Dec4:
-    case Tipo::Dec10: return Decimal::parse(texto).value_or(Decimal()).parteInteira();
-    case Tipo::Data: return QDate::fromString(texto, Qt::ISODate).day();
-    case Tipo::DataHora: return QDateTime::fromString(texto.left(19), Qt::ISODate).time().hour();
+    case Tipo::Dec10:
+        return Decimal::parse(texto).value_or(Decimal()).parteInteira();
+    case Tipo::Data:
+        return QDate::fromString(texto, Qt::ISODate).day();
+    case Tipo::DataHora:
+        return QDateTime::fromString(texto.left(19), Qt::ISODate).time().hour();
     }
     return 0;
 }
@@ -135,10 +173,14 @@ QString textoDoValor(Tipo t, const QVariant& v)
     switch (t) {
     case Tipo::Dec2:
     case Tipo::Dec4:
-    case Tipo::Dec10: return v.value<Decimal>().toString(casas(t));
-    case Tipo::Data: return v.toDate().toString(Qt::ISODate);
-    case Tipo::DataHora: return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    default: return v.toString();
+    case Tipo::Dec10:
+        return v.value<Decimal>().toString(casas(t));
+    case Tipo::Data:
+        return v.toDate().toString(Qt::ISODate);
+    case Tipo::DataHora:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    default:
+        return v.toString();
     }
 }
 
@@ -176,7 +218,8 @@ long long lerLeitor(const QString& xml)
     for (int k = 1; !l.rExtrai(2, QStringLiteral("det"), {}, k).isEmpty(); ++k) {
         for (int c = 0; c < 30; ++c) {
             const QVariant v = l.rCampo(tipoGerador(kCampos[c].tipo), nomes[c]);
-            soma += v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().parteInteira() : v.toString().size();
+            soma += v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().parteInteira()
+                                                                   : v.toString().size();
         }
     }
     return soma;
@@ -196,7 +239,8 @@ public:
 QString escreverModelo(const std::vector<Item>& itens)
 {
     Escritor w;
-    w.Document().SetDocElement(w.CreateElement(QStringLiteral("infNFe"), QStringLiteral("http://www.portalfiscal.inf.br/nfe")));
+    w.Document().SetDocElement(
+        w.CreateElement(QStringLiteral("infNFe"), QStringLiteral("http://www.portalfiscal.inf.br/nfe")));
     TDfxXmlNode* raiz = w.Document().DocElement();
     QString nomes[30];
     for (int c = 0; c < 30; ++c)
@@ -205,7 +249,8 @@ QString escreverModelo(const std::vector<Item>& itens)
         TDfxXmlNode* det = raiz->AppendChild(w.CreateElement(QStringLiteral("det")));
         det->SetAttribute(QStringLiteral("nItem"), QString::number(i + 1));
         for (int c = 0; c < 30; ++c)
-            det->AppendChild(w.AddNode(tipoModelo(kCampos[c].tipo), QStringLiteral("I"), nomes[c], 1, 120, 1, itens[i][std::size_t(c)]));
+            det->AppendChild(w.AddNode(
+                tipoModelo(kCampos[c].tipo), QStringLiteral("I"), nomes[c], 1, 120, 1, itens[i][std::size_t(c)]));
     }
     return w.Document().Xml();
 }
@@ -219,7 +264,8 @@ long long lerModelo(const QString& xml)
         int c = 0;
         for (const auto& campo : det->Children()) {
             const QVariant v = ObterConteudoTag(campo.get(), tipoModelo(kCampos[c++].tipo));
-            soma += v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().parteInteira() : v.toString().size();
+            soma += v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().parteInteira()
+                                                                   : v.toString().size();
         }
     }
     return soma;

@@ -11,8 +11,8 @@ struct Evento {
     const char16_t* codigo;
     const char16_t* nome;
 };
-constexpr Evento kEventos[] = { { u"-99999", u"NaoMapeado" }, { u"110110", u"CCe" },
-    { u"110111", u"Cancelamento" }, { u"210200", u"ManifDestConfirmacao" }, { u"210210", u"ManifDestCiencia" },
+constexpr Evento kEventos[] = { { u"-99999", u"NaoMapeado" }, { u"110110", u"CCe" }, { u"110111", u"Cancelamento" },
+    { u"210200", u"ManifDestConfirmacao" }, { u"210210", u"ManifDestCiencia" },
     { u"210220", u"ManifDestDesconhecimento" }, { u"210240", u"ManifDestOperNaoRealizada" },
     { u"110112", u"Encerramento" }, { u"110113", u"EPEC" }, { u"110114", u"InclusaoCondutor" },
     { u"110160", u"MultiModal" }, { u"310620", u"RegistroPassagem" }, { u"510620", u"RegistroPassagemBRId" },
@@ -24,20 +24,18 @@ constexpr Evento kEventos[] = { { u"-99999", u"NaoMapeado" }, { u"110110", u"CCe
     { u"610500", u"RegistroPassagemNFe" }, { u"990910", u"ConfInternalizacao" }, { u"000000", u"CTeAutorizado" },
     { u"610610", u"MDFeAutorizado" }, { u"610110", u"PrestDesacordo" }, { u"110170", u"GTV" },
     { u"310610", u"MDFeAutorizado2" }, { u"110115", u"NaoEmbarque" }, { u"310611", u"MDFeCancelado2" },
-    { u"610614", u"MDFeAutorizadoComCTe" }, { u"610510", u"RegPasNfeProMDFe" },
-    { u"610514", u"RegPasNfeProMDFeCte" }, { u"610554", u"RegPasAutMDFeComCte" },
-    { u"610615", u"CancelamentoMDFeAutComCTe" }, { u"790700", u"AverbacaoExportacao" },
-    { u"240130", u"AutCteComplementar" }, { u"240131", u"CancCteComplementar" },
+    { u"610614", u"MDFeAutorizadoComCTe" }, { u"610510", u"RegPasNfeProMDFe" }, { u"610514", u"RegPasNfeProMDFeCte" },
+    { u"610554", u"RegPasAutMDFeComCte" }, { u"610615", u"CancelamentoMDFeAutComCTe" },
+    { u"790700", u"AverbacaoExportacao" }, { u"240130", u"AutCteComplementar" }, { u"240131", u"CancCteComplementar" },
     { u"240140", u"CTeSubstituicao" }, { u"240150", u"CTeAnulacao" }, { u"240160", u"LiberacaoEPEC" },
     { u"240170", u"LiberacaoPrazoCanc" }, { u"440130", u"AutorizadoRedespacho" },
     { u"440140", u"AutorizadoRedespIntermed" }, { u"440150", u"AutorizadoSubcontratacao" },
     { u"440160", u"AutorizadoServMultimodal" }, { u"110112", u"CancelamentoPorSubstituicao" },
-    { u"110116", u"AlteracaoPoltrona" }, { u"110180", u"" }, { u"110181", u"" }, { u"110115", u"" },
-    { u"240140", u"" }, { u"240150", u"" }, { u"240170", u"" }, { u"110116", u"" },
-    { u"110117", u"ExcessoBagagem" }, { u"310112", u"EncerramentoFisco" }, { u"110130", u"ComprEntregaNFe" },
-    { u"110131", u"CancComprEntregaNFe" }, { u"110150", u"AtorInteressadoNFe" },
-    { u"610130", u"ComprEntregaCTe" }, { u"610131", u"CancComprEntregaCTe" }, { u"110117", u"" },
-    { u"110118", u"" }, { u"610111", u"CancPrestDesacordo" }, { u"110190", u"InsucessoEntregaCTe" },
+    { u"110116", u"AlteracaoPoltrona" }, { u"110180", u"" }, { u"110181", u"" }, { u"110115", u"" }, { u"240140", u"" },
+    { u"240150", u"" }, { u"240170", u"" }, { u"110116", u"" }, { u"110117", u"ExcessoBagagem" },
+    { u"310112", u"EncerramentoFisco" }, { u"110130", u"ComprEntregaNFe" }, { u"110131", u"CancComprEntregaNFe" },
+    { u"110150", u"AtorInteressadoNFe" }, { u"610130", u"ComprEntregaCTe" }, { u"610131", u"CancComprEntregaCTe" },
+    { u"110117", u"" }, { u"110118", u"" }, { u"610111", u"CancPrestDesacordo" }, { u"110190", u"InsucessoEntregaCTe" },
     { u"110191", u"CancInsucessoEntregaCTe" } };
 static_assert(std::size(kEventos) == 74);
 static_assert(static_cast<std::size_t>(TdfxTpEvento::teCancInsucessoEntregaCTe) == 73);

@@ -7,9 +7,9 @@
 namespace pellurix::dfe {
 
 namespace {
-constexpr const char16_t* kNomes[] = { u"schresNFe", u"schresEvento", u"schprocNFe", u"schprocEventoNFe",
-    u"schresCTe", u"schprocCTe", u"schprocCTeOS", u"schprocEventoCTe", u"schresMDFe", u"schprocMDFe",
-    u"schprocEventoMDFe", u"schresBPe", u"schprocBPe", u"schprocEventoBPe", u"schprocGTVe" };
+constexpr const char16_t* kNomes[] = { u"schresNFe", u"schresEvento", u"schprocNFe", u"schprocEventoNFe", u"schresCTe",
+    u"schprocCTe", u"schprocCTeOS", u"schprocEventoCTe", u"schresMDFe", u"schprocMDFe", u"schprocEventoMDFe",
+    u"schresBPe", u"schprocBPe", u"schprocEventoBPe", u"schprocGTVe" };
 static_assert(std::size(kNomes) == static_cast<std::size_t>(TSchemaDFe::schprocGTVe) + 1);
 } // namespace
 

@@ -7,8 +7,21 @@ namespace pellurix::dfe {
 
 // Schemas of the documents handed out by the national distribution service.
 enum class TSchemaDFe : uint8_t {
-    schresNFe, schresEvento, schprocNFe, schprocEventoNFe, schresCTe, schprocCTe, schprocCTeOS, schprocEventoCTe,
-    schresMDFe, schprocMDFe, schprocEventoMDFe, schresBPe, schprocBPe, schprocEventoBPe, schprocGTVe
+    schresNFe,
+    schresEvento,
+    schprocNFe,
+    schprocEventoNFe,
+    schresCTe,
+    schprocCTe,
+    schprocCTeOS,
+    schprocEventoCTe,
+    schresMDFe,
+    schprocMDFe,
+    schprocEventoMDFe,
+    schresBPe,
+    schprocBPe,
+    schprocEventoBPe,
+    schprocGTVe
 };
 
 // The value's name as written in the enumeration ("schprocNFe").

@@ -9,8 +9,7 @@
 namespace pellurix::dfe::tabela {
 
 // Value n gets the n-th code.
-template <typename E, std::size_t N>
-constexpr std::array<ParCodigo<E>, N> emOrdem(const char16_t* const (&codigos)[N])
+template <typename E, std::size_t N> constexpr std::array<ParCodigo<E>, N> emOrdem(const char16_t* const (&codigos)[N])
 {
     std::array<ParCodigo<E>, N> r {};
     for (std::size_t i = 0; i < N; ++i)

@@ -1,5 +1,6 @@
-#include "dfe/core/texto/Auxiliar.h"
 #include "dfe/core/texto/ChaveAcesso.h"
+
+#include "dfe/core/texto/Auxiliar.h"
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/texto/ValidacoesDFe.h"
 #include "platform/Relogio.h"
@@ -21,7 +22,8 @@ TEST(ChaveAcesso, ChavePublicadaIdaEVolta)
     EXPECT_TRUE(ValidarChave(kChavePublicada));
     EXPECT_TRUE(ValidarChave(QStringLiteral("NFe") + kChavePublicada));
     EXPECT_TRUE(ValidarChave(FormatarChaveAcesso(kChavePublicada)));
-    EXPECT_EQ(FormatarChaveAcesso(kChavePublicada), QStringLiteral("3513 1200 0000 6599 9908 5500 1000 0273 5619 6432 4170"));
+    EXPECT_EQ(
+        FormatarChaveAcesso(kChavePublicada), QStringLiteral("3513 1200 0000 6599 9908 5500 1000 0273 5619 6432 4170"));
     EXPECT_EQ(ExtrairUFChaveAcesso(kChavePublicada), 35);
     EXPECT_EQ(ExtrairModeloChaveAcesso(kChavePublicada), QStringLiteral("55"));
     EXPECT_EQ(ExtrairSerieChaveAcesso(kChavePublicada), 1);
@@ -56,10 +58,8 @@ TEST(ChaveAcesso, ChavesInvalidas)
     QString digitoErrado = kChavePublicada;
     digitoErrado[43] = QLatin1Char('1');
     const QString casos[] = {
-        digitoErrado,
-        chave(99, QDate(2024, 3, 1), "00000065999908"), // no such state
-        kChavePublicada.left(43),
-        chave(35, QDate(2024, 3, 1), "00000065999909"), // CNPJ check digit
+        digitoErrado, chave(99, QDate(2024, 3, 1), "00000065999908"), // no such state
+        kChavePublicada.left(43), chave(35, QDate(2024, 3, 1), "00000065999909"), // CNPJ check digit
         chave(35, QDate(2024, 3, 1), ""), // zeros name nobody
     };
     for (const QString& c : casos)
@@ -88,7 +88,8 @@ TEST(ChaveAcesso, EmitentePessoaFisicaPorModeloSerieETipo)
         { 57, 1, 1, false },
     };
     for (const auto& c : casos) {
-        const QString chave = GerarChaveAcesso(35, QDate(2024, 3, 1), cpf, c.serie, 5, c.tipoEmissao, 12345670, c.modelo);
+        const QString chave
+            = GerarChaveAcesso(35, QDate(2024, 3, 1), cpf, c.serie, 5, c.tipoEmissao, 12345670, c.modelo);
         EXPECT_EQ(ExtrairCNPJCPFChaveAcesso(chave), c.ehCPF ? cpf : QStringLiteral("000") + cpf)
             << c.modelo << "/" << c.serie;
         EXPECT_EQ(ValidarChave(chave), c.ehCPF) << c.modelo << "/" << c.serie;
@@ -108,20 +109,24 @@ TEST(ChaveAcesso, DigitoVerificador)
     EXPECT_EQ(digito, 0);
     EXPECT_FALSE(CalcularDigitoChave(QString(42, QLatin1Char('0')), digito));
     EXPECT_FALSE(CalcularDigitoChave(QString(42, QLatin1Char('0')) + QLatin1Char('x'), digito));
-    EXPECT_TRUE(dfxAuxiliar::CalcularDigitoChave(QStringLiteral("0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 000"), digito));
+    EXPECT_TRUE(dfxAuxiliar::CalcularDigitoChave(
+        QStringLiteral("0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 000"), digito));
     EXPECT_FALSE(dfxAuxiliar::CalcularDigitoChave(QString(42, QLatin1Char('0')), digito));
 }
 
 TEST(ChaveAcesso, CodigoNumericoSorteado)
 {
     for (const int pedido : { 0, -1 }) {
-        const QString chave = GerarChaveAcesso(35, QDate(2024, 3, 1), QStringLiteral("00000065999908"), 1, 5, 1, pedido, 55);
+        const QString chave
+            = GerarChaveAcesso(35, QDate(2024, 3, 1), QStringLiteral("00000065999908"), 1, 5, 1, pedido, 55);
         const int codigo = chave.mid(35, 8).toInt();
         EXPECT_TRUE(ValidarCodigoDFe(codigo, 5));
         EXPECT_TRUE(ValidarChave(chave));
     }
-    EXPECT_EQ(GerarChaveAcesso(35, QDate(2024, 3, 1), QString(), 1, 5, 1, -5, 55).mid(35, 8), QStringLiteral("00000000"));
-    EXPECT_EQ(GerarChaveAcesso(35, QDate(2024, 3, 1), QString(), 1, 5, 1, 1234567, 55, 9).mid(35, 8), QStringLiteral("91234567"));
+    EXPECT_EQ(
+        GerarChaveAcesso(35, QDate(2024, 3, 1), QString(), 1, 5, 1, -5, 55).mid(35, 8), QStringLiteral("00000000"));
+    EXPECT_EQ(GerarChaveAcesso(35, QDate(2024, 3, 1), QString(), 1, 5, 1, 1234567, 55, 9).mid(35, 8),
+        QStringLiteral("91234567"));
     for (int i = 0; i < 200; ++i) {
         const int codigo = GerarCodigoDFe(12345678);
         EXPECT_TRUE(codigo >= 0 && codigo < 99999999 && ValidarCodigoDFe(codigo, 12345678));
@@ -129,10 +134,9 @@ TEST(ChaveAcesso, CodigoNumericoSorteado)
     const struct {
         int codigo, numero, digitos;
         bool valido;
-    } casos[] = { { 0, 1, 8, false }, { 11111111, 1, 8, false }, { 99999999, 1, 8, false },
-        { 12345678, 1, 8, false }, { 90123456, 1, 8, false }, { 1234567, 1, 8, false }, { 1234567, 1, 7, false },
-        { 123456, 1, 7, false }, { 7777777, 1, 7, false }, { 555, 555, 8, false }, { 12345679, 1, 8, true },
-        { 1111111, 1, 8, true } };
+    } casos[] = { { 0, 1, 8, false }, { 11111111, 1, 8, false }, { 99999999, 1, 8, false }, { 12345678, 1, 8, false },
+        { 90123456, 1, 8, false }, { 1234567, 1, 8, false }, { 1234567, 1, 7, false }, { 123456, 1, 7, false },
+        { 7777777, 1, 7, false }, { 555, 555, 8, false }, { 12345679, 1, 8, true }, { 1111111, 1, 8, true } };
     for (const auto& c : casos)
         EXPECT_EQ(ValidarCodigoDFe(c.codigo, c.numero, c.digitos), c.valido) << c.codigo << "/" << c.digitos;
 }

@@ -14,8 +14,10 @@ TEST(MunicipiosIBGE, BuscaPorCodigoENome)
     QFile f(pasta.filePath(QStringLiteral("DfxIBGE.txt")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("codigo_ibge,nome,latitude,longitude,capital,codigo_uf\n"
-            "5300108,Bras\xc3\xad" "lia,-15.7795,-47.9297,1,53\n"
-            "3108602,Bras\xc3\xad" "lia de Minas,-16.2104,-44.4299,0,31\n");
+            "5300108,Bras\xc3\xad"
+            "lia,-15.7795,-47.9297,1,53\n"
+            "3108602,Bras\xc3\xad"
+            "lia de Minas,-16.2104,-44.4299,0,31\n");
     f.close();
 
     QString uf, nome;
@@ -24,7 +26,8 @@ TEST(MunicipiosIBGE, BuscaPorCodigoENome)
     EXPECT_EQ(nome, QStringLiteral("Brasília"));
     ObterNomeMunicipioIBGE(9900108, pasta.path(), true, uf, nome); // no such state: not looked up
     EXPECT_EQ(nome, QString());
-    EXPECT_EQ(ObterCodigoMunicipioIBGE(QStringLiteral("BRASILIA DE MINAS"), QStringLiteral("mg"), pasta.path()), 3108602);
+    EXPECT_EQ(
+        ObterCodigoMunicipioIBGE(QStringLiteral("BRASILIA DE MINAS"), QStringLiteral("mg"), pasta.path()), 3108602);
     EXPECT_EQ(ObterCodigoMunicipioIBGE(QStringLiteral("Brasília"), QStringLiteral("SP"), pasta.path()), 0);
 
     QTemporaryDir vazia;

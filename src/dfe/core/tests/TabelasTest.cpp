@@ -35,15 +35,15 @@ void confereTabela(const char* nome, QString (*paraTexto)(E), E (*deTexto)(bool&
 TEST(Tabelas, CadaCodigoIdaEVolta)
 {
     confereTabela<TdfxIndPag>("indPag", IndpagToStr, StrToIndpag, { "0", "1", "2", "" }, TdfxIndPag::ipVista);
-    confereTabela<TdfxTipoImpressao>("tpImp", TpImpToStr, StrToTpImp, { "0", "1", "2", "3", "4", "5" },
-        TdfxTipoImpressao::tiSemGeracao);
-    confereTabela<TdfxTipoEmissao>("tpEmis", TpEmisToStr, StrToTpEmis,
-        { "1", "2", "3", "4", "5", "6", "7", "8", "9" }, TdfxTipoEmissao::teNormal);
+    confereTabela<TdfxTipoImpressao>(
+        "tpImp", TpImpToStr, StrToTpImp, { "0", "1", "2", "3", "4", "5" }, TdfxTipoImpressao::tiSemGeracao);
+    confereTabela<TdfxTipoEmissao>(
+        "tpEmis", TpEmisToStr, StrToTpEmis, { "1", "2", "3", "4", "5", "6", "7", "8", "9" }, TdfxTipoEmissao::teNormal);
     confereTabela<TdfxTipoAmbiente>("tpAmb", TpAmbToStr, StrToTpAmb, { "1", "2" }, TdfxTipoAmbiente::taProducao);
-    confereTabela<TdfxProcEmi>("procEmi", procEmiToStr, StrToprocEmi, { "0", "1", "2", "3" },
-        TdfxProcEmi::peAplicativoContribuinte);
-    confereTabela<TdfxOrig>("orig", OrigToStr, StrToOrig,
-        { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "" }, TdfxOrig::orig0);
+    confereTabela<TdfxProcEmi>(
+        "procEmi", procEmiToStr, StrToprocEmi, { "0", "1", "2", "3" }, TdfxProcEmi::peAplicativoContribuinte);
+    confereTabela<TdfxOrig>(
+        "orig", OrigToStr, StrToOrig, { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "" }, TdfxOrig::orig0);
     confereTabela<TdfxCSOSN>("CSOSN", CSOSNIcmsToStr, StrToCSOSNIcms,
         { "", "101", "102", "103", "201", "202", "203", "300", "400", "500", "900" }, TdfxCSOSN::csosnVazio);
     confereTabela<TdfxModBC>("modBC", ModBCToStr, StrToModBC, { "0", "1", "2", "3", "" }, TdfxModBC::modBC0);
@@ -54,21 +54,21 @@ TEST(Tabelas, CadaCodigoIdaEVolta)
         { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 255 });
     confereTabela<TdfxCSTIPI>("CST IPI", CSTIPIToStr, StrToCSTIPI,
         { "00", "49", "50", "99", "01", "02", "03", "04", "05", "51", "52", "53", "54", "55" }, TdfxCSTIPI::ipi00);
-    const std::initializer_list<const char*> cstPisCofins = { "01", "02", "03", "04", "05", "06", "07", "08",
-        "09", "49", "50", "51", "52", "53", "54", "55", "56", "60", "61", "62", "63", "64", "65", "66", "67", "70",
-        "71", "72", "73", "74", "75", "98", "99" };
+    const std::initializer_list<const char*> cstPisCofins
+        = { "01", "02", "03", "04", "05", "06", "07", "08", "09", "49", "50", "51", "52", "53", "54", "55", "56", "60",
+              "61", "62", "63", "64", "65", "66", "67", "70", "71", "72", "73", "74", "75", "98", "99" };
     confereTabela<TdfxCSTPIS>("CST PIS", CSTPISToStr, StrToCSTPIS, cstPisCofins, TdfxCSTPIS::pis01);
     confereTabela<TdfxCSTCOFINS>("CST COFINS", CSTCOFINSToStr, StrToCSTCOFINS, cstPisCofins, TdfxCSTCOFINS::cof01);
-    confereTabela<TdfxIndProc>("indProc", IndProcToStr, StrToIndProc, { "0", "1", "2", "3", "4", "9" },
-        TdfxIndProc::ipSEFAZ);
-    confereTabela<TdfxModRefECF>("mod ECF", ECFModRefToStr, StrToECFModRef, { "", "2B", "2C", "2D" },
-        TdfxModRefECF::ecfVazio);
-    confereTabela<TdfxCSitTrib>("cSitTrib", ISSQNcSitTribToStr, StrToISSQNcSitTrib, { "", "N", "R", "S", "I" },
-        TdfxCSitTrib::istVazio);
-    confereTabela<TdfxIdDest>("idDest", DestinoOperacaoToStr, StrToDestinoOperacao, { "1", "2", "3" },
-        TdfxIdDest::doInterna);
-    confereTabela<TdfxIndFinal>("indFinal", ConsumidorFinalToStr, StrToConsumidorFinal, { "0", "1" },
-        TdfxIndFinal::cfNao);
+    confereTabela<TdfxIndProc>(
+        "indProc", IndProcToStr, StrToIndProc, { "0", "1", "2", "3", "4", "9" }, TdfxIndProc::ipSEFAZ);
+    confereTabela<TdfxModRefECF>(
+        "mod ECF", ECFModRefToStr, StrToECFModRef, { "", "2B", "2C", "2D" }, TdfxModRefECF::ecfVazio);
+    confereTabela<TdfxCSitTrib>(
+        "cSitTrib", ISSQNcSitTribToStr, StrToISSQNcSitTrib, { "", "N", "R", "S", "I" }, TdfxCSitTrib::istVazio);
+    confereTabela<TdfxIdDest>(
+        "idDest", DestinoOperacaoToStr, StrToDestinoOperacao, { "1", "2", "3" }, TdfxIdDest::doInterna);
+    confereTabela<TdfxIndFinal>(
+        "indFinal", ConsumidorFinalToStr, StrToConsumidorFinal, { "0", "1" }, TdfxIndFinal::cfNao);
     confereTabela<TdfxIndPres>("indPres", PresencaCompradorToStr, StrToPresencaComprador,
         { "0", "1", "2", "3", "4", "5", "9" }, TdfxIndPres::pcNao);
     confereTabela<TdfxTPag>("tPag", FormaPagamentoToStr, StrToFormaPagamento,
@@ -79,30 +79,30 @@ TEST(Tabelas, CadaCodigoIdaEVolta)
             "19", "20", "21", "22", "23", "24", "25", "26", "27", "99", "" },
         TdfxTBand::bcVisa,
         { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 255 });
-    confereTabela<TdfxIndIEDest>("indIEDest", indIEDestToStr, StrToindIEDest, { "1", "2", "9" },
-        TdfxIndIEDest::inContribuinte);
+    confereTabela<TdfxIndIEDest>(
+        "indIEDest", indIEDestToStr, StrToindIEDest, { "1", "2", "9" }, TdfxIndIEDest::inContribuinte);
     confereTabela<TdfxTpViaTransp>("tpViaTransp", TipoViaTranspToStr, StrToTipoViaTransp,
         { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13" }, TdfxTpViaTransp::tvMaritima);
-    confereTabela<TdfxTpIntermedio>("tpIntermedio", TipoIntermedioToStr, StrToTipoIntermedio, { "1", "2", "3" },
-        TdfxTpIntermedio::tiContaPropria);
-    confereTabela<TdfxIndISS>("indISS", indISSToStr, StrToindISS, { "1", "2", "3", "4", "5", "6", "7" },
-        TdfxIndISS::iiExigivel);
-    confereTabela<TdfxIndIncentivo>("indIncentivo", indIncentivoToStr, StrToindIncentivo, { "1", "2" },
-        TdfxIndIncentivo::iiSim);
-    confereTabela<TdfxTpAutor>("tpAutor", TipoAutorToStr, StrToTipoAutor, { "1", "2", "3", "5", "6", "9" },
-        TdfxTpAutor::taEmpresaEmitente);
+    confereTabela<TdfxTpIntermedio>(
+        "tpIntermedio", TipoIntermedioToStr, StrToTipoIntermedio, { "1", "2", "3" }, TdfxTpIntermedio::tiContaPropria);
+    confereTabela<TdfxIndISS>(
+        "indISS", indISSToStr, StrToindISS, { "1", "2", "3", "4", "5", "6", "7" }, TdfxIndISS::iiExigivel);
+    confereTabela<TdfxIndIncentivo>(
+        "indIncentivo", indIncentivoToStr, StrToindIncentivo, { "1", "2" }, TdfxIndIncentivo::iiSim);
+    confereTabela<TdfxTpAutor>(
+        "tpAutor", TipoAutorToStr, StrToTipoAutor, { "1", "2", "3", "5", "6", "9" }, TdfxTpAutor::taEmpresaEmitente);
     confereTabela<TdfxIndOp>("indOp", IndOperacaoToStr, StrToIndOperacao, { "1", "2", "3" }, TdfxIndOp::ioConsultaCSC);
-    confereTabela<TdfxTpIntegra>("tpIntegra", tpIntegraToStr, StrTotpIntegra, { "", "1", "2" },
-        TdfxTpIntegra::tiNaoInformado);
+    confereTabela<TdfxTpIntegra>(
+        "tpIntegra", tpIntegraToStr, StrTotpIntegra, { "", "1", "2" }, TdfxTpIntegra::tiNaoInformado);
     confereTabela<TdfxTpNF>("tpNF", tpNFToStr, StrToTpNF, { "0", "1" }, TdfxTpNF::tnEntrada);
-    confereTabela<TdfxIndSomaPISST>("indSomaPISST", indSomaPISSTToStr, StrToindSomaPISST, { "", "0", "1" },
-        TdfxIndSomaPISST::ispNenhum);
-    confereTabela<TdfxIndSomaCOFINSST>("indSomaCOFINSST", indSomaCOFINSSTToStr, StrToindSomaCOFINSST,
-        { "", "0", "1" }, TdfxIndSomaCOFINSST::iscNenhum);
+    confereTabela<TdfxIndSomaPISST>(
+        "indSomaPISST", indSomaPISSTToStr, StrToindSomaPISST, { "", "0", "1" }, TdfxIndSomaPISST::ispNenhum);
+    confereTabela<TdfxIndSomaCOFINSST>("indSomaCOFINSST", indSomaCOFINSSTToStr, StrToindSomaCOFINSST, { "", "0", "1" },
+        TdfxIndSomaCOFINSST::iscNenhum);
     // Tables whose first element is not value 0: a failed read gives that first element.
     confereTabela<TdfxIndTot>("indTot", indTotToStr, StrToindTot, { "1", "0" }, TdfxIndTot::itNaoSomaTotalNFe);
-    confereTabela<TdfxCRegTrib>("cRegTrib", RegTribISSQNToStr, StrToRegTribISSQN,
-        { "1", "2", "3", "4", "5", "6", "0" }, TdfxCRegTrib::rtNenhum);
+    confereTabela<TdfxCRegTrib>("cRegTrib", RegTribISSQNToStr, StrToRegTribISSQN, { "1", "2", "3", "4", "5", "6", "0" },
+        TdfxCRegTrib::rtNenhum);
     confereTabela<TdfxCRT>("CRT", CRTToStr, StrToCRT, { "1", "2", "3" }, TdfxCRT::crtRegimeNormal);
 
     bool ok = false;
@@ -132,11 +132,10 @@ TEST(Tabelas, CSTdoICMSEscreveVariantesPeloCodigoSimples)
     } casos[] = { { C::cst00, "00", "00" }, { C::cst10, "10", "10" }, { C::cst20, "20", "20" },
         { C::cst30, "30", "30" }, { C::cst40, "40", "40" }, { C::cst41, "41", "41" }, { C::cst45, "45", "45" },
         { C::cst50, "50", "50" }, { C::cst51, "51", "51" }, { C::cst60, "60", "60" }, { C::cst70, "70", "70" },
-        { C::cst80, "80", "80" }, { C::cst81, "81", "81" }, { C::cst90, "90", "90" },
-        { C::cstPart10, "10", "10part" }, { C::cstPart90, "90", "90part" }, { C::cstRep41, "41", "41rep" },
-        { C::cstVazio, "", "" }, { C::cstICMSOutraUF, "90", "91" }, { C::cstICMSSN, "SN", "SN" },
-        { C::cstRep60, "60", "60rep" }, { C::cst02, "02", "02" }, { C::cst15, "15", "15" },
-        { C::cst53, "53", "53" }, { C::cst61, "61", "61" } };
+        { C::cst80, "80", "80" }, { C::cst81, "81", "81" }, { C::cst90, "90", "90" }, { C::cstPart10, "10", "10part" },
+        { C::cstPart90, "90", "90part" }, { C::cstRep41, "41", "41rep" }, { C::cstVazio, "", "" },
+        { C::cstICMSOutraUF, "90", "91" }, { C::cstICMSSN, "SN", "SN" }, { C::cstRep60, "60", "60rep" },
+        { C::cst02, "02", "02" }, { C::cst15, "15", "15" }, { C::cst53, "53", "53" }, { C::cst61, "61", "61" } };
     for (const auto& c : casos) {
         EXPECT_EQ(CSTICMSToStr(c.valor), QString::fromLatin1(c.escrito)) << c.lido;
         bool ok = false;
@@ -192,7 +191,8 @@ TEST(Tabelas, TextosDescritivos)
     EXPECT_EQ(FormaPagamentoToDescricao(TdfxTPag::fpOutro, QStringLiteral("Permuta")), QStringLiteral("Permuta"));
     EXPECT_EQ(FormaPagamentoToDescricao(TdfxTPag::fpOutro), QStringLiteral("Outro"));
     EXPECT_EQ(FormaPagamentoToDescricao(TdfxTPag::fpDinheiro, QStringLiteral("Permuta")), QStringLiteral("Dinheiro"));
-    EXPECT_EQ(FormaPagamentoToDescricao(TdfxTPag::fpPagamentoInstantaneo), QStringLiteral("Pagamento Instantâneo (PIX)"));
+    EXPECT_EQ(
+        FormaPagamentoToDescricao(TdfxTPag::fpPagamentoInstantaneo), QStringLiteral("Pagamento Instantâneo (PIX)"));
     EXPECT_EQ(BandeiraCartaoToDescStr(TdfxTBand::bcTicket), QStringLiteral("Ticket"));
     EXPECT_EQ(BandeiraCartaoToDescStr(TdfxTBand::bcOutros), QStringLiteral("Outros"));
     EXPECT_EQ(BandeiraCartaoToDescStr(TdfxTBand::bcNenhuma), QString());
@@ -200,10 +200,10 @@ TEST(Tabelas, TextosDescritivos)
 
 TEST(Tabelas, Estados)
 {
-    const char* siglas[] = { "AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
-        "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO" };
-    const int codigos[] = { 12, 27, 16, 13, 29, 23, 53, 32, 52, 21, 51, 50, 31, 15, 25, 41, 26, 22, 33, 24, 43, 11,
-        14, 42, 35, 28, 17 };
+    const char* siglas[] = { "AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA", "PB",
+        "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO" };
+    const int codigos[] = { 12, 27, 16, 13, 29, 23, 53, 32, 52, 21, 51, 50, 31, 15, 25, 41, 26, 22, 33, 24, 43, 11, 14,
+        42, 35, 28, 17 };
     for (int i = 0; i < 27; ++i) {
         EXPECT_EQ(UFtoCUF(QString::fromLatin1(siglas[i])), codigos[i]);
         EXPECT_EQ(CUFtoUF(codigos[i]), QString::fromLatin1(siglas[i]));
@@ -243,8 +243,8 @@ TEST(Tabelas, RegistroDeConversoresDeEventos)
     EXPECT_EQ(StrToTpEventoDFe(ok, QStringLiteral("110110"), QStringLiteral("TESTEDFE")), TdfxTpEvento::teCCe);
     EXPECT_TRUE(ok);
     ok = false;
-    EXPECT_EQ(StrToTpEventoDFe(ok, QStringLiteral("110110"), QStringLiteral("Desconhecido")),
-        TdfxTpEvento::teNaoMapeado);
+    EXPECT_EQ(
+        StrToTpEventoDFe(ok, QStringLiteral("110110"), QStringLiteral("Desconhecido")), TdfxTpEvento::teNaoMapeado);
     EXPECT_FALSE(ok);
 }
 

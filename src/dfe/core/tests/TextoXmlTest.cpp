@@ -1,5 +1,6 @@
-#include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/texto/TextoXML.h"
+
+#include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/texto/XmlDFe.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,8 @@ TEST(TextoXml, ModeloDeAssinatura)
                        "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\" />"
                        "<DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
                        "<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>"));
-    const QString sha256 = MontarElementoSignature(QString(), false, QStringLiteral(" Id=\"A\""), QStringLiteral(" Id=\"V\""), TSSLDgst::dgstSHA256);
+    const QString sha256 = MontarElementoSignature(
+        QString(), false, QStringLiteral(" Id=\"A\""), QStringLiteral(" Id=\"V\""), TSSLDgst::dgstSHA256);
     EXPECT_TRUE(sha256.contains(QStringLiteral("<Reference URI=\"\">")));
     EXPECT_TRUE(sha256.contains(QStringLiteral("xmldsig-more#rsa-sha256")));
     EXPECT_TRUE(sha256.contains(QStringLiteral("xmlenc#sha256")));
@@ -71,7 +73,8 @@ TEST(TextoXml, ModeloDeAssinatura)
 
 TEST(TextoXml, EncontrarURI)
 {
-    const QString xml = QStringLiteral("<NFe><infNFe versao=\"4.00\" Id=\"NFe35\"><ide/></infNFe><evento Id=\"ID2\"/></NFe>");
+    const QString xml
+        = QStringLiteral("<NFe><infNFe versao=\"4.00\" Id=\"NFe35\"><ide/></infNFe><evento Id=\"ID2\"/></NFe>");
     EXPECT_EQ(EncontrarURI(xml), QStringLiteral("NFe35"));
     EXPECT_EQ(EncontrarURI(xml, QStringLiteral("evento")), QStringLiteral("ID2"));
     EXPECT_EQ(EncontrarURI(xml, QString(), QStringLiteral("versao")), QStringLiteral("4.00"));
@@ -92,7 +95,8 @@ TEST(TextoXml, ExtrairGrupo)
     EXPECT_EQ(ExtrairGrupoXML(decl + QStringLiteral("<r><NFe xmlns=\"") + ns + QStringLiteral("\"><a>1</a></NFe></r>"),
                   QStringLiteral("NFe"), ns),
         decl + QStringLiteral("<NFe xmlns=\"") + ns + QStringLiteral("\"><a>1</a></NFe>"));
-    EXPECT_EQ(ExtrairGrupoXML(QStringLiteral("<r><ns2:nfe versao=\"4\"><a>1</a></ns2:nfe></r>"), QStringLiteral("NFe"), ns),
+    EXPECT_EQ(
+        ExtrairGrupoXML(QStringLiteral("<r><ns2:nfe versao=\"4\"><a>1</a></ns2:nfe></r>"), QStringLiteral("NFe"), ns),
         QStringLiteral("<NFe xmlns=\"") + ns + QStringLiteral("\"><a>1</a></NFe>"));
     EXPECT_EQ(ExtrairGrupoXML(QStringLiteral("<r/>"), QStringLiteral("NFe"), ns), QString());
 }

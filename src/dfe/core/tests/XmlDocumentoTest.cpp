@@ -13,9 +13,10 @@ namespace {
 TEST(XmlDocumento, PrefixosENomes)
 {
     TDfxXmlDocument doc;
-    doc.LoadFromXml(QStringLiteral("<ns2:retConsStatServ xmlns:ns2=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
-                                   "<ns2:cStat>107</ns2:cStat><ns2:xMotivo>Serviço em Operação</ns2:xMotivo>"
-                                   "<ns2:obs>a</ns2:obs><ns2:obs>b</ns2:obs></ns2:retConsStatServ>"));
+    doc.LoadFromXml(
+        QStringLiteral("<ns2:retConsStatServ xmlns:ns2=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+                       "<ns2:cStat>107</ns2:cStat><ns2:xMotivo>Serviço em Operação</ns2:xMotivo>"
+                       "<ns2:obs>a</ns2:obs><ns2:obs>b</ns2:obs></ns2:retConsStatServ>"));
     const TDfxXmlNode* raiz = doc.DocElement();
     ASSERT_NE(raiz, nullptr);
     EXPECT_EQ(raiz->Name(), QStringLiteral("retConsStatServ"));
@@ -24,7 +25,8 @@ TEST(XmlDocumento, PrefixosENomes)
     EXPECT_EQ(raiz->Children().FindAllNodes(QStringLiteral("obs")).size(), 2u);
     EXPECT_EQ(raiz->Namespaces().Count(), 1);
     EXPECT_EQ(raiz->Namespaces().Items(0)->Prefix(), QStringLiteral("ns2"));
-    EXPECT_EQ(ObterConteudoAtributo(raiz->Attributes().FindAttribute(QStringLiteral("versao"))), QStringLiteral("4.00"));
+    EXPECT_EQ(
+        ObterConteudoAtributo(raiz->Attributes().FindAttribute(QStringLiteral("versao"))), QStringLiteral("4.00"));
     EXPECT_EQ(raiz->Attributes().FindAttribute(QStringLiteral("Versao")), nullptr);
 
     TDfxXmlNode* assinatura = doc.DocElement()->AddChild(QStringLiteral("ds:Signature"));
@@ -65,12 +67,14 @@ TEST(XmlDocumento, SerializacaoENamespaces)
 {
     TDfxXmlDocument assinatura(QStringLiteral("Signature"), QStringLiteral("http://www.w3.org/2000/09/xmldsig#"));
     assinatura.DocElement()->AddChild(QStringLiteral("SignedInfo"));
-    EXPECT_EQ(assinatura.Xml(), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                               "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">\n"
-                                               "  <SignedInfo/>\n</Signature>\n"));
+    EXPECT_EQ(assinatura.Xml(),
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">\n"
+                       "  <SignedInfo/>\n</Signature>\n"));
     assinatura.SaveOptions = xsoNoDecl | xsoNoEmptyTags;
-    EXPECT_EQ(assinatura.Xml(), QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"
-                                               "<SignedInfo></SignedInfo></Signature>\n"));
+    EXPECT_EQ(assinatura.Xml(),
+        QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"
+                       "<SignedInfo></SignedInfo></Signature>\n"));
     EXPECT_THROW(assinatura.DocElement()->SetNamespace(QStringLiteral("  ")), EDfxXmlException);
 
     TDfxXmlDocument doc;
@@ -168,17 +172,21 @@ TEST(XmlWriter, Campos)
 {
     using K = TDfxTipoCampo;
     EscritorTeste w;
-    EXPECT_EQ(w.AddNode(K::txTexto, QStringLiteral("1"), QStringLiteral("a"), 1, 5, -1, QStringLiteral("muito longo")), nullptr);
+    EXPECT_EQ(w.AddNode(K::txTexto, QStringLiteral("1"), QStringLiteral("a"), 1, 5, -1, QStringLiteral("muito longo")),
+        nullptr);
     EXPECT_TRUE(w.ListaDeAlertas.isEmpty());
-    EXPECT_EQ(w.AddNode(K::txDec2, QStringLiteral("2"), QStringLiteral("v"), 1, 15, 1, 0)->OuterXml(), QStringLiteral("<v>0.00</v>"));
+    EXPECT_EQ(w.AddNode(K::txDec2, QStringLiteral("2"), QStringLiteral("v"), 1, 15, 1, 0)->OuterXml(),
+        QStringLiteral("<v>0.00</v>"));
     EXPECT_EQ(w.AddNode(K::txDec2, QStringLiteral("2"), QStringLiteral("v"), 1, 15, 0, 0), nullptr);
     EXPECT_EQ(w.AddNodeCNPJCPF(QStringLiteral("3"), QStringLiteral("4"), QString(), false), nullptr);
     EXPECT_TRUE(w.ListaDeAlertas.isEmpty());
-    EXPECT_EQ(w.AddNodeCNPJCPF(QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("1234567890123"), true, false)->OuterXml(),
+    EXPECT_EQ(w.AddNodeCNPJCPF(QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("1234567890123"), true, false)
+                  ->OuterXml(),
         QStringLiteral("<CNPJ>1234567890123</CNPJ>"));
     ASSERT_EQ(w.ListaDeAlertas.size(), 2);
     EXPECT_EQ(w.ListaDeAlertas[1], QStringLiteral("TAG:%TAGNIVEL% ID:3-4/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido."));
-    EXPECT_EQ(w.AddNode(K::txTexto, QStringLiteral("5"), QStringLiteral("a"), 2, 60, 1, QStringLiteral("x"))->OuterXml(),
+    EXPECT_EQ(
+        w.AddNode(K::txTexto, QStringLiteral("5"), QStringLiteral("a"), 2, 60, 1, QStringLiteral("x"))->OuterXml(),
         QStringLiteral("<a>x</a>")); // one character passes the minimum here
     EXPECT_EQ(w.ListaDeAlertas.size(), 2);
 
@@ -194,19 +202,24 @@ TEST(XmlWriter, DocumentoIdaEVolta)
     EscritorTeste w;
     w.Prefixo = QStringLiteral("nfse");
     w.Opcoes().RetirarAcentos = false;
-    w.Document().SetDocElement(w.CreateElement(QStringLiteral("Rps"), QStringLiteral("http://www.abrasf.org.br/nfse.xsd"), QStringLiteral("nfse")));
+    w.Document().SetDocElement(w.CreateElement(
+        QStringLiteral("Rps"), QStringLiteral("http://www.abrasf.org.br/nfse.xsd"), QStringLiteral("nfse")));
     TDfxXmlNode* rps = w.Document().DocElement();
     const QDateTime momento(QDate(2024, 3, 15), QTime(8, 5, 9));
-    rps->AppendChild(w.AddNode(K::txTexto, {}, QStringLiteral("Discriminacao"), 1, 2000, 1, QStringLiteral("Manutenção  &  reparo\nde bomba")));
+    rps->AppendChild(w.AddNode(K::txTexto, {}, QStringLiteral("Discriminacao"), 1, 2000, 1,
+        QStringLiteral("Manutenção  &  reparo\nde bomba")));
     rps->AppendChild(w.AddNode(K::txInteiro, {}, QStringLiteral("Numero"), 5, 15, 1, 42));
-    rps->AppendChild(w.AddNode(K::txDec2, {}, QStringLiteral("ValorServicos"), 1, 15, 1, QVariant::fromValue(Decimal::fromString(u"1500.5"))));
-    rps->AppendChild(w.AddNode(K::txDec4, {}, QStringLiteral("Aliquota"), 1, 15, 1, QVariant::fromValue(Decimal::fromString(u"0.025"))));
+    rps->AppendChild(w.AddNode(
+        K::txDec2, {}, QStringLiteral("ValorServicos"), 1, 15, 1, QVariant::fromValue(Decimal::fromString(u"1500.5"))));
+    rps->AppendChild(w.AddNode(
+        K::txDec4, {}, QStringLiteral("Aliquota"), 1, 15, 1, QVariant::fromValue(Decimal::fromString(u"0.025"))));
     rps->AppendChild(w.AddNode(K::txDataHora, {}, QStringLiteral("DataEmissao"), 19, 19, 1, momento));
     rps->AppendChild(w.AddNode(K::txDataCompacta, {}, QStringLiteral("Competencia"), 8, 8, 1, momento.date()));
     rps->AppendChild(w.AddNode(K::txLogico, {}, QStringLiteral("Optante"), 4, 5, 1, false));
     rps->AppendChild(w.AddNode(K::txTexto, {}, QStringLiteral("Vazio"), 0, 5, 1, QString()));
     rps->AppendChild(w.AddNode(K::txTexto, {}, QStringLiteral("Opcional"), 0, 5, 0, QString()));
-    rps->AppendChild(w.AddNode(K::txTexto, {}, QStringLiteral("Codigo"), 1, 5, 1, QStringLiteral("7"), {}, true, QStringLiteral("tipo = 2")));
+    rps->AppendChild(w.AddNode(
+        K::txTexto, {}, QStringLiteral("Codigo"), 1, 5, 1, QStringLiteral("7"), {}, true, QStringLiteral("tipo = 2")));
     TDfxXmlNode* tomador = rps->AppendChild(w.CreateElement(QStringLiteral("Tomador")));
     tomador->AppendChild(w.AddNodeCNPJCPF(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("529.982.247-25")));
     EXPECT_TRUE(w.ListaDeAlertas.isEmpty()) << w.ListaDeAlertas.join(u'\n').toStdString();

@@ -25,7 +25,8 @@ QString pastaEsquemas()
         return env;
     QDir dir(QCoreApplication::applicationDirPath());
     do {
-        for (const QString& candidato : { QStringLiteral("shared/schemas/nfe"), QStringLiteral("../shared/schemas/nfe") })
+        for (const QString& candidato :
+            { QStringLiteral("shared/schemas/nfe"), QStringLiteral("../shared/schemas/nfe") })
             if (dir.exists(candidato))
                 return QDir::cleanPath(dir.filePath(candidato));
     } while (dir.cdUp());
@@ -42,9 +43,9 @@ QString validar(const QString& xml, const QString& esquema)
     arquivo.write(xml.toUtf8());
     arquivo.close();
     QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"), { QStringLiteral("--noout"), QStringLiteral("--nonet"),
-                                                 QStringLiteral("--schema"), QDir(pastaEsquemas()).filePath(esquema),
-                                                 arquivo.fileName() });
+    xmllint.start(QStringLiteral("xmllint"),
+        { QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+            QDir(pastaEsquemas()).filePath(esquema), arquivo.fileName() });
     if (!xmllint.waitForFinished(60000))
         return QStringLiteral("xmllint não terminou: ") + xmllint.errorString();
     const QString saida = QString::fromUtf8(xmllint.readAllStandardError());
@@ -98,10 +99,10 @@ TEST_F(XmlEsquema, MensagensDosServicos)
     distribuicao.wGrupo(QStringLiteral("/distNSU"));
     distribuicao.wGrupo(QStringLiteral("/distDFeInt"));
 
-    const std::pair<const TGerador*, const char*> casos[] = { { &status, "PL_009_V4/consStatServ_v4.00.xsd" },
-        { &status, "PL_010/consStatServ_v4.00.xsd" }, { &situacao, "PL_009_V4/consSitNFe_v4.00.xsd" },
-        { &situacao, "PL_010/consSitNFe_v4.00.xsd" }, { &cadastro, "PL_009_V4/consCad_v2.00.xsd" },
-        { &distribuicao, "PL_009_V4/distDFeInt_v1.01.xsd" } };
+    const std::pair<const TGerador*, const char*> casos[]
+        = { { &status, "PL_009_V4/consStatServ_v4.00.xsd" }, { &status, "PL_010/consStatServ_v4.00.xsd" },
+              { &situacao, "PL_009_V4/consSitNFe_v4.00.xsd" }, { &situacao, "PL_010/consSitNFe_v4.00.xsd" },
+              { &cadastro, "PL_009_V4/consCad_v2.00.xsd" }, { &distribuicao, "PL_009_V4/distDFeInt_v1.01.xsd" } };
     for (const auto& [g, esquema] : casos) {
         EXPECT_TRUE(g->ListaDeAlertas.isEmpty()) << g->ListaDeAlertas.join(u'\n').toStdString();
         EXPECT_EQ(validar(g->ArquivoFormatoXML, QString::fromLatin1(esquema)), QString())
@@ -127,11 +128,13 @@ QString notaFiscal(TGerador& g, bool identar)
     g.wGrupo(QStringLiteral("ide"));
     g.wCampo(T::tcInteiro, QStringLiteral("B02"), QStringLiteral("cUF"), 2, 2, 1, 35);
     g.wCampo(T::tcInteiro, QStringLiteral("B03"), QStringLiteral("cNF"), 8, 8, 1, 12345679);
-    g.wCampo(T::tcTexto, QStringLiteral("B04"), QStringLiteral("natOp"), 1, 60, 1, QStringLiteral("Venda de mercadoria à vista"));
+    g.wCampo(T::tcTexto, QStringLiteral("B04"), QStringLiteral("natOp"), 1, 60, 1,
+        QStringLiteral("Venda de mercadoria à vista"));
     g.wCampo(T::tcInteiro, QStringLiteral("B06"), QStringLiteral("mod"), 2, 2, 1, 55);
     g.wCampo(T::tcInteiro, QStringLiteral("B07"), QStringLiteral("serie"), 1, 3, 1, 1);
     g.wCampo(T::tcInteiro, QStringLiteral("B08"), QStringLiteral("nNF"), 1, 9, 1, 321);
-    g.wCampo(T::tcTexto, QStringLiteral("B09"), QStringLiteral("dhEmi"), 25, 25, 1, QStringLiteral("2024-03-15T08:05:09-03:00"));
+    g.wCampo(T::tcTexto, QStringLiteral("B09"), QStringLiteral("dhEmi"), 25, 25, 1,
+        QStringLiteral("2024-03-15T08:05:09-03:00"));
     g.wCampo(T::tcInteiro, QStringLiteral("B11"), QStringLiteral("tpNF"), 1, 1, 1, 1);
     g.wCampo(T::tcInteiro, QStringLiteral("B11a"), QStringLiteral("idDest"), 1, 1, 1, 1);
     g.wCampo(T::tcInteiro, QStringLiteral("B12"), QStringLiteral("cMunFG"), 7, 7, 1, 3550308);
@@ -147,7 +150,8 @@ QString notaFiscal(TGerador& g, bool identar)
     g.wGrupo(QStringLiteral("/ide"));
     g.wGrupo(QStringLiteral("emit"));
     g.wCampoCNPJCPF(QStringLiteral("C02"), QStringLiteral("C02a"), kCNPJ);
-    g.wCampo(T::tcTexto, QStringLiteral("C03"), QStringLiteral("xNome"), 2, 60, 1, QStringLiteral("Padaria São João & Filhos Ltda"));
+    g.wCampo(T::tcTexto, QStringLiteral("C03"), QStringLiteral("xNome"), 2, 60, 1,
+        QStringLiteral("Padaria São João & Filhos Ltda"));
     g.wGrupo(QStringLiteral("enderEmit"));
     g.wCampo(T::tcTexto, QStringLiteral("C06"), QStringLiteral("xLgr"), 2, 60, 1, QStringLiteral("Rua da Conceição"));
     g.wCampo(T::tcTexto, QStringLiteral("C07"), QStringLiteral("nro"), 1, 60, 1, QStringLiteral("100"));
@@ -165,7 +169,8 @@ QString notaFiscal(TGerador& g, bool identar)
         g.wGrupo(QStringLiteral("prod"));
         g.wCampo(T::tcTexto, QStringLiteral("I02"), QStringLiteral("cProd"), 1, 60, 1, QStringLiteral("P%1").arg(item));
         g.wCampo(T::tcTexto, QStringLiteral("I03"), QStringLiteral("cEAN"), 0, 14, 1, QStringLiteral("SEM GTIN"));
-        g.wCampo(T::tcTexto, QStringLiteral("I04"), QStringLiteral("xProd"), 1, 120, 1, QStringLiteral("Pão francês nº %1").arg(item));
+        g.wCampo(T::tcTexto, QStringLiteral("I04"), QStringLiteral("xProd"), 1, 120, 1,
+            QStringLiteral("Pão francês nº %1").arg(item));
         g.wCampo(T::tcTexto, QStringLiteral("I05"), QStringLiteral("NCM"), 2, 8, 1, QStringLiteral("19059090"));
         g.wCampo(T::tcInteiro, QStringLiteral("I08"), QStringLiteral("CFOP"), 4, 4, 1, 5102);
         g.wCampo(T::tcTexto, QStringLiteral("I09"), QStringLiteral("uCom"), 1, 6, 1, QStringLiteral("KG"));
@@ -225,9 +230,12 @@ QString notaFiscal(TGerador& g, bool identar)
     g.wGrupo(QStringLiteral("/infAdic"));
     g.wGrupo(QStringLiteral("/infNFe"));
     QString assinatura = MontarElementoSignature(QStringLiteral("NFe") + chave, true, {}, {}, TSSLDgst::dgstSHA1);
-    assinatura.replace(QStringLiteral("<DigestValue></DigestValue>"), QStringLiteral("<DigestValue>AAAA</DigestValue>"));
-    assinatura.replace(QStringLiteral("<SignatureValue></SignatureValue>"), QStringLiteral("<SignatureValue>AAAA</SignatureValue>"));
-    assinatura.replace(QStringLiteral("<X509Certificate></X509Certificate>"), QStringLiteral("<X509Certificate>AAAA</X509Certificate>"));
+    assinatura.replace(
+        QStringLiteral("<DigestValue></DigestValue>"), QStringLiteral("<DigestValue>AAAA</DigestValue>"));
+    assinatura.replace(
+        QStringLiteral("<SignatureValue></SignatureValue>"), QStringLiteral("<SignatureValue>AAAA</SignatureValue>"));
+    assinatura.replace(QStringLiteral("<X509Certificate></X509Certificate>"),
+        QStringLiteral("<X509Certificate>AAAA</X509Certificate>"));
     g.wTexto(assinatura);
     g.wGrupo(QStringLiteral("/NFe"));
     return g.ArquivoFormatoXML;

@@ -28,8 +28,7 @@ TEST(XmlGerador, CampoPorTipo)
         const char* xml;
         const char* alerta; // beginning of the one alert expected, or nullptr for none
     } casos[] = {
-        { T::tcDec2, 1, 15, 1, 1.25, "<v>1.25</v>", nullptr },
-        { T::tcDec2, 1, 15, 0, 0, "", nullptr },
+        { T::tcDec2, 1, 15, 1, 1.25, "<v>1.25</v>", nullptr }, { T::tcDec2, 1, 15, 0, 0, "", nullptr },
         { T::tcDec2, 1, 15, 1, 0, "<v>0.00</v>", nullptr },
         { T::tcDec2, 1, 15, 1, QStringLiteral("abc"), "<v>0.00</v>", nullptr },
         { T::tcDec2, 1, 15, 1, QStringLiteral("1234,5"), "<v>1234.50</v>", nullptr },
@@ -42,18 +41,15 @@ TEST(XmlGerador, CampoPorTipo)
         { T::tcDec2, 1, 4, 1, dec("12345.6"), "<v>12345.60</v>", "Tamanho maior que o máximo permitido [12345.6]" },
         { T::tcInteiro, 3, 3, 1, QStringLiteral("007"), "<v>007</v>", nullptr },
         { T::tcInteiro, 1, 3, 1, QStringLiteral("007"), "<v>7</v>", nullptr },
-        { T::tcInteiro, 1, 3, 1, QStringLiteral("x"), "<v>0</v>", nullptr },
-        { T::tcInteiro, 1, 3, 0, 0, "", nullptr },
+        { T::tcInteiro, 1, 3, 1, QStringLiteral("x"), "<v>0</v>", nullptr }, { T::tcInteiro, 1, 3, 0, 0, "", nullptr },
         { T::tcInteiro64, 1, 20, 1, Q_INT64_C(12345678901234), "<v>12345678901234</v>", nullptr },
         { T::tcTexto, 1, 60, 1, QString(), "<v/>", "Nenhum valor informado." },
-        { T::tcTexto, 1, 60, 0, QString(), "", nullptr },
-        { T::tcTexto, 0, 60, 1, QString(), "<v/>", nullptr },
+        { T::tcTexto, 1, 60, 0, QString(), "", nullptr }, { T::tcTexto, 0, 60, 1, QString(), "<v/>", nullptr },
         { T::tcTexto, 2, 60, 1, QStringLiteral("a"), "<v>a</v>", "Tamanho menor que o mínimo permitido [a]" },
         { T::tcTexto, 1, 60, 1, QStringLiteral("  a  "), "<v>a</v>", nullptr },
         { T::tcDigitos, 1, 60, 1, QStringLiteral("12a"), "<v>12a</v>", "Conteúdo inválido" },
         { T::tcNumeroTexto, 4, 60, 1, QStringLiteral("12"), "<v>0012</v>", nullptr },
-        { T::tcData, 1, 10, 0, QDate(1899, 12, 30), "", nullptr },
-        { T::tcData, 1, 10, 0, QDate(), "", nullptr },
+        { T::tcData, 1, 10, 0, QDate(1899, 12, 30), "", nullptr }, { T::tcData, 1, 10, 0, QDate(), "", nullptr },
         { T::tcData, 1, 10, 1, QDate(2024, 3, 15), "<v>2024-03-15</v>", nullptr },
         { T::tcDataHora, 1, 19, 1, kMomento, "<v>2024-03-15T08:05:09</v>", nullptr },
         { T::tcDataHoraCompacta, 1, 14, 1, kMomento, "<v>20240315080509</v>", nullptr },
@@ -61,8 +57,7 @@ TEST(XmlGerador, CampoPorTipo)
         { T::tcDataBR, 1, 10, 1, kMomento, "<v>15/03/2024</v>", nullptr },
         { T::tcHora, 1, 8, 1, kMomento.time(), "<v>08:05:09</v>", nullptr },
         { T::tcHoraCompacta, 1, 6, 1, kMomento, "<v>080509</v>", nullptr },
-        { T::tcHora, 1, 8, 0, QTime(0, 0), "", nullptr },
-        { T::tcLogico, 1, 5, 1, true, "<v>true</v>", nullptr },
+        { T::tcHora, 1, 8, 0, QTime(0, 0), "", nullptr }, { T::tcLogico, 1, 5, 1, true, "<v>true</v>", nullptr },
         { T::tcDec7, 0, 5, 0, 3, "<v></v>", nullptr }, // no conversion: empty, and counts as informed
     };
     for (const auto& c : casos) {
@@ -72,7 +67,8 @@ TEST(XmlGerador, CampoPorTipo)
         EXPECT_EQ(g.ArquivoFormatoXML, QString::fromUtf8(c.xml)) << c.xml;
         if (c.alerta) {
             ASSERT_EQ(g.ListaDeAlertas.size(), 1) << c.xml;
-            EXPECT_TRUE(g.ListaDeAlertas[0].startsWith(QStringLiteral("TAG: ID:X01/v(Valor) - ") + QString::fromUtf8(c.alerta)))
+            EXPECT_TRUE(
+                g.ListaDeAlertas[0].startsWith(QStringLiteral("TAG: ID:X01/v(Valor) - ") + QString::fromUtf8(c.alerta)))
                 << g.ListaDeAlertas[0].toStdString();
         } else {
             EXPECT_TRUE(g.ListaDeAlertas.isEmpty()) << c.xml << " " << g.ListaDeAlertas.join(u'|').toStdString();
@@ -93,8 +89,7 @@ TEST(XmlGerador, OpcoesDeEscrita)
     g.wCampo(T::tcTexto, {}, QStringLiteral("d"), 0, 15, 1, QString(), {}, true, QStringLiteral("x=\"1\""));
     g.wCampo(T::tcTexto, {}, QStringLiteral("e"), 0, 15, 1, QStringLiteral("Z"), {}, true, QStringLiteral(" y=\"2\" "));
     g.wCampo(T::tcTexto, {}, QStringLiteral("f"), 0, 15, -1, QString(), {}, true);
-    EXPECT_EQ(g.ArquivoFormatoXML,
-        QStringLiteral("<a>12</a><b>12.50</b><c>1,500</c><d x=\"1\"></d><e y=\"2\">Z</e>"));
+    EXPECT_EQ(g.ArquivoFormatoXML, QStringLiteral("<a>12</a><b>12.50</b><c>1,500</c><d x=\"1\"></d><e y=\"2\">Z</e>"));
 
     TGerador validar;
     validar.Opcoes.SomenteValidar = true;
@@ -111,8 +106,8 @@ TEST(XmlGerador, TextoEscapadoSemAcentos)
     g.Opcoes.QuebraLinha = QStringLiteral(";");
     g.wCampo(T::tcTexto, {}, QStringLiteral("xObs"), 1, 60, 1, QStringLiteral("Pão  & café\r\n2ª linha"));
     g.wCampo(T::tcTexto, {}, QStringLiteral("xCru"), 1, 60, 1, QStringLiteral("<b>já escapado</b>"), {}, false);
-    EXPECT_EQ(g.ArquivoFormatoXML,
-        QStringLiteral("<xObs>Pao &amp; cafe;2a linha</xObs><xCru><b>já escapado</b></xCru>"));
+    EXPECT_EQ(
+        g.ArquivoFormatoXML, QStringLiteral("<xObs>Pao &amp; cafe;2a linha</xObs><xCru><b>já escapado</b></xCru>"));
 }
 
 TEST(XmlGerador, GruposPrefixoEIdentacao)
@@ -122,7 +117,8 @@ TEST(XmlGerador, GruposPrefixoEIdentacao)
     g.wGrupo(QStringLiteral("infEvento Id=\"ID1\""));
     g.wCampo(T::tcInteiro, {}, QStringLiteral("cOrgao"), 2, 2, 1, 91);
     g.wGrupo(QStringLiteral("/infEvento"));
-    EXPECT_EQ(g.ArquivoFormatoXML, QStringLiteral("<ns2:infEvento Id=\"ID1\"><ns2:cOrgao>91</ns2:cOrgao></ns2:infEvento>"));
+    EXPECT_EQ(
+        g.ArquivoFormatoXML, QStringLiteral("<ns2:infEvento Id=\"ID1\"><ns2:cOrgao>91</ns2:cOrgao></ns2:infEvento>"));
 
     TGerador i;
     i.Opcoes.IdentarXML = true;
@@ -151,7 +147,8 @@ TEST(XmlGerador, CaminhoDosGruposNosAlertas)
     g.wCampo(T::tcTexto, QStringLiteral("Z01"), QStringLiteral("x"), 1, 60, 1, QString(), QStringLiteral("X"));
     ASSERT_EQ(g.ListaDeAlertas.size(), 3);
     EXPECT_EQ(g.ListaDeAlertas[0], QStringLiteral("TAG:<ide> ID:B21/tpImp(Formato) - Nenhum valor informado."));
-    EXPECT_EQ(g.ListaDeAlertas[1], QStringLiteral("TAG:<det nItem=\"1\"><prod> ID:I02/cProd(Código) - Nenhum valor informado."));
+    EXPECT_EQ(g.ListaDeAlertas[1],
+        QStringLiteral("TAG:<det nItem=\"1\"><prod> ID:I02/cProd(Código) - Nenhum valor informado."));
     EXPECT_EQ(g.ListaDeAlertas[2], QStringLiteral("TAG: ID:Z01/x(X) - Nenhum valor informado."));
 }
 
@@ -172,7 +169,8 @@ TEST(XmlGerador, CNPJeCPF)
     };
     for (const auto& c : casos) {
         TGerador g;
-        g.wCampoCNPJCPF(QStringLiteral("C02"), QStringLiteral("C02a"), QString::fromLatin1(c.valor), c.obrigatorio, c.zeros);
+        g.wCampoCNPJCPF(
+            QStringLiteral("C02"), QStringLiteral("C02a"), QString::fromLatin1(c.valor), c.obrigatorio, c.zeros);
         EXPECT_EQ(g.ArquivoFormatoXML, QString::fromLatin1(c.xml)) << c.valor;
         EXPECT_EQ(g.ListaDeAlertas.size(), c.alertas) << c.valor << " " << g.ListaDeAlertas.join(u'|').toStdString();
     }
@@ -210,8 +208,9 @@ TEST(XmlGerador, ArquivoTXTNaMesmaPassada)
 TEST(XmlLeitor, CamposDoGrupo)
 {
     TLeitor l;
-    l.setGrupo(QStringLiteral("<ide><cUF>53</cUF><dhEmi>2024-03-15T08:05:09-03:00</dhEmi><vNF>1234,50</vNF>"
-                              "<n>-5</n><nProt versao=\"1\">123</nProt><x>&amp;lt;</x><dt>15/03/2024 08:05</dt></ide>"));
+    l.setGrupo(
+        QStringLiteral("<ide><cUF>53</cUF><dhEmi>2024-03-15T08:05:09-03:00</dhEmi><vNF>1234,50</vNF>"
+                       "<n>-5</n><nProt versao=\"1\">123</nProt><x>&amp;lt;</x><dt>15/03/2024 08:05</dt></ide>"));
     EXPECT_EQ(l.rCampo(T::tcInteiro, QStringLiteral("cuf")).toInt(), 53);
     EXPECT_EQ(l.rCampo(T::tcDataHora, QStringLiteral("dhEmi")).toDateTime(), kMomento);
     EXPECT_EQ(l.rCampo(T::tcDec2, QStringLiteral("vNF")).value<Decimal>(), Decimal::fromString(u"1234.5"));
@@ -322,7 +321,8 @@ TEST(XmlIdaEVolta, TodosOsTiposDeCampo)
     EXPECT_EQ(l.rCampo(T::tcTexto, QStringLiteral("cMun")).toString(), QStringLiteral("0053001"));
     for (int i = 0; i < 8; ++i) {
         const T leitura = tiposDec[i] == T::tcDec1 ? T::tcDec2 : tiposDec[i]; // the reader has no one-place type
-        EXPECT_EQ(l.rCampo(leitura, QStringLiteral("d%1").arg(i)).value<Decimal>(), Decimal::fromString(QString::fromLatin1(decimais[i])))
+        EXPECT_EQ(l.rCampo(leitura, QStringLiteral("d%1").arg(i)).value<Decimal>(),
+            Decimal::fromString(QString::fromLatin1(decimais[i])))
             << decimais[i];
     }
     EXPECT_FALSE(l.Grupo().contains(QStringLiteral("vOpcional")));

@@ -64,8 +64,8 @@ std::vector<MunicipioIBGE> TDfxIBGE::BuscarPorNome(const QString& nome, const QS
 TDfxIBGE& ObterComponenteIBGE(const QString& pasta)
 {
     static const std::unique_ptr<TDfxIBGE> componente = std::make_unique<TDfxIBGE>();
-    const QString nomeArquivo
-        = componente->CacheArquivo.isEmpty() ? QStringLiteral("DfxIBGE.txt") : QFileInfo(componente->CacheArquivo).fileName();
+    const QString nomeArquivo = componente->CacheArquivo.isEmpty() ? QStringLiteral("DfxIBGE.txt")
+                                                                   : QFileInfo(componente->CacheArquivo).fileName();
     const QString base = pasta.isEmpty() ? QCoreApplication::applicationDirPath() : pasta;
     componente->CacheArquivo = QDir(base).filePath(nomeArquivo);
     return *componente;

@@ -44,12 +44,23 @@ QString EscaparTextoXML(const QString& texto)
     r.reserve(texto.size() + texto.size() / 8);
     for (const QChar c : texto) {
         switch (c.unicode()) {
-        case u'&': r.append(QLatin1String("&amp;")); break;
-        case u'<': r.append(QLatin1String("&lt;")); break;
-        case u'>': r.append(QLatin1String("&gt;")); break;
-        case u'"': r.append(QLatin1String("&quot;")); break;
-        case u'\'': r.append(QLatin1String("&#39;")); break;
-        default: r.append(c);
+        case u'&':
+            r.append(QLatin1String("&amp;"));
+            break;
+        case u'<':
+            r.append(QLatin1String("&lt;"));
+            break;
+        case u'>':
+            r.append(QLatin1String("&gt;"));
+            break;
+        case u'"':
+            r.append(QLatin1String("&quot;"));
+            break;
+        case u'\'':
+            r.append(QLatin1String("&#39;"));
+            break;
+        default:
+            r.append(c);
         }
     }
     return r;
@@ -70,11 +81,21 @@ QString LimparTextoXML(
     for (qsizetype i = 0; i < origem.size(); ++i) {
         const QChar c = origem[i];
         switch (c.unicode()) {
-        case u'&': r.append(QLatin1String("&amp;")); break;
-        case u'<': r.append(QLatin1String("&lt;")); break;
-        case u'>': r.append(QLatin1String("&gt;")); break;
-        case u'"': r.append(QLatin1String("&quot;")); break;
-        case u'\'': r.append(QLatin1String("&#39;")); break;
+        case u'&':
+            r.append(QLatin1String("&amp;"));
+            break;
+        case u'<':
+            r.append(QLatin1String("&lt;"));
+            break;
+        case u'>':
+            r.append(QLatin1String("&gt;"));
+            break;
+        case u'"':
+            r.append(QLatin1String("&quot;"));
+            break;
+        case u'\'':
+            r.append(QLatin1String("&#39;"));
+            break;
         case u' ':
             if (!(retirarEspacos && anterior == u' '))
                 r.append(c);
@@ -87,8 +108,11 @@ QString LimparTextoXML(
             else
                 r.append(trocarQuebras ? quebraLinha : QStringLiteral("\n"));
             break;
-        case u'\n': r.append(trocarQuebras ? quebraLinha : QStringLiteral("\n")); break;
-        default: r.append(c);
+        case u'\n':
+            r.append(trocarQuebras ? quebraLinha : QStringLiteral("\n"));
+            break;
+        default:
+            r.append(c);
         }
         anterior = c;
     }

@@ -13,8 +13,8 @@ QString EscaparTextoXML(const QString& texto);
 
 // In this order: accents removed (when asked), special characters escaped, double blanks collapsed
 // (when asked), line breaks replaced (when asked and the text is not blank), trimmed.
-QString LimparTextoXML(bool retirarEspacos, const QString& texto, bool retirarAcentos,
-    const QString& quebraLinha, bool substituirQuebras = true);
+QString LimparTextoXML(bool retirarEspacos, const QString& texto, bool retirarAcentos, const QString& quebraLinha,
+    bool substituirQuebras = true);
 // A CDATA section loses its first markers and nothing else; otherwise the five entities and "&#x"
 // references are decoded once each ("&amp;lt;" gives "&lt;"); the result is trimmed.
 QString DecodificarTextoXML(const QString& texto);

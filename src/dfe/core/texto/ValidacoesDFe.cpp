@@ -54,13 +54,12 @@ constexpr int kPaisesExcecao[] = { 132, 7560, 9946 };
 // Items of the national list of services, as ranges of codes written without the point.
 constexpr struct {
     int de, ate;
-} kItensServico[] = { { 101, 108 }, { 201, 201 }, { 302, 305 }, { 401, 423 }, { 501, 509 }, { 601, 605 },
-    { 701, 713 }, { 716, 722 }, { 801, 802 }, { 901, 903 }, { 1001, 1010 }, { 1101, 1104 }, { 1201, 1217 },
-    { 1302, 1305 }, { 1401, 1413 }, { 1501, 1518 }, { 1601, 1601 }, { 1701, 1706 }, { 1708, 1724 },
-    { 1801, 1801 }, { 1901, 1901 }, { 2001, 2003 }, { 2101, 2101 }, { 2201, 2201 }, { 2301, 2301 },
-    { 2401, 2401 }, { 2501, 2504 }, { 2601, 2601 }, { 2701, 2701 }, { 2801, 2801 }, { 2901, 2901 },
-    { 3001, 3001 }, { 3101, 3101 }, { 3201, 3201 }, { 3301, 3301 }, { 3401, 3401 }, { 3501, 3501 },
-    { 3601, 3601 }, { 3701, 3701 }, { 3801, 3801 }, { 3901, 3901 }, { 4001, 4001 } };
+} kItensServico[] = { { 101, 108 }, { 201, 201 }, { 302, 305 }, { 401, 423 }, { 501, 509 }, { 601, 605 }, { 701, 713 },
+    { 716, 722 }, { 801, 802 }, { 901, 903 }, { 1001, 1010 }, { 1101, 1104 }, { 1201, 1217 }, { 1302, 1305 },
+    { 1401, 1413 }, { 1501, 1518 }, { 1601, 1601 }, { 1701, 1706 }, { 1708, 1724 }, { 1801, 1801 }, { 1901, 1901 },
+    { 2001, 2003 }, { 2101, 2101 }, { 2201, 2201 }, { 2301, 2301 }, { 2401, 2401 }, { 2501, 2504 }, { 2601, 2601 },
+    { 2701, 2701 }, { 2801, 2801 }, { 2901, 2901 }, { 3001, 3001 }, { 3101, 3101 }, { 3201, 3201 }, { 3301, 3301 },
+    { 3401, 3401 }, { 3501, 3501 }, { 3601, 3601 }, { 3701, 3701 }, { 3801, 3801 }, { 3901, 3901 }, { 4001, 4001 } };
 constexpr int quantidadeItensServico()
 {
     int n = 0;
@@ -73,14 +72,15 @@ static_assert(quantidadeItensServico() == 193);
 
 bool ValidarCodigoUF(int codigo)
 {
-    static constexpr int codigos[] = { 12, 27, 16, 13, 29, 23, 53, 32, 52, 21, 51, 50, 31, 15, 25, 41, 26, 22,
-        33, 24, 43, 11, 14, 42, 35, 28, 17, 90, 91 };
+    static constexpr int codigos[] = { 12, 27, 16, 13, 29, 23, 53, 32, 52, 21, 51, 50, 31, 15, 25, 41, 26, 22, 33, 24,
+        43, 11, 14, 42, 35, 28, 17, 90, 91 };
     return std::find(std::begin(codigos), std::end(codigos), codigo) != std::end(codigos);
 }
 
 bool ValidarUF(const QString& uf)
 {
-    static const QString siglas = QStringLiteral("|AC|AL|AP|AM|BA|CE|DF|ES|GO|MA|MT|MS|MG|PA|PB|PR|PE|PI|RJ|RN|RS|RO|RR|SC|SP|SE|TO|EX|");
+    static const QString siglas
+        = QStringLiteral("|AC|AL|AP|AM|BA|CE|DF|ES|GO|MA|MT|MS|MG|PA|PB|PR|PE|PI|RJ|RN|RS|RO|RR|SC|SP|SE|TO|EX|");
     return !uf.isEmpty() && !uf.contains(QLatin1Char('|')) && siglas.contains(QLatin1Char('|') + uf + QLatin1Char('|'));
 }
 

@@ -82,8 +82,8 @@ QString ExtrairGrupoXML(const QString& xml, const QString& elemento, const QStri
     } else {
         // The first element of that name, with or without a prefix, tags compared without regard to case.
         const QString nome = QRegularExpression::escape(elemento);
-        const QRegularExpression re(QStringLiteral("<(?:[\\w.-]+:)?%1(?:\\s[^>]*)?>(.*?)</(?:[\\w.-]+:)?%1\\s*>")
-                                        .arg(nome),
+        const QRegularExpression re(
+            QStringLiteral("<(?:[\\w.-]+:)?%1(?:\\s[^>]*)?>(.*?)</(?:[\\w.-]+:)?%1\\s*>").arg(nome),
             QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
         const QString conteudo = re.match(xml).captured(1);
         if (!conteudo.isEmpty())
@@ -95,8 +95,7 @@ QString ExtrairGrupoXML(const QString& xml, const QString& elemento, const QStri
 
 QString CalcularHashCSRT(const QString& csrt, const QString& chave)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash((csrt + chave).toUtf8(), QCryptographicHash::Sha1).toBase64());
+    return QString::fromLatin1(QCryptographicHash::hash((csrt + chave).toUtf8(), QCryptographicHash::Sha1).toBase64());
 }
 
 } // namespace pellurix::dfe

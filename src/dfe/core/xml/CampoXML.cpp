@@ -44,7 +44,8 @@ std::optional<Decimal> decimal(const QVariant& valor)
     case QMetaType::LongLong:
     case QMetaType::Short:
         return Decimal(valor.toLongLong());
-    default: break;
+    default:
+        break;
     }
     const QString texto = aparar(valor.toString());
     if (auto d = Decimal::parse(texto))
@@ -57,10 +58,14 @@ QDateTime dataHora(const QVariant& valor)
     if (valor.isNull())
         return {};
     switch (valor.metaType().id()) {
-    case QMetaType::QDateTime: return valor.toDateTime();
-    case QMetaType::QDate: return QDateTime(valor.toDate(), QTime(0, 0));
-    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), valor.toTime());
-    default: break;
+    case QMetaType::QDateTime:
+        return valor.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(valor.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(QDate(1899, 12, 30), valor.toTime());
+    default:
+        break;
     }
     throw EDfxDFeException(QStringLiteral("'%1' não é uma data e hora válida").arg(valor.toString()));
 }
@@ -68,11 +73,16 @@ QDateTime dataHora(const QVariant& valor)
 QString formatoDeData(Forma forma)
 {
     switch (forma) {
-    case Forma::DataCompacta: return QStringLiteral("yyyyMMdd");
-    case Forma::DataBR: return QStringLiteral("dd/MM/yyyy");
-    case Forma::DataHora: return QStringLiteral("yyyy-MM-ddTHH:mm:ss");
-    case Forma::DataHoraCompacta: return QStringLiteral("yyyyMMddHHmmss");
-    default: return QStringLiteral("yyyy-MM-dd");
+    case Forma::DataCompacta:
+        return QStringLiteral("yyyyMMdd");
+    case Forma::DataBR:
+        return QStringLiteral("dd/MM/yyyy");
+    case Forma::DataHora:
+        return QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+    case Forma::DataHoraCompacta:
+        return QStringLiteral("yyyyMMddHHmmss");
+    default:
+        return QStringLiteral("yyyy-MM-dd");
     }
 }
 } // namespace
@@ -101,8 +111,8 @@ QString variantComoTexto(const QVariant& valor)
     return valor.toString();
 }
 
-Formatado formatar(Forma forma, int casas, const QVariant& valor, int ocorrencias, int& minimo, int& maximo,
-    const Regras& regras)
+Formatado formatar(
+    Forma forma, int casas, const QVariant& valor, int ocorrencias, int& minimo, int& maximo, const Regras& regras)
 {
     Formatado f;
     switch (forma) {
@@ -142,7 +152,8 @@ Formatado formatar(Forma forma, int casas, const QVariant& valor, int ocorrencia
             if (regras.suprimirDecimais && *d == Decimal(d->parteInteira()))
                 f.texto = QString::number(d->parteInteira());
             else
-                f.texto = d->toString(casas, Arredondamento::MeioParaCima).replace(QLatin1Char('.'), regras.decimalChar);
+                f.texto
+                    = d->toString(casas, Arredondamento::MeioParaCima).replace(QLatin1Char('.'), regras.decimalChar);
         }
         f.texto = zerosAEsquerda(f.texto, minimo);
         break;
@@ -169,7 +180,8 @@ Formatado formatar(Forma forma, int casas, const QVariant& valor, int ocorrencia
     case Forma::Logico:
         f.texto = valor.toBool() ? QStringLiteral("true") : QStringLiteral("false");
         break;
-    case Forma::Nenhuma: break;
+    case Forma::Nenhuma:
+        break;
     }
     return f;
 }

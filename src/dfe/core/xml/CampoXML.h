@@ -12,8 +12,22 @@
 namespace pellurix::dfe::campo {
 
 enum class Forma {
-    Texto, TextoBruto, NumeroTexto, Digitos, Inteiro, Inteiro64, Decimal, Data, DataHora, Hora, DataCompacta,
-    HoraCompacta, DataBR, DataHoraCompacta, Logico, Nenhuma
+    Texto,
+    TextoBruto,
+    NumeroTexto,
+    Digitos,
+    Inteiro,
+    Inteiro64,
+    Decimal,
+    Data,
+    DataHora,
+    Hora,
+    DataCompacta,
+    HoraCompacta,
+    DataBR,
+    DataHoraCompacta,
+    Logico,
+    Nenhuma
 };
 
 struct Regras {
@@ -30,8 +44,8 @@ struct Formatado {
 // The written text of the value and whether it counts as not informed. Decimal kinds grow the sizes by
 // one for the separator unless decimals are suppressed. A date or time kind given anything but a
 // date or time raises EDfxDFeException.
-Formatado formatar(Forma forma, int casas, const QVariant& valor, int ocorrencias, int& minimo, int& maximo,
-    const Regras& regras);
+Formatado formatar(
+    Forma forma, int casas, const QVariant& valor, int ocorrencias, int& minimo, int& maximo, const Regras& regras);
 
 // "Nenhum valor informado", "Tamanho menor ..." or "Tamanho maior ...", with " [value]" after a size
 // message; empty when the field passes. The document-model writer lets a one-character text pass the

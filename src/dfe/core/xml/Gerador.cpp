@@ -32,30 +32,53 @@ Tipo tipoDoCampo(TTipoCampoXML t)
     using F = campo::Forma;
     using T = TTipoCampoXML;
     switch (t) {
-    case T::tcTexto: return { F::Texto, 0 };
-    case T::tcInteiro: return { F::Inteiro, 0 };
-    case T::tcData: return { F::Data, 0 };
-    case T::tcDataHora: return { F::DataHora, 0 };
-    case T::tcDigitos: return { F::Digitos, 0 };
-    case T::tcDec2: return { F::Decimal, 2 };
-    case T::tcDec3: return { F::Decimal, 3 };
-    case T::tcDec4: return { F::Decimal, 4 };
-    case T::tcDec5: return { F::Decimal, 5 };
-    case T::tcDec6: return { F::Decimal, 6 };
-    case T::tcDec8: return { F::Decimal, 8 };
-    case T::tcDec10: return { F::Decimal, 10 };
-    case T::tcDec1: return { F::Decimal, 1 };
-    case T::tcHora: return { F::Hora, 0 };
-    case T::tcDataCompacta: return { F::DataCompacta, 0 };
-    case T::tcHoraCompacta: return { F::HoraCompacta, 0 };
-    case T::tcDataBR: return { F::DataBR, 0 };
-    case T::tcDataHoraCompacta: return { F::DataHoraCompacta, 0 };
-    case T::tcLogico: return { F::Logico, 0 };
-    case T::tcTextoBruto: return { F::TextoBruto, 0 };
-    case T::tcNumeroTexto: return { F::NumeroTexto, 0 };
-    case T::tcInteiro64: return { F::Inteiro64, 0 };
+    case T::tcTexto:
+        return { F::Texto, 0 };
+    case T::tcInteiro:
+        return { F::Inteiro, 0 };
+    case T::tcData:
+        return { F::Data, 0 };
+    case T::tcDataHora:
+        return { F::DataHora, 0 };
+    case T::tcDigitos:
+        return { F::Digitos, 0 };
+    case T::tcDec2:
+        return { F::Decimal, 2 };
+    case T::tcDec3:
+        return { F::Decimal, 3 };
+    case T::tcDec4:
+        return { F::Decimal, 4 };
+    case T::tcDec5:
+        return { F::Decimal, 5 };
+    case T::tcDec6:
+        return { F::Decimal, 6 };
+    case T::tcDec8:
+        return { F::Decimal, 8 };
+    case T::tcDec10:
+        return { F::Decimal, 10 };
+    case T::tcDec1:
+        return { F::Decimal, 1 };
+    case T::tcHora:
+        return { F::Hora, 0 };
+    case T::tcDataCompacta:
+        return { F::DataCompacta, 0 };
+    case T::tcHoraCompacta:
+        return { F::HoraCompacta, 0 };
+    case T::tcDataBR:
+        return { F::DataBR, 0 };
+    case T::tcDataHoraCompacta:
+        return { F::DataHoraCompacta, 0 };
+    case T::tcLogico:
+        return { F::Logico, 0 };
+    case T::tcTextoBruto:
+        return { F::TextoBruto, 0 };
+    case T::tcNumeroTexto:
+        return { F::NumeroTexto, 0 };
+    case T::tcInteiro64:
+        return { F::Inteiro64, 0 };
     case T::tcDec7:
-    case T::tcDataDDMMAAAA: break;
+    case T::tcDataDDMMAAAA:
+        break;
     }
     return { F::Nenhuma, 0 };
 }

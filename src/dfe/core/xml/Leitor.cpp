@@ -48,15 +48,24 @@ QTime hora(const QString& c, const Posicoes& p, const QString& tag, bool segundo
 int casasDoTipo(TTipoCampoXML tipo)
 {
     switch (tipo) {
-    case TTipoCampoXML::tcDec2: return 2;
-    case TTipoCampoXML::tcDec3: return 3;
-    case TTipoCampoXML::tcDec4: return 4;
-    case TTipoCampoXML::tcDec5: return 5;
-    case TTipoCampoXML::tcDec6: return 6;
-    case TTipoCampoXML::tcDec7: return 7;
-    case TTipoCampoXML::tcDec8: return 8;
-    case TTipoCampoXML::tcDec10: return 10;
-    default: return -1;
+    case TTipoCampoXML::tcDec2:
+        return 2;
+    case TTipoCampoXML::tcDec3:
+        return 3;
+    case TTipoCampoXML::tcDec4:
+        return 4;
+    case TTipoCampoXML::tcDec5:
+        return 5;
+    case TTipoCampoXML::tcDec6:
+        return 6;
+    case TTipoCampoXML::tcDec7:
+        return 7;
+    case TTipoCampoXML::tcDec8:
+        return 8;
+    case TTipoCampoXML::tcDec10:
+        return 10;
+    default:
+        return -1;
     }
 }
 } // namespace
@@ -80,7 +89,8 @@ bool TLeitor::CarregarArquivo(const QString& nomeArquivo)
 {
     QFile arquivo(nomeArquivo);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw Erro(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nomeArquivo, arquivo.errorString()));
+        throw Erro(
+            QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nomeArquivo, arquivo.errorString()));
     const QString texto = QString::fromUtf8(arquivo.readAll());
     QString r;
     r.reserve(texto.size() + texto.size() / 20);
@@ -133,8 +143,8 @@ QString TLeitor::rExtrai(int nivel, const QString& abertura, const QString& fech
         resto.truncate(std::min(resto.size(), pFim + fim.size() + 4));
 
     qsizetype pInicio = -1;
-    for (const QString& a : { QLatin1Char('<') + inicio + QLatin1Char('>'), QLatin1Char('<') + inicio + QLatin1Char(' '),
-             QLatin1Char('<') + inicio + QLatin1Char(':') }) {
+    for (const QString& a : { QLatin1Char('<') + inicio + QLatin1Char('>'),
+             QLatin1Char('<') + inicio + QLatin1Char(' '), QLatin1Char('<') + inicio + QLatin1Char(':') }) {
         pInicio = resto.indexOf(a);
         if (pInicio >= 0)
             break;
@@ -187,8 +197,10 @@ QVariant TLeitor::rCampo(TTipoCampoXML tipo, const QString& tag, const QString& 
 
     using T = TTipoCampoXML;
     switch (tipo) {
-    case T::tcTexto: return DecodificarTextoXML(c);
-    case T::tcDigitos: return c;
+    case T::tcTexto:
+        return DecodificarTextoXML(c);
+    case T::tcDigitos:
+        return c;
     case T::tcInteiro:
     case T::tcInteiro64: {
         const qint64 n = Somente_Digitos(c).toLongLong();
@@ -208,7 +220,8 @@ QVariant TLeitor::rCampo(TTipoCampoXML tipo, const QString& tag, const QString& 
             return QVariant::fromValue(campo::decimalDeTexto(c));
         const int casas = casasDoTipo(tipo);
         const QString digitos = c.rightJustified(casas, QLatin1Char('0'));
-        return QVariant::fromValue(campo::decimalDeTexto(digitos.left(digitos.size() - casas) + QLatin1Char('.') + digitos.right(casas)));
+        return QVariant::fromValue(
+            campo::decimalDeTexto(digitos.left(digitos.size() - casas) + QLatin1Char('.') + digitos.right(casas)));
     }
     case T::tcData:
     case T::tcDataHora:
@@ -217,7 +230,8 @@ QVariant TLeitor::rCampo(TTipoCampoXML tipo, const QString& tag, const QString& 
     case T::tcHoraCompacta:
     case T::tcDataBR:
     case T::tcDataHoraCompacta:
-    case T::tcDataDDMMAAAA: break;
+    case T::tcDataDDMMAAAA:
+        break;
     default:
         throw EDfxDFeException(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(t, c));
     }
@@ -230,24 +244,32 @@ QVariant TLeitor::rCampo(TTipoCampoXML tipo, const QString& tag, const QString& 
         return QDate();
     }
     switch (tipo) {
-    case T::tcData: return data(c, { 1, 6, 9, 0, 0, 0 }, t);
-    case T::tcDataCompacta: return data(c, { 1, 5, 7, 0, 0, 0 }, t);
-    case T::tcDataBR: return data(c, { 7, 4, 1, 0, 0, 0 }, t);
-    case T::tcDataDDMMAAAA: return data(c, { 5, 3, 1, 0, 0, 0 }, t);
-    case T::tcHora: return hora(c, { 0, 0, 0, 1, 4, 7 }, t, false);
-    case T::tcHoraCompacta: return hora(c, { 0, 0, 0, 1, 3, 5 }, t, false);
+    case T::tcData:
+        return data(c, { 1, 6, 9, 0, 0, 0 }, t);
+    case T::tcDataCompacta:
+        return data(c, { 1, 5, 7, 0, 0, 0 }, t);
+    case T::tcDataBR:
+        return data(c, { 7, 4, 1, 0, 0, 0 }, t);
+    case T::tcDataDDMMAAAA:
+        return data(c, { 5, 3, 1, 0, 0, 0 }, t);
+    case T::tcHora:
+        return hora(c, { 0, 0, 0, 1, 4, 7 }, t, false);
+    case T::tcHoraCompacta:
+        return hora(c, { 0, 0, 0, 1, 3, 5 }, t, false);
     case T::tcDataHoraCompacta: {
         const Posicoes p { 1, 5, 7, 9, 11, 13 };
         return QDateTime(data(c, p, t), hora(c, p, t, false));
     }
-    default: break;
+    default:
+        break;
     }
     // tcDataHora: ISO, or day first with "T", a blank or nothing between date and time. Anything after
     // the seconds (a fraction, an offset such as -03:00) is ignored: the value is the local time written.
     Posicoes p { 1, 6, 9, 12, 15, 18 };
     if (c.contains(QLatin1Char('/'))) {
         const QChar separador = c.size() > 10 ? c[10] : QChar();
-        p = (separador == u'T' || separador == u' ') ? Posicoes { 7, 4, 1, 12, 15, 18 } : Posicoes { 7, 4, 1, 11, 14, 17 };
+        p = (separador == u'T' || separador == u' ') ? Posicoes { 7, 4, 1, 12, 15, 18 }
+                                                     : Posicoes { 7, 4, 1, 11, 14, 17 };
     }
     return QDateTime(data(c, p, t), hora(c, p, t, true));
 }

@@ -11,9 +11,14 @@ enum class TTipoCampoXML : uint8_t {
     tcData, // 2: YYYY-MM-DD
     tcDataHora, // 3: YYYY-MM-DDThh:mm:ss
     tcDigitos, // 4: text of digits only
-    tcDec2, tcDec3, tcDec4, tcDec5, tcDec6, // 5-9: decimals with 2 to 6 places
+    tcDec2,
+    tcDec3,
+    tcDec4,
+    tcDec5,
+    tcDec6, // 5-9: decimals with 2 to 6 places
     tcDec7, // 10: written empty (no conversion)
-    tcDec8, tcDec10, // 11, 12
+    tcDec8,
+    tcDec10, // 11, 12
     tcHora, // 13: hh:mm:ss
     tcDataCompacta, // 14: YYYYMMDD
     tcHoraCompacta, // 15: hhmmss

@@ -77,9 +77,15 @@ QDateTime dataHoraDoTexto(const QString& original, Leiaute leiaute)
     } else if (partes.size() == 3) {
         const int a = partes[0].toInt(), b = partes[1].toInt(), c = partes[2].toInt();
         switch (leiaute) {
-        case Leiaute::AnoMesDia: ano = a, mes = b, dia = c; break;
-        case Leiaute::DiaMesAno: dia = a, mes = b, ano = c; break;
-        case Leiaute::MesDiaAno: mes = a, dia = b, ano = c; break;
+        case Leiaute::AnoMesDia:
+            ano = a, mes = b, dia = c;
+            break;
+        case Leiaute::DiaMesAno:
+            dia = a, mes = b, ano = c;
+            break;
+        case Leiaute::MesDiaAno:
+            mes = a, dia = b, ano = c;
+            break;
         }
     } else {
         throw EDfxDFeException(QStringLiteral("'%1' não é uma data válida").arg(original));
@@ -115,7 +121,9 @@ QString RemoverIdentacao(const QString& xml)
 
 QString EscaparMenorMaior(const QString& texto)
 {
-    return QString(texto).replace(QLatin1Char('<'), QLatin1String("&lt;")).replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return QString(texto)
+        .replace(QLatin1Char('<'), QLatin1String("&lt;"))
+        .replace(QLatin1Char('>'), QLatin1String("&gt;"));
 }
 
 QString ReverterEscapes(const QString& texto)
@@ -168,7 +176,7 @@ QString NormatizarXmlRetorno(const QString& xml)
 QString AjustarTextoBooleano(const QString& texto)
 {
     return texto.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? QStringLiteral("True")
-                                                                         : QStringLiteral("False");
+                                                                          : QStringLiteral("False");
 }
 
 QString ObterConteudoAtributo(const TDfxXmlAttribute* atributo)
@@ -184,9 +192,12 @@ QVariant ObterConteudoTag(const TDfxXmlNode* elemento, TDfxTipoCampo tipo)
     case T::txTexto:
     case T::txDigitos:
     case T::txTextoBruto:
-    case T::txNumeroTexto: return texto;
-    case T::txInteiro: return int(Somente_Digitos(texto).toInt());
-    case T::txInteiro64: return Somente_Digitos(texto).toLongLong();
+    case T::txNumeroTexto:
+        return texto;
+    case T::txInteiro:
+        return int(Somente_Digitos(texto).toInt());
+    case T::txInteiro64:
+        return Somente_Digitos(texto).toLongLong();
     case T::txDec2:
     case T::txDec3:
     case T::txDec4:
@@ -194,19 +205,26 @@ QVariant ObterConteudoTag(const TDfxXmlNode* elemento, TDfxTipoCampo tipo)
     case T::txDec6:
     case T::txDec7:
     case T::txDec8:
-    case T::txDec10: return QVariant::fromValue(campo::decimalDeTexto(texto));
-    case T::txHora: return texto.isEmpty() ? QTime() : horaDoTexto(texto, false);
-    case T::txHoraCompacta: return texto.isEmpty() ? QTime() : horaDoTexto(texto, true);
-    case T::txDataBR: return texto.isEmpty() ? QDateTime() : dataHoraDoTexto(texto, Leiaute::DiaMesAno);
-    case T::txDataMesDiaAno: return texto.isEmpty() ? QDateTime() : dataHoraDoTexto(texto, Leiaute::MesDiaAno);
+    case T::txDec10:
+        return QVariant::fromValue(campo::decimalDeTexto(texto));
+    case T::txHora:
+        return texto.isEmpty() ? QTime() : horaDoTexto(texto, false);
+    case T::txHoraCompacta:
+        return texto.isEmpty() ? QTime() : horaDoTexto(texto, true);
+    case T::txDataBR:
+        return texto.isEmpty() ? QDateTime() : dataHoraDoTexto(texto, Leiaute::DiaMesAno);
+    case T::txDataMesDiaAno:
+        return texto.isEmpty() ? QDateTime() : dataHoraDoTexto(texto, Leiaute::MesDiaAno);
     case T::txData:
     case T::txDataHora:
     case T::txDataCompacta:
-    case T::txDataLeitura: return texto.isEmpty() ? QDateTime() : dataHoraDoTexto(texto, Leiaute::AnoMesDia);
-    case T::txLogico: return texto.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    case T::txDataLeitura:
+        return texto.isEmpty() ? QDateTime() : dataHoraDoTexto(texto, Leiaute::AnoMesDia);
+    case T::txLogico:
+        return texto.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     }
-    throw EDfxDFeException(QStringLiteral("Node <%1> com conteúdo inválido. %2")
-                               .arg(elemento ? elemento->Name() : QString(), texto));
+    throw EDfxDFeException(
+        QStringLiteral("Node <%1> com conteúdo inválido. %2").arg(elemento ? elemento->Name() : QString(), texto));
 }
 
 QString TipoAmbienteToStr(TDfxTipoAmbiente ambiente)

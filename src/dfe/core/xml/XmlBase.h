@@ -14,11 +14,28 @@ class TDfxXmlAttribute;
 
 // Kinds of field content of the document-model writer and reader. The numbering is fixed.
 enum class TDfxTipoCampo : uint8_t {
-    txTexto, txInteiro, txInteiro64, txData, txDataHora, txDigitos,
-    txDec2, txDec3, txDec4, txDec5, txDec6, txDec7, txDec8, txDec10,
-    txHora, txDataCompacta, txHoraCompacta, txDataBR,
+    txTexto,
+    txInteiro,
+    txInteiro64,
+    txData,
+    txDataHora,
+    txDigitos,
+    txDec2,
+    txDec3,
+    txDec4,
+    txDec5,
+    txDec6,
+    txDec7,
+    txDec8,
+    txDec10,
+    txHora,
+    txDataCompacta,
+    txHoraCompacta,
+    txDataBR,
     txDataLeitura, // read only
-    txLogico, txTextoBruto, txNumeroTexto,
+    txLogico,
+    txTextoBruto,
+    txNumeroTexto,
     txDataMesDiaAno, // MM/DD/YYYY, read only
 };
 

@@ -4,7 +4,6 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
-
 #include <mutex>
 
 namespace pellurix::dfe {
@@ -279,7 +278,8 @@ std::unique_ptr<TDfxXmlNode> TDfxXmlDocument::CreateElement(
 void TDfxXmlDocument::LoadFromXml(const QString& xml)
 {
     const QByteArray bytes = xml.toUtf8();
-    xmlDocPtr novo = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDocPtr novo = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8",
+        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!novo)
         throw EDfxXmlException(ultimoErro());
     xmlNodePtr raiz = xmlDocGetRootElement(novo);

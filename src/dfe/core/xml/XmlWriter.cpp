@@ -15,29 +15,51 @@ Tipo tipoDoCampo(TDfxTipoCampo t)
     using F = campo::Forma;
     using T = TDfxTipoCampo;
     switch (t) {
-    case T::txTexto: return { F::Texto, 0 };
-    case T::txInteiro: return { F::Inteiro, 0 };
-    case T::txInteiro64: return { F::Inteiro64, 0 };
-    case T::txData: return { F::Data, 0 };
-    case T::txDataHora: return { F::DataHora, 0 };
-    case T::txDigitos: return { F::Digitos, 0 };
-    case T::txDec2: return { F::Decimal, 2 };
-    case T::txDec3: return { F::Decimal, 3 };
-    case T::txDec4: return { F::Decimal, 4 };
-    case T::txDec5: return { F::Decimal, 5 };
-    case T::txDec6: return { F::Decimal, 6 };
-    case T::txDec7: return { F::Decimal, 7 };
-    case T::txDec8: return { F::Decimal, 8 };
-    case T::txDec10: return { F::Decimal, 10 };
-    case T::txHora: return { F::Hora, 0 };
-    case T::txDataCompacta: return { F::DataCompacta, 0 };
-    case T::txHoraCompacta: return { F::HoraCompacta, 0 };
-    case T::txDataBR: return { F::DataBR, 0 };
-    case T::txLogico: return { F::Logico, 0 };
-    case T::txTextoBruto: return { F::TextoBruto, 0 };
-    case T::txNumeroTexto: return { F::NumeroTexto, 0 };
+    case T::txTexto:
+        return { F::Texto, 0 };
+    case T::txInteiro:
+        return { F::Inteiro, 0 };
+    case T::txInteiro64:
+        return { F::Inteiro64, 0 };
+    case T::txData:
+        return { F::Data, 0 };
+    case T::txDataHora:
+        return { F::DataHora, 0 };
+    case T::txDigitos:
+        return { F::Digitos, 0 };
+    case T::txDec2:
+        return { F::Decimal, 2 };
+    case T::txDec3:
+        return { F::Decimal, 3 };
+    case T::txDec4:
+        return { F::Decimal, 4 };
+    case T::txDec5:
+        return { F::Decimal, 5 };
+    case T::txDec6:
+        return { F::Decimal, 6 };
+    case T::txDec7:
+        return { F::Decimal, 7 };
+    case T::txDec8:
+        return { F::Decimal, 8 };
+    case T::txDec10:
+        return { F::Decimal, 10 };
+    case T::txHora:
+        return { F::Hora, 0 };
+    case T::txDataCompacta:
+        return { F::DataCompacta, 0 };
+    case T::txHoraCompacta:
+        return { F::HoraCompacta, 0 };
+    case T::txDataBR:
+        return { F::DataBR, 0 };
+    case T::txLogico:
+        return { F::Logico, 0 };
+    case T::txTextoBruto:
+        return { F::TextoBruto, 0 };
+    case T::txNumeroTexto:
+        return { F::NumeroTexto, 0 };
     case T::txDataLeitura:
-    case T::txDataMesDiaAno: break;
+    case T::txDataMesDiaAno:
+        break;
     }
     return { F::Nenhuma, 0 };
 }
@@ -74,8 +96,8 @@ std::unique_ptr<TDfxXmlNode> TDfxXmlWriter::AddNode(TDfxTipoCampo tipo, const QS
     const QString nome = tag.trimmed();
     const QString atributos = atributo.trimmed();
     const Tipo t = tipoDoCampo(tipo);
-    const campo::Formatado f = campo::formatar(t.forma, t.casas, valor, ocorrencias, minimo, maximo,
-        { m_opcoes->DecimalChar, m_opcoes->SuprimirDecimais });
+    const campo::Formatado f = campo::formatar(
+        t.forma, t.casas, valor, ocorrencias, minimo, maximo, { m_opcoes->DecimalChar, m_opcoes->SuprimirDecimais });
     if (f.digitosInvalidos)
         wAlerta(idCampo, nome, descricao, QStringLiteral("Conteúdo inválido"));
     wAlerta(idCampo, nome, descricao, campo::mensagemDeTamanho(f, valor, minimo, maximo, ocorrencias, true));
@@ -87,12 +109,13 @@ std::unique_ptr<TDfxXmlNode> TDfxXmlWriter::AddNode(TDfxTipoCampo tipo, const QS
     if (ocorrencias != 1 && f.vazio)
         return nullptr;
     std::unique_ptr<TDfxXmlNode> elemento = CreateElement(nome);
-    elemento->setContent(parseTexto ? FiltrarTextoXML(m_opcoes->RetirarEspacos, f.texto, m_opcoes->RetirarAcentos,
-                                          m_opcoes->QuebraLinha, true)
-                                    : f.texto);
+    elemento->setContent(parseTexto
+            ? FiltrarTextoXML(m_opcoes->RetirarEspacos, f.texto, m_opcoes->RetirarAcentos, m_opcoes->QuebraLinha, true)
+            : f.texto);
     if (!atributos.isEmpty()) {
         const qsizetype igual = atributos.indexOf(QLatin1Char('='));
-        elemento->SetAttribute(atributos.left(igual).trimmed(), igual < 0 ? QString() : atributos.mid(igual + 1).trimmed());
+        elemento->SetAttribute(
+            atributos.left(igual).trimmed(), igual < 0 ? QString() : atributos.mid(igual + 1).trimmed());
     }
     return elemento;
 }

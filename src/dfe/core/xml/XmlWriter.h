@@ -42,8 +42,8 @@ public:
     virtual std::unique_ptr<TDfxXmlNode> AddNode(TDfxTipoCampo tipo, const QString& id, const QString& tag, int minimo,
         int maximo, int ocorrencias, const QVariant& valor, const QString& descricao = {}, bool parseTexto = true,
         const QString& atributo = {});
-    std::unique_ptr<TDfxXmlNode> AddNodeCNPJCPF(
-        const QString& idCNPJ, const QString& idCPF, const QString& numero, bool obrigatorio = true, bool preencherZeros = true);
+    std::unique_ptr<TDfxXmlNode> AddNodeCNPJCPF(const QString& idCNPJ, const QString& idCPF, const QString& numero,
+        bool obrigatorio = true, bool preencherZeros = true);
     void wAlerta(const QString& id, const QString& tag, const QString& descricao, const QString& mensagem);
 
     virtual bool GerarXml() = 0;
