@@ -132,8 +132,10 @@ Formatado formatar(
         break;
     case Forma::Inteiro:
     case Forma::Inteiro64: {
-        const std::optional<qint64> n = inteiro(valor);
-        f.texto = n ? QString::number(forma == Forma::Inteiro ? qint64(qint32(*n)) : *n) : QStringLiteral("0");
+        std::optional<qint64> n = inteiro(valor);
+        if (n && forma == Forma::Inteiro && (*n < INT32_MIN || *n > INT32_MAX))
+            n.reset(); // beyond a 32-bit integer: not one
+        f.texto = n ? QString::number(*n) : QStringLiteral("0");
         f.vazio = f.texto == QLatin1String("0") && ocorrencias == 0;
         f.texto = zerosAEsquerda(f.texto, minimo);
         break;

@@ -103,8 +103,8 @@ void TGerador::wGrupo(const QString& tag, const QString& id, bool identar)
     if (modoTXT()) {
         abrirRegistrosTXT();
         // An attribute of the group tag fills its placeholder as a field would.
-        const qsizetype igual = texto.indexOf(QRegularExpression(QStringLiteral("= ?\"")));
-        if (igual >= 0) {
+        static const QRegularExpression atributo(QStringLiteral("= ?\""));
+        if (texto.contains(atributo)) {
             const qsizetype aspa1 = texto.indexOf(QLatin1Char('"'));
             const qsizetype aspa2 = texto.indexOf(QLatin1Char('"'), aspa1 + 1);
             const qsizetype espaco = texto.indexOf(QLatin1Char(' '));
@@ -170,15 +170,16 @@ void TGerador::wCampo(TTipoCampoXML tipo, const QString& id, const QString& tag,
         atributos.prepend(QLatin1Char(' '));
 
     if (ocorrencias == 1 && f.vazio) {
+        // The indented form leaves the attribute out.
+        const QString abertura = QLatin1Char('<') + nome + (Opcoes.IdentarXML ? QString() : atributos);
         const QString vazio = Opcoes.TagVaziaNoFormatoResumido
-            ? QLatin1Char('<') + nome + QStringLiteral("%1/>")
-            : QLatin1Char('<') + nome + QStringLiteral("%1></") + nome + QLatin1Char('>');
-        if (Opcoes.IdentarXML) {
-            ArquivoFormatoXML += identacao() + vazio.arg(QString()); // this form leaves the attribute out
+            ? abertura + QLatin1String("/>")
+            : abertura + QLatin1String("></") + nome + QLatin1Char('>');
+        if (Opcoes.IdentarXML)
+            ArquivoFormatoXML += identacao();
+        ArquivoFormatoXML += vazio;
+        if (Opcoes.IdentarXML)
             novaLinha();
-        } else {
-            ArquivoFormatoXML += vazio.arg(atributos);
-        }
         return;
     }
     if (ocorrencias == 1 || !f.vazio) {

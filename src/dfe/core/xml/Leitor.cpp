@@ -203,8 +203,8 @@ QVariant TLeitor::rCampo(TTipoCampoXML tipo, const QString& tag, const QString& 
         return c;
     case T::tcInteiro:
     case T::tcInteiro64: {
-        const qint64 n = Somente_Digitos(c).toLongLong();
-        return tipo == T::tcInteiro ? QVariant(int(n)) : QVariant(n);
+        const QString digitos = Somente_Digitos(c); // a sign is lost, as the layouts have none
+        return tipo == T::tcInteiro ? QVariant(digitos.toInt()) : QVariant(digitos.toLongLong());
     }
     case T::tcDec2:
     case T::tcDec3:
