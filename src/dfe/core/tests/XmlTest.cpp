@@ -31,6 +31,7 @@ TEST(XmlGerador, CampoPorTipo)
         { T::tcDec2, 1, 15, 1, 1.25, "<v>1.25</v>", nullptr }, { T::tcDec2, 1, 15, 0, 0, "", nullptr },
         { T::tcDec2, 1, 15, 1, 0, "<v>0.00</v>", nullptr },
         { T::tcDec2, 1, 15, 1, QStringLiteral("abc"), "<v>0.00</v>", nullptr },
+        { T::tcDec2, 1, 15, 1, 1e300, "<v>0.00</v>", nullptr }, // beyond any amount: not a number
         { T::tcDec2, 1, 15, 1, QStringLiteral("1234,5"), "<v>1234.50</v>", nullptr },
         { T::tcDec2, 1, 15, 1, 1.005, "<v>1.00</v>", nullptr }, // the double lies just below the half
         { T::tcDec2, 1, 15, 1, dec("1.005"), "<v>1.01</v>", nullptr }, // the exact decimal does not

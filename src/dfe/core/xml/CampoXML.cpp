@@ -26,7 +26,7 @@ std::optional<qint64> inteiro(const QVariant& valor)
 
 // Doubles are read on their first 18 significant digits, so 1.005 (1.00499999999999989...) stays below
 // the half; texts take a point or a comma.
-std::optional<Decimal> decimal(const QVariant& valor)
+std::optional<Decimal> decimalSemExcecao(const QVariant& valor)
 {
     if (valor.metaType() == QMetaType::fromType<Decimal>())
         return valor.value<Decimal>();
@@ -51,6 +51,16 @@ std::optional<Decimal> decimal(const QVariant& valor)
     if (auto d = Decimal::parse(texto))
         return d;
     return Decimal::parse(QString(texto).replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+// A number too large for a decimal is not a number here: the writer never raises for bad data.
+std::optional<Decimal> decimal(const QVariant& valor)
+{
+    try {
+        return decimalSemExcecao(valor);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 QDateTime dataHora(const QVariant& valor)
@@ -89,12 +99,17 @@ QString formatoDeData(Forma forma)
 
 Decimal decimalDeTexto(const QString& texto)
 {
+    // Reading too never raises for a number out of range: it gives 0, as any text that is no number.
     QString s = texto;
     s.replace(QLatin1Char(','), QLatin1Char('.'));
     const qsizetype ultimo = s.lastIndexOf(QLatin1Char('.'));
     if (ultimo >= 0)
         s = s.left(ultimo).remove(QLatin1Char('.')) + s.mid(ultimo);
-    return Decimal::parse(s).value_or(Decimal());
+    try {
+        return Decimal::parse(s).value_or(Decimal());
+    } catch (const std::exception&) {
+        return Decimal();
+    }
 }
 
 bool dataVazia(const QDate& data)
