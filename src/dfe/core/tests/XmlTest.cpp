@@ -226,6 +226,8 @@ TEST(XmlLeitor, CamposDoGrupo)
     EXPECT_EQ(l.rCampo(T::tcDec2, QStringLiteral("vNF"), QStringLiteral("dhEmi")).value<Decimal>(), Decimal());
     EXPECT_THROW(l.rCampo(T::tcLogico, QStringLiteral("x")), EDfxDFeException);
 
+    l.setGrupo(QStringLiteral("<a>Straße</a><b>7</b>")); // upper-casing "ß" would shift every offset after it
+    EXPECT_EQ(l.rCampo(T::tcInteiro, QStringLiteral("b")).toInt(), 7);
     l.setGrupo(QStringLiteral("<d>99x01</d>"));
     EXPECT_THROW(l.rCampo(T::tcData, QStringLiteral("d")), EDfxDFeException);
 

@@ -79,7 +79,7 @@ void TLeitor::setGrupo(const QString& grupo)
 const QString& TLeitor::grupoMaiusculo()
 {
     if (!m_maiusculoEmDia) {
-        m_grupoMaiusculo = m_grupo.toUpper();
+        m_grupoMaiusculo = maiusculas(m_grupo); // ASCII only: offsets stay those of the group
         m_maiusculoEmDia = true;
     }
     return m_grupoMaiusculo;
@@ -167,8 +167,8 @@ QString TLeitor::rExtrai(int nivel, const QString& abertura, const QString& fech
 
 QVariant TLeitor::rCampo(TTipoCampoXML tipo, const QString& tag, const QString& tagParada)
 {
-    const QString t = aparar(tag).toUpper();
-    const QString parada = aparar(tagParada).toUpper();
+    const QString t = maiusculas(aparar(tag));
+    const QString parada = maiusculas(aparar(tagParada));
     const QString& g = grupoMaiusculo();
     const QString abre = QLatin1Char('<') + t + QLatin1Char('>');
     const QString fecha = QStringLiteral("</") + t + QLatin1Char('>');
