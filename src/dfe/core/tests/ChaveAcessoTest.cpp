@@ -167,6 +167,8 @@ TEST(ChaveAcesso, NumerosDosDocumentos)
     EXPECT_FALSE(ValidarNVE(QStringLiteral("A12345")));
     EXPECT_TRUE(ValidarSUFRAMA(QStringLiteral("10.0000.002")));
     EXPECT_FALSE(ValidarSUFRAMA(QStringLiteral("100000003")));
+    EXPECT_TRUE(ValidarRECOPI(QStringLiteral("2013.0412.0000.0000.1206"))); // two modulo-11 digits, computed apart
+    EXPECT_FALSE(ValidarRECOPI(QStringLiteral("20130412000000001207")));
     EXPECT_TRUE(ValidarCodigoListaServico(1401));
     EXPECT_FALSE(ValidarCodigoListaServico(1707));
     EXPECT_TRUE(ValidarUF(QStringLiteral("EX")));
