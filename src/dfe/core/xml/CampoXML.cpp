@@ -101,10 +101,11 @@ Decimal decimalDeTexto(const QString& texto)
 {
     // Reading too never raises for a number out of range: it gives 0, as any text that is no number.
     QString s = texto;
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    const qsizetype ultimo = s.lastIndexOf(QLatin1Char('.'));
-    if (ultimo >= 0)
+    if (s.contains(QLatin1Char(',')) || s.count(QLatin1Char('.')) > 1) {
+        s.replace(QLatin1Char(','), QLatin1Char('.'));
+        const qsizetype ultimo = s.lastIndexOf(QLatin1Char('.'));
         s = s.left(ultimo).remove(QLatin1Char('.')) + s.mid(ultimo);
+    }
     try {
         return Decimal::parse(s).value_or(Decimal());
     } catch (const std::exception&) {

@@ -188,8 +188,15 @@ void TGerador::wCampo(TTipoCampoXML tipo, const QString& id, const QString& tag,
             : f.texto;
         if (Opcoes.IdentarXML)
             ArquivoFormatoXML += identacao();
-        ArquivoFormatoXML += QLatin1Char('<') + nome + atributos + QLatin1Char('>') + conteudo + QLatin1String("</")
-            + nome + QLatin1Char('>');
+        // Appended piece by piece: the document grows in place, with no temporary text per element.
+        ArquivoFormatoXML += QLatin1Char('<');
+        ArquivoFormatoXML += nome;
+        ArquivoFormatoXML += atributos;
+        ArquivoFormatoXML += QLatin1Char('>');
+        ArquivoFormatoXML += conteudo;
+        ArquivoFormatoXML += QLatin1String("</");
+        ArquivoFormatoXML += nome;
+        ArquivoFormatoXML += QLatin1Char('>');
         if (Opcoes.IdentarXML)
             novaLinha();
     }
