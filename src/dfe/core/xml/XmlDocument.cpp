@@ -49,6 +49,8 @@ struct Buffer {
     {
     }
     ~Buffer() { xmlBufferFree(b); }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
     QString texto() const { return deUtf8(xmlBufferContent(b)); }
     xmlBufferPtr b;
 };
