@@ -38,4 +38,29 @@ template <typename E> QString EnumeradoToStr(E valor, std::span<const ParCodigo<
     return QString::fromUtf16(codigo);
 }
 
+// The same look-ups over two parallel lists, codes and values, of equal length (as the document-model
+// writers and readers keep them).
+template <typename E>
+E StrToEnumerado(bool& ok, QStringView texto, std::span<const QString> codigos, std::span<const E> valores)
+{
+    ok = false;
+    E resultado = valores.front();
+    for (std::size_t i = 0; i < codigos.size() && i < valores.size(); ++i) {
+        if (texto.compare(codigos[i], Qt::CaseInsensitive) == 0) {
+            resultado = valores[i];
+            ok = true;
+        }
+    }
+    return resultado;
+}
+
+template <typename E> QString EnumeradoToStr(E valor, std::span<const QString> codigos, std::span<const E> valores)
+{
+    QString codigo;
+    for (std::size_t i = 0; i < codigos.size() && i < valores.size(); ++i)
+        if (valores[i] == valor)
+            codigo = codigos[i];
+    return codigo;
+}
+
 } // namespace pellurix::dfe

@@ -1,4 +1,5 @@
 #include "dfe/core/tabelas/Conversao.h"
+#include "dfe/core/tabelas/Enumerado.h"
 #include "dfe/core/tabelas/Estados.h"
 #include "dfe/core/tabelas/EventosDFe.h"
 #include "dfe/core/tabelas/SchemaDFe.h"
@@ -109,6 +110,19 @@ TEST(Tabelas, CadaCodigoIdaEVolta)
     EXPECT_EQ(StrToSituacaoDFe(ok, QStringLiteral("4")), TdfxCSitNFe::snEncerrada);
     EXPECT_EQ(StrToTpModal(ok, QStringLiteral("06")), TdfxModal::mdMultimodal);
     EXPECT_TRUE(ok);
+}
+
+TEST(Tabelas, ListasParalelas)
+{
+    enum class Cor { Azul, Verde, Vermelho };
+    const QString codigos[] = { QStringLiteral("A"), QStringLiteral("V"), QStringLiteral("v") };
+    const Cor valores[] = { Cor::Verde, Cor::Azul, Cor::Vermelho };
+    bool ok = false;
+    EXPECT_EQ(StrToEnumerado<Cor>(ok, u"V", codigos, valores), Cor::Vermelho); // the later match wins
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToEnumerado<Cor>(ok, u"x", codigos, valores), Cor::Verde); // the first value, not value 0
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(EnumeradoToStr<Cor>(Cor::Azul, codigos, valores), QStringLiteral("V"));
 }
 
 TEST(Tabelas, CodigosSemDistincaoDeCaixa)
