@@ -167,6 +167,7 @@ TEST(XmlGerador, CNPJeCPF)
         { "", false, true, "", 0 },
         { "1234567890123", false, false, "<CNPJ>1234567890123</CNPJ>", 2 }, // 13 digits: invalid and neither size
         { "12.ABC.345/01DE-35", true, true, "<CNPJ>12ABC34501DE35</CNPJ>", 0 },
+        { "12.ABC.345/01DE-36", true, true, "<CNPJ>12ABC34501DE36</CNPJ>", 1 }, // mistyped: still a CNPJ
     };
     for (const auto& c : casos) {
         TGerador g;

@@ -101,11 +101,14 @@ QString CaracteresChave(const QString& chave)
 
 QString DocumentoSemMascara(const QString& documento)
 {
+    // Shaped as an alphanumeric CNPJ (letters only among the first twelve, two digits at the end) it keeps
+    // its letters, so a mistyped one is judged as the CNPJ it is and not as the digits left of it.
     const QString alfa = alfanumericos(aparar(documento));
     bool temLetra = false;
+    const bool formaDeCNPJ = alfa.size() == 14 && ehDigito(alfa[12]) && ehDigito(alfa[13]);
     for (const QChar c : alfa)
         temLetra = temLetra || ehLetraMaiuscula(c);
-    if (temLetra && cnpjAlfanumericoValido(alfa))
+    if (temLetra && formaDeCNPJ)
         return alfa;
     return Somente_Digitos(aparar(documento));
 }

@@ -12,8 +12,8 @@ namespace pellurix::dfe {
 // The characters a key is judged on: its letters and digits when they form a key with an alphanumeric
 // CNPJ, otherwise its digits alone (so "NFe3524..." and "3524 ..." both give the 44 digits).
 QString CaracteresChave(const QString& chave);
-// The CNPJ or CPF as the key and the XML take it: an alphanumeric CNPJ upper-cased without its mask,
-// otherwise the digits.
+// The CNPJ or CPF as the key and the XML take it: a text shaped as an alphanumeric CNPJ upper-cased
+// without its mask, otherwise the digits.
 QString DocumentoSemMascara(const QString& documento);
 
 // Modulo 11 with the weights 4329876543298765432987654329876543298765432; false unless the 43
