@@ -1,5 +1,6 @@
 #include "config/DeclaracaoCampos.h"
 #include "shared/config/Configuracao.h"
+#include "shared/impressoras/Impressoras.h"
 
 namespace pellurix {
 
@@ -185,6 +186,7 @@ QList<CampoConfig> Campos_Gaveta_Declarados()
                                    kAba, 0, kGeral),
         "GERAL");
     modelo.tipo = Controle::ListaEditavel;
+    modelo.itens = Modelos_Gaveta();
     return { porta, modelo };
 }
 

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -82,8 +83,16 @@ void TF_ConfigPrincipal::montar()
     botoes->addStretch();
     BtnOK = new QPushButton(QStringLiteral("&Gravar F12"), this);
     BtnCancelar = new QPushButton(QStringLiteral("Cancelar Esc"), this);
-    Carrega_Glifo_Botao(BtnOK, sessao().sImagensBotoes.value(QStringLiteral("Gen_OK_Confir_F12")));
-    Carrega_Glifo_Botao(BtnCancelar, sessao().sImagensBotoes.value(QStringLiteral("Gen_Cancelar_ESC")));
+    // The common glyphs, when the installation has its pictures.
+    const struct {
+        QPushButton* botao;
+        const char* imagem;
+    } glifos[] = { { BtnOK, "Gen_OK_Confir_F12" }, { BtnCancelar, "Gen_Cancelar_ESC" } };
+    for (const auto& g : glifos) {
+        const QString arquivo = sessao().sImagensBotoes.value(QString::fromLatin1(g.imagem));
+        if (!arquivo.isEmpty() && QFileInfo::exists(arquivo))
+            Carrega_Glifo_Botao(g.botao, arquivo);
+    }
     botoes->addWidget(BtnOK);
     botoes->addWidget(BtnCancelar);
     raiz->addLayout(botoes);
