@@ -133,8 +133,11 @@ void ControlesConfig::construir(
         if (campo->oculto)
             w->setEnabled(false);
     }
-    for (QWidget* p : std::as_const(m_paginas))
-        qobject_cast<QVBoxLayout*>(p->layout())->addStretch();
+    for (auto it = m_paginas.cbegin(); it != m_paginas.cend(); ++it) {
+        // A page holding inner tabs gives them its whole height.
+        if (!internas.contains(it.key()))
+            qobject_cast<QVBoxLayout*>(it.value()->layout())->addStretch();
+    }
 }
 
 QString ControlesConfig::valor(const QString& nome) const
