@@ -1,4 +1,5 @@
 #include "app/Instalacao.h"
+#include "config/forms/RegistroConfiguracao.h"
 #include "platform/InstanciaUnica.h"
 #include "registry/people_fiscal_finance/ConsultasPessoas.h"
 #include "registry/products/ConsultasProdutos.h"
@@ -10,6 +11,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/forms/Aparencia.h"
+#include "shared/forms/ImpressorasSistema.h"
 #include "shared/ini/IniLocal.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/ui/Aparencia.h"
@@ -55,6 +57,8 @@ void instalarServicosDosSubsistemas()
     registrarConsultasPessoas();
     registrarConsultasTablet();
     registrarConsultasServicos();
+    registrarTelasConfiguracao();
+    Instala_Impressoras_Sistema();
     instalarLeituraCodigoBarras();
     const auto alvoMenu = [](const QString& alvo, std::function<void()> abrir) {
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });

@@ -36,6 +36,7 @@ const QStringList& Chaves_Config_Nao_Secretas()
         QStringLiteral("PEDIDO-EXIGIR_SENHA_FX_PEDIDO"),
         // A salted slow hash, only compared, never read back as a password.
         QStringLiteral("GERAL-HASH_SENHA_MESTRE_SUPORTE"),
+        QStringLiteral("GERAL-HASH_PALAVRA_PASSE_DADOS_SW"),
     };
     return chaves;
 }

@@ -1,0 +1,177 @@
+#include "config/CargaConfiguracao.h"
+
+#include "platform/Caminhos.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/impressoras/Impressoras.h"
+#include "shared/ini/ArquivoIni.h"
+#include "shared/ini/IniLocal.h"
+#include "shared/texto/Texto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+namespace pellurix {
+
+namespace {
+void mostrar(ValoresTela& tela, const CampoConfig& campo, const QString& armazenado)
+{
+    if (campo.tipo == Controle::Segredo) {
+        if (!armazenado.isEmpty() && !tela.segredosGuardados.contains(campo.controle))
+            tela.segredosGuardados << campo.controle;
+        return;
+    }
+    tela.definir(campo.controle, campo.aoLer ? campo.aoLer(armazenado, campo) : armazenado);
+}
+
+void valoresDeProjeto(ValoresTela& tela)
+{
+    for (const CampoConfig* c : Todos_Campos_Config())
+        tela.definir(c->controle, c->tipo == Controle::Segredo ? QString() : c->padrao);
+}
+
+void carregarIniUsuario(ValoresTela& tela)
+{
+    std::unique_ptr<ArquivoIni> ini;
+    tela.iniUsuarioAberto = Abre_Ini_Local(ini);
+    if (!tela.iniUsuarioAberto)
+        return;
+    for (const CampoConfig& c : Campos_Ini_Usuario()) {
+        if (const std::optional<QString> valor = ini->valor(c.secaoIni, c.chave))
+            mostrar(tela, c, *valor);
+    }
+    tela.portaGaveta = ini->valor(QStringLiteral("GERAL"), QStringLiteral("PORTA_GAVETA"), QString());
+    tela.modeloGaveta = ini->valor(QStringLiteral("GERAL"), QStringLiteral("MODELO_GAVETA"), QString());
+}
+
+void carregarGaveta(ValoresTela& tela)
+{
+    const int porta = Item_Que_Contem(Portas_Gaveta(), tela.portaGaveta);
+    // A port not present on this machine is still shown, and written back as it was.
+    tela.definir(QStringLiteral("cmbPortasCOM"), porta >= 0 ? Portas_Gaveta()[porta] : tela.portaGaveta);
+    const int modelo = Item_Que_Contem(Modelos_Gaveta(), tela.modeloGaveta);
+    tela.definir(QStringLiteral("cmbModeloGaveta"), modelo >= 0 ? Modelos_Gaveta()[modelo] : QString());
+}
+
+// The branch's rows, keyed exactly as stored, in key order (a later row of one key wins).
+void carregarLinhasFilial(ValoresTela& tela, int filial)
+{
+    QHash<QString, QList<const CampoConfig*>> porChave;
+    for (const BlocoConfig& b : Blocos_Configuracao()) {
+        for (const CampoConfig& c : b.campos) {
+            if (c.origem == Origem::Filial)
+                porChave[c.chave.toUpper()] << &c;
+        }
+    }
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("Select SECAO_CAMPO, CONTEUDO From CONFIG where FILIAL = ? order by CHAVE_CONFIG"), { filial });
+    const QString chaveCnpj = QStringLiteral("EMPRESA-CGC");
+    while (q.next()) {
+        tela.filialTinhaLinhas = true;
+        const QString secao = q.value(0).toString();
+        const auto campos = porChave.constFind(secao);
+        if (campos == porChave.cend())
+            continue;
+        const QString conteudo = q.value(1).toString();
+        for (const CampoConfig* c : *campos)
+            mostrar(tela, *c, conteudo);
+        if (secao == chaveCnpj) {
+            tela.cnpjBloqueado = !Somente_Digitos(conteudo).isEmpty();
+            tela.cnpjInicialPendente = !tela.cnpjBloqueado;
+        }
+    }
+}
+
+void carregarLinhasFilial1(ValoresTela& tela)
+{
+    for (const BlocoConfig& b : Blocos_Configuracao()) {
+        for (const CampoConfig& c : b.campos) {
+            if (c.origem != Origem::Filial1)
+                continue;
+            QSqlQuery q = Executa_Select(
+                QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = ? and FILIAL = 1 order by CHAVE_CONFIG"),
+                { c.chave.toUpper() });
+            QString conteudo;
+            bool achou = false;
+            while (q.next()) {
+                achou = true;
+                conteudo = q.value(0).toString();
+            }
+            if (achou)
+                mostrar(tela, c, conteudo);
+        }
+    }
+}
+
+void carregarAuditoria(ValoresTela& tela)
+{
+    if (!tela.filialTinhaLinhas)
+        return;
+    try {
+        tela.auditoriaArmazenada = Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-Registrar_Auditoria"));
+    } catch (const std::exception&) {
+        tela.auditoriaArmazenada.clear();
+    }
+    tela.definir(QStringLiteral("CB_Registrar_Auditoria"),
+        tela.auditoriaArmazenada.trimmed() == QLatin1String("N") ? QStringLiteral("N") : QStringLiteral("S"));
+}
+
+QStringList lerTitulos()
+{
+    QFile arquivo(plataforma::caminhoLocal(Arquivo_Titulos_Extras()));
+    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList linhas;
+    QTextStream entrada(&arquivo);
+    while (!entrada.atEnd())
+        linhas << entrada.readLine();
+    return linhas;
+}
+} // namespace
+
+QString Arquivo_Titulos_Extras()
+{
+    return sessao().sPastaSistema + QStringLiteral("Matriz\\TitulosCampos_ObsExtensa.txt");
+}
+
+QStringList Layouts_Pedido()
+{
+    const QDir dados(plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Dados")));
+    return dados.entryList(
+        { QStringLiteral("PEDIDO*.lay") }, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted | QDir::IgnoreCase);
+}
+
+QString Layout_Pedido_Escolhido(const QStringList& layouts, const QString& armazenado)
+{
+    if (armazenado.isEmpty())
+        return {};
+    QString escolhido;
+    for (const QString& nome : layouts) {
+        if (nome.toUpper().contains(armazenado.toUpper()))
+            escolhido = nome;
+    }
+    return escolhido;
+}
+
+ValoresTela Carrega_Configuracao()
+{
+    ValoresTela tela;
+    valoresDeProjeto(tela);
+    carregarIniUsuario(tela);
+    carregarLinhasFilial(tela, sessao().iCodigoFilial);
+    // The shared options are read only for a branch that has its own rows; a new one shows their design.
+    if (tela.filialTinhaLinhas)
+        carregarLinhasFilial1(tela);
+    carregarAuditoria(tela);
+
+    tela.layoutsPedido = Layouts_Pedido();
+    const QString layout = QStringLiteral("C_LayoutImpressao");
+    tela.definir(layout, Layout_Pedido_Escolhido(tela.layoutsPedido, tela.valor(layout)));
+    tela.titulosExtras = lerTitulos();
+    carregarGaveta(tela);
+    return tela;
+}
+
+} // namespace pellurix

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "config/CamposConfig.h"
+
+// Short forms for the tabs' declarations: each line of a tab names its key, control and caption; the
+// rest is set where it differs.
+namespace pellurix::declaracao {
+
+inline CampoConfig marca(const char* chave, const char* controle, const char* legenda, const char* aba,
+    const char* grupo = "", Leitura aoLer = nullptr)
+{
+    CampoConfig c;
+    c.chave = QString::fromUtf8(chave);
+    c.controle = QString::fromUtf8(controle);
+    c.legenda = QString::fromUtf8(legenda);
+    c.tipo = Controle::Marca;
+    c.aba = QString::fromUtf8(aba);
+    c.grupo = QString::fromUtf8(grupo);
+    c.aoLer = aoLer ? aoLer : Ler_Marca;
+    c.padrao = c.aoLer(QString(), c);
+    return c;
+}
+
+inline CampoConfig texto(const char* chave, const char* controle, const char* legenda, const char* aba, int limite = 0,
+    const char* grupo = "", const char* padrao = "")
+{
+    CampoConfig c;
+    c.chave = QString::fromUtf8(chave);
+    c.controle = QString::fromUtf8(controle);
+    c.legenda = QString::fromUtf8(legenda);
+    c.tipo = Controle::Texto;
+    c.aba = QString::fromUtf8(aba);
+    c.grupo = QString::fromUtf8(grupo);
+    c.limite = limite;
+    c.padrao = QString::fromUtf8(padrao);
+    return c;
+}
+
+inline CampoConfig lista(const char* chave, const char* controle, const char* legenda, const char* aba,
+    std::initializer_list<const char*> itens, const char* grupo = "", int padrao = -1)
+{
+    CampoConfig c;
+    c.chave = QString::fromUtf8(chave);
+    c.controle = QString::fromUtf8(controle);
+    c.legenda = QString::fromUtf8(legenda);
+    c.tipo = Controle::Lista;
+    c.aba = QString::fromUtf8(aba);
+    c.grupo = QString::fromUtf8(grupo);
+    for (const char* item : itens)
+        c.itens << QString::fromUtf8(item);
+    c.padrao = QString::number(padrao);
+    c.aoLer = Ler_Posicao;
+    c.aoGravar = Gravar_Posicao;
+    return c;
+}
+
+inline CampoConfig calculado(const char* chave, Gravacao calculo, Origem origem = Origem::Filial)
+{
+    CampoConfig c;
+    c.chave = QString::fromUtf8(chave);
+    c.controle = QStringLiteral("#") + c.chave;
+    c.tipo = Controle::Nenhum;
+    c.aoGravar = calculo;
+    c.origem = origem;
+    return c;
+}
+
+// A list whose entries store codes; an unknown code chooses `outro`, no choice stores `semEscolha`.
+inline CampoConfig codigos(CampoConfig c, std::initializer_list<const char*> codigos, int outro,
+    const char* semEscolha = nullptr)
+{
+    for (const char* codigo : codigos)
+        c.codigos << QString::fromUtf8(codigo);
+    c.indiceOutro = outro;
+    c.codigoSemEscolha = semEscolha ? QString::fromUtf8(semEscolha) : QString();
+    c.aoLer = Ler_Codigo;
+    c.aoGravar = Gravar_Codigo;
+    return c;
+}
+
+// The field with its own conversions.
+inline CampoConfig com(CampoConfig c, Leitura aoLer, Gravacao aoGravar = nullptr)
+{
+    if (aoLer)
+        c.aoLer = aoLer;
+    if (aoGravar)
+        c.aoGravar = aoGravar;
+    return c;
+}
+inline CampoConfig deFilial1(CampoConfig c)
+{
+    c.origem = Origem::Filial1;
+    return c;
+}
+inline CampoConfig maiusculo(CampoConfig c)
+{
+    c.maiusculas = true;
+    return c;
+}
+inline CampoConfig oculto(CampoConfig c)
+{
+    c.oculto = true;
+    return c;
+}
+inline CampoConfig doIni(CampoConfig c, const char* secao)
+{
+    c.origem = Origem::IniUsuario;
+    c.secaoIni = QString::fromUtf8(secao);
+    return c;
+}
+
+} // namespace pellurix::declaracao

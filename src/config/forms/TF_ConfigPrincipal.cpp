@@ -1,0 +1,492 @@
+#include "config/forms/TF_ConfigPrincipal.h"
+
+#include "config/CargaConfiguracao.h"
+#include "config/GravacaoConfiguracao.h"
+#include "config/PrecosFilial.h"
+#include "platform/Encerramento.h"
+#include "shared/core/Sessao.h"
+#include "shared/dialogos/TF_DialogoBox.h"
+#include "shared/documentos/ChecagemCliente.h"
+#include "shared/documentos/CpfCnpj.h"
+#include "shared/forms/Acesso.h"
+#include "shared/forms/Controles.h"
+#include "shared/impressoras/Impressoras.h"
+#include "shared/ui/Espera.h"
+#include "shared/ui/ExibeMsg.h"
+#include "shell/autorizacao/TecnicoSuporte.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace pellurix {
+
+namespace {
+const QStringList kAbas = { QStringLiteral("Geral"), QStringLiteral("Empresa"), QStringLiteral("ECF / TEF"),
+    QStringLiteral("Pedido"), QStringLiteral("Diversos / Produtos"), QStringLiteral("FTP - Protocolo Transf. de Arquivos"),
+    QStringLiteral("_") };
+
+// Puts a widget beside a control, in the control's row of its form.
+void aoLado(QWidget* controle, QWidget* extra)
+{
+    auto* form = qobject_cast<QFormLayout*>(controle->parentWidget()->layout());
+    int linha = -1;
+    QFormLayout::ItemRole papel;
+    form->getWidgetPosition(controle, &linha, &papel);
+    auto* caixa = new QWidget;
+    auto* h = new QHBoxLayout(caixa);
+    h->setContentsMargins(0, 0, 0, 0);
+    form->removeWidget(controle);
+    h->addWidget(controle, 1);
+    h->addWidget(extra);
+    form->setWidget(linha, papel, caixa);
+}
+
+void nota(const char* titulo, const QString& texto)
+{
+    ExibeMsg(texto, QString::fromUtf8(titulo), MsgInformacao);
+}
+} // namespace
+
+TF_ConfigPrincipal::TF_ConfigPrincipal(bool abertaPeloLogon, QWidget* pai)
+    : FormularioBase(QStringLiteral("F_ConfigPrincipal"), QStringLiteral("CADASTRO"), pai)
+    , m_abertaPeloLogon(abertaPeloLogon)
+{
+    setWindowTitle(QStringLiteral("Config (F_ConfigPrincipal)"));
+    montar();
+    ligarRegras();
+    resize(980, 700);
+}
+
+void TF_ConfigPrincipal::montar()
+{
+    auto* raiz = new QVBoxLayout(this);
+    Pagina = new QTabWidget(this);
+    Pagina->setObjectName(QStringLiteral("Pagina"));
+    raiz->addWidget(Pagina, 1);
+    m_controles.construir(Pagina, kAbas,
+        { { QStringLiteral("Pedido"),
+            { QStringLiteral("Geral"), QStringLiteral("Pedido Modo Grafico"), QStringLiteral("Pedido Modo Texto") } } });
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    BtnOK = new QPushButton(QStringLiteral("&Gravar F12"), this);
+    BtnCancelar = new QPushButton(QStringLiteral("Cancelar Esc"), this);
+    // The common glyphs, when the installation has its pictures.
+    const struct {
+        QPushButton* botao;
+        const char* imagem;
+    } glifos[] = { { BtnOK, "Gen_OK_Confir_F12" }, { BtnCancelar, "Gen_Cancelar_ESC" } };
+    for (const auto& g : glifos) {
+        const QString arquivo = sessao().sImagensBotoes.value(QString::fromLatin1(g.imagem));
+        if (!arquivo.isEmpty() && QFileInfo::exists(arquivo))
+            Carrega_Glifo_Botao(g.botao, arquivo);
+    }
+    botoes->addWidget(BtnOK);
+    botoes->addWidget(BtnCancelar);
+    raiz->addLayout(botoes);
+    connect(BtnOK, &QPushButton::clicked, this, [this] {
+        if (BtnOKClick())
+            accept();
+    });
+    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The titles of the order's extra fields.
+    QWidget* geralPedido = m_controles.pagina(QStringLiteral("Pedido>Geral"));
+    auto* titulos = new QLabel(QStringLiteral("Titulos dos campos extras na venda (Máximo de 25 Linhas)"), geralPedido);
+    M_TitulosCampos_ExtrasVenda = new QPlainTextEdit(geralPedido);
+    M_TitulosCampos_ExtrasVenda->setObjectName(QStringLiteral("M_TitulosCampos_ExtrasVenda"));
+    auto* colunaPedido = qobject_cast<QVBoxLayout*>(geralPedido->layout());
+    colunaPedido->insertWidget(colunaPedido->count() - 1, titulos);
+    colunaPedido->insertWidget(colunaPedido->count() - 1, M_TitulosCampos_ExtrasVenda);
+
+    LbCnpjDesabilitado = new QLabel(QStringLiteral("<---Desabilitado para edição"));
+    LbCnpjDesabilitado->setStyleSheet(QStringLiteral("color: red"));
+    LbCnpjDesabilitado->hide();
+    aoLado(controle(QStringLiteral("C_CGC")), LbCnpjDesabilitado);
+
+    LbPorta = new QLabel;
+    LbVelocidade = new QLabel;
+    for (QLabel* l : { LbPorta, LbVelocidade }) {
+        l->setStyleSheet(QStringLiteral("color: maroon"));
+        l->setWordWrap(true);
+        l->hide();
+    }
+    aoLado(controle(QStringLiteral("C_PortaECF")), LbPorta);
+    aoLado(controle(QStringLiteral("cbVelocidade_ECF")), LbVelocidade);
+
+    for (const TempoTef& t : Tempos_Tef()) {
+        auto* padrao = new QPushButton(QStringLiteral("Padrão"));
+        padrao->setToolTip(&t == &Tempos_Tef().first() ? QStringLiteral("Restaurar Padrão (mais lento, porém mais funcional)")
+                                                       : QStringLiteral("Restaurar Padrão"));
+        const QString nome = QStringLiteral("C_") + t.chave;
+        connect(padrao, &QPushButton::clicked, this, [this, nome, valor = t.padrao] { m_controles.definir(nome, valor); });
+        aoLado(controle(nome), padrao);
+    }
+
+    const struct {
+        QCheckBox** caixa;
+        const char *nome, *ao_lado;
+    } todos[] = {
+        { &CB_Aplicar_a_Todos_Users_Efeitos_Visuais_Skin, "CB_Aplicar_a_Todos_Users_Efeitos_Visuais_Skin",
+            "CB_Usar_Efeitos_Visuais_Skin" },
+        { &CB_Aplicar_a_Todos_Users_Papel, "CB_Aplicar_a_Todos_Users_Papel", "CB_Usar_PapelDeParede" },
+        { &CB_Aplicar_a_Todos_UsersImagemMenu, "CB_Aplicar_a_Todos_UsersImagemMenu", "CB_Mostrar_Imagem_Menu" },
+    };
+    for (const auto& t : todos) {
+        *t.caixa = new QCheckBox(QStringLiteral("Aplicar a todos usuários  )"));
+        (*t.caixa)->setObjectName(QString::fromLatin1(t.nome));
+        aoLado(controle(QString::fromLatin1(t.ao_lado)), *t.caixa);
+        connect(*t.caixa, &QCheckBox::clicked, this, [](bool marcado) {
+            if (marcado)
+                nota("QUAIS USUÁRIOS SE DESTINAM O USO DE SKIN",
+                    QStringLiteral("Você acaba de definir que a opção de usar ou não |os efeitos visuais Skin será "
+                                   "aplicado a |T O D O S  |os usuários do sistema.|"));
+        });
+    }
+
+    static const QRegularExpression digitos(QStringLiteral("[0-9]*"));
+    for (const char* nome : { "edTestePingQtdeChecagem", "edTestePingIntervaloVerif", "edTestePingIntervaloPing" })
+        m_controles.controle<QLineEdit>(QString::fromLatin1(nome))->setValidator(
+            new QRegularExpressionValidator(digitos, this));
+}
+
+void TF_ConfigPrincipal::ligarRegras()
+{
+    auto caixa = [this](const char* nome) { return m_controles.controle<QCheckBox>(QString::fromLatin1(nome)); };
+    // `clicked` comes from the user only: loading the values never runs these rules.
+    connect(caixa("cbPrecoPorFilial"), &QCheckBox::clicked, this, &TF_ConfigPrincipal::precoPorFilialClick);
+    connect(caixa("cbEstoqueCompras"), &QCheckBox::clicked, this, &TF_ConfigPrincipal::estoqueComprasClick);
+    connect(caixa("cbSoftwareHouse"), &QCheckBox::clicked, this, &TF_ConfigPrincipal::softwareHouseClick);
+    connect(caixa("C_UsarSintegra"), &QCheckBox::clicked, this, [] {
+        nota("SINTEGRA",
+            QStringLiteral("Recomenda-se não marcar pois esta opção está sendo substituida pelo CAT52 e futuramente o "
+                           "SPED FISCAL."));
+    });
+    connect(caixa("CB_Salvar_Logs_Scripts_Exc_Alt"), &QCheckBox::clicked, this, [](bool marcado) {
+        if (marcado)
+            nota("LOGS DE SCRIPTS EXCLUSÕES / ALTERAÇÕES",
+                QStringLiteral("IMPORTANTE! Ao marcar esta opção, seu sistema pode ficar consideralvelmente |mais "
+                               "lento, só a utilize provisoriamente para efeitos de auditoria no sistema. |Será salvo "
+                               "em |[\\PastaDoSistema\\ LogPellu\\ Scripts\\ AnoAAAA_MesMM_DiaAA\\]"));
+    });
+    connect(caixa("CB_Salvar_Logs_de_Transacoes"), &QCheckBox::clicked, this, [](bool marcado) {
+        if (marcado)
+            nota("LOGS DE TRANSAÇÕES",
+                QStringLiteral("IMPORTANTE! Ao marcar esta opção, seu sistema pode ficar consideralvelmente mais lento, "
+                               "só a utilize provisoriamente para efeitos de auditoria e debugação no sistema. Será "
+                               "salvo em :|[\\PastaDoSistema\\ LogPellu\\ Transacoes\\ AnoAAAA_MesMM_DiaAA\\]"));
+    });
+    QCheckBox* industria = caixa("cbIndustria");
+    connect(industria, &QCheckBox::toggled, this, [this](bool marcada) {
+        auto* ipi = m_controles.controle<QCheckBox>(QStringLiteral("cbPermitirIPI"));
+        if (m_carregando && !marcada)
+            return; // at load an unticked box leaves the IPI box as designed
+        ipi->setEnabled(marcada);
+        if (!marcada)
+            ipi->setChecked(false);
+    });
+    for (const char* nome :
+        { "C_ExigirLayoutImpressao", "C_ExibirMsgInformativoGravar", "C_ExibirMsgDetalhadasAndamentoGravacaoPedOrc" })
+        connect(caixa(nome), &QCheckBox::clicked, this, &TF_ConfigPrincipal::aplicarLayoutDireto);
+    for (const char* nome : { "C_ImpressoraFiscal", "C_PortaECF", "cbVelocidade_ECF" })
+        connect(m_controles.controle<QComboBox>(QString::fromLatin1(nome)), &QComboBox::activated, this,
+            &TF_ConfigPrincipal::aplicarDaruma);
+    connect(m_controles.controle<QLineEdit>(QStringLiteral("C_CGC")), &QLineEdit::editingFinished, this,
+        &TF_ConfigPrincipal::cnpjSaida);
+}
+
+void TF_ConfigPrincipal::showEvent(QShowEvent* evento)
+{
+    FormularioBase::showEvent(evento);
+    if (!m_carregada)
+        carregar();
+}
+
+void TF_ConfigPrincipal::carregar()
+{
+    m_carregada = true;
+    m_carregando = true; // F12 and Esc do nothing meanwhile
+    impressorasEmUso().bUsaImpressoraNFCe = true;
+    setWindowTitle(QStringLiteral("Config (F_ConfigPrincipal) - Filial: ") + Nome_Filial(sessao().iCodigoFilial));
+    Pagina->setCurrentIndex(0);
+    m_tela = Carrega_Configuracao();
+
+    auto* layout = m_controles.controle<QComboBox>(QStringLiteral("C_LayoutImpressao"));
+    layout->clear();
+    layout->addItems(m_tela.layoutsPedido);
+    auto* portas = m_controles.controle<QComboBox>(QStringLiteral("cmbPortasCOM"));
+    portas->clear();
+    portas->addItems(Portas_Gaveta());
+    auto* modelos = m_controles.controle<QComboBox>(QStringLiteral("cmbModeloGaveta"));
+    modelos->clear();
+    modelos->addItems(Modelos_Gaveta());
+    modelos->setEditable(false);
+
+    m_controles.mostrar(m_tela);
+    modelos->setCurrentIndex(Modelos_Gaveta().indexOf(m_tela.valor(QStringLiteral("cmbModeloGaveta"))));
+    M_TitulosCampos_ExtrasVenda->setPlainText(m_tela.titulosExtras.join(QLatin1Char('\n')));
+
+    auto* cnpj = m_controles.controle<QLineEdit>(QStringLiteral("C_CGC"));
+    cnpj->setEnabled(!m_tela.cnpjBloqueado);
+    LbCnpjDesabilitado->setVisible(m_tela.cnpjBloqueado);
+    aplicarLayoutDireto();
+    m_carregando = false;
+}
+
+void TF_ConfigPrincipal::mostrarAba(const QString& aba)
+{
+    for (int i = 0; i < Pagina->count(); ++i) {
+        if (Pagina->tabText(i) == aba)
+            Pagina->setCurrentIndex(i);
+    }
+}
+
+bool TF_ConfigPrincipal::teclasProprias(QKeyEvent* evento)
+{
+    if (m_carregando)
+        return evento->key() == Qt::Key_F12 || evento->key() == Qt::Key_Escape;
+    if (evento->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (evento->key() == Qt::Key_F12) {
+        if (BtnOKClick())
+            accept();
+        return true;
+    }
+    return false;
+}
+
+ValoresTela TF_ConfigPrincipal::lerTela()
+{
+    ValoresTela tela = m_tela;
+    m_controles.ler(tela);
+    tela.definir(QStringLiteral("cmbModeloGaveta"),
+        m_controles.controle<QComboBox>(QStringLiteral("cmbModeloGaveta"))->currentText());
+    tela.titulosExtras = M_TitulosCampos_ExtrasVenda->toPlainText().split(QLatin1Char('\n'));
+    if (M_TitulosCampos_ExtrasVenda->toPlainText().isEmpty())
+        tela.titulosExtras.clear();
+    return tela;
+}
+
+void TF_ConfigPrincipal::parar(const QString& texto, const QString& titulo, const QString& aba, const QString& nome)
+{
+    QApplication::restoreOverrideCursor();
+    if (!texto.isEmpty())
+        ExibeMsg(texto, titulo, MsgErro);
+    mostrarAba(aba);
+    if (QWidget* w = controle(nome))
+        SetaFoco(w);
+}
+
+// The notes and questions of the save, all before the first write. False stops the save.
+bool TF_ConfigPrincipal::perguntasAntesDeGravar(ValoresTela& tela, QString& historicoAuditoria)
+{
+    if (const auto aviso = Aviso_Titulos_Extras(tela))
+        ExibeMsg(aviso->texto, aviso->titulo, MsgInformacao);
+    if (tela.marcado(QStringLiteral("C_USAR_CAMPOS_EXTRAS_NA_VENDA")) && tela.titulosExtras.join(QString()).trimmed().isEmpty()
+        && ExibeMsg(QStringLiteral("Você marcou \"Utilizar campos Extras na venda\", |porém o campo |\"Titulos dos campos "
+                                   "extras na venda|\"está em branco.|posso desmarcar a opção : \"Utilizar campos Extras "
+                                   "na venda\" ?|(RECOMENDADO É SIM)#*DEFAULT=SIM*#"),
+               QStringLiteral("CAMPOS EXTRAS"), MsgPergunta)
+            == RespSim) {
+        tela.definir(QStringLiteral("C_USAR_CAMPOS_EXTRAS_NA_VENDA"), QStringLiteral("N"));
+    }
+    if (const auto aviso = Ajusta_Produto_Garcon(tela))
+        ExibeMsg(aviso->texto, aviso->titulo, MsgInformacao);
+    m_controles.definir(QStringLiteral("C_USAR_CAMPOS_EXTRAS_NA_VENDA"), tela.valor(QStringLiteral("C_USAR_CAMPOS_EXTRAS_NA_VENDA")));
+    m_controles.definir(QStringLiteral("C_Codigo_Prod_Serv_Garcon"), tela.valor(QStringLiteral("C_Codigo_Prod_Serv_Garcon")));
+
+    if (const auto recusa = Verifica_Campos_Configuracao(tela)) {
+        parar(recusa->texto, recusa->titulo, recusa->aba, recusa->controle);
+        return false;
+    }
+    // The CNPJ is checked only with the main window (the checker lives there): not from the logon.
+    if (!m_abertaPeloLogon && !Valida_CPF_CNPJ_Cliente(tela.valor(QStringLiteral("C_CGC")))) {
+        parar({}, {}, QStringLiteral("Empresa"), QStringLiteral("C_CGC"));
+        return false;
+    }
+    if (tela.valor(QStringLiteral("C_IncEst")).isEmpty()
+        && ExibeMsg(QStringLiteral("Inscrição Estadual não da empresa não foi informada.||A inscrição é necessária para "
+                                   "emissão de Notas Fiscais.||Prosseguir mesmo assim?"),
+               QStringLiteral("ATENÇÃO!"), MsgPersonalizada, 16,
+               QStringLiteral("&Voltar|Arial|14|$00C1FFC1|ESC|Informar uma Inscrição Estadual"),
+               QStringLiteral("&Prosseguir|Arial|14|$009F9FFF|F12|Prosseguir sem Inscrição Estadual"), {}, {},
+               QStringLiteral("Arial"), QStringLiteral("DETALHES TESTE TESTE DETALHES||teste1|teste2|teste3||teste"))
+            != RespNao) {
+        parar({}, {}, QStringLiteral("Empresa"), QStringLiteral("C_IncEst"));
+        return false;
+    }
+    switch (Mudanca_Auditoria(tela)) {
+    case MudancaAuditoria::Confirmar:
+        if (ExibeMsg(QStringLiteral("Atenção !!! |Foi definido na configuração para não gravar auditoria do sistema|"
+                                    "Confirma essa configuração ?"),
+                QStringLiteral("CONFIG. DO SISTEMA"), MsgPergunta)
+            != RespSim) {
+            m_controles.definir(QStringLiteral("CB_Registrar_Auditoria"), QStringLiteral("S"));
+            parar({}, {}, QStringLiteral("Geral"), QStringLiteral("CB_Registrar_Auditoria"));
+            return false;
+        }
+        historicoAuditoria = kHistoricoAuditoriaDesligada;
+        break;
+    case MudancaAuditoria::Religada:
+        historicoAuditoria = kHistoricoAuditoriaReligada;
+        break;
+    case MudancaAuditoria::Nenhuma:
+        break;
+    }
+    if (Aliquotas_Exigem_Tecnico(tela)
+        && !Autoriza_Acesso_Tecnico(QStringLiteral(
+            "Liberação para ZERAR Alíquota aproximada (Impostos Federais/Estaduais/Municipais)."))) {
+        parar(QStringLiteral("Alíquota aproximada (Impostos Federais/Estaduais/Municipais) tem que ser > 0.00|(Lei da "
+                             "transparência 12.741/2012)"),
+            QStringLiteral("ERRO ALÍQUOTAS LEI DA TRANSPARÊNCIA"), QStringLiteral("Geral"),
+            QStringLiteral("C_AliqAprox_TribFederais"));
+        return false;
+    }
+    return true;
+}
+
+bool TF_ConfigPrincipal::BtnOKClick()
+{
+    if (m_carregando)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ValoresTela tela = lerTela();
+    QString historicoAuditoria;
+    if (!perguntasAntesDeGravar(tela, historicoAuditoria))
+        return false;
+
+    mostrarAba(QStringLiteral("Geral"));
+    Mostra_TEFAguardeProgres(QStringLiteral("Gravando configurações"), 14);
+    const ResultadoGravacao resultado = Grava_Configuracao(tela,
+        OpcoesGravacao { historicoAuditoria, QApplication::applicationName() },
+        [](const QString& texto, int posicao) { Atualiza_TEFAguardeProgres(texto, posicao); });
+    Fecha_TEFAguardeProgres();
+    if (!resultado.gravado) {
+        parar(Mensagem_Falha_Bloco(resultado), resultado.bloco->tituloFalha, resultado.bloco->aba, {});
+        return false;
+    }
+    Mostra_TEFAguardeProgres(QStringLiteral("Gravado Configuração de Usuários."), 14);
+    Aplica_Visual_Todos_Usuarios(tela, CB_Aplicar_a_Todos_Users_Efeitos_Visuais_Skin->isChecked(),
+        CB_Aplicar_a_Todos_Users_Papel->isChecked(), CB_Aplicar_a_Todos_UsersImagemMenu->isChecked());
+    Fecha_TEFAguardeProgres();
+    QApplication::restoreOverrideCursor();
+    m_tela = tela;
+    if (!tela.valor(QStringLiteral("C_CGC")).isEmpty() && tela.cnpjInicialPendente) {
+        ExibeMsg(QStringLiteral("O CNPJ inicial foi configurado com sucesso.||O sistema será fechado para que se "
+                                "carregue as configurações corretamente.||Abra o sistema novamente após isso."),
+            QStringLiteral("CONFIGURAÇÃO INICIAL"), MsgInformacao);
+        plataforma::encerrarPrograma(0);
+    }
+    return true;
+}
+
+void TF_ConfigPrincipal::precoPorFilialClick(bool marcado)
+{
+    if (!marcado)
+        return;
+    auto* caixa = m_controles.controle<QCheckBox>(QStringLiteral("cbPrecoPorFilial"));
+    const int filial = sessao().iCodigoFilial;
+    if (ExibeMsg(QStringLiteral("Atenção! Ao acionar essa opção, o sistema permitirá cadastrar preços exclusivos para a "
+                                "seguinte filial:||")
+                + QString::number(filial).rightJustified(3, QLatin1Char('0')) + QStringLiteral(" - ")
+                + Nome_Filial(filial)
+                + QStringLiteral("||Ao responder SIM, a configuração será ativada e o sistema lançará|automaticamente os "
+                                 "preços globais para esta filial.||Será necessária senha técnica para continuar. Deseja "
+                                 "Prosseguir?"),
+            QStringLiteral("PREÇO POR FILIAL"), MsgPergunta)
+            != RespSim
+        || !Autoriza_Acesso_Tecnico(QStringLiteral("PREÇO POR FILIAL"))) {
+        caixa->setChecked(false);
+        return;
+    }
+    const QString erro = Copia_Precos_Filial(filial);
+    if (!erro.isEmpty())
+        ExibeMsg(QStringLiteral("Ocorreu um erro ao inserir preços para a filial.||Contate o suporte e informe a "
+                                "mensagem:||")
+                + erro,
+            QStringLiteral("Erro Preço por Filial"), MsgErro);
+}
+
+void TF_ConfigPrincipal::estoqueComprasClick(bool marcado)
+{
+    if (marcado
+        && !Autoriza_Acesso_Tecnico(
+            QStringLiteral("Permitir escolher a filial de movimentação do estoque no compras.")
+            + QString::number(sessao().iCodigoFilial) + QStringLiteral(" - ") + Nome_Filial(sessao().iCodigoFilial)))
+        m_controles.definir(QStringLiteral("cbEstoqueCompras"), QStringLiteral("N"));
+}
+
+void TF_ConfigPrincipal::softwareHouseClick(bool marcado)
+{
+    if (!marcado)
+        return;
+    bool permitido = Autoriza_Acesso_Tecnico(QStringLiteral("Omitir dados da desenvolvedora do rodapé do pedido / orçamento"));
+    if (permitido) {
+        QString frase;
+        Exibe_DialogoBox(QStringLiteral("Palavra Passe"),
+            QStringLiteral("Informe a Palavra Passe (aniversário de seu primeiro filho) (DD/MM/AAAA) "), QString(), 10,
+            QString(), false, false, QString(), frase);
+        permitido = !sessao().bDialogoCancelado && Confere_Palavra_Passe_Dados_SW(frase);
+    }
+    if (!permitido)
+        m_controles.definir(QStringLiteral("cbSoftwareHouse"), QStringLiteral("N"));
+}
+
+void TF_ConfigPrincipal::aplicarLayoutDireto()
+{
+    const bool escolher = m_controles.valor(QStringLiteral("C_ExigirLayoutImpressao")) == QLatin1String("S");
+    QWidget* lista = controle(QStringLiteral("C_LayoutImpressao"));
+    lista->setEnabled(!escolher);
+    if (auto* form = qobject_cast<QFormLayout*>(lista->parentWidget()->layout())) {
+        if (QWidget* rotulo = form->labelForField(lista))
+            rotulo->setEnabled(!escolher);
+    }
+}
+
+void TF_ConfigPrincipal::aplicarDaruma()
+{
+    auto* modelo = m_controles.controle<QComboBox>(QStringLiteral("C_ImpressoraFiscal"));
+    auto* porta = m_controles.controle<QComboBox>(QStringLiteral("C_PortaECF"));
+    auto* velocidade = m_controles.controle<QComboBox>(QStringLiteral("cbVelocidade_ECF"));
+    const bool daruma = modelo->currentText().toUpper().contains(QLatin1String("DARUMA"));
+    if (daruma) {
+        porta->setCurrentIndex(1);
+        velocidade->setCurrentIndex(0);
+        LbPorta->setText(QStringLiteral("ECF Daruma: Não será usado esta porta aqui, más sempre a porta contida no "
+                                        "DarumaFrameWork.xml"));
+        LbVelocidade->setText(QStringLiteral("ECF Daruma: Não será usado esta velocidade aqui, más sempre a velocidade "
+                                             "contida no DarumaFrameWork.xml"));
+    }
+    porta->setEnabled(!daruma);
+    velocidade->setEnabled(!daruma);
+    LbPorta->setVisible(daruma);
+    LbVelocidade->setVisible(daruma);
+}
+
+void TF_ConfigPrincipal::cnpjSaida()
+{
+    auto* cnpj = m_controles.controle<QLineEdit>(QStringLiteral("C_CGC"));
+    cnpj->setText(Formata_CPF_CNPJ(cnpj->text()));
+}
+
+bool Abre_Configuracao_Sistema(bool abertaPeloLogon)
+{
+    TF_ConfigPrincipal tela(abertaPeloLogon);
+    return tela.exec() == QDialog::Accepted;
+}
+
+} // namespace pellurix

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "config/CamposConfig.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/ini/IniLocal.h"
+#include "testsupport/AmbienteTeste.h"
+
+namespace pellurix {
+
+// The demo database with branch 2, which has no configuration yet, and the user's "Matriz" folder.
+class ConfiguracaoTeste : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        executarSql({ "insert into FILIAIS (CODIGO, NOME, ATIVA) values (2, 'LOJA NOVA', 'S')" });
+        Cria_Pasta_Matriz();
+        Define_Ini_Local(sessao().iCodigoUsuario);
+    }
+
+    static int linhasConfig(int filial)
+    {
+        return Consulta_Valor_SQL(QStringLiteral("select count(*) from CONFIG where FILIAL = ?"), { filial }).toInt();
+    }
+    static QString armazenado(const QString& chave, int filial)
+    {
+        return Consulta_Valor_SQL(
+            QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = ? and FILIAL = ? order by CHAVE_CONFIG desc"),
+            { chave, filial })
+            .toString();
+    }
+    // The least a save needs: the company's address and the numbers every save checks.
+    static void preencherObrigatorios(ValoresTela& tela)
+    {
+        const char* const valores[][2] = { { "C_NomeEmp", "LOJA NOVA LTDA" }, { "C_Cidade", "BRASÍLIA" },
+            { "C_UF", "DF" }, { "C_CEP", "70000-000" }, { "C_IncEst", "0734567800120" }, { "C_PrMGer", "30" },
+            { "C_PrMVen", "30" }, { "C_Cod_Pais", "789" }, { "C_Cod_Emp", "1234" }, { "C_NrMaximoItens_NaTela", "0" },
+            { "C_LinhasAposPedBobina", "0" }, { "C_ViasImpressaoPedBobina", "1" },
+            { "C_AliqAprox_TribFederais", "4,2" }, { "C_AliqAprox_TribEstaduais", "12" },
+            { "C_AliqAprox_TribMunicipais", "1" } };
+        for (const auto& v : valores)
+            tela.definir(QString::fromLatin1(v[0]), QString::fromUtf8(v[1]));
+    }
+};
+
+} // namespace pellurix

@@ -1,0 +1,107 @@
+#include "config/forms/TF_ConfigPrincipal.h"
+#include "config/tests/ConfiguracaoTeste.h"
+#include "shared/config/Configuracao.h"
+#include "shared/ini/ArquivoIni.h"
+#include "shell/logon/Logon.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace pellurix {
+namespace {
+
+class TelaConfiguracao : public ConfiguracaoTeste {
+protected:
+    void TearDown() override
+    {
+        definirJanelaConfiguracao(nullptr);
+        ConfiguracaoTeste::TearDown();
+    }
+    static void preencherTela(TF_ConfigPrincipal& tela)
+    {
+        ValoresTela valores;
+        preencherObrigatorios(valores);
+        for (auto it = valores.valores.cbegin(); it != valores.valores.cend(); ++it)
+            const_cast<ControlesConfig&>(tela.controles()).definir(it.key(), it.value());
+    }
+};
+
+TEST_F(TelaConfiguracao, CheckRecusadoNaoGravaNada)
+{
+    // Each refusal stops the save before anything is written: rows, local INI, titles file.
+    const struct {
+        const char* controle;
+        const char* valor;
+        std::initializer_list<int> respostas;
+        const char* titulo;
+    } casos[] = {
+        { "C_CEP", "     -   ", { RespOK }, "ERRO CEP" },
+        { "C_PrMGer", "", { RespOK }, "ERRO PRAZO MÉDIO PARA GERENTE" },
+        { "C_ViasImpressaoPedBobina", "x", { RespOK }, "ERRO CONFIG" },
+        { "C_IncEst", "", { RespSim }, "ATENÇÃO!" }, // "&Voltar"
+        { "CB_Registrar_Auditoria", "N", { RespNao }, "CONFIG. DO SISTEMA" },
+    };
+    sessao().iCodigoFilial = 2;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.controle);
+        TF_ConfigPrincipal tela(true);
+        tela.carregar();
+        preencherTela(tela);
+        const_cast<ControlesConfig&>(tela.controles()).definir(QString::fromLatin1(c.controle), QString::fromUtf8(c.valor));
+        mensagens().limpar();
+        mensagens().responder(c.respostas);
+        EXPECT_FALSE(tela.BtnOKClick());
+        ASSERT_FALSE(mensagens().registros().isEmpty());
+        EXPECT_EQ(mensagens().registros().last().titulo, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(linhasConfig(2), 0);
+        EXPECT_EQ(Le_Valor_Ini(Caminho_Ini_Local(), QStringLiteral("Imp_Fiscal"), QStringLiteral("Imp_Fiscal-Porta")),
+            QString());
+        EXPECT_FALSE(QFileInfo::exists(pasta(QStringLiteral("Matriz/TitulosCampos_ObsExtensa.txt"))));
+    }
+}
+
+TEST_F(TelaConfiguracao, FilialNovaEntraDepoisDaPrimeiraConfiguracao)
+{
+    sessao().iCodigoFilial = 0;
+    sessao().iCodigoUsuario = 0;
+    int aberturas = 0;
+    definirJanelaConfiguracao([&] {
+        ++aberturas;
+        TF_ConfigPrincipal tela(true);
+        tela.carregar();
+        preencherTela(tela);
+        return tela.BtnOKClick();
+    });
+    mensagens().responder(RespOK); // "CONFIGURAR SISTEMA"
+    EXPECT_EQ(Confirma_Logon(PedidoLogon { QStringLiteral("1"), 2 }), 1);
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(sessao().iCodigoFilial, 2);
+    EXPECT_TRUE(Existe_Config_Filial());
+    EXPECT_EQ(armazenado(QStringLiteral("EMPRESA-NOME"), 2), QStringLiteral("LOJA NOVA LTDA"));
+
+    // The next logon finds the configuration and opens no window.
+    EXPECT_EQ(Confirma_Logon(PedidoLogon { QStringLiteral("1"), 2 }), 1);
+    EXPECT_EQ(aberturas, 1);
+}
+
+TEST_F(TelaConfiguracao, RegrasDaTela)
+{
+    TF_ConfigPrincipal tela;
+    tela.carregar();
+    // The demo CNPJ holds digits: it cannot be changed here.
+    EXPECT_FALSE(tela.controle(QStringLiteral("C_CGC"))->isEnabled());
+    // Unticking "Indústria" unticks and disables the IPI box.
+    auto* industria = qobject_cast<QCheckBox*>(tela.controle(QStringLiteral("cbIndustria")));
+    auto* ipi = qobject_cast<QCheckBox*>(tela.controle(QStringLiteral("cbPermitirIPI")));
+    industria->setChecked(true);
+    ipi->setChecked(true);
+    industria->setChecked(false);
+    EXPECT_FALSE(ipi->isEnabled());
+    EXPECT_FALSE(ipi->isChecked());
+    // A stored secret is never shown.
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(tela.controle(QStringLiteral("C_SenhaContaSMPT")))->text().isEmpty());
+}
+
+} // namespace
+} // namespace pellurix
