@@ -26,10 +26,14 @@ struct LiberaDoc {
 };
 using Doc = std::unique_ptr<xmlDoc, LiberaDoc>;
 
+void silenciar(void*, const char*, ...) { }
+
 void iniciarLibXml2()
 {
     static const bool iniciado = [] {
         xmlInitParser();
+        // Errors reach the caller through the message texts, not the console.
+        xmlSetGenericErrorFunc(nullptr, silenciar);
         return true;
     }();
     Q_UNUSED(iniciado);
@@ -294,7 +298,7 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QByteArray& ConteudoXML, const QString
     xmlResetLastError();
     if (xmlSchemaValidateDoc(validador.get(), doc.get()) == 0)
         return true;
-    msgErro = mensagemErroLibXml2(QString()).trimmed();
+    msgErro = mensagemErroLibXml2(QString());
     if (msgErro.isEmpty())
         msgErro = QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
     return false;
