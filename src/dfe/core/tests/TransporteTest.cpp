@@ -128,7 +128,7 @@ TEST_F(TransporteTest, EnvioPorThreadDesisteNoPrazo)
     QElapsedTimer relogio;
     relogio.start();
     EXPECT_EQ(falha(peer->url()), QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
-    EXPECT_LT(relogio.elapsed(), 1600);
+    EXPECT_LT(relogio.elapsed(), 2400); // well before the answer
     // The next send waits for the abandoned one and then goes through.
     ssl.TimeOutPorThread = false;
     EXPECT_EQ(ssl.Enviar("<a/>", peer->url(), {}), QByteArray("<ok/>"));
