@@ -137,7 +137,8 @@ QString TArquivosConf::GetPath(const QString& pasta, const QString& literal, con
     return caminho;
 }
 
-QString TArquivosConf::GetPathDownload(const QString& nome, const QString& cnpj, const QString& ie, const QDateTime& data)
+QString TArquivosConf::GetPathDownload(
+    const QString& nome, const QString& cnpj, const QString& ie, const QDateTime& data)
 {
     if (DownloadDFe.PathDownload.isEmpty())
         DownloadDFe.PathDownload = PathSalvar();
@@ -206,7 +207,8 @@ void TArquivosConf::LerIni(const ArquivoIni& ini)
     setSepararPorMes(lerLogico(ini, s, QStringLiteral("SepararPorMes"), m_porMes));
     setSepararPorDia(lerLogico(ini, s, QStringLiteral("SepararPorDia"), m_porDia));
     DownloadDFe.PathDownload = ini.valor(s, QStringLiteral("Download.PathDownload"), DownloadDFe.PathDownload);
-    DownloadDFe.SepararPorNome = lerLogico(ini, s, QStringLiteral("Download.SepararPorNome"), DownloadDFe.SepararPorNome);
+    DownloadDFe.SepararPorNome
+        = lerLogico(ini, s, QStringLiteral("Download.SepararPorNome"), DownloadDFe.SepararPorNome);
 }
 
 } // namespace pellurix::dfe

@@ -170,8 +170,9 @@ void TDfxDFe::LerServicoDeParams(const QString& modelo, const QString& uf, TdfxT
     QString visitadas;
     while (url.isEmpty()) {
         if (!nomeSecao.isEmpty() && visitadas.contains(nomeSecao))
-            throw EDfxDFeException(QStringLiteral("Redirecionamento circular detectado: Sessão \"%1\" no arquivo \"%2\"")
-                                       .arg(nomeSecao, recurso));
+            throw EDfxDFeException(
+                QStringLiteral("Redirecionamento circular detectado: Sessão \"%1\" no arquivo \"%2\"")
+                    .arg(nomeSecao, recurso));
         visitadas += QLatin1Char(';') + nomeSecao;
         const SecaoIni* s = secao(nomeSecao);
         if (!s)
@@ -196,16 +197,16 @@ void TDfxDFe::LerServicoDeParams(const QString& modelo, const QString& uf, TdfxT
         versao = trabalho;
 }
 
-double TDfxDFe::LerVersaoDeParams(const QString& modelo, const QString& uf, TdfxTipoAmbiente ambiente,
-    const QString& servico, double versaoBase)
+double TDfxDFe::LerVersaoDeParams(
+    const QString& modelo, const QString& uf, TdfxTipoAmbiente ambiente, const QString& servico, double versaoBase)
 {
     QString url;
     LerServicoDeParams(modelo, uf, ambiente, servico, versaoBase, url);
     return versaoBase;
 }
 
-QString TDfxDFe::LerURLDeParams(const QString& modelo, const QString& uf, TdfxTipoAmbiente ambiente,
-    const QString& servico, double versaoBase)
+QString TDfxDFe::LerURLDeParams(
+    const QString& modelo, const QString& uf, TdfxTipoAmbiente ambiente, const QString& servico, double versaoBase)
 {
     QString url;
     LerServicoDeParams(modelo, uf, ambiente, servico, versaoBase, url);
@@ -227,9 +228,8 @@ QString TDfxDFe::LocalizarSchema(const QString& nomeBase, double& versao)
         if (m_schemas.isEmpty())
             throw EDfxDFeException(QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") + pasta);
     }
-    const QString procurado = versao > 0
-        ? nomeBase + m_separadorVersao + VersaoDFToStr(versao) + QStringLiteral(".xsd")
-        : nomeBase + QStringLiteral(".xsd");
+    const QString procurado = versao > 0 ? nomeBase + m_separadorVersao + VersaoDFToStr(versao) + QStringLiteral(".xsd")
+                                         : nomeBase + QStringLiteral(".xsd");
     for (const QString& nome : std::as_const(m_schemas))
         if (nome.compare(procurado, Qt::CaseInsensitive) == 0)
             return pasta + nome;
@@ -258,7 +258,8 @@ bool TDfxDFe::Gravar(const QString& nomeArquivo, const QByteArray& conteudo, con
         const QString nome = normal.mid(barra + 1);
         if (nome.isEmpty())
             throw EDfxDFeException(QStringLiteral("Nome de arquivo não informado"));
-        QString destino = barra >= 0 ? normal.left(barra) : (pasta.isEmpty() ? m_configuracoes->Arquivos().PathSalvar() : pasta);
+        QString destino
+            = barra >= 0 ? normal.left(barra) : (pasta.isEmpty() ? m_configuracoes->Arquivos().PathSalvar() : pasta);
         if (!destino.endsWith(QLatin1Char('\\')) && !destino.endsWith(QLatin1Char('/')))
             destino += QLatin1Char('\\');
         QByteArray texto = conteudo;

@@ -70,13 +70,13 @@ public:
     virtual void EnviarEmail(const QString& para, const QString& assunto, const QStringList& mensagem,
         const QStringList& cc = {}, const QStringList& anexos = {}, const QByteArray* documento = nullptr,
         const QString& nomeDocumento = {}, const QStringList& replyTo = {}, const QStringList& bcc = {});
-    virtual double LerVersaoDeParams(const QString& modelo, const QString& uf, TdfxTipoAmbiente ambiente,
-        const QString& servico, double versaoBase);
-    virtual QString LerURLDeParams(const QString& modelo, const QString& uf, TdfxTipoAmbiente ambiente,
-        const QString& servico, double versaoBase);
+    virtual double LerVersaoDeParams(
+        const QString& modelo, const QString& uf, TdfxTipoAmbiente ambiente, const QString& servico, double versaoBase);
+    virtual QString LerURLDeParams(
+        const QString& modelo, const QString& uf, TdfxTipoAmbiente ambiente, const QString& servico, double versaoBase);
 
-    void LerServicoDeParams(const QString& modelo, const QString& uf, TdfxTipoAmbiente ambiente,
-        const QString& servico, double& versao, QString& url, QString* wsdl = nullptr, QString* soapAction = nullptr);
+    void LerServicoDeParams(const QString& modelo, const QString& uf, TdfxTipoAmbiente ambiente, const QString& servico,
+        double& versao, QString& url, QString* wsdl = nullptr, QString* soapAction = nullptr);
     bool Gravar(const QString& nomeArquivo, const QByteArray& conteudo, const QString& pasta = {}, bool utf8 = false);
     bool FazerLog(const QString& linha);
     void GerarException(const QString& mensagem, const std::exception* excecao = nullptr);

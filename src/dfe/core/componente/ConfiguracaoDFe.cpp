@@ -119,12 +119,13 @@ void TGeralConf::setSSLLib(TSSLLib lib)
         TSSLHttpLib http;
         TSSLXmlSignLib sign;
     };
-    static const std::array<Linha, 5> tabela { { { TSSLCryptLib::cryNone, TSSLHttpLib::httpNone,
-                                                       TSSLXmlSignLib::xsNone },
-        { TSSLCryptLib::cryOpenSSL, TSSLHttpLib::httpOpenSSL, TSSLXmlSignLib::xsLibXml2 },
-        { TSSLCryptLib::cryCapicom, TSSLHttpLib::httpWinINet, TSSLXmlSignLib::xsMsXmlCapicom },
-        { TSSLCryptLib::cryCapicom, TSSLHttpLib::httpIndy, TSSLXmlSignLib::xsMsXmlCapicom },
-        { TSSLCryptLib::cryWinCrypt, TSSLHttpLib::httpWinHttp, TSSLXmlSignLib::xsLibXml2 } } };
+    static const std::array<Linha, 5> tabela {
+        { { TSSLCryptLib::cryNone, TSSLHttpLib::httpNone, TSSLXmlSignLib::xsNone },
+            { TSSLCryptLib::cryOpenSSL, TSSLHttpLib::httpOpenSSL, TSSLXmlSignLib::xsLibXml2 },
+            { TSSLCryptLib::cryCapicom, TSSLHttpLib::httpWinINet, TSSLXmlSignLib::xsMsXmlCapicom },
+            { TSSLCryptLib::cryCapicom, TSSLHttpLib::httpIndy, TSSLXmlSignLib::xsMsXmlCapicom },
+            { TSSLCryptLib::cryWinCrypt, TSSLHttpLib::httpWinHttp, TSSLXmlSignLib::xsLibXml2 } }
+    };
     if (lib != TSSLLib::libCustom) {
         const Linha& linha = tabela[size_t(lib)];
         m_suspenso = true;
@@ -225,8 +226,8 @@ void TGeralConf::GravarIni(ArquivoIni& arquivo) const
 void TGeralConf::LerIni(const ArquivoIni& arquivo)
 {
     const Ini ini { &arquivo, nullptr };
-    setSSLCryptLib(enumeracao(ini.lerNumero(kDFe, QStringLiteral("SSLCryptLib"), int(m_cryptLib)), m_cryptLib,
-        TSSLCryptLib::cryWinCrypt));
+    setSSLCryptLib(enumeracao(
+        ini.lerNumero(kDFe, QStringLiteral("SSLCryptLib"), int(m_cryptLib)), m_cryptLib, TSSLCryptLib::cryWinCrypt));
     setSSLHttpLib(enumeracao(
         ini.lerNumero(kDFe, QStringLiteral("SSLHttpLib"), int(m_httpLib)), m_httpLib, TSSLHttpLib::httpIndy));
     setSSLXmlSignLib(enumeracao(ini.lerNumero(kDFe, QStringLiteral("SSLXmlSignLib"), int(m_xmlSignLib)), m_xmlSignLib,
@@ -234,8 +235,8 @@ void TGeralConf::LerIni(const ArquivoIni& arquivo)
     const QString s = sessao();
     if (s.isEmpty())
         return;
-    FormaEmissao = enumeracao(ini.lerNumero(s, QStringLiteral("FormaEmissao"), int(FormaEmissao)), FormaEmissao,
-        TdfxTipoEmissao::teOffLine);
+    FormaEmissao = enumeracao(
+        ini.lerNumero(s, QStringLiteral("FormaEmissao"), int(FormaEmissao)), FormaEmissao, TdfxTipoEmissao::teOffLine);
     Salvar = ini.lerLogico(s, QStringLiteral("SalvarGer"), Salvar);
     ExibirErroSchema = ini.lerLogico(s, QStringLiteral("ExibirErroSchema"), ExibirErroSchema);
     m_formatoAlerta = ini.lerTexto(s, QStringLiteral("FormatoAlerta"), FormatoAlerta());
@@ -385,7 +386,8 @@ void TWebServicesConf::LerIni(const ArquivoIni& arquivo)
     setProxyPort(ini.lerTexto(kProxy, QStringLiteral("Porta"), m_proxyPort));
     setProxyUser(ini.lerTexto(kProxy, QStringLiteral("Usuario"), m_proxyUser));
     // Older files scrambled the proxy password with the key setting, or else with the proxy host.
-    const QString chave = configuracoes().ChaveCryptINI.trimmed().isEmpty() ? m_proxyHost : configuracoes().ChaveCryptINI;
+    const QString chave
+        = configuracoes().ChaveCryptINI.trimmed().isEmpty() ? m_proxyHost : configuracoes().ChaveCryptINI;
     if (const auto senha = arquivo.valor(kProxy, QStringLiteral("Senha")))
         setProxyPass(segredoDoIni(*senha, chave));
     const QString s = sessao();
@@ -570,9 +572,9 @@ void TConfiguracoes::Assign(const TConfiguracoes& o)
 
 void TConfiguracoes::GravarIni(ArquivoIni& ini) const
 {
-    for (const TGrupoConf* grupo : { static_cast<TGrupoConf*>(m_geral.get()), static_cast<TGrupoConf*>(m_webServices.get()),
-             static_cast<TGrupoConf*>(m_certificados.get()), static_cast<TGrupoConf*>(m_arquivos.get()),
-             static_cast<TGrupoConf*>(m_respTec.get()) })
+    for (const TGrupoConf* grupo : { static_cast<TGrupoConf*>(m_geral.get()),
+             static_cast<TGrupoConf*>(m_webServices.get()), static_cast<TGrupoConf*>(m_certificados.get()),
+             static_cast<TGrupoConf*>(m_arquivos.get()), static_cast<TGrupoConf*>(m_respTec.get()) })
         grupo->GravarIni(ini);
 }
 

@@ -206,8 +206,8 @@ public:
     TDownloadConf DownloadDFe;
 
     // The folder of a document, created when missing.
-    QString GetPath(const QString& pasta, const QString& literal = {}, const QString& cnpj = {},
-        const QString& ie = {}, const QDateTime& data = {}, const QString& modelo = {});
+    QString GetPath(const QString& pasta, const QString& literal = {}, const QString& cnpj = {}, const QString& ie = {},
+        const QDateTime& data = {}, const QString& modelo = {});
     QString GetPathDownload(
         const QString& nome, const QString& cnpj = {}, const QString& ie = {}, const QDateTime& data = {});
 

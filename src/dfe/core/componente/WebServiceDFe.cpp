@@ -83,8 +83,8 @@ void TDFeWebService::DefinirEnvelopeSoap()
     QByteArray e = '<' + p + ":Envelope " + AtributosEnvelope.toUtf8() + '>';
     if (!ElementoCabecalho.isEmpty()) {
         const QByteArray h = ElementoCabecalho.toUtf8();
-        e += '<' + p + ":Header><" + h + " xmlns=\"" + s + "\">" + GerarCabecalhoSoap().toUtf8() + "</" + h + "></"
-            + p + ":Header>";
+        e += '<' + p + ":Header><" + h + " xmlns=\"" + s + "\">" + GerarCabecalhoSoap().toUtf8() + "</" + h + "></" + p
+            + ":Header>";
     }
     const QByteArray b = ElementoCorpo.toUtf8();
     e += '<' + p + ":Body><" + b + " xmlns=\"" + s + "\">" + DadosMsg + "</" + b + "></" + p + ":Body></" + p
@@ -228,8 +228,7 @@ void TDFeWebService::AssinarXML(const QByteArray& xml, const QString& docElement
     const QString& idSignature)
 {
     try {
-        DadosMsg = m_owner.SSL().Assinar(
-            xml, docElement, infElement, signatureNode, selectionNamespaces, idSignature);
+        DadosMsg = m_owner.SSL().Assinar(xml, docElement, infElement, signatureNode, selectionNamespaces, idSignature);
     } catch (const std::exception& e) {
         GerarException(prefixoErro + (prefixoErro.isEmpty() ? QString() : QStringLiteral("\r\n")) + textoDoErro(e));
     }

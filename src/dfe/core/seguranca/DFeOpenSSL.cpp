@@ -57,8 +57,8 @@ const EVP_MD* digestPorNome(TSSLDgst dgst)
         md = EVP_get_digestbyname(nome);
     }
     if (!md)
-        throw EDfxDFeException(
-            QStringLiteral("Erro ao carregar Digest: ") + QLatin1String(nome) + QStringLiteral("\r\n") + textoErroOpenSSL());
+        throw EDfxDFeException(QStringLiteral("Erro ao carregar Digest: ") + QLatin1String(nome)
+            + QStringLiteral("\r\n") + textoErroOpenSSL());
     return md;
 }
 
@@ -73,11 +73,11 @@ QString nomeX509(X509_NAME* nome)
 
 QDateTime dataLocal(const ASN1_TIME* tempo)
 {
-    struct tm tm {};
+    struct tm tm { };
     if (!tempo || ASN1_TIME_to_tm(tempo, &tm) != 1)
         return {};
-    const QDateTime utc(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), QTime(tm.tm_hour, tm.tm_min, tm.tm_sec),
-        Qt::UTC);
+    const QDateTime utc(
+        QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), QTime(tm.tm_hour, tm.tm_min, tm.tm_sec), Qt::UTC);
     return utc.toLocalTime();
 }
 
@@ -157,8 +157,7 @@ void TDFeOpenSSL::CarregarCertificadoDeDadosPFX()
         if (!p12)
             return false;
         liberar();
-        return PKCS12_parse(p12.get(), senha.constData(), &m_handle.chave, &m_handle.certificado, &m_handle.cadeia)
-            > 0
+        return PKCS12_parse(p12.get(), senha.constData(), &m_handle.chave, &m_handle.certificado, &m_handle.cadeia) > 0
             && m_handle.certificado;
     };
     bool lido = tentar();
@@ -250,9 +249,8 @@ QByteArray TDFeOpenSSL::CalcHash(const QByteArray& dados, TSSLDgst dgst, bool as
     if (EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1
         || EVP_DigestUpdate(ctx.get(), dados.constData(), size_t(dados.size())) != 1
         || EVP_DigestFinal_ex(ctx.get(), digest, &tamanho) != 1)
-        throw EDfxDFeException(
-            QStringLiteral("Erro ao carregar Digest: ") + QLatin1String(nomeDigest(dgst)) + QStringLiteral("\r\n")
-            + textoErroOpenSSL());
+        throw EDfxDFeException(QStringLiteral("Erro ao carregar Digest: ") + QLatin1String(nomeDigest(dgst))
+            + QStringLiteral("\r\n") + textoErroOpenSSL());
     return QByteArray(reinterpret_cast<const char*>(digest), int(tamanho));
 }
 
@@ -302,8 +300,7 @@ bool TDFeOpenSSL::CadeiaConfiavel(const QString& arquivoCAs, QString& erro)
     }
     const Store store(X509_STORE_new());
     X509_STORE_set_default_paths(store.get());
-    if (!arquivoCAs.isEmpty()
-        && X509_STORE_load_file(store.get(), QFile::encodeName(arquivoCAs).constData()) != 1) {
+    if (!arquivoCAs.isEmpty() && X509_STORE_load_file(store.get(), QFile::encodeName(arquivoCAs).constData()) != 1) {
         erro = QStringLiteral("Arquivo de autoridades certificadoras inválido: ") + arquivoCAs;
         ERR_clear_error();
         return false;

@@ -30,8 +30,7 @@ QByteArray embaralhar(const QByteArray& texto, const QByteArray& chave)
 // The facade's own name of an unavailable library, for the refusal message.
 [[noreturn]] void soWindows(const char* nome)
 {
-    throw EDfxDFeException(
-        QStringLiteral("Suporte a \"%1\" disponível apenas em MSWINDOWS").arg(QLatin1String(nome)));
+    throw EDfxDFeException(QStringLiteral("Suporte a \"%1\" disponível apenas em MSWINDOWS").arg(QLatin1String(nome)));
 }
 } // namespace
 
@@ -205,8 +204,8 @@ void TDFeSSL::setProxyPass(const QString& senha)
 }
 
 QByteArray TDFeSSL::Assinar(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
-    const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature,
-    const QString& IdAttr, const QString& IdSignatureValue)
+    const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature, const QString& IdAttr,
+    const QString& IdSignatureValue)
 {
     const QByteArray declaracao = declaraUTF8(ConteudoXML) ? declaracaoXml(ConteudoXML) : QByteArray();
     if (AntesDeAssinar) {
@@ -215,8 +214,8 @@ QByteArray TDFeSSL::Assinar(const QByteArray& ConteudoXML, const QString& docEle
         if (copia != ConteudoXML)
             return copia;
     }
-    QByteArray resultado = m_xmlSign->Assinar(ConteudoXML, docElement, infElement, SignatureNode,
-        SelectionNamespaces, IdSignature, IdAttr, IdSignatureValue);
+    QByteArray resultado = m_xmlSign->Assinar(
+        ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, IdAttr, IdSignatureValue);
     if (!declaracao.isEmpty()) {
         const QByteArray propria = declaracaoXml(resultado);
         if (propria.isEmpty())

@@ -24,9 +24,9 @@ struct HandleCertificado;
 class TDFeSSL {
 public:
     // Called before signing; a handler that changes the text supplies the signed result itself.
-    using EventoAntesDeAssinar = std::function<void(QByteArray& ConteudoXML, const QString& docElement,
-        const QString& infElement, const QString& SignatureNode, const QString& SelectionNamespaces,
-        const QString& IdSignature)>;
+    using EventoAntesDeAssinar
+        = std::function<void(QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
+            const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature)>;
 
     TDFeSSL();
     ~TDFeSSL();

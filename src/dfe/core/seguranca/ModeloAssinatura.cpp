@@ -40,8 +40,9 @@ QByteArray MontarElementoSignature(const QString& uri, bool adicionarX509Data, c
         + QStringLiteral("><SignedInfo><CanonicalizationMethod Algorithm=\"") + kC14N
         + QStringLiteral("\" /><SignatureMethod Algorithm=\"") + metodoAssinatura(dgst)
         + QStringLiteral("\" /><Reference URI=\"") + referencia
-        + QStringLiteral("\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />"
-                         "<Transform Algorithm=\"")
+        + QStringLiteral(
+            "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />"
+            "<Transform Algorithm=\"")
         + kC14N + QStringLiteral("\" /></Transforms><DigestMethod Algorithm=\"") + metodoDigest(dgst)
         + QStringLiteral("\" /><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue") + idSignatureValue
         + QStringLiteral("></SignatureValue><KeyInfo>");

@@ -20,8 +20,8 @@ TDFeSSLCryptClass::~TDFeSSLCryptClass() = default;
 
 void TDFeSSLCryptClass::naoSuportado(const char* operacao) const
 {
-    throw EDfxDFeException(QLatin1Char('"') + QLatin1String(operacao) + QStringLiteral("\" não suportado em: ")
-        + nomeClasse());
+    throw EDfxDFeException(
+        QLatin1Char('"') + QLatin1String(operacao) + QStringLiteral("\" não suportado em: ") + nomeClasse());
 }
 
 QByteArray TDFeSSLCryptClass::ObterDadosPFX()
@@ -86,8 +86,7 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX()
         throw EDfxDFeException(invalido);
     }
     if (!cnpjAtual.isEmpty() && m_dados.CNPJ != cnpjAtual)
-        throw EDfxDFeException(
-            QStringLiteral("CNPJ do Certificado obtido de %1 é diferente do CNPJ atual").arg(url));
+        throw EDfxDFeException(QStringLiteral("CNPJ do Certificado obtido de %1 é diferente do CNPJ atual").arg(url));
     if (!cache.isEmpty()) {
         const QString local = plataforma::caminhoLocal(cache);
         QFile::remove(local);

@@ -15,7 +15,7 @@ class TDFeSSL;
 struct HandleCertificado {
     X509* certificado = nullptr;
     EVP_PKEY* chave = nullptr;
-    STACK_OF(X509)* cadeia = nullptr;
+    STACK_OF(X509) * cadeia = nullptr;
 };
 
 // Certificate and crypto library of the facade. The base stands in for "none": every operation that

@@ -27,8 +27,7 @@ bool TDFeSSLXmlSignClass::ValidarAssinatura(
 }
 
 QByteArray TDFeSSLXmlSignClass::AdicionarSignatureElement(const QByteArray& xml, bool adicionarX509Data,
-    const QString& docElement, const QString& IdSignature, const QString& IdAttr,
-    const QString& IdSignatureValue) const
+    const QString& docElement, const QString& IdSignature, const QString& IdAttr, const QString& IdSignatureValue) const
 {
     const QString uri = EncontrarURI(xml, docElement, IdAttr);
     const QByteArray fechamento = "</" + docElement.toUtf8() + '>';
@@ -95,8 +94,8 @@ TSSLDgst TDFeSSLXmlSignClass::GetSignDigestAlgorithm(const QByteArray& xml)
             valor = xml.mid(inicio, fim - inicio);
     }
     QByteArray algoritmo;
-    for (const QByteArray& base : { QByteArray("http://www.w3.org/2000/09/xmldsig#"),
-             QByteArray("http://www.w3.org/2001/04/xmldsig-more#") })
+    for (const QByteArray& base :
+        { QByteArray("http://www.w3.org/2000/09/xmldsig#"), QByteArray("http://www.w3.org/2001/04/xmldsig-more#") })
         if (algoritmo.isEmpty() && valor.startsWith(base))
             algoritmo = valor.mid(base.size());
     algoritmo = algoritmo.toLower();

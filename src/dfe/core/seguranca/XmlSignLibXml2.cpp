@@ -9,11 +9,11 @@
 #include "platform/Caminhos.h"
 
 #include <QFile>
+#include <functional>
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
-#include <functional>
 #include <memory>
 
 namespace pellurix::dfe {
@@ -141,8 +141,8 @@ QByteArray canonizar(xmlDoc* doc, xmlNode* alvo, xmlNode* assinatura)
     const int ok = xmlC14NExecute(doc, visivel, &v, XML_C14N_1_0, nullptr, 0, saida);
     QByteArray resultado;
     if (ok >= 0)
-        resultado = QByteArray(reinterpret_cast<const char*>(xmlOutputBufferGetContent(saida)),
-            int(xmlOutputBufferGetSize(saida)));
+        resultado = QByteArray(
+            reinterpret_cast<const char*>(xmlOutputBufferGetContent(saida)), int(xmlOutputBufferGetSize(saida)));
     xmlOutputBufferClose(saida);
     if (ok < 0 || resultado.isEmpty())
         throw EDfxDFeException(QStringLiteral("Erro ao aplicar transformação C14N"));
@@ -242,8 +242,7 @@ QByteArray TDFeSSLXmlSignLibXml2::Assinar(const QByteArray& ConteudoXML, const Q
     const QByteArray canonico = canonizar(doc.get(), assinado ? assinado : raiz, nullptr);
 
     const TSSLDgst dgst = ssl().SSLDgst;
-    const QByteArray modelo = "<a>"
-        + MontarElementoSignature(uri, true, IdSignature, IdSignatureValue, dgst) + "</a>";
+    const QByteArray modelo = "<a>" + MontarElementoSignature(uri, true, IdSignature, IdSignatureValue, dgst) + "</a>";
     const Doc docModelo = lerXml(modelo);
     xmlNode* destino = docElement.isEmpty() ? raiz : localizarNo(raiz, nomeLocal(docElement));
     if (!docModelo || !destino)

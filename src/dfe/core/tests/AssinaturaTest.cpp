@@ -75,10 +75,10 @@ TEST(AssinaturaTest, DocumentoAssinadoConfereNoXmlsecENoRecalculo)
         EXPECT_TRUE(xmlsecConfirma(assinado));
 
         const QString algoritmo = dgst == TSSLDgst::dgstSHA1 ? QStringLiteral("-sha1")
-            : dgst == TSSLDgst::dgstSHA256                  ? QStringLiteral("-sha256")
-                                                            : QStringLiteral("-sha512");
-        const QByteArray digest = teste::executar(
-            QStringLiteral("openssl"), { QStringLiteral("dgst"), algoritmo, QStringLiteral("-binary") }, {}, kInfNFeCanonico);
+            : dgst == TSSLDgst::dgstSHA256                   ? QStringLiteral("-sha256")
+                                                             : QStringLiteral("-sha512");
+        const QByteArray digest = teste::executar(QStringLiteral("openssl"),
+            { QStringLiteral("dgst"), algoritmo, QStringLiteral("-binary") }, {}, kInfNFeCanonico);
         EXPECT_EQ(conteudoDe(assinado, "DigestValue"), digest.toBase64());
 
         QString erro;
@@ -130,7 +130,8 @@ TEST(AssinaturaTest, ValidacaoPorSchema)
     const QString xsd = pasta.filePath(QStringLiteral("a.xsd"));
     QFile f(xsd);
     f.open(QIODevice::WriteOnly);
-    f.write("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\" type=\"xs:int\"/></xs:schema>");
+    f.write("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\" "
+            "type=\"xs:int\"/></xs:schema>");
     f.close();
     Assinador ssl;
     QString erro;
@@ -149,7 +150,8 @@ TEST(AssinaturaTest, ValidacaoPorSchema)
 
 TEST(AssinaturaTest, ModeloEAjustesDoTextoAssinado)
 {
-    const QByteArray modelo = MontarElementoSignature({}, false, QStringLiteral(" Id=\"S1\""), {}, TSSLDgst::dgstSHA256);
+    const QByteArray modelo
+        = MontarElementoSignature({}, false, QStringLiteral(" Id=\"S1\""), {}, TSSLDgst::dgstSHA256);
     EXPECT_EQ(modelo,
         "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"S1\"><SignedInfo>"
         "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />"
@@ -163,9 +165,10 @@ TEST(AssinaturaTest, ModeloEAjustesDoTextoAssinado)
     EXPECT_EQ(EncontrarURI("<a><b>x</b></a>", QStringLiteral("a")), QString());
     EXPECT_THROW(EncontrarURI("<a Id=x>", QStringLiteral("a")), EDfxDFeException);
 
-    const QByteArray cadeia = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<S><SignatureValue>AB\nCD</SignatureValue>"
-                              "<KeyInfo><X509Data><X509Certificate>RAIZ</X509Certificate>\r\n"
-                              "<X509Certificate>EMPRESA</X509Certificate></X509Data></KeyInfo></S>";
+    const QByteArray cadeia
+        = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<S><SignatureValue>AB\nCD</SignatureValue>"
+          "<KeyInfo><X509Data><X509Certificate>RAIZ</X509Certificate>\r\n"
+          "<X509Certificate>EMPRESA</X509Certificate></X509Data></KeyInfo></S>";
     EXPECT_EQ(TDFeSSLXmlSignClass::AjustarXMLAssinado(cadeia, {}),
         "<S><SignatureValue>ABCD</SignatureValue><KeyInfo><X509Data><X509Certificate>EMPRESA</X509Certificate>"
         "</X509Data></KeyInfo></S>");

@@ -29,15 +29,17 @@ TEST(CertificadoTest, DadosDoCertificadoComoOOpensslOsLe)
 
     const QString pem = c.arquivo(QStringLiteral("empresa.pem"));
     const QString serie = QString::fromLatin1(teste::executar(QStringLiteral("openssl"),
-        { QStringLiteral("x509"), QStringLiteral("-in"), pem, QStringLiteral("-noout"), QStringLiteral("-serial") }))
+                                                  { QStringLiteral("x509"), QStringLiteral("-in"), pem,
+                                                      QStringLiteral("-noout"), QStringLiteral("-serial") }))
                               .trimmed()
                               .section(QLatin1Char('='), 1);
-    const QString sha1 = QString::fromLatin1(teste::executar(QStringLiteral("openssl"),
-        { QStringLiteral("x509"), QStringLiteral("-in"), pem, QStringLiteral("-noout"), QStringLiteral("-fingerprint"),
-            QStringLiteral("-sha1") }))
-                             .trimmed()
-                             .section(QLatin1Char('='), 1)
-                             .remove(QLatin1Char(':'));
+    const QString sha1
+        = QString::fromLatin1(teste::executar(QStringLiteral("openssl"),
+                                  { QStringLiteral("x509"), QStringLiteral("-in"), pem, QStringLiteral("-noout"),
+                                      QStringLiteral("-fingerprint"), QStringLiteral("-sha1") }))
+              .trimmed()
+              .section(QLatin1Char('='), 1)
+              .remove(QLatin1Char(':'));
     EXPECT_EQ(d.NumeroSerie, serie);
     EXPECT_EQ(d.ThumbPrint, sha1);
     EXPECT_EQ(d.RazaoSocial(), QStringLiteral("EMPRESA TESTE"));
@@ -113,13 +115,15 @@ TEST(CertificadoTest, DigestsEAssinaturasConferemComOOpenssl)
     EXPECT_EQ(hexa.size(), 40);
     EXPECT_EQ(hexa, hexa.toUpper());
     EXPECT_EQ(ssl.CalcHash(texto, TSSLDgst::dgstSHA256, TSSLHashOutput::outBinary, false),
-        teste::executar(QStringLiteral("openssl"), { QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-binary") }, {}, texto));
+        teste::executar(QStringLiteral("openssl"),
+            { QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-binary") }, {}, texto));
 
     const QByteArray assinatura = ssl.CalcHash(texto, TSSLDgst::dgstSHA256, TSSLHashOutput::outBinary, true);
     EXPECT_EQ(assinatura.size(), 256);
     EXPECT_EQ(assinatura,
         teste::executar(QStringLiteral("openssl"),
-            { QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-sign"), c.arquivo(QStringLiteral("empresa.key")) },
+            { QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-sign"),
+                c.arquivo(QStringLiteral("empresa.key")) },
             {}, texto));
     EXPECT_TRUE(ssl.ValidarHash(texto, TSSLDgst::dgstSHA256, assinatura, true));
     EXPECT_FALSE(ssl.ValidarHash(texto + ' ', TSSLDgst::dgstSHA256, assinatura, true));

@@ -6,7 +6,8 @@
 
 namespace pellurix::dfe::teste {
 
-QByteArray executar(const QString& programa, const QStringList& argumentos, const QString& pasta, const QByteArray& entrada)
+QByteArray executar(
+    const QString& programa, const QStringList& argumentos, const QString& pasta, const QByteArray& entrada)
 {
     QProcess processo;
     if (!pasta.isEmpty())
@@ -79,13 +80,14 @@ CertificadosTeste::CertificadosTeste()
         const QString nome = QLatin1String(f.nome);
         const QString ca = QLatin1String(f.ca);
         ssl({ QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-            QStringLiteral("-keyout"), nome + QStringLiteral(".key"), QStringLiteral("-out"), nome + QStringLiteral(".csr"),
-            QStringLiteral("-subj"), QLatin1String(f.assunto) });
+            QStringLiteral("-keyout"), nome + QStringLiteral(".key"), QStringLiteral("-out"),
+            nome + QStringLiteral(".csr"), QStringLiteral("-subj"), QLatin1String(f.assunto) });
         QStringList args { QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-notext"),
             QStringLiteral("-config"), QStringLiteral("ca.cnf"), QStringLiteral("-name"), QStringLiteral("ac"),
-            QStringLiteral("-cert"), ca + QStringLiteral("ca.pem"), QStringLiteral("-keyfile"), ca + QStringLiteral("ca.key"),
-            QStringLiteral("-in"), nome + QStringLiteral(".csr"), QStringLiteral("-out"), nome + QStringLiteral(".pem"),
-            QStringLiteral("-extensions"), QLatin1String(f.extensoes), QStringLiteral("-preserveDN") };
+            QStringLiteral("-cert"), ca + QStringLiteral("ca.pem"), QStringLiteral("-keyfile"),
+            ca + QStringLiteral("ca.key"), QStringLiteral("-in"), nome + QStringLiteral(".csr"), QStringLiteral("-out"),
+            nome + QStringLiteral(".pem"), QStringLiteral("-extensions"), QLatin1String(f.extensoes),
+            QStringLiteral("-preserveDN") };
         if (!ca.isEmpty())
             args << QStringLiteral("-outdir") << QStringLiteral(".");
         if (f.inicio)
@@ -99,14 +101,16 @@ CertificadosTeste::CertificadosTeste()
             QFile cnf(arquivo(QStringLiteral("ca.cnf")));
             cnf.open(QIODevice::ReadOnly);
             escrever(arquivo(QStringLiteral("outra.cnf")),
-                cnf.readAll().replace("database=index.txt", "database=outraindex.txt").replace("serial=serial", "serial=outraserial"));
+                cnf.readAll()
+                    .replace("database=index.txt", "database=outraindex.txt")
+                    .replace("serial=serial", "serial=outraserial"));
             args[4] = QStringLiteral("outra.cnf");
         }
         ssl(args);
         ssl({ QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), nome + QStringLiteral(".pem"),
-            QStringLiteral("-inkey"), nome + QStringLiteral(".key"), QStringLiteral("-certfile"), ca + QStringLiteral("ca.pem"),
-            QStringLiteral("-out"), nome + QStringLiteral(".pfx"), QStringLiteral("-passout"),
-            QStringLiteral("pass:") + QLatin1String(kSenha) });
+            QStringLiteral("-inkey"), nome + QStringLiteral(".key"), QStringLiteral("-certfile"),
+            ca + QStringLiteral("ca.pem"), QStringLiteral("-out"), nome + QStringLiteral(".pfx"),
+            QStringLiteral("-passout"), QStringLiteral("pass:") + QLatin1String(kSenha) });
     }
 }
 

@@ -28,7 +28,7 @@ private:
 };
 
 // Runs a program and returns its standard output; fails the test on a non-zero exit.
-QByteArray executar(const QString& programa, const QStringList& argumentos, const QString& pasta = {},
-    const QByteArray& entrada = {});
+QByteArray executar(
+    const QString& programa, const QStringList& argumentos, const QString& pasta = {}, const QByteArray& entrada = {});
 
 } // namespace pellurix::dfe::teste

@@ -1,5 +1,6 @@
-#include "dfe/core/componente/ComponenteDFe.h"
 #include "dfe/core/componente/ConfiguracaoDFe.h"
+
+#include "dfe/core/componente/ComponenteDFe.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/seguranca/ExcecaoDFe.h"
 #include "platform/Caminhos.h"

@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <csignal>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -122,7 +122,9 @@ void ServidorHttpsTeste::atender()
                 if (fimCabecalho < 0 && (fimCabecalho = pedido.bruto.indexOf("\r\n\r\n")) >= 0) {
                     const QByteArray cabecalhos = pedido.bruto.left(fimCabecalho).toLower();
                     const qsizetype cl = cabecalhos.indexOf("content-length:");
-                    tamanho = cl < 0 ? 0 : cabecalhos.mid(cl + 15, cabecalhos.indexOf('\r', cl) - cl - 15).trimmed().toLongLong();
+                    tamanho = cl < 0
+                        ? 0
+                        : cabecalhos.mid(cl + 15, cabecalhos.indexOf('\r', cl) - cl - 15).trimmed().toLongLong();
                 }
                 if (fimCabecalho >= 0 && pedido.bruto.size() >= fimCabecalho + 4 + tamanho)
                     break;

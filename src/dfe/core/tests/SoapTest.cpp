@@ -33,13 +33,15 @@ class StatusServico : public TDFeWebService {
 public:
     using TDFeWebService::TDFeWebService;
     QString nomeClasse() const override { return QStringLiteral("StatusServico"); }
-    QByteArray dados = "<consStatServ versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ></consStatServ>";
+    QByteArray dados
+        = "<consStatServ versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ></consStatServ>";
 
 protected:
     void DefinirURL() override
     {
         const TWebServicesConf& ws = configuracoes().WebServices();
-        URL = owner().LerURLDeParams(QStringLiteral("NFe"), ws.UF(), ws.Ambiente, QStringLiteral("NfeStatusServico"), 4.00);
+        URL = owner().LerURLDeParams(
+            QStringLiteral("NFe"), ws.UF(), ws.Ambiente, QStringLiteral("NfeStatusServico"), 4.00);
         VersaoServico = QStringLiteral("4.00");
     }
     void DefinirServicoEAction() override
@@ -70,8 +72,9 @@ protected:
         conf.Certificados().setArquivoPFX(c.arquivo(QStringLiteral("empresa.pfx")));
         conf.Certificados().setSenha(QLatin1String(CertificadosTeste::kSenha));
         conf.Certificados().setArquivoCAs(c.arquivo(QStringLiteral("ca.pem")));
-        conf.WebServices().Params = QStringLiteral("[NFe_SP_H]\nUsar=NFe_SVRS_H\n[NFe_SVRS_H]\nNfeStatusServico_3.10=https://antigo\n"
-                                                   "NFeStatusServico_4.00=")
+        conf.WebServices().Params
+            = QStringLiteral("[NFe_SP_H]\nUsar=NFe_SVRS_H\n[NFe_SVRS_H]\nNfeStatusServico_3.10=https://antigo\n"
+                             "NFeStatusServico_4.00=")
             + peer->url() + QLatin1Char('\n');
         servico.ArqEnv = QStringLiteral("ped-sta");
         servico.ArqResp = QStringLiteral("sta");
@@ -79,7 +82,8 @@ protected:
 
     QStringList arquivosSalvos() const
     {
-        return QDir(plataforma::caminhoLocal(componente.Configuracoes().Arquivos().PathSalvar())).entryList(QDir::Files, QDir::Name);
+        return QDir(plataforma::caminhoLocal(componente.Configuracoes().Arquivos().PathSalvar()))
+            .entryList(QDir::Files, QDir::Name);
     }
 
     std::unique_ptr<ServidorHttpsTeste> peer;

@@ -66,9 +66,10 @@ TEST_F(TransporteTest, EnvelopeECabecalhosExatosComCertificadoDoCliente)
     for (QByteArray& l : linhas)
         l = l.trimmed();
     const QString porta = peer->url().section(QLatin1Char(':'), 2).section(QLatin1Char('/'), 0, 0);
-    EXPECT_EQ(linhas, (QList<QByteArray> { "POST /ws HTTP/1.1", "Host: 127.0.0.1:" + porta.toLatin1(),
-                          "User-Agent: WinHTTP Dfx/1.0", "Content-Type: application/soap+xml; charset=utf-8",
-                          "SOAPAction: \"http://x/acao\"", "Content-Length: " + QByteArray::number(envelope.size()) }));
+    EXPECT_EQ(linhas,
+        (QList<QByteArray> { "POST /ws HTTP/1.1", "Host: 127.0.0.1:" + porta.toLatin1(), "User-Agent: WinHTTP Dfx/1.0",
+            "Content-Type: application/soap+xml; charset=utf-8", "SOAPAction: \"http://x/acao\"",
+            "Content-Length: " + QByteArray::number(envelope.size()) }));
     EXPECT_EQ(bruto.mid(fim + 4), envelope);
 }
 

@@ -184,7 +184,8 @@ void TDFeHttpCurl::Execute()
         for (const auto& [nome, valor] : std::as_const(HeaderReq))
             cabecalhos << nome + ": " + valor;
         // No "Expect: 100-continue" round trip, no header the exchange does not need.
-        cabecalhos << "Expect:" << "Accept:";
+        cabecalhos << "Expect:"
+                   << "Accept:";
         for (const QByteArray& linha : std::as_const(cabecalhos))
             easy.cabecalhos = curl_slist_append(easy.cabecalhos, linha.constData());
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.cabecalhos);
@@ -233,8 +234,10 @@ void TDFeHttpCurl::Execute()
             m_ultimoErro = QStringLiteral("Erro: %1 - %2").arg(int(codigo)).arg(textoDoCodigo(codigo));
             if (erro[0])
                 m_ultimoErro += QStringLiteral(" (") + QString::fromUtf8(erro).trimmed() + QLatin1Char(')');
-            throw EDfxDFeException(
-                QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3").arg(InternalErrorCode).arg(status).arg(url)
+            throw EDfxDFeException(QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3")
+                                       .arg(InternalErrorCode)
+                                       .arg(status)
+                                       .arg(url)
                 + QStringLiteral("\r\n") + m_ultimoErro);
         }
 
