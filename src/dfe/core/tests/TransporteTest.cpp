@@ -132,6 +132,7 @@ TEST_F(TransporteTest, EnvioPorThreadDesisteNoPrazo)
     EXPECT_LT(relogio.elapsed(), 2400); // well before the answer
     // The next send waits for the abandoned one and then goes through.
     ssl.TimeOutPorThread = false;
+    ssl.TimeOut = 5000; // the peer answers one connection at a time: the late answer goes first
     EXPECT_EQ(ssl.Enviar("<a/>", peer->url(), {}), QByteArray("<ok/>"));
 }
 
