@@ -268,7 +268,10 @@ QByteArray TDFeSSL::enviarPorThread(
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const QByteArray resposta = thread->Resposta();
     const QString erro = thread->Erro();
-    if (!thread->Terminou()) {
+    if (thread->Terminou()) {
+        m_http->HTTPResultCode = thread->HTTPResultCode();
+        m_http->InternalErrorCode = thread->InternalErrorCode();
+    } else {
         thread->Abortar();
         m_threadsAbandonadas.push_back(std::move(thread));
     }

@@ -24,17 +24,27 @@ TDFeSendThread::~TDFeSendThread()
 
 void TDFeSendThread::executar(QByteArray conteudo, QString url, QString soapAction, QString mimeType)
 {
-    try {
+    QByteArray resposta;
+    QString erro;
+    {
         m_transferindo = true;
         const std::lock_guard trava(*m_secao);
-        const QByteArray resposta = m_transporte->Enviar(conteudo, url, soapAction, mimeType, {}, true);
+        try {
+            // Given up on while waiting for an earlier exchange: nothing may leave the machine any more.
+            if (m_abandonado)
+                throw EDfxDFeException(QStringLiteral("Conexão foi abortada"));
+            resposta = m_transporte->Enviar(conteudo, url, soapAction, mimeType, {}, true);
+        } catch (const std::exception& e) {
+            erro = textoDoErro(e);
+        }
         m_transferindo = false;
+        m_status = m_transporte->HTTPResultCode;
+        m_interno = m_transporte->InternalErrorCode;
+    }
+    {
         const std::lock_guard estado(m_estado);
         m_resposta = resposta;
-    } catch (const std::exception& e) {
-        m_transferindo = false;
-        const std::lock_guard estado(m_estado);
-        m_erro = textoDoErro(e);
+        m_erro = erro;
     }
     m_terminado = true;
 }
@@ -61,6 +71,7 @@ QString TDFeSendThread::Erro() const
 
 void TDFeSendThread::Abortar()
 {
+    m_abandonado = true;
     if (m_transferindo)
         m_transporte->Abortar();
 }

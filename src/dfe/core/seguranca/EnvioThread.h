@@ -26,6 +26,9 @@ public:
     bool Terminou() const;
     QByteArray Resposta() const;
     QString Erro() const;
+    // Status and transport error of the exchange, once it ended.
+    int HTTPResultCode() const { return m_status; }
+    int InternalErrorCode() const { return m_interno; }
     // Asks the transport to stop a transfer still running.
     void Abortar();
 
@@ -39,6 +42,9 @@ private:
     QString m_erro;
     std::atomic<bool> m_terminado { false };
     std::atomic<bool> m_transferindo { false };
+    std::atomic<bool> m_abandonado { false };
+    std::atomic<int> m_status { 0 };
+    std::atomic<int> m_interno { 0 };
     std::thread m_thread;
 };
 

@@ -46,6 +46,10 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX()
     // Loading rewrites the facade's sources, so the three settings are taken now.
     const QString url = m_ssl.URLPFX();
     const QString cache = m_ssl.ArquivoPFX();
+    // A private key travels only over a verified channel.
+    if (!url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        throw EDfxDFeException(
+            QStringLiteral("Certificado obtido de %1 é inválido: o endereço deve ser HTTPS").arg(url));
     QString cnpjAtual;
     if (!cache.isEmpty() && QFileInfo::exists(plataforma::caminhoLocal(cache))) {
         CarregarCertificadoDeArquivoPFX();

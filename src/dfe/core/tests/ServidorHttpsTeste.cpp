@@ -50,7 +50,8 @@ int portaFechada()
     return porta;
 }
 
-ServidorHttpsTeste::ServidorHttpsTeste(const QString& certificado, const QString& chave, const QString& caClientes)
+ServidorHttpsTeste::ServidorHttpsTeste(
+    const QString& certificado, const QString& chave, const QString& caClientes, bool exigirCertificadoCliente)
 {
     // A client that gave up leaves a closed socket: writing to it must not end the test program.
     std::signal(SIGPIPE, SIG_IGN);
@@ -58,7 +59,8 @@ ServidorHttpsTeste::ServidorHttpsTeste(const QString& certificado, const QString
     SSL_CTX_use_certificate_file(ctx, QFile::encodeName(certificado).constData(), SSL_FILETYPE_PEM);
     SSL_CTX_use_PrivateKey_file(ctx, QFile::encodeName(chave).constData(), SSL_FILETYPE_PEM);
     SSL_CTX_load_verify_locations(ctx, QFile::encodeName(caClientes).constData(), nullptr);
-    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+    SSL_CTX_set_verify(
+        ctx, exigirCertificadoCliente ? SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT : SSL_VERIFY_NONE, nullptr);
     m_ctx = ctx;
     m_socket = abrirSocket(m_porta);
     listen(m_socket, 8);

@@ -22,11 +22,13 @@ struct PedidoRecebido {
     QString titular; // subject of the client certificate
 };
 
-// An HTTPS peer on 127.0.0.1 in this process: it requires a client certificate issued by the given CA,
+// An HTTPS peer on 127.0.0.1 in this process: it requires (unless told otherwise) a client certificate
+// issued by the given CA,
 // records every request and answers from a queue (200 "<ok/>" when the queue is empty).
 class ServidorHttpsTeste {
 public:
-    ServidorHttpsTeste(const QString& certificado, const QString& chave, const QString& caClientes);
+    ServidorHttpsTeste(const QString& certificado, const QString& chave, const QString& caClientes,
+        bool exigirCertificadoCliente = true);
     ~ServidorHttpsTeste();
     ServidorHttpsTeste(const ServidorHttpsTeste&) = delete;
     ServidorHttpsTeste& operator=(const ServidorHttpsTeste&) = delete;

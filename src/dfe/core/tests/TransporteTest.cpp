@@ -28,10 +28,11 @@ protected:
         ssl.ArquivoCAs = c.arquivo(QStringLiteral("ca.pem"));
     }
 
-    std::unique_ptr<ServidorHttpsTeste> servidor(const QString& nome = QStringLiteral("servidor"))
+    std::unique_ptr<ServidorHttpsTeste> servidor(
+        const QString& nome = QStringLiteral("servidor"), bool exigirCliente = true)
     {
         return std::make_unique<ServidorHttpsTeste>(c.arquivo(nome + QStringLiteral(".pem")),
-            c.arquivo(nome + QStringLiteral(".key")), c.arquivo(QStringLiteral("ca.pem")));
+            c.arquivo(nome + QStringLiteral(".key")), c.arquivo(QStringLiteral("ca.pem")), exigirCliente);
     }
 
     // The message of the failure of a send.
@@ -150,6 +151,57 @@ TEST_F(TransporteTest, LogMascaraCredenciais)
     EXPECT_TRUE(texto.contains("Authorization: ***"));
     EXPECT_FALSE(texto.contains("c2VncmVkbw=="));
     EXPECT_TRUE(texto.contains("  SendData: 4 bytes\r\n<a/>"));
+}
+
+TEST_F(TransporteTest, CertificadoBaixadoPorHttpsGuardadoEmCache)
+{
+    const auto peer = servidor(QStringLiteral("servidor"), false);
+    QFile pfx(c.arquivo(QStringLiteral("empresa.pfx")));
+    ASSERT_TRUE(pfx.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pfx.readAll();
+    QTemporaryDir pasta;
+    const QString cache = pasta.filePath(QStringLiteral("cache.pfx"));
+    const auto configurar = [&](TDFeSSL& f, const QString& url) {
+        f.setSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+        f.setSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+        f.setSenha(QLatin1String(CertificadosTeste::kSenha));
+        f.ArquivoCAs = c.arquivo(QStringLiteral("ca.pem"));
+        f.setURLPFX(url);
+        f.setArquivoPFX(cache);
+    };
+
+    TDFeSSL emClaro;
+    configurar(emClaro, QStringLiteral("http://127.0.0.1/empresa.pfx"));
+    EXPECT_THROW(emClaro.CarregarCertificado(), EDfxDFeException);
+
+    peer->responder({ 200, bytes, {}, 0 });
+    TDFeSSL baixa;
+    configurar(baixa, peer->url(QStringLiteral("/empresa.pfx")));
+    EXPECT_EQ(baixa.CertCNPJ(), QLatin1String(CertificadosTeste::kCnpj));
+    ASSERT_EQ(peer->pedidos().size(), 1);
+    EXPECT_TRUE(peer->pedidos()[0].bruto.startsWith("GET /empresa.pfx HTTP/1.1\r\n"));
+    EXPECT_TRUE(peer->pedidos()[0].titular.isEmpty()); // the download goes without a client certificate
+    QFile guardado(cache);
+    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(guardado.readAll(), bytes);
+
+    // Far from its expiry, the cached file serves without a download.
+    TDFeSSL doCache;
+    configurar(doCache, peer->url(QStringLiteral("/empresa.pfx")));
+    EXPECT_EQ(doCache.CertCNPJ(), QLatin1String(CertificadosTeste::kCnpj));
+    EXPECT_EQ(peer->pedidos().size(), 1);
+
+    QFile::remove(cache);
+    peer->responder({ 404, "nada", {}, 0 });
+    TDFeSSL falta;
+    configurar(falta, peer->url(QStringLiteral("/falta.pfx")));
+    try {
+        falta.CarregarCertificado();
+        FAIL();
+    } catch (const EDfxDFeException& e) {
+        EXPECT_EQ(e.mensagem(),
+            QStringLiteral("Http erro 404, baixando Certificado de ") + peer->url(QStringLiteral("/falta.pfx")));
+    }
 }
 
 } // namespace

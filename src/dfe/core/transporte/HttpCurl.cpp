@@ -139,8 +139,12 @@ void TDFeHttpCurl::Execute()
 {
     TDFeSSLHttpClass::ConfigurarConexao();
     m_ultimoErro.clear();
-    m_abortar = false;
     HeaderResp.clear();
+    // An abort asked before the exchange began still stops it; the next exchange starts afresh.
+    struct Rearma {
+        std::atomic<bool>& abortar;
+        ~Rearma() { abortar = false; }
+    } rearma { m_abortar };
 
     TDFeSSL& facade = ssl();
     ContextoTls tls;
@@ -150,6 +154,7 @@ void TDFeHttpCurl::Execute()
         tls.arquivoCAs = QFile::encodeName(plataforma::caminhoLocal(facade.ArquivoCAs));
 
     QString url = URL;
+    const bool seguro = url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
     QString metodo = Method.toUpper();
     QByteArray corpo = DataReq;
     QString tipo = MimeType;
@@ -164,7 +169,8 @@ void TDFeHttpCurl::Execute()
         char erro[CURL_ERROR_SIZE] = {};
         const QByteArray urlBytes = url.toUtf8();
         curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        // What began over HTTPS never continues in the clear.
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, seguro ? "https" : "http,https");
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, erro);
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(h, CURLOPT_USERAGENT, m_agente.constData());
