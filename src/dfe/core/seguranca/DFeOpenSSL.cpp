@@ -22,7 +22,6 @@ template <typename T, void (*Liberar)(T*)> struct Liberador {
 using Bio = std::unique_ptr<BIO, Liberador<BIO, BIO_free_all>>;
 using MdCtx = std::unique_ptr<EVP_MD_CTX, Liberador<EVP_MD_CTX, EVP_MD_CTX_free>>;
 using Pkcs12 = std::unique_ptr<PKCS12, Liberador<PKCS12, PKCS12_free>>;
-using X509Ptr = std::unique_ptr<X509, Liberador<X509, X509_free>>;
 using Store = std::unique_ptr<X509_STORE, Liberador<X509_STORE, X509_STORE_free>>;
 using StoreCtx = std::unique_ptr<X509_STORE_CTX, Liberador<X509_STORE_CTX, X509_STORE_CTX_free>>;
 
@@ -210,11 +209,6 @@ void TDFeOpenSSL::lerDadosCertificado()
     const long derTamanho = BIO_get_mem_data(bio.get(), &der);
     dados.DERBase64 = QString::fromLatin1(QByteArray(der, int(derTamanho)).toBase64());
     dados.Tipo = 1;
-}
-
-void TDFeOpenSSL::Clear()
-{
-    TDFeSSLCryptClass::Clear();
 }
 
 QString TDFeOpenSSL::Versao()

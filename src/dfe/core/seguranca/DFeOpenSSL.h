@@ -16,7 +16,6 @@ public:
     const HandleCertificado* ObterHandleCertificado() override;
     void CarregarCertificadoDeDadosPFX() override;
     void LerInfoCertificadoCarregado() override;
-    void Clear() override;
     QString Versao() override;
     QByteArray CalcHash(const QByteArray& dados, TSSLDgst dgst, bool assina) override;
     bool ValidarHash(const QByteArray& dados, TSSLDgst dgst, const QByteArray& hash, bool assinado) override;

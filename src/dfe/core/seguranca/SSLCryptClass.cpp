@@ -2,7 +2,6 @@
 
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/seguranca/ExcecaoDFe.h"
-#include "dfe/core/transporte/SSLHttpClass.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 
