@@ -150,6 +150,9 @@ TEST(CertificadoTest, BibliotecasIndisponiveisSaoRecusadas)
     ssl.setSSLCryptLib(TSSLCryptLib::cryOpenSSL);
     EXPECT_THROW(ssl.setSSLCryptLib(TSSLCryptLib::cryCapicom), EDfxDFeException);
     EXPECT_EQ(ssl.SSLCryptLib(), TSSLCryptLib::cryOpenSSL);
+    // The Windows libraries wait for a Windows build.
+    EXPECT_THROW(ssl.setSSLCryptLib(TSSLCryptLib::cryWinCrypt), EDfxDFeException);
+    EXPECT_THROW(ssl.setSSLXmlSignLib(TSSLXmlSignLib::xsMsXml), EDfxDFeException);
     TDFeSSL semBiblioteca;
     try {
         semBiblioteca.CalcHash("x", TSSLDgst::dgstSHA1, TSSLHashOutput::outHexa, false);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace pellurix::dfe {
 namespace {
@@ -135,6 +136,23 @@ TEST_F(TransporteTest, EnvioPorThreadDesisteNoPrazo)
     ssl.TimeOutPorThread = false;
     ssl.TimeOut = 5000; // the peer answers one connection at a time: the late answer goes first
     EXPECT_EQ(ssl.Enviar("<a/>", peer->url(), {}), QByteArray("<ok/>"));
+}
+
+TEST_F(TransporteTest, AbortoDeOutraThread)
+{
+    const auto peer = servidor();
+    peer->responder({ 200, "<tarde/>", {}, 3000 });
+    ssl.CarregarCertificadoSeNecessario();
+    QString mensagem;
+    QElapsedTimer relogio;
+    relogio.start();
+    std::thread envio([&] { mensagem = falha(peer->url()); });
+    while (peer->pedidos().isEmpty() && relogio.elapsed() < 5000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ssl.SSLHttpClass().Abortar();
+    envio.join();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("Conexão foi abortada"))) << mensagem.toStdString();
+    EXPECT_LT(relogio.elapsed(), 2900);
 }
 
 TEST_F(TransporteTest, LogMascaraCredenciais)
