@@ -7,7 +7,7 @@ pacotes="g++ cmake ninja-build ccache pkg-config qt6-base-dev libqt6sql6-ibase l
  firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
  libssl-dev libxml2-dev libcurl4-openssl-dev libzint-dev libzip-dev iputils-ping"
 if [ "${1:-}" = "--testes" ]; then
-  pacotes="$pacotes libgtest-dev firebird3.0-server socat xvfb xauth libxml2-utils"
+  pacotes="$pacotes libgtest-dev firebird3.0-server socat xvfb xauth openssl xmlsec1 libxml2-utils"
 fi
 
 faltam=""

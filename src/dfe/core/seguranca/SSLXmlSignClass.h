@@ -1,0 +1,49 @@
+#pragma once
+
+#include "dfe/core/seguranca/TiposSSL.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace pellurix::dfe {
+
+class TDFeSSL;
+
+// XML signer of the facade. The base stands in for "none"; it also holds the template and text
+// operations every signer shares.
+class TDFeSSLXmlSignClass {
+public:
+    explicit TDFeSSLXmlSignClass(TDFeSSL& ssl)
+        : m_ssl(ssl)
+    {
+    }
+    virtual ~TDFeSSLXmlSignClass() = default;
+    TDFeSSLXmlSignClass(const TDFeSSLXmlSignClass&) = delete;
+    TDFeSSLXmlSignClass& operator=(const TDFeSSLXmlSignClass&) = delete;
+
+    virtual QString nomeClasse() const { return QStringLiteral("TDFeSSLXmlSignClass"); }
+
+    virtual QByteArray Assinar(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
+        const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature,
+        const QString& IdAttr, const QString& IdSignatureValue);
+    virtual bool Validar(const QByteArray& ConteudoXML, const QString& arquivoSchema, QString& msgErro);
+    // cadeiaConfiavel (when given) receives whether the signer's certificate leads to the trusted anchors.
+    virtual bool ValidarAssinatura(const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement,
+        const QString& SignatureNode, const QString& SelectionNamespaces, bool* cadeiaConfiavel);
+
+    // The empty template inserted before the last closing tag of docElement.
+    QByteArray AdicionarSignatureElement(const QByteArray& xml, bool adicionarX509Data, const QString& docElement,
+        const QString& IdSignature, const QString& IdAttr, const QString& IdSignatureValue) const;
+    // One line, one X509Certificate (the given one, or the last one a signer wrote), no blanks between
+    // SignatureValue and the end of KeyInfo.
+    static QByteArray AjustarXMLAssinado(const QByteArray& xml, const QString& certificadoBase64);
+    static TSSLDgst GetSignDigestAlgorithm(const QByteArray& xml);
+
+protected:
+    TDFeSSL& ssl() const { return m_ssl; }
+
+private:
+    TDFeSSL& m_ssl;
+};
+
+} // namespace pellurix::dfe

@@ -1,0 +1,166 @@
+#include "CertificadosTeste.h"
+#include "dfe/core/seguranca/DFeSSL.h"
+#include "dfe/core/seguranca/DadosCertificado.h"
+#include "dfe/core/seguranca/ExcecaoDFe.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace pellurix::dfe {
+namespace {
+
+using teste::CertificadosTeste;
+
+struct Facade : TDFeSSL {
+    explicit Facade(const QString& nome, const QString& senha = QLatin1String(CertificadosTeste::kSenha))
+    {
+        setSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+        setArquivoPFX(CertificadosTeste::instancia().arquivo(nome + QStringLiteral(".pfx")));
+        setSenha(senha);
+    }
+};
+
+TEST(CertificadoTest, DadosDoCertificadoComoOOpensslOsLe)
+{
+    const auto& c = CertificadosTeste::instancia();
+    Facade ssl(QStringLiteral("empresa"));
+    ssl.CarregarCertificado();
+    const TDadosCertificado& d = ssl.DadosCertificado();
+
+    const QString pem = c.arquivo(QStringLiteral("empresa.pem"));
+    const QString serie = QString::fromLatin1(teste::executar(QStringLiteral("openssl"),
+                                                  { QStringLiteral("x509"), QStringLiteral("-in"), pem,
+                                                      QStringLiteral("-noout"), QStringLiteral("-serial") }))
+                              .trimmed()
+                              .section(QLatin1Char('='), 1);
+    const QString sha1
+        = QString::fromLatin1(teste::executar(QStringLiteral("openssl"),
+                                  { QStringLiteral("x509"), QStringLiteral("-in"), pem, QStringLiteral("-noout"),
+                                      QStringLiteral("-fingerprint"), QStringLiteral("-sha1") }))
+              .trimmed()
+              .section(QLatin1Char('='), 1)
+              .remove(QLatin1Char(':'));
+    EXPECT_EQ(d.NumeroSerie, serie);
+    EXPECT_EQ(d.ThumbPrint, sha1);
+    EXPECT_EQ(d.RazaoSocial(), QStringLiteral("EMPRESA TESTE"));
+    EXPECT_EQ(d.CNPJ, QLatin1String(CertificadosTeste::kCnpj));
+    EXPECT_EQ(d.CertificadoraNome(), QStringLiteral("AC TESTE"));
+    EXPECT_EQ(d.Tipo, 1);
+    EXPECT_GT(d.DataVenc, QDateTime::currentDateTime().addDays(300));
+    EXPECT_EQ(QByteArray::fromBase64(d.DERBase64.toLatin1()),
+        teste::executar(QStringLiteral("openssl"),
+            { QStringLiteral("x509"), QStringLiteral("-in"), pem, QStringLiteral("-outform"), QStringLiteral("DER") }));
+    // Loading from the file turned the source into the bytes read.
+    EXPECT_TRUE(ssl.ArquivoPFX().isEmpty());
+    EXPECT_FALSE(ssl.DadosPFX().isEmpty());
+}
+
+TEST(CertificadoTest, DocumentoDoTitularPelaExtensaoIcpBrasil)
+{
+    struct Caso {
+        const char* nome;
+        const char* documento;
+    };
+    for (const Caso& caso : { Caso { "semcnpj", "11222333000181" }, Caso { "pessoa", "52998224725" } }) {
+        Facade ssl(QLatin1String(caso.nome));
+        EXPECT_EQ(ssl.CertCNPJ(), QLatin1String(caso.documento)) << caso.nome;
+    }
+}
+
+TEST(CertificadoTest, SenhaErradaEFontesAusentes)
+{
+    Facade ssl(QStringLiteral("empresa"), QStringLiteral("errada"));
+    try {
+        ssl.CarregarCertificado();
+        FAIL();
+    } catch (const EDfxDFeException& e) {
+        EXPECT_TRUE(e.mensagem().startsWith(
+            QStringLiteral("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada\r\nError: ")))
+            << e.mensagem().toStdString();
+    }
+    TDFeSSL vazia;
+    vazia.setSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    EXPECT_THROW(vazia.CarregarCertificado(), EDfxDFeException);
+    vazia.setArquivoPFX(QStringLiteral("/nao/existe.pfx"));
+    try {
+        vazia.CarregarCertificado();
+        FAIL();
+    } catch (const EDfxDFeException& e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Arquivo: /nao/existe.pfx não encontrado"));
+    }
+}
+
+TEST(CertificadoTest, FontesDoCertificadoSeExcluem)
+{
+    TDFeSSL ssl;
+    ssl.setArquivoPFX(QStringLiteral("a.pfx"));
+    ssl.setURLPFX(QStringLiteral("https://exemplo/a.pfx"));
+    EXPECT_EQ(ssl.ArquivoPFX(), QStringLiteral("a.pfx")); // the file caches the download
+    ssl.setNumeroSerie(QStringLiteral(" 0a 1b c2 "));
+    EXPECT_EQ(ssl.NumeroSerie(), QStringLiteral("0A1BC2"));
+    EXPECT_TRUE(ssl.ArquivoPFX().isEmpty());
+    EXPECT_TRUE(ssl.URLPFX().isEmpty());
+    ssl.setDadosPFX("x");
+    EXPECT_TRUE(ssl.NumeroSerie().isEmpty());
+    ssl.setArquivoPFX({});
+    EXPECT_EQ(ssl.DadosPFX(), QByteArray("x"));
+}
+
+TEST(CertificadoTest, DigestsEAssinaturasConferemComOOpenssl)
+{
+    const auto& c = CertificadosTeste::instancia();
+    Facade ssl(QStringLiteral("empresa"));
+    const QByteArray texto = "conteúdo a assinar";
+    const QByteArray hexa = ssl.CalcHash(texto, TSSLDgst::dgstSHA1, TSSLHashOutput::outHexa, false);
+    EXPECT_EQ(hexa.size(), 40);
+    EXPECT_EQ(hexa, hexa.toUpper());
+    EXPECT_EQ(ssl.CalcHash(texto, TSSLDgst::dgstSHA256, TSSLHashOutput::outBinary, false),
+        teste::executar(QStringLiteral("openssl"),
+            { QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-binary") }, {}, texto));
+
+    const QByteArray assinatura = ssl.CalcHash(texto, TSSLDgst::dgstSHA256, TSSLHashOutput::outBinary, true);
+    EXPECT_EQ(assinatura.size(), 256);
+    EXPECT_EQ(assinatura,
+        teste::executar(QStringLiteral("openssl"),
+            { QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-sign"),
+                c.arquivo(QStringLiteral("empresa.key")) },
+            {}, texto));
+    EXPECT_TRUE(ssl.ValidarHash(texto, TSSLDgst::dgstSHA256, assinatura, true));
+    EXPECT_FALSE(ssl.ValidarHash(texto + ' ', TSSLDgst::dgstSHA256, assinatura, true));
+    EXPECT_THROW(ssl.CalcHash({}, TSSLDgst::dgstSHA1, TSSLHashOutput::outHexa, false), EDfxDFeException);
+}
+
+TEST(CertificadoTest, CnpjDoDocumentoContraOCertificado)
+{
+    Facade ssl(QStringLiteral("empresa"));
+    EXPECT_NO_THROW(ssl.ValidarCNPJCertificado(QStringLiteral("11.222.333/0002-62"))); // another branch
+    EXPECT_NO_THROW(ssl.ValidarCNPJCertificado(QStringLiteral("529.982.247-25"))); // CPF issuer: not tested
+    EXPECT_THROW(ssl.ValidarCNPJCertificado(QStringLiteral("11222333000100")), EDfxDFeException);
+    try {
+        ssl.ValidarCNPJCertificado(QStringLiteral("11444777000161"));
+        FAIL();
+    } catch (const EDfxDFeException& e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("O CNPJ do Documento é diferente do CNPJ do Certificado Digital"));
+    }
+}
+
+TEST(CertificadoTest, BibliotecasIndisponiveisSaoRecusadas)
+{
+    TDFeSSL ssl;
+    ssl.setSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    EXPECT_THROW(ssl.setSSLCryptLib(TSSLCryptLib::cryCapicom), EDfxDFeException);
+    EXPECT_EQ(ssl.SSLCryptLib(), TSSLCryptLib::cryOpenSSL);
+    // The Windows libraries wait for a Windows build.
+    EXPECT_THROW(ssl.setSSLCryptLib(TSSLCryptLib::cryWinCrypt), EDfxDFeException);
+    EXPECT_THROW(ssl.setSSLXmlSignLib(TSSLXmlSignLib::xsMsXml), EDfxDFeException);
+    TDFeSSL semBiblioteca;
+    try {
+        semBiblioteca.CalcHash("x", TSSLDgst::dgstSHA1, TSSLHashOutput::outHexa, false);
+        FAIL();
+    } catch (const EDfxDFeException& e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("\"CalcHash\" não suportado em: TDFeSSLCryptClass"));
+    }
+}
+
+} // namespace
+} // namespace pellurix::dfe

@@ -1,0 +1,117 @@
+#include "CertificadosTeste.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace pellurix::dfe::teste {
+
+QByteArray executar(
+    const QString& programa, const QStringList& argumentos, const QString& pasta, const QByteArray& entrada)
+{
+    QProcess processo;
+    if (!pasta.isEmpty())
+        processo.setWorkingDirectory(pasta);
+    processo.start(programa, argumentos);
+    processo.write(entrada);
+    processo.closeWriteChannel();
+    processo.waitForFinished(60000);
+    const QByteArray saida = processo.readAllStandardOutput();
+    if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0)
+        ADD_FAILURE() << programa.toStdString() << " " << argumentos.join(QLatin1Char(' ')).toStdString() << ": "
+                      << processo.readAllStandardError().toStdString() << saida.toStdString();
+    return saida;
+}
+
+namespace {
+void escrever(const QString& caminho, const QByteArray& conteudo)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+} // namespace
+
+const CertificadosTeste& CertificadosTeste::instancia()
+{
+    static const CertificadosTeste certificados;
+    return certificados;
+}
+
+CertificadosTeste::CertificadosTeste()
+{
+    const QString d = m_pasta.path();
+    const auto ssl = [&](const QStringList& args) { executar(QStringLiteral("openssl"), args, d); };
+    escrever(arquivo(QStringLiteral("ca.cnf")),
+        "[ca]\ndefault_ca=ac\n[ac]\ndir=.\ndatabase=index.txt\nnew_certs_dir=.\nserial=serial\n"
+        "default_md=sha256\npolicy=pol\nunique_subject=no\n[pol]\ncommonName=supplied\n"
+        "[empresa]\nsubjectAltName=otherName:2.16.76.1.3.3;OCTETSTRING:11222333000181\n"
+        "basicConstraints=CA:FALSE\nkeyUsage=digitalSignature,keyEncipherment\n"
+        "[pessoa]\nsubjectAltName=otherName:2.16.76.1.3.1;OCTETSTRING:0101198052998224725000000000000000\n"
+        "[servidor]\nsubjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n");
+    for (const char* base : { "", "outra" }) {
+        const QString b = QLatin1String(base);
+        escrever(arquivo(b + QStringLiteral("index.txt")), {});
+        escrever(arquivo(b + QStringLiteral("serial")), "1000\n");
+        ssl({ QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+            QStringLiteral("-nodes"), QStringLiteral("-keyout"), b + QStringLiteral("ca.key"), QStringLiteral("-out"),
+            b + QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("3650"), QStringLiteral("-subj"),
+            b.isEmpty() ? QStringLiteral("/C=BR/O=ICP-Brasil/CN=AC TESTE RFB v5")
+                        : QStringLiteral("/C=BR/CN=AC DESCONHECIDA") });
+    }
+    struct Folha {
+        const char* nome;
+        const char* assunto;
+        const char* extensoes;
+        const char* ca;
+        const char* inicio;
+        const char* fim;
+    };
+    const Folha folhas[] = {
+        { "empresa", "/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE:11222333000181", "empresa", "", nullptr, nullptr },
+        { "semcnpj", "/C=BR/O=ICP-Brasil/CN=EMPRESA SEM CNPJ NO NOME", "empresa", "", nullptr, nullptr },
+        { "pessoa", "/C=BR/O=ICP-Brasil/CN=FULANO DE TAL", "pessoa", "", nullptr, nullptr },
+        { "vencido", "/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE:11222333000181", "empresa", "", "20200101000000Z",
+            "20210101000000Z" },
+        { "servidor", "/CN=127.0.0.1", "servidor", "", nullptr, nullptr },
+        { "servidorfalso", "/CN=127.0.0.1", "servidor", "outra", nullptr, nullptr },
+    };
+    for (const Folha& f : folhas) {
+        const QString nome = QLatin1String(f.nome);
+        const QString ca = QLatin1String(f.ca);
+        ssl({ QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+            QStringLiteral("-keyout"), nome + QStringLiteral(".key"), QStringLiteral("-out"),
+            nome + QStringLiteral(".csr"), QStringLiteral("-subj"), QLatin1String(f.assunto) });
+        QStringList args { QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-notext"),
+            QStringLiteral("-config"), QStringLiteral("ca.cnf"), QStringLiteral("-name"), QStringLiteral("ac"),
+            QStringLiteral("-cert"), ca + QStringLiteral("ca.pem"), QStringLiteral("-keyfile"),
+            ca + QStringLiteral("ca.key"), QStringLiteral("-in"), nome + QStringLiteral(".csr"), QStringLiteral("-out"),
+            nome + QStringLiteral(".pem"), QStringLiteral("-extensions"), QLatin1String(f.extensoes),
+            QStringLiteral("-preserveDN") };
+        if (!ca.isEmpty())
+            args << QStringLiteral("-outdir") << QStringLiteral(".");
+        if (f.inicio)
+            args << QStringLiteral("-startdate") << QLatin1String(f.inicio) << QStringLiteral("-enddate")
+                 << QLatin1String(f.fim);
+        else
+            args << QStringLiteral("-days") << QStringLiteral("365");
+        // Each CA keeps its own index and serial: the second one works on copies named after it.
+        if (!ca.isEmpty()) {
+            QFile::remove(arquivo(QStringLiteral("outra.cnf")));
+            QFile cnf(arquivo(QStringLiteral("ca.cnf")));
+            cnf.open(QIODevice::ReadOnly);
+            escrever(arquivo(QStringLiteral("outra.cnf")),
+                cnf.readAll()
+                    .replace("database=index.txt", "database=outraindex.txt")
+                    .replace("serial=serial", "serial=outraserial"));
+            args[4] = QStringLiteral("outra.cnf");
+        }
+        ssl(args);
+        ssl({ QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), nome + QStringLiteral(".pem"),
+            QStringLiteral("-inkey"), nome + QStringLiteral(".key"), QStringLiteral("-certfile"),
+            ca + QStringLiteral("ca.pem"), QStringLiteral("-out"), nome + QStringLiteral(".pfx"),
+            QStringLiteral("-passout"), QStringLiteral("pass:") + QLatin1String(kSenha) });
+    }
+}
+
+} // namespace pellurix::dfe::teste

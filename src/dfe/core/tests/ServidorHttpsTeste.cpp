@@ -1,0 +1,158 @@
+#include "ServidorHttpsTeste.h"
+
+#include <QFile>
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace pellurix::dfe::teste {
+
+namespace {
+int abrirSocket(int& porta)
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    const int sim = 1;
+    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
+    sockaddr_in endereco {};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco);
+    socklen_t tamanho = sizeof endereco;
+    getsockname(s, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+    porta = ntohs(endereco.sin_port);
+    return s;
+}
+
+const char* textoStatus(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
+    }
+}
+} // namespace
+
+int portaFechada()
+{
+    int porta = 0;
+    close(abrirSocket(porta));
+    return porta;
+}
+
+ServidorHttpsTeste::ServidorHttpsTeste(
+    const QString& certificado, const QString& chave, const QString& caClientes, bool exigirCertificadoCliente)
+{
+    // A client that gave up leaves a closed socket: writing to it must not end the test program.
+    std::signal(SIGPIPE, SIG_IGN);
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_use_certificate_file(ctx, QFile::encodeName(certificado).constData(), SSL_FILETYPE_PEM);
+    SSL_CTX_use_PrivateKey_file(ctx, QFile::encodeName(chave).constData(), SSL_FILETYPE_PEM);
+    SSL_CTX_load_verify_locations(ctx, QFile::encodeName(caClientes).constData(), nullptr);
+    SSL_CTX_set_verify(
+        ctx, exigirCertificadoCliente ? SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT : SSL_VERIFY_NONE, nullptr);
+    m_ctx = ctx;
+    m_socket = abrirSocket(m_porta);
+    listen(m_socket, 8);
+    m_thread = std::thread(&ServidorHttpsTeste::atender, this);
+}
+
+ServidorHttpsTeste::~ServidorHttpsTeste()
+{
+    m_parar = true;
+    m_thread.join();
+    close(m_socket);
+    SSL_CTX_free(static_cast<SSL_CTX*>(m_ctx));
+}
+
+QString ServidorHttpsTeste::url(const QString& caminho) const
+{
+    return QStringLiteral("https://127.0.0.1:%1%2").arg(m_porta).arg(caminho);
+}
+
+void ServidorHttpsTeste::responder(const RespostaTeste& resposta)
+{
+    const std::lock_guard trava(m_trava);
+    m_respostas.push_back(resposta);
+}
+
+QList<PedidoRecebido> ServidorHttpsTeste::pedidos() const
+{
+    const std::lock_guard trava(m_trava);
+    return m_pedidos;
+}
+
+void ServidorHttpsTeste::atender()
+{
+    while (!m_parar) {
+        pollfd espera { m_socket, POLLIN, 0 };
+        if (poll(&espera, 1, 50) <= 0)
+            continue;
+        const int conexao = accept(m_socket, nullptr, nullptr);
+        if (conexao < 0)
+            continue;
+        timeval limite { 5, 0 };
+        setsockopt(conexao, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+        SSL* ssl = SSL_new(static_cast<SSL_CTX*>(m_ctx));
+        SSL_set_fd(ssl, conexao);
+        if (SSL_accept(ssl) == 1) {
+            PedidoRecebido pedido;
+            if (X509* cliente = SSL_get1_peer_certificate(ssl)) {
+                char nome[256] = {};
+                X509_NAME_oneline(X509_get_subject_name(cliente), nome, sizeof nome);
+                pedido.titular = QString::fromUtf8(nome);
+                X509_free(cliente);
+            }
+            char bloco[16384];
+            qsizetype fimCabecalho = -1;
+            qsizetype tamanho = 0;
+            while (true) {
+                const int lidos = SSL_read(ssl, bloco, sizeof bloco);
+                if (lidos <= 0)
+                    break;
+                pedido.bruto.append(bloco, lidos);
+                if (fimCabecalho < 0 && (fimCabecalho = pedido.bruto.indexOf("\r\n\r\n")) >= 0) {
+                    const QByteArray cabecalhos = pedido.bruto.left(fimCabecalho).toLower();
+                    const qsizetype cl = cabecalhos.indexOf("content-length:");
+                    tamanho = cl < 0
+                        ? 0
+                        : cabecalhos.mid(cl + 15, cabecalhos.indexOf('\r', cl) - cl - 15).trimmed().toLongLong();
+                }
+                if (fimCabecalho >= 0 && pedido.bruto.size() >= fimCabecalho + 4 + tamanho)
+                    break;
+            }
+            RespostaTeste resposta;
+            {
+                const std::lock_guard trava(m_trava);
+                m_pedidos.append(pedido);
+                if (!m_respostas.empty()) {
+                    resposta = m_respostas.front();
+                    m_respostas.pop_front();
+                }
+            }
+            for (int esperado = 0; esperado < resposta.atrasoMs && !m_parar; esperado += 20)
+                usleep(20000);
+            const QByteArray texto = "HTTP/1.1 " + QByteArray::number(resposta.status) + ' '
+                + textoStatus(resposta.status) + "\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
+                + resposta.cabecalhos + "Content-Length: " + QByteArray::number(resposta.corpo.size())
+                + "\r\nConnection: close\r\n\r\n" + resposta.corpo;
+            SSL_write(ssl, texto.constData(), int(texto.size()));
+            SSL_shutdown(ssl);
+        }
+        ERR_clear_error();
+        SSL_free(ssl);
+        close(conexao);
+    }
+}
+
+} // namespace pellurix::dfe::teste

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace pellurix::dfe::teste {
+
+struct RespostaTeste {
+    int status = 200;
+    QByteArray corpo = "<ok/>";
+    QByteArray cabecalhos; // extra header lines, each ending in CRLF
+    int atrasoMs = 0;
+};
+
+struct PedidoRecebido {
+    QByteArray bruto; // request line, headers and body as they arrived
+    QString titular; // subject of the client certificate
+};
+
+// An HTTPS peer on 127.0.0.1 in this process: it requires (unless told otherwise) a client certificate
+// issued by the given CA,
+// records every request and answers from a queue (200 "<ok/>" when the queue is empty).
+class ServidorHttpsTeste {
+public:
+    ServidorHttpsTeste(const QString& certificado, const QString& chave, const QString& caClientes,
+        bool exigirCertificadoCliente = true);
+    ~ServidorHttpsTeste();
+    ServidorHttpsTeste(const ServidorHttpsTeste&) = delete;
+    ServidorHttpsTeste& operator=(const ServidorHttpsTeste&) = delete;
+
+    QString url(const QString& caminho = QStringLiteral("/ws")) const;
+    void responder(const RespostaTeste& resposta);
+    QList<PedidoRecebido> pedidos() const;
+
+private:
+    void atender();
+
+    void* m_ctx = nullptr;
+    int m_socket = -1;
+    int m_porta = 0;
+    std::atomic<bool> m_parar { false };
+    mutable std::mutex m_trava;
+    std::deque<RespostaTeste> m_respostas;
+    QList<PedidoRecebido> m_pedidos;
+    std::thread m_thread;
+};
+
+// A port of 127.0.0.1 where nothing listens.
+int portaFechada();
+
+} // namespace pellurix::dfe::teste
