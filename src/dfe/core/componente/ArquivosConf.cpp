@@ -6,6 +6,7 @@
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/texto/Texto.h"
 
 namespace pellurix::dfe {
 
@@ -93,9 +94,9 @@ QString TArquivosConf::GetPath(const QString& pasta, const QString& literal, con
     for (const TTagOrdenacaoPath item : std::as_const(OrdenacaoPath)) {
         switch (item) {
         case TTagOrdenacaoPath::opCNPJ: {
-            QString digitos = digitosDe(cnpj);
+            QString digitos = Somente_Digitos(cnpj);
             if (digitos.isEmpty() && componente)
-                digitos = digitosDe(componente->SSL().CertCNPJ());
+                digitos = Somente_Digitos(componente->SSL().CertCNPJ());
             if (!digitos.isEmpty())
                 nivel(digitos);
             break;
@@ -124,8 +125,8 @@ QString TArquivosConf::GetPath(const QString& pasta, const QString& literal, con
                 nivel(literal);
             break;
         case TTagOrdenacaoPath::opIE:
-            if (!digitosDe(ie).isEmpty())
-                nivel(digitosDe(ie));
+            if (!Somente_Digitos(ie).isEmpty())
+                nivel(Somente_Digitos(ie));
             break;
         case TTagOrdenacaoPath::opNenhum:
             break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dfe/core/componente/TiposDFe.h"
+#include "dfe/core/tabelas/Enumerados.h"
 
 #include <QByteArray>
 #include <QList>

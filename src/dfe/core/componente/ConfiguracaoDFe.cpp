@@ -2,7 +2,8 @@
 
 #include "dfe/core/componente/ComponenteDFe.h"
 #include "dfe/core/seguranca/DFeSSL.h"
-#include "dfe/core/seguranca/ExcecaoDFe.h"
+#include "dfe/core/tabelas/Conversao.h"
+#include "dfe/core/texto/DFeExcecao.h"
 #include "platform/Caminhos.h"
 #include "shared/core/Sessao.h"
 #include "shared/ini/ArquivoIni.h"
@@ -247,6 +248,11 @@ void TGeralConf::LerIni(const ArquivoIni& arquivo)
 }
 
 // ---- web services
+
+int TWebServicesConf::AmbienteCodigo() const
+{
+    return TpAmbToStr(Ambiente).toInt();
+}
 
 void TWebServicesConf::setUF(const QString& uf)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dfe/core/componente/TiposDFe.h"
 #include "dfe/core/seguranca/TiposSSL.h"
+#include "dfe/core/tabelas/Enumerados.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -102,7 +102,7 @@ public:
     void setUF(const QString& uf);
     int UFCodigo() const { return m_ufCodigo; }
     TdfxTipoAmbiente Ambiente = TdfxTipoAmbiente::taHomologacao;
-    int AmbienteCodigo() const { return Ambiente == TdfxTipoAmbiente::taProducao ? 1 : 2; }
+    int AmbienteCodigo() const;
     bool Visualizar = false;
     const QString& ProxyHost() const { return m_proxyHost; }
     void setProxyHost(const QString& valor);

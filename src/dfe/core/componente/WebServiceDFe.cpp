@@ -3,7 +3,7 @@
 #include "dfe/core/componente/ComponenteDFe.h"
 #include "dfe/core/componente/ConfiguracaoDFe.h"
 #include "dfe/core/seguranca/DFeSSL.h"
-#include "dfe/core/seguranca/ExcecaoDFe.h"
+#include "dfe/core/texto/DFeExcecao.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 

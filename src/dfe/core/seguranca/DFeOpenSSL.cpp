@@ -1,7 +1,7 @@
 #include "dfe/core/seguranca/DFeOpenSSL.h"
 
 #include "dfe/core/seguranca/DFeSSL.h"
-#include "dfe/core/seguranca/ExcecaoDFe.h"
+#include "dfe/core/texto/DFeExcecao.h"
 
 #include <QFile>
 #include <QTimeZone>

@@ -2,13 +2,14 @@
 
 #include "dfe/core/seguranca/DFeOpenSSL.h"
 #include "dfe/core/seguranca/EnvioThread.h"
-#include "dfe/core/seguranca/ExcecaoDFe.h"
 #include "dfe/core/seguranca/SSLXmlSignClass.h"
 #include "dfe/core/seguranca/TextoXml.h"
 #include "dfe/core/seguranca/XmlSignLibXml2.h"
+#include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/transporte/HttpCurl.h"
 #include "platform/Caminhos.h"
 #include "shared/documentos/CpfCnpj.h"
+#include "shared/texto/Texto.h"
 
 #include <QFileInfo>
 #include <chrono>
@@ -352,10 +353,10 @@ bool TDFeSSL::CarregarCertificadoPublico(const QString& derBase64)
 
 void TDFeSSL::ValidarCNPJCertificado(const QString& cnpjDocumento)
 {
-    const QString documento = digitosDe(cnpjDocumento);
+    const QString documento = Somente_Digitos(cnpjDocumento);
     if (documento.size() != 14)
         return;
-    const QString certificado = digitosDe(CertCNPJ());
+    const QString certificado = Somente_Digitos(CertCNPJ());
     if (certificado.size() != 14)
         return;
     if (!cnpjValido(documento))

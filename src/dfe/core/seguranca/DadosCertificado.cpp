@@ -1,6 +1,7 @@
 #include "dfe/core/seguranca/DadosCertificado.h"
 
 #include "shared/documentos/CpfCnpj.h"
+#include "shared/texto/Texto.h"
 
 namespace pellurix::dfe {
 
@@ -12,15 +13,6 @@ qsizetype inicioCN(const QString& nome)
     return cn < 0 ? -1 : cn + 3;
 }
 } // namespace
-
-QString digitosDe(const QString& texto)
-{
-    QString digitos;
-    for (const QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digitos += c;
-    return digitos;
-}
 
 void TDadosCertificado::setSubjectName(const QString& nome)
 {
@@ -36,7 +28,7 @@ void TDadosCertificado::setSubjectName(const QString& nome)
     if (doisPontos >= 0) {
         m_razaoSocial = nome.mid(inicio, doisPontos - inicio);
         // Holders write "NAME:CNPJ"; a candidate that is neither a CNPJ nor a CPF is dropped.
-        const QString candidato = digitosDe(nome.mid(doisPontos + 1, 14));
+        const QString candidato = Somente_Digitos(nome.mid(doisPontos + 1, 14));
         if ((candidato.size() == 14 && cnpjValido(candidato)) || (candidato.size() == 11 && cpfValido(candidato)))
             CNPJ = candidato;
         return;

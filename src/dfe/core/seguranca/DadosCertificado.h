@@ -48,7 +48,4 @@ private:
     std::vector<std::unique_ptr<TDadosCertificado>> m_itens;
 };
 
-// The digits of a text.
-QString digitosDe(const QString& texto);
-
 } // namespace pellurix::dfe

@@ -1,6 +1,6 @@
 #include "dfe/core/seguranca/EnvioThread.h"
 
-#include "dfe/core/seguranca/ExcecaoDFe.h"
+#include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/transporte/SSLHttpClass.h"
 
 namespace pellurix::dfe {

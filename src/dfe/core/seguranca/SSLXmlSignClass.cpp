@@ -1,9 +1,9 @@
 #include "dfe/core/seguranca/SSLXmlSignClass.h"
 
 #include "dfe/core/seguranca/DFeSSL.h"
-#include "dfe/core/seguranca/ExcecaoDFe.h"
-#include "dfe/core/seguranca/ModeloAssinatura.h"
 #include "dfe/core/seguranca/TextoXml.h"
+#include "dfe/core/texto/DFeExcecao.h"
+#include "dfe/core/texto/XmlDFe.h"
 
 namespace pellurix::dfe {
 
@@ -29,13 +29,13 @@ bool TDFeSSLXmlSignClass::ValidarAssinatura(
 QByteArray TDFeSSLXmlSignClass::AdicionarSignatureElement(const QByteArray& xml, bool adicionarX509Data,
     const QString& docElement, const QString& IdSignature, const QString& IdAttr, const QString& IdSignatureValue) const
 {
-    const QString uri = EncontrarURI(xml, docElement, IdAttr);
+    const QString uri = EncontrarURI(QString::fromUtf8(xml), docElement, IdAttr);
     const QByteArray fechamento = "</" + docElement.toUtf8() + '>';
     const qsizetype posicao = xml.lastIndexOf(fechamento);
     if (posicao < 0)
         throw EDfxDFeException(QStringLiteral("Não encontrei final do elemento: ") + QString::fromUtf8(fechamento));
     return xml.left(posicao)
-        + MontarElementoSignature(uri, adicionarX509Data, IdSignature, IdSignatureValue, m_ssl.SSLDgst)
+        + MontarElementoSignature(uri, adicionarX509Data, IdSignature, IdSignatureValue, m_ssl.SSLDgst).toUtf8()
         + xml.mid(posicao);
 }
 

@@ -2,10 +2,10 @@
 
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/seguranca/DadosCertificado.h"
-#include "dfe/core/seguranca/ExcecaoDFe.h"
-#include "dfe/core/seguranca/ModeloAssinatura.h"
 #include "dfe/core/seguranca/SSLCryptClass.h"
 #include "dfe/core/seguranca/TextoXml.h"
+#include "dfe/core/texto/DFeExcecao.h"
+#include "dfe/core/texto/XmlDFe.h"
 #include "platform/Caminhos.h"
 
 #include <QFile>
@@ -219,7 +219,7 @@ QByteArray TDFeSSLXmlSignLibXml2::Assinar(const QByteArray& ConteudoXML, const Q
     const bool utf8 = declaraUTF8(xml);
     if (!utf8)
         xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + semDeclaracaoXml(xml);
-    const QString uri = EncontrarURI(xml, docElement, IdAttr);
+    const QString uri = EncontrarURI(QString::fromUtf8(xml), docElement, IdAttr);
 
     const Doc doc = lerXml(xml);
     if (!doc)
@@ -242,7 +242,8 @@ QByteArray TDFeSSLXmlSignLibXml2::Assinar(const QByteArray& ConteudoXML, const Q
     const QByteArray canonico = canonizar(doc.get(), assinado ? assinado : raiz, nullptr);
 
     const TSSLDgst dgst = ssl().SSLDgst;
-    const QByteArray modelo = "<a>" + MontarElementoSignature(uri, true, IdSignature, IdSignatureValue, dgst) + "</a>";
+    const QByteArray modelo
+        = "<a>" + MontarElementoSignature(uri, true, IdSignature, IdSignatureValue, dgst).toUtf8() + "</a>";
     const Doc docModelo = lerXml(modelo);
     xmlNode* destino = docElement.isEmpty() ? raiz : localizarNo(raiz, nomeLocal(docElement));
     if (!docModelo || !destino)

@@ -1,8 +1,8 @@
 #include "CertificadosTeste.h"
 #include "dfe/core/seguranca/DFeSSL.h"
-#include "dfe/core/seguranca/ExcecaoDFe.h"
-#include "dfe/core/seguranca/ModeloAssinatura.h"
 #include "dfe/core/seguranca/SSLXmlSignClass.h"
+#include "dfe/core/texto/DFeExcecao.h"
+#include "dfe/core/texto/XmlDFe.h"
 
 #include <QFile>
 #include <QProcess>
@@ -151,7 +151,7 @@ TEST(AssinaturaTest, ValidacaoPorSchema)
 TEST(AssinaturaTest, ModeloEAjustesDoTextoAssinado)
 {
     const QByteArray modelo
-        = MontarElementoSignature({}, false, QStringLiteral(" Id=\"S1\""), {}, TSSLDgst::dgstSHA256);
+        = MontarElementoSignature({}, false, QStringLiteral(" Id=\"S1\""), {}, TSSLDgst::dgstSHA256).toUtf8();
     EXPECT_EQ(modelo,
         "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"S1\"><SignedInfo>"
         "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />"

@@ -1,7 +1,7 @@
 #include "CertificadosTeste.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/seguranca/DadosCertificado.h"
-#include "dfe/core/seguranca/ExcecaoDFe.h"
+#include "dfe/core/texto/DFeExcecao.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

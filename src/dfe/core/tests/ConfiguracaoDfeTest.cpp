@@ -2,7 +2,7 @@
 
 #include "dfe/core/componente/ComponenteDFe.h"
 #include "dfe/core/seguranca/DFeSSL.h"
-#include "dfe/core/seguranca/ExcecaoDFe.h"
+#include "dfe/core/texto/DFeExcecao.h"
 #include "platform/Caminhos.h"
 #include "shared/ini/ArquivoIni.h"
 #include "testsupport/AmbienteTeste.h"

@@ -1,7 +1,7 @@
 #include "CertificadosTeste.h"
 #include "ServidorHttpsTeste.h"
 #include "dfe/core/seguranca/DFeSSL.h"
-#include "dfe/core/seguranca/ExcecaoDFe.h"
+#include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/transporte/HttpCurl.h"
 
 #include <QElapsedTimer>

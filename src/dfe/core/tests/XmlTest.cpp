@@ -1,6 +1,7 @@
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/xml/Gerador.h"
 #include "dfe/core/xml/Leitor.h"
+#include "dfe/core/xml/Signature.h"
 #include "shared/core/Decimal.h"
 
 #include <QDateTime>
@@ -163,8 +164,7 @@ TEST(XmlGerador, CNPJeCPF)
     } casos[] = {
         { "529.982.247-25", true, true, "<CPF>52998224725</CPF>", 0 },
         { "11.222.333/0001-81", true, true, "<CNPJ>11222333000181</CNPJ>", 0 },
-        { "", true, true, "<CNPJ>00000000000000</CNPJ>", 1 },
-        { "", false, true, "", 0 },
+        { "", true, true, "<CNPJ>00000000000000</CNPJ>", 1 }, { "", false, true, "", 0 },
         { "1234567890123", false, false, "<CNPJ>1234567890123</CNPJ>", 2 }, // 13 digits: invalid and neither size
         { "12.ABC.345/01DE-35", true, true, "<CNPJ>12ABC34501DE35</CNPJ>", 0 },
         { "12.ABC.345/01DE-36", true, true, "<CNPJ>12ABC34501DE36</CNPJ>", 1 }, // mistyped: still a CNPJ
@@ -340,6 +340,39 @@ TEST(XmlIdaEVolta, TodosOsTiposDeCampo)
     EXPECT_EQ(l.rCampo(T::tcTexto, QStringLiteral("nProt")).toString(), QStringLiteral("135240000012345"));
     EXPECT_EQ(l.rAtributo(QStringLiteral("dhRecbto")), QStringLiteral("2024-03-15"));
     EXPECT_EQ(l.rCampoCNPJCPF(), QStringLiteral("52998224725"));
+}
+
+TEST(XmlSignature, ReescreveAAssinaturaGuardada)
+{
+    TSignature guardada;
+    guardada.URI = QStringLiteral("#NFe35");
+    guardada.DigestValue = QStringLiteral("ZGln+/=");
+    guardada.SignatureValue = QStringLiteral("c2ln");
+    TSignature s;
+    s.Assign(guardada);
+    s.Gerador.ArquivoFormatoXML = QStringLiteral("resto de outra escrita");
+    EXPECT_TRUE(s.GerarXML());
+    EXPECT_EQ(s.Gerador.ArquivoFormatoXML,
+        QStringLiteral(
+            "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+            "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+            "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/>"
+            "<Reference URI=\"#NFe35\"><Transforms>"
+            "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+            "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
+            "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>"
+            "<DigestValue>ZGln+/=</DigestValue></Reference></SignedInfo><SignatureValue>c2ln</SignatureValue>"
+            "<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>"));
+
+    // Indented, the nesting closes where it opened; a value over 999 characters is an alert.
+    s.Gerador.Opcoes.IdentarXML = true;
+    s.X509Certificate = QString(1000, QLatin1Char('A'));
+    EXPECT_FALSE(s.GerarXML());
+    EXPECT_EQ(s.Gerador.Opcoes.NivelIdentacao, 0);
+    const QStringList linhas = s.Gerador.ArquivoFormatoXML.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(linhas.first(), QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"));
+    EXPECT_EQ(linhas.last(), QStringLiteral("</Signature>"));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("   </SignedInfo>")));
 }
 
 } // namespace

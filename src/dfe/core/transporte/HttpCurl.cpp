@@ -1,8 +1,8 @@
 #include "dfe/core/transporte/HttpCurl.h"
 
 #include "dfe/core/seguranca/DFeSSL.h"
-#include "dfe/core/seguranca/ExcecaoDFe.h"
 #include "dfe/core/seguranca/SSLCryptClass.h"
+#include "dfe/core/texto/DFeExcecao.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 

@@ -1,6 +1,6 @@
 #include "dfe/core/transporte/SSLHttpClass.h"
 
-#include "dfe/core/seguranca/ExcecaoDFe.h"
+#include "dfe/core/texto/DFeExcecao.h"
 
 namespace pellurix::dfe {
 
