@@ -2,8 +2,8 @@
 
 #include "dfe/core/componente/ConfiguracaoDFe.h"
 #include "dfe/core/seguranca/DFeSSL.h"
-#include "dfe/core/seguranca/TextoXml.h"
 #include "dfe/core/texto/DFeExcecao.h"
+#include "dfe/core/texto/XmlDFe.h"
 #include "platform/Caminhos.h"
 #include "shared/core/Win1252.h"
 

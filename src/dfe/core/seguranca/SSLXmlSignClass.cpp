@@ -1,7 +1,6 @@
 #include "dfe/core/seguranca/SSLXmlSignClass.h"
 
 #include "dfe/core/seguranca/DFeSSL.h"
-#include "dfe/core/seguranca/TextoXml.h"
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/texto/XmlDFe.h"
 

@@ -3,7 +3,6 @@
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/seguranca/DadosCertificado.h"
 #include "dfe/core/seguranca/SSLCryptClass.h"
-#include "dfe/core/seguranca/TextoXml.h"
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/texto/XmlDFe.h"
 #include "platform/Caminhos.h"

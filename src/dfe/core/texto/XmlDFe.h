@@ -2,6 +2,7 @@
 
 #include "dfe/core/texto/DigestSSL.h"
 
+#include <QByteArray>
 #include <QString>
 
 // Small text operations on signed fiscal XML.
@@ -19,5 +20,15 @@ QString EncontrarURI(const QString& xml, const QString& elemento = {}, const QSt
 QString ExtrairGrupoXML(const QString& xml, const QString& elemento, const QString& namespaceURI);
 // Base64 of the SHA-1 digest of the CSRT followed by the access key.
 QString CalcularHashCSRT(const QString& csrt, const QString& chave);
+
+// The signers and the file writer work on the encoded bytes.
+// The first 50 characters, lower-cased, hold "encoding" followed later by "utf-8".
+bool declaraUTF8(const QByteArray& xml);
+// "<?" up to the next "?>" (both included) when the text has a declaration; empty otherwise.
+QByteArray declaracaoXml(const QByteArray& xml);
+// The text without its "<?xml ...?>" declaration.
+QByteArray semDeclaracaoXml(const QByteArray& xml);
+// CR and LF removed.
+QByteArray semQuebrasDeLinha(QByteArray xml);
 
 } // namespace pellurix::dfe
