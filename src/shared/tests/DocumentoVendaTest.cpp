@@ -1,7 +1,10 @@
 #include "shared/vendas/DocumentoVenda.h"
 
+#include "shared/consultas/Consultas.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
+#include "shared/seguranca/Senhas.h"
+#include "shared/vendas/SelecaoDocumento.h"
 #include "shared/vendas/ValoresDocumento.h"
 #include "shared/vendas/VinculosDocumento.h"
 #include "testsupport/AmbienteTeste.h"
@@ -233,6 +236,102 @@ TEST_F(DocumentoVenda, DescontoFreteEPercentual)
     EXPECT_EQ(Calcula_Desconto_Venda(8, QStringLiteral("LOCAL")), Decimal());
     EXPECT_EQ(Frete_Documento_Venda(8), Decimal());
     EXPECT_EQ(Calcula_Percentual_Venda(QStringLiteral("8"), Decimal(10)), Decimal());
+}
+
+// Stands in for the order consultation: shows the row it was given and sets the chosen flag as the real
+// consultation does when the user confirms a row.
+class ConsultaPedidosDeTeste : public FormularioConsulta {
+public:
+    static inline QVariantMap linha;
+    static inline bool confirmar = true;
+    static inline QVariantMap ajustesRecebidos;
+    void ajustar(const QVariantMap& ajustes) override { ajustesRecebidos = ajustes; }
+    int executar() override
+    {
+        sessao().bDocumentoEscolhido = confirmar;
+        return ResultadoOK;
+    }
+    QVariant campo(const QString& nome) const override { return linha.value(nome); }
+};
+
+class SelecaoDocumento : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        registrarFormularioConsulta(
+            QStringLiteral("TF_Cons_VenOrca"), [] { return std::make_unique<ConsultaPedidosDeTeste>(); });
+        consultas().abrirFormulariosRegistrados();
+    }
+    static QVariantMap linha(const char* vinculo)
+    {
+        return { { "TabVen_BasicConsTIPO_DOC", "PED" }, { "TabVen_BasicConsNR_PED_ORC_OS", "PED01-77" },
+            { "TabVen_BasicConsCHAVE_TABELA", "1" }, { "TabVen_BasicConsVINCULO_DOC", vinculo },
+            { "TabVen_BasicConsFILIAL", "1" }, { "TabVen_BasicConsCODIGO_CLIENTE", "5" },
+            { "TabVen_BasicConsCHAVE_NFE", "5324" }, { "TabVen_BasicConsCHAVE_TABELA_NFC", "2" },
+            { "TabVen_BasicConsCHAVE_TABELA_NFE", "3" } };
+    }
+};
+
+TEST_F(SelecaoDocumento, DocumentoConfirmadoComONFVinculado)
+{
+    const struct {
+        const char* vinculo;
+        const char* tipoNF;
+        const char* chaveNF;
+    } casos[] = { { "NFC01-123", "NFC", "2" }, { "NF01-45", "NFE", "3" }, { "", "", "" } };
+    for (const auto& c : casos) {
+        ConsultaPedidosDeTeste::linha = linha(c.vinculo);
+        TIDDocVenda documento;
+        documento.RESERVADO = QStringLiteral("antigo");
+        Seleciona_Documento_Venda(
+            QStringLiteral("PED_E_ORC"), true, false, true, QStringLiteral("77"), true, documento);
+        TIDDocVenda esperado { "PED", "PED01-77", "1", QString::fromUtf8(c.vinculo), "1", "5", {}, "5324",
+            QString::fromUtf8(c.tipoNF), QString::fromUtf8(c.chaveNF) };
+        EXPECT_EQ(documento, esperado) << c.vinculo;
+    }
+    EXPECT_EQ(sessao().sTipoDocConsulta, QStringLiteral("PED_E_ORC"));
+    EXPECT_EQ(ConsultaPedidosDeTeste::ajustesRecebidos.value(QStringLiteral("SomenteLeitura")), true);
+    EXPECT_EQ(ConsultaPedidosDeTeste::ajustesRecebidos.value(QStringLiteral("TextoPesquisa")), QStringLiteral("77"));
+
+    ConsultaPedidosDeTeste::confirmar = false; // closed over an empty list
+    TIDDocVenda documento;
+    Seleciona_Documento_Venda(QStringLiteral("PED"), false, false, false, {}, false, documento);
+    EXPECT_EQ(documento, TIDDocVenda {});
+    Seleciona_OS_Consulta_Pedidos(QStringLiteral("OS"), false, false, documento);
+    EXPECT_EQ(documento.NR_PED_ORC_OS, QStringLiteral("PED01-77")) << "the service-order mode takes any close";
+    EXPECT_EQ(ConsultaPedidosDeTeste::ajustesRecebidos.value(QStringLiteral("Modo")), QStringLiteral("OS"));
+    ConsultaPedidosDeTeste::confirmar = true;
+
+    consultas().abrirFormulariosRegistrados(false);
+    consultas().escolher({ { "TabVen_BasicConsTIPO_DOC", "OS" }, { "TabVen_BasicConsNR_PED_ORC_OS", "OS01-3" },
+        { "TabVen_BasicConsCHAVE_TABELA", "8" } });
+    Seleciona_Documento_Venda(QStringLiteral("OS"), true, true, false, {}, false, documento);
+    EXPECT_EQ(documento, (TIDDocVenda { "OS", "OS01-3", "8", {}, {}, {}, {}, {}, {}, {} }));
+    EXPECT_EQ(consultas().registros().last().pedido.formulario, QStringLiteral("TF_Cons_VenOrca_Tablet"));
+    consultas().cancelar();
+    Seleciona_Documento_OS(documento);
+    EXPECT_EQ(documento, TIDDocVenda {});
+}
+
+TEST_F(SelecaoDocumento, PedidoSemDireitoDeConsultaVoltaSemNumero)
+{
+    executarSql({ "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (2, 'ANA', 1, 'N')" });
+    definirSenhas({ { 2, "ANA" } });
+    sessao().iCodigoUsuario = 2;
+    ConsultaPedidosDeTeste::linha = linha("");
+    entradas().cancelar();
+    TIDDocVenda documento;
+    Seleciona_Documento_Venda(QStringLiteral("PED"), true, false, false, {}, false, documento);
+    EXPECT_EQ(documento.NR_PED_ORC_OS, QString());
+    EXPECT_EQ(documento.TIPO_DOC, QStringLiteral("PED"));
+    EXPECT_EQ(documento.CHAVE_TABELA, QStringLiteral("1"));
+
+    ConsultaPedidosDeTeste::linha[QStringLiteral("TabVen_BasicConsTIPO_DOC")] = QStringLiteral("ORC");
+    Seleciona_Documento_Venda(QStringLiteral("ORC"), true, false, false, {}, false, documento);
+    EXPECT_EQ(documento.NR_PED_ORC_OS, QStringLiteral("PED01-77")) << "only orders need the right";
 }
 
 } // namespace
