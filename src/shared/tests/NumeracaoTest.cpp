@@ -149,6 +149,12 @@ TEST_F(NumeracaoServidor, DuasEstacoesAoMesmoTempoRecebemNumerosDiferentes)
     QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     conectar(servidor.endereco(arquivo));
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Nota_Fiscal-SerieNF"), QStringLiteral("1"), QStringLiteral("N")));
+    // Branch 2 numbers its NF-e from a forced number.
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME) VALUES (2, 'FILIAL 2')" });
+    ASSERT_TRUE(ConfigGrava_Filial(
+        QStringLiteral("Nota_Fiscal-SerieNF"), QStringLiteral("1"), QStringLiteral("N"), QStringLiteral("2")));
+    ASSERT_TRUE(ConfigGrava_Filial(
+        QStringLiteral("NF_NR_FORCA_SEQUENCIA"), QStringLiteral("100"), QStringLiteral("N"), QStringLiteral("2")));
 
     const QString largada = pasta(QStringLiteral("largada"));
     std::vector<std::unique_ptr<QProcess>> estacoes;
@@ -186,7 +192,7 @@ TEST_F(NumeracaoServidor, DuasEstacoesAoMesmoTempoRecebemNumerosDiferentes)
             ++sorteios[QString::fromLatin1(partes[0])];
         }
     }
-    for (const char* tipo : { "NF", "OS", "CHAVE" }) {
+    for (const char* tipo : { "NF", "NF_FORCADA", "OS", "CHAVE" }) {
         const QString t = QString::fromLatin1(tipo);
         EXPECT_EQ(sorteios.value(t), 2 * kSorteiosPorEstacao) << tipo;
         EXPECT_EQ(numeros.value(t).size(), 2 * kSorteiosPorEstacao) << tipo << ": some number was handed out twice";
@@ -213,7 +219,16 @@ TEST_F(NumeracaoServidor, EstacaoSorteiaNumeros)
         QString os;
         Proximo_Numero_OS(1, QStringLiteral("OS"), os);
         const int chave = Nova_Chave_VenBasic();
-        saida.write(QStringLiteral("NF %1\nOS %2\nCHAVE %3\n").arg(nf).arg(os).arg(chave).toLatin1());
+        sessao().iCodigoFilial = 2;
+        const int forcada
+            = SequenciaDOC_VenBasic(QStringLiteral("2"), QStringLiteral("NF"), QStringLiteral("NR_NF"), true);
+        sessao().iCodigoFilial = 1;
+        saida.write(QStringLiteral("NF %1\nOS %2\nCHAVE %3\nNF_FORCADA %4\n")
+                        .arg(nf)
+                        .arg(os)
+                        .arg(chave)
+                        .arg(forcada)
+                        .toLatin1());
     }
     F_DadosCad()->fechar();
 }
