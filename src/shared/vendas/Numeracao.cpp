@@ -6,10 +6,8 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/sistema/AvisoAguarde.h"
 #include "shared/ui/ExibeMsg.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -129,7 +127,8 @@ template <typename Sorteio> qint64 sortearSobTrava(const Serie& s, Sorteio&& sor
 }
 
 // The first number above the forced one that no NF-e of the branch and series holds; it becomes the new
-// forced value, so the next workstation searches above it.
+// forced value, so the next workstation searches above it. One query walks the stored numbers: the search
+// is quick, and no window event is handled while the transaction is open.
 qint64 sortearForcado(const Serie& s, qint64 forcado, TDescTransacao& transacao)
 {
     QSqlQuery guardados = Executa_Select(
@@ -137,13 +136,8 @@ qint64 sortearForcado(const Serie& s, qint64 forcado, TDescTransacao& transacao)
                        "and (NR_NF <> 0) and (TIPO_DOC = 'NF') and (SERIE_NF = ?) and (NR_NF > ?) Order by NR_NF"),
         { s.filial, s.serie, forcado });
     qint64 numero = forcado + 1;
-    int passo = 0;
-    while (guardados.next() && guardados.value(0).toLongLong() == numero) {
-        if (++passo == 6)
-            mostrarAvisoAguarde(QStringLiteral("Aguarde, procurando próximo Nr. NF..."));
-        QCoreApplication::processEvents();
+    while (guardados.next() && guardados.value(0).toLongLong() == numero)
         ++numero;
-    }
     AlteraRegistro(QStringLiteral("CONFIG"), QStringLiteral("CONTEUDO"), QString::number(numero),
         Condicao(QStringLiteral(" where SECAO_CAMPO = ? AND FILIAL = ?"), { kForcaSequencia, sessao().iCodigoFilial }),
         transacao);
