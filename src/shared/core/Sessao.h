@@ -110,6 +110,12 @@ struct Sessao {
     bool bDialogoCancelado = false;
     QString sUsaSkin;
     int iIndiceArraysCampos = 0;
+
+    // Shared with the order consultation: the kind of documents it opens with ("PED", "ORC", "PED_E_ORC",
+    // "NFC", "NFE", "INU", "OS", "ECF", "ALL"; any other text presets none), and whether the user
+    // confirmed a row of a non-empty list.
+    QString sTipoDocConsulta;
+    bool bDocumentoEscolhido = false;
 };
 
 Sessao& sessao();

@@ -1,0 +1,214 @@
+#include "shared/caixa/EstadoCaixa.h"
+
+#include "platform/Relogio.h"
+#include "shared/caixa/RegrasCaixa.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/datas/Datas.h"
+#include "shared/ui/ExibeMsg.h"
+
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+const QString kMascaraData = QStringLiteral("  /  /    ");
+const QString kTituloErro = QStringLiteral("ERRO CAIXA");
+
+bool existeLinha(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery consulta = Executa_Select(sql, valores);
+    return consulta.next();
+}
+
+QString primeiroTexto(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery consulta = Executa_Select(sql, valores);
+    return consulta.next() ? textoDoCampo(consulta, 0).trimmed() : QString();
+}
+
+// Filters shared by the shift look-ups; the department is the operator's when one is given.
+struct FiltroTurno {
+    QString sql;
+    QVariantList valores;
+};
+
+FiltroTurno filtroTurno(int filial, QString departamento, const QString& operador)
+{
+    const QVariant codigo = valorOperador(operador);
+    if (!codigo.isNull()) {
+        departamento = primeiroTexto(QStringLiteral("SELECT DEPARTAMENTO FROM AB_CAIX WHERE SITUACAO = 'A' AND "
+                                                    "OPERADOR = ? AND FILIAL = ? ORDER BY DATA DESC, TURNO DESC"),
+            { codigo, filial });
+    }
+    FiltroTurno filtro;
+    if (!departamento.isEmpty()) {
+        filtro.sql += QStringLiteral(" AND DEPARTAMENTO = ?");
+        filtro.valores << departamento;
+    }
+    if (!codigo.isNull()) {
+        filtro.sql += QStringLiteral(" AND OPERADOR = ?");
+        filtro.valores << codigo;
+    }
+    filtro.sql += QStringLiteral(" AND FILIAL = ?");
+    filtro.valores << filial;
+    return filtro;
+}
+
+void padraoSeVazio(QString& turno, bool padrao)
+{
+    if (turno.isEmpty() && padrao)
+        turno = QStringLiteral("01");
+}
+
+// The only messages of Verifica_Caixa_Aberto; no transaction is open.
+void avisarDataIncorreta(const QString& data)
+{
+    ExibeMsg(
+        QStringLiteral("(") + data + QStringLiteral(")|") + QStringLiteral("|Data incorreta"), kTituloErro, MsgErro);
+}
+
+void avisarCaixaNaoAberto(const QString& data, const QString& operador, const QString& nomeOperador)
+{
+    const QString quem = operador.isEmpty()
+        ? QString()
+        : QStringLiteral(", Operador ") + operador + QStringLiteral(" - ") + nomeOperador.left(25);
+    ExibeMsg(QStringLiteral("Caixa para ") + data + quem + QStringLiteral(" não está aberto.|"), kTituloErro, MsgAviso);
+}
+} // namespace
+
+bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, bool reabrir, const QString& operador)
+{
+    Q_UNUSED(departamento)
+    Q_UNUSED(reabrir)
+    const auto dia = lerData(data);
+    if (!dia) {
+        avisarDataIncorreta(data);
+        return false;
+    }
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    if (regras.dataCaixa == QLatin1String("N"))
+        return true;
+    const int filial = regras.filialDoCaixa(sessao().iCodigoFilial);
+    const QVariant codigo = valorOperador(operador);
+    const QString operadorDado = operador.trimmed();
+    if (!operadorDado.isEmpty()) {
+        if (!existeLinha(QStringLiteral("Select SITUACAO From AB_CAIX Where SITUACAO = 'A' AND DATA = ? AND "
+                                        "OPERADOR = ? AND FILIAL = ?"),
+                { *dia, codigo, filial })) {
+            avisarCaixaNaoAberto(data, operadorDado,
+                MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo.toInt()),
+                    QStringLiteral("NOME")));
+            return false;
+        }
+    } else if (!existeLinha(
+                   QStringLiteral("Select SITUACAO From AB_CAIX Where SITUACAO = 'A' AND DATA = ? AND FILIAL = ?"),
+                   { *dia, filial })) {
+        avisarCaixaNaoAberto(data, {}, {});
+        return false;
+    }
+    return Existe_Caixa_Aberto_Data(*dia, filial, {});
+}
+
+bool Caixa_Aberto_Na_Data(const QString& data)
+{
+    const auto dia = lerData(data);
+    if (!dia)
+        return false;
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    if (regras.dataCaixa == QLatin1String("N"))
+        return true;
+    return existeLinha(QStringLiteral("Select SITUACAO From AB_CAIX Where DATA = ? AND FILIAL = ? AND SITUACAO <> 'F'"),
+        { *dia, regras.filialDoCaixa(sessao().iCodigoFilial) });
+}
+
+bool Verifica_Caixa_Fechado(const QString& data)
+{
+    if (data.trimmed().isEmpty() || data == kMascaraData)
+        return false;
+    if (Formata_Data_MDA(data).isEmpty()) // told the user the date is wrong
+        return false;
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    if (!existeLinha(QStringLiteral("Select SITUACAO From AB_CAIX Where DATA = ? AND FILIAL = ? AND SITUACAO = 'F'"),
+            { *lerData(data), regras.filialDoCaixa(sessao().iCodigoFilial) }))
+        return false;
+    ExibeMsg(QStringLiteral("Caixa fechado para data \"") + data + QStringLiteral("\"."),
+        QStringLiteral("CAIXA FECHADO"), MsgAviso);
+    return true;
+}
+
+QString Data_Caixa()
+{
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    if (regras.dataCaixa != QLatin1String("S"))
+        return plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy"));
+    return primeiroTexto(
+        QStringLiteral("Select DATA From AB_CAIX Where SITUACAO = 'A' AND FILIAL = ? ORDER BY DATA DESC"),
+        { regras.filialDoCaixa(sessao().iCodigoFilial) });
+}
+
+void Situacao_Caixa_Data(const QString& data, int filial, const QString& turno, QString& situacao,
+    const QString& operador, const QString& departamento)
+{
+    if (data == kMascaraData)
+        return;
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    const auto dia = lerData(data);
+    if (!dia) {
+        situacao.clear();
+        return;
+    }
+    QString sql = QStringLiteral(
+        "Select SITUACAO From AB_CAIX Where DATA = ? AND FILIAL = ? AND TURNO = ? AND DEPARTAMENTO = ?");
+    QVariantList valores { *dia, regras.filialDoCaixa(filial), turno, departamento };
+    if (regras.porOperador && !operador.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND OPERADOR = ?");
+        valores << valorOperador(operador);
+    }
+    situacao = primeiroTexto(sql, valores);
+}
+
+void Turno_Caixa_Data(const QDate& data, int filial, const QString& situacao, QString& turno, const QString& operador,
+    bool padrao, const QString& departamento)
+{
+    const FiltroTurno filtro = filtroTurno(RegrasCaixa::ler().filialDoCaixa(filial), departamento, operador);
+    turno = primeiroTexto(QStringLiteral("SELECT TURNO FROM AB_CAIX WHERE SITUACAO = ?") + filtro.sql
+            + QStringLiteral(" AND DATA = ? ORDER BY TURNO DESC"),
+        QVariantList { situacao } + filtro.valores + QVariantList { data });
+    padraoSeVazio(turno, padrao);
+}
+
+void Turno_Caixa_Aberto(int filial, const QString& departamento, bool padrao, QString& turno, const QString& operador)
+{
+    const FiltroTurno filtro = filtroTurno(RegrasCaixa::ler().filialDoCaixa(filial), departamento, operador);
+    turno = primeiroTexto(QStringLiteral("SELECT TURNO FROM AB_CAIX WHERE SITUACAO = 'A'") + filtro.sql
+            + QStringLiteral(" ORDER BY DATA DESC,TURNO DESC"),
+        filtro.valores);
+    padraoSeVazio(turno, padrao);
+}
+
+bool Existe_Caixa_Aberto_Data(const QDate& data, int filial, const QString& departamento)
+{
+    QString sql = QStringLiteral("SELECT SITUACAO FROM AB_CAIX WHERE SITUACAO = 'A'");
+    QVariantList valores;
+    if (!departamento.isEmpty()) {
+        sql += QStringLiteral(" AND DEPARTAMENTO = ?");
+        valores << departamento;
+    }
+    sql += QStringLiteral(" AND FILIAL = ? AND DATA = ?");
+    valores << RegrasCaixa::ler().filialDoCaixa(filial) << data;
+    return existeLinha(sql, valores);
+}
+
+void Data_Caixa_Anterior(int filial, const QString& turno, const QString& departamento, QString& data)
+{
+    Q_UNUSED(turno)
+    QSqlQuery datas = Executa_Select(
+        QStringLiteral("SELECT FIRST 10 DATA FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? ORDER BY DATA DESC"),
+        { RegrasCaixa::ler().filialDoCaixa(filial), departamento });
+    data.clear();
+    for (int linha = 0; linha < 2 && datas.next(); ++linha)
+        data = textoDoCampo(datas, 0);
+}
+
+} // namespace pellurix

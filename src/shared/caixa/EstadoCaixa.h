@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The questions every financial screen asks before it books anything: is the register of this date open,
+// was it closed, what is the working date, which shift is open. Under Geral-CaixaUnico = "S" (of branch 1)
+// every routine works on branch 1's registers. Display dates are "dd/mm/yyyy" texts; the dates of the
+// routines that the system fed SQL literals are QDate values.
+namespace pellurix {
+
+// True when the register of the date is open (with an operator: his register); otherwise false after the
+// warning. An unconvertible date is refused; with Geral-Data_Caixa = "N" any valid date is accepted.
+// The department and the reopen flag do not change the outcome.
+bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, bool reabrir, const QString& operador);
+// As Verifica_Caixa_Aberto without messages: a register of the date exists and is not closed.
+bool Caixa_Aberto_Na_Data(const QString& data);
+// True, after the "CAIXA FECHADO" warning, when a register of the date is closed.
+bool Verifica_Caixa_Fechado(const QString& data);
+// Today, or with Geral-Data_Caixa = "S" the date of the open register (empty when none is open).
+QString Data_Caixa();
+
+// "A", "F" or empty for the register of the date, branch, shift and department (and operator when
+// registers are per operator and one is given). The blank date mask leaves the situation untouched.
+void Situacao_Caixa_Data(const QString& data, int filial, const QString& turno, QString& situacao,
+    const QString& operador, const QString& departamento);
+// The highest shift of the date in that situation; "01" with the default flag when there is none. With an
+// operator, the department is the one of his most recent open register.
+void Turno_Caixa_Data(const QDate& data, int filial, const QString& situacao, QString& turno, const QString& operador,
+    bool padrao, const QString& departamento);
+// The shift of the most recent open register; "01" with the default flag when none is open.
+void Turno_Caixa_Aberto(int filial, const QString& departamento, bool padrao, QString& turno, const QString& operador);
+// An open register of the date exists (of the department, when one is given).
+bool Existe_Caixa_Aberto_Data(const QDate& data, int filial, const QString& departamento);
+// Date of the register before the newest one of the department ("dd/mm/yyyy"); the newest when it is the
+// only one; empty when there is none. The shift plays no part.
+void Data_Caixa_Anterior(int filial, const QString& turno, const QString& departamento, QString& data);
+
+} // namespace pellurix

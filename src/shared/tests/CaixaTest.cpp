@@ -1,0 +1,249 @@
+#include "platform/Relogio.h"
+#include "shared/caixa/AberturaCaixa.h"
+#include "shared/caixa/EstadoCaixa.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/SqlGenerico.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QSqlQuery>
+
+namespace pellurix {
+namespace {
+
+class Caixa : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 7), QTime(9, 0)));
+        executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME) VALUES (3, 'FILIAL 3')" });
+    }
+    void configurar(const char* chave, const char* valor, int filial = 1)
+    {
+        ASSERT_TRUE(ConfigGrava_Filial(
+            QString::fromUtf8(chave), QString::fromUtf8(valor), QStringLiteral("N"), QString::number(filial)));
+    }
+    // Opens a register answering the success box.
+    bool abrir(const char* data, const char* turno = "01", const char* operador = "")
+    {
+        mensagens().responder(RespOK);
+        return Abre_Caixa(
+            QString::fromUtf8(turno), QStringLiteral("LOJA"), QString::fromUtf8(data), QString::fromUtf8(operador));
+    }
+    QString ultimaMensagem()
+    {
+        return mensagens().registros().isEmpty() ? QString() : mensagens().registros().last().texto;
+    }
+    // "data filial turno situacao" of every register, in order.
+    QStringList registros()
+    {
+        QSqlQuery q = Executa_Select(QStringLiteral(
+            "Select DATA, FILIAL, TURNO, SITUACAO, OPERADOR From AB_CAIX Order by DATA, FILIAL, TURNO, OPERADOR"));
+        QStringList linhas;
+        while (q.next())
+            linhas << QStringList { textoDoCampo(q, 0), textoDoCampo(q, 1), textoDoCampo(q, 2), textoDoCampo(q, 3),
+                textoDoCampo(q, 4) }
+                          .join(QLatin1Char(' '))
+                          .trimmed();
+        return linhas;
+    }
+    // "data conta valor filial" of the balance rows (accounts -16 and -17).
+    QStringList saldos()
+    {
+        QSqlQuery q = Executa_Select(QStringLiteral("Select DATA, NUMERO_CONTA, VALOR, FILIAL, HISTORICO From CAIXA "
+                                                    "Where NUMERO_CONTA in (-16, -17) Order by CHAVE_CAIXA"));
+        QStringList linhas;
+        while (q.next())
+            linhas << QStringList { textoDoCampo(q, 0), textoDoCampo(q, 1), textoDoCampo(q, 2), textoDoCampo(q, 3),
+                textoDoCampo(q, 4) }
+                          .join(QLatin1Char(' '));
+        return linhas;
+    }
+    void fecharComSaldo(const char* data, const char* valor, int chave)
+    {
+        QSqlQuery q(banco());
+        q.prepare(QStringLiteral("UPDATE AB_CAIX SET SITUACAO = 'F' WHERE DATA = ?"));
+        q.addBindValue(QDate::fromString(QString::fromUtf8(data), QStringLiteral("dd/MM/yyyy")));
+        ASSERT_TRUE(q.exec());
+        q.prepare(QStringLiteral("INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, "
+                                 "HISTORICO, VALOR) VALUES (?, ?, 1, '01', 'LOJA', -16, 'SALDO DE CAIXA', ?)"));
+        q.addBindValue(chave);
+        q.addBindValue(QDate::fromString(QString::fromUtf8(data), QStringLiteral("dd/MM/yyyy")));
+        q.addBindValue(QString::fromUtf8(valor));
+        ASSERT_TRUE(q.exec());
+    }
+};
+
+TEST_F(Caixa, AberturaRecusaCaixaExistenteEDataAntiga)
+{
+    EXPECT_TRUE(abrir("07/03/2024", "1"));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa aberto com sucesso."));
+    fecharComSaldo("07/03/2024", "0", 1000);
+
+    const struct {
+        const char* data;
+        const char* turno;
+        const char* mensagem;
+    } recusados[] = {
+        { "07/03/2024", "01", "Já existe caixa 07/03/2024 para a filial logada. (chame o operador do caixa)." },
+        { "07/03/2024", "1", "Já existe caixa 07/03/2024 para a filial logada. (chame o operador do caixa)." },
+        { "31/12/1999", "01", "Data que voce informou é muito antiga, informe data posterior a 31/12/1999" },
+        { "32/01/2024", "01", "Operaçao cancelada (Data Inválida)! O Caixa nao foi aberto" },
+    };
+    for (const auto& c : recusados) {
+        EXPECT_FALSE(abrir(c.data, c.turno)) << c.data;
+        EXPECT_EQ(ultimaMensagem(), QString::fromUtf8(c.mensagem));
+    }
+    EXPECT_TRUE(abrir("07/03/2024", "02")) << "another shift of the same date";
+
+    mensagens().responder(RespNao);
+    EXPECT_FALSE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), QStringLiteral("01/01/2000"), {}));
+    EXPECT_TRUE(
+        ultimaMensagem().startsWith(QStringLiteral("Data que voce informou é menor que data do primeiro caixa")));
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(abrir("01/01/2000"));
+    EXPECT_EQ(registros(), (QStringList { "01/01/2000 1 01 A", "07/03/2024 1 01 F", "07/03/2024 1 02 A" }));
+
+    configurar("GERAL-CAIXAPOROPERADOR", "S");
+    mensagens().responder(RespOK);
+    EXPECT_THROW(
+        Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), QStringLiteral("08/03/2024"), {}), AbortoSilencioso);
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Operador do Caixa não informado. Caixa não aberto."));
+    EXPECT_TRUE(abrir("07/03/2024", "01", "1")) << "per operator, the register of another operator is another one";
+}
+
+TEST_F(Caixa, SaldoAnteriorVemDoFechamentoDoCaixaAnterior)
+{
+    EXPECT_TRUE(abrir("05/03/2024"));
+    EXPECT_EQ(saldos(), QStringList { "05/03/2024 -17 0 1 SALDO ANTERIOR" }) << "the first register ever carries 0";
+    fecharComSaldo("05/03/2024", "150.50", 1000);
+    EXPECT_TRUE(abrir("06/03/2024"));
+    fecharComSaldo("06/03/2024", "-20", 2000);
+    EXPECT_TRUE(abrir("07/03/2024"));
+    EXPECT_EQ(saldos(),
+        (QStringList { "05/03/2024 -17 0 1 SALDO ANTERIOR", "05/03/2024 -16 150,5 1 SALDO DE CAIXA",
+            "06/03/2024 -17 150,5 1 SALDO ANTERIOR", "06/03/2024 -16 -20 1 SALDO DE CAIXA" }))
+        << "a negative balance is not carried";
+    QSqlQuery auditoria = Executa_Select(QStringLiteral("Select HISTORICO From AUDITOR Order by CODIGO"));
+    QStringList historicos;
+    while (auditoria.next())
+        historicos << textoDoCampo(auditoria, 0);
+    EXPECT_EQ(historicos,
+        (QStringList { "ABERTURA DE CAIXA DT 05/03/2024 OP.  TURNO 01 DEP LOJA (AUTORIZADOR=0)",
+            "INCLUIU LANÇAMENTO CAIXA / SALDO ANTERIOR - VALOR : 0 (AUTORIZADOR=0)",
+            "ABERTURA DE CAIXA DT 06/03/2024 OP.  TURNO 01 DEP LOJA (AUTORIZADOR=0)",
+            "INCLUIU LANÇAMENTO CAIXA / SALDO ANTERIOR - VALOR : 150,5 (AUTORIZADOR=0)",
+            "ABERTURA DE CAIXA DT 07/03/2024 OP.  TURNO 01 DEP LOJA (AUTORIZADOR=0)" }));
+}
+
+TEST_F(Caixa, CaixaAbertoNaDataEFechado)
+{
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Verifica_Caixa_Aberto(QStringLiteral("07/13/2024"), QStringLiteral("LOJA"), false, {}));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("(07/13/2024)||Data incorreta"));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Verifica_Caixa_Aberto(QStringLiteral("07/03/2024"), QStringLiteral("LOJA"), false, {}));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa para 07/03/2024 não está aberto.|"));
+    EXPECT_FALSE(Caixa_Aberto_Na_Data(QStringLiteral("07/03/2024")));
+    EXPECT_EQ(Data_Caixa(), QStringLiteral("07/03/2024"));
+
+    EXPECT_TRUE(abrir("06/03/2024"));
+    EXPECT_TRUE(Verifica_Caixa_Aberto(QStringLiteral("06/03/2024"), QStringLiteral("LOJA"), false, {}));
+    EXPECT_TRUE(Caixa_Aberto_Na_Data(QStringLiteral("06/03/2024")));
+    EXPECT_FALSE(Verifica_Caixa_Fechado(QStringLiteral("06/03/2024")));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(
+        Verifica_Caixa_Aberto(QStringLiteral("06/03/2024"), QStringLiteral("LOJA"), false, QStringLiteral("1")));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa para 06/03/2024, Operador 1 - TÉCNICO não está aberto.|"));
+    configurar("Geral-Data_Caixa", "S");
+    EXPECT_EQ(Data_Caixa(), QStringLiteral("06/03/2024"));
+
+    fecharComSaldo("06/03/2024", "0", 1000);
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Verifica_Caixa_Aberto(QStringLiteral("06/03/2024"), QStringLiteral("LOJA"), false, {}));
+    EXPECT_FALSE(Caixa_Aberto_Na_Data(QStringLiteral("06/03/2024")));
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(Verifica_Caixa_Fechado(QStringLiteral("06/03/2024")));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa fechado para data \"06/03/2024\"."));
+    EXPECT_EQ(Data_Caixa(), QString()) << "no register is open";
+    QString situacao = QStringLiteral("?");
+    Situacao_Caixa_Data(QStringLiteral("  /  /    "), 1, QStringLiteral("01"), situacao, {}, QStringLiteral("LOJA"));
+    EXPECT_EQ(situacao, QStringLiteral("?"));
+    Situacao_Caixa_Data(QStringLiteral("06/03/2024"), 1, QStringLiteral("01"), situacao, {}, QStringLiteral("LOJA"));
+    EXPECT_EQ(situacao, QStringLiteral("F"));
+
+    configurar("Geral-Data_Caixa", "N");
+    EXPECT_TRUE(Verifica_Caixa_Aberto(QStringLiteral("01/01/1990"), QStringLiteral("LOJA"), false, {}))
+        << "any valid date, even with no register";
+    EXPECT_TRUE(Caixa_Aberto_Na_Data(QStringLiteral("01/01/1990")));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Verifica_Caixa_Aberto(QStringLiteral("xx/01/1990"), QStringLiteral("LOJA"), false, {}));
+}
+
+TEST_F(Caixa, TurnoMaisAltoOuPadrao)
+{
+    EXPECT_TRUE(abrir("06/03/2024", "03"));
+    EXPECT_TRUE(abrir("07/03/2024", "01"));
+    EXPECT_TRUE(abrir("07/03/2024", "02"));
+    const QDate dia(2024, 3, 7);
+    const struct {
+        QDate data;
+        bool padrao;
+        const char* turno;
+    } casos[] = {
+        { dia, false, "02" },
+        { QDate(2024, 3, 8), true, "01" },
+        { QDate(2024, 3, 8), false, "" },
+    };
+    for (const auto& c : casos) {
+        QString turno = QStringLiteral("?");
+        Turno_Caixa_Data(c.data, 1, QStringLiteral("A"), turno, {}, c.padrao, QStringLiteral("LOJA"));
+        EXPECT_EQ(turno, QString::fromUtf8(c.turno)) << c.data.toString().toStdString();
+    }
+    QString turno;
+    Turno_Caixa_Aberto(1, QStringLiteral("LOJA"), false, turno, {});
+    EXPECT_EQ(turno, QStringLiteral("02")) << "the most recent open register";
+    Turno_Caixa_Aberto(1, QStringLiteral("TESOURARIA"), true, turno, {});
+    EXPECT_EQ(turno, QStringLiteral("01"));
+    EXPECT_TRUE(Existe_Caixa_Aberto_Data(dia, 1, {}));
+    EXPECT_FALSE(Existe_Caixa_Aberto_Data(dia, 1, QStringLiteral("TESOURARIA")));
+    QString anterior;
+    Data_Caixa_Anterior(1, QStringLiteral("01"), QStringLiteral("LOJA"), anterior);
+    EXPECT_EQ(anterior, QStringLiteral("07/03/2024")) << "the second newest row: today's other shift";
+}
+
+TEST_F(Caixa, CaixaUnicoUsaOsCaixasDaFilialUmEExclusaoLevaOsMovimentosDeTodas)
+{
+    configurar("Geral-CaixaUnico", "S");
+    configurar("Geral-Registrar_Auditoria", "S", 3);
+    sessao().iCodigoFilial = 3;
+    EXPECT_TRUE(abrir("07/03/2024"));
+    EXPECT_TRUE(abrir("08/03/2024"));
+    EXPECT_EQ(registros(), (QStringList { "07/03/2024 1 01 A", "08/03/2024 1 01 A" }));
+    EXPECT_TRUE(Verifica_Caixa_Aberto(QStringLiteral("07/03/2024"), QStringLiteral("LOJA"), false, {}));
+    executarSql({
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, VALOR) VALUES (50, "
+        "'2024-03-07', 3, '01', 'LOJA', -15, 10)",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, VALOR) VALUES (51, "
+        "'2024-03-07', 1, '02', 'LOJA', -15, 10)",
+    });
+    EXPECT_TRUE(Exclui_Caixa(QDate(2024, 3, 7), 3, QStringLiteral("01"), QStringLiteral("LOJA")));
+    EXPECT_EQ(registros(), QStringList { "08/03/2024 1 01 A" });
+    QSqlQuery restantes = Executa_Select(QStringLiteral("Select CHAVE_CAIXA From CAIXA Where DATA = '2024-03-07'"));
+    QList<int> chaves;
+    while (restantes.next())
+        chaves << restantes.value(0).toInt();
+    EXPECT_EQ(chaves, QList<int> { 51 }) << "every branch's movements of that shift go, other shifts stay";
+
+    configurar("Geral-CaixaUnico", "N");
+    EXPECT_TRUE(Exclui_Caixa(QDate(2024, 3, 8), 1, QStringLiteral("01"), QStringLiteral("LOJA")));
+    EXPECT_EQ(registros(), QStringList {});
+}
+
+} // namespace
+} // namespace pellurix

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// Keys and numbers of new sales documents. Every number is drawn so that two workstations asking at the
+// same moment never receive the same one: from a generator, or under the lock of a row of NUMERACAO_DOC.
+namespace pellurix {
+
+// A new VEN_BASIC key drawn from generator CHAVE_VEN_BASIC, stepping over keys already stored. The key is
+// the caller's: the generator has already moved past it. 0 after the error box.
+int Nova_Chave_VenBasic();
+
+// Current value of the per-branch generator of orders ("PED") or quotes ("ORC"); empty for other types.
+QString Valor_Generator_Ped_Orc(int filial, const QString& tipo);
+
+// Next service-order ("OS") or service-quote ("OSO") number of the branch, "OS01-15": the generator steps
+// on until the number is not stored for the branch. Other types leave the number empty.
+void Proximo_Numero_OS(int filial, const QString& tipo, QString& numero);
+
+// Kept for the service-order save that failed: the generator is left where it is, since moving it back
+// would hand out again the numbers that other workstations drew and have not stored yet.
+void Recua_Generator_OS(int filial, const QString& tipo);
+
+// Highest number (column, normally NR_NF) of the branch's "NF", "NFC" or "NFS" documents of the configured
+// series; with `somaUm` the next number, drawn for the caller. For "NF" with NF_NR_FORCA_SEQUENCIA set
+// (neither empty nor "0"), the first number above the forced one that no NF-e of the branch and series
+// holds, which becomes the new forced value. An empty series tells the user and aborts silently; a failing
+// query raises Erro "Erro na função: SequenciaDOC_VenBasic". A drawn number runs in a unit of work of its
+// own, so it is asked for outside the caller's save; a number drawn and then not used leaves a gap.
+int SequenciaDOC_VenBasic(const QString& filial, const QString& tipo, const QString& coluna, bool somaUm);
+
+} // namespace pellurix
