@@ -1,5 +1,7 @@
 #include "platform/InstanciaUnica.h"
 
+#include "platform/Sistema.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
@@ -22,13 +24,20 @@ InstanciaUnica::InstanciaUnica(const QString& nome, const QString& pasta)
     : m_nome(nome)
 {
     const QString base = nome + QLatin1Char('-') + usuarioAtual();
-    const QString dir = pasta.isEmpty() ? QDir::tempPath() : pasta;
-    // The socket's name is the lock's folder and name hashed: two folders never share a socket.
+    // Lock and socket live in a folder of this user's own, never in a folder every user can write to.
+    QString dir = pasta.isEmpty() ? pastaExecucaoUsuario() : pasta;
+    if (dir.isEmpty())
+        dir = QDir::homePath();
+#ifdef Q_OS_WIN
+    // A pipe name: the lock's folder and name hashed, so two folders never share one.
     m_servidor = QStringLiteral("pellurix-")
         + QString::fromLatin1(
             QCryptographicHash::hash(QDir(dir).absoluteFilePath(base).toUtf8(), QCryptographicHash::Sha1)
                 .toHex()
                 .left(16));
+#else
+    m_servidor = QDir(dir).absoluteFilePath(base + QStringLiteral(".sock"));
+#endif
     m_trava = std::make_unique<QLockFile>(QDir(dir).absoluteFilePath(base + QStringLiteral(".lock")));
     // A copy that died leaves its lock behind; a lock whose process is gone is taken over at once.
     m_trava->setStaleLockTime(0);

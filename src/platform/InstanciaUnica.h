@@ -15,8 +15,8 @@ namespace pellurix::plataforma {
 class InstanciaUnica : public QObject {
     Q_OBJECT
 public:
-    // `nome` names the lock and the socket ("Quorvane.exe"); `pasta` is where the lock file lives (the
-    // system's temporary folder when empty).
+    // `nome` names the lock and the socket ("Quorvane.exe"); `pasta` is where they live (this user's
+    // runtime folder when empty, see pastaExecucaoUsuario).
     explicit InstanciaUnica(const QString& nome, const QString& pasta = {});
     ~InstanciaUnica() override;
 

@@ -6,6 +6,7 @@
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <ibase.h>
 
 namespace pellurix::plataforma {
@@ -81,6 +82,21 @@ QString versaoClienteFirebird()
 QString nomeComputador()
 {
     return QHostInfo::localHostName().toUpper();
+}
+
+QString pastaExecucaoUsuario()
+{
+    // Qt checks that the folder belongs to this user and carries owner-only rights, and fixes the rights.
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (pasta.isEmpty() || !QDir().mkpath(pasta))
+        return {};
+#ifdef Q_OS_UNIX
+    const auto outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (QFileInfo(pasta).permissions() & outros)
+        return {};
+#endif
+    return QDir(pasta).absolutePath() + QLatin1Char('/');
 }
 
 QString usuarioSistema()

@@ -18,6 +18,11 @@ QString versaoArquivo(const QString& caminho);
 // Version of the Firebird client library this program is linked with, "a.b.c.d".
 QString versaoClienteFirebird();
 
+// This user's own folder for locks and sockets of the running program (XDG_RUNTIME_DIR, else one that
+// Qt creates under the temporary folder), readable and writable by the user only; ends in "/". Empty
+// when no such folder can be had.
+QString pastaExecucaoUsuario();
+
 QString nomeComputador();
 QString usuarioSistema();
 // First non-loopback IPv4 address of this machine, "127.0.0.1" when there is none.

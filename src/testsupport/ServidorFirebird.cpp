@@ -1,19 +1,52 @@
 #include "testsupport/ServidorFirebird.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
 #include <QRandomGenerator>
-#include <QRegularExpression>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace pellurix {
 
 namespace {
-const char* const kServidor = "/usr/sbin/firebird";
-const char* const kTrava = "/tmp/pellurix-servidor-firebird-teste.lock";
+// PELLURIX_FB_SERVIDOR names another server binary (a test shows what a machine without one does).
+QString servidor()
+{
+    return qEnvironmentVariable("PELLURIX_FB_SERVIDOR", QStringLiteral("/usr/sbin/firebird"));
+}
+
+// The installed Firebird's own root (plugins, messages, character sets), which the test's root links to.
+QString raizInstalada()
+{
+    QStringList candidatas { QStringLiteral("/usr/lib/firebird/3.0"), QStringLiteral("/opt/firebird") };
+    for (const QString& multiarch : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        candidatas.prepend(QStringLiteral("/usr/lib/") + multiarch + QStringLiteral("/firebird/3.0"));
+    for (const QString& raiz : candidatas) {
+        if (QFileInfo::exists(raiz + QStringLiteral("/plugins/libEngine12.so")))
+            return raiz;
+    }
+    return {};
+}
+
+QString isql()
+{
+    for (const char* nome : { "/usr/bin/isql-fb", "/usr/bin/isql", "/opt/firebird/bin/isql" }) {
+        if (QFileInfo::exists(QString::fromLatin1(nome)))
+            return QString::fromLatin1(nome);
+    }
+    return {};
+}
+
+int portaLivre()
+{
+    QTcpServer sonda;
+    if (!sonda.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return sonda.serverPort();
+}
 
 bool respondendo(int porta)
 {
@@ -21,43 +54,41 @@ bool respondendo(int porta)
     s.connectToHost(QStringLiteral("127.0.0.1"), quint16(porta));
     return s.waitForConnected(100);
 }
-} // namespace
 
-QString ServidorFirebirdTeste::senhaSysdba()
+bool gravar(const QString& caminho, const QString& texto)
 {
-    const QString definida = qEnvironmentVariable("PELLURIX_FB_SENHA");
-    if (!definida.isEmpty())
-        return definida;
-    QFile arquivo(QStringLiteral("/etc/firebird/3.0/SYSDBA.password"));
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return {};
-    static const QRegularExpression senha(
-        QStringLiteral("^ISC_PASSWORD=\"?([^\"\\n]*)\"?$"), QRegularExpression::MultilineOption);
-    return senha.match(QString::fromLatin1(arquivo.readAll())).captured(1);
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && arquivo.write(texto.toUtf8()) == texto.toUtf8().size();
 }
+} // namespace
 
 QString ServidorFirebirdTeste::motivoIndisponivel()
 {
-    if (!QFile::exists(QString::fromLatin1(kServidor)))
-        return QStringLiteral("servidor Firebird não instalado (test.sh instala firebird3.0-server)");
-    if (senhaSysdba().isEmpty())
-        return QStringLiteral("senha do SYSDBA desconhecida");
+    if (!QFileInfo::exists(servidor()))
+        return QStringLiteral(
+            "servidor Firebird não instalado (scripts/dependencias.sh --testes instala firebird3.0-server)");
+    if (raizInstalada().isEmpty())
+        return QStringLiteral("pasta de plugins do Firebird não encontrada");
+    if (isql().isEmpty())
+        return QStringLiteral("isql do Firebird não instalado (firebird3.0-utils)");
     return {};
 }
 
-ServidorFirebirdTeste::ServidorFirebirdTeste()
-    : m_porta(3100 + int(QRandomGenerator::global()->bounded(2000)))
+bool ServidorFirebirdTeste::exigido()
 {
-    m_trava = ::open(kTrava, O_CREAT | O_RDWR, 0666);
-    if (m_trava >= 0)
-        ::flock(m_trava, LOCK_EX);
+    return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+ServidorFirebirdTeste::ServidorFirebirdTeste()
+    : m_senha(QString::number(QRandomGenerator::system()->generate64(), 36))
+{
+    m_processo.setProcessChannelMode(QProcess::MergedChannels);
 }
 
 ServidorFirebirdTeste::~ServidorFirebirdTeste()
 {
     parar();
-    if (m_trava >= 0)
-        ::close(m_trava); // releases the lock
 }
 
 QString ServidorFirebirdTeste::endereco(const QString& arquivo) const
@@ -65,16 +96,93 @@ QString ServidorFirebirdTeste::endereco(const QString& arquivo) const
     return QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(arquivo);
 }
 
+QProcessEnvironment ServidorFirebirdTeste::ambiente() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD"), m_raiz.path());
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), m_raiz.filePath(QStringLiteral("trava")));
+    env.insert(QStringLiteral("FIREBIRD_TMP"), m_raiz.filePath(QStringLiteral("tmp")));
+    env.remove(QStringLiteral("ISC_USER"));
+    env.remove(QStringLiteral("ISC_PASSWORD"));
+    return env;
+}
+
+// The root: links to the installed plugins, messages and character sets; a configuration of its own
+// (port, loopback only, its own security database); a security database made by the embedded engine
+// with this server's SYSDBA password.
+bool ServidorFirebirdTeste::prepararRaiz()
+{
+    if (!m_raiz.isValid()) {
+        m_erro = QStringLiteral("pasta temporária do servidor não criada");
+        return false;
+    }
+    const QDir raiz(m_raiz.path());
+    const QString instalada = raizInstalada();
+    for (const QFileInfo& item : QDir(instalada).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (item.fileName().endsWith(QLatin1String(".conf")))
+            continue;
+        if (item.fileName() == QLatin1String("intl")) {
+            // The engine refuses a character-set module reached through a link: a copy of its own.
+            raiz.mkpath(QStringLiteral("intl"));
+            for (const QFileInfo& modulo : QDir(item.absoluteFilePath()).entryInfoList(QDir::Files))
+                QFile::copy(modulo.absoluteFilePath(), raiz.filePath(QStringLiteral("intl/") + modulo.fileName()));
+            continue;
+        }
+        QFile::link(item.absoluteFilePath(), raiz.filePath(item.fileName()));
+    }
+    raiz.mkpath(QStringLiteral("trava"));
+    raiz.mkpath(QStringLiteral("tmp"));
+    m_porta = portaLivre();
+    const QString seguranca = raiz.filePath(QStringLiteral("security3.fdb"));
+    const bool conf = gravar(raiz.filePath(QStringLiteral("firebird.conf")),
+                          QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\n"
+                                         "SecurityDatabase = %2\nUdfAccess = None\n")
+                              .arg(m_porta)
+                              .arg(seguranca))
+        && gravar(raiz.filePath(QStringLiteral("databases.conf")), QString())
+        && QFile::copy(instalada + QStringLiteral("/plugins.conf"), raiz.filePath(QStringLiteral("plugins.conf")));
+    if (!conf || m_porta == 0) {
+        m_erro = QStringLiteral("configuração do servidor não gravada");
+        return false;
+    }
+    QProcess criacao;
+    criacao.setProcessEnvironment(ambiente());
+    criacao.setProcessChannelMode(QProcess::MergedChannels);
+    criacao.start(isql(), { QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA") });
+    criacao.write(QStringLiteral("create database '%1';\ncreate user SYSDBA password '%2';\ncommit;\n")
+                      .arg(seguranca, m_senha)
+                      .toUtf8());
+    criacao.closeWriteChannel();
+    if (!criacao.waitForFinished(30000) || criacao.exitCode() != 0 || !QFileInfo::exists(seguranca)) {
+        m_erro = QStringLiteral("base de segurança não criada: ") + QString::fromLocal8Bit(criacao.readAll());
+        return false;
+    }
+    return true;
+}
+
 bool ServidorFirebirdTeste::iniciar()
 {
-    m_processo.start(QString::fromLatin1(kServidor), { QStringLiteral("-p"), QString::number(m_porta) });
-    if (!m_processo.waitForStarted(3000))
+    if (m_processo.state() != QProcess::NotRunning)
+        return true;
+    if (!m_preparada && !(m_preparada = prepararRaiz()))
         return false;
-    for (int i = 0; i < 50; ++i) {
+    m_processo.setProcessEnvironment(ambiente());
+    m_processo.setWorkingDirectory(m_raiz.path());
+    m_processo.start(servidor(), {});
+    if (!m_processo.waitForStarted(3000)) {
+        m_erro = m_processo.errorString();
+        return false;
+    }
+    for (int i = 0; i < 100; ++i) {
         if (respondendo(m_porta))
             return true;
-        QThread::msleep(100);
+        if (m_processo.waitForFinished(100)) {
+            m_erro = QStringLiteral("o servidor terminou: ") + QString::fromLocal8Bit(m_processo.readAll());
+            return false;
+        }
     }
+    m_erro = QStringLiteral("o servidor não respondeu na porta ") + QString::number(m_porta);
+    parar();
     return false;
 }
 
@@ -82,8 +190,11 @@ void ServidorFirebirdTeste::parar()
 {
     if (m_processo.state() == QProcess::NotRunning)
         return;
-    m_processo.kill();
-    m_processo.waitForFinished(3000);
+    m_processo.terminate();
+    if (!m_processo.waitForFinished(5000)) {
+        m_processo.kill();
+        m_processo.waitForFinished(3000);
+    }
 }
 
 } // namespace pellurix

@@ -8,6 +8,7 @@
 #include "testsupport/ServidorFirebird.h"
 
 #include <QFile>
+#include <gtest/gtest-spi.h>
 
 namespace pellurix {
 namespace {
@@ -110,14 +111,13 @@ TEST_F(Conexao, VerificaReconexaoNaoReentraNemRepeteLogoAposUmTeste)
 // Against a Firebird server on 127.0.0.1 ("host/port:path"), with the password stored encrypted.
 TEST_F(Conexao, ServidorFirebirdPorHostEPorta)
 {
-    if (const QString motivo = ServidorFirebirdTeste::motivoIndisponivel(); !motivo.isEmpty())
-        GTEST_SKIP() << motivo.toStdString();
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     ServidorFirebirdTeste servidor;
-    ASSERT_TRUE(servidor.iniciar());
+    ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
     const QString arquivo = pasta(QStringLiteral("SERVIDOR.FDB"));
     ASSERT_TRUE(QFile::copy(bancoModelo(), arquivo));
     QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QString senha = Cifra_Segredo(ServidorFirebirdTeste::senhaSysdba());
+    const QString senha = Cifra_Segredo(servidor.senha());
     const QString comPorta = servidor.endereco(arquivo);
     escreverConfigIB({ QStringLiteral("Database=") + comPorta, QStringLiteral("User_Name=SYSDBA"),
         QStringLiteral("Password=") + senha });
@@ -129,6 +129,27 @@ TEST_F(Conexao, ServidorFirebirdPorHostEPorta)
         QStringLiteral("Password=senha-errada") });
     EXPECT_FALSE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
     F_DadosCad()->fechar();
+}
+
+void exigeServidor()
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+}
+
+// A machine where no server can start never passes the server-mode tests silently under CI.
+TEST(ServidorFirebirdTeste, SemServidorSobCIFalha)
+{
+    const QByteArray ci = qgetenv("CI");
+    const QByteArray servidor = qgetenv("PELLURIX_FB_SERVIDOR");
+    qputenv("CI", "true");
+    qputenv("PELLURIX_FB_SERVIDOR", "/nao/existe/firebird");
+    EXPECT_FATAL_FAILURE(exigeServidor(), "servidor Firebird indisponível sob CI");
+    for (const auto& [nome, valor] : { std::pair { "CI", ci }, std::pair { "PELLURIX_FB_SERVIDOR", servidor } }) {
+        if (valor.isNull())
+            qunsetenv(nome);
+        else
+            qputenv(nome, valor);
+    }
 }
 
 TEST(VersaoArquivo, BibliotecaClienteDoFirebirdTemVersao3)

@@ -112,15 +112,13 @@ protected:
         BancoTeste::SetUp();
         if (HasFatalFailure())
             return;
-        if (const QString motivo = ServidorFirebirdTeste::motivoIndisponivel(); !motivo.isEmpty())
-            GTEST_SKIP() << motivo.toStdString();
+        PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
         servidor = std::make_unique<ServidorFirebirdTeste>();
-        ASSERT_TRUE(servidor->iniciar());
+        ASSERT_TRUE(servidor->iniciar()) << servidor->erro().toStdString();
         arquivo = pasta(QStringLiteral("RECON.FDB"));
         ASSERT_TRUE(QFile::copy(bancoModelo(), arquivo));
-        escreverConfigIB(
-            { QStringLiteral("Database=") + servidor->endereco(arquivo), QStringLiteral("User_Name=SYSDBA"),
-                QStringLiteral("Password=") + Cifra_Segredo(ServidorFirebirdTeste::senhaSysdba()) });
+        escreverConfigIB({ QStringLiteral("Database=") + servidor->endereco(arquivo),
+            QStringLiteral("User_Name=SYSDBA"), QStringLiteral("Password=") + Cifra_Segredo(servidor->senha()) });
         try {
             F_DadosCad()->abrir(arquivoConfigIB(), Le_ConfigIB(QStringLiteral("Database")));
         } catch (const std::exception& erro) {
