@@ -1,5 +1,8 @@
+#include "app/EncerramentoOrdenado.h"
 #include "app/Instalacao.h"
+#include "app/VerificacaoChave.h"
 #include "config/forms/RegistroConfiguracao.h"
+#include "platform/Fontes.h"
 #include "platform/InstanciaUnica.h"
 #include "registry/people_fiscal_finance/ConsultasPessoas.h"
 #include "registry/products/ConsultasProdutos.h"
@@ -75,10 +78,24 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pellurix"));
     QApplication::setApplicationVersion(QStringLiteral(PELLURIX_VERSAO));
     using namespace pellurix;
+    plataforma::instalarSubstituicoesFontes();
+    // From here on SIGTERM and SIGINT end the program in order: each stage below that a signal cut
+    // short returns 0, and the locals let go of what they hold (lock, connection) as main returns.
+    EncerramentoOrdenado encerramento;
 
     // Preparing: session, folders, date format, the installation on its first start.
     reiniciarSessao();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The key that reads the stored secrets must serve before anything is read with it.
+    const auto pararPelaChave = [](const QString& problema) {
+        if (problema.isEmpty())
+            return false;
+        QTextStream(stderr) << QString(problema).replace(QLatin1Char('|'), QLatin1Char('\n')) << Qt::endl;
+        ExibeMsg(problema, QStringLiteral("CHAVE DE CRIPTOGRAFIA"), MsgErro);
+        return true;
+    };
+    if (pararPelaChave(Verifica_Chave_Instalacao()))
+        return 1;
     try {
         const QString aviso = Prepara_Instalacao(QStringLiteral(PELLURIX_BANCO_MODELO));
         if (!aviso.isEmpty())
@@ -100,7 +117,7 @@ int main(int argc, char** argv)
         splash = std::make_unique<TF_Splash>();
         splash->show();
         Espera_Sem_Bloquear(tempoSplash);
-        if (splash->terminoPedido())
+        if (splash->terminoPedido() || encerramento.pedido())
             return 0;
     }
     Define_Versao_Sistema(QApplication::applicationVersion());
@@ -113,25 +130,27 @@ int main(int argc, char** argv)
     TF_DadosCad dados;
     TF_Recon recon(Servidor_Banco_Local());
     if (!Inicia_Conexao_Sistema(recon, [&instancia] { return !instancia.adquirir(); }))
+        return encerramento.pedido() ? 0 : 1;
+    if (pararPelaChave(Verifica_Chave_Banco()))
         return 1;
 
     // Guarding.
-    if (!Verifica_Instancia_Unica(instancia))
+    if (!Verifica_Instancia_Unica(instancia) || encerramento.pedido())
         return 0;
-    if (!Backup_Obrigatorio())
+    if (!Backup_Obrigatorio() || encerramento.pedido())
         return 0;
     splash.reset();
     Cria_Pasta_Matriz();
-    if (!Verifica_Configuracao_Estrutura())
+    if (!Verifica_Configuracao_Estrutura() || encerramento.pedido())
         return 0;
 
     // Logon.
-    if (!Mostra_Logon(QStringLiteral("Digite a senha : "), false, true))
+    if (!Mostra_Logon(QStringLiteral("Digite a senha : "), false, true) || encerramento.pedido())
         return 0;
 
     // Opening.
     Mostra_TEFAguarde(QStringLiteral("Aguarde..."));
-    if (!Prepara_Sessao_Logada()) {
+    if (!Prepara_Sessao_Logada() || encerramento.pedido()) {
         Fecha_TEFAguarde();
         return 0;
     }
@@ -141,8 +160,9 @@ int main(int argc, char** argv)
     Fecha_TEFAguarde();
     Inicia_Gerenciador_Contingencia();
 
-    // Running, until the main window closes.
-    const int resultado = QApplication::exec();
+    // Running, until the main window closes or a signal asks the program to end.
+    const int resultado = encerramento.pedido() ? 0 : QApplication::exec();
     instancia.liberar();
+    dados.fechar();
     return resultado;
 }

@@ -1,3 +1,4 @@
+#include "platform/Fontes.h"
 #include "shared/core/Decimal.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellurix"));
     QApplication::setApplicationVersion(QStringLiteral(PELLURIX_VERSAO));
+    pellurix::plataforma::instalarSubstituicoesFontes();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

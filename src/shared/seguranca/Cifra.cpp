@@ -23,25 +23,43 @@ constexpr int kTamanhoTag = 16;
 
 using Contexto = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-QByteArray lerOuCriarChave()
+QString caminhoChave()
+{
+    return plataforma::caminhoLocal(arquivoChaveInstalacao());
+}
+
+QByteArray chaveDoArquivo(const QByteArray& conteudo)
+{
+    return QByteArray::fromBase64(conteudo.trimmed());
+}
+
+// The key of the installation. A missing key file is created only when `criar` says so (storing a
+// secret on an installation that has none yet); a key file that is there but unreadable is never
+// replaced, since every value stored with it would be lost.
+QByteArray lerChave(bool criar)
 {
     static QMap<QString, QByteArray> cache; // one key per installation folder
-    const QString caminho = plataforma::caminhoLocal(arquivoChaveInstalacao());
+    const QString caminho = caminhoChave();
     if (const auto it = cache.constFind(caminho); it != cache.constEnd())
         return *it;
     QFile arquivo(caminho);
     QByteArray chave;
-    if (arquivo.open(QIODevice::ReadOnly)) {
-        chave = QByteArray::fromBase64(arquivo.readAll().trimmed());
+    if (arquivo.exists()) {
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw Erro(QStringLiteral("Não foi possível ler a chave de criptografia da instalação: ") + caminho);
+        chave = chaveDoArquivo(arquivo.readAll());
+    } else if (!criar) {
+        return {};
     } else {
         chave.resize(kTamanhoChave);
         if (RAND_bytes(reinterpret_cast<unsigned char*>(chave.data()), kTamanhoChave) != 1)
             throw Erro(QStringLiteral("Não foi possível gerar a chave de criptografia da instalação."));
         QDir().mkpath(QFileInfo(caminho).absolutePath());
-        if (!arquivo.open(QIODevice::WriteOnly))
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             throw Erro(QStringLiteral("Não foi possível gravar a chave de criptografia em ") + caminho);
         arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        arquivo.write(chave.toBase64());
+        if (arquivo.write(chave.toBase64()) <= 0 || !arquivo.flush())
+            throw Erro(QStringLiteral("Não foi possível gravar a chave de criptografia em ") + caminho);
     }
     if (chave.size() != kTamanhoChave)
         throw Erro(QStringLiteral("A chave de criptografia da instalação está corrompida: ") + caminho);
@@ -64,9 +82,24 @@ QString arquivoChaveInstalacao()
     return sessao().sPastaSistema + QStringLiteral("Pellurix.chave");
 }
 
+EstadoChave Estado_Chave_Instalacao()
+{
+    QFile arquivo(caminhoChave());
+    if (!arquivo.exists())
+        return EstadoChave::Ausente;
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return EstadoChave::Ilegivel;
+    const QByteArray conteudo = arquivo.readAll();
+    if (conteudo.trimmed().isEmpty())
+        return EstadoChave::Vazia;
+    const auto decodificada
+        = QByteArray::fromBase64Encoding(conteudo.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    return decodificada && decodificada.decoded.size() == kTamanhoChave ? EstadoChave::Valida : EstadoChave::Corrompida;
+}
+
 QByteArray Chave_Derivada_Instalacao(const QByteArray& finalidade)
 {
-    const QByteArray chave = lerOuCriarChave();
+    const QByteArray chave = lerChave(true);
     QByteArray derivada(32, Qt::Uninitialized);
     unsigned int tamanho = 0;
     if (!HMAC(EVP_sha256(), chave.constData(), int(chave.size()), bytes(finalidade), size_t(finalidade.size()),
@@ -83,7 +116,7 @@ bool Esta_Cifrado(const QString& valor)
 
 QString Cifra_Segredo(const QString& claro)
 {
-    const QByteArray chave = lerOuCriarChave();
+    const QByteArray chave = lerChave(true);
     const QByteArray texto = claro.toUtf8();
     QByteArray nonce(kTamanhoNonce, Qt::Uninitialized);
     RAND_bytes(bytes(nonce), kTamanhoNonce);
@@ -109,7 +142,9 @@ std::optional<QString> Decifra_Segredo(const QString& armazenado)
     const QByteArray dados = QByteArray::fromBase64(armazenado.mid(kMarca.size()).toLatin1());
     if (dados.size() < kTamanhoNonce + kTamanhoTag)
         return std::nullopt;
-    const QByteArray chave = lerOuCriarChave();
+    const QByteArray chave = lerChave(false);
+    if (chave.isEmpty())
+        return std::nullopt; // no key: nothing stored with one can be read
     const QByteArray nonce = dados.left(kTamanhoNonce);
     QByteArray tag = dados.mid(kTamanhoNonce, kTamanhoTag);
     const QByteArray cifrado = dados.mid(kTamanhoNonce + kTamanhoTag);

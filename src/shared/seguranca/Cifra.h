@@ -10,15 +10,21 @@ namespace pellurix {
 
 bool Esta_Cifrado(const QString& valor);
 
-// Encrypts with the installation's key (created on first use, readable by its owner only).
+// Encrypts with the installation's key (created, readable by its owner only, when the installation has
+// none yet; an unreadable key file is never replaced).
 QString Cifra_Segredo(const QString& claro);
 
 // Plain text of a stored value; a value without the "ENC1:" mark is returned as it is (written by
-// hand or by an older version). Nothing when the value is marked but cannot be decrypted.
+// hand or by an older version). Nothing when the value is marked but cannot be decrypted (also when
+// the key file is missing: a new key would read nothing either).
 std::optional<QString> Decifra_Segredo(const QString& armazenado);
 
 // The key file of the installation; tests point it elsewhere.
 QString arquivoChaveInstalacao();
+
+// What the key file holds, looked at without creating it or caching it.
+enum class EstadoChave { Valida, Ausente, Vazia, Corrompida, Ilegivel };
+EstadoChave Estado_Chave_Instalacao();
 
 // A 32-byte key for another purpose (the password look-up tags), derived from the installation's key
 // with HMAC-SHA256 over the purpose's name, so one key file serves both and no key does two jobs.

@@ -395,8 +395,26 @@ void TF_MsgTEF_Personalizada::FormShow()
         }
         break;
     }
+    ajustarBotoesAoTexto();
     C_Mensagem_Usuario_Personalizada->setFocus();
     trazerParaFrente();
+}
+
+// The layout gives each button room for its caption in the fonts the installation brings; a font that
+// draws wider (another machine, another font set) widens the button about its centre instead of cutting
+// the caption.
+void TF_MsgTEF_Personalizada::ajustarBotoesAoTexto()
+{
+    for (QPushButton* b : Botao) {
+        const int largura = b->sizeHint().width();
+        if (b->isHidden() || largura <= b->width())
+            continue;
+        QRect g = b->geometry();
+        const int centro = g.center().x();
+        g.setLeft(qMax(0, centro - largura / 2));
+        g.setWidth(qMin(largura, width() - g.left()));
+        b->setGeometry(g);
+    }
 }
 
 void TF_MsgTEF_Personalizada::Configura_Botoes_Personalizados()

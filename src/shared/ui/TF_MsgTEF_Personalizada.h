@@ -86,6 +86,7 @@ private:
     void definirIcone(const QString& arquivo);
     void rostoBotao(int i, const QString& arquivo);
     void ajustarAlturaMemo();
+    void ajustarBotoesAoTexto();
     void trazerParaFrente();
 
     int m_tipo = MsgAviso;
