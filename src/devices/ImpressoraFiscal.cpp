@@ -1,35 +1,80 @@
 #include "devices/ImpressoraFiscal.h"
 
+#include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/TF_DialogoBox.h"
 #include "shared/sistema/AvisoAguarde.h"
 #include "shared/ui/ExibeMsg.h"
 
+#include <map>
+
 namespace pellurix {
 
 namespace {
-std::unique_ptr<DriverImpressoraFiscal>& driverAtual()
+std::map<int, std::unique_ptr<DriverImpressoraFiscal>>& drivers()
 {
-    static std::unique_ptr<DriverImpressoraFiscal> driver;
-    return driver;
+    static std::map<int, std::unique_ptr<DriverImpressoraFiscal>> instalados;
+    return instalados;
 }
 
 const QString kTitulo = QStringLiteral("EMISSOR DE CUPOM FISCAL");
+const QString kOpcaoIndisponivel = QStringLiteral("OPCAO NAO DISPONIVEL PARA ESTA IMPRESSORA");
 
-// Runs one operation of the printer with its wait text; a refusal is told with the driver's reason.
-template <class Operacao> bool operar(const QString& aguarde, Operacao operacao)
+bool tipoComDriver(int tipo)
+{
+    return tipo == EcfBematech || tipo == EcfElgin || tipo == EcfDaruma || tipo == EcfEpson || tipo == EcfUrano;
+}
+
+void avisarNaoConfigurada()
+{
+    ExibeMsg(QStringLiteral("A IMPRESSORA FISCAL NAO ESTA CONFIGURADA PARA O USUÁRIO(Operador)")
+            + QString::number(sessao().iCodigoUsuario) + QStringLiteral(". |IMPOSSÍVEL EMITIR CUPOM FISCAL."),
+        kTitulo, MsgErro);
+}
+
+// Shows the wait text while the operation runs, and closes it also when the operation raises.
+template <class Operacao> bool comAguarde(const QString& aguarde, Operacao operacao)
 {
     mostrarAvisoAguarde(aguarde);
     bool ok = false;
     try {
-        ok = operacao(driverImpressoraFiscal());
+        ok = operacao();
     } catch (...) {
         fecharAvisoAguarde();
         throw;
     }
     fecharAvisoAguarde();
+    return ok;
+}
+
+// One operation of the printer serving the operator. In presentation mode the answer is the
+// demonstration's (`emApresentacao`), without a printer. Outside it, no printer configured refuses with
+// the box of an unconfigured printer: nothing is reported as done that no printer did. A type outside
+// the table answers false without a message; a model whose driver is not installed says so.
+template <class Operacao> bool operar(const QString& aguarde, bool emApresentacao, Operacao operacao)
+{
+    if (Modo_Apresentacao_ECF())
+        return emApresentacao;
+    const int tipo = Retorna_TipoImpressoraFiscal();
+    if (tipo == EcfNenhuma) {
+        avisarNaoConfigurada();
+        return false;
+    }
+    if (!tipoComDriver(tipo))
+        return comAguarde(aguarde, [] { return false; });
+    const auto it = drivers().find(tipo);
+    if (it == drivers().end() || !it->second) {
+        ExibeMsg(QStringLiteral("O driver da impressora fiscal configurada para o usuário(Operador) %1 (tipo %2) não "
+                                "está instalado neste sistema.|Nada foi enviado à impressora.")
+                     .arg(sessao().iCodigoUsuario)
+                     .arg(tipo),
+            kTitulo, MsgErro);
+        return false;
+    }
+    DriverImpressoraFiscal& driver = *it->second;
+    const bool ok = comAguarde(aguarde, [&] { return operacao(driver); });
     if (!ok) {
-        const QString motivo = driverImpressoraFiscal().erro();
+        const QString motivo = driver.erro();
         ExibeMsg(aguarde + QStringLiteral(" - a impressora fiscal recusou a operação.")
                 + (motivo.isEmpty() ? QString() : QStringLiteral("||") + motivo),
             kTitulo, MsgErro);
@@ -38,66 +83,39 @@ template <class Operacao> bool operar(const QString& aguarde, Operacao operacao)
 }
 } // namespace
 
-bool ImpressoraFiscalSimulada::registrar(const QString& operacao, const QString& detalhe)
+void definirDriverImpressoraFiscal(int tipo, std::unique_ptr<DriverImpressoraFiscal> driver)
 {
-    if (m_falhas.contains(operacao)) {
-        m_erro = QStringLiteral("Falha simulada em ") + operacao + QLatin1Char('.');
-        return false;
-    }
-    m_erro.clear();
-    m_operacoes << (detalhe.isEmpty() ? operacao : operacao + QLatin1Char(' ') + detalhe);
-    return true;
+    if (driver)
+        drivers()[tipo] = std::move(driver);
+    else
+        drivers().erase(tipo);
 }
 
-bool ImpressoraFiscalSimulada::abrirPorta()
+int Retorna_TipoImpressoraFiscal()
 {
-    return registrar(QStringLiteral("ABRE_PORTA"));
-}
-bool ImpressoraFiscalSimulada::leituraX()
-{
-    return registrar(QStringLiteral("LEITURA_X"));
-}
-bool ImpressoraFiscalSimulada::reducaoZ()
-{
-    return registrar(QStringLiteral("REDUCAO_Z"));
-}
-bool ImpressoraFiscalSimulada::leituraMemoriaFiscal(const QString& inicial, const QString& final, bool completa)
-{
-    return registrar(QStringLiteral("MEMORIA_FISCAL"),
-        inicial + QLatin1Char(' ') + final + QLatin1Char(' ') + (completa ? QLatin1Char('C') : QLatin1Char('S')));
-}
-bool ImpressoraFiscalSimulada::programaTruncamento(int escolha)
-{
-    return registrar(QStringLiteral("TRUNCAMENTO"), QString::number(escolha));
-}
-bool ImpressoraFiscalSimulada::programaFormaPagamento(const QString& descricao, bool vinculadaTef)
-{
-    return registrar(
-        QStringLiteral("FORMA_PAGAMENTO"), descricao + (vinculadaTef ? QStringLiteral(" TEF") : QString()));
-}
-bool ImpressoraFiscalSimulada::programaAliquota(const QString& indiceEAliquota)
-{
-    return registrar(QStringLiteral("ALIQUOTA"), indiceEAliquota);
-}
-bool ImpressoraFiscalSimulada::programaHorarioVerao()
-{
-    return registrar(QStringLiteral("HORARIO_VERAO"));
-}
-bool ImpressoraFiscalSimulada::acionaGaveta()
-{
-    return registrar(QStringLiteral("GAVETA"));
+    return sessao().ConfigLocalMaq.iTipoImpressoraFiscal;
 }
 
-void definirDriverImpressoraFiscal(std::unique_ptr<DriverImpressoraFiscal> driver)
+QString Retorna_PortaImpressoraFiscal()
 {
-    driverAtual() = std::move(driver);
+    const int porta = sessao().ConfigLocalMaq.iPortaImpressoraFiscal;
+    if (porta >= 1 && porta <= 8)
+        return QStringLiteral("COM") + QString::number(porta);
+    if (porta == 9)
+        return QStringLiteral("LPT1");
+    if (porta == 10)
+        return QStringLiteral("LPT2");
+    return QStringLiteral("NENHUMA");
 }
 
-DriverImpressoraFiscal& driverImpressoraFiscal()
+QString Retorna_ModeloApresentacao()
 {
-    if (!driverAtual())
-        driverAtual() = std::make_unique<ImpressoraFiscalSimulada>();
-    return *driverAtual();
+    return Le_Config(QStringLiteral("TXT"), QStringLiteral("AA_DEMO-MODELO_APRESENTACAO"));
+}
+
+bool Modo_Apresentacao_ECF()
+{
+    return Le_Config(QStringLiteral("TXT"), QStringLiteral("AA_DEMO-APRESENTACAO")) == QLatin1String("S");
 }
 
 bool Impressora_Fiscal_Configurada()
@@ -108,81 +126,83 @@ bool Impressora_Fiscal_Configurada()
 
 bool ECF_AbrePorta()
 {
-    if (sessao().ConfigLocalMaq.iPortaImpressoraFiscal <= 0) {
-        ExibeMsg(QStringLiteral("A IMPRESSORA FISCAL NAO ESTA CONFIGURADA PARA O USUÁRIO(Operador) ")
-                + QString::number(sessao().iCodigoUsuario),
-            kTitulo, MsgErro);
+    if (!Modo_Apresentacao_ECF() && Retorna_PortaImpressoraFiscal() == QLatin1String("NENHUMA")) {
+        avisarNaoConfigurada();
         return false;
     }
-    return operar(QStringLiteral("Abrindo porta emissor de cupom fiscal"),
+    return operar(QStringLiteral("Abrindo porta emissor de cupom fiscal"), true,
         [](DriverImpressoraFiscal& d) { return d.abrirPorta(); });
 }
 
 bool ECF_AcionaGaveta()
 {
-    return operar(
-        QStringLiteral("Acionando gaveta de dinheiro"), [](DriverImpressoraFiscal& d) { return d.acionaGaveta(); });
+    return operar(QStringLiteral("Acionando gaveta de dinheiro"), true,
+        [](DriverImpressoraFiscal& d) { return d.acionaGaveta(); });
 }
 
 bool ECF_LeituraX()
 {
-    return operar(QStringLiteral("Imprimindo Leitura X"), [](DriverImpressoraFiscal& d) { return d.leituraX(); });
+    return operar(
+        QStringLiteral("Imprimindo Leitura X"), false, [](DriverImpressoraFiscal& d) { return d.leituraX(); });
 }
 
 bool ECF_ReducaoZ()
 {
-    return operar(QStringLiteral("Imprimindo Reduçao Z"), [](DriverImpressoraFiscal& d) { return d.reducaoZ(); });
+    return operar(
+        QStringLiteral("Imprimindo Reduçao Z"), false, [](DriverImpressoraFiscal& d) { return d.reducaoZ(); });
 }
 
 bool ECF_LeituraMemoriaFiscal(const QString& inicial, const QString& final)
 {
-    const QString titulo = QStringLiteral("Leitura da memória fiscal");
     QString opcao = QStringLiteral("C");
-    Exibe_DialogoBox(titulo, QStringLiteral("Digite C para relatório completo, ou S para simplificado"), opcao, 1,
-        QString(), false, false, QString(), opcao);
+    Exibe_DialogoBox(QStringLiteral("Leitura da memória fiscal"),
+        QStringLiteral("Digite C para relatório completo, ou S para simplificado"), opcao, 1, QString(), false, false,
+        QString(), opcao);
     if (sessao().bDialogoCancelado)
         return false;
     opcao = opcao.trimmed().toUpper();
     if (opcao != QLatin1String("C") && opcao != QLatin1String("S")) {
-        ExibeMsg(QStringLiteral("opçao inválida"), titulo, MsgErro);
+        ExibeMsg(QStringLiteral("opçao inválida"), QStringLiteral("LEITURA DA MEMÓRIA FISCAL"), MsgErro);
         return false;
     }
     const bool completa = opcao == QLatin1String("C");
-    return operar(QStringLiteral("Imprimindo Leitura de memória fiscal"),
+    return operar(QStringLiteral("Imprimindo Leitura de memória fiscal"), true,
         [&](DriverImpressoraFiscal& d) { return d.leituraMemoriaFiscal(inicial, final, completa); });
 }
 
 bool ECF_ProgramaTruncamento(int escolha)
 {
-    if (!driverImpressoraFiscal().suportaTruncamento()) {
-        ExibeMsg(QStringLiteral("OPCAO NAO DISPONIVEL PARA ESTA IMPRESSORA"), kTitulo, MsgErro);
-        return false;
-    }
-    return operar(QStringLiteral("Config. Truncamento / Arredondamento de valores no ecf"),
-        [&](DriverImpressoraFiscal& d) { return d.programaTruncamento(escolha); });
+    return operar(
+        QStringLiteral("Config. Truncamento / Arredondamento de valores no ecf"), true, [&](DriverImpressoraFiscal& d) {
+            if (d.suportaTruncamento())
+                return d.programaTruncamento(escolha);
+            ExibeMsg(kOpcaoIndisponivel, kTitulo, MsgAviso);
+            return false;
+        });
 }
 
 bool ECF_ProgramaFormaPagamento(const QString& descricao, bool vinculadaTef)
 {
-    if (sessao().ConfigLocalMaq.iTipoImpressoraFiscal <= 0) {
+    // No printer, and the demonstration too: there is nothing to program.
+    if (Modo_Apresentacao_ECF() || Retorna_TipoImpressoraFiscal() == EcfNenhuma) {
         ExibeMsg(QStringLiteral("Tipo de impressora fiscal (ECF) nao definido para o usuário (Operador) ")
                 + QString::number(sessao().iCodigoUsuario),
             QStringLiteral("ERRO"), MsgErro);
         return false;
     }
-    return operar(QStringLiteral("Programando forma de pagamento no ecf"),
+    return operar(QStringLiteral("Programando forma de pagamento no ecf"), false,
         [&](DriverImpressoraFiscal& d) { return d.programaFormaPagamento(descricao, vinculadaTef); });
 }
 
 bool ECF_ProgramaAliquota(const QString& indiceEAliquota)
 {
-    return operar(QStringLiteral("Programando alíquota no ecf"),
+    return operar(QStringLiteral("Programando alíquota no ecf"), false,
         [&](DriverImpressoraFiscal& d) { return d.programaAliquota(indiceEAliquota); });
 }
 
 bool ECF_ProgramaHorarioVerao()
 {
-    return operar(QStringLiteral("Config. horário de versao no ecf"),
+    return operar(QStringLiteral("Config. horário de versao no ecf"), true,
         [](DriverImpressoraFiscal& d) { return d.programaHorarioVerao(); });
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <memory>
 
-// The fiscal printer (ECF) as the screens see it: the ECF_ routines tell the user what went wrong and
-// answer whether the operation was done; the device itself stands behind a driver, one per model. Until
-// the models' drivers exist, the simulated printer stands in (demonstration and tests).
+// The fiscal printer (ECF) as the screens see it: the ECF_ routines find the printer that serves the
+// operator, tell the user what went wrong and answer whether the operation was done. The device itself
+// stands behind a driver, one per model. No model's driver ships yet: a configured model without its
+// driver is told to the user and nothing is reported as done. Presentation mode (CONFIG
+// "AA_DEMO-APRESENTACAO" = "S") answers as a demonstration without a printer.
 namespace pellurix {
 
 // What a model's driver does. Each operation answers true when the printer did it; on false, erro()
@@ -29,38 +30,26 @@ public:
     virtual QString erro() const = 0;
 };
 
-// The simulated printer: keeps what it was asked to do, in order ("LEITURA_X", "REDUCAO_Z",
-// "MEMORIA_FISCAL 010124 310124 C" ...), and fails the operations a test names.
-class ImpressoraFiscalSimulada : public DriverImpressoraFiscal {
-public:
-    bool abrirPorta() override;
-    bool leituraX() override;
-    bool reducaoZ() override;
-    bool leituraMemoriaFiscal(const QString& inicial, const QString& final, bool completa) override;
-    bool suportaTruncamento() const override { return m_truncamento; }
-    bool programaTruncamento(int escolha) override;
-    bool programaFormaPagamento(const QString& descricao, bool vinculadaTef) override;
-    bool programaAliquota(const QString& indiceEAliquota) override;
-    bool programaHorarioVerao() override;
-    bool acionaGaveta() override;
-    QString erro() const override { return m_erro; }
-
-    const QStringList& operacoes() const { return m_operacoes; }
-    // The operation named (as the first word recorded) fails from now on.
-    void falhar(const QString& operacao) { m_falhas << operacao; }
-    void semTruncamento() { m_truncamento = false; }
-
-private:
-    bool registrar(const QString& operacao, const QString& detalhe = {});
-    QStringList m_operacoes;
-    QStringList m_falhas;
-    QString m_erro;
-    bool m_truncamento = true;
+// Printer types of the operator's settings ("Imp_Fiscal-Impressora").
+enum TipoImpressoraFiscal {
+    EcfNenhuma = 0,
+    EcfBematech = 1,
+    EcfElgin = 10,
+    EcfDaruma = 11,
+    EcfEpson = 12,
+    EcfBematechContadores = 13,
+    EcfUrano = 15,
 };
 
-// The driver the ECF_ routines use (the simulated printer until another is installed).
-void definirDriverImpressoraFiscal(std::unique_ptr<DriverImpressoraFiscal> driver);
-DriverImpressoraFiscal& driverImpressoraFiscal();
+// Installs the driver of one printer type (nullptr removes it).
+void definirDriverImpressoraFiscal(int tipo, std::unique_ptr<DriverImpressoraFiscal> driver);
+
+int Retorna_TipoImpressoraFiscal();
+// "COM1".."COM8", "LPT1", "LPT2", or "NENHUMA" (none).
+QString Retorna_PortaImpressoraFiscal();
+QString Retorna_ModeloApresentacao();
+// True when the branch's CONFIG "AA_DEMO-APRESENTACAO" is "S".
+bool Modo_Apresentacao_ECF();
 
 // True when the workstation's settings name a fiscal printer: a port and a model.
 bool Impressora_Fiscal_Configurada();

@@ -12,6 +12,7 @@
 #include "shared/dialogos/Logon.h"
 #include "shared/dialogos/TF_ColarEspecial.h"
 #include "shared/dialogos/TF_DialogoBox.h"
+#include "shared/documentos/LeitorSerial.h"
 #include "shared/forms/Acesso.h"
 #include "shared/forms/Formularios.h"
 #include "shared/ini/ArquivoIni.h"
@@ -244,6 +245,7 @@ TF_Menu_Pellurix::TF_Menu_Pellurix(QWidget* pai)
 TF_Menu_Pellurix::~TF_Menu_Pellurix()
 {
     m_timers->parar();
+    Fecha_Leitor_Serial();
     Define_Contexto_Comandos({});
     if (instancia() == this)
         instancia() = nullptr;
@@ -289,8 +291,14 @@ void TF_Menu_Pellurix::montarMenus()
         acao->setShortcut(c.atalho);
         acao->setEnabled(Comando_Habilitado(c));
         const QString nome = c.nome;
-        connect(
-            acao, &QAction::triggered, this, [nome] { executarComProtecao([&nome] { Executa_Comando_Menu(nome); }); });
+        connect(acao, &QAction::triggered, this, [this, nome] {
+            executarComProtecao([this, &nome] {
+                // The branch register may have renamed the company: the caption follows it.
+                if (Executa_Comando_Menu(nome) && nome == QLatin1String("MI_Inv_Filiais"))
+                    setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral(" - [")
+                        + Le_Config_Empresa(QStringLiteral("Nome")) + QLatin1Char(']'));
+            });
+        });
         m_acoes.insert(c.nome, acao);
         if (c.grupo == kGrupoBarra || c.grupo == kGrupoOutras)
             continue;
@@ -335,8 +343,10 @@ void TF_Menu_Pellurix::montarBarra()
         auto* botao = new QToolButton(BarraFerramentas);
         botao->setObjectName(c.nome);
         botao->setDefaultAction(m_acoes.value(c.nome));
-        botao->setFixedSize(75, 75);
         botao->setStyleSheet(QStringLiteral("QToolButton{font:bold 8pt 'Arial';}"));
+        // 75 pixels square as designed, wider where the caption needs it in the font in use.
+        botao->ensurePolished();
+        botao->setFixedSize(qMax(75, botao->sizeHint().width()), 75);
         QAction* noBarra = BarraFerramentas->addWidget(botao);
         noBarra->setVisible(!c.oculto);
     }

@@ -1,5 +1,6 @@
 #include "shared/config/Configuracao.h"
 
+#include "platform/CursorTela.h"
 #include "shared/config/ChavesSecretas.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -9,7 +10,7 @@
 #include "shared/seguranca/Cifra.h"
 #include "shared/ui/ExibeMsg.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <stdexcept>
 
 namespace pellurix {
@@ -185,8 +186,7 @@ bool ConfigGrava_Tela(const QString& sSecao_Campo, const QString& sConteudo, con
         QCoreApplication::processEvents();
         return true;
     }
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::restoreOverrideCursor();
+    plataforma::definirCursorTela(plataforma::crDefault);
     return false;
 }
 

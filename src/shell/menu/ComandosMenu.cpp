@@ -365,11 +365,11 @@ QList<ComandoMenu> montarTabela()
         QStringLiteral("LST_CONTAS"), QStringLiteral("TF_DI_ContasCaixa"));
     t.relatorio(QStringLiteral("MI_LstPlanos"), QStringLiteral("Listagem: Plano de Pagamentos"),
         QStringLiteral("LST_PL_PGT"), QStringLiteral("TF_DI_PlanosDePagamentos"));
-    t.submenu = QStringLiteral("Outras listagens");
     t.relatorio(QStringLiteral("MI_LstCFOP"), QStringLiteral("Listagem: CFOP's"), QStringLiteral("LST_NOP"),
         QStringLiteral("TF_DI_NatOper"));
     t.relatorio(QStringLiteral("MI_LstServicos"), QStringLiteral("Listagem: Serviços"), QStringLiteral("LST_SERV"),
         QStringLiteral("TF_DI_Servico"));
+    t.submenu = QStringLiteral("Outras listagens");
     t.relatorio(QStringLiteral("MI_LstBancos"), QStringLiteral("Listagem: Bancos"), QStringLiteral("LST_BANC"),
         QStringLiteral("TF_DI_Bancos"));
     t.relatorio(QStringLiteral("MI_LstTransportadoras"), QStringLiteral("Listagem: Transportadoras"),

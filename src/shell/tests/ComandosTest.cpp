@@ -11,6 +11,7 @@
 #include "shell/menu/ComandosMenu.h"
 #include "shell/tests/TelaTesteMenu.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ImpressoraFiscalSimulada.h"
 
 #include <QPointer>
 #include <QSet>
@@ -161,13 +162,13 @@ protected:
             return;
         auto simulada = std::make_unique<ImpressoraFiscalSimulada>();
         impressora = simulada.get();
-        definirDriverImpressoraFiscal(std::move(simulada));
+        definirDriverImpressoraFiscal(EcfBematech, std::move(simulada));
         sessao().ConfigLocalMaq.iPortaImpressoraFiscal = 1;
-        sessao().ConfigLocalMaq.iTipoImpressoraFiscal = 2;
+        sessao().ConfigLocalMaq.iTipoImpressoraFiscal = EcfBematech;
     }
     void TearDown() override
     {
-        definirDriverImpressoraFiscal(nullptr);
+        definirDriverImpressoraFiscal(EcfBematech, nullptr);
         Define_Pede_Intervalo_Datas({});
         BancoTeste::TearDown();
     }
@@ -202,6 +203,63 @@ TEST_F(ComandosFiscais, ReducaoZSoComSim)
     mensagens().responder({ RespSim, RespOK });
     Reducao_Z();
     EXPECT_EQ(auditorias(QStringLiteral("EMITIU A REDUÇÃO Z")), 1);
+}
+
+// No printer for the operator and no presentation mode: the Z reduction refuses with the box of an
+// unconfigured printer and audits nothing; the drawer and the readings report nothing done either.
+TEST_F(ComandosFiscais, SemImpressoraNadaEDadoComoFeito)
+{
+    sessao().ConfigLocalMaq.iPortaImpressoraFiscal = 0;
+    sessao().ConfigLocalMaq.iTipoImpressoraFiscal = EcfNenhuma;
+    const QString naoConfigurada
+        = QStringLiteral("A IMPRESSORA FISCAL NAO ESTA CONFIGURADA PARA O USUÁRIO(Operador)1. |IMPOSSÍVEL EMITIR "
+                         "CUPOM FISCAL.");
+    mensagens().responder({ RespSim, RespOK, RespOK, RespOK, RespOK, RespOK });
+    Reducao_Z();
+    EXPECT_TRUE(mensagens().exibiu(naoConfigurada));
+    EXPECT_EQ(auditorias(QStringLiteral("EMITIU A REDUÇÃO Z")), 0);
+    EXPECT_FALSE(ECF_ReducaoZ());
+    EXPECT_FALSE(ECF_AbrePorta());
+    EXPECT_FALSE(ECF_AcionaGaveta());
+    EXPECT_FALSE(ECF_ProgramaHorarioVerao());
+    EXPECT_EQ(mensagens().registros().count(), 6);
+    EXPECT_TRUE(impressora->operacoes().isEmpty());
+
+    // A model whose driver this installation lacks says so, and does nothing.
+    sessao().ConfigLocalMaq.iPortaImpressoraFiscal = 1;
+    sessao().ConfigLocalMaq.iTipoImpressoraFiscal = EcfEpson;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(ECF_LeituraX());
+    EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("não está instalado")));
+    // Types outside the table answer false without a word.
+    sessao().ConfigLocalMaq.iTipoImpressoraFiscal = EcfBematechContadores;
+    EXPECT_FALSE(ECF_AcionaGaveta());
+    EXPECT_TRUE(impressora->operacoes().isEmpty());
+}
+
+// Presentation mode works without any printer, with the demonstration's answers: the port opens and the
+// drawer "opens", the X and Z readings are not done, payment forms cannot be programmed.
+TEST_F(ComandosFiscais, ModoApresentacao)
+{
+    sessao().ConfigLocalMaq.iPortaImpressoraFiscal = 0;
+    sessao().ConfigLocalMaq.iTipoImpressoraFiscal = EcfNenhuma;
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("AA_DEMO-APRESENTACAO"), QStringLiteral("S"), QStringLiteral("N")));
+    EXPECT_TRUE(ECF_AbrePorta());
+    EXPECT_TRUE(ECF_AcionaGaveta());
+    EXPECT_TRUE(ECF_ProgramaTruncamento(0));
+    EXPECT_FALSE(ECF_LeituraX());
+    mensagens().responder(RespSim);
+    Reducao_Z();
+    EXPECT_EQ(auditorias(QStringLiteral("EMITIU A REDUÇÃO Z")), 0);
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(ECF_ProgramaFormaPagamento(QStringLiteral("CARTAO"), false));
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("Tipo de impressora fiscal (ECF) nao definido para o usuário (Operador) 1")));
+    // The configured printer is not touched while the mode is on.
+    sessao().ConfigLocalMaq.iPortaImpressoraFiscal = 1;
+    sessao().ConfigLocalMaq.iTipoImpressoraFiscal = EcfBematech;
+    EXPECT_TRUE(ECF_AcionaGaveta());
+    EXPECT_TRUE(impressora->operacoes().isEmpty());
 }
 
 TEST_F(ComandosFiscais, LeituraXPrecisaDeImpressoraEDaAuditoria)

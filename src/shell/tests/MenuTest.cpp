@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace pellurix {
 namespace {
@@ -197,17 +198,49 @@ TEST_F(MenuJanela, AtalhosEFiltroDeTeclas)
     EXPECT_EQ(mensagens().registros().first().texto, QStringLiteral("Não foi possível conectar ao Mysql!"));
 }
 
-// Writes a picture of the window when PELLURIX_CAPTURA names a file (looked at by a person).
-TEST_F(MenuJanela, Captura)
+// Ctrl+Alt+F opens the branch register and the caption then names the company; the last six listings
+// stand in "Outras listagens".
+TEST_F(MenuJanela, FiliaisRenomeiaAJanelaEOutrasListagens)
 {
-    const QString arquivo = qEnvironmentVariable("PELLURIX_CAPTURA");
-    if (arquivo.isEmpty())
-        GTEST_SKIP() << "PELLURIX_CAPTURA not set";
+    int abertas = 0;
+    Registra_Alvo_Menu(QStringLiteral("TF_Filiais"), [&](const ComandoMenu&) { ++abertas; });
+    TF_Menu_Pellurix& m = criar();
+    m.acao(QStringLiteral("MI_Inv_Filiais"))->trigger();
+    Remove_Alvo_Menu(QStringLiteral("TF_Filiais"));
+    EXPECT_EQ(abertas, 1);
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Pellurix - [PELLURIX DEMONSTRAÇÃO LTDA]"));
+
+    QStringList outras;
+    for (const ComandoMenu& c : Tabela_Comandos_Menu()) {
+        if (c.grupo == QLatin1String("&6-Listagens") && c.submenu == QLatin1String("Outras listagens"))
+            outras << c.nome;
+    }
+    EXPECT_EQ(outras,
+        (QStringList { QStringLiteral("MI_LstBancos"), QStringLiteral("MI_LstTransportadoras"),
+            QStringLiteral("MI_LstSubGrupos"), QStringLiteral("MI_LstAndamentos"),
+            QStringLiteral("MI_LstGrupoServicos"), QStringLiteral("MI_LstCheques") }));
+}
+
+// Every caption of the toolbar fits its button in the font in use; with PELLURIX_CAPTURA naming a file,
+// a picture of the window is also written there for a person to look at.
+TEST_F(MenuJanela, LegendasDaBarraCabem)
+{
     TF_Menu_Pellurix& m = criar();
     m.show();
     concluirExibicao();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(m.grab().save(arquivo));
+    int vistos = 0;
+    for (QToolButton* b : m.findChildren<QToolButton*>()) {
+        if (!b->isVisible() || b->text().isEmpty())
+            continue;
+        ++vistos;
+        EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << b->text().toStdString();
+    }
+    EXPECT_GT(vistos, 5);
+    if (const QString arquivo = qEnvironmentVariable("PELLURIX_CAPTURA"); !arquivo.isEmpty()) {
+        EXPECT_TRUE(m.grab().save(arquivo));
+    }
     m.hide();
 }
 
