@@ -103,15 +103,14 @@ TEST_F(ProdutoPadrao, GeradorDeChavesSoAvanca)
 // same generator, their transactions overlapping. No key is handed out twice and every row stays.
 TEST_F(ProdutoPadrao, DuasEstacoesPrecosEConfiguracoesAoMesmoTempo)
 {
-    if (const QString motivo = ServidorFirebirdTeste::motivoIndisponivel(); !motivo.isEmpty())
-        GTEST_SKIP() << motivo.toStdString();
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     ServidorFirebirdTeste servidor;
-    ASSERT_TRUE(servidor.iniciar());
+    ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
     const QString arquivo = pasta(QStringLiteral("SERVIDOR.FDB"));
     ASSERT_TRUE(QFile::copy(bancoModelo(), arquivo));
     QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     escreverConfigIB({ QStringLiteral("Database=") + servidor.endereco(arquivo), QStringLiteral("User_Name=SYSDBA"),
-        QStringLiteral("Password=") + Cifra_Segredo(ServidorFirebirdTeste::senhaSysdba()) });
+        QStringLiteral("Password=") + Cifra_Segredo(servidor.senha()) });
     ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
     {
         QSqlDatabase estacao2 = QSqlDatabase::cloneDatabase(banco(), QStringLiteral("ESTACAO2"));
