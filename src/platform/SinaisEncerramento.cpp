@@ -47,6 +47,7 @@ SinaisEncerramento::SinaisEncerramento(std::function<void()> aoPedir)
     : m_aoPedir(std::move(aoPedir))
 {
 #ifdef Q_OS_UNIX
+    g_pedido = 0;
     antecipaTratadorFirebird();
     if (::pipe(g_tubo) != 0)
         return;
