@@ -233,13 +233,16 @@ TEST_F(EsperaJanelas, TarefaLongaParaQuandoOUsuarioEncerra)
     // the user presses "Encerrar" while it runs.
     mensagens().responder(RespSim);
     Mostra_AguardeEncer(QStringLiteral("passo 0"));
-    QTimer::singleShot(30, [] {
-        if (F_AguardeEncer())
-            QTest::mouseClick(F_AguardeEncer()->BotaoEncerrar, Qt::LeftButton);
-    });
     int passos = 0;
     while (sessao().iStatusTarefa != 3 && passos < 500) {
         Mostra_AguardeEncer(QStringLiteral("passo %1").arg(++passos));
+        if (passos == 2) {
+            // The press arrives while the task runs, whatever the machine's load.
+            QTimer::singleShot(0, [] {
+                if (F_AguardeEncer())
+                    QTest::mouseClick(F_AguardeEncer()->BotaoEncerrar, Qt::LeftButton);
+            });
+        }
         Espera_Processando(2);
     }
     Fecha_AguardeEncer();
