@@ -126,28 +126,28 @@ TEST_F(Numeracao, SerieVaziaAvisaEAbandonaAOperacao)
 const char* const kEnderecoEstacao = "PELLURIX_NUMERACAO_ENDERECO";
 const char* const kSaidaEstacao = "PELLURIX_NUMERACAO_SAIDA";
 const char* const kLargadaEstacao = "PELLURIX_NUMERACAO_LARGADA";
+const char* const kSenhaEstacao = "PELLURIX_NUMERACAO_SENHA";
 constexpr int kSorteiosPorEstacao = 200;
 
 class NumeracaoServidor : public BancoTeste {
 protected:
-    void conectar(const QString& endereco)
+    void conectar(const QString& endereco, const QString& senha)
     {
         escreverConfigIB({ QStringLiteral("Database=") + endereco, QStringLiteral("User_Name=SYSDBA"),
-            QStringLiteral("Password=") + Cifra_Segredo(ServidorFirebirdTeste::senhaSysdba()) });
+            QStringLiteral("Password=") + Cifra_Segredo(senha) });
         ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false)) << endereco.toStdString();
     }
 };
 
 TEST_F(NumeracaoServidor, DuasEstacoesAoMesmoTempoRecebemNumerosDiferentes)
 {
-    if (const QString motivo = ServidorFirebirdTeste::motivoIndisponivel(); !motivo.isEmpty())
-        GTEST_SKIP() << motivo.toStdString();
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     ServidorFirebirdTeste servidor;
-    ASSERT_TRUE(servidor.iniciar());
+    ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
     const QString arquivo = pasta(QStringLiteral("SERVIDOR.FDB"));
     ASSERT_TRUE(QFile::copy(bancoModelo(), arquivo));
     QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    conectar(servidor.endereco(arquivo));
+    conectar(servidor.endereco(arquivo), servidor.senha());
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Nota_Fiscal-SerieNF"), QStringLiteral("1"), QStringLiteral("N")));
     // Branch 2 numbers its NF-e from a forced number.
     executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME) VALUES (2, 'FILIAL 2')" });
@@ -164,10 +164,12 @@ TEST_F(NumeracaoServidor, DuasEstacoesAoMesmoTempoRecebemNumerosDiferentes)
         ambiente.insert(QString::fromLatin1(kEnderecoEstacao), servidor.endereco(arquivo));
         ambiente.insert(QString::fromLatin1(kSaidaEstacao), pasta(QStringLiteral("estacao%1.txt").arg(i)));
         ambiente.insert(QString::fromLatin1(kLargadaEstacao), largada);
+        ambiente.insert(QString::fromLatin1(kSenhaEstacao), servidor.senha());
         estacao->setProcessEnvironment(ambiente);
         estacao->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         estacao->start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--gtest_filter=NumeracaoServidor.EstacaoSorteiaNumeros") });
+            { QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=NumeracaoServidor.DISABLED_EstacaoSorteiaNumeros") });
         ASSERT_TRUE(estacao->waitForStarted(10000));
         estacoes.push_back(std::move(estacao));
     }
@@ -200,13 +202,12 @@ TEST_F(NumeracaoServidor, DuasEstacoesAoMesmoTempoRecebemNumerosDiferentes)
     F_DadosCad()->fechar();
 }
 
-// One workstation of the test above; skipped when run on its own.
-TEST_F(NumeracaoServidor, EstacaoSorteiaNumeros)
+// One workstation of the test above, which starts it; disabled, so the suite never runs it on its own.
+TEST_F(NumeracaoServidor, DISABLED_EstacaoSorteiaNumeros)
 {
     const QString endereco = qEnvironmentVariable(kEnderecoEstacao);
-    if (endereco.isEmpty())
-        GTEST_SKIP() << "só roda como estação do teste de duas estações";
-    conectar(endereco);
+    ASSERT_FALSE(endereco.isEmpty()) << "só roda como estação do teste de duas estações";
+    conectar(endereco, qEnvironmentVariable(kSenhaEstacao));
     const QString largada = qEnvironmentVariable(kLargadaEstacao);
     QElapsedTimer espera;
     espera.start();
