@@ -42,6 +42,7 @@ struct RegistroProduto {
     Decimal estoqueMaximo;
     Decimal peso;
     Decimal estoque; // the logged branch's stock
+    Decimal estoqueCarregado; // the stock as loaded: the save adds the difference to the stored value
     QString obs1;
     QString obs2; // also the ANP description
     QString sugestao;
