@@ -95,7 +95,7 @@ TEST_F(GravacaoProduto, PrecosSubstituidosSoNoEscopoDaFilial)
         QStringLiteral("0:1=2.50 1:1=5.00 1:3=2.00 2:1=3.00"))
         << "the general row and branch 2's stay; branch 1's are replaced";
     EXPECT_EQ(valor("SELECT CAST(PCO_VENDA AS NUMERIC(9,2)) || ' ' || CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) || ' ' || "
-                    "CODIGO_PRODUTO || ' ' || IIF(DATA_CADASTRO = CURRENT_DATE, 'HOJE', 'OUTRO') FROM PRODUTOS WHERE CODIGO = '000000002.75'"),
+                    "CODIGO_PRODUTO || ' ' || IIF(DATA_CADASTRO = CURRENT_DATE, 'HOJE', 'ERRO') FROM PRODUTOS WHERE CODIGO = '000000002.75'"),
         QStringLiteral("2.00 130 000000002.75 HOJE"));
 }
 
