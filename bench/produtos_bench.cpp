@@ -27,17 +27,22 @@ void executar(const char* sql)
 
 void povoar()
 {
-    executar("EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE c VARCHAR(12); BEGIN WHILE (i < 100000) DO BEGIN "
-             "i = i + 1; c = LPAD(i + 1000, 9, '0') || '.00'; "
-             "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, DESATIVADO, COD_TAMANHO, CODIGO_BARRA, ESTOQUE_ATUAL_FILIAL1) "
-             "VALUES (:c, 'PRODUTO DE TESTE ' || :i || ' COR ' || MOD(:i, 17), 'UN', 'N', 1, '2' || LPAD(:i, 12, '0'), MOD(:i, 5)); "
-             "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (1000 + :i, :c, 1, 9.9); "
-             "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL) VALUES (:c, 1); END END");
+    executar(
+        "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE c VARCHAR(12); BEGIN WHILE (i < 100000) DO BEGIN "
+        "i = i + 1; c = LPAD(i + 1000, 9, '0') || '.00'; "
+        "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, DESATIVADO, COD_TAMANHO, CODIGO_BARRA, ESTOQUE_ATUAL_FILIAL1) "
+        "VALUES (:c, 'PRODUTO DE TESTE ' || :i || ' COR ' || MOD(:i, 17), 'UN', 'N', 1, '2' || LPAD(:i, 12, '0'), "
+        "MOD(:i, 5)); "
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (1000 + :i, :c, 1, 9.9); "
+        "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL) VALUES (:c, 1); END END");
     executar("INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'F2', 'S')");
     executar("INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (3, 'F3', 'S')");
     executar("INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', 'EXTERIOR')");
     for (const char* g : { "2", "3", "4", "5" })
-        executar(QStringLiteral("INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (%1, 'G%1')").arg(QLatin1String(g)).toUtf8().constData());
+        executar(QStringLiteral("INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (%1, 'G%1')")
+                     .arg(QLatin1String(g))
+                     .toUtf8()
+                     .constData());
 }
 
 int ler(const QString& sql, const QVariantList& valores = {})
@@ -148,21 +153,25 @@ int main(int argc, char** argv)
         [&] {
             const QString c = QStringLiteral("B%1").arg(++n);
             UnidadeDeTrabalho unidade;
-            Executa_SQL_Comando(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, MEDIDA, "
-                                               "CODIGO_GRUPO, CODIGO_SUB_GRUPO, CODIGO_FORNECEDOR, CODIGO_GRUPO_COMISSAO, "
-                                               "COD_TAMANHO) VALUES (?, ?, ?, 'P', 'UN', 1, 1, 1, 1, 1)"),
+            Executa_SQL_Comando(
+                QStringLiteral("INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, MEDIDA, "
+                               "CODIGO_GRUPO, CODIGO_SUB_GRUPO, CODIGO_FORNECEDOR, CODIGO_GRUPO_COMISSAO, "
+                               "COD_TAMANHO) VALUES (?, ?, ?, 'P', 'UN', 1, 1, 1, 1, 1)"),
                 unidade, { c, c, c });
             for (int f = 1; f <= 3; ++f)
-                Executa_SQL_Comando(QStringLiteral("INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL) VALUES (?, ?)"),
-                    unidade, { c, f });
+                Executa_SQL_Comando(
+                    QStringLiteral("INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL) VALUES (?, ?)"), unidade,
+                    { c, f });
             for (int g = 1; g <= 5; ++g)
-                Executa_SQL_Comando(QStringLiteral("INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) "
-                                                   "VALUES (NEXT VALUE FOR CONFIG_GENERATOR, ?, ?, ?)"),
+                Executa_SQL_Comando(
+                    QStringLiteral("INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) "
+                                   "VALUES (NEXT VALUE FOR CONFIG_GENERATOR, ?, ?, ?)"),
                     unidade, { c, g, g });
             unidade.commit();
         },
         20);
-    saida << QStringLiteral("gravar 1 produto (3 filiais, 5 grupos): validar+gravar %1 ms, só gravar %2 ms x bare %3 ms = %4 / %5\n")
+    saida << QStringLiteral(
+        "gravar 1 produto (3 filiais, 5 grupos): validar+gravar %1 ms, só gravar %2 ms x bare %3 ms = %4 / %5\n")
                  .arg(gravar, 0, 'f', 2)
                  .arg(soGravar, 0, 'f', 2)
                  .arg(bare, 0, 'f', 2)

@@ -26,7 +26,8 @@ QString cfopNaTela(const Decimal& cfop)
 
 FalhaComando erroDaTransacao(const std::exception& erro)
 {
-    return { textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO EXCLUIR PRODUTO") };
+    return { textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+        QStringLiteral("ERRO EXCLUIR PRODUTO") };
 }
 
 bool tabelaExiste(const QString& tabela)
@@ -40,16 +41,17 @@ std::optional<RegistroProduto> Carrega_Produto(const QString& codigo)
 {
     const QString estoque = Campo_Estoque_Filial();
     QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT P.CODIGO, P.NOME, P.PESQUISA1, P.PESQUISA2, P.CODIGO_MERCOSUL, P.CODIGO_GRUPO, "
-                       "P.CODIGO_SUB_GRUPO, P.CODIGO_FORNECEDOR, P.CODIGO_GRUPO_COMISSAO, P.CLASS_FISCAL, P.CODIGO_BARRA, "
-                       "P.CODIGO_FABRICANTE, P.PCO_CUSTO, P.CUSTO_MEDIO, P.PCO_COMPRA, P.PCO_COMPRA_DOLAR, P.ESTOQUE_MINIMO, "
-                       "P.ESTOQUE_MAXIMO, P.PESO, P.%1, P.OBS1, P.OBS2, P.SUGESTAO, P.TIPO, P.MEDIDA, T.TAMANHO, P.DESATIVADO, "
-                       "P.ENDERECO, P.PRODUTO_BAIXA, P.QTDE_BAIXA_PROD, P.IMAGEM_PRODUTO, P.CST_PARA_DENTRO, P.CST_PARA_FORA, "
-                       "P.CSOSN_PARA_DENTRO, P.CSOSN_PARA_FORA, P.CFOP_PADRAO_PARA_DENTRO, P.CFOP_PADRAO_PARA_FORA, "
-                       "P.CFOP_PADRAO_PARA_EXTERIOR, P.FRACIONAR_QTDE, P.ENVIAR_COD_BAR_SEFAZ, P.POSSUI_TAXA_DE_SERV, "
-                       "P.NUNCA_ATUALIZAR_NCM_COMPRAS, P.MONOFASICO, P.BENEFICIO_FISC, M.NOME "
-                       "FROM PRODUTOS P LEFT JOIN TAMANHOS T ON T.CODIGO = P.COD_TAMANHO "
-                       "LEFT JOIN MEDIDAS M ON M.MEDIDA = P.MEDIDA WHERE P.CODIGO = ?")
+        QStringLiteral(
+            "SELECT P.CODIGO, P.NOME, P.PESQUISA1, P.PESQUISA2, P.CODIGO_MERCOSUL, P.CODIGO_GRUPO, "
+            "P.CODIGO_SUB_GRUPO, P.CODIGO_FORNECEDOR, P.CODIGO_GRUPO_COMISSAO, P.CLASS_FISCAL, P.CODIGO_BARRA, "
+            "P.CODIGO_FABRICANTE, P.PCO_CUSTO, P.CUSTO_MEDIO, P.PCO_COMPRA, P.PCO_COMPRA_DOLAR, P.ESTOQUE_MINIMO, "
+            "P.ESTOQUE_MAXIMO, P.PESO, P.%1, P.OBS1, P.OBS2, P.SUGESTAO, P.TIPO, P.MEDIDA, T.TAMANHO, P.DESATIVADO, "
+            "P.ENDERECO, P.PRODUTO_BAIXA, P.QTDE_BAIXA_PROD, P.IMAGEM_PRODUTO, P.CST_PARA_DENTRO, P.CST_PARA_FORA, "
+            "P.CSOSN_PARA_DENTRO, P.CSOSN_PARA_FORA, P.CFOP_PADRAO_PARA_DENTRO, P.CFOP_PADRAO_PARA_FORA, "
+            "P.CFOP_PADRAO_PARA_EXTERIOR, P.FRACIONAR_QTDE, P.ENVIAR_COD_BAR_SEFAZ, P.POSSUI_TAXA_DE_SERV, "
+            "P.NUNCA_ATUALIZAR_NCM_COMPRAS, P.MONOFASICO, P.BENEFICIO_FISC, M.NOME "
+            "FROM PRODUTOS P LEFT JOIN TAMANHOS T ON T.CODIGO = P.COD_TAMANHO "
+            "LEFT JOIN MEDIDAS M ON M.MEDIDA = P.MEDIDA WHERE P.CODIGO = ?")
             .arg(estoque),
         { codigo });
     if (!q.next())
@@ -84,7 +86,9 @@ std::optional<RegistroProduto> Carrega_Produto(const QString& codigo)
     p.obs2 = texto();
     p.sugestao = texto();
     const QString tipo = texto();
-    p.tipo = tipo == QLatin1String("S") ? QStringLiteral("SERVICO") : tipo.isEmpty() ? QString() : QStringLiteral("PRODUTO");
+    p.tipo = tipo == QLatin1String("S") ? QStringLiteral("SERVICO")
+        : tipo.isEmpty()                ? QString()
+                                        : QStringLiteral("PRODUTO");
     const QString medida = texto();
     p.tamanho = texto();
     p.desativado = sim();
@@ -128,7 +132,8 @@ std::optional<RegistroProduto> Carrega_Produto(const QString& codigo)
     while (precos.next())
         p.precos.push_back({ precos.value(0).toString(), decimalDoCampo(precos, 1), decimalDoCampo(precos, 2) });
     QSqlQuery sub = Executa_Select(
-        QStringLiteral("SELECT CODIGO_SUB_PRODUTO, QTDE_UTILIZADA FROM SUB_PRODUTO_ITENS WHERE CODIGO_PRODUTO = ?"), { codigo });
+        QStringLiteral("SELECT CODIGO_SUB_PRODUTO, QTDE_UTILIZADA FROM SUB_PRODUTO_ITENS WHERE CODIGO_PRODUTO = ?"),
+        { codigo });
     while (sub.next())
         p.subProdutos.push_back({ sub.value(0).toString(), decimalDoCampo(sub, 1) });
     return p;
@@ -141,20 +146,25 @@ QString Mensagem_Produto_Padrao()
 
 std::optional<FalhaComando> Verifica_Exclusao_Produto(const QString& codigo, const QString& produtoBaixa)
 {
-    if (existe(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM VEN_ITENS WHERE CODIGO_PRODUTO = ?) "
-                              "OR EXISTS (SELECT 1 FROM COM_ITENS WHERE CODIGO_PRODUTO = ?)"),
+    if (existe(
+            QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM VEN_ITENS WHERE CODIGO_PRODUTO = ?) "
+                           "OR EXISTS (SELECT 1 FROM COM_ITENS WHERE CODIGO_PRODUTO = ?)"),
             { codigo, codigo }))
-        return FalhaComando { QStringLiteral("Não é possível excluir o produto, pois já existe vendas ou compras para o mesmo."),
+        return FalhaComando { QStringLiteral(
+                                  "Não é possível excluir o produto, pois já existe vendas ou compras para o mesmo."),
             QStringLiteral("EXCLUSÃO DE PRODUTO:") };
     if (codigo.trimmed() == kProdutoPadrao)
         return FalhaComando { Mensagem_Produto_Padrao(), QStringLiteral("PRODUTO PADRÃO") };
     const QString vinculo = produtoBaixa.trimmed();
     if (!vinculo.isEmpty()) {
-        const QString nome = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), vinculo, QStringLiteral("NOME"));
+        const QString nome
+            = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), vinculo, QStringLiteral("NOME"));
         if (!nome.isEmpty())
-            return FalhaComando { QStringLiteral("Não será possível excluir este produto por conter vinculo com produto |")
+            return FalhaComando { QStringLiteral(
+                                      "Não será possível excluir este produto por conter vinculo com produto |")
                     + vinculo + QStringLiteral(" - ") + nome
-                    + QStringLiteral(".|Para que seja possível excluir esse produto é necessário desfazer o vinculo citado acima."),
+                    + QStringLiteral(
+                        ".|Para que seja possível excluir esse produto é necessário desfazer o vinculo citado acima."),
                 QStringLiteral("ERRO PROD. ESTOQUE VINCULADO") };
     }
     return std::nullopt;
@@ -166,10 +176,13 @@ std::optional<FalhaComando> Exclui_Produto(const QString& codigo, const QString&
         UnidadeDeTrabalho unidade(QStringLiteral("Excluir Produto"));
         // The rows the save writes with the product (prices, tax rows, costs, composition) go with it:
         // the database refuses to leave them without their product.
-        for (const char* tabela : { "AJUST_EST", "PCO_PROD", "PRODUTOS_TRIB", "CUSTOS_PROD_FINAL", "SUB_PRODUTO_ITENS" })
-            ExcluiRegistro(QString::fromLatin1(tabela), Condicao(QStringLiteral(" where CODIGO_PRODUTO = ?"), { codigo }), unidade);
+        for (const char* tabela :
+            { "AJUST_EST", "PCO_PROD", "PRODUTOS_TRIB", "CUSTOS_PROD_FINAL", "SUB_PRODUTO_ITENS" })
+            ExcluiRegistro(QString::fromLatin1(tabela),
+                Condicao(QStringLiteral(" where CODIGO_PRODUTO = ?"), { codigo }), unidade);
         ExcluiRegistro(QStringLiteral("PRODUTOS"), Condicao(QStringLiteral(" where CODIGO = ?"), { codigo }), unidade);
-        Auditoria_Sistema(QStringLiteral("E"), QStringLiteral("EXCLUIU PRODUTO / '") + nome + QStringLiteral("' - ") + codigo, unidade);
+        Auditoria_Sistema(QStringLiteral("E"),
+            QStringLiteral("EXCLUIU PRODUTO / '") + nome + QStringLiteral("' - ") + codigo, unidade);
         unidade.commit();
     } catch (const std::exception& erro) {
         return erroDaTransacao(erro);
@@ -182,8 +195,9 @@ std::optional<FalhaComando> Exclui_Produto_Definitivo(const QString& codigo, con
     // The product every service line names stays, whatever the way of deleting.
     if (codigo.trimmed() == kProdutoPadrao)
         return FalhaComando { Mensagem_Produto_Padrao(), QStringLiteral("PRODUTO PADRÃO") };
-    static const char* const movimentos[] = { "AJUST_EST", "COM_ITENS", "CUSTOS_PROD_FINAL", "PCO_PROD", "PRODUTOS_TRIB",
-        "SINT_ITENS", "SUB_PRODUTO_ITENS", "TRF_ITENS", "TROCA_ITENS", "VEN_GRADE", "VEN_ITENS", "VEN_SERV" };
+    static const char* const movimentos[]
+        = { "AJUST_EST", "COM_ITENS", "CUSTOS_PROD_FINAL", "PCO_PROD", "PRODUTOS_TRIB", "SINT_ITENS",
+              "SUB_PRODUTO_ITENS", "TRF_ITENS", "TROCA_ITENS", "VEN_GRADE", "VEN_ITENS", "VEN_SERV" };
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("Excluir Produto Definitivo"));
         for (const char* tabela : movimentos) {
@@ -191,12 +205,12 @@ std::optional<FalhaComando> Exclui_Produto_Definitivo(const QString& codigo, con
             if (!tabelaExiste(nomeTabela)) // a movement kind this installation does not keep
                 continue;
             const QString coluna = nomeTabela == QLatin1String("VEN_GRADE") ? QStringLiteral("COD_PRODUTO")
-                                                                             : QStringLiteral("CODIGO_PRODUTO");
+                                                                            : QStringLiteral("CODIGO_PRODUTO");
             ExcluiRegistro(nomeTabela, Condicao(QStringLiteral(" where %1 = ?").arg(coluna), { codigo }), unidade);
         }
         ExcluiRegistro(QStringLiteral("PRODUTOS"), Condicao(QStringLiteral(" where CODIGO = ?"), { codigo }), unidade);
-        Auditoria_Sistema(
-            QStringLiteral("E"), QStringLiteral("EXCLUIU PROD E SEUS LCTOS / '") + nome + QStringLiteral("' - ") + codigo, unidade);
+        Auditoria_Sistema(QStringLiteral("E"),
+            QStringLiteral("EXCLUIU PROD E SEUS LCTOS / '") + nome + QStringLiteral("' - ") + codigo, unidade);
         unidade.commit();
     } catch (const std::exception& erro) {
         return erroDaTransacao(erro);
@@ -206,15 +220,17 @@ std::optional<FalhaComando> Exclui_Produto_Definitivo(const QString& codigo, con
 
 QString Pergunta_Exclusao_Definitiva(const QString& codigo, const QString& nome, bool senhaJaAceita)
 {
-    const QString lista = QStringLiteral(" - VENDAS | - COMPRAS | - TRANSFERÊNCIAS | - DEVOLUÇÕES/TROCAS | - AJUSTES DE ESTOQUE "
-                                         "| - PREÇOS | - CUSTOS | - TRIBUTOS | - SUB-PRODUTOS ||Tem certeza que deseja prosseguir?");
-    const QString produto = QStringLiteral("Esta ação excluirá definitivamente o produto|") + codigo + QStringLiteral(" - ") + nome
-        + QStringLiteral("|e todos os seus lançamentos no sistema, tais como:|");
+    const QString lista
+        = QStringLiteral(" - VENDAS | - COMPRAS | - TRANSFERÊNCIAS | - DEVOLUÇÕES/TROCAS | - AJUSTES DE ESTOQUE "
+                         "| - PREÇOS | - CUSTOS | - TRIBUTOS | - SUB-PRODUTOS ||Tem certeza que deseja prosseguir?");
+    const QString produto = QStringLiteral("Esta ação excluirá definitivamente o produto|") + codigo
+        + QStringLiteral(" - ") + nome + QStringLiteral("|e todos os seus lançamentos no sistema, tais como:|");
     if (senhaJaAceita)
         return QStringLiteral("Atenção! Deseja realmente excluir este produto e todos os seus lançamentos?||") + produto
             + QLatin1Char('|') + lista;
-    return QStringLiteral("Atenção! Deseja realmente excluir este produto e todos os seus lançamentos?|OBS: Será solicitada a "
-                          "Senha Técnica para prosseguir. A Senha Técnica funcionará até que o cadastro seja fechado.||")
+    return QStringLiteral(
+               "Atenção! Deseja realmente excluir este produto e todos os seus lançamentos?|OBS: Será solicitada a "
+               "Senha Técnica para prosseguir. A Senha Técnica funcionará até que o cadastro seja fechado.||")
         + produto + lista;
 }
 

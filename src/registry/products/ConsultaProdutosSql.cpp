@@ -138,10 +138,13 @@ QString Sql_Base_Consulta_Produtos()
     return QStringLiteral("select p.CODIGO, p.NOME, p.MEDIDA, ") + estoques
         + QStringLiteral(
             "' ' as Separa_Coluna_Grid, p.PESQUISA1, p.PESQUISA2, p.TIPO, p.CODIGO_GRUPO, p.CODIGO_BARRA, "
-            "p.CODIGO_FABRICANTE, p.ENDERECO, p.PCO_VENDA, p.PCO_CUSTO, p.CUSTO_MEDIO, p.IMAGEM_PRODUTO, pco.preco_venda, "
-            "pt.codigo_filial, pt.aliq_icms_interna, pt.aliq_ipi_interna, pt.percent_reduc_bc_icms, p.CODIGO_FORNECEDOR, "
+            "p.CODIGO_FABRICANTE, p.ENDERECO, p.PCO_VENDA, p.PCO_CUSTO, p.CUSTO_MEDIO, p.IMAGEM_PRODUTO, "
+            "pco.preco_venda, "
+            "pt.codigo_filial, pt.aliq_icms_interna, pt.aliq_ipi_interna, pt.percent_reduc_bc_icms, "
+            "p.CODIGO_FORNECEDOR, "
             "p.PRODUTO_BAIXA, p.QTDE_BAIXA_PROD, p.CODIGO_SUB_GRUPO, p.CODIGO_GRUPO_COMISSAO, p.CST_PARA_DENTRO, "
-            "p.CST_PARA_FORA, p.CSOSN_PARA_DENTRO, p.CSOSN_PARA_FORA, p.CFOP_PADRAO_PARA_DENTRO, p.CFOP_PADRAO_PARA_FORA, "
+            "p.CST_PARA_FORA, p.CSOSN_PARA_DENTRO, p.CSOSN_PARA_FORA, p.CFOP_PADRAO_PARA_DENTRO, "
+            "p.CFOP_PADRAO_PARA_FORA, "
             "p.CFOP_PADRAO_PARA_EXTERIOR, p.CLASS_FISCAL, p.PESO, p.PCO_COMPRA, p.PCO_COMPRA_DOLAR, p.ESTOQUE_MINIMO, "
             "p.ESTOQUE_MAXIMO, p.DESATIVADO, p.CODIGO_MERCOSUL, p.OBS1, p.OBS2, p.SUGESTAO, p.FRACIONAR_QTDE, "
             "p.ENVIAR_COD_BAR_SEFAZ, p.POSSUI_TAXA_DE_SERV, p.NUNCA_ATUALIZAR_NCM_COMPRAS, T.TAMANHO, P.COD_TAMANHO, "

@@ -59,7 +59,8 @@ QString primeiros3(const QString& item, const QString& seVazio = {})
 
 QVariant codigoTamanho(const QString& item)
 {
-    QSqlQuery consulta = Executa_Select(QStringLiteral("SELECT CODIGO FROM TAMANHOS WHERE TAMANHO = ?"), { item.left(5).trimmed() });
+    QSqlQuery consulta
+        = Executa_Select(QStringLiteral("SELECT CODIGO FROM TAMANHOS WHERE TAMANHO = ?"), { item.left(5).trimmed() });
     return consulta.next() ? consulta.value(0) : QVariant(QMetaType::fromType<qint64>());
 }
 
@@ -139,7 +140,8 @@ void gravaLinhaProduto(TDescTransacao& t, const RegistroProduto& p, const QStrin
     const QString tabela = QStringLiteral("PRODUTOS");
     const QString estoque = Campo_Estoque_Filial();
     if (modo == kModoInsercao) {
-        QStringList colunas { QStringLiteral("CODIGO"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DATA_CADASTRO"), estoque };
+        QStringList colunas { QStringLiteral("CODIGO"), QStringLiteral("CODIGO_PRODUTO"),
+            QStringLiteral("DATA_CADASTRO"), estoque };
         QVariantList valores { p.codigo, maiusculas(p.codigo.left(12)), plataforma::hoje(),
             decimal(p.estoqueLiberado ? p.estoque : Decimal()) };
         for (const auto& [coluna, valor] : colunasComuns(p)) {
@@ -148,7 +150,8 @@ void gravaLinhaProduto(TDescTransacao& t, const RegistroProduto& p, const QStrin
         }
         InsereRegisto(tabela, colunas, valores, t);
         auditaCusto(t, p.codigo, custoAnterior, p.custo);
-        Auditoria_Sistema(QStringLiteral("I"), QStringLiteral("INCLUIU PRODUTO / ") + p.nome + QStringLiteral(" - ") + p.codigo, t);
+        Auditoria_Sistema(
+            QStringLiteral("I"), QStringLiteral("INCLUIU PRODUTO / ") + p.nome + QStringLiteral(" - ") + p.codigo, t);
         return;
     }
     auditaCusto(t, p.codigo, custoAnterior, p.custo);
@@ -157,10 +160,11 @@ void gravaLinhaProduto(TDescTransacao& t, const RegistroProduto& p, const QStrin
     // Stock moves on other workstations while this form is open: only the change made here is added.
     if (p.estoqueLiberado && p.estoque != p.estoqueCarregado)
         AlteraRegistro(tabela, estoque,
-            QVariant::fromValue(ExpressaoSql { QStringLiteral("COALESCE(%1, 0) + ?").arg(estoque),
-                { decimal(p.estoque - p.estoqueCarregado) } }),
+            QVariant::fromValue(ExpressaoSql {
+                QStringLiteral("COALESCE(%1, 0) + ?").arg(estoque), { decimal(p.estoque - p.estoqueCarregado) } }),
             doProduto(p.codigo), t);
-    Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("ALTEROU PRODUTO / ") + p.nome + QStringLiteral(" - ") + p.codigo, t);
+    Auditoria_Sistema(
+        QStringLiteral("A"), QStringLiteral("ALTEROU PRODUTO / ") + p.nome + QStringLiteral(" - ") + p.codigo, t);
 }
 
 QVariantList valoresTributarios(const RegistroProduto& p, int filial)
@@ -172,9 +176,9 @@ QVariantList valoresTributarios(const RegistroProduto& p, int filial)
 const QStringList& colunasTributarias()
 {
     static const QStringList colunas { QStringLiteral("CODIGO_FILIAL"), QStringLiteral("CODIGO_PRODUTO"),
-        QStringLiteral("CODIGO_TRIBUTO"), QStringLiteral("CODIGO_TRIBUTO_CONTRIBUINT"), QStringLiteral("ALIQ_ICMS_INTERNA"),
-        QStringLiteral("ALIQ_IPI_INTERNA"), QStringLiteral("PERCENT_REDUC_BC_ICMS"), QStringLiteral("ALIQUOTA_FCP"),
-        QStringLiteral("INCIDE_FCP") };
+        QStringLiteral("CODIGO_TRIBUTO"), QStringLiteral("CODIGO_TRIBUTO_CONTRIBUINT"),
+        QStringLiteral("ALIQ_ICMS_INTERNA"), QStringLiteral("ALIQ_IPI_INTERNA"),
+        QStringLiteral("PERCENT_REDUC_BC_ICMS"), QStringLiteral("ALIQUOTA_FCP"), QStringLiteral("INCIDE_FCP") };
     return colunas;
 }
 
@@ -182,7 +186,8 @@ void gravaTributos(TDescTransacao& t, const RegistroProduto& p, const QString& m
 {
     const int filial = sessao().iCodigoFilial;
     const QString tabela = QStringLiteral("PRODUTOS_TRIB");
-    ExcluiRegistro(tabela, Condicao(QStringLiteral(" where CODIGO_PRODUTO = ? AND CODIGO_FILIAL = ?"), { p.codigo, filial }), t);
+    ExcluiRegistro(
+        tabela, Condicao(QStringLiteral(" where CODIGO_PRODUTO = ? AND CODIGO_FILIAL = ?"), { p.codigo, filial }), t);
     InsereRegisto(tabela, colunasTributarias(), valoresTributarios(p, filial), t);
     if (modo != kModoInsercao)
         return;
@@ -198,7 +203,8 @@ void gravaTributos(TDescTransacao& t, const RegistroProduto& p, const QString& m
     while (tributos.next())
         codigosTributo.emplace_back(tributos.value(0).toString(), QVariant::fromValue(decimalDoCampo(tributos, 1)));
     for (const int outra : outras) {
-        if (!existeLinha("SELECT 1 FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ? AND CODIGO_FILIAL = ?", { p.codigo, outra }))
+        if (!existeLinha(
+                "SELECT 1 FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ? AND CODIGO_FILIAL = ?", { p.codigo, outra }))
             InsereRegisto(tabela, colunasTributarias(), valoresTributarios(p, outra), t);
         for (const auto& [codigo, imposto] : codigosTributo)
             if (!existeLinha("SELECT 1 FROM TRIBUTOS WHERE CODIGO = ? AND CODIGO_FILIAL = ?", { codigo, outra }))
@@ -250,10 +256,12 @@ void gravaComposicao(TDescTransacao& t, const RegistroProduto& p)
         Auditoria_Sistema(QStringLiteral("A"),
             QStringLiteral("ALTEROU CUSTOS DO PRODUTO / ") + p.nome + QStringLiteral(" - ") + p.codigo, t);
     }
-    ExcluiRegistro(QStringLiteral("SUB_PRODUTO_ITENS"), Condicao(QStringLiteral(" where CODIGO_PRODUTO = ?"), { p.codigo }), t);
+    ExcluiRegistro(
+        QStringLiteral("SUB_PRODUTO_ITENS"), Condicao(QStringLiteral(" where CODIGO_PRODUTO = ?"), { p.codigo }), t);
     for (const LinhaSubProduto& linha : p.subProdutos)
         InsereRegisto(QStringLiteral("SUB_PRODUTO_ITENS"),
-            { QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CODIGO_SUB_PRODUTO"), QStringLiteral("QTDE_UTILIZADA") },
+            { QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CODIGO_SUB_PRODUTO"),
+                QStringLiteral("QTDE_UTILIZADA") },
             { p.codigo, linha.codigo.trimmed(), decimal(linha.quantidade) }, t);
 }
 
@@ -280,8 +288,8 @@ QString mensagemDeErro(const QString& erro)
         return QStringLiteral("Você informou um código de barras no campo ") + entrePipes(erro)
             + QStringLiteral(". Por favor, informe novamente.") + cancelada;
     if (erro.contains(QLatin1String("ERRO_BANCO_VALOR_INVALIDO")))
-        return QStringLiteral("Valor inválido para o campo ") + entrePipes(erro) + QStringLiteral(". Por favor, informe novamente.")
-            + cancelada;
+        return QStringLiteral("Valor inválido para o campo ") + entrePipes(erro)
+            + QStringLiteral(". Por favor, informe novamente.") + cancelada;
     return erro + QStringLiteral("|A Transação será cancelada.");
 }
 
@@ -294,7 +302,8 @@ QString Campo_Estoque_Filial()
 
 bool Preco_Por_Filial()
 {
-    return Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("GERAL-PRECO_POR_FILIAL"), false) == QLatin1String("S");
+    return Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("GERAL-PRECO_POR_FILIAL"), false)
+        == QLatin1String("S");
 }
 
 ResultadoGravacao Grava_Produto(RegistroProduto& produto, const QString& modo, const Decimal& custoAnterior)

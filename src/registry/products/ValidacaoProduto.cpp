@@ -98,7 +98,8 @@ Achado limites(Contexto& c)
     const Decimal dez(10);
     for (const LinhaPrecoProduto& linha : c.p.precos)
         if (linha.preco > maximo) {
-            auto achado = recusa(QStringLiteral("Valor inválido para Preço de Venda.|Por favor, informe o Preço de Venda novamente."),
+            auto achado = recusa(
+                QStringLiteral("Valor inválido para Preço de Venda.|Por favor, informe o Preço de Venda novamente."),
                 QStringLiteral("Validação do Preço"), kGeral, QStringLiteral("precos"), 2);
             achado.silencioso = true;
             return achado;
@@ -116,10 +117,12 @@ Achado limites(Contexto& c)
     const Limite limites[] = {
         { c.p.peso, maximo, false, "o Peso", "o Peso", "Validação do Peso", kGeral, "peso" },
         { c.p.estoque, maximo, false, "Estoque", "o Estoque", "Validação do Estoque", kGeral, "estoque" },
-        { c.p.precoCompra, maximo, false, "Preço de Compra", "o Preço de Compra", "Validação do Preço de Compra", kGeral,
-            "precoCompra" },
-        { c.p.custo, maximo, false, "Preço de Custo", "o Preço de Custo", "Validação do Preço de Custo", kGeral, "custo" },
-        { c.p.custoMedio, maximo, false, "Custo Médio", "o Custo Médio", "Validação do Custo Médio", kGeral, "custoMedio" },
+        { c.p.precoCompra, maximo, false, "Preço de Compra", "o Preço de Compra", "Validação do Preço de Compra",
+            kGeral, "precoCompra" },
+        { c.p.custo, maximo, false, "Preço de Custo", "o Preço de Custo", "Validação do Preço de Custo", kGeral,
+            "custo" },
+        { c.p.custoMedio, maximo, false, "Custo Médio", "o Custo Médio", "Validação do Custo Médio", kGeral,
+            "custoMedio" },
         { c.p.estoqueMinimo, maximo, false, "Estoque Mínimo", "o Estoque Mínimo", "Validação do Estoque Mínimo", kGeral,
             "estoqueMinimo" },
         { c.p.estoqueMaximo, maximo, false, "Estoque Máximo", "o Estoque Máximo", "Validação do Estoque Máximo", kGeral,
@@ -134,7 +137,8 @@ Achado limites(Contexto& c)
             kImpostos, "reducaoBaseIcms" },
         { cfop(c.p.cfopExterior), dez, true, "CFOP Exterior", "o CFOP Exterior", "Validação do CFOP", kImpostos,
             "cfopExterior" },
-        { cfop(c.p.cfopFora), dez, true, "CFOP para Fora", "o CFOP para Fora", "Validação do CFOP", kImpostos, "cfopFora" },
+        { cfop(c.p.cfopFora), dez, true, "CFOP para Fora", "o CFOP para Fora", "Validação do CFOP", kImpostos,
+            "cfopFora" },
         { cfop(c.p.cfopDentro), dez, true, "CFOP para Dentro", "o CFOP para Dentro", "Validação do CFOP", kImpostos,
             "cfopDentro" },
     };
@@ -142,7 +146,8 @@ Achado limites(Contexto& c)
         if (l.inclusivo ? l.valor < l.maximo : l.valor <= l.maximo)
             continue;
         auto achado = recusa(QStringLiteral("Valor inválido para ") + QString::fromUtf8(l.campoPara)
-                + QStringLiteral(".|Por favor, informe ") + QString::fromUtf8(l.campoInforme) + QStringLiteral(" novamente."),
+                + QStringLiteral(".|Por favor, informe ") + QString::fromUtf8(l.campoInforme)
+                + QStringLiteral(" novamente."),
             QString::fromUtf8(l.titulo), l.aba, QString::fromLatin1(l.campo), 2);
         achado.silencioso = true;
         return achado;
@@ -153,7 +158,8 @@ Achado limites(Contexto& c)
 // 3. The product that carries the waiter's tip must be set up as the tip's tax rules say.
 Achado gorjeta(Contexto& c)
 {
-    const QString codigoGorjeta = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), false);
+    const QString codigoGorjeta
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), false);
     if (codigoGorjeta.isEmpty() || c.p.codigo != codigoGorjeta)
         return std::nullopt;
     const bool conforme = tres(c.p.cstDentro) == QLatin1String("041") && tres(c.p.cstFora) == QLatin1String("041")
@@ -163,7 +169,8 @@ Achado gorjeta(Contexto& c)
     const QString inicio = QStringLiteral("IMPORTANTE : 'GORJETA'|");
     if (conforme)
         return aviso(inicio
-                + QStringLiteral("Você está alterando dados do produto serviço de GORJETA garçon.|pode prosseguir com OK"),
+                + QStringLiteral(
+                    "Você está alterando dados do produto serviço de GORJETA garçon.|pode prosseguir com OK"),
             QStringLiteral("SERVIÇO CORJETA GARÇON"), {}, 2);
     return recusa(inicio
             + QStringLiteral("Este produto está configurado como GORJETA GARÇON, exclusivamente "
@@ -191,7 +198,8 @@ Achado valoresAnteriores(Contexto& c)
     QSqlQuery custo = Executa_Select(QStringLiteral("SELECT PCO_CUSTO FROM PRODUTOS WHERE CODIGO = ?"), { c.p.codigo });
     c.resultado.custoAnterior = custo.next() ? decimalDoCampo(custo, 0) : Decimal();
     QSqlQuery preco = Executa_Select(
-        QStringLiteral("SELECT PRECO_VENDA FROM PCO_PROD WHERE CODIGO_PRODUTO = ? AND GRUPO_DE_PRECO = 1"), { c.p.codigo });
+        QStringLiteral("SELECT PRECO_VENDA FROM PCO_PROD WHERE CODIGO_PRODUTO = ? AND GRUPO_DE_PRECO = 1"),
+        { c.p.codigo });
     c.resultado.precoAnterior = preco.next() ? decimalDoCampo(preco, 0) : Decimal();
     return std::nullopt;
 }
@@ -253,7 +261,8 @@ Achado codigoEmUso(Contexto& c)
 {
     if (!c.insercao() || c.p.codigo.isEmpty())
         return std::nullopt;
-    const QString nome = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), c.p.codigo, QStringLiteral("NOME"));
+    const QString nome
+        = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), c.p.codigo, QStringLiteral("NOME"));
     if (nome.isEmpty())
         return std::nullopt;
     return recusa(QStringLiteral("Já existe um produto com este mesmo código ") + c.p.codigo
@@ -278,7 +287,8 @@ Achado codigoFabricaEmUso(Contexto& c)
         return std::nullopt;
     return recusa(QStringLiteral("O Produto: ") + consulta.value(1).toString() + QStringLiteral(" [")
             + consulta.value(0).toString()
-            + QStringLiteral("] ja está cadastrado no sistema com o mesmo código de fábrica informado. MSG-25072017221723"),
+            + QStringLiteral(
+                "] ja está cadastrado no sistema com o mesmo código de fábrica informado. MSG-25072017221723"),
         QStringLiteral("CÓDIGO DE FÁBRICA JÁ EXISTENTE"), kGeral, QStringLiteral("codigoFabricante"));
 }
 
@@ -294,8 +304,8 @@ Achado codigosIguais(Contexto& c)
         return recusa(QStringLiteral("O Código de Barras não pode ser igual ao Código do produto."), titulo,
             std::nullopt, QStringLiteral("codigoBarra"));
     if (iguais(fabrica, codigo))
-        return recusa(QStringLiteral("O Código Fábrica não pode ser igual ao Código do produto."), titulo,
-            std::nullopt, QStringLiteral("codigoFabricante"));
+        return recusa(QStringLiteral("O Código Fábrica não pode ser igual ao Código do produto."), titulo, std::nullopt,
+            QStringLiteral("codigoFabricante"));
     if (iguais(barra, fabrica))
         return recusa(QStringLiteral("O Código de Barras não pode ser igual ao Código Fábrica do produto."), titulo,
             std::nullopt, QStringLiteral("codigoFabricante"));
@@ -339,7 +349,8 @@ Achado codigosRepetidos(Contexto& c)
         for (const Coluna& coluna : colunas) {
             if (QLatin1String(coluna.coluna) == QLatin1String("CODIGO") && v.valor == c.p.codigo)
                 continue;
-            QString sql = QStringLiteral("SELECT P.CODIGO, P.NOME FROM PRODUTOS P WHERE P.%1 = ?").arg(QLatin1String(coluna.coluna));
+            QString sql = QStringLiteral("SELECT P.CODIGO, P.NOME FROM PRODUTOS P WHERE P.%1 = ?")
+                              .arg(QLatin1String(coluna.coluna));
             QVariantList parametros { v.valor };
             if (c.edicao()) {
                 sql += QStringLiteral(" AND P.CODIGO <> ?");
@@ -351,17 +362,18 @@ Achado codigosRepetidos(Contexto& c)
                     + consulta.value(1).toString() + QLatin1Char('\n');
         }
         if (!linhas.isEmpty())
-            blocos += QString::fromUtf8(v.cabecalho) + v.valor + QStringLiteral(" está repetido nos produtos abaixo: \n")
-                + linhas + QLatin1Char('\n');
+            blocos += QString::fromUtf8(v.cabecalho) + v.valor
+                + QStringLiteral(" está repetido nos produtos abaixo: \n") + linhas + QLatin1Char('\n');
     }
     if (blocos.isEmpty())
         return std::nullopt;
-    auto achado = recusa(QStringLiteral("Deseja continuar mesmo assim?||Os seguintes códigos foram encontrados repetidos. "
-                                        "Não é recomendável continuar.|As pesquisas buscam dinamicamente na seguinte "
-                                        "ordem: código de barras, código do produto e código de fábrica.|Não é "
-                                        "recomendável deixar valores repetidos nesses campos em outros produtos:||")
-            + blocos,
-        QStringLiteral("CÓDIGOS DUPLICADOS - NÃO RECOMENDÁVEL"), std::nullopt, {}, 1);
+    auto achado
+        = recusa(QStringLiteral("Deseja continuar mesmo assim?||Os seguintes códigos foram encontrados repetidos. "
+                                "Não é recomendável continuar.|As pesquisas buscam dinamicamente na seguinte "
+                                "ordem: código de barras, código do produto e código de fábrica.|Não é "
+                                "recomendável deixar valores repetidos nesses campos em outros produtos:||")
+                + blocos,
+            QStringLiteral("CÓDIGOS DUPLICADOS - NÃO RECOMENDÁVEL"), std::nullopt, {}, 1);
     achado.natureza = Natureza::Confirmacao;
     achado.silencioso = true;
     return achado;
@@ -476,8 +488,8 @@ Achado precosPresentes(Contexto& c)
 {
     if (!c.p.precos.empty())
         return std::nullopt;
-    return recusa(QStringLiteral("Você deve incluir pelo menos um preço de venda."), QStringLiteral("ERRO PREÇO DE VENDA"),
-        kGeral, QStringLiteral("precos"));
+    return recusa(QStringLiteral("Você deve incluir pelo menos um preço de venda."),
+        QStringLiteral("ERRO PREÇO DE VENDA"), kGeral, QStringLiteral("precos"));
 }
 
 // 21.
@@ -500,7 +512,8 @@ Achado precoCompra(Contexto& c)
 {
     if (c.p.precoCompra <= Decimal() || c.p.precoCompraDolar <= Decimal())
         return std::nullopt;
-    return recusa(QStringLiteral("Você deve optar pelo preenchimento do Preço de compra em real |ou Preço de compra em dolar."),
+    return recusa(
+        QStringLiteral("Você deve optar pelo preenchimento do Preço de compra em real |ou Preço de compra em dolar."),
         QStringLiteral("ERRO PREÇO DE COMPRA"), std::nullopt, QStringLiteral("precoCompra"));
 }
 
@@ -514,8 +527,8 @@ Achado gruposDePreco(Contexto& c)
             return recusa(QStringLiteral("Código do grupo de preço não pode ser vazio."),
                 QStringLiteral("ERRO GRUPO DE PREÇO"), std::nullopt, QStringLiteral("precos"));
         if (vistos.contains(grupo)) {
-            auto achado = recusa(QStringLiteral("Existem preço de vendas duplicados."), QStringLiteral("ERRO PREÇO DE VENDA"),
-                std::nullopt, QStringLiteral("precos"));
+            auto achado = recusa(QStringLiteral("Existem preço de vendas duplicados."),
+                QStringLiteral("ERRO PREÇO DE VENDA"), std::nullopt, QStringLiteral("precos"));
             achado.natureza = Natureza::PrecoDuplicado;
             achado.linhaPreco = i;
             return achado;
@@ -537,15 +550,18 @@ Achado vinculoEstoque(Contexto& c)
     const QString titulo = QStringLiteral("ERRO PROD. VINCULADO");
     const QString campo = QStringLiteral("produtoBaixa");
     if (vinculo == c.p.codigo)
-        return recusa(QStringLiteral("Não é permitido o produto de vinculo ser igual ao produto atual."), titulo, kObs, campo);
+        return recusa(
+            QStringLiteral("Não é permitido o produto de vinculo ser igual ao produto atual."), titulo, kObs, campo);
     const bool produto = existe("SELECT 1 FROM PRODUTOS WHERE CODIGO = ?", { vinculo });
     const bool subProduto = existe("SELECT 1 FROM SUB_PRODUTO WHERE CODIGO = ?", { vinculo });
     if (produto && subProduto)
-        return recusa(QStringLiteral("O código de vínculo de estoque informado não pode ser um código existente tanto na "
-                                     "tabela de produtos quanto na tabela de sub-produtos, tem que ser um código único."),
+        return recusa(
+            QStringLiteral("O código de vínculo de estoque informado não pode ser um código existente tanto na "
+                           "tabela de produtos quanto na tabela de sub-produtos, tem que ser um código único."),
             QStringLiteral("ERRO COD PROD. VINCULADO"), kObs, campo);
     if (!produto && !subProduto)
-        return recusa(QStringLiteral("Produto código \"") + vinculo + QStringLiteral("\" não encontrado."), titulo, kObs, campo);
+        return recusa(
+            QStringLiteral("Produto código \"") + vinculo + QStringLiteral("\" não encontrado."), titulo, kObs, campo);
     if (!c.p.estoque.isZero() || !c.p.estoqueMinimo.isZero())
         c.resultado.avisos.push_back(aviso(QStringLiteral("O estoque será controlado pelo produto |") + vinculo
                 + QStringLiteral(" - ") + c.p.nomeProdutoBaixa + QLatin1Char('.'),
@@ -560,7 +576,8 @@ Achado aliquotaIcms(Contexto& c)
         return std::nullopt;
     return recusa(QStringLiteral("Alíquota de ICMS para vendas para dentro do estado É INVÁLIDO|\"")
             + c.p.aliquotaIcmsInterna + QStringLiteral("\" não é um valor numérico válido|O Produto não foi gravado"),
-        QStringLiteral("ERRO ALÍQUOTA DE ICMS PARA DENTRO DO ESTADO"), kImpostos, QStringLiteral("aliquotaIcmsInterna"));
+        QStringLiteral("ERRO ALÍQUOTA DE ICMS PARA DENTRO DO ESTADO"), kImpostos,
+        QStringLiteral("aliquotaIcmsInterna"));
 }
 
 const QString kListaCst = QStringLiteral(";000;010;020;030;040;041;050;051;060;070;090;");
@@ -573,8 +590,8 @@ bool naLista(const QString& valor, const QString& lista)
 
 AchadoProduto codigoTributarioInvalido(const char* nome, const char* onde, const QString& valor, const char* campo)
 {
-    return recusa(QString::fromUtf8(nome) + QStringLiteral(" para vendas ") + QString::fromUtf8(onde) + QStringLiteral(" \"")
-            + valor + QStringLiteral("\" É INVÁLIDO|O Produto não foi gravado"),
+    return recusa(QString::fromUtf8(nome) + QStringLiteral(" para vendas ") + QString::fromUtf8(onde)
+            + QStringLiteral(" \"") + valor + QStringLiteral("\" É INVÁLIDO|O Produto não foi gravado"),
         QStringLiteral("ERRO ") + QString::fromUtf8(nome) + QStringLiteral(" para vendas ") + QString::fromUtf8(onde),
         kImpostos, QString::fromLatin1(campo));
 }
@@ -625,8 +642,8 @@ Achado cfopsCadastrados(Contexto& c)
         const auto numero = numeroDigitado(f.texto);
         if (!numero || f.texto.trimmed().isEmpty()
             || !existe("SELECT 1 FROM NAT_OPER WHERE CODIGO_NATUREZA = ?", { QVariant::fromValue(*numero) }))
-            return recusa(QStringLiteral("CFOP \"") + f.texto.trimmed() + QStringLiteral("\" para ") + QString::fromUtf8(f.onde)
-                    + QStringLiteral(",|não está cadastrado ou não informado."),
+            return recusa(QStringLiteral("CFOP \"") + f.texto.trimmed() + QStringLiteral("\" para ")
+                    + QString::fromUtf8(f.onde) + QStringLiteral(",|não está cadastrado ou não informado."),
                 QStringLiteral("CFOP INVÁLIDO"), kImpostos, QString::fromLatin1(f.campo));
     }
     return std::nullopt;
@@ -656,8 +673,9 @@ Achado csosnFora(Contexto& c)
 // 30. Fuels (CFOPs 5.650 to 5.666) carry their ANP code and description into the NF-e.
 Achado combustivel(Contexto& c)
 {
-    const QString cfops = QStringLiteral(".5,650.5,651.5,652.5,653.5,654.5,655.5,656.5,657.5,658.5,659.5,660.5,661.5,662."
-                                         "5,663.5,664.5,665.5,666");
+    const QString cfops
+        = QStringLiteral(".5,650.5,651.5,652.5,653.5,654.5,655.5,656.5,657.5,658.5,659.5,660.5,661.5,662."
+                         "5,663.5,664.5,665.5,666");
     const QString dentro = c.p.cfopDentro.trimmed();
     if (dentro.isEmpty() || !cfops.contains(QLatin1Char('.') + dentro)
         || (!c.p.obs2.trimmed().isEmpty() && !c.p.pesquisa2.trimmed().isEmpty()))

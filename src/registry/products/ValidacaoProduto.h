@@ -44,6 +44,7 @@ struct ResultadoValidacao {
     bool aceito() const { return !recusa.has_value(); }
 };
 
-ResultadoValidacao Valida_Produto(RegistroProduto& produto, const QString& modo, const RespostasValidacao& respostas = {});
+ResultadoValidacao Valida_Produto(
+    RegistroProduto& produto, const QString& modo, const RespostasValidacao& respostas = {});
 
 } // namespace pellurix

@@ -20,7 +20,8 @@ QString codigoPor(const QString& coluna, const QString& valor)
 int configInteira(const char* chave)
 {
     bool ok = false;
-    const int valor = Le_Config_Silencioso(QStringLiteral("NUM"), QString::fromLatin1(chave), false).trimmed().toInt(&ok);
+    const int valor
+        = Le_Config_Silencioso(QStringLiteral("NUM"), QString::fromLatin1(chave), false).trimmed().toInt(&ok);
     return ok ? valor : 0;
 }
 
@@ -103,7 +104,8 @@ QString Codigo_Barra_Unico_Produto(const QString& codigoProduto)
     const QString codigoBarra = MostraCampo_Txt(kProdutos, kCodigo, codigoProduto, kCodigoBarra);
     if (codigoBarra.trimmed().isEmpty())
         return codigoProduto;
-    const QString vezes = MostraCampo_Count(kProdutos, kCodigo, Condicao(QStringLiteral(" AND CODIGO_BARRA = ?"), { codigoBarra }));
+    const QString vezes
+        = MostraCampo_Count(kProdutos, kCodigo, Condicao(QStringLiteral(" AND CODIGO_BARRA = ?"), { codigoBarra }));
     return vezes.toInt() < 2 ? codigoBarra : codigoProduto;
 }
 
@@ -229,8 +231,7 @@ TDadosConsultaCodBarras Consulta_Codigo_Barras(const QString& quantidade, const 
             dados.Quantidade = Peso_Pelo_Codigo_Balanca(codigoBarras, layout);
         } else {
             const Decimal valor = Valor_Pelo_Codigo_Balanca(codigoBarras, layout);
-            dados.Quantidade
-                = preco.isZero() ? Decimal() : valor.dividido(preco, 3, Arredondamento::MeioParaCima);
+            dados.Quantidade = preco.isZero() ? Decimal() : valor.dividido(preco, 3, Arredondamento::MeioParaCima);
         }
     }
     dados.CodigoProduto = codigoProduto;
@@ -267,7 +268,7 @@ QString Titulo_Codigo_Barras_No_Campo()
 QString Texto_Codigo_Barras_No_Campo(const QString& digitado)
 {
     return digitado.size() >= 10 && digitado.startsWith(QLatin1String("789")) ? QStringLiteral(" um Código de Barras ")
-                                                                             : QString();
+                                                                              : QString();
 }
 
 QString Proximo_Codigo_Produto()

@@ -97,8 +97,8 @@ TEST(CodigoBarrasNoCampo, GuardaDosCamposNumericos)
         { "7891234567895", "inserir um Código de Barras no campo: \"Preço\"" },
     };
     for (const auto& caso : casos) {
-        const QString mensagem
-            = Mensagem_Codigo_Barras_No_Campo(QStringLiteral("Preço"), Decimal::fromString(QString::fromUtf8(caso.valor)));
+        const QString mensagem = Mensagem_Codigo_Barras_No_Campo(
+            QStringLiteral("Preço"), Decimal::fromString(QString::fromUtf8(caso.valor)));
         if (*caso.trecho == 0)
             EXPECT_TRUE(mensagem.isEmpty()) << caso.valor;
         else

@@ -13,7 +13,8 @@ class ComandosProduto : public BancoTeste {
 protected:
     QString contar(const char* tabela, const char* coluna = "CODIGO_PRODUTO", const char* codigo = "000000002.75")
     {
-        return Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(tabela), QLatin1String(coluna)),
+        return Consulta_Valor_SQL(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(tabela), QLatin1String(coluna)),
             { QString::fromLatin1(codigo) })
             .toString();
     }
@@ -77,7 +78,8 @@ TEST_F(ComandosProduto, ExcluirDefinitivoLevaOsLancamentosMasNuncaOPadrao)
     for (const char* tabela : { "AJUST_EST", "PCO_PROD", "PRODUTOS_TRIB" })
         EXPECT_EQ(contar(tabela), QStringLiteral("0")) << tabela;
     EXPECT_EQ(contar("PRODUTOS", "CODIGO"), QStringLiteral("0"));
-    EXPECT_TRUE(Pergunta_Exclusao_Definitiva(QStringLiteral("X"), QStringLiteral("Y"), false).contains(QStringLiteral("Senha Técnica")));
+    EXPECT_TRUE(Pergunta_Exclusao_Definitiva(QStringLiteral("X"), QStringLiteral("Y"), false)
+                    .contains(QStringLiteral("Senha Técnica")));
 }
 
 TEST_F(ComandosProduto, CodigoSequencialIgnoraCodigosComPontoELongos)

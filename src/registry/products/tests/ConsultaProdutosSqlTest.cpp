@@ -13,15 +13,17 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
-        executarSql({ "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE n VARCHAR(40); BEGIN "
-                      "FOR SELECT NOME FROM (SELECT 'CERVEJA GELADA 600ML' NOME FROM RDB$DATABASE UNION ALL "
-                      "SELECT 'GELADA CERVEJA' FROM RDB$DATABASE UNION ALL SELECT 'SUCO 100% UVA' FROM RDB$DATABASE "
-                      "UNION ALL SELECT 'SUCO 1000 UVA' FROM RDB$DATABASE UNION ALL SELECT 'COPO D''AGUA' FROM RDB$DATABASE) "
-                      "INTO :n DO BEGIN i = i + 1; "
-                      "INSERT INTO PRODUTOS (CODIGO, NOME, DESATIVADO, COD_TAMANHO, CODIGO_BARRA, CODIGO_FABRICANTE, "
-                      "ESTOQUE_ATUAL_FILIAL1) VALUES ('T' || :i, :n, 'N', 1, '789000000000' || :i, 'F' || :i, :i - 1); "
-                      "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (100 + :i, 'T' || :i, 1, 1); "
-                      "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL) VALUES ('T' || :i, 1); END END" });
+        executarSql(
+            { "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE n VARCHAR(40); BEGIN "
+              "FOR SELECT NOME FROM (SELECT 'CERVEJA GELADA 600ML' NOME FROM RDB$DATABASE UNION ALL "
+              "SELECT 'GELADA CERVEJA' FROM RDB$DATABASE UNION ALL SELECT 'SUCO 100% UVA' FROM RDB$DATABASE "
+              "UNION ALL SELECT 'SUCO 1000 UVA' FROM RDB$DATABASE UNION ALL SELECT 'COPO D''AGUA' FROM RDB$DATABASE) "
+              "INTO :n DO BEGIN i = i + 1; "
+              "INSERT INTO PRODUTOS (CODIGO, NOME, DESATIVADO, COD_TAMANHO, CODIGO_BARRA, CODIGO_FABRICANTE, "
+              "ESTOQUE_ATUAL_FILIAL1) VALUES ('T' || :i, :n, 'N', 1, '789000000000' || :i, 'F' || :i, :i - 1); "
+              "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (100 + :i, 'T' || :i, "
+              "1, 1); "
+              "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL) VALUES ('T' || :i, 1); END END" });
     }
 
     QString achados(const PedidoConsultaProdutos& pedido)
@@ -48,10 +50,8 @@ TEST_F(ConsultaProdutosSql, CadaOpcaoAchaOQueODigitadoPede)
     } casos[] = {
         { Opcao::Nome, "CERV GELAD", false, false, "T1" }, // words in order
         { Opcao::Nome, "CERV GELAD", true, false, "" }, // no name begins so
-        { Opcao::Nome, "CERVEJA GEL", true, false, "T1" },
-        { Opcao::Nome, "GELADA", false, false, "T1 T2" },
-        { Opcao::Nome, "GELADA", true, false, "T2" },
-        { Opcao::Nome, "100%", false, false, "T3" }, // "%" is literal
+        { Opcao::Nome, "CERVEJA GEL", true, false, "T1" }, { Opcao::Nome, "GELADA", false, false, "T1 T2" },
+        { Opcao::Nome, "GELADA", true, false, "T2" }, { Opcao::Nome, "100%", false, false, "T3" }, // "%" is literal
         { Opcao::Nome, "D'AGUA", false, false, "T5" }, // an apostrophe is only a character
         { Opcao::Nome, "CE", false, false, "(vazia)" }, // under the least length while typing
         { Opcao::Nome, "CE", false, true, "T1 T2" }, // Filtrar takes any length
@@ -111,9 +111,10 @@ TEST_F(ConsultaProdutosSql, FiltrosDeEstoqueEDesativados)
 TEST_F(ConsultaProdutosSql, MaisDe200ProdutosNaoListaAoAbrir)
 {
     EXPECT_TRUE(Lista_Produtos_Ao_Abrir());
-    executarSql({ "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 200) DO BEGIN i = i + 1; "
-                  "INSERT INTO PRODUTOS (CODIGO, NOME, DESATIVADO, COD_TAMANHO) VALUES ('M' || :i, 'MUITOS ' || :i, 'N', 1); "
-                  "END END" });
+    executarSql(
+        { "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 200) DO BEGIN i = i + 1; "
+          "INSERT INTO PRODUTOS (CODIGO, NOME, DESATIVADO, COD_TAMANHO) VALUES ('M' || :i, 'MUITOS ' || :i, 'N', 1); "
+          "END END" });
     EXPECT_FALSE(Lista_Produtos_Ao_Abrir());
 }
 

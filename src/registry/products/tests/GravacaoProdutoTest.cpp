@@ -16,9 +16,11 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
-        executarSql({ "INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', 'VENDA PARA O EXTERIOR')",
-            "INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (3, 'ATACADO')",
-            "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', 17)" });
+        executarSql(
+            { "INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', 'VENDA PARA O EXTERIOR')",
+                "INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (3, 'ATACADO')",
+                "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', "
+                "17)" });
     }
 
     // Validates and saves, as the form does.
@@ -47,8 +49,10 @@ TEST_F(GravacaoProduto, CodigoGeradoEGeneratorAvancaMesmoComCodigoDigitado)
     ASSERT_TRUE(gravar(novo, kModoInsercao).gravado);
     EXPECT_EQ(novo.codigo, Gera_Codigo_ComDigito(5)) << "the typed code drew number 4";
     EXPECT_EQ(valor("SELECT CODIGO_PRODUTO FROM PRODUTOS WHERE CODIGO = ?", { novo.codigo }), novo.codigo);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM CUSTOS_PROD_FINAL WHERE CODIGO_PRODUTO = ?", { novo.codigo }), QStringLiteral("1"));
-    EXPECT_EQ(valor("SELECT ALIQ_INTERESTADUAL FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = 'DF'"), QStringLiteral("18"));
+    EXPECT_EQ(
+        valor("SELECT COUNT(*) FROM CUSTOS_PROD_FINAL WHERE CODIGO_PRODUTO = ?", { novo.codigo }), QStringLiteral("1"));
+    EXPECT_EQ(
+        valor("SELECT ALIQ_INTERESTADUAL FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = 'DF'"), QStringLiteral("18"));
 }
 
 TEST_F(GravacaoProduto, TributosDeTodasAsFiliaisNaInclusaoESoDaLogadaNaAlteracao)
@@ -59,8 +63,9 @@ TEST_F(GravacaoProduto, TributosDeTodasAsFiliaisNaInclusaoESoDaLogadaNaAlteracao
         "SELECT MAX(CHAVE_CONFIG) + 1, 'GERAL-REGISTRAR_AUDITORIA', 'S', 2 FROM CONFIG" });
     RegistroProduto produto = produtoNovoValido();
     ASSERT_TRUE(gravar(produto, kModoInsercao).gravado);
-    EXPECT_EQ(valor("SELECT COUNT(DISTINCT ALIQ_ICMS_INTERNA) || '/' || COUNT(*) FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ?",
-                  { produto.codigo }),
+    EXPECT_EQ(
+        valor("SELECT COUNT(DISTINCT ALIQ_ICMS_INTERNA) || '/' || COUNT(*) FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ?",
+            { produto.codigo }),
         QStringLiteral("1/3"));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM TRIBUTOS WHERE CODIGO = '01'"), QStringLiteral("3"));
 
@@ -77,8 +82,10 @@ TEST_F(GravacaoProduto, PrecosSubstituidosSoNoEscopoDaFilial)
 {
     ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-PRECO_POR_FILIAL"), QStringLiteral("S"), QStringLiteral("N")));
     executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'FILIAL 2', 'S')",
-        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, FILIAL) VALUES (50, '000000002.75', 1, 3, 2)",
-        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, FILIAL) VALUES (51, '000000002.75', 1, 4, 1)",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, FILIAL) VALUES (50, '000000002.75', "
+        "1, 3, 2)",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, FILIAL) VALUES (51, '000000002.75', "
+        "1, 4, 1)",
         "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 100 WHERE CODIGO = '000000002.75'" });
     RegistroProduto produto = produtoNovoValido();
     produto.codigo = QStringLiteral("000000002.75");
@@ -90,12 +97,15 @@ TEST_F(GravacaoProduto, PrecosSubstituidosSoNoEscopoDaFilial)
     produto.estoque = Decimal(150);
     ASSERT_TRUE(gravar(produto, kModoEdicao).gravado);
 
-    EXPECT_EQ(valor("SELECT LIST(COALESCE(FILIAL, 0) || ':' || GRUPO_DE_PRECO || '=' || CAST(PRECO_VENDA AS NUMERIC(9,2)), ' ') "
-                    "FROM (SELECT * FROM PCO_PROD WHERE CODIGO_PRODUTO = '000000002.75' ORDER BY FILIAL NULLS FIRST, GRUPO_DE_PRECO)"),
+    EXPECT_EQ(valor("SELECT LIST(COALESCE(FILIAL, 0) || ':' || GRUPO_DE_PRECO || '=' || CAST(PRECO_VENDA AS "
+                    "NUMERIC(9,2)), ' ') "
+                    "FROM (SELECT * FROM PCO_PROD WHERE CODIGO_PRODUTO = '000000002.75' ORDER BY FILIAL NULLS FIRST, "
+                    "GRUPO_DE_PRECO)"),
         QStringLiteral("0:1=2.50 1:1=5.00 1:3=2.00 2:1=3.00"))
         << "the general row and branch 2's stay; branch 1's are replaced";
     EXPECT_EQ(valor("SELECT CAST(PCO_VENDA AS NUMERIC(9,2)) || ' ' || CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) || ' ' || "
-                    "CODIGO_PRODUTO || ' ' || IIF(DATA_CADASTRO = CURRENT_DATE, 'HOJE', 'ERRO') FROM PRODUTOS WHERE CODIGO = '000000002.75'"),
+                    "CODIGO_PRODUTO || ' ' || IIF(DATA_CADASTRO = CURRENT_DATE, 'HOJE', 'ERRO') FROM PRODUTOS WHERE "
+                    "CODIGO = '000000002.75'"),
         QStringLiteral("2.00 130 000000002.75 HOJE"));
 }
 
@@ -118,7 +128,8 @@ TEST_F(GravacaoProduto, ErroDoBancoDesfazTudoEDevolveCodigoEmBranco)
     produto = produtoNovoValido();
     produto.peso = Decimal(51);
     EXPECT_EQ(gravar(produto, kModoInsercao).mensagem,
-        QStringLiteral("Você informou um código de barras no campo PESO. Por favor, informe novamente.||A Transação será cancelada."));
+        QStringLiteral("Você informou um código de barras no campo PESO. Por favor, informe novamente.||A Transação "
+                       "será cancelada."));
 }
 
 } // namespace

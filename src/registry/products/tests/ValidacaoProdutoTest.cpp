@@ -35,25 +35,30 @@ TEST_F(ValidacaoProduto, PrimeiraVerificacaoQueFalhaDecide)
             "Validação do Preço", "Preço de Venda" },
         { "CFOP typed 51,02 before any look-up", [](auto& p) { p.cfopDentro = QStringLiteral("51,02"); }, 2,
             "Validação do CFOP", "informe o CFOP para Dentro novamente" },
-        { "IPI over 100", [](auto& p) { p.aliquotaIpi = Decimal(101); }, 2, "Validação da Alíquota", "a Alíquota do IPI" },
+        { "IPI over 100", [](auto& p) { p.aliquotaIpi = Decimal(101); }, 2, "Validação da Alíquota",
+            "a Alíquota do IPI" },
         { "weight over 100 t", [](auto& p) { p.peso = Decimal(100001); }, 5, "ERRO CAMPO PESO", "CEM MIL" },
         { "blank name", [](auto& p) { p.nome.clear(); }, 6, "ERRO NOME", "deve ser informado" },
         { "name of another product", [](auto& p) { p.nome = QStringLiteral("caneta esferográfica azul"); }, 6,
             "ERRO NOME", "foi duplicado" },
-        { "double quote in the name", [](auto& p) { p.nome = QStringLiteral("TUBO 1/2\""); }, 6,
-            "ERRO NOME DO PRODUTO", "aspas duplas" },
+        { "double quote in the name", [](auto& p) { p.nome = QStringLiteral("TUBO 1/2\""); }, 6, "ERRO NOME DO PRODUTO",
+            "aspas duplas" },
         { "pipe in the name", [](auto& p) { p.nome = QStringLiteral("A|B"); }, 7, "ERRO NOME DO PRODUTO", "pipe" },
         { "code in use", [](auto& p) { p.codigo = QStringLiteral("000000003.52"); }, 8, "CÓDIGO JÁ EXISTENTE",
             "CADERNO" },
         { "maker's code in use", [](auto& p) { p.codigoFabricante = QStringLiteral("FAB-9"); }, 9,
             "CÓDIGO DE FÁBRICA JÁ EXISTENTE", "[000000002.75]" },
         { "barcode equal to code",
-            [](auto& p) { p.codigo = QStringLiteral("77"); p.codigoBarra = QStringLiteral("77"); }, 10,
-            "Códigos Repetidos", "Código de Barras não pode ser igual ao Código do produto" },
+            [](auto& p) {
+                p.codigo = QStringLiteral("77");
+                p.codigoBarra = QStringLiteral("77");
+            },
+            10, "Códigos Repetidos", "Código de Barras não pode ser igual ao Código do produto" },
         { "code found as another's barcode", [](auto& p) { p.codigo = QStringLiteral("7891234567895"); }, 11,
             "CÓDIGOS DUPLICADOS - NÃO RECOMENDÁVEL", "CÓDIGO BARRAS REPETIDO: 000000002.75" },
         { "blank type", [](auto& p) { p.tipo.clear(); }, 14, "ERRO TIPO PROD. / SERV.", "\"P\"" },
-        { "supplier not found", [](auto& p) { p.fornecedor = QStringLiteral("99"); }, 15, "ERRO CÓDIGO DE FORNECEDOR", "" },
+        { "supplier not found", [](auto& p) { p.fornecedor = QStringLiteral("99"); }, 15, "ERRO CÓDIGO DE FORNECEDOR",
+            "" },
         { "supplier not a number", [](auto& p) { p.fornecedor = QStringLiteral("1 OR 1=1"); }, 15,
             "ERRO CÓDIGO DE FORNECEDOR", "" },
         { "group blank", [](auto& p) { p.grupo.clear(); }, 17, "ERRO GRUPO PROD.", "não poder ser vazio" },
@@ -61,15 +66,20 @@ TEST_F(ValidacaoProduto, PrimeiraVerificacaoQueFalhaDecide)
             "ERRO GRUPO DE COMISSÃO PROD.", "não foi encontrado" },
         { "no unit", [](auto& p) { p.unidade.clear(); }, 17, "ERRO UNIDADE", "" },
         { "no price", [](auto& p) { p.precos.clear(); }, 20, "ERRO PREÇO DE VENDA", "pelo menos um" },
-        { "sub-product missing", [](auto& p) { p.subProdutos = { { QStringLiteral("999"), Decimal(1) } }; }, 21,
-            "ERRO SUB-PRODUTOS", "[999]" },
+        { "sub-product missing",
+            [](auto& p) {
+                p.subProdutos = { { QStringLiteral("999"), Decimal(1) } };
+            },
+            21, "ERRO SUB-PRODUTOS", "[999]" },
         { "both purchase prices", [](auto& p) { p.precoCompraDolar = Decimal(2); }, 22, "ERRO PREÇO DE COMPRA", "" },
         { "price group blank", [](auto& p) { p.precos[0].grupo.clear(); }, 23, "ERRO GRUPO DE PREÇO", "" },
-        { "no group 1", [](auto& p) { p.precos[0].grupo = QStringLiteral("2"); }, 23, "ERRO PREÇO DE VENDA",
-            "\"1\"" },
+        { "no group 1", [](auto& p) { p.precos[0].grupo = QStringLiteral("2"); }, 23, "ERRO PREÇO DE VENDA", "\"1\"" },
         { "stock link to itself",
-            [](auto& p) { p.codigo = QStringLiteral("X1"); p.produtoBaixa = QStringLiteral("X1"); }, 24,
-            "ERRO PROD. VINCULADO", "igual ao produto atual" },
+            [](auto& p) {
+                p.codigo = QStringLiteral("X1");
+                p.produtoBaixa = QStringLiteral("X1");
+            },
+            24, "ERRO PROD. VINCULADO", "igual ao produto atual" },
         { "stock link unknown", [](auto& p) { p.produtoBaixa = QStringLiteral("ZZ"); }, 24, "ERRO PROD. VINCULADO",
             "\"ZZ\" não encontrado" },
         { "ICMS rate not a number", [](auto& p) { p.aliquotaIcmsInterna = QStringLiteral("1x"); }, 25,
@@ -158,7 +168,8 @@ TEST_F(ValidacaoProduto, RespostasDoUsuario)
 
 TEST_F(ValidacaoProduto, GorjetaECombustivel)
 {
-    ASSERT_TRUE(ConfigGrava(QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), QStringLiteral("GORJ"), QStringLiteral("N")));
+    ASSERT_TRUE(
+        ConfigGrava(QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), QStringLiteral("GORJ"), QStringLiteral("N")));
     RegistroProduto produto = produtoNovoValido();
     produto.codigo = QStringLiteral("GORJ");
     auto resultado = Valida_Produto(produto, kModoInsercao);
