@@ -6,6 +6,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/numeros/FormatoNumero.h"
 #include "shared/ui/ExibeMsg.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QSqlError>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -47,6 +49,29 @@ QList<std::pair<QString, QString>> colunasDaGrade()
         { QStringLiteral("ENDERECO"), QStringLiteral("Endereço") },
         { QStringLiteral("PESQUISA2"), QStringLiteral("Pesquisa 2") } };
 }
+
+// Prices with thousands points and up to four decimals; stock as whole numbers, zero blank.
+class FormatoNumerico : public QStyledItemDelegate {
+public:
+    FormatoNumerico(bool estoque, QObject* pai)
+        : QStyledItemDelegate(pai)
+        , m_estoque(estoque)
+    {
+    }
+    QString displayText(const QVariant& valor, const QLocale&) const override
+    {
+        const Decimal numero = Decimal::parse(valor.toString()).value_or(Decimal());
+        if (!m_estoque)
+            return valor.isNull()
+                ? QString()
+                : Formata_Valor_Decimal(numero.toString(4).replace(QLatin1Char('.'), QLatin1Char(',')), true);
+        const Decimal inteiro = numero.arredondado(0, Arredondamento::MeioParaCima);
+        return inteiro.isZero() ? QString() : inteiro.toString(0);
+    }
+
+private:
+    bool m_estoque;
+};
 
 // The grids move back and forth over the rows they show: the query may not be forward-only.
 QSqlQuery consultaNavegavel(const ConsultaSql& consulta)
@@ -97,6 +122,8 @@ TF_Cons_Produtos_PC::TF_Cons_Produtos_PC(QWidget* pai)
     , m_produtos(new QSqlQueryModel(this))
     , m_precos(new QSqlQueryModel(this))
     , tConsulta(new QTimer(this))
+    , m_formatoPreco(new FormatoNumerico(false, this))
+    , m_formatoEstoque(new FormatoNumerico(true, this))
 {
     setWindowTitle(QStringLiteral("F_Cons_Produtos"));
     auto* raiz = new QVBoxLayout(this);
@@ -284,6 +311,8 @@ void TF_Cons_Produtos_PC::ajustarColunas()
         cabecalho->moveSection(cabecalho->visualIndex(coluna), posicao++);
     }
     DBGridConsultar->setColumnWidth(registro.indexOf(QStringLiteral("NOME")), 360);
+    DBGridConsultar->setItemDelegateForColumn(registro.indexOf(QStringLiteral("PRECO_VENDA")), m_formatoPreco);
+    DBGridConsultar->setItemDelegateForColumn(registro.indexOf(Campo_Estoque_Filial()), m_formatoEstoque);
 }
 
 void TF_Cons_Produtos_PC::Filtra_Produtos(bool qualquerTamanho)
@@ -335,6 +364,10 @@ void TF_Cons_Produtos_PC::AtualizaPreco()
                 r.indexOf(QStringLiteral("NOME")), Qt::Horizontal, QStringLiteral("Grupo de Preço"));
             m_precos->setHeaderData(
                 r.indexOf(QStringLiteral("PRECO_VENDA")), Qt::Horizontal, QStringLiteral("Preço de Venda"));
+            QHeaderView* cabecalho = DBGridPreco->horizontalHeader();
+            cabecalho->moveSection(cabecalho->visualIndex(r.indexOf(QStringLiteral("NOME"))), 0);
+            DBGridPreco->setItemDelegateForColumn(r.indexOf(QStringLiteral("PRECO_VENDA")), m_formatoPreco);
+            DBGridPreco->setColumnWidth(r.indexOf(QStringLiteral("NOME")), 240);
             DBGridPreco->selectRow(0);
             GB_Precos->show();
         }

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSqlQueryModel;
+class QStyledItemDelegate;
 class QTableView;
 class QTimer;
 
@@ -64,6 +65,8 @@ private:
     QSqlQueryModel* m_produtos = nullptr;
     QSqlQueryModel* m_precos = nullptr;
     QTimer* tConsulta = nullptr;
+    QStyledItemDelegate* m_formatoPreco = nullptr;
+    QStyledItemDelegate* m_formatoEstoque = nullptr;
     bool m_restaurandoIniciais = false;
 };
 
