@@ -8,6 +8,7 @@
 #include "registry/products/ConsultasProdutos.h"
 #include "registry/products/TF_LeituraCodBarras.h"
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
+#include "registry/products/forms/TF_Produtos.h"
 #include "sales/consultation/ConsultasTablet.h"
 #include "services/ConsultasServicos.h"
 #include "shared/core/Erros.h"
@@ -23,6 +24,7 @@
 #include "shell/ProgramaPrincipal.h"
 #include "shell/TF_Menu_Pellurix.h"
 #include "shell/TF_Recon.h"
+#include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/janelas/Janelas.h"
 #include "shell/logon/TF_Senha.h"
 #include "shell/menu/ComandosMenu.h"
@@ -67,6 +69,7 @@ void instalarServicosDosSubsistemas()
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
     };
     registrarTelasProdutos(alvoMenu);
+    TF_Produtos::definirAutorizacaoTecnica(Autoriza_Acesso_Tecnico);
     definirAparenciaFormularios(
         [](QWidget& formulario, const QString& tipo) { MudaCor_e_Padrao_Inicial_DosObjetos(&formulario, tipo); });
 }

@@ -1,6 +1,7 @@
 #include "registry/products/ConsultasProdutos.h"
 
 #include "registry/products/forms/TF_Cons_NCM.h"
+#include "registry/products/forms/TF_Cons_Produtos_PC.h"
 #include "shared/forms/TF_ConsultaCadastro.h"
 #include "shared/forms/TF_ConsultaPadrao.h"
 
@@ -34,11 +35,7 @@ DefinicaoConsultaCadastro codigoENome(const char* nome, const char* titulo, cons
 
 void registrarConsultasProdutos()
 {
-    Registra_Consulta_Padrao(QStringLiteral("TF_Cons_Produtos_PC"),
-        { QStringLiteral("F_Cons_Produtos_PC"), QStringLiteral("Consultar produtos (F_Cons_Produtos_PC)"),
-            QStringLiteral("select CODIGO, NOME, MEDIDA from PRODUTOS where DESATIVADO is null or "
-                           "DESATIVADO <> 'S' order by NOME"),
-            {}, QStringLiteral("TabProdutosCons"), QStringLiteral("NOME") });
+    registrarConsultaProdutos();
 
     Registra_Consulta_Cadastro(QStringLiteral("TF_Cons_GruposDeProdutos"),
         codigoENome("F_Cons_GruposDeProdutos", "Consultar grupo de produtos (F_Cons_GruposDeProdutos)",

@@ -2,6 +2,7 @@
 
 #include "registry/products/CadastrosClassificacao.h"
 #include "registry/products/forms/TF_NCM.h"
+#include "registry/products/forms/TF_Produtos.h"
 #include "shared/forms/Acesso.h"
 #include "shared/forms/Formularios.h"
 
@@ -51,6 +52,7 @@ void registrarTelasProdutos(const std::function<void(const QString&, std::functi
     registrar(QStringLiteral("TF_Medidas"), abridor<TF_Medidas>());
     registrar(QStringLiteral("TF_GrupoDeComissao"), abridor<TF_GrupoDeComissao>());
     registrar(QStringLiteral("TF_NCM"), abridor<TF_NCM>());
+    registrar(QStringLiteral("TF_Produtos"), abridor<TF_Produtos>());
     // The menu opens this register without a right; nobody may browse price groups without GPC_CONS.
     registrar(QStringLiteral("TF_GrupoDePrecos"), [abrir = abridor<TF_GrupoDePrecos>()] {
         if (Verifica_Acesso(QStringLiteral("GPC_CONS"), true))

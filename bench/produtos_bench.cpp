@@ -1,0 +1,181 @@
+// The product look-up over 100,000 products (opening, a name search by words, a code search) and the
+// save of one product with 3 branches and 5 price groups, each against bare statements of the same rows.
+// Run by hand: QT_QPA_PLATFORM=offscreen build/bench/produtos_bench
+#include "BancoBench.h"
+#include "registry/products/ConsultaProdutosSql.h"
+#include "registry/products/GravacaoProduto.h"
+#include "registry/products/ValidacaoProduto.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTextStream>
+
+using namespace pellurix;
+
+namespace {
+constexpr int kProdutos = 100000;
+
+void executar(const char* sql)
+{
+    UnidadeDeTrabalho unidade;
+    RodaSqlGenerico(QString::fromUtf8(sql), unidade);
+    unidade.commit();
+}
+
+void povoar()
+{
+    executar(
+        "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE c VARCHAR(12); BEGIN WHILE (i < 100000) DO BEGIN "
+        "i = i + 1; c = LPAD(i + 1000, 9, '0') || '.00'; "
+        "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, DESATIVADO, COD_TAMANHO, CODIGO_BARRA, ESTOQUE_ATUAL_FILIAL1) "
+        "VALUES (:c, 'PRODUTO DE TESTE ' || :i || ' COR ' || MOD(:i, 17), 'UN', 'N', 1, '2' || LPAD(:i, 12, '0'), "
+        "MOD(:i, 5)); "
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (1000 + :i, :c, 1, 9.9); "
+        "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL) VALUES (:c, 1); END END");
+    executar("INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'F2', 'S')");
+    executar("INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (3, 'F3', 'S')");
+    executar("INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', 'EXTERIOR')");
+    for (const char* g : { "2", "3", "4", "5" })
+        executar(QStringLiteral("INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (%1, 'G%1')")
+                     .arg(QLatin1String(g))
+                     .toUtf8()
+                     .constData());
+}
+
+int ler(const QString& sql, const QVariantList& valores = {})
+{
+    QSqlQuery q = Executa_Select(sql, valores);
+    const CamposDaConsulta campos(q);
+    int linhas = 0;
+    while (q.next())
+        linhas += campos.texto(1).size() > 0;
+    return linhas;
+}
+
+template <typename F> double medir(F&& f, int vezes)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int i = 0; i < vezes; ++i)
+        f();
+    return double(relogio.nsecsElapsed()) / 1e6 / vezes;
+}
+
+RegistroProduto produto(int n)
+{
+    RegistroProduto p;
+    p.nome = QStringLiteral("BENCH %1").arg(n);
+    p.tipo = QStringLiteral("PRODUTO");
+    p.unidade = QStringLiteral("UN");
+    p.grupo = p.subGrupo = p.fornecedor = p.grupoComissao = QStringLiteral("1");
+    p.codigoBarra = QStringLiteral("SEM GTIN");
+    p.cstDentro = p.cstFora = QStringLiteral("000");
+    p.csosnDentro = p.csosnFora = QStringLiteral("102");
+    p.cfopDentro = QStringLiteral("5,102");
+    p.cfopFora = QStringLiteral("6,102");
+    p.cfopExterior = QStringLiteral("7,102");
+    p.aliquotaIcmsInterna = QStringLiteral("18");
+    for (int g = 1; g <= 5; ++g)
+        p.precos.push_back({ QString::number(g), Decimal(g), {} });
+    return p;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::BancoBench instalacao;
+    povoar();
+    QTextStream saida(stdout);
+
+    struct Caso {
+        const char* nome;
+        PedidoConsultaProdutos pedido;
+        QString bare;
+        QVariantList valores;
+    };
+    PedidoConsultaProdutos abrir;
+    abrir.qualquerTamanho = true;
+    PedidoConsultaProdutos palavras;
+    palavras.opcao = OpcaoConsultaProduto::Nome;
+    palavras.texto = QStringLiteral("TESTE 999 COR");
+    PedidoConsultaProdutos codigo;
+    codigo.opcao = OpcaoConsultaProduto::Codigo;
+    codigo.texto = QStringLiteral("000051000.00");
+    const Caso casos[] = {
+        { "abrir (lista toda)", abrir,
+            QStringLiteral("select p.CODIGO, p.NOME, p.MEDIDA, pco.PRECO_VENDA from PRODUTOS p join PCO_PROD pco on "
+                           "pco.CODIGO_PRODUTO = p.CODIGO where p.DESATIVADO = 'N' order by p.NOME"),
+            {} },
+        { "nome por palavras", palavras,
+            QStringLiteral("select p.CODIGO, p.NOME, p.MEDIDA, pco.PRECO_VENDA from PRODUTOS p join PCO_PROD pco on "
+                           "pco.CODIGO_PRODUTO = p.CODIGO where p.NOME like ? order by p.NOME"),
+            { QStringLiteral("%TESTE%999%COR%") } },
+        { "código", codigo,
+            QStringLiteral("select p.CODIGO, p.NOME, p.MEDIDA, pco.PRECO_VENDA from PRODUTOS p join PCO_PROD pco on "
+                           "pco.CODIGO_PRODUTO = p.CODIGO where p.CODIGO = ?"),
+            { QStringLiteral("000051000.00") } },
+    };
+    for (const Caso& caso : casos) {
+        const ConsultaSql consulta = Monta_Consulta_Produtos(caso.pedido);
+        int linhas = 0;
+        int linhasBare = 0;
+        const int vezes = caso.pedido.opcao == OpcaoConsultaProduto::Codigo ? 50 : 3;
+        const double nossa = medir([&] { linhas = ler(consulta.sql, consulta.valores); }, vezes);
+        const double bare = medir([&] { linhasBare = ler(caso.bare, caso.valores); }, vezes);
+        saida << QStringLiteral("%1: %2 ms (%3 linhas) x bare %4 ms (%5 linhas) = %6\n")
+                     .arg(QString::fromUtf8(caso.nome))
+                     .arg(nossa, 0, 'f', 2)
+                     .arg(linhas)
+                     .arg(bare, 0, 'f', 2)
+                     .arg(linhasBare)
+                     .arg(nossa / bare, 0, 'f', 2);
+    }
+
+    int n = 0;
+    const double gravar = medir(
+        [&] {
+            RegistroProduto p = produto(++n);
+            const ResultadoValidacao v = Valida_Produto(p, kModoInsercao);
+            Grava_Produto(p, kModoInsercao, v.custoAnterior);
+        },
+        20);
+    const double soGravar = medir(
+        [&] {
+            RegistroProduto p = produto(++n);
+            Grava_Produto(p, kModoInsercao, {});
+        },
+        20);
+    const double bare = medir(
+        [&] {
+            const QString c = QStringLiteral("B%1").arg(++n);
+            UnidadeDeTrabalho unidade;
+            Executa_SQL_Comando(
+                QStringLiteral("INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, MEDIDA, "
+                               "CODIGO_GRUPO, CODIGO_SUB_GRUPO, CODIGO_FORNECEDOR, CODIGO_GRUPO_COMISSAO, "
+                               "COD_TAMANHO) VALUES (?, ?, ?, 'P', 'UN', 1, 1, 1, 1, 1)"),
+                unidade, { c, c, c });
+            for (int f = 1; f <= 3; ++f)
+                Executa_SQL_Comando(
+                    QStringLiteral("INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL) VALUES (?, ?)"), unidade,
+                    { c, f });
+            for (int g = 1; g <= 5; ++g)
+                Executa_SQL_Comando(
+                    QStringLiteral("INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) "
+                                   "VALUES (NEXT VALUE FOR CONFIG_GENERATOR, ?, ?, ?)"),
+                    unidade, { c, g, g });
+            unidade.commit();
+        },
+        20);
+    saida << QStringLiteral(
+        "gravar 1 produto (3 filiais, 5 grupos): validar+gravar %1 ms, só gravar %2 ms x bare %3 ms = %4 / %5\n")
+                 .arg(gravar, 0, 'f', 2)
+                 .arg(soGravar, 0, 'f', 2)
+                 .arg(bare, 0, 'f', 2)
+                 .arg(gravar / bare, 0, 'f', 2)
+                 .arg(soGravar / bare, 0, 'f', 2);
+    return 0;
+}

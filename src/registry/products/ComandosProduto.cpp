@@ -1,0 +1,266 @@
+#include "registry/products/ComandosProduto.h"
+
+#include "registry/products/GravacaoProduto.h"
+#include "shared/auditoria/Auditoria.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/texto/Texto.h"
+
+namespace pellurix {
+
+namespace {
+
+bool existe(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery consulta = Executa_Select(sql, valores);
+    return consulta.next();
+}
+
+QString cfopNaTela(const Decimal& cfop)
+{
+    return cfop.toString(3).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+FalhaComando erroDaTransacao(const std::exception& erro)
+{
+    return { textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+        QStringLiteral("ERRO EXCLUIR PRODUTO") };
+}
+
+bool tabelaExiste(const QString& tabela)
+{
+    return existe(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), { tabela });
+}
+
+} // namespace
+
+std::optional<RegistroProduto> Carrega_Produto(const QString& codigo)
+{
+    const QString estoque = Campo_Estoque_Filial();
+    QSqlQuery q = Executa_Select(
+        QStringLiteral(
+            "SELECT P.CODIGO, P.NOME, P.PESQUISA1, P.PESQUISA2, P.CODIGO_MERCOSUL, P.CODIGO_GRUPO, "
+            "P.CODIGO_SUB_GRUPO, P.CODIGO_FORNECEDOR, P.CODIGO_GRUPO_COMISSAO, P.CLASS_FISCAL, P.CODIGO_BARRA, "
+            "P.CODIGO_FABRICANTE, P.PCO_CUSTO, P.CUSTO_MEDIO, P.PCO_COMPRA, P.PCO_COMPRA_DOLAR, P.ESTOQUE_MINIMO, "
+            "P.ESTOQUE_MAXIMO, P.PESO, P.%1, P.OBS1, P.OBS2, P.SUGESTAO, P.TIPO, P.MEDIDA, T.TAMANHO, P.DESATIVADO, "
+            "P.ENDERECO, P.PRODUTO_BAIXA, P.QTDE_BAIXA_PROD, P.IMAGEM_PRODUTO, P.CST_PARA_DENTRO, P.CST_PARA_FORA, "
+            "P.CSOSN_PARA_DENTRO, P.CSOSN_PARA_FORA, P.CFOP_PADRAO_PARA_DENTRO, P.CFOP_PADRAO_PARA_FORA, "
+            "P.CFOP_PADRAO_PARA_EXTERIOR, P.FRACIONAR_QTDE, P.ENVIAR_COD_BAR_SEFAZ, P.POSSUI_TAXA_DE_SERV, "
+            "P.NUNCA_ATUALIZAR_NCM_COMPRAS, P.MONOFASICO, P.BENEFICIO_FISC, M.NOME "
+            "FROM PRODUTOS P LEFT JOIN TAMANHOS T ON T.CODIGO = P.COD_TAMANHO "
+            "LEFT JOIN MEDIDAS M ON M.MEDIDA = P.MEDIDA WHERE P.CODIGO = ?")
+            .arg(estoque),
+        { codigo });
+    if (!q.next())
+        return std::nullopt;
+    const CamposDaConsulta c(q);
+    int i = 0;
+    const auto texto = [&] { return c.texto(i++); };
+    const auto numero = [&] { return c.decimal(i++); };
+    const auto sim = [&] { return c.texto(i++) == QLatin1String("S"); };
+    RegistroProduto p;
+    p.codigo = texto();
+    p.nome = texto();
+    p.pesquisa1 = texto();
+    p.pesquisa2 = texto();
+    p.ncm = texto();
+    p.grupo = texto();
+    p.subGrupo = texto();
+    p.fornecedor = texto();
+    p.grupoComissao = texto();
+    p.classeFiscal = texto();
+    p.codigoBarra = texto();
+    p.codigoFabricante = texto();
+    p.custo = numero();
+    p.custoMedio = numero();
+    p.precoCompra = numero();
+    p.precoCompraDolar = numero();
+    p.estoqueMinimo = numero();
+    p.estoqueMaximo = numero();
+    p.peso = numero();
+    p.estoque = p.estoqueCarregado = numero();
+    p.obs1 = texto();
+    p.obs2 = texto();
+    p.sugestao = texto();
+    const QString tipo = texto();
+    p.tipo = tipo == QLatin1String("S") ? QStringLiteral("SERVICO")
+        : tipo.isEmpty()                ? QString()
+                                        : QStringLiteral("PRODUTO");
+    const QString medida = texto();
+    p.tamanho = texto();
+    p.desativado = sim();
+    p.endereco = texto();
+    p.produtoBaixa = texto();
+    p.quantidadeBaixa = numero();
+    p.imagem = texto();
+    p.cstDentro = texto();
+    p.cstFora = texto();
+    p.csosnDentro = texto();
+    p.csosnFora = texto();
+    p.cfopDentro = cfopNaTela(numero());
+    p.cfopFora = cfopNaTela(numero());
+    p.cfopExterior = cfopNaTela(numero());
+    p.fracionarQuantidade = sim();
+    p.enviarCodigoBarraSefaz = sim();
+    p.taxaDeServico = sim();
+    p.nuncaAtualizarNcm = sim();
+    p.monofasico = sim();
+    p.beneficioFiscal = texto();
+    p.unidade = Completa_Espacos_Direita(medida, 6) + QStringLiteral(" - ") + texto();
+
+    QSqlQuery t = Executa_Select(QStringLiteral("SELECT ALIQ_ICMS_INTERNA, ALIQ_IPI_INTERNA, PERCENT_REDUC_BC_ICMS, "
+                                                "ALIQUOTA_FCP, INCIDE_FCP FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ? "
+                                                "AND CODIGO_FILIAL = ?"),
+        { codigo, sessao().iCodigoFilial });
+    if (t.next()) {
+        const CamposDaConsulta ct(t);
+        p.aliquotaIcmsInterna = ct.decimal(0).toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
+        p.aliquotaIpi = ct.decimal(1);
+        p.reducaoBaseIcms = ct.decimal(2);
+        p.aliquotaFcp = ct.decimal(3);
+        p.incideFcp = ct.texto(4) == QLatin1String("1");
+    }
+    const bool porFilial = Preco_Por_Filial();
+    QSqlQuery precos = Executa_Select(
+        QStringLiteral("SELECT GRUPO_DE_PRECO, PRECO_VENDA, PERC_A_LUCRAR FROM PCO_PROD WHERE CODIGO_PRODUTO = ? AND ")
+            + (porFilial ? QStringLiteral("FILIAL = ?") : QStringLiteral("FILIAL IS NULL AND 0 = ?"))
+            + QStringLiteral(" ORDER BY GRUPO_DE_PRECO"),
+        { codigo, porFilial ? sessao().iCodigoFilial : 0 });
+    while (precos.next())
+        p.precos.push_back({ precos.value(0).toString(), decimalDoCampo(precos, 1), decimalDoCampo(precos, 2) });
+    QSqlQuery sub = Executa_Select(
+        QStringLiteral("SELECT CODIGO_SUB_PRODUTO, QTDE_UTILIZADA FROM SUB_PRODUTO_ITENS WHERE CODIGO_PRODUTO = ?"),
+        { codigo });
+    while (sub.next())
+        p.subProdutos.push_back({ sub.value(0).toString(), decimalDoCampo(sub, 1) });
+    return p;
+}
+
+QString Mensagem_Produto_Padrao()
+{
+    return QStringLiteral("O produto 1.98 é default (padrão) do sistema e não pode ser alterado nem excluído.");
+}
+
+std::optional<FalhaComando> Verifica_Exclusao_Produto(const QString& codigo, const QString& produtoBaixa)
+{
+    if (existe(
+            QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM VEN_ITENS WHERE CODIGO_PRODUTO = ?) "
+                           "OR EXISTS (SELECT 1 FROM COM_ITENS WHERE CODIGO_PRODUTO = ?)"),
+            { codigo, codigo }))
+        return FalhaComando { QStringLiteral(
+                                  "Não é possível excluir o produto, pois já existe vendas ou compras para o mesmo."),
+            QStringLiteral("EXCLUSÃO DE PRODUTO:") };
+    if (codigo.trimmed() == kProdutoPadrao)
+        return FalhaComando { Mensagem_Produto_Padrao(), QStringLiteral("PRODUTO PADRÃO") };
+    const QString vinculo = produtoBaixa.trimmed();
+    if (!vinculo.isEmpty()) {
+        const QString nome
+            = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), vinculo, QStringLiteral("NOME"));
+        if (!nome.isEmpty())
+            return FalhaComando { QStringLiteral(
+                                      "Não será possível excluir este produto por conter vinculo com produto |")
+                    + vinculo + QStringLiteral(" - ") + nome
+                    + QStringLiteral(
+                        ".|Para que seja possível excluir esse produto é necessário desfazer o vinculo citado acima."),
+                QStringLiteral("ERRO PROD. ESTOQUE VINCULADO") };
+    }
+    return std::nullopt;
+}
+
+std::optional<FalhaComando> Exclui_Produto(const QString& codigo, const QString& nome)
+{
+    try {
+        UnidadeDeTrabalho unidade(QStringLiteral("Excluir Produto"));
+        // The rows the save writes with the product (prices, tax rows, costs, composition) go with it:
+        // the database refuses to leave them without their product.
+        for (const char* tabela :
+            { "AJUST_EST", "PCO_PROD", "PRODUTOS_TRIB", "CUSTOS_PROD_FINAL", "SUB_PRODUTO_ITENS" })
+            ExcluiRegistro(QString::fromLatin1(tabela),
+                Condicao(QStringLiteral(" where CODIGO_PRODUTO = ?"), { codigo }), unidade);
+        ExcluiRegistro(QStringLiteral("PRODUTOS"), Condicao(QStringLiteral(" where CODIGO = ?"), { codigo }), unidade);
+        Auditoria_Sistema(QStringLiteral("E"),
+            QStringLiteral("EXCLUIU PRODUTO / '") + nome + QStringLiteral("' - ") + codigo, unidade);
+        unidade.commit();
+    } catch (const std::exception& erro) {
+        return erroDaTransacao(erro);
+    }
+    return std::nullopt;
+}
+
+std::optional<FalhaComando> Exclui_Produto_Definitivo(const QString& codigo, const QString& nome)
+{
+    // The product every service line names stays, whatever the way of deleting.
+    if (codigo.trimmed() == kProdutoPadrao)
+        return FalhaComando { Mensagem_Produto_Padrao(), QStringLiteral("PRODUTO PADRÃO") };
+    static const char* const movimentos[]
+        = { "AJUST_EST", "COM_ITENS", "CUSTOS_PROD_FINAL", "PCO_PROD", "PRODUTOS_TRIB", "SINT_ITENS",
+              "SUB_PRODUTO_ITENS", "TRF_ITENS", "TROCA_ITENS", "VEN_GRADE", "VEN_ITENS", "VEN_SERV" };
+    try {
+        UnidadeDeTrabalho unidade(QStringLiteral("Excluir Produto Definitivo"));
+        for (const char* tabela : movimentos) {
+            const QString nomeTabela = QString::fromLatin1(tabela);
+            if (!tabelaExiste(nomeTabela)) // a movement kind this installation does not keep
+                continue;
+            const QString coluna = nomeTabela == QLatin1String("VEN_GRADE") ? QStringLiteral("COD_PRODUTO")
+                                                                            : QStringLiteral("CODIGO_PRODUTO");
+            ExcluiRegistro(nomeTabela, Condicao(QStringLiteral(" where %1 = ?").arg(coluna), { codigo }), unidade);
+        }
+        ExcluiRegistro(QStringLiteral("PRODUTOS"), Condicao(QStringLiteral(" where CODIGO = ?"), { codigo }), unidade);
+        Auditoria_Sistema(QStringLiteral("E"),
+            QStringLiteral("EXCLUIU PROD E SEUS LCTOS / '") + nome + QStringLiteral("' - ") + codigo, unidade);
+        unidade.commit();
+    } catch (const std::exception& erro) {
+        return erroDaTransacao(erro);
+    }
+    return std::nullopt;
+}
+
+QString Pergunta_Exclusao_Definitiva(const QString& codigo, const QString& nome, bool senhaJaAceita)
+{
+    const QString lista
+        = QStringLiteral(" - VENDAS | - COMPRAS | - TRANSFERÊNCIAS | - DEVOLUÇÕES/TROCAS | - AJUSTES DE ESTOQUE "
+                         "| - PREÇOS | - CUSTOS | - TRIBUTOS | - SUB-PRODUTOS ||Tem certeza que deseja prosseguir?");
+    const QString produto = QStringLiteral("Esta ação excluirá definitivamente o produto|") + codigo
+        + QStringLiteral(" - ") + nome + QStringLiteral("|e todos os seus lançamentos no sistema, tais como:|");
+    if (senhaJaAceita)
+        return QStringLiteral("Atenção! Deseja realmente excluir este produto e todos os seus lançamentos?||") + produto
+            + QLatin1Char('|') + lista;
+    return QStringLiteral(
+               "Atenção! Deseja realmente excluir este produto e todos os seus lançamentos?|OBS: Será solicitada a "
+               "Senha Técnica para prosseguir. A Senha Técnica funcionará até que o cadastro seja fechado.||")
+        + produto + lista;
+}
+
+RegistroProduto Clona_Produto(const RegistroProduto& origem)
+{
+    RegistroProduto clone = origem;
+    clone.codigo.clear();
+    clone.codigoFabricante.clear();
+    clone.codigoBarra.clear();
+    clone.estoque = clone.estoqueCarregado = clone.precoCompra = clone.custo = clone.custoMedio = Decimal();
+    clone.desativado = false;
+    clone.estoqueLiberado = true;
+    return clone;
+}
+
+QString Legenda_Clone(const RegistroProduto& origem)
+{
+    return QStringLiteral("CLONADO DE: ") + origem.codigo + QStringLiteral(" - ") + origem.nome;
+}
+
+QString Gera_Proximo_Codigo_Sequencial()
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CODIGO FROM PRODUTOS WHERE POSITION('.', CODIGO) = 0"));
+    qint64 maior = 0;
+    while (q.next()) {
+        const QString codigo = q.value(0).toString().trimmed();
+        if (!codigo.isEmpty() && Somente_Numeros(codigo) && codigo.size() < 10)
+            maior = std::max(maior, codigo.toLongLong());
+    }
+    return QString::number(maior + 1);
+}
+
+} // namespace pellurix

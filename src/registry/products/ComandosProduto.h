@@ -1,0 +1,42 @@
+#pragma once
+
+#include "registry/products/RegistroProduto.h"
+
+#include <optional>
+
+// The product form's commands that touch the database, without their window: loading a product into
+// the record the form edits, deleting it (alone or with every movement that names it), cloning it and
+// the next sequential code. Each answers what the form shows; none asks anything.
+namespace pellurix {
+
+inline const QString kProdutoPadrao = QStringLiteral("000000001.98");
+
+// The product as the form edits it, the logged branch's tax row and stock and the prices of its price
+// scope; nothing when the code is not registered.
+std::optional<RegistroProduto> Carrega_Produto(const QString& codigo);
+
+// A refusal, or an error of the unit of work, for the form's box.
+struct FalhaComando {
+    QString mensagem;
+    QString titulo;
+};
+
+QString Mensagem_Produto_Padrao();
+// Excluir: refused when sales or purchases name the product, for the default product and for a product
+// whose stock is moved by a registered product it names. Deletes its stock adjustments and the row.
+std::optional<FalhaComando> Verifica_Exclusao_Produto(const QString& codigo, const QString& produtoBaixa);
+std::optional<FalhaComando> Exclui_Produto(const QString& codigo, const QString& nome);
+// Excluir Definitivo: the product and every row of the movement tables that names it, in one unit of
+// work. The default product is refused as by Excluir.
+std::optional<FalhaComando> Exclui_Produto_Definitivo(const QString& codigo, const QString& nome);
+QString Pergunta_Exclusao_Definitiva(const QString& codigo, const QString& nome, bool senhaJaAceita);
+
+// A copy of the product to be saved as a new one: no code, barcode or maker's code; stock and costs 0.
+RegistroProduto Clona_Produto(const RegistroProduto& origem);
+QString Legenda_Clone(const RegistroProduto& origem);
+
+// The highest code made of digits only and shorter than 10 characters (barcodes typed as codes do not
+// count) plus one.
+QString Gera_Proximo_Codigo_Sequencial();
+
+} // namespace pellurix

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "registry/products/RegistroProduto.h"
+#include "shared/forms/FormularioBase.h"
+
+#include <QHash>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+
+// The product register: three tabs over the product record, the commands with their keys (F12 Gravar,
+// F7 Cancelar, F4 Novo, F3 Excluir, F6 Alterar, F8 Consultar, Esc Fechar), clone and definitive delete.
+// It binds the controls to RegistroProduto and hands it to the window-free checks and save.
+namespace pellurix {
+
+class TF_Produtos : public FormularioBase {
+    Q_OBJECT
+public:
+    explicit TF_Produtos(QWidget* pai = nullptr);
+
+    // The technician's password of the definitive delete; the program installs it at start-up.
+    static void definirAutorizacaoTecnica(std::function<bool(const QString&)> autorizacao);
+
+    const QString& sModoEdicao() const { return m_modo; }
+    void carregar(const QString& codigo);
+    RegistroProduto registro() const;
+    void mostrar(const RegistroProduto& produto);
+
+    void BtnGravarClick();
+    void BtnCancelarClick();
+    void BtnNovoClick();
+    void BtnExcluirClick();
+    void BtnEditarClick();
+    void BtnConsultarClick();
+    void btnExcluirDefinitivoClick();
+    void BtnDuplicarProdClick();
+
+    QTabWidget* Paginas = nullptr;
+    QLineEdit* C_Cod = nullptr;
+    QLabel* lbClon = nullptr;
+    QTableWidget* GridPrecos = nullptr;
+
+protected:
+    bool teclasProprias(QKeyEvent* evento) override;
+
+private:
+    QLineEdit* campo(const char* nome, const QString& rotulo, QWidget* pagina, int largura = 120);
+    QComboBox* lista(const char* nome, const QString& rotulo, QWidget* pagina, const QStringList& itens);
+    QCheckBox* marca(const char* nome, const QString& rotulo, QWidget* pagina);
+    QString texto(const char* nome) const;
+    void definirTexto(const char* nome, const QString& valor);
+    void editando(bool sim, const QString& modo);
+    void limpar();
+    void focar(const QString& campo, std::optional<int> aba);
+
+    QString m_modo;
+    QHash<QString, QWidget*> m_controles;
+    QHash<QString, QToolButton*> m_botoes;
+    bool m_senhaTecnicaAceita = false;
+};
+
+} // namespace pellurix

@@ -1,0 +1,95 @@
+#include "registry/products/ComandosProduto.h"
+
+#include "ProdutoTeste.h"
+#include "registry/products/GravacaoProduto.h"
+#include "registry/products/ValidacaoProduto.h"
+#include "shared/data/SqlGenerico.h"
+#include "testsupport/AmbienteTeste.h"
+
+namespace pellurix {
+namespace {
+
+class ComandosProduto : public BancoTeste {
+protected:
+    QString contar(const char* tabela, const char* coluna = "CODIGO_PRODUTO", const char* codigo = "000000002.75")
+    {
+        return Consulta_Valor_SQL(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(tabela), QLatin1String(coluna)),
+            { QString::fromLatin1(codigo) })
+            .toString();
+    }
+};
+
+TEST_F(ComandosProduto, CarregaOQueAGravacaoEscreveu)
+{
+    executarSql({ "INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', 'EXTERIOR')" });
+    RegistroProduto produto = produtoNovoValido();
+    produto.subProdutos = { { QStringLiteral("1"), Decimal(2) } };
+    const auto validacao = Valida_Produto(produto, kModoInsercao);
+    ASSERT_TRUE(validacao.aceito());
+    ASSERT_TRUE(Grava_Produto(produto, kModoInsercao, {}).gravado);
+
+    const auto lido = Carrega_Produto(produto.codigo);
+    ASSERT_TRUE(lido);
+    EXPECT_EQ(lido->nome, produto.nome);
+    EXPECT_EQ(lido->unidade, QStringLiteral("UN     - UNIDADE"));
+    EXPECT_EQ(lido->cfopFora, QStringLiteral("6,102"));
+    EXPECT_EQ(lido->aliquotaIcmsInterna, QStringLiteral("18,00"));
+    EXPECT_EQ(lido->tipo, QStringLiteral("PRODUTO"));
+    ASSERT_EQ(lido->precos.size(), 1u);
+    EXPECT_EQ(lido->precos[0].preco, Decimal::fromString(u"29.90"));
+    ASSERT_EQ(lido->subProdutos.size(), 1u);
+    EXPECT_FALSE(Carrega_Produto(QStringLiteral("NAO EXISTE")));
+
+    // A clone saved as a new product takes a new code and leaves the original as it was.
+    RegistroProduto clone = Clona_Produto(*lido);
+    EXPECT_TRUE(clone.codigo.isEmpty());
+    EXPECT_TRUE(clone.custo.isZero());
+    clone.nome = QStringLiteral("GRAMPEADOR DE MESA 2");
+    ASSERT_TRUE(Valida_Produto(clone, kModoInsercao).aceito());
+    ASSERT_TRUE(Grava_Produto(clone, kModoInsercao, {}).gravado);
+    EXPECT_NE(clone.codigo, produto.codigo);
+}
+
+TEST_F(ComandosProduto, ExcluirRecusaMovimentoEPadrao)
+{
+    executarSql({ "INSERT INTO AJUST_EST (ORDEM, NUMERO_AJUSTE, CODIGO_PRODUTO) VALUES (1, 1, '000000003.52')" });
+    EXPECT_FALSE(Verifica_Exclusao_Produto(QStringLiteral("000000003.52"), {}));
+    EXPECT_FALSE(Exclui_Produto(QStringLiteral("000000003.52"), QStringLiteral("CADERNO")));
+    EXPECT_EQ(contar("PRODUTOS", "CODIGO", "000000003.52"), QStringLiteral("0"));
+    EXPECT_EQ(contar("AJUST_EST", "CODIGO_PRODUTO", "000000003.52"), QStringLiteral("0"));
+
+    const auto padrao = Verifica_Exclusao_Produto(kProdutoPadrao, {});
+    ASSERT_TRUE(padrao);
+    EXPECT_EQ(padrao->mensagem, Mensagem_Produto_Padrao());
+    const auto vinculo = Verifica_Exclusao_Produto(QStringLiteral("000000002.75"), kProdutoPadrao);
+    ASSERT_TRUE(vinculo);
+    EXPECT_EQ(vinculo->titulo, QStringLiteral("ERRO PROD. ESTOQUE VINCULADO"));
+}
+
+TEST_F(ComandosProduto, ExcluirDefinitivoLevaOsLancamentosMasNuncaOPadrao)
+{
+    executarSql({ "INSERT INTO AJUST_EST (ORDEM, NUMERO_AJUSTE, CODIGO_PRODUTO) VALUES (1, 1, '000000002.75')" });
+    const auto padrao = Exclui_Produto_Definitivo(kProdutoPadrao, QStringLiteral("SERVIÇO"));
+    ASSERT_TRUE(padrao);
+    EXPECT_EQ(contar("PRODUTOS", "CODIGO", "000000001.98"), QStringLiteral("1"));
+
+    EXPECT_FALSE(Exclui_Produto_Definitivo(QStringLiteral("000000002.75"), QStringLiteral("CANETA")));
+    for (const char* tabela : { "AJUST_EST", "PCO_PROD", "PRODUTOS_TRIB" })
+        EXPECT_EQ(contar(tabela), QStringLiteral("0")) << tabela;
+    EXPECT_EQ(contar("PRODUTOS", "CODIGO"), QStringLiteral("0"));
+    EXPECT_TRUE(Pergunta_Exclusao_Definitiva(QStringLiteral("X"), QStringLiteral("Y"), false)
+                    .contains(QStringLiteral("Senha Técnica")));
+}
+
+TEST_F(ComandosProduto, CodigoSequencialIgnoraCodigosComPontoELongos)
+{
+    EXPECT_EQ(Gera_Proximo_Codigo_Sequencial(), QStringLiteral("1"));
+    executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, COD_TAMANHO) VALUES ('41', 'A', 1)",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, COD_TAMANHO) VALUES ('7891234567895', 'B', 1)",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, COD_TAMANHO) VALUES ('X9', 'C', 1)" });
+    EXPECT_EQ(Gera_Proximo_Codigo_Sequencial(), QStringLiteral("42"));
+}
+
+} // namespace
+} // namespace pellurix

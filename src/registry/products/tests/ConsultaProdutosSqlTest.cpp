@@ -1,0 +1,122 @@
+#include "registry/products/ConsultaProdutosSql.h"
+
+#include "shared/data/SqlGenerico.h"
+#include "testsupport/AmbienteTeste.h"
+
+namespace pellurix {
+namespace {
+
+using Opcao = OpcaoConsultaProduto;
+
+class ConsultaProdutosSql : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        executarSql(
+            { "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE n VARCHAR(40); BEGIN "
+              "FOR SELECT NOME FROM (SELECT 'CERVEJA GELADA 600ML' NOME FROM RDB$DATABASE UNION ALL "
+              "SELECT 'GELADA CERVEJA' FROM RDB$DATABASE UNION ALL SELECT 'SUCO 100% UVA' FROM RDB$DATABASE "
+              "UNION ALL SELECT 'SUCO 1000 UVA' FROM RDB$DATABASE UNION ALL SELECT 'COPO D''AGUA' FROM RDB$DATABASE) "
+              "INTO :n DO BEGIN i = i + 1; "
+              "INSERT INTO PRODUTOS (CODIGO, NOME, DESATIVADO, COD_TAMANHO, CODIGO_BARRA, CODIGO_FABRICANTE, "
+              "ESTOQUE_ATUAL_FILIAL1) VALUES ('T' || :i, :n, 'N', 1, '789000000000' || :i, 'F' || :i, :i - 1); "
+              "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (100 + :i, 'T' || :i, "
+              "1, 1); "
+              "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL) VALUES ('T' || :i, 1); END END" });
+    }
+
+    QString achados(const PedidoConsultaProdutos& pedido)
+    {
+        const ConsultaSql consulta = Monta_Consulta_Produtos(pedido);
+        if (consulta.vazia)
+            return QStringLiteral("(vazia)");
+        QSqlQuery q = Executa_Select(consulta.sql, consulta.valores);
+        QStringList codigos;
+        while (q.next())
+            codigos << q.value(0).toString();
+        return codigos.join(QLatin1Char(' '));
+    }
+};
+
+TEST_F(ConsultaProdutosSql, CadaOpcaoAchaOQueODigitadoPede)
+{
+    const struct {
+        Opcao opcao;
+        const char* texto;
+        bool iniciais;
+        bool filtrar;
+        const char* esperado; // codes in name order
+    } casos[] = {
+        { Opcao::Nome, "CERV GELAD", false, false, "T1" }, // words in order
+        { Opcao::Nome, "CERV GELAD", true, false, "" }, // no name begins so
+        { Opcao::Nome, "CERVEJA GEL", true, false, "T1" }, { Opcao::Nome, "GELADA", false, false, "T1 T2" },
+        { Opcao::Nome, "GELADA", true, false, "T2" }, { Opcao::Nome, "100%", false, false, "T3" }, // "%" is literal
+        { Opcao::Nome, "D'AGUA", false, false, "T5" }, // an apostrophe is only a character
+        { Opcao::Nome, "CE", false, false, "(vazia)" }, // under the least length while typing
+        { Opcao::Nome, "CE", false, true, "T1 T2" }, // Filtrar takes any length
+        { Opcao::Codigo, "T1", false, false, "T1" }, // the code itself
+        { Opcao::Codigo, "T", false, true, "T1 T5 T2 T3 T4" }, // Filtrar: codes containing it
+        { Opcao::Fabricante, "F3", false, false, "T3" },
+        { Opcao::CodigoBarras, "789000000000", false, false, "(vazia)" }, // 12 digits: too short
+        { Opcao::CodigoBarras, "7890000000004", false, false, "T4" },
+        { Opcao::Dinamico, "7890000000002", false, false, "T2" }, // exact barcode
+        { Opcao::Dinamico, "T5", false, true, "T5" }, // exact code (Filtrar: two characters)
+        { Opcao::Dinamico, "SUCO UVA", false, false, "T3 T4" }, // name by words
+    };
+    for (const auto& caso : casos) {
+        PedidoConsultaProdutos pedido;
+        pedido.opcao = caso.opcao;
+        pedido.texto = QString::fromUtf8(caso.texto);
+        pedido.iniciais = caso.iniciais;
+        pedido.qualquerTamanho = caso.filtrar;
+        EXPECT_EQ(achados(pedido), QString::fromUtf8(caso.esperado)) << caso.texto;
+    }
+}
+
+TEST_F(ConsultaProdutosSql, CodigoDigitadoPedeIgualdadeEFiltrarPedeContem)
+{
+    PedidoConsultaProdutos pedido;
+    pedido.opcao = Opcao::Codigo;
+    pedido.texto = QStringLiteral("12");
+    ConsultaSql consulta = Monta_Consulta_Produtos(pedido);
+    EXPECT_TRUE(consulta.sql.contains(QStringLiteral(" and (P.CODIGO = CAST(? AS VARCHAR(250))) ")));
+    EXPECT_EQ(consulta.valores.last().toString(), QStringLiteral("12"));
+    pedido.qualquerTamanho = true;
+    consulta = Monta_Consulta_Produtos(pedido);
+    EXPECT_TRUE(consulta.sql.contains(QStringLiteral(" and (P.CODIGO like CAST(? AS VARCHAR(250))) ")));
+    EXPECT_EQ(consulta.valores.last().toString(), QStringLiteral("%12%"));
+    EXPECT_TRUE(consulta.sql.endsWith(QStringLiteral(" and (P.Desativado = 'N')  order by  P.NOME ")));
+
+    const int minimos[] = { 3, 3, 2, 2, 2, 2, 13 };
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(Tamanho_Minimo_Consulta(static_cast<Opcao>(i)), minimos[i]);
+}
+
+TEST_F(ConsultaProdutosSql, FiltrosDeEstoqueEDesativados)
+{
+    executarSql({ "UPDATE PRODUTOS SET DESATIVADO = 'S' WHERE CODIGO = 'T2'" });
+    PedidoConsultaProdutos pedido;
+    pedido.opcao = Opcao::Nome;
+    pedido.texto = QStringLiteral("GELADA");
+    EXPECT_EQ(achados(pedido), QStringLiteral("T1"));
+    pedido.mostrarDesativados = true;
+    EXPECT_EQ(achados(pedido), QStringLiteral("T1 T2"));
+    pedido.estoque = FiltroEstoque::SemEstoque;
+    EXPECT_EQ(achados(pedido), QStringLiteral("T1")) << "T1 holds 0";
+    pedido.estoque = FiltroEstoque::ComEstoque;
+    EXPECT_EQ(achados(pedido), QStringLiteral("T2"));
+}
+
+TEST_F(ConsultaProdutosSql, MaisDe200ProdutosNaoListaAoAbrir)
+{
+    EXPECT_TRUE(Lista_Produtos_Ao_Abrir());
+    executarSql(
+        { "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 200) DO BEGIN i = i + 1; "
+          "INSERT INTO PRODUTOS (CODIGO, NOME, DESATIVADO, COD_TAMANHO) VALUES ('M' || :i, 'MUITOS ' || :i, 'N', 1); "
+          "END END" });
+    EXPECT_FALSE(Lista_Produtos_Ao_Abrir());
+}
+
+} // namespace
+} // namespace pellurix

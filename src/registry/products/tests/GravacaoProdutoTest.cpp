@@ -1,0 +1,136 @@
+#include "registry/products/GravacaoProduto.h"
+
+#include "ProdutoTeste.h"
+#include "registry/products/ValidacaoProduto.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/documentos/Gtin.h"
+#include "testsupport/AmbienteTeste.h"
+
+namespace pellurix {
+namespace {
+
+class GravacaoProduto : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        executarSql(
+            { "INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', 'VENDA PARA O EXTERIOR')",
+                "INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (3, 'ATACADO')",
+                "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', "
+                "17)" });
+    }
+
+    // Validates and saves, as the form does.
+    ResultadoGravacao gravar(RegistroProduto& produto, const QString& modo)
+    {
+        const ResultadoValidacao validacao = Valida_Produto(produto, modo);
+        EXPECT_TRUE(validacao.aceito()) << validacao.recusa->mensagem.toStdString();
+        return Grava_Produto(produto, modo, validacao.custoAnterior);
+    }
+
+    QString valor(const char* sql, const QVariantList& valores = {})
+    {
+        return Consulta_Valor_SQL(QString::fromUtf8(sql), valores).toString();
+    }
+};
+
+TEST_F(GravacaoProduto, CodigoGeradoEGeneratorAvancaMesmoComCodigoDigitado)
+{
+    RegistroProduto digitado = produtoNovoValido();
+    digitado.codigo = QStringLiteral("ABC1");
+    ASSERT_TRUE(gravar(digitado, kModoInsercao).gravado);
+    EXPECT_EQ(digitado.codigo, QStringLiteral("ABC1"));
+
+    RegistroProduto novo = produtoNovoValido();
+    novo.nome = QStringLiteral("PERFURADOR");
+    ASSERT_TRUE(gravar(novo, kModoInsercao).gravado);
+    EXPECT_EQ(novo.codigo, Gera_Codigo_ComDigito(5)) << "the typed code drew number 4";
+    EXPECT_EQ(valor("SELECT CODIGO_PRODUTO FROM PRODUTOS WHERE CODIGO = ?", { novo.codigo }), novo.codigo);
+    EXPECT_EQ(
+        valor("SELECT COUNT(*) FROM CUSTOS_PROD_FINAL WHERE CODIGO_PRODUTO = ?", { novo.codigo }), QStringLiteral("1"));
+    EXPECT_EQ(
+        valor("SELECT ALIQ_INTERESTADUAL FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = 'DF'"), QStringLiteral("18"));
+}
+
+TEST_F(GravacaoProduto, TributosDeTodasAsFiliaisNaInclusaoESoDaLogadaNaAlteracao)
+{
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'FILIAL 2', 'S')",
+        "INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (3, 'FILIAL 3', 'S')",
+        "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) "
+        "SELECT MAX(CHAVE_CONFIG) + 1, 'GERAL-REGISTRAR_AUDITORIA', 'S', 2 FROM CONFIG" });
+    RegistroProduto produto = produtoNovoValido();
+    ASSERT_TRUE(gravar(produto, kModoInsercao).gravado);
+    EXPECT_EQ(
+        valor("SELECT COUNT(DISTINCT ALIQ_ICMS_INTERNA) || '/' || COUNT(*) FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ?",
+            { produto.codigo }),
+        QStringLiteral("1/3"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TRIBUTOS WHERE CODIGO = '01'"), QStringLiteral("3"));
+
+    sessao().iCodigoFilial = 2;
+    produto.aliquotaIcmsInterna = QStringLiteral("12");
+    ASSERT_TRUE(gravar(produto, kModoEdicao).gravado);
+    EXPECT_EQ(valor("SELECT LIST(CODIGO_FILIAL || '=' || ALIQ_ICMS_INTERNA, ' ') FROM "
+                    "(SELECT * FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ? ORDER BY CODIGO_FILIAL)",
+                  { produto.codigo }),
+        QStringLiteral("1=18.00 2=12.00 3=18.00"));
+}
+
+TEST_F(GravacaoProduto, PrecosSubstituidosSoNoEscopoDaFilial)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-PRECO_POR_FILIAL"), QStringLiteral("S"), QStringLiteral("N")));
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'FILIAL 2', 'S')",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, FILIAL) VALUES (50, '000000002.75', "
+        "1, 3, 2)",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, FILIAL) VALUES (51, '000000002.75', "
+        "1, 4, 1)",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 100 WHERE CODIGO = '000000002.75'" });
+    RegistroProduto produto = produtoNovoValido();
+    produto.codigo = QStringLiteral("000000002.75");
+    produto.nome = QStringLiteral("CANETA AZUL");
+    produto.precos = { { QStringLiteral("3"), Decimal(2), {} }, { QStringLiteral("1"), Decimal(5), {} } };
+    // Loaded at 120 and raised to 150 while another workstation sold 20: 130 is left.
+    produto.estoqueLiberado = true;
+    produto.estoqueCarregado = Decimal(120);
+    produto.estoque = Decimal(150);
+    ASSERT_TRUE(gravar(produto, kModoEdicao).gravado);
+
+    EXPECT_EQ(valor("SELECT LIST(COALESCE(FILIAL, 0) || ':' || GRUPO_DE_PRECO || '=' || CAST(PRECO_VENDA AS "
+                    "NUMERIC(9,2)), ' ') "
+                    "FROM (SELECT * FROM PCO_PROD WHERE CODIGO_PRODUTO = '000000002.75' ORDER BY FILIAL NULLS FIRST, "
+                    "GRUPO_DE_PRECO)"),
+        QStringLiteral("0:1=2.50 1:1=5.00 1:3=2.00 2:1=3.00"))
+        << "the general row and branch 2's stay; branch 1's are replaced";
+    EXPECT_EQ(valor("SELECT CAST(PCO_VENDA AS NUMERIC(9,2)) || ' ' || CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) || ' ' || "
+                    "CODIGO_PRODUTO || ' ' || IIF(DATA_CADASTRO = CURRENT_DATE, 'HOJE', 'ERRO') FROM PRODUTOS WHERE "
+                    "CODIGO = '000000002.75'"),
+        QStringLiteral("2.00 130 000000002.75 HOJE"));
+}
+
+TEST_F(GravacaoProduto, ErroDoBancoDesfazTudoEDevolveCodigoEmBranco)
+{
+    RegistroProduto produto = produtoNovoValido();
+    produto.precos.push_back({ QStringLiteral("9"), Decimal(1), {} }); // no such price group: the insert fails
+    const ResultadoGravacao resultado = gravar(produto, kModoInsercao);
+    EXPECT_FALSE(resultado.gravado);
+    EXPECT_TRUE(produto.codigo.isEmpty());
+    EXPECT_EQ(resultado.titulo, QStringLiteral("ERRO GRAVAR PRODUTO"));
+    EXPECT_TRUE(resultado.mensagem.endsWith(QStringLiteral("|A Transação será cancelada.")));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PRODUTOS WHERE NOME = 'GRAMPEADOR DE MESA'"), QStringLiteral("0"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ?", { Gera_Codigo_ComDigito(4) }),
+        QStringLiteral("0"));
+
+    executarSql({ "CREATE EXCEPTION ERRO_BANCO 'erro'",
+        "CREATE TRIGGER PRODUTOS_PESO FOR PRODUTOS BEFORE INSERT AS BEGIN "
+        "IF (NEW.PESO > 50) THEN EXCEPTION ERRO_BANCO 'ERRO_BANCO_CODIGO_BARRAS|PESO|'; END" });
+    produto = produtoNovoValido();
+    produto.peso = Decimal(51);
+    EXPECT_EQ(gravar(produto, kModoInsercao).mensagem,
+        QStringLiteral("Você informou um código de barras no campo PESO. Por favor, informe novamente.||A Transação "
+                       "será cancelada."));
+}
+
+} // namespace
+} // namespace pellurix
