@@ -50,6 +50,15 @@ Banda& Banda::retangulo(const QRectF& area, qreal espessura)
     return *this;
 }
 
+Banda& Banda::preenchido(const QRectF& area)
+{
+    ElementoBanda e;
+    e.tipo = ElementoBanda::Tipo::Preenchido;
+    e.area = area;
+    elementos.append(e);
+    return *this;
+}
+
 qreal RelatorioBandas::larguraUtil() const
 {
     return tamanhoPagina.size(QPageSize::Millimeter).width() - margens.x() - margens.width();
@@ -141,6 +150,9 @@ void pintar(QPainter& p, const Banda& banda, qreal x0, qreal y0, qreal pxPorMm)
                 const QSizeF ajustado = QSizeF(e.imagem.size()).scaled(alvo.size(), Qt::KeepAspectRatio);
                 p.drawImage(QRectF(alvo.topLeft(), ajustado), e.imagem);
             }
+            break;
+        case ElementoBanda::Tipo::Preenchido:
+            p.fillRect(px(e.area), Qt::black);
             break;
         case ElementoBanda::Tipo::Linha:
         case ElementoBanda::Tipo::Retangulo: {

@@ -17,7 +17,7 @@ class QPagedPaintDevice;
 namespace pellurix {
 
 struct ElementoBanda {
-    enum class Tipo { Texto, Imagem, Linha, Retangulo };
+    enum class Tipo { Texto, Imagem, Linha, Retangulo, Preenchido };
     Tipo tipo = Tipo::Texto;
     QRectF area; // mm; a line goes from the top-left to the bottom-right corner
     QString texto;
@@ -37,6 +37,8 @@ struct Banda {
     Banda& imagem(const QRectF& area, const QImage& imagem);
     Banda& linha(qreal x1, qreal y1, qreal x2, qreal y2, qreal espessura = 0.2);
     Banda& retangulo(const QRectF& area, qreal espessura = 0.2);
+    // A solid black area (bar-code bars).
+    Banda& preenchido(const QRectF& area);
 };
 
 // What a page band may show: its page number and the report's page count.
