@@ -1,7 +1,13 @@
 #include "shared/forms/VisualizaRelatorio.h"
 
+#include "shared/impressao/DocumentosCredito.h"
+#include "shared/impressao/EscP.h"
+#include "shared/impressao/PreviaTexto.h"
 #include "shared/impressao/RelatorioBandas.h"
+#include "shared/impressao/RotinasRelatorioTexto.h"
+#include "shared/impressao/SaidaTexto.h"
 #include "shared/impressoras/Impressoras.h"
+#include "shared/ui/ExibeMsg.h"
 
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -38,6 +44,47 @@ bool Imprime_Relatorio(const RelatorioBandas& relatorio, const QString& impresso
             return false;
     }
     return Desenha_Relatorio(relatorio, destino) > 0;
+}
+
+namespace {
+
+class SaidaGrafica : public SaidaRelatorioGrafico {
+public:
+    void visualizar(const RelatorioBandas& relatorio) override { Visualiza_Relatorio(relatorio); }
+    bool imprimir(const RelatorioBandas& relatorio) override { return Imprime_Relatorio(relatorio, {}, true); }
+};
+
+// Text reports: the preview draws the pages; printing asks for the printer and sends it the raw bytes.
+class SaidaTextoMatricial : public SaidaRelatorioTexto {
+public:
+    bool visualizar(RelatorioTexto& relatorio) override
+    {
+        Visualiza_Relatorio(Relatorio_Texto_Em_Bandas(relatorio));
+        return true;
+    }
+    bool imprimir(RelatorioTexto& relatorio) override
+    {
+        QPrinter escolha;
+        const QString matricial = relatorio.impressora.isEmpty() ? Impressora_Atual() : relatorio.impressora;
+        if (!matricial.isEmpty())
+            escolha.setPrinterName(matricial);
+        QPrintDialog dialogo(&escolha);
+        if (dialogo.exec() != QDialog::Accepted)
+            return false;
+        relatorio.configuracao().copias = std::max(1, escolha.copyCount());
+        const ResultadoSaida r = Envia_Fila_Impressao(Gera_EscP(relatorio), escolha.printerName(), relatorio.titulo);
+        if (!r.ok)
+            ExibeMsg(r.erro, QStringLiteral("ERRO IMPRESSAO"), MsgErro);
+        return r.ok;
+    }
+};
+
+} // namespace
+
+void Instala_Saidas_Relatorios()
+{
+    definirSaidaRelatorioGrafico(std::make_unique<SaidaGrafica>());
+    definirSaidaRelatorioTexto(std::make_unique<SaidaTextoMatricial>());
 }
 
 } // namespace pellurix

@@ -16,4 +16,7 @@ void Visualiza_Relatorio(const RelatorioBandas& relatorio, QWidget* pai = nullpt
 bool Imprime_Relatorio(
     const RelatorioBandas& relatorio, const QString& impressora, bool comDialogo, QWidget* pai = nullptr);
 
+// Installs the screen and printer outputs of graphic documents and text reports (at start).
+void Instala_Saidas_Relatorios();
+
 } // namespace pellurix

@@ -1,5 +1,8 @@
 #include "shared/impressao/RelatorioBandas.h"
 
+#include "shared/impressao/PreviaTexto.h"
+#include "shared/impressao/RelatorioTexto.h"
+
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -112,6 +115,35 @@ TEST(RelatorioBandas, PdfComCabecalhoGruposRodapeENumeracao)
     EXPECT_TRUE(duas[3].contains(QStringLiteral("Página 1 de 3")));
 
     EXPECT_FALSE(Gera_PDF_Relatorio(r, pasta.filePath(QStringLiteral("nao/existe/vendas.pdf"))));
+}
+
+// The picture of a text report keeps each page and piece where the printer puts them.
+TEST(RelatorioBandas, PreviaDoRelatorioTexto)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing: scripts/dependencias.sh --testes";
+    RelatorioTexto texto;
+    texto.titulo = QStringLiteral("Teste");
+    texto.abrir();
+    FonteTexto negrito = FonteTexto::doTamanho(TamanhoFonte::Expandido);
+    negrito.negrito = true;
+    texto.imprimir(1, 1, QStringLiteral("PEDIDO PED01-77"), negrito);
+    texto.imprimir(2, 1, QString(137, u'='));
+    texto.imprimir(3, 100, QStringLiteral("1.234,56"), FonteTexto::doTamanho(TamanhoFonte::Comp17));
+    texto.novaPagina();
+    texto.imprimir(64, 1, QStringLiteral("Fim"), FonteTexto::doTamanho(TamanhoFonte::Normal));
+    texto.fechar();
+
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("texto.pdf"));
+    ASSERT_TRUE(Gera_PDF_Relatorio(Relatorio_Texto_Em_Bandas(texto), pdf));
+    if (qEnvironmentVariableIsSet("PELLURIX_GUARDAR_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("PELLURIX_GUARDAR_PDF") + QStringLiteral(".texto.pdf"));
+    const QStringList paginas = textoDoPdf(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(paginas.size(), 2);
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("PEDIDO PED01-77")));
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("1.234,56")));
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("Fim")));
 }
 
 } // namespace
