@@ -16,6 +16,7 @@
 #include "shared/data/DadosCad.h"
 #include "shared/forms/Aparencia.h"
 #include "shared/forms/ImpressorasSistema.h"
+#include "shared/forms/VisualizaRelatorio.h"
 #include "shared/ini/IniLocal.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/ui/Aparencia.h"
@@ -64,6 +65,7 @@ void instalarServicosDosSubsistemas()
     registrarConsultasServicos();
     registrarTelasConfiguracao();
     Instala_Impressoras_Sistema();
+    Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
     const auto alvoMenu = [](const QString& alvo, std::function<void()> abrir) {
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });

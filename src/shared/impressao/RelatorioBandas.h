@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <functional>
+
+class QPagedPaintDevice;
+
+// Graphic reports built in code as bands: a page header and footer on every page, a detail band per row,
+// group headers and footers when a group's key changes, and a summary after the last row. Positions and
+// sizes are in millimetres from the band's top-left corner; the layer paints on any paged device
+// (a PDF writer, a printer, the preview's printer).
+namespace pellurix {
+
+struct ElementoBanda {
+    enum class Tipo { Texto, Imagem, Linha, Retangulo, Preenchido };
+    Tipo tipo = Tipo::Texto;
+    QRectF area; // mm; a line goes from the top-left to the bottom-right corner
+    QString texto;
+    QFont fonte;
+    Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+    bool quebraLinhas = false;
+    QImage imagem;
+    qreal espessura = 0.2; // mm, lines and rectangles
+};
+
+struct Banda {
+    qreal altura = 0; // mm
+    QList<ElementoBanda> elementos;
+
+    Banda& texto(const QRectF& area, const QString& texto, const QFont& fonte,
+        Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter, bool quebraLinhas = false);
+    Banda& imagem(const QRectF& area, const QImage& imagem);
+    Banda& linha(qreal x1, qreal y1, qreal x2, qreal y2, qreal espessura = 0.2);
+    Banda& retangulo(const QRectF& area, qreal espessura = 0.2);
+    // A solid black area (bar-code bars).
+    Banda& preenchido(const QRectF& area);
+};
+
+// What a page band may show: its page number and the report's page count.
+struct ContextoPagina {
+    int pagina = 1;
+    int totalPaginas = 1;
+};
+
+struct GrupoBandas {
+    std::function<QString(int linha)> chave;
+    std::function<Banda(int linha)> cabecalho; // first row of the group
+    std::function<Banda(int linha)> rodape; // last row of the group
+};
+
+struct RelatorioBandas {
+    QPageSize tamanhoPagina = QPageSize(QPageSize::A4);
+    QRectF margens = QRectF(10, 10, 10, 10); // left, top, right, bottom in mm (x, y, width, height)
+    QString titulo;
+    int copias = 1; // the whole report again, each copy numbered from page 1
+
+    std::function<Banda(const ContextoPagina&)> cabecalhoPagina;
+    std::function<Banda(const ContextoPagina&)> rodapePagina;
+    int linhas = 0;
+    std::function<Banda(int linha)> detalhe;
+    QList<GrupoBandas> grupos; // outermost first
+    std::function<Banda()> sumario;
+
+    qreal larguraUtil() const; // mm between the side margins
+};
+
+// Paints the report on the device, one device page per report page; answers the number of pages of one
+// copy, 0 when the device cannot be painted on (a file that cannot be written).
+int Desenha_Relatorio(const RelatorioBandas& relatorio, QPagedPaintDevice& dispositivo);
+// The report as a PDF file. False when the file cannot be written.
+bool Gera_PDF_Relatorio(const RelatorioBandas& relatorio, const QString& arquivo);
+
+} // namespace pellurix
