@@ -2,6 +2,7 @@
 #include "config/forms/RegistroConfiguracao.h"
 #include "platform/InstanciaUnica.h"
 #include "registry/people_fiscal_finance/ConsultasPessoas.h"
+#include "registry/people_fiscal_finance/forms/TelasPessoas.h"
 #include "registry/products/ConsultasProdutos.h"
 #include "registry/products/TF_LeituraCodBarras.h"
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
@@ -64,6 +65,7 @@ void instalarServicosDosSubsistemas()
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
     };
     registrarTelasProdutos(alvoMenu);
+    registrarTelasPessoas(alvoMenu);
     definirAparenciaFormularios(
         [](QWidget& formulario, const QString& tipo) { MudaCor_e_Padrao_Inicial_DosObjetos(&formulario, tipo); });
 }
