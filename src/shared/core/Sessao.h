@@ -84,6 +84,8 @@ struct Sessao {
     // Version text of the running program, built at start-up; the product line and the caption made of
     // both ("Pellurix Liberação : 2024.001.005").
     QString sVersaoSistema;
+    // UTC offset of the day for the company's state, found at start-up (empty until then).
+    QString sFusoHorario;
     QString sRegistroVersao;
     QString sTituloVersao;
 

@@ -3,6 +3,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/Botoes.h"
 #include "shared/dialogos/EditRegras.h"
+#include "shared/documentos/CpfCnpj.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -137,7 +138,7 @@ void TF_DialogoBox::escolherOpcao(int indice)
 
 void TF_DialogoBox::rg1Click(int item)
 {
-    C_TextoDig->definirMascara(item == 0 ? QStringLiteral("999.999.999-99") : QStringLiteral("99.999.999/9999-99"));
+    C_TextoDig->definirMascara(item == 0 ? Mascara_Edicao_CPF() : Mascara_Edicao_CNPJ());
 }
 
 bool TF_DialogoBox::teclasProprias(QKeyEvent* evento)

@@ -62,20 +62,23 @@ bool cpfValido(QStringView onzeDigitos)
     return int(d10) == digitoModulo11(s1) && int(d11) == digitoModulo11(s2);
 }
 
-bool cnpjValido(QStringView quatorzeDigitos)
+bool cnpjValido(QStringView quatorzeCaracteres)
 {
     static constexpr int pesos[13] = { 6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2 };
-    if (quatorzeDigitos.size() != 14)
+    if (quatorzeCaracteres.size() != 14)
         return false;
-    const QChar* c = quatorzeDigitos.data();
+    const QChar* c = quatorzeCaracteres.data();
     int s1 = 0;
     int s2 = 0;
     for (int i = 0; i < 12; ++i) {
-        const unsigned d = unsigned(c[i].unicode()) - u'0';
-        if (d > 9)
+        // Digits and, in the alphanumeric CNPJ, capital letters: the character's code minus 48.
+        const QChar ch = c[i];
+        const bool valido = (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z');
+        if (!valido)
             return false;
-        s1 += int(d) * pesos[i + 1];
-        s2 += int(d) * pesos[i];
+        const int d = int(ch.unicode()) - 48;
+        s1 += d * pesos[i + 1];
+        s2 += d * pesos[i];
     }
     const unsigned d13 = unsigned(c[12].unicode()) - u'0';
     const unsigned d14 = unsigned(c[13].unicode()) - u'0';
@@ -87,25 +90,28 @@ bool cnpjValido(QStringView quatorzeDigitos)
 
 bool cnpjAlfanumericoValido(QStringView quatorzeCaracteres)
 {
-    static constexpr int pesos[13] = { 6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2 };
-    if (quatorzeCaracteres.size() != 14)
-        return false;
-    int s1 = 0;
-    int s2 = 0;
-    for (int i = 0; i < 12; ++i) {
-        const char16_t u = quatorzeCaracteres[i].unicode();
-        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z')))
-            return false;
-        const int valor = int(u) - int(u'0');
-        s1 += valor * pesos[i + 1];
-        s2 += valor * pesos[i];
+    return cnpjValido(quatorzeCaracteres);
+}
+
+QString caracteresCNPJAlfanumerico(const QString& texto)
+{
+    QString r;
+    bool temLetra = false;
+    for (const QChar ch : texto) {
+        const QChar m = ch.toUpper();
+        if (m >= u'A' && m <= u'Z') {
+            temLetra = true;
+            r += m;
+        } else if (m >= u'0' && m <= u'9') {
+            r += m;
+        }
     }
-    const unsigned d13 = unsigned(quatorzeCaracteres[12].unicode()) - u'0';
-    const unsigned d14 = unsigned(quatorzeCaracteres[13].unicode()) - u'0';
-    if (d13 > 9 || d14 > 9)
-        return false;
-    s2 += int(d13) * 2;
-    return int(d13) == digitoModulo11(s1) && int(d14) == digitoModulo11(s2);
+    if (!temLetra || r.size() != 14 || !r.at(12).isDigit() || !r.at(13).isDigit())
+        return {};
+    for (int i = 0; i < 14; ++i)
+        if (r.at(i) > u'Z')
+            return {};
+    return r;
 }
 
 QString pontuarCPF(const QString& d)
@@ -182,11 +188,14 @@ QString Tipo_Pessoa(const QString& cpfCnpj)
 {
     if (aparar(cpfCnpj).isEmpty())
         return {};
-    return Somente_Digitos(cpfCnpj).size() == 14 ? QStringLiteral("J") : QStringLiteral("F");
+    const bool cnpj = Somente_Digitos(cpfCnpj).size() == 14 || !caracteresCNPJAlfanumerico(cpfCnpj).isEmpty();
+    return cnpj ? QStringLiteral("J") : QStringLiteral("F");
 }
 
 QString Formata_CPF_CNPJ(const QString& texto)
 {
+    if (const QString a = caracteresCNPJAlfanumerico(texto); !a.isEmpty())
+        return pontuarCNPJ(a);
     const QString d = Somente_Digitos(texto);
     if (d.size() == 11)
         return pontuarCPF(d);
@@ -200,6 +209,8 @@ QString Mascara_CNPJ_CPF(const QString& texto)
     const QString t = aparar(texto);
     if (t.isEmpty())
         return {};
+    if (const QString a = caracteresCNPJAlfanumerico(t); !a.isEmpty())
+        return pontuarCNPJ(a);
     if (t.size() <= 11)
         return pontuarCPF(Somente_Numeros_Zeros(t, 11));
     return pontuarCNPJ(Somente_Numeros_Zeros(t, 14));
@@ -208,6 +219,8 @@ QString Mascara_CNPJ_CPF(const QString& texto)
 QString Formata_CNPJ_CPF_Modo(const QString& texto, int modo)
 {
     const bool cpf = Tipo_Pessoa(texto) == QStringLiteral("F");
+    if (const QString a = caracteresCNPJAlfanumerico(texto); !a.isEmpty())
+        return modo == 0 ? a : modo == 1 ? pontuarCNPJ(a) : QString();
     const QString d = Somente_Numeros_Zeros(texto, cpf ? 11 : 14);
     if (modo == 0)
         return d;

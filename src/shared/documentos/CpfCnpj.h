@@ -7,11 +7,15 @@
 // masks; CEP masks and the e-mail check.
 namespace pellurix {
 
-// Check digits of bare digit texts (no punctuation): false for a wrong length or a non-digit.
+// Check digits of bare texts (no punctuation): false for a wrong length or a wrong character. Since July
+// 2026 a CNPJ's first twelve positions may also be capital letters (valued as their code minus 48); its
+// two check digits stay digits.
 bool cpfValido(QStringView onzeDigitos);
-bool cnpjValido(QStringView quatorzeDigitos);
-// The alphanumeric CNPJ: twelve characters 0-9 or A-Z (each worth its code minus 48) and two check
-// digits by the same weights; a numeric CNPJ is one of them.
+bool cnpjValido(QStringView quatorzeCaracteres);
+// The 14 characters of an alphanumeric CNPJ (letters upper-cased, punctuation dropped) when the text is one
+// with at least one letter; empty otherwise (a numeric CNPJ is read by its digits, as always).
+QString caracteresCNPJAlfanumerico(const QString& texto);
+// The alphanumeric CNPJ check under the name the fiscal-document core uses: the same as cnpjValido.
 bool cnpjAlfanumericoValido(QStringView quatorzeCaracteres);
 // "12345678901" -> "123.456.789-01"; "11222333000181" -> "11.222.333/0001-81" (the digits as given).
 QString pontuarCPF(const QString& onzeDigitos);
@@ -40,7 +44,7 @@ private:
 TChecaCPF_CNPJ& ChecadorCPF_CNPJ();
 TChecaCPF_CNPJ& ChecadorCPF_CNPJ_Cliente();
 
-// "" for a blank text, "J" for exactly 14 digits, "F" otherwise.
+// "" for a blank text, "J" for exactly 14 digits or an alphanumeric CNPJ, "F" otherwise.
 QString Tipo_Pessoa(const QString& cpfCnpj);
 // The digits punctuated as CPF (11) or CNPJ (14); other counts give the bare digits.
 QString Formata_CPF_CNPJ(const QString& texto);
@@ -50,6 +54,15 @@ QString Mascara_CNPJ_CPF(const QString& texto);
 QString Formata_CNPJ_CPF_Modo(const QString& texto, int modo);
 // Bank return files: type "01" CPF from the last 11 characters, "02" CNPJ from the last 14.
 QString Extrai_CPF_CNPJ_TipoInscricao(const QString& tipoInscricao, const QString& texto);
+// Edit masks of the documents: the CNPJ's twelve first positions take digits or letters (upper-cased).
+inline QString Mascara_Edicao_CPF()
+{
+    return QStringLiteral("999.999.999-99");
+}
+inline QString Mascara_Edicao_CNPJ()
+{
+    return QStringLiteral(">aa.aaa.aaa/aaaa-99");
+}
 // "99999-999" from the digits zero-padded to 8; empty for a blank text.
 QString Mascara_CEP(const QString& texto);
 bool Valida_Email(const QString& email);

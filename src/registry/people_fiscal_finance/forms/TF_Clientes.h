@@ -1,0 +1,89 @@
+#pragma once
+
+#include "registry/people_fiscal_finance/BuscaCep.h"
+#include "registry/people_fiscal_finance/Clientes.h"
+#include "shared/forms/TF_CadastroPadrao.h"
+
+#include <QHash>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableWidget;
+class QTabWidget;
+class QToolButton;
+
+// The client register: the register screen over the client record, with its tabs "Básico" and
+// "Descontos", the navigation list, the address by postal code (own table on leaving the field, the web
+// search on its button), the city and group look-ups and the "Outras Funções" list. The checks and writes
+// are the record's routines; the screen binds, asks and tells.
+namespace pellurix {
+
+class TF_Clientes : public TF_CadastroPadrao {
+    Q_OBJECT
+public:
+    explicit TF_Clientes(QWidget* pai = nullptr);
+    ~TF_Clientes() override;
+
+    void BtnGravarClick() override;
+    void BtnCancelarClick() override;
+    void BtnNovoClick() override;
+    void BtnExcluirClick() override;
+    void BtnEditarClick() override;
+    void BtnConsultarClick() override;
+    void LimpaCampos() override;
+    void HabilitaEdit(const QString& modo) override;
+
+    void Navegar(qint64 codigo);
+    void C_CPF_CGCExit();
+    void C_CepExit();
+    void BtnBuscaCepClick();
+    void SpeedButtonCodigoCidadeClick();
+    void CB_OutrasFuncoesSelect(int indice);
+    void IncluirTodosDescontos();
+
+    // The record as typed, and a record shown.
+    RegistroCliente lido() const;
+    void mostrar(const RegistroCliente& r);
+    QLineEdit* edit(const QString& nome) const { return m_edits.value(nome); }
+
+    bool bAbrirEmInsercao = false;
+    QString sTipoPessoa = QStringLiteral("F");
+    QTabWidget* Paginas = nullptr;
+    QCheckBox* C_Desat = nullptr;
+    QCheckBox* cbISSRetido = nullptr;
+    QCheckBox* cbIsentoIE = nullptr;
+    QComboBox* cbIndFinal = nullptr;
+    QComboBox* CB_OutrasFuncoes = nullptr;
+    QPlainTextEdit* C_Inform_Comple = nullptr;
+    QTableWidget* C_Descontos = nullptr;
+    QFrame* PainelEndereco = nullptr;
+
+protected:
+    bool teclasProprias(QKeyEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    bool tentaNavegar();
+    bool cidadeEscolhida();
+    void abrirPainelEndereco(const EnderecoCep& endereco);
+    void confirmarPainelEndereco();
+    void fecharPainelEndereco();
+    void aprovarBloquear(bool aprovar);
+    void mudarPessoa();
+    void carregarNavegacao();
+    void habilitarDescontos(bool habilitar);
+
+    QHash<QString, QLineEdit*> m_edits;
+    QHash<QString, QLineEdit*> m_painel;
+    QList<QToolButton*> m_botoesDescontos;
+    QList<std::pair<qint64, QString>> m_navegacao;
+    int m_posicao = -1;
+    RegistroCliente m_carregado;
+    bool m_cidadeEscolhida = false;
+};
+
+} // namespace pellurix
