@@ -122,7 +122,7 @@ protected:
             { QStringLiteral("Database=") + servidor->endereco(arquivo), QStringLiteral("User_Name=SYSDBA"),
                 QStringLiteral("Password=") + Cifra_Segredo(ServidorFirebirdTeste::senhaSysdba()) });
         try {
-            F_DadosCad()->abrir(arquivoConfigIB(), Le_ConfigIB(QStringLiteral("Database")));
+            F_DadosCad()->abrir(ConfigConexao::ler(arquivoConfigIB()), QStringLiteral("Database"));
         } catch (const std::exception& erro) {
             FAIL() << erro.what();
         }
