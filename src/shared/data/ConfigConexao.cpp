@@ -109,10 +109,10 @@ QString ConfigConexao::valor(const QString& chave) const
 
 QString ConfigConexao::problema(const QString& chave) const
 {
-    if (!existe)
-        return QStringLiteral("Arquivo não encontrado: ") + arquivo;
     if (!erroLeitura.isEmpty())
         return QStringLiteral("Não foi possível ler o arquivo ") + arquivo + QStringLiteral(": ") + erroLeitura;
+    if (!existe)
+        return QStringLiteral("Arquivo não encontrado: ") + arquivo;
     if (chaves.isEmpty())
         return QStringLiteral("O arquivo ") + arquivo + QStringLiteral(" não tem a seção [") + kSecao
             + QStringLiteral("].");
