@@ -3,7 +3,7 @@
 # usage: scripts/dependencias.sh [--testes]
 set -eu
 
-pacotes="g++ cmake ninja-build ccache pkg-config qt6-base-dev libqt6sql6-ibase libqt6sql6-mysql
+pacotes="g++ cmake ninja-build ccache pkg-config qt6-base-dev libqt6sql6-mysql
  firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
  libssl-dev libxml2-dev libcurl4-openssl-dev libzint-dev libzip-dev iputils-ping"
 if [ "${1:-}" = "--testes" ]; then

@@ -5,6 +5,7 @@
 #include "shared/firebird/ClienteFirebird.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <cstring>
 #include <ibase.h>
 #include <limits>
@@ -64,6 +65,20 @@ QTime hora(ISC_TIME t)
     unsigned h = 0, m = 0, s = 0, fracoes = 0;
     util()->decodeTime(t, &h, &m, &s, &fracoes);
     return QTime(int(h), int(m), int(s), int(fracoes / kFracoesPorMs));
+}
+
+// A time stamp of this machine's clock: its fields as stored, with the offset from UTC the day has here.
+// A QDateTime in local time asks the C library for the time zone at every construction (a file check
+// each time, slower than fetching the row): the offset of each day is looked up once.
+QDateTime dataHoraLocal(const QDate& dia, const QTime& hora)
+{
+    static thread_local QHash<qint64, int> deslocamentos; // julian day -> seconds east of UTC
+    if (deslocamentos.size() > 4096)
+        deslocamentos.clear();
+    auto it = deslocamentos.constFind(dia.toJulianDay());
+    if (it == deslocamentos.constEnd())
+        it = deslocamentos.insert(dia.toJulianDay(), QDateTime(dia, QTime(12, 0)).offsetFromUtc());
+    return QDateTime(dia, hora, Qt::OffsetFromUTC, *it);
 }
 
 ISC_DATE paraData(const QDate& d)
@@ -236,7 +251,7 @@ QVariant lerCampo(const CampoMensagem& c, const unsigned char* mensagem, Leitura
         return hora(ler<ISC_TIME>(p));
     case SQL_TIMESTAMP: {
         const auto t = ler<ISC_TIMESTAMP>(p);
-        return QDateTime(data(t.timestamp_date), hora(t.timestamp_time));
+        return dataHoraLocal(data(t.timestamp_date), hora(t.timestamp_time));
     }
     case SQL_BOOLEAN:
         return ler<unsigned char>(p) != 0;
