@@ -372,7 +372,8 @@ void escreverCampo(const QVariant& valor, const CampoMensagem& c, unsigned char*
 void registrarConversoesDecimal()
 {
     static const bool registradas = [] {
-        QMetaType::registerConverter<Decimal, QString>([](const Decimal& d) { return d.toString(); });
+        // As the text of a number reads elsewhere ("2.5", "10"); the value itself keeps its scale.
+        QMetaType::registerConverter<Decimal, QString>([](const Decimal& d) { return d.normalizado().toString(); });
         QMetaType::registerConverter<Decimal, double>([](const Decimal& d) { return d.toDouble(); });
         QMetaType::registerConverter<Decimal, qlonglong>([](const Decimal& d) { return d.parteInteira(); });
         QMetaType::registerConverter<Decimal, int>([](const Decimal& d) { return int(d.parteInteira()); });

@@ -29,7 +29,8 @@ CampoMensagem formatoDoValor(const QVariant& valor, const CampoMensagem& destino
 void escreverCampo(const QVariant& valor, const CampoMensagem& campo, unsigned char* mensagem,
     Firebird::IAttachment* anexo, Firebird::ITransaction* transacao);
 
-// Lets a Decimal in a QVariant read as a text or a number (toString, toDouble, toLongLong).
+// Lets a Decimal in a QVariant read as a text without needless zeros ("2.5") or a number (toDouble,
+// toLongLong).
 void registrarConversoesDecimal();
 
 } // namespace pellurix::firebird

@@ -167,7 +167,8 @@ TEST_F(Firebird, ComandoPreparadoServeOutrosValoresENulos)
     QSqlQuery l(banco());
     ASSERT_TRUE(l.exec(QStringLiteral("select NOME, VALOR, DIA from TIPOS where CODIGO >= 20 order by CODIGO")));
     ASSERT_TRUE(l.next());
-    EXPECT_EQ(l.value(1).toString(), QStringLiteral("5.00"));
+    EXPECT_EQ(l.value(1).value<Decimal>().toString(), QStringLiteral("5.00"));
+    EXPECT_EQ(l.value(1).toString(), QStringLiteral("5"));
     ASSERT_TRUE(l.next());
     EXPECT_EQ(l.value(0).toString().size(), 60);
     EXPECT_EQ(l.value(1).toString(), QStringLiteral("12.34"));
