@@ -109,6 +109,19 @@ qint64 inserirNu(ConexaoFirebird& c, int base)
     return relogio.nsecsElapsed();
 }
 
+// The dates of the rows, built before the clock runs (a local QDateTime asks the C library for the time
+// zone, which is the caller's cost, not the access's).
+const std::vector<QDateTime>& momentos()
+{
+    static const std::vector<QDateTime> m = [] {
+        std::vector<QDateTime> v;
+        for (int d = 1; d <= 28; ++d)
+            v.emplace_back(QDate(2024, 5, d), QTime(10, 20, 30));
+        return v;
+    }();
+    return m;
+}
+
 void vincular(QSqlQuery& q, int id, int i)
 {
     q.bindValue(0, id);
@@ -116,8 +129,9 @@ void vincular(QSqlQuery& q, int id, int i)
     q.bindValue(2, nome(i));
     q.bindValue(3, QVariant::fromValue(Decimal::fromUnidades(qint64(i) * 12345, 4)));
     q.bindValue(4, QVariant::fromValue(Decimal::fromUnidades(qint64(i) * 137, 2)));
-    q.bindValue(5, QDate(2024, 5, 1 + i % 28));
-    q.bindValue(6, QDateTime(QDate(2024, 5, 1 + i % 28), QTime(10, 20, 30)));
+    const QDateTime& momento = momentos()[size_t(i % 28)];
+    q.bindValue(5, momento.date());
+    q.bindValue(6, momento);
     q.bindValue(7, qint64(id) * 1000003);
     q.bindValue(8, QStringLiteral("ABC"));
     q.bindValue(9, QStringLiteral("OBSERVACAO"));
@@ -284,6 +298,7 @@ int main(int argc, char** argv)
     }
 
     QTextStream saida(stdout);
+    momentos();
     int lote = 0;
     const double insNua = media([&](int) { return inserirNu(nua, 10000 * ++lote); });
     const double insQt = media([&](int) { return inserirQt(nossa, 10000 * ++lote, true, false); });
