@@ -121,6 +121,12 @@ bool Inicia_Conexao_Sistema(TF_Recon& recon, const std::function<bool()>& outraC
         avisoSegundaCopia();
         plataforma::encerrarPrograma(0);
     }
+    // Settings that name no database (or a file that is not one) are no lost connection: the
+    // reconnection window would blame the network. The box names the file, the key and the cause.
+    if (!conectou && F_DadosCad() && F_DadosCad()->ultimaFalha().daConfiguracao) {
+        Exibe_Falha_Conexao(F_DadosCad()->ultimaFalha());
+        plataforma::encerrarPrograma(1);
+    }
     try {
         definirVerificadorConexao([&recon] { return recon.verificaConexao(); });
         recon.testes.ping = true;

@@ -44,14 +44,16 @@ constexpr std::array<char16_t, 32> kFaixa80 = {
 
 QString deWin1252(const QByteArray& bytes)
 {
-    QString texto;
-    texto.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b <= 0x9F && kFaixa80[b - 0x80] != 0)
-            texto += QChar(kFaixa80[b - 0x80]);
-        else
-            texto += QChar(b);
+    return deWin1252(bytes.constData(), bytes.size());
+}
+
+QString deWin1252(const char* bytes, qsizetype tamanho)
+{
+    QString texto(tamanho, Qt::Uninitialized);
+    QChar* destino = texto.data();
+    for (qsizetype i = 0; i < tamanho; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        destino[i] = b >= 0x80 && b <= 0x9F && kFaixa80[b - 0x80] != 0 ? QChar(kFaixa80[b - 0x80]) : QChar(b);
     }
     return texto;
 }

@@ -7,6 +7,7 @@
 namespace pellurix {
 
 QString deWin1252(const QByteArray& bytes);
+QString deWin1252(const char* bytes, qsizetype tamanho);
 // Characters outside the code page become '?'.
 QByteArray paraWin1252(const QString& texto);
 

@@ -6,11 +6,12 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/logs/LogDiversos.h"
 #include "shared/seguranca/Cifra.h"
 #include "shared/ui/ExibeMsg.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -32,14 +33,24 @@ std::function<bool()>& verificadorConexao()
 const QString kSecao = QStringLiteral("ibConnection");
 const QString kNomeConexao = QStringLiteral("SQLConnection1");
 
-// A Windows local path ("C:\Dados\BASE.FDB") names a file of this machine; "host:path" and
-// "host/port:path" name a server, which the client library reaches as written.
-QString caminhoParaCliente(const QString& caminho)
+// The opening failed on the settings themselves (nothing was asked of the database).
+class ErroConfiguracao : public ErroBanco {
+public:
+    using ErroBanco::ErroBanco;
+};
+
+FalhaConexao falhaDe(const std::exception& erro, const ConfigConexao& config, const QString& chave)
 {
-    static const QRegularExpression unidadeWindows(QStringLiteral(R"(^[A-Za-z]:[\\/])"));
-    if (unidadeWindows.match(caminho).hasMatch() || !caminho.contains(QLatin1Char(':')))
-        return plataforma::caminhoLocal(caminho);
-    return caminho;
+    FalhaConexao f;
+    f.arquivo = config.arquivo;
+    f.chave = chave;
+    f.valor = config.valor(chave);
+    f.texto = textoDoErro(erro);
+    if (dynamic_cast<const ErroConfiguracao*>(&erro))
+        f.daConfiguracao = true;
+    else if (const auto* fb = dynamic_cast<const firebird::ErroFirebird*>(&erro))
+        f.daConfiguracao = !fb->semResposta();
+    return f;
 }
 } // namespace
 
@@ -49,10 +60,8 @@ TF_DadosCad::TF_DadosCad()
     instancia() = this;
     Sessao& s = sessao();
     s.bVerificandoConexao = false;
-    if (!QSqlDatabase::contains(m_nomeConexao)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nomeConexao);
-        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    }
+    if (!QSqlDatabase::contains(m_nomeConexao))
+        adicionarConexaoBanco(m_nomeConexao);
 }
 
 TF_DadosCad::~TF_DadosCad()
@@ -68,15 +77,20 @@ TF_DadosCad* F_DadosCad()
     return instancia();
 }
 
+firebird::DriverFirebird* TF_DadosCad::driver() const
+{
+    return firebird::driverFirebird(QSqlDatabase::database(m_nomeConexao, false));
+}
+
 QSqlDatabase TF_DadosCad::SQLConnection1()
 {
     QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
     if (!db.isOpen()) {
+        m_transacoes.clear(); // they went with the connection
         if (db.databaseName().isEmpty())
             throw ErroBanco(QStringLiteral("Banco de dados não conectado."));
         if (!db.open())
-            throw ErroBanco(db.lastError().text());
-        limparTransacao();
+            throw firebird::erroFirebird(db.lastError());
     }
     return db;
 }
@@ -86,33 +100,37 @@ bool TF_DadosCad::conectado() const
     return QSqlDatabase::database(m_nomeConexao, false).isOpen();
 }
 
-void configurarConexaoFirebird(QSqlDatabase& db, const QString& arquivoIni, const QString& caminhoBanco)
+QSqlDatabase adicionarConexaoBanco(const QString& nomeConexao)
 {
-    const ArquivoIni ini(arquivoIni);
-    if (!ini.existe())
-        throw ErroBanco(QStringLiteral("Arquivo não encontrado: ") + ini.caminhoLocal());
-    db.setDatabaseName(caminhoParaCliente(caminhoBanco));
-    db.setUserName(ini.valor(kSecao, QStringLiteral("User_Name"), QString()));
-    const auto senha = Decifra_Segredo(ini.valor(kSecao, QStringLiteral("Password"), QString()));
-    if (!senha)
-        throw ErroBanco(QStringLiteral(
-            "A senha do banco de dados em ConfigIB.ini não pôde ser lida com a chave desta instalação."));
-    db.setPassword(*senha);
-    QString opcoes = QStringLiteral("ISC_DPB_LC_CTYPE=WIN1252");
-    const QString papel = ini.valor(kSecao, QStringLiteral("RoleName"), QString()).trimmed();
-    if (!papel.isEmpty() && papel.compare(QStringLiteral("RoleName"), Qt::CaseInsensitive) != 0)
-        opcoes += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + papel;
+    return firebird::adicionarConexaoFirebird(nomeConexao);
+}
+
+void configurarConexaoFirebird(QSqlDatabase& db, const ConfigConexao& config, const QString& chave)
+{
+    if (const QString problema = config.problema(chave); !problema.isEmpty())
+        throw ErroConfiguracao(problema);
+    db.setDatabaseName(config.banco(chave).paraCliente());
+    db.setUserName(config.usuario);
+    db.setPassword(config.senha.value_or(QString()));
+    QString opcoes = QStringLiteral("ISC_DPB_LC_CTYPE=WIN1252;LOCK_TIMEOUT=") + QString::number(config.esperaBloqueio);
+    if (!config.papel.isEmpty())
+        opcoes += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + config.papel;
     db.setConnectOptions(opcoes);
 }
 
-void TF_DadosCad::abrir(const QString& arquivoIni, const QString& caminhoBanco)
+void TF_DadosCad::abrir(const ConfigConexao& config, const QString& chave)
 {
     fechar();
-    QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
-    configurarConexaoFirebird(db, arquivoIni, caminhoBanco);
-    if (!db.open())
-        throw ErroBanco(db.lastError().text());
-    limparTransacao();
+    try {
+        QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
+        configurarConexaoFirebird(db, config, chave);
+        if (!db.open())
+            throw firebird::erroFirebird(db.lastError());
+    } catch (const std::exception& erro) {
+        m_falha = falhaDe(erro, config, chave);
+        throw;
+    }
+    m_falha = {};
 }
 
 void TF_DadosCad::fechar()
@@ -120,7 +138,62 @@ void TF_DadosCad::fechar()
     QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
     if (db.isOpen())
         db.close();
-    limparTransacao();
+    m_transacoes.clear();
+}
+
+bool TF_DadosCad::transacaoAberta(quint32 idTransacao) const
+{
+    const auto it = m_transacoes.find(idTransacao);
+    const firebird::DriverFirebird* d = driver();
+    return it != m_transacoes.end() && d && d->transacaoAberta(it->second);
+}
+
+void TF_DadosCad::iniciarTransacao(quint32 idTransacao)
+{
+    SQLConnection1();
+    firebird::DriverFirebird* d = driver();
+    if (!d)
+        throw ErroBanco(QStringLiteral("Banco de dados não conectado."));
+    if (m_transacoes.count(idTransacao))
+        throw ErroBanco(QStringLiteral("A transação %1 já está aberta.").arg(idTransacao));
+    m_transacoes.emplace(idTransacao, d->iniciarTransacao());
+}
+
+void TF_DadosCad::confirmarTransacao(quint32 idTransacao)
+{
+    const auto it = m_transacoes.find(idTransacao);
+    firebird::DriverFirebird* d = driver();
+    if (it == m_transacoes.end() || !d)
+        throw ErroBanco(QStringLiteral("Nenhuma transação aberta para confirmar."));
+    d->confirmarTransacao(it->second);
+    m_transacoes.erase(it);
+}
+
+void TF_DadosCad::desfazerTransacao(quint32 idTransacao)
+{
+    const auto it = m_transacoes.find(idTransacao);
+    firebird::DriverFirebird* d = driver();
+    // Only the transaction this record started is rolled back, never another save's.
+    if (it == m_transacoes.end() || !d)
+        throw ErroBanco(QStringLiteral("Nenhuma transação aberta para desfazer."));
+    const quint64 id = it->second;
+    m_transacoes.erase(it);
+    d->desfazerTransacao(id);
+}
+
+quint32 TF_DadosCad::usarTransacao(quint32 idTransacao)
+{
+    firebird::DriverFirebird* d = driver();
+    if (!d)
+        return 0;
+    quint32 anterior = 0;
+    for (const auto& [registro, id] : m_transacoes) {
+        if (id == d->transacaoEmUso())
+            anterior = registro;
+    }
+    const auto it = m_transacoes.find(idTransacao);
+    d->usarTransacao(it == m_transacoes.end() ? 0 : it->second);
+    return anterior;
 }
 
 QSqlDatabase banco()
@@ -154,15 +227,27 @@ QString Le_ConfigIBa()
     return Le_Valor_Ini(arquivoConfigIBa(), kSecao, QStringLiteral("Database"));
 }
 
+void Exibe_Falha_Conexao(const FalhaConexao& falha)
+{
+    const QString ip = plataforma::ipLocal();
+    Grava_Log_Diversos(QStringLiteral("Erro de conexao com banco de dados"),
+        falha.arquivo + QStringLiteral(" -> ") + falha.chave + QLatin1Char('=') + falha.valor + QStringLiteral("\r\n")
+            + falha.texto);
+    ExibeMsg(QStringLiteral("Erro tentando fazer conexao com banco de dados que está definido em ConfigIB.ini ->| |")
+            + falha.chave + QLatin1Char('=') + falha.valor + QStringLiteral("| |OBS: IP deste computador = ") + ip
+            + QStringLiteral("| |") + falha.texto + QStringLiteral("\r|"),
+        QStringLiteral("ERRO DE CONEXAO COM BANCO DE DADOS"), MsgErro);
+}
+
 bool Conecta_Banco_Dados(const QString& chave, bool exibirErros)
 {
     TF_DadosCad* dados = F_DadosCad();
     if (!dados)
         return false;
+    const ConfigConexao config = ConfigConexao::ler(arquivoConfigIB());
     try {
-        const QString caminho = Le_ConfigIB(chave).trimmed();
-        dados->abrir(arquivoConfigIB(), caminho);
-        if (caminho.toUpper().contains(QStringLiteral("MORTO"))) {
+        dados->abrir(config, chave);
+        if (config.valor(chave).toUpper().contains(QStringLiteral("MORTO"))) {
             ExibeMsg(
                 QStringLiteral("ATENÇAO!!!||Voce optou por conectar em um banco de dados do tipo ARQUIVO MORTO.||"
                                "Use-o apenas para consultas e relatórios, pois qualquer informaçao nova lançada será "
@@ -171,16 +256,12 @@ bool Conecta_Banco_Dados(const QString& chave, bool exibirErros)
                 QStringLiteral("BANCO DE DADOS [ARQUIVO MORTO]"), MsgErro);
         }
         return true;
-    } catch (const std::exception& erro) {
+    } catch (const std::exception&) {
         if (!exibirErros)
             return false;
-        const QString ip = plataforma::ipLocal();
-        ExibeMsg(
-            QStringLiteral("Erro tentando fazer conexao com banco de dados que está definido em ConfigIB.ini ->| |")
-                + chave + QLatin1Char('=') + Le_ConfigIB(chave) + QStringLiteral("| |OBS: IP deste computador = ") + ip
-                + QStringLiteral("| |") + textoDoErro(erro) + QStringLiteral("\r|"),
-            QStringLiteral("ERRO DE CONEXAO COM BANCO DE DADOS"), MsgErro);
-        const QString alternativo = Le_ConfigIBa();
+        Exibe_Falha_Conexao(dados->ultimaFalha());
+        const ConfigConexao configAlternativo = ConfigConexao::ler(arquivoConfigIBa());
+        const QString alternativo = configAlternativo.valor(QStringLiteral("Database"));
         const int resposta = ExibeMsg(
             QStringLiteral(
                 "Deseja abrir de forma OFF-LINE o banco de dados alternativo |LOCAL que está defindo em "
@@ -194,12 +275,12 @@ bool Conecta_Banco_Dados(const QString& chave, bool exibirErros)
         if (resposta != RespSim)
             plataforma::encerrarPrograma(0);
         try {
-            dados->abrir(arquivoConfigIBa(), alternativo);
+            dados->abrir(configAlternativo, QStringLiteral("Database"));
         } catch (const std::exception& erroLocal) {
             ExibeMsg(QStringLiteral("Erro na conexao com banco de dados ALTERNATIVO LOCAL|O Sistema nao será aberto !|"
                                     "Database = ")
-                    + alternativo + QStringLiteral("|OBS: IP deste computador = ") + ip + QStringLiteral("\r|")
-                    + textoDoErro(erroLocal) + QStringLiteral("\r|"),
+                    + alternativo + QStringLiteral("|OBS: IP deste computador = ") + plataforma::ipLocal()
+                    + QStringLiteral("\r|") + textoDoErro(erroLocal) + QStringLiteral("\r|"),
                 QStringLiteral("ERRO DE CONEXAO COM BANCO DE DADOS LOCAL"), MsgErro);
             plataforma::encerrarPrograma(0);
         }
@@ -236,46 +317,32 @@ void Verifica_Conexao_Form()
     Verifica_Reconexao();
 }
 
+namespace {
+CaminhoBanco bancoConfigurado()
+{
+    return ConfigConexao::ler(arquivoConfigIB()).banco(QStringLiteral("Database"));
+}
+} // namespace
+
 bool Servidor_Banco_Local()
 {
-    const QString valor = Le_ConfigIB(QStringLiteral("Database")).trimmed().toUpper();
-    if (valor.contains(QStringLiteral("LOCALHOST")) || valor.contains(QStringLiteral("127.0.0.1")))
-        return true;
-    if (valor.size() >= 2 && valor[0].isLetter() && valor[1] == QLatin1Char(':'))
-        return true;
-    // A plain path of this machine's file system is the embedded engine: the database is local.
-    return !valor.isEmpty() && !valor.contains(QLatin1Char(':'));
+    return bancoConfigurado().local();
 }
 
 QString getCaminhoBancoBancoDadosUsadoPellurix()
 {
-    const QString valor = Le_ConfigIB(QStringLiteral("Database"));
-    QString caminho;
-    if (!valor.toUpper().contains(QStringLiteral("LOCALHOST:"))) {
-        const int primeiro = valor.indexOf(QLatin1Char(':'));
-        const int segundo = primeiro >= 0 ? valor.indexOf(QLatin1Char(':'), primeiro + 1) : -1;
-        const QString letra = segundo > primeiro ? valor.mid(primeiro + 1, segundo - primeiro - 1) : QString();
-        QString resto = valor;
-        resto.remove(QLatin1Char(':') + letra + QLatin1Char(':'));
-        caminho = QStringLiteral("\\\\") + resto;
-    } else {
-        caminho = valor.toUpper().remove(QStringLiteral("LOCALHOST:"));
-    }
-    if (caminho.trimmed().isEmpty() || caminho == QStringLiteral("\\\\")) {
+    const QString pasta = bancoConfigurado().pastaNaRede();
+    if (pasta.isEmpty()) {
         ShowMessage(
             QStringLiteral("ERRO DE LÓGICA\rna funçao getCaminhoBancoBancoDadosUsadoPellurix()\rMSG-28112016122218\r"
                            "nao conseguiu encontrar o caminho do banco de dados"));
-        return {};
     }
-    caminho = caminho.toUpper();
-    return caminho.left(caminho.lastIndexOf(QLatin1Char('\\')) + 1);
+    return pasta;
 }
 
 QString Nome_Arquivo_Banco_Dados()
 {
-    const QString valor = Le_ConfigIB(QStringLiteral("Database"));
-    const int barra = std::max(valor.lastIndexOf(QLatin1Char('\\')), valor.lastIndexOf(QLatin1Char('/')));
-    return valor.mid(barra + 1);
+    return bancoConfigurado().nomeArquivo();
 }
 
 QDateTime DataHora_Servidor()

@@ -1,11 +1,27 @@
 #pragma once
 
+#include "shared/data/ConfigConexao.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <map>
 
 namespace pellurix {
+
+namespace firebird {
+class DriverFirebird;
+}
+
+// Why the last opening of the main connection failed.
+struct FalhaConexao {
+    bool daConfiguracao = false; // the settings (file, section, key, path, password), not the network
+    QString arquivo;
+    QString chave;
+    QString valor; // the key's value
+    QString texto; // what went wrong, in the driver's words
+};
 
 // The main data module: it holds the one connection of the program to the Firebird database,
 // "SQLConnection1". Main thread only. One instance lives for the run (F_DadosCad()).
@@ -21,32 +37,32 @@ public:
     QSqlDatabase SQLConnection1();
     bool conectado() const;
 
-    // Configures and opens the connection from a section of an INI file ("ConfigIB.ini"), with the
-    // database of the given key (Database, Database1...). Raises ErroBanco on failure.
-    void abrir(const QString& arquivoIni, const QString& caminhoBanco);
+    // Configures and opens the connection with the database of the key (Database, Database1...) of
+    // these settings. Raises ErroBanco on failure and keeps its cause (ultimaFalha).
+    void abrir(const ConfigConexao& config, const QString& chave);
     void fechar();
+    const FalhaConexao& ultimaFalha() const { return m_falha; }
 
-    // Transaction state of the connection (the driver does not tell it).
-    bool emTransacao() const { return m_idTransacao != 0 || m_transacaoSemId; }
-    quint32 idTransacaoAberta() const { return m_idTransacao; }
-    void marcarTransacao(quint32 id)
-    {
-        m_idTransacao = id;
-        m_transacaoSemId = (id == 0);
-    }
-    void limparTransacao()
-    {
-        m_idTransacao = 0;
-        m_transacaoSemId = false;
-    }
+    // The transactions of the program on the connection, several open at once, each known by the
+    // identifier of its transaction record. Errors raise ErroBanco.
+    bool emTransacao() const { return !m_transacoes.empty(); }
+    bool transacaoAberta(quint32 idTransacao) const;
+    void iniciarTransacao(quint32 idTransacao);
+    void confirmarTransacao(quint32 idTransacao);
+    void desfazerTransacao(quint32 idTransacao);
+    // Statements run in the transaction of this record until another is chosen or it ends; answers
+    // the record whose transaction was in use before.
+    quint32 usarTransacao(quint32 idTransacao);
 
     // True while a connection check runs or the reconnection window is shown.
     bool EmReconexao = false;
 
 private:
+    firebird::DriverFirebird* driver() const;
+
     QString m_nomeConexao;
-    quint32 m_idTransacao = 0;
-    bool m_transacaoSemId = false;
+    std::map<quint32, quint64> m_transacoes; // record identifier -> the driver's transaction
+    FalhaConexao m_falha;
 };
 
 // The running data module; nullptr before it is created.
@@ -55,10 +71,12 @@ TF_DadosCad* F_DadosCad();
 // The open connection of the running data module (raises ErroBanco when there is none).
 QSqlDatabase banco();
 
-// Sets a QIBASE connection from a section ibConnection of an INI file (user, password kept encrypted,
-// character set, role) and the database path; used by the main connection and by the reconnection
-// window's test connection. Raises ErroBanco when the file is missing or the password unreadable.
-void configurarConexaoFirebird(QSqlDatabase& db, const QString& arquivoIni, const QString& caminhoBanco);
+// A connection on the project's Firebird driver (several transactions, exact numerics, WIN1252).
+QSqlDatabase adicionarConexaoBanco(const QString& nomeConexao);
+// Sets a connection from the settings of section ibConnection (user, password kept encrypted, role,
+// lock time-out) and the database of the key; used by the main connection and by the reconnection
+// window's test connection. Raises ErroBanco when the settings name no database.
+void configurarConexaoFirebird(QSqlDatabase& db, const ConfigConexao& config, const QString& chave);
 
 // "ConfigIB.ini" beside the program, as the system names it.
 QString arquivoConfigIB();
@@ -72,6 +90,9 @@ QString Le_ConfigIBa();
 // failure just answers false; with messages it shows the error and offers the offline alternative
 // database of ConfigIBa.Ini (refusing ends the program).
 bool Conecta_Banco_Dados(const QString& chave, bool exibirErros);
+// The error box of a failed connection: which file, which key and value, this machine's address and
+// the driver's text; the failure is written to the miscellaneous log too.
+void Exibe_Falha_Conexao(const FalhaConexao& falha);
 
 // Checks the connection through the reconnection window (installed by the shell) unless a check runs,
 // passed moments ago, or this copy is the contingency manager.

@@ -128,7 +128,7 @@ void linhasLogOperacao(
 bool escrever(const AlvoEscrita& alvo, Operacao operacao, const QString& sql, const QVariantList& vinculos,
     TDescTransacao& transacao)
 {
-    exigirTransacaoAberta(transacao);
+    const TransacaoEmUso emUso(transacao);
     const bool scriptLog = scriptLogLigado(transacao);
     const QString sqlLog = scriptLog || !alvo.arquivoLog.isEmpty() ? sqlComValores(sql, vinculos) : QString();
     const QString opScript = operacao == Operacao::Exclui ? QStringLiteral("EXC") : QStringLiteral("ALT");

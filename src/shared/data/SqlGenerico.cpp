@@ -6,6 +6,7 @@
 #include "shared/core/Win1252.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/Transacao.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/logs/LogDiversos.h"
 #include "shared/ui/ExibeMsg.h"
@@ -76,7 +77,7 @@ void executar(QSqlQuery& consulta, const QVariantList& valores)
     for (int i = 0; i < valores.size(); ++i)
         consulta.bindValue(i, valorParaVinculo(valores[i]));
     if (!consulta.exec())
-        throw ErroBanco(consulta.lastError().text());
+        throw firebird::erroFirebird(consulta.lastError());
 }
 
 QString MostraCampo(const QString& tabela, const QString& campoPesquisa, const QString& valorPesquisa,
@@ -241,7 +242,7 @@ QSqlQuery Cria_Query(const QString& sql)
     QSqlQuery consulta(banco());
     consulta.setForwardOnly(true);
     if (!consulta.prepare(sql))
-        throw ErroBanco(consulta.lastError().text());
+        throw firebird::erroFirebird(consulta.lastError());
     return consulta;
 }
 
@@ -256,7 +257,7 @@ QVariant Consulta_Valor_SQL(const QString& sql, const QVariantList& valores)
 
 bool RodaSqlGenerico(const QString& sql, TDescTransacao& transacao, const QVariantList& valores)
 {
-    exigirTransacaoAberta(transacao);
+    const TransacaoEmUso emUso(transacao);
     QString comando = sql;
     if (sql.toUpper().contains(QStringLiteral("#INI_ARQ_SQL_TXT#"))) {
         QString caminho = sql;
@@ -305,7 +306,7 @@ bool Executa_SQL_Transacao(const QString& sql, const QString& rotulo)
 
 void Executa_SQL_Comando(const QString& sql, TDescTransacao& transacao, const QVariantList& valores)
 {
-    exigirTransacaoAberta(transacao);
+    const TransacaoEmUso emUso(transacao);
     try {
         QSqlQuery consulta = Cria_Query(sql);
         executar(consulta, valores);

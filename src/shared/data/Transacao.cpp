@@ -9,7 +9,6 @@
 #include "shared/ui/ExibeMsg.h"
 
 #include <QRandomGenerator>
-#include <QSqlError>
 #include <QThread>
 
 namespace pellurix {
@@ -20,16 +19,29 @@ QString ajustado(const QString& valor, int largura)
     return valor.leftJustified(largura, QLatin1Char(' '), true);
 }
 
-// Starts the driver's transaction; raises ErroBanco with the driver's text.
-void iniciar(TDescTransacao& transacao)
+TF_DadosCad& dadosCriados()
 {
     TF_DadosCad* dados = F_DadosCad();
     if (!dados)
         throw ErroBanco(QStringLiteral("Módulo de dados não criado."));
-    QSqlDatabase db = dados->SQLConnection1();
-    if (!db.transaction())
-        throw ErroBanco(db.lastError().text());
-    dados->marcarTransacao(transacao.IdTransacao);
+    return *dados;
+}
+
+// A new identifier for the record: one no open transaction of the connection has (0 is left to the
+// caller, which may treat it as ConfigTransaNovo does).
+quint32 novoIdentificador()
+{
+    const TF_DadosCad* dados = F_DadosCad();
+    quint32 id = Gera_ID_Transacao();
+    while (dados && id != 0 && dados->transacaoAberta(id))
+        id = Gera_ID_Transacao();
+    return id;
+}
+
+// Starts the record's own transaction on the connection; raises ErroBanco with the driver's text.
+void iniciar(TDescTransacao& transacao)
+{
+    dadosCriados().iniciarTransacao(transacao.IdTransacao);
 }
 
 bool perguntarNovaTentativa(const TDescTransacao& transacao, const std::exception& erro)
@@ -46,7 +58,7 @@ bool perguntarNovaTentativa(const TDescTransacao& transacao, const std::exceptio
 bool transacaoAbertaDoRegistro(const TDescTransacao& transacao)
 {
     const TF_DadosCad* dados = F_DadosCad();
-    return dados && dados->emTransacao() && transacao.IdTransacao != 0;
+    return dados && transacao.IdTransacao != 0 && dados->transacaoAberta(transacao.IdTransacao);
 }
 } // namespace
 
@@ -60,20 +72,9 @@ quint32 Gera_ID_Transacao()
     return (ip + ms + QString::number(soma)).toUInt();
 }
 
-// The connection carries one transaction: a save that starts while another save's transaction is open is
-// a programming error, and must neither wait on a question nor undo the other save's work.
-void recusarSeOutraTransacaoAberta(const TDescTransacao& transacao)
-{
-    const TF_DadosCad* dados = F_DadosCad();
-    if (dados && dados->emTransacao() && dados->idTransacaoAberta() != transacao.IdTransacao)
-        throw Erro(QStringLiteral("ERRO de Lógica: já existe uma transação aberta (transação %1) nesta conexão.")
-                       .arg(dados->idTransacaoAberta()));
-}
-
 bool ConfigTransa(TDescTransacao& transacao)
 {
     TF_DadosCad* dados = F_DadosCad();
-    recusarSeOutraTransacaoAberta(transacao);
     if (transacaoAbertaDoRegistro(transacao)) {
         try {
             RoolBack(transacao);
@@ -85,7 +86,9 @@ bool ConfigTransa(TDescTransacao& transacao)
         }
     }
     for (;;) {
-        transacao.IdTransacao = Gera_ID_Transacao();
+        do
+            transacao.IdTransacao = novoIdentificador();
+        while (transacao.IdTransacao == 0);
         transacao.NivelIsolamento = 0;
         try {
             iniciar(transacao);
@@ -106,7 +109,6 @@ bool ConfigTransa(TDescTransacao& transacao)
 
 bool ConfigTransaNovo(TDescTransacao& transacao, const QString& origem)
 {
-    recusarSeOutraTransacaoAberta(transacao);
     if (transacaoAbertaDoRegistro(transacao)) {
         Grava_Log_Transacao(transacao,
             QStringLiteral("ConfigTransaNovo(), vai excecutar RoolBak pois ja estava em transacao "
@@ -121,7 +123,7 @@ bool ConfigTransaNovo(TDescTransacao& transacao, const QString& origem)
     }
     for (;;) {
         try {
-            transacao.IdTransacao = Gera_ID_Transacao();
+            transacao.IdTransacao = novoIdentificador();
             transacao.NivelIsolamento = 0;
             Grava_Log_Transacao(transacao, QStringLiteral("ConfigTransaNovo() vai criar uma transacao | ") + origem);
             iniciar(transacao);
@@ -152,16 +154,8 @@ bool ConfigTransaNovo(TDescTransacao& transacao, const QString& origem)
 
 bool CommitTransa(TDescTransacao& transacao)
 {
-    TF_DadosCad* dados = F_DadosCad();
-    if (!dados)
-        throw ErroBanco(QStringLiteral("Módulo de dados não criado."));
-    QSqlDatabase db = dados->SQLConnection1();
-    const bool ok = db.commit();
-    if (!ok) {
-        const QString texto = db.lastError().text();
-        throw ErroBanco(texto);
-    }
-    dados->limparTransacao();
+    // A commit that fails leaves the transaction open: the caller rolls it back.
+    dadosCriados().confirmarTransacao(transacao.IdTransacao);
     return true;
 }
 
@@ -175,16 +169,8 @@ bool CommitTransa_Log(TDescTransacao& transacao, const QString& origem)
 
 bool RoolBack(TDescTransacao& transacao)
 {
-    TF_DadosCad* dados = F_DadosCad();
-    if (!dados)
-        throw ErroBanco(QStringLiteral("Módulo de dados não criado."));
-    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("SQLConnection1"), false);
     // Only the transaction this record started is rolled back, never another save's.
-    if (!dados->emTransacao() || dados->idTransacaoAberta() != transacao.IdTransacao)
-        throw ErroBanco(QStringLiteral("Nenhuma transação aberta para desfazer."));
-    dados->limparTransacao();
-    if (!db.rollback())
-        throw ErroBanco(db.lastError().text());
+    dadosCriados().desfazerTransacao(transacao.IdTransacao);
     return true;
 }
 
@@ -224,9 +210,21 @@ bool Grava_Log_Transacao(const TDescTransacao& transacao, const QString& texto)
 void exigirTransacaoAberta(const TDescTransacao& transacao)
 {
     const TF_DadosCad* dados = F_DadosCad();
-    if (!dados || !dados->emTransacao() || dados->idTransacaoAberta() != transacao.IdTransacao)
+    if (!dados || transacao.IdTransacao == 0 || !dados->transacaoAberta(transacao.IdTransacao))
         throw Erro(QStringLiteral("ERRO de Lógica: gravação sem transação aberta (transação ")
             + QString::number(transacao.IdTransacao) + QStringLiteral(")."));
+}
+
+TransacaoEmUso::TransacaoEmUso(const TDescTransacao& transacao)
+{
+    exigirTransacaoAberta(transacao);
+    m_anterior = F_DadosCad()->usarTransacao(transacao.IdTransacao);
+}
+
+TransacaoEmUso::~TransacaoEmUso()
+{
+    if (TF_DadosCad* dados = F_DadosCad(); dados && m_anterior != 0 && dados->transacaoAberta(m_anterior))
+        dados->usarTransacao(m_anterior);
 }
 
 UnidadeDeTrabalho::UnidadeDeTrabalho(const QString& origem)

@@ -32,6 +32,19 @@ bool Grava_Log_Transacao(const TDescTransacao& transacao, const QString& texto);
 // Every write refuses to run outside a transaction: a programming error or a start the user gave up.
 void exigirTransacaoAberta(const TDescTransacao& transacao);
 
+// Several transactions may be open on the connection (a save, the order lock taken in a transaction of
+// its own, logs): the statements of this scope run in the record's, which must be open.
+class TransacaoEmUso {
+public:
+    explicit TransacaoEmUso(const TDescTransacao& transacao);
+    ~TransacaoEmUso();
+    TransacaoEmUso(const TransacaoEmUso&) = delete;
+    TransacaoEmUso& operator=(const TransacaoEmUso&) = delete;
+
+private:
+    quint32 m_anterior = 0;
+};
+
 // The unit of work of a save: starts the transaction (raising AbortoSilencioso when the user gives up
 // the retry), commits when told, and rolls back on any other way out.
 class UnidadeDeTrabalho {

@@ -2,17 +2,14 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
-#include <QSqlField>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <stdexcept>
 
 namespace pellurix {
 
 namespace {
-constexpr long long kMaiorExatoEmDouble = 1LL << 53;
-
 bool eDecimal(const QVariant& v)
 {
     return v.metaType() == QMetaType::fromType<Decimal>();
@@ -37,13 +34,7 @@ void exigirNomeSql(const QString& nome)
 
 QVariant valorParaVinculo(const QVariant& valor)
 {
-    if (!eDecimal(valor))
-        return valor;
-    const Decimal d = valor.value<Decimal>();
-    const __int128 m = d.mantissa() < 0 ? -d.mantissa() : d.mantissa();
-    if (m >= kMaiorExatoEmDouble)
-        throw std::overflow_error("Valor com dígitos demais para gravar exatamente: " + d.toString().toStdString());
-    return d.toString();
+    return valor;
 }
 
 QString valorComoTextoSql(const QVariant& valor)
@@ -111,17 +102,6 @@ QString sqlComValores(const QString& sql, const QVariantList& valores)
 CamposDaConsulta::CamposDaConsulta(const QSqlQuery& consulta)
     : m_consulta(consulta)
 {
-    const QSqlRecord registro = consulta.record();
-    m_colunas.reserve(registro.count());
-    for (int i = 0; i < registro.count(); ++i) {
-        const QSqlField campo = registro.field(i);
-        m_colunas.push_back({ campo.metaType().id() == QMetaType::Double, campo.precision() });
-    }
-}
-
-CamposDaConsulta::Coluna CamposDaConsulta::coluna(int indice) const
-{
-    return indice >= 0 && indice < int(m_colunas.size()) ? m_colunas[size_t(indice)] : Coluna {};
 }
 
 Decimal CamposDaConsulta::decimal(int indice) const
@@ -129,7 +109,8 @@ Decimal CamposDaConsulta::decimal(int indice) const
     const QVariant v = m_consulta.value(indice);
     if (v.isNull())
         return {};
-    const int escala = coluna(indice).escala;
+    if (eDecimal(v))
+        return v.value<Decimal>();
     switch (v.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -137,15 +118,10 @@ Decimal CamposDaConsulta::decimal(int indice) const
     case QMetaType::ULongLong:
         return Decimal(v.toLongLong());
     case QMetaType::Double:
-        return Decimal::fromDouble(v.toDouble(), escala > 0 ? escala : 10).normalizado();
-    default: {
-        // Scaled numerics come as the driver's text of a double ("0.12340000000000001"): the column's
-        // scale recovers the stored value exactly.
-        const auto d = Decimal::parse(v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
-        if (!d)
-            return {};
-        return escala > 0 ? d->arredondado(escala, Arredondamento::MeioParaPar).comEscala(escala) : *d;
-    }
+        // Only a FLOAT or DOUBLE PRECISION column comes as a double: its shortest exact text.
+        return Decimal::parse(QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)).value_or(Decimal());
+    default:
+        return Decimal::parse(v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.'))).value_or(Decimal());
     }
 }
 
@@ -154,6 +130,8 @@ QString CamposDaConsulta::texto(int indice) const
     const QVariant v = m_consulta.value(indice);
     if (v.isNull())
         return {};
+    if (eDecimal(v))
+        return v.value<Decimal>().normalizado().toString().replace(QLatin1Char('.'), QLatin1Char(','));
     switch (v.metaType().id()) {
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -163,10 +141,6 @@ QString CamposDaConsulta::texto(int indice) const
         return v.toTime().toString(QStringLiteral("hh:mm:ss"));
     case QMetaType::Double:
         return decimal(indice).normalizado().toString().replace(QLatin1Char('.'), QLatin1Char(','));
-    case QMetaType::QString:
-        if (coluna(indice).numerica)
-            return decimal(indice).normalizado().toString().replace(QLatin1Char('.'), QLatin1Char(','));
-        return v.toString();
     default:
         return v.toString();
     }

@@ -5,7 +5,6 @@
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
-#include <vector>
 
 class QSqlQuery;
 
@@ -43,9 +42,7 @@ QVariantList valoresEmMaiusculas(QVariantList valores);
 // ";" or comment marks is a programming error and raises std::logic_error.
 void exigirNomeSql(const QString& nome);
 
-// Value as the driver binds it: Decimal as its text (exact while its digits fit a double's 53 bits,
-// which NUMERIC(15,2) always does and NUMERIC(18,4) does up to 900 billion; beyond that it raises
-// instead of storing a rounded value), strings, numbers, dates and NULL as they are.
+// Value as the driver binds it: every value as it is (the driver writes a Decimal exactly).
 QVariant valorParaVinculo(const QVariant& valor);
 
 // A value written into a statement's text for the logs ('O''BRIEN', 12.50, '03/07/2024', Null).
@@ -55,8 +52,7 @@ QString valorComoTextoSql(const QVariant& valor);
 // whose name holds SENHA are masked.
 QString sqlComValores(const QString& sql, const QVariantList& valores);
 
-// Reads the fields of a query's current row, with the column types looked up once: the form for loops
-// over many rows (textoDoCampo and decimalDoCampo below look them up at every call).
+// Reads the fields of a query's current row (scaled numerics come as Decimal, exactly).
 class CamposDaConsulta {
 public:
     explicit CamposDaConsulta(const QSqlQuery& consulta);
@@ -64,14 +60,7 @@ public:
     Decimal decimal(int coluna) const;
 
 private:
-    struct Coluna {
-        bool numerica = false; // a scaled NUMERIC, which the driver hands over as text
-        int escala = 0;
-    };
-    Coluna coluna(int indice) const;
-
     const QSqlQuery& m_consulta;
-    std::vector<Coluna> m_colunas;
 };
 
 // Reads a field as the system's text: empty for NULL, dates "dd/mm/yyyy", time stamps

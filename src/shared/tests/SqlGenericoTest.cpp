@@ -137,8 +137,11 @@ TEST_F(SqlGenerico, NumericosSaoExatosNaIdaENaVolta)
     ASSERT_TRUE(soma.next());
     EXPECT_EQ(decimalDoCampo(soma, 0).toString(), QStringLiteral("9999999999999.90"));
     EXPECT_EQ(decimalDoCampo(soma, 1).toString(), QStringLiteral("123456790.1234"));
-    // Beyond a double's exact range the write refuses instead of storing a rounded amount.
-    EXPECT_THROW(inserir(4, QStringLiteral("D"), dec("1"), dec("99999999999999.9999")), std::overflow_error);
+    // Beyond a double's exact range the amount is stored exactly as well.
+    inserir(4, QStringLiteral("D"), dec("1"), dec("99999999999999.9999"));
+    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("TESTE_VALORES"), QStringLiteral("CODIGO"), QStringLiteral("4"),
+                  QStringLiteral("QUANT")),
+        QStringLiteral("99999999999999,9999"));
 }
 
 TEST_F(SqlGenerico, ProximoCodigoEGenerators)

@@ -85,15 +85,24 @@ TEST_F(Transacao, FalhaAoIniciarPerguntaETentaDeNovoOuDesiste)
     RoolBack(t);
 }
 
-TEST_F(Transacao, OutraGravacaoNaoDesfazNemEsperaATransacaoAberta)
+TEST_F(Transacao, DuasTransacoesNaMesmaConexaoSaoIndependentes)
 {
     UnidadeDeTrabalho primeira;
     inserirFilial(primeira, 6);
-    EXPECT_THROW(UnidadeDeTrabalho segunda, Erro) << "one connection carries one transaction";
+    {
+        UnidadeDeTrabalho segunda; // e.g. the order lock, committed on its own
+        inserirFilial(segunda, 7);
+        inserirFilial(primeira, 8); // each write goes to its own record's transaction
+        // leaves without commit: only the second's work is undone
+    }
     TDescTransacao outra;
     EXPECT_THROW(RoolBack(outra), ErroBanco) << "a record rolls back only what it started";
+    EXPECT_EQ(nomeFilial(8), QStringLiteral("FILIAL 8")) << "reads inside a save see its own writes";
     primeira.commit();
     EXPECT_EQ(nomeFilial(6), QStringLiteral("FILIAL 6"));
+    EXPECT_EQ(nomeFilial(7), QString());
+    EXPECT_EQ(nomeFilial(8), QStringLiteral("FILIAL 8"));
+    EXPECT_FALSE(F_DadosCad()->emTransacao());
 }
 
 TEST_F(Transacao, NovoInicioComORegistroDesfazATransacaoAnterior)

@@ -4,6 +4,7 @@
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
+#include "shared/data/ConfigConexao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/logs/LogDiversos.h"
@@ -38,10 +39,9 @@ bool testaConexao(const QString& arquivoConfigIB)
     const QString nome = QStringLiteral("IBConnection_%1").arg(quintptr(QThread::currentThreadId()));
     bool conectou = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+        QSqlDatabase db = adicionarConexaoBanco(nome);
         try {
-            configurarConexaoFirebird(db, arquivoConfigIB,
-                Le_Valor_Ini(arquivoConfigIB, QStringLiteral("ibConnection"), QStringLiteral("Database")).trimmed());
+            configurarConexaoFirebird(db, ConfigConexao::ler(arquivoConfigIB), QStringLiteral("Database"));
             conectou = db.open();
         } catch (const std::exception&) {
             conectou = false;
@@ -112,15 +112,7 @@ void executaPing(const QString& servidor, AchadosRecon& achados)
 
 QString ExtraiServidor(const QString& caminho)
 {
-    const QString t = caminho.trimmed();
-    const int doisPontos = t.indexOf(QLatin1Char(':'));
-    if (doisPontos < 0)
-        return {};
-    // "srv/3050:path": the "/" before the colon separates the port. A "/" after it belongs to the path.
-    const int barra = t.indexOf(QLatin1Char('/'));
-    const QString servidor = barra >= 0 && barra < doisPontos ? t.left(barra) : t.left(doisPontos);
-    // "C:\Dados\BASE.FDB" names a drive, not a server.
-    return servidor.size() == 1 && servidor[0].isLetter() ? QString() : servidor;
+    return CaminhoBanco::ler(caminho).servidor;
 }
 
 QString pastaLogsRede()

@@ -187,6 +187,54 @@ TEST_F(InicioBanco, ConexaoVersoesEInterruptores)
     EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("O sistema já está aberto, verifique!"));
 }
 
+// Settings that name no database are told as such, with the file, the key and the driver's words; the
+// reconnection window (which blames the network) is not opened and the program stops.
+TEST_F(InicioBanco, ConfiguracaoRuimDizACausaSemJanelaDeReconexao)
+{
+    QFile naoBanco(pasta(QStringLiteral("TEXTO.FDB")));
+    ASSERT_TRUE(naoBanco.open(QIODevice::WriteOnly));
+    naoBanco.write(QByteArray(20000, 'x'));
+    naoBanco.close();
+    const QString arquivoIni = pasta(QStringLiteral("ConfigIB.ini"));
+    const struct {
+        QByteArray conteudo; // nothing: ConfigIB.ini is a folder, which cannot be read
+        const char* causa;
+    } casos[] = {
+        { "[OUTRA]\r\nDatabase=/x.fdb\r\n", "não tem a seção [ibConnection]" },
+        { "[ibConnection]\r\nDatabase=@@ lixo ##\r\n", "@@ lixo ##" },
+        { "[ibConnection]\r\nDatabase=" + naoBanco.fileName().toUtf8() + "\r\n", "not a valid database" },
+        { {}, "Não foi possível ler o arquivo" },
+    };
+    for (const auto& c : casos) {
+        F_DadosCad()->fechar();
+        QFile::remove(arquivoIni);
+        QDir(arquivoIni).removeRecursively();
+        if (c.conteudo.isEmpty()) {
+            QDir().mkdir(arquivoIni);
+        } else {
+            QFile ini(arquivoIni);
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(c.conteudo);
+        }
+        TF_Recon recon(true);
+        bool reconexao = false;
+        definirVerificadorConexao([&reconexao] { return reconexao = true; });
+        mensagens().responder(RespOK);
+        EXPECT_THROW(Inicia_Conexao_Sistema(recon, {}), ProgramaEncerrado) << c.causa;
+        definirVerificadorConexao(nullptr);
+        EXPECT_FALSE(reconexao) << c.causa;
+        ASSERT_FALSE(mensagens().registros().isEmpty());
+        const auto& caixa = mensagens().registros().last();
+        EXPECT_EQ(caixa.titulo, QStringLiteral("ERRO DE CONEXAO COM BANCO DE DADOS")) << c.causa;
+        EXPECT_TRUE(caixa.texto.contains(QString::fromUtf8(c.causa))) << caixa.texto.toStdString();
+    }
+    // A server that does not answer stays the reconnection window's case.
+    QDir(arquivoIni).removeRecursively();
+    escreverConfigIB({ QStringLiteral("Database=127.0.0.1/1:/dados/base.fdb"), QStringLiteral("User_Name=SYSDBA") });
+    EXPECT_FALSE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
+    EXPECT_FALSE(F_DadosCad()->ultimaFalha().daConfiguracao) << F_DadosCad()->ultimaFalha().texto.toStdString();
+}
+
 TEST_F(InicioBanco, ModoRemotoPeloCodigoDaInstalacao)
 {
     ConfigGrava(QStringLiteral("Geral-Passaporte_Para_Tornar_Este_Sistema_Em_Remoto"),

@@ -120,7 +120,7 @@ protected:
         escreverConfigIB({ QStringLiteral("Database=") + servidor->endereco(arquivo),
             QStringLiteral("User_Name=SYSDBA"), QStringLiteral("Password=") + Cifra_Segredo(servidor->senha()) });
         try {
-            F_DadosCad()->abrir(arquivoConfigIB(), Le_ConfigIB(QStringLiteral("Database")));
+            F_DadosCad()->abrir(ConfigConexao::ler(arquivoConfigIB()), QStringLiteral("Database"));
         } catch (const std::exception& erro) {
             FAIL() << erro.what();
         }

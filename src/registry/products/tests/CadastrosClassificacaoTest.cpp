@@ -178,10 +178,10 @@ TEST_F(Cadastros, DuasEstacoesAoMesmoTempoRecebemCodigosDistintos)
     const QString arquivo = caminhoBanco();
     std::thread outra([&] {
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("OUTRA_ESTACAO"));
+            QSqlDatabase db = adicionarConexaoBanco(QStringLiteral("OUTRA_ESTACAO"));
             db.setDatabaseName(arquivo);
             db.setUserName(QStringLiteral("SYSDBA"));
-            QSqlDatabase vigia = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("VIGIA"));
+            QSqlDatabase vigia = adicionarConexaoBanco(QStringLiteral("VIGIA"));
             vigia.setDatabaseName(arquivo);
             vigia.setUserName(QStringLiteral("SYSDBA"));
             if (!db.open() || !vigia.open()) {

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "shared/firebird/Referencia.h"
+
+#include <QString>
+#include <firebird/Interface.h>
+#include <memory>
+#include <vector>
+
+namespace pellurix::firebird {
+
+// Where a field of a message lies and what it holds (types without the nullable bit).
+struct CampoMensagem {
+    unsigned tipo = 0;
+    int escala = 0;
+    int subtipo = 0;
+    unsigned conjunto = 0; // character set of a text
+    unsigned tamanho = 0;
+    unsigned deslocamento = 0;
+    unsigned deslocamentoNulo = 0;
+    bool anulavel = true;
+    QString nome; // alias of an output column
+    QString tabela;
+};
+
+std::vector<CampoMensagem> camposDa(Firebird::IMessageMetadata* metadados);
+
+// A statement prepared once and run many times, with the description of its input and output messages.
+// Input messages are described by the values bound (a text for a numeric column, a date...), so the
+// formats in use are kept beside the statement.
+class ComandoPreparado {
+public:
+    ComandoPreparado(QString sql, Firebird::IStatement* comando); // takes the statement's reference
+    ~ComandoPreparado();
+    ComandoPreparado(const ComandoPreparado&) = delete;
+    ComandoPreparado& operator=(const ComandoPreparado&) = delete;
+
+    const QString& sql() const { return m_sql; }
+    Firebird::IStatement* comando() const { return m_comando.get(); }
+    unsigned tipo() const { return m_tipo; } // isc_info_sql_stmt_*
+    bool comCursor() const;
+    const std::vector<CampoMensagem>& entrada() const { return m_entrada; }
+    Firebird::IMessageMetadata* metadadosEntrada() const { return m_metadadosEntrada.get(); }
+    const std::vector<CampoMensagem>& saida() const { return m_saida; }
+    Firebird::IMessageMetadata* metadadosSaida() const { return m_metadadosSaida.get(); }
+    unsigned tamanhoSaida() const { return m_tamanhoSaida; }
+
+    // The input format for fields of these types (one CampoMensagem per parameter, offsets unset):
+    // built once per layout and kept; the answer has the offsets filled in.
+    struct Formato {
+        std::vector<CampoMensagem> pedido; // as asked for
+        std::vector<CampoMensagem> campos; // with their offsets
+        Referencia<Firebird::IMessageMetadata> metadados;
+        unsigned tamanho = 0;
+    };
+    const Formato& formatoEntrada(const std::vector<CampoMensagem>& campos);
+
+private:
+    QString m_sql;
+    Referencia<Firebird::IStatement> m_comando;
+    unsigned m_tipo = 0;
+    Referencia<Firebird::IMessageMetadata> m_metadadosEntrada;
+    Referencia<Firebird::IMessageMetadata> m_metadadosSaida;
+    std::vector<CampoMensagem> m_entrada;
+    std::vector<CampoMensagem> m_saida;
+    unsigned m_tamanhoSaida = 0;
+    std::vector<std::unique_ptr<Formato>> m_formatos;
+};
+
+} // namespace pellurix::firebird

@@ -1,0 +1,353 @@
+#include "shared/firebird/ResultadoFirebird.h"
+
+#include "shared/firebird/ClienteFirebird.h"
+#include "shared/firebird/DriverFirebird.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <ibase.h>
+
+namespace pellurix::firebird {
+
+namespace {
+QSqlError erroDoComando(const std::exception& erro)
+{
+    return erroDoFirebird(erro, QSqlError::StatementError);
+}
+
+ErroFirebird semConexao()
+{
+    return ErroFirebird(QStringLiteral("Banco de dados não conectado."), {});
+}
+} // namespace
+
+ResultadoFirebird::ResultadoFirebird(DriverFirebird* driver)
+    : QSqlResult(driver)
+    , m_driver(driver)
+{
+}
+
+ResultadoFirebird::~ResultadoFirebird()
+{
+    fecharCursor();
+    devolverComando();
+}
+
+LeituraNumerica ResultadoFirebird::leituraNumerica() const
+{
+    return numericalPrecisionPolicy() == QSql::LowPrecisionDouble ? LeituraNumerica::Double : LeituraNumerica::Exata;
+}
+
+void ResultadoFirebird::devolverComando()
+{
+    if (!m_comando)
+        return;
+    if (m_driver && m_driver->conexao() && m_driver->geracao() == m_geracao)
+        m_driver->conexao()->devolver(std::move(m_comando));
+    m_comando.reset();
+}
+
+void ResultadoFirebird::encerrarPropria(bool confirmar)
+{
+    if (m_propria == 0)
+        return;
+    const quint64 id = std::exchange(m_propria, 0);
+    if (!m_driver || !m_driver->conexao() || m_driver->geracao() != m_geracao)
+        return;
+    if (confirmar)
+        m_driver->conexao()->confirmar(id);
+    else
+        m_driver->conexao()->desfazer(id);
+}
+
+void ResultadoFirebird::fecharCursor()
+{
+    const bool vivo = m_driver && m_driver->conexao() && m_driver->geracao() == m_geracao;
+    if (m_cursor) {
+        Status st;
+        if (vivo)
+            m_cursor->close(&st);
+        if (vivo && !st.falhou())
+            m_cursor.soltar();
+        else
+            m_cursor.liberar();
+    }
+    m_linhaUnica = false;
+    m_transacaoDaLeitura = nullptr;
+    try {
+        encerrarPropria(true);
+    } catch (const std::exception&) {
+        // A read that commits nothing of its own: its transaction ends with the connection.
+    }
+}
+
+bool ResultadoFirebird::prepare(const QString& sql)
+{
+    fecharCursor();
+    devolverComando();
+    m_registro.clear();
+    m_linhas.clear();
+    m_linhasAfetadas = -1;
+    setActive(false);
+    setAt(QSql::BeforeFirstRow);
+    try {
+        if (!m_driver || !m_driver->conexao())
+            throw semConexao();
+        ConexaoFirebird* conexao = m_driver->conexao();
+        m_geracao = m_driver->geracao();
+        m_comando = conexao->preparar(sql, conexao->transacao(m_driver->transacaoEmUso()));
+        const LeituraNumerica numerica = leituraNumerica();
+        for (const CampoMensagem& c : m_comando->saida()) {
+            QSqlField campo(c.nome, tipoQt(c, numerica), c.tabela);
+            campo.setLength(int(c.tamanho));
+            campo.setPrecision(-c.escala);
+            campo.setRequiredStatus(c.anulavel ? QSqlField::Optional : QSqlField::Required);
+            m_registro.append(campo);
+        }
+        m_linha.assign(m_comando->tamanhoSaida(), 0);
+        return true;
+    } catch (const std::exception& erro) {
+        setLastError(erroDoComando(erro));
+        return false;
+    }
+}
+
+bool ResultadoFirebird::reset(const QString& sql)
+{
+    return prepare(sql) && exec();
+}
+
+Firebird::ITransaction* ResultadoFirebird::transacaoDoComando()
+{
+    ConexaoFirebird* conexao = m_driver->conexao();
+    if (Firebird::ITransaction* emUso = conexao->transacao(m_driver->transacaoEmUso()))
+        return emUso;
+    if (m_comando->tipo() == isc_info_sql_stmt_select)
+        return conexao->transacaoDeLeitura();
+    // Outside the program's transactions a statement commits on its own, as soon as it ends.
+    OpcoesTransacao opcoes;
+    opcoes.esperaBloqueio = m_driver->esperaBloqueio();
+    m_propria = conexao->iniciarTransacao(opcoes);
+    return conexao->transacao(m_propria);
+}
+
+std::vector<unsigned char> ResultadoFirebird::mensagemDeEntrada(
+    Firebird::ITransaction* transacao, const ComandoPreparado::Formato*& formato)
+{
+    const std::vector<CampoMensagem>& destinos = m_comando->entrada();
+    formato = nullptr;
+    if (destinos.empty())
+        return {};
+    const QVariantList& valores = boundValues();
+    if (valores.size() < qsizetype(destinos.size()))
+        throw ErroFirebird(QStringLiteral("O comando espera %1 valores e recebeu %2.")
+                               .arg(destinos.size())
+                               .arg(valores.size()),
+            {});
+    std::vector<CampoMensagem> pedido;
+    pedido.reserve(destinos.size());
+    for (size_t i = 0; i < destinos.size(); ++i)
+        pedido.push_back(formatoDoValor(valores[qsizetype(i)], destinos[i]));
+    formato = &m_comando->formatoEntrada(pedido);
+    std::vector<unsigned char> mensagem(formato->tamanho, 0);
+    for (size_t i = 0; i < destinos.size(); ++i)
+        escreverCampo(valores[qsizetype(i)], formato->campos[i], mensagem.data(), m_driver->conexao()->anexo(), transacao);
+    return mensagem;
+}
+
+void ResultadoFirebird::executar()
+{
+    if (!m_comando)
+        throw ErroFirebird(QStringLiteral("Comando não preparado."), {});
+    if (!m_driver || !m_driver->conexao() || m_driver->geracao() != m_geracao)
+        throw semConexao();
+    ConexaoFirebird* conexao = m_driver->conexao();
+    if (m_comando->tipo() == isc_info_sql_stmt_ddl)
+        conexao->esvaziarCache();
+    Firebird::ITransaction* transacao = transacaoDoComando();
+    try {
+        const ComandoPreparado::Formato* formato = nullptr;
+        std::vector<unsigned char> entrada = mensagemDeEntrada(transacao, formato);
+        Firebird::IMessageMetadata* metadadosEntrada = formato ? formato->metadados.get() : nullptr;
+        unsigned char* bufferEntrada = entrada.empty() ? nullptr : entrada.data();
+        Status st;
+        if (m_comando->comCursor()) {
+            m_cursor = Referencia<Firebird::IResultSet>(m_comando->comando()->openCursor(
+                &st, transacao, metadadosEntrada, bufferEntrada, m_comando->metadadosSaida(), 0));
+            st.verificar();
+            m_transacaoDaLeitura = transacao;
+            setSelect(true);
+            return;
+        }
+        const bool comSaida = !m_comando->saida().empty();
+        m_comando->comando()->execute(&st, transacao, metadadosEntrada, bufferEntrada,
+            comSaida ? m_comando->metadadosSaida() : nullptr, comSaida ? m_linha.data() : nullptr);
+        st.verificar();
+        m_linhasAfetadas = int(m_comando->comando()->getAffectedRecords(&st));
+        if (st.falhou())
+            m_linhasAfetadas = -1;
+        st.erro();
+        m_linhaUnica = comSaida;
+        // A statement of its own commits at once; BLOBs of its returned row are then out of reach.
+        m_transacaoDaLeitura = m_propria == 0 ? transacao : nullptr;
+        setSelect(comSaida);
+        encerrarPropria(true);
+    } catch (...) {
+        try {
+            encerrarPropria(false);
+        } catch (const std::exception&) {
+            // the statement's own error says more
+        }
+        throw;
+    }
+}
+
+bool ResultadoFirebird::exec()
+{
+    fecharCursor();
+    m_linhas.clear();
+    m_linhasAfetadas = -1;
+    setActive(false);
+    setAt(QSql::BeforeFirstRow);
+    try {
+        executar();
+    } catch (const std::exception& erro) {
+        setLastError(erroDoComando(erro));
+        return false;
+    }
+    setActive(true);
+    return true;
+}
+
+bool ResultadoFirebird::lerLinha()
+{
+    if (m_linhaUnica) {
+        m_linhaUnica = false;
+        return true;
+    }
+    if (!m_cursor)
+        return false;
+    Status st;
+    const int r = m_cursor->fetchNext(&st, m_linha.data());
+    if (st.falhou()) {
+        setLastError(erroDoComando(st.erro()));
+        fecharCursor();
+        return false;
+    }
+    if (r != Firebird::IStatus::RESULT_OK) {
+        fecharCursor();
+        return false;
+    }
+    return true;
+}
+
+QVariant ResultadoFirebird::campoDaLinha(int campo)
+{
+    const CampoMensagem& c = m_comando->saida()[size_t(campo)];
+    try {
+        return lerCampo(c, m_linha.data(), leituraNumerica(),
+            m_driver && m_driver->conexao() ? m_driver->conexao()->anexo() : nullptr, m_transacaoDaLeitura);
+    } catch (const std::exception& erro) {
+        setLastError(erroDoComando(erro));
+        return QVariant(tipoQt(c, leituraNumerica()));
+    }
+}
+
+bool ResultadoFirebird::fetchNext()
+{
+    if (!isSelect() || !m_comando)
+        return false;
+    if (!isForwardOnly() && at() + 1 < int(m_linhas.size())) {
+        setAt(at() + 1);
+        return true;
+    }
+    if (!lerLinha())
+        return false;
+    if (!isForwardOnly()) {
+        std::vector<QVariant> linha;
+        linha.reserve(m_comando->saida().size());
+        for (int i = 0; i < int(m_comando->saida().size()); ++i)
+            linha.push_back(campoDaLinha(i));
+        m_linhas.push_back(std::move(linha));
+        setAt(int(m_linhas.size()) - 1);
+    } else {
+        setAt(at() < 0 ? 0 : at() + 1);
+    }
+    return true;
+}
+
+bool ResultadoFirebird::fetch(int linha)
+{
+    if (linha < 0)
+        return false;
+    if (isForwardOnly()) {
+        if (linha == at())
+            return true;
+        return linha == (at() < 0 ? 0 : at() + 1) && fetchNext();
+    }
+    while (linha >= int(m_linhas.size())) {
+        setAt(int(m_linhas.size()) - 1);
+        if (!fetchNext())
+            return false;
+    }
+    setAt(linha);
+    return true;
+}
+
+bool ResultadoFirebird::fetchFirst()
+{
+    if (at() == QSql::BeforeFirstRow)
+        return fetchNext();
+    return !isForwardOnly() && fetch(0);
+}
+
+bool ResultadoFirebird::fetchLast()
+{
+    if (isForwardOnly()) {
+        bool algum = false;
+        while (fetchNext())
+            algum = true;
+        return algum;
+    }
+    while (fetch(int(m_linhas.size()))) {
+    }
+    if (m_linhas.empty())
+        return false;
+    setAt(int(m_linhas.size()) - 1);
+    return true;
+}
+
+QVariant ResultadoFirebird::data(int campo)
+{
+    if (!m_comando || campo < 0 || campo >= int(m_comando->saida().size()) || at() < 0)
+        return {};
+    if (!isForwardOnly())
+        return at() < int(m_linhas.size()) ? m_linhas[size_t(at())][size_t(campo)] : QVariant();
+    return campoDaLinha(campo);
+}
+
+bool ResultadoFirebird::isNull(int campo)
+{
+    if (!m_comando || campo < 0 || campo >= int(m_comando->saida().size()) || at() < 0)
+        return true;
+    if (!isForwardOnly())
+        return at() >= int(m_linhas.size()) || m_linhas[size_t(at())][size_t(campo)].isNull();
+    return campoNulo(m_comando->saida()[size_t(campo)], m_linha.data());
+}
+
+QSqlRecord ResultadoFirebird::record() const
+{
+    return m_registro;
+}
+
+QVariant ResultadoFirebird::handle() const
+{
+    return QVariant::fromValue<void*>(m_comando ? m_comando->comando() : nullptr);
+}
+
+void ResultadoFirebird::detachFromResultSet()
+{
+    fecharCursor();
+}
+
+} // namespace pellurix::firebird

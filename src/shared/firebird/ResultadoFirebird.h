@@ -1,0 +1,64 @@
+#pragma once
+
+#include "shared/firebird/ComandoPreparado.h"
+#include "shared/firebird/ValoresFirebird.h"
+
+#include <QPointer>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <memory>
+#include <vector>
+
+namespace pellurix::firebird {
+
+class DriverFirebird;
+
+// One statement of a QSqlQuery on DriverFirebird. A forward-only query keeps only the current row and
+// converts a field when it is read; a scrollable one keeps the rows it has fetched.
+class ResultadoFirebird : public QSqlResult {
+public:
+    explicit ResultadoFirebird(DriverFirebird* driver);
+    ~ResultadoFirebird() override;
+
+protected:
+    bool prepare(const QString& sql) override;
+    bool exec() override;
+    bool reset(const QString& sql) override;
+    QVariant data(int campo) override;
+    bool isNull(int campo) override;
+    bool fetch(int linha) override;
+    bool fetchNext() override;
+    bool fetchFirst() override;
+    bool fetchLast() override;
+    int size() override { return -1; }
+    int numRowsAffected() override { return m_linhasAfetadas; }
+    QSqlRecord record() const override;
+    QVariant handle() const override;
+    void detachFromResultSet() override;
+
+private:
+    void executar();
+    Firebird::ITransaction* transacaoDoComando();
+    std::vector<unsigned char> mensagemDeEntrada(Firebird::ITransaction* transacao,
+        const ComandoPreparado::Formato*& formato);
+    bool lerLinha(); // the next row into m_linha
+    void fecharCursor(); // and commits a transaction of the statement's own
+    void encerrarPropria(bool confirmar);
+    void devolverComando();
+    LeituraNumerica leituraNumerica() const;
+    QVariant campoDaLinha(int campo);
+
+    QPointer<DriverFirebird> m_driver;
+    quint64 m_geracao = 0;
+    std::unique_ptr<ComandoPreparado> m_comando;
+    QSqlRecord m_registro;
+    Referencia<Firebird::IResultSet> m_cursor;
+    Firebird::ITransaction* m_transacaoDaLeitura = nullptr; // reads BLOBs of the rows
+    quint64 m_propria = 0; // a transaction started for this statement alone
+    std::vector<unsigned char> m_linha;
+    bool m_linhaUnica = false; // an EXECUTE PROCEDURE's single row, not yet handed out
+    std::vector<std::vector<QVariant>> m_linhas; // rows fetched by a scrollable query
+    int m_linhasAfetadas = -1;
+};
+
+} // namespace pellurix::firebird

@@ -1,0 +1,184 @@
+#include "shared/firebird/DriverFirebird.h"
+
+#include "shared/core/Decimal.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace pellurix {
+namespace {
+
+// The demo database with a scratch table of every column type the system stores, and a second
+// connection to it, as another workstation would have.
+class Firebird : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        executarSql({ "CREATE TABLE TIPOS (CODIGO INTEGER NOT NULL PRIMARY KEY, GRANDE BIGINT, QUANT NUMERIC(18,4), "
+                      "VALOR NUMERIC(15,2), NOME VARCHAR(60), SIGLA CHAR(3), DIA DATE, HORA TIME, MOMENTO TIMESTAMP, "
+                      "TEXTO BLOB SUB_TYPE TEXT, DADOS BLOB SUB_TYPE BINARY, FATOR DOUBLE PRECISION)",
+            "INSERT INTO TIPOS (CODIGO, NOME) VALUES (1, 'PRIMEIRA')" });
+    }
+    void TearDown() override
+    {
+        outra.close();
+        outra = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("OUTRA_ESTACAO"));
+        BancoTeste::TearDown();
+    }
+
+    // Another connection to the same database, waiting `espera` seconds on a row lock.
+    firebird::DriverFirebird& abrirOutra(int espera = 10)
+    {
+        outra = adicionarConexaoBanco(QStringLiteral("OUTRA_ESTACAO"));
+        outra.setDatabaseName(caminhoBanco());
+        outra.setUserName(QStringLiteral("SYSDBA"));
+        outra.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=WIN1252;LOCK_TIMEOUT=%1").arg(espera));
+        EXPECT_TRUE(outra.open()) << outra.lastError().text().toStdString();
+        return *firebird::driverFirebird(outra);
+    }
+
+    static QVariant valorEm(const QSqlDatabase& banco, const QString& sql)
+    {
+        QSqlQuery q(banco);
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    QSqlDatabase outra;
+};
+
+TEST_F(Firebird, ValoresVaoEVoltamExatos)
+{
+    const Decimal maiorQuant = Decimal::fromString(u"922337203685477.5807");
+    const QDateTime momento(QDate(2024, 2, 29), QTime(23, 59, 58, 123));
+    QByteArray binario(70000, '\0');
+    for (int i = 0; i < binario.size(); ++i)
+        binario[i] = char(i * 7);
+    const QString textoLongo = QString(40000, QChar(u'É')) + QStringLiteral("ÇÃ fim");
+    {
+        UnidadeDeTrabalho unidade;
+        InsereRegisto(QStringLiteral("TIPOS"),
+            { QStringLiteral("CODIGO"), QStringLiteral("GRANDE"), QStringLiteral("QUANT"), QStringLiteral("VALOR"),
+                QStringLiteral("NOME"), QStringLiteral("SIGLA"), QStringLiteral("DIA"), QStringLiteral("HORA"),
+                QStringLiteral("MOMENTO"), QStringLiteral("TEXTO"), QStringLiteral("DADOS") },
+            { 2, Q_INT64_C(9007199254740993), QVariant::fromValue(maiorQuant),
+                QVariant::fromValue(Decimal::fromString(u"-0.01")), QStringLiteral("AÇÚCAR ÇÃÉ ñ €"),
+                QStringLiteral("ÇÃÉ"), momento.date(), momento.time(), momento, textoLongo, binario },
+            unidade);
+        InsereRegisto(QStringLiteral("TIPOS"), { QStringLiteral("CODIGO"), QStringLiteral("QUANT") },
+            { 3, QVariant::fromValue(Decimal::fromString(u"-0.0001")) }, unidade);
+        unidade.commit();
+    }
+    QSqlQuery q(banco());
+    ASSERT_TRUE(q.exec(QStringLiteral("select GRANDE, QUANT, VALOR, NOME, SIGLA, DIA, HORA, MOMENTO, TEXTO, DADOS, "
+                                      "octet_length(SIGLA) from TIPOS where CODIGO = 2")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toLongLong(), Q_INT64_C(9007199254740993));
+    ASSERT_EQ(q.value(1).metaType(), QMetaType::fromType<Decimal>()) << "never through a double";
+    EXPECT_EQ(q.value(1).value<Decimal>().toString(), QStringLiteral("922337203685477.5807"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("-0.01"));
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("AÇÚCAR ÇÃÉ ñ €"));
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("ÇÃÉ"));
+    EXPECT_EQ(q.value(5).toDate(), momento.date());
+    EXPECT_EQ(q.value(6).toTime(), momento.time());
+    EXPECT_EQ(q.value(7).toDateTime(), momento);
+    EXPECT_EQ(q.value(8).toString(), textoLongo);
+    EXPECT_EQ(q.value(9).toByteArray(), binario);
+    EXPECT_EQ(q.value(10).toInt(), 3) << "one byte per character: stored in WIN1252";
+    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("TIPOS"), QStringLiteral("CODIGO"), QStringLiteral("3"),
+                  QStringLiteral("QUANT")),
+        QStringLiteral("-0,0001"));
+    // A filter by an exact amount finds its row; one beyond the column's range is refused, not rounded.
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select CODIGO from TIPOS where QUANT = ?"),
+                  { QVariant::fromValue(maiorQuant) })
+                  .toInt(),
+        2);
+    UnidadeDeTrabalho unidade;
+    EXPECT_THROW(RodaSqlGenerico(QStringLiteral("update TIPOS set QUANT = ? where CODIGO = 1"), unidade,
+                     { QVariant::fromValue(Decimal::fromString(u"922337203685477.5808")) }),
+        ErroBanco);
+}
+
+TEST_F(Firebird, OutraConexaoVeOQueFoiConfirmadoComSuaTransacaoAberta)
+{
+    firebird::DriverFirebird& estacao = abrirOutra();
+    const quint64 aberta = estacao.iniciarTransacao();
+    const QString contagem = QStringLiteral("select count(*) from TIPOS");
+    EXPECT_EQ(valorEm(outra, contagem).toInt(), 1);
+    {
+        UnidadeDeTrabalho unidade;
+        InsereRegisto(QStringLiteral("TIPOS"), { QStringLiteral("CODIGO") }, { 10 }, unidade);
+        EXPECT_EQ(valorEm(outra, contagem).toInt(), 1) << "nothing uncommitted is seen";
+        unidade.commit();
+    }
+    EXPECT_EQ(valorEm(outra, contagem).toInt(), 2) << "read committed: the same open transaction sees the commit";
+    estacao.confirmarTransacao(aberta);
+}
+
+TEST_F(Firebird, LinhaPresaPorOutraEstacaoDaErroDeTempoEsgotadoSemTravar)
+{
+    firebird::DriverFirebird& estacao = abrirOutra(1);
+    UnidadeDeTrabalho unidade;
+    RodaSqlGenerico(QStringLiteral("update TIPOS set NOME = 'MINHA' where CODIGO = 1"), unidade);
+
+    const quint64 dela = estacao.iniciarTransacao();
+    QSqlQuery q(outra);
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_FALSE(q.exec(QStringLiteral("update TIPOS set NOME = 'DELA' where CODIGO = 1")));
+    EXPECT_LT(relogio.elapsed(), 5000);
+    EXPECT_TRUE(firebird::erroFirebird(q.lastError()).conflitoDeBloqueio()) << q.lastError().text().toStdString();
+    estacao.desfazerTransacao(dela);
+
+    unidade.commit();
+    EXPECT_EQ(valorEm(outra, QStringLiteral("select NOME from TIPOS where CODIGO = 1")).toString(),
+        QStringLiteral("MINHA"));
+}
+
+TEST_F(Firebird, ComandoPreparadoServeOutrosValoresENulos)
+{
+    UnidadeDeTrabalho unidade;
+    QSqlQuery q(banco());
+    ASSERT_TRUE(q.prepare(QStringLiteral("insert into TIPOS (CODIGO, NOME, VALOR, DIA) values (?, ?, ?, ?)")));
+    const QVariantList linhas[] = {
+        { 20, QStringLiteral("CURTO"), QVariant::fromValue(Decimal(5)), QDate(2020, 1, 1) },
+        { 21, QString(60, QLatin1Char('X')), QStringLiteral("12.34"), QVariant(QMetaType::fromType<QDate>()) },
+        { 22, QVariant(QMetaType::fromType<QString>()), 7.25, QStringLiteral("2021-03-04") },
+    };
+    for (const QVariantList& valores : linhas) {
+        for (int i = 0; i < valores.size(); ++i)
+            q.bindValue(i, valores[i]);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    q.bindValue(0, 23);
+    q.bindValue(1, QString(61, QLatin1Char('X')));
+    EXPECT_FALSE(q.exec()) << "a text longer than its column is refused";
+    unidade.commit();
+    QSqlQuery l(banco());
+    ASSERT_TRUE(l.exec(QStringLiteral("select NOME, VALOR, DIA from TIPOS where CODIGO >= 20 order by CODIGO")));
+    ASSERT_TRUE(l.next());
+    EXPECT_EQ(l.value(1).value<Decimal>().toString(), QStringLiteral("5.00"));
+    EXPECT_EQ(l.value(1).toString(), QStringLiteral("5"));
+    ASSERT_TRUE(l.next());
+    EXPECT_EQ(l.value(0).toString().size(), 60);
+    EXPECT_EQ(l.value(1).toString(), QStringLiteral("12.34"));
+    EXPECT_TRUE(l.isNull(2));
+    ASSERT_TRUE(l.next());
+    EXPECT_TRUE(l.isNull(0));
+    EXPECT_EQ(l.value(1).toString(), QStringLiteral("7.25"));
+    EXPECT_EQ(l.value(2).toDate(), QDate(2021, 3, 4));
+    EXPECT_FALSE(l.next());
+}
+
+} // namespace
+} // namespace pellurix
