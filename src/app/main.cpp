@@ -5,6 +5,7 @@
 #include "platform/Fontes.h"
 #include "platform/InstanciaUnica.h"
 #include "registry/people_fiscal_finance/ConsultasPessoas.h"
+#include "registry/people_fiscal_finance/forms/TelasCadastrosGerais.h"
 #include "registry/products/ConsultasProdutos.h"
 #include "registry/products/TF_LeituraCodBarras.h"
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
@@ -70,6 +71,7 @@ void instalarServicosDosSubsistemas()
     };
     registrarTelasProdutos(alvoMenu);
     TF_Produtos::definirAutorizacaoTecnica(Autoriza_Acesso_Tecnico);
+    registrarTelasCadastrosGerais(alvoMenu);
     definirAparenciaFormularios(
         [](QWidget& formulario, const QString& tipo) { MudaCor_e_Padrao_Inicial_DosObjetos(&formulario, tipo); });
 }

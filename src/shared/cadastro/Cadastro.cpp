@@ -66,6 +66,12 @@ bool Chave_Protegida(const DefinicaoCadastro& definicao, const QString& chave)
     return !definicao.chavePadrao.isEmpty() && chave.trimmed() == definicao.chavePadrao;
 }
 
+bool Registro_Protegido(const DefinicaoCadastro& definicao, const RegistroCadastro& registro)
+{
+    const QString coluna = definicao.colunaProtegida.isEmpty() ? definicao.colunaChave : definicao.colunaProtegida;
+    return Chave_Protegida(definicao, registro.value(coluna));
+}
+
 QVariant Valor_Campo_Sql(const CampoCadastro& campo, const QString& texto)
 {
     switch (campo.tipo) {
@@ -74,6 +80,12 @@ QVariant Valor_Campo_Sql(const CampoCadastro& campo, const QString& texto)
         return texto.toUpper();
     case TipoCampo::Texto:
         return texto;
+    case TipoCampo::Lista: {
+        QString semBrancos = texto;
+        while (semBrancos.endsWith(QLatin1Char(' ')))
+            semBrancos.chop(1);
+        return semBrancos;
+    }
     case TipoCampo::Decimal:
         return QVariant::fromValue(decimalDigitado(texto).value_or(Decimal(0)));
     case TipoCampo::SimNao:
@@ -146,6 +158,8 @@ std::optional<Aviso> Grava_Cadastro(const DefinicaoCadastro& d, RegistroCadastro
             const Condicao condicao = condicaoDaChave(d, registro.value(d.colunaChave));
             for (const CampoCadastro& c : d.campos)
                 AlteraRegistro(d.tabela, c.coluna, Valor_Campo_Sql(c, registro.value(c.coluna)), condicao, unidade);
+            if (d.aoAlterar)
+                d.aoAlterar(registro, unidade);
             Auditoria_Sistema(QStringLiteral("A"), Historico_Cadastro(d, QStringLiteral("ALTEROU"), registro), unidade);
         }
         unidade.commit();

@@ -1,0 +1,28 @@
+#include "registry/people_fiscal_finance/forms/TelasCadastrosGerais.h"
+
+#include "registry/people_fiscal_finance/forms/TF_Bancos.h"
+#include "registry/people_fiscal_finance/forms/TF_PlanosDePagamentos.h"
+#include "shared/forms/Formularios.h"
+
+#include <QPointer>
+
+namespace pellurix {
+
+namespace {
+template <class T> std::function<void()> abridor()
+{
+    return [] {
+        static QPointer<T> aberto;
+        Abre_Formulario(aberto, 1, false);
+    };
+}
+} // namespace
+
+void registrarTelasCadastrosGerais(const std::function<void(const QString&, std::function<void()>)>& registrar)
+{
+    registrar(QStringLiteral("TF_PlanosDePagamentos"), abridor<TF_PlanosDePagamentos>());
+    registrar(QStringLiteral("TF_Bancos"), abridor<TF_Bancos>());
+    registrar(QStringLiteral("TF_ContasBancarias"), abridor<TF_ContasBancarias>());
+}
+
+} // namespace pellurix
