@@ -35,6 +35,8 @@ enum class TipoCampo {
     SimNao, // check box stored as "S" or "N"
     Inteiro, // a code: digits only, bound as an integer
     Memo, // long text typed in upper case, on several lines
+    Data, // a date typed dd/mm/yyyy (a blank one stored as null)
+    Marca, // check box stored as -1 (ticked) or 0; any value but 0 shows it ticked
     Lista, // one of the texts of `opcoes`, chosen in a drop-down list (stored without trailing blanks)
 };
 
@@ -142,6 +144,9 @@ std::optional<RegistroCadastro> Le_Cadastro(const DefinicaoCadastro& definicao, 
 
 // The history of an audit line: "INCLUIU GRUPO DE PRODUTO / " + name + " - " + key.
 QString Historico_Cadastro(const DefinicaoCadastro& definicao, const QString& verbo, const RegistroCadastro& registro);
+
+// A stored value (as read, or as a look-up gives it) as the field shows it.
+QString Texto_Campo_Tela(const CampoCadastro& campo, const QVariant& valor);
 
 // The value of a field as it is bound into SQL (upper case, exact decimal, "S"/"N", integer key).
 QVariant Valor_Campo_Sql(const CampoCadastro& campo, const QString& texto);

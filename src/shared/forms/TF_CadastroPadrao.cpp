@@ -34,7 +34,7 @@ QString textoDaConsulta(const CampoCadastro& campo, const QVariant& valor)
             return valor.value<Decimal>().toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
         return valor.toString().replace(QLatin1Char('.'), QLatin1Char(','));
     }
-    return valor.toString();
+    return Texto_Campo_Tela(campo, valor);
 }
 } // namespace
 
@@ -75,7 +75,7 @@ TF_CadastroPadrao::TF_CadastroPadrao(DefinicaoCadastro definicao, QWidget* pai)
         campos->setRowVisible(chave, false);
     for (const CampoCadastro& c : m_definicao.campos) {
         QWidget* campo = criarCampo(c);
-        if (c.tipo == TipoCampo::SimNao) {
+        if (c.tipo == TipoCampo::SimNao || c.tipo == TipoCampo::Marca) {
             campos->addRow(QString(), campo);
         } else if (!c.sufixo.isEmpty()) {
             auto* linha = new QHBoxLayout;
@@ -124,7 +124,8 @@ QWidget* TF_CadastroPadrao::criarCampo(const CampoCadastro& campo)
 {
     QWidget* controle = nullptr;
     switch (campo.tipo) {
-    case TipoCampo::SimNao: {
+    case TipoCampo::SimNao:
+    case TipoCampo::Marca: {
         auto* caixa = new QCheckBox(campo.rotulo, GrupoCampos);
         caixa->setChecked(true);
         controle = caixa;
@@ -166,6 +167,8 @@ QWidget* TF_CadastroPadrao::criarCampo(const CampoCadastro& campo)
                 campo.tipo == TipoCampo::Decimal ? QStringLiteral("0123456789,.") : QStringLiteral("0123456789"));
             edit->setAlignment(Qt::AlignRight);
         }
+        if (campo.tipo == TipoCampo::Data)
+            edit->setInputMask(QStringLiteral("99/99/9999"));
         controle = edit;
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "registry/people_fiscal_finance/forms/TF_Bancos.h"
 #include "registry/people_fiscal_finance/forms/TF_Filiais.h"
+#include "registry/people_fiscal_finance/forms/TF_Funcionarios.h"
 #include "registry/people_fiscal_finance/forms/TF_PlanosDePagamentos.h"
 #include "shared/forms/Formularios.h"
 
@@ -25,6 +26,7 @@ void registrarTelasCadastrosGerais(const std::function<void(const QString&, std:
     registrar(QStringLiteral("TF_Bancos"), abridor<TF_Bancos>());
     registrar(QStringLiteral("TF_ContasBancarias"), abridor<TF_ContasBancarias>());
     registrar(QStringLiteral("TF_Filiais"), abridor<TF_Filiais>());
+    registrar(QStringLiteral("TF_Funcionarios"), abridor<TF_Funcionarios>());
 }
 
 } // namespace pellurix
