@@ -2,6 +2,7 @@
 
 #include "registry/people_fiscal_finance/forms/TF_Bancos.h"
 #include "registry/people_fiscal_finance/forms/TF_Filiais.h"
+#include "registry/people_fiscal_finance/forms/TF_Fornece.h"
 #include "registry/people_fiscal_finance/forms/TF_Funcionarios.h"
 #include "registry/people_fiscal_finance/forms/TF_PlanosDePagamentos.h"
 #include "shared/forms/Formularios.h"
@@ -27,6 +28,8 @@ void registrarTelasCadastrosGerais(const std::function<void(const QString&, std:
     registrar(QStringLiteral("TF_ContasBancarias"), abridor<TF_ContasBancarias>());
     registrar(QStringLiteral("TF_Filiais"), abridor<TF_Filiais>());
     registrar(QStringLiteral("TF_Funcionarios"), abridor<TF_Funcionarios>());
+    registrar(QStringLiteral("TF_Fornece"), abridor<TF_Fornece>());
+    registrar(QStringLiteral("TF_Transportadora"), abridor<TF_Transportadora>());
 }
 
 } // namespace pellurix
