@@ -31,10 +31,12 @@ CREATE TABLE FUNCIONA (
   CNPJ_MEI           VARCHAR(18),
   IM                 VARCHAR(15),
   RAZAO              VARCHAR(150),
+  SENHA_TROCAR       VARCHAR(1),
   CONSTRAINT PK_FUNCIONA PRIMARY KEY (CODIGO)
 );
 -- SENHA holds a salted slow hash of the password; SENHA_INDICE a keyed tag of it that finds the user
--- (users are identified by the password alone) before the one slow check.
+-- (users are identified by the password alone) before the one slow check. SENHA_TROCAR "S": the password was
+-- given by the system (a new employee's first one) and must be changed before the first logon.
 CREATE INDEX IX_FUNCIONA_SENHA_INDICE ON FUNCIONA (SENHA_INDICE);
 -- foreign keys
 ALTER TABLE FUNCIONA ADD CONSTRAINT FK_FUNCIONA_FILIAIS FOREIGN KEY (FILIAL) REFERENCES FILIAIS (CODIGO);

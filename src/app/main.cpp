@@ -6,6 +6,7 @@
 #include "platform/InstanciaUnica.h"
 #include "registry/people_fiscal_finance/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TelasPessoas.h"
+#include "registry/people_fiscal_finance/forms/TelasCadastrosGerais.h"
 #include "registry/products/ConsultasProdutos.h"
 #include "registry/products/TF_LeituraCodBarras.h"
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
@@ -74,6 +75,7 @@ void instalarServicosDosSubsistemas()
     registrarTelasProdutos(alvoMenu);
     TF_Produtos::definirAutorizacaoTecnica(Autoriza_Acesso_Tecnico);
     registrarTelasPessoas(alvoMenu);
+    registrarTelasCadastrosGerais(alvoMenu);
     definirAparenciaFormularios(
         [](QWidget& formulario, const QString& tipo) { MudaCor_e_Padrao_Inicial_DosObjetos(&formulario, tipo); });
 }

@@ -8,6 +8,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/numeros/Numeros.h"
 
+#include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -36,7 +37,36 @@ std::optional<Decimal> decimalDigitado(const QString& texto)
         return Decimal(0);
     return lerNumero(limpo);
 }
+bool dataEmBranco(const QString& texto)
+{
+    for (const QChar c : texto) {
+        if (c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+QDate dataDigitada(const QString& texto)
+{
+    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
 } // namespace
+
+QString Texto_Campo_Tela(const CampoCadastro& campo, const QVariant& valor)
+{
+    switch (campo.tipo) {
+    case TipoCampo::Marca: {
+        const QString texto = valor.toString().trimmed();
+        return texto.isEmpty() || texto == QLatin1String("0") ? QStringLiteral("N") : QStringLiteral("S");
+    }
+    case TipoCampo::Data:
+        if (valor.metaType() == QMetaType::fromType<QDate>())
+            return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return valor.toString();
+    default:
+        return valor.toString();
+    }
+}
 
 bool Botao_Habilitado(EstadoCadastro estado, ComandoCadastro comando)
 {
@@ -66,6 +96,12 @@ bool Chave_Protegida(const DefinicaoCadastro& definicao, const QString& chave)
     return !definicao.chavePadrao.isEmpty() && chave.trimmed() == definicao.chavePadrao;
 }
 
+bool Registro_Protegido(const DefinicaoCadastro& definicao, const RegistroCadastro& registro)
+{
+    const QString coluna = definicao.colunaProtegida.isEmpty() ? definicao.colunaChave : definicao.colunaProtegida;
+    return Chave_Protegida(definicao, registro.value(coluna));
+}
+
 QVariant Valor_Campo_Sql(const CampoCadastro& campo, const QString& texto)
 {
     switch (campo.tipo) {
@@ -74,6 +110,18 @@ QVariant Valor_Campo_Sql(const CampoCadastro& campo, const QString& texto)
         return texto.toUpper();
     case TipoCampo::Texto:
         return texto;
+    case TipoCampo::Data: {
+        const QDate data = dataDigitada(texto);
+        return data.isValid() ? QVariant(data) : QVariant(QMetaType::fromType<QDate>());
+    }
+    case TipoCampo::Marca:
+        return texto == QLatin1String("S") ? -1 : 0;
+    case TipoCampo::Lista: {
+        QString semBrancos = texto;
+        while (semBrancos.endsWith(QLatin1Char(' ')))
+            semBrancos.chop(1);
+        return semBrancos;
+    }
     case TipoCampo::Decimal:
         return QVariant::fromValue(decimalDigitado(texto).value_or(Decimal(0)));
     case TipoCampo::SimNao:
@@ -106,6 +154,12 @@ std::optional<Aviso> Valida_Cadastro(const DefinicaoCadastro& d, const RegistroC
         if (c.tipo == TipoCampo::Decimal && !decimalDigitado(registro.value(c.coluna)))
             return Aviso { QStringLiteral("Valor inválido no campo ") + c.rotulo + QStringLiteral(": ")
                     + registro.value(c.coluna),
+                d.textos.tituloGravar, 3, c.controle };
+    }
+    for (const CampoCadastro& c : d.campos) {
+        const QString texto = registro.value(c.coluna);
+        if (c.tipo == TipoCampo::Data && !dataEmBranco(texto) && !dataDigitada(texto).isValid())
+            return Aviso { QStringLiteral("Data inválida no campo ") + c.rotulo + QStringLiteral(": ") + texto,
                 d.textos.tituloGravar, 3, c.controle };
     }
     if (d.validarDepoisDoNome)
@@ -146,6 +200,8 @@ std::optional<Aviso> Grava_Cadastro(const DefinicaoCadastro& d, RegistroCadastro
             const Condicao condicao = condicaoDaChave(d, registro.value(d.colunaChave));
             for (const CampoCadastro& c : d.campos)
                 AlteraRegistro(d.tabela, c.coluna, Valor_Campo_Sql(c, registro.value(c.coluna)), condicao, unidade);
+            if (d.aoAlterar)
+                d.aoAlterar(registro, unidade);
             Auditoria_Sistema(QStringLiteral("A"), Historico_Cadastro(d, QStringLiteral("ALTEROU"), registro), unidade);
         }
         unidade.commit();
@@ -185,7 +241,7 @@ std::optional<RegistroCadastro> Le_Cadastro(const DefinicaoCadastro& d, const QS
     RegistroCadastro registro;
     registro.insert(d.colunaChave, chave.trimmed());
     for (int i = 0; i < colunas.size(); ++i)
-        registro.insert(colunas[i], textoDoCampo(q, i));
+        registro.insert(colunas[i], Texto_Campo_Tela(d.campos[i], textoDoCampo(q, i)));
     return registro;
 }
 

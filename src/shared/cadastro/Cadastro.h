@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -34,6 +35,9 @@ enum class TipoCampo {
     SimNao, // check box stored as "S" or "N"
     Inteiro, // a code: digits only, bound as an integer
     Memo, // long text typed in upper case, on several lines
+    Data, // a date typed dd/mm/yyyy (a blank one stored as null)
+    Marca, // check box stored as -1 (ticked) or 0; any value but 0 shows it ticked
+    Lista, // one of the texts of `opcoes`, chosen in a drop-down list (stored without trailing blanks)
 };
 
 struct CampoCadastro {
@@ -43,6 +47,8 @@ struct CampoCadastro {
     TipoCampo tipo = TipoCampo::Maiusculo;
     int tamanho = 50; // most characters typed
     QString sufixo; // text after the field ("%")
+    QStringList opcoes = {}; // the texts of a Lista
+    bool fixoAoAlterar = false; // typed on a new record only (a number others refer to)
 };
 
 enum class RegraChave {
@@ -85,6 +91,8 @@ struct DefinicaoCadastro {
     QString colunaNome; // the field validated as the name and written in the audit lines
     bool nomeSemAparar = false; // a name of blanks counts as filled
     QString chavePadrao; // the protected record ("1", "UND"); empty: none
+    QString colunaProtegida; // the column compared with chavePadrao (empty: the key)
+    bool chaveOculta = false; // the key is the system's row number, not shown
     QString prefixoDireitos; // "GPD": GPD_NOVO, GPD_EDIT, GPD_EXC, GPD_CONS
     QString consulta; // look-up of Consultar ("TF_Cons_GruposDeProdutos")
     QString prefixoConsulta; // its fields are read as prefix + column
@@ -104,6 +112,8 @@ struct DefinicaoCadastro {
     // and the dependent rows a confirmed delete removes.
     std::function<std::optional<Aviso>(const RegistroCadastro&, TDescTransacao&)> aoIncluir;
     std::function<void(const RegistroCadastro&, TDescTransacao&)> excluirDependentes;
+    // Inside the unit of work, after the updates of a stored record.
+    std::function<void(const RegistroCadastro&, TDescTransacao&)> aoAlterar;
 };
 
 // Action code of a command ("GPD_NOVO"); empty for the commands that need no right.
@@ -111,6 +121,8 @@ QString Direito_Comando(const DefinicaoCadastro& definicao, ComandoCadastro coma
 
 // True when the key is the register's protected record (compared trimmed).
 bool Chave_Protegida(const DefinicaoCadastro& definicao, const QString& chave);
+// The same for a record on the screen: its protected column (the key unless another is named).
+bool Registro_Protegido(const DefinicaoCadastro& definicao, const RegistroCadastro& registro);
 
 // The name check of Gravar and the register's own: the first failure, nothing when the record may be saved.
 std::optional<Aviso> Valida_Cadastro(
@@ -132,6 +144,9 @@ std::optional<RegistroCadastro> Le_Cadastro(const DefinicaoCadastro& definicao, 
 
 // The history of an audit line: "INCLUIU GRUPO DE PRODUTO / " + name + " - " + key.
 QString Historico_Cadastro(const DefinicaoCadastro& definicao, const QString& verbo, const RegistroCadastro& registro);
+
+// A stored value (as read, or as a look-up gives it) as the field shows it.
+QString Texto_Campo_Tela(const CampoCadastro& campo, const QVariant& valor);
 
 // The value of a field as it is bound into SQL (upper case, exact decimal, "S"/"N", integer key).
 QVariant Valor_Campo_Sql(const CampoCadastro& campo, const QString& texto);

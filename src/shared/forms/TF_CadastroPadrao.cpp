@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ QString textoDaConsulta(const CampoCadastro& campo, const QVariant& valor)
             return valor.value<Decimal>().toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
         return valor.toString().replace(QLatin1Char('.'), QLatin1Char(','));
     }
-    return valor.toString();
+    return Texto_Campo_Tela(campo, valor);
 }
 } // namespace
 
@@ -68,10 +69,13 @@ TF_CadastroPadrao::TF_CadastroPadrao(DefinicaoCadastro definicao, QWidget* pai)
     if (m_definicao.grupo.isEmpty())
         GrupoCampos->setFlat(true);
     auto* campos = new QFormLayout(GrupoCampos);
-    campos->addRow(m_definicao.chave.rotulo, criarCampo(m_definicao.chave));
+    QWidget* chave = criarCampo(m_definicao.chave);
+    campos->addRow(m_definicao.chave.rotulo, chave);
+    if (m_definicao.chaveOculta)
+        campos->setRowVisible(chave, false);
     for (const CampoCadastro& c : m_definicao.campos) {
         QWidget* campo = criarCampo(c);
-        if (c.tipo == TipoCampo::SimNao) {
+        if (c.tipo == TipoCampo::SimNao || c.tipo == TipoCampo::Marca) {
             campos->addRow(QString(), campo);
         } else if (!c.sufixo.isEmpty()) {
             auto* linha = new QHBoxLayout;
@@ -120,10 +124,17 @@ QWidget* TF_CadastroPadrao::criarCampo(const CampoCadastro& campo)
 {
     QWidget* controle = nullptr;
     switch (campo.tipo) {
-    case TipoCampo::SimNao: {
+    case TipoCampo::SimNao:
+    case TipoCampo::Marca: {
         auto* caixa = new QCheckBox(campo.rotulo, GrupoCampos);
         caixa->setChecked(true);
         controle = caixa;
+        break;
+    }
+    case TipoCampo::Lista: {
+        auto* lista = new QComboBox(GrupoCampos);
+        lista->addItems(campo.opcoes);
+        controle = lista;
         break;
     }
     case TipoCampo::Memo: {
@@ -156,6 +167,8 @@ QWidget* TF_CadastroPadrao::criarCampo(const CampoCadastro& campo)
                 campo.tipo == TipoCampo::Decimal ? QStringLiteral("0123456789,.") : QStringLiteral("0123456789"));
             edit->setAlignment(Qt::AlignRight);
         }
+        if (campo.tipo == TipoCampo::Data)
+            edit->setInputMask(QStringLiteral("99/99/9999"));
         controle = edit;
         break;
     }
@@ -185,6 +198,8 @@ QString TF_CadastroPadrao::texto(const QString& nome) const
         return memo->toPlainText();
     if (auto* caixa = qobject_cast<QCheckBox*>(c))
         return caixa->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    if (auto* lista = qobject_cast<QComboBox*>(c))
+        return lista->currentText();
     return {};
 }
 
@@ -197,6 +212,13 @@ void TF_CadastroPadrao::definirTexto(const QString& nome, const QString& valor)
         memo->setPlainText(valor);
     else if (auto* caixa = qobject_cast<QCheckBox*>(c))
         caixa->setChecked(valor == QLatin1String("S"));
+    else if (auto* lista = qobject_cast<QComboBox*>(c)) {
+        // A fixed-width column comes back padded with blanks; a text not in the list shows the first item.
+        QString semBrancos = valor;
+        while (semBrancos.endsWith(QLatin1Char(' ')))
+            semBrancos.chop(1);
+        lista->setCurrentIndex(qMax(0, lista->findText(semBrancos, Qt::MatchExactly)));
+    }
 }
 
 RegistroCadastro TF_CadastroPadrao::registro() const
@@ -233,6 +255,8 @@ void TF_CadastroPadrao::LimpaCampos()
             edit->clear();
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(c))
             memo->clear();
+        else if (auto* lista = qobject_cast<QComboBox*>(c))
+            lista->setCurrentIndex(0);
     }
 }
 
@@ -311,7 +335,7 @@ void TF_CadastroPadrao::BtnNovoClick()
 
 void TF_CadastroPadrao::BtnEditarClick()
 {
-    if (Chave_Protegida(m_definicao, texto(m_definicao.chave.controle))) {
+    if (Registro_Protegido(m_definicao, registro())) {
         ExibeMsg(m_definicao.textos.padraoAlterar, kAtencao, MsgErro);
         return;
     }
@@ -323,6 +347,10 @@ void TF_CadastroPadrao::BtnEditarClick()
         m_modo = QStringLiteral("EDICAO");
         if (auto* chave = qobject_cast<QLineEdit*>(controle(m_definicao.chave.controle)))
             chave->setReadOnly(true);
+    }
+    for (const CampoCadastro& c : m_definicao.campos) {
+        if (auto* edit = qobject_cast<QLineEdit*>(controle(c.controle)); edit && c.fixoAoAlterar)
+            edit->setReadOnly(true);
     }
     focarNoInicio(controleDoNome());
 }
@@ -372,7 +400,7 @@ void TF_CadastroPadrao::BtnExcluirClick()
 {
     const RegistroCadastro r = registro();
     const QString chave = r.value(m_definicao.colunaChave);
-    if (Chave_Protegida(m_definicao, chave)) {
+    if (Registro_Protegido(m_definicao, r)) {
         const QString& texto = m_definicao.textos.padraoExcluir.isEmpty() ? m_definicao.textos.padraoAlterar
                                                                           : m_definicao.textos.padraoExcluir;
         ExibeMsg(texto, kAtencao, MsgErro);

@@ -291,6 +291,22 @@ void Grava_Senha_Usuario(int usuario, const QString& senha, TDescTransacao& tran
     }
     Verifica_Senha_Unica(normalizada, usuario);
     gravarHash(usuario, normalizada, transacao);
+    AlteraRegistro(QStringLiteral("FUNCIONA"), QStringLiteral("SENHA_TROCAR"), QVariant(),
+        Condicao(QStringLiteral(" where CODIGO = ?"), { usuario }), transacao);
+}
+
+void Grava_Senha_Provisoria(int usuario, const QString& senha, TDescTransacao& transacao)
+{
+    Grava_Senha_Usuario(usuario, senha, transacao);
+    AlteraRegistro(QStringLiteral("FUNCIONA"), QStringLiteral("SENHA_TROCAR"), QStringLiteral("S"),
+        Condicao(QStringLiteral(" where CODIGO = ?"), { usuario }), transacao);
+}
+
+bool Senha_Deve_Ser_Trocada(int usuario)
+{
+    return Consulta_Valor_SQL(QStringLiteral("select SENHA_TROCAR from FUNCIONA where CODIGO = ?"), { usuario })
+               .toString()
+        == QLatin1String("S");
 }
 
 } // namespace pellurix

@@ -44,8 +44,12 @@ std::optional<int> Localiza_Usuario_Por_Senha(const QString& digitada);
 bool Verifica_Senha_Unica(const QString& senha, int usuario);
 
 // Stores a user's new password (hash and tag) in the caller's transaction, after the uniqueness check.
-// An empty password clears it (the employee cannot log on).
+// An empty password clears it (the employee cannot log on). The user's own password needs no change.
 void Grava_Senha_Usuario(int usuario, const QString& senha, TDescTransacao& transacao);
+// Stores a password the system gives (a new employee's first): the user must change it before logging on.
+void Grava_Senha_Provisoria(int usuario, const QString& senha, TDescTransacao& transacao);
+// True when the user's password was given by the system and not changed yet.
+bool Senha_Deve_Ser_Trocada(int usuario);
 
 // Iterations of new hashes (600000, the usual advice for PBKDF2-HMAC-SHA256). Stored hashes carry their
 // own count, so raising it later keeps the old ones valid.

@@ -184,6 +184,13 @@ std::optional<int> Confirma_Logon(const PedidoLogon& pedido, bool* senhaInvalida
             kTituloLogon, MsgErro);
         return std::nullopt;
     }
+    if (Senha_Deve_Ser_Trocada(usuario)) {
+        ExibeMsg(
+            QStringLiteral("Esta senha foi gerada pelo sistema e deve ser trocada antes do primeiro acesso.|Clique "
+                           "em \"Alt. Senha\" e informe uma nova senha."),
+            kTituloLogon, MsgAviso);
+        return std::nullopt;
+    }
     if (pedido.somentePrincipal) {
         if (!principal) {
             recusaGerente();

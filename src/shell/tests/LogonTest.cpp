@@ -4,9 +4,11 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/dialogos/JanelasAcesso.h"
 #include "shared/dialogos/Logon.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/seguranca/Senhas.h"
 #include "shell/ProgramaPrincipal.h"
 #include "shell/logon/TF_Senha.h"
 #include "shell/tests/UsuariosTeste.h"
@@ -244,6 +246,30 @@ TEST_F(Logon, MudancaDeSenha)
         ResultadoMudancaSenha::Gravada);
     EXPECT_EQ(Localiza_Usuario_Por_Senha(QStringLiteral("ANA2")), 2);
     EXPECT_FALSE(Localiza_Usuario_Por_Senha(QStringLiteral("ANA")));
+}
+
+} // namespace
+} // namespace pellurix
+
+namespace pellurix {
+namespace {
+
+// A password the system gave (a new employee's first) opens nothing until the user changes it.
+TEST_F(Logon, SenhaProvisoriaTrocadaAntesDoPrimeiroAcesso)
+{
+    {
+        UnidadeDeTrabalho unidade;
+        Grava_Senha_Provisoria(2, QStringLiteral("2"), unidade);
+        unidade.commit();
+    }
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(logon(QStringLiteral("2"), 1));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("deve ser trocada antes do primeiro acesso")));
+    EXPECT_EQ(sessao().iCodigoUsuario, 0);
+    mensagens().responder(RespSim);
+    EXPECT_EQ(Confirma_Mudanca_Senha(QStringLiteral("2"), QStringLiteral("ANA2026"), QStringLiteral("ANA2026")),
+        ResultadoMudancaSenha::Gravada);
+    EXPECT_EQ(logon(QStringLiteral("ANA2026"), 1), 2);
 }
 
 } // namespace

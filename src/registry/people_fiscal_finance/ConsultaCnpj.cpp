@@ -1,0 +1,154 @@
+#include "registry/people_fiscal_finance/ConsultaCnpj.h"
+
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace pellurix {
+
+namespace {
+const QString kBrasilApi = QStringLiteral("BRASILAPI");
+
+RequisicaoHttp& requisicaoInstalada()
+{
+    static RequisicaoHttp requisicao;
+    return requisicao;
+}
+
+QString digitos(const QString& texto)
+{
+    QString d;
+    for (const QChar c : texto) {
+        if (c.isDigit())
+            d += c;
+    }
+    return d;
+}
+
+// The service marks what it does not know with zeros, "*" or null.
+QString valorLimpo(const QJsonValue& valor)
+{
+    if (valor.isNull() || valor.isUndefined())
+        return {};
+    QString texto = valor.isDouble() ? QString::number(valor.toDouble(), 'f', 0) : valor.toString().trimmed();
+    if (texto == QLatin1String("null") || texto.contains(QLatin1Char('*')))
+        return {};
+    bool soZeros = !texto.isEmpty();
+    for (const QChar c : std::as_const(texto))
+        soZeros = soZeros && c == QLatin1Char('0');
+    return soZeros ? QString() : texto;
+}
+} // namespace
+
+RespostaHttp Requisicao_HTTP_GET(const QString& url)
+{
+    if (requisicaoInstalada())
+        return requisicaoInstalada()(url);
+    QNetworkAccessManager rede;
+    QNetworkRequest pedido { QUrl(url) };
+    pedido.setTransferTimeout(Tempo_Limite_Consulta_CNPJ());
+    std::unique_ptr<QNetworkReply> resposta(rede.get(pedido));
+    QEventLoop espera;
+    QObject::connect(resposta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
+    espera.exec();
+    const QString corpo = QString::fromUtf8(resposta->readAll());
+    if (resposta->error() != QNetworkReply::NoError)
+        return { false,
+            QStringLiteral("Erro ao fazer requisição GET em ") + url + QStringLiteral(": ") + resposta->errorString()
+                + (corpo.isEmpty() ? QString() : QStringLiteral(" ") + corpo) };
+    return { true, corpo };
+}
+
+void definirRequisicaoHttp(RequisicaoHttp requisicao)
+{
+    requisicaoInstalada() = std::move(requisicao);
+}
+
+QString Url_Consulta_CNPJ()
+{
+    const QString configurada
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-URL_Consulta_CNPJ"), false);
+    return configurada.trimmed().isEmpty() ? QStringLiteral("https://brasilapi.com.br/api/cnpj/v1/")
+                                           : configurada.trimmed();
+}
+
+namespace {
+int& tempoLimite()
+{
+    static int milissegundos = 30000;
+    return milissegundos;
+}
+} // namespace
+
+int Tempo_Limite_Consulta_CNPJ()
+{
+    return tempoLimite();
+}
+
+void definirTempoLimiteConsultaCNPJ(int milissegundos)
+{
+    tempoLimite() = milissegundos;
+}
+
+bool TConsultaCNPJ::ConsultaCNPJ(const QString& texto, const QString& nomeApi)
+{
+    api = nomeApi;
+    if (api.toUpper() != kBrasilApi)
+        throw Erro(
+            QStringLiteral("Erro ConsultaCNPJ: API de consulta \"") + api + QStringLiteral("\" não implementada."));
+    cnpj = digitos(texto);
+    if (cnpj.size() != 14)
+        throw Erro(QStringLiteral("Erro ConsultaCNPJ: CNPJ Informado não possui 14 dígitos."));
+    response.clear();
+    url = Url_Consulta_CNPJ();
+    if (url.isEmpty())
+        throw Erro(QStringLiteral("Erro ConsultaCNPJ: URL Não Definida"));
+    const RespostaHttp resposta = Requisicao_HTTP_GET(url + cnpj);
+    response = resposta.corpo;
+    if (!resposta.ok)
+        throw Erro(QStringLiteral("Erro ConsultaCNPJ:|") + response);
+    for (const char* frase :
+        { "Erro ao fazer requisição GET", "bad_request", "BadRequestError", "inválido", "Not Found" }) {
+        if (response.contains(QString::fromUtf8(frase), Qt::CaseInsensitive))
+            throw Erro(QStringLiteral("Erro ConsultaCNPJ:|") + response);
+    }
+    return Preenche_Campos();
+}
+
+bool TConsultaCNPJ::Preenche_Campos()
+{
+    QJsonParseError erro;
+    const QJsonDocument documento = QJsonDocument::fromJson(response.toUtf8(), &erro);
+    if (erro.error != QJsonParseError::NoError || !documento.isObject())
+        return false;
+    const QJsonObject j = documento.object();
+    const auto v = [&j](const char* chave) { return valorLimpo(j.value(QLatin1String(chave))); };
+    razaoSocial = v("razao_social");
+    nomeFantasia = v("nome_fantasia");
+    logradouro = v("logradouro");
+    numero = digitos(v("numero"));
+    bairro = v("bairro");
+    complemento = v("complemento");
+    municipio = v("municipio");
+    uf = v("uf");
+    cep = v("cep");
+    codigoMunicipio = v("codigo_municipio_ibge");
+    fone1 = v("ddd_telefone_1");
+    fone2 = v("ddd_telefone_2");
+    email = v("email");
+    tipoLogradouro = v("descricao_tipo_de_logradouro");
+    situacao = v("descricao_situacao_cadastral");
+    if (!tipoLogradouro.isEmpty())
+        logradouro = tipoLogradouro + QLatin1Char(' ') + logradouro;
+    if (numero.isEmpty())
+        numero = QStringLiteral("0");
+    return true;
+}
+
+} // namespace pellurix

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "registry/people_fiscal_finance/Comissoes.h"
+#include "shared/cadastro/Cadastro.h"
+
+// The register of employees, salespeople and users, with the commission table saved along.
+namespace pellurix {
+
+DefinicaoCadastro Cadastro_Funcionarios();
+
+// The checks of Gravar, in order; the commission rows take part for a partner professional.
+std::optional<Aviso> Valida_Funcionario(
+    const RegistroCadastro& registro, bool inserindo, const QList<LinhaComissao>& comissao);
+
+// True when another employee has this MEI CNPJ (compared punctuated).
+bool CNPJ_Mei_Duplicado(const QString& cnpjMei, const QString& funcionario);
+
+// Saves the employee and his commission table in one unit of work. A new employee gets his code as his
+// first password, through the salted store; with `usuario` he also gets the logon right of his branch.
+// A failure rolls everything back, leaves the code as it was and raises.
+void Grava_Funcionario(RegistroCadastro& registro, bool inserindo, bool usuario, const QList<LinhaComissao>& comissao);
+
+// The title of the commission tab: "Gerente: ", "Vendedor: " or "Funcionário: " + name + " ".
+QString Titulo_Comissao(const RegistroCadastro& registro);
+
+} // namespace pellurix

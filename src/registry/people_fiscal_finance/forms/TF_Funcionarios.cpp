@@ -1,0 +1,372 @@
+#include "registry/people_fiscal_finance/forms/TF_Funcionarios.h"
+
+#include "registry/people_fiscal_finance/Funcionarios.h"
+#include "registry/people_fiscal_finance/forms/TF_FuncioComissao.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/ui/ExibeMsg.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace pellurix {
+
+namespace {
+enum Coluna { Codigo, NomePlano, Comissao, De, Ate, Premiacao };
+
+Decimal numero(const QTableWidget* grade, int linha, int coluna)
+{
+    const QTableWidgetItem* item = grade->item(linha, coluna);
+    QString texto = item ? item->text().trimmed() : QString();
+    texto.replace(QLatin1Char(','), QLatin1Char('.'));
+    return Decimal::parse(texto).value_or(Decimal(0));
+}
+} // namespace
+
+TF_Funcionarios::TF_Funcionarios(QWidget* pai)
+    : TF_CadastroPadrao(Cadastro_Funcionarios(), pai)
+{
+    auto* principal = qobject_cast<QVBoxLayout*>(layout());
+    const int posicao = principal->indexOf(GrupoCampos);
+    principal->removeWidget(GrupoCampos);
+    PageControl1 = new QTabWidget(this);
+    auto* rolagem = new QScrollArea(PageControl1);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(GrupoCampos);
+    PageControl1->addTab(rolagem, QStringLiteral("F&uncionário"));
+
+    auto* aba = new QWidget(PageControl1);
+    auto* coluna = new QVBoxLayout(aba);
+    L_NomeFuncionario = new QLabel(aba);
+    coluna->addWidget(L_NomeFuncionario);
+    DBGrid_SubProduto = new QTableWidget(0, 6, aba);
+    DBGrid_SubProduto->setObjectName(QStringLiteral("DBGrid_SubProduto"));
+    DBGrid_SubProduto->setHorizontalHeaderLabels({ QStringLiteral("Código"), QStringLiteral("Nome plano de pagamento"),
+        QStringLiteral("Comissão %"), QStringLiteral("Desconto Max. de:"), QStringLiteral("Desconto Max. Até:"),
+        QStringLiteral("Descontinuado") });
+    DBGrid_SubProduto->horizontalHeader()->setSectionResizeMode(NomePlano, QHeaderView::Stretch);
+    coluna->addWidget(DBGrid_SubProduto);
+    auto* botoes = new QHBoxLayout;
+    const auto botao = [this, aba, botoes](const char* legenda, void (TF_Funcionarios::*acao)()) {
+        auto* b = new QPushButton(QString::fromUtf8(legenda), aba);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
+        botoes->addWidget(b);
+        return b;
+    };
+    Btn_Incluir_Item = botao("Incluir ítem", &TF_Funcionarios::Btn_Incluir_ItemClick);
+    Btn_Excluir_Itens = botao("Excluir ítem", &TF_Funcionarios::Btn_Excluir_ItensClick);
+    Btn_Excluir_TodosItens = botao("Excluir todos ítens", &TF_Funcionarios::Btn_Excluir_TodosItensClick);
+    BtnPlanoComissao = botao("F11 - Plano de Comissão", &TF_Funcionarios::BtnPlanoComissaoClick);
+    botoes->addStretch();
+    coluna->addLayout(botoes);
+    PageControl1->addTab(aba, QStringLiteral("C&omissão"));
+    principal->insertWidget(posicao, PageControl1, 1);
+
+    BtnExportaPlanoComissao = new QPushButton(QStringLiteral("Exportar"), this);
+    BtnExportaPlanoComissao->setToolTip(QStringLiteral("Exportar este plano de comissão para outro funcionário"));
+    BtnExportaPlanoComissao->setAutoDefault(false);
+    connect(BtnExportaPlanoComissao, &QPushButton::clicked, this, &TF_Funcionarios::BtnExportaPlanoComissaoClick);
+    if (auto* linhaBotoes = qobject_cast<QHBoxLayout*>(principal->itemAt(0)->layout()))
+        linhaBotoes->insertWidget(linhaBotoes->count() - 1, BtnExportaPlanoComissao);
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) {
+        if (aba == 1)
+            TabComissaoEnter();
+    });
+    connect(DBGrid_SubProduto, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!m_preenchendo && item->column() == Codigo)
+            codigoDigitado(item->row());
+    });
+    LimpaCampos();
+    HabilitaEdit(QStringLiteral("D"));
+}
+
+bool TF_Funcionarios::protegido() const
+{
+    const QString codigo = texto(QStringLiteral("C_Cod")).trimmed();
+    return codigo == QLatin1String("1") || codigo == QLatin1String("-1");
+}
+
+QList<LinhaComissao> TF_Funcionarios::comissao() const
+{
+    QList<LinhaComissao> linhas;
+    for (int i = 0; i < DBGrid_SubProduto->rowCount(); ++i) {
+        const QTableWidgetItem* codigo = DBGrid_SubProduto->item(i, Codigo);
+        const QTableWidgetItem* nome = DBGrid_SubProduto->item(i, NomePlano);
+        linhas << LinhaComissao { codigo ? codigo->text().toInt() : 0, nome ? nome->text() : QString(),
+            numero(DBGrid_SubProduto, i, Comissao), numero(DBGrid_SubProduto, i, De), numero(DBGrid_SubProduto, i, Ate),
+            numero(DBGrid_SubProduto, i, Premiacao) };
+    }
+    return linhas;
+}
+
+void TF_Funcionarios::mostrarComissao(const QList<LinhaComissao>& linhas)
+{
+    m_preenchendo = true;
+    DBGrid_SubProduto->setRowCount(0);
+    for (const LinhaComissao& l : linhas) {
+        const int i = DBGrid_SubProduto->rowCount();
+        DBGrid_SubProduto->insertRow(i);
+        DBGrid_SubProduto->setItem(i, Codigo, new QTableWidgetItem(l.plano ? QString::number(l.plano) : QString()));
+        auto* nome = new QTableWidgetItem(l.nomePlano);
+        nome->setFlags(nome->flags() & ~Qt::ItemIsEditable);
+        DBGrid_SubProduto->setItem(i, NomePlano, nome);
+        DBGrid_SubProduto->setItem(i, Comissao, new QTableWidgetItem(l.comissao.toString(4)));
+        DBGrid_SubProduto->setItem(i, De, new QTableWidgetItem(l.descontoDe.toString(4)));
+        DBGrid_SubProduto->setItem(i, Ate, new QTableWidgetItem(l.descontoAte.toString(4)));
+        DBGrid_SubProduto->setItem(i, Premiacao, new QTableWidgetItem(l.premiacao.toString(4)));
+    }
+    m_preenchendo = false;
+}
+
+// A plan typed in a row: its name, or the row goes when the plan is in the grid already.
+void TF_Funcionarios::codigoDigitado(int linha)
+{
+    const int plano = DBGrid_SubProduto->item(linha, Codigo)->text().trimmed().toInt();
+    if (plano == 0)
+        return;
+    QList<LinhaComissao> linhas = comissao();
+    if (Conta_Plano_Comissao(linhas, plano) > 1) {
+        linhas.removeAt(linha);
+        mostrarComissao(linhas);
+        ExibeMsg(QStringLiteral("Plano de pagamento código [") + QString::number(plano)
+                + QStringLiteral("] já foi lançado.|Obs: É permitido alterar o plano de pagamento que já foi lançado."),
+            QStringLiteral("PLANO DE PAGAMENTO"), MsgInformacao);
+        return;
+    }
+    m_preenchendo = true;
+    DBGrid_SubProduto->item(linha, NomePlano)->setText(Nome_Plano(plano));
+    m_preenchendo = false;
+}
+
+void TF_Funcionarios::habilitarComissao()
+{
+    const bool editando = estado() == EstadoCadastro::Editando;
+    const bool vendedor = texto(QStringLiteral("C_Vendedor")) == QLatin1String("S");
+    DBGrid_SubProduto->setEditTriggers(
+        editando && vendedor ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    for (QPushButton* b : { Btn_Incluir_Item, Btn_Excluir_Itens, Btn_Excluir_TodosItens, BtnPlanoComissao })
+        b->setEnabled(editando);
+    BtnExportaPlanoComissao->setEnabled(!editando);
+}
+
+void TF_Funcionarios::LimpaCampos()
+{
+    TF_CadastroPadrao::LimpaCampos();
+    for (const char* caixa : { "C_Vendedor", "CB_Gerente", "C_entregador", "C_Tecnico", "c_parceiro" })
+        definirTexto(QLatin1String(caixa), QStringLiteral("N"));
+    definirTexto(QStringLiteral("C_Limite"), QStringLiteral("0,00"));
+    definirTexto(QStringLiteral("C_Salario"), QStringLiteral("0,00"));
+    if (DBGrid_SubProduto)
+        DBGrid_SubProduto->setRowCount(0);
+}
+
+void TF_Funcionarios::HabilitaEdit(const QString& modo)
+{
+    TF_CadastroPadrao::HabilitaEdit(modo);
+    if (DBGrid_SubProduto)
+        habilitarComissao();
+}
+
+void TF_Funcionarios::TabComissaoEnter()
+{
+    L_NomeFuncionario->setText(Titulo_Comissao(registro()));
+    mostrarComissao(Preenche_Planos_Comissao(comissao()));
+    if (texto(QStringLiteral("C_Vendedor")) != QLatin1String("S"))
+        ExibeMsg(QStringLiteral("Não será possível alterar os valores desta guia, pois o funcionário não está marcado "
+                                "como vendedor. Os campos ficarão bloqueados para edição."),
+            QStringLiteral("IMPORTANTE - NÃO É VENDEDOR"), MsgInformacao);
+    habilitarComissao();
+}
+
+void TF_Funcionarios::BtnNovoClick()
+{
+    TF_CadastroPadrao::BtnNovoClick();
+    if (estado() != EstadoCadastro::Editando)
+        return;
+    PageControl1->setCurrentIndex(0);
+    definirTexto(QStringLiteral("C_Vendedor"), QStringLiteral("S"));
+    definirTexto(QStringLiteral("C_Filial"), QString::number(sessao().iCodigoFilial));
+    habilitarComissao();
+}
+
+void TF_Funcionarios::BtnEditarClick()
+{
+    if (protegido()) {
+        ExibeMsg(QStringLiteral("O funcionario de código \"") + texto(QStringLiteral("C_Cod")).trimmed()
+                + QStringLiteral("\" é default (padrão) do sistema e não pode ser excluido / alterado"),
+            QStringLiteral("ATENÇÃO"), MsgErro);
+        return;
+    }
+    TF_CadastroPadrao::BtnEditarClick();
+    if (estado() == EstadoCadastro::Editando && DBGrid_SubProduto->rowCount() == 0)
+        mostrarComissao(Preenche_Planos_Comissao({}));
+    habilitarComissao();
+}
+
+void TF_Funcionarios::BtnExcluirClick()
+{
+    if (protegido()) {
+        ExibeMsg(QStringLiteral("O funcionario de código \"") + texto(QStringLiteral("C_Cod")).trimmed()
+                + QStringLiteral("\" é default (padrão) do sistema e não pode ser excluido / alterado"),
+            QStringLiteral("ERRO EXCLUIR FUNCIONÁRIO"), MsgErro);
+        return;
+    }
+    TF_CadastroPadrao::BtnExcluirClick();
+    habilitarComissao();
+}
+
+void TF_Funcionarios::BtnConsultarClick()
+{
+    TF_CadastroPadrao::BtnConsultarClick();
+    const QString codigo = texto(QStringLiteral("C_Cod")).trimmed();
+    if (!codigo.isEmpty())
+        mostrarComissao(Carrega_Comissao_Funcionario(codigo.toInt()));
+    habilitarComissao();
+}
+
+void TF_Funcionarios::BtnCancelarClick()
+{
+    TF_CadastroPadrao::BtnCancelarClick();
+    // The grid comes back as stored, so that a cancelled edit leaves nothing of it on the screen.
+    const QString codigo = texto(QStringLiteral("C_Cod")).trimmed();
+    mostrarComissao(codigo.isEmpty() ? QList<LinhaComissao>() : Carrega_Comissao_Funcionario(codigo.toInt()));
+    habilitarComissao();
+}
+
+void TF_Funcionarios::BtnGravarClick()
+{
+    RegistroCadastro r = registro();
+    const bool novo = inserindo();
+    const QList<LinhaComissao> linhas = comissao();
+    if (const auto aviso = Valida_Funcionario(r, novo, linhas)) {
+        if (aviso->foco == QLatin1String("#COMISSAO")) {
+            ExibeMsg(aviso->texto, aviso->titulo, aviso->tipo);
+            PageControl1->setCurrentIndex(1);
+            DBGrid_SubProduto->setCurrentCell(0, Comissao);
+            return;
+        }
+        PageControl1->setCurrentIndex(0);
+        avisar(*aviso);
+        return;
+    }
+    // Asked before the unit of work opens: nothing waits on the user while rows are locked.
+    const bool usuario = novo
+        && ExibeMsg(
+               QStringLiteral("Este funcionário será usuário do sistema?||Caso responda SIM, será concedido acesso "
+                              "de LOGIN para esta filial automaticamente.||O restante dos acessos deverá ser "
+                              "concedido manualmente, através do botão ACESSOS acima."),
+               QStringLiteral("Usuário do Sistema"), MsgPergunta)
+            == RespSim;
+    try {
+        Grava_Funcionario(r, novo, usuario, linhas);
+    } catch (const AbortoSilencioso&) {
+        return;
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO AO GRAVAR FUNCIONÁRIO"), MsgErro);
+        return;
+    }
+    definirTexto(QStringLiteral("C_Cod"), r.value(QStringLiteral("CODIGO")));
+    definirEstado(EstadoCadastro::Navegando);
+    HabilitaEdit(QStringLiteral("D"));
+    if (novo)
+        ExibeMsg(QStringLiteral("A sua senha foi gravada como ") + r.value(QStringLiteral("CODIGO"))
+                + QStringLiteral(".|Recomenda-se que sua senha seja mudada.||Senha segura é aquela que só você "
+                                 "conhece."),
+            QStringLiteral("SENHA GERADA"), MsgAviso);
+}
+
+void TF_Funcionarios::Btn_Incluir_ItemClick()
+{
+    if (DBGrid_SubProduto->rowCount() == 0) {
+        if (ExibeMsg(QStringLiteral("Deseja incluir todos planos de pagamento |para definir comissão/premiação do |")
+                    + Titulo_Comissao(registro()) + QStringLiteral("?"),
+                QStringLiteral("INCLUIR COMISSÃO / PREMIAÇÃO"), MsgPergunta)
+            == RespSim) {
+            mostrarComissao(Preenche_Planos_Comissao({}));
+        } else {
+            mostrarComissao({ LinhaComissao {} });
+        }
+    } else {
+        QList<LinhaComissao> linhas = comissao();
+        linhas.insert(qMax(0, DBGrid_SubProduto->currentRow()), LinhaComissao {});
+        mostrarComissao(linhas);
+    }
+    PageControl1->setCurrentIndex(1);
+    DBGrid_SubProduto->setFocus(Qt::OtherFocusReason);
+    DBGrid_SubProduto->setCurrentCell(qMax(0, DBGrid_SubProduto->currentRow()), Codigo);
+}
+
+void TF_Funcionarios::Btn_Excluir_ItensClick()
+{
+    if (DBGrid_SubProduto->currentRow() >= 0)
+        DBGrid_SubProduto->removeRow(DBGrid_SubProduto->currentRow());
+}
+
+void TF_Funcionarios::Btn_Excluir_TodosItensClick()
+{
+    DBGrid_SubProduto->setRowCount(0);
+}
+
+void TF_Funcionarios::aplicarPlanoComissao(const QList<FaixaComissao>& faixas)
+{
+    mostrarComissao(Aplica_Plano_Comissao(faixas));
+}
+
+void TF_Funcionarios::BtnPlanoComissaoClick()
+{
+    if (!BtnPlanoComissao->isEnabled())
+        return;
+    TF_FuncioComissao dialogo(this);
+    if (dialogo.exec() == QDialog::Accepted)
+        aplicarPlanoComissao(dialogo.faixas());
+    DBGrid_SubProduto->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Funcionarios::BtnExportaPlanoComissaoClick()
+{
+    const QList<LinhaComissao> linhas = comissao();
+    if (linhas.isEmpty()) {
+        ExibeMsg(QStringLiteral("Não existe nenhum Plano de Comissão definido para este funcionário."),
+            QStringLiteral("ATENÇÃO"), MsgErro);
+        return;
+    }
+    const QString nome = texto(QStringLiteral("C_Nome"));
+    if (ExibeMsg(QStringLiteral("Atenção !!!|O Plano de Comissão de todos funcionários será substituido pelo Plano de "
+                                "Comissão deste funcinário (")
+                + nome + QStringLiteral(").||Deseja realmente alterar comissão de todos funcionários ?"),
+            QStringLiteral("ATENÇÃO"), MsgPergunta)
+        != RespSim)
+        return;
+    try {
+        Exporta_Plano_Comissao(texto(QStringLiteral("C_Cod")).toInt(), nome, linhas);
+    } catch (const AbortoSilencioso&) {
+        return;
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO AO EXPORTAR PLANO DE COMISSÃO FUNCIONÁRIO"), MsgErro);
+        return;
+    }
+    ExibeMsg(QStringLiteral("Plano de Comissão exportado com sucesso."), QStringLiteral("EXPORTAR COMISSÃO"), MsgAviso);
+}
+
+bool TF_Funcionarios::teclasProprias(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_F11) {
+        BtnPlanoComissaoClick();
+        return true;
+    }
+    return TF_CadastroPadrao::teclasProprias(evento);
+}
+
+} // namespace pellurix

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "registry/people_fiscal_finance/Comissoes.h"
+#include "shared/forms/TF_CadastroPadrao.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+
+// The register of employees, salespeople and users: the record on the first tab, the commission table
+// per payment plan on the second.
+namespace pellurix {
+
+class TF_Funcionarios : public TF_CadastroPadrao {
+    Q_OBJECT
+public:
+    explicit TF_Funcionarios(QWidget* pai = nullptr);
+
+    void BtnGravarClick() override;
+    void BtnNovoClick() override;
+    void BtnEditarClick() override;
+    void BtnExcluirClick() override;
+    void BtnConsultarClick() override;
+    void BtnCancelarClick() override;
+    void LimpaCampos() override;
+    void HabilitaEdit(const QString& modo) override;
+
+    // The commission grid.
+    QList<LinhaComissao> comissao() const;
+    void mostrarComissao(const QList<LinhaComissao>& linhas);
+    void Btn_Incluir_ItemClick();
+    void Btn_Excluir_ItensClick();
+    void Btn_Excluir_TodosItensClick();
+    void BtnPlanoComissaoClick();
+    void BtnExportaPlanoComissaoClick();
+    // The F11 fill: every band for every plan (the one-row-per-plan rule is for typed rows only).
+    void aplicarPlanoComissao(const QList<FaixaComissao>& faixas);
+    void TabComissaoEnter();
+
+    QTabWidget* PageControl1 = nullptr;
+    QTableWidget* DBGrid_SubProduto = nullptr;
+    QLabel* L_NomeFuncionario = nullptr;
+    QPushButton* Btn_Incluir_Item = nullptr;
+    QPushButton* Btn_Excluir_Itens = nullptr;
+    QPushButton* Btn_Excluir_TodosItens = nullptr;
+    QPushButton* BtnPlanoComissao = nullptr;
+    QPushButton* BtnExportaPlanoComissao = nullptr;
+
+protected:
+    bool teclasProprias(QKeyEvent* evento) override;
+
+private:
+    bool protegido() const;
+    void codigoDigitado(int linha);
+    void habilitarComissao();
+    bool m_preenchendo = false;
+};
+
+} // namespace pellurix
