@@ -258,6 +258,7 @@ void TF_Lista_Impressora::arranjar(int solicitado)
     btnMaisOpcoes->show();
     if (m_escolhido < 0)
         escolher(-1);
+    adjustSize();
 }
 
 bool TF_Lista_Impressora::enviaNFCe() const
