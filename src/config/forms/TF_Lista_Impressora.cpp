@@ -156,8 +156,11 @@ QWidget* TF_Lista_Impressora::criaTotais()
     };
     int linha = 0;
     for (const auto& c : campos) {
-        m_totais->addWidget(new QLabel(QString::fromUtf8(c.legenda), painel), linha, 0);
-        m_totais->addWidget(campoValor(QString::fromLatin1(c.nome), painel), linha++, 1, 1, 3);
+        auto* legenda = new QLabel(QString::fromUtf8(c.legenda), painel);
+        QLineEdit* campo = campoValor(QString::fromLatin1(c.nome), painel);
+        legenda->setBuddy(campo); // the caption's "&" marks its accelerator instead of showing as text
+        m_totais->addWidget(legenda, linha, 0);
+        m_totais->addWidget(campo, linha++, 1, 1, 3);
     }
     return painel;
 }
@@ -188,10 +191,12 @@ void TF_Lista_Impressora::preencherTotais()
         QLineEdit* forma = campoValor(QStringLiteral("C_FormaPgto") + n, painel);
         QLineEdit* valor = campoValor(QStringLiteral("C_VrPgto") + n, painel);
         parcela->setText(p.parcela);
-        parcela->setMaximumWidth(60);
         forma->setText(p.forma);
         forma->setAlignment(Qt::AlignLeft);
         valor->setText(Formata_Valor_Duas_Casas(p.valor));
+        // The three fields share the width of one total: each keeps at least the room its text needs.
+        for (QLineEdit* campo : { parcela, forma, valor })
+            campo->setMinimumWidth(campo->fontMetrics().horizontalAdvance(campo->text()) + 14);
         adiciona(parcela, 1);
         adiciona(forma, 2);
         adiciona(valor, 3);
