@@ -91,21 +91,21 @@ bool Cancela_Transferencia(qint64 chave, const QString& motivo, TDescTransacao& 
             .trimmed()
         == QLatin1String("C"))
         return true;
+    struct Item {
+        int origem = 0, destino = 0;
+        QString produto;
+        Decimal qtde;
+    };
+    QList<Item> itens; // read first: the writes below run on the same connection
+    QSqlQuery q = Executa_Select(QStringLiteral("select T.ORIGEM, T.DESTINO, I.CODIGO_PRODUTO, I.QTDE from TRF_BASIC T "
+                                                "join TRF_ITENS I on I.CHAVE_TRANSF = T.CHAVE_TRANSF "
+                                                "where T.CHAVE_TRANSF = ? order by I.ORDEM"),
+        { chave });
+    while (q.next())
+        itens.append({ q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), decimalDoCampo(q, 3) });
     if (transacao.IdTransacao == 0 && !ConfigTransa(transacao))
         throw AbortoSilencioso();
     try {
-        struct Item {
-            int origem = 0, destino = 0;
-            QString produto;
-            Decimal qtde;
-        };
-        QList<Item> itens; // read first: the writes below run on the same connection
-        QSqlQuery q = Executa_Select(QStringLiteral("select T.ORIGEM, T.DESTINO, I.CODIGO_PRODUTO, I.QTDE from TRF_BASIC T "
-                                                    "join TRF_ITENS I on I.CHAVE_TRANSF = T.CHAVE_TRANSF "
-                                                    "where T.CHAVE_TRANSF = ? order by I.ORDEM"),
-            { chave });
-        while (q.next())
-            itens.append({ q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), decimalDoCampo(q, 3) });
         for (const Item& item : itens) {
             const Condicao doProduto(QStringLiteral(" where CODIGO = ?"), { item.produto });
             AlteraRegistro(QStringLiteral("PRODUTOS"), colunaEstoque(item.origem),
