@@ -74,8 +74,8 @@ bool Atualiza_Estoque_SubProduto(TDescTransacao& transacao, const QString& codig
         linhas.append({ codigo, Decimal(1) });
     }
     for (const Linha& linha : linhas) {
-        // The column keeps two places: the database rounds the new stock itself, as a whole.
-        Decimal delta = quantidade * linha.fator;
+        // The column keeps two places: the movement is rounded to them here, not left to the database.
+        Decimal delta = (quantidade * linha.fator).arredondado(2, Arredondamento::MeioParaCima);
         if (sinal == QLatin1String("-"))
             delta = -delta;
         AlteraRegistro(QStringLiteral("SUB_PRODUTO"), coluna, somaNaColuna(coluna, delta),

@@ -127,7 +127,7 @@ TEST_F(Estoque, SubProdutosMovemPeloFatorDaComposicao)
             unidade, QStringLiteral("S2"), QStringLiteral("PCO_CUSTO"), false, D("9"), QStringLiteral("+")));
         unidade.commit();
     }
-    EXPECT_EQ(Estoque_SubProduto_Filial(QStringLiteral("S1"), 0).toString(), D("99.63").toString()); // 100 - 0.375
+    EXPECT_EQ(Estoque_SubProduto_Filial(QStringLiteral("S1"), 0).toString(), D("99.62").toString()); // 100 - 0.38 (0.375 at two places)
     EXPECT_EQ(Estoque_SubProduto_Filial(QStringLiteral("S2"), -1).toString(), D("9.50").toString()); // 10 - 1.00 + 0.50
     EXPECT_EQ(Estoque_SubProduto_Filial(QStringLiteral("NAO"), 0).toString(), Decimal().toString());
     EXPECT_EQ(Busca_Codigo_SubProduto(QStringLiteral("S1")), QStringLiteral("S1"));
