@@ -1,0 +1,141 @@
+#include "shared/estoque/Estoque.h"
+
+#include "platform/Relogio.h"
+#include "shared/auditoria/Auditoria.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+
+#include <QSqlQuery>
+
+namespace pellurix {
+namespace {
+
+const QString kPrefixoEstoque = QStringLiteral("ESTOQUE_ATUAL_FILIAL");
+
+QString colunaEstoque(int filial) { return kPrefixoEstoque + QString::number(filial); }
+
+Decimal estoqueDe(const QString& tabela, const QString& codigo, int filial)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("select %1 from %2 where CODIGO = ?").arg(colunaEstoque(filial), tabela), { codigo });
+    return q.next() ? decimalDoCampo(q, 0) : Decimal();
+}
+
+// "col = col + ?": the database adds to the value it holds, whatever another workstation wrote meanwhile.
+QVariant somaNaColuna(const QString& coluna, const Decimal& delta)
+{
+    return QVariant::fromValue(ExpressaoSql { coluna + QStringLiteral(" + ?"), { QVariant::fromValue(delta) } });
+}
+
+} // namespace
+
+Decimal Estoque_Produto_Filial(const QString& codigoProduto, int filial)
+{
+    return estoqueDe(QStringLiteral("PRODUTOS"), codigoProduto, filial);
+}
+
+Decimal Estoque_SubProduto_Filial(const QString& codigoSubProduto, int indiceFilial)
+{
+    return estoqueDe(QStringLiteral("SUB_PRODUTO"), codigoSubProduto, indiceFilial < 0 ? 1 : indiceFilial + 1);
+}
+
+QString Busca_Codigo_SubProduto(const QString& codigo)
+{
+    if (codigo.trimmed().isEmpty())
+        return {};
+    return MostraCampo_Txt(QStringLiteral("SUB_PRODUTO"), QStringLiteral("CODIGO"), codigo, QStringLiteral("CODIGO"));
+}
+
+bool Atualiza_Estoque_SubProduto(TDescTransacao& transacao, const QString& codigo, const QString& campoEstoque,
+    bool porProduto, const Decimal& quantidade, const QString& sinal)
+{
+    const QString coluna = campoEstoque.trimmed().toUpper();
+    if (!coluna.contains(kPrefixoEstoque))
+        return false;
+    exigirNomeSql(coluna);
+    if (sinal != QLatin1String("+") && sinal != QLatin1String("-"))
+        return true;
+
+    struct Linha {
+        QString subProduto;
+        Decimal fator;
+    };
+    QList<Linha> linhas;
+    if (porProduto) {
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("select CODIGO_SUB_PRODUTO, QTDE_UTILIZADA from SUB_PRODUTO_ITENS where CODIGO_PRODUTO = ?"),
+            { codigo });
+        while (q.next())
+            linhas.append({ q.value(0).toString(), decimalDoCampo(q, 1) });
+    } else {
+        linhas.append({ codigo, Decimal(1) });
+    }
+    for (const Linha& linha : linhas) {
+        // The column keeps two places: the movement is rounded to them here, not left to the database.
+        Decimal delta = (quantidade * linha.fator).arredondado(2, Arredondamento::MeioParaCima);
+        if (sinal == QLatin1String("-"))
+            delta = -delta;
+        AlteraRegistro(QStringLiteral("SUB_PRODUTO"), coluna, somaNaColuna(coluna, delta),
+            Condicao(QStringLiteral("where CODIGO = ?"), { linha.subProduto }), transacao);
+    }
+    return true;
+}
+
+bool Cancela_Transferencia(qint64 chave, const QString& motivo, TDescTransacao& transacao, bool confirmar)
+{
+    if (MostraCampo_Txt(QStringLiteral("TRF_BASIC"), QStringLiteral("CHAVE_TRANSF"), QString::number(chave),
+            QStringLiteral("STATUS"))
+            .trimmed()
+        == QLatin1String("C"))
+        return true;
+    struct Item {
+        int origem = 0, destino = 0;
+        QString produto;
+        Decimal qtde;
+    };
+    QList<Item> itens; // read first: the writes below run on the same connection
+    QSqlQuery q = Executa_Select(QStringLiteral("select T.ORIGEM, T.DESTINO, I.CODIGO_PRODUTO, I.QTDE from TRF_BASIC T "
+                                                "join TRF_ITENS I on I.CHAVE_TRANSF = T.CHAVE_TRANSF "
+                                                "where T.CHAVE_TRANSF = ? order by I.ORDEM"),
+        { chave });
+    while (q.next())
+        itens.append({ q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), decimalDoCampo(q, 3) });
+    if (transacao.IdTransacao == 0 && !ConfigTransa(transacao))
+        throw AbortoSilencioso();
+    try {
+        for (const Item& item : itens) {
+            const Condicao doProduto(QStringLiteral(" where CODIGO = ?"), { item.produto });
+            AlteraRegistro(QStringLiteral("PRODUTOS"), colunaEstoque(item.origem),
+                somaNaColuna(colunaEstoque(item.origem), item.qtde), doProduto, transacao);
+            AlteraRegistro(QStringLiteral("PRODUTOS"), colunaEstoque(item.destino),
+                somaNaColuna(colunaEstoque(item.destino), -item.qtde), doProduto, transacao);
+            Auditoria_Sistema(QStringLiteral("A"),
+                QStringLiteral("CANCELOU TRANSF DE PROD, CHAVE=%1 FILIAL ORIG=%2FILIAL DESTINO=%3 PROD=%4 QTDE=%5")
+                    .arg(QString::number(chave), QString::number(item.origem), QString::number(item.destino),
+                        item.produto, item.qtde.normalizado().toString()),
+                transacao);
+        }
+        const Condicao daChave(QStringLiteral(" where CHAVE_TRANSF = ?"), { chave });
+        AlteraRegistro(QStringLiteral("TRF_BASIC"), QStringLiteral("STATUS"), QStringLiteral("C"), daChave, transacao);
+        AlteraRegistro(QStringLiteral("TRF_BASIC"), QStringLiteral("CANCELADA_POR"), sessao().iCodigoUsuario, daChave,
+            transacao);
+        AlteraRegistro(QStringLiteral("TRF_BASIC"), QStringLiteral("DATA_CANCELAMENTO"), plataforma::hoje(), daChave,
+            transacao);
+        AlteraRegistro(QStringLiteral("TRF_BASIC"), QStringLiteral("OBS"), motivo, daChave, transacao);
+        if (confirmar)
+            CommitTransa(transacao);
+    } catch (...) {
+        try {
+            RoolBack(transacao);
+        } catch (const std::exception&) {
+            // nothing was open any more: the original error is the one to report
+        }
+        throw;
+    }
+    return true;
+}
+
+} // namespace pellurix

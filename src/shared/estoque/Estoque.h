@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shared/core/Decimal.h"
+
+#include <QString>
+
+namespace pellurix {
+
+struct TDescTransacao;
+
+// Stock of a product in a branch (column ESTOQUE_ATUAL_FILIAL<branch>); 0 when the product does not exist.
+Decimal Estoque_Produto_Filial(const QString& codigoProduto, int filial);
+// Stock of a sub-product; the index is 0-based over the branch list (branch index + 1, branch 1 below 0).
+Decimal Estoque_SubProduto_Filial(const QString& codigoSubProduto, int indiceFilial);
+// The code when SUB_PRODUTO has it; empty otherwise or for a blank code.
+QString Busca_Codigo_SubProduto(const QString& codigo);
+
+// Moves the stock of a sub-product (porProduto false) or of every sub-product a product is made of
+// (porProduto true: quantity times QTDE_UTILIZADA) in the caller's transaction, as "col = col + ?" so two
+// workstations never overwrite each other. Sign "+" adds, "-" subtracts, anything else changes nothing.
+// False for a column that is not a stock column (the caller tells the user); SQL errors raise.
+bool Atualiza_Estoque_SubProduto(TDescTransacao& transacao, const QString& codigo, const QString& campoEstoque,
+    bool porProduto, const Decimal& quantidade, const QString& sinal);
+
+// Cancels a stock transfer between branches: puts every item back into the origin and out of the
+// destination with an audit line per item, and marks the transfer cancelled by the current user. A
+// transfer already cancelled is left alone. A transaction is started when the record holds none; with
+// `confirmar` it is committed here, else the caller commits. Any error rolls back and raises again.
+bool Cancela_Transferencia(qint64 chave, const QString& motivo, TDescTransacao& transacao, bool confirmar);
+
+} // namespace pellurix
