@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 // Opening of forms: one instance per form class, reused while it is open, and the small window
 // routines the screens need.
 namespace pellurix {
@@ -46,6 +48,15 @@ template <class T> bool Abre_Formulario(QPointer<T>& referencia, int /*naoUsado*
     if (referencia)
         EventoPadrao_FormCreate(referencia);
     return true;
+}
+
+// What a menu target runs: opens the one non-modal form of class T (screens register these at start).
+template <class T> std::function<void()> Abridor_Formulario()
+{
+    return [] {
+        static QPointer<T> aberto;
+        Abre_Formulario(aberto, 1, false);
+    };
 }
 
 // True when a form of class T (or of a class derived from it) exists.

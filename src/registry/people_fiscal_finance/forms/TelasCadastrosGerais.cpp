@@ -11,25 +11,15 @@
 
 namespace pellurix {
 
-namespace {
-template <class T> std::function<void()> abridor()
-{
-    return [] {
-        static QPointer<T> aberto;
-        Abre_Formulario(aberto, 1, false);
-    };
-}
-} // namespace
-
 void registrarTelasCadastrosGerais(const std::function<void(const QString&, std::function<void()>)>& registrar)
 {
-    registrar(QStringLiteral("TF_PlanosDePagamentos"), abridor<TF_PlanosDePagamentos>());
-    registrar(QStringLiteral("TF_Bancos"), abridor<TF_Bancos>());
-    registrar(QStringLiteral("TF_ContasBancarias"), abridor<TF_ContasBancarias>());
-    registrar(QStringLiteral("TF_Filiais"), abridor<TF_Filiais>());
-    registrar(QStringLiteral("TF_Funcionarios"), abridor<TF_Funcionarios>());
-    registrar(QStringLiteral("TF_Fornece"), abridor<TF_Fornece>());
-    registrar(QStringLiteral("TF_Transportadora"), abridor<TF_Transportadora>());
+    registrar(QStringLiteral("TF_PlanosDePagamentos"), Abridor_Formulario<TF_PlanosDePagamentos>());
+    registrar(QStringLiteral("TF_Bancos"), Abridor_Formulario<TF_Bancos>());
+    registrar(QStringLiteral("TF_ContasBancarias"), Abridor_Formulario<TF_ContasBancarias>());
+    registrar(QStringLiteral("TF_Filiais"), Abridor_Formulario<TF_Filiais>());
+    registrar(QStringLiteral("TF_Funcionarios"), Abridor_Formulario<TF_Funcionarios>());
+    registrar(QStringLiteral("TF_Fornece"), Abridor_Formulario<TF_Fornece>());
+    registrar(QStringLiteral("TF_Transportadora"), Abridor_Formulario<TF_Transportadora>());
 }
 
 } // namespace pellurix

@@ -7,19 +7,9 @@
 
 namespace pellurix {
 
-namespace {
-template <class T> std::function<void()> abridor()
-{
-    return [] {
-        static QPointer<T> aberto;
-        Abre_Formulario(aberto, 1, false);
-    };
-}
-} // namespace
-
 void registrarTelasPessoas(const std::function<void(const QString&, std::function<void()>)>& registrar)
 {
-    registrar(QStringLiteral("TF_Clientes"), abridor<TF_Clientes>());
+    registrar(QStringLiteral("TF_Clientes"), Abridor_Formulario<TF_Clientes>());
 }
 
 } // namespace pellurix

@@ -35,26 +35,16 @@ TF_GrupoDePrecos::TF_GrupoDePrecos(QWidget* pai)
 {
 }
 
-namespace {
-template <class T> std::function<void()> abridor()
-{
-    return [] {
-        static QPointer<T> aberto;
-        Abre_Formulario(aberto, 1, false);
-    };
-}
-} // namespace
-
 void registrarTelasProdutos(const std::function<void(const QString&, std::function<void()>)>& registrar)
 {
-    registrar(QStringLiteral("TF_GruposDeProdutos"), abridor<TF_GruposDeProdutos>());
-    registrar(QStringLiteral("TF_SubGruposDeProd"), abridor<TF_SubGruposDeProd>());
-    registrar(QStringLiteral("TF_Medidas"), abridor<TF_Medidas>());
-    registrar(QStringLiteral("TF_GrupoDeComissao"), abridor<TF_GrupoDeComissao>());
-    registrar(QStringLiteral("TF_NCM"), abridor<TF_NCM>());
-    registrar(QStringLiteral("TF_Produtos"), abridor<TF_Produtos>());
+    registrar(QStringLiteral("TF_GruposDeProdutos"), Abridor_Formulario<TF_GruposDeProdutos>());
+    registrar(QStringLiteral("TF_SubGruposDeProd"), Abridor_Formulario<TF_SubGruposDeProd>());
+    registrar(QStringLiteral("TF_Medidas"), Abridor_Formulario<TF_Medidas>());
+    registrar(QStringLiteral("TF_GrupoDeComissao"), Abridor_Formulario<TF_GrupoDeComissao>());
+    registrar(QStringLiteral("TF_NCM"), Abridor_Formulario<TF_NCM>());
+    registrar(QStringLiteral("TF_Produtos"), Abridor_Formulario<TF_Produtos>());
     // The menu opens this register without a right; nobody may browse price groups without GPC_CONS.
-    registrar(QStringLiteral("TF_GrupoDePrecos"), [abrir = abridor<TF_GrupoDePrecos>()] {
+    registrar(QStringLiteral("TF_GrupoDePrecos"), [abrir = Abridor_Formulario<TF_GrupoDePrecos>()] {
         if (Verifica_Acesso(QStringLiteral("GPC_CONS"), true))
             abrir();
     });
