@@ -257,13 +257,7 @@ bool TF_ConsultaCadastro::teclasProprias(QKeyEvent* evento)
 
 void TF_ConsultaCadastro::teclasPadrao(int& tecla, Qt::KeyboardModifiers shift)
 {
-    // The look-ups are on the list that Enter-as-Tab leaves alone; their search edit keeps Enter and the
-    // arrows for the rows.
-    bool& suprime = sessao().bSuprimeEnterComoTab;
-    const bool antes = suprime;
-    suprime = antes || focusWidget() == Edit_Consultar_Grid;
-    Enter_Como_Tab(this, tecla, shift);
-    suprime = antes;
+    Enter_Como_Tab_Consulta(this, Edit_Consultar_Grid, tecla, shift);
 }
 
 bool TF_ConsultaCadastro::eventFilter(QObject* alvo, QEvent* evento)

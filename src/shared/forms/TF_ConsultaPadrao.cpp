@@ -164,13 +164,7 @@ bool TF_ConsultaPadrao::teclasProprias(QKeyEvent* evento)
 
 void TF_ConsultaPadrao::teclasPadrao(int& tecla, Qt::KeyboardModifiers shift)
 {
-    // Look-ups outside the lists of the key rules (the client look-up) keep Enter and the arrows of
-    // their search edit for the rows, as the client look-up does with bSuprimeEnterComoTab.
-    bool& suprime = sessao().bSuprimeEnterComoTab;
-    const bool antes = suprime;
-    suprime = antes || focusWidget() == Edit_Consultar_Grid;
-    Enter_Como_Tab(this, tecla, shift);
-    suprime = antes;
+    Enter_Como_Tab_Consulta(this, Edit_Consultar_Grid, tecla, shift);
 }
 
 bool TF_ConsultaPadrao::eventFilter(QObject* alvo, QEvent* evento)

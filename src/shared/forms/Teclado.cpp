@@ -335,4 +335,14 @@ int Teclas_Navegacao_Consulta(const QString& tipo, int tecla, Qt::KeyboardModifi
     return tecla;
 }
 
+bool Enter_Como_Tab_Consulta(QWidget* formulario, const QWidget* editBusca, int& tecla, Qt::KeyboardModifiers shift)
+{
+    bool& suprime = sessao().bSuprimeEnterComoTab;
+    const bool antes = suprime;
+    suprime = antes || formulario->focusWidget() == editBusca;
+    const bool moveu = Enter_Como_Tab(formulario, tecla, shift);
+    suprime = antes;
+    return moveu;
+}
+
 } // namespace pellurix

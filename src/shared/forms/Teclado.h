@@ -27,6 +27,10 @@ bool Tecla_Pressionada(int tecla);
 // window whose focused control is looked at. When the focus moved, `tecla` becomes TeclaNeutra.
 bool Enter_Como_Tab(QWidget* formulario, int& tecla, Qt::KeyboardModifiers shift);
 
+// Look-up forms: the same rules, except that while the focus is on the search edit Enter and the arrows
+// stay with it (they move through the rows).
+bool Enter_Como_Tab_Consulta(QWidget* formulario, const QWidget* editBusca, int& tecla, Qt::KeyboardModifiers shift);
+
 // The configuration screen and the XML import editor: the same rules with the list B, combo boxes left
 // alone, and, with `semTab`, Enter/Down/Up moving only out of numeric edits and memos.
 bool Trata_Teclas_Navegacao_Formulario(QWidget* formulario, int& tecla, Qt::KeyboardModifiers shift, bool semTab);
