@@ -21,6 +21,7 @@
 #include "shared/forms/VisualizaRelatorio.h"
 #include "shared/ini/IniLocal.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/ui/AplicaAparencia.h"
 #include "shared/ui/Espera.h"
@@ -75,6 +76,7 @@ void instalarServicosDosSubsistemas()
     };
     registrarTelasProdutos(alvoMenu);
     TF_Produtos::definirAutorizacaoTecnica(Autoriza_Acesso_Tecnico);
+    Define_Autorizacao_Tecnica(Autoriza_Acesso_Tecnico);
     registrarTelasPessoas(alvoMenu);
     registrarTelasCadastrosGerais(alvoMenu);
     definirAparenciaFormularios(

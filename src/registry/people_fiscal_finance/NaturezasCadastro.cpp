@@ -4,7 +4,11 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/texto/Texto.h"
+
+#include <QSqlQuery>
 
 namespace pellurix {
 
@@ -31,6 +35,35 @@ std::optional<QString> Proxima_Natureza()
 bool Natureza_Do_Sistema(const RegistroNatureza& r)
 {
     return !r.editavelPeloUsuario && r.codigo.trimmed().toInt() <= 800;
+}
+
+bool Autoriza_Alteracao_Natureza(const RegistroNatureza& r)
+{
+    if (!Natureza_Do_Sistema(r))
+        return true;
+    return Pede_Autorizacao_Tecnica(QStringLiteral(u"#USER_QUORVANE#ACESSO RESTRITO QUORVANE. Alterar Natureza da "
+                                                   u"Operação ")
+        + r.codigo + QStringLiteral(" - ") + r.descricao);
+}
+
+std::optional<RegistroNatureza> Le_Natureza(const QString& codigo)
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("select DESCRICAO, FINALIDADE, DISPONIVEL_PARA_CRIAR_NOVO, "
+                                                "EDITAVEL_PELO_USUARIO from NAT_OPERACAO_NOVA where CODIGO = ?"),
+        { codigo.trimmed() });
+    if (!q.next())
+        return std::nullopt;
+    return RegistroNatureza { codigo.trimmed(), textoDoCampo(q, 0), textoDoCampo(q, 1),
+        textoDoCampo(q, 2) == QLatin1String("SIM"), textoDoCampo(q, 3) == QLatin1String("SIM") };
+}
+
+QStringList Finalidades_CFOP()
+{
+    QStringList r;
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT FINALIDADE FROM FINALIDADES_CFOP ORDER BY 1"));
+    while (q.next())
+        r << textoDoCampo(q, 0);
+    return r;
 }
 
 bool Natureza_Protegida(const QString& codigo)

@@ -1,6 +1,7 @@
 #include "registry/people_fiscal_finance/NaturezasCadastro.h"
 
 #include "shared/data/SqlGenerico.h"
+#include "shared/seguranca/AutorizacaoTecnica.h"
 #include "testsupport/AmbienteTeste.h"
 
 namespace pellurix {
@@ -48,6 +49,35 @@ TEST_F(NaturezaOperacao, ProximoCodigoChecagensEGravacao)
 
     executarSql({ "insert into NAT_OPERACAO_NOVA values ('999', 'ULTIMA', 'VENDA', 'NAO', 'SIM')" });
     EXPECT_FALSE(Proxima_Natureza());
+}
+
+TEST_F(NaturezaOperacao, NaturezaDoSistemaPedeOTecnico)
+{
+    executarSql({ "delete from NAT_OPERACAO_NOVA",
+        "insert into NAT_OPERACAO_NOVA values ('003', 'VENDA DE MERCADORIA', 'VENDA', 'NAO', 'NAO')" });
+    QStringList pedidos;
+    bool concede = false;
+    Define_Autorizacao_Tecnica([&](const QString& operacao) {
+        pedidos << operacao;
+        return concede;
+    });
+    const RegistroNatureza sistema = *Le_Natureza(t("003"));
+    EXPECT_FALSE(Autoriza_Alteracao_Natureza(sistema));
+    concede = true;
+    EXPECT_TRUE(Autoriza_Alteracao_Natureza(sistema));
+    ASSERT_EQ(pedidos.size(), 2);
+    // The master password of support, kept as a hash in the configuration, answers this one.
+    EXPECT_EQ(pedidos[0],
+        t("#USER_QUORVANE#ACESSO RESTRITO QUORVANE. Alterar Natureza da Operação 003 - VENDA DE MERCADORIA"));
+    // A system nature the user may edit, and the user's own natures, ask nothing.
+    RegistroNatureza editavel = sistema;
+    editavel.editavelPeloUsuario = true;
+    EXPECT_TRUE(Autoriza_Alteracao_Natureza(editavel));
+    EXPECT_TRUE(Autoriza_Alteracao_Natureza({ t("801"), t("X"), t("VENDA"), false, false }));
+    EXPECT_EQ(pedidos.size(), 2);
+    Define_Autorizacao_Tecnica({});
+    EXPECT_FALSE(Autoriza_Alteracao_Natureza(sistema)); // nothing installed grants nothing
+    EXPECT_TRUE(Finalidades_CFOP().contains(t("DEVOLUCAO_DE_COMPRA")));
 }
 
 } // namespace
