@@ -6,6 +6,7 @@
 #include "platform/InstanciaUnica.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TelasCadastrosGerais.h"
+#include "registry/people_fiscal_finance/forms/TelasFiscais.h"
 #include "registry/people_fiscal_finance/forms/TelasPessoas.h"
 #include "registry/products/forms/ConsultasProdutos.h"
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
@@ -79,6 +80,7 @@ void instalarServicosDosSubsistemas()
     Define_Autorizacao_Tecnica(Autoriza_Acesso_Tecnico);
     registrarTelasPessoas(alvoMenu);
     registrarTelasCadastrosGerais(alvoMenu);
+    registrarTelasFiscais(alvoMenu);
     definirAparenciaFormularios(
         [](QWidget& formulario, const QString& tipo) { MudaCor_e_Padrao_Inicial_DosObjetos(&formulario, tipo); });
 }

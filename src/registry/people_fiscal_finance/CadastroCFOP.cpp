@@ -348,6 +348,82 @@ QStringList Linhas_Candidatas(const QString& tipo)
     };
 }
 
+QStringList Valores_Coluna_CFOP(const QString& coluna)
+{
+    static const QStringList permitidas { QStringLiteral("APLICACAO"), QStringLiteral("FINALIDADE"),
+        QStringLiteral("TIPO"), QStringLiteral("TIPO_TRIBUTACAO_NA_EMISSAO_NF") };
+    if (!permitidas.contains(coluna))
+        return {};
+    const bool tributacao = coluna == QLatin1String("TIPO_TRIBUTACAO_NA_EMISSAO_NF");
+    QStringList valores;
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT N.") + coluna + QStringLiteral(" FROM NAT_OPER N GROUP BY 1 ORDER BY 1"));
+    while (q.next()) {
+        QString v = q.value(0).toString();
+        if (tributacao) {
+            v.remove(QLatin1Char('|'));
+            if (v.trimmed().isEmpty())
+                continue;
+        }
+        valores << v;
+    }
+    return valores;
+}
+
+namespace {
+bool tipoNatureza(const QString& tipo)
+{
+    return tipo.startsWith(QLatin1String("NOP"));
+}
+
+QStringList itensDaLista(const QString& lista)
+{
+    QStringList itens;
+    for (const QString& item : lista.split(QLatin1Char('|')))
+        if (!item.trimmed().isEmpty())
+            itens << item.trimmed();
+    return itens;
+}
+} // namespace
+
+QStringList Linhas_Da_Lista(const QString& tipo, const QString& lista)
+{
+    QStringList linhas;
+    for (const QString& codigo : itensDaLista(lista)) {
+        if (tipoNatureza(tipo)) {
+            linhas << codigo + QStringLiteral(" - ")
+                    + MostraCampo_Txt(QStringLiteral("NAT_OPERACAO_NOVA"), QStringLiteral("CODIGO"), codigo,
+                        QStringLiteral("DESCRICAO"));
+            continue;
+        }
+        for (const QString& candidata : Linhas_Candidatas(tipo))
+            if (candidata.startsWith(codigo + QStringLiteral(" - ")))
+                linhas << candidata;
+    }
+    return linhas;
+}
+
+QStringList Linhas_Disponiveis(const QString& tipo, const QString& lista, const QString& finalidade)
+{
+    const QStringList escolhidos = itensDaLista(lista);
+    QStringList linhas;
+    if (!tipoNatureza(tipo)) {
+        for (const QString& candidata : Linhas_Candidatas(tipo))
+            if (!escolhidos.contains(candidata.section(QLatin1Char(' '), 0, 0)))
+                linhas << candidata;
+        return linhas;
+    }
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CODIGO, DESCRICAO FROM NAT_OPERACAO_NOVA WHERE "
+                                                "DISPONIVEL_PARA_CRIAR_NOVO = 'NAO' AND FINALIDADE = ? ORDER BY CODIGO"),
+        { finalidade });
+    while (q.next()) {
+        const QString codigo = q.value(0).toString().trimmed();
+        if (!lista.contains(QLatin1Char('|') + codigo + QLatin1Char('|')))
+            linhas << codigo + QStringLiteral(" - ") + q.value(1).toString();
+    }
+    return linhas;
+}
+
 QStringList Palavras_Filtro()
 {
     QStringList palavras;

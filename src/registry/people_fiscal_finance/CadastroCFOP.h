@@ -50,6 +50,16 @@ QString Lista_Codigos_Escolhidos(const QStringList& linhas);
 // The candidate lines of a CST ("CSTV", "CSTS") or CSOSN ("CSOSNV", "CSOSNS") list.
 QStringList Linhas_Candidatas(const QString& tipo);
 
+// The distinct values of a column of NAT_OPER ("APLICACAO", "FINALIDADE", "TIPO") in the database's order;
+// for "TIPO_TRIBUTACAO_NA_EMISSAO_NF" without their bars and without blanks.
+QStringList Valores_Coluna_CFOP(const QString& coluna);
+// The lines of a bar list as the code-list panel shows them: for a CST or CSOSN kind the candidate line of
+// each known code, for a nature kind ("NOPC", "NOPP") the code, " - " and its description.
+QStringList Linhas_Da_Lista(const QString& tipo, const QString& lista);
+// The lines offered beside them: the candidates not chosen, or the natures of the purpose offered for new
+// documents whose code is not in the list.
+QStringList Linhas_Disponiveis(const QString& tipo, const QString& lista, const QString& finalidade);
+
 // Every filter word of every CFOP, sorted, once each.
 QStringList Palavras_Filtro();
 // "|A|B|" from the ticked words, "" for none.

@@ -1,9 +1,9 @@
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 
+#include "registry/people_fiscal_finance/forms/ConsultasFiscais.h"
 #include "registry/people_fiscal_finance/forms/TF_Cons_Clientes.h"
 #include "shared/core/Sessao.h"
 #include "shared/forms/TF_ConsultaCadastro.h"
-#include "shared/forms/TF_ConsultaPadrao.h"
 
 namespace pellurix {
 
@@ -179,12 +179,9 @@ void registrarConsultasPessoas()
             d.pacote = 70;
         });
 
-    Registra_Consulta_Padrao(QStringLiteral("TF_Cons_NatOper"),
-        { QStringLiteral("F_Cons_NatOper"), QStringLiteral("Consultar naturezas de operação (F_Cons_NatOper)"),
-            QStringLiteral("select CODIGO_NATUREZA, NOME from NAT_OPER order by CODIGO_NATUREZA"), {},
-            QStringLiteral("TabNat_OperCons"), QStringLiteral("NOME") });
     registrarFormularioConsulta(
         QStringLiteral("TF_Cons_Clientes"), [] { return std::make_unique<TF_Cons_Clientes>(); });
+    registrarConsultasFiscais();
 }
 
 } // namespace pellurix

@@ -1,0 +1,38 @@
+#include "registry/people_fiscal_finance/forms/TF_CadastroPorFilial.h"
+
+#include "shared/forms/Acesso.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+namespace pellurix {
+
+TF_CadastroPorFilial::TF_CadastroPorFilial(DefinicaoCadastro definicao, QWidget* pai)
+    : TF_CadastroPadrao(std::move(definicao), pai)
+{
+    C_CodFilial = new QLineEdit(GrupoCampos);
+    C_CodFilial->setObjectName(QStringLiteral("C_CodFilial"));
+    C_CodFilial->setMaximumWidth(60);
+    C_NomeFilial = new QLineEdit(GrupoCampos);
+    C_NomeFilial->setObjectName(QStringLiteral("C_NomeFilial"));
+    for (QLineEdit* e : { C_CodFilial, C_NomeFilial }) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(C_CodFilial);
+    linha->addWidget(C_NomeFilial, 1);
+    if (auto* campos = qobject_cast<QFormLayout*>(GrupoCampos->layout()))
+        campos->addRow(QStringLiteral("Filial"), linha);
+}
+
+void TF_CadastroPorFilial::mostrarFilial(int filial)
+{
+    m_filial = filial;
+    C_CodFilial->setText(filial > 0 ? QString::number(filial) : QString());
+    C_NomeFilial->setText(filial > 0 ? Nome_Filial(filial) : QString());
+}
+
+} // namespace pellurix

@@ -1,0 +1,244 @@
+#include "registry/people_fiscal_finance/forms/ConsultasFiscais.h"
+#include "registry/people_fiscal_finance/forms/PaineisCFOP.h"
+#include "registry/people_fiscal_finance/forms/TF_AliqICM.h"
+#include "registry/people_fiscal_finance/forms/TF_CFOP.h"
+#include "registry/people_fiscal_finance/forms/TF_Cons_NatOper.h"
+#include "registry/people_fiscal_finance/forms/TF_NatOperacao.h"
+#include "registry/people_fiscal_finance/forms/TF_Tributos.h"
+#include "registry/people_fiscal_finance/TributosAliquotas.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/dialogos/TF_SituacaoTributaria.h"
+#include "shared/fiscal/SituacaoTributaria.h"
+#include "shared/seguranca/AutorizacaoTecnica.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace pellurix {
+namespace {
+
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// With PELLURIX_CAPTURAS set, the screen is saved there for a person to look at.
+void capturar(QWidget& janela, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("PELLURIX_CAPTURAS");
+    if (pasta.isEmpty())
+        return;
+    QDir().mkpath(pasta);
+    janela.grab().save(pasta + QStringLiteral("/fiscal-") + QLatin1String(nome) + QStringLiteral(".png"));
+}
+
+QLineEdit* campo(QWidget& tela, const char* nome)
+{
+    return tela.findChild<QLineEdit*>(QLatin1String(nome));
+}
+
+class TelasFiscais : public BancoTeste {
+protected:
+    void TearDown() override
+    {
+        Define_Autorizacao_Tecnica({});
+        BancoTeste::TearDown();
+    }
+};
+
+TEST_F(TelasFiscais, TributosNovoGravaEConsulta)
+{
+    TF_Tributos tela;
+    tela.show();
+    EXPECT_EQ(tela.texto(t("C_Codigo")), t("00"));
+    tela.BtnNovoClick();
+    ASSERT_EQ(tela.estado(), EstadoCadastro::Editando);
+    EXPECT_EQ(tela.C_CodFilial->text(), t("1"));
+    tela.definirTexto(t("C_Codigo"), t("T05"));
+    tela.definirTexto(t("C_Imposto"), t("7,00"));
+    tela.BtnGravarClick();
+    EXPECT_EQ(tela.estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(Le_Tributo(t("T05"), 1)->imposto, t("7,00"));
+    capturar(tela, "tributos");
+
+    consultas().escolher({ { t("TabTributosConsCODIGO"), t("01") }, { t("TabTributosConsCODIGO_FILIAL"), 1 } });
+    tela.BtnConsultarClick();
+    EXPECT_EQ(tela.texto(t("C_Codigo")), t("01"));
+    EXPECT_EQ(tela.texto(t("C_Imposto")), t("0,00"));
+    tela.BtnEditarClick();
+    EXPECT_TRUE(campo(tela, "C_Codigo")->isReadOnly());
+    tela.BtnCancelarClick();
+    EXPECT_EQ(tela.estado(), EstadoCadastro::Navegando);
+}
+
+TEST_F(TelasFiscais, AliquotaICMSGravaEDefaultNaoSaiDoSistema)
+{
+    TF_AliqICM tela;
+    tela.show();
+    tela.BtnNovoClick();
+    ASSERT_EQ(tela.estado(), EstadoCadastro::Editando);
+    tela.definirTexto(t("C_Cod"), t("GO"));
+    tela.definirTexto(t("C_Aliq_contrib"), t("17,00"));
+    tela.definirTexto(t("C_TributoContrib"), t("01"));
+    tela.BtnGravarClick();
+    EXPECT_EQ(tela.estado(), EstadoCadastro::Navegando);
+    EXPECT_GT(tela.codigo(), 0);
+    EXPECT_EQ(Consulta_Valor_SQL(t("select UF from ALIQ_ICMS where CODIGO = ?"), { tela.codigo() }).toString(), t("GO"));
+    capturar(tela, "aliquota-icms");
+    // After saving, Alterar acts on the new row; the state stays fixed.
+    tela.BtnEditarClick();
+    EXPECT_TRUE(campo(tela, "C_Cod")->isReadOnly());
+    EXPECT_FALSE(campo(tela, "C_Aliq_contrib")->isReadOnly());
+    tela.BtnCancelarClick();
+    mensagens().responder(RespOK);
+    tela.definirTexto(t("C_Cod"), t("GO"));
+    tela.BtnExcluirClick();
+    EXPECT_TRUE(mensagens().exibiu(t("é default (padrão) do sistema e não pode ser excluida")));
+}
+
+TEST_F(TelasFiscais, NaturezaNovaENaturezaDoSistema)
+{
+    executarSql({ "insert into NAT_OPERACAO_NOVA values ('003', 'VENDA DE MERCADORIA', 'VENDA', 'NAO', 'NAO')" });
+    TF_NatOperacao tela;
+    tela.show();
+    tela.BtnNovoClick();
+    ASSERT_EQ(tela.estado(), EstadoCadastro::Editando);
+    EXPECT_EQ(tela.texto(t("edCodigo")), t("801"));
+    EXPECT_TRUE(tela.cbEditavel->isChecked());
+    tela.definirTexto(t("edDesc"), t("REMESSA PARA CONSERTO"));
+    tela.cbFinalidade->setCurrentIndex(tela.cbFinalidade->findText(t("REMESSA")));
+    tela.BtnGravarClick();
+    EXPECT_EQ(tela.estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(
+        Consulta_Valor_SQL(t("select FINALIDADE from NAT_OPERACAO_NOVA where CODIGO = '801'")).toString(), t("REMESSA"));
+    capturar(tela, "natureza");
+
+    // A system nature: the technician refuses, then grants and frees the check boxes.
+    bool concede = false;
+    Define_Autorizacao_Tecnica([&concede](const QString&) { return concede; });
+    consultas().escolher({ { t("TabNatOperacaoCODIGO"), t("003") } });
+    tela.BtnConsultarClick();
+    EXPECT_EQ(tela.texto(t("edDesc")), t("VENDA DE MERCADORIA"));
+    mensagens().responder(RespOK);
+    tela.BtnEditarClick();
+    EXPECT_EQ(tela.estado(), EstadoCadastro::Navegando);
+    concede = true;
+    mensagens().responder(RespOK);
+    tela.BtnEditarClick();
+    EXPECT_EQ(tela.estado(), EstadoCadastro::Editando);
+    EXPECT_TRUE(tela.cbEditavel->isEnabled());
+    tela.BtnCancelarClick();
+    EXPECT_FALSE(tela.cbEditavel->isEnabled());
+    mensagens().responder(RespOK);
+    tela.BtnExcluirClick();
+    EXPECT_TRUE(mensagens().exibiu(t("MSG-24072023155799")));
+}
+
+TEST_F(TelasFiscais, CFOPNovoComPainelDeCodigosEGravacao)
+{
+    TF_CFOP tela;
+    tela.resize(900, 900);
+    tela.show();
+    mensagens().responder(RespOK);
+    tela.BtnNovoClick();
+    ASSERT_EQ(tela.modoCFOP(), t("NOVO"));
+    tela.C_Natureza->setText(t("5,405"));
+    EXPECT_EQ(tela.lbDesc->text(), t("Saída Estadual"));
+    EXPECT_EQ(tela.relacionado[0]->text(), t("5,405"));
+    EXPECT_FALSE(tela.relacionado[0]->isEnabled());
+    tela.relacionado[1]->setText(t("6,102"));
+    tela.relacionado[2]->setText(t("9,999"));
+    EXPECT_FALSE(tela.lbInexistente[2]->isHidden());
+    tela.C_NomeNatureza->setText(t("VENDA COM ST"));
+    tela.C_Cst_PisCofins->setText(t("01"));
+    tela.cbTipo->setCurrentIndex(0);
+    tela.cbFinalidade->setCurrentIndex(tela.cbFinalidade->findText(t("VENDA")));
+    tela.cbAplicacao->setCurrentIndex(tela.cbAplicacao->findText(t("REVENDA")));
+    tela.cbTipoTribNFe->addItem(t("ST"));
+    tela.cbTipoTribNFe->setCurrentIndex(tela.cbTipoTribNFe->findText(t("ST")));
+
+    // The code list: 10 then 00, in that order.
+    mensagens().responder(RespOK);
+    tela.Configurar(t("CSTV"));
+    ASSERT_TRUE(tela.pnOperacao->isVisible());
+    capturar(tela, "cfop-painel");
+    for (const char* codigo : { "10 -", "00 -" }) {
+        tela.pnOperacao->lbDisp->setCurrentItem(
+            tela.pnOperacao->lbDisp->findItems(t(codigo), Qt::MatchStartsWith).value(0));
+        tela.pnOperacao->Incluir();
+    }
+    tela.BtnGravarClick(); // nothing while the panel is open
+    EXPECT_EQ(tela.estado(), EstadoCadastro::Editando);
+    tela.pnOperacao->Confirmar();
+    EXPECT_EQ(tela.C_CSTs_ICMS_Compativeis->text(), t("|10|00|"));
+
+    tela.BtnGravarClick();
+    EXPECT_EQ(tela.estado(), EstadoCadastro::Navegando);
+    EXPECT_EQ(Consulta_Valor_SQL(t("select CST_ICMS_VALIDACAO from NAT_OPER where CODIGO_NATUREZA = 5.405")).toString(),
+        t("|10|00|"));
+    EXPECT_EQ(
+        Consulta_Valor_SQL(t("select TIPO_TRIBUTACAO_NA_EMISSAO_NF from NAT_OPER where CODIGO_NATUREZA = 5.405"))
+            .toString(),
+        t("|ST|"));
+    EXPECT_EQ(
+        Consulta_Valor_SQL(t("select CFOP_RELACIONADO_EX from NAT_OPER where CODIGO_NATUREZA = 5.405")).toString(),
+        t("9.999"));
+    capturar(tela, "cfop");
+
+    // Alterar needs the technician.
+    mensagens().responder(RespOK);
+    tela.BtnEditarClick();
+    EXPECT_EQ(tela.estado(), EstadoCadastro::Navegando);
+    Define_Autorizacao_Tecnica([](const QString& operacao) { return operacao == t("PERMITIR ALTERAÇÃO DE CFOP"); });
+    mensagens().responder(RespOK);
+    tela.BtnEditarClick();
+    EXPECT_EQ(tela.modoCFOP(), t("EDIT"));
+    EXPECT_TRUE(tela.C_Natureza->isReadOnly());
+}
+
+TEST_F(TelasFiscais, ConsultaCFOPComFinalidadeFixada)
+{
+    TF_Cons_NatOper consulta(2, 1, t("VENDA"));
+    consulta.show();
+    EXPECT_FALSE(consulta.cbFiltraFinalidade->isEnabled());
+    consulta.Edit_Consultar_Grid->setText(t("5102"));
+    EXPECT_EQ(consulta.Edit_Consultar_Grid->text(), t("5,102"));
+    EXPECT_EQ(consulta.modelo().texto(consulta.linhaAtual(), t("CFOP_PESQUISA")), t("5,102"));
+    capturar(consulta, "consulta-cfop");
+    // 6.102 is outside the filters, yet typed whole it is found, and then refused by the purpose's checks.
+    consulta.Edit_Consultar_Grid->setText(t("6102"));
+    EXPECT_EQ(consulta.modelo().texto(consulta.linhaAtual(), t("CFOP_PESQUISA")), t("6,102"));
+    mensagens().responder(RespOK);
+    consulta.accept();
+    EXPECT_TRUE(mensagens().exibiu(t("é para destino INTERESTADUAL")));
+    EXPECT_TRUE(consulta.isVisible());
+}
+
+TEST_F(TelasFiscais, EscolhedoresDaSituacaoTributaria)
+{
+    {
+        TF_TribPeloICMSMerc tela;
+        tela.show();
+        capturar(tela, "situacao-icms");
+    }
+    entradas().escolher(2);
+    QString origem;
+    Escolhe_Origem_Mercadoria(origem);
+    entradas().escolher(8);
+    QString situacao;
+    Escolhe_CST_ICMS(situacao);
+    EXPECT_EQ(CST_Origem_Situacao(origem, situacao), t("260"));
+    entradas().cancelar();
+    Escolhe_CST_ICMS(situacao);
+    EXPECT_TRUE(situacao.isEmpty());
+}
+
+} // namespace
+} // namespace pellurix
