@@ -470,6 +470,14 @@ void Descricao_CST_PisCofins(const QString& cst, QString& texto)
     texto = procura(kCstPisCofins, cst);
 }
 
+QStringList Codigos_CST_PisCofins()
+{
+    QStringList codigos;
+    for (const CodigoTexto& linha : kCstPisCofins)
+        codigos << QLatin1String(linha.codigo);
+    return codigos;
+}
+
 QString CST_ICMS_Por_Indice(int posicao)
 {
     if (posicao < 0 || posicao >= int(std::size(kCstIcms)))

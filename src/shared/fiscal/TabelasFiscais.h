@@ -3,6 +3,7 @@
 #include "shared/core/Sessao.h"
 
 #include <QString>
+#include <QStringList>
 
 // The fixed code tables of the fiscal documents kept in code: states (UF) with their IBGE codes, names and
 // prepositions, the central bank's countries, the UTC offsets of the states, the texts of the tax
@@ -60,6 +61,8 @@ void Mensagem_Sefaz_Ini(const QString& codigo, QString& texto);
 void Descricao_CST_ICMS(const QString& cst, QString& texto); // "060" and "60" alike
 void Descricao_CSOSN(const QString& csosn, QString& texto);
 void Descricao_CST_PisCofins(const QString& cst, QString& texto);
+// Every PIS/COFINS CST of the table, in its order.
+QStringList Codigos_CST_PisCofins();
 // The two-digit CST of a position of the ICMS-situation chooser (0 -> "00" ... 10 -> "90"); empty outside.
 QString CST_ICMS_Por_Indice(int posicao);
 

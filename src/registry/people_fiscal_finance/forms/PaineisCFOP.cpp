@@ -64,7 +64,7 @@ PainelCodigosCFOP::PainelCodigosCFOP(QWidget* pai)
     lbSel = new QListWidget(this);
     lbSel->setObjectName(QStringLiteral("lbSel"));
     for (QListWidget* l : { lbDisp, lbSel }) {
-        l->setMinimumSize(360, 220);
+        l->setMinimumSize(440, 240);
         connect(l, &QListWidget::currentTextChanged, this, [this](const QString& linha) { edtDescOp->setText(linha); });
     }
     grade->addWidget(lbDisp, 2, 0);

@@ -5,6 +5,7 @@
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/dialogos/EditRegras.h"
+#include "shared/dialogos/TF_NF999_PisCofins.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
@@ -17,6 +18,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +102,7 @@ TF_CFOP::TF_CFOP(QWidget* pai)
     : TF_CadastroPadrao(definicaoCfop(), pai)
 {
     C_Natureza = qobject_cast<QLineEdit*>(controle(QStringLiteral("C_Natureza")));
+    C_Natureza->setMaximumWidth(90);
     if (auto* campos = qobject_cast<QFormLayout*>(GrupoCampos->layout())) {
         lbDesc = new QLabel(QStringLiteral("---"), GrupoCampos);
         lbDesc->setObjectName(QStringLiteral("lbDesc"));
@@ -164,9 +167,18 @@ QWidget* TF_CFOP::montarCampos()
     C_NomeCst_PisCofins = edit(area, "C_NomeCst_PisCofins", 200, false);
     C_NomeCst_PisCofins->setReadOnly(true);
     C_NomeCst_PisCofins->setFocusPolicy(Qt::NoFocus);
+    auto* tabelaCst = new QToolButton(area);
+    tabelaCst->setObjectName(QStringLiteral("Img_ConsultaCST_PisCofins"));
+    tabelaCst->setText(QStringLiteral("..."));
+    tabelaCst->setToolTip(QStringLiteral(u"Tabela de CST do PIS/COFINS"));
+    tabelaCst->setFocusPolicy(Qt::NoFocus);
+    connect(tabelaCst, &QToolButton::clicked, this, [this] { escolherCstPisCofins(); });
+    auto* linhaCst = new QHBoxLayout;
+    linhaCst->addWidget(C_Cst_PisCofins);
+    linhaCst->addWidget(tabelaCst);
+    linhaCst->addWidget(C_NomeCst_PisCofins, 1);
     g->addWidget(rotulo(QStringLiteral(u"CST padrão do Pis/Cofins")), linha, 0);
-    g->addWidget(C_Cst_PisCofins, linha, 1);
-    g->addWidget(C_NomeCst_PisCofins, linha++, 2, 1, 4);
+    g->addLayout(linhaCst, linha++, 1, 1, 5);
     C_Aliq_Pis = edit(area, "C_Aliq_Pis", 12);
     C_Aliq_Cofins = edit(area, "C_Aliq_Cofins", 12);
     for (QLineEdit* e : { C_Aliq_Pis, C_Aliq_Cofins }) {
@@ -290,6 +302,16 @@ void TF_CFOP::mostrarCstPisCofins()
     QString descricao;
     Descricao_CST_PisCofins(C_Cst_PisCofins->text().trimmed(), descricao);
     C_NomeCst_PisCofins->setText(descricao);
+}
+
+void TF_CFOP::escolherCstPisCofins()
+{
+    if (estado() != EstadoCadastro::Editando)
+        return;
+    QString cst;
+    Escolhe_CST_PisCofins(C_Cst_PisCofins->text().trimmed(), cst);
+    C_Cst_PisCofins->setText(cst);
+    mostrarCstPisCofins();
 }
 
 void TF_CFOP::aplicarRegraCodigo(bool esvaziar)
@@ -604,8 +626,16 @@ bool TF_CFOP::teclasProprias(QKeyEvent* evento)
     QFrame* painel = pnOperacao->isVisible() ? static_cast<QFrame*>(pnOperacao)
         : pnMaisFiltros->isVisible()         ? static_cast<QFrame*>(pnMaisFiltros)
                                              : nullptr;
-    if (!painel)
+    if (!painel) {
+        // Enter in an empty PIS/COFINS CST opens its table.
+        const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+        if (enter && focusWidget() == C_Cst_PisCofins && C_Cst_PisCofins->text().trimmed().isEmpty()
+            && estado() == EstadoCadastro::Editando) {
+            escolherCstPisCofins();
+            return true;
+        }
         return TF_CadastroPadrao::teclasProprias(evento);
+    }
     const int tecla = evento->key();
     const bool confirmar = tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_F12;
     if (confirmar || tecla == Qt::Key_Escape) {

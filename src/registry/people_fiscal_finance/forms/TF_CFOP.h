@@ -81,6 +81,7 @@ private:
     void aplicarRegraCodigo(bool esvaziar);
     void consultarRelacionado(int indice);
     void mostrarCstPisCofins();
+    void escolherCstPisCofins();
 
     QString m_modo;
     bool m_digitando = false;

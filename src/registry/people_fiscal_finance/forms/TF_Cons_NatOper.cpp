@@ -217,6 +217,10 @@ void TF_Cons_NatOper::ajustar(const QVariantMap& ajustes)
     }
     if (ajustes.contains(QStringLiteral("CFOP")))
         m_cfopInicial = ajustes.value(QStringLiteral("CFOP")).toString();
+    if (ajustes.contains(QStringLiteral("CFOPAssistente"))) {
+        m_cfopAssistente = ajustes.value(QStringLiteral("CFOPAssistente")).toString();
+        Filtrar();
+    }
 }
 
 void TF_Cons_NatOper::montar()
@@ -286,6 +290,7 @@ FiltroCFOP TF_Cons_NatOper::filtro() const
     f.somenteAtivos = rgAtivos->checkedId() == 0;
     f.emiteNf = rgEmiteNF->checkedId() == 0;
     f.alfabetica = rdOrdem->checkedId() == 1;
+    f.cfopSempreListado = m_cfopAssistente;
     for (int i = 0; i < listMaisFiltros->count(); ++i)
         if (listMaisFiltros->item(i)->checkState() == Qt::Checked)
             f.maisFiltros << listMaisFiltros->item(i)->text();

@@ -24,7 +24,8 @@ public:
     // 3 abroad) and purpose ("TODAS" leaves it free).
     TF_Cons_NatOper(int operacao, int destino, const QString& finalidade, QWidget* pai = nullptr);
 
-    // "Operacao", "Destino", "Finalidade" (the filtered form's arguments) and "CFOP" (a "5,102" to stand on).
+    // "Operacao", "Destino", "Finalidade" (the filtered form's arguments), "CFOP" (a "5,102" to stand on)
+    // and "CFOPAssistente" (the CFOP the NF-e assistant holds, listed whatever the filters).
     void ajustar(const QVariantMap& ajustes) override;
 
     // Rebuilds the statement from the filters and reads it again.
@@ -65,6 +66,7 @@ private:
 
     ConsultaSql m_ultima;
     QString m_cfopInicial;
+    QString m_cfopAssistente;
     bool m_finalidadeFixa = false;
     bool m_carregando = false;
     bool m_montada = false;

@@ -52,7 +52,8 @@ TF_Tributos::TF_Tributos(QWidget* pai)
                                       u"Exemplos de códigos de uma impressora fiscal:\n"
                                       u"T01 = 17,00%   T02 = 12,00%   T03 = 7,00%\n"
                                       u"F = substituição tributária   I = isento   N = não tributado"));
-    memo->setMaximumHeight(110);
+    memo->setFixedHeight(125);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     if (auto* campos = qobject_cast<QFormLayout*>(GrupoCampos->layout()))
         campos->addRow(memo);
     // The rate is left with two places.

@@ -192,6 +192,33 @@ TEST_F(TelasFiscais, CFOPNovoComPainelDeCodigosEGravacao)
         t("9.999"));
     capturar(tela, "cfop");
 
+    // Typing another CFOP empties the localities that are not its own.
+    mensagens().responder(RespOK);
+    tela.BtnNovoClick();
+    EntradasRoteirizadas::enviarTexto(tela.C_Natureza, t("5.102"));
+    EXPECT_EQ(tela.C_Natureza->text(), t("5,102"));
+    EXPECT_EQ(tela.relacionado[0]->text(), t("5,102"));
+    tela.relacionado[2]->setText(t("7,102"));
+    tela.C_Natureza->clear();
+    EntradasRoteirizadas::enviarTexto(tela.C_Natureza, t("6,108"));
+    EXPECT_EQ(tela.relacionado[1]->text(), t("6,108"));
+    EXPECT_TRUE(tela.relacionado[0]->text().isEmpty());
+    EXPECT_TRUE(tela.relacionado[2]->text().isEmpty());
+    EXPECT_EQ(tela.rotuloRelacionado[2]->text(), t("Exportação"));
+    // Enter in the empty PIS/COFINS CST opens its table.
+    entradas().escolher(6); // "07 - Operação Isenta da Contribuição"
+    tela.C_Cst_PisCofins->setFocus();
+    EntradasRoteirizadas::enviarTecla(tela.C_Cst_PisCofins, Qt::Key_Return);
+    EXPECT_EQ(tela.C_Cst_PisCofins->text(), t("07"));
+    EXPECT_EQ(tela.C_NomeCst_PisCofins->text(), t("Operação Isenta da Contribuição"));
+    tela.BtnCancelarClick();
+    EXPECT_EQ(tela.estado(), EstadoCadastro::Ocioso);
+    EXPECT_TRUE(tela.BtnExcluir->isEnabled());
+    consultas().escolher({ { t("TabNat_OperConsCODIGO_NATUREZA"), t("5.405") } });
+    tela.BtnConsultarClick();
+    EXPECT_EQ(tela.modoCFOP(), t("CONSULTA"));
+    EXPECT_EQ(tela.C_NomeNatureza->text(), t("VENDA COM ST"));
+
     // Alterar needs the technician.
     mensagens().responder(RespOK);
     tela.BtnEditarClick();
