@@ -4,6 +4,7 @@
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/dialogos/EditRegras.h"
 #include "shared/ui/ExibeMsg.h"
 
 #include <QFormLayout>
@@ -65,6 +66,10 @@ TF_AliqICM::TF_AliqICM(QWidget* pai)
     if (auto* campos = qobject_cast<QFormLayout*>(GrupoCampos->layout()))
         campos->addRow(aviso);
     controle(kTributo)->installEventFilter(this);
+    // A rate takes a decimal comma only: a point would be read as a thousands separator.
+    for (const QString& taxa : { kContrib, kNaoContrib, kFcp })
+        if (auto* e = qobject_cast<TEditRegras*>(controle(taxa)))
+            e->restringirA(QStringLiteral("0123456789,"));
     LimpaCampos();
 }
 

@@ -131,14 +131,36 @@ TF_Cons_NatOper::TF_Cons_NatOper(int operacao, int destino, const QString& final
     cbNaturezaOperacao
         = combo(this, listas, QStringLiteral(u"Filtra Natureza da Operação"), "cbNaturezaOperacao");
     filtros->addLayout(listas, 1);
-    auto* maisFiltros = new QGroupBox(QStringLiteral("Mais Filtros"), this);
-    auto* colunaFiltros = new QVBoxLayout(maisFiltros);
-    listMaisFiltros = new QListWidget(maisFiltros);
+    pnMaisFiltros = new QGroupBox(QStringLiteral("Mais Filtros"), this);
+    pnMaisFiltros->setObjectName(QStringLiteral("pnMaisFiltros"));
+    auto* colunaFiltros = new QVBoxLayout(pnMaisFiltros);
+    listMaisFiltros = new QListWidget(pnMaisFiltros);
     listMaisFiltros->setObjectName(QStringLiteral("listMaisFiltros"));
     listMaisFiltros->setFocusPolicy(Qt::NoFocus);
-    listMaisFiltros->setMaximumWidth(180);
+    listMaisFiltros->setMaximumWidth(200);
     colunaFiltros->addWidget(listMaisFiltros);
-    filtros->addWidget(maisFiltros);
+    for (const auto& [legenda, marcar] : { std::pair { "Marcar Todos", true }, std::pair { "Desmarcar Todos", false } }) {
+        auto* b = new QPushButton(QLatin1String(legenda), pnMaisFiltros);
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, marcar = marcar] {
+            for (int i = 0; i < listMaisFiltros->count(); ++i)
+                listMaisFiltros->item(i)->setCheckState(marcar ? Qt::Checked : Qt::Unchecked);
+        });
+        colunaFiltros->addWidget(b);
+    }
+    auto* okFiltros = new QPushButton(QStringLiteral("OK"), pnMaisFiltros);
+    okFiltros->setObjectName(QStringLiteral("btnOkMaisFiltros"));
+    okFiltros->setAutoDefault(false);
+    okFiltros->setFocusPolicy(Qt::NoFocus);
+    connect(okFiltros, &QPushButton::clicked, this, [this] {
+        confirmarMaisFiltros();
+        if (!m_maisFiltros.isEmpty())
+            Filtrar();
+    });
+    colunaFiltros->addWidget(okFiltros);
+    pnMaisFiltros->hide();
+    filtros->addWidget(pnMaisFiltros);
     corpo()->addLayout(filtros);
 
     auto* botoes = new QHBoxLayout;
@@ -154,6 +176,7 @@ TF_Cons_NatOper::TF_Cons_NatOper(int operacao, int destino, const QString& final
     botao(QStringLiteral("<"), "btAnterior", [this] { Proximo(false); });
     botao(QStringLiteral(">"), "btProximo", [this] { Proximo(true); });
     botao(QStringLiteral("Pesquisar em todos os CFOPs"), "btForcarConsultaNoBanco", [this] { ForcarConsultaNoBanco(); });
+    botao(QStringLiteral("Mais Filtros"), "btMaisFiltros", [this] { pnMaisFiltros->setVisible(!pnMaisFiltros->isVisible()); });
     botoes->addStretch();
     corpo()->addLayout(botoes);
 
@@ -193,10 +216,6 @@ TF_Cons_NatOper::TF_Cons_NatOper(int operacao, int destino, const QString& final
             ExibeMsg(QStringLiteral("Ainda não foram configurados CFOPs Sugeridos para a finalidade ")
                     + cbFiltraFinalidade->currentText() + QStringLiteral("."),
                 QStringLiteral("CFOPs Sugeridos"), MsgInformacao);
-    });
-    connect(listMaisFiltros, &QListWidget::itemChanged, this, [this] {
-        if (!m_carregando)
-            Filtrar();
     });
     m_montada = true;
     Filtrar();
@@ -291,9 +310,7 @@ FiltroCFOP TF_Cons_NatOper::filtro() const
     f.emiteNf = rgEmiteNF->checkedId() == 0;
     f.alfabetica = rdOrdem->checkedId() == 1;
     f.cfopSempreListado = m_cfopAssistente;
-    for (int i = 0; i < listMaisFiltros->count(); ++i)
-        if (listMaisFiltros->item(i)->checkState() == Qt::Checked)
-            f.maisFiltros << listMaisFiltros->item(i)->text();
+    f.maisFiltros = m_maisFiltros;
     return f;
 }
 
@@ -315,10 +332,22 @@ void TF_Cons_NatOper::abrir(const ConsultaSql& consulta)
     }
 }
 
+void TF_Cons_NatOper::confirmarMaisFiltros()
+{
+    m_maisFiltros.clear();
+    for (int i = 0; i < listMaisFiltros->count(); ++i)
+        if (listMaisFiltros->item(i)->checkState() == Qt::Checked)
+            m_maisFiltros << listMaisFiltros->item(i)->text();
+    pnMaisFiltros->hide();
+}
+
 void TF_Cons_NatOper::Filtrar()
 {
     if (!m_montada)
         return;
+    // An open "Mais Filtros" panel is confirmed first.
+    if (pnMaisFiltros->isVisible())
+        confirmarMaisFiltros();
     FiltroCFOP f = filtro();
     QStringList sugeridos;
     if (f.sugeridos && f.finalidade != QLatin1String("TODAS")) {

@@ -45,6 +45,7 @@ public:
     QComboBox* cbFiltraAplicacao = nullptr;
     QComboBox* cbTipoTribNF = nullptr;
     QComboBox* cbNaturezaOperacao = nullptr;
+    QGroupBox* pnMaisFiltros = nullptr;
     QListWidget* listMaisFiltros = nullptr;
     QLabel* pnVazio = nullptr;
 
@@ -62,11 +63,13 @@ private:
     void carregarAplicacoesENaturezas();
     FiltroCFOP filtro() const;
     void abrir(const ConsultaSql& consulta);
+    void confirmarMaisFiltros();
     void localizarPorPalavras(const QString& texto, int inicio, int passo);
 
     ConsultaSql m_ultima;
     QString m_cfopInicial;
     QString m_cfopAssistente;
+    QStringList m_maisFiltros; // the words confirmed on the panel
     bool m_finalidadeFixa = false;
     bool m_carregando = false;
     bool m_montada = false;

@@ -4,6 +4,7 @@
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/dialogos/EditRegras.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/ui/ExibeMsg.h"
@@ -56,8 +57,9 @@ TF_Tributos::TF_Tributos(QWidget* pai)
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     if (auto* campos = qobject_cast<QFormLayout*>(GrupoCampos->layout()))
         campos->addRow(memo);
-    // The rate is left with two places.
-    auto* imposto = qobject_cast<QLineEdit*>(controle(kImposto));
+    // The rate is left with two places; it takes a decimal comma only (a point would read as thousands).
+    auto* imposto = qobject_cast<TEditRegras*>(controle(kImposto));
+    imposto->restringirA(QStringLiteral("0123456789,"));
     connect(imposto, &QLineEdit::editingFinished, this, [imposto] {
         if (!imposto->isReadOnly())
             imposto->setText(formatarComMascara(Valor_Texto_Para_Float(imposto->text()), QStringLiteral(",0.00")));

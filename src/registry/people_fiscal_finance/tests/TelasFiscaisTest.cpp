@@ -15,10 +15,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace pellurix {
@@ -246,6 +248,21 @@ TEST_F(TelasFiscais, ConsultaCFOPComFinalidadeFixada)
     consulta.accept();
     EXPECT_TRUE(mensagens().exibiu(t("é para destino INTERESTADUAL")));
     EXPECT_TRUE(consulta.isVisible());
+
+    // A free look-up narrowed by a filter word confirmed on its panel.
+    executarSql({ "update NAT_OPER set MAIS_FILTROS = '|REVENDA|' where CODIGO_NATUREZA = 5.102" });
+    TF_Cons_NatOper livre;
+    livre.show();
+    EXPECT_EQ(livre.modelo().rowCount(), 4); // the demo CFOPs
+    livre.findChild<QPushButton*>(t("btMaisFiltros"))->click();
+    ASSERT_TRUE(livre.pnMaisFiltros->isVisible());
+    ASSERT_EQ(livre.listMaisFiltros->count(), 1);
+    livre.listMaisFiltros->item(0)->setCheckState(Qt::Checked);
+    livre.findChild<QPushButton*>(t("btnOkMaisFiltros"))->click();
+    EXPECT_FALSE(livre.pnMaisFiltros->isVisible());
+    EXPECT_EQ(livre.modelo().rowCount(), 1);
+    livre.accept(); // a free purpose checks nothing
+    EXPECT_EQ(livre.result(), QDialog::Accepted);
 }
 
 TEST_F(TelasFiscais, EscolhedoresDaSituacaoTributaria)
