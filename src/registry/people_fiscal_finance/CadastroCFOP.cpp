@@ -413,9 +413,10 @@ QStringList Linhas_Disponiveis(const QString& tipo, const QString& lista, const 
                 linhas << candidata;
         return linhas;
     }
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CODIGO, DESCRICAO FROM NAT_OPERACAO_NOVA WHERE "
-                                                "DISPONIVEL_PARA_CRIAR_NOVO = 'NAO' AND FINALIDADE = ? ORDER BY CODIGO"),
-        { finalidade });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT CODIGO, DESCRICAO FROM NAT_OPERACAO_NOVA WHERE "
+                                        "DISPONIVEL_PARA_CRIAR_NOVO = 'NAO' AND FINALIDADE = ? ORDER BY CODIGO"),
+            { finalidade });
     while (q.next()) {
         const QString codigo = q.value(0).toString().trimmed();
         if (!lista.contains(QLatin1Char('|') + codigo + QLatin1Char('|')))

@@ -23,8 +23,8 @@ QString digitos(int operacao, int destino)
         permitidos = QStringLiteral("123");
     else if (operacao == 2)
         permitidos = QStringLiteral("567");
-    const QString porDestino[] = { QStringLiteral("123567"), QStringLiteral("15"), QStringLiteral("26"),
-        QStringLiteral("37") };
+    const QString porDestino[]
+        = { QStringLiteral("123567"), QStringLiteral("15"), QStringLiteral("26"), QStringLiteral("37") };
     const QString& destinos = porDestino[destino >= 0 && destino <= 3 ? destino : 0];
     QString ambos;
     for (const QChar c : permitidos)
@@ -97,7 +97,8 @@ ConsultaSql montar(const FiltroCFOP& f, const QStringList& sugeridos, const QStr
             marcas << QStringLiteral("?");
             c.valores << Cfop_Armazenado(s);
         }
-        condicoes += QStringLiteral(" AND CODIGO_NATUREZA IN (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(") ");
+        condicoes
+            += QStringLiteral(" AND CODIGO_NATUREZA IN (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(") ");
     }
     if (f.somenteAtivos)
         condicoes += QStringLiteral(" AND SITUACAO = 'ATIVO' ");
@@ -133,9 +134,8 @@ QString semPontos(const QString& texto)
 
 QStringList CFOPs_Sugeridos(const QString& finalidade)
 {
-    const QString valor
-        = Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("NF-CFOP_") + finalidade.toUpper(),
-            QStringLiteral("1"), false);
+    const QString valor = Le_Config_Filial_Silencioso(
+        QStringLiteral("TXT"), QStringLiteral("NF-CFOP_") + finalidade.toUpper(), QStringLiteral("1"), false);
     QStringList r;
     for (const QString& item : valor.split(QLatin1Char('|'), Qt::SkipEmptyParts))
         if (!item.trimmed().isEmpty())
@@ -198,8 +198,8 @@ QStringList Aplicacoes_Consulta_CFOP(int operacao, int destino, const QString& f
 QStringList Tipos_Tributacao_CFOP()
 {
     QStringList r { QStringLiteral("TODOS") };
-    QSqlQuery q = Executa_Select(QStringLiteral(
-        "select N.TIPO_TRIBUTACAO_NA_EMISSAO_NF from NAT_OPER N group by 1 order by 1"));
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("select N.TIPO_TRIBUTACAO_NA_EMISSAO_NF from NAT_OPER N group by 1 order by 1"));
     while (q.next()) {
         const QString tipo = q.value(0).toString().remove(QLatin1Char('|')).trimmed();
         if (!tipo.isEmpty() && !r.contains(tipo))
@@ -265,9 +265,10 @@ QString Confere_CFOP_Escolhido(
     QString destinoErrado;
     QString operacaoErrada;
     QString finalidadeErrada;
-    if (destino >= 1 && destino <= 3 && !(destino == 1 ? CFOP_Dentro_Estado(cfop)
-                                             : destino == 2 ? CFOP_Fora_Estado(cfop)
-                                                            : CFOP_Exterior(cfop))) {
+    if (destino >= 1 && destino <= 3
+        && !(destino == 1      ? CFOP_Dentro_Estado(cfop)
+                : destino == 2 ? CFOP_Fora_Estado(cfop)
+                               : CFOP_Exterior(cfop))) {
         if (CFOP_Dentro_Estado(cfop))
             destinoErrado = c
                 + QStringLiteral(u") é para destino ESTADUAL. Retorne ao Destinatário e verifique a UF escolhida.||");

@@ -54,7 +54,7 @@ bool Confere_Palavras_CFOP(const QString& digitado, const QString& textoDaLinha)
 
 // A CFOP chosen under a purpose fixed by the caller: the failed checks joined (destination, operation,
 // purpose), empty when it may be chosen. `finalidadeDoCfop` is the CFOP's own purpose.
-QString Confere_CFOP_Escolhido(const QString& cfop, int operacao, int destino, const QString& finalidade,
-    const QString& finalidadeDoCfop);
+QString Confere_CFOP_Escolhido(
+    const QString& cfop, int operacao, int destino, const QString& finalidade, const QString& finalidadeDoCfop);
 
 } // namespace pellurix

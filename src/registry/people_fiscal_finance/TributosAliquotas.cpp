@@ -37,8 +37,8 @@ Aviso erro(const char* texto, const QString& titulo, const char* foco)
 
 bool Codigo_Tributo_Duplicado(const QString& codigo, int filial)
 {
-    return !Consulta_Valor_SQL(QStringLiteral("select CODIGO from TRIBUTOS where CODIGO = ? and CODIGO_FILIAL = ?"),
-        { codigo, filial })
+    return !Consulta_Valor_SQL(
+        QStringLiteral("select CODIGO from TRIBUTOS where CODIGO = ? and CODIGO_FILIAL = ?"), { codigo, filial })
                 .toString()
                 .isEmpty();
 }
@@ -67,11 +67,11 @@ void Grava_Tributo(const RegistroTributo& r, bool inserindo)
 {
     UnidadeDeTrabalho unidade(QStringLiteral("GRAVAR TRIBUTO"));
     if (inserindo) {
-        InsereRegisto(kTributos, { QStringLiteral("CODIGO"), QStringLiteral("IMPOSTO"), QStringLiteral("CODIGO_FILIAL") },
+        InsereRegisto(kTributos,
+            { QStringLiteral("CODIGO"), QStringLiteral("IMPOSTO"), QStringLiteral("CODIGO_FILIAL") },
             { r.codigo, taxa(r.imposto), r.filial }, unidade);
-        Auditoria_Sistema(
-            QStringLiteral("I"), QStringLiteral("INCLUIU TRIBUTO / ") + r.imposto + QStringLiteral(" - ") + r.codigo,
-            unidade);
+        Auditoria_Sistema(QStringLiteral("I"),
+            QStringLiteral("INCLUIU TRIBUTO / ") + r.imposto + QStringLiteral(" - ") + r.codigo, unidade);
     } else {
         AlteraRegistro(kTributos, QStringLiteral("IMPOSTO"), taxa(r.imposto),
             Condicao(QStringLiteral("where CODIGO = ? and CODIGO_FILIAL = ?"), { r.codigo, r.filial }), unidade);
@@ -82,8 +82,8 @@ void Grava_Tributo(const RegistroTributo& r, bool inserindo)
 void Exclui_Tributo(const RegistroTributo& r)
 {
     UnidadeDeTrabalho unidade(QStringLiteral("EXCLUIR TRIBUTO"));
-    Auditoria_Sistema(
-        QStringLiteral("E"), QStringLiteral("EXCLUIU TRIBUTO / ") + r.imposto + QStringLiteral(" - ") + r.codigo, unidade);
+    Auditoria_Sistema(QStringLiteral("E"),
+        QStringLiteral("EXCLUIU TRIBUTO / ") + r.imposto + QStringLiteral(" - ") + r.codigo, unidade);
     ExcluiRegistro(
         kTributos, Condicao(QStringLiteral("where CODIGO = ? and CODIGO_FILIAL = ?"), { r.codigo, r.filial }), unidade);
     unidade.commit();

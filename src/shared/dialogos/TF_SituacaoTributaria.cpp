@@ -20,7 +20,7 @@ void legendas(TF_Escolha& escolha)
 
 TF_OrigemMerc::TF_OrigemMerc(QWidget* pai)
     : TF_Escolha(QStringLiteral("F_OrigemMerc"), kTitulo, QStringLiteral(" Origem da Mercadoria "),
-          Itens_Origem_Mercadoria(), pai)
+        Itens_Origem_Mercadoria(), pai)
 {
     Grupo->setObjectName(QStringLiteral("C_OrigMerc"));
     legendas(*this);
@@ -28,7 +28,7 @@ TF_OrigemMerc::TF_OrigemMerc(QWidget* pai)
 
 TF_TribPeloICMSMerc::TF_TribPeloICMSMerc(QWidget* pai)
     : TF_Escolha(QStringLiteral("F_TribPeloICMSMerc"), kTitulo, QStringLiteral(u" Tributação pelo ICMS "),
-          Itens_Tributacao_ICMS(), pai)
+        Itens_Tributacao_ICMS(), pai)
 {
     Grupo->setObjectName(QStringLiteral("C_TribICMS"));
     legendas(*this);

@@ -19,10 +19,11 @@ DefinicaoConsultaCadastro definicaoAliquotas()
     d.titulo = QStringLiteral("Consultar Aliquotas de ICMS (F_Cons_AliqICMS)");
     d.sql = QStringLiteral("select * from ALIQ_ICMS where CODIGO is not null and CODIGO_FILIAL = ? order by UF");
     d.valores = [] { return QVariantList { sessao().iCodigoFilial }; };
-    d.colunas = { { QStringLiteral("CODIGO"), QStringLiteral(u"Código") }, { QStringLiteral("UF"), QStringLiteral("UF") },
-        { QStringLiteral("ALIQUOTA_CONTRIB"), QStringLiteral(u"Alíq. Contribuinte") },
-        { QStringLiteral("ALIQUOTA_NAO_CONTRIB"), QStringLiteral(u"Alíq. Não Contribuinte") },
-        { QStringLiteral("ALIQUOTA_FCP"), QStringLiteral(u"Alíq. FCP") } };
+    d.colunas
+        = { { QStringLiteral("CODIGO"), QStringLiteral(u"Código") }, { QStringLiteral("UF"), QStringLiteral("UF") },
+              { QStringLiteral("ALIQUOTA_CONTRIB"), QStringLiteral(u"Alíq. Contribuinte") },
+              { QStringLiteral("ALIQUOTA_NAO_CONTRIB"), QStringLiteral(u"Alíq. Não Contribuinte") },
+              { QStringLiteral("ALIQUOTA_FCP"), QStringLiteral(u"Alíq. FCP") } };
     d.prefixo = QStringLiteral("TabAliq_ICMSCons");
     d.pacote = 0;
     return d;
@@ -58,8 +59,8 @@ void TF_Cons_AliqICMS::buscar(bool)
         return;
     PassoBusca passo;
     passo.tipo = PassoBusca::Localizar;
-    passo.tentativas = { Localizacao { Texto_Inteiro(texto) ? QStringLiteral("CODIGO") : QStringLiteral("UF"),
-        Comparacao::Comeca, texto } };
+    passo.tentativas = { Localizacao {
+        Texto_Inteiro(texto) ? QStringLiteral("CODIGO") : QStringLiteral("UF"), Comparacao::Comeca, texto } };
     executarPasso(passo);
 }
 
@@ -112,7 +113,8 @@ bool TF_Cons_NatOperacao::teclasProprias(QKeyEvent* evento)
 
 void registrarConsultasFiscais()
 {
-    registrarFormularioConsulta(QStringLiteral("TF_Cons_AliqICMS"), [] { return std::make_unique<TF_Cons_AliqICMS>(); });
+    registrarFormularioConsulta(
+        QStringLiteral("TF_Cons_AliqICMS"), [] { return std::make_unique<TF_Cons_AliqICMS>(); });
     registrarFormularioConsulta(
         QStringLiteral("TF_Cons_NatOperacao"), [] { return std::make_unique<TF_Cons_NatOperacao>(); });
     registrarFormularioConsulta(QStringLiteral("TF_Cons_NatOper"), [] { return std::make_unique<TF_Cons_NatOper>(); });

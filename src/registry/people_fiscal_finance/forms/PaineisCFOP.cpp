@@ -221,7 +221,8 @@ PainelFiltrosCFOP::PainelFiltrosCFOP(QWidget* pai)
     coluna->addLayout(botoes);
 }
 
-void PainelFiltrosCFOP::abrir(const QString& codigo, const QString& lista, std::function<void(const QString&)> aoConfirmar)
+void PainelFiltrosCFOP::abrir(
+    const QString& codigo, const QString& lista, std::function<void(const QString&)> aoConfirmar)
 {
     m_aoConfirmar = std::move(aoConfirmar);
     Label29->setText(codigo + QStringLiteral(" - Mais Filtros"));
@@ -229,7 +230,8 @@ void PainelFiltrosCFOP::abrir(const QString& codigo, const QString& lista, std::
     for (const QString& palavra : Palavras_Filtro()) {
         auto* item = new QListWidgetItem(palavra, listMaisFiltros);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(lista.contains(QLatin1Char('|') + palavra + QLatin1Char('|')) ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(
+            lista.contains(QLatin1Char('|') + palavra + QLatin1Char('|')) ? Qt::Checked : Qt::Unchecked);
     }
     edIncMaisFiltros->clear();
     Mostra_Painel(*this);
@@ -264,7 +266,8 @@ void PainelFiltrosCFOP::ExcluirDefinitivo()
 {
     QListWidgetItem* item = listMaisFiltros->currentItem();
     if (!item) {
-        ExibeMsg(QStringLiteral("Selecione o filtro que deseja EXCLUIR DEFINITIVAMENTE."), kTituloFiltro, MsgInformacao);
+        ExibeMsg(
+            QStringLiteral("Selecione o filtro que deseja EXCLUIR DEFINITIVAMENTE."), kTituloFiltro, MsgInformacao);
         return;
     }
     const QString palavra = item->text();

@@ -32,8 +32,8 @@ DefinicaoCadastro definicaoAliquotas()
     d.grupo = QStringLiteral("Estados");
     d.tabela = QStringLiteral("ALIQ_ICMS");
     d.colunaChave = QStringLiteral("CODIGO");
-    d.chave = { QStringLiteral("CODIGO"), QStringLiteral("C_Registro"), QStringLiteral("Registro"),
-        TipoCampo::Inteiro, 9, {} };
+    d.chave = { QStringLiteral("CODIGO"), QStringLiteral("C_Registro"), QStringLiteral("Registro"), TipoCampo::Inteiro,
+        9, {} };
     d.chaveOculta = true;
     d.campos = {
         { QStringLiteral("UF"), kUF, QStringLiteral("UF (Estado)"), TipoCampo::Maiusculo, 2, {} },
@@ -201,7 +201,8 @@ void TF_AliqICM::C_TributoContribEnter()
     if (Tributo_Existe(texto(kTributo).trimmed()))
         return;
     const QString campo = QStringLiteral("TabTributosConsCODIGO");
-    const RespostaConsulta resposta = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_Tributos"), {}, { campo } });
+    const RespostaConsulta resposta
+        = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_Tributos"), {}, { campo } });
     if (resposta.resultado == ResultadoOK)
         definirTexto(kTributo, resposta.campos.value(campo).toString().trimmed());
 }

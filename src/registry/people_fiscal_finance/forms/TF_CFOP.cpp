@@ -340,7 +340,8 @@ void TF_CFOP::consultarRelacionado(int indice)
     if (estado() != EstadoCadastro::Editando)
         return;
     const QString campo = QStringLiteral("TabNat_OperConsCODIGO_NATUREZA");
-    const RespostaConsulta resposta = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_NatOper"), {}, { campo } });
+    const RespostaConsulta resposta
+        = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_NatOper"), {}, { campo } });
     if (resposta.resultado == ResultadoCancelar)
         return;
     const QString codigo = Codigo_CFOP_Armazenado(resposta.campos.value(campo).toString());
@@ -372,8 +373,9 @@ RegistroCFOP TF_CFOP::registroDaTela() const
     r.ativo = cbAtivo->isChecked();
     r.natOperCompativeis = edNatOperComp->text();
     r.natOperDefault = edNatOperPadrao->text();
-    r.tipoTributacao = cbTipoTribNFe->currentText().isEmpty() ? QString()
-                                                               : QLatin1Char('|') + cbTipoTribNFe->currentText() + QLatin1Char('|');
+    r.tipoTributacao = cbTipoTribNFe->currentText().isEmpty()
+        ? QString()
+        : QLatin1Char('|') + cbTipoTribNFe->currentText() + QLatin1Char('|');
     r.maisFiltros = edtMaisFiltros->text();
     return r;
 }
@@ -439,11 +441,11 @@ void TF_CFOP::HabilitaEdit(const QString& modo)
         else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
             m->setReadOnly(!editavel);
     }
-    for (QWidget* w : { static_cast<QWidget*>(cbTipo), static_cast<QWidget*>(cbFinalidade),
-             static_cast<QWidget*>(cbAplicacao), static_cast<QWidget*>(cbTipoTribNFe),
-             static_cast<QWidget*>(chkIncideFCP), static_cast<QWidget*>(cbEmiteNF), static_cast<QWidget*>(cbAtivo),
-             static_cast<QWidget*>(BtnConsCFOP[0]), static_cast<QWidget*>(BtnConsCFOP[1]),
-             static_cast<QWidget*>(BtnConsCFOP[2]) })
+    for (QWidget* w :
+        { static_cast<QWidget*>(cbTipo), static_cast<QWidget*>(cbFinalidade), static_cast<QWidget*>(cbAplicacao),
+            static_cast<QWidget*>(cbTipoTribNFe), static_cast<QWidget*>(chkIncideFCP), static_cast<QWidget*>(cbEmiteNF),
+            static_cast<QWidget*>(cbAtivo), static_cast<QWidget*>(BtnConsCFOP[0]),
+            static_cast<QWidget*>(BtnConsCFOP[1]), static_cast<QWidget*>(BtnConsCFOP[2]) })
         w->setEnabled(editavel);
     // The links stay usable; they open their panels only while a CFOP is being typed.
     for (QWidget* l : m_links)

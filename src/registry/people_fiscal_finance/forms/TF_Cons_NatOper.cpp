@@ -31,7 +31,8 @@ DefinicaoConsultaCadastro definicaoCfop()
     d.titulo = QStringLiteral("Consultar CFOP (F_Cons_NatOper)");
     d.sql = QStringLiteral("select\r\n   N.* , REPLACE(CAST(N.CODIGO_NATUREZA AS VARCHAR(5)),'.',',') AS "
                            "CFOP_PESQUISA\r\nfrom\r\n   NAT_OPER N\r\nwhere\r\n   N.CODIGO_NATUREZA is not null\r\n");
-    d.colunas = { { kCfop, QStringLiteral("CFOP") }, { QStringLiteral("NOME"), QStringLiteral(u"Descrição CFOP/Natureza") } };
+    d.colunas
+        = { { kCfop, QStringLiteral("CFOP") }, { QStringLiteral("NOME"), QStringLiteral(u"Descrição CFOP/Natureza") } };
     d.prefixo = QStringLiteral("TabNat_OperCons");
     d.rotuloBusca = QStringLiteral("Experimente digitar: 5,  ou  5,102  ou  102  ou  DEVOLUCAO COMPRA  ou  COMPRA "
                                    "DEVOLUCAO");
@@ -128,8 +129,7 @@ TF_Cons_NatOper::TF_Cons_NatOper(int operacao, int destino, const QString& final
     cbFiltraFinalidade = combo(this, listas, QStringLiteral("Filtra Finalidade"), "cbFiltraFinalidade");
     cbFiltraAplicacao = combo(this, listas, QStringLiteral(u"Filtra Aplicação"), "cbFiltraAplicacao");
     cbTipoTribNF = combo(this, listas, QStringLiteral("Tipo Trib. NF"), "cbTipoTribNF");
-    cbNaturezaOperacao
-        = combo(this, listas, QStringLiteral(u"Filtra Natureza da Operação"), "cbNaturezaOperacao");
+    cbNaturezaOperacao = combo(this, listas, QStringLiteral(u"Filtra Natureza da Operação"), "cbNaturezaOperacao");
     filtros->addLayout(listas, 1);
     pnMaisFiltros = new QGroupBox(QStringLiteral("Mais Filtros"), this);
     pnMaisFiltros->setObjectName(QStringLiteral("pnMaisFiltros"));
@@ -139,7 +139,8 @@ TF_Cons_NatOper::TF_Cons_NatOper(int operacao, int destino, const QString& final
     listMaisFiltros->setFocusPolicy(Qt::NoFocus);
     listMaisFiltros->setMaximumWidth(200);
     colunaFiltros->addWidget(listMaisFiltros);
-    for (const auto& [legenda, marcar] : { std::pair { "Marcar Todos", true }, std::pair { "Desmarcar Todos", false } }) {
+    for (const auto& [legenda, marcar] :
+        { std::pair { "Marcar Todos", true }, std::pair { "Desmarcar Todos", false } }) {
         auto* b = new QPushButton(QLatin1String(legenda), pnMaisFiltros);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
@@ -175,8 +176,10 @@ TF_Cons_NatOper::TF_Cons_NatOper(int operacao, int destino, const QString& final
     botao(QStringLiteral("Filtrar"), "btFiltrar", [this] { Filtrar(); });
     botao(QStringLiteral("<"), "btAnterior", [this] { Proximo(false); });
     botao(QStringLiteral(">"), "btProximo", [this] { Proximo(true); });
-    botao(QStringLiteral("Pesquisar em todos os CFOPs"), "btForcarConsultaNoBanco", [this] { ForcarConsultaNoBanco(); });
-    botao(QStringLiteral("Mais Filtros"), "btMaisFiltros", [this] { pnMaisFiltros->setVisible(!pnMaisFiltros->isVisible()); });
+    botao(
+        QStringLiteral("Pesquisar em todos os CFOPs"), "btForcarConsultaNoBanco", [this] { ForcarConsultaNoBanco(); });
+    botao(QStringLiteral("Mais Filtros"), "btMaisFiltros",
+        [this] { pnMaisFiltros->setVisible(!pnMaisFiltros->isVisible()); });
     botoes->addStretch();
     corpo()->addLayout(botoes);
 
@@ -300,8 +303,10 @@ FiltroCFOP TF_Cons_NatOper::filtro() const
     FiltroCFOP f;
     f.operacao = rgOperacao->checkedId();
     f.destino = rgDestino->checkedId();
-    f.finalidade = cbFiltraFinalidade->currentText().isEmpty() ? QStringLiteral("TODAS") : cbFiltraFinalidade->currentText();
-    f.aplicacao = cbFiltraAplicacao->currentText().isEmpty() ? QStringLiteral("TODAS") : cbFiltraAplicacao->currentText();
+    f.finalidade
+        = cbFiltraFinalidade->currentText().isEmpty() ? QStringLiteral("TODAS") : cbFiltraFinalidade->currentText();
+    f.aplicacao
+        = cbFiltraAplicacao->currentText().isEmpty() ? QStringLiteral("TODAS") : cbFiltraAplicacao->currentText();
     f.tipoTributacao = cbTipoTribNF->currentText().isEmpty() ? QStringLiteral("TODOS") : cbTipoTribNF->currentText();
     f.natureza
         = cbNaturezaOperacao->currentText().isEmpty() ? QStringLiteral("TODAS") : cbNaturezaOperacao->currentText();
@@ -445,7 +450,8 @@ void TF_Cons_NatOper::aoMoverLinha()
     const QString nome = valor("NOME");
     m_detalhe->setText(QStringLiteral("<b>") + nome.left(118).toHtmlEscaped() + QStringLiteral("</b><br>")
         + nome.mid(118, 118).toHtmlEscaped() + QStringLiteral("<br>") + nome.mid(236, 118).toHtmlEscaped()
-        + QStringLiteral(u"<br>CST Pis/Cofins: ") + (valor("CST_PIS_COFINS") + QStringLiteral(" - ") + descricaoCst).toHtmlEscaped()
+        + QStringLiteral(u"<br>CST Pis/Cofins: ")
+        + (valor("CST_PIS_COFINS") + QStringLiteral(" - ") + descricaoCst).toHtmlEscaped()
         + QStringLiteral(u"<br>CST's compatíveis: ") + valor("CST_ICMS_VALIDACAO").toHtmlEscaped()
         + QStringLiteral(u" &nbsp; CSOSN's Compatíveis: ") + valor("CSOSN_VALIDACAO").toHtmlEscaped()
         + QStringLiteral("<br>Finalidade: ") + valor("FINALIDADE").toHtmlEscaped()

@@ -30,9 +30,10 @@ DefinicaoCadastro definicaoNaturezas()
     // The code is never typed: the system gives it.
     d.regraChave = RegraChave::MaiorMaisUm;
     d.chave = { QStringLiteral("CODIGO"), kCodigo, QStringLiteral(u"Código:"), TipoCampo::Texto, 3, {} };
-    d.campos = { { QStringLiteral("DESCRICAO"), kDescricao, QStringLiteral(u"Descrição:"), TipoCampo::Maiusculo, 60, {} },
-        { QStringLiteral("FINALIDADE"), QStringLiteral("cbFinalidade"), QStringLiteral("Finalidade"),
-            TipoCampo::Lista, 20, {}, Finalidades_CFOP() } };
+    d.campos
+        = { { QStringLiteral("DESCRICAO"), kDescricao, QStringLiteral(u"Descrição:"), TipoCampo::Maiusculo, 60, {} },
+              { QStringLiteral("FINALIDADE"), QStringLiteral("cbFinalidade"), QStringLiteral("Finalidade"),
+                  TipoCampo::Lista, 20, {}, Finalidades_CFOP() } };
     d.colunaNome = QStringLiteral("DESCRICAO");
     d.prefixoDireitos = QStringLiteral("NOP");
     d.consulta = QStringLiteral("TF_Cons_NatOperacao");

@@ -154,8 +154,8 @@ void TF_Tributos::BtnConsultarClick()
     if (!direito(ComandoCadastro::Consultar))
         return;
     const QString p = definicao().prefixoConsulta;
-    const RespostaConsulta resposta = Abre_Consulta(
-        PedidoConsulta { definicao().consulta, {}, { p + QStringLiteral("CODIGO"), p + QStringLiteral("CODIGO_FILIAL") } });
+    const RespostaConsulta resposta = Abre_Consulta(PedidoConsulta {
+        definicao().consulta, {}, { p + QStringLiteral("CODIGO"), p + QStringLiteral("CODIGO_FILIAL") } });
     if (resposta.resultado != ResultadoOK)
         return;
     LimpaCampos();

@@ -108,7 +108,11 @@ TEST_F(ConsultaCFOP, FiltrosListasESugeridos)
         QStringList esperados;
     } casos[] = {
         { [](FiltroCFOP& x) { x.operacao = 2; }, { t("5,102"), t("5,405") } },
-        { [](FiltroCFOP& x) { x.destino = 2; x.somenteAtivos = false; }, { t("6,102") } },
+        { [](FiltroCFOP& x) {
+             x.destino = 2;
+             x.somenteAtivos = false;
+         },
+            { t("6,102") } },
         { [](FiltroCFOP& x) { x.finalidade = t("COMPRA"); }, { t("1,102") } },
         { [](FiltroCFOP& x) { x.tipoTributacao = t("ST"); }, { t("5,405") } },
         { [](FiltroCFOP& x) { x.natureza = t("010 - COMPRA"); }, { t("1,102") } },
@@ -117,7 +121,11 @@ TEST_F(ConsultaCFOP, FiltrosListasESugeridos)
         // A value is a value: a quote or a wildcard in it finds nothing and breaks nothing.
         { [](FiltroCFOP& x) { x.aplicacao = t("' OR ''='"); }, {} },
         { [](FiltroCFOP& x) { x.maisFiltros = { t("%") }; }, {} },
-        { [](FiltroCFOP& x) { x.cfopSempreListado = t("6,102"); x.operacao = 1; }, { t("1,102"), t("6,102") } },
+        { [](FiltroCFOP& x) {
+             x.cfopSempreListado = t("6,102");
+             x.operacao = 1;
+         },
+            { t("1,102"), t("6,102") } },
         { [](FiltroCFOP& x) { x.alfabetica = true; }, { t("1,102"), t("5,405"), t("5,102") } },
     };
     for (const auto& c : casos) {

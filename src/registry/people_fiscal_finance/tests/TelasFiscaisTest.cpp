@@ -1,3 +1,4 @@
+#include "registry/people_fiscal_finance/TributosAliquotas.h"
 #include "registry/people_fiscal_finance/forms/ConsultasFiscais.h"
 #include "registry/people_fiscal_finance/forms/PaineisCFOP.h"
 #include "registry/people_fiscal_finance/forms/TF_AliqICM.h"
@@ -5,7 +6,6 @@
 #include "registry/people_fiscal_finance/forms/TF_Cons_NatOper.h"
 #include "registry/people_fiscal_finance/forms/TF_NatOperacao.h"
 #include "registry/people_fiscal_finance/forms/TF_Tributos.h"
-#include "registry/people_fiscal_finance/TributosAliquotas.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/dialogos/TF_SituacaoTributaria.h"
 #include "shared/fiscal/SituacaoTributaria.h"
@@ -92,7 +92,8 @@ TEST_F(TelasFiscais, AliquotaICMSGravaEDefaultNaoSaiDoSistema)
     tela.BtnGravarClick();
     EXPECT_EQ(tela.estado(), EstadoCadastro::Navegando);
     EXPECT_GT(tela.codigo(), 0);
-    EXPECT_EQ(Consulta_Valor_SQL(t("select UF from ALIQ_ICMS where CODIGO = ?"), { tela.codigo() }).toString(), t("GO"));
+    EXPECT_EQ(
+        Consulta_Valor_SQL(t("select UF from ALIQ_ICMS where CODIGO = ?"), { tela.codigo() }).toString(), t("GO"));
     capturar(tela, "aliquota-icms");
     // After saving, Alterar acts on the new row; the state stays fixed.
     tela.BtnEditarClick();
@@ -118,8 +119,8 @@ TEST_F(TelasFiscais, NaturezaNovaENaturezaDoSistema)
     tela.cbFinalidade->setCurrentIndex(tela.cbFinalidade->findText(t("REMESSA")));
     tela.BtnGravarClick();
     EXPECT_EQ(tela.estado(), EstadoCadastro::Navegando);
-    EXPECT_EQ(
-        Consulta_Valor_SQL(t("select FINALIDADE from NAT_OPERACAO_NOVA where CODIGO = '801'")).toString(), t("REMESSA"));
+    EXPECT_EQ(Consulta_Valor_SQL(t("select FINALIDADE from NAT_OPERACAO_NOVA where CODIGO = '801'")).toString(),
+        t("REMESSA"));
     capturar(tela, "natureza");
 
     // A system nature: the technician refuses, then grants and frees the check boxes.
@@ -185,9 +186,8 @@ TEST_F(TelasFiscais, CFOPNovoComPainelDeCodigosEGravacao)
     EXPECT_EQ(tela.estado(), EstadoCadastro::Navegando);
     EXPECT_EQ(Consulta_Valor_SQL(t("select CST_ICMS_VALIDACAO from NAT_OPER where CODIGO_NATUREZA = 5.405")).toString(),
         t("|10|00|"));
-    EXPECT_EQ(
-        Consulta_Valor_SQL(t("select TIPO_TRIBUTACAO_NA_EMISSAO_NF from NAT_OPER where CODIGO_NATUREZA = 5.405"))
-            .toString(),
+    EXPECT_EQ(Consulta_Valor_SQL(t("select TIPO_TRIBUTACAO_NA_EMISSAO_NF from NAT_OPER where CODIGO_NATUREZA = 5.405"))
+                  .toString(),
         t("|ST|"));
     EXPECT_EQ(
         Consulta_Valor_SQL(t("select CFOP_RELACIONADO_EX from NAT_OPER where CODIGO_NATUREZA = 5.405")).toString(),

@@ -24,8 +24,9 @@ TEST_F(TributosAliquotas, CodigoDeTributoPorFilial)
 {
     // The demo has code "01" in branch 1: the same code is new in branch 2.
     RegistroTributo r { t("01"), t("17,00"), 1 };
-    EXPECT_EQ(Valida_Tributo(r, true)->texto, t("(01)||O código do tributo foi duplicado,|já existe um código "
-                                                "cadastrado igual a este."));
+    EXPECT_EQ(Valida_Tributo(r, true)->texto,
+        t("(01)||O código do tributo foi duplicado,|já existe um código "
+          "cadastrado igual a este."));
     EXPECT_FALSE(Valida_Tributo(r, false)); // an update of the row shown
     r.filial = 2;
     ASSERT_FALSE(Valida_Tributo(r, true));
@@ -37,7 +38,8 @@ TEST_F(TributosAliquotas, CodigoDeTributoPorFilial)
     Grava_Tributo(r, false);
     EXPECT_EQ(Le_Tributo(t("01"), 2)->imposto, t("18,50"));
     EXPECT_EQ(Le_Tributo(t("01"), 1)->imposto, t("0,00"));
-    EXPECT_EQ(Consulta_Valor_SQL(t("select count(*) from AUDITOR where HISTORICO containing 'TRIBUTO / 18,50'")).toInt(),
+    EXPECT_EQ(
+        Consulta_Valor_SQL(t("select count(*) from AUDITOR where HISTORICO containing 'TRIBUTO / 18,50'")).toInt(),
         0); // altering writes no audit line
 
     Exclui_Tributo(r);
