@@ -258,7 +258,9 @@ void Exclui_CFOP(const RegistroCFOP& r)
     UnidadeDeTrabalho unidade(QStringLiteral("EXCLUIR CFOP"));
     Auditoria_Sistema(QStringLiteral("E"),
         QStringLiteral("EXCLUIU CFOP ") + r.nome + QStringLiteral(" - ") + virgula(codigo), unidade);
-    ExcluiRegistro(kTabela, Condicao(QStringLiteral("where CODIGO_NATUREZA = ?"), { codigo }), unidade);
+    // With no CFOP shown the condition names 0, which no CFOP is: nothing is removed.
+    const QVariant chave = codigo.isEmpty() ? QVariant(0) : QVariant(codigo);
+    ExcluiRegistro(kTabela, Condicao(QStringLiteral("where CODIGO_NATUREZA = ?"), { chave }), unidade);
     unidade.commit();
 }
 

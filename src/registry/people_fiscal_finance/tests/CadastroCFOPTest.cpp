@@ -111,6 +111,11 @@ TEST_F(CadastroCFOP, ValidaEGravaOCodigoNaFormaArmazenada)
     semRelacionado.cstPisCofins = t("07");
     EXPECT_FALSE(Valida_CFOP(semRelacionado, true, info));
     ASSERT_TRUE(info); // a sales CFOP with CST 07 is told, not refused
+
+    // Excluir with no CFOP shown removes nothing.
+    const int antes = Consulta_Valor_SQL(t("select count(*) from NAT_OPER")).toInt();
+    Exclui_CFOP(RegistroCFOP {});
+    EXPECT_EQ(Consulta_Valor_SQL(t("select count(*) from NAT_OPER")).toInt(), antes);
 }
 
 TEST_F(CadastroCFOP, ListasDeCodigosEPalavrasDeFiltro)
