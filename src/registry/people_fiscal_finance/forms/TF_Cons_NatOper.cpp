@@ -2,6 +2,7 @@
 
 #include "registry/people_fiscal_finance/CadastroCFOP.h"
 #include "shared/fiscal/TabelasFiscais.h"
+#include "shared/forms/Componentes.h"
 #include "shared/ui/ExibeMsg.h"
 
 #include <QButtonGroup>
@@ -10,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -211,6 +213,12 @@ TF_Cons_NatOper::TF_Cons_NatOper(int operacao, int destino, const QString& final
             if (!m_carregando)
                 Filtrar();
         });
+    // A click on a column title orders the list by it.
+    DBGridConsultar->horizontalHeader()->setSectionsClickable(true);
+    connect(DBGridConsultar->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+        rdOrdem->button(coluna == 0 ? 0 : 1)->setChecked(true);
+        Filtrar();
+    });
     for (QButtonGroup* g : { rgAtivos, rgEmiteNF, rdOrdem })
         connect(g, &QButtonGroup::idClicked, this, [this] { Filtrar(); });
     connect(rgMostrar, &QButtonGroup::idClicked, this, [this](int id) {
