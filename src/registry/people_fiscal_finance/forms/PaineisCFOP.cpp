@@ -4,7 +4,7 @@
 #include "shared/core/Erros.h"
 #include "shared/dialogos/EditRegras.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -11,7 +11,7 @@
 #include "shared/numeros/Numeros.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "registry/people_fiscal_finance/CadastroCFOP.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/forms/Componentes.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "registry/people_fiscal_finance/NaturezasCadastro.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

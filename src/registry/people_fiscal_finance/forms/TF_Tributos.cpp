@@ -7,7 +7,7 @@
 #include "shared/dialogos/EditRegras.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
