@@ -1,6 +1,6 @@
 #include "registry/people_fiscal_finance/forms/TF_CadastroPorFilial.h"
 
-#include "shared/forms/Acesso.h"
+#include "shared/seguranca/Acesso.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
