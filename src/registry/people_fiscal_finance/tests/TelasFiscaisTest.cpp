@@ -7,6 +7,7 @@
 #include "registry/people_fiscal_finance/forms/TF_NatOperacao.h"
 #include "registry/people_fiscal_finance/forms/TF_Tributos.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/dialogos/TF_SituacaoTributaria.h"
 #include "shared/fiscal/SituacaoTributaria.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
