@@ -11,7 +11,6 @@
 #include "registry/products/forms/ConsultasProdutos.h"
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
 #include "registry/products/forms/TF_LeituraCodBarras.h"
-#include "registry/products/forms/TF_Produtos.h"
 #include "sales/consultation/forms/ConsultasTablet.h"
 #include "services/forms/ConsultasServicos.h"
 #include "shared/core/Erros.h"
@@ -76,7 +75,6 @@ void instalarServicosDosSubsistemas()
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
     };
     registrarTelasProdutos(alvoMenu);
-    TF_Produtos::definirAutorizacaoTecnica(Autoriza_Acesso_Tecnico);
     Define_Autorizacao_Tecnica(Autoriza_Acesso_Tecnico);
     registrarTelasPessoas(alvoMenu);
     registrarTelasCadastrosGerais(alvoMenu);

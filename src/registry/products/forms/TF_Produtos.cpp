@@ -6,6 +6,7 @@
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/produtos/CodigosProduto.h"
 #include "shared/texto/Acentos.h"
@@ -28,12 +29,6 @@
 namespace pellurix {
 
 namespace {
-
-std::function<bool(const QString&)>& autorizacaoTecnica()
-{
-    static std::function<bool(const QString&)> autorizacao;
-    return autorizacao;
-}
 
 // Controls of the fields the checks name.
 const QHash<QString, QString>& controleDoCampo()
@@ -92,11 +87,6 @@ const QStringList kCsosn { {}, QStringLiteral("101"), QStringLiteral("102"), QSt
     QStringLiteral("500"), QStringLiteral("900") };
 
 } // namespace
-
-void TF_Produtos::definirAutorizacaoTecnica(std::function<bool(const QString&)> autorizacao)
-{
-    autorizacaoTecnica() = std::move(autorizacao);
-}
 
 TF_Produtos::TF_Produtos(QWidget* pai)
     : FormularioBase(QStringLiteral("F_Produtos"), QStringLiteral("CADASTRO"), pai)
@@ -619,10 +609,8 @@ void TF_Produtos::btnExcluirDefinitivoClick()
         != RespSim)
         return;
     if (!m_senhaTecnicaAceita) {
-        const auto& autorizar = autorizacaoTecnica();
-        if (!autorizar
-            || !autorizar(QStringLiteral("EXCLUIR DEFINITIVAMENTE O PRODUTO E SUAS DEPENDÊNCIAS ") + codigo
-                + QStringLiteral(" - ") + produto.nome))
+        if (!Pede_Autorizacao_Tecnica(QStringLiteral("EXCLUIR DEFINITIVAMENTE O PRODUTO E SUAS DEPENDÊNCIAS ")
+                + codigo + QStringLiteral(" - ") + produto.nome))
             return;
         m_senhaTecnicaAceita = true;
     }

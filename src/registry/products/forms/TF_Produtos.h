@@ -25,9 +25,6 @@ class TF_Produtos : public FormularioBase {
 public:
     explicit TF_Produtos(QWidget* pai = nullptr);
 
-    // The technician's password of the definitive delete; the program installs it at start-up.
-    static void definirAutorizacaoTecnica(std::function<bool(const QString&)> autorizacao);
-
     const QString& sModoEdicao() const { return m_modo; }
     void carregar(const QString& codigo);
     RegistroProduto registro() const;
