@@ -1,0 +1,16 @@
+#pragma once
+
+#include "sales/orders/gravacao/GravaPedido.h"
+
+// The save taking the document of the order screen.
+namespace pellurix {
+
+struct DocumentoPedido;
+
+// The document as the save takes it (totals and payment fields of the closing, client tab, rows).
+PedidoParaGravar PedidoDoDocumento(const DocumentoPedido& documento);
+
+// Saves a new document (Operacao "INCLUINDO"); on success the key is kept in ChaveTab_VenBasic_GRAVADO.
+ResultadoGravacao GravarPed(DocumentoPedido& documento, const OpcoesGravacao& opcoes = {});
+
+} // namespace pellurix
