@@ -39,36 +39,37 @@ struct DadosProduto {
     std::optional<Decimal> custo;
 };
 
-class Produtos {
-public:
-    explicit Produtos(bool custoMedio)
-        : m_custoMedio(custoMedio)
-    {
-    }
-    const DadosProduto& operator()(const QString& codigo)
-    {
-        auto it = m_lidos.find(codigo);
-        if (it != m_lidos.end())
-            return *it;
-        DadosProduto d;
-        QSqlQuery q = Executa_Select(QStringLiteral("select NOME, PRODUTO_BAIXA, QTDE_BAIXA_PROD, ")
-                + (m_custoMedio ? QStringLiteral("CUSTO_MEDIO") : QStringLiteral("PCO_CUSTO"))
-                + QStringLiteral(" from PRODUTOS where CODIGO = ?"),
-            { codigo });
-        if (q.next()) {
-            d.nome = q.value(0).toString();
-            d.produtoBaixa = q.value(1).toString().trimmed();
-            d.qtdeBaixa = decimalDoCampo(q, 2);
-            if (!q.value(3).isNull())
-                d.custo = decimalDoCampo(q, 3);
+// The products of the document, read in one statement (codes in chunks bound as values).
+QHash<QString, DadosProduto> lerProdutos(const QList<ItemParaGravar>& itens, bool custoMedio)
+{
+    QStringList codigos;
+    for (const ItemParaGravar& item : itens)
+        if (!item.codigo.isEmpty() && !codigos.contains(item.codigo))
+            codigos << item.codigo;
+    QHash<QString, DadosProduto> produtos;
+    constexpr int kPorVez = 100;
+    for (qsizetype inicio = 0; inicio < codigos.size(); inicio += kPorVez) {
+        const QStringList parte = codigos.mid(inicio, kPorVez);
+        QVariantList valores;
+        for (const QString& codigo : parte)
+            valores << codigo;
+        QSqlQuery q = Executa_Select(QStringLiteral("select CODIGO, NOME, PRODUTO_BAIXA, QTDE_BAIXA_PROD, ")
+                + (custoMedio ? QStringLiteral("CUSTO_MEDIO") : QStringLiteral("PCO_CUSTO"))
+                + QStringLiteral(" from PRODUTOS where CODIGO in (")
+                + QStringList(parte.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'),
+            valores);
+        while (q.next()) {
+            DadosProduto d;
+            d.nome = q.value(1).toString();
+            d.produtoBaixa = q.value(2).toString().trimmed();
+            d.qtdeBaixa = decimalDoCampo(q, 3);
+            if (!q.value(4).isNull())
+                d.custo = decimalDoCampo(q, 4);
+            produtos.insert(q.value(0).toString(), d);
         }
-        return *m_lidos.insert(codigo, d);
     }
-
-private:
-    bool m_custoMedio;
-    QHash<QString, DadosProduto> m_lidos;
-};
+    return produtos;
+}
 
 [[noreturn]] void falhaItem(const ContextoGravacao& c, const ItemParaGravar& item, const std::exception& erro)
 {
@@ -154,7 +155,7 @@ void relatarEstoqueNegativo(const ContextoGravacao& c, const QString& codigo, co
 // one (no guard, no audit, as that stock belongs to another product), else from the product itself with
 // its audit line.
 void baixarEstoque(const ContextoGravacao& c, const ItemParaGravar& item, const DadosProduto& produto,
-    TDescTransacao& transacao)
+    TDescTransacao& transacao, QStringList& auditoria)
 {
     const QString& coluna = c.colunaEstoque;
     if (!produto.produtoBaixa.isEmpty()) {
@@ -194,8 +195,7 @@ void baixarEstoque(const ContextoGravacao& c, const ItemParaGravar& item, const 
         const QString historico = QStringLiteral("INC PED ") + c.numero + QStringLiteral(", PROD=") + item.codigo
             + QStringLiteral(" ANT=") + texto(anterior) + QStringLiteral(" VENDA=") + texto(item.qtde)
             + QStringLiteral(" ATU=") + texto(atual);
-        c.mostrar(QStringLiteral("- Inicio Auditoria MSG-09052015194447x - Produto : ") + item.codigo);
-        Auditoria_Sistema_Aguarde(QStringLiteral("I"), historico, transacao, false);
+        auditoria << historico;
         return;
     }
     if (!c.proibirEstoqueNegativo)
@@ -237,14 +237,18 @@ void inserePed_Itens(const ContextoGravacao& c, TDescTransacao& transacao)
         QStringLiteral("CODIGO_BARRA"), QStringLiteral("CSOSN"), QStringLiteral("ACRESC_I17A") };
     const Decimal fracaoDesconto = TotDescPercent(p.totalProdutos, p.descPerc, p.descVr);
     RateioAcrescimo rateio(p.acrescimo, p.totalProdutos, int(p.itens.size()));
-    Produtos produtos(c.custoMedio);
+    const QHash<QString, DadosProduto> produtos = lerProdutos(p.itens, c.custoMedio);
+    QStringList auditoria;
     int posicao = 0;
     for (const ItemParaGravar& item : p.itens) {
         ++posicao;
         if (item.codigo.isEmpty())
             continue;
-        const DadosProduto& produto = produtos(item.codigo);
+        const DadosProduto produto = produtos.value(item.codigo);
         c.custosItens.insert(item.ordem, produto.custo);
+        // The complement typed after the registered name (VEN_GRADE), cut by the name's length.
+        const int tamanhoNome = int(produto.nome.size());
+        c.complementosItens.insert(item.ordem, item.nome.mid(tamanhoNome + 1, 60 - tamanhoNome));
         const Decimal comDesconto = item.vrTotal - item.vrTotal * fracaoDesconto;
         const Decimal lucro
             = CalculaLucroItemPed(item.vrTotal, item.qtde, fracaoDesconto, produto.custo ? &*produto.custo : nullptr);
@@ -267,7 +271,11 @@ void inserePed_Itens(const ContextoGravacao& c, TDescTransacao& transacao)
             falhaItem(c, item, erro);
         }
         if (c.pedido_() && c.baixarEstoque)
-            baixarEstoque(c, item, produto, transacao);
+            baixarEstoque(c, item, produto, transacao, auditoria);
+    }
+    if (!auditoria.isEmpty()) {
+        c.mostrar(QStringLiteral("- Inicio Auditoria MSG-09052015194447x - Itens : ") + QString::number(auditoria.size()));
+        Auditoria_Sistema_Varios(QStringLiteral("I"), auditoria, transacao);
     }
     c.log(QStringLiteral("FIM"),
         QStringLiteral("Fim    inserePed_Iten s() (NR_TRANSACAO=") + QString::number(transacao.IdTransacao));
@@ -314,13 +322,10 @@ void InserePed_Planos(const ContextoGravacao& c, TDescTransacao& transacao)
 void InserePed_Grade(const ContextoGravacao& c, TDescTransacao& transacao)
 {
     c.log(QStringLiteral("GRADE"), QStringLiteral("Vai verificar necessidade de inserir Ven_Grade"));
-    Produtos produtos(false);
     for (const ItemParaGravar& item : c.pedido.itens) {
         if (item.codigo.isEmpty())
             continue;
-        const int tamanhoNome = int(produtos(item.codigo).nome.size());
-        const QString complemento = item.nome.mid(tamanhoNome + 1, 60 - tamanhoNome);
-        c.complementosItens.insert(item.ordem, complemento);
+        const QString complemento = c.complementosItens.value(item.ordem);
         if (complemento.trimmed().isEmpty())
             continue;
         c.mostrar(QStringLiteral("- Inicio inserindo grade tabela VEN_GRADE - Item + ") + QString::number(item.ordem)

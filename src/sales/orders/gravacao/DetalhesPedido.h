@@ -15,7 +15,7 @@ struct TDescTransacao;
 void inserePed_Itens(const ContextoGravacao& contexto, TDescTransacao& transacao);
 // VEN_PLANO, one row per payment line with a plan; no line at all is refused.
 void InserePed_Planos(const ContextoGravacao& contexto, TDescTransacao& transacao);
-// VEN_GRADE: the complement typed after a product's registered name.
+// VEN_GRADE: the complement typed after a product's registered name (cut by the item writer).
 void InserePed_Grade(const ContextoGravacao& contexto, TDescTransacao& transacao);
 
 } // namespace pellurix
