@@ -2,6 +2,7 @@
 
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/fechamento/TotaisFechamento.h"
+#include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 
@@ -129,6 +130,29 @@ bool InserePlanoAuto_EXPRESSA(
     else
         d.TabPlanos << linha;
     return true;
+}
+
+bool Insere_Ou_Altera_Plano(DocumentoPedido& d, TipoPagamento tipo, const Decimal& valor, const QDate& hoje)
+{
+    campoDoTipo(d.fechamento, tipo) = valor;
+    // Leaving another payment field puts the rest in cash; leaving the cash field keeps what was typed.
+    CalculaTotaisFechamento(d, tipo == TipoPagamento::Dinheiro);
+    const FechamentoPedido& f = d.fechamento;
+    if (f.sModoPagamento != QLatin1String("EXPRESSA")) {
+        if (d.TabPlanos.isEmpty())
+            return InserePlanoAuto_EXPRESSA(d, TipoPagamento::Dinheiro, true, valor, hoje);
+        if (d.TabPlanos.size() == 1)
+            d.TabPlanos.first().VR_LIQ = f.C_TotalLiq;
+        return true;
+    }
+    const bool troco = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Empresa-UF"), false).trimmed()
+        == QLatin1String("DF");
+    if (d.TabPlanos.isEmpty() && tipo == TipoPagamento::Dinheiro)
+        return InserePlanoAuto_EXPRESSA(d, TipoPagamento::Dinheiro, troco, valor, hoje);
+    if (!InserePlanoAuto_EXPRESSA(d, tipo, troco, valor, hoje))
+        return false;
+    return tipo == TipoPagamento::Dinheiro
+        || InserePlanoAuto_EXPRESSA(d, TipoPagamento::Dinheiro, troco, f.C_VrDinheiro, hoje);
 }
 
 bool PagamentoUmClique(DocumentoPedido& d, TipoPagamento tipo, const QDate& hoje)

@@ -29,6 +29,12 @@ void CalculaTotaisFechamento(DocumentoPedido& documento, bool manterDinheiro = f
 bool InserePlanoAuto_EXPRESSA(DocumentoPedido& documento, TipoPagamento tipo, bool considerarTroco,
     const Decimal& valor, const QDate& hoje);
 
+// After a payment value changed (Insere_Ou_Altera_Plano): the totals recomputed keeping the typed cash;
+// express mode keeps one automatic line per kind plus the cash line; detailed mode makes the cash line
+// when there is none and gives a single line the net total. The change counts in the cash line in the
+// Federal District only (Empresa-UF "DF"). False when no plan has the kind's nature.
+bool Insere_Ou_Altera_Plano(DocumentoPedido& documento, TipoPagamento tipo, const Decimal& valor, const QDate& hoje);
+
 // A one-click payment button: the whole net total on one kind, every other payment field and line
 // cleared. False (nothing changed) when no plan has the nature; the caller shows
 // mensagemPlanoPadraoAusente and concludes otherwise.

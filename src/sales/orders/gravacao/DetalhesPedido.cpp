@@ -3,6 +3,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "platform/Sistema.h"
+#include "sales/orders/fechamento/RateioAcrescimo.h"
 #include "sales/orders/fechamento/TotaisFechamento.h"
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/gravacao/ContextoGravacao.h"
@@ -90,47 +91,6 @@ QHash<QString, DadosProduto> lerProdutos(const QList<ItemParaGravar>& itens, boo
     throw FalhaGravacao(QStringLiteral("Erro InsereRegistro VEN_ITENS MSG-21042015150916 : ||") + motivo,
         QStringLiteral("ERRO"));
 }
-
-// The order surcharge spread over the items in proportion to their totals, so that the shares add up to
-// the surcharge; the last item takes the rounding difference.
-class RateioAcrescimo {
-public:
-    RateioAcrescimo(const Decimal& acrescimo, const Decimal& totalProdutos, int itens)
-        : m_acrescimo(acrescimo)
-        , m_itens(itens)
-    {
-        if (!totalProdutos.isZero())
-            m_fracao = acrescimo.dividido(totalProdutos, 12, Arredondamento::MeioParaCima);
-        if (m_fracao.negativo())
-            m_fracao = Decimal();
-    }
-    Decimal parte(const Decimal& totalItem, int posicao)
-    {
-        const auto r2 = [](const Decimal& x) { return x.arredondado(2, Arredondamento::MeioParaCima); };
-        Decimal parte = r2(totalItem * m_fracao);
-        m_soma += parte;
-        const Decimal a = r2(m_acrescimo);
-        const Decimal s = r2(m_soma);
-        if (posicao != m_itens) {
-            if (a < s) {
-                const Decimal excesso = s - a;
-                parte = r2(parte) - excesso;
-                m_soma = s - excesso;
-            }
-        } else if (a <= s) {
-            parte = r2(parte) - r2(s - a);
-        } else {
-            parte = parte + (a - s);
-        }
-        return parte;
-    }
-
-private:
-    Decimal m_acrescimo;
-    Decimal m_fracao;
-    Decimal m_soma;
-    int m_itens;
-};
 
 void relatarEstoqueNegativo(const ContextoGravacao& c, const QString& codigo, const Decimal& qtde,
     const Decimal& anterior, const Decimal& atual)

@@ -170,3 +170,37 @@ TEST_F(ConcluiPedido, RecusasDeixamODocumentoComoEstava)
 
 } // namespace
 } // namespace pellurix
+
+namespace pellurix {
+namespace {
+
+TEST_F(ConcluiPedido, PagamentoExpressoUmaLinhaPorTipoMaisODinheiro)
+{
+    doc.TabItens[0].quantidade = Decimal(4);
+    doc.TabItens[0].VR_TOTAL = Decimal(120) - Decimal(20); // 100,00 of goods
+    doc.fechamento.C_VrFrete = Decimal(20); // net total 120,00
+    doc.fechamento.sModoPagamento = QStringLiteral("EXPRESSA");
+    ASSERT_TRUE(Insere_Ou_Altera_Plano(doc, TipoPagamento::CartaoCred, Decimal(50), hoje));
+    ASSERT_EQ(doc.TabPlanos.size(), 2);
+    EXPECT_EQ(doc.TabPlanos[0].CODIGO, 4);
+    EXPECT_EQ(doc.TabPlanos[0].VR_LIQ, Decimal(50));
+    EXPECT_EQ(doc.TabPlanos[1].CODIGO, 1);
+    EXPECT_EQ(doc.TabPlanos[1].VR_LIQ, Decimal(70));
+    // Clearing the card value removes its line; the cash line takes the whole total.
+    ASSERT_TRUE(Insere_Ou_Altera_Plano(doc, TipoPagamento::CartaoCred, Decimal(0), hoje));
+    CalculaTotaisFechamento(doc);
+    ASSERT_TRUE(Insere_Ou_Altera_Plano(doc, TipoPagamento::Dinheiro, doc.fechamento.C_VrDinheiro, hoje));
+    ASSERT_EQ(doc.TabPlanos.size(), 1);
+    EXPECT_EQ(doc.TabPlanos[0].CODIGO, 1);
+    EXPECT_EQ(doc.TabPlanos[0].VR_LIQ, Decimal(120));
+    // A kind without any plan of its nature is refused.
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE PLANOS_PG SET NATUREZA = 'DINHEIRO' WHERE NATUREZA = 'PIX'"),
+        QStringLiteral("teste")));
+    EXPECT_FALSE(PagamentoUmClique(doc, TipoPagamento::Pix, hoje));
+    EXPECT_EQ(mensagemPlanoPadraoAusente(TipoPagamento::Pix),
+        QStringLiteral("Atenção!||Não foi encontrado o Plano de Pagamento Padrão de PIX do sistema.||Cadastre um Plano "
+                       "de Pagamento com natureza \"PIX\" para usar esse tipo de pagamento expresso."));
+}
+
+} // namespace
+} // namespace pellurix

@@ -1,4 +1,5 @@
 #include "sales/orders/fechamento/Parcelas.h"
+#include "sales/orders/fechamento/RateioAcrescimo.h"
 #include "sales/orders/fechamento/TotaisFechamento.h"
 #include "sales/orders/gravacao/DuplicatasPedido.h"
 
@@ -155,6 +156,38 @@ TEST(Fechamento, NumeroDaDuplicataPelaNatureza)
         QStringLiteral("PED01-7/01"));
     EXPECT_TRUE(numeroDuplicata(QStringLiteral("DINHEIRO"), QStringLiteral("345"), 1, 1).isEmpty());
     EXPECT_TRUE(numeroDuplicata(QStringLiteral("CHEQ PRE"), QStringLiteral("345"), 1, 1).isEmpty());
+}
+
+} // namespace
+} // namespace pellurix
+
+namespace pellurix {
+namespace {
+
+TEST(Fechamento, AcrescimoRateadoPelosItensSomaOAcrescimo)
+{
+    struct Caso {
+        const char* acrescimo;
+        std::vector<const char*> totais;
+        std::vector<const char*> partes;
+    };
+    const Caso casos[] = {
+        { "1.00", { "10", "10", "10" }, { "0.33", "0.33", "0.34" } },
+        { "2.00", { "10", "10", "10" }, { "0.67", "0.67", "0.66" } },
+        // The fifth share is cut to zero: the running sum would pass the surcharge.
+        { "0.04", { "16", "16", "16", "16", "16", "20" }, { "0.01", "0.01", "0.01", "0.01", "0.00", "0.00" } },
+        { "0", { "10", "20" }, { "0", "0" } },
+    };
+    for (const Caso& c : casos) {
+        Decimal total;
+        for (const char* t : c.totais)
+            total += Decimal::fromString(QString::fromLatin1(t));
+        RateioAcrescimo rateio(Decimal::fromString(QString::fromLatin1(c.acrescimo)), total, int(c.totais.size()));
+        for (size_t i = 0; i < c.totais.size(); ++i)
+            EXPECT_EQ(rateio.parte(Decimal::fromString(QString::fromLatin1(c.totais[i])), int(i + 1)),
+                Decimal::fromString(QString::fromLatin1(c.partes[i])))
+                << c.acrescimo << " item " << i + 1;
+    }
 }
 
 } // namespace
