@@ -54,6 +54,7 @@ struct ContextoGravacao {
     // Found by the detail writers, for the mirror file: unit cost and description complement by item.
     mutable QHash<int, std::optional<Decimal>> custosItens;
     mutable QHash<int, QString> complementosItens;
+    QList<qint64> transferenciasFeitas; // written in this try
 
     bool pedido_() const { return pedido.tipo == TipoPedido::Pedido; }
     // The table argument of a logged write: "<prefix>|<tag>|<TABLE>", or the bare table without a log.

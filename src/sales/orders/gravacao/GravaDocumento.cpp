@@ -91,9 +91,22 @@ PedidoParaGravar PedidoDoDocumento(const DocumentoPedido& d)
 
 ResultadoGravacao GravarPed(DocumentoPedido& documento, const OpcoesGravacao& opcoes)
 {
-    const ResultadoGravacao resultado = GravarPed(PedidoDoDocumento(documento), opcoes);
-    if (resultado.gravado())
+    return GravarPed(documento, {}, opcoes);
+}
+
+ResultadoGravacao GravarPed(
+    DocumentoPedido& documento, const QList<LinhaTransferencia>& transferencias, const OpcoesGravacao& opcoes)
+{
+    PedidoParaGravar pedido = PedidoDoDocumento(documento);
+    pedido.transferenciasAFazer = transferencias;
+    const ResultadoGravacao resultado = GravarPed(pedido, opcoes);
+    if (resultado.gravado()) {
         documento.ChaveTab_VenBasic_GRAVADO = QString::number(resultado.chave);
+        QStringList chaves;
+        for (const qint64 chave : resultado.transferencias)
+            chaves << QString::number(chave);
+        documento.sTransferenciasDoPedido = chaves.join(QLatin1Char(','));
+    }
     return resultado;
 }
 

@@ -122,12 +122,13 @@ FalhaGravacao falhaDoCommit(const QString& erro)
         QStringLiteral("ERRO") };
 }
 
-// Links the automatic transfers made for this document to it.
+// Links the automatic transfers made for this document to it. A new transfer's STATUS is null: compared
+// as written ("STATUS <> 'C'") no transfer would ever be linked, hence the COALESCE.
 void vinculaTransferencias(const ContextoGravacao& c, TDescTransacao& transacao)
 {
-    for (const qint64 transferencia : c.pedido.transferencias)
+    for (const qint64 transferencia : c.pedido.transferencias + c.transferenciasFeitas)
         AlteraRegistro(c.tabela("18012022", QStringLiteral("TRF_BASIC")), QStringLiteral("CHAVE_VENDA"), c.chave,
-            Condicao(QStringLiteral("where STATUS <> 'C' AND CHAVE_TRANSF = ?"), { transferencia }), transacao);
+            Condicao(QStringLiteral("where COALESCE(STATUS, '') <> 'C' AND CHAVE_TRANSF = ?"), { transferencia }), transacao);
 }
 
 enum class Desfecho { Gravado, Repetir, Falhou };
@@ -147,6 +148,10 @@ Desfecho tentar(ContextoGravacao& c, std::optional<FalhaGravacao>& falha)
             c.complementosItens.clear();
             InsereVenBasic(c, unidade);
             InsereVenOrca(c, unidade);
+            c.transferenciasFeitas.clear();
+            if (c.pedido_() && !c.pedido.transferenciasAFazer.isEmpty())
+                c.transferenciasFeitas
+                    = Grava_Transferencias(c.pedido.transferenciasAFazer, c.pedido.filialEstoque, unidade);
             inserePed_Itens(c, unidade);
             InserePed_Planos(c, unidade);
             InserePed_Grade(c, unidade);
@@ -255,6 +260,7 @@ ResultadoGravacao InserePed_Master(const PedidoParaGravar& pedido, const OpcoesG
         if (desfecho == Desfecho::Gravado) {
             resultado.chave = c.chave;
             resultado.numero = c.numero;
+            resultado.transferencias = c.pedido.transferencias + c.transferenciasFeitas;
         }
         break;
     }

@@ -24,6 +24,8 @@ struct ResultadoGravacao {
     QString numero; // "PED01-1"
     QString arquivoEspelho; // "PED01-1A.txt", empty when the mirror could not be written
     int tentativas = 0;
+    QList<qint64> transferencias; // automatic transfers written with the document
+
 
     bool gravado() const { return chave > 0; }
 };

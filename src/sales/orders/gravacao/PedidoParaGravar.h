@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sales/orders/fechamento/Parcelas.h"
+#include "sales/orders/transferencia/TransferenciaAutomatica.h"
 #include "shared/core/Decimal.h"
 
 #include <QDate>
@@ -97,6 +98,9 @@ struct PedidoParaGravar {
     QList<LinhaPagamento> planos;
     QStringList camposExtras; // the 25 extra fields, empty ones included
     QList<qint64> transferencias; // automatic transfers made for this document (TRF_BASIC.CHAVE_TRANSF)
+    // Transfers confirmed by the user for the products short in the stock branch: written, with their
+    // stock moves, in the save's own unit of work, before the items take the stock.
+    QList<LinhaTransferencia> transferenciasAFazer;
     int administradoraTef = 0; // CB_GP_TecBan: 0 REDECARD, 1 TECBAN, 2 HCARD
 };
 

@@ -1,5 +1,6 @@
 #include "sales/orders/gravacao/GravaPedido.h"
 #include "sales/orders/gravacao/TravaGravacaoPedido.h"
+#include "sales/orders/transferencia/TransferenciaAutomatica.h"
 #include "sales/orders/tests/VendaExemplo.h"
 
 #include "platform/Caminhos.h"
@@ -247,6 +248,50 @@ TEST_F(GravaPedido, TravaSoSeTomaLivreESoSeLiberaPeloDono)
 TEST_F(GravaPedido, TextoDoDetentorDaTrava)
 {
     EXPECT_EQ(TextoDetentorTrava(1), QStringLiteral("TÉCNICO(001) ESTÁ INCLUINDO NA SUA FRENTE"));
+}
+
+} // namespace
+} // namespace pellurix
+
+namespace pellurix {
+namespace {
+
+TEST_F(GravaPedido, TransferenciaAutomaticaTrazOQueFaltaDeOutraFilial)
+{
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'FILIAL 2', 'S')"),
+        QStringLiteral("teste")));
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL2 = 30 WHERE CODIGO = '000000003.52'"),
+        QStringLiteral("teste")));
+    const PedidoParaGravar curto = teste::vendaExemplo(hoje, 50); // 40 in branch 1
+    QList<LinhaTransferencia> proposta = Monta_Proposta_Transferencia(curto, 0);
+    ASSERT_EQ(proposta.size(), 1);
+    EXPECT_EQ(proposta[0].transferir, Decimal(10));
+    EXPECT_EQ(proposta[0].vendida, Decimal(50));
+    EXPECT_TRUE(Verifica_Proposta_Transferencia(proposta)
+                    .startsWith(QStringLiteral("É necessário informar a filial de origem do estoque")));
+    proposta[0].origem = 2;
+    Recalcula_Item_Transferencia(proposta[0], 1);
+    EXPECT_EQ(proposta[0].estoqueOrigem, Decimal(30));
+    EXPECT_TRUE(Verifica_Proposta_Transferencia(proposta).isEmpty());
+
+    PedidoParaGravar pedido = curto;
+    pedido.transferenciasAFazer = proposta;
+    const ResultadoGravacao r = GravarPed(pedido);
+    ASSERT_TRUE(r.gravado());
+    ASSERT_EQ(r.transferencias.size(), 1);
+    EXPECT_EQ(valor("select ORIGEM || '>' || DESTINO || ' ' || CHAVE_VENDA from TRF_BASIC"),
+        QStringLiteral("2>1 ") + QString::number(r.chave));
+    EXPECT_EQ(valor("select QTDE from TRF_ITENS"), QStringLiteral("10"));
+    EXPECT_EQ(estoqueCaderno(), Decimal(0));
+    EXPECT_EQ(valor("select ESTOQUE_ATUAL_FILIAL2 from PRODUTOS where CODIGO = '000000003.52'"), QStringLiteral("20"));
+    EXPECT_EQ(valor("select count(*) from AUDITOR where HISTORICO starting with 'INCLUSAO DE TRANSF'"),
+        QStringLiteral("1"));
+
+    // An origin without the quantity is refused before anything is written.
+    proposta[0].transferir = Decimal(31);
+    EXPECT_TRUE(Verifica_Proposta_Transferencia(proposta).startsWith(
+        QStringLiteral("Exitem itens sem saldo para realizar a transferência.")));
 }
 
 } // namespace
