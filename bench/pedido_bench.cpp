@@ -3,7 +3,6 @@
 // floor: the same inserts and updates as bare bound statements in one transaction. Run by hand:
 //   pedido_bench [orders]
 #include "BancoBench.h"
-
 #include "platform/Relogio.h"
 #include "sales/orders/fechamento/Parcelas.h"
 #include "sales/orders/gravacao/GravaPedido.h"
@@ -36,8 +35,9 @@ void prepararBanco()
     ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N"));
     UnidadeDeTrabalho unidade;
     for (int i = 1; i <= kItens; ++i)
-        RodaSqlGenerico(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, MEDIDA, PCO_CUSTO, "
-                                       "ESTOQUE_ATUAL_FILIAL1, DESATIVADO) VALUES (?, ?, ?, 'P', 'UN', 1, 1000000, 'N')"),
+        RodaSqlGenerico(
+            QStringLiteral("INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, MEDIDA, PCO_CUSTO, "
+                           "ESTOQUE_ATUAL_FILIAL1, DESATIVADO) VALUES (?, ?, ?, 'P', 'UN', 1, 1000000, 'N')"),
             unidade, { codigo(i), codigo(i), QStringLiteral("PRODUTO ") + codigo(i) });
     RodaSqlGenerico(QStringLiteral("INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, CODIGO_GRUPO, PESSOA, NOME, "
                                    "DATA_CADASTRO, DESATIVADO) VALUES (2, 1, 1, 'F', 'CLIENTE DO BENCH', CURRENT_DATE, "
@@ -100,14 +100,14 @@ void gravarNu(const PedidoParaGravar& p, int n)
     const int chave = 1000000 + n;
     const QString numero = QStringLiteral("NU-%1").arg(n);
     comando(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, VENDA, TIPO_DOC, "
-                                   "DATA_EMISSAO, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, FILIAL, FILIAL_ESTOQUE, STATUS) "
-                                   "VALUES (?, ?, 'S', 'PED', ?, ?, ?, 1, 1, 'F')"),
+                           "DATA_EMISSAO, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, FILIAL, FILIAL_ESTOQUE, STATUS) "
+                           "VALUES (?, ?, 'S', 'PED', ?, ?, ?, 1, 1, 'F')"),
         unidade, { chave, numero, p.data, p.cliente.codigo, QVariant::fromValue(p.totalLiquido) });
     comando(QStringLiteral("INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE) VALUES (?, ?)"), unidade,
         { chave, p.cliente.nome });
     for (const ItemParaGravar& item : p.itens) {
         comando(QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, "
-                                       "VALOR_UNITARIO, VALOR_TOTAL, CFOP_ITENS) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                               "VALOR_UNITARIO, VALOR_TOTAL, CFOP_ITENS) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             unidade,
             { chave, item.ordem, item.codigo, QVariant::fromValue(item.qtde), QVariant::fromValue(item.vrUnit),
                 QVariant::fromValue(item.vrTotal), item.cfop });
@@ -115,18 +115,18 @@ void gravarNu(const PedidoParaGravar& p, int n)
             QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = ESTOQUE_ATUAL_FILIAL1 - ? WHERE CODIGO = ?"),
             unidade, { QVariant::fromValue(item.qtde), item.codigo });
         comando(QStringLiteral("INSERT INTO AUDITOR (CODIGO, ACAO, HISTORICO, DATA, FILIAL) VALUES "
-                                       "(NEXT VALUE FOR CHAVE_AUDITOR, 'I', ?, CURRENT_DATE, 1)"),
+                               "(NEXT VALUE FOR CHAVE_AUDITOR, 'I', ?, CURRENT_DATE, 1)"),
             unidade, { QStringLiteral("INC PED ") + numero });
     }
     int i = 0;
     for (const LinhaPagamento& linha : p.planos) {
         ++i;
         comando(QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) "
-                                       "VALUES (?, ?, ?, ?, ?)"),
+                               "VALUES (?, ?, ?, ?, ?)"),
             unidade, { chave, linha.ordem, linha.codigoPlano, linha.vencimento, QVariant::fromValue(linha.valor) });
         comando(QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, "
-                                       "VALOR, DATA_VENCIMENTO, CODIGO_PORTADOR, FORMA_PG, FILIAL) VALUES (?, ?, ?, ?, "
-                                       "?, ?, '999', 1, 1)"),
+                               "VALOR, DATA_VENCIMENTO, CODIGO_PORTADOR, FORMA_PG, FILIAL) VALUES (?, ?, ?, ?, "
+                               "?, ?, '999', 1, 1)"),
             unidade,
             { numero + QStringLiteral("/0%1").arg(i), 100000 + n * 3 + i, chave, p.cliente.codigo,
                 QVariant::fromValue(linha.valor), linha.vencimento });

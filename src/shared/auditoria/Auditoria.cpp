@@ -116,9 +116,9 @@ bool Auditoria_Sistema_Varios(const QString& acao, const QStringList& historicos
     if (textos.isEmpty())
         return true;
     // The generator moves past all the keys at once: nobody else can draw them.
-    const qint64 ultima = Consulta_Valor_SQL(QStringLiteral("select gen_id(CHAVE_AUDITOR, %1) from RDB$DATABASE")
-                                                 .arg(textos.size()))
-                              .toLongLong();
+    const qint64 ultima
+        = Consulta_Valor_SQL(QStringLiteral("select gen_id(CHAVE_AUDITOR, %1) from RDB$DATABASE").arg(textos.size()))
+              .toLongLong();
     const QDateTime agora = plataforma::agora();
     const TransacaoEmUso emUso(transacao);
     QSqlQuery insercao = Cria_Query(QStringLiteral(
@@ -136,8 +136,8 @@ bool Auditoria_Sistema_Varios(const QString& acao, const QStringList& historicos
                 continue;
             }
             // Stored outside the generator: this row takes the one-by-one road that steps over taken keys.
-            Auditoria_Sistema_Aguarde(acao, texto.left(texto.lastIndexOf(QStringLiteral(" (AUTORIZADOR="))),
-                transacao, false);
+            Auditoria_Sistema_Aguarde(
+                acao, texto.left(texto.lastIndexOf(QStringLiteral(" (AUTORIZADOR="))), transacao, false);
         }
     }
     return true;

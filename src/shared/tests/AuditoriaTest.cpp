@@ -179,8 +179,8 @@ TEST_F(Auditoria, VariasLinhasDeUmaVezComChaveJaUsadaNoMeio)
     }
     {
         UnidadeDeTrabalho unidade;
-        ASSERT_TRUE(Auditoria_Sistema_Varios(QStringLiteral("I"),
-            { QStringLiteral("UM"), QStringLiteral("DOIS"), QStringLiteral("TRES") }, unidade));
+        ASSERT_TRUE(Auditoria_Sistema_Varios(
+            QStringLiteral("I"), { QStringLiteral("UM"), QStringLiteral("DOIS"), QStringLiteral("TRES") }, unidade));
         unidade.commit();
     }
     QStringList historicos;
@@ -200,8 +200,8 @@ TEST_F(Auditoria, VariasLinhasDeUmaVezComChaveJaUsadaNoMeio)
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Registrar_Auditoria"), QStringLiteral("N"), QStringLiteral("N")));
     {
         UnidadeDeTrabalho unidade;
-        ASSERT_TRUE(Auditoria_Sistema_Varios(QStringLiteral("E"),
-            { QStringLiteral("SOLTA"), QStringLiteral("PRESA#*FORCAR_GRAVACAO=SIM*#") }, unidade));
+        ASSERT_TRUE(Auditoria_Sistema_Varios(
+            QStringLiteral("E"), { QStringLiteral("SOLTA"), QStringLiteral("PRESA#*FORCAR_GRAVACAO=SIM*#") }, unidade));
         unidade.commit();
     }
     QStringList exclusoes;

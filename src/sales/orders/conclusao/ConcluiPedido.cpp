@@ -24,8 +24,8 @@ QString config(const char* chave)
 
 QString funcionario(int codigo, const char* coluna)
 {
-    return MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo),
-        QString::fromLatin1(coluna))
+    return MostraCampo_Txt(
+        QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo), QString::fromLatin1(coluna))
         .trimmed();
 }
 
@@ -88,11 +88,10 @@ void ramoNFCe(const TIDDocVenda& doc, const QString& acao, ResultadoConclusao& r
                                                             "= ? and FILIAL = ?"),
         { doc.NR_PED_ORC_OS, sessao().iCodigoFilial })
                               .toInt();
-    const int status = chaveNFCe > 0
-        ? MostraCampo_Num(QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), QString::number(chaveNFCe),
-            QStringLiteral("STATUS_NF"))
-              .toInt()
-        : 0;
+    const int status = chaveNFCe > 0 ? MostraCampo_Num(QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"),
+                           QString::number(chaveNFCe), QStringLiteral("STATUS_NF"))
+                                           .toInt()
+                                     : 0;
     const bool emitida = status == 100 || status == -50;
     if (acao == QLatin1String("VISUALIZAR") && !emitida) {
         ExibeMsg(QStringLiteral("Este pedido não está associado a uma NFCe."), QStringLiteral("Visualização de NFCe"),
@@ -100,8 +99,8 @@ void ramoNFCe(const TIDDocVenda& doc, const QString& acao, ResultadoConclusao& r
         return;
     }
     if (emitida) {
-        registrar(r, saidaPedido().reimprimirNFCe(chaveNFCe, acao == QLatin1String("VISUALIZAR")),
-            QStringLiteral("DANFC-e"));
+        registrar(
+            r, saidaPedido().reimprimirNFCe(chaveNFCe, acao == QLatin1String("VISUALIZAR")), QStringLiteral("DANFC-e"));
         return;
     }
     if (servicoNoDF(chave)
@@ -134,8 +133,8 @@ void Emite_Documento(const TIDDocVenda& doc, const QString& acao, const QString&
         registrar(r, saidaPedido().imprimirComanda(chave, config("PEDIDO-COMANDA_MODO_TEXTO") == QLatin1String("S")),
             layoutDado);
     else if (layout.contains(QStringLiteral("RECIBO_MATRICIAL")))
-        registrar(r, saidaPedido().imprimirTexto(chave, QStringLiteral("PAGINA_MEIA"), QStringLiteral("REC")),
-            layoutDado);
+        registrar(
+            r, saidaPedido().imprimirTexto(chave, QStringLiteral("PAGINA_MEIA"), QStringLiteral("REC")), layoutDado);
     else if (layout.contains(QStringLiteral("CUPOM_ELETRONICO")))
         ramoNFCe(doc, acao, r);
 }
@@ -167,19 +166,19 @@ void SaidaDocumentoGravado(int chave, int administradoraTef, ResultadoConclusao&
     const QString layout = escolha.layout.toUpper();
     const bool enviar = escolha.acao == QLatin1String("ENVIAR");
     const bool inteira = layout.contains(QStringLiteral("PAGINA_INTEIRA_A4"));
-    if (inteira || layout.contains(QStringLiteral("6-MEIA_PAGINA")) || layout.contains(QStringLiteral("MEIA_PAGINA_2_VIAS"))
-        || layout.contains(QStringLiteral("F-RECIBO"))) {
+    if (inteira || layout.contains(QStringLiteral("6-MEIA_PAGINA"))
+        || layout.contains(QStringLiteral("MEIA_PAGINA_2_VIAS")) || layout.contains(QStringLiteral("F-RECIBO"))) {
         if (enviar)
             registrar(r, saidaPedido().enviarEmail(doc, nome + QLatin1Char(':')), QStringLiteral("e-mail"));
         else
-            registrar(r,
-                saidaPedido().imprimirGrafico(chave, !inteira, escolha.acao != QLatin1String("IMPRIMIR")),
+            registrar(r, saidaPedido().imprimirGrafico(chave, !inteira, escolha.acao != QLatin1String("IMPRIMIR")),
                 escolha.layout);
     } else if (layout.contains(QStringLiteral("CUPOM_FISCAL"))) {
         if (enviar)
             ExibeMsg(QStringLiteral("Não é possível enviar cupom fiscal"), QStringLiteral("CUPOM FISCAL"), MsgErro);
         else if (escolha.acao != QLatin1String("VISUALIZAR")
-            || (ExibeMsg(QStringLiteral("Não é possível visualizar Cupom Fiscal"), QStringLiteral("CUPOM FISCAL"), MsgErro),
+            || (ExibeMsg(
+                    QStringLiteral("Não é possível visualizar Cupom Fiscal"), QStringLiteral("CUPOM FISCAL"), MsgErro),
                 ExibeMsg(QStringLiteral("Deseja emitir o cupom fiscal ?"), QStringLiteral("CUPOM FISCAL"), MsgPergunta)
                     == RespSim))
             registrar(r, saidaPedido().emitirCupomFiscal(chave, administradoraTef), QStringLiteral("cupom fiscal"));
@@ -235,8 +234,8 @@ bool VerificaConclusao(DocumentoPedido& d)
     QList<LinhaPagamento> linhas;
     for (const PlanoPedido& p : d.TabPlanos)
         linhas << LinhaPagamento { p.ORDEM, p.CODIGO, p.NOME, p.VCTO, p.VR_LIQ, {} };
-    const QString diferenca = VerificaTotalPlanos(f.C_TotalLiq, f.C_VrTroco,
-        config("EMPRESA-UF") == QLatin1String("DF"), linhas, Casas_Decimais_Moeda());
+    const QString diferenca = VerificaTotalPlanos(
+        f.C_TotalLiq, f.C_VrTroco, config("EMPRESA-UF") == QLatin1String("DF"), linhas, Casas_Decimais_Moeda());
     if (!diferenca.isEmpty())
         return recusa(diferenca, QStringLiteral("ERRO TOTAIS PLANOS / Total Líquido Documento"));
     for (const PlanoPedido& p : d.TabPlanos) {
@@ -249,11 +248,11 @@ bool VerificaConclusao(DocumentoPedido& d)
                                          "documento. Plano com vencimento incorreto .: ")
                     + p.NOME + QLatin1Char('.'),
                 QStringLiteral("PLANO DE PAGAMENTO"));
-        const Decimal minimo = Decimal::parse(MostraCampo_Num(QStringLiteral("PLANOS_PG"),
-                                                  QStringLiteral("CODIGO_PLANO"), QString::number(p.CODIGO),
-                                                  QStringLiteral("VALOR_MINIMO"))
-                                                  .replace(QLatin1Char(','), QLatin1Char('.')))
-                                   .value_or(Decimal());
+        const Decimal minimo
+            = Decimal::parse(MostraCampo_Num(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
+                                 QString::number(p.CODIGO), QStringLiteral("VALOR_MINIMO"))
+                                 .replace(QLatin1Char(','), QLatin1Char('.')))
+                  .value_or(Decimal());
         if (f.C_TotalLiq < minimo)
             return recusa(QStringLiteral("O valor líquido da venda é menor que o valor mínimo permitido para um dos "
                                          "planos de pagamento."),

@@ -26,8 +26,8 @@ bool VerificaConclusao(DocumentoPedido& documento);
 void SaidaDocumentoGravado(int chave, int administradoraTef, ResultadoConclusao& resultado);
 
 // Emite_Documento: text-mode print, kitchen ticket, receipt or the NFC-e of a saved document.
-void Emite_Documento(const TIDDocVenda& documento, const QString& acao, const QString& layout,
-    ResultadoConclusao& resultado);
+void Emite_Documento(
+    const TIDDocVenda& documento, const QString& acao, const QString& layout, ResultadoConclusao& resultado);
 
 // The whole conclusion: checks, save, output, and the document made blank for the next sale (its last
 // key kept in iChaveUltimoDocumento). A failed check or save leaves the document as it was.

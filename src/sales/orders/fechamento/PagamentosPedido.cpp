@@ -65,8 +65,8 @@ QString naturezaPagamento(TipoPagamento tipo)
 
 QString mensagemPlanoPadraoAusente(TipoPagamento tipo)
 {
-    static const char* const nomes[] = { "de DINHEIRO", "de CHEQUE", "A PRAZO", "de CARTÃO DE CRÉDITO",
-        "de CARTÃO DE DÉBITO", "de PIX" };
+    static const char* const nomes[]
+        = { "de DINHEIRO", "de CHEQUE", "A PRAZO", "de CARTÃO DE CRÉDITO", "de CARTÃO DE DÉBITO", "de PIX" };
     return QStringLiteral("Atenção!||Não foi encontrado o Plano de Pagamento Padrão ")
         + QString::fromUtf8(nomes[int(tipo)])
         + QStringLiteral(" do sistema.||Cadastre um Plano de Pagamento com natureza \"") + naturezaPagamento(tipo)

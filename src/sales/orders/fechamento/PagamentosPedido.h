@@ -26,8 +26,8 @@ void CalculaTotaisFechamento(DocumentoPedido& documento, bool manterDinheiro = f
 // the kind's line is changed or added with the lowest plan of its nature, due today (on account: in 30
 // days). Cash with `considerarTroco` stores cash less change. False when no plan has the nature (the
 // caller tells the user).
-bool InserePlanoAuto_EXPRESSA(DocumentoPedido& documento, TipoPagamento tipo, bool considerarTroco,
-    const Decimal& valor, const QDate& hoje);
+bool InserePlanoAuto_EXPRESSA(
+    DocumentoPedido& documento, TipoPagamento tipo, bool considerarTroco, const Decimal& valor, const QDate& hoje);
 
 // After a payment value changed (Insere_Ou_Altera_Plano): the totals recomputed keeping the typed cash;
 // express mode keeps one automatic line per kind plus the cash line; detailed mode makes the cash line

@@ -31,8 +31,8 @@ TotaisFechamento CalculaTotaisFechamento(const EntradaFechamento& e)
 {
     TotaisFechamento t;
     t.totalProdutos = e.totalProdutos;
-    const Decimal descontoPercentual = (e.descPerc * e.totalProdutos).dividido(kCem, kCasasQuociente,
-        Arredondamento::MeioParaCima);
+    const Decimal descontoPercentual
+        = (e.descPerc * e.totalProdutos).dividido(kCem, kCasasQuociente, Arredondamento::MeioParaCima);
     t.subTotal = e.totalProdutos + e.acrescimo - (descontoPercentual + e.descVr);
     t.totalLiquido = t.subTotal + e.frete;
     t.pagamentos = e.pagamentos;

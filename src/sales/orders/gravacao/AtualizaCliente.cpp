@@ -133,7 +133,8 @@ void cadastro(const ContextoGravacao& c)
             AlteraRegistro(c.tabela(campo.tag, QStringLiteral("CLIENTES")), QLatin1String(campo.coluna), campo.tela,
                 doCliente, unidade);
         unidade.commit();
-        c.mostrar(QStringLiteral("- Gravado fisicamente (commit) a alteração no cadastro CLIENTE - MSG-23032017195123"));
+        c.mostrar(
+            QStringLiteral("- Gravado fisicamente (commit) a alteração no cadastro CLIENTE - MSG-23032017195123"));
     } catch (const std::exception& erro) {
         c.mostrar(QStringLiteral("- Erro durante alteração cadastro CLIENTE - MSG-08052015183718x"));
         ExibeMsg(QStringLiteral("Erro atualizando cadastro de clientes, |cliente ") + QString::number(k.codigo)

@@ -75,8 +75,8 @@ void InsereVenOrca(const ContextoGravacao& c, TDescTransacao& transacao)
     const QVariantList valores { c.chave, k.nome, k.nomeFantasia, k.endereco, k.numero, k.complemento, k.cidade,
         k.bairro, k.estado, k.cep, k.fone1, k.fone2, k.cpfCnpj, k.inscEstadual, k.prazoEntrega, data(k.dataEntrega),
         k.validade, data(k.dataAniversario), k.obs1.left(80), k.obs2.left(80), k.pesquisa,
-        decimal(c.pedido.totalVolumes), k.enderecoEntrega ? QStringLiteral("E") : QStringLiteral("C"),
-        k.codigoCidade, k.email1, k.email2, k.periodoEntrega };
+        decimal(c.pedido.totalVolumes), k.enderecoEntrega ? QStringLiteral("E") : QStringLiteral("C"), k.codigoCidade,
+        k.email1, k.email2, k.periodoEntrega };
     c.log(QStringLiteral("21042015150259a"), QStringLiteral("Vai inserir registro em VEN_ORCA"));
     c.mostrar(QStringLiteral("- Vai inserir registro em VEN_ORCA - (MSG-09052015141221x)"));
     InsereRegisto(c.tabela("28042015220556", QStringLiteral("VEN_ORCA")), colunas, valores, transacao);

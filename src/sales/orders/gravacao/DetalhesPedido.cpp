@@ -75,11 +75,12 @@ QHash<QString, DadosProduto> lerProdutos(const QList<ItemParaGravar>& itens, boo
 [[noreturn]] void falhaItem(const ContextoGravacao& c, const ItemParaGravar& item, const std::exception& erro)
 {
     const QString motivo = textoDoErro(erro);
-    c.mostrar(QStringLiteral("- Erro inserindo itens tabela VEN_ITENS - MSG-09052015193508x- Produto : ") + item.codigo);
+    c.mostrar(
+        QStringLiteral("- Erro inserindo itens tabela VEN_ITENS - MSG-09052015193508x- Produto : ") + item.codigo);
     c.mostrar(QStringLiteral("  Erro : ") + motivo);
     const QString campo = motivo.section(QLatin1Char('|'), 1, 1);
-    const QString sufixo = QStringLiteral("||Item ") + QString::number(item.ordem) + QStringLiteral(" - ")
-        + item.codigo + QStringLiteral("||A Transação será cancelada.");
+    const QString sufixo = QStringLiteral("||Item ") + QString::number(item.ordem) + QStringLiteral(" - ") + item.codigo
+        + QStringLiteral("||A Transação será cancelada.");
     if (motivo.contains(QStringLiteral("ERRO_BANCO_CODIGO_BARRAS")))
         throw FalhaGravacao(QStringLiteral("Você informou um código de barras no campo ") + campo
                 + QStringLiteral(". Por favor, informe novamente.") + sufixo,
@@ -88,8 +89,8 @@ QHash<QString, DadosProduto> lerProdutos(const QList<ItemParaGravar>& itens, boo
         throw FalhaGravacao(QStringLiteral("Valor inválido para o campo ") + campo
                 + QStringLiteral(". Por favor, informe novamente.") + sufixo,
             QStringLiteral("ERRO GRAVAR PRODUTO"));
-    throw FalhaGravacao(QStringLiteral("Erro InsereRegistro VEN_ITENS MSG-21042015150916 : ||") + motivo,
-        QStringLiteral("ERRO"));
+    throw FalhaGravacao(
+        QStringLiteral("Erro InsereRegistro VEN_ITENS MSG-21042015150916 : ||") + motivo, QStringLiteral("ERRO"));
 }
 
 void relatarEstoqueNegativo(const ContextoGravacao& c, const QString& codigo, const Decimal& qtde,
@@ -103,9 +104,8 @@ void relatarEstoqueNegativo(const ContextoGravacao& c, const QString& codigo, co
         + c.codigoVendedor + QStringLiteral(" - ") + c.pedido.nomeVendedor + crlf + QStringLiteral("Usuário Logado: ")
         + QString::number(sessao().iCodigoUsuario) + crlf + QStringLiteral("Produto: ") + codigo + crlf
         + QStringLiteral("ANT: ") + texto(anterior) + QStringLiteral(" VENDA: ") + texto(qtde)
-        + QStringLiteral(" ATU: ") + texto(atual) + crlf + QStringLiteral("Computador: ")
-        + plataforma::nomeComputador() + QStringLiteral(" Usuário Windows:") + plataforma::usuarioSistema() + crlf
-        + linha + crlf;
+        + QStringLiteral(" ATU: ") + texto(atual) + crlf + QStringLiteral("Computador: ") + plataforma::nomeComputador()
+        + QStringLiteral(" Usuário Windows:") + plataforma::usuarioSistema() + crlf + linha + crlf;
     const QString pasta = sessao().sPastaSistema + QStringLiteral("LogPellu\\Estoque\\");
     plataforma::criarPastas(pasta);
     Acrescenta_Texto_Arquivo(pasta + QStringLiteral("ESTOQUE_NEGATIVO_") + c.numero + QStringLiteral(".txt"), relato);
@@ -120,8 +120,8 @@ void baixarEstoque(const ContextoGravacao& c, const ItemParaGravar& item, const 
     const QString& coluna = c.colunaEstoque;
     if (!produto.produtoBaixa.isEmpty()) {
         const Decimal quantidade = produto.qtdeBaixa * item.qtde;
-        if (!MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), produto.produtoBaixa,
-                QStringLiteral("CODIGO"))
+        if (!MostraCampo_Txt(
+                QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), produto.produtoBaixa, QStringLiteral("CODIGO"))
                  .isEmpty()) {
             c.mostrar(QStringLiteral("- Inicio atualizando estoque do produto vinculado tabela PRODUTOS "
                                      "MSG-09052015195149x - Produto : ")
@@ -132,22 +132,23 @@ void baixarEstoque(const ContextoGravacao& c, const ItemParaGravar& item, const 
             c.mostrar(QStringLiteral("- Inicio atualizando estoque do sub-produto tabela SUB_PRODUTO "
                                      "MSG-09052015195656x - Produto : ")
                 + produto.produtoBaixa);
-            Atualiza_Estoque_SubProduto(transacao, produto.produtoBaixa, coluna, false, quantidade, QStringLiteral("-"));
+            Atualiza_Estoque_SubProduto(
+                transacao, produto.produtoBaixa, coluna, false, quantidade, QStringLiteral("-"));
         }
         return;
     }
     c.mostrar(QStringLiteral("- Inicio atualizando estoque - MSG-09052015193937x - Produto : ") + item.codigo);
     // One statement takes the stock and, where negative stock is forbidden, refuses to pass zero: the
     // check and the movement cannot be split by another workstation's sale.
-    const QString guarda = c.proibirEstoqueNegativo ? QStringLiteral(" AND COALESCE(%1, 0) - ? >= 0").arg(coluna)
-                                                    : QString();
+    const QString guarda
+        = c.proibirEstoqueNegativo ? QStringLiteral(" AND COALESCE(%1, 0) - ? >= 0").arg(coluna) : QString();
     QVariantList valores { decimal(item.qtde), item.codigo };
     if (c.proibirEstoqueNegativo)
         valores << decimal(item.qtde);
     const TransacaoEmUso emUso(transacao);
-    QSqlQuery baixa = Cria_Query(
-        QStringLiteral("UPDATE PRODUTOS SET %1 = COALESCE(%1, 0) - ? WHERE CODIGO = ?").arg(coluna) + guarda
-        + QStringLiteral(" RETURNING %1").arg(coluna));
+    QSqlQuery baixa
+        = Cria_Query(QStringLiteral("UPDATE PRODUTOS SET %1 = COALESCE(%1, 0) - ? WHERE CODIGO = ?").arg(coluna)
+            + guarda + QStringLiteral(" RETURNING %1").arg(coluna));
     executar(baixa, valores);
     if (baixa.numRowsAffected() == 1 && baixa.next()) {
         const Decimal atual = decimalDoCampo(baixa, 0);
@@ -234,7 +235,8 @@ void inserePed_Itens(const ContextoGravacao& c, TDescTransacao& transacao)
             baixarEstoque(c, item, produto, transacao, auditoria);
     }
     if (!auditoria.isEmpty()) {
-        c.mostrar(QStringLiteral("- Inicio Auditoria MSG-09052015194447x - Itens : ") + QString::number(auditoria.size()));
+        c.mostrar(
+            QStringLiteral("- Inicio Auditoria MSG-09052015194447x - Itens : ") + QString::number(auditoria.size()));
         Auditoria_Sistema_Varios(QStringLiteral("I"), auditoria, transacao);
     }
     c.log(QStringLiteral("FIM"),
@@ -245,8 +247,7 @@ void InserePed_Planos(const ContextoGravacao& c, TDescTransacao& transacao)
 {
     static const char* const kAdministradoras[] = { "REDECARD", "TECBAN", "HCARD" };
     const int indice = c.pedido.administradoraTef;
-    const QString administradora
-        = QString::fromLatin1(kAdministradoras[indice >= 0 && indice < 3 ? indice : 0]);
+    const QString administradora = QString::fromLatin1(kAdministradoras[indice >= 0 && indice < 3 ? indice : 0]);
     c.log(QStringLiteral("PLANOS"), QStringLiteral("Inicio Gravando planos InserePed_Plano s()"));
     if (c.pedido.planos.isEmpty())
         throw FalhaGravacao(QStringLiteral("Por algum motivo desconhecido, o sistema não salvou nenhum plano de pgto "

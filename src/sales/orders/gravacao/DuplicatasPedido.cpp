@@ -70,9 +70,8 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao)
             ordem = Consulta_Valor_SQL(QStringLiteral("select coalesce(max(ORDEM), 0) from DUP_REC")).toLongLong();
         }
         ++ordem;
-        const QString parcela = QStringLiteral("%1/%2")
-                                    .arg(i + 1, 2, 10, QLatin1Char('0'))
-                                    .arg(quantidade, 2, 10, QLatin1Char('0'));
+        const QString parcela
+            = QStringLiteral("%1/%2").arg(i + 1, 2, 10, QLatin1Char('0')).arg(quantidade, 2, 10, QLatin1Char('0'));
         c.mostrar(QStringLiteral("- Inicio gravação Contas a Receber - MSG-09052015190232x - NR_DOC=") + duplicata);
         try {
             InsereRegisto(c.tabela("28042015220722", QStringLiteral("DUP_REC")), colunas,
@@ -85,7 +84,8 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao)
         } catch (const ErroBanco& erro) {
             if (conflitoDeConcorrencia(erro))
                 throw;
-            c.mostrar(QStringLiteral("- Erro na gravação Contas a Receber - MSG-09052015190416x - NR_DOC=") + duplicata);
+            c.mostrar(
+                QStringLiteral("- Erro na gravação Contas a Receber - MSG-09052015190416x - NR_DOC=") + duplicata);
             c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
             throw FalhaGravacao(
                 QStringLiteral("Erro Gravando Contas a receber MSG-21042015152127 : ||") + textoDoErro(erro),

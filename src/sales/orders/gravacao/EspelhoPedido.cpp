@@ -38,8 +38,8 @@ QStringList linhas(const ContextoGravacao& c, bool inclusao)
     const Sessao& s = sessao();
     QStringList l;
     const auto add = [&l](const QString& rotulo, const QString& texto) { l << rotulo + QLatin1Char('=') + texto; };
-    add(QStringLiteral("DESCRICAO_OPERACAO"), (inclusao ? QStringLiteral("INCLUSAO ") : QStringLiteral("ALTERACAO "))
-            + c.sigla);
+    add(QStringLiteral("DESCRICAO_OPERACAO"),
+        (inclusao ? QStringLiteral("INCLUSAO ") : QStringLiteral("ALTERACAO ")) + c.sigla);
     add(QStringLiteral("USUARIO_AUTORIZADOR"), QString::number(s.iCodigoAutorizador));
     add(QStringLiteral("IP_OPERADOR"), plataforma::ipLocal());
     add(QStringLiteral("NOME_MAQUINA"), plataforma::nomeComputador());
@@ -55,7 +55,8 @@ QStringList linhas(const ContextoGravacao& c, bool inclusao)
     add(vb + QStringLiteral("FILIAL"), QString::number(p.filial));
     add(vb + QStringLiteral("FILIAL_ESTOQUE"), QString::number(p.filialEstoque));
     add(vb + QStringLiteral("DATA_EMISSAO"), data(p.data));
-    add(vb + QStringLiteral("HORA"), QLatin1Char('\'') + c.hora.toString(QStringLiteral("hh:mm:ss")) + QLatin1Char('\''));
+    add(vb + QStringLiteral("HORA"),
+        QLatin1Char('\'') + c.hora.toString(QStringLiteral("hh:mm:ss")) + QLatin1Char('\''));
     add(vb + QStringLiteral("PERIODO_ENTREGA"), k.periodoEntrega);
     add(vb + QStringLiteral("CODIGO_VENDEDOR"), QString::number(p.vendedor));
     add(vb + QStringLiteral("CODIGO_CLIENTE"), QString::number(k.codigo));
@@ -132,7 +133,8 @@ QStringList linhas(const ContextoGravacao& c, bool inclusao)
         ++contador;
         if (linha.codigoPlano == 0)
             continue;
-        const QString n = QStringLiteral("VEN_PLANO_") + QStringLiteral("%1").arg(contador + 1, 3, 10, QLatin1Char('0'));
+        const QString n
+            = QStringLiteral("VEN_PLANO_") + QStringLiteral("%1").arg(contador + 1, 3, 10, QLatin1Char('0'));
         add(n + QStringLiteral("->ORDEM"), QString::number(contador + 1));
         add(n + QStringLiteral("->CODIGO_PLANO"), QString::number(linha.codigoPlano));
         add(n + QStringLiteral("->VENCIMENTO"), data(linha.vencimento));

@@ -48,8 +48,8 @@ QString tresDigitos(int codigo)
 // after a warning (asked here, before the unit of work).
 QString TrataVendEntreg(int codigo)
 {
-    if (!MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo),
-            QStringLiteral("CODIGO"))
+    if (!MostraCampo_Txt(
+            QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo), QStringLiteral("CODIGO"))
              .isEmpty())
         return tresDigitos(codigo);
     const int usuario = sessao().iCodigoUsuario;
@@ -128,7 +128,8 @@ void vinculaTransferencias(const ContextoGravacao& c, TDescTransacao& transacao)
 {
     for (const qint64 transferencia : c.pedido.transferencias + c.transferenciasFeitas)
         AlteraRegistro(c.tabela("18012022", QStringLiteral("TRF_BASIC")), QStringLiteral("CHAVE_VENDA"), c.chave,
-            Condicao(QStringLiteral("where COALESCE(STATUS, '') <> 'C' AND CHAVE_TRANSF = ?"), { transferencia }), transacao);
+            Condicao(QStringLiteral("where COALESCE(STATUS, '') <> 'C' AND CHAVE_TRANSF = ?"), { transferencia }),
+            transacao);
 }
 
 enum class Desfecho { Gravado, Repetir, Falhou };
@@ -166,8 +167,8 @@ Desfecho tentar(ContextoGravacao& c, std::optional<FalhaGravacao>& falha)
         } catch (const ErroBanco& erro) {
             if (repete(erro))
                 return Desfecho::Repetir;
-            falha = FalhaGravacao(QStringLiteral("Erro ao tentar gravar VEN_BASIC - MSG-22042017130834||")
-                    + textoDoErro(erro).trimmed(),
+            falha = FalhaGravacao(
+                QStringLiteral("Erro ao tentar gravar VEN_BASIC - MSG-22042017130834||") + textoDoErro(erro).trimmed(),
                 QStringLiteral("ERRO AO GRAVAR VEN_BASIC"));
             return Desfecho::Falhou;
         }
@@ -187,8 +188,8 @@ Desfecho tentar(ContextoGravacao& c, std::optional<FalhaGravacao>& falha)
     } catch (const AbortoSilencioso&) {
         return Desfecho::Falhou; // the user gave up starting the transaction
     } catch (const std::exception& erro) {
-        falha = FalhaGravacao(QStringLiteral("Erro ao tentar gravar o documento - MSG-22042017130834||")
-                + textoDoErro(erro),
+        falha = FalhaGravacao(
+            QStringLiteral("Erro ao tentar gravar o documento - MSG-22042017130834||") + textoDoErro(erro),
             QStringLiteral("ERRO"));
         return Desfecho::Falhou;
     }
@@ -252,8 +253,9 @@ ResultadoGravacao InserePed_Master(const PedidoParaGravar& pedido, const OpcoesG
         c.hora = DataHora_Servidor().time();
         const Desfecho desfecho = tentar(c, falha);
         if (desfecho == Desfecho::Repetir) {
-            Grava_Log_Transacao({}, QStringLiteral("Vai voltar ao loop de transacao InserePed_Master() ID "
-                                                   "01012018212801 iContadorDeInsercaoVenBasic=")
+            Grava_Log_Transacao({},
+                QStringLiteral("Vai voltar ao loop de transacao InserePed_Master() ID "
+                               "01012018212801 iContadorDeInsercaoVenBasic=")
                     + QString::number(tentativa));
             continue;
         }

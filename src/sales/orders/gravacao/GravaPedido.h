@@ -26,7 +26,6 @@ struct ResultadoGravacao {
     int tentativas = 0;
     QList<qint64> transferencias; // automatic transfers written with the document
 
-
     bool gravado() const { return chave > 0; }
 };
 

@@ -1,10 +1,10 @@
-#include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/conclusao/ConcluiPedido.h"
+
+#include "platform/Relogio.h"
+#include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/conclusao/SaidaPedido.h"
 #include "sales/orders/fechamento/PagamentosPedido.h"
 #include "sales/orders/tests/VendaExemplo.h"
-
-#include "platform/Relogio.h"
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -194,8 +194,8 @@ TEST_F(ConcluiPedido, PagamentoExpressoUmaLinhaPorTipoMaisODinheiro)
     EXPECT_EQ(doc.TabPlanos[0].CODIGO, 1);
     EXPECT_EQ(doc.TabPlanos[0].VR_LIQ, Decimal(120));
     // A kind without any plan of its nature is refused.
-    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE PLANOS_PG SET NATUREZA = 'DINHEIRO' WHERE NATUREZA = 'PIX'"),
-        QStringLiteral("teste")));
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE PLANOS_PG SET NATUREZA = 'DINHEIRO' WHERE NATUREZA = 'PIX'"), QStringLiteral("teste")));
     EXPECT_FALSE(PagamentoUmClique(doc, TipoPagamento::Pix, hoje));
     EXPECT_EQ(mensagemPlanoPadraoAusente(TipoPagamento::Pix),
         QStringLiteral("Atenção!||Não foi encontrado o Plano de Pagamento Padrão de PIX do sistema.||Cadastre um Plano "

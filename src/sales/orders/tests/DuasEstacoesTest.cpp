@@ -1,7 +1,6 @@
+#include "platform/Relogio.h"
 #include "sales/orders/gravacao/GravaPedido.h"
 #include "sales/orders/tests/VendaExemplo.h"
-
-#include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
@@ -72,7 +71,8 @@ protected:
         processo->setProcessEnvironment(ambiente);
         processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         processo->start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=PedidoServidor.") + caso });
+            { QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=PedidoServidor.") + caso });
         return processo;
     }
 
@@ -102,8 +102,8 @@ TEST_F(PedidoServidor, DuasEstacoesGravandoAoMesmoTempo)
     const QString largada = pasta(QStringLiteral("largada"));
     std::vector<std::unique_ptr<QProcess>> estacoes;
     for (int i = 0; i < 2; ++i) {
-        estacoes.push_back(estacao(QStringLiteral("DISABLED_EstacaoGravaPedidos"),
-            pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
+        estacoes.push_back(estacao(
+            QStringLiteral("DISABLED_EstacaoGravaPedidos"), pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
         ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
     }
     QThread::msleep(1500); // both connected and waiting
@@ -209,8 +209,8 @@ TEST_F(PedidoServidor, EstacaoMortaNoMeioDaGravacaoNaoDeixaNada)
             << tabela;
     EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
         QString::number(kEstoqueInicial));
-    EXPECT_EQ(valor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
-        TextoDetentorTrava(1));
+    EXPECT_EQ(
+        valor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")), TextoDetentorTrava(1));
 
     // The next save waits the lock's window, takes it over and saves.
     QStringList avisos;

@@ -149,7 +149,8 @@ TEST(Fechamento, TotalDosPlanosToleraUmCentavo)
 
 TEST(Fechamento, NumeroDaDuplicataPelaNatureza)
 {
-    EXPECT_EQ(numeroDuplicata(QStringLiteral("PROMISSORIA"), QStringLiteral("345"), 1, 1), QStringLiteral("NP345-01/01"));
+    EXPECT_EQ(
+        numeroDuplicata(QStringLiteral("PROMISSORIA"), QStringLiteral("345"), 1, 1), QStringLiteral("NP345-01/01"));
     EXPECT_EQ(numeroDuplicata(QStringLiteral("CARNE"), QStringLiteral("345"), 2, 3), QStringLiteral("CN345-02/03"));
     EXPECT_EQ(numeroDuplicata(QStringLiteral("BOLETO"), QStringLiteral("345"), 2, 3), QStringLiteral("345/02"));
     EXPECT_EQ(numeroDuplicata(QStringLiteral("ACUMULATIVO  "), QStringLiteral("PED01-7"), 1, 1),

@@ -1,10 +1,10 @@
 #include "sales/orders/gravacao/GravaPedido.h"
-#include "sales/orders/gravacao/TravaGravacaoPedido.h"
-#include "sales/orders/transferencia/TransferenciaAutomatica.h"
-#include "sales/orders/tests/VendaExemplo.h"
 
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "sales/orders/gravacao/TravaGravacaoPedido.h"
+#include "sales/orders/tests/VendaExemplo.h"
+#include "sales/orders/transferencia/TransferenciaAutomatica.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
 #include "shared/data/SqlGenerico.h"
@@ -101,8 +101,8 @@ TEST_F(GravaPedido, VendaCompletaGravaCadaLinhaDeUmaVez)
     EXPECT_FALSE(itens.next());
     EXPECT_EQ(valor("select DESCRICAO from VEN_GRADE"), QStringLiteral("CAPA AZUL"));
 
-    QSqlQuery planos = Executa_Select(
-        QStringLiteral("select ORDEM, CODIGO_PLANO, VALOR, VENCIMENTO from VEN_PLANO order by ORDEM"));
+    QSqlQuery planos
+        = Executa_Select(QStringLiteral("select ORDEM, CODIGO_PLANO, VALOR, VENCIMENTO from VEN_PLANO order by ORDEM"));
     const char* valores[] = { "33.34", "33.33", "33.33" };
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(planos.next());
@@ -137,8 +137,8 @@ TEST_F(GravaPedido, VendaCompletaGravaCadaLinhaDeUmaVez)
     EXPECT_EQ(r.chave, chaveAntes + 1);
     EXPECT_EQ(geradorAtual("GEN_VEN_BASIC_PED_FILIAL01"), 1);
     EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select DATA_ULTIMA_COMPRA from CLIENTES where CODIGO_CLIENTE = 2"))
-                  .toDate(),
+    EXPECT_EQ(
+        Consulta_Valor_SQL(QStringLiteral("select DATA_ULTIMA_COMPRA from CLIENTES where CODIGO_CLIENTE = 2")).toDate(),
         hoje);
 
     EXPECT_EQ(r.arquivoEspelho, QStringLiteral("PED01-1A.txt"));
@@ -258,8 +258,9 @@ namespace {
 
 TEST_F(GravaPedido, TransferenciaAutomaticaTrazOQueFaltaDeOutraFilial)
 {
-    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'FILIAL 2', 'S')"),
-        QStringLiteral("teste")));
+    ASSERT_TRUE(
+        Executa_SQL_Transacao(QStringLiteral("INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'FILIAL 2', 'S')"),
+            QStringLiteral("teste")));
     ASSERT_TRUE(Executa_SQL_Transacao(
         QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL2 = 30 WHERE CODIGO = '000000003.52'"),
         QStringLiteral("teste")));
@@ -268,8 +269,8 @@ TEST_F(GravaPedido, TransferenciaAutomaticaTrazOQueFaltaDeOutraFilial)
     ASSERT_EQ(proposta.size(), 1);
     EXPECT_EQ(proposta[0].transferir, Decimal(10));
     EXPECT_EQ(proposta[0].vendida, Decimal(50));
-    EXPECT_TRUE(Verifica_Proposta_Transferencia(proposta)
-                    .startsWith(QStringLiteral("É necessário informar a filial de origem do estoque")));
+    EXPECT_TRUE(Verifica_Proposta_Transferencia(proposta).startsWith(
+        QStringLiteral("É necessário informar a filial de origem do estoque")));
     proposta[0].origem = 2;
     Recalcula_Item_Transferencia(proposta[0], 1);
     EXPECT_EQ(proposta[0].estoqueOrigem, Decimal(30));
@@ -285,8 +286,8 @@ TEST_F(GravaPedido, TransferenciaAutomaticaTrazOQueFaltaDeOutraFilial)
     EXPECT_EQ(valor("select QTDE from TRF_ITENS"), QStringLiteral("10"));
     EXPECT_EQ(estoqueCaderno(), Decimal(0));
     EXPECT_EQ(valor("select ESTOQUE_ATUAL_FILIAL2 from PRODUTOS where CODIGO = '000000003.52'"), QStringLiteral("20"));
-    EXPECT_EQ(valor("select count(*) from AUDITOR where HISTORICO starting with 'INCLUSAO DE TRANSF'"),
-        QStringLiteral("1"));
+    EXPECT_EQ(
+        valor("select count(*) from AUDITOR where HISTORICO starting with 'INCLUSAO DE TRANSF'"), QStringLiteral("1"));
 
     // An origin without the quantity is refused before anything is written.
     proposta[0].transferir = Decimal(31);

@@ -20,13 +20,14 @@ inline void prepararBancoVenda()
     ASSERT_TRUE(ConfigGrava(
         QStringLiteral("GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE"), QStringLiteral("N"), QStringLiteral("N")));
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N")));
-    ASSERT_TRUE(ConfigGrava(
-        QStringLiteral("PEDIDO-AGILIZAR_CAD_CLI_COMO_DELIVERY"), QStringLiteral("S"), QStringLiteral("N")));
+    ASSERT_TRUE(
+        ConfigGrava(QStringLiteral("PEDIDO-AGILIZAR_CAD_CLI_COMO_DELIVERY"), QStringLiteral("S"), QStringLiteral("N")));
     ASSERT_TRUE(Executa_SQL_Transacao(
-        QStringLiteral("INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, CODIGO_GRUPO, PESSOA, NOME, NOME_FANTASIA, CGC_CPF, "
-                       "ENDERECO, NUMERO, BAIRRO, CIDADE, ESTADO, CEP, DATA_CADASTRO, DESATIVADO) VALUES (2, 1, 1, "
-                       "'F', 'MARIA DA SILVA', 'MARIA', '', 'RUA A', '10', 'CENTRO', 'BRASILIA', 'DF', '70000-000', "
-                       "CURRENT_DATE, 'N')"),
+        QStringLiteral(
+            "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, CODIGO_GRUPO, PESSOA, NOME, NOME_FANTASIA, CGC_CPF, "
+            "ENDERECO, NUMERO, BAIRRO, CIDADE, ESTADO, CEP, DATA_CADASTRO, DESATIVADO) VALUES (2, 1, 1, "
+            "'F', 'MARIA DA SILVA', 'MARIA', '', 'RUA A', '10', 'CENTRO', 'BRASILIA', 'DF', '70000-000', "
+            "CURRENT_DATE, 'N')"),
         QStringLiteral("teste")));
 }
 

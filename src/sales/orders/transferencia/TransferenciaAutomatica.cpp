@@ -62,7 +62,8 @@ QList<LinhaTransferencia> Monta_Proposta_Transferencia(
         LinhaTransferencia l;
         l.ordemItem = primeiraOrdem.value(it.key());
         l.codigo = it.key();
-        l.nome = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), it.key(), QStringLiteral("NOME"));
+        l.nome
+            = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), it.key(), QStringLiteral("NOME"));
         l.estoque = l.estoqueOriginal = estoque;
         l.vendida = it.value();
         l.transferir = (estoque - it.value()).abs();
@@ -120,7 +121,8 @@ QList<qint64> Grava_Transferencias(const QList<LinhaTransferencia>& linhas, int 
     QList<qint64> chaves;
     const Sessao& s = sessao();
     for (auto it = porOrigem.cbegin(); it != porOrigem.cend(); ++it) {
-        const qint64 chave = MostraCampo_Max(QStringLiteral("TRF_BASIC"), QStringLiteral("CHAVE_TRANSF")).toLongLong() + 1;
+        const qint64 chave
+            = MostraCampo_Max(QStringLiteral("TRF_BASIC"), QStringLiteral("CHAVE_TRANSF")).toLongLong() + 1;
         InsereRegisto(QStringLiteral("TRF_BASIC"),
             { QStringLiteral("CHAVE_TRANSF"), QStringLiteral("NUMERO_NF"), QStringLiteral("DATA"),
                 QStringLiteral("ORIGEM"), QStringLiteral("DESTINO"), QStringLiteral("SOLICITADO_POR"),
@@ -133,12 +135,11 @@ QList<qint64> Grava_Transferencias(const QList<LinhaTransferencia>& linhas, int 
         for (const LinhaTransferencia& l : it.value()) {
             if (l.transferir > l.estoqueOrigem)
                 continue;
-            const Decimal venda = Decimal::parse(MostraCampo_Num(QStringLiteral("PCO_PROD"),
-                                                     QStringLiteral("CODIGO_PRODUTO"), l.codigo,
-                                                     QStringLiteral("PRECO_VENDA"),
-                                                     Condicao(QStringLiteral(" AND GRUPO_DE_PRECO = 1")))
-                                                     .replace(QLatin1Char(','), QLatin1Char('.')))
-                                      .value_or(Decimal());
+            const Decimal venda
+                = Decimal::parse(MostraCampo_Num(QStringLiteral("PCO_PROD"), QStringLiteral("CODIGO_PRODUTO"), l.codigo,
+                                     QStringLiteral("PRECO_VENDA"), Condicao(QStringLiteral(" AND GRUPO_DE_PRECO = 1")))
+                                     .replace(QLatin1Char(','), QLatin1Char('.')))
+                      .value_or(Decimal());
             const Decimal custo = Decimal::parse(MostraCampo_Num(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"),
                                                      l.codigo, QStringLiteral("PCO_CUSTO"))
                                                      .replace(QLatin1Char(','), QLatin1Char('.')))
