@@ -2,6 +2,7 @@
 
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
+#include "sales/orders/RecuperacaoPedido.h"
 #include "sales/orders/conclusao/SaidaPedido.h"
 #include "sales/orders/fechamento/PagamentosPedido.h"
 #include "sales/orders/fechamento/Parcelas.h"
@@ -266,7 +267,7 @@ bool VerificaConclusao(DocumentoPedido& d)
     return true;
 }
 
-ResultadoConclusao BtnConcluirClick(DocumentoPedido& d, const OpcoesGravacao& opcoes)
+ResultadoConclusao BtnConcluirClick(DocumentoPedido& d, const OpcoesGravacao& opcoes, RecuperacaoPedido* recuperacao)
 {
     ResultadoConclusao r;
     if (d.Operacao != OperacaoDocumento::Incluindo || !VerificaConclusao(d))
@@ -278,6 +279,8 @@ ResultadoConclusao BtnConcluirClick(DocumentoPedido& d, const OpcoesGravacao& op
     }
     r.chave = gravado.chave;
     r.numero = gravado.numero;
+    if (recuperacao)
+        recuperacao->Finaliza_Documento();
     SaidaDocumentoGravado(gravado.chave, d.fechamento.CB_GP_TecBan, r);
     // The next sale starts blank, in the branch's default payment mode.
     const int tecBan = d.fechamento.CB_GP_TecBan;

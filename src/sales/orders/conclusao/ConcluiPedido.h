@@ -11,6 +11,7 @@
 namespace pellurix {
 
 struct DocumentoPedido;
+class RecuperacaoPedido;
 
 struct ResultadoConclusao {
     int chave = 0; // 0: the document stays as it was, nothing written
@@ -30,7 +31,9 @@ void Emite_Documento(
     const TIDDocVenda& documento, const QString& acao, const QString& layout, ResultadoConclusao& resultado);
 
 // The whole conclusion: checks, save, output, and the document made blank for the next sale (its last
-// key kept in iChaveUltimoDocumento). A failed check or save leaves the document as it was.
-ResultadoConclusao BtnConcluirClick(DocumentoPedido& documento, const OpcoesGravacao& opcoes = {});
+// key kept in iChaveUltimoDocumento). A failed check or save leaves the document as it was. The recovery
+// journal of the document, when the screen keeps one, is closed once the document is saved.
+ResultadoConclusao BtnConcluirClick(
+    DocumentoPedido& documento, const OpcoesGravacao& opcoes = {}, RecuperacaoPedido* recuperacao = nullptr);
 
 } // namespace pellurix

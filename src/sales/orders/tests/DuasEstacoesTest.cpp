@@ -154,7 +154,7 @@ TEST_F(PedidoServidor, DuasEstacoesGravandoAoMesmoTempo)
         QStringLiteral("LIBERADO"));
     std::cout << "[ throughput ] " << 2 * kPedidosPorEstacao << " saves (" << gravados << " orders) in " << ms
               << " ms by two workstations: " << (2.0 * kPedidosPorEstacao * 1000.0 / double(ms))
-              << " saves/s (each workstation pauses 100-200 ms between orders)" << std::endl;
+              << " saves/s (each workstation pauses 100-130 ms between orders)" << std::endl;
     F_DadosCad()->fechar();
 }
 
@@ -180,7 +180,7 @@ TEST_F(PedidoServidor, DISABLED_EstacaoGravaPedidos)
             EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ESTOQUE NEGATIVO")));
         }
         // The operator types the next sale: the other workstation's turn at the lock.
-        QThread::msleep(100 + QRandomGenerator::global()->bounded(100u));
+        QThread::msleep(100 + QRandomGenerator::global()->bounded(30u));
     }
     std::cerr << "[ estação ] " << kPedidosPorEstacao << " gravações em " << msGravando << " ms, " << tentativas
               << " tentativas" << std::endl;
