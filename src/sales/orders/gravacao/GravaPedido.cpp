@@ -195,6 +195,17 @@ Desfecho tentar(ContextoGravacao& c, std::optional<FalhaGravacao>& falha)
     }
 }
 
+// Frees the lock after the try; a failure here must not turn a saved document into a reported failure
+// (the next saver takes a lock left behind over after its wait).
+void liberarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& c)
+{
+    try {
+        trava.liberar();
+    } catch (const std::exception& erro) {
+        c.log(QStringLiteral("20042017112051"), QStringLiteral("Erro liberando FLAGS: ") + textoDoErro(erro));
+    }
+}
+
 bool continuarTentando()
 {
     return ExibeMsg(QStringLiteral("Continuar tentando gravar a venda ? (RECOMENDADO=SIM)||Pergunto por que é a "
@@ -204,7 +215,8 @@ bool continuarTentando()
 }
 } // namespace
 
-ResultadoGravacao InserePed_Master(const PedidoParaGravar& pedido, const OpcoesGravacao& opcoes)
+namespace {
+ResultadoGravacao inserir(const PedidoParaGravar& pedido, const OpcoesGravacao& opcoes)
 {
     ResultadoGravacao resultado;
     ContextoGravacao c(pedido);
@@ -270,19 +282,36 @@ ResultadoGravacao InserePed_Master(const PedidoParaGravar& pedido, const OpcoesG
     if (resultado.gravado()) {
         QString erroEspelho;
         resultado.arquivoEspelho = GravaEspelho(c, true, &erroEspelho);
-        trava.liberar();
+        liberarTrava(trava, c);
         if (!erroEspelho.isEmpty())
             ExibeMsg(erroEspelho, QStringLiteral("GRAVANDO ESPELHO"), MsgInformacao);
         c.log(QStringLiteral("21042015153621b"), QStringLiteral("Final Gravação com sucesso"));
         c.mostrar(QStringLiteral("- Final Gravação com sucesso - MSG-21042015153621d"));
         AtualizaCadastroClientes(c);
     } else {
-        trava.liberar();
+        liberarTrava(trava, c);
         if (falha)
             ExibeMsg(falha->texto, falha->titulo, MsgErro);
     }
     Grava_Log_Transacao({}, QStringLiteral("FIMX_FIMX"));
     return resultado;
+}
+
+} // namespace
+
+ResultadoGravacao InserePed_Master(const PedidoParaGravar& pedido, const OpcoesGravacao& opcoes)
+{
+    try {
+        return inserir(pedido, opcoes);
+    } catch (const AbortoSilencioso&) {
+        return {};
+    } catch (const std::exception& erro) {
+        // The lock, the settings or the connection failed outside a try: every unit of work is closed.
+        fecharAvisoAguarde();
+        ExibeMsg(QStringLiteral("Erro ao tentar gravar o documento - MSG-22042017130834||") + textoDoErro(erro),
+            QStringLiteral("ERRO"), MsgErro);
+        return {};
+    }
 }
 
 ResultadoGravacao GravarPed(const PedidoParaGravar& pedido, const OpcoesGravacao& opcoes)
