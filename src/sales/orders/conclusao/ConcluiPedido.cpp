@@ -10,10 +10,9 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/impressao/DocumentosCredito.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/numeros/FormatoNumero.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 namespace pellurix {
 
@@ -191,9 +190,9 @@ void SaidaDocumentoGravado(int chave, int administradoraTef, ResultadoConclusao&
     }
     if (tipoDocumento(chave) != QLatin1String("ECF")) {
         if (layout.contains(QStringLiteral("NOTA_PROMISSORIA")))
-            registrar(r, Imprime_NotaPromissoria(doc, {}, escolha.acao), QStringLiteral("notas promissórias"));
+            registrar(r, saidaPedido().imprimirNotasPromissorias(doc, escolha.acao), QStringLiteral("notas promissórias"));
         else if (layout.contains(QStringLiteral("CARNE")))
-            registrar(r, Imprime_Carne_Venda(doc, {}, escolha.acao), QStringLiteral("carnê"));
+            registrar(r, saidaPedido().imprimirCarne(doc, escolha.acao), QStringLiteral("carnê"));
     }
 }
 

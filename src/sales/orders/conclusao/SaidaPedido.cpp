@@ -42,6 +42,16 @@ bool SaidaPedido::enviarEmail(const TIDDocVenda&, const QString&)
     return false;
 }
 
+bool SaidaPedido::imprimirNotasPromissorias(const TIDDocVenda&, const QString&)
+{
+    return false;
+}
+
+bool SaidaPedido::imprimirCarne(const TIDDocVenda&, const QString&)
+{
+    return false;
+}
+
 namespace {
 std::unique_ptr<SaidaPedido>& instalada()
 {

@@ -35,6 +35,9 @@ public:
     // The fiscal coupon with TEF card payment.
     virtual bool emitirCupomFiscal(int chave, int administradoraTef);
     virtual bool enviarEmail(const TIDDocVenda& documento, const QString& nomeDocumento);
+    // Promissory notes and the payment booklet of the sale (Imprime_NotaPromissoria, Imprime_Carne_Venda).
+    virtual bool imprimirNotasPromissorias(const TIDDocVenda& documento, const QString& acao);
+    virtual bool imprimirCarne(const TIDDocVenda& documento, const QString& acao);
 };
 
 void definirSaidaPedido(std::unique_ptr<SaidaPedido> saida);

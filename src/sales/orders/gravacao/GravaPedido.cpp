@@ -18,11 +18,12 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/forms/Acesso.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/logs/EstadoLogs.h"
 #include "shared/logs/LogPedOrc.h"
 #include "shared/sistema/AvisoAguarde.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QFile>
 #include <QThread>
@@ -222,8 +223,8 @@ ResultadoGravacao inserir(const PedidoParaGravar& pedido, const OpcoesGravacao& 
     ContextoGravacao c(pedido);
     c.sigla = siglaTipo(pedido.tipo);
     c.andamento = opcoes.andamento;
-    if (!sessao().sArquivoLogAtual.isEmpty() && config("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC") == QLatin1String("S"))
-        c.prefixoLog = QStringLiteral("ARQ_LOG=") + sessao().sArquivoLogAtual;
+    if (!estadoLogs().sArquivoLogAtual.isEmpty() && config("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC") == QLatin1String("S"))
+        c.prefixoLog = QStringLiteral("ARQ_LOG=") + estadoLogs().sArquivoLogAtual;
     c.colunaEstoque = QStringLiteral("ESTOQUE_ATUAL_FILIAL") + QString::number(pedido.filialEstoque);
     exigirNomeSql(c.colunaEstoque);
 
@@ -322,7 +323,7 @@ ResultadoGravacao GravarPed(const PedidoParaGravar& pedido, const OpcoesGravacao
         QString::number(pedido.filial));
     if (config("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC") == QLatin1String("S")
         && Prepara_Arquivo_Log_PedOrc(siglaTipo(pedido.tipo)))
-        sessao().sArquivoLogAtual = sessao().sPastaLogPedOrc + sessao().sNomeLogPedOrc;
+        estadoLogs().sArquivoLogAtual = estadoLogs().sPastaLogPedOrc + estadoLogs().sNomeLogPedOrc;
     // The items are written in the same unit of work as the header: a header without items cannot be
     // committed, so the old check for one (and its cancellation) has nothing left to catch.
     ResultadoGravacao resultado = InserePed_Master(pedido, opcoes);
