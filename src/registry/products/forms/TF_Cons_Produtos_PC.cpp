@@ -1,6 +1,7 @@
 #include "registry/products/forms/TF_Cons_Produtos_PC.h"
 
 #include "registry/products/GravacaoProduto.h"
+#include "registry/products/forms/TF_Produto_Expresso.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -191,7 +192,10 @@ TF_Cons_Produtos_PC::TF_Cons_Produtos_PC(QWidget* pai)
     ok->setObjectName(QStringLiteral("BtnOk"));
     auto* cancelar = new QPushButton(QStringLiteral("Cance&lar ESC"), this);
     auto* precos = new QPushButton(QStringLiteral(" &Preços"), this);
-    for (QPushButton* b : { ok, cancelar, precos }) {
+    btnNovo = new QPushButton(QStringLiteral("Novo"), this);
+    btnNovo->setObjectName(QStringLiteral("btnNovo"));
+    btnNovo->setToolTip(QStringLiteral("Cadastro Expresso de Produtos"));
+    for (QPushButton* b : { ok, cancelar, precos, btnNovo }) {
         b->setAutoDefault(false);
         botoes->addWidget(b);
     }
@@ -233,6 +237,10 @@ TF_Cons_Produtos_PC::TF_Cons_Produtos_PC(QWidget* pai)
     connect(ok, &QPushButton::clicked, this, &TF_Cons_Produtos_PC::BtnOkClick);
     connect(cancelar, &QPushButton::clicked, this, &TF_Cons_Produtos_PC::BtnCancelarClick);
     connect(precos, &QPushButton::clicked, this, &TF_Cons_Produtos_PC::AtualizaPreco);
+    connect(btnNovo, &QPushButton::clicked, this, [this] {
+        TF_Produto_Expresso expresso(this);
+        expresso.exec();
+    });
     connect(DBGridConsultar, &QTableView::doubleClicked, this, &TF_Cons_Produtos_PC::BtnOkClick);
     connect(DBGridPreco, &QTableView::doubleClicked, this, &TF_Cons_Produtos_PC::BtnOkClick);
     resize(980, 720);
