@@ -252,4 +252,37 @@ QString Produto_Do_Preco(const QString& chavePcoProd)
     return q.next() ? q.value(0).toString().trimmed() : QString();
 }
 
+std::optional<Decimal> Preco_Pela_Margem(const Decimal& custo, const Decimal& margem)
+{
+    if (margem <= Decimal())
+        return std::nullopt;
+    return (margem * custo).dividido(100, kCasasColuna, kMeio) + custo;
+}
+
+std::optional<Decimal> Fator_Calculo_Preco(const Decimal& precoCompra, const Decimal& precoCompraDolar)
+{
+    const bool emReais = precoCompra > Decimal();
+    const bool emDolar = precoCompraDolar > Decimal();
+    if (emReais == emDolar)
+        return std::nullopt;
+    if (emReais)
+        return Decimal(1);
+    QSqlQuery q = Executa_Select(QStringLiteral("select first 1 COTACAO from DOLAR order by DATA desc"));
+    return q.next() ? decimalDoCampo(q, 0) : Decimal();
+}
+
+QString Mensagem_Preco_Compra_Ambiguo()
+{
+    return QStringLiteral(
+        "Você deve optar pelo preenchimento do Preço de compra em real |ou Preço de compra em dolar.");
+}
+
+QString Chave_Preco_Grupo1(const QString& codigoProduto)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("select first 1 CHAVE from PCO_PROD where CODIGO_PRODUTO = ? and GRUPO_DE_PRECO = 1"),
+        { codigoProduto });
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 } // namespace pellurix

@@ -80,4 +80,15 @@ QList<LinhaCustoFinal> Carrega_Custos_Produto(const QString& codigoProduto, cons
 Decimal Margem_Preco_Produto(const QString& chavePcoProd);
 QString Produto_Do_Preco(const QString& chavePcoProd);
 
+// A sale price by its margin over the cost: margin / 100 x cost + cost; a margin of 0 or less gives
+// nothing (the price is kept).
+std::optional<Decimal> Preco_Pela_Margem(const Decimal& custo, const Decimal& margem);
+
+// The factor of a calculation from the product's purchase price: 1 for a price in reais, the latest dollar
+// quotation for a price in dollars (0 when none is stored); nothing when both prices or neither are given.
+std::optional<Decimal> Fator_Calculo_Preco(const Decimal& precoCompra, const Decimal& precoCompraDolar);
+QString Mensagem_Preco_Compra_Ambiguo();
+// The key of the product's price row of group 1 (empty when it has none).
+QString Chave_Preco_Grupo1(const QString& codigoProduto);
+
 } // namespace pellurix

@@ -474,11 +474,13 @@ void TF_CalcPVe::teclasPadrao(int& tecla, Qt::KeyboardModifiers shift)
     FormularioBase::teclasPadrao(tecla, shift);
 }
 
-bool Calcula_Preco_Venda(const PedidoCalculoPreco& pedido, Dados_Calculo_Preco& dados)
+bool Calcula_Preco_Venda(const PedidoCalculoPreco& pedido, Dados_Calculo_Preco& dados, QList<LinhaCustoFinal>* linhas)
 {
     TF_CalcPVe calculadora(pedido);
     const bool ok = calculadora.exec() == QDialog::Accepted;
     dados = calculadora.dados();
+    if (ok && linhas)
+        *linhas = calculadora.modelo().linhas();
     return ok;
 }
 

@@ -113,8 +113,9 @@ private:
 };
 
 // Opens the calculator for the product and its price row; true on OK. `dados` gets the figures of its
-// last recalculation whatever the answer; on OK its purchase total prices the next product without
-// composition.
-bool Calcula_Preco_Venda(const PedidoCalculoPreco& pedido, Dados_Calculo_Preco& dados);
+// last recalculation whatever the answer, `linhas` (when given) the cost list confirmed on OK; on OK its
+// purchase total prices the next product without composition.
+bool Calcula_Preco_Venda(
+    const PedidoCalculoPreco& pedido, Dados_Calculo_Preco& dados, QList<LinhaCustoFinal>* linhas = nullptr);
 
 } // namespace pellurix

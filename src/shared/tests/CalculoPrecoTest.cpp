@@ -105,6 +105,14 @@ TEST(CalculoPreco, LinhaDeCustoUnitarioETipoERepeticao)
                        "lançado."));
 }
 
+TEST(CalculoPreco, PrecoPelaMargem)
+{
+    EXPECT_EQ(Preco_Pela_Margem(D("10"), D("30")), D("13"));
+    EXPECT_EQ(Preco_Pela_Margem(D("3.33"), D("12.5")), D("3.74625"));
+    EXPECT_FALSE(Preco_Pela_Margem(D("10"), D("0")));
+    EXPECT_FALSE(Preco_Pela_Margem(D("10"), D("-5")));
+}
+
 class CustosProduto : public BancoTeste {
 protected:
     void SetUp() override
@@ -146,6 +154,20 @@ TEST_F(CustosProduto, ListaDaComposicaoEDaFichaTecnica)
     EXPECT_EQ(Produto_Do_Preco(QStringLiteral("77")), QStringLiteral("T1"));
     EXPECT_EQ(Margem_Preco_Produto(QStringLiteral("78")), Decimal());
     EXPECT_EQ(Margem_Preco_Produto(QStringLiteral("x")), Decimal());
+}
+
+// Reais give factor 1, dollars the latest quotation; both or neither give nothing.
+TEST_F(CustosProduto, FatorPeloPrecoDeCompra)
+{
+    EXPECT_EQ(Fator_Calculo_Preco(D("10"), {}), D("1"));
+    EXPECT_EQ(Fator_Calculo_Preco({}, D("2")), Decimal());
+    executarSql({ "insert into DOLAR (CHAVE, DATA, COTACAO) values (1, '2024-05-01', 5.1)",
+        "insert into DOLAR (CHAVE, DATA, COTACAO) values (2, '2024-05-09', 5.25)" });
+    EXPECT_EQ(Fator_Calculo_Preco({}, D("2")), D("5.25"));
+    EXPECT_FALSE(Fator_Calculo_Preco(D("10"), D("2")));
+    EXPECT_FALSE(Fator_Calculo_Preco({}, {}));
+    EXPECT_EQ(Chave_Preco_Grupo1(QStringLiteral("T1")), QStringLiteral("77"));
+    EXPECT_EQ(Chave_Preco_Grupo1(QStringLiteral("T2")), QString());
 }
 
 TEST_F(CustosProduto, SemComposicaoUmaLinhaDoSubProdutoPadrao)

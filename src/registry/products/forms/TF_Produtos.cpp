@@ -5,6 +5,8 @@
 #include "registry/products/ValidacaoProduto.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/estoque/CalculoPreco.h"
+#include "shared/forms/TF_CalcPVe.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/produtos/CodigosProduto.h"
@@ -20,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -180,6 +183,10 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     GridPrecos->setMinimumHeight(110);
     m_controles.insert(GridPrecos->objectName(), GridPrecos);
     static_cast<QFormLayout*>(geral->layout())->addRow(QStringLiteral("Preços"), GridPrecos);
+    BtnCalc = new QPushButton(QStringLiteral("Calc. Preço"), geral);
+    BtnCalc->setObjectName(QStringLiteral("BtnCalc"));
+    connect(BtnCalc, &QPushButton::clicked, this, &TF_Produtos::BtnCalcClick);
+    static_cast<QFormLayout*>(geral->layout())->addRow(QString(), BtnCalc);
 
     campo("EditObs1", QStringLiteral("Aplicação / Obs 1"), obs, 420)->setMaxLength(100);
     campo("EditObs2", QStringLiteral("Obs 2 / Descrição ANP"), obs, 420)->setMaxLength(100);
@@ -341,6 +348,7 @@ RegistroProduto TF_Produtos::registro() const
     p.nuncaAtualizarNcm = texto("C_Nunca_Atualizar_NCM") == QLatin1String("S");
     p.beneficioFiscal = texto("edCodBenef");
     p.imagem = texto("ImagemProduto");
+    p.custosFinais = m_custosFinais;
     for (int linha = 0; linha < GridPrecos->rowCount(); ++linha) {
         const auto celula = [&](int coluna) {
             const QTableWidgetItem* item = GridPrecos->item(linha, coluna);
@@ -355,6 +363,7 @@ RegistroProduto TF_Produtos::registro() const
 
 void TF_Produtos::mostrar(const RegistroProduto& p)
 {
+    m_custosFinais = p.custosFinais;
     definirTexto("C_Cod", p.codigo);
     definirTexto("C_Nome", p.nome);
     definirTexto("C_Tipo", p.tipo);
@@ -632,6 +641,46 @@ void TF_Produtos::btnExcluirDefinitivoClick()
     }
     limpar();
     editando(false, {});
+}
+
+void TF_Produtos::BtnCalcClick()
+{
+    if (m_botoes.value(QStringLiteral("BtnEditar"))->isEnabled()) {
+        ExibeMsg(QStringLiteral("Primeiro você tem que clicar em alterar"), QStringLiteral("ATENÇÃO"), MsgErro);
+        return;
+    }
+    const RegistroProduto p = registro();
+    const auto fator = Fator_Calculo_Preco(p.precoCompra, p.precoCompraDolar);
+    if (!fator) {
+        ExibeMsg(Mensagem_Preco_Compra_Ambiguo(), QStringLiteral("ERRO PREÇO DE COMPRA"), MsgErro);
+        focar(QStringLiteral("C_PcoCompra"), 0);
+        return;
+    }
+    if (p.precos.size() > 1)
+        ExibeMsg(QStringLiteral("Vejo que você tem mais de um preço, então lembre-se : para calcular clique no preço "
+                                "primeiro"),
+            QStringLiteral("ATENÇÃO"), MsgErro);
+    Paginas->setCurrentIndex(0);
+    const bool guardado
+        = !MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), p.codigo, QStringLiteral("CODIGO"))
+               .isEmpty();
+    Dados_Calculo_Preco dados;
+    QList<LinhaCustoFinal> linhas;
+    // Cancel leaves the form as it was.
+    if (!Calcula_Preco_Venda(
+            { guardado ? p.codigo : QString(), Chave_Preco_Grupo1(p.codigo), p.nome, *fator }, dados, &linhas))
+        return;
+    m_custosFinais.clear();
+    for (const LinhaCustoFinal& l : linhas)
+        m_custosFinais << l.item;
+    const int linha = std::max(0, GridPrecos->currentRow());
+    if (linha < GridPrecos->rowCount()) {
+        GridPrecos->setItem(linha, 1,
+            new QTableWidgetItem(decimalNaTela(dados.Preco_Venda.arredondado(8, Arredondamento::MeioParaCima))));
+        GridPrecos->setItem(linha, 2, new QTableWidgetItem(decimalNaTela(dados.Perc_A_Lucrar)));
+    }
+    definirTexto("C_PcoCompra", decimalNaTela(dados.Pco_Compra));
+    definirTexto("C_Custo", decimalNaTela(dados.Custo_Total));
 }
 
 void TF_Produtos::BtnDuplicarProdClick()

@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QToolButton;
@@ -41,11 +42,15 @@ public:
     void BtnConsultarClick();
     void btnExcluirDefinitivoClick();
     void BtnDuplicarProdClick();
+    // Calc. Preço: the sale-price calculator over the product's costs; its price goes to the current
+    // price row, its purchase total and unit cost to the form.
+    void BtnCalcClick();
 
     QTabWidget* Paginas = nullptr;
     QLineEdit* C_Cod = nullptr;
     QLabel* lbClon = nullptr;
     QTableWidget* GridPrecos = nullptr;
+    QPushButton* BtnCalc = nullptr;
 
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
@@ -64,6 +69,7 @@ private:
     QHash<QString, QWidget*> m_controles;
     QHash<QString, QToolButton*> m_botoes;
     bool m_senhaTecnicaAceita = false;
+    QList<ItemCusto> m_custosFinais; // confirmed in the calculator, written by the next save
 };
 
 } // namespace pellurix

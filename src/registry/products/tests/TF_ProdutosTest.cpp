@@ -3,12 +3,16 @@
 #include "registry/products/ComandosProduto.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/documentos/Gtin.h"
+#include "shared/forms/TF_CalcPVe.h"
+#include "shared/numeros/TRealEdit.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace pellurix {
 namespace {
@@ -42,7 +46,8 @@ TEST_F(TelaProdutos, NovoGravarClonarEExcluir)
     EXPECT_EQ(tela.C_Cod->text(), Gera_Codigo_ComDigito(4));
 
     tela.BtnDuplicarProdClick();
-    EXPECT_EQ(tela.lbClon->text(), QStringLiteral("CLONADO DE: ") + Gera_Codigo_ComDigito(4) + QStringLiteral(" - BORRACHA BRANCA"));
+    EXPECT_EQ(tela.lbClon->text(),
+        QStringLiteral("CLONADO DE: ") + Gera_Codigo_ComDigito(4) + QStringLiteral(" - BORRACHA BRANCA"));
     EXPECT_TRUE(tela.C_Cod->text().isEmpty());
     digitar(tela, "C_Nome", "BORRACHA AZUL");
     tela.BtnGravarClick();
@@ -50,7 +55,8 @@ TEST_F(TelaProdutos, NovoGravarClonarEExcluir)
 
     mensagens().responder(RespSim);
     tela.BtnExcluirClick();
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE NOME LIKE 'BORRACHA%'")).toString(),
+    EXPECT_EQ(
+        Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE NOME LIKE 'BORRACHA%'")).toString(),
         QStringLiteral("1"));
 }
 
@@ -75,6 +81,50 @@ TEST_F(TelaProdutos, RecusaMostraAMensagemNaAbaDoCampo)
     mensagens().responder(RespOK);
     tela.btnExcluirDefinitivoClick();
     EXPECT_EQ(mensagens().registros().last().texto, Mensagem_Produto_Padrao());
+}
+
+// Calc. Preço asks for a price in reais or in dollars, then takes the calculator's price into the current
+// price row and its purchase total and unit cost into the form; the list confirmed goes to the save.
+TEST_F(TelaProdutos, CalcPrecoLevaOsValoresDaCalculadora)
+{
+    TF_Produtos tela;
+    mensagens().responder(RespOK);
+    tela.BtnCalcClick();
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Primeiro você tem que clicar em alterar"));
+
+    tela.BtnNovoClick();
+    RegistroProduto produto = *Carrega_Produto(QStringLiteral("000000002.75"));
+    produto.codigo.clear();
+    produto.precoCompra = Decimal(100);
+    produto.precoCompraDolar = Decimal(3);
+    produto.precos = { { QStringLiteral("1"), Decimal(1), {} } };
+    tela.mostrar(produto);
+    mensagens().responder(RespOK);
+    tela.BtnCalcClick();
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO PREÇO DE COMPRA"));
+
+    produto.precoCompraDolar = {};
+    tela.mostrar(produto);
+    QTimer::singleShot(0, [] {
+        for (QWidget* janela : QApplication::topLevelWidgets()) {
+            if (auto* calc = qobject_cast<TF_CalcPVe*>(janela)) {
+                ModeloCustoFinal& m = calc->modelo();
+                m.setData(m.index(0, ModeloCustoFinal::PcoCompra), QStringLiteral("100"));
+                m.setData(m.index(0, ModeloCustoFinal::PercFrete), QStringLiteral("10"));
+                calc->C_Alucrar1->setText(QStringLiteral("30"));
+                calc->Calcula_Preco_Final();
+                calc->BtnOKClick();
+            }
+        }
+    });
+    tela.GridPrecos->setCurrentCell(0, 0);
+    tela.BtnCalcClick();
+    EXPECT_EQ(tela.GridPrecos->item(0, 1)->text(), QStringLiteral("143,00"));
+    EXPECT_EQ(tela.GridPrecos->item(0, 2)->text(), QStringLiteral("30,00"));
+    EXPECT_EQ(tela.findChild<QLineEdit*>(QStringLiteral("C_Custo"))->text(), QStringLiteral("110,00"));
+    ASSERT_EQ(tela.registro().custosFinais.size(), 1);
+    EXPECT_EQ(tela.registro().custosFinais.front().Perc_Frete, Decimal(10));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
 } // namespace
