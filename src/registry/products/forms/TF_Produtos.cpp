@@ -5,6 +5,7 @@
 #include "registry/products/ValidacaoProduto.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/estoque/CalculoPreco.h"
 #include "shared/forms/TF_CalcPVe.h"
 #include "shared/seguranca/Acesso.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -183,6 +185,8 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     GridPrecos->setMinimumHeight(110);
     m_controles.insert(GridPrecos->objectName(), GridPrecos);
     static_cast<QFormLayout*>(geral->layout())->addRow(QStringLiteral("Preços"), GridPrecos);
+    connect(static_cast<QLineEdit*>(m_controles.value(QStringLiteral("C_Custo"))), &QLineEdit::editingFinished, this,
+        &TF_Produtos::C_CustoExit);
     BtnCalc = new QPushButton(QStringLiteral("Calc. Preço"), geral);
     BtnCalc->setObjectName(QStringLiteral("BtnCalc"));
     connect(BtnCalc, &QPushButton::clicked, this, &TF_Produtos::BtnCalcClick);
@@ -641,6 +645,30 @@ void TF_Produtos::btnExcluirDefinitivoClick()
     }
     limpar();
     editando(false, {});
+}
+
+void TF_Produtos::C_CustoExit()
+{
+    if (m_modo.isEmpty())
+        return;
+    const Decimal custo = decimalDaTela(texto("C_Custo"));
+    QSqlQuery q = Executa_Select(QStringLiteral("select PCO_CUSTO from PRODUTOS where CODIGO = ?"), { texto("C_Cod") });
+    const Decimal guardado = q.next() ? decimalDoCampo(q, 0) : Decimal();
+    if (custo == guardado)
+        return;
+    if (ExibeMsg(QStringLiteral("Percebo que você alterou [Pço de Custo em real],|MSG-17102016203431|Deseja alterar "
+                                "automaticamente o preço de venda com base no campo [%Lucrar] ?"),
+            QStringLiteral("CUSTO ALTERADO"), MsgPergunta)
+        != RespSim)
+        return;
+    // Rows without a margin keep their price.
+    for (int linha = 0; linha < GridPrecos->rowCount(); ++linha) {
+        const QTableWidgetItem* margem = GridPrecos->item(linha, 2);
+        if (!margem)
+            continue;
+        if (const auto preco = Preco_Pela_Margem(custo, decimalDaTela(margem->text())))
+            GridPrecos->setItem(linha, 1, new QTableWidgetItem(decimalNaTela(*preco)));
+    }
 }
 
 void TF_Produtos::BtnCalcClick()

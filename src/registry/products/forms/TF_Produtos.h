@@ -45,6 +45,8 @@ public:
     // Calc. Preço: the sale-price calculator over the product's costs; its price goes to the current
     // price row, its purchase total and unit cost to the form.
     void BtnCalcClick();
+    // Leaving the cost: a cost other than the stored one offers to reprice every row that has a margin.
+    void C_CustoExit();
 
     QTabWidget* Paginas = nullptr;
     QLineEdit* C_Cod = nullptr;

@@ -124,6 +124,13 @@ TEST_F(TelaProdutos, CalcPrecoLevaOsValoresDaCalculadora)
     EXPECT_EQ(tela.findChild<QLineEdit*>(QStringLiteral("C_Custo"))->text(), QStringLiteral("110,00"));
     ASSERT_EQ(tela.registro().custosFinais.size(), 1);
     EXPECT_EQ(tela.registro().custosFinais.front().Perc_Frete, Decimal(10));
+
+    // A new cost reprices the rows that have a margin.
+    tela.findChild<QLineEdit*>(QStringLiteral("C_Custo"))->setText(QStringLiteral("200"));
+    mensagens().responder(RespSim);
+    tela.C_CustoExit();
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("CUSTO ALTERADO"));
+    EXPECT_EQ(tela.GridPrecos->item(0, 1)->text(), QStringLiteral("260,00"));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
