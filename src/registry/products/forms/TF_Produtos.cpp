@@ -2,8 +2,10 @@
 
 #include "registry/products/ComandosProduto.h"
 #include "registry/products/GravacaoProduto.h"
+#include "registry/products/ListaProdutos.h"
 #include "registry/products/ValidacaoProduto.h"
 #include "shared/core/Erros.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/CalculoPreco.h"
@@ -25,7 +27,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -141,6 +145,7 @@ TF_Produtos::TF_Produtos(QWidget* pai)
 
     Paginas = new QTabWidget(this);
     raiz->addWidget(Paginas);
+    criarLista(raiz);
     auto* geral = new QWidget;
     auto* obs = new QWidget;
     auto* impostos = new QWidget;
@@ -459,6 +464,112 @@ void TF_Produtos::focar(const QString& campo, std::optional<int> aba)
         Paginas->setCurrentIndex(*aba);
     if (QWidget* w = m_controles.value(controleDoCampo().value(campo)); w && w->isEnabled())
         w->setFocus();
+}
+
+void TF_Produtos::criarLista(QVBoxLayout* raiz)
+{
+    auto* busca = new QHBoxLayout;
+    C_ConsultarRapido = new QLineEdit(this);
+    C_ConsultarRapido->setObjectName(QStringLiteral("C_ConsultarRapido"));
+    C_ConsultarRapido->setMaxLength(71);
+    C_ConsultarRapido->setToolTip(QStringLiteral("Digite iniciais do nome, ex:  TEXTO1%TEXTO2 para pesquisar - Setas "
+                                                 "do teclado para navegar - ENTER para Alterar"));
+    busca->addWidget(C_ConsultarRapido, 1);
+    busca->addWidget(new QLabel(QStringLiteral("<--- Digite iniciais do nome, ex:  TEXTO1%TEXTO2 para pesquisa\n<--- "
+                                               "Setas do teclado para navegar - ENTER para Alterar"),
+        this));
+    cbMostrarDesativados = new QCheckBox(QStringLiteral("Mostrar Desativados"), this);
+    busca->addWidget(cbMostrarDesativados);
+    const struct {
+        const char* nome;
+        const char* legenda;
+        int passo;
+    } navegacao[] = { { "BtnPrimeiro", "|<", -2 }, { "BtnAnterior", "<", -1 }, { "BtnPosterior", ">", 1 },
+        { "BtnUltimo", ">|", 2 } };
+    for (const auto& n : navegacao) {
+        auto* botao = new QToolButton(this);
+        botao->setObjectName(QString::fromLatin1(n.nome));
+        botao->setText(QString::fromLatin1(n.legenda));
+        const int passo = n.passo;
+        connect(botao, &QToolButton::clicked, this, [this, passo] { navegar(passo); });
+        busca->addWidget(botao);
+    }
+    raiz->addLayout(busca);
+
+    m_lista = new QSqlQueryModel(this);
+    Grid_Produtos = new QTableView(this);
+    Grid_Produtos->setObjectName(QStringLiteral("Grid_Produtos"));
+    Grid_Produtos->setModel(m_lista);
+    Grid_Produtos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid_Produtos->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid_Produtos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid_Produtos->setMinimumHeight(150);
+    raiz->addWidget(Grid_Produtos, 1);
+    raiz->addWidget(new QLabel(QStringLiteral("Um clique para consultar e duplo clique para editar o produto"), this));
+
+    connect(C_ConsultarRapido, &QLineEdit::textChanged, this, [this] { abrirLista(); });
+    connect(C_ConsultarRapido, &QLineEdit::returnPressed, this, [this] {
+        if (m_lista->rowCount() > 0)
+            BtnEditarClick();
+    });
+    connect(cbMostrarDesativados, &QCheckBox::toggled, this, [this] { abrirLista(); });
+    connect(Grid_Produtos, &QTableView::doubleClicked, this, [this] {
+        if (navegacaoPermitida())
+            BtnEditarClick();
+    });
+    abrirLista();
+}
+
+void TF_Produtos::abrirLista()
+{
+    const ConsultaSql c
+        = Sql_Navegador_Produtos(C_ConsultarRapido->text().toUpper(), cbMostrarDesativados->isChecked());
+    QSqlQuery q(banco());
+    if (!q.prepare(c.sql))
+        return;
+    for (const QVariant& v : c.valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        return;
+    m_lista->setQuery(std::move(q));
+    const char* const titulos[] = { "Código", "Nome", "Estoq Fil-1", "Pço1 Venda", "Pço Custo" };
+    for (int i = 0; i < m_lista->columnCount(); ++i) {
+        Grid_Produtos->setColumnHidden(i, i >= 5);
+        if (i < 5)
+            m_lista->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(titulos[i]));
+    }
+    Grid_Produtos->setColumnWidth(1, 360);
+    if (auto* selecao = Grid_Produtos->selectionModel())
+        connect(
+            selecao, &QItemSelectionModel::currentRowChanged, this, &TF_Produtos::aoMoverNaLista, Qt::UniqueConnection);
+}
+
+bool TF_Produtos::navegacaoPermitida()
+{
+    if (m_modo.isEmpty())
+        return true;
+    ExibeMsg(QStringLiteral("Para navegar você deve gravar primeiro."), QStringLiteral("ERRO AO NAVEGAR"), MsgErro);
+    return false;
+}
+
+void TF_Produtos::navegar(int passo)
+{
+    if (!navegacaoPermitida() || m_lista->rowCount() == 0)
+        return;
+    if (passo == 2)
+        while (m_lista->canFetchMore())
+            m_lista->fetchMore();
+    const int atual = Grid_Produtos->currentIndex().row();
+    const int ultima = m_lista->rowCount() - 1;
+    const int linha = passo == -2 ? 0 : passo == 2 ? ultima : std::clamp(atual + passo, 0, ultima);
+    Grid_Produtos->setCurrentIndex(m_lista->index(linha, 0));
+}
+
+void TF_Produtos::aoMoverNaLista(const QModelIndex& atual)
+{
+    if (!atual.isValid() || !m_modo.isEmpty())
+        return;
+    carregar(m_lista->data(m_lista->index(atual.row(), 0)).toString().trimmed());
 }
 
 void TF_Produtos::carregar(const QString& codigo)

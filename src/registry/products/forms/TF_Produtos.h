@@ -13,7 +13,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QModelIndex;
+class QSqlQueryModel;
+class QTableView;
 class QTableWidget;
+class QVBoxLayout;
 class QToolButton;
 
 // The product register: three tabs over the product record, the commands with their keys (F12 Gravar,
@@ -53,6 +57,11 @@ public:
     QLabel* lbClon = nullptr;
     QTableWidget* GridPrecos = nullptr;
     QPushButton* BtnCalc = nullptr;
+    // The product list under the tabs: quick search, deactivated filter, navigation.
+    QLineEdit* C_ConsultarRapido = nullptr;
+    QCheckBox* cbMostrarDesativados = nullptr;
+    QTableView* Grid_Produtos = nullptr;
+    void navegar(int passo); // -2 first, -1 previous, 1 next, 2 last
 
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
@@ -66,12 +75,17 @@ private:
     void editando(bool sim, const QString& modo);
     void limpar();
     void focar(const QString& campo, std::optional<int> aba);
+    void criarLista(QVBoxLayout* raiz);
+    void abrirLista();
+    bool navegacaoPermitida();
+    void aoMoverNaLista(const QModelIndex& atual);
 
     QString m_modo;
     QHash<QString, QWidget*> m_controles;
     QHash<QString, QToolButton*> m_botoes;
     bool m_senhaTecnicaAceita = false;
-    QList<ItemCusto> m_custosFinais; // confirmed in the calculator, written by the next save
+    QList<ItemCusto> m_custosFinais;
+    QSqlQueryModel* m_lista = nullptr; // confirmed in the calculator, written by the next save
 };
 
 } // namespace pellurix

@@ -8,9 +8,11 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -131,6 +133,34 @@ TEST_F(TelaProdutos, CalcPrecoLevaOsValoresDaCalculadora)
     tela.C_CustoExit();
     EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("CUSTO ALTERADO"));
     EXPECT_EQ(tela.GridPrecos->item(0, 1)->text(), QStringLiteral("260,00"));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// The list under the tabs: the quick search finds by barcode or words, moving in it shows the product,
+// and no move is made while a product is typed.
+TEST_F(TelaProdutos, ListaBuscaRapidaENavegacao)
+{
+    TF_Produtos tela;
+    tela.show();
+    const QString pasta = qEnvironmentVariable("PELLURIX_CAPTURAS");
+    if (!pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        tela.grab().save(pasta + QStringLiteral("/produtos-lista.png"));
+    }
+    ASSERT_GT(tela.Grid_Produtos->model()->rowCount(), 1);
+    tela.navegar(2);
+    const QString ultimo = tela.C_Cod->text();
+    tela.navegar(-2);
+    EXPECT_FALSE(tela.C_Cod->text().isEmpty());
+    EXPECT_NE(tela.C_Cod->text(), ultimo);
+
+    tela.C_ConsultarRapido->setText(tela.findChild<QLineEdit*>(QStringLiteral("C_Nome"))->text());
+    EXPECT_GE(tela.Grid_Produtos->model()->rowCount(), 1);
+
+    tela.BtnNovoClick();
+    mensagens().responder(RespOK);
+    tela.navegar(1);
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO AO NAVEGAR"));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
