@@ -4,6 +4,7 @@
 #include "registry/products/GravacaoProduto.h"
 #include "registry/products/ListaProdutos.h"
 #include "registry/products/ValidacaoProduto.h"
+#include "registry/products/forms/FormatoNumerico.h"
 #include "shared/core/Erros.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
@@ -504,6 +505,9 @@ void TF_Produtos::criarLista(QVBoxLayout* raiz)
     Grid_Produtos->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid_Produtos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid_Produtos->setMinimumHeight(150);
+    auto* precos = new FormatoNumerico(false, Grid_Produtos);
+    Grid_Produtos->setItemDelegateForColumn(3, precos);
+    Grid_Produtos->setItemDelegateForColumn(4, precos);
     raiz->addWidget(Grid_Produtos, 1);
     raiz->addWidget(new QLabel(QStringLiteral("Um clique para consultar e duplo clique para editar o produto"), this));
 
