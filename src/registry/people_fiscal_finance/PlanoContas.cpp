@@ -75,7 +75,7 @@ DefinicaoCadastro Cadastro_ContasCaixa()
                                 "alterada"),
         {}, QStringLiteral("O nome do plano de contas deve \nser preenchido. Digite um nome."),
         QStringLiteral("ERRO NOME PLANO DE CONTA"), QStringLiteral("ERRO AO GRAVAR PLANO DE CONTA"),
-        QStringLiteral("Deseja realmente excluir o plano de contas |"), QStringLiteral("EXCLUIR PLANO DE CONTA"),
+        QStringLiteral("Deseja realmente excluir o plano de contas "), QStringLiteral("EXCLUIR PLANO DE CONTA"),
         QStringLiteral("ERRO AO EXCLUIR PLANO DE CONTA") };
     d.auditoriaAposExcluir = true;
     d.validarDepoisDoNome = [](const RegistroCadastro& r, bool) -> std::optional<Aviso> {

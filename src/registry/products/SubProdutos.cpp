@@ -89,7 +89,7 @@ DefinicaoCadastro Cadastro_SubProduto()
                                 "alterado"),
         {}, QStringLiteral("A descrição do sub-produto deve ser preenchida. |Digite uma descrição."),
         QStringLiteral("ERRO DESCRIÇÃO SUB-PRODUTO"), QStringLiteral("ERRO GRAVAR SUB-PRODUTO"),
-        QStringLiteral("Deseja realmente excluir o sub-produto |"), QStringLiteral("EXCLUIR SUB-PRODUTO"),
+        QStringLiteral("Deseja realmente excluir o sub-produto "), QStringLiteral("EXCLUIR SUB-PRODUTO"),
         QStringLiteral("ERRO EXCLUIR SUB-PRODUTO") };
     d.auditoriaAposExcluir = true;
     d.validarDepoisDoNome = [](const RegistroCadastro& r, bool) -> std::optional<Aviso> {

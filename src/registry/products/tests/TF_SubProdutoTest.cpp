@@ -30,7 +30,7 @@ TEST_F(TelaSubProduto, NovoComFornecedorEEstoqueDeOutraFilial)
     tela.show();
     tela.BtnNovoClick();
     EXPECT_FALSE(tela.texto(QStringLiteral("C_Cadastro")).trimmed().isEmpty());
-    tela.definirTexto(QStringLiteral("C_Nome"), QStringLiteral("arruela"));
+    tela.definirTexto(QStringLiteral("C_Nome"), QStringLiteral("ARRUELA"));
     tela.definirTexto(QStringLiteral("C_Forn"), QStringLiteral("1"));
     tela.C_FornEnter();
     EXPECT_EQ(tela.C_Nome_for->text(), QStringLiteral("DIVERSOS"));
@@ -54,6 +54,12 @@ TEST_F(TelaSubProduto, NovoComFornecedorEEstoqueDeOutraFilial)
     tela.CB_Estoque_Filial->setCurrentIndex(0);
     tela.CB_Estoque_FilialChange();
     EXPECT_EQ(tela.C_Estoque->text(), QStringLiteral("0,0000"));
+
+    mensagens().responder(RespSim);
+    tela.BtnExcluirClick();
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Deseja realmente excluir o sub-produto |ARRUELA?"));
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select count(*) from SUB_PRODUTO where CODIGO = ?"), { codigo }),
+        QStringLiteral("0"));
 
     // The default sub-product is neither changed nor deleted.
     tela.definirTexto(QStringLiteral("C_Cod"), QStringLiteral("1"));
