@@ -19,6 +19,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -612,12 +613,58 @@ bool TF_Produtos::teclasProprias(QKeyEvent* evento)
                 (this->*t.acao)();
             return true;
         }
-    if (evento->key() == Qt::Key_Escape) {
-        if (m_modo.isEmpty())
+    const bool ctrl = evento->modifiers() & Qt::ControlModifier;
+    switch (evento->key()) {
+    case Qt::Key_Escape:
+        if (Paginas->currentIndex() != 0)
+            Paginas->setCurrentIndex(0);
+        else
             reject();
         return true;
+    case Qt::Key_PageUp:
+        navegar(-1);
+        return true;
+    case Qt::Key_PageDown:
+        navegar(1);
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!ctrl)
+            return false;
+        navegar(evento->key() == Qt::Key_Home ? -2 : 2);
+        return true;
+    case Qt::Key_F5:
+        Paginas->setCurrentIndex(0);
+        GridPrecos->setFocus();
+        return true;
+    case Qt::Key_F11:
+        C_ConsultarRapido->setFocus();
+        return true;
+    default:
+        return false;
     }
-    return false;
+}
+
+void TF_Produtos::reject()
+{
+    // A product being typed is saved or cancelled first.
+    if (!m_modo.isEmpty()) {
+        ExibeMsg(QStringLiteral("Existem dados não gravados, clique no botao gravar ou cancelar antes de fechar a "
+                                "janela"),
+            QStringLiteral("ATENÇÃO"), MsgErro);
+        return;
+    }
+    FormularioBase::reject();
+}
+
+void TF_Produtos::closeEvent(QCloseEvent* evento)
+{
+    if (!m_modo.isEmpty()) {
+        evento->ignore();
+        reject();
+        return;
+    }
+    FormularioBase::closeEvent(evento);
 }
 
 void TF_Produtos::BtnNovoClick()

@@ -63,8 +63,12 @@ public:
     QTableView* Grid_Produtos = nullptr;
     void navegar(int passo); // -2 first, -1 previous, 1 next, 2 last
 
+public slots:
+    void reject() override;
+
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     QLineEdit* campo(const char* nome, const QString& rotulo, QWidget* pagina, int largura = 120);

@@ -161,6 +161,11 @@ TEST_F(TelaProdutos, ListaBuscaRapidaENavegacao)
     mensagens().responder(RespOK);
     tela.navegar(1);
     EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO AO NAVEGAR"));
+    // Nor does it close while a product is typed.
+    mensagens().responder(RespOK);
+    tela.reject();
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_TRUE(mensagens().registros().last().texto.startsWith(QStringLiteral("Existem dados não gravados")));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
