@@ -5,6 +5,7 @@
 #include "registry/products/ListaProdutos.h"
 #include "registry/products/ValidacaoProduto.h"
 #include "registry/products/forms/FormatoNumerico.h"
+#include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTabWidget>
@@ -37,6 +39,17 @@
 #include <QVBoxLayout>
 
 namespace pellurix {
+
+// The four classification codes with their names beside them and their look-ups.
+struct ClassificacaoProduto {
+    const char* controle;
+    const char* rotulo;
+    const char* nome; // the name's control
+    const char* tabela;
+    const char* colunaNome;
+    const char* consulta;
+    const char* prefixo;
+};
 
 namespace {
 
@@ -83,6 +96,27 @@ const QHash<QString, QString>& controleDoCampo()
         { QStringLiteral("precos"), QStringLiteral("GridPrecos") },
     };
     return mapa;
+}
+
+const ClassificacaoProduto kClassificacoes[] = {
+    { "C_Grupo", "Grupo/Dpto", "C_NomeGrupo", "GR_PROD", "NOME", "TF_Cons_GruposDeProdutos", "TabGr_ProdCons" },
+    { "C_SubG", "Sub-Grupo", "C_NomeSubGrup", "SUBG_PR", "NOME", "TF_Cons_SubGruposDeProd", "TabSubG_PrCons" },
+    { "C_Forn", "Cód Fornec.", "C_Nome_for", "FORNECE", "NOME", "TF_Cons_Fornece", "TabForneceCons" },
+    { "C_GrComissao", "Grupo Comis.", "C_Descr_Comissao", "GR_COMISSAO", "DESCRICAO", "TF_Cons_GrDeComissao",
+        "TabGrComiss" },
+};
+
+// The name of a classification code; empty when the code is none (a text that is no number included).
+QString nomeClassificacao(const ClassificacaoProduto& c, const QString& codigo)
+{
+    bool numero = false;
+    const qint64 valor = codigo.trimmed().toLongLong(&numero);
+    if (!numero)
+        return {};
+    return Consulta_Valor_SQL(
+        QStringLiteral("select %1 from %2 where CODIGO = ?").arg(QLatin1String(c.colunaNome), QLatin1String(c.tabela)),
+        { valor })
+        .toString();
 }
 
 QString decimalNaTela(const Decimal& valor)
@@ -168,10 +202,8 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     campo("C_Nome", QStringLiteral("Nome"), geral, 420)->setMaxLength(120);
     lista("C_Tipo", QStringLiteral("Tipo"), geral, { {}, QStringLiteral("PRODUTO"), QStringLiteral("SERVICO") });
     lista("C_Unidade", QStringLiteral("Unidade"), geral, {});
-    campo("C_Grupo", QStringLiteral("Grupo"), geral, 60);
-    campo("C_SubG", QStringLiteral("Sub-grupo"), geral, 60);
-    campo("C_Forn", QStringLiteral("Fornecedor"), geral, 60);
-    campo("C_GrComissao", QStringLiteral("Grupo de comissão"), geral, 60);
+    for (const ClassificacaoProduto& c : kClassificacoes)
+        classificacao(c, geral);
     lista("CB_Tamanho", QStringLiteral("Tamanho"), geral, {});
     campo("C_CodBarra", QStringLiteral("Código de barras"), geral)->setMaxLength(14);
     campo("C_Fabric", QStringLiteral("Código fábrica"), geral)->setMaxLength(16);
@@ -255,6 +287,37 @@ QLineEdit* TF_Produtos::campo(const char* nome, const QString& rotulo, QWidget* 
     m_controles.insert(edit->objectName(), edit);
     static_cast<QFormLayout*>(pagina->layout())->addRow(rotulo, edit);
     return edit;
+}
+
+void TF_Produtos::classificacao(const ClassificacaoProduto& c, QWidget* pagina)
+{
+    auto* codigo = new QLineEdit(pagina);
+    codigo->setObjectName(QString::fromLatin1(c.controle));
+    codigo->setMaximumWidth(90);
+    codigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), codigo));
+    m_controles.insert(codigo->objectName(), codigo);
+    auto* nome = new QLineEdit(pagina);
+    nome->setObjectName(QString::fromLatin1(c.nome));
+    nome->setReadOnly(true);
+    nome->setFocusPolicy(Qt::NoFocus);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(codigo);
+    linha->addWidget(nome, 1);
+    static_cast<QFormLayout*>(pagina->layout())->addRow(QString::fromUtf8(c.rotulo), linha);
+    connect(codigo, &QLineEdit::textChanged, nome,
+        [c, nome](const QString& texto) { nome->setText(nomeClassificacao(c, texto)); });
+    // Enter on a code that is none opens the look-up.
+    connect(codigo, &QLineEdit::returnPressed, this, [this, c, codigo, nome] {
+        if (m_modo.isEmpty() || !nome->text().isEmpty())
+            return;
+        const QString prefixo = QString::fromLatin1(c.prefixo);
+        const QString campoCodigo = prefixo + QStringLiteral("CODIGO");
+        const RespostaConsulta r
+            = Abre_Consulta(PedidoConsulta { QString::fromLatin1(c.consulta), {}, { campoCodigo } });
+        if (r.resultado == ResultadoOK)
+            codigo->setText(r.campos.value(campoCodigo).toString().trimmed());
+        codigo->setFocus();
+    });
 }
 
 QComboBox* TF_Produtos::lista(const char* nome, const QString& rotulo, QWidget* pagina, const QStringList& itens)

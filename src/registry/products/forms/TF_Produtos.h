@@ -25,6 +25,8 @@ class QToolButton;
 // It binds the controls to RegistroProduto and hands it to the window-free checks and save.
 namespace pellurix {
 
+struct ClassificacaoProduto;
+
 class TF_Produtos : public FormularioBase {
     Q_OBJECT
 public:
@@ -80,6 +82,7 @@ private:
     void limpar();
     void focar(const QString& campo, std::optional<int> aba);
     void criarLista(QVBoxLayout* raiz);
+    void classificacao(const ClassificacaoProduto& c, QWidget* pagina);
     void abrirLista();
     bool navegacaoPermitida();
     void aoMoverNaLista(const QModelIndex& atual);

@@ -158,6 +158,13 @@ TEST_F(TelaProdutos, ListaBuscaRapidaENavegacao)
     EXPECT_GE(tela.Grid_Produtos->model()->rowCount(), 1);
 
     tela.BtnNovoClick();
+    // A classification code shows its name beside it; a code that is none shows nothing.
+    auto* grupo = tela.findChild<QLineEdit*>(QStringLiteral("C_Grupo"));
+    auto* nomeGrupo = tela.findChild<QLineEdit*>(QStringLiteral("C_NomeGrupo"));
+    grupo->setText(QStringLiteral("1"));
+    EXPECT_FALSE(nomeGrupo->text().isEmpty());
+    grupo->setText(QStringLiteral("99"));
+    EXPECT_TRUE(nomeGrupo->text().isEmpty());
     mensagens().responder(RespOK);
     tela.navegar(1);
     EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO AO NAVEGAR"));
