@@ -11,6 +11,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/CalculoPreco.h"
+#include "shared/estoque/Orcamentos.h"
 #include "shared/forms/TF_CalcPVe.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/numeros/Numeros.h"
@@ -806,6 +807,11 @@ void TF_Produtos::BtnGravarClick()
             GridPrecos->removeRow(recusa.linhaPreco);
         return;
     }
+    // The group-1 price before the save, for the quotes that hold the product.
+    QSqlQuery antes = Executa_Select(
+        QStringLiteral("select first 1 PRECO_VENDA from PCO_PROD where CODIGO_PRODUTO = ? and GRUPO_DE_PRECO = 1"),
+        { produto.codigo });
+    const Decimal precoAntes = antes.next() ? decimalDoCampo(antes, 0) : Decimal();
     const ResultadoGravacao gravacao = Grava_Produto(produto, m_modo, validacao.custoAnterior);
     if (!gravacao.gravado) {
         C_Cod->setText(produto.codigo);
@@ -813,8 +819,17 @@ void TF_Produtos::BtnGravarClick()
             ExibeMsg(gravacao.mensagem, gravacao.titulo, MsgErro);
         return;
     }
+    // The product is committed: the quotes are asked about afterwards, in their own unit of work.
+    QString erro;
+    Atualiza_Orcamentos_Produto(
+        produto.codigo, validacao.custoAnterior, precoAntes,
+        [](const QString& texto, const QString& titulo) { return ExibeMsg(texto, titulo, MsgPergunta) == RespSim; },
+        &erro);
+    if (!erro.isEmpty())
+        ExibeMsg(erro, kTituloErroOrcamento, MsgErro);
     lbClon->clear();
     Paginas->setCurrentIndex(0);
+    abrirLista();
     carregar(produto.codigo);
 }
 
