@@ -288,6 +288,7 @@ TF_CalcPVe::TF_CalcPVe(PedidoCalculoPreco pedido, QWidget* pai)
     connect(&m_modelo, &ModeloCustoFinal::linhaGravada, this, &TF_CalcPVe::aoGravarLinha);
     connect(DBGrid_CustoFinal->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &TF_CalcPVe::Mostra_Ajuda_Coluna);
+    DBGrid_CustoFinal->installEventFilter(this);
 
     // Show: the margin of the price row, the product of that row when none was given, the cost list.
     C_Alucrar1->setValue(Margem_Preco_Produto(m_pedido.chavePcoProd));
@@ -444,6 +445,48 @@ void TF_CalcPVe::BtnOKClick()
     Calcula_Preco_Final();
     Define_Ultimo_Pco_Compra_Calculo(m_totais.pcoCompra);
     accept();
+}
+
+void TF_CalcPVe::Enter_Na_Grade()
+{
+    const QModelIndex atual = DBGrid_CustoFinal->currentIndex();
+    if (!atual.isValid())
+        return;
+    const int linha = atual.row();
+    const ItemCusto& item = m_modelo.linhas().at(linha).item;
+    switch (atual.column()) {
+    case ModeloCustoFinal::Tipo:
+        irPara(linha, Tipo_Custo_Valido(item.TipoCusto) ? ModeloCustoFinal::Codigo : ModeloCustoFinal::Tipo);
+        return;
+    case ModeloCustoFinal::Codigo:
+        irPara(linha, Valida_Codigo_Custo(linha) ? ModeloCustoFinal::Qtde : ModeloCustoFinal::Codigo);
+        return;
+    case ModeloCustoFinal::Nome:
+        irPara(linha, ModeloCustoFinal::Qtde);
+        return;
+    case ModeloCustoFinal::CustoTotal:
+        // The last column goes on to the next row, a new one at the end.
+        if (linha == m_modelo.rowCount() - 1)
+            BtnNovoItemClick();
+        else
+            irPara(linha + 1, ModeloCustoFinal::Tipo);
+        return;
+    default:
+        irPara(linha, atual.column() + 1);
+        return;
+    }
+}
+
+bool TF_CalcPVe::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (alvo == DBGrid_CustoFinal && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab) {
+            Enter_Na_Grade();
+            return true;
+        }
+    }
+    return FormularioBase::eventFilter(alvo, evento);
 }
 
 bool TF_CalcPVe::teclasProprias(QKeyEvent* evento)

@@ -79,6 +79,8 @@ public:
     void BtnNovoItemClick();
     void BtnExcluirItemClick();
     void BtnOKClick();
+    // Enter or Tab in the cost grid: the next column the row needs (the type and code checked first).
+    void Enter_Na_Grade();
 
     TGrade3D* DBGrid_CustoFinal = nullptr;
     QLineEdit* C_NomeProduto = nullptr;
@@ -98,6 +100,7 @@ public:
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
     void teclasPadrao(int& tecla, Qt::KeyboardModifiers shift) override;
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
     void aoGravarLinha(int linha, int coluna);

@@ -82,6 +82,17 @@ TEST_F(Calculadora, LinhaRepetidaOuDeTipoErradoRecusada)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("custo sub-produto código [5] já foi lançado.")));
     EXPECT_EQ(m.rowCount(), 1);
 
+    // Enter walks the row: from the quantity to the price, from the last column to a new row's type.
+    tela.DBGrid_CustoFinal->setCurrentIndex(m.index(0, ModeloCustoFinal::Qtde));
+    tela.Enter_Na_Grade();
+    EXPECT_EQ(tela.DBGrid_CustoFinal->currentIndex().column(), int(ModeloCustoFinal::PcoCompra));
+    tela.DBGrid_CustoFinal->setCurrentIndex(m.index(0, ModeloCustoFinal::CustoTotal));
+    tela.Enter_Na_Grade();
+    EXPECT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(tela.DBGrid_CustoFinal->currentIndex(), m.index(1, ModeloCustoFinal::Tipo));
+    tela.BtnExcluirItemClick();
+    ASSERT_EQ(m.rowCount(), 1);
+
     // A quantity typed with a point is a decimal comma; the totals follow.
     m.setData(m.index(0, ModeloCustoFinal::Qtde), QStringLiteral("2.5"));
     EXPECT_EQ(tela.C_PcoCompra->text(), QStringLiteral("250,00"));
