@@ -1,13 +1,13 @@
 #include "shared/forms/TF_CalcPVe.h"
 
-#include "shared/consultas/ConsultasCadastros.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/estoque/Estoque.h"
 #include "shared/forms/Componentes.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
-#include "shared/numeros/TRealEdit.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/forms/TRealEdit.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

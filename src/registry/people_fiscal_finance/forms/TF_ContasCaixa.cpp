@@ -2,7 +2,7 @@
 
 #include "registry/people_fiscal_finance/PlanoContas.h"
 #include "shared/consultas/Consultas.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "shared/numeros/Numeros.h"
 #include "shared/produtos/CodigosProduto.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -3,14 +3,14 @@
 #include "platform/Relogio.h"
 #include "registry/products/SubProdutos.h"
 #include "shared/consultas/Consultas.h"
-#include "shared/consultas/ConsultasCadastros.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/consultas/ModeloConsulta.h"
 #include "shared/core/Sessao.h"
 #include "shared/estoque/Estoque.h"
 #include "shared/forms/Componentes.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

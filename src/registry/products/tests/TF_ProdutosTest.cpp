@@ -4,7 +4,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/documentos/Gtin.h"
 #include "shared/forms/TF_CalcPVe.h"
-#include "shared/numeros/TRealEdit.h"
+#include "shared/forms/TRealEdit.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "shared/forms/TF_CalcPVe.h"
 
 #include "shared/forms/Componentes.h"
-#include "shared/numeros/TRealEdit.h"
+#include "shared/forms/TRealEdit.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QDir>
