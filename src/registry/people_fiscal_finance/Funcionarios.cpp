@@ -1,5 +1,6 @@
 #include "registry/people_fiscal_finance/Funcionarios.h"
 
+#include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -136,6 +137,12 @@ void Grava_Funcionario(RegistroCadastro& registro, bool inserindo, bool usuario,
     d.aoIncluir = [&](const RegistroCadastro& r, TDescTransacao& transacao) -> std::optional<Aviso> {
         const int codigo = r.value(QStringLiteral("CODIGO")).toInt();
         // The first password is the code, stored as a salted hash and marked to be changed at the first logon.
+        // Nobody is asked while the rows are held: the save rolls back and the screen tells why.
+        if (Senha_De_Outro_Usuario(QString::number(codigo), codigo))
+            throw Erro(QStringLiteral("A primeira senha de um funcionário novo é o seu código, e o código ")
+                + QString::number(codigo)
+                + QStringLiteral(" já é a senha de outro usuário.|Essa senha precisa ser trocada (Alt. Senha) antes "
+                                 "de gravar este funcionário."));
         Grava_Senha_Provisoria(codigo, QString::number(codigo), transacao);
         if (usuario) {
             const qint64 filial = r.value(QStringLiteral("FILIAL")).toLongLong();

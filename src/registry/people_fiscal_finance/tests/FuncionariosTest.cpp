@@ -104,6 +104,35 @@ TEST_F(Funcionarios, NovoUsuarioComissaoESenha)
         QStringLiteral("0"));
 }
 
+// The next code is already another user's password: the save fails as a whole without asking anybody while
+// the unit of work is open; the screen tells after the rollback.
+TEST_F(Funcionarios, CodigoJaESenhaDeOutroUsuario)
+{
+    const int proximo = valor("select max(CODIGO) + 1 from FUNCIONA").toInt();
+    const QByteArray senha = QByteArray::number(proximo);
+    definirSenhas({ { 1, senha.constData() } });
+    const QString acessos = valor("select count(*) from ACESSOS");
+
+    RegistroCadastro r = ficha();
+    EXPECT_THROW(Grava_Funcionario(r, true, true, {}), Erro);
+    EXPECT_TRUE(mensagens().registros().empty());
+    EXPECT_TRUE(r.value(QStringLiteral("CODIGO")).isEmpty());
+    EXPECT_EQ(valor("select count(*) from FUNCIONA where NOME = 'MARIA'"), QStringLiteral("0"));
+    EXPECT_EQ(valor("select count(*) from ACESSOS"), acessos);
+
+    TF_Funcionarios form;
+    form.BtnNovoClick();
+    for (const auto& [controle, texto] : { std::pair { "C_Nome", "MARIA" }, { "C_Cpf", "529.982.247-25" } })
+        form.definirTexto(QString::fromLatin1(controle), QString::fromLatin1(texto));
+    mensagens().responder({ RespSim, RespOK });
+    form.BtnGravarClick();
+    ASSERT_EQ(mensagens().registros().size(), 2);
+    EXPECT_EQ(mensagens().registros()[1].titulo, QStringLiteral("ERRO AO GRAVAR FUNCIONÁRIO"));
+    EXPECT_TRUE(mensagens().registros()[1].texto.contains(QStringLiteral("já é a senha de outro usuário")));
+    EXPECT_EQ(valor("select count(*) from FUNCIONA where NOME = 'MARIA'"), QStringLiteral("0"));
+    EXPECT_EQ(Localiza_Usuario_Por_Senha(QString::fromLatin1(senha)), 1);
+}
+
 // Bands for every plan at once (two bands of a plan stay), the next band's lower bound, the export.
 TEST_F(Funcionarios, PlanoDeComissaoEExportacao)
 {
