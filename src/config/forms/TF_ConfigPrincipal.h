@@ -59,6 +59,8 @@ private:
     void aplicarLayoutDireto();
     void aplicarDaruma();
     void cnpjSaida();
+    void produtoGarconSaida();
+    void casasDecimaisVUSaida();
 
     ControlesConfig m_controles;
     ValoresTela m_tela;
