@@ -58,10 +58,18 @@ RespostaHttp Requisicao_HTTP_GET(const QString& url)
     QObject::connect(resposta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
     espera.exec();
     const QString corpo = QString::fromUtf8(resposta->readAll());
-    if (resposta->error() != QNetworkReply::NoError)
+    if (resposta->error() != QNetworkReply::NoError) {
+        // The screens tell a service that is down (its HTTP status) from one that did not answer in time.
+        const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool esgotado = resposta->error() == QNetworkReply::OperationCanceledError
+            || resposta->error() == QNetworkReply::TimeoutError;
+        const QString causa = esgotado ? QStringLiteral("Connection timed out")
+            : status > 0               ? QStringLiteral("HTTP %1 %2").arg(status).arg(resposta->errorString())
+                                       : resposta->errorString();
         return { false,
-            QStringLiteral("Erro ao fazer requisição GET em ") + url + QStringLiteral(": ") + resposta->errorString()
+            QStringLiteral("Erro ao fazer requisição GET em ") + url + QStringLiteral(": ") + causa
                 + (corpo.isEmpty() ? QString() : QStringLiteral(" ") + corpo) };
+    }
     return { true, corpo };
 }
 
