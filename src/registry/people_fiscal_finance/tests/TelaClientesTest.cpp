@@ -32,6 +32,15 @@ protected:
     }
 };
 
+// With PELLURIX_CAPTURA naming a file prefix, the windows of the look-up are saved to be looked at.
+void capturar(QWidget& janela, const char* nome)
+{
+    const QString prefixo = qEnvironmentVariable("PELLURIX_CAPTURA");
+    if (prefixo.isEmpty())
+        return;
+    EXPECT_TRUE(janela.grab().save(prefixo + QLatin1Char('-') + QLatin1String(nome) + QStringLiteral(".png")));
+}
+
 // Answers the terms of use the next step opens: agreeing ticks the box and presses Enter.
 void responderTermos(bool concorda)
 {
@@ -41,6 +50,7 @@ void responderTermos(bool concorda)
         EXPECT_FALSE(termos->BtnOK->isEnabled());
         if (concorda)
             termos->cbConcordo->setChecked(true);
+        capturar(*termos, "termos");
         QKeyEvent tecla(QEvent::KeyPress, concorda ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
         termos->previsualizarTecla(&tecla);
     });
@@ -146,6 +156,7 @@ TEST_F(TelaClientes, ConsultaDeCnpjPelaLista)
     escolher(3);
     EXPECT_TRUE(mensagens().exibiu(t("ERRO SERVIDOR SEFAZ")));
     EXPECT_TRUE(tela.pnConsultaCNPJ->retentativa());
+    capturar(tela, "retentativa");
     EXPECT_EQ(tela.edit(t("C_Nome"))->text(), t("DIGITADO"));
     // The retry asks for the captcha first; Esc closes the panel.
     mensagens().responder(RespOK);
@@ -155,6 +166,9 @@ TEST_F(TelaClientes, ConsultaDeCnpjPelaLista)
     tela.previsualizarTecla(&esc);
     EXPECT_FALSE(tela.pnConsultaCNPJ->isVisible());
     EXPECT_EQ(tela.estado(), EstadoCadastro::Editando);
+    tela.pnConsultaCNPJ->mostrarAguarde(99);
+    capturar(tela, "aguarde");
+    tela.pnConsultaCNPJ->fechar();
 }
 
 } // namespace
