@@ -58,6 +58,10 @@ TF_Funcionarios::TF_Funcionarios(QWidget* pai)
         QStringLiteral("Comissão %"), QStringLiteral("Desconto Max. de:"), QStringLiteral("Desconto Max. Até:"),
         QStringLiteral("Descontinuado") });
     DBGrid_SubProduto->horizontalHeader()->setSectionResizeMode(NomePlano, QHeaderView::Stretch);
+    // The band captions are the longest texts of their columns.
+    DBGrid_SubProduto->setWordWrap(false);
+    for (const int coluna : { Codigo, Comissao, De, Ate, Premiacao })
+        DBGrid_SubProduto->horizontalHeader()->setSectionResizeMode(coluna, QHeaderView::ResizeToContents);
     coluna->addWidget(DBGrid_SubProduto);
     auto* botoes = new QHBoxLayout;
     const auto botao = [this, aba, botoes](const char* legenda, void (TF_Funcionarios::*acao)()) {
@@ -412,7 +416,8 @@ bool TF_Funcionarios::escolherPlano(int linha)
     const int plano = r.campos.value(QStringLiteral("TabPlanos_PgConsCODIGO_PLANO")).toInt();
     if (r.resultado != ResultadoOK || plano == 0)
         return false;
-    for (const int coluna : { Comissao, De, Ate, Premiacao })
+    DBGrid_SubProduto->setWordWrap(false);
+    for (const int coluna : { Codigo, Comissao, De, Ate, Premiacao })
         DBGrid_SubProduto->item(linha, coluna)->setText(QStringLiteral("0"));
     // The typed-row rule runs here too: a plan already in the grid takes the row away.
     DBGrid_SubProduto->item(linha, Codigo)->setText(QString::number(plano));
