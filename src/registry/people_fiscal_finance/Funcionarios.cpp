@@ -159,6 +159,32 @@ void Grava_Funcionario(RegistroCadastro& registro, bool inserindo, bool usuario,
     Grava_Cadastro(d, registro, inserindo);
 }
 
+QStringList Aviso_Limites_Desconto(const QString& funcionario)
+{
+    QStringList linhas(4);
+    const QString codigo = funcionario.trimmed();
+    if (codigo.isEmpty())
+        return linhas;
+    const QVariant usuario = codigo.toLongLong();
+    if (!Consulta_Valor_SQL(QStringLiteral("select first 1 CODIGO_USUARIO from ACESSOS where CODIGO_USUARIO = ? and "
+                                           "CODIGO_ACESSO = 'DESC_MAIOR'"),
+            { usuario })
+             .toString()
+             .isEmpty()) {
+        linhas[0]
+            = QStringLiteral("ATENÇÃO: OS LIMITES DE DESCONTOS ABAIXO NÃO SERÃO OBEDECIDOS PELO SISTEMA POIS ESTE "
+                             "FUNCIONÁRIO ");
+        linhas[1] = QStringLiteral("POSSUI ACESSO EM ALGUMA FILIAL PARA: ");
+        linhas[2] = QStringLiteral("Dar desconto acima do permitido para o plano ***");
+    }
+    if (Consulta_Valor_SQL(QStringLiteral("select STATUS_USUARIO from FUNCIONA where CODIGO = ?"), { usuario })
+            .toString()
+            .trimmed()
+        == QLatin1String("P"))
+        linhas[3] = QStringLiteral("E TAMBÊM POR ESTAR CADASTRADO COMO USUÁRIO PRINCIPAL");
+    return linhas;
+}
+
 QString Titulo_Comissao(const RegistroCadastro& r)
 {
     const QString nome = r.value(QStringLiteral("NOME"));

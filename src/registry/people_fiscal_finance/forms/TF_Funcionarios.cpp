@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -52,6 +53,13 @@ TF_Funcionarios::TF_Funcionarios(QWidget* pai)
     auto* coluna = new QVBoxLayout(aba);
     L_NomeFuncionario = new QLabel(aba);
     coluna->addWidget(L_NomeFuncionario);
+    for (int i = 1; i <= 4; ++i) {
+        auto* linha = new QLabel(aba);
+        linha->setObjectName(QStringLiteral("LB_AtencaoLinha%1").arg(i));
+        linha->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+        coluna->addWidget(linha);
+        LB_AtencaoLinha << linha;
+    }
     DBGrid_SubProduto = new QTableWidget(0, 6, aba);
     DBGrid_SubProduto->setObjectName(QStringLiteral("DBGrid_SubProduto"));
     DBGrid_SubProduto->setHorizontalHeaderLabels({ QStringLiteral("Código"), QStringLiteral("Nome plano de pagamento"),
@@ -94,6 +102,8 @@ TF_Funcionarios::TF_Funcionarios(QWidget* pai)
         linhaBotoes->insertWidget(linhaBotoes->count() - 1, BtnExportaPlanoComissao);
     }
 
+    if (auto* codigo = qobject_cast<QLineEdit*>(controle(QStringLiteral("C_Cod"))))
+        connect(codigo, &QLineEdit::textChanged, this, &TF_Funcionarios::C_CodChange);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) {
         if (aba == 1)
             TabComissaoEnter();
@@ -192,6 +202,15 @@ void TF_Funcionarios::HabilitaEdit(const QString& modo)
     TF_CadastroPadrao::HabilitaEdit(modo);
     if (DBGrid_SubProduto)
         habilitarComissao();
+}
+
+void TF_Funcionarios::C_CodChange()
+{
+    const QStringList linhas = Aviso_Limites_Desconto(texto(QStringLiteral("C_Cod")));
+    for (int i = 0; i < LB_AtencaoLinha.size(); ++i) {
+        LB_AtencaoLinha[i]->setText(linhas.value(i));
+        LB_AtencaoLinha[i]->setVisible(!linhas.value(i).isEmpty());
+    }
 }
 
 void TF_Funcionarios::TabComissaoEnter()

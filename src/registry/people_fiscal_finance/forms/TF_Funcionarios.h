@@ -45,6 +45,7 @@ public:
     QTabWidget* PageControl1 = nullptr;
     QTableWidget* DBGrid_SubProduto = nullptr;
     QLabel* L_NomeFuncionario = nullptr;
+    QList<QLabel*> LB_AtencaoLinha; // LB_AtencaoLinha1 to 4
     QPushButton* Btn_Incluir_Item = nullptr;
     QPushButton* Btn_Excluir_Itens = nullptr;
     QPushButton* Btn_Excluir_TodosItens = nullptr;
@@ -61,6 +62,7 @@ private:
     void habilitarComissao();
     // The plan of the row from the plan look-up: its code, name and zero bands; false when cancelled.
     bool escolherPlano(int linha);
+    void C_CodChange();
     bool m_preenchendo = false;
 };
 

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -179,7 +180,8 @@ TEST_F(Funcionarios, PlanoRepetidoNaGrade)
 TEST_F(Funcionarios, BotaoAcessos)
 {
     executarSql({ "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (5, 'GERENTE', 1, 'N')",
-        "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (9001, 5, 'CONTROLE_ACESSO', 1)" });
+        "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (9001, 5, 'CONTROLE_ACESSO', 1)",
+        "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (9002, 5, 'DESC_MAIOR', 1)" });
     TF_Funcionarios form;
     EXPECT_FALSE(form.btnliberar->isEnabled());
     mensagens().responder(RespOK);
@@ -190,6 +192,11 @@ TEST_F(Funcionarios, BotaoAcessos)
         { QStringLiteral("TabFuncionaConsNOME"), QStringLiteral("GERENTE") } });
     form.BtnConsultarClick();
     EXPECT_TRUE(form.btnliberar->isEnabled());
+    // The commission tab warns that his discount limits are not enforced.
+    EXPECT_EQ(form.LB_AtencaoLinha[2]->text(), QStringLiteral("Dar desconto acima do permitido para o plano ***"));
+    EXPECT_TRUE(form.LB_AtencaoLinha[3]->text().isEmpty());
+    EXPECT_EQ(Aviso_Limites_Desconto(QStringLiteral("1")).value(3),
+        QStringLiteral("E TAMBÊM POR ESTAR CADASTRADO COMO USUÁRIO PRINCIPAL"));
     const int logado = sessao().iCodigoUsuario;
     sessao().iCodigoUsuario = 5;
     mensagens().responder(RespOK);
