@@ -5,6 +5,7 @@
 #include "config/PrecosFilial.h"
 #include "platform/Encerramento.h"
 #include "shared/config/Configuracao.h"
+#include "shared/consultas/ConsultasCadastros.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/TF_DialogoBox.h"
 #include "shared/mensagens/Dialogos.h"
@@ -127,6 +128,12 @@ void TF_ConfigPrincipal::montar()
         l->setWordWrap(true);
         l->hide();
     }
+    BtnPesquisarProduto = new QPushButton(QStringLiteral("..."));
+    BtnPesquisarProduto->setObjectName(QStringLiteral("BtnPesquisarProduto"));
+    BtnPesquisarProduto->setAutoDefault(false);
+    BtnPesquisarProduto->setToolTip(QStringLiteral("Pesquisar produto"));
+    aoLado(controle(QStringLiteral("C_Codigo_Prod_Serv_Garcon")), BtnPesquisarProduto);
+    connect(BtnPesquisarProduto, &QPushButton::clicked, this, &TF_ConfigPrincipal::BtnPesquisarProdutoClick);
     aoLado(controle(QStringLiteral("C_PortaECF")), LbPorta);
     aoLado(controle(QStringLiteral("cbVelocidade_ECF")), LbVelocidade);
 
@@ -227,6 +234,18 @@ void TF_ConfigPrincipal::produtoGarconSaida()
     if (const auto aviso
         = Dica_Gorjeta_DF(uf, m_controles.valor(QStringLiteral("C_Codigo_Prod_Serv_Garcon")), armazenado))
         ExibeMsg(aviso->texto, aviso->titulo, MsgInformacao);
+}
+
+void TF_ConfigPrincipal::BtnPesquisarProdutoClick()
+{
+    auto* campo = m_controles.controle<QLineEdit>(QStringLiteral("C_Codigo_Prod_Serv_Garcon"));
+    QString codigo;
+    Consulta_Produto(codigo);
+    if (!codigo.isEmpty())
+        campo->setText(codigo);
+    campo->setFocus();
+    if (campo->text().trimmed().isEmpty())
+        campo->setText(QStringLiteral("NENHUM"));
 }
 
 void TF_ConfigPrincipal::casasDecimaisVUSaida()

@@ -125,6 +125,14 @@ TEST_F(TelaConfiguracao, RegrasDaTela)
     ASSERT_EQ(mensagens().registros().size(), 1);
     EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("NORMAS CORJETA GARÇON NO DF"));
 
+    // The product look-up fills the waiter's product; cancelled, the field keeps its code.
+    consultas().escolher({ { QStringLiteral("TabProdutosConsCODIGO"), QStringLiteral("77") } });
+    tela.BtnPesquisarProdutoClick();
+    EXPECT_EQ(garcon->text(), QStringLiteral("77"));
+    consultas().cancelar();
+    tela.BtnPesquisarProdutoClick();
+    EXPECT_EQ(garcon->text(), QStringLiteral("77"));
+
     // The unit-price decimals keep 2 to 6; a note otherwise.
     const struct {
         const char* casas;
