@@ -131,6 +131,8 @@ void TF_ConfigPrincipal::montar()
     BtnPesquisarProduto = new QPushButton(QStringLiteral("..."));
     BtnPesquisarProduto->setObjectName(QStringLiteral("BtnPesquisarProduto"));
     BtnPesquisarProduto->setAutoDefault(false);
+    BtnPesquisarProduto->setFixedWidth(
+        BtnPesquisarProduto->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     BtnPesquisarProduto->setToolTip(QStringLiteral("Pesquisar produto"));
     aoLado(controle(QStringLiteral("C_Codigo_Prod_Serv_Garcon")), BtnPesquisarProduto);
     connect(BtnPesquisarProduto, &QPushButton::clicked, this, &TF_ConfigPrincipal::BtnPesquisarProdutoClick);
