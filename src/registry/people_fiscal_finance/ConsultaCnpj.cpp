@@ -48,11 +48,16 @@ QString valorLimpo(const QJsonValue& valor)
 
 RespostaHttp Requisicao_HTTP_GET(const QString& url)
 {
+    return Requisicao_HTTP_GET(url, Tempo_Limite_Consulta_CNPJ());
+}
+
+RespostaHttp Requisicao_HTTP_GET(const QString& url, int milissegundos)
+{
     if (requisicaoInstalada())
         return requisicaoInstalada()(url);
     QNetworkAccessManager rede;
     QNetworkRequest pedido { QUrl(url) };
-    pedido.setTransferTimeout(Tempo_Limite_Consulta_CNPJ());
+    pedido.setTransferTimeout(milissegundos);
     std::unique_ptr<QNetworkReply> resposta(rede.get(pedido));
     QEventLoop espera;
     QObject::connect(resposta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);

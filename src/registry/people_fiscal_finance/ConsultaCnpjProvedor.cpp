@@ -35,21 +35,6 @@ QString texto(const QJsonValue& v)
     throw Erro(QStringLiteral("Erro na consulta do CNPJ: ") + mensagem);
 }
 
-// The time-out of one request: the component's own, restored afterwards.
-class TempoLimite {
-public:
-    explicit TempoLimite(int milissegundos)
-        : m_anterior(Tempo_Limite_Consulta_CNPJ())
-    {
-        definirTempoLimiteConsultaCNPJ(milissegundos);
-    }
-    ~TempoLimite() { definirTempoLimiteConsultaCNPJ(m_anterior); }
-    TempoLimite(const TempoLimite&) = delete;
-    TempoLimite& operator=(const TempoLimite&) = delete;
-
-private:
-    int m_anterior;
-};
 } // namespace
 
 QString TDfxConsultaCNPJ::Url(const QString& numero) const
@@ -77,11 +62,7 @@ bool TDfxConsultaCNPJ::Consulta(const QString& cnpj, const QString& /*captcha*/,
     const QString numero = digitos(cnpj);
     if (numero.size() != 14)
         throw Erro(QStringLiteral("CNPJ inválido: ") + cnpj + QStringLiteral(" (são precisos 14 dígitos)."));
-    RespostaHttp resposta;
-    {
-        const TempoLimite tempo(TimeOut);
-        resposta = Requisicao_HTTP_GET(Url(numero));
-    }
+    const RespostaHttp resposta = Requisicao_HTTP_GET(Url(numero), TimeOut);
     if (!resposta.ok)
         throw Erro(resposta.corpo);
     QJsonParseError erro;
@@ -132,19 +113,23 @@ bool TDfxConsultaCNPJ::Consulta(const QString& cnpj, const QString& /*captcha*/,
         if (j.contains(QLatin1String("type"))
             || (j.contains(QLatin1String("message")) && !j.contains(QLatin1String("cnpj"))))
             erroDoProvedor(v(j, "message"));
-        RazaoSocial = v(j, "razao_social");
-        Fantasia = v(j, "nome_fantasia");
-        const QString tipo = v(j, "descricao_tipo_de_logradouro");
-        Endereco = tipo.isEmpty() ? v(j, "logradouro") : tipo + QLatin1Char(' ') + v(j, "logradouro");
-        Numero = v(j, "numero");
-        Complemento = v(j, "complemento");
-        Bairro = v(j, "bairro");
-        Cidade = v(j, "municipio");
-        UF = v(j, "uf");
-        CEP = v(j, "cep");
-        Telefone = v(j, "ddd_telefone_1");
-        EndEletronico = v(j, "email");
-        IBGE_Municipio = v(j, "codigo_municipio_ibge");
+        // The same service as the direct look-up: its reading serves.
+        TConsultaCNPJ brasil;
+        brasil.response = resposta.corpo;
+        if (!brasil.Preenche_Campos())
+            return false;
+        RazaoSocial = brasil.razaoSocial;
+        Fantasia = brasil.nomeFantasia;
+        Endereco = brasil.logradouro;
+        Numero = brasil.numero;
+        Complemento = brasil.complemento;
+        Bairro = brasil.bairro;
+        Cidade = brasil.municipio;
+        UF = brasil.uf;
+        CEP = brasil.cep;
+        Telefone = brasil.fone1;
+        EndEletronico = brasil.email;
+        IBGE_Municipio = brasil.codigoMunicipio;
         break;
     }
     }
