@@ -2,6 +2,7 @@
 
 #include "registry/people_fiscal_finance/Filiais.h"
 #include "shared/core/Erros.h"
+#include "shared/ui/Espera.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QFormLayout>
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace pellurix {
 
@@ -114,7 +116,9 @@ void TF_Filiais::clonar(int origem, int nova)
 {
     try {
         const CursorEspera espera;
-        Clona_Filial(origem, nova);
+        // The wait window names each step; it closes before any box is shown.
+        const auto fecha = qScopeGuard([] { Fecha_TEFAguarde(); });
+        Clona_Filial(origem, nova, [](const QString& etapa) { Mostra_TEFAguarde(etapa); });
     } catch (const AbortoSilencioso&) {
         return;
     } catch (const std::exception& erro) {
