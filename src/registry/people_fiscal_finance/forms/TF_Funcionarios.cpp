@@ -1,6 +1,7 @@
 #include "registry/people_fiscal_finance/forms/TF_Funcionarios.h"
 
 #include "registry/people_fiscal_finance/Funcionarios.h"
+#include "registry/people_fiscal_finance/forms/EditorCodigoPlano.h"
 #include "registry/people_fiscal_finance/forms/TF_FuncioComissao.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
@@ -35,6 +36,14 @@ Decimal numero(const QTableWidget* grade, int linha, int coluna)
     texto.replace(QLatin1Char(','), QLatin1Char('.'));
     return Decimal::parse(texto).value_or(Decimal(0));
 }
+
+// The plan look-up: the chosen plan's code, 0 when cancelled.
+int consultaPlano()
+{
+    const RespostaConsulta r = Abre_Consulta(PedidoConsulta {
+        QStringLiteral("TF_Cons_PlanosDePagamentos"), {}, { QStringLiteral("TabPlanos_PgConsCODIGO_PLANO") } });
+    return r.resultado == ResultadoOK ? r.campos.value(QStringLiteral("TabPlanos_PgConsCODIGO_PLANO")).toInt() : 0;
+}
 } // namespace
 
 TF_Funcionarios::TF_Funcionarios(QWidget* pai)
@@ -66,6 +75,16 @@ TF_Funcionarios::TF_Funcionarios(QWidget* pai)
         QStringLiteral("Comissão %"), QStringLiteral("Desconto Max. de:"), QStringLiteral("Desconto Max. Até:"),
         QStringLiteral("Descontinuado") });
     DBGrid_SubProduto->horizontalHeader()->setSectionResizeMode(NomePlano, QHeaderView::Stretch);
+    DBGrid_SubProduto->setItemDelegateForColumn(Codigo,
+        new EditorCodigoPlano(
+            consultaPlano,
+            [this](int linha) {
+                if (planoEscolhido(linha)) {
+                    DBGrid_SubProduto->setFocus();
+                    DBGrid_SubProduto->setCurrentCell(linha, De);
+                }
+            },
+            DBGrid_SubProduto));
     // The band captions are the longest texts of their columns.
     DBGrid_SubProduto->setWordWrap(false);
     for (const int coluna : { Codigo, Comissao, De, Ate, Premiacao })
@@ -430,18 +449,21 @@ void TF_Funcionarios::BtnLiberarClick()
 
 bool TF_Funcionarios::escolherPlano(int linha)
 {
-    const RespostaConsulta r = Abre_Consulta(PedidoConsulta {
-        QStringLiteral("TF_Cons_PlanosDePagamentos"), {}, { QStringLiteral("TabPlanos_PgConsCODIGO_PLANO") } });
-    const int plano = r.campos.value(QStringLiteral("TabPlanos_PgConsCODIGO_PLANO")).toInt();
-    if (r.resultado != ResultadoOK || plano == 0)
+    const int plano = consultaPlano();
+    if (plano == 0)
         return false;
-    DBGrid_SubProduto->setWordWrap(false);
-    for (const int coluna : { Codigo, Comissao, De, Ate, Premiacao })
-        DBGrid_SubProduto->item(linha, coluna)->setText(QStringLiteral("0"));
     // The typed-row rule runs here too: a plan already in the grid takes the row away.
     DBGrid_SubProduto->item(linha, Codigo)->setText(QString::number(plano));
-    return linha < DBGrid_SubProduto->rowCount()
-        && DBGrid_SubProduto->item(linha, Codigo)->text() == QString::number(plano);
+    return planoEscolhido(linha);
+}
+
+bool TF_Funcionarios::planoEscolhido(int linha)
+{
+    if (linha >= DBGrid_SubProduto->rowCount() || DBGrid_SubProduto->item(linha, Codigo)->text().trimmed().toInt() == 0)
+        return false;
+    for (const int coluna : { Comissao, De, Ate, Premiacao })
+        DBGrid_SubProduto->item(linha, coluna)->setText(QStringLiteral("0"));
+    return true;
 }
 
 bool TF_Funcionarios::avancarNaGrade(int tecla)

@@ -62,6 +62,8 @@ private:
     void habilitarComissao();
     // The plan of the row from the plan look-up: its code, name and zero bands; false when cancelled.
     bool escolherPlano(int linha);
+    // A plan chosen for the row: zero bands; false when the row has no plan (it went as a repeat).
+    bool planoEscolhido(int linha);
     void C_CodChange();
     bool m_preenchendo = false;
 };

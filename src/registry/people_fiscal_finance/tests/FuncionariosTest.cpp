@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 namespace pellurix {
 namespace {
@@ -254,6 +255,18 @@ TEST_F(Funcionarios, NavegacaoNaGradeDeComissao)
     tecla(Qt::Key_Return);
     EXPECT_EQ(grade->item(1, 0)->text(), QStringLiteral("2"));
     EXPECT_EQ(grade->item(1, 1)->text(), Nome_Plano(2));
+    EXPECT_EQ(grade->currentColumn(), 3);
+    // The "..." of the code cell: the plan look-up posts the chosen plan with zero bands.
+    grade->setCurrentCell(1, 0);
+    grade->editItem(grade->item(1, 0));
+    auto* botao = grade->viewport()->findChild<QToolButton*>(QStringLiteral("BotaoPlano"));
+    ASSERT_NE(botao, nullptr);
+    grade->item(1, 3)->setText(QStringLiteral("5"));
+    consultas().escolher({ { QStringLiteral("TabPlanos_PgConsCODIGO_PLANO"), 3 } });
+    botao->click();
+    EXPECT_EQ(grade->item(1, 0)->text() + QLatin1Char('|') + grade->item(1, 1)->text() + QLatin1Char('|')
+            + grade->item(1, 3)->text(),
+        QStringLiteral("3|") + Nome_Plano(3) + QStringLiteral("|0"));
     EXPECT_EQ(grade->currentColumn(), 3);
     // On the name column: to the bands when the row has a plan.
     grade->setCurrentCell(1, 1);
