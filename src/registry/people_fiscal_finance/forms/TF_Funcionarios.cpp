@@ -66,6 +66,7 @@ TF_Funcionarios::TF_Funcionarios(QWidget* pai)
         auto* linha = new QLabel(aba);
         linha->setObjectName(QStringLiteral("LB_AtencaoLinha%1").arg(i));
         linha->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+        linha->hide();
         coluna->addWidget(linha);
         LB_AtencaoLinha << linha;
     }
@@ -87,8 +88,10 @@ TF_Funcionarios::TF_Funcionarios(QWidget* pai)
             DBGrid_SubProduto));
     // The band captions are the longest texts of their columns.
     DBGrid_SubProduto->setWordWrap(false);
-    for (const int coluna : { Codigo, Comissao, De, Ate, Premiacao })
+    for (const int coluna : { Comissao, De, Ate, Premiacao })
         DBGrid_SubProduto->horizontalHeader()->setSectionResizeMode(coluna, QHeaderView::ResizeToContents);
+    // Room for the code and its "..." button.
+    DBGrid_SubProduto->horizontalHeader()->resizeSection(Codigo, 90);
     coluna->addWidget(DBGrid_SubProduto);
     auto* botoes = new QHBoxLayout;
     const auto botao = [this, aba, botoes](const char* legenda, void (TF_Funcionarios::*acao)()) {
