@@ -5,7 +5,7 @@
 #include "config/PrecosFilial.h"
 #include "platform/Encerramento.h"
 #include "shared/config/Configuracao.h"
-#include "shared/consultas/ConsultasCadastros.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/TF_DialogoBox.h"
 #include "shared/mensagens/Dialogos.h"
