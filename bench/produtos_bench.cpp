@@ -25,16 +25,29 @@ void executar(const char* sql)
     unidade.commit();
 }
 
+// The numbers 1 to 100,000 as a derived table: Qt turns ":name" into a placeholder, so no PSQL block.
+const char* const kNumeros
+    = " WITH D AS (SELECT 0 N FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM "
+      "RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM "
+      "RDB$DATABASE UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 FROM "
+      "RDB$DATABASE UNION ALL SELECT 9 FROM RDB$DATABASE), S AS (SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + "
+      "10000 * F.N + 1 AS I FROM D A, D B, D C, D E, D F) ";
+
+void povoarCom(const char* insercao, const char* selecao)
+{
+    executar((QByteArray(insercao) + kNumeros + selecao).constData());
+}
+
 void povoar()
 {
-    executar(
-        "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE c VARCHAR(12); BEGIN WHILE (i < 100000) DO BEGIN "
-        "i = i + 1; c = LPAD(i + 1000, 9, '0') || '.00'; "
-        "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, DESATIVADO, COD_TAMANHO, CODIGO_BARRA, ESTOQUE_ATUAL_FILIAL1) "
-        "VALUES (:c, 'PRODUTO DE TESTE ' || :i || ' COR ' || MOD(:i, 17), 'UN', 'N', 1, '2' || LPAD(:i, 12, '0'), "
-        "MOD(:i, 5)); "
-        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (1000 + :i, :c, 1, 9.9); "
-        "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL) VALUES (:c, 1); END END");
+    povoarCom("INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, DESATIVADO, COD_TAMANHO, CODIGO_BARRA, "
+              "ESTOQUE_ATUAL_FILIAL1)",
+        "SELECT LPAD(I + 1000, 9, '0') || '.00', 'PRODUTO DE TESTE ' || I || ' COR ' || MOD(I, 17), 'UN', 'N', 1, "
+        "'2' || LPAD(I, 12, '0'), MOD(I, 5) FROM S");
+    povoarCom("INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA)",
+        "SELECT 1000 + I, LPAD(I + 1000, 9, '0') || '.00', 1, 9.9 FROM S");
+    povoarCom("INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL)",
+        "SELECT LPAD(I + 1000, 9, '0') || '.00', 1 FROM S");
     executar("INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'F2', 'S')");
     executar("INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (3, 'F3', 'S')");
     executar("INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', 'EXTERIOR')");
@@ -133,6 +146,21 @@ int main(int argc, char** argv)
                      .arg(bare, 0, 'f', 2)
                      .arg(linhasBare)
                      .arg(nossa / bare, 0, 'f', 2);
+    }
+
+    // The first search of a session prepares its statement; later ones find it prepared. A comment made
+    // unique per run keeps every run a first one.
+    {
+        const ConsultaSql consulta = Monta_Consulta_Produtos(codigo);
+        const QString bare = casos[2].bare;
+        int vez = 0;
+        const double nossa
+            = medir([&] { ler(consulta.sql + QStringLiteral(" /* %1 */").arg(++vez), consulta.valores); }, 20);
+        const double nua = medir([&] { ler(bare + QStringLiteral(" /* %1 */").arg(++vez), casos[2].valores); }, 20);
+        saida << QStringLiteral("código, primeira busca (preparo incluído): %1 ms x bare %2 ms = %3\n")
+                     .arg(nossa, 0, 'f', 2)
+                     .arg(nua, 0, 'f', 2)
+                     .arg(nossa / nua, 0, 'f', 2);
     }
 
     int n = 0;

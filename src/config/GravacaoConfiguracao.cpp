@@ -38,10 +38,10 @@ const Verificacao kDecimais[] = {
         "ERRO CÓDIGO DO PAÍS" },
     { "C_Cod_Emp", "Geral", "O campo [Código da empresa]", "foi preenchido incorretamente. Pode ate ser valor 0",
         "ERRO CÓDIGO DA EMPRESA" },
-    { "C_PrMGer", "Geral", "O campo [Prazo médio para gerente]",
-        "foi preenchido incorretamente. Pode ate ser valor 0", "ERRO PRAZO MÉDIO PARA GERENTE" },
-    { "C_PrMVen", "Geral", "O campo [Prazo médio para vendedor]",
-        "foi preenchido incorretamente. Pode ate ser valor 0", "ERRO PRAZO MÉDIO PARA VENDEDOR" },
+    { "C_PrMGer", "Geral", "O campo [Prazo médio para gerente]", "foi preenchido incorretamente. Pode ate ser valor 0",
+        "ERRO PRAZO MÉDIO PARA GERENTE" },
+    { "C_PrMVen", "Geral", "O campo [Prazo médio para vendedor]", "foi preenchido incorretamente. Pode ate ser valor 0",
+        "ERRO PRAZO MÉDIO PARA VENDEDOR" },
 };
 
 // Whole numbers of the other tabs (trimmed).
@@ -180,6 +180,42 @@ std::optional<AvisoConfig> Ajusta_Produto_Garcon(ValoresTela& tela)
         QStringLiteral("ERRO CAMPO") };
 }
 
+std::optional<AvisoConfig> Confere_Casas_Decimais_VU(const QString& casas)
+{
+    const QString titulo = QStringLiteral("Casas decimais para Valor Unitário");
+    bool numero = false;
+    const int n = casas.trimmed().toInt(&numero);
+    if (!numero || n < 2)
+        return AvisoConfig { QStringLiteral("O mínimo de casas decimais permitidas para o campo de Valor Unitário é: "
+                                            "2. Por favor verifique o valor informado"),
+            titulo };
+    if (n >= 7)
+        return AvisoConfig { QStringLiteral("O máximo de casas decimais permitidas para o campo de Valor Unitário é: "
+                                            "6. Por favor verifique o valor informado"),
+            titulo };
+    return std::nullopt;
+}
+
+std::optional<AvisoConfig> Dica_Gorjeta_DF(const QString& uf, const QString& codigo, const QString& armazenado)
+{
+    // "NENHUM" is how the field shows that no product is set: no product, no tip.
+    const QString c = codigo.trimmed();
+    if (uf.trimmed().toUpper() != QLatin1String("DF") || c.isEmpty() || c == QLatin1String("NENHUM")
+        || c == armazenado.trimmed())
+        return std::nullopt;
+    return AvisoConfig {
+        QStringLiteral("Vejo que você acaba de configurar o código do produto/serviço que será utilizado como "
+                       "\"Corjeta\" do Garçon. Exclusivamente para o DF e outros estados que isentam de imposto "
+                       "este serviço, como é o seu caso, segue como ficará a configuração automática dos tributos "
+                       "deste item na NFC / NFe:||Se contribuinte do SIMPLES:|- Descrição Prod: \"Gorjeta\"|- Aliq "
+                       "ICMS     : 0,00|- CSOSN         : 400|- CFOP Interno  : 5,101|- CFOP Externo  : 6,101 "
+                       "(usado só na NFe)||Se contribuinte do regime NORMAL:|- Descrição Prod: \"Gorjeta\"|- Aliq "
+                       "ICMS     : 0,00|- CST           : 41|- CFOP Interno  : 5,101|- CFOP Externo  : 6,101 "
+                       "(usado Só na NFe)|"),
+        QStringLiteral("NORMAS CORJETA GARÇON NO DF")
+    };
+}
+
 std::optional<AvisoConfig> Aviso_Titulos_Extras(const ValoresTela& tela)
 {
     if (tela.titulosExtras.size() <= kMaximoTitulos)
@@ -225,8 +261,8 @@ bool Aliquotas_Exigem_Tecnico(const ValoresTela& tela)
     return algumaZerada && !todasIguais;
 }
 
-ResultadoGravacao Grava_Configuracao(const ValoresTela& tela, const OpcoesGravacao& opcoes,
-    const AndamentoGravacao& andamento)
+ResultadoGravacao Grava_Configuracao(
+    const ValoresTela& tela, const OpcoesGravacao& opcoes, const AndamentoGravacao& andamento)
 {
     const bool tinhaLinhas = Existe_Config_Filial();
     Grava_Memo_Arquivo(plataforma::caminhoLocal(Arquivo_Titulos_Extras()), tela.titulosExtras, kMaximoTitulos);

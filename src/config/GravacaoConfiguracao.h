@@ -32,6 +32,15 @@ std::optional<RecusaConfig> Verifica_Campos_Configuracao(const ValoresTela& tela
 // with the note to show.
 std::optional<AvisoConfig> Ajusta_Produto_Garcon(ValoresTela& tela);
 
+// Leaving the unit-price decimals: a blank count or one outside 2 to 6 gives its note (the field keeps
+// the focus).
+std::optional<AvisoConfig> Confere_Casas_Decimais_VU(const QString& casas);
+
+// Leaving the waiter's service product in the Federal District (company state "DF"): a code changed from
+// the stored one, and not blank, gives the note on how the tip's taxes will be set. `armazenado` is the
+// stored PEDIDO-COD_PROD_REF_SERVICO_GARCON.
+std::optional<AvisoConfig> Dica_Gorjeta_DF(const QString& uf, const QString& codigo, const QString& armazenado);
+
 // The titles of the extra fields keep 25 lines: the note when the memo has more.
 std::optional<AvisoConfig> Aviso_Titulos_Extras(const ValoresTela& tela);
 
@@ -65,8 +74,8 @@ using AndamentoGravacao = std::function<void(const QString& texto, int posicao)>
 // Writes: the titles file, the user's local INI, the audit line, the rows of a first configuration, the
 // sixteen blocks (a value the writer refuses is told by it and skipped; an error stops the block and the
 // rest), then the cash drawer, and the user's settings are loaded again.
-ResultadoGravacao Grava_Configuracao(const ValoresTela& tela, const OpcoesGravacao& opcoes,
-    const AndamentoGravacao& andamento = {});
+ResultadoGravacao Grava_Configuracao(
+    const ValoresTela& tela, const OpcoesGravacao& opcoes, const AndamentoGravacao& andamento = {});
 
 // The display choices that apply to every user: each ticked "apply to all" box writes its choice into
 // every user's local INI ("Local_User_nnnn.ini" of "Matriz\").

@@ -2,7 +2,9 @@
 
 #include "config/forms/TF_ConfigPrincipal.h"
 #include "config/forms/TF_ImpressPreferencial.h"
+#include "config/forms/TF_Lista_Impressora.h"
 #include "shared/forms/Formularios.h"
+#include "shared/impressoras/EscolhaSaidaVenda.h"
 #include "shell/logon/Logon.h"
 #include "shell/menu/forms/ComandosMenu.h"
 
@@ -13,10 +15,17 @@ namespace pellurix {
 void registrarTelasConfiguracao()
 {
     definirJanelaConfiguracao([] { return Abre_Configuracao_Sistema(true); });
-    Registra_Alvo_Menu(QStringLiteral("TF_ConfigPrincipal"), [](const ComandoMenu&) { Abre_Configuracao_Sistema(false); });
+    Registra_Alvo_Menu(
+        QStringLiteral("TF_ConfigPrincipal"), [](const ComandoMenu&) { Abre_Configuracao_Sistema(false); });
     Registra_Alvo_Menu(QStringLiteral("TF_ImpressPreferencial"), [](const ComandoMenu&) {
         TF_ImpressPreferencial dialogo;
         dialogo.exec();
+    });
+    definirJanelaEscolhaSaida([](int chave, bool fiscalConcluido, bool orcamento) {
+        TF_Lista_Impressora escolha;
+        escolha.definirDocumento(chave, fiscalConcluido, orcamento);
+        escolha.exec();
+        return EscolhaSaida { escolha.acao(), escolha.layout(), escolha.enviarNFCeRemotamente() };
     });
 }
 

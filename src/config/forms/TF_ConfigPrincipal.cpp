@@ -4,6 +4,8 @@
 #include "config/GravacaoConfiguracao.h"
 #include "config/PrecosFilial.h"
 #include "platform/Encerramento.h"
+#include "shared/config/Configuracao.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/TF_DialogoBox.h"
 #include "shared/mensagens/Dialogos.h"
@@ -36,8 +38,8 @@ namespace pellurix {
 
 namespace {
 const QStringList kAbas = { QStringLiteral("Geral"), QStringLiteral("Empresa"), QStringLiteral("ECF / TEF"),
-    QStringLiteral("Pedido"), QStringLiteral("Diversos / Produtos"), QStringLiteral("FTP - Protocolo Transf. de Arquivos"),
-    QStringLiteral("_") };
+    QStringLiteral("Pedido"), QStringLiteral("Diversos / Produtos"),
+    QStringLiteral("FTP - Protocolo Transf. de Arquivos"), QStringLiteral("_") };
 
 // Puts a widget beside a control, in the control's row of its form.
 void aoLado(QWidget* controle, QWidget* extra)
@@ -79,7 +81,8 @@ void TF_ConfigPrincipal::montar()
     raiz->addWidget(Pagina, 1);
     m_controles.construir(Pagina, kAbas,
         { { QStringLiteral("Pedido"),
-            { QStringLiteral("Geral"), QStringLiteral("Pedido Modo Grafico"), QStringLiteral("Pedido Modo Texto") } } });
+            { QStringLiteral("Geral"), QStringLiteral("Pedido Modo Grafico"),
+                QStringLiteral("Pedido Modo Texto") } } });
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -125,15 +128,25 @@ void TF_ConfigPrincipal::montar()
         l->setWordWrap(true);
         l->hide();
     }
+    BtnPesquisarProduto = new QPushButton(QStringLiteral("..."));
+    BtnPesquisarProduto->setObjectName(QStringLiteral("BtnPesquisarProduto"));
+    BtnPesquisarProduto->setAutoDefault(false);
+    BtnPesquisarProduto->setFixedWidth(
+        BtnPesquisarProduto->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    BtnPesquisarProduto->setToolTip(QStringLiteral("Pesquisar produto"));
+    aoLado(controle(QStringLiteral("C_Codigo_Prod_Serv_Garcon")), BtnPesquisarProduto);
+    connect(BtnPesquisarProduto, &QPushButton::clicked, this, &TF_ConfigPrincipal::BtnPesquisarProdutoClick);
     aoLado(controle(QStringLiteral("C_PortaECF")), LbPorta);
     aoLado(controle(QStringLiteral("cbVelocidade_ECF")), LbVelocidade);
 
     for (const TempoTef& t : Tempos_Tef()) {
         auto* padrao = new QPushButton(QStringLiteral("Padrão"));
-        padrao->setToolTip(&t == &Tempos_Tef().first() ? QStringLiteral("Restaurar Padrão (mais lento, porém mais funcional)")
-                                                       : QStringLiteral("Restaurar Padrão"));
+        padrao->setToolTip(&t == &Tempos_Tef().first()
+                ? QStringLiteral("Restaurar Padrão (mais lento, porém mais funcional)")
+                : QStringLiteral("Restaurar Padrão"));
         const QString nome = QStringLiteral("C_") + t.chave;
-        connect(padrao, &QPushButton::clicked, this, [this, nome, valor = t.padrao] { m_controles.definir(nome, valor); });
+        connect(
+            padrao, &QPushButton::clicked, this, [this, nome, valor = t.padrao] { m_controles.definir(nome, valor); });
         aoLado(controle(nome), padrao);
     }
 
@@ -160,8 +173,8 @@ void TF_ConfigPrincipal::montar()
 
     static const QRegularExpression digitos(QStringLiteral("[0-9]*"));
     for (const char* nome : { "edTestePingQtdeChecagem", "edTestePingIntervaloVerif", "edTestePingIntervaloPing" })
-        m_controles.controle<QLineEdit>(QString::fromLatin1(nome))->setValidator(
-            new QRegularExpressionValidator(digitos, this));
+        m_controles.controle<QLineEdit>(QString::fromLatin1(nome))
+            ->setValidator(new QRegularExpressionValidator(digitos, this));
 }
 
 void TF_ConfigPrincipal::ligarRegras()
@@ -186,9 +199,10 @@ void TF_ConfigPrincipal::ligarRegras()
     connect(caixa("CB_Salvar_Logs_de_Transacoes"), &QCheckBox::clicked, this, [](bool marcado) {
         if (marcado)
             nota("LOGS DE TRANSAÇÕES",
-                QStringLiteral("IMPORTANTE! Ao marcar esta opção, seu sistema pode ficar consideralvelmente mais lento, "
-                               "só a utilize provisoriamente para efeitos de auditoria e debugação no sistema. Será "
-                               "salvo em :|[\\PastaDoSistema\\ LogPellu\\ Transacoes\\ AnoAAAA_MesMM_DiaAA\\]"));
+                QStringLiteral(
+                    "IMPORTANTE! Ao marcar esta opção, seu sistema pode ficar consideralvelmente mais lento, "
+                    "só a utilize provisoriamente para efeitos de auditoria e debugação no sistema. Será "
+                    "salvo em :|[\\PastaDoSistema\\ LogPellu\\ Transacoes\\ AnoAAAA_MesMM_DiaAA\\]"));
     });
     QCheckBox* industria = caixa("cbIndustria");
     connect(industria, &QCheckBox::toggled, this, [this](bool marcada) {
@@ -207,6 +221,44 @@ void TF_ConfigPrincipal::ligarRegras()
             &TF_ConfigPrincipal::aplicarDaruma);
     connect(m_controles.controle<QLineEdit>(QStringLiteral("C_CGC")), &QLineEdit::editingFinished, this,
         &TF_ConfigPrincipal::cnpjSaida);
+    connect(m_controles.controle<QLineEdit>(QStringLiteral("C_Codigo_Prod_Serv_Garcon")), &QLineEdit::editingFinished,
+        this, &TF_ConfigPrincipal::produtoGarconSaida);
+    connect(m_controles.controle<QLineEdit>(QStringLiteral("C_CasasDecimaisVU")), &QLineEdit::editingFinished, this,
+        &TF_ConfigPrincipal::casasDecimaisVUSaida);
+}
+
+void TF_ConfigPrincipal::produtoGarconSaida()
+{
+    const QString uf = m_controles.valor(QStringLiteral("C_UF"));
+    if (uf.trimmed().toUpper() != QLatin1String("DF") || m_carregando)
+        return;
+    const QString armazenado = Le_Config(QStringLiteral("TXT"), QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"));
+    if (const auto aviso
+        = Dica_Gorjeta_DF(uf, m_controles.valor(QStringLiteral("C_Codigo_Prod_Serv_Garcon")), armazenado))
+        ExibeMsg(aviso->texto, aviso->titulo, MsgInformacao);
+}
+
+void TF_ConfigPrincipal::BtnPesquisarProdutoClick()
+{
+    auto* campo = m_controles.controle<QLineEdit>(QStringLiteral("C_Codigo_Prod_Serv_Garcon"));
+    QString codigo;
+    Consulta_Produto(codigo);
+    if (!codigo.isEmpty())
+        campo->setText(codigo);
+    campo->setFocus();
+    if (campo->text().trimmed().isEmpty())
+        campo->setText(QStringLiteral("NENHUM"));
+}
+
+void TF_ConfigPrincipal::casasDecimaisVUSaida()
+{
+    auto* campo = m_controles.controle<QLineEdit>(QStringLiteral("C_CasasDecimaisVU"));
+    if (m_carregando)
+        return;
+    if (const auto aviso = Confere_Casas_Decimais_VU(campo->text())) {
+        ExibeMsg(aviso->texto, aviso->titulo, MsgInformacao);
+        campo->setFocus();
+    }
 }
 
 void TF_ConfigPrincipal::showEvent(QShowEvent* evento)
@@ -298,18 +350,22 @@ bool TF_ConfigPrincipal::perguntasAntesDeGravar(ValoresTela& tela, QString& hist
 {
     if (const auto aviso = Aviso_Titulos_Extras(tela))
         ExibeMsg(aviso->texto, aviso->titulo, MsgInformacao);
-    if (tela.marcado(QStringLiteral("C_USAR_CAMPOS_EXTRAS_NA_VENDA")) && tela.titulosExtras.join(QString()).trimmed().isEmpty()
-        && ExibeMsg(QStringLiteral("Você marcou \"Utilizar campos Extras na venda\", |porém o campo |\"Titulos dos campos "
-                                   "extras na venda|\"está em branco.|posso desmarcar a opção : \"Utilizar campos Extras "
-                                   "na venda\" ?|(RECOMENDADO É SIM)#*DEFAULT=SIM*#"),
+    if (tela.marcado(QStringLiteral("C_USAR_CAMPOS_EXTRAS_NA_VENDA"))
+        && tela.titulosExtras.join(QString()).trimmed().isEmpty()
+        && ExibeMsg(
+               QStringLiteral("Você marcou \"Utilizar campos Extras na venda\", |porém o campo |\"Titulos dos campos "
+                              "extras na venda|\"está em branco.|posso desmarcar a opção : \"Utilizar campos Extras "
+                              "na venda\" ?|(RECOMENDADO É SIM)#*DEFAULT=SIM*#"),
                QStringLiteral("CAMPOS EXTRAS"), MsgPergunta)
             == RespSim) {
         tela.definir(QStringLiteral("C_USAR_CAMPOS_EXTRAS_NA_VENDA"), QStringLiteral("N"));
     }
     if (const auto aviso = Ajusta_Produto_Garcon(tela))
         ExibeMsg(aviso->texto, aviso->titulo, MsgInformacao);
-    m_controles.definir(QStringLiteral("C_USAR_CAMPOS_EXTRAS_NA_VENDA"), tela.valor(QStringLiteral("C_USAR_CAMPOS_EXTRAS_NA_VENDA")));
-    m_controles.definir(QStringLiteral("C_Codigo_Prod_Serv_Garcon"), tela.valor(QStringLiteral("C_Codigo_Prod_Serv_Garcon")));
+    m_controles.definir(
+        QStringLiteral("C_USAR_CAMPOS_EXTRAS_NA_VENDA"), tela.valor(QStringLiteral("C_USAR_CAMPOS_EXTRAS_NA_VENDA")));
+    m_controles.definir(
+        QStringLiteral("C_Codigo_Prod_Serv_Garcon"), tela.valor(QStringLiteral("C_Codigo_Prod_Serv_Garcon")));
 
     if (const auto recusa = Verifica_Campos_Configuracao(tela)) {
         parar(recusa->texto, recusa->titulo, recusa->aba, recusa->controle);
@@ -321,8 +377,9 @@ bool TF_ConfigPrincipal::perguntasAntesDeGravar(ValoresTela& tela, QString& hist
         return false;
     }
     if (tela.valor(QStringLiteral("C_IncEst")).isEmpty()
-        && ExibeMsg(QStringLiteral("Inscrição Estadual não da empresa não foi informada.||A inscrição é necessária para "
-                                   "emissão de Notas Fiscais.||Prosseguir mesmo assim?"),
+        && ExibeMsg(
+               QStringLiteral("Inscrição Estadual não da empresa não foi informada.||A inscrição é necessária para "
+                              "emissão de Notas Fiscais.||Prosseguir mesmo assim?"),
                QStringLiteral("ATENÇÃO!"), MsgPersonalizada, 16,
                QStringLiteral("&Voltar|Arial|14|$00C1FFC1|ESC|Informar uma Inscrição Estadual"),
                QStringLiteral("&Prosseguir|Arial|14|$009F9FFF|F12|Prosseguir sem Inscrição Estadual"), {}, {},
@@ -350,8 +407,8 @@ bool TF_ConfigPrincipal::perguntasAntesDeGravar(ValoresTela& tela, QString& hist
         break;
     }
     if (Aliquotas_Exigem_Tecnico(tela)
-        && !Autoriza_Acesso_Tecnico(QStringLiteral(
-            "Liberação para ZERAR Alíquota aproximada (Impostos Federais/Estaduais/Municipais)."))) {
+        && !Autoriza_Acesso_Tecnico(
+            QStringLiteral("Liberação para ZERAR Alíquota aproximada (Impostos Federais/Estaduais/Municipais)."))) {
         parar(QStringLiteral("Alíquota aproximada (Impostos Federais/Estaduais/Municipais) tem que ser > 0.00|(Lei da "
                              "transparência 12.741/2012)"),
             QStringLiteral("ERRO ALÍQUOTAS LEI DA TRANSPARÊNCIA"), QStringLiteral("Geral"),
@@ -373,9 +430,9 @@ bool TF_ConfigPrincipal::BtnOKClick()
 
     mostrarAba(QStringLiteral("Geral"));
     Mostra_TEFAguardeProgres(QStringLiteral("Gravando configurações"), 14);
-    const ResultadoGravacao resultado = Grava_Configuracao(tela,
-        OpcoesGravacao { historicoAuditoria, QApplication::applicationName() },
-        [](const QString& texto, int posicao) { Atualiza_TEFAguardeProgres(texto, posicao); });
+    const ResultadoGravacao resultado
+        = Grava_Configuracao(tela, OpcoesGravacao { historicoAuditoria, QApplication::applicationName() },
+            [](const QString& texto, int posicao) { Atualiza_TEFAguardeProgres(texto, posicao); });
     Fecha_TEFAguardeProgres();
     if (!resultado.gravado) {
         parar(Mensagem_Falha_Bloco(resultado), resultado.bloco->tituloFalha, resultado.bloco->aba, {});
@@ -402,13 +459,15 @@ void TF_ConfigPrincipal::precoPorFilialClick(bool marcado)
         return;
     auto* caixa = m_controles.controle<QCheckBox>(QStringLiteral("cbPrecoPorFilial"));
     const int filial = sessao().iCodigoFilial;
-    if (ExibeMsg(QStringLiteral("Atenção! Ao acionar essa opção, o sistema permitirá cadastrar preços exclusivos para a "
-                                "seguinte filial:||")
+    if (ExibeMsg(
+            QStringLiteral("Atenção! Ao acionar essa opção, o sistema permitirá cadastrar preços exclusivos para a "
+                           "seguinte filial:||")
                 + QString::number(filial).rightJustified(3, QLatin1Char('0')) + QStringLiteral(" - ")
                 + Nome_Filial(filial)
-                + QStringLiteral("||Ao responder SIM, a configuração será ativada e o sistema lançará|automaticamente os "
-                                 "preços globais para esta filial.||Será necessária senha técnica para continuar. Deseja "
-                                 "Prosseguir?"),
+                + QStringLiteral(
+                    "||Ao responder SIM, a configuração será ativada e o sistema lançará|automaticamente os "
+                    "preços globais para esta filial.||Será necessária senha técnica para continuar. Deseja "
+                    "Prosseguir?"),
             QStringLiteral("PREÇO POR FILIAL"), MsgPergunta)
             != RespSim
         || !Autoriza_Acesso_Tecnico(QStringLiteral("PREÇO POR FILIAL"))) {
@@ -426,8 +485,7 @@ void TF_ConfigPrincipal::precoPorFilialClick(bool marcado)
 void TF_ConfigPrincipal::estoqueComprasClick(bool marcado)
 {
     if (marcado
-        && !Autoriza_Acesso_Tecnico(
-            QStringLiteral("Permitir escolher a filial de movimentação do estoque no compras.")
+        && !Autoriza_Acesso_Tecnico(QStringLiteral("Permitir escolher a filial de movimentação do estoque no compras.")
             + QString::number(sessao().iCodigoFilial) + QStringLiteral(" - ") + Nome_Filial(sessao().iCodigoFilial)))
         m_controles.definir(QStringLiteral("cbEstoqueCompras"), QStringLiteral("N"));
 }
@@ -436,7 +494,8 @@ void TF_ConfigPrincipal::softwareHouseClick(bool marcado)
 {
     if (!marcado)
         return;
-    bool permitido = Autoriza_Acesso_Tecnico(QStringLiteral("Omitir dados da desenvolvedora do rodapé do pedido / orçamento"));
+    bool permitido
+        = Autoriza_Acesso_Tecnico(QStringLiteral("Omitir dados da desenvolvedora do rodapé do pedido / orçamento"));
     if (permitido) {
         QString frase;
         Exibe_DialogoBox(QStringLiteral("Palavra Passe"),

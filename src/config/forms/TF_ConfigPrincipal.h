@@ -25,6 +25,8 @@ public:
     void carregar();
     // Save (F12): true when everything was written (the window then closes with OK).
     bool BtnOKClick();
+    // The waiter's service product from the product look-up.
+    void BtnPesquisarProdutoClick();
 
     const ControlesConfig& controles() const { return m_controles; }
     QWidget* controle(const QString& nome) const { return m_controles.controle(nome); }
@@ -34,6 +36,7 @@ public:
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnCancelar = nullptr;
     QPlainTextEdit* M_TitulosCampos_ExtrasVenda = nullptr;
+    QPushButton* BtnPesquisarProduto = nullptr;
     QLabel* LbCnpjDesabilitado = nullptr;
     QLabel* LbPorta = nullptr;
     QLabel* LbVelocidade = nullptr;
@@ -59,6 +62,8 @@ private:
     void aplicarLayoutDireto();
     void aplicarDaruma();
     void cnpjSaida();
+    void produtoGarconSaida();
+    void casasDecimaisVUSaida();
 
     ControlesConfig m_controles;
     ValoresTela m_tela;

@@ -1,10 +1,13 @@
 #include "config/DocumentoImpressao.h"
 #include "config/LayoutsImpressao.h"
+#include "config/forms/RegistroConfiguracao.h"
 #include "config/forms/TF_ListaImpressao_MaisConfig.h"
 #include "config/forms/TF_Lista_Impressora.h"
 #include "config/forms/TF_LstImpressaoConfig.h"
 #include "config/tests/ConfiguracaoTeste.h"
 #include "platform/Caminhos.h"
+#include "shared/config/Configuracao.h"
+#include "shared/impressoras/EscolhaSaidaVenda.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/ini/ArquivoIni.h"
 
@@ -40,7 +43,8 @@ void teclaNoProximoModal(int codigo)
 void ofereceLayouts(std::initializer_list<const char*> nomes)
 {
     for (const char* nome : nomes)
-        Grava_Config_Ini(Arquivo_Ini_Maquina_Local(), kSecaoLayoutsPedido, QString::fromLatin1(nome), QStringLiteral("1"));
+        Grava_Config_Ini(
+            Arquivo_Ini_Maquina_Local(), kSecaoLayoutsPedido, QString::fromLatin1(nome), QStringLiteral("1"));
 }
 
 class ListaImpressora : public ConfiguracaoTeste {
@@ -79,11 +83,12 @@ TEST_F(ListaImpressora, TotaisEPagamentosDoDocumento)
     EXPECT_EQ(campo(escolha, "C_SubTotal"), QStringLiteral("93,00"));
     EXPECT_EQ(campo(escolha, "C_TotalLiq"), QStringLiteral("95,00"));
     EXPECT_EQ(campo(escolha, "C_VrTroco"), QStringLiteral("5,00"));
-    const char* const parcelas[][3] = { { "C_Parcela1", "01/03", "DIN" }, { "C_Parcela2", "02/03", "CHQ" },
-        { "C_Parcela3", "03/03", "DEB" } };
+    const char* const parcelas[][3]
+        = { { "C_Parcela1", "01/03", "DIN" }, { "C_Parcela2", "02/03", "CHQ" }, { "C_Parcela3", "03/03", "DEB" } };
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(campo(escolha, parcelas[i][0]), QString::fromLatin1(parcelas[i][1]));
-        EXPECT_EQ(campo(escolha, QStringLiteral("C_FormaPgto%1").arg(i + 1).toLatin1()), QString::fromLatin1(parcelas[i][2]));
+        EXPECT_EQ(
+            campo(escolha, QStringLiteral("C_FormaPgto%1").arg(i + 1).toLatin1()), QString::fromLatin1(parcelas[i][2]));
     }
     EXPECT_EQ(campo(escolha, "C_VrPgto3"), QStringLiteral("35,00"));
     // No PEDIDO key: no layout offered, "Mais opções" alone, nothing to print yet.
@@ -206,6 +211,32 @@ TEST_F(LstImpressaoConfig, GravaAsDuasListasOuMostraOErro)
         "Houve um erro na configuração das impressões de pedido. Contate o suporte técnico com o código de erro: "
         "MSG: 17071096250215.|Descrição técnica do erro: ")));
     EXPECT_TRUE(falha.isVisible());
+}
+
+// Whoever outputs a sale asks through the shared seam: the window when the branch requires a choice, the
+// configured layout printed directly otherwise.
+TEST_F(ListaImpressora, DespachoPerguntaPelaJanelaInstalada)
+{
+    ofereceLayouts({ "6-Meia_Pagina.lay" });
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-LayoutImpressaoSerImpresso"), QStringLiteral("PEDIDO_X.lay"), {}));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-ExigirLayoutImpressao"), QStringLiteral("N"), {}));
+    definirJanelaEscolhaSaida(nullptr);
+    EscolhaSaida direta = Escolhe_Saida_Documento_Venda(900001);
+    EXPECT_EQ(direta.acao + QLatin1Char('|') + direta.layout, QStringLiteral("IMPRIMIR|PEDIDO_X.lay"));
+
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-ExigirLayoutImpressao"), QStringLiteral("S"), {}));
+    EXPECT_EQ(Escolhe_Saida_Documento_Venda(900001).acao, QStringLiteral("CANCELAR")) << "no window, no output";
+
+    registrarTelasConfiguracao();
+    QTimer::singleShot(0, [] {
+        auto* janela = qobject_cast<FormularioBase*>(QApplication::activeModalWidget());
+        ASSERT_NE(janela, nullptr);
+        tecla(*janela, Qt::Key_6);
+        tecla(*janela, Qt::Key_F12);
+    });
+    const EscolhaSaida escolhida = Escolhe_Saida_Documento_Venda(900001);
+    definirJanelaEscolhaSaida(nullptr);
+    EXPECT_EQ(escolhida.acao + QLatin1Char('|') + escolhida.layout, QStringLiteral("IMPRIMIR|6-MEIA_PAGINA.LAY"));
 }
 
 } // namespace

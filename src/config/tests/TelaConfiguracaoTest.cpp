@@ -1,3 +1,4 @@
+#include "config/GravacaoConfiguracao.h"
 #include "config/forms/TF_ConfigPrincipal.h"
 #include "config/tests/ConfiguracaoTeste.h"
 #include "shared/config/Configuracao.h"
@@ -48,7 +49,8 @@ TEST_F(TelaConfiguracao, CheckRecusadoNaoGravaNada)
         TF_ConfigPrincipal tela(true);
         tela.carregar();
         preencherTela(tela);
-        const_cast<ControlesConfig&>(tela.controles()).definir(QString::fromLatin1(c.controle), QString::fromUtf8(c.valor));
+        const_cast<ControlesConfig&>(tela.controles())
+            .definir(QString::fromLatin1(c.controle), QString::fromUtf8(c.valor));
         mensagens().limpar();
         mensagens().responder(c.respostas);
         EXPECT_FALSE(tela.BtnOKClick());
@@ -87,6 +89,7 @@ TEST_F(TelaConfiguracao, FilialNovaEntraDepoisDaPrimeiraConfiguracao)
 
 TEST_F(TelaConfiguracao, RegrasDaTela)
 {
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), QStringLiteral("55"), QString()));
     TF_ConfigPrincipal tela;
     tela.carregar();
     // The demo CNPJ holds digits: it cannot be changed here.
@@ -101,6 +104,49 @@ TEST_F(TelaConfiguracao, RegrasDaTela)
     EXPECT_FALSE(ipi->isChecked());
     // A stored secret is never shown.
     EXPECT_TRUE(qobject_cast<QLineEdit*>(tela.controle(QStringLiteral("C_SenhaContaSMPT")))->text().isEmpty());
+
+    // The waiter's product: the Federal District tip only for a changed, non-blank code in "DF".
+    auto& controles = const_cast<ControlesConfig&>(tela.controles());
+    auto* garcon = qobject_cast<QLineEdit*>(tela.controle(QStringLiteral("C_Codigo_Prod_Serv_Garcon")));
+    const QString armazenado = garcon->text();
+    ASSERT_EQ(armazenado, QStringLiteral("55"));
+    controles.definir(QStringLiteral("C_UF"), QStringLiteral("SP"));
+    controles.definir(QStringLiteral("C_Codigo_Prod_Serv_Garcon"), QStringLiteral("123"));
+    emit garcon->editingFinished();
+    controles.definir(QStringLiteral("C_UF"), QStringLiteral("DF"));
+    for (const QString& igual : { armazenado, QStringLiteral("NENHUM"), QString() }) {
+        controles.definir(QStringLiteral("C_Codigo_Prod_Serv_Garcon"), igual);
+        emit garcon->editingFinished();
+    }
+    EXPECT_TRUE(mensagens().registros().empty());
+    controles.definir(QStringLiteral("C_Codigo_Prod_Serv_Garcon"), QStringLiteral("123"));
+    mensagens().responder(RespOK);
+    emit garcon->editingFinished();
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("NORMAS CORJETA GARÇON NO DF"));
+
+    // The product look-up fills the waiter's product; cancelled, the field keeps its code.
+    consultas().escolher({ { QStringLiteral("TabProdutosConsCODIGO"), QStringLiteral("77") } });
+    tela.BtnPesquisarProdutoClick();
+    EXPECT_EQ(garcon->text(), QStringLiteral("77"));
+    consultas().cancelar();
+    tela.BtnPesquisarProdutoClick();
+    EXPECT_EQ(garcon->text(), QStringLiteral("77"));
+
+    // The unit-price decimals keep 2 to 6; a note otherwise.
+    const struct {
+        const char* casas;
+        const char* nota; // nullptr: accepted
+    } casas[] = { { "", "mínimo" }, { "1", "mínimo" }, { "2", nullptr }, { "6", nullptr }, { "7", "máximo" },
+        { "9", "máximo" } };
+    for (const auto& c : casas) {
+        const auto aviso = Confere_Casas_Decimais_VU(QString::fromLatin1(c.casas));
+        EXPECT_EQ(
+            aviso ? aviso->texto.section(QLatin1Char(' '), 1, 1) : QString(), QString::fromUtf8(c.nota ? c.nota : ""))
+            << c.casas;
+        EXPECT_EQ(aviso ? aviso->titulo : QString(),
+            c.nota ? QStringLiteral("Casas decimais para Valor Unitário") : QString());
+    }
 }
 
 } // namespace

@@ -48,20 +48,33 @@ QString valorLimpo(const QJsonValue& valor)
 
 RespostaHttp Requisicao_HTTP_GET(const QString& url)
 {
+    return Requisicao_HTTP_GET(url, Tempo_Limite_Consulta_CNPJ());
+}
+
+RespostaHttp Requisicao_HTTP_GET(const QString& url, int milissegundos)
+{
     if (requisicaoInstalada())
         return requisicaoInstalada()(url);
     QNetworkAccessManager rede;
     QNetworkRequest pedido { QUrl(url) };
-    pedido.setTransferTimeout(Tempo_Limite_Consulta_CNPJ());
+    pedido.setTransferTimeout(milissegundos);
     std::unique_ptr<QNetworkReply> resposta(rede.get(pedido));
     QEventLoop espera;
     QObject::connect(resposta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
     espera.exec();
     const QString corpo = QString::fromUtf8(resposta->readAll());
-    if (resposta->error() != QNetworkReply::NoError)
+    if (resposta->error() != QNetworkReply::NoError) {
+        // The screens tell a service that is down (its HTTP status) from one that did not answer in time.
+        const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool esgotado = resposta->error() == QNetworkReply::OperationCanceledError
+            || resposta->error() == QNetworkReply::TimeoutError;
+        const QString causa = esgotado ? QStringLiteral("Connection timed out")
+            : status > 0               ? QStringLiteral("HTTP %1 %2").arg(status).arg(resposta->errorString())
+                                       : resposta->errorString();
         return { false,
-            QStringLiteral("Erro ao fazer requisição GET em ") + url + QStringLiteral(": ") + resposta->errorString()
+            QStringLiteral("Erro ao fazer requisição GET em ") + url + QStringLiteral(": ") + causa
                 + (corpo.isEmpty() ? QString() : QStringLiteral(" ") + corpo) };
+    }
     return { true, corpo };
 }
 

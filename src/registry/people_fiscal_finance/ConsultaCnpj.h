@@ -14,8 +14,9 @@ struct RespostaHttp {
 };
 using RequisicaoHttp = std::function<RespostaHttp(const QString& url)>;
 
-// The real GET: HTTPS with the certificate checked, a time-out of `Tempo_Limite_Consulta_CNPJ`.
+// The real GET: HTTPS with the certificate checked, a time-out of `Tempo_Limite_Consulta_CNPJ` or the one given.
 RespostaHttp Requisicao_HTTP_GET(const QString& url);
+RespostaHttp Requisicao_HTTP_GET(const QString& url, int milissegundos);
 // Replaces the GET (tests); an empty function restores the real one.
 void definirRequisicaoHttp(RequisicaoHttp requisicao);
 // The service's base address: the setting "Geral-URL_Consulta_CNPJ", else the public Brasil API one.
@@ -37,7 +38,7 @@ public:
     QString razaoSocial, nomeFantasia, logradouro, numero, bairro, complemento, municipio, uf, cep, codigoMunicipio,
         fone1, fone2, email, tipoLogradouro, situacao;
 
-private:
+    // Reads `response` as the service's JSON answer into the fields; false when it cannot be read.
     bool Preenche_Campos();
 };
 

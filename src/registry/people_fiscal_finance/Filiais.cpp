@@ -99,14 +99,19 @@ QString Texto_Filiais_Disponiveis()
     return texto;
 }
 
-void Clona_Filial(int origem, int nova)
+void Clona_Filial(int origem, int nova, const std::function<void(const QString&)>& andamento)
 {
+    const auto etapa = [&andamento](const QString& texto) {
+        if (andamento)
+            andamento(texto);
+    };
     UnidadeDeTrabalho unidade;
     if (Consulta_Valor_SQL(QStringLiteral("select CODIGO from FILIAIS where CODIGO = ?"), { origem })
             .toString()
             .isEmpty())
         throw Erro(QStringLiteral("A filial %1 não existe.").arg(origem));
     const QString cnpj = QStringLiteral("EMPRESA-CGC");
+    etapa(QStringLiteral("Clonando Configurações"));
     // Settings take their keys from the generator the configuration store uses, moved past every stored key
     // (a move forward stays harmless when the copy is rolled back).
     Avanca_Generator_Ate(QStringLiteral("CONFIG_GENERATOR"), maximo("select max(CHAVE_CONFIG) from CONFIG"));
@@ -118,13 +123,16 @@ void Clona_Filial(int origem, int nova)
                                    "(gen_id(CONFIG_GENERATOR, 1), ?, '', ?)"),
         unidade, { cnpj, nova });
     // Rights and ICMS rates: the highest stored key plus the row's number, read inside this unit of work.
+    etapa(QStringLiteral("Clonando Acessos"));
     RodaSqlGenerico(QStringLiteral("insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) select "
                                    "cast(? as integer) + row_number() over (order by A.ORDEM), A.CODIGO_USUARIO, "
                                    "A.CODIGO_ACESSO, ? from ACESSOS A where A.FILIAL = ?"),
         unidade, { maximo("select max(ORDEM) from ACESSOS"), nova, origem });
+    etapa(QStringLiteral("Clonando Tributos"));
     RodaSqlGenerico(QStringLiteral("insert into TRIBUTOS (IMPOSTO, CODIGO, CODIGO_FILIAL) select T.IMPOSTO, T.CODIGO, "
                                    "? from TRIBUTOS T where T.CODIGO_FILIAL = ?"),
         unidade, { nova, origem });
+    etapa(QStringLiteral("Clonando Tributos de Produtos"));
     RodaSqlGenerico(QStringLiteral("insert into PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL, CODIGO_TRIBUTO, "
                                    "CODIGO_TRIBUTO_CONTRIBUINT, ALIQ_ICMS_INTERNA, ALIQ_IPI_INTERNA, "
                                    "PERCENT_REDUC_BC_ICMS, ALIQUOTA_FCP, INCIDE_FCP) select PT.CODIGO_PRODUTO, ?, "
@@ -132,6 +140,7 @@ void Clona_Filial(int origem, int nova)
                                    "PT.ALIQ_IPI_INTERNA, PT.PERCENT_REDUC_BC_ICMS, PT.ALIQUOTA_FCP, PT.INCIDE_FCP "
                                    "from PRODUTOS_TRIB PT where PT.CODIGO_FILIAL = ?"),
         unidade, { nova, origem });
+    etapa(QStringLiteral("Clonando Aliquotas de ICMS"));
     RodaSqlGenerico(QStringLiteral("insert into ALIQ_ICMS (CODIGO, ALIQUOTA_CONTRIB, ALIQUOTA_NAO_CONTRIB, UF, "
                                    "CODIGO_TRIBUTO_CONTRIB, CODIGO_FILIAL) select cast(? as integer) + row_number() "
                                    "over (order by A.CODIGO), A.ALIQUOTA_CONTRIB, A.ALIQUOTA_NAO_CONTRIB, A.UF, "

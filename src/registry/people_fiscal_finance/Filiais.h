@@ -2,6 +2,7 @@
 
 #include "shared/cadastro/Cadastro.h"
 
+#include <functional>
 #include <optional>
 
 // The branch register and the clone that gives a new branch the settings of an existing one.
@@ -21,7 +22,8 @@ QString Texto_Filiais_Disponiveis();
 // Copies to the new branch, in one unit of work, the source branch's settings (without its CNPJ, and an
 // empty CNPJ row for the new branch), the users' rights in it, its tax codes, its products' tax data and
 // its ICMS rates. New keys lie above the highest stored ones. A failure rolls everything back and raises.
-void Clona_Filial(int origem, int nova);
+// `andamento` hears the step under way ("Clonando Configurações" ...).
+void Clona_Filial(int origem, int nova, const std::function<void(const QString&)>& andamento = {});
 
 enum class ResultadoLogotipos {
     Copiados,

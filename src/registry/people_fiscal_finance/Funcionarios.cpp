@@ -1,5 +1,6 @@
 #include "registry/people_fiscal_finance/Funcionarios.h"
 
+#include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -136,6 +137,12 @@ void Grava_Funcionario(RegistroCadastro& registro, bool inserindo, bool usuario,
     d.aoIncluir = [&](const RegistroCadastro& r, TDescTransacao& transacao) -> std::optional<Aviso> {
         const int codigo = r.value(QStringLiteral("CODIGO")).toInt();
         // The first password is the code, stored as a salted hash and marked to be changed at the first logon.
+        // Nobody is asked while the rows are held: the save rolls back and the screen tells why.
+        if (Senha_De_Outro_Usuario(QString::number(codigo), codigo))
+            throw Erro(QStringLiteral("A primeira senha de um funcionário novo é o seu código, e o código ")
+                + QString::number(codigo)
+                + QStringLiteral(" já é a senha de outro usuário.|Essa senha precisa ser trocada (Alt. Senha) antes "
+                                 "de gravar este funcionário."));
         Grava_Senha_Provisoria(codigo, QString::number(codigo), transacao);
         if (usuario) {
             const qint64 filial = r.value(QStringLiteral("FILIAL")).toLongLong();
@@ -150,6 +157,32 @@ void Grava_Funcionario(RegistroCadastro& registro, bool inserindo, bool usuario,
         Grava_Comissao_Funcionario(r.value(QStringLiteral("CODIGO")).toInt(), comissao, transacao);
     };
     Grava_Cadastro(d, registro, inserindo);
+}
+
+QStringList Aviso_Limites_Desconto(const QString& funcionario)
+{
+    QStringList linhas(4);
+    const QString codigo = funcionario.trimmed();
+    if (codigo.isEmpty())
+        return linhas;
+    const QVariant usuario = codigo.toLongLong();
+    if (!Consulta_Valor_SQL(QStringLiteral("select first 1 CODIGO_USUARIO from ACESSOS where CODIGO_USUARIO = ? and "
+                                           "CODIGO_ACESSO = 'DESC_MAIOR'"),
+            { usuario })
+             .toString()
+             .isEmpty()) {
+        linhas[0]
+            = QStringLiteral("ATENÇÃO: OS LIMITES DE DESCONTOS ABAIXO NÃO SERÃO OBEDECIDOS PELO SISTEMA POIS ESTE "
+                             "FUNCIONÁRIO ");
+        linhas[1] = QStringLiteral("POSSUI ACESSO EM ALGUMA FILIAL PARA: ");
+        linhas[2] = QStringLiteral("Dar desconto acima do permitido para o plano ***");
+    }
+    if (Consulta_Valor_SQL(QStringLiteral("select STATUS_USUARIO from FUNCIONA where CODIGO = ?"), { usuario })
+            .toString()
+            .trimmed()
+        == QLatin1String("P"))
+        linhas[3] = QStringLiteral("E TAMBÊM POR ESTAR CADASTRADO COMO USUÁRIO PRINCIPAL");
+    return linhas;
 }
 
 QString Titulo_Comissao(const RegistroCadastro& r)

@@ -20,6 +20,11 @@ bool CNPJ_Mei_Duplicado(const QString& cnpjMei, const QString& funcionario);
 // A failure rolls everything back, leaves the code as it was and raises.
 void Grava_Funcionario(RegistroCadastro& registro, bool inserindo, bool usuario, const QList<LinhaComissao>& comissao);
 
+// The four warning lines of the commission tab: its discount limits are not enforced for an employee who
+// may give discounts above them (right DESC_MAIOR in some branch: lines 1 to 3) or is a principal user
+// (line 4). Empty lines otherwise.
+QStringList Aviso_Limites_Desconto(const QString& funcionario);
+
 // The title of the commission tab: "Gerente: ", "Vendedor: " or "Funcionário: " + name + " ".
 QString Titulo_Comissao(const RegistroCadastro& registro);
 

@@ -263,4 +263,18 @@ QString Gera_Proximo_Codigo_Sequencial()
     return QString::number(maior + 1);
 }
 
+std::optional<FalhaComando> Zerar_estoque_produtos()
+{
+    try {
+        UnidadeDeTrabalho unidade;
+        AlteraRegistro(
+            QStringLiteral("PRODUTOS"), Campo_Estoque_Filial(), QVariant::fromValue(Decimal()), Condicao(), unidade);
+        unidade.commit();
+        return std::nullopt;
+    } catch (const std::exception& erro) {
+        return FalhaComando { textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO ZERAR ESTOQUE") };
+    }
+}
+
 } // namespace pellurix

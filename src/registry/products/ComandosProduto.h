@@ -39,4 +39,8 @@ QString Legenda_Clone(const RegistroProduto& origem);
 // count) plus one.
 QString Gera_Proximo_Codigo_Sequencial();
 
+// Sets the logged branch's stock of every product to 0 in one unit of work; the failure's text for the
+// box titled "ERRO ZERAR ESTOQUE" (every stock stays as it was).
+std::optional<FalhaComando> Zerar_estoque_produtos();
+
 } // namespace pellurix

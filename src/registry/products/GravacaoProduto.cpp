@@ -256,6 +256,8 @@ void gravaComposicao(TDescTransacao& t, const RegistroProduto& p)
         Auditoria_Sistema(QStringLiteral("A"),
             QStringLiteral("ALTEROU CUSTOS DO PRODUTO / ") + p.nome + QStringLiteral(" - ") + p.codigo, t);
     }
+    if (!p.custosFinais.isEmpty())
+        Grava_Custos_Prod_Final(p.custosFinais, t, p.codigo);
     ExcluiRegistro(
         QStringLiteral("SUB_PRODUTO_ITENS"), Condicao(QStringLiteral(" where CODIGO_PRODUTO = ?"), { p.codigo }), t);
     for (const LinhaSubProduto& linha : p.subProdutos)

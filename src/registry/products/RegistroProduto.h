@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/core/Decimal.h"
+#include "shared/estoque/Custos.h"
 
 #include <QString>
 #include <vector>
@@ -75,6 +76,8 @@ struct RegistroProduto {
     bool incideFcp = true;
     std::vector<LinhaPrecoProduto> precos;
     std::vector<LinhaSubProduto> subProdutos;
+    // The final-cost list confirmed in the sale-price calculator; empty: the stored one stays.
+    QList<ItemCusto> custosFinais;
     // Stock field: enabled for a new product / unlocked on an existing one by the product tools.
     bool estoqueLiberado = false;
 };

@@ -10,6 +10,8 @@
 #include "shared/logs/LogDiversos.h"
 #include "shared/sistema/AvisoAguarde.h"
 
+#include <QSqlQuery>
+
 namespace pellurix {
 
 namespace {
@@ -94,6 +96,51 @@ bool Auditoria_Sistema_Aguarde(
             MostraCampo_Gen(kGenerator);
         return true;
     }
+}
+
+bool Auditoria_Sistema_Varios(const QString& acao, const QStringList& historicos, TDescTransacao& transacao)
+{
+    exigirTransacaoAberta(transacao);
+    const bool ligada
+        = Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-Registrar_Auditoria")) != QLatin1String("N");
+    QStringList textos;
+    const Sessao& s = sessao();
+    for (const QString& historico : historicos) {
+        if (!ligada && !historico.contains(kForcar))
+            continue;
+        QString texto = historico;
+        texto.remove(kForcar);
+        textos << (texto + QStringLiteral(" (AUTORIZADOR=") + QString::number(s.iCodigoAutorizador) + QLatin1Char(')'))
+                      .left(200);
+    }
+    if (textos.isEmpty())
+        return true;
+    // The generator moves past all the keys at once: nobody else can draw them.
+    const qint64 ultima
+        = Consulta_Valor_SQL(QStringLiteral("select gen_id(CHAVE_AUDITOR, %1) from RDB$DATABASE").arg(textos.size()))
+              .toLongLong();
+    const QDateTime agora = plataforma::agora();
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery insercao = Cria_Query(QStringLiteral(
+        "INSERT INTO AUDITOR (CODIGO, HORA, USUARIO, ACAO, HISTORICO, DATA, FILIAL) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    qint64 chave = ultima - textos.size();
+    for (const QString& texto : textos) {
+        try {
+            executar(insercao,
+                { ++chave, agora.toString(QStringLiteral("hh:mm:ss")), s.iCodigoUsuario, acao, texto, agora.date(),
+                    s.iCodigoFilial });
+        } catch (const std::exception& erro) {
+            if (!chaveJaUsada(textoDoErro(erro))) {
+                Grava_Log_Diversos(
+                    QStringLiteral("AUDITOR"), QStringLiteral("Auditoria nao gravada: ") + textoDoErro(erro));
+                continue;
+            }
+            // Stored outside the generator: this row takes the one-by-one road that steps over taken keys.
+            Auditoria_Sistema_Aguarde(
+                acao, texto.left(texto.lastIndexOf(QStringLiteral(" (AUTORIZADOR="))), transacao, false);
+        }
+    }
+    return true;
 }
 
 bool Auditoria_Sistema(const QString& acao, const QString& historico, TDescTransacao& transacao)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace pellurix {
 
@@ -19,5 +20,10 @@ bool Auditoria_Sistema(const QString& acao, const QString& historico, TDescTrans
 // As Auditoria_Sistema; the wait window of the key recovery is shown only when the flag is set.
 bool Auditoria_Sistema_Aguarde(
     const QString& acao, const QString& historico, TDescTransacao& transacao, bool mostrarAguarde);
+
+// Several rows of one action at once (the stock lines of a sale), with the same rules: the switch read
+// once, the keys reserved together from the generator, one statement for every row. A key already taken
+// falls back to Auditoria_Sistema for that row. True.
+bool Auditoria_Sistema_Varios(const QString& acao, const QStringList& historicos, TDescTransacao& transacao);
 
 } // namespace pellurix

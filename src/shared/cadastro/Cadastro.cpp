@@ -173,9 +173,22 @@ QString Historico_Cadastro(const DefinicaoCadastro& d, const QString& verbo, con
         + QStringLiteral(" - ") + registro.value(d.colunaChave);
 }
 
+// The next value of the register's generator that no stored record holds.
+QString chaveDoGerador(const DefinicaoCadastro& d)
+{
+    for (;;) {
+        const QString chave = MostraCampo_Gen(d.gerador).trimmed();
+        if (chave.isEmpty() || chave == QLatin1String("0"))
+            throw Erro(QStringLiteral("Não foi possível gerar o código pelo gerador ") + d.gerador);
+        if (MostraCampo_Txt(d.tabela, d.colunaChave, chave, d.colunaChave).isEmpty())
+            return chave;
+    }
+}
+
 std::optional<Aviso> Grava_Cadastro(const DefinicaoCadastro& d, RegistroCadastro& registro, bool inserindo)
 {
     const QString chaveAntes = registro.value(d.colunaChave);
+    bool gerou = false;
     try {
         UnidadeDeTrabalho unidade;
         std::optional<Aviso> depois;
@@ -189,6 +202,12 @@ std::optional<Aviso> Grava_Cadastro(const DefinicaoCadastro& d, RegistroCadastro
             if (d.regraChave == RegraChave::MaiorMaisUm) {
                 const qint64 codigo = Insere_Com_Chave_Nova(d.tabela, d.colunaChave, colunas, valores, unidade);
                 registro.insert(d.colunaChave, QString::number(codigo));
+            } else if (d.regraChave == RegraChave::Gerador) {
+                // A code typed on a new record gives way to the generator's.
+                const QString chave = chaveDoGerador(d);
+                gerou = true;
+                registro.insert(d.colunaChave, chave);
+                InsereRegisto(d.tabela, colunas << d.colunaChave, valores << Valor_Campo_Sql(d.chave, chave), unidade);
             } else {
                 InsereRegisto(d.tabela, colunas << d.colunaChave,
                     valores << Valor_Campo_Sql(d.chave, registro.value(d.colunaChave)), unidade);
@@ -209,6 +228,9 @@ std::optional<Aviso> Grava_Cadastro(const DefinicaoCadastro& d, RegistroCadastro
     } catch (...) {
         // A new record keeps no key of a save that did not happen: the next save draws a fresh one.
         registro.insert(d.colunaChave, chaveAntes);
+        // Only a code this save drew goes back to the generator.
+        if (gerou)
+            Ajusta_Generator(d.gerador, -1);
         throw;
     }
 }

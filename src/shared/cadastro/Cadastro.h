@@ -54,6 +54,7 @@ struct CampoCadastro {
 enum class RegraChave {
     MaiorMaisUm, // integer: the highest stored plus one, drawn at the save
     Digitada, // text typed by the user on a new record
+    Gerador, // the next value of the generator `gerador`, drawn at the save past every stored key
 };
 
 // A message for the screen to show: its text, title, kind of box (TipoMsg) and the control to focus.
@@ -86,6 +87,7 @@ struct DefinicaoCadastro {
     QString tabela; // "GR_PROD"
     QString colunaChave; // "CODIGO"
     RegraChave regraChave = RegraChave::MaiorMaisUm;
+    QString gerador; // RegraChave::Gerador
     CampoCadastro chave; // the key's own field ("C_Cod")
     QList<CampoCadastro> campos; // the other fields, in screen order
     QString colunaNome; // the field validated as the name and written in the audit lines

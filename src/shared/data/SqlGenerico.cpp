@@ -155,6 +155,14 @@ QString MostraCampo_Gen(const QString& generator)
         {}, QStringLiteral("ZERO"));
 }
 
+void Ajusta_Generator(const QString& generator, int passo)
+{
+    const QString nome = generator.toUpper();
+    exigirNomeSql(nome);
+    primeiroCampoOuVazio(
+        QStringLiteral("Select gen_id (") + nome + QStringLiteral(", %1 ) from RDB$DATABASE").arg(passo), {}, {});
+}
+
 qint64 Proximo_Codigo(const QString& tabela, const QString& coluna)
 {
     exigirNomeSql(tabela);

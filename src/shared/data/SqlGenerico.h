@@ -33,6 +33,8 @@ QString MostraCampo_Sum(const QString& tabela, const QString& campo, const Condi
 QString MostraCampo_Count(const QString& tabela, const QString& campo, const Condicao& extra = {});
 // Takes the next value of a generator (advances it by 1).
 QString MostraCampo_Gen(const QString& generator);
+// Moves a generator by `passo` (a failed save gives back the value it drew).
+void Ajusta_Generator(const QString& generator, int passo);
 
 // Greatest value of the column plus 1; 1 on an empty table. Two workstations may get the same code:
 // the insert that follows fails on the key.

@@ -164,6 +164,13 @@ int Consulta_Conta_Caixa(int modo)
         abrir(QStringLiteral("TF_Cons_ContasCaixa"), { campo }, { { QStringLiteral("Modo"), modo } }), campo, true, 0);
 }
 
+QString Consulta_SubProduto()
+{
+    const QString campo = QStringLiteral("TabSubProdutoCODIGO");
+    const RespostaConsulta r = abrir(QStringLiteral("TF_Cons_SubProduto"), { campo });
+    return r.resultado == ResultadoOK ? r.campos.value(campo).toString().trimmed() : QString();
+}
+
 bool Exibe_Giro_De_Vendas(const QString& titulo, int relatorio, QString& tipoRelatorioDoMenu)
 {
     Q_UNUSED(relatorio) // the screen chooses by the menu's kind of report

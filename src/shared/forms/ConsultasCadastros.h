@@ -29,7 +29,9 @@ int Consulta_Cliente(QWidget* codigo, QWidget* nome, int altura); // (0)
 // These three count any close but Cancel as a choice.
 int Consulta_Funcionario(QLineEdit* codigo, QLineEdit* nome); // (0)
 int Consulta_Andamento_OS(QLineEdit* codigo, QLineEdit* nome); // (0)
-int Consulta_Conta_Caixa(int modo); // (0)
+int Consulta_Conta_Caixa(int modo); // (0); modo 1 entry accounts, 2 exit accounts
+// The code of the chosen sub-product; empty when none was chosen.
+QString Consulta_SubProduto();
 
 // The sales-turnover screen with the caption; it reads the kind of report the main menu stored in its
 // field (passed here), which is emptied after the screen closes. Always false.

@@ -267,7 +267,7 @@ void TF_CadastroPadrao::HabilitaEdit(const QString& modo)
     const bool editavel = modo == QLatin1String("A");
     for (auto it = m_controles.constBegin(); it != m_controles.constEnd(); ++it) {
         const bool chaveDoSistema
-            = it.key() == m_definicao.chave.controle && m_definicao.regraChave == RegraChave::MaiorMaisUm;
+            = it.key() == m_definicao.chave.controle && m_definicao.regraChave != RegraChave::Digitada;
         const bool pode = editavel && !chaveDoSistema;
         if (auto* edit = qobject_cast<QLineEdit*>(it.value()))
             edit->setReadOnly(!pode);

@@ -64,7 +64,7 @@ protected:
     void definirEstado(EstadoCadastro estado);
     void definirModo(const QString& modo) { m_modo = modo; }
     // The record as typed, and a record shown in the fields.
-    RegistroCadastro registro() const;
+    virtual RegistroCadastro registro() const;
     void mostrar(const RegistroCadastro& registro);
     // True when Gravar inserts: the mode word of a typed key, an empty code otherwise.
     bool inserindo() const;

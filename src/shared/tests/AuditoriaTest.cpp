@@ -166,6 +166,51 @@ TEST_F(Auditoria, GeradorAtrasadoSeRecuperaPulandoChavesUsadas)
     EXPECT_EQ(linhas().last().historico, QStringLiteral("ENTRADA (AUTORIZADOR=12)"));
 }
 
+TEST_F(Auditoria, VariasLinhasDeUmaVezComChaveJaUsadaNoMeio)
+{
+    const qint64 atual
+        = Consulta_Valor_SQL(QStringLiteral("select gen_id(CHAVE_AUDITOR, 0) from RDB$DATABASE")).toLongLong();
+    {
+        // The second key of the batch was stored without the generator.
+        UnidadeDeTrabalho unidade;
+        InsereRegisto(QStringLiteral("AUDITOR"), { QStringLiteral("CODIGO"), QStringLiteral("ACAO") },
+            { atual + 2, QStringLiteral("I") }, unidade);
+        unidade.commit();
+    }
+    {
+        UnidadeDeTrabalho unidade;
+        ASSERT_TRUE(Auditoria_Sistema_Varios(
+            QStringLiteral("I"), { QStringLiteral("UM"), QStringLiteral("DOIS"), QStringLiteral("TRES") }, unidade));
+        unidade.commit();
+    }
+    QStringList historicos;
+    for (const LinhaAuditor& l : linhas()) {
+        if (l.acao == QLatin1String("I") && !l.historico.isEmpty()) {
+            historicos << l.historico;
+            EXPECT_EQ(l.data, QDate(2024, 3, 7));
+            EXPECT_EQ(l.usuario, sessao().iCodigoUsuario);
+        }
+    }
+    EXPECT_EQ(historicos,
+        QStringList({ QStringLiteral("UM (AUTORIZADOR=12)"), QStringLiteral("TRES (AUTORIZADOR=12)"),
+            QStringLiteral("DOIS (AUTORIZADOR=12)") }));
+    EXPECT_GE(Valor_Atual_Generator(QStringLiteral("CHAVE_AUDITOR")).toLongLong(), atual + 4);
+
+    // Switched off: only the forced rows, without their marker.
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Registrar_Auditoria"), QStringLiteral("N"), QStringLiteral("N")));
+    {
+        UnidadeDeTrabalho unidade;
+        ASSERT_TRUE(Auditoria_Sistema_Varios(
+            QStringLiteral("E"), { QStringLiteral("SOLTA"), QStringLiteral("PRESA#*FORCAR_GRAVACAO=SIM*#") }, unidade));
+        unidade.commit();
+    }
+    QStringList exclusoes;
+    for (const LinhaAuditor& l : linhas())
+        if (l.acao == QLatin1String("E"))
+            exclusoes << l.historico;
+    EXPECT_EQ(exclusoes, QStringList { QStringLiteral("PRESA (AUTORIZADOR=12)") });
+}
+
 TEST_F(Auditoria, OutraFalhaNaoImpedeOSalvamentoEForaDeTransacaoEErro)
 {
     sessao().iCodigoUsuario = 999; // no such user: the row is refused by the database

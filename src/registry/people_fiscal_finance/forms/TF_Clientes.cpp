@@ -1,6 +1,9 @@
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
 
 #include "platform/Relogio.h"
+#include "registry/people_fiscal_finance/ConsultaCnpj.h"
+#include "registry/people_fiscal_finance/forms/PainelConsultaCnpj.h"
+#include "registry/people_fiscal_finance/forms/TF_TermosTerceiros.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -20,15 +23,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -185,6 +192,32 @@ TF_Clientes::TF_Clientes(QWidget* pai)
     for (const char* somenteLeitura : { "C_UltCompra", "C_VlrUltCompra" })
         edit(QLatin1String(somenteLeitura))->setReadOnly(true);
 
+    // The CNPJ look-up over outside services, beside the document.
+    btnCNPJ = new QToolButton(basico);
+    btnCNPJ->setObjectName(QStringLiteral("btnCNPJ"));
+    btnCNPJ->setText(QStringLiteral("Consultar CNPJ"));
+    btnCNPJ->setFocusPolicy(Qt::NoFocus);
+    grade->addWidget(btnCNPJ, 0, 2);
+    cbConsultaCNPJ = new QComboBox(basico);
+    cbConsultaCNPJ->setObjectName(QStringLiteral("cbConsultaCNPJ"));
+    cbConsultaCNPJ->addItems({ QStringLiteral("Clique para Opções de Consulta de CNPJ"),
+        QStringLiteral("1 - DFX Receita Federal"), QStringLiteral("2 - DFX Brasil API"),
+        QStringLiteral("3 - DFX CNPJ WS"), QStringLiteral("4 - Direta Brasil API") });
+    cbConsultaCNPJ->setToolTip(QStringLiteral("Serviços de terceiros de consulta de CNPJ.|Atenção: não nos "
+                                              "responsabilizamos quando estes serviços de terceiros estiverem fora do "
+                                              "ar;|os dados sempre podem ser obtidos no site do SINTEGRA ou pelo CEP "
+                                              "do cliente.")
+                                   .replace(QLatin1Char('|'), QLatin1Char('\n')));
+    cbConsultaCNPJ->installEventFilter(this);
+    grade->addWidget(cbConsultaCNPJ, 0, 3);
+    connect(btnCNPJ, &QToolButton::clicked, this, [this] {
+        if (cbConsultaCNPJ->isEnabled()) {
+            cbConsultaCNPJ->setFocus();
+            cbConsultaCNPJ->showPopup();
+        }
+    });
+    connect(cbConsultaCNPJ, &QComboBox::activated, this, [this](int indice) { cbConsultaCNPJSelect(indice); });
+
     auto* cep = new QToolButton(basico);
     cep->setObjectName(QStringLiteral("BtnBuscaCep"));
     cep->setText(QStringLiteral("Buscar CEP"));
@@ -284,6 +317,11 @@ TF_Clientes::TF_Clientes(QWidget* pai)
     connect(okPainel, &QPushButton::clicked, this, [this] { confirmarPainelEndereco(); });
     connect(cancelaPainel, &QPushButton::clicked, this, [this] { fecharPainelEndereco(); });
     PainelEndereco->hide();
+
+    pnConsultaCNPJ = new PainelConsultaCnpj(this);
+    connect(pnConsultaCNPJ, &PainelConsultaCnpj::confirmado, this, [this] { btCNPJOkClick(); });
+    connect(pnConsultaCNPJ, &PainelConsultaCnpj::cancelado, this, [this] { btCNPJCancelarClick(); });
+    connect(pnConsultaCNPJ, &PainelConsultaCnpj::atualizarCaptcha, this, [this] { LabAtualizarCaptchaClick(); });
 
     connect(edit(QStringLiteral("C_CPF_CGC")), &QLineEdit::editingFinished, this, [this] { C_CPF_CGCExit(); });
     connect(edit(QStringLiteral("C_Cep")), &QLineEdit::editingFinished, this, [this] { C_CepExit(); });
@@ -393,7 +431,7 @@ void TF_Clientes::HabilitaEdit(const QString& modo)
         it.value()->setReadOnly(!editavel || fixo);
     }
     C_Inform_Comple->setReadOnly(!editavel);
-    for (QWidget* w : std::initializer_list<QWidget*> { C_Desat, cbISSRetido, cbIsentoIE, cbIndFinal })
+    for (QWidget* w : std::initializer_list<QWidget*> { C_Desat, cbISSRetido, cbIsentoIE, cbIndFinal, cbConsultaCNPJ })
         w->setEnabled(editavel);
     C_Descontos->setEditTriggers(editavel ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
     if (!editavel)
@@ -487,6 +525,20 @@ bool TF_Clientes::tentaNavegar()
 
 bool TF_Clientes::teclasProprias(QKeyEvent* evento)
 {
+    if (pnConsultaCNPJ->retentativa()) {
+        switch (evento->key()) {
+        case Qt::Key_Escape:
+            btCNPJCancelarClick();
+            return true;
+        case Qt::Key_F12:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            btCNPJOkClick();
+            return true;
+        default:
+            return false;
+        }
+    }
     if (PainelEndereco->isVisible()) {
         if (evento->key() == Qt::Key_Escape) {
             fecharPainelEndereco();
@@ -922,6 +974,153 @@ void TF_Clientes::IncluirTodosDescontos()
         C_Descontos->setItem(linha, 2, new QTableWidgetItem(QStringLiteral("0,000")));
     }
     C_Descontos->setCurrentCell(0, 2);
+}
+
+bool TF_Clientes::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The look-up list takes no typed characters but Tab and Enter (its arrows still move).
+    if (objeto == cbConsultaCNPJ && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (!tecla->text().isEmpty() && tecla->key() != Qt::Key_Tab && tecla->key() != Qt::Key_Return
+            && tecla->key() != Qt::Key_Enter)
+            return true;
+    }
+    return TF_CadastroPadrao::eventFilter(objeto, evento);
+}
+
+void TF_Clientes::cbConsultaCNPJSelect(int indice)
+{
+    const auto fonte = static_cast<FonteConsultaCnpj>(indice);
+    // The list rests on its first entry after every choice.
+    const auto repouso = qScopeGuard([this] { cbConsultaCNPJ->setCurrentIndex(0); });
+    if (fonte == FonteConsultaCnpj::Nenhuma)
+        return;
+    const QString documento = edit(QStringLiteral("C_CPF_CGC"))->text();
+    if (const auto recusa = Recusa_Documento_Consulta(documento)) {
+        ExibeMsg(recusa->texto, recusa->titulo, recusa->tipo);
+        return;
+    }
+    if (Tipo_Pessoa(documento) != QLatin1String("J") || !Aceita_Termos_Terceiros(this))
+        return;
+    if (fonte == FonteConsultaCnpj::DiretaBrasilApi)
+        Consulta_CNPJ_BrasilAPI();
+    else
+        Consulta_CNPJ_Provedor(fonte);
+}
+
+void TF_Clientes::preencherCnpj(const CamposCnpjCliente& c, bool comFone2)
+{
+    const std::pair<const char*, const QString*> campos[]
+        = { { "C_Nome", &c.nome }, { "C_NomeFantasia", &c.nomeFantasia }, { "C_Endereco", &c.endereco },
+              { "C_numero", &c.numero }, { "C_Bairro", &c.bairro }, { "C_complemento", &c.complemento },
+              { "C_Cidade", &c.cidade }, { "C_Estado", &c.uf }, { "C_Cep", &c.cep },
+              { "C_CodigoCidade", &c.codigoCidade }, { "C_Fone1", &c.fone1 }, { "C_Email1", &c.email1 } };
+    for (const auto& [nome, valor] : campos)
+        edit(QLatin1String(nome))->setText(*valor);
+    if (comFone2)
+        edit(QStringLiteral("C_Fone2"))->setText(c.fone2);
+}
+
+void TF_Clientes::Consulta_CNPJ_BrasilAPI()
+{
+    TConsultaCNPJ consulta;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    pnConsultaCNPJ->mostrarAguarde(99);
+    std::optional<MensagemCnpj> falha;
+    bool lido = false;
+    try {
+        lido = consulta.ConsultaCNPJ(edit(QStringLiteral("C_CPF_CGC"))->text(), QStringLiteral("BRASILAPI"));
+    } catch (const std::exception& erro) {
+        falha = Mensagem_Falha_Cnpj(EtapaCnpj::Direta, textoDoErro(erro));
+    }
+    QGuiApplication::restoreOverrideCursor();
+    pnConsultaCNPJ->fechar();
+    if (falha)
+        ExibeMsg(falha->texto, falha->titulo, falha->tipo);
+    else if (!lido)
+        ExibeMsg(QStringLiteral("Não foi possível realizar a consulta por CNPJ.||Retorno:|") + consulta.response,
+            QStringLiteral("Erro Consulta CNPJ"), MsgAviso);
+    else
+        preencherCnpj(Campos_Cliente(consulta), true);
+}
+
+void TF_Clientes::Consulta_CNPJ_Provedor(FonteConsultaCnpj fonte)
+{
+    DfxConsultaCNPJ.Provedor = Provedor_Da_Fonte(fonte);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    pnConsultaCNPJ->mostrarAguarde(99);
+    try {
+        const bool lido = DfxConsultaCNPJ.Consulta(edit(QStringLiteral("C_CPF_CGC"))->text(), {}, false);
+        QGuiApplication::restoreOverrideCursor();
+        pnConsultaCNPJ->fechar();
+        if (lido) {
+            preencherCnpj(Campos_Cliente(DfxConsultaCNPJ), false);
+            edit(QStringLiteral("C_Nome"))->setFocus();
+        }
+    } catch (const std::exception& erro) {
+        // The panel stays open to try again.
+        QGuiApplication::restoreOverrideCursor();
+        pnConsultaCNPJ->mostrarRetentativa();
+        const MensagemCnpj m = Mensagem_Falha_Cnpj(EtapaCnpj::Provedor, textoDoErro(erro));
+        ExibeMsg(m.texto, m.titulo, m.tipo);
+    }
+}
+
+void TF_Clientes::btCNPJOkClick()
+{
+    const QString captcha = pnConsultaCNPJ->edCaptcha->text();
+    if (captcha.trimmed().isEmpty()) {
+        ExibeMsg(QStringLiteral("É necessário digitar o captcha."), kAtencao, MsgAviso);
+        pnConsultaCNPJ->edCaptcha->setFocus();
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    pnConsultaCNPJ->mostrarAguarde(pnConsultaCNPJ->y(), pnConsultaCNPJ->x());
+    DfxConsultaCNPJ.PesquisarIBGE = true;
+    try {
+        const bool lido = DfxConsultaCNPJ.Consulta(edit(QStringLiteral("C_CPF_CGC"))->text(), captcha, true);
+        QGuiApplication::restoreOverrideCursor();
+        pnConsultaCNPJ->fechar();
+        if (lido) {
+            preencherCnpj(Campos_Cliente(DfxConsultaCNPJ), false);
+            edit(QStringLiteral("C_Nome"))->setFocus();
+        }
+    } catch (const std::exception& erro) {
+        QGuiApplication::restoreOverrideCursor();
+        pnConsultaCNPJ->mostrarRetentativa();
+        const MensagemCnpj m = Mensagem_Falha_Cnpj(EtapaCnpj::Captcha, textoDoErro(erro));
+        ExibeMsg(m.texto, m.titulo, m.tipo);
+    }
+}
+
+void TF_Clientes::btCNPJCancelarClick()
+{
+    edit(QStringLiteral("C_Nome"))->setFocus();
+    pnConsultaCNPJ->fechar();
+}
+
+void TF_Clientes::LabAtualizarCaptchaClick()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QByteArray imagem;
+    try {
+        DfxConsultaCNPJ.Captcha(imagem);
+    } catch (const std::exception& erro) {
+        QGuiApplication::restoreOverrideCursor();
+        pnConsultaCNPJ->fechar();
+        const MensagemCnpj m = Mensagem_Falha_Cnpj(EtapaCnpj::ImagemCaptcha, textoDoErro(erro));
+        ExibeMsg(m.texto, m.titulo, m.tipo);
+        return;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    const QString arquivo = QDir(sessao().sPastaSistema).filePath(QStringLiteral("captch.png"));
+    QFile saida(arquivo);
+    if (saida.open(QIODevice::WriteOnly) && saida.write(imagem) == imagem.size()) {
+        saida.close();
+        pnConsultaCNPJ->mostrarImagem(arquivo);
+    }
+    pnConsultaCNPJ->edCaptcha->clear();
+    pnConsultaCNPJ->edCaptcha->setFocus();
 }
 
 } // namespace pellurix

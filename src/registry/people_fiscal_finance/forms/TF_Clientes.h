@@ -2,6 +2,8 @@
 
 #include "registry/people_fiscal_finance/BuscaCep.h"
 #include "registry/people_fiscal_finance/Clientes.h"
+#include "registry/people_fiscal_finance/ConsultaCnpjCliente.h"
+#include "registry/people_fiscal_finance/ConsultaCnpjProvedor.h"
 #include "shared/forms/TF_CadastroPadrao.h"
 
 #include <QHash>
@@ -21,6 +23,8 @@ class QToolButton;
 // search on its button), the city and group look-ups and the "Outras Funções" list. The checks and writes
 // are the record's routines; the screen binds, asks and tells.
 namespace pellurix {
+
+class PainelConsultaCnpj;
 
 class TF_Clientes : public TF_CadastroPadrao {
     Q_OBJECT
@@ -44,6 +48,13 @@ public:
     void SpeedButtonCodigoCidadeClick();
     void CB_OutrasFuncoesSelect(int indice);
     void IncluirTodosDescontos();
+    // The CNPJ look-up list: its entry runs after the document checks and the terms of use.
+    void cbConsultaCNPJSelect(int indice);
+    void Consulta_CNPJ_BrasilAPI();
+    void Consulta_CNPJ_Provedor(FonteConsultaCnpj fonte);
+    void btCNPJOkClick();
+    void btCNPJCancelarClick();
+    void LabAtualizarCaptchaClick();
 
     // The record as typed, and a record shown.
     RegistroCliente lido() const;
@@ -61,6 +72,10 @@ public:
     QPlainTextEdit* C_Inform_Comple = nullptr;
     QTableWidget* C_Descontos = nullptr;
     QFrame* PainelEndereco = nullptr;
+    QComboBox* cbConsultaCNPJ = nullptr;
+    QToolButton* btnCNPJ = nullptr;
+    PainelConsultaCnpj* pnConsultaCNPJ = nullptr;
+    TDfxConsultaCNPJ DfxConsultaCNPJ; // keeps the provider last chosen, which the retry panel uses
 
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
@@ -76,6 +91,8 @@ private:
     void mudarPessoa();
     void carregarNavegacao();
     void habilitarDescontos(bool habilitar);
+    void preencherCnpj(const CamposCnpjCliente& campos, bool comFone2);
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QLineEdit*> m_painel;

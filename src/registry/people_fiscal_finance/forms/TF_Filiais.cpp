@@ -2,13 +2,16 @@
 
 #include "registry/people_fiscal_finance/Filiais.h"
 #include "shared/core/Erros.h"
+#include "shared/ui/Espera.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/ui/TF_TEFAguarde.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace pellurix {
 
@@ -114,7 +117,16 @@ void TF_Filiais::clonar(int origem, int nova)
 {
     try {
         const CursorEspera espera;
-        Clona_Filial(origem, nova);
+        // The wait window opens before the unit of work and names each step; inside it only its text is
+        // repainted, so no click of the user is taken while rows are held. It closes before any box.
+        Mostra_TEFAguarde(QStringLiteral("Clonando Configurações"));
+        const auto fecha = qScopeGuard([] { Fecha_TEFAguarde(); });
+        Clona_Filial(origem, nova, [](const QString& etapa) {
+            if (TF_TEFAguarde* janela = F_TEFAguarde()) {
+                janela->lbTarefa->setText(etapa);
+                janela->repaint();
+            }
+        });
     } catch (const AbortoSilencioso&) {
         return;
     } catch (const std::exception& erro) {

@@ -1,6 +1,7 @@
 #include "registry/people_fiscal_finance/forms/TF_Fornece.h"
 
 #include "registry/people_fiscal_finance/Fornecedores.h"
+#include "registry/people_fiscal_finance/forms/PainelConsultaCnpj.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/documentos/ChecagemCliente.h"
@@ -16,9 +17,13 @@ namespace {
 const QString kTituloErro = QStringLiteral("Erro Consulta CNPJ");
 }
 
-TF_CadastroComCnpj::TF_CadastroComCnpj(DefinicaoCadastro definicao, QString controleCnpj, QWidget* pai)
+TF_CadastroComCnpj::TF_CadastroComCnpj(
+    DefinicaoCadastro definicao, QString controleCnpj, int topoPainel, int esquerdaPainel, QWidget* pai)
     : TF_CadastroPadrao(std::move(definicao), pai)
+    , pnConsultaCNPJ(new PainelConsultaCnpj(this))
     , m_controleCnpj(std::move(controleCnpj))
+    , m_topoPainel(topoPainel)
+    , m_esquerdaPainel(esquerdaPainel)
 {
     QLineEdit* edit = editDocumento();
     connect(edit, &QLineEdit::textEdited, this, [this] { m_consultado = false; });
@@ -59,16 +64,19 @@ void TF_CadastroComCnpj::Consulta_CNPJ_Web()
     TConsultaCNPJ consulta;
     bool lido = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    pnConsultaCNPJ->mostrarAguarde(m_topoPainel, m_esquerdaPainel);
     try {
         lido = consulta.ConsultaCNPJ(editDocumento()->text(), QStringLiteral("BRASILAPI"));
     } catch (const std::exception& erro) {
         QGuiApplication::restoreOverrideCursor();
+        pnConsultaCNPJ->fechar();
         ExibeMsg(
             QStringLiteral("Erro ao consultar CNPJ.|Verifique se foi digitado corretamente.||") + textoDoErro(erro),
             kTituloErro, MsgAviso);
         return;
     }
     QGuiApplication::restoreOverrideCursor();
+    pnConsultaCNPJ->fechar();
     if (!lido) {
         ExibeMsg(QStringLiteral("Não foi possível realizar a consulta por CNPJ.||Retorno:|") + consulta.response,
             kTituloErro, MsgAviso);
@@ -93,7 +101,7 @@ void TF_CadastroComCnpj::BtnGravarClick()
 }
 
 TF_Fornece::TF_Fornece(QWidget* pai)
-    : TF_CadastroComCnpj(Cadastro_Fornece(), QStringLiteral("C_CGC_CPF"), pai)
+    : TF_CadastroComCnpj(Cadastro_Fornece(), QStringLiteral("C_CGC_CPF"), 135, -1, pai)
 {
     if (auto* codigo = qobject_cast<QLineEdit*>(controle(QStringLiteral("C_CodigoCidade"))))
         connect(codigo, &QLineEdit::editingFinished, this, &TF_Fornece::C_CodigoCidadeExit);
@@ -146,7 +154,7 @@ RegistroCadastro TF_Fornece::camposDaConsulta(const TConsultaCNPJ& consulta) con
 }
 
 TF_Transportadora::TF_Transportadora(QWidget* pai)
-    : TF_CadastroComCnpj(Cadastro_Transportadora(), QStringLiteral("C_CGC"), pai)
+    : TF_CadastroComCnpj(Cadastro_Transportadora(), QStringLiteral("C_CGC"), 37, 36, pai)
 {
 }
 

@@ -8,12 +8,15 @@ class QLineEdit;
 // service when its CPF/CNPJ field is left.
 namespace pellurix {
 
+class PainelConsultaCnpj;
 class TConsultaCNPJ;
 
 class TF_CadastroComCnpj : public TF_CadastroPadrao {
     Q_OBJECT
 public:
-    TF_CadastroComCnpj(DefinicaoCadastro definicao, QString controleCnpj, QWidget* pai);
+    // `topoPainel`, `esquerdaPainel`: where the wait panel shows (a negative left centres it).
+    TF_CadastroComCnpj(
+        DefinicaoCadastro definicao, QString controleCnpj, int topoPainel, int esquerdaPainel, QWidget* pai);
 
     void BtnNovoClick() override;
     void BtnGravarClick() override;
@@ -21,6 +24,7 @@ public:
     void C_CGCExit();
     void Consulta_CNPJ_Web();
     bool consultado() const { return m_consultado; }
+    PainelConsultaCnpj* pnConsultaCNPJ = nullptr;
 
 protected:
     // The register's test on leaving the field; false ends the handler.
@@ -32,6 +36,8 @@ protected:
 
 private:
     QString m_controleCnpj;
+    int m_topoPainel;
+    int m_esquerdaPainel;
     bool m_consultado = false;
 };
 

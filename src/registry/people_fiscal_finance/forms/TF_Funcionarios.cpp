@@ -1,16 +1,23 @@
 #include "registry/people_fiscal_finance/forms/TF_Funcionarios.h"
 
 #include "registry/people_fiscal_finance/Funcionarios.h"
+#include "registry/people_fiscal_finance/forms/EditorCodigoPlano.h"
 #include "registry/people_fiscal_finance/forms/TF_FuncioComissao.h"
+#include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/forms/Formularios.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shell/acessos/forms/TF_Acessos.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -28,6 +35,14 @@ Decimal numero(const QTableWidget* grade, int linha, int coluna)
     QString texto = item ? item->text().trimmed() : QString();
     texto.replace(QLatin1Char(','), QLatin1Char('.'));
     return Decimal::parse(texto).value_or(Decimal(0));
+}
+
+// The plan look-up: the chosen plan's code, 0 when cancelled.
+int consultaPlano()
+{
+    const RespostaConsulta r = Abre_Consulta(PedidoConsulta {
+        QStringLiteral("TF_Cons_PlanosDePagamentos"), {}, { QStringLiteral("TabPlanos_PgConsCODIGO_PLANO") } });
+    return r.resultado == ResultadoOK ? r.campos.value(QStringLiteral("TabPlanos_PgConsCODIGO_PLANO")).toInt() : 0;
 }
 } // namespace
 
@@ -47,12 +62,36 @@ TF_Funcionarios::TF_Funcionarios(QWidget* pai)
     auto* coluna = new QVBoxLayout(aba);
     L_NomeFuncionario = new QLabel(aba);
     coluna->addWidget(L_NomeFuncionario);
+    for (int i = 1; i <= 4; ++i) {
+        auto* linha = new QLabel(aba);
+        linha->setObjectName(QStringLiteral("LB_AtencaoLinha%1").arg(i));
+        linha->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+        linha->hide();
+        coluna->addWidget(linha);
+        LB_AtencaoLinha << linha;
+    }
     DBGrid_SubProduto = new QTableWidget(0, 6, aba);
     DBGrid_SubProduto->setObjectName(QStringLiteral("DBGrid_SubProduto"));
     DBGrid_SubProduto->setHorizontalHeaderLabels({ QStringLiteral("Código"), QStringLiteral("Nome plano de pagamento"),
         QStringLiteral("Comissão %"), QStringLiteral("Desconto Max. de:"), QStringLiteral("Desconto Max. Até:"),
         QStringLiteral("Descontinuado") });
     DBGrid_SubProduto->horizontalHeader()->setSectionResizeMode(NomePlano, QHeaderView::Stretch);
+    DBGrid_SubProduto->setItemDelegateForColumn(Codigo,
+        new EditorCodigoPlano(
+            consultaPlano,
+            [this](int linha) {
+                if (planoEscolhido(linha)) {
+                    DBGrid_SubProduto->setFocus();
+                    DBGrid_SubProduto->setCurrentCell(linha, De);
+                }
+            },
+            DBGrid_SubProduto));
+    // The band captions are the longest texts of their columns.
+    DBGrid_SubProduto->setWordWrap(false);
+    for (const int coluna : { Comissao, De, Ate, Premiacao })
+        DBGrid_SubProduto->horizontalHeader()->setSectionResizeMode(coluna, QHeaderView::ResizeToContents);
+    // Room for the code and its "..." button.
+    DBGrid_SubProduto->horizontalHeader()->resizeSection(Codigo, 90);
     coluna->addWidget(DBGrid_SubProduto);
     auto* botoes = new QHBoxLayout;
     const auto botao = [this, aba, botoes](const char* legenda, void (TF_Funcionarios::*acao)()) {
@@ -75,9 +114,18 @@ TF_Funcionarios::TF_Funcionarios(QWidget* pai)
     BtnExportaPlanoComissao->setToolTip(QStringLiteral("Exportar este plano de comissão para outro funcionário"));
     BtnExportaPlanoComissao->setAutoDefault(false);
     connect(BtnExportaPlanoComissao, &QPushButton::clicked, this, &TF_Funcionarios::BtnExportaPlanoComissaoClick);
-    if (auto* linhaBotoes = qobject_cast<QHBoxLayout*>(principal->itemAt(0)->layout()))
+    btnliberar = new QPushButton(QStringLiteral("Acessos"), this);
+    btnliberar->setObjectName(QStringLiteral("btnliberar"));
+    btnliberar->setToolTip(QStringLiteral("Liberar / Retirar Acessos"));
+    btnliberar->setAutoDefault(false);
+    connect(btnliberar, &QPushButton::clicked, this, &TF_Funcionarios::BtnLiberarClick);
+    if (auto* linhaBotoes = qobject_cast<QHBoxLayout*>(principal->itemAt(0)->layout())) {
+        linhaBotoes->insertWidget(linhaBotoes->count() - 1, btnliberar);
         linhaBotoes->insertWidget(linhaBotoes->count() - 1, BtnExportaPlanoComissao);
+    }
 
+    if (auto* codigo = qobject_cast<QLineEdit*>(controle(QStringLiteral("C_Cod"))))
+        connect(codigo, &QLineEdit::textChanged, this, &TF_Funcionarios::C_CodChange);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) {
         if (aba == 1)
             TabComissaoEnter();
@@ -157,6 +205,7 @@ void TF_Funcionarios::habilitarComissao()
     for (QPushButton* b : { Btn_Incluir_Item, Btn_Excluir_Itens, Btn_Excluir_TodosItens, BtnPlanoComissao })
         b->setEnabled(editando);
     BtnExportaPlanoComissao->setEnabled(!editando);
+    btnliberar->setEnabled(estado() == EstadoCadastro::Navegando);
 }
 
 void TF_Funcionarios::LimpaCampos()
@@ -175,6 +224,15 @@ void TF_Funcionarios::HabilitaEdit(const QString& modo)
     TF_CadastroPadrao::HabilitaEdit(modo);
     if (DBGrid_SubProduto)
         habilitarComissao();
+}
+
+void TF_Funcionarios::C_CodChange()
+{
+    const QStringList linhas = Aviso_Limites_Desconto(texto(QStringLiteral("C_Cod")));
+    for (int i = 0; i < LB_AtencaoLinha.size(); ++i) {
+        LB_AtencaoLinha[i]->setText(linhas.value(i));
+        LB_AtencaoLinha[i]->setVisible(!linhas.value(i).isEmpty());
+    }
 }
 
 void TF_Funcionarios::TabComissaoEnter()
@@ -366,7 +424,105 @@ bool TF_Funcionarios::teclasProprias(QKeyEvent* evento)
         BtnPlanoComissaoClick();
         return true;
     }
+    QWidget* foco = focusWidget();
+    if (foco && (foco == DBGrid_SubProduto || DBGrid_SubProduto->isAncestorOf(foco)) && avancarNaGrade(evento->key()))
+        return true;
     return TF_CadastroPadrao::teclasProprias(evento);
+}
+
+void TF_Funcionarios::BtnLiberarClick()
+{
+    if (!Verifica_Acesso(QStringLiteral("CONTROLE_ACESSO"), true))
+        return;
+    const QString codigo = texto(QStringLiteral("C_Cod")).trimmed();
+    sessao().sUsuarioAcessos = codigo;
+    if (codigo.isEmpty()) {
+        ExibeMsg(QStringLiteral("Antes de criar os acessos é preciso |confirmar o cadastro do funcionário."),
+            QStringLiteral("LIBERAÇÃO DE ACESSOS"), MsgErro);
+        return;
+    }
+    if (!Verifica_Usuario_Principal(sessao().iCodigoUsuario)) {
+        ExibeMsg(QStringLiteral("Acesso permitido apenas ao usuário principal."),
+            QStringLiteral("LIBERAÇÃO DE ACESSOS"), MsgErro);
+        return;
+    }
+    static QPointer<TF_Acessos> acessos;
+    Abre_Formulario(acessos, 1, true);
+}
+
+bool TF_Funcionarios::escolherPlano(int linha)
+{
+    const int plano = consultaPlano();
+    if (plano == 0)
+        return false;
+    // The typed-row rule runs here too: a plan already in the grid takes the row away.
+    DBGrid_SubProduto->item(linha, Codigo)->setText(QString::number(plano));
+    return planoEscolhido(linha);
+}
+
+bool TF_Funcionarios::planoEscolhido(int linha)
+{
+    if (linha >= DBGrid_SubProduto->rowCount() || DBGrid_SubProduto->item(linha, Codigo)->text().trimmed().toInt() == 0)
+        return false;
+    for (const int coluna : { Comissao, De, Ate, Premiacao })
+        DBGrid_SubProduto->item(linha, coluna)->setText(QStringLiteral("0"));
+    return true;
+}
+
+bool TF_Funcionarios::avancarNaGrade(int tecla)
+{
+    const bool avanca = tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab;
+    const int linha = DBGrid_SubProduto->currentRow();
+    const int coluna = DBGrid_SubProduto->currentColumn();
+    if (linha < 0 || DBGrid_SubProduto->editTriggers() == QAbstractItemView::NoEditTriggers)
+        return false;
+    if (tecla == Qt::Key_Down && coluna == Premiacao) {
+        if (linha + 1 == DBGrid_SubProduto->rowCount()) {
+            QList<LinhaComissao> linhas = comissao();
+            linhas << LinhaComissao {};
+            mostrarComissao(linhas);
+        }
+        DBGrid_SubProduto->setCurrentCell(linha + 1, Codigo);
+        return true;
+    }
+    if (!avanca)
+        return false;
+    const auto ir = [this](int l, int c) {
+        DBGrid_SubProduto->setFocus();
+        DBGrid_SubProduto->setCurrentCell(l, c); // leaving the cell posts what was typed
+    };
+    switch (coluna) {
+    case Codigo: {
+        ir(linha, NomePlano);
+        if (linha >= DBGrid_SubProduto->rowCount())
+            return true; // the typed plan was already in the grid: its row went
+        const QString codigo = DBGrid_SubProduto->item(linha, Codigo)->text().trimmed();
+        if (Nome_Plano(codigo.toInt()).isEmpty() && !escolherPlano(linha)) {
+            if (linha < DBGrid_SubProduto->rowCount())
+                ir(linha, Codigo);
+            return true;
+        }
+        ir(linha, De);
+        return true;
+    }
+    case NomePlano: {
+        const QTableWidgetItem* codigo = DBGrid_SubProduto->item(linha, Codigo);
+        ir(linha, codigo && !codigo->text().trimmed().isEmpty() ? De : Codigo);
+        return true;
+    }
+    case De:
+        ir(linha, Ate);
+        return true;
+    case Ate:
+        ir(linha, Comissao);
+        return true;
+    case Comissao:
+        ir(linha, Premiacao);
+        return true;
+    default:
+        ir(linha, Premiacao);
+        return true;
+    }
 }
 
 } // namespace pellurix

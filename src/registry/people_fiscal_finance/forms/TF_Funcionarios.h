@@ -37,15 +37,21 @@ public:
     // The F11 fill: every band for every plan (the one-row-per-plan rule is for typed rows only).
     void aplicarPlanoComissao(const QList<FaixaComissao>& faixas);
     void TabComissaoEnter();
+    // "Acessos": the rights of the employee shown, for a principal user with the right CONTROLE_ACESSO.
+    void BtnLiberarClick();
+    // Enter or Tab in the commission grid: the next column of the row (Down on "Descontinuado": the next row).
+    bool avancarNaGrade(int tecla);
 
     QTabWidget* PageControl1 = nullptr;
     QTableWidget* DBGrid_SubProduto = nullptr;
     QLabel* L_NomeFuncionario = nullptr;
+    QList<QLabel*> LB_AtencaoLinha; // LB_AtencaoLinha1 to 4
     QPushButton* Btn_Incluir_Item = nullptr;
     QPushButton* Btn_Excluir_Itens = nullptr;
     QPushButton* Btn_Excluir_TodosItens = nullptr;
     QPushButton* BtnPlanoComissao = nullptr;
     QPushButton* BtnExportaPlanoComissao = nullptr;
+    QPushButton* btnliberar = nullptr;
 
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
@@ -54,6 +60,11 @@ private:
     bool protegido() const;
     void codigoDigitado(int linha);
     void habilitarComissao();
+    // The plan of the row from the plan look-up: its code, name and zero bands; false when cancelled.
+    bool escolherPlano(int linha);
+    // A plan chosen for the row: zero bands; false when the row has no plan (it went as a repeat).
+    bool planoEscolhido(int linha);
+    void C_CodChange();
     bool m_preenchendo = false;
 };
 

@@ -1,6 +1,7 @@
 #include "registry/people_fiscal_finance/forms/TelasCadastrosGerais.h"
 
 #include "registry/people_fiscal_finance/forms/TF_Bancos.h"
+#include "registry/people_fiscal_finance/forms/TF_ContasCaixa.h"
 #include "registry/people_fiscal_finance/forms/TF_Filiais.h"
 #include "registry/people_fiscal_finance/forms/TF_Fornece.h"
 #include "registry/people_fiscal_finance/forms/TF_Funcionarios.h"
@@ -15,6 +16,7 @@ void registrarTelasCadastrosGerais(const std::function<void(const QString&, std:
 {
     registrar(QStringLiteral("TF_PlanosDePagamentos"), Abridor_Formulario<TF_PlanosDePagamentos>());
     registrar(QStringLiteral("TF_Bancos"), Abridor_Formulario<TF_Bancos>());
+    registrar(QStringLiteral("TF_ContasCaixa"), Abridor_Formulario<TF_ContasCaixa>());
     registrar(QStringLiteral("TF_ContasBancarias"), Abridor_Formulario<TF_ContasBancarias>());
     registrar(QStringLiteral("TF_Filiais"), Abridor_Formulario<TF_Filiais>());
     registrar(QStringLiteral("TF_Funcionarios"), Abridor_Formulario<TF_Funcionarios>());

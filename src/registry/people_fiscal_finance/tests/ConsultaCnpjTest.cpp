@@ -100,7 +100,7 @@ TEST_F(ConsultaCnpj, Falhas)
         { "11222333000181", "RECEITAWS", "API de consulta \"RECEITAWS\" não implementada." },
         { "529.982.247-25", "BRASILAPI", "não possui 14 dígitos" },
         { "11444777000161", "BRASILAPI", "inválido" },
-        { "00000000000191", "BRASILAPI", "CNPJ não encontrado" },
+        { "00000000000191", "BRASILAPI", "HTTP 404" }, // the status, which tells a service that is down
         { "19131243000197", "BRASILAPI", "Not Found" },
     };
     for (const Caso& c : casos) {
@@ -114,7 +114,12 @@ TEST_F(ConsultaCnpj, Falhas)
     const QString sql
         = QStringLiteral("update CONFIG set CONTEUDO = '%1' where CHAVE_CONFIG = 9000").arg(peer.base("/lento/"));
     executarSql({ sql.toUtf8().constData() });
-    EXPECT_THROW(TConsultaCNPJ().ConsultaCNPJ(QStringLiteral("11222333000181"), QStringLiteral("BRASILAPI")), Erro);
+    try {
+        TConsultaCNPJ().ConsultaCNPJ(QStringLiteral("11222333000181"), QStringLiteral("BRASILAPI"));
+        ADD_FAILURE() << "a service that does not answer did not raise";
+    } catch (const Erro& erro) {
+        EXPECT_TRUE(erro.mensagem().contains(QStringLiteral("Connection timed out"))) << erro.mensagem().toStdString();
+    }
 }
 
 } // namespace

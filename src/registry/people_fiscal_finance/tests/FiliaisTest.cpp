@@ -67,7 +67,11 @@ TEST_F(Filiais, ClonaAcimaDosMaioresSemDuplicar)
                                    "and SECAO_CAMPO = 'EMPRESA-CGC'")),
         QStringLiteral("1:"));
     const int tres = nova("LOJA 3");
-    Clona_Filial(dois, tres);
+    QStringList etapas;
+    Clona_Filial(dois, tres, [&etapas](const QString& etapa) { etapas << etapa; });
+    EXPECT_EQ(etapas.join(QLatin1Char('|')),
+        QStringLiteral("Clonando Configurações|Clonando Acessos|Clonando Tributos|Clonando Tributos de "
+                       "Produtos|Clonando Aliquotas de ICMS"));
     EXPECT_EQ(contagens(tres), origem);
     EXPECT_EQ(valor(QStringLiteral("select min(ORDEM) from ACESSOS where FILIAL = 3")), QStringLiteral("44"));
     // The configuration store draws its next key past the copies.

@@ -1,12 +1,20 @@
 #include "registry/people_fiscal_finance/Funcionarios.h"
 
 #include "registry/people_fiscal_finance/forms/TF_Funcionarios.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/seguranca/Senhas.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shell/acessos/forms/TF_Acessos.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
 
 namespace pellurix {
 namespace {
@@ -104,6 +112,35 @@ TEST_F(Funcionarios, NovoUsuarioComissaoESenha)
         QStringLiteral("0"));
 }
 
+// The next code is already another user's password: the save fails as a whole without asking anybody while
+// the unit of work is open; the screen tells after the rollback.
+TEST_F(Funcionarios, CodigoJaESenhaDeOutroUsuario)
+{
+    const int proximo = valor("select max(CODIGO) + 1 from FUNCIONA").toInt();
+    const QByteArray senha = QByteArray::number(proximo);
+    definirSenhas({ { 1, senha.constData() } });
+    const QString acessos = valor("select count(*) from ACESSOS");
+
+    RegistroCadastro r = ficha();
+    EXPECT_THROW(Grava_Funcionario(r, true, true, {}), Erro);
+    EXPECT_TRUE(mensagens().registros().empty());
+    EXPECT_TRUE(r.value(QStringLiteral("CODIGO")).isEmpty());
+    EXPECT_EQ(valor("select count(*) from FUNCIONA where NOME = 'MARIA'"), QStringLiteral("0"));
+    EXPECT_EQ(valor("select count(*) from ACESSOS"), acessos);
+
+    TF_Funcionarios form;
+    form.BtnNovoClick();
+    for (const auto& [controle, texto] : { std::pair { "C_Nome", "MARIA" }, { "C_Cpf", "529.982.247-25" } })
+        form.definirTexto(QString::fromLatin1(controle), QString::fromLatin1(texto));
+    mensagens().responder({ RespSim, RespOK });
+    form.BtnGravarClick();
+    ASSERT_EQ(mensagens().registros().size(), 2);
+    EXPECT_EQ(mensagens().registros()[1].titulo, QStringLiteral("ERRO AO GRAVAR FUNCIONÁRIO"));
+    EXPECT_TRUE(mensagens().registros()[1].texto.contains(QStringLiteral("já é a senha de outro usuário")));
+    EXPECT_EQ(valor("select count(*) from FUNCIONA where NOME = 'MARIA'"), QStringLiteral("0"));
+    EXPECT_EQ(Localiza_Usuario_Por_Senha(QString::fromLatin1(senha)), 1);
+}
+
 // Bands for every plan at once (two bands of a plan stay), the next band's lower bound, the export.
 TEST_F(Funcionarios, PlanoDeComissaoEExportacao)
 {
@@ -138,6 +175,103 @@ TEST_F(Funcionarios, PlanoRepetidoNaGrade)
     EXPECT_EQ(form.DBGrid_SubProduto->rowCount(), 1);
     form.aplicarPlanoComissao({ { {}, d("5"), d("2") }, { d("5.0001"), d("10"), d("1") } });
     EXPECT_EQ(Conta_Plano_Comissao(form.comissao(), 2), 2);
+}
+
+// "Acessos": only while browsing; the right, a confirmed employee and a principal user, in that order.
+TEST_F(Funcionarios, BotaoAcessos)
+{
+    executarSql({ "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (5, 'GERENTE', 1, 'N')",
+        "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (9001, 5, 'CONTROLE_ACESSO', 1)",
+        "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (9002, 5, 'DESC_MAIOR', 1)" });
+    TF_Funcionarios form;
+    EXPECT_FALSE(form.btnliberar->isEnabled());
+    mensagens().responder(RespOK);
+    form.BtnLiberarClick();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("confirmar o cadastro do funcionário.")));
+
+    consultas().escolher({ { QStringLiteral("TabFuncionaConsCODIGO"), 5 },
+        { QStringLiteral("TabFuncionaConsNOME"), QStringLiteral("GERENTE") } });
+    form.BtnConsultarClick();
+    EXPECT_TRUE(form.btnliberar->isEnabled());
+    // The commission tab warns that his discount limits are not enforced.
+    EXPECT_EQ(form.LB_AtencaoLinha[2]->text(), QStringLiteral("Dar desconto acima do permitido para o plano ***"));
+    EXPECT_TRUE(form.LB_AtencaoLinha[3]->text().isEmpty());
+    EXPECT_EQ(Aviso_Limites_Desconto(QStringLiteral("1")).value(3),
+        QStringLiteral("E TAMBÊM POR ESTAR CADASTRADO COMO USUÁRIO PRINCIPAL"));
+    const int logado = sessao().iCodigoUsuario;
+    sessao().iCodigoUsuario = 5;
+    mensagens().responder(RespOK);
+    form.BtnLiberarClick();
+    sessao().iCodigoUsuario = logado;
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Acesso permitido apenas ao usuário principal.")));
+
+    // A principal user edits the rights of the employee shown.
+    int editado = 0;
+    QTimer::singleShot(0, [&editado] {
+        auto* acessos = qobject_cast<TF_Acessos*>(QApplication::activeModalWidget());
+        ASSERT_NE(acessos, nullptr);
+        editado = acessos->usuario();
+        acessos->reject();
+    });
+    form.BtnLiberarClick();
+    EXPECT_EQ(editado, 5);
+}
+
+// Enter in the commission grid walks the row; an unknown plan comes from the plan look-up; Down on the
+// last column opens the next row.
+TEST_F(Funcionarios, NavegacaoNaGradeDeComissao)
+{
+    TF_Funcionarios form;
+    form.show();
+    form.BtnNovoClick();
+    ASSERT_EQ(form.estado(), EstadoCadastro::Editando);
+    form.mostrarComissao({ LinhaComissao {} });
+    QTableWidget* grade = form.DBGrid_SubProduto;
+    const auto tecla = [&form](int codigo) {
+        QKeyEvent evento(QEvent::KeyPress, codigo, Qt::NoModifier);
+        form.previsualizarTecla(&evento);
+    };
+    grade->setFocus();
+    grade->setCurrentCell(0, 0);
+    grade->item(0, 0)->setText(QStringLiteral("1"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(grade->currentColumn(), 3) << "a known plan goes to \"Desconto Max. de:\"";
+    EXPECT_EQ(grade->item(0, 1)->text(), Nome_Plano(1));
+    for (const int proxima : { 4, 2, 5 }) {
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(grade->currentColumn(), proxima);
+    }
+    tecla(Qt::Key_Down);
+    ASSERT_EQ(grade->rowCount(), 2);
+    EXPECT_EQ(grade->currentRow(), 1);
+    EXPECT_EQ(grade->currentColumn(), 0);
+
+    // An unknown plan: the look-up chooses one, or the caret stays when it is cancelled.
+    grade->item(1, 0)->setText(QStringLiteral("999"));
+    consultas().cancelar();
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(grade->currentColumn(), 0);
+    consultas().escolher({ { QStringLiteral("TabPlanos_PgConsCODIGO_PLANO"), 2 } });
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(grade->item(1, 0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(grade->item(1, 1)->text(), Nome_Plano(2));
+    EXPECT_EQ(grade->currentColumn(), 3);
+    // The "..." of the code cell: the plan look-up posts the chosen plan with zero bands.
+    grade->setCurrentCell(1, 0);
+    grade->editItem(grade->item(1, 0));
+    auto* botao = grade->viewport()->findChild<QToolButton*>(QStringLiteral("BotaoPlano"));
+    ASSERT_NE(botao, nullptr);
+    grade->item(1, 3)->setText(QStringLiteral("5"));
+    consultas().escolher({ { QStringLiteral("TabPlanos_PgConsCODIGO_PLANO"), 3 } });
+    botao->click();
+    EXPECT_EQ(grade->item(1, 0)->text() + QLatin1Char('|') + grade->item(1, 1)->text() + QLatin1Char('|')
+            + grade->item(1, 3)->text(),
+        QStringLiteral("3|") + Nome_Plano(3) + QStringLiteral("|0"));
+    EXPECT_EQ(grade->currentColumn(), 3);
+    // On the name column: to the bands when the row has a plan.
+    grade->setCurrentCell(1, 1);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(grade->currentColumn(), 3);
 }
 
 } // namespace

@@ -1,11 +1,18 @@
+#include "registry/people_fiscal_finance/ConsultaCnpj.h"
+#include "registry/people_fiscal_finance/forms/PainelConsultaCnpj.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
+#include "registry/people_fiscal_finance/forms/TF_TermosTerceiros.h"
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace pellurix {
@@ -16,7 +23,38 @@ QString t(const char* s)
     return QString::fromUtf8(s);
 }
 
-class TelaClientes : public BancoTeste { };
+class TelaClientes : public BancoTeste {
+protected:
+    void TearDown() override
+    {
+        definirRequisicaoHttp({});
+        BancoTeste::TearDown();
+    }
+};
+
+// With PELLURIX_CAPTURA naming a file prefix, the windows of the look-up are saved to be looked at.
+void capturar(QWidget& janela, const char* nome)
+{
+    const QString prefixo = qEnvironmentVariable("PELLURIX_CAPTURA");
+    if (prefixo.isEmpty())
+        return;
+    EXPECT_TRUE(janela.grab().save(prefixo + QLatin1Char('-') + QLatin1String(nome) + QStringLiteral(".png")));
+}
+
+// Answers the terms of use the next step opens: agreeing ticks the box and presses Enter.
+void responderTermos(bool concorda)
+{
+    QTimer::singleShot(0, [concorda] {
+        auto* termos = qobject_cast<TF_TermosTerceiros*>(QApplication::activeModalWidget());
+        ASSERT_NE(termos, nullptr);
+        EXPECT_FALSE(termos->BtnOK->isEnabled());
+        if (concorda)
+            termos->cbConcordo->setChecked(true);
+        capturar(*termos, "termos");
+        QKeyEvent tecla(QEvent::KeyPress, concorda ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+        termos->previsualizarTecla(&tecla);
+    });
+}
 
 TEST_F(TelaClientes, NovoClienteCnpjPainelDeEnderecoEGravacao)
 {
@@ -62,6 +100,75 @@ TEST_F(TelaClientes, NovoClienteCnpjPainelDeEnderecoEGravacao)
     tela.BtnExcluirClick();
     EXPECT_TRUE(mensagens().exibiu(t("é default (padrão) do sistema")));
     EXPECT_EQ(tela.estado(), EstadoCadastro::Navegando);
+}
+
+// The CNPJ list: a CPF refused, the terms declined change nothing, the direct look-up fills the fields, a
+// provider that fails leaves the retry panel open.
+TEST_F(TelaClientes, ConsultaDeCnpjPelaLista)
+{
+    int pedidos = 0;
+    bool servicoNoAr = true;
+    definirRequisicaoHttp([&](const QString&) {
+        ++pedidos;
+        if (!servicoNoAr)
+            return RespostaHttp { false, t("Erro ao fazer requisição GET em x: HTTP 503 Service Unavailable") };
+        return RespostaHttp { true,
+            t(R"({"cnpj":"11222333000181","razao_social":"ACME LTDA","logradouro":"PAULISTA","numero":"S/N",)"
+              R"("bairro":"BELA VISTA","municipio":"SAO PAULO","uf":"SP","cep":"01.310-100",)"
+              R"("codigo_municipio_ibge":3550308,"ddd_telefone_1":"(11) 3333-4444","ddd_telefone_2":null})") };
+    });
+    TF_Clientes tela;
+    tela.show();
+    EXPECT_FALSE(tela.cbConsultaCNPJ->isEnabled()) << "only while a client is new or changed";
+    tela.BtnNovoClick();
+    ASSERT_TRUE(tela.cbConsultaCNPJ->isEnabled());
+    const auto escolher = [&tela](int entrada) {
+        tela.cbConsultaCNPJ->setCurrentIndex(entrada);
+        tela.cbConsultaCNPJSelect(entrada);
+        EXPECT_EQ(tela.cbConsultaCNPJ->currentIndex(), 0);
+    };
+
+    tela.edit(t("C_CPF_CGC"))->setText(t("529.982.247-25"));
+    mensagens().responder(RespOK);
+    escolher(4);
+    EXPECT_TRUE(mensagens().exibiu(t("Você informou um CPF.")));
+
+    tela.edit(t("C_CPF_CGC"))->setText(t("11.222.333/0001-81"));
+    responderTermos(false);
+    escolher(4);
+    EXPECT_EQ(pedidos, 0);
+    EXPECT_TRUE(tela.edit(t("C_Nome"))->text().isEmpty());
+
+    responderTermos(true);
+    escolher(4);
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_EQ(tela.edit(t("C_Nome"))->text(), t("ACME LTDA"));
+    EXPECT_EQ(tela.edit(t("C_numero"))->text(), t("0"));
+    EXPECT_EQ(tela.edit(t("C_Cep"))->text(), t("01310-100"));
+    EXPECT_EQ(tela.edit(t("C_Fone1"))->text(), t("1133334444"));
+    EXPECT_EQ(tela.edit(t("C_CodigoCidade"))->text(), t("3550308"));
+    EXPECT_FALSE(tela.pnConsultaCNPJ->isVisible());
+
+    servicoNoAr = false;
+    tela.edit(t("C_Nome"))->setText(t("DIGITADO"));
+    responderTermos(true);
+    mensagens().responder(RespOK);
+    escolher(3);
+    EXPECT_TRUE(mensagens().exibiu(t("ERRO SERVIDOR SEFAZ")));
+    EXPECT_TRUE(tela.pnConsultaCNPJ->retentativa());
+    capturar(tela, "retentativa");
+    EXPECT_EQ(tela.edit(t("C_Nome"))->text(), t("DIGITADO"));
+    // The retry asks for the captcha first; Esc closes the panel.
+    mensagens().responder(RespOK);
+    tela.btCNPJOkClick();
+    EXPECT_TRUE(mensagens().exibiu(t("É necessário digitar o captcha.")));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    tela.previsualizarTecla(&esc);
+    EXPECT_FALSE(tela.pnConsultaCNPJ->isVisible());
+    EXPECT_EQ(tela.estado(), EstadoCadastro::Editando);
+    tela.pnConsultaCNPJ->mostrarAguarde(99);
+    capturar(tela, "aguarde");
+    tela.pnConsultaCNPJ->fechar();
 }
 
 } // namespace

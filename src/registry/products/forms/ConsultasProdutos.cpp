@@ -2,6 +2,7 @@
 
 #include "registry/products/forms/TF_Cons_NCM.h"
 #include "registry/products/forms/TF_Cons_Produtos_PC.h"
+#include "registry/products/forms/TF_SubProduto.h"
 #include "shared/forms/TF_ConsultaCadastro.h"
 #include "shared/forms/TF_ConsultaPadrao.h"
 
@@ -36,6 +37,7 @@ DefinicaoConsultaCadastro codigoENome(const char* nome, const char* titulo, cons
 void registrarConsultasProdutos()
 {
     registrarConsultaProdutos();
+    registrarConsultaSubProduto();
 
     Registra_Consulta_Cadastro(QStringLiteral("TF_Cons_GruposDeProdutos"),
         codigoENome("F_Cons_GruposDeProdutos", "Consultar grupo de produtos (F_Cons_GruposDeProdutos)",

@@ -1,6 +1,8 @@
 #include "registry/products/forms/TF_Cons_Produtos_PC.h"
 
 #include "registry/products/GravacaoProduto.h"
+#include "registry/products/forms/FormatoNumerico.h"
+#include "registry/products/forms/TF_Produto_Expresso.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -49,29 +51,6 @@ QList<std::pair<QString, QString>> colunasDaGrade()
         { QStringLiteral("ENDERECO"), QStringLiteral("Endereço") },
         { QStringLiteral("PESQUISA2"), QStringLiteral("Pesquisa 2") } };
 }
-
-// Prices with thousands points and up to four decimals; stock as whole numbers, zero blank.
-class FormatoNumerico : public QStyledItemDelegate {
-public:
-    FormatoNumerico(bool estoque, QObject* pai)
-        : QStyledItemDelegate(pai)
-        , m_estoque(estoque)
-    {
-    }
-    QString displayText(const QVariant& valor, const QLocale&) const override
-    {
-        const Decimal numero = Decimal::parse(valor.toString()).value_or(Decimal());
-        if (!m_estoque)
-            return valor.isNull()
-                ? QString()
-                : Formata_Valor_Decimal(numero.toString(4).replace(QLatin1Char('.'), QLatin1Char(',')), true);
-        const Decimal inteiro = numero.arredondado(0, Arredondamento::MeioParaCima);
-        return inteiro.isZero() ? QString() : inteiro.toString(0);
-    }
-
-private:
-    bool m_estoque;
-};
 
 // The grids move back and forth over the rows they show: the query may not be forward-only.
 QSqlQuery consultaNavegavel(const ConsultaSql& consulta)
@@ -191,7 +170,10 @@ TF_Cons_Produtos_PC::TF_Cons_Produtos_PC(QWidget* pai)
     ok->setObjectName(QStringLiteral("BtnOk"));
     auto* cancelar = new QPushButton(QStringLiteral("Cance&lar ESC"), this);
     auto* precos = new QPushButton(QStringLiteral(" &Preços"), this);
-    for (QPushButton* b : { ok, cancelar, precos }) {
+    btnNovo = new QPushButton(QStringLiteral("Novo"), this);
+    btnNovo->setObjectName(QStringLiteral("btnNovo"));
+    btnNovo->setToolTip(QStringLiteral("Cadastro Expresso de Produtos"));
+    for (QPushButton* b : { ok, cancelar, precos, btnNovo }) {
         b->setAutoDefault(false);
         botoes->addWidget(b);
     }
@@ -233,6 +215,10 @@ TF_Cons_Produtos_PC::TF_Cons_Produtos_PC(QWidget* pai)
     connect(ok, &QPushButton::clicked, this, &TF_Cons_Produtos_PC::BtnOkClick);
     connect(cancelar, &QPushButton::clicked, this, &TF_Cons_Produtos_PC::BtnCancelarClick);
     connect(precos, &QPushButton::clicked, this, &TF_Cons_Produtos_PC::AtualizaPreco);
+    connect(btnNovo, &QPushButton::clicked, this, [this] {
+        TF_Produto_Expresso expresso(this);
+        expresso.exec();
+    });
     connect(DBGridConsultar, &QTableView::doubleClicked, this, &TF_Cons_Produtos_PC::BtnOkClick);
     connect(DBGridPreco, &QTableView::doubleClicked, this, &TF_Cons_Produtos_PC::BtnOkClick);
     resize(980, 720);

@@ -8,6 +8,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QSqlQueryModel;
 class QStyledItemDelegate;
@@ -42,6 +43,7 @@ public:
     void definirOpcao(OpcaoConsultaProduto opcao);
 
     QLineEdit* Edit_Consultar_Grid = nullptr;
+    QPushButton* btnNovo = nullptr; // express registration of a product
     QTableView* DBGridConsultar = nullptr;
     QTableView* DBGridPreco = nullptr;
     QGroupBox* GB_Precos = nullptr;

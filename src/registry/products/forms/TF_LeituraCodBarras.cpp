@@ -18,18 +18,22 @@ TF_LeituraCodBarras::TF_LeituraCodBarras(QWidget* parent)
     setObjectName(QStringLiteral("F_LeituraCodBarras"));
     setWindowTitle(QStringLiteral(u"Código de Barras"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral(u"Código de Barras"), this));
+    layout->addWidget(new QLabel(QStringLiteral(u"Passe o leitor sobre o código de barras :"), this));
     C_CodigoBarras = new QLineEdit(this);
     C_CodigoBarras->setObjectName(QStringLiteral("C_CodigoBarras"));
     C_CodigoBarras->setMaxLength(14);
     layout->addWidget(C_CodigoBarras);
     auto* botoes = new QDialogButtonBox(this);
-    botoes->addButton(QStringLiteral("&OK - F12"), QDialogButtonBox::AcceptRole);
+    botoes->addButton(QStringLiteral("OK F12"), QDialogButtonBox::AcceptRole);
     botoes->addButton(QStringLiteral("Cancelar ESC"), QDialogButtonBox::RejectRole);
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(botoes);
-    connect(C_CodigoBarras, &QLineEdit::returnPressed, this, &QDialog::accept);
+    // A scanner sends the digits and Enter: that confirms; Enter on a blank box waits for a reading.
+    connect(C_CodigoBarras, &QLineEdit::returnPressed, this, [this] {
+        if (!C_CodigoBarras->text().trimmed().isEmpty())
+            accept();
+    });
 }
 
 void TF_LeituraCodBarras::keyPressEvent(QKeyEvent* evento)
@@ -38,6 +42,9 @@ void TF_LeituraCodBarras::keyPressEvent(QKeyEvent* evento)
         accept();
         return;
     }
+    // Enter belongs to the box, which confirms only a reading: never the default button's.
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)
+        return;
     QDialog::keyPressEvent(evento);
 }
 

@@ -2,9 +2,17 @@
 
 #include "registry/products/ComandosProduto.h"
 #include "registry/products/GravacaoProduto.h"
+#include "registry/products/ListaProdutos.h"
 #include "registry/products/ValidacaoProduto.h"
+#include "registry/products/forms/FormatoNumerico.h"
+#include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/estoque/CalculoPreco.h"
+#include "shared/estoque/Orcamentos.h"
+#include "shared/forms/TF_CalcPVe.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/numeros/Numeros.h"
@@ -14,6 +22,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -21,12 +30,28 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pellurix {
+
+// The four classification codes with their names beside them and their look-ups.
+struct ClassificacaoProduto {
+    const char* controle;
+    const char* rotulo;
+    const char* nome; // the name's control
+    const char* tabela;
+    const char* colunaNome;
+    const char* consulta;
+    const char* prefixo;
+};
 
 namespace {
 
@@ -67,6 +92,27 @@ const QHash<QString, QString>& controleDoCampo()
         { QStringLiteral("precos"), QStringLiteral("GridPrecos") },
     };
     return mapa;
+}
+
+const ClassificacaoProduto kClassificacoes[] = {
+    { "C_Grupo", "Grupo/Dpto", "C_NomeGrupo", "GR_PROD", "NOME", "TF_Cons_GruposDeProdutos", "TabGr_ProdCons" },
+    { "C_SubG", "Sub-Grupo", "C_NomeSubGrup", "SUBG_PR", "NOME", "TF_Cons_SubGruposDeProd", "TabSubG_PrCons" },
+    { "C_Forn", "Cód Fornec.", "C_Nome_for", "FORNECE", "NOME", "TF_Cons_Fornece", "TabForneceCons" },
+    { "C_GrComissao", "Grupo Comis.", "C_Descr_Comissao", "GR_COMISSAO", "DESCRICAO", "TF_Cons_GrDeComissao",
+        "TabGrComiss" },
+};
+
+// The name of a classification code; empty when the code is none (a text that is no number included).
+QString nomeClassificacao(const ClassificacaoProduto& c, const QString& codigo)
+{
+    bool numero = false;
+    const qint64 valor = codigo.trimmed().toLongLong(&numero);
+    if (!numero)
+        return {};
+    return Consulta_Valor_SQL(
+        QStringLiteral("select %1 from %2 where CODIGO = ?").arg(QLatin1String(c.colunaNome), QLatin1String(c.tabela)),
+        { valor })
+        .toString();
 }
 
 QString decimalNaTela(const Decimal& valor)
@@ -126,6 +172,7 @@ TF_Produtos::TF_Produtos(QWidget* pai)
 
     Paginas = new QTabWidget(this);
     raiz->addWidget(Paginas);
+    criarLista(raiz);
     auto* geral = new QWidget;
     auto* obs = new QWidget;
     auto* impostos = new QWidget;
@@ -146,10 +193,8 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     campo("C_Nome", QStringLiteral("Nome"), geral, 420)->setMaxLength(120);
     lista("C_Tipo", QStringLiteral("Tipo"), geral, { {}, QStringLiteral("PRODUTO"), QStringLiteral("SERVICO") });
     lista("C_Unidade", QStringLiteral("Unidade"), geral, {});
-    campo("C_Grupo", QStringLiteral("Grupo"), geral, 60);
-    campo("C_SubG", QStringLiteral("Sub-grupo"), geral, 60);
-    campo("C_Forn", QStringLiteral("Fornecedor"), geral, 60);
-    campo("C_GrComissao", QStringLiteral("Grupo de comissão"), geral, 60);
+    for (const ClassificacaoProduto& c : kClassificacoes)
+        classificacao(c, geral);
     lista("CB_Tamanho", QStringLiteral("Tamanho"), geral, {});
     campo("C_CodBarra", QStringLiteral("Código de barras"), geral)->setMaxLength(14);
     campo("C_Fabric", QStringLiteral("Código fábrica"), geral)->setMaxLength(16);
@@ -170,6 +215,12 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     GridPrecos->setMinimumHeight(110);
     m_controles.insert(GridPrecos->objectName(), GridPrecos);
     static_cast<QFormLayout*>(geral->layout())->addRow(QStringLiteral("Preços"), GridPrecos);
+    connect(static_cast<QLineEdit*>(m_controles.value(QStringLiteral("C_Custo"))), &QLineEdit::editingFinished, this,
+        &TF_Produtos::C_CustoExit);
+    BtnCalc = new QPushButton(QStringLiteral("Calc. Preço"), geral);
+    BtnCalc->setObjectName(QStringLiteral("BtnCalc"));
+    connect(BtnCalc, &QPushButton::clicked, this, &TF_Produtos::BtnCalcClick);
+    static_cast<QFormLayout*>(geral->layout())->addRow(QString(), BtnCalc);
 
     campo("EditObs1", QStringLiteral("Aplicação / Obs 1"), obs, 420)->setMaxLength(100);
     campo("EditObs2", QStringLiteral("Obs 2 / Descrição ANP"), obs, 420)->setMaxLength(100);
@@ -227,6 +278,37 @@ QLineEdit* TF_Produtos::campo(const char* nome, const QString& rotulo, QWidget* 
     m_controles.insert(edit->objectName(), edit);
     static_cast<QFormLayout*>(pagina->layout())->addRow(rotulo, edit);
     return edit;
+}
+
+void TF_Produtos::classificacao(const ClassificacaoProduto& c, QWidget* pagina)
+{
+    auto* codigo = new QLineEdit(pagina);
+    codigo->setObjectName(QString::fromLatin1(c.controle));
+    codigo->setMaximumWidth(90);
+    codigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), codigo));
+    m_controles.insert(codigo->objectName(), codigo);
+    auto* nome = new QLineEdit(pagina);
+    nome->setObjectName(QString::fromLatin1(c.nome));
+    nome->setReadOnly(true);
+    nome->setFocusPolicy(Qt::NoFocus);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(codigo);
+    linha->addWidget(nome, 1);
+    static_cast<QFormLayout*>(pagina->layout())->addRow(QString::fromUtf8(c.rotulo), linha);
+    connect(codigo, &QLineEdit::textChanged, nome,
+        [c, nome](const QString& texto) { nome->setText(nomeClassificacao(c, texto)); });
+    // Enter on a code that is none opens the look-up.
+    connect(codigo, &QLineEdit::returnPressed, this, [this, c, codigo, nome] {
+        if (m_modo.isEmpty() || !nome->text().isEmpty())
+            return;
+        const QString prefixo = QString::fromLatin1(c.prefixo);
+        const QString campoCodigo = prefixo + QStringLiteral("CODIGO");
+        const RespostaConsulta r
+            = Abre_Consulta(PedidoConsulta { QString::fromLatin1(c.consulta), {}, { campoCodigo } });
+        if (r.resultado == ResultadoOK)
+            codigo->setText(r.campos.value(campoCodigo).toString().trimmed());
+        codigo->setFocus();
+    });
 }
 
 QComboBox* TF_Produtos::lista(const char* nome, const QString& rotulo, QWidget* pagina, const QStringList& itens)
@@ -331,6 +413,7 @@ RegistroProduto TF_Produtos::registro() const
     p.nuncaAtualizarNcm = texto("C_Nunca_Atualizar_NCM") == QLatin1String("S");
     p.beneficioFiscal = texto("edCodBenef");
     p.imagem = texto("ImagemProduto");
+    p.custosFinais = m_custosFinais;
     for (int linha = 0; linha < GridPrecos->rowCount(); ++linha) {
         const auto celula = [&](int coluna) {
             const QTableWidgetItem* item = GridPrecos->item(linha, coluna);
@@ -345,6 +428,7 @@ RegistroProduto TF_Produtos::registro() const
 
 void TF_Produtos::mostrar(const RegistroProduto& p)
 {
+    m_custosFinais = p.custosFinais;
     definirTexto("C_Cod", p.codigo);
     definirTexto("C_Nome", p.nome);
     definirTexto("C_Tipo", p.tipo);
@@ -438,6 +522,115 @@ void TF_Produtos::focar(const QString& campo, std::optional<int> aba)
         w->setFocus();
 }
 
+void TF_Produtos::criarLista(QVBoxLayout* raiz)
+{
+    auto* busca = new QHBoxLayout;
+    C_ConsultarRapido = new QLineEdit(this);
+    C_ConsultarRapido->setObjectName(QStringLiteral("C_ConsultarRapido"));
+    C_ConsultarRapido->setMaxLength(71);
+    C_ConsultarRapido->setToolTip(QStringLiteral("Digite iniciais do nome, ex:  TEXTO1%TEXTO2 para pesquisar - Setas "
+                                                 "do teclado para navegar - ENTER para Alterar"));
+    busca->addWidget(C_ConsultarRapido, 1);
+    busca->addWidget(new QLabel(QStringLiteral("<--- Digite iniciais do nome, ex:  TEXTO1%TEXTO2 para pesquisa\n<--- "
+                                               "Setas do teclado para navegar - ENTER para Alterar"),
+        this));
+    cbMostrarDesativados = new QCheckBox(QStringLiteral("Mostrar Desativados"), this);
+    busca->addWidget(cbMostrarDesativados);
+    const struct {
+        const char* nome;
+        const char* legenda;
+        int passo;
+    } navegacao[] = { { "BtnPrimeiro", "|<", -2 }, { "BtnAnterior", "<", -1 }, { "BtnPosterior", ">", 1 },
+        { "BtnUltimo", ">|", 2 } };
+    for (const auto& n : navegacao) {
+        auto* botao = new QToolButton(this);
+        botao->setObjectName(QString::fromLatin1(n.nome));
+        botao->setText(QString::fromLatin1(n.legenda));
+        const int passo = n.passo;
+        connect(botao, &QToolButton::clicked, this, [this, passo] { navegar(passo); });
+        busca->addWidget(botao);
+    }
+    raiz->addLayout(busca);
+
+    m_lista = new QSqlQueryModel(this);
+    Grid_Produtos = new QTableView(this);
+    Grid_Produtos->setObjectName(QStringLiteral("Grid_Produtos"));
+    Grid_Produtos->setModel(m_lista);
+    Grid_Produtos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid_Produtos->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid_Produtos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid_Produtos->setMinimumHeight(150);
+    auto* precos = new FormatoNumerico(false, Grid_Produtos);
+    Grid_Produtos->setItemDelegateForColumn(3, precos);
+    Grid_Produtos->setItemDelegateForColumn(4, precos);
+    raiz->addWidget(Grid_Produtos, 1);
+    raiz->addWidget(new QLabel(QStringLiteral("Um clique para consultar e duplo clique para editar o produto"), this));
+
+    connect(C_ConsultarRapido, &QLineEdit::textChanged, this, [this] { abrirLista(); });
+    connect(C_ConsultarRapido, &QLineEdit::returnPressed, this, [this] {
+        if (m_lista->rowCount() > 0)
+            BtnEditarClick();
+    });
+    connect(cbMostrarDesativados, &QCheckBox::toggled, this, [this] { abrirLista(); });
+    connect(Grid_Produtos, &QTableView::doubleClicked, this, [this] {
+        if (navegacaoPermitida())
+            BtnEditarClick();
+    });
+    abrirLista();
+}
+
+void TF_Produtos::abrirLista()
+{
+    const ConsultaSql c
+        = Sql_Navegador_Produtos(C_ConsultarRapido->text().toUpper(), cbMostrarDesativados->isChecked());
+    QSqlQuery q(banco());
+    if (!q.prepare(c.sql))
+        return;
+    for (const QVariant& v : c.valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        return;
+    m_lista->setQuery(std::move(q));
+    const char* const titulos[] = { "Código", "Nome", "Estoq Fil-1", "Pço1 Venda", "Pço Custo" };
+    for (int i = 0; i < m_lista->columnCount(); ++i) {
+        Grid_Produtos->setColumnHidden(i, i >= 5);
+        if (i < 5)
+            m_lista->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(titulos[i]));
+    }
+    Grid_Produtos->setColumnWidth(1, 360);
+    if (auto* selecao = Grid_Produtos->selectionModel())
+        connect(
+            selecao, &QItemSelectionModel::currentRowChanged, this, &TF_Produtos::aoMoverNaLista, Qt::UniqueConnection);
+}
+
+bool TF_Produtos::navegacaoPermitida()
+{
+    if (m_modo.isEmpty())
+        return true;
+    ExibeMsg(QStringLiteral("Para navegar você deve gravar primeiro."), QStringLiteral("ERRO AO NAVEGAR"), MsgErro);
+    return false;
+}
+
+void TF_Produtos::navegar(int passo)
+{
+    if (!navegacaoPermitida() || m_lista->rowCount() == 0)
+        return;
+    if (passo == 2)
+        while (m_lista->canFetchMore())
+            m_lista->fetchMore();
+    const int atual = Grid_Produtos->currentIndex().row();
+    const int ultima = m_lista->rowCount() - 1;
+    const int linha = passo == -2 ? 0 : passo == 2 ? ultima : std::clamp(atual + passo, 0, ultima);
+    Grid_Produtos->setCurrentIndex(m_lista->index(linha, 0));
+}
+
+void TF_Produtos::aoMoverNaLista(const QModelIndex& atual)
+{
+    if (!atual.isValid() || !m_modo.isEmpty())
+        return;
+    carregar(m_lista->data(m_lista->index(atual.row(), 0)).toString().trimmed());
+}
+
 void TF_Produtos::carregar(const QString& codigo)
 {
     const auto produto = Carrega_Produto(codigo);
@@ -474,12 +667,58 @@ bool TF_Produtos::teclasProprias(QKeyEvent* evento)
                 (this->*t.acao)();
             return true;
         }
-    if (evento->key() == Qt::Key_Escape) {
-        if (m_modo.isEmpty())
+    const bool ctrl = evento->modifiers() & Qt::ControlModifier;
+    switch (evento->key()) {
+    case Qt::Key_Escape:
+        if (Paginas->currentIndex() != 0)
+            Paginas->setCurrentIndex(0);
+        else
             reject();
         return true;
+    case Qt::Key_PageUp:
+        navegar(-1);
+        return true;
+    case Qt::Key_PageDown:
+        navegar(1);
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!ctrl)
+            return false;
+        navegar(evento->key() == Qt::Key_Home ? -2 : 2);
+        return true;
+    case Qt::Key_F5:
+        Paginas->setCurrentIndex(0);
+        GridPrecos->setFocus();
+        return true;
+    case Qt::Key_F11:
+        C_ConsultarRapido->setFocus();
+        return true;
+    default:
+        return false;
     }
-    return false;
+}
+
+void TF_Produtos::reject()
+{
+    // A product being typed is saved or cancelled first.
+    if (!m_modo.isEmpty()) {
+        ExibeMsg(QStringLiteral("Existem dados não gravados, clique no botao gravar ou cancelar antes de fechar a "
+                                "janela"),
+            QStringLiteral("ATENÇÃO"), MsgErro);
+        return;
+    }
+    FormularioBase::reject();
+}
+
+void TF_Produtos::closeEvent(QCloseEvent* evento)
+{
+    if (!m_modo.isEmpty()) {
+        evento->ignore();
+        reject();
+        return;
+    }
+    FormularioBase::closeEvent(evento);
 }
 
 void TF_Produtos::BtnNovoClick()
@@ -558,6 +797,11 @@ void TF_Produtos::BtnGravarClick()
             GridPrecos->removeRow(recusa.linhaPreco);
         return;
     }
+    // The group-1 price before the save, for the quotes that hold the product.
+    QSqlQuery antes = Executa_Select(
+        QStringLiteral("select first 1 PRECO_VENDA from PCO_PROD where CODIGO_PRODUTO = ? and GRUPO_DE_PRECO = 1"),
+        { produto.codigo });
+    const Decimal precoAntes = antes.next() ? decimalDoCampo(antes, 0) : Decimal();
     const ResultadoGravacao gravacao = Grava_Produto(produto, m_modo, validacao.custoAnterior);
     if (!gravacao.gravado) {
         C_Cod->setText(produto.codigo);
@@ -565,8 +809,17 @@ void TF_Produtos::BtnGravarClick()
             ExibeMsg(gravacao.mensagem, gravacao.titulo, MsgErro);
         return;
     }
+    // The product is committed: the quotes are asked about afterwards, in their own unit of work.
+    QString erro;
+    Atualiza_Orcamentos_Produto(
+        produto.codigo, validacao.custoAnterior, precoAntes,
+        [](const QString& texto, const QString& titulo) { return ExibeMsg(texto, titulo, MsgPergunta) == RespSim; },
+        &erro);
+    if (!erro.isEmpty())
+        ExibeMsg(erro, kTituloErroOrcamento, MsgErro);
     lbClon->clear();
     Paginas->setCurrentIndex(0);
+    abrirLista();
     carregar(produto.codigo);
 }
 
@@ -620,6 +873,70 @@ void TF_Produtos::btnExcluirDefinitivoClick()
     }
     limpar();
     editando(false, {});
+}
+
+void TF_Produtos::C_CustoExit()
+{
+    if (m_modo.isEmpty())
+        return;
+    const Decimal custo = decimalDaTela(texto("C_Custo"));
+    QSqlQuery q = Executa_Select(QStringLiteral("select PCO_CUSTO from PRODUTOS where CODIGO = ?"), { texto("C_Cod") });
+    const Decimal guardado = q.next() ? decimalDoCampo(q, 0) : Decimal();
+    if (custo == guardado)
+        return;
+    if (ExibeMsg(QStringLiteral("Percebo que você alterou [Pço de Custo em real],|MSG-17102016203431|Deseja alterar "
+                                "automaticamente o preço de venda com base no campo [%Lucrar] ?"),
+            QStringLiteral("CUSTO ALTERADO"), MsgPergunta)
+        != RespSim)
+        return;
+    // Rows without a margin keep their price.
+    for (int linha = 0; linha < GridPrecos->rowCount(); ++linha) {
+        const QTableWidgetItem* margem = GridPrecos->item(linha, 2);
+        if (!margem)
+            continue;
+        if (const auto preco = Preco_Pela_Margem(custo, decimalDaTela(margem->text())))
+            GridPrecos->setItem(linha, 1, new QTableWidgetItem(decimalNaTela(*preco)));
+    }
+}
+
+void TF_Produtos::BtnCalcClick()
+{
+    if (m_botoes.value(QStringLiteral("BtnEditar"))->isEnabled()) {
+        ExibeMsg(QStringLiteral("Primeiro você tem que clicar em alterar"), QStringLiteral("ATENÇÃO"), MsgErro);
+        return;
+    }
+    const RegistroProduto p = registro();
+    const auto fator = Fator_Calculo_Preco(p.precoCompra, p.precoCompraDolar);
+    if (!fator) {
+        ExibeMsg(Mensagem_Preco_Compra_Ambiguo(), QStringLiteral("ERRO PREÇO DE COMPRA"), MsgErro);
+        focar(QStringLiteral("C_PcoCompra"), 0);
+        return;
+    }
+    if (p.precos.size() > 1)
+        ExibeMsg(QStringLiteral("Vejo que você tem mais de um preço, então lembre-se : para calcular clique no preço "
+                                "primeiro"),
+            QStringLiteral("ATENÇÃO"), MsgErro);
+    Paginas->setCurrentIndex(0);
+    const bool guardado
+        = !MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), p.codigo, QStringLiteral("CODIGO"))
+               .isEmpty();
+    Dados_Calculo_Preco dados;
+    QList<LinhaCustoFinal> linhas;
+    // Cancel leaves the form as it was.
+    if (!Calcula_Preco_Venda(
+            { guardado ? p.codigo : QString(), Chave_Preco_Grupo1(p.codigo), p.nome, *fator }, dados, &linhas))
+        return;
+    m_custosFinais.clear();
+    for (const LinhaCustoFinal& l : linhas)
+        m_custosFinais << l.item;
+    const int linha = std::max(0, GridPrecos->currentRow());
+    if (linha < GridPrecos->rowCount()) {
+        GridPrecos->setItem(linha, 1,
+            new QTableWidgetItem(decimalNaTela(dados.Preco_Venda.arredondado(8, Arredondamento::MeioParaCima))));
+        GridPrecos->setItem(linha, 2, new QTableWidgetItem(decimalNaTela(dados.Perc_A_Lucrar)));
+    }
+    definirTexto("C_PcoCompra", decimalNaTela(dados.Pco_Compra));
+    definirTexto("C_Custo", decimalNaTela(dados.Custo_Total));
 }
 
 void TF_Produtos::BtnDuplicarProdClick()

@@ -91,5 +91,16 @@ TEST_F(ComandosProduto, CodigoSequencialIgnoraCodigosComPontoELongos)
     EXPECT_EQ(Gera_Proximo_Codigo_Sequencial(), QStringLiteral("42"));
 }
 
+// Only the logged branch's column goes to 0.
+TEST_F(ComandosProduto, ZerarEstoqueDaFilialLogada)
+{
+    executarSql({ "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 5, ESTOQUE_ATUAL_FILIAL2 = 7" });
+    EXPECT_FALSE(Zerar_estoque_produtos());
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE ESTOQUE_ATUAL_FILIAL1 <> 0")),
+        QStringLiteral("0"));
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE ESTOQUE_ATUAL_FILIAL2 <> 7")),
+        QStringLiteral("0"));
+}
+
 } // namespace
 } // namespace pellurix

@@ -12,7 +12,7 @@ TEST_F(ConsultaProdutos, AbremNoEsquemaEFechamComEsc)
 {
     registrarConsultasProdutos();
     esperarConsultasAbremEFecham({ "TF_Cons_Produtos_PC", "TF_Cons_SubGruposDeProd", "TF_Cons_GruposDeProdutos",
-        "TF_Cons_GruposDePreco", "TF_Cons_GrDeComissao", "TF_Cons_Medidas", "TF_Cons_Servicos", "TF_Cons_NCM" });
+        "TF_Cons_GruposDePreco", "TF_Cons_GrDeComissao", "TF_Cons_Medidas", "TF_Cons_Servicos", "TF_Cons_NCM", "TF_Cons_SubProduto" });
 }
 
 } // namespace

@@ -52,6 +52,15 @@ TEST_F(DocumentoLeituraCodBarras, EnterDevolveOCodigoEEscCancela)
         QTest::keyClick(d, Qt::Key_F12);
     });
     EXPECT_EQ(Solicita_Codigo_Barras(), QStringLiteral("96385074"));
+
+    // Blanks: Enter keeps the dialog open, F12 closes it.
+    quandoAberto([](TF_LeituraCodBarras* d) {
+        d->C_CodigoBarras->setText(QStringLiteral("   "));
+        QTest::keyClick(d->C_CodigoBarras, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        QTest::keyClick(d, Qt::Key_F12);
+    });
+    EXPECT_TRUE(Solicita_Codigo_Barras().trimmed().isEmpty());
 }
 
 } // namespace

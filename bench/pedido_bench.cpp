@@ -1,0 +1,173 @@
+// Saving an order of 50 items and 3 instalments through the order save (lock, key and number, header,
+// items with stock and audit, payment lines, receivables, mirror file, client update), against the
+// floor: the same inserts and updates as bare bound statements in one transaction. Run by hand:
+//   pedido_bench [orders]
+#include "BancoBench.h"
+#include "platform/Relogio.h"
+#include "sales/orders/fechamento/Parcelas.h"
+#include "sales/orders/gravacao/GravaPedido.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSqlQuery>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace pellurix;
+
+namespace {
+constexpr int kItens = 50;
+
+QString codigo(int i)
+{
+    return QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0'));
+}
+
+void prepararBanco()
+{
+    ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), QStringLiteral("N"));
+    ConfigGrava(QStringLiteral("GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE"), QStringLiteral("N"), QStringLiteral("N"));
+    ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N"));
+    UnidadeDeTrabalho unidade;
+    for (int i = 1; i <= kItens; ++i)
+        RodaSqlGenerico(
+            QStringLiteral("INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, MEDIDA, PCO_CUSTO, "
+                           "ESTOQUE_ATUAL_FILIAL1, DESATIVADO) VALUES (?, ?, ?, 'P', 'UN', 1, 1000000, 'N')"),
+            unidade, { codigo(i), codigo(i), QStringLiteral("PRODUTO ") + codigo(i) });
+    RodaSqlGenerico(QStringLiteral("INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, CODIGO_GRUPO, PESSOA, NOME, "
+                                   "DATA_CADASTRO, DESATIVADO) VALUES (2, 1, 1, 'F', 'CLIENTE DO BENCH', CURRENT_DATE, "
+                                   "'N')"),
+        unidade);
+    unidade.commit();
+}
+
+PedidoParaGravar pedido()
+{
+    PedidoParaGravar p;
+    p.data = plataforma::hoje();
+    p.vendedor = 1;
+    p.entregador = 1;
+    p.cliente.codigo = 2;
+    p.cliente.nome = QStringLiteral("CLIENTE DO BENCH");
+    for (int i = 1; i <= kItens; ++i) {
+        ItemParaGravar item;
+        item.ordem = i;
+        item.codigo = codigo(i);
+        item.nome = QStringLiteral("PRODUTO ") + codigo(i);
+        item.qtde = Decimal(1);
+        item.vrUnit = Decimal(2);
+        item.vrTotal = Decimal(2);
+        item.cfop = QStringLiteral("5102");
+        p.itens << item;
+    }
+    p.totalProdutos = p.totalLiquido = Decimal(2 * kItens);
+    PedidoParcelas parcelas;
+    parcelas.totalLiquido = p.totalLiquido;
+    parcelas.quantidade = 3;
+    parcelas.planoParcelas = 8;
+    parcelas.dataDocumento = parcelas.hoje = p.data;
+    parcelas.inicio = p.data.addDays(30);
+    p.planos = GeraParcelas(parcelas);
+    return p;
+}
+
+// Each statement prepared once and run with its values: the least the database must be asked.
+class Comandos {
+public:
+    void operator()(const QString& sql, TDescTransacao&, const QVariantList& valores = {})
+    {
+        auto it = m_preparados.find(sql);
+        if (it == m_preparados.end())
+            it = m_preparados.insert(sql, Cria_Query(sql));
+        executar(*it, valores);
+    }
+
+private:
+    QHash<QString, QSqlQuery> m_preparados;
+};
+
+// The same rows as bare statements: no lock, no look-ups, no logs.
+void gravarNu(const PedidoParaGravar& p, int n)
+{
+    UnidadeDeTrabalho unidade;
+    const TransacaoEmUso emUso(unidade);
+    Comandos comando;
+    const int chave = 1000000 + n;
+    const QString numero = QStringLiteral("NU-%1").arg(n);
+    comando(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, VENDA, TIPO_DOC, "
+                           "DATA_EMISSAO, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, FILIAL, FILIAL_ESTOQUE, STATUS) "
+                           "VALUES (?, ?, 'S', 'PED', ?, ?, ?, 1, 1, 'F')"),
+        unidade, { chave, numero, p.data, p.cliente.codigo, QVariant::fromValue(p.totalLiquido) });
+    comando(QStringLiteral("INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE) VALUES (?, ?)"), unidade,
+        { chave, p.cliente.nome });
+    for (const ItemParaGravar& item : p.itens) {
+        comando(QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, "
+                               "VALOR_UNITARIO, VALOR_TOTAL, CFOP_ITENS) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            unidade,
+            { chave, item.ordem, item.codigo, QVariant::fromValue(item.qtde), QVariant::fromValue(item.vrUnit),
+                QVariant::fromValue(item.vrTotal), item.cfop });
+        comando(
+            QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = ESTOQUE_ATUAL_FILIAL1 - ? WHERE CODIGO = ?"),
+            unidade, { QVariant::fromValue(item.qtde), item.codigo });
+        comando(QStringLiteral("INSERT INTO AUDITOR (CODIGO, ACAO, HISTORICO, DATA, FILIAL) VALUES "
+                               "(NEXT VALUE FOR CHAVE_AUDITOR, 'I', ?, CURRENT_DATE, 1)"),
+            unidade, { QStringLiteral("INC PED ") + numero });
+    }
+    int i = 0;
+    for (const LinhaPagamento& linha : p.planos) {
+        ++i;
+        comando(QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) "
+                               "VALUES (?, ?, ?, ?, ?)"),
+            unidade, { chave, linha.ordem, linha.codigoPlano, linha.vencimento, QVariant::fromValue(linha.valor) });
+        comando(QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, "
+                               "VALOR, DATA_VENCIMENTO, CODIGO_PORTADOR, FORMA_PG, FILIAL) VALUES (?, ?, ?, ?, "
+                               "?, ?, '999', 1, 1)"),
+            unidade,
+            { numero + QStringLiteral("/0%1").arg(i), 100000 + n * 3 + i, chave, p.cliente.codigo,
+                QVariant::fromValue(linha.valor), linha.vencimento });
+    }
+    unidade.commit();
+}
+
+template <typename F> double msPorPedido(int n, int rodada, F&& gravar)
+{
+    const auto inicio = std::chrono::steady_clock::now();
+    for (int i = 1; i <= n; ++i)
+        gravar(rodada * n + i);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count() / n;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? std::atoi(argv[1]) : 20;
+    bench::BancoBench banco;
+    sessao().iCodigoUsuario = 1;
+    prepararBanco();
+    const PedidoParaGravar p = pedido();
+    const auto nu1 = [&](int i) { gravarNu(p, i); };
+    const auto salvo1 = [&](int) {
+        if (!InserePed_Master(p).gravado())
+            std::fprintf(stderr, "pedido não gravado\n");
+    };
+    nu1(0); // warm-up: statements prepared, pages in the cache
+    salvo1(0);
+    // Rounds taken in turns, the best of each kept: the machine's other load weighs on both alike.
+    double nu = 1e300;
+    double salvo = 1e300;
+    for (int rodada = 1; rodada <= 5; ++rodada) {
+        nu = std::min(nu, msPorPedido(n, rodada, nu1));
+        salvo = std::min(salvo, msPorPedido(n, rodada, salvo1));
+    }
+    std::printf("order of %d items, 3 instalments, embedded database, best of 5 rounds of %d orders:\n", kItens, n);
+    std::printf("  bare inserts/updates  %8.2f ms per order\n", nu);
+    std::printf("  InserePed_Master      %8.2f ms per order\n", salvo);
+    std::printf("  ratio                 %8.2f\n", salvo / nu);
+    return 0;
+}

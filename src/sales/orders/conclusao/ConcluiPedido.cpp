@@ -1,0 +1,295 @@
+#include "sales/orders/conclusao/ConcluiPedido.h"
+
+#include "platform/Relogio.h"
+#include "sales/orders/DocumentoPedido.h"
+#include "sales/orders/RecuperacaoPedido.h"
+#include "sales/orders/conclusao/SaidaPedido.h"
+#include "sales/orders/fechamento/PagamentosPedido.h"
+#include "sales/orders/fechamento/Parcelas.h"
+#include "sales/orders/gravacao/GravaDocumento.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/ini/ArquivoIni.h"
+#include "shared/numeros/FormatoNumero.h"
+#include "shared/mensagens/ExibeMsg.h"
+
+namespace pellurix {
+
+namespace {
+QString config(const char* chave)
+{
+    return Le_Config_Silencioso(QStringLiteral("TXT"), QString::fromLatin1(chave), false).trimmed();
+}
+
+QString funcionario(int codigo, const char* coluna)
+{
+    return MostraCampo_Txt(
+        QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo), QString::fromLatin1(coluna))
+        .trimmed();
+}
+
+QString naturezaDoPlano(int codigo)
+{
+    return MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(codigo),
+        QStringLiteral("NATUREZA"))
+        .trimmed();
+}
+
+bool recusa(const QString& texto, const QString& titulo, int tipo = MsgErro)
+{
+    ExibeMsg(texto, titulo, tipo);
+    return false;
+}
+
+// An output nobody could produce on this workstation is said, never passed over.
+void naoFeita(ResultadoConclusao& r, const QString& saida)
+{
+    r.naoFeitas << saida;
+    ExibeMsg(QStringLiteral("O documento foi gravado, mas a saída \"") + saida
+            + QStringLiteral("\" não está disponível nesta estação e não foi feita."),
+        QStringLiteral("SAÍDA DO DOCUMENTO"), MsgAviso);
+}
+
+void registrar(ResultadoConclusao& r, bool feita, const QString& saida)
+{
+    if (feita)
+        r.saidas << saida;
+    else
+        naoFeita(r, saida);
+}
+
+QString tipoDocumento(int chave)
+{
+    return MostraCampo_Txt(
+        QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), QString::number(chave), QStringLiteral("TIPO_DOC"))
+        .trimmed();
+}
+
+bool servicoNoDF(int chave)
+{
+    const QString filial = MostraCampo_Txt(
+        QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), QString::number(chave), QStringLiteral("FILIAL"));
+    if (Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), filial, false).trimmed()
+        != QLatin1String("DF"))
+        return false;
+    return Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ? and "
+                                             "CFOP_ITENS in ('5,933', '6,933', '5.933', '6.933')"),
+               { chave })
+               .toInt()
+        > 0;
+}
+
+void ramoNFCe(const TIDDocVenda& doc, const QString& acao, ResultadoConclusao& r)
+{
+    const int chave = doc.CHAVE_TABELA.toInt();
+    // The NFC-e issued from this order: the newest VEN_BASIC of the branch whose origin is its number.
+    const int chaveNFCe = Consulta_Valor_SQL(QStringLiteral("select max(CHAVE_TABELA) from VEN_BASIC where ORIGEM_DOC "
+                                                            "= ? and FILIAL = ?"),
+        { doc.NR_PED_ORC_OS, sessao().iCodigoFilial })
+                              .toInt();
+    const int status = chaveNFCe > 0 ? MostraCampo_Num(QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"),
+                           QString::number(chaveNFCe), QStringLiteral("STATUS_NF"))
+                                           .toInt()
+                                     : 0;
+    const bool emitida = status == 100 || status == -50;
+    if (acao == QLatin1String("VISUALIZAR") && !emitida) {
+        ExibeMsg(QStringLiteral("Este pedido não está associado a uma NFCe."), QStringLiteral("Visualização de NFCe"),
+            MsgInformacao);
+        return;
+    }
+    if (emitida) {
+        registrar(
+            r, saidaPedido().reimprimirNFCe(chaveNFCe, acao == QLatin1String("VISUALIZAR")), QStringLiteral("DANFC-e"));
+        return;
+    }
+    if (servicoNoDF(chave)
+        && ExibeMsg(QStringLiteral("IMPORTANTE !!!|Este modelo de NF foi proíbido no DF para PRESTAÇÃO DE "
+                                   "SERVIÇOS.|Utilize o modelo NFS-e específico para esta operação.||Deseja realmente "
+                                   "continuar assim mesmo ?||Caso você continue mesmo assim, a NF não terá validade e "
+                                   "ainda pode haver multa para sua empresa.|Este item tem o CFOP 5,933/6,933 e é "
+                                   "considerado como PRESTAÇÃO DE SERVIÇOS pela SEFAZ/DF.|Você não pode mais utilizar "
+                                   "NFe / NFCe para prestação de serviços no DF."),
+               QStringLiteral("ATENÇÃO!"), MsgPergunta)
+            != RespSim)
+        return;
+    registrar(r, saidaPedido().emitirNFCe(chave, 0), QStringLiteral("NFC-e"));
+}
+} // namespace
+
+void Emite_Documento(const TIDDocVenda& doc, const QString& acao, const QString& layoutDado, ResultadoConclusao& r)
+{
+    const int chave = doc.CHAVE_TABELA.toInt();
+    const QString layout = layoutDado.toUpper();
+    const QString tipo = tipoDocumento(chave);
+    const QString tipoTexto = tipo == QLatin1String("ECF") ? tipo
+        : tipo == QLatin1String("ORC")                     ? tipo
+                                                           : QStringLiteral("PED");
+    if (layout.contains(QStringLiteral("PAGINA_INTEIRA_MATRIC")))
+        registrar(r, saidaPedido().imprimirTexto(chave, QStringLiteral("PAGINA_INTEIRA"), tipoTexto), layoutDado);
+    else if (layout.contains(QStringLiteral("MEIA_PAGINA_MATRICIAL")))
+        registrar(r, saidaPedido().imprimirTexto(chave, QStringLiteral("PAGINA_MEIA"), tipoTexto), layoutDado);
+    else if (layout.contains(QStringLiteral("COMANDA")))
+        registrar(r, saidaPedido().imprimirComanda(chave, config("PEDIDO-COMANDA_MODO_TEXTO") == QLatin1String("S")),
+            layoutDado);
+    else if (layout.contains(QStringLiteral("RECIBO_MATRICIAL")))
+        registrar(
+            r, saidaPedido().imprimirTexto(chave, QStringLiteral("PAGINA_MEIA"), QStringLiteral("REC")), layoutDado);
+    else if (layout.contains(QStringLiteral("CUPOM_ELETRONICO")))
+        ramoNFCe(doc, acao, r);
+}
+
+void SaidaDocumentoGravado(int chave, int administradoraTef, ResultadoConclusao& r)
+{
+    const TIDDocVenda doc = Monta_IDDocVenda(QString::number(chave));
+    const QString tipo = doc.TIPO_DOC.trimmed();
+    const QString nome = tipo == QLatin1String("PED") ? QStringLiteral("Pedido")
+        : tipo == QLatin1String("ORC")                ? QStringLiteral("Orçamento")
+        : tipo == QLatin1String("ECF")                ? QStringLiteral("Cupom Fiscal")
+                                                      : QStringLiteral("Documento");
+    EscolhaSaida escolha { QStringLiteral("IMPRIMIR"), config("Pedido-LayoutImpressaoSerImpresso") };
+    if (Le_Config_Ini(QStringLiteral("C:\\Pellu_ConfigLocal\\Config_Pellurix_MaqLocal.ini"), QStringLiteral("GERAL"),
+            QStringLiteral("TIPO_EMISSAO_NFCE"))
+            .trimmed()
+        == QLatin1String("0")) {
+        escolha = { QStringLiteral("IMPRIMIR"), QStringLiteral("CUPOM_ELETRONICO.LAY") };
+    } else if (config("Pedido-ExigirLayoutImpressao") == QLatin1String("S")) {
+        const auto escolhida = saidaPedido().escolher(chave, tipo == QLatin1String("ORC"));
+        if (!escolhida) {
+            naoFeita(r, QStringLiteral("escolha da impressão"));
+            return;
+        }
+        escolha = *escolhida;
+    }
+    if (escolha.acao == QLatin1String("CANCELAR") || escolha.layout.trimmed().isEmpty())
+        return;
+    const QString layout = escolha.layout.toUpper();
+    const bool enviar = escolha.acao == QLatin1String("ENVIAR");
+    const bool inteira = layout.contains(QStringLiteral("PAGINA_INTEIRA_A4"));
+    if (inteira || layout.contains(QStringLiteral("6-MEIA_PAGINA"))
+        || layout.contains(QStringLiteral("MEIA_PAGINA_2_VIAS")) || layout.contains(QStringLiteral("F-RECIBO"))) {
+        if (enviar)
+            registrar(r, saidaPedido().enviarEmail(doc, nome + QLatin1Char(':')), QStringLiteral("e-mail"));
+        else
+            registrar(r, saidaPedido().imprimirGrafico(chave, !inteira, escolha.acao != QLatin1String("IMPRIMIR")),
+                escolha.layout);
+    } else if (layout.contains(QStringLiteral("CUPOM_FISCAL"))) {
+        if (enviar)
+            ExibeMsg(QStringLiteral("Não é possível enviar cupom fiscal"), QStringLiteral("CUPOM FISCAL"), MsgErro);
+        else if (escolha.acao != QLatin1String("VISUALIZAR")
+            || (ExibeMsg(
+                    QStringLiteral("Não é possível visualizar Cupom Fiscal"), QStringLiteral("CUPOM FISCAL"), MsgErro),
+                ExibeMsg(QStringLiteral("Deseja emitir o cupom fiscal ?"), QStringLiteral("CUPOM FISCAL"), MsgPergunta)
+                    == RespSim))
+            registrar(r, saidaPedido().emitirCupomFiscal(chave, administradoraTef), QStringLiteral("cupom fiscal"));
+    } else if (enviar) {
+        ExibeMsg(QStringLiteral("Não é possível enviar documento modo texto"), QStringLiteral("DOCUMENTO MODO TEXTO"),
+            MsgErro);
+    } else {
+        Emite_Documento(doc, escolha.acao, escolha.layout, r);
+    }
+    if (tipoDocumento(chave) != QLatin1String("ECF")) {
+        if (layout.contains(QStringLiteral("NOTA_PROMISSORIA")))
+            registrar(r, saidaPedido().imprimirNotasPromissorias(doc, escolha.acao), QStringLiteral("notas promissórias"));
+        else if (layout.contains(QStringLiteral("CARNE")))
+            registrar(r, saidaPedido().imprimirCarne(doc, escolha.acao), QStringLiteral("carnê"));
+    }
+}
+
+bool VerificaConclusao(DocumentoPedido& d)
+{
+    FechamentoPedido& f = d.fechamento;
+    const ClientePedido& c = d.cliente;
+    if (!d.bSugerirPagamento && d.TabPlanos.isEmpty())
+        return recusa(QStringLiteral("É necessário informar a forma de pagamento!"),
+            QStringLiteral("FUNCIONÁRIO/VENDEDOR"), MsgAviso);
+    CalculaTotaisFechamento(d, true);
+    if (funcionario(c.C_CodigoVen, "VENDEDOR") != QLatin1String("S"))
+        return recusa(QStringLiteral("Funcionário ") + QString::number(c.C_CodigoVen)
+                + QStringLiteral(" não cadastrado|ou não está configurado como vendedor - MSG-18052017120220"),
+            QStringLiteral("FUNCIONÁRIO/VENDEDOR"), MsgAviso);
+    if (funcionario(c.C_CodigoEnt, "ENTREGADOR") != QLatin1String("-1"))
+        return recusa(QStringLiteral("Funcionário ") + QString::number(c.C_CodigoEnt)
+                + QStringLiteral(" não cadastrado|ou não está configurado como entregador - MSG-18052017120930"),
+            QStringLiteral("FUNCIONÁRIO/ENTREGADOR"), MsgAviso);
+    if (!d.temItens())
+        return recusa(QStringLiteral("Você deve informar pelo menos um ítem|para que o documento seja concluído !"),
+            QStringLiteral("CRIAR NOVO DOCUMENTO"));
+    for (const ItemPedido& item : d.TabItens) {
+        if (item.tributos.CFOP_ITENS.trimmed().replace(QLatin1Char('.'), QLatin1Char(',')) == QLatin1String("5,933")
+            && Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-RAMO_SERVICO"),
+                   QString::number(d.iFilialVenda > 0 ? d.iFilialVenda : 1), false)
+                    .trimmed()
+                    .size()
+                < 5)
+            return recusa(QStringLiteral("Acesse as Configurações e selecione o Ramo de Serviço da Empresa (Guia "
+                                         "OS).||Para emitir uma NFC-e com Serviços (CFOP 5,933),|é preciso configurar "
+                                         "o Código do Ramo de Serviço Prestado Pela Empresa."),
+                QStringLiteral("Configuração do Ramo de Serviço"));
+    }
+    // Lines without a plan or without a value are not payments.
+    d.TabPlanos.removeIf([](const PlanoPedido& linha) { return linha.CODIGO == 0 || linha.VR_LIQ.isZero(); });
+    if (f.C_TotalLiq <= Decimal())
+        return recusa(QStringLiteral("Total Líquido nao pode ser zero ou negativo !"), QStringLiteral("TOTAL LÍQUIDO"));
+    QList<LinhaPagamento> linhas;
+    for (const PlanoPedido& p : d.TabPlanos)
+        linhas << LinhaPagamento { p.ORDEM, p.CODIGO, p.NOME, p.VCTO, p.VR_LIQ, {} };
+    const QString diferenca = VerificaTotalPlanos(
+        f.C_TotalLiq, f.C_VrTroco, config("EMPRESA-UF") == QLatin1String("DF"), linhas, Casas_Decimais_Moeda());
+    if (!diferenca.isEmpty())
+        return recusa(diferenca, QStringLiteral("ERRO TOTAIS PLANOS / Total Líquido Documento"));
+    for (const PlanoPedido& p : d.TabPlanos) {
+        const QString natureza = naturezaDoPlano(p.CODIGO);
+        const bool aVista = QStringList { QStringLiteral("DINHEIRO"), QStringLiteral("CARTAO CRE"),
+            QStringLiteral("CARTAO DEB"), QStringLiteral("CHQ C/CONS.") }
+                                .contains(natureza);
+        if (!aVista && p.VCTO.isValid() && d.dataPedido.isValid() && p.VCTO < d.dataPedido)
+            return recusa(QStringLiteral("A data de vencimento do plano não pode ser anterior a data de emissão do "
+                                         "documento. Plano com vencimento incorreto .: ")
+                    + p.NOME + QLatin1Char('.'),
+                QStringLiteral("PLANO DE PAGAMENTO"));
+        const Decimal minimo
+            = Decimal::parse(MostraCampo_Num(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
+                                 QString::number(p.CODIGO), QStringLiteral("VALOR_MINIMO"))
+                                 .replace(QLatin1Char(','), QLatin1Char('.')))
+                  .value_or(Decimal());
+        if (f.C_TotalLiq < minimo)
+            return recusa(QStringLiteral("O valor líquido da venda é menor que o valor mínimo permitido para um dos "
+                                         "planos de pagamento."),
+                QStringLiteral("LIMITE"));
+    }
+    if (c.C_CodigoVen == 0 || c.C_CodigoEnt == 0)
+        return recusa(QStringLiteral("Houve um problema inesperado quando você entrou com sua senha de vendedor para "
+                                     "este documento, o código de vendedor e/ou entregador não pode ser 0 (zero), "
+                                     "documento não gravado, tente novamente."),
+            QStringLiteral("Erro Gravando Pedido ou Orçamento"));
+    return true;
+}
+
+ResultadoConclusao BtnConcluirClick(DocumentoPedido& d, const OpcoesGravacao& opcoes, RecuperacaoPedido* recuperacao)
+{
+    ResultadoConclusao r;
+    if (d.Operacao != OperacaoDocumento::Incluindo || !VerificaConclusao(d))
+        return r;
+    const ResultadoGravacao gravado = GravarPed(d, opcoes);
+    if (!gravado.gravado()) {
+        d.sTransferenciasDoPedido.clear();
+        return r;
+    }
+    r.chave = gravado.chave;
+    r.numero = gravado.numero;
+    if (recuperacao)
+        recuperacao->Finaliza_Documento();
+    SaidaDocumentoGravado(gravado.chave, d.fechamento.CB_GP_TecBan, r);
+    // The next sale starts blank, in the branch's default payment mode.
+    const int tecBan = d.fechamento.CB_GP_TecBan;
+    d = DocumentoPedido {};
+    d.iChaveUltimoDocumento = gravado.chave;
+    d.fechamento.CB_GP_TecBan = tecBan;
+    const QString modo = config("Pedido-Formas_Pgto_Padrao");
+    if (!modo.isEmpty())
+        d.fechamento.sModoPagamento = modo;
+    return r;
+}
+
+} // namespace pellurix

@@ -1,0 +1,197 @@
+#include "sales/orders/fechamento/PagamentosPedido.h"
+
+#include "sales/orders/DocumentoPedido.h"
+#include "sales/orders/fechamento/TotaisFechamento.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
+
+#include <algorithm>
+
+namespace pellurix {
+
+namespace {
+QString nomePlano(int codigo)
+{
+    return MostraCampo_Txt(
+        QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(codigo), QStringLiteral("NOME"));
+}
+
+QString naturezaDoPlano(int codigo)
+{
+    return MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(codigo),
+        QStringLiteral("NATUREZA"))
+        .trimmed();
+}
+
+Decimal& campoDoTipo(FechamentoPedido& f, TipoPagamento tipo)
+{
+    switch (tipo) {
+    case TipoPagamento::Dinheiro:
+        return f.C_VrDinheiro;
+    case TipoPagamento::Cheque:
+        return f.C_VrCheque;
+    case TipoPagamento::Prazo:
+        return f.C_VrPrazo;
+    case TipoPagamento::CartaoCred:
+        return f.C_VrCartao_Cred;
+    case TipoPagamento::CartaoDeb:
+        return f.C_VrCartao_Deb;
+    case TipoPagamento::Pix:
+        return f.C_VrPIX;
+    }
+    return f.C_VrDinheiro;
+}
+} // namespace
+
+QString naturezaPagamento(TipoPagamento tipo)
+{
+    switch (tipo) {
+    case TipoPagamento::Dinheiro:
+        return QStringLiteral("DINHEIRO");
+    case TipoPagamento::Cheque:
+        return QStringLiteral("CHEQ VISTA");
+    case TipoPagamento::Prazo:
+        return QStringLiteral("ACUMULATIVO");
+    case TipoPagamento::CartaoCred:
+        return QStringLiteral("CARTAO CRE");
+    case TipoPagamento::CartaoDeb:
+        return QStringLiteral("CARTAO DEB");
+    case TipoPagamento::Pix:
+        return QStringLiteral("PIX");
+    }
+    return {};
+}
+
+QString mensagemPlanoPadraoAusente(TipoPagamento tipo)
+{
+    static const char* const nomes[]
+        = { "de DINHEIRO", "de CHEQUE", "A PRAZO", "de CARTÃO DE CRÉDITO", "de CARTÃO DE DÉBITO", "de PIX" };
+    return QStringLiteral("Atenção!||Não foi encontrado o Plano de Pagamento Padrão ")
+        + QString::fromUtf8(nomes[int(tipo)])
+        + QStringLiteral(" do sistema.||Cadastre um Plano de Pagamento com natureza \"") + naturezaPagamento(tipo)
+        + QStringLiteral("\" para usar esse tipo de pagamento expresso.");
+}
+
+int planoPadraoNatureza(const QString& natureza)
+{
+    return MostraCampo_Min(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
+        Condicao(QStringLiteral(" AND NATUREZA = ?"), { natureza }))
+        .toInt();
+}
+
+void CalculaTotaisFechamento(DocumentoPedido& d, bool manterDinheiro)
+{
+    FechamentoPedido& f = d.fechamento;
+    QList<Decimal> totais;
+    for (const ItemPedido& item : d.TabItens)
+        totais << item.VR_TOTAL;
+    EntradaFechamento e;
+    e.totalProdutos = TotalProdutosPed(totais);
+    e.descPerc = f.C_DescPerc;
+    e.descVr = f.C_DescVr;
+    e.acrescimo = f.C_AcresVr;
+    e.frete = f.C_VrFrete;
+    e.pagamentos = { f.C_VrCartao_Cred, f.C_VrCartao_Deb, f.C_VrPIX, f.C_VrPrazo, f.C_VrCheque, f.C_VrDinheiro };
+    e.manterDinheiro = manterDinheiro;
+    const TotaisFechamento t = CalculaTotaisFechamento(e);
+    f.C_TotalProd = t.totalProdutos;
+    f.C_SubTotal = t.subTotal;
+    f.C_TotalLiq = t.totalLiquido;
+    f.C_VrDinheiro = t.pagamentos.dinheiro;
+    f.C_VrTroco = t.troco;
+}
+
+bool InserePlanoAuto_EXPRESSA(
+    DocumentoPedido& d, TipoPagamento tipo, bool considerarTroco, const Decimal& valor, const QDate& hoje)
+{
+    const QString natureza = naturezaPagamento(tipo);
+    const auto existente = std::find_if(d.TabPlanos.begin(), d.TabPlanos.end(),
+        [&](const PlanoPedido& linha) { return naturezaDoPlano(linha.CODIGO) == natureza; });
+    if (valor.isZero()) {
+        if (existente != d.TabPlanos.end())
+            d.TabPlanos.erase(existente);
+        return true;
+    }
+    const int plano = planoPadraoNatureza(natureza);
+    if (plano <= 0)
+        return false;
+    PlanoPedido linha;
+    if (existente != d.TabPlanos.end())
+        linha = *existente;
+    else
+        linha.ORDEM = int(d.TabPlanos.size()) + 1;
+    linha.CODIGO = plano;
+    linha.NOME = nomePlano(plano);
+    linha.VCTO = tipo == TipoPagamento::Prazo ? hoje.addDays(30) : hoje;
+    linha.VR_LIQ = tipo == TipoPagamento::Dinheiro && considerarTroco ? valor - d.fechamento.C_VrTroco : valor;
+    if (existente != d.TabPlanos.end())
+        *existente = linha;
+    else
+        d.TabPlanos << linha;
+    return true;
+}
+
+bool Insere_Ou_Altera_Plano(DocumentoPedido& d, TipoPagamento tipo, const Decimal& valor, const QDate& hoje)
+{
+    campoDoTipo(d.fechamento, tipo) = valor;
+    // Leaving another payment field puts the rest in cash; leaving the cash field keeps what was typed.
+    CalculaTotaisFechamento(d, tipo == TipoPagamento::Dinheiro);
+    const FechamentoPedido& f = d.fechamento;
+    if (f.sModoPagamento != QLatin1String("EXPRESSA")) {
+        if (d.TabPlanos.isEmpty())
+            return InserePlanoAuto_EXPRESSA(d, TipoPagamento::Dinheiro, true, valor, hoje);
+        if (d.TabPlanos.size() == 1)
+            d.TabPlanos.first().VR_LIQ = f.C_TotalLiq;
+        return true;
+    }
+    const bool troco = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Empresa-UF"), false).trimmed()
+        == QLatin1String("DF");
+    if (d.TabPlanos.isEmpty() && tipo == TipoPagamento::Dinheiro)
+        return InserePlanoAuto_EXPRESSA(d, TipoPagamento::Dinheiro, troco, valor, hoje);
+    if (!InserePlanoAuto_EXPRESSA(d, tipo, troco, valor, hoje))
+        return false;
+    return tipo == TipoPagamento::Dinheiro
+        || InserePlanoAuto_EXPRESSA(d, TipoPagamento::Dinheiro, troco, f.C_VrDinheiro, hoje);
+}
+
+bool PagamentoUmClique(DocumentoPedido& d, TipoPagamento tipo, const QDate& hoje)
+{
+    if (planoPadraoNatureza(naturezaPagamento(tipo)) <= 0)
+        return false;
+    CalculaTotaisFechamento(d, true);
+    FechamentoPedido& f = d.fechamento;
+    d.TabPlanos.clear();
+    d.tagPlanos = 0;
+    for (const TipoPagamento t : { TipoPagamento::Dinheiro, TipoPagamento::Cheque, TipoPagamento::Prazo,
+             TipoPagamento::CartaoCred, TipoPagamento::CartaoDeb, TipoPagamento::Pix })
+        campoDoTipo(f, t) = Decimal();
+    f.C_VrTroco = Decimal();
+    campoDoTipo(f, tipo) = f.C_TotalLiq;
+    d.bSugerirPagamento = true;
+    return InserePlanoAuto_EXPRESSA(d, tipo, false, f.C_TotalLiq, hoje);
+}
+
+void GerarParcelas(DocumentoPedido& d, const PedidoParcelas& pedido)
+{
+    d.TabPlanos.clear();
+    d.tagPlanos = 0;
+    for (const LinhaPagamento& l : GeraParcelas(pedido)) {
+        d.TabPlanos << PlanoPedido { l.codigoPlano, nomePlano(l.codigoPlano), l.vencimento, l.valor, l.ordem };
+        if (l.ordem == 0)
+            d.tagPlanos = 1;
+    }
+}
+
+void Renumera_Ordem_Planos(DocumentoPedido& d)
+{
+    if (d.TabPlanos.size() < 2)
+        return;
+    std::stable_sort(d.TabPlanos.begin(), d.TabPlanos.end(),
+        [](const PlanoPedido& a, const PlanoPedido& b) { return a.VCTO < b.VCTO; });
+    int ordem = d.tagPlanos == 1 ? 0 : 1;
+    for (PlanoPedido& linha : d.TabPlanos)
+        linha.ORDEM = ordem++;
+}
+
+} // namespace pellurix

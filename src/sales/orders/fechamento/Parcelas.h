@@ -1,0 +1,54 @@
+#pragma once
+
+#include "shared/core/Decimal.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// Payment lines of an order: the instalment series, the even split of a total and the checks of the total.
+namespace pellurix {
+
+// One payment line (a row of TabPlanos / VEN_PLANO).
+struct LinhaPagamento {
+    int ordem = 0; // 0 for a down payment, then 1, 2 ...
+    int codigoPlano = 0; // PLANOS_PG.CODIGO_PLANO; 0: a line without a plan (skipped when saving)
+    QString nomePlano;
+    QDate vencimento;
+    Decimal valor;
+    QChar tipo; // 'E' down payment of a series, 'P' instalment, empty otherwise
+};
+
+// How instalments fall due: every N days ("C") or on day N of every month ("T").
+enum class ModoVencimento { ACadaDias, TodoDia };
+
+struct PedidoParcelas {
+    Decimal totalLiquido;
+    Decimal entrada; // down payment; 0 for none
+    int quantidade = 1;
+    int planoParcelas = 0;
+    int planoEntrada = 0;
+    ModoVencimento modo = ModoVencimento::ACadaDias;
+    int dias = 30; // days between instalments, or the day of the month
+    QDate inicio; // first due date asked for
+    QDate dataDocumento;
+    QDate hoje;
+    int casasMoeda = 2;
+};
+
+// The series: the down payment (ORDEM 0, due today) when there is one, then the instalments; the first
+// instalment takes the rounding remainder so that the series adds up to the total exactly.
+QList<LinhaPagamento> GeraParcelas(const PedidoParcelas& pedido);
+
+// `total` in `partes` money-rounded parts, the first taking the remainder (33,34 + 33,33 + 33,33).
+QList<Decimal> DivideEmParcelas(const Decimal& total, int partes, int casasMoeda);
+
+// Sum of the line values, money-rounded.
+Decimal TotalPlanos(const QList<LinhaPagamento>& linhas, int casasMoeda);
+
+// The lines must add up to the net total (plus the change outside the Federal District) within one cent.
+// Empty when they do; otherwise the message of the check.
+QString VerificaTotalPlanos(
+    const Decimal& totalLiquido, const Decimal& troco, bool ufDF, const QList<LinhaPagamento>& linhas, int casasMoeda);
+
+} // namespace pellurix

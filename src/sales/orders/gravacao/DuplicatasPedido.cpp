@@ -1,0 +1,98 @@
+#include "sales/orders/gravacao/DuplicatasPedido.h"
+
+#include "sales/orders/gravacao/ComandosGravacao.h"
+#include "sales/orders/gravacao/ContextoGravacao.h"
+#include "shared/core/Erros.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+
+#include <QHash>
+
+namespace pellurix {
+
+QString numeroDuplicata(const QString& natureza, const QString& numero, int posicao, int quantidade)
+{
+    const QString pos = QStringLiteral("%1").arg(posicao, 2, 10, QLatin1Char('0'));
+    const QString total = QStringLiteral("%1").arg(quantidade, 2, 10, QLatin1Char('0'));
+    const QString n = natureza.trimmed();
+    if (n == QLatin1String("BOLETO") || n == QLatin1String("ACUMULATIVO"))
+        return numero + QLatin1Char('/') + pos;
+    if (n == QLatin1String("PROMISSORIA"))
+        return QStringLiteral("NP") + numero + QLatin1Char('-') + pos + QLatin1Char('/') + total;
+    if (n == QLatin1String("CARNE"))
+        return QStringLiteral("CN") + numero + QLatin1Char('-') + pos + QLatin1Char('/') + total;
+    return {};
+}
+
+void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao)
+{
+    c.log(QStringLiteral("DUPLIC"), QStringLiteral("Vai verificar necessidade de inserir Contas a Receber"));
+    if (c.nuncaGerarReceber) {
+        c.log(QStringLiteral("DUPLIC"), QStringLiteral("Configuração: Nunca Gera Contas a Receber ativada"));
+        return;
+    }
+    const TransacaoEmUso emUso(transacao);
+    // A settled receivable of the document means its receivables were already dealt with.
+    if (!MostraCampo_Txt(QStringLiteral("DUP_REC"), QStringLiteral("CHAVE_TABELA_VENDA"), QString::number(c.chave),
+            QStringLiteral("NUMERO_DUPLIC"), Condicao(QStringLiteral(" AND SITUACAO = 'Q'")))
+             .trimmed()
+             .isEmpty())
+        return;
+    const PedidoParaGravar& p = c.pedido;
+    QHash<int, QString> naturezas;
+    const auto natureza = [&](int plano) {
+        if (!naturezas.contains(plano))
+            naturezas.insert(plano,
+                MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(plano),
+                    QStringLiteral("NATUREZA"))
+                    .trimmed());
+        return naturezas.value(plano);
+    };
+    const QStringList colunas { QStringLiteral("ORDEM"), QStringLiteral("CHAVE_TABELA_VENDA"),
+        QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"),
+        QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("NR_NF_OU_PEDIDO"),
+        QStringLiteral("PARCELA"), QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("VALOR_RECEBIDO"),
+        QStringLiteral("HISTORICO"), QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"),
+        QStringLiteral("CODIGO_PORTADOR"), QStringLiteral("SITUACAO"), QStringLiteral("IMPRESSO"),
+        QStringLiteral("VR_NF"), QStringLiteral("NUMERO_LCTO_BANC"), QStringLiteral("FATURADO"),
+        QStringLiteral("MEIO_PGTO") };
+    const int quantidade = int(p.planos.size());
+    std::optional<int> formaPg;
+    qint64 ordem = 0;
+    for (int i = 0; i < quantidade; ++i) {
+        const LinhaPagamento& linha = p.planos.at(i);
+        const QString duplicata = numeroDuplicata(natureza(linha.codigoPlano), c.numero, i + 1, quantidade);
+        if (duplicata.isEmpty())
+            continue;
+        if (!formaPg) {
+            formaPg = MostraCampo_Min(QStringLiteral("FORMA_PG_DUPREC"), QStringLiteral("CODIGO")).toInt();
+            ordem = Consulta_Valor_SQL(QStringLiteral("select coalesce(max(ORDEM), 0) from DUP_REC")).toLongLong();
+        }
+        ++ordem;
+        const QString parcela
+            = QStringLiteral("%1/%2").arg(i + 1, 2, 10, QLatin1Char('0')).arg(quantidade, 2, 10, QLatin1Char('0'));
+        c.mostrar(QStringLiteral("- Inicio gravação Contas a Receber - MSG-09052015190232x - NR_DOC=") + duplicata);
+        try {
+            InsereRegisto(c.tabela("28042015220722", QStringLiteral("DUP_REC")), colunas,
+                { ordem, c.chave, p.cliente.codigo, duplicata, QVariant::fromValue(linha.valor), p.data,
+                    linha.vencimento, c.faturado ? c.numero : QString(), parcela, QVariant(QMetaType(QMetaType::QDate)),
+                    0, p.cliente.nome.left(40), *formaPg, p.filial, QStringLiteral("999"), QStringLiteral("A"),
+                    QStringLiteral("N"), QVariant::fromValue(p.totalLiquido), QVariant(QMetaType(QMetaType::Int)),
+                    c.faturado ? QStringLiteral("S") : QStringLiteral("N"), linha.codigoPlano },
+                transacao);
+        } catch (const ErroBanco& erro) {
+            if (conflitoDeConcorrencia(erro))
+                throw;
+            c.mostrar(
+                QStringLiteral("- Erro na gravação Contas a Receber - MSG-09052015190416x - NR_DOC=") + duplicata);
+            c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
+            throw FalhaGravacao(
+                QStringLiteral("Erro Gravando Contas a receber MSG-21042015152127 : ||") + textoDoErro(erro),
+                QStringLiteral("ERRO"));
+        }
+    }
+    c.log(QStringLiteral("DUPLIC"), QStringLiteral("Verificou necessidade de inserir Contas a Receber"));
+}
+
+} // namespace pellurix

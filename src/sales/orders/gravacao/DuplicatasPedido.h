@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace pellurix {
+
+struct ContextoGravacao;
+struct TDescTransacao;
+
+// The receivable number of a payment line by its plan's nature ("PED01-7/02", "NPPED01-7-01/03",
+// "CNPED01-7-02/03"); empty for a nature that creates no receivable.
+QString numeroDuplicata(const QString& natureza, const QString& numero, int posicao, int quantidade);
+
+// DUP_REC rows of an order's payment lines whose plan is collected later by the firm itself ("BOLETO",
+// "ACUMULATIVO", "PROMISSORIA", "CARNE"), inside the save's transaction. A failure raises FalhaGravacao.
+void InserePed_Duplic(const ContextoGravacao& contexto, TDescTransacao& transacao);
+
+} // namespace pellurix

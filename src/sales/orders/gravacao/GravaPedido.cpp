@@ -1,0 +1,333 @@
+#include "sales/orders/gravacao/GravaPedido.h"
+
+#include "platform/Caminhos.h"
+#include "platform/Sistema.h"
+#include "sales/orders/gravacao/AtualizaCliente.h"
+#include "sales/orders/gravacao/CabecalhoPedido.h"
+#include "sales/orders/gravacao/ComandosGravacao.h"
+#include "sales/orders/gravacao/ContextoGravacao.h"
+#include "sales/orders/gravacao/DetalhesPedido.h"
+#include "sales/orders/gravacao/DuplicatasPedido.h"
+#include "sales/orders/gravacao/EspelhoPedido.h"
+#include "sales/orders/gravacao/NumeracaoPedido.h"
+#include "shared/caixa/EstadoCaixa.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/ini/ArquivoIni.h"
+#include "shared/logs/EstadoLogs.h"
+#include "shared/logs/LogPedOrc.h"
+#include "shared/sistema/AvisoAguarde.h"
+#include "shared/mensagens/ExibeMsg.h"
+
+#include <QFile>
+#include <QThread>
+#include <optional>
+
+namespace pellurix {
+
+namespace {
+constexpr int kTentativasSemPerguntar = 10;
+constexpr int kPausaEntreTentativasMs = 300;
+
+QString config(const char* chave)
+{
+    return Le_Config_Silencioso(QStringLiteral("TXT"), QString::fromLatin1(chave), false).trimmed();
+}
+
+QString tresDigitos(int codigo)
+{
+    return QStringLiteral("%1").arg(codigo, 3, 10, QLatin1Char('0'));
+}
+
+// The salesperson or delivery person as stored: the code when FUNCIONA has it, else the logged user's
+// after a warning (asked here, before the unit of work).
+QString TrataVendEntreg(int codigo)
+{
+    if (!MostraCampo_Txt(
+            QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo), QStringLiteral("CODIGO"))
+             .isEmpty())
+        return tresDigitos(codigo);
+    const int usuario = sessao().iCodigoUsuario;
+    ExibeMsg(QStringLiteral("Funcionário, Vendedor ou Entregador [") + QString::number(codigo)
+            + QStringLiteral("] não cadastrado.|ou não está configurado como vendedor e/ou como entregador.|Será "
+                             "assumido o código do usuário logado [")
+            + QString::number(usuario) + QStringLiteral("]|"),
+        QStringLiteral("MSG-18052017115942 - VENDEDOR / Entregador inválido"), MsgAviso);
+    return tresDigitos(usuario);
+}
+
+QString turnoDoPedido(const PedidoParaGravar& p, const QString& vendedor)
+{
+    const bool porOperador = config("GERAL-CAIXAPOROPERADOR") == QLatin1String("S");
+    const QString departamento = porOperador ? QString() : QStringLiteral("LOJA");
+    const QString operador = porOperador ? vendedor.trimmed() : QString();
+    QString turno;
+    if (config("Geral-Data_Caixa") == QLatin1String("N"))
+        Turno_Caixa_Aberto(p.filial, departamento, true, turno, operador);
+    else
+        Turno_Caixa_Data(p.data, p.filial, QStringLiteral("A"), turno, operador, true, departamento);
+    return turno;
+}
+
+// An order paid at once in cash, debit or credit card or PIX (within 2 cents) is stored settled, when the
+// branch asks for it and the user holds the three rights (asked before the unit of work).
+bool quitarAVista(const PedidoParaGravar& p)
+{
+    if (p.tipo != TipoPedido::Pedido || config("PEDIDO-AUTO_QUITAR_PEDIDOS_A_VISTA") != QLatin1String("S"))
+        return false;
+    const Decimal imediato = p.vrDinheiro + p.vrCartaoDeb + p.vrPix + p.vrCartaoCred;
+    if (imediato - p.totalLiquido < Decimal::fromUnidades(-2, 2))
+        return false;
+    for (const char* direito : { "VDA_RECEB", "VDA_QUITAR", "PED_CRIAR" })
+        if (!Verifica_Acesso(QString::fromLatin1(direito), true))
+            return false;
+    return true;
+}
+
+bool caixaAberto(const PedidoParaGravar& p, const QString& vendedor)
+{
+    const QString data = p.data.toString(QStringLiteral("dd/MM/yyyy"));
+    if (config("GERAL-CAIXAPOROPERADOR") != QLatin1String("S"))
+        return Verifica_Caixa_Aberto(data, QStringLiteral("LOJA"), true, QString());
+    return Verifica_Caixa_Aberto(data, QString(), false, vendedor.trimmed());
+}
+
+bool repete(const std::exception& erro)
+{
+    if (conflitoDeConcorrencia(erro) || chaveRepetida(erro))
+        return true;
+    const QString texto = textoDoErro(erro).toUpper();
+    return texto.contains(QStringLiteral("PK_VEN_BASIC"))
+        || (texto.contains(QStringLiteral("VIOLATION OF FOREIGN KEY")) && texto.contains(QStringLiteral("VEN_ORCA")));
+}
+
+// The commit failed: database triggers mark bad bar codes and values with the field between "|".
+FalhaGravacao falhaDoCommit(const QString& erro)
+{
+    const QString campo = erro.section(QLatin1Char('|'), 1, 1);
+    if (erro.contains(QStringLiteral("ERRO_BANCO_CODIGO_BARRAS")))
+        return { QStringLiteral("Você informou um código de barras no campo ") + campo
+                + QStringLiteral(". Por favor, informe novamente.||A Transação será cancelada."),
+            QStringLiteral("ERRO GRAVAR PRODUTO") };
+    if (erro.contains(QStringLiteral("ERRO_BANCO_VALOR_INVALIDO")))
+        return { QStringLiteral("Valor inválido para o campo ") + campo
+                + QStringLiteral(". Por favor, informe novamente.||A Transação será cancelada."),
+            QStringLiteral("ERRO GRAVAR PRODUTO") };
+    return { QStringLiteral("Erro ao Commitar Pedido/Orçamento - MSG-21042015153147h: ||") + erro,
+        QStringLiteral("ERRO") };
+}
+
+// Links the automatic transfers made for this document to it. A new transfer's STATUS is null: compared
+// as written ("STATUS <> 'C'") no transfer would ever be linked, hence the COALESCE.
+void vinculaTransferencias(const ContextoGravacao& c, TDescTransacao& transacao)
+{
+    for (const qint64 transferencia : c.pedido.transferencias + c.transferenciasFeitas)
+        AlteraRegistro(c.tabela("18012022", QStringLiteral("TRF_BASIC")), QStringLiteral("CHAVE_VENDA"), c.chave,
+            Condicao(QStringLiteral("where COALESCE(STATUS, '') <> 'C' AND CHAVE_TRANSF = ?"), { transferencia }),
+            transacao);
+}
+
+enum class Desfecho { Gravado, Repetir, Falhou };
+
+// One try: everything of the document in one unit of work, committed at the end or rolled back.
+Desfecho tentar(ContextoGravacao& c, std::optional<FalhaGravacao>& falha)
+{
+    const QString origem = QStringLiteral("InserePed_Master() inicia uma transacao ref tabelas do PED/ORC ID "
+                                          "01012018212102");
+    try {
+        UnidadeDeTrabalho unidade(origem);
+        const TransacaoEmUso emUso(unidade);
+        try {
+            c.chave = GeraProximaChaveTab_NovoPed();
+            c.numero = GeraProximoNumero_PedOrc(c.pedido.tipo, c.pedido.filial);
+            c.custosItens.clear();
+            c.complementosItens.clear();
+            InsereVenBasic(c, unidade);
+            InsereVenOrca(c, unidade);
+            c.transferenciasFeitas.clear();
+            if (c.pedido_() && !c.pedido.transferenciasAFazer.isEmpty())
+                c.transferenciasFeitas
+                    = Grava_Transferencias(c.pedido.transferenciasAFazer, c.pedido.filialEstoque, unidade);
+            inserePed_Itens(c, unidade);
+            InserePed_Planos(c, unidade);
+            InserePed_Grade(c, unidade);
+            if (c.pedido_())
+                InserePed_Duplic(c, unidade);
+            vinculaTransferencias(c, unidade);
+            c.mostrar(QStringLiteral("- Vai commitar Pedido/Orcamento - MSG-21042015153147c"));
+            c.log(QStringLiteral("24042017122005"), QStringLiteral("Vai Commitar"));
+        } catch (const FalhaGravacao& f) {
+            falha = f;
+            return Desfecho::Falhou;
+        } catch (const ErroBanco& erro) {
+            if (repete(erro))
+                return Desfecho::Repetir;
+            falha = FalhaGravacao(
+                QStringLiteral("Erro ao tentar gravar VEN_BASIC - MSG-22042017130834||") + textoDoErro(erro).trimmed(),
+                QStringLiteral("ERRO AO GRAVAR VEN_BASIC"));
+            return Desfecho::Falhou;
+        }
+        try {
+            unidade.commit();
+        } catch (const ErroBanco& erro) {
+            if (repete(erro))
+                return Desfecho::Repetir;
+            c.mostrar(QStringLiteral("- Erro ao tentar Commitar dados do Pedido/Orcamento- MSG-21042015153147g"));
+            c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
+            falha = falhaDoCommit(textoDoErro(erro));
+            return Desfecho::Falhou;
+        }
+        c.log(QStringLiteral("24042017122031"), QStringLiteral("Commitou Pedido/Orcamento"));
+        c.mostrar(QStringLiteral("- Commitou Pedido/Orcamento com sucesso - MSG-21042015153147d"));
+        return Desfecho::Gravado;
+    } catch (const AbortoSilencioso&) {
+        return Desfecho::Falhou; // the user gave up starting the transaction
+    } catch (const std::exception& erro) {
+        falha = FalhaGravacao(
+            QStringLiteral("Erro ao tentar gravar o documento - MSG-22042017130834||") + textoDoErro(erro),
+            QStringLiteral("ERRO"));
+        return Desfecho::Falhou;
+    }
+}
+
+// Frees the lock after the try; a failure here must not turn a saved document into a reported failure
+// (the next saver takes a lock left behind over after its wait).
+void liberarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& c)
+{
+    try {
+        trava.liberar();
+    } catch (const std::exception& erro) {
+        c.log(QStringLiteral("20042017112051"), QStringLiteral("Erro liberando FLAGS: ") + textoDoErro(erro));
+    }
+}
+
+bool continuarTentando()
+{
+    return ExibeMsg(QStringLiteral("Continuar tentando gravar a venda ? (RECOMENDADO=SIM)||Pergunto por que é a "
+                                   "décima tentativa.|MSG-19042017202906|#*DEFAULT=SIM*#"),
+               QStringLiteral("TENTAR GRAVAR VENDA"), MsgPergunta)
+        != RespNao;
+}
+} // namespace
+
+namespace {
+ResultadoGravacao inserir(const PedidoParaGravar& pedido, const OpcoesGravacao& opcoes)
+{
+    ResultadoGravacao resultado;
+    ContextoGravacao c(pedido);
+    c.sigla = siglaTipo(pedido.tipo);
+    c.andamento = opcoes.andamento;
+    if (!estadoLogs().sArquivoLogAtual.isEmpty() && config("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC") == QLatin1String("S"))
+        c.prefixoLog = QStringLiteral("ARQ_LOG=") + estadoLogs().sArquivoLogAtual;
+    c.colunaEstoque = QStringLiteral("ESTOQUE_ATUAL_FILIAL") + QString::number(pedido.filialEstoque);
+    exigirNomeSql(c.colunaEstoque);
+
+    // Everything that may ask the user is asked here, before the lock and the unit of work.
+    c.codigoVendedor = TrataVendEntreg(pedido.vendedor);
+    c.codigoEntregador = TrataVendEntreg(pedido.entregador);
+    if (!caixaAberto(pedido, c.codigoVendedor))
+        return resultado;
+    c.quitarAVista = quitarAVista(pedido);
+    c.turno = turnoDoPedido(pedido, c.codigoVendedor);
+    c.baixarEstoque = Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("Pedido-Bx_Estoque_Pedido"), false)
+        == QLatin1String("S");
+    c.proibirEstoqueNegativo = config("GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE") == QLatin1String("N")
+        && !QFile::exists(QStringLiteral("permitir_estoque_negativo.txt"));
+    c.faturado = config("Pedido-Faturar_Dcto_Emitido") == QLatin1String("S");
+    c.nuncaGerarReceber = config("Geral-NuncaGerarContasReceber") == QLatin1String("S");
+    c.custoMedio = Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("Produtos-CustoLucroVenda"), false)
+        == QLatin1String("1");
+
+    Grava_Log_Transacao({}, QStringLiteral("INIX_INIX"));
+    TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
+        opcoes.avisoTrava ? opcoes.avisoTrava : TravaGravacaoPedido::Aviso(mostrarAvisoAguarde));
+    trava.tomar();
+    fecharAvisoAguarde();
+    if (trava.tomadaDeOutro())
+        c.log(QStringLiteral("22042017102204"), QStringLiteral("Trava de gravacao tomada de detentor parado"));
+    c.log(QStringLiteral("17042017214405"), QStringLiteral("Inicio Gravacao dos dados I_nserePed_Master()"));
+    c.mostrar(QStringLiteral("- Inicio Gravação dos dados InserePed_Master()- MSG-17042017214406"));
+
+    std::optional<FalhaGravacao> falha;
+    for (int tentativa = 1;; ++tentativa) {
+        resultado.tentativas = tentativa;
+        if (tentativa > 1) {
+            // After a clash the other workstation's document needs a moment to be committed.
+            QThread::msleep(kPausaEntreTentativasMs);
+            if ((tentativa - 1) % kTentativasSemPerguntar == 0 && !continuarTentando())
+                break;
+        }
+        c.hora = DataHora_Servidor().time();
+        const Desfecho desfecho = tentar(c, falha);
+        if (desfecho == Desfecho::Repetir) {
+            Grava_Log_Transacao({},
+                QStringLiteral("Vai voltar ao loop de transacao InserePed_Master() ID "
+                               "01012018212801 iContadorDeInsercaoVenBasic=")
+                    + QString::number(tentativa));
+            continue;
+        }
+        if (desfecho == Desfecho::Gravado) {
+            resultado.chave = c.chave;
+            resultado.numero = c.numero;
+            resultado.transferencias = c.pedido.transferencias + c.transferenciasFeitas;
+        }
+        break;
+    }
+
+    if (resultado.gravado()) {
+        QString erroEspelho;
+        resultado.arquivoEspelho = GravaEspelho(c, true, &erroEspelho);
+        liberarTrava(trava, c);
+        if (!erroEspelho.isEmpty())
+            ExibeMsg(erroEspelho, QStringLiteral("GRAVANDO ESPELHO"), MsgInformacao);
+        c.log(QStringLiteral("21042015153621b"), QStringLiteral("Final Gravação com sucesso"));
+        c.mostrar(QStringLiteral("- Final Gravação com sucesso - MSG-21042015153621d"));
+        AtualizaCadastroClientes(c);
+    } else {
+        liberarTrava(trava, c);
+        if (falha)
+            ExibeMsg(falha->texto, falha->titulo, MsgErro);
+    }
+    Grava_Log_Transacao({}, QStringLiteral("FIMX_FIMX"));
+    return resultado;
+}
+
+} // namespace
+
+ResultadoGravacao InserePed_Master(const PedidoParaGravar& pedido, const OpcoesGravacao& opcoes)
+{
+    try {
+        return inserir(pedido, opcoes);
+    } catch (const AbortoSilencioso&) {
+        return {};
+    } catch (const std::exception& erro) {
+        // The lock, the settings or the connection failed outside a try: every unit of work is closed.
+        fecharAvisoAguarde();
+        ExibeMsg(QStringLiteral("Erro ao tentar gravar o documento - MSG-22042017130834||") + textoDoErro(erro),
+            QStringLiteral("ERRO"), MsgErro);
+        return {};
+    }
+}
+
+ResultadoGravacao GravarPed(const PedidoParaGravar& pedido, const OpcoesGravacao& opcoes)
+{
+    Grava_Valor_Ini(sessao().sPastaSistema + QStringLiteral("Matriz\\DadosDo_IP_Logado_") + plataforma::ipLocal()
+            + QStringLiteral(".ini"),
+        QStringLiteral("VENDAS"), QStringLiteral("COD_FILIAL_DA_ULTIMA_VENDA_POR_ESTE_IP"),
+        QString::number(pedido.filial));
+    if (config("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC") == QLatin1String("S")
+        && Prepara_Arquivo_Log_PedOrc(siglaTipo(pedido.tipo)))
+        estadoLogs().sArquivoLogAtual = estadoLogs().sPastaLogPedOrc + estadoLogs().sNomeLogPedOrc;
+    // The items are written in the same unit of work as the header: a header without items cannot be
+    // committed, so the old check for one (and its cancellation) has nothing left to catch.
+    ResultadoGravacao resultado = InserePed_Master(pedido, opcoes);
+    return resultado;
+}
+
+} // namespace pellurix

@@ -1,0 +1,299 @@
+#include "sales/orders/gravacao/GravaPedido.h"
+
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "sales/orders/gravacao/TravaGravacaoPedido.h"
+#include "sales/orders/tests/VendaExemplo.h"
+#include "sales/orders/transferencia/TransferenciaAutomatica.h"
+#include "shared/core/Sessao.h"
+#include "shared/core/Win1252.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+
+namespace pellurix {
+namespace {
+
+using teste::kCaderno;
+
+QString valor(const char* sql)
+{
+    return Consulta_Valor_SQL(QString::fromUtf8(sql)).toString().trimmed();
+}
+
+Decimal estoqueCaderno()
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = ?"),
+        { QString::fromLatin1(kCaderno) });
+    return q.next() ? decimalDoCampo(q, 0) : Decimal(-999);
+}
+
+qint64 geradorAtual(const char* nome)
+{
+    return Consulta_Valor_SQL(QStringLiteral("select gen_id(%1, 0) from RDB$DATABASE").arg(QLatin1String(nome)))
+        .toLongLong();
+}
+
+QString trava()
+{
+    return valor("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1");
+}
+
+class GravaPedido : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        teste::prepararBancoVenda();
+        hoje = plataforma::hoje();
+    }
+    QDate hoje;
+};
+
+TEST_F(GravaPedido, VendaCompletaGravaCadaLinhaDeUmaVez)
+{
+    const qint64 chaveAntes = geradorAtual("CHAVE_VEN_BASIC");
+    QStringList andamento;
+    OpcoesGravacao opcoes;
+    opcoes.andamento = [&](const QString& linha) { andamento << linha; };
+    const ResultadoGravacao r = GravarPed(teste::vendaExemplo(hoje), opcoes);
+    ASSERT_TRUE(r.gravado());
+    EXPECT_EQ(r.numero, QStringLiteral("PED01-1"));
+    EXPECT_EQ(r.tentativas, 1);
+    const QString k = QString::number(r.chave);
+
+    QSqlQuery basic = Executa_Select(QStringLiteral(
+        "select NR_PED_ORC_OS, TIPO_DOC, VENDA, DF, STATUS, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, FILIAL, FILIAL_ESTOQUE, "
+        "ENTREGADOR, CODIGO_VENDEDOR, DATA_EMISSAO, TRANSF_AUTO, JA_BAIXOU_ESTOQ_CONTROLE_MESA from VEN_BASIC"));
+    ASSERT_TRUE(basic.next());
+    EXPECT_EQ(textoDoCampo(basic, 0), QStringLiteral("PED01-1"));
+    EXPECT_EQ(textoDoCampo(basic, 1), QStringLiteral("PED"));
+    EXPECT_EQ(textoDoCampo(basic, 2), QStringLiteral("S"));
+    EXPECT_EQ(textoDoCampo(basic, 3), QStringLiteral("S"));
+    EXPECT_EQ(textoDoCampo(basic, 4), QStringLiteral("F"));
+    EXPECT_EQ(textoDoCampo(basic, 5), QStringLiteral("2"));
+    EXPECT_EQ(decimalDoCampo(basic, 6), Decimal(100));
+    EXPECT_EQ(textoDoCampo(basic, 9), QStringLiteral("001"));
+    EXPECT_EQ(textoDoCampo(basic, 10), QStringLiteral("1"));
+    EXPECT_EQ(basic.value(11).toDate(), hoje);
+    EXPECT_TRUE(basic.value(12).isNull());
+    EXPECT_EQ(textoDoCampo(basic, 13), QStringLiteral("S"));
+    EXPECT_FALSE(basic.next()) << "one header only";
+
+    EXPECT_EQ(valor("select CLIENTE || '|' || ENDERECO || '|' || TIPO_ENDERECO from VEN_ORCA"),
+        QStringLiteral("MARIA DA SILVA|RUA A|C"));
+    QSqlQuery itens = Executa_Select(
+        QStringLiteral("select ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, CUSTO_UNITARIO, "
+                       "LUCRO, CFOP_ITENS, ACRESC_I17A from VEN_ITENS where CHAVE_TABELA = ")
+        + k);
+    ASSERT_TRUE(itens.next());
+    EXPECT_EQ(textoDoCampo(itens, 1), QString::fromLatin1(kCaderno));
+    EXPECT_EQ(decimalDoCampo(itens, 2), Decimal(4));
+    EXPECT_EQ(decimalDoCampo(itens, 3), Decimal(100));
+    EXPECT_EQ(decimalDoCampo(itens, 4), Decimal(100));
+    EXPECT_EQ(decimalDoCampo(itens, 5), Decimal::fromString(u"9.90"));
+    EXPECT_EQ(decimalDoCampo(itens, 6), Decimal::fromString(u"60.40")); // 4 x (25 - 9,90)
+    EXPECT_EQ(textoDoCampo(itens, 7), QStringLiteral("5102"));
+    EXPECT_FALSE(itens.next());
+    EXPECT_EQ(valor("select DESCRICAO from VEN_GRADE"), QStringLiteral("CAPA AZUL"));
+
+    QSqlQuery planos
+        = Executa_Select(QStringLiteral("select ORDEM, CODIGO_PLANO, VALOR, VENCIMENTO from VEN_PLANO order by ORDEM"));
+    const char* valores[] = { "33.34", "33.33", "33.33" };
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(planos.next());
+        EXPECT_EQ(planos.value(0).toInt(), i + 1);
+        EXPECT_EQ(planos.value(1).toInt(), teste::kPlanoBoleto);
+        EXPECT_EQ(decimalDoCampo(planos, 2), Decimal::fromString(QString::fromLatin1(valores[i])));
+        EXPECT_EQ(planos.value(3).toDate(), hoje.addDays(30 * (i + 1)));
+    }
+    QSqlQuery duplicatas = Executa_Select(QStringLiteral(
+        "select NUMERO_DUPLIC, PARCELA, VALOR, VR_NF, CODIGO_PORTADOR, SITUACAO, FATURADO, MEIO_PGTO, FORMA_PG, "
+        "HISTORICO, CHAVE_TABELA_VENDA from DUP_REC order by NUMERO_DUPLIC"));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(duplicatas.next());
+        EXPECT_EQ(textoDoCampo(duplicatas, 0), QStringLiteral("PED01-1/0%1").arg(i + 1));
+        EXPECT_EQ(textoDoCampo(duplicatas, 1), QStringLiteral("0%1/03").arg(i + 1));
+        EXPECT_EQ(decimalDoCampo(duplicatas, 2), Decimal::fromString(QString::fromLatin1(valores[i])));
+        EXPECT_EQ(decimalDoCampo(duplicatas, 3), Decimal(100));
+        EXPECT_EQ(textoDoCampo(duplicatas, 4), QStringLiteral("999"));
+        EXPECT_EQ(textoDoCampo(duplicatas, 5), QStringLiteral("A"));
+        EXPECT_EQ(textoDoCampo(duplicatas, 6), QStringLiteral("N"));
+        EXPECT_EQ(duplicatas.value(7).toInt(), teste::kPlanoBoleto);
+        EXPECT_EQ(duplicatas.value(8).toInt(), 1);
+        EXPECT_EQ(textoDoCampo(duplicatas, 9), QStringLiteral("MARIA DA SILVA"));
+        EXPECT_EQ(duplicatas.value(10).toInt(), r.chave);
+    }
+    EXPECT_FALSE(duplicatas.next());
+
+    EXPECT_EQ(estoqueCaderno(), Decimal(36));
+    EXPECT_EQ(valor("select HISTORICO from AUDITOR where HISTORICO starting with 'INC PED'"),
+        QStringLiteral("INC PED PED01-1, PROD=000000003.52 ANT=40 VENDA=4 ATU=36 (AUTORIZADOR=0)"));
+    EXPECT_EQ(geradorAtual("CHAVE_VEN_BASIC"), chaveAntes + 1);
+    EXPECT_EQ(r.chave, chaveAntes + 1);
+    EXPECT_EQ(geradorAtual("GEN_VEN_BASIC_PED_FILIAL01"), 1);
+    EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
+    EXPECT_EQ(
+        Consulta_Valor_SQL(QStringLiteral("select DATA_ULTIMA_COMPRA from CLIENTES where CODIGO_CLIENTE = 2")).toDate(),
+        hoje);
+
+    EXPECT_EQ(r.arquivoEspelho, QStringLiteral("PED01-1A.txt"));
+    const QString pasta = sessao().sPastaSistema + QStringLiteral("LogPellu\\Espelho_Pedidos\\")
+        + hoje.toString(QStringLiteral("'Ano'yyyy'_Mes'MM'_Dia'dd")) + QLatin1Char('\\');
+    QFile espelho(plataforma::caminhoLocal(pasta + r.arquivoEspelho));
+    ASSERT_TRUE(espelho.open(QIODevice::ReadOnly));
+    const QString texto = deWin1252(espelho.readAll());
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("DESCRICAO_OPERACAO=INCLUSAO PED\r\n")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("\r\nVEN_BASIC->CHAVE_TABELA=") + k + QStringLiteral("\r\n")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("\r\nVEN_ITENS_001->CODIGO_PRODUTO=000000003.52\r\n")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("\r\nVEN_GRADE_1->DESCRICAO=CAPA AZUL\r\n")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("\r\nVEN_PLANO_002->VALOR=33,34\r\n")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("\r\nVEN_PLANO_004->CODIGO_PLANO=8\r\n")));
+    EXPECT_TRUE(andamento.contains(QStringLiteral("- Commitou Pedido/Orcamento com sucesso - MSG-21042015153147d")));
+
+    // The next sale of the branch takes the next key and number; a second mirror of the day is letter B.
+    const ResultadoGravacao r2 = GravarPed(teste::vendaExemplo(hoje, 1));
+    EXPECT_EQ(r2.numero, QStringLiteral("PED01-2"));
+    EXPECT_EQ(r2.chave, r.chave + 1);
+    EXPECT_EQ(estoqueCaderno(), Decimal(35));
+}
+
+TEST_F(GravaPedido, EstoqueInsuficienteNaoGravaNadaDaVenda)
+{
+    mensagens().responder(RespOK);
+    const ResultadoGravacao r = GravarPed(teste::vendaExemplo(hoje, 41));
+    EXPECT_FALSE(r.gravado());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ESTOQUE NEGATIVO")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ANT=40 VENDA=41 ATU=-1")));
+    for (const char* tabela : { "VEN_BASIC", "VEN_ORCA", "VEN_ITENS", "VEN_PLANO", "VEN_GRADE", "DUP_REC" })
+        EXPECT_EQ(valor((QByteArray("select count(*) from ") + tabela).constData()), QStringLiteral("0")) << tabela;
+    EXPECT_EQ(valor("select count(*) from AUDITOR where HISTORICO starting with 'INC PED'"), QStringLiteral("0"));
+    EXPECT_EQ(estoqueCaderno(), Decimal(40));
+    EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
+    EXPECT_TRUE(QFile::exists(plataforma::caminhoLocal(
+        sessao().sPastaSistema + QStringLiteral("LogPellu\\Estoque\\ESTOQUE_NEGATIVO_PED01-1.txt"))));
+
+    // Selling without stock allowed: the same sale goes through and the stock goes negative.
+    ASSERT_TRUE(ConfigGrava(
+        QStringLiteral("GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE"), QStringLiteral("S"), QStringLiteral("N")));
+    EXPECT_TRUE(GravarPed(teste::vendaExemplo(hoje, 41)).gravado());
+    EXPECT_EQ(estoqueCaderno(), Decimal(-1));
+}
+
+TEST_F(GravaPedido, OrcamentoNaoMexeNoEstoqueNemGeraDuplicatas)
+{
+    PedidoParaGravar orcamento = teste::vendaExemplo(hoje);
+    orcamento.tipo = TipoPedido::Orcamento;
+    const ResultadoGravacao r = GravarPed(orcamento);
+    ASSERT_TRUE(r.gravado());
+    EXPECT_EQ(r.numero, QStringLiteral("ORC01-1"));
+    EXPECT_EQ(valor("select VENDA || TIPO_DOC || DF from VEN_BASIC"), QStringLiteral("NORCN"));
+    EXPECT_EQ(valor("select count(*) from VEN_PLANO"), QStringLiteral("3"));
+    EXPECT_EQ(valor("select count(*) from DUP_REC"), QStringLiteral("0"));
+    EXPECT_EQ(estoqueCaderno(), Decimal(40));
+    EXPECT_TRUE(valor("select DATA_ULTIMA_COMPRA from CLIENTES where CODIGO_CLIENTE = 2").isEmpty());
+}
+
+TEST_F(GravaPedido, SemPlanoDePagamentoNadaEGravado)
+{
+    PedidoParaGravar p = teste::vendaExemplo(hoje);
+    p.planos.clear();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(GravarPed(p).gravado());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("PLANO DE PGTO VAZIO")));
+    EXPECT_EQ(valor("select count(*) from VEN_BASIC"), QStringLiteral("0"));
+    EXPECT_EQ(estoqueCaderno(), Decimal(40));
+    EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
+}
+
+TEST_F(GravaPedido, TravaSoSeTomaLivreESoSeLiberaPeloDono)
+{
+    const TemposTrava rapido { 10, 200 };
+    TravaGravacaoPedido a(QStringLiteral("ANA(001) ESTÁ INCLUINDO NA SUA FRENTE"), rapido);
+    a.tomar();
+    EXPECT_FALSE(a.tomadaDeOutro());
+    EXPECT_EQ(trava(), QStringLiteral("ANA(001) ESTÁ INCLUINDO NA SUA FRENTE"));
+
+    // Another holder waits the whole window, then takes over the stale holder by its exact text.
+    QStringList avisos;
+    TravaGravacaoPedido b(QStringLiteral("BIA(002) ESTÁ INCLUINDO NA SUA FRENTE"), rapido,
+        [&](const QString& texto) { avisos << texto; });
+    QElapsedTimer relogio;
+    relogio.start();
+    b.tomar();
+    EXPECT_GE(relogio.elapsed(), 180);
+    EXPECT_TRUE(b.tomadaDeOutro());
+    EXPECT_EQ(trava(), QStringLiteral("BIA(002) ESTÁ INCLUINDO NA SUA FRENTE"));
+    ASSERT_FALSE(avisos.isEmpty());
+    EXPECT_EQ(avisos.first(),
+        QStringLiteral("ANA(001) ESTÁ INCLUINDO NA SUA FRENTE (Tem que ter FB neste PC) - MSG-22042017102610"));
+
+    // The holder that lost the lock frees nothing; the new holder frees it.
+    EXPECT_FALSE(a.liberar());
+    EXPECT_EQ(trava(), QStringLiteral("BIA(002) ESTÁ INCLUINDO NA SUA FRENTE"));
+    EXPECT_TRUE(b.liberar());
+    EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
+
+    // An empty row counts as free.
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE FLAGS SET ANDA_GRAVACAO_PEDORC_HIST = NULL"), {}));
+    TravaGravacaoPedido c(QStringLiteral("CAIO(003) ESTÁ INCLUINDO NA SUA FRENTE"), rapido);
+    c.tomar();
+    EXPECT_FALSE(c.tomadaDeOutro());
+}
+
+TEST_F(GravaPedido, TextoDoDetentorDaTrava)
+{
+    EXPECT_EQ(TextoDetentorTrava(1), QStringLiteral("TÉCNICO(001) ESTÁ INCLUINDO NA SUA FRENTE"));
+}
+
+} // namespace
+} // namespace pellurix
+
+namespace pellurix {
+namespace {
+
+TEST_F(GravaPedido, TransferenciaAutomaticaTrazOQueFaltaDeOutraFilial)
+{
+    ASSERT_TRUE(
+        Executa_SQL_Transacao(QStringLiteral("INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'FILIAL 2', 'S')"),
+            QStringLiteral("teste")));
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL2 = 30 WHERE CODIGO = '000000003.52'"),
+        QStringLiteral("teste")));
+    const PedidoParaGravar curto = teste::vendaExemplo(hoje, 50); // 40 in branch 1
+    QList<LinhaTransferencia> proposta = Monta_Proposta_Transferencia(curto, 0);
+    ASSERT_EQ(proposta.size(), 1);
+    EXPECT_EQ(proposta[0].transferir, Decimal(10));
+    EXPECT_EQ(proposta[0].vendida, Decimal(50));
+    EXPECT_TRUE(Verifica_Proposta_Transferencia(proposta).startsWith(
+        QStringLiteral("É necessário informar a filial de origem do estoque")));
+    proposta[0].origem = 2;
+    Recalcula_Item_Transferencia(proposta[0], 1);
+    EXPECT_EQ(proposta[0].estoqueOrigem, Decimal(30));
+    EXPECT_TRUE(Verifica_Proposta_Transferencia(proposta).isEmpty());
+
+    PedidoParaGravar pedido = curto;
+    pedido.transferenciasAFazer = proposta;
+    const ResultadoGravacao r = GravarPed(pedido);
+    ASSERT_TRUE(r.gravado());
+    ASSERT_EQ(r.transferencias.size(), 1);
+    EXPECT_EQ(valor("select ORIGEM || '>' || DESTINO || ' ' || CHAVE_VENDA from TRF_BASIC"),
+        QStringLiteral("2>1 ") + QString::number(r.chave));
+    EXPECT_EQ(valor("select QTDE from TRF_ITENS"), QStringLiteral("10"));
+    EXPECT_EQ(estoqueCaderno(), Decimal(0));
+    EXPECT_EQ(valor("select ESTOQUE_ATUAL_FILIAL2 from PRODUTOS where CODIGO = '000000003.52'"), QStringLiteral("20"));
+    EXPECT_EQ(
+        valor("select count(*) from AUDITOR where HISTORICO starting with 'INCLUSAO DE TRANSF'"), QStringLiteral("1"));
+
+    // An origin without the quantity is refused before anything is written.
+    proposta[0].transferir = Decimal(31);
+    EXPECT_TRUE(Verifica_Proposta_Transferencia(proposta).startsWith(
+        QStringLiteral("Exitem itens sem saldo para realizar a transferência.")));
+}
+
+} // namespace
+} // namespace pellurix
