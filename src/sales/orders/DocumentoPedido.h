@@ -181,6 +181,9 @@ struct DocumentoPedido {
     QString sChaveNFCeDocumento;
     QString sOrigemVenda = QStringLiteral("LOCAL");
     int iChaveUltimoDocumento = 0;
+    QDate dataPedido; // set by the first item of a new document
+    QString textoBarraStatus; // third panel of the main window's status bar (" 13 de dezembro de 2026")
+    bool tabelaPrecoRespondida = false; // the price table was answered in the look-up (the panel's Tag)
 
     // Item-entry memory between keystrokes
     QString sUltimoCodigoItem;

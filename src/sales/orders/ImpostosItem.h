@@ -1,0 +1,33 @@
+#pragma once
+
+#include "sales/orders/DocumentoPedido.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Taxes of an order line: loaded from the product, the branch's tax row and the CFOP's nature, and
+// checked before the line is written. The checks answer the message; the caller shows it.
+namespace pellurix {
+
+struct ConfigEntradaItens;
+struct ProdutoPedido;
+
+// The ten CSOSN items of the tax panel ("101 - TRIBUTADA ...").
+const QStringList& Itens_CSOSN();
+// Position of the code among them (101 -> 0 ... 900 -> 9); -1 for any other code.
+int Indice_CSOSN(const QString& codigo);
+
+// The tax panel filled from the registers for the logged branch (nothing with NFC-e disabled).
+TributosItem Carrega_Tributos(const ConfigEntradaItens& config, const ProdutoPedido& produto);
+
+struct FalhaTributos {
+    QString texto;
+    QString titulo;
+    bool limparCsosn = false;
+};
+// The first tax check the line fails (regime, CST, CSOSN, CFOP), or nothing.
+std::optional<FalhaTributos> Valida_Tributos_Item(
+    const QString& crt, const TributosItem& tributos, const QString& nomeProduto);
+
+} // namespace pellurix
