@@ -483,8 +483,11 @@ bool EntradaItens::Insere_Item()
             QStringLiteral(u"ERRO ALÍQUOTA DE ICMS"), MsgErro);
         t.ALIQUOTA_ICMS = {};
     }
-    // Without NFC-e the tax fields stay empty and there is nothing to compare.
-    if (m_config.nfceHabilitada) {
+    // Without NFC-e the tax fields stay empty and there is nothing to compare; a regime other than 1, 2
+    // or 3 is reported by the tax checks below.
+    const bool regimeValido = m_config.crt == QLatin1String("1") || m_config.crt == QLatin1String("2")
+        || m_config.crt == QLatin1String("3");
+    if (m_config.nfceHabilitada && regimeValido) {
         QString modo = QStringLiteral("COM_MSG");
         if (!CST_CSOSN_Compativel_CFOP(modo, m_config.crt, t.SITUACAO_TRIB, t.CSOSN.left(3), t.CFOP_ITENS, l.codigo))
             return false;
