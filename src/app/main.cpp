@@ -5,13 +5,15 @@
 #include "platform/Fontes.h"
 #include "platform/InstanciaUnica.h"
 #include "registry/people_fiscal_finance/ConsultasPessoas.h"
-#include "registry/people_fiscal_finance/forms/TelasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TelasCadastrosGerais.h"
+#include "registry/people_fiscal_finance/forms/TelasPessoas.h"
 #include "registry/products/ConsultasProdutos.h"
 #include "registry/products/TF_LeituraCodBarras.h"
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
 #include "registry/products/forms/TF_Produtos.h"
 #include "sales/consultation/ConsultasTablet.h"
+#include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "sales/orders/forms/TelasPedido.h"
 #include "services/ConsultasServicos.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -30,6 +32,7 @@
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/janelas/Janelas.h"
 #include "shell/logon/TF_Senha.h"
+#include "shell/menu/ComandosFiscais.h"
 #include "shell/menu/ComandosMenu.h"
 
 #include <QApplication>
@@ -76,6 +79,22 @@ void instalarServicosDosSubsistemas()
     TF_Produtos::definirAutorizacaoTecnica(Autoriza_Acesso_Tecnico);
     registrarTelasPessoas(alvoMenu);
     registrarTelasCadastrosGerais(alvoMenu);
+    registrarTelasPedido(alvoMenu);
+    // The order screen's functions that belong to the main window.
+    TF_Ped010_Dados_Entra::definirFuncoesPrincipais([](const QString& palavra) {
+        const QHash<QString, std::function<void()>> funcoes {
+            { QStringLiteral("ABRIR_GAVETA"), Abre_Gaveta },
+            { QStringLiteral("LEITURA_X"), Leitura_X },
+            { QStringLiteral("REDUCAO_Z"), Reducao_Z },
+            { QStringLiteral("LEITURA_MEMORIA_FISCAL"), Leitura_Memoria_Fiscal },
+            { QStringLiteral("TRUNCAMENTO_ARREDONDAMENTO"), Truncamento_Arredondamento },
+        };
+        const auto funcao = funcoes.find(palavra.toUpper());
+        if (funcao == funcoes.end())
+            return false;
+        (*funcao)();
+        return true;
+    });
     definirAparenciaFormularios(
         [](QWidget& formulario, const QString& tipo) { MudaCor_e_Padrao_Inicial_DosObjetos(&formulario, tipo); });
 }
