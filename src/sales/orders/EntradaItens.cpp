@@ -88,6 +88,13 @@ EntradaItens::Achados EntradaItens::procura(const QString& texto) const
     return a;
 }
 
+std::optional<ProdutoPedido> EntradaItens::produtoDaLinha(const QString& codigo)
+{
+    if (!m_produtoLido || m_produtoLido->CODIGO != codigo)
+        m_produtoLido = Le_Produto_Pedido(codigo);
+    return m_produtoLido;
+}
+
 void EntradaItens::digitaCodigo(const QString& texto)
 {
     m_doc.linha.codigo = texto.toUpper();
@@ -241,6 +248,7 @@ FocoItem EntradaItens::Resolve_Codigo()
     std::optional<ProdutoPedido> produto = a.peloCodigo;
     if (!produto && !a.peloBarras.isEmpty())
         produto = Le_Produto_Pedido(a.peloBarras.first());
+    m_produtoLido = produto;
 
     Decimal p;
     if (produto) {
@@ -495,7 +503,7 @@ bool EntradaItens::Insere_Item()
     // The product: the code field as a code, else as a barcode.
     std::optional<ProdutoPedido> produto;
     if (!l.codigo.isEmpty() && l.codigo != QLatin1String("0")) {
-        produto = Le_Produto_Pedido(l.codigo);
+        produto = produtoDaLinha(l.codigo);
         if (!produto)
             if (const QStringList barras = Codigos_Produto_Por(QStringLiteral("CODIGO_BARRA"), l.codigo);
                 !barras.isEmpty())
@@ -593,6 +601,7 @@ void EntradaItens::escreveLinha(ItemPedido& item, const ProdutoPedido& produto, 
 
 void EntradaItens::limpaMemoriaLinha()
 {
+    m_produtoLido.reset();
     m_doc.sUltimoCodigoItem.clear();
     m_doc.sTextoBuscaItem.clear();
 }

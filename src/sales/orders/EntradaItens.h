@@ -80,6 +80,8 @@ private:
     void limpaMemoriaLinha();
     int grupoDoMarcador() const;
     Decimal descontoDoMarcador() const;
+    // The product the line was resolved to, read once for the resolution and the writing.
+    std::optional<ProdutoPedido> produtoDaLinha(const QString& codigo);
     QString descricaoPainel(const ProdutoPedido* produto, const QString& codigo, const QString& nome,
         const Decimal& quantidade) const;
 
@@ -88,6 +90,7 @@ private:
     RecuperacaoPedido* m_recuperacao = nullptr;
     ConfigEntradaItens m_config;
     ListasEntradaItens m_listas;
+    std::optional<ProdutoPedido> m_produtoLido;
 };
 
 } // namespace pellurix
