@@ -139,7 +139,6 @@ int main(int argc, char** argv)
                 executar(QStringLiteral("DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ? AND ORDEM_ITEM = 100"),
                     { journal });
                 const int n = 50000 + i;
-                QElapsedTimer t;
                 digita(porBarras ? barras(n) : codigo(n));
                 if (doc.TabItens.size() != 100)
                     qFatal("item 100 não gravado");
@@ -155,6 +154,22 @@ int main(int argc, char** argv)
         kRepeticoes);
     const double porCodigo = centesimo(false) - limpeza;
     const double porBarras = centesimo(true) - limpeza;
+    // Breakdown of the typed code: the resolution alone, and the whole item without the journal.
+    const double resolucao = medir(
+        [&](int i) {
+            doc = com99;
+            entrada.digitaCodigo(codigo(70000 + i));
+            entrada.Resolve_Codigo();
+        },
+        kRepeticoes);
+    entrada.definirRecuperacao(nullptr);
+    const double semDiario = medir(
+        [&](int i) {
+            doc = com99;
+            digita(codigo(80000 + i));
+        },
+        kRepeticoes);
+    entrada.definirRecuperacao(&recuperacao);
     const double nuas = medir(
         [&](int i) {
             executar(QStringLiteral("DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ? AND ORDEM_ITEM = 101"),
@@ -170,5 +185,7 @@ int main(int argc, char** argv)
     saida << "  typed code + Enter, quantity, unit price: " << QString::number(porCodigo, 'f', 2) << "\n";
     saida << "  barcode (written at once):                " << QString::number(porBarras, 'f', 2) << "\n";
     saida << "  bare statements of the same work:         " << QString::number(nuas, 'f', 2) << "\n";
+    saida << "  of the typed code: resolution alone " << QString::number(resolucao, 'f', 2)
+          << ", whole item without the journal " << QString::number(semDiario, 'f', 2) << "\n";
     return 0;
 }
