@@ -564,8 +564,9 @@ bool EntradaItens::Insere_Item()
         m_doc.itemSelecionado = int(m_doc.TabItens.size() - 1);
     }
     DisplayItem();
+    const Decimal total = TotalProdutosPed();
     if (m_recuperacao && !m_doc.bImportandoDocumento)
-        m_recuperacao->Registra_Recuperacao_Item(*m_doc.itemAtual());
+        m_recuperacao->Registra_Recuperacao_Item(*m_doc.itemAtual(), total);
     m_ui.produtoGravado(produto->CODIGO);
 
     if (!codigoAnterior.isEmpty() && codigoAnterior != produto->CODIGO)
@@ -576,7 +577,6 @@ bool EntradaItens::Insere_Item()
     l.quantidade.clear();
     l.valorUnitario = {};
     m_doc.operacaoItem = OperacaoItem::Navegando;
-    TotalProdutosPed();
     DisplayItem();
     m_doc.bItemExcluidoAposTransferencia = true;
     return true;
@@ -757,7 +757,9 @@ bool EntradaItens::funcaoExcluirItem()
     if (m_ui.consultaMantida())
         m_listas.slCodigosDesmarcar.append(marca);
     m_listas.slCodigosNoPedido.removeAll(marca);
-    TotalProdutosPed();
+    const Decimal total = TotalProdutosPed();
+    if (m_recuperacao)
+        m_recuperacao->Registra_Recuperacao_Cliente(QStringLiteral("VALOR_TOT_DOC"), Texto_Total_Recuperacao(total));
     return true;
 }
 
@@ -910,7 +912,7 @@ bool EntradaItens::InformarValorTotalItem()
             FormatNumAuto(QStringLiteral("MONET"), total.dividido(item->quantidade, 10, Arredondamento::MeioParaCima)));
     item->VR_TOTAL = total;
     if (m_recuperacao)
-        m_recuperacao->Registra_Recuperacao_Item(*item);
+        m_recuperacao->Registra_Recuperacao_Item(*item, TotalProdutosPed());
     funcaoCancelaItem();
     return true;
 }
