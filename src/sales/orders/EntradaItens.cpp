@@ -441,6 +441,22 @@ bool EntradaItens::validaQuantidade()
     return true;
 }
 
+void EntradaItens::entraNaQuantidade()
+{
+    QString& q = m_doc.linha.quantidade;
+    if (!m_doc.linha.codigo.trimmed().isEmpty() && (q.trimmed().isEmpty() || q.trimmed() == QLatin1String("0")))
+        q = QStringLiteral("1");
+}
+
+FocoItem EntradaItens::enterNaQuantidade()
+{
+    if (m_doc.linha.codigo.trimmed().isEmpty())
+        return FocoItem::Codigo;
+    if (m_doc.operacaoItem == OperacaoItem::Alterando && !validaQuantidade())
+        return FocoItem::Quantidade;
+    return FocoItem::ValorUnitario;
+}
+
 FocoItem EntradaItens::saiDaQuantidade()
 {
     QString& q = m_doc.linha.quantidade;
@@ -466,6 +482,14 @@ FocoItem EntradaItens::enterNoValorUnitario()
     LinhaItem& l = m_doc.linha;
     if (l.codigo.trimmed().isEmpty())
         return FocoItem::Codigo;
+    // A barcode read into the price field goes to the code field.
+    if (const QString lido = QString::number(l.valorUnitario.parteInteira());
+        l.valorUnitario.normalizado().escala() == 0 && !Texto_Codigo_Barras_No_Campo(lido).isEmpty()) {
+        l.valorUnitario = {};
+        l.codigo = lido;
+        m_doc.bCodigoItemMudou = true;
+        return Resolve_Codigo();
+    }
     if (l.valorUnitario.normalizado().escala() > 10) {
         l.valorUnitario = l.valorUnitario.arredondado(10, Arredondamento::Truncar);
         ExibeMsg(QStringLiteral(u"O limite de casas decimais para valor unitário é de 10 casas decimais. || O valor do "

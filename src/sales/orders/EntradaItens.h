@@ -41,6 +41,8 @@ public:
     FocoItem lbPrecoClick(); // another price table for the line
 
     // Quantity and unit price
+    void entraNaQuantidade(); // C_quantidade_ItemEnter: with a code, an empty or "0" quantity becomes "1"
+    FocoItem enterNaQuantidade(); // Enter or Tab in the quantity
     FocoItem saiDaQuantidade(); // C_quantidade_ItemExit
     FocoItem enterNoValorUnitario(); // Enter in C_Valor_Unitario_Item
 

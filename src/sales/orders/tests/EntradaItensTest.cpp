@@ -384,3 +384,32 @@ TEST_F(PedidoTeste, ConsultaRapidaPorCodigoDepoisPorPalavrasDoNome)
 }
 
 } // namespace pellurix
+
+namespace pellurix {
+
+TEST_F(PedidoTeste, CodigoDeBarrasLidoNoCampoErradoVaiParaOCodigo)
+{
+    // Scanned into the quantity: the line is written with quantity 1.
+    entrada->digitaCodigo(QStringLiteral("FAB1"));
+    ASSERT_EQ(entrada->Resolve_Codigo(), FocoItem::Quantidade);
+    entrada->entraNaQuantidade();
+    EXPECT_EQ(doc.linha.quantidade, QStringLiteral("1"));
+    doc.linha.quantidade = QStringLiteral("7891000100103");
+    EXPECT_EQ(entrada->saiDaQuantidade(), FocoItem::Codigo);
+    ASSERT_EQ(doc.TabItens.size(), 1);
+    EXPECT_EQ(doc.TabItens[0].CODIGO, QStringLiteral("P100"));
+    EXPECT_EQ(doc.TabItens[0].quantidade, dec("1"));
+
+    // Scanned into the unit price: the same.
+    entrada->digitaCodigo(QStringLiteral("FAB1"));
+    entrada->Resolve_Codigo();
+    doc.linha.quantidade = QStringLiteral("3");
+    doc.linha.valorUnitario = dec("7891000100103");
+    EXPECT_EQ(entrada->enterNoValorUnitario(), FocoItem::Codigo);
+    ASSERT_EQ(doc.TabItens.size(), 2);
+    EXPECT_EQ(doc.TabItens[1].CODIGO, QStringLiteral("P100"));
+    EXPECT_EQ(doc.TabItens[1].valorUnitario, dec("50"));
+    EXPECT_EQ(doc.TabItens[1].quantidade, dec("3"));
+}
+
+} // namespace pellurix
