@@ -88,6 +88,13 @@ EntradaItens::Achados EntradaItens::procura(const QString& texto) const
     return a;
 }
 
+std::optional<ProdutoPedido> EntradaItens::produtoDaLinha(const QString& codigo)
+{
+    if (!m_produtoLido || m_produtoLido->CODIGO != codigo)
+        m_produtoLido = Le_Produto_Pedido(codigo);
+    return m_produtoLido;
+}
+
 void EntradaItens::digitaCodigo(const QString& texto)
 {
     m_doc.linha.codigo = texto.toUpper();
@@ -241,6 +248,7 @@ FocoItem EntradaItens::Resolve_Codigo()
     std::optional<ProdutoPedido> produto = a.peloCodigo;
     if (!produto && !a.peloBarras.isEmpty())
         produto = Le_Produto_Pedido(a.peloBarras.first());
+    m_produtoLido = produto;
 
     Decimal p;
     if (produto) {
@@ -433,6 +441,22 @@ bool EntradaItens::validaQuantidade()
     return true;
 }
 
+void EntradaItens::entraNaQuantidade()
+{
+    QString& q = m_doc.linha.quantidade;
+    if (!m_doc.linha.codigo.trimmed().isEmpty() && (q.trimmed().isEmpty() || q.trimmed() == QLatin1String("0")))
+        q = QStringLiteral("1");
+}
+
+FocoItem EntradaItens::enterNaQuantidade()
+{
+    if (m_doc.linha.codigo.trimmed().isEmpty())
+        return FocoItem::Codigo;
+    if (m_doc.operacaoItem == OperacaoItem::Alterando && !validaQuantidade())
+        return FocoItem::Quantidade;
+    return FocoItem::ValorUnitario;
+}
+
 FocoItem EntradaItens::saiDaQuantidade()
 {
     QString& q = m_doc.linha.quantidade;
@@ -458,6 +482,14 @@ FocoItem EntradaItens::enterNoValorUnitario()
     LinhaItem& l = m_doc.linha;
     if (l.codigo.trimmed().isEmpty())
         return FocoItem::Codigo;
+    // A barcode read into the price field goes to the code field.
+    if (const QString lido = QString::number(l.valorUnitario.parteInteira());
+        l.valorUnitario.normalizado().escala() == 0 && !Texto_Codigo_Barras_No_Campo(lido).isEmpty()) {
+        l.valorUnitario = {};
+        l.codigo = lido;
+        m_doc.bCodigoItemMudou = true;
+        return Resolve_Codigo();
+    }
     if (l.valorUnitario.normalizado().escala() > 10) {
         l.valorUnitario = l.valorUnitario.arredondado(10, Arredondamento::Truncar);
         ExibeMsg(QStringLiteral(u"O limite de casas decimais para valor unitário é de 10 casas decimais. || O valor do "
@@ -495,7 +527,7 @@ bool EntradaItens::Insere_Item()
     // The product: the code field as a code, else as a barcode.
     std::optional<ProdutoPedido> produto;
     if (!l.codigo.isEmpty() && l.codigo != QLatin1String("0")) {
-        produto = Le_Produto_Pedido(l.codigo);
+        produto = produtoDaLinha(l.codigo);
         if (!produto)
             if (const QStringList barras = Codigos_Produto_Por(QStringLiteral("CODIGO_BARRA"), l.codigo);
                 !barras.isEmpty())
@@ -556,8 +588,9 @@ bool EntradaItens::Insere_Item()
         m_doc.itemSelecionado = int(m_doc.TabItens.size() - 1);
     }
     DisplayItem();
+    const Decimal total = TotalProdutosPed();
     if (m_recuperacao && !m_doc.bImportandoDocumento)
-        m_recuperacao->Registra_Recuperacao_Item(*m_doc.itemAtual());
+        m_recuperacao->Registra_Recuperacao_Item(*m_doc.itemAtual(), total);
     m_ui.produtoGravado(produto->CODIGO);
 
     if (!codigoAnterior.isEmpty() && codigoAnterior != produto->CODIGO)
@@ -568,7 +601,6 @@ bool EntradaItens::Insere_Item()
     l.quantidade.clear();
     l.valorUnitario = {};
     m_doc.operacaoItem = OperacaoItem::Navegando;
-    TotalProdutosPed();
     DisplayItem();
     m_doc.bItemExcluidoAposTransferencia = true;
     return true;
@@ -593,6 +625,7 @@ void EntradaItens::escreveLinha(ItemPedido& item, const ProdutoPedido& produto, 
 
 void EntradaItens::limpaMemoriaLinha()
 {
+    m_produtoLido.reset();
     m_doc.sUltimoCodigoItem.clear();
     m_doc.sTextoBuscaItem.clear();
 }
@@ -748,7 +781,9 @@ bool EntradaItens::funcaoExcluirItem()
     if (m_ui.consultaMantida())
         m_listas.slCodigosDesmarcar.append(marca);
     m_listas.slCodigosNoPedido.removeAll(marca);
-    TotalProdutosPed();
+    const Decimal total = TotalProdutosPed();
+    if (m_recuperacao)
+        m_recuperacao->Registra_Recuperacao_Cliente(QStringLiteral("VALOR_TOT_DOC"), Texto_Total_Recuperacao(total));
     return true;
 }
 
@@ -901,7 +936,7 @@ bool EntradaItens::InformarValorTotalItem()
             FormatNumAuto(QStringLiteral("MONET"), total.dividido(item->quantidade, 10, Arredondamento::MeioParaCima)));
     item->VR_TOTAL = total;
     if (m_recuperacao)
-        m_recuperacao->Registra_Recuperacao_Item(*item);
+        m_recuperacao->Registra_Recuperacao_Item(*item, TotalProdutosPed());
     funcaoCancelaItem();
     return true;
 }

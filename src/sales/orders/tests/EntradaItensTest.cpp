@@ -1,6 +1,8 @@
 #include "PedidoTeste.h"
 
 #include "platform/Relogio.h"
+#include "sales/orders/ConsultaRapida.h"
+#include "shared/core/Sessao.h"
 #include "shared/config/Configuracao.h"
 
 namespace pellurix {
@@ -318,6 +320,96 @@ TEST_F(PedidoTeste, QuantidadesEPrecosExatos)
     mensagens().responder(RespOK);
     EXPECT_EQ(entrada->saiDaQuantidade(), FocoItem::Quantidade);
     EXPECT_EQ(doc.linha.quantidade, QStringLiteral("1,2345"));
+}
+
+} // namespace pellurix
+
+namespace pellurix {
+
+// The altered-prices dialog lists only the rows whose right the user lacks.
+TEST_F(PedidoTeste, AutorizacaoDePrecoListaSoOQueFaltaDireito)
+{
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (2, 'VENDEDOR', 1, 'N')",
+        "INSERT INTO ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) VALUES (900, 2, 'ORC_AVR_MENOR', 1)" });
+    ASSERT_TRUE(digitaItem(QStringLiteral("P100")));
+    ASSERT_TRUE(digitaItem(QStringLiteral("FAB1")));
+    ASSERT_TRUE(digitaItem(QStringLiteral("TAB2")));
+    doc.TabItens[0].valorUnitario = dec("40"); // below: the user may
+    doc.TabItens[1].valorUnitario = dec("7.999"); // 8,00 at two places: above
+    sessao().iCodigoUsuario = 2;
+
+    struct Dialogo : InteracaoTeste {
+        QList<ItemValorAlterado> listados;
+        bool autorizarValoresAlterados(const QList<ItemValorAlterado>& itens) override
+        {
+            listados = itens;
+            return false; // Esc
+        }
+    } dialogo;
+    EntradaItens comDialogo(doc, dialogo);
+    comDialogo.recarregarConfig();
+    EXPECT_FALSE(comDialogo.AutorizarItensCancelados_ValorProduto(1));
+    ASSERT_EQ(dialogo.listados.size(), 1);
+    EXPECT_EQ(dialogo.listados[0].codigo, QStringLiteral("FAB1"));
+    EXPECT_EQ(dialogo.listados[0].valorOriginal, dec("7.50"));
+    EXPECT_EQ(dialogo.listados[0].valorAlterado, dec("8.00"));
+    EXPECT_FALSE(dialogo.listados[0].abaixo);
+
+    // Prices back at the table: nothing to authorise.
+    doc.TabItens[1].valorUnitario = dec("7.5");
+    dialogo.listados.clear();
+    EXPECT_TRUE(comDialogo.AutorizarItensCancelados_ValorProduto(1));
+    EXPECT_TRUE(dialogo.listados.isEmpty());
+}
+
+TEST_F(PedidoTeste, ConsultaRapidaPorCodigoDepoisPorPalavrasDoNome)
+{
+    const auto codigos = [](const QList<ProdutoConsultado>& linhas) {
+        QStringList lista;
+        for (const ProdutoConsultado& l : linhas)
+            lista << l.CODIGO.trimmed();
+        return lista;
+    };
+    EXPECT_FALSE(Consulta_Rapida_Mostra(QStringLiteral("ol")));
+    EXPECT_TRUE(Consulta_Rapida_Mostra(QStringLiteral("ole")));
+    EXPECT_EQ(codigos(Consulta_Rapida_Produtos(QStringLiteral("xyz-9"), 1)), QStringList { "FAB1" });
+    EXPECT_EQ(codigos(Consulta_Rapida_Produtos(QStringLiteral("duas tab"), 1)), QStringList { "TAB2" });
+    const QList<ProdutoConsultado> cem = Consulta_Rapida_Produtos(QStringLiteral("7891000100103"), 1);
+    ASSERT_EQ(cem.size(), 1);
+    EXPECT_EQ(cem[0].CODIGO, QStringLiteral(" P100"));
+    EXPECT_EQ(cem[0].PRECO_VENDA, dec("50"));
+    EXPECT_TRUE(Consulta_Rapida_Produtos(QStringLiteral("VELHO"), 1).isEmpty()); // deactivated
+    // Typed quotes are text, not SQL.
+    EXPECT_TRUE(Consulta_Rapida_Produtos(QStringLiteral("X' OR '1'='1"), 1).isEmpty());
+}
+
+} // namespace pellurix
+
+namespace pellurix {
+
+TEST_F(PedidoTeste, CodigoDeBarrasLidoNoCampoErradoVaiParaOCodigo)
+{
+    // Scanned into the quantity: the line is written with quantity 1.
+    entrada->digitaCodigo(QStringLiteral("FAB1"));
+    ASSERT_EQ(entrada->Resolve_Codigo(), FocoItem::Quantidade);
+    entrada->entraNaQuantidade();
+    EXPECT_EQ(doc.linha.quantidade, QStringLiteral("1"));
+    doc.linha.quantidade = QStringLiteral("7891000100103");
+    EXPECT_EQ(entrada->saiDaQuantidade(), FocoItem::Codigo);
+    ASSERT_EQ(doc.TabItens.size(), 1);
+    EXPECT_EQ(doc.TabItens[0].CODIGO, QStringLiteral("P100"));
+    EXPECT_EQ(doc.TabItens[0].quantidade, dec("1"));
+
+    // Scanned into the unit price: the same.
+    entrada->digitaCodigo(QStringLiteral("FAB1"));
+    entrada->Resolve_Codigo();
+    doc.linha.quantidade = QStringLiteral("3");
+    doc.linha.valorUnitario = dec("7891000100103");
+    EXPECT_EQ(entrada->enterNoValorUnitario(), FocoItem::Codigo);
+    ASSERT_EQ(doc.TabItens.size(), 2);
+    EXPECT_EQ(doc.TabItens[1].CODIGO, QStringLiteral("P100"));
+    EXPECT_EQ(doc.TabItens[1].valorUnitario, dec("50"));
+    EXPECT_EQ(doc.TabItens[1].quantidade, dec("3"));
 }
 
 } // namespace pellurix
