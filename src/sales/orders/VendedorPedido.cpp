@@ -3,7 +3,6 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/dialogos/Autorizacao.h"
-#include "shared/forms/Acesso.h"
 #include "shared/texto/Texto.h"
 #include "shared/ui/ExibeMsg.h"
 
@@ -86,21 +85,6 @@ QString TrataVendEntreg(const QString& codigo)
 std::optional<int> Identifica_Vendedor_Por_Senha()
 {
     return usuarioDaSenha(QStringLiteral("Senha do vendedor :"));
-}
-
-bool Autoriza_Vendedor(const QString& acao, int vendedor, const QString& descricaoVendedor)
-{
-    if (vendedor <= 0)
-        return true;
-    const std::optional<int> usuario = usuarioDaSenha(QStringLiteral("Senha do vendedor:"));
-    if (!usuario)
-        return false;
-    if (*usuario == vendedor || Verifica_Usuario_Principal(*usuario))
-        return true;
-    ExibeMsg(QStringLiteral("Usuário não autorizado a ") + acao.toLower() + QStringLiteral(" o documento de ")
-            + descricaoVendedor + QStringLiteral("."),
-        QString(), MsgInformacao);
-    return false;
 }
 
 Decimal Valor_Gorjeta(const Decimal& baseServico)

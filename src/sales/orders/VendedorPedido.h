@@ -29,11 +29,6 @@ QString TrataVendEntreg(const QString& codigo);
 // was typed, nothing when cancelled. The session's user and branch stay as they are.
 std::optional<int> Identifica_Vendedor_Por_Senha();
 
-// The salesperson of a document (or a principal user) authorises an action on it by his password; any
-// other user is refused with "Usuário não autorizado a <action> o documento de <salesperson>.". A document
-// without a salesperson needs no authorisation. The session's user and branch stay as they are.
-bool Autoriza_Vendedor(const QString& acao, int vendedor, const QString& descricaoVendedor);
-
 // The waiter's service charge: 10 % of the base, rounded to cents.
 Decimal Valor_Gorjeta(const Decimal& baseServico);
 

@@ -6,7 +6,7 @@
 namespace pellurix {
 namespace {
 
-// Employees: 7 a salesperson, 8 a principal user who is not user 1, 9 neither.
+// Employees: 7 a salesperson, 9 not.
 class VendedorPedido : public BancoTeste {
 protected:
     void SetUp() override
@@ -16,10 +16,9 @@ protected:
             return;
         executarSql({
             "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, VENDEDOR) values (7, 'VERA', 1, 'N', 'S')",
-            "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, VENDEDOR) values (8, 'GERENTE', 1, 'P', 'N')",
             "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, VENDEDOR) values (9, 'CAIXA', 1, 'N', 'N')",
         });
-        definirSenhas({ { 7, "VERA" }, { 8, "CHEFE" }, { 9, "CAIXA" } });
+        definirSenhas({ { 7, "VERA" }, { 9, "CAIXA" } });
     }
 };
 
@@ -57,26 +56,6 @@ TEST_F(VendedorPedido, SenhaDoVendedorNaoTrocaOUsuarioLogado)
     EXPECT_EQ(sessao().iCodigoAutorizador, 0);
     entradas().cancelar();
     EXPECT_FALSE(Identifica_Vendedor_Por_Senha());
-
-    // The document's salesperson or any principal user authorises; another user is told and refused.
-    struct Caso {
-        const char* senha;
-        bool autoriza;
-    };
-    for (const Caso& c : { Caso { "VERA", true }, Caso { "CHEFE", true }, Caso { "CAIXA", false } }) {
-        SCOPED_TRACE(c.senha);
-        mensagens().limpar();
-        if (!c.autoriza)
-            mensagens().responder(RespOK);
-        entradas().digitar(QString::fromUtf8(c.senha));
-        EXPECT_EQ(Autoriza_Vendedor(QStringLiteral("RECUPERAR"), 7, QStringLiteral("7-VERA")), c.autoriza);
-        EXPECT_EQ(sessao().iCodigoUsuario, 9);
-        if (!c.autoriza) {
-            EXPECT_EQ(mensagens().registros().last().texto,
-                QStringLiteral("Usuário não autorizado a recuperar o documento de 7-VERA."));
-        }
-    }
-    EXPECT_TRUE(Autoriza_Vendedor(QStringLiteral("EXCLUIR"), 0, QString())) << "no salesperson, nothing asked";
 }
 
 } // namespace
