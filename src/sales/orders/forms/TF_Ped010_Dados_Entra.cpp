@@ -1,5 +1,6 @@
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 
+#include "sales/orders/GavetaPedido.h"
 #include "sales/orders/NovoDocumento.h"
 #include "sales/orders/VendedorPedido.h"
 #include "sales/orders/forms/TF_VenOrcFxExtras.h"
@@ -469,8 +470,9 @@ void TF_Ped010_Dados_Entra::Btn_InsereGorjetaClick()
 
 void TF_Ped010_Dados_Entra::btnAbrirGavetaClick()
 {
-    if (funcoesPrincipais())
-        funcoesPrincipais()(QStringLiteral("ABRIR_GAVETA"));
+    const ResultadoGaveta r = Abre_Gaveta_Pedido();
+    if (!r.enviado && !r.erro.isEmpty())
+        ExibeMsg(r.erro, QStringLiteral("GAVETA"), MsgErro);
 }
 
 void TF_Ped010_Dados_Entra::BtnFuncoesExtrasClick()
