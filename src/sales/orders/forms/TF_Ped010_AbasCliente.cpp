@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +90,27 @@ void maiusculo(QLineEdit* e)
     });
 }
 
+// The combo with its "<--Habilitar" button beside it: the combo stays disabled until the button (while
+// `permitido` answers true) enables it and gives it the focus; leaving it disables it again.
+QWidget* comHabilitar(QComboBox* combo, const char* nomeBotao, std::function<bool()> permitido)
+{
+    auto* caixa = new QWidget(combo->parentWidget());
+    auto* linha = new QHBoxLayout(caixa);
+    linha->setContentsMargins(0, 0, 0, 0);
+    combo->setParent(caixa);
+    auto* botao = new QPushButton(QStringLiteral("<--Habilitar"), caixa);
+    botao->setObjectName(QString::fromLatin1(nomeBotao));
+    botao->setFocusPolicy(Qt::NoFocus);
+    linha->addWidget(combo, 1);
+    linha->addWidget(botao);
+    QObject::connect(botao, &QPushButton::clicked, combo, [combo, permitido = std::move(permitido)] {
+        combo->setEnabled(permitido());
+        if (combo->isEnabled())
+            combo->setFocus(Qt::OtherFocusReason);
+    });
+    return caixa;
+}
+
 QLineEdit* campo(QWidget* pai, const char* nome, int largura, const QString& mascara = {})
 {
     auto* e = new QLineEdit(pai);
@@ -124,9 +146,10 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaCliente()
         e->setEnabled(false);
     }
     gv->addWidget(new QLabel(QStringLiteral("Filial venda"), grupoVenda), 0, 0);
-    gv->addWidget(C_Filial, 0, 1);
+    const auto incluindo = [this] { return m_doc.Operacao == OperacaoDocumento::Incluindo; };
+    gv->addWidget(comHabilitar(C_Filial, "Btn_Habilitar_ComboBox_FilialVenda", incluindo), 0, 1);
     gv->addWidget(new QLabel(QStringLiteral("Filial estoque"), grupoVenda), 0, 2);
-    gv->addWidget(C_Filial_Estoq, 0, 3);
+    gv->addWidget(comHabilitar(C_Filial_Estoq, "Btn_Habilitar_ComboBox_FilialEstoque", incluindo), 0, 3);
     gv->addWidget(new QLabel(QStringLiteral("Vendedor"), grupoVenda), 1, 0);
     gv->addWidget(C_CodigoVen, 1, 1);
     gv->addWidget(C_NomeVendedor, 1, 2, 1, 2);
@@ -164,7 +187,8 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaCliente()
         { "Código (F6)", C_CodigoClienteB },
         { "Nome", C_NomeB },
         { "Fantasia", C_NomeFantasiaB },
-        { "Endereço impresso", C_SelecionaEnd_Impressao },
+        { "Endereço impresso",
+            comHabilitar(C_SelecionaEnd_Impressao, "Btn_Habilitar_ComboBox_TipoEnder", [] { return true; }) },
         { "Endereço", C_EnderecoB },
         { "Número", C_NumeroEndeB },
         { "Complemento", C_CompleEndeB },
@@ -232,6 +256,11 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaCliente()
             maiusculo(e);
         connect(e, &QLineEdit::editingFinished, this, [this, e] { saidaCampoCliente(e); });
     }
+    // A person (CPF of 11 digits) has no state registration: "ISENTO" goes while it is typed.
+    connect(C_InscEst, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        if (Somente_Digitos(C_CPF_CGC->text()).size() == 11 && texto.trimmed().toUpper() == QLatin1String("ISENTO"))
+            C_InscEst->clear();
+    });
     connect(C_SelecionaEnd_Impressao, &QComboBox::activated, this, [this](int indice) {
         lerCliente();
         m_cliente.C_SelecionaEnd_ImpressaoSelect(TipoEnderecoCliente(indice));

@@ -101,7 +101,6 @@ TF_Ped010_Dados_Entra::TF_Ped010_Dados_Entra(QWidget* pai)
     TabSheet_PageControl->addTab(criaAbaLog(), QStringLiteral("NFCe Log"));
     TabSheet_PageControl->tabBar()->installEventFilter(this);
     TabSheet_PageControl->tabBar()->setFocusPolicy(Qt::NoFocus);
-    connect(TabSheet_PageControl->tabBar(), &QTabBar::tabBarClicked, this, [] {});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(TabSheet_PageControl);
@@ -567,11 +566,6 @@ bool TF_Ped010_Dados_Entra::teclasProprias(QKeyEvent* e)
         return false;
     }
     return false;
-}
-
-void TF_Ped010_Dados_Entra::teclasPadrao(int& tecla, Qt::KeyboardModifiers shift)
-{
-    FormularioBase::teclasPadrao(tecla, shift);
 }
 
 bool TF_Ped010_Dados_Entra::teclasItens(QKeyEvent* e)

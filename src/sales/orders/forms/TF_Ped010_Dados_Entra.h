@@ -136,7 +136,6 @@ public:
 
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
-    void teclasPadrao(int& tecla, Qt::KeyboardModifiers shift) override;
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;

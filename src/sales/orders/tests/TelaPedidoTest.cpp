@@ -1,6 +1,7 @@
-#include "PedidoTeste.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "shared/config/Configuracao.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,14 +16,18 @@ namespace {
 
 // The order screen driven from the keyboard as a salesperson drives it. With PELLURIX_CAPTURAS set to a
 // folder, each tab is saved there as a picture to be looked at.
-class TelaPedido : public PedidoTeste {
+class TelaPedido : public BancoTeste {
 protected:
     void SetUp() override
     {
-        PedidoTeste::SetUp();
+        BancoTeste::SetUp();
         if (HasFatalFailure())
             return;
         executarSql({
+            "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, CODIGO_BARRA, DESATIVADO, FRACIONAR_QTDE, "
+            "CST_PARA_DENTRO, CSOSN_PARA_DENTRO, CFOP_PADRAO_PARA_DENTRO) VALUES ('P100', 'PRODUTO CEM', 'UN', 1, "
+            "'7891000100103', 'N', 'N', '000', '102', 5.102)",
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (101, 'P100', 1, 50)",
             "insert into CLIENTES (CODIGO_CLIENTE, FILIAL, CODIGO_GRUPO, PESSOA, NOME, CGC_CPF, ENDERECO, NUMERO, "
             "BAIRRO, CIDADE, ESTADO, CEP, CODIGO_CIDADE, FONE1, LIMITE_CREDITO, DESATIVADO) values (10, 1, 1, 'F', "
             "'ANA SOUZA', '529.982.247-25', 'QUADRA 302 CONJUNTO 4', '12', 'ASA SUL', 'BRASILIA', 'DF', '70338-040', "
@@ -36,6 +41,10 @@ protected:
         config("PEDIDO-USAR_CAMPOS_EXTRAS_NA_VENDA", "S");
     }
 
+    void config(const char* chave, const char* valor)
+    {
+        ASSERT_TRUE(ConfigGrava(QString::fromLatin1(chave), QString::fromLatin1(valor), QStringLiteral("N")));
+    }
     void tecla(TF_Ped010_Dados_Entra& tela, int codigo, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QWidget* alvo = tela.focusWidget() ? tela.focusWidget() : &tela;
