@@ -413,3 +413,34 @@ TEST_F(PedidoTeste, CodigoDeBarrasLidoNoCampoErradoVaiParaOCodigo)
 }
 
 } // namespace pellurix
+
+namespace pellurix {
+
+TEST_F(PedidoTeste, TresTercosDePizzaSomamUmInteiro)
+{
+    config("PEDIDO-RAMO_PIZZARIA", "S");
+    config("PEDIDO-RAMO_RESTAURANTE_OU_SIMILAR", "S");
+    entrada->recarregarConfig();
+    ui.fracao = 3;
+    for (int i = 0; i < 3; ++i) {
+        entrada->digitaCodigo(QStringLiteral("PIZ1"));
+        ASSERT_EQ(entrada->Resolve_Codigo(), FocoItem::ValorUnitario); // a fraction goes on to the price
+        ASSERT_EQ(entrada->enterNoValorUnitario(), FocoItem::Codigo);
+    }
+    ASSERT_EQ(doc.TabItens.size(), 3);
+    EXPECT_EQ(doc.TabItens[0].quantidade, dec("0.33"));
+    EXPECT_EQ(doc.TabItens[1].quantidade, dec("0.33"));
+    EXPECT_EQ(doc.TabItens[2].quantidade, dec("0.34"));
+    EXPECT_TRUE(doc.rQtdeFracaoAcumulada.isZero());
+    EXPECT_EQ(entrada->TotalVolumes(), dec("1"));
+    doc.itemSelecionado = 0;
+    entrada->DisplayItem();
+    EXPECT_EQ(doc.paineis.descricao, QStringLiteral("1/3 PIZZA GRANDE"));
+
+    // Deleting a third gives it back to the running sum.
+    mensagens().responder(RespSim);
+    ASSERT_TRUE(entrada->funcaoExcluirItem());
+    EXPECT_EQ(doc.rQtdeFracaoAcumulada, dec("0.67"));
+}
+
+} // namespace pellurix
