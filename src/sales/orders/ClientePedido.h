@@ -7,7 +7,6 @@
 // (DocumentoPedido::iCodigoClienteTela).
 namespace pellurix {
 
-struct ClientePedido {
-};
+struct ClientePedido { };
 
 } // namespace pellurix
