@@ -85,14 +85,15 @@ void consultasNuas(const QString& texto, int ordem, int journal)
         { texto, texto });
     p.next();
     const QString c = p.value(0).toString();
-    Executa_Select(QStringLiteral("SELECT PRECO_VENDA FROM PCO_PROD WHERE CODIGO_PRODUTO = ? AND GRUPO_DE_PRECO = 1"),
-        { c })
+    Executa_Select(
+        QStringLiteral("SELECT PRECO_VENDA FROM PCO_PROD WHERE CODIGO_PRODUTO = ? AND GRUPO_DE_PRECO = 1"), { c })
         .next();
     Executa_Select(QStringLiteral("SELECT ALIQ_ICMS_INTERNA, PERCENT_REDUC_BC_ICMS FROM PRODUTOS_TRIB WHERE "
                                   "CODIGO_PRODUTO = ? AND CODIGO_FILIAL = 1"),
         { c })
         .next();
-    Executa_Select(QStringLiteral("SELECT CST_PIS_COFINS, ALIQ_PIS, ALIQ_COFINS FROM NAT_OPER WHERE CODIGO_NATUREZA = 5.102"))
+    Executa_Select(
+        QStringLiteral("SELECT CST_PIS_COFINS, ALIQ_PIS, ALIQ_COFINS FROM NAT_OPER WHERE CODIGO_NATUREZA = 5.102"))
         .next();
     UnidadeDeTrabalho unidade;
     const qint64 base = Proximo_Codigo(QStringLiteral("RECUPERA_DOC_DADOS"), QStringLiteral("CODIGO"));
@@ -136,7 +137,8 @@ int main(int argc, char** argv)
         return medir(
             [&](int i) {
                 doc = com99;
-                executar(QStringLiteral("DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ? AND ORDEM_ITEM = 100"),
+                executar(
+                    QStringLiteral("DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ? AND ORDEM_ITEM = 100"),
                     { journal });
                 const int n = 50000 + i;
                 digita(porBarras ? barras(n) : codigo(n));
@@ -148,7 +150,8 @@ int main(int argc, char** argv)
     // The statements that clear the journal between repetitions are measured alone and taken off.
     const double limpeza = medir(
         [&](int) {
-            executar(QStringLiteral("DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ? AND ORDEM_ITEM = 100"),
+            executar(
+                QStringLiteral("DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ? AND ORDEM_ITEM = 100"),
                 { journal });
         },
         kRepeticoes);
@@ -170,13 +173,15 @@ int main(int argc, char** argv)
         },
         kRepeticoes);
     entrada.definirRecuperacao(&recuperacao);
-    const double nuas = medir(
-        [&](int i) {
-            executar(QStringLiteral("DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ? AND ORDEM_ITEM = 101"),
-                { journal });
-            consultasNuas(codigo(60000 + i), 101, journal);
-        },
-        kRepeticoes)
+    const double nuas
+        = medir(
+              [&](int i) {
+                  executar(QStringLiteral(
+                               "DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ? AND ORDEM_ITEM = 101"),
+                      { journal });
+                  consultasNuas(codigo(60000 + i), 101, journal);
+              },
+              kRepeticoes)
         - limpeza;
 
     QTextStream saida(stdout);

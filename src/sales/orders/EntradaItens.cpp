@@ -63,10 +63,11 @@ EntradaItens::Achados EntradaItens::procura(const QString& texto) const
     Achados a;
     if (texto.isEmpty())
         return a;
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CODIGO, CODIGO_BARRA, CODIGO_FABRICANTE, DESATIVADO FROM PRODUTOS "
-                                                "WHERE CODIGO = ? OR CODIGO_BARRA = ? OR CODIGO_FABRICANTE = ? "
-                                                "ORDER BY CODIGO"),
-        { texto, texto, texto });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT CODIGO, CODIGO_BARRA, CODIGO_FABRICANTE, DESATIVADO FROM PRODUTOS "
+                                        "WHERE CODIGO = ? OR CODIGO_BARRA = ? OR CODIGO_FABRICANTE = ? "
+                                        "ORDER BY CODIGO"),
+            { texto, texto, texto });
     bool ehCodigo = false;
     while (q.next()) {
         const CamposDaConsulta c(q);
@@ -233,9 +234,9 @@ FocoItem EntradaItens::Resolve_Codigo()
         const QString pesado = Produto_Pelo_Codigo_Balanca(texto, layout);
         if (!pesado.isEmpty()) {
             AvisoLeitura aviso;
-            const TDadosConsultaCodBarras dados = Consulta_Codigo_Barras(l.quantidade,
-                QString::number(m_doc.iCodigoClienteTela), l.valorUnitario.isZero() ? QString() : textoCurto(l.valorUnitario),
-                texto, &aviso);
+            const TDadosConsultaCodBarras dados
+                = Consulta_Codigo_Barras(l.quantidade, QString::number(m_doc.iCodigoClienteTela),
+                    l.valorUnitario.isZero() ? QString() : textoCurto(l.valorUnitario), texto, &aviso);
             if (aviso.erro)
                 ExibeMsg(aviso.texto, aviso.titulo, MsgErro);
             l.codigo = dados.CodigoProduto;
@@ -313,9 +314,10 @@ FocoItem EntradaItens::Resolve_Codigo()
     }
 
     if (a.peloBarras.size() > 1
-        && ExibeMsg(QStringLiteral(u"Foi encontrado mais de um produto com este mesmo código de barras, isto pode gerar "
-                                   u"incoerência na hora de inserir o produto na venda,|Deseja continuar assim mesmo "
-                                   u"?||De qualquer forma terá que resolver isto depois.|"),
+        && ExibeMsg(
+               QStringLiteral(u"Foi encontrado mais de um produto com este mesmo código de barras, isto pode gerar "
+                              u"incoerência na hora de inserir o produto na venda,|Deseja continuar assim mesmo "
+                              u"?||De qualquer forma terá que resolver isto depois.|"),
                QStringLiteral(u"ERRO NA CONSULTA PELO CÓDIGO DE BARRAS"), MsgPergunta)
             != RespSim)
         return fim(FocoItem::Codigo);
@@ -510,8 +512,9 @@ bool EntradaItens::Insere_Item()
     LinhaItem& l = m_doc.linha;
     TributosItem& t = l.tributos;
     if (t.ALIQUOTA_ICMS > Decimal() && m_config.crt == QLatin1String("1")) {
-        ExibeMsg(QStringLiteral(u"Você está configurado como empresa optante do SIMPLES NACIONAL, neste caso a alíquota "
-                                u"de ICMS não deve ser informada, |este campo vai ser zerado agora automaticamente."),
+        ExibeMsg(
+            QStringLiteral(u"Você está configurado como empresa optante do SIMPLES NACIONAL, neste caso a alíquota "
+                           u"de ICMS não deve ser informada, |este campo vai ser zerado agora automaticamente."),
             QStringLiteral(u"ERRO ALÍQUOTA DE ICMS"), MsgErro);
         t.ALIQUOTA_ICMS = {};
     }
@@ -535,7 +538,7 @@ bool EntradaItens::Insere_Item()
     }
     if (m_config.crt != QLatin1String("1") && produto && produto->BENEFICIO_FISC.isEmpty()
         && QStringList { QStringLiteral("020"), QStringLiteral("030"), QStringLiteral("040"), QStringLiteral("041"),
-               QStringLiteral("050"), QStringLiteral("070") }
+            QStringLiteral("050"), QStringLiteral("070") }
                .contains(t.SITUACAO_TRIB.trimmed())
         && ExibeMsg(QStringLiteral(u"Atenção!||O CST informado (") + t.SITUACAO_TRIB.trimmed()
                    + QStringLiteral(u") pode exigir o Código do Benefício Fiscal ao emitir uma NFC-e.|Caso não "
@@ -557,7 +560,8 @@ bool EntradaItens::Insere_Item()
     if (!Valida_Valor_Nao_Negativo(QStringLiteral(u"Valor unitário"), l.valorUnitario))
         return false;
     if (l.valorUnitario.isZero()) {
-        ExibeMsg(QStringLiteral(u"Impossível incluir ítem com valor unitário zerado. |Digite o valor unitário do ítem."),
+        ExibeMsg(
+            QStringLiteral(u"Impossível incluir ítem com valor unitário zerado. |Digite o valor unitário do ítem."),
             kTituloIncluir, MsgErro);
         return false;
     }
@@ -572,8 +576,9 @@ bool EntradaItens::Insere_Item()
     if (m_doc.Operacao == OperacaoDocumento::Incluindo && m_doc.operacaoItem == OperacaoItem::Incluindo
         && m_doc.TabItens.isEmpty()) {
         m_doc.dataPedido = plataforma::hoje();
-        m_doc.textoBarraStatus = QLatin1Char(' ') + QLocale(QLocale::Portuguese, QLocale::Brazil)
-                                                         .toString(m_doc.dataPedido, QStringLiteral("dd 'de' MMMM 'de' yyyy"));
+        m_doc.textoBarraStatus = QLatin1Char(' ')
+            + QLocale(QLocale::Portuguese, QLocale::Brazil)
+                  .toString(m_doc.dataPedido, QStringLiteral("dd 'de' MMMM 'de' yyyy"));
     }
 
     QString codigoAnterior;
@@ -661,7 +666,8 @@ void EntradaItens::DisplayItem()
     std::optional<ProdutoPedido> produto;
     if (m_config.restaurante)
         produto = Le_Produto_Pedido(item->CODIGO);
-    m_doc.paineis.descricao = descricaoPainel(produto ? &*produto : nullptr, item->CODIGO, item->NOME, item->quantidade);
+    m_doc.paineis.descricao
+        = descricaoPainel(produto ? &*produto : nullptr, item->CODIGO, item->NOME, item->quantidade);
     m_doc.paineis.total = formatarComMascara(item->VR_TOTAL, QStringLiteral(",##0.00"));
 }
 
@@ -673,8 +679,7 @@ void EntradaItens::DisplayItemEdicao(const QString& codigo, const Decimal& quant
     m_doc.paineis.total = formatarComMascara(quantidade * preco, QStringLiteral(",##0.00"));
     m_doc.paineis.fracao.clear();
     if (produto)
-        m_doc.paineis.observacoes
-            = (produto->OBS1.trimmed().isEmpty() && produto->OBS2.trimmed().isEmpty())
+        m_doc.paineis.observacoes = (produto->OBS1.trimmed().isEmpty() && produto->OBS2.trimmed().isEmpty())
             ? QString()
             : produto->OBS1 + QLatin1Char('\n') + produto->OBS2;
 }
@@ -716,7 +721,8 @@ bool EntradaItens::funcaoAlterarItem()
     const ItemPedido* item = m_doc.itemAtual();
     if (!item || item->CODIGO.isEmpty()) {
         if (m_doc.temItens())
-            ExibeMsg(QStringLiteral(u"Selecione o ítem para depois alterar"), QStringLiteral(u"ALTERAR ÍTEM"), MsgAviso);
+            ExibeMsg(
+                QStringLiteral(u"Selecione o ítem para depois alterar"), QStringLiteral(u"ALTERAR ÍTEM"), MsgAviso);
         else
             ExibeMsg(QStringLiteral(u"Não contém ítem lançado"), QStringLiteral(u"ALTERAR ÍTEM"), MsgErro);
         return true;
@@ -749,12 +755,14 @@ bool EntradaItens::funcaoExcluirItem()
     const ItemPedido* item = m_doc.itemAtual();
     if (!item || item->ORDEM_ITEM.isEmpty()) {
         if (m_doc.temItens())
-            ExibeMsg(QStringLiteral(u"Selecione o ítem para depois cancelar"), QStringLiteral(u"CANCELAR ÍTEM"), MsgAviso);
+            ExibeMsg(
+                QStringLiteral(u"Selecione o ítem para depois cancelar"), QStringLiteral(u"CANCELAR ÍTEM"), MsgAviso);
         else
             ExibeMsg(QStringLiteral(u"Não contém ítem lançado"), QStringLiteral(u"CANCELAR ÍTEM"), MsgErro);
         return false;
     }
-    if (ExibeMsg(item->ORDEM_ITEM + QStringLiteral(" - ") + item->NOME + QStringLiteral(u"|Confirma o cancelamento do ítem?"),
+    if (ExibeMsg(item->ORDEM_ITEM + QStringLiteral(" - ") + item->NOME
+                + QStringLiteral(u"|Confirma o cancelamento do ítem?"),
             QStringLiteral(u"CANCELAR ÍTEM"), MsgPergunta)
         != RespSim)
         return false;
@@ -887,14 +895,16 @@ Decimal EntradaItens::TotalProdutosPed()
     total = total.arredondado(2, Arredondamento::MeioParaPar);
     m_doc.paineis.totalProdutos = formatarComMascara(total, Mascara_Moeda());
     const Decimal volumes = TotalVolumes();
-    m_doc.paineis.volumes = formatarComMascara(volumes, Valor_Sem_Decimais(volumes) ? QStringLiteral("0") : QStringLiteral("0.00"));
+    m_doc.paineis.volumes
+        = formatarComMascara(volumes, Valor_Sem_Decimais(volumes) ? QStringLiteral("0") : QStringLiteral("0.00"));
     return total;
 }
 
 void EntradaItens::mostraItemSelecionado()
 {
     DisplayItem();
-    const bool digitando = (m_doc.operacaoItem == OperacaoItem::Alterando || m_doc.operacaoItem == OperacaoItem::Incluindo)
+    const bool digitando
+        = (m_doc.operacaoItem == OperacaoItem::Alterando || m_doc.operacaoItem == OperacaoItem::Incluindo)
         && !m_doc.linha.codigo.isEmpty();
     if (const ItemPedido* item = m_doc.itemAtual(); item && !digitando) {
         m_doc.linha.tributos = item->tributos;
@@ -904,15 +914,17 @@ void EntradaItens::mostraItemSelecionado()
 
 bool EntradaItens::InformarValorTotalItem()
 {
-    if (!Verifica_Acesso(QStringLiteral("ORC_AVR_MENOR"), true) || !Verifica_Acesso(QStringLiteral("ORC_AVR_MAIOR"), true))
+    if (!Verifica_Acesso(QStringLiteral("ORC_AVR_MENOR"), true)
+        || !Verifica_Acesso(QStringLiteral("ORC_AVR_MAIOR"), true))
         return false;
     const QString titulo = QStringLiteral(u"INFORMAR VALOR TOTAL ÍTEM");
     ItemPedido* item = m_doc.itemAtual();
     if (!item || Localiza_CodigoProduto(item->CODIGO).isEmpty()) {
         if (m_doc.temItens())
             ExibeMsg(QLatin1Char('[') + (item ? item->CODIGO : QString())
-                    + QStringLiteral(u"]|Produto não foi encontrado.|Impossível informar valor total do ítem.|Selecione "
-                                     u"o ítem e depois informe o valor total."),
+                    + QStringLiteral(
+                        u"]|Produto não foi encontrado.|Impossível informar valor total do ítem.|Selecione "
+                        u"o ítem e depois informe o valor total."),
                 titulo, MsgErro);
         else
             ExibeMsg(QStringLiteral(u"Nenhum ítem foi lançado no documento.|Impossível informar valor total do ítem."),
@@ -929,8 +941,8 @@ bool EntradaItens::InformarValorTotalItem()
     if (total.isZero())
         return false;
     if (!item->valorUnitario.isZero())
-        item->quantidade = texto2Decimal(
-            FormatNumAuto(QStringLiteral("QTDE"), total.dividido(item->valorUnitario, 6, Arredondamento::MeioParaCima)));
+        item->quantidade = texto2Decimal(FormatNumAuto(
+            QStringLiteral("QTDE"), total.dividido(item->valorUnitario, 6, Arredondamento::MeioParaCima)));
     else
         item->valorUnitario = texto2Decimal(
             FormatNumAuto(QStringLiteral("MONET"), total.dividido(item->quantidade, 10, Arredondamento::MeioParaCima)));

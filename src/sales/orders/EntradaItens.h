@@ -84,8 +84,8 @@ private:
     Decimal descontoDoMarcador() const;
     // The product the line was resolved to, read once for the resolution and the writing.
     std::optional<ProdutoPedido> produtoDaLinha(const QString& codigo);
-    QString descricaoPainel(const ProdutoPedido* produto, const QString& codigo, const QString& nome,
-        const Decimal& quantidade) const;
+    QString descricaoPainel(
+        const ProdutoPedido* produto, const QString& codigo, const QString& nome, const Decimal& quantidade) const;
 
     DocumentoPedido& m_doc;
     InteracaoItens& m_ui;

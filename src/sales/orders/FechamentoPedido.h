@@ -6,7 +6,6 @@
 // this struct and extends it; the payment lines themselves are DocumentoPedido::TabPlanos.
 namespace pellurix {
 
-struct FechamentoPedido {
-};
+struct FechamentoPedido { };
 
 } // namespace pellurix

@@ -39,9 +39,9 @@ QList<DocumentoARecuperar> ler(int tipo, int atual, bool doUsuario)
                        "LEFT JOIN RECUPERA_DOC_DADOS DV ON DV.CODIGO_RECUPERA_DOC = R.CODIGO AND DV.TIPO = 'CLIENTE' "
                        "AND DV.CAMPO = 'VALOR_TOT_DOC' "
                        "WHERE R.DOCUMENTO IN ")
-            + documentosDoTipo(tipo)
-            + QStringLiteral(" AND R.CODIGO <> ? AND ")
-            + (doUsuario ? QStringLiteral("COALESCE(R.VENDEDOR, 0) = ? ") : QStringLiteral("COALESCE(R.VENDEDOR, 0) <> ? "))
+            + documentosDoTipo(tipo) + QStringLiteral(" AND R.CODIGO <> ? AND ")
+            + (doUsuario ? QStringLiteral("COALESCE(R.VENDEDOR, 0) = ? ")
+                         : QStringLiteral("COALESCE(R.VENDEDOR, 0) <> ? "))
             + QStringLiteral("ORDER BY R.DATA_HORA_LOG DESC, R.CODIGO DESC"),
         { nome, atual, sessao().iCodigoUsuario });
     QList<DocumentoARecuperar> linhas;
@@ -67,7 +67,8 @@ QList<DocumentoARecuperar> ler(int tipo, int atual, bool doUsuario)
 
 QList<DocumentoARecuperar> Lista_Documentos_Recuperar(int tipoDocRecuperacao, int codigoRecuperacaoAtual)
 {
-    return ler(tipoDocRecuperacao, codigoRecuperacaoAtual, true) + ler(tipoDocRecuperacao, codigoRecuperacaoAtual, false);
+    return ler(tipoDocRecuperacao, codigoRecuperacaoAtual, true)
+        + ler(tipoDocRecuperacao, codigoRecuperacaoAtual, false);
 }
 
 bool Autoriza_Vendedor(const QString& acao, const DocumentoARecuperar& documento, std::optional<int> usuarioDaSenha)
@@ -103,7 +104,8 @@ bool Exclui_Recuperacao(const DocumentoARecuperar& d)
     QString erro;
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("Exclui_Recuperacao"));
-        RodaSqlGenerico(QStringLiteral("DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ?"), unidade, { d.CODIGO });
+        RodaSqlGenerico(
+            QStringLiteral("DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ?"), unidade, { d.CODIGO });
         RodaSqlGenerico(QStringLiteral("DELETE FROM RECUPERA_DOC WHERE CODIGO = ?"), unidade, { d.CODIGO });
         Auditoria_Sistema(QStringLiteral("E"),
             QStringLiteral("Excluiu Recup. Doc. Pedido ") + d.NOME_MAQUINA + QStringLiteral(" - ") + d.NOME.left(15)

@@ -147,11 +147,12 @@ void RecuperacaoPedido::Registra_Recuperacao_Item(const ItemPedido& item, const 
     if (!abreDocumento())
         return;
     if (novo)
-        m_journal->Grava_Dado(TRecuperaDoc::CLIENTE, 0, nullptr, QStringLiteral("CONSUMIDOR"), QStringLiteral("CLI_EDIT_NOME"));
+        m_journal->Grava_Dado(
+            TRecuperaDoc::CLIENTE, 0, nullptr, QStringLiteral("CONSUMIDOR"), QStringLiteral("CLI_EDIT_NOME"));
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("Registra_Recuperacao_Item"));
-        if (m_journal->Grava_Dados(TRecuperaDoc::ITEM, item.ORDEM_ITEM.toInt(), &unidade.transacao(),
-                Valores_Recuperacao_Item(item))
+        if (m_journal->Grava_Dados(
+                TRecuperaDoc::ITEM, item.ORDEM_ITEM.toInt(), &unidade.transacao(), Valores_Recuperacao_Item(item))
             && m_journal->Grava_Dados(TRecuperaDoc::CLIENTE, 0, &unidade.transacao(),
                 { { QStringLiteral("VALOR_TOT_DOC"), Texto_Total_Recuperacao(totalDocumento) } }))
             unidade.commit();
@@ -216,7 +217,8 @@ RecuperacaoPedido::Recuperado RecuperacaoPedido::Recupera_Documento(const QStrin
     if (chave <= 0)
         return r;
     QSqlQuery mestre = Executa_Select(
-        QStringLiteral("SELECT DOCUMENTO, OPERACAO, CHAVE_DOCUMENTO, FILIAL, VENDEDOR FROM RECUPERA_DOC WHERE CODIGO = ?"),
+        QStringLiteral(
+            "SELECT DOCUMENTO, OPERACAO, CHAVE_DOCUMENTO, FILIAL, VENDEDOR FROM RECUPERA_DOC WHERE CODIGO = ?"),
         { chave });
     if (!mestre.next())
         return r;
@@ -235,9 +237,10 @@ RecuperacaoPedido::Recuperado RecuperacaoPedido::Recupera_Documento(const QStrin
     m_vendedor = r.vendedor;
 
     m_doc.TabItens.clear();
-    QSqlQuery itens = Executa_Select(QStringLiteral("SELECT ORDEM_ITEM, CAMPO, DADO FROM RECUPERA_DOC_DADOS WHERE "
-                                                    "CODIGO_RECUPERA_DOC = ? AND TIPO = 'ITEM' ORDER BY ORDEM_ITEM, CODIGO"),
-        { chave });
+    QSqlQuery itens
+        = Executa_Select(QStringLiteral("SELECT ORDEM_ITEM, CAMPO, DADO FROM RECUPERA_DOC_DADOS WHERE "
+                                        "CODIGO_RECUPERA_DOC = ? AND TIPO = 'ITEM' ORDER BY ORDEM_ITEM, CODIGO"),
+            { chave });
     int ordemAtual = -1;
     while (itens.next()) {
         const CamposDaConsulta c(itens);

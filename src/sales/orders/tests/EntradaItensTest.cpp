@@ -1,9 +1,8 @@
 #include "PedidoTeste.h"
-
 #include "platform/Relogio.h"
 #include "sales/orders/ConsultaRapida.h"
-#include "shared/core/Sessao.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 
 namespace pellurix {
 
@@ -33,21 +32,22 @@ TEST_F(PedidoTeste, ResolucaoDoCodigoDoItem)
         { "código em minúsculas", {}, 1, "p100", "", 1, "P100", "1", "50", "" },
         { "código de barras grava na hora", {}, 1, "7891000100103", "", 1, "P100", "1", "50", "" },
         { "código de fabricante", {}, 1, "XYZ-9", "", 1, "FAB1", "1", "7.5", "" },
-        { "etiqueta PELO_PESO 01250", { { "Produtos-Pos_CaracPesBarra", "8" }, { "Produtos-QTDE_CaracPesBarra", "5" } }, 1,
-            "2123400012505", "", 1, "BAL1", "1.25", "24.68", "" },
+        { "etiqueta PELO_PESO 01250", { { "Produtos-Pos_CaracPesBarra", "8" }, { "Produtos-QTDE_CaracPesBarra", "5" } },
+            1, "2123400012505", "", 1, "BAL1", "1.25", "24.68", "" },
         { "etiqueta PELO_VALOR 12,34 a 24,68",
-            { { "Produtos-Pos_CaracValBarra", "8" }, { "Produtos-QTDE_CaracValBarra", "5" } }, 1, "2123400012343", "", 1,
-            "BAL1", "0.5", "24.68", "" },
-        { "13 dígitos com 2 que não é etiqueta", { { "Produtos-Pos_CaracPesBarra", "8" }, { "Produtos-QTDE_CaracPesBarra", "5" } },
-            1, "2999900012505", "", 0, "", "", "0", "" },
+            { { "Produtos-Pos_CaracValBarra", "8" }, { "Produtos-QTDE_CaracValBarra", "5" } }, 1, "2123400012343", "",
+            1, "BAL1", "0.5", "24.68", "" },
+        { "13 dígitos com 2 que não é etiqueta",
+            { { "Produtos-Pos_CaracPesBarra", "8" }, { "Produtos-QTDE_CaracPesBarra", "5" } }, 1, "2999900012505", "",
+            0, "", "", "0", "" },
         { "produto desativado", {}, 1, "DESAT", "", 0, "", "", "0", "PRODUTO DESATIVADO" },
         { "desativado pelo código de barras", {}, 1, "7890000000017", "", 0, "", "", "0", "PRODUTO DESATIVADO" },
-        { "desconto de grupo 10% de 50,00", { { "Pedido-DescontoClientePorGrupo", "S" } }, 7, "P100", "", 1, "P100", "1",
-            "45", "" },
-        { "desconto de grupo pelo código de barras", { { "Pedido-DescontoClientePorGrupo", "S" } }, 7, "7891000100103", "",
-            1, "P100", "1", "45", "" },
-        { "desconto de grupo desligado", { { "Pedido-DescontoClientePorGrupo", "N" } }, 7, "P100", "", 1, "P100", "1", "50",
-            "" },
+        { "desconto de grupo 10% de 50,00", { { "Pedido-DescontoClientePorGrupo", "S" } }, 7, "P100", "", 1, "P100",
+            "1", "45", "" },
+        { "desconto de grupo pelo código de barras", { { "Pedido-DescontoClientePorGrupo", "S" } }, 7, "7891000100103",
+            "", 1, "P100", "1", "45", "" },
+        { "desconto de grupo desligado", { { "Pedido-DescontoClientePorGrupo", "N" } }, 7, "P100", "", 1, "P100", "1",
+            "50", "" },
     };
     for (const CasoResolucao& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -70,7 +70,8 @@ TEST_F(PedidoTeste, ResolucaoDoCodigoDoItem)
             EXPECT_EQ(item.CODIGO, QString::fromLatin1(caso.codigo));
             EXPECT_EQ(item.quantidade, dec(caso.quantidade));
             EXPECT_EQ(item.valorUnitario, dec(caso.valorUnitario));
-            EXPECT_EQ(item.VR_TOTAL, (item.quantidade * item.valorUnitario).arredondado(2, Arredondamento::MeioParaPar));
+            EXPECT_EQ(
+                item.VR_TOTAL, (item.quantidade * item.valorUnitario).arredondado(2, Arredondamento::MeioParaPar));
             EXPECT_EQ(item.ORDEM_ITEM, QStringLiteral("001"));
             EXPECT_EQ(doc.operacaoItem, OperacaoItem::Navegando);
             EXPECT_TRUE(doc.linha.codigo.isEmpty());
@@ -143,21 +144,23 @@ TEST_F(PedidoTeste, ValidacaoDaLinhaNaOrdemEComAsMensagens)
 {
     const QString incluir = QStringLiteral(u"INCLUIR ÍTEM");
     const QList<CasoValidacao> casos = {
-        { "código desconhecido", false, "3", "NADA", "1", "5", "", "", "", { QStringLiteral("INSERINDO ITEM") }, false },
+        { "código desconhecido", false, "3", "NADA", "1", "5", "", "", "", { QStringLiteral("INSERINDO ITEM") },
+            false },
         { "quantidade ilegível antes do preço zero", false, "3", "P100", "abc", "0", "", "", "", { incluir }, false },
         { "quantidade zero", false, "3", "P100", "0", "5", "", "", "", { incluir }, false },
-        { "quantidade negativa", false, "3", "P100", "-1", "5", "", "", "",
-            { QStringLiteral("Erro quantidade") }, false },
+        { "quantidade negativa", false, "3", "P100", "-1", "5", "", "", "", { QStringLiteral("Erro quantidade") },
+            false },
         { "preço zero", false, "3", "P100", "2", "0", "", "", "", { incluir }, false },
         { "sem NFC-e os impostos não contam", false, "9", "P100", "2", "5", "999", "", "6,102", {}, true },
         { "CRT inválido", true, "9", "P100", "2", "5", "000", "", "5,102", { QStringLiteral(u"CRT INVÁLIDO") }, false },
-        { "CST com origem 3", true, "3", "P100", "2", "5", "300", "", "5,102", { QStringLiteral(u"VALIDAÇÃO CST") }, false },
+        { "CST com origem 3", true, "3", "P100", "2", "5", "300", "", "5,102", { QStringLiteral(u"VALIDAÇÃO CST") },
+            false },
         { "CST de situação 99", true, "3", "P100", "2", "5", "099", "", "5,102", { QStringLiteral(u"VALIDAÇÃO CST") },
             false },
         { "CSOSN fora da lista, depois de zerar a alíquota", true, "1", "P100", "2", "5", "", "999", "5,102",
             { QStringLiteral(u"ERRO ALÍQUOTA DE ICMS"), QStringLiteral(u"VALIDAÇÃO CSOSN") }, false },
-        { "CFOP de fora do estado", true, "3", "P100", "2", "5", "000", "", "6,102", { QStringLiteral(u"VALIDAÇÃO CFOP") },
-            false },
+        { "CFOP de fora do estado", true, "3", "P100", "2", "5", "000", "", "6,102",
+            { QStringLiteral(u"VALIDAÇÃO CFOP") }, false },
         { "CFOP não cadastrado", true, "3", "P100", "2", "5", "000", "", "5,999", { QStringLiteral(u"VALIDAÇÃO CFOP") },
             false },
         { "Simples com alíquota: zera e grava", true, "1", "P100", "2", "5", "", "102", "5,102",
@@ -188,8 +191,10 @@ TEST_F(PedidoTeste, ValidacaoDaLinhaNaOrdemEComAsMensagens)
             titulos << r.titulo;
         EXPECT_EQ(titulos, caso.titulos);
         if (caso.grava && caso.nfce) {
-            EXPECT_EQ(doc.TabItens[0].tributos.ALIQUOTA_ICMS, QString::fromLatin1(caso.crt) == QLatin1String("1") ? dec("0") : dec("18"));
-            EXPECT_EQ(doc.TabItens[0].quantidade, dec(QString::fromLatin1(caso.quantidade).replace(',', '.').toLatin1()));
+            EXPECT_EQ(doc.TabItens[0].tributos.ALIQUOTA_ICMS,
+                QString::fromLatin1(caso.crt) == QLatin1String("1") ? dec("0") : dec("18"));
+            EXPECT_EQ(
+                doc.TabItens[0].quantidade, dec(QString::fromLatin1(caso.quantidade).replace(',', '.').toLatin1()));
         }
         if (caso.grava && !caso.nfce) {
             EXPECT_EQ(doc.TabItens[0].tributos, TributosItem {});
@@ -410,6 +415,37 @@ TEST_F(PedidoTeste, CodigoDeBarrasLidoNoCampoErradoVaiParaOCodigo)
     EXPECT_EQ(doc.TabItens[1].CODIGO, QStringLiteral("P100"));
     EXPECT_EQ(doc.TabItens[1].valorUnitario, dec("50"));
     EXPECT_EQ(doc.TabItens[1].quantidade, dec("3"));
+}
+
+} // namespace pellurix
+
+namespace pellurix {
+
+TEST_F(PedidoTeste, TresTercosDePizzaSomamUmInteiro)
+{
+    config("PEDIDO-RAMO_PIZZARIA", "S");
+    config("PEDIDO-RAMO_RESTAURANTE_OU_SIMILAR", "S");
+    entrada->recarregarConfig();
+    ui.fracao = 3;
+    for (int i = 0; i < 3; ++i) {
+        entrada->digitaCodigo(QStringLiteral("PIZ1"));
+        ASSERT_EQ(entrada->Resolve_Codigo(), FocoItem::ValorUnitario); // a fraction goes on to the price
+        ASSERT_EQ(entrada->enterNoValorUnitario(), FocoItem::Codigo);
+    }
+    ASSERT_EQ(doc.TabItens.size(), 3);
+    EXPECT_EQ(doc.TabItens[0].quantidade, dec("0.33"));
+    EXPECT_EQ(doc.TabItens[1].quantidade, dec("0.33"));
+    EXPECT_EQ(doc.TabItens[2].quantidade, dec("0.34"));
+    EXPECT_TRUE(doc.rQtdeFracaoAcumulada.isZero());
+    EXPECT_EQ(entrada->TotalVolumes(), dec("1"));
+    doc.itemSelecionado = 0;
+    entrada->DisplayItem();
+    EXPECT_EQ(doc.paineis.descricao, QStringLiteral("1/3 PIZZA GRANDE"));
+
+    // Deleting a third gives it back to the running sum.
+    mensagens().responder(RespSim);
+    ASSERT_TRUE(entrada->funcaoExcluirItem());
+    EXPECT_EQ(doc.rQtdeFracaoAcumulada, dec("0.67"));
 }
 
 } // namespace pellurix

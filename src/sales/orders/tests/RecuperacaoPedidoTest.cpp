@@ -1,12 +1,11 @@
-#include "PedidoTeste.h"
+#include "sales/orders/RecuperacaoPedido.h"
 
+#include "PedidoTeste.h"
 #include "platform/Relogio.h"
 #include "sales/orders/ListaRecuperacao.h"
-#include "sales/orders/RecuperacaoPedido.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
-
-#include "shared/core/Sessao.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,8 +80,9 @@ TEST_F(RecuperacaoTeste, ExcluirOTerceiroDeCincoRenumeraODiarioERecuperaNaOrdem)
     doc.itemSelecionado = 2;
     mensagens().responder(RespSim);
     ASSERT_TRUE(entrada->funcaoExcluirItem());
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT DISTINCT ORDEM_ITEM FROM RECUPERA_DOC_DADOS WHERE TIPO = 'ITEM' "
-                                                "ORDER BY ORDEM_ITEM"));
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT DISTINCT ORDEM_ITEM FROM RECUPERA_DOC_DADOS WHERE TIPO = 'ITEM' "
+                                        "ORDER BY ORDEM_ITEM"));
     QList<int> ordens;
     while (q.next())
         ordens << q.value(0).toInt();
@@ -257,7 +257,8 @@ TEST_F(RecuperacaoTeste, ListaMostraOsDoUsuarioPrimeiroENuncaODaTela)
     EXPECT_EQ(lista[2].VEND, QStringLiteral("2-ANA"));
     EXPECT_EQ(lista[2].VALOR, QStringLiteral("50,00"));
     EXPECT_EQ(lista[2].NOME, QStringLiteral("CONSUMIDOR"));
-    EXPECT_EQ(Pergunta_Recuperar(lista[2]), QStringLiteral(u"Seu documento será recuperado, prosseguir?||Valor..: 50,00"));
+    EXPECT_EQ(
+        Pergunta_Recuperar(lista[2]), QStringLiteral(u"Seu documento será recuperado, prosseguir?||Valor..: 50,00"));
 
     // Only the salesperson or a principal user may act on a salesperson's journal.
     mensagens().responder(RespOK);
@@ -270,7 +271,9 @@ TEST_F(RecuperacaoTeste, ListaMostraOsDoUsuarioPrimeiroENuncaODaTela)
 
     ASSERT_TRUE(Exclui_Recuperacao(lista[2]));
     EXPECT_EQ(Lista_Documentos_Recuperar(0, naTela).size(), 2);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = %1").arg(deOutro)), 0);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = %1").arg(deOutro)),
+        0);
 }
 
 } // namespace pellurix
