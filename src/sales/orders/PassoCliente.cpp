@@ -1,11 +1,13 @@
 #include "sales/orders/PassoCliente.h"
 
 #include "finance/receivables_payables/ContasVencidasCliente.h"
+#include "registry/people_fiscal_finance/BuscaCep.h"
 #include "sales/orders/ConsumidorPedido.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/documentos/CpfCnpj.h"
+#include "shared/fiscal/CidadesCnae.h"
 #include "shared/texto/Texto.h"
 #include "shared/ui/ExibeMsg.h"
 
@@ -284,6 +286,28 @@ void PassoCliente::C_SelecionaEnd_ImpressaoSelect(TipoEnderecoCliente tipo)
     m_doc.sNrEnderecoImpressao = codigo;
     Registra_Recuperacao_Cliente(QStringLiteral("CLI_COMBO_TIPO_ENDER"),
         tipo == TipoEnderecoCliente::Cobranca ? QStringLiteral("Cobrança - Principal") : QStringLiteral("Entrega"));
+}
+
+std::optional<EnderecoPesquisado> PassoCliente::btnConsCEPClick()
+{
+    ClientePedido& c = m_doc.cliente;
+    const ResultadoBuscaCep r = servicoCep().buscar(c.C_CepB);
+    if (r.situacao == ResultadoBuscaCep::Encontrado) {
+        const EnderecoCep& e = r.endereco;
+        return EnderecoPesquisado { e.logradouro, e.bairro, e.cidade, e.uf, e.ibge, e.cep };
+    }
+    // Preenche_Cidade_Pelo_CEP: the local table of postal-code ranges.
+    const QStringList cidade = Busca_Cidade_Pelo_CEP(c.C_CepB);
+    if (cidade.size() >= 3) {
+        c.C_CodigoCidadeB = cidade[0];
+        c.C_CidadeB = cidade[1].toUpper();
+        c.C_EstadoB = cidade[2].toUpper();
+    }
+    if (c.C_CodigoCidadeB.trimmed().isEmpty())
+        ExibeMsg(QStringLiteral("O Cep: ") + c.C_CepB
+                + QStringLiteral(" não foi encontrado. Verifique as informações digitadas e tente novamente"),
+            QStringLiteral("Consulta de CEP"), MsgInformacao);
+    return std::nullopt;
 }
 
 void PassoCliente::Aplica_Endereco_Pesquisado(const EnderecoPesquisado& endereco)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The "Cliente" tab of the order screen without its window: identifying the client by code, by CPF/CNPJ
 // or through the client look-up (where the salesperson searches by name), loading his register into the
@@ -50,6 +51,10 @@ public:
 
     // Address kind chosen in the combo: the client is loaded again with that address.
     void C_SelecionaEnd_ImpressaoSelect(TipoEnderecoCliente tipo);
+    // The postal-code search of the CEP field (btnConsCEPClick, Retorno_Busca_CEP): the first address
+    // found, for the address panel; nothing found fills city code, city and state from the local table and,
+    // when the city code stays blank, tells the user.
+    std::optional<EnderecoPesquisado> btnConsCEPClick();
     // The address panel confirmed: its values, cut to the fields' widths (the postal code is not copied);
     // the whole client step is recorded in the journal.
     void Aplica_Endereco_Pesquisado(const EnderecoPesquisado& endereco);

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -212,6 +213,12 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaCliente()
         gc->addWidget(linhasCliente[i].second, linha, coluna + 1);
     }
     C_SelecionaEnd_Impressao->setEnabled(false);
+    btnConsCEP = new QPushButton(QStringLiteral("CEP"), grupoCliente);
+    btnConsCEP->setObjectName(QStringLiteral("btnConsCEP"));
+    btnConsCEP->setToolTip(QStringLiteral("Consulta de CEP: preenche o endereço pelo CEP digitado"));
+    btnConsCEP->setFocusPolicy(Qt::NoFocus);
+    gc->addWidget(btnConsCEP, gc->rowCount(), 1, Qt::AlignLeft);
+    connect(btnConsCEP, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::btnConsCEPClick);
     v->addWidget(grupoCliente);
 
     auto* grupoDoc = new QGroupBox(QStringLiteral("Dados Pedido / Orçamento"), aba);
@@ -249,6 +256,7 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaCliente()
     v->addWidget(
         new QLabel(QStringLiteral("F12 - Prosseguir    Esc - Voltar    F6 - Consulta cliente    F7 - Cidade"), aba));
     v->addStretch();
+    criaPainelEndereco(aba);
 
     for (const LigacaoCampo& l : ligacoes) {
         QLineEdit* e = this->*(l.controle);
@@ -281,6 +289,75 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaCliente()
         m_cliente.Registra_Recuperacao_Cliente(QStringLiteral("CLI_COMB_FILIAL_EST"), C_Filial_Estoq->currentText());
     });
     return aba;
+}
+
+QWidget* TF_Ped010_Dados_Entra::criaPainelEndereco(QWidget* pai)
+{
+    auto* painel = new QFrame(pai);
+    painel->setObjectName(QStringLiteral("pnlEndereco"));
+    painel->setFrameShape(QFrame::Box);
+    painel->setAutoFillBackground(true);
+    auto* g = new QGridLayout(painel);
+    g->addWidget(new QLabel(QStringLiteral("Editar informações do Endereço"), painel), 0, 0, 1, 4);
+    C_Endereco = campo(painel, "C_Endereco", 50);
+    C_Bairro = campo(painel, "C_Bairro", 30);
+    C_Cidade = campo(painel, "C_Cidade", 40);
+    C_CEP = campo(painel, "C_CEP", 0, QStringLiteral("99999-999;_"));
+    C_EstadoPnl = campo(painel, "C_EstadoPnl", 2);
+    C_EstadoPnl->setReadOnly(true);
+    C_Cod_CidadePnl = campo(painel, "C_Cod_CidadePnl", 7);
+    const QList<std::pair<const char*, QLineEdit*>> linhas = { { "Endereço", C_Endereco }, { "Bairro", C_Bairro },
+        { "Cidade", C_Cidade }, { "UF", C_EstadoPnl }, { "Cód. cidade", C_Cod_CidadePnl }, { "CEP", C_CEP } };
+    for (int i = 0; i < linhas.size(); ++i) {
+        g->addWidget(new QLabel(QString::fromUtf8(linhas[i].first), painel), 1 + i, 0);
+        g->addWidget(linhas[i].second, 1 + i, 1, 1, 3);
+        maiusculo(linhas[i].second);
+    }
+    auto* ok = new QPushButton(QStringLiteral("&OK - F12"), painel);
+    ok->setObjectName(QStringLiteral("BtnOk"));
+    auto* cancelar = new QPushButton(QStringLiteral("Cance&lar - ESC"), painel);
+    cancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    g->addWidget(ok, 8, 2);
+    g->addWidget(cancelar, 8, 3);
+    connect(ok, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::BtnOkClick);
+    connect(cancelar, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::BtnCancelarClick);
+    painel->setGeometry(182, 18, 560, 300);
+    painel->hide();
+    pnlEndereco = painel;
+    return painel;
+}
+
+void TF_Ped010_Dados_Entra::btnConsCEPClick()
+{
+    lerCliente();
+    const std::optional<EnderecoPesquisado> achado = m_cliente.btnConsCEPClick();
+    mostraCliente();
+    if (!achado)
+        return;
+    C_Endereco->setText(achado->endereco.toUpper());
+    C_Bairro->setText(achado->bairro.toUpper());
+    C_Cidade->setText(achado->cidade.toUpper());
+    C_EstadoPnl->setText(achado->estado.toUpper());
+    C_Cod_CidadePnl->setText(achado->codigoCidade);
+    C_CEP->setText(achado->cep);
+    pnlEndereco->show();
+    pnlEndereco->raise();
+    focar(C_Endereco);
+}
+
+void TF_Ped010_Dados_Entra::BtnOkClick()
+{
+    pnlEndereco->hide();
+    lerCliente();
+    m_cliente.Aplica_Endereco_Pesquisado({ C_Endereco->text(), C_Bairro->text(), C_Cidade->text(), C_EstadoPnl->text(),
+        C_Cod_CidadePnl->text(), C_CEP->text() });
+    mostraCliente();
+    focar(C_NumeroEndeB);
+}
+
+void TF_Ped010_Dados_Entra::BtnCancelarClick()
+{
+    pnlEndereco->hide();
 }
 
 QWidget* TF_Ped010_Dados_Entra::criaAbaExtras()
@@ -442,10 +519,16 @@ bool TF_Ped010_Dados_Entra::teclasCliente(QKeyEvent* e)
     }
     switch (tecla) {
     case Qt::Key_F12:
-        ProsseguirParaFechamentoClick();
+        if (pnlEndereco->isVisible())
+            BtnOkClick();
+        else
+            ProsseguirParaFechamentoClick();
         return true;
     case Qt::Key_Escape:
-        BtnVoltarClick();
+        if (pnlEndereco->isVisible())
+            BtnCancelarClick();
+        else
+            BtnVoltarClick();
         return true;
     case Qt::Key_F4:
         return true;

@@ -58,6 +58,9 @@ public:
 
     // Client, extras and closing tabs
     void ProsseguirParaFechamentoClick();
+    void btnConsCEPClick();
+    void BtnOkClick();
+    void BtnCancelarClick();
     void BtnVoltarClick();
     void PanelProsseguirObsClick();
     void PanelVoltarObsClick();
@@ -122,6 +125,15 @@ public:
     QLineEdit* C_CodigoEnt = nullptr;
     QLineEdit* C_NomeEntregador = nullptr;
     QPlainTextEdit* PanelLimiteCredIm = nullptr;
+    QPushButton* btnConsCEP = nullptr;
+    // Address panel of the postal-code search
+    QWidget* pnlEndereco = nullptr;
+    QLineEdit* C_Endereco = nullptr;
+    QLineEdit* C_Bairro = nullptr;
+    QLineEdit* C_Cidade = nullptr;
+    QLineEdit* C_CEP = nullptr;
+    QLineEdit* C_EstadoPnl = nullptr;
+    QLineEdit* C_Cod_CidadePnl = nullptr;
 
     // Extras tab
     QPlainTextEdit* M_TitulosCamposExtras_Memo_NaVenda = nullptr;
@@ -143,6 +155,7 @@ protected:
 private:
     QWidget* criaAbaItens();
     QWidget* criaAbaCliente();
+    QWidget* criaPainelEndereco(QWidget* pai);
     QWidget* criaAbaExtras();
     QWidget* criaAbaFechamento();
     QWidget* criaAbaLog();

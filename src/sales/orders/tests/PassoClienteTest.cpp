@@ -1,5 +1,6 @@
 #include "sales/orders/PassoCliente.h"
 
+#include "registry/people_fiscal_finance/BuscaCep.h"
 #include "shared/core/Sessao.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -153,6 +154,37 @@ TEST_F(PassoClienteTeste, ClienteComVencidasPrecisaDeConfirmacaoEDireito)
     passo.C_CodigoClienteBExit();
     EXPECT_EQ(doc.cliente.C_NomeB, QStringLiteral("DEVEDOR"));
     EXPECT_EQ(doc.iCodigoClienteTela, 13);
+}
+
+class CepDeTeste : public ServicoCep {
+public:
+    ResultadoBuscaCep buscar(const QString& cep) override
+    {
+        ResultadoBuscaCep r;
+        r.situacao
+            = cep == QLatin1String("70338-040") ? ResultadoBuscaCep::Encontrado : ResultadoBuscaCep::NaoEncontrado;
+        r.endereco = { QStringLiteral("SQS 302"), QStringLiteral("Asa Sul"), QStringLiteral("Brasília"),
+            QStringLiteral("DF"), QStringLiteral("5300108"), cep };
+        return r;
+    }
+};
+
+// The search by CEP hands its first address to the panel; a CEP nobody knows is told when the local table
+// does not know its city either.
+TEST_F(PassoClienteTeste, BuscaPeloCep)
+{
+    definirServicoCep(std::make_unique<CepDeTeste>());
+    doc.cliente.C_CepB = QStringLiteral("70338-040");
+    const std::optional<EnderecoPesquisado> achado = passo.btnConsCEPClick();
+    ASSERT_TRUE(achado);
+    EXPECT_EQ(achado->endereco, QStringLiteral("SQS 302"));
+    EXPECT_EQ(achado->codigoCidade, QStringLiteral("5300108"));
+
+    doc.cliente.C_CepB = QStringLiteral("00000-001");
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(passo.btnConsCEPClick());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O Cep: 00000-001 não foi encontrado.")));
+    definirServicoCep(nullptr);
 }
 
 } // namespace
