@@ -5,6 +5,7 @@
 #include "sales/orders/VendedorPedido.h"
 #include "sales/orders/forms/TF_VenOrcFxExtras.h"
 #include "sales/orders/forms/TF_VenOrcaConfirma.h"
+#include "shared/config/Configuracao.h"
 #include "shared/consultas/ConsultasCadastros.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/TF_DialogoBox.h"
@@ -376,7 +377,20 @@ void TF_Ped010_Dados_Entra::BtnNovaVendaClick()
             != 1)
         return;
     PreparaParaNovoPed();
+    ExibeEstadoPronto();
     FocoPedido();
+}
+
+bool TF_Ped010_Dados_Entra::ExibeEstadoPronto()
+{
+    if (Le_Config(QStringLiteral("TXT"), QStringLiteral("PEDIDO-MOSTRAR_ESTADO_TELA_AO_GRAVAR_PED_ORC"))
+        != QLatin1String("S"))
+        return false;
+    m_doc.Operacao = OperacaoDocumento::Incluindo;
+    AtualizaPaineisDeTitulosComTimer();
+    ExibeMsg(QStringLiteral("Sua tela agora está no estado de : |PRONTO PARA INCLUIR NOVO PEDIDO OU ORÇAMENTO.||"),
+        QStringLiteral("ESTADO DESTA TELA"), MsgInformacao);
+    return true;
 }
 
 bool TF_Ped010_Dados_Entra::SairOrcamento()
@@ -409,6 +423,7 @@ void TF_Ped010_Dados_Entra::BtnDesfazerVendaClick()
     }
     if (SairOrcamento()) {
         PreparaParaNovoPed();
+        ExibeEstadoPronto();
         FocoPedido();
     }
     m_cliente.AtualizaPainelLimiteCredito();

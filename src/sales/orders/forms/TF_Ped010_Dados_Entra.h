@@ -52,6 +52,7 @@ public:
     void EventoFuncoes_VenOrca(const QString& palavra);
     void AtualizaPaineisDeTitulosComTimer();
     bool SairOrcamento();
+    bool ExibeEstadoPronto();
     void FocoPedido();
     void Btn_InsereGorjetaClick();
     void btnAbrirGavetaClick();
