@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -634,6 +635,8 @@ bool TF_Ped010_Dados_Entra::teclasItens(QKeyEvent* e)
         focar(C_CodigoItem);
         return true;
     case Qt::Key_F7:
+        if (ctrl)
+            break;
         m_itens.funcaoAlterarItem();
         mostraLinha();
         mostraItens();
@@ -652,6 +655,8 @@ bool TF_Ped010_Dados_Entra::teclasItens(QKeyEvent* e)
         mostraPaineis();
         return true;
     case Qt::Key_F11:
+        if (ctrl)
+            break;
         focar(C_quantidade_Item);
         return true;
     case Qt::Key_F3:
@@ -671,19 +676,26 @@ bool TF_Ped010_Dados_Entra::teclasItens(QKeyEvent* e)
             return false;
         EventoFuncoes_VenOrca(QStringLiteral("INFORMAR_VALOR_TOTAL_ITEM"));
         return true;
-    case Qt::Key_4:
-        if (!ctrl)
-            return false;
-        EventoFuncoes_VenOrca(QStringLiteral("Comp_Grade_Produto"));
-        return true;
-    case Qt::Key_6:
-        if (!ctrl)
-            return false;
-        EventoFuncoes_VenOrca(QStringLiteral("Copiar_Documento"));
-        return true;
     default:
-        return false;
+        break;
     }
+    // Ctrl with a key: the functions of the dispatcher.
+    static const QHash<int, QString> funcoes {
+        { Qt::Key_R, QStringLiteral("Contas_Receber") },
+        { Qt::Key_H, QStringLiteral("Cheque_pre_datado") },
+        { Qt::Key_6, QStringLiteral("Copiar_Documento") },
+        { Qt::Key_2, QStringLiteral("Lucro_Documento") },
+        { Qt::Key_F11, QStringLiteral("TEF_Operacoes") },
+        { Qt::Key_F7, QStringLiteral("CALCULADORA") },
+        { Qt::Key_4, QStringLiteral("Comp_Grade_Produto") },
+        { Qt::Key_3, QStringLiteral("Cliente_doc") },
+    };
+    if (ctrl && funcoes.contains(tecla)) {
+        EventoFuncoes_VenOrca(funcoes.value(tecla));
+        AtualizaPaineisDeTitulosComTimer();
+        return true;
+    }
+    return false;
 }
 
 // --- Item line --------------------------------------------------------------------------------------
