@@ -6,7 +6,7 @@ set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_BASEDIR="$raiz"
 export CCACHE_NOHASHDIR=1
-export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros,pch_defines}"
 ccache --max-size=5G >/dev/null 2>&1 || true
 # PELLURIX_WERROR=ON (the test command sets it) turns warnings into errors.
 if [ ! -f "$raiz/build/build.ninja" ]; then

@@ -2,19 +2,19 @@
 #include "app/Instalacao.h"
 #include "app/VerificacaoChave.h"
 #include "config/forms/RegistroConfiguracao.h"
-#include "platform/Fontes.h"
+#include "platform/ui/Fontes.h"
 #include "platform/InstanciaUnica.h"
-#include "registry/people_fiscal_finance/ConsultasPessoas.h"
+#include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TelasCadastrosGerais.h"
 #include "registry/people_fiscal_finance/forms/TelasPessoas.h"
-#include "registry/products/ConsultasProdutos.h"
-#include "registry/products/TF_LeituraCodBarras.h"
+#include "registry/products/forms/ConsultasProdutos.h"
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
+#include "registry/products/forms/TF_LeituraCodBarras.h"
 #include "registry/products/forms/TF_Produtos.h"
-#include "sales/consultation/ConsultasTablet.h"
+#include "sales/consultation/forms/ConsultasTablet.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TelasPedido.h"
-#include "services/ConsultasServicos.h"
+#include "services/forms/ConsultasServicos.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
@@ -22,18 +22,19 @@
 #include "shared/forms/ImpressorasSistema.h"
 #include "shared/forms/VisualizaRelatorio.h"
 #include "shared/ini/IniLocal.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
-#include "shared/ui/Aparencia.h"
+#include "shared/ui/AplicaAparencia.h"
 #include "shared/ui/Espera.h"
-#include "shared/ui/ExibeMsg.h"
-#include "shell/ProgramaPrincipal.h"
-#include "shell/TF_Menu_Pellurix.h"
-#include "shell/TF_Recon.h"
+#include "shared/ui/JanelasCompartilhadas.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
-#include "shell/janelas/Janelas.h"
-#include "shell/logon/TF_Senha.h"
-#include "shell/menu/ComandosFiscais.h"
-#include "shell/menu/ComandosMenu.h"
+#include "shell/forms/ProgramaPrincipal.h"
+#include "shell/forms/TF_Menu_Pellurix.h"
+#include "shell/forms/TF_Recon.h"
+#include "shell/forms/janelas/Janelas.h"
+#include "shell/logon/forms/TF_Senha.h"
+#include "shell/menu/forms/ComandosFiscais.h"
+#include "shell/menu/forms/ComandosMenu.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(PELLURIX_VERSAO));
     using namespace pellurix;
     plataforma::instalarSubstituicoesFontes();
+    registrarJanelasCompartilhadas();
     // From here on SIGTERM and SIGINT end the program in order: each stage below that a signal cut
     // short returns 0, and the locals let go of what they hold (lock, connection) as main returns.
     EncerramentoOrdenado encerramento;

@@ -2,9 +2,10 @@
 
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
-#include "shared/dialogos/TF_DialogoBox.h"
+#include "shared/mensagens/Dialogos.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/EstadoInterface.h"
 
 #include <map>
 
@@ -158,7 +159,7 @@ bool ECF_LeituraMemoriaFiscal(const QString& inicial, const QString& final)
     Exibe_DialogoBox(QStringLiteral("Leitura da memória fiscal"),
         QStringLiteral("Digite C para relatório completo, ou S para simplificado"), opcao, 1, QString(), false, false,
         QString(), opcao);
-    if (sessao().bDialogoCancelado)
+    if (estadoInterface().bDialogoCancelado)
         return false;
     opcao = opcao.trimmed().toUpper();
     if (opcao != QLatin1String("C") && opcao != QLatin1String("S")) {

@@ -19,6 +19,19 @@
 
 namespace pellurix {
 
+namespace {
+ExtensaoAmbiente& extensao()
+{
+    static ExtensaoAmbiente atual;
+    return atual;
+}
+} // namespace
+
+void definirExtensaoAmbiente(ExtensaoAmbiente nova)
+{
+    extensao() = std::move(nova);
+}
+
 QString bancoModelo()
 {
     const QString definido = qEnvironmentVariable("PELLURIX_DB_TEMPLATE");
@@ -33,12 +46,13 @@ void AmbienteTeste::SetUp()
     plataforma::fixarRelogio({});
     plataforma::definirEncerramento([](int codigo) { throw ProgramaEncerrado { codigo }; });
     reiniciarSessao();
+    // The same hashing code with a low count: the stored hashes and tags carry it.
+    definirIteracoesHashSenha(kIteracoesTeste);
     auto mensagens = std::make_unique<MensagensRoteirizadas>();
     m_mensagens = mensagens.get();
     definirApresentadorMensagens(std::move(mensagens));
-    auto entradas = std::make_unique<EntradasRoteirizadas>();
-    m_entradas = entradas.get();
-    definirApresentadorEntradas(std::move(entradas));
+    if (extensao().preparar)
+        extensao().preparar();
     auto consultas = std::make_unique<ConsultasRoteirizadas>();
     m_consultas = consultas.get();
     definirApresentadorConsultas(std::move(consultas));
@@ -55,22 +69,19 @@ void AmbienteTeste::TearDown()
         ADD_FAILURE() << "mensagem sem resposta preparada: " << texto.toStdString();
     definirApresentadorMensagens(nullptr);
     m_mensagens = nullptr;
-    if (m_entradas) {
-        for (const QString& texto : m_entradas->inesperadas())
-            ADD_FAILURE() << "pergunta sem resposta preparada: " << texto.toStdString();
-    }
     if (m_consultas) {
         for (const QString& formulario : m_consultas->inesperadas())
             ADD_FAILURE() << "consulta sem resposta preparada: " << formulario.toStdString();
     }
-    definirApresentadorEntradas(nullptr);
+    if (extensao().encerrar)
+        extensao().encerrar();
     definirApresentadorConsultas(nullptr);
-    m_entradas = nullptr;
     m_consultas = nullptr;
     plataforma::definirEncerramento(nullptr);
     plataforma::definirPastaInstalacao({});
     plataforma::definirRaizWindows({});
     plataforma::fixarRelogio({});
+    definirIteracoesHashSenha(0);
     reiniciarSessao();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "shared/consultas/ConsultasRoteirizadas.h"
-#include "shared/dialogos/EntradasRoteirizadas.h"
-#include "shared/ui/MensagensRoteirizadas.h"
+#include "shared/mensagens/MensagensRoteirizadas.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
@@ -13,11 +13,15 @@
 namespace pellurix {
 
 class TF_DadosCad;
+class EntradasRoteirizadas;
 
 // Raised where the program would end (encerrarPrograma) while a test runs.
 struct ProgramaEncerrado {
     int codigo = 0;
 };
+
+// PBKDF2 iterations of the passwords stored while a fixture runs.
+inline constexpr int kIteracoesTeste = 1000;
 
 // A test in a temporary installation folder, with scripted messages, input dialogs and look-ups, and a
 // fresh session. A message, prompt or look-up no answer was queued for fails the test.
@@ -27,7 +31,14 @@ protected:
     void TearDown() override;
 
     MensagensRoteirizadas& mensagens() { return *m_mensagens; }
-    EntradasRoteirizadas& entradas() { return *m_entradas; }
+    // Puts another scripted box (a test's own kind) in place of the fixture's.
+    void trocarMensagens(std::unique_ptr<MensagensRoteirizadas> outras)
+    {
+        m_mensagens = outras.get();
+        definirApresentadorMensagens(std::move(outras));
+    }
+    // The scripted input dialogs: only the window tests have them (testsupport/janelas).
+    EntradasRoteirizadas& entradas();
     ConsultasRoteirizadas& consultas() { return *m_consultas; }
     // Path inside the installation folder.
     QString pasta(const QString& relativo = {}) const;
@@ -35,9 +46,16 @@ protected:
 private:
     QTemporaryDir m_pasta;
     MensagensRoteirizadas* m_mensagens = nullptr; // owned by the message box seam
-    EntradasRoteirizadas* m_entradas = nullptr; // owned by the input dialog seam
     ConsultasRoteirizadas* m_consultas = nullptr; // owned by the look-up seam
 };
+
+// What the window tests add to every fixture (the scripted input dialogs): prepared in SetUp, checked
+// and removed in TearDown.
+struct ExtensaoAmbiente {
+    std::function<void()> preparar;
+    std::function<void()> encerrar;
+};
+void definirExtensaoAmbiente(ExtensaoAmbiente extensao);
 
 // As AmbienteTeste, with a fresh copy of the demo database open as the main connection and the
 // user 1 logged on branch 1.

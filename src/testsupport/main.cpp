@@ -1,18 +1,13 @@
-#include "platform/Fontes.h"
-#include "shared/core/Decimal.h"
-
-#include <QApplication>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
-// Every test runs inside a QApplication (offscreen), so forms and the message box can be driven.
+// The core's tests need no screen: a QCoreApplication is all they get, so a core routine that reached
+// for a window would show up here.
 int main(int argc, char** argv)
 {
-    qputenv(
-        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pellurix"));
-    QApplication::setApplicationVersion(QStringLiteral(PELLURIX_VERSAO));
-    pellurix::plataforma::instalarSubstituicoesFontes();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Pellurix"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PELLURIX_VERSAO));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,7 +4,7 @@
 #include "config/forms/TF_ImpressPreferencial.h"
 #include "shared/forms/Formularios.h"
 #include "shell/logon/Logon.h"
-#include "shell/menu/ComandosMenu.h"
+#include "shell/menu/forms/ComandosMenu.h"
 
 #include <QPointer>
 

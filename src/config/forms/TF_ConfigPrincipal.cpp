@@ -6,14 +6,16 @@
 #include "platform/Encerramento.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/TF_DialogoBox.h"
+#include "shared/mensagens/Dialogos.h"
 #include "shared/documentos/ChecagemCliente.h"
 #include "shared/documentos/CpfCnpj.h"
-#include "shared/forms/Acesso.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/forms/Controles.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/ui/Espera.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
+#include "shared/mensagens/EstadoInterface.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -89,7 +91,7 @@ void TF_ConfigPrincipal::montar()
         const char* imagem;
     } glifos[] = { { BtnOK, "Gen_OK_Confir_F12" }, { BtnCancelar, "Gen_Cancelar_ESC" } };
     for (const auto& g : glifos) {
-        const QString arquivo = sessao().sImagensBotoes.value(QString::fromLatin1(g.imagem));
+        const QString arquivo = estadoInterface().sImagensBotoes.value(QString::fromLatin1(g.imagem));
         if (!arquivo.isEmpty() && QFileInfo::exists(arquivo))
             Carrega_Glifo_Botao(g.botao, arquivo);
     }
@@ -440,7 +442,7 @@ void TF_ConfigPrincipal::softwareHouseClick(bool marcado)
         Exibe_DialogoBox(QStringLiteral("Palavra Passe"),
             QStringLiteral("Informe a Palavra Passe (aniversário de seu primeiro filho) (DD/MM/AAAA) "), QString(), 10,
             QString(), false, false, QString(), frase);
-        permitido = !sessao().bDialogoCancelado && Confere_Palavra_Passe_Dados_SW(frase);
+        permitido = !estadoInterface().bDialogoCancelado && Confere_Palavra_Passe_Dados_SW(frase);
     }
     if (!permitido)
         m_controles.definir(QStringLiteral("cbSoftwareHouse"), QStringLiteral("N"));

@@ -3,7 +3,7 @@
 #include "shared/core/Erros.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/ini/ArquivoIni.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/numeros/FormatoNumero.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "config/LayoutsImpressao.h"
 #include "shared/core/Erros.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -8,11 +8,11 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/fiscal/RegrasFiscais.h"
-#include "shared/forms/Acesso.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/produtos/CodigosProduto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QLocale>
 #include <QSqlQuery>

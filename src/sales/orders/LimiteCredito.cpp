@@ -6,10 +6,10 @@
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
-#include "shared/forms/Acesso.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QSqlQuery>
 #include <optional>

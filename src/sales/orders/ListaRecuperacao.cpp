@@ -6,8 +6,8 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
-#include "shared/forms/Acesso.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QSqlQuery>
 

@@ -9,7 +9,7 @@
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/fiscal/CidadesCnae.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

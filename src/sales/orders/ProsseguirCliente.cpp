@@ -12,8 +12,9 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/datas/Datas.h"
 #include "shared/documentos/ChecagemCliente.h"
-#include "shared/forms/Acesso.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/texto/ValidacaoCampos.h"
 
 namespace pellurix {
 
@@ -158,7 +159,7 @@ std::optional<QString> Valida_Dados_Cliente(const DocumentoPedido& documento)
         ExibeMsg(QStringLiteral("O Cliente deve ser informado. \"Obrigatório\"."), QStringLiteral("CLIENTE"), MsgAviso);
         return QStringLiteral("C_CodigoClienteB");
     }
-    sessao()._sTipoDeValidacao = QStringLiteral("MASKEDIT");
+    validacaoCampos()._sTipoDeValidacao = QStringLiteral("MASKEDIT");
     if (!ValidaDataMaskEdit(comoMascara(c.C_Data_Ped), QStringLiteral("data do documento")))
         return QStringLiteral("C_Data_Ped");
     if (!ValidaDataMaskEdit(comoMascara(c.C_DataEntrega), QStringLiteral("data de entrega")))
@@ -179,7 +180,7 @@ std::optional<QString> Valida_Dados_Cliente(const DocumentoPedido& documento)
     const QString pessoa = MostraCampo_Txt(QStringLiteral("CLIENTES"), QStringLiteral("CODIGO_CLIENTE"),
         c.C_CodigoClienteB.trimmed(), QStringLiteral("PESSOA"));
     if (pessoa == QLatin1String("J") && !Valida_IE_Cliente(c.C_CPF_CGC, c.C_InscEst, c.C_EstadoB))
-        return sessao().sCampoFoco;
+        return validacaoCampos().sCampoFoco;
     if (!Valida_Nome_Cliente(c.C_NomeB))
         return QStringLiteral("C_NomeB");
     if (!Valida_Data_Aniversario(comoMascara(c.C_DataAniv)))

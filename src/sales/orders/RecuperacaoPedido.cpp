@@ -5,7 +5,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/numeros/FormatoNumero.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -2,9 +2,9 @@
 
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/dialogos/Autorizacao.h"
+#include "shared/mensagens/Dialogos.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 namespace pellurix {
 

@@ -1,6 +1,6 @@
-#include "services/ConsultasServicos.h"
+#include "services/forms/ConsultasServicos.h"
 #include "testsupport/AmbienteTeste.h"
-#include "testsupport/ConsultasTeste.h"
+#include "testsupport/janelas/ConsultasTeste.h"
 
 namespace pellurix {
 namespace {

@@ -1,14 +1,15 @@
 #include "shared/config/Configuracao.h"
 
-#include "platform/CursorTela.h"
 #include "shared/config/ChavesSecretas.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/mensagens/CursorOcupado.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Cifra.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/sistema/VariaveisGlobais.h"
 
 #include <QCoreApplication>
 #include <stdexcept>
@@ -186,7 +187,7 @@ bool ConfigGrava_Tela(const QString& sSecao_Campo, const QString& sConteudo, con
         QCoreApplication::processEvents();
         return true;
     }
-    plataforma::definirCursorTela(plataforma::crDefault);
+    Restaura_Cursor_Ocupado();
     return false;
 }
 
@@ -210,7 +211,7 @@ QString Versao_Sistema_Config()
     const QString valor = Le_Config(QStringLiteral("TXT"), QStringLiteral("VERSAO_PELLURIX"));
     const int inicio = valor.indexOf(QStringLiteral("Versao"));
     const QString versao = valor.mid(inicio < 0 ? 0 : inicio, 30).trimmed();
-    return versao.isEmpty() ? sessao().sVersaoSistema : versao;
+    return versao.isEmpty() ? versaoPrograma().sVersaoSistema : versao;
 }
 
 void Atualiza_Versao_Remota()

@@ -1,6 +1,6 @@
 #include "shared/consultas/Consultas.h"
 
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QHash>
 

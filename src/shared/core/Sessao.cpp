@@ -2,9 +2,17 @@
 
 #include "platform/Sistema.h"
 
+#include <vector>
+
 namespace pellurix {
 
 namespace {
+std::vector<std::function<void()>>& limpezas()
+{
+    static std::vector<std::function<void()>> lista;
+    return lista;
+}
+
 Sessao novaSessao()
 {
     Sessao s;
@@ -22,6 +30,13 @@ Sessao& sessao()
 void reiniciarSessao()
 {
     sessao() = novaSessao();
+    for (const auto& limpar : limpezas())
+        limpar();
+}
+
+void aoReiniciarSessao(std::function<void()> limpar)
+{
+    limpezas().push_back(std::move(limpar));
 }
 
 } // namespace pellurix

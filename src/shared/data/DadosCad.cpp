@@ -9,8 +9,8 @@
 #include "shared/firebird/DriverFirebird.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/logs/LogDiversos.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Cifra.h"
-#include "shared/ui/ExibeMsg.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -58,8 +58,7 @@ TF_DadosCad::TF_DadosCad()
     : m_nomeConexao(kNomeConexao)
 {
     instancia() = this;
-    Sessao& s = sessao();
-    s.bVerificandoConexao = false;
+    vigiaConexao().bVerificandoConexao = false;
     if (!QSqlDatabase::contains(m_nomeConexao))
         adicionarConexaoBanco(m_nomeConexao);
 }
@@ -295,21 +294,21 @@ void definirVerificadorConexao(std::function<bool()> verificador)
 
 void Verifica_Reconexao()
 {
-    Sessao& s = sessao();
+    VigiaConexao& vigia = vigiaConexao();
     TF_DadosCad* dados = F_DadosCad();
-    if (!dados || s.bGerenciadorContingencia || s.bConexaoRecemTestada || dados->EmReconexao || s.bVerificandoConexao)
+    if (!dados || sessao().bGerenciadorContingencia || vigia.bConexaoRecemTestada || dados->EmReconexao || vigia.bVerificandoConexao)
         return;
     if (!verificadorConexao())
         return;
     dados->EmReconexao = true;
-    s.bVerificandoConexao = true;
+    vigia.bVerificandoConexao = true;
     try {
         verificadorConexao()();
     } catch (...) {
         // The check logs its own failures; the caller goes on as with a failed check.
     }
     dados->EmReconexao = false;
-    s.bVerificandoConexao = false;
+    vigia.bVerificandoConexao = false;
 }
 
 void Verifica_Conexao_Form()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/core/Sessao.h"
 #include "shared/data/ConfigConexao.h"
 
 #include <QDateTime>
@@ -9,6 +10,16 @@
 #include <map>
 
 namespace pellurix {
+
+// Connection watch: a check or the reconnection window is active / a check passed moments ago.
+struct VigiaConexao {
+    bool bVerificandoConexao = false;
+    bool bConexaoRecemTestada = false;
+};
+inline VigiaConexao& vigiaConexao()
+{
+    return estadoDaSessao<VigiaConexao>();
+}
 
 namespace firebird {
 class DriverFirebird;

@@ -11,7 +11,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/logs/LogDiversos.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -48,8 +48,8 @@ AlvoEscrita separarAlvo(const QString& argumento)
     return alvo;
 }
 
-// Removes the characters that the system keeps out of stored texts, telling the user; the markers
-// that let a character through are always removed.
+// Removes the characters that the system keeps out of stored texts, telling the user once the
+// transaction ends; the markers that let a character through are always removed.
 QVariant valorLimpo(const QVariant& valor, const QString& coluna, const QString& tabela, Operacao operacao)
 {
     if (valor.metaType().id() != QMetaType::QString)
@@ -59,8 +59,8 @@ QVariant valorLimpo(const QVariant& valor, const QString& coluna, const QString&
     const QString acao
         = insere ? QStringLiteral(" ao inserir dados na tabela ") : QStringLiteral(" ao alterar dados na tabela ");
     if (texto.contains(QLatin1Char('"')) && !texto.contains(kForcarAspas)) {
-        ExibeMsg(QStringLiteral("Foi encontrado o caractere [\"] (aspastas dupla) |no campo ") + coluna + acao + tabela
-                + QStringLiteral(".|") + texto + QLatin1Char('|')
+        Avisa_Apos_Transacao(QStringLiteral("Foi encontrado o caractere [\"] (aspastas dupla) |no campo ") + coluna
+                + acao + tabela + QStringLiteral(".|") + texto + QLatin1Char('|')
                 + (insere ? QStringLiteral("Este caractere será excluído. Favor usar aspas simples(apóstrofo) ou |")
                           : QStringLiteral("Este caractere será excluído. Favor usar aspas simples ou |"))
                 + QStringLiteral("acento agudo, exemplo : CONDOMINIO PLAZA D´ORO.|"),
@@ -69,8 +69,8 @@ QVariant valorLimpo(const QVariant& valor, const QString& coluna, const QString&
     }
     texto.remove(kForcarAspas);
     if (texto.contains(QLatin1Char('`')) && !texto.contains(kForcarCrase)) {
-        ExibeMsg(QStringLiteral("Foi encontrado o caractere [`] (CRASE SOLTO) |no campo ") + coluna + acao + tabela
-                + QStringLiteral(".|") + texto + QLatin1Char('|')
+        Avisa_Apos_Transacao(QStringLiteral("Foi encontrado o caractere [`] (CRASE SOLTO) |no campo ") + coluna + acao
+                + tabela + QStringLiteral(".|") + texto + QLatin1Char('|')
                 + QStringLiteral("Este caractere será excluído. Favor usar aspas simples (apóstrofo)(acento agudo "
                                  "solto), exemplo : CONDOMINIO PLAZA D´ORO.|"),
             QStringLiteral("CARACTERE INDESEJÁVEL AO BANCO DE DADOS"), MsgErro);

@@ -9,9 +9,9 @@
 #include "shared/firebird/DriverFirebird.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/logs/LogDiversos.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/CursorOcupado.h"
+#include "shared/mensagens/ExibeMsg.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -28,28 +28,6 @@ QString primeiroCampoComoTexto(QSqlQuery& consulta)
         return {};
     return textoDoCampo(consulta, 0);
 }
-
-// Restores the default cursor on every way out.
-class CursorEspera {
-public:
-    CursorEspera()
-    {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            m_ativo = true;
-        }
-    }
-    ~CursorEspera()
-    {
-        if (m_ativo)
-            QApplication::restoreOverrideCursor();
-    }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-
-private:
-    bool m_ativo = false;
-};
 
 // The first field of the first row; when there is none, "0" for the rule "ZERO" and empty otherwise.
 QString primeiroCampoOuVazio(const QString& sql, const QVariantList& valores, const QString& regraVazio)
@@ -229,7 +207,7 @@ QSqlQuery Abre_Query(const QString& sql, const QVariantList& valores)
 {
     if (sql.isEmpty())
         return QSqlQuery();
-    CursorEspera cursor;
+    CursorOcupado cursor;
     try {
         return Executa_Select(sql, valores);
     } catch (const std::exception&) {

@@ -6,7 +6,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/logs/LogDiversos.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QRandomGenerator>
 #include <QThread>
@@ -156,6 +156,7 @@ bool CommitTransa(TDescTransacao& transacao)
 {
     // A commit that fails leaves the transaction open: the caller rolls it back.
     dadosCriados().confirmarTransacao(transacao.IdTransacao);
+    Exibe_Mensagens_Adiadas();
     return true;
 }
 
@@ -171,6 +172,7 @@ bool RoolBack(TDescTransacao& transacao)
 {
     // Only the transaction this record started is rolled back, never another save's.
     dadosCriados().desfazerTransacao(transacao.IdTransacao);
+    Exibe_Mensagens_Adiadas();
     return true;
 }
 
@@ -184,9 +186,9 @@ bool RoolBack_Log(TDescTransacao& transacao, const QString& origem)
 
 bool Grava_Log_Transacao(const TDescTransacao& transacao, const QString& texto)
 {
-    const Sessao& s = sessao();
-    if (!s.bSalvarLogsTransacoes)
+    if (!opcoesTransacao().bSalvarLogsTransacoes)
         return true;
+    const Sessao& s = sessao();
     const QDateTime agora = plataforma::agora();
     const QString usuarioSistema = plataforma::usuarioSistema();
     const QString arquivo = s.sPastaSistema + QStringLiteral("LogPellu\\Transacoes\\") + Pasta_Dia(agora.date())

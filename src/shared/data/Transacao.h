@@ -1,9 +1,20 @@
 #pragma once
 
+#include "shared/core/Sessao.h"
+
 #include <QString>
 #include <cstdint>
 
 namespace pellurix {
+
+// Transaction log switch, set after the logon from GERAL-SALVAR_LOGS_TRANSACOES.
+struct OpcoesTransacao {
+    bool bSalvarLogsTransacoes = false;
+};
+inline OpcoesTransacao& opcoesTransacao()
+{
+    return estadoDaSessao<OpcoesTransacao>();
+}
 
 // The transaction record every save declares and passes to the writes, the audit trail and the
 // commit or rollback. Its identifier ties the script, operation and transaction logs of one save.

@@ -3,8 +3,9 @@
 #include "platform/Relogio.h"
 #include "shared/core/Decimal.h"
 #include "shared/core/Sessao.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/texto/ValidacaoCampos.h"
 
 #include <QTimeZone>
 #include <array>
@@ -140,7 +141,7 @@ bool Valida_Data(const QString& data, bool alertaDataAntiga)
 
 bool ValidaDataMaskEdit(const QString& data, const QString& descricaoCampo)
 {
-    const QString& tipo = sessao()._sTipoDeValidacao;
+    const QString& tipo = validacaoCampos()._sTipoDeValidacao;
     if (tipo != QStringLiteral("MASKEDIT") && tipo != QStringLiteral("DBEDIT")) {
         ExibeMsg(QStringLiteral(u"Erro fatal de programaçao na funçao ValidaDataMaskEdit()") + "|"
                 + "_sTipoDeValidacao deve ser uma string = MASKEDIT ou DBEDIT",

@@ -17,7 +17,7 @@ std::optional<QDate> lerData(const QString& texto);
 
 // Validation (messages in the shared box)
 bool Valida_Data(const QString& data, bool alertaDataAntiga);
-// Checks the edit kind in sessao()._sTipoDeValidacao ("MASKEDIT" or "DBEDIT").
+// Checks the edit kind in validacaoCampos()._sTipoDeValidacao ("MASKEDIT" or "DBEDIT").
 bool ValidaDataMaskEdit(const QString& data, const QString& descricaoCampo);
 bool Valida_Hora(const QString& hora);
 bool Valida_MesAno(const QString& mesAno);

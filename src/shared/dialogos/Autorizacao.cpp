@@ -4,10 +4,10 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/dialogos/EditRegras.h"
-#include "shared/dialogos/JanelasAcesso.h"
-#include "shared/forms/Acesso.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/seguranca/JanelasAcesso.h"
 #include "shared/seguranca/Senhas.h"
-#include "shared/ui/ExibeMsg.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -219,23 +219,9 @@ QWidget* TF_AutorizaAcesso::campoDigitacao()
 
 bool TF_AutorizaAcesso::teclasProprias(QKeyEvent* evento)
 {
-    switch (evento->key()) {
-    case Qt::Key_F12:
-        BtnOKClick();
-        return true;
-    case Qt::Key_Escape:
-        reject();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (focusWidget() == C_Senha && !C_Senha->text().trimmed().isEmpty()) {
-            BtnOKClick();
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
+    return teclasDeDialogo(
+        evento, [this] { BtnOKClick(); },
+        [this] { return focusWidget() == C_Senha && !C_Senha->text().trimmed().isEmpty(); });
 }
 
 void TF_AutorizaAcesso::showEvent(QShowEvent* evento)
@@ -244,18 +230,13 @@ void TF_AutorizaAcesso::showEvent(QShowEvent* evento)
     C_Senha->setFocus(Qt::OtherFocusReason);
 }
 
-bool Solicita_Autorizacao(const QString& rotulo, const QString& acao, const QString& mensagem, bool somenteGerente)
+bool Executa_Autorizacao(const QString& rotulo, const QString& acao, const QString& mensagem, bool somenteGerente,
+    const Decimal* desconto, int plano)
 {
     TF_AutorizaAcesso dialogo;
-    dialogo.configurar(rotulo, PedidoAutorizacao { acao, somenteGerente, false, Decimal(), 0 }, mensagem);
-    return Executa_Dialogo(dialogo) == QDialog::Accepted;
-}
-
-bool Solicita_Autorizacao_Desconto(const QString& rotulo, const QString& acao, const QString& mensagem,
-    bool somenteGerente, const Decimal& desconto, int plano)
-{
-    TF_AutorizaAcesso dialogo;
-    dialogo.configurar(rotulo, PedidoAutorizacao { acao, somenteGerente, true, desconto, plano }, mensagem);
+    dialogo.configurar(rotulo,
+        PedidoAutorizacao { acao, somenteGerente, desconto != nullptr, desconto ? *desconto : Decimal(), plano },
+        mensagem);
     return Executa_Dialogo(dialogo) == QDialog::Accepted;
 }
 

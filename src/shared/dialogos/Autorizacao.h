@@ -73,9 +73,9 @@ private:
     int m_autorizador = 0;
 };
 
-// Show the dialog for one question; true when somebody authorised.
-bool Solicita_Autorizacao(const QString& rotulo, const QString& acao, const QString& mensagem, bool somenteGerente);
-bool Solicita_Autorizacao_Desconto(const QString& rotulo, const QString& acao, const QString& mensagem,
-    bool somenteGerente, const Decimal& desconto, int plano);
+// Shows the dialog for one question (Solicita_Autorizacao, registered at start); true when somebody
+// authorised. With `desconto` the discount limit of the plan counts too.
+bool Executa_Autorizacao(const QString& rotulo, const QString& acao, const QString& mensagem, bool somenteGerente,
+    const Decimal* desconto, int plano);
 
 } // namespace pellurix

@@ -1,6 +1,9 @@
 #include "shared/dialogos/Entradas.h"
 
+#include "shared/data/DadosCad.h"
+
 #include <QDialog>
+#include <cstdio>
 
 namespace pellurix {
 
@@ -16,6 +19,14 @@ std::unique_ptr<ApresentadorEntradas>& atual()
     return apresentador;
 }
 } // namespace
+
+int ApresentadorEntradas::recusarComTransacaoAberta(DialogoEntrada& dialogo)
+{
+    const PedidoEntrada p = dialogo.pedido();
+    std::fprintf(stderr, "ERRO de programação: pergunta com transação aberta: [%s] %s: %s\n", qPrintable(p.formulario),
+        qPrintable(p.titulo), qPrintable(p.rotulo));
+    return QDialog::Rejected;
+}
 
 int DialogoEntrada::teclaConfirmar() const
 {
@@ -39,6 +50,8 @@ ApresentadorEntradas& apresentadorEntradas()
 
 int Executa_Dialogo(DialogoEntrada& dialogo)
 {
+    if (F_DadosCad() && F_DadosCad()->emTransacao())
+        return apresentadorEntradas().recusarComTransacaoAberta(dialogo);
     return apresentadorEntradas().executar(dialogo);
 }
 

@@ -54,13 +54,16 @@ public:
     virtual ~ApresentadorEntradas() = default;
     // Runs the dialog; answers QDialog::Accepted or QDialog::Rejected.
     virtual int executar(DialogoEntrada& dialogo) = 0;
+    // A dialog asked for while a transaction is open: a programming error (the transaction's locks would
+    // wait on the user). The program logs it and answers Rejected; the scripted dialogs fail the test.
+    virtual int recusarComTransacaoAberta(DialogoEntrada& dialogo);
 };
 
 // Installs the presenter (the previous one is released); nullptr restores the real one.
 void definirApresentadorEntradas(std::unique_ptr<ApresentadorEntradas> apresentador);
 ApresentadorEntradas& apresentadorEntradas();
 
-// Runs a dialog through the installed presenter.
+// Runs a dialog through the installed presenter; never while a transaction is open.
 int Executa_Dialogo(DialogoEntrada& dialogo);
 
 } // namespace pellurix

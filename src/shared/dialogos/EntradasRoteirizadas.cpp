@@ -52,6 +52,15 @@ void EntradasRoteirizadas::enviarTexto(QWidget* alvo, const QString& texto)
     }
 }
 
+int EntradasRoteirizadas::recusarComTransacaoAberta(DialogoEntrada& dialogo)
+{
+    const PedidoEntrada p = dialogo.pedido();
+    m_registros << Registro { p, false, {} };
+    m_inesperadas << QStringLiteral("[%1] %2: %3 (com transação aberta)").arg(p.formulario, p.titulo, p.rotulo);
+    std::fprintf(stderr, "pergunta com transação aberta: %s\n", qPrintable(m_inesperadas.last()));
+    return QDialog::Rejected;
+}
+
 int EntradasRoteirizadas::executar(DialogoEntrada& dialogo)
 {
     QDialog* janela = dialogo.janela();

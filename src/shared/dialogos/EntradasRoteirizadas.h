@@ -28,6 +28,8 @@ public:
     void cancelar(const QString& texto = {});
 
     int executar(DialogoEntrada& dialogo) override;
+    // Recorded as unexpected: a test that reaches a dialog inside a transaction fails.
+    int recusarComTransacaoAberta(DialogoEntrada& dialogo) override;
 
     const QList<Registro>& registros() const { return m_registros; }
     const QStringList& inesperadas() const { return m_inesperadas; }

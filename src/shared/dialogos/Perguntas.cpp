@@ -2,7 +2,7 @@
 
 #include "platform/Caminhos.h"
 #include "shared/core/Erros.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QDate>
 #include <QDir>

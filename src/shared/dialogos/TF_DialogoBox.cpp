@@ -152,17 +152,15 @@ void TF_DialogoBox::showEvent(QShowEvent* evento)
     C_TextoDig->setFocus(Qt::OtherFocusReason);
 }
 
-void Exibe_DialogoBox(const QString& titulo, const QString& prompt, const QString& inicial, int maximo,
+bool Executa_DialogoBox(const QString& titulo, const QString& prompt, const QString& inicial, int maximo,
     const QString& mascara, bool cpfCnpj, bool restringe, const QString& permitidos, QString& resultado)
 {
     TF_DialogoBox dialogo;
     dialogo.configurar(titulo, prompt, inicial, maximo, mascara, cpfCnpj, restringe, permitidos);
-    if (Executa_Dialogo(dialogo) == QDialog::Accepted) {
-        resultado = dialogo.texto();
-        sessao().bDialogoCancelado = false;
-    } else {
-        sessao().bDialogoCancelado = true;
-    }
+    if (Executa_Dialogo(dialogo) != QDialog::Accepted)
+        return false;
+    resultado = dialogo.texto();
+    return true;
 }
 
 } // namespace pellurix

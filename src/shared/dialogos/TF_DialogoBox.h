@@ -46,9 +46,9 @@ private:
     void rg1Click(int item);
 };
 
-// Asks for a text. Confirmed: the typed text in `resultado` and bDialogoCancelado false; cancelled:
-// `resultado` untouched and bDialogoCancelado true.
-void Exibe_DialogoBox(const QString& titulo, const QString& prompt, const QString& inicial, int maximo,
+// Runs the dialog for Exibe_DialogoBox (registered at start): true when confirmed, the text typed in
+// `resultado`.
+bool Executa_DialogoBox(const QString& titulo, const QString& prompt, const QString& inicial, int maximo,
     const QString& mascara, bool cpfCnpj, bool restringe, const QString& permitidos, QString& resultado);
 
 } // namespace pellurix

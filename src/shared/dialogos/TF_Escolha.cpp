@@ -66,18 +66,8 @@ PedidoEntrada TF_Escolha::pedido() const
 
 bool TF_Escolha::teclasProprias(QKeyEvent* evento)
 {
-    switch (evento->key()) {
-    case Qt::Key_Escape:
-        reject();
-        return true;
-    case Qt::Key_F12:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        accept();
-        return true;
-    default:
-        return false;
-    }
+    return teclasDeDialogo(
+        evento, [this] { accept(); }, [] { return true; });
 }
 
 bool Escolhe_Tipo_Documento(int inicial, QString& resultado)

@@ -65,15 +65,7 @@ QWidget* TF_Valor::campoDigitacao()
 
 bool TF_Valor::teclasProprias(QKeyEvent* evento)
 {
-    if (evento->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if (evento->key() == Qt::Key_F12) {
-        accept();
-        return true;
-    }
-    return false;
+    return teclasDeDialogo(evento, [this] { accept(); });
 }
 
 void TF_Valor::showEvent(QShowEvent* evento)

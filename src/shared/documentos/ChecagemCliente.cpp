@@ -4,9 +4,10 @@
 #include "shared/core/Sessao.h"
 #include "shared/datas/Datas.h"
 #include "shared/documentos/CpfCnpj.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/texto/ValidacaoCampos.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ namespace {
 bool recusar(const QString& texto, const QString& titulo, int tipo, const QString& foco)
 {
     ExibeMsg(texto, titulo, tipo);
-    sessao().sCampoFoco = foco;
+    validacaoCampos().sCampoFoco = foco;
     return false;
 }
 
@@ -91,7 +92,7 @@ bool Valida_Data_Aniversario(const QString& data)
 {
     if (ValidaDataMaskEdit(data, QStringLiteral(u"data de aniversário")))
         return true;
-    sessao().sCampoFoco = QStringLiteral("C_DataAniv");
+    validacaoCampos().sCampoFoco = QStringLiteral("C_DataAniv");
     return false;
 }
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 // Checks the client register runs before a save. Each answers true when the value passes; otherwise it
-// shows its box, puts into sessao().sCampoFoco the control that should get the focus and answers false.
+// shows its box, puts into validacaoCampos().sCampoFoco the control that should get the focus and answers false.
 namespace pellurix {
 
 bool Valida_CPF_CNPJ_Cliente(const QString& cpfCnpj);

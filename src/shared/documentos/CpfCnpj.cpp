@@ -1,7 +1,7 @@
 #include "shared/documentos/CpfCnpj.h"
 
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
 
 namespace pellurix {
 

@@ -3,11 +3,9 @@
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/mensagens/CursorOcupado.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
-
-#include <QCursor>
-#include <QGuiApplication>
 
 namespace pellurix {
 
@@ -45,26 +43,6 @@ bool verificar(const QString& modo, const QString& from, const QString& condicao
     return false;
 }
 
-class CursorEspera {
-public:
-    CursorEspera()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            m_ativo = true;
-        }
-    }
-    ~CursorEspera()
-    {
-        if (m_ativo)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-
-private:
-    bool m_ativo = false;
-};
 } // namespace
 
 bool Verifica_Cheque_Duplicado(
@@ -135,7 +113,7 @@ bool Verifica_Nome_Duplicado(const QString& modo, const QString& tabela, const Q
     exigirNomeSql(colunaChave);
     bool achou = false;
     {
-        CursorEspera cursor;
+        CursorOcupado cursor;
         achou = verificar(modo, QStringLiteral("Select * From ") + tab,
             QStringLiteral("Where ") + coluna + " = " + kTexto, { nome.toUpper() },
             QStringLiteral("And ") + colunaChave + " <> " + kTexto, chave);

@@ -2,8 +2,8 @@
 
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
 
 namespace pellurix {
 

@@ -1,8 +1,8 @@
 #include "shared/documentos/LeitorSerial.h"
 
 #include "shared/core/Sessao.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
 
 #include <array>
 #include <memory>

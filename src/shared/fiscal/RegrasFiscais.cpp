@@ -7,7 +7,7 @@
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QRegularExpression>
 #include <QStringList>

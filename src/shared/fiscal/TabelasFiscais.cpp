@@ -4,7 +4,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QLocale>
 #include <array>
@@ -426,8 +426,8 @@ void Retorna_Fuso_Horario(const QString& uf, QString& fuso)
             Fuso_Horario_Com_Horario_Verao(uf, fuso);
         return;
     }
-    if (!sessao().sFusoHorario.isEmpty()) {
-        fuso = sessao().sFusoHorario;
+    if (!fusoDoDia().sFusoHorario.isEmpty()) {
+        fuso = fusoDoDia().sFusoHorario;
         return;
     }
     // The daylight-saving table lives on the web database, which this installation does not reach: the

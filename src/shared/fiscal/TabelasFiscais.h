@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/core/Sessao.h"
+
 #include <QString>
 
 // The fixed code tables of the fiscal documents kept in code: states (UF) with their IBGE codes, names and
@@ -7,6 +9,15 @@
 // authority's return codes, the descriptions of the tax situation codes and the positions of NF-e field
 // values in their drop-down lists. Pure look-ups: no database, nothing shown unless a routine says so.
 namespace pellurix {
+
+// UTC offset of the day for the company's state, found at start-up (empty until then).
+struct FusoDoDia {
+    QString sFusoHorario;
+};
+inline FusoDoDia& fusoDoDia()
+{
+    return estadoDaSessao<FusoDoDia>();
+}
 
 // States, by their position 0 (EX) to 27 in the state table (the index of every drop-down list of states).
 int Indice_UF(const QString& uf); // upper-cased first; -1 for any other text

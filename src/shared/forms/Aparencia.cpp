@@ -7,7 +7,8 @@
 #include "shared/data/Transacao.h"
 #include "shared/forms/Componentes.h"
 #include "shared/forms/TComboBox.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/mensagens/EstadoInterface.h"
 
 #include <QAbstractItemView>
 #include <QListView>
@@ -38,7 +39,7 @@ void pintarFundo(QWidget* w, QPalette::ColorRole papel, const QColor& cor)
 
 bool usaSkin()
 {
-    return sessao().sUsaSkin == QLatin1String("S");
+    return estadoInterface().sUsaSkin == QLatin1String("S");
 }
 
 bool memoPersonalizado(const QWidget* w)
@@ -95,12 +96,12 @@ QColor corDeWindows(quint32 valor)
 
 QColor corPadraoFormulario()
 {
-    return corDeWindows(sessao().iCorPadraoFormulario);
+    return corDeWindows(estadoInterface().iCorPadraoFormulario);
 }
 
 QColor corPadraoListas()
 {
-    return corDeWindows(sessao().iCorPadraoListas);
+    return corDeWindows(estadoInterface().iCorPadraoListas);
 }
 
 QColor corFaceSkin()

@@ -355,7 +355,7 @@ bool Libera_Objeto(QObject* objeto)
 
 void Incrementa_Indice_Arrays_Campos()
 {
-    ++sessao().iIndiceArraysCampos;
+    ++arraysCamposPedido().iIndiceArraysCampos;
 }
 
 QString Campo_Entre_Pipes(const QString& texto)

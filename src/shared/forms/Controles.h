@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/core/Sessao.h"
+
 #include <QColor>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -18,6 +20,16 @@ class QWidget;
 // boxes, lists and grid columns, string-grid rows, the branch combo box, look-up grid cells, button
 // pictures, navigator hints, memos and row lists. What matters is the exact result at the edges.
 namespace pellurix {
+
+// Index of the parallel field-name and field-value arrays that the order saving fills before it builds
+// an INSERT.
+struct ArraysCamposPedido {
+    int iIndiceArraysCampos = 0;
+};
+inline ArraysCamposPedido& arraysCamposPedido()
+{
+    return estadoDaSessao<ArraysCamposPedido>();
+}
 
 inline const QColor iCorSelecaoGrid = QColor(136, 136, 255); // $00FF8888
 inline const QColor iCorFonteGrid = QColor(Qt::black);

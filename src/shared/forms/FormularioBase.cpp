@@ -65,18 +65,25 @@ bool FormularioBase::previsualizarTecla(QKeyEvent* evento)
 
 bool FormularioBase::teclasDeDialogo(QKeyEvent* evento, const QWidget* campoPrincipal)
 {
+    return teclasDeDialogo(
+        evento, [this] { accept(); }, [this, campoPrincipal] { return focusWidget() == campoPrincipal; });
+}
+
+bool FormularioBase::teclasDeDialogo(
+    QKeyEvent* evento, const std::function<void()>& confirmar, const std::function<bool()>& enterConfirma)
+{
     switch (evento->key()) {
     case Qt::Key_Escape:
         reject();
         return true;
     case Qt::Key_F12:
-        accept();
+        confirmar();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (focusWidget() != campoPrincipal)
+        if (!enterConfirma || !enterConfirma())
             return false;
-        accept();
+        confirmar();
         return true;
     default:
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QKeyEvent;
 
@@ -42,6 +43,10 @@ protected:
     virtual void aoAtivar();
     // The keys of a one-field dialog: Esc cancels, F12 confirms, Enter in its main field confirms.
     bool teclasDeDialogo(QKeyEvent* evento, const QWidget* campoPrincipal);
+    // The same keys for any dialog: F12 runs `confirmar`, Enter runs it too where `enterConfirma` says so
+    // (never when it is empty), Esc cancels.
+    bool teclasDeDialogo(
+        QKeyEvent* evento, const std::function<void()>& confirmar, const std::function<bool()>& enterConfirma = {});
 
     bool event(QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;

@@ -3,7 +3,7 @@
 #include "platform/Caminhos.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QDialog>
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/EstadoInterface.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -16,18 +17,18 @@ TComboBox::TComboBox(QWidget* pai)
 TComboBox::~TComboBox()
 {
     if (underMouse())
-        sessao().bMouseSobreCombo = false;
+        estadoInterface().bMouseSobreCombo = false;
 }
 
 void TComboBox::enterEvent(QEnterEvent* evento)
 {
-    sessao().bMouseSobreCombo = true;
+    estadoInterface().bMouseSobreCombo = true;
     QComboBox::enterEvent(evento);
 }
 
 void TComboBox::leaveEvent(QEvent* evento)
 {
-    sessao().bMouseSobreCombo = false;
+    estadoInterface().bMouseSobreCombo = false;
     QComboBox::leaveEvent(evento);
 }
 

@@ -4,8 +4,8 @@
 #include "shared/core/Erros.h"
 #include "shared/data/DadosCad.h"
 #include "shared/dialogos/EditRegras.h"
-#include "shared/forms/Acesso.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/ui/Imagens.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "shared/forms/TF_ConsultaCadastro.h"
 
-#include "shared/consultas/ConsultasCadastros.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/EditRegras.h"
 #include "shared/forms/Componentes.h"

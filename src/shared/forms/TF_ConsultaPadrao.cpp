@@ -1,10 +1,10 @@
 #include "shared/forms/TF_ConsultaPadrao.h"
 
-#include "shared/consultas/ConsultasCadastros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/forms/Componentes.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
 #include "shared/forms/Teclado.h"
 

@@ -3,6 +3,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/forms/Componentes.h"
 #include "shared/forms/TComboBox.h"
+#include "shared/mensagens/EstadoInterface.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -229,7 +230,7 @@ static QWidget* controleQueNavega(
     if (formulariosIsentos.contains(janela->objectName().toUpper()))
         return nullptr;
     QWidget* ativo = janela->focusWidget();
-    if (!ativo || tagDe(ativo) == 10 || tagDe(ativo) == 4958 || sessao().bSuprimeEnterComoTab)
+    if (!ativo || tagDe(ativo) == 10 || tagDe(ativo) == 4958 || estadoInterface().bSuprimeEnterComoTab)
         return nullptr;
     const Qt::KeyboardModifiers mods = modificadores(shift);
     if (mods == Qt::ShiftModifier || mods == Qt::AltModifier || mods == Qt::ControlModifier)
@@ -253,7 +254,7 @@ bool Enter_Como_Tab(QWidget* formulario, int& tecla, Qt::KeyboardModifiers shift
         if (eMemo(ativo))
             mover = memoSaiAdiante(ativo, true);
         else if (qobject_cast<TComboBox*>(ativo))
-            mover = !sessao().bMouseSobreCombo;
+            mover = !estadoInterface().bMouseSobreCombo;
         if (mover && Move_Foco(janela, true))
             tecla = TeclaNeutra;
     } else if (tecla == Qt::Key_Up) {
@@ -337,7 +338,7 @@ int Teclas_Navegacao_Consulta(const QString& tipo, int tecla, Qt::KeyboardModifi
 
 bool Enter_Como_Tab_Consulta(QWidget* formulario, const QWidget* editBusca, int& tecla, Qt::KeyboardModifiers shift)
 {
-    bool& suprime = sessao().bSuprimeEnterComoTab;
+    bool& suprime = estadoInterface().bSuprimeEnterComoTab;
     const bool antes = suprime;
     suprime = antes || formulario->focusWidget() == editBusca;
     const bool moveu = Enter_Como_Tab(formulario, tecla, shift);

@@ -1,13 +1,13 @@
 #include "shared/forms/VisualizaRelatorio.h"
 
-#include "shared/impressao/DocumentosCredito.h"
+#include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressao/EscP.h"
-#include "shared/impressao/PreviaTexto.h"
-#include "shared/impressao/RelatorioBandas.h"
+#include "shared/impressao/ui/PreviaTexto.h"
+#include "shared/impressao/ui/RelatorioBandas.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
 #include "shared/impressao/SaidaTexto.h"
 #include "shared/impressoras/Impressoras.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>

@@ -8,7 +8,7 @@
 #include "shared/impressoras/Impressoras.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "platform/Registro.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 namespace pellurix {
 

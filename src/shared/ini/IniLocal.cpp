@@ -4,9 +4,9 @@
 #include "platform/Sistema.h"
 #include "shared/core/Sessao.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
 #include "shared/sistema/RotinasSistema.h"
-#include "shared/ui/ExibeMsg.h"
 
 #include <QDir>
 #include <QFileInfo>

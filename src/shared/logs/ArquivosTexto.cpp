@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 
 namespace pellurix {
 
@@ -56,15 +55,6 @@ bool Grava_Memo_Arquivo(const QString& caminho, const QStringList& linhas, int m
         return false;
     }
     return true;
-}
-
-bool Grava_Memo_Arquivo(const QString& caminho, const QPlainTextEdit& memo, int maximo)
-{
-    QStringList linhas = memo.toPlainText().split(QLatin1Char('\n'));
-    // A memo ending in a line break has no empty last line of its own.
-    if (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast();
-    return Grava_Memo_Arquivo(caminho, linhas, maximo);
 }
 
 bool E_Access_Violation(const QString& textoErro)

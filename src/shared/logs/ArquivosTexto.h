@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-class QPlainTextEdit;
-
 // Small file routines of the working folders.
 namespace pellurix {
 
@@ -21,7 +19,6 @@ bool Grava_Linha_Arquivo(const QString& nomeArquivo, const QString& texto);
 // Replaces the file with the lines, at most `maximo` of them when it is above 0. The folder must exist.
 // False (reported on the error output) when the file cannot be written.
 bool Grava_Memo_Arquivo(const QString& caminho, const QStringList& linhas, int maximo);
-bool Grava_Memo_Arquivo(const QString& caminho, const QPlainTextEdit& memo, int maximo);
 
 // True when the upper-cased text holds both "ACCESS" and "VIOLATION".
 bool E_Access_Violation(const QString& textoErro);

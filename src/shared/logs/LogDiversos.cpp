@@ -8,6 +8,7 @@
 #include "shared/core/Win1252.h"
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/logs/PastasLog.h"
+#include "shared/logs/EstadoLogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,14 +144,14 @@ int Grava_Log_Diversos(const QString& identificador, const QString& texto)
 {
     QString id = identificador;
     id.remove(QStringLiteral("|ID_ZIDODAD1|"));
-    Sessao& s = sessao();
-    if (Log_Pedido_Aberto(s.sArquivoLogAtual) && !logPedidoLigado())
+    EstadoLogs& estado = estadoLogs();
+    if (Log_Pedido_Aberto(estado.sArquivoLogAtual) && !logPedidoLigado())
         return 0;
-    if (s.sArquivoLogAtual.isEmpty() || eLogDiversos(s.sArquivoLogAtual))
-        s.sArquivoLogAtual = arquivoDiversosDoDia();
-    if (!QFileInfo::exists(plataforma::caminhoLocal(s.sArquivoLogAtual)) && !Grava_Cabecalho_Log(s.sArquivoLogAtual))
+    if (estado.sArquivoLogAtual.isEmpty() || eLogDiversos(estado.sArquivoLogAtual))
+        estado.sArquivoLogAtual = arquivoDiversosDoDia();
+    if (!QFileInfo::exists(plataforma::caminhoLocal(estado.sArquivoLogAtual)) && !Grava_Cabecalho_Log(estado.sArquivoLogAtual))
         return 0;
-    return Acrescenta_Texto_Arquivo(s.sArquivoLogAtual, logs::linhaComHora(id, texto)) ? 1 : 0;
+    return Acrescenta_Texto_Arquivo(estado.sArquivoLogAtual, logs::linhaComHora(id, texto)) ? 1 : 0;
 }
 
 } // namespace pellurix

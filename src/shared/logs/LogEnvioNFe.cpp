@@ -6,6 +6,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/logs/LogDiversos.h"
 #include "shared/logs/PastasLog.h"
+#include "shared/logs/EstadoLogs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,9 +16,9 @@ namespace pellurix {
 bool Prepara_Arquivo_Log_Envio_NFe(const QString& base)
 {
     const QString pasta = logs::prepararPastaDoDia(QStringLiteral("Envio_NFe"));
-    Sessao& s = sessao();
-    s.sPastaLogEnvioNFe = pasta;
-    s.sNomeLogEnvioNFe = logs::primeiroNomeLivre(pasta, base, QStringLiteral(".txt"));
+    EstadoLogs& estado = estadoLogs();
+    estado.sPastaLogEnvioNFe = pasta;
+    estado.sNomeLogEnvioNFe = logs::primeiroNomeLivre(pasta, base, QStringLiteral(".txt"));
     return true;
 }
 
@@ -28,12 +29,12 @@ int Grava_Log_Envio_NFe(const QString& caminho, const QString& identificador, co
         QString numero;
         try {
             numero = MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
-                QString::number(sessao()._iChaveVenda_NFe), QStringLiteral("NR_PED_ORC_OS"));
+                QString::number(estadoLogs()._iChaveVenda_NFe), QStringLiteral("NR_PED_ORC_OS"));
         } catch (const std::exception& erro) {
             logs::relatarFalhaLog(QStringLiteral("Envio_NFe"), textoDoErro(erro));
         }
         Prepara_Arquivo_Log_Envio_NFe(numero);
-        arquivo = sessao().sPastaLogEnvioNFe + sessao().sNomeLogEnvioNFe;
+        arquivo = estadoLogs().sPastaLogEnvioNFe + estadoLogs().sNomeLogEnvioNFe;
         const QString local = plataforma::caminhoLocal(arquivo);
         if (QFileInfo::exists(local))
             QFile::remove(local);

@@ -5,8 +5,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/logs/LogDiversos.h"
 #include "shared/logs/PastasLog.h"
-
-#include <QPlainTextEdit>
+#include "shared/logs/EstadoLogs.h"
 
 namespace pellurix {
 
@@ -28,35 +27,34 @@ bool Prepara_Arquivo_Log_PedOrc(const QString& prefixo)
     const QString digitos = plataforma::agora().toString(QStringLiteral("hhmmsszzz"));
     const QString antes = prefixo + QStringLiteral("_Hora") + digitos.mid(0, 2) + QStringLiteral("_Min")
         + digitos.mid(2, 2) + QStringLiteral("_Seg") + digitos.mid(4, 2) + QStringLiteral("_Ms") + digitos.mid(6, 3);
-    Sessao& s = sessao();
-    s.sPastaLogPedOrc = pasta;
-    s.sNomeLogPedOrc = logs::primeiroNomeLivre(pasta, antes, QStringLiteral(".txt"));
+    EstadoLogs& estado = estadoLogs();
+    estado.sPastaLogPedOrc = pasta;
+    estado.sNomeLogPedOrc = logs::primeiroNomeLivre(pasta, antes, QStringLiteral(".txt"));
     return true;
 }
 
 bool Grava_Log_PedOrc(const QString& prefixo, const QString& identificador, const QString& texto)
 {
-    const Sessao& s = sessao();
-    if (!Log_Pedido_Aberto(s.sArquivoLogAtual))
+    const EstadoLogs& estado = estadoLogs();
+    if (!Log_Pedido_Aberto(estado.sArquivoLogAtual))
         return true;
     // An unreadable switch counts as off (see Grava_Log_Diversos).
     if (!chaveLigada(QStringLiteral("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC"), false))
         return true;
-    return Acrescenta_Texto_Arquivo(s.sArquivoLogAtual, logs::linhaComHora(identificador, texto));
+    return Acrescenta_Texto_Arquivo(estado.sArquivoLogAtual, logs::linhaComHora(identificador, texto));
 }
 
-void Mostra_Andamento_Gravacao_Memo(QPlainTextEdit* memo, const QString& texto)
+std::optional<QString> Linha_Andamento_Gravacao(const QString& texto)
 {
     const QString forcado = QStringLiteral("|FORCADO|");
     if (!texto.contains(forcado)
         && !chaveLigada(QStringLiteral("PEDIDO-EXIBIR_MSG_DETALHADAS_DO_ANDAMENTO_GRAVACAO_PED_ORC"), false))
-        return;
+        return std::nullopt;
     QString linha = texto;
     linha.remove(forcado);
     if (linha.contains(QString(35, QLatin1Char('-'))))
         linha = plataforma::agora().toString(QStringLiteral("hh:mm:ss ")) + linha;
-    if (memo)
-        memo->appendPlainText(linha);
+    return linha;
 }
 
 } // namespace pellurix

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QString>
-
-class QPlainTextEdit;
+#include <optional>
 
 // The order-save log: one file per order or quote save under "LogPellu\Grava_PedOrc\<day>\".
 namespace pellurix {
@@ -17,8 +16,9 @@ bool Prepara_Arquivo_Log_PedOrc(const QString& prefixo);
 // not be written (reported on the error output).
 bool Grava_Log_PedOrc(const QString& prefixo, const QString& identificador, const QString& texto);
 
-// Adds a progress line to the order-saving memo when PEDIDO-EXIBIR_MSG_DETALHADAS_DO_ANDAMENTO_GRAVACAO_PED_ORC
-// is "S" or the text holds "|FORCADO|" (removed). A text holding a run of 35 "-" gets the time in front.
-void Mostra_Andamento_Gravacao_Memo(QPlainTextEdit* memo, const QString& texto);
+// The progress line the order-saving memo shows (Mostra_Andamento_Gravacao_Memo): only when
+// PEDIDO-EXIBIR_MSG_DETALHADAS_DO_ANDAMENTO_GRAVACAO_PED_ORC is "S" or the text holds "|FORCADO|"
+// (removed). A text holding a run of 35 "-" gets the time in front.
+std::optional<QString> Linha_Andamento_Gravacao(const QString& texto);
 
 } // namespace pellurix

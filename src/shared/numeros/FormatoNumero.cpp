@@ -4,9 +4,9 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Win1252.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
 
 #include <QFile>
 #include <QVarLengthArray>

@@ -1,8 +1,8 @@
 #include "shared/numeros/Numeros.h"
 
 #include "shared/core/Erros.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -255,6 +255,33 @@ bool Valida_Valor_Nao_Negativo(const QString& nomeCampo, const Decimal& valor)
             + textoCurto(valor) + ") ",
         "Erro " + minusculas(nomeCampo), MsgErro);
     return false;
+}
+
+qint64 Texto_Para_Inteiro(const QString& texto)
+{
+    QString t = texto.trimmed();
+    bool negativo = false;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        negativo = t.startsWith(QLatin1Char('-'));
+        t.remove(0, 1);
+    }
+    int base = 10;
+    if (t.startsWith(QLatin1Char('$'))) {
+        base = 16;
+        t.remove(0, 1);
+    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        t.remove(0, 2);
+    }
+    bool ok = false;
+    const qint64 valor = t.isEmpty() || t.front().isSpace() ? 0 : t.toLongLong(&ok, base);
+    if (!ok || valor > 0xFFFFFFFFll)
+        throw Erro(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+    // A hexadecimal that fills 32 bits is a negative 32-bit number, as the system colours are written.
+    const qint64 trinta_e_dois = base == 16 && valor > 0x7FFFFFFF ? valor - 0x100000000ll : valor;
+    if (base == 10 && valor > 0x7FFFFFFF)
+        throw Erro(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+    return negativo ? -trinta_e_dois : trinta_e_dois;
 }
 
 } // namespace pellurix

@@ -59,4 +59,8 @@ template <typename T> T IIf(bool condicao, const T& seVerdadeiro, const T& seFal
 // True for 0 or more; otherwise an error box that names the field ("Quantidade nao pode ser negativa").
 bool Valida_Valor_Nao_Negativo(const QString& nomeCampo, const Decimal& valor);
 
+// Reads a whole number as the system's integer conversion does (decimal, "$" or "0x" hexadecimal, blanks
+// around allowed). Throws Erro with "'<texto>' não é um valor inteiro válido" otherwise.
+qint64 Texto_Para_Inteiro(const QString& texto);
+
 } // namespace pellurix

@@ -6,14 +6,16 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 namespace pellurix {
 
 namespace {
+// Told once the caller's transaction ends: nothing is asked while it holds its locks.
 void avisar(const QString& inicio, const QString& codigo, const std::exception& erro)
 {
-    ExibeMsg(inicio + codigo + QStringLiteral(". Informe ao suporte a seguinte mensagem: ") + textoDoErro(erro),
+    Avisa_Apos_Transacao(
+        inicio + codigo + QStringLiteral(". Informe ao suporte a seguinte mensagem: ") + textoDoErro(erro),
         QStringLiteral("Erro no cadastro de Produtos"), MsgErro);
 }
 

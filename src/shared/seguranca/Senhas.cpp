@@ -6,9 +6,10 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Cifra.h"
-#include "shared/ui/ExibeMsg.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 #include <openssl/crypto.h>
@@ -21,12 +22,16 @@ namespace pellurix {
 
 namespace {
 const QString kPrefixoHash = QStringLiteral("PBKDF2-SHA256$");
-constexpr int kIteracoes = 600000;
+constexpr int kIteracoesPadrao = 600000;
+int iteracoesAtuais = kIteracoesPadrao;
 constexpr int kTamanhoSal = 16;
 constexpr int kTamanhoHash = 32;
-// The tag key is derived from the installation's key under this name; changing the name retires every
-// tag (they are then found by the slow path and re-tagged).
+// The tag is a slow hash of the password whose salt, one for the installation, is derived from the
+// installation's key: a guess costs what a logon costs, and without the key file no guess can be
+// checked at all. Tags of the first version (a quick keyed hash under the first name) are still found
+// and replaced at the user's next logon; the key's identifier in front of every tag comes from it.
 const QByteArray kFinalidadeIndice = QByteArrayLiteral("PELLURIX-INDICE-SENHA-1");
+const QByteArray kFinalidadeSalIndice = QByteArrayLiteral("PELLURIX-SAL-INDICE-SENHA-2");
 
 QByteArray transforma(const QString& texto, int sinal)
 {
@@ -75,9 +80,12 @@ QString formaArmazenadaAntiga(const QString& senha)
     return forma;
 }
 
+const QString kSenhaInvalida = QStringLiteral("Senha inválida. Entre com outra senha.");
+
 struct Candidato {
     int codigo = 0;
     QString senha;
+    QString indice;
 };
 
 std::vector<Candidato> candidatos(const QString& sql, const QVariantList& valores)
@@ -85,7 +93,7 @@ std::vector<Candidato> candidatos(const QString& sql, const QVariantList& valore
     std::vector<Candidato> lista;
     QSqlQuery q = Executa_Select(sql, valores);
     while (q.next())
-        lista.push_back({ q.value(0).toInt(), q.value(1).toString() });
+        lista.push_back({ q.value(0).toInt(), q.value(1).toString(), q.value(2).toString() });
     return lista;
 }
 
@@ -148,7 +156,12 @@ QString Normaliza_Senha(const QString& digitada)
 
 int Iteracoes_Hash_Senha()
 {
-    return kIteracoes;
+    return iteracoesAtuais;
+}
+
+void definirIteracoesHashSenha(int iteracoes)
+{
+    iteracoesAtuais = iteracoes > 0 ? iteracoes : kIteracoesPadrao;
 }
 
 bool E_Hash_Senha(const QString& armazenado)
@@ -161,8 +174,8 @@ QString Gera_Hash_Senha(const QString& senha)
     QByteArray sal(kTamanhoSal, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char*>(sal.data()), kTamanhoSal) != 1)
         throw Erro(QStringLiteral("Falha ao gerar o sal da senha."));
-    const QByteArray resumo = pbkdf2(senha.toUtf8(), sal, kIteracoes);
-    return kPrefixoHash + QString::number(kIteracoes) + QLatin1Char('$') + QString::fromLatin1(sal.toBase64())
+    const QByteArray resumo = pbkdf2(senha.toUtf8(), sal, iteracoesAtuais);
+    return kPrefixoHash + QString::number(iteracoesAtuais) + QLatin1Char('$') + QString::fromLatin1(sal.toBase64())
         + QLatin1Char('$') + QString::fromLatin1(resumo.toBase64());
 }
 
@@ -183,10 +196,123 @@ bool Confere_Hash_Senha(const QString& senha, const QString& armazenado)
     return CRYPTO_memcmp(calculado.constData(), esperado.constData(), size_t(kTamanhoHash)) == 0;
 }
 
-QString Indice_Senha(const QString& senha)
+namespace {
+// "<key id>:" of this installation's key.
+QString prefixoChaveInstalacao()
+{
+    return prefixoChave(Chave_Derivada_Instalacao(kFinalidadeIndice));
+}
+
+QString indiceComIteracoes(const QString& senha, int iteracoes)
+{
+    const QByteArray sal = Chave_Derivada_Instalacao(kFinalidadeSalIndice);
+    return prefixoChaveInstalacao() + QString::number(iteracoes) + QLatin1Char(':')
+        + QString::fromLatin1(pbkdf2(senha.toUtf8(), sal, iteracoes).toHex());
+}
+
+// The tag of the first version: "<key id>:<keyed hash>", quick to compute.
+QString indicePrimeiraVersao(const QString& senha)
 {
     const QByteArray chave = Chave_Derivada_Instalacao(kFinalidadeIndice);
     return prefixoChave(chave) + QString::fromLatin1(hmac(chave, senha.toUtf8()).toHex());
+}
+
+// The iteration count of a current-version tag ("<key id>:<count>:<hash>"); 0 for any other form.
+int iteracoesDoIndice(const QString& indice, const QString& prefixo)
+{
+    if (!indice.startsWith(prefixo))
+        return 0;
+    const int fim = indice.indexOf(QLatin1Char(':'), prefixo.size());
+    bool ok = false;
+    const int iteracoes = fim < 0 ? 0 : QStringView(indice).mid(prefixo.size(), fim - prefixo.size()).toInt(&ok);
+    return ok && iteracoes > 0 ? iteracoes : 0;
+}
+
+struct Busca {
+    QString senha; // normalised
+    std::optional<int> exceto; // the user who may hold it (a change of his own password)
+    bool regravar = false; // an old form that matches is replaced (the logon)
+};
+
+// The one search for the user of a password, in the order that costs least: the tag of this version
+// (one slow hash, then one check of the row it finds), the tag of the first version, the old stored
+// form, tags of an earlier iteration count, and last the tags made under another installation key,
+// checked row by row. A wrong password costs as much as a right one.
+std::optional<int> usuarioDaSenha(const Busca& busca)
+{
+    const QString& senha = busca.senha;
+    const QString exceto = busca.exceto ? QStringLiteral(" and CODIGO <> ?") : QString();
+    const auto valores = [&](QVariantList v) {
+        if (busca.exceto)
+            v << *busca.exceto;
+        return v;
+    };
+    bool conferiu = false;
+    const auto confere = [&](const Candidato& c) {
+        conferiu = true;
+        return Confere_Hash_Senha(senha, c.senha);
+    };
+    const auto achou = [&](const Candidato& c, bool antigo) {
+        if (antigo && busca.regravar)
+            reGravar(c.codigo, senha);
+        return c.codigo;
+    };
+    const QString selecao = QStringLiteral("select CODIGO, SENHA, SENHA_INDICE from FUNCIONA where ");
+    const QString ordem = exceto + QStringLiteral(" order by CODIGO");
+
+    // The tag narrows to one row (two only if the uniqueness rule was broken by hand); one slow check.
+    for (const Candidato& c :
+        candidatos(selecao + QStringLiteral("SENHA_INDICE = ?") + ordem, valores({ Indice_Senha(senha) }))) {
+        if (confere(c))
+            return achou(c, false);
+    }
+    for (const Candidato& c :
+        candidatos(selecao + QStringLiteral("SENHA_INDICE = ?") + ordem, valores({ indicePrimeiraVersao(senha) }))) {
+        if (confere(c))
+            return achou(c, true);
+    }
+    // A value stored by an older version: accepted once, then replaced by the hash.
+    try {
+        for (const Candidato& c : candidatos(selecao + QStringLiteral("SENHA = ? and SENHA_INDICE is null") + ordem,
+                 valores({ formaArmazenadaAntiga(senha) })))
+            return achou(c, true);
+    } catch (const ErroBanco&) {
+        // A transformed text the database cannot hold in its character set: no stored value can match.
+    }
+    // Tags of this key made with another iteration count: one slow hash per count in use.
+    const QString prefixo = prefixoChaveInstalacao();
+    const QString atual = prefixo + QString::number(iteracoesAtuais) + QLatin1Char(':');
+    QHash<int, QString> indicePorIteracoes;
+    for (const Candidato& c : candidatos(selecao
+                 + QStringLiteral("SENHA_INDICE starting with ? and SENHA_INDICE not "
+                                  "starting with ?")
+                 + ordem,
+             valores({ prefixo, atual }))) {
+        const int iteracoes = iteracoesDoIndice(c.indice, prefixo);
+        if (iteracoes == 0)
+            continue;
+        if (!indicePorIteracoes.contains(iteracoes))
+            indicePorIteracoes.insert(iteracoes, indiceComIteracoes(senha, iteracoes));
+        if (c.indice == indicePorIteracoes.value(iteracoes) && confere(c))
+            return achou(c, true);
+    }
+    // Tags made under another installation key (the key file was replaced): checked one by one, slowly,
+    // and re-tagged on success, so the users are not locked out.
+    for (const Candidato& c :
+        candidatos(selecao + QStringLiteral("SENHA_INDICE is not null and SENHA_INDICE not starting with ?") + ordem,
+            valores({ prefixo }))) {
+        if (confere(c))
+            return achou(c, true);
+    }
+    if (!conferiu)
+        pbkdf2(senha.toUtf8(), QByteArrayLiteral("PELLURIX-SEM-USUARIO"), iteracoesAtuais);
+    return std::nullopt;
+}
+} // namespace
+
+QString Indice_Senha(const QString& senha)
+{
+    return indiceComIteracoes(senha, iteracoesAtuais);
 }
 
 std::optional<int> Localiza_Usuario_Por_Senha(const QString& digitada)
@@ -194,89 +320,20 @@ std::optional<int> Localiza_Usuario_Por_Senha(const QString& digitada)
     const QString senha = Normaliza_Senha(digitada);
     if (senha.isEmpty())
         return std::nullopt;
-    const QString indice = Indice_Senha(senha);
-    bool conferiu = false;
+    return usuarioDaSenha({ senha, std::nullopt, true });
+}
 
-    // The tag narrows to one row (two only if the uniqueness rule was broken by hand); one slow check.
-    for (const Candidato& c : candidatos(QStringLiteral("select CODIGO, SENHA from FUNCIONA where SENHA_INDICE = ? "
-                                                        "order by CODIGO"),
-             { indice })) {
-        conferiu = true;
-        if (Confere_Hash_Senha(senha, c.senha))
-            return c.codigo;
-    }
-
-    // A value stored by an older version: accepted once, then replaced by the hash.
-    try {
-        for (const Candidato& c : candidatos(QStringLiteral("select CODIGO, SENHA from FUNCIONA where SENHA = ? and "
-                                                            "SENHA_INDICE is null order by CODIGO"),
-                 { formaArmazenadaAntiga(senha) })) {
-            reGravar(c.codigo, senha);
-            return c.codigo;
-        }
-    } catch (const ErroBanco&) {
-        // A transformed text the database cannot hold in its character set: no stored value can match.
-    }
-
-    // Tags made under another installation key (the key file was replaced): checked one by one, slowly,
-    // and re-tagged on success, so the users are not locked out.
-    const QString prefixo = indice.left(indice.indexOf(QLatin1Char(':')) + 1);
-    for (const Candidato& c : candidatos(QStringLiteral("select CODIGO, SENHA from FUNCIONA where SENHA_INDICE is not "
-                                                        "null and SENHA_INDICE not starting with ? order by CODIGO"),
-             { prefixo })) {
-        conferiu = true;
-        if (Confere_Hash_Senha(senha, c.senha)) {
-            reGravar(c.codigo, senha);
-            return c.codigo;
-        }
-    }
-
-    // A wrong password costs as much as a right one: no quick way to try passwords one after another.
-    if (!conferiu)
-        pbkdf2(senha.toUtf8(), QByteArrayLiteral("PELLURIX-SEM-USUARIO"), kIteracoes);
-    return std::nullopt;
+bool Senha_De_Outro_Usuario(const QString& senha, int usuario)
+{
+    const QString normalizada = Normaliza_Senha(senha);
+    return !normalizada.isEmpty() && usuarioDaSenha({ normalizada, usuario, false }).has_value();
 }
 
 bool Verifica_Senha_Unica(const QString& senha, int usuario)
 {
-    const QString normalizada = Normaliza_Senha(senha);
-    if (normalizada.isEmpty())
+    if (!Senha_De_Outro_Usuario(senha, usuario))
         return true;
-    bool repetida = false;
-    for (const Candidato& c : candidatos(QStringLiteral("select CODIGO, SENHA from FUNCIONA where SENHA_INDICE = ? and "
-                                                        "CODIGO <> ?"),
-             { Indice_Senha(normalizada), usuario })) {
-        if (Confere_Hash_Senha(normalizada, c.senha)) {
-            repetida = true;
-            break;
-        }
-    }
-    if (!repetida) {
-        try {
-            repetida = !candidatos(QStringLiteral("select CODIGO, SENHA from FUNCIONA where SENHA = ? and SENHA_INDICE "
-                                                  "is null and CODIGO <> ?"),
-                { formaArmazenadaAntiga(normalizada), usuario })
-                            .empty();
-        } catch (const ErroBanco&) {
-            // as in the logon: no stored value can hold that text
-        }
-    }
-    if (!repetida) {
-        const QString indice = Indice_Senha(normalizada);
-        const QString prefixo = indice.left(indice.indexOf(QLatin1Char(':')) + 1);
-        for (const Candidato& c :
-            candidatos(QStringLiteral("select CODIGO, SENHA from FUNCIONA where SENHA_INDICE is not null and "
-                                      "SENHA_INDICE not starting with ? and CODIGO <> ?"),
-                { prefixo, usuario })) {
-            if (Confere_Hash_Senha(normalizada, c.senha)) {
-                repetida = true;
-                break;
-            }
-        }
-    }
-    if (!repetida)
-        return true;
-    ExibeMsg(QStringLiteral("Senha inválida. Entre com outra senha."), QStringLiteral("SENHA"), MsgErro);
+    ExibeMsg(kSenhaInvalida, QStringLiteral("SENHA"), MsgErro);
     throw AbortoSilencioso();
 }
 
@@ -289,7 +346,10 @@ void Grava_Senha_Usuario(int usuario, const QString& senha, TDescTransacao& tran
         AlteraRegistro(QStringLiteral("FUNCIONA"), QStringLiteral("SENHA_INDICE"), QVariant(), doUsuario, transacao);
         return;
     }
-    Verifica_Senha_Unica(normalizada, usuario);
+    // Inside the caller's transaction nothing is asked: the refusal goes back as an error, told after
+    // the rollback.
+    if (Senha_De_Outro_Usuario(normalizada, usuario))
+        throw Erro(kSenhaInvalida);
     gravarHash(usuario, normalizada, transacao);
     AlteraRegistro(QStringLiteral("FUNCIONA"), QStringLiteral("SENHA_TROCAR"), QVariant(),
         Condicao(QStringLiteral(" where CODIGO = ?"), { usuario }), transacao);

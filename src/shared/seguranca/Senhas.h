@@ -5,9 +5,10 @@
 
 // User passwords. Users have no login name: the password alone says who is logging on or authorising,
 // so two users never share one. A password is stored as a salted, slow hash (PBKDF2-HMAC-SHA256) in
-// FUNCIONA.SENHA, and beside it, in SENHA_INDICE, a tag keyed with the installation's key
-// (HMAC-SHA256) that finds the one candidate row at once; a single slow check then confirms it. Values
-// stored by older versions (the reversible transform) are accepted once and replaced by the hash.
+// FUNCIONA.SENHA, and beside it, in SENHA_INDICE, a tag that finds the one candidate row at once: itself a
+// slow hash (PBKDF2) salted with a value derived from the installation's key, so that trying passwords
+// against a copy of the database costs a logon per guess. Values stored by older versions (the
+// reversible transform, the quick tag) are accepted once and replaced.
 namespace pellurix {
 
 struct TDescTransacao;
@@ -31,7 +32,8 @@ QString Gera_Hash_Senha(const QString& senha);
 // True when the password matches a stored hash (compared in constant time). False for any other form.
 bool Confere_Hash_Senha(const QString& senha, const QString& armazenado);
 bool E_Hash_Senha(const QString& armazenado);
-// The look-up tag "<key id>:<tag>" of a password under this installation's key.
+// The look-up tag "<key id>:<iterations>:<hash>" of a password under this installation's key: one slow
+// hash.
 QString Indice_Senha(const QString& senha);
 
 // The user whose password this is (typed as the user typed it), nothing when none. A value in the old
@@ -39,11 +41,15 @@ QString Indice_Senha(const QString& senha);
 // about one slow hash, found or not.
 std::optional<int> Localiza_Usuario_Por_Senha(const QString& digitada);
 
+// True when a user other than `usuario` has this password (the same search as the logon's).
+bool Senha_De_Outro_Usuario(const QString& senha, int usuario);
+
 // True when no user other than `usuario` has this password. Otherwise the error box "Senha inválida.
-// Entre com outra senha." and the current operation stops (AbortoSilencioso).
+// Entre com outra senha." and the current operation stops (AbortoSilencioso). Asked before the save.
 bool Verifica_Senha_Unica(const QString& senha, int usuario);
 
-// Stores a user's new password (hash and tag) in the caller's transaction, after the uniqueness check.
+// Stores a user's new password (hash and tag) in the caller's transaction; another user's password is
+// refused with Erro "Senha inválida. Entre com outra senha." (nothing is asked inside the transaction).
 // An empty password clears it (the employee cannot log on). The user's own password needs no change.
 void Grava_Senha_Usuario(int usuario, const QString& senha, TDescTransacao& transacao);
 // Stores a password the system gives (a new employee's first): the user must change it before logging on.
@@ -51,8 +57,11 @@ void Grava_Senha_Provisoria(int usuario, const QString& senha, TDescTransacao& t
 // True when the user's password was given by the system and not changed yet.
 bool Senha_Deve_Ser_Trocada(int usuario);
 
-// Iterations of new hashes (600000, the usual advice for PBKDF2-HMAC-SHA256). Stored hashes carry their
-// own count, so raising it later keeps the old ones valid.
+// Iterations of new hashes and tags (600000, the usual advice for PBKDF2-HMAC-SHA256). Stored hashes and
+// tags carry their own count, so raising it later keeps the old ones valid (the tags are then replaced
+// at each user's next logon).
 int Iteracoes_Hash_Senha();
+// Tests run the same code with a low count; 0 restores the program's.
+void definirIteracoesHashSenha(int iteracoes);
 
 } // namespace pellurix

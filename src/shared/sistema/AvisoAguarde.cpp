@@ -1,7 +1,5 @@
 #include "shared/sistema/AvisoAguarde.h"
 
-#include "shared/ui/Espera.h"
-
 namespace pellurix {
 
 namespace {
@@ -10,32 +8,44 @@ struct Aviso {
     std::function<void()> fechar;
 };
 
-Aviso& aviso()
+Aviso& registrado()
 {
-    static Aviso atual;
-    return atual;
+    static Aviso aviso;
+    return aviso;
+}
+
+Aviso& definido()
+{
+    static Aviso aviso;
+    return aviso;
+}
+
+const Aviso& atual()
+{
+    return definido().mostrar ? definido() : registrado();
 }
 } // namespace
 
 void mostrarAvisoAguarde(const QString& texto)
 {
-    if (aviso().mostrar)
-        aviso().mostrar(texto);
-    else
-        Mostra_TEFAguarde(texto);
+    if (atual().mostrar)
+        atual().mostrar(texto);
 }
 
 void fecharAvisoAguarde()
 {
-    if (aviso().fechar)
-        aviso().fechar();
-    else
-        Fecha_TEFAguarde();
+    if (atual().fechar)
+        atual().fechar();
+}
+
+void registrarAvisoAguarde(std::function<void(const QString&)> mostrar, std::function<void()> fechar)
+{
+    registrado() = { std::move(mostrar), std::move(fechar) };
 }
 
 void definirAvisoAguarde(std::function<void(const QString&)> mostrar, std::function<void()> fechar)
 {
-    aviso() = { std::move(mostrar), std::move(fechar) };
+    definido() = { std::move(mostrar), std::move(fechar) };
 }
 
 } // namespace pellurix

@@ -4,13 +4,16 @@
 #include <functional>
 
 // The small wait window that the shared routines show during slow steps (creating the local settings,
-// recovering an audit key): the shared wait window unless a test installs its own observer.
+// recovering an audit key): the windows library registers the shared wait window at start; a test may
+// install its own observer. Without either nothing is shown.
 namespace pellurix {
 
 void mostrarAvisoAguarde(const QString& texto);
 void fecharAvisoAguarde();
 
-// Installs another show and close (tests); empty functions restore the shared wait window.
+// The windows library's wait window.
+void registrarAvisoAguarde(std::function<void(const QString&)> mostrar, std::function<void()> fechar);
+// Installs another show and close (tests); empty functions restore the registered wait window.
 void definirAvisoAguarde(std::function<void(const QString&)> mostrar, std::function<void()> fechar);
 
 } // namespace pellurix

@@ -2,7 +2,7 @@
 
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 namespace pellurix {
 

@@ -4,7 +4,7 @@
 #include "platform/LinhaComando.h"
 #include "platform/Processos.h"
 #include "platform/Sistema.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <string_view>
 

@@ -6,6 +6,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/ini/DebugRegistro.h"
+#include "shared/mensagens/EstadoInterface.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -251,22 +252,22 @@ QString Pasta_Do_Executavel(const QString& subpasta)
 bool Inicializa_Variaveis_Globais()
 {
     Sessao& s = sessao();
-    s.iCorPadraoFormulario = 0x00FFF8F2;
-    s.iCorPadraoListas = 0x00FFF8F2;
+    estadoInterface().iCorPadraoFormulario = 0x00FFF8F2;
+    estadoInterface().iCorPadraoListas = 0x00FFF8F2;
     s.sPastaSistema = plataforma::pastaInstalacao();
-    s.sPastaNFeLog20 = s.sPastaSistema + QStringLiteral("NFe\\Log20");
-    s.sPastaNFSeLog20 = s.sPastaSistema + QStringLiteral("NFSe\\Log20");
-    s.sPastaNFCeLog20 = s.sPastaSistema + QStringLiteral("NFCe\\Log20");
+    pastasFiscais().sPastaNFeLog20 = s.sPastaSistema + QStringLiteral("NFe\\Log20");
+    pastasFiscais().sPastaNFSeLog20 = s.sPastaSistema + QStringLiteral("NFSe\\Log20");
+    pastasFiscais().sPastaNFCeLog20 = s.sPastaSistema + QStringLiteral("NFCe\\Log20");
     const QString filial = QStringLiteral("%1").arg(s.iCodigoFilial, 2, 10, QLatin1Char('0'));
-    s.sPastaXmlNFe = s.sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial") + filial;
-    s.sPastaXmlNFCe = s.sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial") + filial;
-    s.sPastaXmlNFSe = s.sPastaSistema + QStringLiteral("NFSe\\Log20\\XmlDestinatario_Filial") + filial;
-    s.sImagensBotoes.clear();
+    pastasFiscais().sPastaXmlNFe = s.sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial") + filial;
+    pastasFiscais().sPastaXmlNFCe = s.sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial") + filial;
+    pastasFiscais().sPastaXmlNFSe = s.sPastaSistema + QStringLiteral("NFSe\\Log20\\XmlDestinatario_Filial") + filial;
+    estadoInterface().sImagensBotoes.clear();
     for (const QString& nome : Nomes_Imagens_Botoes())
-        s.sImagensBotoes.insert(nome, s.sPastaSistema + QStringLiteral("Imagens\\") + nome + QStringLiteral(".bmp"));
+        estadoInterface().sImagensBotoes.insert(nome, s.sPastaSistema + QStringLiteral("Imagens\\") + nome + QStringLiteral(".bmp"));
     const QStringList parametros = plataforma::parametrosPrograma();
     s.bImpressaoRemota = !parametros.isEmpty() && parametros.first().toUpper() == QLatin1String("QUOPRINT");
-    s.bSuprimeEnterComoTab = false;
+    estadoInterface().bSuprimeEnterComoTab = false;
     Verifica_Debug_Registro(s.iCodigoUsuario);
 
     if (s.sInstalacaoRemota == QLatin1String("OK")) {

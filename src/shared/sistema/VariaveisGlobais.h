@@ -1,9 +1,38 @@
 #pragma once
 
+#include "shared/core/Sessao.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace pellurix {
+
+// Working folders of the electronic invoices (computed by Inicializa_Variaveis_Globais, created by the
+// routines that write into them); the XML folders follow the logged branch ("...Filial01").
+struct PastasFiscais {
+    QString sPastaNFeLog20;
+    QString sPastaNFSeLog20;
+    QString sPastaNFCeLog20;
+    QString sPastaXmlNFe;
+    QString sPastaXmlNFCe;
+    QString sPastaXmlNFSe;
+};
+inline PastasFiscais& pastasFiscais()
+{
+    return estadoDaSessao<PastasFiscais>();
+}
+
+// Version text of the running program, built at start-up; the product line and the caption made of
+// both ("Pellurix Liberação : 2024.001.005").
+struct VersaoPrograma {
+    QString sVersaoSistema;
+    QString sRegistroVersao;
+    QString sTituloVersao;
+};
+inline VersaoPrograma& versaoPrograma()
+{
+    return estadoDaSessao<VersaoPrograma>();
+}
 
 // Fills the path globals and run flags of the session from the program folder and the logged branch:
 // the electronic-invoice folders (computed only; their writers create them), the button images, the

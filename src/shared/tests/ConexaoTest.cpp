@@ -95,14 +95,14 @@ TEST_F(Conexao, VerificaReconexaoNaoReentraNemRepeteLogoAposUmTeste)
     int chamadas = 0;
     definirVerificadorConexao([&] {
         ++chamadas;
-        EXPECT_TRUE(sessao().bVerificandoConexao);
+        EXPECT_TRUE(vigiaConexao().bVerificandoConexao);
         Verifica_Reconexao(); // a timer firing during the check returns at once
         return true;
     });
     Verifica_Reconexao();
     EXPECT_EQ(chamadas, 1);
-    EXPECT_FALSE(sessao().bVerificandoConexao);
-    sessao().bConexaoRecemTestada = true;
+    EXPECT_FALSE(vigiaConexao().bVerificandoConexao);
+    vigiaConexao().bConexaoRecemTestada = true;
     Verifica_Reconexao();
     EXPECT_EQ(chamadas, 1);
     definirVerificadorConexao(nullptr);

@@ -97,7 +97,7 @@ TEST_F(Configuracao, SegredoCifradoNaTabelaENosLogs)
 {
     ASSERT_TRUE(
         ConfigGrava(QStringLiteral("GERAL-SALVAR_LOGS_SCRIPTS_EXC_ALT"), QStringLiteral("S"), QStringLiteral("N")));
-    sessao().bSalvarLogsTransacoes = true;
+    opcoesTransacao().bSalvarLogsTransacoes = true;
     // The catalogue, and names that say they hold a secret though nobody declared them.
     QStringList chaves = Chaves_Config_Secretas();
     chaves << QStringLiteral("Geral-EmailSMTP_SenhaConta") << QStringLiteral("NFCE_CSC_TOKEN")

@@ -2,6 +2,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/datas/Datas.h"
 #include "testsupport/AmbienteTeste.h"
+#include "shared/texto/ValidacaoCampos.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -83,11 +84,11 @@ TEST_F(Data, ValidaDataMaskEditPeloTipoDeEdit)
     EXPECT_TRUE(
         mensagens().registros().last().texto.startsWith(t("Erro fatal de programaçao na funçao ValidaDataMaskEdit()")));
 
-    sessao()._sTipoDeValidacao = t("MASKEDIT");
+    validacaoCampos()._sTipoDeValidacao = t("MASKEDIT");
     EXPECT_TRUE(ValidaDataMaskEdit(t("  /  /    "), t("data de entrega")));
     EXPECT_TRUE(ValidaDataMaskEdit(t("10/10/2020"), t("data de entrega")));
 
-    sessao()._sTipoDeValidacao = t("DBEDIT");
+    validacaoCampos()._sTipoDeValidacao = t("DBEDIT");
     EXPECT_TRUE(ValidaDataMaskEdit(QString(), t("data de entrega")));
     mensagens().responder(RespOK);
     EXPECT_FALSE(ValidaDataMaskEdit(t("  /  /    "), t("data de entrega")));

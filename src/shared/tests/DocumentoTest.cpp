@@ -11,6 +11,7 @@
 #include "shared/documentos/InscricaoEstadual.h"
 #include "shared/documentos/LeitorSerial.h"
 #include "testsupport/AmbienteTeste.h"
+#include "shared/texto/ValidacaoCampos.h"
 
 #include <QElapsedTimer>
 #include <cstdlib>
@@ -165,11 +166,11 @@ TEST_F(Documento, ChecagensDoCadastroDeCliente)
     EXPECT_EQ(mensagens().registros().last().titulo, t("VALIDAÇAO CPF/CNPJ"));
     EXPECT_EQ(mensagens().registros().last().texto,
         t("CPF ou CNPJ digitado incorretamente.|CPF deve ter 14 caracteres e|CNPJ deve ter 18 caracteres."));
-    EXPECT_EQ(sessao().sCampoFoco, t("C_CPF_CGC"));
-    sessao().sCampoFoco.clear();
+    EXPECT_EQ(validacaoCampos().sCampoFoco, t("C_CPF_CGC"));
+    validacaoCampos().sCampoFoco.clear();
     EXPECT_FALSE(Valida_CPF_CNPJ_Cliente(t("529.982.247-24")));
     EXPECT_EQ(mensagens().registros().last().titulo, t("ERRO CPF / CNPJ"));
-    EXPECT_EQ(sessao().sCampoFoco, t("C_CPF_CGC"));
+    EXPECT_EQ(validacaoCampos().sCampoFoco, t("C_CPF_CGC"));
     EXPECT_TRUE(ChecadorCPF_CNPJ_Cliente().ExibirMensagem()) << "restored after the silent check";
 
     const QString cnpj = t("11.222.333/0001-81");
@@ -183,26 +184,26 @@ TEST_F(Documento, ChecagensDoCadastroDeCliente)
     EXPECT_EQ(mensagens().registros().last().titulo, t("VALIDANDO INSCRIÇAO ESTADUAL"));
     EXPECT_EQ(mensagens().registros().last().texto,
         t("Se inscrição estadual for preenchida, o Estado (UF) tambem deve ser."));
-    EXPECT_EQ(sessao().sCampoFoco, t("C_Estado"));
+    EXPECT_EQ(validacaoCampos().sCampoFoco, t("C_Estado"));
     EXPECT_FALSE(Valida_Inscricao_Estadual(cnpj, QString(), t("SP")));
     EXPECT_EQ(mensagens().registros().last().texto,
         t("Inscriçao Estadual nao pode ser em branco|quando o CNPJ estiver preenchido.||Se for Pessoa Jurídica e "
           "ISENTO, informe a palavra ISENTO."));
-    EXPECT_EQ(sessao().sCampoFoco, t("C_InscEst"));
+    EXPECT_EQ(validacaoCampos().sCampoFoco, t("C_InscEst"));
     EXPECT_FALSE(Valida_IE_Cliente(cnpj, t("123"), QString()));
 
     EXPECT_TRUE(Valida_Nome_Cliente(t("JOSE D'AVILA")));
     mensagens().responder(RespOK);
     EXPECT_FALSE(Valida_Nome_Cliente(t("JOSE \"ZE\"")));
     EXPECT_EQ(mensagens().registros().last().tipo, MsgAviso);
-    EXPECT_EQ(sessao().sCampoFoco, t("C_NomeB"));
+    EXPECT_EQ(validacaoCampos().sCampoFoco, t("C_NomeB"));
 
-    sessao()._sTipoDeValidacao = t("MASKEDIT");
+    validacaoCampos()._sTipoDeValidacao = t("MASKEDIT");
     EXPECT_TRUE(Valida_Data_Aniversario(t("  /  /    ")));
     mensagens().responder(RespOK);
     EXPECT_FALSE(Valida_Data_Aniversario(t("31/02/1990")));
     EXPECT_EQ(mensagens().registros().last().texto, t("A data de aniversário 31/02/1990|é uma data inválida"));
-    EXPECT_EQ(sessao().sCampoFoco, t("C_DataAniv"));
+    EXPECT_EQ(validacaoCampos().sCampoFoco, t("C_DataAniv"));
 }
 
 TEST_F(Documento, ComparaCamposPorTipo)
@@ -392,7 +393,7 @@ TEST_F(DocumentoBanco, CpfCnpjObrigatorioPelaConfiguracao)
     EXPECT_FALSE(Valida_CPF_CNPJ_Obrigatorio_Cliente(t("   .   .   -  ")));
     EXPECT_EQ(mensagens().registros().last().tipo, MsgAviso);
     EXPECT_EQ(mensagens().registros().last().texto, t("O CPF / CNPJ do cliente deve ser informado."));
-    EXPECT_EQ(sessao().sCampoFoco, t("C_CPF_CGC"));
+    EXPECT_EQ(validacaoCampos().sCampoFoco, t("C_CPF_CGC"));
 }
 
 TEST_F(DocumentoBanco, DuplicadosPorModo)

@@ -13,10 +13,11 @@
 #include "shared/logs/LogPedOrc.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "testsupport/AmbienteTeste.h"
+#include "shared/logs/EstadoLogs.h"
+#include "shared/mensagens/EstadoInterface.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 
 namespace pellurix {
 namespace {
@@ -121,10 +122,9 @@ TEST_F(Log, FalhaDeGravacaoEAvisadaENaoInterrompe)
 TEST_F(Log, EnvioNFeComPrimeiraLetraLivre)
 {
     ASSERT_TRUE(Prepara_Arquivo_Log_Envio_NFe(QStringLiteral("PED01-55")));
-    const Sessao& s = sessao();
-    EXPECT_EQ(s.sNomeLogEnvioNFe, QStringLiteral("PED01-55A.txt"));
-    EXPECT_TRUE(s.sPastaLogEnvioNFe.endsWith(QStringLiteral("LogPellu\\Envio_NFe\\Ano2024_Mes03_Dia07\\")));
-    const QString caminho = s.sPastaLogEnvioNFe + s.sNomeLogEnvioNFe;
+    EXPECT_EQ(estadoLogs().sNomeLogEnvioNFe, QStringLiteral("PED01-55A.txt"));
+    EXPECT_TRUE(estadoLogs().sPastaLogEnvioNFe.endsWith(QStringLiteral("LogPellu\\Envio_NFe\\Ano2024_Mes03_Dia07\\")));
+    const QString caminho = estadoLogs().sPastaLogEnvioNFe + estadoLogs().sNomeLogEnvioNFe;
     EXPECT_EQ(Grava_Log_Envio_NFe(caminho, QStringLiteral("99a"), QStringLiteral("enviando")), 1);
     EXPECT_EQ(Grava_Log_Envio_NFe(caminho, QString(), QStringLiteral("resposta")), 1);
     EXPECT_EQ(linhasDe(plataforma::caminhoLocal(caminho)),
@@ -132,7 +132,7 @@ TEST_F(Log, EnvioNFeComPrimeiraLetraLivre)
             QString(124, QLatin1Char('-')), QStringLiteral("linhaID 99a enviando"), QStringLiteral(" resposta") }));
 
     ASSERT_TRUE(Prepara_Arquivo_Log_Envio_NFe(QStringLiteral("PED01-55")));
-    EXPECT_EQ(sessao().sNomeLogEnvioNFe, QStringLiteral("PED01-55B.txt"));
+    EXPECT_EQ(estadoLogs().sNomeLogEnvioNFe, QStringLiteral("PED01-55B.txt"));
 }
 
 TEST_F(Log, ValoresDasVariaveisGlobaisPorFilialSemCriarPastas)
@@ -141,21 +141,21 @@ TEST_F(Log, ValoresDasVariaveisGlobaisPorFilialSemCriarPastas)
     ASSERT_TRUE(Inicializa_Variaveis_Globais());
     const Sessao& s = sessao();
     EXPECT_EQ(s.sPastaSistema, plataforma::pastaInstalacao());
-    EXPECT_EQ(s.sPastaNFeLog20, s.sPastaSistema + QStringLiteral("NFe\\Log20"));
-    EXPECT_EQ(s.sPastaNFCeLog20, s.sPastaSistema + QStringLiteral("NFCe\\Log20"));
-    EXPECT_EQ(s.sPastaXmlNFSe, s.sPastaSistema + QStringLiteral("NFSe\\Log20\\XmlDestinatario_Filial00"));
-    EXPECT_EQ(s.sImagensBotoes.size(), 212);
-    EXPECT_EQ(s.sImagensBotoes.value(QStringLiteral("Ven_ImpressaoG")),
+    EXPECT_EQ(pastasFiscais().sPastaNFeLog20, s.sPastaSistema + QStringLiteral("NFe\\Log20"));
+    EXPECT_EQ(pastasFiscais().sPastaNFCeLog20, s.sPastaSistema + QStringLiteral("NFCe\\Log20"));
+    EXPECT_EQ(pastasFiscais().sPastaXmlNFSe, s.sPastaSistema + QStringLiteral("NFSe\\Log20\\XmlDestinatario_Filial00"));
+    EXPECT_EQ(estadoInterface().sImagensBotoes.size(), 212);
+    EXPECT_EQ(estadoInterface().sImagensBotoes.value(QStringLiteral("Ven_ImpressaoG")),
         s.sPastaSistema + QStringLiteral("Imagens\\Ven_ImpressaoG.bmp"));
-    EXPECT_EQ(s.iCorPadraoFormulario, 0x00FFF8F2u);
+    EXPECT_EQ(estadoInterface().iCorPadraoFormulario, 0x00FFF8F2u);
     EXPECT_TRUE(s.bImpressaoRemota);
 
     sessao().iCodigoFilial = 7;
     plataforma::definirParametrosPrograma({ QStringLiteral("X"), QStringLiteral("QUOPRINT") });
     Inicializa_Variaveis_Globais();
     plataforma::limparParametrosPrograma();
-    EXPECT_EQ(s.sPastaXmlNFe, s.sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial07"));
-    EXPECT_EQ(s.sPastaXmlNFCe, s.sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial07"));
+    EXPECT_EQ(pastasFiscais().sPastaXmlNFe, s.sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial07"));
+    EXPECT_EQ(pastasFiscais().sPastaXmlNFCe, s.sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial07"));
     EXPECT_FALSE(s.bImpressaoRemota) << "only the first parameter counts";
     EXPECT_FALSE(QDir(pasta(QStringLiteral("NFe"))).exists()) << "folders are made by their writers";
     EXPECT_FALSE(QDir(pasta(QStringLiteral("NFCe"))).exists());
@@ -191,9 +191,7 @@ TEST_F(Log, RotinasPequenasDeArquivo)
     const QString titulos = pasta(QStringLiteral("Titulos.txt"));
     ASSERT_TRUE(Grava_Memo_Arquivo(titulos, memo, 0));
     EXPECT_EQ(linhasDe(titulos).size(), 30);
-    QPlainTextEdit edicao;
-    edicao.setPlainText(memo.join(QLatin1Char('\n')));
-    ASSERT_TRUE(Grava_Memo_Arquivo(titulos, edicao, 25));
+    ASSERT_TRUE(Grava_Memo_Arquivo(titulos, memo, 25));
     EXPECT_EQ(linhasDe(titulos), memo.mid(0, 25)) << "the old file is replaced";
     EXPECT_FALSE(Grava_Memo_Arquivo(pasta(QStringLiteral("NaoExiste/x.txt")), memo, 0)) << "its folder is not made";
 }
@@ -211,17 +209,17 @@ protected:
     QString abrirLogPedido()
     {
         Prepara_Arquivo_Log_PedOrc(QStringLiteral("PED_01"));
-        Sessao& s = sessao();
-        s.sArquivoLogAtual = s.sPastaLogPedOrc + s.sNomeLogPedOrc;
-        return plataforma::caminhoLocal(s.sArquivoLogAtual);
+        EstadoLogs& estado = estadoLogs();
+        estado.sArquivoLogAtual = estado.sPastaLogPedOrc + estado.sNomeLogPedOrc;
+        return plataforma::caminhoLocal(estado.sArquivoLogAtual);
     }
 };
 
 TEST_F(LogPedido, NomePorMilissegundoELetraLivre)
 {
     const QString primeiro = abrirLogPedido();
-    EXPECT_EQ(sessao().sNomeLogPedOrc, QStringLiteral("PED_01_Hora14_Min05_Seg09_Ms123A.txt"));
-    EXPECT_TRUE(sessao().sPastaLogPedOrc.endsWith(QStringLiteral("LogPellu\\Grava_PedOrc\\Ano2024_Mes03_Dia07\\")));
+    EXPECT_EQ(estadoLogs().sNomeLogPedOrc, QStringLiteral("PED_01_Hora14_Min05_Seg09_Ms123A.txt"));
+    EXPECT_TRUE(estadoLogs().sPastaLogPedOrc.endsWith(QStringLiteral("LogPellu\\Grava_PedOrc\\Ano2024_Mes03_Dia07\\")));
     EXPECT_TRUE(QDir(QFileInfo(primeiro).absolutePath()).exists()) << "the day folder is made by the preparation";
 
     ASSERT_TRUE(Grava_Log_PedOrc(QStringLiteral("PED_01"), QStringLiteral("10a"), QStringLiteral("gravando")));
@@ -233,7 +231,7 @@ TEST_F(LogPedido, NomePorMilissegundoELetraLivre)
     EXPECT_EQ(linhas[3], QStringLiteral("07/03/24 14:05:09:123 linhaID 11a diversos"));
 
     abrirLogPedido();
-    EXPECT_EQ(sessao().sNomeLogPedOrc, QStringLiteral("PED_01_Hora14_Min05_Seg09_Ms123B.txt"));
+    EXPECT_EQ(estadoLogs().sNomeLogPedOrc, QStringLiteral("PED_01_Hora14_Min05_Seg09_Ms123B.txt"));
 }
 
 TEST_F(LogPedido, ChaveDesligadaNaoGravaNada)
@@ -249,16 +247,14 @@ TEST_F(LogPedido, ChaveDesligadaNaoGravaNada)
 
 TEST_F(LogPedido, AndamentoNoMemo)
 {
-    QPlainTextEdit memo;
     ASSERT_TRUE(ConfigGrava(QStringLiteral("PEDIDO-EXIBIR_MSG_DETALHADAS_DO_ANDAMENTO_GRAVACAO_PED_ORC"),
         QStringLiteral("N"), QStringLiteral("N")));
-    Mostra_Andamento_Gravacao_Memo(&memo, QStringLiteral("oculta"));
-    Mostra_Andamento_Gravacao_Memo(&memo, QStringLiteral("|FORCADO|Gravando itens"));
+    EXPECT_EQ(Linha_Andamento_Gravacao(QStringLiteral("oculta")), std::nullopt);
+    EXPECT_EQ(Linha_Andamento_Gravacao(QStringLiteral("|FORCADO|Gravando itens")), QStringLiteral("Gravando itens"));
     ASSERT_TRUE(ConfigGrava(QStringLiteral("PEDIDO-EXIBIR_MSG_DETALHADAS_DO_ANDAMENTO_GRAVACAO_PED_ORC"),
         QStringLiteral("S"), QStringLiteral("N")));
-    Mostra_Andamento_Gravacao_Memo(&memo, QString(35, QLatin1Char('-')) + QStringLiteral(" fim"));
-    EXPECT_EQ(memo.toPlainText(),
-        QStringLiteral("Gravando itens\n14:05:09 ") + QString(35, QLatin1Char('-')) + QStringLiteral(" fim"));
+    EXPECT_EQ(Linha_Andamento_Gravacao(QString(35, QLatin1Char('-')) + QStringLiteral(" fim")),
+        QStringLiteral("14:05:09 ") + QString(35, QLatin1Char('-')) + QStringLiteral(" fim"));
 }
 
 TEST_F(LogPedido, EnvioNFeSemCaminhoUsaONumeroDoDocumento)
@@ -269,7 +265,7 @@ TEST_F(LogPedido, EnvioNFeSemCaminhoUsaONumeroDoDocumento)
             { 4321, QStringLiteral("PED01-77") }, unidade);
         unidade.commit();
     }
-    sessao()._iChaveVenda_NFe = 4321;
+    estadoLogs()._iChaveVenda_NFe = 4321;
     EXPECT_EQ(Grava_Log_Envio_NFe(QString(), QStringLiteral("1"), QStringLiteral("a")), 1);
     EXPECT_EQ(Grava_Log_Envio_NFe(QString(), QStringLiteral("2"), QStringLiteral("b")), 1);
     const QString dia = pasta(QStringLiteral("LogPellu/Envio_NFe/Ano2024_Mes03_Dia07/"));

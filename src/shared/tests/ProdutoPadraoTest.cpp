@@ -50,8 +50,12 @@ TEST_F(ProdutoPadrao, LinhaTributariaSoDaFilialLogada)
         QStringLiteral("01"));
 
     mensagens().responder(RespOK);
-    UnidadeDeTrabalho unidade;
-    EXPECT_FALSE(Insere_Produto_Trib_Padrao(unidade, codigo)) << "the branch already has its row";
+    {
+        UnidadeDeTrabalho unidade;
+        EXPECT_FALSE(Insere_Produto_Trib_Padrao(unidade, codigo)) << "the branch already has its row";
+        EXPECT_TRUE(mensagens().registros().isEmpty()) << "told once the transaction ends";
+    }
+    ASSERT_EQ(mensagens().registros().size(), 1);
     EXPECT_TRUE(mensagens().registros().last().texto.startsWith(
         QStringLiteral("Um erro ocorreu ao inserir ProdutoTrib: 000000002.75. Informe ao suporte")));
 }

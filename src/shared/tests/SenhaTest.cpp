@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 namespace pellurix {
 namespace {
@@ -60,7 +62,7 @@ TEST_F(Senhas, HashGuardadoConfereELocalizaOUsuario)
 {
     gravar(2, QStringLiteral("segredo9"));
     const QString armazenada = senhaArmazenada(2);
-    EXPECT_TRUE(armazenada.startsWith(QStringLiteral("PBKDF2-SHA256$600000$")));
+    EXPECT_TRUE(armazenada.startsWith(QStringLiteral("PBKDF2-SHA256$%1$").arg(kIteracoesTeste)));
     EXPECT_FALSE(armazenada.contains(QStringLiteral("SEGREDO9")));
     EXPECT_NE(armazenada, Codifica_Senha(QStringLiteral("SEGREDO9")));
     EXPECT_TRUE(Confere_Hash_Senha(QStringLiteral("SEGREDO9"), armazenada));
@@ -117,12 +119,20 @@ TEST_F(Senhas, ValorAntigoAceitoUmaVezESubstituido)
 TEST_F(Senhas, DoisUsuariosNuncaCompartilhamUmaSenha)
 {
     gravar(2, QStringLiteral("CAFE"));
-    // Another user cannot take it: the box, then the save stops.
+    // Another user cannot take it: asked before the save, the box; inside the save, an error and nothing
+    // stored (no box while the transaction is open).
     mensagens().responder(RespOK);
-    EXPECT_THROW(gravar(3, QStringLiteral("cafe")), AbortoSilencioso);
+    EXPECT_THROW(Verifica_Senha_Unica(QStringLiteral("cafe"), 3), AbortoSilencioso);
     ASSERT_EQ(mensagens().registros().size(), 1);
     EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("SENHA"));
     EXPECT_EQ(mensagens().registros()[0].texto, QStringLiteral("Senha inválida. Entre com outra senha."));
+    try {
+        gravar(3, QStringLiteral("cafe"));
+        ADD_FAILURE() << "stored another user's password";
+    } catch (const Erro& erro) {
+        EXPECT_EQ(erro.mensagem(), QStringLiteral("Senha inválida. Entre com outra senha."));
+    }
+    EXPECT_EQ(mensagens().registros().size(), 1);
     EXPECT_TRUE(senhaArmazenada(3).isEmpty());
     // The user himself may store it again; an old-form value of another user counts as taken too.
     EXPECT_TRUE(Verifica_Senha_Unica(QStringLiteral("CAFE"), 2));
@@ -142,6 +152,63 @@ TEST_F(Senhas, ChaveDaInstalacaoTrocadaNaoTrancaOsUsuarios)
     EXPECT_NE(indiceArmazenado(2).toString(), indiceAntigo);
     EXPECT_EQ(indiceArmazenado(2).toString(), Indice_Senha(QStringLiteral("LIMAO")));
     EXPECT_EQ(Localiza_Usuario_Por_Senha(QStringLiteral("LARANJA")), std::nullopt);
+}
+
+// The tag is itself a slow hash: PBKDF2 of the password, salted with a value derived from the
+// installation's key, with its iteration count in the tag. A guess against a copy of the database
+// costs as much as a logon.
+TEST_F(Senhas, OIndiceEUmHashLentoComSalDaInstalacao)
+{
+    const QString indice = Indice_Senha(QStringLiteral("MORANGO"));
+    const QStringList partes = indice.split(QLatin1Char(':'));
+    ASSERT_EQ(partes.size(), 3) << indice.toStdString();
+    EXPECT_EQ(partes[1].toInt(), kIteracoesTeste);
+    const QByteArray sal = Chave_Derivada_Instalacao(QByteArrayLiteral("PELLURIX-SAL-INDICE-SENHA-2"));
+    QByteArray esperado(32, Qt::Uninitialized);
+    ASSERT_EQ(PKCS5_PBKDF2_HMAC("MORANGO", 7, reinterpret_cast<const unsigned char*>(sal.constData()), int(sal.size()),
+                  kIteracoesTeste, EVP_sha256(), 32, reinterpret_cast<unsigned char*>(esperado.data())),
+        1);
+    EXPECT_EQ(partes[2], QString::fromLatin1(esperado.toHex()));
+    // The program's own count is the slow one; a tag made with another count is another tag.
+    definirIteracoesHashSenha(0);
+    EXPECT_EQ(Iteracoes_Hash_Senha(), 600000);
+    definirIteracoesHashSenha(kIteracoesTeste * 2);
+    EXPECT_NE(Indice_Senha(QStringLiteral("MORANGO")), indice);
+    definirIteracoesHashSenha(kIteracoesTeste);
+}
+
+// Installations keep logging on: the quick tags of the first version and tags of an earlier count are
+// found once and replaced by the current tag.
+TEST_F(Senhas, IndicesAntigosSaoEncontradosESubstituidos)
+{
+    gravar(2, QStringLiteral("PERA"));
+    gravar(3, QStringLiteral("KIWI"));
+    const QByteArray chave = Chave_Derivada_Instalacao(QByteArrayLiteral("PELLURIX-INDICE-SENHA-1"));
+    const auto hmac = [&](const QByteArray& dados) {
+        unsigned char saida[32];
+        unsigned int tamanho = 0;
+        HMAC(EVP_sha256(), chave.constData(), int(chave.size()),
+            reinterpret_cast<const unsigned char*>(dados.constData()), size_t(dados.size()), saida, &tamanho);
+        return QByteArray(reinterpret_cast<const char*>(saida), int(tamanho));
+    };
+    const QString primeiraVersao = QString::fromLatin1(hmac("ID").left(8).toHex()) + QLatin1Char(':')
+        + QString::fromLatin1(hmac("PERA").toHex());
+    {
+        UnidadeDeTrabalho unidade;
+        AlteraRegistro(QStringLiteral("FUNCIONA"), QStringLiteral("SENHA_INDICE"), primeiraVersao,
+            Condicao(QStringLiteral(" where CODIGO = ?"), { 2 }), unidade);
+        unidade.commit();
+    }
+    EXPECT_EQ(Localiza_Usuario_Por_Senha(QStringLiteral("PERA")), 2);
+    EXPECT_EQ(indiceArmazenado(2).toString(), Indice_Senha(QStringLiteral("PERA")));
+
+    // A later version raised the count: the tag of the old count still finds the user, then is replaced.
+    definirIteracoesHashSenha(kIteracoesTeste + 1);
+    EXPECT_TRUE(Senha_De_Outro_Usuario(QStringLiteral("KIWI"), 2)) << "the uniqueness check sees it too";
+    EXPECT_EQ(Localiza_Usuario_Por_Senha(QStringLiteral("KIWI")), 3);
+    EXPECT_TRUE(indiceArmazenado(3).toString().contains(QStringLiteral(":%1:").arg(kIteracoesTeste + 1)));
+    EXPECT_EQ(Localiza_Usuario_Por_Senha(QStringLiteral("UVA")), std::nullopt);
+    definirIteracoesHashSenha(kIteracoesTeste);
 }
 
 TEST_F(Senhas, SenhaVaziaApagaESenhaDeContaVoltaEmClaro)

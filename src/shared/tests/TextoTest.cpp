@@ -6,15 +6,12 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/texto/Acentos.h"
+#include "shared/texto/ArquivosSistema.h"
 #include "shared/texto/Justificacao.h"
-#include "shared/texto/RotinasSistema.h"
 #include "testsupport/AmbienteTeste.h"
+#include "shared/texto/ValidacaoCampos.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QIcon>
-#include <QLabel>
-#include <QPixmap>
 #include <gtest/gtest.h>
 
 namespace pellurix {
@@ -163,8 +160,8 @@ protected:
         AmbienteTeste::SetUp();
         if (HasFatalFailure())
             return;
-        sessao().sCaracteresPermitidos = caracteresPermitidosPadrao();
-        sessao().sCaracteresIndesejaveis = caracteresIndesejaveisPadrao();
+        validacaoCampos().sCaracteresPermitidos = caracteresPermitidosPadrao();
+        validacaoCampos().sCaracteresIndesejaveis = caracteresIndesejaveisPadrao();
     }
 };
 
@@ -184,8 +181,8 @@ TEST_F(TextoCampos, LimpezaDeCampoAvisaOQueRemoveu)
     EXPECT_TRUE(r.texto.endsWith(t("os seguintes caracteres: |") + caracteresIndesejaveisPadrao()));
 
     // Before the main form set the character sets, the same sets apply: the field is not wiped.
-    sessao().sCaracteresPermitidos.clear();
-    sessao().sCaracteresIndesejaveis.clear();
+    validacaoCampos().sCaracteresPermitidos.clear();
+    validacaoCampos().sCaracteresIndesejaveis.clear();
     EXPECT_EQ(Remove_Caracteres_Indesejaveis(t("xNome"), t("JOSE DA SILVA")), t("JOSE DA SILVA"));
 
     // A trailing blank alone still changes the field: the box shows an empty list.
@@ -272,7 +269,7 @@ TEST(TextoJustificacao, AlargaLacunasDaDireitaParaAEsquerda)
 
 class TextoSistema : public AmbienteTeste { };
 
-TEST_F(TextoSistema, TamanhoImagemEJanela)
+TEST_F(TextoSistema, TamanhoDoArquivo)
 {
     QFile f(pasta(t("x.txt")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -280,31 +277,6 @@ TEST_F(TextoSistema, TamanhoImagemEJanela)
     f.close();
     EXPECT_EQ(Tamanho_Arquivo(pasta(t("x.txt"))), 5);
     EXPECT_EQ(Tamanho_Arquivo(pasta(t("falta.txt"))), 0);
-
-    QPixmap figura(3, 2);
-    figura.fill(Qt::red);
-    ASSERT_TRUE(figura.save(pasta(t("figura.png"))));
-    QLabel imagem;
-    imagem.resize(16, 16);
-    Carrega_Imagem(&imagem, pasta(t("figura.png")));
-    EXPECT_EQ(imagem.pixmap().size(), QSize(3, 2));
-    // Not a picture: the application's icon instead.
-    QPixmap icone(8, 8);
-    icone.fill(Qt::blue);
-    QApplication::setWindowIcon(QIcon(icone));
-    Carrega_Imagem(&imagem, pasta(t("x.txt")));
-    EXPECT_FALSE(imagem.pixmap().isNull());
-    EXPECT_NE(imagem.pixmap().size(), QSize(3, 2));
-    QApplication::setWindowIcon(QIcon());
-
-    QWidget janela;
-    janela.setWindowTitle(t("Janela de Teste"));
-    janela.show();
-    EXPECT_TRUE(Fecha_Janela(t("Janela de Teste")));
-    EXPECT_TRUE(janela.isVisible()) << "the close request is posted";
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(janela.isVisible());
-    EXPECT_TRUE(Fecha_Janela(t("Nenhuma")));
 }
 
 } // namespace

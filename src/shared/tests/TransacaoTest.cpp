@@ -5,6 +5,8 @@
 #include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/mensagens/MensagensRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QDir>
@@ -123,7 +125,7 @@ TEST_F(Transacao, LogDeTransacoesSoQuandoLigado)
         unidade.commit();
     }
     EXPECT_FALSE(QDir(pastaLogs).exists());
-    sessao().bSalvarLogsTransacoes = true;
+    opcoesTransacao().bSalvarLogsTransacoes = true;
     {
         UnidadeDeTrabalho unidade(QStringLiteral("ORIGEM DO TESTE"));
         unidade.commit();
@@ -144,6 +146,52 @@ TEST_F(Transacao, LogDeTransacoesSoQuandoLigado)
     EXPECT_EQ(linhas[4], QString(253, QLatin1Char('-')));
     const int inicio = linhas[0].indexOf(QStringLiteral("NR_TRANSACAO="));
     EXPECT_EQ(linhas[0].mid(inicio + 13 + 11, 3), QStringLiteral(" | ")) << "identifier padded to 11";
+}
+
+// Nothing is asked while a transaction holds its locks: the scripted box fails the test that tries, and
+// the program keeps what only informs for when the transaction ends.
+TEST_F(Transacao, UmaMensagemComTransacaoAbertaEUmErroDeProgramacao)
+{
+    {
+        mensagens().responder(RespSim);
+        UnidadeDeTrabalho unidade;
+        EXPECT_EQ(ExibeMsg(QStringLiteral("Gravar?"), QStringLiteral("PEDIDO"), MsgPergunta), RespNao);
+        ASSERT_EQ(mensagens().inesperadas().size(), 1);
+        EXPECT_TRUE(mensagens().inesperadas()[0].contains(QStringLiteral("transação aberta")));
+        EXPECT_EQ(mensagens().respostasPendentes(), 1) << "the queued answer is not spent on it";
+    }
+    mensagens().limpar();
+
+    // A notice about what the save did (a character taken out of a text) waits for the commit.
+    mensagens().responder(RespOK);
+    {
+        UnidadeDeTrabalho unidade;
+        InsereRegisto(QStringLiteral("CONFIG"),
+            { QStringLiteral("CHAVE_CONFIG"), QStringLiteral("SECAO_CAMPO"), QStringLiteral("CONTEUDO") },
+            { 990001, QStringLiteral("TESTE-ASPAS"), QStringLiteral("DIZ \"OI\"") }, unidade);
+        EXPECT_TRUE(mensagens().registros().isEmpty()) << "not inside the transaction";
+        unidade.commit();
+    }
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("CARACTERE INDESEJÁVEL AO BANCO DE DADOS"));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+
+    // The program's own box (no script): the text is kept and shown once the transaction ends.
+    struct Programa : MensagensRoteirizadas {
+        int recusarComTransacaoAberta(const PedidoMensagem& p) override
+        {
+            return ApresentadorMensagens::recusarComTransacaoAberta(p);
+        }
+    };
+    trocarMensagens(std::make_unique<Programa>());
+    mensagens().responder(RespOK);
+    {
+        UnidadeDeTrabalho unidade;
+        EXPECT_EQ(ExibeMsg(QStringLiteral("Estoque negativo"), QStringLiteral("ESTOQUE"), MsgAviso), RespOK);
+        EXPECT_TRUE(mensagens().registros().isEmpty());
+    }
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros()[0].texto, QStringLiteral("Estoque negativo"));
 }
 
 TEST(IdTransacao, CabeEmNoveDigitos)

@@ -2,8 +2,9 @@
 
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/texto/ValidacaoCampos.h"
 
 #include <array>
 
@@ -142,9 +143,9 @@ QString Remove_Caracteres_Indesejaveis(const QString& nomeCampo, const QString& 
     // The main form sets both sets when it is shown; a run that cleans a field before that (a background
     // sender) uses the same sets instead of removing every character.
     const QString permitidos
-        = sessao().sCaracteresPermitidos.isEmpty() ? caracteresPermitidosPadrao() : sessao().sCaracteresPermitidos;
-    const QString indesejaveis = sessao().sCaracteresIndesejaveis.isEmpty() ? caracteresIndesejaveisPadrao()
-                                                                            : sessao().sCaracteresIndesejaveis;
+        = validacaoCampos().sCaracteresPermitidos.isEmpty() ? caracteresPermitidosPadrao() : validacaoCampos().sCaracteresPermitidos;
+    const QString indesejaveis = validacaoCampos().sCaracteresIndesejaveis.isEmpty() ? caracteresIndesejaveisPadrao()
+                                                                            : validacaoCampos().sCaracteresIndesejaveis;
     const QString plano = Retira_Acentos(texto);
     QString mantidos;
     QString removidos;

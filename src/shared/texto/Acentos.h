@@ -7,7 +7,7 @@
 // is treated alike.
 namespace pellurix {
 
-// Values the main form puts into sessao().sCaracteresPermitidos / sCaracteresIndesejaveis when shown.
+// Values the main form puts into validacaoCampos().sCaracteresPermitidos / sCaracteresIndesejaveis when shown.
 QString caracteresPermitidosPadrao();
 QString caracteresIndesejaveisPadrao();
 
@@ -19,7 +19,7 @@ QString Substitui_Acentos(const QString& texto);
 // Upper-case plain letters; quotes, blank, grave and acute accents and the apostrophe become blanks.
 QString Remove_Acentos_Maiusculas(const QString& texto);
 
-// Accents removed, then only the permitted characters (sessao().sCaracteresPermitidos) and blanks kept,
+// Accents removed, then only the permitted characters (validacaoCampos().sCaracteresPermitidos) and blanks kept,
 // trimmed. When that changed the text, an information box tells what was removed from the field.
 QString Remove_Caracteres_Indesejaveis(const QString& nomeCampo, const QString& texto);
 

@@ -1,6 +1,7 @@
 #include "shared/ui/CorVcl.h"
 
 #include "shared/core/Erros.h"
+#include "shared/numeros/Numeros.h"
 
 #include <QHash>
 
@@ -139,10 +140,6 @@ const QHash<QString, qint64>& nomes()
     return tabela;
 }
 
-[[noreturn]] void naoInteiro(const QString& texto)
-{
-    throw Erro(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
-}
 } // namespace
 
 QColor corVcl(qint64 cor)
@@ -155,33 +152,6 @@ QColor corVcl(qint64 cor)
     if (valor == 0x20000000u)
         return QColor(0, 0, 0); // clDefault
     return QColor(int(valor & 0xFF), int((valor >> 8) & 0xFF), int((valor >> 16) & 0xFF));
-}
-
-qint64 Texto_Para_Inteiro(const QString& texto)
-{
-    QString t = texto.trimmed();
-    bool negativo = false;
-    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
-        negativo = t.startsWith(QLatin1Char('-'));
-        t.remove(0, 1);
-    }
-    int base = 10;
-    if (t.startsWith(QLatin1Char('$'))) {
-        base = 16;
-        t.remove(0, 1);
-    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-        base = 16;
-        t.remove(0, 2);
-    }
-    bool ok = false;
-    const qint64 valor = t.isEmpty() || t.front().isSpace() ? 0 : t.toLongLong(&ok, base);
-    if (!ok || valor > 0xFFFFFFFFll)
-        naoInteiro(texto);
-    // A hexadecimal that fills 32 bits is a negative 32-bit number, as the system colours are written.
-    const qint64 trinta_e_dois = base == 16 && valor > 0x7FFFFFFF ? valor - 0x100000000ll : valor;
-    if (base == 10 && valor > 0x7FFFFFFF)
-        naoInteiro(texto);
-    return negativo ? -trinta_e_dois : trinta_e_dois;
 }
 
 QColor Texto_Para_Cor(const QString& texto)

@@ -14,8 +14,4 @@ QColor corVcl(qint64 cor);
 // "0x" hexadecimal. Throws Erro with "'<texto>' não é um valor inteiro válido" otherwise.
 QColor Texto_Para_Cor(const QString& texto);
 
-// Reads a whole number as the system's integer conversion does (decimal, "$" or "0x" hexadecimal, blanks
-// around allowed). Throws Erro with "'<texto>' não é um valor inteiro válido" otherwise.
-qint64 Texto_Para_Inteiro(const QString& texto);
-
 } // namespace pellurix

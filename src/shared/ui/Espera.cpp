@@ -2,11 +2,12 @@
 
 #include "platform/BloqueioEntrada.h"
 #include "platform/Caminhos.h"
-#include "platform/CursorTela.h"
+#include "platform/ui/CursorTela.h"
 #include "shared/core/Sessao.h"
-#include "shared/ui/Aparencia.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/ui/AplicaAparencia.h"
 #include "shared/ui/TF_TEFAguarde.h"
+#include "shared/mensagens/EstadoInterface.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -223,7 +224,7 @@ void Mostra_AguardeEncer(const QString& mensagem)
         QCoreApplication::processEvents();
     } else {
         refEncer() = new TF_AguardeEncer;
-        sessao().iStatusTarefa = 1;
+        estadoInterface().iStatusTarefa = 1;
     }
     if (TF_AguardeEncer* janela = refEncer()) {
         janela->Painel_Mensagem->setText(mensagem);
@@ -235,7 +236,7 @@ void Mostra_AguardeEncer(const QString& mensagem)
 void Fecha_AguardeEncer()
 {
     destruir(refEncer());
-    sessao().iStatusTarefa = 0;
+    estadoInterface().iStatusTarefa = 0;
     plataforma::definirCursorTela(plataforma::crDefault);
 }
 
@@ -289,9 +290,9 @@ bool Restaura_Cursor()
 
 bool Bloqueia_Teclado_e_Mouse(bool bloquear)
 {
-    sessao().bEntradaBloqueada = false;
+    estadoInterface().bEntradaBloqueada = false;
     plataforma::bloquearEntrada(bloquear);
-    sessao().bEntradaBloqueada = bloquear;
+    estadoInterface().bEntradaBloqueada = bloquear;
     return true;
 }
 

@@ -35,7 +35,7 @@ void Mostra_TEFAguardeProgres(const QString& mensagem, int maximo);
 void Atualiza_TEFAguardeProgres(const QString& mensagem, int posicao);
 void Fecha_TEFAguardeProgres();
 
-// ---- the closable wait window; the task polls sessao().iStatusTarefa (3: the user asked to end) ----
+// ---- the closable wait window; the task polls estadoInterface().iStatusTarefa (3: the user asked to end) ----
 
 void Mostra_AguardeEncer(const QString& mensagem);
 void Fecha_AguardeEncer();
@@ -58,7 +58,7 @@ bool Ativa_Cursor_Animado(int indice);
 // Sets the screen cursor to the default arrow. True.
 bool Restaura_Cursor();
 
-// Blocks (true) or releases (false) the user's keyboard and mouse input; sessao().bEntradaBloqueada
+// Blocks (true) or releases (false) the user's keyboard and mouse input; estadoInterface().bEntradaBloqueada
 // follows it. True.
 bool Bloqueia_Teclado_e_Mouse(bool bloquear);
 

@@ -1,14 +1,16 @@
 #include "shared/ui/TF_MsgTEF_Personalizada.h"
 
-#include "platform/TeclasVirtuais.h"
+#include "platform/ui/TeclasVirtuais.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
-#include "shared/ui/Aparencia.h"
+#include "shared/mensagens/PreparoMensagem.h"
+#include "shared/numeros/Numeros.h"
+#include "shared/ui/AplicaAparencia.h"
 #include "shared/ui/CorVcl.h"
 #include "shared/ui/Imagens.h"
 #include "shared/ui/PainelBotao.h"
-#include "shared/ui/PreparoMensagem.h"
 #include "shared/ui/TF_Msg_MostraAndamento.h"
+#include "shared/sistema/VariaveisGlobais.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -354,7 +356,7 @@ void TF_MsgTEF_Personalizada::showEvent(QShowEvent* evento)
 
 void TF_MsgTEF_Personalizada::FormShow()
 {
-    lbVersao->setText(sessao().sVersaoSistema);
+    lbVersao->setText(versaoPrograma().sVersaoSistema);
     lbVersao->adjustSize();
     ajustarAlturaMemo();
     switch (m_tipo) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "shared/ui/TF_Msg_MostraAndamento.h"
 
-#include "platform/TeclasVirtuais.h"
-#include "shared/ui/Aparencia.h"
+#include "platform/ui/TeclasVirtuais.h"
+#include "shared/ui/AplicaAparencia.h"
 #include "shared/ui/PainelBotao.h"
 
 #include <QGuiApplication>

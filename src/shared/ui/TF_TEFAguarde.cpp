@@ -1,12 +1,13 @@
 #include "shared/ui/TF_TEFAguarde.h"
 
-#include "platform/CursorTela.h"
-#include "platform/TeclasVirtuais.h"
+#include "platform/ui/CursorTela.h"
+#include "platform/ui/TeclasVirtuais.h"
 #include "shared/core/Sessao.h"
-#include "shared/ui/Aparencia.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/ui/AplicaAparencia.h"
 #include "shared/ui/CorVcl.h"
-#include "shared/ui/ExibeMsg.h"
 #include "shared/ui/PainelBotao.h"
+#include "shared/mensagens/EstadoInterface.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -76,7 +77,7 @@ QWidget* janelaPrincipal()
 // The form colour of the user's settings, which the wait windows take when they become active.
 void corPadrao(QWidget* w)
 {
-    colorir(w, QPalette::Window, corVcl(sessao().iCorPadraoFormulario));
+    colorir(w, QPalette::Window, corVcl(estadoInterface().iCorPadraoFormulario));
 }
 } // namespace
 
@@ -296,7 +297,7 @@ void TF_AguardeEncer::BotaoEncerrarClick()
     if (ExibeMsg(QStringLiteral("Deseja realmente encerrar a tarefa que está sendo executada?"),
             QStringLiteral("ENCERRAR TAREFA"), MsgPergunta)
         == RespSim)
-        sessao().iStatusTarefa = 3;
+        estadoInterface().iStatusTarefa = 3;
 }
 
 bool TF_AguardeEncer::event(QEvent* evento)

@@ -2,7 +2,7 @@
 
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Sessao.h"
-#include "shared/forms/Acesso.h"
+#include "shared/seguranca/Acesso.h"
 
 namespace pellurix {
 
@@ -56,9 +56,9 @@ void Seleciona_Documento_Venda(const QString& tipo, bool verificarAcesso, bool t
     const QString& textoPesquisa, bool somenteLeitura, TIDDocVenda& documento)
 {
     documento = {};
-    Sessao& s = sessao();
-    s.bDocumentoEscolhido = false;
-    s.sTipoDocConsulta = tipo;
+    EscolhaDocumento& escolha = escolhaDocumento();
+    escolha.bDocumentoEscolhido = false;
+    escolha.sTipoDocConsulta = tipo;
     if (tablet) {
         selecionarNoTablet(documento);
     } else {
@@ -71,7 +71,7 @@ void Seleciona_Documento_Venda(const QString& tipo, bool verificarAcesso, bool t
             { "VINCULO_DOC", "FILIAL", "CODIGO_CLIENTE", "CHAVE_NFE", "CHAVE_TABELA_NFC", "CHAVE_TABELA_NFE" })
             campos << campoLista(QString::fromLatin1(coluna));
         const RespostaConsulta resposta = Abre_Consulta(PedidoConsulta { kVenOrca, ajustes, campos });
-        if (escolheu(resposta) && s.bDocumentoEscolhido) {
+        if (escolheu(resposta) && escolha.bDocumentoEscolhido) {
             lerIdentidade(resposta, documento);
             documento.VINCULO_DOC = texto(resposta, QStringLiteral("VINCULO_DOC"));
             documento.FILIAL = texto(resposta, QStringLiteral("FILIAL"));
@@ -92,7 +92,7 @@ void Seleciona_Documento_Venda(const QString& tipo, bool verificarAcesso, bool t
 void Seleciona_OS_Consulta_Pedidos(const QString& tipo, bool verificarAcesso, bool tablet, TIDDocVenda& documento)
 {
     documento = {};
-    sessao().sTipoDocConsulta = tipo;
+    escolhaDocumento().sTipoDocConsulta = tipo;
     if (tablet) {
         selecionarNoTablet(documento);
     } else {
@@ -116,7 +116,7 @@ void Seleciona_Documento_OS(TIDDocVenda& documento)
 void Seleciona_Pedido_Caixa(TIDDocVenda& documento)
 {
     documento = {};
-    sessao().sTipoDocConsulta = QStringLiteral("PED");
+    escolhaDocumento().sTipoDocConsulta = QStringLiteral("PED");
     const RespostaConsulta resposta = Abre_Consulta(PedidoConsulta { kVenOrca, {}, kIdentidade });
     if (resposta.resultado == ResultadoOK)
         lerIdentidade(resposta, documento);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/core/Sessao.h"
 #include "shared/vendas/DocumentoVenda.h"
 
 // The document pickers of the order screen, the NF-e entry, the cash register, the exchange and delivery
@@ -7,6 +8,18 @@
 // the chosen document. The output record is emptied first, so a cancelled choice leaves it empty; callers
 // test NR_PED_ORC_OS.
 namespace pellurix {
+
+// Shared with the order consultation: the kind of documents it opens with ("PED", "ORC", "PED_E_ORC",
+// "NFC", "NFE", "INU", "OS", "ECF", "ALL"; any other text presets none), and whether the user confirmed
+// a row of a non-empty list.
+struct EscolhaDocumento {
+    QString sTipoDocConsulta;
+    bool bDocumentoEscolhido = false;
+};
+inline EscolhaDocumento& escolhaDocumento()
+{
+    return estadoDaSessao<EscolhaDocumento>();
+}
 
 // Document kind of the consultation ("PED", "ORC", "PED_E_ORC", "NFC", "NFE", "INU", "OS", "ECF", "ALL").
 // The tablet consultation takes type, number and key; the full one also the link, branch, client, access

@@ -2,7 +2,7 @@
 
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 namespace pellurix {
 

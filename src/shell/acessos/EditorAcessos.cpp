@@ -5,7 +5,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shell/acessos/TabelaAcessos.h"
 
 #include <QSet>

@@ -2,9 +2,10 @@
 
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
-#include "shared/dialogos/TF_DialogoBox.h"
+#include "shared/mensagens/Dialogos.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Senhas.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/EstadoInterface.h"
 
 namespace pellurix {
 
@@ -42,7 +43,7 @@ bool Autoriza_Acesso_Tecnico(const QString& operacao)
     Exibe_DialogoBox(QStringLiteral("Autorizaçao para ") + emMaiusculas,
         QStringLiteral("Entre com senha de Técnico de suporte(Cod 1) ou da Revenda(Cod -2)"), QString(), 20,
         QStringLiteral("SENHA"), false, false, QString(), senha);
-    if (sessao().bDialogoCancelado)
+    if (estadoInterface().bDialogoCancelado)
         senha.clear();
     senha = senha.toUpper();
 

@@ -6,11 +6,11 @@
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/forms/Acesso.h"
 #include "shared/ini/IniLocal.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/seguranca/Senhas.h"
 #include "shared/sistema/VariaveisGlobais.h"
-#include "shared/ui/ExibeMsg.h"
 #include "shell/acessos/TabelaAcessos.h"
 
 #include <QSqlQuery>

@@ -9,12 +9,13 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/forms/Acesso.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/ini/IniLocal.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
+#include "shared/sistema/VariaveisGlobais.h"
 
 #include <QLocale>
 #include <memory>
@@ -95,7 +96,7 @@ SituacaoVersoes Compara_Versoes(const QString& instalador, const QString& banco,
 
 bool Verifica_Versoes()
 {
-    const QString programa = sessao().sVersaoSistema;
+    const QString programa = versaoPrograma().sVersaoSistema;
     QString instalador
         = Le_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), QStringLiteral("VERSAO_SISTEMA")).trimmed();
     if (instalador.isEmpty()) {
@@ -204,7 +205,7 @@ void Manutencoes_Banco()
             QStringLiteral("TXT"), QStringLiteral("NFE-DATA_VERSAO_ASSISTENTE"), QStringLiteral("1"), false)
             .trimmed()
             .isEmpty()
-        && sessao().sVersaoSistema.contains(QStringLiteral("2024")))
+        && versaoPrograma().sVersaoSistema.contains(QStringLiteral("2024")))
         ConfigGrava_Filial(QStringLiteral("NFE-DATA_VERSAO_ASSISTENTE"),
             plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")), QString(), QStringLiteral("1"));
 

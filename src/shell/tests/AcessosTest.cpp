@@ -1,9 +1,9 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/forms/Acesso.h"
+#include "shared/seguranca/Acesso.h"
 #include "shell/acessos/EditorAcessos.h"
-#include "shell/acessos/TF_Acessos.h"
 #include "shell/acessos/TabelaAcessos.h"
+#include "shell/acessos/forms/TF_Acessos.h"
 #include "shell/tests/UsuariosTeste.h"
 
 #include <QComboBox>
@@ -164,7 +164,7 @@ TEST_F(EditorAcessos, ImportarETrocarTudoNaTela)
 {
     sessao().iCodigoUsuario = 1;
     sessao().iCodigoFilial = 1;
-    sessao().sUsuarioAcessos = QStringLiteral("3");
+    alvoAcessos().sUsuarioAcessos = QStringLiteral("3");
     TF_Acessos editor;
     editor.show();
     EXPECT_EQ(editor.usuario(), 3);

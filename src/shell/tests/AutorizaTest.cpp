@@ -1,11 +1,12 @@
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/Autorizacao.h"
-#include "shared/dialogos/JanelasAcesso.h"
-#include "shared/forms/Acesso.h"
-#include "shell/ProgramaPrincipal.h"
-#include "shell/autorizacao/TF_VenOrcaAcesUsu1.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/seguranca/JanelasAcesso.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
+#include "shell/autorizacao/forms/TF_VenOrcaAcesUsu1.h"
+#include "shell/forms/ProgramaPrincipal.h"
 #include "shell/tests/UsuariosTeste.h"
 
 #include <QLabel>

@@ -3,9 +3,10 @@
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/ini/ArquivoIni.h"
-#include "shell/ProgramaPrincipal.h"
-#include "shell/TF_Recon.h"
+#include "shell/forms/ProgramaPrincipal.h"
+#include "shell/forms/TF_Recon.h"
 #include "shell/tests/UsuariosTeste.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,10 @@
-#include "shell/janelas/Janelas.h"
+#include "shell/forms/janelas/Janelas.h"
 
 #include "shared/core/Sessao.h"
-#include "shell/ProgramaPrincipal.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
+#include "shell/forms/ProgramaPrincipal.h"
 #include "shell/tests/UsuariosTeste.h"
+#include "shared/sistema/VariaveisGlobais.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +80,7 @@ TEST_F(Janelas, LinhasDoSobre)
     EXPECT_EQ(linhas[5], QStringLiteral("               Microsoft "));
     EXPECT_TRUE(linhas[12].startsWith(QStringLiteral("               Mem. total : ")));
     EXPECT_TRUE(linhas[14].startsWith(QStringLiteral("               Esp. livre : (Drive C) ")));
-    EXPECT_EQ(sessao().sTituloVersao, QStringLiteral("Pellurix Liberação : 2024.001.005"));
+    EXPECT_EQ(versaoPrograma().sTituloVersao, QStringLiteral("Pellurix Liberação : 2024.001.005"));
 }
 
 TEST_F(Janelas, EscolhaDeSaida)

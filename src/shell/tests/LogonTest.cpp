@@ -5,12 +5,12 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/dialogos/JanelasAcesso.h"
-#include "shared/dialogos/Logon.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/seguranca/JanelasAcesso.h"
 #include "shared/seguranca/Senhas.h"
-#include "shell/ProgramaPrincipal.h"
-#include "shell/logon/TF_Senha.h"
+#include "shell/forms/ProgramaPrincipal.h"
+#include "shell/logon/forms/TF_Senha.h"
 #include "shell/tests/UsuariosTeste.h"
 
 #include <QFileInfo>

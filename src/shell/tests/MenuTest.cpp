@@ -3,13 +3,15 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/ini/ArquivoIni.h"
-#include "shell/TF_Menu_Pellurix.h"
-#include "shell/menu/ComandosMenu.h"
+#include "shell/forms/TF_Menu_Pellurix.h"
 #include "shell/menu/ProgramasExternos.h"
 #include "shell/menu/RotinasMenu.h"
+#include "shell/menu/forms/ComandosMenu.h"
 #include "shell/tests/TelaTesteMenu.h"
 #include "testsupport/AmbienteTeste.h"
+#include "shared/sistema/VariaveisGlobais.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,7 +59,7 @@ protected:
         BancoTeste::SetUp();
         if (HasFatalFailure())
             return;
-        sessao().sVersaoSistema = QStringLiteral("10.000.001");
+        versaoPrograma().sVersaoSistema = QStringLiteral("10.000.001");
         ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-VERSAO_BANCO"), QStringLiteral("10.000.001"), QString()));
         ASSERT_TRUE(ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("GO"), QString()));
         ArquivoIni contato(sessao().sPastaSistema + QStringLiteral("ConfigEnderecoQuo.ini"));

@@ -3,7 +3,7 @@
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/seguranca/Cifra.h"
-#include "shell/TF_Recon.h"
+#include "shell/forms/TF_Recon.h"
 #include "shell/recon/AchadosRecon.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ServidorFirebird.h"
@@ -145,8 +145,8 @@ TEST_F(Reconexao, ServidorQueCaiEVolta)
 {
     EXPECT_TRUE(recon->verificaConexao()) << "a working connection shows nothing";
     EXPECT_FALSE(recon->isVisible());
-    EXPECT_TRUE(sessao().bConexaoRecemTestada);
-    sessao().bConexaoRecemTestada = false;
+    EXPECT_TRUE(vigiaConexao().bConexaoRecemTestada);
+    vigiaConexao().bConexaoRecemTestada = false;
 
     servidor->parar();
     bool viuMensagem = false;
@@ -170,7 +170,7 @@ TEST_F(Reconexao, ServidorQueCaiEVolta)
     EXPECT_TRUE(viuMensagem);
     EXPECT_EQ(tentativasNaPrimeiraSerie, 6) << "the series ended after five attempts";
     EXPECT_FALSE(recon->isVisible());
-    EXPECT_FALSE(sessao().bVerificandoConexao);
+    EXPECT_FALSE(vigiaConexao().bVerificandoConexao);
     EXPECT_TRUE(Testa_Conexao_Banco());
 }
 

@@ -6,8 +6,9 @@
 #include "shared/sistema/RotinasSistema.h"
 #include "shared/ui/TF_MsgTEF_Personalizada.h"
 #include "shell/menu/ProgramasExternos.h"
-#include "shell/timers/TimersMenu.h"
+#include "shell/timers/forms/TimersMenu.h"
 #include "testsupport/AmbienteTeste.h"
+#include "shared/data/DadosCad.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -74,14 +75,14 @@ TEST_F(Timers, NadaRodaDuranteAReconexao)
     t.Carrega_Config_Backup();
     ASSERT_TRUE(t.primeiroBackupDoDia());
 
-    sessao().bVerificandoConexao = true;
+    vigiaConexao().bVerificandoConexao = true;
     tickTudo(t);
     EXPECT_FALSE(t.tmrAlertaContingencia->isActive());
     EXPECT_TRUE(backups.isEmpty());
     EXPECT_TRUE(iniciados.isEmpty());
     EXPECT_TRUE(t.primeiroBackupDoDia()) << "the day's first copy waits for the check to end";
 
-    sessao().bVerificandoConexao = false;
+    vigiaConexao().bVerificandoConexao = false;
     mensagens().responder(RespOK); // the reminder, its timer at 1 s until the watch set it
     tickTudo(t);
     EXPECT_TRUE(t.tmrAlertaContingencia->isActive());
@@ -112,11 +113,11 @@ TEST_F(Timers, FiltroSeguraOsTimersMenosOsDaReconexao)
         while (relogio.elapsed() < 80)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     };
-    sessao().bVerificandoConexao = true;
+    vigiaConexao().bVerificandoConexao = true;
     rodar();
     EXPECT_EQ(outra, 0);
     EXPECT_GT(recon, 0);
-    sessao().bVerificandoConexao = false;
+    vigiaConexao().bVerificandoConexao = false;
     rodar();
     EXPECT_GT(outra, 0);
     qApp->removeEventFilter(&filtro);

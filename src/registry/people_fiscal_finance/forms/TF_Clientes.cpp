@@ -7,16 +7,16 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
 #include "shared/dialogos/EditRegras.h"
-#include "shared/dialogos/Logon.h"
-#include "shared/dialogos/TF_DialogoBox.h"
+#include "shared/seguranca/JanelasAcesso.h"
+#include "shared/mensagens/Dialogos.h"
 #include "shared/documentos/ChecagemCliente.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/fiscal/CidadesCnae.h"
-#include "shared/forms/Acesso.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

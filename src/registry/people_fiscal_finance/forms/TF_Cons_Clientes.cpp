@@ -4,7 +4,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/forms/Componentes.h"
 #include "shared/forms/Controles.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

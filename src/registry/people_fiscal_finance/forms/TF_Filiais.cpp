@@ -2,7 +2,7 @@
 
 #include "registry/people_fiscal_finance/Filiais.h"
 #include "shared/core/Erros.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 #include "shared/core/Erros.h"
 #include "shared/documentos/ChecagemCliente.h"
 #include "shared/documentos/CpfCnpj.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "registry/people_fiscal_finance/forms/TF_FuncioComissao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

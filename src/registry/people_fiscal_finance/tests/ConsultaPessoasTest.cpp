@@ -1,6 +1,6 @@
-#include "registry/people_fiscal_finance/ConsultasPessoas.h"
+#include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "testsupport/AmbienteTeste.h"
-#include "testsupport/ConsultasTeste.h"
+#include "testsupport/janelas/ConsultasTeste.h"
 
 namespace pellurix {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "registry/people_fiscal_finance/forms/TF_Filiais.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "registry/people_fiscal_finance/forms/TF_Funcionarios.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/seguranca/Senhas.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QTableWidget>

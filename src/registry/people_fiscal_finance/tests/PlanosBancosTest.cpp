@@ -3,7 +3,7 @@
 #include "registry/people_fiscal_finance/forms/TF_Bancos.h"
 #include "registry/people_fiscal_finance/forms/TF_PlanosDePagamentos.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QKeyEvent>

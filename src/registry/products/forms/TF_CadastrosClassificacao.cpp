@@ -3,7 +3,7 @@
 #include "registry/products/CadastrosClassificacao.h"
 #include "registry/products/forms/TF_NCM.h"
 #include "registry/products/forms/TF_Produtos.h"
-#include "shared/forms/Acesso.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/forms/Formularios.h"
 
 #include <QPointer>

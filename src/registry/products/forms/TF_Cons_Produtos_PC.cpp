@@ -7,7 +7,7 @@
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/numeros/FormatoNumero.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,9 +4,9 @@
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/dialogos/EditRegras.h"
-#include "shared/forms/Acesso.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

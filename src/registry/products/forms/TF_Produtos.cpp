@@ -5,12 +5,12 @@
 #include "registry/products/ValidacaoProduto.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/forms/Acesso.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/produtos/CodigosProduto.h"
 #include "shared/texto/Acentos.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,3 +1,4 @@
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "registry/products/CadastrosClassificacao.h"
 
 #include "registry/products/forms/TF_CadastrosClassificacao.h"

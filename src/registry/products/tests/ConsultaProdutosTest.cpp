@@ -1,6 +1,6 @@
-#include "registry/products/ConsultasProdutos.h"
+#include "registry/products/forms/ConsultasProdutos.h"
 #include "testsupport/AmbienteTeste.h"
-#include "testsupport/ConsultasTeste.h"
+#include "testsupport/janelas/ConsultasTeste.h"
 
 namespace pellurix {
 namespace {

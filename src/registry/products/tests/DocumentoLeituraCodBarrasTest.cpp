@@ -1,4 +1,4 @@
-#include "registry/products/TF_LeituraCodBarras.h"
+#include "registry/products/forms/TF_LeituraCodBarras.h"
 #include "shared/documentos/Gtin.h"
 #include "testsupport/AmbienteTeste.h"
 

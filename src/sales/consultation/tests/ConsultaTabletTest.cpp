@@ -1,6 +1,6 @@
-#include "sales/consultation/ConsultasTablet.h"
+#include "sales/consultation/forms/ConsultasTablet.h"
 #include "testsupport/AmbienteTeste.h"
-#include "testsupport/ConsultasTeste.h"
+#include "testsupport/janelas/ConsultasTeste.h"
 
 namespace pellurix {
 namespace {

@@ -5,12 +5,12 @@
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "shared/config/Configuracao.h"
 #include "shared/consultas/Consultas.h"
-#include "shared/consultas/ConsultasCadastros.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
 
 #include <QComboBox>
 #include <QFile>

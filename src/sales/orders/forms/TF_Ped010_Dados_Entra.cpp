@@ -6,14 +6,16 @@
 #include "sales/orders/forms/TF_VenOrcFxExtras.h"
 #include "sales/orders/forms/TF_VenOrcaConfirma.h"
 #include "shared/config/Configuracao.h"
-#include "shared/consultas/ConsultasCadastros.h"
 #include "shared/core/Sessao.h"
-#include "shared/dialogos/TF_DialogoBox.h"
+#include "shared/data/DadosCad.h"
 #include "shared/dialogos/TF_Valor.h"
-#include "shared/forms/Acesso.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
+#include "shared/mensagens/Dialogos.h"
+#include "shared/mensagens/EstadoInterface.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -110,7 +112,7 @@ TF_Ped010_Dados_Entra::TF_Ped010_Dados_Entra(QWidget* pai)
     TimerDataHoras = new QTimer(this);
     TimerDataHoras->setInterval(60000);
     connect(TimerDataHoras, &QTimer::timeout, this, [this] {
-        if (!sessao().bVerificandoConexao)
+        if (!vigiaConexao().bVerificandoConexao)
             AtualizaPaineisDeTitulosComTimer();
     });
 
@@ -811,7 +813,7 @@ std::optional<Decimal> TF_Ped010_Dados_Entra::digitarValorTotal()
 {
     QString valor;
     Digita_Valor(QStringLiteral("Informar valor"), QStringLiteral("Digite o valor total do ítem:"), 0, 0, valor);
-    if (sessao().bDialogoCancelado || valor.trimmed().isEmpty())
+    if (estadoInterface().bDialogoCancelado || valor.trimmed().isEmpty())
         return std::nullopt;
     return valorDigitado(valor);
 }
@@ -821,7 +823,7 @@ std::optional<QString> TF_Ped010_Dados_Entra::digitarComplemento(const QString& 
     QString texto;
     Exibe_DialogoBox(QStringLiteral("Complemento/Grade"), QStringLiteral("Descrição"), inicial, maximo, QString(),
         false, false, QString(), texto);
-    if (sessao().bDialogoCancelado)
+    if (estadoInterface().bDialogoCancelado)
         return std::nullopt;
     return texto;
 }

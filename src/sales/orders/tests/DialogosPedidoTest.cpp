@@ -2,6 +2,7 @@
 #include "sales/orders/forms/TF_VenOrcFxExtras.h"
 #include "sales/orders/forms/TF_VenOrcaConfirma.h"
 #include "sales/orders/forms/TF_VenOrca_Extras.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>

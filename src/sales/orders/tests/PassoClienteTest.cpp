@@ -2,6 +2,7 @@
 
 #include "registry/people_fiscal_finance/BuscaCep.h"
 #include "shared/core/Sessao.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
 
 namespace pellurix {

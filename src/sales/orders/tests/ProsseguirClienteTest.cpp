@@ -3,6 +3,7 @@
 #include "PedidoTeste.h"
 #include "sales/orders/PassoCliente.h"
 #include "shared/core/Sessao.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 
 namespace pellurix {
 namespace {

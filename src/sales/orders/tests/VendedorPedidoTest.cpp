@@ -1,6 +1,7 @@
 #include "sales/orders/VendedorPedido.h"
 
 #include "shared/core/Sessao.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
 
 namespace pellurix {

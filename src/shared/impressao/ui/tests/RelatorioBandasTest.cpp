@@ -1,0 +1,150 @@
+#include "shared/impressao/ui/RelatorioBandas.h"
+
+#include "shared/impressao/ui/PreviaTexto.h"
+#include "shared/impressao/RelatorioTexto.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace pellurix {
+namespace {
+
+QString textoDoPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Sales by seller: a logo and title on every page, "Página x de y", a group per seller with its total,
+// a summary; 90 rows make more than one page.
+RelatorioBandas relatorioExemplo(const QImage& logo)
+{
+    RelatorioBandas r;
+    r.titulo = QStringLiteral("Vendas por vendedor");
+    const QFont titulo(QStringLiteral("DejaVu Sans"), 14, QFont::Bold);
+    const QFont normal(QStringLiteral("DejaVu Sans"), 9);
+    const qreal w = r.larguraUtil();
+    r.cabecalhoPagina = [=](const ContextoPagina&) {
+        Banda b;
+        b.altura = 20;
+        b.imagem(QRectF(0, 0, 18, 18), logo)
+            .texto(QRectF(20, 0, w - 20, 18), QStringLiteral("Vendas por vendedor"), titulo);
+        b.linha(0, 19, w, 19);
+        return b;
+    };
+    r.rodapePagina = [=](const ContextoPagina& c) {
+        Banda b;
+        b.altura = 8;
+        b.texto(QRectF(0, 1, w, 6), QStringLiteral("Página %1 de %2").arg(c.pagina).arg(c.totalPaginas), normal,
+            Qt::AlignRight);
+        return b;
+    };
+    r.linhas = 90;
+    const auto vendedor = [](int linha) { return QStringLiteral("Vendedor %1").arg(linha / 30 + 1); };
+    r.detalhe = [=](int linha) {
+        Banda b;
+        b.altura = 6;
+        b.texto(QRectF(5, 0, 80, 6), QStringLiteral("Pedido %1").arg(1000 + linha), normal);
+        b.texto(QRectF(w - 40, 0, 40, 6), QStringLiteral("10,00"), normal, Qt::AlignRight | Qt::AlignVCenter);
+        return b;
+    };
+    GrupoBandas grupo;
+    grupo.chave = vendedor;
+    grupo.cabecalho = [=](int linha) {
+        Banda b;
+        b.altura = 8;
+        b.texto(QRectF(0, 1, w, 6), vendedor(linha), QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold));
+        return b;
+    };
+    grupo.rodape = [=](int linha) {
+        Banda b;
+        b.altura = 8;
+        b.texto(QRectF(0, 1, w, 6), QStringLiteral("Total do %1: 300,00").arg(vendedor(linha)), normal, Qt::AlignRight);
+        return b;
+    };
+    r.grupos = { grupo };
+    r.sumario = [=]() {
+        Banda b;
+        b.altura = 10;
+        b.texto(QRectF(0, 2, w, 6), QStringLiteral("Total geral: 900,00"), titulo, Qt::AlignRight);
+        return b;
+    };
+    return r;
+}
+
+TEST(RelatorioBandas, PdfComCabecalhoGruposRodapeENumeracao)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing: scripts/dependencias.sh --testes";
+    QTemporaryDir pasta;
+    QImage logo(64, 64, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    const QString pdf = pasta.filePath(QStringLiteral("vendas.pdf"));
+    RelatorioBandas r = relatorioExemplo(logo);
+    ASSERT_TRUE(Gera_PDF_Relatorio(r, pdf));
+    if (qEnvironmentVariableIsSet("PELLURIX_GUARDAR_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("PELLURIX_GUARDAR_PDF"));
+
+    const QString texto = textoDoPdf(pdf);
+    const QStringList paginas = texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    // 90 rows of 6 mm, three groups and a summary on A4: three pages.
+    ASSERT_EQ(paginas.size(), 3) << texto.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("Vendas por vendedor")));
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("Página %1 de 3").arg(i + 1)));
+    }
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Vendedor 1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total do Vendedor 2: 300,00")));
+    EXPECT_LT(texto.indexOf(QStringLiteral("Pedido 1059")), texto.indexOf(QStringLiteral("Total do Vendedor 2")));
+    EXPECT_LT(texto.indexOf(QStringLiteral("Total do Vendedor 2")), texto.indexOf(QStringLiteral("Vendedor 3")));
+    EXPECT_TRUE(paginas[2].contains(QStringLiteral("Total geral: 900,00")));
+
+    // Two copies: the same pages again, numbered from 1.
+    r.copias = 2;
+    ASSERT_TRUE(Gera_PDF_Relatorio(r, pdf));
+    const QStringList duas = textoDoPdf(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(duas.size(), 6);
+    EXPECT_TRUE(duas[3].contains(QStringLiteral("Página 1 de 3")));
+
+    EXPECT_FALSE(Gera_PDF_Relatorio(r, pasta.filePath(QStringLiteral("nao/existe/vendas.pdf"))));
+}
+
+// The picture of a text report keeps each page and piece where the printer puts them.
+TEST(RelatorioBandas, PreviaDoRelatorioTexto)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing: scripts/dependencias.sh --testes";
+    RelatorioTexto texto;
+    texto.titulo = QStringLiteral("Teste");
+    texto.abrir();
+    FonteTexto negrito = FonteTexto::doTamanho(TamanhoFonte::Expandido);
+    negrito.negrito = true;
+    texto.imprimir(1, 1, QStringLiteral("PEDIDO PED01-77"), negrito);
+    texto.imprimir(2, 1, QString(137, u'='));
+    texto.imprimir(3, 100, QStringLiteral("1.234,56"), FonteTexto::doTamanho(TamanhoFonte::Comp17));
+    texto.novaPagina();
+    texto.imprimir(64, 1, QStringLiteral("Fim"), FonteTexto::doTamanho(TamanhoFonte::Normal));
+    texto.fechar();
+
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("texto.pdf"));
+    ASSERT_TRUE(Gera_PDF_Relatorio(Relatorio_Texto_Em_Bandas(texto), pdf));
+    if (qEnvironmentVariableIsSet("PELLURIX_GUARDAR_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("PELLURIX_GUARDAR_PDF") + QStringLiteral(".texto.pdf"));
+    const QStringList paginas = textoDoPdf(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(paginas.size(), 2);
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("PEDIDO PED01-77")));
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("1.234,56")));
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("Fim")));
+}
+
+} // namespace
+} // namespace pellurix
