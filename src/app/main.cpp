@@ -12,6 +12,8 @@
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
 #include "registry/products/forms/TF_LeituraCodBarras.h"
 #include "sales/consultation/forms/ConsultasTablet.h"
+#include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "sales/orders/forms/TelasPedido.h"
 #include "services/forms/ConsultasServicos.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -32,6 +34,7 @@
 #include "shell/forms/TF_Recon.h"
 #include "shell/forms/janelas/Janelas.h"
 #include "shell/logon/forms/TF_Senha.h"
+#include "shell/menu/forms/ComandosFiscais.h"
 #include "shell/menu/forms/ComandosMenu.h"
 
 #include <QApplication>
@@ -79,6 +82,22 @@ void instalarServicosDosSubsistemas()
     registrarTelasPessoas(alvoMenu);
     registrarTelasCadastrosGerais(alvoMenu);
     registrarTelasFiscais(alvoMenu);
+    registrarTelasPedido(alvoMenu);
+    // The order screen's functions that belong to the main window.
+    TF_Ped010_Dados_Entra::definirFuncoesPrincipais([](const QString& palavra) {
+        const QHash<QString, std::function<void()>> funcoes {
+            { QStringLiteral("ABRIR_GAVETA"), Abre_Gaveta },
+            { QStringLiteral("LEITURA_X"), Leitura_X },
+            { QStringLiteral("REDUCAO_Z"), Reducao_Z },
+            { QStringLiteral("LEITURA_MEMORIA_FISCAL"), Leitura_Memoria_Fiscal },
+            { QStringLiteral("TRUNCAMENTO_ARREDONDAMENTO"), Truncamento_Arredondamento },
+        };
+        const auto funcao = funcoes.find(palavra.toUpper());
+        if (funcao == funcoes.end())
+            return false;
+        (*funcao)();
+        return true;
+    });
     definirAparenciaFormularios(
         [](QWidget& formulario, const QString& tipo) { MudaCor_e_Padrao_Inicial_DosObjetos(&formulario, tipo); });
 }

@@ -199,17 +199,19 @@ void SaidaDocumentoGravado(int chave, int administradoraTef, ResultadoConclusao&
 bool VerificaConclusao(DocumentoPedido& d)
 {
     FechamentoPedido& f = d.fechamento;
-    const ClientePedido& c = d.cliente;
+    // The tab keeps the codes as typed.
+    const int vendedor = d.cliente.C_CodigoVen.trimmed().toInt();
+    const int entregador = d.cliente.C_CodigoEnt.trimmed().toInt();
     if (!d.bSugerirPagamento && d.TabPlanos.isEmpty())
         return recusa(QStringLiteral("É necessário informar a forma de pagamento!"),
             QStringLiteral("FUNCIONÁRIO/VENDEDOR"), MsgAviso);
     CalculaTotaisFechamento(d, true);
-    if (funcionario(c.C_CodigoVen, "VENDEDOR") != QLatin1String("S"))
-        return recusa(QStringLiteral("Funcionário ") + QString::number(c.C_CodigoVen)
+    if (funcionario(vendedor, "VENDEDOR") != QLatin1String("S"))
+        return recusa(QStringLiteral("Funcionário ") + QString::number(vendedor)
                 + QStringLiteral(" não cadastrado|ou não está configurado como vendedor - MSG-18052017120220"),
             QStringLiteral("FUNCIONÁRIO/VENDEDOR"), MsgAviso);
-    if (funcionario(c.C_CodigoEnt, "ENTREGADOR") != QLatin1String("-1"))
-        return recusa(QStringLiteral("Funcionário ") + QString::number(c.C_CodigoEnt)
+    if (funcionario(entregador, "ENTREGADOR") != QLatin1String("-1"))
+        return recusa(QStringLiteral("Funcionário ") + QString::number(entregador)
                 + QStringLiteral(" não cadastrado|ou não está configurado como entregador - MSG-18052017120930"),
             QStringLiteral("FUNCIONÁRIO/ENTREGADOR"), MsgAviso);
     if (!d.temItens())
@@ -258,7 +260,7 @@ bool VerificaConclusao(DocumentoPedido& d)
                                          "planos de pagamento."),
                 QStringLiteral("LIMITE"));
     }
-    if (c.C_CodigoVen == 0 || c.C_CodigoEnt == 0)
+    if (vendedor == 0 || entregador == 0)
         return recusa(QStringLiteral("Houve um problema inesperado quando você entrou com sua senha de vendedor para "
                                      "este documento, o código de vendedor e/ou entregador não pode ser 0 (zero), "
                                      "documento não gravado, tente novamente."),

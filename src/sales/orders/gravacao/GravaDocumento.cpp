@@ -3,6 +3,20 @@
 #include "sales/orders/DocumentoPedido.h"
 
 namespace pellurix {
+namespace {
+
+// The client tab keeps its fields as typed: codes and dates are read here, as the save stores them.
+int codigoDoCampo(const QString& texto)
+{
+    return texto.trimmed().toInt();
+}
+
+QDate dataDoCampo(const QString& texto)
+{
+    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
 
 PedidoParaGravar PedidoDoDocumento(const DocumentoPedido& d)
 {
@@ -15,8 +29,8 @@ PedidoParaGravar PedidoDoDocumento(const DocumentoPedido& d)
     p.data = d.dataPedido;
     p.pedidoInformado = c.C_PedidoInformado;
     p.nrOrcamentoImportado = d.C_Nr_ORCA_Importado;
-    p.vendedor = c.C_CodigoVen;
-    p.entregador = c.C_CodigoEnt;
+    p.vendedor = codigoDoCampo(c.C_CodigoVen);
+    p.entregador = codigoDoCampo(c.C_CodigoEnt);
     p.nomeVendedor = c.C_NomeVendedor;
     p.totalProdutos = f.C_TotalProd;
     p.descPerc = f.C_DescPerc;
@@ -32,7 +46,7 @@ PedidoParaGravar PedidoDoDocumento(const DocumentoPedido& d)
     p.administradoraTef = f.CB_GP_TecBan;
 
     ClienteParaGravar& k = p.cliente;
-    k.codigo = c.C_CodigoClienteB;
+    k.codigo = codigoDoCampo(c.C_CodigoClienteB);
     k.nome = c.C_NomeB;
     k.nomeFantasia = c.C_NomeFantasiaB;
     k.endereco = c.C_EnderecoB;
@@ -53,12 +67,12 @@ PedidoParaGravar PedidoDoDocumento(const DocumentoPedido& d)
     k.obs2 = c.C_Obs2;
     k.pesquisa = c.C_FoneConsultaB;
     k.prazoEntrega = c.C_PrazoEntrega;
-    k.dataEntrega = c.C_DataEntrega;
+    k.dataEntrega = dataDoCampo(c.C_DataEntrega);
     k.validade = c.C_Validade;
-    k.dataAniversario = c.C_DataAniv;
-    k.periodoEntrega = c.cmbPeriodoEntrega;
-    k.enderecoEntrega = c.enderecoEntrega;
-    p.camposExtras = c.camposExtras;
+    k.dataAniversario = dataDoCampo(c.C_DataAniv);
+    k.periodoEntrega = Periodos_Entrega().value(c.cmbPeriodoEntrega);
+    k.enderecoEntrega = c.C_SelecionaEnd_Impressao == TipoEnderecoCliente::Entrega;
+    p.camposExtras = QStringList(c.camposExtras.begin(), c.camposExtras.end());
 
     for (const ItemPedido& linha : d.TabItens) {
         ItemParaGravar item;

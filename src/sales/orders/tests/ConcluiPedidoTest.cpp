@@ -49,9 +49,9 @@ protected:
         hoje = plataforma::hoje();
         doc.dataPedido = hoje;
         doc.iFilialVenda = doc.iFilialEstoque = 1;
-        doc.cliente.C_CodigoClienteB = 2;
+        doc.cliente.C_CodigoClienteB = QStringLiteral("2");
         doc.cliente.C_NomeB = QStringLiteral("MARIA DA SILVA");
-        doc.cliente.C_CodigoVen = doc.cliente.C_CodigoEnt = 1;
+        doc.cliente.C_CodigoVen = doc.cliente.C_CodigoEnt = QStringLiteral("1");
         ItemPedido item;
         item.ORDEM_ITEM = QStringLiteral("001");
         item.CODIGO = QString::fromLatin1(teste::kCaderno);
@@ -139,7 +139,7 @@ TEST_F(ConcluiPedido, RecusasDeixamODocumentoComoEstava)
         { "vendedor que não vende",
             [&](DocumentoPedido& d) {
                 PagamentoUmClique(d, TipoPagamento::Dinheiro, hoje);
-                d.cliente.C_CodigoVen = 99;
+                d.cliente.C_CodigoVen = QStringLiteral("99");
             },
             "FUNCIONÁRIO/VENDEDOR" },
         { "planos que não fecham",

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "sales/orders/DocumentoPedido.h"
+#include "sales/orders/EntradaItens.h"
+#include "sales/orders/InteracaoItens.h"
+#include "sales/orders/PassoCliente.h"
+#include "sales/orders/ProsseguirCliente.h"
+#include "sales/orders/RecuperacaoPedido.h"
+#include "shared/forms/FormularioBase.h"
+
+#include <QList>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QTabWidget;
+class QTimer;
+class QWidget;
+
+// The order entry screen (F_Ped010_Dados_Entra): salespeople and cashiers type orders and quotes from the
+// keyboard. A thin form over the window-free order core: the document is DocumentoPedido, the items go
+// through EntradaItens, the client tab through PassoCliente, "Prosseguir" through ProsseguirCliente. The
+// tabs change only by the screen's own routines (a click on a tab does nothing).
+namespace pellurix {
+
+class TF_Ped010_Dados_Entra : public FormularioBase, public InteracaoItens, public InteracaoProsseguir {
+    Q_OBJECT
+public:
+    explicit TF_Ped010_Dados_Entra(QWidget* pai = nullptr);
+    ~TF_Ped010_Dados_Entra() override;
+
+    // The functions of the main window the extras panel and keys reach (fiscal printer, drawer,
+    // calculator ...), by keyword; installed at start. Without it those functions do nothing.
+    static void definirFuncoesPrincipais(std::function<bool(const QString& palavra)> funcoes);
+
+    const DocumentoPedido& documento() const { return m_doc; }
+    AbaPedido abaAtual() const;
+
+    // Document commands
+    void PreparaParaNovoPed();
+    void BtnNovaVendaClick();
+    void BtnDesfazerVendaClick();
+    void BtnProsseguirParaCliClick();
+    void BtnFuncoesExtrasClick();
+    void EventoFuncoes_VenOrca(const QString& palavra);
+    void AtualizaPaineisDeTitulosComTimer();
+    bool SairOrcamento();
+    bool ExibeEstadoPronto();
+    void FocoPedido();
+    void Btn_InsereGorjetaClick();
+    void btnAbrirGavetaClick();
+
+    // Client, extras and closing tabs
+    void ProsseguirParaFechamentoClick();
+    void btnConsCEPClick();
+    void BtnOkClick();
+    void BtnCancelarClick();
+    void BtnVoltarClick();
+    void PanelProsseguirObsClick();
+    void PanelVoltarObsClick();
+    void B_CancelarClick();
+
+    // The screen's fields (names of the system)
+    QTabWidget* TabSheet_PageControl = nullptr;
+    QRadioButton* TipoDocPedido = nullptr;
+    QRadioButton* TipoDocOrcamento = nullptr;
+    QLabel* Operacao = nullptr;
+    QLabel* OperacaoItem = nullptr;
+    QLabel* NrDocEmEdicao = nullptr;
+    QLineEdit* C_CodigoItem = nullptr;
+    QLineEdit* C_quantidade_Item = nullptr;
+    QLineEdit* C_Valor_Unitario_Item = nullptr;
+    QLabel* PanelInformaItem2 = nullptr;
+    QLabel* PanelInformaItem3 = nullptr;
+    QLabel* Painel_Tot_Itens = nullptr;
+    QPlainTextEdit* Painel_Informativo_Generico = nullptr;
+    QPlainTextEdit* memoWarnings = nullptr;
+    QTableWidget* GridItens = nullptr;
+    QPushButton* BtnNovaVenda = nullptr;
+    QPushButton* BtnDesfazerVenda = nullptr;
+    QPushButton* btnGerVendas = nullptr;
+    QPushButton* BtnFuncoesExtras = nullptr;
+    QPushButton* BtnProsseguirParaCli = nullptr;
+    QPushButton* btnAbrirGaveta = nullptr;
+    QPushButton* Btn_InsereGorjeta = nullptr;
+
+    // Client tab
+    QLineEdit* C_CodigoClienteB = nullptr;
+    QLineEdit* C_NomeB = nullptr;
+    QLineEdit* C_NomeFantasiaB = nullptr;
+    QLineEdit* C_EnderecoB = nullptr;
+    QLineEdit* C_NumeroEndeB = nullptr;
+    QLineEdit* C_CompleEndeB = nullptr;
+    QLineEdit* C_BairroB = nullptr;
+    QLineEdit* C_CodigoCidadeB = nullptr;
+    QLineEdit* C_CidadeB = nullptr;
+    QLineEdit* C_EstadoB = nullptr;
+    QLineEdit* C_CepB = nullptr;
+    QLineEdit* C_InscEst = nullptr;
+    QLineEdit* C_CPF_CGC = nullptr;
+    QLineEdit* C_Fone1 = nullptr;
+    QLineEdit* C_Fone2 = nullptr;
+    QLineEdit* C_DataAniv = nullptr;
+    QLineEdit* C_Email1 = nullptr;
+    QLineEdit* C_Email2 = nullptr;
+    QLineEdit* C_Obs1 = nullptr;
+    QComboBox* C_SelecionaEnd_Impressao = nullptr;
+    QLineEdit* C_Data_Ped = nullptr;
+    QLineEdit* C_PedidoInformado = nullptr;
+    QLineEdit* C_PrazoEntrega = nullptr;
+    QLineEdit* C_DataEntrega = nullptr;
+    QLineEdit* C_Validade = nullptr;
+    QLineEdit* C_Obs2 = nullptr;
+    QComboBox* cmbPeriodoEntrega = nullptr;
+    QComboBox* C_Filial = nullptr;
+    QComboBox* C_Filial_Estoq = nullptr;
+    QLineEdit* C_CodigoVen = nullptr;
+    QLineEdit* C_NomeVendedor = nullptr;
+    QLineEdit* C_CodigoEnt = nullptr;
+    QLineEdit* C_NomeEntregador = nullptr;
+    QPlainTextEdit* PanelLimiteCredIm = nullptr;
+    QPushButton* btnConsCEP = nullptr;
+    // Address panel of the postal-code search
+    QWidget* pnlEndereco = nullptr;
+    QLineEdit* C_Endereco = nullptr;
+    QLineEdit* C_Bairro = nullptr;
+    QLineEdit* C_Cidade = nullptr;
+    QLineEdit* C_CEP = nullptr;
+    QLineEdit* C_EstadoPnl = nullptr;
+    QLineEdit* C_Cod_CidadePnl = nullptr;
+
+    // Extras tab
+    QPlainTextEdit* M_TitulosCamposExtras_Memo_NaVenda = nullptr;
+    std::array<QLineEdit*, QuantidadeCamposExtras> C_EditCampoExtra {};
+
+    // InteracaoItens: the screen's dialogs for the item entry.
+    std::optional<EscolhaProduto> consultarProduto(bool manterAberta) override;
+    std::optional<Decimal> digitarValorTotal() override;
+    std::optional<QString> digitarComplemento(const QString& inicial, int maximo) override;
+    // InteracaoProsseguir: the document-type dialog.
+    std::optional<TipoDocumento> confirmarTipoDocumento(TipoDocumento atual) override;
+
+protected:
+    bool teclasProprias(QKeyEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    QWidget* criaAbaItens();
+    QWidget* criaAbaCliente();
+    QWidget* criaPainelEndereco(QWidget* pai);
+    QWidget* criaAbaExtras();
+    QWidget* criaAbaFechamento();
+    QWidget* criaAbaLog();
+    QWidget* criaTitulos(int aba);
+
+    void mudaAba(AbaPedido aba, QWidget* foco = nullptr);
+    QWidget* campoPorNome(const QString& nome) const;
+    void focar(QWidget* campo);
+
+    // Items tab
+    void mostraLinha();
+    void mostraItens();
+    void mostraPaineis();
+    void focoItem(FocoItem foco);
+    void lerLinha();
+    void enterNoCodigo();
+    void enterNaQuantidade();
+    void enterNoValorUnitario();
+    bool teclasItens(QKeyEvent* evento);
+
+    // Client tab: the fields to the document and back; the exits of its fields.
+    void lerCliente();
+    void mostraCliente();
+    void saidaCampoCliente(QLineEdit* campo);
+    void preencheFiliais();
+    bool teclasCliente(QKeyEvent* evento);
+    void mostraCredito();
+
+    DocumentoPedido m_doc;
+    RecuperacaoPedido m_recuperacao;
+    EntradaItens m_itens;
+    PassoCliente m_cliente;
+    ProsseguirCliente m_prosseguir;
+    bool m_permiteTrocarAba = false;
+    bool m_mostrando = false; // the fields are being written from the document: no exit handlers
+    std::array<QList<QLabel*>, 4> m_titulos; // per tab: operator, date-time, state, client and value
+    QTimer* TimerDataHoras = nullptr;
+    QLabel* m_rotuloFechamento = nullptr;
+};
+
+} // namespace pellurix

@@ -1,0 +1,160 @@
+#include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "shared/config/Configuracao.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace pellurix {
+namespace {
+
+// The order screen driven from the keyboard as a salesperson drives it. With PELLURIX_CAPTURAS set to a
+// folder, each tab is saved there as a picture to be looked at.
+class TelaPedido : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        executarSql({
+            "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, CODIGO_BARRA, DESATIVADO, FRACIONAR_QTDE, "
+            "CST_PARA_DENTRO, CSOSN_PARA_DENTRO, CFOP_PADRAO_PARA_DENTRO) VALUES ('P100', 'PRODUTO CEM', 'UN', 1, "
+            "'7891000100103', 'N', 'N', '000', '102', 5.102)",
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (101, 'P100', 1, 50)",
+            "insert into CLIENTES (CODIGO_CLIENTE, FILIAL, CODIGO_GRUPO, PESSOA, NOME, CGC_CPF, ENDERECO, NUMERO, "
+            "BAIRRO, CIDADE, ESTADO, CEP, CODIGO_CIDADE, FONE1, LIMITE_CREDITO, DESATIVADO) values (10, 1, 1, 'F', "
+            "'ANA SOUZA', '529.982.247-25', 'QUADRA 302 CONJUNTO 4', '12', 'ASA SUL', 'BRASILIA', 'DF', '70338-040', "
+            "'5300108', '(61)3333-4444', 1000, 'N')",
+            "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, VENDEDOR) values (7, 'VERA VENDEDORA', 1, "
+            "'N', "
+            "'S')",
+        });
+        definirSenhas({ { 7, "VERA" } });
+        config("Pedido-Exigir_senha_fx_pedido", "S");
+        config("PEDIDO-USAR_CAMPOS_EXTRAS_NA_VENDA", "S");
+    }
+
+    void config(const char* chave, const char* valor)
+    {
+        ASSERT_TRUE(ConfigGrava(QString::fromLatin1(chave), QString::fromLatin1(valor), QStringLiteral("N")));
+    }
+    void tecla(TF_Ped010_Dados_Entra& tela, int codigo, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* alvo = tela.focusWidget() ? tela.focusWidget() : &tela;
+        EntradasRoteirizadas::enviarTecla(alvo, codigo, mods);
+        QApplication::processEvents();
+    }
+    void digita(TF_Ped010_Dados_Entra& tela, const QString& texto)
+    {
+        EntradasRoteirizadas::enviarTexto(tela.focusWidget(), texto);
+        QApplication::processEvents();
+    }
+    void reativa(TF_Ped010_Dados_Entra& tela)
+    {
+        tela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    }
+    void captura(TF_Ped010_Dados_Entra& tela, const char* nome)
+    {
+        const QString pasta = qEnvironmentVariable("PELLURIX_CAPTURAS");
+        if (pasta.isEmpty())
+            return;
+        QDir().mkpath(pasta);
+        tela.grab().save(pasta + QStringLiteral("/pedido_") + QString::fromLatin1(nome) + QStringLiteral(".png"));
+    }
+};
+
+TEST_F(TelaPedido, PedidoDigitadoPeloTeclado)
+{
+    TF_Ped010_Dados_Entra tela;
+    tela.resize(1100, 800);
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    QApplication::processEvents();
+    ASSERT_EQ(tela.focusWidget(), tela.C_CodigoItem);
+
+    // A click on a tab does nothing: only the screen moves between its steps.
+    EXPECT_EQ(tela.abaAtual(), AbaPedido::Itens);
+
+    // Two items: code, Enter, quantity, Enter, Enter on the price the product brought.
+    digita(tela, QStringLiteral("p100"));
+    tecla(tela, Qt::Key_Return);
+    ASSERT_EQ(tela.focusWidget(), tela.C_quantidade_Item);
+    tela.C_quantidade_Item->selectAll();
+    digita(tela, QStringLiteral("2"));
+    tecla(tela, Qt::Key_Return);
+    ASSERT_EQ(tela.focusWidget(), tela.C_Valor_Unitario_Item);
+    tecla(tela, Qt::Key_Return);
+    ASSERT_EQ(tela.focusWidget(), tela.C_CodigoItem);
+    digita(tela, QStringLiteral("7891000100103"));
+    tecla(tela, Qt::Key_Return);
+    if (tela.focusWidget() == tela.C_quantidade_Item)
+        tecla(tela, Qt::Key_Return);
+    if (tela.focusWidget() == tela.C_Valor_Unitario_Item)
+        tecla(tela, Qt::Key_Return);
+    ASSERT_EQ(tela.focusWidget(), tela.C_CodigoItem);
+    ASSERT_EQ(tela.documento().TabItens.size(), 2);
+    EXPECT_EQ(tela.GridItens->rowCount(), 2);
+    EXPECT_EQ(tela.GridItens->item(0, 6)->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(tela.Painel_Tot_Itens->text(), QStringLiteral("R$ 150,00"));
+    captura(tela, "1_itens");
+
+    // F12: order or quote ("1" answers order), then the salesperson's password; the client tab opens on
+    // the CPF/CNPJ.
+    entradas().escolher(0);
+    entradas().digitar(QStringLiteral("VERA"));
+    tecla(tela, Qt::Key_F12);
+    reativa(tela); // the offscreen platform gives the activation back to no window after a dialog
+    ASSERT_EQ(tela.abaAtual(), AbaPedido::Cliente);
+    EXPECT_EQ(tela.documento().TipoDoc, TipoDocumento::Pedido);
+    EXPECT_EQ(tela.C_CodigoVen->text(), QStringLiteral("007"));
+    EXPECT_EQ(tela.C_NomeVendedor->text(), QStringLiteral("VERA VENDEDORA"));
+    ASSERT_EQ(tela.focusWidget(), tela.C_CPF_CGC);
+
+    // The client by CPF: Enter leaves the field and loads him.
+    digita(tela, QStringLiteral("52998224725"));
+    tecla(tela, Qt::Key_Return);
+
+    EXPECT_EQ(tela.C_CodigoClienteB->text(), QStringLiteral("10"));
+    EXPECT_EQ(tela.C_NomeB->text(), QStringLiteral("ANA SOUZA"));
+    EXPECT_EQ(tela.C_CPF_CGC->text(), QStringLiteral("529.982.247-25"));
+    captura(tela, "2_cliente");
+
+    // F12: the extra fields, then the closing.
+    tecla(tela, Qt::Key_F12);
+    ASSERT_EQ(tela.abaAtual(), AbaPedido::Extras);
+    digita(tela, QStringLiteral("entregar na portaria"));
+    EXPECT_EQ(tela.C_EditCampoExtra[0]->text(), QStringLiteral("ENTREGAR NA PORTARIA"));
+    captura(tela, "3_extras");
+    tecla(tela, Qt::Key_F12);
+    ASSERT_EQ(tela.abaAtual(), AbaPedido::Fechamento);
+    EXPECT_EQ(tela.documento().cliente.camposExtras[0], QStringLiteral("ENTREGAR NA PORTARIA"));
+    captura(tela, "4_fechamento");
+
+    // Esc walks back: closing -> client -> items.
+    tecla(tela, Qt::Key_Escape);
+    EXPECT_EQ(tela.abaAtual(), AbaPedido::Cliente);
+    tecla(tela, Qt::Key_Escape);
+    EXPECT_EQ(tela.abaAtual(), AbaPedido::Itens);
+    EXPECT_EQ(tela.documento().cliente.C_CodigoClienteB, QStringLiteral("10"));
+
+    // Leaving with items asks first; "Não" keeps the order on screen.
+    mensagens().responder(RespNao);
+    tela.close();
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_EQ(tela.documento().TabItens.size(), 2);
+    mensagens().responder(RespSim);
+    tela.close();
+    EXPECT_FALSE(tela.isVisible());
+}
+
+} // namespace
+} // namespace pellurix
