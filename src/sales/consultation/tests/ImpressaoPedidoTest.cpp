@@ -1,8 +1,12 @@
+#include "sales/consultation/impressao/ComandaPedido.h"
 #include "sales/consultation/impressao/PedidoImpressao.h"
 #include "sales/consultation/impressao/PedidoModoTexto.h"
 
 #include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/impressao/EscP.h"
 #include "shared/impressao/ImpressaoCorrente.h"
+#include "shared/impressao/RotinasRelatorioTexto.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QMap>
@@ -186,6 +190,172 @@ TEST_F(ImpressaoPedido, PaginaInteiraEmTexto)
     EXPECT_EQ(l.value(17 + 34), QStringLiteral("---------------------------------------------------------------<<< Totais >>>---"));
     EXPECT_EQ(l.value(17 + 38), QStringLiteral("                                                       |A Pagar ..(=):     10,00"));
     EXPECT_EQ(l.value(17 + 40), QStringLiteral("DIN       :     10,00  VCTO :05/03/26      BOLETO    :      0,00  VCTO :05/04/26"));
+}
+
+// Keeps what would have gone to the screen or the printer.
+class SaidaGravada : public SaidaRelatorioTexto {
+public:
+    explicit SaidaGravada(QList<RelatorioTexto>& saidas, bool aceita = true)
+        : m_saidas(saidas)
+        , m_aceita(aceita)
+    {
+    }
+    bool visualizar(RelatorioTexto& r) override
+    {
+        m_saidas << r;
+        return true;
+    }
+    bool imprimir(RelatorioTexto& r) override
+    {
+        if (m_aceita)
+            m_saidas << r;
+        return m_aceita;
+    }
+
+private:
+    QList<RelatorioTexto>& m_saidas;
+    bool m_aceita;
+};
+
+TEST_F(ImpressaoPedido, ComandaLinhaALinha)
+{
+    itens(2);
+    executarSql({ "UPDATE VEN_BASIC SET VR_TOTAL_LIQUIDO = 10, TROCO = 0 WHERE CHAVE_TABELA = 9301",
+        "UPDATE VEN_ORCA SET ENDERECO = 'QUADRA 104 NORTE BLOCO B APARTAMENTO', NUMERO_ENDE = '305', "
+        "COMPLE_ENDE = NULL WHERE CHAVE_TABELA = 9301" });
+    const std::optional<PedidoImpressao> p = Carrega_Pedido(Identifica_Documento_Chave(9301), {});
+    ASSERT_TRUE(p.has_value());
+    DadosComanda d;
+    d.nomeFantasiaEmpresa = QStringLiteral("LOJA MODELO");
+    d.telefoneEmpresa = QStringLiteral(" (61)3333-0000 ");
+    d.pagamentos = { { QStringLiteral("DIN"), Decimal(10) }, { QStringLiteral("BOLETO"), Decimal(0) } };
+    d.assinatura = true;
+    d.rodape = { QStringLiteral(" VOLTE SEMPRE "), {} };
+    const ConteudoComanda c = Compoe_Comanda(*p, d);
+    QStringList linhas;
+    for (const LinhaComanda& l : c.linhas)
+        linhas << l.unida();
+    const QStringList esperado = {
+        "---------- SEM EFEITO FISCAL -----------",
+        "      LOJA MODELO - (61)3333-0000       ",
+        "      PED01-31 - 05/03/26 - 14:30       ",
+        "Vend:MARIA APARECIDA | Entr:            ",
+        "----------------------------------------",
+        "JOSE DA SILVA",
+        "QUADRA 104 NORTE BLOCO B APARTAMENTO, ",
+        "305 ",
+        "ASA SUL, BRASILIA",
+        "DF (61)3333-4444 /              ",
+        "ENTREGAR PELA MANHA",
+        "+======================================+",
+        "|    Ordem   |  Descricao_do_Produto   |",
+        "|  Cod.Prod  | Qtde | Vr.Unit |Tot.Item|",
+        "+======================================+",
+        "01 PRODUTO 1",
+        " TP1         2 X      1,50 =      3,00",
+        "02 PRODUTO 2",
+        " TP2         2 X      1,50 =      3,00",
+        "----------------------------------------",
+        "Tot.Prod.:     6,00  Desconto :     1,00",
+        "Taxa Entr:     5,00  Acrescim.:     0,00",
+        "Total....:    10,00",
+        "                     Troco ...:     0,00",
+        "DIN      :    10,00  BOLETO   :     0,00",
+        "",
+        "----------------------------------------",
+        "",
+        "________________________________________",
+        "             JOSE DA SILVA              ",
+        "              VOLTE SEMPRE              ",
+    };
+    EXPECT_EQ(linhas, esperado);
+    EXPECT_TRUE(c.diferenca.isZero());
+    // The text roll places the second column at 22 and feeds the paper before the cut.
+    const RelatorioTexto r = Relatorio_Comanda_Texto(c, 3, 1);
+    ASSERT_EQ(r.paginas().size(), 1);
+    const QMap<int, QString> l = linhasDaPagina(r.paginas().at(0));
+    EXPECT_EQ(l.value(21), QStringLiteral("Tot.Prod.:     6,00~Desconto :     1,00"));
+    EXPECT_EQ(l.lastKey(), esperado.size() + 5); // four blank lines, then the dot
+    EXPECT_EQ(l.last(), QStringLiteral("."));
+}
+
+TEST_F(ImpressaoPedido, ComandaDetalhes)
+{
+    const struct {
+        const char* qtde;
+        bool pizzaria;
+        const char* texto;
+    } quantidades[] = { { "0.5", true, "1/2" }, { "1", true, "1  " }, { "0.333", true, "1/3" }, { "0.25", true, "1/4" },
+        { "2", true, "  2" }, { "0.5", false, "0,5" }, { "12", false, " 12" } };
+    for (const auto& q : quantidades) {
+        PedidoImpressao p;
+        ItemPedidoImpressao item;
+        item.codigoProduto = QStringLiteral("X");
+        item.qtde = Decimal::fromString(QString::fromLatin1(q.qtde));
+        p.itens << item;
+        DadosComanda d;
+        d.pizzaria = q.pizzaria;
+        const ConteudoComanda c = Compoe_Comanda(p, d);
+        const auto it = std::find_if(c.linhas.begin(), c.linhas.end(),
+            [](const LinhaComanda& l) { return l.texto.startsWith(QStringLiteral(" X ")); });
+        ASSERT_NE(it, c.linhas.end());
+        EXPECT_EQ(it->texto.mid(11, 3), QString::fromLatin1(q.texto)) << q.qtde;
+    }
+    // A waiter-service product is the service amount, not an item line.
+    PedidoImpressao mesa;
+    ItemPedidoImpressao servico;
+    servico.codigoProduto = QStringLiteral("SERV");
+    servico.valorTotal = Decimal::fromString(u"4.50");
+    mesa.itens << servico;
+    mesa.totalLiquido = Decimal::fromString(u"4.53");
+    DadosComanda d;
+    d.produtoServico = QStringLiteral("SERV");
+    ConteudoComanda c = Compoe_Comanda(mesa, d);
+    EXPECT_EQ(c.linhas.first().texto, QStringLiteral("--FECHAMENTO MESA - SEM  EFEITO FISCAL--"));
+    EXPECT_TRUE(std::any_of(c.linhas.begin(), c.linhas.end(),
+        [](const LinhaComanda& l) { return l.texto == QStringLiteral("Servi. R$:     4,50"); }));
+    EXPECT_EQ(c.diferenca, Decimal::fromString(u"0.03"));
+    // 0.03 asks (default Não); 0.02 passes without asking.
+    mensagens().responder(RespNao);
+    EXPECT_FALSE(Confere_Total_Comanda(c));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Diferença = R$0,03")));
+    c.diferenca = Decimal::fromString(u"0.02");
+    EXPECT_TRUE(Confere_Total_Comanda(c));
+    // An address of 45 characters without blanks: an empty line, then the whole address.
+    PedidoImpressao longo;
+    longo.endereco = QString(45, QLatin1Char('A'));
+    const ConteudoComanda e = Compoe_Comanda(longo, DadosComanda {});
+    const auto pos = std::find_if(e.linhas.begin(), e.linhas.end(), [](const LinhaComanda& l) { return l.texto.size() == 45; });
+    ASSERT_NE(pos, e.linhas.end());
+    EXPECT_TRUE((pos - 1)->texto.isEmpty());
+}
+
+TEST_F(ImpressaoPedido, ComandaMarcaImpressoEGuardaReimpressao)
+{
+    itens(1);
+    executarSql({ "UPDATE VEN_BASIC SET VR_TOTAL_LIQUIDO = 7 WHERE CHAVE_TABELA = 9301",
+        "insert into FUNCIONA (CODIGO, NOME, FILIAL) values (3, 'BRUNO', 1)" });
+    QList<RelatorioTexto> saidas;
+    definirSaidaRelatorioTexto(std::make_unique<SaidaGravada>(saidas));
+    impressaoCorrente().sAcaoImpressao = QStringLiteral("VISUALIZAR");
+    Imprime_Comanda_ModoTexto(9301, 1); // the principal user: no warning
+    ASSERT_EQ(saidas.size(), 1);
+    const auto impresso = [] {
+        return Consulta_Valor_SQL(QStringLiteral("SELECT IMPRESSO FROM VEN_BASIC WHERE CHAVE_TABELA = 9301")).toString();
+    };
+    EXPECT_EQ(impresso(), QStringLiteral("S")); // a preview marks it as well
+
+    // Printed again by a user without PED_RE-IMP: told, asked for an authoriser, refused: nothing printed.
+    sessao().iCodigoUsuario = 3;
+    impressaoCorrente().sAcaoImpressao = QStringLiteral("IMPRIMIR");
+    mensagens().responder(RespOK);
+    entradas().cancelar();
+    Imprime_Comanda_ModoTexto(9301, 1);
+    EXPECT_EQ(saidas.size(), 1);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Este pedido já foi impresso")));
+    // The ESC/P bytes of the roll carry the ticket's lines.
+    EXPECT_TRUE(Gera_EscP(saidas.first()).contains("Total....:     7,00"));
+    definirSaidaRelatorioTexto(nullptr);
 }
 
 } // namespace
