@@ -12,6 +12,7 @@
 #include "registry/products/forms/TF_LeituraCodBarras.h"
 #include "registry/products/forms/TF_Produtos.h"
 #include "sales/consultation/forms/ConsultasTablet.h"
+#include "sales/consultation/forms/TF_DI_VenOrca.h"
 #include "services/forms/ConsultasServicos.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -65,6 +66,7 @@ void instalarServicosDosSubsistemas()
     registrarConsultasProdutos();
     registrarConsultasPessoas();
     registrarConsultasTablet();
+    registrarImpressaoPedidos();
     registrarConsultasServicos();
     registrarTelasConfiguracao();
     Instala_Impressoras_Sistema();
