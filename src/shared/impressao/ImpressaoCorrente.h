@@ -17,6 +17,10 @@ struct ImpressaoCorrente {
     bool bOmitirValorItens = false;
     // Key of the document the dispatcher is printing.
     int iChaveDocumentoImpressao = 0;
+    // Key of the sales document the screens have in hand (the output chooser applies its rules to it).
+    int iChaveDocVendaAtual = 0;
+    // "Enviar esta venda para o caixa(ECF) remotamente - F7" was ticked.
+    bool bEnviarVendaCaixaRemoto = false;
     // Key whose issue date and hour the text page prints in its header.
     int iChaveVendaImpressao = 0;
     // "CANCELADO" when the user cancelled the printer set-up.

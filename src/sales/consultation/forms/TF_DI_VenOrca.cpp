@@ -1,11 +1,13 @@
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
 
+#include "sales/consultation/forms/TF_ListaImpressorasRDprint.h"
 #include "sales/consultation/forms/TF_NFC120_Modo_Impressao_Pedido.h"
 #include "sales/consultation/impressao/ComandaPedido.h"
 #include "sales/consultation/impressao/PedidoImpressao.h"
 #include "sales/consultation/impressao/PedidoModoTexto.h"
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
 #include "shared/impressao/DespachoDocumentoVenda.h"
+#include "shared/impressao/EscolhaLayout.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/texto/Texto.h"
@@ -198,6 +200,10 @@ void registrarImpressaoPedidos()
     definirEscolhaModoMeiaPagina([] {
         TF_NFC120_Modo_Impressao_Pedido dialogo(QApplication::activeWindow());
         return dialogo.exec();
+    });
+    definirDialogoEscolhaLayout([](const PedidoEscolhaLayout& pedido) {
+        TF_ListaImpressorasRDprint dialogo(pedido, QApplication::activeWindow());
+        dialogo.exec();
     });
 }
 

@@ -47,8 +47,8 @@ private:
     QList<TIDDocVenda> m_candidatos;
 };
 
-// Installs the order print form's outputs for the print dispatcher and the print-mode dialog of the half
-// page (at start).
+// Installs the order print form's outputs for the print dispatcher, the print-mode dialog of the half page
+// and the text-printer output chooser (at start).
 void registrarImpressaoPedidos();
 
 } // namespace pellurix
