@@ -61,7 +61,8 @@ void valorXmlNFe(
         if (!existe(caminho))
             return;
         const QString xml = leTexto(caminho);
-        Extrai_Texto_Entre_Duplo(QStringLiteral("<infProt>"), QStringLiteral("</infProt>"), abertura, fechamento, xml, valor);
+        Extrai_Texto_Entre_Duplo(
+            QStringLiteral("<infProt>"), QStringLiteral("</infProt>"), abertura, fechamento, xml, valor);
         if (valor.isEmpty())
             Extrai_Texto_Entre_Duplo(
                 QStringLiteral("<retEnviNFe"), QStringLiteral("</retEnviNFe>"), abertura, fechamento, xml, valor);
@@ -119,8 +120,8 @@ void Caminho_XML_NFe_Venda(const QString& chaveVenda, QString& caminho)
     const QString chaveAcesso = aparar(q.value(0).toString());
     if (chaveAcesso.isEmpty())
         return;
-    Localiza_XML_NFe(Pasta_XML_Filial(sessao().sPastaNFeLog20, q.value(1).toInt()) + chaveAcesso
-            + QStringLiteral("-nfe.xml"),
+    Localiza_XML_NFe(
+        Pasta_XML_Filial(sessao().sPastaNFeLog20, q.value(1).toInt()) + chaveAcesso + QStringLiteral("-nfe.xml"),
         chaveAcesso, caminho);
 }
 
@@ -132,8 +133,8 @@ QString Carrega_XML_NFCe(const QString& chaveAcesso, const QString& pastaNFe, bo
         if (existe(candidato))
             return leTexto(candidato);
     }
-    throw Erro(QStringLiteral("Nao foi possivel encontrar o arquivo XML %1 .Verifique se NFe esta autorizada.")
-                   .arg(primeiro));
+    throw Erro(
+        QStringLiteral("Nao foi possivel encontrar o arquivo XML %1 .Verifique se NFe esta autorizada.").arg(primeiro));
 }
 
 void Protocolo_XML_NFe(QString& caminho, const QString& chaveVenda, QString& valor)
@@ -179,8 +180,8 @@ void Chave_NFCe_Contingencia_Pendente(const QString& numeroPedido, QString& chav
 {
     chaveVenda = QStringLiteral("0");
     try {
-        QSqlQuery q
-            = contingencia(QStringLiteral("VB.CHAVE_TABELA"), numeroPedido, QStringLiteral("AND NF.STATUS_NF <> '100'"));
+        QSqlQuery q = contingencia(
+            QStringLiteral("VB.CHAVE_TABELA"), numeroPedido, QStringLiteral("AND NF.STATUS_NF <> '100'"));
         if (q.next())
             chaveVenda = q.value(0).toString();
     } catch (const std::exception&) {

@@ -60,8 +60,7 @@ void Extrai_Texto_Entre(const QString& abertura, const QString& fechamento, cons
     valor = entre(abertura, fechamento, texto, Qt::CaseInsensitive, false);
 }
 
-void Extrai_Texto_Entre_PosEx(
-    const QString& abertura, const QString& fechamento, const QString& texto, QString& valor)
+void Extrai_Texto_Entre_PosEx(const QString& abertura, const QString& fechamento, const QString& texto, QString& valor)
 {
     valor = entre(abertura, fechamento, texto, Qt::CaseInsensitive, true);
 }
@@ -83,8 +82,7 @@ void Extrai_Texto_Entre_Duplo_PosEx(const QString& aberturaExterna, const QStrin
 }
 
 void Extrai_Texto_Entre_Duplo_Arquivo(const QString& arquivo, const QString& aberturaExterna,
-    const QString& fechamentoExterno, const QString& aberturaInterna, const QString& fechamentoInterno,
-    QString& valor)
+    const QString& fechamentoExterno, const QString& aberturaInterna, const QString& fechamentoInterno, QString& valor)
 {
     Extrai_Texto_Entre_Duplo(
         aberturaExterna, fechamentoExterno, aberturaInterna, fechamentoInterno, leArquivo(arquivo), valor);

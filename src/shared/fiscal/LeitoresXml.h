@@ -18,8 +18,7 @@ void Le_Tag_XML_Aninhada(const QString& externa, const QString& interna, const Q
 // empty when either is missing or the closing marker comes first. Markers are given whole.
 void Extrai_Texto_Entre(const QString& abertura, const QString& fechamento, const QString& texto, QString& valor);
 // As above, the closing marker sought after the opening one.
-void Extrai_Texto_Entre_PosEx(
-    const QString& abertura, const QString& fechamento, const QString& texto, QString& valor);
+void Extrai_Texto_Entre_PosEx(const QString& abertura, const QString& fechamento, const QString& texto, QString& valor);
 // The inner markers inside the part between the outer ones ("<infProt", "</infProt>", "<cStat>", "</cStat>").
 void Extrai_Texto_Entre_Duplo(const QString& aberturaExterna, const QString& fechamentoExterno,
     const QString& aberturaInterna, const QString& fechamentoInterno, const QString& texto, QString& valor);
@@ -27,8 +26,7 @@ void Extrai_Texto_Entre_Duplo_PosEx(const QString& aberturaExterna, const QStrin
     const QString& aberturaInterna, const QString& fechamentoInterno, const QString& texto, QString& valor);
 // As Extrai_Texto_Entre_Duplo on the text of the file; empty when it cannot be read.
 void Extrai_Texto_Entre_Duplo_Arquivo(const QString& arquivo, const QString& aberturaExterna,
-    const QString& fechamentoExterno, const QString& aberturaInterna, const QString& fechamentoInterno,
-    QString& valor);
+    const QString& fechamentoExterno, const QString& aberturaInterna, const QString& fechamentoInterno, QString& valor);
 
 // The cStat inside infEvento (exact case).
 void Le_cStat_Evento(const QString& xml, QString& status);

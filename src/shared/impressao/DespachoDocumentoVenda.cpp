@@ -7,7 +7,6 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/forms/Acesso.h"
-#include "shared/impressao/DocumentosCredito.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/numeros/Numeros.h"
@@ -26,8 +25,8 @@ namespace {
 
 void naoDisponivel(const QString& oque)
 {
-    ExibeMsg(QStringLiteral("%1 não está disponível nesta instalação.").arg(oque), QStringLiteral("Impressão"),
-        MsgAviso);
+    ExibeMsg(
+        QStringLiteral("%1 não está disponível nesta instalação.").arg(oque), QStringLiteral("Impressão"), MsgAviso);
 }
 
 EscolhaSaidaDocumento& escolhaSaida()
@@ -64,11 +63,7 @@ FormularioImpressaoPedido* formulario()
 
 void enviarEmail(const TIDDocVenda& documento, const QString& rotulo)
 {
-    if (!envioEmail()) {
-        naoDisponivel(QStringLiteral("O envio de documentos por e-mail"));
-        return;
-    }
-    envioEmail()(documento, documento.NR_PED_ORC_OS, rotulo + QLatin1Char(':'));
+    Envia_Email_Documento_Venda(documento, documento.NR_PED_ORC_OS, rotulo + QLatin1Char(':'));
 }
 
 QString rotuloDocumento(const QString& tipo)
@@ -173,6 +168,15 @@ void definirServicosNFCe(ServicosNFCe servicos)
     servicosNFCe() = std::move(servicos);
 }
 
+void Envia_Email_Documento_Venda(const TIDDocVenda& documento, const QString& numero, const QString& rotulo)
+{
+    if (!envioEmail()) {
+        naoDisponivel(QStringLiteral("O envio de documentos por e-mail"));
+        return;
+    }
+    envioEmail()(documento, numero, rotulo);
+}
+
 void Imprime_Documento_Venda(const TIDDocVenda& documento, QStringList* andamento)
 {
     QString textoChave;
@@ -249,10 +253,13 @@ void Imprime_Documento_Venda(const TIDDocVenda& documento, QStringList* andament
         Campo_VenBasic_Chave(QString::number(chave), QStringLiteral("TIPO_DOC"), tipo);
         if (aparar(tipo) == QLatin1String("ECF"))
             return;
-        if (contem("NOTA_PROMISSORIA"))
-            Imprime_NotaPromissoria(documento, {}, acao);
-        else if (contem("CARNE"))
-            Imprime_Carne_Venda(documento, {}, acao);
+        if (contem("NOTA_PROMISSORIA")) {
+            if (FormularioImpressaoPedido* f = formulario())
+                f->notasPromissorias(documento, acao);
+        } else if (contem("CARNE")) {
+            if (FormularioImpressaoPedido* f = formulario())
+                f->carne(documento, acao);
+        }
     }
 }
 

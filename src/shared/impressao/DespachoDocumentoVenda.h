@@ -42,12 +42,17 @@ public:
     virtual void modoTexto(int chave, const QString& pagina, const QString& tipo) = 0;
     virtual void comandaTexto(int chave, int copias) = 0;
     virtual void comandaGrafica(int chave) = 0;
+    // The sale's promissory notes or booklet, printed or previewed by the action.
+    virtual void notasPromissorias(const TIDDocVenda& documento, const QString& acao) = 0;
+    virtual void carne(const TIDDocVenda& documento, const QString& acao) = 0;
 };
 void definirFormularioImpressaoPedido(std::unique_ptr<FormularioImpressaoPedido> formulario);
 
 // Sending the document by e-mail (document, number, heading such as "Pedido:").
 using EnvioEmailDocumento = std::function<void(const TIDDocVenda&, const QString& numero, const QString& rotulo)>;
 void definirEnvioEmailDocumento(EnvioEmailDocumento envio);
+// Through the installed sender; without one the user is told that it is not available.
+void Envia_Email_Documento_Venda(const TIDDocVenda& documento, const QString& numero, const QString& rotulo);
 
 // The NFC-e pieces: printing a DANFC-e from its XML (once, with the preview) on a printer (empty: the
 // default one), and emitting the NFC-e of an order, its progress lines appended to `andamento`.

@@ -36,6 +36,14 @@ public:
         m_chamadas << QStringLiteral("comanda-texto %1 %2").arg(chave).arg(copias);
     }
     void comandaGrafica(int chave) override { m_chamadas << QStringLiteral("comanda-grafica %1").arg(chave); }
+    void notasPromissorias(const TIDDocVenda& d, const QString& acao) override
+    {
+        m_chamadas << QStringLiteral("notas %1 %2").arg(d.NR_PED_ORC_OS, acao);
+    }
+    void carne(const TIDDocVenda& d, const QString& acao) override
+    {
+        m_chamadas << QStringLiteral("carne %1 %2").arg(d.NR_PED_ORC_OS, acao);
+    }
 
 private:
     QStringList& m_chamadas;
@@ -117,6 +125,8 @@ TEST_F(Despacho, TabelaDeLayouts)
         { os, "IMPRIMIR", "9-MEIA_PAGINA_MATRICIAL.LAY", "texto 8203 PAGINA_MEIA PED" },
         { ped, "ENVIAR", "8-COMANDA.LAY", "comanda-grafica 8201" }, // rows 4 to 7 print whatever the action
         { ped, "IMPRIMIR", "X-RECIBO_MATRICIAL.LAY", "texto 8201 PAGINA_MEIA REC" },
+        { ped, "VISUALIZAR", "D-NOTA_PROMISSORIA.LAY", "notas PED01-21 VISUALIZAR" },
+        { orc, "IMPRIMIR", "E-CARNE.LAY", "carne ORC01-22 IMPRIMIR" },
         { ped, "IMPRIMIR", "Z-NADA.LAY", "" },
     };
     for (const auto& c : casos) {
@@ -194,13 +204,14 @@ TEST_F(Despacho, NFCeVisualizaOuEmite)
 
     // An NFC-e in offline contingency ("-50"): the preview prints from the contingency file.
     const QString acesso = QStringLiteral("53260112345678000190650010000001231000001234");
-    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, ORIGEM_DOC, FILIAL) VALUES (8210, 'NFC', 'PED01-21', 1)",
-        "INSERT INTO VEN_NF (CHAVE_TABELA, TP_EMISS, STATUS_NF, CHAVE_NFE) VALUES (8210, 9, '-50', "
-        "'53260112345678000190650010000001231000001234')" });
+    executarSql(
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, ORIGEM_DOC, FILIAL) VALUES (8210, 'NFC', 'PED01-21', 1)",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, TP_EMISS, STATUS_NF, CHAVE_NFE) VALUES (8210, 9, '-50', "
+            "'53260112345678000190650010000001231000001234')" });
     sessao().sPastaXmlNFCe = sessao().sPastaSistema + QStringLiteral("NFCe\\Xml");
     ASSERT_TRUE(plataforma::criarPastas(sessao().sPastaXmlNFCe));
-    QFile xml(plataforma::caminhoLocal(sessao().sPastaXmlNFCe + QLatin1Char('\\') + acesso
-        + QStringLiteral("-nfce-contingencia.xml")));
+    QFile xml(plataforma::caminhoLocal(
+        sessao().sPastaXmlNFCe + QLatin1Char('\\') + acesso + QStringLiteral("-nfce-contingencia.xml")));
     ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
     xml.write("<NFe/>");
     xml.close();

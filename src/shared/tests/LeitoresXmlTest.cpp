@@ -1,9 +1,9 @@
-#include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
 
 #include "platform/Caminhos.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QFile>
@@ -21,7 +21,8 @@ TEST(LeitoresXml, MarcadoresSimplesEDuplos)
     QString v;
     Le_Tag_XML(QStringLiteral("cstat"), kRetorno, v);
     EXPECT_EQ(v, QStringLiteral("103")); // the first one, whatever the case of the name
-    Le_Tag_XML_Aninhada(QStringLiteral("infprot"), QStringLiteral("cStat"), QStringLiteral("<infProt><cStat>1</cStat></infProt>"), v);
+    Le_Tag_XML_Aninhada(
+        QStringLiteral("infprot"), QStringLiteral("cStat"), QStringLiteral("<infProt><cStat>1</cStat></infProt>"), v);
     EXPECT_EQ(v, QStringLiteral("1"));
     Le_Tag_XML(QStringLiteral("nada"), kRetorno, v);
     EXPECT_TRUE(v.isEmpty());
@@ -106,7 +107,8 @@ TEST_F(ArquivosXml, NFCeEmContingenciaLeSoOArquivoDeContingencia)
         FAIL() << "a missing file must raise";
     } catch (const Erro& e) {
         EXPECT_EQ(e.mensagem(),
-            QStringLiteral("Nao foi possivel encontrar o arquivo XML %1\\111-nfce.xml .Verifique se NFe esta autorizada.")
+            QStringLiteral(
+                "Nao foi possivel encontrar o arquivo XML %1\\111-nfce.xml .Verifique se NFe esta autorizada.")
                 .arg(pasta));
     }
 }

@@ -7,6 +7,7 @@
 #include "sales/consultation/impressao/PedidoModoTexto.h"
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
 #include "shared/impressao/DespachoDocumentoVenda.h"
+#include "shared/impressao/DocumentosCredito.h"
 #include "shared/impressao/EscolhaLayout.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressoras/Impressoras.h"
@@ -50,6 +51,11 @@ public:
     }
     void comandaTexto(int chave, int copias) override { Imprime_Comanda_ModoTexto(chave, copias); }
     void comandaGrafica(int chave) override { Imprime_Comanda_Grafico(chave); }
+    void notasPromissorias(const TIDDocVenda& documento, const QString& acao) override
+    {
+        Imprime_NotaPromissoria(documento, {}, acao);
+    }
+    void carne(const TIDDocVenda& documento, const QString& acao) override { Imprime_Carne_Venda(documento, {}, acao); }
 };
 
 } // namespace
@@ -85,9 +91,10 @@ TF_DI_VenOrca::TF_DI_VenOrca(QWidget* pai)
         connect(b, &QPushButton::clicked, this, acao);
         return b;
     };
-    BtnVisualizar = botao(QStringLiteral("Visualizar F8"), QStringLiteral("Página inteira"), &TF_DI_VenOrca::BtnVisualizarClick);
-    btnVisualizarMeiaPag
-        = botao(QStringLiteral("Visualizar F8"), QStringLiteral("Meia página"), &TF_DI_VenOrca::btnVisualizarMeiaPagClick);
+    BtnVisualizar
+        = botao(QStringLiteral("Visualizar F8"), QStringLiteral("Página inteira"), &TF_DI_VenOrca::BtnVisualizarClick);
+    btnVisualizarMeiaPag = botao(
+        QStringLiteral("Visualizar F8"), QStringLiteral("Meia página"), &TF_DI_VenOrca::btnVisualizarMeiaPagClick);
     BtnModoTexto = botao(QStringLiteral("Imprimir TXT"), QStringLiteral("Visualizar em formato TEXTO (TXT)"),
         &TF_DI_VenOrca::BtnModoTextoClick);
     Button2 = new QPushButton(QStringLiteral("Fechar ESC"), this);
@@ -159,18 +166,20 @@ void TF_DI_VenOrca::BT_ModoGraficoMeiaPagClick()
 {
     if (!Existe_Impressora_Instalada())
         return;
-    saida(QStringLiteral("IMPRIMIR"), [](int chave) { Imprime_Pedido_MeiaPagina(chave, QStringLiteral("IMPRESSORA")); });
+    saida(
+        QStringLiteral("IMPRIMIR"), [](int chave) { Imprime_Pedido_MeiaPagina(chave, QStringLiteral("IMPRESSORA")); });
 }
 
 void TF_DI_VenOrca::BtnModoTextoClick()
 {
     if (!BtnModoTexto->isEnabled())
         return;
-    const bool inteira = ExibeMsg(QStringLiteral("Layout página inteira ?"), QStringLiteral("LAYOUT MODO TEXTO"), MsgPergunta)
+    const bool inteira
+        = ExibeMsg(QStringLiteral("Layout página inteira ?"), QStringLiteral("LAYOUT MODO TEXTO"), MsgPergunta)
         == RespSim;
     saida(QStringLiteral("VISUALIZAR"), [inteira](int chave) {
-        Imprime_ModoTexto(chave, inteira ? QStringLiteral("PAGINA_INTEIRA") : QStringLiteral("PAGINA_MEIA"),
-            QStringLiteral("PED"));
+        Imprime_ModoTexto(
+            chave, inteira ? QStringLiteral("PAGINA_INTEIRA") : QStringLiteral("PAGINA_MEIA"), QStringLiteral("PED"));
     });
 }
 

@@ -45,7 +45,8 @@ TF_ListaImpressorasRDprint::TF_ListaImpressorasRDprint(const PedidoEscolhaLayout
     }
     layout->addWidget(ArquivosDeLayOut);
 
-    TituloBotoes = new QGroupBox(pedido.tituloBotoes.isEmpty() ? QStringLiteral("O que deseja Fazer ?") : pedido.tituloBotoes, this);
+    TituloBotoes = new QGroupBox(
+        pedido.tituloBotoes.isEmpty() ? QStringLiteral("O que deseja Fazer ?") : pedido.tituloBotoes, this);
     auto* botoes = new QGridLayout(TituloBotoes);
     const auto botao = [this, botoes](const QString& legenda, const QString& dica, int coluna,
                            void (TF_ListaImpressorasRDprint::*acao)()) {
@@ -61,11 +62,13 @@ TF_ListaImpressorasRDprint::TF_ListaImpressorasRDprint(const PedidoEscolhaLayout
         QStringLiteral("Imprimir - F12"), 1, &TF_ListaImpressorasRDprint::b_modograficoClick);
     b_modotexto = botao(QStringLiteral("Imp. Remoto"), QStringLiteral("Imprimir Remoto (Texto) - 12"), 2,
         &TF_ListaImpressorasRDprint::b_modotextoClick);
-    btnValidarNFC = botao(QStringLiteral("Validar NFC-e"), QStringLiteral("Valida (envia) NFC junto à SEFAZ e ja imprime."), 2,
-        &TF_ListaImpressorasRDprint::btnValidarNFCClick);
+    btnValidarNFC
+        = botao(QStringLiteral("Validar NFC-e"), QStringLiteral("Valida (envia) NFC junto à SEFAZ e ja imprime."), 2,
+            &TF_ListaImpressorasRDprint::btnValidarNFCClick);
     b_enviaremail = botao(QStringLiteral("Enviar e-Mail"), QStringLiteral("Enviar e-Mail - F9"), 3,
         &TF_ListaImpressorasRDprint::b_enviaremailClick);
-    b_cancelar = botao(QStringLiteral("Cancelar"), QStringLiteral("Cancelar - Esc"), 4, &TF_ListaImpressorasRDprint::b_cancelarClick);
+    b_cancelar = botao(
+        QStringLiteral("Cancelar"), QStringLiteral("Cancelar - Esc"), 4, &TF_ListaImpressorasRDprint::b_cancelarClick);
     layout->addWidget(TituloBotoes);
     b_modotexto->setVisible(pedido.remotoVisivel);
     b_cancelar->setEnabled(pedido.cancelarHabilitado);
@@ -84,8 +87,10 @@ TF_ListaImpressorasRDprint::TF_ListaImpressorasRDprint(const PedidoEscolhaLayout
     layout->addWidget(oMemoEnvioNFCe);
 
     connect(C_EnviarCaixa, &QCheckBox::clicked, this, &TF_ListaImpressorasRDprint::C_EnviarCaixaClick);
-    connect(chkEnviarNFCeRemotamente, &QCheckBox::clicked, this, &TF_ListaImpressorasRDprint::chkEnviarNFCeRemotamenteClick);
-    connect(C_OmitirValor, &QCheckBox::toggled, this, [](bool marcado) { impressaoCorrente().bOmitirValorItens = marcado; });
+    connect(chkEnviarNFCeRemotamente, &QCheckBox::clicked, this,
+        &TF_ListaImpressorasRDprint::chkEnviarNFCeRemotamenteClick);
+    connect(C_OmitirValor, &QCheckBox::toggled, this,
+        [](bool marcado) { impressaoCorrente().bOmitirValorItens = marcado; });
     // One mark at most: marking (mouse or space bar) or clicking an item leaves only that one marked.
     connect(ArquivosDeLayOut, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (m_marcando || item->checkState() != Qt::Checked)
@@ -152,7 +157,8 @@ std::optional<QString> TF_ListaImpressorasRDprint::layoutValido()
 bool TF_ListaImpressorasRDprint::guardasNFCe()
 {
     const std::optional<QString> arquivo = layoutValido();
-    if (!arquivo || NFCe_Do_Pedido_Cancelada(chaveDocumento(), *arquivo) || NFCe_De_Orcamento(chaveDocumento(), *arquivo)) {
+    if (!arquivo || NFCe_Do_Pedido_Cancelada(chaveDocumento(), *arquivo)
+        || NFCe_De_Orcamento(chaveDocumento(), *arquivo)) {
         impressaoCorrente().sAcaoImpressao.clear();
         return false;
     }
@@ -257,12 +263,13 @@ void TF_ListaImpressorasRDprint::btnValidarNFCClick()
         return;
     if (Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), QString::number(sessao().iCodigoFilial))
             == QLatin1String("DF")
-        && ExibeMsg(QStringLiteral("IMPORTANTE !!!|Este modelo de NF foi proíbido no DF para PRESTAÇÃO DE SERVIÇOS.|Utilize o "
-                                   "modelo NFS-e específico para esta operação.||Deseja realmente continuar assim mesmo "
-                                   "?||Caso você continue mesmo assim, a NF não terá validade e ainda pode haver multa para "
-                                   "sua empresa.|Este item tem o CFOP 5,933/6,933 e é considerado como PRESTAÇÃO DE "
-                                   "SERVIÇOS pela SEFAZ/DF.|Você não pode mais utilizar NFe / NFCe para prestação de "
-                                   "serviços no DF."),
+        && ExibeMsg(QStringLiteral(
+                        "IMPORTANTE !!!|Este modelo de NF foi proíbido no DF para PRESTAÇÃO DE SERVIÇOS.|Utilize o "
+                        "modelo NFS-e específico para esta operação.||Deseja realmente continuar assim mesmo "
+                        "?||Caso você continue mesmo assim, a NF não terá validade e ainda pode haver multa para "
+                        "sua empresa.|Este item tem o CFOP 5,933/6,933 e é considerado como PRESTAÇÃO DE "
+                        "SERVIÇOS pela SEFAZ/DF.|Você não pode mais utilizar NFe / NFCe para prestação de "
+                        "serviços no DF."),
                QStringLiteral("ATENÇÃO!"), MsgPergunta)
             != RespSim)
         return;

@@ -10,17 +10,19 @@ namespace pellurix {
 namespace {
 constexpr int kMeiaPagina = 1;
 constexpr int kPaginaInteira = 2;
-}
+} // namespace
 
 TF_NFC120_Modo_Impressao_Pedido::TF_NFC120_Modo_Impressao_Pedido(QWidget* pai)
     : FormularioBase(QStringLiteral("F_NFC120_Modo_Impressao_Pedido"), QStringLiteral("DIALOGO_IMPRESSAO"), pai)
 {
     setWindowTitle(QStringLiteral("Modo de Impressão de Pedido(F_NFC120_Modo_Impressao_Pedido)"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(
+        Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     auto* layout = new QVBoxLayout(this);
-    auto* titulo = new QLabel(QStringLiteral("A quantidade de itens deste pedido excede o tamanho de meia página. Escolha "
-                                             "abaixo a opção desejada"),
-        this);
+    auto* titulo
+        = new QLabel(QStringLiteral("A quantidade de itens deste pedido excede o tamanho de meia página. Escolha "
+                                    "abaixo a opção desejada"),
+            this);
     titulo->setWordWrap(true);
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 23px; color: blue;"));
@@ -36,8 +38,8 @@ TF_NFC120_Modo_Impressao_Pedido::TF_NFC120_Modo_Impressao_Pedido(QWidget* pai)
     };
     btnMeiaPagina = botao(
         QStringLiteral("1-Imprimir em MEIA PÁGINA"), QStringLiteral("Imprimir pedido em meia página"), kMeiaPagina);
-    btnPaginaInteira = botao(QStringLiteral("2-Imprimir em PÁGINA INTEIRA"), QStringLiteral("Imprimir pedido em página inteira"),
-        kPaginaInteira);
+    btnPaginaInteira = botao(QStringLiteral("2-Imprimir em PÁGINA INTEIRA"),
+        QStringLiteral("Imprimir pedido em página inteira"), kPaginaInteira);
 }
 
 bool TF_NFC120_Modo_Impressao_Pedido::teclasProprias(QKeyEvent* evento)

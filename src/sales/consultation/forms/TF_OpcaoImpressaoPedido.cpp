@@ -1,5 +1,6 @@
 #include "sales/consultation/forms/TF_OpcaoImpressaoPedido.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,6 +51,16 @@ bool TF_OpcaoImpressaoPedido::teclasProprias(QKeyEvent* evento)
     default:
         return false;
     }
+}
+
+int Escolhe_Opcao_Impressao_Pedido(const BotoesOpcaoImpressao& botoes)
+{
+    TF_OpcaoImpressaoPedido dialogo(QApplication::activeWindow());
+    dialogo.BtnPedido->setEnabled(botoes.pedido);
+    dialogo.btnNFCe->setEnabled(botoes.nfce);
+    dialogo.btnNFe->setEnabled(botoes.nfe);
+    dialogo.btnOS->setEnabled(botoes.os);
+    return dialogo.exec();
 }
 
 } // namespace pellurix

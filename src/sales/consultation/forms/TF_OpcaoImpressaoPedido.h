@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sales/consultation/impressao/ImpressaoConsulta.h"
 #include "shared/forms/FormularioBase.h"
 
 class QPushButton;
@@ -25,5 +26,8 @@ public:
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
 };
+
+// The dialog with the buttons the order allows, shown modally; its result.
+int Escolhe_Opcao_Impressao_Pedido(const BotoesOpcaoImpressao& botoes);
 
 } // namespace pellurix

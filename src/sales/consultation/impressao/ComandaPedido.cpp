@@ -122,16 +122,18 @@ ConteudoComanda Compoe_Comanda(const PedidoImpressao& p, const DadosComanda& d)
         empresa += QStringLiteral(" - ") + aparar(d.telefoneEmpresa);
     if (!empresa.isEmpty())
         l << simples(Centraliza_Espacos(empresa, kLargura));
-    l << simples(Centraliza_Espacos(aparar(p.numero) + QStringLiteral(" - ") + p.dataEmissao.toString(QStringLiteral("dd/MM/yy"))
-            + QStringLiteral(" - ") + p.hora.toString(QStringLiteral("HH:mm")),
-        kLargura));
+    l << simples(
+        Centraliza_Espacos(aparar(p.numero) + QStringLiteral(" - ") + p.dataEmissao.toString(QStringLiteral("dd/MM/yy"))
+                + QStringLiteral(" - ") + p.hora.toString(QStringLiteral("HH:mm")),
+            kLargura));
     l << simples(QStringLiteral("Vend:") + p.nomeVendedor.left(25) + QStringLiteral(" | ")
         + Alinha_Esquerda(QStringLiteral("Entr:") + d.nomeEntregador.left(12), 17));
     l << simples(tracos("-"));
 
     const QString cliente = clienteDaComanda(p);
     const QString clienteAparado = aparar(cliente);
-    if (!clienteAparado.isEmpty() && clienteAparado != QLatin1String("CONSUMIDOR") && clienteAparado != QLatin1String(","))
+    if (!clienteAparado.isEmpty() && clienteAparado != QLatin1String("CONSUMIDOR")
+        && clienteAparado != QLatin1String(","))
         l << simples(cliente);
     const QString endereco = p.endereco.left(50);
     const QString enderecoAparado = aparar(endereco);
@@ -146,8 +148,8 @@ ConteudoComanda Compoe_Comanda(const PedidoImpressao& p, const DadosComanda& d)
     const QString bairro = p.bairro.left(40) + QStringLiteral(", ") + p.cidade.left(37);
     if (!aparar(bairro).isEmpty() && aparar(bairro) != QLatin1String(","))
         l << simples(bairro);
-    const QString fones = (Alinha_Esquerda(p.estado, 2) + QLatin1Char(' ') + Alinha_Esquerda(p.fone1, 14) + QLatin1Char('/')
-        + Alinha_Esquerda(p.fone2, 14))
+    const QString fones = (Alinha_Esquerda(p.estado, 2) + QLatin1Char(' ') + Alinha_Esquerda(p.fone1, 14)
+        + QLatin1Char('/') + Alinha_Esquerda(p.fone2, 14))
                               .left(kLargura);
     if (aparar(fones) != QLatin1String("/"))
         l << simples(fones);
@@ -176,7 +178,8 @@ ConteudoComanda Compoe_Comanda(const PedidoImpressao& p, const DadosComanda& d)
     l << simples(tracos("-"));
     c.descontos = p.totalDescontos;
     c.total = p.totalLiquido;
-    l << dupla((comServico ? QStringLiteral("Tot.Cons.:") : QStringLiteral("Tot.Prod.:")) + dinheiro(c.produtos, d.mascaraMoeda),
+    l << dupla((comServico ? QStringLiteral("Tot.Cons.:") : QStringLiteral("Tot.Prod.:"))
+            + dinheiro(c.produtos, d.mascaraMoeda),
         QStringLiteral("Desconto :") + dinheiro(c.descontos, d.mascaraMoeda));
     l << dupla(comServico ? QStringLiteral("Servi. R$:") + dinheiro(c.servico, d.mascaraMoeda)
                           : QStringLiteral("Taxa Entr:") + dinheiro(p.frete, d.mascaraMoeda),
@@ -195,16 +198,16 @@ ConteudoComanda Compoe_Comanda(const PedidoImpressao& p, const DadosComanda& d)
         c.diferenca = semAcrescimo - c.total;
 
     if (!comServico) {
-        const QString unica = d.pagamentos.size() == 1
-            ? Alinha_Esquerda(d.pagamentos.first().abreviatura.left(9), 9) + QLatin1Char(':')
-                + dinheiro(p.totalLiquido + p.troco, d.mascaraMoeda)
-            : QString();
+        const QString unica = d.pagamentos.size() == 1 ? Alinha_Esquerda(d.pagamentos.first().abreviatura.left(9), 9)
+                + QLatin1Char(':') + dinheiro(p.totalLiquido + p.troco, d.mascaraMoeda)
+                                                       : QString();
         l << dupla(unica, QStringLiteral("Troco ...:") + dinheiro(p.troco, d.mascaraMoeda));
     }
     if (d.pagamentos.size() > 1) {
         for (qsizetype i = 0; i < d.pagamentos.size(); i += 2) {
             const PagamentoComanda& a = d.pagamentos.at(i);
-            const QString esquerda = Alinha_Esquerda(a.abreviatura.left(9), 9) + QLatin1Char(':') + dinheiro(a.valor, d.mascaraMoeda);
+            const QString esquerda
+                = Alinha_Esquerda(a.abreviatura.left(9), 9) + QLatin1Char(':') + dinheiro(a.valor, d.mascaraMoeda);
             if (i + 1 < d.pagamentos.size() && d.pagamentos.at(i + 1).temPlano) {
                 const PagamentoComanda& b = d.pagamentos.at(i + 1);
                 l << dupla(esquerda,
@@ -233,13 +236,17 @@ bool Confere_Total_Comanda(const ConteudoComanda& c)
 {
     if (c.diferenca <= Decimal::fromString(u"0.02"))
         return true;
-    const auto valor = [](const Decimal& v) { return Completa_Esquerda(QStringLiteral("."), formatarComMascara(v, QStringLiteral("###0.00")), 10); };
-    const QString texto = QStringLiteral("Você terá que alterar(editar) este documento e re-gravar, pois o cálculo do valor "
-                                         "\"Total a pagar\" não bate. Diferença = R$")
+    const auto valor = [](const Decimal& v) {
+        return Completa_Esquerda(QStringLiteral("."), formatarComMascara(v, QStringLiteral("###0.00")), 10);
+    };
+    const QString texto
+        = QStringLiteral("Você terá que alterar(editar) este documento e re-gravar, pois o cálculo do valor "
+                         "\"Total a pagar\" não bate. Diferença = R$")
         + formatarComMascara(c.diferenca, QStringLiteral("###0.00")) + QLatin1Char('|')
-        + QStringLiteral("Deseja continuar assim mesmo (com este erro) ?||") + QStringLiteral("> \"Tot. Produtos\" OU \"Tot. Consumo\" : ")
-        + valor(c.produtos) + QLatin1Char('|') + QStringLiteral("> \"Taxa Entrega\"  OU \"Serviço R$\" ..: ") + valor(c.encargo)
-        + QLatin1Char('|') + QStringLiteral("> \"Descon:\" ........................: ") + valor(c.descontos) + QLatin1Char('|')
+        + QStringLiteral("Deseja continuar assim mesmo (com este erro) ?||")
+        + QStringLiteral("> \"Tot. Produtos\" OU \"Tot. Consumo\" : ") + valor(c.produtos) + QLatin1Char('|')
+        + QStringLiteral("> \"Taxa Entrega\"  OU \"Serviço R$\" ..: ") + valor(c.encargo) + QLatin1Char('|')
+        + QStringLiteral("> \"Descon:\" ........................: ") + valor(c.descontos) + QLatin1Char('|')
         + QStringLiteral("> \"Total\" ..........................: ") + valor(c.total) + QLatin1Char('|')
         + QStringLiteral("#*DEFAULT=NAO*#");
     return ExibeMsg(texto, QStringLiteral("ERRO: TOTAL A PAGAR INCORRETO"), MsgPergunta) == RespSim;
@@ -275,19 +282,22 @@ RelatorioTexto Relatorio_Comanda_Texto(const ConteudoComanda& conteudo, int linh
 std::optional<PedidoImpressao> Prepara_Comanda(int chave)
 {
     const ImpressaoCorrente& corrente = impressaoCorrente();
-    std::optional<PedidoImpressao> pedido = Carrega_Pedido(Identifica_Documento_Chave(chave), corrente.sArquivoLayoutImpressao);
+    std::optional<PedidoImpressao> pedido
+        = Carrega_Pedido(Identifica_Documento_Chave(chave), corrente.sArquivoLayoutImpressao);
     if (!pedido)
         return std::nullopt;
     const QString acao = aparar(corrente.sAcaoImpressao);
     const QString direito = QStringLiteral("PED_RE-IMP");
-    if (pedido->impresso == QLatin1String("S") && acao == QLatin1String("IMPRIMIR") && !Verifica_Acesso(direito, false)) {
+    if (pedido->impresso == QLatin1String("S") && acao == QLatin1String("IMPRIMIR")
+        && !Verifica_Acesso(direito, false)) {
         ExibeMsg(QStringLiteral("Este pedido já foi impresso"), QStringLiteral("RE-IMPRESSÃO"), MsgInformacao);
         if (!Verifica_Acesso(direito, true))
             return std::nullopt;
     }
     if (acao == QLatin1String("VISUALIZAR") && !Verifica_Acesso(direito, false))
-        ExibeMsg(QStringLiteral("Como você não tem acesso para re-imprimir pedido, |então será desabilitado alguns botões "
-                                "do visualizador. |tais botões permitiria imprimir quantas cópias quizer."),
+        ExibeMsg(
+            QStringLiteral("Como você não tem acesso para re-imprimir pedido, |então será desabilitado alguns botões "
+                           "do visualizador. |tais botões permitiria imprimir quantas cópias quizer."),
             QStringLiteral("VISUALIZAR PEDIDO"), MsgInformacao);
     return pedido;
 }
@@ -302,23 +312,25 @@ DadosComanda Dados_Comanda(const PedidoImpressao& p)
     d.nomeFantasiaEmpresa = Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-NOME_FANTASIA"));
     d.telefoneEmpresa = Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-TELEFONE1"));
     if (!aparar(p.entregador).isEmpty())
-        d.nomeEntregador = MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), aparar(p.entregador),
-            QStringLiteral("NOME"));
+        d.nomeEntregador = MostraCampo_Txt(
+            QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), aparar(p.entregador), QStringLiteral("NOME"));
     d.mascaraMoeda = Mascara_Moeda();
     QSqlQuery planos = Executa_Select(QStringLiteral("SELECT P.ABREVIATURA, V.VALOR, V.CODIGO_PLANO FROM VEN_PLANO V "
                                                      "LEFT JOIN PLANOS_PG P ON P.CODIGO_PLANO = V.CODIGO_PLANO WHERE "
                                                      "V.CHAVE_TABELA = ? ORDER BY V.ORDEM"),
         { p.chave });
     while (planos.next())
-        d.pagamentos << PagamentoComanda { planos.value(0).toString(), decimalDoCampo(planos, 1), !planos.value(2).isNull() };
-    QSqlQuery credito = Executa_Select(QStringLiteral("SELECT FIRST 1 VP.ORDEM FROM VEN_PLANO VP JOIN PLANOS_PG PP ON "
-                                                      "PP.CODIGO_PLANO = VP.CODIGO_PLANO WHERE VP.CHAVE_TABELA = ? AND "
-                                                      "PP.NATUREZA IN ('BOLETO', 'PROMISSORIA', 'CARNE', 'ACUMULATIVO')"),
-        { p.chave });
+        d.pagamentos << PagamentoComanda { planos.value(0).toString(), decimalDoCampo(planos, 1),
+            !planos.value(2).isNull() };
+    QSqlQuery credito
+        = Executa_Select(QStringLiteral("SELECT FIRST 1 VP.ORDEM FROM VEN_PLANO VP JOIN PLANOS_PG PP ON "
+                                        "PP.CODIGO_PLANO = VP.CODIGO_PLANO WHERE VP.CHAVE_TABELA = ? AND "
+                                        "PP.NATUREZA IN ('BOLETO', 'PROMISSORIA', 'CARNE', 'ACUMULATIVO')"),
+            { p.chave });
     d.assinatura = credito.next();
     for (int n = 1; n <= 10; ++n)
-        d.rodape << Le_Config_Silencioso(QStringLiteral("TXT"),
-            QStringLiteral("PEDIDO-RODAPE%1_PEDBOBINA").arg(n, 2, 10, QLatin1Char('0')), false);
+        d.rodape << Le_Config_Silencioso(
+            QStringLiteral("TXT"), QStringLiteral("PEDIDO-RODAPE%1_PEDBOBINA").arg(n, 2, 10, QLatin1Char('0')), false);
     return d;
 }
 

@@ -16,9 +16,9 @@ namespace pellurix {
 
 namespace {
 
-const QString kSelecaoDocumentos = QStringLiteral(
-    "SELECT CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA IS NOT NULL "
-    "AND TIPO_DOC IN ('PED', 'ORC', 'ECF') ");
+const QString kSelecaoDocumentos
+    = QStringLiteral("SELECT CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA IS NOT NULL "
+                     "AND TIPO_DOC IN ('PED', 'ORC', 'ECF') ");
 
 TIDDocVenda identidadeDaLinha(const QSqlQuery& q)
 {
@@ -42,7 +42,8 @@ Decimal decimal(const QSqlQuery& q, const char* coluna)
 // "NAME (12)" when the client has a fantasy name; nothing otherwise.
 QString fantasiaComCodigo(const QString& fantasia, int codigo)
 {
-    return aparar(fantasia).isEmpty() ? QString() : fantasia + QStringLiteral(" (") + QString::number(codigo) + QLatin1Char(')');
+    return aparar(fantasia).isEmpty() ? QString()
+                                      : fantasia + QStringLiteral(" (") + QString::number(codigo) + QLatin1Char(')');
 }
 
 // With Pedido-ComplementoProduto "S" each item's name becomes the product name and its grid description.
@@ -52,10 +53,11 @@ bool aplicaComplementoProduto(PedidoImpressao& pedido)
         return true;
     try {
         for (ItemPedidoImpressao& item : pedido.itens) {
-            QSqlQuery q = Executa_Select(QStringLiteral("SELECT P.NOME, G.DESCRICAO FROM VEN_GRADE G JOIN PRODUTOS P ON "
-                                                        "P.CODIGO = G.COD_PRODUTO WHERE G.CHAVE_TABELA = ? AND "
-                                                        "G.ORDEM_PRODUTO = ?"),
-                { pedido.chave, item.ordem });
+            QSqlQuery q
+                = Executa_Select(QStringLiteral("SELECT P.NOME, G.DESCRICAO FROM VEN_GRADE G JOIN PRODUTOS P ON "
+                                                "P.CODIGO = G.COD_PRODUTO WHERE G.CHAVE_TABELA = ? AND "
+                                                "G.ORDEM_PRODUTO = ?"),
+                    { pedido.chave, item.ordem });
             if (q.next())
                 item.nomeProduto = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
         }
@@ -186,8 +188,8 @@ std::optional<PedidoImpressao> Carrega_Pedido(const TIDDocVenda& identidade, con
         p.titulo = Le_Config(QStringLiteral("TXT"), QStringLiteral("Pedido-NomeImprePedido")) + QStringLiteral(" : ")
             + p.numero;
     else if (p.tipoDoc == QLatin1String("ORC"))
-        p.titulo = Le_Config(QStringLiteral("TXT"), QStringLiteral("Pedido-NomeImpreOrcamento"))
-            + QStringLiteral(" : ") + p.numero;
+        p.titulo = Le_Config(QStringLiteral("TXT"), QStringLiteral("Pedido-NomeImpreOrcamento")) + QStringLiteral(" : ")
+            + p.numero;
     else
         p.titulo = QStringLiteral("Cupom Fiscal: ") + Completa_Zeros_Esquerda(aparar(p.nrCupomFiscal), 6);
     p.totalDescontos = p.descontoValor + Calcula_Percentual_Venda(QString::number(p.chave), p.descontoPercent);
@@ -201,10 +203,11 @@ std::optional<PedidoImpressao> Carrega_Pedido(const TIDDocVenda& identidade, con
 PlanoImpressao Carrega_Plano_Pagamento(int chave, bool deslocaZero)
 {
     PlanoImpressao plano;
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT P.ABREVIATURA, V.ORDEM, V.VALOR, V.VENCIMENTO FROM VEN_PLANO V "
-                                                "JOIN PLANOS_PG P ON P.CODIGO_PLANO = V.CODIGO_PLANO WHERE V.ORDEM <= 12 "
-                                                "AND V.CHAVE_TABELA = ? ORDER BY V.ORDEM"),
-        { chave });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT P.ABREVIATURA, V.ORDEM, V.VALOR, V.VENCIMENTO FROM VEN_PLANO V "
+                                        "JOIN PLANOS_PG P ON P.CODIGO_PLANO = V.CODIGO_PLANO WHERE V.ORDEM <= 12 "
+                                        "AND V.CHAVE_TABELA = ? ORDER BY V.ORDEM"),
+            { chave });
     bool zeroVisto = false;
     while (q.next()) {
         int posicao = q.value(1).toInt();
@@ -219,7 +222,8 @@ PlanoImpressao Carrega_Plano_Pagamento(int chave, bool deslocaZero)
         p.abreviatura = q.value(0).toString();
         p.valor = decimalDoCampo(q, 2);
         const QDate vencimento = q.value(3).toDate();
-        p.vencimento = vencimento.isValid() ? vencimento.toString(QStringLiteral("dd/MM/yy")) : QStringLiteral("        ");
+        p.vencimento
+            = vencimento.isValid() ? vencimento.toString(QStringLiteral("dd/MM/yy")) : QStringLiteral("        ");
         p.preenchida = true;
     }
     return plano;
@@ -228,7 +232,7 @@ PlanoImpressao Carrega_Plano_Pagamento(int chave, bool deslocaZero)
 QString Formato_Qtde_Documento(const QString& tipo, const QString& modo)
 {
     const QString chave = aparar(tipo).toUpper() == QLatin1String("OS") ? QStringLiteral("OS-FormatoQtdeOS")
-                                                                         : QStringLiteral("Pedido-FormatoQtdePED");
+                                                                        : QStringLiteral("Pedido-FormatoQtdePED");
     const QString codigo = aparar(Le_Config(QStringLiteral("TXT"), chave));
     const bool grafico = modo == QLatin1String("GRAFICO");
     if (!grafico && modo != QLatin1String("TEXTO"))

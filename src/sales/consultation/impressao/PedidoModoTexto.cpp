@@ -119,12 +119,12 @@ private:
         m_linha = 1;
         linha(Centraliza_Espacos(kTitulo, 80), kSublinhado);
         const QString paginas = doisDigitos(pagina) + QLatin1Char('/') + doisDigitos(m_paginas);
-        const QString data = QStringLiteral("  -  ") + d.dataEmissao + QStringLiteral("  -  ") + d.horaEmissao
-            + QStringLiteral(" Hs");
+        const QString data
+            = QStringLiteral("  -  ") + d.dataEmissao + QStringLiteral("  -  ") + d.horaEmissao + QStringLiteral(" Hs");
         const FonteTexto expandido = fonte(TamanhoFonte::Expandido);
         if (m_meia)
-            linha(Centraliza_Espacos(aparar(d.nomeDocumento + QStringLiteral(" Nr: ") + p.numero + QStringLiteral(" PG: ")
-                                         + paginas + data),
+            linha(Centraliza_Espacos(aparar(d.nomeDocumento + QStringLiteral(" Nr: ") + p.numero
+                                         + QStringLiteral(" PG: ") + paginas + data),
                       66),
                 expandido, 4);
         else
@@ -143,13 +143,14 @@ private:
         textoEmpresa(d.nomeEmpresa2, Centraliza_Espacos(primeiros(d.nomeEmpresa2, 68), 68), expandido);
         textoEmpresa(d.nomeEmpresa3, Centraliza_Espacos(primeiros(d.nomeEmpresa3, 80), 79), kNormal);
         textoEmpresa(d.endereco, Centraliza_Espacos(primeiros(d.endereco, 80), 80), kNormal);
-        linha(Centraliza_Espacos(QStringLiteral("Vendedor:") + Completa_Zeros_Esquerda(QString::number(p.codigoVendedor), 3)
-                                     + QLatin1Char('-') + primeiros(p.nomeVendedor, 25) + QLatin1Char(' '),
+        linha(Centraliza_Espacos(QStringLiteral("Vendedor:")
+                      + Completa_Zeros_Esquerda(QString::number(p.codigoVendedor), 3) + QLatin1Char('-')
+                      + primeiros(p.nomeVendedor, 25) + QLatin1Char(' '),
                   80),
             kSublinhado);
         linha(Centraliza_Espacos(QStringLiteral("Filial Estoque: ") + QString::number(p.filialEstoque)
-                                     + QStringLiteral(" - ") + d.nomeFilialEstoque,
-                  80));
+                + QStringLiteral(" - ") + d.nomeFilialEstoque,
+            80));
     }
 
     QString fantasia() const
@@ -164,8 +165,8 @@ private:
 
     void clienteMeia()
     {
-        linha(QStringLiteral("Cliente :")
-                + largura(codigoCliente() + QStringLiteral(" - ") + p.cliente + fantasia(), 71),
+        linha(
+            QStringLiteral("Cliente :") + largura(codigoCliente() + QStringLiteral(" - ") + p.cliente + fantasia(), 71),
             kNegrito);
         linha(QStringLiteral("Endereco:") + primeiros(semBrancosFinais(p.endereco), 71));
         linha(QStringLiteral("Bairro  :") + largura(p.bairro, 24) + QStringLiteral(" Cid :") + largura(p.cidade, 17)
@@ -185,25 +186,28 @@ private:
     void clienteInteira()
     {
         const auto corta = [](const QString& t) { return primeiros(t, 80); };
-        linha(corta(QStringLiteral("Cliente ....: ") + codigoCliente() + QStringLiteral(" - ") + p.cliente + fantasia()),
+        linha(
+            corta(QStringLiteral("Cliente ....: ") + codigoCliente() + QStringLiteral(" - ") + p.cliente + fantasia()),
             kNegrito);
         linha(corta(QStringLiteral("Endereco ...: ") + semBrancosFinais(p.endereco)));
         linha(corta(QStringLiteral("Bairro .....: ") + primeiros(p.bairro, 57)));
         linha(corta(QStringLiteral("Cidade .....: ") + primeiros(p.cidade, 57)));
         linha(corta(QStringLiteral("UF .........: ") + largura(p.estado, 2) + QStringLiteral("             CEP :")
             + largura(p.cep, 10) + QStringLiteral("       CPF/CNPJ .:") + largura(p.cgcCpf, 18)));
-        linha(corta(QStringLiteral("Fone 1 .....: ") + largura(p.fone1, 12) + QLatin1Char(' ') + QStringLiteral("Fone 2:")
-            + largura(p.fone2, 11) + QStringLiteral(" Inscr. Est/RG .:") + primeiros(p.inscEstRg, 18)));
+        linha(
+            corta(QStringLiteral("Fone 1 .....: ") + largura(p.fone1, 12) + QLatin1Char(' ') + QStringLiteral("Fone 2:")
+                + largura(p.fone2, 11) + QStringLiteral(" Inscr. Est/RG .:") + primeiros(p.inscEstRg, 18)));
         linha(corta(QStringLiteral("Observ. 1 ..: ") + primeiros(p.observ1, 55)));
         linha(corta(QStringLiteral("Observ. 2 ..: ") + primeiros(p.observ2, 55)));
-        const QString regua = Repete_Texto(QStringLiteral("="), 4) + QLatin1Char('+') + Repete_Texto(QStringLiteral("="), 10)
-            + QLatin1Char('+') + Repete_Texto(QStringLiteral("="), 11) + QLatin1Char('+')
-            + Repete_Texto(QStringLiteral("="), 81) + QLatin1Char('+') + Repete_Texto(QStringLiteral("="), 13)
-            + QLatin1Char('+') + Repete_Texto(QStringLiteral("="), 13);
+        const QString regua = Repete_Texto(QStringLiteral("="), 4) + QLatin1Char('+')
+            + Repete_Texto(QStringLiteral("="), 10) + QLatin1Char('+') + Repete_Texto(QStringLiteral("="), 11)
+            + QLatin1Char('+') + Repete_Texto(QStringLiteral("="), 81) + QLatin1Char('+')
+            + Repete_Texto(QStringLiteral("="), 13) + QLatin1Char('+') + Repete_Texto(QStringLiteral("="), 13);
         const FonteTexto comp17 = fonte(TamanhoFonte::Comp17);
         linha(regua, comp17);
-        linha(QStringLiteral("Item|  Codigo  |   Qtde    |                                     Descricao                   "
-                             "                |   Vr. Unit. |   Vr. Total"),
+        linha(QStringLiteral(
+                  "Item|  Codigo  |   Qtde    |                                     Descricao                   "
+                  "                |   Vr. Unit. |   Vr. Total"),
             comp17);
         linha(regua, comp17);
     }
@@ -243,7 +247,8 @@ private:
                 const QString texto = Completa_Zeros_Esquerda(QString::number(item.ordem), 3) + QStringLiteral(" | ")
                     + QLatin1Char('0') + Formata_Codigo_Produto_7(item.codigoProduto) + QStringLiteral(" | ")
                     + direita(qtde, 9) + QStringLiteral(" | ") + largura(primeiros(item.nomeProduto, 79), 79)
-                    + QStringLiteral(" | ") + direita(formatarComMascara(item.valorUnitario, QStringLiteral(",0.00")), 11)
+                    + QStringLiteral(" | ")
+                    + direita(formatarComMascara(item.valorUnitario, QStringLiteral(",0.00")), 11)
                     + QStringLiteral(" | ") + direita(formatarComMascara(item.valorTotal, QStringLiteral(",0.00")), 12);
                 linha(texto, fonte(TamanhoFonte::Comp17, false, false, usados != m_capacidade));
             }
@@ -258,11 +263,11 @@ private:
 
     void totais()
     {
-        const QString entrega = p.dataEntrega.isValid() ? p.dataEntrega.toString(QStringLiteral("dd/MM/yy")) : QString();
+        const QString entrega
+            = p.dataEntrega.isValid() ? p.dataEntrega.toString(QStringLiteral("dd/MM/yy")) : QString();
         if (m_meia) {
-            const auto valor = [this](const Decimal& v) {
-                return m_continua ? QStringLiteral("Continua") : moeda(v, 8);
-            };
+            const auto valor
+                = [this](const Decimal& v) { return m_continua ? QStringLiteral("Continua") : moeda(v, 8); };
             linha(QStringLiteral("===============================+========================+======================="));
             linha(QStringLiteral("Data de entrega ..:") + largura(entrega, 12) + QStringLiteral("|Sub-total (=):")
                 + valor(m_subtotal) + QStringLiteral(" | Frete   (+): ") + valor(p.frete));
@@ -280,7 +285,8 @@ private:
         const auto valor = [this](const Decimal& v) {
             return direita(m_continua ? QStringLiteral("Cont...") : formatarComMascara(v, QStringLiteral(",0.00")), 10);
         };
-        linha(Repete_Texto(QStringLiteral("-"), 63) + QStringLiteral("<<< Totais >>>") + Repete_Texto(QStringLiteral("-"), 3));
+        linha(Repete_Texto(QStringLiteral("-"), 63) + QStringLiteral("<<< Totais >>>")
+            + Repete_Texto(QStringLiteral("-"), 3));
         linha(largura(QStringLiteral("Data de entrega ....: ") + entrega, 55) + QStringLiteral("|Sub-Total (=):")
             + valor(m_subtotal));
         linha(largura(QStringLiteral("Prazo para entregar :") + largura(primeiros(p.prazoEntrega, 20), 20), 55)
@@ -325,10 +331,12 @@ private:
             }
             return;
         }
-        linha(Repete_Texto(QStringLiteral("-"), 16) + QStringLiteral("*** <  F o r m a s  d e  P a g a m e n t o  > ***")
+        linha(Repete_Texto(QStringLiteral("-"), 16)
+            + QStringLiteral("*** <  F o r m a s  d e  P a g a m e n t o  > ***")
             + Repete_Texto(QStringLiteral("-"), 15));
         for (int l = 0; l < 6; ++l)
-            linha(parcelaInteira(m_plano.at(l * 2)) + QString(6, QLatin1Char(' ')) + parcelaInteira(m_plano.at(l * 2 + 1)),
+            linha(parcelaInteira(m_plano.at(l * 2)) + QString(6, QLatin1Char(' '))
+                    + parcelaInteira(m_plano.at(l * 2 + 1)),
                 kSublinhado);
     }
 
@@ -336,9 +344,9 @@ private:
     {
         const FonteTexto comp20 = fonte(TamanhoFonte::Comp20);
         if (d.distritoFederal)
-            linha(Centraliza_Espacos(QStringLiteral("Período de Entrega: ") + p.periodoEntrega
-                          + QStringLiteral(" Lei 4.640/2011"),
-                      160),
+            linha(
+                Centraliza_Espacos(
+                    QStringLiteral("Período de Entrega: ") + p.periodoEntrega + QStringLiteral(" Lei 4.640/2011"), 160),
                 comp20);
         if (!m_meia)
             linha(Repete_Texto(QStringLiteral("-"), 80));

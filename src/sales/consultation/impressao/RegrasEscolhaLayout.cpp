@@ -52,17 +52,19 @@ bool NFCe_Do_Pedido_Cancelada(int chaveDocumento, const QString& arquivoLayout)
     if (!layoutNFCe(arquivoLayout))
         return false;
     const QString numero = campo(chaveDocumento, "NR_PED_ORC_OS");
-    QSqlQuery nfce = Executa_Select(QStringLiteral("SELECT FIRST 1 VB.CHAVE_TABELA, VB.CANCELADO, NF.CHAVE_NFE, "
-                                                   "NF.STATUS_NF, NF.NR_RECIBO_NF FROM VEN_BASIC VB LEFT JOIN VEN_NF NF "
-                                                   "ON NF.CHAVE_TABELA = VB.CHAVE_TABELA WHERE VB.ORIGEM_DOC = ?"),
-        { numero });
+    QSqlQuery nfce
+        = Executa_Select(QStringLiteral("SELECT FIRST 1 VB.CHAVE_TABELA, VB.CANCELADO, NF.CHAVE_NFE, "
+                                        "NF.STATUS_NF, NF.NR_RECIBO_NF FROM VEN_BASIC VB LEFT JOIN VEN_NF NF "
+                                        "ON NF.CHAVE_TABELA = VB.CHAVE_TABELA WHERE VB.ORIGEM_DOC = ?"),
+            { numero });
     if (!nfce.next() || aparar(nfce.value(1).toString()) != QLatin1String("S"))
         return false;
     const QString linha = Repete_Texto(QStringLiteral("-"), 57) + QLatin1Char('|');
     ExibeMsg(QStringLiteral("Desculpe, você está tentando visualizar ou emitir uma NFC do pedido de nr \"") + numero
-            + QStringLiteral("\", já existe uma NFC para este pedido, porém já foi CANCELADA - MSG-08102016182431. Uma "
-                             "NFC cancelada não pode ser mais impressa nem utilizada. O correto também é que este pedido "
-                             "seja cancelado. Tente importar este pedido para um novo.|")
+            + QStringLiteral(
+                "\", já existe uma NFC para este pedido, porém já foi CANCELADA - MSG-08102016182431. Uma "
+                "NFC cancelada não pode ser mais impressa nem utilizada. O correto também é que este pedido "
+                "seja cancelado. Tente importar este pedido para um novo.|")
             + linha + QStringLiteral("ID da NFC ......:") + nfce.value(2).toString() + QLatin1Char('|')
             + QStringLiteral("Status NFC .....:") + nfce.value(3).toString() + QLatin1Char('|')
             + QStringLiteral("Recibo NFC .....:") + nfce.value(4).toString() + QLatin1Char('|')
@@ -78,8 +80,9 @@ bool NFCe_De_Orcamento(int chaveDocumento, const QString& arquivoLayout)
         return false;
     ExibeMsg(QStringLiteral("Desculpe, você está tentando emitir uma NFC do ORÇAMENTO de |Nr \"")
             + campo(chaveDocumento, "NR_PED_ORC_OS")
-            + QStringLiteral("\", porém não é possível emitir NFC apartir de um orçamento.|MSG-09102016115456. Converta "
-                             "este orçamento em um pedido e tente novamente."),
+            + QStringLiteral(
+                "\", porém não é possível emitir NFC apartir de um orçamento.|MSG-09102016115456. Converta "
+                "este orçamento em um pedido e tente novamente."),
         QStringLiteral("NFC DE ORÇAMENTO"), MsgErro);
     return true;
 }
@@ -88,10 +91,11 @@ bool Orcamento_Sem_Cupom(int chaveDocumento)
 {
     if (campo(chaveDocumento, "TIPO_DOC") != QLatin1String("ORC"))
         return false;
-    const QString permitir = aparar(Consulta_Valor_SQL(QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = ? "
-                                                                      "AND FILIAL = ?"),
-        { QStringLiteral("PEDIDO-PERMITIR_EMITIR_CUPOM_FISCAL_DE_ORCAMENTO"), sessao().iCodigoFilial })
-                                           .toString());
+    const QString permitir
+        = aparar(Consulta_Valor_SQL(QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = ? "
+                                                   "AND FILIAL = ?"),
+            { QStringLiteral("PEDIDO-PERMITIR_EMITIR_CUPOM_FISCAL_DE_ORCAMENTO"), sessao().iCodigoFilial })
+                     .toString());
     if (permitir != QLatin1String("N"))
         return false;
     ExibeMsg(QStringLiteral("Seu sistema não está configurado para emitir cupom fiscal de um orçamento - "
@@ -112,7 +116,8 @@ bool Conclui_Impressao_Permitida(int chaveDocumento, const QString& acao, bool c
         && (!Confirma_Reimpressao_Cupom(chaveDocumento) || !Verifica_Acesso(QStringLiteral("CF_RE-EMITIR"), true)))
         return false;
     if (acao != QLatin1String("PRINT_REMOTO") && !Existe_Impressora_Instalada()) {
-        ExibeMsg(QStringLiteral("Não há impressora instalada neste computador."), QStringLiteral("IMPRESSORA"), MsgErro);
+        ExibeMsg(
+            QStringLiteral("Não há impressora instalada neste computador."), QStringLiteral("IMPRESSORA"), MsgErro);
         return false;
     }
     return true;

@@ -1,7 +1,6 @@
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
 #include "sales/consultation/forms/TF_NFC120_Modo_Impressao_Pedido.h"
 #include "sales/consultation/forms/TF_OpcaoImpressaoPedido.h"
-
 #include "testsupport/AmbienteTeste.h"
 
 #include <QKeyEvent>

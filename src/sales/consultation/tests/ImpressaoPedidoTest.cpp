@@ -1,7 +1,6 @@
 #include "sales/consultation/impressao/ComandaPedido.h"
 #include "sales/consultation/impressao/PedidoImpressao.h"
 #include "sales/consultation/impressao/PedidoModoTexto.h"
-
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/impressao/EscP.h"
@@ -75,7 +74,8 @@ protected:
         Decimal total;
         for (int i = 1; i <= n; ++i) {
             const std::string codigo = "TP" + std::to_string(i);
-            const std::string nome = i == 3 ? "PARAFUSO SEXTAVADO ZINCADO 1/4 X 2 POLEGADAS" : "PRODUTO " + std::to_string(i);
+            const std::string nome
+                = i == 3 ? "PARAFUSO SEXTAVADO ZINCADO 1/4 X 2 POLEGADAS" : "PRODUTO " + std::to_string(i);
             const std::string sql[] = {
                 "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA) VALUES ('" + codigo + "', '" + nome + "', 'UN')",
                 "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL) VALUES (9301, "
@@ -84,8 +84,8 @@ protected:
             executarSql({ sql[0].c_str(), sql[1].c_str() });
             total += Decimal(3);
         }
-        const std::string liquido = "UPDATE VEN_BASIC SET VR_TOTAL_LIQUIDO = " + (total + Decimal(4)).toString().toStdString()
-            + " WHERE CHAVE_TABELA = 9301";
+        const std::string liquido = "UPDATE VEN_BASIC SET VR_TOTAL_LIQUIDO = "
+            + (total + Decimal(4)).toString().toStdString() + " WHERE CHAVE_TABELA = 9301";
         executarSql({ liquido.c_str() });
     }
 
@@ -101,15 +101,16 @@ protected:
         d.horaEmissao = QStringLiteral("14:30:00");
         d.nomeFilialEstoque = QStringLiteral("MATRIZ");
         const PlanoImpressao plano = Carrega_Plano_Pagamento(9301);
-        return Compoe_Pedido_ModoTexto(*p, d, QList<ParcelaImpressao>(plano.begin(), plano.end()), pagina,
-            QStringLiteral("PED"));
+        return Compoe_Pedido_ModoTexto(
+            *p, d, QList<ParcelaImpressao>(plano.begin(), plano.end()), pagina, QStringLiteral("PED"));
     }
 };
 
 TEST_F(ImpressaoPedido, CarregaDocumentoEPlano)
 {
     itens(2);
-    const std::optional<PedidoImpressao> p = Carrega_Pedido(Identifica_Documento_Chave(9301), QStringLiteral("f-recibo.lay"));
+    const std::optional<PedidoImpressao> p
+        = Carrega_Pedido(Identifica_Documento_Chave(9301), QStringLiteral("f-recibo.lay"));
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->titulo, QStringLiteral("RECIBO : PED01-31"));
     EXPECT_EQ(p->itens.size(), 2);
@@ -141,23 +142,36 @@ TEST_F(ImpressaoPedido, MeiaPaginaEmTextoComContinuacao)
     RelatorioTexto uma = compor(QStringLiteral("PAGINA_MEIA"));
     ASSERT_EQ(uma.paginas().size(), 1);
     const QMap<int, QString> l = linhasDaPagina(uma.paginas().at(0));
-    EXPECT_EQ(l.value(1), QStringLiteral(" S E M   E F E I T O   F I S C A L   (N A O   V A L E   C O M O   R E C I B O)  "));
+    EXPECT_EQ(
+        l.value(1), QStringLiteral(" S E M   E F E I T O   F I S C A L   (N A O   V A L E   C O M O   R E C I B O)  "));
     EXPECT_EQ(l.value(2), QStringLiteral("   PEDIDO Nr: PED01-31 PG: 01/01  -  05/03/2026  -  14:30:00 Hs   "));
     EXPECT_EQ(l.value(3), QStringLiteral("                            LOJA MODELO                             "));
-    EXPECT_EQ(l.value(4), QStringLiteral("                         Vendedor:007-MARIA APARECIDA                           "));
-    EXPECT_EQ(l.value(6), QStringLiteral("Cliente :009301 - JOSE DA SILVA                                                 "));
+    EXPECT_EQ(
+        l.value(4), QStringLiteral("                         Vendedor:007-MARIA APARECIDA                           "));
+    EXPECT_EQ(
+        l.value(6), QStringLiteral("Cliente :009301 - JOSE DA SILVA                                                 "));
     EXPECT_EQ(l.value(7), QStringLiteral("Endereco:QD 1, 2 CASA"));
-    EXPECT_EQ(l.value(8), QStringLiteral("Bairro  :ASA SUL                  Cid :BRASILIA         -DF Fone1:(61)3333-4444 "));
-    EXPECT_EQ(l.value(9), QStringLiteral("CPF/CNPJ:12.345.678/0001-95     IE/RG :0745123400155        Fone2:              "));
-    EXPECT_EQ(l.value(10), QStringLiteral("Observ. :ENTREGAR PELA MANHA                                  CEP:70000-000     "));
-    EXPECT_EQ(l.value(12), QStringLiteral("01|TP1    |       2|PRODUTO 1 UN                              |   1,50|     3,00"));
-    EXPECT_EQ(l.value(14), QStringLiteral("03|TP3    |       2|PARAFUSO SEXTAVADO ZINCADO 1/4 X 2 POLEGAD|   1,50|     3,00"));
-    EXPECT_EQ(l.value(15), QStringLiteral("  |       |        |AS UN                                     |       |         "));
+    EXPECT_EQ(
+        l.value(8), QStringLiteral("Bairro  :ASA SUL                  Cid :BRASILIA         -DF Fone1:(61)3333-4444 "));
+    EXPECT_EQ(
+        l.value(9), QStringLiteral("CPF/CNPJ:12.345.678/0001-95     IE/RG :0745123400155        Fone2:              "));
+    EXPECT_EQ(l.value(10),
+        QStringLiteral("Observ. :ENTREGAR PELA MANHA                                  CEP:70000-000     "));
+    EXPECT_EQ(l.value(12),
+        QStringLiteral("01|TP1    |       2|PRODUTO 1 UN                              |   1,50|     3,00"));
+    EXPECT_EQ(l.value(14),
+        QStringLiteral("03|TP3    |       2|PARAFUSO SEXTAVADO ZINCADO 1/4 X 2 POLEGAD|   1,50|     3,00"));
+    EXPECT_EQ(l.value(15),
+        QStringLiteral("  |       |        |AS UN                                     |       |         "));
     // Totals where the 25th place would be (12 + 24).
-    EXPECT_EQ(l.value(36), QStringLiteral("===============================+========================+======================="));
-    EXPECT_EQ(l.value(37), QStringLiteral("Data de entrega ..:10/03/26    |Sub-total (=):   63,00 | Frete   (+):     5,00"));
-    EXPECT_EQ(l.value(38), QStringLiteral("Prazo p/ entregar :5 DIAS      |Descontos (-):    1,00 | A Pagar (=):          ~   67,00"));
-    EXPECT_EQ(l.value(39), QStringLiteral("DIN......:  10,00 05/03/26~BOLETO...:   0,00 05/04/26~.........:   0,00         "));
+    EXPECT_EQ(l.value(36),
+        QStringLiteral("===============================+========================+======================="));
+    EXPECT_EQ(
+        l.value(37), QStringLiteral("Data de entrega ..:10/03/26    |Sub-total (=):   63,00 | Frete   (+):     5,00"));
+    EXPECT_EQ(l.value(38),
+        QStringLiteral("Prazo p/ entregar :5 DIAS      |Descontos (-):    1,00 | A Pagar (=):          ~   67,00"));
+    EXPECT_EQ(l.value(39),
+        QStringLiteral("DIN......:  10,00 05/03/26~BOLETO...:   0,00 05/04/26~.........:   0,00         "));
     EXPECT_FALSE(l.contains(45));
 
     // Four more items: a second page, "Continua" in every total of the first.
@@ -168,7 +182,8 @@ TEST_F(ImpressaoPedido, MeiaPaginaEmTextoComContinuacao)
     ASSERT_EQ(duas.paginas().size(), 2);
     const QMap<int, QString> p1 = linhasDaPagina(duas.paginas().at(0));
     EXPECT_TRUE(p1.value(2).contains(QStringLiteral("PG: 01/02")));
-    EXPECT_EQ(p1.value(37), QStringLiteral("Data de entrega ..:10/03/26    |Sub-total (=):Continua | Frete   (+): Continua"));
+    EXPECT_EQ(
+        p1.value(37), QStringLiteral("Data de entrega ..:10/03/26    |Sub-total (=):Continua | Frete   (+): Continua"));
     EXPECT_TRUE(p1.value(38).endsWith(QStringLiteral("~Continua")));
     const QMap<int, QString> p2 = linhasDaPagina(duas.paginas().at(1));
     EXPECT_TRUE(p2.value(2).contains(QStringLiteral("PG: 02/02")));
@@ -182,14 +197,19 @@ TEST_F(ImpressaoPedido, PaginaInteiraEmTexto)
     ASSERT_EQ(r.paginas().size(), 1);
     const QMap<int, QString> l = linhasDaPagina(r.paginas().at(0));
     EXPECT_EQ(l.value(2), QStringLiteral("PEDIDO Nr: PED01-31 PG:01/01  -  05/03/2026  -  14:30:00 Hs"));
-    EXPECT_EQ(l.value(10), QStringLiteral("UF .........: DF             CEP :70000-000        CPF/CNPJ .:12.345.678/0001-95"));
-    EXPECT_EQ(l.value(17), QStringLiteral("001 | 0TP1     |         2 | PRODUTO 1                                                   "
-                                          "                    |        1,50 |         3,00"));
+    EXPECT_EQ(l.value(10),
+        QStringLiteral("UF .........: DF             CEP :70000-000        CPF/CNPJ .:12.345.678/0001-95"));
+    EXPECT_EQ(l.value(17),
+        QStringLiteral("001 | 0TP1     |         2 | PRODUTO 1                                                   "
+                       "                    |        1,50 |         3,00"));
     EXPECT_EQ(l.value(17).size(), 137);
     // 31 places plus three blank company texts; totals after them.
-    EXPECT_EQ(l.value(17 + 34), QStringLiteral("---------------------------------------------------------------<<< Totais >>>---"));
-    EXPECT_EQ(l.value(17 + 38), QStringLiteral("                                                       |A Pagar ..(=):     10,00"));
-    EXPECT_EQ(l.value(17 + 40), QStringLiteral("DIN       :     10,00  VCTO :05/03/26      BOLETO    :      0,00  VCTO :05/04/26"));
+    EXPECT_EQ(l.value(17 + 34),
+        QStringLiteral("---------------------------------------------------------------<<< Totais >>>---"));
+    EXPECT_EQ(l.value(17 + 38),
+        QStringLiteral("                                                       |A Pagar ..(=):     10,00"));
+    EXPECT_EQ(l.value(17 + 40),
+        QStringLiteral("DIN       :     10,00  VCTO :05/03/26      BOLETO    :      0,00  VCTO :05/04/26"));
 }
 
 // Keeps what would have gone to the screen or the printer.
@@ -325,7 +345,8 @@ TEST_F(ImpressaoPedido, ComandaDetalhes)
     PedidoImpressao longo;
     longo.endereco = QString(45, QLatin1Char('A'));
     const ConteudoComanda e = Compoe_Comanda(longo, DadosComanda {});
-    const auto pos = std::find_if(e.linhas.begin(), e.linhas.end(), [](const LinhaComanda& l) { return l.texto.size() == 45; });
+    const auto pos
+        = std::find_if(e.linhas.begin(), e.linhas.end(), [](const LinhaComanda& l) { return l.texto.size() == 45; });
     ASSERT_NE(pos, e.linhas.end());
     EXPECT_TRUE((pos - 1)->texto.isEmpty());
 }
@@ -341,7 +362,8 @@ TEST_F(ImpressaoPedido, ComandaMarcaImpressoEGuardaReimpressao)
     Imprime_Comanda_ModoTexto(9301, 1); // the principal user: no warning
     ASSERT_EQ(saidas.size(), 1);
     const auto impresso = [] {
-        return Consulta_Valor_SQL(QStringLiteral("SELECT IMPRESSO FROM VEN_BASIC WHERE CHAVE_TABELA = 9301")).toString();
+        return Consulta_Valor_SQL(QStringLiteral("SELECT IMPRESSO FROM VEN_BASIC WHERE CHAVE_TABELA = 9301"))
+            .toString();
     };
     EXPECT_EQ(impresso(), QStringLiteral("S")); // a preview marks it as well
 

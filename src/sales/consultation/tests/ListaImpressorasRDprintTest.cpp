@@ -1,5 +1,4 @@
 #include "sales/consultation/forms/TF_ListaImpressorasRDprint.h"
-
 #include "shared/core/Sessao.h"
 #include "shared/impressao/EscolhaLayout.h"
 #include "shared/impressao/ImpressaoCorrente.h"

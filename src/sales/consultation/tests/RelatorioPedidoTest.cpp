@@ -1,5 +1,4 @@
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
-
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressoras/Impressoras.h"
 #include "testsupport/AmbienteTeste.h"
@@ -52,11 +51,15 @@ protected:
         definirFonteImpressoras(std::make_unique<UmaImpressora>());
         executarSql({
             "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL) VALUES (7, 'MARIA APARECIDA', 1)",
-            "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME, PESSOA, INSC_EST_RG) VALUES (9401, 'JOSE DA SILVA', 'F', NULL)",
-            "INSERT INTO PLANOS_PG (CODIGO_PLANO, NOME, NATUREZA, ABREVIATURA) VALUES (941, 'DINHEIRO', 'DINHEIRO', 'DIN')",
-            "INSERT INTO PLANOS_PG (CODIGO_PLANO, NOME, NATUREZA, ABREVIATURA) VALUES (942, 'BOLETO', 'BOLETO', 'BOLETO')",
+            "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME, PESSOA, INSC_EST_RG) VALUES (9401, 'JOSE DA SILVA', 'F', "
+            "NULL)",
+            "INSERT INTO PLANOS_PG (CODIGO_PLANO, NOME, NATUREZA, ABREVIATURA) VALUES (941, 'DINHEIRO', 'DINHEIRO', "
+            "'DIN')",
+            "INSERT INTO PLANOS_PG (CODIGO_PLANO, NOME, NATUREZA, ABREVIATURA) VALUES (942, 'BOLETO', 'BOLETO', "
+            "'BOLETO')",
             "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, CODIGO_CLIENTE, "
-            "CODIGO_VENDEDOR, DATA_EMISSAO, HORA, DESCONTO_VALOR, DESCONTO_PERCENT, FRETE, ACRESC_W15, VR_TOTAL_LIQUIDO) "
+            "CODIGO_VENDEDOR, DATA_EMISSAO, HORA, DESCONTO_VALOR, DESCONTO_PERCENT, FRETE, ACRESC_W15, "
+            "VR_TOTAL_LIQUIDO) "
             "VALUES (9401, 'PED', 'PED01-41', 1, 1, 9401, 7, '2026-03-05', '14:30:00', 1, 0, 5, 0, 0)",
             "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, ENDERECO, NUMERO_ENDE, BAIRRO, CIDADE, ESTADO, CEP, "
             "PERIODO_ENTREGA) VALUES (9401, 'JOSE DA SILVA', 'QD 1', '2', 'ASA SUL', 'BRASILIA', 'DF', '70000-000', "
@@ -99,8 +102,8 @@ protected:
             return;
         const QString destino = pasta + QLatin1Char('/') + QString::fromLatin1(nome);
         QProcess::execute(QStringLiteral("pdftoppm"),
-            { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"), QStringLiteral("-f"), QStringLiteral("1"),
-                QStringLiteral("-l"), QStringLiteral("2"), pdf, destino });
+            { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"), QStringLiteral("-f"),
+                QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"), pdf, destino });
     }
 };
 
@@ -114,9 +117,9 @@ TEST_F(RelatorioPedido, PaginaInteiraEmPdf)
     guardarImagem(arquivo, "pedido_pagina_inteira");
     const QString texto = textoDoPdf(arquivo);
     for (const char* esperado : { "LOJA MODELO LTDA", "PEDIDO : PED01-41", "SEM EFEITO FISCAL",
-             "Vendedor : MARIA (007)", "JOSE DA SILVA", "Endereço (End. Entrega):", "PRODUTO GRAFICO 3", "Sub - Total :",
-             "9,00", "A pagar =", "DIN: 10,00 - 05/03/26", "BOLETO: 1.234,50 - 05/04/26", "MATUTINO Lei 4.640/2011",
-             "OBRIGADO PELA PREFERENCIA", "1 - " })
+             "Vendedor : MARIA (007)", "JOSE DA SILVA", "Endereço (End. Entrega):", "PRODUTO GRAFICO 3",
+             "Sub - Total :", "9,00", "A pagar =", "DIN: 10,00 - 05/03/26", "BOLETO: 1.234,50 - 05/04/26",
+             "MATUTINO Lei 4.640/2011", "OBRIGADO PELA PREFERENCIA", "1 - " })
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
     EXPECT_EQ(paginasDoPdf(arquivo), 1);
 }
@@ -160,7 +163,8 @@ TEST_F(RelatorioPedido, MeiaPaginaPorQuantidadeDeItens)
     // 13 items ask; half pages continue.
     itens(0);
     executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA) VALUES ('GP13', 'PRODUTO GRAFICO 13', 'UN')",
-        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL) VALUES (9401, 13, 'GP13', 1, 3)" });
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL) VALUES (9401, 13, 'GP13', 1, "
+        "3)" });
     ASSERT_TRUE(Exporta_PDF(9401, &arquivo));
     guardarImagem(arquivo, "pedido_meia_pagina_continua");
     EXPECT_EQ(perguntas, 1);
@@ -181,7 +185,8 @@ TEST_F(RelatorioPedido, DuasViasNumaFolhaOuDuasCopiasA4)
     EXPECT_EQ(textoDoPdf(arquivo).count(QStringLiteral("PEDIDO : PED01-41")), 4); // title and top line of each copy
 
     executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA) VALUES ('GP13', 'PRODUTO GRAFICO 13', 'UN')",
-        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL) VALUES (9401, 13, 'GP13', 1, 3)" });
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL) VALUES (9401, 13, 'GP13', 1, "
+        "3)" });
     mensagens().responder(RespOK);
     ASSERT_TRUE(Exporta_PDF(9401, &arquivo));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Sua impressão será enviada no modo A4 com 2 vias.")));

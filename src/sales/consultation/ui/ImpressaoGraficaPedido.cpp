@@ -35,8 +35,8 @@ std::function<int()>& escolhaModo()
 // A key of the document's branch; nothing when the branch has no row for it (the design text stays).
 std::optional<QString> configDaFilial(int filial, const QString& chave)
 {
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE FILIAL = ? AND SECAO_CAMPO = ?"), { filial, chave.toUpper() });
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE FILIAL = ? AND SECAO_CAMPO = ?"),
+        { filial, chave.toUpper() });
     if (!q.next())
         return std::nullopt;
     return q.value(0).toString();
@@ -63,8 +63,8 @@ bool impressoraGraficaDefinida()
 
 QString nomeFilial(int filial, const char* coluna)
 {
-    return MostraCampo_Txt(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QString::number(filial),
-        QString::fromLatin1(coluna));
+    return MostraCampo_Txt(
+        QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QString::number(filial), QString::fromLatin1(coluna));
 }
 
 bool distritoFederal()
@@ -108,8 +108,10 @@ bool Imprime_Pedido_Grafico(int chave, const QString& alvo, QString* arquivoGera
     t.nomeEmpresa = configOu(p->filial, QStringLiteral("Pedido-NomeEmpresa"), QStringLiteral("Nome da Empresa"));
     t.nomeEmpresa2 = configOu(p->filial, QStringLiteral("Pedido-NomeEmpresa2"), {});
     t.nomeEmpresa3 = configOu(p->filial, QStringLiteral("Pedido-NomeEmpresa3"), {});
-    t.endereco = configOu(p->filial, QStringLiteral("Pedido-Endereco"), QStringLiteral("Endereço, bairro, cidade-UF, CEP"));
-    t.observacao = configOu(p->filial, QStringLiteral("Pedido-Observacao"), QStringLiteral("e-mail : ... - site : ..."));
+    t.endereco
+        = configOu(p->filial, QStringLiteral("Pedido-Endereco"), QStringLiteral("Endereço, bairro, cidade-UF, CEP"));
+    t.observacao
+        = configOu(p->filial, QStringLiteral("Pedido-Observacao"), QStringLiteral("e-mail : ... - site : ..."));
     t.rodape1 = configOu(p->filial, QStringLiteral("Pedido-Rodape1"), {});
     t.rodape2 = configOu(p->filial, QStringLiteral("Pedido-Rodape2"), {});
     t.rodapeSistema = identificacaoRelatorios().sRodapeDesenvolvedor;
@@ -128,7 +130,8 @@ bool Imprime_Pedido_MeiaPagina(int chave, const QString& alvo, QString* arquivoG
     const std::optional<PedidoImpressao> p = carregar(chave);
     if (!p || !impressoraGraficaDefinida())
         return false;
-    const bool duasVias = impressaoCorrente().sArquivoLayoutImpressao.toUpper().contains(QLatin1String("MEIA_PAGINA_2_VIAS"));
+    const bool duasVias
+        = impressaoCorrente().sArquivoLayoutImpressao.toUpper().contains(QLatin1String("MEIA_PAGINA_2_VIAS"));
     int resposta = 2;
     if (!duasVias && p->itens.size() > 12 && escolhaModo())
         resposta = escolhaModo()();
@@ -143,44 +146,51 @@ bool Imprime_Pedido_MeiaPagina(int chave, const QString& alvo, QString* arquivoG
     const QString campoNaoPreenchido = QStringLiteral("Campo não preechido");
     t.nomeEmpresa = configOu(p->filial, QStringLiteral("Pedido-NomeEmpresa"), {});
     if (t.nomeEmpresa.isEmpty()) {
-        ExibeMsg(QStringLiteral("O campo \"NOME EMPRESA\" em Configurações do sistema na aba -> Pedidos -> Pedido Gráfico "
-                                "não está preenchido. Para este relatório será assumido o nome FORMAL da empresa"),
+        ExibeMsg(
+            QStringLiteral("O campo \"NOME EMPRESA\" em Configurações do sistema na aba -> Pedidos -> Pedido Gráfico "
+                           "não está preenchido. Para este relatório será assumido o nome FORMAL da empresa"),
             campoNaoPreenchido, MsgInformacao);
         t.nomeEmpresa = Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-NOME"));
     }
     t.endereco = configOu(p->filial, QStringLiteral("Pedido-Endereco"), {});
     if (t.endereco.isEmpty()) {
-        ExibeMsg(QStringLiteral("O campo \"ENDEREÇO\" em Configurações do sistema na aba -> Pedidos -> Pedido Gráfico não "
-                                "está preenchido. Para este relatório será assumido o endereço FORMAL da empresa"),
+        ExibeMsg(
+            QStringLiteral("O campo \"ENDEREÇO\" em Configurações do sistema na aba -> Pedidos -> Pedido Gráfico não "
+                           "está preenchido. Para este relatório será assumido o endereço FORMAL da empresa"),
             campoNaoPreenchido, MsgInformacao);
-        const auto empresa = [](const char* chave) { return Le_Config(QStringLiteral("TXT"), QString::fromLatin1(chave)); };
-        t.endereco = empresa("EMPRESA-ENDERECO") + QStringLiteral(", ") + empresa("EMPRESA-NUMERO") + QStringLiteral(", ")
-            + empresa("EMPRESA-BAIRRO") + QStringLiteral(", ") + empresa("EMPRESA-CIDADE") + QStringLiteral(" - ")
-            + empresa("EMPRESA-UF");
+        const auto empresa
+            = [](const char* chave) { return Le_Config(QStringLiteral("TXT"), QString::fromLatin1(chave)); };
+        t.endereco = empresa("EMPRESA-ENDERECO") + QStringLiteral(", ") + empresa("EMPRESA-NUMERO")
+            + QStringLiteral(", ") + empresa("EMPRESA-BAIRRO") + QStringLiteral(", ") + empresa("EMPRESA-CIDADE")
+            + QStringLiteral(" - ") + empresa("EMPRESA-UF");
     }
     t.rodape1 = configOu(p->filial, QStringLiteral("Pedido-Rodape1"), {});
     t.rodape2 = configOu(p->filial, QStringLiteral("Pedido-Rodape2"), {});
     const QString vendedor = MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"),
         QString::number(p->codigoVendedor), QStringLiteral("NOME"));
-    t.vendedorMeia = vendedor.left(14) + QLatin1Char('(') + Completa_Zeros_Esquerda(QString::number(p->codigoVendedor), 3)
-        + QLatin1Char(')');
-    if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-OCULTAR_DADOS_SW"), false) != QLatin1String("S")
+    t.vendedorMeia = vendedor.left(14) + QLatin1Char('(')
+        + Completa_Zeros_Esquerda(QString::number(p->codigoVendedor), 3) + QLatin1Char(')');
+    if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-OCULTAR_DADOS_SW"), false)
+            != QLatin1String("S")
         && !identificacaoRelatorios().sRodapeDesenvolvedor.isEmpty())
         t.rodapeSistema = QStringLiteral("Sistema criado por ") + identificacaoRelatorios().sRodapeDesenvolvedor
             + QStringLiteral(" este não é o contato da loja que te vendeu esses produtos, veja na 1ª linha deste "
                              "documento.");
     t.cidadeAssinatura = Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CIDADE")) + QLatin1Char('-')
-        + Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF")) + QStringLiteral("  ___/____/______ Ass. Cliente: ")
-        + QString(124, QLatin1Char('_'));
-    t.filialEstoque = QString::number(p->filialEstoque) + QStringLiteral(" - ") + nomeFilial(p->filialEstoque, "APELIDO");
+        + Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"))
+        + QStringLiteral("  ___/____/______ Ass. Cliente: ") + QString(124, QLatin1Char('_'));
+    t.filialEstoque
+        = QString::number(p->filialEstoque) + QStringLiteral(" - ") + nomeFilial(p->filialEstoque, "APELIDO");
     if (distritoFederal())
-        t.periodoEntrega = QStringLiteral("Período de Entrega: ") + p->periodoEntrega + QStringLiteral(" Lei 4.640/2011");
+        t.periodoEntrega
+            = QStringLiteral("Período de Entrega: ") + p->periodoEntrega + QStringLiteral(" Lei 4.640/2011");
     const QString logo = caminhoDados(QStringLiteral("Logo_Pedido%1_MeiaPagina.bmp").arg(p->filial));
     if (QFileInfo::exists(logo)) {
         QImageReader leitor(logo);
         t.logo = leitor.read();
         if (t.logo.isNull())
-            ExibeMsg(QStringLiteral("O Logotipo da empresa configurado em: ") + logo + QStringLiteral(" não é um Bitmap válido."),
+            ExibeMsg(QStringLiteral("O Logotipo da empresa configurado em: ") + logo
+                    + QStringLiteral(" não é um Bitmap válido."),
                 QStringLiteral("Impressão de Pedidos"), MsgInformacao);
     }
     const RelatorioBandas r = Relatorio_Pedido_Meia_Pagina(*p, Carrega_Plano_Pagamento(p->chave, false), t, modo);
@@ -228,7 +238,9 @@ void Imprime_Comanda_Grafico(int chave)
 bool Exporta_PDF(int chave, QString* arquivoGerado)
 {
     // The file name decides, with or without the folder the layout chooser puts before it.
-    const QString layout = aparar(impressaoCorrente().sArquivoLayoutImpressao).toUpper().section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);
+    const QString layout = aparar(impressaoCorrente().sArquivoLayoutImpressao)
+                               .toUpper()
+                               .section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);
     if (layout == QLatin1String("A-PAGINA_INTEIRA_A4.LAY") || layout == QLatin1String("F-RECIBO.LAY"))
         return Imprime_Pedido_Grafico(chave, QStringLiteral("PDF"), arquivoGerado);
     if (layout == QLatin1String("6-MEIA_PAGINA.LAY") || layout == QLatin1String("7-MEIA_PAGINA_2_VIAS.LAY"))

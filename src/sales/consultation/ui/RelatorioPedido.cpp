@@ -83,13 +83,14 @@ Banda tituloInteira(const PedidoImpressao& p, const TextosPedidoGrafico& t)
     texto(b, 86.8, 46.0, 30.0, QStringLiteral("C l i e n t e"), arial(12, true));
 
     const QString rotuloEndereco = p.tipoEndereco == QLatin1String("C") ? QStringLiteral("Endereço (End. Cobrança):")
-                                                                       : QStringLiteral("Endereço (End. Entrega):");
+                                                                        : QStringLiteral("Endereço (End. Entrega):");
     const QFont f8 = arial(8);
     const auto campo = [&](qreal xr, qreal xv, qreal y, const QString& rotulo, const QString& valor, qreal largura) {
         texto(b, xr, y, xv - xr, rotulo, f8);
         texto(b, xv, y, largura, valor, f8);
     };
-    campo(1.1, 38.1, 52.1, QStringLiteral("Nome / Razão Social :"), Completa_Zeros_Esquerda(QString::number(p.codigoCliente), 6), 11.0);
+    campo(1.1, 38.1, 52.1, QStringLiteral("Nome / Razão Social :"),
+        Completa_Zeros_Esquerda(QString::number(p.codigoCliente), 6), 11.0);
     texto(b, 49.7, 52.1, 145.0, p.cliente, f8);
     campo(1.1, 38.1, 56.6, rotuloEndereco, p.endereco, 125.0);
     campo(164.0, 171.2, 56.6, QStringLiteral("Cep :"), p.cep, 23.0);
@@ -214,7 +215,8 @@ Banda tituloMeia(const PedidoImpressao& p, const TextosPedidoGrafico& t, const C
     const QFont f9 = arial(9);
     const QFont f9n = arial(9, true);
     texto(b, 47.6, 17.2, 14.0, QStringLiteral("Cliente:"), f9n);
-    texto(b, 62.2, 17.2, 140.0, Completa_Zeros_Esquerda(QString::number(p.codigoCliente), 6) + QStringLiteral(" - ") + p.cliente, f9);
+    texto(b, 62.2, 17.2, 140.0,
+        Completa_Zeros_Esquerda(QString::number(p.codigoCliente), 6) + QStringLiteral(" - ") + p.cliente, f9);
     texto(b, 47.6, 21.4, 153.7, p.enderecoCompleto, f9);
     texto(b, 47.6, 25.9, 17.0, QStringLiteral("CPF/CNPJ:"), f9n);
     texto(b, 64.8, 25.9, 30.0, p.cgcCpf, f9);
@@ -245,8 +247,7 @@ Banda tituloMeia(const PedidoImpressao& p, const TextosPedidoGrafico& t, const C
     texto(b, 60.6, 36.2, 17.7, QStringLiteral("Vendedor:"), f10n);
     texto(b, 78.3, 36.2, 56.0, t.vendedorMeia, arial(10));
     texto(b, 134.4, 36.2, 49.0, p.titulo, f10n);
-    texto(b, 184.2, 36.2, 20.0,
-        QStringLiteral("Pág %1 de %2").arg(c.pagina).arg(c.totalPaginas), arial(10));
+    texto(b, 184.2, 36.2, 20.0, QStringLiteral("Pág %1 de %2").arg(c.pagina).arg(c.totalPaginas), arial(10));
     texto(b, 0.0, 41.4, 4.5, QStringLiteral("it"), f10n);
     texto(b, 4.8, 41.4, 20.0, QStringLiteral("Código "), f10n);
     texto(b, 31.8, 41.4, 9.0, QStringLiteral("Qtde"), f10n);
@@ -303,7 +304,8 @@ Banda itemMeia(const LinhaMeia& l, const TextosPedidoGrafico& t)
 }
 
 // The totals, instalments, footers and, on the two-copy sheet, the cut line; drawn at `y0` of a band.
-void sumarioMeia(Banda& b, qreal y0, const PedidoImpressao& p, const PlanoImpressao& plano, const TextosPedidoGrafico& t)
+void sumarioMeia(
+    Banda& b, qreal y0, const PedidoImpressao& p, const PlanoImpressao& plano, const TextosPedidoGrafico& t)
 {
     const QFont f8 = arial(8);
     if (!t.omitirValores) {
@@ -315,7 +317,8 @@ void sumarioMeia(Banda& b, qreal y0, const PedidoImpressao& p, const PlanoImpres
                 continue;
             const qreal y = y0 + linhas[i / 3];
             const auto& c = colunas[i % 3];
-            texto(b, c[0], y, 16.9, Completa_Direita(QStringLiteral("."), parcela.abreviatura.left(8), 50).left(12) + QLatin1Char(':'), f8);
+            texto(b, c[0], y, 16.9,
+                Completa_Direita(QStringLiteral("."), parcela.abreviatura.left(8), 50).left(12) + QLatin1Char(':'), f8);
             texto(b, c[1], y, 12.8, formatarComMascara(parcela.valor, QStringLiteral(",##0.00")), f8, kDireita);
             texto(b, c[2], y, 14.0, parcela.vencimento, f8);
         }
@@ -329,7 +332,8 @@ void sumarioMeia(Banda& b, qreal y0, const PedidoImpressao& p, const PlanoImpres
         texto(b, xv, y0 + y, xv < 160.0 ? 14.0 : 18.5, dinheiro(valor, t.mascaraMoeda), negrito ? arial(10, true) : f10,
             kDireita);
     };
-    linhaTotal(136.0, 181.8, 185.2, 0.8, QStringLiteral("Total Produtos ......"), QStringLiteral("="), p.somaItens(), false);
+    linhaTotal(
+        136.0, 181.8, 185.2, 0.8, QStringLiteral("Total Produtos ......"), QStringLiteral("="), p.somaItens(), false);
     linhaTotal(136.0, 148.7, 151.6, 7.7, QStringLiteral("Frete.........."), QStringLiteral("-"), p.frete, false);
     linhaTotal(165.9, 181.8, 185.2, 7.7, QStringLiteral("Desconto"), QStringLiteral("-"), p.totalDescontos, false);
     linhaTotal(136.0, 148.7, 151.6, 14.0, QStringLiteral("Acrésc."), QStringLiteral("="), p.acrescimo, false);
@@ -392,8 +396,8 @@ ModoMeiaPagina Modo_Meia_Pagina(bool duasVias, qsizetype itens, int respostaDial
     return respostaDialogo == 1 ? ModoMeiaPagina::MeiaContinua : ModoMeiaPagina::PaginaInteira;
 }
 
-RelatorioBandas Relatorio_Pedido_Meia_Pagina(const PedidoImpressao& pedido, const PlanoImpressao& plano,
-    const TextosPedidoGrafico& textos, ModoMeiaPagina modo)
+RelatorioBandas Relatorio_Pedido_Meia_Pagina(
+    const PedidoImpressao& pedido, const PlanoImpressao& plano, const TextosPedidoGrafico& textos, ModoMeiaPagina modo)
 {
     RelatorioBandas r;
     r.titulo = pedido.titulo;

@@ -42,7 +42,7 @@ enum class ModoMeiaPagina {
 // dialog answers (1 half pages, anything else a full page).
 ModoMeiaPagina Modo_Meia_Pagina(bool duasVias, qsizetype itens, int respostaDialogo);
 
-RelatorioBandas Relatorio_Pedido_Meia_Pagina(const PedidoImpressao& pedido, const PlanoImpressao& plano,
-    const TextosPedidoGrafico& textos, ModoMeiaPagina modo);
+RelatorioBandas Relatorio_Pedido_Meia_Pagina(
+    const PedidoImpressao& pedido, const PlanoImpressao& plano, const TextosPedidoGrafico& textos, ModoMeiaPagina modo);
 
 } // namespace pellurix
