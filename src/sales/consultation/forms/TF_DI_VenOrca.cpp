@@ -183,6 +183,20 @@ void TF_DI_VenOrca::BtnModoTextoClick()
     });
 }
 
+void TF_DI_VenOrca::BtnVisualizarNotaPromissoriaClick()
+{
+    const TIDDocVenda documento = Identifica_Documento();
+    if (!documento.NR_PED_ORC_OS.isEmpty())
+        Emite_Notas_Promissorias(documento, Numero_Duplicata, Modo_Saida);
+}
+
+void TF_DI_VenOrca::BtnVisualizaCarneClick()
+{
+    const TIDDocVenda documento = Identifica_Documento();
+    if (!documento.NR_PED_ORC_OS.isEmpty())
+        Emite_Carne(documento, Numero_Duplicata, Modo_Saida);
+}
+
 bool TF_DI_VenOrca::teclasProprias(QKeyEvent* evento)
 {
     switch (evento->key()) {

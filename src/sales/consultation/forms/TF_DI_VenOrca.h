@@ -29,6 +29,12 @@ public:
     void btnVisualizarMeiaPagClick();
     void BT_ModoGraficoMeiaPagClick();
     void BtnModoTextoClick();
+    // The sale's promissory notes and booklet to Modo_Saida ("TELA", "PDF", else the printer); one
+    // instalment when Numero_Duplicata is set.
+    void BtnVisualizarNotaPromissoriaClick();
+    void BtnVisualizaCarneClick();
+    QString Modo_Saida = QStringLiteral("TELA");
+    QString Numero_Duplicata;
 
     QLineEdit* C_Chave = nullptr;
     QTableWidget* DBGrid1 = nullptr;

@@ -1,12 +1,17 @@
 #include "sales/consultation/impressao/PedidoModoTexto.h"
 
+#include "platform/Caminhos.h"
 #include "sales/consultation/impressao/PedidoImpressao.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/impressao/EscP.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
+#include "shared/impressao/SaidaTexto.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
 #include "shared/ui/ExibeMsg.h"
 
@@ -382,6 +387,28 @@ QString nomeDocumento(const QString& tipo)
 
 } // namespace
 
+QString Arquivo_Impressao_Remota()
+{
+    const qint64 cliente = Converte_Texto_Inteiro(Retira_Espacos(
+        Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("FTP-CodigoClienteNorvadesk"), false)));
+    return sessao().sPastaSistema + QString::number(cliente) + QStringLiteral("_usuario_")
+        + QString::number(sessao().iCodigoUsuario) + QStringLiteral("_rdp.rdp");
+}
+
+bool Grava_Impressao_Remota(const RelatorioTexto& relatorio)
+{
+    const QString arquivo = Arquivo_Impressao_Remota();
+    const ResultadoSaida r = Grava_Arquivo_Impressao(Gera_EscP(relatorio), plataforma::caminhoLocal(arquivo));
+    if (!r.ok) {
+        ExibeMsg(QStringLiteral("Não foi possível gerar via RDprint, o arquivo ") + arquivo
+                + QStringLiteral(" para posterior envio para FTP. ") + r.erro,
+            QStringLiteral("GERAÇÃO DO ARQUIVO RDP para posterior UPLOAD"), MsgErro);
+        return false;
+    }
+    // The upload of the page file to the remote printing service is switched off in this system.
+    return true;
+}
+
 RelatorioTexto Compoe_Pedido_ModoTexto(const PedidoImpressao& pedido, const DadosModoTexto& dados,
     const QList<ParcelaImpressao>& plano, const QString& pagina, const QString& tipo)
 {
@@ -435,6 +462,10 @@ void Imprime_ModoTexto(int chave, const QString& pagina, const QString& tipo)
 
     RelatorioTexto relatorio = Compoe_Pedido_ModoTexto(*pedido, dados, plano, tipoPagina, tipo);
     relatorio.impressora = Retorna_Impressora_Matricial();
+    if (corrente.sAcaoImpressao == QLatin1String("PRINT_REMOTO")) {
+        Grava_Impressao_Remota(relatorio);
+        return;
+    }
     if (corrente.sAcaoImpressao.toUpper() == QLatin1String("VISUALIZAR"))
         saidaRelatorioTexto().visualizar(relatorio);
     else if (!saidaRelatorioTexto().imprimir(relatorio))

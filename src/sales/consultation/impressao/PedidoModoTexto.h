@@ -33,9 +33,14 @@ struct DadosModoTexto {
 RelatorioTexto Compoe_Pedido_ModoTexto(const PedidoImpressao& pedido, const DadosModoTexto& dados,
     const QList<ParcelaImpressao>& plano, const QString& pagina, const QString& tipo);
 
-// The print form's text output: loads the document of the key, composes it, then previews it ("VISUALIZAR")
-// or sends it to the printer after its set-up; a wrong page kind or a document that cannot be loaded give
-// their error boxes and print nothing.
+// The print form's text output: loads the document of the key, composes it, then previews it ("VISUALIZAR"),
+// keeps its pages for the remote printing service ("PRINT_REMOTO") or sends it to the printer after its
+// set-up; a wrong page kind or a document that cannot be loaded give their error boxes and print nothing.
 void Imprime_ModoTexto(int chave, const QString& pagina, const QString& tipo);
+
+// "PRINT_REMOTO": the printer's bytes of the pages in the program folder, named by the client code of the
+// installation (FTP-CodigoClienteNorvadesk, 0 when not a number) and the user: "12_usuario_3_rdp.rdp".
+QString Arquivo_Impressao_Remota();
+bool Grava_Impressao_Remota(const RelatorioTexto& relatorio);
 
 } // namespace pellurix

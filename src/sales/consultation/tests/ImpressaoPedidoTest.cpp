@@ -1,3 +1,4 @@
+#include "platform/Caminhos.h"
 #include "sales/consultation/impressao/ComandaPedido.h"
 #include "sales/consultation/impressao/PedidoImpressao.h"
 #include "sales/consultation/impressao/PedidoModoTexto.h"
@@ -8,6 +9,7 @@
 #include "shared/impressao/RotinasRelatorioTexto.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <QFile>
 #include <QMap>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -378,6 +380,21 @@ TEST_F(ImpressaoPedido, ComandaMarcaImpressoEGuardaReimpressao)
     // The ESC/P bytes of the roll carry the ticket's lines.
     EXPECT_TRUE(Gera_EscP(saidas.first()).contains("Total....:     7,00"));
     definirSaidaRelatorioTexto(nullptr);
+}
+
+TEST_F(ImpressaoPedido, ImpressaoRemotaGuardaAsPaginas)
+{
+    itens(1);
+    impressaoCorrente().sAcaoImpressao = QStringLiteral("PRINT_REMOTO");
+    Imprime_ModoTexto(9301, QStringLiteral("PAGINA_MEIA"), QStringLiteral("PED"));
+    EXPECT_EQ(Arquivo_Impressao_Remota(), sessao().sPastaSistema + QStringLiteral("0_usuario_1_rdp.rdp"));
+    QFile arquivo(plataforma::caminhoLocal(Arquivo_Impressao_Remota()));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(arquivo.readAll().contains("PRODUTO 1"));
+    // A wrong page kind: the two boxes, nothing printed.
+    mensagens().responder({ RespOK, RespOK });
+    Imprime_ModoTexto(9301, QStringLiteral("PAGINA_DUPLA"), QStringLiteral("PED"));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deve ser informado \"PAGINA_INTEIRA\" ou \"PAGINA_MEIA\" !")));
 }
 
 } // namespace
