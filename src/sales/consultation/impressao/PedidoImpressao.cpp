@@ -229,21 +229,4 @@ PlanoImpressao Carrega_Plano_Pagamento(int chave, bool deslocaZero)
     return plano;
 }
 
-QString Formato_Qtde_Documento(const QString& tipo, const QString& modo)
-{
-    const QString chave = aparar(tipo).toUpper() == QLatin1String("OS") ? QStringLiteral("OS-FormatoQtdeOS")
-                                                                        : QStringLiteral("Pedido-FormatoQtdePED");
-    const QString codigo = aparar(Le_Config(QStringLiteral("TXT"), chave));
-    const bool grafico = modo == QLatin1String("GRAFICO");
-    if (!grafico && modo != QLatin1String("TEXTO"))
-        return {};
-    if (codigo.isEmpty() || codigo == QLatin1String("0"))
-        return grafico ? QStringLiteral("#0;(0)") : QStringLiteral("0");
-    if (codigo == QLatin1String("1"))
-        return grafico ? QStringLiteral("#,0.00;(#,0.00)") : QStringLiteral(",0.00");
-    if (codigo == QLatin1String("2"))
-        return grafico ? QStringLiteral("#,0.000;(#,0.000)") : QStringLiteral(",0.000");
-    return {};
-}
-
 } // namespace pellurix

@@ -81,8 +81,4 @@ using PlanoImpressao = std::array<ParcelaImpressao, 12>;
 // page), or left as stored so that instalment 0 is not shown (the half page).
 PlanoImpressao Carrega_Plano_Pagamento(int chave, bool deslocaZero = true);
 
-// Quantity format of orders or service orders ("OS") for "GRAFICO" or "TEXTO"; empty when the
-// configured code is not known.
-QString Formato_Qtde_Documento(const QString& tipo, const QString& modo);
-
 } // namespace pellurix
