@@ -4,6 +4,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/sistema/VariaveisGlobais.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/texto/Texto.h"
@@ -94,19 +95,19 @@ void Localiza_XML_NFe(const QString& caminho, const QString& chaveAcesso, QStrin
         return;
     }
     const QString arquivo = chaveAcesso + QStringLiteral("-nfe.xml");
-    const QString pasta = pastaFilialCom(sessao().sPastaNFeLog20, arquivo);
+    const QString pasta = pastaFilialCom(pastasFiscais().sPastaNFeLog20, arquivo);
     encontrado = pasta.isEmpty() ? QString() : pasta + arquivo;
 }
 
 void Localiza_Pasta_XML_NFe_NFSe(const QString& pasta, const QString& chaveAcesso, bool nfse, QString& encontrada)
 {
     localizaPasta(pasta, chaveAcesso + (nfse ? QStringLiteral("-nfse.xml") : QStringLiteral("-nfe.xml")),
-        nfse ? sessao().sPastaNFSeLog20 : sessao().sPastaNFeLog20, encontrada);
+        nfse ? pastasFiscais().sPastaNFSeLog20 : pastasFiscais().sPastaNFeLog20, encontrada);
 }
 
 void Localiza_Pasta_XML_NFCe(const QString& pasta, const QString& chaveAcesso, QString& encontrada)
 {
-    localizaPasta(pasta, chaveAcesso + QStringLiteral("-nfce.xml"), sessao().sPastaNFCeLog20, encontrada);
+    localizaPasta(pasta, chaveAcesso + QStringLiteral("-nfce.xml"), pastasFiscais().sPastaNFCeLog20, encontrada);
 }
 
 void Caminho_XML_NFe_Venda(const QString& chaveVenda, QString& caminho)
@@ -121,7 +122,7 @@ void Caminho_XML_NFe_Venda(const QString& chaveVenda, QString& caminho)
     if (chaveAcesso.isEmpty())
         return;
     Localiza_XML_NFe(
-        Pasta_XML_Filial(sessao().sPastaNFeLog20, q.value(1).toInt()) + chaveAcesso + QStringLiteral("-nfe.xml"),
+        Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, q.value(1).toInt()) + chaveAcesso + QStringLiteral("-nfe.xml"),
         chaveAcesso, caminho);
 }
 

@@ -4,14 +4,15 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/sistema/VariaveisGlobais.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
-#include "shared/forms/Acesso.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/vendas/DocumentoVenda.h"
 #include "shared/vendas/VinculosDocumento.h"
 
@@ -89,7 +90,7 @@ QString tipoModoTexto(const QString& tipoDoc)
 // The progress lines of an emission, kept beside the branch's NFC-e files.
 void gravaAndamento(const QStringList& linhas, const QString& chaveAcesso)
 {
-    const QString pasta = sessao().sPastaNFCeLog20 + QStringLiteral("\\XmlDestinatario_Filial")
+    const QString pasta = pastasFiscais().sPastaNFCeLog20 + QStringLiteral("\\XmlDestinatario_Filial")
         + QString::number(sessao().iCodigoFilial).rightJustified(2, QLatin1Char('0')) + QStringLiteral("\\Log");
     if (!plataforma::criarPastas(pasta))
         return;
@@ -123,7 +124,7 @@ void ramoNFCe(const TIDDocVenda& documento, int chave, const QString& acao, QStr
             naoDisponivel(QStringLiteral("A impressão do DANFC-e"));
             return;
         }
-        const QString xml = Carrega_XML_NFCe(chaveAcesso, sessao().sPastaXmlNFCe, status == QLatin1String("100"));
+        const QString xml = Carrega_XML_NFCe(chaveAcesso, pastasFiscais().sPastaXmlNFCe, status == QLatin1String("100"));
         servicosNFCe().imprimirDANFCe(xml, visualizar ? QString() : impressorasEmUso().sImpressoraNFCe);
         return;
     }

@@ -1,11 +1,12 @@
 #include "shared/impressao/ImpressaoCorrente.h"
 
+#include "shared/core/Sessao.h"
+
 namespace pellurix {
 
 ImpressaoCorrente& impressaoCorrente()
 {
-    static ImpressaoCorrente corrente;
-    return corrente;
+    return estadoDaSessao<ImpressaoCorrente>();
 }
 
 void reiniciarImpressaoCorrente()

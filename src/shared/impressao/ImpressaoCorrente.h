@@ -3,7 +3,7 @@
 #include <QString>
 
 // The current print of a sales document, as the output-choice dialogs leave it and the print forms read
-// it: one program-wide record, reset by tests through reiniciarImpressaoCorrente.
+// it: one record of the session, cleared with it (and by reiniciarImpressaoCorrente).
 namespace pellurix {
 
 struct ImpressaoCorrente {

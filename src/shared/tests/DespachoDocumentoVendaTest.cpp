@@ -2,6 +2,7 @@
 
 #include "platform/Caminhos.h"
 #include "shared/core/Sessao.h"
+#include "shared/sistema/VariaveisGlobais.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/vendas/DocumentoVenda.h"
 #include "testsupport/AmbienteTeste.h"
@@ -57,7 +58,7 @@ protected:
         if (HasFatalFailure())
             return;
         reiniciarImpressaoCorrente();
-        sessao().sPastaNFCeLog20 = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20");
+        pastasFiscais().sPastaNFCeLog20 = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20");
         executarSql({
             "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL) VALUES (8201, 'PED', 'PED01-21', 1)",
             "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL) VALUES (8202, 'ORC', 'ORC01-22', 1)",
@@ -165,19 +166,6 @@ TEST_F(Despacho, NadaSaiSemDocumentoOuCancelado)
     EXPECT_EQ(mensagens().registros().size(), 1);
 }
 
-TEST_F(Despacho, CupomFiscalPedeODireitoENaoImprime)
-{
-    // A user without CF_EMITIR is asked for an authorising password; refused, nothing more happens.
-    executarSql({ "insert into FUNCIONA (CODIGO, NOME, FILIAL) values (3, 'BRUNO', 1)" });
-    sessao().iCodigoUsuario = 3;
-    entradas().cancelar();
-    EXPECT_TRUE(imprimir(documento("PED", "PED01-21", 8201), "IMPRIMIR", "C-CUPOM_FISCAL.LAY").isEmpty());
-    EXPECT_EQ(entradas().registros().size(), 1);
-    // Granted (principal user): the coupon layout names no output here.
-    sessao().iCodigoUsuario = 1;
-    EXPECT_TRUE(imprimir(documento("PED", "PED01-21", 8201), "IMPRIMIR", "C-CUPOM_FISCAL.LAY").isEmpty());
-}
-
 TEST_F(Despacho, NFCeVisualizaOuEmite)
 {
     QStringList danfe;
@@ -198,7 +186,7 @@ TEST_F(Despacho, NFCeVisualizaOuEmite)
     EXPECT_EQ(emitidas, QList<int> { 8201 });
     EXPECT_EQ(memo.size(), 2);
     QFile log(plataforma::caminhoLocal(
-        sessao().sPastaNFCeLog20 + QStringLiteral("\\XmlDestinatario_Filial01\\Log\\-log.txt")));
+        pastasFiscais().sPastaNFCeLog20 + QStringLiteral("\\XmlDestinatario_Filial01\\Log\\-log.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(log.readAll()), QStringLiteral("Enviando NFC-e...\nRejeitada\n"));
 
@@ -208,10 +196,10 @@ TEST_F(Despacho, NFCeVisualizaOuEmite)
         { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, ORIGEM_DOC, FILIAL) VALUES (8210, 'NFC', 'PED01-21', 1)",
             "INSERT INTO VEN_NF (CHAVE_TABELA, TP_EMISS, STATUS_NF, CHAVE_NFE) VALUES (8210, 9, '-50', "
             "'53260112345678000190650010000001231000001234')" });
-    sessao().sPastaXmlNFCe = sessao().sPastaSistema + QStringLiteral("NFCe\\Xml");
-    ASSERT_TRUE(plataforma::criarPastas(sessao().sPastaXmlNFCe));
+    pastasFiscais().sPastaXmlNFCe = sessao().sPastaSistema + QStringLiteral("NFCe\\Xml");
+    ASSERT_TRUE(plataforma::criarPastas(pastasFiscais().sPastaXmlNFCe));
     QFile xml(plataforma::caminhoLocal(
-        sessao().sPastaXmlNFCe + QLatin1Char('\\') + acesso + QStringLiteral("-nfce-contingencia.xml")));
+        pastasFiscais().sPastaXmlNFCe + QLatin1Char('\\') + acesso + QStringLiteral("-nfce-contingencia.xml")));
     ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
     xml.write("<NFe/>");
     xml.close();

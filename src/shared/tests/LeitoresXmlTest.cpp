@@ -3,6 +3,7 @@
 #include "platform/Caminhos.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/sistema/VariaveisGlobais.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -69,8 +70,8 @@ protected:
 
 TEST_F(ArquivosXml, LocalizaNaPastaDeOutraFilial)
 {
-    sessao().sPastaNFeLog20 = sessao().sPastaSistema + QStringLiteral("NFe\\Log20");
-    const QString nfe = sessao().sPastaNFeLog20;
+    pastasFiscais().sPastaNFeLog20 = sessao().sPastaSistema + QStringLiteral("NFe\\Log20");
+    const QString nfe = pastasFiscais().sPastaNFeLog20;
     escrever(Pasta_XML_Filial(nfe, 3) + chave + QStringLiteral("-nfe.xml"),
         QStringLiteral("<nfeProc><NFe/><protNFe><infProt><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
                        "<nProt>153260000012345</nProt></infProt></protNFe></nfeProc>"));

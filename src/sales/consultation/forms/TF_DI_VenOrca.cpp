@@ -7,12 +7,12 @@
 #include "sales/consultation/impressao/PedidoModoTexto.h"
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
 #include "shared/impressao/DespachoDocumentoVenda.h"
-#include "shared/impressao/DocumentosCredito.h"
+#include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressao/EscolhaLayout.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

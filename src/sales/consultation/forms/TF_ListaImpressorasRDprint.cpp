@@ -7,7 +7,7 @@
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

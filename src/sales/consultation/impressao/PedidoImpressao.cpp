@@ -4,9 +4,9 @@
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
-#include "shared/forms/Acesso.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/vendas/ValoresDocumento.h"
 
 #include <QSqlQuery>

@@ -2,11 +2,11 @@
 
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/forms/Acesso.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/impressao/DespachoDocumentoVenda.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QSqlQuery>
 

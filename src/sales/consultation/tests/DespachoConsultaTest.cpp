@@ -1,4 +1,6 @@
 #include "sales/consultation/impressao/ImpressaoConsulta.h"
+#include "shared/core/Sessao.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/impressao/DespachoDocumentoVenda.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/vendas/DocumentoVenda.h"
@@ -86,6 +88,26 @@ TEST_F(ImpressaoDaConsulta, DialogoSoComDocumentoFiscal)
     EXPECT_EQ(impressas.size(), 3);
     const BotoesOpcaoImpressao ambos = Botoes_Opcao_Impressao(QStringLiteral("NF|NFC"), QStringLiteral("PED01-1"));
     EXPECT_TRUE(ambos.pedido && ambos.nfce && ambos.nfe && !ambos.os);
+}
+
+TEST_F(ImpressaoDaConsulta, LayoutDeCupomPedeODireitoENaoImprime)
+{
+    // A user without CF_EMITIR is asked for an authorising password; refused, nothing more happens.
+    executarSql({ "UPDATE CONFIG SET CONTEUDO = 'C-CUPOM_FISCAL.LAY' WHERE SECAO_CAMPO = "
+                  "'PEDIDO-LAYOUTIMPRESSAOSERIMPRESSO'",
+        "insert into FUNCIONA (CODIGO, NOME, FILIAL) values (3, 'BRUNO', 1)" });
+    sessao().iCodigoUsuario = 3;
+    entradas().cancelar();
+    TIDDocVenda pedido;
+    pedido.TIPO_DOC = QStringLiteral("PED");
+    pedido.NR_PED_ORC_OS = QStringLiteral("PED01-72");
+    pedido.CHAVE_TABELA = QStringLiteral("9702");
+    Imprime_Documento_Venda(pedido);
+    EXPECT_EQ(entradas().registros().size(), 1);
+    // Granted (the principal user): the coupon layout names no output here.
+    sessao().iCodigoUsuario = 1;
+    Imprime_Documento_Venda(pedido);
+    EXPECT_TRUE(impressas.isEmpty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "shared/impressao/EscP.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "shared/impressao/EscolhaLayout.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressoras/Impressoras.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/impressao/DespachoDocumentoVenda.h"
-#include "shared/impressao/DocumentosCredito.h"
+#include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressao/EscP.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"

@@ -8,14 +8,14 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/forms/VisualizaRelatorio.h"
-#include "shared/impressao/DocumentosCredito.h"
+#include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/ExibeMsg.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QFileInfo>
 #include <QImageReader>

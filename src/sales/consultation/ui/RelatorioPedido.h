@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sales/consultation/impressao/PedidoImpressao.h"
-#include "shared/impressao/RelatorioBandas.h"
+#include "shared/impressao/ui/RelatorioBandas.h"
 
 #include <QImage>
 #include <QString>
