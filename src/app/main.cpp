@@ -14,6 +14,7 @@
 #include "sales/consultation/forms/ConsultasTablet.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TelasPedido.h"
+#include "sales/consultation/forms/TF_DI_VenOrca.h"
 #include "services/forms/ConsultasServicos.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -69,6 +70,7 @@ void instalarServicosDosSubsistemas()
     registrarConsultasProdutos();
     registrarConsultasPessoas();
     registrarConsultasTablet();
+    registrarImpressaoPedidos();
     registrarConsultasServicos();
     registrarTelasConfiguracao();
     Instala_Impressoras_Sistema();

@@ -3,6 +3,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/impressao/ImpressaoCorrente.h"
 
 namespace pellurix {
 
@@ -63,8 +64,7 @@ std::optional<NFCeDocumento> NFCe_Vinculada(int chave)
 
 bool& Omitir_Valor_Itens_Orcamento()
 {
-    static bool omitir = false;
-    return omitir;
+    return impressaoCorrente().bOmitirValorItens;
 }
 
 } // namespace pellurix

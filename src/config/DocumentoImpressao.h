@@ -32,7 +32,7 @@ struct NFCeDocumento {
 // which has an access key; none when the document has no link or the NFC-e is not found.
 std::optional<NFCeDocumento> NFCe_Vinculada(int chave);
 
-// Program-wide: the graphic quote print leaves the item values out while this is set.
+// Program-wide (the current print's bOmitirValorItens): the graphic quote print leaves the item values out.
 bool& Omitir_Valor_Itens_Orcamento();
 
 } // namespace pellurix

@@ -147,6 +147,24 @@ QString Mascara_Qtde_Documento(const QString& tipoDocumento)
     }
 }
 
+QString Formato_Qtde_Documento(const QString& tipoDocumento, const QString& modo)
+{
+    const QString chave = maiusculas(aparar(tipoDocumento)) == QStringLiteral("OS")
+        ? QStringLiteral("OS-FormatoQtdeOS")
+        : QStringLiteral("Pedido-FormatoQtdePED");
+    const bool grafico = modo == QLatin1String("GRAFICO");
+    if (!grafico && modo != QLatin1String("TEXTO"))
+        return {};
+    const QString codigo = aparar(Le_Config_Silencioso(QStringLiteral("TXT"), chave, false));
+    if (codigo.isEmpty() || codigo == QLatin1String("0"))
+        return grafico ? QStringLiteral("#0;(0)") : QStringLiteral("0");
+    if (codigo == QLatin1String("1"))
+        return grafico ? QStringLiteral("#,0.00;(#,0.00)") : QStringLiteral(",0.00");
+    if (codigo == QLatin1String("2"))
+        return grafico ? QStringLiteral("#,0.000;(#,0.000)") : QStringLiteral(",0.000");
+    return {};
+}
+
 QString Formata_Valor_Casas(int casas, const Decimal& valor)
 {
     return formatarComMascara(valor, QStringLiteral(",##0.") + zeros(casas));

@@ -16,6 +16,9 @@ QString formatarComMascara(const Decimal& valor, const QString& mascara);
 QString Mascara_Moeda(); // ",##0.00", ",##0.000" or ",##0.0000" by Geral-Formato_Moeda_Monetaria
 int Casas_Decimais_Moeda(); // 2, 3 or 4 by the same key
 QString Mascara_Qtde_Documento(const QString& tipoDocumento); // "0", "0.00" or "0.000"
+// The quantity format of the printed documents by the same keys: "GRAFICO" "#0;(0)", "#,0.00;(#,0.00)" or
+// "#,0.000;(#,0.000)"; "TEXTO" "0", ",0.00" or ",0.000"; empty for an unknown code or mode.
+QString Formato_Qtde_Documento(const QString& tipoDocumento, const QString& modo);
 
 QString Formata_Valor_Casas(int casas, const Decimal& valor);
 QString Formata_Valor_Duas_Casas(const Decimal& valor);

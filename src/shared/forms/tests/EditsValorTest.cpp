@@ -71,6 +71,7 @@ TEST_F(NumeroConfig, MascarasDaConfiguracao)
     EXPECT_EQ(Mascara_Moeda(), t(",##0.00"));
     EXPECT_EQ(Casas_Decimais_Moeda(), 2);
     EXPECT_EQ(Mascara_Qtde_Documento(t(" os ")), t("0"));
+    EXPECT_EQ(Formato_Qtde_Documento(t("PED"), t("GRAFICO")), t("#0;(0)"));
     ASSERT_TRUE(ConfigGrava(t("Geral-Formato_Moeda_Monetaria"), t("2"), t("N")));
     ASSERT_TRUE(ConfigGrava(t("OS-FormatoQtdeOS"), t("2"), t("N")));
     ASSERT_TRUE(ConfigGrava(t("Pedido-FormatoQtdePED"), t("1"), t("N")));
@@ -78,6 +79,11 @@ TEST_F(NumeroConfig, MascarasDaConfiguracao)
     EXPECT_EQ(Casas_Decimais_Moeda(), 4);
     EXPECT_EQ(Mascara_Qtde_Documento(t(" os ")), t("0.000"));
     EXPECT_EQ(Mascara_Qtde_Documento(t("PED")), t("0.00"));
+    EXPECT_EQ(Formato_Qtde_Documento(t("OS"), t("TEXTO")), t(",0.000"));
+    EXPECT_EQ(Formato_Qtde_Documento(t("PED"), t("GRAFICO")), t("#,0.00;(#,0.00)"));
+    EXPECT_TRUE(Formato_Qtde_Documento(t("PED"), t("OUTRO")).isEmpty());
+    ASSERT_TRUE(ConfigGrava(t("OS-FormatoQtdeOS"), t("7"), t("N")));
+    EXPECT_TRUE(Formato_Qtde_Documento(t("OS"), t("TEXTO")).isEmpty()) << "an unknown code gives no format";
 
     TRealEdit edit;
     edit.setText(t("1234,5"));
