@@ -71,9 +71,9 @@ QStringList lista(const QString& primeiro, const QString& sql, const QVariantLis
     return r;
 }
 
-ConsultaSql montar(const FiltroCFOP& f, const QStringList& sugeridos, const QString& alemDoFiltro)
+ConsultaSqlCFOP montar(const FiltroCFOP& f, const QStringList& sugeridos, const QString& alemDoFiltro)
 {
-    ConsultaSql c;
+    ConsultaSqlCFOP c;
     QString condicoes = condicaoDigitos(f.operacao, f.destino, QStringLiteral("CODIGO_NATUREZA"));
     if (f.finalidade != QLatin1String("TODAS")) {
         condicoes += QStringLiteral(" AND ( FINALIDADE = ? ) ");
@@ -143,19 +143,19 @@ QStringList CFOPs_Sugeridos(const QString& finalidade)
     return r;
 }
 
-ConsultaSql Consulta_CFOP_Filtrada(const FiltroCFOP& filtro, const QStringList& sugeridos)
+ConsultaSqlCFOP Consulta_CFOP_Filtrada(const FiltroCFOP& filtro, const QStringList& sugeridos)
 {
     return montar(filtro, sugeridos, {});
 }
 
-ConsultaSql Consulta_CFOP_Com(const FiltroCFOP& filtro, const QStringList& sugeridos, const QString& cfop)
+ConsultaSqlCFOP Consulta_CFOP_Com(const FiltroCFOP& filtro, const QStringList& sugeridos, const QString& cfop)
 {
     return montar(filtro, sugeridos, cfop);
 }
 
-ConsultaSql Consulta_CFOP_Banco(const QString& texto, bool alfabetica)
+ConsultaSqlCFOP Consulta_CFOP_Banco(const QString& texto, bool alfabetica)
 {
-    ConsultaSql c;
+    ConsultaSqlCFOP c;
     if (Busca_Por_CFOP(texto)) {
         c.sql = kBase + QStringLiteral(" where    cast(codigo_natureza as VARCHAR(10) ) like ?") + kEscape;
         c.valores << QStringLiteral("%") + Escapa_Like(QString(texto).replace(QLatin1Char(','), QLatin1Char('.')))

@@ -24,7 +24,7 @@ struct FiltroCFOP {
     QString cfopSempreListado; // the CFOP of the NF-e assistant, listed whatever the filters ("5,102")
 };
 
-struct ConsultaSql {
+struct ConsultaSqlCFOP {
     QString sql;
     QVariantList valores;
 };
@@ -32,11 +32,11 @@ struct ConsultaSql {
 // The suggested CFOPs of the purpose ("NF-CFOP_" + purpose, branch 1) as stored ("5,102").
 QStringList CFOPs_Sugeridos(const QString& finalidade);
 // The statement of the filters; `sugeridos` are the purpose's suggestions (none: no suggestion condition).
-ConsultaSql Consulta_CFOP_Filtrada(const FiltroCFOP& filtro, const QStringList& sugeridos);
+ConsultaSqlCFOP Consulta_CFOP_Filtrada(const FiltroCFOP& filtro, const QStringList& sugeridos);
 // The same statement that also lists one CFOP outside the filters (a complete CFOP typed).
-ConsultaSql Consulta_CFOP_Com(const FiltroCFOP& filtro, const QStringList& sugeridos, const QString& cfop);
+ConsultaSqlCFOP Consulta_CFOP_Com(const FiltroCFOP& filtro, const QStringList& sugeridos, const QString& cfop);
 // The whole table, searched by CFOP (text beginning with a digit) or by description words.
-ConsultaSql Consulta_CFOP_Banco(const QString& texto, bool alfabetica);
+ConsultaSqlCFOP Consulta_CFOP_Banco(const QString& texto, bool alfabetica);
 
 // The drop-down lists, each headed by "TODAS"/"TODOS" and narrowed by the operation and destination.
 QStringList Finalidades_Consulta_CFOP(int operacao, int destino);

@@ -308,7 +308,7 @@ bool Preco_Por_Filial()
         == QLatin1String("S");
 }
 
-ResultadoGravacao Grava_Produto(RegistroProduto& produto, const QString& modo, const Decimal& custoAnterior)
+ResultadoGravacaoProduto Grava_Produto(RegistroProduto& produto, const QString& modo, const Decimal& custoAnterior)
 {
     const QString codigoMostrado = produto.codigo;
     if (modo == kModoInsercao) {

@@ -8,7 +8,7 @@
 // shows the outcome.
 namespace pellurix {
 
-struct ResultadoGravacao {
+struct ResultadoGravacaoProduto {
     bool gravado = false;
     QString mensagem; // the error box's text when not saved
     QString titulo;
@@ -18,7 +18,7 @@ struct ResultadoGravacao {
 // product generator (also when a code was typed) and, with a blank code, takes it as its code. On any
 // failure nothing is written and the code goes back to what it was.
 // custoAnterior: the cost stored before the save, for the cost audit line.
-ResultadoGravacao Grava_Produto(RegistroProduto& produto, const QString& modo, const Decimal& custoAnterior);
+ResultadoGravacaoProduto Grava_Produto(RegistroProduto& produto, const QString& modo, const Decimal& custoAnterior);
 
 // "ESTOQUE_ATUAL_FILIAL" and the logged branch's number.
 QString Campo_Estoque_Filial();

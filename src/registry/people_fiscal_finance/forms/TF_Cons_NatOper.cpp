@@ -327,7 +327,7 @@ FiltroCFOP TF_Cons_NatOper::filtro() const
     return f;
 }
 
-void TF_Cons_NatOper::abrir(const ConsultaSql& consulta)
+void TF_Cons_NatOper::abrir(const ConsultaSqlCFOP& consulta)
 {
     m_ultima = consulta;
     PassoBusca passo;

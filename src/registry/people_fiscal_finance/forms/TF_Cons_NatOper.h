@@ -62,11 +62,11 @@ private:
     void carregarFinalidades(const QString& escolhida);
     void carregarAplicacoesENaturezas();
     FiltroCFOP filtro() const;
-    void abrir(const ConsultaSql& consulta);
+    void abrir(const ConsultaSqlCFOP& consulta);
     void confirmarMaisFiltros();
     void localizarPorPalavras(const QString& texto, int inicio, int passo);
 
-    ConsultaSql m_ultima;
+    ConsultaSqlCFOP m_ultima;
     QString m_cfopInicial;
     QString m_cfopAssistente;
     QStringList m_maisFiltros; // the words confirmed on the panel

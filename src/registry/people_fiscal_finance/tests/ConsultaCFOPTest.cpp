@@ -15,7 +15,7 @@ QString t(const char* s)
     return QString::fromUtf8(s);
 }
 
-QStringList cfops(const ConsultaSql& c)
+QStringList cfops(const ConsultaSqlCFOP& c)
 {
     QStringList r;
     QSqlQuery q = Executa_Select(c.sql, c.valores);

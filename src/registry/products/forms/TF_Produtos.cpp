@@ -802,7 +802,7 @@ void TF_Produtos::BtnGravarClick()
         QStringLiteral("select first 1 PRECO_VENDA from PCO_PROD where CODIGO_PRODUTO = ? and GRUPO_DE_PRECO = 1"),
         { produto.codigo });
     const Decimal precoAntes = antes.next() ? decimalDoCampo(antes, 0) : Decimal();
-    const ResultadoGravacao gravacao = Grava_Produto(produto, m_modo, validacao.custoAnterior);
+    const ResultadoGravacaoProduto gravacao = Grava_Produto(produto, m_modo, validacao.custoAnterior);
     if (!gravacao.gravado) {
         C_Cod->setText(produto.codigo);
         if (!gravacao.mensagem.isEmpty())

@@ -24,7 +24,7 @@ protected:
     }
 
     // Validates and saves, as the form does.
-    ResultadoGravacao gravar(RegistroProduto& produto, const QString& modo)
+    ResultadoGravacaoProduto gravar(RegistroProduto& produto, const QString& modo)
     {
         const ResultadoValidacao validacao = Valida_Produto(produto, modo);
         EXPECT_TRUE(validacao.aceito()) << validacao.recusa->mensagem.toStdString();
@@ -113,7 +113,7 @@ TEST_F(GravacaoProduto, ErroDoBancoDesfazTudoEDevolveCodigoEmBranco)
 {
     RegistroProduto produto = produtoNovoValido();
     produto.precos.push_back({ QStringLiteral("9"), Decimal(1), {} }); // no such price group: the insert fails
-    const ResultadoGravacao resultado = gravar(produto, kModoInsercao);
+    const ResultadoGravacaoProduto resultado = gravar(produto, kModoInsercao);
     EXPECT_FALSE(resultado.gravado);
     EXPECT_TRUE(produto.codigo.isEmpty());
     EXPECT_EQ(resultado.titulo, QStringLiteral("ERRO GRAVAR PRODUTO"));

@@ -268,12 +268,12 @@ bool VerificaConclusao(DocumentoPedido& d)
     return true;
 }
 
-ResultadoConclusao BtnConcluirClick(DocumentoPedido& d, const OpcoesGravacao& opcoes, RecuperacaoPedido* recuperacao)
+ResultadoConclusao BtnConcluirClick(DocumentoPedido& d, const OpcoesGravacaoPedido& opcoes, RecuperacaoPedido* recuperacao)
 {
     ResultadoConclusao r;
     if (d.Operacao != OperacaoDocumento::Incluindo || !VerificaConclusao(d))
         return r;
-    const ResultadoGravacao gravado = GravarPed(d, opcoes);
+    const ResultadoGravacaoPedido gravado = GravarPed(d, opcoes);
     if (!gravado.gravado()) {
         d.sTransferenciasDoPedido.clear();
         return r;

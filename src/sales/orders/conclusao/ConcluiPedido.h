@@ -34,6 +34,6 @@ void Emite_Documento(
 // key kept in iChaveUltimoDocumento). A failed check or save leaves the document as it was. The recovery
 // journal of the document, when the screen keeps one, is closed once the document is saved.
 ResultadoConclusao BtnConcluirClick(
-    DocumentoPedido& documento, const OpcoesGravacao& opcoes = {}, RecuperacaoPedido* recuperacao = nullptr);
+    DocumentoPedido& documento, const OpcoesGravacaoPedido& opcoes = {}, RecuperacaoPedido* recuperacao = nullptr);
 
 } // namespace pellurix

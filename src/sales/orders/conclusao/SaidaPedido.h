@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/impressoras/EscolhaSaidaVenda.h"
 #include "shared/vendas/DocumentoVenda.h"
 
 #include <QString>
@@ -11,11 +12,6 @@
 // program fills with the real outputs as their subsystems are built; an output nobody registered answers
 // "not done", and the conclusion tells the user so: nothing is reported as printed or issued that was not.
 namespace pellurix {
-
-struct EscolhaSaida {
-    QString acao; // "IMPRIMIR", "VISUALIZAR", "ENVIAR", "CANCELAR"
-    QString layout; // layout file name ("6-MEIA_PAGINA.LAY", "CUPOM_ELETRONICO.LAY")
-};
 
 class SaidaPedido {
 public:

@@ -103,17 +103,17 @@ PedidoParaGravar PedidoDoDocumento(const DocumentoPedido& d)
     return p;
 }
 
-ResultadoGravacao GravarPed(DocumentoPedido& documento, const OpcoesGravacao& opcoes)
+ResultadoGravacaoPedido GravarPed(DocumentoPedido& documento, const OpcoesGravacaoPedido& opcoes)
 {
     return GravarPed(documento, {}, opcoes);
 }
 
-ResultadoGravacao GravarPed(
-    DocumentoPedido& documento, const QList<LinhaTransferencia>& transferencias, const OpcoesGravacao& opcoes)
+ResultadoGravacaoPedido GravarPed(
+    DocumentoPedido& documento, const QList<LinhaTransferencia>& transferencias, const OpcoesGravacaoPedido& opcoes)
 {
     PedidoParaGravar pedido = PedidoDoDocumento(documento);
     pedido.transferenciasAFazer = transferencias;
-    const ResultadoGravacao resultado = GravarPed(pedido, opcoes);
+    const ResultadoGravacaoPedido resultado = GravarPed(pedido, opcoes);
     if (resultado.gravado()) {
         documento.ChaveTab_VenBasic_GRAVADO = QString::number(resultado.chave);
         QStringList chaves;

@@ -12,8 +12,8 @@ PedidoParaGravar PedidoDoDocumento(const DocumentoPedido& documento);
 
 // Saves a new document (Operacao "INCLUINDO"); on success the key is kept in ChaveTab_VenBasic_GRAVADO
 // and the transfers written with it in sTransferenciasDoPedido. Confirmed transfers ride in `pedido`.
-ResultadoGravacao GravarPed(DocumentoPedido& documento, const OpcoesGravacao& opcoes = {});
-ResultadoGravacao GravarPed(
-    DocumentoPedido& documento, const QList<LinhaTransferencia>& transferencias, const OpcoesGravacao& opcoes);
+ResultadoGravacaoPedido GravarPed(DocumentoPedido& documento, const OpcoesGravacaoPedido& opcoes = {});
+ResultadoGravacaoPedido GravarPed(
+    DocumentoPedido& documento, const QList<LinhaTransferencia>& transferencias, const OpcoesGravacaoPedido& opcoes);
 
 } // namespace pellurix

@@ -217,9 +217,9 @@ bool continuarTentando()
 } // namespace
 
 namespace {
-ResultadoGravacao inserir(const PedidoParaGravar& pedido, const OpcoesGravacao& opcoes)
+ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
 {
-    ResultadoGravacao resultado;
+    ResultadoGravacaoPedido resultado;
     ContextoGravacao c(pedido);
     c.sigla = siglaTipo(pedido.tipo);
     c.andamento = opcoes.andamento;
@@ -300,7 +300,7 @@ ResultadoGravacao inserir(const PedidoParaGravar& pedido, const OpcoesGravacao& 
 
 } // namespace
 
-ResultadoGravacao InserePed_Master(const PedidoParaGravar& pedido, const OpcoesGravacao& opcoes)
+ResultadoGravacaoPedido InserePed_Master(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
 {
     try {
         return inserir(pedido, opcoes);
@@ -315,7 +315,7 @@ ResultadoGravacao InserePed_Master(const PedidoParaGravar& pedido, const OpcoesG
     }
 }
 
-ResultadoGravacao GravarPed(const PedidoParaGravar& pedido, const OpcoesGravacao& opcoes)
+ResultadoGravacaoPedido GravarPed(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
 {
     Grava_Valor_Ini(sessao().sPastaSistema + QStringLiteral("Matriz\\DadosDo_IP_Logado_") + plataforma::ipLocal()
             + QStringLiteral(".ini"),
@@ -326,7 +326,7 @@ ResultadoGravacao GravarPed(const PedidoParaGravar& pedido, const OpcoesGravacao
         estadoLogs().sArquivoLogAtual = estadoLogs().sPastaLogPedOrc + estadoLogs().sNomeLogPedOrc;
     // The items are written in the same unit of work as the header: a header without items cannot be
     // committed, so the old check for one (and its cancellation) has nothing left to catch.
-    ResultadoGravacao resultado = InserePed_Master(pedido, opcoes);
+    ResultadoGravacaoPedido resultado = InserePed_Master(pedido, opcoes);
     return resultado;
 }
 

@@ -11,7 +11,7 @@
 // the commit the mirror file and the client register. Nothing of a document that failed stays written.
 namespace pellurix {
 
-struct OpcoesGravacao {
+struct OpcoesGravacaoPedido {
     // Progress lines of the save (the saving panel's memo in the program).
     std::function<void(const QString&)> andamento;
     // Tells the holder's text while the lock is awaited; by default the shared wait window.
@@ -19,7 +19,7 @@ struct OpcoesGravacao {
     TravaGravacaoPedido::Tempos tempos;
 };
 
-struct ResultadoGravacao {
+struct ResultadoGravacaoPedido {
     int chave = 0; // VEN_BASIC.CHAVE_TABELA; 0 when nothing was saved
     QString numero; // "PED01-1"
     QString arquivoEspelho; // "PED01-1A.txt", empty when the mirror could not be written
@@ -32,10 +32,10 @@ struct ResultadoGravacao {
 // The insert (InserePed_Master). Failures are told to the user (after the unit of work is rolled back)
 // and answer a result without key. Key and number clashes, lock and update conflicts and deadlocks roll
 // back and start over; after ten tries the user is asked whether to go on.
-ResultadoGravacao InserePed_Master(const PedidoParaGravar& pedido, const OpcoesGravacao& opcoes = {});
+ResultadoGravacaoPedido InserePed_Master(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes = {});
 
 // The save entry (GravarPed) for a new document: the workstation's last branch in its INI file, the save
 // log, the insert, and the check that the saved document has items.
-ResultadoGravacao GravarPed(const PedidoParaGravar& pedido, const OpcoesGravacao& opcoes = {});
+ResultadoGravacaoPedido GravarPed(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes = {});
 
 } // namespace pellurix

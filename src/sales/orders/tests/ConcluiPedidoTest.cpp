@@ -46,6 +46,8 @@ protected:
         teste::prepararBancoVenda();
         ASSERT_TRUE(Executa_SQL_Transacao(
             QStringLiteral("UPDATE FUNCIONA SET VENDEDOR = 'S', ENTREGADOR = -1 WHERE CODIGO = 1"), {}));
+        // The configured layout is printed without asking (the demo data asks).
+        ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-ExigirLayoutImpressao"), QStringLiteral("N"), {}));
         hoje = plataforma::hoje();
         doc.dataPedido = hoje;
         doc.iFilialVenda = doc.iFilialEstoque = 1;

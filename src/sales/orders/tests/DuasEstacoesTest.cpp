@@ -170,7 +170,7 @@ TEST_F(PedidoServidor, DISABLED_EstacaoGravaPedidos)
         mensagens().responder(RespOK); // the shortage box, once the stock is gone
         QElapsedTimer relogio;
         relogio.start();
-        const ResultadoGravacao r = InserePed_Master(teste::vendaExemplo(plataforma::hoje(), 1));
+        const ResultadoGravacaoPedido r = InserePed_Master(teste::vendaExemplo(plataforma::hoje(), 1));
         msGravando += relogio.elapsed();
         tentativas += r.tentativas;
         if (r.gravado()) {
@@ -214,11 +214,11 @@ TEST_F(PedidoServidor, EstacaoMortaNoMeioDaGravacaoNaoDeixaNada)
 
     // The next save waits the lock's window, takes it over and saves.
     QStringList avisos;
-    OpcoesGravacao opcoes;
+    OpcoesGravacaoPedido opcoes;
     opcoes.avisoTrava = [&](const QString& texto) { avisos << texto; };
     QElapsedTimer relogio;
     relogio.start();
-    const ResultadoGravacao r = InserePed_Master(teste::vendaExemplo(plataforma::hoje(), 2), opcoes);
+    const ResultadoGravacaoPedido r = InserePed_Master(teste::vendaExemplo(plataforma::hoje(), 2), opcoes);
     EXPECT_GE(relogio.elapsed(), 4800);
     ASSERT_TRUE(r.gravado());
     EXPECT_FALSE(avisos.isEmpty());
@@ -236,7 +236,7 @@ TEST_F(PedidoServidor, EstacaoMortaNoMeioDaGravacaoNaoDeixaNada)
 TEST_F(PedidoServidor, DISABLED_EstacaoMorreAntesDoCommit)
 {
     ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste da estação morta";
-    OpcoesGravacao opcoes;
+    OpcoesGravacaoPedido opcoes;
     opcoes.andamento = [](const QString& linha) {
         if (!linha.startsWith(QStringLiteral("- Vai commitar")))
             return;

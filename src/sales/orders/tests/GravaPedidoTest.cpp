@@ -58,9 +58,9 @@ TEST_F(GravaPedido, VendaCompletaGravaCadaLinhaDeUmaVez)
 {
     const qint64 chaveAntes = geradorAtual("CHAVE_VEN_BASIC");
     QStringList andamento;
-    OpcoesGravacao opcoes;
+    OpcoesGravacaoPedido opcoes;
     opcoes.andamento = [&](const QString& linha) { andamento << linha; };
-    const ResultadoGravacao r = GravarPed(teste::vendaExemplo(hoje), opcoes);
+    const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(hoje), opcoes);
     ASSERT_TRUE(r.gravado());
     EXPECT_EQ(r.numero, QStringLiteral("PED01-1"));
     EXPECT_EQ(r.tentativas, 1);
@@ -156,7 +156,7 @@ TEST_F(GravaPedido, VendaCompletaGravaCadaLinhaDeUmaVez)
     EXPECT_TRUE(andamento.contains(QStringLiteral("- Commitou Pedido/Orcamento com sucesso - MSG-21042015153147d")));
 
     // The next sale of the branch takes the next key and number; a second mirror of the day is letter B.
-    const ResultadoGravacao r2 = GravarPed(teste::vendaExemplo(hoje, 1));
+    const ResultadoGravacaoPedido r2 = GravarPed(teste::vendaExemplo(hoje, 1));
     EXPECT_EQ(r2.numero, QStringLiteral("PED01-2"));
     EXPECT_EQ(r2.chave, r.chave + 1);
     EXPECT_EQ(estoqueCaderno(), Decimal(35));
@@ -165,7 +165,7 @@ TEST_F(GravaPedido, VendaCompletaGravaCadaLinhaDeUmaVez)
 TEST_F(GravaPedido, EstoqueInsuficienteNaoGravaNadaDaVenda)
 {
     mensagens().responder(RespOK);
-    const ResultadoGravacao r = GravarPed(teste::vendaExemplo(hoje, 41));
+    const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(hoje, 41));
     EXPECT_FALSE(r.gravado());
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ESTOQUE NEGATIVO")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ANT=40 VENDA=41 ATU=-1")));
@@ -188,7 +188,7 @@ TEST_F(GravaPedido, OrcamentoNaoMexeNoEstoqueNemGeraDuplicatas)
 {
     PedidoParaGravar orcamento = teste::vendaExemplo(hoje);
     orcamento.tipo = TipoPedido::Orcamento;
-    const ResultadoGravacao r = GravarPed(orcamento);
+    const ResultadoGravacaoPedido r = GravarPed(orcamento);
     ASSERT_TRUE(r.gravado());
     EXPECT_EQ(r.numero, QStringLiteral("ORC01-1"));
     EXPECT_EQ(valor("select VENDA || TIPO_DOC || DF from VEN_BASIC"), QStringLiteral("NORCN"));
@@ -278,7 +278,7 @@ TEST_F(GravaPedido, TransferenciaAutomaticaTrazOQueFaltaDeOutraFilial)
 
     PedidoParaGravar pedido = curto;
     pedido.transferenciasAFazer = proposta;
-    const ResultadoGravacao r = GravarPed(pedido);
+    const ResultadoGravacaoPedido r = GravarPed(pedido);
     ASSERT_TRUE(r.gravado());
     ASSERT_EQ(r.transferencias.size(), 1);
     EXPECT_EQ(valor("select ORIGEM || '>' || DESTINO || ' ' || CHAVE_VENDA from TRF_BASIC"),
