@@ -83,6 +83,9 @@ public:
     int iLinhaAposCabecalho = 0;
     // The printer chosen for it (empty: the workstation's choice at output).
     QString impressora;
+    // The preview's print button is disabled (the user may look at the document but lacks the right
+    // to print it from there).
+    bool impressaoBloqueada = false;
 
 private:
     ConfiguracaoTexto m_configuracao;

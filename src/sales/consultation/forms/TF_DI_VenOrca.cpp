@@ -6,15 +6,18 @@
 #include "sales/consultation/impressao/PedidoImpressao.h"
 #include "sales/consultation/impressao/PedidoModoTexto.h"
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/impressao/DespachoDocumentoVenda.h"
-#include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressao/EscolhaLayout.h"
 #include "shared/impressao/ImpressaoCorrente.h"
+#include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressoras/Impressoras.h"
-#include "shared/texto/Texto.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Texto.h"
+#include "shared/vendas/SelecaoDocumento.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -68,7 +71,14 @@ TF_DI_VenOrca::TF_DI_VenOrca(QWidget* pai)
     auto* linhaNumero = new QHBoxLayout;
     linhaNumero->addWidget(new QLabel(QStringLiteral("Nr. Documento:"), this));
     C_Chave = new QLineEdit(this);
+    C_Chave->setObjectName(QStringLiteral("C_Chave"));
     linhaNumero->addWidget(C_Chave);
+    BtnConsPedido = new QPushButton(QStringLiteral("..."), this);
+    BtnConsPedido->setObjectName(QStringLiteral("BtnConsPedido"));
+    BtnConsPedido->setToolTip(QStringLiteral("Clique aqui para abrir pesquisa"));
+    BtnConsPedido->setFocusPolicy(Qt::NoFocus);
+    connect(BtnConsPedido, &QPushButton::clicked, this, &TF_DI_VenOrca::BtnConsPedidoClick);
+    linhaNumero->addWidget(BtnConsPedido);
     layout->addLayout(linhaNumero);
 
     DBGrid1 = new QTableWidget(0, 2, this);
@@ -82,24 +92,52 @@ TF_DI_VenOrca::TF_DI_VenOrca(QWidget* pai)
     DBGrid1->hide();
     layout->addWidget(DBGrid1);
 
-    auto* botoes = new QHBoxLayout;
+    auto* botoes = new QGridLayout;
     layout->addLayout(botoes);
-    const auto botao = [this, botoes](const QString& legenda, const QString& dica, void (TF_DI_VenOrca::*acao)()) {
+    int posicao = 0;
+    const auto botao = [this, botoes, &posicao](const QString& nome, const QString& legenda, const QString& dica,
+                           void (TF_DI_VenOrca::*acao)()) {
         auto* b = new QPushButton(legenda, this);
+        b->setObjectName(nome);
         b->setToolTip(dica);
-        botoes->addWidget(b);
-        connect(b, &QPushButton::clicked, this, acao);
+        botoes->addWidget(b, posicao / 4, posicao % 4);
+        ++posicao;
+        if (acao)
+            connect(b, &QPushButton::clicked, this, acao);
         return b;
     };
-    BtnVisualizar
-        = botao(QStringLiteral("Visualizar F8"), QStringLiteral("Página inteira"), &TF_DI_VenOrca::BtnVisualizarClick);
-    btnVisualizarMeiaPag = botao(
-        QStringLiteral("Visualizar F8"), QStringLiteral("Meia página"), &TF_DI_VenOrca::btnVisualizarMeiaPagClick);
-    BtnModoTexto = botao(QStringLiteral("Imprimir TXT"), QStringLiteral("Visualizar em formato TEXTO (TXT)"),
-        &TF_DI_VenOrca::BtnModoTextoClick);
-    Button2 = new QPushButton(QStringLiteral("Fechar ESC"), this);
-    botoes->addWidget(Button2);
+    BtnVisualizar = botao(QStringLiteral("BtnVisualizar"), QStringLiteral("Visualizar F8"),
+        QStringLiteral("Página inteira"), &TF_DI_VenOrca::BtnVisualizarClick);
+    btnVisualizarMeiaPag = botao(QStringLiteral("btnVisualizarMeiaPag"), QStringLiteral("Visualizar F8"),
+        QStringLiteral("Meia página"), &TF_DI_VenOrca::btnVisualizarMeiaPagClick);
+    BtnModoTexto = botao(QStringLiteral("BtnModoTexto"), QStringLiteral("Imprimir TXT"),
+        QStringLiteral("Visualizar em formato TEXTO (TXT)"), &TF_DI_VenOrca::BtnModoTextoClick);
+    BT_VisualizarPDF = botao(QStringLiteral("BT_VisualizarPDF"), QStringLiteral("Ver PDF"), {}, nullptr);
+    BT_VisualizarPDF->setEnabled(false);
+    BtnVisualizarNotaPromissoria = botao(QStringLiteral("BtnVisualizarNotaPromissoria"), QStringLiteral("Ver Promis."),
+        {}, &TF_DI_VenOrca::BtnVisualizarNotaPromissoriaClick);
+    BtnVisualizarNotaPromissoria->setEnabled(false);
+    BtnVisualizaCarne = botao(
+        QStringLiteral("BtnVisualizaCarne"), QStringLiteral("Ver Carnê"), {}, &TF_DI_VenOrca::BtnVisualizaCarneClick);
+    BtnVisualizaCarne->setEnabled(false);
+    BT_ModoGrafico = botao(QStringLiteral("BT_ModoGrafico"), QStringLiteral("Imprimir Modo Gráfico - F12"), {},
+        &TF_DI_VenOrca::BT_ModoGraficoClick);
+    BT_ModoGraficoMeiaPag = botao(QStringLiteral("BT_ModoGraficoMeiaPag"),
+        QStringLiteral("&Imprimir Modo Gráfico - F12"), {}, &TF_DI_VenOrca::BT_ModoGraficoMeiaPagClick);
+    for (QPushButton* oculto : { BT_ModoGrafico, BT_ModoGraficoMeiaPag }) {
+        oculto->setEnabled(false);
+        oculto->hide();
+    }
+    Button2 = botao(QStringLiteral("Button2"), QStringLiteral("Fechar ESC"), {}, nullptr);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_DI_VenOrca::BtnConsPedidoClick()
+{
+    TIDDocVenda escolhido;
+    Seleciona_Documento_Venda(QStringLiteral("ALL"), false, false, false, {}, true, escolhido);
+    if (!escolhido.NR_PED_ORC_OS.isEmpty())
+        Posiciona_Documento(escolhido.CHAVE_TABELA.toInt());
 }
 
 bool TF_DI_VenOrca::Posiciona_Documento(int chave)
@@ -211,6 +249,11 @@ bool TF_DI_VenOrca::teclasProprias(QKeyEvent* evento)
         return true;
     case Qt::Key_F12:
         BT_ModoGraficoClick();
+        return true;
+    case Qt::Key_F:
+        if (!(evento->modifiers() & Qt::ControlModifier))
+            return false;
+        Abre_Consulta_Produtos();
         return true;
     default:
         return false;

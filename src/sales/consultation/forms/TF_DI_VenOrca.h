@@ -36,11 +36,20 @@ public:
     QString Modo_Saida = QStringLiteral("TELA");
     QString Numero_Duplicata;
 
+    // Opens the order consultation; the chosen document is positioned.
+    void BtnConsPedidoClick();
+
     QLineEdit* C_Chave = nullptr;
+    QPushButton* BtnConsPedido = nullptr;
     QTableWidget* DBGrid1 = nullptr;
     QPushButton* BtnVisualizar = nullptr;
+    QPushButton* BT_ModoGrafico = nullptr; // hidden: the callers print through it
     QPushButton* btnVisualizarMeiaPag = nullptr;
+    QPushButton* BT_ModoGraficoMeiaPag = nullptr; // hidden, as the full-page print
     QPushButton* BtnModoTexto = nullptr;
+    QPushButton* BT_VisualizarPDF = nullptr; // shown disabled: it has no action
+    QPushButton* BtnVisualizarNotaPromissoria = nullptr; // disabled: reached by the callers' outputs
+    QPushButton* BtnVisualizaCarne = nullptr;
     QPushButton* Button2 = nullptr;
 
 protected:

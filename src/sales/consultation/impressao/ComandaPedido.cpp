@@ -6,15 +6,15 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
-#include "shared/seguranca/Acesso.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressao/RelatorioTexto.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
 #include "shared/impressoras/Impressoras.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/texto/Texto.h"
-#include "shared/mensagens/ExibeMsg.h"
 
 #include <QSqlQuery>
 
@@ -279,7 +279,7 @@ RelatorioTexto Relatorio_Comanda_Texto(const ConteudoComanda& conteudo, int linh
     return r;
 }
 
-std::optional<PedidoImpressao> Prepara_Comanda(int chave)
+std::optional<PedidoImpressao> Prepara_Comanda(int chave, bool* previaSemImpressao)
 {
     const ImpressaoCorrente& corrente = impressaoCorrente();
     std::optional<PedidoImpressao> pedido
@@ -294,7 +294,10 @@ std::optional<PedidoImpressao> Prepara_Comanda(int chave)
         if (!Verifica_Acesso(direito, true))
             return std::nullopt;
     }
-    if (acao == QLatin1String("VISUALIZAR") && !Verifica_Acesso(direito, false))
+    const bool semImpressao = acao == QLatin1String("VISUALIZAR") && !Verifica_Acesso(direito, false);
+    if (previaSemImpressao)
+        *previaSemImpressao = semImpressao;
+    if (semImpressao)
         ExibeMsg(
             QStringLiteral("Como você não tem acesso para re-imprimir pedido, |então será desabilitado alguns botões "
                            "do visualizador. |tais botões permitiria imprimir quantas cópias quizer."),
@@ -348,7 +351,8 @@ void Marca_Pedido_Impresso(int chave)
 
 void Imprime_Comanda_ModoTexto(int chave, int copias)
 {
-    const std::optional<PedidoImpressao> pedido = Prepara_Comanda(chave);
+    bool previaSemImpressao = false;
+    const std::optional<PedidoImpressao> pedido = Prepara_Comanda(chave, &previaSemImpressao);
     if (!pedido)
         return;
     const ConteudoComanda conteudo = Compoe_Comanda(*pedido, Dados_Comanda(*pedido));
@@ -358,6 +362,7 @@ void Imprime_Comanda_ModoTexto(int chave, int copias)
         Converte_Texto_Inteiro(Le_Config(QStringLiteral("TXT"), QStringLiteral("Pedido-LinhasAposPedBobina"))));
     RelatorioTexto relatorio = Relatorio_Comanda_Texto(conteudo, linhasApos, copias);
     relatorio.impressora = Retorna_Impressora_Matricial();
+    relatorio.impressaoBloqueada = previaSemImpressao;
     if (aparar(impressaoCorrente().sAcaoImpressao) == QLatin1String("VISUALIZAR"))
         saidaRelatorioTexto().visualizar(relatorio);
     else if (!saidaRelatorioTexto().imprimir(relatorio))

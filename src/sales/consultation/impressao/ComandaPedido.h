@@ -68,7 +68,9 @@ RelatorioTexto Relatorio_Comanda_Texto(const ConteudoComanda& conteudo, int linh
 void Imprime_Comanda_ModoTexto(int chave, int copias);
 
 // Common start of both rolls: loaded, re-print right checked, preview warned. Empty when nothing is printed.
-std::optional<PedidoImpressao> Prepara_Comanda(int chave);
+// `previaSemImpressao` (when given) tells that a preview must not offer printing: the user lacks the
+// re-print right.
+std::optional<PedidoImpressao> Prepara_Comanda(int chave, bool* previaSemImpressao = nullptr);
 DadosComanda Dados_Comanda(const PedidoImpressao& pedido);
 // IMPRESSO = 'S' in a transaction of its own; an error is rolled back silently.
 void Marca_Pedido_Impresso(int chave);

@@ -7,13 +7,15 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/impressao/EscP.h"
 #include "shared/impressao/ImpressaoCorrente.h"
+#include "shared/impressao/ImpressaoRemota.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
 #include "shared/impressao/SaidaTexto.h"
 #include "shared/impressoras/Impressoras.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/texto/Texto.h"
-#include "shared/mensagens/ExibeMsg.h"
 
 #include <QSqlQuery>
 
@@ -462,9 +464,20 @@ void Imprime_ModoTexto(int chave, const QString& pagina, const QString& tipo)
 
     RelatorioTexto relatorio = Compoe_Pedido_ModoTexto(*pedido, dados, plano, tipoPagina, tipo);
     relatorio.impressora = Retorna_Impressora_Matricial();
+    // A quote may be looked at by anyone; printing it from the preview needs its right.
+    relatorio.impressaoBloqueada
+        = pedido->tipoDoc == QLatin1String("ORC") && !Verifica_Acesso(QStringLiteral("ORC_IMPRIMIR"), false);
     if (corrente.sAcaoImpressao == QLatin1String("PRINT_REMOTO")) {
         Grava_Impressao_Remota(relatorio);
         return;
+    }
+    // A remote installation started with QUOPRINT first uploads the printer's bytes; the output follows.
+    if (Impressao_Remota_Aplica(corrente.sAcaoImpressao, tipo)) {
+        const QString arquivo = Arquivo_Impressao_Remota_Documento(
+            pedido->numero, pedido->cliente, pedido->totalLiquido, QStringLiteral(".RDP"));
+        plataforma::criarPastas(sessao().sPastaSistema + QStringLiteral("pdf\\"));
+        const bool gravou = Grava_Arquivo_Impressao(Gera_EscP(relatorio), plataforma::caminhoLocal(arquivo)).ok;
+        Conclui_Impressao_Remota(gravou, arquivo, tipo, pedido->numero, pedido->totalLiquido, pedido->cliente);
     }
     if (corrente.sAcaoImpressao.toUpper() == QLatin1String("VISUALIZAR"))
         saidaRelatorioTexto().visualizar(relatorio);

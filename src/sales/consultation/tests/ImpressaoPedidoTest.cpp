@@ -4,10 +4,11 @@
 #include "sales/consultation/impressao/PedidoModoTexto.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/impressao/EscP.h"
 #include "shared/impressao/ImpressaoCorrente.h"
+#include "shared/impressao/ImpressaoRemota.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
-#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QFile>
@@ -380,7 +381,34 @@ TEST_F(ImpressaoPedido, ComandaMarcaImpressoEGuardaReimpressao)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Este pedido já foi impresso")));
     // The ESC/P bytes of the roll carry the ticket's lines.
     EXPECT_TRUE(Gera_EscP(saidas.first()).contains("Total....:     7,00"));
+    EXPECT_FALSE(saidas.first().impressaoBloqueada);
+
+    // Looked at by that user: told, and the preview does not print.
+    impressaoCorrente().sAcaoImpressao = QStringLiteral("VISUALIZAR");
+    mensagens().responder(RespOK);
+    Imprime_Comanda_ModoTexto(9301, 1);
+    ASSERT_EQ(saidas.size(), 2);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Como você não tem acesso para re-imprimir pedido")));
+    EXPECT_TRUE(saidas.last().impressaoBloqueada);
     definirSaidaRelatorioTexto(nullptr);
+}
+
+// Anyone may look at a quote in text mode; the preview prints it only for a user with its right.
+TEST_F(ImpressaoPedido, OrcamentoSemDireitoNaoImprimeDaVisualizacao)
+{
+    itens(1);
+    executarSql({ "UPDATE VEN_BASIC SET TIPO_DOC = 'ORC' WHERE CHAVE_TABELA = 9301",
+        "insert into FUNCIONA (CODIGO, NOME, FILIAL) values (3, 'BRUNO', 1)" });
+    QList<RelatorioTexto> saidas;
+    definirSaidaRelatorioTexto(std::make_unique<SaidaGravada>(saidas));
+    impressaoCorrente().sAcaoImpressao = QStringLiteral("VISUALIZAR");
+    Imprime_ModoTexto(9301, QStringLiteral("PAGINA_MEIA"), QStringLiteral("ORC"));
+    sessao().iCodigoUsuario = 3;
+    Imprime_ModoTexto(9301, QStringLiteral("PAGINA_MEIA"), QStringLiteral("ORC"));
+    definirSaidaRelatorioTexto(nullptr);
+    ASSERT_EQ(saidas.size(), 2);
+    EXPECT_FALSE(saidas[0].impressaoBloqueada);
+    EXPECT_TRUE(saidas[1].impressaoBloqueada);
 }
 
 TEST_F(ImpressaoPedido, ImpressaoRemotaGuardaAsPaginas)
@@ -396,6 +424,90 @@ TEST_F(ImpressaoPedido, ImpressaoRemotaGuardaAsPaginas)
     mensagens().responder({ RespOK, RespOK });
     Imprime_ModoTexto(9301, QStringLiteral("PAGINA_DUPLA"), QStringLiteral("PED"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deve ser informado \"PAGINA_INTEIRA\" ou \"PAGINA_MEIA\" !")));
+}
+
+// The web base of remote printing as a double: what was uploaded, and whether it connects.
+class BaseGravada : public BaseImpressaoRemota {
+public:
+    BaseGravada(QList<ImpressoRemoto>& enviados, int falhasConexao)
+        : m_enviados(enviados)
+        , m_falhas(falhasConexao)
+    {
+    }
+    bool conectar(QString& erro) override
+    {
+        ++conexoes;
+        if (m_falhas-- > 0) {
+            erro = QStringLiteral("Can't connect to MySQL server");
+            return false;
+        }
+        return true;
+    }
+    void apagarAntigos() override { }
+    bool gravar(const ImpressoRemoto& impresso, QString&) override
+    {
+        m_enviados << impresso;
+        return true;
+    }
+    int conexoes = 0;
+
+private:
+    QList<ImpressoRemoto>& m_enviados;
+    int m_falhas;
+};
+
+// A remote installation started with QUOPRINT uploads the text page first, then shows it as asked.
+TEST_F(ImpressaoPedido, ImpressaoRemotaQuoPrintEnviaAntesDaSaida)
+{
+    itens(1);
+    sessao().sInstalacaoRemota = QStringLiteral("OK");
+    sessao().bImpressaoRemota = true;
+    QList<ImpressoRemoto> enviados;
+    definirBaseImpressaoRemota(std::make_unique<BaseGravada>(enviados, 0));
+    QList<RelatorioTexto> saidas;
+    definirSaidaRelatorioTexto(std::make_unique<SaidaGravada>(saidas));
+    impressaoCorrente().sAcaoImpressao = QStringLiteral("VISUALIZAR");
+    mensagens().responder(RespOK);
+    Imprime_ModoTexto(9301, QStringLiteral("PAGINA_MEIA"), QStringLiteral("PED"));
+    ASSERT_EQ(enviados.size(), 1);
+    EXPECT_EQ(saidas.size(), 1);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Seu documento acaba de|ser enviado para o QuoPrint")));
+    const ImpressoRemoto& e = enviados.first();
+    EXPECT_EQ(e.tipoDoc, QStringLiteral("PED"));
+    EXPECT_EQ(e.nrDoc, QStringLiteral("PED01-31"));
+    EXPECT_EQ(e.cliente, QStringLiteral("JOSE DA SILVA"));
+    EXPECT_EQ(e.valor, QStringLiteral("7,00"));
+    EXPECT_TRUE(e.nomeArquivo.startsWith(QStringLiteral("PED01_31_JOSE_DA_SILVA_"))) << e.nomeArquivo.toStdString();
+    EXPECT_TRUE(e.nomeArquivo.endsWith(QStringLiteral("Hs_R$7,00.RDP"))) << e.nomeArquivo.toStdString();
+    EXPECT_TRUE(e.arquivo.contains("PRODUTO 1"));
+    // Uploaded: the local copy is gone.
+    EXPECT_FALSE(
+        QFile::exists(plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("pdf\\") + e.nomeArquivo)));
+
+    // A coupon copy uploads nothing.
+    Imprime_ModoTexto(9301, QStringLiteral("PAGINA_MEIA"), QStringLiteral("ECF"));
+    EXPECT_EQ(enviados.size(), 1);
+    EXPECT_EQ(saidas.size(), 2);
+
+    // The web base unreachable: asked, "Cancelar" gives up the upload; the page is still shown.
+    auto base = std::make_unique<BaseGravada>(enviados, 99);
+    BaseGravada* falha = base.get();
+    definirBaseImpressaoRemota(std::move(base));
+    mensagens().responder(RespSim);
+    Imprime_ModoTexto(9301, QStringLiteral("PAGINA_MEIA"), QStringLiteral("PED"));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deseja tentar se conectar mais 5 vezes?")));
+    EXPECT_EQ(falha->conexoes, 1);
+    EXPECT_EQ(enviados.size(), 1);
+    EXPECT_EQ(saidas.size(), 3);
+    // "Tentar Novamente": five more attempts, then the question again.
+    mensagens().responder({ RespNao, RespSim });
+    Imprime_ModoTexto(9301, QStringLiteral("PAGINA_MEIA"), QStringLiteral("PED"));
+    EXPECT_EQ(falha->conexoes, 1 + 1 + 5);
+
+    definirBaseImpressaoRemota(nullptr);
+    definirSaidaRelatorioTexto(nullptr);
+    sessao().sInstalacaoRemota.clear();
+    sessao().bImpressaoRemota = false;
 }
 
 } // namespace

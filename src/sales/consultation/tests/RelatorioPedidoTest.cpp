@@ -3,7 +3,9 @@
 #include "shared/impressoras/Impressoras.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -191,6 +193,53 @@ TEST_F(RelatorioPedido, DuasViasNumaFolhaOuDuasCopiasA4)
     ASSERT_TRUE(Exporta_PDF(9401, &arquivo));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Sua impressão será enviada no modo A4 com 2 vias.")));
     EXPECT_EQ(paginasDoPdf(arquivo), 2);
+}
+
+// The e-mail attachments: the same layout as the printed page in each file kind, beside the PDF in
+// "Enviados\".
+TEST_F(RelatorioPedido, ExportacoesParaAnexo)
+{
+    itens(3);
+    impressaoCorrente().sArquivoLayoutImpressao = QStringLiteral("6-MEIA_PAGINA.LAY");
+    QString arquivo;
+    ASSERT_TRUE(Exporta_RTF(9401, &arquivo));
+    EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("PD_PED01-41.RTF"));
+    QFile rtf(arquivo);
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    const QByteArray conteudoRtf = rtf.readAll();
+    EXPECT_TRUE(conteudoRtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(conteudoRtf.contains("PRODUTO GRAFICO 3"));
+    EXPECT_TRUE(conteudoRtf.contains("TOTAL QTDE:"));
+    // Half page: 210 x 148 mm.
+    EXPECT_TRUE(conteudoRtf.contains("\\paperw11906\\paperh8391"));
+
+    ASSERT_TRUE(Exporta_XLS(9401, &arquivo));
+    EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("PD_PED01-41.XLS"));
+    QFile xls(arquivo);
+    ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
+    const QByteArray conteudoXls = xls.readAll();
+    EXPECT_TRUE(conteudoXls.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
+    const QString produto = QStringLiteral("PRODUTO GRAFICO 3");
+    EXPECT_TRUE(conteudoXls.contains(
+        QByteArray(reinterpret_cast<const char*>(produto.utf16()), static_cast<int>(produto.size() * 2))));
+
+    impressaoCorrente().sArquivoLayoutImpressao = QStringLiteral("A-PAGINA_INTEIRA_A4.LAY");
+    ASSERT_TRUE(Exporta_Pedido(9401, QStringLiteral("HTML"), &arquivo));
+    EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("PD_PED01-41.HTML"));
+    QFile html(arquivo);
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QByteArray conteudoHtml = html.readAll();
+    for (const char* esperado : { "LOJA MODELO LTDA", "PEDIDO : PED01-41", "PRODUTO GRAFICO 3", "BOLETO: 1.234,50" })
+        EXPECT_TRUE(conteudoHtml.contains(esperado)) << esperado;
+
+    // A picture: the old "IMG0001.JPG" of the folder goes first.
+    const QString velha = QFileInfo(arquivo).absolutePath() + QStringLiteral("/IMG0001.JPG");
+    QFile(velha).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFileInfo::exists(velha));
+    ASSERT_TRUE(Exporta_Pedido(9401, QStringLiteral("JPG"), &arquivo));
+    EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("PD_PED01-41.JPG"));
+    EXPECT_FALSE(QFileInfo::exists(velha));
+    EXPECT_FALSE(QImage(arquivo).isNull());
 }
 
 TEST_F(RelatorioPedido, SemImpressoraGraficaNadaSai)

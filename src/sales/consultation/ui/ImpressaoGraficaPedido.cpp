@@ -8,14 +8,15 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/forms/VisualizaRelatorio.h"
-#include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressao/ImpressaoCorrente.h"
+#include "shared/impressao/ImpressaoRemota.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
+#include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressoras/Impressoras.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
-#include "shared/mensagens/ExibeMsg.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -91,6 +92,18 @@ QString nomeArquivo(const PedidoImpressao& p)
     return QStringLiteral("PD_") + p.numero;
 }
 
+// A remote installation started with QUOPRINT first uploads the page as a PDF; the chosen output follows.
+void impressaoRemota(const RelatorioBandas& relatorio, const PedidoImpressao& p)
+{
+    if (!Impressao_Remota_Aplica(impressaoCorrente().sAcaoImpressao, p.tipoDoc))
+        return;
+    const QString arquivo
+        = Arquivo_Impressao_Remota_Documento(p.numero, p.cliente, p.totalLiquido, QStringLiteral(".PDF"));
+    plataforma::criarPastas(sessao().sPastaSistema + QStringLiteral("pdf\\"));
+    const bool gravou = Gera_PDF_Relatorio(relatorio, plataforma::caminhoLocal(arquivo));
+    Conclui_Impressao_Remota(gravou, arquivo, p.tipoDoc, p.numero, p.totalLiquido, p.cliente);
+}
+
 } // namespace
 
 void definirEscolhaModoMeiaPagina(std::function<int()> escolha)
@@ -122,6 +135,7 @@ bool Imprime_Pedido_Grafico(int chave, const QString& alvo, QString* arquivoGera
     if (QFileInfo::exists(logo))
         t.logo = QImage(logo);
     const RelatorioBandas r = Relatorio_Pedido_Pagina_Inteira(*p, Carrega_Plano_Pagamento(p->chave), t);
+    impressaoRemota(r, *p);
     return Saida_Documento_Grafico(r, alvo, nomeArquivo(*p), arquivoGerado);
 }
 
@@ -194,6 +208,7 @@ bool Imprime_Pedido_MeiaPagina(int chave, const QString& alvo, QString* arquivoG
                 QStringLiteral("Impressão de Pedidos"), MsgInformacao);
     }
     const RelatorioBandas r = Relatorio_Pedido_Meia_Pagina(*p, Carrega_Plano_Pagamento(p->chave, false), t, modo);
+    impressaoRemota(r, *p);
     return Saida_Documento_Grafico(r, alvo, nomeArquivo(*p), arquivoGerado);
 }
 
@@ -235,17 +250,32 @@ void Imprime_Comanda_Grafico(int chave)
         Marca_Pedido_Impresso(chave);
 }
 
-bool Exporta_PDF(int chave, QString* arquivoGerado)
+bool Exporta_Pedido(int chave, const QString& alvo, QString* arquivoGerado)
 {
     // The file name decides, with or without the folder the layout chooser puts before it.
     const QString layout = aparar(impressaoCorrente().sArquivoLayoutImpressao)
                                .toUpper()
                                .section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);
     if (layout == QLatin1String("A-PAGINA_INTEIRA_A4.LAY") || layout == QLatin1String("F-RECIBO.LAY"))
-        return Imprime_Pedido_Grafico(chave, QStringLiteral("PDF"), arquivoGerado);
+        return Imprime_Pedido_Grafico(chave, alvo, arquivoGerado);
     if (layout == QLatin1String("6-MEIA_PAGINA.LAY") || layout == QLatin1String("7-MEIA_PAGINA_2_VIAS.LAY"))
-        return Imprime_Pedido_MeiaPagina(chave, QStringLiteral("PDF"), arquivoGerado);
+        return Imprime_Pedido_MeiaPagina(chave, alvo, arquivoGerado);
     return false;
+}
+
+bool Exporta_PDF(int chave, QString* arquivoGerado)
+{
+    return Exporta_Pedido(chave, QStringLiteral("PDF"), arquivoGerado);
+}
+
+bool Exporta_RTF(int chave, QString* arquivoGerado)
+{
+    return Exporta_Pedido(chave, QStringLiteral("RTF"), arquivoGerado);
+}
+
+bool Exporta_XLS(int chave, QString* arquivoGerado)
+{
+    return Exporta_Pedido(chave, QStringLiteral("XLS"), arquivoGerado);
 }
 
 } // namespace pellurix

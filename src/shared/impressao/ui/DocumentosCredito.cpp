@@ -7,12 +7,15 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/impressao/CodigoBarras.h"
+#include "shared/impressao/DespachoDocumentoVenda.h"
 #include "shared/impressao/NotaPromissoria.h"
+#include "shared/impressao/ui/ExportaRelatorio.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/texto/Texto.h"
-#include "shared/mensagens/ExibeMsg.h"
 #include "shared/vendas/DocumentoVenda.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSqlQuery>
@@ -331,20 +334,22 @@ bool Saida_Documento_Grafico(
         saidaAtual()->visualizar(relatorio);
         return true;
     }
-    if (modo == QLatin1String("PDF")) {
-        const QString pasta = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Enviados\\"));
-        plataforma::criarPastas(pasta);
-        const QString arquivo = pasta + QLatin1Char('/') + Nome_Arquivo_Seguro(nomeArquivo) + QStringLiteral(".PDF");
-        if (!Gera_PDF_Relatorio(relatorio, arquivo)) {
-            ExibeMsg(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo, QStringLiteral("ERRO IMPRESSÃO"),
-                MsgErro);
-            return false;
-        }
-        if (arquivoGerado)
-            *arquivoGerado = arquivo;
-        return true;
+    const std::optional<FormatoExportacao> formato = Formato_Exportacao(modo);
+    if (!formato)
+        return saidaAtual()->imprimir(relatorio);
+    const QString pasta = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Enviados\\"));
+    plataforma::criarPastas(pasta);
+    if (*formato == FormatoExportacao::JPG)
+        QFile::remove(pasta + QStringLiteral("/IMG0001.JPG"));
+    const QString arquivo = pasta + QLatin1Char('/') + Nome_Arquivo_Seguro(nomeArquivo) + Extensao_Exportacao(*formato);
+    if (!Exporta_Relatorio(relatorio, *formato, arquivo)) {
+        ExibeMsg(
+            QStringLiteral("Não foi possível gravar o arquivo ") + arquivo, QStringLiteral("ERRO IMPRESSÃO"), MsgErro);
+        return false;
     }
-    return saidaAtual()->imprimir(relatorio);
+    if (arquivoGerado)
+        *arquivoGerado = arquivo;
+    return true;
 }
 
 bool Emite_Notas_Promissorias(
@@ -389,6 +394,15 @@ bool imprimeDocumentoCredito(const TIDDocVenda& documento, const QString& numero
         return true;
     }
     const QString a = maiusculas(aparar(acao));
+    if (a == QLatin1String("ENVIAR")) {
+        if (chave != 0)
+            Envia_Email_Documento_Venda(documento, documento.NR_PED_ORC_OS,
+                carne ? QStringLiteral("Carne Pedido:") : QStringLiteral("NP Pedido:"));
+        else
+            Envia_Email_Documento_Venda(
+                documento, numeroDuplic, carne ? QStringLiteral("Carne:") : QStringLiteral("Nota promissória:"));
+        return true;
+    }
     if (a != QLatin1String("IMPRIMIR") && a != QLatin1String("VISUALIZAR"))
         return true;
     const QString modo = a == QLatin1String("IMPRIMIR") ? QStringLiteral("IMPRIMIR") : QStringLiteral("TELA");

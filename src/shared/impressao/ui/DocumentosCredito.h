@@ -13,7 +13,7 @@
 
 // Promissory notes and payment booklets of a sale: its "NP" and "CN" receivables read from DUP_REC,
 // laid out as graphic reports (three notes or four booklet leaves per A4 page), and sent where the user
-// asked: screen, printer or a PDF file in "Enviados\".
+// asked: screen, printer, a file in "Enviados\" or the document e-mail screen.
 namespace pellurix {
 
 struct TIDDocVenda;
@@ -62,8 +62,9 @@ public:
 };
 void definirSaidaRelatorioGrafico(std::unique_ptr<SaidaRelatorioGrafico> saida);
 
-// Sends the report by mode: "TELA" preview, "PDF" the file "Enviados\<nome>.PDF" in the program folder
-// (answered in arquivoGerado), anything else the printer. False when nothing was output.
+// Sends the report by mode: "TELA" preview; "PDF", "HTML", "RTF", "XLS" or "JPG" the file
+// "Enviados\<nome>.<ext>" in the program folder (answered in arquivoGerado; for "JPG" an old
+// "IMG0001.JPG" of that folder is removed first); anything else the printer. False when nothing was output.
 bool Saida_Documento_Grafico(const RelatorioBandas& relatorio, const QString& modoSaida, const QString& nomeArquivo,
     QString* arquivoGerado = nullptr);
 
@@ -73,8 +74,10 @@ bool Emite_Notas_Promissorias(const TIDDocVenda& documento, const QString& numer
 bool Emite_Carne(const TIDDocVenda& documento, const QString& numeroDuplicata, const QString& modoSaida,
     QString* arquivoGerado = nullptr);
 
-// Entry points of the sales screens: sAcao "IMPRIMIR" or "VISUALIZAR" (the sale must have a plan of the
-// nature, else the information box). Always true, as the callers expect.
+// Entry points of the sales screens: sAcao "IMPRIMIR", "VISUALIZAR" or "ENVIAR" (the e-mail screen with
+// "NP Pedido:" / "Carne Pedido:" and the order number, or for a duplicate without sale "Nota promissória:" /
+// "Carne:" and its number); the sale must have a plan of the nature, else the information box. Always
+// true, as the callers expect.
 bool Imprime_NotaPromissoria(const TIDDocVenda& documento, const QString& sNumeroDuplic, const QString& sAcao);
 bool Imprime_Carne_Venda(const TIDDocVenda& documento, const QString& sNumeroDuplic, const QString& sAcao);
 // Instalments of the sale of that "NP"/"CN" duplicate whose plan has the nature; 0 for other numbers.

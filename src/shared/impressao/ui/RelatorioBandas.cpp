@@ -130,12 +130,46 @@ QList<QList<BandaPosta>> paginar(const RelatorioBandas& r, const QList<Banda>& c
     return paginas;
 }
 
-void pintar(QPainter& p, const Banda& banda, qreal x0, qreal y0, qreal pxPorMm)
+} // namespace
+
+QList<PaginaRelatorio> Paginas_Relatorio(const RelatorioBandas& relatorio)
 {
-    const auto px = [&](const QRectF& mm) {
-        return QRectF((x0 + mm.x()) * pxPorMm, (y0 + mm.y()) * pxPorMm, mm.width() * pxPorMm, mm.height() * pxPorMm);
+    const QList<QList<BandaPosta>> corpo = paginar(relatorio, bandasDoCorpo(relatorio));
+    const int total = static_cast<int>(corpo.size());
+    const qreal alturaPagina = relatorio.tamanhoPagina.size(QPageSize::Millimeter).height();
+    const qreal x0 = relatorio.margens.x();
+    const auto poe = [x0](PaginaRelatorio& pagina, const Banda& banda, qreal y) {
+        for (ElementoBanda e : banda.elementos) {
+            e.area.translate(x0, y);
+            pagina.elementos.append(e);
+        }
     };
-    for (const ElementoBanda& e : banda.elementos) {
+    QList<PaginaRelatorio> umaCopia;
+    for (int i = 0; i < total; ++i) {
+        PaginaRelatorio pagina;
+        const ContextoPagina contexto { i + 1, total };
+        if (relatorio.cabecalhoPagina)
+            poe(pagina, relatorio.cabecalhoPagina(contexto), relatorio.margens.y());
+        for (const BandaPosta& b : corpo[i])
+            poe(pagina, b.banda, b.y);
+        if (relatorio.rodapePagina) {
+            const Banda rodape = relatorio.rodapePagina(contexto);
+            poe(pagina, rodape, alturaPagina - relatorio.margens.height() - rodape.altura);
+        }
+        umaCopia.append(pagina);
+    }
+    QList<PaginaRelatorio> paginas;
+    for (int copia = 0; copia < std::max(1, relatorio.copias); ++copia)
+        paginas += umaCopia;
+    return paginas;
+}
+
+void Pinta_Elementos(QPainter& p, const QList<ElementoBanda>& elementos, qreal pxPorMm)
+{
+    const auto px = [pxPorMm](const QRectF& mm) {
+        return QRectF(mm.x() * pxPorMm, mm.y() * pxPorMm, mm.width() * pxPorMm, mm.height() * pxPorMm);
+    };
+    for (const ElementoBanda& e : elementos) {
         switch (e.tipo) {
         case ElementoBanda::Tipo::Texto: {
             p.setFont(e.fonte);
@@ -171,38 +205,23 @@ void pintar(QPainter& p, const Banda& banda, qreal x0, qreal y0, qreal pxPorMm)
     }
 }
 
-} // namespace
-
 int Desenha_Relatorio(const RelatorioBandas& relatorio, QPagedPaintDevice& dispositivo)
 {
     dispositivo.setPageSize(relatorio.tamanhoPagina);
     dispositivo.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    const QList<QList<BandaPosta>> paginas = paginar(relatorio, bandasDoCorpo(relatorio));
-    const int total = static_cast<int>(paginas.size());
+    const QList<PaginaRelatorio> paginas = Paginas_Relatorio(relatorio);
     const qreal pxPorMm = dispositivo.logicalDpiX() / 25.4;
-    const qreal alturaPagina = relatorio.tamanhoPagina.size(QPageSize::Millimeter).height();
 
     QPainter p;
     if (!p.begin(&dispositivo))
         return 0;
     p.setRenderHint(QPainter::Antialiasing);
-    for (int copia = 0; copia < std::max(1, relatorio.copias); ++copia) {
-        for (int i = 0; i < total; ++i) {
-            if (copia > 0 || i > 0)
-                dispositivo.newPage();
-            const ContextoPagina contexto { i + 1, total };
-            if (relatorio.cabecalhoPagina)
-                pintar(p, relatorio.cabecalhoPagina(contexto), relatorio.margens.x(), relatorio.margens.y(), pxPorMm);
-            for (const BandaPosta& b : paginas[i])
-                pintar(p, b.banda, relatorio.margens.x(), b.y, pxPorMm);
-            if (relatorio.rodapePagina) {
-                const Banda rodape = relatorio.rodapePagina(contexto);
-                pintar(p, rodape, relatorio.margens.x(), alturaPagina - relatorio.margens.height() - rodape.altura,
-                    pxPorMm);
-            }
-        }
+    for (int i = 0; i < paginas.size(); ++i) {
+        if (i > 0)
+            dispositivo.newPage();
+        Pinta_Elementos(p, paginas[i].elementos, pxPorMm);
     }
-    return total;
+    return static_cast<int>(paginas.size()) / std::max(1, relatorio.copias);
 }
 
 bool Gera_PDF_Relatorio(const RelatorioBandas& relatorio, const QString& arquivo)

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QPagedPaintDevice;
+class QPainter;
 
 // Graphic reports built in code as bands: a page header and footer on every page, a detail band per row,
 // group headers and footers when a group's key changes, and a summary after the last row. Positions and
@@ -69,10 +70,19 @@ struct RelatorioBandas {
     qreal larguraUtil() const; // mm between the side margins
 };
 
+// A page of the report as laid out: its elements, their areas in mm from the page's top-left corner.
+struct PaginaRelatorio {
+    QList<ElementoBanda> elementos;
+};
+// Every page of every copy in print order; the painter and the file exports all start from it.
+QList<PaginaRelatorio> Paginas_Relatorio(const RelatorioBandas& relatorio);
+
 // Paints the report on the device, one device page per report page; answers the number of pages of one
 // copy, 0 when the device cannot be painted on (a file that cannot be written).
 int Desenha_Relatorio(const RelatorioBandas& relatorio, QPagedPaintDevice& dispositivo);
 // The report as a PDF file. False when the file cannot be written.
 bool Gera_PDF_Relatorio(const RelatorioBandas& relatorio, const QString& arquivo);
+// Paints laid-out elements on a painter at that many device pixels per millimetre.
+void Pinta_Elementos(QPainter& pintor, const QList<ElementoBanda>& elementos, qreal pxPorMm);
 
 } // namespace pellurix

@@ -1,6 +1,7 @@
 #include "shared/impressao/ui/DocumentosCredito.h"
 
 #include "platform/Relogio.h"
+#include "shared/impressao/DespachoDocumentoVenda.h"
 #include "shared/vendas/DocumentoVenda.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -111,6 +112,34 @@ TEST_F(DocumentosCredito, CarneComJurosECodigoDeBarras)
     EXPECT_TRUE(texto.contains(QStringLiteral("( 100,00 + 10,00 = 110,00 )")));
     EXPECT_TRUE(texto.contains(QStringLiteral("( 100,00 + 0,00 = 100,00 )")));
     EXPECT_TRUE(texto.contains(QStringLiteral("000000000001000005032026000000010000000000000100")));
+}
+
+TEST_F(DocumentosCredito, EnviarAbreOEmailEArquivosDeAnexo)
+{
+    QStringList enviados;
+    definirEnvioEmailDocumento([&enviados](const TIDDocVenda& documento, const QString& numero, const QString& rotulo) {
+        enviados << documento.NR_PED_ORC_OS + QLatin1Char('|') + numero + QLatin1Char('|') + rotulo;
+    });
+    EXPECT_TRUE(Imprime_NotaPromissoria(pedido("PED01-77", "7001"), {}, QStringLiteral("ENVIAR")));
+    EXPECT_TRUE(Imprime_Carne_Venda(pedido("PED01-78", "7002"), {}, QStringLiteral("ENVIAR")));
+    // A duplicate reprinted from the receivables, without its sale: the duplicate's number.
+    EXPECT_TRUE(Imprime_NotaPromissoria(TIDDocVenda {}, QStringLiteral("77NP2"), QStringLiteral("enviar")));
+    definirEnvioEmailDocumento({});
+    EXPECT_EQ(enviados,
+        QStringList({ QStringLiteral("PED01-77|PED01-77|NP Pedido:"), QStringLiteral("PED01-78|PED01-78|Carne Pedido:"),
+            QStringLiteral("|77NP2|Nota promissória:") }));
+
+    // The attachment kinds the e-mail screen asks for, named as the PDF.
+    QString arquivo;
+    ASSERT_TRUE(Emite_Notas_Promissorias(pedido("PED01-77", "7001"), {}, QStringLiteral("HTML"), &arquivo));
+    EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("NP_PEDPED01-77.HTML"));
+    QFile html(arquivo);
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(html.readAll().contains("Emitente.....: JOSE DA SILVA"));
+    ASSERT_TRUE(Emite_Carne(pedido("PED01-78", "7002"), {}, QStringLiteral("RTF"), &arquivo));
+    EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("CN_PEDPED01-78.RTF"));
+    ASSERT_TRUE(Emite_Carne(pedido("PED01-78", "7002"), {}, QStringLiteral("XLS"), &arquivo));
+    EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("CN_PEDPED01-78.XLS"));
 }
 
 TEST_F(DocumentosCredito, SemPlanoOuSemVendaNadaEImpresso)
