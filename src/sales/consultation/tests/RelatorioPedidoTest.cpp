@@ -96,6 +96,13 @@ protected:
             executarSql({ sql[0].c_str(), sql[1].c_str() });
         }
     }
+    // With PELLURIX_IMAGENS_IMPRESSAO set, keeps a copy of an exported file there for a person to open.
+    void guardarArquivo(const QString& arquivo)
+    {
+        const QString pasta = qEnvironmentVariable("PELLURIX_IMAGENS_IMPRESSAO");
+        if (!pasta.isEmpty())
+            QFile::copy(arquivo, pasta + QLatin1Char('/') + QFileInfo(arquivo).fileName());
+    }
     // With PELLURIX_IMAGENS_IMPRESSAO set, keeps renderings of the first pages there for a person to look at.
     void guardarImagem(const QString& pdf, const char* nome)
     {
@@ -204,6 +211,7 @@ TEST_F(RelatorioPedido, ExportacoesParaAnexo)
     QString arquivo;
     ASSERT_TRUE(Exporta_RTF(9401, &arquivo));
     EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("PD_PED01-41.RTF"));
+    guardarArquivo(arquivo);
     QFile rtf(arquivo);
     ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
     const QByteArray conteudoRtf = rtf.readAll();
@@ -215,6 +223,7 @@ TEST_F(RelatorioPedido, ExportacoesParaAnexo)
 
     ASSERT_TRUE(Exporta_XLS(9401, &arquivo));
     EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("PD_PED01-41.XLS"));
+    guardarArquivo(arquivo);
     QFile xls(arquivo);
     ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
     const QByteArray conteudoXls = xls.readAll();
@@ -226,6 +235,7 @@ TEST_F(RelatorioPedido, ExportacoesParaAnexo)
     impressaoCorrente().sArquivoLayoutImpressao = QStringLiteral("A-PAGINA_INTEIRA_A4.LAY");
     ASSERT_TRUE(Exporta_Pedido(9401, QStringLiteral("HTML"), &arquivo));
     EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("PD_PED01-41.HTML"));
+    guardarArquivo(arquivo);
     QFile html(arquivo);
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
     const QByteArray conteudoHtml = html.readAll();
@@ -238,6 +248,7 @@ TEST_F(RelatorioPedido, ExportacoesParaAnexo)
     ASSERT_TRUE(QFileInfo::exists(velha));
     ASSERT_TRUE(Exporta_Pedido(9401, QStringLiteral("JPG"), &arquivo));
     EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("PD_PED01-41.JPG"));
+    guardarArquivo(arquivo);
     EXPECT_FALSE(QFileInfo::exists(velha));
     EXPECT_FALSE(QImage(arquivo).isNull());
 }

@@ -4,6 +4,7 @@
 #include "shared/impressao/ui/RelatorioBandas.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -52,6 +53,35 @@ QRectF areaImagem(const ElementoBanda& e)
     return QRectF(e.area.topLeft(), ajustado);
 }
 
+// The width a one-line text takes in its font, in mm (as the painter draws it, whatever the area).
+qreal larguraTexto(const ElementoBanda& e)
+{
+    QFont f = e.fonte;
+    f.setPixelSize(100);
+    const qreal ems = QFontMetricsF(f).horizontalAdvance(e.texto) / 100.0;
+    return ems * pontos(e.fonte) * kMmPorPonto;
+}
+
+// A one-line text wider than its area stays on its line and runs out of the area on the side its
+// alignment gives, as on the printed page, but not off the page; room is added for a reader whose font
+// measures a little wider.
+QRectF areaDeUmaLinha(const ElementoBanda& e, qreal larguraPagina)
+{
+    const qreal largura = larguraTexto(e) * 1.1 + 1.0;
+    if (largura <= e.area.width())
+        return e.area;
+    QRectF a = e.area;
+    if (e.alinhamento & Qt::AlignRight)
+        a.setLeft(a.right() - largura);
+    else if (e.alinhamento & Qt::AlignHCenter)
+        a.adjust(-(largura - a.width()) / 2, 0, (largura - a.width()) / 2, 0);
+    else
+        a.setWidth(largura);
+    a.setLeft(std::max<qreal>(a.left(), 0));
+    a.setRight(std::min(a.right(), larguraPagina));
+    return a.width() > e.area.width() ? a : e.area;
+}
+
 // ---- HTML: a page box per page, each text in a box at its place, the rules drawn by SVG.
 
 QString html(const QString& texto)
@@ -78,8 +108,9 @@ QString estiloTexto(const ElementoBanda& e)
         s += QStringLiteral("align-items:center;");
     else if (e.alinhamento & Qt::AlignBottom)
         s += QStringLiteral("align-items:flex-end;");
+    // A wrapped text keeps to its area; a one-line text runs out of it as on the printed page.
     if (e.quebraLinhas)
-        s += QStringLiteral("white-space:pre-wrap;");
+        s += QStringLiteral("white-space:pre-wrap;overflow:hidden;");
     return s;
 }
 
@@ -161,7 +192,7 @@ QByteArray quadro(const QRectF& area)
 QByteArray desenho(const ElementoBanda& e)
 {
     const QRectF r = e.area.normalized();
-    QByteArray d = "{\\*\\do\\dobxpage\\dobypage\\dodhgt0";
+    QByteArray d = "{\\*\\do\\dobxpage\\dobypage\\dodhgt8192";
     if (e.tipo == ElementoBanda::Tipo::Linha) {
         const bool desce = (e.area.left() <= e.area.right()) == (e.area.top() <= e.area.bottom());
         d += "\\dpline\\dpptx0\\dppty" + twips(desce ? 0 : r.height()) + "\\dpptx" + twips(r.width()) + "\\dppty"
@@ -295,7 +326,7 @@ QByteArray Relatorio_Em_Html(const RelatorioBandas& relatorio)
         "body{background:#808080;margin:0;padding:8mm 0}\n"
         ".pagina{position:relative;background:#fff;margin:0 auto 8mm;overflow:hidden;"
         "page-break-after:always;break-after:page}\n"
-        ".pagina>div{position:absolute;display:flex;overflow:hidden;white-space:pre;color:#000;line-height:1.15}\n"
+        ".pagina>div{position:absolute;display:flex;white-space:pre;color:#000;line-height:1.15}\n"
         ".pagina>img{position:absolute;object-fit:contain;object-position:left top}\n"
         ".g{position:absolute;left:0;top:0}\n"
         "@media print{body{background:none;padding:0}.pagina{margin:0}}\n"
@@ -361,7 +392,8 @@ QByteArray Relatorio_Em_Rtf(const RelatorioBandas& relatorio)
                     desce = std::max<qreal>(0, (e.area.height() - altura) / 2);
                 else if (!e.quebraLinhas && (e.alinhamento & Qt::AlignBottom))
                     desce = std::max<qreal>(0, e.area.height() - altura);
-                const QRectF area(e.area.x(), e.area.y() + desce, e.area.width(), e.area.height() - desce);
+                const QRectF linha = e.quebraLinhas ? e.area : areaDeUmaLinha(e, tamanho.width());
+                const QRectF area(linha.x(), linha.y() + desce, linha.width(), linha.height() - desce);
                 QByteArray alinhamento = "\\ql";
                 if (e.alinhamento & Qt::AlignHCenter)
                     alinhamento = "\\qc";
