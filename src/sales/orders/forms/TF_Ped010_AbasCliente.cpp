@@ -150,6 +150,9 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaCliente()
     C_NomeVendedor = campo(grupoVenda, "C_NomeVendedor", 0);
     C_CodigoEnt = campo(grupoVenda, "C_CodigoEnt", 3, QStringLiteral("999; "));
     C_NomeEntregador = campo(grupoVenda, "C_NomeEntregador", 0);
+    // Three-digit codes: the names take the room.
+    for (QLineEdit* e : { C_CodigoVen, C_CodigoEnt })
+        e->setMaximumWidth(70);
     for (QLineEdit* e : { C_NomeVendedor, C_NomeEntregador }) {
         e->setReadOnly(true);
         e->setEnabled(false);
@@ -261,8 +264,10 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaCliente()
     PanelLimiteCredIm->setFocusPolicy(Qt::NoFocus);
     PanelLimiteCredIm->setMaximumHeight(44);
     v->addWidget(PanelLimiteCredIm);
-    v->addWidget(
-        new QLabel(QStringLiteral("F12 - Prosseguir    Esc - Voltar    F6 - Consulta cliente    F7 - Cidade"), aba));
+    v->addWidget(new QLabel(
+        QStringLiteral(
+            "F12 - Prosseguir    Esc - Voltar    F6 - Consulta cliente    F7 - Cidade    F11 - Cadastrar cliente"),
+        aba));
     v->addStretch();
     criaPainelEndereco(aba);
 

@@ -213,6 +213,7 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
         C_CodigoItem->setText(texto.toUpper());
         C_CodigoItem->setCursorPosition(cursor);
         m_itens.digitaCodigo(texto.toUpper());
+        OperacaoItem->setText(textoOperacaoItem(m_doc.operacaoItem));
     });
 
     PanelInformaItem2 = new QLabel(aba);

@@ -132,11 +132,18 @@ TF_VenOrcCliente::TF_VenOrcCliente(QWidget* pai)
     connect(C_CPF_CGC_A, &QLineEdit::editingFinished, this, &TF_VenOrcCliente::saidaCpf);
     connect(C_CodigoClienteA, &QLineEdit::editingFinished, this, &TF_VenOrcCliente::saidaCodigo);
     mostrar();
+    habilitaFone();
 }
 
 void TF_VenOrcCliente::aoAtivar()
 {
     FormularioBase::aoAtivar();
+    habilitaFone();
+}
+
+// The phone search serves the delivery shops that turn it on.
+void TF_VenOrcCliente::habilitaFone()
+{
     const bool fone
         = Le_Config(QStringLiteral("TXT"), QStringLiteral("Pedido-Habilitar_Campo_Fone_Consulta_Cli_Delivery"))
         == QLatin1String("S");

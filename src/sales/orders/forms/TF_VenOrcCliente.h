@@ -54,6 +54,7 @@ protected:
     void aoAtivar() override;
 
 private:
+    void habilitaFone();
     void ler();
     void mostrar();
     void carregar(qint64 codigo);
