@@ -1,11 +1,12 @@
 // Adding the 100th item to an order over 100,000 products, NFC-e taxes on and the recovery journal on:
 // the code or barcode resolved, the price rule, the taxes, the line written with its journal values and
-// the panels; against the bare statements that work needs (product, price, tax row, nature, the 19
-// journal values in one transaction).
+// the panels; against the bare statements that work needs (product, price, tax row, nature, and the journal's
+// one statement for the 19 values with the document total, in one transaction).
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/pedido_itens_bench
 #include "BancoBench.h"
 #include "sales/orders/EntradaItens.h"
 #include "sales/orders/InteracaoItens.h"
+#include "sales/orders/RecuperaDoc.h"
 #include "sales/orders/RecuperacaoPedido.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -95,12 +96,24 @@ void consultasNuas(const QString& texto, int ordem, int journal)
     Executa_Select(
         QStringLiteral("SELECT CST_PIS_COFINS, ALIQ_PIS, ALIQ_COFINS FROM NAT_OPER WHERE CODIGO_NATUREZA = 5.102"))
         .next();
+    // The journal: the item's 19 values in one statement and the document total, in one unit of work.
     UnidadeDeTrabalho unidade;
-    const qint64 base = Proximo_Codigo(QStringLiteral("RECUPERA_DOC_DADOS"), QStringLiteral("CODIGO"));
-    for (int i = 0; i < 19; ++i)
-        RodaSqlGenerico(QStringLiteral("INSERT INTO RECUPERA_DOC_DADOS (CODIGO, CODIGO_RECUPERA_DOC, TIPO, ORDEM_ITEM, "
-                                       "CAMPO, DADO) VALUES (?, ?, 'ITEM', ?, ?, ?)"),
-            unidade, { base + i, journal, ordem, QStringLiteral("C%1").arg(i), QStringLiteral("1") });
+    QVariantList valores { journal, ordem };
+    QStringList linhas;
+    for (int i = 0; i < 19; ++i) {
+        valores << QStringLiteral("C%1").arg(i) << QStringLiteral("1");
+        linhas << QStringLiteral("SELECT %1 AS N, CAST(? AS VARCHAR(40)) AS CAMPO, CAST(? AS VARCHAR(1000)) AS DADO "
+                                 "FROM RDB$DATABASE")
+                      .arg(i + 1);
+    }
+    RodaSqlGenerico(QStringLiteral("INSERT INTO RECUPERA_DOC_DADOS (CODIGO, CODIGO_RECUPERA_DOC, TIPO, ORDEM_ITEM, "
+                                   "CAMPO, DADO) SELECT K.MAIOR + V.N, ?, 'ITEM', ?, V.CAMPO, V.DADO FROM (SELECT "
+                                   "COALESCE(MAX(CODIGO), 0) AS MAIOR FROM RECUPERA_DOC_DADOS) K CROSS JOIN (")
+            + linhas.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") V"),
+        unidade, valores);
+    RodaSqlGenerico(QStringLiteral("UPDATE RECUPERA_DOC_DADOS SET DADO = ? WHERE CODIGO_RECUPERA_DOC = ? AND TIPO = "
+                                   "'CLIENTE' AND CAMPO = 'VALOR_TOT_DOC'"),
+        unidade, { QStringLiteral("1,00"), journal });
     unidade.commit();
 }
 } // namespace
@@ -184,6 +197,48 @@ int main(int argc, char** argv)
               kRepeticoes)
         - limpeza;
 
+    // The journal write of one line alone, the way it was (the line's names read back, the highest key by
+    // a scan of the table, one insert per value) and the way it is (one prepared statement after the
+    // highest key read from the descending index); then again over a table grown by the 62,500 values
+    // that unsaved documents of other workstations left behind.
+    doc = com99;
+    TRecuperaDoc* diario = recuperacao.journal();
+    const ValoresRecuperacao valoresLinha = Valores_Recuperacao_Item(doc.TabItens.first());
+    int proximaOrdem = 1000;
+    const auto antes = [&](int) {
+        UnidadeDeTrabalho unidade;
+        diario->Grava_Dados(TRecuperaDoc::ITEM, ++proximaOrdem, &unidade.transacao(), valoresLinha);
+        unidade.commit();
+    };
+    const auto agora = [&](int) {
+        UnidadeDeTrabalho unidade;
+        diario->Grava_Item(++proximaOrdem, unidade.transacao(), valoresLinha);
+        unidade.commit();
+    };
+    const auto semIndice = [](bool sem) {
+        executar(sem ? QStringLiteral("DROP INDEX IX_RECUPERA_DOC_DADOS_CODIGO_D")
+                     : QStringLiteral(
+                         "CREATE DESCENDING INDEX IX_RECUPERA_DOC_DADOS_CODIGO_D ON RECUPERA_DOC_DADOS (CODIGO)"));
+    };
+    semIndice(true);
+    const double antesPequeno = medir(antes, kRepeticoes);
+    semIndice(false);
+    const double agoraPequeno = medir(agora, kRepeticoes);
+    executar(
+        QStringLiteral("INSERT INTO RECUPERA_DOC_DADOS (CODIGO, CODIGO_RECUPERA_DOC, TIPO, ORDEM_ITEM, CAMPO, DADO) "
+                       "WITH RECURSIVE A AS (SELECT 1 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM A WHERE "
+                       "I < 250) SELECT 1000000 + A1.I * 1000 + A2.I, 999999, 'ITEM', A1.I, 'CAMPO', "
+                       "'UM VALOR QUALQUER' FROM A A1 CROSS JOIN A A2"));
+    semIndice(true);
+    const double antesGrande = medir(antes, kRepeticoes);
+    semIndice(false);
+    const double agoraGrande = medir(agora, kRepeticoes);
+
+    // The floor of any durable write: one row changed and committed (the commit waits for the disk).
+    const double soCommit = medir(
+        [&](int) { executar(QStringLiteral("UPDATE RECUPERA_DOC SET FILIAL = FILIAL WHERE CODIGO = ?"), { journal }); },
+        kRepeticoes);
+
     QTextStream saida(stdout);
     saida << "100th item over " << kProdutos << " products, NFC-e taxes and journal on (" << kRepeticoes
           << " runs, ms per item)\n";
@@ -192,5 +247,11 @@ int main(int argc, char** argv)
     saida << "  bare statements of the same work:         " << QString::number(nuas, 'f', 2) << "\n";
     saida << "  of the typed code: resolution alone " << QString::number(resolucao, 'f', 2)
           << ", whole item without the journal " << QString::number(semDiario, 'f', 2) << "\n";
+    saida << "journal write of one line (19 values, own unit of work), ms: before / now\n";
+    saida << "  journal table of this order only:      " << QString::number(antesPequeno, 'f', 2) << " / "
+          << QString::number(agoraPequeno, 'f', 2) << "\n";
+    saida << "  plus 62,500 values of unsaved orders:   " << QString::number(antesGrande, 'f', 2) << " / "
+          << QString::number(agoraGrande, 'f', 2) << "\n";
+    saida << "  one row changed and committed, alone:  " << QString::number(soCommit, 'f', 2) << "\n";
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Fontes.h"
 #include "platform/InstanciaUnica.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
+#include "registry/people_fiscal_finance/forms/TF_Clientes.h"
 #include "registry/people_fiscal_finance/forms/TelasCadastrosGerais.h"
 #include "registry/people_fiscal_finance/forms/TelasFiscais.h"
 #include "registry/people_fiscal_finance/forms/TelasPessoas.h"
@@ -19,6 +20,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
+#include "shared/dialogos/Entradas.h"
 #include "shared/forms/Aparencia.h"
 #include "shared/forms/ImpressorasSistema.h"
 #include "shared/forms/VisualizaRelatorio.h"
@@ -30,6 +32,7 @@
 #include "shared/ui/Espera.h"
 #include "shared/ui/JanelasCompartilhadas.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
+#include "shell/autorizacao/forms/TF_VenOrcaAcesUsu1.h"
 #include "shell/forms/ProgramaPrincipal.h"
 #include "shell/forms/TF_Menu_Pellurix.h"
 #include "shell/forms/TF_Recon.h"
@@ -99,6 +102,20 @@ void instalarServicosDosSubsistemas()
             return false;
         (*funcao)();
         return true;
+    });
+    // F11 of the order's client tab: the client register, opened for a new client.
+    TF_Ped010_Dados_Entra::definirCadastroCliente([] {
+        TF_Clientes cadastro;
+        cadastro.bAbrirEmInsercao = true;
+        cadastro.exec();
+        return cadastro.lido().codigo;
+    });
+    // The lines sold at a price other than the table's, listed before the rights are asked.
+    TF_Ped010_Dados_Entra::definirAutorizacaoValores([](const QList<ItemValorAlterado>& itens) {
+        TF_VenOrcaAcesUsu1 dialogo;
+        for (const ItemValorAlterado& i : itens)
+            dialogo.Adiciona_Item_Preco_Alterado(i.ordem.toInt(), i.codigo, i.valorAlterado, i.valorOriginal, i.descricao);
+        return Executa_Dialogo(dialogo) == QDialog::Accepted;
     });
     definirAparenciaFormularios(
         [](QWidget& formulario, const QString& tipo) { MudaCor_e_Padrao_Inicial_DosObjetos(&formulario, tipo); });

@@ -177,6 +177,8 @@ struct DocumentoPedido {
     int iContaFracao = 0;
     bool bImportandoDocumento = false;
     int iCodigoClienteTela = 0; // 0 on a blank document
+    // Client confirmed in the client dialog with his returned cheques accepted: the closing does not ask again.
+    QString sCodigoClienteConfirmado;
     QString sNrEnderecoImpressao = QStringLiteral("1");
     QString sTipoEnderecoImpressao = QStringLiteral("ENTREGA");
     QString sOperacaoItemSalva;

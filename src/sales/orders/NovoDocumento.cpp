@@ -15,7 +15,10 @@ namespace pellurix {
 
 void Prepara_Novo_Documento(DocumentoPedido& documento)
 {
+    // The payment mode is the screen's, read when it opens and after each save.
+    const QString modoPagamento = documento.fechamento.sModoPagamento;
     documento = DocumentoPedido {};
+    documento.fechamento.sModoPagamento = modoPagamento;
     const bool pedido = Le_Config(QStringLiteral("TXT"), QStringLiteral("Pedido-Comecar_Foco_Tipo_Doc")).trimmed()
         == QLatin1String("PED");
     documento.TipoDoc = pedido ? TipoDocumento::Pedido : TipoDocumento::Orcamento;

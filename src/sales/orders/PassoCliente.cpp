@@ -2,14 +2,15 @@
 
 #include "finance/receivables_payables/ContasVencidasCliente.h"
 #include "registry/people_fiscal_finance/BuscaCep.h"
+#include "sales/orders/ClienteDocumento.h"
 #include "sales/orders/ConsumidorPedido.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/fiscal/CidadesCnae.h"
-#include "shared/texto/Texto.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Texto.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -74,19 +75,6 @@ QString textoDuplicados(const QList<ClienteDoCpf>& clientes)
             + QStringLiteral("CNPJ/CPF: ") + c.cgcCpf + QStringLiteral("|") + QStringLiteral("NOME ....: ") + c.nome
             + QStringLiteral("||");
     return texto;
-}
-
-// The client look-up; the chosen code, nothing when cancelled.
-std::optional<qint64> consultaCliente()
-{
-    const QString campoCodigo = QStringLiteral("TabClientesConsCODIGO_CLIENTE");
-    PedidoConsulta pedido;
-    pedido.formulario = QStringLiteral("TF_Cons_Clientes");
-    pedido.campos = { campoCodigo, QStringLiteral("TabClientesConsNOME") };
-    const RespostaConsulta r = Abre_Consulta(pedido);
-    if (r.resultado != ResultadoOK)
-        return std::nullopt;
-    return r.campos.value(campoCodigo).toLongLong();
 }
 
 } // namespace
@@ -262,7 +250,7 @@ bool PassoCliente::C_CPF_CGCExit()
 bool PassoCliente::BtnClienteClick()
 {
     m_doc.sNrEnderecoImpressao = m_doc.cliente.C_CodigoClienteB.trimmed();
-    const std::optional<qint64> escolhido = consultaCliente();
+    const std::optional<qint64> escolhido = Consulta_Cliente_Escolhido();
     if (!escolhido)
         return false;
     m_doc.iCodigoClienteTela = 0;

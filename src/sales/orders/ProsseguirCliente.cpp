@@ -1,11 +1,13 @@
 #include "sales/orders/ProsseguirCliente.h"
 
 #include "finance/receivables_payables/ContasVencidasCliente.h"
+#include "platform/Relogio.h"
 #include "sales/orders/EntradaItens.h"
 #include "sales/orders/PassoCliente.h"
 #include "sales/orders/ProdutoPedido.h"
 #include "sales/orders/RecuperacaoPedido.h"
 #include "sales/orders/VendedorPedido.h"
+#include "sales/orders/fechamento/PagamentosPedido.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -47,6 +49,46 @@ bool produtoComTaxaServico(const QString& codigo)
 bool quantidadeFracionada(const Decimal& quantidade)
 {
     return !(quantidade == Decimal(quantidade.parteInteira()));
+}
+
+// Express payment: a new document without payment lines gets one cash line for the net total; a saved
+// document shows the values of its lines in the payment fields, by the nature of each line's plan.
+void preparaPagamentoExpresso(DocumentoPedido& d, bool incluindo)
+{
+    FechamentoPedido& f = d.fechamento;
+    if (f.sModoPagamento != QLatin1String("EXPRESSA"))
+        return;
+    if (incluindo) {
+        if (d.TabPlanos.isEmpty()) {
+            CalculaTotaisFechamento(d);
+            InserePlanoAuto_EXPRESSA(d, TipoPagamento::Dinheiro, true, f.C_TotalLiq, plataforma::hoje());
+        }
+        return;
+    }
+    const std::pair<const char*, Decimal*> campos[] = {
+        { "|BOLETO|ACUMULATIVO|CARNE|PROMISSORIA|", &f.C_VrPrazo },
+        { "|CHEQUE|CHEQ PRE|CHEQ VISTA|CHQ C/CONS.|", &f.C_VrCheque },
+        { "|CARTAO CRE|", &f.C_VrCartao_Cred },
+        { "|CARTAO DEB|", &f.C_VrCartao_Deb },
+        { "|PIX|", &f.C_VrPIX },
+        { "|DINHEIRO|", &f.C_VrDinheiro },
+    };
+    for (const auto& [lista, campo] : campos)
+        *campo = Decimal();
+    for (const PlanoPedido& plano : std::as_const(d.TabPlanos)) {
+        const QString natureza = QLatin1Char('|')
+            + MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
+                QString::number(plano.CODIGO), QStringLiteral("NATUREZA"))
+                  .trimmed()
+                  .toUpper()
+            + QLatin1Char('|');
+        for (const auto& [lista, campo] : campos) {
+            if (QString::fromLatin1(lista).contains(natureza)) {
+                *campo += plano.VR_LIQ;
+                break;
+            }
+        }
+    }
 }
 
 // The client code of the tab as CLIENTES holds it; 0 when there is no such client.
@@ -411,6 +453,9 @@ ResultadoProsseguir ProsseguirCliente::BtnProsseguirParaCliClick()
         resultado.aba = configSim("PEDIDO-USAR_CAMPOS_EXTRAS_NA_VENDA") ? AbaPedido::Extras : AbaPedido::Fechamento;
         resultado.foco.clear();
     }
+
+    // 17.
+    preparaPagamentoExpresso(m_doc, incluindo);
 
     // 18.
     gravaRecuperacao();

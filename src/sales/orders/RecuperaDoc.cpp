@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <QStringList>
 #include <optional>
 
 namespace pellurix {
@@ -163,6 +164,48 @@ bool TRecuperaDoc::Grava_Dados(
     return true;
 }
 
+namespace {
+// INSERT ... SELECT of n values with consecutive keys after the highest one (the descending index on
+// CODIGO answers MAX at once); the statement is kept prepared by the connection, one per size.
+QString insercaoDeItem(int quantidade)
+{
+    QStringList linhas;
+    for (int i = 1; i <= quantidade; ++i)
+        linhas << QStringLiteral("SELECT %1 AS N, CAST(? AS VARCHAR(40)) AS CAMPO, CAST(? AS VARCHAR(1000)) AS DADO "
+                                 "FROM RDB$DATABASE")
+                      .arg(i);
+    return QStringLiteral("INSERT INTO RECUPERA_DOC_DADOS (CODIGO, CODIGO_RECUPERA_DOC, TIPO, ORDEM_ITEM, CAMPO, DADO) "
+                          "SELECT K.MAIOR + V.N, ?, 'ITEM', ?, V.CAMPO, V.DADO FROM (SELECT COALESCE(MAX(CODIGO), 0) "
+                          "AS MAIOR FROM RECUPERA_DOC_DADOS) K CROSS JOIN (")
+        + linhas.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") V");
+}
+} // namespace
+
+bool TRecuperaDoc::Grava_Item(int ordem, TDescTransacao& transacao, const QList<QPair<QString, QString>>& valores)
+{
+    if (iCodigo <= 0 || !bGravarItens || valores.isEmpty())
+        return true;
+    const bool regravando = m_itensGravados.contains(ordem);
+    try {
+        if (regravando)
+            RodaSqlGenerico(QStringLiteral("DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ? AND TIPO = "
+                                           "'ITEM' AND ORDEM_ITEM = ?"),
+                transacao, { iCodigo, ordem });
+        QVariantList parametros { iCodigo, ordem };
+        for (const auto& [nome, valor] : valores)
+            parametros << nome << valor.left(1000);
+        RodaSqlGenerico(insercaoDeItem(int(valores.size())), transacao, parametros);
+    } catch (const std::exception& e) {
+        falha(QStringLiteral("MSG-11042024162112|Erro ao ")
+            + (regravando ? QStringLiteral("ALTERAR") : QStringLiteral("INSERIR"))
+            + QStringLiteral(u" Recuperação de Dados (") + valores.first().first + QStringLiteral(" - ")
+            + valores.first().second + QStringLiteral(")|Erro: ") + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+        return false;
+    }
+    m_itensGravados.insert(ordem);
+    return true;
+}
+
 void TRecuperaDoc::Exclui_Item(int ordem)
 {
     if (iCodigo <= 0)
@@ -189,6 +232,9 @@ void TRecuperaDoc::Exclui_Item(int ordem)
                                                "CODIGO_RECUPERA_DOC = ? AND TIPO = 'ITEM' AND ORDEM_ITEM = ?"),
                     unidade, { i + 1, iCodigo, ordens[i] });
         unidade.commit();
+        m_itensGravados.clear();
+        for (int i = 1; i <= ordens.size(); ++i)
+            m_itensGravados.insert(i);
     } catch (const std::exception&) {
         // The journal never stops the sale.
     }
@@ -244,6 +290,7 @@ void TRecuperaDoc::Finaliza_Documento()
     } catch (const std::exception&) {
     }
     iCodigo = 0;
+    m_itensGravados.clear();
 }
 
 bool TRecuperaDoc::Existe_Outro_Documento() const

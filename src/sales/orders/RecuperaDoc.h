@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 
 // Journal of one unfinished document (RECUPERA_DOC and its values in RECUPERA_DOC_DADOS), written while
@@ -35,6 +36,9 @@ public:
     bool Grava_Dado(int tipoDado, int ordem, TDescTransacao* transacao, const QString& valor, const QString& nome);
     // Several values of one item or of the client: one look-up of the stored names, then one write each.
     bool Grava_Dados(int tipoDado, int ordem, TDescTransacao* transacao, const QList<QPair<QString, QString>>& valores);
+    // The whole set of values of one item line, written by one statement (its earlier values, when this
+    // journal wrote the line before, are replaced). In the caller's transaction.
+    bool Grava_Item(int ordem, TDescTransacao& transacao, const QList<QPair<QString, QString>>& valores);
     void Exclui_Item(int ordem);
     void Atualiza_Filial(int filial);
     void Atualiza_Vendedor(int vendedor);
@@ -44,6 +48,7 @@ public:
     bool Recuperacao_Habilitada() const { return bGravarItens || bGravarCliente; }
 
 private:
+    QSet<int> m_itensGravados; // item lines this journal holds values of
     void atualizaMestre(const QString& coluna, const QVariant& valor);
     void falha(const QString& erro);
 };

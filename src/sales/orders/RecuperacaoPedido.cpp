@@ -4,8 +4,8 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
-#include "shared/numeros/FormatoNumero.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -146,15 +146,16 @@ void RecuperacaoPedido::Registra_Recuperacao_Item(const ItemPedido& item, const 
     const bool novo = !m_journal || m_journal->iCodigo <= 0;
     if (!abreDocumento())
         return;
-    if (novo)
-        m_journal->Grava_Dado(
-            TRecuperaDoc::CLIENTE, 0, nullptr, QStringLiteral("CONSUMIDOR"), QStringLiteral("CLI_EDIT_NOME"));
     try {
+        // One unit of work per line: its values all survive a crash, or none.
         UnidadeDeTrabalho unidade(QStringLiteral("Registra_Recuperacao_Item"));
-        if (m_journal->Grava_Dados(
-                TRecuperaDoc::ITEM, item.ORDEM_ITEM.toInt(), &unidade.transacao(), Valores_Recuperacao_Item(item))
-            && m_journal->Grava_Dados(TRecuperaDoc::CLIENTE, 0, &unidade.transacao(),
-                { { QStringLiteral("VALOR_TOT_DOC"), Texto_Total_Recuperacao(totalDocumento) } }))
+        if (novo
+            && !m_journal->Grava_Dado(TRecuperaDoc::CLIENTE, 0, &unidade.transacao(), QStringLiteral("CONSUMIDOR"),
+                QStringLiteral("CLI_EDIT_NOME")))
+            return;
+        if (m_journal->Grava_Item(item.ORDEM_ITEM.toInt(), unidade.transacao(), Valores_Recuperacao_Item(item))
+            && m_journal->Grava_Dado(TRecuperaDoc::CLIENTE, 0, &unidade.transacao(),
+                Texto_Total_Recuperacao(totalDocumento), QStringLiteral("VALOR_TOT_DOC")))
             unidade.commit();
     } catch (const std::exception&) {
         // The journal never stops the sale; the item's values were rolled back together.
@@ -191,8 +192,15 @@ void RecuperacaoPedido::Registra_Recuperacao_Documento(const ValoresRecuperacao&
 
 void RecuperacaoPedido::Exclui_Item(int ordem)
 {
-    if (m_journal)
-        m_journal->Exclui_Item(ordem);
+    if (!m_journal)
+        return;
+    m_journal->Exclui_Item(ordem);
+    // The list of unfinished documents shows the total without the deleted line.
+    Decimal total;
+    for (const ItemPedido& item : std::as_const(m_doc.TabItens))
+        total += item.VR_TOTAL;
+    m_journal->Grava_Dado(TRecuperaDoc::CLIENTE, 0, nullptr,
+        Texto_Total_Recuperacao(total.arredondado(2, Arredondamento::MeioParaPar)), QStringLiteral("VALOR_TOT_DOC"));
 }
 
 void RecuperacaoPedido::Finaliza_Documento()

@@ -3,8 +3,8 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/Dialogos.h"
-#include "shared/texto/Texto.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Texto.h"
 
 namespace pellurix {
 
@@ -85,6 +85,11 @@ QString TrataVendEntreg(const QString& codigo)
 std::optional<int> Identifica_Vendedor_Por_Senha()
 {
     return usuarioDaSenha(QStringLiteral("Senha do vendedor :"));
+}
+
+std::optional<int> Usuario_Da_Senha(const QString& rotulo)
+{
+    return usuarioDaSenha(rotulo);
 }
 
 Decimal Valor_Gorjeta(const Decimal& baseServico)

@@ -28,6 +28,8 @@ QString TrataVendEntreg(const QString& codigo);
 // The salesperson types his password ("Senha do vendedor :"): his code when any enabled user's password
 // was typed, nothing when cancelled. The session's user and branch stay as they are.
 std::optional<int> Identifica_Vendedor_Por_Senha();
+// The same with another label: the user whose password was typed.
+std::optional<int> Usuario_Da_Senha(const QString& rotulo);
 
 // The waiter's service charge: 10 % of the base, rounded to cents.
 Decimal Valor_Gorjeta(const Decimal& baseServico);

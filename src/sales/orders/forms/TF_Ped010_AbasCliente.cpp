@@ -1,15 +1,17 @@
 // The client, extras, closing and log tabs of the order screen.
 #include "platform/Caminhos.h"
+#include "sales/orders/ClienteDocumento.h"
 #include "sales/orders/ProsseguirCliente.h"
 #include "sales/orders/VendedorPedido.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "sales/orders/forms/TF_VenOrcCliente.h"
 #include "shared/config/Configuracao.h"
-#include "shared/consultas/Consultas.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/texto/Texto.h"
 
 #include <QComboBox>
@@ -28,6 +30,12 @@
 namespace pellurix {
 
 namespace {
+
+std::function<QString()>& cadastroCliente()
+{
+    static std::function<QString()> cadastro;
+    return cadastro;
+}
 
 using CampoCliente = QString ClientePedido::*;
 
@@ -142,6 +150,9 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaCliente()
     C_NomeVendedor = campo(grupoVenda, "C_NomeVendedor", 0);
     C_CodigoEnt = campo(grupoVenda, "C_CodigoEnt", 3, QStringLiteral("999; "));
     C_NomeEntregador = campo(grupoVenda, "C_NomeEntregador", 0);
+    // Three-digit codes: the names take the room.
+    for (QLineEdit* e : { C_CodigoVen, C_CodigoEnt })
+        e->setMaximumWidth(70);
     for (QLineEdit* e : { C_NomeVendedor, C_NomeEntregador }) {
         e->setReadOnly(true);
         e->setEnabled(false);
@@ -253,8 +264,10 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaCliente()
     PanelLimiteCredIm->setFocusPolicy(Qt::NoFocus);
     PanelLimiteCredIm->setMaximumHeight(44);
     v->addWidget(PanelLimiteCredIm);
-    v->addWidget(
-        new QLabel(QStringLiteral("F12 - Prosseguir    Esc - Voltar    F6 - Consulta cliente    F7 - Cidade"), aba));
+    v->addWidget(new QLabel(
+        QStringLiteral(
+            "F12 - Prosseguir    Esc - Voltar    F6 - Consulta cliente    F7 - Cidade    F11 - Cadastrar cliente"),
+        aba));
     v->addStretch();
     criaPainelEndereco(aba);
 
@@ -538,26 +551,66 @@ bool TF_Ped010_Dados_Entra::teclasCliente(QKeyEvent* e)
         mostraCliente();
         mostraCredito();
         return true;
-    case Qt::Key_F7: {
-        const QString codigo = QStringLiteral("CdsCidadesCODIGO_MUNICIPIO_NFE");
-        const QString nome = QStringLiteral("CdsCidadesNOME_MUNICIPIO");
-        const RespostaConsulta r
-            = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_Cidades"), {}, { codigo, nome } });
-        if (r.resultado == ResultadoOK) {
-            lerCliente();
-            if (m_cliente.Cidade_Difere(r.campos.value(nome).toString()))
-                ExibeMsg(QStringLiteral("Observe que o nome da cidade será alterado agora, |conforme o código de "
-                                        "município escolhido"),
-                    QStringLiteral("NOME CIDADE / CÓD MUNICÍPIO"), MsgInformacao);
-            m_cliente.Aplica_Municipio(r.campos.value(nome).toString(), r.campos.value(codigo).toString());
-            mostraCliente();
-        }
-        focar(C_CodigoCidadeB);
+    case Qt::Key_F7:
+        BtnCodigoCidadeBClick();
         return true;
-    }
+    case Qt::Key_F11:
+        BtnCadClienteClick();
+        return true;
     default:
         return false;
     }
+}
+
+void TF_Ped010_Dados_Entra::definirCadastroCliente(std::function<QString()> cadastro)
+{
+    cadastroCliente() = std::move(cadastro);
+}
+
+void TF_Ped010_Dados_Entra::BtnCodigoCidadeBClick()
+{
+    if (const auto municipio = Consulta_Municipio()) {
+        lerCliente();
+        if (m_cliente.Cidade_Difere(municipio->nome))
+            ExibeMsg(QStringLiteral("Observe que o nome da cidade será alterado agora, |conforme o código de "
+                                    "município escolhido"),
+                QStringLiteral("NOME CIDADE / CÓD MUNICÍPIO"), MsgInformacao);
+        m_cliente.Aplica_Municipio(municipio->nome, municipio->codigo);
+        mostraCliente();
+    }
+    focar(C_CodigoCidadeB);
+}
+
+void TF_Ped010_Dados_Entra::BtnCadClienteClick()
+{
+    if (!cadastroCliente() || !Verifica_Acesso(QStringLiteral("CLI_CONS"), true))
+        return;
+    const QString codigo = cadastroCliente()().trimmed();
+    bool ok = false;
+    const qint64 numero = codigo.toLongLong(&ok);
+    if (!ok || numero <= 0)
+        return;
+    lerCliente();
+    m_doc.cliente.C_CodigoClienteB = codigo;
+    if (m_cliente.CarregaDadosDoClienteParaFormularioPed(numero))
+        m_cliente.TabSheet_ClienteEnter();
+    mostraCliente();
+    mostraCredito();
+    AtualizaPaineisDeTitulosComTimer();
+}
+
+void TF_Ped010_Dados_Entra::ClienteDoc()
+{
+    lerCliente();
+    TF_VenOrcCliente dialogo(this);
+    dialogo.definir(Cliente_Dialogo_Do_Documento(m_doc, m_cliente.fxEnderecoSelecionado()));
+    if (dialogo.exec() == QDialog::Accepted) {
+        m_doc.sCodigoClienteConfirmado = dialogo.codigoConfirmado();
+        Aplica_Cliente_Dialogo(m_doc, m_cliente, dialogo.dados());
+    }
+    mostraCliente();
+    mostraCredito();
+    AtualizaPaineisDeTitulosComTimer();
 }
 
 void TF_Ped010_Dados_Entra::ProsseguirParaFechamentoClick()

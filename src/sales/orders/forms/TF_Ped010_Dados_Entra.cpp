@@ -117,7 +117,13 @@ TF_Ped010_Dados_Entra::TF_Ped010_Dados_Entra(QWidget* pai)
     });
 
     resize(1024, 720);
+    instalaSelecaoAoClicar();
     m_recuperacao.lerConfiguracao();
+    // The payment mode of the closing: "DETALHADA" or "EXPRESSA" (kept across new documents).
+    const QString modo
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Pedido-Formas_Pgto_Padrao"), false).trimmed();
+    if (!modo.isEmpty())
+        m_doc.fechamento.sModoPagamento = modo.toUpper();
     PreparaParaNovoPed();
 }
 
@@ -207,6 +213,7 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
         C_CodigoItem->setText(texto.toUpper());
         C_CodigoItem->setCursorPosition(cursor);
         m_itens.digitaCodigo(texto.toUpper());
+        OperacaoItem->setText(textoOperacaoItem(m_doc.operacaoItem));
     });
 
     PanelInformaItem2 = new QLabel(aba);
@@ -266,14 +273,21 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
     Btn_InsereGorjeta = botao(QStringLiteral("Btn_InsereGorjeta"), QStringLiteral("10% Ctrl+G"), aba);
     Btn_InsereGorjeta->setToolTip(QStringLiteral("Insere 10% de taxa de serviço (Ctrl + G)"));
     btnAbrirGaveta = botao(QStringLiteral("btnAbrirGaveta"), QStringLiteral("Abrir &Gaveta"), aba);
+    auto* btn8 = botao(QStringLiteral("btn8"), QStringLiteral("Minimizar"), aba);
+    connect(btn8, &QPushButton::clicked, this, [this] {
+        EventoFuncoes_VenOrca(QStringLiteral("MINIMIZAR_DOC"));
+        AtualizaPaineisDeTitulosComTimer();
+    });
     BtnProsseguirParaCli = botao(QStringLiteral("BtnProsseguirParaCli"), QStringLiteral("Prosseguir F12"), aba);
     BtnProsseguirParaCli->setToolTip(QStringLiteral("Prossegue para próxima tela"));
     // The document manager opens the order consultation, which is not part of this installation yet.
     btnGerVendas->setEnabled(false);
     for (QPushButton* b : { BtnNovaVenda, BtnDesfazerVenda, btnGerVendas, BtnFuncoesExtras, Btn_InsereGorjeta,
-             btnAbrirGaveta, BtnProsseguirParaCli })
+             btnAbrirGaveta, btn8, BtnProsseguirParaCli })
         botoes->addWidget(b);
     v->addLayout(botoes);
+    v->addWidget(criaPainelRecuperacao(aba));
+    criaConsultaRapida(aba);
     connect(BtnNovaVenda, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::BtnNovaVendaClick);
     connect(BtnDesfazerVenda, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::BtnDesfazerVendaClick);
     connect(BtnFuncoesExtras, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::BtnFuncoesExtrasClick);
@@ -450,12 +464,21 @@ void TF_Ped010_Dados_Entra::closeEvent(QCloseEvent* evento)
 void TF_Ped010_Dados_Entra::showEvent(QShowEvent* evento)
 {
     FormularioBase::showEvent(evento);
-    QTimer::singleShot(0, this, [this] { FocoPedido(); });
+    m_recuperacao.lerConfiguracao();
+    bExisteDocParaRecuperar = m_recuperacao.habilitada() && m_recuperacao.Existem_Pendentes();
+    QTimer::singleShot(0, this, [this] {
+        FocoPedido();
+        Trata_Mensagem_Recuperacao();
+    });
 }
 
 void TF_Ped010_Dados_Entra::FocoPedido()
 {
     mudaAba(AbaPedido::Itens, C_CodigoItem);
+    // Some shops name the client before the first item.
+    if (Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("Pedido-ComecarFocoPedido"), false).trimmed()
+        == QLatin1String("1"))
+        EventoFuncoes_VenOrca(QStringLiteral("Cliente_doc"));
 }
 
 void TF_Ped010_Dados_Entra::BtnProsseguirParaCliClick()
@@ -528,6 +551,8 @@ void TF_Ped010_Dados_Entra::EventoFuncoes_VenOrca(const QString& palavra)
     } else if (p == QLatin1String("COMP_GRADE_PRODUTO")) {
         m_itens.AlteraDescricaoProduto();
         mostraItens();
+    } else if (p == QLatin1String("CLIENTE_DOC")) {
+        ClienteDoc();
     } else if (p == QLatin1String("TEF_OPERACOES") || p == QLatin1String("HORARIO_VERAO")) {
         // No action, as on every installation.
     } else if (!funcoesPrincipais() || !funcoesPrincipais()(p)) {
@@ -592,6 +617,9 @@ bool TF_Ped010_Dados_Entra::teclasItens(QKeyEvent* e)
     const bool ctrl = comCtrl(e);
     const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
     QWidget* foco = focusWidget();
+    // 3. The quick search, while it shows rows.
+    if (teclasConsultaRapida(e))
+        return true;
     // 4. Up and Down move through the rows.
     if (!ctrl && (tecla == Qt::Key_Up || tecla == Qt::Key_Down) && m_doc.temItens()) {
         const int passo = tecla == Qt::Key_Up ? -1 : 1;
@@ -767,6 +795,7 @@ void TF_Ped010_Dados_Entra::focoItem(FocoItem foco)
 
 void TF_Ped010_Dados_Entra::enterNoCodigo()
 {
+    Atualiza_Consulta_Produtos(false);
     lerLinha();
     const FocoItem foco = m_itens.Resolve_Codigo();
     mostraLinha();

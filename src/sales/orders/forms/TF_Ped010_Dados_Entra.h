@@ -39,6 +39,12 @@ public:
     // The functions of the main window the extras panel and keys reach (fiscal printer, drawer,
     // calculator ...), by keyword; installed at start. Without it those functions do nothing.
     static void definirFuncoesPrincipais(std::function<bool(const QString& palavra)> funcoes);
+    // The client register opened from the client tab (F11) for a new client; answers the code of the
+    // client it shows when closed (empty: none). Installed at start; without it F11 does nothing.
+    static void definirCadastroCliente(std::function<QString()> cadastro);
+    // The authorisation dialog of the shell listing the lines sold at a price other than the table's;
+    // true for "F12 - Autorizar". Installed at start; without it such lines are not authorised.
+    static void definirAutorizacaoValores(std::function<bool(const QList<ItemValorAlterado>&)> dialogo);
 
     const DocumentoPedido& documento() const { return m_doc; }
     AbaPedido abaAtual() const;
@@ -57,6 +63,19 @@ public:
     void Btn_InsereGorjetaClick();
     void btnAbrirGavetaClick();
 
+    // Recovery journal: the panel that offers an unfinished document back, and the rebuild.
+    void btnRecuperarClick();
+    void Trata_Mensagem_Recuperacao();
+    void tRecPedidoTimer();
+    void Recupera_Documento(const QString& codigo);
+    QWidget* pnRecuperar = nullptr;
+    QPushButton* btnRecuperar = nullptr;
+
+    // The quick product search that drops down under the code field while the salesperson types.
+    void Atualiza_Consulta_Produtos(bool mostrar);
+    void Aceita_Linha_Consulta_Rapida();
+    QTableWidget* pnConsulta = nullptr;
+
     // Client, extras and closing tabs
     void ProsseguirParaFechamentoClick();
     void btnConsCEPClick();
@@ -66,6 +85,10 @@ public:
     void PanelProsseguirObsClick();
     void PanelVoltarObsClick();
     void B_CancelarClick();
+    void BtnCadClienteClick();
+    void BtnCodigoCidadeBClick();
+    // "CLIENTE_DOC": a pre-registered client through the client dialog.
+    void ClienteDoc();
 
     // The screen's fields (names of the system)
     QTabWidget* TabSheet_PageControl = nullptr;
@@ -146,6 +169,9 @@ public:
     std::optional<QString> digitarComplemento(const QString& inicial, int maximo) override;
     // InteracaoProsseguir: the document-type dialog.
     std::optional<TipoDocumento> confirmarTipoDocumento(TipoDocumento atual) override;
+    // The price-table panel ("Selecione a tabela de preço") and the altered-prices authorisation.
+    std::optional<int> escolherTabelaPreco(const QList<PrecoGrupo>& tabelas, int grupoAtual) override;
+    bool autorizarValoresAlterados(const QList<ItemValorAlterado>& itens) override;
 
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
@@ -161,6 +187,10 @@ private:
     QWidget* criaAbaFechamento();
     QWidget* criaAbaLog();
     QWidget* criaTitulos(int aba);
+    QWidget* criaPainelRecuperacao(QWidget* pai);
+    void criaConsultaRapida(QWidget* aba);
+    void instalaSelecaoAoClicar();
+    bool teclasConsultaRapida(QKeyEvent* evento);
 
     void mudaAba(AbaPedido aba, QWidget* foco = nullptr);
     QWidget* campoPorNome(const QString& nome) const;
@@ -194,6 +224,10 @@ private:
     bool m_mostrando = false; // the fields are being written from the document: no exit handlers
     std::array<QList<QLabel*>, 4> m_titulos; // per tab: operator, date-time, state, client and value
     QTimer* TimerDataHoras = nullptr;
+    QTimer* tRecPedido = nullptr;
+    QTimer* tConsulta = nullptr;
+    QList<ProdutoConsultado> m_consulta;
+    bool bExisteDocParaRecuperar = false;
     QLabel* m_rotuloFechamento = nullptr;
 };
 

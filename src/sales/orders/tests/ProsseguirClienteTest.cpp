@@ -138,5 +138,31 @@ TEST_F(Prosseguir, VendedorConferidoQuandoNaoParaNoCliente)
     EXPECT_TRUE(r.avancou);
 }
 
+// Express payment: a new order reaches the closing with one cash line for its net total (once); a saved
+// one shows its lines in the payment fields by their plans' natures.
+TEST_F(Prosseguir, PagamentoExpresso)
+{
+    doc.fechamento.sModoPagamento = QStringLiteral("EXPRESSA");
+    ASSERT_TRUE(digitaItem(QStringLiteral("P100")));
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        ASSERT_TRUE(prosseguir->BtnProsseguirParaCliClick().avancou);
+        ASSERT_EQ(doc.TabPlanos.size(), 1);
+        EXPECT_EQ(doc.TabPlanos[0].CODIGO, 1);
+        EXPECT_EQ(doc.TabPlanos[0].VR_LIQ, Decimal(50));
+    }
+
+    doc.Operacao = OperacaoDocumento::Alterando;
+    doc.TabPlanos = { PlanoPedido { 7, QStringLiteral("CREDIÁRIO"), {}, Decimal(30), 1 },
+        PlanoPedido { 8, QStringLiteral("BOLETO"), {}, Decimal(15), 2 },
+        PlanoPedido { 6, QStringLiteral("PIX"), {}, Decimal(5), 3 } };
+    doc.fechamento.C_VrDinheiro = Decimal(99);
+    ASSERT_TRUE(prosseguir->BtnProsseguirParaCliClick().avancou);
+    EXPECT_EQ(doc.fechamento.C_VrPrazo, Decimal(45));
+    EXPECT_EQ(doc.fechamento.C_VrPIX, Decimal(5));
+    EXPECT_EQ(doc.fechamento.C_VrDinheiro, Decimal());
+    EXPECT_EQ(doc.TabPlanos.size(), 3);
+}
+
 } // namespace
 } // namespace pellurix

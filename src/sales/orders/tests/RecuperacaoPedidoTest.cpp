@@ -105,6 +105,43 @@ TEST_F(RecuperacaoTeste, ExcluirOTerceiroDeCincoRenumeraODiarioERecuperaNaOrdem)
     EXPECT_EQ(r.cliente.value(QStringLiteral("CLI_EDIT_NOME")), QStringLiteral("CONSUMIDOR"));
 }
 
+// A line written again replaces its values (one set per line, keys never repeated) and the document's
+// total, which the list of unfinished documents shows, follows the lines.
+TEST_F(RecuperacaoTeste, LinhaRegravadaSubstituiSeusValoresEOTotalAcompanha)
+{
+    const auto total = [] {
+        return Consulta_Valor_SQL(QStringLiteral("SELECT DADO FROM RECUPERA_DOC_DADOS WHERE CAMPO = 'VALOR_TOT_DOC'"))
+            .toString();
+    };
+    ASSERT_TRUE(digitaItem(QStringLiteral("P100")));
+    ASSERT_TRUE(digitaItem(QStringLiteral("FAB1")));
+    EXPECT_EQ(total(), QStringLiteral("57,50"));
+
+    ItemPedido alterado = doc.TabItens[0];
+    alterado.quantidade = Decimal(2);
+    alterado.VR_TOTAL = Decimal(100);
+    doc.TabItens[0] = alterado;
+    recuperacao->Registra_Recuperacao_Item(alterado, Decimal::fromUnidades(10750, 2));
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM RECUPERA_DOC_DADOS WHERE TIPO = 'ITEM' AND ORDEM_ITEM = 1")), 19);
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT DADO FROM RECUPERA_DOC_DADOS WHERE CAMPO = 'QTDE' AND "
+                                                "ORDEM_ITEM = 1"))
+                  .toString(),
+        QStringLiteral("2"));
+    EXPECT_EQ(total(), QStringLiteral("107,50"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(DISTINCT CODIGO) FROM RECUPERA_DOC_DADOS")),
+        contar(QStringLiteral("SELECT COUNT(*) FROM RECUPERA_DOC_DADOS")));
+
+    doc.itemSelecionado = 1;
+    mensagens().responder(RespSim);
+    ASSERT_TRUE(entrada->funcaoExcluirItem());
+    EXPECT_EQ(total(), QStringLiteral("100,00"));
+    // The line now numbered 2 (none) and a new second line: its values go in afresh.
+    ASSERT_TRUE(digitaItem(QStringLiteral("FAB1")));
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM RECUPERA_DOC_DADOS WHERE TIPO = 'ITEM' AND ORDEM_ITEM = 2")), 19);
+}
+
 TEST_F(RecuperacaoTeste, SemAsChavesNadaEGravado)
 {
     config("RECUPERA_DOC_PED-ITENS", "N");

@@ -1,4 +1,6 @@
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "sales/orders/forms/TF_RecuperaDoc.h"
+#include "sales/orders/forms/TF_VenOrcCliente.h"
 #include "shared/config/Configuracao.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
@@ -10,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace pellurix {
 namespace {
@@ -154,6 +157,129 @@ TEST_F(TelaPedido, PedidoDigitadoPeloTeclado)
     mensagens().responder(RespSim);
     tela.close();
     EXPECT_FALSE(tela.isVisible());
+}
+
+// An order left unfinished on another workstation is offered as the screen opens: the list comes up, its
+// salesperson types his password, and the order is rebuilt on the screen with its client.
+TEST_F(TelaPedido, DocumentoNaoSalvoOferecidoAoAbrir)
+{
+    config("RECUPERA_DOC_PED-ITENS", "S");
+    config("RECUPERA_DOC_PED-CLIENTE", "S");
+    executarSql({
+        "insert into RECUPERA_DOC (CODIGO, DOCUMENTO, OPERACAO, FILIAL, VENDEDOR, USUARIO_LOGIN, DATA_HORA_LOG, "
+        "NOME_MAQUINA) values (5, 'PEDIDO', 'INSERCAO', 1, 7, 1, current_timestamp, 'CAIXA2')",
+        "insert into RECUPERA_DOC_DADOS values (101, 5, 'ITEM', 1, 'CODIGO', 'P100')",
+        "insert into RECUPERA_DOC_DADOS values (102, 5, 'ITEM', 1, 'NOME', 'PRODUTO CEM')",
+        "insert into RECUPERA_DOC_DADOS values (103, 5, 'ITEM', 1, 'UND', 'UN')",
+        "insert into RECUPERA_DOC_DADOS values (104, 5, 'ITEM', 1, 'QTDE', '3')",
+        "insert into RECUPERA_DOC_DADOS values (105, 5, 'ITEM', 1, 'VR_UNIT', '50')",
+        "insert into RECUPERA_DOC_DADOS values (106, 5, 'ITEM', 1, 'VR_TOTAL', '150')",
+        "insert into RECUPERA_DOC_DADOS values (107, 5, 'ITEM', 1, 'GR_PRECO_PRODUTO', '1')",
+        "insert into RECUPERA_DOC_DADOS values (110, 5, 'CLIENTE', 0, 'CLI_EDIT_CODIGO', '10')",
+        "insert into RECUPERA_DOC_DADOS values (111, 5, 'CLIENTE', 0, 'CLI_EDIT_NOME', 'ANA SOUZA')",
+        "insert into RECUPERA_DOC_DADOS values (112, 5, 'CLIENTE', 0, 'VALOR_TOT_DOC', '150,00')",
+    });
+    mensagens().responder(1); // "Prosseguir" to the question before recovering
+    entradas().digitar(QStringLiteral("VERA"));
+    TF_Ped010_Dados_Entra tela;
+    int linhasListadas = -1;
+    QTimer vigia;
+    vigia.setInterval(20);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* lista = qobject_cast<TF_RecuperaDoc*>(QApplication::activeModalWidget());
+        if (!lista)
+            return;
+        vigia.stop();
+        linhasListadas = lista->linhas();
+        const QString pasta = qEnvironmentVariable("PELLURIX_CAPTURAS");
+        if (!pasta.isEmpty())
+            lista->grab().save(pasta + QStringLiteral("/pedido_0_recuperar.png"));
+        lista->BtnRecuperarClick();
+    });
+    vigia.start();
+    tela.resize(1100, 800);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tela.documento().TabItens.size() == 1; }, 20000));
+    EXPECT_EQ(linhasListadas, 1);
+    const ItemPedido& item = tela.documento().TabItens[0];
+    EXPECT_EQ(item.CODIGO, QStringLiteral("P100"));
+    EXPECT_EQ(item.quantidade, Decimal(3));
+    EXPECT_EQ(tela.Painel_Tot_Itens->text(), QStringLiteral("R$ 150,00"));
+    EXPECT_EQ(tela.C_NomeB->text(), QStringLiteral("ANA SOUZA"));
+    EXPECT_EQ(tela.C_CodigoVen->text(), QStringLiteral("007"));
+    // The old journal stays listed until discarded: the panel keeps offering it.
+    EXPECT_TRUE(tela.pnRecuperar->isVisible());
+    mensagens().responder(RespSim);
+    tela.close();
+}
+
+// Words of the name in the code field: the quick search drops down under it; Down and Enter take the row
+// and the line goes on to the quantity with the product's price.
+TEST_F(TelaPedido, ConsultaRapidaPeloNome)
+{
+    executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, DESATIVADO, CST_PARA_DENTRO, "
+                  "CSOSN_PARA_DENTRO, CFOP_PADRAO_PARA_DENTRO) VALUES ('P200', 'PRODUTO CENTO E DEZ', 'UN', 1, 'N', "
+                  "'000', '102', 5.102)",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (102, 'P200', 1, 12.5)" });
+    TF_Ped010_Dados_Entra tela;
+    tela.resize(1100, 800);
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    QApplication::processEvents();
+    digita(tela, QStringLiteral("produto ce"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tela.pnConsulta->isVisible(); }, 5000));
+    EXPECT_EQ(tela.pnConsulta->rowCount(), 2);
+    captura(tela, "1b_consulta_rapida");
+    // The search lists names in the database's order: Down until P200 is highlighted.
+    if (tela.pnConsulta->item(0, 1)->text() != QLatin1String("P200"))
+        tecla(tela, Qt::Key_Down);
+    EXPECT_EQ(tela.pnConsulta->item(tela.pnConsulta->currentRow(), 1)->text(), QStringLiteral("P200"));
+    tecla(tela, Qt::Key_Return);
+    EXPECT_FALSE(tela.pnConsulta->isVisible());
+    EXPECT_EQ(tela.C_CodigoItem->text(), QStringLiteral("P200"));
+    EXPECT_EQ(tela.focusWidget(), tela.C_quantidade_Item);
+    tecla(tela, Qt::Key_Return);
+    tecla(tela, Qt::Key_Return);
+    ASSERT_EQ(tela.documento().TabItens.size(), 1);
+    EXPECT_EQ(tela.documento().TabItens[0].CODIGO, QStringLiteral("P200"));
+    EXPECT_EQ(tela.documento().TabItens[0].BUSCA, QStringLiteral("PRODUTO CE"));
+    mensagens().responder(RespSim);
+    tela.close();
+}
+
+// Ctrl+3: a pre-registered client through the client dialog, copied to the client tab on F12.
+TEST_F(TelaPedido, ClienteDoDocumentoPeloDialogo)
+{
+    TF_Ped010_Dados_Entra tela;
+    tela.resize(1100, 800);
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    bool visto = false;
+    QTimer vigia;
+    vigia.setInterval(20);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* dialogo = qobject_cast<TF_VenOrcCliente*>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        vigia.stop();
+        visto = true;
+        EXPECT_EQ(dialogo->C_NomeA->text(), QStringLiteral("CONSUMIDOR"));
+        dialogo->C_CodigoClienteA->setText(QStringLiteral("10"));
+        emit dialogo->C_CodigoClienteA->editingFinished(); // leaving the code loads the client
+        EXPECT_EQ(dialogo->C_NomeA->text(), QStringLiteral("ANA SOUZA"));
+        const QString pasta = qEnvironmentVariable("PELLURIX_CAPTURAS");
+        if (!pasta.isEmpty())
+            dialogo->grab().save(pasta + QStringLiteral("/pedido_5_cliente_dialogo.png"));
+        dialogo->BtnConfirmaClick();
+    });
+    vigia.start();
+    tecla(tela, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(tela.documento().cliente.C_CodigoClienteB, QStringLiteral("10"));
+    EXPECT_EQ(tela.C_NomeB->text(), QStringLiteral("ANA SOUZA"));
+    EXPECT_EQ(tela.documento().sCodigoClienteConfirmado, QStringLiteral("10"));
 }
 
 } // namespace
