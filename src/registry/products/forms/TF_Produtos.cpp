@@ -325,15 +325,25 @@ QLineEdit* TF_Produtos::campo(const char* nome, const QString& rotulo, QWidget* 
 QToolButton* TF_Produtos::botaoAoLado(QWidget* campo, const char* nome, const QString& texto, const QString& dica)
 {
     auto* formulario = static_cast<QFormLayout*>(campo->parentWidget()->layout());
-    int linha = -1;
-    QFormLayout::ItemRole papel {};
-    formulario->getWidgetPosition(campo, &linha, &papel);
+    // The row whose field is this one, alone or already inside a row of buttons.
     QHBoxLayout* lado = nullptr;
-    if (QLayoutItem* item = formulario->itemAt(linha, QFormLayout::FieldRole); item && item->layout()) {
-        lado = static_cast<QHBoxLayout*>(item->layout());
-    } else {
-        // The field alone on its row: it moves into a row of its own with the button beside it.
-        formulario->removeWidget(campo);
+    int linha = -1;
+    for (int r = 0; r < formulario->rowCount() && linha < 0; ++r) {
+        QLayoutItem* item = formulario->itemAt(r, QFormLayout::FieldRole);
+        if (!item)
+            continue;
+        if (item->widget() == campo)
+            linha = r;
+        else if (item->layout() && item->layout()->indexOf(campo) >= 0) {
+            linha = r;
+            lado = static_cast<QHBoxLayout*>(item->layout());
+        }
+    }
+    if (!lado) {
+        // The field moves into a row of its own with the buttons beside it.
+        QLayoutItem* sozinho = formulario->itemAt(linha, QFormLayout::FieldRole);
+        formulario->removeItem(sozinho);
+        delete sozinho;
         lado = new QHBoxLayout;
         lado->addWidget(campo);
         lado->addStretch();

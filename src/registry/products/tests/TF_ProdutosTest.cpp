@@ -192,6 +192,7 @@ void capturar(QWidget& tela, const QString& nome)
     if (pasta.isEmpty())
         return;
     QDir().mkpath(pasta);
+    QApplication::processEvents(); // boxes added to a shown panel show on the next pass of the event loop
     tela.grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
 }
 
