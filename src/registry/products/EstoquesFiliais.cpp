@@ -43,10 +43,17 @@ QList<EstoqueFilial> Estoques_Filiais(const QString& codigoProduto)
     for (int b = 1; b <= kFiliaisEstoque; ++b) {
         const Decimal estoque = decimalDoCampo(produto, b - 1);
         if (estoque > Decimal())
-            estoques << EstoqueFilial { b,
-                Consulta_Valor_SQL(QStringLiteral("SELECT APELIDO FROM FILIAIS WHERE CODIGO = ?"), { b }).toString(),
-                estoque };
+            estoques << EstoqueFilial { b, {}, estoque };
     }
+    if (estoques.isEmpty())
+        return estoques;
+    // The names in one read: the panel is filled at every move in the product list.
+    QSqlQuery filiais
+        = Executa_Select(QStringLiteral("SELECT CODIGO, APELIDO FROM FILIAIS WHERE CODIGO <= ?"), { kFiliaisEstoque });
+    while (filiais.next())
+        for (EstoqueFilial& e : estoques)
+            if (e.filial == filiais.value(0).toInt())
+                e.apelido = filiais.value(1).toString();
     return estoques;
 }
 
