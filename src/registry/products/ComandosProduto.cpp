@@ -1,12 +1,14 @@
 #include "registry/products/ComandosProduto.h"
 
 #include "registry/products/GravacaoProduto.h"
+#include "registry/products/PrecosProduto.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/texto/Texto.h"
 
 namespace pellurix {
@@ -123,19 +125,18 @@ std::optional<RegistroProduto> Carrega_Produto(const QString& codigo)
         p.aliquotaFcp = ct.decimal(3);
         p.incideFcp = ct.texto(4) == QLatin1String("1");
     }
-    const bool porFilial = Preco_Por_Filial();
-    QSqlQuery precos = Executa_Select(
-        QStringLiteral("SELECT GRUPO_DE_PRECO, PRECO_VENDA, PERC_A_LUCRAR FROM PCO_PROD WHERE CODIGO_PRODUTO = ? AND ")
-            + (porFilial ? QStringLiteral("FILIAL = ?") : QStringLiteral("FILIAL IS NULL AND 0 = ?"))
-            + QStringLiteral(" ORDER BY GRUPO_DE_PRECO"),
-        { codigo, porFilial ? sessao().iCodigoFilial : 0 });
-    while (precos.next())
-        p.precos.push_back({ precos.value(0).toString(), decimalDoCampo(precos, 1), decimalDoCampo(precos, 2) });
-    QSqlQuery sub = Executa_Select(
-        QStringLiteral("SELECT CODIGO_SUB_PRODUTO, QTDE_UTILIZADA FROM SUB_PRODUTO_ITENS WHERE CODIGO_PRODUTO = ?"),
+    if (!p.produtoBaixa.trimmed().isEmpty())
+        p.nomeProdutoBaixa = Consulta_Valor_SQL(
+            QStringLiteral("SELECT NOME FROM PRODUTOS WHERE CODIGO = ?"), { p.produtoBaixa.trimmed() })
+                                 .toString();
+    // The margin shown follows from the current cost.
+    p.precos = Carrega_Precos_Produto(codigo, p.custo, false);
+    QSqlQuery sub = Executa_Select(QStringLiteral("SELECT I.CODIGO_SUB_PRODUTO, I.QTDE_UTILIZADA, S.NOME FROM "
+                                                  "SUB_PRODUTO_ITENS I LEFT JOIN SUB_PRODUTO S ON S.CODIGO = "
+                                                  "I.CODIGO_SUB_PRODUTO WHERE I.CODIGO_PRODUTO = ?"),
         { codigo });
     while (sub.next())
-        p.subProdutos.push_back({ sub.value(0).toString(), decimalDoCampo(sub, 1) });
+        p.subProdutos.push_back({ sub.value(0).toString(), decimalDoCampo(sub, 1), sub.value(2).toString() });
     return p;
 }
 
@@ -234,6 +235,49 @@ QString Pergunta_Exclusao_Definitiva(const QString& codigo, const QString& nome,
         + produto + lista;
 }
 
+std::optional<FalhaComando> Verifica_Tamanho_NCM(const QString& ncm)
+{
+    if (QString(ncm).remove(QLatin1Char('_')).trimmed().size() > 7)
+        return std::nullopt;
+    return FalhaComando { QStringLiteral("O Campo NCM não passou na validação de tamanho, seu tamanho deverá ser "
+                                         "exatamente de 8 caracteres"),
+        QStringLiteral("VALIDAÇÃO DE NCM") };
+}
+
+std::optional<SugestaoAliquota> Sugere_Aliquota_ICMS_Interna()
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 P.CODIGO, P.NOME, T.ALIQ_ICMS_INTERNA FROM PRODUTOS P LEFT JOIN PRODUTOS_TRIB T "
+                       "ON P.CODIGO = T.CODIGO_PRODUTO WHERE T.CODIGO_FILIAL = ? AND T.ALIQ_ICMS_INTERNA > 0 AND "
+                       "P.CODIGO <> '000000001.98' AND COALESCE(P.DESATIVADO,'N') <> 'S' ORDER BY P.CODIGO"),
+        { sessao().iCodigoFilial });
+    if (!q.next())
+        return std::nullopt;
+    return SugestaoAliquota { q.value(0).toString(), q.value(1).toString().left(30), decimalDoCampo(q, 2) };
+}
+
+QString Pergunta_Aliquota_Zerada(const std::optional<SugestaoAliquota>& sugestao)
+{
+    if (!sugestao)
+        return QStringLiteral("Prezado usuário,|você informou Alíquota de ICMS Interna ZERADA.||Deseja manter a "
+                              "ALÍQUOTA ICMS = 0,00%?|");
+    return QStringLiteral("Prezado usuário,|você informou Alíquota de ICMS Interna ZERADA.|Deseja manter a ALÍQUOTA "
+                          "ICMS = 0,00%, ou então usar a sugerida abaixo:||Produto ")
+        + sugestao->codigo + QStringLiteral(" - ") + sugestao->nome + QStringLiteral(" - Alíquota ")
+        + sugestao->aliquota.toString(2).replace(QLatin1Char('.'), QLatin1Char(','))
+        + QStringLiteral("%|* Alíquota sugerida de acordo com o cadastro do produto acima||Escolha uma das opções "
+                         "abaixo:");
+}
+
+QString Pergunta_NCM_Nao_Cadastrado()
+{
+    return QStringLiteral(
+        "O código do NCM não foi encontrado na tabela de NCM, deseja cadastrar AUTOMATICAMENTE este NCM "
+        "e prosseguir com a gravação deste cadastro de produto ?||Ao clicar em NÃO, significa que "
+        "você terá que abrir o cadastro de NCM, cadastrar este NCM manualmente e voltar até esta tela "
+        "para gravar o PRODUTO.");
+}
+
 RegistroProduto Clona_Produto(const RegistroProduto& origem)
 {
     RegistroProduto clone = origem;
@@ -273,6 +317,20 @@ std::optional<FalhaComando> Zerar_estoque_produtos()
         return std::nullopt;
     } catch (const std::exception& erro) {
         return FalhaComando { textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO ZERAR ESTOQUE") };
+    }
+}
+
+std::optional<FalhaComando> Audita_Zerar_Estoque()
+{
+    try {
+        UnidadeDeTrabalho unidade;
+        Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("ZEROU ESTOQUE DE TODOS PRODUTOS"), unidade);
+        unidade.commit();
+        return std::nullopt;
+    } catch (const std::exception& erro) {
+        return FalhaComando { textoDoErro(erro)
+                + QStringLiteral("|Erro ao tentar Zerar todo o estoque, A Transação será cancelada"),
             QStringLiteral("ERRO ZERAR ESTOQUE") };
     }
 }

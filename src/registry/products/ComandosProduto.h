@@ -31,6 +31,17 @@ std::optional<FalhaComando> Exclui_Produto(const QString& codigo, const QString&
 std::optional<FalhaComando> Exclui_Produto_Definitivo(const QString& codigo, const QString& nome);
 QString Pergunta_Exclusao_Definitiva(const QString& codigo, const QString& nome, bool senhaJaAceita);
 
+// Gravar's first checks on the form, before the save's own. The NCM must have 8 characters.
+std::optional<FalhaComando> Verifica_Tamanho_NCM(const QString& ncm);
+// A zero internal ICMS rate: the rate of the first active product of the branch that has one, to suggest.
+struct SugestaoAliquota {
+    QString codigo, nome;
+    Decimal aliquota;
+};
+std::optional<SugestaoAliquota> Sugere_Aliquota_ICMS_Interna();
+QString Pergunta_Aliquota_Zerada(const std::optional<SugestaoAliquota>& sugestao);
+QString Pergunta_NCM_Nao_Cadastrado();
+
 // A copy of the product to be saved as a new one: no code, barcode or maker's code; stock and costs 0.
 RegistroProduto Clona_Produto(const RegistroProduto& origem);
 QString Legenda_Clone(const RegistroProduto& origem);
@@ -42,5 +53,7 @@ QString Gera_Proximo_Codigo_Sequencial();
 // Sets the logged branch's stock of every product to 0 in one unit of work; the failure's text for the
 // box titled "ERRO ZERAR ESTOQUE" (every stock stays as it was).
 std::optional<FalhaComando> Zerar_estoque_produtos();
+// The audit line of a stock reset, in a unit of work of its own (the reset is committed by then).
+std::optional<FalhaComando> Audita_Zerar_Estoque();
 
 } // namespace pellurix

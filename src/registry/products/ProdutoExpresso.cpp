@@ -9,6 +9,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/sistema/AvisoAguarde.h"
 
 #include <QSqlQuery>
 
@@ -124,6 +125,9 @@ QString Grava_Produto_Expresso(const ProdutoExpresso& p)
     const QString cst = p.cst.left(3);
     const QString csosn = p.csosn.left(3);
     try {
+        // Shown while the rows are written; closed before the caller tells the outcome.
+        const AvisoAguardeAberto aguarde(
+            QStringLiteral("Inserindo o produto: ") + codigo + QStringLiteral(" - ") + nome);
         UnidadeDeTrabalho unidade(QStringLiteral("VAI CADASTRAR PRODUTO EXPRESSO"));
         inserir(
             [&] {

@@ -4,6 +4,7 @@
 #include "shared/estoque/Custos.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 // A product as the product form edits it: the row of PRODUTOS, the tax row of the logged branch, the
@@ -15,11 +16,16 @@ struct LinhaPrecoProduto {
     QString grupo; // GR_PRECO.CODIGO as typed; blank is refused
     Decimal preco;
     Decimal margem;
+    QString nomeGrupo = {};
+    std::optional<int> filial = {}; // none: a general price
+    QString filialDescricao = {}; // "001 - LOJA" or "PREÇO GERAL"
+    QString chave = {}; // PCO_PROD.CHAVE of a stored row; the save gives new keys
 };
 
 struct LinhaSubProduto {
     QString codigo;
     Decimal quantidade;
+    QString nome = {}; // SUB_PRODUTO.NOME, shown beside the code
 };
 
 struct RegistroProduto {

@@ -37,6 +37,7 @@ const QStringList& Chaves_Config_Nao_Secretas()
         // A salted slow hash, only compared, never read back as a password.
         QStringLiteral("GERAL-HASH_SENHA_MESTRE_SUPORTE"),
         QStringLiteral("GERAL-HASH_PALAVRA_PASSE_DADOS_SW"),
+        QStringLiteral("PRODUTOS-HASH_SENHA_MANUTENCAO"),
     };
     return chaves;
 }

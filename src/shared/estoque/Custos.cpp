@@ -4,6 +4,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
 
 #include <QSqlQuery>
@@ -108,6 +109,9 @@ bool Valida_Item_Custo(const QString& tipoCusto, const QString& codigoCusto)
 
 bool Grava_Custos_Prod_Final(const QList<ItemCusto>& grade, TDescTransacao& transacao, const QString& codigoProduto)
 {
+    // The checks read in the caller's unit of work: a product inserted by this same save is seen, and
+    // nothing committed meanwhile by another workstation changes what the writes below assume.
+    const TransacaoEmUso emUso(transacao);
     const QString nome
         = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigoProduto, QStringLiteral("NOME"));
     const bool produtoExiste

@@ -8,8 +8,8 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/numeros/FormatoNumero.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -183,6 +183,9 @@ TF_Cons_Produtos_PC::TF_Cons_Produtos_PC(QWidget* pai)
     tConsulta->setSingleShot(true);
     tConsulta->setInterval(250);
     connect(tConsulta, &QTimer::timeout, this, [this] { Filtra_Produtos(false); });
+    tLabel = new QTimer(this);
+    tLabel->setInterval(250);
+    connect(tLabel, &QTimer::timeout, this, &TF_Cons_Produtos_PC::tLabelTimer);
     connect(Edit_Consultar_Grid, &QLineEdit::textEdited, this, [this](const QString& texto) {
         if (texto != texto.toUpper()) {
             const int cursor = Edit_Consultar_Grid->cursorPosition();
@@ -239,6 +242,39 @@ void TF_Cons_Produtos_PC::definirOpcao(OpcaoConsultaProduto o)
     m_opcoes[static_cast<int>(o)]->setChecked(true);
     GB_Precos->hide();
     Edit_Consultar_Grid->setFocus();
+}
+
+void TF_Cons_Produtos_PC::pararPisca()
+{
+    tLabel->stop();
+    tLabel->setInterval(250);
+    Label1Consultar->setVisible(true);
+}
+
+void TF_Cons_Produtos_PC::tLabelTimer()
+{
+    if (Label_Nada_Encontrado->text() == QLatin1String("Produto encontrado!")) {
+        pararPisca();
+        textoDeAjuda();
+        return;
+    }
+    if (m_piscaConcluido) {
+        pararPisca();
+        return;
+    }
+    Label1Consultar->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    Label1Consultar->setText(QStringLiteral("ATENÇÃO: A opção \"Consultar somente pelas iniciais\" está MARCADA. "
+                                            "Desmarque caso necessário."));
+    Label1Consultar->setVisible(!Label1Consultar->isVisible());
+    // 260 ms at the first tick, 1 ms less at each, a pause of 1.2 s when back at 250.
+    const int intervalo = m_piscando ? tLabel->interval() - 1 : 260;
+    m_piscando = true;
+    if (intervalo <= 250) {
+        m_piscaConcluido = true;
+        tLabel->setInterval(1200);
+    } else {
+        tLabel->setInterval(intervalo);
+    }
 }
 
 void TF_Cons_Produtos_PC::textoDeAjuda()
@@ -327,6 +363,9 @@ void TF_Cons_Produtos_PC::Filtra_Produtos(bool qualquerTamanho)
             Label1Consultar->setText(
                 QStringLiteral("ATENÇÃO: A opção \"Consultar somente pelas iniciais\" está MARCADA. "
                                "Desmarque caso necessário."));
+            m_piscando = m_piscaConcluido = false;
+            tLabel->setInterval(250);
+            tLabel->start();
         }
     }
     if (isVisible())

@@ -41,6 +41,9 @@ public:
     void BtnOkClick();
     void BtnCancelarClick();
     void definirOpcao(OpcaoConsultaProduto opcao);
+    // One tick of the warning blink: ten quick blinks of the initials warning, a pause, then it stands.
+    void tLabelTimer();
+    QTimer* tLabel = nullptr;
 
     QLineEdit* Edit_Consultar_Grid = nullptr;
     QPushButton* btnNovo = nullptr; // express registration of a product
@@ -62,6 +65,7 @@ private:
     void ajustarColunas();
     void abrirLista(const ConsultaSql& consulta);
     void textoDeAjuda();
+    void pararPisca();
 
     QList<QRadioButton*> m_opcoes;
     QSqlQueryModel* m_produtos = nullptr;
@@ -70,6 +74,8 @@ private:
     QStyledItemDelegate* m_formatoPreco = nullptr;
     QStyledItemDelegate* m_formatoEstoque = nullptr;
     bool m_restaurandoIniciais = false;
+    bool m_piscando = false; // the blink's first tick has run
+    bool m_piscaConcluido = false; // the ten blinks are over: the warning stands
 };
 
 void registrarConsultaProdutos();

@@ -1,25 +1,31 @@
 #include "registry/products/forms/TF_Produtos.h"
 
 #include "registry/products/ComandosProduto.h"
+#include "registry/products/ComposicaoProduto.h"
 #include "registry/products/GravacaoProduto.h"
 #include "registry/products/ListaProdutos.h"
+#include "registry/products/NCM.h"
 #include "registry/products/ValidacaoProduto.h"
 #include "registry/products/forms/FormatoNumerico.h"
+#include "shared/config/Configuracao.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/documentos/Gtin.h"
 #include "shared/estoque/CalculoPreco.h"
 #include "shared/estoque/Orcamentos.h"
+#include "shared/fiscal/RegrasFiscais.h"
 #include "shared/forms/TF_CalcPVe.h"
-#include "shared/seguranca/Acesso.h"
-#include "shared/seguranca/AutorizacaoTecnica.h"
+#include "shared/mensagens/Dialogos.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/produtos/CodigosProduto.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/texto/Acentos.h"
 #include "shared/texto/Texto.h"
-#include "shared/mensagens/ExibeMsg.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -62,6 +68,7 @@ const QHash<QString, QString>& controleDoCampo()
         { QStringLiteral("codigo"), QStringLiteral("C_Cod") },
         { QStringLiteral("nome"), QStringLiteral("C_Nome") },
         { QStringLiteral("codigoBarra"), QStringLiteral("C_CodBarra") },
+        { QStringLiteral("ncm"), QStringLiteral("C_CodigoMercosul") },
         { QStringLiteral("codigoFabricante"), QStringLiteral("C_Fabric") },
         { QStringLiteral("tipo"), QStringLiteral("C_Tipo") },
         { QStringLiteral("fornecedor"), QStringLiteral("C_Forn") },
@@ -167,6 +174,7 @@ TF_Produtos::TF_Produtos(QWidget* pai)
         botoes->addWidget(botao);
         m_botoes.insert(botao->objectName(), botao);
     }
+    criarFerramentas(botoes);
     botoes->addStretch();
     raiz->addLayout(botoes);
 
@@ -195,26 +203,43 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     lista("C_Unidade", QStringLiteral("Unidade"), geral, {});
     for (const ClassificacaoProduto& c : kClassificacoes)
         classificacao(c, geral);
-    lista("CB_Tamanho", QStringLiteral("Tamanho"), geral, {});
-    campo("C_CodBarra", QStringLiteral("Código de barras"), geral)->setMaxLength(14);
+    QComboBox* tamanho = lista("CB_Tamanho", QStringLiteral("Tamanho"), geral, {});
+    connect(botaoAoLado(tamanho, "BtnInserir_Tamanho", QStringLiteral("+"), QStringLiteral("Incluir NOVO TAMANHO")),
+        &QToolButton::clicked, this, &TF_Produtos::BtnInserir_TamanhoClick);
+    connect(botaoAoLado(
+                tamanho, "BtnExcluir_Tamanho", QStringLiteral("-"), QStringLiteral("Excluir este TAMANHO\nda tabela")),
+        &QToolButton::clicked, this, &TF_Produtos::BtnExcluir_TamanhoClick);
+    QLineEdit* ncm = campo("C_CodigoMercosul", QStringLiteral("NCM"), geral);
+    ncm->setMaxLength(8);
+    connect(botaoAoLado(ncm, "Btn_Cons_NCM", QStringLiteral("..."), QStringLiteral("Consultar NCM")),
+        &QToolButton::clicked, this, &TF_Produtos::Btn_Cons_NCMClick);
+    connect(ncm, &QLineEdit::returnPressed, this, &TF_Produtos::C_CodigoMercosulEnter);
+    connect(ncm, &QLineEdit::editingFinished, this, [ncm] { ncm->setText(ncm->text().remove(QLatin1Char(' '))); });
+    QLineEdit* barras = campo("C_CodBarra", QStringLiteral("Código de barras"), geral);
+    barras->setMaxLength(14);
+    // The check digit of the 12-digit body typed.
+    connect(botaoAoLado(barras, "SpeedButton1", QStringLiteral("DV"), QStringLiteral("Calcular o dígito verificador")),
+        &QToolButton::clicked, this, [barras] { barras->setText(Calcula_Digito_GTIN13(barras->text()).left(14)); });
     campo("C_Fabric", QStringLiteral("Código fábrica"), geral)->setMaxLength(16);
     campo("C_PcoCompra", QStringLiteral("Preço de compra"), geral);
     campo("C_CompraDolar", QStringLiteral("Compra em dólar"), geral);
     campo("C_Custo", QStringLiteral("Preço de custo"), geral);
     campo("C_PMedio", QStringLiteral("Custo médio"), geral);
-    campo("C_Estoque", QStringLiteral("Estoq da filial"), geral);
+    QLineEdit* estoque = campo("C_Estoque", QStringLiteral("Estoq filial"), geral);
+    if (QWidget* rotulo = static_cast<QFormLayout*>(geral->layout())->labelForField(estoque))
+        rotulo->setObjectName(QStringLiteral("LbEstoq_da_Filial"));
+    connect(botaoAoLado(estoque, "btn_Editar_Estoque", QStringLiteral("Editar"), QStringLiteral("Editar o estoque")),
+        &QToolButton::clicked, this, &TF_Produtos::btn_Editar_EstoqueClick);
     campo("C_Est_Min", QStringLiteral("Estoque mínimo"), geral);
     campo("C_Est_Max", QStringLiteral("Estoque máximo"), geral);
     campo("C_Peso", QStringLiteral("Peso (kg)"), geral);
     marca("C_Desat", QStringLiteral("Desativado"), geral);
-    GridPrecos = new QTableWidget(0, 3, geral);
-    GridPrecos->setObjectName(QStringLiteral("GridPrecos"));
-    GridPrecos->setHorizontalHeaderLabels(
-        { QStringLiteral("Grupo"), QStringLiteral("Pço Venda"), QStringLiteral("% Lucro") });
-    GridPrecos->horizontalHeader()->setStretchLastSection(true);
-    GridPrecos->setMinimumHeight(110);
-    m_controles.insert(GridPrecos->objectName(), GridPrecos);
-    static_cast<QFormLayout*>(geral->layout())->addRow(QStringLiteral("Preços"), GridPrecos);
+    pnEstoques = new QWidget(geral);
+    pnEstoques->setObjectName(QStringLiteral("pnEstoques"));
+    new QHBoxLayout(pnEstoques);
+    pnEstoques->layout()->setContentsMargins(0, 0, 0, 0);
+    static_cast<QFormLayout*>(geral->layout())->addRow(pnEstoques);
+    criarGradePrecos(geral);
     connect(static_cast<QLineEdit*>(m_controles.value(QStringLiteral("C_Custo"))), &QLineEdit::editingFinished, this,
         &TF_Produtos::C_CustoExit);
     BtnCalc = new QPushButton(QStringLiteral("Calc. Preço"), geral);
@@ -228,21 +253,39 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     campo("C_Endereco", QStringLiteral("Endereço"), obs)->setMaxLength(15);
     campo("C_Consulta1", QStringLiteral("Consulta 1"), obs)->setMaxLength(15);
     campo("C_Consulta2", QStringLiteral("Consulta 2 / Código ANP"), obs)->setMaxLength(15);
-    campo("C_CodigoProdBaixa", QStringLiteral("Produto de vínculo do estoque"), obs)->setMaxLength(12);
-    campo("C_QtdeBaixa", QStringLiteral("Quantidade baixada"), obs);
+    criarVinculo(obs);
     marca("C_FracionarQtde", QStringLiteral("Fracionar quantidade"), obs);
     marca("C_PossuiTaxaDeServico", QStringLiteral("Possui taxa de serviço"), obs);
 
-    campo("C_CodigoMercosul", QStringLiteral("NCM"), impostos)->setMaxLength(8);
     campo("C_Clas_Fiscal", QStringLiteral("Class. fiscal"), impostos)->setMaxLength(10);
     lista("CB_CST_PARA_DENTRO", QStringLiteral("CST dentro do estado"), impostos, kCst);
     lista("CB_CST_PARA_FORA", QStringLiteral("CST fora do estado"), impostos, kCst);
     lista("CB_CSOSN_PARA_DENTRO", QStringLiteral("CSOSN dentro do estado"), impostos, kCsosn);
     lista("CB_CSOSN_PARA_FORA", QStringLiteral("CSOSN fora do estado"), impostos, kCsosn);
-    campo("C_CFOP_Para_Dentro", QStringLiteral("CFOP para dentro"), impostos, 80);
-    campo("C_CFOP_Para_Fora", QStringLiteral("CFOP para fora"), impostos, 80);
-    campo("C_CFOP_Para_Exterior", QStringLiteral("CFOP para exterior"), impostos, 80);
-    campo("RE_Aliq_ICMS_Interna", QStringLiteral("Alíquota ICMS interna %"), impostos, 80);
+    const struct {
+        const char* campo;
+        const char* rotulo;
+        const char* botao;
+    } cfops[] = { { "C_CFOP_Para_Dentro", "CFOP para dentro", "Btn_Consultar_CFOP_Para_DENTRO_" },
+        { "C_CFOP_Para_Fora", "CFOP para fora", "Btn_Consultar_CFOP_Para_FORA_" },
+        { "C_CFOP_Para_Exterior", "CFOP para exterior", "Btn_Consultar_CFOP_Para_EXTERIOR_" } };
+    for (const auto& c : cfops) {
+        QLineEdit* cfop = campo(c.campo, QString::fromUtf8(c.rotulo), impostos, 80);
+        cfop->setToolTip(
+            QStringLiteral("Exemplos:\n\n5,102 para produto normal a ser revendido,\n5,101 para produto que "
+                           "você fabricou a ser vendido,\n5,405 para produto com substituição tributária a "
+                           "ser revendido.\n\n(IMPORTANTE: Consulte seu contador)"));
+        const QString nome = QString::fromLatin1(c.campo);
+        connect(botaoAoLado(cfop, c.botao, QStringLiteral("..."), QStringLiteral("Consultar CFOP")),
+            &QToolButton::clicked, this, [this, nome] { consultarCfop(nome); });
+        connect(cfop, &QLineEdit::editingFinished, this, [this, nome] { C_CFOPExit(nome); });
+    }
+    QLineEdit* icms = campo("RE_Aliq_ICMS_Interna", QStringLiteral("Alíquota Interna de ICMS:"), impostos, 80);
+    icms->setToolTip(QStringLiteral("Alíquota interna de ICMS praticada no estado"));
+    connect(botaoAoLado(icms, "BtnAlterarICMS", QStringLiteral("Alterar"),
+                QStringLiteral(
+                    "Permite alterar a Alíquota Interna (Estadual) de ICMS\nOBS: Será solicitada Senha Técnica")),
+        &QToolButton::clicked, this, &TF_Produtos::BtnAlterarICMSClick);
     campo("C_Percent_IPI", QStringLiteral("Alíquota IPI %"), impostos, 80);
     campo("C_Indice_ou_Vr_Reduc_BC", QStringLiteral("Redução BC ICMS %"), impostos, 80);
     campo("C_Aliq_FCP", QStringLiteral("Alíquota FCP %"), impostos, 80);
@@ -260,14 +303,13 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     while (medidas.next())
         unidades->addItem(
             medidas.value(0).toString().leftJustified(6) + QStringLiteral(" - ") + medidas.value(1).toString());
-    auto* tamanhos = static_cast<QComboBox*>(m_controles.value(QStringLiteral("CB_Tamanho")));
-    tamanhos->addItem(QString());
-    QSqlQuery t = Executa_Select(QStringLiteral("SELECT TAMANHO FROM TAMANHOS ORDER BY TAMANHO"));
-    while (t.next())
-        tamanhos->addItem(t.value(0).toString());
+    preencherTamanhos();
+    criarComposicao();
+    criarCompras();
+    ligarCampos();
 
     editando(false, {});
-    resize(760, 640);
+    resize(1003, 760);
 }
 
 QLineEdit* TF_Produtos::campo(const char* nome, const QString& rotulo, QWidget* pagina, int largura)
@@ -278,6 +320,42 @@ QLineEdit* TF_Produtos::campo(const char* nome, const QString& rotulo, QWidget* 
     m_controles.insert(edit->objectName(), edit);
     static_cast<QFormLayout*>(pagina->layout())->addRow(rotulo, edit);
     return edit;
+}
+
+QToolButton* TF_Produtos::botaoAoLado(QWidget* campo, const char* nome, const QString& texto, const QString& dica)
+{
+    auto* formulario = static_cast<QFormLayout*>(campo->parentWidget()->layout());
+    // The row whose field is this one, alone or already inside a row of buttons.
+    QHBoxLayout* lado = nullptr;
+    int linha = -1;
+    for (int r = 0; r < formulario->rowCount() && linha < 0; ++r) {
+        QLayoutItem* item = formulario->itemAt(r, QFormLayout::FieldRole);
+        if (!item)
+            continue;
+        if (item->widget() == campo)
+            linha = r;
+        else if (item->layout() && item->layout()->indexOf(campo) >= 0) {
+            linha = r;
+            lado = static_cast<QHBoxLayout*>(item->layout());
+        }
+    }
+    if (!lado) {
+        // The field moves into a row of its own with the buttons beside it.
+        QLayoutItem* sozinho = formulario->itemAt(linha, QFormLayout::FieldRole);
+        formulario->removeItem(sozinho);
+        delete sozinho;
+        lado = new QHBoxLayout;
+        lado->addWidget(campo);
+        lado->addStretch();
+        formulario->setLayout(linha, QFormLayout::FieldRole, lado);
+    }
+    auto* botao = new QToolButton(campo->parentWidget());
+    botao->setObjectName(QString::fromLatin1(nome));
+    botao->setText(texto);
+    botao->setToolTip(dica);
+    lado->insertWidget(lado->count() - 1, botao);
+    m_botoes.insert(botao->objectName(), botao);
+    return botao;
 }
 
 void TF_Produtos::classificacao(const ClassificacaoProduto& c, QWidget* pagina)
@@ -379,7 +457,8 @@ RegistroProduto TF_Produtos::registro() const
     p.custoMedio = decimalDaTela(texto("C_PMedio"));
     p.estoque = decimalDaTela(texto("C_Estoque"));
     p.estoqueCarregado = m_controles.value(QStringLiteral("C_Estoque"))->property("carregado").value<Decimal>();
-    p.estoqueLiberado = m_controles.value(QStringLiteral("C_Estoque"))->isEnabled() && m_modo == kModoInsercao;
+    const QWidget* estoque = m_controles.value(QStringLiteral("C_Estoque"));
+    p.estoqueLiberado = estoque->isEnabled() && (m_modo == kModoInsercao || estoque->property("liberado").toBool());
     p.estoqueMinimo = decimalDaTela(texto("C_Est_Min"));
     p.estoqueMaximo = decimalDaTela(texto("C_Est_Max"));
     p.peso = decimalDaTela(texto("C_Peso"));
@@ -414,14 +493,29 @@ RegistroProduto TF_Produtos::registro() const
     p.beneficioFiscal = texto("edCodBenef");
     p.imagem = texto("ImagemProduto");
     p.custosFinais = m_custosFinais;
+    const auto celula = [](const QTableWidget* grade, int linha, int coluna) {
+        const QTableWidgetItem* item = grade->item(linha, coluna);
+        return item ? item->text() : QString();
+    };
     for (int linha = 0; linha < GridPrecos->rowCount(); ++linha) {
-        const auto celula = [&](int coluna) {
-            const QTableWidgetItem* item = GridPrecos->item(linha, coluna);
-            return item ? item->text() : QString();
-        };
-        if (celula(0).isEmpty() && celula(1).isEmpty())
+        if (celula(GridPrecos, linha, ColGrupo).isEmpty() && celula(GridPrecos, linha, ColVenda).isEmpty())
             continue;
-        p.precos.push_back({ celula(0), decimalDaTela(celula(1)), decimalDaTela(celula(2)) });
+        LinhaPrecoProduto preco { celula(GridPrecos, linha, ColGrupo),
+            decimalDaTela(celula(GridPrecos, linha, ColVenda)), decimalDaTela(celula(GridPrecos, linha, ColMargem)) };
+        preco.nomeGrupo = celula(GridPrecos, linha, ColNomeGrupo);
+        preco.chave = celula(GridPrecos, linha, ColChave);
+        preco.filialDescricao = celula(GridPrecos, linha, ColFilial);
+        if (const QTableWidgetItem* filial = GridPrecos->item(linha, ColFilial);
+            filial && !filial->data(Qt::UserRole).isNull())
+            preco.filial = filial->data(Qt::UserRole).toInt();
+        p.precos.push_back(std::move(preco));
+    }
+    // Rows without a code are not part of the composition.
+    for (int linha = 0; linha < DBGrid_SubProduto->rowCount(); ++linha) {
+        const QString codigo = celula(DBGrid_SubProduto, linha, 0).trimmed();
+        if (!codigo.isEmpty())
+            p.subProdutos.push_back(
+                { codigo, decimalDaTela(celula(DBGrid_SubProduto, linha, 2)), celula(DBGrid_SubProduto, linha, 1) });
     }
     return p;
 }
@@ -479,15 +573,9 @@ void TF_Produtos::mostrar(const RegistroProduto& p)
     definirTexto("C_Nunca_Atualizar_NCM", p.nuncaAtualizarNcm ? QStringLiteral("S") : QStringLiteral("N"));
     definirTexto("edCodBenef", p.beneficioFiscal);
     definirTexto("ImagemProduto", p.imagem);
-    GridPrecos->setRowCount(0);
-    for (const LinhaPrecoProduto& linha : p.precos) {
-        const int r = GridPrecos->rowCount();
-        GridPrecos->insertRow(r);
-        GridPrecos->setItem(r, 0, new QTableWidgetItem(linha.grupo));
-        GridPrecos->setItem(r, 1, new QTableWidgetItem(decimalNaTela(linha.preco)));
-        GridPrecos->setItem(r, 2, new QTableWidgetItem(decimalNaTela(linha.margem)));
-    }
-    GridPrecos->insertRow(GridPrecos->rowCount()); // a blank line to type a new price
+    mostrarPrecos(p.precos);
+    mostrarComposicao(p.subProdutos);
+    definirTexto("C_NomeProdBaixa", p.nomeProdutoBaixa);
 }
 
 void TF_Produtos::limpar()
@@ -512,6 +600,27 @@ void TF_Produtos::editando(bool sim, const QString& modo)
     for (const char* nome : { "BtnNovo", "BtnExcluir", "BtnEditar", "BtnConsultar", "BtnFechar", "BtnDuplicarProd",
              "btnExcluirDefinitivo" })
         m_botoes.value(QString::fromLatin1(nome))->setEnabled(!sim);
+    // Opened only by their own buttons while typing: the internal ICMS rate (technician password) and the
+    // stock of an existing product (the stock tool).
+    m_controles.value(QStringLiteral("RE_Aliq_ICMS_Interna"))->setEnabled(false);
+    m_controles.value(QStringLiteral("C_Estoque"))->setProperty("liberado", false);
+    if (auto* rotulo = findChild<QLabel*>(QStringLiteral("LbEstoq_da_Filial")))
+        rotulo->setText(QStringLiteral("Estoq filial"));
+    for (const char* nome :
+        { "BtnInserir_Tamanho", "BtnExcluir_Tamanho", "Btn_Cons_NCM", "BtnAlterarICMS", "Btn_IncluirSubProduto",
+            "Btn_ExcluirSubProduto", "BtnProduto", "BtnSubProduto", "Btn_Consultar_CFOP_Para_DENTRO_",
+            "Btn_Consultar_CFOP_Para_FORA_", "Btn_Consultar_CFOP_Para_EXTERIOR_", "SpeedButton1" })
+        m_botoes.value(QString::fromLatin1(nome))->setEnabled(sim);
+    m_botoes.value(QStringLiteral("btn_Editar_Estoque"))->setEnabled(sim && modo == kModoEdicao);
+    for (const char* nome :
+        { "C_NomeGrupo", "C_NomeSubGrup", "C_Nome_for", "C_Descr_Comissao", "C_NomeProdBaixa", "C_NomeSubProdBaixa" })
+        if (auto* nomeCampo = findChild<QLineEdit*>(QString::fromLatin1(nome)))
+            nomeCampo->setReadOnly(true);
+    CorEdit(sim ? modo : QStringLiteral("DESABILITADO"));
+    btMostrarPrecos->setEnabled(!sim);
+    CB_OutrasFuncoes->setEnabled(!sim);
+    Grid_Produtos->setEnabled(!sim);
+    C_ConsultarRapido->setEnabled(!sim);
 }
 
 void TF_Produtos::focar(const QString& campo, std::optional<int> aba)
@@ -639,7 +748,13 @@ void TF_Produtos::carregar(const QString& codigo)
         return;
     }
     mostrar(*produto);
+    m_composicaoAntiga = produto->subProdutos;
+    Mostra_Estoques_Filiais(produto->codigo.trimmed());
     editando(false, {});
+    if (Paginas->currentIndex() == 4)
+        Carrega_Compras_Produto();
+    setWindowTitle(
+        QStringLiteral("Cad Produtos (F_Produtos). -> ") + C_Cod->text() + QStringLiteral(" - ") + texto("C_Nome"));
 }
 
 bool TF_Produtos::teclasProprias(QKeyEvent* evento)
@@ -725,8 +840,12 @@ void TF_Produtos::BtnNovoClick()
 {
     if (!Verifica_Acesso(QStringLiteral("PRO_NOVO"), true))
         return;
+    if (m_todasFiliais)
+        btMostrarPrecosClick();
     limpar();
+    pnEstoques->hide();
     editando(true, kModoInsercao);
+    m_avisoNomeLongo = true;
     Paginas->setCurrentIndex(0);
     m_controles.value(QStringLiteral("C_Nome"))->setFocus();
 }
@@ -742,13 +861,16 @@ void TF_Produtos::BtnEditarClick()
     if (!Verifica_Acesso(QStringLiteral("PRO_ALT"), true))
         return;
     lbClon->clear();
+    mostrarVisaoDaFilial();
     editando(true, kModoEdicao);
+    m_avisoNomeLongo = true;
     m_controles.value(QStringLiteral("C_Nome"))->setFocus();
 }
 
 void TF_Produtos::BtnCancelarClick()
 {
     lbClon->clear();
+    m_avisoNomeLongo = false;
     const QString codigo = C_Cod->text().trimmed();
     editando(false, {});
     if (Carrega_Produto(codigo))
@@ -765,11 +887,81 @@ void TF_Produtos::BtnConsultarClick()
         return;
     }
     lbClon->clear();
+    m_avisoNomeLongo = false;
     carregar(codigo);
+}
+
+// Gravar's first checks on the form: the NCM's length, the tax situation against the inside CFOP, a zero
+// internal ICMS rate (keep it, take the suggestion or type one) and an NCM missing from the NCM table
+// (registered here, in a unit of work of its own, before the product's).
+bool TF_Produtos::checagensAntesDeGravar()
+{
+    lbClon->clear();
+    definirTexto("C_Nome", texto("C_Nome").remove(QLatin1Char('\'')));
+    const QString ncm = texto("C_CodigoMercosul").remove(QLatin1Char('_')).trimmed();
+    if (const auto falha = Verifica_Tamanho_NCM(ncm)) {
+        ExibeMsg(falha->mensagem, falha->titulo, MsgInformacao);
+        return false;
+    }
+    const QString crt
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_CRT"), false);
+    QString modo = QStringLiteral("COM_MSG");
+    if (!CST_CSOSN_Compativel_CFOP(modo, crt, texto("CB_CST_PARA_DENTRO").left(3),
+            texto("CB_CSOSN_PARA_DENTRO").left(3), texto("C_CFOP_Para_Dentro").trimmed(), C_Cod->text()))
+        return false;
+    if (crt != QLatin1String("1") && Valor_Texto_Para_Float(texto("RE_Aliq_ICMS_Interna")).isZero()) {
+        const auto sugestao = Sugere_Aliquota_ICMS_Interna();
+        const QString titulo = QStringLiteral("ALÍQUOTA ZERADA");
+        const auto informar = [this] {
+            Paginas->setCurrentIndex(2);
+            QWidget* aliquota = m_controles.value(QStringLiteral("RE_Aliq_ICMS_Interna"));
+            aliquota->setEnabled(true);
+            aliquota->setFocus();
+        };
+        if (sugestao) {
+            const QString taxa = sugestao->aliquota.toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
+            const int resposta = ExibeMsg(Pergunta_Aliquota_Zerada(sugestao), titulo, MsgPersonalizada, 16,
+                QStringLiteral("Manter 0%|Arial|14|$00FFDBAE|ENTER|Clique para gravar com 0% de ICMS interno"),
+                QStringLiteral("Usar ") + taxa + QStringLiteral("%|Arial|14|$00C1FFC1|F9|Clique para gravar com ")
+                    + taxa + QStringLiteral("% de ICMS interno"),
+                QStringLiteral("Informar Aliq.|Arial|14|$00A6D2FF|F12|Clique para informar você mesmo a alíquota"));
+            if (resposta == RespNao && sugestao->aliquota > Decimal())
+                definirTexto("RE_Aliq_ICMS_Interna", taxa);
+            if (resposta == RespSimTodos) {
+                informar();
+                return false;
+            }
+        } else if (ExibeMsg(Pergunta_Aliquota_Zerada(sugestao), titulo + QStringLiteral("||"), MsgPergunta)
+            == RespNao) {
+            informar();
+            return false;
+        }
+    }
+    if (Descricao_NCM(ncm))
+        return true;
+    if (ExibeMsg(Pergunta_NCM_Nao_Cadastrado(), QStringLiteral("NCM NÃO CADASTRADO"), MsgPergunta) == RespNao) {
+        focar(QStringLiteral("ncm"), 0);
+        return false;
+    }
+    QString descricao;
+    Exibe_DialogoBox(QStringLiteral("Descricao do NCM"), QStringLiteral("Informe a descricao do NCM"), texto("C_Nome"),
+        1100, {}, false, false, {}, descricao);
+    try {
+        Grava_NCM(ncm.left(8), descricao.trimmed().toUpper(), true);
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO GRAVANDO NCM"),
+            MsgErro);
+        return false;
+    }
+    return true;
 }
 
 void TF_Produtos::BtnGravarClick()
 {
+    if (!checagensAntesDeGravar())
+        return;
     RegistroProduto produto = registro();
     if (!C_Cod->isReadOnly() && !produto.codigo.trimmed().isEmpty()
         && !Valida_Caracteres_Codigo_Produto(maiusculas(produto.codigo.trimmed())))
@@ -839,12 +1031,30 @@ void TF_Produtos::BtnExcluirClick()
             QStringLiteral("EXCLUIR PRODUTO"), MsgPergunta)
         != RespSim)
         return;
+    // A linked code that is no product is told; the delete goes on.
+    if (const VinculoEstoque vinculo = Verifica_Vinculo_Estoque(produto.produtoBaixa); vinculo.mensagem) {
+        ExibeMsg(vinculo.mensagem->mensagem, vinculo.mensagem->titulo, MsgErro);
+        if (vinculo.vinculado)
+            return;
+        Paginas->setCurrentIndex(1);
+    }
     if (const auto erro = Exclui_Produto(produto.codigo.trimmed(), produto.nome)) {
         ExibeMsg(erro->mensagem, erro->titulo, MsgErro);
         return;
     }
+    depoisDeExcluir();
+}
+
+void TF_Produtos::depoisDeExcluir()
+{
+    Exclui_SubProdutos_Sem_Uso(m_composicaoAntiga);
+    m_composicaoAntiga.clear();
     limpar();
     editando(false, {});
+    C_ConsultarRapido->clear();
+    abrirLista();
+    if (m_lista->rowCount() > 0)
+        Grid_Produtos->setCurrentIndex(m_lista->index(0, 0));
 }
 
 void TF_Produtos::btnExcluirDefinitivoClick()
@@ -862,8 +1072,8 @@ void TF_Produtos::btnExcluirDefinitivoClick()
         != RespSim)
         return;
     if (!m_senhaTecnicaAceita) {
-        if (!Pede_Autorizacao_Tecnica(QStringLiteral("EXCLUIR DEFINITIVAMENTE O PRODUTO E SUAS DEPENDÊNCIAS ")
-                + codigo + QStringLiteral(" - ") + produto.nome))
+        if (!Pede_Autorizacao_Tecnica(QStringLiteral("EXCLUIR DEFINITIVAMENTE O PRODUTO E SUAS DEPENDÊNCIAS ") + codigo
+                + QStringLiteral(" - ") + produto.nome))
             return;
         m_senhaTecnicaAceita = true;
     }
@@ -871,13 +1081,12 @@ void TF_Produtos::btnExcluirDefinitivoClick()
         ExibeMsg(erro->mensagem, erro->titulo, MsgErro);
         return;
     }
-    limpar();
-    editando(false, {});
+    depoisDeExcluir();
 }
 
 void TF_Produtos::C_CustoExit()
 {
-    if (m_modo.isEmpty())
+    if (m_modo.isEmpty() || !guardaCodigoBarras("C_Custo", QStringLiteral("Preço de Custo em Real")))
         return;
     const Decimal custo = decimalDaTela(texto("C_Custo"));
     QSqlQuery q = Executa_Select(QStringLiteral("select PCO_CUSTO from PRODUTOS where CODIGO = ?"), { texto("C_Cod") });
@@ -890,13 +1099,15 @@ void TF_Produtos::C_CustoExit()
         != RespSim)
         return;
     // Rows without a margin keep their price.
+    m_preenchendo = true;
     for (int linha = 0; linha < GridPrecos->rowCount(); ++linha) {
-        const QTableWidgetItem* margem = GridPrecos->item(linha, 2);
+        const QTableWidgetItem* margem = GridPrecos->item(linha, ColMargem);
         if (!margem)
             continue;
         if (const auto preco = Preco_Pela_Margem(custo, decimalDaTela(margem->text())))
-            GridPrecos->setItem(linha, 1, new QTableWidgetItem(decimalNaTela(*preco)));
+            GridPrecos->setItem(linha, ColVenda, new QTableWidgetItem(decimalNaTela(*preco)));
     }
+    m_preenchendo = false;
 }
 
 void TF_Produtos::BtnCalcClick()
@@ -931,9 +1142,11 @@ void TF_Produtos::BtnCalcClick()
         m_custosFinais << l.item;
     const int linha = std::max(0, GridPrecos->currentRow());
     if (linha < GridPrecos->rowCount()) {
-        GridPrecos->setItem(linha, 1,
+        m_preenchendo = true;
+        GridPrecos->setItem(linha, ColVenda,
             new QTableWidgetItem(decimalNaTela(dados.Preco_Venda.arredondado(8, Arredondamento::MeioParaCima))));
-        GridPrecos->setItem(linha, 2, new QTableWidgetItem(decimalNaTela(dados.Perc_A_Lucrar)));
+        GridPrecos->setItem(linha, ColMargem, new QTableWidgetItem(decimalNaTela(dados.Perc_A_Lucrar)));
+        m_preenchendo = false;
     }
     definirTexto("C_PcoCompra", decimalNaTela(dados.Pco_Compra));
     definirTexto("C_Custo", decimalNaTela(dados.Custo_Total));
@@ -943,6 +1156,7 @@ void TF_Produtos::BtnDuplicarProdClick()
 {
     if (!Verifica_Acesso(QStringLiteral("PRO_NOVO"), true))
         return;
+    mostrarVisaoDaFilial();
     const RegistroProduto origem = registro();
     if (origem.codigo.trimmed().isEmpty())
         return;

@@ -9,6 +9,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
+class QPlainTextEdit;
+class QTableWidgetItem;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,7 +55,47 @@ public:
     // Leaving the cost: a cost other than the stored one offers to reprice every row that has a margin.
     void C_CustoExit();
 
+    // Price grid: add, delete (never group 1), clone a row; this branch's prices or every branch's.
+    void BtnIncluirGrupoClick();
+    void BtnExcluirGrupoClick();
+    void BtnDuplicarClick();
+    void btMostrarPrecosClick();
+    // Composition: sub-products and the quantity each unit of the product uses.
+    void Btn_IncluirSubProdutoClick();
+    void Btn_ExcluirSubProdutoClick();
+    // Linked-stock product: another product, or a sub-product, whose stock this one moves.
+    void BtnProdutoClick();
+    void BtnSubProdutoClick();
+    // Sizes added to or removed from the size list.
+    void BtnInserir_TamanhoClick();
+    void BtnExcluir_TamanhoClick();
+    // NCM and default CFOPs.
+    void Btn_Cons_NCMClick();
+    void consultarCfop(const QString& campo);
+    // Tools: the other-functions list, the maintenance tools, the stock field, the internal ICMS rate.
+    void CB_OutrasFuncoesSelect(int item);
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void btn_Editar_EstoqueClick();
+    void BtnAlterarICMSClick();
+
+    // Columns of the price grid.
+    enum ColunaPreco { ColChave, ColFilial, ColGrupo, ColNomeGrupo, ColMargem, ColVenda };
+
     QTabWidget* Paginas = nullptr;
+    QTableWidget* DBGrid_SubProduto = nullptr;
+    QToolButton* btMostrarPrecos = nullptr;
+    QComboBox* CB_OutrasFuncoes = nullptr;
+    QWidget* pnEstoques = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QGroupBox* grupoPrecos = nullptr;
+    QGroupBox* grupoVinculo = nullptr;
+    // The latest purchases of the product (users with the right to see purchases).
+    QTableWidget* gridCompras = nullptr;
+    QComboBox* cbFiliais = nullptr;
+    QLabel* lbComprasProduto = nullptr;
+    void Carrega_Compras_Produto();
     QLineEdit* C_Cod = nullptr;
     QLabel* lbClon = nullptr;
     QTableWidget* GridPrecos = nullptr;
@@ -83,6 +127,29 @@ private:
     void abrirLista();
     bool navegacaoPermitida();
     void aoMoverNaLista(const QModelIndex& atual);
+    QToolButton* botaoAoLado(QWidget* campo, const char* nome, const QString& texto, const QString& dica);
+    void criarGradePrecos(QWidget* pagina);
+    void criarComposicao();
+    void criarCompras();
+    void criarVinculo(QWidget* pagina);
+    void criarFerramentas(QHBoxLayout* botoes);
+    void preencherTamanhos();
+    void Mostra_Estoques_Filiais(const QString& codigo);
+    void CorEdit(const QString& estado);
+    void mostrarPrecos(const std::vector<LinhaPrecoProduto>& precos);
+    void mostrarComposicao(const std::vector<LinhaSubProduto>& composicao);
+    void aoEditarPreco(QTableWidgetItem* item);
+    void aoEditarSubProduto(QTableWidgetItem* item);
+    void Exclui_SubProdutos_Sem_Uso(const std::vector<LinhaSubProduto>& antiga);
+    bool senhaDeManutencao();
+    void mostrarVisaoDaFilial();
+    void C_CodigoMercosulEnter();
+    void C_CFOPExit(const QString& campo);
+    void depoisDeExcluir();
+    bool checagensAntesDeGravar();
+    bool guardaCodigoBarras(const char* campo, const QString& legenda);
+    void ligarCampos();
+    void C_NomeChange();
 
     QString m_modo;
     QHash<QString, QWidget*> m_controles;
@@ -90,6 +157,10 @@ private:
     bool m_senhaTecnicaAceita = false;
     QList<ItemCusto> m_custosFinais;
     QSqlQueryModel* m_lista = nullptr; // confirmed in the calculator, written by the next save
+    std::vector<LinhaSubProduto> m_composicaoAntiga; // as loaded: offered for deletion after a delete
+    bool m_preenchendo = false; // grids being filled by the code, not typed
+    bool m_todasFiliais = false;
+    bool m_avisoNomeLongo = false; // armed by Novo and Alterar
 };
 
 } // namespace pellurix

@@ -55,6 +55,33 @@ TEST_F(GravacaoProduto, CodigoGeradoEGeneratorAvancaMesmoComCodigoDigitado)
         valor("SELECT ALIQ_INTERESTADUAL FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = 'DF'"), QStringLiteral("18"));
 }
 
+// The final-cost list confirmed in the calculator before a new product was first saved is written with
+// it: the product row the list hangs on is the one this same save inserts.
+TEST_F(GravacaoProduto, CustosFinaisDeUmProdutoNovoGravadosComEle)
+{
+    executarSql({ "insert into SUB_PRODUTO (CODIGO, NOME) values ('7', 'CHAPA')" });
+    RegistroProduto novo = produtoNovoValido();
+    ItemCusto chapa;
+    chapa.TipoCusto = QStringLiteral("S");
+    chapa.Codigo_Custo = QStringLiteral("7");
+    chapa.Qtde = Decimal::fromString(u"2");
+    chapa.Pco_Compra = chapa.Custo_Unitario = Decimal::fromString(u"3.10");
+    ItemCusto despesa;
+    despesa.TipoCusto = QStringLiteral("C");
+    despesa.Codigo_Custo = QStringLiteral("1");
+    despesa.Qtde = Decimal::fromString(u"1");
+    despesa.Perc_Frete = Decimal::fromString(u"5");
+    ItemCusto inexistente = chapa;
+    inexistente.Codigo_Custo = QStringLiteral("99");
+    novo.custosFinais = { chapa, despesa, inexistente };
+    ASSERT_TRUE(gravar(novo, kModoInsercao).gravado);
+    EXPECT_EQ(valor("SELECT LIST(TIPO_CUSTO || ':' || COD_SUB_PRODUTO || ':' || COD_PLANO_CONTA || ':' || CAST(QTDE AS "
+                    "INTEGER), ' ') "
+                    "FROM (SELECT * FROM CUSTOS_PROD_FINAL WHERE CODIGO_PRODUTO = ? ORDER BY TIPO_CUSTO)",
+                  { novo.codigo }),
+        QStringLiteral("PC:1:1:1 SP:7:1:2"));
+}
+
 TEST_F(GravacaoProduto, TributosDeTodasAsFiliaisNaInclusaoESoDaLogadaNaAlteracao)
 {
     executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'FILIAL 2', 'S')",

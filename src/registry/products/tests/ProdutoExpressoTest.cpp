@@ -2,6 +2,7 @@
 
 #include "platform/Relogio.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/sistema/AvisoAguarde.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QDate>
@@ -77,7 +78,14 @@ TEST_F(ProdutoExpressoTeste, FalhaNumaInsercaoNaoGravaNada)
     executarSql({ "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL) VALUES ('EXP2', 1)" });
     ProdutoExpresso p = servico();
     p.codigo = QStringLiteral("EXP2");
+    // The wait window is shown while the rows are written and closed again on the failure.
+    QStringList aguarde;
+    definirAvisoAguarde([&](const QString& texto) { aguarde << texto; }, [&] { aguarde << QStringLiteral("#"); });
     const QString erro = Grava_Produto_Expresso(p);
+    definirAvisoAguarde({}, {});
+    EXPECT_EQ(aguarde,
+        QStringList(
+            { QStringLiteral("Inserindo o produto: EXP2 - ") + p.nome.trimmed().toUpper(), QStringLiteral("#") }));
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Um erro ocorreu ao inserir ProdutoTrib: EXP2. Informe ao suporte")))
         << erro.toStdString();
     EXPECT_EQ(valor(QStringLiteral("select count(*) from PRODUTOS where CODIGO = 'EXP2'")), QStringLiteral("0"));

@@ -2,8 +2,11 @@
 
 #include "testsupport/AmbienteTeste.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace pellurix {
 namespace {
@@ -37,6 +40,44 @@ TEST_F(TelaConsultaProdutos, ListaAoAbrirPrecoEscolhidoEModoPedido)
     tela.BtnOkClick();
     EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("PRODUTO SEM TRIBUTAÇÃO"));
     EXPECT_TRUE(tela.isVisible()) << "the window stays open";
+}
+
+// Nothing found with the initials on: the warning blinks at about a quarter second, pauses 1.2 s and then
+// stands; a search that finds stops it and gives the hint back.
+TEST_F(TelaConsultaProdutos, AvisoDasIniciaisPisca)
+{
+    TF_Cons_Produtos_PC tela;
+    tela.show();
+    if (!tela.cbIniciais->isChecked()) {
+        mensagens().responder(RespOK); // what the initials do
+        tela.cbIniciais->setChecked(true);
+    }
+    tela.definirOpcao(OpcaoConsultaProduto::Nome);
+    tela.Edit_Consultar_Grid->setText(QStringLiteral("XYZ NADA"));
+    tela.Filtra_Produtos(true);
+    ASSERT_TRUE(tela.tLabel->isActive());
+    int trocas = 0;
+    bool visivel = tela.Label1Consultar->isVisible();
+    for (int tique = 0; tique < 11; ++tique) { // 260 ms, then 1 ms less each tick down to 250
+        tela.tLabelTimer();
+        trocas += tela.Label1Consultar->isVisible() != visivel;
+        visivel = tela.Label1Consultar->isVisible();
+    }
+    EXPECT_EQ(trocas, 11);
+    EXPECT_EQ(tela.tLabel->interval(), 1200);
+    tela.tLabelTimer();
+    EXPECT_FALSE(tela.tLabel->isActive());
+    EXPECT_TRUE(tela.Label1Consultar->isVisible());
+    EXPECT_TRUE(tela.Label1Consultar->text().startsWith(QStringLiteral("ATENÇÃO")));
+
+    tela.Filtra_Produtos(true); // blinking again
+    tela.tLabelTimer();
+    tela.Edit_Consultar_Grid->setText(QStringLiteral("CANETA"));
+    tela.Filtra_Produtos(true);
+    tela.tLabelTimer();
+    EXPECT_FALSE(tela.tLabel->isActive());
+    EXPECT_TRUE(tela.Label1Consultar->isVisible());
+    EXPECT_FALSE(tela.Label1Consultar->text().startsWith(QStringLiteral("ATENÇÃO")));
 }
 
 } // namespace

@@ -1,20 +1,27 @@
 #include "registry/products/forms/TF_Produtos.h"
 
 #include "registry/products/ComandosProduto.h"
+#include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/documentos/Gtin.h"
 #include "shared/forms/TF_CalcPVe.h"
 #include "shared/forms/TRealEdit.h"
+#include "shared/seguranca/AutorizacaoTecnica.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 namespace pellurix {
 namespace {
@@ -24,7 +31,10 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
-        executarSql({ "INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', 'EXTERIOR')" });
+        executarSql({ "INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', 'EXTERIOR')",
+            "INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('96081000', 1, 'CANETAS')",
+            "UPDATE PRODUTOS_TRIB SET ALIQ_ICMS_INTERNA = 18" });
+        ConfigGrava(QStringLiteral("Nota_Fiscal_Eletronica_CRT"), QStringLiteral("3"), QStringLiteral("N"));
     }
     void digitar(TF_Produtos& tela, const char* campo, const char* texto)
     {
@@ -121,8 +131,8 @@ TEST_F(TelaProdutos, CalcPrecoLevaOsValoresDaCalculadora)
     });
     tela.GridPrecos->setCurrentCell(0, 0);
     tela.BtnCalcClick();
-    EXPECT_EQ(tela.GridPrecos->item(0, 1)->text(), QStringLiteral("143,00"));
-    EXPECT_EQ(tela.GridPrecos->item(0, 2)->text(), QStringLiteral("30,00"));
+    EXPECT_EQ(tela.GridPrecos->item(0, TF_Produtos::ColVenda)->text(), QStringLiteral("143,00"));
+    EXPECT_EQ(tela.GridPrecos->item(0, TF_Produtos::ColMargem)->text(), QStringLiteral("30,00"));
     EXPECT_EQ(tela.findChild<QLineEdit*>(QStringLiteral("C_Custo"))->text(), QStringLiteral("110,00"));
     ASSERT_EQ(tela.registro().custosFinais.size(), 1);
     EXPECT_EQ(tela.registro().custosFinais.front().Perc_Frete, Decimal(10));
@@ -132,7 +142,7 @@ TEST_F(TelaProdutos, CalcPrecoLevaOsValoresDaCalculadora)
     mensagens().responder(RespSim);
     tela.C_CustoExit();
     EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("CUSTO ALTERADO"));
-    EXPECT_EQ(tela.GridPrecos->item(0, 1)->text(), QStringLiteral("260,00"));
+    EXPECT_EQ(tela.GridPrecos->item(0, TF_Produtos::ColVenda)->text(), QStringLiteral("260,00"));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
@@ -174,6 +184,205 @@ TEST_F(TelaProdutos, ListaBuscaRapidaENavegacao)
     EXPECT_TRUE(tela.isVisible());
     EXPECT_TRUE(mensagens().registros().last().texto.startsWith(QStringLiteral("Existem dados não gravados")));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+void capturar(QWidget& tela, const QString& nome)
+{
+    const QString pasta = qEnvironmentVariable("PELLURIX_CAPTURAS");
+    if (pasta.isEmpty())
+        return;
+    QDir().mkpath(pasta);
+    QApplication::processEvents(); // boxes added to a shown panel show on the next pass of the event loop
+    tela.grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
+}
+
+// Prices: a new row takes the branch scope and the group's name; a margin gives the price over the cost;
+// group 1 cannot go. Composition: a code is upper-cased and named, one typed twice is taken out again.
+// Both are written by the save; the stock panel shows the branches with stock.
+TEST_F(TelaProdutos, PrecosEComposicaoNaTela)
+{
+    executarSql({ "INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (3, 'ATACADO')",
+        "INSERT INTO SUB_PRODUTO (CODIGO, NOME) VALUES ('S1', 'TINTA AZUL')",
+        "INSERT INTO SUB_PRODUTO (CODIGO, NOME) VALUES ('S2', 'CARGA')",
+        "INSERT INTO SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) VALUES ('000000002.75', "
+        "'S1', 1)",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 12.5, PCO_CUSTO = 8 WHERE CODIGO = '000000002.75'" });
+    TF_Produtos tela;
+    tela.show();
+    tela.carregar(QStringLiteral("000000002.75"));
+    EXPECT_TRUE(tela.pnEstoques->isVisibleTo(&tela));
+    auto* caixa = tela.pnEstoques->findChild<QLabel*>(QStringLiteral("lbFilial1"));
+    ASSERT_TRUE(caixa);
+    EXPECT_TRUE(caixa->text().startsWith(QStringLiteral("FILIAL "))) << caixa->text().toStdString();
+    EXPECT_TRUE(caixa->text().endsWith(QStringLiteral("(01): 12,5")));
+    capturar(tela, QStringLiteral("produtos-geral"));
+
+    tela.BtnEditarClick();
+    ASSERT_EQ(tela.sModoEdicao(), QStringLiteral("EDICAO"));
+    tela.BtnIncluirGrupoClick();
+    const int nova = tela.GridPrecos->rowCount() - 1;
+    EXPECT_EQ(tela.GridPrecos->item(nova, TF_Produtos::ColFilial)->text(), QStringLiteral("PREÇO GERAL"));
+    tela.GridPrecos->setItem(nova, TF_Produtos::ColGrupo, new QTableWidgetItem(QStringLiteral("3")));
+    EXPECT_EQ(tela.GridPrecos->item(nova, TF_Produtos::ColNomeGrupo)->text(), QStringLiteral("ATACADO"));
+    tela.GridPrecos->setItem(nova, TF_Produtos::ColMargem, new QTableWidgetItem(QStringLiteral("25")));
+    EXPECT_EQ(tela.GridPrecos->item(nova, TF_Produtos::ColVenda)->text(), QStringLiteral("10,00"));
+    tela.GridPrecos->setItem(nova, TF_Produtos::ColVenda, new QTableWidgetItem(QStringLiteral("12")));
+    EXPECT_EQ(tela.GridPrecos->item(nova, TF_Produtos::ColMargem)->text(), QStringLiteral("50,00"));
+    tela.GridPrecos->setCurrentCell(0, TF_Produtos::ColGrupo);
+    mensagens().responder(RespOK);
+    tela.BtnExcluirGrupoClick();
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("O grupo de precos de código \"1\" não pode ser excluido."));
+
+    tela.Btn_IncluirSubProdutoClick();
+    tela.DBGrid_SubProduto->setItem(1, 0, new QTableWidgetItem(QStringLiteral("s2")));
+    EXPECT_EQ(tela.DBGrid_SubProduto->item(1, 0)->text(), QStringLiteral("S2"));
+    EXPECT_EQ(tela.DBGrid_SubProduto->item(1, 1)->text(), QStringLiteral("CARGA"));
+    tela.DBGrid_SubProduto->setItem(1, 2, new QTableWidgetItem(QStringLiteral("0,5")));
+    tela.Btn_IncluirSubProdutoClick();
+    mensagens().responder(RespOK);
+    tela.DBGrid_SubProduto->setItem(2, 0, new QTableWidgetItem(QStringLiteral("S1")));
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO SUB-PRODUTO"));
+    EXPECT_EQ(tela.DBGrid_SubProduto->rowCount(), 2);
+    tela.Paginas->setTabVisible(3, true);
+    tela.Paginas->setCurrentIndex(3);
+    capturar(tela, QStringLiteral("produtos-subprodutos"));
+    tela.Paginas->setCurrentIndex(0);
+
+    tela.BtnGravarClick();
+    EXPECT_TRUE(tela.sModoEdicao().isEmpty()) << mensagens().registros().last().texto.toStdString();
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT LIST(CODIGO_SUB_PRODUTO || '=' || QTDE_UTILIZADA, ' ') FROM "
+                                                "(SELECT * FROM SUB_PRODUTO_ITENS WHERE CODIGO_PRODUTO = "
+                                                "'000000002.75' ORDER BY 1, 2)"))
+                  .toString(),
+        QStringLiteral("S1=1.0000 S2=0.5000"));
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT PRECO_VENDA FROM PCO_PROD WHERE CODIGO_PRODUTO = "
+                                                "'000000002.75' AND GRUPO_DE_PRECO = 3"))
+                  .toString(),
+        QStringLiteral("12"));
+
+    // Every branch's prices are shown only while browsing.
+    tela.btMostrarPrecosClick();
+    EXPECT_EQ(tela.grupoPrecos->title(), QStringLiteral(" Preço de venda (F5) - Todas Filiais "));
+    tela.BtnEditarClick();
+    EXPECT_EQ(tela.grupoPrecos->title(), QStringLiteral(" Preço de venda (F5) - Desta Filial "));
+    EXPECT_FALSE(tela.btMostrarPrecos->isEnabled());
+    tela.BtnCancelarClick();
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// A deleted product's sub-products that nothing else uses are offered for deletion, one by one.
+TEST_F(TelaProdutos, ExcluirOfereceOsSubProdutosSemUso)
+{
+    executarSql({ "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME) VALUES ('P9', 'P9', 'KIT')",
+        "INSERT INTO SUB_PRODUTO (CODIGO, NOME) VALUES ('S9', 'CAIXA')",
+        "INSERT INTO SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) VALUES ('P9', 'S9', 1)" });
+    TF_Produtos tela;
+    tela.carregar(QStringLiteral("P9"));
+    mensagens().responder({ RespSim, RespSim });
+    tela.BtnExcluirClick();
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Deseja excluir o sub-produto |S9 CAIXA?"));
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM SUB_PRODUTO WHERE CODIGO = 'S9'")).toInt(), 0);
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// The maintenance tools ask the maintenance password, typed masked; a wrong one ends the tool. The ICMS
+// rate opens only after the technician's password; sizes are added and removed from the form.
+TEST_F(TelaProdutos, FerramentasSenhasETamanhos)
+{
+    TF_Produtos tela;
+    tela.carregar(QStringLiteral("000000002.75"));
+    entradas().digitar(QStringLiteral("errada"));
+    mensagens().responder(RespOK);
+    tela.Button3Click();
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Erro senha"));
+    EXPECT_TRUE(tela.Memo1->isVisibleTo(&tela));
+
+    bool concede = false;
+    Define_Autorizacao_Tecnica([&concede](const QString&) { return concede; });
+    tela.BtnEditarClick();
+    QWidget* icms = tela.findChild<QLineEdit*>(QStringLiteral("RE_Aliq_ICMS_Interna"));
+    EXPECT_FALSE(icms->isEnabled());
+    tela.BtnAlterarICMSClick();
+    EXPECT_FALSE(icms->isEnabled());
+    concede = true;
+    tela.BtnAlterarICMSClick();
+    EXPECT_TRUE(icms->isEnabled());
+
+    entradas().digitar(QStringLiteral("gg"));
+    mensagens().responder({ RespSim, RespOK });
+    tela.BtnInserir_TamanhoClick();
+    auto* tamanhos = tela.findChild<QComboBox*>(QStringLiteral("CB_Tamanho"));
+    EXPECT_GE(tamanhos->findText(QStringLiteral("GG   ")), 0);
+    tamanhos->setCurrentIndex(tamanhos->findText(QStringLiteral("GG   ")));
+    mensagens().responder({ RespSim, RespOK });
+    tela.BtnExcluir_TamanhoClick();
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("OK ! Tamanho excluído"));
+    EXPECT_LT(tamanhos->findText(QStringLiteral("GG   ")), 0);
+    tela.BtnCancelarClick();
+    Define_Autorizacao_Tecnica({});
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// Before the save's own checks: a seven-digit NCM stops at once; a zero ICMS rate offers the rate of a
+// registered product; an NCM missing from the table is registered on the way, with the typed description.
+TEST_F(TelaProdutos, ChecagensAntesDeGravar)
+{
+    TF_Produtos tela;
+    tela.carregar(QStringLiteral("000000002.75"));
+    tela.BtnEditarClick();
+    auto* ncm = tela.findChild<QLineEdit*>(QStringLiteral("C_CodigoMercosul"));
+    ncm->setText(QStringLiteral("9608100"));
+    mensagens().responder(RespOK);
+    tela.BtnGravarClick();
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("VALIDAÇÃO DE NCM"));
+    EXPECT_EQ(tela.sModoEdicao(), QStringLiteral("EDICAO"));
+
+    executarSql({ "UPDATE PRODUTOS_TRIB SET ALIQ_ICMS_INTERNA = 0 WHERE CODIGO_PRODUTO = '000000002.75'" });
+    ncm->setText(QStringLiteral("12345678"));
+    tela.findChild<QLineEdit*>(QStringLiteral("RE_Aliq_ICMS_Interna"))->setText(QStringLiteral("0"));
+    mensagens().responder({ RespNao, RespSim }); // "Usar 18,00%", then register the NCM
+    entradas().digitar(QStringLiteral("canetas de teste"));
+    tela.BtnGravarClick();
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("Produto 000000003.52 - CADERNO UNIVERSITÁRIO 200 FOLH - Alíquota 18,00%")))
+        << mensagens().registros().first().texto.toStdString();
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT DESCRICAO FROM NCM WHERE COD_NCM = '12345678'")).toString(),
+        QStringLiteral("CANETAS DE TESTE"));
+    EXPECT_TRUE(tela.sModoEdicao().isEmpty());
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT ALIQ_ICMS_INTERNA FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = "
+                                                "'000000002.75' AND CODIGO_FILIAL = 1"))
+                  .toString(),
+        QStringLiteral("18"));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// The purchases tab lists the product's purchases of the branch chosen, with the invoice's expenses.
+TEST_F(TelaProdutos, UltimasComprasDoProduto)
+{
+    executarSql({ "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, NUMERO_DOC, CODIGO_FORNECEDOR, FILIAL, FRETE) VALUES (7, "
+                  "'2026-03-02', '4512', 1, 1, 12.5)",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, CUSTO_UNITARIO, "
+        "CUSTO_MEDIO) "
+        "VALUES (7, 1, '000000002.75', 10, 0.8, 0.85, 0.82)",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, CUSTO_UNITARIO, "
+        "CUSTO_MEDIO) "
+        "VALUES (7, 2, '000000002.75', 5, 0.8, 0.85, 0.82)" });
+    TF_Produtos tela;
+    tela.carregar(QStringLiteral("000000002.75"));
+    tela.Paginas->setCurrentIndex(4);
+    ASSERT_EQ(tela.gridCompras->rowCount(), 1);
+    EXPECT_EQ(tela.gridCompras->item(0, 0)->text(), QStringLiteral("02/03/2026"));
+    EXPECT_EQ(tela.gridCompras->item(0, 5)->text(), QStringLiteral("15,00"));
+    EXPECT_EQ(tela.gridCompras->item(0, 7)->text(), QStringLiteral("0,85"));
+    EXPECT_EQ(tela.findChild<QLineEdit*>(QStringLiteral("edFrete"))->text(), QStringLiteral("12,50"));
+    capturar(tela, QStringLiteral("produtos-compras"));
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'FILIAL 2', 'CENTRO', 'S')" });
+    tela.cbFiliais->addItem(QStringLiteral("002 - FILIAL 2"), 2);
+    tela.cbFiliais->setCurrentIndex(tela.cbFiliais->count() - 1);
+    tela.Carrega_Compras_Produto();
+    EXPECT_EQ(tela.gridCompras->rowCount(), 0);
+    EXPECT_EQ(tela.lbComprasProduto->text(), QStringLiteral("Não há compras para este produto."));
 }
 
 } // namespace
