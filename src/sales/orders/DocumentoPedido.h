@@ -104,6 +104,16 @@ struct PrecoGrupo {
     QString NOME; // GR_PRECO.NOME
 };
 
+// One row of TabConsulta: a product found by the quick search under the code field.
+struct ProdutoConsultado {
+    QString NOME;
+    QString CODIGO; // the product code preceded by one blank, as the search lists it
+    QString CODIGO_BARRA;
+    QString CODIGO_FABRICANTE;
+    Decimal PRECO_VENDA; // price group 1
+    Decimal estoqueFilial; // ESTOQUE_ATUAL_FILIALn of the selling branch
+};
+
 // The item line being typed on the "Itens" tab (code, quantity, unit price, price marker, taxes).
 struct LinhaItem {
     QString codigo; // C_CodigoItem, upper case
