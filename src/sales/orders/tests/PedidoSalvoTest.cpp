@@ -2,6 +2,7 @@
 
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
+#include "sales/orders/RecuperacaoPedido.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/salvos/forms/TelaPedidoAberta.h"
 #include "sales/orders/gravacao/GravaPedido.h"
@@ -118,6 +119,34 @@ TEST_F(PedidoSalvo, AlterarNaTelaAbreATelaDePedidosComODocumento)
     EXPECT_EQ(tela->GridItens->rowCount(), 1);
     EXPECT_FALSE(tela->TipoDocOrcamento->isEnabled()) << "the type of a saved document is locked";
     definirTelaPedidoSalvo({});
+}
+
+TEST_F(PedidoSalvo, RecuperacaoDeUmaAlteracaoReabreOPedidoComOsItensDoDiario)
+{
+    const int chave = salvar();
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("RECUPERA_DOC_PED-ITENS"), QStringLiteral("S"), QStringLiteral("N")));
+    DocumentoPedido d;
+    RecuperacaoPedido diario(d);
+    ASSERT_TRUE(diario.lerConfiguracao());
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave), false, &diario));
+    ASSERT_TRUE(diario.journal());
+    d.TabItens[0].quantidade = Decimal(9);
+    diario.Registra_Recuperacao_Item(d.TabItens[0], Decimal(225));
+    const int codigo = diario.journal()->iCodigo;
+
+    // Another screen, after a crash: the saved order comes back with the items typed since.
+    DocumentoPedido outro;
+    RecuperacaoPedido recuperacao(outro);
+    ASSERT_TRUE(recuperacao.lerConfiguracao());
+    const auto r = recuperacao.Recupera_Documento(QString::number(codigo));
+    ASSERT_TRUE(r.encontrado);
+    EXPECT_TRUE(r.alteracao);
+    EXPECT_EQ(outro.Operacao, OperacaoDocumento::Alterando);
+    EXPECT_EQ(outro.NrDocEmEdicao, QStringLiteral("PED01-1"));
+    EXPECT_EQ(outro.cliente.C_NomeB, QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(outro.TabPlanos.size(), 3);
+    ASSERT_EQ(outro.TabItens.size(), 1);
+    EXPECT_EQ(outro.TabItens[0].quantidade, Decimal(9));
 }
 
 TEST_F(PedidoSalvo, PedidoFaturadoRecusadoDeixaDocumentoEmBrancoSemAuditoria)
