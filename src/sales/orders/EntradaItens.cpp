@@ -63,10 +63,11 @@ EntradaItens::Achados EntradaItens::procura(const QString& texto) const
     Achados a;
     if (texto.isEmpty())
         return a;
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CODIGO, CODIGO_BARRA, CODIGO_FABRICANTE, DESATIVADO FROM PRODUTOS "
-                                                "WHERE CODIGO = ? OR CODIGO_BARRA = ? OR CODIGO_FABRICANTE = ? "
-                                                "ORDER BY CODIGO"),
-        { texto, texto, texto });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT CODIGO, CODIGO_BARRA, CODIGO_FABRICANTE, DESATIVADO FROM PRODUTOS "
+                                        "WHERE CODIGO = ? OR CODIGO_BARRA = ? OR CODIGO_FABRICANTE = ? "
+                                        "ORDER BY CODIGO"),
+            { texto, texto, texto });
     bool ehCodigo = false;
     while (q.next()) {
         const CamposDaConsulta c(q);
@@ -86,6 +87,13 @@ EntradaItens::Achados EntradaItens::procura(const QString& texto) const
     if (ehCodigo)
         a.peloCodigo = Le_Produto_Pedido(texto);
     return a;
+}
+
+std::optional<ProdutoPedido> EntradaItens::produtoDaLinha(const QString& codigo)
+{
+    if (!m_produtoLido || m_produtoLido->CODIGO != codigo)
+        m_produtoLido = Le_Produto_Pedido(codigo);
+    return m_produtoLido;
 }
 
 void EntradaItens::digitaCodigo(const QString& texto)
@@ -226,9 +234,9 @@ FocoItem EntradaItens::Resolve_Codigo()
         const QString pesado = Produto_Pelo_Codigo_Balanca(texto, layout);
         if (!pesado.isEmpty()) {
             AvisoLeitura aviso;
-            const TDadosConsultaCodBarras dados = Consulta_Codigo_Barras(l.quantidade,
-                QString::number(m_doc.iCodigoClienteTela), l.valorUnitario.isZero() ? QString() : textoCurto(l.valorUnitario),
-                texto, &aviso);
+            const TDadosConsultaCodBarras dados
+                = Consulta_Codigo_Barras(l.quantidade, QString::number(m_doc.iCodigoClienteTela),
+                    l.valorUnitario.isZero() ? QString() : textoCurto(l.valorUnitario), texto, &aviso);
             if (aviso.erro)
                 ExibeMsg(aviso.texto, aviso.titulo, MsgErro);
             l.codigo = dados.CodigoProduto;
@@ -241,6 +249,7 @@ FocoItem EntradaItens::Resolve_Codigo()
     std::optional<ProdutoPedido> produto = a.peloCodigo;
     if (!produto && !a.peloBarras.isEmpty())
         produto = Le_Produto_Pedido(a.peloBarras.first());
+    m_produtoLido = produto;
 
     Decimal p;
     if (produto) {
@@ -305,9 +314,10 @@ FocoItem EntradaItens::Resolve_Codigo()
     }
 
     if (a.peloBarras.size() > 1
-        && ExibeMsg(QStringLiteral(u"Foi encontrado mais de um produto com este mesmo código de barras, isto pode gerar "
-                                   u"incoerência na hora de inserir o produto na venda,|Deseja continuar assim mesmo "
-                                   u"?||De qualquer forma terá que resolver isto depois.|"),
+        && ExibeMsg(
+               QStringLiteral(u"Foi encontrado mais de um produto com este mesmo código de barras, isto pode gerar "
+                              u"incoerência na hora de inserir o produto na venda,|Deseja continuar assim mesmo "
+                              u"?||De qualquer forma terá que resolver isto depois.|"),
                QStringLiteral(u"ERRO NA CONSULTA PELO CÓDIGO DE BARRAS"), MsgPergunta)
             != RespSim)
         return fim(FocoItem::Codigo);
@@ -433,6 +443,22 @@ bool EntradaItens::validaQuantidade()
     return true;
 }
 
+void EntradaItens::entraNaQuantidade()
+{
+    QString& q = m_doc.linha.quantidade;
+    if (!m_doc.linha.codigo.trimmed().isEmpty() && (q.trimmed().isEmpty() || q.trimmed() == QLatin1String("0")))
+        q = QStringLiteral("1");
+}
+
+FocoItem EntradaItens::enterNaQuantidade()
+{
+    if (m_doc.linha.codigo.trimmed().isEmpty())
+        return FocoItem::Codigo;
+    if (m_doc.operacaoItem == OperacaoItem::Alterando && !validaQuantidade())
+        return FocoItem::Quantidade;
+    return FocoItem::ValorUnitario;
+}
+
 FocoItem EntradaItens::saiDaQuantidade()
 {
     QString& q = m_doc.linha.quantidade;
@@ -458,6 +484,14 @@ FocoItem EntradaItens::enterNoValorUnitario()
     LinhaItem& l = m_doc.linha;
     if (l.codigo.trimmed().isEmpty())
         return FocoItem::Codigo;
+    // A barcode read into the price field goes to the code field.
+    if (const QString lido = QString::number(l.valorUnitario.parteInteira());
+        l.valorUnitario.normalizado().escala() == 0 && !Texto_Codigo_Barras_No_Campo(lido).isEmpty()) {
+        l.valorUnitario = {};
+        l.codigo = lido;
+        m_doc.bCodigoItemMudou = true;
+        return Resolve_Codigo();
+    }
     if (l.valorUnitario.normalizado().escala() > 10) {
         l.valorUnitario = l.valorUnitario.arredondado(10, Arredondamento::Truncar);
         ExibeMsg(QStringLiteral(u"O limite de casas decimais para valor unitário é de 10 casas decimais. || O valor do "
@@ -478,8 +512,9 @@ bool EntradaItens::Insere_Item()
     LinhaItem& l = m_doc.linha;
     TributosItem& t = l.tributos;
     if (t.ALIQUOTA_ICMS > Decimal() && m_config.crt == QLatin1String("1")) {
-        ExibeMsg(QStringLiteral(u"Você está configurado como empresa optante do SIMPLES NACIONAL, neste caso a alíquota "
-                                u"de ICMS não deve ser informada, |este campo vai ser zerado agora automaticamente."),
+        ExibeMsg(
+            QStringLiteral(u"Você está configurado como empresa optante do SIMPLES NACIONAL, neste caso a alíquota "
+                           u"de ICMS não deve ser informada, |este campo vai ser zerado agora automaticamente."),
             QStringLiteral(u"ERRO ALÍQUOTA DE ICMS"), MsgErro);
         t.ALIQUOTA_ICMS = {};
     }
@@ -495,7 +530,7 @@ bool EntradaItens::Insere_Item()
     // The product: the code field as a code, else as a barcode.
     std::optional<ProdutoPedido> produto;
     if (!l.codigo.isEmpty() && l.codigo != QLatin1String("0")) {
-        produto = Le_Produto_Pedido(l.codigo);
+        produto = produtoDaLinha(l.codigo);
         if (!produto)
             if (const QStringList barras = Codigos_Produto_Por(QStringLiteral("CODIGO_BARRA"), l.codigo);
                 !barras.isEmpty())
@@ -503,7 +538,7 @@ bool EntradaItens::Insere_Item()
     }
     if (m_config.crt != QLatin1String("1") && produto && produto->BENEFICIO_FISC.isEmpty()
         && QStringList { QStringLiteral("020"), QStringLiteral("030"), QStringLiteral("040"), QStringLiteral("041"),
-               QStringLiteral("050"), QStringLiteral("070") }
+            QStringLiteral("050"), QStringLiteral("070") }
                .contains(t.SITUACAO_TRIB.trimmed())
         && ExibeMsg(QStringLiteral(u"Atenção!||O CST informado (") + t.SITUACAO_TRIB.trimmed()
                    + QStringLiteral(u") pode exigir o Código do Benefício Fiscal ao emitir uma NFC-e.|Caso não "
@@ -525,7 +560,8 @@ bool EntradaItens::Insere_Item()
     if (!Valida_Valor_Nao_Negativo(QStringLiteral(u"Valor unitário"), l.valorUnitario))
         return false;
     if (l.valorUnitario.isZero()) {
-        ExibeMsg(QStringLiteral(u"Impossível incluir ítem com valor unitário zerado. |Digite o valor unitário do ítem."),
+        ExibeMsg(
+            QStringLiteral(u"Impossível incluir ítem com valor unitário zerado. |Digite o valor unitário do ítem."),
             kTituloIncluir, MsgErro);
         return false;
     }
@@ -540,8 +576,9 @@ bool EntradaItens::Insere_Item()
     if (m_doc.Operacao == OperacaoDocumento::Incluindo && m_doc.operacaoItem == OperacaoItem::Incluindo
         && m_doc.TabItens.isEmpty()) {
         m_doc.dataPedido = plataforma::hoje();
-        m_doc.textoBarraStatus = QLatin1Char(' ') + QLocale(QLocale::Portuguese, QLocale::Brazil)
-                                                         .toString(m_doc.dataPedido, QStringLiteral("dd 'de' MMMM 'de' yyyy"));
+        m_doc.textoBarraStatus = QLatin1Char(' ')
+            + QLocale(QLocale::Portuguese, QLocale::Brazil)
+                  .toString(m_doc.dataPedido, QStringLiteral("dd 'de' MMMM 'de' yyyy"));
     }
 
     QString codigoAnterior;
@@ -556,8 +593,9 @@ bool EntradaItens::Insere_Item()
         m_doc.itemSelecionado = int(m_doc.TabItens.size() - 1);
     }
     DisplayItem();
+    const Decimal total = TotalProdutosPed();
     if (m_recuperacao && !m_doc.bImportandoDocumento)
-        m_recuperacao->Registra_Recuperacao_Item(*m_doc.itemAtual());
+        m_recuperacao->Registra_Recuperacao_Item(*m_doc.itemAtual(), total);
     m_ui.produtoGravado(produto->CODIGO);
 
     if (!codigoAnterior.isEmpty() && codigoAnterior != produto->CODIGO)
@@ -568,7 +606,6 @@ bool EntradaItens::Insere_Item()
     l.quantidade.clear();
     l.valorUnitario = {};
     m_doc.operacaoItem = OperacaoItem::Navegando;
-    TotalProdutosPed();
     DisplayItem();
     m_doc.bItemExcluidoAposTransferencia = true;
     return true;
@@ -593,6 +630,7 @@ void EntradaItens::escreveLinha(ItemPedido& item, const ProdutoPedido& produto, 
 
 void EntradaItens::limpaMemoriaLinha()
 {
+    m_produtoLido.reset();
     m_doc.sUltimoCodigoItem.clear();
     m_doc.sTextoBuscaItem.clear();
 }
@@ -628,7 +666,8 @@ void EntradaItens::DisplayItem()
     std::optional<ProdutoPedido> produto;
     if (m_config.restaurante)
         produto = Le_Produto_Pedido(item->CODIGO);
-    m_doc.paineis.descricao = descricaoPainel(produto ? &*produto : nullptr, item->CODIGO, item->NOME, item->quantidade);
+    m_doc.paineis.descricao
+        = descricaoPainel(produto ? &*produto : nullptr, item->CODIGO, item->NOME, item->quantidade);
     m_doc.paineis.total = formatarComMascara(item->VR_TOTAL, QStringLiteral(",##0.00"));
 }
 
@@ -640,8 +679,7 @@ void EntradaItens::DisplayItemEdicao(const QString& codigo, const Decimal& quant
     m_doc.paineis.total = formatarComMascara(quantidade * preco, QStringLiteral(",##0.00"));
     m_doc.paineis.fracao.clear();
     if (produto)
-        m_doc.paineis.observacoes
-            = (produto->OBS1.trimmed().isEmpty() && produto->OBS2.trimmed().isEmpty())
+        m_doc.paineis.observacoes = (produto->OBS1.trimmed().isEmpty() && produto->OBS2.trimmed().isEmpty())
             ? QString()
             : produto->OBS1 + QLatin1Char('\n') + produto->OBS2;
 }
@@ -683,7 +721,8 @@ bool EntradaItens::funcaoAlterarItem()
     const ItemPedido* item = m_doc.itemAtual();
     if (!item || item->CODIGO.isEmpty()) {
         if (m_doc.temItens())
-            ExibeMsg(QStringLiteral(u"Selecione o ítem para depois alterar"), QStringLiteral(u"ALTERAR ÍTEM"), MsgAviso);
+            ExibeMsg(
+                QStringLiteral(u"Selecione o ítem para depois alterar"), QStringLiteral(u"ALTERAR ÍTEM"), MsgAviso);
         else
             ExibeMsg(QStringLiteral(u"Não contém ítem lançado"), QStringLiteral(u"ALTERAR ÍTEM"), MsgErro);
         return true;
@@ -716,12 +755,14 @@ bool EntradaItens::funcaoExcluirItem()
     const ItemPedido* item = m_doc.itemAtual();
     if (!item || item->ORDEM_ITEM.isEmpty()) {
         if (m_doc.temItens())
-            ExibeMsg(QStringLiteral(u"Selecione o ítem para depois cancelar"), QStringLiteral(u"CANCELAR ÍTEM"), MsgAviso);
+            ExibeMsg(
+                QStringLiteral(u"Selecione o ítem para depois cancelar"), QStringLiteral(u"CANCELAR ÍTEM"), MsgAviso);
         else
             ExibeMsg(QStringLiteral(u"Não contém ítem lançado"), QStringLiteral(u"CANCELAR ÍTEM"), MsgErro);
         return false;
     }
-    if (ExibeMsg(item->ORDEM_ITEM + QStringLiteral(" - ") + item->NOME + QStringLiteral(u"|Confirma o cancelamento do ítem?"),
+    if (ExibeMsg(item->ORDEM_ITEM + QStringLiteral(" - ") + item->NOME
+                + QStringLiteral(u"|Confirma o cancelamento do ítem?"),
             QStringLiteral(u"CANCELAR ÍTEM"), MsgPergunta)
         != RespSim)
         return false;
@@ -748,7 +789,9 @@ bool EntradaItens::funcaoExcluirItem()
     if (m_ui.consultaMantida())
         m_listas.slCodigosDesmarcar.append(marca);
     m_listas.slCodigosNoPedido.removeAll(marca);
-    TotalProdutosPed();
+    const Decimal total = TotalProdutosPed();
+    if (m_recuperacao)
+        m_recuperacao->Registra_Recuperacao_Cliente(QStringLiteral("VALOR_TOT_DOC"), Texto_Total_Recuperacao(total));
     return true;
 }
 
@@ -852,14 +895,16 @@ Decimal EntradaItens::TotalProdutosPed()
     total = total.arredondado(2, Arredondamento::MeioParaPar);
     m_doc.paineis.totalProdutos = formatarComMascara(total, Mascara_Moeda());
     const Decimal volumes = TotalVolumes();
-    m_doc.paineis.volumes = formatarComMascara(volumes, Valor_Sem_Decimais(volumes) ? QStringLiteral("0") : QStringLiteral("0.00"));
+    m_doc.paineis.volumes
+        = formatarComMascara(volumes, Valor_Sem_Decimais(volumes) ? QStringLiteral("0") : QStringLiteral("0.00"));
     return total;
 }
 
 void EntradaItens::mostraItemSelecionado()
 {
     DisplayItem();
-    const bool digitando = (m_doc.operacaoItem == OperacaoItem::Alterando || m_doc.operacaoItem == OperacaoItem::Incluindo)
+    const bool digitando
+        = (m_doc.operacaoItem == OperacaoItem::Alterando || m_doc.operacaoItem == OperacaoItem::Incluindo)
         && !m_doc.linha.codigo.isEmpty();
     if (const ItemPedido* item = m_doc.itemAtual(); item && !digitando) {
         m_doc.linha.tributos = item->tributos;
@@ -869,15 +914,17 @@ void EntradaItens::mostraItemSelecionado()
 
 bool EntradaItens::InformarValorTotalItem()
 {
-    if (!Verifica_Acesso(QStringLiteral("ORC_AVR_MENOR"), true) || !Verifica_Acesso(QStringLiteral("ORC_AVR_MAIOR"), true))
+    if (!Verifica_Acesso(QStringLiteral("ORC_AVR_MENOR"), true)
+        || !Verifica_Acesso(QStringLiteral("ORC_AVR_MAIOR"), true))
         return false;
     const QString titulo = QStringLiteral(u"INFORMAR VALOR TOTAL ÍTEM");
     ItemPedido* item = m_doc.itemAtual();
     if (!item || Localiza_CodigoProduto(item->CODIGO).isEmpty()) {
         if (m_doc.temItens())
             ExibeMsg(QLatin1Char('[') + (item ? item->CODIGO : QString())
-                    + QStringLiteral(u"]|Produto não foi encontrado.|Impossível informar valor total do ítem.|Selecione "
-                                     u"o ítem e depois informe o valor total."),
+                    + QStringLiteral(
+                        u"]|Produto não foi encontrado.|Impossível informar valor total do ítem.|Selecione "
+                        u"o ítem e depois informe o valor total."),
                 titulo, MsgErro);
         else
             ExibeMsg(QStringLiteral(u"Nenhum ítem foi lançado no documento.|Impossível informar valor total do ítem."),
@@ -894,14 +941,14 @@ bool EntradaItens::InformarValorTotalItem()
     if (total.isZero())
         return false;
     if (!item->valorUnitario.isZero())
-        item->quantidade = texto2Decimal(
-            FormatNumAuto(QStringLiteral("QTDE"), total.dividido(item->valorUnitario, 6, Arredondamento::MeioParaCima)));
+        item->quantidade = texto2Decimal(FormatNumAuto(
+            QStringLiteral("QTDE"), total.dividido(item->valorUnitario, 6, Arredondamento::MeioParaCima)));
     else
         item->valorUnitario = texto2Decimal(
             FormatNumAuto(QStringLiteral("MONET"), total.dividido(item->quantidade, 10, Arredondamento::MeioParaCima)));
     item->VR_TOTAL = total;
     if (m_recuperacao)
-        m_recuperacao->Registra_Recuperacao_Item(*item);
+        m_recuperacao->Registra_Recuperacao_Item(*item, TotalProdutosPed());
     funcaoCancelaItem();
     return true;
 }

@@ -41,6 +41,8 @@ public:
     FocoItem lbPrecoClick(); // another price table for the line
 
     // Quantity and unit price
+    void entraNaQuantidade(); // C_quantidade_ItemEnter: with a code, an empty or "0" quantity becomes "1"
+    FocoItem enterNaQuantidade(); // Enter or Tab in the quantity
     FocoItem saiDaQuantidade(); // C_quantidade_ItemExit
     FocoItem enterNoValorUnitario(); // Enter in C_Valor_Unitario_Item
 
@@ -80,14 +82,17 @@ private:
     void limpaMemoriaLinha();
     int grupoDoMarcador() const;
     Decimal descontoDoMarcador() const;
-    QString descricaoPainel(const ProdutoPedido* produto, const QString& codigo, const QString& nome,
-        const Decimal& quantidade) const;
+    // The product the line was resolved to, read once for the resolution and the writing.
+    std::optional<ProdutoPedido> produtoDaLinha(const QString& codigo);
+    QString descricaoPainel(
+        const ProdutoPedido* produto, const QString& codigo, const QString& nome, const Decimal& quantidade) const;
 
     DocumentoPedido& m_doc;
     InteracaoItens& m_ui;
     RecuperacaoPedido* m_recuperacao = nullptr;
     ConfigEntradaItens m_config;
     ListasEntradaItens m_listas;
+    std::optional<ProdutoPedido> m_produtoLido;
 };
 
 } // namespace pellurix

@@ -120,8 +120,7 @@ TributosItem Carrega_Tributos(const ConfigEntradaItens& config, const ProdutoPed
     return t;
 }
 
-std::optional<FalhaTributos> Valida_Tributos_Item(
-    const QString& crt, const TributosItem& t, const QString& nomeProduto)
+std::optional<FalhaTributos> Valida_Tributos_Item(const QString& crt, const TributosItem& t, const QString& nomeProduto)
 {
     const QString item = QStringLiteral("Item [") + nomeProduto + QLatin1Char(']');
     if (crt != QLatin1String("1") && crt != QLatin1String("2") && crt != QLatin1String("3"))
@@ -157,8 +156,8 @@ std::optional<FalhaTributos> Valida_Tributos_Item(
     }
     if (!valido)
         return FalhaTributos { QStringLiteral("CFOP informado [") + cfop
-                + QStringLiteral(u"] inválido ou não cadastrado, |") + QStringLiteral("ou seu primeiro digito é diferente de 5|")
-                + item,
+                + QStringLiteral(u"] inválido ou não cadastrado, |")
+                + QStringLiteral("ou seu primeiro digito é diferente de 5|") + item,
             QStringLiteral(u"VALIDAÇÃO CFOP"), true };
     return std::nullopt;
 }

@@ -45,8 +45,9 @@ QString TRecuperaDoc::Nome_Tipo_Dado(int tipo)
 
 void TRecuperaDoc::falha(const QString& erro)
 {
-    sMensagemErro = QStringLiteral(u"Não se preocupe com este erro, apenas mande essa mensagem para o suporte.|Continue "
-                                   u"trabalhando normalmente.||")
+    sMensagemErro
+        = QStringLiteral(u"Não se preocupe com este erro, apenas mande essa mensagem para o suporte.|Continue "
+                         u"trabalhando normalmente.||")
         + erro;
 }
 
@@ -76,9 +77,10 @@ bool TRecuperaDoc::Inicia_Documento(int tipo, int operacao, int vendedor, int fi
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("TRecuperaDoc.Inicia_Documento"));
         const Sessao& s = sessao();
-        RodaSqlGenerico(QStringLiteral("INSERT INTO RECUPERA_DOC (CODIGO, DOCUMENTO, OPERACAO, CHAVE_DOCUMENTO, FILIAL, "
-                                       "VENDEDOR, USUARIO_LOGIN, USUARIO_AUTORIZADOR, DATA_HORA_LOG, IP_OPERADOR, "
-                                       "NOME_MAQUINA, NOME_USUARIO_WINDOWS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        RodaSqlGenerico(
+            QStringLiteral("INSERT INTO RECUPERA_DOC (CODIGO, DOCUMENTO, OPERACAO, CHAVE_DOCUMENTO, FILIAL, "
+                           "VENDEDOR, USUARIO_LOGIN, USUARIO_AUTORIZADOR, DATA_HORA_LOG, IP_OPERADOR, "
+                           "NOME_MAQUINA, NOME_USUARIO_WINDOWS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             unidade,
             { iCodigo, Nome_Documento(tipo), Nome_Operacao(operacao), nuloSeNaoPositivo(chave), filial,
                 nuloSeNaoPositivo(vendedor), s.iCodigoUsuario, nuloSeNaoPositivo(s.iCodigoAutorizador),
@@ -87,14 +89,16 @@ bool TRecuperaDoc::Inicia_Documento(int tipo, int operacao, int vendedor, int fi
         unidade.commit();
     } catch (const std::exception& e) {
         iCodigo = 0;
-        falha(QStringLiteral(u"MSG-11042024152215 - Erro ao inserir Recuperação de Dados (registro mestre), verifique: ")
+        falha(
+            QStringLiteral(u"MSG-11042024152215 - Erro ao inserir Recuperação de Dados (registro mestre), verifique: ")
             + QLatin1Char('\n') + QString::fromUtf8(e.what()));
         return false;
     }
     return true;
 }
 
-bool TRecuperaDoc::Grava_Dado(int tipoDado, int ordem, TDescTransacao* transacao, const QString& valor, const QString& nome)
+bool TRecuperaDoc::Grava_Dado(
+    int tipoDado, int ordem, TDescTransacao* transacao, const QString& valor, const QString& nome)
 {
     return Grava_Dados(tipoDado, ordem, transacao, { { nome, valor } });
 }
@@ -171,9 +175,10 @@ void TRecuperaDoc::Exclui_Item(int ordem)
         QList<int> ordens;
         {
             TransacaoEmUso emUso(unidade);
-            QSqlQuery q = Executa_Select(QStringLiteral("SELECT DISTINCT ORDEM_ITEM FROM RECUPERA_DOC_DADOS WHERE "
-                                                        "CODIGO_RECUPERA_DOC = ? AND TIPO = 'ITEM' ORDER BY ORDEM_ITEM"),
-                { iCodigo });
+            QSqlQuery q
+                = Executa_Select(QStringLiteral("SELECT DISTINCT ORDEM_ITEM FROM RECUPERA_DOC_DADOS WHERE "
+                                                "CODIGO_RECUPERA_DOC = ? AND TIPO = 'ITEM' ORDER BY ORDEM_ITEM"),
+                    { iCodigo });
             while (q.next())
                 ordens << textoDoCampo(q, 0).toInt();
         }
@@ -225,7 +230,8 @@ void TRecuperaDoc::Finaliza_Documento()
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("TRecuperaDoc.Finaliza_Documento"));
         // The values go with their master row: nothing of the journal is left behind.
-        RodaSqlGenerico(QStringLiteral("DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ?"), unidade, { iCodigo });
+        RodaSqlGenerico(
+            QStringLiteral("DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ?"), unidade, { iCodigo });
         RodaSqlGenerico(QStringLiteral("DELETE FROM RECUPERA_DOC WHERE CODIGO = ?"), unidade, { iCodigo });
         if (iChaveDocumento > 0) {
             RodaSqlGenerico(QStringLiteral("DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC IN (SELECT CODIGO "
@@ -243,7 +249,8 @@ void TRecuperaDoc::Finaliza_Documento()
 bool TRecuperaDoc::Existe_Outro_Documento() const
 {
     try {
-        return Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM RECUPERA_DOC WHERE CODIGO <> ?"), { iCodigo }).next();
+        return Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM RECUPERA_DOC WHERE CODIGO <> ?"), { iCodigo })
+            .next();
     } catch (const std::exception&) {
         return false;
     }

@@ -1,9 +1,11 @@
 #include "sales/orders/RecuperacaoPedido.h"
 
+#include "sales/orders/salvos/PedidoSalvo.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/numeros/FormatoNumero.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QHash>
@@ -23,6 +25,11 @@ Decimal lido(const QString& dado)
     return Decimal::parse(QString(dado).trimmed().replace(QLatin1Char(','), QLatin1Char('.'))).value_or(Decimal());
 }
 } // namespace
+
+QString Texto_Total_Recuperacao(const Decimal& total)
+{
+    return formatarComMascara(total, QStringLiteral("###,##0.00"));
+}
 
 ValoresRecuperacao Valores_Recuperacao_Item(const ItemPedido& i)
 {
@@ -133,7 +140,7 @@ void RecuperacaoPedido::definirTipoDocumento()
             m_doc.TipoDoc == TipoDocumento::Pedido ? TRecuperaDoc::PEDIDO : TRecuperaDoc::ORCAMENTO);
 }
 
-void RecuperacaoPedido::Registra_Recuperacao_Item(const ItemPedido& item)
+void RecuperacaoPedido::Registra_Recuperacao_Item(const ItemPedido& item, const Decimal& totalDocumento)
 {
     if (!m_habilitada || m_carregando || m_doc.bImportandoDocumento)
         return;
@@ -141,11 +148,14 @@ void RecuperacaoPedido::Registra_Recuperacao_Item(const ItemPedido& item)
     if (!abreDocumento())
         return;
     if (novo)
-        m_journal->Grava_Dado(TRecuperaDoc::CLIENTE, 0, nullptr, QStringLiteral("CONSUMIDOR"), QStringLiteral("CLI_EDIT_NOME"));
+        m_journal->Grava_Dado(
+            TRecuperaDoc::CLIENTE, 0, nullptr, QStringLiteral("CONSUMIDOR"), QStringLiteral("CLI_EDIT_NOME"));
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("Registra_Recuperacao_Item"));
-        if (m_journal->Grava_Dados(TRecuperaDoc::ITEM, item.ORDEM_ITEM.toInt(), &unidade.transacao(),
-                Valores_Recuperacao_Item(item)))
+        if (m_journal->Grava_Dados(
+                TRecuperaDoc::ITEM, item.ORDEM_ITEM.toInt(), &unidade.transacao(), Valores_Recuperacao_Item(item))
+            && m_journal->Grava_Dados(TRecuperaDoc::CLIENTE, 0, &unidade.transacao(),
+                { { QStringLiteral("VALOR_TOT_DOC"), Texto_Total_Recuperacao(totalDocumento) } }))
             unidade.commit();
     } catch (const std::exception&) {
         // The journal never stops the sale; the item's values were rolled back together.
@@ -172,8 +182,11 @@ void RecuperacaoPedido::Registra_Recuperacao_Documento(const ValoresRecuperacao&
 {
     // A fresh journal: the one written so far stays in the tables.
     m_journal.reset();
-    for (const ItemPedido& item : std::as_const(m_doc.TabItens))
-        Registra_Recuperacao_Item(item);
+    Decimal total;
+    for (const ItemPedido& item : std::as_const(m_doc.TabItens)) {
+        total += item.VR_TOTAL;
+        Registra_Recuperacao_Item(item, total.arredondado(2, Arredondamento::MeioParaPar));
+    }
     Registra_Recuperacao_Dados_Cliente(cliente);
 }
 
@@ -205,7 +218,8 @@ RecuperacaoPedido::Recuperado RecuperacaoPedido::Recupera_Documento(const QStrin
     if (chave <= 0)
         return r;
     QSqlQuery mestre = Executa_Select(
-        QStringLiteral("SELECT DOCUMENTO, OPERACAO, CHAVE_DOCUMENTO, FILIAL, VENDEDOR FROM RECUPERA_DOC WHERE CODIGO = ?"),
+        QStringLiteral(
+            "SELECT DOCUMENTO, OPERACAO, CHAVE_DOCUMENTO, FILIAL, VENDEDOR FROM RECUPERA_DOC WHERE CODIGO = ?"),
         { chave });
     if (!mestre.next())
         return r;
@@ -216,17 +230,25 @@ RecuperacaoPedido::Recuperado RecuperacaoPedido::Recupera_Documento(const QStrin
     r.filial = m.texto(3).toInt();
     r.vendedor = m.texto(4).toInt();
     if (r.alteracao) {
-        m_doc.Operacao = OperacaoDocumento::Alterando;
-        m_doc.ChaveTab_EM_EDICAO = QString::number(r.chaveDocumento);
+        // The saved document comes back first (header, client, payment lines, identity); the journal's
+        // items then take the place of the saved ones. A refused reopening recovers nothing.
+        const QString numero = MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
+            QString::number(r.chaveDocumento), QStringLiteral("NR_PED_ORC_OS"))
+                                   .trimmed();
+        if (!AlterarFromCaixa(m_doc, r.chaveDocumento, numero, true, this)) {
+            r.encontrado = false;
+            return r;
+        }
     }
     m_doc.iFilialVenda = r.filial;
     m_doc.TipoDoc = m.texto(0).trimmed() == QLatin1String("PEDIDO") ? TipoDocumento::Pedido : TipoDocumento::Orcamento;
     m_vendedor = r.vendedor;
 
     m_doc.TabItens.clear();
-    QSqlQuery itens = Executa_Select(QStringLiteral("SELECT ORDEM_ITEM, CAMPO, DADO FROM RECUPERA_DOC_DADOS WHERE "
-                                                    "CODIGO_RECUPERA_DOC = ? AND TIPO = 'ITEM' ORDER BY ORDEM_ITEM, CODIGO"),
-        { chave });
+    QSqlQuery itens
+        = Executa_Select(QStringLiteral("SELECT ORDEM_ITEM, CAMPO, DADO FROM RECUPERA_DOC_DADOS WHERE "
+                                        "CODIGO_RECUPERA_DOC = ? AND TIPO = 'ITEM' ORDER BY ORDEM_ITEM, CODIGO"),
+            { chave });
     int ordemAtual = -1;
     while (itens.next()) {
         const CamposDaConsulta c(itens);

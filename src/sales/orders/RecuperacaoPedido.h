@@ -22,6 +22,9 @@ ValoresRecuperacao Valores_Recuperacao_Item(const ItemPedido& item);
 // Sets the item column the journal name stands for; false for a name outside the list.
 bool Aplica_Valor_Recuperacao_Item(ItemPedido& item, const QString& campo, const QString& dado);
 
+// The products total as the journal keeps it ("###,##0.00").
+QString Texto_Total_Recuperacao(const Decimal& total);
+
 class RecuperacaoPedido {
 public:
     explicit RecuperacaoPedido(DocumentoPedido& documento);
@@ -36,7 +39,8 @@ public:
     // Writes are suppressed while a saved document is being loaded.
     void definirCarregando(bool carregando) { m_carregando = carregando; }
 
-    void Registra_Recuperacao_Item(const ItemPedido& item);
+    // The item's values and the document total (VALOR_TOT_DOC) in one unit of work.
+    void Registra_Recuperacao_Item(const ItemPedido& item, const Decimal& totalDocumento);
     void Registra_Recuperacao_Cliente(const QString& nome, const QString& valor);
     void Registra_Recuperacao_Dados_Cliente(const ValoresRecuperacao& cliente);
     void Registra_Recuperacao_Documento(const ValoresRecuperacao& cliente);

@@ -435,7 +435,7 @@ void TF_Funcionarios::BtnLiberarClick()
     if (!Verifica_Acesso(QStringLiteral("CONTROLE_ACESSO"), true))
         return;
     const QString codigo = texto(QStringLiteral("C_Cod")).trimmed();
-    sessao().sUsuarioAcessos = codigo;
+    alvoAcessos().sUsuarioAcessos = codigo;
     if (codigo.isEmpty()) {
         ExibeMsg(QStringLiteral("Antes de criar os acessos é preciso |confirmar o cadastro do funcionário."),
             QStringLiteral("LIBERAÇÃO DE ACESSOS"), MsgErro);

@@ -1,6 +1,7 @@
 #include "registry/people_fiscal_finance/Funcionarios.h"
 
 #include "registry/people_fiscal_finance/forms/TF_Funcionarios.h"
+#include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/seguranca/Senhas.h"

@@ -45,6 +45,10 @@ public:
     static void definirFuncoesPrincipais(std::function<bool(const QString& palavra)> funcoes);
 
     const DocumentoPedido& documento() const { return m_doc; }
+    // Other screens load a saved document into this one (reopened for editing, or copied), then show it.
+    DocumentoPedido& documentoParaCarga() { return m_doc; }
+    RecuperacaoPedido& recuperacao() { return m_recuperacao; }
+    void MostraDocumento(AbaPedido aba);
     AbaPedido abaAtual() const;
 
     // Document commands

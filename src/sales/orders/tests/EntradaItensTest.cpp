@@ -1,7 +1,8 @@
 #include "PedidoTeste.h"
-
 #include "platform/Relogio.h"
+#include "sales/orders/ConsultaRapida.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 
 namespace pellurix {
 
@@ -31,21 +32,22 @@ TEST_F(PedidoTeste, ResolucaoDoCodigoDoItem)
         { "código em minúsculas", {}, 1, "p100", "", 1, "P100", "1", "50", "" },
         { "código de barras grava na hora", {}, 1, "7891000100103", "", 1, "P100", "1", "50", "" },
         { "código de fabricante", {}, 1, "XYZ-9", "", 1, "FAB1", "1", "7.5", "" },
-        { "etiqueta PELO_PESO 01250", { { "Produtos-Pos_CaracPesBarra", "8" }, { "Produtos-QTDE_CaracPesBarra", "5" } }, 1,
-            "2123400012505", "", 1, "BAL1", "1.25", "24.68", "" },
+        { "etiqueta PELO_PESO 01250", { { "Produtos-Pos_CaracPesBarra", "8" }, { "Produtos-QTDE_CaracPesBarra", "5" } },
+            1, "2123400012505", "", 1, "BAL1", "1.25", "24.68", "" },
         { "etiqueta PELO_VALOR 12,34 a 24,68",
-            { { "Produtos-Pos_CaracValBarra", "8" }, { "Produtos-QTDE_CaracValBarra", "5" } }, 1, "2123400012343", "", 1,
-            "BAL1", "0.5", "24.68", "" },
-        { "13 dígitos com 2 que não é etiqueta", { { "Produtos-Pos_CaracPesBarra", "8" }, { "Produtos-QTDE_CaracPesBarra", "5" } },
-            1, "2999900012505", "", 0, "", "", "0", "" },
+            { { "Produtos-Pos_CaracValBarra", "8" }, { "Produtos-QTDE_CaracValBarra", "5" } }, 1, "2123400012343", "",
+            1, "BAL1", "0.5", "24.68", "" },
+        { "13 dígitos com 2 que não é etiqueta",
+            { { "Produtos-Pos_CaracPesBarra", "8" }, { "Produtos-QTDE_CaracPesBarra", "5" } }, 1, "2999900012505", "",
+            0, "", "", "0", "" },
         { "produto desativado", {}, 1, "DESAT", "", 0, "", "", "0", "PRODUTO DESATIVADO" },
         { "desativado pelo código de barras", {}, 1, "7890000000017", "", 0, "", "", "0", "PRODUTO DESATIVADO" },
-        { "desconto de grupo 10% de 50,00", { { "Pedido-DescontoClientePorGrupo", "S" } }, 7, "P100", "", 1, "P100", "1",
-            "45", "" },
-        { "desconto de grupo pelo código de barras", { { "Pedido-DescontoClientePorGrupo", "S" } }, 7, "7891000100103", "",
-            1, "P100", "1", "45", "" },
-        { "desconto de grupo desligado", { { "Pedido-DescontoClientePorGrupo", "N" } }, 7, "P100", "", 1, "P100", "1", "50",
-            "" },
+        { "desconto de grupo 10% de 50,00", { { "Pedido-DescontoClientePorGrupo", "S" } }, 7, "P100", "", 1, "P100",
+            "1", "45", "" },
+        { "desconto de grupo pelo código de barras", { { "Pedido-DescontoClientePorGrupo", "S" } }, 7, "7891000100103",
+            "", 1, "P100", "1", "45", "" },
+        { "desconto de grupo desligado", { { "Pedido-DescontoClientePorGrupo", "N" } }, 7, "P100", "", 1, "P100", "1",
+            "50", "" },
     };
     for (const CasoResolucao& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -68,7 +70,8 @@ TEST_F(PedidoTeste, ResolucaoDoCodigoDoItem)
             EXPECT_EQ(item.CODIGO, QString::fromLatin1(caso.codigo));
             EXPECT_EQ(item.quantidade, dec(caso.quantidade));
             EXPECT_EQ(item.valorUnitario, dec(caso.valorUnitario));
-            EXPECT_EQ(item.VR_TOTAL, (item.quantidade * item.valorUnitario).arredondado(2, Arredondamento::MeioParaPar));
+            EXPECT_EQ(
+                item.VR_TOTAL, (item.quantidade * item.valorUnitario).arredondado(2, Arredondamento::MeioParaPar));
             EXPECT_EQ(item.ORDEM_ITEM, QStringLiteral("001"));
             EXPECT_EQ(doc.operacaoItem, OperacaoItem::Navegando);
             EXPECT_TRUE(doc.linha.codigo.isEmpty());
@@ -141,21 +144,23 @@ TEST_F(PedidoTeste, ValidacaoDaLinhaNaOrdemEComAsMensagens)
 {
     const QString incluir = QStringLiteral(u"INCLUIR ÍTEM");
     const QList<CasoValidacao> casos = {
-        { "código desconhecido", false, "3", "NADA", "1", "5", "", "", "", { QStringLiteral("INSERINDO ITEM") }, false },
+        { "código desconhecido", false, "3", "NADA", "1", "5", "", "", "", { QStringLiteral("INSERINDO ITEM") },
+            false },
         { "quantidade ilegível antes do preço zero", false, "3", "P100", "abc", "0", "", "", "", { incluir }, false },
         { "quantidade zero", false, "3", "P100", "0", "5", "", "", "", { incluir }, false },
-        { "quantidade negativa", false, "3", "P100", "-1", "5", "", "", "",
-            { QStringLiteral("Erro quantidade") }, false },
+        { "quantidade negativa", false, "3", "P100", "-1", "5", "", "", "", { QStringLiteral("Erro quantidade") },
+            false },
         { "preço zero", false, "3", "P100", "2", "0", "", "", "", { incluir }, false },
         { "sem NFC-e os impostos não contam", false, "9", "P100", "2", "5", "999", "", "6,102", {}, true },
         { "CRT inválido", true, "9", "P100", "2", "5", "000", "", "5,102", { QStringLiteral(u"CRT INVÁLIDO") }, false },
-        { "CST com origem 3", true, "3", "P100", "2", "5", "300", "", "5,102", { QStringLiteral(u"VALIDAÇÃO CST") }, false },
+        { "CST com origem 3", true, "3", "P100", "2", "5", "300", "", "5,102", { QStringLiteral(u"VALIDAÇÃO CST") },
+            false },
         { "CST de situação 99", true, "3", "P100", "2", "5", "099", "", "5,102", { QStringLiteral(u"VALIDAÇÃO CST") },
             false },
         { "CSOSN fora da lista, depois de zerar a alíquota", true, "1", "P100", "2", "5", "", "999", "5,102",
             { QStringLiteral(u"ERRO ALÍQUOTA DE ICMS"), QStringLiteral(u"VALIDAÇÃO CSOSN") }, false },
-        { "CFOP de fora do estado", true, "3", "P100", "2", "5", "000", "", "6,102", { QStringLiteral(u"VALIDAÇÃO CFOP") },
-            false },
+        { "CFOP de fora do estado", true, "3", "P100", "2", "5", "000", "", "6,102",
+            { QStringLiteral(u"VALIDAÇÃO CFOP") }, false },
         { "CFOP não cadastrado", true, "3", "P100", "2", "5", "000", "", "5,999", { QStringLiteral(u"VALIDAÇÃO CFOP") },
             false },
         { "Simples com alíquota: zera e grava", true, "1", "P100", "2", "5", "", "102", "5,102",
@@ -186,8 +191,10 @@ TEST_F(PedidoTeste, ValidacaoDaLinhaNaOrdemEComAsMensagens)
             titulos << r.titulo;
         EXPECT_EQ(titulos, caso.titulos);
         if (caso.grava && caso.nfce) {
-            EXPECT_EQ(doc.TabItens[0].tributos.ALIQUOTA_ICMS, QString::fromLatin1(caso.crt) == QLatin1String("1") ? dec("0") : dec("18"));
-            EXPECT_EQ(doc.TabItens[0].quantidade, dec(QString::fromLatin1(caso.quantidade).replace(',', '.').toLatin1()));
+            EXPECT_EQ(doc.TabItens[0].tributos.ALIQUOTA_ICMS,
+                QString::fromLatin1(caso.crt) == QLatin1String("1") ? dec("0") : dec("18"));
+            EXPECT_EQ(
+                doc.TabItens[0].quantidade, dec(QString::fromLatin1(caso.quantidade).replace(',', '.').toLatin1()));
         }
         if (caso.grava && !caso.nfce) {
             EXPECT_EQ(doc.TabItens[0].tributos, TributosItem {});
@@ -318,6 +325,127 @@ TEST_F(PedidoTeste, QuantidadesEPrecosExatos)
     mensagens().responder(RespOK);
     EXPECT_EQ(entrada->saiDaQuantidade(), FocoItem::Quantidade);
     EXPECT_EQ(doc.linha.quantidade, QStringLiteral("1,2345"));
+}
+
+} // namespace pellurix
+
+namespace pellurix {
+
+// The altered-prices dialog lists only the rows whose right the user lacks.
+TEST_F(PedidoTeste, AutorizacaoDePrecoListaSoOQueFaltaDireito)
+{
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (2, 'VENDEDOR', 1, 'N')",
+        "INSERT INTO ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) VALUES (900, 2, 'ORC_AVR_MENOR', 1)" });
+    ASSERT_TRUE(digitaItem(QStringLiteral("P100")));
+    ASSERT_TRUE(digitaItem(QStringLiteral("FAB1")));
+    ASSERT_TRUE(digitaItem(QStringLiteral("TAB2")));
+    doc.TabItens[0].valorUnitario = dec("40"); // below: the user may
+    doc.TabItens[1].valorUnitario = dec("7.999"); // 8,00 at two places: above
+    sessao().iCodigoUsuario = 2;
+
+    struct Dialogo : InteracaoTeste {
+        QList<ItemValorAlterado> listados;
+        bool autorizarValoresAlterados(const QList<ItemValorAlterado>& itens) override
+        {
+            listados = itens;
+            return false; // Esc
+        }
+    } dialogo;
+    EntradaItens comDialogo(doc, dialogo);
+    comDialogo.recarregarConfig();
+    EXPECT_FALSE(comDialogo.AutorizarItensCancelados_ValorProduto(1));
+    ASSERT_EQ(dialogo.listados.size(), 1);
+    EXPECT_EQ(dialogo.listados[0].codigo, QStringLiteral("FAB1"));
+    EXPECT_EQ(dialogo.listados[0].valorOriginal, dec("7.50"));
+    EXPECT_EQ(dialogo.listados[0].valorAlterado, dec("8.00"));
+    EXPECT_FALSE(dialogo.listados[0].abaixo);
+
+    // Prices back at the table: nothing to authorise.
+    doc.TabItens[1].valorUnitario = dec("7.5");
+    dialogo.listados.clear();
+    EXPECT_TRUE(comDialogo.AutorizarItensCancelados_ValorProduto(1));
+    EXPECT_TRUE(dialogo.listados.isEmpty());
+}
+
+TEST_F(PedidoTeste, ConsultaRapidaPorCodigoDepoisPorPalavrasDoNome)
+{
+    const auto codigos = [](const QList<ProdutoConsultado>& linhas) {
+        QStringList lista;
+        for (const ProdutoConsultado& l : linhas)
+            lista << l.CODIGO.trimmed();
+        return lista;
+    };
+    EXPECT_FALSE(Consulta_Rapida_Mostra(QStringLiteral("ol")));
+    EXPECT_TRUE(Consulta_Rapida_Mostra(QStringLiteral("ole")));
+    EXPECT_EQ(codigos(Consulta_Rapida_Produtos(QStringLiteral("xyz-9"), 1)), QStringList { "FAB1" });
+    EXPECT_EQ(codigos(Consulta_Rapida_Produtos(QStringLiteral("duas tab"), 1)), QStringList { "TAB2" });
+    const QList<ProdutoConsultado> cem = Consulta_Rapida_Produtos(QStringLiteral("7891000100103"), 1);
+    ASSERT_EQ(cem.size(), 1);
+    EXPECT_EQ(cem[0].CODIGO, QStringLiteral(" P100"));
+    EXPECT_EQ(cem[0].PRECO_VENDA, dec("50"));
+    EXPECT_TRUE(Consulta_Rapida_Produtos(QStringLiteral("VELHO"), 1).isEmpty()); // deactivated
+    // Typed quotes are text, not SQL.
+    EXPECT_TRUE(Consulta_Rapida_Produtos(QStringLiteral("X' OR '1'='1"), 1).isEmpty());
+}
+
+} // namespace pellurix
+
+namespace pellurix {
+
+TEST_F(PedidoTeste, CodigoDeBarrasLidoNoCampoErradoVaiParaOCodigo)
+{
+    // Scanned into the quantity: the line is written with quantity 1.
+    entrada->digitaCodigo(QStringLiteral("FAB1"));
+    ASSERT_EQ(entrada->Resolve_Codigo(), FocoItem::Quantidade);
+    entrada->entraNaQuantidade();
+    EXPECT_EQ(doc.linha.quantidade, QStringLiteral("1"));
+    doc.linha.quantidade = QStringLiteral("7891000100103");
+    EXPECT_EQ(entrada->saiDaQuantidade(), FocoItem::Codigo);
+    ASSERT_EQ(doc.TabItens.size(), 1);
+    EXPECT_EQ(doc.TabItens[0].CODIGO, QStringLiteral("P100"));
+    EXPECT_EQ(doc.TabItens[0].quantidade, dec("1"));
+
+    // Scanned into the unit price: the same.
+    entrada->digitaCodigo(QStringLiteral("FAB1"));
+    entrada->Resolve_Codigo();
+    doc.linha.quantidade = QStringLiteral("3");
+    doc.linha.valorUnitario = dec("7891000100103");
+    EXPECT_EQ(entrada->enterNoValorUnitario(), FocoItem::Codigo);
+    ASSERT_EQ(doc.TabItens.size(), 2);
+    EXPECT_EQ(doc.TabItens[1].CODIGO, QStringLiteral("P100"));
+    EXPECT_EQ(doc.TabItens[1].valorUnitario, dec("50"));
+    EXPECT_EQ(doc.TabItens[1].quantidade, dec("3"));
+}
+
+} // namespace pellurix
+
+namespace pellurix {
+
+TEST_F(PedidoTeste, TresTercosDePizzaSomamUmInteiro)
+{
+    config("PEDIDO-RAMO_PIZZARIA", "S");
+    config("PEDIDO-RAMO_RESTAURANTE_OU_SIMILAR", "S");
+    entrada->recarregarConfig();
+    ui.fracao = 3;
+    for (int i = 0; i < 3; ++i) {
+        entrada->digitaCodigo(QStringLiteral("PIZ1"));
+        ASSERT_EQ(entrada->Resolve_Codigo(), FocoItem::ValorUnitario); // a fraction goes on to the price
+        ASSERT_EQ(entrada->enterNoValorUnitario(), FocoItem::Codigo);
+    }
+    ASSERT_EQ(doc.TabItens.size(), 3);
+    EXPECT_EQ(doc.TabItens[0].quantidade, dec("0.33"));
+    EXPECT_EQ(doc.TabItens[1].quantidade, dec("0.33"));
+    EXPECT_EQ(doc.TabItens[2].quantidade, dec("0.34"));
+    EXPECT_TRUE(doc.rQtdeFracaoAcumulada.isZero());
+    EXPECT_EQ(entrada->TotalVolumes(), dec("1"));
+    doc.itemSelecionado = 0;
+    entrada->DisplayItem();
+    EXPECT_EQ(doc.paineis.descricao, QStringLiteral("1/3 PIZZA GRANDE"));
+
+    // Deleting a third gives it back to the running sum.
+    mensagens().responder(RespSim);
+    ASSERT_TRUE(entrada->funcaoExcluirItem());
+    EXPECT_EQ(doc.rQtdeFracaoAcumulada, dec("0.67"));
 }
 
 } // namespace pellurix

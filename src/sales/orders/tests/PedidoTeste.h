@@ -16,6 +16,7 @@ public:
     QQueue<std::optional<EscolhaProduto>> consultas;
     int consultasAbertas = 0;
     int estoqueValidado = 0;
+    int fracao = 0; // the denominator the fraction dialog answers
 
     std::optional<int> escolherTabelaPreco(const QList<PrecoGrupo>&, int) override
     {
@@ -30,12 +31,13 @@ public:
         ++consultasAbertas;
         return consultas.isEmpty() ? std::nullopt : consultas.dequeue();
     }
+    int escolherFracao(const QString&) override { return fracao; }
     void validarEstoqueItem(const QString&, const Decimal&) override { ++estoqueValidado; }
 };
 
 // A demo database with the products the item entry tests read:
 // P100 "PRODUTO CEM" (group 1 price 50,00, barcode 7891000100103), BAL1 weighed under "21234" (24,68),
-// DESAT deactivated, FAB1 with manufacturer's code "XYZ-9", TAB2 with two price tables.
+// DESAT deactivated, PIZ1 sold in fractions (60,00), FAB1 with manufacturer's code "XYZ-9", TAB2 with two price tables.
 class PedidoTeste : public BancoTeste {
 protected:
     void SetUp() override;

@@ -1,10 +1,11 @@
-#include "PedidoTeste.h"
-
 #include "sales/orders/RecuperacaoPedido.h"
+
+#include "PedidoTeste.h"
+#include "platform/Relogio.h"
+#include "sales/orders/ListaRecuperacao.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
-
-#include "shared/core/Sessao.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,8 +80,9 @@ TEST_F(RecuperacaoTeste, ExcluirOTerceiroDeCincoRenumeraODiarioERecuperaNaOrdem)
     doc.itemSelecionado = 2;
     mensagens().responder(RespSim);
     ASSERT_TRUE(entrada->funcaoExcluirItem());
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT DISTINCT ORDEM_ITEM FROM RECUPERA_DOC_DADOS WHERE TIPO = 'ITEM' "
-                                                "ORDER BY ORDEM_ITEM"));
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT DISTINCT ORDEM_ITEM FROM RECUPERA_DOC_DADOS WHERE TIPO = 'ITEM' "
+                                        "ORDER BY ORDEM_ITEM"));
     QList<int> ordens;
     while (q.next())
         ordens << q.value(0).toInt();
@@ -220,6 +222,58 @@ TEST_F(RecuperacaoAposQueda, DocumentoVoltaDepoisDoProcessoMorto)
                                     "CODIGO_RECUPERA_DOC = %1")
                          .arg(recuperacao.journal()->iCodigo)),
         3 * 19);
+}
+
+} // namespace pellurix
+
+namespace pellurix {
+
+TEST_F(RecuperacaoTeste, ListaMostraOsDoUsuarioPrimeiroENuncaODaTela)
+{
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (2, 'ANA', 1, 'N')",
+        "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (3, 'RUI', 1, 'N')" });
+    const auto journal = [&](int vendedor, const char* item) {
+        novoDocumento();
+        recuperacao = std::make_unique<RecuperacaoPedido>(doc);
+        recuperacao->lerConfiguracao();
+        recuperacao->definirVendedor(vendedor);
+        entrada->definirRecuperacao(recuperacao.get());
+        EXPECT_TRUE(digitaItem(QString::fromLatin1(item)));
+        return recuperacao->journal()->iCodigo;
+    };
+    plataforma::fixarRelogio(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+    const int deOutro = journal(2, "P100");
+    plataforma::fixarRelogio(QDateTime(QDate(2026, 12, 13), QTime(9, 5)));
+    const int meuAntigo = journal(1, "FAB1");
+    plataforma::fixarRelogio(QDateTime(QDate(2026, 12, 13), QTime(9, 10)));
+    const int meuNovo = journal(1, "TAB2");
+    const int naTela = journal(1, "P100");
+
+    const QList<DocumentoARecuperar> lista = Lista_Documentos_Recuperar(0, naTela);
+    QList<int> ordem;
+    for (const DocumentoARecuperar& d : lista)
+        ordem << d.CODIGO;
+    EXPECT_EQ(ordem, (QList<int> { meuNovo, meuAntigo, deOutro }));
+    EXPECT_EQ(lista[2].VEND, QStringLiteral("2-ANA"));
+    EXPECT_EQ(lista[2].VALOR, QStringLiteral("50,00"));
+    EXPECT_EQ(lista[2].NOME, QStringLiteral("CONSUMIDOR"));
+    EXPECT_EQ(
+        Pergunta_Recuperar(lista[2]), QStringLiteral(u"Seu documento será recuperado, prosseguir?||Valor..: 50,00"));
+
+    // Only the salesperson or a principal user may act on a salesperson's journal.
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Autoriza_Vendedor(QStringLiteral("EXCLUIR"), lista[2], 3));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral(u"Usuário não autorizado a excluir o documento de 2-ANA.")));
+    EXPECT_TRUE(Autoriza_Vendedor(QStringLiteral("EXCLUIR"), lista[2], 2));
+    EXPECT_TRUE(Autoriza_Vendedor(QStringLiteral("EXCLUIR"), lista[2], 1)); // principal
+    EXPECT_FALSE(Autoriza_Vendedor(QStringLiteral("EXCLUIR"), lista[2], std::nullopt));
+    EXPECT_EQ(sessao().iCodigoUsuario, 1); // nobody was logged on in between
+
+    ASSERT_TRUE(Exclui_Recuperacao(lista[2]));
+    EXPECT_EQ(Lista_Documentos_Recuperar(0, naTela).size(), 2);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = %1").arg(deOutro)),
+        0);
 }
 
 } // namespace pellurix
