@@ -138,7 +138,8 @@ bool Insere_Gorjeta(DocumentoPedido& documento, int n, Decimal b, RecuperacaoPed
     documento.TabItens.append(item);
     documento.itemSelecionado = int(documento.TabItens.size() - 1);
     if (recuperacao)
-        recuperacao->Registra_Recuperacao_Item(item);
+        recuperacao->Registra_Recuperacao_Item(
+            item, Total_Produtos_Documento(documento).arredondado(2, Arredondamento::MeioParaPar));
     return false;
 }
 
