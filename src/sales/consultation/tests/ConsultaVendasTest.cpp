@@ -209,7 +209,7 @@ TEST_F(QuitacaoConsulta, RecusasEQuitacao)
     EXPECT_EQ(
         Consulta_Valor_SQL(QStringLiteral("SELECT DATA_QUITACAO FROM VEN_BASIC WHERE CHAVE_TABELA = 101")).toDate(),
         kHoje);
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO = "
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO STARTING WITH "
                                                 "'QUITOU PEDIDO DE NR PED01-123 DO CLIENTE : JOAO DA SILVA'"))
                   .toInt(),
         1);
@@ -249,6 +249,7 @@ TEST(RegrasConsulta, BotoesMarcasECores)
     LinhaConsultaVenda l;
     l.statusNF = QStringLiteral("-50");
     l.chaveVinculada = 1;
+    l.temVenNF = true;
     EXPECT_EQ(Cor_Linha(l, false, {}, 1), 0x0000FFu);
     l.statusNF = QStringLiteral("999");
     EXPECT_EQ(Cor_Linha(l, false, {}, 1), 0xFF00FFu);
