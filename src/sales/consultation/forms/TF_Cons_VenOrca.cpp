@@ -95,6 +95,7 @@ TF_Cons_VenOrca::TF_Cons_VenOrca(QWidget* pai)
     setWindowTitle(QStringLiteral("Consultar pedidos (F_Cons_VenOrca)"));
     setStyleSheet(QStringLiteral("QDialog#F_Cons_VenOrca { background-color: rgb(230, 230, 255); }"));
     resize(1008, 654);
+    setMinimumSize(1008, 654);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -119,7 +120,7 @@ TF_Cons_VenOrca::TF_Cons_VenOrca(QWidget* pai)
     static constexpr int kLarguras[] = { 29, 134, 70, 114, 63, 279, 34, 37, 83, 107 };
     for (int c = 0; c < int(std::size(kLarguras)); ++c)
         DBGridConsultar->setColumnWidth(c, kLarguras[c]);
-    DBGridConsultar->horizontalHeader()->setStretchLastSection(true);
+    DBGridConsultar->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
     DBGridConsultar->viewport()->installEventFilter(this);
     layout->addWidget(DBGridConsultar, 1);
     connect(DBGridConsultar->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
@@ -228,8 +229,16 @@ QWidget* TF_Cons_VenOrca::criaInformacoes()
 QWidget* TF_Cons_VenOrca::criaFiltros()
 {
     auto* painel = new QWidget(this);
-    auto* h = new QHBoxLayout(painel);
-    h->setContentsMargins(0, 0, 0, 0);
+    QFont pequena = painel->font();
+    pequena.setPointSize(8);
+    painel->setFont(pequena);
+    auto* linhas = new QVBoxLayout(painel);
+    linhas->setContentsMargins(0, 0, 0, 0);
+    linhas->setSpacing(2);
+    auto* h = new QHBoxLayout;
+    auto* h2 = new QHBoxLayout;
+    linhas->addLayout(h);
+    linhas->addLayout(h2);
 
     auto* vendedores = new QGroupBox(painel);
     auto* vv = new QVBoxLayout(vendedores);
@@ -245,7 +254,9 @@ QWidget* TF_Cons_VenOrca::criaFiltros()
     vv->addStretch();
     connect(rbTodosVendedores, &QRadioButton::clicked, this, [this] { escolheVendedor(false); });
     connect(rbUmVendedor, &QRadioButton::clicked, this, [this] { escolheVendedor(true); });
-    h->addWidget(vendedores);
+    vv->setContentsMargins(4, 2, 4, 2);
+    vv->setSpacing(2);
+    h->addWidget(vendedores, 0);
 
     rgTipoDoc = new QGroupBox(painel);
     rgTipoDoc->setObjectName(QStringLiteral("rgTipoDoc"));
@@ -263,16 +274,19 @@ QWidget* TF_Cons_VenOrca::criaFiltros()
         Define_Filtro_Tipo_Doc();
         BtnFiltrarClick();
     });
-    h->addWidget(rgTipoDoc, 2);
+    tipos->setContentsMargins(4, 2, 4, 2);
+    h->addWidget(rgTipoDoc, 5);
 
     auto* pesquisa = new QGroupBox(painel);
-    auto* vp = new QVBoxLayout(pesquisa);
+    auto* vp = new QHBoxLayout(pesquisa);
+    vp->setContentsMargins(4, 2, 4, 2);
     vp->addWidget(new QLabel(QStringLiteral("F5 - Despachados"), pesquisa));
     C_Despachados = new QComboBox(pesquisa);
     C_Despachados->setObjectName(QStringLiteral("C_Despachados"));
     C_Despachados->addItems({ QStringLiteral("Mostrar somente pedidos despachados"),
         QStringLiteral("Mostrar somente pedidos NÃO despachados"), QStringLiteral("Mostrar todos") });
     C_Despachados->setCurrentIndex(2);
+    C_Despachados->setMaximumWidth(200);
     connect(C_Despachados, &QComboBox::currentIndexChanged, this, [this] {
         if (m_mostrada)
             BtnFiltrarClick();
@@ -290,16 +304,18 @@ QWidget* TF_Cons_VenOrca::criaFiltros()
     Edit_Consultar_Grid->setFont(grande);
     connect(Edit_Consultar_Grid, &QLineEdit::textChanged, this, &TF_Cons_VenOrca::Edit_Consultar_GridChange);
     vp->addWidget(Edit_Consultar_Grid);
-    h->addWidget(pesquisa, 2);
+    vp->setStretch(3, 1);
+    h2->addWidget(pesquisa, 1);
 
     auto* total = new QGroupBox(QStringLiteral("Total"), painel);
     total->setToolTip(QStringLiteral("Valor Total Marcado (X)"));
     auto* vt = new QVBoxLayout(total);
+    vt->setContentsMargins(4, 0, 4, 0);
     vTotalMarcado = rotulo(QStringLiteral("vTotalMarcado"), QString(), total);
     vTotalMarcado->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     vTotalMarcado->setMinimumWidth(130);
     vt->addWidget(vTotalMarcado);
-    h->addWidget(total);
+    h2->addWidget(total);
 
     auto* filtro = new QGroupBox(painel);
     auto* g = new QGridLayout(filtro);
@@ -326,7 +342,18 @@ QWidget* TF_Cons_VenOrca::criaFiltros()
     CB_MostraTodasPED->setObjectName(QStringLiteral("CB_MostraTodasPED"));
     CB_MostraTodasPED->setFocusPolicy(Qt::NoFocus);
     connect(CB_MostraTodasPED, &QCheckBox::clicked, this, &TF_Cons_VenOrca::aoMarcarTodosPeriodos);
-    g->addWidget(CB_MostraTodasPED, 2, 0, 1, 4);
+    // The long caption wraps in a label beside the box; a click on it ticks the box as well.
+    CB_MostraTodasPED->setText(QString());
+    CB_MostraTodasPED->setAccessibleName(
+        QStringLiteral("F6 - Mostrar todos os documentos de qualquer periodo de data"));
+    m_rotuloTodosPeriodos
+        = new QLabel(QStringLiteral("F6 - Mostrar todos os documentos de qualquer periodo de data"), filtro);
+    m_rotuloTodosPeriodos->setWordWrap(true);
+    m_rotuloTodosPeriodos->installEventFilter(this);
+    auto* todos = new QHBoxLayout;
+    todos->addWidget(CB_MostraTodasPED, 0);
+    todos->addWidget(m_rotuloTodosPeriodos, 1);
+    g->addLayout(todos, 2, 0, 1, 4);
     auto* dica = new QLabel(QStringLiteral("F5 - Digite a data Inicial e Final e clique filtrar"), filtro);
     g->addWidget(dica, 3, 0, 1, 4);
     C_DataInicial = new QLineEdit(filtro);
@@ -348,8 +375,10 @@ QWidget* TF_Cons_VenOrca::criaFiltros()
     g->addWidget(C_DataFinal, 4, 3);
     BtnFiltrar = botao(QStringLiteral("BtnFiltrar"), QStringLiteral("&Filtrar F7"), filtro);
     connect(BtnFiltrar, &QPushButton::clicked, this, &TF_Cons_VenOrca::BtnFiltrarClick);
+    BtnFiltrar->setMinimumHeight(26);
     g->addWidget(BtnFiltrar, 5, 0, 1, 4);
-    h->addWidget(filtro, 2);
+    g->setContentsMargins(4, 2, 4, 2);
+    h->addWidget(filtro, 3);
     return painel;
 }
 
@@ -934,6 +963,11 @@ bool TF_Cons_VenOrca::eventFilter(QObject* alvo, QEvent* evento)
         if (Teclas_Navegacao_Consulta(QStringLiteral("CONS"), tecla->key(), tecla->modifiers(), DBGridConsultar)
             == TeclaNeutra)
             return true;
+    }
+    if (alvo == m_rotuloTodosPeriodos && evento->type() == QEvent::MouseButtonRelease
+        && CB_MostraTodasPED->isEnabled()) {
+        CB_MostraTodasPED->click();
+        return true;
     }
     if (alvo == DBGridConsultar->viewport() && evento->type() == QEvent::MouseButtonRelease)
         QTimer::singleShot(0, this, [this] { Edit_Consultar_Grid->setFocus(Qt::OtherFocusReason); });

@@ -127,6 +127,7 @@ private:
     void montaResumo();
 
     ModeloConsultaVendas* m_modelo = nullptr;
+    QLabel* m_rotuloTodosPeriodos = nullptr;
     MarcasConsulta m_marcas;
     BotoesConsultaVendas m_botoes;
     QString m_tipoDocConsulta;
