@@ -63,8 +63,13 @@ void povoar()
 
 template <typename F> double medir(F&& f, int vezes)
 {
-    f(); // the first run prepares the statement and warms the cache
     QElapsedTimer t;
+    if (vezes == 0) { // a single run, timed as it is
+        t.start();
+        f();
+        return double(t.nsecsElapsed()) / 1e6;
+    }
+    f(); // the first run prepares the statement and warms the cache
     t.start();
     for (int i = 0; i < vezes; ++i)
         f();
@@ -107,6 +112,7 @@ int main(int argc, char** argv)
     carga.start();
     povoar();
     saida << QStringLiteral("%1 pedidos gravados em %2 s\n").arg(kPedidos).arg(carga.elapsed() / 1000.0, 0, 'f', 1);
+    saida.flush();
 
     const QDate hoje = plataforma::hoje();
     FiltroConsultaVendas trinta;
@@ -148,6 +154,7 @@ int main(int argc, char** argv)
                      .arg(bare, 0, 'f', 2)
                      .arg(linhasBare)
                      .arg(nossa / bare, 0, 'f', 2);
+        saida.flush();
     }
 
     // Digits typed on an opened list: the number is first looked for among the rows read (no query).
@@ -174,14 +181,23 @@ int main(int argc, char** argv)
                  .arg(achada)
                  .arg(porChave, 0, 'f', 3)
                  .arg(local / porChave, 0, 'f', 2);
+    saida.flush();
 
     const double agrupado = medir([&] { lerTudo(kAgrupado, { trinta.inicio, hoje }); }, 3);
     const double nossa = medir([&] { Consulta_Local(trinta); }, 3);
     saida << QStringLiteral("abrir 30 dias, vínculos agrupados sobre a base toda: %1 ms x o nosso %2 ms\n")
                  .arg(agrupado, 0, 'f', 2)
                  .arg(nossa, 0, 'f', 2);
+    saida.flush();
+    // Without the index each listed row scans the table for its fiscal document: one day is enough to see it.
+    FiltroConsultaVendas umDia;
+    umDia.inicio = umDia.fim = hoje;
+    const double comIndice = medir([&] { Consulta_Local(umDia); }, 3);
     executar(QStringLiteral("DROP INDEX IX_VEN_BASIC_ORIGEM_DOC"));
-    const double semIndice = medir([&] { Consulta_Local(trinta); }, 1);
-    saida << QStringLiteral("abrir 30 dias sem o índice de ORIGEM_DOC: %1 ms\n").arg(semIndice, 0, 'f', 2);
+    const double semIndice = medir([&] { Consulta_Local(umDia); }, 0);
+    saida << QStringLiteral("abrir hoje: %1 ms com o índice de ORIGEM_DOC x %2 ms sem ele\n")
+                 .arg(comIndice, 0, 'f', 2)
+                 .arg(semIndice, 0, 'f', 2);
+    saida.flush();
     return 0;
 }

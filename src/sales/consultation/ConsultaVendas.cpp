@@ -12,8 +12,9 @@ namespace pellurix {
 
 namespace {
 
-// The fiscal document made from each listed document is found through ORIGEM_DOC for the listed rows only
-// (indexed), instead of grouping every NF/NFC row of the database for each listing.
+// The fiscal document made from each listed document (the latest authorised one, else the latest one) is
+// found through ORIGEM_DOC for the listed rows only, one indexed probe a row, instead of grouping every
+// NF/NFC row of the database at each listing.
 const QString kSelecao = QStringLiteral(
     "SELECT X.CHAVE_TABELA, X.NR_PED_ORC_OS, X.TIPO_DOC, X.DATA_EMISSAO, X.HORA, X.FILIAL, X.CODIGO_CLIENTE, "
     "X.CODIGO_VENDEDOR, X.ENTREGADOR, X.VR_TOTAL_LIQUIDO, X.DATA_QUITACAO, X.CANCELADO, X.DF, X.TRANSF_AUTO, "
@@ -22,10 +23,9 @@ const QString kSelecao = QStringLiteral(
     "VB.NR_PED_ORC_OS, VB.TIPO_DOC, VB.DATA_EMISSAO, VB.HORA, VB.FILIAL, VB.CODIGO_CLIENTE, VB.CODIGO_VENDEDOR, "
     "VB.ENTREGADOR, VB.VR_TOTAL_LIQUIDO, VB.DATA_QUITACAO, VB.CANCELADO, VB.DF, VB.TRANSF_AUTO, VB.STATUS, "
     "VB.REF_ORCAM_NR, VB.NR_CUPOM_FISCAL, VO.CLIENTE AS CLIENTEORCA, VB.NR_NF, VB.VINCULO_DOC, "
-    "COALESCE((SELECT MAX(N.CHAVE_TABELA) FROM VEN_BASIC N JOIN VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA "
-    "WHERE N.ORIGEM_DOC = VB.NR_PED_ORC_OS AND N.TIPO_DOC IN ('NF', 'NFC') AND F.STATUS_NF = '100'), "
-    "(SELECT MAX(N.CHAVE_TABELA) FROM VEN_BASIC N WHERE N.ORIGEM_DOC = VB.NR_PED_ORC_OS "
-    "AND N.TIPO_DOC IN ('NF', 'NFC'))) AS CHAVE_VINCULADA "
+    "(SELECT FIRST 1 N.CHAVE_TABELA FROM VEN_BASIC N LEFT JOIN VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA "
+    "WHERE N.ORIGEM_DOC = VB.NR_PED_ORC_OS AND N.TIPO_DOC IN ('NF', 'NFC') ORDER BY "
+    "IIF(F.STATUS_NF = '100', 0, 1), N.CHAVE_TABELA DESC) AS CHAVE_VINCULADA "
     "FROM VEN_BASIC VB LEFT JOIN VEN_ORCA VO ON VO.CHAVE_TABELA = VB.CHAVE_TABELA "
     "WHERE VB.CHAVE_TABELA IS NOT NULL");
 
