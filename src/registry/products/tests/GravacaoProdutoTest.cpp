@@ -87,6 +87,7 @@ TEST_F(GravacaoProduto, PrecosSubstituidosSoNoEscopoDaFilial)
         "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, FILIAL) VALUES (51, '000000002.75', "
         "1, 4, 1)",
         "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 100 WHERE CODIGO = '000000002.75'" });
+    const QString cadastrado = valor("SELECT DATA_CADASTRO FROM PRODUTOS WHERE CODIGO = '000000002.75'");
     RegistroProduto produto = produtoNovoValido();
     produto.codigo = QStringLiteral("000000002.75");
     produto.nome = QStringLiteral("CANETA AZUL");
@@ -104,9 +105,10 @@ TEST_F(GravacaoProduto, PrecosSubstituidosSoNoEscopoDaFilial)
         QStringLiteral("0:1=2.50 1:1=5.00 1:3=2.00 2:1=3.00"))
         << "the general row and branch 2's stay; branch 1's are replaced";
     EXPECT_EQ(valor("SELECT CAST(PCO_VENDA AS NUMERIC(9,2)) || ' ' || CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) || ' ' || "
-                    "CODIGO_PRODUTO || ' ' || IIF(DATA_CADASTRO = CURRENT_DATE, 'HOJE', 'ERRO') FROM PRODUTOS WHERE "
-                    "CODIGO = '000000002.75'"),
-        QStringLiteral("2.00 130 000000002.75 HOJE"));
+                    "CODIGO_PRODUTO FROM PRODUTOS WHERE CODIGO = '000000002.75'"),
+        QStringLiteral("2.00 130 000000002.75"));
+    EXPECT_EQ(valor("SELECT DATA_CADASTRO FROM PRODUTOS WHERE CODIGO = '000000002.75'"), cadastrado)
+        << "a change keeps the date the product was registered";
 }
 
 TEST_F(GravacaoProduto, ErroDoBancoDesfazTudoEDevolveCodigoEmBranco)
