@@ -13,6 +13,7 @@
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
 #include "registry/products/forms/TF_LeituraCodBarras.h"
 #include "sales/consultation/forms/ConsultasTablet.h"
+#include "sales/consultation/forms/TF_Cons_VenOrca.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TelasPedido.h"
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
@@ -73,6 +74,7 @@ void instalarServicosDosSubsistemas()
     registrarConsultasProdutos();
     registrarConsultasPessoas();
     registrarConsultasTablet();
+    registrarConsultaVendas();
     registrarImpressaoPedidos();
     registrarConsultasServicos();
     registrarTelasConfiguracao();

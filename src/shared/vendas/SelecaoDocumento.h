@@ -3,6 +3,8 @@
 #include "shared/core/Sessao.h"
 #include "shared/vendas/DocumentoVenda.h"
 
+#include <QList>
+
 // The document pickers of the order screen, the NF-e entry, the cash register, the exchange and delivery
 // screens and the service-order screen: they open the order or service-order consultation and hand back
 // the chosen document. The output record is emptied first, so a cancelled choice leaves it empty; callers
@@ -15,6 +17,13 @@ namespace pellurix {
 struct EscolhaDocumento {
     QString sTipoDocConsulta;
     bool bDocumentoEscolhido = false;
+    // The row the consultation closed on with OK.
+    int iFilialDocEscolhido = 0;
+    QString sTipoDocEscolhido;
+    int iChaveDocEscolhido = 0;
+    // Keys of the orders marked for one NF-e ("&Marcar Doc F9"); 0 is a removed mark, and every entry
+    // becomes 0 when the consultation opens; the NF-e entry reads them.
+    QList<int> aChavesMarcadas;
 };
 inline EscolhaDocumento& escolhaDocumento()
 {

@@ -3,9 +3,11 @@
 #include "sales/orders/GavetaPedido.h"
 #include "sales/orders/NovoDocumento.h"
 #include "sales/orders/VendedorPedido.h"
+#include "sales/orders/forms/PainelStatusNFCe.h"
 #include "sales/orders/forms/TF_VenOrcFxExtras.h"
 #include "sales/orders/forms/TF_VenOrcaConfirma.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/dialogos/TF_Valor.h"
@@ -15,7 +17,10 @@
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/impressao/DespachoDocumentoVenda.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/vendas/SelecaoDocumento.h"
+#include "shared/vendas/VinculosDocumento.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -125,6 +130,7 @@ TF_Ped010_Dados_Entra::TF_Ped010_Dados_Entra(QWidget* pai)
     if (!modo.isEmpty())
         m_doc.fechamento.sModoPagamento = modo.toUpper();
     PreparaParaNovoPed();
+    GroupBox8->AtivaLabelContingencia();
 }
 
 TF_Ped010_Dados_Entra::~TF_Ped010_Dados_Entra() = default;
@@ -184,6 +190,8 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
     cabeca->addWidget(OperacaoItem);
     cabeca->addWidget(NrDocEmEdicao);
     cabeca->addStretch();
+    GroupBox8 = new PainelStatusNFCe(aba);
+    cabeca->addWidget(GroupBox8);
     v->addLayout(cabeca);
 
     auto* linha = new QGridLayout;
@@ -230,6 +238,7 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
     paineis->addWidget(PanelInformaItem2, 3);
     paineis->addWidget(PanelInformaItem3, 1);
     v->addLayout(paineis);
+    v->addWidget(GroupBox8->grpInfoContingencia);
 
     GridItens = new QTableWidget(0, 7, aba);
     GridItens->setObjectName(QStringLiteral("GridItens"));
@@ -280,8 +289,6 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
     });
     BtnProsseguirParaCli = botao(QStringLiteral("BtnProsseguirParaCli"), QStringLiteral("Prosseguir F12"), aba);
     BtnProsseguirParaCli->setToolTip(QStringLiteral("Prossegue para próxima tela"));
-    // The document manager opens the order consultation, which is not part of this installation yet.
-    btnGerVendas->setEnabled(false);
     for (QPushButton* b : { BtnNovaVenda, BtnDesfazerVenda, btnGerVendas, BtnFuncoesExtras, Btn_InsereGorjeta,
              btnAbrirGaveta, btn8, BtnProsseguirParaCli })
         botoes->addWidget(b);
@@ -291,6 +298,7 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
     connect(BtnNovaVenda, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::BtnNovaVendaClick);
     connect(BtnDesfazerVenda, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::BtnDesfazerVendaClick);
     connect(BtnFuncoesExtras, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::BtnFuncoesExtrasClick);
+    connect(btnGerVendas, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::btnGerVendasClick);
     connect(Btn_InsereGorjeta, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::Btn_InsereGorjetaClick);
     connect(btnAbrirGaveta, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::btnAbrirGavetaClick);
     connect(BtnProsseguirParaCli, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::BtnProsseguirParaCliClick);
@@ -382,6 +390,19 @@ void TF_Ped010_Dados_Entra::PreparaParaNovoPed()
     AtualizaPaineisDeTitulosComTimer();
 }
 
+void TF_Ped010_Dados_Entra::MostraDocumento(AbaPedido aba)
+{
+    // A saved document being altered keeps its type.
+    const bool livre = m_doc.Operacao != OperacaoDocumento::Alterando && !Tipo_Documento_Fixo();
+    TipoDocPedido->setEnabled(livre);
+    TipoDocOrcamento->setEnabled(livre);
+    mostraCliente();
+    mostraLinha();
+    mostraItens();
+    mostraPaineis();
+    mudaAba(aba, aba == AbaPedido::Itens ? C_CodigoItem : nullptr);
+}
+
 void TF_Ped010_Dados_Entra::BtnNovaVendaClick()
 {
     if (!BtnNovaVenda->isEnabled())
@@ -466,6 +487,7 @@ void TF_Ped010_Dados_Entra::showEvent(QShowEvent* evento)
     FormularioBase::showEvent(evento);
     m_recuperacao.lerConfiguracao();
     bExisteDocParaRecuperar = m_recuperacao.habilitada() && m_recuperacao.Existem_Pendentes();
+    GroupBox8->tmrLabelEnvioContingenciaTimer();
     QTimer::singleShot(0, this, [this] {
         FocoPedido();
         Trata_Mensagem_Recuperacao();
@@ -525,6 +547,28 @@ void TF_Ped010_Dados_Entra::BtnFuncoesExtrasClick()
     for (QPushButton* b : { BtnProsseguirParaCli, BtnDesfazerVenda, BtnNovaVenda, BtnFuncoesExtras })
         b->setEnabled(true);
     AtualizaPaineisDeTitulosComTimer();
+}
+
+void TF_Ped010_Dados_Entra::btnGerVendasClick()
+{
+    if (!btnGerVendas->isEnabled())
+        return;
+    if (!Verifica_Acesso(QStringLiteral("PED_CONS_PED_P"), false)
+        && !Verifica_Acesso(QStringLiteral("PED_CONS_PED_P"), true))
+        return;
+    TIDDocVenda documento;
+    Seleciona_Documento_Venda(QStringLiteral("PED_E_ORC"), false, false, false, {}, false, documento);
+    if (documento.NR_PED_ORC_OS.isEmpty())
+        return; // nothing chosen, or the document was reopened or cloned on this screen
+    if (Documento_Cancelado(documento.CHAVE_TABELA.toInt(), documento.NR_PED_ORC_OS))
+        return;
+    try {
+        Imprime_Documento_Venda(documento);
+    } catch (const Erro& e) {
+        ExibeMsg(e.mensagem(), QStringLiteral("Impressão"), MsgErro);
+    }
+    PreparaParaNovoPed();
+    FocoPedido();
 }
 
 void TF_Ped010_Dados_Entra::EventoFuncoes_VenOrca(const QString& palavra)
@@ -658,6 +702,9 @@ bool TF_Ped010_Dados_Entra::teclasItens(QKeyEvent* e)
         return true;
     case Qt::Key_F4:
         BtnNovaVendaClick();
+        return true;
+    case Qt::Key_F8:
+        btnGerVendasClick();
         return true;
     case Qt::Key_F5:
         m_itens.NovoItem();

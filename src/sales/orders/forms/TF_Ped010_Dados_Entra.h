@@ -24,6 +24,10 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 
+namespace pellurix {
+class PainelStatusNFCe;
+}
+
 // The order entry screen (F_Ped010_Dados_Entra): salespeople and cashiers type orders and quotes from the
 // keyboard. A thin form over the window-free order core: the document is DocumentoPedido, the items go
 // through EntradaItens, the client tab through PassoCliente, "Prosseguir" through ProsseguirCliente. The
@@ -47,6 +51,10 @@ public:
     static void definirAutorizacaoValores(std::function<bool(const QList<ItemValorAlterado>&)> dialogo);
 
     const DocumentoPedido& documento() const { return m_doc; }
+    // Other screens load a saved document into this one (reopened for editing, or copied), then show it.
+    DocumentoPedido& documentoParaCarga() { return m_doc; }
+    RecuperacaoPedido& recuperacao() { return m_recuperacao; }
+    void MostraDocumento(AbaPedido aba);
     AbaPedido abaAtual() const;
 
     // Document commands
@@ -55,6 +63,9 @@ public:
     void BtnDesfazerVendaClick();
     void BtnProsseguirParaCliClick();
     void BtnFuncoesExtrasClick();
+    // The document manager ("Geren.Vendas F8"): the order consultation as a picker, then the chosen
+    // document's output.
+    void btnGerVendasClick();
     void EventoFuncoes_VenOrca(const QString& palavra);
     void AtualizaPaineisDeTitulosComTimer();
     bool SairOrcamento();
@@ -113,6 +124,7 @@ public:
     QPushButton* BtnProsseguirParaCli = nullptr;
     QPushButton* btnAbrirGaveta = nullptr;
     QPushButton* Btn_InsereGorjeta = nullptr;
+    PainelStatusNFCe* GroupBox8 = nullptr; // "Forma de Emissão": NFC-e mode, queue and status light
 
     // Client tab
     QLineEdit* C_CodigoClienteB = nullptr;
