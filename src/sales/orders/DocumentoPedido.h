@@ -153,6 +153,9 @@ struct DocumentoPedido {
     QString ChaveTab_EM_EDICAO; // its CHAVE_TABELA
     QString ChaveTab_VenBasic_GRAVADO; // key given by the insertion
     QString C_Nr_ORCA_Importado; // quote this document was copied from
+    int iClienteOriginal = 0; // client of the saved document loaded for editing
+    // The saved order has a settled receivable: its payment lines stay as saved (the plan editor is off).
+    bool bPlanosBloqueados = false;
     OperacaoItem operacaoItem = OperacaoItem::Navegando;
     OperacaoPlano operacaoPlano = OperacaoPlano::Incluindo;
 

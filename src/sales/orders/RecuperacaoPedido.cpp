@@ -1,5 +1,6 @@
 #include "sales/orders/RecuperacaoPedido.h"
 
+#include "sales/orders/salvos/PedidoSalvo.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -237,8 +238,15 @@ RecuperacaoPedido::Recuperado RecuperacaoPedido::Recupera_Documento(const QStrin
     r.filial = m.texto(3).toInt();
     r.vendedor = m.texto(4).toInt();
     if (r.alteracao) {
-        m_doc.Operacao = OperacaoDocumento::Alterando;
-        m_doc.ChaveTab_EM_EDICAO = QString::number(r.chaveDocumento);
+        // The saved document comes back first (header, client, payment lines, identity); the journal's
+        // items then take the place of the saved ones. A refused reopening recovers nothing.
+        const QString numero = MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
+            QString::number(r.chaveDocumento), QStringLiteral("NR_PED_ORC_OS"))
+                                   .trimmed();
+        if (!AlterarFromCaixa(m_doc, r.chaveDocumento, numero, true, this)) {
+            r.encontrado = false;
+            return r;
+        }
     }
     m_doc.iFilialVenda = r.filial;
     m_doc.TipoDoc = m.texto(0).trimmed() == QLatin1String("PEDIDO") ? TipoDocumento::Pedido : TipoDocumento::Orcamento;

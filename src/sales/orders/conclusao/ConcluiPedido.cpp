@@ -7,6 +7,8 @@
 #include "sales/orders/fechamento/PagamentosPedido.h"
 #include "sales/orders/fechamento/Parcelas.h"
 #include "sales/orders/gravacao/GravaDocumento.h"
+#include "sales/orders/salvos/PedidoSalvo.h"
+#include "sales/orders/salvos/TransferenciasPedido.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -271,9 +273,13 @@ bool VerificaConclusao(DocumentoPedido& d)
 ResultadoConclusao BtnConcluirClick(DocumentoPedido& d, const OpcoesGravacaoPedido& opcoes, RecuperacaoPedido* recuperacao)
 {
     ResultadoConclusao r;
-    if (d.Operacao != OperacaoDocumento::Incluindo || !VerificaConclusao(d))
+    if (d.Operacao == OperacaoDocumento::Nenhuma || !VerificaConclusao(d))
         return r;
-    const ResultadoGravacaoPedido gravado = GravarPed(d, opcoes);
+    // A saved document loaded for editing is rewritten in place, with the transfers made for it so far.
+    const bool alterando = d.Operacao == OperacaoDocumento::Alterando;
+    if (alterando)
+        d.sTransferenciasDoPedido = Carrega_Transferencias_Pedido(d.ChaveTab_EM_EDICAO.toInt());
+    const ResultadoGravacaoPedido gravado = alterando ? AlteraPed_Master(d, opcoes) : GravarPed(d, opcoes);
     if (!gravado.gravado()) {
         d.sTransferenciasDoPedido.clear();
         return r;

@@ -382,6 +382,19 @@ void TF_Ped010_Dados_Entra::PreparaParaNovoPed()
     AtualizaPaineisDeTitulosComTimer();
 }
 
+void TF_Ped010_Dados_Entra::MostraDocumento(AbaPedido aba)
+{
+    // A saved document being altered keeps its type.
+    const bool livre = m_doc.Operacao != OperacaoDocumento::Alterando && !Tipo_Documento_Fixo();
+    TipoDocPedido->setEnabled(livre);
+    TipoDocOrcamento->setEnabled(livre);
+    mostraCliente();
+    mostraLinha();
+    mostraItens();
+    mostraPaineis();
+    mudaAba(aba, aba == AbaPedido::Itens ? C_CodigoItem : nullptr);
+}
+
 void TF_Ped010_Dados_Entra::BtnNovaVendaClick()
 {
     if (!BtnNovaVenda->isEnabled())

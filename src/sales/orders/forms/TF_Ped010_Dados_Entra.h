@@ -47,6 +47,10 @@ public:
     static void definirAutorizacaoValores(std::function<bool(const QList<ItemValorAlterado>&)> dialogo);
 
     const DocumentoPedido& documento() const { return m_doc; }
+    // Other screens load a saved document into this one (reopened for editing, or copied), then show it.
+    DocumentoPedido& documentoParaCarga() { return m_doc; }
+    RecuperacaoPedido& recuperacao() { return m_recuperacao; }
+    void MostraDocumento(AbaPedido aba);
     AbaPedido abaAtual() const;
 
     // Document commands

@@ -2,6 +2,7 @@
 
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TF_VenOrca_Extras.h"
+#include "sales/orders/salvos/forms/TelaPedidoAberta.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/forms/Formularios.h"
 
@@ -31,6 +32,7 @@ void registrarTelasPedido(const std::function<void(const QString&, std::function
     registrarFormularioConsulta(
         QStringLiteral("TF_VenOrca_Extras"), [] { return std::make_unique<ConsultaCamposExtras>(); });
     registrar(QStringLiteral("TF_Ped010_Dados_Entra"), Abridor_Formulario<TF_Ped010_Dados_Entra>());
+    registrarTelaPedidoSalvo();
 }
 
 } // namespace pellurix

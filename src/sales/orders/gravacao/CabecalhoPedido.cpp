@@ -20,6 +20,66 @@ QVariant decimal(const Decimal& valor)
 }
 } // namespace
 
+// The header columns an insert and an update both write, in the update's order, with the update's tags.
+QList<CampoCabecalho> camposVenBasic(const ContextoGravacao& c)
+{
+    const PedidoParaGravar& p = c.pedido;
+    const QString venda = c.pedido_() ? QStringLiteral("S") : QStringLiteral("N");
+    return {
+        { "HORA", "26042015123344", c.hora },
+        { "DATA_EMISSAO", "26042015123344", data(p.data) },
+        { "NR_PED_ORC_OS_INFORMADO", "26042015123346", p.pedidoInformado },
+        { "CODIGO_VENDEDOR", "26042015123348", c.codigoVendedor.toInt() },
+        { "ENTREGADOR", "26042015123350", c.codigoEntregador },
+        { "DESCONTO_PERCENT", "26042015123352", decimal(p.descPerc) },
+        { "DESCONTO_VALOR", "26042015123354", decimal(p.descVr) },
+        { "ACRESC_W15", "13022018211337", decimal(p.acrescimo) },
+        { "FRETE", "26042015123356", decimal(p.frete) },
+        { "CODIGO_CLIENTE", "26042015123358", p.cliente.codigo },
+        { "VR_TOTAL_LIQUIDO", "26042015123360", decimal(p.totalLiquido) },
+        { "FILIAL", "26042015123402", p.filial },
+        { "DF", "26042015123404", venda },
+        { "VR_RECEBIDO", "26042015123406", decimal(p.vrDinheiro) },
+        { "FILIAL_ESTOQUE", "26042015123408", p.filialEstoque },
+        { "TROCO", "26042015123410", decimal(p.vrTroco) },
+        { "JA_BAIXOU_ESTOQ_CONTROLE_MESA", "02082017103458", QStringLiteral("S") },
+        { "DESCONTO_TOTAL_VR", "05082017220853", decimal(DescontoTotal_VrPed(p.totalProdutos, p.descPerc, p.descVr)) },
+    };
+}
+
+QList<CampoCabecalho> camposVenOrca(const ContextoGravacao& c)
+{
+    const ClienteParaGravar& k = c.pedido.cliente;
+    return {
+        { "CLIENTE", "26042015164826", k.nome },
+        { "NOME_FANTASIA", "26042015164828", k.nomeFantasia },
+        { "ENDERECO", "26042015164830", k.endereco },
+        { "NUMERO_ENDE", "26042015164832", k.numero },
+        { "COMPLE_ENDE", "26042015164834", k.complemento },
+        { "CODIGO_CIDADE", "24032017102943", k.codigoCidade },
+        { "CIDADE", "26042015164836", k.cidade },
+        { "BAIRRO", "26042015164838", k.bairro },
+        { "ESTADO", "26042015164840", k.estado },
+        { "CEP", "26042015164842", k.cep },
+        { "FONE1", "26042015164844", k.fone1 },
+        { "FONE2", "26042015164846", k.fone2 },
+        { "CGC_CPF", "26042015164848", k.cpfCnpj },
+        { "INSC_EST_RG", "26042015164850", k.inscEstadual },
+        { "PRAZO_ENTREGA", "26042015164852", k.prazoEntrega },
+        { "PERIODO_ENTREGA", "26042015164852", k.periodoEntrega },
+        { "DATA_ENTREGA", "26042015164854", data(k.dataEntrega) },
+        { "VALIDADE", "26042015164856", k.validade },
+        { "DATA_ANIVER", "26042015164858", data(k.dataAniversario) },
+        { "OBSERV1", "26042015164860", k.obs1.left(80) },
+        { "OBSERV2", "26042015164902", k.obs2.left(80) },
+        { "PESQUISA1", "26042015164904", k.pesquisa },
+        { "TIPO_ENDERECO", "26042015164906", k.enderecoEntrega ? QStringLiteral("E") : QStringLiteral("C") },
+        { "VOLUMES", "26042015164907", decimal(c.pedido.totalVolumes) },
+        { "EMAIL", "26042015164908", k.email1 },
+        { "EMAIL2", "26042015164909", k.email2 },
+    };
+}
+
 void InsereVenBasic(const ContextoGravacao& c, TDescTransacao& transacao)
 {
     const PedidoParaGravar& p = c.pedido;
@@ -33,26 +93,20 @@ void InsereVenBasic(const ContextoGravacao& c, TDescTransacao& transacao)
             QStringLiteral("ERRO AO GRAVAR VEN_BASIC"));
     }
     const QString venda = c.pedido_() ? QStringLiteral("S") : QStringLiteral("N");
-    const QStringList colunas { QStringLiteral("CHAVE_TABELA"), QStringLiteral("NR_PED_ORC_OS"),
-        QStringLiteral("VENDA"), QStringLiteral("RECEBIDO"), QStringLiteral("CANCELADO"), QStringLiteral("TIPO_DOC"),
-        QStringLiteral("DATA_EMISSAO"), QStringLiteral("NR_PED_ORC_OS_INFORMADO"), QStringLiteral("CODIGO_VENDEDOR"),
-        QStringLiteral("DESCONTO_PERCENT"), QStringLiteral("DESCONTO_VALOR"), QStringLiteral("ACRESC_W15"),
-        QStringLiteral("FRETE"), QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("VR_TOTAL_LIQUIDO"),
-        QStringLiteral("STATUS"), QStringLiteral("HORA"), QStringLiteral("BUSCA_GENERICA"), QStringLiteral("FILIAL"),
-        QStringLiteral("DATA_QUITACAO"), QStringLiteral("LOCAL_OS"), QStringLiteral("ANDA_OS"),
-        QStringLiteral("VALOR_BONUS"), QStringLiteral("CONTROLAR_BONUS"), QStringLiteral("DF"),
-        QStringLiteral("VR_RECEBIDO"), QStringLiteral("FILIAL_ESTOQUE"), QStringLiteral("TROCO"),
-        QStringLiteral("DESPACHADO"), QStringLiteral("ENTREGADOR"), QStringLiteral("TURNO"),
-        QStringLiteral("DESCONTO_TOTAL_VR"), QStringLiteral("JA_BAIXOU_ESTOQ_CONTROLE_MESA"),
-        QStringLiteral("REF_ORCAM_NR"), QStringLiteral("TRANSF_AUTO") };
-    const QVariantList valores { c.chave, c.numero, venda, QStringLiteral("N"), QStringLiteral("N"), c.sigla,
-        data(p.data), p.pedidoInformado, c.codigoVendedor.toInt(), decimal(p.descPerc), decimal(p.descVr),
-        decimal(p.acrescimo), decimal(p.frete), p.cliente.codigo, decimal(p.totalLiquido),
-        c.quitarAVista ? QStringLiteral("Q") : QStringLiteral("F"), c.hora, p.cliente.pesquisa.left(15), p.filial,
-        c.quitarAVista ? data(p.data) : data({}), QStringLiteral("I"), 1, 0, QStringLiteral("N"), venda,
-        decimal(p.vrDinheiro), p.filialEstoque, decimal(p.vrTroco), QStringLiteral("N"), c.codigoEntregador, c.turno,
-        decimal(DescontoTotal_VrPed(p.totalProdutos, p.descPerc, p.descVr)), QStringLiteral("S"),
-        p.nrOrcamentoImportado, QVariant(QMetaType(QMetaType::Int)) };
+    QStringList colunas { QStringLiteral("CHAVE_TABELA"), QStringLiteral("NR_PED_ORC_OS"), QStringLiteral("VENDA"),
+        QStringLiteral("RECEBIDO"), QStringLiteral("CANCELADO"), QStringLiteral("TIPO_DOC"), QStringLiteral("STATUS"),
+        QStringLiteral("BUSCA_GENERICA"), QStringLiteral("DATA_QUITACAO"), QStringLiteral("LOCAL_OS"),
+        QStringLiteral("ANDA_OS"), QStringLiteral("VALOR_BONUS"), QStringLiteral("CONTROLAR_BONUS"),
+        QStringLiteral("DESPACHADO"), QStringLiteral("TURNO"), QStringLiteral("REF_ORCAM_NR"),
+        QStringLiteral("TRANSF_AUTO") };
+    QVariantList valores { c.chave, c.numero, venda, QStringLiteral("N"), QStringLiteral("N"), c.sigla,
+        c.quitarAVista ? QStringLiteral("Q") : QStringLiteral("F"), p.cliente.pesquisa.left(15),
+        c.quitarAVista ? data(p.data) : data({}), QStringLiteral("I"), 1, 0, QStringLiteral("N"), QStringLiteral("N"),
+        c.turno, p.nrOrcamentoImportado, QVariant(QMetaType(QMetaType::Int)) };
+    for (const CampoCabecalho& campo : camposVenBasic(c)) {
+        colunas << QString::fromLatin1(campo.coluna);
+        valores << campo.valor;
+    }
     c.log(QStringLiteral("28042015220454a"), QStringLiteral("Inicio I_nsereRegistro() de VEN_BASIC"));
     c.mostrar(QStringLiteral(
         "- Inicio inserindo registro tabela básica de vendas (VEN_BASIC) - I_nsereRegistro() - MSG-09052015133928x"));
@@ -62,25 +116,28 @@ void InsereVenBasic(const ContextoGravacao& c, TDescTransacao& transacao)
 
 void InsereVenOrca(const ContextoGravacao& c, TDescTransacao& transacao)
 {
-    const ClienteParaGravar& k = c.pedido.cliente;
-    const QStringList colunas { QStringLiteral("CHAVE_TABELA"), QStringLiteral("CLIENTE"),
-        QStringLiteral("NOME_FANTASIA"), QStringLiteral("ENDERECO"), QStringLiteral("NUMERO_ENDE"),
-        QStringLiteral("COMPLE_ENDE"), QStringLiteral("CIDADE"), QStringLiteral("BAIRRO"), QStringLiteral("ESTADO"),
-        QStringLiteral("CEP"), QStringLiteral("FONE1"), QStringLiteral("FONE2"), QStringLiteral("CGC_CPF"),
-        QStringLiteral("INSC_EST_RG"), QStringLiteral("PRAZO_ENTREGA"), QStringLiteral("DATA_ENTREGA"),
-        QStringLiteral("VALIDADE"), QStringLiteral("DATA_ANIVER"), QStringLiteral("OBSERV1"), QStringLiteral("OBSERV2"),
-        QStringLiteral("PESQUISA1"), QStringLiteral("VOLUMES"), QStringLiteral("TIPO_ENDERECO"),
-        QStringLiteral("CODIGO_CIDADE"), QStringLiteral("EMAIL"), QStringLiteral("EMAIL2"),
-        QStringLiteral("PERIODO_ENTREGA") };
-    const QVariantList valores { c.chave, k.nome, k.nomeFantasia, k.endereco, k.numero, k.complemento, k.cidade,
-        k.bairro, k.estado, k.cep, k.fone1, k.fone2, k.cpfCnpj, k.inscEstadual, k.prazoEntrega, data(k.dataEntrega),
-        k.validade, data(k.dataAniversario), k.obs1.left(80), k.obs2.left(80), k.pesquisa,
-        decimal(c.pedido.totalVolumes), k.enderecoEntrega ? QStringLiteral("E") : QStringLiteral("C"), k.codigoCidade,
-        k.email1, k.email2, k.periodoEntrega };
+    QStringList colunas { QStringLiteral("CHAVE_TABELA") };
+    QVariantList valores { c.chave };
+    for (const CampoCabecalho& campo : camposVenOrca(c)) {
+        colunas << QString::fromLatin1(campo.coluna);
+        valores << campo.valor;
+    }
     c.log(QStringLiteral("21042015150259a"), QStringLiteral("Vai inserir registro em VEN_ORCA"));
     c.mostrar(QStringLiteral("- Vai inserir registro em VEN_ORCA - (MSG-09052015141221x)"));
     InsereRegisto(c.tabela("28042015220556", QStringLiteral("VEN_ORCA")), colunas, valores, transacao);
     c.log(QStringLiteral("21042015150259b"), QStringLiteral("Inseriu registro em VEN_ORCA"));
+}
+
+void AlteraCabecalho(
+    const ContextoGravacao& c, const QString& tabela, const QList<CampoCabecalho>& campos, TDescTransacao& transacao)
+{
+    const Condicao daChave(QStringLiteral("where CHAVE_TABELA = ?"), { c.chave });
+    for (const CampoCabecalho& campo : campos) {
+        const QString coluna = QString::fromLatin1(campo.coluna);
+        c.mostrar(QStringLiteral("- Inicio alterando ") + coluna + QStringLiteral(" tabela ") + tabela
+            + QStringLiteral(" - MSG-10052015212046x"));
+        AlteraRegistro(c.tabela(campo.tag, tabela), coluna, campo.valor, daChave, transacao);
+    }
 }
 
 } // namespace pellurix

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+#include <QVariant>
+
 namespace pellurix {
 
 struct ContextoGravacao;
@@ -10,5 +14,20 @@ struct TDescTransacao;
 // (the save tells a key clash from the rest).
 void InsereVenBasic(const ContextoGravacao& contexto, TDescTransacao& transacao);
 void InsereVenOrca(const ContextoGravacao& contexto, TDescTransacao& transacao);
+
+// One header column as both saves write it: the insert in its row, the update of a saved document one
+// logged statement per column, tagged in the save log.
+struct CampoCabecalho {
+    const char* coluna;
+    const char* tag;
+    QVariant valor;
+};
+// The VEN_BASIC columns a document's screen sets (the insert adds its identity and starting state) and
+// the whole VEN_ORCA row, in the update's order.
+QList<CampoCabecalho> camposVenBasic(const ContextoGravacao& contexto);
+QList<CampoCabecalho> camposVenOrca(const ContextoGravacao& contexto);
+// The update: "where CHAVE_TABELA = key", one column at a time, each with its progress line.
+void AlteraCabecalho(const ContextoGravacao& contexto, const QString& tabela, const QList<CampoCabecalho>& campos,
+    TDescTransacao& transacao);
 
 } // namespace pellurix

@@ -94,6 +94,7 @@ PedidoParaGravar PedidoDoDocumento(const DocumentoPedido& d)
         item.ncm = t.NCM;
         item.codigoBarra = t.CODIGO_BARRA;
         item.csosn = t.CSOSN;
+        p.totalVolumes += item.qtde; // TotalVolumes: the sum of the items' quantities
         p.itens << item;
     }
     for (const PlanoPedido& plano : d.TabPlanos)

@@ -10,6 +10,7 @@
 #include "sales/orders/gravacao/DuplicatasPedido.h"
 #include "sales/orders/gravacao/EspelhoPedido.h"
 #include "sales/orders/gravacao/NumeracaoPedido.h"
+#include "sales/orders/gravacao/PassosGravacao.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
@@ -44,6 +45,7 @@ QString tresDigitos(int codigo)
 {
     return QStringLiteral("%1").arg(codigo, 3, 10, QLatin1Char('0'));
 }
+} // namespace
 
 // The salesperson or delivery person as stored: the code when FUNCIONA has it, else the logged user's
 // after a warning (asked here, before the unit of work).
@@ -62,6 +64,7 @@ QString TrataVendEntreg(int codigo)
     return tresDigitos(usuario);
 }
 
+namespace {
 QString turnoDoPedido(const PedidoParaGravar& p, const QString& vendedor)
 {
     const bool porOperador = config("GERAL-CAIXAPOROPERADOR") == QLatin1String("S");
@@ -75,19 +78,33 @@ QString turnoDoPedido(const PedidoParaGravar& p, const QString& vendedor)
     return turno;
 }
 
-// An order paid at once in cash, debit or credit card or PIX (within 2 cents) is stored settled, when the
-// branch asks for it and the user holds the three rights (asked before the unit of work).
-bool quitarAVista(const PedidoParaGravar& p)
+} // namespace
+
+bool quitacaoAVistaConfigurada(const PedidoParaGravar& p)
 {
-    if (p.tipo != TipoPedido::Pedido || config("PEDIDO-AUTO_QUITAR_PEDIDOS_A_VISTA") != QLatin1String("S"))
-        return false;
+    return p.tipo == TipoPedido::Pedido && config("PEDIDO-AUTO_QUITAR_PEDIDOS_A_VISTA") == QLatin1String("S");
+}
+
+bool pagoAVista(const PedidoParaGravar& p)
+{
     const Decimal imediato = p.vrDinheiro + p.vrCartaoDeb + p.vrPix + p.vrCartaoCred;
-    if (imediato - p.totalLiquido < Decimal::fromUnidades(-2, 2))
-        return false;
+    return imediato - p.totalLiquido >= Decimal::fromUnidades(-2, 2);
+}
+
+bool direitosQuitacao()
+{
     for (const char* direito : { "VDA_RECEB", "VDA_QUITAR", "PED_CRIAR" })
         if (!Verifica_Acesso(QString::fromLatin1(direito), true))
             return false;
     return true;
+}
+
+namespace {
+// An order paid at once in cash, debit or credit card or PIX (within 2 cents) is stored settled, when the
+// branch asks for it and the user holds the three rights (asked before the unit of work).
+bool quitarAVista(const PedidoParaGravar& p)
+{
+    return quitacaoAVistaConfigurada(p) && pagoAVista(p) && direitosQuitacao();
 }
 
 bool caixaAberto(const PedidoParaGravar& p, const QString& vendedor)
@@ -107,7 +124,8 @@ bool repete(const std::exception& erro)
         || (texto.contains(QStringLiteral("VIOLATION OF FOREIGN KEY")) && texto.contains(QStringLiteral("VEN_ORCA")));
 }
 
-// The commit failed: database triggers mark bad bar codes and values with the field between "|".
+} // namespace
+
 FalhaGravacao falhaDoCommit(const QString& erro)
 {
     const QString campo = erro.section(QLatin1Char('|'), 1, 1);
@@ -123,8 +141,8 @@ FalhaGravacao falhaDoCommit(const QString& erro)
         QStringLiteral("ERRO") };
 }
 
-// Links the automatic transfers made for this document to it. A new transfer's STATUS is null: compared
-// as written ("STATUS <> 'C'") no transfer would ever be linked, hence the COALESCE.
+// A new transfer's STATUS is null: compared as written ("STATUS <> 'C'") no transfer would ever be
+// linked, hence the COALESCE.
 void vinculaTransferencias(const ContextoGravacao& c, TDescTransacao& transacao)
 {
     for (const qint64 transferencia : c.pedido.transferencias + c.transferenciasFeitas)
@@ -133,6 +151,7 @@ void vinculaTransferencias(const ContextoGravacao& c, TDescTransacao& transacao)
             transacao);
 }
 
+namespace {
 enum class Desfecho { Gravado, Repetir, Falhou };
 
 // One try: everything of the document in one unit of work, committed at the end or rolled back.
@@ -196,8 +215,8 @@ Desfecho tentar(ContextoGravacao& c, std::optional<FalhaGravacao>& falha)
     }
 }
 
-// Frees the lock after the try; a failure here must not turn a saved document into a reported failure
-// (the next saver takes a lock left behind over after its wait).
+} // namespace
+
 void liberarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& c)
 {
     try {
@@ -207,6 +226,7 @@ void liberarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& c)
     }
 }
 
+namespace {
 bool continuarTentando()
 {
     return ExibeMsg(QStringLiteral("Continuar tentando gravar a venda ? (RECOMENDADO=SIM)||Pergunto por que é a "
@@ -216,25 +236,14 @@ bool continuarTentando()
 }
 } // namespace
 
-namespace {
-ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
+void PreparaContextoGravacao(ContextoGravacao& c)
 {
-    ResultadoGravacaoPedido resultado;
-    ContextoGravacao c(pedido);
+    const PedidoParaGravar& pedido = c.pedido;
     c.sigla = siglaTipo(pedido.tipo);
-    c.andamento = opcoes.andamento;
     if (!estadoLogs().sArquivoLogAtual.isEmpty() && config("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC") == QLatin1String("S"))
         c.prefixoLog = QStringLiteral("ARQ_LOG=") + estadoLogs().sArquivoLogAtual;
     c.colunaEstoque = QStringLiteral("ESTOQUE_ATUAL_FILIAL") + QString::number(pedido.filialEstoque);
     exigirNomeSql(c.colunaEstoque);
-
-    // Everything that may ask the user is asked here, before the lock and the unit of work.
-    c.codigoVendedor = TrataVendEntreg(pedido.vendedor);
-    c.codigoEntregador = TrataVendEntreg(pedido.entregador);
-    if (!caixaAberto(pedido, c.codigoVendedor))
-        return resultado;
-    c.quitarAVista = quitarAVista(pedido);
-    c.turno = turnoDoPedido(pedido, c.codigoVendedor);
     c.baixarEstoque = Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("Pedido-Bx_Estoque_Pedido"), false)
         == QLatin1String("S");
     c.proibirEstoqueNegativo = config("GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE") == QLatin1String("N")
@@ -243,6 +252,23 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
     c.nuncaGerarReceber = config("Geral-NuncaGerarContasReceber") == QLatin1String("S");
     c.custoMedio = Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("Produtos-CustoLucroVenda"), false)
         == QLatin1String("1");
+}
+
+namespace {
+ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
+{
+    ResultadoGravacaoPedido resultado;
+    ContextoGravacao c(pedido);
+    c.andamento = opcoes.andamento;
+    PreparaContextoGravacao(c);
+
+    // Everything that may ask the user is asked here, before the lock and the unit of work.
+    c.codigoVendedor = TrataVendEntreg(pedido.vendedor);
+    c.codigoEntregador = TrataVendEntreg(pedido.entregador);
+    if (!caixaAberto(pedido, c.codigoVendedor))
+        return resultado;
+    c.quitarAVista = quitarAVista(pedido);
+    c.turno = turnoDoPedido(pedido, c.codigoVendedor);
 
     Grava_Log_Transacao({}, QStringLiteral("INIX_INIX"));
     TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,

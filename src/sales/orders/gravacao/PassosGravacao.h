@@ -1,0 +1,37 @@
+#pragma once
+
+#include "sales/orders/gravacao/ContextoGravacao.h"
+
+#include <QString>
+
+// Steps shared by the two saves of a document, the insert of a new one and the update of a saved one.
+namespace pellurix {
+
+class TravaGravacaoPedido;
+
+// The settings every save reads before its unit of work: the type's prefix, the save-log prefix, the stock
+// column of the stock branch, stock, receivable and cost rules.
+void PreparaContextoGravacao(ContextoGravacao& contexto);
+
+// The salesperson or delivery person as stored ("001"): the code when FUNCIONA has it, else the logged
+// user's after a warning (asks: call it before the unit of work).
+QString TrataVendEntreg(int codigo);
+
+// The automatic settling of orders paid at sight: the branch asks for it (PEDIDO-AUTO_QUITAR_PEDIDOS_A_VISTA,
+// orders only); cash, cards and PIX reach the net total within 2 cents; the user holds (or another user
+// authorises) "VDA_RECEB", "VDA_QUITAR" and "PED_CRIAR" (asks: before the unit of work).
+bool quitacaoAVistaConfigurada(const PedidoParaGravar& pedido);
+bool pagoAVista(const PedidoParaGravar& pedido);
+bool direitosQuitacao();
+
+// Links the document's automatic transfers (those it carries and those written in this save) to its key.
+void vinculaTransferencias(const ContextoGravacao& contexto, TDescTransacao& transacao);
+
+// The message of a failed commit (triggers mark bad bar codes and values with the field between "|").
+FalhaGravacao falhaDoCommit(const QString& erro);
+
+// Frees the order-saving lock after the save; a failure here must not turn a saved document into a
+// reported failure (the next saver takes a lock left behind over after its wait).
+void liberarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& contexto);
+
+} // namespace pellurix

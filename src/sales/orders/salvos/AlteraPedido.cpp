@@ -1,0 +1,358 @@
+#include "sales/orders/DocumentoPedido.h"
+#include "sales/orders/gravacao/AtualizaCliente.h"
+#include "sales/orders/gravacao/CabecalhoPedido.h"
+#include "sales/orders/gravacao/ContextoGravacao.h"
+#include "sales/orders/gravacao/DetalhesPedido.h"
+#include "sales/orders/gravacao/DuplicatasPedido.h"
+#include "sales/orders/gravacao/EspelhoPedido.h"
+#include "sales/orders/gravacao/GravaDocumento.h"
+#include "sales/orders/gravacao/PassosGravacao.h"
+#include "sales/orders/gravacao/TravaGravacaoPedido.h"
+#include "sales/orders/salvos/CargaPedidoSalvo.h"
+#include "sales/orders/salvos/EstornoEstoque.h"
+#include "sales/orders/salvos/PedidoSalvo.h"
+#include "sales/orders/salvos/TransferenciasPedido.h"
+#include "sales/orders/transferencia/TransferenciaAutomatica.h"
+#include "shared/auditoria/Auditoria.h"
+#include "shared/caixa/EstadoCaixa.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/AvisoAguarde.h"
+
+#include <QSqlQuery>
+#include <optional>
+
+namespace pellurix {
+
+namespace {
+
+// What the settle rule decided before the unit of work (its rights may ask).
+enum class Quitacao { Manter, Quitar, Reabrir };
+
+struct Alteracao {
+    QString nome; // "PEDIDO" / "ORÇAMENTO"
+    Quitacao quitacao = Quitacao::Manter;
+    bool manterReceber = false; // a settled receivable: the receivables stay as they are
+    QString camposExtras; // the rebuilt extras memo
+};
+
+QString config(const char* chave)
+{
+    return Le_Config_Silencioso(QStringLiteral("TXT"), QString::fromLatin1(chave), false).trimmed();
+}
+
+// A step that failed: its own memo lines, then the rollback, then the message (its routine's own when it
+// has one, else the memo lines themselves: a failure is never silent).
+[[noreturn]] void falhaPasso(const ContextoGravacao& c, const char* linha, const QString& erro,
+    std::optional<FalhaGravacao> mensagem = std::nullopt)
+{
+    c.mostrar(QString::fromUtf8(linha));
+    c.mostrar(QStringLiteral("  Erro : ") + erro);
+    if (mensagem)
+        throw *mensagem;
+    throw FalhaGravacao(QString::fromUtf8(linha).mid(2) + QStringLiteral("||") + erro, QStringLiteral("ERRO"));
+}
+
+void exclui(
+    const ContextoGravacao& c, const char* tag, const QString& tabela, const char* coluna, TDescTransacao& transacao)
+{
+    ExcluiRegistro(c.tabela(tag, tabela),
+        Condicao(QStringLiteral("where ") + QString::fromLatin1(coluna) + QStringLiteral(" = ?"), { c.chave }),
+        transacao);
+}
+
+Quitacao decideQuitacao(const PedidoParaGravar& pedido, int chave)
+{
+    if (!quitacaoAVistaConfigurada(pedido))
+        return Quitacao::Manter;
+    const bool aVista = pagoAVista(pedido);
+    if (!aVista) {
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("select STATUS, VINCULO_TIPO_DOC from VEN_BASIC where CHAVE_TABELA = ?"), { chave });
+        const bool quitado = q.next() && textoDoCampo(q, 0).trimmed() == QLatin1String("Q")
+            && textoDoCampo(q, 1).trimmed() != QLatin1String("NFC");
+        if (!quitado)
+            return Quitacao::Manter;
+    }
+    if (!direitosQuitacao())
+        return Quitacao::Manter;
+    return aVista ? Quitacao::Quitar : Quitacao::Reabrir;
+}
+
+void alteraVenBasic(const ContextoGravacao& c, const Alteracao& a, TDescTransacao& transacao)
+{
+    try {
+        AlteraCabecalho(c, QStringLiteral("VEN_BASIC"), camposVenBasic(c), transacao);
+        if (a.quitacao != Quitacao::Manter) {
+            const bool quitar = a.quitacao == Quitacao::Quitar;
+            AlteraCabecalho(c, QStringLiteral("VEN_BASIC"),
+                { { "DATA_QUITACAO", "11032021135455",
+                      quitar ? QVariant(c.pedido.data) : QVariant(QMetaType(QMetaType::QDate)) },
+                    { "STATUS", "11032021135456", quitar ? QStringLiteral("Q") : QStringLiteral("F") } },
+                transacao);
+        }
+    } catch (const ErroBanco& erro) {
+        falhaPasso(c, "- Erro alterando dados tabela VEN_BASIC - MSG-10052015214340x", textoDoErro(erro));
+    }
+}
+
+void alteraVenOrca(const ContextoGravacao& c, TDescTransacao& transacao)
+{
+    try {
+        AlteraCabecalho(c, QStringLiteral("VEN_ORCA"), camposVenOrca(c), transacao);
+        if (!c.pedido_()) {
+            c.mostrar(QStringLiteral("- Inicio auditoria alteração orçamento VEN_ORCA - MSG-10052015214928x"));
+            Auditoria_Sistema(QStringLiteral("A"),
+                QStringLiteral("ALTEROU ORCAMENTO NR.: ") + c.numero + QStringLiteral(" - Cliente: ")
+                    + QString::number(c.pedido.cliente.codigo).left(50),
+                transacao);
+        }
+    } catch (const ErroBanco& erro) {
+        falhaPasso(c, "- Erro alterando dados tabela VEN_ORCA - MSG-10052015215632x", textoDoErro(erro));
+    }
+}
+
+// The extras memo is written only where the document has its row and the text changed.
+void alteraCamposExtras(const ContextoGravacao& c, const QString& memo, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("select CAMPOS_EXTRAS_MEMO from VEN_EXTRAS where CHAVE_TABELA = ?"), { c.chave });
+    if (!q.next() || textoDoCampo(q, 0).trimmed() == memo.trimmed())
+        return;
+    c.mostrar(QStringLiteral("- Inicio excluindo INFORMACOES EXTRAS tabeLa VEN_EXTRAS - MSG-10052015221938x"));
+    AlteraRegistro(c.tabela("28042015220051", QStringLiteral("VEN_EXTRAS")), QStringLiteral("CAMPOS_EXTRAS_MEMO"), memo,
+        Condicao(QStringLiteral("where CHAVE_TABELA = ?"), { c.chave }), transacao);
+}
+
+// Everything of the update inside its unit of work: the saved version's stock given back and its details
+// deleted, the header rewritten, the details (and the new stock) written again by the insert's writers.
+void passos(ContextoGravacao& c, const Alteracao& a, TDescTransacao& transacao)
+{
+    if (c.pedido_() && !c.pedido.transferenciasAFazer.isEmpty())
+        c.transferenciasFeitas = Grava_Transferencias(c.pedido.transferenciasAFazer, c.pedido.filialEstoque, transacao);
+    try {
+        ExtornaItensPed(OperacaoEstorno::NovoAlt, c.chave, transacao, &c);
+    } catch (const FalhaGravacao& f) {
+        falhaPasso(c, "- Erro : Extornando estoque - MSG-10052015171507x", f.texto, f);
+    }
+    // Complements refer to their items: they go first.
+    try {
+        c.mostrar(QStringLiteral("- Inicio excluindo possíveis grades antes de gravar - MSG-10052015172348x"));
+        exclui(c, "28042015221155", QStringLiteral("VEN_GRADE"), "CHAVE_TABELA", transacao);
+        c.mostrar(QStringLiteral("- Inicio excluindo possíveis itens antes de gravar - MSG-10052015172220x"));
+        exclui(c, "28042015221144", QStringLiteral("VEN_ITENS"), "CHAVE_TABELA", transacao);
+    } catch (const ErroBanco& erro) {
+        falhaPasso(
+            c, "- Erro excluindo possíveis Itens/Grades antes de gravar - MSG-10052015172427x", textoDoErro(erro));
+    }
+    try {
+        c.mostrar(QStringLiteral("- Excluindo possíveis planos pgto antes de gravar - MSG-10052015172540x"));
+        exclui(c, "28042015221213", QStringLiteral("VEN_PLANO"), "CHAVE_TABELA", transacao);
+    } catch (const ErroBanco& erro) {
+        falhaPasso(c, "- Erro excluindo possíveis planos pgto - MSG-10052015172603x", textoDoErro(erro));
+    }
+    alteraVenBasic(c, a, transacao);
+    c.mostrar(QStringLiteral("- Inicio alterando dados tabela VEN_ORCA"));
+    alteraVenOrca(c, transacao);
+
+    c.custosItens.clear();
+    c.complementosItens.clear();
+    c.mostrar(QStringLiteral("- Inicio Inserindo itens - InserePed_Iten s() - MSG-10052015220127x"));
+    inserePed_Itens(c, transacao);
+    InserePed_Grade(c, transacao);
+    InserePed_Planos(c, transacao);
+    if (c.pedido_()) {
+        if (a.manterReceber) {
+            // A receivable already settled stays, and with it the others of the sale: the payment lines of
+            // such an order cannot change.
+            c.mostrar(QStringLiteral("- Contas a receber mantidas: o pedido possui parcela quitada"));
+        } else {
+            c.mostrar(QStringLiteral("- Inicio excluindo CONTAS A RECEBER tabela DUP_REC - MSG-10052015221729x"));
+            exclui(c, "28042015221401", QStringLiteral("DUP_REC"), "CHAVE_TABELA_VENDA", transacao);
+            InserePed_Duplic(c, transacao);
+        }
+    }
+    vinculaTransferencias(c, transacao);
+    alteraCamposExtras(c, a.camposExtras, transacao);
+}
+
+// After the commit: the contingency mark of an order with an NFC-e waiting to be sent, in a unit of work of
+// its own. Its failure leaves the saved document as committed and is told.
+void marcaContingencia(const ContextoGravacao& c)
+{
+    try {
+        if (!Existe_NFCe_Contingencia(c.numero))
+            return;
+        UnidadeDeTrabalho unidade(QStringLiteral("AlteraPed_Master() contingencia"));
+        Executa_SQL_Comando(
+            QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'L' WHERE CHAVE_TABELA = ?"), unidade, { c.chave });
+        unidade.commit();
+    } catch (const AbortoSilencioso&) {
+        return;
+    } catch (const std::exception& erro) {
+        c.log(QStringLiteral("ERRO"), QStringLiteral("- Erro marcando contingencia : ") + textoDoErro(erro));
+        ExibeMsg(QStringLiteral("O documento ") + c.numero
+                + QStringLiteral(" foi alterado, mas não foi possível marcar a NFC-e em contingência.||")
+                + textoDoErro(erro),
+            QStringLiteral("ALTERAÇÃO"), MsgAviso);
+    }
+}
+
+void mensagemSucesso(const ContextoGravacao& c, const QString& nome, const QString& espelho, const QStringList& memo)
+{
+    if (config("Pedido-ExibirMsgGravacao") != QLatin1String("S")
+        || Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ?"), { c.chave })
+                .toInt()
+            == 0)
+        return;
+    QString texto = nome + QStringLiteral(" De Nr ") + c.numero + QStringLiteral(" foi ALTERADO com sucesso.|");
+    if (!espelho.isEmpty())
+        texto += QStringLiteral("Gravado tambêm o espelho ") + espelho + QStringLiteral(".|");
+    texto += QStringLiteral("|MSG-201411191742||Deseja ver o Andamento ?#*DEFAULT=NAO*#");
+    if (ExibeMsg(texto, QStringLiteral("ALTERAÇÃO ") + nome, MsgPergunta) == RespSim)
+        apresentadorMensagens().exibirAndamento(QStringLiteral("ANDAMENTO DA GRAVAÇÃO"), memo.join(QLatin1Char('\n')));
+}
+
+ResultadoGravacaoPedido alterar(
+    DocumentoPedido& d, const QList<LinhaTransferencia>& transferencias, const OpcoesGravacaoPedido& opcoes)
+{
+    ResultadoGravacaoPedido resultado;
+    const int chave = d.ChaveTab_EM_EDICAO.trimmed().toInt();
+    if (d.Operacao != OperacaoDocumento::Alterando || chave <= 0)
+        return resultado;
+
+    // Item numbers without gaps or repeats (CorrigeDuplicidadeORDEM).
+    for (int i = 0; i < d.TabItens.size(); ++i)
+        d.TabItens[i].ORDEM_ITEM = textoOrdemItem(i + 1);
+    PedidoParaGravar pedido = PedidoDoDocumento(d);
+    pedido.transferenciasAFazer = transferencias;
+    const QDate dataTela = QDate::fromString(d.cliente.C_Data_Ped.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (dataTela.isValid())
+        pedido.data = dataTela;
+
+    QStringList memo;
+    ContextoGravacao c(pedido);
+    c.andamento = [&](const QString& linha) {
+        memo << linha;
+        if (opcoes.andamento)
+            opcoes.andamento(linha);
+    };
+    PreparaContextoGravacao(c);
+    c.chave = chave;
+    c.numero = d.NrDocEmEdicao.trimmed();
+    Alteracao a;
+    a.nome = c.pedido_() ? QStringLiteral("PEDIDO") : QStringLiteral("ORÇAMENTO");
+    c.mostrar(QStringLiteral("- Inicio alterando dados do ") + a.nome + QStringLiteral(" NR : ") + c.numero);
+    c.mostrar(QStringLiteral("- Inicio corrigindo duplicidades na ordem "));
+
+    // Everything that may ask the user is asked here, before the lock and the unit of work.
+    c.codigoVendedor = TrataVendEntreg(pedido.vendedor);
+    c.codigoEntregador = TrataVendEntreg(pedido.entregador);
+    if (!Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
+        return resultado;
+    a.quitacao = c.pedido_() ? decideQuitacao(pedido, chave) : Quitacao::Manter;
+    a.manterReceber = c.pedido_() && Possui_Receber_Quitado(chave);
+    a.camposExtras = pedido.camposExtras.join(QStringLiteral("\r\n"));
+    c.hora = DataHora_Servidor().time();
+
+    // The update moves stock like the insert: it takes the same lock.
+    Grava_Log_Transacao({}, QStringLiteral("INIX_INIX"));
+    TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
+        opcoes.avisoTrava ? opcoes.avisoTrava : TravaGravacaoPedido::Aviso(mostrarAvisoAguarde));
+    trava.tomar();
+    fecharAvisoAguarde();
+
+    std::optional<FalhaGravacao> falha;
+    bool gravado = false;
+    try {
+        UnidadeDeTrabalho unidade(QStringLiteral("ConfigTransa(TransaAlt_21042017151926) [AlteraPed_Maste r()]"));
+        c.mostrar(QStringLiteral("- Inicio transação - MSG-10052015223315x"));
+        try {
+            passos(c, a, unidade);
+            c.mostrar(QStringLiteral("- Inicio commit da alteração dos dados - MSG-10052015222301a"));
+            try {
+                unidade.commit();
+                gravado = true;
+            } catch (const ErroBanco& erro) {
+                c.mostrar(QStringLiteral("- Erro alterando dados - MSG-10052015222631x"));
+                c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
+                falha = falhaDoCommit(textoDoErro(erro));
+            }
+        } catch (const FalhaGravacao& f) {
+            falha = f;
+        } catch (const ErroBanco& erro) {
+            c.mostrar(QStringLiteral("- Erro alterando dados - MSG-10052015222631x"));
+            c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
+            c.log(QStringLiteral("ERRO"), QStringLiteral("- Erro alterando dados : ") + textoDoErro(erro));
+            falha = FalhaGravacao(QStringLiteral("EXCEÇÃO GERAL - Erro tentando alterar o ") + a.nome
+                    + QStringLiteral(" de número ") + c.numero + QStringLiteral(" Chave Tabela=")
+                    + QString::number(chave) + QStringLiteral(" . MSG-201411171825 ") + textoDoErro(erro)
+                    + QLatin1Char('|'),
+                QStringLiteral("ALTERANDO ") + a.nome);
+        }
+    } catch (const AbortoSilencioso&) {
+        c.mostrar(QStringLiteral("- Erro ao iniciar transação - MSG-10052015223354x"));
+    }
+
+    if (!gravado) {
+        liberarTrava(trava, c);
+        Grava_Log_Transacao({}, QStringLiteral("FIMX_FIMX"));
+        if (falha)
+            ExibeMsg(falha->texto, falha->titulo, MsgErro);
+        return resultado;
+    }
+    resultado.chave = chave;
+    resultado.numero = c.numero;
+    resultado.tentativas = 1;
+    resultado.transferencias = pedido.transferencias + c.transferenciasFeitas;
+    d.ChaveTab_VenBasic_GRAVADO = QString::number(chave);
+    d.sTransferenciasDoPedido = Carrega_Transferencias_Pedido(chave);
+    c.mostrar(QStringLiteral("- Fim    commit da alteração dos dados com SUCESSO - MSG-10052015222352d"));
+    c.mostrar(QStringLiteral("- Documento Gravado (Alteração) com sucesso - MSG-10052015222352e,"));
+    c.log(QStringLiteral("10052015222352"), QStringLiteral("- Documento gravado (alteração) com sucesso !"));
+
+    QString erroEspelho;
+    c.mostrar(QStringLiteral("- Inicio gravando espelho - Grava_LogEspelho_TxtDo_Pedido() - MSG-10052015222229x"));
+    resultado.arquivoEspelho = GravaEspelho(c, false, &erroEspelho);
+    liberarTrava(trava, c);
+    Grava_Log_Transacao({}, QStringLiteral("FIMX_FIMX"));
+    if (!erroEspelho.isEmpty())
+        ExibeMsg(erroEspelho, QStringLiteral("GRAVANDO ESPELHO"), MsgInformacao);
+    marcaContingencia(c);
+    mensagemSucesso(c, a.nome, resultado.arquivoEspelho, memo);
+    AtualizaCadastroClientes(c);
+    return resultado;
+}
+
+} // namespace
+
+ResultadoGravacaoPedido AlteraPed_Master(DocumentoPedido& documento, const OpcoesGravacaoPedido& opcoes)
+{
+    return AlteraPed_Master(documento, {}, opcoes);
+}
+
+ResultadoGravacaoPedido AlteraPed_Master(
+    DocumentoPedido& documento, const QList<LinhaTransferencia>& transferencias, const OpcoesGravacaoPedido& opcoes)
+{
+    try {
+        return alterar(documento, transferencias, opcoes);
+    } catch (const AbortoSilencioso&) {
+        return {};
+    } catch (const std::exception& erro) {
+        // The lock, the settings or the connection failed outside a unit of work.
+        fecharAvisoAguarde();
+        ExibeMsg(QStringLiteral("Erro ao tentar alterar o documento - MSG-201411171825||") + textoDoErro(erro),
+            QStringLiteral("ERRO"), MsgErro);
+        return {};
+    }
+}
+
+} // namespace pellurix

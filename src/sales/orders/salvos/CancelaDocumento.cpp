@@ -1,0 +1,206 @@
+#include "sales/orders/gravacao/CabecalhoPedido.h"
+#include "sales/orders/gravacao/ContextoGravacao.h"
+#include "sales/orders/gravacao/PassosGravacao.h"
+#include "sales/orders/salvos/EstornoEstoque.h"
+#include "sales/orders/salvos/PedidoSalvo.h"
+#include "sales/orders/salvos/TransferenciasPedido.h"
+#include "shared/auditoria/Auditoria.h"
+#include "shared/caixa/EstadoCaixa.h"
+#include "shared/core/Erros.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/estoque/Estoque.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <optional>
+
+namespace pellurix {
+
+namespace {
+
+struct Salvo {
+    QString numero;
+    QString tipo; // "PED", "ORC", "ECF" ...
+    bool venda = false;
+    QDate emissao;
+    qint64 transfAuto = 0;
+    QString cliente; // VEN_ORCA.CLIENTE
+};
+
+std::optional<Salvo> lerSalvo(int chave)
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("select VB.NR_PED_ORC_OS, VB.TIPO_DOC, VB.VENDA, VB.DATA_EMISSAO, "
+                                                "VB.TRANSF_AUTO, VO.CLIENTE from VEN_BASIC VB left join VEN_ORCA VO on "
+                                                "VO.CHAVE_TABELA = VB.CHAVE_TABELA where VB.CHAVE_TABELA = ?"),
+        { chave });
+    if (!q.next())
+        return std::nullopt;
+    return Salvo { textoDoCampo(q, 0).trimmed(), textoDoCampo(q, 1).trimmed(),
+        textoDoCampo(q, 2).trimmed() == QLatin1String("S"), q.value(3).toDate(), q.value(4).toLongLong(),
+        textoDoCampo(q, 5).trimmed() };
+}
+
+QString juntar(const QList<qint64>& chaves)
+{
+    QStringList textos;
+    for (const qint64 chave : chaves)
+        textos << QString::number(chave);
+    return textos.join(QLatin1Char(','));
+}
+
+// The question of the document's kind, asked before the unit of work; true to go on.
+bool confirma(const Salvo& s, bool perguntar, const QString& transferencias)
+{
+    if (s.tipo == QLatin1String("ECF"))
+        return ExibeMsg(QStringLiteral("Já foi emitido cupom fiscal deste documento !!!||Deseja realmente cancelar o "
+                                       "cupom fiscal emitido número ")
+                       + s.numero + QStringLiteral(" ?"),
+                   QStringLiteral("CANCELAR DOCUMENTO"), MsgPergunta)
+            == RespSim;
+    if (!perguntar)
+        return true;
+    if (s.tipo == QLatin1String("PED")) {
+        QString texto = QStringLiteral("Deseja realmente cancelar o pedido número ") + s.numero + QStringLiteral(" ?");
+        if (!transferencias.isEmpty())
+            texto += QStringLiteral("||ATENÇÃO: A(s) Transferência(s) Automática(s) Nº. ") + transferencias
+                + QStringLiteral(" também será(ão) cancelada(s).");
+        return ExibeMsg(texto, QStringLiteral("CANCELAR DOC."), MsgPergunta) == RespSim;
+    }
+    if (s.tipo == QLatin1String("ORC"))
+        return ExibeMsg(QStringLiteral("Deseja realmente cancelar o orçamento|número ") + s.numero + QLatin1Char('?'),
+                   QStringLiteral("CANCELAR DOC."), MsgPergunta)
+            == RespSim;
+    return true;
+}
+
+FalhaGravacao erro(const std::exception& e, const char* titulo)
+{
+    return FalhaGravacao(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"), QString::fromUtf8(titulo));
+}
+
+// Everything of the cancellation inside its unit of work.
+void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transacao)
+{
+    if (s.venda && s.tipo == QLatin1String("PED"))
+        ExtornaItensPed(OperacaoEstorno::CancelarPed, c.chave, transacao, &c);
+    else if (s.venda && s.tipo == QLatin1String("ECF"))
+        ExtornaItensPed(OperacaoEstorno::CancelarCup, c.chave, transacao, &c);
+    try {
+        if (s.tipo == QLatin1String("ORC"))
+            Auditoria_Sistema(QStringLiteral("E"),
+                QStringLiteral("CANCELOU ORCAMENTO DE NR ") + s.numero + QStringLiteral(" - NOME : ") + s.cliente,
+                transacao);
+        AlteraCabecalho(c, QStringLiteral("VEN_BASIC"),
+            { { "CANCELADO", "28042015215636", QStringLiteral("S") },
+                { "VENDA", "28042015215638", QStringLiteral("N") },
+                { "DATA_FECHAMENTO", "28042015215640", QVariant(QMetaType(QMetaType::QDate)) },
+                { "FORMA_PGTO", "28042015215642", QVariant(QMetaType(QMetaType::QString)) } },
+            transacao);
+    } catch (const ErroBanco& e) {
+        throw erro(e, "ERRO AO EXCLUSÃO DOCUMENTO");
+    }
+    try {
+        const TransacaoEmUso emUso(transacao);
+        // Settled or not, the receivables of the sale go; the audit says so once.
+        if (Consulta_Valor_SQL(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = ?"), { c.chave })
+                .toInt()
+            > 0)
+            Auditoria_Sistema(QStringLiteral("E"),
+                QStringLiteral("EXCLUIU AUTOMATICAMENTE BOLETO(S) REFERENTE PEDIDO NR ") + s.numero, transacao);
+        ExcluiRegistro(c.tabela("28042015221127", QStringLiteral("DUP_REC")),
+            Condicao(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { c.chave }), transacao);
+        const QString motivo = QStringLiteral("TRANSF. AUT. CANCELADA AO CANCELAR O PEDIDO ") + s.numero;
+        if (s.transfAuto > 0)
+            Cancela_Transferencia(s.transfAuto, motivo, transacao, false);
+        for (const qint64 transferencia : Transferencias_Abertas_Pedido(c.chave))
+            Cancela_Transferencia(transferencia, motivo, transacao, false);
+    } catch (const ErroBanco& e) {
+        throw erro(e, "ERRO AO CANCELAR DOCUMENTO");
+    }
+}
+
+bool cancelaDocumento(int chave, bool perguntar)
+{
+    if (!Verifica_Acesso(QStringLiteral("ORC_EXC"), true))
+        return false;
+    const std::optional<Salvo> salvo = lerSalvo(chave);
+    if (!salvo) {
+        ExibeMsg(QStringLiteral("Documento de chave ") + QString::number(chave)
+                + QStringLiteral(" não encontrado. Nada foi cancelado."),
+            QStringLiteral("CANCELAR DOC."), MsgErro);
+        return false;
+    }
+    const Salvo& s = *salvo;
+    if (!Verifica_Caixa_Aberto(s.emissao.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), false, {}))
+        return false;
+    const QString transferencias
+        = s.tipo == QLatin1String("PED") ? juntar(Transferencias_Abertas_Pedido(chave)) : QString();
+    if (!confirma(s, perguntar, transferencias))
+        return false;
+
+    PedidoParaGravar vazio;
+    vazio.tipo = s.tipo == QLatin1String("ORC") ? TipoPedido::Orcamento : TipoPedido::Pedido;
+    ContextoGravacao c(vazio);
+    PreparaContextoGravacao(c);
+    c.sigla = s.tipo;
+    c.chave = chave;
+    c.numero = s.numero;
+    std::optional<FalhaGravacao> falha;
+    try {
+        UnidadeDeTrabalho unidade(QStringLiteral("ConfigTransa(TransaCan_21042017152620) [BtnCancelarDocClick()]"));
+        try {
+            cancelar(c, s, unidade);
+        } catch (const FalhaGravacao& f) {
+            falha = f;
+        } catch (const std::exception& e) {
+            falha = erro(e, "ERRO AO CANCELAR DOCUMENTO");
+        }
+        if (!falha) {
+            try {
+                unidade.commit();
+            } catch (const ErroBanco& e) {
+                falha = erro(e, "ERRO AO CANCELAR DOCUMENTO");
+            }
+        }
+    } catch (const AbortoSilencioso&) {
+        return false;
+    }
+    if (falha) {
+        ExibeMsg(falha->texto, falha->titulo, MsgErro);
+        return false;
+    }
+
+    QString texto = s.tipo == QLatin1String("ORC") ? QStringLiteral("Orçamento cancelado com sucesso.")
+                                                   : QStringLiteral("Pedido cancelado com sucesso.");
+    if (!transferencias.isEmpty())
+        texto += QStringLiteral("||ATENÇÃO: Transferência(s) Canceladas: Nº. ") + transferencias + QLatin1Char('.');
+    // A document without items is the save's own undo: nothing to tell, the screen keeps its state.
+    if (Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ?"), { chave }).toInt()
+        > 0) {
+        if (perguntar)
+            ExibeMsg(texto, QStringLiteral("CANCELAR"), MsgInformacao);
+        if (TelaPedidoSalvo* tela = telaPedidoSalvo(false))
+            tela->ExibeEstadoPronto();
+    }
+    return true;
+}
+
+} // namespace
+
+bool Cancela_Documento(int chave, bool perguntar)
+{
+    try {
+        return cancelaDocumento(chave, perguntar);
+    } catch (const std::exception& e) {
+        // A read before the unit of work failed (the connection): nothing was written.
+        ExibeMsg(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO AO CANCELAR DOCUMENTO"), MsgErro);
+        return false;
+    }
+}
+
+} // namespace pellurix

@@ -1,0 +1,386 @@
+#include "sales/orders/salvos/PedidoSalvo.h"
+
+#include "platform/Relogio.h"
+#include "sales/orders/DocumentoPedido.h"
+#include "sales/orders/RecuperacaoPedido.h"
+#include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "sales/orders/gravacao/GravaPedido.h"
+#include "sales/orders/salvos/forms/TelaPedidoAberta.h"
+#include "sales/orders/tests/VendaExemplo.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/forms/Formularios.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <memory>
+
+namespace pellurix {
+namespace {
+
+using teste::kCaderno;
+
+QString valor(const QString& sql)
+{
+    return Consulta_Valor_SQL(sql).toString().trimmed();
+}
+
+Decimal estoque(int filial = 1)
+{
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("select ESTOQUE_ATUAL_FILIAL%1 from PRODUTOS where CODIGO = ?").arg(filial),
+            { QString::fromLatin1(kCaderno) });
+    return q.next() ? decimalDoCampo(q, 0) : Decimal(-999);
+}
+
+class PedidoSalvo : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        teste::prepararBancoVenda();
+        hoje = plataforma::hoje();
+    }
+
+    // Saves the sample sale (4 notebooks, three slips) and answers its key; stock 40 -> 36.
+    int salvar(TipoPedido tipo = TipoPedido::Pedido, const QDate& data = {})
+    {
+        PedidoParaGravar p = teste::vendaExemplo(data.isValid() ? data : hoje);
+        p.tipo = tipo;
+        const ResultadoGravacaoPedido r = GravarPed(p);
+        EXPECT_TRUE(r.gravado());
+        return r.chave;
+    }
+
+    QString numero(int chave)
+    {
+        return valor(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = %1").arg(chave));
+    }
+
+    // The reopened order with its one line changed to `quantidade` notebooks, paid by one slip.
+    void mudarQuantidade(DocumentoPedido& d, int quantidade)
+    {
+        ItemPedido& item = d.TabItens[0];
+        item.quantidade = Decimal(quantidade);
+        item.VR_TOTAL = Decimal(25 * quantidade);
+        d.fechamento.C_TotalProd = item.VR_TOTAL;
+        d.fechamento.C_TotalLiq = item.VR_TOTAL;
+        d.TabPlanos
+            = { PlanoPedido { teste::kPlanoBoleto, QStringLiteral("BOLETO"), hoje.addDays(30), item.VR_TOTAL, 1 } };
+    }
+
+    QDate hoje;
+};
+
+TEST_F(PedidoSalvo, AlterarCarregaOPedidoSalvoParaEdicao)
+{
+    const int chave = salvar(TipoPedido::Pedido, hoje.addDays(-3));
+    DocumentoPedido d;
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+    EXPECT_EQ(d.Operacao, OperacaoDocumento::Alterando);
+    EXPECT_EQ(d.ChaveTab_EM_EDICAO, QString::number(chave));
+    EXPECT_EQ(d.NrDocEmEdicao, QStringLiteral("PED01-1"));
+    EXPECT_EQ(d.TipoDoc, TipoDocumento::Pedido);
+    EXPECT_EQ(d.cliente.C_Data_Ped, hoje.addDays(-3).toString(QStringLiteral("dd/MM/yyyy")))
+        << "an order keeps its date";
+    EXPECT_EQ(d.cliente.C_CodigoClienteB, QStringLiteral("2"));
+    EXPECT_EQ(d.cliente.C_NomeB, QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(d.iClienteOriginal, 2);
+    ASSERT_EQ(d.TabItens.size(), 1);
+    EXPECT_EQ(d.TabItens[0].ORDEM_ITEM, QStringLiteral("001"));
+    EXPECT_EQ(d.TabItens[0].quantidade, Decimal(4));
+    EXPECT_EQ(d.TabItens[0].complemento, QStringLiteral("CAPA AZUL"));
+    EXPECT_TRUE(d.TabItens[0].NOME.endsWith(QStringLiteral(" CAPA AZUL")));
+    EXPECT_EQ(d.fechamento.C_TotalProd, Decimal(100));
+    ASSERT_EQ(d.TabPlanos.size(), 3);
+    EXPECT_EQ(d.TabPlanos[0].VR_LIQ, Decimal::fromString(u"33.34"));
+    EXPECT_FALSE(d.bPlanosBloqueados);
+
+    // A quote reopens dated today; a settled receivable locks the payment lines of an order.
+    const int orcamento = salvar(TipoPedido::Orcamento, hoje.addDays(-3));
+    ASSERT_TRUE(AlterarFromCaixa(d, orcamento, numero(orcamento)));
+    EXPECT_EQ(d.TipoDoc, TipoDocumento::Orcamento);
+    EXPECT_EQ(d.cliente.C_Data_Ped, hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q' WHERE NUMERO_DUPLIC = 'PED01-1/01'" });
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+    EXPECT_TRUE(d.bPlanosBloqueados);
+}
+
+TEST_F(PedidoSalvo, AlterarNaTelaAbreATelaDePedidosComODocumento)
+{
+    const int chave = salvar();
+    registrarTelaPedidoSalvo();
+    ASSERT_TRUE(AlterarFromCaixa_NaTela(chave, numero(chave)));
+    const std::unique_ptr<TF_Ped010_Dados_Entra> tela(detalhe::formularioAberto<TF_Ped010_Dados_Entra>());
+    ASSERT_TRUE(tela);
+    EXPECT_EQ(tela->NrDocEmEdicao->text(), QStringLiteral("PED01-1"));
+    EXPECT_EQ(tela->Operacao->text(), QStringLiteral("ALTERANDO"));
+    EXPECT_EQ(tela->GridItens->rowCount(), 1);
+    EXPECT_FALSE(tela->TipoDocOrcamento->isEnabled()) << "the type of a saved document is locked";
+    definirTelaPedidoSalvo({});
+}
+
+TEST_F(PedidoSalvo, RecuperacaoDeUmaAlteracaoReabreOPedidoComOsItensDoDiario)
+{
+    const int chave = salvar();
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("RECUPERA_DOC_PED-ITENS"), QStringLiteral("S"), QStringLiteral("N")));
+    DocumentoPedido d;
+    RecuperacaoPedido diario(d);
+    ASSERT_TRUE(diario.lerConfiguracao());
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave), false, &diario));
+    ASSERT_TRUE(diario.journal());
+    d.TabItens[0].quantidade = Decimal(9);
+    diario.Registra_Recuperacao_Item(d.TabItens[0], Decimal(225));
+    const int codigo = diario.journal()->iCodigo;
+
+    // Another screen, after a crash: the saved order comes back with the items typed since.
+    DocumentoPedido outro;
+    RecuperacaoPedido recuperacao(outro);
+    ASSERT_TRUE(recuperacao.lerConfiguracao());
+    const auto r = recuperacao.Recupera_Documento(QString::number(codigo));
+    ASSERT_TRUE(r.encontrado);
+    EXPECT_TRUE(r.alteracao);
+    EXPECT_EQ(outro.Operacao, OperacaoDocumento::Alterando);
+    EXPECT_EQ(outro.NrDocEmEdicao, QStringLiteral("PED01-1"));
+    EXPECT_EQ(outro.cliente.C_NomeB, QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(outro.TabPlanos.size(), 3);
+    ASSERT_EQ(outro.TabItens.size(), 1);
+    EXPECT_EQ(outro.TabItens[0].quantidade, Decimal(9));
+}
+
+TEST_F(PedidoSalvo, PedidoFaturadoRecusadoDeixaDocumentoEmBrancoSemAuditoria)
+{
+    const int chave = salvar();
+    executarSql({ "UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = 'NFC01-9'" });
+    const QString auditoria = QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'ALTEROU'");
+    DocumentoPedido d;
+    mensagens().responder(RespNao);
+    EXPECT_FALSE(AlterarFromCaixa(d, chave, numero(chave)));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ALTERAR PEDIDO JÁ FATURADO")));
+    EXPECT_EQ(d.Operacao, OperacaoDocumento::Incluindo);
+    EXPECT_FALSE(d.temItens());
+    EXPECT_EQ(valor(auditoria), QStringLiteral("0"));
+
+    mensagens().responder(RespSim);
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+    EXPECT_EQ(valor(auditoria), QStringLiteral("1"));
+}
+
+TEST_F(PedidoSalvo, TransferenciasPendentesSaoVinculadasNumaSoUnidade)
+{
+    const int chave = salvar();
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'FILIAL 2', 'S')",
+        "INSERT INTO TRF_BASIC (CHAVE_TRANSF, DATA, ORIGEM, DESTINO) VALUES (71, CURRENT_DATE, 2, 1)",
+        "UPDATE VEN_BASIC SET TRANSF_AUTO = 71" });
+    DocumentoPedido d;
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+    EXPECT_EQ(
+        valor(QStringLiteral("select CHAVE_VENDA from TRF_BASIC where CHAVE_TRANSF = 71")), QString::number(chave));
+    EXPECT_EQ(valor(QStringLiteral("select coalesce(TRANSF_AUTO, 0) from VEN_BASIC")), QStringLiteral("0"));
+    EXPECT_EQ(d.sTransferenciasDoPedido, QStringLiteral("71"));
+}
+
+TEST_F(PedidoSalvo, AlteracaoDevolveERetomaOEstoqueNaMesmaUnidade)
+{
+    const int chave = salvar();
+    ASSERT_EQ(estoque(), Decimal(36));
+    DocumentoPedido d;
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+    mudarQuantidade(d, 6);
+    const ResultadoGravacaoPedido r = AlteraPed_Master(d);
+    ASSERT_TRUE(r.gravado());
+    EXPECT_EQ(r.chave, chave);
+    EXPECT_EQ(r.numero, QStringLiteral("PED01-1"));
+    EXPECT_EQ(estoque(), Decimal(34)) << "4 given back, 6 taken";
+    EXPECT_EQ(valor(QStringLiteral("select count(*) || ' ' || cast(sum(QTDE) as integer) from VEN_ITENS")),
+        QStringLiteral("1 6"));
+    EXPECT_EQ(valor(QStringLiteral("select DESCRICAO from VEN_GRADE")), QStringLiteral("CAPA AZUL"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) || ' ' || sum(VALOR) from DUP_REC")), QStringLiteral("1 150.00"));
+    EXPECT_EQ(valor(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC")), QStringLiteral("150"));
+    EXPECT_EQ(valor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
+        QStringLiteral("LIBERADO"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'ESTORN PED PED01-1'")),
+        QStringLiteral("1"));
+
+    // More than the stock: the stock was given back in the same unit of work, and it all rolls back.
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+    mudarQuantidade(d, 41);
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(AlteraPed_Master(d).gravado());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ESTOQUE NEGATIVO")));
+    EXPECT_EQ(estoque(), Decimal(34));
+    EXPECT_EQ(valor(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("6"));
+
+    // A commit that fails leaves everything as it was and never tells a success.
+    executarSql({ "CREATE EXCEPTION ERRO_TESTE 'falha'",
+        "CREATE TRIGGER FALHA_COMMIT ON TRANSACTION COMMIT AS BEGIN IF (EXISTS(SELECT 1 FROM VEN_ITENS WHERE QTDE = "
+        "7)) THEN EXCEPTION ERRO_TESTE; END" });
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+    mudarQuantidade(d, 7);
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(AlteraPed_Master(d).gravado());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Erro ao Commitar")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("ALTERADO com sucesso")));
+    EXPECT_EQ(estoque(), Decimal(34));
+    EXPECT_EQ(valor(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("6"));
+}
+
+TEST_F(PedidoSalvo, AlteracaoComTransferenciaConfirmadaTrazOQueFaltaNaMesmaUnidade)
+{
+    const int chave = salvar();
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'FILIAL 2', 'S')",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL2 = 30 WHERE CODIGO = '000000003.52'" });
+    DocumentoPedido d;
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+    mudarQuantidade(d, 46); // 36 in stock plus the 4 given back: 6 short
+    LinhaTransferencia linha;
+    linha.ordemItem = 1;
+    linha.codigo = QString::fromLatin1(kCaderno);
+    linha.transferir = Decimal(6);
+    linha.origem = 2;
+    linha.estoqueOrigem = Decimal(30);
+    const ResultadoGravacaoPedido r = AlteraPed_Master(d, { linha }, {});
+    ASSERT_TRUE(r.gravado());
+    ASSERT_EQ(r.transferencias.size(), 1);
+    EXPECT_EQ(d.sTransferenciasDoPedido, QString::number(r.transferencias.first()));
+    EXPECT_EQ(valor(QStringLiteral("select CHAVE_VENDA from TRF_BASIC")), QString::number(chave));
+    EXPECT_EQ(estoque(1), Decimal(0));
+    EXPECT_EQ(estoque(2), Decimal(24));
+}
+
+TEST_F(PedidoSalvo, AlteracaoMantemContasAReceberQuitadas)
+{
+    const int chave = salvar();
+    executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q', VALOR_RECEBIDO = VALOR WHERE NUMERO_DUPLIC = 'PED01-1/01'" });
+    const QString receber = QStringLiteral(
+        "select list(NUMERO_DUPLIC || ':' || coalesce(SITUACAO, '') || ':' || VALOR, ' ') from (select * from DUP_REC "
+        "order by NUMERO_DUPLIC)");
+    const QString antes = valor(receber);
+    DocumentoPedido d;
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+    ASSERT_TRUE(d.bPlanosBloqueados);
+    d.cliente.C_Obs1 = QStringLiteral("ENTREGAR DE MANHÃ");
+    ASSERT_TRUE(AlteraPed_Master(d).gravado());
+    EXPECT_EQ(valor(receber), antes);
+    EXPECT_TRUE(antes.startsWith(QStringLiteral("PED01-1/01:Q:33.34 "))) << antes.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select OBSERV1 from VEN_ORCA")), QStringLiteral("ENTREGAR DE MANHÃ"));
+}
+
+TEST_F(PedidoSalvo, AlteracaoDeOrcamentoNaoMexeNoEstoqueEDeixaAuditoria)
+{
+    const int chave = salvar(TipoPedido::Orcamento);
+    DocumentoPedido d;
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+    mudarQuantidade(d, 10);
+    ASSERT_TRUE(AlteraPed_Master(d).gravado());
+    EXPECT_EQ(estoque(), Decimal(40));
+    const QString auditoria
+        = valor(QStringLiteral("select HISTORICO from AUDITOR where HISTORICO starting with 'ALTEROU ORCAMENTO'"));
+    EXPECT_TRUE(auditoria.startsWith(QStringLiteral("ALTEROU ORCAMENTO NR.: ORC01-1 - Cliente: 2")))
+        << auditoria.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("0"));
+}
+
+TEST_F(PedidoSalvo, CopiaDataDeHojeNumeroDoOrcamentoEMenorGrupoDePreco)
+{
+    const int orcamento = salvar(TipoPedido::Orcamento, hoje.addDays(-10));
+    executarSql({ "UPDATE VEN_ITENS SET GR_PRECO_PROD = 0" });
+    DocumentoPedido d;
+    ASSERT_TRUE(Importar(d, orcamento));
+    EXPECT_EQ(d.Operacao, OperacaoDocumento::Incluindo);
+    EXPECT_TRUE(d.ChaveTab_EM_EDICAO.isEmpty());
+    EXPECT_TRUE(d.NrDocEmEdicao.isEmpty());
+    EXPECT_EQ(d.cliente.C_Data_Ped, hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(d.dataPedido, hoje);
+    EXPECT_EQ(d.C_Nr_ORCA_Importado, QStringLiteral("ORC01-1"));
+    ASSERT_EQ(d.TabItens.size(), 1);
+    EXPECT_EQ(d.TabItens[0].GR_PRECO_PRODUTO, valor(QStringLiteral("select min(CODIGO) from GR_PRECO")).toInt());
+    EXPECT_EQ(d.TabPlanos.size(), 3);
+
+    // An order copied carries no quote number; a key without a document leaves a blank one.
+    const int pedido = salvar();
+    ASSERT_TRUE(Importar(d, pedido));
+    EXPECT_TRUE(d.C_Nr_ORCA_Importado.isEmpty());
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Importar(d, 9999));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("IMPORTAR DOC")));
+    EXPECT_FALSE(d.temItens());
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("2"));
+}
+
+TEST_F(PedidoSalvo, CancelarPedidoCancelaAsDuasTransferencias)
+{
+    const int chave = salvar();
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'FILIAL 2', 'S')",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL2 = 20 WHERE CODIGO = '000000003.52'" });
+    for (const char* transferencia : { "81", "82" })
+        executarSql(
+            { qPrintable(QStringLiteral("INSERT INTO TRF_BASIC (CHAVE_TRANSF, DATA, ORIGEM, DESTINO, CHAVE_VENDA) "
+                                        "VALUES (%1, CURRENT_DATE, 2, 1, %2)")
+                             .arg(QLatin1String(transferencia))
+                             .arg(chave)),
+                qPrintable(
+                    QStringLiteral("INSERT INTO TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (%1, 1, "
+                                   "'000000003.52', 5)")
+                        .arg(QLatin1String(transferencia))) });
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Cancela_Documento(chave, true));
+    const auto& registros = mensagens().registros();
+    ASSERT_GE(registros.size(), 2);
+    EXPECT_EQ(registros[0].texto,
+        QStringLiteral(
+            "Deseja realmente cancelar o pedido número PED01-1 ?||ATENÇÃO: A(s) Transferência(s) Automática(s) "
+            "Nº. 81,82 também será(ão) cancelada(s)."));
+    EXPECT_EQ(registros[1].texto,
+        QStringLiteral("Pedido cancelado com sucesso.||ATENÇÃO: Transferência(s) Canceladas: Nº. 81,82."));
+    EXPECT_EQ(valor(QStringLiteral("select list(STATUS || ':' || OBS, ' ') from TRF_BASIC")),
+        QStringLiteral("C:TRANSF. AUT. CANCELADA AO CANCELAR O PEDIDO PED01-1 "
+                       "C:TRANSF. AUT. CANCELADA AO CANCELAR O PEDIDO PED01-1"));
+    EXPECT_EQ(valor(QStringLiteral("select CANCELADO || VENDA from VEN_BASIC")), QStringLiteral("SN"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("0"));
+    // The sale's 4 back, and each transfer's 5 back to branch 2.
+    EXPECT_EQ(estoque(1), Decimal(30));
+    EXPECT_EQ(estoque(2), Decimal(30));
+}
+
+TEST_F(PedidoSalvo, CancelarOrcamentoSemPerguntaDeixaAuditoriaComONomeDoCliente)
+{
+    const int orcamento = salvar(TipoPedido::Orcamento);
+    ASSERT_TRUE(Cancela_Documento(orcamento, false)); // no box at all: any message would fail the test
+    EXPECT_TRUE(mensagens().registros().isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("select CANCELADO from VEN_BASIC")), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'CANCELOU ORCAMENTO DE "
+                                   "NR ORC01-1 - NOME : MARIA DA SILVA'")),
+        QStringLiteral("1"));
+    EXPECT_EQ(estoque(), Decimal(40));
+}
+
+TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)
+{
+    const int chave = salvar();
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Cancela_Documento(chave, true));
+    EXPECT_EQ(mensagens().registros().size(), 1) << "refused before any question";
+    EXPECT_EQ(valor(QStringLiteral("select CANCELADO from VEN_BASIC")), QStringLiteral("N"));
+
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N")));
+    executarSql({ "CREATE EXCEPTION ERRO_TESTE 'falha'",
+        "CREATE TRIGGER FALHA_COMMIT ON TRANSACTION COMMIT AS BEGIN IF (EXISTS(SELECT 1 FROM VEN_BASIC WHERE CANCELADO "
+        "= 'S')) THEN EXCEPTION ERRO_TESTE; END" });
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Cancela_Documento(chave, true));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ERRO AO CANCELAR DOCUMENTO")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("cancelado com sucesso")));
+    EXPECT_EQ(valor(QStringLiteral("select CANCELADO from VEN_BASIC")), QStringLiteral("N"));
+    EXPECT_EQ(estoque(), Decimal(36));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("3"));
+}
+
+} // namespace
+} // namespace pellurix
