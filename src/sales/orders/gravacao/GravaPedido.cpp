@@ -45,7 +45,6 @@ QString tresDigitos(int codigo)
 {
     return QStringLiteral("%1").arg(codigo, 3, 10, QLatin1Char('0'));
 }
-} // namespace
 
 // The salesperson or delivery person as stored: the code when FUNCIONA has it, else the logged user's
 // after a warning (asked here, before the unit of work).
@@ -64,7 +63,6 @@ QString TrataVendEntreg(int codigo)
     return tresDigitos(usuario);
 }
 
-namespace {
 QString turnoDoPedido(const PedidoParaGravar& p, const QString& vendedor)
 {
     const bool porOperador = config("GERAL-CAIXAPOROPERADOR") == QLatin1String("S");

@@ -1,4 +1,5 @@
 #include "sales/orders/DocumentoPedido.h"
+#include "sales/orders/VendedorPedido.h"
 #include "sales/orders/gravacao/AtualizaCliente.h"
 #include "sales/orders/gravacao/CabecalhoPedido.h"
 #include "sales/orders/gravacao/ContextoGravacao.h"
@@ -42,6 +43,14 @@ struct Alteracao {
     bool manterReceber = false; // a settled receivable: the receivables stay as they are
     QString camposExtras; // the rebuilt extras memo
 };
+
+// The salesperson or delivery person as the header stores it ("001"), after the screen's rule for a
+// code nobody has (asks: before the unit of work).
+QString codigoGravado(int codigo)
+{
+    return QStringLiteral("%1").arg(
+        TrataVendEntreg(QString::number(codigo)).trimmed().toInt(), 3, 10, QLatin1Char('0'));
+}
 
 QString config(const char* chave)
 {
@@ -254,8 +263,8 @@ ResultadoGravacaoPedido alterar(
     c.mostrar(QStringLiteral("- Inicio corrigindo duplicidades na ordem "));
 
     // Everything that may ask the user is asked here, before the lock and the unit of work.
-    c.codigoVendedor = TrataVendEntreg(pedido.vendedor);
-    c.codigoEntregador = TrataVendEntreg(pedido.entregador);
+    c.codigoVendedor = codigoGravado(pedido.vendedor);
+    c.codigoEntregador = codigoGravado(pedido.entregador);
     if (!Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
         return resultado;
     a.quitacao = c.pedido_() ? decideQuitacao(pedido, chave) : Quitacao::Manter;
