@@ -13,10 +13,6 @@ class TravaGravacaoPedido;
 // column of the stock branch, stock, receivable and cost rules.
 void PreparaContextoGravacao(ContextoGravacao& contexto);
 
-// The salesperson or delivery person as stored ("001"): the code when FUNCIONA has it, else the logged
-// user's after a warning (asks: call it before the unit of work).
-QString TrataVendEntreg(int codigo);
-
 // The automatic settling of orders paid at sight: the branch asks for it (PEDIDO-AUTO_QUITAR_PEDIDOS_A_VISTA,
 // orders only); cash, cards and PIX reach the net total within 2 cents; the user holds (or another user
 // authorises) "VDA_RECEB", "VDA_QUITAR" and "PED_CRIAR" (asks: before the unit of work).

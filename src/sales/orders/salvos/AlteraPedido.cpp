@@ -1,4 +1,5 @@
 #include "sales/orders/DocumentoPedido.h"
+#include "sales/orders/VendedorPedido.h"
 #include "sales/orders/gravacao/AtualizaCliente.h"
 #include "sales/orders/gravacao/CabecalhoPedido.h"
 #include "sales/orders/gravacao/ContextoGravacao.h"
@@ -11,6 +12,8 @@
 #include "sales/orders/salvos/CargaPedidoSalvo.h"
 #include "sales/orders/salvos/EstornoEstoque.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
+#include "sales/orders/salvos/TransferenciasPedido.h"
+#include "sales/orders/transferencia/TransferenciaAutomatica.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
@@ -23,7 +26,6 @@
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
-#include "sales/orders/transferencia/TransferenciaAutomatica.h"
 
 #include <QSqlQuery>
 #include <optional>
@@ -42,6 +44,14 @@ struct Alteracao {
     QString camposExtras; // the rebuilt extras memo
 };
 
+// The salesperson or delivery person as the header stores it ("001"), after the screen's rule for a
+// code nobody has (asks: before the unit of work).
+QString codigoGravado(int codigo)
+{
+    return QStringLiteral("%1").arg(
+        TrataVendEntreg(QString::number(codigo)).trimmed().toInt(), 3, 10, QLatin1Char('0'));
+}
+
 QString config(const char* chave)
 {
     return Le_Config_Silencioso(QStringLiteral("TXT"), QString::fromLatin1(chave), false).trimmed();
@@ -59,8 +69,8 @@ QString config(const char* chave)
     throw FalhaGravacao(QString::fromUtf8(linha).mid(2) + QStringLiteral("||") + erro, QStringLiteral("ERRO"));
 }
 
-void exclui(const ContextoGravacao& c, const char* tag, const QString& tabela, const char* coluna,
-    TDescTransacao& transacao)
+void exclui(
+    const ContextoGravacao& c, const char* tag, const QString& tabela, const char* coluna, TDescTransacao& transacao)
 {
     ExcluiRegistro(c.tabela(tag, tabela),
         Condicao(QStringLiteral("where ") + QString::fromLatin1(coluna) + QStringLiteral(" = ?"), { c.chave }),
@@ -149,7 +159,8 @@ void passos(ContextoGravacao& c, const Alteracao& a, TDescTransacao& transacao)
         c.mostrar(QStringLiteral("- Inicio excluindo possíveis itens antes de gravar - MSG-10052015172220x"));
         exclui(c, "28042015221144", QStringLiteral("VEN_ITENS"), "CHAVE_TABELA", transacao);
     } catch (const ErroBanco& erro) {
-        falhaPasso(c, "- Erro excluindo possíveis Itens/Grades antes de gravar - MSG-10052015172427x", textoDoErro(erro));
+        falhaPasso(
+            c, "- Erro excluindo possíveis Itens/Grades antes de gravar - MSG-10052015172427x", textoDoErro(erro));
     }
     try {
         c.mostrar(QStringLiteral("- Excluindo possíveis planos pgto antes de gravar - MSG-10052015172540x"));
@@ -190,8 +201,8 @@ void marcaContingencia(const ContextoGravacao& c)
         if (!Existe_NFCe_Contingencia(c.numero))
             return;
         UnidadeDeTrabalho unidade(QStringLiteral("AlteraPed_Master() contingencia"));
-        Executa_SQL_Comando(QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'L' WHERE CHAVE_TABELA = ?"), unidade,
-            { c.chave });
+        Executa_SQL_Comando(
+            QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'L' WHERE CHAVE_TABELA = ?"), unidade, { c.chave });
         unidade.commit();
     } catch (const AbortoSilencioso&) {
         return;
@@ -219,7 +230,8 @@ void mensagemSucesso(const ContextoGravacao& c, const QString& nome, const QStri
         apresentadorMensagens().exibirAndamento(QStringLiteral("ANDAMENTO DA GRAVAÇÃO"), memo.join(QLatin1Char('\n')));
 }
 
-ResultadoGravacaoPedido alterar(DocumentoPedido& d, const OpcoesGravacaoPedido& opcoes)
+ResultadoGravacaoPedido alterar(
+    DocumentoPedido& d, const QList<LinhaTransferencia>& transferencias, const OpcoesGravacaoPedido& opcoes)
 {
     ResultadoGravacaoPedido resultado;
     const int chave = d.ChaveTab_EM_EDICAO.trimmed().toInt();
@@ -230,6 +242,7 @@ ResultadoGravacaoPedido alterar(DocumentoPedido& d, const OpcoesGravacaoPedido& 
     for (int i = 0; i < d.TabItens.size(); ++i)
         d.TabItens[i].ORDEM_ITEM = textoOrdemItem(i + 1);
     PedidoParaGravar pedido = PedidoDoDocumento(d);
+    pedido.transferenciasAFazer = transferencias;
     const QDate dataTela = QDate::fromString(d.cliente.C_Data_Ped.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (dataTela.isValid())
         pedido.data = dataTela;
@@ -250,8 +263,8 @@ ResultadoGravacaoPedido alterar(DocumentoPedido& d, const OpcoesGravacaoPedido& 
     c.mostrar(QStringLiteral("- Inicio corrigindo duplicidades na ordem "));
 
     // Everything that may ask the user is asked here, before the lock and the unit of work.
-    c.codigoVendedor = TrataVendEntreg(pedido.vendedor);
-    c.codigoEntregador = TrataVendEntreg(pedido.entregador);
+    c.codigoVendedor = codigoGravado(pedido.vendedor);
+    c.codigoEntregador = codigoGravado(pedido.entregador);
     if (!Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
         return resultado;
     a.quitacao = c.pedido_() ? decideQuitacao(pedido, chave) : Quitacao::Manter;
@@ -310,6 +323,7 @@ ResultadoGravacaoPedido alterar(DocumentoPedido& d, const OpcoesGravacaoPedido& 
     resultado.tentativas = 1;
     resultado.transferencias = pedido.transferencias + c.transferenciasFeitas;
     d.ChaveTab_VenBasic_GRAVADO = QString::number(chave);
+    d.sTransferenciasDoPedido = Carrega_Transferencias_Pedido(chave);
     c.mostrar(QStringLiteral("- Fim    commit da alteração dos dados com SUCESSO - MSG-10052015222352d"));
     c.mostrar(QStringLiteral("- Documento Gravado (Alteração) com sucesso - MSG-10052015222352e,"));
     c.log(QStringLiteral("10052015222352"), QStringLiteral("- Documento gravado (alteração) com sucesso !"));
@@ -331,8 +345,14 @@ ResultadoGravacaoPedido alterar(DocumentoPedido& d, const OpcoesGravacaoPedido& 
 
 ResultadoGravacaoPedido AlteraPed_Master(DocumentoPedido& documento, const OpcoesGravacaoPedido& opcoes)
 {
+    return AlteraPed_Master(documento, {}, opcoes);
+}
+
+ResultadoGravacaoPedido AlteraPed_Master(
+    DocumentoPedido& documento, const QList<LinhaTransferencia>& transferencias, const OpcoesGravacaoPedido& opcoes)
+{
     try {
-        return alterar(documento, opcoes);
+        return alterar(documento, transferencias, opcoes);
     } catch (const AbortoSilencioso&) {
         return {};
     } catch (const std::exception& erro) {

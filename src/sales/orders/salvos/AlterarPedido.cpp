@@ -86,13 +86,15 @@ bool confirmaCupomFiscal()
 QString perguntaFaturado(const QString& numero, const Vinculo& v, ModoCarga modo)
 {
     if (modo == ModoCarga::AlteracaoMesa)
-        return QStringLiteral("Você está tentando alterar o pedido de nr ") + numero + QStringLiteral(" porêm já foi emitido a ")
-            + v.tipoVinculado + QStringLiteral(" de Nr ") + v.documentoVinculado
+        return QStringLiteral("Você está tentando alterar o pedido de nr ") + numero
+            + QStringLiteral(" porêm já foi emitido a ") + v.tipoVinculado + QStringLiteral(" de Nr ")
+            + v.documentoVinculado
             + QStringLiteral(" para este pedido.  MSG-201411181115 .| É ALTAMENTE NÃO RECOMENDADO A ALTERAÇÃO DESTE "
                              "PEDIDO.| Caso você decida por alterar assim mesmo, será gravado um log de auditoria em "
                              "seu nome para este acesso. Confirma assim mesmo alterar este pedido ?");
-    return QStringLiteral("Você está tentando alterar o pedido de nr ") + numero + QStringLiteral("|porem já foi emitido a ")
-        + v.tipoVinculado + QStringLiteral(" número ") + v.documentoVinculado
+    return QStringLiteral("Você está tentando alterar o pedido de nr ") + numero
+        + QStringLiteral("|porem já foi emitido a ") + v.tipoVinculado + QStringLiteral(" número ")
+        + v.documentoVinculado
         + QStringLiteral(" para este pedido.||É ALTAMENTE NÃO RECOMENDADO A ALTERAÇÃO DESTE PEDIDO.||Caso você decida "
                          "por alterar assim mesmo, será gravado um log de auditoriaem seu nome para este acesso. "
                          "Confirma assim mesmo alterar este pedido ?||MSG-201411181115.");
@@ -114,8 +116,8 @@ bool confirmaFaturado(const QString& numero, const Vinculo& v, ModoCarga modo)
             unidade);
         unidade.commit();
     } catch (const std::exception& erro) {
-        Grava_Log_Transacao({}, QStringLiteral("Erro auditoria alterou ped/orc Nr ") + numero + QLatin1Char(' ')
-                + textoDoErro(erro));
+        Grava_Log_Transacao(
+            {}, QStringLiteral("Erro auditoria alterou ped/orc Nr ") + numero + QLatin1Char(' ') + textoDoErro(erro));
     }
     return true;
 }
@@ -131,19 +133,19 @@ bool alterar(DocumentoPedido& d, int chaveDada, const QString& numero, ModoCarga
         return false;
     const int chave = chaveDada > 0 ? chaveDada
                                     : MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("NR_PED_ORC_OS"),
-                                          numero, QStringLiteral("CHAVE_TABELA"))
+                                        numero, QStringLiteral("CHAVE_TABELA"))
                                           .toInt();
     if (chave <= 0)
         return recusar();
     const Vinculo v = lerVinculo(chave);
     if (v.existe && v.tipo != QLatin1String("ORC") && v.tipo != QLatin1String("PED")) {
-        ExibeMsg(QStringLiteral("Só é possível alterar se o documento for PEDIDO ou ORÇAMENTO !"), QStringLiteral("ERRO"),
-            MsgErro);
+        ExibeMsg(QStringLiteral("Só é possível alterar se o documento for PEDIDO ou ORÇAMENTO !"),
+            QStringLiteral("ERRO"), MsgErro);
         return false;
     }
     if (v.existe
-        && !Verifica_Acesso(v.tipo == QLatin1String("PED") ? QStringLiteral("PED_RECUP") : QStringLiteral("ORC_RECUP"),
-            true))
+        && !Verifica_Acesso(
+            v.tipo == QLatin1String("PED") ? QStringLiteral("PED_RECUP") : QStringLiteral("ORC_RECUP"), true))
         return recusar();
     if (v.existe && (Documento_Cancelado(chave, numero) || E_Cupom_Fiscal(chave)))
         return recusar();

@@ -95,7 +95,8 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transac
                 QStringLiteral("CANCELOU ORCAMENTO DE NR ") + s.numero + QStringLiteral(" - NOME : ") + s.cliente,
                 transacao);
         AlteraCabecalho(c, QStringLiteral("VEN_BASIC"),
-            { { "CANCELADO", "28042015215636", QStringLiteral("S") }, { "VENDA", "28042015215638", QStringLiteral("N") },
+            { { "CANCELADO", "28042015215636", QStringLiteral("S") },
+                { "VENDA", "28042015215638", QStringLiteral("N") },
                 { "DATA_FECHAMENTO", "28042015215640", QVariant(QMetaType(QMetaType::QDate)) },
                 { "FORMA_PGTO", "28042015215642", QVariant(QMetaType(QMetaType::QString)) } },
             transacao);
@@ -196,8 +197,8 @@ bool Cancela_Documento(int chave, bool perguntar)
         return cancelaDocumento(chave, perguntar);
     } catch (const std::exception& e) {
         // A read before the unit of work failed (the connection): nothing was written.
-        ExibeMsg(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO AO CANCELAR DOCUMENTO"),
-            MsgErro);
+        ExibeMsg(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO AO CANCELAR DOCUMENTO"), MsgErro);
         return false;
     }
 }

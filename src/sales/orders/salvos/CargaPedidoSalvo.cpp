@@ -59,9 +59,9 @@ bool carregaCabecalho(DocumentoPedido& d, int chave, ModoCarga modo)
     const int cliente = q.value(5).toInt();
 
     // A quote reopened, and every copy, is dated today; an order keeps its date.
-    const QDate dataDocumento
-        = modo != ModoCarga::Copia && tipo == QLatin1String("PED") && !q.value(2).isNull() ? q.value(2).toDate()
-                                                                                            : plataforma::hoje();
+    const QDate dataDocumento = modo != ModoCarga::Copia && tipo == QLatin1String("PED") && !q.value(2).isNull()
+        ? q.value(2).toDate()
+        : plataforma::hoje();
     d.dataPedido = dataDocumento;
     ClientePedido& c = d.cliente;
     c.C_Data_Ped = dataDocumento.toString(QStringLiteral("dd/MM/yyyy"));
@@ -129,8 +129,9 @@ bool carregaCabecalho(DocumentoPedido& d, int chave, ModoCarga modo)
 void carregaCamposExtras(DocumentoPedido& d)
 {
     const QString memo = Consulta_Valor_SQL(
-        QStringLiteral("select E.CAMPOS_EXTRAS_MEMO from VEN_EXTRAS E where E.CHAVE_TABELA = (select max(B.CHAVE_TABELA) "
-                       "from VEN_BASIC B where B.CODIGO_CLIENTE = ?)"),
+        QStringLiteral(
+            "select E.CAMPOS_EXTRAS_MEMO from VEN_EXTRAS E where E.CHAVE_TABELA = (select max(B.CHAVE_TABELA) "
+            "from VEN_BASIC B where B.CODIGO_CLIENTE = ?)"),
         { d.cliente.C_CodigoClienteB.toInt() })
                              .toString();
     const QStringList linhas = memo.split(QLatin1Char('\n'));
@@ -189,8 +190,8 @@ bool carregaItens(DocumentoPedido& d, int chave, ModoCarga modo)
 {
     const int grupoPadrao = MostraCampo_Min(QStringLiteral("GR_PRECO"), QStringLiteral("CODIGO")).toInt();
     const bool duasCasas = Casas_Decimais_Moeda() == 2;
-    const bool simples = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_CRT"), false)
-                             .trimmed()
+    const bool simples
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_CRT"), false).trimmed()
         == QLatin1String("1");
     QSqlQuery q = Executa_Select(
         QStringLiteral("select VI.ORDEM, VI.CODIGO_PRODUTO, VI.QTDE, VI.VALOR_UNITARIO, VI.VALOR_TOTAL, "

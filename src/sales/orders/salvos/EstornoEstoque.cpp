@@ -58,13 +58,14 @@ struct ItemSalvo {
 QList<ItemSalvo> lerItens(int chave)
 {
     QList<ItemSalvo> itens;
-    QSqlQuery q = Executa_Select(QStringLiteral("select VI.CODIGO_PRODUTO, VI.QTDE, P.PRODUTO_BAIXA, P.QTDE_BAIXA_PROD "
-                                                "from VEN_ITENS VI left join PRODUTOS P on P.CODIGO = VI.CODIGO_PRODUTO "
-                                                "where VI.CHAVE_TABELA = ? order by VI.ORDEM"),
-        { chave });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("select VI.CODIGO_PRODUTO, VI.QTDE, P.PRODUTO_BAIXA, P.QTDE_BAIXA_PROD "
+                                        "from VEN_ITENS VI left join PRODUTOS P on P.CODIGO = VI.CODIGO_PRODUTO "
+                                        "where VI.CHAVE_TABELA = ? order by VI.ORDEM"),
+            { chave });
     while (q.next())
-        itens.append({ textoDoCampo(q, 0).trimmed(), decimalDoCampo(q, 1), textoDoCampo(q, 2).trimmed(),
-            decimalDoCampo(q, 3) });
+        itens.append(
+            { textoDoCampo(q, 0).trimmed(), decimalDoCampo(q, 1), textoDoCampo(q, 2).trimmed(), decimalDoCampo(q, 3) });
     return itens;
 }
 

@@ -19,7 +19,7 @@ bool Importar(DocumentoPedido& documento, int chave)
         chave = escolhido.CHAVE_TABELA.trimmed().toInt();
     }
     const QString numero = chave > 0 ? MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
-                                           QString::number(chave), QStringLiteral("NR_PED_ORC_OS"))
+                               QString::number(chave), QStringLiteral("NR_PED_ORC_OS"))
                                            .trimmed()
                                      : QString();
     if (chave <= 0 || CarregaDocumentoSalvo(documento, chave, ModoCarga::Copia) == DesfechoCarga::SemCabecalho) {

@@ -31,6 +31,10 @@ bool AlterarFromMesa(DocumentoPedido& documento, int chave, const QString& numer
 // lock, in one unit of work (stock given back and taken again, details rewritten, settled receivables
 // kept). The result carries the key, or no key when nothing changed in the database.
 ResultadoGravacaoPedido AlteraPed_Master(DocumentoPedido& documento, const OpcoesGravacaoPedido& opcoes = {});
+// The same with the transfers the user confirmed for products short in the stock branch: written, with
+// their stock moves, in the update's unit of work before the items take the stock.
+ResultadoGravacaoPedido AlteraPed_Master(
+    DocumentoPedido& documento, const QList<LinhaTransferencia>& transferencias, const OpcoesGravacaoPedido& opcoes);
 
 // Importar: copies the saved order or quote of that key into the document as a new one ("INCLUINDO",
 // dated today, no saved identity). Key 0 lets the user pick the source in the order consultation. True

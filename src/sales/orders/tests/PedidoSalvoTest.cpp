@@ -4,8 +4,8 @@
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/RecuperacaoPedido.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
-#include "sales/orders/salvos/forms/TelaPedidoAberta.h"
 #include "sales/orders/gravacao/GravaPedido.h"
+#include "sales/orders/salvos/forms/TelaPedidoAberta.h"
 #include "sales/orders/tests/VendaExemplo.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -31,8 +31,9 @@ QString valor(const QString& sql)
 
 Decimal estoque(int filial = 1)
 {
-    QSqlQuery q = Executa_Select(QStringLiteral("select ESTOQUE_ATUAL_FILIAL%1 from PRODUTOS where CODIGO = ?").arg(filial),
-        { QString::fromLatin1(kCaderno) });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("select ESTOQUE_ATUAL_FILIAL%1 from PRODUTOS where CODIGO = ?").arg(filial),
+            { QString::fromLatin1(kCaderno) });
     return q.next() ? decimalDoCampo(q, 0) : Decimal(-999);
 }
 
@@ -68,7 +69,8 @@ protected:
         item.VR_TOTAL = Decimal(25 * quantidade);
         d.fechamento.C_TotalProd = item.VR_TOTAL;
         d.fechamento.C_TotalLiq = item.VR_TOTAL;
-        d.TabPlanos = { PlanoPedido { teste::kPlanoBoleto, QStringLiteral("BOLETO"), hoje.addDays(30), item.VR_TOTAL, 1 } };
+        d.TabPlanos
+            = { PlanoPedido { teste::kPlanoBoleto, QStringLiteral("BOLETO"), hoje.addDays(30), item.VR_TOTAL, 1 } };
     }
 
     QDate hoje;
@@ -83,7 +85,8 @@ TEST_F(PedidoSalvo, AlterarCarregaOPedidoSalvoParaEdicao)
     EXPECT_EQ(d.ChaveTab_EM_EDICAO, QString::number(chave));
     EXPECT_EQ(d.NrDocEmEdicao, QStringLiteral("PED01-1"));
     EXPECT_EQ(d.TipoDoc, TipoDocumento::Pedido);
-    EXPECT_EQ(d.cliente.C_Data_Ped, hoje.addDays(-3).toString(QStringLiteral("dd/MM/yyyy"))) << "an order keeps its date";
+    EXPECT_EQ(d.cliente.C_Data_Ped, hoje.addDays(-3).toString(QStringLiteral("dd/MM/yyyy")))
+        << "an order keeps its date";
     EXPECT_EQ(d.cliente.C_CodigoClienteB, QStringLiteral("2"));
     EXPECT_EQ(d.cliente.C_NomeB, QStringLiteral("MARIA DA SILVA"));
     EXPECT_EQ(d.iClienteOriginal, 2);
@@ -175,7 +178,8 @@ TEST_F(PedidoSalvo, TransferenciasPendentesSaoVinculadasNumaSoUnidade)
         "UPDATE VEN_BASIC SET TRANSF_AUTO = 71" });
     DocumentoPedido d;
     ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
-    EXPECT_EQ(valor(QStringLiteral("select CHAVE_VENDA from TRF_BASIC where CHAVE_TRANSF = 71")), QString::number(chave));
+    EXPECT_EQ(
+        valor(QStringLiteral("select CHAVE_VENDA from TRF_BASIC where CHAVE_TRANSF = 71")), QString::number(chave));
     EXPECT_EQ(valor(QStringLiteral("select coalesce(TRANSF_AUTO, 0) from VEN_BASIC")), QStringLiteral("0"));
     EXPECT_EQ(d.sTransferenciasDoPedido, QStringLiteral("71"));
 }
@@ -225,6 +229,29 @@ TEST_F(PedidoSalvo, AlteracaoDevolveERetomaOEstoqueNaMesmaUnidade)
     EXPECT_EQ(valor(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("6"));
 }
 
+TEST_F(PedidoSalvo, AlteracaoComTransferenciaConfirmadaTrazOQueFaltaNaMesmaUnidade)
+{
+    const int chave = salvar();
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'FILIAL 2', 'S')",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL2 = 30 WHERE CODIGO = '000000003.52'" });
+    DocumentoPedido d;
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+    mudarQuantidade(d, 46); // 36 in stock plus the 4 given back: 6 short
+    LinhaTransferencia linha;
+    linha.ordemItem = 1;
+    linha.codigo = QString::fromLatin1(kCaderno);
+    linha.transferir = Decimal(6);
+    linha.origem = 2;
+    linha.estoqueOrigem = Decimal(30);
+    const ResultadoGravacaoPedido r = AlteraPed_Master(d, { linha }, {});
+    ASSERT_TRUE(r.gravado());
+    ASSERT_EQ(r.transferencias.size(), 1);
+    EXPECT_EQ(d.sTransferenciasDoPedido, QString::number(r.transferencias.first()));
+    EXPECT_EQ(valor(QStringLiteral("select CHAVE_VENDA from TRF_BASIC")), QString::number(chave));
+    EXPECT_EQ(estoque(1), Decimal(0));
+    EXPECT_EQ(estoque(2), Decimal(24));
+}
+
 TEST_F(PedidoSalvo, AlteracaoMantemContasAReceberQuitadas)
 {
     const int chave = salvar();
@@ -271,8 +298,7 @@ TEST_F(PedidoSalvo, CopiaDataDeHojeNumeroDoOrcamentoEMenorGrupoDePreco)
     EXPECT_EQ(d.dataPedido, hoje);
     EXPECT_EQ(d.C_Nr_ORCA_Importado, QStringLiteral("ORC01-1"));
     ASSERT_EQ(d.TabItens.size(), 1);
-    EXPECT_EQ(d.TabItens[0].GR_PRECO_PRODUTO,
-        valor(QStringLiteral("select min(CODIGO) from GR_PRECO")).toInt());
+    EXPECT_EQ(d.TabItens[0].GR_PRECO_PRODUTO, valor(QStringLiteral("select min(CODIGO) from GR_PRECO")).toInt());
     EXPECT_EQ(d.TabPlanos.size(), 3);
 
     // An order copied carries no quote number; a key without a document leaves a blank one.
@@ -292,20 +318,23 @@ TEST_F(PedidoSalvo, CancelarPedidoCancelaAsDuasTransferencias)
     executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'FILIAL 2', 'S')",
         "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL2 = 20 WHERE CODIGO = '000000003.52'" });
     for (const char* transferencia : { "81", "82" })
-        executarSql({ qPrintable(QStringLiteral("INSERT INTO TRF_BASIC (CHAVE_TRANSF, DATA, ORIGEM, DESTINO, CHAVE_VENDA) "
-                                                "VALUES (%1, CURRENT_DATE, 2, 1, %2)")
-                                     .arg(QLatin1String(transferencia))
-                                     .arg(chave)),
-            qPrintable(QStringLiteral("INSERT INTO TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (%1, 1, "
-                                      "'000000003.52', 5)")
-                           .arg(QLatin1String(transferencia))) });
+        executarSql(
+            { qPrintable(QStringLiteral("INSERT INTO TRF_BASIC (CHAVE_TRANSF, DATA, ORIGEM, DESTINO, CHAVE_VENDA) "
+                                        "VALUES (%1, CURRENT_DATE, 2, 1, %2)")
+                             .arg(QLatin1String(transferencia))
+                             .arg(chave)),
+                qPrintable(
+                    QStringLiteral("INSERT INTO TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (%1, 1, "
+                                   "'000000003.52', 5)")
+                        .arg(QLatin1String(transferencia))) });
     mensagens().responder({ RespSim, RespOK });
     ASSERT_TRUE(Cancela_Documento(chave, true));
     const auto& registros = mensagens().registros();
     ASSERT_GE(registros.size(), 2);
     EXPECT_EQ(registros[0].texto,
-        QStringLiteral("Deseja realmente cancelar o pedido número PED01-1 ?||ATENÇÃO: A(s) Transferência(s) Automática(s) "
-                       "Nº. 81,82 também será(ão) cancelada(s)."));
+        QStringLiteral(
+            "Deseja realmente cancelar o pedido número PED01-1 ?||ATENÇÃO: A(s) Transferência(s) Automática(s) "
+            "Nº. 81,82 também será(ão) cancelada(s)."));
     EXPECT_EQ(registros[1].texto,
         QStringLiteral("Pedido cancelado com sucesso.||ATENÇÃO: Transferência(s) Canceladas: Nº. 81,82."));
     EXPECT_EQ(valor(QStringLiteral("select list(STATUS || ':' || OBS, ' ') from TRF_BASIC")),
@@ -316,6 +345,18 @@ TEST_F(PedidoSalvo, CancelarPedidoCancelaAsDuasTransferencias)
     // The sale's 4 back, and each transfer's 5 back to branch 2.
     EXPECT_EQ(estoque(1), Decimal(30));
     EXPECT_EQ(estoque(2), Decimal(30));
+}
+
+TEST_F(PedidoSalvo, CancelarOrcamentoSemPerguntaDeixaAuditoriaComONomeDoCliente)
+{
+    const int orcamento = salvar(TipoPedido::Orcamento);
+    ASSERT_TRUE(Cancela_Documento(orcamento, false)); // no box at all: any message would fail the test
+    EXPECT_TRUE(mensagens().registros().isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("select CANCELADO from VEN_BASIC")), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'CANCELOU ORCAMENTO DE "
+                                   "NR ORC01-1 - NOME : MARIA DA SILVA'")),
+        QStringLiteral("1"));
+    EXPECT_EQ(estoque(), Decimal(40));
 }
 
 TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)

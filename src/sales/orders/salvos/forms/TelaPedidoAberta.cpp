@@ -5,19 +5,15 @@
 #include "shared/forms/Formularios.h"
 
 #include <QPointer>
-#include <memory>
 
 namespace pellurix {
 
 namespace {
 
-// The one order screen behind the seam.
+// The one order screen behind the seam (one object for the program: the pointer handed out stays valid).
 class TelaPedidoAberta : public TelaPedidoSalvo {
 public:
-    explicit TelaPedidoAberta(TF_Ped010_Dados_Entra* tela)
-        : m_tela(tela)
-    {
-    }
+    void definir(TF_Ped010_Dados_Entra* tela) { m_tela = tela; }
     DocumentoPedido& abrirTela() override { return m_tela->documentoParaCarga(); }
     RecuperacaoPedido* recuperacao() override { return &m_tela->recuperacao(); }
     void mostrarDocumento(AbaPedido aba) override { m_tela->MostraDocumento(aba); }
@@ -26,25 +22,24 @@ public:
     bool ExibeEstadoPronto() override { return m_tela->ExibeEstadoPronto(); }
 
 private:
-    TF_Ped010_Dados_Entra* m_tela;
+    QPointer<TF_Ped010_Dados_Entra> m_tela;
 };
 
 TelaPedidoSalvo* telaAberta(bool abrir)
 {
     static QPointer<TF_Ped010_Dados_Entra> referencia;
-    static std::unique_ptr<TelaPedidoAberta> tela;
+    static TelaPedidoAberta tela;
     TF_Ped010_Dados_Entra* aberta = detalhe::formularioAberto<TF_Ped010_Dados_Entra>();
-    if (!aberta && abrir) {
-        Abre_Formulario(referencia, 1, false);
+    if (abrir) {
+        if (aberta)
+            referencia = aberta;
+        Abre_Formulario(referencia, 1, false); // opened, or brought to the front
         aberta = referencia;
-    } else if (aberta && abrir) {
-        referencia = aberta;
-        Abre_Formulario(referencia, 1, false); // brought to the front
     }
     if (!aberta)
         return nullptr;
-    tela = std::make_unique<TelaPedidoAberta>(aberta);
-    return tela.get();
+    tela.definir(aberta);
+    return &tela;
 }
 
 } // namespace
