@@ -30,6 +30,8 @@ class QWidget;
 // tabs change only by the screen's own routines (a click on a tab does nothing).
 namespace pellurix {
 
+class TF_Ped010_AbaFechamento;
+
 class TF_Ped010_Dados_Entra : public FormularioBase, public InteracaoItens, public InteracaoProsseguir {
     Q_OBJECT
 public:
@@ -47,6 +49,7 @@ public:
     static void definirAutorizacaoValores(std::function<bool(const QList<ItemValorAlterado>&)> dialogo);
 
     const DocumentoPedido& documento() const { return m_doc; }
+    TF_Ped010_AbaFechamento* abaFechamento() const { return m_abaFechamento; }
     AbaPedido abaAtual() const;
 
     // Document commands
@@ -228,7 +231,7 @@ private:
     QTimer* tConsulta = nullptr;
     QList<ProdutoConsultado> m_consulta;
     bool bExisteDocParaRecuperar = false;
-    QLabel* m_rotuloFechamento = nullptr;
+    TF_Ped010_AbaFechamento* m_abaFechamento = nullptr; // the closing tab, owned by the page control
 };
 
 } // namespace pellurix
