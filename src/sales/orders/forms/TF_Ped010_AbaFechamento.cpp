@@ -124,6 +124,7 @@ QWidget* TF_Ped010_AbaFechamento::criaTotais()
         grade->addWidget(new QLabel(QString::fromLatin1(sinal), g), i, 1);
         grade->addWidget(campo, i++, 2);
     }
+    grade->setRowStretch(i, 1); // the fields stay together at the top when the payment lines are hidden
     return g;
 }
 
@@ -162,6 +163,7 @@ QWidget* TF_Ped010_AbaFechamento::criaPagamentos()
     lbAvisoTroco->setWordWrap(true);
     lbAvisoTroco->setStyleSheet(QStringLiteral("color: red"));
     grade->addWidget(lbAvisoTroco, i, 0, 1, 2);
+    grade->setRowStretch(i + 1, 1);
     return g;
 }
 
