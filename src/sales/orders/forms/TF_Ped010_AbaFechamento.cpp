@@ -817,7 +817,7 @@ void TF_Ped010_AbaFechamento::concluir(bool passoAPasso)
     lerEditor();
     m_doc.bConcluirPassoAPasso = passoAPasso;
     QStringList andamento;
-    OpcoesGravacao opcoes;
+    OpcoesGravacaoPedido opcoes;
     if (passoAPasso)
         opcoes.andamento = [&andamento](const QString& linha) { andamento << linha; };
     const ResultadoConclusao r = pellurix::BtnConcluirClick(m_doc, opcoes, &m_recuperacao);
