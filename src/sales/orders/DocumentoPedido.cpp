@@ -47,7 +47,7 @@ QString ItemPedido::textoVrUnit() const
 
 QString textoSeqPlano(const PlanoPedido& plano, int quantidadeLinhas, bool comEntrada)
 {
-    const int numero = comEntrada ? plano.ORDEM : plano.ORDEM + 1;
+    const int numero = comEntrada ? plano.ORDEM + 1 : plano.ORDEM;
     return QStringLiteral("%1/%2").arg(numero, 2, 10, QLatin1Char('0')).arg(quantidadeLinhas, 2, 10, QLatin1Char('0'));
 }
 

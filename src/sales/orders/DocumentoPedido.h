@@ -30,8 +30,8 @@ QString textoOperacao(OperacaoDocumento operacao); // "", "INCLUINDO", "ALTERAND
 enum class OperacaoItem { Navegando, Incluindo, Alterando };
 QString textoOperacaoItem(OperacaoItem operacao); // "NAVEGANDO_ITEM", "INCLUINDO_ITEM", "ALTERANDO_ITEM"
 
-// Payment-line state of the closing tab.
-enum class OperacaoPlano { Incluindo, Alterando };
+// Payment-line state of the closing tab: browsing the lines, typing a new one, altering one.
+enum class OperacaoPlano { Nenhuma, Incluindo, Alterando };
 
 enum class TipoDocumento { Pedido, Orcamento };
 QString textoTipoDocumento(TipoDocumento tipo); // "PED", "ORC"
@@ -91,7 +91,8 @@ struct PlanoPedido {
     QString TIPO() const { return ORDEM == 0 ? QStringLiteral("E") : QStringLiteral("P"); }
     bool operator==(const PlanoPedido&) const = default;
 };
-// "01/03": number of the line and number of lines; the down payment shows "00" when the plan has one.
+// "01/03": number of the line and number of lines. With a down payment (ORDEM 0) the lines count from it,
+// so the down payment shows "01" and the rows read 01, 02, 03 either way.
 QString textoSeqPlano(const PlanoPedido& plano, int quantidadeLinhas, bool comEntrada);
 
 // One row of TabPreco: a price group of the product on the line.
@@ -157,7 +158,7 @@ struct DocumentoPedido {
     // The saved order has a settled receivable: its payment lines stay as saved (the plan editor is off).
     bool bPlanosBloqueados = false;
     OperacaoItem operacaoItem = OperacaoItem::Navegando;
-    OperacaoPlano operacaoPlano = OperacaoPlano::Incluindo;
+    OperacaoPlano operacaoPlano = OperacaoPlano::Nenhuma;
 
     // Working datasets
     QList<ItemPedido> TabItens;

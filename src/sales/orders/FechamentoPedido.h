@@ -27,6 +27,13 @@ struct FechamentoPedido {
     Decimal C_VrTroco;
     QString sModoPagamento = QStringLiteral("DETALHADA"); // or "EXPRESSA"
     int CB_GP_TecBan = 0; // card administrator of the TEF manager: 0 REDECARD, 1 TECBAN, 2 HCARD
+
+    // Payment-line editor (C_CodigoPlano, C_VencimentoPlano, C_ValorLiqPlano), as typed; its state is
+    // DocumentoPedido::operacaoPlano and the line it points at `planoSelecionado` (-1: none).
+    QString C_CodigoPlano;
+    QString C_VencimentoPlano; // "dd/MM/yyyy"; empty when blank
+    Decimal C_ValorLiqPlano;
+    int planoSelecionado = -1;
 };
 
 } // namespace pellurix

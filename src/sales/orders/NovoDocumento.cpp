@@ -15,10 +15,13 @@ namespace pellurix {
 
 void Prepara_Novo_Documento(DocumentoPedido& documento)
 {
-    // The payment mode is the screen's, read when it opens and after each save.
+    // The payment mode is the screen's, read when it opens and after each save; the last document saved
+    // on the screen survives the new one.
     const QString modoPagamento = documento.fechamento.sModoPagamento;
+    const int ultimo = documento.iChaveUltimoDocumento;
     documento = DocumentoPedido {};
     documento.fechamento.sModoPagamento = modoPagamento;
+    documento.iChaveUltimoDocumento = ultimo;
     const bool pedido = Le_Config(QStringLiteral("TXT"), QStringLiteral("Pedido-Comecar_Foco_Tipo_Doc")).trimmed()
         == QLatin1String("PED");
     documento.TipoDoc = pedido ? TipoDocumento::Pedido : TipoDocumento::Orcamento;

@@ -45,18 +45,6 @@ QString inicioRecusa(int usuario)
 }
 } // namespace
 
-Decimal Desconto_Maximo_Funcionario(int funcionario, int plano)
-{
-    if (funcionario == 1)
-        return Decimal::fromString(u"100");
-    QSqlQuery q = Executa_Select(QStringLiteral("select max(DESCONTO_MAXIMO_ATE) from FUNCIONA_COMISSAO where "
-                                                "CODIGO_FUNCIONA = ? and CODIGO_PLANO_PG = ?"),
-        { funcionario, plano });
-    if (!q.next() || q.value(0).isNull())
-        return Decimal();
-    return decimalDoCampo(q, 0);
-}
-
 QStringList Linhas_Mensagem_Autorizacao(const QString& mensagem)
 {
     constexpr int kLargura = 55;

@@ -3,6 +3,7 @@
 #include "shared/core/Decimal.h"
 #include "shared/dialogos/Entradas.h"
 #include "shared/forms/FormularioBase.h"
+#include "shared/seguranca/Acesso.h" // Desconto_Maximo_Funcionario
 
 #include <QString>
 #include <QStringList>
@@ -26,10 +27,6 @@ struct PedidoAutorizacao {
     Decimal desconto; // percentage asked, in discount mode
     int plano = 0; // payment plan, in discount mode
 };
-
-// The highest discount (percentage) the employee may give on the payment plan; the support technician
-// (user 1) always 100, an employee without a limit for the plan 0.
-Decimal Desconto_Maximo_Funcionario(int funcionario, int plano);
 
 // The message lines of the dialog: cut at "|" and at 55 characters (after the last blank when there is
 // one), leading blanks removed, each filled with blanks to 55.

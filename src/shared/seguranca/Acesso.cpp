@@ -2,8 +2,11 @@
 
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/ExibeMsg.h"
+
+#include <QSqlQuery>
 
 namespace pellurix {
 
@@ -85,6 +88,18 @@ QString Nome_Filial(int filial)
 {
     return MostraCampo_Txt(
         QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QString::number(filial), QStringLiteral("NOME"));
+}
+
+Decimal Desconto_Maximo_Funcionario(int funcionario, int plano)
+{
+    if (funcionario == 1)
+        return Decimal::fromString(u"100");
+    QSqlQuery q = Executa_Select(QStringLiteral("select max(DESCONTO_MAXIMO_ATE) from FUNCIONA_COMISSAO where "
+                                                "CODIGO_FUNCIONA = ? and CODIGO_PLANO_PG = ?"),
+        { funcionario, plano });
+    if (!q.next() || q.value(0).isNull())
+        return Decimal();
+    return decimalDoCampo(q, 0);
 }
 
 } // namespace pellurix

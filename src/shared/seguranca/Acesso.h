@@ -16,6 +16,9 @@ bool Verifica_Acesso(const QString& acao, bool perguntar);
 // As Verifica_Acesso; the authorising user may also be one whose discount limit for the payment plan
 // reaches the discount asked.
 bool Verifica_Acesso_Desconto(const QString& acao, bool perguntar, int plano, const Decimal& desconto);
+// The highest discount (percentage) the employee may give on the payment plan; the support technician
+// (user 1) always 100, an employee without a limit for the plan 0.
+Decimal Desconto_Maximo_Funcionario(int funcionario, int plano);
 
 // The user code (text) when the user has the right (a principal user always has), empty otherwise.
 QString Le_Acesso_Usuario(const QString& usuario, const QString& acao);

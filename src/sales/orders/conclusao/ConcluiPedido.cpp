@@ -2,19 +2,23 @@
 
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
+#include "sales/orders/LimiteCredito.h"
 #include "sales/orders/RecuperacaoPedido.h"
 #include "sales/orders/conclusao/SaidaPedido.h"
+#include "sales/orders/fechamento/EditorPlanos.h"
 #include "sales/orders/fechamento/PagamentosPedido.h"
 #include "sales/orders/fechamento/Parcelas.h"
+#include "sales/orders/fechamento/VerificaPlanos.h"
 #include "sales/orders/gravacao/GravaDocumento.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/orders/salvos/TransferenciasPedido.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/ini/ArquivoIni.h"
-#include "shared/numeros/FormatoNumero.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
 
 namespace pellurix {
 
@@ -28,13 +32,6 @@ QString funcionario(int codigo, const char* coluna)
 {
     return MostraCampo_Txt(
         QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo), QString::fromLatin1(coluna))
-        .trimmed();
-}
-
-QString naturezaDoPlano(int codigo)
-{
-    return MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(codigo),
-        QStringLiteral("NATUREZA"))
         .trimmed();
 }
 
@@ -115,7 +112,11 @@ void ramoNFCe(const TIDDocVenda& doc, const QString& acao, ResultadoConclusao& r
                QStringLiteral("ATENÇÃO!"), MsgPergunta)
             != RespSim)
         return;
-    registrar(r, saidaPedido().emitirNFCe(chave, 0), QStringLiteral("NFC-e"));
+    // An offline-contingency NFC-e of this order that was not authorised is sent again, never a second one.
+    QString pendente = QStringLiteral("0");
+    if (Existe_NFCe_Contingencia(doc.NR_PED_ORC_OS))
+        Chave_NFCe_Contingencia_Pendente(doc.NR_PED_ORC_OS, pendente);
+    registrar(r, saidaPedido().emitirNFCe(chave, pendente.toInt()), QStringLiteral("NFC-e"));
 }
 } // namespace
 
@@ -192,28 +193,44 @@ void SaidaDocumentoGravado(int chave, int administradoraTef, ResultadoConclusao&
     }
     if (tipoDocumento(chave) != QLatin1String("ECF")) {
         if (layout.contains(QStringLiteral("NOTA_PROMISSORIA")))
-            registrar(r, saidaPedido().imprimirNotasPromissorias(doc, escolha.acao), QStringLiteral("notas promissórias"));
+            registrar(
+                r, saidaPedido().imprimirNotasPromissorias(doc, escolha.acao), QStringLiteral("notas promissórias"));
         else if (layout.contains(QStringLiteral("CARNE")))
             registrar(r, saidaPedido().imprimirCarne(doc, escolha.acao), QStringLiteral("carnê"));
     }
 }
 
-bool VerificaConclusao(DocumentoPedido& d)
+bool VerificaConclusao(DocumentoPedido& d, QString* foco)
 {
     FechamentoPedido& f = d.fechamento;
+    const auto focar = [foco](const char* campo) {
+        if (foco)
+            *foco = QString::fromLatin1(campo);
+    };
+    const auto recusaEm = [&focar](const char* campo, const QString& texto, const QString& titulo, int tipo) {
+        focar(campo);
+        return recusa(texto, titulo, tipo);
+    };
     // The tab keeps the codes as typed.
     const int vendedor = d.cliente.C_CodigoVen.trimmed().toInt();
     const int entregador = d.cliente.C_CodigoEnt.trimmed().toInt();
+    // A payment line still in the editor is recorded first (or the conclusion stops on its refusal).
+    if (!RegistraPlanoPendente(d)) {
+        focar("C_CodigoPlano");
+        return false;
+    }
     if (!d.bSugerirPagamento && d.TabPlanos.isEmpty())
         return recusa(QStringLiteral("É necessário informar a forma de pagamento!"),
             QStringLiteral("FUNCIONÁRIO/VENDEDOR"), MsgAviso);
     CalculaTotaisFechamento(d, true);
     if (funcionario(vendedor, "VENDEDOR") != QLatin1String("S"))
-        return recusa(QStringLiteral("Funcionário ") + QString::number(vendedor)
+        return recusaEm("C_CodigoVen",
+            QStringLiteral("Funcionário ") + QString::number(vendedor)
                 + QStringLiteral(" não cadastrado|ou não está configurado como vendedor - MSG-18052017120220"),
             QStringLiteral("FUNCIONÁRIO/VENDEDOR"), MsgAviso);
     if (funcionario(entregador, "ENTREGADOR") != QLatin1String("-1"))
-        return recusa(QStringLiteral("Funcionário ") + QString::number(entregador)
+        return recusaEm("C_CodigoEnt",
+            QStringLiteral("Funcionário ") + QString::number(entregador)
                 + QStringLiteral(" não cadastrado|ou não está configurado como entregador - MSG-18052017120930"),
             QStringLiteral("FUNCIONÁRIO/ENTREGADOR"), MsgAviso);
     if (!d.temItens())
@@ -234,34 +251,33 @@ bool VerificaConclusao(DocumentoPedido& d)
     // Lines without a plan or without a value are not payments.
     d.TabPlanos.removeIf([](const PlanoPedido& linha) { return linha.CODIGO == 0 || linha.VR_LIQ.isZero(); });
     if (f.C_TotalLiq <= Decimal())
-        return recusa(QStringLiteral("Total Líquido nao pode ser zero ou negativo !"), QStringLiteral("TOTAL LÍQUIDO"));
+        return recusaEm("C_DescPerc", QStringLiteral("Total Líquido nao pode ser zero ou negativo !"),
+            QStringLiteral("TOTAL LÍQUIDO"), MsgErro);
+    // Credit: what goes on the client's account and in post-dated cheques, against what he has free.
+    Decimal aPrazo;
+    Decimal chequePre;
+    for (const PlanoPedido& p : d.TabPlanos) {
+        const QString natureza = naturezaDoPlano(p.CODIGO);
+        if (natureza == QLatin1String("BOLETO") || natureza == QLatin1String("ACUMULATIVO")
+            || natureza == QLatin1String("PROMISSORIA"))
+            aPrazo += p.VR_LIQ;
+        if (natureza == QLatin1String("CHEQ PRE") || p.NOME.contains(QStringLiteral("DATADO")))
+            chequePre += p.VR_LIQ;
+    }
+    if (Precisa_Liberacao_Credito(d.cliente.credito, aPrazo, chequePre)
+        && !LiberacaoVendaLimiteCredNegativo(d.cliente.C_CodigoClienteB, FxVerificaPlanoVista(d), aPrazo, chequePre))
+        return false;
     QList<LinhaPagamento> linhas;
     for (const PlanoPedido& p : d.TabPlanos)
         linhas << LinhaPagamento { p.ORDEM, p.CODIGO, p.NOME, p.VCTO, p.VR_LIQ, {} };
     const QString diferenca = VerificaTotalPlanos(
         f.C_TotalLiq, f.C_VrTroco, config("EMPRESA-UF") == QLatin1String("DF"), linhas, Casas_Decimais_Moeda());
+    focar("C_CodigoPlano");
     if (!diferenca.isEmpty())
         return recusa(diferenca, QStringLiteral("ERRO TOTAIS PLANOS / Total Líquido Documento"));
-    for (const PlanoPedido& p : d.TabPlanos) {
-        const QString natureza = naturezaDoPlano(p.CODIGO);
-        const bool aVista = QStringList { QStringLiteral("DINHEIRO"), QStringLiteral("CARTAO CRE"),
-            QStringLiteral("CARTAO DEB"), QStringLiteral("CHQ C/CONS.") }
-                                .contains(natureza);
-        if (!aVista && p.VCTO.isValid() && d.dataPedido.isValid() && p.VCTO < d.dataPedido)
-            return recusa(QStringLiteral("A data de vencimento do plano não pode ser anterior a data de emissão do "
-                                         "documento. Plano com vencimento incorreto .: ")
-                    + p.NOME + QLatin1Char('.'),
-                QStringLiteral("PLANO DE PAGAMENTO"));
-        const Decimal minimo
-            = Decimal::parse(MostraCampo_Num(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
-                                 QString::number(p.CODIGO), QStringLiteral("VALOR_MINIMO"))
-                                 .replace(QLatin1Char(','), QLatin1Char('.')))
-                  .value_or(Decimal());
-        if (f.C_TotalLiq < minimo)
-            return recusa(QStringLiteral("O valor líquido da venda é menor que o valor mínimo permitido para um dos "
-                                         "planos de pagamento."),
-                QStringLiteral("LIMITE"));
-    }
+    if ((!d.TabPlanos.isEmpty() && !VerificaPrazoMedioPed(d)) || !VerificaPlanosPagamentoPed(d))
+        return false;
+    focar("");
     if (vendedor == 0 || entregador == 0)
         return recusa(QStringLiteral("Houve um problema inesperado quando você entrou com sua senha de vendedor para "
                                      "este documento, o código de vendedor e/ou entregador não pode ser 0 (zero), "
@@ -273,7 +289,7 @@ bool VerificaConclusao(DocumentoPedido& d)
 ResultadoConclusao BtnConcluirClick(DocumentoPedido& d, const OpcoesGravacaoPedido& opcoes, RecuperacaoPedido* recuperacao)
 {
     ResultadoConclusao r;
-    if (d.Operacao == OperacaoDocumento::Nenhuma || !VerificaConclusao(d))
+    if (d.Operacao == OperacaoDocumento::Nenhuma || !VerificaConclusao(d, &r.foco))
         return r;
     // A saved document loaded for editing is rewritten in place, with the transfers made for it so far.
     const bool alterando = d.Operacao == OperacaoDocumento::Alterando;

@@ -18,10 +18,12 @@ struct ResultadoConclusao {
     QString numero;
     QStringList saidas; // what the output did ("IMPRIMIR 6-MEIA_PAGINA.LAY")
     QStringList naoFeitas; // outputs asked for that did not happen (the user was told)
+    QString foco; // after a refusal: the field the user is sent to ("C_CodigoVen"), empty for none
 };
 
 // The checks of the conclusion in order; the first failing one is told to the user and answers false.
-bool VerificaConclusao(DocumentoPedido& documento);
+// `foco` receives the field a refusal sends the user to.
+bool VerificaConclusao(DocumentoPedido& documento, QString* foco = nullptr);
 
 // The output of a saved document (by the layout chosen in configuration or in the output-choice dialog).
 void SaidaDocumentoGravado(int chave, int administradoraTef, ResultadoConclusao& resultado);

@@ -10,21 +10,7 @@
 
 namespace pellurix {
 
-namespace {
-QString nomePlano(int codigo)
-{
-    return MostraCampo_Txt(
-        QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(codigo), QStringLiteral("NOME"));
-}
-
-QString naturezaDoPlano(int codigo)
-{
-    return MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(codigo),
-        QStringLiteral("NATUREZA"))
-        .trimmed();
-}
-
-Decimal& campoDoTipo(FechamentoPedido& f, TipoPagamento tipo)
+Decimal& campoPagamento(FechamentoPedido& f, TipoPagamento tipo)
 {
     switch (tipo) {
     case TipoPagamento::Dinheiro:
@@ -42,7 +28,19 @@ Decimal& campoDoTipo(FechamentoPedido& f, TipoPagamento tipo)
     }
     return f.C_VrDinheiro;
 }
-} // namespace
+
+QString nomePlano(int codigo)
+{
+    return MostraCampo_Txt(
+        QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(codigo), QStringLiteral("NOME"));
+}
+
+QString naturezaDoPlano(int codigo)
+{
+    return MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(codigo),
+        QStringLiteral("NATUREZA"))
+        .trimmed();
+}
 
 QString naturezaPagamento(TipoPagamento tipo)
 {
@@ -134,7 +132,7 @@ bool InserePlanoAuto_EXPRESSA(
 
 bool Insere_Ou_Altera_Plano(DocumentoPedido& d, TipoPagamento tipo, const Decimal& valor, const QDate& hoje)
 {
-    campoDoTipo(d.fechamento, tipo) = valor;
+    campoPagamento(d.fechamento, tipo) = valor;
     // Leaving another payment field puts the rest in cash; leaving the cash field keeps what was typed.
     CalculaTotaisFechamento(d, tipo == TipoPagamento::Dinheiro);
     const FechamentoPedido& f = d.fechamento;
@@ -165,9 +163,9 @@ bool PagamentoUmClique(DocumentoPedido& d, TipoPagamento tipo, const QDate& hoje
     d.tagPlanos = 0;
     for (const TipoPagamento t : { TipoPagamento::Dinheiro, TipoPagamento::Cheque, TipoPagamento::Prazo,
              TipoPagamento::CartaoCred, TipoPagamento::CartaoDeb, TipoPagamento::Pix })
-        campoDoTipo(f, t) = Decimal();
+        campoPagamento(f, t) = Decimal();
     f.C_VrTroco = Decimal();
-    campoDoTipo(f, tipo) = f.C_TotalLiq;
+    campoPagamento(f, tipo) = f.C_TotalLiq;
     d.bSugerirPagamento = true;
     return InserePlanoAuto_EXPRESSA(d, tipo, false, f.C_TotalLiq, hoje);
 }

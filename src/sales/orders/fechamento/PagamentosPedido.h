@@ -10,11 +10,17 @@
 namespace pellurix {
 
 struct DocumentoPedido;
+struct FechamentoPedido;
 
 // Kinds of automatic payment line, each tied to one plan nature.
 enum class TipoPagamento { Dinheiro, Cheque, Prazo, CartaoCred, CartaoDeb, Pix };
 
 QString naturezaPagamento(TipoPagamento tipo); // "DINHEIRO", "CHEQ VISTA", "ACUMULATIVO", ...
+// PLANOS_PG.NOME and the trimmed NATUREZA of a plan; empty for an unknown plan.
+QString nomePlano(int codigo);
+QString naturezaDoPlano(int codigo);
+// The payment value field of a kind (C_VrDinheiro ... C_VrPIX).
+Decimal& campoPagamento(FechamentoPedido& fechamento, TipoPagamento tipo);
 // The lowest plan code of a nature; 0 when no plan has it (Existe_Plano_Natureza is false).
 int planoPadraoNatureza(const QString& natureza);
 

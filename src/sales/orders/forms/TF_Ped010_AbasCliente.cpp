@@ -3,6 +3,7 @@
 #include "sales/orders/ClienteDocumento.h"
 #include "sales/orders/ProsseguirCliente.h"
 #include "sales/orders/VendedorPedido.h"
+#include "sales/orders/forms/TF_Ped010_AbaFechamento.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TF_VenOrcCliente.h"
 #include "shared/config/Configuracao.h"
@@ -399,25 +400,6 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaExtras()
     return aba;
 }
 
-QWidget* TF_Ped010_Dados_Entra::criaAbaFechamento()
-{
-    auto* aba = new QWidget(this);
-    aba->setObjectName(QStringLiteral("TabSheet_Fechamento"));
-    auto* v = new QVBoxLayout(aba);
-    v->addWidget(criaTitulos(3));
-    // The closing (totals, payment lines, conclusion) is the closing step's; until it is placed here the
-    // tab shows what the document carries and Esc goes back to the client.
-    m_rotuloFechamento = new QLabel(aba);
-    m_rotuloFechamento->setObjectName(QStringLiteral("LbResumoFechamento"));
-    QFont f = m_rotuloFechamento->font();
-    f.setPointSize(f.pointSize() + 4);
-    m_rotuloFechamento->setFont(f);
-    v->addWidget(m_rotuloFechamento);
-    v->addStretch();
-    v->addWidget(new QLabel(QStringLiteral("Esc - Voltar"), aba));
-    return aba;
-}
-
 QWidget* TF_Ped010_Dados_Entra::criaAbaLog()
 {
     auto* aba = new QWidget(this);
@@ -643,11 +625,8 @@ void TF_Ped010_Dados_Entra::PanelProsseguirObsClick()
     if (m_doc.Operacao != OperacaoDocumento::Incluindo && m_doc.Operacao != OperacaoDocumento::Alterando)
         return;
     lerCliente();
-    m_rotuloFechamento->setText(QStringLiteral("Cliente: ") + m_doc.cliente.C_CodigoClienteB + QStringLiteral(" - ")
-        + m_doc.cliente.C_NomeB + QStringLiteral("\nVendedor: ") + m_doc.cliente.C_CodigoVen + QStringLiteral(" - ")
-        + m_doc.cliente.C_NomeVendedor + QStringLiteral("\nItens: ") + QString::number(m_doc.TabItens.size())
-        + QStringLiteral("    Total dos produtos: R$ ") + Painel_Tot_Itens->text().remove(QStringLiteral("R$ ")));
     mudaAba(AbaPedido::Fechamento);
+    m_abaFechamento->TabSheet_FechamentoEnter();
 }
 
 void TF_Ped010_Dados_Entra::PanelVoltarObsClick()

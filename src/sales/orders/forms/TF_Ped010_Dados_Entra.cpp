@@ -4,6 +4,7 @@
 #include "sales/orders/NovoDocumento.h"
 #include "sales/orders/VendedorPedido.h"
 #include "sales/orders/forms/PainelStatusNFCe.h"
+#include "sales/orders/forms/TF_Ped010_AbaFechamento.h"
 #include "sales/orders/forms/TF_VenOrcFxExtras.h"
 #include "sales/orders/forms/TF_VenOrcaConfirma.h"
 #include "shared/config/Configuracao.h"
@@ -384,6 +385,7 @@ void TF_Ped010_Dados_Entra::PreparaParaNovoPed()
     mostraPaineis();
     Painel_Informativo_Generico->clear();
     PanelLimiteCredIm->clear();
+    m_abaFechamento->AcionaTipoPlano();
     mudaAba(AbaPedido::Itens);
     OperacaoItem->setText(textoOperacaoItem(m_doc.operacaoItem));
     TimerDataHoras->start();
@@ -646,11 +648,7 @@ bool TF_Ped010_Dados_Entra::teclasProprias(QKeyEvent* e)
         }
         return false;
     case AbaPedido::Fechamento:
-        if (tecla == Qt::Key_Escape) {
-            B_CancelarClick();
-            return true;
-        }
-        return false;
+        return m_abaFechamento->teclas(e);
     }
     return false;
 }

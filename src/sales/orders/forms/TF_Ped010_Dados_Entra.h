@@ -34,6 +34,8 @@ class PainelStatusNFCe;
 // tabs change only by the screen's own routines (a click on a tab does nothing).
 namespace pellurix {
 
+class TF_Ped010_AbaFechamento;
+
 class TF_Ped010_Dados_Entra : public FormularioBase, public InteracaoItens, public InteracaoProsseguir {
     Q_OBJECT
 public:
@@ -55,6 +57,7 @@ public:
     DocumentoPedido& documentoParaCarga() { return m_doc; }
     RecuperacaoPedido& recuperacao() { return m_recuperacao; }
     void MostraDocumento(AbaPedido aba);
+    TF_Ped010_AbaFechamento* abaFechamento() const { return m_abaFechamento; }
     AbaPedido abaAtual() const;
 
     // Document commands
@@ -240,7 +243,7 @@ private:
     QTimer* tConsulta = nullptr;
     QList<ProdutoConsultado> m_consulta;
     bool bExisteDocParaRecuperar = false;
-    QLabel* m_rotuloFechamento = nullptr;
+    TF_Ped010_AbaFechamento* m_abaFechamento = nullptr; // the closing tab, owned by the page control
 };
 
 } // namespace pellurix

@@ -1,5 +1,6 @@
 #include "sales/orders/forms/TelasPedido.h"
 
+#include "finance/receivables_payables/forms/TF_GeraParcelasVen.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TF_VenOrca_Extras.h"
 #include "sales/orders/salvos/forms/TelaPedidoAberta.h"
@@ -33,6 +34,9 @@ void registrarTelasPedido(const std::function<void(const QString&, std::function
         QStringLiteral("TF_VenOrca_Extras"), [] { return std::make_unique<ConsultaCamposExtras>(); });
     registrar(QStringLiteral("TF_Ped010_Dados_Entra"), Abridor_Formulario<TF_Ped010_Dados_Entra>());
     registrarTelaPedidoSalvo();
+    // The instalment dialog of the receivables, as the closing tab asks it.
+    registrarDialogoParcelas(
+        [](bool, const PreenchimentoParcelas& preenchimento) { return TF_GeraParcelasVen::perguntar(preenchimento); });
 }
 
 } // namespace pellurix

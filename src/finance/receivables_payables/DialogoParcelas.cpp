@@ -1,0 +1,84 @@
+#include "finance/receivables_payables/DialogoParcelas.h"
+
+#include "platform/Relogio.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/datas/Datas.h"
+
+#include <optional>
+
+namespace pellurix {
+
+namespace {
+std::function<QString(bool, const PreenchimentoParcelas&)>& dialogoRegistrado()
+{
+    static std::function<QString(bool, const PreenchimentoParcelas&)> dialogo;
+    return dialogo;
+}
+ConferenciaParcelas recusa(const char* mensagem, const char* campo)
+{
+    return { {}, QString::fromUtf8(mensagem), QString::fromLatin1(campo) };
+}
+
+bool planoExiste(int codigo)
+{
+    return codigo > 0
+        && !MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(codigo),
+            QStringLiteral("NOME"))
+                .trimmed()
+                .isEmpty();
+}
+
+std::optional<int> inteiro(const QString& texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    return ok ? std::optional(n) : std::nullopt;
+}
+} // namespace
+
+ConferenciaParcelas Confere_Parcelas(const RespostaParcelas& r)
+{
+    QString textoEntrada = r.valorEntrada.trimmed();
+    textoEntrada.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    const Decimal entrada = textoEntrada.isEmpty() ? Decimal() : Decimal::parse(textoEntrada).value_or(Decimal(-1));
+    if (entrada.negativo())
+        return recusa("Valor de entrada inválido.", "c_ValorEntrada");
+    if (entrada > Decimal() && !planoExiste(inteiro(r.planoEntrada).value_or(0)))
+        return recusa("Informe um plano de pagamento cadastrado para a entrada.", "codPlanoEntrada");
+    if (entrada >= r.total && entrada > Decimal())
+        return recusa("O valor de entrada tem que ser menor que o valor total.", "c_ValorEntrada");
+    const std::optional<int> quantidade = inteiro(r.quantidade);
+    if (!quantidade || *quantidade <= 0)
+        return recusa("O número de parcelas tem que ser um número inteiro maior que zero.", "C_Nro_parc");
+    const int plano = inteiro(r.plano).value_or(0);
+    if (!planoExiste(plano))
+        return recusa("Plano de pagamento não cadastrado.", "C_Plano");
+    const std::optional<int> vencer = inteiro(r.vencer);
+    if (!vencer || *vencer < 0)
+        return recusa("O vencimento tem que ser um número inteiro de dias.", "C_Vencer");
+    if ((r.total - entrada) <= Decimal(*quantidade) * Decimal::fromUnidades(1, 2))
+        return recusa("O valor de cada parcela tem que ser maior que R$ 0,01.", "C_Nro_parc");
+    QDate inicio = lerData(r.inicio).value_or(QDate());
+    if (!inicio.isValid())
+        inicio = plataforma::hoje();
+    ConferenciaParcelas c;
+    c.especificacao = QString(r.todoDia ? QLatin1Char('T') : QLatin1Char('C'))
+        + (entrada > Decimal() ? QLatin1Char('S') : QLatin1Char('N')) + QLatin1Char('|') + QString::number(*quantidade)
+        + QLatin1Char('|') + QStringLiteral("%1").arg(plano, 6, 10, QLatin1Char('0')) + QLatin1Char('+')
+        + QString::number(*vencer) + QLatin1Char('^') + r.planoEntrada.trimmed() + QLatin1Char('*')
+        + inicio.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('-')
+        + (entrada > Decimal() ? entrada.normalizado().toString() : QStringLiteral("0"));
+    return c;
+}
+
+void registrarDialogoParcelas(std::function<QString(bool tablet, const PreenchimentoParcelas&)> dialogo)
+{
+    dialogoRegistrado() = std::move(dialogo);
+}
+
+QString Dialogo_Gerar_Parcelas(bool tablet, const PreenchimentoParcelas& preenchimento)
+{
+    return dialogoRegistrado() ? dialogoRegistrado()(tablet, preenchimento) : QString();
+}
+
+} // namespace pellurix

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "shared/core/Decimal.h"
+
+#include <QString>
+#include <functional>
+
+// The instalment dialog (TF_GeraParcelasVen) as the screens that generate instalments ask it: prefilled
+// with the total and, when the screen has lines already, their plan, count, first due date and down
+// payment; it answers one specification text that the screen reads back. The dialog is registered by
+// the windows library at start; without it nothing can be asked and the answer is empty.
+namespace pellurix {
+
+struct PreenchimentoParcelas {
+    QString total; // "100,00"
+    QString valorEntrada; // "10,00"; "0,00" or empty for none
+    QString planoEntrada;
+    QString inicio; // first due date "dd/MM/yyyy"
+    QString plano;
+    QString quantidade;
+};
+
+// The specification: "C" (every N days) or "T" (day N of every month), "S" with a down payment else "N",
+// "|", count, "|", plan (six digits), "+", days or day, "^", down-payment plan, "*", start date, "-", the
+// down payment with a decimal point. Empty when cancelled.
+QString Dialogo_Gerar_Parcelas(bool tablet, const PreenchimentoParcelas& preenchimento);
+
+// What the operator typed in the dialog.
+struct RespostaParcelas {
+    Decimal total;
+    bool todoDia = false; // "Vencer todo dia:" rather than "Vencer a cada:"
+    QString valorEntrada; // "10,00"
+    QString planoEntrada;
+    QString plano;
+    QString quantidade;
+    QString vencer; // days between instalments, or the day of the month
+    QString inicio; // "dd/MM/yyyy"; empty: today
+};
+
+// The dialog's OK: the specification, or the message and the field (object name) to fix.
+struct ConferenciaParcelas {
+    QString especificacao;
+    QString mensagem;
+    QString campo;
+};
+ConferenciaParcelas Confere_Parcelas(const RespostaParcelas& resposta);
+
+void registrarDialogoParcelas(std::function<QString(bool tablet, const PreenchimentoParcelas&)> dialogo);
+
+} // namespace pellurix

@@ -1,0 +1,164 @@
+#include "sales/orders/fechamento/VerificaPlanos.h"
+
+#include "sales/orders/fechamento/PagamentosPedido.h"
+#include "sales/orders/fechamento/TotaisFechamento.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/Dialogos.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/Numeros.h"
+#include "shared/seguranca/Acesso.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace pellurix {
+
+namespace {
+const QString kTituloPrazo = QStringLiteral("PRAZO MÉDIO");
+
+// A limit as configured (days), 0 when it is no number.
+Decimal limiteConfigurado(const QString& texto)
+{
+    return Decimal::parse(QString(texto).replace(QLatin1Char(','), QLatin1Char('.'))).value_or(Decimal());
+}
+
+QDate dataDocumento(const DocumentoPedido& d)
+{
+    if (d.dataPedido.isValid())
+        return d.dataPedido;
+    return QDate::fromString(d.cliente.C_Data_Ped.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+// The logged user's STATUS_USUARIO; nothing when he is not in FUNCIONA.
+std::optional<QString> statusUsuario()
+{
+    const QString codigo = QString::number(sessao().iCodigoUsuario);
+    if (MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), codigo, QStringLiteral("CODIGO"))
+            .trimmed()
+            .isEmpty())
+        return std::nullopt;
+    return MostraCampo_Txt(
+        QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), codigo, QStringLiteral("STATUS_USUARIO"))
+        .trimmed();
+}
+
+bool recusa(const QString& texto, const QString& titulo)
+{
+    ExibeMsg(texto, titulo, MsgErro);
+    return false;
+}
+
+// The discount of the line (its share of the net total times the document's discount fraction) within
+// what the salesperson may give on the plan, or allowed by someone who may.
+bool descontoPermitido(const DocumentoPedido& d, const PlanoPedido& linha)
+{
+    const FechamentoPedido& f = d.fechamento;
+    const Decimal maximo = Desconto_Maximo_Funcionario(d.cliente.C_CodigoVen.trimmed().toInt(), linha.CODIGO);
+    const Decimal participacao = Regra_De_Tres(f.C_TotalLiq, Decimal(100), linha.VR_LIQ);
+    const Decimal desconto = TotDescPercent(f.C_TotalProd, f.C_DescPerc, f.C_DescVr) * participacao;
+    if (desconto <= maximo)
+        return true;
+    if (Verifica_Acesso(QStringLiteral("DESC_MAIOR"), false))
+        return ExibeMsg(QStringLiteral("O desconto excedeu o limite permitido para o plano. Deseja continuar assim "
+                                       "mesmo ?"),
+                   QStringLiteral("DESCONTO"), MsgPergunta)
+            == RespSim;
+    return Verifica_Acesso_Desconto(QStringLiteral("DESC_MAIOR"), true, linha.CODIGO, desconto);
+}
+} // namespace
+
+Decimal PrazoMedio(const QList<PlanoPedido>& linhas, const QDate& dataDocumento)
+{
+    if (linhas.isEmpty())
+        return {};
+    qint64 dias = 0;
+    for (const PlanoPedido& linha : linhas) {
+        if (linha.CODIGO > 0 && linha.VCTO.isValid() && dataDocumento.isValid())
+            dias += dataDocumento.daysTo(linha.VCTO);
+    }
+    return Decimal(static_cast<long long>(dias)).dividido(Decimal(int(linhas.size())), 4, Arredondamento::MeioParaCima);
+}
+
+bool VerificaPrazoMedioPed(const DocumentoPedido& d)
+{
+    const QString textoVendedor
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-Pzo_Med_Vendedor"), false).trimmed();
+    const QString textoGerente
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-Pzo_Med_Gerente"), false).trimmed();
+    if (d.TabPlanos.isEmpty())
+        return true;
+    const Decimal prazo = PrazoMedio(d.TabPlanos, dataDocumento(d));
+    const std::optional<QString> status = statusUsuario();
+    if (!status)
+        return recusa(QStringLiteral("Funcionario/Operador ") + QString::number(sessao().iCodigoUsuario)
+                + QStringLiteral(" não encontrado|prazo médio não autorizado !"),
+            kTituloPrazo);
+    if (*status != QLatin1String("P")) {
+        if (prazo <= limiteConfigurado(textoVendedor))
+            return true;
+        if (Solicita_Autorizacao(QStringLiteral("Senha do usuário principal"), QString(),
+                QStringLiteral("O prazo médio do plano de pagamento foi excedido.|O prazo médio configurado / "
+                               "permitido no sistema ao vendedor é de ")
+                    + textoVendedor
+                    + QStringLiteral(" dias.||Chame alguém portador de senha de usuario PRINCIPAL para autorizar "
+                                     "este prazo."),
+                true))
+            return true;
+        return recusa(QStringLiteral("Impossível fechar a venda agora. ||O nome ou a senha digitada não são do "
+                                     "usuário principal do sistema."),
+            kTituloPrazo);
+    }
+    if (prazo <= limiteConfigurado(textoGerente))
+        return true;
+    return recusa(QStringLiteral("O prazo médio do plano de pagamento foi excedido.|O prazo médio permitido pelo "
+                                 "sistema ao gerente |de sistema é de ")
+            + textoGerente + QStringLiteral(" dias.||Impossível fechar a venda agora."),
+        kTituloPrazo);
+}
+
+bool VerificaPlanosPagamentoPed(const DocumentoPedido& d)
+{
+    static const QStringList semVencimento { QStringLiteral("DINHEIRO"), QStringLiteral("CARTAO CRE"),
+        QStringLiteral("CARTAO DEB"), QStringLiteral("CHQ C/CONS.") };
+    const QDate emissao = dataDocumento(d);
+    const std::optional<QString> status = statusUsuario();
+    for (const PlanoPedido& linha : d.TabPlanos) {
+        if (linha.CODIGO <= 0)
+            continue;
+        if (!semVencimento.contains(naturezaDoPlano(linha.CODIGO)) && linha.VCTO.isValid() && emissao.isValid()
+            && linha.VCTO < emissao)
+            return recusa(QStringLiteral("A data de vencimento do plano não pode ser anterior a data de emissão do "
+                                         "documento. Plano com vencimento incorreto .: ")
+                    + linha.NOME + QLatin1Char('.'),
+                QStringLiteral("PLANO DE PAGAMENTO"));
+        if (!status)
+            continue;
+        if (*status == QLatin1String("N") && !descontoPermitido(d, linha))
+            return false;
+        const Decimal minimo
+            = Decimal::parse(MostraCampo_Num(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
+                                 QString::number(linha.CODIGO), QStringLiteral("VALOR_MINIMO"))
+                                 .replace(QLatin1Char(','), QLatin1Char('.')))
+                  .value_or(Decimal());
+        if (d.fechamento.C_TotalLiq < minimo.arredondado(2, Arredondamento::MeioParaCima))
+            return recusa(QStringLiteral("O valor líquido da venda é menor que o valor mínimo permitido para um dos "
+                                         "planos de pagamento."),
+                QStringLiteral("LIMITE"));
+    }
+    return true;
+}
+
+bool FxVerificaPlanoVista(const DocumentoPedido& d)
+{
+    static const QStringList aPrazo { QStringLiteral("ACUMULATIVO"), QStringLiteral("BOLETO"),
+        QStringLiteral("PROMISSORIA"), QStringLiteral("CARNE"), QStringLiteral("CHEQ PRE") };
+    for (const PlanoPedido& linha : d.TabPlanos) {
+        if (aPrazo.contains(naturezaDoPlano(linha.CODIGO)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace pellurix

@@ -1,0 +1,344 @@
+#include "finance/receivables_payables/DialogoParcelas.h"
+#include "platform/Relogio.h"
+#include "sales/orders/DocumentoPedido.h"
+#include "sales/orders/conclusao/ConcluiPedido.h"
+#include "sales/orders/conclusao/SaidaPedido.h"
+#include "sales/orders/fechamento/EditorPlanos.h"
+#include "sales/orders/fechamento/VerificaPlanos.h"
+#include "sales/orders/tests/VendaExemplo.h"
+#include "shared/core/Sessao.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
+#include "testsupport/AmbienteTeste.h"
+
+namespace pellurix {
+namespace {
+
+PlanoPedido linha(int plano, const QDate& vencimento, int valor)
+{
+    return PlanoPedido { plano, {}, vencimento, Decimal(valor), 0 };
+}
+
+TEST(PlanosFechamento, PrazoMedioEmDias)
+{
+    const QDate emissao(2026, 12, 13);
+    struct Caso {
+        QList<PlanoPedido> linhas;
+        const char* esperado;
+    };
+    const QList<Caso> casos {
+        { {}, "0" },
+        { { linha(8, emissao.addDays(30), 30), linha(8, emissao.addDays(60), 30), linha(8, emissao.addDays(90), 30) },
+            "60" },
+        // A line without a plan adds no days but counts among the lines.
+        { { linha(8, emissao.addDays(30), 50), linha(0, emissao.addDays(400), 50) }, "15" },
+        { { linha(1, emissao, 10), linha(8, emissao.addDays(31), 10), linha(8, emissao.addDays(31), 10) }, "20.6667" },
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(PrazoMedio(c.linhas, emissao), Decimal::fromString(QString::fromLatin1(c.esperado))) << c.esperado;
+}
+
+TEST(PlanosFechamento, SequenciaDasLinhasComESemEntrada)
+{
+    const QDate d(2026, 12, 13);
+    // A down payment at ORDEM 0 and two instalments, or three lines from ORDEM 1: both read 01 to 03.
+    for (const bool entrada : { true, false }) {
+        QStringList seq;
+        for (int ordem = entrada ? 0 : 1; seq.size() < 3; ++ordem)
+            seq << textoSeqPlano(PlanoPedido { 8, {}, d, Decimal(10), ordem }, 3, entrada);
+        EXPECT_EQ(seq, (QStringList { QStringLiteral("01/03"), QStringLiteral("02/03"), QStringLiteral("03/03") }))
+            << entrada;
+    }
+}
+
+// The closing of a sale of 100,00 (four notebooks of 25,00) on the demo database.
+class PlanosConclusao : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        teste::prepararBancoVenda();
+        executarSql({
+            "update FUNCIONA set VENDEDOR = 'S', ENTREGADOR = -1 where CODIGO = 1",
+            "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, VENDEDOR, ENTREGADOR) values (7, 'VERA', 1, "
+            "'N', 'S', -1)",
+        });
+        definirSenhas({ { 1, "CHEFE" }, { 7, "VERA" } });
+        config("Geral-Pzo_Med_Vendedor", "30");
+        config("Geral-Pzo_Med_Gerente", "45");
+        hoje = plataforma::hoje();
+        doc.dataPedido = hoje;
+        doc.iFilialVenda = doc.iFilialEstoque = 1;
+        doc.cliente.C_CodigoClienteB = QStringLiteral("2");
+        doc.cliente.C_NomeB = QStringLiteral("MARIA DA SILVA");
+        doc.cliente.C_CodigoVen = doc.cliente.C_CodigoEnt = QStringLiteral("1");
+        // Credit enough for the sale, as the client step left it.
+        doc.cliente.credito = { Decimal(1000), Decimal(1000), Decimal(1000) };
+        ItemPedido item;
+        item.ORDEM_ITEM = QStringLiteral("001");
+        item.CODIGO = QString::fromLatin1(teste::kCaderno);
+        item.NOME = QStringLiteral("CADERNO");
+        item.quantidade = Decimal(4);
+        item.valorUnitario = Decimal(25);
+        item.VR_TOTAL = Decimal(100);
+        item.tributos.CFOP_ITENS = QStringLiteral("5102");
+        doc.TabItens << item;
+        CalculaTotaisFechamento(doc);
+    }
+    void TearDown() override
+    {
+        definirSaidaPedido(nullptr);
+        registrarDialogoParcelas({});
+        BancoTeste::TearDown();
+    }
+    void config(const char* chave, const char* valor)
+    {
+        ASSERT_TRUE(ConfigGrava(QString::fromLatin1(chave), QString::fromLatin1(valor), QStringLiteral("N")));
+    }
+    // Three bank slips of the net total, in 30, 60 and 90 days (average 60).
+    void tresBoletos()
+    {
+        doc.TabPlanos.clear();
+        const QList<Decimal> valores
+            = { Decimal::fromString(u"33.34"), Decimal::fromString(u"33.33"), Decimal::fromString(u"33.33") };
+        for (int i = 0; i < 3; ++i)
+            doc.TabPlanos << PlanoPedido { teste::kPlanoBoleto, QStringLiteral("BOLETO BANCÁRIO"),
+                hoje.addDays(30 * (i + 1)), valores[i], i + 1 };
+    }
+
+    QDate hoje;
+    DocumentoPedido doc;
+};
+
+TEST_F(PlanosConclusao, PrazoMedioDoGerenteEDoVendedor)
+{
+    tresBoletos();
+    // The principal user beyond the manager's 45 days cannot conclude.
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(VerificaPrazoMedioPed(doc));
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("O prazo médio do plano de pagamento foi excedido.|O prazo médio permitido pelo sistema ao "
+                       "gerente |de sistema é de 45 dias.||Impossível fechar a venda agora."));
+    config("Geral-Pzo_Med_Gerente", "60");
+    EXPECT_TRUE(VerificaPrazoMedioPed(doc)) << "an average equal to the limit passes";
+
+    // A salesperson beyond his 30 days needs a principal user's password.
+    sessao().iCodigoUsuario = 7;
+    entradas().digitar(QStringLiteral("CHEFE"));
+    EXPECT_TRUE(VerificaPrazoMedioPed(doc));
+    ASSERT_EQ(entradas().registros().size(), 1);
+    EXPECT_EQ(entradas().registros().last().pedido.tipo, TipoEntrada::Autorizacao);
+    entradas().cancelar();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(VerificaPrazoMedioPed(doc));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O nome ou a senha digitada não são do usuário principal")));
+
+    sessao().iCodigoUsuario = 99;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(VerificaPrazoMedioPed(doc));
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("Funcionario/Operador 99 não encontrado|prazo médio não autorizado !")));
+}
+
+TEST_F(PlanosConclusao, DescontoAcimaDoLimiteDoPlanoPedeAutorizacao)
+{
+    executarSql({ "insert into FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, DESCONTO_MAXIMO_DE, "
+                  "DESCONTO_MAXIMO_ATE) values (7, 1, 1, 0, 5)" });
+    sessao().iCodigoUsuario = 7;
+    doc.cliente.C_CodigoVen = QStringLiteral("7");
+    doc.fechamento.C_DescPerc = Decimal(4);
+    CalculaTotaisFechamento(doc);
+    doc.TabPlanos = { PlanoPedido { 1, QStringLiteral("A VISTA"), hoje, doc.fechamento.C_TotalLiq, 1 } };
+    EXPECT_TRUE(VerificaPlanosPagamentoPed(doc)) << "4 % within the 5 % of the plan";
+
+    doc.fechamento.C_DescPerc = Decimal(10);
+    CalculaTotaisFechamento(doc);
+    doc.TabPlanos.first().VR_LIQ = doc.fechamento.C_TotalLiq;
+    entradas().cancelar();
+    EXPECT_FALSE(VerificaPlanosPagamentoPed(doc)) << "10 % needs somebody who may give it";
+    EXPECT_EQ(entradas().registros().last().pedido.tipo, TipoEntrada::Autorizacao);
+    entradas().digitar(QStringLiteral("CHEFE"));
+    EXPECT_TRUE(VerificaPlanosPagamentoPed(doc));
+
+    // The principal user gives any discount.
+    sessao().iCodigoUsuario = 1;
+    EXPECT_TRUE(VerificaPlanosPagamentoPed(doc));
+}
+
+TEST_F(PlanosConclusao, LinhaDigitadaRecusadaPeloCampoQueErrou)
+{
+    struct Caso {
+        const char* codigo;
+        const char* vencimento;
+        int valor;
+        const char* titulo;
+        const char* foco;
+    };
+    const Caso casos[] = {
+        { "77", "", 10, "INSERINDO PLANO PGTO", "C_CodigoPlano" },
+        { "8", "", 0, "INSERINDO VALOR PLANO", "C_ValorLiqPlano" },
+        { "8", "31/02/2026", 10, "DATA INVÁLIDA", "C_VencimentoPlano" },
+    };
+    for (const Caso& c : casos) {
+        FechamentoPedido& f = doc.fechamento;
+        f.C_CodigoPlano = QString::fromLatin1(c.codigo);
+        f.C_VencimentoPlano = QString::fromLatin1(c.vencimento);
+        f.C_ValorLiqPlano = Decimal(c.valor);
+        mensagens().responder(RespOK);
+        EXPECT_EQ(InsereAlteraPlano(doc), QString::fromLatin1(c.foco));
+        EXPECT_EQ(mensagens().registros().last().titulo, QString::fromUtf8(c.titulo));
+        EXPECT_TRUE(doc.TabPlanos.isEmpty());
+    }
+    // A blank due date takes the document's date; the second line goes after it by due date.
+    doc.fechamento.C_CodigoPlano = QStringLiteral("8");
+    doc.fechamento.C_VencimentoPlano = hoje.addDays(10).toString(QStringLiteral("dd/MM/yyyy"));
+    doc.fechamento.C_ValorLiqPlano = Decimal(60);
+    EXPECT_EQ(InsereAlteraPlano(doc), QString());
+    doc.fechamento.C_CodigoPlano = QStringLiteral("1");
+    doc.fechamento.C_ValorLiqPlano = Decimal(40);
+    EXPECT_EQ(InsereAlteraPlano(doc), QString());
+    ASSERT_EQ(doc.TabPlanos.size(), 2);
+    EXPECT_EQ(doc.TabPlanos[0].VCTO, hoje);
+    EXPECT_EQ(doc.TabPlanos[0].ORDEM, 1);
+    EXPECT_EQ(doc.TabPlanos[1].CODIGO, 8);
+    EXPECT_EQ(doc.TabPlanos[1].ORDEM, 2);
+    EXPECT_EQ(doc.operacaoPlano, OperacaoPlano::Nenhuma);
+    EXPECT_TRUE(doc.fechamento.C_CodigoPlano.isEmpty());
+
+    // Altering the selected line, then deleting it.
+    doc.fechamento.planoSelecionado = 1;
+    ASSERT_TRUE(EditarPlanoLancado(doc));
+    EXPECT_EQ(doc.fechamento.C_ValorLiqPlano, Decimal(60));
+    doc.fechamento.C_ValorLiqPlano = Decimal(55);
+    EXPECT_EQ(InsereAlteraPlano(doc), QString());
+    EXPECT_EQ(doc.TabPlanos.size(), 2);
+    EXPECT_EQ(TotalPlanos(doc), Decimal(95));
+    EXPECT_TRUE(FuncaoExcluirPlano(doc));
+    EXPECT_EQ(doc.TabPlanos.size(), 1);
+    BtnExcluir_ParcelasClick(doc);
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(FuncaoExcluirPlano(doc));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Não contém plano de pagamento lançado")));
+}
+
+TEST_F(PlanosConclusao, ParcelasPeloDialogo)
+{
+    struct Caso {
+        RespostaParcelas resposta;
+        const char* campo; // refused at that field; empty: accepted
+        const char* especificacao;
+    };
+    const auto resposta
+        = [](const char* entrada, const char* planoEntrada, const char* plano, const char* n, const char* vencer) {
+              RespostaParcelas r;
+              r.total = Decimal(100);
+              r.valorEntrada = QString::fromLatin1(entrada);
+              r.planoEntrada = QString::fromLatin1(planoEntrada);
+              r.plano = QString::fromLatin1(plano);
+              r.quantidade = QString::fromLatin1(n);
+              r.vencer = QString::fromLatin1(vencer);
+              r.inicio = QStringLiteral("20/01/2027");
+              return r;
+          };
+    const Caso casos[] = {
+        { resposta("", "", "8", "3", "30"), "", "CN|3|000008+30^*20/01/2027-0" },
+        { resposta("10,00", "1", "8", "3", "30"), "", "CS|3|000008+30^1*20/01/2027-10" },
+        { resposta("10,00", "", "8", "3", "30"), "codPlanoEntrada", "" },
+        { resposta("100,00", "1", "8", "3", "30"), "c_ValorEntrada", "" },
+        { resposta("", "", "8", "0", "30"), "C_Nro_parc", "" },
+        { resposta("", "", "77", "3", "30"), "C_Plano", "" },
+        { resposta("", "", "8", "3", "x"), "C_Vencer", "" },
+        { resposta("", "", "8", "10001", "30"), "C_Nro_parc", "" },
+    };
+    for (const Caso& c : casos) {
+        const ConferenciaParcelas r = Confere_Parcelas(c.resposta);
+        EXPECT_EQ(r.campo, QString::fromLatin1(c.campo)) << c.especificacao;
+        EXPECT_EQ(r.especificacao, QString::fromLatin1(c.especificacao));
+    }
+
+    // The closing reads the answer back: a down payment today and three instalments of the rest.
+    PreenchimentoParcelas recebido;
+    const QString inicio = hoje.addDays(30).toString(QStringLiteral("dd/MM/yyyy"));
+    registrarDialogoParcelas([&](bool, const PreenchimentoParcelas& p) {
+        recebido = p;
+        return QStringLiteral("CS|3|000008+30^1*") + inicio + QStringLiteral("-10.00");
+    });
+    doc.TabPlanos = { PlanoPedido { 8, QStringLiteral("BOLETO"), hoje.addDays(30), Decimal(100), 1 } };
+    mensagens().responder(RespSim);
+    ASSERT_TRUE(BtnGerar_ParcelasClick(doc));
+    EXPECT_EQ(recebido.total, QStringLiteral("100,00"));
+    EXPECT_EQ(recebido.plano, QStringLiteral("8"));
+    EXPECT_EQ(recebido.quantidade, QStringLiteral("1"));
+    EXPECT_EQ(
+        mensagens().registros().last().texto, QStringLiteral("Deseja gerar 3 parcelas, com 10,00 reais de entrada?"));
+    ASSERT_EQ(doc.TabPlanos.size(), 4);
+    EXPECT_EQ(doc.TabPlanos[0].ORDEM, 0);
+    EXPECT_EQ(doc.TabPlanos[0].VR_LIQ, Decimal(10));
+    EXPECT_EQ(doc.TabPlanos[0].VCTO, hoje);
+    EXPECT_EQ(doc.TabPlanos[1].VR_LIQ, Decimal(30));
+    EXPECT_EQ(doc.TabPlanos[3].VCTO, hoje.addDays(90));
+    EXPECT_EQ(doc.tagPlanos, 1);
+
+    // "Não" to the question keeps the lines.
+    mensagens().responder(RespNao);
+    EXPECT_FALSE(BtnGerar_ParcelasClick(doc));
+    EXPECT_EQ(doc.TabPlanos.size(), 4);
+}
+
+// The NFC-e flow, recorded: which order and which pending contingency key it was handed.
+class SaidaNFCe : public SaidaPedido {
+public:
+    explicit SaidaNFCe(QStringList& registro)
+        : m_registro(registro)
+    {
+    }
+    bool emitirNFCe(int chave, int pendente) override
+    {
+        m_registro << QStringLiteral("nfce %1 %2").arg(chave).arg(pendente);
+        return true;
+    }
+
+private:
+    QStringList& m_registro;
+};
+
+TEST_F(PlanosConclusao, NFCeEmContingenciaNaoAutorizadaEReemitida)
+{
+    config("Pedido-ExigirLayoutImpressao", "N");
+    config("Pedido-LayoutImpressaoSerImpresso", "CUPOM_ELETRONICO.LAY");
+    // An NFC-e of the number the order will take, issued offline and rejected afterwards.
+    executarSql({
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, TIPO_DOC, ORIGEM_DOC, FILIAL) values (900, "
+        "'NFC01-900', 'NFC', 'PED01-1', 1)",
+        "insert into VEN_NF (CHAVE_TABELA, TP_EMISS, STATUS_NF) values (900, 9, '539')",
+    });
+    QStringList registro;
+    definirSaidaPedido(std::make_unique<SaidaNFCe>(registro));
+    doc.TabPlanos = { PlanoPedido { 1, QStringLiteral("A VISTA"), hoje, Decimal(100), 1 } };
+    const ResultadoConclusao r = BtnConcluirClick(doc);
+    ASSERT_EQ(r.numero, QStringLiteral("PED01-1"));
+    EXPECT_EQ(registro, QStringList { QStringLiteral("nfce %1 900").arg(r.chave) });
+}
+
+TEST_F(PlanosConclusao, ConclusaoRecusadaApontaOCampo)
+{
+    tresBoletos();
+    config("Geral-Pzo_Med_Gerente", "90");
+    doc.cliente.C_CodigoVen = QStringLiteral("55");
+    mensagens().responder(RespOK);
+    ResultadoConclusao r = BtnConcluirClick(doc);
+    EXPECT_EQ(r.chave, 0);
+    EXPECT_EQ(r.foco, QStringLiteral("C_CodigoVen"));
+
+    doc.cliente.C_CodigoVen = QStringLiteral("1");
+    doc.TabPlanos.last().VR_LIQ = Decimal(30);
+    mensagens().responder(RespOK);
+    r = BtnConcluirClick(doc);
+    EXPECT_EQ(r.chave, 0);
+    EXPECT_EQ(r.foco, QStringLiteral("C_CodigoPlano"));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A soma dos planos de pgto")));
+}
+
+} // namespace
+} // namespace pellurix
