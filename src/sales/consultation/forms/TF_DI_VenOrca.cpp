@@ -1,4 +1,5 @@
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
+#include "sales/consultation/forms/SaidaPedidoImpressa.h"
 
 #include "sales/consultation/forms/TF_ListaImpressorasRDprint.h"
 #include "sales/consultation/forms/TF_NFC120_Modo_Impressao_Pedido.h"
@@ -263,6 +264,8 @@ bool TF_DI_VenOrca::teclasProprias(QKeyEvent* evento)
 void registrarImpressaoPedidos()
 {
     definirFormularioImpressaoPedido(std::make_unique<ImpressaoPedidos>());
+    // A concluded order prints through the same routines.
+    definirSaidaPedido(std::make_unique<SaidaPedidoImpressa>());
     definirEscolhaModoMeiaPagina([] {
         TF_NFC120_Modo_Impressao_Pedido dialogo(QApplication::activeWindow());
         return dialogo.exec();

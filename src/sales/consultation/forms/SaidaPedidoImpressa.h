@@ -1,0 +1,20 @@
+#pragma once
+
+#include "sales/orders/conclusao/SaidaPedido.h"
+
+// The outputs of a concluded order that this workstation can make: the graphic pages, the text pages, the roll,
+// the promissory notes and the booklet, through the same routines the print form uses. The NFC-e, the fiscal
+// coupon and e-mail stay with their own subsystems and answer "not done" until those install them.
+namespace pellurix {
+
+class SaidaPedidoImpressa : public SaidaPedido {
+public:
+    std::optional<EscolhaSaida> escolher(int chave, bool orcamento) override;
+    bool imprimirGrafico(int chave, bool meiaPagina, bool visualizar) override;
+    bool imprimirTexto(int chave, const QString& pagina, const QString& tipo) override;
+    bool imprimirComanda(int chave, bool modoTexto) override;
+    bool imprimirNotasPromissorias(const TIDDocVenda& documento, const QString& acao) override;
+    bool imprimirCarne(const TIDDocVenda& documento, const QString& acao) override;
+};
+
+} // namespace pellurix
