@@ -406,8 +406,9 @@ void TF_Ped010_AbaFechamento::AcionaTipoPlano()
     for (const char* nome : { "Label_VrPrazo", "Label_VrCheque", "Label_VrCartao_Cred", "Label_VrCartao_Deb", "lbPix",
              "Label_VrDinheiro", "LabelTroco" })
         findChild<QLabel*>(QString::fromLatin1(nome))->setEnabled(!detalhada);
+    // A reopened order with a settled receivable keeps its payment lines as saved.
     for (QWidget* w : std::initializer_list<QWidget*> { C_CodigoPlano, C_VencimentoPlano, C_ValorLiqPlano })
-        w->setEnabled(detalhada);
+        w->setEnabled(detalhada && !m_doc.bPlanosBloqueados);
     GBox_PlanosPagamento->setVisible(detalhada);
     mostra();
 }
