@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSqlTableModel>
 #include <QTableView>
@@ -365,6 +366,15 @@ QString Campo_Entre_Pipes(const QString& texto)
         return {};
     const qsizetype segundo = texto.indexOf(QLatin1Char('|'), primeiro + 1);
     return segundo < 0 ? texto.mid(primeiro + 1) : texto.mid(primeiro + 1, segundo - primeiro - 1);
+}
+
+QPushButton* Botao_Sem_Foco(const char* nome, const QString& legenda, QWidget* pai)
+{
+    auto* b = new QPushButton(legenda, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
 } // namespace pellurix

@@ -11,6 +11,7 @@ class QAbstractItemModel;
 class QComboBox;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class QSqlTableModel;
 class QTableView;
 class QTableWidget;
@@ -49,6 +50,8 @@ bool Habilita_Edit(QWidget* controle, bool habilitar);
 // Enables the panel and the labels and pictures directly on it.
 bool Habilita_Painel(QWidget* painel, bool habilitar);
 bool Habilita_Botao(QAbstractButton* botao, bool habilitar);
+// A named button of a keyboard-driven screen: a click works, but Enter and Tab never land on it.
+QPushButton* Botao_Sem_Foco(const char* nome, const QString& legenda, QWidget* pai);
 
 // Lists, grids and combo boxes.
 int Indice_Combo_Por_Codigo(const QComboBox* combo, const QString& codigo); // last match; -1

@@ -1,6 +1,7 @@
 #include "sales/orders/forms/TF_RecuperaDoc.h"
 
 #include "sales/orders/VendedorPedido.h"
+#include "shared/forms/Controles.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QHBoxLayout>
@@ -18,15 +19,6 @@ namespace {
 
 const QString botaoCancelar = QStringLiteral("&Cancelar|Arial|14|$009F9FFF|ESC|");
 const QString botaoProsseguir = QStringLiteral("&Prosseguir|Arial|14|$00C1FFC1|F12|");
-
-QPushButton* botao(const char* nome, const QString& legenda, QWidget* pai)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 } // namespace
 
@@ -50,9 +42,9 @@ TF_RecuperaDoc::TF_RecuperaDoc(QWidget* pai)
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->verticalHeader()->hide();
     Grid->horizontalHeader()->setStretchLastSection(true);
-    BtnRecuperar = botao("BtnRecuperar", QStringLiteral("Recuperar (Enter)"), this);
-    BtnExcluir = botao("BtnExcluir", QStringLiteral("Excluir (Ctrl+Del)"), this);
-    BtnVoltar = botao("BtnVoltar", QStringLiteral("Voltar (Esc)"), this);
+    BtnRecuperar = Botao_Sem_Foco("BtnRecuperar", QStringLiteral("Recuperar (Enter)"), this);
+    BtnExcluir = Botao_Sem_Foco("BtnExcluir", QStringLiteral("Excluir (Ctrl+Del)"), this);
+    BtnVoltar = Botao_Sem_Foco("BtnVoltar", QStringLiteral("Voltar (Esc)"), this);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(BtnRecuperar);
     botoes->addWidget(BtnExcluir);

@@ -37,15 +37,6 @@ QLineEdit* campo(QWidget* pai, const char* nome, int largura, bool maiusculas = 
     return e;
 }
 
-QPushButton* botao(const char* nome, const QString& legenda, QWidget* pai)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 } // namespace
 
 TF_VenOrcCliente::TF_VenOrcCliente(QWidget* pai)
@@ -77,12 +68,12 @@ TF_VenOrcCliente::TF_VenOrcCliente(QWidget* pai)
     C_VrUltimaCompraA->setAlignment(Qt::AlignRight);
     LbFoneConsultaA = new QLabel(QStringLiteral("Fone(Cons.)"), this);
 
-    BtnConsulta = botao("BtnConsulta", QStringLiteral("F6"), this);
+    BtnConsulta = Botao_Sem_Foco("BtnConsulta", QStringLiteral("F6"), this);
     BtnConsulta->setToolTip(QStringLiteral("Consulta de clientes"));
-    auto* btnCidade = botao("BtnCidade", QStringLiteral("F7"), this);
+    auto* btnCidade = Botao_Sem_Foco("BtnCidade", QStringLiteral("F7"), this);
     btnCidade->setToolTip(QStringLiteral("Consulta de municípios"));
-    BtnConfirma = botao("BtnConfirma", QStringLiteral("F12 - Confirma"), this);
-    BtnCancela = botao("BtnCancela", QStringLiteral("Esc - Cancelar"), this);
+    BtnConfirma = Botao_Sem_Foco("BtnConfirma", QStringLiteral("F12 - Confirma"), this);
+    BtnCancela = Botao_Sem_Foco("BtnCancela", QStringLiteral("Esc - Cancelar"), this);
 
     auto* grade = new QGridLayout;
     const auto linha = [&](int l, int c, const QString& rotulo, QWidget* w, int largura = 1) {
