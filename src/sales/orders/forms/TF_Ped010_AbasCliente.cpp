@@ -179,9 +179,11 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaCliente()
     auto* linhaVendedor = new QHBoxLayout;
     linhaVendedor->addWidget(C_CodigoVen);
     linhaVendedor->addWidget(BtnVen);
+    linhaVendedor->addStretch();
     auto* linhaEntregador = new QHBoxLayout;
     linhaEntregador->addWidget(C_CodigoEnt);
     linhaEntregador->addWidget(BtnEnt);
+    linhaEntregador->addStretch();
     gv->addLayout(linhaVendedor, 1, 1);
     gv->addWidget(C_NomeVendedor, 1, 2, 1, 2);
     gv->addWidget(new QLabel(QStringLiteral("Entregador"), grupoVenda), 2, 0);

@@ -844,6 +844,9 @@ void TF_Ped010_Dados_Entra::focoItem(FocoItem foco)
         focar(C_CodigoItem);
         break;
     case FocoItem::Quantidade:
+        // Entering the quantity with a code: an empty or "0" quantity becomes "1".
+        m_itens.entraNaQuantidade();
+        C_quantidade_Item->setText(m_doc.linha.quantidade);
         focar(C_quantidade_Item);
         break;
     case FocoItem::ValorUnitario:

@@ -306,6 +306,7 @@ private:
     QList<QWidget*> m_rotulosCst; // the CST label and look-up button, enabled with the CST field
     bool m_consultaAntesDosImpostos = false; // the quick search was open when the tax panel was shown
     QTimer* tLabel = nullptr;
+    bool m_minimizada = false; // as last told to the main window (the platform may repeat a change)
     int m_piscadas = 0;
 };
 

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QWheelEvent>
-#include <QWindowStateChangeEvent>
 
 namespace pellurix {
 
@@ -48,12 +47,11 @@ void TF_Ped010_Dados_Entra::avisaJanelaPrincipal(EstadoJanelaPedido estado)
 void TF_Ped010_Dados_Entra::changeEvent(QEvent* evento)
 {
     if (evento->type() == QEvent::WindowStateChange) {
-        const auto* mudanca = static_cast<QWindowStateChangeEvent*>(evento);
         const bool minimizada = windowState().testFlag(Qt::WindowMinimized);
-        if (minimizada && !mudanca->oldState().testFlag(Qt::WindowMinimized))
-            avisaJanelaPrincipal(EstadoJanelaPedido::Minimizada);
-        else if (!minimizada && mudanca->oldState().testFlag(Qt::WindowMinimized))
-            avisaJanelaPrincipal(EstadoJanelaPedido::Restaurada);
+        if (minimizada != m_minimizada) {
+            m_minimizada = minimizada;
+            avisaJanelaPrincipal(minimizada ? EstadoJanelaPedido::Minimizada : EstadoJanelaPedido::Restaurada);
+        }
     }
     FormularioBase::changeEvent(evento);
 }
