@@ -321,6 +321,56 @@ TEST_F(TelaPedido, ImpostosDoItemNoPainel)
     tela.close();
 }
 
+// A product with two price tables: the label names the table in use, and a click on it prices the line
+// from another one.
+TEST_F(TelaPedido, RotuloDoPrecoTrocaATabela)
+{
+    config("PEDIDO-PERMITE_OUTRAS_TABELAS_DE_PRECOS", "S");
+    executarSql({ "INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (2, 'ATACADO')",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, DESATIVADO) VALUES ('TAB2', "
+        "'PRODUTO DUAS TABELAS', 'UN', 1, 'N')",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (104, 'TAB2', 1, 10)",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (105, 'TAB2', 2, 8.25)" });
+    TF_Ped010_Dados_Entra tela;
+    tela.resize(1100, 800);
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    // The price-table panel answers from the row it is given.
+    int linhaEscolhida = 0;
+    int paineis = 0;
+    QTimer vigia;
+    vigia.setInterval(20);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* grade = modal ? modal->findChild<QTableWidget*>(QStringLiteral("DBGridPreco")) : nullptr;
+        if (!grade)
+            return;
+        ++paineis;
+        grade->selectRow(linhaEscolhida);
+        EntradasRoteirizadas::enviarTecla(grade, Qt::Key_Return, Qt::NoModifier);
+    });
+    vigia.start();
+    digita(tela, QStringLiteral("tab2"));
+    tecla(tela, Qt::Key_Return);
+    reativa(tela);
+    EXPECT_EQ(paineis, 1);
+    EXPECT_TRUE(tela.lbPreco->isVisible());
+    EXPECT_EQ(tela.C_Valor_Unitario_Item->text(), QStringLiteral("10,00"));
+    const QString primeira = tela.lbPreco->text();
+    linhaEscolhida = 1;
+    tela.lbPreco->click();
+    reativa(tela);
+    EXPECT_EQ(paineis, 2);
+    EXPECT_EQ(tela.C_Valor_Unitario_Item->text(), QStringLiteral("8,25"));
+    EXPECT_EQ(tela.lbPreco->text(), QStringLiteral("ATACADO"));
+    EXPECT_NE(tela.lbPreco->text(), primeira);
+    captura(tela, "1d_tabela_preco");
+    vigia.stop();
+    mensagens().responder(RespSim);
+    tela.close();
+}
+
 // The main window follows the screen's minimise, restore and close; receivables open when their screen is
 // installed and are told unavailable otherwise; the delivery person's button opens the delivery people.
 TEST_F(TelaPedido, JanelaFuncoesEEntregador)
