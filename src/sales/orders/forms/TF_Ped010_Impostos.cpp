@@ -3,6 +3,7 @@
 // copied into the row when it is written. Hidden, and never read, while NFC-e issuing is off.
 #include "registry/people_fiscal_finance/CadastroCFOP.h"
 #include "sales/orders/ImpostosItem.h"
+#include "sales/orders/forms/PainelStatusNFCe.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/dialogos/TF_NF999_PisCofins.h"
@@ -224,6 +225,8 @@ void TF_Ped010_Dados_Entra::Btn_Mostrar_Ocultar_ImpostosClick()
     } else {
         Grupo_Impostos->show();
         bImpostosVisiveis = true;
+        if (GroupBox8 && GroupBox8->grpInfoContingencia)
+            GroupBox8->grpInfoContingencia->hide();
         Grupo_Impostos->raise();
     }
     Btn_Mostrar_Ocultar_Impostos->setChecked(bImpostosVisiveis);
