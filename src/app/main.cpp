@@ -43,6 +43,7 @@
 #include "shell/menu/forms/ComandosMenu.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QLocale>
 #include <QPointer>
 #include <QTextStream>
@@ -209,6 +210,26 @@ int main(int argc, char** argv)
     }
     TF_Menu_Pellurix menu;
     principal = &menu;
+    // The order screen minimised gives the main menu back its menu bar; restored, it takes it away
+    // again; closed, the menu bar and the toolbar come back.
+    TF_Ped010_Dados_Entra::definirJanelaPrincipal([janela = QPointer<TF_Menu_Pellurix>(&menu)](
+                                                      EstadoJanelaPedido estado) {
+        if (!janela)
+            return;
+        switch (estado) {
+        case EstadoJanelaPedido::Minimizada:
+            janela->show();
+            janela->menuBar()->show();
+            break;
+        case EstadoJanelaPedido::Restaurada:
+            janela->show();
+            janela->menuBar()->hide();
+            break;
+        case EstadoJanelaPedido::Fechada:
+            janela->Restaura_Menu_E_Barra();
+            break;
+        }
+    });
     menu.show();
     Fecha_TEFAguarde();
     Inicia_Gerenciador_Contingencia();

@@ -164,10 +164,30 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaCliente()
     gv->addWidget(new QLabel(QStringLiteral("Filial estoque"), grupoVenda), 0, 2);
     gv->addWidget(comHabilitar(C_Filial_Estoq, "Btn_Habilitar_ComboBox_FilialEstoque", incluindo), 0, 3);
     gv->addWidget(new QLabel(QStringLiteral("Vendedor"), grupoVenda), 1, 0);
-    gv->addWidget(C_CodigoVen, 1, 1);
+    BtnVen = new QPushButton(QStringLiteral("..."), grupoVenda);
+    BtnVen->setObjectName(QStringLiteral("BtnVen"));
+    BtnVen->setToolTip(QStringLiteral("Consultar vendedor"));
+    BtnEnt = new QPushButton(QStringLiteral("..."), grupoVenda);
+    BtnEnt->setObjectName(QStringLiteral("BtnEnt"));
+    BtnEnt->setToolTip(QStringLiteral("Consultar entregador"));
+    for (QPushButton* b : { BtnVen, BtnEnt }) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMaximumWidth(28);
+    }
+    connect(BtnVen, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::BtnVenClick);
+    connect(BtnEnt, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::BtnEntClick);
+    auto* linhaVendedor = new QHBoxLayout;
+    linhaVendedor->addWidget(C_CodigoVen);
+    linhaVendedor->addWidget(BtnVen);
+    linhaVendedor->addStretch();
+    auto* linhaEntregador = new QHBoxLayout;
+    linhaEntregador->addWidget(C_CodigoEnt);
+    linhaEntregador->addWidget(BtnEnt);
+    linhaEntregador->addStretch();
+    gv->addLayout(linhaVendedor, 1, 1);
     gv->addWidget(C_NomeVendedor, 1, 2, 1, 2);
     gv->addWidget(new QLabel(QStringLiteral("Entregador"), grupoVenda), 2, 0);
-    gv->addWidget(C_CodigoEnt, 2, 1);
+    gv->addLayout(linhaEntregador, 2, 1);
     gv->addWidget(C_NomeEntregador, 2, 2, 1, 2);
     v->addWidget(grupoVenda);
 
@@ -491,6 +511,25 @@ void TF_Ped010_Dados_Entra::saidaCampoCliente(QLineEdit* campo)
         focar(voltar);
 }
 
+// The visible look-up buttons: a cancelled look-up leaves the code and the name as they are.
+void TF_Ped010_Dados_Entra::BtnVenClick()
+{
+    const int escolhido = Consulta_Vendedor(false);
+    if (escolhido == -1)
+        return;
+    C_CodigoVen->setText(Normaliza_Codigo_Funcionario(QString::number(escolhido)));
+    saidaCampoCliente(C_CodigoVen);
+}
+
+void TF_Ped010_Dados_Entra::BtnEntClick()
+{
+    const int escolhido = Consulta_Entregador(false);
+    if (escolhido == -1)
+        return;
+    C_CodigoEnt->setText(Normaliza_Codigo_Funcionario(QString::number(escolhido)));
+    saidaCampoCliente(C_CodigoEnt);
+}
+
 // --- Keys and moves of the client, extras and closing tabs ------------------------------------------
 
 bool TF_Ped010_Dados_Entra::teclasCliente(QKeyEvent* e)
@@ -506,7 +545,8 @@ bool TF_Ped010_Dados_Entra::teclasCliente(QKeyEvent* e)
             edit->setText(Normaliza_Codigo_Funcionario(*codigo));
             nome->setText(Nome_Do_Funcionario(*codigo));
         } else {
-            const int escolhido = Consulta_Vendedor(false);
+            // The delivery person is chosen among the delivery people, not the salespeople.
+            const int escolhido = foco == C_CodigoVen ? Consulta_Vendedor(false) : Consulta_Entregador(false);
             edit->setText(escolhido == -1 ? QString() : Normaliza_Codigo_Funcionario(QString::number(escolhido)));
             nome->setText(escolhido == -1 ? QString() : Nome_Do_Funcionario(QString::number(escolhido)));
         }

@@ -58,6 +58,7 @@ void TF_Ped010_Dados_Entra::Atualiza_Consulta_Produtos(bool mostrar)
     pnConsulta->horizontalHeaderItem(2)->setText(
         QStringLiteral("Estoq F") + QStringLiteral("%1").arg(m_doc.iFilialVenda, 2, 10, QLatin1Char('0')));
     int linha = 0;
+    bool achouAnterior = false;
     for (int i = 0; i < m_consulta.size(); ++i) {
         const ProdutoConsultado& p = m_consulta[i];
         const QStringList colunas { p.NOME, p.CODIGO.trimmed(),
@@ -71,14 +72,17 @@ void TF_Ped010_Dados_Entra::Atualiza_Consulta_Produtos(bool mostrar)
                 celula->setForeground(Qt::red);
             pnConsulta->setItem(i, c, celula);
         }
-        if (p.CODIGO == codigoAnterior)
+        if (!codigoAnterior.isEmpty() && p.CODIGO == codigoAnterior) {
             linha = i;
+            achouAnterior = true;
+        }
     }
     if (m_consulta.isEmpty()) {
         pnConsulta->hide();
         return;
     }
     pnConsulta->selectRow(linha);
+    linhaConsultaMudou(achouAnterior);
     // Under the code field, as wide as the item line.
     const QPoint canto = C_CodigoItem->mapTo(pnConsulta->parentWidget(), QPoint(0, C_CodigoItem->height() + 2));
     const int largura
@@ -139,6 +143,7 @@ bool TF_Ped010_Dados_Entra::teclasConsultaRapida(QKeyEvent* e)
     case Qt::Key_Down: {
         const int passo = e->key() == Qt::Key_Up ? -1 : 1;
         pnConsulta->selectRow(std::clamp(pnConsulta->currentRow() + passo, 0, int(m_consulta.size()) - 1));
+        linhaConsultaMudou(false);
         C_CodigoItem->setCursorPosition(0);
         return true;
     }

@@ -124,6 +124,7 @@ TF_Ped010_Dados_Entra::TF_Ped010_Dados_Entra(QWidget* pai)
 
     resize(1024, 720);
     instalaSelecaoAoClicar();
+    instalaFiltrosJanela();
     m_recuperacao.lerConfiguracao();
     // The payment mode of the closing: "DETALHADA" or "EXPRESSA" (kept across new documents).
     const QString modo
@@ -217,6 +218,9 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
     linha->setColumnStretch(1, 1);
     linha->setColumnStretch(2, 1);
     v->addLayout(linha);
+    QWidget* impostos = criaPainelImpostos(aba);
+    v->addWidget(criaBarraItem(aba));
+    v->addWidget(impostos);
     connect(C_CodigoItem, &QLineEdit::textEdited, this, [this](const QString& texto) {
         const int cursor = C_CodigoItem->cursorPosition();
         C_CodigoItem->setText(texto.toUpper());
@@ -310,6 +314,8 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
 
 bool TF_Ped010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (filtroJanela(objeto, evento))
+        return true;
     // The tabs change only by the screen's routines: a click on a tab is swallowed.
     if (objeto == TabSheet_PageControl->tabBar()
         && (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick
@@ -371,6 +377,8 @@ void TF_Ped010_Dados_Entra::PreparaParaNovoPed()
 {
     Prepara_Novo_Documento(m_doc);
     m_itens.recarregarConfig();
+    preparaPainelImpostos();
+    Bloqueia_Edicao_Itens(false);
     // A fresh journal for the new document (the blank document writes nothing into it).
     m_recuperacao.Registra_Recuperacao_Documento({});
     m_cliente.LimpaCamposCliente();
@@ -482,6 +490,8 @@ void TF_Ped010_Dados_Entra::closeEvent(QCloseEvent* evento)
         return;
     }
     FormularioBase::closeEvent(evento);
+    if (evento->isAccepted())
+        avisaJanelaPrincipal(EstadoJanelaPedido::Fechada);
 }
 
 void TF_Ped010_Dados_Entra::showEvent(QShowEvent* evento)
@@ -601,6 +611,8 @@ void TF_Ped010_Dados_Entra::EventoFuncoes_VenOrca(const QString& palavra)
         ClienteDoc();
     } else if (p == QLatin1String("TEF_OPERACOES") || p == QLatin1String("HORARIO_VERAO")) {
         // No action, as on every installation.
+    } else if (funcaoOutraTela(p)) {
+        // Opened (or told unavailable) there.
     } else if (!funcoesPrincipais() || !funcoesPrincipais()(p)) {
         ExibeMsg(QStringLiteral("Esta função ainda não está disponível nesta instalação."), QStringLiteral("FUNÇÕES"),
             MsgInformacao);
@@ -623,6 +635,10 @@ bool TF_Ped010_Dados_Entra::teclasProprias(QKeyEvent* e)
             || tecla == Qt::Key_F9))
         return true;
     // 2. Everywhere.
+    if (ctrl && tecla == Qt::Key_I && abaAtual() == AbaPedido::Itens) {
+        Btn_Mostrar_Ocultar_ImpostosClick();
+        return true;
+    }
     if (ctrl && tecla == Qt::Key_G) {
         Btn_InsereGorjetaClick();
         return true;
@@ -660,16 +676,11 @@ bool TF_Ped010_Dados_Entra::teclasItens(QKeyEvent* e)
     const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
     QWidget* foco = focusWidget();
     // 3. The quick search, while it shows rows.
-    if (teclasConsultaRapida(e))
+    if (teclasConsultaRapida(e) || teclasImpostos(e))
         return true;
-    // 4. Up and Down move through the rows.
-    if (!ctrl && (tecla == Qt::Key_Up || tecla == Qt::Key_Down) && m_doc.temItens()) {
-        const int passo = tecla == Qt::Key_Up ? -1 : 1;
-        m_doc.itemSelecionado = std::clamp(m_doc.itemSelecionado + passo, 0, int(m_doc.TabItens.size() - 1));
-        GridItens->selectRow(m_doc.itemSelecionado);
-        m_itens.mostraItemSelecionado();
-        return true;
-    }
+    // 4. Up and Down move through the rows (not while a row is altered).
+    if (!ctrl && (tecla == Qt::Key_Up || tecla == Qt::Key_Down) && m_doc.temItens())
+        return rodaDoMouse(tecla == Qt::Key_Up ? -1 : 1);
     if (enter && foco == C_CodigoItem) {
         enterNoCodigo();
         return true;
@@ -780,6 +791,7 @@ void TF_Ped010_Dados_Entra::lerLinha()
     m_doc.linha.codigo = C_CodigoItem->text().trimmed().toUpper();
     m_doc.linha.quantidade = C_quantidade_Item->text().trimmed();
     m_doc.linha.valorUnitario = valorDigitado(C_Valor_Unitario_Item->text());
+    lerTributos();
 }
 
 void TF_Ped010_Dados_Entra::mostraLinha()
@@ -790,6 +802,8 @@ void TF_Ped010_Dados_Entra::mostraLinha()
             ? QString()
             : textoValor(m_doc.linha.valorUnitario));
     OperacaoItem->setText(textoOperacaoItem(m_doc.operacaoItem));
+    mostraTributos();
+    mostraPrecoLinha();
 }
 
 void TF_Ped010_Dados_Entra::mostraItens()
@@ -830,6 +844,9 @@ void TF_Ped010_Dados_Entra::focoItem(FocoItem foco)
         focar(C_CodigoItem);
         break;
     case FocoItem::Quantidade:
+        // Entering the quantity with a code: an empty or "0" quantity becomes "1".
+        m_itens.entraNaQuantidade();
+        C_quantidade_Item->setText(m_doc.linha.quantidade);
         focar(C_quantidade_Item);
         break;
     case FocoItem::ValorUnitario:

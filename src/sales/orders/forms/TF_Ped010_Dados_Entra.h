@@ -14,6 +14,8 @@
 #include <memory>
 
 class QComboBox;
+class QGroupBox;
+class QWheelEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -36,6 +38,8 @@ namespace pellurix {
 
 class TF_Ped010_AbaFechamento;
 
+enum class EstadoJanelaPedido { Minimizada, Restaurada, Fechada };
+
 class TF_Ped010_Dados_Entra : public FormularioBase, public InteracaoItens, public InteracaoProsseguir {
     Q_OBJECT
 public:
@@ -48,6 +52,10 @@ public:
     // The client register opened from the client tab (F11) for a new client; answers the code of the
     // client it shows when closed (empty: none). Installed at start; without it F11 does nothing.
     static void definirCadastroCliente(std::function<QString()> cadastro);
+    // The main window's side of this screen's window: minimised (the main menu comes back with its menu
+    // bar), restored from minimised (the menu bar goes away again), closed (menu bar and toolbar back).
+    // Installed at start; without it the main window is left as it is.
+    static void definirJanelaPrincipal(std::function<void(EstadoJanelaPedido)> aviso);
     // The authorisation dialog of the shell listing the lines sold at a price other than the table's;
     // true for "F12 - Autorizar". Installed at start; without it such lines are not authorised.
     static void definirAutorizacaoValores(std::function<bool(const QList<ItemValorAlterado>&)> dialogo);
@@ -90,6 +98,34 @@ public:
     void Aceita_Linha_Consulta_Rapida();
     QTableWidget* pnConsulta = nullptr;
 
+    // Item tax panel (Ctrl+I): the NFC-e tax fields of the line; hidden while NFC-e issuing is off.
+    void Btn_Mostrar_Ocultar_ImpostosClick();
+    void Btn_ConsultaCSTClick();
+    void Btn_ConsultaCFOPClick();
+    void Btn_ConsultaCST_PisCofinsClick();
+    void Btn_ConsultaNCMClick();
+    QGroupBox* Grupo_Impostos = nullptr;
+    QPushButton* Btn_Mostrar_Ocultar_Impostos = nullptr;
+    QComboBox* cb_CRT = nullptr;
+    QLineEdit* C_CST_Item = nullptr;
+    QComboBox* CB_CSOSN_Item = nullptr;
+    QLineEdit* C_CFOP_Item = nullptr;
+    QLineEdit* C_Aliquota_ICMS_Item = nullptr;
+    QLineEdit* C_ReducaoBC_Percent_ou_Vr = nullptr;
+    QLineEdit* C_CST_PisCofins = nullptr;
+    QLineEdit* C_Aliquota_Pis = nullptr;
+    QLineEdit* C_Aliquota_Cofins = nullptr;
+    QLineEdit* C_NCM = nullptr;
+    QLineEdit* C_Codigo_Barra = nullptr;
+    bool bImpostosVisiveis = false;
+
+    // Item-field handlers: the price table of the typed product, the blinking instructions, the lock.
+    void lbPrecoClick();
+    void Bloqueia_Edicao_Itens(bool bloquear);
+    void piscaInstrucoes();
+    QPushButton* lbPreco = nullptr;
+    QLabel* LB_Instrucoes_Itens = nullptr;
+
     // Client, extras and closing tabs
     void ProsseguirParaFechamentoClick();
     void btnConsCEPClick();
@@ -101,6 +137,11 @@ public:
     void B_CancelarClick();
     void BtnCadClienteClick();
     void BtnCodigoCidadeBClick();
+    // Salesperson and delivery-person look-ups.
+    void BtnVenClick();
+    void BtnEntClick();
+    QPushButton* BtnVen = nullptr;
+    QPushButton* BtnEnt = nullptr;
     // "CLIENTE_DOC": a pre-registered client through the client dialog.
     void ClienteDoc();
 
@@ -193,6 +234,8 @@ protected:
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
 
 private:
     QWidget* criaAbaItens();
@@ -204,8 +247,24 @@ private:
     QWidget* criaTitulos(int aba);
     QWidget* criaPainelRecuperacao(QWidget* pai);
     void criaConsultaRapida(QWidget* aba);
+    QWidget* criaPainelImpostos(QWidget* pai);
+    void preparaPainelImpostos();
+    void mostraTributos();
+    void lerTributos();
+    // Browsing the quick search pre-fills quantity and price; a price typed before the search stays
+    // when `manterValorDigitado` (the list was refreshed and still stands on the same product).
+    void linhaConsultaMudou(bool manterValorDigitado);
+    QWidget* criaBarraItem(QWidget* aba);
+    void mostraPrecoLinha();
+    bool rodaDoMouse(int passo); // one wheel step: true when it moved a selection
+    void instalaFiltrosJanela(); // wheel over the grids, colour of the recovery panel
+    bool filtroJanela(QObject* objeto, QEvent* evento);
+    void avisaJanelaPrincipal(EstadoJanelaPedido estado);
+    // Functions that open other subsystems' screens; false for any other keyword.
+    bool funcaoOutraTela(const QString& palavra);
     void instalaSelecaoAoClicar();
     bool teclasConsultaRapida(QKeyEvent* evento);
+    bool teclasImpostos(QKeyEvent* evento);
 
     void mudaAba(AbaPedido aba, QWidget* foco = nullptr);
     QWidget* campoPorNome(const QString& nome) const;
@@ -244,6 +303,11 @@ private:
     QList<ProdutoConsultado> m_consulta;
     bool bExisteDocParaRecuperar = false;
     TF_Ped010_AbaFechamento* m_abaFechamento = nullptr; // the closing tab, owned by the page control
+    QList<QWidget*> m_rotulosCst; // the CST label and look-up button, enabled with the CST field
+    bool m_consultaAntesDosImpostos = false; // the quick search was open when the tax panel was shown
+    QTimer* tLabel = nullptr;
+    bool m_minimizada = false; // as last told to the main window (the platform may repeat a change)
+    int m_piscadas = 0;
 };
 
 } // namespace pellurix

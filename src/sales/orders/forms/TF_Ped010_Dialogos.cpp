@@ -122,7 +122,8 @@ void TF_Ped010_Dados_Entra::instalaSelecaoAoClicar()
 {
     auto* filtro = new SelecionaAoClicar(this);
     for (QLineEdit* e : { C_quantidade_Item, C_Valor_Unitario_Item, C_CodigoVen, C_CodigoEnt, C_CodigoClienteB,
-             C_Data_Ped, C_DataEntrega })
+             C_Data_Ped, C_DataEntrega, C_CST_Item, C_CFOP_Item, C_CST_PisCofins, C_Aliquota_Pis, C_Aliquota_Cofins,
+             C_ReducaoBC_Percent_ou_Vr, C_Aliquota_ICMS_Item, C_NCM, C_Codigo_Barra })
         e->installEventFilter(filtro);
 }
 

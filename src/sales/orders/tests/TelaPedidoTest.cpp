@@ -6,9 +6,12 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -235,6 +238,11 @@ TEST_F(TelaPedido, ConsultaRapidaPeloNome)
     if (tela.pnConsulta->item(0, 1)->text() != QLatin1String("P200"))
         tecla(tela, Qt::Key_Down);
     EXPECT_EQ(tela.pnConsulta->item(tela.pnConsulta->currentRow(), 1)->text(), QStringLiteral("P200"));
+    // Browsing pre-fills quantity and price, and the panel names the product; the typed text stays.
+    EXPECT_EQ(tela.C_quantidade_Item->text(), QStringLiteral("1"));
+    EXPECT_EQ(tela.C_Valor_Unitario_Item->text(), QStringLiteral("12,50"));
+    EXPECT_TRUE(tela.PanelInformaItem2->text().contains(QStringLiteral("PRODUTO CENTO E DEZ")));
+    EXPECT_EQ(tela.C_CodigoItem->text(), QStringLiteral("PRODUTO CE"));
     tecla(tela, Qt::Key_Return);
     EXPECT_FALSE(tela.pnConsulta->isVisible());
     EXPECT_EQ(tela.C_CodigoItem->text(), QStringLiteral("P200"));
@@ -246,6 +254,168 @@ TEST_F(TelaPedido, ConsultaRapidaPeloNome)
     EXPECT_EQ(tela.documento().TabItens[0].BUSCA, QStringLiteral("PRODUTO CE"));
     mensagens().responder(RespSim);
     tela.close();
+}
+
+// Ctrl+I: the item tax panel shows the taxes the product brought; a rate changed there goes into the row.
+// The arrows never leave a row being altered.
+TEST_F(TelaPedido, ImpostosDoItemNoPainel)
+{
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_HABILITADA", "S");
+    config("Nota_Fiscal_Eletronica_CRT", "3");
+    executarSql({ "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL, CODIGO_TRIBUTO, ALIQ_ICMS_INTERNA, "
+                  "PERCENT_REDUC_BC_ICMS) VALUES ('P100', 1, '01', 18, 0)" });
+    TF_Ped010_Dados_Entra tela;
+    tela.resize(1100, 800);
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    QApplication::processEvents();
+    EXPECT_FALSE(tela.Grupo_Impostos->isVisible());
+    EXPECT_EQ(tela.cb_CRT->currentIndex(), 2);
+    EXPECT_TRUE(tela.C_CST_Item->isEnabled());
+    EXPECT_FALSE(tela.CB_CSOSN_Item->isEnabled());
+
+    digita(tela, QStringLiteral("p100"));
+    tecla(tela, Qt::Key_Return);
+    ASSERT_EQ(tela.focusWidget(), tela.C_quantidade_Item);
+    tecla(tela, Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(tela.Grupo_Impostos->isVisible());
+    EXPECT_EQ(tela.C_CST_Item->text(), QStringLiteral("000"));
+    EXPECT_EQ(tela.C_CFOP_Item->text(), QStringLiteral("5,102"));
+    EXPECT_EQ(tela.C_Aliquota_ICMS_Item->text(), QStringLiteral("18"));
+    EXPECT_EQ(tela.C_Codigo_Barra->text(), QString()); // the product does not send its barcode
+    tela.C_Aliquota_ICMS_Item->setText(QStringLiteral("12"));
+    tela.C_NCM->setText(QStringLiteral("96081000"));
+    captura(tela, "1c_impostos");
+    tecla(tela, Qt::Key_Return);
+    ASSERT_EQ(tela.focusWidget(), tela.C_Valor_Unitario_Item);
+    tecla(tela, Qt::Key_Return);
+    ASSERT_EQ(tela.documento().TabItens.size(), 1);
+    const TributosItem& t = tela.documento().TabItens[0].tributos;
+    EXPECT_EQ(t.ALIQUOTA_ICMS, Decimal(12));
+    EXPECT_EQ(t.NCM, QStringLiteral("96081000"));
+    EXPECT_EQ(t.SITUACAO_TRIB, QStringLiteral("000"));
+    EXPECT_EQ(t.CFOP_ITENS, QStringLiteral("5,102"));
+
+    // A second row, then F7 alters the first: Up and Down stay on it and the instructions blink.
+    digita(tela, QStringLiteral("p100"));
+    tecla(tela, Qt::Key_Return);
+    tecla(tela, Qt::Key_Return);
+    tecla(tela, Qt::Key_Return);
+    ASSERT_EQ(tela.documento().TabItens.size(), 2);
+    tecla(tela, Qt::Key_Up);
+    EXPECT_EQ(tela.documento().itemSelecionado, 0);
+    tecla(tela, Qt::Key_F7);
+    ASSERT_EQ(tela.documento().operacaoItem, OperacaoItem::Alterando);
+    tecla(tela, Qt::Key_Down);
+    EXPECT_EQ(tela.documento().itemSelecionado, 0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tela.LB_Instrucoes_Itens->text().startsWith(QStringLiteral("Grave este item")); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tela.LB_Instrucoes_Itens->text().startsWith(QStringLiteral("Utilize Ctrl")); }, 5000));
+    EXPECT_TRUE(tela.LB_Instrucoes_Itens->isVisible());
+
+    tecla(tela, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_FALSE(tela.Grupo_Impostos->isVisible());
+    mensagens().responder(RespSim);
+    tela.close();
+}
+
+// A product with two price tables: the label names the table in use, and a click on it prices the line
+// from another one.
+TEST_F(TelaPedido, RotuloDoPrecoTrocaATabela)
+{
+    config("PEDIDO-PERMITE_OUTRAS_TABELAS_DE_PRECOS", "S");
+    executarSql({ "INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (2, 'ATACADO')",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, DESATIVADO) VALUES ('TAB2', "
+        "'PRODUTO DUAS TABELAS', 'UN', 1, 'N')",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (104, 'TAB2', 1, 10)",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (105, 'TAB2', 2, 8.25)" });
+    TF_Ped010_Dados_Entra tela;
+    tela.resize(1100, 800);
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    // The price-table panel answers from the row it is given.
+    int linhaEscolhida = 0;
+    int paineis = 0;
+    QTimer vigia;
+    vigia.setInterval(20);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* grade = modal ? modal->findChild<QTableWidget*>(QStringLiteral("DBGridPreco")) : nullptr;
+        if (!grade)
+            return;
+        ++paineis;
+        grade->selectRow(linhaEscolhida);
+        EntradasRoteirizadas::enviarTecla(grade, Qt::Key_Return, Qt::NoModifier);
+    });
+    vigia.start();
+    digita(tela, QStringLiteral("tab2"));
+    tecla(tela, Qt::Key_Return);
+    reativa(tela);
+    EXPECT_EQ(paineis, 1);
+    EXPECT_TRUE(tela.lbPreco->isVisible());
+    EXPECT_EQ(tela.C_Valor_Unitario_Item->text(), QStringLiteral("10,00"));
+    const QString primeira = tela.lbPreco->text();
+    linhaEscolhida = 1;
+    tela.lbPreco->click();
+    reativa(tela);
+    EXPECT_EQ(paineis, 2);
+    EXPECT_EQ(tela.C_Valor_Unitario_Item->text(), QStringLiteral("8,25"));
+    EXPECT_EQ(tela.lbPreco->text(), QStringLiteral("ATACADO"));
+    EXPECT_NE(tela.lbPreco->text(), primeira);
+    captura(tela, "1d_tabela_preco");
+    vigia.stop();
+    mensagens().responder(RespSim);
+    tela.close();
+}
+
+// The main window follows the screen's minimise, restore and close; receivables open when their screen is
+// installed and are told unavailable otherwise; the delivery person's button opens the delivery people.
+TEST_F(TelaPedido, JanelaFuncoesEEntregador)
+{
+    QList<EstadoJanelaPedido> estados;
+    TF_Ped010_Dados_Entra::definirJanelaPrincipal([&](EstadoJanelaPedido e) { estados << e; });
+    TF_Ped010_Dados_Entra tela;
+    tela.resize(1100, 800);
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    // (The offscreen platform echoes each change back later: the last word is what counts.)
+    tela.showMinimized();
+    QApplication::processEvents();
+    ASSERT_FALSE(estados.isEmpty());
+    EXPECT_EQ(estados.first(), EstadoJanelaPedido::Minimizada);
+    tela.showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(estados.last(), EstadoJanelaPedido::Restaurada);
+    reativa(tela);
+
+    mensagens().responder(RespOK);
+    tela.EventoFuncoes_VenOrca(QStringLiteral("Contas_Receber"));
+    ASSERT_FALSE(mensagens().registros().isEmpty());
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("Esta função ainda não está disponível nesta instalação."));
+    registrarFormularioConsulta(QStringLiteral("TF_Cons_CheqPre"), {});
+    consultas().escolher({});
+    tela.EventoFuncoes_VenOrca(QStringLiteral("Cheque_pre_datado"));
+    ASSERT_FALSE(consultas().registros().isEmpty());
+    EXPECT_EQ(consultas().registros().last().pedido.formulario, QStringLiteral("TF_Cons_CheqPre"));
+
+    consultas().escolher({ { QStringLiteral("TabEntregadorCODIGO"), 7 } });
+    tela.BtnEnt->click();
+    EXPECT_EQ(consultas().registros().last().pedido.formulario, QStringLiteral("TF_Cons_Entregador"));
+    EXPECT_EQ(tela.C_CodigoEnt->text(), QStringLiteral("007"));
+    EXPECT_EQ(tela.C_NomeEntregador->text(), QStringLiteral("VERA VENDEDORA"));
+    consultas().cancelar();
+    tela.BtnVen->click();
+    EXPECT_EQ(consultas().registros().last().pedido.formulario, QStringLiteral("TF_Cons_Vendedor"));
+    EXPECT_TRUE(tela.C_CodigoVen->text().trimmed().isEmpty());
+
+    tela.close();
+    EXPECT_EQ(estados.last(), EstadoJanelaPedido::Fechada);
+    TF_Ped010_Dados_Entra::definirJanelaPrincipal({});
 }
 
 // Ctrl+3: a pre-registered client through the client dialog, copied to the client tab on F12.
