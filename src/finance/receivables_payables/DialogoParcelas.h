@@ -7,7 +7,7 @@
 
 // The instalment dialog (TF_GeraParcelasVen) as the screens that generate instalments ask it: prefilled
 // with the total and, when the screen has lines already, their plan, count, first due date and down
-// payment; it answers one specification text that the screen reads back. The dialog is registered by
+// payment; it answers one text that the screen reads back. The dialog is registered by
 // the windows library at start; without it nothing can be asked and the answer is empty.
 namespace pellurix {
 
@@ -20,7 +20,7 @@ struct PreenchimentoParcelas {
     QString quantidade;
 };
 
-// The specification: "C" (every N days) or "T" (day N of every month), "S" with a down payment else "N",
+// The answer text: "C" (every N days) or "T" (day N of every month), "S" with a down payment else "N",
 // "|", count, "|", plan (six digits), "+", days or day, "^", down-payment plan, "*", start date, "-", the
 // down payment with a decimal point. Empty when cancelled.
 QString Dialogo_Gerar_Parcelas(bool tablet, const PreenchimentoParcelas& preenchimento);
@@ -37,7 +37,7 @@ struct RespostaParcelas {
     QString inicio; // "dd/MM/yyyy"; empty: today
 };
 
-// The dialog's OK: the specification, or the message and the field (object name) to fix.
+// The dialog's OK: the answer text, or the message and the field (object name) to fix.
 struct ConferenciaParcelas {
     QString especificacao;
     QString mensagem;

@@ -9,8 +9,8 @@ class QLabel;
 class QLineEdit;
 
 // "Gerar parcelas": the operator gives the instalment count, plan, interval (every N days or a day of the
-// month), start date and an optional down payment of a sale's total. F12 (or OK) answers the
-// specification once the values pass their checks; Esc cancels. Enter moves to the next field.
+// month), start date and an optional down payment of a sale's total. F12 (or OK) gives the
+// answer text once the values pass their checks; Esc cancels. Enter moves to the next field.
 namespace pellurix {
 
 class TF_GeraParcelasVen : public FormularioBase, public DialogoEntrada {
@@ -18,7 +18,7 @@ class TF_GeraParcelasVen : public FormularioBase, public DialogoEntrada {
 public:
     explicit TF_GeraParcelasVen(QWidget* pai = nullptr);
 
-    // Dialogo_Gerar_Parcelas with this dialog: prefilled, shown, the specification (empty when cancelled).
+    // Dialogo_Gerar_Parcelas with this dialog: prefilled, shown, the answer text (empty when cancelled).
     static QString perguntar(const PreenchimentoParcelas& preenchimento);
 
     void preencher(const PreenchimentoParcelas& preenchimento);
