@@ -62,7 +62,7 @@ ConferenciaParcelas Confere_Parcelas(const RespostaParcelas& r)
     if (!inicio.isValid())
         inicio = plataforma::hoje();
     ConferenciaParcelas c;
-    c.especificacao = QString(r.todoDia ? QLatin1Char('T') : QLatin1Char('C'))
+    c.respostaParcelas = QString(r.todoDia ? QLatin1Char('T') : QLatin1Char('C'))
         + (entrada > Decimal() ? QLatin1Char('S') : QLatin1Char('N')) + QLatin1Char('|') + QString::number(*quantidade)
         + QLatin1Char('|') + QStringLiteral("%1").arg(plano, 6, 10, QLatin1Char('0')) + QLatin1Char('+')
         + QString::number(*vencer) + QLatin1Char('^') + r.planoEntrada.trimmed() + QLatin1Char('*')

@@ -39,7 +39,7 @@ struct RespostaParcelas {
 
 // The dialog's OK: the answer text, or the message and the field (object name) to fix.
 struct ConferenciaParcelas {
-    QString especificacao;
+    QString respostaParcelas;
     QString mensagem;
     QString campo;
 };

@@ -114,7 +114,7 @@ void TF_GeraParcelasVen::confirmar()
         return;
     }
     C_Plano->setText(QStringLiteral("%1").arg(C_Plano->text().trimmed().toInt(), 6, 10, QLatin1Char('0')));
-    m_especificacao = c.especificacao;
+    m_respostaParcelas = c.respostaParcelas;
     accept();
 }
 
@@ -147,7 +147,7 @@ QString TF_GeraParcelasVen::perguntar(const PreenchimentoParcelas& preenchimento
     dialogo.preencher(preenchimento);
     if (Executa_Dialogo(dialogo) != QDialog::Accepted)
         return {};
-    return dialogo.especificacao();
+    return dialogo.respostaParcelas();
 }
 
 } // namespace pellurix

@@ -22,7 +22,7 @@ public:
     static QString perguntar(const PreenchimentoParcelas& preenchimento);
 
     void preencher(const PreenchimentoParcelas& preenchimento);
-    const QString& especificacao() const { return m_especificacao; }
+    const QString& respostaParcelas() const { return m_respostaParcelas; }
     // The instalment value caption for the count typed.
     void recalculaParcelas();
 
@@ -47,7 +47,7 @@ private:
     void confirmar();
 
     Decimal m_total;
-    QString m_especificacao;
+    QString m_respostaParcelas;
 };
 
 } // namespace pellurix

@@ -227,7 +227,7 @@ TEST_F(PlanosConclusao, ParcelasPeloDialogo)
     struct Caso {
         RespostaParcelas resposta;
         const char* campo; // refused at that field; empty: accepted
-        const char* especificacao;
+        const char* respostaParcelas;
     };
     const auto resposta
         = [](const char* entrada, const char* planoEntrada, const char* plano, const char* n, const char* vencer) {
@@ -253,8 +253,8 @@ TEST_F(PlanosConclusao, ParcelasPeloDialogo)
     };
     for (const Caso& c : casos) {
         const ConferenciaParcelas r = Confere_Parcelas(c.resposta);
-        EXPECT_EQ(r.campo, QString::fromLatin1(c.campo)) << c.especificacao;
-        EXPECT_EQ(r.especificacao, QString::fromLatin1(c.especificacao));
+        EXPECT_EQ(r.campo, QString::fromLatin1(c.campo)) << c.respostaParcelas;
+        EXPECT_EQ(r.respostaParcelas, QString::fromLatin1(c.respostaParcelas));
     }
 
     // The closing reads the answer back: a down payment today and three instalments of the rest.
