@@ -5,11 +5,13 @@
 #include "registry/products/ConsultaProdutosSql.h"
 #include "registry/products/GravacaoProduto.h"
 #include "registry/products/ValidacaoProduto.h"
+#include "registry/products/forms/TF_Cons_Produtos_PC.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTextStream>
 
@@ -99,7 +101,7 @@ RegistroProduto produto(int n)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     bench::BancoBench instalacao;
     povoar();
     QTextStream saida(stdout);
@@ -161,6 +163,31 @@ int main(int argc, char** argv)
                      .arg(nossa, 0, 'f', 2)
                      .arg(nua, 0, 'f', 2)
                      .arg(nossa / nua, 0, 'f', 2);
+    }
+
+    // The same searches as the look-up window runs them: statement, model and grid together.
+    {
+        TF_Cons_Produtos_PC janela;
+        const struct {
+            const char* nome;
+            OpcaoConsultaProduto opcao;
+            const char* texto;
+            bool filtrar;
+            int vezes;
+        } buscas[] = { { "código ao digitar", OpcaoConsultaProduto::Codigo, "000051000.00", false, 50 },
+            { "código por Filtrar (contém)", OpcaoConsultaProduto::Codigo, "51000", true, 5 },
+            { "nome por palavras", OpcaoConsultaProduto::Nome, "TESTE 999 COR", false, 3 } };
+        for (const auto& b : buscas) {
+            janela.definirOpcao(b.opcao);
+            janela.Edit_Consultar_Grid->setText(QString::fromUtf8(b.texto));
+            const double tempo = medir([&] { janela.Filtra_Produtos(b.filtrar); }, b.vezes);
+            saida << QStringLiteral("janela de consulta, %1: %2 ms\n")
+                         .arg(QString::fromUtf8(b.nome))
+                         .arg(tempo, 0, 'f', 2);
+        }
+        janela.Edit_Consultar_Grid->clear();
+        const double abrir = medir([&] { Lista_Produtos_Ao_Abrir(); }, 5);
+        saida << QStringLiteral("janela de consulta, contagem ao abrir: %1 ms\n").arg(abrir, 0, 'f', 2);
     }
 
     int n = 0;

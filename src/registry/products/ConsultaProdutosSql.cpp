@@ -185,8 +185,12 @@ ConsultaSql Consulta_Inicial_Produtos()
 
 bool Lista_Produtos_Ao_Abrir()
 {
-    const int ativos
-        = MostraCampo_Count(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), " AND DESATIVADO = 'N' ").toInt();
+    // Only "more than the limit or not" matters: the count stops one past it instead of reading every
+    // active product each time the window opens.
+    const int ativos = Consulta_Valor_SQL(
+        QStringLiteral("select count(*) from (select first %1 1 as UM from PRODUTOS where DESATIVADO = 'N')")
+            .arg(kLimiteListagemAutomatica + 1))
+                           .toInt();
     return ativos <= kLimiteListagemAutomatica;
 }
 

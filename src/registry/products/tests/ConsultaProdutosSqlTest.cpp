@@ -111,10 +111,19 @@ TEST_F(ConsultaProdutosSql, FiltrosDeEstoqueEDesativados)
 TEST_F(ConsultaProdutosSql, MaisDe200ProdutosNaoListaAoAbrir)
 {
     EXPECT_TRUE(Lista_Produtos_Ao_Abrir());
-    executarSql(
-        { "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 200) DO BEGIN i = i + 1; "
-          "INSERT INTO PRODUTOS (CODIGO, NOME, DESATIVADO, COD_TAMANHO) VALUES ('M' || :i, 'MUITOS ' || :i, 'N', 1); "
-          "END END" });
+    // Up to exactly 200 active products (a deactivated one does not count), then one more.
+    const int ativos
+        = Consulta_Valor_SQL(QStringLiteral("select count(*) from PRODUTOS where DESATIVADO = 'N'")).toInt();
+    ASSERT_LT(ativos, 200);
+    const QByteArray ate200 = QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < %1) DO BEGIN "
+                                             "i = i + 1; INSERT INTO PRODUTOS (CODIGO, NOME, DESATIVADO, COD_TAMANHO) "
+                                             "VALUES ('M' || :i, 'MUITOS ' || :i, 'N', 1); END END")
+                                  .arg(200 - ativos)
+                                  .toUtf8();
+    executarSql({ ate200.constData(),
+        "INSERT INTO PRODUTOS (CODIGO, NOME, DESATIVADO, COD_TAMANHO) VALUES ('DESAT', 'DESATIVADO', 'S', 1)" });
+    EXPECT_TRUE(Lista_Produtos_Ao_Abrir());
+    executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, DESATIVADO, COD_TAMANHO) VALUES ('M201', 'MAIS UM', 'N', 1)" });
     EXPECT_FALSE(Lista_Produtos_Ao_Abrir());
 }
 
