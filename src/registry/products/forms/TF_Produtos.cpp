@@ -2,6 +2,7 @@
 
 #include "registry/products/ComandosProduto.h"
 #include "registry/products/ComposicaoProduto.h"
+#include "registry/products/CopiaImagemProduto.h"
 #include "registry/products/GravacaoProduto.h"
 #include "registry/products/ListaProdutos.h"
 #include "registry/products/NCM.h"
@@ -17,6 +18,7 @@
 #include "shared/estoque/CalculoPreco.h"
 #include "shared/estoque/Orcamentos.h"
 #include "shared/fiscal/RegrasFiscais.h"
+#include "shared/forms/AbasSkin.h"
 #include "shared/forms/TF_CalcPVe.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -200,7 +202,7 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     static_cast<QFormLayout*>(geral->layout())->addRow(lbClon);
     campo("C_Nome", QStringLiteral("Nome"), geral, 420)->setMaxLength(120);
     lista("C_Tipo", QStringLiteral("Tipo"), geral, { {}, QStringLiteral("PRODUTO"), QStringLiteral("SERVICO") });
-    lista("C_Unidade", QStringLiteral("Unidade"), geral, {});
+    criarUnidade(geral);
     for (const ClassificacaoProduto& c : kClassificacoes)
         classificacao(c, geral);
     QComboBox* tamanho = lista("CB_Tamanho", QStringLiteral("Tamanho"), geral, {});
@@ -233,6 +235,7 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     campo("C_Est_Min", QStringLiteral("Estoque mínimo"), geral);
     campo("C_Est_Max", QStringLiteral("Estoque máximo"), geral);
     campo("C_Peso", QStringLiteral("Peso (kg)"), geral);
+    criarDescontoMaximo(geral);
     marca("C_Desat", QStringLiteral("Desativado"), geral);
     pnEstoques = new QWidget(geral);
     pnEstoques->setObjectName(QStringLiteral("pnEstoques"));
@@ -288,25 +291,21 @@ TF_Produtos::TF_Produtos(QWidget* pai)
         &QToolButton::clicked, this, &TF_Produtos::BtnAlterarICMSClick);
     campo("C_Percent_IPI", QStringLiteral("Alíquota IPI %"), impostos, 80);
     campo("C_Indice_ou_Vr_Reduc_BC", QStringLiteral("Redução BC ICMS %"), impostos, 80);
-    campo("C_Aliq_FCP", QStringLiteral("Alíquota FCP %"), impostos, 80);
+    campo("C_Aliq_FCP", QStringLiteral("Alíquota FCP %"), impostos, 80)->installEventFilter(this);
     marca("chkIncideFCP", QStringLiteral("Incide FCP"), impostos);
     marca("chkMonofasico", QStringLiteral("Monofásico"), impostos);
     marca("CB_Enviar_CodBar_Sefaz", QStringLiteral("Enviar código de barras à SEFAZ"), impostos);
     marca("C_Nunca_Atualizar_NCM", QStringLiteral("Nunca atualizar o NCM nas compras"), impostos);
     campo("edCodBenef", QStringLiteral("Código benefício fiscal"), impostos)->setMaxLength(10);
-    campo("ImagemProduto", QStringLiteral("Imagem"), impostos, 200)->setMaxLength(25);
+    criarIlustracao(impostos);
 
-    // Lists of the database, filled once.
-    auto* unidades = static_cast<QComboBox*>(m_controles.value(QStringLiteral("C_Unidade")));
-    unidades->addItem(QString());
-    QSqlQuery medidas = Executa_Select(QStringLiteral("SELECT MEDIDA, NOME FROM MEDIDAS ORDER BY MEDIDA"));
-    while (medidas.next())
-        unidades->addItem(
-            medidas.value(0).toString().leftJustified(6) + QStringLiteral(" - ") + medidas.value(1).toString());
+    // Lists of the database: every unit while products are browsed.
+    PreencheComboMedidaTodas();
     preencherTamanhos();
     criarComposicao();
     criarCompras();
     ligarCampos();
+    Desenha_Abas_Skin(Paginas);
 
     editando(false, {});
     resize(1003, 760);
@@ -491,7 +490,7 @@ RegistroProduto TF_Produtos::registro() const
     p.enviarCodigoBarraSefaz = texto("CB_Enviar_CodBar_Sefaz") == QLatin1String("S");
     p.nuncaAtualizarNcm = texto("C_Nunca_Atualizar_NCM") == QLatin1String("S");
     p.beneficioFiscal = texto("edCodBenef");
-    p.imagem = texto("ImagemProduto");
+    p.imagem = ImagemProduto->toolTip();
     p.custosFinais = m_custosFinais;
     const auto celula = [](const QTableWidget* grade, int linha, int coluna) {
         const QTableWidgetItem* item = grade->item(linha, coluna);
@@ -526,7 +525,7 @@ void TF_Produtos::mostrar(const RegistroProduto& p)
     definirTexto("C_Cod", p.codigo);
     definirTexto("C_Nome", p.nome);
     definirTexto("C_Tipo", p.tipo);
-    definirTexto("C_Unidade", p.unidade);
+    escolherUnidade(p.unidade);
     definirTexto("C_Grupo", p.grupo);
     definirTexto("C_SubG", p.subGrupo);
     definirTexto("C_Forn", p.fornecedor);
@@ -572,7 +571,7 @@ void TF_Produtos::mostrar(const RegistroProduto& p)
     definirTexto("CB_Enviar_CodBar_Sefaz", p.enviarCodigoBarraSefaz ? QStringLiteral("S") : QStringLiteral("N"));
     definirTexto("C_Nunca_Atualizar_NCM", p.nuncaAtualizarNcm ? QStringLiteral("S") : QStringLiteral("N"));
     definirTexto("edCodBenef", p.beneficioFiscal);
-    definirTexto("ImagemProduto", p.imagem);
+    mostrarImagem(p.imagem.trimmed(), Arquivo_Imagem_Produto(p.imagem));
     mostrarPrecos(p.precos);
     mostrarComposicao(p.subProdutos);
     definirTexto("C_NomeProdBaixa", p.nomeProdutoBaixa);
@@ -606,10 +605,10 @@ void TF_Produtos::editando(bool sim, const QString& modo)
     m_controles.value(QStringLiteral("C_Estoque"))->setProperty("liberado", false);
     if (auto* rotulo = findChild<QLabel*>(QStringLiteral("LbEstoq_da_Filial")))
         rotulo->setText(QStringLiteral("Estoq filial"));
-    for (const char* nome :
-        { "BtnInserir_Tamanho", "BtnExcluir_Tamanho", "Btn_Cons_NCM", "BtnAlterarICMS", "Btn_IncluirSubProduto",
-            "Btn_ExcluirSubProduto", "BtnProduto", "BtnSubProduto", "Btn_Consultar_CFOP_Para_DENTRO_",
-            "Btn_Consultar_CFOP_Para_FORA_", "Btn_Consultar_CFOP_Para_EXTERIOR_", "SpeedButton1" })
+    for (const char* nome : { "BtnInserir_Tamanho", "BtnExcluir_Tamanho", "Btn_Cons_NCM", "BtnAlterarICMS",
+             "Btn_IncluirSubProduto", "Btn_ExcluirSubProduto", "BtnProduto", "BtnSubProduto",
+             "Btn_Consultar_CFOP_Para_DENTRO_", "Btn_Consultar_CFOP_Para_FORA_", "Btn_Consultar_CFOP_Para_EXTERIOR_",
+             "SpeedButton1", "Btn_BuscaImagemProduto", "BtnLimparImagem" })
         m_botoes.value(QString::fromLatin1(nome))->setEnabled(sim);
     m_botoes.value(QStringLiteral("btn_Editar_Estoque"))->setEnabled(sim && modo == kModoEdicao);
     for (const char* nome :
@@ -618,6 +617,8 @@ void TF_Produtos::editando(bool sim, const QString& modo)
             nomeCampo->setReadOnly(true);
     CorEdit(sim ? modo : QStringLiteral("DESABILITADO"));
     btMostrarPrecos->setEnabled(!sim);
+    if (!sim)
+        unidadesParaConsulta();
     CB_OutrasFuncoes->setEnabled(!sim);
     Grid_Produtos->setEnabled(!sim);
     C_ConsultarRapido->setEnabled(!sim);
@@ -843,6 +844,7 @@ void TF_Produtos::BtnNovoClick()
     if (m_todasFiliais)
         btMostrarPrecosClick();
     limpar();
+    unidadesParaNovo();
     pnEstoques->hide();
     editando(true, kModoInsercao);
     m_avisoNomeLongo = true;
@@ -862,6 +864,7 @@ void TF_Produtos::BtnEditarClick()
         return;
     lbClon->clear();
     mostrarVisaoDaFilial();
+    unidadesParaAlterar();
     editando(true, kModoEdicao);
     m_avisoNomeLongo = true;
     m_controles.value(QStringLiteral("C_Nome"))->setFocus();

@@ -106,12 +106,29 @@ public:
     QTableView* Grid_Produtos = nullptr;
     void navegar(int passo); // -2 first, -1 previous, 1 next, 2 last
 
+    // The product's picture (its name kept as the picture's hint) and its two buttons; the group is
+    // hidden on the form.
+    QGroupBox* grupoIlustracao = nullptr;
+    QLabel* ImagemProduto = nullptr;
+    void Btn_BuscaImagemProdutoClick();
+    void BtnLimparImagemClick();
+    // The picture dialog; tests answer it.
+    std::function<QString()> escolherImagem;
+    // The maximum discount, hidden: a click tells it is still being built.
+    QGroupBox* GroupBox1 = nullptr;
+    void GroupBox1Click();
+    // Entering the FCP rate while a product is typed or changed explains what the rate is for.
+    void C_Aliq_FCPEnter();
+    // Units: the active ones while typing a product, every one while browsing.
+    QComboBox* C_Unidade = nullptr;
+
 public slots:
     void reject() override;
 
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     QLineEdit* campo(const char* nome, const QString& rotulo, QWidget* pagina, int largura = 120);
@@ -150,6 +167,17 @@ private:
     bool guardaCodigoBarras(const char* campo, const QString& legenda);
     void ligarCampos();
     void C_NomeChange();
+    void criarIlustracao(QWidget* pagina);
+    void mostrarImagem(const QString& nome, const QString& arquivo);
+    void criarDescontoMaximo(QWidget* pagina);
+    QComboBox* criarUnidade(QWidget* pagina);
+    void preencherMedidas(bool somenteAtivas); // the caller empties the list first
+    void PreencheComboMedida();
+    void PreencheComboMedidaTodas();
+    void escolherUnidade(const QString& unidade);
+    void unidadesParaNovo();
+    void unidadesParaAlterar();
+    void unidadesParaConsulta();
 
     QString m_modo;
     QHash<QString, QWidget*> m_controles;
@@ -161,6 +189,8 @@ private:
     bool m_preenchendo = false; // grids being filled by the code, not typed
     bool m_todasFiliais = false;
     bool m_avisoNomeLongo = false; // armed by Novo and Alterar
+    QStringList m_tabelaUnidades; // the unit code of each item of C_Unidade
+    bool m_unidadesAtivas = false; // C_Unidade holds the active units only
 };
 
 } // namespace pellurix

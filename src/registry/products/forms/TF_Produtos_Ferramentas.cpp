@@ -466,6 +466,7 @@ void TF_Produtos::ligarCampos()
     const std::pair<const char*, const char*> valores[] = { { "C_PcoCompra", "Preço de Compra em Real" },
         { "C_CompraDolar", "Preço de Compra em Dolar" }, { "C_PMedio", "Custo Médio" }, { "C_Estoque", "Estoque" },
         { "C_Est_Min", "Estoque Mínimo" }, { "C_Est_Max", "Estoque Máximo" }, { "C_Peso", "Peso" },
+        { "C_DescontoMaximo", "Peso" }, // the hidden maximum discount shares the weight's handler
         { "C_QtdeBaixa", "Baixar Qtde" }, { "C_Percent_IPI", "Alíquota de IPI" },
         { "RE_Aliq_ICMS_Interna", "Alíq de ICMS para vendas para dentro do estado" },
         { "C_Indice_ou_Vr_Reduc_BC", "Percentual de redução de Base de Cálculo" }, { "C_Aliq_FCP", "Alíquota FCP" } };
@@ -485,7 +486,8 @@ void TF_Produtos::ligarCampos()
         { "C_GrComissao", "no campo Grupo Comiss.|Por favor, informe o Grupo Comiss. novamente.",
             "Validação da Comissao" },
         { "C_Forn", "no campo Fornecedor.|Por favor, informe o Fornecedor novamente.", "Validação do Fornecedor" },
-        { "C_Peso", "no campo Peso.|Por favor, informe o peso novamente.", "Validação do Peso" } };
+        { "C_Peso", "no campo Peso.|Por favor, informe o peso novamente.", "Validação do Peso" },
+        { "C_DescontoMaximo", "no campo Peso.|Por favor, informe o peso novamente.", "Validação do Peso" } };
     for (const auto& c : codigos) {
         auto* edit = qobject_cast<QLineEdit*>(m_controles.value(QString::fromLatin1(c.campo)));
         const QString texto = QString::fromUtf8(c.texto);
