@@ -23,18 +23,26 @@ public:
             QProxyStyle::drawControl(elemento, opcao, pintor, widget);
             return;
         }
+        // The tab shown stands 2 pixels taller than the others and opens into its page.
+        const bool atual = aba->state & State_Selected;
+        const QRect area = atual ? aba->rect : aba->rect.adjusted(0, 2, 0, 0);
         if (elemento == CE_TabBarTabShape) {
             pintor->save();
-            pintor->fillRect(aba->rect, corFaceSkin());
+            pintor->fillRect(area, corFaceSkin());
             pintor->setPen(aba->palette.color(QPalette::Mid));
-            pintor->drawRect(aba->rect.adjusted(0, 0, -1, -1));
+            const QRect borda = area.adjusted(0, 0, -1, -1);
+            pintor->drawLine(borda.bottomLeft(), borda.topLeft());
+            pintor->drawLine(borda.topLeft(), borda.topRight());
+            pintor->drawLine(borda.topRight(), borda.bottomRight());
+            if (!atual)
+                pintor->drawLine(borda.bottomLeft(), borda.bottomRight());
             pintor->restore();
             return;
         }
         if (elemento == CE_TabBarTabLabel) {
             pintor->save();
             pintor->setPen(aba->palette.color(QPalette::WindowText));
-            const QRect texto = aba->rect.adjusted(5, 3, 0, 0);
+            const QRect texto = area.adjusted(5, 3, 0, 0);
             pintor->drawText(texto, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, aba->text);
             pintor->restore();
             return;

@@ -128,8 +128,11 @@ bool TF_Produtos::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::MouseButtonPress && GroupBox1
         && (objeto == GroupBox1 || GroupBox1->isAncestorOf(qobject_cast<QWidget*>(objeto)))) {
+        // Taken here, so that a click on a disabled field does not reach the group a second time.
         GroupBox1Click();
-    } else if (evento->type() == QEvent::FocusIn && objeto == m_controles.value(QStringLiteral("C_Aliq_FCP"))) {
+        return true;
+    }
+    if (evento->type() == QEvent::FocusIn && objeto == m_controles.value(QStringLiteral("C_Aliq_FCP"))) {
         // Focus given back when a box or a list closes is no entering of the field.
         const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
         if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
@@ -157,6 +160,7 @@ void TF_Produtos::preencherMedidas(bool somenteAtivas)
         C_Unidade->addItem(Completa_Espacos_Direita(medida, 6) + QStringLiteral(" - ") + q.value(1).toString());
         m_tabelaUnidades << medida.trimmed();
     }
+    C_Unidade->setCurrentIndex(-1); // the caller chooses
     m_unidadesAtivas = somenteAtivas;
 }
 

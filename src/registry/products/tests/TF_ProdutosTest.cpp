@@ -2,9 +2,11 @@
 
 #include "registry/products/ComandosProduto.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/documentos/Gtin.h"
+#include "shared/forms/Aparencia.h"
 #include "shared/forms/TF_CalcPVe.h"
 #include "shared/forms/TRealEdit.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
@@ -13,10 +15,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -383,6 +389,161 @@ TEST_F(TelaProdutos, UltimasComprasDoProduto)
     tela.Carrega_Compras_Produto();
     EXPECT_EQ(tela.gridCompras->rowCount(), 0);
     EXPECT_EQ(tela.lbComprasProduto->text(), QStringLiteral("Não há compras para este produto."));
+}
+
+// The FCP notice comes when the rate is entered while a product is typed or changed, not while it is
+// only shown, and not when the focus comes back to the field from a closing box.
+TEST_F(TelaProdutos, AvisoFcpAoEntrarNaAliquota)
+{
+    TF_Produtos tela;
+    tela.carregar(QStringLiteral("000000002.75"));
+    auto* fcp = tela.findChild<QLineEdit*>(QStringLiteral("C_Aliq_FCP"));
+    const auto entrar = [fcp](Qt::FocusReason razao) {
+        QFocusEvent foco(QEvent::FocusIn, razao);
+        QCoreApplication::sendEvent(fcp, &foco);
+    };
+    entrar(Qt::TabFocusReason);
+    EXPECT_TRUE(mensagens().registros().isEmpty()) << "browsing";
+    tela.BtnEditarClick();
+    mensagens().responder(RespOK);
+    entrar(Qt::TabFocusReason);
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("Alíquota FCP"));
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("Alíquota FCP específica para o produto. Caso não possua alíquota FCP específica, deixar "
+                       "\"0,00\", pois o sistema irá utilizar a alíquota FCP referente ao estado (UF)"));
+    entrar(Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(mensagens().registros().size(), 1) << "the box closing gives the focus back";
+    tela.BtnCancelarClick();
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// The hidden maximum discount: a click on it or on its field tells it is still being built; its field
+// refuses a scanned barcode as the weight does.
+TEST_F(TelaProdutos, DescontoMaximoEmDesenvolvimento)
+{
+    TF_Produtos tela;
+    EXPECT_FALSE(tela.GroupBox1->isVisibleTo(&tela));
+    auto* desconto = tela.findChild<QLineEdit*>(QStringLiteral("C_DescontoMaximo"));
+    ASSERT_TRUE(desconto);
+    for (QWidget* alvo : { static_cast<QWidget*>(tela.GroupBox1), static_cast<QWidget*>(desconto) }) {
+        mensagens().responder(RespOK);
+        QMouseEvent clique(
+            QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(alvo, &clique);
+        EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("Em Desenvolvimento"));
+        EXPECT_EQ(mensagens().registros().last().texto,
+            QStringLiteral("Recurso em Desenvolvimento.|Será disponibilizado em breve."));
+    }
+    tela.carregar(QStringLiteral("000000002.75"));
+    tela.BtnEditarClick();
+    for (const char* campo : { "C_Peso", "C_DescontoMaximo" }) {
+        auto* edit = tela.findChild<QLineEdit*>(QString::fromLatin1(campo));
+        edit->setText(QStringLiteral("7891234567895"));
+        mensagens().responder(RespOK);
+        emit edit->editingFinished();
+        EXPECT_EQ(edit->text(), QStringLiteral("0,00")) << campo;
+    }
+    const auto& r = mensagens().registros();
+    ASSERT_GE(r.size(), 2);
+    EXPECT_EQ(r[r.size() - 1].texto, r[r.size() - 2].texto) << "the weight's own message";
+    tela.BtnCancelarClick();
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// Buscar imagem copies the chosen picture into ImagemProduto and keeps its bare name, which the save
+// stores; Limpar imagem blanks it.
+TEST_F(TelaProdutos, ImagemDoProdutoCopiadaPeloNome)
+{
+    QDir().mkpath(pasta(QStringLiteral("fotos")));
+    QImage figura(8, 8, QImage::Format_RGB32);
+    figura.fill(Qt::blue);
+    const QString escolhida = pasta(QStringLiteral("fotos/caneta azul.png"));
+    ASSERT_TRUE(figura.save(escolhida));
+    TF_Produtos tela;
+    tela.escolherImagem = [escolhida] { return escolhida; };
+    tela.carregar(QStringLiteral("000000002.75"));
+    tela.BtnEditarClick();
+    tela.Btn_BuscaImagemProdutoClick();
+    EXPECT_TRUE(QFile::exists(pasta(QStringLiteral("ImagemProduto/caneta azul.png"))));
+    EXPECT_EQ(tela.ImagemProduto->toolTip(), QStringLiteral("caneta azul.png"));
+    EXPECT_FALSE(tela.ImagemProduto->pixmap().isNull());
+    tela.BtnGravarClick();
+    ASSERT_TRUE(tela.sModoEdicao().isEmpty()) << mensagens().registros().value(0).texto.toStdString();
+    const auto guardada = [] {
+        return Consulta_Valor_SQL(QStringLiteral("SELECT IMAGEM_PRODUTO FROM PRODUTOS WHERE CODIGO = '000000002.75'"))
+            .toString();
+    };
+    EXPECT_EQ(guardada(), QStringLiteral("caneta azul.png"));
+    EXPECT_FALSE(tela.ImagemProduto->pixmap().isNull()) << "loaded again from the folder";
+
+    tela.BtnEditarClick();
+    tela.BtnLimparImagemClick();
+    EXPECT_TRUE(tela.ImagemProduto->pixmap().isNull());
+    tela.BtnGravarClick();
+    EXPECT_TRUE(guardada().trimmed().isEmpty());
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// Typing a product offers the active units only, the first chosen; changing a product of a unit no
+// longer active keeps that unit as the last item; browsing again lists every unit.
+TEST_F(TelaProdutos, UnidadesAtivasAoDigitarTodasAoConsultar)
+{
+    executarSql({ "INSERT INTO MEDIDAS (MEDIDA, NOME, ATIVO) VALUES ('AA', 'ANTIGA', 'N')",
+        "UPDATE PRODUTOS SET MEDIDA = 'AA' WHERE CODIGO = '000000002.75'" });
+    const int todas = Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM MEDIDAS")).toInt();
+    const int ativas = Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM MEDIDAS WHERE ATIVO = 'S'")).toInt();
+    ASSERT_LT(ativas, todas);
+    TF_Produtos tela;
+    EXPECT_EQ(tela.C_Unidade->count(), todas);
+    tela.carregar(QStringLiteral("000000002.75"));
+    EXPECT_TRUE(tela.C_Unidade->currentText().startsWith(QStringLiteral("AA     - ANTIGA")));
+
+    tela.BtnEditarClick();
+    EXPECT_EQ(tela.C_Unidade->count(), ativas + 1);
+    EXPECT_EQ(tela.C_Unidade->currentIndex(), ativas);
+    EXPECT_EQ(tela.registro().unidade.left(6).trimmed(), QStringLiteral("AA"));
+    tela.BtnCancelarClick();
+    EXPECT_EQ(tela.C_Unidade->count(), todas);
+    EXPECT_TRUE(tela.C_Unidade->currentText().startsWith(QStringLiteral("AA")));
+
+    tela.BtnNovoClick();
+    EXPECT_EQ(tela.C_Unidade->count(), ativas);
+    EXPECT_EQ(tela.C_Unidade->currentIndex(), 0);
+    EXPECT_EQ(tela.C_Unidade->findText(QStringLiteral("AA     - ANTIGA")), -1);
+    tela.BtnCancelarClick();
+    EXPECT_EQ(tela.C_Unidade->count(), todas);
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// With the workstation's skin the tabs and their pages take the skin's face colour; without it the
+// platform's look stays.
+TEST_F(TelaProdutos, AbasNaCorDoSkin)
+{
+    const QColor face(200, 30, 30);
+    definirCorFaceSkin(face);
+    for (const char* skin : { "S", "N" }) {
+        sessao().ConfigLocalMaq.sEvXPStyle = QString::fromLatin1(skin);
+        TF_Produtos tela;
+        tela.show();
+        tela.Paginas->setCurrentIndex(2);
+        QApplication::processEvents();
+        const QImage abas = tela.Paginas->tabBar()->grab().toImage();
+        const QRect aba = tela.Paginas->tabBar()->tabRect(0);
+        const QColor fundo = abas.pixelColor(aba.left() + 2, aba.bottom() - 2);
+        const QColor pagina = tela.Paginas->currentWidget()->grab().toImage().pixelColor(1, 1);
+        if (*skin == 'S') {
+            EXPECT_EQ(fundo, face);
+            EXPECT_EQ(pagina, face);
+        } else {
+            EXPECT_NE(fundo, face);
+            EXPECT_NE(pagina, face);
+        }
+        capturar(tela, QStringLiteral("produtos-impostos-skin-") + QString::fromLatin1(skin));
+        tela.Paginas->setCurrentIndex(0);
+        capturar(tela, QStringLiteral("produtos-geral-skin-") + QString::fromLatin1(skin));
+    }
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
 } // namespace
