@@ -864,7 +864,7 @@ void TF_Produtos::BtnEditarClick()
         return;
     lbClon->clear();
     mostrarVisaoDaFilial();
-    unidadesParaAlterar();
+    unidadesParaEditar(true);
     editando(true, kModoEdicao);
     m_avisoNomeLongo = true;
     m_controles.value(QStringLiteral("C_Nome"))->setFocus();
@@ -1165,6 +1165,7 @@ void TF_Produtos::BtnDuplicarProdClick()
         return;
     const RegistroProduto clone = Clona_Produto(origem);
     mostrar(clone);
+    unidadesParaEditar(false);
     lbClon->setText(Legenda_Clone(origem));
     editando(true, kModoInsercao);
     Paginas->setCurrentIndex(0);

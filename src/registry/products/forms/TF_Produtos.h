@@ -176,7 +176,7 @@ private:
     void PreencheComboMedidaTodas();
     void escolherUnidade(const QString& unidade);
     void unidadesParaNovo();
-    void unidadesParaAlterar();
+    void unidadesParaEditar(bool manterInativa); // Alterar keeps an inactive unit, a clone does not
     void unidadesParaConsulta();
 
     QString m_modo;

@@ -186,7 +186,7 @@ void TF_Produtos::unidadesParaNovo()
     C_Unidade->setCurrentIndex(C_Unidade->count() > 0 ? 0 : -1);
 }
 
-void TF_Produtos::unidadesParaAlterar()
+void TF_Produtos::unidadesParaEditar(bool manterInativa)
 {
     const QString atual = C_Unidade->currentText();
     const QString codigo = atual.left(6).trimmed();
@@ -195,12 +195,12 @@ void TF_Produtos::unidadesParaAlterar()
             == QLatin1String("N");
     C_Unidade->clear();
     PreencheComboMedida();
-    // A product of a unit no longer offered keeps it while it is changed.
-    if (inativa) {
+    if (!inativa) {
+        escolherUnidade(codigo);
+    } else if (manterInativa) {
+        // A product of a unit no longer offered keeps it while it is changed; a clone must choose another.
         C_Unidade->addItem(atual);
         C_Unidade->setCurrentIndex(C_Unidade->count() - 1);
-    } else {
-        escolherUnidade(codigo);
     }
 }
 

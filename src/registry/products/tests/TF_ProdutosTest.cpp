@@ -507,6 +507,11 @@ TEST_F(TelaProdutos, UnidadesAtivasAoDigitarTodasAoConsultar)
     EXPECT_EQ(tela.C_Unidade->count(), todas);
     EXPECT_TRUE(tela.C_Unidade->currentText().startsWith(QStringLiteral("AA")));
 
+    tela.BtnDuplicarProdClick();
+    EXPECT_EQ(tela.C_Unidade->count(), ativas);
+    EXPECT_EQ(tela.C_Unidade->currentIndex(), -1) << "a clone chooses an active unit";
+    tela.BtnCancelarClick();
+
     tela.BtnNovoClick();
     EXPECT_EQ(tela.C_Unidade->count(), ativas);
     EXPECT_EQ(tela.C_Unidade->currentIndex(), 0);
@@ -521,6 +526,7 @@ TEST_F(TelaProdutos, UnidadesAtivasAoDigitarTodasAoConsultar)
 TEST_F(TelaProdutos, AbasNaCorDoSkin)
 {
     const QColor face(200, 30, 30);
+    const QColor antes = corFaceSkin();
     definirCorFaceSkin(face);
     for (const char* skin : { "S", "N" }) {
         sessao().ConfigLocalMaq.sEvXPStyle = QString::fromLatin1(skin);
@@ -543,6 +549,7 @@ TEST_F(TelaProdutos, AbasNaCorDoSkin)
         tela.Paginas->setCurrentIndex(0);
         capturar(tela, QStringLiteral("produtos-geral-skin-") + QString::fromLatin1(skin));
     }
+    definirCorFaceSkin(antes);
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
