@@ -13,6 +13,30 @@ bool passaComoEsta(QChar c)
     const char16_t u = c.unicode();
     return (u >= 32 && u <= 126) || u == 8 || u == 10 || u == 13;
 }
+
+// The character, or the entity that stands for it when it is one of the five XML reserves.
+void anexarEscapado(QString& r, QChar c)
+{
+    switch (c.unicode()) {
+    case u'&':
+        r.append(QLatin1String("&amp;"));
+        break;
+    case u'<':
+        r.append(QLatin1String("&lt;"));
+        break;
+    case u'>':
+        r.append(QLatin1String("&gt;"));
+        break;
+    case u'"':
+        r.append(QLatin1String("&quot;"));
+        break;
+    case u'\'':
+        r.append(QLatin1String("&#39;"));
+        break;
+    default:
+        r.append(c);
+    }
+}
 } // namespace
 
 QString RemoverAcentos(const QString& texto)
@@ -42,27 +66,8 @@ QString EscaparTextoXML(const QString& texto)
 {
     QString r;
     r.reserve(texto.size() + texto.size() / 8);
-    for (const QChar c : texto) {
-        switch (c.unicode()) {
-        case u'&':
-            r.append(QLatin1String("&amp;"));
-            break;
-        case u'<':
-            r.append(QLatin1String("&lt;"));
-            break;
-        case u'>':
-            r.append(QLatin1String("&gt;"));
-            break;
-        case u'"':
-            r.append(QLatin1String("&quot;"));
-            break;
-        case u'\'':
-            r.append(QLatin1String("&#39;"));
-            break;
-        default:
-            r.append(c);
-        }
-    }
+    for (const QChar c : texto)
+        anexarEscapado(r, c);
     return r;
 }
 
@@ -81,21 +86,6 @@ QString LimparTextoXML(
     for (qsizetype i = 0; i < origem.size(); ++i) {
         const QChar c = origem[i];
         switch (c.unicode()) {
-        case u'&':
-            r.append(QLatin1String("&amp;"));
-            break;
-        case u'<':
-            r.append(QLatin1String("&lt;"));
-            break;
-        case u'>':
-            r.append(QLatin1String("&gt;"));
-            break;
-        case u'"':
-            r.append(QLatin1String("&quot;"));
-            break;
-        case u'\'':
-            r.append(QLatin1String("&#39;"));
-            break;
         case u' ':
             if (!(retirarEspacos && anterior == u' '))
                 r.append(c);
@@ -112,7 +102,7 @@ QString LimparTextoXML(
             r.append(trocarQuebras ? quebraLinha : QStringLiteral("\n"));
             break;
         default:
-            r.append(c);
+            anexarEscapado(r, c);
         }
         anterior = c;
     }
