@@ -438,9 +438,7 @@ void TCertificadosConf::setDadosPFX(const QByteArray& valor)
 
 void TCertificadosConf::setNumeroSerie(const QString& valor)
 {
-    QString normal = valor;
-    normal.remove(QLatin1Char(' '));
-    m_numeroSerie = normal.toUpper().trimmed();
+    m_numeroSerie = NumeroSerieNormalizado(valor);
     if (TDFeSSL* f = ssl())
         f->setNumeroSerie(m_numeroSerie);
 }

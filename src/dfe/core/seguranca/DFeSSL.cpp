@@ -128,57 +128,42 @@ void TDFeSSL::descarregarSeLido()
         m_crypt->DescarregarCertificado();
 }
 
-void TDFeSSL::setArquivoPFX(const QString& valor)
+template <class T, class... Outras> void TDFeSSL::trocarFonte(T& fonte, const T& valor, Outras&... excluidas)
 {
-    if (valor == m_arquivoPFX)
+    if (valor == fonte)
         return;
-    m_arquivoPFX = valor;
+    fonte = valor;
     if (valor.isEmpty())
         return;
-    m_numeroSerie.clear();
-    m_dadosPFX.clear();
+    (excluidas.clear(), ...);
     descarregarSeLido();
+}
+
+void TDFeSSL::setArquivoPFX(const QString& valor)
+{
+    trocarFonte(m_arquivoPFX, valor, m_numeroSerie, m_dadosPFX);
 }
 
 void TDFeSSL::setDadosPFX(const QByteArray& valor)
 {
-    if (valor == m_dadosPFX)
-        return;
-    m_dadosPFX = valor;
-    if (valor.isEmpty())
-        return;
-    m_arquivoPFX.clear();
-    m_urlPFX.clear();
-    m_numeroSerie.clear();
-    descarregarSeLido();
+    trocarFonte(m_dadosPFX, valor, m_arquivoPFX, m_urlPFX, m_numeroSerie);
 }
 
 void TDFeSSL::setURLPFX(const QString& valor)
 {
-    if (valor == m_urlPFX)
-        return;
-    m_urlPFX = valor;
-    if (valor.isEmpty())
-        return;
-    m_numeroSerie.clear();
-    m_dadosPFX.clear();
-    descarregarSeLido();
+    trocarFonte(m_urlPFX, valor, m_numeroSerie, m_dadosPFX);
 }
 
 void TDFeSSL::setNumeroSerie(const QString& valor)
 {
-    QString normal = valor;
+    trocarFonte(m_numeroSerie, NumeroSerieNormalizado(valor), m_arquivoPFX, m_dadosPFX, m_urlPFX);
+}
+
+QString NumeroSerieNormalizado(const QString& numeroSerie)
+{
+    QString normal = numeroSerie;
     normal.remove(QLatin1Char(' '));
-    normal = normal.toUpper().trimmed();
-    if (normal == m_numeroSerie)
-        return;
-    m_numeroSerie = normal;
-    if (normal.isEmpty())
-        return;
-    m_arquivoPFX.clear();
-    m_dadosPFX.clear();
-    m_urlPFX.clear();
-    descarregarSeLido();
+    return normal.toUpper().trimmed();
 }
 
 QString TDFeSSL::Senha() const

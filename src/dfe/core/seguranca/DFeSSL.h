@@ -19,6 +19,9 @@ class TListaCertificados;
 class TDFeSendThread;
 struct HandleCertificado;
 
+// A certificate's serial number as the stores compare it: without blanks, in capitals.
+QString NumeroSerieNormalizado(const QString& numeroSerie);
+
 // The one object through which a fiscal-document component reaches the certificate, the network and
 // XML signing. It owns one crypto library, one transport and one signer, each replaceable at run time.
 class TDFeSSL {
@@ -110,6 +113,9 @@ public:
 
 private:
     void descarregarSeLido();
+    // A new certificate source that is not empty clears the sources it excludes and unloads a loaded
+    // certificate; the same value again changes nothing.
+    template <class T, class... Outras> void trocarFonte(T& fonte, const T& valor, Outras&... excluidas);
     QByteArray enviarPorThread(
         const QByteArray& conteudo, const QString& url, const QString& soapAction, const QString& mimeType);
 
