@@ -10,16 +10,16 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
 #include "shared/dialogos/EditRegras.h"
-#include "shared/seguranca/JanelasAcesso.h"
-#include "shared/mensagens/Dialogos.h"
 #include "shared/documentos/ChecagemCliente.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/fiscal/CidadesCnae.h"
-#include "shared/seguranca/Acesso.h"
+#include "shared/mensagens/Dialogos.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/seguranca/JanelasAcesso.h"
 #include "shared/texto/Texto.h"
-#include "shared/mensagens/ExibeMsg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1049,21 +1049,7 @@ void TF_Clientes::Consulta_CNPJ_Provedor(FonteConsultaCnpj fonte)
     DfxConsultaCNPJ.Provedor = Provedor_Da_Fonte(fonte);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     pnConsultaCNPJ->mostrarAguarde(99);
-    try {
-        const bool lido = DfxConsultaCNPJ.Consulta(edit(QStringLiteral("C_CPF_CGC"))->text(), {}, false);
-        QGuiApplication::restoreOverrideCursor();
-        pnConsultaCNPJ->fechar();
-        if (lido) {
-            preencherCnpj(Campos_Cliente(DfxConsultaCNPJ), false);
-            edit(QStringLiteral("C_Nome"))->setFocus();
-        }
-    } catch (const std::exception& erro) {
-        // The panel stays open to try again.
-        QGuiApplication::restoreOverrideCursor();
-        pnConsultaCNPJ->mostrarRetentativa();
-        const MensagemCnpj m = Mensagem_Falha_Cnpj(EtapaCnpj::Provedor, textoDoErro(erro));
-        ExibeMsg(m.texto, m.titulo, m.tipo);
-    }
+    consultarNoProvedor({}, false, EtapaCnpj::Provedor);
 }
 
 void TF_Clientes::btCNPJOkClick()
@@ -1077,8 +1063,14 @@ void TF_Clientes::btCNPJOkClick()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     pnConsultaCNPJ->mostrarAguarde(pnConsultaCNPJ->y(), pnConsultaCNPJ->x());
     DfxConsultaCNPJ.PesquisarIBGE = true;
+    consultarNoProvedor(captcha, true, EtapaCnpj::Captcha);
+}
+
+void TF_Clientes::consultarNoProvedor(const QString& captcha, bool removerEspacosDuplos, EtapaCnpj etapa)
+{
     try {
-        const bool lido = DfxConsultaCNPJ.Consulta(edit(QStringLiteral("C_CPF_CGC"))->text(), captcha, true);
+        const bool lido
+            = DfxConsultaCNPJ.Consulta(edit(QStringLiteral("C_CPF_CGC"))->text(), captcha, removerEspacosDuplos);
         QGuiApplication::restoreOverrideCursor();
         pnConsultaCNPJ->fechar();
         if (lido) {
@@ -1086,9 +1078,10 @@ void TF_Clientes::btCNPJOkClick()
             edit(QStringLiteral("C_Nome"))->setFocus();
         }
     } catch (const std::exception& erro) {
+        // The panel stays open to try again.
         QGuiApplication::restoreOverrideCursor();
         pnConsultaCNPJ->mostrarRetentativa();
-        const MensagemCnpj m = Mensagem_Falha_Cnpj(EtapaCnpj::Captcha, textoDoErro(erro));
+        const MensagemCnpj m = Mensagem_Falha_Cnpj(etapa, textoDoErro(erro));
         ExibeMsg(m.texto, m.titulo, m.tipo);
     }
 }

@@ -92,6 +92,9 @@ private:
     void carregarNavegacao();
     void habilitarDescontos(bool habilitar);
     void preencherCnpj(const CamposCnpjCliente& campos, bool comFone2);
+    // The provider's look-up of the CNPJ typed, the wait already shown: the fields filled, or the panel left
+    // open to try again with the failure of that step.
+    void consultarNoProvedor(const QString& captcha, bool removerEspacosDuplos, EtapaCnpj etapa);
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     QHash<QString, QLineEdit*> m_edits;
