@@ -178,18 +178,12 @@ void TF_AliqICM::BtnExcluirClick()
 
 void TF_AliqICM::BtnConsultarClick()
 {
-    if (!direito(ComandoCadastro::Consultar))
+    const auto linha = escolherNaConsulta();
+    if (!linha)
         return;
-    const QString p = definicao().prefixoConsulta;
-    const RespostaConsulta resposta = Abre_Consulta(PedidoConsulta {
-        definicao().consulta, {}, { p + QStringLiteral("CODIGO"), p + QStringLiteral("CODIGO_FILIAL") } });
-    if (resposta.resultado != ResultadoOK)
-        return;
-    LimpaCampos();
-    m_codigo = resposta.campos.value(p + QStringLiteral("CODIGO")).toInt();
+    m_codigo = linha->chave.toInt();
     if (m_codigo > 0) {
-        if (const auto guardado
-            = Le_AliquotaICMS(m_codigo, resposta.campos.value(p + QStringLiteral("CODIGO_FILIAL")).toInt()))
+        if (const auto guardado = Le_AliquotaICMS(m_codigo, linha->filial))
             mostrarRegistro(*guardado);
     }
     HabilitaEdit(QStringLiteral("D"));

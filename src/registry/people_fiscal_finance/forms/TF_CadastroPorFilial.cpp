@@ -1,5 +1,6 @@
 #include "registry/people_fiscal_finance/forms/TF_CadastroPorFilial.h"
 
+#include "shared/consultas/Consultas.h"
 #include "shared/seguranca/Acesso.h"
 
 #include <QFormLayout>
@@ -33,6 +34,20 @@ void TF_CadastroPorFilial::mostrarFilial(int filial)
     m_filial = filial;
     C_CodFilial->setText(filial > 0 ? QString::number(filial) : QString());
     C_NomeFilial->setText(filial > 0 ? Nome_Filial(filial) : QString());
+}
+
+std::optional<TF_CadastroPorFilial::LinhaEscolhida> TF_CadastroPorFilial::escolherNaConsulta()
+{
+    if (!direito(ComandoCadastro::Consultar))
+        return std::nullopt;
+    const QString p = definicao().prefixoConsulta;
+    const RespostaConsulta resposta = Abre_Consulta(PedidoConsulta {
+        definicao().consulta, {}, { p + QStringLiteral("CODIGO"), p + QStringLiteral("CODIGO_FILIAL") } });
+    if (resposta.resultado != ResultadoOK)
+        return std::nullopt;
+    LimpaCampos();
+    return LinhaEscolhida { resposta.campos.value(p + QStringLiteral("CODIGO")),
+        resposta.campos.value(p + QStringLiteral("CODIGO_FILIAL")).toInt() };
 }
 
 } // namespace pellurix

@@ -1,13 +1,12 @@
 #include "registry/people_fiscal_finance/forms/TF_Tributos.h"
 
 #include "registry/people_fiscal_finance/TributosAliquotas.h"
-#include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/EditRegras.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
-#include "shared/mensagens/ExibeMsg.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -151,17 +150,10 @@ void TF_Tributos::BtnExcluirClick()
 
 void TF_Tributos::BtnConsultarClick()
 {
-    if (!direito(ComandoCadastro::Consultar))
+    const auto linha = escolherNaConsulta();
+    if (!linha)
         return;
-    const QString p = definicao().prefixoConsulta;
-    const RespostaConsulta resposta = Abre_Consulta(PedidoConsulta {
-        definicao().consulta, {}, { p + QStringLiteral("CODIGO"), p + QStringLiteral("CODIGO_FILIAL") } });
-    if (resposta.resultado != ResultadoOK)
-        return;
-    LimpaCampos();
-    const QString codigo = resposta.campos.value(p + QStringLiteral("CODIGO")).toString().trimmed();
-    const int filialEscolhida = resposta.campos.value(p + QStringLiteral("CODIGO_FILIAL")).toInt();
-    const auto guardado = Le_Tributo(codigo, filialEscolhida);
+    const auto guardado = Le_Tributo(linha->chave.toString().trimmed(), linha->filial);
     if (!guardado)
         return;
     definirTexto(kCodigo, guardado->codigo);
