@@ -1,15 +1,12 @@
 #include "registry/people_fiscal_finance/Bancos.h"
 
+#include "registry/people_fiscal_finance/CampoDeclarado.h"
 #include "shared/data/SqlGenerico.h"
 
 namespace pellurix {
 
 namespace {
-CampoCadastro campo(const char* coluna, const char* controle, const char* rotulo, TipoCampo tipo, int tamanho)
-{
-    return CampoCadastro { QString::fromLatin1(coluna), QString::fromLatin1(controle), QString::fromUtf8(rotulo), tipo,
-        tamanho, {} };
-}
+using cadastro::campo;
 
 bool existe(const char* sql, const QVariantList& valores)
 {

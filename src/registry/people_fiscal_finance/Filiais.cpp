@@ -1,6 +1,7 @@
 #include "registry/people_fiscal_finance/Filiais.h"
 
 #include "platform/Caminhos.h"
+#include "registry/people_fiscal_finance/CampoDeclarado.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -13,11 +14,7 @@
 namespace pellurix {
 
 namespace {
-CampoCadastro campo(const char* coluna, const char* controle, const char* rotulo, TipoCampo tipo, int tamanho)
-{
-    return CampoCadastro { QString::fromLatin1(coluna), QString::fromLatin1(controle), QString::fromUtf8(rotulo), tipo,
-        tamanho, {} };
-}
+using cadastro::campo;
 
 qint64 maximo(const char* sql)
 {

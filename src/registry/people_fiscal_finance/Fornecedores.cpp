@@ -1,5 +1,6 @@
 #include "registry/people_fiscal_finance/Fornecedores.h"
 
+#include "registry/people_fiscal_finance/CampoDeclarado.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/documentos/CpfCnpj.h"
@@ -7,11 +8,7 @@
 namespace pellurix {
 
 namespace {
-CampoCadastro campo(const char* coluna, const char* controle, const char* rotulo, TipoCampo tipo, int tamanho)
-{
-    return CampoCadastro { QString::fromLatin1(coluna), QString::fromLatin1(controle), QString::fromUtf8(rotulo), tipo,
-        tamanho, {} };
-}
+using cadastro::campo;
 
 bool chaveNao(const char* chave)
 {

@@ -1,16 +1,13 @@
 #include "registry/people_fiscal_finance/PlanoContas.h"
 
+#include "registry/people_fiscal_finance/CampoDeclarado.h"
 #include "shared/data/SqlGenerico.h"
 
 namespace pellurix {
 
 namespace {
 
-CampoCadastro campo(const char* coluna, const char* controle, const char* rotulo, TipoCampo tipo, int tamanho)
-{
-    return CampoCadastro { QString::fromLatin1(coluna), QString::fromLatin1(controle), QString::fromUtf8(rotulo), tipo,
-        tamanho, {} };
-}
+using cadastro::campo;
 
 struct ChecagemGrupo {
     const char* coluna;

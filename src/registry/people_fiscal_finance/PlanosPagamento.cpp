@@ -1,16 +1,13 @@
 #include "registry/people_fiscal_finance/PlanosPagamento.h"
 
+#include "registry/people_fiscal_finance/CampoDeclarado.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 
 namespace pellurix {
 
 namespace {
-CampoCadastro campo(const char* coluna, const char* controle, const char* rotulo, TipoCampo tipo, int tamanho)
-{
-    return CampoCadastro { QString::fromLatin1(coluna), QString::fromLatin1(controle), QString::fromUtf8(rotulo), tipo,
-        tamanho, {} };
-}
+using cadastro::campo;
 
 // An abbreviation left empty is the plan's code, on insert (when the code is known) and on update.
 void abreviaturaPadrao(const RegistroCadastro& r, TDescTransacao& transacao)
