@@ -2,6 +2,7 @@
 
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
+#include "shared/texto/Texto.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -19,16 +20,6 @@ RequisicaoHttp& requisicaoInstalada()
 {
     static RequisicaoHttp requisicao;
     return requisicao;
-}
-
-QString digitos(const QString& texto)
-{
-    QString d;
-    for (const QChar c : texto) {
-        if (c.isDigit())
-            d += c;
-    }
-    return d;
 }
 
 // The service marks what it does not know with zeros, "*" or null.
@@ -115,7 +106,7 @@ bool TConsultaCNPJ::ConsultaCNPJ(const QString& texto, const QString& nomeApi)
     if (api.toUpper() != kBrasilApi)
         throw Erro(
             QStringLiteral("Erro ConsultaCNPJ: API de consulta \"") + api + QStringLiteral("\" não implementada."));
-    cnpj = digitos(texto);
+    cnpj = Somente_Digitos(texto);
     if (cnpj.size() != 14)
         throw Erro(QStringLiteral("Erro ConsultaCNPJ: CNPJ Informado não possui 14 dígitos."));
     response.clear();
@@ -145,7 +136,7 @@ bool TConsultaCNPJ::Preenche_Campos()
     razaoSocial = v("razao_social");
     nomeFantasia = v("nome_fantasia");
     logradouro = v("logradouro");
-    numero = digitos(v("numero"));
+    numero = Somente_Digitos(v("numero"));
     bairro = v("bairro");
     complemento = v("complemento");
     municipio = v("municipio");

@@ -3,6 +3,7 @@
 #include "registry/people_fiscal_finance/ConsultaCnpj.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/texto/Texto.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,16 +12,6 @@
 namespace pellurix {
 
 namespace {
-QString digitos(const QString& texto)
-{
-    QString d;
-    for (const QChar c : texto) {
-        if (c.isDigit())
-            d += c;
-    }
-    return d;
-}
-
 QString texto(const QJsonValue& v)
 {
     if (v.isDouble())
@@ -59,7 +50,7 @@ void TDfxConsultaCNPJ::limpar()
 bool TDfxConsultaCNPJ::Consulta(const QString& cnpj, const QString& /*captcha*/, bool removerEspacosDuplos)
 {
     limpar();
-    const QString numero = digitos(cnpj);
+    const QString numero = Somente_Digitos(cnpj);
     if (numero.size() != 14)
         throw Erro(QStringLiteral("CNPJ inválido: ") + cnpj + QStringLiteral(" (são precisos 14 dígitos)."));
     const RespostaHttp resposta = Requisicao_HTTP_GET(Url(numero), TimeOut);

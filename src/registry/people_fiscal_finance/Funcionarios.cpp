@@ -1,30 +1,18 @@
 #include "registry/people_fiscal_finance/Funcionarios.h"
 
+#include "registry/people_fiscal_finance/CampoDeclarado.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/seguranca/Senhas.h"
+#include "shared/texto/Texto.h"
 
 namespace pellurix {
 
 namespace {
-CampoCadastro campo(const char* coluna, const char* controle, const char* rotulo, TipoCampo tipo, int tamanho)
-{
-    return CampoCadastro { QString::fromLatin1(coluna), QString::fromLatin1(controle), QString::fromUtf8(rotulo), tipo,
-        tamanho, {} };
-}
-
-QString digitos(const QString& texto)
-{
-    QString d;
-    for (const QChar c : texto) {
-        if (c.isDigit())
-            d += c;
-    }
-    return d;
-}
+using cadastro::campo;
 
 const QString kTituloParceiro = QStringLiteral("INFORMAR CNPJ MEI");
 } // namespace
@@ -77,7 +65,7 @@ DefinicaoCadastro Cadastro_Funcionarios()
 
 bool CNPJ_Mei_Duplicado(const QString& cnpjMei, const QString& funcionario)
 {
-    if (digitos(cnpjMei).isEmpty())
+    if (Somente_Digitos(cnpjMei).isEmpty())
         return false;
     return !Consulta_Valor_SQL(QStringLiteral("select first 1 CODIGO from FUNCIONA where CNPJ_MEI = ? and CODIGO <> ?"),
         { Formata_CNPJ_CPF_Modo(cnpjMei, 1), funcionario.trimmed().toLongLong() })
@@ -90,7 +78,7 @@ std::optional<Aviso> Valida_Funcionario(const RegistroCadastro& r, bool inserind
     const DefinicaoCadastro d = Cadastro_Funcionarios();
     if (r.value(QStringLiteral("NOME")).trimmed().isEmpty())
         return Aviso { d.textos.nomeVazio, d.textos.tituloNomeVazio, 3, QStringLiteral("C_Nome") };
-    const QString cpf = digitos(r.value(QStringLiteral("CPF")));
+    const QString cpf = Somente_Digitos(r.value(QStringLiteral("CPF")));
     if (cpf.isEmpty())
         return Aviso { QStringLiteral("Digite o CPF do funcionário."), QStringLiteral("ERRO CPF"), 3,
             QStringLiteral("C_Cpf") };
@@ -100,7 +88,7 @@ std::optional<Aviso> Valida_Funcionario(const RegistroCadastro& r, bool inserind
     if (auto aviso = Valida_Cadastro(d, r, inserindo))
         return aviso;
     if (r.value(QStringLiteral("PARCEIRO")) == QLatin1String("S")) {
-        if (digitos(r.value(QStringLiteral("CNPJ_MEI"))).isEmpty())
+        if (Somente_Digitos(r.value(QStringLiteral("CNPJ_MEI"))).isEmpty())
             return Aviso { QStringLiteral("Para profissional parceiro é preciso informar o CNPJ MEI."), kTituloParceiro,
                 3, QStringLiteral("C_CNPJMei") };
         if (r.value(QStringLiteral("IM")).trimmed().isEmpty())
@@ -108,7 +96,7 @@ std::optional<Aviso> Valida_Funcionario(const RegistroCadastro& r, bool inserind
                                           "para Brasília)."),
                 kTituloParceiro, 3, QStringLiteral("edCFDF") };
     }
-    const QString mei = digitos(r.value(QStringLiteral("CNPJ_MEI")));
+    const QString mei = Somente_Digitos(r.value(QStringLiteral("CNPJ_MEI")));
     if (!mei.isEmpty() && !cnpjValido(mei))
         return Aviso { QStringLiteral("CNPJ inválido: ") + r.value(QStringLiteral("CNPJ_MEI")), kTituloParceiro, 3,
             QStringLiteral("C_CNPJMei") };
