@@ -6,16 +6,24 @@
 // rest is set where it differs.
 namespace pellurix::declaracao {
 
-inline CampoConfig marca(const char* chave, const char* controle, const char* legenda, const char* aba,
-    const char* grupo = "", Leitura aoLer = nullptr)
+// What every control of a tab names: key, control, caption, kind, tab and group.
+inline CampoConfig naAba(
+    const char* chave, const char* controle, const char* legenda, Controle tipo, const char* aba, const char* grupo)
 {
     CampoConfig c;
     c.chave = QString::fromUtf8(chave);
     c.controle = QString::fromUtf8(controle);
     c.legenda = QString::fromUtf8(legenda);
-    c.tipo = Controle::Marca;
+    c.tipo = tipo;
     c.aba = QString::fromUtf8(aba);
     c.grupo = QString::fromUtf8(grupo);
+    return c;
+}
+
+inline CampoConfig marca(const char* chave, const char* controle, const char* legenda, const char* aba,
+    const char* grupo = "", Leitura aoLer = nullptr)
+{
+    CampoConfig c = naAba(chave, controle, legenda, Controle::Marca, aba, grupo);
     c.aoLer = aoLer ? aoLer : Ler_Marca;
     c.padrao = c.aoLer(QString(), c);
     return c;
@@ -24,13 +32,7 @@ inline CampoConfig marca(const char* chave, const char* controle, const char* le
 inline CampoConfig texto(const char* chave, const char* controle, const char* legenda, const char* aba, int limite = 0,
     const char* grupo = "", const char* padrao = "")
 {
-    CampoConfig c;
-    c.chave = QString::fromUtf8(chave);
-    c.controle = QString::fromUtf8(controle);
-    c.legenda = QString::fromUtf8(legenda);
-    c.tipo = Controle::Texto;
-    c.aba = QString::fromUtf8(aba);
-    c.grupo = QString::fromUtf8(grupo);
+    CampoConfig c = naAba(chave, controle, legenda, Controle::Texto, aba, grupo);
     c.limite = limite;
     c.padrao = QString::fromUtf8(padrao);
     return c;
@@ -39,13 +41,7 @@ inline CampoConfig texto(const char* chave, const char* controle, const char* le
 inline CampoConfig lista(const char* chave, const char* controle, const char* legenda, const char* aba,
     std::initializer_list<const char*> itens, const char* grupo = "", int padrao = -1)
 {
-    CampoConfig c;
-    c.chave = QString::fromUtf8(chave);
-    c.controle = QString::fromUtf8(controle);
-    c.legenda = QString::fromUtf8(legenda);
-    c.tipo = Controle::Lista;
-    c.aba = QString::fromUtf8(aba);
-    c.grupo = QString::fromUtf8(grupo);
+    CampoConfig c = naAba(chave, controle, legenda, Controle::Lista, aba, grupo);
     for (const char* item : itens)
         c.itens << QString::fromUtf8(item);
     c.padrao = QString::number(padrao);
@@ -66,8 +62,8 @@ inline CampoConfig calculado(const char* chave, Gravacao calculo, Origem origem 
 }
 
 // A list whose entries store codes; an unknown code chooses `outro`, no choice stores `semEscolha`.
-inline CampoConfig codigos(CampoConfig c, std::initializer_list<const char*> codigos, int outro,
-    const char* semEscolha = nullptr)
+inline CampoConfig codigos(
+    CampoConfig c, std::initializer_list<const char*> codigos, int outro, const char* semEscolha = nullptr)
 {
     for (const char* codigo : codigos)
         c.codigos << QString::fromUtf8(codigo);
