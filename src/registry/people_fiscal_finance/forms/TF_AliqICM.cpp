@@ -3,7 +3,6 @@
 #include "registry/people_fiscal_finance/TributosAliquotas.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
-#include "shared/core/Sessao.h"
 #include "shared/dialogos/EditRegras.h"
 #include "shared/mensagens/ExibeMsg.h"
 
@@ -93,20 +92,17 @@ void TF_AliqICM::mostrarRegistro(const RegistroAliquotaICMS& r)
 
 void TF_AliqICM::LimpaCampos()
 {
-    TF_CadastroPadrao::LimpaCampos();
+    TF_CadastroPorFilial::LimpaCampos();
     for (const QString& taxa : { kContrib, kNaoContrib, kFcp })
         definirTexto(taxa, QStringLiteral("0,00"));
-    if (C_CodFilial)
-        mostrarFilial(0);
 }
 
 void TF_AliqICM::BtnNovoClick()
 {
-    TF_CadastroPadrao::BtnNovoClick();
+    TF_CadastroPorFilial::BtnNovoClick();
     if (estado() != EstadoCadastro::Editando)
         return;
     m_codigo = 0;
-    mostrarFilial(sessao().iCodigoFilial);
     focarNoInicio(kUF);
 }
 

@@ -1,6 +1,7 @@
 #include "registry/people_fiscal_finance/forms/TF_CadastroPorFilial.h"
 
 #include "shared/consultas/Consultas.h"
+#include "shared/core/Sessao.h"
 #include "shared/seguranca/Acesso.h"
 
 #include <QFormLayout>
@@ -34,6 +35,20 @@ void TF_CadastroPorFilial::mostrarFilial(int filial)
     m_filial = filial;
     C_CodFilial->setText(filial > 0 ? QString::number(filial) : QString());
     C_NomeFilial->setText(filial > 0 ? Nome_Filial(filial) : QString());
+}
+
+void TF_CadastroPorFilial::LimpaCampos()
+{
+    TF_CadastroPadrao::LimpaCampos();
+    if (C_CodFilial)
+        mostrarFilial(0);
+}
+
+void TF_CadastroPorFilial::BtnNovoClick()
+{
+    TF_CadastroPadrao::BtnNovoClick();
+    if (estado() == EstadoCadastro::Editando)
+        mostrarFilial(sessao().iCodigoFilial);
 }
 
 std::optional<TF_CadastroPorFilial::LinhaEscolhida> TF_CadastroPorFilial::escolherNaConsulta()

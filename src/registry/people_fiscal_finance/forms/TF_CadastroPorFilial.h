@@ -19,6 +19,9 @@ public:
     int filial() const { return m_filial; }
     void mostrarFilial(int filial);
 
+    void LimpaCampos() override;
+    void BtnNovoClick() override;
+
     QLineEdit* C_CodFilial = nullptr;
     QLineEdit* C_NomeFilial = nullptr;
 

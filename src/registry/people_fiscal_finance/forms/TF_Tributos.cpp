@@ -2,7 +2,6 @@
 
 #include "registry/people_fiscal_finance/TributosAliquotas.h"
 #include "shared/core/Erros.h"
-#include "shared/core/Sessao.h"
 #include "shared/dialogos/EditRegras.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -68,20 +67,16 @@ TF_Tributos::TF_Tributos(QWidget* pai)
 
 void TF_Tributos::LimpaCampos()
 {
-    TF_CadastroPadrao::LimpaCampos();
+    TF_CadastroPorFilial::LimpaCampos();
     definirTexto(kCodigo, QStringLiteral("00"));
     definirTexto(kImposto, QStringLiteral("0,00"));
-    if (C_CodFilial)
-        mostrarFilial(0);
 }
 
 void TF_Tributos::BtnNovoClick()
 {
-    TF_CadastroPadrao::BtnNovoClick();
-    if (estado() != EstadoCadastro::Editando)
-        return;
-    definirTexto(kCodigo, QString());
-    mostrarFilial(sessao().iCodigoFilial);
+    TF_CadastroPorFilial::BtnNovoClick();
+    if (estado() == EstadoCadastro::Editando)
+        definirTexto(kCodigo, QString());
 }
 
 void TF_Tributos::BtnEditarClick()
