@@ -133,22 +133,27 @@ void TF_ImpressPreferencial::chave(
 void TF_ImpressPreferencial::BtnConfirmarClick()
 {
     const QString arquivo = Arquivo_Ini_Maquina_Local();
-    if (C_Impressora->currentIndex() >= 0) {
-        const QString nome = C_Impressora->currentText();
-        impressorasEmUso().sImpressoraGraficaPreferencial = nome;
-        gravar(kGraficaPreferencial, nome);
-        lblImpressoraAtual->setText(nome);
-        ExibeMsg(QStringLiteral("Impressora preferencial: ") + nome + QStringLiteral(" configurada com sucesso em: ")
-                + arquivo + QLatin1Char('!'),
-            QStringLiteral("Configuração do Sistema"), MsgInformacao);
-    }
-    if (C_ImpressoraMatricial->currentIndex() >= 0) {
-        const QString nome = C_ImpressoraMatricial->currentText();
-        impressorasEmUso().sImpressoraMatricialPreferencial = nome;
-        gravar(kMatricialPreferencial, nome);
-        lblImpressoraMatricialAtual->setText(nome);
-        ExibeMsg(QStringLiteral("Impressora Matricial preferencial: ") + nome
-                + QStringLiteral(" configurada com sucesso em: ") + arquivo + QLatin1Char('!'),
+    const struct {
+        QComboBox* lista;
+        QString& emUso;
+        const QString& chave;
+        QLabel* atual;
+        const char* descricao;
+    } linhas[] = {
+        { C_Impressora, impressorasEmUso().sImpressoraGraficaPreferencial, kGraficaPreferencial, lblImpressoraAtual,
+            "Impressora preferencial: " },
+        { C_ImpressoraMatricial, impressorasEmUso().sImpressoraMatricialPreferencial, kMatricialPreferencial,
+            lblImpressoraMatricialAtual, "Impressora Matricial preferencial: " },
+    };
+    for (const auto& l : linhas) {
+        if (l.lista->currentIndex() < 0)
+            continue;
+        const QString nome = l.lista->currentText();
+        l.emUso = nome;
+        gravar(l.chave, nome);
+        l.atual->setText(nome);
+        ExibeMsg(QString::fromUtf8(l.descricao) + nome + QStringLiteral(" configurada com sucesso em: ") + arquivo
+                + QLatin1Char('!'),
             QStringLiteral("Configuração do Sistema"), MsgInformacao);
     }
     accept();
