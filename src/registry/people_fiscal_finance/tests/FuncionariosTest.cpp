@@ -4,8 +4,8 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/seguranca/Senhas.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Senhas.h"
 #include "shell/acessos/forms/TF_Acessos.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -140,6 +140,25 @@ TEST_F(Funcionarios, CodigoJaESenhaDeOutroUsuario)
     EXPECT_TRUE(mensagens().registros()[1].texto.contains(QStringLiteral("já é a senha de outro usuário")));
     EXPECT_EQ(valor("select count(*) from FUNCIONA where NOME = 'MARIA'"), QStringLiteral("0"));
     EXPECT_EQ(Localiza_Usuario_Por_Senha(QString::fromLatin1(senha)), 1);
+}
+
+// The system's own employee is neither changed nor deleted: each button says so under its own title.
+TEST_F(Funcionarios, UsuarioDoSistemaNaoSeAlteraNemSeExclui)
+{
+    TF_Funcionarios form;
+    form.definirTexto(QStringLiteral("C_Cod"), QStringLiteral("1"));
+    mensagens().responder({ RespOK, RespOK });
+    form.BtnEditarClick();
+    form.BtnExcluirClick();
+    const QString aviso = QStringLiteral(
+        "O funcionario de código \"1\" é default (padrão) do sistema e não pode ser excluido / alterado");
+    ASSERT_EQ(mensagens().registros().size(), 2);
+    EXPECT_EQ(mensagens().registros()[0].texto, aviso);
+    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("ATENÇÃO"));
+    EXPECT_EQ(mensagens().registros()[1].texto, aviso);
+    EXPECT_EQ(mensagens().registros()[1].titulo, QStringLiteral("ERRO EXCLUIR FUNCIONÁRIO"));
+    EXPECT_NE(form.estado(), EstadoCadastro::Editando);
+    EXPECT_EQ(valor("select count(*) from FUNCIONA where CODIGO = 1"), QStringLiteral("1"));
 }
 
 // Bands for every plan at once (two bands of a plan stay), the next band's lower bound, the export.
