@@ -6,9 +6,9 @@
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
-#include "shared/seguranca/Acesso.h"
 #include "shared/forms/Formularios.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
 #include "shell/acessos/forms/TF_Acessos.h"
 
 #include <QApplication>
@@ -144,6 +144,16 @@ bool TF_Funcionarios::protegido() const
     return codigo == QLatin1String("1") || codigo == QLatin1String("-1");
 }
 
+bool TF_Funcionarios::recusarProtegido(const QString& titulo)
+{
+    if (!protegido())
+        return false;
+    ExibeMsg(QStringLiteral("O funcionario de código \"") + texto(QStringLiteral("C_Cod")).trimmed()
+            + QStringLiteral("\" é default (padrão) do sistema e não pode ser excluido / alterado"),
+        titulo, MsgErro);
+    return true;
+}
+
 QList<LinhaComissao> TF_Funcionarios::comissao() const
 {
     QList<LinhaComissao> linhas;
@@ -259,12 +269,8 @@ void TF_Funcionarios::BtnNovoClick()
 
 void TF_Funcionarios::BtnEditarClick()
 {
-    if (protegido()) {
-        ExibeMsg(QStringLiteral("O funcionario de código \"") + texto(QStringLiteral("C_Cod")).trimmed()
-                + QStringLiteral("\" é default (padrão) do sistema e não pode ser excluido / alterado"),
-            QStringLiteral("ATENÇÃO"), MsgErro);
+    if (recusarProtegido(QStringLiteral("ATENÇÃO")))
         return;
-    }
     TF_CadastroPadrao::BtnEditarClick();
     if (estado() == EstadoCadastro::Editando && DBGrid_SubProduto->rowCount() == 0)
         mostrarComissao(Preenche_Planos_Comissao({}));
@@ -273,12 +279,8 @@ void TF_Funcionarios::BtnEditarClick()
 
 void TF_Funcionarios::BtnExcluirClick()
 {
-    if (protegido()) {
-        ExibeMsg(QStringLiteral("O funcionario de código \"") + texto(QStringLiteral("C_Cod")).trimmed()
-                + QStringLiteral("\" é default (padrão) do sistema e não pode ser excluido / alterado"),
-            QStringLiteral("ERRO EXCLUIR FUNCIONÁRIO"), MsgErro);
+    if (recusarProtegido(QStringLiteral("ERRO EXCLUIR FUNCIONÁRIO")))
         return;
-    }
     TF_CadastroPadrao::BtnExcluirClick();
     habilitarComissao();
 }

@@ -58,6 +58,8 @@ protected:
 
 private:
     bool protegido() const;
+    // Tells, under the button's title, that the system's own employee cannot change; true when it is him.
+    bool recusarProtegido(const QString& titulo);
     void codigoDigitado(int linha);
     void habilitarComissao();
     // The plan of the row from the plan look-up: its code, name and zero bands; false when cancelled.
