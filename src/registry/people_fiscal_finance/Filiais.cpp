@@ -1,7 +1,7 @@
 #include "registry/people_fiscal_finance/Filiais.h"
 
 #include "platform/Caminhos.h"
-#include "registry/people_fiscal_finance/CampoDeclarado.h"
+#include "shared/cadastro/CampoDeclarado.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"

@@ -1,6 +1,6 @@
 #include "registry/people_fiscal_finance/Fornecedores.h"
 
-#include "registry/people_fiscal_finance/CampoDeclarado.h"
+#include "shared/cadastro/CampoDeclarado.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/documentos/CpfCnpj.h"

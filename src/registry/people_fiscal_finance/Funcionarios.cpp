@@ -1,6 +1,6 @@
 #include "registry/people_fiscal_finance/Funcionarios.h"
 
-#include "registry/people_fiscal_finance/CampoDeclarado.h"
+#include "shared/cadastro/CampoDeclarado.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"

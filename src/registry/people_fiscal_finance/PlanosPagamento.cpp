@@ -1,6 +1,6 @@
 #include "registry/people_fiscal_finance/PlanosPagamento.h"
 
-#include "registry/people_fiscal_finance/CampoDeclarado.h"
+#include "shared/cadastro/CampoDeclarado.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 

@@ -1,29 +1,18 @@
 #include "registry/products/SubProdutos.h"
 
+#include "shared/cadastro/CampoDeclarado.h"
 #include "shared/consultas/BuscaConsulta.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/texto/Texto.h"
 
 namespace pellurix {
 
 namespace {
 
-CampoCadastro campo(const char* coluna, const char* controle, const char* rotulo, TipoCampo tipo, int tamanho)
-{
-    return CampoCadastro { QString::fromLatin1(coluna), QString::fromLatin1(controle), QString::fromUtf8(rotulo), tipo,
-        tamanho, {} };
-}
-
-QString somenteDigitos(const QString& texto)
-{
-    QString digitos;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            digitos += c;
-    return digitos.isEmpty() ? QStringLiteral("0") : digitos;
-}
+using cadastro::campo;
 
 Decimal decimalDe(const QString& texto)
 {
@@ -112,7 +101,7 @@ DefinicaoCadastro Cadastro_SubProduto()
 QString Nome_Fornecedor_SubProduto(const QString& codigoDigitado)
 {
     const QVariant nome = Consulta_Valor_SQL(
-        QStringLiteral("select NOME from FORNECE where CODIGO = ?"), { somenteDigitos(codigoDigitado).toLongLong() });
+        QStringLiteral("select NOME from FORNECE where CODIGO = ?"), { Somente_Digitos(codigoDigitado).toLongLong() });
     return nome.toString();
 }
 
