@@ -5,6 +5,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/RegrasFiscais.h"
+#include "shared/fiscal/SituacaoTributaria.h"
 #include "shared/texto/Texto.h"
 
 #include <QSqlQuery>
@@ -332,22 +333,7 @@ QStringList Linhas_Candidatas(const QString& tipo)
             QStringLiteral(u"70 - COM REDUÇÃO DE BASE CÁLCULO E COBRANÇA DO ICMS POR SUBST. TRIBUTÁRIA"),
             QStringLiteral("90 - OUTRAS"),
         };
-    return {
-        QStringLiteral(u"101 - TRIBUTADA PELO SIMPLES NACIONAL COM PERMISSÃO DE CRÉDITO"),
-        QStringLiteral(u"102 - TRIBUTADA PELO SIMPLES NACIONAL SEM PERMISSÃO DE CRÉDITO"),
-        QStringLiteral(u"103 - ISENÇÃO DO ICMS NO SIMPLES NACIONAL PARA FAIXA DE RECEITA BRUTA"),
-        QStringLiteral(u"201 - TRIBUTADA PELO SIMPLES NACIONAL COM PERMISSÃO DE CRÉDITO E COM COBRANÇA DO ICMS POR "
-                       u"SUBSTITUIÇÃO TRIBUTÁRIA"),
-        QStringLiteral(u"202 - TRIBUTADA PELO SIMPLES NACIONAL SEM PERMISSÃO DE CRÉDITO E COM COBRANÇA DO ICMS POR "
-                       u"SUBSTITUIÇÃO TRIBUTÁRIA"),
-        QStringLiteral(u"203 - ISENÇÃO DO ICMS NO SIMPLES NACIONAL PARA FAIXA DE RECEITA BRUTA E COM COBRANÇA DO ICMS "
-                       u"POR SUBSTITUIÇÃO TRIBUTÁRIA"),
-        QStringLiteral("300 - IMUNE"),
-        QStringLiteral(u"400 - NÃO TRIBUTADA PELO SIMPLES NACIONAL"),
-        QStringLiteral(u"500 - ICMS COBRADO ANTERIORMENTE POR SUBSTITUIÇÃO TRIBUTÁRIA (SUBSTITUÍDO) OU POR "
-                       u"ANTECIPAÇÃO"),
-        QStringLiteral("900 - OUTROS"),
-    };
+    return Itens_CSOSN();
 }
 
 QStringList Valores_Coluna_CFOP(const QString& coluna)

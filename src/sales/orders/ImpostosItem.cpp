@@ -36,27 +36,6 @@ Decimal taxaOuZero(const QString& texto)
 }
 } // namespace
 
-const QStringList& Itens_CSOSN()
-{
-    static const QStringList itens = {
-        QStringLiteral(u"101 - TRIBUTADA PELO SIMPLES NACIONAL COM PERMISSÃO DE CRÉDITO"),
-        QStringLiteral(u"102 - TRIBUTADA PELO SIMPLES NACIONAL SEM PERMISSÃO DE CRÉDITO"),
-        QStringLiteral(u"103 - ISENÇÃO DO ICMS NO SIMPLES NACIONAL PARA FAIXA DE RECEITA BRUTA"),
-        QStringLiteral(u"201 - TRIBUTADA PELO SIMPLES NACIONAL COM PERMISSÃO DE CRÉDITO E COM COBRANÇA DO ICMS POR "
-                       u"SUBSTITUIÇÃO TRIBUTÁRIA"),
-        QStringLiteral(u"202 - TRIBUTADA PELO SIMPLES NACIONAL SEM PERMISSÃO DE CRÉDITO E COM COBRANÇA DO ICMS POR "
-                       u"SUBSTITUIÇÃO TRIBUTÁRIA"),
-        QStringLiteral(u"203 - ISENÇÃO DO ICMS NO SIMPLES NACIONAL PARA FAIXA DE RECEITA BRUTA E COM COBRANÇA DO "
-                       u"ICMS POR SUBSTITUIÇÃO TRIBUTÁRIA"),
-        QStringLiteral(u"300 - IMUNE"),
-        QStringLiteral(u"400 - NÃO TRIBUTADA PELO SIMPLES NACIONAL"),
-        QStringLiteral(u"500 - ICMS COBRADO ANTERIORMENTE POR SUBSTITUIÇÃO TRIBUTÁRIA (SUBSTITUÍDO) OU POR "
-                       u"ANTECIPAÇÃO"),
-        QStringLiteral(u"900 - OUTROS"),
-    };
-    return itens;
-}
-
 int Indice_CSOSN(const QString& codigo)
 {
     const QString c = codigo.trimmed().left(3);

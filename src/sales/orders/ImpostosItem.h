@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sales/orders/DocumentoPedido.h"
+#include "shared/fiscal/SituacaoTributaria.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,8 +14,6 @@ namespace pellurix {
 struct ConfigEntradaItens;
 struct ProdutoPedido;
 
-// The ten CSOSN items of the tax panel ("101 - TRIBUTADA ...").
-const QStringList& Itens_CSOSN();
 // Position of the code among them (101 -> 0 ... 900 -> 9); -1 for any other code.
 int Indice_CSOSN(const QString& codigo);
 

@@ -12,5 +12,7 @@ QStringList Itens_Origem_Mercadoria();
 QStringList Itens_Tributacao_ICMS();
 // The origin digit followed by the situation: "2" and "60" give "260"; empty when either is missing.
 QString CST_Origem_Situacao(const QString& origem, const QString& situacao);
+// The ten Simples Nacional CSOSN items ("101 - TRIBUTADA ..."), in code order.
+const QStringList& Itens_CSOSN();
 
 } // namespace pellurix
