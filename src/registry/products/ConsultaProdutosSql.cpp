@@ -102,6 +102,23 @@ QString condicao(const PedidoConsultaProdutos& p, QVariantList& valores)
     return coluna + QStringLiteral(" LIKE ") + kTexto + QStringLiteral(" ESCAPE '\\')");
 }
 
+// The statement's column of a grid field the list may be ordered by; empty for any other name.
+QString colunaOrdenavel(const QString& campo)
+{
+    static const QStringList doProduto { QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("MEDIDA"),
+        QStringLiteral("PESQUISA1"), QStringLiteral("PESQUISA2"), QStringLiteral("CODIGO_BARRA"),
+        QStringLiteral("CODIGO_FABRICANTE"), QStringLiteral("ENDERECO") };
+    const QString nome = campo.toUpper();
+    if (doProduto.contains(nome))
+        return QStringLiteral("P.") + nome;
+    if (nome == QLatin1String("PRECO_VENDA"))
+        return QStringLiteral("PCO.PRECO_VENDA");
+    for (int filial = 1; filial <= 20; ++filial)
+        if (nome == QStringLiteral("ESTOQUE_ATUAL_FILIAL%1").arg(filial))
+            return QStringLiteral("P.") + nome;
+    return {};
+}
+
 QString extras(const PedidoConsultaProdutos& p)
 {
     QString sql = p.mostrarDesativados ? QString() : QStringLiteral(" and (P.Desativado = 'N') ");
@@ -128,6 +145,15 @@ QString Coluna_Consulta(OpcaoConsultaProduto o)
 QString Coluna_Ordem_Consulta(OpcaoConsultaProduto o)
 {
     return QString::fromLatin1(opcao(o).ordem);
+}
+
+QString Clausula_Ordem_Consulta(const OrdemConsultaProdutos& ordem)
+{
+    const QString companheira = QStringLiteral("P.") + Coluna_Ordem_Consulta(ordem.opcao);
+    const QString coluna = colunaOrdenavel(ordem.campo);
+    if (coluna.isEmpty() || coluna == companheira)
+        return QStringLiteral(" order by ") + companheira;
+    return QStringLiteral(" order by ") + coluna + QStringLiteral(", ") + companheira;
 }
 
 QString Sql_Base_Consulta_Produtos()
@@ -171,16 +197,9 @@ ConsultaSql Monta_Consulta_Produtos(const PedidoConsultaProdutos& pedido)
     }
     QString sql = Sql_Base_Consulta_Produtos() + escopoFilial(consulta.valores) + QStringLiteral(" and (");
     sql += condicao(pedido, consulta.valores);
-    sql += extras(pedido) + kOrdem;
+    sql += extras(pedido) + (pedido.ordem ? Clausula_Ordem_Consulta(*pedido.ordem) : kOrdem);
     consulta.sql = sql;
     return consulta;
-}
-
-ConsultaSql Consulta_Inicial_Produtos()
-{
-    PedidoConsultaProdutos pedido;
-    pedido.qualquerTamanho = true;
-    return Monta_Consulta_Produtos(pedido);
 }
 
 bool Lista_Produtos_Ao_Abrir()

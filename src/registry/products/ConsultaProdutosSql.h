@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 // The statements of the product look-up, without its window: the list of the logged branch's products
 // searched by one of the seven options, the price list of a product, and the rules that decide when
@@ -12,6 +13,13 @@ enum class OpcaoConsultaProduto { Dinamico = 0, Nome, Codigo, Fabricante, Pesqui
 
 enum class FiltroEstoque { SemEstoque = 0, ComEstoque = 1, Todos = 2 };
 
+// A click on a grid column's title: the list in that column's order, then in the companion column of
+// the option chosen at the click.
+struct OrdemConsultaProdutos {
+    QString campo; // the grid's field ("PRECO_VENDA", "ESTOQUE_ATUAL_FILIAL3" ...)
+    OpcaoConsultaProduto opcao = OpcaoConsultaProduto::Dinamico;
+};
+
 struct PedidoConsultaProdutos {
     OpcaoConsultaProduto opcao = OpcaoConsultaProduto::Dinamico;
     QString texto;
@@ -19,6 +27,7 @@ struct PedidoConsultaProdutos {
     bool mostrarDesativados = false;
     FiltroEstoque estoque = FiltroEstoque::Todos;
     bool qualquerTamanho = false; // Filtrar: no least length, the code by "contains"
+    std::optional<OrdemConsultaProdutos> ordem; // none: by name
 };
 
 struct ConsultaSql {
@@ -33,10 +42,12 @@ int Tamanho_Minimo_Consulta(OpcaoConsultaProduto opcao);
 QString Coluna_Consulta(OpcaoConsultaProduto opcao);
 QString Coluna_Ordem_Consulta(OpcaoConsultaProduto opcao);
 
+// " order by " the column of the grid field (none for a field the list cannot sort by), then the option's
+// companion column.
+QString Clausula_Ordem_Consulta(const OrdemConsultaProdutos& ordem);
+
 QString Sql_Base_Consulta_Produtos();
 ConsultaSql Monta_Consulta_Produtos(const PedidoConsultaProdutos& pedido);
-// The active products of the branch, as the window opens (before any search).
-ConsultaSql Consulta_Inicial_Produtos();
 
 // The window lists the whole branch at once only up to this many active products.
 inline constexpr int kLimiteListagemAutomatica = 200;

@@ -1,6 +1,7 @@
 #include "sales/orders/ConfigEntradaItens.h"
 
 #include "shared/config/Configuracao.h"
+#include "shared/ini/ArquivoIni.h"
 
 namespace pellurix {
 
@@ -13,7 +14,22 @@ bool sim(const char* chave)
 {
     return txt(chave) == QLatin1String("S");
 }
+
+const QString kSecaoGeral = QStringLiteral("GERAL");
+const QString kChaveMantemConsulta = QStringLiteral("PEDIDO_FOCAR_ULTIMA_CONSULTA");
 } // namespace
+
+bool Le_Mantem_Consulta_Produtos()
+{
+    const QString valor = Le_Config_Ini(Arquivo_Ini_Maquina_Local(), kSecaoGeral, kChaveMantemConsulta);
+    return valor.isEmpty() || valor == QLatin1String("S");
+}
+
+void Grava_Mantem_Consulta_Produtos(bool manter)
+{
+    Grava_Config_Ini(Arquivo_Ini_Maquina_Local(), kSecaoGeral, kChaveMantemConsulta,
+        manter ? QStringLiteral("S") : QStringLiteral("N"));
+}
 
 ConfigEntradaItens Le_Config_Entrada_Itens()
 {

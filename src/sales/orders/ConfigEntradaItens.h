@@ -26,4 +26,9 @@ struct ConfigEntradaItens {
 
 ConfigEntradaItens Le_Config_Entrada_Itens();
 
+// "Manter" of the order screen (the product look-up kept between items), per workstation: on when the
+// key says "S" or is missing.
+bool Le_Mantem_Consulta_Produtos();
+void Grava_Mantem_Consulta_Produtos(bool manter);
+
 } // namespace pellurix

@@ -143,7 +143,7 @@ struct PaineisItem {
 // Lists of the item entry that survive a new document (owned by the screen).
 struct ListasEntradaItens {
     QStringList slCodigosNoPedido; // "|code|" of every code written since the screen opened, less deleted
-    QStringList slCodigosDesmarcar; // "|code|" deleted while the look-up is kept open
+    QStringList lstProdutosRetirados; // "|code|" deleted while the look-up is kept open
 };
 
 struct DocumentoPedido {

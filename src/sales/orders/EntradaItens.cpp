@@ -346,7 +346,7 @@ FocoItem EntradaItens::saiDoCodigo()
 FocoItem EntradaItens::InsereProduto_PeloForm_DeConsulta()
 {
     LinhaItem& l = m_doc.linha;
-    const std::optional<EscolhaProduto> escolha = m_ui.consultarProduto(false);
+    const std::optional<EscolhaProduto> escolha = m_ui.consultarProduto();
     if (!escolha) {
         if (m_doc.operacaoItem != OperacaoItem::Alterando)
             NovoItem();
@@ -787,7 +787,7 @@ bool EntradaItens::funcaoExcluirItem()
     m_doc.itemSelecionado = m_doc.TabItens.isEmpty() ? -1 : std::min(posicao, int(m_doc.TabItens.size() - 1));
     const QString marca = QLatin1Char('|') + codigo + QLatin1Char('|');
     if (m_ui.consultaMantida())
-        m_listas.slCodigosDesmarcar.append(marca);
+        m_listas.lstProdutosRetirados.append(marca);
     m_listas.slCodigosNoPedido.removeAll(marca);
     const Decimal total = TotalProdutosPed();
     if (m_recuperacao)

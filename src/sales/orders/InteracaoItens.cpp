@@ -7,7 +7,7 @@ std::optional<int> InteracaoItens::escolherTabelaPreco(const QList<PrecoGrupo>&,
     return std::nullopt;
 }
 
-std::optional<EscolhaProduto> InteracaoItens::consultarProduto(bool)
+std::optional<EscolhaProduto> InteracaoItens::consultarProduto()
 {
     return std::nullopt;
 }

@@ -38,7 +38,7 @@ public:
     // or nothing when cancelled.
     virtual std::optional<int> escolherTabelaPreco(const QList<PrecoGrupo>& tabelas, int grupoAtual);
     // The product look-up in order mode; nothing when it was not answered with OK.
-    virtual std::optional<EscolhaProduto> consultarProduto(bool manterAberta);
+    virtual std::optional<EscolhaProduto> consultarProduto();
     // The restaurant fraction dialog; the denominator, 0 when cancelled.
     virtual int escolherFracao(const QString& descricao);
     // The altered-prices dialog: true for F12, false for Esc.

@@ -2,8 +2,10 @@
 
 #include "registry/products/GravacaoProduto.h"
 #include "registry/products/forms/FormatoNumerico.h"
+#include "registry/products/forms/ModeloProdutosConsulta.h"
+#include "registry/products/forms/TF_ProdutoImg.h"
 #include "registry/products/forms/TF_Produto_Expresso.h"
-#include "shared/consultas/Consultas.h"
+#include "shared/consultas/ConsultaProdutosMantida.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
@@ -71,13 +73,20 @@ QVariant campoDoModelo(const QSqlQueryModel* modelo, const QTableView* grade, co
     return coluna < 0 ? QVariant() : modelo->record(linha).value(coluna);
 }
 
-// The look-up as the shared look-up seam sees it.
-class ConsultaProdutosRegistrada : public FormularioConsulta {
+// The look-up as the shared look-up seams see it: opened per use by name, or kept by the order screen.
+class ConsultaProdutosRegistrada : public ConsultaProdutosMantida {
 public:
+    ConsultaProdutosRegistrada() = default;
+    explicit ConsultaProdutosRegistrada(QStringList& lstProdutosRetirados)
+    {
+        m_tela.lstProdutosRetirados = &lstProdutosRetirados;
+    }
+
     void ajustar(const QVariantMap& ajustes) override
     {
         m_tela.Tag = ajustes.value(QStringLiteral("Tag"), m_tela.Tag).toInt();
         m_tela.bSomenteConsulta = ajustes.value(QStringLiteral("bSomenteConsulta"), false).toBool();
+        m_tela.bMantemConsulta = ajustes.value(QStringLiteral("bMantemConsulta"), false).toBool();
     }
     int executar() override { return m_tela.exec() == QDialog::Accepted ? ResultadoOK : ResultadoCancelar; }
     QVariant campo(const QString& nome) const override
@@ -89,6 +98,9 @@ public:
             }
         return m_tela.campoProduto(nome);
     }
+    bool precosVisiveis() const override { return m_tela.precosVisiveis(); }
+    bool temLinhas() const override { return m_tela.listaComLinhas(); }
+    void marcarProduto(const QString& codigo) override { m_tela.marcarProduto(codigo); }
 
 private:
     TF_Cons_Produtos_PC m_tela;
@@ -98,7 +110,7 @@ private:
 
 TF_Cons_Produtos_PC::TF_Cons_Produtos_PC(QWidget* pai)
     : FormularioBase(QStringLiteral("F_Cons_Produtos_PC"), QStringLiteral("CONSULTA"), pai)
-    , m_produtos(new QSqlQueryModel(this))
+    , m_produtos(new ModeloProdutosConsulta(this))
     , m_precos(new QSqlQueryModel(this))
     , tConsulta(new QTimer(this))
     , m_formatoPreco(new FormatoNumerico(false, this))
@@ -152,6 +164,9 @@ TF_Cons_Produtos_PC::TF_Cons_Produtos_PC(QWidget* pai)
     DBGridConsultar->setAlternatingRowColors(true);
     DBGridConsultar->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridConsultar->setMinimumHeight(388);
+    DBGridConsultar->horizontalHeader()->setSectionsClickable(true);
+    connect(DBGridConsultar->horizontalHeader(), &QHeaderView::sectionClicked, this,
+        &TF_Cons_Produtos_PC::DBGridConsultarTitleClick);
     raiz->addWidget(DBGridConsultar);
 
     GB_Precos = new QGroupBox(QStringLiteral("Preços para o produto selecionado"), this);
@@ -166,14 +181,18 @@ TF_Cons_Produtos_PC::TF_Cons_Produtos_PC(QWidget* pai)
     raiz->addWidget(GB_Precos);
 
     auto* botoes = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("&OK - ENTER"), this);
-    ok->setObjectName(QStringLiteral("BtnOk"));
+    BtnOk = new QPushButton(QStringLiteral("&OK - ENTER"), this);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnOk->setEnabled(false);
     auto* cancelar = new QPushButton(QStringLiteral("Cance&lar ESC"), this);
     auto* precos = new QPushButton(QStringLiteral(" &Preços"), this);
+    Btn_ImagemProduto = new QPushButton(QStringLiteral("&Ilustração"), this);
+    Btn_ImagemProduto->setObjectName(QStringLiteral("Btn_ImagemProduto"));
+    Btn_ImagemProduto->setToolTip(QStringLiteral("Ctr+F4 ou ALT+I - Ilustração"));
     btnNovo = new QPushButton(QStringLiteral("Novo"), this);
     btnNovo->setObjectName(QStringLiteral("btnNovo"));
     btnNovo->setToolTip(QStringLiteral("Cadastro Expresso de Produtos"));
-    for (QPushButton* b : { ok, cancelar, precos, btnNovo }) {
+    for (QPushButton* b : { BtnOk, cancelar, precos, Btn_ImagemProduto, btnNovo }) {
         b->setAutoDefault(false);
         botoes->addWidget(b);
     }
@@ -215,9 +234,10 @@ TF_Cons_Produtos_PC::TF_Cons_Produtos_PC(QWidget* pai)
         Grava_Consulta_Iniciais(marcado);
         Edit_Consultar_Grid->setFocus();
     });
-    connect(ok, &QPushButton::clicked, this, &TF_Cons_Produtos_PC::BtnOkClick);
+    connect(BtnOk, &QPushButton::clicked, this, &TF_Cons_Produtos_PC::BtnOkClick);
     connect(cancelar, &QPushButton::clicked, this, &TF_Cons_Produtos_PC::BtnCancelarClick);
     connect(precos, &QPushButton::clicked, this, &TF_Cons_Produtos_PC::AtualizaPreco);
+    connect(Btn_ImagemProduto, &QPushButton::clicked, this, &TF_Cons_Produtos_PC::Btn_ImagemProdutoClick);
     connect(btnNovo, &QPushButton::clicked, this, [this] {
         TF_Produto_Expresso expresso(this);
         expresso.exec();
@@ -297,24 +317,88 @@ void TF_Cons_Produtos_PC::showEvent(QShowEvent* evento)
     CB_ProdDesativado->setChecked(false);
     CB_ProdDesativado->blockSignals(false);
     GB_Precos->hide();
-    m_opcoes.front()->setChecked(true);
-    m_produtos->clear();
-    if (Lista_Produtos_Ao_Abrir())
-        abrirLista(Consulta_Inicial_Produtos());
-    Edit_Consultar_Grid->selectAll();
+    const bool manterLista = bMantemConsulta && m_pedido.has_value();
+    if (!manterLista) {
+        m_opcoes.front()->setChecked(true);
+        m_produtos->clear();
+        m_pedido.reset();
+        BtnOk->setEnabled(false);
+    } else {
+        desmarcarRetirados();
+    }
+    if (!Edit_Consultar_Grid->text().trimmed().isEmpty())
+        Edit_Consultar_Grid->selectAll();
+    if (!manterLista && Lista_Produtos_Ao_Abrir())
+        Filtra_Produtos(true);
     Edit_Consultar_Grid->setFocus();
 }
 
-void TF_Cons_Produtos_PC::abrirLista(const ConsultaSql& consulta)
+void TF_Cons_Produtos_PC::desmarcarRetirados()
 {
+    if (!lstProdutosRetirados || lstProdutosRetirados->isEmpty() || m_produtos->rowCount() == 0)
+        return;
+    for (const QString& linha : std::as_const(*lstProdutosRetirados)) // "|code|"
+        m_produtos->desmarcar(linha.mid(1, linha.size() - 2));
+    lstProdutosRetirados->clear();
+}
+
+void TF_Cons_Produtos_PC::marcarProduto(const QString& codigo)
+{
+    m_produtos->marcar(codigo);
+}
+
+bool TF_Cons_Produtos_PC::produtoMarcado(const QString& codigo) const
+{
+    return m_produtos->marcado(codigo);
+}
+
+bool TF_Cons_Produtos_PC::listaComLinhas() const
+{
+    return m_produtos->rowCount() > 0;
+}
+
+bool TF_Cons_Produtos_PC::abrirLista(const PedidoConsultaProdutos& pedido, bool novaBusca)
+{
+    m_pedido = pedido;
+    if (novaBusca)
+        m_produtos->limparMarcas();
+    const ConsultaSql consulta = Monta_Consulta_Produtos(pedido);
     if (consulta.vazia) {
         m_produtos->clear();
-        return;
+    } else {
+        m_produtos->setQuery(consultaNavegavel(consulta));
+        ajustarColunas();
+        if (m_produtos->rowCount() > 0)
+            DBGridConsultar->selectRow(0);
     }
-    m_produtos->setQuery(consultaNavegavel(consulta));
-    ajustarColunas();
+    BtnOk->setEnabled(m_produtos->rowCount() > 0);
+    return !consulta.vazia;
+}
+
+void TF_Cons_Produtos_PC::DBGridConsultarTitleClick(int coluna)
+{
+    m_ordem = OrdemConsultaProdutos { m_produtos->record().fieldName(coluna), opcao() };
+    if (!m_pedido)
+        return;
+    PedidoConsultaProdutos pedido = *m_pedido;
+    pedido.ordem = m_ordem;
+    // The user keeps the product he stood on.
+    const QString atual = campoProduto(QStringLiteral("CODIGO")).toString();
+    abrirLista(pedido, false);
+    const int colunaCodigo = m_produtos->record().indexOf(QStringLiteral("CODIGO"));
+    for (int linha = 0; linha < m_produtos->rowCount(); ++linha)
+        if (m_produtos->record(linha).value(colunaCodigo).toString() == atual) {
+            DBGridConsultar->selectRow(linha);
+            break;
+        }
+    Edit_Consultar_Grid->setFocus();
+}
+
+void TF_Cons_Produtos_PC::Btn_ImagemProdutoClick()
+{
     if (m_produtos->rowCount() > 0)
-        DBGridConsultar->selectRow(0);
+        Mostra_Ilustracao_Produto(campoProduto(QStringLiteral("IMAGEM_PRODUTO")).toString(), this);
+    Edit_Consultar_Grid->setFocus();
 }
 
 void TF_Cons_Produtos_PC::ajustarColunas()
@@ -335,6 +419,7 @@ void TF_Cons_Produtos_PC::ajustarColunas()
     DBGridConsultar->setColumnWidth(registro.indexOf(QStringLiteral("NOME")), 360);
     DBGridConsultar->setItemDelegateForColumn(registro.indexOf(QStringLiteral("PRECO_VENDA")), m_formatoPreco);
     DBGridConsultar->setItemDelegateForColumn(registro.indexOf(Campo_Estoque_Filial()), m_formatoEstoque);
+    m_produtos->definirCampoEstoque(Campo_Estoque_Filial());
 }
 
 void TF_Cons_Produtos_PC::Filtra_Produtos(bool qualquerTamanho)
@@ -347,9 +432,8 @@ void TF_Cons_Produtos_PC::Filtra_Produtos(bool qualquerTamanho)
     pedido.mostrarDesativados = CB_ProdDesativado->isChecked();
     pedido.estoque = static_cast<FiltroEstoque>(CB_Estoque->currentIndex());
     pedido.qualquerTamanho = qualquerTamanho;
-    const ConsultaSql consulta = Monta_Consulta_Produtos(pedido);
-    abrirLista(consulta);
-    if (consulta.vazia) {
+    pedido.ordem = m_ordem;
+    if (!abrirLista(pedido, true)) {
         Label_Nada_Encontrado->clear();
     } else if (m_produtos->rowCount() > 0) {
         Label_Nada_Encontrado->setStyleSheet(QStringLiteral("color: navy;"));
@@ -464,6 +548,10 @@ bool TF_Cons_Produtos_PC::teclasProprias(QKeyEvent* evento)
         cbIniciais->toggle();
         return true;
     }
+    if (ctrl && tecla == Qt::Key_F4) {
+        Btn_ImagemProdutoClick();
+        return true;
+    }
     if (!ctrl && teclasOpcao.contains(tecla)) {
         definirOpcao(teclasOpcao.value(tecla));
         return true;
@@ -502,6 +590,9 @@ void registrarConsultaProdutos()
 {
     registrarFormularioConsulta(
         QStringLiteral("TF_Cons_Produtos_PC"), [] { return std::make_unique<ConsultaProdutosRegistrada>(); });
+    definirConsultaProdutosMantida([](QStringList& lstProdutosRetirados) -> std::unique_ptr<ConsultaProdutosMantida> {
+        return std::make_unique<ConsultaProdutosRegistrada>(lstProdutosRetirados);
+    });
 }
 
 } // namespace pellurix

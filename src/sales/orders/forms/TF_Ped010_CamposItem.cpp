@@ -3,6 +3,7 @@
 // blinking instructions and the lock of the item controls.
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,6 +48,7 @@ QWidget* TF_Ped010_Dados_Entra::criaBarraItem(QWidget* aba)
     LB_Instrucoes_Itens = new QLabel(kInstrucoes, barra);
     LB_Instrucoes_Itens->setObjectName(QStringLiteral("LB_Instrucoes_Itens"));
     h->addWidget(LB_Instrucoes_Itens, 1);
+    h->addWidget(criaManterConsulta(barra));
     h->addWidget(lbPreco);
     h->addWidget(Btn_Mostrar_Ocultar_Impostos);
 

@@ -500,6 +500,7 @@ void TF_Ped010_Dados_Entra::showEvent(QShowEvent* evento)
     m_recuperacao.lerConfiguracao();
     bExisteDocParaRecuperar = m_recuperacao.habilitada() && m_recuperacao.Existem_Pendentes();
     GroupBox8->tmrLabelEnvioContingenciaTimer();
+    leManterConsulta();
     QTimer::singleShot(0, this, [this] {
         FocoPedido();
         Trata_Mensagem_Recuperacao();
@@ -888,17 +889,6 @@ void TF_Ped010_Dados_Entra::enterNoValorUnitario()
 }
 
 // --- Dialogs of the item entry and of the step ------------------------------------------------------
-
-std::optional<EscolhaProduto> TF_Ped010_Dados_Entra::consultarProduto(bool)
-{
-    QString codigo;
-    Consulta_Produto(codigo);
-    if (codigo.trimmed().isEmpty())
-        return std::nullopt;
-    EscolhaProduto escolha;
-    escolha.codigo = codigo.trimmed();
-    return escolha;
-}
 
 std::optional<Decimal> TF_Ped010_Dados_Entra::digitarValorTotal()
 {

@@ -6,6 +6,7 @@
 #include "sales/orders/PassoCliente.h"
 #include "sales/orders/ProsseguirCliente.h"
 #include "sales/orders/RecuperacaoPedido.h"
+#include "shared/consultas/ConsultaProdutosMantida.h"
 #include "shared/forms/FormularioBase.h"
 
 #include <QList>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QWheelEvent;
@@ -119,6 +121,10 @@ public:
     QLineEdit* C_Codigo_Barra = nullptr;
     bool bImpostosVisiveis = false;
 
+    // "Manter": the product look-up (F3) kept between items, with the products taken marked in it.
+    void cbMantemConsultaClick();
+    QCheckBox* cbMantemConsulta = nullptr;
+
     // Item-field handlers: the price table of the typed product, the blinking instructions, the lock.
     void lbPrecoClick();
     void Bloqueia_Edicao_Itens(bool bloquear);
@@ -220,7 +226,9 @@ public:
     std::array<QLineEdit*, QuantidadeCamposExtras> C_EditCampoExtra {};
 
     // InteracaoItens: the screen's dialogs for the item entry.
-    std::optional<EscolhaProduto> consultarProduto(bool manterAberta) override;
+    std::optional<EscolhaProduto> consultarProduto() override;
+    void produtoGravado(const QString& codigo) override;
+    bool consultaMantida() const override;
     std::optional<Decimal> digitarValorTotal() override;
     std::optional<QString> digitarComplemento(const QString& inicial, int maximo) override;
     // InteracaoProsseguir: the document-type dialog.
@@ -255,6 +263,10 @@ private:
     // when `manterValorDigitado` (the list was refreshed and still stands on the same product).
     void linhaConsultaMudou(bool manterValorDigitado);
     QWidget* criaBarraItem(QWidget* aba);
+    QCheckBox* criaManterConsulta(QWidget* pai);
+    void leManterConsulta(); // from the workstation's INI, as the screen is shown
+    // Frees the product look-up and the list of codes it was to unmark.
+    void liberaConsultaProdutos();
     void mostraPrecoLinha();
     bool rodaDoMouse(int passo); // one wheel step: true when it moved a selection
     void instalaFiltrosJanela(); // wheel over the grids, colour of the recovery panel
@@ -308,6 +320,9 @@ private:
     QTimer* tLabel = nullptr;
     bool m_minimizada = false; // as last told to the main window (the platform may repeat a change)
     int m_piscadas = 0;
+    // The product look-up, kept while "Manter" is ticked; it reads m_itens' lstProdutosRetirados, so it
+    // is freed first.
+    std::unique_ptr<ConsultaProdutosMantida> m_consultaProdutos;
 };
 
 } // namespace pellurix

@@ -26,7 +26,7 @@ public:
         }
         return tabelas.dequeue();
     }
-    std::optional<EscolhaProduto> consultarProduto(bool) override
+    std::optional<EscolhaProduto> consultarProduto() override
     {
         ++consultasAbertas;
         return consultas.isEmpty() ? std::nullopt : consultas.dequeue();

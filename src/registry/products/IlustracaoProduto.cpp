@@ -1,0 +1,39 @@
+#include "registry/products/IlustracaoProduto.h"
+
+#include "platform/Sistema.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace pellurix {
+
+namespace {
+bool nomeSimples(const QString& nome)
+{
+    static const QString separadores = QStringLiteral("/\\:");
+    for (const QChar c : nome)
+        if (separadores.contains(c) || c.category() == QChar::Other_Control)
+            return false;
+    return nome != QLatin1String(".") && nome != QLatin1String("..");
+}
+} // namespace
+
+ArquivoIlustracao Localiza_Ilustracao_Produto(const QString& nome)
+{
+    ArquivoIlustracao arquivo;
+    arquivo.nome = nome.trimmed();
+    if (arquivo.nome.isEmpty())
+        return arquivo;
+    arquivo.situacao = SituacaoIlustracao::NaoEncontrada;
+    if (!nomeSimples(arquivo.nome))
+        return arquivo;
+    const QDir pasta(QDir(plataforma::pastaInstalacao()).filePath(QStringLiteral("ImagemProduto")));
+    const QString caminho = pasta.filePath(arquivo.nome);
+    if (QFileInfo(caminho).isFile()) {
+        arquivo.situacao = SituacaoIlustracao::Encontrada;
+        arquivo.caminho = caminho;
+    }
+    return arquivo;
+}
+
+} // namespace pellurix
