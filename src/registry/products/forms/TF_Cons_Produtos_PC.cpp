@@ -499,7 +499,8 @@ QVariant TF_Cons_Produtos_PC::campoPreco(const QString& nome) const
 
 bool TF_Cons_Produtos_PC::precosVisiveis() const
 {
-    return GB_Precos->isVisible();
+    // Asked after the window closed too: the box's own state, not the hidden window's.
+    return GB_Precos->isVisibleTo(this);
 }
 
 void TF_Cons_Produtos_PC::BtnOkClick()

@@ -93,6 +93,40 @@ TEST_F(ConsultaProdutosSql, CodigoDigitadoPedeIgualdadeEFiltrarPedeContem)
         EXPECT_EQ(Tamanho_Minimo_Consulta(static_cast<Opcao>(i)), minimos[i]);
 }
 
+// A column title orders the list by its column, then by the companion of the option chosen at the click;
+// only the columns of the grid reach the statement, and the typed text stays bound.
+TEST_F(ConsultaProdutosSql, TituloDaColunaOrdenaPelaColunaEPelaCompanheira)
+{
+    const struct {
+        const char* campo;
+        Opcao opcao;
+        const char* clausula;
+    } casos[] = {
+        { "PRECO_VENDA", Opcao::Nome, " order by PCO.PRECO_VENDA, P.NOME" },
+        { "ESTOQUE_ATUAL_FILIAL20", Opcao::Fabricante, " order by P.ESTOQUE_ATUAL_FILIAL20, P.CODIGO_FABRICANTE" },
+        { "NOME", Opcao::Dinamico, " order by P.NOME" }, // the column is its own companion
+        { "SEPARA_COLUNA_GRID", Opcao::CodigoBarras, " order by P.CODIGO_BARRA" }, // blank for every row
+        { "ESTOQUE_ATUAL_FILIAL21", Opcao::Pesquisa1, " order by P.PESQUISA1" },
+        { "NOME; DELETE FROM PRODUTOS", Opcao::Codigo, " order by P.CODIGO" },
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(Clausula_Ordem_Consulta({ QString::fromLatin1(caso.campo), caso.opcao }),
+            QString::fromLatin1(caso.clausula))
+            << caso.campo;
+
+    PedidoConsultaProdutos pedido;
+    pedido.opcao = Opcao::Codigo;
+    pedido.texto = QStringLiteral("T");
+    pedido.qualquerTamanho = true;
+    const ConsultaSql porNome = Monta_Consulta_Produtos(pedido);
+    EXPECT_EQ(achados(pedido), QStringLiteral("T1 T5 T2 T3 T4"));
+    pedido.ordem = OrdemConsultaProdutos { QStringLiteral("ESTOQUE_ATUAL_FILIAL1"), Opcao::Nome };
+    const ConsultaSql porEstoque = Monta_Consulta_Produtos(pedido);
+    EXPECT_EQ(porEstoque.valores, porNome.valores);
+    EXPECT_TRUE(porEstoque.sql.endsWith(QStringLiteral(" order by P.ESTOQUE_ATUAL_FILIAL1, P.NOME")));
+    EXPECT_EQ(achados(pedido), QStringLiteral("T1 T2 T3 T4 T5")) << "stock 0 to 4";
+}
+
 TEST_F(ConsultaProdutosSql, FiltrosDeEstoqueEDesativados)
 {
     executarSql({ "UPDATE PRODUTOS SET DESATIVADO = 'S' WHERE CODIGO = 'T2'" });
