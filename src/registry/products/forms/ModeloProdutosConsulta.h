@@ -13,21 +13,29 @@ class ModeloProdutosConsulta : public QSqlQueryModel {
 public:
     using QSqlQueryModel::QSqlQueryModel;
 
-    void definirCampoEstoque(const QString& campo) { m_campoEstoque = campo; }
+    void definirCampoEstoque(const QString& campo);
 
     void marcar(const QString& codigo);
     void desmarcar(const QString& codigo);
     void limparMarcas();
     bool marcado(const QString& codigo) const;
+    // Row of the product, fetching further rows as needed; -1 when the list does not hold it.
+    int linhaDoCodigo(const QString& codigo);
 
     QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
 
+protected:
+    void queryChange() override;
+
 private:
-    QVariant valor(int linha, const QString& campo) const;
     void redesenhar();
 
     QSet<QString> m_marcados; // trimmed codes
     QString m_campoEstoque;
+    // Columns the drawing reads, found once per statement (-1: not in it).
+    int m_colunaCodigo = -1;
+    int m_colunaDesativado = -1;
+    int m_colunaEstoque = -1;
 };
 
 } // namespace pellurix

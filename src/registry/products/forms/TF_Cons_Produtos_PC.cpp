@@ -385,12 +385,8 @@ void TF_Cons_Produtos_PC::DBGridConsultarTitleClick(int coluna)
     // The user keeps the product he stood on.
     const QString atual = campoProduto(QStringLiteral("CODIGO")).toString();
     abrirLista(pedido, false);
-    const int colunaCodigo = m_produtos->record().indexOf(QStringLiteral("CODIGO"));
-    for (int linha = 0; linha < m_produtos->rowCount(); ++linha)
-        if (m_produtos->record(linha).value(colunaCodigo).toString() == atual) {
-            DBGridConsultar->selectRow(linha);
-            break;
-        }
+    if (const int linha = m_produtos->linhaDoCodigo(atual); linha >= 0)
+        DBGridConsultar->selectRow(linha);
     Edit_Consultar_Grid->setFocus();
 }
 
