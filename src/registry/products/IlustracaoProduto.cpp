@@ -1,6 +1,6 @@
 #include "registry/products/IlustracaoProduto.h"
 
-#include "platform/Sistema.h"
+#include "registry/products/CopiaImagemProduto.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,8 +27,7 @@ ArquivoIlustracao Localiza_Ilustracao_Produto(const QString& nome)
     arquivo.situacao = SituacaoIlustracao::NaoEncontrada;
     if (!nomeSimples(arquivo.nome))
         return arquivo;
-    const QDir pasta(QDir(plataforma::pastaInstalacao()).filePath(QStringLiteral("ImagemProduto")));
-    const QString caminho = pasta.filePath(arquivo.nome);
+    const QString caminho = QDir(Pasta_Imagem_Produto()).filePath(arquivo.nome);
     if (QFileInfo(caminho).isFile()) {
         arquivo.situacao = SituacaoIlustracao::Encontrada;
         arquivo.caminho = caminho;
