@@ -7,6 +7,14 @@
 
 namespace pellurix {
 
+QList<ColunaConsulta> colunasConsulta(std::initializer_list<std::pair<const char*, const char*>> lista)
+{
+    QList<ColunaConsulta> r;
+    for (const auto& [campo, titulo] : lista)
+        r << ColunaConsulta { QString::fromUtf8(campo), QString::fromUtf8(titulo) };
+    return r;
+}
+
 ModeloConsulta::ModeloConsulta(QObject* pai)
     : QAbstractTableModel(pai)
 {

@@ -5,7 +5,9 @@
 #include <QAbstractTableModel>
 #include <QSqlQuery>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The rows of a look-up: one SELECT read in packets as the grid needs them (a large registry opens at
@@ -20,6 +22,9 @@ struct ColunaConsulta {
     QString campo; // "CODIGO"
     QString titulo; // "Código"
 };
+
+// A look-up's columns in one line of its declaration: { { "CODIGO", "Código" }, { "NOME", "Nome" } }.
+QList<ColunaConsulta> colunasConsulta(std::initializer_list<std::pair<const char*, const char*>> lista);
 
 class ModeloConsulta : public QAbstractTableModel {
     Q_OBJECT

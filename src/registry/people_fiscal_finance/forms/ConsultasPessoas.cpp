@@ -8,14 +8,6 @@
 namespace pellurix {
 
 namespace {
-QList<ColunaConsulta> colunas(std::initializer_list<std::pair<const char*, const char*>> lista)
-{
-    QList<ColunaConsulta> r;
-    for (const auto& [campo, titulo] : lista)
-        r << ColunaConsulta { QString::fromUtf8(campo), QString::fromUtf8(titulo) };
-    return r;
-}
-
 struct Membro {
     const char* classe;
     const char* titulo;
@@ -53,7 +45,7 @@ void registrar(
     Registra_Consulta_Cadastro(QString::fromUtf8(m.classe), d);
 }
 
-const auto codigoNome = [] { return colunas({ { "CODIGO", "Código" }, { "NOME", "Nome" } }); };
+const auto codigoNome = [] { return colunasConsulta({ { "CODIGO", "Código" }, { "NOME", "Nome" } }); };
 constexpr auto A = RegraBusca::CodigoOuNome;
 } // namespace
 
@@ -66,11 +58,11 @@ void registrarConsultasPessoas()
     registrar({ "TF_Cons_Bancos", "Consultar bancos (F_Cons_Bancos)",
                   "select BANCOS.*\nfrom    BANCOS BANCOS\nwhere BANCOS.ORDEM is not null\nOrder By NOME",
                   "TabBancosCons", RegraBusca::NomeDepoisCodigo, true, false, false },
-        colunas({ { "CODIGO", "Nr Banco" }, { "NOME", "Nome do banco" } }),
+        colunasConsulta({ { "CODIGO", "Nr Banco" }, { "NOME", "Nome do banco" } }),
         [](DefinicaoConsultaCadastro& d) { d.pacote = 70; });
     registrar({ "TF_Cons_Cidades", "0", "select * \nfrom CIDADE\norder by NOME_MUNICIPIO", "CdsCidades",
                   RegraBusca::ContemNaLista, false, true, true },
-        colunas({ { "NOME_MUNICIPIO", "Municipio (Cidade)" }, { "NOME_UF", "Estado" }, { "UF_SIGLA", "UF" },
+        colunasConsulta({ { "NOME_MUNICIPIO", "Municipio (Cidade)" }, { "NOME_UF", "Estado" }, { "UF_SIGLA", "UF" },
             { "CODIGO_MUNICIPIO_NFE", "Cód Municipio" } }),
         [](DefinicaoConsultaCadastro& d) {
             d.busca.colunaNome = QStringLiteral("NOME_MUNICIPIO");
@@ -80,7 +72,7 @@ void registrarConsultasPessoas()
         });
     registrar({ "TF_Cons_ContasCaixa", "Consultar plano de contas (F_Cons_ContasCaixa)", "", "TabContasCons",
                   RegraBusca::PalavrasNoBanco, true, true, true },
-        colunas({ { "CONTA", "Conta" }, { "NOME", "Nome" }, { "TIPO", "Tipo" }, { "RECEITA", "Receita" },
+        colunasConsulta({ { "CONTA", "Conta" }, { "NOME", "Nome" }, { "TIPO", "Tipo" }, { "RECEITA", "Receita" },
             { "DESPESA", "Despesa" }, { "NOMEGRUPODECONTAS", "Grupo" }, { "NOMESUBGRUPODECONTAS", "Sub Grupo" },
             { "NOMEGRSUBGRCONTAS", "Grupo de Sub Grupo" } }),
         [](DefinicaoConsultaCadastro& d) {
@@ -95,14 +87,14 @@ void registrarConsultasPessoas()
     registrar({ "TF_Cons_Fornece", "Consultar fornecedores (F_Cons_Fornece)",
                   "select   FORNECE.*\nfrom     FORNECE FORNECE\nwhere  FORNECE.CODIGO  is not null\nOrder By NOME",
                   "TabForneceCons", RegraBusca::CampoEscolhido, true, false, true },
-        colunas({ { "CODIGO", "Código" }, { "CGC_CPF", "CNPJ / CPF" }, { "NOME", "Nome" },
+        colunasConsulta({ { "CODIGO", "Código" }, { "CGC_CPF", "CNPJ / CPF" }, { "NOME", "Nome" },
             { "FANTASIA", "Nome fantasia" }, { "TELEFONE1", "Telefone 1" }, { "TELEFONE2", "Telefone 2" },
             { "FAX", "Fax" }, { "INSC_ESTADUAL_RG", "Insc. Est / RG" }, { "CONTATO", "Contato" } }),
         [](DefinicaoConsultaCadastro& d) {
             d.busca.sqlBase
                 = QStringLiteral("select   FORNECE.*\nfrom     FORNECE FORNECE\nwhere  FORNECE.CODIGO  is not null");
             d.rotuloOpcoes = QStringLiteral(" Consultar por ");
-            d.opcoes = colunas(
+            d.opcoes = colunasConsulta(
                 { { "NOME", "0&1 - Nome" }, { "FANTASIA", "0&2 - Nome Fantasia" }, { "CGC_CPF", "0&3 - CNPJ/CPF" } });
             d.legendaOk = QStringLiteral("OK");
         });
@@ -111,11 +103,11 @@ void registrarConsultasPessoas()
             "select  CTA_BAN.*, BANCOS.NOME NomeBanco\nfrom     CTA_BAN CTA_BAN\nleft outer join BANCOS BANCOS on "
             "(CTA_BAN.CODIGO_BANCO = BANCOS.CODIGO)\nwhere  CTA_BAN.NUMERO_CONTA is not null\nOrder By NOME",
             "TabCta_BanCons", RegraBusca::PrefixoNumero, true, true, false },
-        colunas({ { "NUMERO_CONTA", "Nr Conta" }, { "NOMEBANCO", "Nome Banco" }, { "LIMITE", "Limite" },
+        colunasConsulta({ { "NUMERO_CONTA", "Nr Conta" }, { "NOMEBANCO", "Nome Banco" }, { "LIMITE", "Limite" },
             { "SALDO", "Saldo" } }));
     registrar({ "TF_Cons_PlanosDePagamentos", "Consultar planos de pagamento (F_Cons_PlanosDePagamentos)",
                   " select * from PLANOS_PG  order by NOME ", "TabPlanos_PgCons", A, false, false, true },
-        colunas({ { "CODIGO_PLANO", "Código" }, { "NOME", "Nome plano de pagamento" } }),
+        colunasConsulta({ { "CODIGO_PLANO", "Código" }, { "NOME", "Nome plano de pagamento" } }),
         [](DefinicaoConsultaCadastro& d) { d.legendaOk = QStringLiteral("&OK - ENTER"); });
     registrar({ "TF_Cons_Tecnico", "Consultar Profissional (F_Cons_Profissional)",
                   "Select * From FUNCIONA Where tecnico = 'S'\nOrder By NOME", "TabTecnico", A, true, false, false },
@@ -123,13 +115,13 @@ void registrarConsultasPessoas()
     registrar({ "TF_Cons_Transportadora", "Consultar transportadora (F_Cons_Transportadora)",
                   "select   T.*\nfrom     TRANSP T\nwhere  T.CODIGO  is not null", "TabTranspCons",
                   RegraBusca::CampoEscolhidoNoBanco, false, false, false },
-        colunas({ { "CODIGO", "Código" }, { "NOME", "Razão Social" }, { "NOME_FANTASIA", "Nome de Fantasia" },
+        colunasConsulta({ { "CODIGO", "Código" }, { "NOME", "Razão Social" }, { "NOME_FANTASIA", "Nome de Fantasia" },
             { "CGC_CPF", "CNPJ - CPF" }, { "FONE1", "Telefone 1" }, { "FONE2", "Telefone 2" }, { "PLACA", "Placa" },
             { "INSC_ESTADUAL_RG", "Insc. Est. / RG" }, { "RNTC", "RNTC" } }),
         [](DefinicaoConsultaCadastro& d) {
             d.busca.sqlBase = d.sql + QLatin1Char(' ');
             d.rotuloOpcoes = QStringLiteral("Consultar pelo campo:");
-            d.opcoes = colunas({ { "NOME", "&1 - Razão Social" }, { "NOME_FANTASIA", "&2 - Nome de Fantasia" },
+            d.opcoes = colunasConsulta({ { "NOME", "&1 - Razão Social" }, { "NOME_FANTASIA", "&2 - Nome de Fantasia" },
                 { "CGC_CPF", "&3 - CPF / CNPJ" } });
         });
     registrar({ "TF_Cons_GruposDeContasCaixa", "Consultar grupo de contas (F_Cons_GruposDeContasCaixa)",
@@ -147,18 +139,19 @@ void registrarConsultasPessoas()
     registrar({ "TF_Cons_Filiais", "Consultar filiais (F_Cons_Filiais)",
                   "select   F.*\nfrom      FILIAIS F\nwhere   F.CODIGO  is not null\nOrder By F.NOME", "TabFiliaisCons",
                   A, true, true, false },
-        colunas({ { "CODIGO", "Código" }, { "NOME", "Nome" }, { "GERENTE", "Gerente" }, { "APELIDO", "Apelido" } }));
+        colunasConsulta(
+            { { "CODIGO", "Código" }, { "NOME", "Nome" }, { "GERENTE", "Gerente" }, { "APELIDO", "Apelido" } }));
     registrar(
         { "TF_Cons_Funcionarios", "Consultar funcionários, vendedores e usuários (F_Cons_Funcionarios)",
             "select F.*, FI.NOME as NomeFilial\nfrom\n   FUNCIONA F,\n   FILIAIS FI\nwhere F.CODIGO  is not null\nAnd "
             "F.filial = FI.codigo\nOrder By NOME",
             "TabFuncionaCons", A, false, true, false },
-        colunas({ { "CODIGO", "Código" }, { "NOME", "Nome" }, { "LIMITE_VALE", "Limite Vale" },
+        colunasConsulta({ { "CODIGO", "Código" }, { "NOME", "Nome" }, { "LIMITE_VALE", "Limite Vale" },
             { "NOMEFILIAL", "Nome filial" } }));
     registrar({ "TF_Cons_GruposDeClientes", "Consultar grupo de Clientes (F_Cons_GruposDeClientes)",
                   "select  GR_CLI.*\nfrom     GR_CLI GR_CLI\nwhere  GR_CLI.CODIGO is not null\nOrder By NOME",
                   "TabGr_CliCons", A, false, false, false },
-        colunas({ { "CODIGO", "Código grupo" }, { "NOME", "Nome" } }));
+        colunasConsulta({ { "CODIGO", "Código grupo" }, { "NOME", "Nome" } }));
     registrar(
         { "TF_Cons_Entregador", "Consultar Entregadores", "Select * From FUNCIONA Where entregador = -1\nOrder By NOME",
             "TabEntregador", A, true, false, false },
@@ -173,7 +166,7 @@ void registrarConsultasPessoas()
     registrar({ "TF_Cons_Tributos", "Consultar tributos (F_Cons_Tributos)",
                   "Select * From Tributos where CODIGO_FILIAL = ? order by codigo_filial, codigo ", "TabTributosCons",
                   RegraBusca::CodigoDepoisTaxa, true, false, true },
-        colunas({ { "CODIGO", "Código" }, { "IMPOSTO", "Imposto %" } }), [](DefinicaoConsultaCadastro& d) {
+        colunasConsulta({ { "CODIGO", "Código" }, { "IMPOSTO", "Imposto %" } }), [](DefinicaoConsultaCadastro& d) {
             d.valores = [] { return QVariantList { sessao().iCodigoFilial }; };
             d.busca.colunaTaxa = QStringLiteral("IMPOSTO");
             d.pacote = 70;

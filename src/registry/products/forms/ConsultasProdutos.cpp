@@ -9,14 +9,6 @@
 namespace pellurix {
 
 namespace {
-QList<ColunaConsulta> colunas(std::initializer_list<std::pair<const char*, const char*>> lista)
-{
-    QList<ColunaConsulta> r;
-    for (const auto& [campo, titulo] : lista)
-        r << ColunaConsulta { QString::fromUtf8(campo), QString::fromUtf8(titulo) };
-    return r;
-}
-
 // A look-up of code and name searched by rule A.
 DefinicaoConsultaCadastro codigoENome(const char* nome, const char* titulo, const char* sql, const char* prefixo,
     const char* tituloCodigo, const char* colunaNome = "NOME")
@@ -26,7 +18,7 @@ DefinicaoConsultaCadastro codigoENome(const char* nome, const char* titulo, cons
     d.titulo = QString::fromUtf8(titulo);
     d.sql = QString::fromUtf8(sql);
     d.prefixo = QString::fromUtf8(prefixo);
-    d.colunas = colunas({ { "CODIGO", tituloCodigo }, { colunaNome, "Nome" } });
+    d.colunas = colunasConsulta({ { "CODIGO", tituloCodigo }, { colunaNome, "Nome" } });
     d.busca.regra = RegraBusca::CodigoOuNome;
     d.busca.colunaCodigo = QStringLiteral("CODIGO");
     d.busca.colunaNome = QString::fromUtf8(colunaNome);
@@ -56,7 +48,8 @@ void registrarConsultasProdutos()
         = codigoENome("F_Cons_GrDeComissao", "Consultar Grupo de Comissão de Produtos (F_Cons_GrDeComissao)",
             "select * from GR_COMISSAO s where s.codigo is not null order by COMISSAO", "TabGrComiss", "Código",
             "DESCRICAO");
-    comissao.colunas = colunas({ { "CODIGO", "Código" }, { "DESCRICAO", "Descrição" }, { "COMISSAO", "Comissão" } });
+    comissao.colunas
+        = colunasConsulta({ { "CODIGO", "Código" }, { "DESCRICAO", "Descrição" }, { "COMISSAO", "Comissão" } });
     Registra_Consulta_Cadastro(QStringLiteral("TF_Cons_GrDeComissao"), comissao);
 
     DefinicaoConsultaCadastro medidas;
@@ -65,7 +58,7 @@ void registrarConsultasProdutos()
     medidas.sql = QStringLiteral(
         "select  MEDIDAS.*\nfrom     MEDIDAS MEDIDAS\nwhere  MEDIDAS.MEDIDA  is not null\nOrder By NOME");
     medidas.prefixo = QStringLiteral("TabMedidasCons");
-    medidas.colunas = colunas({ { "MEDIDA", "Unidade de Medida" }, { "NOME", "Nome da medida" },
+    medidas.colunas = colunasConsulta({ { "MEDIDA", "Unidade de Medida" }, { "NOME", "Nome da medida" },
         { "MEDIDA_SEFAZ", "Nome na SEFAZ" }, { "ATIVO", "Ativo" } });
     medidas.busca.regra = RegraBusca::PrefixoNome;
     medidas.busca.colunaNome = QStringLiteral("NOME");
@@ -79,7 +72,7 @@ void registrarConsultasProdutos()
     servicos.busca.ordem = QStringLiteral(" Order By DESCRICAO");
     servicos.sql = servicos.busca.sqlBase + servicos.busca.ordem;
     servicos.prefixo = QStringLiteral("TabServicosCons");
-    servicos.colunas = colunas(
+    servicos.colunas = colunasConsulta(
         { { "CODIGO", "Código" }, { "DESCRICAO", "Nome" }, { "VALOR", "Valor" }, { "ALIQ_ISSQN", "Alíq. ISS(%)" },
             { "NOME_GRUPO_SERVICO", "Nome grupo de serviço" }, { "CODIGO_TRIBUTO", "Tributo" } });
     servicos.busca.regra = RegraBusca::CodigoOuDescricaoNoBanco;
