@@ -13,14 +13,6 @@ namespace {
 const Decimal kCentesimo = Decimal::fromUnidades(1, 2);
 constexpr int kCasasQuociente = 10;
 
-__int128 potencia10(int n)
-{
-    __int128 p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
 int contarDigitos(__int128 v)
 {
     if (v < 0)
