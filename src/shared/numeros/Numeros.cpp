@@ -33,13 +33,7 @@ void erroFatal(const QString& rotina, const QString& detalhe)
 
 std::optional<Decimal> lerNumero(QStringView texto)
 {
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto[inicio].unicode() <= 32)
-        ++inicio;
-    while (fim > inicio && texto[fim - 1].unicode() <= 32)
-        --fim;
-    texto = texto.mid(inicio, fim - inicio);
+    texto = aparar(texto);
     if (texto.isEmpty() || texto.contains(QLatin1Char('.')))
         return std::nullopt;
     QString comPonto = texto.toString();
