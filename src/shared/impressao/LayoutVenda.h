@@ -3,9 +3,9 @@
 #include <QString>
 
 // What a sale document's print layout asks for, read from its file name ("6-MEIA_PAGINA.LAY",
-// "d-nota_promissoria.lay"): the name is upper-cased and searched for fragments. A name is read on four
-// independent counts, each with its own order of precedence when it holds two fragments of that count;
-// which count goes first is the calling routine's own decision (the order's conclusion and the print
+// "d-nota_promissoria.lay"): the name is upper-cased and searched for fragments. It answers four separate
+// questions below, each with its own order of precedence when the name holds two of its fragments; which
+// question comes first is the calling routine's own decision (the order's conclusion and the print
 // dispatch differ there on purpose).
 namespace pellurix {
 
