@@ -1,6 +1,7 @@
 #include "sales/orders/ClienteDocumento.h"
 
 #include "finance/receivables_payables/ContasVencidasCliente.h"
+#include "sales/orders/CadastroClientePedido.h"
 #include "sales/orders/ConsumidorPedido.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/PassoCliente.h"
@@ -13,16 +14,10 @@
 #include "shared/texto/Texto.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace pellurix {
 
 namespace {
-
-QString campo(const QSqlQuery& q, const char* nome)
-{
-    return textoDoCampo(q, q.record().indexOf(QString::fromLatin1(nome))).trimmed().toUpper();
-}
 
 std::optional<qint64> primeiroCliente(const QString& sql, const QVariant& valor)
 {
@@ -64,18 +59,15 @@ std::optional<MunicipioEscolhido> Consulta_Municipio()
 
 bool Carrega_Dados_Cliente_Dialogo(ClienteDialogo& d, qint64 codigo)
 {
-    QSqlQuery q = Executa_Select(QStringLiteral(" select CL.*,  case CL.PESSOA     when 'J' then CL.INSC_EST_RG "
-                                                "    when 'F' then CL.RG  end as INSC_EST_REGISTRO_GERAL "
-                                                " from CLIENTES CL where CODIGO_CLIENTE = ?"),
-        { codigo });
-    if (!q.next() || campo(q, "CODIGO_CLIENTE").isEmpty()) {
+    const std::optional<CadastroClientePedido> cadastro = CadastroClientePedido::ler(codigo);
+    if (!cadastro || cadastro->campo("CODIGO_CLIENTE").isEmpty()) {
         ExibeMsg(QStringLiteral("Cliente não encontrado"), QStringLiteral("CLIENTE"), MsgAviso);
         return false;
     }
     const bool cobranca = d.sTipoEnderecoDialogo == QLatin1String("COBRANCA");
     d.C_CodigoClienteWORK = QString::number(codigo);
     d.C_CodigoClienteA = d.C_CodigoClienteWORK;
-    QString documento = campo(q, "CGC_CPF");
+    QString documento = cadastro->campo("CGC_CPF");
     if (documento == QLatin1String("1")) {
         documento.clear();
     } else {
@@ -84,21 +76,22 @@ bool Carrega_Dados_Cliente_Dialogo(ClienteDialogo& d, qint64 codigo)
         documento = checador.Texto();
     }
     d.C_CPF_CGC_A = documento;
-    d.C_FoneConsultaA = campo(q, "FONE1");
-    d.C_NomeA = campo(q, "NOME");
-    d.C_EnderecoA = campo(q, cobranca ? "ENDERECO" : "ENTR_ENDERECO");
-    d.C_NumeroEndeA = campo(q, cobranca ? "NUMERO" : "ENTR_NUMERO");
-    d.C_CompleEndeA = campo(q, cobranca ? "COMPLEMENTO" : "ENTR_COMPLEMENTO");
-    d.C_CidadeA = campo(q, cobranca ? "CIDADE" : "ENTR_CIDADE");
-    d.C_EstadoA = campo(q, cobranca ? "ESTADO" : "ENTR_UF");
-    d.C_CepA = campo(q, cobranca ? "CEP" : "ENTR_CEP");
-    d.C_CodigoCidadeA = campo(q, "CODIGO_CIDADE");
-    d.C_BairroA = campo(q, cobranca ? "BAIRRO" : "ENTR_BAIRRO");
-    d.C_DataUltimaCompraA = campo(q, "DATA_ULTIMA_COMPRA");
-    d.C_VrUltimaCompraA = decimalDoCampo(q, q.record().indexOf(QStringLiteral("VR_ULTIMA_COMPRA")));
-    d.C_Observ3A = campo(q, "OBS");
-    d.C_Email1A = campo(q, "EMAIL1");
-    d.C_Email2A = campo(q, "EMAIL2");
+    d.C_FoneConsultaA = cadastro->campo("FONE1");
+    d.C_NomeA = cadastro->campo("NOME");
+    const EnderecoCadastroCliente endereco = cadastro->endereco(cobranca);
+    d.C_EnderecoA = endereco.endereco;
+    d.C_NumeroEndeA = endereco.numero;
+    d.C_CompleEndeA = endereco.complemento;
+    d.C_CidadeA = endereco.cidade;
+    d.C_EstadoA = endereco.estado;
+    d.C_CepA = endereco.cep;
+    d.C_CodigoCidadeA = endereco.codigoCidade;
+    d.C_BairroA = endereco.bairro;
+    d.C_DataUltimaCompraA = cadastro->campo("DATA_ULTIMA_COMPRA");
+    d.C_VrUltimaCompraA = cadastro->valor("VR_ULTIMA_COMPRA");
+    d.C_Observ3A = cadastro->campo("OBS");
+    d.C_Email1A = cadastro->campo("EMAIL1");
+    d.C_Email2A = cadastro->campo("EMAIL2");
     return true;
 }
 

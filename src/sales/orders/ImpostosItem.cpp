@@ -5,6 +5,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/fiscal/TabelasFiscais.h"
 #include "shared/numeros/Numeros.h"
 
 #include <QSqlQuery>
@@ -12,10 +13,6 @@
 namespace pellurix {
 
 namespace {
-const QStringList kSituacoesCst = { QStringLiteral("00"), QStringLiteral("10"), QStringLiteral("20"),
-    QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("41"), QStringLiteral("50"), QStringLiteral("51"),
-    QStringLiteral("60"), QStringLiteral("70"), QStringLiteral("90") };
-
 // The CFOP as the tax panel shows it ("5,102"); empty for none.
 QString cfopDaTela(const QString& armazenado)
 {
@@ -111,7 +108,7 @@ std::optional<FalhaTributos> Valida_Tributos_Item(const QString& crt, const Trib
             return FalhaTributos { QStringLiteral("CST [") + cst + QStringLiteral(u"] é inválido, |")
                     + QStringLiteral(u"o primeiro dígito deste campo tem que estar entre 0, 1 ou 2.|") + item,
                 QStringLiteral(u"VALIDAÇÃO CST") };
-        if (!kSituacoesCst.contains(cst.mid(1, 2)) || cst.size() != 3)
+        if (!Situacao_ICMS_Valida(cst.mid(1, 2)) || cst.size() != 3)
             return FalhaTributos { QStringLiteral("CST [") + cst
                     + QStringLiteral(u"] é inválido, o SEGUNDO + TERCEIRO dígito deste campo ")
                     + QStringLiteral("tem que estar entre: |")

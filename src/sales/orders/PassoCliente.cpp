@@ -2,6 +2,7 @@
 
 #include "finance/receivables_payables/ContasVencidasCliente.h"
 #include "registry/people_fiscal_finance/BuscaCep.h"
+#include "sales/orders/CadastroClientePedido.h"
 #include "sales/orders/ClienteDocumento.h"
 #include "sales/orders/ConsumidorPedido.h"
 #include "shared/consultas/Consultas.h"
@@ -13,7 +14,6 @@
 #include "shared/texto/Texto.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace pellurix {
 
@@ -24,11 +24,6 @@ std::optional<qint64> codigoCliente(const QString& texto)
     bool ok = false;
     const qint64 codigo = texto.trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(codigo) : std::nullopt;
-}
-
-QString campo(const QSqlQuery& q, const char* nome)
-{
-    return textoDoCampo(q, q.record().indexOf(QString::fromLatin1(nome))).trimmed().toUpper();
 }
 
 struct ClienteDoCpf {
@@ -121,11 +116,8 @@ bool PassoCliente::clienteExiste(qint64 codigo) const
 
 bool PassoCliente::CarregaDadosDoClienteParaFormularioPed(qint64 codigo)
 {
-    QSqlQuery q = Executa_Select(QStringLiteral(" select CL.*,  case CL.PESSOA     when 'J' then CL.INSC_EST_RG "
-                                                "    when 'F' then CL.RG  end as INSC_EST_REGISTRO_GERAL "
-                                                " from CLIENTES CL where CODIGO_CLIENTE = ?"),
-        { codigo });
-    if (!q.next())
+    const std::optional<CadastroClientePedido> cadastro = CadastroClientePedido::ler(codigo);
+    if (!cadastro)
         return false;
     if (Somente_Digitos(QString::number(codigo)) != Somente_Digitos(m_doc.sNrEnderecoImpressao))
         m_doc.sTipoEnderecoImpressao = fxEnderecoSelecionado();
@@ -133,24 +125,25 @@ bool PassoCliente::CarregaDadosDoClienteParaFormularioPed(qint64 codigo)
 
     ClientePedido& c = m_doc.cliente;
     c.C_CodigoClienteB = QString::number(codigo);
-    c.C_NomeB = campo(q, "NOME");
-    c.C_EnderecoB = campo(q, cobranca ? "ENDERECO" : "ENTR_ENDERECO");
-    c.C_NumeroEndeB = campo(q, cobranca ? "NUMERO" : "ENTR_NUMERO");
-    c.C_CompleEndeB = campo(q, cobranca ? "COMPLEMENTO" : "ENTR_COMPLEMENTO");
-    c.C_EstadoB = campo(q, cobranca ? "ESTADO" : "ENTR_UF");
-    c.C_CepB = campo(q, cobranca ? "CEP" : "ENTR_CEP");
-    c.C_CodigoCidadeB = campo(q, "CODIGO_CIDADE");
-    c.C_CidadeB = campo(q, cobranca ? "CIDADE" : "ENTR_CIDADE");
-    c.C_BairroB = campo(q, cobranca ? "BAIRRO" : "ENTR_BAIRRO");
-    c.C_InscEst = campo(q, "INSC_EST_RG");
-    c.C_NomeFantasiaB = campo(q, "NOME_FANTASIA");
-    c.C_Fone1 = campo(q, "FONE1");
-    c.C_Fone2 = campo(q, "FONE2");
-    c.C_DataAniv = campo(q, "DATA_ANIVER");
-    c.C_Obs1 = campo(q, "OBS");
-    c.C_Email1 = campo(q, "EMAIL1");
-    c.C_Email2 = campo(q, "EMAIL2");
-    QString documento = campo(q, "CGC_CPF");
+    c.C_NomeB = cadastro->campo("NOME");
+    const EnderecoCadastroCliente endereco = cadastro->endereco(cobranca);
+    c.C_EnderecoB = endereco.endereco;
+    c.C_NumeroEndeB = endereco.numero;
+    c.C_CompleEndeB = endereco.complemento;
+    c.C_EstadoB = endereco.estado;
+    c.C_CepB = endereco.cep;
+    c.C_CodigoCidadeB = endereco.codigoCidade;
+    c.C_CidadeB = endereco.cidade;
+    c.C_BairroB = endereco.bairro;
+    c.C_InscEst = cadastro->campo("INSC_EST_RG");
+    c.C_NomeFantasiaB = cadastro->campo("NOME_FANTASIA");
+    c.C_Fone1 = cadastro->campo("FONE1");
+    c.C_Fone2 = cadastro->campo("FONE2");
+    c.C_DataAniv = cadastro->campo("DATA_ANIVER");
+    c.C_Obs1 = cadastro->campo("OBS");
+    c.C_Email1 = cadastro->campo("EMAIL1");
+    c.C_Email2 = cadastro->campo("EMAIL2");
+    QString documento = cadastro->campo("CGC_CPF");
     if (documento == QLatin1String("1"))
         documento.clear();
     TChecaCPF_CNPJ& checador = ChecadorCPF_CNPJ();

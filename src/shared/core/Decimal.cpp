@@ -7,18 +7,18 @@
 
 namespace pellurix {
 
-namespace {
-using i128 = __int128;
-
-i128 potencia10(int n)
+__int128 potencia10(int n)
 {
     if (n < 0 || n > 36)
         throw std::overflow_error("Decimal: escala fora da faixa");
-    i128 p = 1;
+    __int128 p = 1;
     for (int i = 0; i < n; ++i)
         p *= 10;
     return p;
 }
+
+namespace {
+using i128 = __int128;
 
 i128 multiplicar(i128 a, i128 b)
 {

@@ -18,6 +18,9 @@ enum class Arredondamento {
     Teto, // toward plus infinity
 };
 
+// 10 to the power n for n from 0 to 36, the powers an __int128 holds; any other n raises std::overflow_error.
+__int128 potencia10(int n);
+
 // Exact decimal number: an integer mantissa and a count of decimal places. Every amount and quantity
 // read from or written to the database travels as one. Arithmetic is exact (+, -, *) or rounds by the
 // named method (division, round). Overflow raises std::overflow_error.

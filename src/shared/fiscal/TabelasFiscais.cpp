@@ -7,6 +7,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -483,6 +484,12 @@ QString CST_ICMS_Por_Indice(int posicao)
     if (posicao < 0 || posicao >= int(std::size(kCstIcms)))
         return {};
     return QLatin1String(kCstIcms[posicao].codigo);
+}
+
+bool Situacao_ICMS_Valida(const QString& situacao)
+{
+    return std::any_of(std::begin(kCstIcms), std::end(kCstIcms),
+        [&situacao](const CodigoTexto& linha) { return situacao == QLatin1String(linha.codigo); });
 }
 
 } // namespace pellurix

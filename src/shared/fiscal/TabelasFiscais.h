@@ -65,5 +65,7 @@ void Descricao_CST_PisCofins(const QString& cst, QString& texto);
 QStringList Codigos_CST_PisCofins();
 // The two-digit CST of a position of the ICMS-situation chooser (0 -> "00" ... 10 -> "90"); empty outside.
 QString CST_ICMS_Por_Indice(int posicao);
+// True for a two-digit ICMS situation of the table ("00", "10" ... "90").
+bool Situacao_ICMS_Valida(const QString& situacao);
 
 } // namespace pellurix

@@ -377,4 +377,27 @@ QPushButton* Botao_Sem_Foco(const char* nome, const QString& legenda, QWidget* p
     return b;
 }
 
+QLabel* Rotulo_Nomeado(const QString& nome, const QString& texto, QWidget* pai)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(nome);
+    return l;
+}
+
+void Cor_Do_Texto(QLabel* rotulo, const char* cor)
+{
+    rotulo->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(cor)));
+}
+
+void Maiusculas_Ao_Digitar(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
+        if (texto == texto.toUpper())
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(texto.toUpper());
+        edit->setCursorPosition(cursor);
+    });
+}
+
 } // namespace pellurix

@@ -9,6 +9,8 @@
 class QAbstractButton;
 class QAbstractItemModel;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -52,6 +54,12 @@ bool Habilita_Painel(QWidget* painel, bool habilitar);
 bool Habilita_Botao(QAbstractButton* botao, bool habilitar);
 // A named button of a keyboard-driven screen: a click works, but Enter and Tab never land on it.
 QPushButton* Botao_Sem_Foco(const char* nome, const QString& legenda, QWidget* pai);
+// A label with an object name, by which the screen and its tests find it.
+QLabel* Rotulo_Nomeado(const QString& nome, const QString& texto, QWidget* pai);
+// The colour of a label's text, by name ("red", "blue").
+void Cor_Do_Texto(QLabel* rotulo, const char* cor);
+// What is typed goes upper case as it is typed; the caret stays where it was.
+void Maiusculas_Ao_Digitar(QLineEdit* edit);
 
 // Lists, grids and combo boxes.
 int Indice_Combo_Por_Codigo(const QComboBox* combo, const QString& codigo); // last match; -1

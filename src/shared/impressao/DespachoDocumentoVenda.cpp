@@ -4,16 +4,17 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
-#include "shared/sistema/VariaveisGlobais.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
-#include "shared/seguranca/Acesso.h"
 #include "shared/impressao/ImpressaoCorrente.h"
+#include "shared/impressao/LayoutVenda.h"
 #include "shared/impressoras/EscolhaSaidaVenda.h"
 #include "shared/impressoras/Impressoras.h"
-#include "shared/numeros/Numeros.h"
-#include "shared/texto/Texto.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/Numeros.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/sistema/VariaveisGlobais.h"
+#include "shared/texto/Texto.h"
 #include "shared/vendas/DocumentoVenda.h"
 #include "shared/vendas/VinculosDocumento.h"
 
@@ -62,26 +63,6 @@ void enviarEmail(const TIDDocVenda& documento, const QString& rotulo)
     Envia_Email_Documento_Venda(documento, documento.NR_PED_ORC_OS, rotulo + QLatin1Char(':'));
 }
 
-QString rotuloDocumento(const QString& tipo)
-{
-    if (tipo == QLatin1String("PED"))
-        return QStringLiteral("Pedido");
-    if (tipo == QLatin1String("ORC"))
-        return QStringLiteral("Orçamento");
-    if (tipo == QLatin1String("ECF"))
-        return QStringLiteral("Cupom Fiscal");
-    return QStringLiteral("Documento");
-}
-
-// Kind of the text page: coupon copies and quotes keep theirs; every other document prints as an order.
-QString tipoModoTexto(const QString& tipoDoc)
-{
-    const QString tipo = aparar(tipoDoc);
-    if (tipo == QLatin1String("ECF") || tipo == QLatin1String("ORC"))
-        return tipo;
-    return QStringLiteral("PED");
-}
-
 // The progress lines of an emission, kept beside the branch's NFC-e files.
 void gravaAndamento(const QStringList& linhas, const QString& chaveAcesso)
 {
@@ -119,7 +100,8 @@ void ramoNFCe(const TIDDocVenda& documento, int chave, const QString& acao, QStr
             naoDisponivel(QStringLiteral("A impressão do DANFC-e"));
             return;
         }
-        const QString xml = Carrega_XML_NFCe(chaveAcesso, pastasFiscais().sPastaXmlNFCe, status == QLatin1String("100"));
+        const QString xml
+            = Carrega_XML_NFCe(chaveAcesso, pastasFiscais().sPastaXmlNFCe, status == QLatin1String("100"));
         servicosNFCe().imprimirDANFCe(xml, visualizar ? QString() : impressorasEmUso().sImpressoraNFCe);
         return;
     }
@@ -178,7 +160,7 @@ void Imprime_Documento_Venda(const TIDDocVenda& documento, QStringList* andament
 
     if (Documento_Cancelado(chave, documento.NR_PED_ORC_OS))
         return;
-    const QString rotulo = rotuloDocumento(documento.TIPO_DOC);
+    const QString rotulo = Rotulo_Documento_Venda(documento.TIPO_DOC);
     if (documento.NR_PED_ORC_OS.isEmpty())
         return;
 
@@ -190,57 +172,68 @@ void Imprime_Documento_Venda(const TIDDocVenda& documento, QStringList* andament
     if (acao == QLatin1String("CANCELAR"))
         return;
 
-    const QString layout = corrente.sArquivoLayoutImpressao.toUpper();
-    const auto contem = [&layout](const char* parte) { return layout.contains(QLatin1String(parte)); };
+    const LayoutVenda layout = Le_Layout_Venda(corrente.sArquivoLayoutImpressao);
     const bool imprimir = acao == QLatin1String("IMPRIMIR");
-    const bool email = acao == QLatin1String("ENVIAR");
 
-    // A coupon layout needs the right to issue coupons; its name holds none of the substrings below, so
+    // A coupon layout needs the right to issue coupons; its name holds none of the fragments below, so
     // a granted right still prints nothing here.
-    if (contem("CUPOM_FISCAL") && acao != QLatin1String("ENVIAR_CF_REMOTO")
+    if (layout.cupomFiscal && acao != QLatin1String("ENVIAR_CF_REMOTO")
         && !Verifica_Acesso(QStringLiteral("CF_EMITIR"), true))
         return;
 
-    if (contem("PAGINA_INTEIRA_A4")) {
-        if (email)
+    if (layout.pagina != PaginaLayout::Nenhuma) {
+        if (acao == QLatin1String("ENVIAR"))
             enviarEmail(documento, rotulo);
-        else if (FormularioImpressaoPedido* f = formulario())
-            f->paginaInteira(chave, imprimir);
-    } else if (contem("6-MEIA_PAGINA") || contem("MEIA_PAGINA_2_VIAS") || contem("F-RECIBO")) {
-        if (email)
-            enviarEmail(documento, rotulo);
-        else if (FormularioImpressaoPedido* f = formulario())
-            f->meiaPagina(chave, imprimir);
-    } else if (contem("PAGINA_INTEIRA_MATRIC")) {
+        else if (FormularioImpressaoPedido* f = formulario()) {
+            if (layout.pagina == PaginaLayout::Inteira)
+                f->paginaInteira(chave, imprimir);
+            else
+                f->meiaPagina(chave, imprimir);
+        }
+        return;
+    }
+    switch (layout.saida) {
+    case SaidaLayout::PaginaInteiraMatricial:
         if (FormularioImpressaoPedido* f = formulario())
-            f->modoTexto(chave, QStringLiteral("PAGINA_INTEIRA"), tipoModoTexto(documento.TIPO_DOC));
-    } else if (contem("MEIA_PAGINA_MATRICIAL")) {
+            f->modoTexto(chave, QStringLiteral("PAGINA_INTEIRA"), Tipo_Modo_Texto(documento.TIPO_DOC));
+        return;
+    case SaidaLayout::MeiaPaginaMatricial:
         if (FormularioImpressaoPedido* f = formulario())
-            f->modoTexto(chave, QStringLiteral("PAGINA_MEIA"), tipoModoTexto(documento.TIPO_DOC));
-    } else if (contem("COMANDA")) {
+            f->modoTexto(chave, QStringLiteral("PAGINA_MEIA"), Tipo_Modo_Texto(documento.TIPO_DOC));
+        return;
+    case SaidaLayout::Comanda:
         if (FormularioImpressaoPedido* f = formulario()) {
             if (Le_Config(QStringLiteral("TXT"), QStringLiteral("PEDIDO-COMANDA_MODO_TEXTO")) == QLatin1String("S"))
                 f->comandaTexto(chave, 1);
             else
                 f->comandaGrafica(chave);
         }
-    } else if (contem("RECIBO_MATRICIAL")) {
+        return;
+    case SaidaLayout::ReciboMatricial:
         if (FormularioImpressaoPedido* f = formulario())
             f->modoTexto(chave, QStringLiteral("PAGINA_MEIA"), QStringLiteral("REC"));
-    } else if (contem("CUPOM_ELETRONICO") || corrente.bEnviarNFCeRemoto) {
+        return;
+    case SaidaLayout::CupomEletronico:
         ramoNFCe(documento, chave, acao, andamento);
-    } else {
-        QString tipo;
-        Campo_VenBasic_Chave(QString::number(chave), QStringLiteral("TIPO_DOC"), tipo);
-        if (aparar(tipo) == QLatin1String("ECF"))
-            return;
-        if (contem("NOTA_PROMISSORIA")) {
-            if (FormularioImpressaoPedido* f = formulario())
-                f->notasPromissorias(documento, acao);
-        } else if (contem("CARNE")) {
-            if (FormularioImpressaoPedido* f = formulario())
-                f->carne(documento, acao);
-        }
+        return;
+    case SaidaLayout::Nenhuma:
+        break;
+    }
+    // The layout chooser's "send remotely" box takes any other layout the NFC-e way.
+    if (corrente.bEnviarNFCeRemoto) {
+        ramoNFCe(documento, chave, acao, andamento);
+        return;
+    }
+    QString tipo;
+    Campo_VenBasic_Chave(QString::number(chave), QStringLiteral("TIPO_DOC"), tipo);
+    if (aparar(tipo) == QLatin1String("ECF"))
+        return;
+    if (layout.credito == CreditoLayout::NotasPromissorias) {
+        if (FormularioImpressaoPedido* f = formulario())
+            f->notasPromissorias(documento, acao);
+    } else if (layout.credito == CreditoLayout::Carne) {
+        if (FormularioImpressaoPedido* f = formulario())
+            f->carne(documento, acao);
     }
 }
 

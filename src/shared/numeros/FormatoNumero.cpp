@@ -17,14 +17,6 @@ namespace pellurix {
 namespace {
 using i128 = __int128;
 
-i128 potencia10(int n)
-{
-    i128 p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
 QString zeros(int n)
 {
     return n > 0 ? QString(n, QLatin1Char('0')) : QString();

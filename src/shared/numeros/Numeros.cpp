@@ -13,14 +13,6 @@ namespace {
 const Decimal kCentesimo = Decimal::fromUnidades(1, 2);
 constexpr int kCasasQuociente = 10;
 
-__int128 potencia10(int n)
-{
-    __int128 p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
 int contarDigitos(__int128 v)
 {
     if (v < 0)
@@ -41,13 +33,7 @@ void erroFatal(const QString& rotina, const QString& detalhe)
 
 std::optional<Decimal> lerNumero(QStringView texto)
 {
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto[inicio].unicode() <= 32)
-        ++inicio;
-    while (fim > inicio && texto[fim - 1].unicode() <= 32)
-        --fim;
-    texto = texto.mid(inicio, fim - inicio);
+    texto = aparar(texto);
     if (texto.isEmpty() || texto.contains(QLatin1Char('.')))
         return std::nullopt;
     QString comPonto = texto.toString();

@@ -35,7 +35,7 @@ bool ehLetra(QChar c)
 }
 } // namespace
 
-QString aparar(const QString& texto)
+QStringView aparar(QStringView texto)
 {
     qsizetype inicio = 0;
     qsizetype fim = texto.size();
@@ -43,7 +43,14 @@ QString aparar(const QString& texto)
         ++inicio;
     while (fim > inicio && texto[fim - 1].unicode() <= 32)
         --fim;
-    return (inicio == 0 && fim == texto.size()) ? texto : texto.mid(inicio, fim - inicio);
+    return texto.mid(inicio, fim - inicio);
+}
+
+QString aparar(const QString& texto)
+{
+    const QStringView aparado = aparar(QStringView(texto));
+    // Nothing trimmed: the same shared text, no copy.
+    return aparado.size() == texto.size() ? texto : aparado.toString();
 }
 
 QString maiusculas(const QString& texto)

@@ -12,6 +12,7 @@ namespace pellurix {
 
 // Trimming of the system: the leading and trailing characters whose code is 32 or less.
 QString aparar(const QString& texto);
+QStringView aparar(QStringView texto);
 // Case changes of the system: only the letters a-z / A-Z change; accented letters keep their case.
 QString maiusculas(const QString& texto);
 QString minusculas(const QString& texto);

@@ -64,18 +64,6 @@ QPushButton* botao(const QString& nome, const QString& legenda, QWidget* pai)
     return b;
 }
 
-QLabel* rotulo(const QString& nome, const QString& texto, QWidget* pai)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    return l;
-}
-
-void cor(QLabel* l, const char* nomeCor)
-{
-    l->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(nomeCor)));
-}
-
 QString textoData(const QDate& d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
@@ -180,24 +168,24 @@ QWidget* TF_Cons_VenOrca::criaInformacoes()
     auto* v = new QVBoxLayout(painel);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(1);
-    lbPgto = rotulo(QStringLiteral("lbPgto"), QString(), painel);
+    lbPgto = Rotulo_Nomeado(QStringLiteral("lbPgto"), QString(), painel);
     QFont courier(QStringLiteral("Courier New"));
     courier.setStyleHint(QFont::Monospace);
     courier.setBold(true);
     lbPgto->setFont(courier);
-    cor(lbPgto, "blue");
+    Cor_Do_Texto(lbPgto, "blue");
     v->addWidget(lbPgto);
 
     auto* barra = new QHBoxLayout;
     barra->setSpacing(6);
-    L_Entregador = rotulo(QStringLiteral("L_Entregador"), QString(), painel);
-    C_OBS_NF = rotulo(QStringLiteral("C_OBS_NF"), QStringLiteral("_"), painel);
-    LB_Status = rotulo(QStringLiteral("LB_Status"), QString(), painel);
-    lblStatusPedido = rotulo(QStringLiteral("lblStatusPedido"), QString(), painel);
-    lblRefOrcam = rotulo(QStringLiteral("lblRefOrcam"), QString(), painel);
-    C_Ref_Orcam_NR = rotulo(QStringLiteral("C_Ref_Orcam_NR"), QString(), painel);
-    LB_VendedorGarcon = rotulo(QStringLiteral("LB_VendedorGarcon"), QStringLiteral("Vendedor:"), painel);
-    LB_NomeVendedorGarcon = rotulo(QStringLiteral("LB_NomeVendedorGarcon"), QString(), painel);
+    L_Entregador = Rotulo_Nomeado(QStringLiteral("L_Entregador"), QString(), painel);
+    C_OBS_NF = Rotulo_Nomeado(QStringLiteral("C_OBS_NF"), QStringLiteral("_"), painel);
+    LB_Status = Rotulo_Nomeado(QStringLiteral("LB_Status"), QString(), painel);
+    lblStatusPedido = Rotulo_Nomeado(QStringLiteral("lblStatusPedido"), QString(), painel);
+    lblRefOrcam = Rotulo_Nomeado(QStringLiteral("lblRefOrcam"), QString(), painel);
+    C_Ref_Orcam_NR = Rotulo_Nomeado(QStringLiteral("C_Ref_Orcam_NR"), QString(), painel);
+    LB_VendedorGarcon = Rotulo_Nomeado(QStringLiteral("LB_VendedorGarcon"), QStringLiteral("Vendedor:"), painel);
+    LB_NomeVendedorGarcon = Rotulo_Nomeado(QStringLiteral("LB_NomeVendedorGarcon"), QString(), painel);
     for (QLabel* l : { L_Entregador, C_OBS_NF, LB_Status, lblStatusPedido, C_Ref_Orcam_NR, LB_NomeVendedorGarcon }) {
         QFont fb = l->font();
         fb.setBold(true);
@@ -245,7 +233,7 @@ QWidget* TF_Cons_VenOrca::criaFiltros()
     rbTodosVendedores = new QRadioButton(QStringLiteral("1- Mostrar Todos Vendedores"), vendedores);
     rbUmVendedor = new QRadioButton(QStringLiteral("2- Mostrar Um Vendedor"), vendedores);
     rbTodosVendedores->setChecked(true);
-    lblNomeVendedor = rotulo(QStringLiteral("lblNomeVendedor"), QString(), vendedores);
+    lblNomeVendedor = Rotulo_Nomeado(QStringLiteral("lblNomeVendedor"), QString(), vendedores);
     for (QRadioButton* r : { rbTodosVendedores, rbUmVendedor }) {
         r->setFocusPolicy(Qt::NoFocus);
         vv->addWidget(r);
@@ -311,7 +299,7 @@ QWidget* TF_Cons_VenOrca::criaFiltros()
     total->setToolTip(QStringLiteral("Valor Total Marcado (X)"));
     auto* vt = new QVBoxLayout(total);
     vt->setContentsMargins(4, 0, 4, 0);
-    vTotalMarcado = rotulo(QStringLiteral("vTotalMarcado"), QString(), total);
+    vTotalMarcado = Rotulo_Nomeado(QStringLiteral("vTotalMarcado"), QString(), total);
     vTotalMarcado->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     vTotalMarcado->setMinimumWidth(130);
     vt->addWidget(vTotalMarcado);
@@ -631,7 +619,7 @@ void TF_Cons_VenOrca::TabVen_BasicConsAfterScroll()
     definirTag(DBGridConsultar, indice);
     const QString fiscal = Rotulo_Fiscal(l.statusNF);
     C_OBS_NF->setText(fiscal);
-    cor(C_OBS_NF,
+    Cor_Do_Texto(C_OBS_NF,
         fiscal == QLatin1String("CANCELADA")         ? "red"
             : fiscal == QLatin1String("INUTILIZADA") ? "purple"
             : fiscal == QLatin1String("ENVIADA")     ? "green"

@@ -16,6 +16,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/impressao/LayoutVenda.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -63,6 +64,11 @@ QString tipoDocumento(int chave)
     return MostraCampo_Txt(
         QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), QString::number(chave), QStringLiteral("TIPO_DOC"))
         .trimmed();
+}
+
+QString tipoTexto(int chave)
+{
+    return Tipo_Modo_Texto(tipoDocumento(chave));
 }
 
 bool servicoNoDF(int chave)
@@ -123,33 +129,34 @@ void ramoNFCe(const TIDDocVenda& doc, const QString& acao, ResultadoConclusao& r
 void Emite_Documento(const TIDDocVenda& doc, const QString& acao, const QString& layoutDado, ResultadoConclusao& r)
 {
     const int chave = doc.CHAVE_TABELA.toInt();
-    const QString layout = layoutDado.toUpper();
-    const QString tipo = tipoDocumento(chave);
-    const QString tipoTexto = tipo == QLatin1String("ECF") ? tipo
-        : tipo == QLatin1String("ORC")                     ? tipo
-                                                           : QStringLiteral("PED");
-    if (layout.contains(QStringLiteral("PAGINA_INTEIRA_MATRIC")))
-        registrar(r, saidaPedido().imprimirTexto(chave, QStringLiteral("PAGINA_INTEIRA"), tipoTexto), layoutDado);
-    else if (layout.contains(QStringLiteral("MEIA_PAGINA_MATRICIAL")))
-        registrar(r, saidaPedido().imprimirTexto(chave, QStringLiteral("PAGINA_MEIA"), tipoTexto), layoutDado);
-    else if (layout.contains(QStringLiteral("COMANDA")))
+    switch (Le_Layout_Venda(layoutDado).saida) {
+    case SaidaLayout::PaginaInteiraMatricial:
+        registrar(
+            r, saidaPedido().imprimirTexto(chave, QStringLiteral("PAGINA_INTEIRA"), tipoTexto(chave)), layoutDado);
+        break;
+    case SaidaLayout::MeiaPaginaMatricial:
+        registrar(r, saidaPedido().imprimirTexto(chave, QStringLiteral("PAGINA_MEIA"), tipoTexto(chave)), layoutDado);
+        break;
+    case SaidaLayout::Comanda:
         registrar(r, saidaPedido().imprimirComanda(chave, config("PEDIDO-COMANDA_MODO_TEXTO") == QLatin1String("S")),
             layoutDado);
-    else if (layout.contains(QStringLiteral("RECIBO_MATRICIAL")))
+        break;
+    case SaidaLayout::ReciboMatricial:
         registrar(
             r, saidaPedido().imprimirTexto(chave, QStringLiteral("PAGINA_MEIA"), QStringLiteral("REC")), layoutDado);
-    else if (layout.contains(QStringLiteral("CUPOM_ELETRONICO")))
+        break;
+    case SaidaLayout::CupomEletronico:
         ramoNFCe(doc, acao, r);
+        break;
+    case SaidaLayout::Nenhuma:
+        break;
+    }
 }
 
 void SaidaDocumentoGravado(int chave, int administradoraTef, ResultadoConclusao& r)
 {
     const TIDDocVenda doc = Monta_IDDocVenda(QString::number(chave));
     const QString tipo = doc.TIPO_DOC.trimmed();
-    const QString nome = tipo == QLatin1String("PED") ? QStringLiteral("Pedido")
-        : tipo == QLatin1String("ORC")                ? QStringLiteral("Orçamento")
-        : tipo == QLatin1String("ECF")                ? QStringLiteral("Cupom Fiscal")
-                                                      : QStringLiteral("Documento");
     EscolhaSaida escolha { QStringLiteral("IMPRIMIR"), config("Pedido-LayoutImpressaoSerImpresso") };
     if (Le_Config_Ini(QStringLiteral("C:\\Pellu_ConfigLocal\\Config_Pellurix_MaqLocal.ini"), QStringLiteral("GERAL"),
             QStringLiteral("TIPO_EMISSAO_NFCE"))
@@ -166,17 +173,18 @@ void SaidaDocumentoGravado(int chave, int administradoraTef, ResultadoConclusao&
     }
     if (escolha.acao == QLatin1String("CANCELAR") || escolha.layout.trimmed().isEmpty())
         return;
-    const QString layout = escolha.layout.toUpper();
+    const LayoutVenda layout = Le_Layout_Venda(escolha.layout);
     const bool enviar = escolha.acao == QLatin1String("ENVIAR");
-    const bool inteira = layout.contains(QStringLiteral("PAGINA_INTEIRA_A4"));
-    if (inteira || layout.contains(QStringLiteral("6-MEIA_PAGINA"))
-        || layout.contains(QStringLiteral("MEIA_PAGINA_2_VIAS")) || layout.contains(QStringLiteral("F-RECIBO"))) {
+    if (layout.pagina != PaginaLayout::Nenhuma) {
         if (enviar)
-            registrar(r, saidaPedido().enviarEmail(doc, nome + QLatin1Char(':')), QStringLiteral("e-mail"));
+            registrar(r, saidaPedido().enviarEmail(doc, Rotulo_Documento_Venda(tipo) + QLatin1Char(':')),
+                QStringLiteral("e-mail"));
         else
-            registrar(r, saidaPedido().imprimirGrafico(chave, !inteira, escolha.acao != QLatin1String("IMPRIMIR")),
+            registrar(r,
+                saidaPedido().imprimirGrafico(
+                    chave, layout.pagina == PaginaLayout::Meia, escolha.acao != QLatin1String("IMPRIMIR")),
                 escolha.layout);
-    } else if (layout.contains(QStringLiteral("CUPOM_FISCAL"))) {
+    } else if (layout.cupomFiscal) {
         if (enviar)
             ExibeMsg(QStringLiteral("Não é possível enviar cupom fiscal"), QStringLiteral("CUPOM FISCAL"), MsgErro);
         else if (escolha.acao != QLatin1String("VISUALIZAR")
@@ -191,11 +199,12 @@ void SaidaDocumentoGravado(int chave, int administradoraTef, ResultadoConclusao&
     } else {
         Emite_Documento(doc, escolha.acao, escolha.layout, r);
     }
+    // The credit documents follow whatever was printed above, but never for a coupon copy.
     if (tipoDocumento(chave) != QLatin1String("ECF")) {
-        if (layout.contains(QStringLiteral("NOTA_PROMISSORIA")))
+        if (layout.credito == CreditoLayout::NotasPromissorias)
             registrar(
                 r, saidaPedido().imprimirNotasPromissorias(doc, escolha.acao), QStringLiteral("notas promissórias"));
-        else if (layout.contains(QStringLiteral("CARNE")))
+        else if (layout.credito == CreditoLayout::Carne)
             registrar(r, saidaPedido().imprimirCarne(doc, escolha.acao), QStringLiteral("carnê"));
     }
 }
@@ -286,7 +295,8 @@ bool VerificaConclusao(DocumentoPedido& d, QString* foco)
     return true;
 }
 
-ResultadoConclusao BtnConcluirClick(DocumentoPedido& d, const OpcoesGravacaoPedido& opcoes, RecuperacaoPedido* recuperacao)
+ResultadoConclusao BtnConcluirClick(
+    DocumentoPedido& d, const OpcoesGravacaoPedido& opcoes, RecuperacaoPedido* recuperacao)
 {
     ResultadoConclusao r;
     if (d.Operacao == OperacaoDocumento::Nenhuma || !VerificaConclusao(d, &r.foco))

@@ -5,6 +5,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/DadosCad.h"
+#include "shared/forms/Controles.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QEvent>
@@ -19,18 +20,6 @@
 namespace pellurix {
 
 namespace {
-
-QLabel* rotulo(const QString& nome, const QString& texto, QWidget* pai)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    return l;
-}
-
-void cor(QLabel* l, const char* nome)
-{
-    l->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(nome)));
-}
 
 // The light: green when the service answered, yellow for a certificate problem, red for any other
 // failure, grey before the first poll.
@@ -60,19 +49,20 @@ PainelStatusNFCe::PainelStatusNFCe(QWidget* pai)
     setObjectName(QStringLiteral("GroupBox8"));
     auto* g = new QGridLayout(this);
     g->setContentsMargins(4, 2, 4, 2);
-    lblContingencia1 = rotulo(QStringLiteral("lblContingencia1"), QStringLiteral("Contingência OFF"), this);
-    lblContingencia2 = rotulo(QStringLiteral("lblContingencia2"), QStringLiteral("Contingência OFF"), this);
+    lblContingencia1 = Rotulo_Nomeado(QStringLiteral("lblContingencia1"), QStringLiteral("Contingência OFF"), this);
+    lblContingencia2 = Rotulo_Nomeado(QStringLiteral("lblContingencia2"), QStringLiteral("Contingência OFF"), this);
     for (QLabel* l : { lblContingencia1, lblContingencia2 }) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
     }
-    LMsgContingencia = rotulo(QStringLiteral("LMsgContingencia"), QString(), this);
-    imgSemaforo = rotulo(QStringLiteral("imgSemaforo"), QString(), this);
+    LMsgContingencia = Rotulo_Nomeado(QStringLiteral("LMsgContingencia"), QString(), this);
+    imgSemaforo = Rotulo_Nomeado(QStringLiteral("imgSemaforo"), QString(), this);
     imgSemaforo->setToolTip(
         QStringLiteral("Status dos Serviços da SEFAZ, tempo de atualização 1 minuto (Clique para atualizar)"));
     imgSemaforo->setPixmap(semaforo(0));
-    LCarregandoSefaz = rotulo(QStringLiteral("LCarregandoSefaz"), QStringLiteral("Consutar Status da SEFAZ"), this);
+    LCarregandoSefaz
+        = Rotulo_Nomeado(QStringLiteral("LCarregandoSefaz"), QStringLiteral("Consutar Status da SEFAZ"), this);
     LCarregandoSefaz->setToolTip(QStringLiteral("Clique para atualizar"));
     LCarregandoSefaz->setCursor(Qt::PointingHandCursor);
     LCarregandoSefaz->installEventFilter(this);
@@ -86,13 +76,13 @@ PainelStatusNFCe::PainelStatusNFCe(QWidget* pai)
     grpInfoContingencia = new QGroupBox(this);
     grpInfoContingencia->setObjectName(QStringLiteral("grpInfoContingencia"));
     auto* v = new QVBoxLayout(grpInfoContingencia);
-    LEnvioContingencia = rotulo(
+    LEnvioContingencia = Rotulo_Nomeado(
         QStringLiteral("LEnvioContingencia"), QStringLiteral("Não existe NFC-e em Contingência"), grpInfoContingencia);
-    LPrazoContingencia = rotulo(
+    LPrazoContingencia = Rotulo_Nomeado(
         QStringLiteral("LPrazoContingencia"), QStringLiteral("Não existe NFC-e em Contingência"), grpInfoContingencia);
-    LProximaVerificacao = rotulo(
+    LProximaVerificacao = Rotulo_Nomeado(
         QStringLiteral("LProximaVerificacao"), QStringLiteral("Não existe NFC-e em Contingência"), grpInfoContingencia);
-    auto* dica = rotulo(
+    auto* dica = Rotulo_Nomeado(
         QStringLiteral("Label25"), QStringLiteral("(Clique neste painel para atualizar)"), grpInfoContingencia);
     for (QLabel* l : { LEnvioContingencia, LPrazoContingencia, LProximaVerificacao, dica }) {
         l->setWordWrap(true);
@@ -130,8 +120,8 @@ void PainelStatusNFCe::AtivaLabelContingencia()
         const ModoEmissaoNFCe m = Modo_Emissao_NFCe(plataforma::agora());
         lblContingencia1->setText(m.texto1);
         lblContingencia2->setText(m.texto2);
-        cor(lblContingencia1, m.contingencia ? "red" : "blue");
-        cor(lblContingencia2, m.contingencia ? "red" : "blue");
+        Cor_Do_Texto(lblContingencia1, m.contingencia ? "red" : "blue");
+        Cor_Do_Texto(lblContingencia2, m.contingencia ? "red" : "blue");
         LProximaVerificacao->setText(m.proximaVerificacao);
     } catch (const std::exception&) {
         // A mode that cannot be read keeps the labels as they are until the next tick.
@@ -148,7 +138,7 @@ void PainelStatusNFCe::tmrLabelEnvioContingenciaTimer()
     if (fila->quantidade == 0) {
         grpInfoContingencia->hide();
         LMsgContingencia->setText(QStringLiteral("Não existe NFC-e de contingência para ser enviada"));
-        cor(LMsgContingencia, "green");
+        Cor_Do_Texto(LMsgContingencia, "green");
         return;
     }
     if (!bPainelImpostosVisivel)
@@ -156,7 +146,7 @@ void PainelStatusNFCe::tmrLabelEnvioContingenciaTimer()
     LEnvioContingencia->setText(fila->envio);
     LPrazoContingencia->setText(fila->prazo);
     LMsgContingencia->setText(QStringLiteral("Existe NFC-e em contingência com envio pendente"));
-    cor(LMsgContingencia, "red");
+    Cor_Do_Texto(LMsgContingencia, "red");
 }
 
 bool PainelStatusNFCe::LCarregandoSefazClick()

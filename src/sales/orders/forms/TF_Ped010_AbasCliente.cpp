@@ -88,18 +88,6 @@ QString textoCampo(const QLineEdit* e, bool data)
     return data && Somente_Digitos(t).isEmpty() ? QString() : t.trimmed();
 }
 
-// Upper-case fields: what is typed is shown and read back in upper case.
-void maiusculo(QLineEdit* e)
-{
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& texto) {
-        if (texto == texto.toUpper())
-            return;
-        const int cursor = e->cursorPosition();
-        e->setText(texto.toUpper());
-        e->setCursorPosition(cursor);
-    });
-}
-
 // The combo with its "<--Habilitar" button beside it: the combo stays disabled until the button (while
 // `permitido` answers true) enables it and gives it the focus; leaving it disables it again.
 QWidget* comHabilitar(QComboBox* combo, const char* nomeBotao, std::function<bool()> permitido)
@@ -295,7 +283,7 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaCliente()
     for (const LigacaoCampo& l : ligacoes) {
         QLineEdit* e = this->*(l.controle);
         if (!l.data)
-            maiusculo(e);
+            Maiusculas_Ao_Digitar(e);
         connect(e, &QLineEdit::editingFinished, this, [this, e] { saidaCampoCliente(e); });
     }
     // A person (CPF of 11 digits) has no state registration: "ISENTO" goes while it is typed.
@@ -345,7 +333,7 @@ QWidget* TF_Ped010_Dados_Entra::criaPainelEndereco(QWidget* pai)
     for (int i = 0; i < linhas.size(); ++i) {
         g->addWidget(new QLabel(QString::fromUtf8(linhas[i].first), painel), 1 + i, 0);
         g->addWidget(linhas[i].second, 1 + i, 1, 1, 3);
-        maiusculo(linhas[i].second);
+        Maiusculas_Ao_Digitar(linhas[i].second);
     }
     auto* ok = new QPushButton(QStringLiteral("&OK - F12"), painel);
     ok->setObjectName(QStringLiteral("BtnOk"));
@@ -406,7 +394,7 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaExtras()
     for (int i = 0; i < QuantidadeCamposExtras; ++i) {
         auto* e = campo(aba, "", TamanhoCampoExtra);
         e->setObjectName(QStringLiteral("C_EditCampoExtra%1").arg(i + 1, 2, 10, QLatin1Char('0')));
-        maiusculo(e);
+        Maiusculas_Ao_Digitar(e);
         C_EditCampoExtra[i] = e;
         auto* titulo = new QLabel(aba);
         titulo->setObjectName(QStringLiteral("LbCampoExtra%1").arg(i + 1, 2, 10, QLatin1Char('0')));

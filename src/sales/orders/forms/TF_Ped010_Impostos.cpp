@@ -8,6 +8,7 @@
 #include "shared/consultas/Consultas.h"
 #include "shared/dialogos/TF_NF999_PisCofins.h"
 #include "shared/dialogos/TF_SituacaoTributaria.h"
+#include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
 
@@ -24,15 +25,11 @@ namespace pellurix {
 
 namespace {
 
-const QStringList kSituacoesIcms = { QStringLiteral("00"), QStringLiteral("10"), QStringLiteral("20"),
-    QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("41"), QStringLiteral("50"), QStringLiteral("51"),
-    QStringLiteral("60"), QStringLiteral("70"), QStringLiteral("90") };
-
 // Three digits once blanks are removed, an origin 0, 1 or 2 and a listed situation: kept without asking.
 bool cstValido(const QString& cst)
 {
     const QString c = QString(cst).remove(QLatin1Char(' '));
-    return c.size() == 3 && QStringLiteral("012").contains(c.at(0)) && kSituacoesIcms.contains(c.mid(1));
+    return c.size() == 3 && QStringLiteral("012").contains(c.at(0)) && Situacao_ICMS_Valida(c.mid(1));
 }
 
 QString textoTaxa(const Decimal& taxa)

@@ -27,13 +27,7 @@ QLineEdit* campo(QWidget* pai, const char* nome, int largura, bool maiusculas = 
     if (largura > 0)
         e->setMaxLength(largura);
     if (maiusculas)
-        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& texto) {
-            if (texto == texto.toUpper())
-                return;
-            const int cursor = e->cursorPosition();
-            e->setText(texto.toUpper());
-            e->setCursorPosition(cursor);
-        });
+        Maiusculas_Ao_Digitar(e);
     return e;
 }
 

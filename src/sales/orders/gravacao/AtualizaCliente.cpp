@@ -7,6 +7,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Texto.h"
 
 namespace pellurix {
 
@@ -14,15 +15,6 @@ namespace {
 QString config(const char* chave)
 {
     return Le_Config_Silencioso(QStringLiteral("TXT"), QString::fromLatin1(chave), false).trimmed();
-}
-
-QString digitos(const QString& texto)
-{
-    QString d;
-    for (const QChar ch : texto)
-        if (ch.isDigit())
-            d += ch;
-    return d;
 }
 
 QVariant data(const QDate& d)
@@ -66,7 +58,7 @@ bool igual(const Campo& campo, const QVariant& cadastro)
     case Campo::Texto:
         return tela.trimmed() == guardado.trimmed();
     case Campo::Digitos:
-        return digitos(tela) == digitos(guardado);
+        return Somente_Digitos(tela) == Somente_Digitos(guardado);
     case Campo::Exato:
         return tela == guardado;
     case Campo::SemCaixa:

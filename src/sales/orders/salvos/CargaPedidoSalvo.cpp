@@ -10,6 +10,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/texto/Texto.h"
 
 #include <QSqlQuery>
 #include <optional>
@@ -21,15 +22,6 @@ namespace {
 QString data(const QVariant& valor)
 {
     return valor.isNull() ? QString() : valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QString digitos(const QString& texto)
-{
-    QString d;
-    for (const QChar ch : texto)
-        if (ch.isDigit())
-            d += ch;
-    return d;
 }
 
 bool alteracao(ModoCarga modo)
@@ -116,7 +108,7 @@ bool carregaCabecalho(DocumentoPedido& d, int chave, ModoCarga modo)
     c.C_Email2 = t(37);
     c.cmbPeriodoEntrega = int(Periodos_Entrega().indexOf(t(38).trimmed()));
     c.C_CPF_CGC = t(39).trimmed() == QLatin1String("1") ? QString() : t(39);
-    if (modo == ModoCarga::Copia && digitos(c.C_CPF_CGC).size() == 11
+    if (modo == ModoCarga::Copia && Somente_Digitos(c.C_CPF_CGC).size() == 11
         && c.C_InscEst.trimmed() == QLatin1String("ISENTO"))
         c.C_InscEst.clear();
     c.C_SelecionaEnd_Impressao
