@@ -3,6 +3,7 @@
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/ini/ArquivoIni.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/janelas/JanelaAtiva.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -106,9 +107,7 @@ TEST_F(ConsultaMantidaPedido, ConsultaMantidaDaPrecoEMarcaProdutos)
 {
     TF_Ped010_Dados_Entra tela;
     tela.resize(1100, 800);
-    tela.show();
-    tela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    ASSERT_TRUE(mostrarAtiva(tela));
     QApplication::processEvents();
     ASSERT_TRUE(tela.cbMantemConsulta->isChecked()) << "no key in the workstation's INI";
 

@@ -4,6 +4,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/janelas/JanelaAtiva.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,9 +82,7 @@ TEST_F(TelaPedido, PedidoDigitadoPeloTeclado)
 {
     TF_Ped010_Dados_Entra tela;
     tela.resize(1100, 800);
-    tela.show();
-    tela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    ASSERT_TRUE(mostrarAtiva(tela));
     QApplication::processEvents();
     ASSERT_EQ(tela.focusWidget(), tela.C_CodigoItem);
 
@@ -226,9 +225,7 @@ TEST_F(TelaPedido, ConsultaRapidaPeloNome)
         "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (102, 'P200', 1, 12.5)" });
     TF_Ped010_Dados_Entra tela;
     tela.resize(1100, 800);
-    tela.show();
-    tela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    ASSERT_TRUE(mostrarAtiva(tela));
     QApplication::processEvents();
     digita(tela, QStringLiteral("produto ce"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tela.pnConsulta->isVisible(); }, 5000));
@@ -266,9 +263,7 @@ TEST_F(TelaPedido, ImpostosDoItemNoPainel)
                   "PERCENT_REDUC_BC_ICMS) VALUES ('P100', 1, '01', 18, 0)" });
     TF_Ped010_Dados_Entra tela;
     tela.resize(1100, 800);
-    tela.show();
-    tela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    ASSERT_TRUE(mostrarAtiva(tela));
     QApplication::processEvents();
     EXPECT_FALSE(tela.Grupo_Impostos->isVisible());
     EXPECT_EQ(tela.cb_CRT->currentIndex(), 2);
@@ -333,9 +328,7 @@ TEST_F(TelaPedido, RotuloDoPrecoTrocaATabela)
         "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (105, 'TAB2', 2, 8.25)" });
     TF_Ped010_Dados_Entra tela;
     tela.resize(1100, 800);
-    tela.show();
-    tela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    ASSERT_TRUE(mostrarAtiva(tela));
     // The price-table panel answers from the row it is given.
     int linhaEscolhida = 0;
     int paineis = 0;
@@ -379,9 +372,7 @@ TEST_F(TelaPedido, JanelaFuncoesEEntregador)
     TF_Ped010_Dados_Entra::definirJanelaPrincipal([&](EstadoJanelaPedido e) { estados << e; });
     TF_Ped010_Dados_Entra tela;
     tela.resize(1100, 800);
-    tela.show();
-    tela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    ASSERT_TRUE(mostrarAtiva(tela));
     // (The offscreen platform echoes each change back later: the last word is what counts.)
     tela.showMinimized();
     QApplication::processEvents();
@@ -423,9 +414,7 @@ TEST_F(TelaPedido, ClienteDoDocumentoPeloDialogo)
 {
     TF_Ped010_Dados_Entra tela;
     tela.resize(1100, 800);
-    tela.show();
-    tela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    ASSERT_TRUE(mostrarAtiva(tela));
     bool visto = false;
     QTimer vigia;
     vigia.setInterval(20);
