@@ -5,19 +5,20 @@
 #include "config/PrecosFilial.h"
 #include "platform/Encerramento.h"
 #include "shared/config/Configuracao.h"
-#include "shared/forms/ConsultasCadastros.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/TF_DialogoBox.h"
-#include "shared/mensagens/Dialogos.h"
 #include "shared/documentos/ChecagemCliente.h"
 #include "shared/documentos/CpfCnpj.h"
-#include "shared/seguranca/Acesso.h"
+#include "shared/forms/AbasSkin.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
 #include "shared/impressoras/Impressoras.h"
-#include "shared/ui/Espera.h"
-#include "shared/mensagens/ExibeMsg.h"
-#include "shell/autorizacao/TecnicoSuporte.h"
+#include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/EstadoInterface.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/ui/Espera.h"
+#include "shell/autorizacao/TecnicoSuporte.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,6 +84,7 @@ void TF_ConfigPrincipal::montar()
         { { QStringLiteral("Pedido"),
             { QStringLiteral("Geral"), QStringLiteral("Pedido Modo Grafico"),
                 QStringLiteral("Pedido Modo Texto") } } });
+    Desenha_Abas_Skin(Pagina);
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();

@@ -2,12 +2,17 @@
 #include "config/forms/TF_ConfigPrincipal.h"
 #include "config/tests/ConfiguracaoTeste.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/forms/Aparencia.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shell/logon/Logon.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace pellurix {
 namespace {
@@ -147,6 +152,28 @@ TEST_F(TelaConfiguracao, RegrasDaTela)
         EXPECT_EQ(aviso ? aviso->titulo : QString(),
             c.nota ? QStringLiteral("Casas decimais para Valor Unitário") : QString());
     }
+}
+
+// With the workstation's skin the screen's tabs and pages take the skin's face colour.
+TEST_F(TelaConfiguracao, AbasNaCorDoSkin)
+{
+    const QColor face(200, 30, 30);
+    const QColor antes = corFaceSkin();
+    definirCorFaceSkin(face);
+    sessao().ConfigLocalMaq.sEvXPStyle = QStringLiteral("S");
+    {
+        TF_ConfigPrincipal tela(true);
+        tela.carregar();
+        tela.resize(1000, 700);
+        tela.show();
+        QApplication::processEvents();
+        const QRect aba = tela.Pagina->tabBar()->tabRect(1);
+        EXPECT_EQ(tela.Pagina->tabBar()->grab().toImage().pixelColor(aba.left() + 2, aba.bottom() - 2), face);
+        EXPECT_EQ(tela.Pagina->currentWidget()->grab().toImage().pixelColor(1, 1), face);
+        if (const QByteArray pasta = qgetenv("PELLURIX_CAPTURAS"); !pasta.isEmpty())
+            tela.grab().save(QString::fromLocal8Bit(pasta) + QStringLiteral("/configuracao-skin.png"));
+    }
+    definirCorFaceSkin(antes);
 }
 
 } // namespace

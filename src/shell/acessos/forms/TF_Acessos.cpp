@@ -2,6 +2,7 @@
 
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/forms/AbasSkin.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shell/forms/janelas/Glifos.h"
@@ -71,6 +72,7 @@ TF_Acessos::TF_Acessos(QWidget* pai)
         ++posicao;
         m_widgets << lista;
     }
+    Desenha_Abas_Skin(PaginaControle1);
 
     BtnOK = new QPushButton(QStringLiteral("Confirmar F12"), this);
     BtnCancelar = new QPushButton(QStringLiteral("Cancelar ESC"), this);

@@ -4,11 +4,12 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/dialogos/TF_Escolha.h"
+#include "shared/forms/AbasSkin.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Senhas.h"
-#include "shell/forms/janelas/Glifos.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "shell/forms/janelas/Glifos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -168,7 +169,8 @@ QStringList Linhas_Info_Sobre()
     const Sessao& s = sessao();
     const VersaoPrograma& programa = versaoPrograma();
     QStringList linhas;
-    linhas << programa.sRegistroVersao << QStringLiteral("Liberação: ") + programa.sVersaoSistema << QString() << QString();
+    linhas << programa.sRegistroVersao << QStringLiteral("Liberação: ") + programa.sVersaoSistema << QString()
+           << QString();
     linhas << QStringLiteral("    Sistema");
     // This program runs on systems of the NT kind: nothing follows "Microsoft ".
     linhas << QStringLiteral("               Microsoft ");
@@ -218,6 +220,7 @@ TF_Sobre::TF_Sobre(QWidget* pai)
     ListaInfo->setFont(QFont(QStringLiteral("Courier New"), 9));
     Pagina->addTab(ListaDados, QStringLiteral("Sobre"));
     Pagina->addTab(ListaInfo, QStringLiteral("Info"));
+    Desenha_Abas_Skin(Pagina);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     BtnOK = new QPushButton(QStringLiteral("OK F12"), this);
