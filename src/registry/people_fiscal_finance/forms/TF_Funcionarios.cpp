@@ -6,6 +6,7 @@
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/forms/AbasSkin.h"
 #include "shared/forms/Formularios.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
@@ -109,6 +110,7 @@ TF_Funcionarios::TF_Funcionarios(QWidget* pai)
     coluna->addLayout(botoes);
     PageControl1->addTab(aba, QStringLiteral("C&omissão"));
     principal->insertWidget(posicao, PageControl1, 1);
+    Desenha_Abas_Skin(PageControl1);
 
     BtnExportaPlanoComissao = new QPushButton(QStringLiteral("Exportar"), this);
     BtnExportaPlanoComissao->setToolTip(QStringLiteral("Exportar este plano de comissão para outro funcionário"));

@@ -12,13 +12,14 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/dialogos/TF_Valor.h"
+#include "shared/forms/AbasSkin.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
+#include "shared/impressao/DespachoDocumentoVenda.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
-#include "shared/impressao/DespachoDocumentoVenda.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/vendas/SelecaoDocumento.h"
 #include "shared/vendas/VinculosDocumento.h"
@@ -109,6 +110,7 @@ TF_Ped010_Dados_Entra::TF_Ped010_Dados_Entra(QWidget* pai)
     TabSheet_PageControl->addTab(criaAbaExtras(), QStringLiteral("Extras"));
     TabSheet_PageControl->addTab(criaAbaFechamento(), QStringLiteral("Fechamento"));
     TabSheet_PageControl->addTab(criaAbaLog(), QStringLiteral("NFCe Log"));
+    Desenha_Abas_Skin(TabSheet_PageControl);
     TabSheet_PageControl->tabBar()->installEventFilter(this);
     TabSheet_PageControl->tabBar()->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
