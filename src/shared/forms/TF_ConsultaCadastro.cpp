@@ -1,11 +1,10 @@
 #include "shared/forms/TF_ConsultaCadastro.h"
 
-#include "shared/forms/ConsultasCadastros.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/EditRegras.h"
 #include "shared/forms/Componentes.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
-#include "shared/forms/Teclado.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -22,7 +21,7 @@
 namespace pellurix {
 
 TF_ConsultaCadastro::TF_ConsultaCadastro(DefinicaoConsultaCadastro definicao, QWidget* pai)
-    : FormularioBase(definicao.nome, QStringLiteral("CONSULTA"), pai)
+    : TF_ConsultaBase(definicao.nome, !definicao.semCtrlF, pai)
     , m_definicao(std::move(definicao))
 {
     setWindowTitle(m_definicao.titulo);
@@ -194,27 +193,12 @@ int TF_ConsultaCadastro::linhaAtual() const
     return m_filtro->mapToSource(atual).row();
 }
 
-void TF_ConsultaCadastro::ajustar(const QVariantMap& ajustes)
+bool TF_ConsultaCadastro::ajusteProprio(const QString& chave, const QVariant& valor)
 {
-    for (auto it = ajustes.constBegin(); it != ajustes.constEnd(); ++it) {
-        if (it.key() == QLatin1String("Tag"))
-            definirTag(this, it.value().toInt());
-        else if (it.key() == QLatin1String("Height"))
-            resize(width(), it.value().toInt());
-        else if (it.key() == QLatin1String("Caption"))
-            setWindowTitle(it.value().toString());
-        else if (it.key() == QLatin1String("B_Cancelar.Enabled"))
-            B_Cancelar->setEnabled(it.value().toBool());
-        else if (it.key() == QLatin1String("Modo") || it.key() == QLatin1String("iFiltroTipoConta"))
-            m_filtroTipoConta = it.value().toInt();
-        else
-            setProperty(it.key().toUtf8().constData(), it.value());
-    }
-}
-
-int TF_ConsultaCadastro::executar()
-{
-    return exec() == QDialog::Accepted ? ResultadoOK : ResultadoCancelar;
+    if (chave != QLatin1String("Modo") && chave != QLatin1String("iFiltroTipoConta"))
+        return false;
+    m_filtroTipoConta = valor.toInt();
+    return true;
 }
 
 QVariant TF_ConsultaCadastro::campo(const QString& nome) const
@@ -228,36 +212,15 @@ QVariant TF_ConsultaCadastro::campo(const QString& nome) const
     return m_modelo->valor(linha, nome.mid(m_definicao.prefixo.size()));
 }
 
-void TF_ConsultaCadastro::reject()
-{
-    // A look-up that must give an answer keeps its cancel button disabled: Esc does not leave it either.
-    if (B_Cancelar->isEnabled())
-        FormularioBase::reject();
-}
-
 bool TF_ConsultaCadastro::teclasProprias(QKeyEvent* evento)
 {
-    const Qt::KeyboardModifiers mods
-        = evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers mods = modificadores(evento);
     const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
     if (enter && (mods == Qt::ControlModifier || (m_definicao.enterSimples && mods == Qt::NoModifier))) {
         accept();
         return true;
     }
-    if (evento->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if (!m_definicao.semCtrlF && evento->key() == Qt::Key_F && mods == Qt::ControlModifier) {
-        Abre_Consulta_Produtos();
-        return true;
-    }
-    return false;
-}
-
-void TF_ConsultaCadastro::teclasPadrao(int& tecla, Qt::KeyboardModifiers shift)
-{
-    Enter_Como_Tab_Consulta(this, Edit_Consultar_Grid, tecla, shift);
+    return TF_ConsultaBase::teclasProprias(evento);
 }
 
 bool TF_ConsultaCadastro::eventFilter(QObject* alvo, QEvent* evento)
@@ -267,16 +230,13 @@ bool TF_ConsultaCadastro::eventFilter(QObject* alvo, QEvent* evento)
         // The last row is the last of the whole list, not of the rows read so far.
         if (tecla->key() == Qt::Key_End && (tecla->modifiers() & Qt::ControlModifier))
             m_modelo->lerTudo();
-        if (Teclas_Navegacao_Consulta(QStringLiteral("CONS"), tecla->key(), tecla->modifiers(), DBGridConsultar)
-            == TeclaNeutra)
-            return true;
     }
-    return FormularioBase::eventFilter(alvo, evento);
+    return TF_ConsultaBase::eventFilter(alvo, evento);
 }
 
 void TF_ConsultaCadastro::showEvent(QShowEvent* evento)
 {
-    FormularioBase::showEvent(evento);
+    TF_ConsultaBase::showEvent(evento);
     if (m_definicao.abreAoMostrar && !m_aberta)
         abrirLista();
     Edit_Consultar_Grid->setFocus(Qt::OtherFocusReason);

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "shared/consultas/Consultas.h"
 #include "shared/consultas/ModeloConsulta.h"
-#include "shared/forms/FormularioBase.h"
+#include "shared/forms/TF_ConsultaBase.h"
 
 #include <functional>
 
 class QButtonGroup;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QSortFilterProxyModel;
 class QVBoxLayout;
 
@@ -19,8 +16,6 @@ class QVBoxLayout;
 // the members that say so), Esc cancels, Ctrl+F opens the product look-up; in the search edit Enter
 // chooses and the arrow, page, Ctrl+Home and Ctrl+End keys move through the rows.
 namespace pellurix {
-
-class TGrade3D;
 
 struct DefinicaoConsultaCadastro {
     QString nome; // object name ("F_Cons_Bancos")
@@ -40,13 +35,11 @@ struct DefinicaoConsultaCadastro {
     int pacote = 50; // rows read at a time
 };
 
-class TF_ConsultaCadastro : public FormularioBase, public FormularioConsulta {
+class TF_ConsultaCadastro : public TF_ConsultaBase {
     Q_OBJECT
 public:
     explicit TF_ConsultaCadastro(DefinicaoConsultaCadastro definicao, QWidget* pai = nullptr);
 
-    void ajustar(const QVariantMap& ajustes) override;
-    int executar() override;
     QVariant campo(const QString& nome) const override;
 
     // The row the look-up stands on (-1 when none) and the list's rows.
@@ -54,14 +47,7 @@ public:
     ModeloConsulta& modelo() { return *m_modelo; }
     void irParaLinha(int linha);
 
-    QLineEdit* Edit_Consultar_Grid = nullptr;
-    TGrade3D* DBGridConsultar = nullptr;
-    QPushButton* B_Ok = nullptr;
-    QPushButton* B_Cancelar = nullptr;
     QButtonGroup* Opcoes = nullptr;
-
-public slots:
-    void reject() override;
 
 protected:
     const DefinicaoConsultaCadastro& definicao() const { return m_definicao; }
@@ -76,8 +62,9 @@ protected:
     // The layout under the grid, where a member adds its own controls.
     QVBoxLayout* corpo() const { return m_corpo; }
 
+    // "Modo" and "iFiltroTipoConta": the type filter of the cash accounts.
+    bool ajusteProprio(const QString& chave, const QVariant& valor) override;
     bool teclasProprias(QKeyEvent* evento) override;
-    void teclasPadrao(int& tecla, Qt::KeyboardModifiers shift) override;
     bool eventFilter(QObject* alvo, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
 

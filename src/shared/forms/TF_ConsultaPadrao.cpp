@@ -4,9 +4,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/forms/Componentes.h"
-#include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
-#include "shared/forms/Teclado.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,7 +20,7 @@
 namespace pellurix {
 
 TF_ConsultaPadrao::TF_ConsultaPadrao(const DefinicaoConsulta& definicao, QWidget* pai)
-    : FormularioBase(definicao.nome, QStringLiteral("CONSULTA"), pai)
+    : TF_ConsultaBase(definicao.nome, true, pai)
     , m_definicao(definicao)
 {
     setWindowTitle(definicao.titulo);
@@ -100,27 +98,6 @@ void TF_ConsultaPadrao::carregar()
         DBGridConsultar->setCurrentIndex(m_filtro->index(0, 0));
 }
 
-void TF_ConsultaPadrao::ajustar(const QVariantMap& ajustes)
-{
-    for (auto it = ajustes.constBegin(); it != ajustes.constEnd(); ++it) {
-        if (it.key() == QLatin1String("Tag"))
-            definirTag(this, it.value().toInt());
-        else if (it.key() == QLatin1String("Height"))
-            resize(width(), it.value().toInt());
-        else if (it.key() == QLatin1String("Caption"))
-            setWindowTitle(it.value().toString());
-        else if (it.key() == QLatin1String("B_Cancelar.Enabled"))
-            B_Cancelar->setEnabled(it.value().toBool());
-        else
-            setProperty(it.key().toUtf8().constData(), it.value());
-    }
-}
-
-int TF_ConsultaPadrao::executar()
-{
-    return exec() == QDialog::Accepted ? ResultadoOK : ResultadoCancelar;
-}
-
 QVariant TF_ConsultaPadrao::campo(const QString& nome) const
 {
     if (!nome.startsWith(m_definicao.prefixoCampos))
@@ -136,51 +113,19 @@ QVariant TF_ConsultaPadrao::campo(const QString& nome) const
     return {};
 }
 
-void TF_ConsultaPadrao::reject()
-{
-    // A look-up that must give an answer keeps its cancel button disabled: Esc does not leave it either.
-    if (B_Cancelar->isEnabled())
-        FormularioBase::reject();
-}
-
 bool TF_ConsultaPadrao::teclasProprias(QKeyEvent* evento)
 {
-    const Qt::KeyboardModifiers mods
-        = evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && mods == Qt::ControlModifier) {
+    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)
+        && modificadores(evento) == Qt::ControlModifier) {
         B_Ok->click();
         return true;
     }
-    if (evento->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if (evento->key() == Qt::Key_F && mods == Qt::ControlModifier) {
-        Abre_Consulta_Produtos();
-        return true;
-    }
-    return false;
-}
-
-void TF_ConsultaPadrao::teclasPadrao(int& tecla, Qt::KeyboardModifiers shift)
-{
-    Enter_Como_Tab_Consulta(this, Edit_Consultar_Grid, tecla, shift);
-}
-
-bool TF_ConsultaPadrao::eventFilter(QObject* alvo, QEvent* evento)
-{
-    if (alvo == Edit_Consultar_Grid && evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (Teclas_Navegacao_Consulta(QStringLiteral("CONS"), tecla->key(), tecla->modifiers(), DBGridConsultar)
-            == TeclaNeutra)
-            return true;
-    }
-    return FormularioBase::eventFilter(alvo, evento);
+    return TF_ConsultaBase::teclasProprias(evento);
 }
 
 void TF_ConsultaPadrao::showEvent(QShowEvent* evento)
 {
-    FormularioBase::showEvent(evento);
+    TF_ConsultaBase::showEvent(evento);
     Edit_Consultar_Grid->setFocus(Qt::OtherFocusReason);
 }
 

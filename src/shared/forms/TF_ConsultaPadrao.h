@@ -1,12 +1,9 @@
 #pragma once
 
-#include "shared/consultas/Consultas.h"
-#include "shared/forms/FormularioBase.h"
+#include "shared/forms/TF_ConsultaBase.h"
 
 #include <QVariantList>
 
-class QLineEdit;
-class QPushButton;
 class QSortFilterProxyModel;
 class QStandardItemModel;
 
@@ -22,8 +19,6 @@ class QStandardItemModel;
 //          QStringLiteral("NOME")});
 namespace pellurix {
 
-class TGrade3D;
-
 struct DefinicaoConsulta {
     QString nome; // object name of the form ("F_Cons_Filiais")
     QString titulo; // caption
@@ -33,27 +28,15 @@ struct DefinicaoConsulta {
     QString colunaBusca; // the column the search edit filters
 };
 
-class TF_ConsultaPadrao : public FormularioBase, public FormularioConsulta {
+class TF_ConsultaPadrao : public TF_ConsultaBase {
     Q_OBJECT
 public:
     explicit TF_ConsultaPadrao(const DefinicaoConsulta& definicao, QWidget* pai = nullptr);
 
-    void ajustar(const QVariantMap& ajustes) override;
-    int executar() override;
     QVariant campo(const QString& nome) const override;
-
-    QLineEdit* Edit_Consultar_Grid = nullptr;
-    TGrade3D* DBGridConsultar = nullptr;
-    QPushButton* B_Ok = nullptr;
-    QPushButton* B_Cancelar = nullptr;
-
-public slots:
-    void reject() override;
 
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
-    void teclasPadrao(int& tecla, Qt::KeyboardModifiers shift) override;
-    bool eventFilter(QObject* alvo, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
 
 private:
