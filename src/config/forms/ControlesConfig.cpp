@@ -1,5 +1,7 @@
 #include "config/forms/ControlesConfig.h"
 
+#include "shared/forms/Controles.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -65,11 +67,7 @@ QWidget* ControlesConfig::criar(const CampoConfig& campo, QWidget* pai)
         if (campo.tipo == Controle::Segredo)
             e->setEchoMode(QLineEdit::Password);
         if (campo.maiusculas)
-            QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-                const int cursor = e->cursorPosition();
-                e->setText(t.toUpper());
-                e->setCursorPosition(cursor);
-            });
+            Maiusculas_Ao_Digitar(e);
         w = e;
         break;
     }
