@@ -380,4 +380,18 @@ ConfigMySQL Le_ConfigMySQL()
     return c;
 }
 
+QSqlDatabase Abre_Conexao_MySQL(const QString& conexao, const ConfigMySQL& config)
+{
+    QSqlDatabase db = QSqlDatabase::contains(conexao) ? QSqlDatabase::database(conexao, false)
+                                                      : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), conexao);
+    db.close();
+    db.setHostName(config.hostName);
+    db.setDatabaseName(config.database);
+    db.setUserName(config.userName);
+    db.setPassword(config.password);
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+    db.open();
+    return db;
+}
+
 } // namespace pellurix

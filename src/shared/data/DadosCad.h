@@ -129,5 +129,8 @@ struct ConfigMySQL {
     bool autoCommit = true;
 };
 ConfigMySQL Le_ConfigMySQL();
+// The MySQL connection of that name opened afresh with the settings (one still open is closed first).
+// Answers it open or not: lastError() says why it is not.
+QSqlDatabase Abre_Conexao_MySQL(const QString& conexao, const ConfigMySQL& config);
 
 } // namespace pellurix

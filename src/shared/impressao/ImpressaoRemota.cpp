@@ -26,17 +26,8 @@ class BaseMySQL : public BaseImpressaoRemota {
 public:
     bool conectar(QString& erro) override
     {
-        const QString nome = QStringLiteral("QuoPrintWeb");
-        QSqlDatabase db = QSqlDatabase::contains(nome) ? QSqlDatabase::database(nome, false)
-                                                       : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
-        db.close();
-        const ConfigMySQL c = Le_ConfigMySQL();
-        db.setHostName(c.hostName);
-        db.setDatabaseName(c.database);
-        db.setUserName(c.userName);
-        db.setPassword(c.password);
-        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
-        if (!db.open()) {
+        QSqlDatabase db = Abre_Conexao_MySQL(QStringLiteral("QuoPrintWeb"), Le_ConfigMySQL());
+        if (!db.isOpen()) {
             erro = db.lastError().text();
             return false;
         }

@@ -8,6 +8,7 @@
 #include "testsupport/ServidorFirebird.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <gtest/gtest-spi.h>
 
 namespace pellurix {
@@ -185,6 +186,34 @@ TEST_F(ConfiguracaoMySQL, PadroesSemArquivoESenhaCifrada)
     EXPECT_EQ(lida.userName, QStringLiteral("loja"));
     EXPECT_EQ(lida.password, QStringLiteral("s3gr3d0"));
     EXPECT_FALSE(lida.autoCommit);
+}
+
+TEST_F(ConfiguracaoMySQL, ConexaoAbertaDeNovoComOsAjustesDados)
+{
+    // Nothing answers MySQL here: the connection comes back closed with the reason, under its name, with
+    // the settings of the last call (a second call reuses the connection, it does not add one).
+    const QString nome = QStringLiteral("TesteMySQL");
+    {
+        ConfigMySQL c;
+        c.hostName = QStringLiteral("127.0.0.1");
+        c.database = QStringLiteral("loja");
+        c.userName = QStringLiteral("caixa");
+        c.password = QStringLiteral("s3gr3d0");
+        const QSqlDatabase primeira = Abre_Conexao_MySQL(nome, c);
+        c.database = QStringLiteral("matriz");
+        c.userName = QStringLiteral("gerente");
+        const QSqlDatabase db = Abre_Conexao_MySQL(nome, c);
+        EXPECT_EQ(QSqlDatabase::connectionNames().count(nome), 1);
+        EXPECT_EQ(primeira.databaseName(), QStringLiteral("matriz"));
+        EXPECT_EQ(db.driverName(), QStringLiteral("QMYSQL"));
+        EXPECT_EQ(db.hostName(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(db.userName(), QStringLiteral("gerente"));
+        EXPECT_EQ(db.password(), QStringLiteral("s3gr3d0"));
+        EXPECT_EQ(db.connectOptions(), QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_FALSE(db.lastError().text().isEmpty());
+    }
+    QSqlDatabase::removeDatabase(nome);
 }
 
 } // namespace

@@ -92,27 +92,6 @@ const QList<QPair<const char*, const char*>>& atalhosDiarios()
     return lista;
 }
 
-// The remote installation's MySQL connection, opened again for the paste-special window.
-QSqlDatabase abrirMySQL()
-{
-    const QString nome = QStringLiteral("MySQLRemoto");
-    {
-        QSqlDatabase antigo = QSqlDatabase::database(nome, false);
-        if (antigo.isValid())
-            antigo.close();
-    }
-    QSqlDatabase db = QSqlDatabase::contains(nome) ? QSqlDatabase::database(nome, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
-    const ConfigMySQL c = Le_ConfigMySQL();
-    db.setHostName(c.hostName);
-    db.setDatabaseName(c.database);
-    db.setUserName(c.userName);
-    db.setPassword(c.password);
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
-    db.open();
-    return db;
-}
-
 // The application-wide keyboard filter: Ctrl+F opens the product look-up anywhere; Ctrl+Alt+Enter
 // reconnects MySQL and opens the paste-special window.
 class FiltroTeclasAplicacao : public QObject {
@@ -134,7 +113,8 @@ protected:
             }
             if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
                 && mods == (Qt::ControlModifier | Qt::AltModifier)) {
-                QSqlDatabase mysql = abrirMySQL();
+                // The remote installation's connection, opened again for the paste-special window.
+                QSqlDatabase mysql = Abre_Conexao_MySQL(QStringLiteral("MySQLRemoto"), Le_ConfigMySQL());
                 if (mysql.isOpen())
                     Exibe_Colar_Especial(mysql);
                 else
