@@ -3,6 +3,8 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/documentos/Gtin.h"
+#include "shared/ini/IniLocal.h"
+#include "shared/produtos/CodigoProdutoRemoto.h"
 #include "shared/texto/Texto.h"
 
 namespace pellurix {
@@ -273,9 +275,11 @@ QString Texto_Codigo_Barras_No_Campo(const QString& digitado)
 
 QString Proximo_Codigo_Produto()
 {
-    // The shared register of several branches has no generator of its own here yet: the database's
-    // generator is the source of unique increasing numbers for both.
-    const qint64 numero = MostraCampo_Gen(QStringLiteral("ULTIMO_CODIGO_PRODUTO")).toLongLong();
+    // Branches sharing one product register draw from the remote base's counter, so that their codes
+    // never meet.
+    const qint64 numero = Filiais_Compartilhadas()
+        ? Proximo_Codigo_Produto_MySQL()
+        : MostraCampo_Gen(QStringLiteral("ULTIMO_CODIGO_PRODUTO")).toLongLong();
     return numero == 0 ? QString() : Gera_Codigo_ComDigito(numero);
 }
 
