@@ -860,7 +860,7 @@ void TF_Produtos::BtnEditarClick()
         ExibeMsg(Mensagem_Produto_Padrao(), QStringLiteral("PRODUTO PADRÃO"), MsgErro);
         return;
     }
-    if (!Verifica_Acesso(QStringLiteral("PRO_ALT"), true))
+    if (!Verifica_Acesso(QStringLiteral("PRO_EDIT"), true))
         return;
     lbClon->clear();
     mostrarVisaoDaFilial();
