@@ -19,6 +19,7 @@
 #include "shared/estoque/Orcamentos.h"
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/forms/AbasSkin.h"
+#include "shared/forms/TComboBox.h"
 #include "shared/forms/TF_CalcPVe.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -40,6 +41,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTabWidget>
@@ -59,6 +61,10 @@ struct ClassificacaoProduto {
     const char* colunaNome;
     const char* consulta;
     const char* prefixo;
+    const char* botao; // opens the look-up
+    int largura; // digits of the code
+    const char* naoEncontrado; // message and title when the chosen code is gone from the table
+    const char* tituloNaoEncontrado;
 };
 
 namespace {
@@ -104,11 +110,21 @@ const QHash<QString, QString>& controleDoCampo()
 }
 
 const ClassificacaoProduto kClassificacoes[] = {
-    { "C_Grupo", "Grupo/Dpto", "C_NomeGrupo", "GR_PROD", "NOME", "TF_Cons_GruposDeProdutos", "TabGr_ProdCons" },
-    { "C_SubG", "Sub-Grupo", "C_NomeSubGrup", "SUBG_PR", "NOME", "TF_Cons_SubGruposDeProd", "TabSubG_PrCons" },
-    { "C_Forn", "Cód Fornec.", "C_Nome_for", "FORNECE", "NOME", "TF_Cons_Fornece", "TabForneceCons" },
+    { "C_Grupo", "Grupo/Dpto", "C_NomeGrupo", "GR_PROD", "NOME", "TF_Cons_GruposDeProdutos", "TabGr_ProdCons",
+        "Btn_ConsGrupoProd", 4,
+        "O código de GRUPO DE PRODUTOS não foi encontrado na tabela de GRUPOS. Informe um código válido.",
+        "ERRO GRUPO DE PRODUTOS" },
+    { "C_SubG", "Sub-Grupo", "C_NomeSubGrup", "SUBG_PR", "NOME", "TF_Cons_SubGruposDeProd", "TabSubG_PrCons",
+        "Btn_ConsSubGrupoProd", 4,
+        "O código de SUB GRUPO DE PRODUTOS não foi encontrado na tabela. Informe um código válido.",
+        "ERRO SUB GRUPO DE PRODUTOS" },
+    { "C_Forn", "Cód Fornec.", "C_Nome_for", "FORNECE", "NOME", "TF_Cons_Fornece", "TabForneceCons", "Btn_ConsForneced",
+        6, "O código do FORNECEDOR não foi encontrado na tabela. Informe um código válido.",
+        "ERRO CÓDIGO DE FORNECEDOR" },
     { "C_GrComissao", "Grupo Comis.", "C_Descr_Comissao", "GR_COMISSAO", "DESCRICAO", "TF_Cons_GrDeComissao",
-        "TabGrComiss" },
+        "TabGrComiss", "Btn_ConsGrupoComiss", 4,
+        "O código de GRUPO DE COMISSÃO não foi encontrado na tabela. Informe um código válido.",
+        "ERRO GRUPO DE COMISSÃO" },
 };
 
 // The name of a classification code; empty when the code is none (a text that is no number included).
@@ -133,13 +149,6 @@ Decimal decimalDaTela(const QString& texto)
 {
     return Valor_Texto_Para_Float(texto);
 }
-
-const QStringList kCst { {}, QStringLiteral("000"), QStringLiteral("010"), QStringLiteral("020"), QStringLiteral("030"),
-    QStringLiteral("040"), QStringLiteral("041"), QStringLiteral("050"), QStringLiteral("051"), QStringLiteral("060"),
-    QStringLiteral("070"), QStringLiteral("090") };
-const QStringList kCsosn { {}, QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103"),
-    QStringLiteral("201"), QStringLiteral("202"), QStringLiteral("203"), QStringLiteral("300"), QStringLiteral("400"),
-    QStringLiteral("500"), QStringLiteral("900") };
 
 } // namespace
 
@@ -237,6 +246,10 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     campo("C_Peso", QStringLiteral("Peso (kg)"), geral);
     criarDescontoMaximo(geral);
     marca("C_Desat", QStringLiteral("Desativado"), geral);
+    marca("C_FracionarQtde", QStringLiteral("Fracionar Qtde"), geral);
+    marca("C_PossuiTaxaDeServico", QStringLiteral("Possui taxa de serviço"), geral);
+    marca("C_Nunca_Atualizar_NCM", QStringLiteral("Nunca atualizar NCM pelo COMPRAS"), geral);
+    marca("CB_Enviar_CodBar_Sefaz", QStringLiteral("Enviar Cód Barras para Sefaz"), geral);
     pnEstoques = new QWidget(geral);
     pnEstoques->setObjectName(QStringLiteral("pnEstoques"));
     new QHBoxLayout(pnEstoques);
@@ -250,21 +263,30 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     connect(BtnCalc, &QPushButton::clicked, this, &TF_Produtos::BtnCalcClick);
     static_cast<QFormLayout*>(geral->layout())->addRow(QString(), BtnCalc);
 
-    campo("EditObs1", QStringLiteral("Aplicação / Obs 1"), obs, 420)->setMaxLength(100);
-    campo("EditObs2", QStringLiteral("Obs 2 / Descrição ANP"), obs, 420)->setMaxLength(100);
+    campo("EditObs1", QStringLiteral("Aplicação / Obs. 1"), obs, 420)->setMaxLength(100);
+    campo("EditObs2", QStringLiteral("Aplicação / Obs. 2 / Descrição ANP"), obs, 420)->setMaxLength(100);
     campo("C_Sugestao", QStringLiteral("Sugestão"), obs, 300)->setMaxLength(40);
     campo("C_Endereco", QStringLiteral("Endereço"), obs)->setMaxLength(15);
     campo("C_Consulta1", QStringLiteral("Consulta 1"), obs)->setMaxLength(15);
     campo("C_Consulta2", QStringLiteral("Consulta 2 / Código ANP"), obs)->setMaxLength(15);
     criarVinculo(obs);
-    marca("C_FracionarQtde", QStringLiteral("Fracionar quantidade"), obs);
-    marca("C_PossuiTaxaDeServico", QStringLiteral("Possui taxa de serviço"), obs);
 
     campo("C_Clas_Fiscal", QStringLiteral("Class. fiscal"), impostos)->setMaxLength(10);
-    lista("CB_CST_PARA_DENTRO", QStringLiteral("CST dentro do estado"), impostos, kCst);
-    lista("CB_CST_PARA_FORA", QStringLiteral("CST fora do estado"), impostos, kCst);
-    lista("CB_CSOSN_PARA_DENTRO", QStringLiteral("CSOSN dentro do estado"), impostos, kCsosn);
-    lista("CB_CSOSN_PARA_FORA", QStringLiteral("CSOSN fora do estado"), impostos, kCsosn);
+    // The tax situations with their descriptions; the first three characters are the code saved.
+    const auto itensFiscais = [](void (TComboBox::*carregar)()) {
+        TComboBox fonte;
+        (fonte.*carregar)();
+        QStringList itens { QString() };
+        for (int i = 0; i < fonte.count(); ++i)
+            itens << fonte.itemText(i);
+        return itens;
+    };
+    const QStringList cst = itensFiscais(&TComboBox::Carrega_CST);
+    const QStringList csosn = itensFiscais(&TComboBox::Carrega_CSOSN);
+    lista("CB_CST_PARA_DENTRO", QStringLiteral("CST dentro do estado"), impostos, cst);
+    lista("CB_CST_PARA_FORA", QStringLiteral("CST fora do estado"), impostos, cst);
+    lista("CB_CSOSN_PARA_DENTRO", QStringLiteral("CSOSN dentro do estado"), impostos, csosn);
+    lista("CB_CSOSN_PARA_FORA", QStringLiteral("CSOSN fora do estado"), impostos, csosn);
     const struct {
         const char* campo;
         const char* rotulo;
@@ -292,10 +314,8 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     campo("C_Percent_IPI", QStringLiteral("Alíquota IPI %"), impostos, 80);
     campo("C_Indice_ou_Vr_Reduc_BC", QStringLiteral("Redução BC ICMS %"), impostos, 80);
     campo("C_Aliq_FCP", QStringLiteral("Alíquota FCP %"), impostos, 80)->installEventFilter(this);
-    marca("chkIncideFCP", QStringLiteral("Incide FCP"), impostos);
-    marca("chkMonofasico", QStringLiteral("Monofásico"), impostos);
-    marca("CB_Enviar_CodBar_Sefaz", QStringLiteral("Enviar código de barras à SEFAZ"), impostos);
-    marca("C_Nunca_Atualizar_NCM", QStringLiteral("Nunca atualizar o NCM nas compras"), impostos);
+    marca("chkIncideFCP", QStringLiteral("Este produto destaca FCP?"), impostos);
+    marca("chkMonofasico", QStringLiteral("Este produto está no regime de tributação Monofásica?"), impostos);
     campo("edCodBenef", QStringLiteral("Código benefício fiscal"), impostos)->setMaxLength(10);
     criarIlustracao(impostos);
 
@@ -305,6 +325,7 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     criarComposicao();
     criarCompras();
     ligarCampos();
+    mostrarCamposDoRegime();
     Desenha_Abas_Skin(Paginas);
 
     editando(false, {});
@@ -362,6 +383,7 @@ void TF_Produtos::classificacao(const ClassificacaoProduto& c, QWidget* pagina)
     auto* codigo = new QLineEdit(pagina);
     codigo->setObjectName(QString::fromLatin1(c.controle));
     codigo->setMaximumWidth(90);
+    codigo->setMaxLength(c.largura);
     codigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), codigo));
     m_controles.insert(codigo->objectName(), codigo);
     auto* nome = new QLineEdit(pagina);
@@ -374,18 +396,30 @@ void TF_Produtos::classificacao(const ClassificacaoProduto& c, QWidget* pagina)
     static_cast<QFormLayout*>(pagina->layout())->addRow(QString::fromUtf8(c.rotulo), linha);
     connect(codigo, &QLineEdit::textChanged, nome,
         [c, nome](const QString& texto) { nome->setText(nomeClassificacao(c, texto)); });
+    connect(botaoAoLado(codigo, c.botao, QStringLiteral("..."), QStringLiteral("Consultar")), &QToolButton::clicked,
+        this, [this, c] { consultarClassificacao(c); });
     // Enter on a code that is none opens the look-up.
-    connect(codigo, &QLineEdit::returnPressed, this, [this, c, codigo, nome] {
-        if (m_modo.isEmpty() || !nome->text().isEmpty())
-            return;
-        const QString prefixo = QString::fromLatin1(c.prefixo);
-        const QString campoCodigo = prefixo + QStringLiteral("CODIGO");
-        const RespostaConsulta r
-            = Abre_Consulta(PedidoConsulta { QString::fromLatin1(c.consulta), {}, { campoCodigo } });
-        if (r.resultado == ResultadoOK)
-            codigo->setText(r.campos.value(campoCodigo).toString().trimmed());
-        codigo->setFocus();
+    connect(codigo, &QLineEdit::returnPressed, this, [this, c, nome] {
+        if (!m_modo.isEmpty() && nome->text().isEmpty())
+            consultarClassificacao(c);
     });
+}
+
+void TF_Produtos::consultarClassificacao(const ClassificacaoProduto& c)
+{
+    auto* codigo = static_cast<QLineEdit*>(m_controles.value(QString::fromLatin1(c.controle)));
+    const QString campoCodigo = QString::fromLatin1(c.prefixo) + QStringLiteral("CODIGO");
+    const RespostaConsulta r = Abre_Consulta(PedidoConsulta { QString::fromLatin1(c.consulta), {}, { campoCodigo } });
+    if (r.resultado == ResultadoOK) {
+        // The name is read again from the table: the row may have gone since the look-up listed it.
+        codigo->setText(r.campos.value(campoCodigo).toString().trimmed());
+        if (nomeClassificacao(c, codigo->text()).isEmpty()) {
+            ExibeMsg(QString::fromUtf8(c.naoEncontrado), QString::fromUtf8(c.tituloNaoEncontrado), MsgErro);
+            Paginas->setCurrentIndex(0);
+        }
+    }
+    if (codigo->isEnabled())
+        codigo->setFocus();
 }
 
 QComboBox* TF_Produtos::lista(const char* nome, const QString& rotulo, QWidget* pagina, const QStringList& itens)
@@ -581,7 +615,13 @@ void TF_Produtos::limpar()
 {
     RegistroProduto vazio;
     vazio.enviarCodigoBarraSefaz = true;
-    vazio.incideFcp = true;
+    // The FCP and single-phase boxes keep their state.
+    vazio.incideFcp = texto("chkIncideFCP") == QLatin1String("S");
+    vazio.monofasico = texto("chkMonofasico") == QLatin1String("S");
+    vazio.taxaDeServico
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), false)
+              .trimmed()
+        != QLatin1String("NENHUM");
     mostrar(vazio);
     lbClon->clear();
 }
@@ -608,13 +648,15 @@ void TF_Produtos::editando(bool sim, const QString& modo)
     for (const char* nome : { "BtnInserir_Tamanho", "BtnExcluir_Tamanho", "Btn_Cons_NCM", "BtnAlterarICMS",
              "Btn_IncluirSubProduto", "Btn_ExcluirSubProduto", "BtnProduto", "BtnSubProduto",
              "Btn_Consultar_CFOP_Para_DENTRO_", "Btn_Consultar_CFOP_Para_FORA_", "Btn_Consultar_CFOP_Para_EXTERIOR_",
-             "SpeedButton1", "Btn_BuscaImagemProduto", "BtnLimparImagem" })
+             "SpeedButton1", "Btn_BuscaImagemProduto", "BtnLimparImagem", "Btn_ConsGrupoProd", "Btn_ConsSubGrupoProd",
+             "Btn_ConsGrupoComiss", "Btn_ConsForneced" })
         m_botoes.value(QString::fromLatin1(nome))->setEnabled(sim);
     m_botoes.value(QStringLiteral("btn_Editar_Estoque"))->setEnabled(sim && modo == kModoEdicao);
     for (const char* nome :
         { "C_NomeGrupo", "C_NomeSubGrup", "C_Nome_for", "C_Descr_Comissao", "C_NomeProdBaixa", "C_NomeSubProdBaixa" })
         if (auto* nomeCampo = findChild<QLineEdit*>(QString::fromLatin1(nome)))
             nomeCampo->setReadOnly(true);
+    camposPorRegraDoModo(sim);
     CorEdit(sim ? modo : QStringLiteral("DESABILITADO"));
     btMostrarPrecos->setEnabled(!sim);
     if (!sim)
@@ -837,27 +879,12 @@ void TF_Produtos::closeEvent(QCloseEvent* evento)
     FormularioBase::closeEvent(evento);
 }
 
-void TF_Produtos::BtnNovoClick()
-{
-    if (!Verifica_Acesso(QStringLiteral("PRO_NOVO"), true))
-        return;
-    if (m_todasFiliais)
-        btMostrarPrecosClick();
-    limpar();
-    unidadesParaNovo();
-    pnEstoques->hide();
-    editando(true, kModoInsercao);
-    m_avisoNomeLongo = true;
-    Paginas->setCurrentIndex(0);
-    m_controles.value(QStringLiteral("C_Nome"))->setFocus();
-}
-
 void TF_Produtos::BtnEditarClick()
 {
     if (C_Cod->text().trimmed().isEmpty())
         return;
     if (C_Cod->text().trimmed() == kProdutoPadrao) {
-        ExibeMsg(Mensagem_Produto_Padrao(), QStringLiteral("PRODUTO PADRÃO"), MsgErro);
+        ExibeMsg(Mensagem_Produto_Padrao(), QStringLiteral("ATENÇÃO"), MsgErro);
         return;
     }
     if (!Verifica_Acesso(QStringLiteral("PRO_EDIT"), true))
@@ -884,14 +911,44 @@ void TF_Produtos::BtnCancelarClick()
 
 void TF_Produtos::BtnConsultarClick()
 {
-    const QString codigo = Localiza_CodigoProduto(C_Cod->text().trimmed());
-    if (codigo.isEmpty()) {
-        ExibeMsg(QStringLiteral("Produto não encontrado."), QStringLiteral("CONSULTA DE PRODUTO"), MsgAviso);
-        return;
+    const QString lembrado = C_Cod->text().trimmed();
+    Paginas->setCurrentIndex(0);
+    const QString campoCodigo = QStringLiteral("TabProdutosConsCODIGO");
+    const RespostaConsulta r
+        = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_Produtos_PC"), {}, { campoCodigo } });
+    const QString escolhido = r.campos.value(campoCodigo).toString().trimmed();
+    if (r.resultado == ResultadoOK && !escolhido.isEmpty()) {
+        m_avisoNomeLongo = false;
+        limpar();
+        posicionarLista(escolhido);
+        carregar(escolhido);
+    } else {
+        // Nothing chosen: the full list again, on the product that was shown.
+        if (C_ConsultarRapido->text().isEmpty())
+            abrirLista();
+        else
+            C_ConsultarRapido->clear(); // reopens the list
+        posicionarLista(lembrado);
+        if (Grid_Produtos->currentIndex().isValid())
+            carregar(m_lista->data(m_lista->index(Grid_Produtos->currentIndex().row(), 0)).toString().trimmed());
     }
-    lbClon->clear();
-    m_avisoNomeLongo = false;
-    carregar(codigo);
+    CB_OutrasFuncoes->setEnabled(m_botoes.value(QStringLiteral("BtnNovo"))->isEnabled());
+}
+
+// The list's current row moves to the product without showing it again (the caller shows it).
+void TF_Produtos::posicionarLista(const QString& codigo)
+{
+    if (codigo.isEmpty())
+        return;
+    while (m_lista->canFetchMore())
+        m_lista->fetchMore();
+    for (int linha = 0; linha < m_lista->rowCount(); ++linha)
+        if (m_lista->data(m_lista->index(linha, 0)).toString().trimmed() == codigo) {
+            const QSignalBlocker bloqueio(Grid_Produtos->selectionModel());
+            Grid_Produtos->setCurrentIndex(m_lista->index(linha, 0));
+            Grid_Produtos->selectRow(linha);
+            return;
+        }
 }
 
 // Gravar's first checks on the form: the NCM's length, the tax situation against the inside CFOP, a zero
@@ -1168,6 +1225,8 @@ void TF_Produtos::BtnDuplicarProdClick()
     unidadesParaEditar(false);
     lbClon->setText(Legenda_Clone(origem));
     editando(true, kModoInsercao);
+    definirTexto("C_Desat", QStringLiteral("N"));
+    codigoDoNovo();
     Paginas->setCurrentIndex(0);
     m_controles.value(QStringLiteral("C_Nome"))->setFocus();
 }

@@ -141,9 +141,16 @@ private:
     void focar(const QString& campo, std::optional<int> aba);
     void criarLista(QVBoxLayout* raiz);
     void classificacao(const ClassificacaoProduto& c, QWidget* pagina);
+    void consultarClassificacao(const ClassificacaoProduto& c);
     void abrirLista();
     bool navegacaoPermitida();
     void aoMoverNaLista(const QModelIndex& atual);
+    void posicionarLista(const QString& codigo);
+    void valoresPadraoNovo();
+    void linhaPrecoGrupo1();
+    void codigoDoNovo();
+    void mostrarCamposDoRegime();
+    void camposPorRegraDoModo(bool digitando);
     QToolButton* botaoAoLado(QWidget* campo, const char* nome, const QString& texto, const QString& dica);
     void criarGradePrecos(QWidget* pagina);
     void criarComposicao();
@@ -191,6 +198,7 @@ private:
     bool m_avisoNomeLongo = false; // armed by Novo and Alterar
     QStringList m_tabelaUnidades; // the unit code of each item of C_Unidade
     bool m_unidadesAtivas = false; // C_Unidade holds the active units only
+    bool m_simplesNacional = false; // the company's regime: CSOSN and the single-phase box
 };
 
 } // namespace pellurix

@@ -13,6 +13,7 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
@@ -554,4 +555,176 @@ TEST_F(TelaProdutos, AbasNaCorDoSkin)
 }
 
 } // namespace
+} // namespace pellurix
+
+namespace pellurix {
+namespace {
+
+// The barcode answered at Novo, for one test.
+class LeituraNoNovo {
+public:
+    explicit LeituraNoNovo(const QString& barras)
+    {
+        definirDialogoCodigoBarras([barras] { return std::optional<QString>(barras); });
+    }
+    ~LeituraNoNovo() { definirDialogoCodigoBarras({}); }
+    LeituraNoNovo(const LeituraNoNovo&) = delete;
+    LeituraNoNovo& operator=(const LeituraNoNovo&) = delete;
+};
+
+QWidget* controle(TF_Produtos& tela, const char* nome)
+{
+    return tela.findChild<QWidget*>(QString::fromLatin1(nome));
+}
+
+QString textoDe(TF_Produtos& tela, const char* nome)
+{
+    QWidget* w = controle(tela, nome);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    return static_cast<QComboBox*>(w)->currentText();
+}
+
+bool marcado(TF_Produtos& tela, const char* nome)
+{
+    return static_cast<QCheckBox*>(controle(tela, nome))->isChecked();
+}
+
+} // namespace
+
+// Novo starts from the defaults (type, CFOPs, tax situations, classification 1 with its names, the
+// state's ICMS rate, a group-1 price row) with the barcode read first; the FCP box keeps its state and
+// the service-fee box follows the waiter-service setting.
+TEST_F(TelaProdutos, NovoComValoresPadraoECodigoDeBarrasLido)
+{
+    executarSql({ "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', "
+                  "'DF', 17)" });
+    ConfigGrava(QStringLiteral("Empresa-UF"), QStringLiteral("DF"), QStringLiteral("N"));
+    ConfigGrava(QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), QStringLiteral("NENHUM"), QStringLiteral("N"));
+    TF_Produtos tela;
+    static_cast<QCheckBox*>(controle(tela, "chkIncideFCP"))->setChecked(false);
+    const LeituraNoNovo leitura(QStringLiteral("7891234567895"));
+    tela.BtnNovoClick();
+    EXPECT_EQ(tela.sModoEdicao(), QStringLiteral("INSERCAO"));
+    EXPECT_EQ(textoDe(tela, "C_CodBarra"), QStringLiteral("7891234567895"));
+    EXPECT_EQ(textoDe(tela, "C_Tipo"), QStringLiteral("PRODUTO"));
+    EXPECT_EQ(textoDe(tela, "C_CFOP_Para_Dentro"), QStringLiteral("5,102"));
+    EXPECT_EQ(textoDe(tela, "C_CFOP_Para_Fora"), QStringLiteral("6,102"));
+    EXPECT_EQ(textoDe(tela, "C_CFOP_Para_Exterior"), QStringLiteral("7,102"));
+    EXPECT_EQ(textoDe(tela, "CB_CST_PARA_DENTRO"), QStringLiteral("000 - Tributada integralmente"));
+    EXPECT_EQ(textoDe(tela, "CB_CSOSN_PARA_FORA"),
+        QStringLiteral("102 - Tributada pelo Simples Nacional sem permissão de crédito"));
+    for (const auto& [codigo, nome] : { std::pair { "C_Grupo", "C_NomeGrupo" }, { "C_SubG", "C_NomeSubGrup" },
+             { "C_GrComissao", "C_Descr_Comissao" }, { "C_Forn", "C_Nome_for" } }) {
+        EXPECT_EQ(textoDe(tela, codigo), QStringLiteral("1"));
+        EXPECT_FALSE(textoDe(tela, nome).isEmpty()) << nome;
+    }
+    EXPECT_EQ(textoDe(tela, "RE_Aliq_ICMS_Interna"), QStringLiteral("17,00"));
+    ASSERT_EQ(tela.GridPrecos->rowCount(), 1);
+    EXPECT_EQ(tela.GridPrecos->item(0, TF_Produtos::ColGrupo)->text(), QStringLiteral("1"));
+    EXPECT_FALSE(tela.GridPrecos->item(0, TF_Produtos::ColNomeGrupo)->text().isEmpty());
+    EXPECT_FALSE(marcado(tela, "chkIncideFCP")) << "clearing keeps the FCP box";
+    EXPECT_FALSE(marcado(tela, "C_PossuiTaxaDeServico"));
+    EXPECT_TRUE(marcado(tela, "CB_Enviar_CodBar_Sefaz"));
+    capturar(tela, QStringLiteral("produtos-novo"));
+
+    tela.BtnCancelarClick();
+    ConfigGrava(QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), QStringLiteral("SERV"), QStringLiteral("N"));
+    tela.BtnNovoClick();
+    EXPECT_TRUE(marcado(tela, "C_PossuiTaxaDeServico"));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// A barcode already registered shows that product; the code may be locked or given from the sequence,
+// at Novo and at Clonar alike.
+TEST_F(TelaProdutos, NovoComCodigoDeBarrasCadastradoESequencial)
+{
+    executarSql({ "UPDATE PRODUTOS SET CODIGO_BARRA = '7891234567895' WHERE CODIGO = '000000002.75'" });
+    TF_Produtos tela;
+    {
+        const LeituraNoNovo leitura(QStringLiteral("7891234567895"));
+        tela.BtnNovoClick();
+    }
+    EXPECT_EQ(tela.C_Cod->text().trimmed(), QStringLiteral("000000002.75"));
+    EXPECT_TRUE(tela.sModoEdicao().isEmpty());
+
+    ConfigGrava(QStringLiteral("Produtos-NaoPermitirAlterarCodigo"), QStringLiteral("S"), QStringLiteral("N"));
+    ConfigGrava(QStringLiteral("PRODUTOS-USARSEQUENCIAL"), QStringLiteral("S"), QStringLiteral("N"));
+    const QString proximo = Gera_Proximo_Codigo_Sequencial();
+    tela.BtnNovoClick();
+    EXPECT_EQ(tela.sModoEdicao(), QStringLiteral("INSERCAO"));
+    EXPECT_EQ(tela.C_Cod->text(), proximo);
+    EXPECT_TRUE(tela.C_Cod->isReadOnly());
+    tela.BtnCancelarClick();
+
+    tela.carregar(QStringLiteral("000000002.75"));
+    tela.BtnDuplicarProdClick();
+    EXPECT_EQ(tela.C_Cod->text(), proximo);
+    EXPECT_TRUE(tela.C_Cod->isReadOnly());
+}
+
+// Consultar opens the product look-up and shows the product chosen; cancelled, the product shown stays.
+TEST_F(TelaProdutos, ConsultarPelaConsultaDeProdutos)
+{
+    TF_Produtos tela;
+    tela.carregar(kProdutoPadrao);
+    consultas().cancelar();
+    tela.BtnConsultarClick();
+    EXPECT_EQ(tela.C_Cod->text().trimmed(), kProdutoPadrao);
+    consultas().escolher({ { QStringLiteral("TabProdutosConsCODIGO"), QStringLiteral("000000002.75") } });
+    tela.BtnConsultarClick();
+    ASSERT_EQ(consultas().registros().size(), 2);
+    EXPECT_EQ(consultas().registros().last().pedido.formulario, QStringLiteral("TF_Cons_Produtos_PC"));
+    EXPECT_EQ(tela.C_Cod->text().trimmed(), QStringLiteral("000000002.75"));
+    EXPECT_EQ(textoDe(tela, "C_Nome"), Carrega_Produto(QStringLiteral("000000002.75"))->nome);
+    EXPECT_TRUE(tela.sModoEdicao().isEmpty());
+    EXPECT_EQ(tela.Grid_Produtos->currentIndex().data().toString().trimmed(), QStringLiteral("000000002.75"));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// A user with the right to change products (not a principal one) may change them; the commission group
+// stays locked without its own right. The regime shows the CST or the CSOSN lists and opens the
+// single-phase box for the Simples Nacional only.
+TEST_F(TelaProdutos, DireitosERegimeNaAlteracao)
+{
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL) VALUES (7, 'MARIA APARECIDA', 1)",
+        "INSERT INTO ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) VALUES (9001, 7, 'PRO_EDIT', 1)" });
+    const int usuario = sessao().iCodigoUsuario;
+    sessao().iCodigoUsuario = 7;
+    for (const char* crt : { "3", "1" }) {
+        ConfigGrava(QStringLiteral("Nota_Fiscal_Eletronica_CRT"), QString::fromLatin1(crt), QStringLiteral("N"));
+        const bool simples = QLatin1String(crt) == QLatin1String("1");
+        TF_Produtos tela;
+        tela.show();
+        tela.Paginas->setCurrentIndex(2);
+        tela.carregar(QStringLiteral("000000002.75"));
+        tela.BtnEditarClick();
+        EXPECT_EQ(tela.sModoEdicao(), QStringLiteral("EDICAO")) << crt;
+        EXPECT_TRUE(controle(tela, "C_Grupo")->isEnabled());
+        EXPECT_FALSE(controle(tela, "C_GrComissao")->isEnabled());
+        EXPECT_FALSE(controle(tela, "Btn_ConsGrupoComiss")->isEnabled());
+        EXPECT_EQ(controle(tela, "CB_CST_PARA_DENTRO")->isVisible(), !simples) << crt;
+        EXPECT_EQ(controle(tela, "CB_CSOSN_PARA_DENTRO")->isVisible(), simples) << crt;
+        EXPECT_EQ(controle(tela, "chkMonofasico")->isEnabled(), simples) << crt;
+        tela.BtnCancelarClick();
+    }
+    sessao().iCodigoUsuario = usuario;
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// The classification look-up buttons: a code chosen that is gone from its table is told with the
+// field's own message.
+TEST_F(TelaProdutos, ConsultaDeClassificacaoCodigoInexistente)
+{
+    TF_Produtos tela;
+    tela.BtnNovoClick();
+    consultas().escolher({ { QStringLiteral("TabGr_ProdConsCODIGO"), 9999 } });
+    mensagens().responder(RespOK);
+    static_cast<QToolButton*>(controle(tela, "Btn_ConsGrupoProd"))->click();
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO GRUPO DE PRODUTOS"));
+    EXPECT_EQ(textoDe(tela, "C_Grupo"), QStringLiteral("9999"));
+    EXPECT_EQ(static_cast<QLineEdit*>(controle(tela, "C_Forn"))->maxLength(), 6);
+    EXPECT_EQ(static_cast<QLineEdit*>(controle(tela, "C_SubG"))->maxLength(), 4);
+}
+
 } // namespace pellurix
