@@ -7,6 +7,8 @@
 #include "shared/produtos/CodigoProdutoRemoto.h"
 #include "shared/texto/Texto.h"
 
+#include <limits>
+
 namespace pellurix {
 
 namespace {
@@ -34,13 +36,16 @@ QString parte(const QString& etiqueta, int posicao, int tamanho)
     return etiqueta.mid(posicao - 1, tamanho);
 }
 
-// "ddddd" read with the decimal separator after `inteiros` digits; nullopt when not five digits.
+// The first five characters of a label part, the decimal separator after `inteiros` of them. A part
+// configured shorter simply has fewer decimals ("0125" read as weight is 01,25); nullopt when the part
+// is empty or holds anything but digits.
 std::optional<Decimal> numeroDaEtiqueta(const QString& digitos, int inteiros)
 {
     const QString cinco = digitos.left(5);
-    if (cinco.size() != 5 || !Somente_Numeros(cinco))
+    if (!Somente_Numeros(cinco))
         return std::nullopt;
-    return Decimal::parse(QString(cinco.left(inteiros) + QLatin1Char('.') + cinco.mid(inteiros)));
+    const QString decimais = cinco.mid(inteiros);
+    return Decimal::parse(decimais.isEmpty() ? cinco : cinco.left(inteiros) + QLatin1Char('.') + decimais);
 }
 
 Decimal precoGrupo1(const QString& codigoProduto)
@@ -94,6 +99,20 @@ QString Localiza_CodigoProduto(const QString& digitado)
     if (campo < 0 || campo > 4)
         return {};
     return codigoPor(campos[campo], texto);
+}
+
+QString Valida_Codigo_Servico(const QString& codigoServico)
+{
+    if (codigoServico.isEmpty() || codigoServico == QLatin1String("00"))
+        return {};
+    // The column is an integer: a typed text that is no number would make the look-up fail, not miss.
+    bool numero = false;
+    const qint64 codigo = codigoServico.toLongLong(&numero);
+    if (!numero || !Somente_Numeros(codigoServico) || codigo > std::numeric_limits<qint32>::max())
+        return {};
+    const QString achado
+        = MostraCampo_Txt(QStringLiteral("SERVICOS"), kCodigo, QString::number(codigo), kCodigo);
+    return achado.isEmpty() ? QString() : codigoServico;
 }
 
 bool Existe_Codigo_Barra(const QString& codigoBarra)
@@ -174,7 +193,9 @@ Decimal Valor_Pelo_Codigo_Balanca(const QString& etiqueta, const LayoutEtiquetaB
 
 Decimal Calcula_Qtde_Codigo_Balanca(const QString& etiqueta, const Decimal& precoUnitario)
 {
-    const auto valor = numeroDaEtiqueta(etiqueta.mid(7, 5), 3);
+    // A fixed thirteen-character label: a shorter one has no whole value part.
+    const QString parteValor = etiqueta.mid(7, 5);
+    const auto valor = parteValor.size() == 5 ? numeroDaEtiqueta(parteValor, 3) : std::nullopt;
     if (!valor || precoUnitario.isZero())
         return {};
     return valor->dividido(precoUnitario, 3, Arredondamento::MeioParaCima);
@@ -286,6 +307,11 @@ QString Proximo_Codigo_Produto()
 QString Mensagem_Generator_Produto_Invalido()
 {
     return QStringLiteral("Erro ao consultar Generator produto.|Generator \"0\" é inválido.");
+}
+
+qint64 Proximo_Codigo_Etiqueta()
+{
+    return Proximo_Codigo(QStringLiteral("ETIQUETAS"), kCodigo);
 }
 
 } // namespace pellurix

@@ -15,6 +15,10 @@ namespace pellurix {
 // Diversos-Campo_Consulta_Venda; empty when none.
 QString Localiza_CodigoProduto(const QString& digitado);
 
+// The service code when SERVICOS has it; empty for "00", an empty code, one that is not a number or
+// one that is not registered.
+QString Valida_Codigo_Servico(const QString& codigoServico);
+
 bool Existe_Codigo_Barra(const QString& codigoBarra);
 // The barcode of the product when no other product carries it, else the product code.
 QString Codigo_Barra_Unico_Produto(const QString& codigoProduto);
@@ -83,5 +87,8 @@ QString Texto_Codigo_Barras_No_Campo(const QString& digitado);
 // empty when the generator gives 0.
 QString Proximo_Codigo_Produto();
 QString Mensagem_Generator_Produto_Invalido();
+
+// Code of a new label template: the greatest of ETIQUETAS plus 1 (1 when there is none).
+qint64 Proximo_Codigo_Etiqueta();
 
 } // namespace pellurix

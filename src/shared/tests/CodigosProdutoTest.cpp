@@ -1,6 +1,8 @@
 #include "shared/produtos/CodigosProduto.h"
 
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/produtos/LeituraCodigoBarras.h"
 #include "testsupport/AmbienteTeste.h"
 
 namespace pellurix {
@@ -58,6 +60,28 @@ TEST_F(CodigosProduto, EtiquetasDeBalancaPorPesoEPorValor)
     EXPECT_EQ(Modo_Leitura_Balanca({}), ModoBalanca::NaoConfigurado);
     EXPECT_TRUE(Peso_Pelo_Codigo_Balanca(QStringLiteral("212345ABCDE"), { 2, 5, 7, 5, 0, 0 }).isZero());
 
+    // A part configured shorter than five characters has fewer decimals; one that is no number gives 0.
+    const struct {
+        int tamanho;
+        const char* peso;
+        const char* valor;
+    } partes[] = {
+        { 5, "1.250", "12.50" },
+        { 4, "1.25", "12.5" },
+        { 3, "1.2", "12" },
+        { 2, "1", "1" },
+        { 1, "0", "0" },
+    };
+    for (const auto& caso : partes) {
+        EXPECT_EQ(Peso_Pelo_Codigo_Balanca(etiqueta, { 2, 5, 7, caso.tamanho, 0, 0 }),
+            Decimal::fromString(QString::fromLatin1(caso.peso)))
+            << caso.tamanho;
+        EXPECT_EQ(Valor_Pelo_Codigo_Balanca(etiqueta, { 2, 5, 0, 0, 7, caso.tamanho }),
+            Decimal::fromString(QString::fromLatin1(caso.valor)))
+            << caso.tamanho;
+    }
+    EXPECT_TRUE(Valor_Pelo_Codigo_Balanca(QStringLiteral("2123450 25"), { 2, 5, 0, 0, 7, 4 }).isZero());
+
     EXPECT_EQ(Calcula_Qtde_Codigo_Balanca(QStringLiteral("2000000012341"), Decimal::fromString(u"24.68")),
         Decimal::fromString(u"0.5"));
     EXPECT_TRUE(Calcula_Qtde_Codigo_Balanca(QStringLiteral("2000000012341"), Decimal()).isZero());
@@ -106,6 +130,61 @@ TEST(CodigoBarrasNoCampo, GuardaDosCamposNumericos)
     }
     EXPECT_TRUE(Texto_Codigo_Barras_No_Campo(QStringLiteral("789123456")).isEmpty());
     EXPECT_EQ(Texto_Codigo_Barras_No_Campo(QStringLiteral("7891234567")), QStringLiteral(" um Código de Barras "));
+}
+
+TEST_F(CodigosProduto, CodigoDeServicoEProximaEtiqueta)
+{
+    const struct {
+        const char* digitado;
+        const char* esperado;
+    } casos[] = {
+        { "", "" },
+        { "00", "" },
+        { "2", "2" },
+        { "02", "02" },
+        { "99", "" },
+        { "2A", "" },
+        { "-2", "" },
+        { "99999999999999999999", "" },
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(Valida_Codigo_Servico(QString::fromLatin1(caso.digitado)), QString::fromLatin1(caso.esperado))
+            << caso.digitado;
+
+    EXPECT_EQ(Proximo_Codigo_Etiqueta(), 1);
+    executarSql({ "INSERT INTO ETIQUETAS (CODIGO, NOME) VALUES (7, 'GONDOLA')",
+        "INSERT INTO ETIQUETAS (CODIGO, NOME) VALUES (3, 'PRATELEIRA')" });
+    EXPECT_EQ(Proximo_Codigo_Etiqueta(), 8);
+}
+
+TEST_F(CodigosProduto, LeituraPeloDialogoDoLeitor)
+{
+    sessao().ConfigLocalMaq.iTipoLeitor = 1;
+    sessao().ConfigLocalMaq.sPortaLeitor = QStringLiteral("COM3");
+    sessao().ConfigLocalMaq.iFocoLeitor = 1;
+    EXPECT_EQ(Retorna_Tipo_Leitor(), 1);
+    EXPECT_EQ(Retorna_Porta_Leitor(), QStringLiteral("COM3"));
+    EXPECT_EQ(Retorna_Foco_Leitor(), 1);
+
+    EXPECT_TRUE(Le_Codigo_Barras(QStringLiteral("Consultar"), true, 0, 0).isEmpty()) << "no dialog installed";
+
+    std::optional<LeituraDoLeitor> resposta = LeituraDoLeitor { QStringLiteral("2"), QStringLiteral("7891234567895") };
+    bool habilitada = true;
+    int esquerda = 0;
+    int topo = 0;
+    definirDialogoLeitor([&](bool quantidade, int x, int y) {
+        habilitada = quantidade;
+        esquerda = x;
+        topo = y;
+        return resposta;
+    });
+    EXPECT_EQ(Le_Codigo_Barras(QStringLiteral("Consultar"), false, 120, 80), QStringLiteral("2|7891234567895"));
+    EXPECT_FALSE(habilitada);
+    EXPECT_EQ(esquerda, 120);
+    EXPECT_EQ(topo, 80);
+    resposta.reset();
+    EXPECT_TRUE(Le_Codigo_Barras(QStringLiteral("Consultar"), true, 0, 0).isEmpty()) << "cancelled";
+    definirDialogoLeitor({});
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "testsupport/AmbienteTeste.h"
 #include "shared/texto/ValidacaoCampos.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace pellurix {
@@ -277,6 +279,48 @@ TEST_F(TextoSistema, TamanhoDoArquivo)
     f.close();
     EXPECT_EQ(Tamanho_Arquivo(pasta(t("x.txt"))), 5);
     EXPECT_EQ(Tamanho_Arquivo(pasta(t("falta.txt"))), 0);
+}
+
+TEST_F(TextoSistema, ApagaSoOsArquivosDaPastaQueCasamComAMascara)
+{
+    const auto criar = [](const QString& caminho) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
+    };
+    const QString copias = pasta(t("copias"));
+    ASSERT_TRUE(QDir().mkpath(copias + t("/Backup_sub")));
+    for (const char* nome : { "copias/Backup_1.fbk", "copias/BACKUP_2", "copias/Outro.txt", "copias/LEIAME",
+             "copias/Backup_sub/Backup_3", "Backup_fora" })
+        criar(pasta(t(nome)));
+    ASSERT_TRUE(QFile::link(pasta(t("Backup_fora")), copias + t("/Backup_link")));
+    ASSERT_TRUE(QFile::link(copias, pasta(t("ligada"))));
+    const auto existe = [&](const char* nome) { return QFileInfo::exists(pasta(t(nome))); };
+
+    // Refused: no folder named, a way up, a folder that is a link, a mask that names a path.
+    const QString atual = QDir::currentPath();
+    QDir::setCurrent(copias);
+    Apaga_Arquivos_Pasta({}, t("*.*"));
+    Apaga_Arquivos_Pasta(t(" "), t("*.*"));
+    QDir::setCurrent(atual);
+    Apaga_Arquivos_Pasta(copias + t("/Backup_sub/.."), t("*.*"));
+    Apaga_Arquivos_Pasta(pasta(t("ligada")), t("*.*"));
+    Apaga_Arquivos_Pasta(copias, t("..\\Backup_*"));
+    Apaga_Arquivos_Pasta(copias, t("../Backup_*"));
+    EXPECT_TRUE(existe("copias/Outro.txt") && existe("copias/Backup_1.fbk") && existe("Backup_fora"));
+
+    Apaga_Arquivos_Pasta(copias, t("Backup_*"));
+    EXPECT_FALSE(existe("copias/Backup_1.fbk"));
+    EXPECT_FALSE(existe("copias/BACKUP_2")) << "names compared without regard to case";
+    EXPECT_TRUE(existe("copias/Outro.txt"));
+    EXPECT_TRUE(existe("copias/Backup_sub/Backup_3")) << "sub-folders are left alone";
+    EXPECT_TRUE(QFileInfo(copias + t("/Backup_link")).isSymLink()) << "links are left alone";
+    EXPECT_TRUE(existe("Backup_fora"));
+
+    // "*.*" is every file, dotted or not; the trailing delimiter of the system's folder names is welcome.
+    Apaga_Arquivos_Pasta(copias + t("\\"), t("*.*"));
+    EXPECT_FALSE(existe("copias/Outro.txt"));
+    EXPECT_FALSE(existe("copias/LEIAME"));
+    EXPECT_TRUE(existe("copias/Backup_sub/Backup_3") && existe("Backup_fora"));
 }
 
 } // namespace
