@@ -106,9 +106,11 @@ QString Valida_Codigo_Servico(const QString& codigoServico)
     if (codigoServico.isEmpty() || codigoServico == QLatin1String("00"))
         return {};
     // The column is an integer: a typed text that is no number would make the look-up fail, not miss.
-    bool numero = false;
-    const qint64 codigo = codigoServico.toLongLong(&numero);
-    if (!numero || !Somente_Numeros(codigoServico) || codigo > std::numeric_limits<qint32>::max())
+    if (!Somente_Numeros(codigoServico))
+        return {};
+    bool cabe = false;
+    const qint64 codigo = codigoServico.toLongLong(&cabe);
+    if (!cabe || codigo > std::numeric_limits<qint32>::max())
         return {};
     const QString achado
         = MostraCampo_Txt(QStringLiteral("SERVICOS"), kCodigo, QString::number(codigo), kCodigo);
