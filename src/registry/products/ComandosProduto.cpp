@@ -113,18 +113,19 @@ std::optional<RegistroProduto> Carrega_Produto(const QString& codigo)
     p.beneficioFiscal = texto();
     p.unidade = Completa_Espacos_Direita(medida, 6) + QStringLiteral(" - ") + texto();
 
-    QSqlQuery t = Executa_Select(QStringLiteral("SELECT ALIQ_ICMS_INTERNA, ALIQ_IPI_INTERNA, PERCENT_REDUC_BC_ICMS, "
-                                                "ALIQUOTA_FCP, INCIDE_FCP FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ? "
+    QSqlQuery t = Executa_Select(QStringLiteral("SELECT ALIQ_IPI_INTERNA, PERCENT_REDUC_BC_ICMS, ALIQUOTA_FCP, "
+                                                "INCIDE_FCP FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ? "
                                                 "AND CODIGO_FILIAL = ?"),
         { codigo, sessao().iCodigoFilial });
     if (t.next()) {
         const CamposDaConsulta ct(t);
-        p.aliquotaIcmsInterna = ct.decimal(0).toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
-        p.aliquotaIpi = ct.decimal(1);
-        p.reducaoBaseIcms = ct.decimal(2);
-        p.aliquotaFcp = ct.decimal(3);
-        p.incideFcp = ct.texto(4) == QLatin1String("1");
+        p.aliquotaIpi = ct.decimal(0);
+        p.reducaoBaseIcms = ct.decimal(1);
+        p.aliquotaFcp = ct.decimal(2);
+        p.incideFcp = ct.texto(3) == QLatin1String("1");
     }
+    // The internal rate is the state's, the same for every product (the save writes it back).
+    p.aliquotaIcmsInterna = Texto_Aliquota_ICMS(Aliquota_ICMS_Interna_Empresa());
     if (!p.produtoBaixa.trimmed().isEmpty())
         p.nomeProdutoBaixa = Consulta_Valor_SQL(
             QStringLiteral("SELECT NOME FROM PRODUTOS WHERE CODIGO = ?"), { p.produtoBaixa.trimmed() })

@@ -8,6 +8,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/fiscal/RegrasFiscais.h"
 #include "shared/produtos/CodigosProduto.h"
 #include "shared/texto/Texto.h"
 
@@ -64,11 +65,14 @@ QVariant codigoTamanho(const QString& item)
     return consulta.next() ? consulta.value(0) : QVariant(QMetaType::fromType<qint64>());
 }
 
-Decimal aliquota(const QString& texto)
+// The internal ICMS rate typed in the form; none when the field is blank or holds no number.
+std::optional<Decimal> aliquotaDigitada(const QString& texto)
 {
     QString limpo = texto.trimmed();
     limpo.replace(QLatin1Char(','), QLatin1Char('.'));
-    return Decimal::parse(limpo).value_or(Decimal());
+    if (limpo.isEmpty())
+        return std::nullopt;
+    return Decimal::parse(limpo);
 }
 
 // The columns both the insert and the update write, in the order of the update.
@@ -167,9 +171,9 @@ void gravaLinhaProduto(TDescTransacao& t, const RegistroProduto& p, const QStrin
         QStringLiteral("A"), QStringLiteral("ALTEROU PRODUTO / ") + p.nome + QStringLiteral(" - ") + p.codigo, t);
 }
 
-QVariantList valoresTributarios(const RegistroProduto& p, int filial)
+QVariantList valoresTributarios(const RegistroProduto& p, int filial, const Decimal& aliquotaIcms)
 {
-    return { filial, p.codigo, QStringLiteral("01"), QStringLiteral("01"), decimal(aliquota(p.aliquotaIcmsInterna)),
+    return { filial, p.codigo, QStringLiteral("01"), QStringLiteral("01"), decimal(aliquotaIcms),
         decimal(p.aliquotaIpi), decimal(p.reducaoBaseIcms), decimal(p.aliquotaFcp), p.incideFcp ? 1 : 0 };
 }
 
@@ -182,13 +186,13 @@ const QStringList& colunasTributarias()
     return colunas;
 }
 
-void gravaTributos(TDescTransacao& t, const RegistroProduto& p, const QString& modo)
+void gravaTributos(TDescTransacao& t, const RegistroProduto& p, const QString& modo, const Decimal& aliquotaIcms)
 {
     const int filial = sessao().iCodigoFilial;
     const QString tabela = QStringLiteral("PRODUTOS_TRIB");
     ExcluiRegistro(
         tabela, Condicao(QStringLiteral(" where CODIGO_PRODUTO = ? AND CODIGO_FILIAL = ?"), { p.codigo, filial }), t);
-    InsereRegisto(tabela, colunasTributarias(), valoresTributarios(p, filial), t);
+    InsereRegisto(tabela, colunasTributarias(), valoresTributarios(p, filial, aliquotaIcms), t);
     if (modo != kModoInsercao)
         return;
 
@@ -205,7 +209,7 @@ void gravaTributos(TDescTransacao& t, const RegistroProduto& p, const QString& m
     for (const int outra : outras) {
         if (!existeLinha(
                 "SELECT 1 FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ? AND CODIGO_FILIAL = ?", { p.codigo, outra }))
-            InsereRegisto(tabela, colunasTributarias(), valoresTributarios(p, outra), t);
+            InsereRegisto(tabela, colunasTributarias(), valoresTributarios(p, outra, aliquotaIcms), t);
         for (const auto& [codigo, imposto] : codigosTributo)
             if (!existeLinha("SELECT 1 FROM TRIBUTOS WHERE CODIGO = ? AND CODIGO_FILIAL = ?", { codigo, outra }))
                 InsereRegisto(QStringLiteral("TRIBUTOS"),
@@ -268,12 +272,16 @@ void gravaComposicao(TDescTransacao& t, const RegistroProduto& p)
 }
 
 // The state's internal rate is one per state: the product's rate is the state's (the form shows it so).
-void gravaAliquotaDoEstado(TDescTransacao& t, const RegistroProduto& p)
+QString ufEmpresa()
 {
-    const QString uf = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Empresa-UF"), false);
+    return Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Empresa-UF"), false);
+}
+
+void gravaAliquotaDoEstado(TDescTransacao& t, const Decimal& aliquotaIcms)
+{
+    const QString uf = ufEmpresa();
     AlteraRegistro(QStringLiteral("ALIQ_ICMS_INTERESTADUAIS"), QStringLiteral("ALIQ_INTERESTADUAL"),
-        decimal(aliquota(p.aliquotaIcmsInterna)),
-        Condicao(QStringLiteral(" where UF_ORIGEM = ? AND UF_DESTINO = ?"), { uf, uf }), t);
+        decimal(aliquotaIcms), Condicao(QStringLiteral(" where UF_ORIGEM = ? AND UF_DESTINO = ?"), { uf, uf }), t);
 }
 
 QString entrePipes(const QString& texto)
@@ -308,6 +316,25 @@ bool Preco_Por_Filial()
         == QLatin1String("S");
 }
 
+Decimal Aliquota_ICMS_Interna_UF(const QString& ufOrigem, const QString& ufDestino)
+{
+    Decimal interna;
+    Decimal interestadual;
+    Busca_Aliquotas_ICMS_Interestaduais(ufOrigem, ufDestino, interna, interestadual);
+    return interestadual;
+}
+
+Decimal Aliquota_ICMS_Interna_Empresa()
+{
+    const QString uf = ufEmpresa();
+    return Aliquota_ICMS_Interna_UF(uf, uf);
+}
+
+QString Texto_Aliquota_ICMS(const Decimal& aliquota)
+{
+    return aliquota.toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 ResultadoGravacaoProduto Grava_Produto(RegistroProduto& produto, const QString& modo, const Decimal& custoAnterior)
 {
     const QString codigoMostrado = produto.codigo;
@@ -319,12 +346,14 @@ ResultadoGravacaoProduto Grava_Produto(RegistroProduto& produto, const QString& 
             produto.codigo = gerado;
     }
     try {
+        const std::optional<Decimal> digitada = aliquotaDigitada(produto.aliquotaIcmsInterna);
         UnidadeDeTrabalho unidade(QStringLiteral("Gravar Produto"));
         gravaLinhaProduto(unidade, produto, modo, custoAnterior);
-        gravaTributos(unidade, produto, modo);
+        gravaTributos(unidade, produto, modo, digitada.value_or(Aliquota_ICMS_Interna_Empresa()));
         gravaPrecos(unidade, produto);
         gravaComposicao(unidade, produto);
-        gravaAliquotaDoEstado(unidade, produto);
+        if (digitada)
+            gravaAliquotaDoEstado(unidade, *digitada);
         unidade.commit();
     } catch (const AbortoSilencioso&) {
         produto.codigo = codigoMostrado;

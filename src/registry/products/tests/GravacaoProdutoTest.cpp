@@ -1,6 +1,7 @@
 #include "registry/products/GravacaoProduto.h"
 
 #include "ProdutoTeste.h"
+#include "registry/products/ComandosProduto.h"
 #include "registry/products/ValidacaoProduto.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
@@ -53,6 +54,28 @@ TEST_F(GravacaoProduto, CodigoGeradoEGeneratorAvancaMesmoComCodigoDigitado)
         valor("SELECT COUNT(*) FROM CUSTOS_PROD_FINAL WHERE CODIGO_PRODUTO = ?", { novo.codigo }), QStringLiteral("1"));
     EXPECT_EQ(
         valor("SELECT ALIQ_INTERESTADUAL FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = 'DF'"), QStringLiteral("18"));
+}
+
+// The internal ICMS rate is the state's: every product shows it, with or without a tax row of its own,
+// and a blank field neither zeroes the state's rate nor gives the product a rate of 0.
+TEST_F(GravacaoProduto, AliquotaInternaEDoEstadoEEmBrancoNaoZera)
+{
+    RegistroProduto produto = produtoNovoValido();
+    produto.aliquotaIcmsInterna = QStringLiteral("  ");
+    ASSERT_TRUE(gravar(produto, kModoInsercao).gravado);
+    EXPECT_EQ(
+        valor("SELECT ALIQ_INTERESTADUAL FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = 'DF'"), QStringLiteral("17"));
+    EXPECT_EQ(valor("SELECT LIST(DISTINCT ALIQ_ICMS_INTERNA) FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ?",
+                  { produto.codigo }),
+        QStringLiteral("17.00"));
+
+    executarSql({ "DELETE FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = '000000002.75'" });
+    EXPECT_EQ(Carrega_Produto(QStringLiteral("000000002.75"))->aliquotaIcmsInterna, QStringLiteral("17,00"));
+    EXPECT_EQ(Texto_Aliquota_ICMS(Aliquota_ICMS_Interna_Empresa()), QStringLiteral("17,00"));
+
+    produto.aliquotaIcmsInterna = QStringLiteral("12,5");
+    ASSERT_TRUE(gravar(produto, kModoEdicao).gravado);
+    EXPECT_EQ(Carrega_Produto(QStringLiteral("000000002.75"))->aliquotaIcmsInterna, QStringLiteral("12,50"));
 }
 
 // The final-cost list confirmed in the calculator before a new product was first saved is written with
