@@ -1,8 +1,11 @@
 #include "registry/products/ValidacaoProduto.h"
 
+#include "registry/products/TamanhosProduto.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/documentos/Gtin.h"
+#include "shared/estoque/Custos.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
 
@@ -472,14 +475,21 @@ Achado classificacao(Contexto& c)
     return std::nullopt;
 }
 
-// 18.
+// 18. The first item of the size list, which lists the sizes by code.
 Achado tamanho(Contexto& c)
 {
     if (!c.p.tamanho.trimmed().isEmpty())
         return std::nullopt;
-    QSqlQuery consulta = Executa_Select(QStringLiteral("SELECT TAMANHO FROM TAMANHOS ORDER BY TAMANHO"));
-    if (consulta.next())
-        c.p.tamanho = consulta.value(0).toString();
+    const QStringList itens = Itens_Tamanhos();
+    if (!itens.isEmpty())
+        c.p.tamanho = itens.first();
+    return std::nullopt;
+}
+
+// 19. The average cost follows the configured method, as an entry of no quantity at the cost typed.
+Achado custoMedio(Contexto& c)
+{
+    c.p.custoMedio = Calcula_Custo_Medio(c.p.codigo, sessao().iCodigoFilial, Decimal(), c.p.custo, c.p.custoMedio);
     return std::nullopt;
 }
 
@@ -711,6 +721,7 @@ const LinhaVerificacao kVerificacoes[] = {
     { 16, codigoBarraValido },
     { 17, classificacao },
     { 18, tamanho },
+    { 19, custoMedio },
     { 20, precosPresentes },
     { 21, subProdutos },
     { 22, precoCompra },

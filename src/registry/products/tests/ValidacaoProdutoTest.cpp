@@ -123,6 +123,38 @@ TEST_F(ValidacaoProduto, ProdutoCorretoPassaEAjustaCampos)
     EXPECT_EQ(resultado.avisos[0].titulo, QStringLiteral("CÓDIGO DE BARRAS"));
 }
 
+// With no size chosen the first size of the list (by code) is taken, not the first by name.
+TEST_F(ValidacaoProduto, TamanhoPadraoEOPrimeiroDaListaPorCodigo)
+{
+    executarSql({ "INSERT INTO TAMANHOS (CODIGO, TAMANHO) VALUES (90, 'AAA')" });
+    RegistroProduto produto = produtoNovoValido();
+    ASSERT_TRUE(Valida_Produto(produto, kModoInsercao).aceito());
+    EXPECT_EQ(produto.tamanho.trimmed(), QStringLiteral("UNICO"));
+}
+
+// The average cost typed is recomputed by the configured method as an entry of no quantity: methods 1
+// and 2 keep the stored average, no method keeps what was typed.
+TEST_F(ValidacaoProduto, CustoMedioRecalculadoPeloMetodoConfigurado)
+{
+    executarSql({ "UPDATE PRODUTOS SET CUSTO_MEDIO = 5, PCO_CUSTO = 6, ESTOQUE_ATUAL_FILIAL1 = 10 "
+                  "WHERE CODIGO = '000000002.75'" });
+    const auto custoMedioValidado = [](const char* metodo, const char* modo) {
+        EXPECT_TRUE(ConfigGrava(
+            QStringLiteral("Produtos-CalcularCustoMedio"), QString::fromLatin1(metodo), QStringLiteral("N")));
+        RegistroProduto produto = produtoNovoValido();
+        if (QString::fromLatin1(modo) == kModoEdicao)
+            produto.codigo = QStringLiteral("000000002.75");
+        produto.custoMedio = Decimal(9);
+        const ResultadoValidacao resultado = Valida_Produto(produto, QString::fromLatin1(modo));
+        EXPECT_TRUE(resultado.aceito()) << resultado.recusa->mensagem.toStdString();
+        return produto.custoMedio;
+    };
+    EXPECT_EQ(custoMedioValidado("0", "EDICAO"), Decimal(9));
+    EXPECT_EQ(custoMedioValidado("1", "EDICAO"), Decimal(5));
+    EXPECT_EQ(custoMedioValidado("2", "EDICAO"), Decimal(5));
+    EXPECT_EQ(custoMedioValidado("2", "INSERCAO"), Decimal()) << "a new product has no average yet";
+}
+
 TEST_F(ValidacaoProduto, CodigoDeBarrasGeradoPeloCodigo)
 {
     RegistroProduto produto = produtoNovoValido();
