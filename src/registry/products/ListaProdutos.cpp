@@ -46,10 +46,10 @@ ConsultaSql Sql_Navegador_Produtos(const QString& busca, bool mostrarDesativados
               .arg(kTexto);
     c.valores << busca << busca << busca;
     c.sql += filtros(mostrarDesativados, c.valores);
-    QString padrao = Escapa_Like(busca);
+    // The text is a LIKE pattern ("TEXTO1%TEXTO2"): "%" and "_" act as wildcards, blanks as "%".
+    QString padrao = busca;
     padrao.replace(QLatin1Char(' '), QLatin1Char('%'));
-    c.sql += QStringLiteral(" UNION ") + kBase + QStringLiteral(" and pr.Nome like ") + kTexto
-        + QStringLiteral(" ESCAPE '\\' ");
+    c.sql += QStringLiteral(" UNION ") + kBase + QStringLiteral(" and pr.Nome like ") + kTexto;
     c.valores << QLatin1Char('%') + padrao + QLatin1Char('%');
     c.sql += filtros(mostrarDesativados, c.valores) + QStringLiteral(" order by 1 ");
     return c;

@@ -34,15 +34,19 @@ protected:
     }
 };
 
-// Code, barcode or words of the name in order; "%" typed is a percent sign; deactivated only when asked.
+// Code, barcode or words of the name in order; the text is a LIKE pattern ("TEXTO1%TEXTO2", as the hint
+// says), still bound; deactivated only when asked.
 TEST_F(ListaProdutos, BuscaRapidaEDesativados)
 {
     EXPECT_EQ(codigos(QStringLiteral("XYZ"), false), QStringList { QStringLiteral("L1") });
     EXPECT_EQ(codigos(QStringLiteral("XYZ"), true), (QStringList { QStringLiteral("L1"), QStringLiteral("L2") }));
     EXPECT_EQ(codigos(QStringLiteral("7890000000017"), false), QStringList { QStringLiteral("L1") });
     EXPECT_EQ(codigos(QStringLiteral("XY AZUL"), false), QStringList { QStringLiteral("L1") });
-    EXPECT_EQ(codigos(QStringLiteral("50%"), false), QStringList { QStringLiteral("L1") });
-    EXPECT_EQ(codigos(QStringLiteral("5%"), false), QStringList());
+    EXPECT_EQ(codigos(QStringLiteral("XYZ%50"), false), QStringList { QStringLiteral("L1") });
+    EXPECT_EQ(codigos(QStringLiteral("XYZ_AZUL"), false), QStringList { QStringLiteral("L1") });
+    EXPECT_EQ(codigos(QStringLiteral("XYZ%VERDE"), true), QStringList { QStringLiteral("L2") });
+    EXPECT_EQ(codigos(QStringLiteral("AZUL%XYZ"), false), QStringList()) << "words in order";
+    EXPECT_EQ(codigos(QStringLiteral("XYZ' OR ''='"), false), QStringList());
     EXPECT_TRUE(codigos(QString(), false).contains(QStringLiteral("L1")));
     EXPECT_FALSE(codigos(QString(), false).contains(QStringLiteral("L2")));
 }
