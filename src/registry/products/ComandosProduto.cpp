@@ -143,10 +143,16 @@ std::optional<RegistroProduto> Carrega_Produto(const QString& codigo)
 
 QString Mensagem_Produto_Padrao()
 {
-    return QStringLiteral("O produto 1.98 é default (padrão) do sistema e não pode ser alterado nem excluído.");
+    return QStringLiteral(
+        "O Produto de codigo \"1.98\" é default (padrão) do sistema e não pode ser excluido / alterado");
 }
 
-std::optional<FalhaComando> Verifica_Exclusao_Produto(const QString& codigo, const QString& produtoBaixa)
+FalhaComando Falha_Produto_Padrao()
+{
+    return { Mensagem_Produto_Padrao(), QStringLiteral("ATENÇÃO") };
+}
+
+std::optional<FalhaComando> Verifica_Exclusao_Produto(const QString& codigo)
 {
     if (existe(
             QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM VEN_ITENS WHERE CODIGO_PRODUTO = ?) "
@@ -156,19 +162,7 @@ std::optional<FalhaComando> Verifica_Exclusao_Produto(const QString& codigo, con
                                   "Não é possível excluir o produto, pois já existe vendas ou compras para o mesmo."),
             QStringLiteral("EXCLUSÃO DE PRODUTO:") };
     if (codigo.trimmed() == kProdutoPadrao)
-        return FalhaComando { Mensagem_Produto_Padrao(), QStringLiteral("PRODUTO PADRÃO") };
-    const QString vinculo = produtoBaixa.trimmed();
-    if (!vinculo.isEmpty()) {
-        const QString nome
-            = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), vinculo, QStringLiteral("NOME"));
-        if (!nome.isEmpty())
-            return FalhaComando { QStringLiteral(
-                                      "Não será possível excluir este produto por conter vinculo com produto |")
-                    + vinculo + QStringLiteral(" - ") + nome
-                    + QStringLiteral(
-                        ".|Para que seja possível excluir esse produto é necessário desfazer o vinculo citado acima."),
-                QStringLiteral("ERRO PROD. ESTOQUE VINCULADO") };
-    }
+        return Falha_Produto_Padrao();
     return std::nullopt;
 }
 
@@ -196,7 +190,7 @@ std::optional<FalhaComando> Exclui_Produto_Definitivo(const QString& codigo, con
 {
     // The product every service line names stays, whatever the way of deleting.
     if (codigo.trimmed() == kProdutoPadrao)
-        return FalhaComando { Mensagem_Produto_Padrao(), QStringLiteral("PRODUTO PADRÃO") };
+        return Falha_Produto_Padrao();
     static const char* const movimentos[]
         = { "AJUST_EST", "COM_ITENS", "CUSTOS_PROD_FINAL", "PCO_PROD", "PRODUTOS_TRIB", "SINT_ITENS",
               "SUB_PRODUTO_ITENS", "TRF_ITENS", "TROCA_ITENS", "VEN_GRADE", "VEN_ITENS", "VEN_SERV" };

@@ -60,12 +60,14 @@ TEST_F(ComandosProduto, ExcluirRecusaMovimentoEPadrao)
     EXPECT_EQ(contar("PRODUTOS", "CODIGO", "000000003.52"), QStringLiteral("0"));
     EXPECT_EQ(contar("AJUST_EST", "CODIGO_PRODUTO", "000000003.52"), QStringLiteral("0"));
 
-    const auto padrao = Verifica_Exclusao_Produto(kProdutoPadrao, {});
+    const auto padrao = Verifica_Exclusao_Produto(kProdutoPadrao);
     ASSERT_TRUE(padrao);
-    EXPECT_EQ(padrao->mensagem, Mensagem_Produto_Padrao());
-    const auto vinculo = Verifica_Exclusao_Produto(QStringLiteral("000000002.75"), kProdutoPadrao);
-    ASSERT_TRUE(vinculo);
-    EXPECT_EQ(vinculo->titulo, QStringLiteral("ERRO PROD. ESTOQUE VINCULADO"));
+    EXPECT_EQ(padrao->mensagem,
+        QStringLiteral(
+            "O Produto de codigo \"1.98\" é default (padrão) do sistema e não pode ser excluido / alterado"));
+    EXPECT_EQ(padrao->titulo, QStringLiteral("ATENÇÃO"));
+    // The linked stock is checked only after the right and the question.
+    EXPECT_FALSE(Verifica_Exclusao_Produto(QStringLiteral("000000002.75")));
 }
 
 TEST_F(ComandosProduto, ExcluirDefinitivoLevaOsLancamentosMasNuncaOPadrao)
