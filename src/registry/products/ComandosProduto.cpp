@@ -9,6 +9,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
 
 namespace pellurix {
@@ -290,8 +291,54 @@ QString Legenda_Clone(const RegistroProduto& origem)
     return QStringLiteral("CLONADO DE: ") + origem.codigo + QStringLiteral(" - ") + origem.nome;
 }
 
-QString Gera_Proximo_Codigo_Sequencial()
+QString Verifica_Codigo_Repetido(
+    const QString& valor, const QString& modo, bool ignorarProprioCodigo, const QString& codigoNaTela)
 {
+    struct Coluna {
+        const char* coluna;
+        const char* rotulo;
+    };
+    static const Coluna colunas[] = {
+        { "CODIGO", "CÓDIGO REPETIDO: " },
+        { "CODIGO_BARRA", "CÓDIGO BARRAS REPETIDO: " },
+        { "CODIGO_FABRICANTE", "CÓDIGO FÁBRICA REPETIDO: " },
+    };
+    QString lista;
+    for (const Coluna& coluna : colunas) {
+        const bool codigo = QLatin1String(coluna.coluna) == QLatin1String("CODIGO");
+        if (codigo && (ignorarProprioCodigo || valor == codigoNaTela))
+            continue;
+        // The value is a pattern: "%" and "_" in it act as wildcards, as in the quick search.
+        QString sql = QStringLiteral("SELECT P.CODIGO, P.NOME FROM PRODUTOS P WHERE P.%1 LIKE ?")
+                          .arg(QLatin1String(coluna.coluna));
+        QVariantList valores { valor };
+        if (!codigo && modo == kModoEdicao) {
+            sql += QStringLiteral(" AND P.CODIGO <> ?");
+            valores << codigoNaTela;
+        }
+        QSqlQuery q = Executa_Select(sql, valores);
+        while (q.next())
+            lista += QString::fromUtf8(coluna.rotulo) + q.value(0).toString() + QStringLiteral(" - ")
+                + q.value(1).toString() + QStringLiteral("\r\n");
+    }
+    return lista;
+}
+
+QString Pergunta_Codigo_Sequencial_Repetido(const QString& codigo, const QString& repetidos)
+{
+    return QStringLiteral("Código sequencial repetido (") + codigo
+        + QStringLiteral("). Deseja que o sistema gere o próximo código válido?||Caso responda não, o sistema usará "
+                         "o código sequencial gerado (")
+        + codigo
+        + QStringLiteral("),|mas poderá ocorrer conflito com os produtos abaixo durante a venda.||- O código "
+                         "sequencial gerado (")
+        + codigo + QStringLiteral(") está repetido nos produtos abaixo: \r\n") + repetidos + QStringLiteral("\r\n");
+}
+
+QString Gera_Proximo_Codigo_Sequencial(const QString& modo, const QString& codigoNaTela)
+{
+    // Codes with a point are generated ones; ten digits or more are barcodes typed as codes. A code with
+    // letters is no number and does not count either.
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT CODIGO FROM PRODUTOS WHERE POSITION('.', CODIGO) = 0"));
     qint64 maior = 0;
     while (q.next()) {
@@ -299,7 +346,20 @@ QString Gera_Proximo_Codigo_Sequencial()
         if (!codigo.isEmpty() && Somente_Numeros(codigo) && codigo.size() < 10)
             maior = std::max(maior, codigo.toLongLong());
     }
-    return QString::number(maior + 1);
+    const qint64 candidato = maior + 1;
+    const auto repetidos
+        = [&](qint64 numero) { return Verifica_Codigo_Repetido(QString::number(numero), modo, true, codigoNaTela); };
+    const QString lista = repetidos(candidato);
+    if (lista.isEmpty()
+        || ExibeMsg(Pergunta_Codigo_Sequencial_Repetido(QString::number(candidato), lista),
+               QStringLiteral("Código Repetido"), MsgPergunta)
+            == RespNao)
+        return QString::number(candidato);
+    // The next one tried skips the number right after the repeated one.
+    qint64 proximo = candidato + 2;
+    while (!repetidos(proximo).isEmpty())
+        ++proximo;
+    return QString::number(proximo);
 }
 
 std::optional<FalhaComando> Zerar_estoque_produtos()

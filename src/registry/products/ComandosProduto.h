@@ -6,7 +6,8 @@
 
 // The product form's commands that touch the database, without their window: loading a product into
 // the record the form edits, deleting it (alone or with every movement that names it), cloning it and
-// the next sequential code. Each answers what the form shows; none asks anything.
+// the next sequential code. Each answers what the form shows; only the sequential code asks (its question
+// decides the code).
 namespace pellurix {
 
 inline const QString kProdutoPadrao = QStringLiteral("000000001.98");
@@ -54,9 +55,16 @@ QString Pergunta_NCM_Nao_Cadastrado();
 RegistroProduto Clona_Produto(const RegistroProduto& origem);
 QString Legenda_Clone(const RegistroProduto& origem);
 
+// The products whose barcode or maker's code (and, unless ignorarProprioCodigo or the value is the code
+// on screen, whose code) match the value as a LIKE pattern, one line each ended by CR LF; in mode
+// "EDICAO" the product on screen is left out of the barcode and maker's code lines.
+QString Verifica_Codigo_Repetido(
+    const QString& valor, const QString& modo, bool ignorarProprioCodigo, const QString& codigoNaTela);
+QString Pergunta_Codigo_Sequencial_Repetido(const QString& codigo, const QString& repetidos);
 // The highest code made of digits only and shorter than 10 characters (barcodes typed as codes do not
-// count) plus one.
-QString Gera_Proximo_Codigo_Sequencial();
+// count) plus one. When another product has that number as its barcode or maker's code the user is asked
+// (before any unit of work) whether to take the next free number instead: "Sim" tries N+2, N+3, ...
+QString Gera_Proximo_Codigo_Sequencial(const QString& modo = {}, const QString& codigoNaTela = {});
 
 // Sets the logged branch's stock of every product to 0 in one unit of work; the failure's text for the
 // box titled "ERRO ZERAR ESTOQUE" (every stock stays as it was).

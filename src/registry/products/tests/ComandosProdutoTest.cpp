@@ -94,6 +94,30 @@ TEST_F(ComandosProduto, CodigoSequencialIgnoraCodigosComPontoELongos)
     EXPECT_EQ(Gera_Proximo_Codigo_Sequencial(), QStringLiteral("42"));
 }
 
+// A generated code that is another product's barcode or maker's code is offered to be skipped: "Não"
+// keeps it, "Sim" tries N+2 on (N+1 is never tried). Codes match as LIKE patterns.
+TEST_F(ComandosProduto, CodigoSequencialRepetidoPergunta)
+{
+    executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, COD_TAMANHO) VALUES ('41', 'A', 1)",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, CODIGO_BARRA, COD_TAMANHO) VALUES ('B1', 'BARRA', '42', 1)",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, CODIGO_FABRICANTE, COD_TAMANHO) VALUES ('F1', 'FABRICA', '44', 1)" });
+    EXPECT_EQ(Verifica_Codigo_Repetido(QStringLiteral("42"), kModoInsercao, true, {}),
+        QStringLiteral("CÓDIGO BARRAS REPETIDO: B1 - BARRA\r\n"));
+    EXPECT_EQ(Verifica_Codigo_Repetido(QStringLiteral("4_"), kModoInsercao, false, {}),
+        QStringLiteral("CÓDIGO REPETIDO: 41 - A\r\nCÓDIGO BARRAS REPETIDO: B1 - BARRA\r\n"
+                       "CÓDIGO FÁBRICA REPETIDO: F1 - FABRICA\r\n"));
+    EXPECT_TRUE(Verifica_Codigo_Repetido(QStringLiteral("42"), kModoEdicao, true, QStringLiteral("B1")).isEmpty());
+
+    mensagens().responder(RespNao);
+    EXPECT_EQ(Gera_Proximo_Codigo_Sequencial(kModoInsercao, {}), QStringLiteral("42"));
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("Código Repetido"));
+    EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("CÓDIGO BARRAS REPETIDO: B1 - BARRA")));
+
+    mensagens().responder(RespSim);
+    EXPECT_EQ(Gera_Proximo_Codigo_Sequencial(kModoInsercao, {}), QStringLiteral("45")) << "44 is a maker's code";
+}
+
 // Only the logged branch's column goes to 0.
 TEST_F(ComandosProduto, ZerarEstoqueDaFilialLogada)
 {
