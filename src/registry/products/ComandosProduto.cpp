@@ -88,10 +88,11 @@ std::optional<RegistroProduto> Carrega_Produto(const QString& codigo)
     p.obs1 = texto();
     p.obs2 = texto();
     p.sugestao = texto();
+    // Any other stored type shows none: the save then asks for one instead of rewriting it unseen.
     const QString tipo = texto();
-    p.tipo = tipo == QLatin1String("S") ? QStringLiteral("SERVICO")
-        : tipo.isEmpty()                ? QString()
-                                        : QStringLiteral("PRODUTO");
+    p.tipo = tipo == QLatin1String("P") ? QStringLiteral("PRODUTO")
+        : tipo == QLatin1String("S")    ? QStringLiteral("SERVICO")
+                                        : QString();
     const QString medida = texto();
     p.tamanho = texto();
     p.desativado = sim();

@@ -41,6 +41,13 @@ TEST_F(ComandosProduto, CarregaOQueAGravacaoEscreveu)
     EXPECT_EQ(lido->precos[0].preco, Decimal::fromString(u"29.90"));
     ASSERT_EQ(lido->subProdutos.size(), 1u);
     EXPECT_FALSE(Carrega_Produto(QStringLiteral("NAO EXISTE")));
+    for (const auto& [guardado, mostrado] : { std::pair { "S", "SERVICO" }, { "X", "" }, { "p", "" } }) {
+        executarSql({ QStringLiteral("UPDATE PRODUTOS SET TIPO = '%1' WHERE CODIGO = '%2'")
+                          .arg(QLatin1String(guardado), produto.codigo)
+                          .toUtf8()
+                          .constData() });
+        EXPECT_EQ(Carrega_Produto(produto.codigo)->tipo, QLatin1String(mostrado)) << guardado;
+    }
 
     // A clone saved as a new product takes a new code and leaves the original as it was.
     RegistroProduto clone = Clona_Produto(*lido);
