@@ -20,6 +20,16 @@ int contarCodigo(const QString& codigo)
         QStringLiteral("NCM"), QStringLiteral("COD_NCM"), Condicao(QStringLiteral(" and COD_NCM = ?"), { codigo }))
         .toInt();
 }
+
+void insereNCM(UnidadeDeTrabalho& unidade, const QString& codigo, const QString& descricao)
+{
+    const qint64 sequencia = MostraCampo_Max(QStringLiteral("NCM"), QStringLiteral("SEQUENCIA")).toLongLong() + 1;
+    InsereRegisto(QStringLiteral("NCM"),
+        { QStringLiteral("SEQUENCIA"), QStringLiteral("COD_NCM"), QStringLiteral("DESCRICAO") },
+        { sequencia, codigo, descricao }, unidade);
+    Auditoria_Sistema(QStringLiteral("I"), QStringLiteral("INCLUIU NCM NR ") + codigo, unidade);
+}
+
 } // namespace
 
 std::optional<QString> Descricao_NCM(const QString& codigo)
@@ -119,17 +129,21 @@ void Grava_NCM(const QString& codigo, const QString& descricao, bool inserindo)
     const QString texto = Descricao_NCM_Gravavel(descricao).trimmed();
     UnidadeDeTrabalho unidade;
     if (inserindo) {
-        const qint64 sequencia = MostraCampo_Max(QStringLiteral("NCM"), QStringLiteral("SEQUENCIA")).toLongLong() + 1;
-        InsereRegisto(QStringLiteral("NCM"),
-            { QStringLiteral("SEQUENCIA"), QStringLiteral("COD_NCM"), QStringLiteral("DESCRICAO") },
-            { sequencia, aparado, texto.toUpper() }, unidade);
-        Auditoria_Sistema(QStringLiteral("I"), QStringLiteral("INCLUIU NCM NR ") + aparado, unidade);
+        insereNCM(unidade, aparado, texto.toUpper());
     } else {
         AlteraRegistro(QStringLiteral("NCM"), QStringLiteral("DESCRICAO"), texto,
             Condicao(QStringLiteral(" where COD_NCM = ?"), { aparado }), unidade);
         Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("ALTEROU NCM NR ") + aparado, unidade);
     }
     unidade.commit();
+}
+
+void Cadastra_NCM_Pelo_Produto(const QString& ncm, const QString& descricao)
+{
+    UnidadeDeTrabalho unidade(
+        QStringLiteral("CADASTRANDO NCM: ") + ncm + QStringLiteral(" NA TELA DE CADASTRO DE PRODUTOS"));
+    insereNCM(unidade, ncm.left(8), descricao.left(1100).toUpper().trimmed());
+    unidade.commit(QStringLiteral("CADASTROU NCM: ") + ncm + QStringLiteral(" PELA TELA DE CADASTRO DE PRODUTOS"));
 }
 
 void Exclui_NCM(const QString& codigo)

@@ -29,6 +29,10 @@ QString Descricao_NCM_Gravavel(const QString& descricao);
 // Saves in one unit of work with its audit line ("INCLUIU NCM NR ..." / "ALTEROU NCM NR ..."). Raises Erro.
 void Grava_NCM(const QString& codigo, const QString& descricao, bool inserindo);
 void Exclui_NCM(const QString& codigo);
+// The product form's automatic registration of an NCM it does not find: the code's first 8 characters
+// and the description (cut to 1100, upper case) as typed, in one unit of work logged as the registration
+// from the product form. Raises Erro.
+void Cadastra_NCM_Pelo_Produto(const QString& ncm, const QString& descricao);
 // The stored description of the code; nothing when it is not stored.
 std::optional<QString> Descricao_NCM(const QString& codigo);
 

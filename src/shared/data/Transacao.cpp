@@ -260,4 +260,10 @@ void UnidadeDeTrabalho::commit()
     m_concluida = true;
 }
 
+void UnidadeDeTrabalho::commit(const QString& origemDoCommit)
+{
+    CommitTransa_Log(m_transacao, origemDoCommit);
+    m_concluida = true;
+}
+
 } // namespace pellurix

@@ -68,6 +68,8 @@ public:
     TDescTransacao& transacao() { return m_transacao; }
     operator TDescTransacao&() { return m_transacao; } // NOLINT: passed straight to the writes
     void commit();
+    // The commit logged under a text of its own (the start named what was being done, this what was done).
+    void commit(const QString& origemDoCommit);
 
 private:
     TDescTransacao m_transacao;

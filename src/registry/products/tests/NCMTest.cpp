@@ -2,8 +2,11 @@
 
 #include "registry/products/forms/TF_NCM.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
@@ -80,6 +83,24 @@ TEST_F(NCM, Registro)
     EXPECT_EQ(mensagens().registros().size(), 5);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Não é possível alterar o NCM genérico")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Não é possível excluir o NCM genérico")));
+}
+
+// The product form registers a missing NCM in a unit of work whose log names the product form.
+TEST_F(NCM, CadastroAutomaticoPeloProdutoNoLogDeTransacoes)
+{
+    opcoesTransacao().bSalvarLogsTransacoes = true;
+    Cadastra_NCM_Pelo_Produto(QStringLiteral("84729010"), QStringLiteral(" grampeadores "));
+    EXPECT_EQ(Descricao_NCM(QStringLiteral("84729010")), QStringLiteral("GRAMPEADORES"));
+    const QString pastaLogs = pasta(QStringLiteral("LogPellu/Transacoes"));
+    const QStringList arquivos = QDir(pastaLogs).entryList(QDir::Files);
+    ASSERT_EQ(arquivos.size(), 1);
+    QFile log(pastaLogs + QLatin1Char('/') + arquivos.first());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString linhas = QString::fromLatin1(log.readAll());
+    EXPECT_TRUE(linhas.contains(QStringLiteral("criou uma transacao | CADASTRANDO NCM: 84729010 NA TELA DE CADASTRO "
+                                               "DE PRODUTOS")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Deu Commit , CADASTROU NCM: 84729010 PELA TELA DE CADASTRO DE "
+                                               "PRODUTOS")));
 }
 
 } // namespace
