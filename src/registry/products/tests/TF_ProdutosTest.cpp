@@ -600,8 +600,8 @@ bool marcado(TF_Produtos& tela, const char* nome)
 // the service-fee box follows the waiter-service setting.
 TEST_F(TelaProdutos, NovoComValoresPadraoECodigoDeBarrasLido)
 {
-    executarSql({ "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', "
-                  "'DF', 17)" });
+    executarSql({ "UPDATE OR INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) "
+                  "VALUES ('DF', 'DF', 17)" });
     ConfigGrava(QStringLiteral("Empresa-UF"), QStringLiteral("DF"), QStringLiteral("N"));
     ConfigGrava(QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), QStringLiteral("NENHUM"), QStringLiteral("N"));
     TF_Produtos tela;
