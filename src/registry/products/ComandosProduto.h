@@ -28,11 +28,6 @@ FalhaComando Falha_Produto_Padrao();
 // Excluir, before the right and the question: refused when sales or purchases name the product and for
 // the default product. The linked stock is checked after the question (Verifica_Vinculo_Estoque).
 std::optional<FalhaComando> Verifica_Exclusao_Produto(const QString& codigo);
-// Former form of the call: the linked code is no longer checked here.
-inline std::optional<FalhaComando> Verifica_Exclusao_Produto(const QString& codigo, const QString& /*produtoBaixa*/)
-{
-    return Verifica_Exclusao_Produto(codigo);
-}
 // Deletes the product's stock adjustments and its row.
 std::optional<FalhaComando> Exclui_Produto(const QString& codigo, const QString& nome);
 // Excluir Definitivo: the product and every row of the movement tables that names it, in one unit of

@@ -69,6 +69,13 @@ struct ClassificacaoProduto {
 
 namespace {
 
+// The default product can be neither changed nor deleted.
+void avisaProdutoPadrao()
+{
+    const FalhaComando falha = Falha_Produto_Padrao();
+    ExibeMsg(falha.mensagem, falha.titulo, MsgErro);
+}
+
 // Controls of the fields the checks name.
 const QHash<QString, QString>& controleDoCampo()
 {
@@ -884,7 +891,7 @@ void TF_Produtos::BtnEditarClick()
     if (C_Cod->text().trimmed().isEmpty())
         return;
     if (C_Cod->text().trimmed() == kProdutoPadrao) {
-        ExibeMsg(Mensagem_Produto_Padrao(), QStringLiteral("ATENÇÃO"), MsgErro);
+        avisaProdutoPadrao();
         return;
     }
     if (!Verifica_Acesso(QStringLiteral("PRO_EDIT"), true))
@@ -1007,7 +1014,7 @@ bool TF_Produtos::checagensAntesDeGravar()
     Exibe_DialogoBox(QStringLiteral("Descricao do NCM"), QStringLiteral("Informe a descricao do NCM"), texto("C_Nome"),
         1100, {}, false, false, {}, descricao);
     try {
-        Grava_NCM(ncm.left(8), descricao.trimmed().toUpper(), true);
+        Cadastra_NCM_Pelo_Produto(ncm, descricao);
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {
@@ -1079,7 +1086,7 @@ void TF_Produtos::BtnExcluirClick()
 {
     lbClon->clear();
     const RegistroProduto produto = registro();
-    if (const auto recusa = Verifica_Exclusao_Produto(produto.codigo.trimmed(), produto.produtoBaixa)) {
+    if (const auto recusa = Verifica_Exclusao_Produto(produto.codigo.trimmed())) {
         Paginas->setCurrentIndex(0);
         ExibeMsg(recusa->mensagem, recusa->titulo, MsgErro);
         return;
@@ -1124,7 +1131,7 @@ void TF_Produtos::btnExcluirDefinitivoClick()
     if (!Verifica_Acesso(QStringLiteral("PRO_EXC"), true) || codigo.isEmpty())
         return;
     if (codigo == kProdutoPadrao) {
-        ExibeMsg(Mensagem_Produto_Padrao(), QStringLiteral("PRODUTO PADRÃO"), MsgErro);
+        avisaProdutoPadrao();
         return;
     }
     if (ExibeMsg(Pergunta_Exclusao_Definitiva(codigo, produto.nome, m_senhaTecnicaAceita),

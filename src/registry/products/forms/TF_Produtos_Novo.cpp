@@ -1,6 +1,7 @@
 // The product register's new product: the defaults a new product starts from, the barcode read first
 // (a product already registered under it is shown instead), the group-1 price row and the code rules.
 #include "registry/products/ComandosProduto.h"
+#include "registry/products/GravacaoProduto.h"
 #include "registry/products/PrecosProduto.h"
 #include "registry/products/forms/TF_Produtos.h"
 #include "shared/config/Configuracao.h"
@@ -25,15 +26,6 @@ bool configLigada(const char* chave)
         == QLatin1String("S");
 }
 
-// The internal ICMS rate of a state: the rate from the state to itself.
-Decimal Aliquota_ICMS_Interna_UF(const QString& ufOrigem, const QString& ufDestino)
-{
-    Decimal interna;
-    Decimal interestadual;
-    Busca_Aliquotas_ICMS_Interestaduais(ufOrigem, ufDestino, interna, interestadual);
-    return interestadual;
-}
-
 } // namespace
 
 void TF_Produtos::valoresPadraoNovo()
@@ -53,9 +45,7 @@ void TF_Produtos::valoresPadraoNovo()
     // Their names follow the codes.
     for (const char* codigo : { "C_Grupo", "C_SubG", "C_GrComissao", "C_Forn" })
         definirTexto(codigo, QStringLiteral("1"));
-    const QString uf = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Empresa-UF"), false).trimmed();
-    definirTexto("RE_Aliq_ICMS_Interna",
-        Aliquota_ICMS_Interna_UF(uf, uf).toString(2).replace(QLatin1Char('.'), QLatin1Char(',')));
+    definirTexto("RE_Aliq_ICMS_Interna", Texto_Aliquota_ICMS(Aliquota_ICMS_Interna_Empresa()));
 }
 
 void TF_Produtos::linhaPrecoGrupo1()
@@ -110,7 +100,7 @@ void TF_Produtos::codigoDoNovo()
 {
     C_Cod->setReadOnly(configLigada("Produtos-NaoPermitirAlterarCodigo"));
     if (configLigada("PRODUTOS-USARSEQUENCIAL"))
-        C_Cod->setText(Gera_Proximo_Codigo_Sequencial());
+        C_Cod->setText(Gera_Proximo_Codigo_Sequencial(sModoEdicao(), C_Cod->text()));
 }
 
 // Simples Nacional shows the CSOSN lists and opens the single-phase box; the normal regime shows the

@@ -62,7 +62,7 @@ TEST_F(ComandosProduto, CarregaOQueAGravacaoEscreveu)
 TEST_F(ComandosProduto, ExcluirRecusaMovimentoEPadrao)
 {
     executarSql({ "INSERT INTO AJUST_EST (ORDEM, NUMERO_AJUSTE, CODIGO_PRODUTO) VALUES (1, 1, '000000003.52')" });
-    EXPECT_FALSE(Verifica_Exclusao_Produto(QStringLiteral("000000003.52"), {}));
+    EXPECT_FALSE(Verifica_Exclusao_Produto(QStringLiteral("000000003.52")));
     EXPECT_FALSE(Exclui_Produto(QStringLiteral("000000003.52"), QStringLiteral("CADERNO")));
     EXPECT_EQ(contar("PRODUTOS", "CODIGO", "000000003.52"), QStringLiteral("0"));
     EXPECT_EQ(contar("AJUST_EST", "CODIGO_PRODUTO", "000000003.52"), QStringLiteral("0"));
