@@ -49,6 +49,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace pellurix {
 
@@ -781,6 +782,14 @@ void TF_Produtos::navegar(int passo)
     const int ultima = m_lista->rowCount() - 1;
     const int linha = passo == -2 ? 0 : passo == 2 ? ultima : std::clamp(atual + passo, 0, ultima);
     Grid_Produtos->setCurrentIndex(m_lista->index(linha, 0));
+}
+
+void TF_Produtos::wheelEvent(QWheelEvent* evento)
+{
+    const int giro = evento->angleDelta().y();
+    if (giro != 0 && m_modo.isEmpty() && m_lista->rowCount() > 0)
+        navegar(giro < 0 ? 1 : -1);
+    evento->accept();
 }
 
 void TF_Produtos::aoMoverNaLista(const QModelIndex& atual)

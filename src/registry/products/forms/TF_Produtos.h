@@ -128,6 +128,8 @@ public slots:
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
+    // The wheel over the screen walks the list while browsing; while a product is typed it does nothing.
+    void wheelEvent(QWheelEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

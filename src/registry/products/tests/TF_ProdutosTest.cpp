@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace pellurix {
 namespace {
@@ -174,6 +175,19 @@ TEST_F(TelaProdutos, ListaBuscaRapidaENavegacao)
     EXPECT_FALSE(tela.C_Cod->text().isEmpty());
     EXPECT_NE(tela.C_Cod->text(), ultimo);
 
+    // The wheel over the screen walks the list while browsing.
+    const auto girar = [&tela](int giro) {
+        QWheelEvent roda(QPointF(5, 5), tela.mapToGlobal(QPointF(5, 5)), {}, QPoint(0, giro), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&tela, &roda);
+    };
+    const QString primeiro = tela.C_Cod->text();
+    girar(-120);
+    EXPECT_EQ(tela.Grid_Produtos->currentIndex().row(), 1);
+    EXPECT_NE(tela.C_Cod->text(), primeiro);
+    girar(120);
+    EXPECT_EQ(tela.C_Cod->text(), primeiro);
+
     tela.C_ConsultarRapido->setText(tela.findChild<QLineEdit*>(QStringLiteral("C_Nome"))->text());
     EXPECT_GE(tela.Grid_Produtos->model()->rowCount(), 1);
 
@@ -185,6 +199,10 @@ TEST_F(TelaProdutos, ListaBuscaRapidaENavegacao)
     EXPECT_FALSE(nomeGrupo->text().isEmpty());
     grupo->setText(QStringLiteral("99"));
     EXPECT_TRUE(nomeGrupo->text().isEmpty());
+    // While a product is typed the wheel does nothing and says nothing; the buttons refuse with a message.
+    const int registros = mensagens().registros().size();
+    girar(-120);
+    EXPECT_EQ(mensagens().registros().size(), registros);
     mensagens().responder(RespOK);
     tela.navegar(1);
     EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO AO NAVEGAR"));
