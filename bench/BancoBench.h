@@ -7,6 +7,7 @@
 #include "shared/data/DadosCad.h"
 
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 
 namespace pellurix::bench {
@@ -32,5 +33,17 @@ private:
     QTemporaryDir m_pasta;
     TF_DadosCad m_dados;
 };
+
+// One line of a comparison with the bare query: "name: ours ms (rows) x bare ms (rows) = ratio".
+inline QString linhaComparacao(const char* nome, double nossa, qsizetype linhas, double bare, qsizetype linhasBare)
+{
+    return QStringLiteral("%1: %2 ms (%3 linhas) x bare %4 ms (%5 linhas) = %6\n")
+        .arg(QString::fromUtf8(nome))
+        .arg(nossa, 0, 'f', 2)
+        .arg(linhas)
+        .arg(bare, 0, 'f', 2)
+        .arg(linhasBare)
+        .arg(nossa / bare, 0, 'f', 2);
+}
 
 } // namespace pellurix::bench

@@ -141,13 +141,7 @@ int main(int argc, char** argv)
         const int vezes = caso.pedido.opcao == OpcaoConsultaProduto::Codigo ? 50 : 3;
         const double nossa = medir([&] { linhas = ler(consulta.sql, consulta.valores); }, vezes);
         const double bare = medir([&] { linhasBare = ler(caso.bare, caso.valores); }, vezes);
-        saida << QStringLiteral("%1: %2 ms (%3 linhas) x bare %4 ms (%5 linhas) = %6\n")
-                     .arg(QString::fromUtf8(caso.nome))
-                     .arg(nossa, 0, 'f', 2)
-                     .arg(linhas)
-                     .arg(bare, 0, 'f', 2)
-                     .arg(linhasBare)
-                     .arg(nossa / bare, 0, 'f', 2);
+        saida << bench::linhaComparacao(caso.nome, nossa, linhas, bare, linhasBare);
     }
 
     // The first search of a session prepares its statement; later ones find it prepared. A comment made

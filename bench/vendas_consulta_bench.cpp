@@ -147,13 +147,7 @@ int main(int argc, char** argv)
             },
             5);
         const double bare = medir([&] { linhasBare = lerTudo(caso.bare, caso.valores); }, 5);
-        saida << QStringLiteral("%1: %2 ms (%3 linhas) x bare %4 ms (%5 linhas) = %6\n")
-                     .arg(QString::fromUtf8(caso.nome))
-                     .arg(nossa, 0, 'f', 2)
-                     .arg(linhas)
-                     .arg(bare, 0, 'f', 2)
-                     .arg(linhasBare)
-                     .arg(nossa / bare, 0, 'f', 2);
+        saida << bench::linhaComparacao(caso.nome, nossa, linhas, bare, linhasBare);
         saida.flush();
     }
 

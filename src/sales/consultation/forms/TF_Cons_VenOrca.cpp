@@ -573,6 +573,14 @@ int TF_Cons_VenOrca::linhaAtual() const
     return atual.isValid() && atual.row() < m_modelo->quantidade() ? atual.row() : -1;
 }
 
+std::optional<LinhaConsultaVenda> TF_Cons_VenOrca::linhaDoBotao(const QPushButton* botao) const
+{
+    const int indice = linhaAtual();
+    if (indice < 0 || !botao->isEnabled())
+        return std::nullopt;
+    return m_modelo->linha(indice);
+}
+
 void TF_Cons_VenOrca::irParaLinha(int linha)
 {
     if (linha < 0 || linha >= m_modelo->quantidade())
@@ -682,10 +690,10 @@ void TF_Cons_VenOrca::BotMarcarClick()
 
 void TF_Cons_VenOrca::BtnQuitarDocClick()
 {
-    const int indice = linhaAtual();
-    if (indice < 0 || !BtnQuitarDoc->isEnabled())
+    const std::optional<LinhaConsultaVenda> linha = linhaDoBotao(BtnQuitarDoc);
+    if (!linha)
         return;
-    const LinhaConsultaVenda& l = m_modelo->linha(indice);
+    const LinhaConsultaVenda& l = *linha;
     if (Quita_Documento_Venda({ l.chave, l.numero, l.clienteOrca })) {
         LB_Status->setText(QStringLiteral("Quitado"));
         LB_Status->setStyleSheet(QStringLiteral("color: green"));
@@ -695,10 +703,10 @@ void TF_Cons_VenOrca::BtnQuitarDocClick()
 
 void TF_Cons_VenOrca::btnAlterarClick()
 {
-    const int indice = linhaAtual();
-    if (indice < 0 || !btnAlterar->isEnabled())
+    const std::optional<LinhaConsultaVenda> linha = linhaDoBotao(btnAlterar);
+    if (!linha)
         return;
-    const LinhaConsultaVenda l = m_modelo->linha(indice);
+    const LinhaConsultaVenda& l = *linha;
     // Without an order screen behind it (and none to open) the consultation just closes.
     if (telaPedidoSalvo(m_avulsa || AbertaDoCaixa)) {
         escolhaDocumento().bDocumentoEscolhido = true;
@@ -709,10 +717,10 @@ void TF_Cons_VenOrca::btnAlterarClick()
 
 void TF_Cons_VenOrca::btnClonarClick()
 {
-    const int indice = linhaAtual();
-    if (indice < 0 || !btnClonar->isEnabled())
+    const std::optional<LinhaConsultaVenda> linha = linhaDoBotao(btnClonar);
+    if (!linha)
         return;
-    const LinhaConsultaVenda l = m_modelo->linha(indice);
+    const LinhaConsultaVenda& l = *linha;
     if (ExibeMsg(QStringLiteral("Deseja realente clonar o pedido: ") + l.numero + QStringLiteral("?"),
             QStringLiteral("CLONAGEM DE PEDIDO"), MsgPergunta)
         != RespSim)
@@ -723,10 +731,10 @@ void TF_Cons_VenOrca::btnClonarClick()
 
 void TF_Cons_VenOrca::BtnCancelarPedidoClick()
 {
-    const int indice = linhaAtual();
-    if (indice < 0 || !BtnCancelarPedido->isEnabled())
+    const std::optional<LinhaConsultaVenda> linha = linhaDoBotao(BtnCancelarPedido);
+    if (!linha)
         return;
-    const LinhaConsultaVenda l = m_modelo->linha(indice);
+    const LinhaConsultaVenda& l = *linha;
     if (!l.estaCancelado() && !Cancela_Documento(l.chave, true))
         return;
     QStringList andamento;
@@ -770,10 +778,10 @@ void TF_Cons_VenOrca::acaoFiscal(int acao)
 
 void TF_Cons_VenOrca::btnImprimirClick()
 {
-    const int indice = linhaAtual();
-    if (indice < 0 || !btnImprimir->isEnabled())
+    const std::optional<LinhaConsultaVenda> linha = linhaDoBotao(btnImprimir);
+    if (!linha)
         return;
-    const LinhaConsultaVenda& l = m_modelo->linha(indice);
+    const LinhaConsultaVenda& l = *linha;
     try {
         Imprime_Da_Consulta(
             { l.numero, l.chave, l.chaveVinculada, l.chaveVinculada, l.codigoCliente }, Escolhe_Opcao_Impressao_Pedido);

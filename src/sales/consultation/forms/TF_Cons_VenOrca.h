@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -63,6 +64,8 @@ public:
 
     // The row in hand (-1 when the list is empty) and the list's rows.
     int linhaAtual() const;
+    // A copy of the row in hand for a button's action: none without a row or while the button is disabled.
+    std::optional<LinhaConsultaVenda> linhaDoBotao(const QPushButton* botao) const;
     const ModeloConsultaVendas& lista() const { return *m_modelo; }
     void irParaLinha(int linha);
 
