@@ -27,6 +27,14 @@ struct TGeradorOpcoes {
     TTimeZoneConf TimeZoneConf; // the offset of the date-times
 };
 
+// What an ICMS group writes differently from the element's own id, format and occurrence.
+struct AjusteICMS {
+    int ocorrencia = 1;
+    const char* id = nullptr;
+    TTipoCampoXML tipo = TTipoCampoXML::tcTexto; // tcTexto: the element's own format
+    int maximo = 0;
+};
+
 class TNFeW {
 public:
     explicit TNFeW(TNFe& nfe);
@@ -94,6 +102,21 @@ private:
     void GerarGrupoICMS(int i);
     void GerarICMSPorCST(const TICMS& icms);
     void GerarICMSPorCSOSN(const TICMS& icms);
+    // One element of an ICMS group with its own id, format and description; `ajuste` changes what a group
+    // writes differently (the occurrence, the id, the format).
+    void icms(const TICMS& icms, const char* tag, const AjusteICMS& ajuste = {});
+    void icmsProprio(const TICMS& icms, bool ordem90);
+    void icmsFCP(const TICMS& icms, const char* const (&ids)[3], int ocorrencia = 1);
+    void icmsST(const TICMS& icms, bool pMVASTCom2Casas);
+    void icmsFCPST(const TICMS& icms, int ocorrencia = 1);
+    void icmsDES(const TICMS& icms, double versaoMinima, const char* idValor, const char* idMotivo);
+    void icmsDESST(const TICMS& icms);
+    void icmsRET(const TICMS& icms, const char* idPST);
+    void icmsFCPRET(const TICMS& icms, const char* const (&ids)[3], bool exigeVersao, int ocorrencia = 1);
+    void icmsEFET(const TICMS& icms, bool exigeVersao);
+    void icmsPART(const TICMS& icms);
+    void icmsSN(const TICMS& icms);
+    void icmsRepasse(const TICMS& icms);
 
     // Other taxes and totals (NFeWImpostos.cpp, NFeWTotais.cpp)
     void GerarGrupoImposto(int i);
@@ -105,6 +128,10 @@ private:
     void GerarGrupoCOFINSST(int i);
     void GerarGrupoISSQN(int i);
     void GerarGrupoICMSUFDest(int i);
+    // PIS and COFINS share their rules; so do PIS-ST and COFINS-ST (NFeWImpostos.cpp).
+    struct Contribuicao;
+    void GerarContribuicao(const Contribuicao& c);
+    void GerarContribuicaoST(const Contribuicao& c);
     void GerarGrupoImpostoDevol(int i);
     void GerarGrupoObsItem(int i);
     void GerarGrupoTotal();
