@@ -265,6 +265,10 @@ void TNFeW::GerarICMSPorCST(const TICMS& i)
     case C::cstPart90:
         grupo = QStringLiteral("ICMSPart");
         break;
+    case C::cst41:
+    case C::cst50:
+        grupo = QStringLiteral("ICMS40");
+        break;
     case C::cstRep41:
         grupo = QStringLiteral("ICMSST");
         break;
