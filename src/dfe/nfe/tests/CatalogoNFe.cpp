@@ -5,6 +5,8 @@
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/nfe/escrita/NFeW.h"
 
+#include <QRegularExpression>
+
 namespace pellurix::dfe::nfe::teste {
 
 using dfe::teste::CertificadosTeste;
@@ -457,6 +459,41 @@ QString assinar(const QString& xml)
     ssl.setArquivoPFX(CertificadosTeste::instancia().arquivo(QStringLiteral("empresa.pfx")));
     ssl.setSenha(QLatin1String(CertificadosTeste::kSenha));
     return QString::fromUtf8(ssl.Assinar(xml.toUtf8(), QStringLiteral("NFe"), QStringLiteral("infNFe")));
+}
+
+QString Escrita::grupo(const QString& tag) const
+{
+    const QRegularExpression abre(QStringLiteral("<%1[ >/]").arg(tag));
+    const qsizetype ini = xml.indexOf(abre);
+    if (ini < 0)
+        return {};
+    if (xml.mid(ini, tag.size() + 3).endsWith(QLatin1String("/>")))
+        return xml.mid(ini, tag.size() + 3);
+    const QString fecha = QStringLiteral("</%1>").arg(tag);
+    const qsizetype fim = xml.indexOf(fecha, ini);
+    return fim < 0 ? QString() : xml.mid(ini, fim + fecha.size() - ini);
+}
+
+int Escrita::alertasCom(const QString& texto) const
+{
+    int n = 0;
+    for (const QString& a : alertas)
+        n += a.contains(texto) ? 1 : 0;
+    return n;
+}
+
+Escrita escrever(TNFe& nfe, const std::function<void(TNFeW&)>& ajustar)
+{
+    TNFeW w(nfe);
+    w.Opcoes.ForcarGerarTagRejeicao938 = TForcarGeracaoTag::fgtSempre;
+    w.Opcoes.TimeZoneConf.ModoDeteccao = TTimeZoneModoDeteccao::tzPCN;
+    if (ajustar)
+        ajustar(w);
+    Escrita e;
+    e.ok = w.GerarXml();
+    e.xml = w.Gerador.ArquivoFormatoXML;
+    e.alertas = w.Gerador.ListaDeAlertas;
+    return e;
 }
 
 } // namespace pellurix::dfe::nfe::teste

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "dfe/nfe/escrita/NFeW.h"
 #include "dfe/nfe/modelo/NFe.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,5 +33,18 @@ const std::vector<DocumentoCatalogo>& catalogo();
 
 // A signer with the test certificate.
 QString assinar(const QString& xml);
+
+
+struct Escrita {
+    bool ok = false;
+    QString xml;
+    QStringList alertas;
+    // The first element of that name with its content ("<ICMS60>...</ICMS60>"); empty when absent.
+    QString grupo(const QString& tag) const;
+    // How many alerts hold the text.
+    int alertasCom(const QString& texto) const;
+};
+// The document written by a writer set up as the notes list does (rule 938 forced), after `ajustar`.
+Escrita escrever(TNFe& nfe, const std::function<void(TNFeW&)>& ajustar = {});
 
 } // namespace pellurix::dfe::nfe::teste
