@@ -80,10 +80,12 @@ QString Verifica_Chave_Instalacao()
         if (Estado_Verificacao_Chave() == EstadoVerificacao::NaoConfere)
             return QStringLiteral("O arquivo da chave de criptografia desta instalação não é o que cifrou os seus "
                                   "valores secretos:|")
-                + arquivoChave() + QStringLiteral("||Ele não confere com a verificação gravada com a chave "
-                                                  "original (")
-                + arquivoVerificacao() + QStringLiteral("); com ele, as senhas e os tokens gravados seriam lidos "
-                                                        "vazios.")
+                + arquivoChave()
+                + QStringLiteral("||Ele não confere com a verificação gravada com a chave "
+                                 "original (")
+                + arquivoVerificacao()
+                + QStringLiteral("); com ele, as senhas e os tokens gravados seriam lidos "
+                                 "vazios.")
                 + kRestaurar;
         break;
     }
@@ -111,9 +113,9 @@ namespace {
 QString migrarVerificacao()
 {
     try {
-        QSqlQuery consulta = Executa_Select(
-            QStringLiteral("select SECAO_CAMPO, CONTEUDO from CONFIG where CONTEUDO starting with ?"),
-            { QStringLiteral("ENC1:") });
+        QSqlQuery consulta
+            = Executa_Select(QStringLiteral("select SECAO_CAMPO, CONTEUDO from CONFIG where CONTEUDO starting with ?"),
+                { QStringLiteral("ENC1:") });
         while (consulta.next()) {
             if (!Decifra_Segredo(consulta.value(1).toString().trimmed()))
                 return QStringLiteral("O valor cifrado de ") + consulta.value(0).toString().trimmed()

@@ -4,9 +4,9 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
-#include "shared/sistema/VariaveisGlobais.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
 
 #include <QFile>
@@ -145,7 +145,7 @@ QString Carrega_XML_NFCe(const QString& chaveAcesso, const QString& pastaNFe, bo
 {
     if (!chaveAcessoBemFormada(chaveAcesso))
         throw Erro(QStringLiteral("Chave de acesso da NFC-e inválida: \"%1\". O arquivo XML não foi procurado.")
-                .arg(chaveAcesso));
+                       .arg(chaveAcesso));
     const QString sufixo = autorizada ? QStringLiteral("-nfce.xml") : QStringLiteral("-nfce-contingencia.xml");
     const QString primeiro = comBarra(pastaNFe) + chaveAcesso + sufixo;
     for (const QString& candidato : { primeiro, comBarra(pastaNFe) + QStringLiteral("NFe") + chaveAcesso + sufixo }) {

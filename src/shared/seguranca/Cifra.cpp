@@ -44,8 +44,9 @@ QByteArray valorVerificacao(const QByteArray& chave)
     static const QByteArray texto = QByteArrayLiteral("Pellurix: verificação da chave da instalação");
     QByteArray valor(32, Qt::Uninitialized);
     unsigned int tamanho = 0;
-    if (!HMAC(EVP_sha256(), chave.constData(), int(chave.size()), reinterpret_cast<const unsigned char*>(texto.constData()),
-            size_t(texto.size()), reinterpret_cast<unsigned char*>(valor.data()), &tamanho)
+    if (!HMAC(EVP_sha256(), chave.constData(), int(chave.size()),
+            reinterpret_cast<const unsigned char*>(texto.constData()), size_t(texto.size()),
+            reinterpret_cast<unsigned char*>(valor.data()), &tamanho)
         || tamanho != 32)
         throw Erro(QStringLiteral("Falha ao calcular a verificação da chave da instalação."));
     return valor.toBase64();

@@ -3,8 +3,8 @@
 #include "platform/Caminhos.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
-#include "shared/sistema/VariaveisGlobais.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/sistema/VariaveisGlobais.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QFile>
@@ -109,7 +109,8 @@ TEST_F(ArquivosXml, NFCeEmContingenciaLeSoOArquivoDeContingencia)
         FAIL() << "a missing file must raise";
     } catch (const Erro& e) {
         EXPECT_EQ(e.mensagem(),
-            QStringLiteral("Nao foi possivel encontrar o arquivo XML %1\\%2-nfce.xml .Verifique se NFe esta autorizada.")
+            QStringLiteral(
+                "Nao foi possivel encontrar o arquivo XML %1\\%2-nfce.xml .Verifique se NFe esta autorizada.")
                 .arg(pasta, semArquivo));
     }
     // An issuer with an alphanumeric CNPJ keeps its letters in the key and in the file name.
@@ -123,8 +124,8 @@ TEST_F(ArquivosXml, NFCeSoComChaveBemFormada)
 {
     const QString pasta = sessao().sPastaSistema + QStringLiteral("NFCe\\Xml");
     escrever(sessao().sPastaSistema + QStringLiteral("NFCe\\segredo-nfce.xml"), QStringLiteral("fora da pasta"));
-    for (const QString& chave : { QStringLiteral("111"), QStringLiteral("..\\segredo"),
-             QStringLiteral("../segredo"), QStringLiteral("532601123456780001906500100000012310000012/../segredo"),
+    for (const QString& chave : { QStringLiteral("111"), QStringLiteral("..\\segredo"), QStringLiteral("../segredo"),
+             QStringLiteral("532601123456780001906500100000012310000012/../segredo"),
              QStringLiteral("53260112345678000190650010000001231000001234 "),
              QStringLiteral("5326011234567800019065001000000123100000123A"),
              QStringLiteral("532601ab345678000190650010000001231000001234"), QString() }) {
@@ -132,7 +133,8 @@ TEST_F(ArquivosXml, NFCeSoComChaveBemFormada)
             Carrega_XML_NFCe(chave, pasta, true);
             ADD_FAILURE() << chave.toStdString();
         } catch (const Erro& e) {
-            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Chave de acesso da NFC-e inválida"))) << e.mensagem().toStdString();
+            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Chave de acesso da NFC-e inválida")))
+                << e.mensagem().toStdString();
         }
     }
 }

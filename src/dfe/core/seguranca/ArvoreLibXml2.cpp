@@ -21,10 +21,9 @@ struct LiberaContexto {
 
 QString detalhe(const xmlError* erro)
 {
-    return erro && erro->message
-        ? QStringLiteral(" --> ") + QString::number(erro->code) + QStringLiteral(" - ")
+    return erro && erro->message ? QStringLiteral(" --> ") + QString::number(erro->code) + QStringLiteral(" - ")
             + QString::fromUtf8(erro->message).trimmed()
-        : QString();
+                                 : QString();
 }
 
 int visivel(void* dados, xmlNode* no, xmlNode* pai)
@@ -159,8 +158,7 @@ QString caminho(const xmlNode* no)
 
 QByteArray canonizar(xmlDoc* doc, xmlNode* alvo, xmlNode* excluido)
 {
-    std::pair<xmlNode*, xmlNode*> limites { alvo == xmlDocGetRootElement(doc) && !excluido ? nullptr : alvo,
-        excluido };
+    std::pair<xmlNode*, xmlNode*> limites { alvo == xmlDocGetRootElement(doc) && !excluido ? nullptr : alvo, excluido };
     xmlOutputBuffer* saida = xmlAllocOutputBuffer(nullptr);
     if (!saida)
         throw EDfxDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));

@@ -181,7 +181,8 @@ void TDFeOpenSSL::CarregarCertificadoDeDadosPFX()
         const QString erro = textoErroOpenSSL();
         liberar();
         throw EDfxDFeException(senhaErrada
-                ? QStringLiteral("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada\r\n") + erro
+                ? QStringLiteral("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada\r\n")
+                    + erro
                 : QStringLiteral("O Certificado Digital está danificado: o arquivo PFX abre com a senha, mas não "
                                  "traz um certificado com a sua chave\r\n")
                     + erro);

@@ -85,8 +85,8 @@ public:
         const QString& SignatureNode = {}, const QString& SelectionNamespaces = {}, bool* cadeiaConfiavel = nullptr);
     // The same check, pinned to the element the signature sits in when verificacao.docElement is given;
     // hands back the element as verified, which is what a caller may read.
-    bool ValidarAssinatura(const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement,
-        VerificacaoAssinatura& verificacao);
+    bool ValidarAssinatura(
+        const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement, VerificacaoAssinatura& verificacao);
 
     QByteArray Enviar(const QByteArray& conteudo, const QString& url, const QString& soapAction,
         const QString& mimeType = {}, const QString& authorizationHeader = {}, bool validarStatus = true);

@@ -132,13 +132,8 @@ QString resolverUri(xmlDoc* doc, xmlNode* assinatura, const QByteArray& uri, con
         if (achados.size() > 1)
             return QStringLiteral("Erro: o Id \"%1\" aparece em mais de um elemento do XML").arg(QString::fromUtf8(id));
         r.elemento = achados.first();
-        if (!infElement.isEmpty()) {
-            const QByteArray nome = nomeLocal(infElement);
-            if (!nomeConfere(r.elemento, nome))
-                return QStringLiteral("Erro: a assinatura não se refere ao elemento \"%1\"").arg(infElement);
-            if (contarElementos(raiz, nome) > 1)
-                return QStringLiteral("Erro: o XML tem mais de um elemento \"%1\"").arg(infElement);
-        }
+        if (!infElement.isEmpty() && !nomeConfere(r.elemento, nomeLocal(infElement)))
+            return QStringLiteral("Erro: a assinatura não se refere ao elemento \"%1\"").arg(infElement);
     }
     // Enveloped: the Signature beside the signed element, or inside it.
     const bool aoLado = r.elemento->parent == assinatura->parent;
@@ -150,12 +145,48 @@ QString resolverUri(xmlDoc* doc, xmlNode* assinatura, const QByteArray& uri, con
             .arg(caminho(assinatura), docElement);
     return {};
 }
+
+bool ehAssinatura(const xmlNode* no)
+{
+    return no && nomeConfere(no, "Signature", kNsDsig);
+}
 } // namespace
 
-QString LerReferenciaAssinatura(xmlDoc* doc, xmlNode* assinatura, const QString& infElement,
-    const QString& docElement, ReferenciaAssinatura& r)
+xmlNode* LocalizarNoAssinatura(xmlDoc* doc, const QString& infElement)
+{
+    xmlNode* raiz = xmlDocGetRootElement(doc);
+    if (!raiz)
+        return nullptr;
+    if (!infElement.isEmpty()) {
+        xmlNode* assinado = localizarNo(raiz, nomeLocal(infElement));
+        if (assinado && assinado->parent && assinado->parent->type == XML_ELEMENT_NODE) {
+            for (xmlNode* no = assinado->parent->last; no && no != assinado; no = no->prev)
+                if (ehAssinatura(no))
+                    return no;
+            for (xmlNode* no = assinado->next; no; no = no->next)
+                if (ehAssinatura(no))
+                    return no;
+        }
+    }
+    if (ehAssinatura(raiz->last))
+        return raiz->last;
+    for (xmlNode* no = raiz->next; no; no = no->next)
+        if (ehAssinatura(no))
+            return no;
+    return nullptr;
+}
+
+QString LerReferenciaAssinatura(
+    xmlDoc* doc, const QString& infElement, const QString& docElement, ReferenciaAssinatura& r)
 {
     r = {};
+    // Two elements of the signed element's name: a reader could take the one that was not verified.
+    if (!infElement.isEmpty() && contarElementos(xmlDocGetRootElement(doc), nomeLocal(infElement)) > 1)
+        return QStringLiteral("Erro: o XML tem mais de um elemento \"%1\"").arg(infElement);
+    xmlNode* assinatura = LocalizarNoAssinatura(doc, infElement);
+    if (!assinatura)
+        return QStringLiteral("Erro: Falha ao localizar o nó de Assinatura");
+    r.assinatura = assinatura;
     r.signedInfo = filho(assinatura, "SignedInfo");
     if (!r.signedInfo)
         return QStringLiteral("Node SignedInfo não encontrado");

@@ -18,15 +18,15 @@ bool TDFeSSLXmlSignClass::Validar(const QByteArray&, const QString&, QString& ms
     throw EDfxDFeException(QStringLiteral("\"Validar\" não suportado em: ") + nomeClasse());
 }
 
-bool TDFeSSLXmlSignClass::ValidarAssinatura(const QByteArray&, QString& msgErro, const QString&, const QString&,
-    const QString&, VerificacaoAssinatura&)
+bool TDFeSSLXmlSignClass::ValidarAssinatura(
+    const QByteArray&, QString& msgErro, const QString&, const QString&, const QString&, VerificacaoAssinatura&)
 {
     msgErro.clear();
     throw EDfxDFeException(QStringLiteral("\"ValidarAssinatura\" não suportado em: ") + nomeClasse());
 }
 
-bool TDFeSSLXmlSignClass::ValidarAssinatura(const QByteArray& ConteudoXML, QString& msgErro,
-    const QString& infElement, const QString& SignatureNode, const QString& SelectionNamespaces, bool* cadeiaConfiavel)
+bool TDFeSSLXmlSignClass::ValidarAssinatura(const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement,
+    const QString& SignatureNode, const QString& SelectionNamespaces, bool* cadeiaConfiavel)
 {
     VerificacaoAssinatura verificacao;
     const bool valida

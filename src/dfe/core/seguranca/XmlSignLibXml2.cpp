@@ -18,35 +18,6 @@ namespace pellurix::dfe {
 using namespace libxml2;
 
 namespace {
-bool ehAssinatura(const xmlNode* no)
-{
-    return no && nomeConfere(no, "Signature", kNsDsig);
-}
-
-xmlNode* localizarNoAssinatura(xmlDoc* doc, const QString& infElement)
-{
-    xmlNode* raiz = xmlDocGetRootElement(doc);
-    if (!raiz)
-        return nullptr;
-    if (!infElement.isEmpty()) {
-        xmlNode* assinado = localizarNo(raiz, nomeLocal(infElement));
-        if (assinado && assinado->parent && assinado->parent->type == XML_ELEMENT_NODE) {
-            for (xmlNode* no = assinado->parent->last; no && no != assinado; no = no->prev)
-                if (ehAssinatura(no))
-                    return no;
-            for (xmlNode* no = assinado->next; no; no = no->next)
-                if (ehAssinatura(no))
-                    return no;
-        }
-    }
-    if (ehAssinatura(raiz->last))
-        return raiz->last;
-    for (xmlNode* no = raiz->next; no; no = no->next)
-        if (ehAssinatura(no))
-            return no;
-    return nullptr;
-}
-
 void escreverConteudo(xmlNode* assinatura, const char* nome, const QByteArray& valor)
 {
     xmlNode* no = localizarNo(assinatura->children, nome, kNsDsig);
@@ -76,7 +47,7 @@ QByteArray TDFeSSLXmlSignLibXml2::Assinar(const QByteArray& ConteudoXML, const Q
     const Doc doc = lerDocumentoFiscal(xml);
     xmlNode* raiz = xmlDocGetRootElement(doc.get());
 
-    if (xmlNode* antiga = localizarNoAssinatura(doc.get(), infElement)) {
+    if (xmlNode* antiga = LocalizarNoAssinatura(doc.get(), infElement)) {
         xmlUnlinkNode(antiga);
         xmlFreeNode(antiga);
     }
@@ -165,18 +136,13 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const QByteArray& ConteudoXML, QSt
     const Doc doc = lerDocumentoFiscal(ConteudoXML, msgErro);
     if (!doc)
         return false;
-    xmlNode* assinatura = localizarNoAssinatura(doc.get(), infElement);
-    if (!assinatura) {
-        msgErro = QStringLiteral("Erro: Falha ao localizar o nó de Assinatura");
-        return false;
-    }
     ReferenciaAssinatura referencia;
-    msgErro = LerReferenciaAssinatura(doc.get(), assinatura, infElement, verificacao.docElement, referencia);
+    msgErro = LerReferenciaAssinatura(doc.get(), infElement, verificacao.docElement, referencia);
     if (!msgErro.isEmpty())
         return false;
+    xmlNode* assinatura = referencia.assinatura;
 
-    const QByteArray canonico
-        = canonizar(doc.get(), referencia.elemento, referencia.envelopada ? assinatura : nullptr);
+    const QByteArray canonico = canonizar(doc.get(), referencia.elemento, referencia.envelopada ? assinatura : nullptr);
     const QString nomeAssinado = infElement.isEmpty() ? caminho(referencia.elemento) : infElement;
     if (ssl().CalcHash(canonico, referencia.dgstReferencia, TSSLHashOutput::outBinary, false)
         != referencia.digestValue) {

@@ -71,10 +71,11 @@ long versaoMinima(TSSLType tipo)
 }
 
 // A refused server certificate: a chain that leads to no trusted authority, or a trusted certificate issued
-// to another name than the one in the address.
+// to another name than the one in the address (libcurl checks the name itself after a good chain, and then
+// reports the unspecified code).
 QString textoCertificadoRecusado(long resultadoVerificacao)
 {
-    if (resultadoVerificacao == X509_V_OK || resultadoVerificacao == X509_V_ERR_HOSTNAME_MISMATCH
+    if (resultadoVerificacao == X509_V_ERR_UNSPECIFIED || resultadoVerificacao == X509_V_ERR_HOSTNAME_MISMATCH
         || resultadoVerificacao == X509_V_ERR_IP_ADDRESS_MISMATCH)
         return QStringLiteral("O nome do servidor no endereço não confere com o nome do seu certificado");
     return QStringLiteral("Certificado raiz não é confiável pelo provedor de confiança");
@@ -249,8 +250,7 @@ void TDFeHttpCurl::Execute()
         if (codigo != CURLE_OK) {
             long verificacao = X509_V_OK;
             curl_easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verificacao);
-            m_ultimoErro
-                = QStringLiteral("Erro: %1 - %2").arg(int(codigo)).arg(textoDoCodigo(codigo, verificacao));
+            m_ultimoErro = QStringLiteral("Erro: %1 - %2").arg(int(codigo)).arg(textoDoCodigo(codigo, verificacao));
             if (erro[0])
                 m_ultimoErro += QStringLiteral(" (") + QString::fromUtf8(erro).trimmed() + QLatin1Char(')');
             throw EDfxDFeException(QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3")
