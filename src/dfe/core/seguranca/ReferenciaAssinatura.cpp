@@ -66,13 +66,14 @@ QString naoPermitido(const QByteArray& algoritmo)
     return QStringLiteral("Erro: algoritmo não permitido na assinatura: \"%1\"").arg(QString::fromUtf8(algoritmo));
 }
 
-// Every element whose attribute Id has that value.
+// Every element whose identifier has that value ("Id" in the fiscal layouts; some town halls' services
+// write "ID" or "id", and a repeat under any of them is a repeat).
 void porId(xmlNode* no, const QByteArray& id, QList<xmlNode*>& achados)
 {
     for (; no; no = no->next) {
         if (no->type != XML_ELEMENT_NODE)
             continue;
-        if (atributo(no, "Id") == id)
+        if (atributo(no, "Id") == id || atributo(no, "ID") == id || atributo(no, "id") == id)
             achados.append(no);
         porId(no->children, id, achados);
     }

@@ -84,6 +84,8 @@ TEST(AssinaturaSegurancaTest, EmbrulhoDaAssinaturaRecusado)
         { "segundo elemento sem Id", n.nfe(semId + n.inf + n.assinatura), true, "mais de um elemento \"infNFe\"", "" },
         { "Id repetido em outro elemento", n.nfe(n.inf + n.assinatura + "<infAdic Id=\"" + kId + "\"/>"), true,
             "aparece em mais de um elemento", "" },
+        { "Id repetido como id", n.nfe(n.inf + n.assinatura + "<infAdic id=\"" + kId + "\"/>"), true,
+            "aparece em mais de um elemento", "" },
         { "elemento assinado longe da assinatura", n.nfe("<infAdic>" + n.inf + "</infAdic>" + n.assinatura), true,
             "não está junto da sua assinatura", "" },
         { "elemento e assinatura movidos", n.nfe("<infAdic>" + n.inf + n.assinatura + "</infAdic>"), true,
