@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pellurix {
 namespace {
@@ -108,12 +110,29 @@ TEST_F(ChaveInstalacao, SenhaQueNaoDecifraPara)
     EXPECT_TRUE(Verifica_Chave_Instalacao().isEmpty());
 }
 
-// The key and its check value are owner-only from creation, whatever the process's umask allows.
+// The key and its check value are owner-only from creation, whatever the process's umask allows: their
+// mode is given when they are made, never changed afterwards (no attribute change is seen on them).
 TEST_F(ChaveInstalacao, CriadaSoParaODono)
 {
+    const int vigia = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(vigia, 0);
+    ASSERT_GE(inotify_add_watch(vigia, QFile::encodeName(pasta()).constData(), IN_CREATE | IN_ATTRIB), 0);
     const mode_t anterior = umask(0);
     Cifra_Segredo(QStringLiteral("cria a chave"));
     umask(anterior);
+    alignas(inotify_event) char eventos[4096];
+    const ssize_t lidos = read(vigia, eventos, sizeof eventos);
+    close(vigia);
+    QStringList criados;
+    for (ssize_t i = 0; i < lidos;) {
+        const auto* evento = reinterpret_cast<const inotify_event*>(eventos + i);
+        const QString nome = QString::fromUtf8(evento->len ? evento->name : "");
+        if (evento->mask & IN_CREATE)
+            criados << nome;
+        EXPECT_FALSE(evento->mask & IN_ATTRIB) << "mode changed after creation: " << nome.toStdString();
+        i += ssize_t(sizeof(inotify_event) + evento->len);
+    }
+    EXPECT_TRUE(criados.contains(QStringLiteral("Pellurix.chave"))) << criados.join(QLatin1Char(' ')).toStdString();
     for (const QString& nome : { QStringLiteral("Pellurix.chave"), QStringLiteral("Pellurix.chave.verificacao") }) {
         struct stat info { };
         ASSERT_EQ(stat(QFile::encodeName(pasta(nome)).constData(), &info), 0) << nome.toStdString();
