@@ -278,6 +278,128 @@ const std::vector<Caso>& casos()
             },
             { "<transporta><xNome>TRANSPORTES</xNome><IE>ISENTO</IE></transporta>", "<IE>111111111119</IE></retirada>" },
             {}, {} },
+        { "assinatura: só com os três valores", 55,
+            [](TNFe& n, TNFeW&) {
+                n.signature.DigestValue = QStringLiteral("ZGln");
+                n.signature.SignatureValue = QStringLiteral("YXNz");
+            },
+            {}, { "<Signature" }, {} },
+        { "assinatura lida de volta é escrita", 55,
+            [](TNFe& n, TNFeW&) {
+                n.signature.DigestValue = QStringLiteral("ZGln");
+                n.signature.SignatureValue = QStringLiteral("YXNz");
+                n.signature.X509Certificate = QStringLiteral("Y2VydA==");
+            },
+            { "</infNFe><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">", "<Reference URI=\"#NFe35",
+                "<DigestValue>ZGln</DigestValue>", "<X509Certificate>Y2VydA==</X509Certificate>" },
+            {}, {} },
+        { "QR code atual escapado, antigo em CDATA", 65,
+            [](TNFe& n, TNFeW&) {
+                n.infNFeSupl.qrCode = QStringLiteral("https://nfce.sefaz.br/qrcode?chNFe=1&nVersao=100") + QString(60, u'x');
+                n.infNFeSupl.urlChave = QStringLiteral("https://nfce.sefaz.br/consulta?a=1&b=2");
+            },
+            { "</infNFe><infNFeSupl><qrCode><![CDATA[https://nfce.sefaz.br/qrcode?chNFe=1&nVersao=100",
+                "]]></qrCode><urlChave>https://nfce.sefaz.br/consulta?a=1&amp;b=2</urlChave></infNFeSupl>" },
+            {}, {} },
+        { "totais na 3.10: desoneração e partilha, sem FCP nem monofásico", 55,
+            [](TNFe& n, TNFeW&) {
+                n.infNFe.Versao = 3.1;
+                n.Total.ICMSTot.vICMSUFDest = dec("1");
+                n.Total.ICMSTot.vFCP = dec("1");
+                n.Total.ICMSTot.qBCMono = dec("1");
+            },
+            { "<vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson><vICMSUFDest>1.00</vICMSUFDest><vBCST>" },
+            { "vFCP", "qBCMono", "vFCPUFDest", "vIPIDevol" }, {} },
+        { "ISSQNtot só com competência e deduções não é escrito; devolução sem percentual também não", 55,
+            [](TNFe& n, TNFeW&) {
+                n.Total.ISSQNtot.dCompet = QDate(2024, 5, 2);
+                n.Total.ISSQNtot.vDeducao = dec("1");
+                n.Det[0].vIPIDevol = dec("1");
+            },
+            {}, { "ISSQNtot", "impostoDevol" }, {} },
+        { "devolução com IPI", 55,
+            [](TNFe& n, TNFeW&) {
+                n.Det[0].pDevol = dec("100");
+                n.Det[0].vIPIDevol = dec("1.5");
+            },
+            { "</imposto><impostoDevol><pDevol>100.00</pDevol><IPI><vIPIDevol>1.50</vIPIDevol></IPI></impostoDevol>" }, {},
+            {} },
+        { "serviço na 2.00: sem IPI, com cSitTrib", 55,
+            [](TNFe& n, TNFeW&) {
+                n.infNFe.Versao = 2;
+                TISSQN& s = n.Det[0].Imposto.ISSQN;
+                s.cSitTrib = TdfxCSitTrib::istNormal;
+                s.cListServ = QStringLiteral("1401");
+                s.cMunFG = 3550308;
+                n.Det[0].Imposto.IPI.cEnq = QStringLiteral("999");
+            },
+            { "<imposto><vTotTrib>4.20</vTotTrib><ISSQN><vBC>0.00</vBC><vAliq>0.00</vAliq><vISSQN>0.00</vISSQN>"
+              "<cMunFG>3550308</cMunFG><cListServ>1401</cListServ><cSitTrib>N</cSitTrib></ISSQN><PIS>" },
+            { "<ICMS>", "<IPI>" }, {} },
+        { "lista de serviços conferida sem o ponto", 55,
+            [](TNFe& n, TNFeW& w) {
+                w.Opcoes.ValidarListaServicos = true;
+                TISSQN& s = n.Det[0].Imposto.ISSQN;
+                s.cListServ = QStringLiteral("14.01");
+                s.cMunFG = 3550308;
+                teste::novoItem(n).Imposto.ISSQN.cListServ = QStringLiteral("99.99");
+                n.Det[1].Imposto.ISSQN.cMunFG = 3550308;
+            },
+            { "<cListServ>14.01</cListServ>", "<cListServ>99.99</cListServ>" }, { "<ICMS>" }, { "U06/cListServ" } },
+        { "excessos de listas do produto: um alerta cada", 55,
+            [](TNFe& n, TNFeW&) {
+                TProd& p = n.Det[0].Prod;
+                for (int i = 0; i < 9; ++i)
+                    p.NVE.New().NVE = QStringLiteral("AA0001");
+                for (int i = 0; i < 5; ++i) {
+                    TCredPresumidoCollectionItem& c = p.CredPresumido.New();
+                    c.cCredPresumido = QStringLiteral("SP123456");
+                    c.pCredPresumido = dec("1");
+                    c.vCredPresumido = dec("1");
+                }
+                for (int i = 0; i < 2; ++i) {
+                    TmedCollectionItem& m = p.med.New();
+                    m.cProdANVISA = QStringLiteral("ISENTO");
+                    m.xMotivoIsencao = QStringLiteral("RDC 238");
+                }
+                p.comb.cProdANP = 320102001;
+                p.comb.descANP = QStringLiteral("GASOLINA");
+                p.comb.UFCons = QStringLiteral("SP");
+                for (int i = 0; i < 31; ++i) {
+                    TorigCombCollectionItem& o = p.comb.origComb.New();
+                    o.cUFOrig = 35;
+                    o.pOrig = dec("1");
+                }
+            },
+            { "<NVE>AA0001</NVE><gCred>" },
+            {}, { "I05a/NVE", "I05g/CredPresumido", "K01/med", "LA18/origComb" } },
+        { "CEST sem dígitos: nem CEST, nem escala, nem fabricante; cBenef sim", 55,
+            [](TNFe& n, TNFeW&) {
+                TProd& p = n.Det[0].Prod;
+                p.CEST = QStringLiteral("--");
+                p.indEscala = TdfxIndicadorEscala::ieRelevante;
+                p.CNPJFab = QStringLiteral("33000167000101");
+                p.cBenef = QStringLiteral("SP123456");
+                p.NCM = QStringLiteral("1234");
+            },
+            { "<NCM>1234</NCM><cBenef>SP123456</cBenef><CFOP>" }, { "CEST", "indEscala", "CNPJFab" },
+            { "I05/NCM(Código NCM) - Conteúdo inválido" } },
+        { "DI rodoviária sem AFRMM; marítima com zero", 55,
+            [](TNFe& n, TNFeW&) {
+                for (TdfxTpViaTransp via : { TdfxTpViaTransp::tvRodoviaria, TdfxTpViaTransp::tvMaritima }) {
+                    TDICollectionItem& di = n.Det[0].Prod.DI.New();
+                    di.nDI = QStringLiteral("1");
+                    di.dDI = QDate(2024, 1, 1);
+                    di.xLocDesemb = QStringLiteral("X");
+                    di.UFDesemb = QStringLiteral("SP");
+                    di.dDesemb = QDate(2024, 1, 1);
+                    di.tpViaTransp = via;
+                    di.cExportador = QStringLiteral("E");
+                }
+            },
+            { "<tpViaTransp>7</tpViaTransp><tpIntermedio>1</tpIntermedio>",
+                "<tpViaTransp>1</tpViaTransp><vAFRMM>0.00</vAFRMM><tpIntermedio>1</tpIntermedio>" },
+            {}, {} },
     };
     return lista;
 }
