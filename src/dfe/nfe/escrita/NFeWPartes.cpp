@@ -27,8 +27,14 @@ TNFeW::Municipio TNFeW::AjustarMunicipioUF(int codigo, const QString& nome, cons
         return { 9999999, QStringLiteral("EXTERIOR"), QStringLiteral("EX") };
     Municipio m { codigo, nome, uf };
     if (Opcoes.NormatizarMunicipios) {
-        if (m.codigo == 0 && m.nome != QLatin1String("EXTERIOR"))
-            m.codigo = ObterCodigoMunicipioIBGE(m.nome, m.uf, Opcoes.PathArquivoMunicipios);
+        // The writer never raises: a table that cannot be read leaves the code at 0 (and its alert).
+        if (m.codigo == 0 && m.nome != QLatin1String("EXTERIOR")) {
+            try {
+                m.codigo = ObterCodigoMunicipioIBGE(m.nome, m.uf, Opcoes.PathArquivoMunicipios);
+            } catch (const std::exception&) {
+                m.codigo = 0;
+            }
+        }
         if (m.nome.isEmpty() && m.codigo != 9999999) {
             QString ufAchada;
             QString nomeAchado;

@@ -2,7 +2,9 @@
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/xml/XmlDocument.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -176,6 +178,37 @@ TEST(EscritaNFe, DataHoraComOffsetDoEstado)
                                 .arg(std::abs(segundos) / 3600, 2, 10, QLatin1Char('0'))
                                 .arg(std::abs(segundos) % 3600 / 60, 2, 10, QLatin1Char('0'));
     EXPECT_EQ(OffsetUTC(momento, QStringLiteral("DF"), TTimeZoneConf()), proprio);
+}
+
+TEST(EscritaNFe, MunicipiosNormatizadosPelaTabelaDoIBGE)
+{
+    QTemporaryDir pasta;
+    QFile tabela(pasta.filePath(QStringLiteral("DfxIBGE.txt")));
+    ASSERT_TRUE(tabela.open(QIODevice::WriteOnly));
+    tabela.write("3550308,São Paulo,-23.5,-46.6,1,35\n5300108,Brasília,-15.7,-47.9,1,53\n");
+    tabela.close();
+    auto nfe = teste::documentoBase(55);
+    teste::novoItem(*nfe);
+    teste::fecharTotais(*nfe);
+    nfe->Emit.EnderEmit.cMun = 0; // found by its name
+    nfe->Dest.EnderDest.cMun = 5300108; // name and state found by the code
+    nfe->Dest.EnderDest.xMun.clear();
+    nfe->Dest.EnderDest.UF.clear();
+    const Escrita e = escrever(*nfe, [&](TNFeW& w) {
+        w.Opcoes.NormatizarMunicipios = true;
+        w.Opcoes.PathArquivoMunicipios = pasta.path();
+    });
+    EXPECT_TRUE(e.ok) << e.alertas.join(u'\n').toStdString();
+    EXPECT_TRUE(e.grupo(QStringLiteral("enderEmit")).contains(QLatin1String("<cMun>3550308</cMun>")));
+    EXPECT_TRUE(e.grupo(QStringLiteral("enderDest"))
+                    .contains(QStringLiteral("<cMun>5300108</cMun><xMun>Brasilia</xMun><UF>DF</UF>")));
+    // Without the table the code stays 0, with its alert, and nothing is raised.
+    nfe->Emit.EnderEmit.cMun = 0;
+    const Escrita semTabela = escrever(*nfe, [&](TNFeW& w) {
+        w.Opcoes.NormatizarMunicipios = true;
+        w.Opcoes.PathArquivoMunicipios = pasta.filePath(QStringLiteral("nenhuma"));
+    });
+    EXPECT_EQ(semTabela.alertasCom(QStringLiteral("C10/cMun")), 1);
 }
 
 } // namespace
