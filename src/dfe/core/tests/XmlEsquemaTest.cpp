@@ -216,7 +216,8 @@ TEST_F(XmlEsquema, NotaFiscalCompleta)
         const QString xml = notaFiscal(g, identar);
         EXPECT_TRUE(g.ListaDeAlertas.isEmpty()) << g.ListaDeAlertas.join(u'\n').toStdString();
         for (const char* esquema : { "PL_009_V4/nfe_v4.00.xsd", "PL_010/nfe_v4.00.xsd" })
-            EXPECT_EQ(validarEsquema(xml, QString::fromLatin1(esquema)), QString()) << esquema << "\n" << xml.toStdString();
+            EXPECT_EQ(validarEsquema(xml, QString::fromLatin1(esquema)), QString()) << esquema << "\n"
+                                                                                    << xml.toStdString();
         EXPECT_TRUE(xml.contains(QStringLiteral("<xNome>Padaria Sao Joao &amp; Filhos Ltda</xNome>")));
         EXPECT_TRUE(xml.contains(QStringLiteral("<infCpl>Obrigado pela preferencia!;Volte sempre.</infCpl>")));
         EXPECT_EQ(identar, xml.contains(QStringLiteral("\r\n         <cUF>35</cUF>\r\n")));

@@ -54,8 +54,8 @@ void TNFeW::GerarChave()
     const QString emitente = aparar(NFe.Avulsa.CNPJ).isEmpty() ? NFe.Emit.CNPJCPF : NFe.Avulsa.CNPJ;
     const TIde& ide = NFe.Ide;
     // cNF 0 draws a random code, which is copied back below so the next generation keeps the same key.
-    m_chave = GerarChaveAcesso(ide.cUF, ide.dEmi.date(), emitente, ide.serie, ide.nNF,
-        TpEmisToStr(ide.tpEmis).toInt(), ide.cNF, ide.mod);
+    m_chave = GerarChaveAcesso(
+        ide.cUF, ide.dEmi.date(), emitente, ide.serie, ide.nNF, TpEmisToStr(ide.tpEmis).toInt(), ide.cNF, ide.mod);
     NFe.infNFe.ID = QStringLiteral("NFe") + m_chave;
     NFe.Ide.cDV = ExtrairDigitoChaveAcesso(m_chave);
     NFe.Ide.cNF = m_chave.mid(35, 8).toInt();
@@ -67,8 +67,8 @@ void TNFeW::GerarGrupoInfNFe()
     GerarGrupoEmit();
     GerarGrupoAvulsa();
     // An NFC-e to an unidentified consumer has no recipient.
-    if (!NFe.Dest.CNPJCPF.isEmpty() || !NFe.Dest.idEstrangeiro.isEmpty()
-        || NFe.Dest.EnderDest.UF == QLatin1String("EX") || modelo() != 65)
+    if (!NFe.Dest.CNPJCPF.isEmpty() || !NFe.Dest.idEstrangeiro.isEmpty() || NFe.Dest.EnderDest.UF == QLatin1String("EX")
+        || modelo() != 65)
         GerarGrupoDest();
     GerarGrupoRetirada();
     GerarGrupoEntrega();
@@ -191,7 +191,8 @@ void ufEPeriodo(TGerador& g, const QString& idUF, const QString& idAAMM, int cUF
 {
     g.wCampo(TTipoCampoXML::tcInteiro, idUF, QStringLiteral("cUF"), 2, 2, 1, cUF, QStringLiteral("Código IBGE da UF"));
     if (!ValidarCodigoUF(cUF))
-        g.wAlerta(idUF, QStringLiteral("cUF"), QStringLiteral("Código IBGE da UF"), QStringLiteral("Conteúdo inválido"));
+        g.wAlerta(
+            idUF, QStringLiteral("cUF"), QStringLiteral("Código IBGE da UF"), QStringLiteral("Conteúdo inválido"));
     g.wCampo(TTipoCampoXML::tcDigitos, idAAMM, QStringLiteral("AAMM"), 4, 4, 1, aamm, QStringLiteral("Ano e Mês"));
     if (!ValidarAAMM(aamm))
         g.wAlerta(idAAMM, QStringLiteral("AAMM"), QStringLiteral("Ano e Mês"), QStringLiteral("Periodo inválido"));
@@ -203,12 +204,15 @@ void TNFeW::GerarGrupoRefNF(const TRefNF& ref)
     Gerador.wGrupo(QStringLiteral("refNF"), QStringLiteral("B14"));
     ufEPeriodo(Gerador, QStringLiteral("B15"), QStringLiteral("B16"), ref.cUF, ref.AAMM);
     Gerador.wCampoCNPJ(QStringLiteral("B17"), ref.CNPJ, 1058, true);
-    inteiro(QStringLiteral("B18"), QStringLiteral("mod"), 2, 2, 1, ref.mod, QStringLiteral("Modelo do Documento Fiscal"));
+    inteiro(
+        QStringLiteral("B18"), QStringLiteral("mod"), 2, 2, 1, ref.mod, QStringLiteral("Modelo do Documento Fiscal"));
     if (!ValidarModeloNFReferenciada(ref.mod, m_versao))
         alerta(QStringLiteral("B18"), QStringLiteral("mod"), QStringLiteral("Modelo do Documento Fiscal"),
             QStringLiteral("Modelo de documento inválido"));
-    inteiro(QStringLiteral("B19"), QStringLiteral("serie"), 1, 3, 1, ref.serie, QStringLiteral("Série do Documento Fiscal"));
-    inteiro(QStringLiteral("B20"), QStringLiteral("nNF"), 1, 9, 1, ref.nNF, QStringLiteral("Numero do Documento Fiscal"));
+    inteiro(QStringLiteral("B19"), QStringLiteral("serie"), 1, 3, 1, ref.serie,
+        QStringLiteral("Série do Documento Fiscal"));
+    inteiro(
+        QStringLiteral("B20"), QStringLiteral("nNF"), 1, 9, 1, ref.nNF, QStringLiteral("Numero do Documento Fiscal"));
     Gerador.wGrupo(QStringLiteral("/refNF"));
 }
 
@@ -220,8 +224,10 @@ void TNFeW::GerarGrupoRefNFP(const TRefNFP& ref)
     texto(QStringLiteral("B20f"), QStringLiteral("IE"), 1, 14, 1, ref.IE, QStringLiteral("Inscrição Estadual"));
     Gerador.wCampo(TTipoCampoXML::tcInteiro, QStringLiteral("B20f"), QStringLiteral("mod"), 2, 2, 1, ref.mod,
         QStringLiteral("Modelo do Documento Fiscal"));
-    inteiro(QStringLiteral("B20g"), QStringLiteral("serie"), 1, 3, 1, ref.serie, QStringLiteral("Série do Documento Fiscal"));
-    inteiro(QStringLiteral("B20h"), QStringLiteral("nNF"), 1, 9, 1, ref.nNF, QStringLiteral("Numero do Documento Fiscal"));
+    inteiro(QStringLiteral("B20g"), QStringLiteral("serie"), 1, 3, 1, ref.serie,
+        QStringLiteral("Série do Documento Fiscal"));
+    inteiro(
+        QStringLiteral("B20h"), QStringLiteral("nNF"), 1, 9, 1, ref.nNF, QStringLiteral("Numero do Documento Fiscal"));
     Gerador.wGrupo(QStringLiteral("/refNFP"));
 }
 
@@ -309,13 +315,15 @@ void TNFeW::GerarProtNFe()
         recebimento = versaoAPartirDe(3.1) ? dataHoraComOffset(p.dhRecbto)
                                            : p.dhRecbto.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     QString texto = QStringLiteral("<protNFe ") + NFe.infNFe.GetVersaoStr() + QStringLiteral("><infProt>")
-        + ElementoXML(QStringLiteral("tpAmb"), TpAmbToStr(p.tpAmb)) + ElementoXML(QStringLiteral("verAplic"), p.verAplic)
-        + ElementoXML(QStringLiteral("chNFe"), p.chNFe) + ElementoXML(QStringLiteral("dhRecbto"), recebimento)
-        + ElementoXML(QStringLiteral("nProt"), p.nProt) + ElementoXML(QStringLiteral("digVal"), p.digVal)
+        + ElementoXML(QStringLiteral("tpAmb"), TpAmbToStr(p.tpAmb))
+        + ElementoXML(QStringLiteral("verAplic"), p.verAplic) + ElementoXML(QStringLiteral("chNFe"), p.chNFe)
+        + ElementoXML(QStringLiteral("dhRecbto"), recebimento) + ElementoXML(QStringLiteral("nProt"), p.nProt)
+        + ElementoXML(QStringLiteral("digVal"), p.digVal)
         + ElementoXML(QStringLiteral("cStat"), QString::number(p.cStat))
         + ElementoXML(QStringLiteral("xMotivo"), p.xMotivo);
     if (p.cMsg > 0 || !p.xMsg.isEmpty())
-        texto += ElementoXML(QStringLiteral("cMsg"), QString::number(p.cMsg)) + ElementoXML(QStringLiteral("xMsg"), p.xMsg);
+        texto += ElementoXML(QStringLiteral("cMsg"), QString::number(p.cMsg))
+            + ElementoXML(QStringLiteral("xMsg"), p.xMsg);
     Gerador.wTexto(texto + QStringLiteral("</infProt></protNFe>"));
 }
 

@@ -165,7 +165,8 @@ private:
     void dec2(const QString& id, const QString& tag, int max, int ocorrencia, const Decimal& valor,
         const QString& descricao = {});
     // A rate: 4 places up to 7 digits from 3.10, else 2 places up to 5.
-    void taxa(const QString& id, const QString& tag, int ocorrencia, const Decimal& valor, const QString& descricao = {});
+    void taxa(
+        const QString& id, const QString& tag, int ocorrencia, const Decimal& valor, const QString& descricao = {});
     void data(const QString& id, const QString& tag, int ocorrencia, const QDate& valor, const QString& descricao = {});
     void digitos(const QString& id, const QString& tag, int min, int max, int ocorrencia, const QString& valor,
         const QString& descricao = {});

@@ -1,5 +1,4 @@
 #include "dfe/nfe/escrita/NFeW.h"
-
 #include "shared/texto/Texto.h"
 
 namespace pellurix::dfe::nfe {
@@ -27,8 +26,8 @@ void TNFeW::texto(const QString& id, const QString& tag, int min, int max, int o
     Gerador.wCampo(TTipoCampoXML::tcTexto, id, tag, min, max, ocorrencia, valor, descricao);
 }
 
-void TNFeW::inteiro(const QString& id, const QString& tag, int min, int max, int ocorrencia, qint64 valor,
-    const QString& descricao)
+void TNFeW::inteiro(
+    const QString& id, const QString& tag, int min, int max, int ocorrencia, qint64 valor, const QString& descricao)
 {
     Gerador.wCampo(TTipoCampoXML::tcInteiro, id, tag, min, max, ocorrencia, QVariant(qlonglong(valor)), descricao);
 }
@@ -39,8 +38,8 @@ void TNFeW::decimal(TTipoCampoXML tipo, const QString& id, const QString& tag, i
     Gerador.wCampo(tipo, id, tag, min, max, ocorrencia, QVariant::fromValue(valor), descricao);
 }
 
-void TNFeW::dec2(const QString& id, const QString& tag, int max, int ocorrencia, const Decimal& valor,
-    const QString& descricao)
+void TNFeW::dec2(
+    const QString& id, const QString& tag, int max, int ocorrencia, const Decimal& valor, const QString& descricao)
 {
     decimal(TTipoCampoXML::tcDec2, id, tag, 1, max, ocorrencia, valor, descricao);
 }

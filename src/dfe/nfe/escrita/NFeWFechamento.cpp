@@ -1,9 +1,8 @@
-#include "dfe/nfe/escrita/NFeW.h"
-
 #include "dfe/core/tabelas/Conversao.h"
 #include "dfe/core/texto/TextoXML.h"
 #include "dfe/core/texto/ValidacoesDFe.h"
 #include "dfe/core/texto/XmlDFe.h"
+#include "dfe/nfe/escrita/NFeW.h"
 #include "shared/texto/Texto.h"
 
 namespace pellurix::dfe::nfe {
@@ -21,11 +20,13 @@ void TNFeW::GerarGrupoTransp()
 {
     const TTransp& t = NFe.Transp;
     Gerador.wGrupo(QStringLiteral("transp"), QStringLiteral("X01"));
-    texto(QStringLiteral("X02"), QStringLiteral("modFrete"), 1, 1, 1, modFreteToStr(t.modFrete), QStringLiteral("Modalidade do Frete"));
+    texto(QStringLiteral("X02"), QStringLiteral("modFrete"), 1, 1, 1, modFreteToStr(t.modFrete),
+        QStringLiteral("Modalidade do Frete"));
     GerarGrupoTransporta();
     GerarGrupoRetTransp();
     GerarGrupoVeicTransp();
-    alertaOcorrencias(t.Reboque.Count(), 5, QStringLiteral("X22"), QStringLiteral("reboque"), QStringLiteral("Reboque"));
+    alertaOcorrencias(
+        t.Reboque.Count(), 5, QStringLiteral("X22"), QStringLiteral("reboque"), QStringLiteral("Reboque"));
     for (const TreboqueCollectionItem& r : t.Reboque) {
         Gerador.wGrupo(QStringLiteral("reboque"), QStringLiteral("X22"));
         texto(QStringLiteral("X23"), QStringLiteral("placa"), 6, 7, 1, r.placa, QStringLiteral("Placa do Veículo"));
@@ -53,8 +54,8 @@ void TNFeW::GerarGrupoTransporta()
         cnpjCpf(QStringLiteral("X04"), QStringLiteral("X05"), t.CNPJCPF);
     texto(QStringLiteral("X06"), QStringLiteral("xNome"), 1, 60, 0, t.xNome, QStringLiteral("Razão social ou Nome"));
     const QString descricaoIE = QStringLiteral("Inscrição Estadual");
-    texto(QStringLiteral("X07"), QStringLiteral("IE"), 2, 14, 0, aparar(t.IE) == kIsento ? kIsento : Somente_Digitos(t.IE),
-        descricaoIE);
+    texto(QStringLiteral("X07"), QStringLiteral("IE"), 2, 14, 0,
+        aparar(t.IE) == kIsento ? kIsento : Somente_Digitos(t.IE), descricaoIE);
     if (Opcoes.ValidarInscricoes && !ValidarIE(t.IE, t.UF))
         alertaInvalido(QStringLiteral("X07"), QStringLiteral("IE"), descricaoIE);
     texto(QStringLiteral("X08"), QStringLiteral("xEnder"), 1, 60, 0, t.xEnder, QStringLiteral("Endereço Completo"));
@@ -80,7 +81,8 @@ void TNFeW::GerarGrupoRetTransp()
     dec2(QStringLiteral("X14"), QStringLiteral("pICMSRet"), 5, 1, r.pICMSRet, QStringLiteral("Alíquota da Retenção"));
     dec2(QStringLiteral("X15"), QStringLiteral("vICMSRet"), 15, 1, r.vICMSRet, QStringLiteral("Valor do ICMS Retido"));
     digitos(QStringLiteral("X16"), QStringLiteral("CFOP"), 4, 4, 1, r.CFOP, QStringLiteral("CFOP"));
-    texto(QStringLiteral("X17"), QStringLiteral("cMunFG"), 7, 7, 1, QString::number(r.cMunFG), QStringLiteral("Código do Município FG"));
+    texto(QStringLiteral("X17"), QStringLiteral("cMunFG"), 7, 7, 1, QString::number(r.cMunFG),
+        QStringLiteral("Código do Município FG"));
     if (!ValidarMunicipio(r.cMunFG))
         alertaInvalido(QStringLiteral("X17"), QStringLiteral("cMunFG"), QStringLiteral("Código do Município FG"));
     Gerador.wGrupo(QStringLiteral("/retTransp"));
@@ -105,17 +107,22 @@ void TNFeW::GerarGrupoVol()
 {
     for (const TVolCollectionItem& v : NFe.Transp.Vol) {
         Gerador.wGrupo(QStringLiteral("vol"), QStringLiteral("X26"));
-        inteiro(QStringLiteral("X27"), QStringLiteral("qVol"), 1, 15, 1, v.qVol, QStringLiteral("Quantidade de volumes transportados"));
-        texto(QStringLiteral("X28"), QStringLiteral("esp"), 1, 60, 0, v.esp, QStringLiteral("Espécie dos volumes transportados"));
-        texto(QStringLiteral("X29"), QStringLiteral("marca"), 1, 60, 0, v.marca, QStringLiteral("Marca dos volumes transportados"));
-        texto(QStringLiteral("X30"), QStringLiteral("nVol"), 1, 60, 0, v.nVol, QStringLiteral("Numeração dos volumes transportados"));
+        inteiro(QStringLiteral("X27"), QStringLiteral("qVol"), 1, 15, 1, v.qVol,
+            QStringLiteral("Quantidade de volumes transportados"));
+        texto(QStringLiteral("X28"), QStringLiteral("esp"), 1, 60, 0, v.esp,
+            QStringLiteral("Espécie dos volumes transportados"));
+        texto(QStringLiteral("X29"), QStringLiteral("marca"), 1, 60, 0, v.marca,
+            QStringLiteral("Marca dos volumes transportados"));
+        texto(QStringLiteral("X30"), QStringLiteral("nVol"), 1, 60, 0, v.nVol,
+            QStringLiteral("Numeração dos volumes transportados"));
         decimal(TTipoCampoXML::tcDec3, QStringLiteral("X31"), QStringLiteral("pesoL"), 1, 15, 0, v.pesoL,
             QStringLiteral("Peso Líquido (em kg)"));
         decimal(TTipoCampoXML::tcDec3, QStringLiteral("X32"), QStringLiteral("pesoB"), 1, 15, 0, v.pesoB,
             QStringLiteral("Peso Bruto (em kg)"));
         for (const TLacresCollectionItem& l : v.Lacres) {
             Gerador.wGrupo(QStringLiteral("lacres"), QStringLiteral("X33"));
-            texto(QStringLiteral("X34"), QStringLiteral("nLacre"), 1, 60, 1, l.nLacre, QStringLiteral("Número dos Lacres"));
+            texto(QStringLiteral("X34"), QStringLiteral("nLacre"), 1, 60, 1, l.nLacre,
+                QStringLiteral("Número dos Lacres"));
             Gerador.wGrupo(QStringLiteral("/lacres"));
         }
         Gerador.wGrupo(QStringLiteral("/vol"));
@@ -125,7 +132,8 @@ void TNFeW::GerarGrupoVol()
 void TNFeW::GerarGrupoCobr()
 {
     const TCobr& c = NFe.Cobr;
-    const bool fat = preenchido(c.Fat.nFat) || c.Fat.vOrig.positivo() || c.Fat.vDesc.positivo() || c.Fat.vLiq.positivo();
+    const bool fat
+        = preenchido(c.Fat.nFat) || c.Fat.vOrig.positivo() || c.Fat.vDesc.positivo() || c.Fat.vLiq.positivo();
     if (!fat && c.Dup.isEmpty())
         return;
     Gerador.wGrupo(QStringLiteral("cobr"), QStringLiteral("Y01"));
@@ -133,9 +141,11 @@ void TNFeW::GerarGrupoCobr()
         const int oc = Opcoes.CamposFatObrigatorios && versaoAPartirDe(4) ? 1 : 0;
         Gerador.wGrupo(QStringLiteral("fat"), QStringLiteral("Y02"));
         texto(QStringLiteral("Y03"), QStringLiteral("nFat"), 1, 60, oc, c.Fat.nFat, QStringLiteral("Número da fatura"));
-        dec2(QStringLiteral("Y04"), QStringLiteral("vOrig"), 15, oc, c.Fat.vOrig, QStringLiteral("Valor Original da Fatura"));
+        dec2(QStringLiteral("Y04"), QStringLiteral("vOrig"), 15, oc, c.Fat.vOrig,
+            QStringLiteral("Valor Original da Fatura"));
         dec2(QStringLiteral("Y05"), QStringLiteral("vDesc"), 15, oc, c.Fat.vDesc, QStringLiteral("Valor do desconto"));
-        dec2(QStringLiteral("Y06"), QStringLiteral("vLiq"), 15, oc, c.Fat.vLiq, QStringLiteral("Valor Líquido da Fatura"));
+        dec2(QStringLiteral("Y06"), QStringLiteral("vLiq"), 15, oc, c.Fat.vLiq,
+            QStringLiteral("Valor Líquido da Fatura"));
         Gerador.wGrupo(QStringLiteral("/fat"));
     }
     const int oc = versaoAPartirDe(4) ? 1 : 0;
@@ -146,14 +156,17 @@ void TNFeW::GerarGrupoCobr()
         dec2(QStringLiteral("Y10"), QStringLiteral("vDup"), 15, 1, d.vDup, QStringLiteral("Valor da duplicata"));
         Gerador.wGrupo(QStringLiteral("/dup"));
     }
-    alertaOcorrencias(c.Dup.Count(), 120, QStringLiteral("Y07"), QStringLiteral("dup"), QStringLiteral("Numero do item"));
+    alertaOcorrencias(
+        c.Dup.Count(), 120, QStringLiteral("Y07"), QStringLiteral("dup"), QStringLiteral("Numero do item"));
     Gerador.wGrupo(QStringLiteral("/cobr"));
 }
 
 void TNFeW::GerarDetPag(const TpagCollectionItem& p)
 {
-    texto(QStringLiteral("YA02"), QStringLiteral("tPag"), 2, 2, 1, FormaPagamentoToStr(p.tPag), QStringLiteral("Forma de Pagamento"));
-    texto(QStringLiteral("YA02a"), QStringLiteral("xPag"), 2, 60, 0, p.xPag, QStringLiteral("Descrição da forma de Pagamento"));
+    texto(QStringLiteral("YA02"), QStringLiteral("tPag"), 2, 2, 1, FormaPagamentoToStr(p.tPag),
+        QStringLiteral("Forma de Pagamento"));
+    texto(QStringLiteral("YA02a"), QStringLiteral("xPag"), 2, 60, 0, p.xPag,
+        QStringLiteral("Descrição da forma de Pagamento"));
     dec2(QStringLiteral("YA03"), QStringLiteral("vPag"), 15, 1, p.vPag, QStringLiteral("Valor do Pagamento"));
     if (p.dPag.isValid())
         data(QStringLiteral("YA03a"), QStringLiteral("dPag"), 0, p.dPag,
@@ -210,7 +223,8 @@ void TNFeW::GerarGrupoInfIntermed()
     if (!preenchido(i.CNPJ) && !preenchido(i.idCadIntTran))
         return;
     Gerador.wGrupo(QStringLiteral("infIntermed"), QStringLiteral("YB01"));
-    texto(QStringLiteral("YB02"), QStringLiteral("CNPJ"), 14, 14, 1, i.CNPJ, QStringLiteral("CNPJ do Intermediador da Transação"));
+    texto(QStringLiteral("YB02"), QStringLiteral("CNPJ"), 14, 14, 1, i.CNPJ,
+        QStringLiteral("CNPJ do Intermediador da Transação"));
     texto(QStringLiteral("YB03"), QStringLiteral("idCadIntTran"), 2, 60, 1, i.idCadIntTran,
         QStringLiteral("Nome do usuário ou identificação do perfil do vendedor no site do intermediador"));
     Gerador.wGrupo(QStringLiteral("/infIntermed"));
@@ -238,13 +252,15 @@ void TNFeW::GerarGrupoInfAdic()
     } listas[] = { { a.obsCont, "obsCont", "Z04", "ZO5", "Z06", "Observações de interesse do Contribuite", false },
         { a.obsFisco, "obsFisco", "Z07", "ZO8", "Z09", "Observações de interesse do Fisco", true } };
     for (const auto& l : listas) {
-        alertaOcorrencias(l.lista.Count(), 10, QLatin1String(l.id), QLatin1String(l.tag), QString::fromUtf8(l.descricao));
+        alertaOcorrencias(
+            l.lista.Count(), 10, QLatin1String(l.id), QLatin1String(l.tag), QString::fromUtf8(l.descricao));
         for (const TobsContCollectionItem& o : l.lista) {
             alertasXCampo(o.xCampo, QLatin1String(l.idXCampo));
             const QString campo = l.aparaCampo ? aparar(o.xCampo) : o.xCampo;
             Gerador.wGrupo(QStringLiteral("%1 xCampo=\"%2\"").arg(QLatin1String(l.tag), EscaparTextoXML(campo)),
                 QLatin1String(l.id));
-            texto(QLatin1String(l.idXTexto), QStringLiteral("xTexto"), 1, 60, 1, o.xTexto, QStringLiteral("Conteúdo do Campo"));
+            texto(QLatin1String(l.idXTexto), QStringLiteral("xTexto"), 1, 60, 1, o.xTexto,
+                QStringLiteral("Conteúdo do Campo"));
             Gerador.wGrupo(QLatin1Char('/') + QLatin1String(l.tag));
         }
     }
@@ -255,7 +271,8 @@ void TNFeW::GerarGrupoInfAdic()
         texto(QStringLiteral("Z12"), QStringLiteral("indProc"), 1, 1, 1, IndProcToStr(p.indProc),
             QStringLiteral("Indicador da origem do processo"));
         if (p.indProc == TdfxIndProc::ipSEFAZ)
-            texto(QStringLiteral("Z13"), QStringLiteral("tpAto"), 2, 2, 0, tpAtoToStr(p.tpAto), QStringLiteral("Tipo do Ato Concessório"));
+            texto(QStringLiteral("Z13"), QStringLiteral("tpAto"), 2, 2, 0, tpAtoToStr(p.tpAto),
+                QStringLiteral("Tipo do Ato Concessório"));
         Gerador.wGrupo(QStringLiteral("/procRef"));
     }
     alertaOcorrencias(a.procRef.Count(), 100, QStringLiteral("Z10"), QStringLiteral("procRef"), {});
@@ -272,13 +289,16 @@ void TNFeW::GerarGrupoExporta()
         return;
     Gerador.wGrupo(QStringLiteral("exporta"), QStringLiteral("ZA01"));
     const QString descricaoUF = QStringLiteral("Sigla da UF onde ocorrerá o embarque dos produtos");
-    texto(QStringLiteral("ZA02"), a310 ? QStringLiteral("UFSaidaPais") : QStringLiteral("UFEmbarq"), 2, 2, 1, uf, descricaoUF);
+    texto(QStringLiteral("ZA02"), a310 ? QStringLiteral("UFSaidaPais") : QStringLiteral("UFEmbarq"), 2, 2, 1, uf,
+        descricaoUF);
     if (!ValidarUF(uf))
-        alertaInvalido(QStringLiteral("ZA02"), a310 ? QStringLiteral("UFSaidaPais") : QStringLiteral("UFEmbarq"), descricaoUF);
+        alertaInvalido(
+            QStringLiteral("ZA02"), a310 ? QStringLiteral("UFSaidaPais") : QStringLiteral("UFEmbarq"), descricaoUF);
     texto(QStringLiteral("ZA03"), a310 ? QStringLiteral("xLocExporta") : QStringLiteral("xLocEmbarq"), 1, 60, 1, local,
         QStringLiteral("Local onde ocorrerá o embarque dos produtos"));
     if (a310)
-        texto(QStringLiteral("ZA04"), QStringLiteral("xLocDespacho"), 1, 60, 0, e.xLocDespacho, QStringLiteral("Local de Despacho"));
+        texto(QStringLiteral("ZA04"), QStringLiteral("xLocDespacho"), 1, 60, 0, e.xLocDespacho,
+            QStringLiteral("Local de Despacho"));
     Gerador.wGrupo(QStringLiteral("/exporta"));
 }
 
@@ -306,7 +326,8 @@ void TNFeW::GerarGrupoCana()
         QStringLiteral("Grupo de Fornecimento diário de cana"));
     for (const TForDiaCollectionItem& f : c.forDia) {
         Gerador.wGrupo(QStringLiteral("forDia dia=\"%1\"").arg(f.dia), QStringLiteral("ZC04"));
-        decimal(TTipoCampoXML::tcDec10, QStringLiteral("ZC06"), QStringLiteral("qtde"), 11, 21, 1, f.qtde, QStringLiteral("Quantidade"));
+        decimal(TTipoCampoXML::tcDec10, QStringLiteral("ZC06"), QStringLiteral("qtde"), 11, 21, 1, f.qtde,
+            QStringLiteral("Quantidade"));
         Gerador.wGrupo(QStringLiteral("/forDia"));
     }
     decimal(TTipoCampoXML::tcDec10, QStringLiteral("ZC07"), QStringLiteral("qTotMes"), 1, 21, 1, c.qTotMes,
@@ -325,7 +346,8 @@ void TNFeW::GerarGrupoCana()
     }
     dec2(QStringLiteral("ZC13"), QStringLiteral("vFor"), 15, 1, c.vFor, QStringLiteral("Valor dos Fornecimentos"));
     dec2(QStringLiteral("ZC14"), QStringLiteral("vTotDed"), 15, 1, c.vTotDed, QStringLiteral("Valor Total da Dedução"));
-    dec2(QStringLiteral("ZC15"), QStringLiteral("vLiqFor"), 15, 1, c.vLiqFor, QStringLiteral("Valor Líquido dos Fornecimentos"));
+    dec2(QStringLiteral("ZC15"), QStringLiteral("vLiqFor"), 15, 1, c.vLiqFor,
+        QStringLiteral("Valor Líquido dos Fornecimentos"));
     Gerador.wGrupo(QStringLiteral("/cana"));
 }
 
@@ -336,7 +358,8 @@ void TNFeW::GerarGrupoInfRespTec()
         return;
     Gerador.wGrupo(QStringLiteral("infRespTec"), QStringLiteral("#081"));
     Gerador.wCampoCNPJ(QStringLiteral("#82"), r.CNPJ, 1058, true);
-    texto(QStringLiteral("#083"), QStringLiteral("xContato"), 2, 60, 1, r.xContato, QStringLiteral("Nome da pessoa a ser contatada"));
+    texto(QStringLiteral("#083"), QStringLiteral("xContato"), 2, 60, 1, r.xContato,
+        QStringLiteral("Nome da pessoa a ser contatada"));
     texto(QStringLiteral("#084"), QStringLiteral("email"), 6, 60, 1, r.email, QStringLiteral("Endereço de E-mail"));
     texto(QStringLiteral("#085"), QStringLiteral("fone"), 7, 12, 1, r.fone, QStringLiteral("Telefone"));
     // The CSRT itself never reaches the document: only its hash with the key.

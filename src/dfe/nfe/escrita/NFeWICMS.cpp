@@ -1,6 +1,5 @@
-#include "dfe/nfe/escrita/NFeW.h"
-
 #include "dfe/core/tabelas/Conversao.h"
+#include "dfe/nfe/escrita/NFeW.h"
 
 namespace pellurix::dfe::nfe {
 
@@ -233,7 +232,8 @@ void TNFeW::icmsPART(const TICMS& i)
     if (i.UFST.isEmpty() && i.pBCOp.isZero())
         return;
     icms(i, "pBCOp");
-    texto(QStringLiteral("N24"), QStringLiteral("UFST"), 2, 2, 1, i.UFST, QStringLiteral("UF para qual é devido o ICMS ST"));
+    texto(QStringLiteral("N24"), QStringLiteral("UFST"), 2, 2, 1, i.UFST,
+        QStringLiteral("UF para qual é devido o ICMS ST"));
 }
 
 void TNFeW::icmsSN(const TICMS& i)
@@ -287,7 +287,8 @@ void TNFeW::GerarICMSPorCST(const TICMS& i)
         break;
     }
     Gerador.wGrupo(grupo, QStringLiteral("N") + CSTICMSToSufixoID(i.CST));
-    texto(QStringLiteral("N11"), QStringLiteral("orig"), 1, 1, 1, OrigToStr(i.orig), QStringLiteral("Origem da mercadoria"));
+    texto(QStringLiteral("N11"), QStringLiteral("orig"), 1, 1, 1, OrigToStr(i.orig),
+        QStringLiteral("Origem da mercadoria"));
     texto(QStringLiteral("N12"), QStringLiteral("CST"), 2, 2, 1, CSTICMSToStr(i.CST), kDescricaoCST);
 
     const bool temOwn90 = algumPositivo({ i.vBC, i.vICMS });
@@ -456,7 +457,8 @@ void TNFeW::GerarICMSPorCSOSN(const TICMS& i)
     using S = TdfxCSOSN;
     const QString grupo = QStringLiteral("ICMSSN") + CSOSNIcmsToSufixoGrupo(i.CSOSN);
     Gerador.wGrupo(grupo, QStringLiteral("N") + CSOSNIcmsToSufixoID(i.CSOSN));
-    texto(QStringLiteral("N11"), QStringLiteral("orig"), 1, 1, 1, OrigToStr(i.orig), QStringLiteral("Origem da mercadoria"));
+    texto(QStringLiteral("N11"), QStringLiteral("orig"), 1, 1, 1, OrigToStr(i.orig),
+        QStringLiteral("Origem da mercadoria"));
     texto(QStringLiteral("N12a"), QStringLiteral("CSOSN"), 3, 3, 1, CSOSNIcmsToStr(i.CSOSN),
         QStringLiteral("Código de Situação da Operação – Simples Nacional"));
     switch (i.CSOSN) {

@@ -1,8 +1,7 @@
-#include "dfe/nfe/escrita/NFeW.h"
-
 #include "dfe/core/tabelas/Conversao.h"
 #include "dfe/core/texto/TextoXML.h"
 #include "dfe/core/texto/ValidacoesDFe.h"
+#include "dfe/nfe/escrita/NFeW.h"
 #include "shared/texto/Texto.h"
 
 namespace pellurix::dfe::nfe {
@@ -68,8 +67,8 @@ void TNFeW::GerarGrupoIPI(int i)
     if (modelo() != 55)
         return;
     TIPI& ipi = NFe.Det[i].Imposto.IPI;
-    const bool tributado = ipi.CST == TdfxCSTIPI::ipi00 || ipi.CST == TdfxCSTIPI::ipi49
-        || ipi.CST == TdfxCSTIPI::ipi50 || ipi.CST == TdfxCSTIPI::ipi99;
+    const bool tributado = ipi.CST == TdfxCSTIPI::ipi00 || ipi.CST == TdfxCSTIPI::ipi49 || ipi.CST == TdfxCSTIPI::ipi50
+        || ipi.CST == TdfxCSTIPI::ipi99;
     if (!tributado && !Opcoes.GerarTagIPIparaNaoTributado)
         return;
     if (ipi.cEnq.isEmpty() && ipi.CST == TdfxCSTIPI::ipi00 && ipi.vBC.isZero() && ipi.qUnid.isZero()
@@ -82,17 +81,19 @@ void TNFeW::GerarGrupoIPI(int i)
     texto(QStringLiteral("O03"), QStringLiteral("CNPJProd"), 14, 14, 0, ipi.CNPJProd,
         QStringLiteral("CNPJ do produtor da mercadoria, quando diferente do emitente"));
     texto(QStringLiteral("O04"), QStringLiteral("cSelo"), 1, 60, 0, ipi.cSelo, QStringLiteral("Código do selo"));
-    inteiro(QStringLiteral("O05"), QStringLiteral("qSelo"), 1, 12, 0, ipi.qSelo, QStringLiteral("Quantidade de selo de controle"));
+    inteiro(QStringLiteral("O05"), QStringLiteral("qSelo"), 1, 12, 0, ipi.qSelo,
+        QStringLiteral("Quantidade de selo de controle"));
     if (ipi.cEnq.isEmpty())
         ipi.cEnq = QStringLiteral("999");
-    texto(QStringLiteral("O06"), QStringLiteral("cEnq"), 3, 3, 1, ipi.cEnq, QStringLiteral("Código de Enquadramento Legal do IPI"));
+    texto(QStringLiteral("O06"), QStringLiteral("cEnq"), 3, 3, 1, ipi.cEnq,
+        QStringLiteral("Código de Enquadramento Legal do IPI"));
     const QString descricaoCST = QStringLiteral("Código da situação tributária");
     if (tributado) {
         const bool porUnidade = positivo(ipi.vUnid.valor() + ipi.qUnid.valor());
         if (positivo(ipi.pIPI.valor() + ipi.vBC.valor()) && porUnidade)
             alerta(QStringLiteral("O07"), QStringLiteral("IPITrib"), QStringLiteral("IPI Tributável"),
-                mensagemConjunto(QStringLiteral("pIPI")).replace(QLatin1String("<qBCProd> e <vAliqProd>"),
-                    QLatin1String("<qUnid> e <vUnid>")));
+                mensagemConjunto(QStringLiteral("pIPI"))
+                    .replace(QLatin1String("<qBCProd> e <vAliqProd>"), QLatin1String("<qUnid> e <vUnid>")));
         Gerador.wGrupo(QStringLiteral("IPITrib"), QStringLiteral("O07"));
         texto(QStringLiteral("O09"), QStringLiteral("CST"), 2, 2, 1, CSTIPIToStr(ipi.CST), descricaoCST);
         if (porUnidade) {
@@ -124,7 +125,8 @@ void TNFeW::GerarGrupoII(int i)
         return;
     Gerador.wGrupo(QStringLiteral("II"), QStringLiteral("P01"));
     dec2(QStringLiteral("P02"), QStringLiteral("vBC"), 15, 1, ii.vBC, kDescricaoVBC);
-    dec2(QStringLiteral("P03"), QStringLiteral("vDespAdu"), 15, 1, ii.vDespAdu, QStringLiteral("Valor das despesas aduaneiras"));
+    dec2(QStringLiteral("P03"), QStringLiteral("vDespAdu"), 15, 1, ii.vDespAdu,
+        QStringLiteral("Valor das despesas aduaneiras"));
     dec2(QStringLiteral("P04"), QStringLiteral("vII"), 15, 1, ii.vII, QStringLiteral("Valor do Imposto de Importação"));
     dec2(QStringLiteral("P04"), QStringLiteral("vIOF"), 15, 1, ii.vIOF,
         QStringLiteral("Valor do Imposto sobre operações Financeiras"));
@@ -135,11 +137,11 @@ void TNFeW::GerarGrupoPIS(int i)
 {
     const TPIS& p = NFe.Det[i].Imposto.PIS;
     GerarContribuicao({ QStringLiteral("PIS"), QLatin1Char('Q'), CSTPISToStr(p.CST), p.vBC, p.pPIS, p.vPIS, p.qBCProd,
-        p.vAliqProd, {}, QStringLiteral("pPIS"), QStringLiteral("vPIS"), QStringLiteral("Alíquota do PIS (em percentual)"),
-        QStringLiteral("Valor do PIS"), {},
-        { QStringLiteral("Q01"), QStringLiteral("Q02"), QStringLiteral("Q03"), QStringLiteral("Q04"), QStringLiteral("Q05"),
-            QStringLiteral("Q06"), QStringLiteral("Q07"), QStringLiteral("Q08"), QStringLiteral("Q09"),
-            QStringLiteral("Q10"), QStringLiteral("Q11") } });
+        p.vAliqProd, {}, QStringLiteral("pPIS"), QStringLiteral("vPIS"),
+        QStringLiteral("Alíquota do PIS (em percentual)"), QStringLiteral("Valor do PIS"), {},
+        { QStringLiteral("Q01"), QStringLiteral("Q02"), QStringLiteral("Q03"), QStringLiteral("Q04"),
+            QStringLiteral("Q05"), QStringLiteral("Q06"), QStringLiteral("Q07"), QStringLiteral("Q08"),
+            QStringLiteral("Q09"), QStringLiteral("Q10"), QStringLiteral("Q11") } });
 }
 
 void TNFeW::GerarGrupoCOFINS(int i)
@@ -148,9 +150,9 @@ void TNFeW::GerarGrupoCOFINS(int i)
     GerarContribuicao({ QStringLiteral("COFINS"), QLatin1Char('S'), CSTCOFINSToStr(c.CST), c.vBC, c.pCOFINS, c.vCOFINS,
         c.qBCProd, c.vAliqProd, {}, QStringLiteral("pCOFINS"), QStringLiteral("vCOFINS"),
         QStringLiteral("Alíquota da COFINS (em percentual)"), QStringLiteral("Valor do COFINS"), {},
-        { QStringLiteral("S01"), QStringLiteral("S02"), QStringLiteral("S03"), QStringLiteral("S04"), QStringLiteral("S05"),
-            QStringLiteral("S06"), QStringLiteral("S07"), QStringLiteral("S08"), QStringLiteral("S11"),
-            QStringLiteral("S09"), QStringLiteral("S10") } });
+        { QStringLiteral("S01"), QStringLiteral("S02"), QStringLiteral("S03"), QStringLiteral("S04"),
+            QStringLiteral("S05"), QStringLiteral("S06"), QStringLiteral("S07"), QStringLiteral("S08"),
+            QStringLiteral("S11"), QStringLiteral("S09"), QStringLiteral("S10") } });
 }
 
 void TNFeW::GerarContribuicao(const Contribuicao& c)
@@ -162,7 +164,8 @@ void TNFeW::GerarContribuicao(const Contribuicao& c)
         && c.vAliqProd.isZero() && !naoTributado && cst != 49 && cst != 99)
         return;
     const QStringList& id = c.ids;
-    const auto cstCampo = [&] { texto(id[5], QStringLiteral("CST"), 2, 2, 1, c.cst, QStringLiteral("Código da situação tributária")); };
+    const auto cstCampo
+        = [&] { texto(id[5], QStringLiteral("CST"), 2, 2, 1, c.cst, QStringLiteral("Código da situação tributária")); };
     const auto porAliquota = [&] {
         cstCampo();
         dec2(id[6], QStringLiteral("vBC"), 15, 1, c.vBC, kDescricaoVBC);
@@ -193,7 +196,8 @@ void TNFeW::GerarContribuicao(const Contribuicao& c)
         grupo = c.nome + QStringLiteral("Outr");
         const bool quantidade = positivo(c.vAliqProd + c.qBCProd);
         if (positivo(c.aliquota + c.vBC) && quantidade)
-            alerta(id[4], grupo, QStringLiteral("Grupo %1 outras operações").arg(c.nome), mensagemConjunto(c.tagAliquota));
+            alerta(
+                id[4], grupo, QStringLiteral("Grupo %1 outras operações").arg(c.nome), mensagemConjunto(c.tagAliquota));
         Gerador.wGrupo(grupo, id[4]);
         if (quantidade)
             porQuantidade();
@@ -259,16 +263,19 @@ void TNFeW::GerarGrupoISSQN(int i)
     if (!s.vBC.positivo() && !s.vAliq.positivo() && !s.vISSQN.positivo() && s.cMunFG < 1 && s.cListServ.isEmpty())
         return;
     Gerador.wGrupo(QStringLiteral("ISSQN"), QStringLiteral("U01"));
-    dec2(QStringLiteral("U02"), QStringLiteral("vBC"), 15, 1, s.vBC, QStringLiteral("Valor da Base de Cálculo do ISSQN"));
+    dec2(QStringLiteral("U02"), QStringLiteral("vBC"), 15, 1, s.vBC,
+        QStringLiteral("Valor da Base de Cálculo do ISSQN"));
     taxa(QStringLiteral("U03"), QStringLiteral("vAliq"), 1, s.vAliq, QStringLiteral("Alíquota"));
     dec2(QStringLiteral("U04"), QStringLiteral("vISSQN"), 15, 1, s.vISSQN,
         QStringLiteral("Valor do Imposto sobre Serviço de Qualquer Natureza"));
-    inteiro(QStringLiteral("U05"), QStringLiteral("cMunFG"), 7, 7, 1, s.cMunFG, QStringLiteral("Código do Município FG"));
+    inteiro(
+        QStringLiteral("U05"), QStringLiteral("cMunFG"), 7, 7, 1, s.cMunFG, QStringLiteral("Código do Município FG"));
     if (!ValidarMunicipio(s.cMunFG))
         alertaInvalido(QStringLiteral("U05"), QStringLiteral("cMunFG"), QStringLiteral("Código do Município FG"));
     const QString descricaoLista = QStringLiteral("Lista Prestação de Serviços");
     const bool a310 = versaoAPartirDe(3.1);
-    texto(QStringLiteral("U06"), QStringLiteral("cListServ"), a310 ? 5 : 3, a310 ? 5 : 4, 1, s.cListServ, descricaoLista);
+    texto(
+        QStringLiteral("U06"), QStringLiteral("cListServ"), a310 ? 5 : 3, a310 ? 5 : 4, 1, s.cListServ, descricaoLista);
     if (Opcoes.ValidarListaServicos && !s.cListServ.isEmpty()) {
         // From 3.10 the code is written "14.01"; the list holds it as 1401.
         const QString codigo = a310 ? s.cListServ.mid(0, 2) + s.cListServ.mid(3, 2) : s.cListServ;
@@ -283,14 +290,18 @@ void TNFeW::GerarGrupoISSQN(int i)
         dec2(QStringLiteral("U08"), QStringLiteral("vOutro"), 15, 0, s.vOutro, QStringLiteral("Valor Outras Deduções"));
         dec2(QStringLiteral("U09"), QStringLiteral("vDescIncond"), 15, 0, s.vDescIncond,
             QStringLiteral("Valor Desconto Incondicionado"));
-        dec2(QStringLiteral("U10"), QStringLiteral("vDescCond"), 15, 0, s.vDescCond, QStringLiteral("Valor Desconto Condicionado"));
+        dec2(QStringLiteral("U10"), QStringLiteral("vDescCond"), 15, 0, s.vDescCond,
+            QStringLiteral("Valor Desconto Condicionado"));
         dec2(QStringLiteral("U12"), QStringLiteral("vISSRet"), 15, 0, s.vISSRet, QStringLiteral("Valor Retenção ISS"));
         texto(QStringLiteral("U13"), QStringLiteral("indISS"), 1, 1, 1, indISSToStr(s.indISS),
             QStringLiteral("Indicador da Exigibilidade do ISS"));
-        texto(QStringLiteral("U14"), QStringLiteral("cServico"), 1, 20, 0, s.cServico, QStringLiteral("Código do Serviço"));
-        inteiro(QStringLiteral("U15"), QStringLiteral("cMun"), 1, 7, 0, s.cMun, QStringLiteral("Código IBGE do município"));
+        texto(QStringLiteral("U14"), QStringLiteral("cServico"), 1, 20, 0, s.cServico,
+            QStringLiteral("Código do Serviço"));
+        inteiro(
+            QStringLiteral("U15"), QStringLiteral("cMun"), 1, 7, 0, s.cMun, QStringLiteral("Código IBGE do município"));
         inteiro(QStringLiteral("U16"), QStringLiteral("cPais"), 1, 4, 0, s.cPais, QStringLiteral("Código do País"));
-        texto(QStringLiteral("U17"), QStringLiteral("nProcesso"), 1, 30, 0, s.nProcesso, QStringLiteral("Número do Processo"));
+        texto(QStringLiteral("U17"), QStringLiteral("nProcesso"), 1, 30, 0, s.nProcesso,
+            QStringLiteral("Número do Processo"));
         texto(QStringLiteral("U18"), QStringLiteral("indIncentivo"), 1, 1, 1, indIncentivoToStr(s.indIncentivo),
             QStringLiteral("Indicador de Incentivo Fiscal"));
     }
@@ -326,9 +337,11 @@ void TNFeW::GerarGrupoImpostoDevol(int i)
 {
     const TDetCollectionItem& det = NFe.Det[i];
     Gerador.wGrupo(QStringLiteral("impostoDevol"), QStringLiteral("U50"));
-    dec2(QStringLiteral("U51"), QStringLiteral("pDevol"), 5, 1, det.pDevol, QStringLiteral("Percentual da Mercadoria Devolvida"));
+    dec2(QStringLiteral("U51"), QStringLiteral("pDevol"), 5, 1, det.pDevol,
+        QStringLiteral("Percentual da Mercadoria Devolvida"));
     Gerador.wGrupo(QStringLiteral("IPI"), QStringLiteral("U60"));
-    dec2(QStringLiteral("U61"), QStringLiteral("vIPIDevol"), 15, 1, det.vIPIDevol, QStringLiteral("Valor do IPI Devolvido"));
+    dec2(QStringLiteral("U61"), QStringLiteral("vIPIDevol"), 15, 1, det.vIPIDevol,
+        QStringLiteral("Valor do IPI Devolvido"));
     Gerador.wGrupo(QStringLiteral("/IPI"));
     Gerador.wGrupo(QStringLiteral("/impostoDevol"));
 }
@@ -345,15 +358,16 @@ void TNFeW::GerarGrupoObsItem(int i)
         const char* id;
         const char* idXCampo;
         const char* idXTexto;
-    } observacoes[] = { { det.obsCont, "obsCont", "VA02", "VA03", "VA04" },
-        { det.obsFisco, "obsFisco", "VA05", "VA06", "VA07" } };
+    } observacoes[]
+        = { { det.obsCont, "obsCont", "VA02", "VA03", "VA04" }, { det.obsFisco, "obsFisco", "VA05", "VA06", "VA07" } };
     for (const auto& o : observacoes) {
         if (o.obs.xTexto.isEmpty())
             continue;
         alertasXCampo(o.obs.xCampo, QLatin1String(o.idXCampo));
         Gerador.wGrupo(QStringLiteral("%1 xCampo=\"%2\"").arg(QLatin1String(o.tag), EscaparTextoXML(o.obs.xCampo)),
             QLatin1String(o.id));
-        texto(QLatin1String(o.idXTexto), QStringLiteral("xTexto"), 1, 60, 1, o.obs.xTexto, QStringLiteral("Conteúdo do Campo"));
+        texto(QLatin1String(o.idXTexto), QStringLiteral("xTexto"), 1, 60, 1, o.obs.xTexto,
+            QStringLiteral("Conteúdo do Campo"));
         Gerador.wGrupo(QLatin1Char('/') + QLatin1String(o.tag));
     }
     Gerador.wGrupo(QStringLiteral("/obsItem"));

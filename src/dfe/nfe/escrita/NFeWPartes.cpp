@@ -1,9 +1,8 @@
-#include "dfe/nfe/escrita/NFeW.h"
-
 #include "dfe/core/tabelas/Conversao.h"
 #include "dfe/core/tabelas/Estados.h"
 #include "dfe/core/texto/MunicipiosIBGE.h"
 #include "dfe/core/texto/ValidacoesDFe.h"
+#include "dfe/nfe/escrita/NFeW.h"
 #include "shared/texto/Texto.h"
 
 namespace pellurix::dfe::nfe {
@@ -17,8 +16,7 @@ QString inscricao(const QString& ie)
     return aparar(ie) == kIsento ? kIsento : Somente_Digitos(ie);
 }
 
-const QString kHomologacaoDestinatario
-    = QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
+const QString kHomologacaoDestinatario = QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
 } // namespace
 
 TNFeW::Municipio TNFeW::AjustarMunicipioUF(int codigo, const QString& nome, const QString& uf, int pais) const
@@ -51,7 +49,8 @@ void TNFeW::GerarGrupoEmit()
     const TEmit& emitente = NFe.Emit;
     Gerador.wGrupo(QStringLiteral("emit"), QStringLiteral("C01"));
     cnpjCpf(QStringLiteral("C02"), QStringLiteral("C02a"), emitente.CNPJCPF);
-    texto(QStringLiteral("C03"), QStringLiteral("xNome"), 2, 60, 1, emitente.xNome, QStringLiteral("Razão Social ou Nome"));
+    texto(QStringLiteral("C03"), QStringLiteral("xNome"), 2, 60, 1, emitente.xNome,
+        QStringLiteral("Razão Social ou Nome"));
     texto(QStringLiteral("C04"), QStringLiteral("xFant"), 1, 60, 0, emitente.xFant, QStringLiteral("Nome fantasia"));
     GerarGrupoEnderEmit();
     const QString descricaoIE = QStringLiteral("Inscrição Estadual");
@@ -82,7 +81,8 @@ void TNFeW::GerarGrupoEnderEmit()
     texto(QStringLiteral("C07"), QStringLiteral("nro"), 1, 60, 1, e.nro, QStringLiteral("Número do Logradouro"));
     texto(QStringLiteral("C08"), QStringLiteral("xCpl"), 1, 60, 0, e.xCpl, QStringLiteral("Complemento"));
     texto(QStringLiteral("C09"), QStringLiteral("xBairro"), 2, 60, 1, e.xBairro, QStringLiteral("Bairro"));
-    inteiro(QStringLiteral("C10"), QStringLiteral("cMun"), 1, 7, 1, m.codigo, QStringLiteral("Código IBGE do município"));
+    inteiro(
+        QStringLiteral("C10"), QStringLiteral("cMun"), 1, 7, 1, m.codigo, QStringLiteral("Código IBGE do município"));
     if (!ValidarMunicipio(m.codigo))
         alertaInvalido(QStringLiteral("C10"), QStringLiteral("cMun"), QStringLiteral("Código IBGE do município"));
     texto(QStringLiteral("C11"), QStringLiteral("xMun"), 2, 60, 1, m.nome, QStringLiteral("Nome do município"));
@@ -116,7 +116,8 @@ void TNFeW::GerarGrupoAvulsa()
     data(QStringLiteral("D09"), QStringLiteral("dEmi"), 0, a.dEmi, QStringLiteral("Data de emissão do DAR"));
     dec2(QStringLiteral("D10"), QStringLiteral("vDAR"), 15, 0, a.vDAR,
         QStringLiteral("Valor total constante no Documento de arrecadação de Receita"));
-    texto(QStringLiteral("D11"), QStringLiteral("repEmi"), 1, 60, 1, a.repEmi, QStringLiteral("Repartição Fiscal emitente"));
+    texto(QStringLiteral("D11"), QStringLiteral("repEmi"), 1, 60, 1, a.repEmi,
+        QStringLiteral("Repartição Fiscal emitente"));
     data(QStringLiteral("D12"), QStringLiteral("dPag"), 0, a.dPag,
         QStringLiteral("Data de pagamento do Documento de Arrecadação"));
     Gerador.wGrupo(QStringLiteral("/avulsa"));
@@ -135,7 +136,8 @@ void TNFeW::GerarGrupoDest()
         cnpjCpf(QStringLiteral("E02"), QStringLiteral("E03"), d.CNPJCPF, nfe);
     // In homologation the authorities require this name whatever the recipient's.
     const QString nome = NFe.Ide.tpAmb == TdfxTipoAmbiente::taHomologacao ? kHomologacaoDestinatario : d.xNome;
-    texto(QStringLiteral("E04"), QStringLiteral("xNome"), 2, 60, obrigatorioNFe, nome, QStringLiteral("Razão Social ou nome do destinatário"));
+    texto(QStringLiteral("E04"), QStringLiteral("xNome"), 2, 60, obrigatorioNFe, nome,
+        QStringLiteral("Razão Social ou nome do destinatário"));
     QString ufEndereco;
     if (nfe || !d.EnderDest.xLgr.isEmpty())
         ufEndereco = GerarGrupoEnderDest();
@@ -169,7 +171,8 @@ QString TNFeW::GerarGrupoEnderDest()
     texto(QStringLiteral("E07"), QStringLiteral("nro"), 1, 60, 1, e.nro, QStringLiteral("Número do Logradouro"));
     texto(QStringLiteral("E08"), QStringLiteral("xCpl"), 1, 60, 0, e.xCpl, QStringLiteral("Complemento"));
     texto(QStringLiteral("E09"), QStringLiteral("xBairro"), 1, 60, 1, e.xBairro, QStringLiteral("Bairro"));
-    inteiro(QStringLiteral("E10"), QStringLiteral("cMun"), 1, 7, 1, m.codigo, QStringLiteral("Código IBGE do município"));
+    inteiro(
+        QStringLiteral("E10"), QStringLiteral("cMun"), 1, 7, 1, m.codigo, QStringLiteral("Código IBGE do município"));
     if (!ValidarMunicipio(m.codigo))
         alertaInvalido(QStringLiteral("E10"), QStringLiteral("cMun"), QStringLiteral("Código IBGE do município"));
     texto(QStringLiteral("E11"), QStringLiteral("xMun"), 2, 60, 1, m.nome, QStringLiteral("Nome do município"));

@@ -1,8 +1,7 @@
-#include "dfe/nfe/escrita/NFeW.h"
-
 #include "dfe/core/tabelas/Conversao.h"
 #include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/core/texto/ValidacoesDFe.h"
+#include "dfe/nfe/escrita/NFeW.h"
 #include "shared/documentos/Gtin.h"
 #include "shared/texto/Texto.h"
 
@@ -10,8 +9,7 @@ namespace pellurix::dfe::nfe {
 
 namespace {
 const QString kSemGTIN = QStringLiteral("SEM GTIN");
-const QString kHomologacaoProduto
-    = QStringLiteral("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
+const QString kHomologacaoProduto = QStringLiteral("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
 constexpr int kGLP = 210203001;
 } // namespace
 
@@ -32,15 +30,17 @@ void TNFeW::GerarGrupoProd(int i)
 {
     TProd& prod = NFe.Det[i].Prod;
     Gerador.wGrupo(QStringLiteral("prod"), QStringLiteral("I01"));
-    texto(QStringLiteral("I02"), QStringLiteral("cProd"), 1, 60, 1, prod.cProd, QStringLiteral("Código do produto ou serviço"));
+    texto(QStringLiteral("I02"), QStringLiteral("cProd"), 1, 60, 1, prod.cProd,
+        QStringLiteral("Código do produto ou serviço"));
     GerarGTIN(QStringLiteral("I03"), QStringLiteral("cEAN"), prod.cEAN, QStringLiteral("Código de Barra do Item"));
-    texto(QStringLiteral("I03a"), QStringLiteral("cBarra"), 3, 30, 0, prod.cBarra, QStringLiteral("Código de barras diferente do GTIN"));
+    texto(QStringLiteral("I03a"), QStringLiteral("cBarra"), 3, 30, 0, prod.cBarra,
+        QStringLiteral("Código de barras diferente do GTIN"));
     // The authorities require this description on the first item of an NFC-e in homologation.
-    const bool homologacaoNFCe
-        = prod.nItem == 1 && modelo() == 65 && NFe.Ide.tpAmb == TdfxTipoAmbiente::taHomologacao;
+    const bool homologacaoNFCe = prod.nItem == 1 && modelo() == 65 && NFe.Ide.tpAmb == TdfxTipoAmbiente::taHomologacao;
     texto(QStringLiteral("I04"), QStringLiteral("xProd"), 1, 120, 1, homologacaoNFCe ? kHomologacaoProduto : prod.xProd,
         QStringLiteral("Descrição do produto ou serviço"));
-    texto(QStringLiteral("I05"), QStringLiteral("NCM"), 2, 8, versaoAPartirDe(2) ? 1 : 0, prod.NCM, QStringLiteral("Código NCM"));
+    texto(QStringLiteral("I05"), QStringLiteral("NCM"), 2, 8, versaoAPartirDe(2) ? 1 : 0, prod.NCM,
+        QStringLiteral("Código NCM"));
     const qsizetype digitosNCM = Somente_Digitos(prod.NCM).size();
     if (digitosNCM != 2 && digitosNCM != 8)
         alertaInvalido(QStringLiteral("I05"), QStringLiteral("NCM"), QStringLiteral("Código NCM"));
@@ -54,7 +54,8 @@ void TNFeW::GerarGrupoProd(int i)
             texto(QStringLiteral("I05e"), QStringLiteral("CNPJFab"), 14, 14, 0, prod.CNPJFab,
                 QStringLiteral("CNPJ do Fabricante da Mercadoria"));
         }
-        texto(QStringLiteral("I05f"), QStringLiteral("cBenef"), 8, 10, 0, prod.cBenef, QStringLiteral("Código de Benefício Fiscal na UF"));
+        texto(QStringLiteral("I05f"), QStringLiteral("cBenef"), 8, 10, 0, prod.cBenef,
+            QStringLiteral("Código de Benefício Fiscal na UF"));
         GerarGrupoCredPresumido(prod);
     } else {
         texto(QStringLiteral("I05w"), QStringLiteral("CEST"), 7, 7, 0, cest, QStringLiteral("Código CEST"));
@@ -80,16 +81,19 @@ void TNFeW::GerarGrupoProd(int i)
     dec2(QStringLiteral("I15"), QStringLiteral("vFrete"), 15, 0, prod.vFrete, QStringLiteral("Valor Total do Frete"));
     dec2(QStringLiteral("I16"), QStringLiteral("vSeg"), 15, 0, prod.vSeg, QStringLiteral("Valor Total do Seguro"));
     dec2(QStringLiteral("I17"), QStringLiteral("vDesc"), 15, 0, prod.vDesc, QStringLiteral("Valor do Desconto"));
-    dec2(QStringLiteral("I17a"), QStringLiteral("vOutro"), 15, 0, prod.vOutro, QStringLiteral("Outras despesas acessórias"));
+    dec2(QStringLiteral("I17a"), QStringLiteral("vOutro"), 15, 0, prod.vOutro,
+        QStringLiteral("Outras despesas acessórias"));
     if (versaoAPartirDe(2))
         texto(QStringLiteral("I17b"), QStringLiteral("indTot"), 1, 1, 1, indTotToStr(prod.indTot),
             QStringLiteral("Indicador se valor do Item (vProd) entra no valor total da NF-e"));
     GerarGrupoDI(prod);
     GerarGrupoDetExport(prod);
-    texto(QStringLiteral("I30"), QStringLiteral("xPed"), 1, 15, 0, prod.xPed, QStringLiteral("Número do Pedido de Compra"));
+    texto(QStringLiteral("I30"), QStringLiteral("xPed"), 1, 15, 0, prod.xPed,
+        QStringLiteral("Número do Pedido de Compra"));
     texto(QStringLiteral("I31"), QStringLiteral("nItemPed"), 1, 6, 0, Somente_Digitos(prod.nItemPed),
         QStringLiteral("Item do Pedido de Compra"));
-    texto(QStringLiteral("I70"), QStringLiteral("nFCI"), 36, 36, 0, prod.nFCI, QStringLiteral("Número de controle da FCI"));
+    texto(QStringLiteral("I70"), QStringLiteral("nFCI"), 36, 36, 0, prod.nFCI,
+        QStringLiteral("Número de controle da FCI"));
     if (versaoAPartirDe(4))
         GerarGrupoRastro(prod);
     if (!aparar(prod.veicProd.chassi).isEmpty())
@@ -113,7 +117,8 @@ void TNFeW::GerarGrupoNVE(const TProd& prod)
         if (!ValidarNVE(nve.NVE))
             alertaInvalido(QStringLiteral("I05a"), QStringLiteral("NVE"), descricao);
     }
-    alertaOcorrencias(prod.NVE.Count(), 8, QStringLiteral("I05a"), QStringLiteral("NVE"), QStringLiteral("Numero do item"));
+    alertaOcorrencias(
+        prod.NVE.Count(), 8, QStringLiteral("I05a"), QStringLiteral("NVE"), QStringLiteral("Numero do item"));
 }
 
 void TNFeW::GerarGrupoCredPresumido(const TProd& prod)
@@ -140,12 +145,14 @@ void TNFeW::GerarGrupoDI(const TProd& prod)
         texto(QStringLiteral("I19"), QStringLiteral("nDI"), 1, 15, 1, di.nDI,
             QStringLiteral("Numero do Documento de Importação DI/DSI/DA"));
         data(QStringLiteral("I20"), QStringLiteral("dDI"), 1, di.dDI, QStringLiteral("Data de registro da DI/DSI/DA"));
-        texto(QStringLiteral("I21"), QStringLiteral("xLocDesemb"), 1, 60, 1, di.xLocDesemb, QStringLiteral("Local de Desembaraço"));
+        texto(QStringLiteral("I21"), QStringLiteral("xLocDesemb"), 1, 60, 1, di.xLocDesemb,
+            QStringLiteral("Local de Desembaraço"));
         const QString descricaoUF = QStringLiteral("Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
         texto(QStringLiteral("I22"), QStringLiteral("UFDesemb"), 2, 2, 1, di.UFDesemb, descricaoUF);
         if (!ValidarUF(di.UFDesemb))
             alertaInvalido(QStringLiteral("I22"), QStringLiteral("UFDesemb"), descricaoUF);
-        data(QStringLiteral("I23"), QStringLiteral("dDesemb"), 1, di.dDesemb, QStringLiteral("Data do Desembaraço Aduaneiro"));
+        data(QStringLiteral("I23"), QStringLiteral("dDesemb"), 1, di.dDesemb,
+            QStringLiteral("Data do Desembaraço Aduaneiro"));
         if (versaoAPartirDe(3)) {
             texto(QStringLiteral("I23a"), QStringLiteral("tpViaTransp"), 1, 2, 1, TipoViaTranspToStr(di.tpViaTransp),
                 QStringLiteral("Via de Transporte Internacional"));
@@ -160,7 +167,8 @@ void TNFeW::GerarGrupoDI(const TProd& prod)
                 alertaInvalido(QStringLiteral("I23e"), QStringLiteral("UFTerceiro"),
                     QStringLiteral("Sigla da UF do adquirente ou do encomendante"));
         }
-        texto(QStringLiteral("I24"), QStringLiteral("cExportador"), 1, 60, 1, di.cExportador, QStringLiteral("Código do exportador"));
+        texto(QStringLiteral("I24"), QStringLiteral("cExportador"), 1, 60, 1, di.cExportador,
+            QStringLiteral("Código do exportador"));
         GerarGrupoAdi(di);
         Gerador.wGrupo(QStringLiteral("/DI"));
     }
@@ -172,10 +180,12 @@ void TNFeW::GerarGrupoAdi(const TDICollectionItem& di)
     const QString descricaoDrawback = QStringLiteral("Número do Drawback");
     for (const TAdiCollectionItem& adi : di.adi) {
         Gerador.wGrupo(QStringLiteral("adi"), QStringLiteral("I25"));
-        inteiro(QStringLiteral("I26"), QStringLiteral("nAdicao"), 1, 3, 0, adi.nAdicao, QStringLiteral("Numero da Adição"));
+        inteiro(
+            QStringLiteral("I26"), QStringLiteral("nAdicao"), 1, 3, 0, adi.nAdicao, QStringLiteral("Numero da Adição"));
         inteiro(QStringLiteral("I27"), QStringLiteral("nSeqAdic"), 1, 5, 1, adi.nSeqAdic,
             QStringLiteral("Numero seqüencial do item dentro da Adição"));
-        texto(QStringLiteral("I28"), QStringLiteral("cFabricante"), 1, 60, 1, adi.cFabricante, QStringLiteral("Fabricante"));
+        texto(QStringLiteral("I28"), QStringLiteral("cFabricante"), 1, 60, 1, adi.cFabricante,
+            QStringLiteral("Fabricante"));
         decimal(TTipoCampoXML::tcDec2, QStringLiteral("I29"), QStringLiteral("vDescDI"), 0, 15, 0, adi.vDescDI,
             QStringLiteral("Valor do desconto do item da DI – adição"));
         texto(QStringLiteral("I29a"), QStringLiteral("nDraw"), 1, 20, 0, adi.nDraw, descricaoDrawback);
@@ -217,12 +227,14 @@ void TNFeW::GerarGrupoRastro(const TProd& prod)
 {
     for (const TRastroCollectionItem& r : prod.rastro) {
         Gerador.wGrupo(QStringLiteral("rastro"), QStringLiteral("I80"));
-        texto(QStringLiteral("I81"), QStringLiteral("nLote"), 1, 20, 1, r.nLote, QStringLiteral("Número do Lote do medicamento"));
+        texto(QStringLiteral("I81"), QStringLiteral("nLote"), 1, 20, 1, r.nLote,
+            QStringLiteral("Número do Lote do medicamento"));
         decimal(TTipoCampoXML::tcDec3, QStringLiteral("I82"), QStringLiteral("qLote"), 0, 11, 1, r.qLote,
             QStringLiteral("Quantidade de produto no Lote"));
         data(QStringLiteral("I83"), QStringLiteral("dFab"), 1, r.dFab, QStringLiteral("Data de fabricação"));
         data(QStringLiteral("I84"), QStringLiteral("dVal"), 1, r.dVal, QStringLiteral("Data de validade"));
-        texto(QStringLiteral("I85"), QStringLiteral("cAgreg"), 1, 20, 0, r.cAgreg, QStringLiteral("Código de Agregação"));
+        texto(
+            QStringLiteral("I85"), QStringLiteral("cAgreg"), 1, 20, 0, r.cAgreg, QStringLiteral("Código de Agregação"));
         Gerador.wGrupo(QStringLiteral("/rastro"));
     }
     alertaOcorrencias(prod.rastro.Count(), 500, QStringLiteral("I80"), QStringLiteral("rastro"), {});
@@ -281,11 +293,13 @@ void TNFeW::GerarGrupoMed(const TProd& prod)
             const QString descricao = QStringLiteral("Código de Produto da ANVISA");
             texto(QStringLiteral("K01a"), QStringLiteral("cProdANVISA"), 6, 13, 1, m.cProdANVISA, descricao);
             if (m.cProdANVISA.size() == 6 && m.cProdANVISA != QLatin1String("ISENTO"))
-                alerta(QStringLiteral("K01a"), QStringLiteral("cProdANVISA"), descricao, QStringLiteral("Valor inválido."));
+                alerta(QStringLiteral("K01a"), QStringLiteral("cProdANVISA"), descricao,
+                    QStringLiteral("Valor inválido."));
             texto(QStringLiteral("K01b"), QStringLiteral("xMotivoIsencao"), 1, 255, 0, m.xMotivoIsencao,
                 QStringLiteral("Motivo da isenção da ANVISA"));
         } else {
-            texto(QStringLiteral("K02"), QStringLiteral("nLote"), 1, 20, 1, m.nLote, QStringLiteral("Número do lote do medicamento"));
+            texto(QStringLiteral("K02"), QStringLiteral("nLote"), 1, 20, 1, m.nLote,
+                QStringLiteral("Número do lote do medicamento"));
             decimal(TTipoCampoXML::tcDec3, QStringLiteral("K03"), QStringLiteral("qLote"), 0, 11, 1, m.qLote,
                 QStringLiteral("Quantidade de produtos no lote"));
             data(QStringLiteral("K04"), QStringLiteral("dFab"), 1, m.dFab, QStringLiteral("Data de fabricação"));
@@ -304,8 +318,10 @@ void TNFeW::GerarGrupoArma(const TProd& prod)
         Gerador.wGrupo(QStringLiteral("arma"), QStringLiteral("L01"));
         texto(QStringLiteral("L02"), QStringLiteral("tpArma"), 1, 1, 1, tpArmaToStr(a.tpArma),
             QStringLiteral("Indicador do tipo de arma de fogo"));
-        texto(QStringLiteral("L03"), QStringLiteral("nSerie"), 1, 15, 1, a.nSerie, QStringLiteral("Número de série da arma"));
-        texto(QStringLiteral("L04"), QStringLiteral("nCano"), 1, 15, 1, a.nCano, QStringLiteral("Numero de série do cano"));
+        texto(QStringLiteral("L03"), QStringLiteral("nSerie"), 1, 15, 1, a.nSerie,
+            QStringLiteral("Número de série da arma"));
+        texto(QStringLiteral("L04"), QStringLiteral("nCano"), 1, 15, 1, a.nCano,
+            QStringLiteral("Numero de série do cano"));
         texto(QStringLiteral("L05"), QStringLiteral("descr"), 1, 256, 1, a.descr, QStringLiteral("Descrição completa"));
         Gerador.wGrupo(QStringLiteral("/arma"));
     }
@@ -315,24 +331,27 @@ void TNFeW::GerarGrupoArma(const TProd& prod)
 void TNFeW::GerarGrupoComb(const TComb& comb)
 {
     Gerador.wGrupo(QStringLiteral("comb"), QStringLiteral("L01"));
-    inteiro(QStringLiteral("L102"), QStringLiteral("cProdANP"), 9, 9, 1, comb.cProdANP, QStringLiteral("Código do produto ANP"));
+    inteiro(QStringLiteral("L102"), QStringLiteral("cProdANP"), 9, 9, 1, comb.cProdANP,
+        QStringLiteral("Código do produto ANP"));
     if (versaoAPartirDe(4)) {
         texto(QStringLiteral("LA03"), QStringLiteral("descANP"), 2, 95, 1, comb.descANP,
             QStringLiteral("Descrição do produto conforme ANP"));
         if (comb.cProdANP == kGLP) {
             // A share of exactly 100 is written with two places and may be left out.
-            const auto percentual = [this](const char* id, const char* tag, const Decimal& valor, const char* descricao) {
-                if (valor == Decimal(100))
-                    decimal(TTipoCampoXML::tcDec2, QLatin1String(id), QLatin1String(tag), 1, 7, 0, valor,
-                        QString::fromUtf8(descricao));
-                else
-                    decimal(TTipoCampoXML::tcDec4, QLatin1String(id), QLatin1String(tag), 1, 7, 1, valor,
-                        QString::fromUtf8(descricao));
-            };
+            const auto percentual
+                = [this](const char* id, const char* tag, const Decimal& valor, const char* descricao) {
+                      if (valor == Decimal(100))
+                          decimal(TTipoCampoXML::tcDec2, QLatin1String(id), QLatin1String(tag), 1, 7, 0, valor,
+                              QString::fromUtf8(descricao));
+                      else
+                          decimal(TTipoCampoXML::tcDec4, QLatin1String(id), QLatin1String(tag), 1, 7, 1, valor,
+                              QString::fromUtf8(descricao));
+                  };
             percentual("LA03a", "pGLP", comb.pGLP, "Percentual do GLP derivado do petróleo");
             percentual("LA03b", "pGNn", comb.pGNn, "Percentual de gás natural nacional");
             percentual("LA03c", "pGNi", comb.pGNi, "Percentual de gás natural importado");
-            dec2(QStringLiteral("LA03d"), QStringLiteral("vPart"), 15, 1, comb.vPart, QStringLiteral("Valor de partida"));
+            dec2(QStringLiteral("LA03d"), QStringLiteral("vPart"), 15, 1, comb.vPart,
+                QStringLiteral("Valor de partida"));
         }
     } else {
         decimal(TTipoCampoXML::tcDec4, QStringLiteral("L102a"), QStringLiteral("pMixGN"), 0, 6, 0, comb.pMixGN,
@@ -383,7 +402,8 @@ void TNFeW::GerarGrupoEncerrante(const Tencerrante& enc)
     Gerador.wGrupo(QStringLiteral("encerrante"), QStringLiteral("LA11"));
     inteiro(QStringLiteral("LA12"), QStringLiteral("nBico"), 1, 3, 1, enc.nBico, QStringLiteral("Numero do Bico"));
     inteiro(QStringLiteral("LA13"), QStringLiteral("nBomba"), 1, 3, 0, enc.nBomba, QStringLiteral("Numero da Bomba"));
-    inteiro(QStringLiteral("LA14"), QStringLiteral("nTanque"), 1, 3, 1, enc.nTanque, QStringLiteral("Numero do Tanque"));
+    inteiro(
+        QStringLiteral("LA14"), QStringLiteral("nTanque"), 1, 3, 1, enc.nTanque, QStringLiteral("Numero do Tanque"));
     decimal(TTipoCampoXML::tcDec3, QStringLiteral("LA15"), QStringLiteral("vEncIni"), 1, 15, 1, enc.vEncIni,
         QStringLiteral("Valor do Encerrante no ínicio do abastecimento"));
     decimal(TTipoCampoXML::tcDec3, QStringLiteral("LA16"), QStringLiteral("vEncFin"), 1, 15, 1, enc.vEncFin,
@@ -425,7 +445,8 @@ void TNFeW::GerarGrupoICMSCombAntigo(const TComb& comb)
         Gerador.wGrupo(QStringLiteral("ICMSCons"), QStringLiteral("L117"));
         dec2(QStringLiteral("L118"), QStringLiteral("vBCICMSSTCons"), 15, 1, cons.vBCICMSSTCons);
         dec2(QStringLiteral("L119"), QStringLiteral("vICMSSTCons"), 15, 1, cons.vICMSSTCons);
-        texto(QStringLiteral("L120"), QStringLiteral("UFCons"), 2, 2, 1, cons.UFCons, QStringLiteral("Sigla da UF de consumo"));
+        texto(QStringLiteral("L120"), QStringLiteral("UFCons"), 2, 2, 1, cons.UFCons,
+            QStringLiteral("Sigla da UF de consumo"));
         if (!ValidarUF(cons.UFCons))
             alertaInvalido(QStringLiteral("L120"), QStringLiteral("UFcons"), QStringLiteral("Sigla da UF de consumo"));
         Gerador.wGrupo(QStringLiteral("/ICMSCons"));

@@ -1,6 +1,5 @@
-#include "dfe/nfe/escrita/NFeW.h"
-
 #include "dfe/core/tabelas/Conversao.h"
+#include "dfe/nfe/escrita/NFeW.h"
 
 namespace pellurix::dfe::nfe {
 
@@ -59,7 +58,8 @@ void TNFeW::GerarGrupoICMSTot()
     Gerador.wGrupo(QStringLiteral("ICMSTot"), QStringLiteral("W02"));
     for (const Valor& v : valores)
         if (versaoAPartirDe(v.versao))
-            dec2(QLatin1String(v.id), QLatin1String(v.tag), 15, v.ocorrencia, t.*v.campo, QString::fromUtf8(v.descricao));
+            dec2(QLatin1String(v.id), QLatin1String(v.tag), 15, v.ocorrencia, t.*v.campo,
+                QString::fromUtf8(v.descricao));
     Gerador.wGrupo(QStringLiteral("/ICMSTot"));
 }
 
@@ -72,16 +72,20 @@ void TNFeW::GerarGrupoISSQNtot()
     dec2(QStringLiteral("W18"), QStringLiteral("vServ"), 15, 0, t.vServ,
         QStringLiteral("Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço"));
     dec2(QStringLiteral("W19"), QStringLiteral("vBC"), 15, 0, t.vBC, QStringLiteral("Valor da BC do ICMS"));
-    dec2(QStringLiteral("W20"), QStringLiteral("vISS"), 15, 0, t.vISS, QStringLiteral("Valor do Imposto sobre Serviço"));
+    dec2(
+        QStringLiteral("W20"), QStringLiteral("vISS"), 15, 0, t.vISS, QStringLiteral("Valor do Imposto sobre Serviço"));
     dec2(QStringLiteral("W21"), QStringLiteral("vPIS"), 15, 0, t.vPIS, QStringLiteral("Valor do PIS"));
     dec2(QStringLiteral("W22"), QStringLiteral("vCOFINS"), 15, 0, t.vCOFINS, QStringLiteral("Valor do COFINS"));
     if (versaoAPartirDe(3.1)) {
-        data(QStringLiteral("W22a"), QStringLiteral("dCompet"), 1, t.dCompet, QStringLiteral("Data da Prestação do Serviço"));
+        data(QStringLiteral("W22a"), QStringLiteral("dCompet"), 1, t.dCompet,
+            QStringLiteral("Data da Prestação do Serviço"));
         dec2(QStringLiteral("W22b"), QStringLiteral("vDeducao"), 15, 0, t.vDeducao, QStringLiteral("Valor da Dedução"));
-        dec2(QStringLiteral("W22c"), QStringLiteral("vOutro"), 15, 0, t.vOutro, QStringLiteral("Valor Outras Deduções"));
+        dec2(
+            QStringLiteral("W22c"), QStringLiteral("vOutro"), 15, 0, t.vOutro, QStringLiteral("Valor Outras Deduções"));
         dec2(QStringLiteral("W22d"), QStringLiteral("vDescIncond"), 15, 0, t.vDescIncond,
             QStringLiteral("Valor Desconto Incondicionado"));
-        dec2(QStringLiteral("W22e"), QStringLiteral("vDescCond"), 15, 0, t.vDescCond, QStringLiteral("Valor Desconto Condicionado"));
+        dec2(QStringLiteral("W22e"), QStringLiteral("vDescCond"), 15, 0, t.vDescCond,
+            QStringLiteral("Valor Desconto Condicionado"));
         dec2(QStringLiteral("W22f"), QStringLiteral("vISSRet"), 15, 0, t.vISSRet, QStringLiteral("Valor Retenção ISS"));
         if (t.cRegTrib != TdfxCRegTrib::rtNenhum)
             texto(QStringLiteral("W22g"), QStringLiteral("cRegTrib"), 1, 1, 0, RegTribISSQNToStr(t.cRegTrib),

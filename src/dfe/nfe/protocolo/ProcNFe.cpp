@@ -100,8 +100,8 @@ void TProcNFe::derivarDeArquivosECampos()
     const qsizetype fim = ini < 0 ? -1 : nfe.indexOf(QLatin1Char('"'), ini + marca.size());
     chNFe = fim < 0 ? QString() : nfe.mid(ini + marca.size(), fim - ini - marca.size());
     if (chNFe.trimmed().isEmpty())
-        Gerador.wAlerta(QStringLiteral("XR01"), QStringLiteral("ID/NFE"), QStringLiteral("Numero da chave da NFe"),
-            kNenhumValor);
+        Gerador.wAlerta(
+            QStringLiteral("XR01"), QStringLiteral("ID/NFE"), QStringLiteral("Numero da chave da NFe"), kNenhumValor);
 
     QString protocolo;
     const bool recibo = !ArquivoRetConsReciNFe.isEmpty();
@@ -155,8 +155,8 @@ QString TProcNFe::protocoloDaSituacao()
     }
     const QString resposta = lerArquivo(ArquivoRetConsSitNFe);
     const QString situacao = conteudoDe(resposta, QStringLiteral("cStat"));
-    const bool cancelada = situacao == QLatin1String("101") || situacao == QLatin1String("151")
-        || situacao == QLatin1String("155");
+    const bool cancelada
+        = situacao == QLatin1String("101") || situacao == QLatin1String("151") || situacao == QLatin1String("155");
     const QString parte = cancelada ? trecho(resposta, QStringLiteral("<infCanc"), QStringLiteral("</infCanc>"))
                                     : trecho(resposta, QStringLiteral("<infProt"), QStringLiteral("</infProt>"));
     // The values are copied as the answer holds them, already in XML form.
@@ -165,8 +165,8 @@ QString TProcNFe::protocoloDaSituacao()
             + QLatin1Char('>');
     };
     QString p = cabecalhoProtocolo(Versao, QStringLiteral("ID") + conteudoDe(parte, QStringLiteral("nProt")));
-    for (const char* tag : { "tpAmb", "verAplic", "chNFe", "dhRecbto", "nProt", "digVal", "cStat", "xMotivo", "cMsg",
-             "xMsg" }) {
+    for (const char* tag :
+        { "tpAmb", "verAplic", "chNFe", "dhRecbto", "nProt", "digVal", "cStat", "xMotivo", "cMsg", "xMsg" }) {
         const QString nome = QLatin1String(tag);
         const bool daParte = nome == QLatin1String("dhRecbto") || nome == QLatin1String("nProt");
         p += elemento(nome, daParte ? parte : resposta);

@@ -24,10 +24,10 @@ constexpr auto kTpArma = emOrdem<TdfxTipoArma>({ u"0", u"1" });
 constexpr auto kTpAutorizacao = emOrdem<TdfxTipoAutorizacao>({ u"0", u"1" });
 constexpr auto kMotRedAdRem = emOrdem<TdfxMotRedAdRem>({ u"1", u"9" });
 // The services of the table; the three address keys (ordinals 17 to 19) have no service name.
-constexpr auto kServicos = emOrdem<TLayOut>({ u"NfeRecepcao", u"NfeRetRecepcao", u"NfeCancelamento",
-    u"NfeInutilizacao", u"NfeConsultaProtocolo", u"NfeStatusServico", u"NfeConsultaCadastro", u"RecepcaoEvento",
-    u"RecepcaoEvento", u"RecepcaoEvento", u"NfeConsultaDest", u"NfeDownloadNF", u"NfeAutorizacao",
-    u"NfeRetAutorizacao", u"AdministrarCSCNFCe", u"NFeDistribuicaoDFe", u"EventoEPEC" });
+constexpr auto kServicos = emOrdem<TLayOut>({ u"NfeRecepcao", u"NfeRetRecepcao", u"NfeCancelamento", u"NfeInutilizacao",
+    u"NfeConsultaProtocolo", u"NfeStatusServico", u"NfeConsultaCadastro", u"RecepcaoEvento", u"RecepcaoEvento",
+    u"RecepcaoEvento", u"NfeConsultaDest", u"NfeDownloadNF", u"NfeAutorizacao", u"NfeRetAutorizacao",
+    u"AdministrarCSCNFCe", u"NFeDistribuicaoDFe", u"EventoEPEC" });
 
 using S = TSchemaNFe;
 struct Schema {
@@ -40,10 +40,9 @@ constexpr Schema kSchemas[] = { { u"Erro", u"" }, { u"Nfe", u"" }, { u"cancNFe",
     { u"envEvento", u"" }, { u"consNFeDest", u"" }, { u"downloadNFe", u"" }, { u"retEnviNFe", u"" },
     { u"admCscNFCe", u"" }, { u"distDFeInt", u"" }, { u"eventoEPEC", u"" }, { u"CancSubst", u"e110112" },
     { u"PedProrrog1", u"e111500" }, { u"PedProrrog2", u"e111501" }, { u"CanPedProrrog1", u"e111502" },
-    { u"CanPedProrrog2", u"e111503" }, { u"ManifDestConfirmacao", u"e210200" },
-    { u"ManifDestCiencia", u"e210210" }, { u"ManifDestDesconhecimento", u"e210220" },
-    { u"ManifDestOperNaoRealizada", u"e210240" }, { u"CompEntrega", u"e110130" },
-    { u"CancCompEntrega", u"e110131" }, { u"AtorInteressadoNFe", u"e110150" } };
+    { u"CanPedProrrog2", u"e111503" }, { u"ManifDestConfirmacao", u"e210200" }, { u"ManifDestCiencia", u"e210210" },
+    { u"ManifDestDesconhecimento", u"e210220" }, { u"ManifDestOperNaoRealizada", u"e210240" },
+    { u"CompEntrega", u"e110130" }, { u"CancCompEntrega", u"e110131" }, { u"AtorInteressadoNFe", u"e110150" } };
 static_assert(std::size(kSchemas) == std::size_t(S::schAtorInteressadoNFe) + 1);
 
 constexpr S kSchemaDoLayOut[] = { S::schNfe, S::schconsReciNFe, S::schcancNFe, S::schInutNFe, S::schconsSitNFe,
@@ -55,10 +54,9 @@ using E = TdfxTpEvento;
 constexpr ParCodigo<E> kEventosNFe[] = { { u"-99999", E::teNaoMapeado }, { u"110110", E::teCCe },
     { u"110111", E::teCancelamento }, { u"110112", E::teCancelamentoPorSubstituicao }, { u"110140", E::teEPECNFe },
     { u"111500", E::tePedProrrog1 }, { u"111501", E::tePedProrrog2 }, { u"111502", E::teCanPedProrrog1 },
-    { u"111503", E::teCanPedProrrog2 }, { u"210200", E::teManifDestConfirmacao },
-    { u"210210", E::teManifDestCiencia }, { u"210220", E::teManifDestDesconhecimento },
-    { u"210240", E::teManifDestOperNaoRealizada }, { u"610600", E::teRegistroCTe },
-    { u"610614", E::teMDFeAutorizadoComCTe }, { u"790700", E::teAverbacaoExportacao },
+    { u"111503", E::teCanPedProrrog2 }, { u"210200", E::teManifDestConfirmacao }, { u"210210", E::teManifDestCiencia },
+    { u"210220", E::teManifDestDesconhecimento }, { u"210240", E::teManifDestOperNaoRealizada },
+    { u"610600", E::teRegistroCTe }, { u"610614", E::teMDFeAutorizadoComCTe }, { u"790700", E::teAverbacaoExportacao },
     { u"990900", E::teVistoriaSuframa }, { u"990910", E::teConfInternalizacao }, { u"110180", E::te110180 },
     { u"610554", E::teRegPasAutMDFeComCte }, { u"610510", E::teRegPasNfeProMDFe },
     { u"610615", E::teCancelamentoMDFeAutComCTe }, { u"610610", E::teMDFeAutorizado },

@@ -6,8 +6,8 @@ namespace pellurix::dfe::nfe {
 
 namespace {
 // Texts of the codes 1 to N, in order.
-template <std::size_t N> QString porCodigo(const char16_t* const (&textos)[N], int codigo, const QString& comoVeio,
-    const QString& naoDefinido)
+template <std::size_t N>
+QString porCodigo(const char16_t* const (&textos)[N], int codigo, const QString& comoVeio, const QString& naoDefinido)
 {
     if (codigo >= 1 && std::size_t(codigo) <= N)
         return QString::fromUtf16(textos[codigo - 1]);
@@ -112,12 +112,11 @@ QString cCorDENATRANToDesStr(const QString& codigo)
 
 QString tpVeicToDesStr(int codigo)
 {
-    static constexpr const char16_t* textos[] = { u"01-BICICLETA", u"02-CICLOMOTOR", u"03-MOTONETA",
-        u"04-MOTOCICLETA", u"05-TRICICLO", u"06-AUTOMÓVEL", u"07-MICROONIBUS", u"08-ONIBUS", u"09-BONDE",
-        u"10-REBOQUE", u"11-SEMI-REBOQUE", u"12-CHARRETE", u"13-CAMIONETA", u"14-CAMINHÃO", u"15-CARROÇA",
-        u"16-CARRO DE MÃO", u"17-CAMINHÃO TRATOR", u"18-TRATOR DE RODAS", u"19-TRATOR DE ESTEIRAS",
-        u"20-TRATOR MISTO", u"21-QUADRICICLO", u"22-CHASSI/PLATAFORMA", u"23-CAMINHONETE", u"24-SIDE-CAR",
-        u"25-UTILITÁRIO", u"26-MOTOR-CASA" };
+    static constexpr const char16_t* textos[] = { u"01-BICICLETA", u"02-CICLOMOTOR", u"03-MOTONETA", u"04-MOTOCICLETA",
+        u"05-TRICICLO", u"06-AUTOMÓVEL", u"07-MICROONIBUS", u"08-ONIBUS", u"09-BONDE", u"10-REBOQUE",
+        u"11-SEMI-REBOQUE", u"12-CHARRETE", u"13-CAMIONETA", u"14-CAMINHÃO", u"15-CARROÇA", u"16-CARRO DE MÃO",
+        u"17-CAMINHÃO TRATOR", u"18-TRATOR DE RODAS", u"19-TRATOR DE ESTEIRAS", u"20-TRATOR MISTO", u"21-QUADRICICLO",
+        u"22-CHASSI/PLATAFORMA", u"23-CAMINHONETE", u"24-SIDE-CAR", u"25-UTILITÁRIO", u"26-MOTOR-CASA" };
     return porCodigo(textos, codigo, QString::number(codigo), kNaoDefinido);
 }
 

@@ -1,8 +1,8 @@
 #include "CatalogoNFe.h"
 
 #include "dfe/core/seguranca/DFeSSL.h"
-#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/nfe/escrita/NFeW.h"
 
 #include <QRegularExpression>
@@ -190,8 +190,7 @@ std::unique_ptr<TNFe> nfeCadaCST()
     auto nfe = documentoBase(55);
     using C = TdfxCSTICMS;
     for (C cst : { C::cst00, C::cst10, C::cst20, C::cst30, C::cst40, C::cst41, C::cst50, C::cst51, C::cst60, C::cst70,
-             C::cst90, C::cstPart10, C::cstPart90, C::cstRep41, C::cstRep60, C::cst02, C::cst15, C::cst53,
-             C::cst61 }) {
+             C::cst90, C::cstPart10, C::cstPart90, C::cstRep41, C::cstRep60, C::cst02, C::cst15, C::cst53, C::cst61 }) {
         TICMS& icms = novoItem(*nfe).Imposto.ICMS;
         icms.CST = cst;
         icms.pRedBC = dec("10");
@@ -423,16 +422,18 @@ std::unique_ptr<TNFe> creditoPresumido()
 const std::vector<DocumentoCatalogo>& catalogo()
 {
     static const std::vector<DocumentoCatalogo> documentos = {
-        { "NFC-e anônima", [] {
-             auto n = nfceAnonima();
-             qrCode(*n);
-             return n;
-         } },
-        { "NFC-e com CPF", [] {
-             auto n = nfceComCPF();
-             qrCode(*n);
-             return n;
-         } },
+        { "NFC-e anônima",
+            [] {
+                auto n = nfceAnonima();
+                qrCode(*n);
+                return n;
+            } },
+        { "NFC-e com CPF",
+            [] {
+                auto n = nfceComCPF();
+                qrCode(*n);
+                return n;
+            } },
         { "NF-e CRT 1, cada CSOSN", nfeCadaCSOSN },
         { "NF-e CRT 3, cada CST", nfeCadaCST },
         { "importação com DI", importacao },
@@ -440,11 +441,12 @@ const std::vector<DocumentoCatalogo>& catalogo()
         { "medicamento", medicamento },
         { "exportação", exportacao },
         { "item de serviço", servico },
-        { "cartão e troco", [] {
-             auto n = cartaoComTroco();
-             qrCode(*n);
-             return n;
-         } },
+        { "cartão e troco",
+            [] {
+                auto n = cartaoComTroco();
+                qrCode(*n);
+                return n;
+            } },
         { "responsável técnico", respTec },
         { "crédito presumido", creditoPresumido, true },
     };

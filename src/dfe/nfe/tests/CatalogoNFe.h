@@ -34,7 +34,6 @@ const std::vector<DocumentoCatalogo>& catalogo();
 // A signer with the test certificate.
 QString assinar(const QString& xml);
 
-
 struct Escrita {
     bool ok = false;
     QString xml;

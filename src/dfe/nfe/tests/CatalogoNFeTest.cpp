@@ -1,4 +1,5 @@
 #include "CatalogoNFe.h"
+
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/nfe/escrita/NFeW.h"
@@ -114,7 +115,8 @@ TEST_F(Catalogo, NFeProcMontadoDoProtocoloValida)
     configurar(w);
     ASSERT_TRUE(w.GerarXml());
     const QString escrito = w.Gerador.ArquivoFormatoXML;
-    EXPECT_TRUE(escrito.startsWith(QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">")));
+    EXPECT_TRUE(
+        escrito.startsWith(QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">")));
     // The signed part comes out byte for byte, so the signature read back still holds (xmlsec1's verdict).
     const auto infNFe = [](const QString& xml) {
         const qsizetype i = xml.indexOf(QLatin1String("<infNFe "));

@@ -14,8 +14,8 @@ namespace pellurix::dfe::nfe {
 namespace {
 
 using teste::dec;
-using teste::Escrita;
 using teste::escrever;
+using teste::Escrita;
 
 // Mod 11 of the access key as the layout states it, written apart from the key routines: weights 2 to 9
 // from the right, remainder 0 or 1 gives 0.

@@ -10,9 +10,10 @@ namespace pellurix::dfe::nfe {
 namespace {
 
 const QString kChave = QStringLiteral("35240511222333000181550010000001231123456785");
-const QString kNFe = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
-                                    "<infNFe versao=\"4.00\" Id=\"NFe%1\"><ide/></infNFe></NFe>")
-                         .arg(kChave);
+const QString kNFe
+    = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                     "<infNFe versao=\"4.00\" Id=\"NFe%1\"><ide/></infNFe></NFe>")
+          .arg(kChave);
 
 QString gravar(const QTemporaryDir& pasta, const QString& nome, const QString& conteudo)
 {
@@ -129,10 +130,12 @@ TEST(ProcNFe, DaRespostaDaSituacaoCancelada)
                        "<nProt>135000000000002</nProt></infCanc></retCancNFe></retConsSitNFe>")
             .arg(kChave));
     ASSERT_TRUE(p.GerarXML()) << alertas(p).toStdString();
-    EXPECT_TRUE(p.XMLProtocolo.startsWith(QLatin1String("<protNFe versao=\"4.00\"><infProt Id=\"ID135000000000002\">")));
+    EXPECT_TRUE(
+        p.XMLProtocolo.startsWith(QLatin1String("<protNFe versao=\"4.00\"><infProt Id=\"ID135000000000002\">")));
     EXPECT_TRUE(p.XMLProtocolo.contains(QLatin1String("<dhRecbto>2024-05-03T09:00:00-03:00</dhRecbto>"
                                                       "<nProt>135000000000002</nProt>")));
-    EXPECT_TRUE(p.XMLProtocolo.contains(QLatin1String("<cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo>")));
+    EXPECT_TRUE(
+        p.XMLProtocolo.contains(QLatin1String("<cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo>")));
 
     TProcNFe semArquivo;
     semArquivo.ArquivoNFe = p.ArquivoNFe;

@@ -235,8 +235,8 @@ const std::vector<Caso>& casos()
                 p.vPag = dec("21");
                 p.tpIntegra = TdfxTpIntegra::tiPagNaoIntegrado;
             },
-            { "<pag><detPag><tPag>01</tPag><vPag>21.00</vPag><card><tpIntegra>2</tpIntegra></card></detPag></pag>" }, {},
-            {} },
+            { "<pag><detPag><tPag>01</tPag><vPag>21.00</vPag><card><tpIntegra>2</tpIntegra></card></detPag></pag>" },
+            {}, {} },
         { "11 autorizados: um alerta, todos escritos", 55,
             [](TNFe& n, TNFeW&) {
                 for (int i = 0; i < 11; ++i)
@@ -276,7 +276,8 @@ const std::vector<Caso>& casos()
                 n.Retirada.CNPJCPF = QStringLiteral("33000167000101");
                 n.Retirada.IE = QStringLiteral("111.111.111.119");
             },
-            { "<transporta><xNome>TRANSPORTES</xNome><IE>ISENTO</IE></transporta>", "<IE>111111111119</IE></retirada>" },
+            { "<transporta><xNome>TRANSPORTES</xNome><IE>ISENTO</IE></transporta>",
+                "<IE>111111111119</IE></retirada>" },
             {}, {} },
         { "assinatura: só com os três valores", 55,
             [](TNFe& n, TNFeW&) {
@@ -295,7 +296,8 @@ const std::vector<Caso>& casos()
             {}, {} },
         { "QR code atual escapado, antigo em CDATA", 65,
             [](TNFe& n, TNFeW&) {
-                n.infNFeSupl.qrCode = QStringLiteral("https://nfce.sefaz.br/qrcode?chNFe=1&nVersao=100") + QString(60, u'x');
+                n.infNFeSupl.qrCode
+                    = QStringLiteral("https://nfce.sefaz.br/qrcode?chNFe=1&nVersao=100") + QString(60, u'x');
                 n.infNFeSupl.urlChave = QStringLiteral("https://nfce.sefaz.br/consulta?a=1&b=2");
             },
             { "</infNFe><infNFeSupl><qrCode><![CDATA[https://nfce.sefaz.br/qrcode?chNFe=1&nVersao=100",
@@ -322,8 +324,8 @@ const std::vector<Caso>& casos()
                 n.Det[0].pDevol = dec("100");
                 n.Det[0].vIPIDevol = dec("1.5");
             },
-            { "</imposto><impostoDevol><pDevol>100.00</pDevol><IPI><vIPIDevol>1.50</vIPIDevol></IPI></impostoDevol>" }, {},
-            {} },
+            { "</imposto><impostoDevol><pDevol>100.00</pDevol><IPI><vIPIDevol>1.50</vIPIDevol></IPI></impostoDevol>" },
+            {}, {} },
         { "serviço na 2.00: sem IPI, com cSitTrib", 55,
             [](TNFe& n, TNFeW&) {
                 n.infNFe.Versao = 2;
@@ -371,8 +373,7 @@ const std::vector<Caso>& casos()
                     o.pOrig = dec("1");
                 }
             },
-            { "<NVE>AA0001</NVE><gCred>" },
-            {}, { "I05a/NVE", "I05g/CredPresumido", "K01/med", "LA18/origComb" } },
+            { "<NVE>AA0001</NVE><gCred>" }, {}, { "I05a/NVE", "I05g/CredPresumido", "K01/med", "LA18/origComb" } },
         { "CEST sem dígitos: nem CEST, nem escala, nem fabricante; cBenef sim", 55,
             [](TNFe& n, TNFeW&) {
                 TProd& p = n.Det[0].Prod;

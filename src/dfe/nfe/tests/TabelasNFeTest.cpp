@@ -40,8 +40,7 @@ void confere(const char* nome, QString (*paraTexto)(E), E (*deTexto)(bool&, cons
 TEST(TabelasNFe, ConversoesNosDoisSentidos)
 {
     confere<TdfxModeloDF>("mod", ModeloDFToStr, StrToModeloDF, { "55", "65" }, TdfxModeloDF::moNFe);
-    confere<TdfxFinalidadeNFe>(
-        "finNFe", FinNFeToStr, StrToFinNFe, { "1", "2", "3", "4" }, TdfxFinalidadeNFe::fnNormal);
+    confere<TdfxFinalidadeNFe>("finNFe", FinNFeToStr, StrToFinNFe, { "1", "2", "3", "4" }, TdfxFinalidadeNFe::fnNormal);
     confere<TdfxIndIntermed>(
         "indIntermed", IndIntermedToStr, StrToIndIntermed, { "", "0", "1" }, TdfxIndIntermed::iiSemOperacao);
     confere<TdfxIndicadorEscala>(
@@ -52,11 +51,13 @@ TEST(TabelasNFe, ConversoesNosDoisSentidos)
     confere<TdfxIndImport>("indImport", indImportToStr, StrToindImport, { "0", "1" }, TdfxIndImport::iiNacional);
     confere<TdfxTipoOperacaoVeic>(
         "tpOp", tpOpToStr, StrTotpOp, { "1", "2", "3", "0" }, TdfxTipoOperacaoVeic::toVendaConcessionaria);
-    confere<TdfxCondicaoVeiculo>("condVeic", condVeicToStr, StrTocondVeic, { "1", "2", "3" }, TdfxCondicaoVeiculo::cvAcabado);
+    confere<TdfxCondicaoVeiculo>(
+        "condVeic", condVeicToStr, StrTocondVeic, { "1", "2", "3" }, TdfxCondicaoVeiculo::cvAcabado);
     confere<TdfxTipoArma>("tpArma", tpArmaToStr, StrTotpArma, { "0", "1" }, TdfxTipoArma::taUsoPermitido);
     confere<TdfxTipoAutorizacao>(
         "tpAutorizacao", tpAutorizacaoToStr, StrTotpAutorizacao, { "0", "1" }, TdfxTipoAutorizacao::taNaoPermite);
-    confere<TdfxMotRedAdRem>("motRedAdRem", motRedAdRemToStr, StrTomotRedAdRem, { "1", "9" }, TdfxMotRedAdRem::motTranspColetivo);
+    confere<TdfxMotRedAdRem>(
+        "motRedAdRem", motRedAdRemToStr, StrTomotRedAdRem, { "1", "9" }, TdfxMotRedAdRem::motTranspColetivo);
 }
 
 TEST(TabelasNFe, CasosDaTabela)
