@@ -1,6 +1,5 @@
 #include "sales/orders/fechamento/PagamentosPedido.h"
 
-#include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/fechamento/TotaisFechamento.h"
 #include "shared/config/Configuracao.h"
@@ -144,9 +143,15 @@ void CalculaTotaisFechamento(DocumentoPedido& d, bool manterDinheiro)
     f.C_VrDinheiro = t.pagamentos.dinheiro;
     f.C_VrTroco = t.troco;
     if (unica) {
+        // The line keeps its plan and due date (a card plan names its administrator); only its value follows.
         const bool dinheiro = *unica == TipoPagamento::Dinheiro;
-        const bool troco = dinheiro && trocoNaLinhaDeDinheiro();
-        InserePlanoAuto_EXPRESSA(d, *unica, troco, dinheiro ? f.C_VrDinheiro : f.C_TotalLiq, plataforma::hoje());
+        Decimal valor = dinheiro ? f.C_VrDinheiro : campoPagamento(f, *unica);
+        if (dinheiro && trocoNaLinhaDeDinheiro())
+            valor -= f.C_VrTroco;
+        if (valor > Decimal())
+            d.TabPlanos.first().VR_LIQ = valor;
+        else
+            d.TabPlanos.clear();
     }
 }
 
