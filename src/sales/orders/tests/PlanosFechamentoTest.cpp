@@ -420,6 +420,7 @@ TEST_F(PlanosConclusao, DinheiroAoCentavoDoFechamentoAoContasAReceber)
         { 4, "25", "12.5", "0", 3, "10", "87,5", "12,5", "25,84|25,83|25,83" },
     };
     const QString inicio = hoje.addDays(30).toString(QStringLiteral("dd/MM/yyyy"));
+    QList<int> chaves;
     for (const Caso& c : casos) {
         venda(c.quantidade, Decimal::fromString(QString::fromLatin1(c.unitario)));
         doc.fechamento.C_DescPerc = Decimal::fromString(QString::fromLatin1(c.descPerc));
@@ -454,7 +455,25 @@ TEST_F(PlanosConclusao, DinheiroAoCentavoDoFechamentoAoContasAReceber)
                                        "VR_RECEBIDO, TROCO from VEN_BASIC where CHAVE_TABELA = ?"),
             r.chave);
         confereCentavos(QStringLiteral("select VALOR from VEN_PLANO where CHAVE_TABELA = ?"), r.chave);
+        chaves << r.chave;
     }
+
+    // The first order reopened with a fourth notebook: its three slips are split again from the new total
+    // (92,50) when the closing tab is entered, and the receivables replaced to the cent.
+    DocumentoPedido reaberto;
+    reaberto.fechamento.sModoPagamento = QStringLiteral("DETALHADA");
+    ASSERT_TRUE(AlterarFromCaixa(reaberto, chaves.first(),
+        linhas(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chaves.first() })));
+    reaberto.cliente.credito = { Decimal(1000), Decimal(1000), Decimal(1000) };
+    ItemPedido& item = reaberto.TabItens.first();
+    item.quantidade = Decimal(4);
+    item.VR_TOTAL = Decimal(100);
+    TabSheet_FechamentoEnter(reaberto);
+    ASSERT_EQ(BtnConcluirClick(reaberto).chave, chaves.first());
+    EXPECT_EQ(linhas(QStringLiteral("select VALOR, VR_NF from DUP_REC where CHAVE_TABELA_VENDA = ? order by "
+                                    "NUMERO_DUPLIC"),
+                  { chaves.first() }),
+        QStringLiteral("30,84;92,5|30,83;92,5|30,83;92,5"));
 
     // Less than a cent for each instalment: refused with a message, the lines as they were.
     venda(1, Decimal::fromString(u"0.19"));
@@ -480,7 +499,7 @@ TEST_F(PlanosConclusao, ExpressoReabertoPagaONovoTotalPelasSuasLinhas)
         const QString numero
             = linhas(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave });
         EXPECT_TRUE(AlterarFromCaixa(reaberto, chave, numero));
-        reaberto.cliente.credito = doc.cliente.credito;
+        reaberto.cliente.credito = { Decimal(1000), Decimal(1000), Decimal(1000) };
         TabSheet_FechamentoEnter(reaberto);
         return reaberto;
     };
