@@ -417,6 +417,184 @@ std::unique_ptr<TNFe> creditoPresumido()
     nfe->Det[0].Prod.cBenef = QStringLiteral("SP123456");
     return nfe;
 }
+
+std::unique_ptr<TNFe> devolucaoComReferencias()
+{
+    auto nfe = documentoBase(55);
+    nfe->Ide.finNFe = TdfxFinalidadeNFe::fnDevolucao;
+    nfe->Ide.tpNF = TdfxTpNF::tnEntrada;
+    nfe->Ide.NFref.New().refNFe
+        = GerarChaveAcesso(35, QDate(2024, 4, 1), QStringLiteral("33000167000101"), 1, 50, 1, 4321, 55);
+    TRefNF& nf = nfe->Ide.NFref.New().RefNF;
+    nf.cUF = 35;
+    nf.AAMM = QStringLiteral("2403");
+    nf.CNPJ = QStringLiteral("33000167000101");
+    nf.mod = 1;
+    nf.serie = 1;
+    nf.nNF = 10;
+    TRefNFP& produtor = nfe->Ide.NFref.New().RefNFP;
+    produtor.cUF = 35;
+    produtor.AAMM = QStringLiteral("2403");
+    produtor.CNPJCPF = QStringLiteral("52998224725");
+    produtor.IE = QStringLiteral("ISENTO");
+    produtor.mod = QStringLiteral("04");
+    produtor.serie = 0;
+    produtor.nNF = 11;
+    nfe->Ide.NFref.New().refCTe
+        = GerarChaveAcesso(35, QDate(2024, 4, 1), QStringLiteral("33000167000101"), 1, 51, 1, 4322, 57);
+    TRefECF& ecf = nfe->Ide.NFref.New().RefECF;
+    ecf.mod = TdfxModRefECF::ecf2D;
+    ecf.nECF = QStringLiteral("1");
+    ecf.nCOO = QStringLiteral("123");
+    TDetCollectionItem& d = novoItem(*nfe, QStringLiteral("MERCADORIA DEVOLVIDA"));
+    d.Prod.CFOP = QStringLiteral("1202");
+    d.pDevol = dec("100");
+    d.vIPIDevol = dec("0");
+    d.obsCont.xCampo = QStringLiteral("Lote");
+    d.obsCont.xTexto = QStringLiteral("L-2024");
+    d.obsFisco.xCampo = QStringLiteral("Processo");
+    d.obsFisco.xTexto = QStringLiteral("123/2024");
+    d.infAdProd = QStringLiteral("Devolução parcial");
+    fecharTotais(*nfe);
+    nfe->pag[0].tPag = TdfxTPag::fpSemPagamento;
+    nfe->pag[0].vPag = Decimal();
+    return nfe;
+}
+
+std::unique_ptr<TNFe> veiculoEArma()
+{
+    auto nfe = documentoBase(55);
+    TveicProd& v = novoItem(*nfe, QStringLiteral("AUTOMOVEL 0KM")).Prod.veicProd;
+    v.tpOp = TdfxTipoOperacaoVeic::toVendaConcessionaria;
+    v.chassi = QStringLiteral("9BWZZZ377VT004251");
+    v.cCor = QStringLiteral("01");
+    v.xCor = QStringLiteral("BRANCO");
+    v.pot = QStringLiteral("101");
+    v.cilin = QStringLiteral("1598");
+    v.pesoL = QStringLiteral("1050");
+    v.pesoB = QStringLiteral("1200");
+    v.nSerie = QStringLiteral("123456");
+    v.tpComb = QStringLiteral("16");
+    v.nMotor = QStringLiteral("CWS123456");
+    v.CMT = QStringLiteral("1650");
+    v.dist = QStringLiteral("2470");
+    v.anoMod = 2025;
+    v.anoFab = 2024;
+    v.tpPint = QStringLiteral("S");
+    v.tpVeic = 6;
+    v.espVeic = 1;
+    v.VIN = QStringLiteral("N");
+    v.condVeic = TdfxCondicaoVeiculo::cvAcabado;
+    v.cMod = QStringLiteral("123456");
+    v.cCorDENATRAN = QStringLiteral("04");
+    v.lota = 5;
+    v.tpRest = 0;
+    TarmaCollectionItem& a = novoItem(*nfe, QStringLiteral("PISTOLA")).Prod.arma.New();
+    a.tpArma = TdfxTipoArma::taUsoRestrito;
+    a.nSerie = QStringLiteral("ABC123");
+    a.nCano = QStringLiteral("CANO123");
+    a.descr = QStringLiteral("PISTOLA CALIBRE .380");
+    fecharTotais(*nfe);
+    return nfe;
+}
+
+// Every closing group filled: places, carrier, volumes, billing, intermediary, notes, purchase and cane.
+std::unique_ptr<TNFe> gruposDeFechamento()
+{
+    auto nfe = documentoBase(55);
+    nfe->Ide.indPres = TdfxIndPres::pcInternet;
+    nfe->Ide.indIntermed = TdfxIndIntermed::iiOperacaoComIntermediador;
+    nfe->Ide.dSaiEnt = QDateTime(QDate(2024, 5, 2), QTime(15, 0));
+    for (TLocal* local : { &nfe->Retirada, &nfe->Entrega }) {
+        local->CNPJCPF = QStringLiteral("33000167000101");
+        local->xNome = QStringLiteral("DEPOSITO");
+        local->xLgr = QStringLiteral("RUA DO PORTO");
+        local->nro = QStringLiteral("S/N");
+        local->xBairro = QStringLiteral("CAIS");
+        local->cMun = 3548500;
+        local->xMun = QStringLiteral("SANTOS");
+        local->UF = QStringLiteral("SP");
+        local->CEP = 11010000;
+        local->fone = QStringLiteral("1332221111");
+        local->email = QStringLiteral("deposito@exemplo.com.br");
+        local->IE = QStringLiteral("ISENTO");
+    }
+    nfe->autXML.New().CNPJCPF = QStringLiteral("52998224725");
+    novoItem(*nfe);
+    fecharTotais(*nfe);
+    TTransp& t = nfe->Transp;
+    t.modFrete = TdfxModalidadeFrete::mfContaEmitente;
+    t.Transporta.CNPJCPF = QStringLiteral("33000167000101");
+    t.Transporta.xNome = QStringLiteral("TRANSPORTADORA");
+    t.Transporta.IE = QStringLiteral("111.111.111.119");
+    t.Transporta.xEnder = QStringLiteral("RODOVIA, KM 10");
+    t.Transporta.xMun = QStringLiteral("SAO PAULO");
+    t.Transporta.UF = QStringLiteral("SP");
+    t.retTransp.vServ = dec("100");
+    t.retTransp.vBCRet = dec("100");
+    t.retTransp.pICMSRet = dec("12");
+    t.retTransp.vICMSRet = dec("12");
+    t.retTransp.CFOP = QStringLiteral("5352");
+    t.retTransp.cMunFG = 3550308;
+    t.veicTransp.placa = QStringLiteral("ABC1D23");
+    t.veicTransp.UF = QStringLiteral("SP");
+    t.veicTransp.RNTC = QStringLiteral("12345678");
+    TreboqueCollectionItem& r = t.Reboque.New();
+    r.placa = QStringLiteral("XYZ9876");
+    r.UF = QStringLiteral("SP");
+    TVolCollectionItem& vol = t.Vol.New();
+    vol.qVol = 2;
+    vol.esp = QStringLiteral("CAIXA");
+    vol.marca = QStringLiteral("PELLURIX");
+    vol.nVol = QStringLiteral("1-2");
+    vol.pesoL = dec("10.5");
+    vol.pesoB = dec("11.25");
+    vol.Lacres.New().nLacre = QStringLiteral("L001");
+    nfe->Cobr.Fat.nFat = QStringLiteral("123");
+    nfe->Cobr.Fat.vOrig = dec("21");
+    nfe->Cobr.Fat.vLiq = dec("21");
+    TDupCollectionItem& dup = nfe->Cobr.Dup.New();
+    dup.nDup = QStringLiteral("001");
+    dup.dVenc = QDate(2024, 6, 2);
+    dup.vDup = dec("21");
+    nfe->pag[0].indPag = TdfxIndPag::ipPrazo;
+    nfe->pag[0].tPag = TdfxTPag::fpBoletoBancario;
+    nfe->pag[0].dPag = QDate(2024, 6, 2);
+    nfe->infIntermed.CNPJ = QStringLiteral("33000167000101");
+    nfe->infIntermed.idCadIntTran = QStringLiteral("LOJA-PELLURIX");
+    TInfAdic& a = nfe->InfAdic;
+    a.infAdFisco = QStringLiteral("Informação ao fisco");
+    a.infCpl = QStringLiteral("Linha 1\nLinha 2");
+    TobsContCollectionItem& oc = a.obsCont.New();
+    oc.xCampo = QStringLiteral("Vendedor");
+    oc.xTexto = QStringLiteral("Maria");
+    TobsFiscoCollectionItem& of = a.obsFisco.New();
+    of.xCampo = QStringLiteral("Regime");
+    of.xTexto = QStringLiteral("Especial");
+    TprocRefCollectionItem& pr = a.procRef.New();
+    pr.nProc = QStringLiteral("123456");
+    pr.indProc = TdfxIndProc::ipSEFAZ;
+    pr.tpAto = TdfxTipoAto::ta08;
+    nfe->compra.xNEmp = QStringLiteral("2024NE000123");
+    nfe->compra.xPed = QStringLiteral("PED-99");
+    nfe->compra.xCont = QStringLiteral("CONTRATO 7");
+    TCana& c = nfe->cana;
+    c.safra = QStringLiteral("2023/2024");
+    c.ref = QStringLiteral("05/2024");
+    TForDiaCollectionItem& dia = c.forDia.New();
+    dia.dia = 2;
+    dia.qtde = dec("1000.5");
+    c.qTotMes = dec("1000.5");
+    c.qTotAnt = dec("0");
+    c.qTotGer = dec("1000.5");
+    TDeducCollectionItem& ded = c.deduc.New();
+    ded.xDed = QStringLiteral("TAXA");
+    ded.vDed = dec("10");
+    c.vFor = dec("500");
+    c.vTotDed = dec("10");
+    c.vLiqFor = dec("490");
+    return nfe;
+}
 } // namespace
 
 const std::vector<DocumentoCatalogo>& catalogo()
@@ -449,6 +627,9 @@ const std::vector<DocumentoCatalogo>& catalogo()
             } },
         { "responsável técnico", respTec },
         { "crédito presumido", creditoPresumido, true },
+        { "devolução com documentos referenciados", devolucaoComReferencias },
+        { "veículo e arma", veiculoEArma },
+        { "grupos de fechamento", gruposDeFechamento },
     };
     return documentos;
 }

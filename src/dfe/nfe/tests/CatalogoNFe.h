@@ -28,7 +28,8 @@ struct DocumentoCatalogo {
     bool exigePL010 = false; // uses a group the earlier series does not know
 };
 // The catalogue: anonymous NFC-e, NFC-e with CPF, NF-e CRT 1 with every CSOSN, CRT 3 with every CST, import
-// with DI, fuel, medicine, export, service item, card with change, technical responsible.
+// with DI, fuel, medicine, export, service item, card with change, technical responsible, presumed credit,
+// return with referenced documents, vehicle and weapon, every closing group.
 const std::vector<DocumentoCatalogo>& catalogo();
 
 // A signer with the test certificate.
