@@ -180,6 +180,37 @@ TEST(EscritaNFe, DataHoraComOffsetDoEstado)
     EXPECT_EQ(OffsetUTC(momento, QStringLiteral("DF"), TTimeZoneConf()), proprio);
 }
 
+TEST(EscritaNFe, AlertaMostraOCaminhoDosGruposEAGeracaoSegueAteOFim)
+{
+    auto nfe = teste::documentoBase(55);
+    teste::novoItem(*nfe);
+    teste::novoItem(*nfe).Prod.uCom.clear();
+    teste::fecharTotais(*nfe);
+    nfe->Ide.natOp.clear();
+    const Escrita e = escrever(*nfe);
+    EXPECT_FALSE(e.ok);
+    EXPECT_EQ(e.alertas,
+        QStringList({ QStringLiteral(
+                          "TAG:<ide> ID:B04/natOp(Descrição da Natureza da Operação) - Nenhum valor informado."),
+            QStringLiteral("TAG:<det nItem=\"2\"><prod> ID:I09/uCom(Unidade Comercial) - Nenhum valor informado.") }));
+    EXPECT_TRUE(e.xml.endsWith(QLatin1String("</NFe>")));
+}
+
+TEST(EscritaNFe, LimiteDeItens)
+{
+    for (const int itens : { 990, 991 }) {
+        auto nfe = teste::documentoBase(55);
+        for (int i = 0; i < itens; ++i)
+            teste::novoItem(*nfe);
+        teste::fecharTotais(*nfe);
+        const Escrita e = escrever(*nfe);
+        EXPECT_EQ(e.xml.count(QLatin1String("<det nItem=")), itens);
+        EXPECT_EQ(e.alertasCom(QStringLiteral("ID:H02/nItem(Numero do item) - Número de ocorrências maior que o "
+                                              "máximo permitido - Máximo 990")),
+            itens > 990 ? 1 : 0);
+    }
+}
+
 TEST(EscritaNFe, MunicipiosNormatizadosPelaTabelaDoIBGE)
 {
     QTemporaryDir pasta;
