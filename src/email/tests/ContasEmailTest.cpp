@@ -21,18 +21,9 @@ protected:
     void SetUp() override
     {
         EmailTeste::SetUp();
-        // Counts every write of CONFIG, so a save that should write nothing is seen to.
-        executarSql({ "create sequence TESTE_ESCRITAS_CONFIG",
-            "create trigger TESTE_CONTA_ESCRITAS for CONFIG after insert or update as declare n bigint; begin n = "
-            "gen_id(TESTE_ESCRITAS_CONFIG, 1); end",
-            "update or insert into FILIAIS (CODIGO, NOME, ATIVA) values (2, 'FILIAL 2', 'S') matching (CODIGO)",
+        contarEscritasConfig();
+        executarSql({ "update or insert into FILIAIS (CODIGO, NOME, ATIVA) values (2, 'FILIAL 2', 'S') matching (CODIGO)",
             "update or insert into FILIAIS (CODIGO, NOME, ATIVA) values (3, 'FILIAL 3', 'S') matching (CODIGO)" });
-    }
-
-    qint64 escritas() const
-    {
-        return Consulta_Valor_SQL(QStringLiteral("select gen_id(TESTE_ESCRITAS_CONFIG, 0) from RDB$DATABASE"), {})
-            .toLongLong();
     }
 
     static QString armazenado(const QString& chave, int filial)
@@ -95,9 +86,9 @@ TEST_F(ContasEmailTeste, GravarParaNaPrimeiraContaIncompletaESoOQueMudouEEscrito
     // Nothing edited: nothing written, the password neither (compared in plain with the stored one).
     contas[3] = {};
     EXPECT_EQ(Grava_Contas(contas), 0);
-    const qint64 antes = escritas();
+    const qint64 antes = escritasConfig();
     EXPECT_EQ(Grava_Contas(contas), 0);
-    EXPECT_EQ(escritas(), antes);
+    EXPECT_EQ(escritasConfig(), antes);
     // As the screen loads them again: the password field comes empty and keeps the stored one.
     const ContasEmail carregadas = Carrega_Contas();
     EXPECT_TRUE(carregadas[0].senha.isEmpty());
@@ -107,7 +98,7 @@ TEST_F(ContasEmailTeste, GravarParaNaPrimeiraContaIncompletaESoOQueMudouEEscrito
     for (ContaEmail& c : semSenha)
         c.senha.clear();
     EXPECT_EQ(Grava_Contas(semSenha), 0);
-    EXPECT_EQ(escritas(), antes);
+    EXPECT_EQ(escritasConfig(), antes);
     EXPECT_EQ(Le_Conta_Envio(u("1")).conexao.senha, u("senha 1 ç"));
 }
 
@@ -160,11 +151,11 @@ TEST_F(ContasEmailTeste, CopiaParaTodasFiliaisSoAtualizaEDesfazTudoNaFalha)
     // Incomplete: told, nothing written.
     ContaEmail incompleta = nova;
     incompleta.usuario.clear();
-    const qint64 antes = escritas();
+    const qint64 antes = escritasConfig();
     mensagens().responder({ RespSim, RespOK });
     EXPECT_FALSE(Grava_Conta_Todas_Filiais(u("4"), incompleta));
     EXPECT_TRUE(mensagens().exibiu(u("Preenchimento das informações incompleto!")));
-    EXPECT_EQ(escritas(), antes);
+    EXPECT_EQ(escritasConfig(), antes);
 
     // A failure on the last branch's row undoes the whole copy.
     executarSql({ "create exception TESTE_FALHA_COPIA 'falha provocada na copia'",

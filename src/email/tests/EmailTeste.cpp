@@ -6,6 +6,7 @@
 #include "platform/Internet.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/DadosCad.h"
+#include "shared/data/SqlGenerico.h"
 #include "shared/ini/ArquivoIni.h"
 
 #include <QDir>
@@ -73,6 +74,18 @@ QString EmailTeste::criarArquivo(const QString& nome, const QByteArray& dados)
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(dados);
     return caminho;
+}
+
+void EmailTeste::contarEscritasConfig()
+{
+    executarSql({ "create sequence TESTE_ESCRITAS_CONFIG",
+        "create trigger TESTE_CONTA_ESCRITAS for CONFIG after insert or update as declare n bigint; begin n = "
+        "gen_id(TESTE_ESCRITAS_CONFIG, 1); end" });
+}
+
+qint64 EmailTeste::escritasConfig() const
+{
+    return Consulta_Valor_SQL(QStringLiteral("select gen_id(TESTE_ESCRITAS_CONFIG, 0) from RDB$DATABASE")).toLongLong();
 }
 
 void EmailTeste::semInternet()

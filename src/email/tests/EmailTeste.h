@@ -23,6 +23,9 @@ protected:
     // A file in the installation folder.
     QString criarArquivo(const QString& nome, const QByteArray& dados);
     void semInternet();
+    // Counts every write of CONFIG from now on, so a save that should write nothing is seen to.
+    void contarEscritasConfig();
+    qint64 escritasConfig() const;
 
     std::unique_ptr<ServidorSmtpTeste> m_peer;
 };
