@@ -43,18 +43,11 @@ SegurancaSmtp Seguranca_Do_Host(const QString& host)
     return SegurancaSmtp::Implicita;
 }
 
-namespace {
-// The password as stored (encrypted, or an older reversible form) turned into plain text.
-QString senhaDaConta(const QString& chave)
+QString Conteudo_Armazenado(const QString& chave)
 {
-    const QString armazenado = MostraCampo_Txt(QStringLiteral("CONFIG"), QStringLiteral("SECAO_CAMPO"), chave.toUpper(),
-        QStringLiteral("CONTEUDO"),
-        Condicao(QStringLiteral(" AND FILIAL = ?"), { sessao().iCodigoFilial }));
-    QString senha;
-    Senha_Decodificada(armazenado, senha);
-    return senha;
+    return MostraCampo_Txt(QStringLiteral("CONFIG"), QStringLiteral("SECAO_CAMPO"), chave.toUpper(),
+        QStringLiteral("CONTEUDO"), Condicao(QStringLiteral(" AND FILIAL = ?"), { sessao().iCodigoFilial }));
 }
-} // namespace
 
 ContaEnvio Le_Conta_Envio(const QString& conta)
 {
@@ -66,7 +59,7 @@ ContaEnvio Le_Conta_Envio(const QString& conta)
     c.conexao.usuario = Le_Config(txt, Chave_Conta(kChaveSmtpUsuario, conta));
     // The reader tells a missing key; the value is read as stored, so an older reversible form still works.
     Le_Config(txt, Chave_Conta(kChaveSmtpSenha, conta));
-    c.conexao.senha = senhaDaConta(Chave_Conta(kChaveSmtpSenha, conta));
+    Senha_Decodificada(Conteudo_Armazenado(Chave_Conta(kChaveSmtpSenha, conta)), c.conexao.senha);
     c.conexao.porta = Porta_Da_Conta(Le_Config(txt, Chave_Conta(kChaveSmtpPorta, conta)));
     c.conexao.seguranca = tls ? Seguranca_Do_Host(c.conexao.host) : SegurancaSmtp::Nenhuma;
     c.conexao.arquivoCAs = Le_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsEmail);

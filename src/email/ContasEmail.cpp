@@ -27,20 +27,10 @@ QString semBrancos(const QString& texto)
     return t.remove(QLatin1Char(' '));
 }
 
-Condicao daFilialLogada()
-{
-    return Condicao(QStringLiteral(" AND FILIAL = ?"), { sessao().iCodigoFilial });
-}
-
-QString conteudoArmazenado(const QString& chave)
-{
-    return MostraCampo_Txt(kConfig, kSecaoCampo, chave.toUpper(), QStringLiteral("CONTEUDO"), daFilialLogada());
-}
-
 bool linhaExiste(const QString& chave)
 {
-    return !semBrancos(
-        MostraCampo_Txt(kConfig, kSecaoCampo, chave.toUpper(), QStringLiteral("CHAVE_CONFIG"), daFilialLogada()))
+    return !semBrancos(MostraCampo_Txt(kConfig, kSecaoCampo, chave.toUpper(), QStringLiteral("CHAVE_CONFIG"),
+                           Condicao(QStringLiteral(" AND FILIAL = ?"), { sessao().iCodigoFilial })))
                 .isEmpty();
 }
 
@@ -83,7 +73,7 @@ bool Conta_Preenchida(const ContaEmail& c)
 ContaEmail Carrega_Conta(const QString& conta)
 {
     ContaEmail c;
-    const auto ler = [&conta](const QString& chave) { return conteudoArmazenado(Chave_Conta(chave, conta)); };
+    const auto ler = [&conta](const QString& chave) { return Conteudo_Armazenado(Chave_Conta(chave, conta)); };
     c.endereco = ler(kChaveEmailEmpresa);
     c.nomeExibicao = ler(kChaveNomeExibicao);
     c.host = ler(kChaveSmtpHost);
@@ -104,7 +94,7 @@ ContasEmail Carrega_Contas()
 
 bool Grava_Chave(const QString& chave, const QString& valor)
 {
-    if (linhaExiste(chave) && conteudoArmazenado(chave) == valor)
+    if (linhaExiste(chave) && Conteudo_Armazenado(chave) == valor)
         return false;
     return ConfigGrava_Tela(chave, valor, QStringLiteral("N"));
 }
@@ -120,7 +110,7 @@ void Grava_Conta(const QString& conta, const ContaEmail& d)
     if (const std::optional<QString> senha = senhaAGravar(d)) {
         const QString chaveSenha = chave(kChaveSmtpSenha);
         QString guardada;
-        Senha_Decodificada(conteudoArmazenado(chaveSenha), guardada);
+        Senha_Decodificada(Conteudo_Armazenado(chaveSenha), guardada);
         if (!linhaExiste(chaveSenha) || guardada != *senha)
             ConfigGrava_Tela(chaveSenha, *senha, QStringLiteral("N"));
     }
@@ -163,7 +153,7 @@ bool Grava_Conta_Todas_Filiais(const QString& conta, const ContaEmail& d)
     }
     // A password nobody retyped goes as this branch stores it; a typed one encrypted, as the writer would.
     const std::optional<QString> senha = senhaAGravar(d);
-    const QString senhaArmazenada = !senha ? conteudoArmazenado(Chave_Conta(kChaveSmtpSenha, conta))
+    const QString senhaArmazenada = !senha ? Conteudo_Armazenado(Chave_Conta(kChaveSmtpSenha, conta))
         : senha->isEmpty()                 ? QString()
                                            : Cifra_Segredo(*senha);
     const std::pair<const QString&, QString> valores[] = {
@@ -197,7 +187,7 @@ ItensContasEmail Itens_Contas_Email()
 {
     ItensContasEmail r;
     for (int n = 1; n <= kContasEmail; ++n) {
-        const QString nome = conteudoArmazenado(Chave_Conta(kChaveSmtpUsuario, numero(n)));
+        const QString nome = Conteudo_Armazenado(Chave_Conta(kChaveSmtpUsuario, numero(n)));
         if (n <= 2 || !nome.isEmpty())
             r.itens << numero(n) + QStringLiteral(" - ") + nome;
     }

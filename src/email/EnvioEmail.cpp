@@ -50,8 +50,8 @@ QString paraCaixa(const QString& texto)
 
 // The message in its form for the wire; a failure here (a missing attachment, a line break in a header)
 // comes back as text, before any connection.
-std::optional<QByteArray> montar(const PedidoEnvioEmail& pedido, const ContaEnvio& conta, const QString& nome,
-    bool prioridadeAlta, QString& erro)
+std::optional<QByteArray> montar(
+    const PedidoEnvioEmail& pedido, const ContaEnvio& conta, const QString& nome, bool prioridadeAlta, QString& erro)
 {
     try {
         MensagemEmail m;
@@ -69,8 +69,8 @@ std::optional<QByteArray> montar(const PedidoEnvioEmail& pedido, const ContaEnvi
     }
 }
 
-ResultadoSmtp enviar(const ContaEnvio& conta, const PedidoEnvioEmail& pedido, const QByteArray& bruto,
-    VisorEnvioEmail& visor)
+ResultadoSmtp enviar(
+    const ContaEnvio& conta, const PedidoEnvioEmail& pedido, const QByteArray& bruto, VisorEnvioEmail& visor)
 {
     return Envia_Smtp(conta.conexao, conta.remetente, Divide_Destinatarios(pedido.destinatarios), bruto,
         [&visor](const QString& linha) { visor.Mostra_Status(linha); });
@@ -107,8 +107,8 @@ bool Envia_Pela_Janela(const PedidoEnvioEmail& pedido, VisorEnvioEmail& visor)
                 + paraCaixa(resultado.erro),
             kTituloJanela, MsgErro);
     else
-        ExibeMsg(QStringLiteral("Não foi possível enviar o email.||") + paraCaixa(resultado.erro), kTituloJanela,
-            MsgErro);
+        ExibeMsg(
+            QStringLiteral("Não foi possível enviar o email.||") + paraCaixa(resultado.erro), kTituloJanela, MsgErro);
     return false;
 }
 

@@ -14,8 +14,8 @@ class VisorEnvioEmail {
 public:
     virtual ~VisorEnvioEmail() = default;
     // Recipients and subject, the attachment list (Carrega_Lista_Anexos) and the body (Carrega_Mensagem).
-    virtual void Mostra_Envio(const QString& destinatarios, const QString& assunto, const QString& anexos,
-        const QString& corpo)
+    virtual void Mostra_Envio(
+        const QString& destinatarios, const QString& assunto, const QString& anexos, const QString& corpo)
         = 0;
     // The last line the SMTP conversation reported.
     virtual void Mostra_Status(const QString& linha) = 0;

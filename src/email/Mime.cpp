@@ -166,8 +166,8 @@ QByteArray Gera_Mime(const MensagemEmail& m, const QDateTime& momento)
     if (!m.copias.isEmpty())
         cabecalho("Cc", listaEnderecos(m.copias));
     cabecalho("Subject", Cabecalho_Codificado(m.assunto));
-    cabecalho("Message-ID",
-        '<' + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@' + dominio(m.remetente) + '>');
+    cabecalho(
+        "Message-ID", '<' + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@' + dominio(m.remetente) + '>');
     if (m.prioridadeAlta) {
         cabecalho("X-Priority", "1 (Highest)");
         cabecalho("Importance", "High");

@@ -81,10 +81,11 @@ int depurar(CURL*, curl_infotype tipo, char* dados, size_t n, void* contexto)
         c->ultimaResposta << linha;
         avisar(*c, linha);
     } else if (tipo == CURLINFO_HEADER_OUT) {
-        static const QStringList verbos = { QStringLiteral("EHLO"), QStringLiteral("HELO"), QStringLiteral("STARTTLS"),
-            QStringLiteral("AUTH"), QStringLiteral("MAIL"), QStringLiteral("RCPT"), QStringLiteral("DATA"),
-            QStringLiteral("QUIT") };
-        const QString verbo = QString::fromLatin1(dados, qsizetype(std::min<size_t>(n, 8))).section(QLatin1Char(' '), 0, 0)
+        static const QStringList verbos
+            = { QStringLiteral("EHLO"), QStringLiteral("HELO"), QStringLiteral("STARTTLS"), QStringLiteral("AUTH"),
+                  QStringLiteral("MAIL"), QStringLiteral("RCPT"), QStringLiteral("DATA"), QStringLiteral("QUIT") };
+        const QString verbo = QString::fromLatin1(dados, qsizetype(std::min<size_t>(n, 8)))
+                                  .section(QLatin1Char(' '), 0, 0)
                                   .trimmed()
                                   .toUpper();
         if (!verbos.contains(verbo))

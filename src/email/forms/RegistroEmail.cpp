@@ -9,8 +9,7 @@ namespace pellurix {
 
 void registrarTelasEmail()
 {
-    email::definirJanelaEnvioEmail(
-        [] { return std::make_unique<TF_EnviandoEmail>(QApplication::activeWindow()); });
+    email::definirJanelaEnvioEmail([] { return std::make_unique<TF_EnviandoEmail>(QApplication::activeWindow()); });
 }
 
 } // namespace pellurix

@@ -73,9 +73,8 @@ QWidget* TF_Config_Emails::criarAba(int conta)
     auto* pagina = new QWidget(this);
     auto* layout = new QVBoxLayout(pagina);
     auto* origem = new QFormLayout;
-    const auto nomear = [conta](QWidget* w, const char* nome) {
-        w->setObjectName(QString::fromLatin1(nome) + sufixo(conta));
-    };
+    const auto nomear
+        = [conta](QWidget* w, const char* nome) { w->setObjectName(QString::fromLatin1(nome) + sufixo(conta)); };
     a.C_EmailEmpresa = new TEditRegras(pagina);
     a.C_EmailEmpresa->definirCaixa(CaixaEdit::Minusculas);
     nomear(a.C_EmailEmpresa, "C_EmailEmpresa");
@@ -228,9 +227,9 @@ void TF_Config_Emails::b_cancelarClick()
 void TF_Config_Emails::limparCampos()
 {
     for (Aba& a : abas) {
-        for (QLineEdit* e : { static_cast<QLineEdit*>(a.C_EmailEmpresa), a.C_NomeExibicao,
-                 static_cast<QLineEdit*>(a.C_EndDNS), a.C_NomeContaSMPT, a.C_SenhaContaSMPT,
-                 static_cast<QLineEdit*>(a.C_PortaSMPT) })
+        for (QLineEdit* e :
+            { static_cast<QLineEdit*>(a.C_EmailEmpresa), a.C_NomeExibicao, static_cast<QLineEdit*>(a.C_EndDNS),
+                a.C_NomeContaSMPT, a.C_SenhaContaSMPT, static_cast<QLineEdit*>(a.C_PortaSMPT) })
             e->clear();
     }
 }

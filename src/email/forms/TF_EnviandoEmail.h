@@ -19,17 +19,16 @@ class TF_EnviandoEmail : public FormularioBase, public email::JanelaEnvioEmail {
 public:
     explicit TF_EnviandoEmail(QWidget* pai = nullptr);
 
-    bool Envia_Email_Pela_Janela(
-        const QString& destinatarios, const QString& anexos, const QString& conta, const QString& corpo,
-        const QString& assunto);
+    bool Envia_Email_Pela_Janela(const QString& destinatarios, const QString& anexos, const QString& conta,
+        const QString& corpo, const QString& assunto);
     bool Envia_Email_Conta(const QString& destinatarios, const QString& anexos, const QString& assunto,
         const QString& corpo, const QString& conta, const QString& mostrarEnviado);
     void Carrega_Lista_Anexos(const QString& anexos);
     void Carrega_Mensagem(const QString& corpo);
 
     // JanelaEnvioEmail
-    void Mostra_Envio(const QString& destinatarios, const QString& assunto, const QString& anexos,
-        const QString& corpo) override;
+    void Mostra_Envio(
+        const QString& destinatarios, const QString& assunto, const QString& anexos, const QString& corpo) override;
     void Mostra_Status(const QString& linha) override;
     void Exibe() override;
     bool Envia_Email_Pela_Janela(const email::PedidoEnvioEmail& pedido) override;

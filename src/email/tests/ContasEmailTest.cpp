@@ -1,5 +1,6 @@
-#include "email/ContaEmail.h"
 #include "email/ContasEmail.h"
+
+#include "email/ContaEmail.h"
 #include "email/tests/EmailTeste.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
@@ -22,21 +23,22 @@ protected:
     {
         EmailTeste::SetUp();
         contarEscritasConfig();
-        executarSql({ "update or insert into FILIAIS (CODIGO, NOME, ATIVA) values (2, 'FILIAL 2', 'S') matching (CODIGO)",
-            "update or insert into FILIAIS (CODIGO, NOME, ATIVA) values (3, 'FILIAL 3', 'S') matching (CODIGO)" });
+        executarSql(
+            { "update or insert into FILIAIS (CODIGO, NOME, ATIVA) values (2, 'FILIAL 2', 'S') matching (CODIGO)",
+                "update or insert into FILIAIS (CODIGO, NOME, ATIVA) values (3, 'FILIAL 3', 'S') matching (CODIGO)" });
     }
 
     static QString armazenado(const QString& chave, int filial)
     {
-        return Consulta_Valor_SQL(
-            QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = ? and FILIAL = ?"), { chave.toUpper(), filial })
+        return Consulta_Valor_SQL(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = ? and FILIAL = ?"),
+            { chave.toUpper(), filial })
             .toString();
     }
 
     static bool existe(const QString& chave, int filial)
     {
-        return Consulta_Valor_SQL(
-            QStringLiteral("select count(*) from CONFIG where SECAO_CAMPO = ? and FILIAL = ?"), { chave.toUpper(), filial })
+        return Consulta_Valor_SQL(QStringLiteral("select count(*) from CONFIG where SECAO_CAMPO = ? and FILIAL = ?"),
+                   { chave.toUpper(), filial })
                    .toInt()
             > 0;
     }

@@ -28,7 +28,8 @@ void EmailTeste::SetUp()
         e.redeLocal = true;
         return e;
     });
-    Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsEmail, ServidorSmtpTeste::arquivoCA());
+    Grava_Valor_Ini(
+        arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsEmail, ServidorSmtpTeste::arquivoCA());
 }
 
 void EmailTeste::TearDown()

@@ -1,9 +1,10 @@
+#include "email/EnvioEmail.h"
+
+#include "dfe/core/texto/DFeExcecao.h"
 #include "email/ContaEmail.h"
 #include "email/DfxMailSmtp.h"
-#include "email/EnvioEmail.h"
 #include "email/TransporteSmtp.h"
 #include "email/tests/EmailTeste.h"
-#include "dfe/core/texto/DFeExcecao.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -102,8 +103,8 @@ TEST_F(EnvioEmail, EntregaNosTresModosPelasContasUmETres)
             EXPECT_EQ(anexos[1].toObject().value(u("nome")).toString(), u("nota.txt"));
         }
         const QStringList comandos = peer.comandos();
-        EXPECT_TRUE(comandos.contains(u("AUTH PLAIN")) || comandos.contains(u("AUTH LOGIN"))) << comandos.join(u(","))
-                                                                                                  .toStdString();
+        EXPECT_TRUE(comandos.contains(u("AUTH PLAIN")) || comandos.contains(u("AUTH LOGIN")))
+            << comandos.join(u(",")).toStdString();
         if (c.modo == Modo::Starttls) {
             EXPECT_LT(comandos.indexOf(u("STARTTLS")), comandos.indexOf(QRegularExpression(u("AUTH .*"))));
         }

@@ -68,11 +68,8 @@ TEST(TabelasEmail, ListaDeAnexosSeparaPelasBarras)
         const char* texto;
         QStringList entradas;
     } casos[] = {
-        { "C:\\a.pdf|C:\\b.pdf", { t("C:\\a.pdf"), t("C:\\b.pdf") } },
-        { "C:\\a.pdf||", { t("C:\\a.pdf") } },
-        { "", {} },
-        { "   ", {} },
-        { "  |C:\\a.pdf", { t("C:\\a.pdf") } },
+        { "C:\\a.pdf|C:\\b.pdf", { t("C:\\a.pdf"), t("C:\\b.pdf") } }, { "C:\\a.pdf||", { t("C:\\a.pdf") } },
+        { "", {} }, { "   ", {} }, { "  |C:\\a.pdf", { t("C:\\a.pdf") } },
         { "C:\\a.pdf|b", { t("C:\\a.pdf"), t("b") } }, // a last entry of one character is kept
         { "C:\\a.pdf| C:\\b.pdf |", { t("C:\\a.pdf"), t(" C:\\b.pdf ") } }, // pieces as they stand
     };
@@ -105,8 +102,7 @@ TEST(TabelasEmail, ContaCompletaQuandoOsCincoCamposVaziosOuPreenchidos)
         { conta("", "", "", "", "      "), true }, // not configured
         { conta("a@x.test", "A", "smtp.x.test", "a@x.test", "      "), false }, // no port
         { conta("a@x.test", "A", "smtp.x.test", "a@x.test", "587   "), true }, // no password needed
-        { conta("", "A", "", "", ""), false },
-        { conta(" ", "  ", "", " ", "   "), true }, // blanks are empty
+        { conta("", "A", "", "", ""), false }, { conta(" ", "  ", "", " ", "   "), true }, // blanks are empty
     };
     for (const auto& c : casos)
         EXPECT_EQ(Conta_Preenchida(c.conta), c.completa) << c.conta.nomeExibicao.toStdString();
@@ -124,7 +120,9 @@ TEST(TabelasEmail, QuebraDeLinhaEmCabecalhoERecusada)
              [](MensagemEmail& m) { m.assunto = t("Pedido\r\nBcc: x@y.test"); },
              [](MensagemEmail& m) { m.nomeRemetente = t("Loja\nX"); },
              [](MensagemEmail& m) { m.destinatarios << t("c@x.test\r\nDATA"); },
-             [](MensagemEmail& m) { m.anexos << AnexoEmail { t("a\r\n.pdf"), "x" }; },
+             [](MensagemEmail& m) {
+                 m.anexos << AnexoEmail { t("a\r\n.pdf"), "x" };
+             },
          }) {
         MensagemEmail m = base;
         mudar(m);
