@@ -146,6 +146,18 @@ TEST_F(EnvioEmail, RecusasNaoEntregamEDizemPorque)
         mensagens().limpar();
     }
     {
+        SCOPED_TRACE("certificado confiável de outro nome");
+        ServidorSmtpTeste& peer = iniciarPeer({ Modo::TlsImplicito });
+        definirResolucaoSmtp({ u("smtp.outro.test:%1:127.0.0.1").arg(peer.porta()) });
+        gravarConta(1, u("smtp.outro.test"), peer.porta(), u("1"), kUsuario, kSenha);
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Envia_Email_Pela_Conta(u("a@t.test"), kCorpo, kAssunto, {}, u("1")));
+        EXPECT_TRUE(mensagens().exibiu(conectar));
+        EXPECT_TRUE(peer.mensagens().isEmpty());
+        EXPECT_FALSE(peer.comandos().contains(QRegularExpression(u("^AUTH"))));
+        mensagens().limpar();
+    }
+    {
         SCOPED_TRACE("STARTTLS exigido de um servidor que não o oferece");
         ServidorSmtpTeste& peer = iniciarPeer({ Modo::Simples });
         gravarConta(1, u("smtp.live.test"), peer.porta(), u("1"), kUsuario, kSenha);
