@@ -43,6 +43,11 @@ SegurancaSmtp Seguranca_Do_Host(const QString& host)
     return SegurancaSmtp::Implicita;
 }
 
+QString Arquivo_CAs_Email()
+{
+    return Le_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsEmail).trimmed();
+}
+
 QString Conteudo_Armazenado(const QString& chave)
 {
     return MostraCampo_Txt(QStringLiteral("CONFIG"), QStringLiteral("SECAO_CAMPO"), chave.toUpper(),
@@ -62,7 +67,7 @@ ContaEnvio Le_Conta_Envio(const QString& conta)
     Senha_Decodificada(Conteudo_Armazenado(Chave_Conta(kChaveSmtpSenha, conta)), c.conexao.senha);
     c.conexao.porta = Porta_Da_Conta(Le_Config(txt, Chave_Conta(kChaveSmtpPorta, conta)));
     c.conexao.seguranca = tls ? Seguranca_Do_Host(c.conexao.host) : SegurancaSmtp::Nenhuma;
-    c.conexao.arquivoCAs = Le_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsEmail);
+    c.conexao.arquivoCAs = Arquivo_CAs_Email();
     c.remetente = c.conexao.usuario;
     return c;
 }

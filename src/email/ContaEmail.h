@@ -35,6 +35,9 @@ int Porta_Da_Conta(const QString& texto);
 // TLS, "outlook" or "live" STARTTLS, anything else implicit TLS.
 SegurancaSmtp Seguranca_Do_Host(const QString& host);
 
+// The extra authorities this installation trusts for e-mail (ConfigIB.ini), empty when none.
+QString Arquivo_CAs_Email();
+
 // A key's text as stored for the logged branch (a secret comes encrypted); empty when the row is missing.
 QString Conteudo_Armazenado(const QString& chave);
 

@@ -7,13 +7,6 @@
 
 namespace pellurix::email {
 
-void TDfxMailSmtp::Carrega_Conta(const QString& conta)
-{
-    const ContaEnvio c = Le_Conta_Envio(conta);
-    Conexao = c.conexao;
-    From = c.remetente;
-}
-
 void TDfxMailSmtp::Clear()
 {
     m_mensagem = {};
@@ -80,8 +73,16 @@ void TDfxMailSmtp::Send()
     } catch (const Erro& erro) {
         throw dfe::EDfxDFeException(erro.mensagem());
     }
+    ConexaoSmtp conexao;
+    conexao.host = Host;
+    conexao.porta = Porta_Da_Conta(QString(Port).remove(QLatin1Char(' ')));
+    conexao.usuario = Username;
+    conexao.senha = Password;
+    conexao.seguranca = SetSSL ? SegurancaSmtp::Implicita : SetTLS ? SegurancaSmtp::Starttls : SegurancaSmtp::Nenhuma;
+    conexao.tempoLimiteMs = TempoLimiteMs;
+    conexao.arquivoCAs = ArquivoCAs.isEmpty() ? Arquivo_CAs_Email() : ArquivoCAs;
     const QStringList envelope = m.destinatarios + m.copias + m.copiasOcultas;
-    const ResultadoSmtp resultado = Envia_Smtp(Conexao, From, envelope, bruto);
+    const ResultadoSmtp resultado = Envia_Smtp(conexao, From, envelope, bruto);
     if (!resultado.enviado)
         throw dfe::EDfxDFeException(QStringLiteral("Erro ao enviar o e-mail: ") + resultado.erro);
 }

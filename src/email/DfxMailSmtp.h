@@ -2,22 +2,26 @@
 
 #include "dfe/core/componente/ComponenteDFe.h"
 #include "email/MensagemEmail.h"
-#include "email/TransporteSmtp.h"
 
-// The fiscal-document components' mail, sent with the program's SMTP client. The caller (the
-// electronic-invoice settings) loads the sender account into it; a failure raises EDfxDFeException with
-// the reason and the server's answer.
+// The fiscal-document components' mail, sent with the program's SMTP client. The electronic-invoice
+// settings load a sender account into its properties; a failure raises EDfxDFeException with the reason
+// and the server's answer.
 namespace pellurix::email {
 
 class TDfxMailSmtp : public dfe::TDfxMail {
 public:
-    // Connection and sender of one of the branch's accounts ("1" to "5"), read now.
-    void Carrega_Conta(const QString& conta);
-
-    ConexaoSmtp Conexao;
+    QString Host;
+    QString Port; // blanks ignored; empty or not a number: the protocol's own
+    QString Username; // no login when empty
+    QString Password;
     QString From;
     QString FromName;
+    bool SetSSL = false; // TLS from the first byte
+    bool SetTLS = false; // STARTTLS, required
     bool PrioridadeAlta = false;
+    int TempoLimiteMs = 100000;
+    // Authorities trusted besides the system's; empty: the installation's setting.
+    QString ArquivoCAs;
 
     void Clear() override;
     void AddAddress(const QString& endereco) override;

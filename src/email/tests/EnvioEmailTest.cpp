@@ -259,8 +259,15 @@ TEST_F(EnvioEmail, CorreioDaBibliotecaFiscalEnviaPeloCliente)
     PELLURIX_EXIGE_SERVIDOR_SMTP();
     ServidorSmtpTeste& peer = iniciarPeer({ Modo::Starttls });
     gravarConta(2, u("smtp-mail.outlook.test"), peer.porta(), u("1"), kUsuario, kSenha);
+    // As the electronic-invoice settings load an account: STARTTLS when its switch is on.
+    const ContaEnvio conta = Le_Conta_Envio(u("2"));
     TDfxMailSmtp correio;
-    correio.Carrega_Conta(u("2"));
+    correio.Host = conta.conexao.host;
+    correio.Port = u("%1   ").arg(conta.conexao.porta);
+    correio.Username = conta.conexao.usuario;
+    correio.From = conta.remetente;
+    correio.Password = conta.conexao.senha;
+    correio.SetTLS = true;
     correio.FromName = u("Pellurix Demonstração Ltda");
     correio.Clear();
     correio.AddAddress(u("cliente@t.test"));
@@ -281,7 +288,7 @@ TEST_F(EnvioEmail, CorreioDaBibliotecaFiscalEnviaPeloCliente)
     correio.AddAttachmentFile(pasta(u("sem arquivo.pdf")));
     EXPECT_THROW(correio.Send(), dfe::EDfxDFeException);
     correio.ClearAttachments();
-    correio.Conexao.senha = u("errada");
+    correio.Password = u("errada");
     try {
         correio.Send();
         ADD_FAILURE() << "enviou com a senha errada";
