@@ -63,8 +63,8 @@ std::optional<QByteArray> montar(
         m.prioridadeAlta = prioridadeAlta;
         m.anexos = Le_Anexos(Lista_Anexos(pedido.anexos));
         return Gera_Mime(m, plataforma::agora());
-    } catch (const std::exception& e) {
-        erro = textoDoErro(e);
+    } catch (const Erro& e) {
+        erro = e.mensagem();
         return std::nullopt;
     }
 }
