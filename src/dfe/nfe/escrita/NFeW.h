@@ -33,6 +33,7 @@ struct AjusteICMS {
     const char* id = nullptr;
     TTipoCampoXML tipo = TTipoCampoXML::tcTexto; // tcTexto: the element's own format
     int maximo = 0;
+    const char* descricao = nullptr; // the element's own when null
 };
 
 class TNFeW {
@@ -112,7 +113,9 @@ private:
     void icmsDES(const TICMS& icms, double versaoMinima, const char* idValor, const char* idMotivo);
     void icmsDESST(const TICMS& icms);
     void icmsRET(const TICMS& icms, const char* idPST);
-    void icmsFCPRET(const TICMS& icms, const char* const (&ids)[3], bool exigeVersao, int ocorrencia = 1);
+    // ICMSST names its retained FCP after the FCP itself (`descricoesST`).
+    void icmsFCPRET(const TICMS& icms, const char* const (&ids)[3], bool exigeVersao, int ocorrencia = 1,
+        bool descricoesST = false);
     void icmsEFET(const TICMS& icms, bool exigeVersao);
     void icmsPART(const TICMS& icms);
     void icmsSN(const TICMS& icms);

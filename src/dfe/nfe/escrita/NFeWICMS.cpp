@@ -111,11 +111,12 @@ void TNFeW::icms(const TICMS& icms, const char* tag, const AjusteICMS& ajuste)
     const QString id = QLatin1String(ajuste.id ? ajuste.id : e.id);
     const T tipo = ajuste.tipo != T::tcTexto ? ajuste.tipo : e.tipo;
     const Decimal& valor = icms.*e.campo;
+    const QString descricao = QString::fromUtf8(ajuste.descricao ? ajuste.descricao : e.descricao);
     if (tipo == kTaxa)
-        taxa(id, QLatin1String(tag), ajuste.ocorrencia, valor, QString::fromUtf8(e.descricao));
+        taxa(id, QLatin1String(tag), ajuste.ocorrencia, valor, descricao);
     else
         decimal(tipo, id, QLatin1String(tag), 1, ajuste.maximo ? ajuste.maximo : e.maximo, ajuste.ocorrencia, valor,
-            QString::fromUtf8(e.descricao));
+            descricao);
 }
 
 void TNFeW::GerarGrupoICMS(int i)
@@ -206,13 +207,21 @@ void TNFeW::icmsRET(const TICMS& i, const char* idPST)
     icms(i, "vICMSSTRet");
 }
 
-void TNFeW::icmsFCPRET(const TICMS& i, const char* const (&ids)[3], bool exigeVersao, int ocorrencia)
+void TNFeW::icmsFCPRET(const TICMS& i, const char* const (&ids)[3], bool exigeVersao, int ocorrencia, bool descricoesST)
 {
     if ((exigeVersao && !versaoAPartirDe(4)) || !algumPositivo({ i.vBCFCPSTRet, i.pFCPSTRet, i.vFCPSTRet }))
         return;
-    icms(i, "vBCFCPSTRet", { .ocorrencia = ocorrencia, .id = ids[0] });
-    icms(i, "pFCPSTRet", { .ocorrencia = ocorrencia, .id = ids[1] });
-    icms(i, "vFCPSTRet", { .ocorrencia = ocorrencia, .id = ids[2] });
+    const auto d = [descricoesST](const char* descricao) { return descricoesST ? descricao : nullptr; };
+    icms(i, "vBCFCPSTRet",
+        { .ocorrencia = ocorrencia, .id = ids[0], .descricao = d("Valor da Base de Cálculo do FCP") });
+    icms(i, "pFCPSTRet",
+        { .ocorrencia = ocorrencia,
+            .id = ids[1],
+            .descricao = d("Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)") });
+    icms(i, "vFCPSTRet",
+        { .ocorrencia = ocorrencia,
+            .id = ids[2],
+            .descricao = d("Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)") });
 }
 
 void TNFeW::icmsEFET(const TICMS& i, bool exigeVersao)
@@ -245,13 +254,13 @@ void TNFeW::icmsSN(const TICMS& i)
 void TNFeW::icmsRepasse(const TICMS& i)
 {
     const int regra938 = ocorrencia938();
-    icms(i, "vBCSTRet");
+    icms(i, "vBCSTRet", { .descricao = "BC do ICMS ST retido" });
     if (versaoAPartirDe(4)) {
         icms(i, "pST", { .ocorrencia = regra938 });
         icms(i, "vICMSSubstituto", { .ocorrencia = regra938 });
     }
     icms(i, "vICMSSTRet");
-    icmsFCPRET(i, { "N27a", "N27b", "N27c" }, false, 0);
+    icmsFCPRET(i, { "N27a", "N27b", "N27c" }, false, 0, true);
     icms(i, "vBCSTDest");
     icms(i, "vICMSSTDest");
     icmsEFET(i, false);
