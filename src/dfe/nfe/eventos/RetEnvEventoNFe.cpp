@@ -45,7 +45,7 @@ bool TRetEventoNFe::lerEvento()
         e.dhEvento = c.dataHora(QStringLiteral("dhEvento"));
         e.tpEvento = c.codigo(QStringLiteral("tpEvento"), StrToTpEventoNFe);
         e.nSeqEvento = c.inteiro(QStringLiteral("nSeqEvento"));
-        e.versaoEvento = Leitor.rCampo(TTipoCampoXML::tcDec2, QStringLiteral("verEvento")).value<Decimal>().toString();
+        e.versaoEvento = QString::number(c.decimal(QStringLiteral("verEvento")).toDouble());
         if (c.grupo(3, QStringLiteral("detEvento"))) {
             TDetEvento& d = e.detEvento;
             d.descEvento = c.texto(QStringLiteral("descEvento"));
