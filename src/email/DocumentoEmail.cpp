@@ -135,7 +135,8 @@ DocumentoEmail Prepara_Documento_Email(const TIDDocVenda& documento, const QStri
     case TipoDocumentoEmail::NotaPromissoria:
     case TipoDocumentoEmail::Carne: {
         QSqlQuery q = Executa_Select(
-            QStringLiteral("SELECT CODIGO_CLIENTE, CHAVE_TABELA_VENDA FROM DUP_REC WHERE NUMERO_DUPLIC = ?"), { d.numero });
+            QStringLiteral("SELECT CODIGO_CLIENTE, CHAVE_TABELA_VENDA FROM DUP_REC WHERE NUMERO_DUPLIC = ?"),
+            { d.numero });
         if (q.next()) {
             d.cliente = valor(q, 0);
             // An instalment reprinted without its sale is printed from the sale it belongs to.
@@ -197,8 +198,7 @@ QString Numero_Arquivo_Email(const QString& numero)
     QString seguro;
     for (const QChar c : Substitui_Acentos(Troca_Barras_Por_Hifen(numero))) {
         const char16_t u = c.unicode();
-        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-'
-            || u == u'_')
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_')
             seguro += c;
     }
     return seguro;
@@ -249,8 +249,8 @@ QStringList Corpo_Documento_Email(const DocumentoEmail& d)
     QString usuario;
     QString celular;
     {
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT NOME, CELULAR FROM FUNCIONA WHERE CODIGO = ?"),
-            { sessao().iCodigoUsuario });
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT NOME, CELULAR FROM FUNCIONA WHERE CODIGO = ?"), { sessao().iCodigoUsuario });
         if (q.next()) {
             usuario = valor(q, 0);
             celular = valor(q, 1);

@@ -21,7 +21,8 @@ QString periodo(const TelaRelatorioEmail& tela)
 std::optional<MensagemRelatorio> Monta_Mensagem_Relatorio(const PedidoEmailRelatorio& pedido)
 {
     if (!pedido.arquivo.isEmpty()) {
-        const QString padrao = QStringLiteral("Segue Relatório - ") + pedido.descricao + QStringLiteral(" - ") + empresa();
+        const QString padrao
+            = QStringLiteral("Segue Relatório - ") + pedido.descricao + QStringLiteral(" - ") + empresa();
         return MensagemRelatorio { pedido.arquivo, pedido.assunto.isEmpty() ? padrao : pedido.assunto,
             pedido.corpo.isEmpty() ? padrao : pedido.corpo };
     }

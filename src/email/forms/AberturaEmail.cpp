@@ -8,7 +8,8 @@ namespace pellurix {
 
 void Abre_Email_Documento_Venda(const TIDDocVenda& documento, const QString& numero, const QString& prefixo)
 {
-    TF_DI_VenEmail tela(documento, prefixo.trimmed() + QLatin1Char(' ') + numero.trimmed(), QApplication::activeWindow());
+    TF_DI_VenEmail tela(
+        documento, prefixo.trimmed() + QLatin1Char(' ') + numero.trimmed(), QApplication::activeWindow());
     tela.exec();
 }
 

@@ -91,9 +91,8 @@ void TF_DI_VenEmail::montar()
     C_Destinatario = memo(this, "C_Destinatario", 60);
     grade->addWidget(C_Destinatario, linha++, 1);
     rotulo(QStringLiteral("Email remetente"));
-    remetente = new PainelRemetenteEmail(
-        QStringLiteral("&Rementente"), QStringLiteral("Permite alterar, excluir ou incluir\nnovos emails do REMETENTE."),
-        this);
+    remetente = new PainelRemetenteEmail(QStringLiteral("&Rementente"),
+        QStringLiteral("Permite alterar, excluir ou incluir\nnovos emails do REMETENTE."), this);
     grade->addWidget(remetente, linha++, 1);
     rotulo(QStringLiteral("Anexo(s)"));
     // The screen sends the file it made, and only that one.
