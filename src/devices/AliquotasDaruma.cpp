@@ -116,15 +116,17 @@ void Compara_AliquotasECF_ComBD()
         corrigiu = true;
     }
     if (corrigiu)
-        ExibeMsg(QStringLiteral("OK, alguns tributos foram corrigidos automaticamente |onde o campo TRIBUTOS->IMPOSTO foi "
-                                "alterado |conforme a informaçao extraído da memória do seu ECF. "),
+        ExibeMsg(
+            QStringLiteral("OK, alguns tributos foram corrigidos automaticamente |onde o campo TRIBUTOS->IMPOSTO foi "
+                           "alterado |conforme a informaçao extraído da memória do seu ECF. "),
             QStringLiteral("CORREÇAO TRIBUTOS"), MsgInformacao);
     if (!faltantes.isEmpty())
-        ExibeMsg(QStringLiteral("O Sistema consegiu comunicar com sucesso com seu ECF - MSG-22122015205248, porém os "
-                                "seguintes códigos de tributos da tabela TRIBUTOS da filial logada nao foram encontrados "
-                                "na memória do seu ECF e é IMPORTANTE que esses códigos de tributos sejam excluídos do "
-                                "\"Cadastro de Tributos(ECF) de vendas internas\" para evitar erros no momento da "
-                                "impressao de ITENS no ECF, os códigos de tributos a excluir sao:|")
+        ExibeMsg(
+            QStringLiteral("O Sistema consegiu comunicar com sucesso com seu ECF - MSG-22122015205248, porém os "
+                           "seguintes códigos de tributos da tabela TRIBUTOS da filial logada nao foram encontrados "
+                           "na memória do seu ECF e é IMPORTANTE que esses códigos de tributos sejam excluídos do "
+                           "\"Cadastro de Tributos(ECF) de vendas internas\" para evitar erros no momento da "
+                           "impressao de ITENS no ECF, os códigos de tributos a excluir sao:|")
                 + faltantes.join(QStringLiteral(", ")) + QLatin1Char('|') + conselhoSubstituicao(faltantes)
                 + QStringLiteral("||A nao conclusao desta solicitaçao acima, nao impede voce de imprimir cupom fiscal, "
                                  "deste que nao seja de algum produto com cadastro de alíquotas (códigos de tributos) "
@@ -145,17 +147,19 @@ bool ExisteTodosTributos_NoECF_Daruma(int chaveVenda)
         Aviso_Daruma_Sem_Tributos();
         return false;
     }
-    QSqlQuery itens = Executa_Select(QStringLiteral("select I.ORDEM, I.CODIGO_PRODUTO, T.CODIGO_TRIBUTO from VEN_ITENS I "
-                                                    "left join PRODUTOS_TRIB T on T.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
-                                                    "and T.CODIGO_FILIAL = ? where I.CHAVE_TABELA = ? order by I.ORDEM"),
-        { sessao().iCodigoFilial, chaveVenda });
+    QSqlQuery itens
+        = Executa_Select(QStringLiteral("select I.ORDEM, I.CODIGO_PRODUTO, T.CODIGO_TRIBUTO from VEN_ITENS I "
+                                        "left join PRODUTOS_TRIB T on T.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+                                        "and T.CODIGO_FILIAL = ? where I.CHAVE_TABELA = ? order by I.ORDEM"),
+            { sessao().iCodigoFilial, chaveVenda });
     while (itens.next()) {
         const QString codigo = textoDoCampo(itens, 2);
         if (Indice_Na_Lista(codigo, ecf->codigos) >= 0)
             continue;
-        ExibeMsg(QStringLiteral("Tributo ") + codigo + QStringLiteral(" é inválido para seu ECF. |Veja o item de ordem ")
-                + textoDoCampo(itens, 0) + QStringLiteral(" |e código produto ") + textoDoCampo(itens, 1)
-                + QStringLiteral(" |e Filial ") + QString::number(sessao().iCodigoFilial)
+        ExibeMsg(QStringLiteral("Tributo ") + codigo
+                + QStringLiteral(" é inválido para seu ECF. |Veja o item de ordem ") + textoDoCampo(itens, 0)
+                + QStringLiteral(" |e código produto ") + textoDoCampo(itens, 1) + QStringLiteral(" |e Filial ")
+                + QString::number(sessao().iCodigoFilial)
                 + QStringLiteral(". |Para que este cupom fiscal seja impresso, |voce deverá corrigir os tributos "
                                  "inválidos no cadastro dos produtos."),
             QStringLiteral("Erro de tributos no cupom fiscal"), MsgErro);

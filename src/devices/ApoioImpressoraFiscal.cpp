@@ -49,8 +49,9 @@ bool Valida_Planos_Pagamento_ECF(int chaveVenda)
         if (!valor.trimmed().isEmpty())
             continue;
         const QString plano = textoDoCampo(planos, 0) + QStringLiteral(" - ") + textoDoCampo(planos, 3);
-        const QString falta = epson ? QStringLiteral("Índice ECF do plano de pagamento deve ser configurado.|Índice ECF = ")
-                                    : QStringLiteral("Nome plano junto ao ECF deve ser configurado.|Nome plano junto ao ECF = ");
+        const QString falta = epson
+            ? QStringLiteral("Índice ECF do plano de pagamento deve ser configurado.|Índice ECF = ")
+            : QStringLiteral("Nome plano junto ao ECF deve ser configurado.|Nome plano junto ao ECF = ");
         ExibeMsg(falta + QLatin1Char('"') + valor + QLatin1Char('"') + QStringLiteral("|Plano de pagamento: |") + plano,
             QStringLiteral("ECF - PLANO DE PAGAMENTO"), MsgErro);
         return false;
@@ -123,8 +124,7 @@ void Pergunta_CPF_CNPJ_No_Cupom(int chaveVenda, const QString& tabela, const QSt
     for (;;) {
         digitado.clear();
         Exibe_DialogoBox(QStringLiteral("INFORME O CPF/CNPJ PARA CONSTAR NO CUPOM FISCAL"),
-            QStringLiteral("Entre com CPF/CNPJ"), QString(), 0, Mascara_Edicao_CPF(), true, false, QString(),
-            digitado);
+            QStringLiteral("Entre com CPF/CNPJ"), QString(), 0, Mascara_Edicao_CPF(), true, false, QString(), digitado);
         // Nothing typed (or the dialog closed): no document on the coupon.
         if (estadoInterface().bDialogoCancelado || !temDigito(digitado))
             return;
@@ -133,7 +133,8 @@ void Pergunta_CPF_CNPJ_No_Cupom(int chaveVenda, const QString& tabela, const QSt
     }
     const QString formatado = Formata_CPF_CNPJ(digitado);
     UnidadeDeTrabalho unidade;
-    AlteraRegistro(tabela, campo, formatado, Condicao(QStringLiteral(" where CHAVE_TABELA = ?"), { chaveVenda }), unidade);
+    AlteraRegistro(
+        tabela, campo, formatado, Condicao(QStringLiteral(" where CHAVE_TABELA = ?"), { chaveVenda }), unidade);
     unidade.commit();
     documento = formatado;
 }

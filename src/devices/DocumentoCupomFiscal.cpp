@@ -29,8 +29,8 @@ struct Copia {
 Copia lerCopia(const QString& tabela, const QStringList& colunas, int chave, const QString& ordem = {})
 {
     Copia copia { tabela, colunas, {} };
-    QSqlQuery q = Executa_Select(QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" from ")
-            + tabela + QStringLiteral(" where CHAVE_TABELA = ?") + ordem,
+    QSqlQuery q = Executa_Select(QStringLiteral("select ") + colunas.join(QStringLiteral(", "))
+            + QStringLiteral(" from ") + tabela + QStringLiteral(" where CHAVE_TABELA = ?") + ordem,
         { chave });
     while (q.next()) {
         QVariantList linha;
@@ -67,8 +67,8 @@ std::optional<Pedido> lerPedido(int chave)
     return Pedido { q.record() };
 }
 
-void gravarDocumento(int chavePedido, const Pedido& pedido, const QList<Copia>& copias, int chave,
-    const QString& cupom, const QString& numero, TDescTransacao& transacao)
+void gravarDocumento(int chavePedido, const Pedido& pedido, const QList<Copia>& copias, int chave, const QString& cupom,
+    const QString& numero, TDescTransacao& transacao)
 {
     const QString vinculo = pedido.texto("VINCULO_DOC");
     if (!vinculo.isEmpty() && pedido.texto("VINCULO_TIPO_DOC") == QLatin1String("ECF")) {
@@ -82,8 +82,8 @@ void gravarDocumento(int chavePedido, const Pedido& pedido, const QList<Copia>& 
     }
     const Condicao doPedido(QStringLiteral(" where CHAVE_TABELA = ?"), { chavePedido });
     AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_DOC"), cupom, doPedido, transacao);
-    AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_TIPO_DOC"), QStringLiteral("ECF"), doPedido,
-        transacao);
+    AlteraRegistro(
+        QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_TIPO_DOC"), QStringLiteral("ECF"), doPedido, transacao);
 
     const QVariant vendedor = pedido.valor("CODIGO_VENDEDOR").isNull() ? QVariant(1) : pedido.valor("CODIGO_VENDEDOR");
     const QDateTime agora = plataforma::agora();

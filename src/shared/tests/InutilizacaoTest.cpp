@@ -33,9 +33,10 @@ protected:
     {
         QStringList linhas;
         QSqlQuery q = Executa_Select(
-            QStringLiteral("select B.NR_PED_ORC_OS, B.FILIAL, B.SERIE_NF, B.VINCULO_DOC, B.VINCULO_TIPO_DOC, B.ORIGEM_DOC, "
-                           "N.STATUS_NF from VEN_BASIC B left join VEN_NF N on N.CHAVE_TABELA = B.CHAVE_TABELA where "
-                           "B.NR_NF = ? and B.NR_PED_ORC_OS starting with 'INUTILIZAR' order by B.CHAVE_TABELA"),
+            QStringLiteral(
+                "select B.NR_PED_ORC_OS, B.FILIAL, B.SERIE_NF, B.VINCULO_DOC, B.VINCULO_TIPO_DOC, B.ORIGEM_DOC, "
+                "N.STATUS_NF from VEN_BASIC B left join VEN_NF N on N.CHAVE_TABELA = B.CHAVE_TABELA where "
+                "B.NR_NF = ? and B.NR_PED_ORC_OS starting with 'INUTILIZAR' order by B.CHAVE_TABELA"),
             { numero });
         while (q.next()) {
             QStringList campos;
@@ -64,12 +65,12 @@ protected:
 
 TEST_F(Inutilizacao, FaixaRegistraOsLivresEInutilizaODocumentoExistente)
 {
-    EXPECT_TRUE(Registra_Inutilizacao_NF(QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("NF"),
-        QStringLiteral("INF"), 1, 1));
-    EXPECT_EQ(registros(10),
-        QStringList { QStringLiteral("INUTILIZAR01-10 1 1 INUTILIZAR-10 INF INUTILIZAR01-10 102") });
-    EXPECT_EQ(registros(12),
-        QStringList { QStringLiteral("INUTILIZAR01-12 1 1 INUTILIZAR-12 INF INUTILIZAR01-12 102") });
+    EXPECT_TRUE(Registra_Inutilizacao_NF(
+        QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("NF"), QStringLiteral("INF"), 1, 1));
+    EXPECT_EQ(
+        registros(10), QStringList { QStringLiteral("INUTILIZAR01-10 1 1 INUTILIZAR-10 INF INUTILIZAR01-10 102") });
+    EXPECT_EQ(
+        registros(12), QStringList { QStringLiteral("INUTILIZAR01-12 1 1 INUTILIZAR-12 INF INUTILIZAR01-12 102") });
     EXPECT_TRUE(registros(11).isEmpty()) << "the NF-e that holds 11 stands for it";
     EXPECT_EQ(statusDe(200), QStringLiteral("102"));
     EXPECT_EQ(duplicatas(200), 0);
@@ -93,8 +94,8 @@ TEST_F(Inutilizacao, FaixaRegistraOsLivresEInutilizaODocumentoExistente)
 TEST_F(Inutilizacao, DocumentoComStatusGuardaOStatusENumeroUnicoSoPerdeDuplicatas)
 {
     executarSql({ "UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 200" });
-    EXPECT_TRUE(Registra_Inutilizacao_NF(QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("NF"),
-        QStringLiteral("INF"), 1, 1));
+    EXPECT_TRUE(Registra_Inutilizacao_NF(
+        QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("NF"), QStringLiteral("INF"), 1, 1));
     EXPECT_EQ(statusDe(200), QStringLiteral("100"));
     EXPECT_EQ(duplicatas(200), 0);
 
@@ -103,8 +104,8 @@ TEST_F(Inutilizacao, DocumentoComStatusGuardaOStatusENumeroUnicoSoPerdeDuplicata
         "UPDATE VEN_NF SET STATUS_NF = '' WHERE CHAVE_TABELA = 200",
         "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA) VALUES ('11/3', 3, 200)",
     });
-    EXPECT_TRUE(Registra_Inutilizacao_NF(QStringLiteral("11"), QStringLiteral("11"), QStringLiteral("NF"),
-        QStringLiteral("INF"), 1, 1));
+    EXPECT_TRUE(Registra_Inutilizacao_NF(
+        QStringLiteral("11"), QStringLiteral("11"), QStringLiteral("NF"), QStringLiteral("INF"), 1, 1));
     EXPECT_EQ(statusDe(200), QString());
     EXPECT_EQ(duplicatas(200), 0);
     EXPECT_TRUE(registros(11).isEmpty());
@@ -113,8 +114,8 @@ TEST_F(Inutilizacao, DocumentoComStatusGuardaOStatusENumeroUnicoSoPerdeDuplicata
 TEST_F(Inutilizacao, FaixaInvertidaNadaFaz)
 {
     const int antes = linhasDe("VEN_BASIC");
-    EXPECT_TRUE(Registra_Inutilizacao_NF(QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("NF"),
-        QStringLiteral("INF"), 1, 1));
+    EXPECT_TRUE(Registra_Inutilizacao_NF(
+        QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("NF"), QStringLiteral("INF"), 1, 1));
     EXPECT_EQ(linhasDe("VEN_BASIC"), antes);
     EXPECT_EQ(duplicatas(200), 2);
 }
@@ -123,10 +124,10 @@ TEST_F(Inutilizacao, FilialEmissoraESerieNoRegistro)
 {
     // NFC-e 11 of branch 1 series 1 is not the number voided for branch 2 series 3.
     executarSql({ "UPDATE VEN_BASIC SET TIPO_DOC = 'NFC' WHERE CHAVE_TABELA = 200" });
-    EXPECT_TRUE(Registra_Inutilizacao_NF(QStringLiteral("11"), QStringLiteral("11"), QStringLiteral("NFC"),
-        QStringLiteral("INC"), 2, 3));
-    EXPECT_EQ(registros(11),
-        QStringList { QStringLiteral("INUTILIZAR02-11 2 3 INUTILIZAR-11 INC INUTILIZAR02-11 102") });
+    EXPECT_TRUE(Registra_Inutilizacao_NF(
+        QStringLiteral("11"), QStringLiteral("11"), QStringLiteral("NFC"), QStringLiteral("INC"), 2, 3));
+    EXPECT_EQ(
+        registros(11), QStringList { QStringLiteral("INUTILIZAR02-11 2 3 INUTILIZAR-11 INC INUTILIZAR02-11 102") });
     EXPECT_EQ(duplicatas(200), 2);
     EXPECT_EQ(Numero_Registro_Inutilizacao(14, 7), QStringLiteral("INUTILIZAR14-7"));
 }
@@ -142,8 +143,8 @@ TEST_F(Inutilizacao, NumeroQueFalhaNaoDeixaMetadeEOsOutrosFicamInteiros)
         "WHERE CHAVE_TABELA = NEW.CHAVE_TABELA AND NR_NF = 11)) THEN EXCEPTION E_TESTE_INUTILIZACAO; END",
     });
     mensagens().responder(RespOK);
-    EXPECT_FALSE(Registra_Inutilizacao_NF(QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("NF"),
-        QStringLiteral("INF"), 1, 1));
+    EXPECT_FALSE(Registra_Inutilizacao_NF(
+        QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("NF"), QStringLiteral("INF"), 1, 1));
     EXPECT_EQ(registros(10).size(), 1);
     EXPECT_EQ(registros(12).size(), 1);
     EXPECT_TRUE(registros(11).isEmpty());

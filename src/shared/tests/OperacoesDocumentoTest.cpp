@@ -35,7 +35,8 @@ TEST_F(OperacoesDocumento, RecebimentoDoCupomUmaVezSoBaixaOEstoque)
     executarSql({
         "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = '000000002.75'",
         "UPDATE SUB_PRODUTO SET ESTOQUE_ATUAL_FILIAL1 = 20 WHERE CODIGO = '1'",
-        "INSERT INTO SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) VALUES ('000000002.75', '1', 2)",
+        "INSERT INTO SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) VALUES ('000000002.75', "
+        "'1', 2)",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL) VALUES (299, 'PED', 'PED01-5', 1)",
     });
     const struct {
@@ -68,8 +69,7 @@ TEST_F(OperacoesDocumento, RecebimentoDoCupomUmaVezSoBaixaOEstoque)
             EXPECT_TRUE(Registra_Recebimento_Cupom(c.chave, QDate(2026, 12, 14), u, QStringLiteral("1234")));
             u.commit();
         }
-        EXPECT_EQ(Estoque_Produto_Filial(QLatin1String(kProduto), 1).normalizado().toString(),
-            QLatin1String(c.estoque))
+        EXPECT_EQ(Estoque_Produto_Filial(QLatin1String(kProduto), 1).normalizado().toString(), QLatin1String(c.estoque))
             << c.chave;
         EXPECT_EQ(campo(c.chave, "RECEBIDO") + campo(c.chave, "STATUS") + campo(c.chave, "NR_CUPOM_FISCAL"),
             QStringLiteral("SF1234"));

@@ -49,10 +49,11 @@ std::map<qint64, DocumentoExistente> documentosExistentes(
     qint64 primeiro, qint64 ultimo, const QString& tipo, int filial, int serie)
 {
     std::map<qint64, DocumentoExistente> existentes;
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT NR_NF, CHAVE_TABELA, NR_PED_ORC_OS FROM VEN_BASIC WHERE NR_NF >= ? "
-                                                "AND NR_NF <= ? AND TIPO_DOC = ? AND FILIAL = ? AND SERIE_NF = ? "
-                                                "ORDER BY CHAVE_TABELA"),
-        { primeiro, ultimo, tipo, filial, serie });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT NR_NF, CHAVE_TABELA, NR_PED_ORC_OS FROM VEN_BASIC WHERE NR_NF >= ? "
+                                        "AND NR_NF <= ? AND TIPO_DOC = ? AND FILIAL = ? AND SERIE_NF = ? "
+                                        "ORDER BY CHAVE_TABELA"),
+            { primeiro, ultimo, tipo, filial, serie });
     while (q.next())
         existentes.try_emplace(q.value(0).toLongLong(), DocumentoExistente { q.value(1).toInt(), textoDoCampo(q, 2) });
     return existentes;
@@ -78,8 +79,7 @@ void inutilizarNaFaixa(const DocumentoExistente& doc)
         QStringLiteral("Vai inutilizar NF e excluir duplicatas relacioandas à Nota n. ") + doc.numero);
     // A document already given a status (authorised, cancelled ...) keeps it.
     AlteraRegistro(QStringLiteral("VEN_NF"), QStringLiteral("STATUS_NF"), QStringLiteral("102"),
-        Condicao(
-            QStringLiteral(" WHERE (STATUS_NF = '' OR STATUS_NF IS NULL) AND CHAVE_TABELA = ?"), { doc.chave }),
+        Condicao(QStringLiteral(" WHERE (STATUS_NF = '' OR STATUS_NF IS NULL) AND CHAVE_TABELA = ?"), { doc.chave }),
         unidade);
     excluirDuplicatas(doc.chave, unidade);
     unidade.commit(QStringLiteral("Inutilizou NF e excluiu duplicatas relacionadas à Nota n. ") + doc.numero);
@@ -93,8 +93,9 @@ bool gravarRegistros(qint64 numero, const QString& tipo, const QString& tipoVinc
         return false;
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("VAI INSERIR REGISTRO NA VEN_BASIC PARA INUTILIZACAO"));
-        for (const ComandoSql& comando : { Monta_Insert_VenBasic_Inutilizacao(numero, chave, tipo, tipoVinculo, filial, serie),
-                 Monta_Insert_VenNF_Inutilizacao(chave) })
+        for (const ComandoSql& comando :
+            { Monta_Insert_VenBasic_Inutilizacao(numero, chave, tipo, tipoVinculo, filial, serie),
+                Monta_Insert_VenNF_Inutilizacao(chave) })
             Executa_SQL_Comando(comando.sql, unidade, comando.valores);
         unidade.commit(QStringLiteral("INSERIU REGISTRO NA VEN_BASIC PARA INUTILIZACAO"));
         return true;
@@ -116,7 +117,8 @@ bool gravarRegistros(qint64 numero, const QString& tipo, const QString& tipoVinc
 
 QString Numero_Registro_Inutilizacao(int filial, qint64 numero)
 {
-    return QLatin1String(kPrefixoInutilizacao) + QStringLiteral("%1-%2").arg(filial, 2, 10, QLatin1Char('0')).arg(numero);
+    return QLatin1String(kPrefixoInutilizacao)
+        + QStringLiteral("%1-%2").arg(filial, 2, 10, QLatin1Char('0')).arg(numero);
 }
 
 ComandoSql Monta_Insert_VenBasic_Inutilizacao(
@@ -128,13 +130,12 @@ ComandoSql Monta_Insert_VenBasic_Inutilizacao(
     return insercao(QStringLiteral("VEN_BASIC"),
         { { "CHAVE_TABELA", chave }, { "NR_PED_ORC_OS", nrDocumento }, { "NR_PED_ORC_OS_INFORMADO", "" },
             { "NR_CUPOM_FISCAL", nulo }, { "SERIE_NF", serie }, { "BUSCA_GENERICA", "" },
-            { "DATA_EMISSAO", agora.date() }, { "DESCONTO_PERCENT", 0 }, { "VALOR_BONUS", 0 },
-            { "DESCONTO_VALOR", 0 }, { "FRETE", 0 }, { "CODIGO_CLIENTE", 1 }, { "VR_TOTAL_LIQUIDO", 0 },
-            { "FILIAL", filial }, { "HORA", agora.time() }, { "VENDA", "S" }, { "RECEBIDO", "N" },
-            { "CANCELADO", "N" }, { "TIPO_DOC", tipo }, { "STATUS", "Q" }, { "MAO_OBRA", nulo },
-            { "DATA_QUITACAO", agora.date() }, { "FORMA_PGTO", nulo }, { "DATA_FECHAMENTO", nulo },
-            { "LOCAL_OS", "I" }, { "ANDA_OS", 1 }, { "CONTROLAR_BONUS", "N" }, { "DF", "S" }, { "VR_RECEBIDO", 0 },
-            { "ORIGEM_DOC", nrDocumento }, { "ORIGEM_TIPO_DOC", tipoVinculo },
+            { "DATA_EMISSAO", agora.date() }, { "DESCONTO_PERCENT", 0 }, { "VALOR_BONUS", 0 }, { "DESCONTO_VALOR", 0 },
+            { "FRETE", 0 }, { "CODIGO_CLIENTE", 1 }, { "VR_TOTAL_LIQUIDO", 0 }, { "FILIAL", filial },
+            { "HORA", agora.time() }, { "VENDA", "S" }, { "RECEBIDO", "N" }, { "CANCELADO", "N" }, { "TIPO_DOC", tipo },
+            { "STATUS", "Q" }, { "MAO_OBRA", nulo }, { "DATA_QUITACAO", agora.date() }, { "FORMA_PGTO", nulo },
+            { "DATA_FECHAMENTO", nulo }, { "LOCAL_OS", "I" }, { "ANDA_OS", 1 }, { "CONTROLAR_BONUS", "N" },
+            { "DF", "S" }, { "VR_RECEBIDO", 0 }, { "ORIGEM_DOC", nrDocumento }, { "ORIGEM_TIPO_DOC", tipoVinculo },
             { "VINCULO_DOC", QStringLiteral("INUTILIZAR-") + QString::number(numero) },
             { "VINCULO_TIPO_DOC", tipoVinculo }, { "FILIAL_ESTOQUE", filial }, { "TROCO", 0 }, { "DESPACHADO", "N" },
             { "ENTREGADOR", "1" }, { "EM_EDICAO", nulo }, { "ENDERECO_ENTREGA_OS", nulo }, { "CODIGO_VENDEDOR", 1 },
@@ -156,7 +157,8 @@ ComandoSql Monta_Insert_VenNF_Inutilizacao(int chave)
         campos.append({ zerada, 0 });
     campos.append({ { "FINALIDADE", "S" }, { "PEDIDO_RECUPERADO", 0 }, { "NFE", "S" }, { "CRT", "1" },
         { "DATA_SAIDA", agora.date() }, { "AMBIENTE_NFE", "1" }, { "CODIGO_PAIS", "1058" }, { "ALIQ_DOMES_SIMPLES", 0 },
-        { "NAT_OPERACAO", 1 }, { "STATUS_NF", "102" }, { "TP_EMISS", 1 }, { "NFE_ENVIADA", "S" }, { "OPERACAO", "S" } });
+        { "NAT_OPERACAO", 1 }, { "STATUS_NF", "102" }, { "TP_EMISS", 1 }, { "NFE_ENVIADA", "S" },
+        { "OPERACAO", "S" } });
     return insercao(QStringLiteral("VEN_NF"), campos);
 }
 

@@ -45,8 +45,8 @@ void baixarEstoqueItens(int chave, int filial, TDescTransacao& transacao)
         itens.append({ textoDoCampo(q, 0), decimalDoCampo(q, 1) });
     for (const Item& item : itens) {
         AlteraRegistro(QStringLiteral("PRODUTOS"), coluna,
-            QVariant::fromValue(ExpressaoSql { QStringLiteral("COALESCE(%1, 0) - ?").arg(coluna),
-                { QVariant::fromValue(item.qtde) } }),
+            QVariant::fromValue(
+                ExpressaoSql { QStringLiteral("COALESCE(%1, 0) - ?").arg(coluna), { QVariant::fromValue(item.qtde) } }),
             Condicao(QStringLiteral(" where CODIGO = ?"), { item.produto }), transacao);
         Atualiza_Estoque_SubProduto(transacao, item.produto, coluna, true, item.qtde, QStringLiteral("-"));
     }
@@ -84,7 +84,8 @@ void excluirDuplicado(const QString& numero, const QString& chave)
     for (const char* dependente : { "VEN_ORCA", "VEN_EXTRAS", "VEN_PLANO" })
         ExcluiRegistro(QLatin1String(dependente), condicao, *unidade);
     ExcluiRegistro(tabelaComLog(kVenBasic), condicao, *unidade);
-    Grava_Log_Diversos(QStringLiteral("23032017111557b"), QStringLiteral("Excluiu duplicidade do pedido sem itens ..."));
+    Grava_Log_Diversos(
+        QStringLiteral("23032017111557b"), QStringLiteral("Excluiu duplicidade do pedido sem itens ..."));
     Grava_Log_Diversos(QStringLiteral("23032017151535a"),
         QStringLiteral("Vai commitar exclusao de duplicidade do pedido sem itens, de Nr ") + numero);
     try {
@@ -97,14 +98,16 @@ void excluirDuplicado(const QString& numero, const QString& chave)
         Grava_Log_Diversos(QStringLiteral("23032017151623c"), QStringLiteral("Executou RoolBack()"));
         return;
     }
-    Grava_Log_Diversos(QStringLiteral("23032017151535b"), QStringLiteral("Commitou exclusao de duplicidade do pedido sem itens..."));
+    Grava_Log_Diversos(
+        QStringLiteral("23032017151535b"), QStringLiteral("Commitou exclusao de duplicidade do pedido sem itens..."));
 }
 } // namespace
 
 bool Registra_Recebimento_Cupom(int chave, const QDate& dataQuitacao, TDescTransacao& transacao, const QString& cupom)
 {
     QSqlQuery q = Executa_Select(
-        QStringLiteral("select RECEBIDO, ORIGEM_DOC, TIPO_DOC, FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { chave });
+        QStringLiteral("select RECEBIDO, ORIGEM_DOC, TIPO_DOC, FILIAL from VEN_BASIC where CHAVE_TABELA = ?"),
+        { chave });
     if (!q.next())
         return true;
     if (textoDoCampo(q, 0).trimmed() == QLatin1String("S"))
@@ -148,8 +151,9 @@ bool Exclui_Pedidos_Duplicados_Sem_Itens()
     QStringList numeros;
     {
         QSqlQuery q = Executa_Select(
-            QStringLiteral(" select b.NR_PED_ORC_OS, COUNT(b.NR_PED_ORC_OS)  from VEN_BASIC b  WHERE B.DATA_EMISSAO = ? "
-                           "AND B.FILIAL = ? group by b.NR_PED_ORC_OS  having count(b.NR_PED_ORC_OS) > 1 "),
+            QStringLiteral(
+                " select b.NR_PED_ORC_OS, COUNT(b.NR_PED_ORC_OS)  from VEN_BASIC b  WHERE B.DATA_EMISSAO = ? "
+                "AND B.FILIAL = ? group by b.NR_PED_ORC_OS  having count(b.NR_PED_ORC_OS) > 1 "),
             { plataforma::hoje(), sessao().iCodigoFilial });
         while (q.next()) {
             const QString numero = textoDoCampo(q, 0);
@@ -162,7 +166,8 @@ bool Exclui_Pedidos_Duplicados_Sem_Itens()
     for (const QString& numero : numeros) {
         QStringList chaves;
         QSqlQuery q = Executa_Select(
-            QStringLiteral(" select b.CHAVE_TABELA, b.NR_PED_ORC_OS  from VEN_BASIC b where NR_PED_ORC_OS=?"), { numero });
+            QStringLiteral(" select b.CHAVE_TABELA, b.NR_PED_ORC_OS  from VEN_BASIC b where NR_PED_ORC_OS=?"),
+            { numero });
         while (q.next()) {
             const QString chave = textoDoCampo(q, 0);
             if (chave.isEmpty())
