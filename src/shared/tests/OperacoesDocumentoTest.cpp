@@ -7,6 +7,8 @@
 #include "shared/estoque/Estoque.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QSqlQuery>
 
 namespace pellurix {
@@ -28,6 +30,18 @@ protected:
         return q.next() ? textoDoCampo(q, 0) : QStringLiteral("<sem linha>");
     }
     bool existe(int chave) { return campo(chave, "CHAVE_TABELA") != QLatin1String("<sem linha>"); }
+    // Everything the miscellaneous logs of the installation hold.
+    QString logsDiversos()
+    {
+        QString texto;
+        QDirIterator arquivos(pasta(QStringLiteral("LogPellu/Diversos")), QDir::Files, QDirIterator::Subdirectories);
+        while (arquivos.hasNext()) {
+            QFile arquivo(arquivos.next());
+            if (arquivo.open(QIODevice::ReadOnly))
+                texto += QString::fromLatin1(arquivo.readAll());
+        }
+        return texto;
+    }
 };
 
 TEST_F(OperacoesDocumento, RecebimentoDoCupomUmaVezSoBaixaOEstoque)
@@ -146,10 +160,15 @@ TEST_F(OperacoesDocumento, DuplicadosVaziosDeHojeSaoExcluidos)
     for (const auto& c : casos)
         EXPECT_EQ(existe(c.chave), c.fica) << c.chave;
     EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_ORCA where CHAVE_TABELA = 402")).toInt(), 0);
+    const QString log = logsDiversos();
+    EXPECT_EQ(log.count(QStringLiteral("SEM NENHUM ITEM")), 3);
+    EXPECT_EQ(log.count(QStringLiteral("Commitou exclusao de duplicidade do pedido sem itens")), 3);
+    EXPECT_FALSE(log.contains(QStringLiteral("NAO FOI necessario")));
 
-    // Nothing left to delete: the log says so, and the routine still answers true.
+    // Only OS01-3 is still doubled and nothing of it is empty: the log says so, and the answer is true.
     EXPECT_TRUE(Exclui_Pedidos_Duplicados_Sem_Itens());
     EXPECT_TRUE(existe(401));
+    EXPECT_TRUE(logsDiversos().contains(QStringLiteral("OK, NAO FOI necessario excluir NENHUM PEDIDO em duplicidade")));
 }
 
 } // namespace
