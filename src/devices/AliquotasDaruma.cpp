@@ -29,7 +29,7 @@ struct AliquotasECF {
 // The rates the Daruma printer holds; nullopt when its driver is missing (already told).
 std::optional<AliquotasECF> lerAliquotas()
 {
-    DriverImpressoraFiscal* driver = Driver_Impressora_Fiscal(EcfDaruma);
+    DriverImpressoraFiscal* driver = driverImpressoraFiscal(EcfDaruma);
     if (!driver)
         return std::nullopt;
     AliquotasECF lidas;

@@ -73,7 +73,7 @@ int getNumContadorReducaoZ()
     }
     if (tipo != EcfBematech && tipo != EcfElgin && tipo != EcfDaruma && tipo != EcfUrano)
         return 0;
-    DriverImpressoraFiscal* driver = Driver_Impressora_Fiscal(tipo);
+    DriverImpressoraFiscal* driver = driverImpressoraFiscal(tipo);
     if (!driver)
         return 0;
     const QString contador = driver->contadorReducaoZ().trimmed();
@@ -90,14 +90,14 @@ int Le_Nr_Ultimo_Cupom_Fiscal()
         .toInt();
 }
 
-QString Caminho_Ini_Epson()
+QString caminhoIniEpson()
 {
     return Caminho_Ini_Local() + QStringLiteral("InterfaceEpson.ini");
 }
 
 bool Cria_Ini_Epson()
 {
-    ArquivoIni ini(Caminho_Ini_Epson());
+    ArquivoIni ini(caminhoIniEpson());
     if (ini.existe())
         return true;
     const QString secao = QStringLiteral("Impressora_Fiscal_Epson");

@@ -24,7 +24,7 @@ int Le_Nr_Ultimo_Cupom_Fiscal();
 
 // The Epson settings file: the user's local INI path followed by "InterfaceEpson.ini". The Epson driver
 // reads its port speed from it.
-QString Caminho_Ini_Epson();
+QString caminhoIniEpson();
 // Creates that file with its defaults when it does not exist; an existing file is never rewritten.
 bool Cria_Ini_Epson();
 

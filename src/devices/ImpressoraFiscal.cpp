@@ -64,7 +64,7 @@ template <class Operacao> bool operar(const QString& aguarde, bool emApresentaca
     }
     if (!tipoComDriver(tipo))
         return comAguarde(aguarde, [] { return false; });
-    DriverImpressoraFiscal* instalado = Driver_Impressora_Fiscal(tipo);
+    DriverImpressoraFiscal* instalado = driverImpressoraFiscal(tipo);
     if (!instalado)
         return false;
     DriverImpressoraFiscal& driver = *instalado;
@@ -87,7 +87,7 @@ void definirDriverImpressoraFiscal(int tipo, std::unique_ptr<DriverImpressoraFis
         drivers().erase(tipo);
 }
 
-DriverImpressoraFiscal* Driver_Impressora_Fiscal(int tipo)
+DriverImpressoraFiscal* driverImpressoraFiscal(int tipo)
 {
     const auto it = drivers().find(tipo);
     if (it != drivers().end() && it->second)
@@ -225,7 +225,7 @@ int ECF_NumeroCupom()
     const int tipo = Retorna_TipoImpressoraFiscal();
     if (!tipoComDriver(tipo))
         return 0;
-    DriverImpressoraFiscal* driver = Driver_Impressora_Fiscal(tipo);
+    DriverImpressoraFiscal* driver = driverImpressoraFiscal(tipo);
     if (!driver)
         return 0;
     const AvisoAguardeAberto aguarde(QStringLiteral("Gerando número do cupom fiscal"));

@@ -52,7 +52,7 @@ enum TipoImpressoraFiscal {
 // Installs the driver of one printer type (nullptr removes it).
 void definirDriverImpressoraFiscal(int tipo, std::unique_ptr<DriverImpressoraFiscal> driver);
 // The installed driver of the type; nullptr, after telling the user, when none is.
-DriverImpressoraFiscal* Driver_Impressora_Fiscal(int tipo);
+DriverImpressoraFiscal* driverImpressoraFiscal(int tipo);
 
 int Retorna_TipoImpressoraFiscal();
 // "COM1".."COM8", "LPT1", "LPT2", or "NENHUMA" (none).

@@ -187,10 +187,10 @@ TEST_F(ApoioImpressora, CpfNoCupomPerguntadoAteSerValido)
 TEST_F(ApoioImpressora, ArquivoDaEpsonEUltimoCupomDoUsuario)
 {
     ASSERT_TRUE(QDir().mkpath(pasta(QStringLiteral("Matriz"))));
-    ASSERT_FALSE(QFile::exists(ArquivoIni(Caminho_Ini_Epson()).caminhoLocal()));
+    ASSERT_FALSE(QFile::exists(ArquivoIni(caminhoIniEpson()).caminhoLocal()));
     EXPECT_TRUE(Cria_Ini_Epson());
     {
-        ArquivoIni epson(Caminho_Ini_Epson());
+        ArquivoIni epson(caminhoIniEpson());
         ASSERT_TRUE(epson.existe());
         const QString secao = QStringLiteral("Impressora_Fiscal_Epson");
         EXPECT_EQ(epson.valor(secao, QStringLiteral("Imp_Fiscal-Velocidade"), {}), QStringLiteral("19200"));
@@ -201,7 +201,7 @@ TEST_F(ApoioImpressora, ArquivoDaEpsonEUltimoCupomDoUsuario)
         ASSERT_TRUE(epson.salvar());
     }
     EXPECT_TRUE(Cria_Ini_Epson());
-    EXPECT_EQ(ArquivoIni(Caminho_Ini_Epson())
+    EXPECT_EQ(ArquivoIni(caminhoIniEpson())
                   .valor(QStringLiteral("Impressora_Fiscal_Epson"), QStringLiteral("Imp_Fiscal-Velocidade"), {}),
         QStringLiteral("9600"))
         << "the user's settings are kept";

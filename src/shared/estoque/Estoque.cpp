@@ -32,7 +32,7 @@ QVariant somaNaColuna(const QString& coluna, const Decimal& delta)
 
 } // namespace
 
-QString Coluna_Estoque_Filial(int filial)
+QString colunaEstoqueDaFilial(int filial)
 {
     if (filial < 1 || filial > 20)
         throw Erro(QStringLiteral("Filial %1 sem coluna de estoque: o estoque tem as filiais 1 a 20.").arg(filial));

@@ -10,7 +10,7 @@ struct TDescTransacao;
 
 // The stock column of a branch ("ESTOQUE_ATUAL_FILIAL7"): a product row holds one per branch, 1 to 20.
 // Another branch raises Erro.
-QString Coluna_Estoque_Filial(int filial);
+QString colunaEstoqueDaFilial(int filial);
 
 // Stock of a product in a branch (column ESTOQUE_ATUAL_FILIAL<branch>); 0 when the product does not exist.
 Decimal Estoque_Produto_Filial(const QString& codigoProduto, int filial);

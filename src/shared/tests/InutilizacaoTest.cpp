@@ -89,6 +89,13 @@ TEST_F(Inutilizacao, FaixaRegistraOsLivresEInutilizaODocumentoExistente)
     EXPECT_EQ(campos.mid(0, 10).join(QLatin1Char(' ')), QStringLiteral("NF S N N Q S 1 1 1 0"));
     EXPECT_FALSE(campos[10].isEmpty()) << "settled the day it was voided";
     EXPECT_EQ(campos.mid(11).join(QLatin1Char(' ')), QStringLiteral("CONSUMIDOR 5,102 1058 S 1 1"));
+
+    // The tax authority answers "already voided" to a repeated request: nothing is recorded twice.
+    const int antes = linhasDe("VEN_BASIC");
+    EXPECT_TRUE(Registra_Inutilizacao_NF(QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("NF"),
+        QStringLiteral("INF"), 1, 1));
+    EXPECT_EQ(linhasDe("VEN_BASIC"), antes);
+    EXPECT_EQ(registros(10).size(), 1);
 }
 
 TEST_F(Inutilizacao, DocumentoComStatusGuardaOStatusENumeroUnicoSoPerdeDuplicatas)
@@ -129,7 +136,7 @@ TEST_F(Inutilizacao, FilialEmissoraESerieNoRegistro)
     EXPECT_EQ(
         registros(11), QStringList { QStringLiteral("INUTILIZAR02-11 2 3 INUTILIZAR-11 INC INUTILIZAR02-11 102") });
     EXPECT_EQ(duplicatas(200), 2);
-    EXPECT_EQ(Numero_Registro_Inutilizacao(14, 7), QStringLiteral("INUTILIZAR14-7"));
+    EXPECT_EQ(numeroRegistroInutilizacao(14, 7), QStringLiteral("INUTILIZAR14-7"));
 }
 
 TEST_F(Inutilizacao, NumeroQueFalhaNaoDeixaMetadeEOsOutrosFicamInteiros)

@@ -115,7 +115,7 @@ bool gravarRegistros(qint64 numero, const QString& tipo, const QString& tipoVinc
 }
 } // namespace
 
-QString Numero_Registro_Inutilizacao(int filial, qint64 numero)
+QString numeroRegistroInutilizacao(int filial, qint64 numero)
 {
     return QLatin1String(kPrefixoInutilizacao)
         + QStringLiteral("%1-%2").arg(filial, 2, 10, QLatin1Char('0')).arg(numero);
@@ -125,7 +125,7 @@ ComandoSql Monta_Insert_VenBasic_Inutilizacao(
     qint64 numero, int chave, const QString& tipo, const QString& tipoVinculo, int filial, int serie)
 {
     const QDateTime agora = plataforma::agora();
-    const QString nrDocumento = Numero_Registro_Inutilizacao(filial, numero);
+    const QString nrDocumento = numeroRegistroInutilizacao(filial, numero);
     const QVariant nulo;
     return insercao(QStringLiteral("VEN_BASIC"),
         { { "CHAVE_TABELA", chave }, { "NR_PED_ORC_OS", nrDocumento }, { "NR_PED_ORC_OS_INFORMADO", "" },

@@ -20,7 +20,7 @@ struct ComandoSql {
 };
 
 // "INUTILIZAR02-11".
-QString Numero_Registro_Inutilizacao(int filial, qint64 numero);
+QString numeroRegistroInutilizacao(int filial, qint64 numero);
 
 // The VEN_BASIC row of a voided number: type "NF" or "NFC", link type "INF" or "INC", the issuing branch
 // and the series voided.

@@ -33,7 +33,7 @@ bool configuracaoLigada(const char* chave)
 // workstation moved meanwhile is kept.
 void baixarEstoqueItens(int chave, int filial, TDescTransacao& transacao)
 {
-    const QString coluna = Coluna_Estoque_Filial(filial);
+    const QString coluna = colunaEstoqueDaFilial(filial);
     struct Item {
         QString produto;
         Decimal qtde;
