@@ -98,11 +98,9 @@ void gravarDocumento(int chavePedido, const Pedido& pedido, const QList<Copia>& 
             pedido.valor("VR_RECEBIDO"), numero, cupom, pedido.valor("NR_PED_ORC_OS"), pedido.valor("TIPO_DOC"),
             pedido.valor("FILIAL"), pedido.valor("TROCO") },
         transacao);
-    for (const Copia& copia : copias) {
-        if (copia.tabela != QLatin1String("VEN_ORCA"))
-            ExcluiRegistro(copia.tabela, Condicao(QStringLiteral(" where CHAVE_TABELA = ?"), { chave }), transacao);
+    // The key is new and its detail rows cannot exist (they hang on VEN_BASIC): nothing to clear first.
+    for (const Copia& copia : copias)
         gravarCopia(copia, chave, transacao);
-    }
 }
 } // namespace
 
