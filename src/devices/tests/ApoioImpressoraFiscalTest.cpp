@@ -2,6 +2,7 @@
 
 #include "devices/AliquotasDaruma.h"
 #include "devices/tests/ImpressoraTeste.h"
+#include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/ini/ArquivoIni.h"
@@ -215,6 +216,27 @@ TEST_F(ApoioImpressora, ArquivoDaEpsonEUltimoCupomDoUsuario)
     EXPECT_EQ(
         Indice_Na_Lista(QStringLiteral("b"), { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b") }), 1);
     EXPECT_EQ(Indice_Na_Lista(QStringLiteral("B"), { QStringLiteral("a"), QStringLiteral("b") }), -1);
+}
+
+TEST_F(ApoioImpressora, NumeroDoCupomDaImpressoraDoUsuario)
+{
+    ImpressoraFiscalSimulada& bematech = usarImpressora(EcfBematech);
+    bematech.definirNumeroCupom(1234);
+    EXPECT_EQ(ECF_NumeroCupom(), 1234);
+
+    // A type without the number, and no port: 0, the missing port told.
+    sessao().ConfigLocalMaq.iTipoImpressoraFiscal = EcfBematechContadores;
+    EXPECT_EQ(ECF_NumeroCupom(), 0);
+    sessao().ConfigLocalMaq.iTipoImpressoraFiscal = EcfBematech;
+    sessao().ConfigLocalMaq.iPortaImpressoraFiscal = 0;
+    mensagens().responder(RespOK);
+    EXPECT_EQ(ECF_NumeroCupom(), 0);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("IMPOSSÍVEL EMITIR CUPOM FISCAL.")));
+
+    // The presentation answers without a printer.
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("AA_DEMO-APRESENTACAO"), QStringLiteral("S"), QStringLiteral("N")));
+    EXPECT_EQ(ECF_NumeroCupom(), 999998);
+    EXPECT_EQ(bematech.operacoes().count(QStringLiteral("NUMERO_CUPOM")), 1);
 }
 
 TEST_F(ApoioImpressora, ImpressoraConfiguradaPedePortaETipo)
