@@ -1,5 +1,6 @@
 // Texts no column expects, typed into every field of every screen that searches or takes a code, and into
 // every look-up: nothing raises, nothing tells a database failure, the screen stays usable.
+#include "config/forms/TF_ConfigPrincipal.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_AliqICM.h"
 #include "registry/people_fiscal_finance/forms/TF_Bancos.h"
@@ -14,6 +15,7 @@
 #include "registry/people_fiscal_finance/forms/TF_Tributos.h"
 #include "registry/products/forms/ConsultasProdutos.h"
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
+#include "registry/products/forms/TF_LeituraCodBarras.h"
 #include "registry/products/forms/TF_NCM.h"
 #include "registry/products/forms/TF_Produto_Expresso.h"
 #include "registry/products/forms/TF_Produtos.h"
@@ -22,9 +24,12 @@
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "sales/orders/forms/TF_VenOrcCliente.h"
 #include "services/forms/ConsultasServicos.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/forms/TF_CadastroPadrao.h"
+#include "shell/logon/forms/TF_MudarSenha.h"
+#include "shell/logon/forms/TF_Senha.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/janelas/DigitacaoTeste.h"
 #include "testsupport/janelas/JanelaAtiva.h"
@@ -89,6 +94,7 @@ void digitarEmTudo(QWidget& janela, const char* tela, MensagensRoteirizadas& men
             SCOPED_TRACE(std::string(tela) + "." + vivo->objectName().toStdString() + " <- "
                 + texto.left(40).toStdString());
             EXPECT_NO_THROW(digitarNoCampo(*vivo, texto));
+            EXPECT_NO_THROW(acionarFiltros(janela));
             const QStringList falhas = falhasDeBanco(mensagens);
             EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
             mensagens.limpar();
@@ -103,6 +109,11 @@ TEST_F(DigitacaoTelas, TextosLongosAcentosAspasECuringaEmCadaCampoDeCadaTela)
         { "TF_Cons_VenOrca", [] { return static_cast<QWidget*>(new TF_Cons_VenOrca()); }, false },
         { "TF_DI_VenOrca", [] { return static_cast<QWidget*>(new TF_DI_VenOrca()); }, false },
         { "TF_Produto_Expresso", [] { return static_cast<QWidget*>(new TF_Produto_Expresso()); }, false },
+        { "TF_VenOrcCliente", [] { return static_cast<QWidget*>(new TF_VenOrcCliente()); }, false },
+        { "TF_LeituraCodBarras", [] { return static_cast<QWidget*>(new TF_LeituraCodBarras()); }, false },
+        { "TF_ConfigPrincipal", [] { return static_cast<QWidget*>(new TF_ConfigPrincipal()); }, false },
+        { "TF_Senha", [] { return static_cast<QWidget*>(new TF_Senha()); }, false },
+        { "TF_MudarSenha", [] { return static_cast<QWidget*>(new TF_MudarSenha()); }, false },
         tela<TF_Clientes>("TF_Clientes"),
         tela<TF_Fornece>("TF_Fornece"),
         tela<TF_Transportadora>("TF_Transportadora"),

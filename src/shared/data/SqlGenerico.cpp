@@ -79,10 +79,9 @@ QString MostraCampo(const QString& tabela, const QString& campoPesquisa, const Q
     exigirNomeSql(tab);
     exigirNomeSql(coluna);
     exigirNomeSql(retorno);
-    // The searched value is cast so that a text longer than the column finds nothing instead of raising a
-    // truncation error.
+    // A searched text longer than the column finds nothing: the data access casts it wide.
     const QString sql = QStringLiteral("Select ") + retorno + QStringLiteral(" From ") + tab + QLatin1Char('\n')
-        + QStringLiteral("Where ") + coluna + QStringLiteral(" = CAST(? AS VARCHAR(1024))\n ") + extra.sql.toUpper();
+        + QStringLiteral("Where ") + coluna + QStringLiteral(" = ?\n ") + extra.sql.toUpper();
     return primeiroCampoOuVazio(sql, QVariantList { valor } + valoresEmMaiusculas(extra.valores), regraVazio);
 }
 

@@ -121,7 +121,7 @@ void ResultadoFirebird::descreverSaida()
 
 void ResultadoFirebird::alargarTextosCurtos()
 {
-    const std::map<size_t, unsigned> largos = parametrosCurtos(m_comando->entrada(), boundValues());
+    const std::map<size_t, QString> largos = parametrosEstreitos(m_comando->entrada(), boundValues());
     if (largos.empty())
         return;
     const QString sql = sqlComParametrosLargos(m_comando->sql(), largos, m_comando->entrada().size());

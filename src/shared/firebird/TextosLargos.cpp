@@ -2,7 +2,9 @@
 
 #include "shared/core/Win1252.h"
 
+#include <QRegularExpression>
 #include <algorithm>
+#include <limits>
 #include <ibase.h>
 
 namespace pellurix::firebird {
@@ -15,28 +17,82 @@ bool textoDoBanco(const CampoMensagem& c)
     return (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) && c.conjunto != kConjuntoOctets;
 }
 
+bool inteiroDoBanco(const CampoMensagem& c)
+{
+    return c.tipo == SQL_SHORT || c.tipo == SQL_LONG || c.tipo == SQL_INT64;
+}
+
 // Widths grow in steps, so that few variants of a statement are prepared.
 unsigned larguraPara(qsizetype bytes)
 {
     return unsigned(std::min<qsizetype>((bytes + 63) / 64 * 64, kTextoMaisLargo));
 }
+
+// The largest whole value the parameter holds (its scale takes places from it).
+__int128 maiorInteiro(const CampoMensagem& c)
+{
+    __int128 maior = c.tipo == SQL_SHORT ? std::numeric_limits<qint16>::max()
+        : c.tipo == SQL_LONG             ? std::numeric_limits<qint32>::max()
+                                         : std::numeric_limits<qint64>::max();
+    for (int i = 0; i < -c.escala; ++i)
+        maior /= 10;
+    return maior;
+}
+
+// The cast a whole number needs for the parameter, empty when it fits (or is no whole number).
+QString castInteiro(const CampoMensagem& destino, const QVariant& valor)
+{
+    static const QRegularExpression inteiro(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    qint64 numero = 0;
+    switch (valor.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+        numero = valor.toLongLong();
+        break;
+    case QMetaType::QString: {
+        const QString texto = valor.toString();
+        if (!inteiro.match(texto).hasMatch())
+            return {};
+        bool cabe = false;
+        numero = texto.trimmed().toLongLong(&cabe);
+        if (!cabe)
+            return QStringLiteral("DOUBLE PRECISION"); // beyond 64 bits
+        break;
+    }
+    default:
+        return {};
+    }
+    const __int128 maior = maiorInteiro(destino);
+    if (__int128(numero) <= maior && __int128(numero) >= -maior - 1)
+        return {};
+    return destino.escala == 0 ? QStringLiteral("BIGINT") : QStringLiteral("DOUBLE PRECISION");
+}
 } // namespace
 
-std::map<size_t, unsigned> parametrosCurtos(const std::vector<CampoMensagem>& destinos, const QVariantList& valores)
+std::map<size_t, QString> parametrosEstreitos(const std::vector<CampoMensagem>& destinos, const QVariantList& valores)
 {
-    std::map<size_t, unsigned> largos;
+    std::map<size_t, QString> largos;
     for (size_t i = 0; i < destinos.size() && qsizetype(i) < valores.size(); ++i) {
         const QVariant& valor = valores[qsizetype(i)];
-        if (!textoDoBanco(destinos[i]) || valor.isNull() || valor.metaType() != QMetaType::fromType<QString>())
+        if (valor.isNull())
+            continue;
+        if (inteiroDoBanco(destinos[i])) {
+            if (const QString tipo = castInteiro(destinos[i], valor); !tipo.isEmpty())
+                largos[i] = tipo;
+            continue;
+        }
+        if (!textoDoBanco(destinos[i]) || valor.metaType() != QMetaType::fromType<QString>())
             continue;
         const qsizetype bytes = paraWin1252(valor.toString()).size();
         if (bytes > qsizetype(destinos[i].tamanho))
-            largos[i] = larguraPara(bytes);
+            largos[i] = QStringLiteral("VARCHAR(%1)").arg(larguraPara(bytes));
     }
     return largos;
 }
 
-QString sqlComParametrosLargos(const QString& sql, const std::map<size_t, unsigned>& largos, size_t parametros)
+QString sqlComParametrosLargos(const QString& sql, const std::map<size_t, QString>& largos, size_t parametros)
 {
     QString saida;
     saida.reserve(sql.size() + int(largos.size()) * 32);
@@ -61,7 +117,7 @@ QString sqlComParametrosLargos(const QString& sql, const std::map<size_t, unsign
         } else if (c == QLatin1Char('?')) {
             const auto largo = largos.find(marcador++);
             if (largo != largos.end()) {
-                saida += QStringLiteral("CAST(? AS VARCHAR(%1))").arg(largo->second);
+                saida += QStringLiteral("CAST(? AS ") + largo->second + QLatin1Char(')');
                 continue;
             }
         }

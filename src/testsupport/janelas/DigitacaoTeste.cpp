@@ -13,6 +13,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ const QStringList& textosDigitados()
         QStringLiteral("CAMISETA POLO AZUL"),
         QStringLiteral("11.222.333/0001-81"),
         QStringLiteral("12345678901234567890123456789"),
+        QStringLiteral("9999999999"), // a code of ten figures: more than an INTEGER column holds
         QStringLiteral("AÇÚCAR ÁÉÍÓÚ ÀÈ ÂÊÔ ÃÕ ÄËÏÖÜ Ñ ÇÇÇÇ ").repeated(3),
         QStringLiteral("D'ÁGUA ' OR '1'='1' -- \"X\" ''"),
         QStringLiteral("%_% 100% ALGODÃO \\%' %"),
@@ -57,6 +59,18 @@ void digitarNoCampo(QLineEdit& campo, const QString& texto)
     if (vivo && vivo->hasFocus())
         EntradasRoteirizadas::enviarTecla(vivo, Qt::Key_Tab);
     QApplication::processEvents();
+}
+
+void acionarFiltros(QWidget& janela)
+{
+    const QPointer<QWidget> viva(&janela);
+    for (QPushButton* botao : janela.findChildren<QPushButton*>()) {
+        if (viva && botao->isVisible() && botao->isEnabled()
+            && botao->text().contains(QLatin1String("Filtr"), Qt::CaseInsensitive)) {
+            botao->click();
+            QApplication::processEvents();
+        }
+    }
 }
 
 QList<QLineEdit*> camposDigitaveis(QWidget& janela)
@@ -173,6 +187,7 @@ void esperarConsultasAceitamTextos(std::initializer_list<const char*> formulario
                         edicao.setCommitString(texto);
                         EXPECT_NO_THROW(QApplication::sendEvent(campo, &edicao));
                         QApplication::processEvents();
+                        EXPECT_NO_THROW(acionarFiltros(*consulta));
                         const QStringList falhas = falhasDeBanco(mensagens);
                         EXPECT_TRUE(falhas.isEmpty()) << formulario << ": " << falhas.join(QLatin1Char('\n')).toStdString();
                         mensagens.limpar();

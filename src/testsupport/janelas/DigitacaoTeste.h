@@ -18,6 +18,9 @@ const QStringList& textosDigitados();
 // Enter, then leaves the field; a field the screen does not show gets the text and its exit.
 void digitarNoCampo(QLineEdit& campo, const QString& texto);
 
+// Clicks the window's filter buttons ("Filtrar"), which run the search of what was typed.
+void acionarFiltros(QWidget& janela);
+
 // Every field of the window that takes typing (enabled, not read-only), as they are now.
 QList<QLineEdit*> camposDigitaveis(QWidget& janela);
 
