@@ -2,7 +2,7 @@
 
 #include "shared/firebird/ClienteFirebird.h"
 #include "shared/firebird/DriverFirebird.h"
-#include "shared/firebird/TextosLargos.h"
+#include "shared/firebird/ParametrosLargos.h"
 
 #include <QSqlError>
 #include <QSqlField>

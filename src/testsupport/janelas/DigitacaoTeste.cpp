@@ -35,6 +35,16 @@ const QStringList& textosDigitados()
     return textos;
 }
 
+void editarComoUsuario(QLineEdit& campo, const QString& texto)
+{
+    campo.setFocus(Qt::OtherFocusReason);
+    campo.selectAll();
+    QInputMethodEvent edicao;
+    edicao.setCommitString(texto);
+    QApplication::sendEvent(&campo, &edicao);
+    QApplication::processEvents();
+}
+
 void digitarNoCampo(QLineEdit& campo, const QString& texto)
 {
     const QPointer<QLineEdit> vivo(&campo);
@@ -47,12 +57,7 @@ void digitarNoCampo(QLineEdit& campo, const QString& texto)
             emit campo.editingFinished();
         return;
     }
-    campo.setFocus(Qt::OtherFocusReason);
-    campo.selectAll();
-    QInputMethodEvent edicao;
-    edicao.setCommitString(texto);
-    QApplication::sendEvent(&campo, &edicao);
-    QApplication::processEvents();
+    editarComoUsuario(campo, texto);
     if (vivo && vivo->hasFocus())
         EntradasRoteirizadas::enviarTecla(vivo, Qt::Key_Return);
     QApplication::processEvents();
@@ -135,11 +140,11 @@ struct FechaDialogos::Dados {
 };
 
 FechaDialogos::FechaDialogos(QWidget* tela)
-    : m_dados(new Dados)
+    : m_dados(std::make_unique<Dados>())
 {
     m_dados->tela = tela;
     m_dados->vigia.setInterval(5);
-    QObject::connect(&m_dados->vigia, &QTimer::timeout, [d = m_dados] {
+    QObject::connect(&m_dados->vigia, &QTimer::timeout, [d = m_dados.get()] {
         auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (dialogo && dialogo != d->tela) {
             ++d->fechados;
@@ -149,10 +154,7 @@ FechaDialogos::FechaDialogos(QWidget* tela)
     m_dados->vigia.start();
 }
 
-FechaDialogos::~FechaDialogos()
-{
-    delete m_dados;
-}
+FechaDialogos::~FechaDialogos() = default;
 
 int FechaDialogos::fechados() const
 {
@@ -181,12 +183,7 @@ void esperarConsultasAceitamTextos(std::initializer_list<const char*> formulario
                     ++campos;
                     for (const QString& texto : textosDigitados()) {
                         SCOPED_TRACE(campo->objectName().toStdString() + " <- " + texto.left(40).toStdString());
-                        campo->setFocus(Qt::OtherFocusReason);
-                        campo->selectAll();
-                        QInputMethodEvent edicao;
-                        edicao.setCommitString(texto);
-                        EXPECT_NO_THROW(QApplication::sendEvent(campo, &edicao));
-                        QApplication::processEvents();
+                        EXPECT_NO_THROW(editarComoUsuario(*campo, texto));
                         EXPECT_NO_THROW(acionarFiltros(*consulta));
                         const QStringList falhas = falhasDeBanco(mensagens);
                         EXPECT_TRUE(falhas.isEmpty()) << formulario << ": " << falhas.join(QLatin1Char('\n')).toStdString();

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <initializer_list>
+#include <memory>
 
 class QLineEdit;
 class QWidget;
@@ -14,8 +15,12 @@ namespace pellurix {
 // accented, with quotes, with the LIKE wildcards, a punctuated CNPJ.
 const QStringList& textosDigitados();
 
-// Types the text into the field as one edit (the field's length limit and mask apply, as to keys), then
-// Enter, then leaves the field; a field the screen does not show gets the text and its exit.
+// Types the text into the field as one edit of the user (the field's length limit and mask apply, as to
+// keys), replacing what it held.
+void editarComoUsuario(QLineEdit& campo, const QString& texto);
+
+// Types the text into the field, then Enter, then leaves the field; a field the screen does not show gets
+// the text and its exit.
 void digitarNoCampo(QLineEdit& campo, const QString& texto);
 
 // Clicks the window's filter buttons ("Filtrar"), which run the search of what was typed.
@@ -48,7 +53,7 @@ public:
 
 private:
     struct Dados;
-    Dados* m_dados;
+    std::unique_ptr<Dados> m_dados;
 };
 
 // Opens each registered look-up for real and types every text into each of its fields, with each search

@@ -1,4 +1,4 @@
-#include "shared/firebird/TextosLargos.h"
+#include "shared/firebird/ParametrosLargos.h"
 
 #include "shared/core/Win1252.h"
 
@@ -85,7 +85,12 @@ std::map<size_t, QString> parametrosEstreitos(const std::vector<CampoMensagem>& 
         }
         if (!textoDoBanco(destinos[i]) || valor.metaType() != QMetaType::fromType<QString>())
             continue;
-        const qsizetype bytes = paraWin1252(valor.toString()).size();
+        // A WIN1252 text has at most one byte per character: only a text with more characters than the
+        // parameter's bytes is encoded to be measured.
+        const QString texto = valor.toString();
+        if (texto.size() <= qsizetype(destinos[i].tamanho))
+            continue;
+        const qsizetype bytes = paraWin1252(texto).size();
         if (bytes > qsizetype(destinos[i].tamanho))
             largos[i] = QStringLiteral("VARCHAR(%1)").arg(larguraPara(bytes));
     }
