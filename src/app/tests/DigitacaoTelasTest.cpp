@@ -1,6 +1,7 @@
 // Texts no column expects, typed into every field of every screen that searches or takes a code, and into
 // every look-up: nothing raises, nothing tells a database failure, the screen stays usable.
 #include "config/forms/TF_ConfigPrincipal.h"
+#include "registry/people_fiscal_finance/forms/ConsultasFiscais.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_AliqICM.h"
 #include "registry/people_fiscal_finance/forms/TF_Bancos.h"
@@ -167,6 +168,7 @@ TEST_F(DigitacaoTelas, TextosLongosAcentosAspasECuringaEmCadaCampoDeCadaTela)
 TEST_F(DigitacaoTelas, TextosLongosAcentosAspasECuringaEmCadaConsulta)
 {
     registrarConsultasPessoas();
+    registrarConsultasFiscais();
     registrarConsultasProdutos();
     registrarConsultasServicos();
     registrarConsultasTablet();
@@ -181,7 +183,8 @@ TEST_F(DigitacaoTelas, TextosLongosAcentosAspasECuringaEmCadaConsulta)
                                       "TF_Cons_SubGruposDeProd", "TF_Cons_GruposDeProdutos", "TF_Cons_GruposDePreco",
                                       "TF_Cons_GrDeComissao", "TF_Cons_Medidas", "TF_Cons_Servicos", "TF_Cons_NCM",
                                       "TF_Cons_SubProduto", "TF_Cons_AndaOS", "TF_Cons_GruposDeServicos",
-                                      "TF_Cons_Vendedor_Tablet", "TF_Cons_Entregador_Tablet" },
+                                      "TF_Cons_Vendedor_Tablet", "TF_Cons_Entregador_Tablet", "TF_Cons_AliqICMS",
+                                      "TF_Cons_NatOperacao" },
         mensagens());
 }
 
