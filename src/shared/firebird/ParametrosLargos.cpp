@@ -97,6 +97,16 @@ std::map<size_t, QString> parametrosEstreitos(const std::vector<CampoMensagem>& 
     return largos;
 }
 
+void cortarAoMaisLargo(const std::vector<CampoMensagem>& destinos, QVariantList& valores)
+{
+    for (size_t i = 0; i < destinos.size() && qsizetype(i) < valores.size(); ++i) {
+        QVariant& valor = valores[qsizetype(i)];
+        if (textoDoBanco(destinos[i]) && destinos[i].tamanho == kTextoMaisLargo
+            && valor.metaType() == QMetaType::fromType<QString>() && valor.toString().size() > kTextoMaisLargo)
+            valor = valor.toString().left(kTextoMaisLargo);
+    }
+}
+
 QString sqlComParametrosLargos(const QString& sql, const std::map<size_t, QString>& largos, size_t parametros)
 {
     QString saida;

@@ -21,6 +21,10 @@ inline constexpr unsigned kTextoMaisLargo = 32765;
 // values wider than their parameter; empty when all fit.
 std::map<size_t, QString> parametrosEstreitos(const std::vector<CampoMensagem>& destinos, const QVariantList& valores);
 
+// A text longer than the widest cast (pasted, not typed, into a search field) is cut to it: no column of the
+// program is that wide, so the search still finds nothing.
+void cortarAoMaisLargo(const std::vector<CampoMensagem>& destinos, QVariantList& valores);
+
 // The statement with each of those parameter markers written "CAST(? AS <type>)"; empty when the markers
 // found outside literals, quoted names and comments are not `parametros`.
 QString sqlComParametrosLargos(const QString& sql, const std::map<size_t, QString>& largos, size_t parametros);

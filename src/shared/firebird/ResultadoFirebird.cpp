@@ -164,7 +164,8 @@ std::vector<unsigned char> ResultadoFirebird::mensagemDeEntrada(
     formato = nullptr;
     if (destinos.empty())
         return {};
-    const QVariantList& valores = boundValues();
+    QVariantList valores = boundValues();
+    cortarAoMaisLargo(destinos, valores);
     if (valores.size() < qsizetype(destinos.size()))
         throw ErroFirebird(QStringLiteral("O comando espera %1 valores e recebeu %2.")
                                .arg(destinos.size())

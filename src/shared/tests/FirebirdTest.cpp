@@ -199,6 +199,7 @@ TEST_F(Firebird, ValorMaisLargoQueAColunaNaoDerrubaABusca)
         { "select CODIGO /* ? */ from TIPOS where NOME <> '?''?' -- ?\n and SIGLA starting with ? and CODIGO = ?",
             { QStringLiteral("ABC") + QString(70, QLatin1Char('%')), 30 }, 0 },
         { "select CODIGO from TIPOS where SIGLA = ?", { QStringLiteral("ABC   ") }, 1 },
+        { "select CODIGO from TIPOS where NOME = ?", { QString(40000, QLatin1Char('X')) }, 0 }, // pasted
         { "select CODIGO from TIPOS where CODIGO = ? or SIGLA = ?", { QStringLiteral("9999999999"), QStringLiteral("X") },
             0 },
         { "select CODIGO from TIPOS where CODIGO = ? or SIGLA = ?", { qlonglong(9999999999LL), QStringLiteral("X") }, 0 },
