@@ -2,6 +2,7 @@
 #include "app/Instalacao.h"
 #include "app/VerificacaoChave.h"
 #include "config/forms/RegistroConfiguracao.h"
+#include "email/forms/RegistroEmail.h"
 #include "platform/ui/Fontes.h"
 #include "platform/InstanciaUnica.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
@@ -79,6 +80,7 @@ void instalarServicosDosSubsistemas()
     registrarImpressaoPedidos();
     registrarConsultasServicos();
     registrarTelasConfiguracao();
+    registrarTelasEmail();
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();

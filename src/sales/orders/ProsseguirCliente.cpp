@@ -66,30 +66,7 @@ void preparaPagamentoExpresso(DocumentoPedido& d, bool incluindo)
         }
         return;
     }
-    const std::pair<const char*, Decimal*> campos[] = {
-        { "|BOLETO|ACUMULATIVO|CARNE|PROMISSORIA|", &f.C_VrPrazo },
-        { "|CHEQUE|CHEQ PRE|CHEQ VISTA|CHQ C/CONS.|", &f.C_VrCheque },
-        { "|CARTAO CRE|", &f.C_VrCartao_Cred },
-        { "|CARTAO DEB|", &f.C_VrCartao_Deb },
-        { "|PIX|", &f.C_VrPIX },
-        { "|DINHEIRO|", &f.C_VrDinheiro },
-    };
-    for (const auto& [lista, campo] : campos)
-        *campo = Decimal();
-    for (const PlanoPedido& plano : std::as_const(d.TabPlanos)) {
-        const QString natureza = QLatin1Char('|')
-            + MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
-                QString::number(plano.CODIGO), QStringLiteral("NATUREZA"))
-                  .trimmed()
-                  .toUpper()
-            + QLatin1Char('|');
-        for (const auto& [lista, campo] : campos) {
-            if (QString::fromLatin1(lista).contains(natureza)) {
-                *campo += plano.VR_LIQ;
-                break;
-            }
-        }
-    }
+    PreenchePagamentosDasLinhas(d);
 }
 
 // The client code of the tab as CLIENTES holds it; 0 when there is no such client.

@@ -389,6 +389,10 @@ TEST_F(TelaPedido, JanelaFuncoesEEntregador)
     ASSERT_FALSE(mensagens().registros().isEmpty());
     EXPECT_EQ(mensagens().registros().last().texto,
         QStringLiteral("Esta função ainda não está disponível nesta instalação."));
+    // The profit of the (empty) document.
+    mensagens().responder(RespOK);
+    tela.EventoFuncoes_VenOrca(QStringLiteral("Lucro_Documento"));
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Lucro igual a zero."));
     registrarFormularioConsulta(QStringLiteral("TF_Cons_CheqPre"), {});
     consultas().escolher({});
     tela.EventoFuncoes_VenOrca(QStringLiteral("Cheque_pre_datado"));
