@@ -238,8 +238,15 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaCliente()
     btnConsCEP->setObjectName(QStringLiteral("btnConsCEP"));
     btnConsCEP->setToolTip(QStringLiteral("Consulta de CEP: preenche o endereço pelo CEP digitado"));
     btnConsCEP->setFocusPolicy(Qt::NoFocus);
-    gc->addWidget(btnConsCEP, gc->rowCount(), 1, Qt::AlignLeft);
+    const int linhaBotoes = gc->rowCount();
+    gc->addWidget(btnConsCEP, linhaBotoes, 1, Qt::AlignLeft);
     connect(btnConsCEP, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::btnConsCEPClick);
+    // A client not yet registered is registered from here and comes back to the order (F11 too).
+    BtnCadCliente = new QPushButton(QStringLiteral("Cadastrar Cliente"), grupoCliente);
+    BtnCadCliente->setObjectName(QStringLiteral("BtnCadCliente"));
+    BtnCadCliente->setFocusPolicy(Qt::NoFocus);
+    gc->addWidget(BtnCadCliente, linhaBotoes, 3, Qt::AlignLeft);
+    connect(BtnCadCliente, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::BtnCadClienteClick);
     v->addWidget(grupoCliente);
 
     auto* grupoDoc = new QGroupBox(QStringLiteral("Dados Pedido / Orçamento"), aba);

@@ -212,6 +212,7 @@ public:
     QLineEdit* C_NomeEntregador = nullptr;
     QPlainTextEdit* PanelLimiteCredIm = nullptr;
     QPushButton* btnConsCEP = nullptr;
+    QPushButton* BtnCadCliente = nullptr;
     // Address panel of the postal-code search
     QWidget* pnlEndereco = nullptr;
     QLineEdit* C_Endereco = nullptr;

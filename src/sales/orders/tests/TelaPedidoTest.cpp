@@ -464,7 +464,7 @@ TEST_F(TelaPedido, ClienteCadastradoPeloF11VemAoPedido)
     tela.BtnCadClienteClick();
     EXPECT_EQ(tela.documento().cliente.C_CodigoClienteB, QStringLiteral("1"));
     salvo = QStringLiteral("10");
-    tela.BtnCadClienteClick();
+    tela.BtnCadCliente->click();
     EXPECT_EQ(aberturas, 2);
     EXPECT_EQ(tela.documento().cliente.C_CodigoClienteB, QStringLiteral("10"));
     EXPECT_EQ(tela.C_NomeB->text(), QStringLiteral("ANA SOUZA"));
