@@ -92,8 +92,8 @@ void digitarEmTudo(QWidget& janela, const char* tela, MensagensRoteirizadas& men
         for (const QString& texto : textosDigitados()) {
             if (!vivo || !vivo->isEnabled() || vivo->isReadOnly())
                 break;
-            SCOPED_TRACE(std::string(tela) + "." + vivo->objectName().toStdString() + " <- "
-                + texto.left(40).toStdString());
+            SCOPED_TRACE(
+                std::string(tela) + "." + vivo->objectName().toStdString() + " <- " + texto.left(40).toStdString());
             EXPECT_NO_THROW(digitarNoCampo(*vivo, texto));
             EXPECT_NO_THROW(acionarFiltros(janela));
             const QStringList falhas = falhasDeBanco(mensagens);
@@ -173,18 +173,16 @@ TEST_F(DigitacaoTelas, TextosLongosAcentosAspasECuringaEmCadaConsulta)
     registrarConsultasServicos();
     registrarConsultasTablet();
     consultas().abrirFormulariosRegistrados();
-    esperarConsultasAceitamTextos({ "TF_Cons_Vendedor", "TF_Cons_Tecnico", "TF_Cons_Entregador", "TF_Cons_Filiais",
-                                      "TF_Cons_NatOper", "TF_Cons_Fornece", "TF_Cons_Clientes", "TF_Cons_Funcionarios",
-                                      "TF_Cons_ContasCaixa", "TF_Cons_Bancos", "TF_Cons_Cidades",
-                                      "TF_Cons_ContasBancarias", "TF_Cons_PlanosDePagamentos", "TF_Cons_Transportadora",
-                                      "TF_Cons_GruposDeContasCaixa", "TF_Cons_SubGruposDeContasCaixa",
-                                      "TF_Cons_GruposDeSGdeContasCaixa", "TF_Cons_GruposDeClientes",
-                                      "TF_Cons_CentroDeCustos", "TF_Cons_Tributos", "TF_Cons_Produtos_PC",
-                                      "TF_Cons_SubGruposDeProd", "TF_Cons_GruposDeProdutos", "TF_Cons_GruposDePreco",
-                                      "TF_Cons_GrDeComissao", "TF_Cons_Medidas", "TF_Cons_Servicos", "TF_Cons_NCM",
-                                      "TF_Cons_SubProduto", "TF_Cons_AndaOS", "TF_Cons_GruposDeServicos",
-                                      "TF_Cons_Vendedor_Tablet", "TF_Cons_Entregador_Tablet", "TF_Cons_AliqICMS",
-                                      "TF_Cons_NatOperacao" },
+    esperarConsultasAceitamTextos(
+        { "TF_Cons_Vendedor", "TF_Cons_Tecnico", "TF_Cons_Entregador", "TF_Cons_Filiais", "TF_Cons_NatOper",
+            "TF_Cons_Fornece", "TF_Cons_Clientes", "TF_Cons_Funcionarios", "TF_Cons_ContasCaixa", "TF_Cons_Bancos",
+            "TF_Cons_Cidades", "TF_Cons_ContasBancarias", "TF_Cons_PlanosDePagamentos", "TF_Cons_Transportadora",
+            "TF_Cons_GruposDeContasCaixa", "TF_Cons_SubGruposDeContasCaixa", "TF_Cons_GruposDeSGdeContasCaixa",
+            "TF_Cons_GruposDeClientes", "TF_Cons_CentroDeCustos", "TF_Cons_Tributos", "TF_Cons_Produtos_PC",
+            "TF_Cons_SubGruposDeProd", "TF_Cons_GruposDeProdutos", "TF_Cons_GruposDePreco", "TF_Cons_GrDeComissao",
+            "TF_Cons_Medidas", "TF_Cons_Servicos", "TF_Cons_NCM", "TF_Cons_SubProduto", "TF_Cons_AndaOS",
+            "TF_Cons_GruposDeServicos", "TF_Cons_Vendedor_Tablet", "TF_Cons_Entregador_Tablet", "TF_Cons_AliqICMS",
+            "TF_Cons_NatOperacao" },
         mensagens());
 }
 

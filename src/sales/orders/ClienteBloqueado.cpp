@@ -12,8 +12,8 @@ bool Cliente_Bloqueado(const QString& codigoCliente)
     const QString codigo = codigoCliente.trimmed();
     if (codigo.isEmpty() || codigo == QLatin1String("1"))
         return false;
-    return MostraCampo_Txt(QStringLiteral("CLIENTES"), QStringLiteral("CODIGO_CLIENTE"), codigo,
-               QStringLiteral("DESATIVADO"))
+    return MostraCampo_Txt(
+               QStringLiteral("CLIENTES"), QStringLiteral("CODIGO_CLIENTE"), codigo, QStringLiteral("DESATIVADO"))
                .trimmed()
         == QLatin1String("S");
 }

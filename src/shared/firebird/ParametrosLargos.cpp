@@ -4,8 +4,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <limits>
 #include <ibase.h>
+#include <limits>
 
 namespace pellurix::firebird {
 

@@ -38,8 +38,8 @@ TEST_F(LimitesValor, BaseElevadaAoMaiorValorAutorizadoDaFilial)
     EXPECT_EQ(l.rValorUnitarioAlertaNFCe, dec("500"));
     EXPECT_EQ(l.rValorUnitarioAlertaNFSe, dec("1200"));
 
-    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-ValorUnitarioDeAlerta"), QStringLiteral("1.000,50"),
-        QStringLiteral("N")));
+    ASSERT_TRUE(
+        ConfigGrava(QStringLiteral("Geral-ValorUnitarioDeAlerta"), QStringLiteral("1.000,50"), QStringLiteral("N")));
     Carrega_Limites_Valor_Unitario();
     l = limitesValorUnitario();
     EXPECT_EQ(l.rValorUnitarioAlertaNFe, dec("1000.50"));

@@ -7,8 +7,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -118,8 +118,8 @@ void MensagensLivres::exibirAndamento(const QString& titulo, const QString& text
 
 QStringList falhasDeBanco(const MensagensRoteirizadas& mensagens)
 {
-    static const char* const sinais[] = { "truncation", "Dynamic SQL", "SQL error", "Token unknown",
-        "conversion error", "arithmetic exception", "malformed string", "Firebird", "isc_" };
+    static const char* const sinais[] = { "truncation", "Dynamic SQL", "SQL error", "Token unknown", "conversion error",
+        "arithmetic exception", "malformed string", "Firebird", "isc_" };
     QStringList falhas;
     for (const MensagensRoteirizadas::Registro& r : mensagens.registros()) {
         for (const char* sinal : sinais) {
@@ -186,7 +186,8 @@ void esperarConsultasAceitamTextos(std::initializer_list<const char*> formulario
                         EXPECT_NO_THROW(editarComoUsuario(*campo, texto));
                         EXPECT_NO_THROW(acionarFiltros(*consulta));
                         const QStringList falhas = falhasDeBanco(mensagens);
-                        EXPECT_TRUE(falhas.isEmpty()) << formulario << ": " << falhas.join(QLatin1Char('\n')).toStdString();
+                        EXPECT_TRUE(falhas.isEmpty())
+                            << formulario << ": " << falhas.join(QLatin1Char('\n')).toStdString();
                         mensagens.limpar();
                         if (QApplication::activeModalWidget() != consulta)
                             return; // the look-up closed itself

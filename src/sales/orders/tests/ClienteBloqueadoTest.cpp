@@ -28,7 +28,8 @@ protected:
             "insert into CLIENTES (CODIGO_CLIENTE, FILIAL, CODIGO_GRUPO, PESSOA, NOME, CGC_CPF, ENDERECO, NUMERO, "
             "CIDADE, ESTADO, DESATIVADO) values (20, 1, 1, 'F', 'JOAO BLOQUEADO', '529.982.247-25', 'RUA B', '2', "
             "'BRASILIA', 'DF', 'S')",
-            "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, VENDEDOR, ENTREGADOR) values (2, 'BETO', 1, 'N', "
+            "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, VENDEDOR, ENTREGADOR) values (2, 'BETO', 1, "
+            "'N', "
             "'S', -1)",
         });
         definirSenhas({ { 1, "CHEFE" } });
