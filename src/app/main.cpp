@@ -117,7 +117,6 @@ void instalarServicosDosSubsistemas()
         TF_Clientes cadastro;
         cadastro.bAbrirEmInsercao = true;
         cadastro.exec();
-        return cadastro.lido().codigo;
     });
     // The lines sold at a price other than the table's, listed before the rights are asked.
     TF_Ped010_Dados_Entra::definirAutorizacaoValores([](const QList<ItemValorAlterado>& itens) {
