@@ -1,5 +1,6 @@
 #include "CatalogoNFe.h"
 #include "dfe/core/tabelas/Conversao.h"
+#include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/nfe/componente/NFeExcecao.h"
 #include "dfe/nfe/escrita/NFeW.h"
 #include "dfe/nfe/leitura/NFeR.h"
@@ -171,6 +172,34 @@ TEST(LeituraNFe, RegrasDoLeitor)
 
     // Without protNFe the protocol stays as it was.
     EXPECT_EQ(a->procNFe.cStat, 0);
+}
+
+TEST(LeituraNFe, ErrosDeConversaoLevantam)
+{
+    const char* const casos[] = {
+        "<det nItem=\"x\"><prod><cProd>1</cProd></prod></det><total/>",
+        "<transp><modFrete>9</modFrete><retTransp><vServ>1.00</vServ></retTransp></transp>",
+        "<cana><safra>2024</safra><forDia><qtde>1.0</qtde></forDia></cana>",
+        "<cobr><dup><dVenc>2024-13-45</dVenc></dup></cobr>",
+    };
+    for (const char* resto : casos) {
+        TNFe nfe;
+        TNFeR r(nfe);
+        r.Leitor.Arquivo = documento(QStringLiteral("4.00"), {}, QString::fromUtf8(resto));
+        EXPECT_THROW(r.LerXml(), EDfxDFeException) << resto;
+    }
+}
+
+TEST(LeituraNFe, TextosComCaracteresEspeciaisVoltamComoEram)
+{
+    auto nfe = teste::catalogo()[3].montar();
+    nfe->Det[0].Prod.xProd = QStringLiteral("PARAFUSO 3/8\" & PORCA <M8> 'INOX' &lt;");
+    nfe->InfAdic.infCpl = QStringLiteral("Entrega: rua A & B");
+    const QString primeiro = escrever(*nfe);
+    auto lido = ler(primeiro);
+    EXPECT_EQ(lido->Det[0].Prod.xProd, nfe->Det[0].Prod.xProd);
+    EXPECT_EQ(lido->InfAdic.infCpl, nfe->InfAdic.infCpl);
+    EXPECT_EQ(diferenca(escrever(*lido), primeiro), "");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/nfe/componente/DfxNFe.h"
+#include "platform/Caminhos.h"
 #include "shared/ini/ArquivoIni.h"
 
 #include <QDir>
@@ -234,6 +235,12 @@ TEST(ServicosNFe, PastasDasNotas)
     const QString literal = b.GetPathNFe(QDateTime(QDate(2024, 5, 2), QTime(10, 0)), {}, {}, 65);
     EXPECT_FALSE(literal.contains(QLatin1String("NFCe/NFCe")) || literal.contains(QLatin1String("NFCe\\NFCe")))
         << literal.toStdString();
+    b.PathEvento = pasta.filePath(QStringLiteral("eventos"));
+    const QString evento = b.GetPathEvento(TdfxTpEvento::teCCe, {}, {}, {});
+    EXPECT_TRUE(evento.endsWith(QLatin1String("Evento\\CCe"))) << evento.toStdString();
+    EXPECT_TRUE(QDir(plataforma::caminhoLocal(evento)).exists());
+    b.PathInu = pasta.filePath(QStringLiteral("inutilizacoes"));
+    EXPECT_TRUE(b.GetPathInu({}, {}).endsWith(QLatin1String("Inu")));
 }
 
 } // namespace
