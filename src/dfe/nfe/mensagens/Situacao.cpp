@@ -5,6 +5,8 @@
 #include "dfe/nfe/tabelas/ConversaoNFe.h"
 #include "shared/texto/Texto.h"
 
+#include <algorithm>
+
 namespace pellurix::dfe::nfe {
 
 bool TConsSitNFe::GerarXML()
