@@ -234,6 +234,9 @@ bool TNFeConsulta::TratarResposta()
             proc.Versao = r.protNFe.Versao.isEmpty() ? VersaoServico : r.protNFe.Versao;
             if (proc.GerarXML())
                 nota->XMLOriginal = proc.Gerador.ArquivoFormatoXML;
+            // A cancelled note keeps its authorisation text but shows that it is cancelled.
+            if (cancelamento)
+                p.cStat = cStat;
         }
     }
     if (!eventos.isEmpty()) {
