@@ -169,6 +169,25 @@ bool TDfxNFe::EnviarEvento(qint64 lote)
     return true;
 }
 
+bool TDfxNFe::DistribuicaoDFe(
+    int cUFAutor, const QString& cnpjCpf, const QString& ultNSU, const QString& nsu, const QString& chave)
+{
+    TDistribuicaoDFe& servico = WebServices().DistribuicaoDFe;
+    servico.cUFAutor = cUFAutor;
+    servico.CNPJCPF = cnpjCpf;
+    servico.ultNSU = ultNSU;
+    servico.NSU = nsu;
+    servico.chNFe = chave;
+    if (!servico.Executar())
+        GerarException(servico.Msg);
+    return true;
+}
+
+bool TDfxNFe::DistribuicaoDFePorChaveNFe(int cUFAutor, const QString& cnpjCpf, const QString& chave)
+{
+    return DistribuicaoDFe(cUFAutor, cnpjCpf, {}, {}, chave);
+}
+
 void TDfxNFe::ImprimirEventoPDF()
 {
     if (!DANFE())

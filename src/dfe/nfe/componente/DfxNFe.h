@@ -72,6 +72,9 @@ public:
     bool EnviarLote(const QString& lote, bool imprimir = true, bool sincrono = false, bool zipado = false);
     bool Consultar(const QString& chave = {}, bool extrairEventos = false);
     bool EnviarEvento(qint64 lote);
+    bool DistribuicaoDFe(int cUFAutor, const QString& cnpjCpf, const QString& ultNSU, const QString& nsu,
+        const QString& chave = {});
+    bool DistribuicaoDFePorChaveNFe(int cUFAutor, const QString& cnpjCpf, const QString& chave);
     void ImprimirEventoPDF();
     QByteArray GravarStreamEvento();
     void EnviarEmailEvento(const QString& para, const QString& assunto, const QStringList& mensagem,

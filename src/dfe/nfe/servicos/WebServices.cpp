@@ -13,7 +13,11 @@ TWebServices::TWebServices(TDfxNFe& componente, TNotasFiscais& notas, TEventoNFe
     , Recibo(componente)
     , Consulta(componente, notas)
     , Inutilizacao(componente)
+    , ConsultaCadastro(componente)
     , EnvEvento(componente, eventos)
+    , AdministrarCSCNFCe(componente)
+    , DistribuicaoDFe(componente)
+    , EnvioWebService(componente)
     , m_componente(componente)
 {
 }

@@ -4,6 +4,7 @@
 #include "dfe/nfe/servicos/Consulta.h"
 #include "dfe/nfe/servicos/Eventos.h"
 #include "dfe/nfe/servicos/Inutilizacao.h"
+#include "dfe/nfe/servicos/Outros.h"
 #include "dfe/nfe/servicos/StatusServico.h"
 
 // The web services of one NF-e component, with the batch and voiding entry points.
@@ -19,7 +20,11 @@ public:
     TNFeRecibo Recibo;
     TNFeConsulta Consulta;
     TNFeInutilizacao Inutilizacao;
+    TNFeConsultaCadastro ConsultaCadastro;
     TNFeEnvEvento EnvEvento;
+    TAdministrarCSCNFCe AdministrarCSCNFCe;
+    TDistribuicaoDFe DistribuicaoDFe;
+    TNFeEnvioWebService EnvioWebService;
 
     bool Envia(const QString& lote, bool sincrono, bool zipado);
     void Inutiliza(const QString& cnpj, const QString& justificativa, int ano, int modelo, int serie,
