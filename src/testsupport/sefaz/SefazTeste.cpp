@@ -196,9 +196,10 @@ QByteArray SefazTeste::tabelaServicos(const QString& uf, const QString& ambiente
             t += "URL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\n";
         }
         t += '\n';
+        // The national environment answers on its own path, so a test sees where a call went.
         t += QStringLiteral("[%1_AN_%2]\n").arg(QLatin1String(modelo), ambiente).toUtf8();
-        t += "RecepcaoEvento_4.00=" + url(QStringLiteral("NFeRecepcaoEvento4")).toUtf8() + '\n';
-        t += "NFeDistribuicaoDFe_1.01=" + url(QStringLiteral("NFeDistribuicaoDFe")).toUtf8() + "\n\n";
+        t += "RecepcaoEvento_4.00=" + m_servidor->url(QStringLiteral("/an/ws/NFeRecepcaoEvento4")).toUtf8() + '\n';
+        t += "NFeDistribuicaoDFe_1.01=" + m_servidor->url(QStringLiteral("/an/ws/NFeDistribuicaoDFe")).toUtf8() + "\n\n";
     }
     return t;
 }
@@ -293,9 +294,9 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
     const QByteArray cabecalhos = pedido.bruto.left(fimCabecalho).toLower();
     const QByteArray corpo = pedido.bruto.mid(fimCabecalho + 4);
     const QByteArray linha = cabecalhos.left(cabecalhos.indexOf("\r\n"));
-    const QString servico = QString::fromLatin1(pedido.bruto.left(pedido.bruto.indexOf("\r\n")).split(' ').value(1))
-                                .section(QLatin1Char('/'), -1);
-    d.chamadas << servico;
+    const QString caminho = QString::fromLatin1(pedido.bruto.left(pedido.bruto.indexOf("\r\n")).split(' ').value(1));
+    const QString servico = caminho.section(QLatin1Char('/'), -1);
+    d.chamadas << (caminho.startsWith(QLatin1String("/an/")) ? QStringLiteral("AN:") : QString()) + servico;
     RespostaTeste resposta;
     switch (d.roteiro.falha) {
     case Falha::Travar:
@@ -349,9 +350,14 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             problemas << QStringLiteral("Body ausente");
         } else if (xmlNode* dados = primeiroFilho(body)) {
             nomeCorpo = nomeNo(dados);
+            // The distribution wraps nfeDadosMsg in an element of its operation.
+            if (nomeCorpo == QLatin1String("nfeDistDFeInteresse") && nsNo(dados) == kWsdl + servico) {
+                dados = primeiroFilho(dados);
+                nomeCorpo = dados ? nomeNo(dados) : QString();
+            }
             if (nomeCorpo != QLatin1String("nfeDadosMsg") && nomeCorpo != QLatin1String("nfeDadosMsgZip"))
                 problemas << QStringLiteral("elemento do corpo inesperado: ") + nomeCorpo;
-            if (nsNo(dados) != kWsdl + servico)
+            else if (nsNo(dados) != kWsdl + servico)
                 problemas << QStringLiteral("namespace do corpo inesperado: ") + nsNo(dados);
         } else {
             problemas << QStringLiteral("Body vazio");

@@ -413,3 +413,89 @@ TEST_F(WebServicesNFe, EventoDeChaveNaoCarregadaRecusado)
 
 } // namespace
 } // namespace pellurix::dfe::nfe
+
+namespace pellurix::dfe::nfe {
+namespace {
+
+TEST_F(WebServicesNFe, ConsultaDeChaveNFCeUsaASecaoDaNFCe)
+{
+    NotaFiscal& n = carregar(0);
+    ASSERT_TRUE(m_nfe.Enviar(1, false, true));
+    const QString chave = n.NumID();
+    // The NF-e section has no consultation: a key of model 65 must be looked up in the NFC-e one.
+    QByteArray tabela = sefaz->tabelaServicos();
+    const qsizetype linha = tabela.indexOf("NfeConsultaProtocolo_4.00=");
+    tabela.remove(linha, tabela.indexOf('\n', linha) + 1 - linha);
+    QFile arquivo(m_pasta.filePath(QStringLiteral("servicos.ini")));
+    arquivo.open(QIODevice::WriteOnly);
+    arquivo.write(tabela);
+    arquivo.close();
+    TDfxNFe outro;
+    configurar(outro, QStringLiteral("empresa.pfx"));
+    outro.Configuracoes().Arquivos().setIniServicos(arquivo.fileName());
+    outro.Configuracoes().Geral().SetModeloDF(TdfxModeloDF::moNFe);
+    ASSERT_TRUE(outro.Consultar(chave));
+    EXPECT_EQ(outro.WebServices().Consulta.cStat, 100);
+    EXPECT_EQ(outro.WebServices().Consulta.Protocolo, n.NFe.procNFe.nProt);
+}
+
+TEST_F(WebServicesNFe, EventosRoteadosPorTipo)
+{
+    NotaFiscal& n = carregar(2);
+    ASSERT_TRUE(m_nfe.Enviar(1, false, true));
+    TInfEvento& ciencia = m_nfe.EventoNFe().Evento.New().InfEvento;
+    ciencia.chNFe = n.NumID();
+    ciencia.CNPJ = QStringLiteral("11222333000181");
+    ciencia.cOrgaoInformado = 91;
+    ciencia.tpEvento = TdfxTpEvento::teManifDestCiencia;
+    ciencia.dhEvento = QDateTime::currentDateTime();
+    ASSERT_TRUE(m_nfe.EnviarEvento(3));
+    EXPECT_EQ(sefaz->chamadas().last(), QStringLiteral("AN:NFeRecepcaoEvento4"));
+    EXPECT_EQ(m_nfe.EventoNFe().Evento[0].RetInfEvento.cStat, 135);
+
+    m_nfe.EventoNFe().Evento.Clear();
+    TInfEvento& cancelamento = m_nfe.EventoNFe().Evento.New().InfEvento;
+    cancelamento.chNFe = n.NumID();
+    cancelamento.tpEvento = TdfxTpEvento::teCancelamento;
+    cancelamento.dhEvento = QDateTime::currentDateTime();
+    cancelamento.detEvento.xJust = QStringLiteral("Mercadoria devolvida antes da saida");
+    ASSERT_TRUE(m_nfe.EnviarEvento(4));
+    EXPECT_EQ(sefaz->chamadas().last(), QStringLiteral("NFeRecepcaoEvento4"));
+}
+
+TEST_F(WebServicesNFe, DistribuicaoNadaEncontradoEDocumentos)
+{
+    const QString chave = teste::chaveTeste(55, 1, 321);
+    m_nfe.Configuracoes().Arquivos().DownloadDFe.PathDownload = pasta(QStringLiteral("baixados"));
+    ASSERT_TRUE(m_nfe.DistribuicaoDFe(35, QStringLiteral("11222333000181"), QStringLiteral("0"), {}));
+    EXPECT_EQ(m_nfe.WebServices().DistribuicaoDFe.retDistDFeInt->cStat, 137);
+    EXPECT_TRUE(m_nfe.WebServices().DistribuicaoDFe.ListaArqs.isEmpty());
+    EXPECT_EQ(sefaz->chamadas().last(), QStringLiteral("AN:NFeDistribuicaoDFe"));
+
+    SefazTeste::Roteiro r;
+    const QByteArray ns = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+    r.documentosDistribuicao = { { QStringLiteral("resNFe_v1.01.xsd"),
+                                     "<resNFe versao=\"1.01\" " + ns + "><chNFe>" + chave.toUtf8()
+                                         + "</chNFe><CNPJ>11222333000181</CNPJ><xNome>FORNECEDOR</xNome><IE>111111111111</IE>"
+                                           "<dhEmi>2024-05-02T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF>"
+                                           "<digVal>YWJj</digVal><dhRecbto>2024-05-02T10:00:01-03:00</dhRecbto>"
+                                           "<nProt>135240000000001</nProt><cSitNFe>1</cSitNFe></resNFe>" },
+        { QStringLiteral("resEvento_v1.01.xsd"),
+            "<resEvento versao=\"1.01\" " + ns + "><cOrgao>35</cOrgao><CNPJ>11222333000181</CNPJ><chNFe>" + chave.toUtf8()
+                + "</chNFe><dhEvento>2024-05-03T10:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+                  "<nSeqEvento>1</nSeqEvento><xEvento>Cancelamento</xEvento><dhRecbto>2024-05-03T10:00:01-03:00</dhRecbto>"
+                  "<nProt>135240000000002</nProt></resEvento>" } };
+    sefaz->roteirizar(r);
+    ASSERT_TRUE(m_nfe.DistribuicaoDFe(35, QStringLiteral("11222333000181"), QStringLiteral("0"), {}));
+    const TDistribuicaoDFe& d = m_nfe.WebServices().DistribuicaoDFe;
+    EXPECT_EQ(d.retDistDFeInt->cStat, 138);
+    ASSERT_EQ(d.ListaArqs.size(), 2);
+    EXPECT_TRUE(d.ListaArqs[0].endsWith(chave + QStringLiteral("-resNFe.xml")));
+    EXPECT_TRUE(d.ListaArqs[1].endsWith(QStringLiteral("110111") + chave + QStringLiteral("01-resEventoNFe.xml")));
+    // Event summaries are written only when asked.
+    EXPECT_TRUE(QFile::exists(d.ListaArqs[0]));
+    EXPECT_FALSE(QFile::exists(d.ListaArqs[1]));
+}
+
+} // namespace
+} // namespace pellurix::dfe::nfe
