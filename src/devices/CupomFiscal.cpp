@@ -1,5 +1,6 @@
 // The fiscal coupon's operations: port, coupon, items, the closing sequence, cancelling and the state
 // queries of the coupon road.
+#include "devices/AliquotasDaruma.h"
 #include "devices/DespachoEcf.h"
 #include "devices/ImpressoraFiscal.h"
 #include "devices/apresentacao/ImpressoraApresentacao.h"
@@ -122,11 +123,21 @@ bool ECF_FechaPorta()
         [](DriverImpressoraFiscal& d) { return d.fecharPorta(); });
 }
 
-bool ECF_AbreCupom(const QString& /*chaveVenda*/, PainelStatus* painel, const QString& cpfCnpj)
+bool ECF_AbreCupom(const QString& chaveVenda, PainelStatus* painel, const QString& cpfCnpj)
 {
+    const int tipo = ecf::tipoDeTrabalho();
+    // Every tax code of the sale must exist in a Daruma printer; the check tells which item lacks it.
+    if (tipo == EcfDaruma && !ExisteTodosTributos_NoECF_Daruma(chaveVenda.toInt()))
+        return false;
+    // Daruma and Epson take the digits only, Elgin nothing.
+    QString documento = cpfCnpj;
+    if (tipo == EcfDaruma || tipo == EcfEpson)
+        documento = Somente_Digitos(cpfCnpj);
+    else if (tipo == EcfElgin)
+        documento.clear();
     return despachar(
         QStringLiteral("Imprimindo cabeçalho do cupom fiscal"), [] { return Abre_Cupom_Apresentacao(modelo(), true); },
-        [&](DriverImpressoraFiscal& d) { return d.abreCupom(painel, cpfCnpj); });
+        [&](DriverImpressoraFiscal& d) { return d.abreCupom(painel, documento); });
 }
 
 bool ECF_VendeItem(PainelStatus* painel, const QString& aliquota, const QString& /*sequencia*/,

@@ -194,6 +194,21 @@ TEST_F(DespachoEcf, TrocoNaUltimaFormaDePagamento)
     }
 }
 
+// The buyer's CPF/CNPJ on the coupon: as typed for Bematech, digits only for Epson, nothing for Elgin.
+TEST_F(DespachoEcf, DocumentoDoCompradorPorTipo)
+{
+    const struct {
+        int tipo;
+        const char* enviado;
+    } casos[] = { { EcfBematech, "ABRE_CUPOM 529.982.247-25" }, { EcfEpson, "ABRE_CUPOM 52998224725" },
+        { EcfElgin, "ABRE_CUPOM" } };
+    for (const auto& c : casos) {
+        ImpressoraFiscalSimulada& simulada = usarImpressora(c.tipo);
+        EXPECT_TRUE(ECF_AbreCupom(QStringLiteral("100"), nullptr, QStringLiteral("529.982.247-25")));
+        EXPECT_EQ(simulada.operacoes(), QStringList { QString::fromLatin1(c.enviado) }) << c.tipo;
+    }
+}
+
 // The closing message: eight pieces of 48 columns; without district and city the taxes line moves up
 // and a line of dashes follows. A remote sale's taxes line carries no amount.
 TEST_F(DespachoEcf, MensagemDeFechamento)
