@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <memory>
+#include <optional>
 
 // The driver of printer type 1 (Bematech), through the maker's library (BEMAFI32). Every command first
 // checks that the printer is on, then sends one library command and judges its return code and the

@@ -6,6 +6,8 @@
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/ExibeMsg.h"
 
+#include <cstddef>
+
 namespace pellurix {
 
 namespace {
@@ -105,7 +107,7 @@ QString bitsLigados(int valor, const Texto (&tabela)[8])
     return lista;
 }
 
-const Estado* estadoDe(int valor, const Estado (&tabela)[7])
+template <std::size_t N> const Estado* estadoDe(int valor, const Estado (&tabela)[N])
 {
     for (const Estado& e : tabela) {
         if (e.valor == valor)
@@ -113,13 +115,15 @@ const Estado* estadoDe(int valor, const Estado (&tabela)[7])
     }
     return nullptr;
 }
-const Estado* estadoDe(int valor, const Estado (&tabela)[8])
+
+// The library's meaning of a return code; empty for 1 and for codes it does not name.
+QString textoDoCodigo(int codigo)
 {
-    for (const Estado& e : tabela) {
-        if (e.valor == valor)
-            return &e;
+    for (const Texto& t : kErrosLigada) {
+        if (t.codigo == codigo)
+            return QString::fromUtf8(t.texto);
     }
-    return nullptr;
+    return {};
 }
 } // namespace
 
@@ -137,19 +141,24 @@ bool DriverBematech::VerificaLigada(PainelStatus* painel, bool somenteEnergia)
     }
     if (somenteEnergia)
         return true;
-    for (const Texto& t : kErrosLigada) {
-        if (t.codigo == resposta) {
-            ExibeMsg(QString::fromUtf8(t.texto), kTituloEcf, MsgErro);
-            return false;
-        }
-    }
-    return true;
+    const QString erro = textoDoCodigo(resposta);
+    if (erro.isEmpty())
+        return true;
+    ExibeMsg(erro, kTituloEcf, MsgErro);
+    return false;
 }
 
 bool DriverBematech::AnalisaRetorno(const QString& comando, int codigo, bool estrito)
 {
-    if (codigo != 1)
+    if (codigo != 1) {
+        // A refused command is told too, with the library's meaning of its code: the caller only asks
+        // whether to retry.
+        const QString erro = textoDoCodigo(codigo);
+        ExibeMsg(QStringLiteral("Função executada: [") + comando + QStringLiteral("]|")
+                + (erro.isEmpty() ? QStringLiteral("Retorno da função: ") + QString::number(codigo) : erro),
+            kTituloEcf, MsgErro);
         return false;
+    }
     auto* retorno = m_biblioteca->funcao<bematech::Retorno>(bematech::RetornoImpressora);
     if (!retorno)
         return false;

@@ -161,6 +161,17 @@ TEST_F(ComBibliotecaFalsa, TabelaDeStatus)
         EXPECT_EQ(diario(), c.diario);
     }
 
+    // A command the library refuses is told with the meaning of its code.
+    chamar<void()>("FalsoEcf_Reiniciar");
+    chamar<void(int)>("FalsoEcf_Retorno", -2);
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(ECF_LeituraX());
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("Função executada: [Bematech_FI_LeituraX]|Parâmetro inválido na função."));
+    chamar<void(int)>("FalsoEcf_Retorno", 1);
+    diario();
+
     // Off: the panel says so.
     PainelTeste painel;
     ligada(-6);
