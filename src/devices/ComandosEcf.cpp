@@ -1,4 +1,5 @@
 // The fiscal printer outside the coupon: readings, cash movements, the drawer and the programming.
+#include "devices/DataEcf.h"
 #include "devices/DespachoEcf.h"
 #include "devices/ImpressoraFiscal.h"
 #include "shared/core/Sessao.h"
@@ -50,6 +51,14 @@ bool ECF_ReducaoZ(PainelStatus* painel)
 
 bool ECF_LeituraMemoriaFiscal(const QString& inicial, const QString& final, PainelStatus* painel)
 {
+    for (const QString& data : { inicial, final }) {
+        if (!Data_Seis_Digitos(data).isValid()) {
+            ExibeMsg(QStringLiteral("A data \"") + data
+                    + QStringLiteral("\" não é válida: informe dia, mês e ano (ddmmaa)."),
+                QStringLiteral("LEITURA DA MEMÓRIA FISCAL"), MsgErro);
+            return false;
+        }
+    }
     QString opcao = QStringLiteral("C");
     Exibe_DialogoBox(QStringLiteral("Leitura da memória fiscal"),
         QStringLiteral("Digite C para relatório completo, ou S para simplificado"), opcao, 1, QString(), false, false,

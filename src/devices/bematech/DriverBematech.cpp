@@ -1,6 +1,7 @@
 #include "devices/bematech/DriverBematech.h"
 
 #include "devices/BibliotecaFabricante.h"
+#include "devices/DataEcf.h"
 #include "devices/bematech/FuncoesBematech.h"
 #include "shared/core/Win1252.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -348,10 +349,8 @@ bool DriverBematech::reducaoZ(PainelStatus* painel)
 bool DriverBematech::leituraMemoriaFiscal(
     PainelStatus* painel, const QString& inicial, const QString& final, bool /*completa*/)
 {
-    // "ddmmyy" -> "dd/mm/yyyy"; the printers' memory starts in this century.
-    const auto data = [](const QString& seis) {
-        return seis.mid(0, 2) + QLatin1Char('/') + seis.mid(2, 2) + QStringLiteral("/20") + seis.mid(4, 2);
-    };
+    const auto data
+        = [](const QString& seis) { return Data_Seis_Digitos(seis).toString(QStringLiteral("dd/MM/yyyy")); };
     return executar(painel,
         { bematech::LeituraMemoriaFiscalData,
             chamada<bematech::DoisTextos>(bematech::LeituraMemoriaFiscalData, texto(data(inicial)), texto(data(final))),

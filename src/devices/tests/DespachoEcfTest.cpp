@@ -259,6 +259,10 @@ TEST_F(DespachoEcf, MemoriaFiscalEAliquota)
     mensagens().responder(RespOK);
     EXPECT_FALSE(ECF_LeituraMemoriaFiscal(QStringLiteral("010126"), QStringLiteral("310126")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("opçao inválida")));
+    // A date that is no date is refused before the question.
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(ECF_LeituraMemoriaFiscal(QStringLiteral("310226"), QStringLiteral("310326")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A data \"310226\" não é válida")));
     // Asked even in presentation mode.
     apresentacao(QStringLiteral("MI"));
     entradas().digitar(QStringLiteral("C"));

@@ -2,6 +2,7 @@
 #include "devices/ComprovantesEcf.h"
 #include "devices/tests/BibliotecaFalsa.h"
 #include "shared/config/Configuracao.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
 #include "shared/seguranca/Acesso.h"
 
@@ -255,13 +256,16 @@ TEST_F(ComBibliotecaFalsa, CaixaProgramacaoEContadores)
     EXPECT_TRUE(ECF_ProgramaAliquota(QStringLiteral("T011700")));
     EXPECT_TRUE(ECF_ProgramaFormaPagamento(QStringLiteral("CARTAO DE CREDITO VISA"), true));
     EXPECT_TRUE(ECF_ProgramaHorarioVerao(QStringLiteral("D")));
+    entradas().digitar(QStringLiteral("C"));
+    EXPECT_TRUE(ECF_LeituraMemoriaFiscal(QStringLiteral("010226"), QStringLiteral("28/02/26")));
     EXPECT_EQ(diario(),
         (QStringList { QStringLiteral("Bematech_FI_Sangria(1234,50)"),
             QStringLiteral("Bematech_FI_Suprimento(100,00|Dinheiro)"),
             QStringLiteral("Bematech_FI_EstornoFormasPagamento(Dinheiro|Contra-Vale|7,25)"),
             QStringLiteral("Bematech_FI_ProgramaAliquota(17,00|1)"),
             QStringLiteral("Bematech_FI_ProgramaFormaPagamentoMFD(CARTAO DE CREDIT|0)"),
-            QStringLiteral("Bematech_FI_ProgramaHorarioVerao()") }));
+            QStringLiteral("Bematech_FI_ProgramaHorarioVerao()"),
+            QStringLiteral("Bematech_FI_LeituraMemoriaFiscalData(01/02/2026|28/02/2026)") }));
 
     resposta("Bematech_FI_NumeroCupom", "001234");
     resposta("Bematech_FI_NumeroSerie", "BE0912AB3456");
