@@ -147,7 +147,7 @@ bool TF_DadosCad::transacaoAberta(quint32 idTransacao) const
     return it != m_transacoes.end() && d && d->transacaoAberta(it->second);
 }
 
-void TF_DadosCad::iniciarTransacao(quint32 idTransacao)
+void TF_DadosCad::iniciarTransacao(quint32 idTransacao, std::optional<int> esperaBloqueio)
 {
     SQLConnection1();
     firebird::DriverFirebird* d = driver();
@@ -155,7 +155,9 @@ void TF_DadosCad::iniciarTransacao(quint32 idTransacao)
         throw ErroBanco(QStringLiteral("Banco de dados não conectado."));
     if (m_transacoes.count(idTransacao))
         throw ErroBanco(QStringLiteral("A transação %1 já está aberta.").arg(idTransacao));
-    m_transacoes.emplace(idTransacao, d->iniciarTransacao());
+    firebird::OpcoesTransacao opcoes;
+    opcoes.esperaBloqueio = esperaBloqueio.value_or(d->esperaBloqueio());
+    m_transacoes.emplace(idTransacao, d->iniciarTransacao(opcoes));
 }
 
 void TF_DadosCad::confirmarTransacao(quint32 idTransacao)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace pellurix {
 
@@ -58,7 +59,8 @@ public:
     // identifier of its transaction record. Errors raise ErroBanco.
     bool emTransacao() const { return !m_transacoes.empty(); }
     bool transacaoAberta(quint32 idTransacao) const;
-    void iniciarTransacao(quint32 idTransacao);
+    // With the connection's lock wait, or one of its own (0 fails at once on a row another transaction holds).
+    void iniciarTransacao(quint32 idTransacao, std::optional<int> esperaBloqueio = std::nullopt);
     void confirmarTransacao(quint32 idTransacao);
     void desfazerTransacao(quint32 idTransacao);
     // Statements run in the transaction of this record until another is chosen or it ends; answers

@@ -22,6 +22,7 @@
 #include "shared/seguranca/Acesso.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/logs/EstadoLogs.h"
+#include "shared/logs/LogDiversos.h"
 #include "shared/logs/LogPedOrc.h"
 #include "shared/sistema/AvisoAguarde.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -154,8 +155,18 @@ void vinculaTransferencias(const ContextoGravacao& c, TDescTransacao& transacao)
 namespace {
 enum class Desfecho { Gravado, Repetir, Falhou };
 
-// One try: everything of the document in one unit of work, committed at the end or rolled back.
-Desfecho tentar(ContextoGravacao& c, std::optional<FalhaGravacao>& falha)
+// The number is drawn once nothing but the receivables can refuse the document any more, so a refused save
+// (stock, items, payment lines) leaves no gap in the numbers users see.
+void numerar(ContextoGravacao& c, TDescTransacao& transacao)
+{
+    c.numero = GeraProximoNumero_PedOrc(c.pedido.tipo, c.pedido.filial);
+    AlteraRegistro(c.tabela("28042015220530", QStringLiteral("VEN_BASIC")), QStringLiteral("NR_PED_ORC_OS"),
+        c.numero, Condicao(QStringLiteral("where CHAVE_TABELA = ?"), { c.chave }), transacao);
+}
+
+// One try: everything of the document in one unit of work, with the client's last purchase and the
+// release of the lock, committed at the end or rolled back.
+Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, std::optional<FalhaGravacao>& falha)
 {
     const QString origem = QStringLiteral("InserePed_Master() inicia uma transacao ref tabelas do PED/ORC ID "
                                           "01012018212102");
@@ -164,9 +175,10 @@ Desfecho tentar(ContextoGravacao& c, std::optional<FalhaGravacao>& falha)
         const TransacaoEmUso emUso(unidade);
         try {
             c.chave = GeraProximaChaveTab_NovoPed();
-            c.numero = GeraProximoNumero_PedOrc(c.pedido.tipo, c.pedido.filial);
+            c.numero.clear();
             c.custosItens.clear();
             c.complementosItens.clear();
+            c.auditoriaItens.clear();
             InsereVenBasic(c, unidade);
             InsereVenOrca(c, unidade);
             c.transferenciasFeitas.clear();
@@ -176,9 +188,13 @@ Desfecho tentar(ContextoGravacao& c, std::optional<FalhaGravacao>& falha)
             inserePed_Itens(c, unidade);
             InserePed_Planos(c, unidade);
             InserePed_Grade(c, unidade);
+            numerar(c, unidade);
+            InserePed_Auditoria(c, unidade);
             if (c.pedido_())
                 InserePed_Duplic(c, unidade);
             vinculaTransferencias(c, unidade);
+            AtualizaUltimaCompra(c, unidade);
+            trava.liberarNa(unidade);
             c.mostrar(QStringLiteral("- Vai commitar Pedido/Orcamento - MSG-21042015153147c"));
             c.log(QStringLiteral("24042017122005"), QStringLiteral("Vai Commitar"));
         } catch (const FalhaGravacao& f) {
@@ -202,6 +218,7 @@ Desfecho tentar(ContextoGravacao& c, std::optional<FalhaGravacao>& falha)
             falha = falhaDoCommit(textoDoErro(erro));
             return Desfecho::Falhou;
         }
+        trava.liberada();
         c.log(QStringLiteral("24042017122031"), QStringLiteral("Commitou Pedido/Orcamento"));
         c.mostrar(QStringLiteral("- Commitou Pedido/Orcamento com sucesso - MSG-21042015153147d"));
         return Desfecho::Gravado;
@@ -224,6 +241,28 @@ void liberarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& c)
     } catch (const std::exception& erro) {
         c.log(QStringLiteral("20042017112051"), QStringLiteral("Erro liberando FLAGS: ") + textoDoErro(erro));
     }
+}
+
+bool continuarAguardandoTrava(const QString& detentor)
+{
+    fecharAvisoAguarde();
+    return ExibeMsg(detentor
+                   + QStringLiteral("||Outro computador está gravando um documento e ainda não terminou."
+                                    "|Continuar aguardando ?||Não: este documento não será gravado agora."
+                                    "#*DEFAULT=SIM*#"),
+               QStringLiteral("AGUARDANDO GRAVAÇÃO"), MsgPergunta)
+        != RespNao;
+}
+
+bool tomarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& c)
+{
+    const bool tomada = trava.tomar();
+    fecharAvisoAguarde();
+    if (tomada && trava.tomadaDeOutro())
+        c.log(QStringLiteral("22042017102204"), QStringLiteral("Trava de gravacao tomada de detentor parado"));
+    if (!tomada)
+        c.log(QStringLiteral("22042017102204"), QStringLiteral("Desistiu de aguardar a trava de gravacao"));
+    return tomada;
 }
 
 namespace {
@@ -254,6 +293,32 @@ void PreparaContextoGravacao(ContextoGravacao& c)
         == QLatin1String("1");
 }
 
+TravaGravacaoPedido travaDaGravacao(const OpcoesGravacaoPedido& opcoes)
+{
+    return TravaGravacaoPedido(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
+        opcoes.avisoTrava ? opcoes.avisoTrava : TravaGravacaoPedido::Aviso(mostrarAvisoAguarde),
+        opcoes.continuarAguardando ? opcoes.continuarAguardando
+                                   : TravaGravacaoPedido::Continuar(continuarAguardandoTrava));
+}
+
+ResultadoGravacaoPedido gravacaoProtegida(const std::function<ResultadoGravacaoPedido()>& gravar)
+{
+    try {
+        return gravar();
+    } catch (const AbortoSilencioso&) {
+        return {};
+    } catch (const std::exception& erro) {
+        // The lock, the settings or the connection failed outside a try: every unit of work of the save
+        // is closed by now (each rolls back as it goes). The document stays on screen, not saved.
+        fecharAvisoAguarde();
+        Grava_Log_Diversos(QStringLiteral("Erro gravando documento"), textoDoErro(erro));
+        ExibeMsg(QStringLiteral("Erro ao tentar gravar o documento - MSG-22042017130834||") + textoDoErro(erro)
+                + QStringLiteral("||Documento NÃO gravado."),
+            QStringLiteral("ERRO"), MsgErro);
+        return {};
+    }
+}
+
 namespace {
 ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
 {
@@ -271,12 +336,11 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
     c.turno = turnoDoPedido(pedido, c.codigoVendedor);
 
     Grava_Log_Transacao({}, QStringLiteral("INIX_INIX"));
-    TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
-        opcoes.avisoTrava ? opcoes.avisoTrava : TravaGravacaoPedido::Aviso(mostrarAvisoAguarde));
-    trava.tomar();
-    fecharAvisoAguarde();
-    if (trava.tomadaDeOutro())
-        c.log(QStringLiteral("22042017102204"), QStringLiteral("Trava de gravacao tomada de detentor parado"));
+    TravaGravacaoPedido trava = travaDaGravacao(opcoes);
+    if (!tomarTrava(trava, c)) {
+        Grava_Log_Transacao({}, QStringLiteral("FIMX_FIMX"));
+        return resultado;
+    }
     c.log(QStringLiteral("17042017214405"), QStringLiteral("Inicio Gravacao dos dados I_nserePed_Master()"));
     c.mostrar(QStringLiteral("- Inicio Gravação dos dados InserePed_Master()- MSG-17042017214406"));
 
@@ -290,7 +354,7 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
                 break;
         }
         c.hora = DataHora_Servidor().time();
-        const Desfecho desfecho = tentar(c, falha);
+        const Desfecho desfecho = tentar(c, trava, falha);
         if (desfecho == Desfecho::Repetir) {
             Grava_Log_Transacao({},
                 QStringLiteral("Vai voltar ao loop de transacao InserePed_Master() ID "
@@ -309,7 +373,6 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
     if (resultado.gravado()) {
         QString erroEspelho;
         resultado.arquivoEspelho = GravaEspelho(c, true, &erroEspelho);
-        liberarTrava(trava, c);
         if (!erroEspelho.isEmpty())
             ExibeMsg(erroEspelho, QStringLiteral("GRAVANDO ESPELHO"), MsgInformacao);
         c.log(QStringLiteral("21042015153621b"), QStringLiteral("Final Gravação com sucesso"));
@@ -326,22 +389,8 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
 
 } // namespace
 
-ResultadoGravacaoPedido InserePed_Master(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
-{
-    try {
-        return inserir(pedido, opcoes);
-    } catch (const AbortoSilencioso&) {
-        return {};
-    } catch (const std::exception& erro) {
-        // The lock, the settings or the connection failed outside a try: every unit of work is closed.
-        fecharAvisoAguarde();
-        ExibeMsg(QStringLiteral("Erro ao tentar gravar o documento - MSG-22042017130834||") + textoDoErro(erro),
-            QStringLiteral("ERRO"), MsgErro);
-        return {};
-    }
-}
-
-ResultadoGravacaoPedido GravarPed(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
+namespace {
+ResultadoGravacaoPedido gravarNovo(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
 {
     Grava_Valor_Ini(sessao().sPastaSistema + QStringLiteral("Matriz\\DadosDo_IP_Logado_") + plataforma::ipLocal()
             + QStringLiteral(".ini"),
@@ -352,8 +401,18 @@ ResultadoGravacaoPedido GravarPed(const PedidoParaGravar& pedido, const OpcoesGr
         estadoLogs().sArquivoLogAtual = estadoLogs().sPastaLogPedOrc + estadoLogs().sNomeLogPedOrc;
     // The items are written in the same unit of work as the header: a header without items cannot be
     // committed, so the old check for one (and its cancellation) has nothing left to catch.
-    ResultadoGravacaoPedido resultado = InserePed_Master(pedido, opcoes);
-    return resultado;
+    return inserir(pedido, opcoes);
+}
+} // namespace
+
+ResultadoGravacaoPedido InserePed_Master(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
+{
+    return gravacaoProtegida([&] { return inserir(pedido, opcoes); });
+}
+
+ResultadoGravacaoPedido GravarPed(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
+{
+    return gravacaoProtegida([&] { return gravarNovo(pedido, opcoes); });
 }
 
 } // namespace pellurix

@@ -2,16 +2,166 @@
 
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 
 #include <QThread>
+#include <optional>
 
 namespace pellurix {
 
 namespace {
 const QString kColuna = QStringLiteral("ANDA_GRAVACAO_PEDORC_HIST");
+const QString kLivre = QStringLiteral(" COALESCE(TRIM(ANDA_GRAVACAO_PEDORC_HIST), '') IN ('', 'LIBERADO')");
+
+struct EstacaoDaTrava {
+    int estacao = 0;
+};
+
+// A short transaction of the lock: it never asks the user (a failure raises), it restores the transaction
+// the program's statements were running in, and it is rolled back unless committed.
+class TransacaoDaTrava {
+public:
+    explicit TransacaoDaTrava(std::optional<int> esperaBloqueio = std::nullopt)
+    {
+        TF_DadosCad* dados = F_DadosCad();
+        if (!dados)
+            throw ErroBanco(QStringLiteral("Módulo de dados não criado."));
+        do
+            m_transacao.IdTransacao = Gera_ID_Transacao();
+        while (m_transacao.IdTransacao == 0 || dados->transacaoAberta(m_transacao.IdTransacao));
+        m_anterior = dados->usarTransacao(0);
+        dados->iniciarTransacao(m_transacao.IdTransacao, esperaBloqueio);
+        dados->usarTransacao(m_anterior);
+    }
+    ~TransacaoDaTrava()
+    {
+        if (m_concluida)
+            return;
+        try {
+            RoolBack(m_transacao);
+        } catch (const std::exception&) {
+            // The connection is gone, and the transaction with it.
+        }
+    }
+    TransacaoDaTrava(const TransacaoDaTrava&) = delete;
+    TransacaoDaTrava& operator=(const TransacaoDaTrava&) = delete;
+
+    TDescTransacao& transacao() { return m_transacao; }
+    int executar(const QString& sql, const QVariantList& valores = {})
+    {
+        struct Restaura {
+            quint32 anterior;
+            ~Restaura()
+            {
+                if (TF_DadosCad* dados = F_DadosCad())
+                    dados->usarTransacao(anterior);
+            }
+        } restaura { m_anterior };
+        return executaContando(sql, m_transacao, valores);
+    }
+    void commit()
+    {
+        CommitTransa(m_transacao);
+        m_concluida = true;
+    }
+
+private:
+    TDescTransacao m_transacao;
+    quint32 m_anterior = 0;
+    bool m_concluida = false;
+};
+
+struct EstadoTrava {
+    QString texto;
+    int estacao = 0; // 0: none named (a free lock, or a holder that names no row)
+    bool livre() const { return texto.isEmpty() || texto == QLatin1String(kTravaLiberada); }
+    bool operator==(const EstadoTrava&) const = default;
+};
+
+// The lock row as committed; nothing when FLAGS has no row 1.
+std::optional<EstadoTrava> lerTrava()
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT TRIM(%1), ESTACAO_GRAVACAO_PEDORC FROM FLAGS WHERE ORDEM = 1").arg(kColuna));
+    if (!q.next())
+        return std::nullopt;
+    return EstadoTrava { q.value(0).toString(), q.value(1).toInt() };
+}
+
+// A database without the lock row would leave every save waiting for it: it is created, free.
+void criarLinhaTrava()
+{
+    TransacaoDaTrava t;
+    t.executar(QStringLiteral("UPDATE OR INSERT INTO FLAGS (ORDEM, %1) VALUES (1, ?) MATCHING (ORDEM)").arg(kColuna),
+        { QString::fromLatin1(kTravaLiberada) });
+    t.commit();
+}
+
+// A row of FLAGS_ESTACOES that no live transaction holds: its program's connection is gone (or it does not
+// hold the lock any more). A row that does not exist has nobody behind it either.
+bool estacaoViva(int estacao)
+{
+    TransacaoDaTrava sonda(0);
+    try {
+        sonda.executar(
+            QStringLiteral("UPDATE FLAGS_ESTACOES SET MOMENTO = MOMENTO WHERE ESTACAO = ?"), { estacao });
+        return false;
+    } catch (const ErroBanco& erro) {
+        if (conflitoDeConcorrencia(erro))
+            return true;
+        throw;
+    }
+}
+
+int novaEstacao(const QString& detentor)
+{
+    const int estacao = MostraCampo_Gen(QStringLiteral("GEN_FLAGS_ESTACOES")).toInt();
+    TransacaoDaTrava t;
+    t.executar(
+        QStringLiteral("INSERT INTO FLAGS_ESTACOES (ESTACAO, DETENTOR, MOMENTO) VALUES (?, ?, CURRENT_TIMESTAMP)"),
+        { estacao, detentor.left(100) });
+    t.commit();
+    return estacao;
+}
 } // namespace
+
+// The holder's hold on its own row, for as long as it holds the lock.
+class TravaGravacaoPedido::Vigia {
+public:
+    explicit Vigia(const QString& detentor)
+        : m_transacao(0)
+    {
+        EstacaoDaTrava& propria = estadoDaSessao<EstacaoDaTrava>();
+        for (int tentativa = 0;; ++tentativa) {
+            if (tentativa >= 3)
+                throw ErroBanco(QStringLiteral("Não foi possível registrar esta estação em FLAGS_ESTACOES."));
+            if (propria.estacao == 0)
+                propria.estacao = novaEstacao(detentor);
+            try {
+                if (m_transacao.executar(QStringLiteral("UPDATE FLAGS_ESTACOES SET DETENTOR = ?, MOMENTO = "
+                                                        "CURRENT_TIMESTAMP WHERE ESTACAO = ?"),
+                        { detentor.left(100), propria.estacao })
+                    == 1)
+                    break;
+            } catch (const ErroBanco& erro) {
+                // Held by another lock of this same program (never while it saves one document at a time).
+                if (!conflitoDeConcorrencia(erro))
+                    throw;
+            }
+            // The row went (another database, or removed for a dead holder's) or is busy: a new one.
+            propria.estacao = 0;
+        }
+        m_estacao = propria.estacao;
+    }
+    int estacao() const { return m_estacao; }
+
+private:
+    TransacaoDaTrava m_transacao;
+    int m_estacao = 0;
+};
 
 QString TextoDetentorTrava(int codigoUsuario)
 {
@@ -21,105 +171,143 @@ QString TextoDetentorTrava(int codigoUsuario)
         + QStringLiteral(") ESTÁ INCLUINDO NA SUA FRENTE");
 }
 
-TravaGravacaoPedido::TravaGravacaoPedido(QString detentor, Tempos tempos, Aviso aviso)
+int TravaGravacaoPedido::estacao()
+{
+    return estadoDaSessao<EstacaoDaTrava>().estacao;
+}
+
+TravaGravacaoPedido::TravaGravacaoPedido(QString detentor, Tempos tempos, Aviso aviso, Continuar continuar)
     : m_detentor(std::move(detentor))
     , m_tempos(tempos)
     , m_aviso(std::move(aviso))
+    , m_continuar(std::move(continuar))
 {
 }
 
 TravaGravacaoPedido::~TravaGravacaoPedido()
 {
-    if (!m_tomada)
-        return;
     try {
-        liberar();
+        if (m_tomada)
+            liberar();
     } catch (const std::exception&) {
-        // The connection is gone; the next saver takes the lock over after its wait.
+        // The connection is gone: so is the hold on this workstation's row, and the next saver takes the
+        // lock over after its wait.
     }
+    encerrarVigia();
 }
 
-QString TravaGravacaoPedido::detentorAtual()
+void TravaGravacaoPedido::encerrarVigia()
 {
-    return MostraCampo_Txt(QStringLiteral("FLAGS"), QStringLiteral("ORDEM"), QStringLiteral("1"), kColuna).trimmed();
+    m_vigia.reset();
 }
 
-// One statement in a transaction of its own, committed at once so every workstation sees it.
-bool TravaGravacaoPedido::trocar(const QString& de, const QString& para)
+// The row is changed only from exactly what was seen; the hold on this workstation's row starts before
+// the change is committed, so there is no moment when the lock names a row nobody holds.
+bool TravaGravacaoPedido::tomarDe(const QString& texto, int estacaoDetentora, bool livre)
 {
-    const QString condicao = de.isEmpty()
-        ? QStringLiteral(" WHERE ORDEM = 1 AND COALESCE(TRIM(%1), '') IN ('', 'LIBERADO')").arg(kColuna)
-        : QStringLiteral(" WHERE ORDEM = 1 AND TRIM(%1) = ?").arg(kColuna);
-    QVariantList valores { para };
-    if (!de.isEmpty())
-        valores << de;
-    UnidadeDeTrabalho unidade(QStringLiteral("InserePed_Master() / REF alteracao de FLAGS ID 22042017102203"));
-    const int linhas
-        = executaContando(QStringLiteral("UPDATE FLAGS SET %1 = ?").arg(kColuna) + condicao, unidade, valores);
-    unidade.commit();
-    return linhas == 1;
-}
-
-// Another workstation changing the row at this very moment has taken it: not ours this time.
-bool TravaGravacaoPedido::tomarSemConflito(const QString& de)
-{
+    auto vigia = std::make_unique<Vigia>(m_detentor);
+    QString condicao = QStringLiteral(" WHERE ORDEM = 1 AND");
+    QVariantList valores { m_detentor, vigia->estacao() };
+    if (livre) {
+        condicao += kLivre;
+    } else {
+        condicao += QStringLiteral(" TRIM(%1) = ? AND COALESCE(ESTACAO_GRAVACAO_PEDORC, 0) = ?").arg(kColuna);
+        valores << texto << estacaoDetentora;
+    }
     try {
-        return trocar(de, m_detentor);
+        TransacaoDaTrava t;
+        if (t.executar(QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = ?").arg(kColuna) + condicao,
+                valores)
+            != 1)
+            return false;
+        if (!livre && estacaoDetentora != 0)
+            t.executar(QStringLiteral("DELETE FROM FLAGS_ESTACOES WHERE ESTACAO = ?"), { estacaoDetentora });
+        t.commit();
     } catch (const ErroBanco& erro) {
+        // Another workstation changing the row at this very moment has taken it: not ours this time.
         if (conflitoDeConcorrencia(erro))
             return false;
         throw;
     }
+    m_vigia = std::move(vigia);
+    m_tomada = true;
+    return true;
 }
 
-void TravaGravacaoPedido::tomar()
+bool TravaGravacaoPedido::tomar()
 {
     m_tomadaDeOutro = false;
-    QString visto;
+    std::optional<EstadoTrava> visto;
     int contador = 0;
-    for (;;) {
-        if (tomarSemConflito({})) {
-            m_tomada = true;
-            return;
+    for (int volta = 0;; ++volta) {
+        if (volta > 0)
+            QThread::msleep(m_tempos.passoMs);
+        const std::optional<EstadoTrava> atual = lerTrava();
+        if (!atual) {
+            criarLinhaTrava();
+            continue;
         }
-        const QString atual = detentorAtual();
-        if (atual.isEmpty() || atual == QLatin1String(kTravaLiberada))
-            continue; // freed since: try again at once
+        if (atual->livre()) {
+            if (tomarDe({}, 0, true))
+                return true;
+            continue; // another workstation was quicker
+        }
         if (atual != visto) { // a new holder: its wait starts now
             visto = atual;
             contador = 0;
         }
         contador += m_tempos.passoMs;
         if (contador >= m_tempos.limiteMs) {
-            // The same holder all this time: a save that died or hangs. Take over that holder only.
-            m_tomada = m_tomadaDeOutro = tomarSemConflito(visto);
-            if (m_tomada)
-                return;
             contador = 0;
+            // A holder that names no row of its own cannot be asked: after the whole wait it counts as dead.
+            if (atual->estacao == 0 || !estacaoViva(atual->estacao)) {
+                if (tomarDe(atual->texto, atual->estacao, false)) {
+                    m_tomadaDeOutro = true;
+                    return true;
+                }
+                continue;
+            }
+            // Without anyone to ask, the wait ends here.
+            if (!m_continuar || !m_continuar(atual->texto))
+                return false;
             continue;
         }
         if (m_aviso)
-            m_aviso(visto + QStringLiteral(" (Tem que ter FB neste PC) - MSG-22042017102610"));
-        QThread::msleep(m_tempos.passoMs);
+            m_aviso(atual->texto + QStringLiteral(" (Tem que ter FB neste PC) - MSG-22042017102610"));
     }
+}
+
+void TravaGravacaoPedido::liberarNa(TDescTransacao& transacao)
+{
+    if (!m_tomada || !m_vigia)
+        return;
+    executaContando(QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = NULL WHERE ORDEM = 1 AND "
+                                   "TRIM(%1) = ? AND ESTACAO_GRAVACAO_PEDORC = ?")
+                        .arg(kColuna),
+        transacao, { QString::fromLatin1(kTravaLiberada), m_detentor, m_vigia->estacao() });
+}
+
+void TravaGravacaoPedido::liberada()
+{
+    m_tomada = false;
+    encerrarVigia();
 }
 
 bool TravaGravacaoPedido::liberar()
 {
     if (!m_tomada)
         return false;
-    // A conflicting writer can only be another saver's take-over attempt: try again a few times.
-    for (int tentativa = 0;; ++tentativa) {
-        try {
-            const bool liberou = trocar(m_detentor, QString::fromLatin1(kTravaLiberada));
-            m_tomada = false;
-            return liberou;
-        } catch (const ErroBanco& erro) {
-            if (!conflitoDeConcorrencia(erro) || tentativa >= 5)
-                throw;
-            QThread::msleep(20);
-        }
-    }
+    const int estacao = m_vigia ? m_vigia->estacao() : 0;
+    // Nobody else writes the row while this workstation holds it and lives: one try, no conflict to wait for.
+    TransacaoDaTrava t;
+    const int linhas = t.executar(QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = NULL WHERE "
+                                                 "ORDEM = 1 AND TRIM(%1) = ? AND COALESCE(ESTACAO_GRAVACAO_PEDORC, 0) = ?")
+                                      .arg(kColuna),
+        { QString::fromLatin1(kTravaLiberada), m_detentor, estacao });
+    t.commit();
+    m_tomada = false;
+    encerrarVigia();
+    return linhas == 1;
 }
 
 } // namespace pellurix

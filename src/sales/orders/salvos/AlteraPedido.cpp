@@ -176,6 +176,7 @@ void passos(ContextoGravacao& c, const Alteracao& a, TDescTransacao& transacao)
     c.complementosItens.clear();
     c.mostrar(QStringLiteral("- Inicio Inserindo itens - InserePed_Iten s() - MSG-10052015220127x"));
     inserePed_Itens(c, transacao);
+    InserePed_Auditoria(c, transacao);
     InserePed_Grade(c, transacao);
     InserePed_Planos(c, transacao);
     if (c.pedido_()) {
@@ -191,6 +192,7 @@ void passos(ContextoGravacao& c, const Alteracao& a, TDescTransacao& transacao)
     }
     vinculaTransferencias(c, transacao);
     alteraCamposExtras(c, a.camposExtras, transacao);
+    AtualizaUltimaCompra(c, transacao);
 }
 
 // After the commit: the contingency mark of an order with an NFC-e waiting to be sent, in a unit of work of
@@ -274,10 +276,11 @@ ResultadoGravacaoPedido alterar(
 
     // The update moves stock like the insert: it takes the same lock.
     Grava_Log_Transacao({}, QStringLiteral("INIX_INIX"));
-    TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
-        opcoes.avisoTrava ? opcoes.avisoTrava : TravaGravacaoPedido::Aviso(mostrarAvisoAguarde));
-    trava.tomar();
-    fecharAvisoAguarde();
+    TravaGravacaoPedido trava = travaDaGravacao(opcoes);
+    if (!tomarTrava(trava, c)) {
+        Grava_Log_Transacao({}, QStringLiteral("FIMX_FIMX"));
+        return resultado;
+    }
 
     std::optional<FalhaGravacao> falha;
     bool gravado = false;
@@ -286,9 +289,11 @@ ResultadoGravacaoPedido alterar(
         c.mostrar(QStringLiteral("- Inicio transação - MSG-10052015223315x"));
         try {
             passos(c, a, unidade);
+            trava.liberarNa(unidade);
             c.mostrar(QStringLiteral("- Inicio commit da alteração dos dados - MSG-10052015222301a"));
             try {
                 unidade.commit();
+                trava.liberada();
                 gravado = true;
             } catch (const ErroBanco& erro) {
                 c.mostrar(QStringLiteral("- Erro alterando dados - MSG-10052015222631x"));
@@ -331,7 +336,6 @@ ResultadoGravacaoPedido alterar(
     QString erroEspelho;
     c.mostrar(QStringLiteral("- Inicio gravando espelho - Grava_LogEspelho_TxtDo_Pedido() - MSG-10052015222229x"));
     resultado.arquivoEspelho = GravaEspelho(c, false, &erroEspelho);
-    liberarTrava(trava, c);
     Grava_Log_Transacao({}, QStringLiteral("FIMX_FIMX"));
     if (!erroEspelho.isEmpty())
         ExibeMsg(erroEspelho, QStringLiteral("GRAVANDO ESPELHO"), MsgInformacao);
