@@ -182,6 +182,21 @@ void TF_DadosCad::desfazerTransacao(quint32 idTransacao)
     d->desfazerTransacao(id);
 }
 
+void TF_DadosCad::desfazerTransacoes()
+{
+    if (!driver()) {
+        m_transacoes.clear();
+        return;
+    }
+    while (!m_transacoes.empty()) {
+        try {
+            desfazerTransacao(m_transacoes.begin()->first);
+        } catch (const std::exception&) {
+            // Already gone with its connection; the entry was dropped all the same.
+        }
+    }
+}
+
 quint32 TF_DadosCad::usarTransacao(quint32 idTransacao)
 {
     firebird::DriverFirebird* d = driver();
@@ -195,6 +210,18 @@ quint32 TF_DadosCad::usarTransacao(quint32 idTransacao)
     const auto it = m_transacoes.find(idTransacao);
     d->usarTransacao(it == m_transacoes.end() ? 0 : it->second);
     return anterior;
+}
+
+bool Conexao_Perdida(const std::exception& erro)
+{
+    const auto* fb = dynamic_cast<const firebird::ErroFirebird*>(&erro);
+    return fb && fb->semResposta();
+}
+
+void Largar_Conexao_Perdida(const std::exception& erro)
+{
+    if (TF_DadosCad* dados = F_DadosCad(); dados && Conexao_Perdida(erro))
+        dados->fechar();
 }
 
 QSqlDatabase banco()

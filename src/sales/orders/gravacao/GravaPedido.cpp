@@ -203,6 +203,7 @@ Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, std::optional<F
         } catch (const ErroBanco& erro) {
             if (repete(erro))
                 return Desfecho::Repetir;
+            Largar_Conexao_Perdida(erro);
             falha = FalhaGravacao(
                 QStringLiteral("Erro ao tentar gravar VEN_BASIC - MSG-22042017130834||") + textoDoErro(erro).trimmed(),
                 QStringLiteral("ERRO AO GRAVAR VEN_BASIC"));
@@ -213,6 +214,7 @@ Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, std::optional<F
         } catch (const ErroBanco& erro) {
             if (repete(erro))
                 return Desfecho::Repetir;
+            Largar_Conexao_Perdida(erro);
             c.mostrar(QStringLiteral("- Erro ao tentar Commitar dados do Pedido/Orcamento- MSG-21042015153147g"));
             c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
             falha = falhaDoCommit(textoDoErro(erro));
@@ -225,6 +227,7 @@ Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, std::optional<F
     } catch (const AbortoSilencioso&) {
         return Desfecho::Falhou; // the user gave up starting the transaction
     } catch (const std::exception& erro) {
+        Largar_Conexao_Perdida(erro);
         falha = FalhaGravacao(
             QStringLiteral("Erro ao tentar gravar o documento - MSG-22042017130834||") + textoDoErro(erro),
             QStringLiteral("ERRO"));
@@ -311,6 +314,7 @@ ResultadoGravacaoPedido gravacaoProtegida(const std::function<ResultadoGravacaoP
         // The lock, the settings or the connection failed outside a try: every unit of work of the save
         // is closed by now (each rolls back as it goes). The document stays on screen, not saved.
         fecharAvisoAguarde();
+        Largar_Conexao_Perdida(erro);
         Grava_Log_Diversos(QStringLiteral("Erro gravando documento"), textoDoErro(erro));
         ExibeMsg(QStringLiteral("Erro ao tentar gravar o documento - MSG-22042017130834||") + textoDoErro(erro)
                 + QStringLiteral("||Documento NÃO gravado."),
