@@ -49,7 +49,9 @@ bool logPedidoLigado()
     lendo = true;
     bool ligado = false;
     try {
-        ligado = Le_Config(QStringLiteral("TXT"), QStringLiteral("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC"))
+        // Read without the missing-key box: a log line is written inside units of work and after failures,
+        // where no box may be shown.
+        ligado = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC"), false)
             == QLatin1String("S");
     } catch (const std::exception&) {
         ligado = false;

@@ -220,7 +220,7 @@ bool TravaGravacaoPedido::tomarDe(const QString& texto, int estacaoDetentora, bo
                 valores)
             != 1)
             return false;
-        if (!livre && estacaoDetentora != 0)
+        if (!livre && estacaoDetentora != 0 && estacaoDetentora != vigia->estacao())
             t.executar(QStringLiteral("DELETE FROM FLAGS_ESTACOES WHERE ESTACAO = ?"), { estacaoDetentora });
         t.commit();
     } catch (const ErroBanco& erro) {
@@ -251,6 +251,14 @@ bool TravaGravacaoPedido::tomar()
             if (tomarDe({}, 0, true))
                 return true;
             continue; // another workstation was quicker
+        }
+        // This program's own row, while it holds nothing: a release that its lost connection cut short.
+        if (atual->estacao != 0 && atual->estacao == estacao() && !m_vigia) {
+            if (tomarDe(atual->texto, atual->estacao, false)) {
+                m_tomadaDeOutro = true;
+                return true;
+            }
+            continue;
         }
         if (atual != visto) { // a new holder: its wait starts now
             visto = atual;
@@ -298,6 +306,15 @@ bool TravaGravacaoPedido::liberar()
     if (!m_tomada)
         return false;
     const int estacao = m_vigia ? m_vigia->estacao() : 0;
+    // Whatever happens below, this object holds the lock no more and lets its row go.
+    struct Fim {
+        TravaGravacaoPedido& trava;
+        ~Fim()
+        {
+            trava.m_tomada = false;
+            trava.encerrarVigia();
+        }
+    } fim { *this };
     // Nobody else writes the row while this workstation holds it and lives: one try, no conflict to wait for.
     TransacaoDaTrava t;
     const int linhas = t.executar(QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = NULL WHERE "
@@ -305,8 +322,6 @@ bool TravaGravacaoPedido::liberar()
                                       .arg(kColuna),
         { QString::fromLatin1(kTravaLiberada), m_detentor, estacao });
     t.commit();
-    m_tomada = false;
-    encerrarVigia();
     return linhas == 1;
 }
 
