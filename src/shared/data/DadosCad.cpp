@@ -325,7 +325,8 @@ void Verifica_Reconexao()
 {
     VigiaConexao& vigia = vigiaConexao();
     TF_DadosCad* dados = F_DadosCad();
-    if (!dados || sessao().bGerenciadorContingencia || vigia.bConexaoRecemTestada || dados->EmReconexao || vigia.bVerificandoConexao)
+    if (!dados || sessao().bGerenciadorContingencia || vigia.bConexaoRecemTestada || dados->EmReconexao
+        || vigia.bVerificandoConexao)
         return;
     if (!verificadorConexao())
         return;

@@ -3,9 +3,9 @@
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
+#include "shared/logs/EstadoLogs.h"
 #include "shared/logs/LogDiversos.h"
 #include "shared/logs/PastasLog.h"
-#include "shared/logs/EstadoLogs.h"
 
 namespace pellurix {
 

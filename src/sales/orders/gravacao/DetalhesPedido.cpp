@@ -107,12 +107,13 @@ void relatarEstoqueNegativo(const ContextoGravacao& c, const QString& codigo, co
     const QString crlf = QStringLiteral("\r\n");
     const QString relato = linha + crlf + QStringLiteral("Data e Hora:")
         + plataforma::agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + crlf + QStringLiteral("Pedido: ")
-        + QStringLiteral("(não numerado)") + QStringLiteral(" Chave Tabela: ") + QString::number(c.chave) + crlf + QStringLiteral("Vendedor: ")
-        + c.codigoVendedor + QStringLiteral(" - ") + c.pedido.nomeVendedor + crlf + QStringLiteral("Usuário Logado: ")
-        + QString::number(sessao().iCodigoUsuario) + crlf + QStringLiteral("Produto: ") + codigo + crlf
-        + QStringLiteral("ANT: ") + texto(anterior) + QStringLiteral(" VENDA: ") + texto(qtde)
-        + QStringLiteral(" ATU: ") + texto(atual) + crlf + QStringLiteral("Computador: ") + plataforma::nomeComputador()
-        + QStringLiteral(" Usuário Windows:") + plataforma::usuarioSistema() + crlf + linha + crlf;
+        + QStringLiteral("(não numerado)") + QStringLiteral(" Chave Tabela: ") + QString::number(c.chave) + crlf
+        + QStringLiteral("Vendedor: ") + c.codigoVendedor + QStringLiteral(" - ") + c.pedido.nomeVendedor + crlf
+        + QStringLiteral("Usuário Logado: ") + QString::number(sessao().iCodigoUsuario) + crlf
+        + QStringLiteral("Produto: ") + codigo + crlf + QStringLiteral("ANT: ") + texto(anterior)
+        + QStringLiteral(" VENDA: ") + texto(qtde) + QStringLiteral(" ATU: ") + texto(atual) + crlf
+        + QStringLiteral("Computador: ") + plataforma::nomeComputador() + QStringLiteral(" Usuário Windows:")
+        + plataforma::usuarioSistema() + crlf + linha + crlf;
     const QString pasta = sessao().sPastaSistema + QStringLiteral("LogPellu\\Estoque\\");
     plataforma::criarPastas(pasta);
     Acrescenta_Texto_Arquivo(

@@ -14,9 +14,9 @@ namespace pellurix {
 qint64 Proxima_Ordem_DupRec(int quantidade)
 {
     // One step of the generator hands out the whole block: its last value is the block's last ORDEM.
-    const qint64 ultimo = Consulta_Valor_SQL(
-        QStringLiteral("select gen_id(GEN_DUP_REC_ORDEM, %1) from RDB$DATABASE").arg(quantidade))
-                              .toLongLong();
+    const qint64 ultimo
+        = Consulta_Valor_SQL(QStringLiteral("select gen_id(GEN_DUP_REC_ORDEM, %1) from RDB$DATABASE").arg(quantidade))
+              .toLongLong();
     return ultimo - quantidade + 1;
 }
 

@@ -19,13 +19,13 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/seguranca/Acesso.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/logs/EstadoLogs.h"
 #include "shared/logs/LogDiversos.h"
 #include "shared/logs/LogPedOrc.h"
-#include "shared/sistema/AvisoAguarde.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/sistema/AvisoAguarde.h"
 
 #include <QFile>
 #include <QThread>
@@ -153,15 +153,15 @@ void vinculaTransferencias(const ContextoGravacao& c, TDescTransacao& transacao)
 }
 
 namespace {
-enum class Desfecho { Gravado, Repetir, Falhou };
+enum class Desfecho { Gravado, Repetir, Falhou, Aguardar, Desistiu };
 
 // The number is drawn once nothing but the receivables can refuse the document any more, so a refused save
 // (stock, items, payment lines) leaves no gap in the numbers users see.
 void numerar(ContextoGravacao& c, TDescTransacao& transacao)
 {
     c.numero = GeraProximoNumero_PedOrc(c.pedido.tipo, c.pedido.filial);
-    AlteraRegistro(c.tabela("28042015220530", QStringLiteral("VEN_BASIC")), QStringLiteral("NR_PED_ORC_OS"),
-        c.numero, Condicao(QStringLiteral("where CHAVE_TABELA = ?"), { c.chave }), transacao);
+    AlteraRegistro(c.tabela("28042015220530", QStringLiteral("VEN_BASIC")), QStringLiteral("NR_PED_ORC_OS"), c.numero,
+        Condicao(QStringLiteral("where CHAVE_TABELA = ?"), { c.chave }), transacao);
 }
 
 // One try: everything of the document in one unit of work, with the client's last purchase and the
@@ -172,6 +172,9 @@ Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, std::optional<F
                                           "01012018212102");
     try {
         UnidadeDeTrabalho unidade(origem);
+        // This unit of work holds the workstation's row of the lock until it ends.
+        if (trava.tomada() ? !trava.manterNa(unidade) : !trava.tomarNa(unidade))
+            return Desfecho::Aguardar;
         const TransacaoEmUso emUso(unidade);
         try {
             c.chave = GeraProximaChaveTab_NovoPed();
@@ -235,6 +238,19 @@ Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, std::optional<F
     }
 }
 
+// A try once the lock is this workstation's: waiting for it (no unit of work open) as often as another
+// workstation takes it first.
+Desfecho tentarNaVez(ContextoGravacao& c, TravaGravacaoPedido& trava, std::optional<FalhaGravacao>& falha)
+{
+    for (;;) {
+        if (!trava.tomada() && !aguardarTrava(trava, c))
+            return Desfecho::Desistiu;
+        c.hora = DataHora_Servidor().time();
+        const Desfecho desfecho = tentar(c, trava, falha);
+        if (desfecho != Desfecho::Aguardar)
+            return desfecho;
+    }
+}
 } // namespace
 
 void liberarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& c)
@@ -257,15 +273,13 @@ bool continuarAguardandoTrava(const QString& detentor)
         != RespNao;
 }
 
-bool tomarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& c)
+bool aguardarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& c)
 {
-    const bool tomada = trava.tomar();
+    const bool vez = trava.aguardarVez();
     fecharAvisoAguarde();
-    if (tomada && trava.tomadaDeOutro())
-        c.log(QStringLiteral("22042017102204"), QStringLiteral("Trava de gravacao tomada de detentor parado"));
-    if (!tomada)
+    if (!vez)
         c.log(QStringLiteral("22042017102204"), QStringLiteral("Desistiu de aguardar a trava de gravacao"));
-    return tomada;
+    return vez;
 }
 
 namespace {
@@ -341,10 +355,6 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
 
     Grava_Log_Transacao({}, QStringLiteral("INIX_INIX"));
     TravaGravacaoPedido trava = travaDaGravacao(opcoes);
-    if (!tomarTrava(trava, c)) {
-        Grava_Log_Transacao({}, QStringLiteral("FIMX_FIMX"));
-        return resultado;
-    }
     c.log(QStringLiteral("17042017214405"), QStringLiteral("Inicio Gravacao dos dados I_nserePed_Master()"));
     c.mostrar(QStringLiteral("- Inicio Gravação dos dados InserePed_Master()- MSG-17042017214406"));
 
@@ -357,8 +367,9 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
             if ((tentativa - 1) % kTentativasSemPerguntar == 0 && !continuarTentando())
                 break;
         }
-        c.hora = DataHora_Servidor().time();
-        const Desfecho desfecho = tentar(c, trava, falha);
+        const Desfecho desfecho = tentarNaVez(c, trava, falha);
+        if (trava.tomadaDeOutro())
+            c.log(QStringLiteral("22042017102204"), QStringLiteral("Trava de gravacao tomada de detentor parado"));
         if (desfecho == Desfecho::Repetir) {
             Grava_Log_Transacao({},
                 QStringLiteral("Vai voltar ao loop de transacao InserePed_Master() ID "

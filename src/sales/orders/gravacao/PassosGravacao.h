@@ -30,8 +30,9 @@ FalhaGravacao falhaDoCommit(const QString& erro);
 // The order-saving lock of a save: the holder's text of the logged user, the wait window and the question
 // to go on waiting for a live holder (or the test's stand-ins of the options).
 TravaGravacaoPedido travaDaGravacao(const OpcoesGravacaoPedido& opcoes);
-// Takes it (with the save-log lines); false when the user gave up waiting: nothing is saved.
-bool tomarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& contexto);
+// Waits for its turn at it (no unit of work open; the wait window closed after); false when the user gave
+// up waiting: nothing is saved.
+bool aguardarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& contexto);
 // The question past the wait for a live holder: go on waiting (the default) or leave the document unsaved.
 bool continuarAguardandoTrava(const QString& detentor);
 

@@ -106,8 +106,7 @@ bool estacaoViva(int estacao)
 {
     TransacaoDaTrava sonda(0);
     try {
-        sonda.executar(
-            QStringLiteral("UPDATE FLAGS_ESTACOES SET MOMENTO = MOMENTO WHERE ESTACAO = ?"), { estacao });
+        sonda.executar(QStringLiteral("UPDATE FLAGS_ESTACOES SET MOMENTO = MOMENTO WHERE ESTACAO = ?"), { estacao });
         return false;
     } catch (const ErroBanco& erro) {
         if (conflitoDeConcorrencia(erro))
@@ -128,39 +127,14 @@ int novaEstacao(const QString& detentor)
 }
 } // namespace
 
-// The holder's hold on its own row, for as long as it holds the lock.
-class TravaGravacaoPedido::Vigia {
+// The lock's own holding transaction, for a holder without a unit of work of its own (no wait on a row:
+// a busy row of this program is another lock of it, and a new row is drawn at once).
+class TravaGravacaoPedido::TransacaoPropria : public TransacaoDaTrava {
 public:
-    explicit Vigia(const QString& detentor)
-        : m_transacao(0)
+    TransacaoPropria()
+        : TransacaoDaTrava(0)
     {
-        EstacaoDaTrava& propria = estadoDaSessao<EstacaoDaTrava>();
-        for (int tentativa = 0;; ++tentativa) {
-            if (tentativa >= 3)
-                throw ErroBanco(QStringLiteral("Não foi possível registrar esta estação em FLAGS_ESTACOES."));
-            if (propria.estacao == 0)
-                propria.estacao = novaEstacao(detentor);
-            try {
-                if (m_transacao.executar(QStringLiteral("UPDATE FLAGS_ESTACOES SET DETENTOR = ?, MOMENTO = "
-                                                        "CURRENT_TIMESTAMP WHERE ESTACAO = ?"),
-                        { detentor.left(100), propria.estacao })
-                    == 1)
-                    break;
-            } catch (const ErroBanco& erro) {
-                // Held by another lock of this same program (never while it saves one document at a time).
-                if (!conflitoDeConcorrencia(erro))
-                    throw;
-            }
-            // The row went (another database, or removed for a dead holder's) or is busy: a new one.
-            propria.estacao = 0;
-        }
-        m_estacao = propria.estacao;
     }
-    int estacao() const { return m_estacao; }
-
-private:
-    TransacaoDaTrava m_transacao;
-    int m_estacao = 0;
 };
 
 QString TextoDetentorTrava(int codigoUsuario)
@@ -193,48 +167,35 @@ TravaGravacaoPedido::~TravaGravacaoPedido()
         // The connection is gone: so is the hold on this workstation's row, and the next saver takes the
         // lock over after its wait.
     }
-    encerrarVigia();
+    m_propria.reset();
 }
 
-void TravaGravacaoPedido::encerrarVigia()
+// This workstation's row, locked by the unit of work; a row that went (another database, or removed as a
+// dead holder's) or that another lock of this program holds gives way to a new one.
+bool TravaGravacaoPedido::segurarEstacao(TDescTransacao& unidade)
 {
-    m_vigia.reset();
+    EstacaoDaTrava& propria = estadoDaSessao<EstacaoDaTrava>();
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        if (propria.estacao == 0)
+            propria.estacao = novaEstacao(m_detentor);
+        try {
+            if (executaContando(QStringLiteral("UPDATE FLAGS_ESTACOES SET DETENTOR = ?, MOMENTO = CURRENT_TIMESTAMP "
+                                               "WHERE ESTACAO = ?"),
+                    unidade, { m_detentor.left(100), propria.estacao })
+                == 1) {
+                m_estacaoSegura = propria.estacao;
+                return true;
+            }
+        } catch (const ErroBanco& erro) {
+            if (!conflitoDeConcorrencia(erro))
+                throw;
+        }
+        propria.estacao = 0;
+    }
+    throw ErroBanco(QStringLiteral("Não foi possível registrar esta estação em FLAGS_ESTACOES."));
 }
 
-// The row is changed only from exactly what was seen; the hold on this workstation's row starts before
-// the change is committed, so there is no moment when the lock names a row nobody holds.
-bool TravaGravacaoPedido::tomarDe(const QString& texto, int estacaoDetentora, bool livre)
-{
-    auto vigia = std::make_unique<Vigia>(m_detentor);
-    QString condicao = QStringLiteral(" WHERE ORDEM = 1 AND");
-    QVariantList valores { m_detentor, vigia->estacao() };
-    if (livre) {
-        condicao += kLivre;
-    } else {
-        condicao += QStringLiteral(" TRIM(%1) = ? AND COALESCE(ESTACAO_GRAVACAO_PEDORC, 0) = ?").arg(kColuna);
-        valores << texto << estacaoDetentora;
-    }
-    try {
-        TransacaoDaTrava t;
-        if (t.executar(QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = ?").arg(kColuna) + condicao,
-                valores)
-            != 1)
-            return false;
-        if (!livre && estacaoDetentora != 0 && estacaoDetentora != vigia->estacao())
-            t.executar(QStringLiteral("DELETE FROM FLAGS_ESTACOES WHERE ESTACAO = ?"), { estacaoDetentora });
-        t.commit();
-    } catch (const ErroBanco& erro) {
-        // Another workstation changing the row at this very moment has taken it: not ours this time.
-        if (conflitoDeConcorrencia(erro))
-            return false;
-        throw;
-    }
-    m_vigia = std::move(vigia);
-    m_tomada = true;
-    return true;
-}
-
-bool TravaGravacaoPedido::tomar()
+bool TravaGravacaoPedido::aguardarVez()
 {
     m_tomadaDeOutro = false;
     std::optional<EstadoTrava> visto;
@@ -248,17 +209,13 @@ bool TravaGravacaoPedido::tomar()
             continue;
         }
         if (atual->livre()) {
-            if (tomarDe({}, 0, true))
-                return true;
-            continue; // another workstation was quicker
+            m_alvo = Alvo {};
+            return true;
         }
-        // This program's own row, while it holds nothing: a release that its lost connection cut short.
-        if (atual->estacao != 0 && atual->estacao == estacao() && !m_vigia) {
-            if (tomarDe(atual->texto, atual->estacao, false)) {
-                m_tomadaDeOutro = true;
-                return true;
-            }
-            continue;
+        // This program's own row while it holds nothing: a release that its lost connection cut short.
+        if (atual->estacao != 0 && atual->estacao == estacao()) {
+            m_alvo = Alvo { atual->texto, atual->estacao, false };
+            return true;
         }
         if (atual != visto) { // a new holder: its wait starts now
             visto = atual;
@@ -269,11 +226,8 @@ bool TravaGravacaoPedido::tomar()
             contador = 0;
             // A holder that names no row of its own cannot be asked: after the whole wait it counts as dead.
             if (atual->estacao == 0 || !estacaoViva(atual->estacao)) {
-                if (tomarDe(atual->texto, atual->estacao, false)) {
-                    m_tomadaDeOutro = true;
-                    return true;
-                }
-                continue;
+                m_alvo = Alvo { atual->texto, atual->estacao, false };
+                return true;
             }
             // Without anyone to ask, the wait ends here.
             if (!m_continuar || !m_continuar(atual->texto))
@@ -285,42 +239,104 @@ bool TravaGravacaoPedido::tomar()
     }
 }
 
+// The row is changed only from exactly what was seen; this workstation's row is held before the change is
+// committed, so there is no moment when the lock names a row nobody holds.
+bool TravaGravacaoPedido::tomarNa(TDescTransacao& unidade)
+{
+    segurarEstacao(unidade);
+    QString condicao = QStringLiteral(" WHERE ORDEM = 1 AND");
+    QVariantList valores { m_detentor, m_estacaoSegura };
+    if (m_alvo.livre) {
+        condicao += kLivre;
+    } else {
+        condicao += QStringLiteral(" TRIM(%1) = ? AND COALESCE(ESTACAO_GRAVACAO_PEDORC, 0) = ?").arg(kColuna);
+        valores << m_alvo.texto << m_alvo.estacao;
+    }
+    try {
+        TransacaoDaTrava t;
+        if (t.executar(
+                QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = ?").arg(kColuna) + condicao, valores)
+            != 1)
+            return false;
+        if (!m_alvo.livre && m_alvo.estacao != 0 && m_alvo.estacao != m_estacaoSegura)
+            t.executar(QStringLiteral("DELETE FROM FLAGS_ESTACOES WHERE ESTACAO = ?"), { m_alvo.estacao });
+        t.commit();
+    } catch (const ErroBanco& erro) {
+        // Another workstation changing the row at this very moment has taken it: not ours this time.
+        if (conflitoDeConcorrencia(erro))
+            return false;
+        throw;
+    }
+    m_tomada = true;
+    m_tomadaDeOutro = !m_alvo.livre;
+    return true;
+}
+
+bool TravaGravacaoPedido::manterNa(TDescTransacao& unidade)
+{
+    if (!m_tomada)
+        return false;
+    const int antes = m_estacaoSegura;
+    segurarEstacao(unidade);
+    const TransacaoEmUso emUso(unidade);
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT TRIM(%1), ESTACAO_GRAVACAO_PEDORC FROM FLAGS WHERE ORDEM = 1").arg(kColuna));
+    const bool nossa
+        = q.next() && q.value(0).toString() == m_detentor && q.value(1).toInt() == antes && antes == m_estacaoSegura;
+    if (!nossa)
+        m_tomada = false; // taken over while this workstation's row was let go: wait again
+    return nossa;
+}
+
+bool TravaGravacaoPedido::tomar()
+{
+    for (;;) {
+        if (!aguardarVez())
+            return false;
+        auto propria = std::make_unique<TransacaoPropria>();
+        if (tomarNa(propria->transacao())) {
+            m_propria = std::move(propria);
+            return true;
+        }
+    }
+}
+
 void TravaGravacaoPedido::liberarNa(TDescTransacao& transacao)
 {
-    if (!m_tomada || !m_vigia)
+    if (!m_tomada)
         return;
     executaContando(QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = NULL WHERE ORDEM = 1 AND "
                                    "TRIM(%1) = ? AND ESTACAO_GRAVACAO_PEDORC = ?")
                         .arg(kColuna),
-        transacao, { QString::fromLatin1(kTravaLiberada), m_detentor, m_vigia->estacao() });
+        transacao, { QString::fromLatin1(kTravaLiberada), m_detentor, m_estacaoSegura });
 }
 
 void TravaGravacaoPedido::liberada()
 {
     m_tomada = false;
-    encerrarVigia();
+    m_propria.reset();
 }
 
 bool TravaGravacaoPedido::liberar()
 {
     if (!m_tomada)
         return false;
-    const int estacao = m_vigia ? m_vigia->estacao() : 0;
     // Whatever happens below, this object holds the lock no more and lets its row go.
     struct Fim {
         TravaGravacaoPedido& trava;
         ~Fim()
         {
             trava.m_tomada = false;
-            trava.encerrarVigia();
+            trava.m_propria.reset();
         }
     } fim { *this };
     // Nobody else writes the row while this workstation holds it and lives: one try, no conflict to wait for.
     TransacaoDaTrava t;
-    const int linhas = t.executar(QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = NULL WHERE "
-                                                 "ORDEM = 1 AND TRIM(%1) = ? AND COALESCE(ESTACAO_GRAVACAO_PEDORC, 0) = ?")
-                                      .arg(kColuna),
-        { QString::fromLatin1(kTravaLiberada), m_detentor, estacao });
+    const int linhas
+        = t.executar(QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = NULL WHERE "
+                                    "ORDEM = 1 AND TRIM(%1) = ? AND COALESCE(ESTACAO_GRAVACAO_PEDORC, 0) = ?")
+                         .arg(kColuna),
+            { QString::fromLatin1(kTravaLiberada), m_detentor, m_estacaoSegura });
     t.commit();
     return linhas == 1;
 }

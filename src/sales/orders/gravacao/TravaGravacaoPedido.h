@@ -42,9 +42,20 @@ public:
     TravaGravacaoPedido(const TravaGravacaoPedido&) = delete;
     TravaGravacaoPedido& operator=(const TravaGravacaoPedido&) = delete;
 
-    // Takes a free lock at once; waits for a held one. After the wait a dead holder is taken over and a
-    // live one asks whether to go on waiting. False when the user gave up: the lock is not held.
+    // Waits, with no transaction open, until the lock may be taken: free, its holder's connection gone
+    // (probed once the whole wait has passed), or this program's own row left by a lost connection. A
+    // live holder past the wait asks whether to go on. False when the user gave up: nothing is held.
+    bool aguardarVez();
+    // Takes the lock from what aguardarVez saw, holding this workstation's row in the caller's unit of work
+    // (until that unit ends) before the lock's compare-and-set is committed on its own. False when another
+    // workstation was quicker: the caller rolls its unit back and waits its turn again.
+    bool tomarNa(TDescTransacao& unidade);
+    // For a unit of work that follows one rolled back while the lock was held: the row is held again by the
+    // new unit and the lock must still name it. False when it was lost meanwhile (wait again).
+    bool manterNa(TDescTransacao& unidade);
+    // Both steps, the row held by a transaction of the lock's own for as long as the lock is held.
     bool tomar();
+
     // The release as a statement of the caller's unit of work: the lock is free when that commits, and
     // still held when it rolls back. Tell liberada() after the commit.
     void liberarNa(TDescTransacao& transacao);
@@ -62,15 +73,21 @@ public:
     static int estacao();
 
 private:
-    class Vigia;
-    bool tomarDe(const QString& texto, int estacaoDetentora, bool livre);
-    void encerrarVigia();
+    class TransacaoPropria;
+    struct Alvo {
+        QString texto;
+        int estacao = 0;
+        bool livre = true;
+    };
+    bool segurarEstacao(TDescTransacao& unidade);
 
     QString m_detentor;
     Tempos m_tempos;
     Aviso m_aviso;
     Continuar m_continuar;
-    std::unique_ptr<Vigia> m_vigia;
+    Alvo m_alvo;
+    int m_estacaoSegura = 0; // the row the current holding unit keeps locked
+    std::unique_ptr<TransacaoPropria> m_propria; // tomar()'s own holding transaction
     bool m_tomada = false;
     bool m_tomadaDeOutro = false;
 };

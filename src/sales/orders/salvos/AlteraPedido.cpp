@@ -277,43 +277,51 @@ ResultadoGravacaoPedido alterar(
     // The update moves stock like the insert: it takes the same lock.
     Grava_Log_Transacao({}, QStringLiteral("INIX_INIX"));
     TravaGravacaoPedido trava = travaDaGravacao(opcoes);
-    if (!tomarTrava(trava, c)) {
-        Grava_Log_Transacao({}, QStringLiteral("FIMX_FIMX"));
-        return resultado;
-    }
 
     std::optional<FalhaGravacao> falha;
     bool gravado = false;
-    try {
-        UnidadeDeTrabalho unidade(QStringLiteral("ConfigTransa(TransaAlt_21042017151926) [AlteraPed_Maste r()]"));
-        c.mostrar(QStringLiteral("- Inicio transação - MSG-10052015223315x"));
+    for (bool naVez = false; !naVez;) {
+        if (!aguardarTrava(trava, c)) {
+            Grava_Log_Transacao({}, QStringLiteral("FIMX_FIMX"));
+            return resultado;
+        }
         try {
-            passos(c, a, unidade);
-            trava.liberarNa(unidade);
-            c.mostrar(QStringLiteral("- Inicio commit da alteração dos dados - MSG-10052015222301a"));
+            UnidadeDeTrabalho unidade(QStringLiteral("ConfigTransa(TransaAlt_21042017151926) [AlteraPed_Maste r()]"));
+            // This unit of work holds the workstation's row of the lock until it ends; another workstation
+            // quicker to the free lock means waiting again.
+            naVez = trava.tomarNa(unidade);
+            if (!naVez)
+                continue;
+            c.mostrar(QStringLiteral("- Inicio transação - MSG-10052015223315x"));
             try {
-                unidade.commit();
-                trava.liberada();
-                gravado = true;
+                passos(c, a, unidade);
+                trava.liberarNa(unidade);
+                c.mostrar(QStringLiteral("- Inicio commit da alteração dos dados - MSG-10052015222301a"));
+                try {
+                    unidade.commit();
+                    trava.liberada();
+                    gravado = true;
+                } catch (const ErroBanco& erro) {
+                    c.mostrar(QStringLiteral("- Erro alterando dados - MSG-10052015222631x"));
+                    c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
+                    falha = falhaDoCommit(textoDoErro(erro));
+                }
+            } catch (const FalhaGravacao& f) {
+                falha = f;
             } catch (const ErroBanco& erro) {
                 c.mostrar(QStringLiteral("- Erro alterando dados - MSG-10052015222631x"));
                 c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
-                falha = falhaDoCommit(textoDoErro(erro));
+                c.log(QStringLiteral("ERRO"), QStringLiteral("- Erro alterando dados : ") + textoDoErro(erro));
+                falha = FalhaGravacao(QStringLiteral("EXCEÇÃO GERAL - Erro tentando alterar o ") + a.nome
+                        + QStringLiteral(" de número ") + c.numero + QStringLiteral(" Chave Tabela=")
+                        + QString::number(chave) + QStringLiteral(" . MSG-201411171825 ") + textoDoErro(erro)
+                        + QLatin1Char('|'),
+                    QStringLiteral("ALTERANDO ") + a.nome);
             }
-        } catch (const FalhaGravacao& f) {
-            falha = f;
-        } catch (const ErroBanco& erro) {
-            c.mostrar(QStringLiteral("- Erro alterando dados - MSG-10052015222631x"));
-            c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
-            c.log(QStringLiteral("ERRO"), QStringLiteral("- Erro alterando dados : ") + textoDoErro(erro));
-            falha = FalhaGravacao(QStringLiteral("EXCEÇÃO GERAL - Erro tentando alterar o ") + a.nome
-                    + QStringLiteral(" de número ") + c.numero + QStringLiteral(" Chave Tabela=")
-                    + QString::number(chave) + QStringLiteral(" . MSG-201411171825 ") + textoDoErro(erro)
-                    + QLatin1Char('|'),
-                QStringLiteral("ALTERANDO ") + a.nome);
+        } catch (const AbortoSilencioso&) {
+            naVez = true;
+            c.mostrar(QStringLiteral("- Erro ao iniciar transação - MSG-10052015223354x"));
         }
-    } catch (const AbortoSilencioso&) {
-        c.mostrar(QStringLiteral("- Erro ao iniciar transação - MSG-10052015223354x"));
     }
 
     if (!gravado) {

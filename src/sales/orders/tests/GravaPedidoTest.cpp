@@ -225,8 +225,8 @@ TEST_F(GravaPedido, TravaSoSeTomaLivreESoDeDetentorMorto)
     // other is asked, and may give up.
     QStringList avisos;
     QStringList perguntas;
-    TravaGravacaoPedido b(QStringLiteral("BIA(002) ESTÁ INCLUINDO NA SUA FRENTE"), rapido,
-        [&](const QString& texto) { avisos << texto; },
+    TravaGravacaoPedido b(
+        QStringLiteral("BIA(002) ESTÁ INCLUINDO NA SUA FRENTE"), rapido, [&](const QString& texto) { avisos << texto; },
         [&](const QString& detentor) {
             perguntas << detentor;
             return perguntas.size() < 2;

@@ -33,7 +33,6 @@ inline constexpr auto kLargada = "PELLURIX_PEDIDO_LARGADA";
 inline constexpr auto kSaida = "PELLURIX_PEDIDO_SAIDA";
 inline constexpr auto kQuantos = "PELLURIX_PEDIDO_QUANTOS";
 
-
 class PedidoServidor : public BancoTeste {
 protected:
     void conectar(const QString& endereco, const QString& senha)
@@ -59,7 +58,8 @@ protected:
     }
 
     // Another workstation: this test program, running one disabled case against the same server.
-    std::unique_ptr<QProcess> estacao(const QString& caso, const QString& saida, const QString& largada, int quantos = 0)
+    std::unique_ptr<QProcess> estacao(
+        const QString& caso, const QString& saida, const QString& largada, int quantos = 0)
     {
         auto processo = std::make_unique<QProcess>();
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
