@@ -33,6 +33,7 @@
 #include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/ui/AplicaAparencia.h"
+#include "shared/ui/AplicacaoPellurix.h"
 #include "shared/ui/Espera.h"
 #include "shared/ui/JanelasCompartilhadas.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
@@ -132,7 +133,8 @@ void instalarServicosDosSubsistemas()
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Its event dispatch keeps any failure of a screen's event from ending the program.
+    pellurix::AplicacaoPellurix app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellurix"));
     QApplication::setApplicationVersion(QStringLiteral(PELLURIX_VERSAO));
     using namespace pellurix;

@@ -162,7 +162,8 @@ void Lanca_Saldo_Anterior_Caixa(
     if (saldo.negativo())
         return;
     UnidadeDeTrabalho unidade;
-    const qint64 chave = MostraCampo_Max(QStringLiteral("CAIXA"), QStringLiteral("CHAVE_CAIXA")).toLongLong() + 1;
+    const qint64 chave = Proxima_Chave_Generator(
+        QStringLiteral("GEN_CAIXA_CHAVE_CAIXA"), QStringLiteral("CAIXA"), QStringLiteral("CHAVE_CAIXA"));
     InsereRegisto(QStringLiteral("CAIXA"),
         { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("DATA"), QStringLiteral("HISTORICO"), QStringLiteral("VALOR"),
             QStringLiteral("NUMERO_CONTA"), QStringLiteral("FILIAL"), QStringLiteral("TURNO"),
