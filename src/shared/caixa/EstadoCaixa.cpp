@@ -14,6 +14,9 @@ namespace pellurix {
 namespace {
 const QString kMascaraData = QStringLiteral("  /  /    ");
 const QString kTituloErro = QStringLiteral("ERRO CAIXA");
+// Where the cashier opens the day: the toolbar's cash screen, whose chooser and screen have the button.
+const QString kOndeAbrirCaixa
+    = QStringLiteral("Abra o caixa do dia em \"Gerenc. Caixa\" (Ctrl+F3), botão \"Abrir Caixa\".");
 
 bool existeLinha(const QString& sql, const QVariantList& valores)
 {
@@ -73,7 +76,8 @@ void avisarCaixaNaoAberto(const QString& data, const QString& operador, const QS
     const QString quem = operador.isEmpty()
         ? QString()
         : QStringLiteral(", Operador ") + operador + QStringLiteral(" - ") + nomeOperador.left(25);
-    ExibeMsg(QStringLiteral("Caixa para ") + data + quem + QStringLiteral(" não está aberto.|"), kTituloErro, MsgAviso);
+    ExibeMsg(QStringLiteral("Caixa para ") + data + quem + QStringLiteral(" não está aberto.|") + kOndeAbrirCaixa,
+        kTituloErro, MsgAviso);
 }
 } // namespace
 
@@ -187,6 +191,17 @@ void Turno_Caixa_Aberto(int filial, const QString& departamento, bool padrao, QS
     padraoSeVazio(turno, padrao);
 }
 
+bool Existe_Caixa_Aberto_Data_Qualquer(int filial, const QString& departamento)
+{
+    QString sql = QStringLiteral("SELECT FIRST 1 SITUACAO FROM AB_CAIX WHERE SITUACAO = 'A' AND FILIAL = ?");
+    QVariantList valores { RegrasCaixa::ler().filialDoCaixa(filial) };
+    if (!departamento.isEmpty()) {
+        sql += QStringLiteral(" AND DEPARTAMENTO = ?");
+        valores << departamento;
+    }
+    return existeLinha(sql, valores);
+}
+
 bool Existe_Caixa_Aberto_Data(const QDate& data, int filial, const QString& departamento)
 {
     QString sql = QStringLiteral("SELECT SITUACAO FROM AB_CAIX WHERE SITUACAO = 'A'");
@@ -200,15 +215,13 @@ bool Existe_Caixa_Aberto_Data(const QDate& data, int filial, const QString& depa
     return existeLinha(sql, valores);
 }
 
-void Data_Caixa_Anterior(int filial, const QString& turno, const QString& departamento, QString& data)
+void Data_Caixa_Anterior(
+    int filial, const QString& turno, const QString& departamento, const QDate& antesDe, QString& data)
 {
     Q_UNUSED(turno)
-    QSqlQuery datas = Executa_Select(
-        QStringLiteral("SELECT FIRST 10 DATA FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? ORDER BY DATA DESC"),
-        { RegrasCaixa::ler().filialDoCaixa(filial), departamento });
-    data.clear();
-    for (int linha = 0; linha < 2 && datas.next(); ++linha)
-        data = textoDoCampo(datas, 0);
+    data = primeiroTexto(QStringLiteral("SELECT FIRST 1 DATA FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? AND "
+                                        "DATA < ? ORDER BY DATA DESC"),
+        { RegrasCaixa::ler().filialDoCaixa(filial), departamento, antesDe });
 }
 
 } // namespace pellurix

@@ -30,10 +30,14 @@ void Turno_Caixa_Data(const QDate& data, int filial, const QString& situacao, QS
     bool padrao, const QString& departamento);
 // The shift of the most recent open register; "01" with the default flag when none is open.
 void Turno_Caixa_Aberto(int filial, const QString& departamento, bool padrao, QString& turno, const QString& operador);
+// An open register of any date exists in the branch (of the department, when one is given).
+bool Existe_Caixa_Aberto_Data_Qualquer(int filial, const QString& departamento);
 // An open register of the date exists (of the department, when one is given).
 bool Existe_Caixa_Aberto_Data(const QDate& data, int filial, const QString& departamento);
-// Date of the register before the newest one of the department ("dd/mm/yyyy"); the newest when it is the
-// only one; empty when there is none. The shift plays no part.
-void Data_Caixa_Anterior(int filial, const QString& turno, const QString& departamento, QString& data);
+// Date of the department's register with the greatest date before `antesDe` ("dd/mm/yyyy"); empty when
+// there is none. The shift plays no part. (Not "the second newest row": a back-dated opening would carry
+// the balance of a later day.)
+void Data_Caixa_Anterior(
+    int filial, const QString& turno, const QString& departamento, const QDate& antesDe, QString& data);
 
 } // namespace pellurix
