@@ -3,7 +3,6 @@
 #include "shared/config/Configuracao.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
-#include "shared/texto/Justificacao.h"
 #include "shared/texto/Texto.h"
 
 #include <QSet>
@@ -63,6 +62,25 @@ QStringList quebrar(const QString& texto, int largura)
     if (!atual.isEmpty())
         linhas << atual;
     return linhas;
+}
+
+// The line widened to the width by one more blank at a time in its gaps, from the right-hand gap leftwards;
+// a line of one word is filled at its end.
+QString justificar(const QString& linha, int largura)
+{
+    QStringList palavras = linha.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (palavras.size() < 2)
+        return linha.leftJustified(largura);
+    QList<int> lacunas(palavras.size() - 1, 1);
+    int total = static_cast<int>(linha.size());
+    for (int i = static_cast<int>(lacunas.size()) - 1; total < largura; i = i > 0 ? i - 1 : static_cast<int>(lacunas.size()) - 1) {
+        ++lacunas[i];
+        ++total;
+    }
+    QString saida = palavras.first();
+    for (int i = 0; i < lacunas.size(); ++i)
+        saida += QString(lacunas[i], QLatin1Char(' ')) + palavras[i + 1];
+    return saida;
 }
 
 class Bobina {
@@ -173,9 +191,7 @@ private:
         while (texto.contains(QLatin1String("  ")))
             texto.replace(QLatin1String("  "), QLatin1String(" "));
         const QStringList partes = quebrar(texto, 29);
-        QString justificada;
-        Justifica_Texto(partes.value(0) + QLatin1Char(' ') + partes.value(1), 29, justificada);
-        m_saida << QLatin1Char('>') + justificada.left(29);
+        m_saida << QLatin1Char('>') + justificar(partes.value(0), 29);
         const QString segunda = partes.value(1);
         if (segunda.size() >= 28)
             m_saida << QLatin1Char(' ') + segunda.left(28) + valor;
