@@ -1,0 +1,32 @@
+#pragma once
+
+#include "finance/cash/DiaCaixa.h"
+#include "shared/forms/FormularioBase.h"
+
+class QLineEdit;
+class QTableWidget;
+
+// "Consultar Caixa": the register days of a period (a month around today when shown); OK hands the chosen
+// row back through `escolhido()`.
+namespace pellurix {
+
+class TF_Cons_Ab_Caixa : public FormularioBase {
+    Q_OBJECT
+public:
+    explicit TF_Cons_Ab_Caixa(QWidget* pai = nullptr);
+
+    std::optional<DiaCaixaListado> escolhido() const;
+    void filtrar();
+
+    QLineEdit* MEdDataInicial = nullptr;
+    QLineEdit* MEdDataFinal = nullptr;
+    QTableWidget* Grid = nullptr;
+
+protected:
+    bool teclasProprias(QKeyEvent* evento) override;
+
+private:
+    QList<DiaCaixaListado> m_lista;
+};
+
+} // namespace pellurix
