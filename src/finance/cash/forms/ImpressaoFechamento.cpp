@@ -11,7 +11,7 @@ const QColor kVermelho(255, 168, 168);
 
 QFont fonte(int pontos, bool negrito = false)
 {
-    QFont f(QStringLiteral("Arial"));
+    QFont f(QStringLiteral("DejaVu Sans"));
     f.setPointSize(pontos);
     f.setBold(negrito);
     return f;
