@@ -2,6 +2,7 @@
 #include "app/Instalacao.h"
 #include "app/VerificacaoChave.h"
 #include "config/forms/RegistroConfiguracao.h"
+#include "email/forms/RegistroEmail.h"
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TelasCaixa.h"
 #include "platform/ui/Fontes.h"
@@ -82,6 +83,7 @@ void instalarServicosDosSubsistemas()
     registrarImpressaoPedidos();
     registrarConsultasServicos();
     registrarTelasConfiguracao();
+    registrarTelasEmail();
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
@@ -119,7 +121,6 @@ void instalarServicosDosSubsistemas()
         TF_Clientes cadastro;
         cadastro.bAbrirEmInsercao = true;
         cadastro.exec();
-        return cadastro.lido().codigo;
     });
     // The lines sold at a price other than the table's, listed before the rights are asked.
     TF_Ped010_Dados_Entra::definirAutorizacaoValores([](const QList<ItemValorAlterado>& itens) {

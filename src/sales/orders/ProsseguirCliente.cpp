@@ -2,6 +2,7 @@
 
 #include "finance/receivables_payables/ContasVencidasCliente.h"
 #include "platform/Relogio.h"
+#include "sales/orders/ClienteBloqueado.h"
 #include "sales/orders/EntradaItens.h"
 #include "sales/orders/PassoCliente.h"
 #include "sales/orders/ProdutoPedido.h"
@@ -162,7 +163,7 @@ bool Insere_Gorjeta(DocumentoPedido& documento, int n, Decimal b, RecuperacaoPed
     return false;
 }
 
-std::optional<QString> Valida_Dados_Cliente(const DocumentoPedido& documento)
+std::optional<QString> Valida_Dados_Cliente(DocumentoPedido& documento)
 {
     const ClientePedido& c = documento.cliente;
     if (c.C_Data_Ped.trimmed().isEmpty()) {
@@ -194,6 +195,8 @@ std::optional<QString> Valida_Dados_Cliente(const DocumentoPedido& documento)
             QStringLiteral("CLIENTE"), MsgErro);
         return QStringLiteral("C_CodigoClienteB");
     }
+    if (!Libera_Cliente_Bloqueado(documento))
+        return QStringLiteral("C_CodigoClienteB");
     if (!Valida_CPF_CNPJ_Cliente(c.C_CPF_CGC))
         return QStringLiteral("C_CPF_CGC");
     const QString pessoa = MostraCampo_Txt(QStringLiteral("CLIENTES"), QStringLiteral("CODIGO_CLIENTE"),

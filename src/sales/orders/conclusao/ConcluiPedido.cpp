@@ -1,6 +1,7 @@
 #include "sales/orders/conclusao/ConcluiPedido.h"
 
 #include "platform/Relogio.h"
+#include "sales/orders/ClienteBloqueado.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/LimiteCredito.h"
 #include "sales/orders/RecuperacaoPedido.h"
@@ -247,6 +248,11 @@ bool VerificaConclusao(DocumentoPedido& d, QString* foco)
     if (!d.temItens())
         return recusa(QStringLiteral("Você deve informar pelo menos um ítem|para que o documento seja concluído !"),
             QStringLiteral("CRIAR NOVO DOCUMENTO"));
+    // The one-click payments conclude from the items tab: the blocked client is refused here too.
+    if (!Libera_Cliente_Bloqueado(d)) {
+        focar("C_CodigoClienteB");
+        return false;
+    }
     for (const ItemPedido& item : d.TabItens) {
         if (item.tributos.CFOP_ITENS.trimmed().replace(QLatin1Char('.'), QLatin1Char(',')) == QLatin1String("5,933")
             && Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-RAMO_SERVICO"),

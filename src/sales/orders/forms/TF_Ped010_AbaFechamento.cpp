@@ -36,6 +36,8 @@ QLineEdit* campoValor(const char* nome, QWidget* pai, bool editavel = true)
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // As many figures as a stored amount holds ("9.999.999.999.999,99"): more would overflow the sums.
+    e->setMaxLength(20);
     QFont f = e->font();
     f.setPointSize(14);
     e->setFont(f);
