@@ -45,11 +45,16 @@ protected:
     // A cash movement of the LOJA day of shift 01, branch 1.
     void movimento(int chave, int d, int conta, const char* valor, const char* historico, const char* extra = "N")
     {
+        movimentoEm(chave + 100000, dia(d), conta, valor, historico, extra);
+    }
+    void movimentoEm(qint64 chave, const QDate& data, int conta, const char* valor, const char* historico,
+        const char* extra = "N")
+    {
         QSqlQuery q(banco());
         q.prepare(QStringLiteral("INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, "
                                  "HISTORICO, VALOR, EXTRA_CAIXA) VALUES (?, ?, 1, '01', 'LOJA', ?, ?, ?, ?)"));
-        q.addBindValue(chave + 100000);
-        q.addBindValue(dia(d));
+        q.addBindValue(chave);
+        q.addBindValue(data);
         q.addBindValue(conta);
         q.addBindValue(QString::fromUtf8(historico));
         q.addBindValue(QString::fromUtf8(valor));
