@@ -40,6 +40,13 @@ Filtro Contexto::filtroVendas() const
     return f;
 }
 
+QSqlQuery consultar(const Contexto& c, const QString& sql, const QVariantList& valores, bool tolerante)
+{
+    if (c.emitidas)
+        c.emitidas->append({ sql, valores });
+    return tolerante ? Abre_Query(sql, valores) : Executa_Select(sql, valores);
+}
+
 QString formatoEntrada(const Decimal& valor)
 {
     return formatarComMascara(valor, QStringLiteral(",##0.00"));
@@ -140,7 +147,7 @@ QList<Movimento> movimentos(const Contexto& c, const QString& condicaoConta, boo
     if (filtrarExtra && c.p.emitindoFechamento)
         sql += QStringLiteral(" AND COALESCE(C.EXTRA_CAIXA, 'N') <> 'S'");
     sql += QStringLiteral(" ORDER BY C.DATA, C.CHAVE_CAIXA");
-    QSqlQuery q = Executa_Select(sql, valores);
+    QSqlQuery q = consultar(c, sql, valores);
     QList<Movimento> lista;
     while (q.next()) {
         Movimento m;
@@ -206,7 +213,7 @@ void recebimentos(Contexto& c)
         Decimal valor;
     };
     QList<Recebimento> lista;
-    QSqlQuery q = Executa_Select(sql, valores);
+    QSqlQuery q = consultar(c, sql, valores);
     while (q.next()) {
         Recebimento r;
         r.numero = numeroSemPrefixos(textoDoCampo(q, 0).trimmed());
@@ -263,7 +270,7 @@ void pagamentos(Contexto& c)
         Decimal valor;
     };
     QList<Pagamento> lista;
-    QSqlQuery q = Executa_Select(sql, valores);
+    QSqlQuery q = consultar(c, sql, valores);
     while (q.next()) {
         Pagamento p;
         p.numero = numeroSemPrefixos(textoDoCampo(q, 0).trimmed());
@@ -330,10 +337,12 @@ QString Abreviatura_Tipo_Pagamento(const QString& tipo)
     return QStringLiteral("(OUTROS)");
 }
 
-DemonstrativoCaixa EmitirRelatorioCaixaToDataSet(const ParametrosDemonstrativo& parametros)
+DemonstrativoCaixa EmitirRelatorioCaixaToDataSet(
+    const ParametrosDemonstrativo& parametros, QList<ConsultaEmitida>* emitidas)
 {
     Contexto c;
     c.p = parametros;
+    c.emitidas = emitidas;
     const RegrasCaixa regras = RegrasCaixa::ler();
     c.caixaUnico = regras.caixaUnico;
     c.filial = regras.filialDoCaixa(sessao().iCodigoFilial);

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 // The statement of a register day (or a period): the cash movements by account, the sales by payment plan
 // or document by document, the receipts and the payments, with the totals. The cash-movement screen's grid,
@@ -54,8 +55,15 @@ struct DemonstrativoCaixa {
     static QString rotulo(const Decimal& valor);
 };
 
-// Builds the statement. Database errors reach the caller.
-DemonstrativoCaixa EmitirRelatorioCaixaToDataSet(const ParametrosDemonstrativo& parametros);
+// The statements a build issued with their values, in order (the benchmark runs them bare).
+struct ConsultaEmitida {
+    QString sql;
+    QVariantList valores;
+};
+
+// Builds the statement. Database errors reach the caller. With `emitidas` the statements are kept there.
+DemonstrativoCaixa EmitirRelatorioCaixaToDataSet(
+    const ParametrosDemonstrativo& parametros, QList<ConsultaEmitida>* emitidas = nullptr);
 
 // "(DIN)", "(CH.PRE)" ... of a receivable's payment form; "(OUTROS)" for any other code.
 QString Abreviatura_Forma_Recebimento(int forma);

@@ -2,6 +2,7 @@
 
 #include "finance/cash/DemonstrativoCaixa.h"
 
+#include <QSqlQuery>
 #include <QVariantList>
 
 // The pieces the statement's sections share: the filters of its statements and the way a line is written.
@@ -25,6 +26,7 @@ struct Contexto {
     int filial = 1;
     bool caixaUnico = false;
     DemonstrativoCaixa d;
+    QList<ConsultaEmitida>* emitidas = nullptr;
 
     // Sales documents (alias B): branch, shift ("01" also takes a blank shift) and seller.
     Filtro filtroVendas() const;
@@ -32,6 +34,9 @@ struct Contexto {
     Filtro periodo(const QString& coluna) const { return { QStringLiteral(" AND ") + coluna
         + QStringLiteral(" BETWEEN ? AND ?"), { p.inicio, p.fim } }; }
 };
+
+// Runs a statement of the build (kept when asked); a tolerant one answers an inactive query on failure.
+QSqlQuery consultar(const Contexto& c, const QString& sql, const QVariantList& valores, bool tolerante = false);
 
 QString formatoEntrada(const Decimal& valor); // "#,##0.00"
 QString formatoSaida(const Decimal& valor); // "0.00"

@@ -26,10 +26,10 @@ struct Plano {
     Decimal valor;
 };
 
-QList<Plano> lerPlanos(const QString& sql, const QVariantList& valores)
+QList<Plano> lerPlanos(const Contexto& c, const QString& sql, const QVariantList& valores)
 {
     QList<Plano> planos;
-    QSqlQuery q = Abre_Query(sql, valores);
+    QSqlQuery q = consultar(c, sql, valores, true);
     if (!q.isActive())
         return planos; // a summary that cannot be read shows nothing
     while (q.next())
@@ -79,7 +79,7 @@ void resumoVendas(Contexto& c)
         + f.sql
         + QStringLiteral(" GROUP BY B.CHAVE_TABELA, B.TROCO, P.CODIGO_PLANO, PG.NOME, PG.NATUREZA) V GROUP BY "
                          "V.COD_PLANO, V.DESCR_PLANO, V.NATUREZA ORDER BY V.COD_PLANO");
-    resumo(c, lerPlanos(sql, f.valores),
+    resumo(c, lerPlanos(c, sql, f.valores),
         c.p.resumido ? QStringLiteral("                 [ V E N D A S  P R O D ]")
                      : QStringLiteral("               [ R E S U M O  V E N D A S ]"),
         QStringLiteral("VENDAS "));
@@ -105,7 +105,7 @@ void resumoServicos(Contexto& c)
         + f.sql
         + QStringLiteral(" GROUP BY B.CHAVE_TABELA, P.CODIGO_PLANO, PG.NOME, PG.NATUREZA) V GROUP BY V.COD_PLANO, "
                          "V.DESCR_PLANO, V.NATUREZA ORDER BY V.COD_PLANO");
-    resumo(c, lerPlanos(sql, f.valores),
+    resumo(c, lerPlanos(c, sql, f.valores),
         c.p.resumido ? QStringLiteral("              [ P R E S T  S E R V I Ç O S ]")
                      : QStringLiteral("        [ R E S U M O  P R E S T  S E R V I Ç O S ]"),
         QStringLiteral("SERVIÇOS "));
@@ -118,13 +118,13 @@ struct Documento {
 };
 
 // "(AV,CC)" per document of the list, read in one statement.
-QHash<qint64, QStringList> abreviaturas(const QString& deOnde, const Filtro& f)
+QHash<qint64, QStringList> abreviaturas(const Contexto& c, const QString& juncoes, const Filtro& f)
 {
     QHash<qint64, QStringList> planos;
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT P.CHAVE_TABELA, PG.ABREVIATURA FROM VEN_PLANO P JOIN "
-                                                "PLANOS_PG PG ON PG.CODIGO_PLANO = P.CODIGO_PLANO WHERE "
-                                                "P.CHAVE_TABELA IN (SELECT B.CHAVE_TABELA ")
-            + deOnde + f.sql + QStringLiteral(") ORDER BY P.CHAVE_TABELA, P.ORDEM"),
+    QSqlQuery q = consultar(c, QStringLiteral("SELECT P.CHAVE_TABELA, PG.ABREVIATURA FROM VEN_BASIC B") + juncoes
+            + QStringLiteral(" JOIN VEN_PLANO P ON P.CHAVE_TABELA = B.CHAVE_TABELA JOIN PLANOS_PG PG ON "
+                             "PG.CODIGO_PLANO = P.CODIGO_PLANO WHERE 1 = 1")
+            + f.sql + QStringLiteral(" ORDER BY P.CHAVE_TABELA, P.ORDEM"),
         f.valores);
     while (q.next())
         planos[q.value(0).toLongLong()] << textoDoCampo(q, 1).trimmed();
@@ -153,23 +153,46 @@ void linhasDaLista(Contexto& c, const QList<Documento>& docs, const QHash<qint64
     }
 }
 
-QList<Documento> lerDocumentos(const QString& sql, const QVariantList& valores, const QString& prefixo)
-{
+// One list of documents: its statement's pieces, written in code.
+struct DefinicaoLista {
+    QString numero; // column of the document's number
+    QString valor; // column of its amount
+    QString juncoes; // joins after VEN_BASIC B
+    QString ordem; // ORDER BY columns
+    QString prefixo; // before the number
+};
+
+struct Lista {
     QList<Documento> docs;
-    QSqlQuery q = Executa_Select(sql, valores);
-    while (q.next())
-        docs << Documento { q.value(0).toLongLong(), prefixo + textoDoCampo(q, 1).trimmed(),
+    Decimal total;
+};
+
+// The documents of a list and their total. Summarised, only the total is shown: the database sums the
+// amounts, each rounded to the cent as a listed one is.
+Lista lerLista(const Contexto& c, const DefinicaoLista& d, const Filtro& f)
+{
+    const QString deOnde = QStringLiteral(" FROM VEN_BASIC B") + d.juncoes + QStringLiteral(" WHERE 1 = 1") + f.sql;
+    Lista l;
+    if (c.p.resumido) {
+        QSqlQuery q = consultar(c,
+            QStringLiteral("SELECT SUM(CAST(") + d.valor + QStringLiteral(" AS NUMERIC(18, 2)))") + deOnde, f.valores);
+        if (q.next())
+            l.total = decimalDoCampo(q, 0);
+        return l;
+    }
+    QSqlQuery q = consultar(c, QStringLiteral("SELECT B.CHAVE_TABELA, ") + d.numero
+            + QStringLiteral(", B.CODIGO_CLIENTE, C.NOME, ") + d.valor + deOnde + QStringLiteral(" ORDER BY ") + d.ordem,
+        f.valores);
+    while (q.next()) {
+        l.docs << Documento { q.value(0).toLongLong(), d.prefixo + textoDoCampo(q, 1).trimmed(),
             textoDoCampo(q, 2).trimmed(), textoDoCampo(q, 3), centavos(decimalDoCampo(q, 4)) };
-    return docs;
+        l.total = l.total + l.docs.last().valor;
+    }
+    return l;
 }
 
-Decimal soma(const QList<Documento>& docs)
-{
-    Decimal total;
-    for (const Documento& d : docs)
-        total = total + d.valor;
-    return total;
-}
+const QString kClientes = QStringLiteral(" LEFT JOIN CLIENTES C ON C.CODIGO_CLIENTE = B.CODIGO_CLIENTE");
+const QString kNotasServico = QStringLiteral(" LEFT JOIN VEN_NFS_T1 N ON N.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA");
 
 Decimal listaPedidos(Contexto& c)
 {
@@ -177,47 +200,39 @@ Decimal listaPedidos(Contexto& c)
     Filtro f { QStringLiteral(" AND B.VENDA = 'S' AND B.TIPO_DOC = 'PED'"), {} };
     f += c.periodo(QStringLiteral("B.DATA_EMISSAO"));
     f += c.filtroVendas();
-    const QString deOnde = QStringLiteral("FROM VEN_BASIC B WHERE 1 = 1");
-    const QList<Documento> docs = lerDocumentos(
-        QStringLiteral("SELECT B.CHAVE_TABELA, B.NR_PED_ORC_OS, B.CODIGO_CLIENTE, C.NOME, B.VR_TOTAL_LIQUIDO FROM "
-                       "VEN_BASIC B LEFT JOIN CLIENTES C ON C.CODIGO_CLIENTE = B.CODIGO_CLIENTE WHERE 1 = 1")
-            + f.sql + QStringLiteral(" ORDER BY B.DATA_EMISSAO, B.CHAVE_TABELA"),
-        f.valores, {});
+    const Lista l = lerLista(c,
+        { QStringLiteral("B.NR_PED_ORC_OS"), QStringLiteral("B.VR_TOTAL_LIQUIDO"), kClientes,
+            QStringLiteral("B.DATA_EMISSAO, B.CHAVE_TABELA"), {} },
+        f);
     if (!c.p.resumido) {
-        const auto planos = abreviaturas(deOnde, f);
-        linhasDaLista(c, docs, &planos, QStringLiteral(" Cli "), QStringLiteral("PEDIDO"));
+        const auto planos = abreviaturas(c, {}, f);
+        linhasDaLista(c, l.docs, &planos, QStringLiteral(" Cli "), QStringLiteral("PEDIDO"));
     }
-    const Decimal total = soma(docs);
-    if (total > Decimal()) {
-        informativa(c, QStringLiteral("Total Pedidos:"), total, QStringLiteral("LN_SUBTOT"),
+    if (l.total > Decimal()) {
+        informativa(c, QStringLiteral("Total Pedidos:"), l.total, QStringLiteral("LN_SUBTOT"),
             QStringLiteral("TOTAL_PEDIDOS"), false);
         if (!c.p.resumido)
             marcador(c, QStringLiteral("LN_VAZIA"));
     }
-    return total;
+    return l.total;
 }
 
 void listaNotasServico(Contexto& c, const Decimal& totalPedidos)
 {
     const Filtro f = filtroNotasServico(c);
-    const QString deOnde
-        = QStringLiteral("FROM VEN_BASIC B LEFT JOIN VEN_NFS_T1 N ON N.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA WHERE 1 = 1");
-    const QList<Documento> docs = lerDocumentos(
-        QStringLiteral("SELECT B.CHAVE_TABELA, N.NR_NF_T1C5, B.CODIGO_CLIENTE, C.NOME, N.SERV_VALOR_LIQ_T1C29 FROM "
-                       "VEN_BASIC B LEFT JOIN CLIENTES C ON C.CODIGO_CLIENTE = B.CODIGO_CLIENTE LEFT JOIN VEN_NFS_T1 "
-                       "N ON N.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA WHERE 1 = 1")
-            + f.sql + QStringLiteral(" ORDER BY B.DATA_EMISSAO, B.CHAVE_TABELA"),
-        f.valores, QStringLiteral("NF_SERV-"));
+    const Lista l = lerLista(c,
+        { QStringLiteral("N.NR_NF_T1C5"), QStringLiteral("N.SERV_VALOR_LIQ_T1C29"), kClientes + kNotasServico,
+            QStringLiteral("B.DATA_EMISSAO, B.CHAVE_TABELA"), QStringLiteral("NF_SERV-") },
+        f);
     if (!c.p.resumido) {
-        const auto planos = abreviaturas(deOnde, f);
-        linhasDaLista(c, docs, &planos, QStringLiteral(" Cli "), QStringLiteral("PEDIDO"));
+        const auto planos = abreviaturas(c, kNotasServico, f);
+        linhasDaLista(c, l.docs, &planos, QStringLiteral(" Cli "), QStringLiteral("PEDIDO"));
     }
-    const Decimal total = soma(docs);
-    if (total > Decimal()) {
-        informativa(c, QStringLiteral("Total Serviços:"), total, QStringLiteral("LN_SUBTOT"),
+    if (l.total > Decimal()) {
+        informativa(c, QStringLiteral("Total Serviços:"), l.total, QStringLiteral("LN_SUBTOT"),
             QStringLiteral("TOTAL_PEDIDOS"), false);
         if (totalPedidos > Decimal())
-            informativa(c, QStringLiteral("Total Vendas:"), totalPedidos + total, QStringLiteral("LN_SUBTOT"), {}, false);
+            informativa(c, QStringLiteral("Total Vendas:"), totalPedidos + l.total, QStringLiteral("LN_SUBTOT"), {}, false);
         if (!c.p.resumido)
             marcador(c, QStringLiteral("LN_VAZIA"));
     }
@@ -228,16 +243,14 @@ void listaOrdensServico(Contexto& c)
     Filtro f { QStringLiteral(" AND B.TIPO_DOC = 'OS'"), {} };
     f += c.periodo(QStringLiteral("B.DATA_QUITACAO"));
     f += c.filtroVendas();
-    const QList<Documento> docs = lerDocumentos(
-        QStringLiteral("SELECT B.CHAVE_TABELA, B.NR_PED_ORC_OS, B.CODIGO_CLIENTE, C.NOME, B.VR_TOTAL_LIQUIDO FROM "
-                       "VEN_BASIC B LEFT JOIN CLIENTES C ON C.CODIGO_CLIENTE = B.CODIGO_CLIENTE WHERE 1 = 1")
-            + f.sql + QStringLiteral(" ORDER BY B.DATA_QUITACAO, B.CHAVE_TABELA"),
-        f.valores, {});
+    const Lista l = lerLista(c,
+        { QStringLiteral("B.NR_PED_ORC_OS"), QStringLiteral("B.VR_TOTAL_LIQUIDO"), kClientes,
+            QStringLiteral("B.DATA_QUITACAO, B.CHAVE_TABELA"), {} },
+        f);
     if (!c.p.resumido)
-        linhasDaLista(c, docs, nullptr, QStringLiteral(" CLI "), QStringLiteral("OS"));
-    const Decimal total = soma(docs);
-    if (total > Decimal()) {
-        informativa(c, QStringLiteral("Total O.S."), total, QStringLiteral("LN_SUBTOT"), QStringLiteral("TOTAL_OS"),
+        linhasDaLista(c, l.docs, nullptr, QStringLiteral(" CLI "), QStringLiteral("OS"));
+    if (l.total > Decimal()) {
+        informativa(c, QStringLiteral("Total O.S."), l.total, QStringLiteral("LN_SUBTOT"), QStringLiteral("TOTAL_OS"),
             false);
         if (!c.p.resumido)
             marcador(c, QStringLiteral("LN_VAZIA"));
