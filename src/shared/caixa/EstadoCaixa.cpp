@@ -3,9 +3,13 @@
 #include "platform/Relogio.h"
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/core/Sessao.h"
+#include "shared/core/Erros.h"
+#include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/datas/Datas.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
 
 #include <QSqlQuery>
 
@@ -84,7 +88,6 @@ void avisarCaixaNaoAberto(const QString& data, const QString& operador, const QS
 bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, bool reabrir, const QString& operador)
 {
     Q_UNUSED(departamento)
-    Q_UNUSED(reabrir)
     const auto dia = lerData(data);
     if (!dia) {
         avisarDataIncorreta(data);
@@ -96,22 +99,50 @@ bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, boo
     const int filial = regras.filialDoCaixa(sessao().iCodigoFilial);
     const QVariant codigo = valorOperador(operador);
     const QString operadorDado = operador.trimmed();
-    if (!operadorDado.isEmpty()) {
-        if (!existeLinha(QStringLiteral("Select SITUACAO From AB_CAIX Where SITUACAO = 'A' AND DATA = ? AND "
-                                        "OPERADOR = ? AND FILIAL = ?"),
-                { *dia, codigo, filial })) {
-            avisarCaixaNaoAberto(data, operadorDado,
-                MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo.toInt()),
-                    QStringLiteral("NOME")));
-            return false;
-        }
-    } else if (!existeLinha(
-                   QStringLiteral("Select SITUACAO From AB_CAIX Where SITUACAO = 'A' AND DATA = ? AND FILIAL = ?"),
-                   { *dia, filial })) {
-        avisarCaixaNaoAberto(data, {}, {});
+    const QString doOperador = operadorDado.isEmpty() ? QString() : QStringLiteral(" AND OPERADOR = ?");
+    QVariantList valores { *dia, filial };
+    if (!operadorDado.isEmpty())
+        valores << codigo;
+    if (existeLinha(QStringLiteral("Select SITUACAO From AB_CAIX Where SITUACAO = 'A' AND DATA = ? AND FILIAL = ?")
+                + doOperador,
+            valores))
+        return true;
+    const QString turnoFechado = primeiroTexto(QStringLiteral("Select TURNO From AB_CAIX Where SITUACAO = 'F' AND "
+                                                              "DATA = ? AND FILIAL = ?")
+            + doOperador + QStringLiteral(" ORDER BY TURNO DESC"),
+        valores);
+    if (turnoFechado.isEmpty()) {
+        avisarCaixaNaoAberto(data, operadorDado,
+            operadorDado.isEmpty() ? QString()
+                                   : MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"),
+                                       QString::number(codigo.toInt()), QStringLiteral("NOME")));
         return false;
     }
-    return Existe_Caixa_Aberto_Data(*dia, filial, {});
+    ExibeMsg(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno ") + turnoFechado
+            + QStringLiteral(" já foi fechado."),
+        kTituloErro, MsgAviso);
+    // Where the caller allows it, a principal user may open the closed day again on the spot.
+    if (!reabrir || !Verifica_Usuario_Principal(sessao().iCodigoUsuario)
+        || ExibeMsg(QStringLiteral("Deseja reabrir o caixa do dia ") + data + QStringLiteral("?"),
+               QStringLiteral("REABRIR CAIXA"), MsgPergunta)
+            != RespSim)
+        return false;
+    try {
+        UnidadeDeTrabalho unidade;
+        AlteraRegistro(QStringLiteral("AB_CAIX"), QStringLiteral("SITUACAO"), QStringLiteral("A"),
+            Condicao(QStringLiteral(" where SITUACAO = 'F' AND DATA = ? AND FILIAL = ? AND TURNO = ?") + doOperador,
+                operadorDado.isEmpty() ? QVariantList { *dia, filial, turnoFechado }
+                                       : QVariantList { *dia, filial, turnoFechado, codigo }),
+            unidade);
+        unidade.commit();
+        return true;
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO AO REABRIR CAIXA"), MsgErro);
+        return false;
+    }
 }
 
 bool Caixa_Aberto_Na_Data(const QString& data)

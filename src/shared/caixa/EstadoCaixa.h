@@ -10,8 +10,10 @@
 namespace pellurix {
 
 // True when the register of the date is open (with an operator: his register); otherwise false after the
-// warning. An unconvertible date is refused; with Geral-Data_Caixa = "N" any valid date is accepted.
-// The department and the reopen flag do not change the outcome.
+// warning, which says where to open the day, or that the day was closed. A closed day may be reopened
+// there by a principal user where the caller passes the reopen flag (question "Deseja reabrir ..."). An
+// unconvertible date is refused; with Geral-Data_Caixa = "N" any valid date is accepted. The department
+// plays no part.
 bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, bool reabrir, const QString& operador);
 // As Verifica_Caixa_Aberto without messages: a register of the date exists and is not closed.
 bool Caixa_Aberto_Na_Data(const QString& data);

@@ -168,6 +168,15 @@ TEST_F(Caixa, CaixaAbertoNaDataEFechado)
     fecharComSaldo("06/03/2024", "0", 1000);
     mensagens().responder(RespOK);
     EXPECT_FALSE(Verifica_Caixa_Aberto(QStringLiteral("06/03/2024"), QStringLiteral("LOJA"), false, {}));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa para 06/03/2024, turno 01 já foi fechado."));
+    // Where the caller allows it, the principal user may reopen the day there; "Não" leaves it closed.
+    mensagens().responder({ RespOK, RespNao });
+    EXPECT_FALSE(Verifica_Caixa_Aberto(QStringLiteral("06/03/2024"), QStringLiteral("LOJA"), true, {}));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Deseja reabrir o caixa do dia 06/03/2024?"));
+    mensagens().responder({ RespOK, RespSim });
+    EXPECT_TRUE(Verifica_Caixa_Aberto(QStringLiteral("06/03/2024"), QStringLiteral("LOJA"), true, {}));
+    EXPECT_TRUE(Caixa_Aberto_Na_Data(QStringLiteral("06/03/2024")));
+    fecharComSaldo("06/03/2024", "0", 1001);
     EXPECT_FALSE(Caixa_Aberto_Na_Data(QStringLiteral("06/03/2024")));
     mensagens().responder(RespOK);
     EXPECT_TRUE(Verifica_Caixa_Fechado(QStringLiteral("06/03/2024")));
