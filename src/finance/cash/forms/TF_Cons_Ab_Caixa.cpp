@@ -88,6 +88,17 @@ std::optional<DiaCaixaListado> TF_Cons_Ab_Caixa::escolhido() const
     return m_lista[linha];
 }
 
+QVariant TF_Cons_Ab_Caixa::campo(const QString& nome) const
+{
+    const std::optional<DiaCaixaListado> d = escolhido();
+    if (!d)
+        return {};
+    const QHash<QString, QVariant> campos { { QStringLiteral("DATA"), d->data }, { QStringLiteral("TURNO"), d->turno },
+        { QStringLiteral("DEPARTAMENTO"), d->departamento }, { QStringLiteral("SITUACAO"), d->situacao },
+        { QStringLiteral("OPERADOR"), d->operador }, { QStringLiteral("OPERADOR2"), d->operadorTexto } };
+    return campos.value(nome);
+}
+
 bool TF_Cons_Ab_Caixa::teclasProprias(QKeyEvent* evento)
 {
     const bool ctrl = evento->modifiers().testFlag(Qt::ControlModifier);

@@ -1,6 +1,8 @@
 #include "finance/cash/forms/ImpressaoFechamento.h"
 #include "finance/cash/forms/TF_Ab_Caixa.h"
 #include "finance/cash/forms/TF_Caixa.h"
+#include "finance/cash/forms/TF_Cons_Turnos.h"
+#include "finance/cash/forms/TF_DataReferenciaCaixa.h"
 #include "finance/cash/tests/CaixaTeste.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/core/Erros.h"
@@ -173,6 +175,30 @@ TEST_F(TelasCaixa, AberturaPelaTelaPropoeTesourariaEAbre)
     EXPECT_EQ(tela.LbSituacao->text(), QStringLiteral("ABERTO"));
     EXPECT_EQ(tela.modo(), QStringLiteral("NAV"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE DEPARTAMENTO = 'TESOURARIA'")), QStringLiteral("1"));
+}
+
+TEST_F(TelasCaixa, EscolhaDoDiaETurnos)
+{
+    // A day opened 60 days ago and still open is listed beside the month's.
+    executarSql({ "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2024-01-07', '01', "
+                  "'LOJA', 'A')" });
+    TF_DataReferenciaCaixa escolha;
+    ASSERT_EQ(escolha.Grid->rowCount(), 2);
+    EXPECT_EQ(escolha.EdData->text(), QStringLiteral("07/03/2024"));
+    escolha.Grid->setCurrentCell(0, 0);
+    escolha.btnOKClick();
+    ASSERT_TRUE(escolha.escolha());
+    EXPECT_EQ(escolha.escolha()->dia.data, dia(7));
+    EXPECT_EQ(escolha.escolha()->anterior, QDate(2024, 1, 7)) << "the day listed after the chosen one";
+
+    escolha.MEdDataFinal->clear();
+    mensagens().responder(RespOK);
+    escolha.btnAtualizarClick();
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Data inicial inválida."));
+
+    TF_Cons_Turnos turnos;
+    ASSERT_EQ(turnos.Grid->rowCount(), 1);
+    EXPECT_EQ(turnos.campo(QStringLiteral("TURNO")).toString(), QStringLiteral("01"));
 }
 
 } // namespace
