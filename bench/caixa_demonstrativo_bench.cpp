@@ -112,8 +112,9 @@ int main(int argc, char** argv)
         int linhasBare = 0;
         const double nosso = medir([&] { linhas = EmitirRelatorioCaixaToDataSet(p).linhas.size(); }, 5);
         const double puro = medir([&] { linhasBare = bare(consultas); }, 5);
-        saida << bench::linhaComparacao(resumido ? "demonstrativo resumido, 31 dias" : "demonstrativo detalhado, 31 dias",
-            nosso, linhas, puro, linhasBare);
+        saida << bench::linhaComparacao(
+            resumido ? "demonstrativo resumido, 31 dias" : "demonstrativo detalhado, 31 dias", nosso, linhas, puro,
+            linhasBare);
         saida.flush();
     }
     return 0;

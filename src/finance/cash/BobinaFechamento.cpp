@@ -40,8 +40,8 @@ QString comIguais(const QString& texto, const QString& valor)
 
 QString pontilhada(const QString& inicio, const QString& descricao, const QString& valor)
 {
-    return inicio + descricao + QLatin1Char(' ') + QString(std::max(27 - static_cast<int>(descricao.size()), 0), QLatin1Char('.'))
-        + onze(valor);
+    return inicio + descricao + QLatin1Char(' ')
+        + QString(std::max(27 - static_cast<int>(descricao.size()), 0), QLatin1Char('.')) + onze(valor);
 }
 
 // Greedy break of the words in lines of at most `largura` characters.
@@ -73,7 +73,8 @@ QString justificar(const QString& linha, int largura)
         return linha.leftJustified(largura);
     QList<int> lacunas(palavras.size() - 1, 1);
     int total = static_cast<int>(linha.size());
-    for (int i = static_cast<int>(lacunas.size()) - 1; total < largura; i = i > 0 ? i - 1 : static_cast<int>(lacunas.size()) - 1) {
+    for (int i = static_cast<int>(lacunas.size()) - 1;
+         total<largura; i = i> 0 ? i - 1 : static_cast<int>(lacunas.size()) - 1) {
         ++lacunas[i];
         ++total;
     }
@@ -178,8 +179,8 @@ private:
             valor = QStringLiteral(" [") + l.movimento + QLatin1Char(']');
         if (total) {
             m_saida << comIguais(tipo == QLatin1String("TOTAL_OS") ? QStringLiteral(" *** Total O.S. ")
-                                                                  : QStringLiteral(" *** Total Pedidos "),
-                           valor)
+                                                                   : QStringLiteral(" *** Total Pedidos "),
+                valor)
                     << QString();
             return;
         }

@@ -160,7 +160,8 @@ QList<Movimento> movimentos(const Contexto& c, const QString& condicaoConta, boo
         m.extra = textoDoCampo(q, 6);
         if (filtrarExtra) {
             const bool extra = m.extra == QLatin1String("S");
-            if ((c.p.exibicao == ExibicaoCaixa::Caixa && extra) || (c.p.exibicao == ExibicaoCaixa::ExtraCaixa && !extra))
+            if ((c.p.exibicao == ExibicaoCaixa::Caixa && extra)
+                || (c.p.exibicao == ExibicaoCaixa::ExtraCaixa && !extra))
                 continue;
         }
         lista << m;
@@ -316,8 +317,8 @@ QString DemonstrativoCaixa::rotulo(const Decimal& valor)
 
 QString Abreviatura_Forma_Recebimento(int forma)
 {
-    static const char* const nomes[] = { "(DIN)", "(CH.PRE)", "(CH.VISTA)", "(CRED.ONL)", "(CRED.DOC)",
-        "(CRED.DEP)", "(C.CRED)", "(C.DEB)" };
+    static const char* const nomes[]
+        = { "(DIN)", "(CH.PRE)", "(CH.VISTA)", "(CRED.ONL)", "(CRED.DOC)", "(CRED.DEP)", "(C.CRED)", "(C.DEB)" };
     return forma >= 1 && forma <= 8 ? QString::fromLatin1(nomes[forma - 1]) : QStringLiteral("(OUTROS)");
 }
 

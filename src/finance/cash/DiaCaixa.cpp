@@ -191,7 +191,8 @@ bool Reabre_Caixa(const QDate& data, const QString& turno, const QString& depart
     QString situacao;
     Situacao_Caixa_Data(dataTexto(data), sessao().iCodigoFilial, turno, situacao, operador, departamento);
     if (situacao == QLatin1String("A")) {
-        ExibeMsg(QStringLiteral("Não é possível reabrir, este caixa já está aberto."), QStringLiteral("CAIXA"), MsgAviso);
+        ExibeMsg(
+            QStringLiteral("Não é possível reabrir, este caixa já está aberto."), QStringLiteral("CAIXA"), MsgAviso);
         return false;
     }
     if (!Verifica_Acesso(QStringLiteral("CX_REAB"), true))
@@ -219,8 +220,8 @@ bool Reabre_Caixa(const QDate& data, const QString& turno, const QString& depart
     }
     try {
         UnidadeDeTrabalho unidade;
-        AlteraRegistro(QStringLiteral("AB_CAIX"), QStringLiteral("SITUACAO"), QStringLiteral("A"), Condicao(sql, valores),
-            unidade);
+        AlteraRegistro(QStringLiteral("AB_CAIX"), QStringLiteral("SITUACAO"), QStringLiteral("A"),
+            Condicao(sql, valores), unidade);
         unidade.commit();
         return true;
     } catch (const AbortoSilencioso&) {
@@ -245,8 +246,9 @@ bool Excluir_Dia_Caixa(const QDate& data, const QString& situacao, const QString
                 titulo)
             || !Pede_Autorizacao_Tecnica(QStringLiteral("Permitir EXCLUIR CAIXA que já foi fechado.")))
             return false;
-    } else if (Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM VEN_BASIC WHERE TIPO_DOC = 'PED' AND DATA_EMISSAO = "
-                                             "? AND FILIAL = ?"),
+    } else if (Executa_Select(
+                   QStringLiteral("SELECT FIRST 1 1 FROM VEN_BASIC WHERE TIPO_DOC = 'PED' AND DATA_EMISSAO = "
+                                  "? AND FILIAL = ?"),
                    { data, filialDoCaixa() })
                    .next()) {
         const QString dia = dataTexto(data);
@@ -268,8 +270,9 @@ bool Excluir_Dia_Caixa(const QDate& data, const QString& situacao, const QString
 QList<DiaCaixaListado> Lista_Dias_Caixa(const QDate& inicio, const QDate& fim)
 {
     const int filial = filialDoCaixa();
-    QList<DiaCaixaListado> lista = lerLista(kColunasLista + QStringLiteral("A.DATA BETWEEN ? AND ? ORDER BY A.DATA DESC, "
-                                                                           "A.TURNO DESC"),
+    QList<DiaCaixaListado> lista = lerLista(kColunasLista
+            + QStringLiteral("A.DATA BETWEEN ? AND ? ORDER BY A.DATA DESC, "
+                             "A.TURNO DESC"),
         { filial, inicio, fim }, 3);
     const QList<DiaCaixaListado> fora = lerLista(kColunasLista
             + QStringLiteral("A.SITUACAO = 'A' AND NOT (A.DATA BETWEEN ? AND ?) ORDER BY A.DATA DESC, A.TURNO DESC"),
@@ -283,7 +286,8 @@ QList<DiaCaixaListado> Lista_Dias_Caixa(const QDate& inicio, const QDate& fim)
 
 QList<DiaCaixaListado> Consulta_Dias_Caixa(const QDate& inicio, const QDate& fim)
 {
-    return lerLista(kColunasLista + QStringLiteral("A.DATA BETWEEN ? AND ? ORDER BY A.DATA"), { filialDoCaixa(), inicio, fim }, 2);
+    return lerLista(
+        kColunasLista + QStringLiteral("A.DATA BETWEEN ? AND ? ORDER BY A.DATA"), { filialDoCaixa(), inicio, fim }, 2);
 }
 
 } // namespace pellurix

@@ -44,8 +44,8 @@ Onde ondeDia(const DiaDeCaixa& dia)
 QString situacao(const DiaDeCaixa& dia)
 {
     QString s;
-    Situacao_Caixa_Data(
-        dia.data.toString(QStringLiteral("dd/MM/yyyy")), sessao().iCodigoFilial, dia.turno, s, dia.operador, dia.departamento);
+    Situacao_Caixa_Data(dia.data.toString(QStringLiteral("dd/MM/yyyy")), sessao().iCodigoFilial, dia.turno, s,
+        dia.operador, dia.departamento);
     return s;
 }
 
@@ -75,8 +75,8 @@ ResultadoFechamento Grava_Fechamento_Caixa(const DiaDeCaixa& dia, Decimal* saldo
     const Onde onde = ondeDia(dia);
     UnidadeDeTrabalho unidade;
     const TransacaoEmUso emUso(unidade);
-    QSqlQuery toma = Cria_Query(QStringLiteral("UPDATE AB_CAIX SET SITUACAO = 'F'") + onde.sql
-        + QStringLiteral(" AND SITUACAO = 'A'"));
+    QSqlQuery toma = Cria_Query(
+        QStringLiteral("UPDATE AB_CAIX SET SITUACAO = 'F'") + onde.sql + QStringLiteral(" AND SITUACAO = 'A'"));
     try {
         executar(toma, onde.valores);
     } catch (const ErroBanco& erro) {
@@ -129,8 +129,8 @@ ResultadoFechamento Fecha_Caixa(const DiaDeCaixa& dia)
     const Decimal saldo = Saldo_Dia_Caixa(dia);
     if (saldo.negativo())
         return falta(saldo);
-    if (ExibeMsg(QStringLiteral("Deseja realmente fechar o caixa atual(") + dia.data.toString(QStringLiteral("dd/MM/yyyy"))
-                + QStringLiteral(")?"),
+    if (ExibeMsg(QStringLiteral("Deseja realmente fechar o caixa atual(")
+                + dia.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(")?"),
             kTitulo, MsgPergunta)
         != RespSim)
         return ResultadoFechamento::Cancelado;
@@ -141,8 +141,8 @@ ResultadoFechamento Fecha_Caixa(const DiaDeCaixa& dia)
     } catch (const AbortoSilencioso&) {
         return ResultadoFechamento::Cancelado;
     } catch (const std::exception& erro) {
-        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO AO FECHAR CAIXA"),
-            MsgErro);
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO AO FECHAR CAIXA"), MsgErro);
         return ResultadoFechamento::Falha;
     }
     switch (resultado) {

@@ -31,8 +31,10 @@ struct Contexto {
     // Sales documents (alias B): branch, shift ("01" also takes a blank shift) and seller.
     Filtro filtroVendas() const;
     // Period of a date column given by code.
-    Filtro periodo(const QString& coluna) const { return { QStringLiteral(" AND ") + coluna
-        + QStringLiteral(" BETWEEN ? AND ?"), { p.inicio, p.fim } }; }
+    Filtro periodo(const QString& coluna) const
+    {
+        return { QStringLiteral(" AND ") + coluna + QStringLiteral(" BETWEEN ? AND ?"), { p.inicio, p.fim } };
+    }
 };
 
 // Runs a statement of the build (kept when asked); a tolerant one answers an inactive query on failure.

@@ -59,7 +59,9 @@ QString Nome_Conta_Caixa(const QString& conta)
     const auto codigo = codigoDigitado(conta);
     if (!codigo)
         return {};
-    return Consulta_Valor_SQL(QStringLiteral("SELECT NOME FROM CONTAS WHERE CONTA = ?"), { *codigo }).toString().trimmed();
+    return Consulta_Valor_SQL(QStringLiteral("SELECT NOME FROM CONTAS WHERE CONTA = ?"), { *codigo })
+        .toString()
+        .trimmed();
 }
 
 ResultadoGravacao Grava_Lancamento_Caixa(const DiaDeCaixa& dia, const LancamentoCaixa& l)
@@ -86,14 +88,15 @@ ResultadoGravacao Grava_Lancamento_Caixa(const DiaDeCaixa& dia, const Lancamento
     }
     const QString tituloFilial = QStringLiteral("ERRO CÓD. DA FILIAL");
     if (l.filial.trimmed().isEmpty())
-        return recusa(QStringLiteral("O código da filial deve ser preenchido."), tituloFilial, QStringLiteral("FILIAL"));
+        return recusa(
+            QStringLiteral("O código da filial deve ser preenchido."), tituloFilial, QStringLiteral("FILIAL"));
     const auto filial = codigoDigitado(l.filial);
     if (!filial || !existe(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), *filial))
         return recusa(QStringLiteral("O código da filial não foi encontrado."), tituloFilial, QStringLiteral("FILIAL"));
     const QString historico = l.historico.trimmed().toUpper();
     if (historico.isEmpty())
-        return recusa(
-            QStringLiteral("O historico deve ser preenchido."), QStringLiteral("ERRO HISTORICO"), QStringLiteral("HISTORICO"));
+        return recusa(QStringLiteral("O historico deve ser preenchido."), QStringLiteral("ERRO HISTORICO"),
+            QStringLiteral("HISTORICO"));
     const QString tituloValor = QStringLiteral("ERRO VALOR DO CAIXA");
     if (valorTexto.isEmpty())
         return recusa(QStringLiteral("O valor do caixa não pode ser em branco. Tente novamente."), tituloValor,

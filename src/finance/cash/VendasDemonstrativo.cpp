@@ -1,5 +1,4 @@
 #include "finance/cash/FiltrosDemonstrativo.h"
-
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
@@ -44,8 +43,8 @@ void resumo(Contexto& c, const QList<Plano>& planos, const QString& titulo, cons
         return;
     if (!c.d.linhas.isEmpty())
         marcador(c, QStringLiteral("LN_RESUMO"), titulo);
-    static const QStringList especie
-        = { QStringLiteral("DINHEIRO"), QStringLiteral("CHEQ PRE"), QStringLiteral("CHEQ VISTA"), QStringLiteral("TICKET") };
+    static const QStringList especie = { QStringLiteral("DINHEIRO"), QStringLiteral("CHEQ PRE"),
+        QStringLiteral("CHEQ VISTA"), QStringLiteral("TICKET") };
     for (const Plano& p : planos) {
         if (especie.contains(p.natureza))
             entrada(c, prefixo + p.nome, p.valor, QStringLiteral("VENDA"));
@@ -96,12 +95,13 @@ Filtro filtroNotasServico(const Contexto& c)
 void resumoServicos(Contexto& c)
 {
     const Filtro f = filtroNotasServico(c);
-    const QString sql = QStringLiteral(
-        "SELECT V.COD_PLANO, V.DESCR_PLANO, V.NATUREZA, SUM(V.VALOR) FROM (SELECT P.CODIGO_PLANO AS COD_PLANO, "
-        "PG.NOME AS DESCR_PLANO, PG.NATUREZA, SUM(COALESCE(P.VR_LIQ_SERV, 0)) AS VALOR FROM VEN_BASIC B "
-        "LEFT JOIN VEN_NFS_T1 N ON N.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA "
-        "LEFT JOIN VEN_PLANO P ON P.CHAVE_TABELA = B.CHAVE_TABELA "
-        "LEFT JOIN PLANOS_PG PG ON PG.CODIGO_PLANO = P.CODIGO_PLANO WHERE 1 = 1")
+    const QString sql
+        = QStringLiteral(
+              "SELECT V.COD_PLANO, V.DESCR_PLANO, V.NATUREZA, SUM(V.VALOR) FROM (SELECT P.CODIGO_PLANO AS COD_PLANO, "
+              "PG.NOME AS DESCR_PLANO, PG.NATUREZA, SUM(COALESCE(P.VR_LIQ_SERV, 0)) AS VALOR FROM VEN_BASIC B "
+              "LEFT JOIN VEN_NFS_T1 N ON N.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA "
+              "LEFT JOIN VEN_PLANO P ON P.CHAVE_TABELA = B.CHAVE_TABELA "
+              "LEFT JOIN PLANOS_PG PG ON PG.CODIGO_PLANO = P.CODIGO_PLANO WHERE 1 = 1")
         + f.sql
         + QStringLiteral(" GROUP BY B.CHAVE_TABELA, P.CODIGO_PLANO, PG.NOME, PG.NATUREZA) V GROUP BY V.COD_PLANO, "
                          "V.DESCR_PLANO, V.NATUREZA ORDER BY V.COD_PLANO");
@@ -121,7 +121,8 @@ struct Documento {
 QHash<qint64, QStringList> abreviaturas(const Contexto& c, const QString& juncoes, const Filtro& f)
 {
     QHash<qint64, QStringList> planos;
-    QSqlQuery q = consultar(c, QStringLiteral("SELECT P.CHAVE_TABELA, PG.ABREVIATURA FROM VEN_BASIC B") + juncoes
+    QSqlQuery q = consultar(c,
+        QStringLiteral("SELECT P.CHAVE_TABELA, PG.ABREVIATURA FROM VEN_BASIC B") + juncoes
             + QStringLiteral(" JOIN VEN_PLANO P ON P.CHAVE_TABELA = B.CHAVE_TABELA JOIN PLANOS_PG PG ON "
                              "PG.CODIGO_PLANO = P.CODIGO_PLANO WHERE 1 = 1")
             + f.sql + QStringLiteral(" ORDER BY P.CHAVE_TABELA, P.ORDEM"),
@@ -180,8 +181,9 @@ Lista lerLista(const Contexto& c, const DefinicaoLista& d, const Filtro& f)
             l.total = decimalDoCampo(q, 0);
         return l;
     }
-    QSqlQuery q = consultar(c, QStringLiteral("SELECT B.CHAVE_TABELA, ") + d.numero
-            + QStringLiteral(", B.CODIGO_CLIENTE, C.NOME, ") + d.valor + deOnde + QStringLiteral(" ORDER BY ") + d.ordem,
+    QSqlQuery q = consultar(c,
+        QStringLiteral("SELECT B.CHAVE_TABELA, ") + d.numero + QStringLiteral(", B.CODIGO_CLIENTE, C.NOME, ") + d.valor
+            + deOnde + QStringLiteral(" ORDER BY ") + d.ordem,
         f.valores);
     while (q.next()) {
         l.docs << Documento { q.value(0).toLongLong(), d.prefixo + textoDoCampo(q, 1).trimmed(),
@@ -232,7 +234,8 @@ void listaNotasServico(Contexto& c, const Decimal& totalPedidos)
         informativa(c, QStringLiteral("Total Serviços:"), l.total, QStringLiteral("LN_SUBTOT"),
             QStringLiteral("TOTAL_PEDIDOS"), false);
         if (totalPedidos > Decimal())
-            informativa(c, QStringLiteral("Total Vendas:"), totalPedidos + l.total, QStringLiteral("LN_SUBTOT"), {}, false);
+            informativa(
+                c, QStringLiteral("Total Vendas:"), totalPedidos + l.total, QStringLiteral("LN_SUBTOT"), {}, false);
         if (!c.p.resumido)
             marcador(c, QStringLiteral("LN_VAZIA"));
     }
@@ -250,8 +253,8 @@ void listaOrdensServico(Contexto& c)
     if (!c.p.resumido)
         linhasDaLista(c, l.docs, nullptr, QStringLiteral(" CLI "), QStringLiteral("OS"));
     if (l.total > Decimal()) {
-        informativa(c, QStringLiteral("Total O.S."), l.total, QStringLiteral("LN_SUBTOT"), QStringLiteral("TOTAL_OS"),
-            false);
+        informativa(
+            c, QStringLiteral("Total O.S."), l.total, QStringLiteral("LN_SUBTOT"), QStringLiteral("TOTAL_OS"), false);
         if (!c.p.resumido)
             marcador(c, QStringLiteral("LN_VAZIA"));
     }

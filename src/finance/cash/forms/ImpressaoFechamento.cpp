@@ -76,7 +76,8 @@ RelatorioBandas Relatorio_Fechamento_Grafico(const DemonstrativoCaixa& demonstra
             b.preenchido(caixa, kVermelho);
         b.retangulo(caixa);
         b.texto(caixa,
-            QStringLiteral("SALDO DE CAIXA (DIN, CHQ, TIK): R$ ") + formatarComMascara(saldo, QStringLiteral("#,##0.00")),
+            QStringLiteral("SALDO DE CAIXA (DIN, CHQ, TIK): R$ ")
+                + formatarComMascara(saldo, QStringLiteral("#,##0.00")),
             fonte(7, true), Qt::AlignCenter);
         return b;
     };

@@ -108,10 +108,10 @@ QDate TF_Ab_Caixa::data() const
 void TF_Ab_Caixa::mostrarSituacao(const QString& situacao)
 {
     m_situacao = situacao;
-    LbSituacao->setText(situacao == QLatin1String("A")   ? QStringLiteral("ABERTO")
-            : situacao == QLatin1String("F")             ? QStringLiteral("FECHADO")
-            : situacao == QLatin1String("-")             ? QStringLiteral("-")
-                                                         : QString());
+    LbSituacao->setText(situacao == QLatin1String("A") ? QStringLiteral("ABERTO")
+            : situacao == QLatin1String("F")           ? QStringLiteral("FECHADO")
+            : situacao == QLatin1String("-")           ? QStringLiteral("-")
+                                                       : QString());
 }
 
 void TF_Ab_Caixa::navegacao(bool excluir)

@@ -133,8 +133,8 @@ void TF_Caixa::montarTela()
 
     Grid = new QTableWidget(0, 4, this);
     Grid->setObjectName(QStringLiteral("DBGrid1"));
-    Grid->setHorizontalHeaderLabels(
-        { QStringLiteral("Descrição - Histórico"), QStringLiteral("Movimento"), QStringLiteral("Entrada"), QStringLiteral("Saída") });
+    Grid->setHorizontalHeaderLabels({ QStringLiteral("Descrição - Histórico"), QStringLiteral("Movimento"),
+        QStringLiteral("Entrada"), QStringLiteral("Saída") });
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -236,9 +236,11 @@ void TF_Caixa::montarBotoes()
         { QStringLiteral("Sangria"), Sangria }, { QStringLiteral("Saldo"), SaldoDeCaixa },
         { QStringLiteral("Pgto Fornec."), PagamentoFornecedor } };
     for (const auto& [texto, conta] : expressos)
-        botoesExpressos << botao(texto, QStringLiteral("Btn") + QString(texto).remove(QLatin1Char(' ')).remove(QLatin1Char('.')),
+        botoesExpressos << botao(texto,
+            QStringLiteral("Btn") + QString(texto).remove(QLatin1Char(' ')).remove(QLatin1Char('.')),
             [this, conta] { LancamentoExpresso(conta); });
-    BtnFecharCaixa = botao(QStringLiteral("Fechar C&x."), QStringLiteral("BtnFecharCaixa"), [this] { BtnFecharCaixaClick(); });
+    BtnFecharCaixa
+        = botao(QStringLiteral("Fechar C&x."), QStringLiteral("BtnFecharCaixa"), [this] { BtnFecharCaixaClick(); });
     botao(QStringLiteral("Atuali&zar"), QStringLiteral("BtnAtualizar"), [this] { btnAtualizarClick(); });
     botao(QStringLiteral("Alterar Caixa"), QStringLiteral("BtnAlterarCaixa"), [this] { escolherDia(); });
     BtnAbrirCaixa = botao(QStringLiteral("Abrir Caixa"), QStringLiteral("BtnAbrirCaixa"), [this] {
@@ -246,13 +248,13 @@ void TF_Caixa::montarBotoes()
         if (!m_dia.data.isValid())
             return;
         QString situacao;
-        Situacao_Caixa_Data(EdDataCaixa->text(), sessao().iCodigoFilial, m_dia.turno, situacao, m_dia.operador,
-            m_dia.departamento);
+        Situacao_Caixa_Data(
+            EdDataCaixa->text(), sessao().iCodigoFilial, m_dia.turno, situacao, m_dia.operador, m_dia.departamento);
         m_aberto = situacao == QLatin1String("A");
         aplicarAberto();
     });
     botao(QStringLiteral("Contas"), QStringLiteral("BtnContas"), [] {
-        if (Verifica_Acesso(QStringLiteral("CT_CONS"), true) && funcoesExternasCaixa())
+        if (funcoesExternasCaixa())
             funcoesExternasCaixa()(QStringLiteral("CONTAS"));
     });
     botao(QStringLiteral("Ger.Vendas"), QStringLiteral("BtnGerVendas"), [this] { M(); });
@@ -307,7 +309,8 @@ void TF_Caixa::usarDia(const DiaDeCaixa& dia, const QString& operadorTexto, cons
     MEdDataFinal->setText(EdDataCaixa->text());
     btnAtualizarClick();
     QString situacao;
-    Situacao_Caixa_Data(EdDataCaixa->text(), sessao().iCodigoFilial, dia.turno, situacao, dia.operador, dia.departamento);
+    Situacao_Caixa_Data(
+        EdDataCaixa->text(), sessao().iCodigoFilial, dia.turno, situacao, dia.operador, dia.departamento);
     m_aberto = situacao == QLatin1String("A");
     aplicarAberto();
     if (!m_demonstrativo.linhas.isEmpty())
@@ -348,7 +351,8 @@ void TF_Caixa::btnAtualizarClick()
     LbSaldo->setText(QStringLiteral("Saldo: ") + DemonstrativoCaixa::rotulo(m_demonstrativo.saldo()));
     LbEntradas->setStyleSheet(QStringLiteral("color: green;"));
     LbSaidas->setStyleSheet(QStringLiteral("color: red;"));
-    LbSaldo->setStyleSheet(m_demonstrativo.saldo().negativo() ? QStringLiteral("color: red;") : QStringLiteral("color: green;"));
+    LbSaldo->setStyleSheet(
+        m_demonstrativo.saldo().negativo() ? QStringLiteral("color: red;") : QStringLiteral("color: green;"));
     if (linha >= 0 && linha < Grid->rowCount()) {
         Grid->setCurrentCell(linha, 0);
         carregarLinha();

@@ -28,7 +28,8 @@ public:
 
     // The main window's reaction to this screen taking or giving back the display (installed at start).
     static void definirJanelaPrincipal(std::function<void(EstadoJanelaCaixa)> aviso);
-    // Functions of other subsystems the screen opens ("CONTAS": the plan of accounts); false when none.
+    // Functions of other subsystems the screen opens ("CONTAS": the plan of accounts, whose opener checks
+    // CT_CONS); false when none.
     static void definirFuncoesExternas(std::function<bool(const QString&)> funcoes);
 
     // The chooser: false when cancelled (the screen then closes when it was being shown).

@@ -1,9 +1,8 @@
 // Closing the register day and the closing prints of the cash-movement screen.
-#include "finance/cash/forms/TF_Caixa.h"
-
 #include "finance/cash/BobinaFechamento.h"
 #include "finance/cash/FechamentoCaixa.h"
 #include "finance/cash/forms/ImpressaoFechamento.h"
+#include "finance/cash/forms/TF_Caixa.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/forms/VisualizaRelatorio.h"

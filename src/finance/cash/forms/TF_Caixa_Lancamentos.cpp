@@ -1,7 +1,6 @@
 // The movement fields of the cash-movement screen: loading the current line, new, change, save, cancel,
 // delete and the express buttons.
 #include "finance/cash/forms/TF_Caixa.h"
-
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/consultas/Consultas.h"
@@ -99,8 +98,8 @@ void TF_Caixa::contaDigitada()
         EdNomeConta->setText(nome);
         return;
     }
-    const RespostaConsulta resposta
-        = Abre_Consulta({ QStringLiteral("TF_Cons_ContasCaixa"), {}, { QStringLiteral("CONTA"), QStringLiteral("NOME") } });
+    const RespostaConsulta resposta = Abre_Consulta(
+        { QStringLiteral("TF_Cons_ContasCaixa"), {}, { QStringLiteral("CONTA"), QStringLiteral("NOME") } });
     if (resposta.resultado == ResultadoOK) {
         EdConta->setText(resposta.campos.value(QStringLiteral("CONTA")).toString());
         EdNomeConta->setText(resposta.campos.value(QStringLiteral("NOME")).toString());

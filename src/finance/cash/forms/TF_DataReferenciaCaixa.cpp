@@ -1,7 +1,6 @@
 #include "finance/cash/forms/TF_DataReferenciaCaixa.h"
 
 #include "finance/cash/forms/TF_Ab_Caixa.h"
-
 #include "platform/Relogio.h"
 #include "shared/datas/Datas.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -55,15 +54,17 @@ TF_DataReferenciaCaixa::TF_DataReferenciaCaixa(QWidget* pai)
     grade->addWidget(Grid, 1, 0, 1, 5);
     grade->addWidget(new QLabel(QStringLiteral("Data"), this), 2, 0);
     grade->addWidget(EdData, 2, 1);
-    auto botao = [this, grade](const QString& texto, const QString& nome, int coluna, void (TF_DataReferenciaCaixa::*acao)()) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        grade->addWidget(b, 3, coluna);
-        connect(b, &QPushButton::clicked, this, acao);
-    };
+    auto botao
+        = [this, grade](const QString& texto, const QString& nome, int coluna, void (TF_DataReferenciaCaixa::*acao)()) {
+              auto* b = new QPushButton(texto, this);
+              b->setObjectName(nome);
+              grade->addWidget(b, 3, coluna);
+              connect(b, &QPushButton::clicked, this, acao);
+          };
     botao(QStringLiteral("&OK"), QStringLiteral("btnOK"), 0, &TF_DataReferenciaCaixa::btnOKClick);
     botao(QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"), 1, &TF_DataReferenciaCaixa::btnExcluirClick);
-    botao(QStringLiteral("&Abrir Caixa"), QStringLiteral("btnAbrirCaixa"), 2, &TF_DataReferenciaCaixa::btnAbrirCaixaClick);
+    botao(QStringLiteral("&Abrir Caixa"), QStringLiteral("btnAbrirCaixa"), 2,
+        &TF_DataReferenciaCaixa::btnAbrirCaixaClick);
     auto* sair = new QPushButton(QStringLiteral("&Sair"), this);
     sair->setObjectName(QStringLiteral("btnSair"));
     grade->addWidget(sair, 3, 4);
@@ -85,8 +86,8 @@ void TF_DataReferenciaCaixa::carregar()
     for (int i = 0; i < m_lista.size(); ++i) {
         const DiaCaixaListado& d = m_lista[i];
         const QStringList celulas { QString::number(d.filial), d.data.toString(QStringLiteral("dd/MM/yy")), d.situacao,
-            d.situacao == QLatin1String("A") ? QStringLiteral("Aberto") : QStringLiteral("Fechado"),
-            d.vendasEncerradas, d.turno, d.departamento, d.operadorTexto };
+            d.situacao == QLatin1String("A") ? QStringLiteral("Aberto") : QStringLiteral("Fechado"), d.vendasEncerradas,
+            d.turno, d.departamento, d.operadorTexto };
         for (int c = 0; c < celulas.size(); ++c)
             Grid->setItem(i, c, new QTableWidgetItem(celulas[c]));
     }
@@ -98,8 +99,8 @@ void TF_DataReferenciaCaixa::carregar()
 void TF_DataReferenciaCaixa::mostrarLinha()
 {
     const int linha = Grid->currentRow();
-    EdData->setText(linha >= 0 && linha < m_lista.size() ? m_lista[linha].data.toString(QStringLiteral("dd/MM/yyyy"))
-                                                          : QString());
+    EdData->setText(
+        linha >= 0 && linha < m_lista.size() ? m_lista[linha].data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
 }
 
 void TF_DataReferenciaCaixa::btnAtualizarClick()

@@ -30,7 +30,8 @@ void Abre_Tela_Caixa()
 void registrarTelasCaixa(const std::function<void(const QString&, std::function<void()>)>& registrar)
 {
     registrar(QStringLiteral("TF_Caixa"), Abre_Tela_Caixa);
-    registrarFormularioConsulta(QStringLiteral("TF_Cons_Ab_Caixa"), [] { return std::make_unique<TF_Cons_Ab_Caixa>(); });
+    registrarFormularioConsulta(
+        QStringLiteral("TF_Cons_Ab_Caixa"), [] { return std::make_unique<TF_Cons_Ab_Caixa>(); });
     registrarFormularioConsulta(QStringLiteral("TF_Cons_Turnos"), [] { return std::make_unique<TF_Cons_Turnos>(); });
     // A register day deleted on the register-day screen leaves the cash screen that showed it.
     TF_Ab_Caixa::definirAvisoExclusao([](const QDate& data) {

@@ -7,8 +7,8 @@
 namespace pellurix {
 namespace {
 
-LinhaCaixa linha(const char* tipo, const char* descricao, const char* entrada, const char* saida = "",
-    const char* movimento = "")
+LinhaCaixa linha(
+    const char* tipo, const char* descricao, const char* entrada, const char* saida = "", const char* movimento = "")
 {
     LinhaCaixa l;
     l.tipoMovimento = QString::fromLatin1(tipo);
@@ -38,8 +38,8 @@ QList<LinhaCaixa> dia(bool detalhado)
         l << linha("TOTAL_PEDIDOS", "Total Pedidos:", "", "", "100,00");
     l << linha("RECEBIMENTO", "RECEB DOC 001-1 (DIN) CLI:1 CONSUMIDOR FINAL", "25,00")
       << linha("TOTAL_RECEBIMENTOS", "Total de Recebimentos: ", "", "", "25,00")
-      << linha("PAGAMENTO", "PGTO DOC 123 (DIN) HIST: ALUGUEL", "", "40,00")
-      << linha("SAIDA", "SANGRIA", "", "10,00") << linha("SAIDA", "ABCDEFGHIJKLMNOPQRSTUVWXYZ123", "", "1,00")
+      << linha("PAGAMENTO", "PGTO DOC 123 (DIN) HIST: ALUGUEL", "", "40,00") << linha("SAIDA", "SANGRIA", "", "10,00")
+      << linha("SAIDA", "ABCDEFGHIJKLMNOPQRSTUVWXYZ123", "", "1,00")
       << linha("SAIDA", "PAGAMENTO DO  FRETE DA ENTREGA DE MARCO", "", "2.000,00");
     return l;
 }
@@ -64,11 +64,11 @@ TEST(Bobina, FechamentoResumidoEDetalhadoComoNosGabaritos)
 
 TEST(Bobina, LarguraDaDescricaoPeriodoEVazio)
 {
-    const QStringList vinteNove = Linhas_Bobina_Fechamento(
-        { linha("SAIDA", "ABCDEFGHIJKLMNOPQRSTUVWXYZ123", "", "1,00") }, cabecalho(false));
+    const QStringList vinteNove
+        = Linhas_Bobina_Fechamento({ linha("SAIDA", "ABCDEFGHIJKLMNOPQRSTUVWXYZ123", "", "1,00") }, cabecalho(false));
     EXPECT_TRUE(vinteNove.contains(QStringLiteral(">ABCDEFGHIJKLMNOPQRSTUVWXYZ123       1,00-")));
-    const QStringList trinta = Linhas_Bobina_Fechamento(
-        { linha("SAIDA", "ABCDEFGHIJKLMN PQRSTUVWXYZ1234", "", "1,00") }, cabecalho(false));
+    const QStringList trinta
+        = Linhas_Bobina_Fechamento({ linha("SAIDA", "ABCDEFGHIJKLMN PQRSTUVWXYZ1234", "", "1,00") }, cabecalho(false));
     const int onde = static_cast<int>(trinta.indexOf(QStringLiteral(">ABCDEFGHIJKLMN               ")));
     ASSERT_GE(onde, 0) << "one word: filled at its end";
     EXPECT_EQ(trinta[onde + 1], QStringLiteral(" PQRSTUVWXYZ1234 ............      1,00-"));

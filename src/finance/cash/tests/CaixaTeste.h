@@ -47,8 +47,8 @@ protected:
     {
         movimentoEm(chave + 100000, dia(d), conta, valor, historico, extra);
     }
-    void movimentoEm(qint64 chave, const QDate& data, int conta, const char* valor, const char* historico,
-        const char* extra = "N")
+    void movimentoEm(
+        qint64 chave, const QDate& data, int conta, const char* valor, const char* historico, const char* extra = "N")
     {
         QSqlQuery q(banco());
         q.prepare(QStringLiteral("INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, "

@@ -24,11 +24,12 @@ protected:
         std::initializer_list<std::pair<int, const char*>> planos)
     {
         QSqlQuery q(banco());
-        q.prepare(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, "
-                                 "CODIGO_VENDEDOR, DATA_EMISSAO, DATA_FECHAMENTO, DATA_QUITACAO, TURNO, VENDA, "
-                                 "VR_TOTAL_LIQUIDO, TROCO) VALUES (?, ?, ?, 1, 1, 1, ?, ?, ?, ?, 'S', ?, ?)"));
-        for (const QVariant& v : QVariantList { chave, QString::fromUtf8(tipo), QString::fromUtf8(numero), dia(7), dia(7),
-                 dia(7), QString::fromUtf8(turno), QString::fromUtf8(total), QString::fromUtf8(troco) })
+        q.prepare(
+            QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, "
+                           "CODIGO_VENDEDOR, DATA_EMISSAO, DATA_FECHAMENTO, DATA_QUITACAO, TURNO, VENDA, "
+                           "VR_TOTAL_LIQUIDO, TROCO) VALUES (?, ?, ?, 1, 1, 1, ?, ?, ?, ?, 'S', ?, ?)"));
+        for (const QVariant& v : QVariantList { chave, QString::fromUtf8(tipo), QString::fromUtf8(numero), dia(7),
+                 dia(7), dia(7), QString::fromUtf8(turno), QString::fromUtf8(total), QString::fromUtf8(troco) })
             q.addBindValue(v);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
         int ordem = 0;
@@ -45,15 +46,16 @@ protected:
         executarSql({ qPrintable(QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CODIGO_CLIENTE, FILIAL, "
                                                 "DATA_PAGAMENTO, VALOR_RECEBIDO, FORMA_PG) VALUES ('%1', 1, 1, 1, "
                                                 "'2024-03-07', %2, %3)")
-                          .arg(QString::fromUtf8(numero), QString::fromUtf8(valor))
-                          .arg(forma)) });
+                                     .arg(QString::fromUtf8(numero), QString::fromUtf8(valor))
+                                     .arg(forma)) });
     }
     void pagamento(int chave, const char* numero, const char* tipo, const char* valor, const char* historico)
     {
-        executarSql({ qPrintable(QStringLiteral("INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, FILIAL, HISTORICO, "
-                                                "DATA_PAGAMENTO, VALOR_PAGO) VALUES (%1, '%2', 1, '%3', '2024-03-07', %4)")
-                          .arg(chave)
-                          .arg(QString::fromUtf8(numero), QString::fromUtf8(historico), QString::fromUtf8(valor))),
+        executarSql({ qPrintable(
+                          QStringLiteral("INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, FILIAL, HISTORICO, "
+                                         "DATA_PAGAMENTO, VALOR_PAGO) VALUES (%1, '%2', 1, '%3', '2024-03-07', %4)")
+                              .arg(chave)
+                              .arg(QString::fromUtf8(numero), QString::fromUtf8(historico), QString::fromUtf8(valor))),
             qPrintable(QStringLiteral("INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO) "
                                       "VALUES (%1, 1, '%2', %3)")
                            .arg(chave)

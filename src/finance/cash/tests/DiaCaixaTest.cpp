@@ -1,4 +1,5 @@
 #include "finance/cash/DiaCaixa.h"
+
 #include "finance/cash/FechamentoCaixa.h"
 #include "finance/cash/tests/CaixaTeste.h"
 #include "shared/caixa/AberturaCaixa.h"
@@ -12,8 +13,8 @@ protected:
     bool abrir(const QDate& data, const char* turno = "01", const char* departamento = "LOJA")
     {
         mensagens().responder(RespOK);
-        return Abre_Caixa(QString::fromUtf8(turno), QString::fromUtf8(departamento),
-            data.toString(QStringLiteral("dd/MM/yyyy")), {});
+        return Abre_Caixa(
+            QString::fromUtf8(turno), QString::fromUtf8(departamento), data.toString(QStringLiteral("dd/MM/yyyy")), {});
     }
     QString saldoAnterior(const QDate& data)
     {
@@ -29,7 +30,8 @@ TEST_F(DiaCaixa, AberturaDatasPropostasESaldoCarregado)
         const char* mensagem; // empty: accepted
     } datas[] = {
         { dia(7).addDays(-90), "" },
-        { dia(7).addDays(-91), "Limite de abertura de caixa é de 90 dias.||Só é possível abrir caixa a partir de 08/12/2023." },
+        { dia(7).addDays(-91),
+            "Limite de abertura de caixa é de 90 dias.||Só é possível abrir caixa a partir de 08/12/2023." },
         { dia(8), "Não é possível abrir caixa com data futura." },
         { QDate(), "Informe uma data de abertura válida." },
     };
@@ -45,7 +47,8 @@ TEST_F(DiaCaixa, AberturaDatasPropostasESaldoCarregado)
     }
     mensagens().responder(RespOK);
     EXPECT_FALSE(abrir(QDate(1999, 12, 31)));
-    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Data que voce informou é muito antiga, informe data posterior a 31/12/1999"));
+    EXPECT_EQ(
+        ultimaMensagem(), QStringLiteral("Data que voce informou é muito antiga, informe data posterior a 31/12/1999"));
 
     // Proposals: none open -> LOJA; LOJA open -> TESOURARIA; after a closed "02" of today, "03".
     EXPECT_EQ(Propoe_Novo_Caixa()->departamento, QStringLiteral("LOJA"));
@@ -137,8 +140,8 @@ TEST_F(DiaCaixa, FechamentoUmaVezComOSaldoDoDiaSoEmQualquerExibicao)
 
 TEST_F(DiaCaixa, CaixaUnicoEInicioDoDia)
 {
-    ASSERT_TRUE(ConfigGrava_Filial(QStringLiteral("Geral-CaixaUnico"), QStringLiteral("S"), QStringLiteral("N"),
-        QStringLiteral("1")));
+    ASSERT_TRUE(ConfigGrava_Filial(
+        QStringLiteral("Geral-CaixaUnico"), QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("1")));
     executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME) VALUES (3, 'FILIAL 3')" });
     sessao().iCodigoFilial = 3;
     configurar("Geral-Registrar_Auditoria", "S");
@@ -148,7 +151,8 @@ TEST_F(DiaCaixa, CaixaUnicoEInicioDoDia)
     configurar("GERAL-FECHAMENTO_CAIXA", "S");
     EXPECT_TRUE(Abre_Caixa_Inicio());
     EXPECT_FALSE(Abre_Caixa_Inicio()) << "today's register exists";
-    EXPECT_EQ(valor(QStringLiteral("SELECT FILIAL || ' ' || DEPARTAMENTO || ' ' || TURNO || ' ' || SITUACAO FROM AB_CAIX")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT FILIAL || ' ' || DEPARTAMENTO || ' ' || TURNO || ' ' || SITUACAO FROM AB_CAIX")),
         QStringLiteral("1 LOJA 01 A"));
     EXPECT_EQ(valor(QStringLiteral("SELECT FILIAL || ' ' || VALOR FROM CAIXA WHERE NUMERO_CONTA = -17")),
         QStringLiteral("1 0.00"));
@@ -168,13 +172,13 @@ TEST_F(DiaCaixa, ListaTrazDiasAbertosForaDoPeriodo)
         "'F')" });
     QStringList vistos;
     for (const DiaCaixaListado& d : Lista_Dias_Caixa(dia(7).addDays(-30), dia(7)))
-        vistos << d.data.toString(QStringLiteral("dd/MM")) + QLatin1Char(' ') + d.turno + QLatin1Char(' ')
-                + d.situacao + QLatin1Char(' ') + d.operadorTexto;
+        vistos << d.data.toString(QStringLiteral("dd/MM")) + QLatin1Char(' ') + d.turno + QLatin1Char(' ') + d.situacao
+                + QLatin1Char(' ') + d.operadorTexto;
     EXPECT_EQ(vistos, (QStringList { "06/03 02 F 001 - TÉCNICO", "06/03 01 F ", "07/01 01 A " }));
     // The database refuses a second row of the same day even when the check is skipped.
     QSqlQuery q(banco());
-    EXPECT_FALSE(q.exec(QStringLiteral(
-        "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2024-03-06', '01', 'LOJA', 'A')")));
+    EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, "
+                                       "'2024-03-06', '01', 'LOJA', 'A')")));
 }
 
 } // namespace

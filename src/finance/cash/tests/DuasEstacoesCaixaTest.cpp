@@ -52,7 +52,8 @@ protected:
         processo->setProcessEnvironment(ambiente);
         processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         processo->start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=CaixaServidor.") + caso });
+            { QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=CaixaServidor.") + caso });
         return processo;
     }
     bool conectarComoEstacao()
@@ -98,8 +99,8 @@ TEST_F(CaixaServidor, DuasEstacoesAbremEFechamOMesmoDiaUmaVez)
     const QString largada = pasta(QStringLiteral("largada"));
     std::vector<std::unique_ptr<QProcess>> estacoes;
     for (int i = 0; i < 2; ++i) {
-        estacoes.push_back(estacao(QStringLiteral("DISABLED_EstacaoAbreEFecha"),
-            pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
+        estacoes.push_back(estacao(
+            QStringLiteral("DISABLED_EstacaoAbreEFecha"), pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
         ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
     }
     QThread::msleep(1500); // both connected and waiting

@@ -151,8 +151,7 @@ TEST_F(TelasCaixa, FechamentoGraficoEmPdf)
     movimento(2, 7, -11, "30.00", "SANGRIA");
     auto t = tela();
     const QString pdf = pasta(QStringLiteral("fechamento.pdf"));
-    ASSERT_TRUE(Gera_PDF_Relatorio(
-        Relatorio_Fechamento_Grafico(t->demonstrativo(), { dia(7), dia(7), true }), pdf));
+    ASSERT_TRUE(Gera_PDF_Relatorio(Relatorio_Fechamento_Grafico(t->demonstrativo(), { dia(7), dia(7), true }), pdf));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
     ASSERT_TRUE(p.waitForFinished(30000));
@@ -174,7 +173,8 @@ TEST_F(TelasCaixa, AberturaPelaTelaPropoeTesourariaEAbre)
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa aberto com sucesso."));
     EXPECT_EQ(tela.LbSituacao->text(), QStringLiteral("ABERTO"));
     EXPECT_EQ(tela.modo(), QStringLiteral("NAV"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE DEPARTAMENTO = 'TESOURARIA'")), QStringLiteral("1"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE DEPARTAMENTO = 'TESOURARIA'")), QStringLiteral("1"));
 }
 
 TEST_F(TelasCaixa, EscolhaDoDiaETurnos)
