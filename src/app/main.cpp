@@ -2,6 +2,7 @@
 #include "app/Instalacao.h"
 #include "app/VerificacaoChave.h"
 #include "config/forms/RegistroConfiguracao.h"
+#include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TelasCaixa.h"
@@ -20,6 +21,7 @@
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TelasPedido.h"
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
+#include "sales/consultation/ui/ImpressaoGraficaPedido.h"
 #include "services/forms/ConsultasServicos.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -84,6 +86,8 @@ void instalarServicosDosSubsistemas()
     registrarConsultasServicos();
     registrarTelasConfiguracao();
     registrarTelasEmail();
+    // The document e-mail screen attaches orders and quotes as the order print form exports them.
+    email::definirExportacaoPedidoEmail(&Exporta_Pedido);
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
