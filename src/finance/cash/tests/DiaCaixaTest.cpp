@@ -4,6 +4,7 @@
 #include "finance/cash/tests/CaixaTeste.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/core/Sessao.h"
+#include "shared/seguranca/AutorizacaoTecnica.h"
 
 namespace pellurix {
 namespace {
@@ -179,6 +180,83 @@ TEST_F(DiaCaixa, ListaTrazDiasAbertosForaDoPeriodo)
     QSqlQuery q(banco());
     EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, "
                                        "'2024-03-06', '01', 'LOJA', 'A')")));
+}
+
+TEST_F(DiaCaixa, ReaberturaSoPeloPrincipalEExclusaoComSenhaTecnica)
+{
+    EXPECT_TRUE(abrir(dia(6)));
+    movimento(1, 6, -10, "40.00", "SUPRIMENTO");
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(6)), ResultadoFechamento::Fechado);
+
+    // A user with the right but not principal is refused.
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (2, 'CAIXA', 1, 'N')",
+        "INSERT INTO ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) VALUES (900, 2, 'CX_REAB', 1)" });
+    sessao().iCodigoUsuario = 2;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Reabre_Caixa(dia(6), QStringLiteral("01"), QStringLiteral("LOJA"), {}));
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Usuário não autorizado para Re-abrir o caixa.|O caixa somente pode ser "
+                       "re-aberto pelo usuário principal!"));
+    sessao().iCodigoUsuario = 1;
+    // With the working date kept by the open day, no reopening while another day is open.
+    EXPECT_TRUE(abrir(dia(7)));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Reabre_Caixa(dia(6), QStringLiteral("01"), QStringLiteral("LOJA"), {}));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Não é possível reabrir este caixa, já existe um caixa aberto."));
+    configurar("Geral-Data_Caixa", "N");
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(Reabre_Caixa(dia(6), QStringLiteral("01"), QStringLiteral("LOJA"), {}));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Deseja realmente reabrir o caixa atual(06/03/2024)?"));
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(6)), ResultadoFechamento::Fechado);
+
+    // A closed day is deleted only with the technician's password; then with its movements.
+    bool concede = false;
+    Define_Autorizacao_Tecnica([&concede](const QString& motivo) {
+        EXPECT_EQ(motivo, QStringLiteral("Permitir EXCLUIR CAIXA que já foi fechado."));
+        return concede;
+    });
+    mensagens().responder(RespSim);
+    EXPECT_FALSE(Excluir_Dia_Caixa(dia(6), QStringLiteral("F"), QStringLiteral("01"), QStringLiteral("LOJA")));
+    concede = true;
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(Excluir_Dia_Caixa(dia(6), QStringLiteral("F"), QStringLiteral("01"), QStringLiteral("LOJA")));
+    Define_Autorizacao_Tecnica({});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE DATA = ?"), { dia(6) }), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE DATA = ?"), { dia(6) }), QStringLiteral("0"));
+    // An open day without sales: the plain question.
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(Excluir_Dia_Caixa(dia(7), QStringLiteral("A"), QStringLiteral("01"), QStringLiteral("LOJA")));
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Deseja realmente excluir este caixa?||Obs: Só é possível excluir caixa "
+                       "se não houver vendas lançadas."));
+}
+
+TEST_F(DiaCaixa, OperadorPelaSenha)
+{
+    configurar("GERAL-CAIXAPOROPERADOR", "S");
+    definirSenhas({ { 1, "1" } });
+    const struct {
+        const char* senha;
+        const char* mensagem;
+    } recusas[] = {
+        { "", "A senha do operador deve ser informada." },
+        { "9", "Senha do Operador Inválida." },
+    };
+    for (const auto& r : recusas) {
+        mensagens().responder(RespOK);
+        const OperadorAbertura o = Valida_Abertura_Caixa(dia(7), QString::fromUtf8(r.senha));
+        EXPECT_FALSE(o.codigo);
+        EXPECT_EQ(o.campo, QStringLiteral("SENHA"));
+        EXPECT_EQ(ultimaMensagem(), QString::fromUtf8(r.mensagem));
+    }
+    const OperadorAbertura o = Valida_Abertura_Caixa(dia(7), QStringLiteral("1"));
+    ASSERT_TRUE(o.codigo);
+    EXPECT_EQ(*o.codigo, QStringLiteral("1"));
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), QStringLiteral("07/03/2024"), *o.codigo));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Valida_Abertura_Caixa(dia(7), QStringLiteral("1")).codigo);
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Já existe caixa aberto para o operador 1 TÉCNICO"));
 }
 
 } // namespace
