@@ -121,6 +121,7 @@ TEST_F(CaixaServidor, DuasEstacoesAbremEFechamOMesmoDiaUmaVez)
     EXPECT_EQ(abriram, kDias) << "each day opened by one workstation";
     EXPECT_EQ(fecharam, kDias) << "each day closed by one workstation";
     EXPECT_EQ(recusados, kDias) << "the other one told it was closed";
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX")), QString::number(kDias)) << "one row per day";
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE SITUACAO = 'F'")), QString::number(kDias));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE NUMERO_CONTA = -16")), QString::number(kDias));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE NUMERO_CONTA = -17")), QString::number(kDias));
