@@ -6,9 +6,6 @@
 namespace pellurix {
 
 namespace {
-const QColor kVerde(156, 220, 194);
-const QColor kVermelho(255, 168, 168);
-
 QFont fonte(int pontos, bool negrito = false)
 {
     QFont f(QStringLiteral("DejaVu Sans"));
@@ -71,9 +68,9 @@ RelatorioBandas Relatorio_Fechamento_Grafico(const DemonstrativoCaixa& demonstra
             Qt::AlignRight | Qt::AlignVCenter);
         const QRectF caixa(0, 13, largura, 7);
         if (saldo > Decimal())
-            b.preenchido(caixa, kVerde);
+            b.preenchido(caixa, kVerdeCaixa);
         else if (saldo.negativo())
-            b.preenchido(caixa, kVermelho);
+            b.preenchido(caixa, kVermelhoCaixa);
         b.retangulo(caixa);
         b.texto(caixa,
             QStringLiteral("SALDO DE CAIXA (DIN, CHQ, TIK): R$ ")

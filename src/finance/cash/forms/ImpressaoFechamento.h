@@ -9,6 +9,11 @@
 // layer, and the 40-column roll on the text-page engine.
 namespace pellurix {
 
+// The light green of entries and of a balance above 0, the light red of exits and of a shortage: the
+// screen's columns and the print's balance box.
+inline const QColor kVerdeCaixa(156, 220, 194);
+inline const QColor kVermelhoCaixa(255, 168, 168);
+
 struct PeriodoFechamento {
     QDate inicio;
     QDate fim;

@@ -1,6 +1,7 @@
 #include "finance/cash/forms/TF_Caixa.h"
 
 #include "finance/cash/forms/TF_Ab_Caixa.h"
+#include "finance/cash/forms/ImpressaoFechamento.h"
 #include "finance/cash/forms/TF_DataReferenciaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
@@ -34,9 +35,6 @@ std::function<void(EstadoJanelaCaixa)>& janelaPrincipal()
     return aviso;
 }
 
-const QColor kVerde(156, 220, 194);
-const QColor kVermelho(255, 168, 168);
-
 QLineEdit* campo(QWidget* pai, const QString& nome, bool somenteLeitura = false)
 {
     auto* c = new QLineEdit(pai);
@@ -44,13 +42,13 @@ QLineEdit* campo(QWidget* pai, const QString& nome, bool somenteLeitura = false)
     c->setReadOnly(somenteLeitura);
     return c;
 }
-} // namespace
 
 std::function<bool(const QString&)>& funcoesExternasCaixa()
 {
     static std::function<bool(const QString&)> funcoes;
     return funcoes;
 }
+} // namespace
 
 void TF_Caixa::definirJanelaPrincipal(std::function<void(EstadoJanelaCaixa)> aviso)
 {
@@ -337,9 +335,9 @@ void TF_Caixa::btnAtualizarClick()
             fonte.setBold(l.tipoLinha == QLatin1String("LN_SUBTOT") || l.tipoLinha == QLatin1String("LN_RESUMO"));
             item->setFont(fonte);
             if (c == 2)
-                item->setBackground(kVerde);
+                item->setBackground(kVerdeCaixa);
             else if (c == 3)
-                item->setBackground(kVermelho);
+                item->setBackground(kVermelhoCaixa);
             else if (l.tipoLinha == QLatin1String("LN_RESUMO"))
                 item->setBackground(QColor(192, 192, 192));
             Grid->setItem(i, c, item);
