@@ -4,6 +4,8 @@
 #include "config/forms/RegistroConfiguracao.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
+#include "finance/cash/forms/TF_Caixa.h"
+#include "finance/cash/forms/TelasCaixa.h"
 #include "platform/ui/Fontes.h"
 #include "platform/InstanciaUnica.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
@@ -26,6 +28,7 @@
 #include "shared/data/DadosCad.h"
 #include "shared/dialogos/Entradas.h"
 #include "shared/forms/Aparencia.h"
+#include "shared/forms/Formularios.h"
 #include "shared/forms/ImpressorasSistema.h"
 #include "shared/forms/VisualizaRelatorio.h"
 #include "shared/ini/IniLocal.h"
@@ -98,6 +101,11 @@ void instalarServicosDosSubsistemas()
     registrarTelasCadastrosGerais(alvoMenu);
     registrarTelasFiscais(alvoMenu);
     registrarTelasPedido(alvoMenu);
+    registrarTelasCaixa(alvoMenu);
+    // The cash screen's button "Contas": the plan of accounts of the registers.
+    TF_Caixa::definirFuncoesExternas([](const QString& palavra) {
+        return palavra == QLatin1String("CONTAS") && Executa_Comando_Menu(QStringLiteral("MI_ContasCaixa"));
+    });
     // The order screen's functions that belong to the main window.
     TF_Ped010_Dados_Entra::definirFuncoesPrincipais([](const QString& palavra) {
         const QHash<QString, std::function<void()>> funcoes {
@@ -217,25 +225,26 @@ int main(int argc, char** argv)
     }
     TF_Menu_Pellurix menu;
     principal = &menu;
-    // The order screen minimised gives the main menu back its menu bar; restored, it takes it away
-    // again; closed, the menu bar and the toolbar come back.
-    TF_Ped010_Dados_Entra::definirJanelaPrincipal([janela = QPointer<TF_Menu_Pellurix>(&menu)](
-                                                      EstadoJanelaPedido estado) {
+    // The order screen and the cash screen take the whole display: minimised, the main menu gets its menu
+    // bar back; restored, it loses it again; closed, the menu bar and the toolbar come back.
+    const auto telaCheia = [janela = QPointer<TF_Menu_Pellurix>(&menu)](bool minimizada, bool fechada) {
         if (!janela)
             return;
-        switch (estado) {
-        case EstadoJanelaPedido::Minimizada:
-            janela->show();
-            janela->menuBar()->show();
-            break;
-        case EstadoJanelaPedido::Restaurada:
-            janela->show();
-            janela->menuBar()->hide();
-            break;
-        case EstadoJanelaPedido::Fechada:
+        if (fechada)
             janela->Restaura_Menu_E_Barra();
-            break;
+        else {
+            janela->show();
+            janela->menuBar()->setVisible(minimizada);
         }
+    };
+    TF_Ped010_Dados_Entra::definirJanelaPrincipal([telaCheia](EstadoJanelaPedido estado) {
+        telaCheia(estado == EstadoJanelaPedido::Minimizada, estado == EstadoJanelaPedido::Fechada);
+    });
+    TF_Caixa::definirJanelaPrincipal([telaCheia](EstadoJanelaCaixa estado) {
+        // An order screen still open keeps the display.
+        if (estado == EstadoJanelaCaixa::Fechada && Verifica_Form_Aberto<TF_Ped010_Dados_Entra>())
+            return;
+        telaCheia(estado == EstadoJanelaCaixa::Minimizada, estado == EstadoJanelaCaixa::Fechada);
     });
     menu.show();
     Fecha_TEFAguarde();
