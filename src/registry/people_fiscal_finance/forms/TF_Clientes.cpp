@@ -734,12 +734,16 @@ void TF_Clientes::SpeedButtonCodigoCidadeClick()
 {
     const QString codigo = QStringLiteral("CdsCidadesCODIGO_MUNICIPIO_NFE");
     const QString nome = QStringLiteral("CdsCidadesNOME_MUNICIPIO");
+    const QString uf = QStringLiteral("CdsCidadesUF_SIGLA");
     const RespostaConsulta r
-        = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_Cidades"), {}, { codigo, nome } });
+        = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_Cidades"), {}, { codigo, nome, uf } });
     m_cidadeEscolhida = r.resultado == ResultadoOK;
     if (m_cidadeEscolhida) {
         edit(QStringLiteral("C_Cidade"))->setText(r.campos.value(nome).toString());
         edit(QStringLiteral("C_CodigoCidade"))->setText(r.campos.value(codigo).toString());
+        // The city names its state: the user need not type it again.
+        if (const QString sigla = r.campos.value(uf).toString().trimmed(); !sigla.isEmpty())
+            edit(QStringLiteral("C_Estado"))->setText(sigla);
     }
     edit(QStringLiteral("C_Estado"))->setFocus();
 }

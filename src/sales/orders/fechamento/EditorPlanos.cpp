@@ -434,6 +434,11 @@ void TabSheet_FechamentoEnter(DocumentoPedido& d)
                     d.TabPlanos[i].VR_LIQ = valores[i];
             }
         }
+    } else if (!TabPlanosVazio(d)) {
+        // Back from the items of a new document: the totals and the automatic cash line follow what the
+        // items hold now, never what the tab showed when it was left.
+        CalculaTotaisFechamento(d);
+        Insere_Ou_Altera_Plano(d, TipoPagamento::Dinheiro, f.C_VrDinheiro, plataforma::hoje());
     }
     if (TabPlanosVazio(d)) {
         CalculaTotaisFechamento(d);

@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -210,6 +211,9 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
     grande.setPointSize(grande.pointSize() + 6);
     for (QLineEdit* e : { C_CodigoItem, C_quantidade_Item, C_Valor_Unitario_Item })
         e->setFont(grande);
+    // Quantity and price take digits and separators only: a letter is refused as it is typed.
+    for (QLineEdit* e : { C_quantidade_Item, C_Valor_Unitario_Item })
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]{0,24}")), e));
     linha->addWidget(rotulo(QStringLiteral("Código / Cód. Barras (F3 consulta)"), aba), 0, 0);
     linha->addWidget(rotulo(QStringLiteral("Quantidade (F11)"), aba), 0, 1);
     linha->addWidget(rotulo(QStringLiteral("Valor Unitário"), aba), 0, 2);
