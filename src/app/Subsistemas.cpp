@@ -1,6 +1,7 @@
 #include "app/Subsistemas.h"
 
 #include "config/forms/RegistroConfiguracao.h"
+#include "email/forms/RegistroEmail.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
 #include "registry/people_fiscal_finance/forms/TelasCadastrosGerais.h"
@@ -39,6 +40,7 @@ void Instala_Servicos_Subsistemas()
     registrarImpressaoPedidos();
     registrarConsultasServicos();
     registrarTelasConfiguracao();
+    registrarTelasEmail();
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
@@ -71,7 +73,6 @@ void Instala_Servicos_Subsistemas()
         TF_Clientes cadastro;
         cadastro.bAbrirEmInsercao = true;
         cadastro.exec();
-        return cadastro.lido().codigo;
     });
     // The lines sold at a price other than the table's, listed before the rights are asked.
     TF_Ped010_Dados_Entra::definirAutorizacaoValores([](const QList<ItemValorAlterado>& itens) {

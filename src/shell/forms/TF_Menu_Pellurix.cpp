@@ -8,6 +8,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
+#include "shared/estoque/LimitesValorUnitario.h"
 #include "shared/dialogos/TF_ColarEspecial.h"
 #include "shared/dialogos/TF_DialogoBox.h"
 #include "shared/documentos/LeitorSerial.h"
@@ -408,6 +409,7 @@ void TF_Menu_Pellurix::Rotinas_Exibicao()
         m_timers->TimerMouse->stop();
         m_timers->ExecPedTimer->stop();
         m_timers->Timer_MonMySQL->stop();
+        Carrega_Limites_Valor_Unitario();
         Manutencoes_Banco();
     } catch (const std::exception& erro) {
         ExibeMsg(QString::fromUtf8(erro.what()), QStringLiteral("MENU PRINCIPAL"), MsgErro);

@@ -21,6 +21,7 @@
 #include "shared/seguranca/JanelasAcesso.h"
 #include "shared/texto/Texto.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -804,7 +805,7 @@ void TF_Clientes::BtnGravarClick()
     if (const auto aviso = Confere_Grupo_Cliente(r))
         return falhou(*aviso);
     if (!Endereco_Entrega_Igual(r)
-        && (Entrega_Igual_Sem_Pergunta()
+        && (Agilizar_Cadastro_Como_Delivery()
             || ExibeMsg(QStringLiteral(u"Pode gravar endereço de entrega como sendo igual ao endereço de cobrança?"),
                    QStringLiteral("CADASTRO DE CLIENTE"), MsgPergunta)
                 == RespSim))
@@ -830,6 +831,31 @@ void TF_Clientes::BtnGravarClick()
     Navegar(r.codigo.toLongLong());
     Paginas->setCurrentIndex(0);
     Codigo_Cliente_Retorno() = r.codigo;
+    enviarAoPedido();
+}
+
+// The client just saved goes to the order being typed, when the order screen is open: without a question
+// when the setting speeds up the register, else as the user answers; "Não" keeps the register open.
+void TF_Clientes::enviarAoPedido()
+{
+    QWidget* pedido = nullptr;
+    for (QWidget* janela : QApplication::topLevelWidgets()) {
+        if (janela != this && janela->objectName() == kTelaPedido && janela->isVisible())
+            pedido = janela;
+    }
+    if (!pedido)
+        return;
+    if (!Agilizar_Cadastro_Como_Delivery()
+        && ExibeMsg(QStringLiteral("Deseja enviar os dados cadastrais deste cliente para |o Pedido/Orçamento que "
+                                   "você está fazendo ?"),
+               QStringLiteral("DADOS DO CLIENTE"), MsgPergunta)
+            == RespNao) {
+        Codigo_Cliente_Retorno().clear();
+        return;
+    }
+    pedido->raise();
+    pedido->activateWindow();
+    close();
 }
 
 void TF_Clientes::BtnExcluirClick()

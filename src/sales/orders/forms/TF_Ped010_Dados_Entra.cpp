@@ -3,6 +3,7 @@
 #include "sales/orders/GavetaPedido.h"
 #include "sales/orders/NovoDocumento.h"
 #include "sales/orders/VendedorPedido.h"
+#include "sales/orders/fechamento/LucroPedido.h"
 #include "sales/orders/forms/PainelStatusNFCe.h"
 #include "sales/orders/forms/TF_Ped010_AbaFechamento.h"
 #include "sales/orders/forms/TF_VenOrcFxExtras.h"
@@ -138,7 +139,13 @@ TF_Ped010_Dados_Entra::TF_Ped010_Dados_Entra(QWidget* pai)
     GroupBox8->AtivaLabelContingencia();
 }
 
-TF_Ped010_Dados_Entra::~TF_Ped010_Dados_Entra() = default;
+TF_Ped010_Dados_Entra::~TF_Ped010_Dados_Entra()
+{
+    // The tabs outlive the document (children go with the window's base): a field losing the focus then
+    // must not reach it.
+    if (m_abaFechamento)
+        m_abaFechamento->desligar();
+}
 
 AbaPedido TF_Ped010_Dados_Entra::abaAtual() const
 {
@@ -614,6 +621,9 @@ void TF_Ped010_Dados_Entra::EventoFuncoes_VenOrca(const QString& palavra)
     } else if (p == QLatin1String("COMP_GRADE_PRODUTO")) {
         m_itens.AlteraDescricaoProduto();
         mostraItens();
+    } else if (p == QLatin1String("LUCRO_DOCUMENTO")) {
+        if (Lucro(m_doc))
+            FocoPedido();
     } else if (p == QLatin1String("CLIENTE_DOC")) {
         ClienteDoc();
     } else if (p == QLatin1String("TEF_OPERACOES") || p == QLatin1String("HORARIO_VERAO")) {
