@@ -43,7 +43,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
-#include <iostream>
 #include <memory>
 
 // Failures show the texts.
@@ -364,6 +363,49 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
     mensagens().responder(RespSim);
     pedido.reset();
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+}
+
+// Every screen of the first day fits a 1366 x 768 screen (less the desktop's panel): nothing the user
+// needs lies beyond its edge.
+TEST_F(PrimeiroDia, TelasCabemEm1366x768)
+{
+    entradas().escolher(0, QStringLiteral("1"));
+    ASSERT_TRUE(Mostra_Logon(QStringLiteral("Digite a senha : "), false, true));
+    ASSERT_TRUE(Prepara_Sessao_Logada());
+    // What a form needs at least: on a smaller screen it opens within it (and its pages scroll).
+    const QSize tela(1366, 728);
+    const auto cabe = [&tela](QWidget& janela) {
+        janela.show();
+        QApplication::processEvents();
+        const QSize minimo = janela.minimumSizeHint();
+        EXPECT_LE(minimo.width(), tela.width()) << janela.metaObject()->className();
+        EXPECT_LE(minimo.height(), tela.height()) << janela.metaObject()->className();
+        janela.hide();
+    };
+    {
+        TF_Produtos janela;
+        cabe(janela);
+    }
+    {
+        TF_Clientes janela;
+        cabe(janela);
+    }
+    {
+        TF_Funcionarios janela;
+        cabe(janela);
+    }
+    {
+        TF_Ped010_Dados_Entra janela;
+        cabe(janela);
+    }
+    {
+        TF_Cons_VenOrca janela;
+        cabe(janela);
+    }
+    {
+        TF_ConfigPrincipal janela;
+        cabe(janela);
+    }
 }
 
 } // namespace

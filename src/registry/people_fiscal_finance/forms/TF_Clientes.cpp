@@ -13,6 +13,7 @@
 #include "shared/documentos/ChecagemCliente.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/fiscal/CidadesCnae.h"
+#include "shared/forms/Componentes.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -264,7 +265,7 @@ TF_Clientes::TF_Clientes(QWidget* pai)
     grade->addWidget(C_Inform_Comple, 20, 1, 1, 4);
     auto* legenda = new QLabel(QStringLiteral(u"* Campos obrigatórios para NF-e"), basico);
     grade->addWidget(legenda, 21, 0, 1, 2);
-    Paginas->addTab(basico, QStringLiteral(u"Básico"));
+    Adiciona_Pagina_Rolavel(Paginas, basico, QStringLiteral(u"Básico"));
 
     auto* descontos = new QWidget;
     auto* layoutDescontos = new QVBoxLayout(descontos);
@@ -292,7 +293,7 @@ TF_Clientes::TF_Clientes(QWidget* pai)
     botao("BtnExcluirTodos", "Excluir todos", [this] { C_Descontos->setRowCount(0); });
     botoesDescontos->addStretch();
     layoutDescontos->addLayout(botoesDescontos);
-    Paginas->addTab(descontos, QStringLiteral("Descontos"));
+    Adiciona_Pagina_Rolavel(Paginas, descontos, QStringLiteral("Descontos"));
     static_cast<QFormLayout*>(GrupoCampos->layout())->addRow(Paginas);
 
     // The address found by the web search, edited before it is taken.

@@ -14,6 +14,7 @@
 #include "shared/data/DadosCad.h"
 #include "shared/dialogos/TF_Valor.h"
 #include "shared/forms/AbasSkin.h"
+#include "shared/forms/Componentes.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
 #include "shared/impressao/DespachoDocumentoVenda.h"
@@ -38,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -107,11 +109,12 @@ TF_Ped010_Dados_Entra::TF_Ped010_Dados_Entra(QWidget* pai)
 
     TabSheet_PageControl = new QTabWidget(this);
     TabSheet_PageControl->setObjectName(QStringLiteral("TabSheet_PageControl"));
-    TabSheet_PageControl->addTab(criaAbaItens(), QStringLiteral("Itens"));
-    TabSheet_PageControl->addTab(criaAbaCliente(), QStringLiteral("Cliente"));
-    TabSheet_PageControl->addTab(criaAbaExtras(), QStringLiteral("Extras"));
-    TabSheet_PageControl->addTab(criaAbaFechamento(), QStringLiteral("Fechamento"));
-    TabSheet_PageControl->addTab(criaAbaLog(), QStringLiteral("NFCe Log"));
+    // Each step scrolls on a screen lower than the sale needs (1366 x 768 with the desktop's panel).
+    Adiciona_Pagina_Rolavel(TabSheet_PageControl, criaAbaItens(), QStringLiteral("Itens"));
+    Adiciona_Pagina_Rolavel(TabSheet_PageControl, criaAbaCliente(), QStringLiteral("Cliente"));
+    Adiciona_Pagina_Rolavel(TabSheet_PageControl, criaAbaExtras(), QStringLiteral("Extras"));
+    Adiciona_Pagina_Rolavel(TabSheet_PageControl, criaAbaFechamento(), QStringLiteral("Fechamento"));
+    Adiciona_Pagina_Rolavel(TabSheet_PageControl, criaAbaLog(), QStringLiteral("NFCe Log"));
     Desenha_Abas_Skin(TabSheet_PageControl);
     TabSheet_PageControl->tabBar()->installEventFilter(this);
     TabSheet_PageControl->tabBar()->setFocusPolicy(Qt::NoFocus);
@@ -509,6 +512,13 @@ void TF_Ped010_Dados_Entra::closeEvent(QCloseEvent* evento)
 
 void TF_Ped010_Dados_Entra::showEvent(QShowEvent* evento)
 {
+    // The screen opens at 0,0 over the whole screen (the main window gives up its menu meanwhile), before
+    // the form's size is fixed.
+    if (!m_posicionada && !isMinimized()) {
+        m_posicionada = true;
+        if (const QScreen* tela = screen())
+            setGeometry(tela->availableGeometry());
+    }
     FormularioBase::showEvent(evento);
     m_recuperacao.lerConfiguracao();
     bExisteDocParaRecuperar = m_recuperacao.habilitada() && m_recuperacao.Existem_Pendentes();
