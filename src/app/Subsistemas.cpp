@@ -1,6 +1,7 @@
 #include "app/Subsistemas.h"
 
 #include "config/forms/RegistroConfiguracao.h"
+#include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
@@ -13,6 +14,7 @@
 #include "sales/consultation/forms/ConsultasTablet.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
+#include "sales/consultation/ui/ImpressaoGraficaPedido.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TelasPedido.h"
 #include "services/forms/ConsultasServicos.h"
@@ -41,6 +43,8 @@ void Instala_Servicos_Subsistemas()
     registrarConsultasServicos();
     registrarTelasConfiguracao();
     registrarTelasEmail();
+    // The document e-mail screen attaches orders and quotes as the order print form exports them.
+    email::definirExportacaoPedidoEmail(&Exporta_Pedido);
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
