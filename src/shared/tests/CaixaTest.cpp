@@ -143,6 +143,7 @@ TEST_F(Caixa, SaldoAnteriorVemDoFechamentoDoCaixaAnterior)
 
 TEST_F(Caixa, CaixaAbertoNaDataEFechado)
 {
+    configurar("Geral-Data_Caixa", ""); // the register is checked (the demo needs none)
     mensagens().responder(RespOK);
     EXPECT_FALSE(Verifica_Caixa_Aberto(QStringLiteral("07/13/2024"), QStringLiteral("LOJA"), false, {}));
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("(07/13/2024)||Data incorreta"));

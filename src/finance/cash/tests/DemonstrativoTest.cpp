@@ -44,7 +44,7 @@ protected:
     void recebimento(const char* numero, int forma, const char* valor)
     {
         executarSql({ qPrintable(QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CODIGO_CLIENTE, FILIAL, "
-                                                "DATA_PAGAMENTO, VALOR_RECEBIDO, FORMA_PG) VALUES ('%1', 1, 1, 1, "
+                                                "DATA_PAGAMENTO, VALOR_RECEBIDO, FORMA_PG) VALUES ('%1', GEN_ID(GEN_DUP_REC_ORDEM, 1), 1, 1, "
                                                 "'2024-03-07', %2, %3)")
                                      .arg(QString::fromUtf8(numero), QString::fromUtf8(valor))
                                      .arg(forma)) });
