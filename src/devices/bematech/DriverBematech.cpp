@@ -152,8 +152,14 @@ bool DriverBematech::fecharPorta()
 
 bool DriverBematech::abreCupom(PainelStatus* painel, const QString& cpfCnpj)
 {
-    // A coupon left open is used as it is.
-    if (cupomAberto())
+    // A coupon left open is used as it is; a printer that is off or does not answer is told once.
+    mostrar(painel, QString());
+    if (!VerificaLigada(painel, false))
+        return false;
+    const std::optional<bool> aberto = lerCupomAberto();
+    if (!aberto)
+        return false;
+    if (*aberto)
         return true;
     return executar(painel,
         { bematech::AbreCupom, chamada<bematech::UmTexto>(bematech::AbreCupom, texto(cpfCnpj, 29)), false, true,
@@ -225,16 +231,21 @@ bool DriverBematech::cancelaCupom(PainelStatus* painel)
     return true;
 }
 
-bool DriverBematech::cupomAberto()
+std::optional<bool> DriverBematech::lerCupomAberto()
 {
     int flags = 0;
-    if (!VerificaLigada(nullptr, false))
-        return false;
     auto* le = m_biblioteca->funcao<bematech::Inteiro>(bematech::FlagsFiscais);
     if (!le)
-        return false;
+        return std::nullopt;
     m_ultimoRetorno = le(&flags);
-    return AnalisaRetorno(QString::fromLatin1(bematech::FlagsFiscais), m_ultimoRetorno, false) && (flags & 1);
+    if (!AnalisaRetorno(QString::fromLatin1(bematech::FlagsFiscais), m_ultimoRetorno, false))
+        return std::nullopt;
+    return (flags & 1) != 0;
+}
+
+bool DriverBematech::cupomAberto()
+{
+    return VerificaLigada(nullptr, false) && lerCupomAberto().value_or(false);
 }
 
 // ---- linked receipts and management reports ----

@@ -88,6 +88,8 @@ private:
     bool executar(PainelStatus* painel, const Comando& comando);
     // A reading into a buffer of `tamanho` blanks: the buffer when the answer is good, else nothing.
     std::optional<QByteArray> ler(const char* funcao, int tamanho);
+    // Bit 0 of the fiscal flags; nothing when the printer did not answer (already told).
+    std::optional<bool> lerCupomAberto();
     // Resets the printer after a refused answer.
     void resetar();
 

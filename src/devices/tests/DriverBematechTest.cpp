@@ -173,12 +173,16 @@ TEST_F(ComBibliotecaFalsa, TabelaDeStatus)
     chamar<void(int)>("FalsoEcf_Retorno", 1);
     diario();
 
-    // Off: the panel says so.
+    // Off: the panel says so, and opening a coupon tells it once.
     PainelTeste painel;
     ligada(-6);
-    mensagens().responder(RespOK);
+    mensagens().limpar();
+    mensagens().responder({ RespOK, RespOK });
     EXPECT_FALSE(ECF_AcionaGaveta(&painel));
     EXPECT_EQ(painel.ultimo(), QStringLiteral("IMPRESSORA FISCAL DESLIGADA"));
+    EXPECT_FALSE(ECF_AbreCupom(QStringLiteral("1"), &painel, QString()));
+    EXPECT_EQ(mensagens().registros().size(), 2);
+    EXPECT_TRUE(diario().isEmpty());
 
     // A linked receipt of amount 0 sends no amount, and no coupon number when there is none.
     ligada(1);
