@@ -6,6 +6,8 @@
 #include "shared/mensagens/MensagensRoteirizadas.h"
 #include "shared/seguranca/Acesso.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 
 namespace pellurix {
@@ -223,6 +225,20 @@ TEST_F(ComBibliotecaFalsa, CarregadorDaBiblioteca)
         mensagens().registros().last().texto.startsWith(QStringLiteral("Não foi possível carregar a biblioteca \"")
             + ausente + QStringLiteral("\" da impressora fiscal tipo 1.")));
 
+    // A file that is no library.
+    QTemporaryDir pasta;
+    const QString lixo = pasta.filePath(QStringLiteral("BEMAFI32.DLL"));
+    QFile arquivo(lixo);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("nao sou uma biblioteca");
+    arquivo.close();
+    nomearBiblioteca(lixo);
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(ECF_LeituraX());
+    EXPECT_TRUE(
+        mensagens().registros().last().texto.startsWith(QStringLiteral("Não foi possível carregar a biblioteca \"")
+            + lixo + QStringLiteral("\" da impressora fiscal tipo 1.")));
+
     nomearBiblioteca(QStringLiteral(PELLURIX_BEMAFI32_SEM_GAVETA));
     mensagens().responder(RespOK);
     EXPECT_FALSE(ECF_AcionaGaveta());
@@ -231,7 +247,7 @@ TEST_F(ComBibliotecaFalsa, CarregadorDaBiblioteca)
     EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("impressora fiscal tipo 1.")));
     // The functions it has still work.
     EXPECT_TRUE(ECF_LeituraX());
-    EXPECT_EQ(mensagens().registros().size(), 3);
+    EXPECT_EQ(mensagens().registros().size(), 4);
 }
 
 // Truncation and rounding ask the printer's state first; an unknown mode sends nothing.
