@@ -235,6 +235,7 @@ void TNFeRecepcao::DefinirDadosMsg()
             + QString::number(dados.size() / 1024) + QStringLiteral(" Kbytes"));
     DadosMsg = dados;
     Recibo.clear();
+    ArqResp = Sincrono ? QStringLiteral("pro-lot") : QStringLiteral("rec");
 }
 
 bool TNFeRecepcao::TratarResposta()
@@ -272,8 +273,10 @@ bool TNFeRecepcao::TratarResposta()
     versao = r.versao;
     TpAmb = r.tpAmb;
     verAplic = r.verAplic;
-    if (!r.nRec.isEmpty())
+    if (!r.nRec.isEmpty()) {
         Recibo = r.nRec;
+        ArqResp = QStringLiteral("pro-rec");
+    }
     cUF = r.cUF;
     dhRecbto = r.dhRecbto;
     cStat = r.protNFe.cStat > 0 ? r.protNFe.cStat : r.cStat;
@@ -310,15 +313,9 @@ QString TNFeRecepcao::GerarMsgLog() const
 QString TNFeRecepcao::GerarPrefixoArquivo() const
 {
     // The batch number and the receipt are the caller's and the authority's: only digits make a file name.
-    if (Sincrono && !Recibo.isEmpty()) {
-        const_cast<TNFeRecepcao*>(this)->ArqResp = QStringLiteral("pro-rec");
+    if (Sincrono && !Recibo.isEmpty())
         return prefixoSeguro(Recibo, 15);
-    }
-    if (Sincrono)
-        const_cast<TNFeRecepcao*>(this)->ArqResp = QStringLiteral("pro-lot");
-    else
-        const_cast<TNFeRecepcao*>(this)->ArqResp = QStringLiteral("rec");
-    return prefixoSeguro(Lote, int(Lote.size()) > 0 && Lote.size() <= 15 ? int(Lote.size()) : -1);
+    return prefixoSeguro(Lote, Lote.isEmpty() || Lote.size() > 15 ? -1 : int(Lote.size()));
 }
 
 // ---- batch return
