@@ -13,9 +13,11 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 // The web services against the tax-authority double: every request it receives must be a sound SOAP 1.2
 // call whose message the official schemas accept and whose signatures verify.
@@ -216,6 +218,20 @@ TEST_F(WebServicesNFe, AbortarEncerraAEspera)
     m_nfe.Configuracoes().WebServices().AguardarConsultaRet = 60000;
     m_nfe.Espera().Abortar();
     EXPECT_EQ(falha([&] { m_nfe.Enviar(9, false, false); }), QStringLiteral("OPERATION ABORTED"));
+
+    // A real pause is cut short by an abort from another thread.
+    TEsperaNFe espera;
+    QElapsedTimer relogio;
+    relogio.start();
+    std::thread abortar([&espera] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        espera.Abortar();
+    });
+    EXPECT_THROW(espera.Esperar(60000), EDfxNFeException);
+    abortar.join();
+    EXPECT_LT(relogio.elapsed(), 5000);
+    espera.Rearmar();
+    EXPECT_NO_THROW(espera.Esperar(1));
 }
 
 TEST_F(WebServicesNFe, DenegadaGravadaRejeicaoNaoGravadaDigestDivergente)
