@@ -419,6 +419,12 @@ const TNFe& TDfxDFeDANFeReport::NotaOuPrimeira(const TNFe* nfe) const
     return m_componente->nota(0);
 }
 
+void TDfxDFeDANFeReport::ExigirComponente(const TNFe* nfe) const
+{
+    if (!nfe && !m_componente)
+        throw Erro(QStringLiteral("Componente DfxNFe não atribuído"));
+}
+
 QList<std::pair<int, const TNFe*>> TDfxDFeDANFeReport::EventosComNotas(const TNFe* nfe) const
 {
     QList<std::pair<int, const TNFe*>> pares;

@@ -175,6 +175,8 @@ public:
     QList<const TNFe*> NotasDoPedido(const TNFe* nfe) const;
     // The given note, or the first loaded one; raises "Componente DfxNFe não atribuído" without either.
     const TNFe& NotaOuPrimeira(const TNFe* nfe) const;
+    // Without a note given, a linked component is needed: "Componente DfxNFe não atribuído" otherwise.
+    void ExigirComponente(const TNFe* nfe) const;
     // Events of the component's batch paired with the note they print with (nullptr: none).
     QList<std::pair<int, const TNFe*>> EventosComNotas(const TNFe* nfe) const;
 

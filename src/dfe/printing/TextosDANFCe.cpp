@@ -189,8 +189,10 @@ QString LinhaNumeroSerie(const TDfxNFeDANFCEClass& danfce, const TNFe& nfe, bool
     const QString numero = QStringLiteral("NFC-e nº ") + ZerosEsquerda(nfe.Ide.nNF, 9) + u' ';
     const QString serie = QStringLiteral("Série ") + ZerosEsquerda(nfe.Ide.serie, 3) + u' ';
     const QString emissao = FormatarDataHora(nfe.Ide.dEmi);
-    if (lateral)
-        return numero + u'\n' + serie + u'\n' + emissao + u'\n' + TextoVia(danfce, nfe).trimmed();
+    if (lateral) {
+        const QString via = TextoVia(danfce, nfe).trimmed();
+        return numero + u'\n' + serie + u'\n' + emissao + (via.isEmpty() ? QString() : u'\n' + via);
+    }
     return numero + serie + emissao + TextoVia(danfce, nfe);
 }
 

@@ -8,8 +8,7 @@ namespace pellurix::dfe::printing {
 
 void TDANFCeA4::ImprimirDANFE(const TNFe* nfe)
 {
-    if (!nfe)
-        (void)NotaOuPrimeira(nullptr); // no component: "Componente DfxNFe não atribuído"
+    ExigirComponente(nfe);
     const QImage logo = Carrega_Logo(Logo);
     QList<RelatorioBandas> relatorios;
     for (const TNFe* n : NotasDoPedido(nfe))
@@ -19,8 +18,7 @@ void TDANFCeA4::ImprimirDANFE(const TNFe* nfe)
 
 void TDANFCeA4::ImprimirDANFEPDF(const TNFe* nfe)
 {
-    if (!nfe)
-        (void)NotaOuPrimeira(nullptr);
+    ExigirComponente(nfe);
     LimparArquivoPDF();
     const QImage logo = Carrega_Logo(Logo);
     const QString sufixo = Cancelada ? QStringLiteral("-cancelado-nfe.pdf") : QStringLiteral("-nfe.pdf");

@@ -26,8 +26,7 @@ QString sufixo(bool cancelamento)
 
 void TDANFCeBobina::imprimir(const TNFe* nfe, Relatorio qual)
 {
-    if (!nfe)
-        (void)NotaOuPrimeira(nullptr); // no component: "Componente DfxNFe não atribuído"
+    ExigirComponente(nfe);
     EstiloBobina estilo { FonteLinhaItem, Carrega_Logo(Logo), TamanhoLogoWidth, TamanhoLogoHeight };
     const QList<const TNFe*> notas = NotasDoPedido(nfe);
     QList<RelatorioBandas> relatorios;
@@ -45,8 +44,7 @@ void TDANFCeBobina::imprimir(const TNFe* nfe, Relatorio qual)
 
 void TDANFCeBobina::gravarPDF(const TNFe* nfe, Relatorio qual)
 {
-    if (!nfe)
-        (void)NotaOuPrimeira(nullptr);
+    ExigirComponente(nfe);
     LimparArquivoPDF();
     const EstiloBobina estilo { FonteLinhaItem, Carrega_Logo(Logo), TamanhoLogoWidth, TamanhoLogoHeight };
     for (const TNFe* n : NotasDoPedido(nfe)) {
