@@ -7,6 +7,7 @@
 #include "shared/sistema/AvisoAguarde.h"
 #include "shared/mensagens/EstadoInterface.h"
 
+#include <algorithm>
 #include <map>
 
 namespace pellurix {
@@ -63,16 +64,10 @@ template <class Operacao> bool operar(const QString& aguarde, bool emApresentaca
     }
     if (!tipoComDriver(tipo))
         return comAguarde(aguarde, [] { return false; });
-    const auto it = drivers().find(tipo);
-    if (it == drivers().end() || !it->second) {
-        ExibeMsg(QStringLiteral("O driver da impressora fiscal configurada para o usuário(Operador) %1 (tipo %2) não "
-                                "está instalado neste sistema.|Nada foi enviado à impressora.")
-                     .arg(sessao().iCodigoUsuario)
-                     .arg(tipo),
-            kTitulo, MsgErro);
+    DriverImpressoraFiscal* instalado = driverImpressoraFiscal(tipo);
+    if (!instalado)
         return false;
-    }
-    DriverImpressoraFiscal& driver = *it->second;
+    DriverImpressoraFiscal& driver = *instalado;
     const bool ok = comAguarde(aguarde, [&] { return operacao(driver); });
     if (!ok) {
         const QString motivo = driver.erro();
@@ -90,6 +85,19 @@ void definirDriverImpressoraFiscal(int tipo, std::unique_ptr<DriverImpressoraFis
         drivers()[tipo] = std::move(driver);
     else
         drivers().erase(tipo);
+}
+
+DriverImpressoraFiscal* driverImpressoraFiscal(int tipo)
+{
+    const auto it = drivers().find(tipo);
+    if (it != drivers().end() && it->second)
+        return it->second.get();
+    ExibeMsg(QStringLiteral("O driver da impressora fiscal configurada para o usuário(Operador) %1 (tipo %2) não "
+                            "está instalado neste sistema.|Nada foi enviado à impressora.")
+                 .arg(sessao().iCodigoUsuario)
+                 .arg(tipo),
+        kTitulo, MsgErro);
+    return nullptr;
 }
 
 int Retorna_TipoImpressoraFiscal()
@@ -121,8 +129,7 @@ bool Modo_Apresentacao_ECF()
 
 bool Impressora_Fiscal_Configurada()
 {
-    const TConfigLocalMaq& maq = sessao().ConfigLocalMaq;
-    return maq.iPortaImpressoraFiscal > 0 && maq.iTipoImpressoraFiscal > 0;
+    return Retorna_PortaImpressoraFiscal() != QLatin1String("NENHUMA") && Retorna_TipoImpressoraFiscal() >= 1;
 }
 
 bool ECF_AbrePorta()
@@ -205,6 +212,24 @@ bool ECF_ProgramaHorarioVerao()
 {
     return operar(QStringLiteral("Config. horário de versao no ecf"), true,
         [](DriverImpressoraFiscal& d) { return d.programaHorarioVerao(); });
+}
+
+int ECF_NumeroCupom()
+{
+    if (Modo_Apresentacao_ECF())
+        return 999998;
+    if (Retorna_PortaImpressoraFiscal() == QLatin1String("NENHUMA")) {
+        avisarNaoConfigurada();
+        return 0;
+    }
+    const int tipo = Retorna_TipoImpressoraFiscal();
+    if (!tipoComDriver(tipo))
+        return 0;
+    DriverImpressoraFiscal* driver = driverImpressoraFiscal(tipo);
+    if (!driver)
+        return 0;
+    const AvisoAguardeAberto aguarde(QStringLiteral("Gerando número do cupom fiscal"));
+    return std::max(driver->numeroCupom(), 0);
 }
 
 } // namespace pellurix

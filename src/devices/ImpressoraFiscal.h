@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // The fiscal printer (ECF) as the screens see it: the ECF_ routines find the printer that serves the
@@ -27,6 +28,13 @@ public:
     virtual bool programaAliquota(const QString& indiceEAliquota) = 0;
     virtual bool programaHorarioVerao() = 0;
     virtual bool acionaGaveta() = 0;
+    // Number of the current coupon; 0 when the printer gave none.
+    virtual int numeroCupom() = 0;
+    // Count of Z reductions as the printer tells it; empty when it could not be read.
+    virtual QString contadorReducaoZ() = 0;
+    // The tax rates stored in the printer (Daruma), one line each: the code, "|" and the rate ("01|18,00",
+    // "F1|0"); empty when nothing was read.
+    virtual QStringList aliquotas() = 0;
     virtual QString erro() const = 0;
 };
 
@@ -43,6 +51,8 @@ enum TipoImpressoraFiscal {
 
 // Installs the driver of one printer type (nullptr removes it).
 void definirDriverImpressoraFiscal(int tipo, std::unique_ptr<DriverImpressoraFiscal> driver);
+// The installed driver of the type; nullptr, after telling the user, when none is.
+DriverImpressoraFiscal* driverImpressoraFiscal(int tipo);
 
 int Retorna_TipoImpressoraFiscal();
 // "COM1".."COM8", "LPT1", "LPT2", or "NENHUMA" (none).
@@ -66,5 +76,8 @@ bool ECF_ProgramaTruncamento(int escolha);
 bool ECF_ProgramaFormaPagamento(const QString& descricao, bool vinculadaTef);
 bool ECF_ProgramaAliquota(const QString& indiceEAliquota);
 bool ECF_ProgramaHorarioVerao();
+// Number of the current coupon of the workstation's printer (types 1, 10, 11, 12, 15); 0 when the printer
+// gives none or another type is set. Presentation mode: 999998.
+int ECF_NumeroCupom();
 
 } // namespace pellurix

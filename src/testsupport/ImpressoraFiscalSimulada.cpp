@@ -52,4 +52,18 @@ bool ImpressoraFiscalSimulada::acionaGaveta()
     return registrar(QStringLiteral("GAVETA"));
 }
 
+// A failing read answers what a printer that did not answer gives: no number, no counter, no rates.
+int ImpressoraFiscalSimulada::numeroCupom()
+{
+    return registrar(QStringLiteral("NUMERO_CUPOM")) ? m_numeroCupom : 0;
+}
+QString ImpressoraFiscalSimulada::contadorReducaoZ()
+{
+    return registrar(QStringLiteral("CONTADOR_Z")) ? m_contadorZ : QString();
+}
+QStringList ImpressoraFiscalSimulada::aliquotas()
+{
+    return registrar(QStringLiteral("ALIQUOTAS")) ? m_aliquotas : QStringList();
+}
+
 } // namespace pellurix

@@ -20,12 +20,19 @@ public:
     bool programaAliquota(const QString& indiceEAliquota) override;
     bool programaHorarioVerao() override;
     bool acionaGaveta() override;
+    int numeroCupom() override;
+    QString contadorReducaoZ() override;
+    QStringList aliquotas() override;
     QString erro() const override { return m_erro; }
 
     const QStringList& operacoes() const { return m_operacoes; }
     // The operation named (as the first word recorded) fails from now on.
     void falhar(const QString& operacao) { m_falhas << operacao; }
     void semTruncamento() { m_truncamento = false; }
+    // What the printer tells when asked ("NUMERO_CUPOM", "CONTADOR_Z", "ALIQUOTAS" are recorded).
+    void definirNumeroCupom(int numero) { m_numeroCupom = numero; }
+    void definirContadorReducaoZ(const QString& contador) { m_contadorZ = contador; }
+    void definirAliquotas(const QStringList& linhas) { m_aliquotas = linhas; }
 
 private:
     bool registrar(const QString& operacao, const QString& detalhe = {});
@@ -33,6 +40,9 @@ private:
     QStringList m_falhas;
     QString m_erro;
     bool m_truncamento = true;
+    int m_numeroCupom = 0;
+    QString m_contadorZ;
+    QStringList m_aliquotas;
 };
 
 } // namespace pellurix
