@@ -1,9 +1,10 @@
 #include "dfe/printing/DANFeReport.h"
 
 #include "dfe/core/tabelas/Conversao.h"
+#include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/componente/NFeExcecao.h"
 #include "dfe/nfe/modelo/NFe.h"
-#include "dfe/printing/ComponenteDANFE.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
 #include "dfe/printing/FormatacaoDANFE.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
@@ -40,20 +41,30 @@ QString TrocarPontoEVirgula(const QString& texto, const QString& separador)
 
 TDfxDFeDANFeReport::~TDfxDFeDANFeReport()
 {
-    if (m_componente && m_componente->danfe() == this)
-        m_componente->ligarDANFE(nullptr);
+    if (DfxNFe && DfxNFe->DANFE() == this)
+        DfxNFe->SetDANFE(nullptr);
 }
 
-void TDfxDFeDANFeReport::setDfxNFe(ComponenteDANFE* componente)
+void TDfxDFeDANFeReport::setDfxNFe(nfe::TDfxNFe* componente)
 {
-    if (componente == m_componente)
+    if (componente == DfxNFe)
         return;
-    ComponenteDANFE* anterior = m_componente;
-    m_componente = componente;
-    if (anterior && anterior->danfe() == this)
-        anterior->ligarDANFE(nullptr);
-    if (componente && componente->danfe() != this)
-        componente->ligarDANFE(this);
+    nfe::TDfxNFe* anterior = DfxNFe;
+    DfxNFe = componente;
+    if (anterior && anterior->DANFE() == this)
+        anterior->SetDANFE(nullptr);
+    if (componente && componente->DANFE() != this)
+        componente->SetDANFE(this);
+}
+
+int TDfxDFeDANFeReport::QuantidadeNotas() const
+{
+    return DfxNFe ? DfxNFe->NotasFiscais().Count() : 0;
+}
+
+const TNFe& TDfxDFeDANFeReport::Nota(int indice) const
+{
+    return DfxNFe->NotasFiscais().Items(indice).NFe;
 }
 
 void TDfxDFeDANFeReport::setPathPDF(const QString& caminho)
@@ -362,11 +373,12 @@ QString TDfxDFeDANFeReport::TextoSistema() const
 
 QString TDfxDFeDANFeReport::DefinirPathPDF(const QString& pasta) const
 {
-    if (!m_componente || m_componente->quantidadeNotas() == 0)
+    if (QuantidadeNotas() == 0)
         return pasta;
-    const TNFe& primeira = m_componente->nota(0);
+    const TNFe& primeira = Nota(0);
+    auto& arquivos = DfxNFe->Configuracoes().Arquivos();
     QString literal;
-    if (m_componente->adicionarLiteral()) {
+    if (arquivos.AdicionarLiteral) {
         switch (primeira.Ide.mod) {
         case 55:
             literal = QStringLiteral("NFe");
@@ -375,11 +387,11 @@ QString TDfxDFeDANFeReport::DefinirPathPDF(const QString& pasta) const
             literal = QStringLiteral("NFCe");
             break;
         default:
-            literal = primeira.Ide.mod == 0 ? m_componente->nomeModelo() : QString();
+            literal = primeira.Ide.mod == 0 ? DfxNFe->GetNomeModeloDFe() : QString();
         }
     }
-    const QDateTime data = m_componente->emissaoPathNFe() ? primeira.Ide.dEmi : plataforma::agora();
-    return m_componente->pastaSeparada(comBarraFinal(pasta), literal, primeira.Emit.CNPJCPF, primeira.Emit.IE, data);
+    const QDateTime data = arquivos.EmissaoPathNFe ? primeira.Ide.dEmi : plataforma::agora();
+    return arquivos.GetPath(comBarraFinal(pasta), literal, primeira.Emit.CNPJCPF, primeira.Emit.IE, data);
 }
 
 QString TDfxDFeDANFeReport::PastaPDF() const
@@ -405,8 +417,8 @@ QList<const TNFe*> TDfxDFeDANFeReport::NotasDoPedido(const TNFe* nfe) const
     if (nfe)
         return { nfe };
     QList<const TNFe*> notas;
-    for (int i = 0; m_componente && i < m_componente->quantidadeNotas(); ++i)
-        notas << &m_componente->nota(i);
+    for (int i = 0; i < QuantidadeNotas(); ++i)
+        notas << &Nota(i);
     return notas;
 }
 
@@ -414,32 +426,33 @@ const TNFe& TDfxDFeDANFeReport::NotaOuPrimeira(const TNFe* nfe) const
 {
     if (nfe)
         return *nfe;
-    if (!m_componente || m_componente->quantidadeNotas() == 0)
+    if (QuantidadeNotas() == 0)
         throw Erro(QStringLiteral("Componente DfxNFe não atribuído"));
-    return m_componente->nota(0);
+    return Nota(0);
 }
 
 void TDfxDFeDANFeReport::ExigirComponente(const TNFe* nfe) const
 {
-    if (!nfe && !m_componente)
+    if (!nfe && !DfxNFe)
         throw Erro(QStringLiteral("Componente DfxNFe não atribuído"));
 }
 
 QList<std::pair<int, const TNFe*>> TDfxDFeDANFeReport::EventosComNotas(const TNFe* nfe) const
 {
     QList<std::pair<int, const TNFe*>> pares;
-    if (!m_componente)
+    if (!DfxNFe)
         return pares;
-    for (int e = 0; e < m_componente->quantidadeEventos(); ++e) {
-        if (nfe || m_componente->quantidadeNotas() == 0) {
+    const auto& eventos = DfxNFe->EventoNFe().Evento;
+    for (int e = 0; e < eventos.Count(); ++e) {
+        if (nfe || QuantidadeNotas() == 0) {
             pares.append({ e, nfe });
             continue;
         }
-        const QString chave = SomenteDigitos(m_componente->chaveEvento(e));
+        const QString chave = SomenteDigitos(eventos[e].InfEvento.chNFe);
         const TNFe* par = nullptr;
-        for (int n = 0; n < m_componente->quantidadeNotas() && !par; ++n)
-            if (SomenteDigitos(m_componente->nota(n).infNFe.ID) == chave)
-                par = &m_componente->nota(n);
+        for (int n = 0; n < QuantidadeNotas() && !par; ++n)
+            if (SomenteDigitos(Nota(n).infNFe.ID) == chave)
+                par = &Nota(n);
         pares.append({ e, par });
     }
     return pares;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dfe/core/tabelas/Enumerados.h"
+#include "dfe/nfe/componente/DANFeReport.h"
 #include "shared/core/Decimal.h"
 
 #include <QList>
@@ -12,13 +13,13 @@ class QIODevice;
 
 namespace pellurix::dfe::nfe {
 class TNFe;
-}
+class TDfxNFe;
+} // namespace pellurix::dfe::nfe
 
 // The DANFE report base: the print settings every DANFE and DANFC-e layout shares, the operations by which
 // the NF-e component prints, the PDF naming, and the texts made from the document model.
 namespace pellurix::dfe::printing {
 
-class ComponenteDANFE;
 using nfe::TNFe;
 
 enum class TImprimeTributos { trbNenhum, trbNormal, trbSeparadamente };
@@ -56,7 +57,9 @@ struct TExpandeLogoMarcaConfig {
 // An item's value parts for ValorLiquidoItem.
 enum ParteValorItem { pvDesconto = 1, pvOutro = 2, pvFrete = 4 };
 
-class TDfxDFeDANFeReport {
+// The NF-e library prints through the interface this class implements; DfxNFe (the link) and TipoDANFE
+// (the print format code, 1 portrait) come with it.
+class TDfxDFeDANFeReport : public nfe::TDfxDFeDANFeReport {
 public:
     TDfxDFeDANFeReport() = default;
     virtual ~TDfxDFeDANFeReport();
@@ -103,9 +106,6 @@ public:
     Decimal vTribFed, vTribEst, vTribMun;
     QString FonteTributos, FonteTributosCompl;
 
-    TdfxTipoImpressao TipoDANFE() const { return m_tipoDANFE; }
-    virtual void setTipoDANFE(TdfxTipoImpressao tipo) { m_tipoDANFE = tipo; }
-
     // PDF folder and name. Writing PathPDF with a file name with extension moves that name to NomeDocumento;
     // writing NomeDocumento with a folder moves the folder to PathPDF and adds ".pdf" to a bare name.
     QString PathPDF() const { return m_pathPDF; }
@@ -113,22 +113,21 @@ public:
     QString NomeDocumento() const { return m_nomeDocumento; }
     void setNomeDocumento(const QString& nome);
     // The file(s) written by the last PDF operation, joined by CR LF.
-    QString ArquivoPDF() const { return m_arquivoPDF; }
+    QString ArquivoPDF() const override { return m_arquivoPDF; }
 
-    // The link to the NF-e component, kept on both sides.
-    ComponenteDANFE* DfxNFe() const { return m_componente; }
-    void setDfxNFe(ComponenteDANFE* componente);
+    // Links the NF-e component, on both sides; the previous one loses its DANFE.
+    void setDfxNFe(nfe::TDfxNFe* componente);
 
     // What the component calls; nfe null means every loaded note (or the first, where a layout says so).
-    virtual void ImprimirDANFE(const TNFe* nfe = nullptr);
+    void ImprimirDANFE(const TNFe* nfe = nullptr) override;
     virtual void ImprimirDANFECancelado(const TNFe* nfe = nullptr);
     virtual void ImprimirDANFEResumido(const TNFe* nfe = nullptr);
-    virtual void ImprimirDANFEPDF(const TNFe* nfe = nullptr);
+    void ImprimirDANFEPDF(const TNFe* nfe = nullptr) override;
     virtual void ImprimirDANFEPDF(QIODevice* stream, const TNFe* nfe = nullptr);
     virtual void ImprimirDANFEResumidoPDF(const TNFe* nfe = nullptr);
     virtual void ImprimirDANFEResumidoPDF(QIODevice* stream, const TNFe* nfe = nullptr);
     virtual void ImprimirEVENTO(const TNFe* nfe = nullptr);
-    virtual void ImprimirEVENTOPDF(const TNFe* nfe = nullptr);
+    void ImprimirEVENTOPDF(const TNFe* nfe = nullptr) override;
     virtual void ImprimirEVENTOPDF(QIODevice* stream, const TNFe* nfe = nullptr);
     virtual void ImprimirINUTILIZACAO(const TNFe* nfe = nullptr);
     virtual void ImprimirINUTILIZACAOPDF(const TNFe* nfe = nullptr);
@@ -185,13 +184,13 @@ protected:
     [[noreturn]] static void SemStream();
     void LimparArquivoPDF() { m_arquivoPDF.clear(); }
     void AcrescentarArquivoPDF(const QString& arquivo);
+    int QuantidadeNotas() const;
+    const TNFe& Nota(int indice) const;
 
 private:
-    TdfxTipoImpressao m_tipoDANFE = TdfxTipoImpressao::tiRetrato;
     QString m_pathPDF;
     QString m_nomeDocumento;
     QString m_arquivoPDF;
-    ComponenteDANFE* m_componente = nullptr;
 };
 
 // Trimmed and with every ";" turned into the separator.

@@ -1,8 +1,8 @@
 #include "dfe/printing/TextosDANFCe.h"
 
 #include "dfe/core/texto/ChaveAcesso.h"
+#include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/modelo/NFe.h"
-#include "dfe/printing/ComponenteDANFE.h"
 #include "dfe/printing/DANFCEClass.h"
 #include "dfe/printing/FormatacaoDANFE.h"
 
@@ -86,12 +86,12 @@ QString TextoQRCode(const TDfxDFeDANFeReport& danfe, const TNFe& nfe)
 {
     if (!nfe.infNFeSupl.qrCode.trimmed().isEmpty())
         return nfe.infNFeSupl.qrCode.trimmed();
-    const ComponenteDANFE* c = danfe.DfxNFe();
+    nfe::TDfxNFe* c = danfe.DfxNFe;
     if (!c)
         return {};
     const QString destinatario
         = !nfe.Dest.idEstrangeiro.isEmpty() ? nfe.Dest.idEstrangeiro : SomenteDigitos(nfe.Dest.CNPJCPF);
-    return c->urlQRCode(nfe.Ide.cUF, nfe.Ide.tpAmb, SomenteDigitos(nfe.infNFe.ID), destinatario, nfe.Ide.dEmi,
+    return c->GetURLQRCode(nfe.Ide.cUF, nfe.Ide.tpAmb, SomenteDigitos(nfe.infNFe.ID), destinatario, nfe.Ide.dEmi,
         nfe.Total.ICMSTot.vNF, nfe.Total.ICMSTot.vICMS, nfe.signature.DigestValue, nfe.infNFe.GetVersao());
 }
 
@@ -99,8 +99,8 @@ QString URLConsulta(const TDfxDFeDANFeReport& danfe, const TNFe& nfe)
 {
     if (!nfe.infNFeSupl.urlChave.isEmpty())
         return nfe.infNFeSupl.urlChave;
-    const ComponenteDANFE* c = danfe.DfxNFe();
-    return c ? c->urlConsultaNFCe(nfe.Ide.cUF, nfe.Ide.tpAmb, nfe.infNFe.GetVersao()) : QString();
+    nfe::TDfxNFe* c = danfe.DfxNFe;
+    return c ? c->GetURLConsultaNFCe(nfe.Ide.cUF, nfe.Ide.tpAmb, nfe.infNFe.GetVersao()) : QString();
 }
 
 QString ChaveOuNaoEnviada(const TNFe& nfe, bool qualquerEmissao, bool* naoEnviada)

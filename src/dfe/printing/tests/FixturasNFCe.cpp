@@ -1,21 +1,29 @@
 #include "dfe/printing/tests/FixturasNFCe.h"
 
-#include "dfe/printing/DANFeReport.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
 
 #include <QTimeZone>
 
 namespace pellurix::dfe::printing::teste {
 
-void ComponenteTeste::ligarDANFE(TDfxDFeDANFeReport* danfe)
+ComponenteTeste::ComponenteTeste()
 {
-    if (ligado == danfe)
-        return;
-    TDfxDFeDANFeReport* anterior = ligado;
-    ligado = danfe;
-    if (anterior && anterior->DfxNFe() == this)
-        anterior->setDfxNFe(nullptr);
-    if (danfe)
-        danfe->setDfxNFe(this);
+    InicializarNFe();
+    QRCode = [](int cUF, TdfxTipoAmbiente ambiente, const QString& chave, const QString& destinatario, const QDateTime&,
+                 const Decimal&, const Decimal&, const QString&, double) {
+        return QStringLiteral("https://qr.exemplo/?p=%1|2|%2|%3|%4")
+            .arg(chave)
+            .arg(ambiente == TdfxTipoAmbiente::taProducao ? 1 : 2)
+            .arg(cUF)
+            .arg(destinatario);
+    };
+}
+
+nfe::TNFe& ComponenteTeste::novaNota(TipoFixtura tipo, int numero)
+{
+    nfe::TNFe& n = NotasFiscais().Add().NFe;
+    PreencheNFCe(n, tipo, numero);
+    return n;
 }
 
 namespace {
@@ -55,7 +63,14 @@ QString QRCodeFixtura(int numero)
 
 std::unique_ptr<nfe::TNFe> NovaNFCe(TipoFixtura tipo, int numero)
 {
-    auto n = std::make_unique<nfe::TNFe>();
+    auto nota = std::make_unique<nfe::TNFe>();
+    PreencheNFCe(*nota, tipo, numero);
+    return nota;
+}
+
+void PreencheNFCe(nfe::TNFe& nota, TipoFixtura tipo, int numero)
+{
+    nfe::TNFe* n = &nota;
     const TdfxTipoEmissao emissao
         = tipo == TipoFixtura::Contingencia ? TdfxTipoEmissao::teOffLine : TdfxTipoEmissao::teNormal;
     n->infNFe.ID = QStringLiteral("NFe") + chave(numero, emissao);
@@ -130,7 +145,6 @@ std::unique_ptr<nfe::TNFe> NovaNFCe(TipoFixtura tipo, int numero)
         n->procNFe.dhRecbto = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 20), QTimeZone(-3 * 3600));
         n->procNFe.cStat = 100;
     }
-    return n;
 }
 
 } // namespace pellurix::dfe::printing::teste

@@ -1,4 +1,5 @@
 #include "dfe/nfe/componente/NFeExcecao.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
 #include "dfe/printing/tests/FixturasNFCe.h"
 #include "dfe/printing/ui/DANFCeA4.h"
 #include "dfe/printing/ui/DANFCeBobina.h"
@@ -313,12 +314,12 @@ TEST_F(DANFCe, NotasCarregadasNumSoJobEUmPDFPorNota)
     TDANFCeA4 a4;
     EXPECT_THROW(a4.ImprimirDANFE(), Erro); // no component
     a4.setDfxNFe(&componente);
-    EXPECT_EQ(componente.danfe(), &a4);
+    EXPECT_EQ(componente.DANFE(), &a4);
     a4.ImprimirDANFE(); // nothing loaded: nothing printed
     EXPECT_TRUE(destino->jobs.isEmpty());
 
     for (int n : { 10, 11, 12 })
-        componente.notas.push_back(NovaNFCe(n == 11 ? TipoFixtura::CinquentaItens : TipoFixtura::Normal, n));
+        componente.novaNota(n == 11 ? TipoFixtura::CinquentaItens : TipoFixtura::Normal, n);
     a4.Impressora = QStringLiteral("caixa");
     a4.NumCopias = 2;
     a4.ImprimirDANFE();
@@ -329,12 +330,14 @@ TEST_F(DANFCe, NotasCarregadasNumSoJobEUmPDFPorNota)
     EXPECT_TRUE(destino->opcoes.first().visualizar);
 
     a4.setPathPDF(pasta.path());
-    componente.notas.pop_back();
+    componente.NotasFiscais().Clear();
+    componente.novaNota(TipoFixtura::Normal, 10);
+    componente.novaNota(TipoFixtura::Normal, 12);
     a4.ImprimirDANFEPDF();
     const QStringList arquivos = a4.ArquivoPDF().split(QStringLiteral("\r\n"));
     ASSERT_EQ(arquivos.size(), 2);
-    EXPECT_EQ(
-        arquivos[0], QDir(pasta.path()).filePath(componente.notas[0]->infNFe.ID.mid(3) + QStringLiteral("-nfe.pdf")));
+    EXPECT_EQ(arquivos[0],
+        QDir(pasta.path()).filePath(componente.NotasFiscais()[0].NFe.infNFe.ID.mid(3) + QStringLiteral("-nfe.pdf")));
     EXPECT_TRUE(QFile::exists(arquivos[0]) && QFile::exists(arquivos[1]));
 
     const auto info = teste::InfoPDF(arquivos[0]);
