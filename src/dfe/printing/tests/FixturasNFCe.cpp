@@ -26,6 +26,29 @@ nfe::TNFe& ComponenteTeste::novaNota(TipoFixtura tipo, int numero)
     return n;
 }
 
+nfe::TNFe& ComponenteTeste::carregaNota(TipoFixtura tipo, int numero)
+{
+    ComponenteTeste escritor;
+    nfe::NotaFiscal& original = escritor.NotasFiscais().Add();
+    PreencheNFCe(original.NFe, tipo, numero);
+    const auto& p = original.NFe.procNFe;
+    QString xml = original.GerarXML();
+    xml = xml.mid(xml.indexOf(QStringLiteral("<NFe")));
+    QString protocolo;
+    if (!p.nProt.isEmpty())
+        protocolo = QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>%1</tpAmb><verAplic>SP_NFCE</verAplic>"
+                                   "<chNFe>%2</chNFe><dhRecbto>%3</dhRecbto><nProt>%4</nProt><digVal>%5</digVal>"
+                                   "<cStat>%6</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>")
+                        .arg(original.NFe.Ide.tpAmb == TdfxTipoAmbiente::taProducao ? 1 : 2)
+                        .arg(original.NFe.infNFe.ID.mid(3), p.dhRecbto.toString(Qt::ISODate), p.nProt,
+                            original.NFe.signature.DigestValue)
+                        .arg(p.cStat);
+    NotasFiscais().LoadFromString(
+        QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") + xml + protocolo
+        + QStringLiteral("</nfeProc>"));
+    return NotasFiscais().Items(NotasFiscais().Count() - 1).NFe;
+}
+
 namespace {
 
 QString chave(int numero, TdfxTipoEmissao tipo)

@@ -25,6 +25,9 @@ public:
     ComponenteTeste();
     // A new loaded note of that kind.
     nfe::TNFe& novaNota(TipoFixtura tipo, int numero);
+    // The note of that kind as the component reads it: written by the NF-e writer, wrapped with its
+    // protocol in nfeProc and loaded back from the text.
+    nfe::TNFe& carregaNota(TipoFixtura tipo, int numero);
 };
 
 } // namespace pellurix::dfe::printing::teste

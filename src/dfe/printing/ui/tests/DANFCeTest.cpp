@@ -319,7 +319,7 @@ TEST_F(DANFCe, NotasCarregadasNumSoJobEUmPDFPorNota)
     EXPECT_TRUE(destino->jobs.isEmpty());
 
     for (int n : { 10, 11, 12 })
-        componente.novaNota(n == 11 ? TipoFixtura::CinquentaItens : TipoFixtura::Normal, n);
+        componente.carregaNota(n == 11 ? TipoFixtura::CinquentaItens : TipoFixtura::Normal, n);
     a4.Impressora = QStringLiteral("caixa");
     a4.NumCopias = 2;
     a4.ImprimirDANFE();
@@ -331,8 +331,8 @@ TEST_F(DANFCe, NotasCarregadasNumSoJobEUmPDFPorNota)
 
     a4.setPathPDF(pasta.path());
     componente.NotasFiscais().Clear();
-    componente.novaNota(TipoFixtura::Normal, 10);
-    componente.novaNota(TipoFixtura::Normal, 12);
+    componente.carregaNota(TipoFixtura::Normal, 10);
+    componente.carregaNota(TipoFixtura::Homologacao, 12);
     a4.ImprimirDANFEPDF();
     const QStringList arquivos = a4.ArquivoPDF().split(QStringLiteral("\r\n"));
     ASSERT_EQ(arquivos.size(), 2);
@@ -354,6 +354,21 @@ TEST_F(DANFCe, NotasCarregadasNumSoJobEUmPDFPorNota)
     a4.ImprimirDANFEPDF(&buffer);
     EXPECT_TRUE(buffer.data().startsWith("%PDF"));
     EXPECT_THROW(a4.ImprimirDANFEPDF(static_cast<QIODevice*>(nullptr)), nfe::EDfxNFeException);
+
+    // The NF-e library's own print calls reach the roll through the link: one note, then all loaded.
+    TDANFCeBobina bobina;
+    bobina.setPathPDF(pasta.path());
+    bobina.setDfxNFe(&componente);
+    EXPECT_EQ(a4.DfxNFe, nullptr);
+    componente.NotasFiscais()[1].ImprimirPDF();
+    const QString lido = simplificado(teste::TextoPDF(bobina.ArquivoPDF()));
+    EXPECT_TRUE(lido.contains(QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO"))) << qPrintable(lido);
+    EXPECT_TRUE(lido.contains(QStringLiteral("Protocolo de Autorização: 135260000123456")));
+    EXPECT_EQ(
+        teste::QRCodesPDF(bobina.ArquivoPDF()), QStringList { componente.NotasFiscais()[1].NFe.infNFeSupl.qrCode });
+    componente.NotasFiscais().Imprimir();
+    EXPECT_EQ(destino->jobs.last().size(), 2);
+    EXPECT_GT(destino->jobs.last().first().tamanho.size(QPageSize::Millimeter).height(), 100);
 }
 
 TEST_F(DANFCe, UmPDFQueNaoPodeSerGravadoNaoDeixaArquivoENaoEDadoComoFeito)
