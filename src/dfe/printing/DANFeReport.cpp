@@ -240,7 +240,7 @@ QString TDfxDFeDANFeReport::TextoValoresUnitarios(const Decimal& vUnCom, const D
 QString TDfxDFeDANFeReport::TextoInfAdFisco(const TNFe& nfe) const
 {
     QString t = nfe.InfAdic.infAdFisco;
-    if (!t.isEmpty() && !nfe.InfAdic.infCpl.isEmpty() && !t.endsWith(u';'))
+    if (!nfe.InfAdic.infCpl.isEmpty() && !t.endsWith(u';'))
         t += QStringLiteral("; ");
     return t;
 }
