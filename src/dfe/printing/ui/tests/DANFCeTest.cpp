@@ -315,8 +315,12 @@ TEST_F(DANFCe, NotasCarregadasNumSoJobEUmPDFPorNota)
     EXPECT_THROW(a4.ImprimirDANFE(), Erro); // no component
     a4.setDfxNFe(&componente);
     EXPECT_EQ(componente.DANFE(), &a4);
-    a4.ImprimirDANFE(); // nothing loaded: nothing printed
+    a4.ImprimirDANFE(); // nothing loaded: nothing printed, no file written
     EXPECT_TRUE(destino->jobs.isEmpty());
+    a4.setPathPDF(pasta.path());
+    a4.ImprimirDANFEPDF();
+    EXPECT_TRUE(a4.ArquivoPDF().isEmpty());
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
 
     for (int n : { 10, 11, 12 })
         componente.carregaNota(n == 11 ? TipoFixtura::CinquentaItens : TipoFixtura::Normal, n);
