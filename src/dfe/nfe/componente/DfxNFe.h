@@ -22,6 +22,12 @@ class TNFe;
 
 class TDfxNFe : public TDfxDFe {
 public:
+    // Makes the NFC-e QR-code text (state code, environment, key, recipient id, emission, vNF, vICMS,
+    // digest, layout version).
+    using GeradorQRCode = std::function<QString(int cUF, TdfxTipoAmbiente tpAmb, const QString& chave,
+        const QString& destinatario, const QDateTime& emissao, const Decimal& vNF, const Decimal& vICMS,
+        const QString& digestValue, double versao)>;
+
     TDfxNFe();
     ~TDfxNFe() override;
 
@@ -35,6 +41,8 @@ public:
     void SetDANFE(TDfxDFeDANFeReport* danfe);
     TWebServices& WebServices() const { return *m_webServices; }
     TEsperaNFe& Espera() { return m_espera; }
+    // Empty: the component's own routine. Only the printing tests put a fixed text maker here.
+    GeradorQRCode QRCode;
 
     TStatusNFe Status() const { return m_status; }
     void SetStatus(TStatusNFe status);

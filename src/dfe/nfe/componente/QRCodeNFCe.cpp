@@ -50,6 +50,8 @@ QString TDfxNFe::GetURLConsultaNFCe(int cUF, TdfxTipoAmbiente tpAmb, double vers
 QString TDfxNFe::GetURLQRCode(int cUF, TdfxTipoAmbiente tpAmb, const QString& chave, const QString& destinatario,
     const QDateTime& emissao, const Decimal& vNF, const Decimal& vICMS, const QString& digestValue, double versao)
 {
+    if (QRCode)
+        return QRCode(cUF, tpAmb, chave, destinatario, emissao, vNF, vICMS, digestValue, versao);
     const TGeralConfNFe& geral = Configuracoes().Geral();
     // No stand-in token: a QR code without the branch's own CSC would be refused by every authority.
     if (geral.CSC().isEmpty())
