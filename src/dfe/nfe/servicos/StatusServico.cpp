@@ -3,7 +3,11 @@
 #include "dfe/core/tabelas/Conversao.h"
 #include "dfe/core/tabelas/Estados.h"
 #include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/core/texto/FusoHorario.h"
 #include "dfe/nfe/mensagens/Status.h"
+#include "platform/Relogio.h"
+
+#include <cstdlib>
 
 namespace pellurix::dfe::nfe {
 
@@ -49,6 +53,19 @@ void TNFeStatusServico::DefinirDadosMsg()
     DadosMsg = xml.toUtf8();
 }
 
+QDateTime TNFeStatusServico::corrigirHoraSVRS(const QDateTime& recebido) const
+{
+    // The RS virtual authority has answered with its clock an hour off outside summer time.
+    if (!URL.contains(kHostSVRS, Qt::CaseInsensitive) || !recebido.isValid())
+        return recebido;
+    const qint64 minutos = std::abs(recebido.secsTo(plataforma::agora())) / 60;
+    TTimeZoneConf porEstado;
+    porEstado.ModoDeteccao = TTimeZoneModoDeteccao::tzPCN;
+    const bool verao = OffsetUTC(recebido, cUF, porEstado)
+        != OffsetUTC(QDateTime(QDate(recebido.date().year(), 7, 1), QTime(12, 0)), cUF, porEstado);
+    return minutos > 50 && !verao ? recebido.addSecs(-3600) : recebido;
+}
+
 bool TNFeStatusServico::TratarResposta()
 {
     lerResultado({ QStringLiteral("nfeStatusServicoNF2Result"), QStringLiteral("NfeStatusServicoNFResult"),
@@ -62,7 +79,7 @@ bool TNFeStatusServico::TratarResposta()
     cStat = r.cStat;
     xMotivo = r.xMotivo;
     cUF = r.cUF;
-    dhRecbto = r.dhRecbto;
+    dhRecbto = corrigirHoraSVRS(r.dhRecbto);
     TMed = r.tMed;
     dhRetorno = r.dhRetorno;
     xObs = r.xObs;

@@ -30,7 +30,13 @@ protected:
     bool TratarResposta() override;
     QString GerarMsgLog() const override;
     QString GerarMsgErro(const std::exception& e) const override;
+
+private:
+    QDateTime corrigirHoraSVRS(const QDateTime& recebido) const;
 };
+
+// The host of the RS virtual authority, whose status answers get the clock correction.
+inline const QString kHostSVRS = QStringLiteral("svrs.rs.gov.br");
 
 // "DD/MM/YYYY hh:nn:ss", empty for a date-time not informed.
 QString DataHoraLog(const QDateTime& momento);

@@ -515,3 +515,25 @@ TEST_F(WebServicesNFe, DistribuicaoNadaEncontradoEDocumentos)
 
 } // namespace
 } // namespace pellurix::dfe::nfe
+
+namespace pellurix::dfe::nfe {
+namespace {
+
+TEST_F(WebServicesNFe, StatusECadastro)
+{
+    TNFeStatusServico& status = m_nfe.WebServices().StatusServico;
+    ASSERT_TRUE(status.Executar());
+    EXPECT_EQ(status.cStat, 107);
+    EXPECT_EQ(status.Msg, QStringLiteral("Servico em Operacao\r\n"));
+    EXPECT_TRUE(arquivos(QStringLiteral("docs")).join(QLatin1Char(' ')).contains(QLatin1String("-ped-sta.xml")));
+
+    TNFeConsultaCadastro& cadastro = m_nfe.WebServices().ConsultaCadastro;
+    cadastro.UF = QStringLiteral("SP");
+    cadastro.CNPJ = QStringLiteral("11222333000181");
+    ASSERT_TRUE(cadastro.Executar());
+    EXPECT_EQ(cadastro.cStat, 111);
+    EXPECT_EQ(m_nfe.Status(), TStatusNFe::stIdle);
+}
+
+} // namespace
+} // namespace pellurix::dfe::nfe
