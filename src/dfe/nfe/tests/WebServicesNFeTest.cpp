@@ -162,6 +162,7 @@ TEST_F(WebServicesNFe, NFCeAutorizadaConsultadaECancelada)
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QString proc = QString::fromUtf8(arquivo.readAll());
     EXPECT_TRUE(teste::xmlsecVerifica(proc, QStringLiteral("infEvento"), &erro)) << erro.toStdString();
+    EXPECT_EQ(teste::errosEsquema(proc, QStringLiteral("procEventoCancNFe_v1.00.xsd")), "");
     EXPECT_EQ(QFileInfo(resposta.NomeArquivo).fileName(),
         QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml"));
     EXPECT_EQ(sefaz->situacao(chave), 101);
@@ -369,6 +370,7 @@ TEST_F(WebServicesNFe, InutilizacaoDeFaixa)
     EXPECT_TRUE(ws.Inutilizacao.NomeArquivo.endsWith(QLatin1String("-procInutNFe.xml")));
     QString erro;
     EXPECT_TRUE(teste::xmlsecVerifica(texto, QStringLiteral("infInut"), &erro)) << erro.toStdString();
+    EXPECT_EQ(teste::errosEsquema(texto, QStringLiteral("procInutNFe_v4.00.xsd")), "");
 
     SefazTeste::Roteiro r;
     r.cStatInutilizacao = 563;
