@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <utility>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
@@ -216,6 +217,12 @@ QStringList SefazTeste::erros() const
 {
     const std::lock_guard trava(m_impl->trava);
     return m_impl->erros;
+}
+
+QStringList SefazTeste::tomarErros()
+{
+    const std::lock_guard trava(m_impl->trava);
+    return std::exchange(m_impl->erros, {});
 }
 
 QStringList SefazTeste::chamadas() const
@@ -569,6 +576,20 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                              "com uma ocorrencia</xMotivo><UF>SP</UF><CNPJ>")
             + valor(mensagem, QStringLiteral("CNPJ")) + QStringLiteral("</CNPJ><dhCons>") + agora()
             + QStringLiteral("</dhCons><cUF>35</cUF></infCons></retConsCad>");
+    }
+    // The double's own answers follow the official layouts too (a deliberately broken Id aside).
+    static const QMap<QString, QString> kRetornos { { QStringLiteral("consStatServ"), QStringLiteral("retConsStatServ_v4.00.xsd") },
+        { QStringLiteral("enviNFe"), QStringLiteral("retEnviNFe_v4.00.xsd") },
+        { QStringLiteral("consReciNFe"), QStringLiteral("retConsReciNFe_v4.00.xsd") },
+        { QStringLiteral("consSitNFe"), QStringLiteral("retConsSitNFe_v4.00.xsd") },
+        { QStringLiteral("inutNFe"), QStringLiteral("retInutNFe_v4.00.xsd") },
+        { QStringLiteral("envEvento"), QStringLiteral("retEnvEvento_v1.00.xsd") },
+        { QStringLiteral("distDFeInt"), QStringLiteral("retDistDFeInt_v1.01.xsd") },
+        { QStringLiteral("ConsCad"), QStringLiteral("retConsCad_v2.00.xsd") } };
+    if (m_verificar && r.idRespostaEvento.isEmpty() && kRetornos.contains(raizMensagem)) {
+        const QString erro = d.validar(saida, kRetornos.value(raizMensagem));
+        if (!erro.isEmpty())
+            d.erros << servico + QStringLiteral(": resposta do duplo fora do leiaute: ") + erro;
     }
     resposta.corpo = soap(servico, saida).toUtf8();
     return resposta;

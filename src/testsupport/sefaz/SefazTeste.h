@@ -49,6 +49,8 @@ public:
     void roteirizar(const Roteiro& roteiro);
     // Requests the double found faulty; empty when all were sound.
     QStringList erros() const;
+    // The same, forgetting them (for a test that sends a faulty request on purpose).
+    QStringList tomarErros();
     // The services called, in order.
     QStringList chamadas() const;
     // Checks of schema and signature; off only where the cost of the double itself is measured.

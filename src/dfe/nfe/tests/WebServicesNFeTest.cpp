@@ -539,3 +539,39 @@ TEST_F(WebServicesNFe, StatusECadastro)
 
 } // namespace
 } // namespace pellurix::dfe::nfe
+
+namespace pellurix::dfe::nfe {
+namespace {
+
+// The double is only worth its checks: a note changed after signing, or a message outside its schema,
+// is refused and reported.
+TEST_F(WebServicesNFe, DuploRecusaPedidoAdulteradoOuForaDoLeiaute)
+{
+    NotaFiscal& n = carregar(0);
+    n.Assinar();
+    QString nota = n.XMLAssinado();
+    nota = nota.mid(nota.indexOf(QLatin1String("<NFe")));
+    const auto enviar = [&](const QString& mensagem) {
+        const QString servico = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4");
+        const QByteArray envelope = (QStringLiteral("<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
+                                                    "<soap12:Body><nfeDadosMsg xmlns=\"")
+            + servico + QStringLiteral("\">") + mensagem + QStringLiteral("</nfeDadosMsg></soap12:Body></soap12:Envelope>"))
+                                        .toUtf8();
+        EXPECT_THROW(m_nfe.SSL().Enviar(envelope, sefaz->url(QStringLiteral("NFeAutorizacao4")),
+                         servico + QStringLiteral("/nfeAutorizacaoLote")),
+            EDfxDFeException);
+        return sefaz->tomarErros().join(QLatin1Char('\n'));
+    };
+    const QString lote = QStringLiteral("<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+                                        "<idLote>1</idLote><indSinc>1</indSinc>%1</enviNFe>");
+    QString adulterada = nota;
+    adulterada.replace(QStringLiteral("<vNF>"), QStringLiteral("<vNF>1"));
+    EXPECT_TRUE(enviar(lote.arg(adulterada)).contains(QLatin1String("assinatura de infNFe recusada")));
+    QString semLote = lote.arg(nota);
+    semLote.remove(QStringLiteral("<idLote>1</idLote>"));
+    EXPECT_TRUE(enviar(semLote).contains(QLatin1String("enviNFe_v4.00.xsd")));
+    EXPECT_TRUE(sefaz->situacao(n.NumID()) == 0);
+}
+
+} // namespace
+} // namespace pellurix::dfe::nfe
