@@ -575,3 +575,27 @@ TEST_F(WebServicesNFe, DuploRecusaPedidoAdulteradoOuForaDoLeiaute)
 
 } // namespace
 } // namespace pellurix::dfe::nfe
+
+namespace pellurix::dfe::nfe {
+namespace {
+
+// Above 500 KB a batch is refused before it goes; packed, the same note goes through.
+TEST_F(WebServicesNFe, LoteAcimaDe500KBSoCompactado)
+{
+    auto documento = teste::documentoBase(55);
+    for (int i = 0; i < 800; ++i)
+        teste::novoItem(*documento, QStringLiteral("PRODUTO DE TESTE COM UMA DESCRICAO LONGA PARA OCUPAR ESPACO %1").arg(i));
+    teste::fecharTotais(*documento);
+    NotaFiscal& n = m_nfe.NotasFiscais().Add();
+    n.LerXML(teste::escrever(*documento).xml);
+    m_nfe.Configuracoes().Geral().SetModeloDF(TdfxModeloDF::moNFe);
+    const QString texto = falha([&] { m_nfe.Enviar(1, false, true); });
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ")))
+        << texto.toStdString();
+    EXPECT_TRUE(sefaz->chamadas().isEmpty());
+    EXPECT_TRUE(m_nfe.Enviar(2, false, true, true));
+    EXPECT_EQ(n.cStat(), 100);
+}
+
+} // namespace
+} // namespace pellurix::dfe::nfe
