@@ -174,16 +174,6 @@ void travarBanco(const QString& banco, TDescTransacao& transacao)
     }
 }
 
-void garantirChaveTrava(const QString& banco)
-{
-    const QString chave = chaveTrava(banco);
-    if (Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE SECAO_CAMPO = ? AND FILIAL = ?"),
-            { chave.toUpper(), sessao().iCodigoFilial })
-            .toInt()
-        == 0)
-        ConfigGrava(chave, QString(), QStringLiteral("N"));
-}
-
 bool jaFaturado(const BoletoRemessa& b)
 {
     return Consulta_Valor_SQL(QStringLiteral("SELECT FATURADO FROM DUP_REC WHERE ORDEM = ?"), { b.ordem })
@@ -271,11 +261,12 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
     std::optional<FalhaRemessa> falha;
     QString caminhoFinal;
     PassoRemessa passo = PassoRemessa::Cabecalho;
+    bool preparando = true; // refusals before the file is begun speak for themselves
     const int total = int(pedido.boletos.size());
     try {
-        garantirChaveTrava(banco);
+        Garante_Chave_Config(chaveTrava(banco));
         if (banco == kSafra)
-            Avanca_Chave_Config(chaves_remessa::kContadorSafra, [](const QString& atual) { return atual; });
+            Garante_Chave_Config(chaves_remessa::kContadorSafra);
         UnidadeDeTrabalho unidade;
         travarBanco(banco, unidade);
         // Read under the lock: the Safra counter is the one the last run of this bank left.
@@ -300,6 +291,7 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
         resultado.numeroRemessa = ctx.numeroRemessa;
         const QString nome = Nome_Arquivo_Remessa(ctx.config, sequencia, ctx.agora.date());
 
+        preparando = false;
         passos.passo(passo, 0, total);
         ArquivoTemporario arquivo;
         arquivo.criar();
@@ -341,8 +333,7 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
         const QString base = textoPasso(passo, banco);
         if (passo == PassoRemessa::Copia && detalhe.isEmpty())
             falha = FalhaRemessa { base, kTituloErro };
-        else if (dynamic_cast<const ErroBanco*>(&erro) == nullptr && dynamic_cast<const Erro*>(&erro) != nullptr
-            && passo == PassoRemessa::Cabecalho)
+        else if (preparando)
             falha = FalhaRemessa { detalhe, kTituloErro };
         else
             falha = FalhaRemessa { base + QLatin1Char('|') + detalhe, tituloPasso(passo, banco) };

@@ -31,8 +31,6 @@ QString avancarUmaVez(const QString& chave, const std::function<QString(const QS
         QSqlQuery trava = Cria_Query(
             QStringLiteral("UPDATE CONFIG SET CONTEUDO = CONTEUDO WHERE SECAO_CAMPO = ? AND FILIAL = ?"));
         executar(trava, chaveFilial(chave));
-        if (trava.numRowsAffected() < 1)
-            throw Erro(QStringLiteral("sem chave"));
         const QString atual = Consulta_Valor_SQL(
             QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = ? AND FILIAL = ?"), chaveFilial(chave))
                                   .toString();
@@ -62,13 +60,36 @@ bool letrasMaiusculas(const QString& t)
     return t.size() == 2 && t.at(0) >= QLatin1Char('A') && t.at(0) <= QLatin1Char('Z') && t.at(1) >= QLatin1Char('A')
         && t.at(1) <= QLatin1Char('Z');
 }
+
+bool existeChave(const QString& chave)
+{
+    return Consulta_Valor_SQL(
+               QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE SECAO_CAMPO = ? AND FILIAL = ?"), chaveFilial(chave))
+               .toInt()
+        > 0;
+}
 } // namespace
+
+void Garante_Chave_Config(const QString& chave)
+{
+    for (int tentativa = 0; !existeChave(chave); ++tentativa) {
+        try {
+            if (ConfigGrava(chave, QString(), QStringLiteral("N")))
+                return;
+        } catch (const std::exception&) {
+            // The key drawn for the new row was taken by another workstation's at the same moment.
+        }
+        if (tentativa >= 20)
+            throw Erro(QStringLiteral("Não foi possível criar a configuração ") + chave);
+        QThread::msleep(20);
+    }
+}
 
 QString Avanca_Chave_Config(const QString& chave, const std::function<QString(const QString&)>& proximo)
 {
+    Garante_Chave_Config(chave);
     QElapsedTimer espera;
     espera.start();
-    bool criada = false;
     for (;;) {
         try {
             return avancarUmaVez(chave, proximo);
@@ -77,12 +98,6 @@ QString Avanca_Chave_Config(const QString& chave, const std::function<QString(co
             if (espera.elapsed() > kEsperaMaximaMs)
                 throw;
             QThread::msleep(20);
-        } catch (const Erro& erro) {
-            if (erro.mensagem() != QLatin1String("sem chave") || criada)
-                throw;
-            if (!ConfigGrava(chave, QString(), QStringLiteral("N")))
-                throw Erro(QStringLiteral("Não foi possível criar a configuração ") + chave);
-            criada = true;
         }
     }
 }

@@ -15,6 +15,10 @@ namespace pellurix {
 // value (it may raise Erro to refuse), which is saved and committed. A missing key starts empty.
 QString Avanca_Chave_Config(const QString& chave, const std::function<QString(const QString&)>& proximo);
 
+// Makes sure the key has its row for the logged branch (an installation older than the key): created empty.
+// Two workstations creating it at once: the one that loses finds the other's row.
+void Garante_Chave_Config(const QString& chave);
+
 // The remittance number of this run (001 and 237: saved; 422 draws it with its daily sequence).
 qint64 Proximo_Numero_Remessa(const QString& banco);
 // The daily sequence of the file name, saved: "001" ... for 001 and 422; "01" to "99" then "AA" to "ZZ" for

@@ -89,6 +89,13 @@ void RemessaBanco::SetUp()
 {
     BancoTeste::SetUp();
     plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30)));
+    // The installation's folders.
+    ASSERT_TRUE(QDir().mkpath(plataforma::caminhoLocal(pasta(QStringLiteral("Remessa")))));
+    prepararDados();
+}
+
+void RemessaBanco::prepararDados(int receber)
+{
     executarSql({
         "insert into BANCOS (CODIGO, ORDEM, NOME) values ('001', 2, 'BANCO DO BRASIL')",
         "insert into BANCOS (CODIGO, ORDEM, NOME) values ('237', 3, 'BRADESCO')",
@@ -100,7 +107,7 @@ void RemessaBanco::SetUp()
         "(9002, 1, 'COMÉRCIO ÁGUA BOA LTDA', '12.345.678/0001-95', 'AV. BRASIL 2000', 'JARDIM AMÉRICA "
         "ZONA SUL', 'SÃO JOSÉ DOS CAMPOS', 'SP', '12245000')",
     });
-    for (int ordem = 1; ordem <= 4; ++ordem) {
+    for (int ordem = 1; ordem <= receber; ++ordem) {
         executarSql({ QStringLiteral("insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CODIGO_CLIENTE, FILIAL, VALOR, "
                                      "DATA_EMISSAO, DATA_VENCIMENTO, SITUACAO) values ('DUP%1', %1, %2, 1, 150.00, "
                                      "'2024-03-01', '2024-03-15', 'A')")
@@ -151,8 +158,6 @@ void RemessaBanco::SetUp()
     config("Financeiro-422-DiasProtesto", QStringLiteral("0"));
     config("Financeiro-422-PercMulta", QStringLiteral("2"));
     config("Financeiro-422-Aceite", QStringLiteral("1"));
-    // The installation's folders.
-    ASSERT_TRUE(QDir().mkpath(plataforma::caminhoLocal(pasta(QStringLiteral("Remessa")))));
 }
 
 void RemessaBanco::TearDown()

@@ -54,6 +54,8 @@ class RemessaBanco : public BancoTeste {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The banks, clients, receivables (ORDEM 1 to `receber`) and settings, on the connection open now.
+    void prepararDados(int receber = 4);
     void config(const char* chave, const QString& valor);
     BoletoRemessa boleto(qint64 ordem, int cliente) const;
     // A run of the bank over the receivables, the success or error box answered.
