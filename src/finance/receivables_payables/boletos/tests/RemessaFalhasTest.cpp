@@ -2,10 +2,12 @@
 
 #include "finance/receivables_payables/boletos/NumerosRemessa.h"
 #include "platform/Caminhos.h"
+#include "platform/Relogio.h"
 #include "shared/core/Erros.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/seguranca/Cifra.h"
+#include "shared/sistema/TituloEmRemessa.h"
 #include "testsupport/ServidorFirebird.h"
 
 #include <QCoreApplication>
@@ -97,6 +99,20 @@ TEST_F(RemessaFalhas, SequenciasDiariasENomes)
     ASSERT_TRUE(r.gerado);
     EXPECT_EQ(arquivosNaPasta(kBradesco), QStringList { QStringLiteral("CB0503AA.REM") });
     EXPECT_EQ(ler(kBradesco, r.arquivo).mid(402 + 70, 11), QByteArray("00000000003"));
+}
+
+TEST_F(RemessaFalhas, TituloEmRemessaAchaBoletaBradescoGravada)
+{
+    PassosTeste passos;
+    ASSERT_TRUE(gerar(kBradesco, { 2, 3 }, passos).gerado);
+    EXPECT_TRUE(Titulo_Em_Remessa(kBradesco, 3, 30));
+    EXPECT_FALSE(Titulo_Em_Remessa(kBradesco, 4, 30));
+    // A file older than the days asked for is not searched; a simulation looks at the .TST files only.
+    plataforma::fixarRelogio(QDateTime(QDate(2024, 4, 10), QTime(9, 0)));
+    EXPECT_FALSE(Titulo_Em_Remessa(kBradesco, 3, 30));
+    EXPECT_TRUE(Titulo_Em_Remessa(kBradesco, 3, 40));
+    config("Financeiro-SimularTeste_Remessa", QStringLiteral("S"));
+    EXPECT_FALSE(Titulo_Em_Remessa(kBradesco, 3, 40));
 }
 
 // Two workstations on one server generating remittances of the same banks at once.
