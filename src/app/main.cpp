@@ -3,6 +3,7 @@
 #include "app/VerificacaoChave.h"
 #include "config/forms/RegistroConfiguracao.h"
 #include "email/ExportacaoDocumentoEmail.h"
+#include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
 #include "email/forms/RegistroEmail.h"
 #include "platform/ui/Fontes.h"
 #include "platform/InstanciaUnica.h"
@@ -81,6 +82,7 @@ void instalarServicosDosSubsistemas()
     registrarConsultaVendas();
     registrarImpressaoPedidos();
     registrarConsultasServicos();
+    registrarConsultasBoletos();
     registrarTelasConfiguracao();
     registrarTelasEmail();
     // The document e-mail screen attaches orders and quotes as the order print form exports them.
