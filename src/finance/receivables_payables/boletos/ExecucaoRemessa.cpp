@@ -16,6 +16,9 @@
 #include "shared/texto/Texto.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
@@ -122,11 +125,11 @@ QString copiarParaPasta(const QString& banco, const QString& nome, QString& cami
     return destino.commit() && QFile::exists(caminho) ? nome : QString();
 }
 
-ClienteRemessa lerCliente(const BoletoRemessa& b)
+ClienteRemessa lerCliente(int codigo)
 {
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT CGC_CPF, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, CEP FROM CLIENTES "
                                                 "WHERE CODIGO_CLIENTE = ?"),
-        { b.codigoCliente });
+        { codigo });
     ClienteRemessa c;
     if (q.next()) {
         c.cgcCpf = q.value(0).toString();
@@ -137,6 +140,12 @@ ClienteRemessa lerCliente(const BoletoRemessa& b)
         c.estado = q.value(5).toString();
         c.cep = q.value(6).toString();
     }
+    return c;
+}
+
+// The slip form's address and name take the place of the register's when it has them.
+ClienteRemessa comEnderecoDoBoleto(ClienteRemessa c, const BoletoRemessa& b)
+{
     if (!b.endereco.trimmed().isEmpty())
         c.endereco = b.endereco;
     if (c.nome.isEmpty())
@@ -174,12 +183,24 @@ void travarBanco(const QString& banco, TDescTransacao& transacao)
     }
 }
 
-bool jaFaturado(const BoletoRemessa& b)
+// The ORDEMs of the list already billed, asked in groups of bound values (not one statement per slip).
+QSet<qint64> jaFaturados(const QList<BoletoRemessa>& boletos)
 {
-    return Consulta_Valor_SQL(QStringLiteral("SELECT FATURADO FROM DUP_REC WHERE ORDEM = ?"), { b.ordem })
-               .toString()
-               .trimmed()
-        == QLatin1String("S");
+    constexpr qsizetype kGrupo = 200;
+    QSet<qint64> faturados;
+    for (qsizetype inicio = 0; inicio < boletos.size(); inicio += kGrupo) {
+        const qsizetype n = std::min(kGrupo, boletos.size() - inicio);
+        QVariantList ordens;
+        for (qsizetype i = inicio; i < inicio + n; ++i)
+            ordens << boletos.at(i).ordem;
+        QStringList marcas(n, QStringLiteral("?"));
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE FATURADO = 'S' AND ORDEM IN (") + marcas.join(u',') + u')',
+            ordens);
+        while (q.next())
+            faturados.insert(q.value(0).toLongLong());
+    }
+    return faturados;
 }
 
 void exibir(const FalhaRemessa& falha)
@@ -253,8 +274,9 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
     const std::unique_ptr<LayoutRemessa> layout = Layout_Do_Banco(banco);
     if (!layout || pedido.boletos.isEmpty())
         return resultado;
+    const QSet<qint64> faturados = jaFaturados(pedido.boletos);
     for (const BoletoRemessa& b : std::as_const(pedido.boletos)) {
-        if (jaFaturado(b) && !passos.confirmaReemissao(b))
+        if (faturados.contains(b.ordem) && !passos.confirmaReemissao(b))
             return resultado;
     }
 
@@ -297,10 +319,14 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
         arquivo.criar();
         arquivo.gravar(layout->cabecalho(ctx));
         int contador = layout->contadorInicial();
+        QHash<int, ClienteRemessa> clientes; // a client with many slips is read once
         for (int i = 0; i < total; ++i) {
             const BoletoRemessa& b = pedido.boletos.at(i);
             passos.passo(passo = PassoRemessa::Detalhe, i, total);
-            arquivo.gravar(layout->detalhe(ctx, b, lerCliente(b), contador));
+            auto cliente = clientes.constFind(b.codigoCliente);
+            if (cliente == clientes.cend())
+                cliente = clientes.insert(b.codigoCliente, lerCliente(b.codigoCliente));
+            arquivo.gravar(layout->detalhe(ctx, b, comEnderecoDoBoleto(*cliente, b), contador));
             passos.passo(passo = PassoRemessa::Faturado, i, total);
             passos.marcaFaturado(b, banco, unidade);
             passos.passo(passo = PassoRemessa::NossoNumero, i, total);
