@@ -1,3 +1,4 @@
+#include "finance/receivables_payables/boletos/CampoRemessa.h"
 #include "finance/receivables_payables/boletos/CodigosBoleto.h"
 #include "shared/core/Erros.h"
 #include "shared/texto/Texto.h"
@@ -204,6 +205,22 @@ TEST_F(CodigosBoleto_, VetorBancoDoBrasilERetornoDaLinhaDigitavel)
     QString errada = c.linhaDigitavel;
     errada[1] = QLatin1Char('1');
     EXPECT_EQ(Codigo_Barras_Da_Linha(errada), QString());
+}
+
+TEST_F(CodigosBoleto_, FormataCampoEMontaLinha)
+{
+    EXPECT_EQ(Formata_Campo(1, 5, QStringLiteral("12"), TipoCampo::Num), QStringLiteral("00012"));
+    EXPECT_EQ(Formata_Campo(1, 4, QStringLiteral("ab"), TipoCampo::Txt), QStringLiteral("AB  "));
+    EXPECT_EQ(Formata_Campo(1, 3, QStringLiteral("abcdef"), TipoCampo::Txt), QStringLiteral("ABC"));
+    EXPECT_EQ(Formata_Campo(1, 3, QString(), TipoCampo::Num), QStringLiteral("000"));
+    EXPECT_EQ(Formata_Campo(1, 12, QStringLiteral("São João ñ"), TipoCampo::Txt), QStringLiteral("SAO JOAO N  "));
+    // In place or through Formata_Campo, a line keeps its width whatever its contents.
+    using enum TipoCampo;
+    const RegistroRemessa r { campo(1, 3, Num, QStringLiteral("123456")), campo(4, 8, Txt, QStringLiteral("ação")),
+        campo(9, 10, Txt, QStringLiteral("xyz")) };
+    EXPECT_EQ(Monta_Linha(r, 10), QStringLiteral("123ACAO XY"));
+    EXPECT_THROW(Monta_Linha(r, 11), std::logic_error);
+    EXPECT_THROW(Monta_Linha({ campo(1, 3, Num, {}), campo(5, 6, Num, {}) }, 6), std::logic_error);
 }
 
 } // namespace

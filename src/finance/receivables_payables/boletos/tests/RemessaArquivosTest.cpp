@@ -256,6 +256,14 @@ TEST_F(RemessaArquivos, CasosDosCampos)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("conta corrente do Bradesco")));
     EXPECT_EQ(valor(QStringLiteral("select coalesce(FATURADO, '') from DUP_REC where ORDEM = 3")), QString());
 
+    // Safra numbers beyond the allotted range: refused before anything is written, nothing billed.
+    config("Financeiro-422-NSFinal", QStringLiteral("41"));
+    mensagens().responder(RespOK);
+    r = gerar(kSafra, { 3, 4 }, passos);
+    EXPECT_FALSE(r.gerado);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Nosso número....: 42")));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where CODIGO_PORTADOR = '422'")), QStringLiteral("1"));
+
     // An amount that the bar code cannot hold is refused, never cut.
     PedidoRemessa grande;
     grande.banco = kBancoBrasil;
