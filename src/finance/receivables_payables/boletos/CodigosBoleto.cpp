@@ -298,24 +298,21 @@ qint64 Numero_Do_Boleto(const ConfiguracaoBoleto& config, qint64 ordem, int posi
     return config.banco == kSafra ? Inteiro_Ou_Zero(config.contadorNossoNumero) + posicao : ordem;
 }
 
-CodigosBoleto Prepara_Codigos_Boleto(const ConfiguracaoBoleto& config, qint64 ordem, int posicao,
-    const QDate& emissao, const QDate& vencimento, const Decimal& valor)
+CodigosBoleto Nosso_Numero_Do_Boleto(const ConfiguracaoBoleto& config, qint64 ordem, int posicao)
 {
     CodigosBoleto c;
     const qint64 numero = Numero_Do_Boleto(config, ordem, posicao);
-    QString noCodigo;
     if (config.banco == kBancoBrasil) {
         c.nossoNumeroArquivo = Nosso_Numero_Com_Digito(config, numero, QLatin1Char('N'));
-        noCodigo = c.nossoNumeroArquivo.left(c.nossoNumeroArquivo.size() - 1);
+        c.nossoNumeroCodigoBarras = c.nossoNumeroArquivo.left(c.nossoNumeroArquivo.size() - 1);
     } else if (config.banco == kBradesco) {
         c.nossoNumeroArquivo = Gera_Nosso_Numero(config, numero);
-        noCodigo = Ajusta_Numero(QString::number(numero), 11);
+        c.nossoNumeroCodigoBarras = Ajusta_Numero(QString::number(numero), 11);
     } else {
         c.nossoNumeroArquivo = Nosso_Numero_Com_Digito(config, numero, QLatin1Char('N')).left(9);
-        noCodigo = c.nossoNumeroArquivo;
+        c.nossoNumeroCodigoBarras = c.nossoNumeroArquivo;
     }
-    c.codigoBarras = Gera_Codigo_Barras(config, 1, noCodigo, emissao, vencimento, valor);
-    c.linhaDigitavel = Gera_Linha_Digitavel(c.codigoBarras.trimmed());
+    const QString& noCodigo = c.nossoNumeroCodigoBarras;
     c.nossoNumero = config.banco == kSafra ? noCodigo.left(noCodigo.size() - 1) : noCodigo;
     // The number with its check digit is computed once: for Safra a second range check would box twice.
     const QString digito = c.nossoNumeroArquivo.right(1);
@@ -324,6 +321,15 @@ CodigosBoleto Prepara_Codigos_Boleto(const ConfiguracaoBoleto& config, qint64 or
                                                               : c.nossoNumeroArquivo.left(11))
         + QLatin1Char('-') + digito;
     c.dacNossoNumero = Digito_Apos_Hifen(c.nossoNumeroComDigito);
+    return c;
+}
+
+CodigosBoleto Prepara_Codigos_Boleto(const ConfiguracaoBoleto& config, qint64 ordem, int posicao,
+    const QDate& emissao, const QDate& vencimento, const Decimal& valor)
+{
+    CodigosBoleto c = Nosso_Numero_Do_Boleto(config, ordem, posicao);
+    c.codigoBarras = Gera_Codigo_Barras(config, 1, c.nossoNumeroCodigoBarras, emissao, vencimento, valor);
+    c.linhaDigitavel = Gera_Linha_Digitavel(c.codigoBarras.trimmed());
     return c;
 }
 

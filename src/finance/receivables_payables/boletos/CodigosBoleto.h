@@ -62,9 +62,12 @@ struct CodigosBoleto {
     QString nossoNumeroComDigito; // with "-" before the check digit
     QString dacNossoNumero;
     QString nossoNumeroArquivo; // as the remittance writes it, with its check digit
+    QString nossoNumeroCodigoBarras; // as the bar code carries it
     QString codigoBarras;
     QString linhaDigitavel;
 };
+// The slip's nosso número in its forms, without the bar code (what a remittance needs).
+CodigosBoleto Nosso_Numero_Do_Boleto(const ConfiguracaoBoleto& config, qint64 ordem, int posicao);
 // Codes of a slip: its ORDEM for 001 and 237; for 422 the number is the counter plus the slip's position
 // in the list (from 1).
 CodigosBoleto Prepara_Codigos_Boleto(const ConfiguracaoBoleto& config, qint64 ordem, int posicao,

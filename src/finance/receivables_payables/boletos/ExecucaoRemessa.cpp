@@ -65,7 +65,7 @@ QString tituloPasso(PassoRemessa passo, const QString& banco)
     return kTituloErro;
 }
 
-QString arquivoTemporario()
+QString caminhoTemporario()
 {
     return plataforma::caminhoLocal(Pasta_Do_Executavel(QString()) + QStringLiteral("REMTMP.tmp"));
 }
@@ -73,9 +73,10 @@ QString arquivoTemporario()
 // The run's lines, appended to REMTMP.tmp as Windows-1252 text, each ended by CR LF, no end-of-file mark.
 class ArquivoTemporario {
 public:
+    // Cria_Arquivo_Temporario: REMTMP.tmp of the program folder, made again empty.
     void criar()
     {
-        m_arquivo.setFileName(arquivoTemporario());
+        m_arquivo.setFileName(caminhoTemporario());
         QFile::remove(m_arquivo.fileName());
         if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw Erro(QStringLiteral("Operação abortada em consequência do erro:|") + m_arquivo.errorString());
@@ -101,14 +102,14 @@ private:
     QFile m_arquivo;
 };
 
-// Copia_Arquivo_Remessa: the temporary file written whole under its final name (a temporary file beside it,
-// renamed when complete). Empty when it could not be written.
-QString copiarParaPasta(const QString& banco, const QString& nome, QString& caminho)
+// The temporary file written whole under its final name (a temporary file beside it, renamed when complete).
+// Empty when it could not be written.
+QString Copia_Arquivo_Remessa(const QString& banco, const QString& nome, QString& caminho)
 {
     const QString pasta = Pasta_Remessa(banco);
     if (!plataforma::criarPasta(pasta))
         return {};
-    QFile origem(arquivoTemporario());
+    QFile origem(caminhoTemporario());
     if (!origem.open(QIODevice::ReadOnly))
         return {};
     caminho = plataforma::caminhoLocal(pasta + nome);
@@ -304,7 +305,9 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
                         + QStringLiteral("|Nosso número máx: ") + ctx.config.nossoNumeroFinal);
             }
         }
-        Prepara_Boletos(ctx.config, pedido.boletos);
+        // The nosso números again under the lock (the bar codes are the slip form's, the file has none).
+        for (int i = 0; i < total; ++i)
+            pedido.boletos[i].codigos = Nosso_Numero_Do_Boleto(ctx.config, pedido.boletos.at(i).ordem, i + 1);
 
         // Drawn once, each in a transaction of its own: a run that fails later never gives them back.
         const QString sequencia = Proximo_Sequencial_Diario(banco);
@@ -340,7 +343,7 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
         arquivo.fechar();
 
         passos.passo(passo = PassoRemessa::Copia, total, total);
-        resultado.arquivo = copiarParaPasta(banco, nome, caminhoFinal);
+        resultado.arquivo = Copia_Arquivo_Remessa(banco, nome, caminhoFinal);
         if (resultado.arquivo.isEmpty())
             throw Erro(QString());
         passos.passo(passo = PassoRemessa::Commit, total, total);

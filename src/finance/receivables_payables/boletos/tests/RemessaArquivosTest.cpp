@@ -264,14 +264,22 @@ TEST_F(RemessaArquivos, CasosDosCampos)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Nosso número....: 42")));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where CODIGO_PORTADOR = '422'")), QStringLiteral("1"));
 
-    // An amount that the bar code cannot hold is refused, never cut.
-    PedidoRemessa grande;
-    grande.banco = kBancoBrasil;
-    grande.boletos << boleto(4, 9002);
-    grande.boletos[0].valorDoc = Decimal::fromString(u"100000000.00");
+    // "Outras despesas" added to each listed receivable with its audit line, in the run's unit of work.
+    PedidoRemessa comDespesas;
+    comDespesas.banco = kBancoBrasil;
+    comDespesas.boletos << boleto(3, 9001);
+    comDespesas.outrasDespesas = Decimal::fromString(u"2.50");
     mensagens().responder(RespOK);
-    EXPECT_FALSE(Gera_Arquivo_Remessa(grande, passos).gerado);
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("99.999.999,99")));
+    EXPECT_TRUE(Gera_Arquivo_Remessa(comDespesas, passos).gerado);
+    EXPECT_EQ(valor(QStringLiteral("select cast(VALOR as varchar(20)) from DUP_REC where ORDEM = 3")), QStringLiteral("152.50"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'INCLUIU OUTRAS "
+                                   "DESPESAS DUPL. A RECEBER / '")),
+        QStringLiteral("1"));
+
+    // An amount that the bar code cannot hold: the slip's preparation refuses it, never cuts it.
+    QList<BoletoRemessa> grande { boleto(4, 9002) };
+    grande[0].valorDoc = Decimal::fromString(u"100000000.00");
+    EXPECT_THROW(Prepara_Boletos(Le_Configuracao_Boleto(kBancoBrasil), grande), Erro);
 }
 
 TEST_F(RemessaArquivos, SemPastaRemessaOuComBoletaFaturada)
