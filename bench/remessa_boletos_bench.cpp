@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
+#include <map>
 
 using namespace pellurix;
 
@@ -59,21 +60,30 @@ void povoar()
         ConfigGrava(QString::fromLatin1(chave), QString::fromLatin1(valor), QStringLiteral("N"));
 }
 
-// The slip form's steps, timing the database marks: from a slip's billed step to its next step, and the commit.
+// The slip form's steps, timing each stretch of the run by the step it begins with (the stretch before the
+// first step: the lock, the settings and the numbers drawn); the database marks are the stretches of the
+// billed and nosso-número steps and the commit.
 class PassosCronometrados : public PassosRemessa {
 public:
     QElapsedTimer relogio;
-    qint64 marcas = 0;
-    qint64 inicioMarca = -1;
+    std::map<int, qint64> porPasso; // -1: before the first step
+    int atual = -1;
+    qint64 desde = 0;
     void passo(PassoRemessa p, int, int) override
     {
         const qint64 agora = relogio.nsecsElapsed();
-        if (inicioMarca >= 0) {
-            marcas += agora - inicioMarca;
-            inicioMarca = -1;
-        }
-        if (p == PassoRemessa::Faturado || p == PassoRemessa::NossoNumero || p == PassoRemessa::Commit)
-            inicioMarca = agora;
+        porPasso[atual] += agora - desde;
+        atual = int(p);
+        desde = agora;
+    }
+    double ms(int passo) const
+    {
+        const auto it = porPasso.find(passo);
+        return it == porPasso.end() ? 0.0 : double(it->second) / 1e6;
+    }
+    double marcas() const
+    {
+        return ms(int(PassoRemessa::Faturado)) + ms(int(PassoRemessa::NossoNumero)) + ms(int(PassoRemessa::Commit));
     }
 };
 
@@ -140,7 +150,14 @@ int main(int argc, char** argv)
         saida << "a remessa falhou: " << caixa.registros().last().texto << "\n";
         return 1;
     }
-    const double marcas = double(passos.marcas) / 1e6;
+    const double marcas = passos.marcas();
+    saida << QStringLiteral("trava, configuração e números %1 ms; cabeçalho %2 ms; registros, clientes e escrita "
+                            "%3 ms; rodapé %4 ms; cópia para a pasta (gravação durável) %5 ms\n")
+                 .arg(passos.ms(-1), 0, 'f', 1)
+                 .arg(passos.ms(int(PassoRemessa::Cabecalho)), 0, 'f', 1)
+                 .arg(passos.ms(int(PassoRemessa::Detalhe)), 0, 'f', 1)
+                 .arg(passos.ms(int(PassoRemessa::Rodape)) + passos.ms(int(PassoRemessa::Fechamento)), 0, 'f', 1)
+                 .arg(passos.ms(int(PassoRemessa::Copia)), 0, 'f', 1);
     QFile gerado(r.caminho);
     gerado.open(QIODevice::ReadOnly);
     const QByteArray bytes = gerado.readAll();

@@ -33,8 +33,7 @@ bool Verifica_Novo_Dia()
     static const Sequencia sequencias[] = {
         { chaves_remessa::kSeqDiariaBradesco,
             "Nao foi possível gravar (seqüencia movimento diário emissao de boleta BRADESCO) " },
-        { chaves_remessa::kSeqSafra,
-            "Nao foi possível gravar (seqüencia movimento diário emissao de boleta SAFRA)" },
+        { chaves_remessa::kSeqSafra, "Nao foi possível gravar (seqüencia movimento diário emissao de boleta SAFRA)" },
         { chaves_remessa::kSeqDiariaBancoBrasil,
             "Nao foi possível gravar (seqüencia movimento diário emissao de boleto Banco do Brasil)" },
     };

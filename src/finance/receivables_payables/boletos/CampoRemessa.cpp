@@ -39,8 +39,7 @@ QString Monta_Linha(const RegistroRemessa& registro, int largura)
     linha.reserve(largura);
     for (const TD_CAMPO_INFO& c : registro) {
         if (c.inicio != linha.size() + 1)
-            throw std::logic_error("tabela de campos da remessa fora de ordem na posição "
-                + std::to_string(c.inicio));
+            throw std::logic_error("tabela de campos da remessa fora de ordem na posição " + std::to_string(c.inicio));
         const QStringView texto = QStringView(c.conteudo).left(c.tamanho);
         const bool soAscii = std::all_of(texto.cbegin(), texto.cend(), [](QChar ch) { return ch.unicode() < 0x80; });
         if (!soAscii) {

@@ -1,5 +1,4 @@
 #include "finance/receivables_payables/boletos/LayoutRemessa.h"
-
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
@@ -113,8 +112,8 @@ QString Multa_Safra(const ConfiguracaoBoleto& config, const QDate& vencimento)
     if (Codigo_Protesto(config) != QLatin1String("16"))
         return {};
     const Decimal percentual = lerNumero(config.percMulta).value_or(Decimal());
-    return vencimento.toString(QStringLiteral("ddMMyy")) + Formata_Valor_Remessa(kSafra, QStringLiteral("P"), percentual)
-        + QStringLiteral("000");
+    return vencimento.toString(QStringLiteral("ddMMyy"))
+        + Formata_Valor_Remessa(kSafra, QStringLiteral("P"), percentual) + QStringLiteral("000");
 }
 
 QString Convenio_Banco_Brasil(const ConfiguracaoBoleto& config)

@@ -250,8 +250,9 @@ QString Gera_Codigo_Barras(const ConfiguracaoBoleto& config, int tipoVencimento,
             + zeros(Inteiro_Ou_Zero(config.contaCorrente), 8).right(8)
             + zeros(Inteiro_Ou_Zero(Carteira_Do_Banco(config)), 2).right(2);
     } else if (config.banco == kBradesco) {
-        livre = zeros(Parte_Antes_Hifen(config.agencia), 4).right(4) + zeros(Inteiro_Ou_Zero(config.carteira), 2).right(2)
-            + nossoNumero.left(11) + zeros(Inteiro_Ou_Zero(config.contaCorrente), 7).right(7) + QLatin1Char('0');
+        livre = zeros(Parte_Antes_Hifen(config.agencia), 4).right(4)
+            + zeros(Inteiro_Ou_Zero(config.carteira), 2).right(2) + nossoNumero.left(11)
+            + zeros(Inteiro_Ou_Zero(config.contaCorrente), 7).right(7) + QLatin1Char('0');
     } else if (config.banco == kSafra) {
         livre = QLatin1Char('7') + Completa_Zeros_Esquerda(Somente_Numeros_Zeros(config.agencia, 0), 5)
             + zeros(Inteiro_Exigido(config.contaCorrente, QStringLiteral("conta corrente do Safra")), 8)
@@ -316,16 +317,16 @@ CodigosBoleto Nosso_Numero_Do_Boleto(const ConfiguracaoBoleto& config, qint64 or
     c.nossoNumero = config.banco == kSafra ? noCodigo.left(noCodigo.size() - 1) : noCodigo;
     // The number with its check digit is computed once: for Safra a second range check would box twice.
     const QString digito = c.nossoNumeroArquivo.right(1);
-    c.nossoNumeroComDigito = (config.banco == kSafra ? c.nossoNumeroArquivo.left(8)
-                                 : config.banco == kBradesco ? noCodigo
-                                                              : c.nossoNumeroArquivo.left(11))
+    c.nossoNumeroComDigito = (config.banco == kSafra             ? c.nossoNumeroArquivo.left(8)
+                                     : config.banco == kBradesco ? noCodigo
+                                                                 : c.nossoNumeroArquivo.left(11))
         + QLatin1Char('-') + digito;
     c.dacNossoNumero = Digito_Apos_Hifen(c.nossoNumeroComDigito);
     return c;
 }
 
-CodigosBoleto Prepara_Codigos_Boleto(const ConfiguracaoBoleto& config, qint64 ordem, int posicao,
-    const QDate& emissao, const QDate& vencimento, const Decimal& valor)
+CodigosBoleto Prepara_Codigos_Boleto(const ConfiguracaoBoleto& config, qint64 ordem, int posicao, const QDate& emissao,
+    const QDate& vencimento, const Decimal& valor)
 {
     CodigosBoleto c = Nosso_Numero_Do_Boleto(config, ordem, posicao);
     c.codigoBarras = Gera_Codigo_Barras(config, 1, c.nossoNumeroCodigoBarras, emissao, vencimento, valor);

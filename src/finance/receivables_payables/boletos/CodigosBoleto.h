@@ -70,8 +70,8 @@ struct CodigosBoleto {
 CodigosBoleto Nosso_Numero_Do_Boleto(const ConfiguracaoBoleto& config, qint64 ordem, int posicao);
 // Codes of a slip: its ORDEM for 001 and 237; for 422 the number is the counter plus the slip's position
 // in the list (from 1).
-CodigosBoleto Prepara_Codigos_Boleto(const ConfiguracaoBoleto& config, qint64 ordem, int posicao,
-    const QDate& emissao, const QDate& vencimento, const Decimal& valor);
+CodigosBoleto Prepara_Codigos_Boleto(const ConfiguracaoBoleto& config, qint64 ordem, int posicao, const QDate& emissao,
+    const QDate& vencimento, const Decimal& valor);
 // The number a slip gets: ORDEM, or the Safra counter plus the position.
 qint64 Numero_Do_Boleto(const ConfiguracaoBoleto& config, qint64 ordem, int posicao);
 

@@ -16,12 +16,12 @@
 #include "shared/texto/Texto.h"
 
 #include <QDir>
-#include <QHash>
-#include <QSet>
-#include <QSqlQuery>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
+#include <QSqlQuery>
 #include <QThread>
 
 namespace pellurix {
@@ -128,9 +128,10 @@ QString Copia_Arquivo_Remessa(const QString& banco, const QString& nome, QString
 
 ClienteRemessa lerCliente(int codigo)
 {
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CGC_CPF, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, CEP FROM CLIENTES "
-                                                "WHERE CODIGO_CLIENTE = ?"),
-        { codigo });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT CGC_CPF, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, CEP FROM CLIENTES "
+                                        "WHERE CODIGO_CLIENTE = ?"),
+            { codigo });
     ClienteRemessa c;
     if (q.next()) {
         c.cgcCpf = q.value(0).toString();
@@ -170,7 +171,8 @@ void travarBanco(const QString& banco, TDescTransacao& transacao)
     for (;;) {
         try {
             const TransacaoEmUso emUso(transacao);
-            QSqlQuery q = Cria_Query(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = ? AND FILIAL = ?"));
+            QSqlQuery q
+                = Cria_Query(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = ? AND FILIAL = ?"));
             executar(q, valores);
             if (q.numRowsAffected() > 0)
                 return;
@@ -262,7 +264,8 @@ bool Grava_Nosso_Numero(
 {
     if (banco == kSafra)
         Executa_SQL_Comando(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = ? AND FILIAL = ?"),
-            transacao, { QString::number(numeroSafra), chaves_remessa::kContadorSafra.toUpper(), sessao().iCodigoFilial });
+            transacao,
+            { QString::number(numeroSafra), chaves_remessa::kContadorSafra.toUpper(), sessao().iCodigoFilial });
     AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NOSSO_NUMERO"), texto.left(13),
         Condicao(QStringLiteral(" where ORDEM = ?"), { ordem }), transacao);
     return true;
@@ -333,8 +336,8 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
             passos.passo(passo = PassoRemessa::Faturado, i, total);
             passos.marcaFaturado(b, banco, unidade);
             passos.passo(passo = PassoRemessa::NossoNumero, i, total);
-            Grava_Nosso_Numero(unidade, banco, b.ordem, b.codigos.nossoNumeroComDigito,
-                Numero_Do_Boleto(ctx.config, b.ordem, i + 1));
+            Grava_Nosso_Numero(
+                unidade, banco, b.ordem, b.codigos.nossoNumeroComDigito, Numero_Do_Boleto(ctx.config, b.ordem, i + 1));
         }
         passos.passo(passo = PassoRemessa::Fechamento, total, total);
         passos.fechamento(pedido.boletos, pedido.outrasDespesas, unidade);

@@ -22,9 +22,10 @@ public:
     // Per-slip step: the receivable billed ("S") with its bearer bank.
     virtual void marcaFaturado(const BoletoRemessa& boleto, const QString& banco, TDescTransacao& transacao);
     // Closing step: a non-zero "Outras despesas" amount added to every listed receivable.
-    virtual void fechamento(const QList<BoletoRemessa>& boletos, const Decimal& outrasDespesas, TDescTransacao& transacao);
+    virtual void fechamento(
+        const QList<BoletoRemessa>& boletos, const Decimal& outrasDespesas, TDescTransacao& transacao);
     // Where the run is (the gauge); raising here ends the run as a failure of that step.
-    virtual void passo(PassoRemessa, int /*feitos*/, int /*total*/) {}
+    virtual void passo(PassoRemessa, int /*feitos*/, int /*total*/) { }
 };
 
 struct PedidoRemessa {
@@ -51,8 +52,8 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
 
 // Stores a slip's nosso número (first 13 characters) in its receivable, inside the caller's transaction; for
 // Safra the counter of nosso números moves to the slip's number in the same transaction. True.
-bool Grava_Nosso_Numero(TDescTransacao& transacao, const QString& banco, qint64 ordem, const QString& texto,
-    qint64 numeroSafra = 0);
+bool Grava_Nosso_Numero(
+    TDescTransacao& transacao, const QString& banco, qint64 ordem, const QString& texto, qint64 numeroSafra = 0);
 
 // The folder of the bank's remittance files ("Remessa\BancoBrasil\", "Remessa\Bradesco\", "Remessa\Safra\").
 QString Pasta_Remessa(const QString& banco);

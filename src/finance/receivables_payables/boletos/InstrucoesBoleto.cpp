@@ -8,7 +8,8 @@ namespace pellurix {
 
 QList<InstrucaoBoleto> Le_Instrucoes_Boleta()
 {
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CODIGO, DESCRICAO FROM INSTRUCAO_BCO WHERE CODIGO IS NOT NULL"));
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT CODIGO, DESCRICAO FROM INSTRUCAO_BCO WHERE CODIGO IS NOT NULL"));
     QList<InstrucaoBoleto> linhas;
     while (q.next())
         linhas.append({ q.value(0).toInt(), q.value(1).toString() });

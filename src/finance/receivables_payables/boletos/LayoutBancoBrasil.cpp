@@ -1,5 +1,4 @@
 #include "finance/receivables_payables/boletos/LayoutRemessa.h"
-
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
 
@@ -57,8 +56,8 @@ public:
     {
         return { Monta_Linha(BB_Header_Arquivo(ctx), 240), Monta_Linha(BB_Header_Lote(ctx), 240) };
     }
-    QStringList detalhe(const ContextoRemessa& ctx, const BoletoRemessa& b, const ClienteRemessa& c,
-        int& contador) const override
+    QStringList detalhe(
+        const ContextoRemessa& ctx, const BoletoRemessa& b, const ClienteRemessa& c, int& contador) const override
     {
         QStringList linhas;
         linhas << Monta_Linha(BB_Segmento_P(ctx, b, ++contador), 240);
@@ -82,8 +81,8 @@ std::unique_ptr<LayoutRemessa> criarLayoutBancoBrasil()
 RegistroRemessa BB_Header_Arquivo(const ContextoRemessa& ctx)
 {
     const ConfiguracaoBoleto& c = ctx.config;
-    return { campo(1, 3, Num, kBancoBrasil), campo(4, 7, Num, QStringLiteral("0000")), campo(8, Num, QStringLiteral("0")),
-        campo(9, 17, Txt, {}), campo(18, Num, inscricaoEmpresa(ctx)),
+    return { campo(1, 3, Num, kBancoBrasil), campo(4, 7, Num, QStringLiteral("0000")),
+        campo(8, Num, QStringLiteral("0")), campo(9, 17, Txt, {}), campo(18, Num, inscricaoEmpresa(ctx)),
         campo(19, 32, Num, Somente_Digitos(c.empresaCgc)), campo(33, 52, Txt, Convenio_Banco_Brasil(c)),
         campo(53, 57, Num, agencia(c)), campo(58, Txt, Digito_Apos_Hifen(c.agencia)),
         campo(59, 70, Num, c.contaCorrente), campo(71, Txt, c.digitoConta), campo(72, Txt, {}),
@@ -99,15 +98,15 @@ RegistroRemessa BB_Header_Arquivo(const ContextoRemessa& ctx)
 RegistroRemessa BB_Header_Lote(const ContextoRemessa& ctx)
 {
     const ConfiguracaoBoleto& c = ctx.config;
-    return { campo(1, 3, Num, kBancoBrasil), campo(4, 7, Num, QStringLiteral("0001")), campo(8, Num, QStringLiteral("1")),
-        campo(9, Txt, QStringLiteral("R")), campo(10, 11, Num, QStringLiteral("01")),
-        campo(12, 13, Num, QStringLiteral("00")), campo(14, 16, Num, QStringLiteral("020")), campo(17, Txt, {}),
-        campo(18, Num, inscricaoEmpresa(ctx)),
+    return { campo(1, 3, Num, kBancoBrasil), campo(4, 7, Num, QStringLiteral("0001")),
+        campo(8, Num, QStringLiteral("1")), campo(9, Txt, QStringLiteral("R")),
+        campo(10, 11, Num, QStringLiteral("01")), campo(12, 13, Num, QStringLiteral("00")),
+        campo(14, 16, Num, QStringLiteral("020")), campo(17, Txt, {}), campo(18, Num, inscricaoEmpresa(ctx)),
         campo(19, 33, Num, Completa_Zeros_Esquerda(Somente_Digitos(c.empresaCgc), 14)),
         campo(34, 53, Txt, Convenio_Banco_Brasil(c)), campo(54, 58, Num, agencia(c)),
         campo(59, Txt, Digito_Apos_Hifen(c.agencia)), campo(60, 71, Num, c.contaCorrente),
-        campo(72, Txt, c.digitoConta), campo(73, Txt, {}), campo(74, 103, Txt, c.empresaNome),
-        campo(104, 143, Txt, {}), campo(144, 183, Txt, {}), campo(184, 191, Num, QString::number(ctx.numeroRemessa)),
+        campo(72, Txt, c.digitoConta), campo(73, Txt, {}), campo(74, 103, Txt, c.empresaNome), campo(104, 143, Txt, {}),
+        campo(144, 183, Txt, {}), campo(184, 191, Num, QString::number(ctx.numeroRemessa)),
         campo(192, 199, Num, data(ctx.agora.date())), campo(200, 207, Num, data(ctx.agora.date())),
         campo(208, 240, Txt, {}) };
 }
@@ -151,10 +150,9 @@ RegistroRemessa BB_Segmento_R(const ContextoRemessa&, const BoletoRemessa& b, in
     return junta(inicioSegmento(registro, "R"),
         { campo(18, Num, QStringLiteral("0")), campo(19, 26, Num, {}), campo(27, 41, Num, {}),
             campo(42, Num, QStringLiteral("0")), campo(43, 50, Num, {}), campo(51, 65, Num, {}),
-            campo(66, Num, QStringLiteral("0")), campo(67, 74, Num, {}), campo(75, 89, Num, {}),
-            campo(90, 99, Txt, {}), campo(100, 139, Txt, b.instrucao(1).left(35)), campo(140, 179, Txt, {}),
-            campo(180, 182, Num, {}), campo(183, 186, Num, {}), campo(187, 199, Num, {}), campo(200, 207, Num, {}),
-            campo(208, 240, Txt, {}) });
+            campo(66, Num, QStringLiteral("0")), campo(67, 74, Num, {}), campo(75, 89, Num, {}), campo(90, 99, Txt, {}),
+            campo(100, 139, Txt, b.instrucao(1).left(35)), campo(140, 179, Txt, {}), campo(180, 182, Num, {}),
+            campo(183, 186, Num, {}), campo(187, 199, Num, {}), campo(200, 207, Num, {}), campo(208, 240, Txt, {}) });
 }
 
 RegistroRemessa BB_Segmento_S(const ContextoRemessa&, const BoletoRemessa& b, int registro)
@@ -167,17 +165,17 @@ RegistroRemessa BB_Segmento_S(const ContextoRemessa&, const BoletoRemessa& b, in
 
 RegistroRemessa BB_Trailler_Lote(int detalhes)
 {
-    return { campo(1, 3, Num, kBancoBrasil), campo(4, 7, Num, QStringLiteral("0001")), campo(8, Num, QStringLiteral("5")),
-        campo(9, 17, Txt, {}), campo(18, 23, Num, QString::number(detalhes + 2)), campo(24, 29, Num, {}),
-        campo(30, 46, Num, {}), campo(47, 52, Num, {}), campo(53, 69, Num, {}), campo(70, 75, Num, {}),
-        campo(76, 92, Num, {}), campo(93, 98, Num, {}), campo(99, 115, Num, {}), campo(116, 123, Txt, {}),
-        campo(124, 240, Txt, {}) };
+    return { campo(1, 3, Num, kBancoBrasil), campo(4, 7, Num, QStringLiteral("0001")),
+        campo(8, Num, QStringLiteral("5")), campo(9, 17, Txt, {}), campo(18, 23, Num, QString::number(detalhes + 2)),
+        campo(24, 29, Num, {}), campo(30, 46, Num, {}), campo(47, 52, Num, {}), campo(53, 69, Num, {}),
+        campo(70, 75, Num, {}), campo(76, 92, Num, {}), campo(93, 98, Num, {}), campo(99, 115, Num, {}),
+        campo(116, 123, Txt, {}), campo(124, 240, Txt, {}) };
 }
 
 RegistroRemessa BB_Trailler_Arquivo(int detalhes)
 {
-    return { campo(1, 3, Num, kBancoBrasil), campo(4, 7, Num, QStringLiteral("9999")), campo(8, Num, QStringLiteral("9")),
-        campo(9, 17, Txt, {}), campo(18, 23, Num, QStringLiteral("1")),
+    return { campo(1, 3, Num, kBancoBrasil), campo(4, 7, Num, QStringLiteral("9999")),
+        campo(8, Num, QStringLiteral("9")), campo(9, 17, Txt, {}), campo(18, 23, Num, QStringLiteral("1")),
         campo(24, 29, Num, QString::number(detalhes + 4)), campo(30, 35, Num, {}), campo(36, 240, Txt, {}) };
 }
 

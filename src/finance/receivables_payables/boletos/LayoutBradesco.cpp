@@ -1,5 +1,4 @@
 #include "finance/receivables_payables/boletos/LayoutRemessa.h"
-
 #include "shared/core/Erros.h"
 #include "shared/texto/Texto.h"
 
@@ -47,8 +46,8 @@ public:
     {
         return { Monta_Linha(Bradesco_Header(ctx), 400) };
     }
-    QStringList detalhe(const ContextoRemessa& ctx, const BoletoRemessa& b, const ClienteRemessa& c,
-        int& contador) const override
+    QStringList detalhe(
+        const ContextoRemessa& ctx, const BoletoRemessa& b, const ClienteRemessa& c, int& contador) const override
     {
         QStringList linhas;
         linhas << Monta_Linha(Bradesco_Transacao(ctx, b, c, ++contador), 400);
@@ -87,15 +86,16 @@ RegistroRemessa Bradesco_Transacao(
     const QString nosso = b.codigos.nossoNumeroArquivo;
     const QString primeira = Codigo_Protesto(c);
     const QString cobradora = Banco_Agencia_Cobradora(1, kBradesco, {});
-    return { campo(1, Num, QStringLiteral("1")), campo(2, 6, Txt, QStringLiteral("00000")), campo(7, Txt, QStringLiteral("0")),
-        campo(8, 12, Txt, QStringLiteral("00000")), campo(13, 19, Txt, QStringLiteral("0000000")),
-        campo(20, Txt, QStringLiteral("0")),
+    return { campo(1, Num, QStringLiteral("1")), campo(2, 6, Txt, QStringLiteral("00000")),
+        campo(7, Txt, QStringLiteral("0")), campo(8, 12, Txt, QStringLiteral("00000")),
+        campo(13, 19, Txt, QStringLiteral("0000000")), campo(20, Txt, QStringLiteral("0")),
         campo(21, 37, Txt, Identificacao_Empresa_Banco(237, k.carteira, k.agencia, k.conta, k.digito)),
         campo(38, 62, Num, b.numDoc.left(25)), campo(63, 65, Txt, QStringLiteral("000")),
-        campo(66, 70, Num, QStringLiteral("00000")), campo(71, 81, Txt, nosso.left(11)), campo(82, Txt, nosso.mid(11, 1)),
-        campo(83, 92, Num, {}), campo(93, Num, c.emissorPapeleta), campo(94, Txt, QStringLiteral("N")),
-        campo(95, 104, Txt, {}), campo(105, Txt, {}), campo(106, Num, c.responsavelAvisoDebito), campo(107, 108, Txt, {}),
-        campo(109, 110, Num, QStringLiteral("01")), campo(111, 120, Txt, Somente_Numeros_Zeros(b.numDoc, 7)),
+        campo(66, 70, Num, QStringLiteral("00000")), campo(71, 81, Txt, nosso.left(11)),
+        campo(82, Txt, nosso.mid(11, 1)), campo(83, 92, Num, {}), campo(93, Num, c.emissorPapeleta),
+        campo(94, Txt, QStringLiteral("N")), campo(95, 104, Txt, {}), campo(105, Txt, {}),
+        campo(106, Num, c.responsavelAvisoDebito), campo(107, 108, Txt, {}), campo(109, 110, Num, QStringLiteral("01")),
+        campo(111, 120, Txt, Somente_Numeros_Zeros(b.numDoc, 7)),
         campo(121, 126, Txt, Data_Vencimento_Remessa(kBradesco, 1, b.vencimento)),
         campo(127, 139, Num, Formata_Valor_Remessa(kBradesco, QStringLiteral("R"), b.valorDoc)),
         campo(140, 142, Num, cobradora.left(3)), campo(143, 147, Num, cobradora.mid(3, 5)),
@@ -107,7 +107,8 @@ RegistroRemessa Bradesco_Transacao(
         campo(206, 218, Num, {}), campo(219, 220, Num, Tipo_Inscricao(kBradesco, cli.cgcCpf)),
         campo(221, 234, Txt, Numero_Inscricao(kBradesco, cli.cgcCpf)), campo(235, 274, Txt, cli.nome),
         campo(275, 314, Txt, cli.endereco), campo(315, 326, Txt, {}), campo(327, 331, Num, Cep_Prefixo(cli.cep)),
-        campo(332, 334, Num, Cep_Sufixo(cli.cep)), campo(335, 394, Txt, {}), campo(395, 400, Num, registro6(registro)) };
+        campo(332, 334, Num, Cep_Sufixo(cli.cep)), campo(335, 394, Txt, {}),
+        campo(395, 400, Num, registro6(registro)) };
 }
 
 RegistroRemessa Bradesco_Mensagem(const ContextoRemessa& ctx, const BoletoRemessa& b, int registro)
@@ -117,9 +118,9 @@ RegistroRemessa Bradesco_Mensagem(const ContextoRemessa& ctx, const BoletoRemess
     return { campo(1, Num, QStringLiteral("2")), campo(2, 81, Txt, b.instrucao(1)), campo(82, 161, Txt, b.instrucao(2)),
         campo(162, 241, Txt, b.instrucao(3)), campo(242, 321, Txt, b.instrucao(4)),
         campo(322, 366, Num, {}), // second and third discounts, not offered: zeros as the bank's layout reads them
-        campo(367, 369, Num, z(k.carteira, 3)), campo(370, 374, Num, z(k.agencia, 5)), campo(375, 381, Num, z(k.conta, 7)),
-        campo(382, Num, z(k.digito, 1)), campo(383, 393, Txt, nosso.left(11)), campo(394, Txt, nosso.mid(11, 1)),
-        campo(395, 400, Num, registro6(registro)) };
+        campo(367, 369, Num, z(k.carteira, 3)), campo(370, 374, Num, z(k.agencia, 5)),
+        campo(375, 381, Num, z(k.conta, 7)), campo(382, Num, z(k.digito, 1)), campo(383, 393, Txt, nosso.left(11)),
+        campo(394, Txt, nosso.mid(11, 1)), campo(395, 400, Num, registro6(registro)) };
 }
 
 } // namespace pellurix

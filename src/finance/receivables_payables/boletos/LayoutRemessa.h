@@ -74,9 +74,8 @@ public:
     virtual int largura() const = 0;
     virtual int contadorInicial() const = 0;
     virtual QStringList cabecalho(const ContextoRemessa& ctx) const = 0;
-    virtual QStringList detalhe(
-        const ContextoRemessa& ctx, const BoletoRemessa& boleto, const ClienteRemessa& cliente, int& contador) const
-        = 0;
+    virtual QStringList detalhe(const ContextoRemessa& ctx, const BoletoRemessa& boleto, const ClienteRemessa& cliente,
+        int& contador) const = 0;
     virtual QStringList rodape(const ContextoRemessa& ctx, int& contador) const = 0;
 };
 

@@ -1,5 +1,4 @@
 #include "finance/receivables_payables/boletos/LayoutRemessa.h"
-
 #include "shared/texto/Texto.h"
 
 // Safra: CNAB 400, one transaction (type 1) per slip, no message record.
@@ -18,8 +17,8 @@ public:
     int largura() const override { return 400; }
     int contadorInicial() const override { return 1; }
     QStringList cabecalho(const ContextoRemessa& ctx) const override { return { Monta_Linha(Safra_Header(ctx), 400) }; }
-    QStringList detalhe(const ContextoRemessa& ctx, const BoletoRemessa& b, const ClienteRemessa& c,
-        int& contador) const override
+    QStringList detalhe(
+        const ContextoRemessa& ctx, const BoletoRemessa& b, const ClienteRemessa& c, int& contador) const override
     {
         return { Monta_Linha(Safra_Transacao(ctx, b, c, ++contador), 400) };
     }
@@ -41,9 +40,10 @@ RegistroRemessa Safra_Header(const ContextoRemessa& ctx)
         campo(3, 9, Txt, QStringLiteral("REMESSA")), campo(10, 11, Num, QStringLiteral("01")),
         campo(12, 19, Txt, QStringLiteral("COBRANCA")), campo(20, 26, Txt, {}),
         campo(27, 40, Num, Ajusta_Numero(ctx.config.codigoEmpresa, 14)), campo(41, 46, Txt, {}),
-        campo(47, 76, Txt, ctx.config.empresaNome.left(30)), campo(77, 79, Num, kSafra), campo(80, 90, Txt, ctx.banco.nome),
-        campo(91, 94, Txt, {}), campo(95, 100, Txt, ctx.agora.date().toString(QStringLiteral("ddMMyy"))),
-        campo(101, 391, Txt, {}), campo(392, 394, Num, Ajusta_Numero(QString::number(ctx.numeroRemessa), 3)),
+        campo(47, 76, Txt, ctx.config.empresaNome.left(30)), campo(77, 79, Num, kSafra),
+        campo(80, 90, Txt, ctx.banco.nome), campo(91, 94, Txt, {}),
+        campo(95, 100, Txt, ctx.agora.date().toString(QStringLiteral("ddMMyy"))), campo(101, 391, Txt, {}),
+        campo(392, 394, Num, Ajusta_Numero(QString::number(ctx.numeroRemessa), 3)),
         campo(395, 400, Num, QStringLiteral("000001")) };
 }
 
@@ -60,17 +60,18 @@ RegistroRemessa Safra_Transacao(
                 Inteiro_Exigido(c.contaCorrente, QStringLiteral("conta corrente do Safra")),
                 Inteiro_Exigido(c.digitoConta, QStringLiteral("dígito da conta do Safra")))),
         campo(32, 37, Txt, {}), campo(38, 62, Txt, {}), campo(63, 71, Num, b.codigos.nossoNumeroArquivo),
-        campo(72, 101, Txt, {}), campo(102, Num, QStringLiteral("0")), campo(103, 104, Num, Codigo_Moeda_Remessa(kSafra)),
-        campo(105, Txt, {}),
+        campo(72, 101, Txt, {}), campo(102, Num, QStringLiteral("0")),
+        campo(103, 104, Num, Codigo_Moeda_Remessa(kSafra)), campo(105, Txt, {}),
         campo(106, 107, Txt,
-            protesta ? Completa_Zeros_Esquerda(QString::number(Inteiro_Ou_Zero(c.diasProtesto)), 2) : QStringLiteral("00")),
+            protesta ? Completa_Zeros_Esquerda(QString::number(Inteiro_Ou_Zero(c.diasProtesto)), 2)
+                     : QStringLiteral("00")),
         campo(108, Txt, Codigo_Carteira_Remessa(kSafra)), campo(109, 110, Num, QStringLiteral("01")),
         campo(111, 120, Txt, b.numDoc.left(10)), campo(121, 126, Num, b.vencimento.toString(QStringLiteral("ddMMyy"))),
         campo(127, 139, Num, Formata_Valor_Remessa(kSafra, QStringLiteral("R"), b.valorDoc)),
         campo(140, 142, Num, kSafra), campo(143, 147, Txt, agencia(c)),
         campo(148, 149, Num, Especie_Titulo_Remessa(kSafra)), campo(150, Txt, Aceite_Remessa(c)),
-        campo(151, 156, Num, b.dataEmissao.toString(QStringLiteral("ddMMyy"))), campo(157, 158, Txt, Codigo_Protesto(c)),
-        campo(159, 160, Txt, Instrucao_Protesto_Dias(c)),
+        campo(151, 156, Num, b.dataEmissao.toString(QStringLiteral("ddMMyy"))),
+        campo(157, 158, Txt, Codigo_Protesto(c)), campo(159, 160, Txt, Instrucao_Protesto_Dias(c)),
         campo(161, 173, Num, Formata_Valor_Remessa(kSafra, QStringLiteral("R"), b.jurosPorDia)),
         campo(174, 179, Num, QStringLiteral("000000")), campo(180, 192, Num, {}), campo(193, 205, Num, {}),
         campo(206, 218, Num, multa), campo(219, 220, Txt, Tipo_Inscricao(kSafra, cli.cgcCpf)),

@@ -28,8 +28,8 @@ QString avancarUmaVez(const QString& chave, const std::function<QString(const QS
     QString novo;
     {
         const TransacaoEmUso emUso(unidade.transacao());
-        QSqlQuery trava = Cria_Query(
-            QStringLiteral("UPDATE CONFIG SET CONTEUDO = CONTEUDO WHERE SECAO_CAMPO = ? AND FILIAL = ?"));
+        QSqlQuery trava
+            = Cria_Query(QStringLiteral("UPDATE CONFIG SET CONTEUDO = CONTEUDO WHERE SECAO_CAMPO = ? AND FILIAL = ?"));
         executar(trava, chaveFilial(chave));
         const QString atual = Consulta_Valor_SQL(
             QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = ? AND FILIAL = ?"), chaveFilial(chave))
@@ -104,9 +104,11 @@ QString Avanca_Chave_Config(const QString& chave, const std::function<QString(co
 
 qint64 Proximo_Numero_Remessa(const QString& banco)
 {
-    const QString chave = banco == kBancoBrasil ? chaves_remessa::kRemessaBancoBrasil : chaves_remessa::kRemessaBradesco;
-    return Avanca_Chave_Config(chave, [](const QString& atual) { return QString::number(inteiroOu(atual, 0) + 1); })
-        .toLongLong();
+    const QString chave
+        = banco == kBancoBrasil ? chaves_remessa::kRemessaBancoBrasil : chaves_remessa::kRemessaBradesco;
+    return Avanca_Chave_Config(chave, [](const QString& atual) {
+        return QString::number(inteiroOu(atual, 0) + 1);
+    }).toLongLong();
 }
 
 QString Sequencial_Bradesco_Seguinte(const QString& atual)
@@ -141,7 +143,8 @@ QString Proximo_Sequencial_Diario(const QString& banco)
 
 QString Nome_Arquivo_Remessa(const ConfiguracaoBoleto& config, const QString& sequencia, const QDate& dia)
 {
-    const QString extensao = config.simular.trimmed() == QLatin1String("S") ? QStringLiteral("TST") : QStringLiteral("REM");
+    const QString extensao
+        = config.simular.trimmed() == QLatin1String("S") ? QStringLiteral("TST") : QStringLiteral("REM");
     return QStringLiteral("CB") + dia.toString(QStringLiteral("ddMM")) + sequencia + QLatin1Char('.') + extensao;
 }
 

@@ -1,5 +1,6 @@
-#include "finance/receivables_payables/boletos/CampoRemessa.h"
 #include "finance/receivables_payables/boletos/CodigosBoleto.h"
+
+#include "finance/receivables_payables/boletos/CampoRemessa.h"
 #include "shared/core/Erros.h"
 #include "shared/texto/Texto.h"
 #include "testsupport/AmbienteTeste.h"
@@ -83,15 +84,12 @@ TEST_F(CodigosBoleto_, NossoNumeroPorBancoComDigitosESeusLimites)
     ConfiguracaoBoleto bancoEmite = bancoBrasil();
     bancoEmite.emissorPapeleta = QStringLiteral("1");
     const Caso casos[] = {
-        { bancoBrasil(), 1, "123456000017" },
-        { bancoBrasil(), 5, "12345600005X" }, // remainder 10
-        { bancoBrasil(), 99999, "123456999995" },
-        { bancoEmite, 1, "000000000000" },
+        { bancoBrasil(), 1, "123456000017" }, { bancoBrasil(), 5, "12345600005X" }, // remainder 10
+        { bancoBrasil(), 99999, "123456999995" }, { bancoEmite, 1, "000000000000" },
         { bradesco("09"), 2, "00000000002P" }, // remainder 1
         { bradesco("19"), 2, "000000000028" }, // the wallet enters the sum only
         { bradesco("09"), 7, "000000000070" }, // remainder 0
-        { bradesco("09"), 15, "000000000151" },
-        { safra(), 6, "000000060" }, // remainder 1 gives 0
+        { bradesco("09"), 15, "000000000151" }, { safra(), 6, "000000060" }, // remainder 1 gives 0
         { safra(), 5, "000000051" }, // lowest of the range
         { safra(), 900, "000009008" }, // highest
         { safra(), 14, "000000141" }, // remainder 0 gives 1
@@ -122,7 +120,8 @@ TEST_F(CodigosBoleto_, FatorDeVencimentoNosDoisLadosDaVolta)
         { QDate(2049, 10, 14), "1000" },
     };
     for (const auto& [data, fator] : casos)
-        EXPECT_EQ(Fator_Vencimento(1, QDate(2020, 1, 1), data), QString::fromLatin1(fator)) << data.toString().toStdString();
+        EXPECT_EQ(Fator_Vencimento(1, QDate(2020, 1, 1), data), QString::fromLatin1(fator))
+            << data.toString().toStdString();
     // Due kinds 2 to 4 count from the issue date plus 15 days.
     EXPECT_EQ(Fator_Vencimento(3, QDate(2000, 6, 18), QDate(2030, 1, 1)), QStringLiteral("1000"));
 }
@@ -133,9 +132,11 @@ TEST_F(CodigosBoleto_, ValoresDigitosEAgencia)
     EXPECT_EQ(Valor_Codigo_Barras(Decimal::fromString(u"1234.5")), QStringLiteral("0000123450"));
     EXPECT_EQ(Valor_Codigo_Barras(Decimal::fromString(u"99999999.99")), QStringLiteral("9999999999"));
     EXPECT_THROW(Valor_Codigo_Barras(Decimal::fromString(u"100000000.00")), Erro);
-    EXPECT_EQ(Formata_Valor_Remessa(kBradesco, QStringLiteral("R"), Decimal::fromString(u"1234.5")), QStringLiteral("123450"));
+    EXPECT_EQ(Formata_Valor_Remessa(kBradesco, QStringLiteral("R"), Decimal::fromString(u"1234.5")),
+        QStringLiteral("123450"));
     EXPECT_EQ(Formata_Valor_Remessa(kSafra, QStringLiteral("P"), Decimal(2)), QStringLiteral("0200"));
-    EXPECT_EQ(Formata_Valor_Remessa(kBancoBrasil, QStringLiteral("I"), Decimal::fromString(u"0.5")), QStringLiteral("050000"));
+    EXPECT_EQ(Formata_Valor_Remessa(kBancoBrasil, QStringLiteral("I"), Decimal::fromString(u"0.5")),
+        QStringLiteral("050000"));
     EXPECT_EQ(Formata_Valor_Remessa(QStringLiteral("341"), QStringLiteral("R"), Decimal(1)), QString());
 
     EXPECT_EQ(Digito_Modulo10(QStringLiteral("001900000")), QStringLiteral("9"));
@@ -149,7 +150,8 @@ TEST_F(CodigosBoleto_, ValoresDigitosEAgencia)
     EXPECT_EQ(codigo.mid(30, 4), QStringLiteral("0000"));
     ConfiguracaoBoleto bradescoSemHifen = bradesco("09");
     bradescoSemHifen.agencia = QStringLiteral("3995");
-    EXPECT_EQ(Gera_Codigo_Barras(bradescoSemHifen, 1, QStringLiteral("00000000002"), {}, QDate(2026, 12, 14), 150).mid(19, 4),
+    EXPECT_EQ(
+        Gera_Codigo_Barras(bradescoSemHifen, 1, QStringLiteral("00000000002"), {}, QDate(2026, 12, 14), 150).mid(19, 4),
         QStringLiteral("0000"));
 
     // A code with a character that is no digit: the box, and no digit.
@@ -199,8 +201,9 @@ TEST_F(CodigosBoleto_, VetorBancoDoBrasilERetornoDaLinhaDigitavel)
     }
     // Safra: the counter plus the position, "7", agency, account, digit, nosso número and issuer.
     const CodigosBoleto s = Prepara_Codigos_Boleto(safraComContador, 0, 3, QDate(2024, 1, 2), QDate(2030, 1, 31), 10);
-    EXPECT_EQ(s.codigoBarras.mid(19), QStringLiteral("7") + QStringLiteral("00150") + QStringLiteral("00012345")
-            + QStringLiteral("6") + Gera_Nosso_Numero(safraComContador, 43) + QStringLiteral("2"));
+    EXPECT_EQ(s.codigoBarras.mid(19),
+        QStringLiteral("7") + QStringLiteral("00150") + QStringLiteral("00012345") + QStringLiteral("6")
+            + Gera_Nosso_Numero(safraComContador, 43) + QStringLiteral("2"));
     // A typed line with one wrong digit gives nothing back.
     QString errada = c.linhaDigitavel;
     errada[1] = QLatin1Char('1');

@@ -1,5 +1,4 @@
 #include "finance/receivables_payables/boletos/tests/RemessaTeste.h"
-
 #include "platform/Caminhos.h"
 #include "shared/core/Erros.h"
 
@@ -35,10 +34,10 @@ TEST_F(RemessaArquivos, BancoDoBrasilCnab240CampoACampo)
             { 19, 32, 'N', "11222333000181" }, { 33, 52, 'T', convenio.c_str() }, { 53, 57, 'N', "1234" },
             { 58, 58, 'T', "5" }, { 59, 70, 'N', "12345" }, { 71, 71, 'T', "6" }, { 72, 72, 'T', "" },
             { 73, 102, 'T', kEmpresa }, { 103, 132, 'T', "BANCO DO BRASIL S/A" }, { 133, 142, 'T', "" },
-            { 143, 143, 'N', "1" }, { 144, 151, 'N', "05032024" }, { 152, 157, 'N', "102030" },
-            { 158, 163, 'N', "1" }, { 164, 166, 'N', "030" }, { 167, 171, 'N', "" }, { 172, 191, 'T', "" },
-            { 192, 211, 'T', "" }, { 212, 222, 'T', "" }, { 223, 225, 'T', "CSP" }, { 226, 228, 'N', "" },
-            { 229, 230, 'T', "" }, { 231, 240, 'T', "" } },
+            { 143, 143, 'N', "1" }, { 144, 151, 'N', "05032024" }, { 152, 157, 'N', "102030" }, { 158, 163, 'N', "1" },
+            { 164, 166, 'N', "030" }, { 167, 171, 'N', "" }, { 172, 191, 'T', "" }, { 192, 211, 'T', "" },
+            { 212, 222, 'T', "" }, { 223, 225, 'T', "CSP" }, { 226, 228, 'N', "" }, { 229, 230, 'T', "" },
+            { 231, 240, 'T', "" } },
         240, "header de arquivo");
     conferirLinha(l[1],
         { { 1, 3, 'N', "001" }, { 4, 7, 'N', "0001" }, { 8, 8, 'N', "1" }, { 9, 9, 'T', "R" }, { 10, 11, 'N', "01" },
@@ -62,11 +61,11 @@ TEST_F(RemessaArquivos, BancoDoBrasilCnab240CampoACampo)
                 { 37, 37, 'T', "" }, { 38, 57, 'T', "123456000017" }, { 58, 58, 'N', "1" }, { 59, 59, 'N', "1" },
                 { 60, 60, 'N', "2" }, { 61, 61, 'N', "2" }, { 62, 62, 'N', "2" }, { 63, 77, 'T', "123" },
                 { 78, 85, 'N', "15032024" }, { 86, 100, 'N', "15000" }, { 101, 105, 'N', "" }, { 106, 106, 'T', "0" },
-                { 107, 108, 'N', "02" }, { 109, 109, 'T', "N" }, { 110, 117, 'N', "01032024" },
-                { 118, 118, 'N', "1" }, { 119, 126, 'N', "" }, { 127, 141, 'N', "5" }, { 142, 142, 'N', "0" },
-                { 143, 150, 'N', "" }, { 151, 165, 'N', "" }, { 166, 180, 'N', "" }, { 181, 195, 'N', "" },
-                { 196, 220, 'T', "123" }, { 221, 221, 'N', "3" }, { 222, 223, 'N', "0" }, { 224, 224, 'N', "2" },
-                { 225, 227, 'N', "" }, { 228, 229, 'N', "09" }, { 230, 239, 'N', "" }, { 240, 240, 'T', "" } }),
+                { 107, 108, 'N', "02" }, { 109, 109, 'T', "N" }, { 110, 117, 'N', "01032024" }, { 118, 118, 'N', "1" },
+                { 119, 126, 'N', "" }, { 127, 141, 'N', "5" }, { 142, 142, 'N', "0" }, { 143, 150, 'N', "" },
+                { 151, 165, 'N', "" }, { 166, 180, 'N', "" }, { 181, 195, 'N', "" }, { 196, 220, 'T', "123" },
+                { 221, 221, 'N', "3" }, { 222, 223, 'N', "0" }, { 224, 224, 'N', "2" }, { 225, 227, 'N', "" },
+                { 228, 229, 'N', "09" }, { 230, 239, 'N', "" }, { 240, 240, 'T', "" } }),
         240, "segmento P");
     conferirLinha(l[3],
         com(inicio("2", "Q"),
@@ -78,11 +77,10 @@ TEST_F(RemessaArquivos, BancoDoBrasilCnab240CampoACampo)
         240, "segmento Q");
     conferirLinha(l[4],
         com(inicio("3", "R"),
-            { { 18, 18, 'N', "0" }, { 19, 26, 'N', "" }, { 27, 41, 'N', "" }, { 42, 42, 'N', "0" },
-                { 43, 50, 'N', "" }, { 51, 65, 'N', "" }, { 66, 66, 'N', "0" }, { 67, 74, 'N', "" },
-                { 75, 89, 'N', "" }, { 90, 99, 'T', "" }, { 100, 139, 'T', instr35.c_str() }, { 140, 179, 'T', "" },
-                { 180, 182, 'N', "" }, { 183, 186, 'N', "" }, { 187, 199, 'N', "" }, { 200, 207, 'N', "" },
-                { 208, 240, 'T', "" } }),
+            { { 18, 18, 'N', "0" }, { 19, 26, 'N', "" }, { 27, 41, 'N', "" }, { 42, 42, 'N', "0" }, { 43, 50, 'N', "" },
+                { 51, 65, 'N', "" }, { 66, 66, 'N', "0" }, { 67, 74, 'N', "" }, { 75, 89, 'N', "" },
+                { 90, 99, 'T', "" }, { 100, 139, 'T', instr35.c_str() }, { 140, 179, 'T', "" }, { 180, 182, 'N', "" },
+                { 183, 186, 'N', "" }, { 187, 199, 'N', "" }, { 200, 207, 'N', "" }, { 208, 240, 'T', "" } }),
         240, "segmento R");
     conferirLinha(l[5],
         com(inicio("4", "S"),
@@ -134,9 +132,9 @@ TEST_F(RemessaArquivos, BradescoCnab400CampoACampo)
 
     conferirLinha(l[0],
         { { 1, 1, 'N', "0" }, { 2, 2, 'N', "1" }, { 3, 9, 'T', "REMESSA" }, { 10, 11, 'N', "01" },
-            { 12, 26, 'T', "COBRANCA" }, { 27, 46, 'N', "4567890" }, { 47, 76, 'T', kEmpresa },
-            { 77, 79, 'N', "237" }, { 80, 94, 'T', "BRADESCO" }, { 95, 100, 'T', "050324" }, { 101, 108, 'T', "" },
-            { 109, 110, 'T', "MX" }, { 111, 117, 'N', "42" }, { 118, 394, 'T', "" }, { 395, 400, 'N', "000001" } },
+            { 12, 26, 'T', "COBRANCA" }, { 27, 46, 'N', "4567890" }, { 47, 76, 'T', kEmpresa }, { 77, 79, 'N', "237" },
+            { 80, 94, 'T', "BRADESCO" }, { 95, 100, 'T', "050324" }, { 101, 108, 'T', "" }, { 109, 110, 'T', "MX" },
+            { 111, 117, 'N', "42" }, { 118, 394, 'T', "" }, { 395, 400, 'N', "000001" } },
         400, "header");
     const std::string nosso2 = "00000000002";
     const std::string dv2(1, dvBradesco("09", nosso2));
@@ -163,17 +161,19 @@ TEST_F(RemessaArquivos, BradescoCnab400CampoACampo)
             { 370, 374, 'N', "03995" }, { 375, 381, 'N', "0076543" }, { 382, 382, 'N', "2" },
             { 383, 393, 'T', nosso.c_str() }, { 394, 394, 'T', dv.c_str() }, { 395, 400, 'N', registro } };
     };
-    conferirLinha(l[1], transacao(nosso2, dv2, "02", "12345678000195", "COMERCIO AGUA BOA LTDA", "AV. BRASIL 2000", "12245", "000", "2"), 400,
-        "transação 1");
+    conferirLinha(l[1],
+        transacao(
+            nosso2, dv2, "02", "12345678000195", "COMERCIO AGUA BOA LTDA", "AV. BRASIL 2000", "12245", "000", "2"),
+        400, "transação 1");
     conferirLinha(l[2], mensagem(nosso2, dv2, "3"), 400, "mensagem 1");
     const std::string nosso3 = "00000000003";
     const std::string dv3(1, dvBradesco("09", nosso3));
-    conferirLinha(l[3],
-        transacao(nosso3, dv3, "01", "12345678909", kCliente, kEndereco, "70040", "010", "4"),
-        400, "transação 2");
+    conferirLinha(l[3], transacao(nosso3, dv3, "01", "12345678909", kCliente, kEndereco, "70040", "010", "4"), 400,
+        "transação 2");
     conferirLinha(l[4], mensagem(nosso3, dv3, "5"), 400, "mensagem 2");
     conferirLinha(l[5], { { 1, 1, 'N', "9" }, { 2, 394, 'T', "" }, { 395, 400, 'N', "6" } }, 400, "trailer");
-    EXPECT_EQ(valor(QStringLiteral("select NOSSO_NUMERO from DUP_REC where ORDEM = 2")), QStringLiteral("00000000002-P"));
+    EXPECT_EQ(
+        valor(QStringLiteral("select NOSSO_NUMERO from DUP_REC where ORDEM = 2")), QStringLiteral("00000000002-P"));
 }
 
 TEST_F(RemessaArquivos, SafraCnab400CampoACampoEContador)
@@ -271,7 +271,8 @@ TEST_F(RemessaArquivos, CasosDosCampos)
     comDespesas.outrasDespesas = Decimal::fromString(u"2.50");
     mensagens().responder(RespOK);
     EXPECT_TRUE(Gera_Arquivo_Remessa(comDespesas, passos).gerado);
-    EXPECT_EQ(valor(QStringLiteral("select cast(VALOR as varchar(20)) from DUP_REC where ORDEM = 3")), QStringLiteral("152.50"));
+    EXPECT_EQ(valor(QStringLiteral("select cast(VALOR as varchar(20)) from DUP_REC where ORDEM = 3")),
+        QStringLiteral("152.50"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'INCLUIU OUTRAS "
                                    "DESPESAS DUPL. A RECEBER / '")),
         QStringLiteral("1"));
@@ -295,14 +296,16 @@ TEST_F(RemessaArquivos, SemPastaRemessaOuComBoletaFaturada)
     // A billed slip asks before anything is drawn; No ends the run with no number used.
     executarSql({ "update DUP_REC set FATURADO = 'S' where ORDEM = 2" });
     QDir().mkpath(plataforma::caminhoLocal(pasta(QStringLiteral("Remessa"))));
-    const QString antes = valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = 'FINANCEIRO-NR_SEQ_REMESSA'"));
+    const QString antes
+        = valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = 'FINANCEIRO-NR_SEQ_REMESSA'"));
     PedidoRemessa pedido;
     pedido.banco = kBradesco;
     pedido.boletos << boleto(2, 9002);
     mensagens().responder(RespNao);
     EXPECT_FALSE(Gera_Arquivo_Remessa(pedido, passos).gerado);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Documento nr: 123 já foi emitido!")));
-    EXPECT_EQ(valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = 'FINANCEIRO-NR_SEQ_REMESSA'")), antes);
+    EXPECT_EQ(
+        valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = 'FINANCEIRO-NR_SEQ_REMESSA'")), antes);
 }
 
 } // namespace

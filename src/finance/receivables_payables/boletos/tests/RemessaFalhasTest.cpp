@@ -1,6 +1,5 @@
-#include "finance/receivables_payables/boletos/tests/RemessaTeste.h"
-
 #include "finance/receivables_payables/boletos/NumerosRemessa.h"
+#include "finance/receivables_payables/boletos/tests/RemessaTeste.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Erros.h"
@@ -46,7 +45,8 @@ TEST_F(RemessaFalhas, FalhaEmCadaPassoNaoDeixaNadaENuncaReusaNumeros)
         EXPECT_FALSE(gerar(kSafra, { 1, 2 }, falha).gerado);
         EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(p.mensagem))) << p.mensagem;
         EXPECT_TRUE(arquivosNaPasta(kSafra).isEmpty()) << p.mensagem;
-        EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S' or NOSSO_NUMERO is not null")),
+        EXPECT_EQ(
+            valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S' or NOSSO_NUMERO is not null")),
             QStringLiteral("0"))
             << p.mensagem;
         EXPECT_EQ(valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = 'FINANCEIRO-422-NOSSONUMERO'")),
@@ -200,7 +200,8 @@ TEST_F(RemessaServidor, DuasEstacoesGerandoRemessasAoMesmoTempo)
         QString::number(2 * kRodadas));
     EXPECT_EQ(valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = 'FINANCEIRO-422-NOSSONUMERO'")),
         QString::number(40 + 2 * kRodadas));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S'")), QString::number(4 * kRodadas));
+    EXPECT_EQ(
+        valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S'")), QString::number(4 * kRodadas));
     F_DadosCad()->fechar();
 }
 

@@ -111,10 +111,10 @@ void RemessaBanco::prepararDados(int receber)
         executarSql({ QStringLiteral("insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CODIGO_CLIENTE, FILIAL, VALOR, "
                                      "DATA_EMISSAO, DATA_VENCIMENTO, SITUACAO) values ('DUP%1', %1, %2, 1, 150.00, "
                                      "'2024-03-01', '2024-03-15', 'A')")
-                .arg(ordem)
-                .arg(ordem % 2 ? 9001 : 9002)
-                .toUtf8()
-                .constData() });
+                          .arg(ordem)
+                          .arg(ordem % 2 ? 9001 : 9002)
+                          .toUtf8()
+                          .constData() });
     }
     config("Financeiro-EmissorPapeleta", QStringLiteral("2"));
     // Banco do Brasil
@@ -181,8 +181,9 @@ BoletoRemessa RemessaBanco::boleto(qint64 ordem, int cliente) const
     b.vencimento = QDate(2024, 3, 15);
     b.valorDoc = Decimal(150);
     b.jurosPorDia = Decimal::fromString(u"0.05");
-    b.instrucoes = { QStringLiteral("NÃO RECEBER APÓS 30 DIAS DO VENCIMENTO - COBRAR JUROS DE MORA AO DIA E MULTA DE 2%"),
-        QStringLiteral("Após o vencimento cobrar multa de 2%"), QString(), QStringLiteral("instrução quatro") };
+    b.instrucoes
+        = { QStringLiteral("NÃO RECEBER APÓS 30 DIAS DO VENCIMENTO - COBRAR JUROS DE MORA AO DIA E MULTA DE 2%"),
+              QStringLiteral("Após o vencimento cobrar multa de 2%"), QString(), QStringLiteral("instrução quatro") };
     return b;
 }
 

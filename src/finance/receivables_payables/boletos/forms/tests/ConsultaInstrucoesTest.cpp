@@ -34,7 +34,8 @@ TEST_F(ConsultaInstrucoes, CodigoOuTextoPosicionaAGrade)
     c.Edit_Consultar_Grid->clear();
     QTest::keyClicks(c.Edit_Consultar_Grid, QStringLiteral("cobrar j"));
     EXPECT_EQ(c.Edit_Consultar_Grid->text(), QStringLiteral("COBRAR J"));
-    EXPECT_EQ(c.campo(QStringLiteral("TabInstrBoletaConsDESCRICAO")).toString(), QStringLiteral("COBRAR JUROS DE 1% AO MES"));
+    EXPECT_EQ(
+        c.campo(QStringLiteral("TabInstrBoletaConsDESCRICAO")).toString(), QStringLiteral("COBRAR JUROS DE 1% AO MES"));
     c.Edit_Consultar_Grid->setText(QStringLiteral("12 P"));
     EXPECT_EQ(c.campo(QStringLiteral("TabInstrBoletaConsCODIGO")).toInt(), 120);
     QTest::keyClick(c.Edit_Consultar_Grid, Qt::Key_Return, Qt::ControlModifier);
