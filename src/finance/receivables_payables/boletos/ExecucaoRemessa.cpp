@@ -112,8 +112,8 @@ QString Copia_Arquivo_Remessa(const QString& banco, const QString& nome, QString
     QFile origem(caminhoTemporario());
     if (!origem.open(QIODevice::ReadOnly))
         return {};
-    caminho = plataforma::caminhoLocal(pasta + nome);
-    QSaveFile destino(caminho);
+    const QString destinoFinal = plataforma::caminhoLocal(pasta + nome);
+    QSaveFile destino(destinoFinal);
     if (!destino.open(QIODevice::WriteOnly))
         return {};
     while (!origem.atEnd()) {
@@ -123,7 +123,11 @@ QString Copia_Arquivo_Remessa(const QString& banco, const QString& nome, QString
             return {};
         }
     }
-    return destino.commit() && QFile::exists(caminho) ? nome : QString();
+    // Named only once it is there: a failed copy leaves an earlier file of that name as it was.
+    if (!destino.commit() || !QFile::exists(destinoFinal))
+        return {};
+    caminho = destinoFinal;
+    return nome;
 }
 
 ClienteRemessa lerCliente(int codigo)
