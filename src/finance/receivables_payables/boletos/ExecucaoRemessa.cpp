@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QThread>
+#include <functional>
 
 namespace pellurix {
 
@@ -63,6 +64,21 @@ QString tituloPasso(PassoRemessa passo, const QString& banco)
         || passo == PassoRemessa::Commit)
         return kTituloStatus;
     return kTituloErro;
+}
+
+// Runs the SELECT ending in "IN " over the values, in groups of bound values (one statement per group, not
+// per slip), calling `linha` for every row.
+void consultarEmGrupos(
+    const QString& sql, const QVariantList& valores, const std::function<void(const QSqlQuery&)>& linha)
+{
+    constexpr qsizetype kGrupo = 200;
+    for (qsizetype inicio = 0; inicio < valores.size(); inicio += kGrupo) {
+        const QVariantList grupo = valores.mid(inicio, kGrupo);
+        QSqlQuery q
+            = Executa_Select(sql + u'(' + QStringList(grupo.size(), QStringLiteral("?")).join(u',') + u')', grupo);
+        while (q.next())
+            linha(q);
+    }
 }
 
 QString caminhoTemporario()
@@ -130,23 +146,26 @@ QString Copia_Arquivo_Remessa(const QString& banco, const QString& nome, QString
     return nome;
 }
 
-ClienteRemessa lerCliente(int codigo)
+// The clients of the list, each read once.
+QHash<int, ClienteRemessa> lerClientes(const QList<BoletoRemessa>& boletos)
 {
-    QSqlQuery q
-        = Executa_Select(QStringLiteral("SELECT CGC_CPF, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, CEP FROM CLIENTES "
-                                        "WHERE CODIGO_CLIENTE = ?"),
-            { codigo });
-    ClienteRemessa c;
-    if (q.next()) {
-        c.cgcCpf = q.value(0).toString();
-        c.nome = q.value(1).toString();
-        c.endereco = q.value(2).toString();
-        c.bairro = q.value(3).toString();
-        c.cidade = q.value(4).toString();
-        c.estado = q.value(5).toString();
-        c.cep = q.value(6).toString();
+    QSet<int> vistos;
+    QVariantList codigos;
+    for (const BoletoRemessa& b : boletos) {
+        if (!vistos.contains(b.codigoCliente)) {
+            vistos.insert(b.codigoCliente);
+            codigos << b.codigoCliente;
+        }
     }
-    return c;
+    QHash<int, ClienteRemessa> clientes;
+    consultarEmGrupos(QStringLiteral("SELECT CODIGO_CLIENTE, CGC_CPF, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, CEP "
+                                     "FROM CLIENTES WHERE CODIGO_CLIENTE IN "),
+        codigos, [&](const QSqlQuery& q) {
+            clientes.insert(q.value(0).toInt(),
+                ClienteRemessa { q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                    q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString() });
+        });
+    return clientes;
 }
 
 // The slip form's address and name take the place of the register's when it has them.
@@ -190,23 +209,15 @@ void travarBanco(const QString& banco, TDescTransacao& transacao)
     }
 }
 
-// The ORDEMs of the list already billed, asked in groups of bound values (not one statement per slip).
+// The ORDEMs of the list already billed.
 QSet<qint64> jaFaturados(const QList<BoletoRemessa>& boletos)
 {
-    constexpr qsizetype kGrupo = 200;
+    QVariantList ordens;
+    for (const BoletoRemessa& b : boletos)
+        ordens << b.ordem;
     QSet<qint64> faturados;
-    for (qsizetype inicio = 0; inicio < boletos.size(); inicio += kGrupo) {
-        const qsizetype n = std::min(kGrupo, boletos.size() - inicio);
-        QVariantList ordens;
-        for (qsizetype i = inicio; i < inicio + n; ++i)
-            ordens << boletos.at(i).ordem;
-        QStringList marcas(n, QStringLiteral("?"));
-        QSqlQuery q = Executa_Select(
-            QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE FATURADO = 'S' AND ORDEM IN (") + marcas.join(u',') + u')',
-            ordens);
-        while (q.next())
-            faturados.insert(q.value(0).toLongLong());
-    }
+    consultarEmGrupos(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE FATURADO = 'S' AND ORDEM IN "), ordens,
+        [&](const QSqlQuery& q) { faturados.insert(q.value(0).toLongLong()); });
     return faturados;
 }
 
@@ -329,14 +340,11 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
         arquivo.criar();
         arquivo.gravar(layout->cabecalho(ctx));
         int contador = layout->contadorInicial();
-        QHash<int, ClienteRemessa> clientes; // a client with many slips is read once
+        const QHash<int, ClienteRemessa> clientes = lerClientes(pedido.boletos);
         for (int i = 0; i < total; ++i) {
             const BoletoRemessa& b = pedido.boletos.at(i);
             passos.passo(passo = PassoRemessa::Detalhe, i, total);
-            auto cliente = clientes.constFind(b.codigoCliente);
-            if (cliente == clientes.cend())
-                cliente = clientes.insert(b.codigoCliente, lerCliente(b.codigoCliente));
-            arquivo.gravar(layout->detalhe(ctx, b, comEnderecoDoBoleto(*cliente, b), contador));
+            arquivo.gravar(layout->detalhe(ctx, b, comEnderecoDoBoleto(clientes.value(b.codigoCliente), b), contador));
             passos.passo(passo = PassoRemessa::Faturado, i, total);
             passos.marcaFaturado(b, banco, unidade);
             passos.passo(passo = PassoRemessa::NossoNumero, i, total);
