@@ -2,7 +2,8 @@
 
 namespace pellurix {
 
-// Hands the sending window to the shared sending routines.
+// Hands the sending window to the shared sending routines, and the document e-mail screen to the
+// sending of sales documents.
 void registrarTelasEmail();
 
 } // namespace pellurix

@@ -7,6 +7,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/impressao/DespachoDocumentoVenda.h"
 #include "shared/ini/ArquivoIni.h"
 
 #include <QDir>
@@ -38,6 +39,7 @@ void EmailTeste::TearDown()
     definirResolucaoSmtp({});
     definirTempoLimiteSmtp(0);
     definirJanelaEnvioEmail({});
+    definirEnvioEmailDocumento({});
     BancoTeste::TearDown();
 }
 

@@ -440,6 +440,11 @@ void TabSheet_FechamentoEnter(DocumentoPedido& d)
             for (int i = 0; i < valores.size(); ++i)
                 d.TabPlanos[i].VR_LIQ = valores[i];
         }
+    } else if (!TabPlanosVazio(d)) {
+        // Back from the items of a new document: the totals and the automatic cash line follow what the
+        // items hold now, never what the tab showed when it was left.
+        CalculaTotaisFechamento(d);
+        Insere_Ou_Altera_Plano(d, TipoPagamento::Dinheiro, f.C_VrDinheiro, plataforma::hoje());
     }
     if (TabPlanosVazio(d)) {
         CalculaTotaisFechamento(d);

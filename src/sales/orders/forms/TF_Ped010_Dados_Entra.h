@@ -320,6 +320,7 @@ private:
     bool m_consultaAntesDosImpostos = false; // the quick search was open when the tax panel was shown
     QTimer* tLabel = nullptr;
     bool m_minimizada = false; // as last told to the main window (the platform may repeat a change)
+    bool m_posicionada = false; // spread over the screen when first shown
     int m_piscadas = 0;
     // The product look-up, kept while "Manter" is ticked; it reads m_itens' lstProdutosRetirados, so it
     // is freed first.

@@ -9,6 +9,7 @@
 #include "sales/orders/gravacao/DetalhesPedido.h"
 #include "sales/orders/gravacao/DuplicatasPedido.h"
 #include "sales/orders/gravacao/EspelhoPedido.h"
+#include "sales/orders/gravacao/EstoqueSuficiente.h"
 #include "sales/orders/gravacao/NumeracaoPedido.h"
 #include "sales/orders/gravacao/PassosGravacao.h"
 #include "shared/caixa/EstadoCaixa.h"
@@ -108,6 +109,20 @@ bool quitarAVista(const PedidoParaGravar& p)
     return quitacaoAVistaConfigurada(p) && pagoAVista(p) && direitosQuitacao();
 }
 
+} // namespace
+
+bool estoqueSuficiente(const PedidoParaGravar& p, qint64 chaveSalva)
+{
+    // Automatic transfers of this save already brought what was missing.
+    if (!Verifica_Estoque_Ao_Gravar(p) || !p.transferenciasAFazer.isEmpty() || !p.transferencias.isEmpty())
+        return true;
+    const std::optional<FaltaEstoque> falta = Falta_Estoque_Pedido(p, chaveSalva);
+    if (falta)
+        ExibeMsg(falta->texto, falta->titulo, MsgErro);
+    return !falta;
+}
+
+namespace {
 bool caixaAberto(const PedidoParaGravar& p, const QString& vendedor)
 {
     const QString data = p.data.toString(QStringLiteral("dd/MM/yyyy"));
@@ -348,7 +363,7 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
     // Everything that may ask the user is asked here, before the lock and the unit of work.
     c.codigoVendedor = TrataVendEntreg(pedido.vendedor);
     c.codigoEntregador = TrataVendEntreg(pedido.entregador);
-    if (!caixaAberto(pedido, c.codigoVendedor))
+    if (!estoqueSuficiente(pedido, 0) || !caixaAberto(pedido, c.codigoVendedor))
         return resultado;
     c.quitarAVista = quitarAVista(pedido);
     c.turno = turnoDoPedido(pedido, c.codigoVendedor);

@@ -267,7 +267,8 @@ ResultadoGravacaoPedido alterar(
     // Everything that may ask the user is asked here, before the lock and the unit of work.
     c.codigoVendedor = codigoGravado(pedido.vendedor);
     c.codigoEntregador = codigoGravado(pedido.entregador);
-    if (!Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
+    if (!estoqueSuficiente(pedido, chave)
+        || !Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
         return resultado;
     a.quitacao = c.pedido_() ? decideQuitacao(pedido, chave) : Quitacao::Manter;
     a.manterReceber = c.pedido_() && Possui_Receber_Quitado(chave);

@@ -114,7 +114,9 @@ TEST_F(PedidoServidor, DISABLED_EstacaoGravaPedidos)
             saida.write(QStringLiteral("%1 %2\n").arg(r.chave).arg(r.numero).toLatin1());
             saida.flush();
         } else {
-            EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ESTOQUE NEGATIVO")));
+            // Found short before the save, or by the stock move when the other workstation sold in between.
+            EXPECT_TRUE(mensagens().exibiu(QStringLiteral("FALTA DE ESTOQUE"))
+                || mensagens().exibiu(QStringLiteral("ESTOQUE NEGATIVO")));
         }
         // The operator types the next sale: the other workstation's turn at the lock.
         QThread::msleep(100 + QRandomGenerator::global()->bounded(30u));

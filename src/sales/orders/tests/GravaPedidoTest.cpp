@@ -167,16 +167,52 @@ TEST_F(GravaPedido, VendaCompletaGravaCadaLinhaDeUmaVez)
 
 TEST_F(GravaPedido, EstoqueInsuficienteNaoGravaNadaDaVenda)
 {
+    const auto nadaGravado = [] {
+        for (const char* tabela : { "VEN_BASIC", "VEN_ORCA", "VEN_ITENS", "VEN_PLANO", "VEN_GRADE", "DUP_REC" })
+            EXPECT_EQ(valor((QByteArray("select count(*) from ") + tabela).constData()), QStringLiteral("0")) << tabela;
+        EXPECT_EQ(valor("select count(*) from AUDITOR where HISTORICO starting with 'INC PED'"), QStringLiteral("0"));
+        EXPECT_EQ(estoqueCaderno(), Decimal(40));
+        EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
+    };
+    // The order is checked against the stock before anything is written, whether the order moves stock
+    // or not: 41 notebooks, 40 in stock.
+    for (const char* baixa : { "S", "N" }) {
+        SCOPED_TRACE(baixa);
+        ASSERT_TRUE(
+            ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QString::fromLatin1(baixa), QStringLiteral("N")));
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(GravarPed(teste::vendaExemplo(hoje, 41)).gravado());
+        ASSERT_EQ(mensagens().registros().size(), 1);
+        EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("FALTA DE ESTOQUE"));
+        EXPECT_EQ(mensagens().registros()[0].texto,
+            QStringLiteral(
+                "Falta de estoque na PELLURIX DEMONSTRAÇÃO LTDA.| Estoque atual do produto |\"CADERNO "
+                "UNIVERSITÁRIO 200 FOLHAS\"| é menor que a quantidade vendida. |Falta de estoque : 1,00 - UN "
+                ". |SERÁ POSSÍVEL FAZER APENAS ORÇAMENTO msg-201411041616"));
+        nadaGravado();
+    }
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), QStringLiteral("N")));
+
+    // Two rows of the product count as one quantity: 20 + 21.
+    PedidoParaGravar duasLinhas = teste::vendaExemplo(hoje, 20);
+    duasLinhas.itens << duasLinhas.itens.first();
+    duasLinhas.itens.last().ordem = 2;
+    duasLinhas.itens.last().qtde = Decimal(21);
     mensagens().responder(RespOK);
-    const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(hoje, 41));
-    EXPECT_FALSE(r.gravado());
+    EXPECT_FALSE(GravarPed(duasLinhas).gravado());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Falta de estoque : 1,00 - UN")));
+    nadaGravado();
+
+    // An order with an automatic transfer made earlier passes the check; the stock move itself still refuses
+    // to go below zero (another workstation may have sold in between).
+    PedidoParaGravar transferido = teste::vendaExemplo(hoje, 41);
+    transferido.transferencias << 999;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(GravarPed(transferido).gravado());
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ESTOQUE NEGATIVO")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ANT=40 VENDA=41 ATU=-1")));
-    for (const char* tabela : { "VEN_BASIC", "VEN_ORCA", "VEN_ITENS", "VEN_PLANO", "VEN_GRADE", "DUP_REC" })
-        EXPECT_EQ(valor((QByteArray("select count(*) from ") + tabela).constData()), QStringLiteral("0")) << tabela;
-    EXPECT_EQ(valor("select count(*) from AUDITOR where HISTORICO starting with 'INC PED'"), QStringLiteral("0"));
-    EXPECT_EQ(estoqueCaderno(), Decimal(40));
-    EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
+    nadaGravado();
     // The refused sale was never numbered: its report is named by its key, and the next sale is PED01-1.
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("PED01-")));
     EXPECT_TRUE(QFile::exists(plataforma::caminhoLocal(sessao().sPastaSistema

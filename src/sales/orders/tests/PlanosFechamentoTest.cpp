@@ -133,6 +133,32 @@ protected:
     DocumentoPedido doc;
 };
 
+// Back on the items after the closing tab was shown, a quantity changes: entering the tab again shows the
+// new total, the cash and its single automatic line follow it, and no change is left from the old total.
+TEST_F(PlanosConclusao, VoltarAosItensRecalculaAoEntrarNoFechamento)
+{
+    for (const char* modo : { "DETALHADA", "EXPRESSA" }) {
+        SCOPED_TRACE(modo);
+        doc.TabPlanos.clear();
+        doc.fechamento.sModoPagamento = QString::fromLatin1(modo);
+        doc.TabItens.first().quantidade = Decimal(4);
+        doc.TabItens.first().VR_TOTAL = Decimal(100);
+        TabSheet_FechamentoEnter(doc);
+        ASSERT_EQ(doc.TabPlanos.size(), 1);
+        EXPECT_EQ(doc.TabPlanos.first().VR_LIQ, Decimal(100));
+
+        doc.TabItens.first().quantidade = Decimal(2);
+        doc.TabItens.first().VR_TOTAL = Decimal(50);
+        TabSheet_FechamentoEnter(doc);
+        EXPECT_EQ(doc.fechamento.C_TotalProd, Decimal(50));
+        EXPECT_EQ(doc.fechamento.C_TotalLiq, Decimal(50));
+        EXPECT_EQ(doc.fechamento.C_VrDinheiro, Decimal(50));
+        EXPECT_EQ(doc.fechamento.C_VrTroco, Decimal());
+        ASSERT_EQ(doc.TabPlanos.size(), 1);
+        EXPECT_EQ(doc.TabPlanos.first().VR_LIQ, Decimal(50));
+    }
+}
+
 TEST_F(PlanosConclusao, PrazoMedioDoGerenteEDoVendedor)
 {
     tresBoletos();
