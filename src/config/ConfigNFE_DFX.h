@@ -1,0 +1,95 @@
+#pragma once
+
+#include "dfe/core/seguranca/TiposSSL.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace pellurix::dfe {
+class TDfxMail;
+}
+namespace pellurix::dfe::nfe {
+class TDfxNFe;
+}
+namespace pellurix::dfe::printing {
+class TDfxDFeDANFeReport;
+}
+
+// The one place where the NF-e component is prepared for a branch (model, layout, CSC, folders, certificate,
+// state and environment), and the one-call services built on it: each creates its own component, prepares
+// it, runs one operation and frees it.
+namespace pellurix {
+
+using dfe::nfe::TDfxNFe;
+
+// The print layouts the set-up links to the component. They are drawn by the printing windows, which
+// register them at start; without them the component is prepared without a DANFE.
+enum class LayoutDANFE { RetratoNFe, BobinaNFCe, A4NFCe };
+using FabricaDANFE = std::function<std::unique_ptr<dfe::printing::TDfxDFeDANFeReport>(LayoutDANFE)>;
+void definirFabricaDANFE(FabricaDANFE fabrica);
+
+// Where this installation finds its services table and the authorities its servers' certificates come from;
+// empty: the component's own table and the system's authorities. The installation (and the tests, pointing
+// at a local double) sets them.
+struct AmbienteWebServicesNFe {
+    QString arquivoServicos;
+    QString arquivoCAs;
+};
+void definirAmbienteWebServicesNFe(AmbienteWebServicesNFe ambiente);
+
+// The certificates the program can load: the PKCS#12 files of the "Certificados" folder of the program,
+// opened with the branch's certificate password.
+QString Pasta_Certificados();
+
+class TConfigNFE_DFX {
+public:
+    // A CSC published in examples, refused as the branch's own.
+    static const QString kTokenInvalido;
+    // The workstation's SSLTYPE: the protocol it names (none for an unknown text), and the one used, never
+    // below TLS 1.2.
+    static std::optional<dfe::TSSLType> TipoSSL(const QString& valor);
+    static dfe::TSSLType TipoSSLEfetivo(const QString& valor);
+
+    static void ConfiguraSSL_WinCrypt(TDfxNFe& componente, const QString& ignorado = {});
+    // Raises AbortoSilencioso after telling the user of a CSC problem (an Erro with the text instead, while
+    // no dialog may be shown: see SemDialogos).
+    static void ConfiguraComponenteNFe(TDfxNFe& componente, dfe::TDfxMail* mail, const QString& modoEmissao,
+        const QString& bibliotecaSSL, const QString& modelo, const QString& cnpj, bool salvar, QString filial);
+    static QString BuscaNumSerieCertificado(const QString& cnpj, QString& numeroSerie);
+    static void ConfiguraEmailDFX(std::unique_ptr<dfe::TDfxMail>& mail, const QString& conta, const QString& filial);
+
+    static QString StatusServicoDFX(const QString& cnpj, QString& resposta);
+    static QString TestaStatusServico(const QString& cnpj, QString& codigo);
+    static QString ConsultarNFeDFX(const QString& chave, const QString& recibo, const QString& cnpj,
+        const QString& arquivoXml, QString& resposta);
+    static QString ConsultarXMLNFCe(const QString& arquivoXml, const QString& cnpj, QString& resposta);
+    static QString CancelarNFeDFX(const QString& lote, const QString& chave, const QString& protocolo,
+        const QString& justificativa, int ignorado, const QString& cnpj, const QString& modelo, QString& resposta);
+    static QString InutilizarNumeracaoDFX(const QString& ano, const QString& justificativa, const QString& serie,
+        const QString& numeroInicial, const QString& numeroFinal, const QString& modelo, const QString& cnpj,
+        QString& resposta);
+    static bool ManifestarConfirmacaoOperacao(const QString& cnpj, const QString& chave, const QString& ignorado = {});
+    // Prints the note with the component the caller prepared, and frees it; false on any failure.
+    static bool ImprimirDANFeDFX(std::unique_ptr<TDfxNFe>& componente, const QString& xml, const QString& impressora,
+        int copias, bool preview);
+
+    // While an object of this kind lives on a thread, the set-up shows no box there: its problems are raised
+    // as errors (the background status test of the order screen).
+    class SemDialogos {
+    public:
+        SemDialogos();
+        ~SemDialogos();
+        SemDialogos(const SemDialogos&) = delete;
+        SemDialogos& operator=(const SemDialogos&) = delete;
+
+    private:
+        bool m_anterior;
+    };
+};
+
+// The CSC file of a branch ("NFCeConfig_Filial01.ini" in the program folder).
+QString Arquivo_CSC_Filial(const QString& filial);
+
+} // namespace pellurix
