@@ -344,20 +344,25 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
             QTest::mouseClick(meia, Qt::LeftButton);
             QTest::mouseClick(escolha.PnBotaoEnviarImprimir, Qt::LeftButton);
         });
-        mensagens().responder({ RespOK, RespOK }); // the half page's own notes on the company's name and address
         consulta.btnImprimirClick();
         consulta.close();
     }
     const QString pdf = pasta(QStringLiteral("pedido.pdf"));
     ASSERT_TRUE(QFile::exists(pdf));
+    // With PELLURIX_CAPTURAS naming a folder, the printed order is kept there to be looked at.
+    if (const QString capturas = qEnvironmentVariable("PELLURIX_CAPTURAS"); !capturas.isEmpty()) {
+        QDir().mkpath(capturas);
+        QFile::remove(capturas + QStringLiteral("/primeiro_dia_pedido.pdf"));
+        QFile::copy(pdf, capturas + QStringLiteral("/primeiro_dia_pedido.pdf"));
+    }
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    for (const QString& esperado :
-        { QStringLiteral("PED01-1"), QStringLiteral("ANA SOUZA"), produto, QStringLiteral("GRAMPEADOR DE MESA"),
-            QStringLiteral("000000003.52"), QStringLiteral("CADERNO UNIVERSITÁRIO 200 FOLHAS"), QStringLiteral("71,80"),
-            QStringLiteral("65,70"), QStringLiteral("137,50"), QStringLiteral("33,34") })
+    for (const QString& esperado : { QStringLiteral("LOJA MODELO"), QStringLiteral("SCS QUADRA 2 BLOCO A"),
+             QStringLiteral("PED01-1"), QStringLiteral("ANA SOUZA"), produto, QStringLiteral("GRAMPEADOR DE MESA"),
+             QStringLiteral("000000003.52"), QStringLiteral("CADERNO UNIVERSITÁRIO 200 FOLHAS"),
+             QStringLiteral("71,80"), QStringLiteral("65,70"), QStringLiteral("137,50"), QStringLiteral("33,34") })
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
 
     mensagens().responder(RespSim);
