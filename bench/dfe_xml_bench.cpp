@@ -339,10 +339,11 @@ int main(int argc, char** argv)
     std::printf("%d items x 30 fields; documents of %lld, %lld and %lld bytes\n", quantidade,
         static_cast<long long>(xmlGerador.toUtf8().size()), static_cast<long long>(xmlModelo.toUtf8().size()),
         static_cast<long long>(xmlLibxml.size()));
-    std::printf("%-34s %9s %9s %9s %7s\n", "", "write ms", "read ms", "total ms", "ratio");
+    std::printf("%-34s %9s %9s %9s %7s %7s %7s\n", "", "write ms", "read ms", "total ms", "ratio", "write", "read");
     const double base = escritaLibxml + leituraLibxml;
     const auto linha = [&](const char* nome, double e, double l) {
-        std::printf("%-34s %9.2f %9.2f %9.2f %7.2f\n", nome, e, l, e + l, (e + l) / base);
+        std::printf("%-34s %9.2f %9.2f %9.2f %7.2f %7.2f %7.2f\n", nome, e, l, e + l, (e + l) / base, e / escritaLibxml,
+            l / leituraLibxml);
     };
     linha("libxml2 text writer + text reader", escritaLibxml, leituraLibxml);
     linha("TGerador + TLeitor", escritaGerador, leituraGerador);

@@ -70,6 +70,17 @@ int ler(const QString& sql, const QVariantList& valores = {})
     return linhas;
 }
 
+// The first rows only, as the look-up's grid fetches them when the list opens (then more as it scrolls).
+int lerPrimeiras(const QString& sql, const QVariantList& valores, int quantas)
+{
+    QSqlQuery q = Executa_Select(sql, valores);
+    const CamposDaConsulta campos(q);
+    int linhas = 0;
+    while (linhas < quantas && q.next())
+        linhas += campos.texto(1).size() > 0;
+    return linhas;
+}
+
 template <typename F> double medir(F&& f, int vezes)
 {
     QElapsedTimer relogio;
@@ -142,6 +153,16 @@ int main(int argc, char** argv)
         const double nossa = medir([&] { linhas = ler(consulta.sql, consulta.valores); }, vezes);
         const double bare = medir([&] { linhasBare = ler(caso.bare, caso.valores); }, vezes);
         saida << bench::linhaComparacao(caso.nome, nossa, linhas, bare, linhasBare);
+    }
+
+    // Opening the whole list: the grid shows its first 255 rows; the rest come as the user scrolls.
+    {
+        const ConsultaSql consulta = Monta_Consulta_Produtos(abrir);
+        int linhas = 0;
+        int linhasBare = 0;
+        const double nossa = medir([&] { linhas = lerPrimeiras(consulta.sql, consulta.valores, 255); }, 3);
+        const double bare = medir([&] { linhasBare = lerPrimeiras(casos[0].bare, {}, 255); }, 3);
+        saida << bench::linhaComparacao("abrir (lista toda), primeiras 255 linhas", nossa, linhas, bare, linhasBare);
     }
 
     // The first search of a session prepares its statement; later ones find it prepared. A comment made

@@ -3,6 +3,8 @@
 #include "config/forms/RegistroConfiguracao.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
+#include "finance/cash/forms/TF_Caixa.h"
+#include "finance/cash/forms/TelasCaixa.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
 #include "registry/people_fiscal_finance/forms/TelasCadastrosGerais.h"
@@ -57,6 +59,11 @@ void Instala_Servicos_Subsistemas()
     registrarTelasCadastrosGerais(alvoMenu);
     registrarTelasFiscais(alvoMenu);
     registrarTelasPedido(alvoMenu);
+    registrarTelasCaixa(alvoMenu);
+    // The cash screen's button "Contas": the plan of accounts of the registers.
+    TF_Caixa::definirFuncoesExternas([](const QString& palavra) {
+        return palavra == QLatin1String("CONTAS") && Executa_Comando_Menu(QStringLiteral("MI_ContasCaixa"));
+    });
     // The order screen's functions that belong to the main window.
     TF_Ped010_Dados_Entra::definirFuncoesPrincipais([](const QString& palavra) {
         const QHash<QString, std::function<void()>> funcoes {

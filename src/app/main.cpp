@@ -3,6 +3,7 @@
 #include "app/Subsistemas.h"
 #include "app/VerificacaoChave.h"
 #include "config/forms/RegistroConfiguracao.h"
+#include "finance/cash/forms/TF_Caixa.h"
 #include "platform/InstanciaUnica.h"
 #include "platform/ui/Fontes.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
@@ -24,6 +25,7 @@
 #include "shared/data/DadosCad.h"
 #include "shared/dialogos/Entradas.h"
 #include "shared/forms/Aparencia.h"
+#include "shared/forms/Formularios.h"
 #include "shared/forms/ImpressorasSistema.h"
 #include "shared/forms/VisualizaRelatorio.h"
 #include "shared/ini/IniLocal.h"
@@ -31,6 +33,7 @@
 #include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/ui/AplicaAparencia.h"
+#include "shared/ui/AplicacaoPellurix.h"
 #include "shared/ui/Espera.h"
 #include "shared/ui/JanelasCompartilhadas.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
@@ -72,7 +75,8 @@ void trazerParaFrente(QWidget* principal)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Its event dispatch keeps any failure of a screen's event from ending the program.
+    pellurix::AplicacaoPellurix app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellurix"));
     QApplication::setApplicationVersion(QStringLiteral(PELLURIX_VERSAO));
     using namespace pellurix;
@@ -155,26 +159,27 @@ int main(int argc, char** argv)
     }
     TF_Menu_Pellurix menu;
     principal = &menu;
-    // The order screen minimised gives the main menu back its menu bar; restored, it takes it away
-    // again; closed, the menu bar and the toolbar come back.
-    TF_Ped010_Dados_Entra::definirJanelaPrincipal(
-        [janela = QPointer<TF_Menu_Pellurix>(&menu)](EstadoJanelaPedido estado) {
-            if (!janela)
-                return;
-            switch (estado) {
-            case EstadoJanelaPedido::Minimizada:
-                janela->show();
-                janela->menuBar()->show();
-                break;
-            case EstadoJanelaPedido::Restaurada:
-                janela->show();
-                janela->menuBar()->hide();
-                break;
-            case EstadoJanelaPedido::Fechada:
-                janela->Restaura_Menu_E_Barra();
-                break;
-            }
-        });
+    // The order screen and the cash screen take the whole display: minimised, the main menu gets its menu
+    // bar back; restored, it loses it again; closed, the menu bar and the toolbar come back.
+    const auto telaCheia = [janela = QPointer<TF_Menu_Pellurix>(&menu)](bool minimizada, bool fechada) {
+        if (!janela)
+            return;
+        if (fechada)
+            janela->Restaura_Menu_E_Barra();
+        else {
+            janela->show();
+            janela->menuBar()->setVisible(minimizada);
+        }
+    };
+    TF_Ped010_Dados_Entra::definirJanelaPrincipal([telaCheia](EstadoJanelaPedido estado) {
+        telaCheia(estado == EstadoJanelaPedido::Minimizada, estado == EstadoJanelaPedido::Fechada);
+    });
+    TF_Caixa::definirJanelaPrincipal([telaCheia](EstadoJanelaCaixa estado) {
+        // An order screen still open keeps the display.
+        if (estado == EstadoJanelaCaixa::Fechada && Verifica_Form_Aberto<TF_Ped010_Dados_Entra>())
+            return;
+        telaCheia(estado == EstadoJanelaCaixa::Minimizada, estado == EstadoJanelaCaixa::Fechada);
+    });
     menu.show();
     Fecha_TEFAguarde();
     Inicia_Gerenciador_Contingencia();

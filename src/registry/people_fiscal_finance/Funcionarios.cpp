@@ -136,8 +136,11 @@ void Grava_Funcionario(RegistroCadastro& registro, bool inserindo, bool usuario,
             Grava_Senha_Provisoria(codigo, QString::number(codigo), transacao);
             const qint64 filial = r.value(QStringLiteral("FILIAL")).toLongLong();
             RodaSqlGenerico(QStringLiteral("insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values "
-                                           "((select coalesce(max(ORDEM), 0) + 1 from ACESSOS), ?, ?, ?)"),
-                transacao, { codigo, QStringLiteral("FUN_LOGF") + QString::number(filial), filial });
+                                           "(?, ?, ?, ?)"),
+                transacao,
+                { Proxima_Chave_Generator(
+                      QStringLiteral("GEN_ACESSOS_ORDEM"), QStringLiteral("ACESSOS"), QStringLiteral("ORDEM")),
+                    codigo, QStringLiteral("FUN_LOGF") + QString::number(filial), filial });
         }
         Grava_Comissao_Funcionario(codigo, comissao, transacao);
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/texto/Texto.h"
 
 #include <QRegularExpression>
 
@@ -155,7 +156,8 @@ QString Clausula_Ordem_Consulta(const OrdemConsultaProdutos& ordem)
     return QStringLiteral(" order by ") + coluna + QStringLiteral(", ") + companheira;
 }
 
-QString Sql_Base_Consulta_Produtos()
+namespace {
+QString colunasConsulta()
 {
     QString estoques;
     for (int i = 1; i <= 20; ++i)
@@ -173,18 +175,54 @@ QString Sql_Base_Consulta_Produtos()
             "p.CFOP_PADRAO_PARA_EXTERIOR, p.CLASS_FISCAL, p.PESO, p.PCO_COMPRA, p.PCO_COMPRA_DOLAR, p.ESTOQUE_MINIMO, "
             "p.ESTOQUE_MAXIMO, p.DESATIVADO, p.CODIGO_MERCOSUL, p.OBS1, p.OBS2, p.SUGESTAO, p.FRACIONAR_QTDE, "
             "p.ENVIAR_COD_BAR_SEFAZ, p.POSSUI_TAXA_DE_SERV, p.NUNCA_ATUALIZAR_NCM_COMPRAS, T.TAMANHO, P.COD_TAMANHO, "
-            "P.BENEFICIO_FISC\r\n"
-            "from\r\n"
-            "   produtos p\r\n"
-            "cross join filiais f\r\n"
-            "left join pco_prod pco\r\n"
-            "   on p.codigo = pco.codigo_produto\r\n"
-            "left join produtos_trib pt\r\n"
-            "   on (P.CODIGO = PT.CODIGO_PRODUTO AND PT.CODIGO_FILIAL = F.CODIGO)\r\n"
-            "inner join tamanhos t\r\n"
-            "   on t.codigo = p.cod_tamanho\r\n"
-            "where\r\n"
-            "   (COALESCE(PCO.GRUPO_DE_PRECO,0) IN (0,1)) ");
+            "P.BENEFICIO_FISC\r\n");
+}
+
+// The whole list of the branch, as the base statement lists it. The engine sorts the rows of an inner
+// join whole, with their ~70 columns (100,000 products spill to disk before the first row comes); the
+// product as the first stream of outer joins is read in the order of its index instead, and the first
+// rows come at once. The branch and the size, outer joined, are required by the where clause (f.codigo
+// equal to the branch, t.codigo present): the same rows. A search that filters keeps the inner joins:
+// its few rows sort in memory faster than a walk over the whole index.
+QString sqlListaInteira(QVariantList& valores)
+{
+    valores << sessao().iCodigoFilial;
+    return colunasConsulta()
+        + QStringLiteral("from\r\n"
+                         "   produtos p\r\n"
+                         "left join filiais f\r\n"
+                         "   on f.codigo = ?\r\n"
+                         "left join pco_prod pco\r\n"
+                         "   on p.codigo = pco.codigo_produto\r\n"
+                         "left join produtos_trib pt\r\n"
+                         "   on (P.CODIGO = PT.CODIGO_PRODUTO AND PT.CODIGO_FILIAL = F.CODIGO)\r\n"
+                         "left join tamanhos t\r\n"
+                         "   on t.codigo = p.cod_tamanho\r\n"
+                         "where\r\n"
+                         "   (COALESCE(PCO.GRUPO_DE_PRECO,0) IN (0,1)) and t.codigo is not null ");
+}
+
+// A text that restricts nothing: every product of the branch (the typed code alone asks for equality).
+bool listaInteira(const PedidoConsultaProdutos& p)
+{
+    return aparar(p.texto).isEmpty() && (p.opcao != OpcaoConsultaProduto::Codigo || p.qualquerTamanho);
+}
+} // namespace
+
+QString Sql_Base_Consulta_Produtos()
+{
+    return colunasConsulta()
+        + QStringLiteral("from\r\n"
+                         "   produtos p\r\n"
+                         "cross join filiais f\r\n"
+                         "left join pco_prod pco\r\n"
+                         "   on p.codigo = pco.codigo_produto\r\n"
+                         "left join produtos_trib pt\r\n"
+                         "   on (P.CODIGO = PT.CODIGO_PRODUTO AND PT.CODIGO_FILIAL = F.CODIGO)\r\n"
+                         "inner join tamanhos t\r\n"
+                         "   on t.codigo = p.cod_tamanho\r\n"
+                         "where\r\n"
+                         "   (COALESCE(PCO.GRUPO_DE_PRECO,0) IN (0,1)) ");
 }
 
 ConsultaSql Monta_Consulta_Produtos(const PedidoConsultaProdutos& pedido)
@@ -194,7 +232,8 @@ ConsultaSql Monta_Consulta_Produtos(const PedidoConsultaProdutos& pedido)
         consulta.vazia = true;
         return consulta;
     }
-    QString sql = Sql_Base_Consulta_Produtos() + escopoFilial(consulta.valores) + QStringLiteral(" and (");
+    QString sql = listaInteira(pedido) ? sqlListaInteira(consulta.valores) : Sql_Base_Consulta_Produtos();
+    sql += escopoFilial(consulta.valores) + QStringLiteral(" and (");
     sql += condicao(pedido, consulta.valores);
     sql += extras(pedido) + (pedido.ordem ? Clausula_Ordem_Consulta(*pedido.ordem) : kOrdem);
     consulta.sql = sql;

@@ -182,6 +182,18 @@ qint64 Proximo_Codigo(const QString& tabela, const QString& coluna)
     return decimalDoCampo(consulta, 0).parteInteira() + 1;
 }
 
+qint64 Proxima_Chave_Generator(const QString& generator, const QString& tabela, const QString& coluna)
+{
+    exigirNomeSql(generator);
+    exigirNomeSql(tabela);
+    exigirNomeSql(coluna);
+    // One statement: past the highest key when behind it, else one step.
+    QSqlQuery consulta = Executa_Select(QStringLiteral("Select gen_id (") + generator
+        + QStringLiteral(", maxvalue(1, (select coalesce(max(") + coluna + QStringLiteral("), 0) from ") + tabela
+        + QStringLiteral(") + 1 - gen_id (") + generator + QStringLiteral(", 0 ))) from RDB$DATABASE"));
+    return consulta.next() ? consulta.value(0).toLongLong() : 0;
+}
+
 QString Valor_Atual_Generator(const QString& generator)
 {
     exigirNomeSql(generator);

@@ -55,10 +55,15 @@ QString aparar(const QString& texto)
 
 QString maiusculas(const QString& texto)
 {
+    // A text already in capitals is the same shared text, no copy (tags and codes mostly are).
+    const auto primeira
+        = std::find_if(texto.begin(), texto.end(), [](QChar c) { return c.unicode() >= u'a' && c.unicode() <= u'z'; });
+    if (primeira == texto.end())
+        return texto;
     QString r = texto;
-    for (QChar& c : r)
-        if (c.unicode() >= u'a' && c.unicode() <= u'z')
-            c = QChar(c.unicode() - 32);
+    for (auto c = r.begin() + (primeira - texto.begin()); c != r.end(); ++c)
+        if (c->unicode() >= u'a' && c->unicode() <= u'z')
+            *c = QChar(c->unicode() - 32);
     return r;
 }
 

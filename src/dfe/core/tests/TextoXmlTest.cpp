@@ -32,6 +32,45 @@ TEST(TextoXml, LimparTexto)
             << QString::fromUtf16(c.texto).toStdString();
 }
 
+// Each character is decomposed once and the answer kept: every unit of the BMP must come out as the
+// decomposition of that very character says, whichever was met first.
+TEST(TextoXml, RemoverAcentosDeCadaCaractere)
+{
+    const auto decomposto = [](char16_t u) {
+        const auto passa = [](char16_t c) { return (c >= 32 && c <= 126) || c == 8 || c == 10 || c == 13; };
+        if (passa(u))
+            return u;
+        QString base;
+        for (const QChar d : QString(QChar(u)).normalized(QString::NormalizationForm_KD))
+            if (d.category() != QChar::Mark_NonSpacing && d.category() != QChar::Mark_SpacingCombining)
+                base.append(d);
+        return base.size() == 1 && passa(base[0].unicode()) && base[0].unicode() >= 32 ? base[0].unicode() : u' ';
+    };
+    QString todos;
+    for (int u = 0xFFFF; u >= 0; --u) // backwards: the cache fills in another order than a text would
+        todos.append(QChar(char16_t(u)));
+    const QString semAcentos = RemoverAcentos(todos);
+    ASSERT_EQ(semAcentos.size(), todos.size());
+    int diferentes = 0;
+    for (qsizetype i = 0; i < todos.size(); ++i)
+        diferentes += semAcentos[i].unicode() != decomposto(todos[i].unicode());
+    EXPECT_EQ(diferentes, 0);
+    EXPECT_EQ(RemoverAcentos(QStringLiteral("ÁÉÍÓÚ áéíóú ÂÊÔ âêô ÃÕ ãõ Çç ªº Ñ ü ½ € \u00a0")),
+        QStringLiteral("AEIOU aeiou AEO aeo AO ao Cc ao N u      "));
+}
+
+// Cleaned into the end of a document under way, the text comes out as cleaned on its own, and what
+// was written before it is untouched.
+TEST(TextoXml, AnexarTextoLimpo)
+{
+    for (const char16_t* texto : { u"  São  Paulo & Cia  ", u" \r\n ", u"\u00a0x\u00a0", u"", u"a\r\nb\rc\n" }) {
+        QString destino = QStringLiteral("<x> ");
+        AnexarTextoLimpoXML(destino, true, QString::fromUtf16(texto), true, QStringLiteral(";"));
+        EXPECT_EQ(destino,
+            QStringLiteral("<x> ") + LimparTextoXML(true, QString::fromUtf16(texto), true, QStringLiteral(";")));
+    }
+}
+
 TEST(TextoXml, DecodificarTexto)
 {
     const std::pair<const char*, const char*> casos[] = {

@@ -3,6 +3,7 @@
 #include "dfe/core/xml/Leitor.h"
 #include "dfe/core/xml/Signature.h"
 #include "shared/core/Decimal.h"
+#include "shared/texto/Texto.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -265,6 +266,52 @@ TEST(XmlLeitor, GruposPorNivelEOcorrencia)
         EXPECT_EQ(l.rCampo(T::tcInteiro, QStringLiteral("v")).toInt(), 6 + k);
     }
     EXPECT_EQ(l.rExtrai(2, QStringLiteral("det"), {}, 3), QString());
+    // Jumping ahead and back over three items; the last ends with no closing tag.
+    l.Arquivo = QStringLiteral("<infNFe><det nItem=\"1\"><v>7</v></det><det nItem=\"2\"><v>8</v></det>"
+                               "<det nItem=\"3\"><v>9</v></det:x></infNFe>");
+    l.rExtrai(1, QStringLiteral("infNFe"));
+    for (const int k : { 1, 3, 2, 3, 1, 2, 3 }) {
+        l.rExtrai(2, QStringLiteral("det"), {}, k);
+        EXPECT_EQ(l.rCampo(T::tcInteiro, QStringLiteral("v")).toInt(), 6 + k) << k;
+    }
+    EXPECT_EQ(l.Grupo(), QStringLiteral("<det nItem=\"3\"><v>9</v></det:"));
+    EXPECT_EQ(l.rExtrai(2, QStringLiteral("det"), {}, 4), QString());
+}
+
+// The reader finds tags through an index of the group: its answers must be those of searching the
+// group in capitals, for every name and starting point, on texts with the odd shapes a document may
+// take (CDATA holding tags, a "<" that opens nothing, nested and repeated names, prefixes, attributes).
+TEST(XmlLeitor, IndiceDeTagsComoABusca)
+{
+    const QString textos[] = {
+        QStringLiteral("<det nItem=\"1\"><prod><cProd>1</cProd><xProd>a<b</xProd></prod><cProd>2</cProd></det>"),
+        QStringLiteral("<a><a>x</a></A><![CDATA[<a>y</a>]]><ns2:a>z</ns2:a><a >w</a><>< a></a ></>"),
+        QStringLiteral("x<<b>><b/><B>1</b></B></b><c>ç</c><C>Ç</C>"),
+        QString(),
+    };
+    const QString nomes[] = { QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("cProd"),
+        QStringLiteral("CPROD"), QStringLiteral("ns2:a"), QStringLiteral("a "), QStringLiteral(""),
+        QStringLiteral("/a"), QStringLiteral("b/"), QStringLiteral("c"), QStringLiteral("<b"), QStringLiteral("ç"),
+        QStringLiteral("det nItem=\"1\""), QStringLiteral("ausente") };
+    for (const QString& texto : textos) {
+        const QString maiusculo = maiusculas(texto);
+        for (const QString& nome : nomes) {
+            const QString n = maiusculas(nome);
+            // A fresh index per name and one shared by all questions, asked in a different order.
+            IndiceTags compartilhado;
+            compartilhado.reiniciar(texto);
+            for (qsizetype desde = texto.size(); desde >= 0; --desde) {
+                IndiceTags novo;
+                novo.reiniciar(texto);
+                const qsizetype abre = maiusculo.indexOf(QLatin1Char('<') + n + QLatin1Char('>'), desde);
+                const qsizetype fecha = maiusculo.indexOf(QStringLiteral("</") + n + QLatin1Char('>'), desde);
+                EXPECT_EQ(novo.abertura(nome, desde), abre) << texto.toStdString() << " " << nome.toStdString();
+                EXPECT_EQ(novo.fechamento(nome, desde), fecha) << texto.toStdString() << " " << nome.toStdString();
+                EXPECT_EQ(compartilhado.fechamento(nome, desde), fecha) << texto.toStdString();
+                EXPECT_EQ(compartilhado.abertura(nome, desde), abre) << texto.toStdString();
+            }
+        }
+    }
 }
 
 TEST(XmlLeitor, CarregarArquivo)

@@ -3,15 +3,43 @@
 #include "shared/texto/Texto.h"
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
 
 namespace pellurix::dfe {
 
 namespace {
 // Printable ASCII, backspace, line feed and carriage return pass as they are.
-bool passaComoEsta(QChar c)
+bool passaComoEsta(char16_t u)
 {
-    const char16_t u = c.unicode();
     return (u >= 32 && u <= 126) || u == 8 || u == 10 || u == 13;
+}
+
+// The compatibility decomposition splits "ã" into "a" and the tilde, "º" into "o"; marks dropped, what is
+// left must be one printable ASCII character ("½" is not), else the character becomes one blank.
+char16_t decompor(char16_t u)
+{
+    QString base;
+    for (const QChar d : QString(QChar(u)).normalized(QString::NormalizationForm_KD))
+        if (d.category() != QChar::Mark_NonSpacing && d.category() != QChar::Mark_SpacingCombining)
+            base.append(d);
+    return base.size() == 1 && passaComoEsta(base[0].unicode()) && base[0].unicode() >= 32 ? base[0].unicode() : u' ';
+}
+
+// The decomposition is worked out once per character and run: a document repeats the same few accented
+// letters thousands of times. 0 marks a character not met yet (no answer is 0).
+char16_t semAcento(char16_t u)
+{
+    if (passaComoEsta(u))
+        return u;
+    static std::atomic<char16_t> conhecidos[0x10000];
+    std::atomic<char16_t>& celula = conhecidos[u];
+    char16_t r = celula.load(std::memory_order_relaxed);
+    if (r == 0) {
+        r = decompor(u);
+        celula.store(r, std::memory_order_relaxed);
+    }
+    return r;
 }
 
 // The character, or the entity that stands for it when it is one of the five XML reserves.
@@ -41,24 +69,12 @@ void anexarEscapado(QString& r, QChar c)
 
 QString RemoverAcentos(const QString& texto)
 {
-    if (std::all_of(texto.begin(), texto.end(), passaComoEsta))
+    const auto primeiro = std::find_if(texto.begin(), texto.end(), [](QChar c) { return !passaComoEsta(c.unicode()); });
+    if (primeiro == texto.end())
         return texto;
-    // The compatibility decomposition splits "ã" into "a" and the tilde, "º" into "o"; every other foreign
-    // character becomes one blank.
-    QString r;
-    r.reserve(texto.size());
-    for (const QChar c : texto) {
-        if (passaComoEsta(c)) {
-            r.append(c);
-            continue;
-        }
-        // Marks dropped, what is left must be one printable ASCII character ("½" is not).
-        QString base;
-        for (const QChar d : QString(c).normalized(QString::NormalizationForm_KD))
-            if (d.category() != QChar::Mark_NonSpacing && d.category() != QChar::Mark_SpacingCombining)
-                base.append(d);
-        r.append(base.size() == 1 && passaComoEsta(base[0]) && base[0].unicode() >= 32 ? base[0] : QLatin1Char(' '));
-    }
+    QString r = texto;
+    for (auto i = r.begin() + (primeiro - texto.begin()); i != r.end(); ++i)
+        *i = QChar(semAcento(i->unicode()));
     return r;
 }
 
@@ -71,42 +87,75 @@ QString EscaparTextoXML(const QString& texto)
     return r;
 }
 
-QString LimparTextoXML(
-    bool retirarEspacos, const QString& texto, bool retirarAcentos, const QString& quebraLinha, bool substituirQuebras)
+void AnexarTextoLimpoXML(QString& destino, bool retirarEspacos, QStringView texto, bool retirarAcentos,
+    const QString& quebraLinha, bool substituirQuebras)
 {
-    const QString origem = retirarAcentos ? RemoverAcentos(texto) : texto;
-    if (aparar(origem).isEmpty())
-        return {};
-    // One pass doing in order what the steps would do one after another: escape, collapse runs of blanks,
-    // turn CR LF, CR and LF into the replacement. A blank text has no breaks to replace (it ends empty).
+    // One pass doing in order what the steps would do one after another on the text: remove accents,
+    // escape, collapse runs of blanks, turn CR LF, CR and LF into the replacement, trim. A text that is
+    // blank once its accents are gone has no breaks to replace: it adds nothing.
     const bool trocarQuebras = substituirQuebras && quebraLinha != QLatin1String("\n");
-    QString r;
-    r.reserve(origem.size() + origem.size() / 8);
-    QChar anterior;
-    for (qsizetype i = 0; i < origem.size(); ++i) {
-        const QChar c = origem[i];
-        switch (c.unicode()) {
+    const qsizetype inicio = destino.size();
+    bool visivel = false;
+    char16_t anterior = 0;
+    qsizetype corrida = 0; // characters from here on go as they are, appended together
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t original = texto[i].unicode();
+        const char16_t c = retirarAcentos ? semAcento(original) : original;
+        visivel = visivel || c > 32;
+        const bool comum = c == original && c > 32 && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
+        const char16_t antes = std::exchange(anterior, c);
+        if (comum)
+            continue;
+        destino.append(texto.mid(corrida, i - corrida));
+        corrida = i + 1;
+        switch (c) {
         case u' ':
-            if (!(retirarEspacos && anterior == u' '))
-                r.append(c);
+            if (!(retirarEspacos && antes == u' '))
+                destino.append(QChar(c));
             break;
         case u'\r':
             if (!substituirQuebras)
-                r.append(c);
-            else if (i + 1 < origem.size() && origem[i + 1] == u'\n')
+                destino.append(QChar(c));
+            else if (i + 1 < texto.size() && texto[i + 1] == u'\n')
                 break; // the LF that follows stands for the pair
+            else if (trocarQuebras)
+                destino.append(quebraLinha);
             else
-                r.append(trocarQuebras ? quebraLinha : QStringLiteral("\n"));
+                destino.append(QLatin1Char('\n'));
             break;
         case u'\n':
-            r.append(trocarQuebras ? quebraLinha : QStringLiteral("\n"));
+            if (trocarQuebras)
+                destino.append(quebraLinha);
+            else
+                destino.append(QLatin1Char('\n'));
             break;
         default:
-            anexarEscapado(r, c);
+            anexarEscapado(destino, QChar(c));
         }
-        anterior = c;
     }
-    return aparar(r);
+    destino.append(texto.mid(corrida));
+    if (!visivel) {
+        destino.truncate(inicio);
+        return;
+    }
+    qsizetype fim = destino.size();
+    while (fim > inicio && destino[fim - 1].unicode() <= 32)
+        --fim;
+    destino.truncate(fim);
+    qsizetype primeiroVisivel = inicio;
+    while (primeiroVisivel < fim && destino[primeiroVisivel].unicode() <= 32)
+        ++primeiroVisivel;
+    if (primeiroVisivel > inicio)
+        destino.remove(inicio, primeiroVisivel - inicio);
+}
+
+QString LimparTextoXML(
+    bool retirarEspacos, const QString& texto, bool retirarAcentos, const QString& quebraLinha, bool substituirQuebras)
+{
+    QString r;
+    r.reserve(texto.size() + texto.size() / 8);
+    AnexarTextoLimpoXML(r, retirarEspacos, texto, retirarAcentos, quebraLinha, substituirQuebras);
+    return r;
 }
 
 namespace {
@@ -130,13 +179,14 @@ QString referenciaHex(QStringView digitos)
 }
 } // namespace
 
-QString DecodificarTextoXML(const QString& texto)
+QString DecodificarTextoXML(QStringView texto)
 {
-    if (!texto.contains(QLatin1Char('&')) && !texto.contains(QLatin1Char('<')))
-        return aparar(texto); // nothing to decode: the common case of every field read
+    const qsizetype primeiroE = texto.indexOf(u'&');
+    if (primeiroE < 0 && !texto.contains(u'<'))
+        return aparar(texto).toString(); // nothing to decode: the common case of every field read
     const QLatin1String inicioCDATA("<![CDATA[");
     if (texto.contains(inicioCDATA)) {
-        QString r = texto;
+        QString r = texto.toString();
         r.remove(r.indexOf(inicioCDATA), inicioCDATA.size());
         const qsizetype fim = r.indexOf(QLatin1String("]]>"));
         if (fim >= 0)
@@ -152,16 +202,20 @@ QString DecodificarTextoXML(const QString& texto)
     r.reserve(texto.size());
     qsizetype i = 0;
     while (i < texto.size()) {
-        if (texto[i] != u'&') {
-            r.append(texto[i++]);
-            continue;
-        }
-        const QStringView resto = QStringView(texto).mid(i);
+        // The run up to the next "&" goes as it is.
+        qsizetype e = texto.indexOf(u'&', i);
+        if (e < 0)
+            e = texto.size();
+        r.append(texto.mid(i, e - i));
+        i = e;
+        if (i == texto.size())
+            break;
+        const QStringView resto = texto.mid(i);
         bool decodificado = false;
-        for (const auto& e : entidades) {
-            if (resto.startsWith(e.entidade)) {
-                r.append(e.caractere);
-                i += e.entidade.size();
+        for (const auto& ent : entidades) {
+            if (resto.startsWith(ent.entidade)) {
+                r.append(ent.caractere);
+                i += ent.entidade.size();
                 decodificado = true;
                 break;
             }

@@ -15,8 +15,11 @@ QString EscaparTextoXML(const QString& texto);
 // (when asked), line breaks replaced (when asked and the text is not blank), trimmed.
 QString LimparTextoXML(bool retirarEspacos, const QString& texto, bool retirarAcentos, const QString& quebraLinha,
     bool substituirQuebras = true);
+// The same, appended to the end of `destino` (a document being written) without a text of its own.
+void AnexarTextoLimpoXML(QString& destino, bool retirarEspacos, QStringView texto, bool retirarAcentos,
+    const QString& quebraLinha, bool substituirQuebras = true);
 // A CDATA section loses its first markers and nothing else; otherwise the five entities and "&#x"
 // references are decoded once each ("&amp;lt;" gives "&lt;"); the result is trimmed.
-QString DecodificarTextoXML(const QString& texto);
+QString DecodificarTextoXML(QStringView texto);
 
 } // namespace pellurix::dfe

@@ -183,9 +183,6 @@ void TGerador::wCampo(TTipoCampoXML tipo, const QString& id, const QString& tag,
         return;
     }
     if (ocorrencias == 1 || !f.vazio) {
-        const QString conteudo = parseTexto
-            ? LimparTextoXML(Opcoes.RetirarEspacos, f.texto, Opcoes.RetirarAcentos, Opcoes.QuebraLinha, true)
-            : f.texto;
         if (Opcoes.IdentarXML)
             ArquivoFormatoXML += identacao();
         // Appended piece by piece: the document grows in place, with no temporary text per element.
@@ -193,7 +190,11 @@ void TGerador::wCampo(TTipoCampoXML tipo, const QString& id, const QString& tag,
         ArquivoFormatoXML += nome;
         ArquivoFormatoXML += atributos;
         ArquivoFormatoXML += QLatin1Char('>');
-        ArquivoFormatoXML += conteudo;
+        if (parseTexto)
+            AnexarTextoLimpoXML(
+                ArquivoFormatoXML, Opcoes.RetirarEspacos, f.texto, Opcoes.RetirarAcentos, Opcoes.QuebraLinha, true);
+        else
+            ArquivoFormatoXML += f.texto;
         ArquivoFormatoXML += QLatin1String("</");
         ArquivoFormatoXML += nome;
         ArquivoFormatoXML += QLatin1Char('>');

@@ -73,16 +73,16 @@ int casasDoTipo(TTipoCampoXML tipo)
 void TLeitor::setGrupo(const QString& grupo)
 {
     m_grupo = grupo;
-    m_maiusculoEmDia = false;
+    m_tagsEmDia = false;
 }
 
-const QString& TLeitor::grupoMaiusculo()
+IndiceTags& TLeitor::tagsDoGrupo()
 {
-    if (!m_maiusculoEmDia) {
-        m_grupoMaiusculo = maiusculas(m_grupo); // ASCII only: offsets stay those of the group
-        m_maiusculoEmDia = true;
+    if (!m_tagsEmDia) {
+        m_tags.reiniciar(m_grupo);
+        m_tagsEmDia = true;
     }
-    return m_grupoMaiusculo;
+    return m_tags;
 }
 
 bool TLeitor::CarregarArquivo(const QString& nomeArquivo)
@@ -124,39 +124,58 @@ QString TLeitor::rExtrai(int nivel, const QString& abertura, const QString& fech
     Continuacao& cont = m_continuacao[nivel];
     const bool continua = cont.fonte.constData() == fonte.constData() && cont.fonte.size() == fonte.size()
         && cont.fechamento == fechaTag && cont.ocorrencia >= 1 && cont.ocorrencia <= ocorrencia;
-    int pulados = continua ? cont.ocorrencia - 1 : 0;
-    qsizetype desde = continua ? cont.posicao : 0;
+    int pulados = 0;
+    qsizetype desde = 0;
+    if (continua && cont.ocorrencia < ocorrencia && cont.seguinte >= 0) {
+        pulados = cont.ocorrencia; // the previous call found where its occurrence closed
+        desde = cont.seguinte;
+    } else if (continua) {
+        pulados = cont.ocorrencia - 1;
+        desde = cont.posicao;
+    }
     for (; pulados < ocorrencia - 1 && desde >= 0; ++pulados) {
         const qsizetype p = s.indexOf(fechaTag, desde);
         desde = p < 0 ? -1 : p + fechaTag.size();
     }
-    cont = { fonte, fechaTag, ocorrencia, desde };
+    cont = { fonte, fechaTag, ocorrencia, desde, -1 };
     if (desde < 0)
         return {};
 
     // Up to the closing tag of this occurrence (and the character after it).
     QStringView resto = s.mid(desde);
     qsizetype pFim = resto.indexOf(fechaTag);
-    if (pFim < 0)
+    if (pFim >= 0)
+        cont.seguinte = desde + pFim + fechaTag.size();
+    else
         pFim = resto.indexOf(fechaPrefixo);
     if (pFim >= 0)
         resto.truncate(std::min(resto.size(), pFim + fim.size() + 4));
 
+    // The first "<name>"; failing that the first "<name " (attributes), then "<name:".
+    const QString prefixo = QLatin1Char('<') + inicio;
     qsizetype pInicio = -1;
-    for (const QString& a : { QLatin1Char('<') + inicio + QLatin1Char('>'),
-             QLatin1Char('<') + inicio + QLatin1Char(' '), QLatin1Char('<') + inicio + QLatin1Char(':') }) {
-        pInicio = resto.indexOf(a);
-        if (pInicio >= 0)
+    qsizetype comAtributos = -1;
+    qsizetype comDoisPontos = -1;
+    for (qsizetype p = resto.indexOf(prefixo); p >= 0 && p + prefixo.size() < resto.size();
+         p = resto.indexOf(prefixo, p + 1)) {
+        const QChar seguinte = resto[p + prefixo.size()];
+        if (seguinte == u'>') {
+            pInicio = p;
             break;
+        }
+        if (seguinte == u' ' && comAtributos < 0)
+            comAtributos = p;
+        if (seguinte == u':' && comDoisPontos < 0)
+            comDoisPontos = p;
     }
+    if (pInicio < 0)
+        pInicio = comAtributos >= 0 ? comAtributos : comDoisPontos;
     if (pInicio < 0)
         return {};
     resto = resto.mid(pInicio);
-    qsizetype pFecha = resto.indexOf(fechaTag);
-    if (pFecha < 0)
-        pFecha = resto.indexOf(fechaPrefixo);
-    if (pFecha >= 0)
-        resto.truncate(pFecha + fim.size() + 3);
+    // The closing found above is the first one after the opening too (the opening cannot lie inside it).
+    if (pFim >= 0)
+        resto.truncate(pFim - pInicio + fim.size() + 3);
     while (!resto.isEmpty() && resto.back().unicode() <= 32)
         resto.chop(1);
 
@@ -167,38 +186,38 @@ QString TLeitor::rExtrai(int nivel, const QString& abertura, const QString& fech
 
 QVariant TLeitor::rCampo(TTipoCampoXML tipo, const QString& tag, const QString& tagParada)
 {
-    const QString t = maiusculas(aparar(tag));
-    const QString parada = maiusculas(aparar(tagParada));
-    const QString& g = grupoMaiusculo();
-    const QString abre = QLatin1Char('<') + t + QLatin1Char('>');
-    const QString fecha = QStringLiteral("</") + t + QLatin1Char('>');
+    // Fields are matched without regard to letter case (a to z), by the index.
+    const QStringView t = aparar(QStringView(tag));
+    const QStringView parada = aparar(QStringView(tagParada));
+    IndiceTags& tags = tagsDoGrupo();
 
-    const qsizetype i = g.indexOf(abre);
+    const qsizetype i = tags.abertura(t);
     qsizetype e = -1;
     if (!parada.isEmpty()) {
-        e = g.indexOf(QLatin1Char('<') + parada + QLatin1Char('>'));
+        e = tags.abertura(parada);
         if (e < 0)
             e = i;
     }
     if (e < 0) // no stop tag given, or neither it nor the plain opening tag found
-        e = g.indexOf(fecha);
+        e = tags.fechamento(t);
 
-    QString c;
+    QStringView conteudo;
     if (e >= i) {
         qsizetype ini = 0;
         if (i >= 0)
-            ini = i + abre.size();
+            ini = i + t.size() + 2;
         else // the element carries attributes: its content follows the last ">" before the stop
-            ini = e > 0 ? g.lastIndexOf(QLatin1Char('>'), e - 1) + 1 : 0;
-        const qsizetype fimConteudo = g.indexOf(fecha, ini);
+            ini = e > 0 ? m_grupo.lastIndexOf(QLatin1Char('>'), e - 1) + 1 : 0;
+        const qsizetype fimConteudo = tags.fechamento(t, ini);
         if (fimConteudo >= 0 && ini >= 0 && fimConteudo >= ini)
-            c = aparar(m_grupo.mid(ini, fimConteudo - ini));
+            conteudo = aparar(QStringView(m_grupo).mid(ini, fimConteudo - ini));
     }
+    if (tipo == TTipoCampoXML::tcTexto)
+        return DecodificarTextoXML(conteudo);
+    const QString c = conteudo.toString();
 
     using T = TTipoCampoXML;
     switch (tipo) {
-    case T::tcTexto:
-        return DecodificarTextoXML(c);
     case T::tcDigitos:
         return c;
     case T::tcInteiro:
@@ -233,7 +252,7 @@ QVariant TLeitor::rCampo(TTipoCampoXML tipo, const QString& tag, const QString& 
     case T::tcDataDDMMAAAA:
         break;
     default:
-        throw EDfxDFeException(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(t, c));
+        throw EDfxDFeException(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(maiusculas(t.toString()), c));
     }
 
     if (c.isEmpty()) {
@@ -243,22 +262,23 @@ QVariant TLeitor::rCampo(TTipoCampoXML tipo, const QString& tag, const QString& 
             return QDateTime();
         return QDate();
     }
+    const QString nome = maiusculas(t.toString()); // as the messages name the tag
     switch (tipo) {
     case T::tcData:
-        return data(c, { 1, 6, 9, 0, 0, 0 }, t);
+        return data(c, { 1, 6, 9, 0, 0, 0 }, nome);
     case T::tcDataCompacta:
-        return data(c, { 1, 5, 7, 0, 0, 0 }, t);
+        return data(c, { 1, 5, 7, 0, 0, 0 }, nome);
     case T::tcDataBR:
-        return data(c, { 7, 4, 1, 0, 0, 0 }, t);
+        return data(c, { 7, 4, 1, 0, 0, 0 }, nome);
     case T::tcDataDDMMAAAA:
-        return data(c, { 5, 3, 1, 0, 0, 0 }, t);
+        return data(c, { 5, 3, 1, 0, 0, 0 }, nome);
     case T::tcHora:
-        return hora(c, { 0, 0, 0, 1, 4, 7 }, t, false);
+        return hora(c, { 0, 0, 0, 1, 4, 7 }, nome, false);
     case T::tcHoraCompacta:
-        return hora(c, { 0, 0, 0, 1, 3, 5 }, t, false);
+        return hora(c, { 0, 0, 0, 1, 3, 5 }, nome, false);
     case T::tcDataHoraCompacta: {
         const Posicoes p { 1, 5, 7, 9, 11, 13 };
-        return QDateTime(data(c, p, t), hora(c, p, t, false));
+        return QDateTime(data(c, p, nome), hora(c, p, nome, false));
     }
     default:
         break;
@@ -271,7 +291,7 @@ QVariant TLeitor::rCampo(TTipoCampoXML tipo, const QString& tag, const QString& 
         p = (separador == u'T' || separador == u' ') ? Posicoes { 7, 4, 1, 12, 15, 18 }
                                                      : Posicoes { 7, 4, 1, 11, 14, 17 };
     }
-    return QDateTime(data(c, p, t), hora(c, p, t, true));
+    return QDateTime(data(c, p, nome), hora(c, p, nome, true));
 }
 
 QString TLeitor::rCampoCNPJCPF(const QString& tagParada)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dfe/core/xml/IndiceTags.h"
 #include "dfe/core/xml/TipoCampoXML.h"
 
 #include <QString>
@@ -34,7 +35,8 @@ public:
     QString rAtributo(const QString& atributo, const QString& elemento = {});
 
 private:
-    const QString& grupoMaiusculo();
+    // Where the tags of the group lie, worked out once per group.
+    IndiceTags& tagsDoGrupo();
 
     // Where the search for the next occurrence of a group starts, per level.
     struct Continuacao {
@@ -42,11 +44,12 @@ private:
         QString fechamento;
         int ocorrencia = 0;
         qsizetype posicao = 0;
+        qsizetype seguinte = -1; // just after the closing tag of that occurrence; -1 when not found
     };
 
     QString m_grupo;
-    QString m_grupoMaiusculo;
-    bool m_maiusculoEmDia = true;
+    IndiceTags m_tags;
+    bool m_tagsEmDia = false;
     std::array<QString, 11> m_niveis;
     std::array<Continuacao, 11> m_continuacao;
 };

@@ -127,6 +127,77 @@ TEST_F(ConsultaProdutosSql, TituloDaColunaOrdenaPelaColunaEPelaCompanheira)
     EXPECT_EQ(achados(pedido), QStringLiteral("T1 T2 T3 T4 T5")) << "stock 0 to 4";
 }
 
+// The whole list is read in the order of the name's index, with the branch and the size outer joined and
+// required by the where clause; it must hold the very rows, in the same order, that the inner joins give:
+// a product of a size not registered is out, one without tax data or without any price is in (empty),
+// two price rows of group 1 give two rows, a price of another group or of a branch only is out.
+TEST_F(ConsultaProdutosSql, ListaInteiraTemAsMesmasLinhasDaJuncaoInterna)
+{
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'OUTRA', 'S')",
+        "INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (2, 'G2')",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, DESATIVADO, COD_TAMANHO, ESTOQUE_ATUAL_FILIAL1) VALUES "
+        "('S1', 'SEM TAMANHO', 'N', 999, 1)",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, DESATIVADO, COD_TAMANHO, ESTOQUE_ATUAL_FILIAL1) VALUES "
+        "('S2', 'SEM TRIBUTACAO', 'N', 1, 3)",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (201, 'S2', 1, 2)",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, DESATIVADO, COD_TAMANHO, ESTOQUE_ATUAL_FILIAL1) VALUES "
+        "('S3', 'DOIS PRECOS', 'N', 1, 0)",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (202, 'S3', 1, 3)",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (203, 'S3', 1, 4)",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, FILIAL) VALUES "
+        "(204, 'S3', 1, 5, 1)",
+        "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL) VALUES ('S3', 1)",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, DESATIVADO, COD_TAMANHO) VALUES ('S4', 'SO GRUPO 2', 'N', 1)",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (205, 'S4', 2, 6)",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, DESATIVADO, COD_TAMANHO) VALUES ('S5', 'SEM PRECO', 'S', 1)",
+        "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL) VALUES ('S5', 2)" });
+    // The statement with the inner joins, as every other search runs it.
+    const auto comJuncaoInterna = [](ConsultaSql c) {
+        EXPECT_TRUE(c.sql.contains(QStringLiteral("left join filiais f\r\n   on f.codigo = ?\r\n")));
+        c.sql.replace(QStringLiteral("left join filiais f\r\n   on f.codigo = ?\r\n"),
+            QStringLiteral("cross join filiais f\r\n"));
+        c.sql.replace(QStringLiteral("left join tamanhos t"), QStringLiteral("inner join tamanhos t"));
+        c.sql.replace(QStringLiteral(" and t.codigo is not null "), QStringLiteral(" "));
+        c.valores.removeFirst();
+        EXPECT_TRUE(c.sql.startsWith(Sql_Base_Consulta_Produtos())) << c.sql.toStdString();
+        return c;
+    };
+    const auto linhas = [](const ConsultaSql& c) {
+        QSqlQuery q = Executa_Select(c.sql, c.valores);
+        QStringList r;
+        while (q.next())
+            r << q.value(0).toString() + QLatin1Char('/') + q.value(QStringLiteral("PRECO_VENDA")).toString()
+                    + QLatin1Char('/') + q.value(QStringLiteral("CODIGO_FILIAL")).toString();
+        return r.join(QLatin1Char(' '));
+    };
+    for (const bool desativados : { false, true })
+        for (const Opcao opcao : { Opcao::Dinamico, Opcao::Nome, Opcao::Codigo, Opcao::CodigoBarras })
+            for (const char* ordem : { "", "PRECO_VENDA", "CODIGO", "ESTOQUE_ATUAL_FILIAL1" }) {
+                PedidoConsultaProdutos pedido;
+                pedido.opcao = opcao;
+                pedido.qualquerTamanho = true;
+                pedido.mostrarDesativados = desativados;
+                if (*ordem)
+                    pedido.ordem = OrdemConsultaProdutos { QString::fromLatin1(ordem), opcao };
+                const ConsultaSql inteira = Monta_Consulta_Produtos(pedido);
+                const QString esperado = linhas(comJuncaoInterna(inteira));
+                EXPECT_EQ(linhas(inteira), esperado) << ordem;
+                EXPECT_FALSE(esperado.contains(QLatin1String("S1/"))) << esperado.toStdString();
+                if (opcao != Opcao::CodigoBarras) { // "like '%%'" leaves out the products with no barcode
+                    EXPECT_EQ(esperado.count(QLatin1String("S3/")), 2) << esperado.toStdString();
+                }
+            }
+    // A text that filters keeps the inner joins.
+    PedidoConsultaProdutos nome;
+    nome.opcao = Opcao::Nome;
+    nome.texto = QStringLiteral("SEM");
+    EXPECT_TRUE(Monta_Consulta_Produtos(nome).sql.startsWith(Sql_Base_Consulta_Produtos()));
+    PedidoConsultaProdutos codigo;
+    codigo.opcao = Opcao::Codigo;
+    codigo.texto = QStringLiteral("  ");
+    EXPECT_TRUE(Monta_Consulta_Produtos(codigo).sql.startsWith(Sql_Base_Consulta_Produtos()));
+}
+
 TEST_F(ConsultaProdutosSql, FiltrosDeEstoqueEDesativados)
 {
     executarSql({ "UPDATE PRODUTOS SET DESATIVADO = 'S' WHERE CODIGO = 'T2'" });

@@ -50,11 +50,12 @@ Banda& Banda::retangulo(const QRectF& area, qreal espessura)
     return *this;
 }
 
-Banda& Banda::preenchido(const QRectF& area)
+Banda& Banda::preenchido(const QRectF& area, const QColor& cor)
 {
     ElementoBanda e;
     e.tipo = ElementoBanda::Tipo::Preenchido;
     e.area = area;
+    e.cor = cor;
     elementos.append(e);
     return *this;
 }
@@ -186,7 +187,7 @@ void Pinta_Elementos(QPainter& p, const QList<ElementoBanda>& elementos, qreal p
             }
             break;
         case ElementoBanda::Tipo::Preenchido:
-            p.fillRect(px(e.area), Qt::black);
+            p.fillRect(px(e.area), e.cor);
             break;
         case ElementoBanda::Tipo::Linha:
         case ElementoBanda::Tipo::Retangulo: {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -27,6 +28,7 @@ struct ElementoBanda {
     bool quebraLinhas = false;
     QImage imagem;
     qreal espessura = 0.2; // mm, lines and rectangles
+    QColor cor = Qt::black; // of a filled area
 };
 
 struct Banda {
@@ -38,8 +40,8 @@ struct Banda {
     Banda& imagem(const QRectF& area, const QImage& imagem);
     Banda& linha(qreal x1, qreal y1, qreal x2, qreal y2, qreal espessura = 0.2);
     Banda& retangulo(const QRectF& area, qreal espessura = 0.2);
-    // A solid black area (bar-code bars).
-    Banda& preenchido(const QRectF& area);
+    // A solid area: black (bar-code bars) or a colour (a highlighted box, painted before its texts).
+    Banda& preenchido(const QRectF& area, const QColor& cor = Qt::black);
 };
 
 // What a page band may show: its page number and the report's page count.
