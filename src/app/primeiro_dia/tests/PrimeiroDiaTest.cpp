@@ -354,7 +354,7 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
         aoAbrir<TF_Lista_Impressora>([](TF_Lista_Impressora& escolha) {
             QToolButton* meia = nullptr;
             for (QToolButton* botao : escolha.findChildren<QToolButton*>())
-                if (botao->text() == QStringLiteral("Meia Página"))
+                if (botao->isVisible() && botao->text() == QStringLiteral("Meia Página"))
                     meia = botao;
             QStringList textos;
             for (QToolButton* botao : escolha.findChildren<QToolButton*>())
