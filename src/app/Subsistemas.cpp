@@ -1,6 +1,9 @@
 #include "app/Subsistemas.h"
 
+#include "config/ConfigNFE_DFX.h"
 #include "config/forms/RegistroConfiguracao.h"
+#include "dfe/printing/ui/DANFCeA4.h"
+#include "dfe/printing/ui/DANFCeBobina.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
 #include "finance/cash/forms/TF_Caixa.h"
@@ -19,6 +22,7 @@
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "sales/orders/StatusNFCe.h"
 #include "sales/orders/forms/TelasPedido.h"
 #include "services/forms/ConsultasServicos.h"
 #include "shared/dialogos/Entradas.h"
@@ -47,6 +51,19 @@ void Instala_Servicos_Subsistemas()
     registrarConsultasBoletos();
     registrarTelasConfiguracao();
     registrarTelasEmail();
+    // The layouts the NF-e settings object links to the component, and the order screen's status test.
+    definirFabricaDANFE([](LayoutDANFE layout) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
+        switch (layout) {
+        case LayoutDANFE::BobinaNFCe:
+            return std::make_unique<dfe::printing::TDANFCeBobina>();
+        case LayoutDANFE::A4NFCe:
+            return std::make_unique<dfe::printing::TDANFCeA4>();
+        case LayoutDANFE::RetratoNFe:
+            break;
+        }
+        return nullptr;
+    });
+    definirTestaStatusServico(&TConfigNFE_DFX::PreparaTestaStatusServico);
     // The document e-mail screen attaches orders and quotes as the order print form exports them.
     email::definirExportacaoPedidoEmail(&Exporta_Pedido);
     Instala_Impressoras_Sistema();

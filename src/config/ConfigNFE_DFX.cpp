@@ -99,6 +99,8 @@ struct CSC {
     QString token;
 };
 
+QString senhaCertificado(const QString& filial);
+
 // The four checks of the CSC file, in order. The token is kept encrypted in the file: a plain one is
 // accepted once and written back encrypted.
 CSC lerCSC(const QString& filial)
@@ -178,11 +180,10 @@ void vincularDANFE(TDfxNFe& componente, LayoutDANFE layout)
     componente.AssumirDANFE(std::move(danfe));
 }
 
-void prepararDANFE(TDfxNFe& componente, const QString& modelo, const QString& filial)
+void prepararDANFE(TDfxNFe& componente, const ParametrosNFe& p)
 {
-    const QString logo = local(pastaSistema() + QStringLiteral("Dados\\Logo_NFe") + filial + QStringLiteral(".bmp"));
     TConfiguracoesNFe& c = componente.Configuracoes();
-    if (modelo == QLatin1String("NFE")) {
+    if (!p.nfce) {
         vincularDANFE(componente, LayoutDANFE::RetratoNFe);
         if (auto* danfe = dynamic_cast<printing::TDfxDFeDANFeReport*>(componente.DANFE())) {
             danfe->CasasDecimais.setvUnCom(10);
@@ -190,15 +191,11 @@ void prepararDANFE(TDfxNFe& componente, const QString& modelo, const QString& fi
             danfe->TipoDANFE = int(TdfxTipoImpressao::tiRetrato);
         }
         c.Geral().SetModeloDF(TdfxModeloDF::moNFe);
-        definirPastas(c, pastaDocumentos(QStringLiteral("NFe"), filial));
     } else {
         c.Geral().SetModeloDF(TdfxModeloDF::moNFCe);
-        const bool bobina = Le_Config_Filial(QStringLiteral("TXT"),
-                                QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_LAYOUT_RTM"), filial)
-            == QLatin1String("BOBINA_80_MM");
-        vincularDANFE(componente, bobina ? LayoutDANFE::BobinaNFCe : LayoutDANFE::A4NFCe);
+        vincularDANFE(componente, p.bobina ? LayoutDANFE::BobinaNFCe : LayoutDANFE::A4NFCe);
         if (auto* danfce = dynamic_cast<printing::TDfxNFeDANFCEClass*>(componente.DANFE())) {
-            if (bobina) {
+            if (p.bobina) {
                 danfce->LarguraBobina = 280;
                 danfce->MargemInferior = 0;
                 danfce->MargemSuperior = 0;
@@ -209,15 +206,13 @@ void prepararDANFE(TDfxNFe& componente, const QString& modelo, const QString& fi
                 danfce->TipoDANFE = int(TdfxTipoImpressao::tiRetrato);
             }
         }
-        const CSC csc = lerCSC(filial);
-        c.Geral().SetIdCSC(csc.id);
-        c.Geral().SetCSC(csc.token);
-        definirPastas(c, pastaDocumentos(QStringLiteral("NFCe"), filial));
+        c.Geral().SetIdCSC(p.idCSC);
+        c.Geral().SetCSC(p.csc);
     }
+    definirPastas(c, p.pastaDocumentos);
     if (auto* danfe = dynamic_cast<printing::TDfxDFeDANFeReport*>(componente.DANFE())) {
-        danfe->Logo = logo;
-        danfe->LinhaCreditos = Le_Config_Filial_Silencioso(
-            QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_LINHA_CREDITOS"), filial, false);
+        danfe->Logo = p.logo;
+        danfe->LinhaCreditos = p.linhaCreditos;
     }
 }
 
@@ -330,41 +325,74 @@ TSSLType TConfigNFE_DFX::TipoSSLEfetivo(const QString& valor)
     return *tipo;
 }
 
-void TConfigNFE_DFX::ConfiguraComponenteNFe(TDfxNFe& componente, TDfxMail* mail, const QString& modoEmissao,
-    const QString& bibliotecaSSL, const QString& modeloPedido, const QString& cnpj, bool salvar, QString filial)
+ParametrosNFe TConfigNFE_DFX::LerParametros(const QString& modeloPedido, const QString& cnpj, QString filial)
 {
-    // 1. Branch.
+    ParametrosNFe p;
+    // Branch.
     if (filial.isEmpty())
         filial = filialDoCnpj(cnpj);
     if (filial.isEmpty())
         pararConfiguracao(QStringLiteral("Filial não encontrada!"),
             QStringLiteral("Atenção!|Nenhuma filial está configurada com o CNPJ ") + cnpj
                 + QStringLiteral(".|Verifique o CNPJ da empresa na configuração do sistema."));
-    TConfiguracoesNFe& c = componente.Configuracoes();
-
-    // 2. Emission form.
-    const QString forma
+    p.filial = filial;
+    p.formaEmissao
         = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_FormaEmissao"), filial)
               .toUpper();
-    const TdfxTipoEmissao emissao = forma != QLatin1String("NORMAL ON-LINE") && modoEmissao != QLatin1String("Normal")
+    // Model: only "55" and "NFE" are the NF-e.
+    p.nfce = modeloPedido != QLatin1String("55") && modeloPedido != QLatin1String("NFE");
+    p.logo = local(pastaSistema() + QStringLiteral("Dados\\Logo_NFe") + filial + QStringLiteral(".bmp"));
+    p.linhaCreditos = Le_Config_Filial_Silencioso(
+        QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_LINHA_CREDITOS"), filial, false);
+    if (p.nfce) {
+        p.bobina = Le_Config_Filial(QStringLiteral("TXT"),
+                       QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_LAYOUT_RTM"), filial)
+            == QLatin1String("BOBINA_80_MM");
+        const CSC csc = lerCSC(filial);
+        p.idCSC = csc.id;
+        p.csc = csc.token;
+        p.pastaDocumentos = pastaDocumentos(QStringLiteral("NFCe"), filial);
+    } else {
+        p.pastaDocumentos = pastaDocumentos(QStringLiteral("NFe"), filial);
+    }
+    p.senhaCertificado = senhaCertificado(filial);
+    const CertificadoInstalado certificado = procurarCertificado(cnpj, p.senhaCertificado);
+    p.numeroSerie = certificado.numeroSerie;
+    p.arquivoCertificado = certificado.arquivo;
+    p.uf = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), filial);
+    p.producao
+        = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_AMBIENTE"), filial).toInt() == 0;
+    p.tipoSSL = Le_Config_Ini(Arquivo_Ini_Maquina_Local(), QStringLiteral("GERAL"), QStringLiteral("SSLTYPE"));
+    return p;
+}
+
+void TConfigNFE_DFX::ConfiguraComponenteNFe(TDfxNFe& componente, TDfxMail* mail, const QString& modoEmissao,
+    const QString& bibliotecaSSL, const QString& modelo, const QString& cnpj, bool salvar, QString filial)
+{
+    AplicarParametros(componente, mail, modoEmissao, bibliotecaSSL, salvar, LerParametros(modelo, cnpj, filial));
+}
+
+void TConfigNFE_DFX::AplicarParametros(TDfxNFe& componente, TDfxMail* mail, const QString& modoEmissao,
+    const QString& bibliotecaSSL, bool salvar, const ParametrosNFe& p)
+{
+    TConfiguracoesNFe& c = componente.Configuracoes();
+
+    // Emission form: contingency only when the branch is not on-line and the caller did not ask for normal.
+    const TdfxTipoEmissao emissao
+        = p.formaEmissao != QLatin1String("NORMAL ON-LINE") && modoEmissao != QLatin1String("Normal")
         ? TdfxTipoEmissao::teContingencia
         : TdfxTipoEmissao::teNormal;
 
-    // 3. Reset.
+    // Reset.
     componente.SSL().DescarregarCertificado();
     componente.NotasFiscais().Clear();
     componente.WebServices().Enviar.Clear();
     componente.WebServices().Retorno.Clear();
 
-    // 4-5. Model, layout, CSC and folders.
-    QString modelo = modeloPedido;
-    if (modelo == QLatin1String("55"))
-        modelo = QStringLiteral("NFE");
-    else if (modelo == QLatin1String("65"))
-        modelo = QStringLiteral("NFCE");
-    prepararDANFE(componente, modelo, filial);
+    // Model, layout, CSC and folders.
+    prepararDANFE(componente, p);
 
-    // 6. General settings.
+    // General settings.
     c.Geral().VersaoDF = TdfxVersaoDF::ve400;
     c.Geral().VersaoQRCode = TdfxVersaoQrCode::veqr200;
     c.Geral().ForcarGerarTagRejeicao938 = TForcarGeracaoTag::fgtSempre;
@@ -374,21 +402,16 @@ void TConfigNFE_DFX::ConfiguraComponenteNFe(TDfxNFe& componente, TDfxMail* mail,
     c.Geral().RetirarAcentos = true;
     c.Geral().Salvar = salvar;
 
-    // 7. Certificate: the store is the certificate folder; the file found for the serial is what loads.
-    const QString senha = senhaCertificado(filial);
-    const CertificadoInstalado certificado = procurarCertificado(cnpj, senha);
-    c.Certificados().setNumeroSerie(certificado.numeroSerie);
-    if (!certificado.arquivo.isEmpty()) {
-        c.Certificados().setArquivoPFX(certificado.arquivo);
-        c.Certificados().setSenha(senha);
+    // Certificate: the store is the certificate folder; the file found for the serial is what loads.
+    c.Certificados().setNumeroSerie(p.numeroSerie);
+    if (!p.arquivoCertificado.isEmpty()) {
+        c.Certificados().setArquivoPFX(p.arquivoCertificado);
+        c.Certificados().setSenha(p.senhaCertificado);
     }
 
-    // 8. Web services.
-    c.WebServices().setUF(Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), filial));
-    c.WebServices().Ambiente
-        = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_AMBIENTE"), filial).toInt() == 0
-        ? TdfxTipoAmbiente::taProducao
-        : TdfxTipoAmbiente::taHomologacao;
+    // Web services.
+    c.WebServices().setUF(p.uf);
+    c.WebServices().Ambiente = p.producao ? TdfxTipoAmbiente::taProducao : TdfxTipoAmbiente::taHomologacao;
     c.WebServices().Visualizar = false;
     c.WebServices().Salvar = false;
     c.WebServices().setTentativas(2);
@@ -402,7 +425,7 @@ void TConfigNFE_DFX::ConfiguraComponenteNFe(TDfxNFe& componente, TDfxMail* mail,
         componente.SSL().ArquivoCAs = amb.arquivoCAs;
     }
 
-    // 9. Files.
+    // Files.
     c.Arquivos().setPathSchemas(local(pastaSistema() + QStringLiteral("Schemas")) + QLatin1Char('/'));
     c.Arquivos().Salvar = salvar;
     c.Arquivos().AdicionarLiteral = false;
@@ -412,19 +435,17 @@ void TConfigNFE_DFX::ConfiguraComponenteNFe(TDfxNFe& componente, TDfxMail* mail,
     c.Arquivos().setSepararPorMes(false);
     c.Arquivos().SalvarApenasNFeProcessadas = true;
 
-    // 10. SSL libraries: one set serves every name the system passes.
+    // SSL libraries: one set serves every name the system passes.
     c.Geral().setSSLLib(TSSLLib::libNone);
     const QString biblioteca = bibliotecaSSL.toUpper();
     if (biblioteca.isEmpty() || biblioteca == QLatin1String("WINCRYPT") || biblioteca == QLatin1String("OPENSSL")
         || biblioteca == QLatin1String("CAPICOM"))
         c.Geral().setSSLLib(TSSLLib::libOpenSSL);
 
-    // 11. SSL protocol of the workstation.
-    const QString tipo = Le_Config_Ini(Arquivo_Ini_Maquina_Local(), QStringLiteral("GERAL"), QStringLiteral("SSLTYPE"));
-    if (TipoSSL(tipo) || tipo == QLatin1String("LT_TLSv1_3"))
-        c.WebServices().setSSLType(TipoSSLEfetivo(tipo));
+    // SSL protocol of the workstation.
+    if (TipoSSL(p.tipoSSL) || p.tipoSSL == QLatin1String("LT_TLSv1_3"))
+        c.WebServices().setSSLType(TipoSSLEfetivo(p.tipoSSL));
 
-    // 12. Mail.
     if (mail)
         componente.MAIL = mail;
 }

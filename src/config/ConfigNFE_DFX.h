@@ -43,6 +43,21 @@ void definirAmbienteWebServicesNFe(AmbienteWebServicesNFe ambiente);
 // opened with the branch's certificate password.
 QString Pasta_Certificados();
 
+// What the set-up reads of a branch (database rows, the CSC and workstation files, the certificate store), so
+// that a component can be prepared on a thread that may not touch the database.
+struct ParametrosNFe {
+    QString filial;
+    QString formaEmissao; // upper-cased
+    bool nfce = true;
+    bool bobina = false;
+    QString idCSC, csc;
+    QString pastaDocumentos, logo, linhaCreditos;
+    QString numeroSerie, arquivoCertificado, senhaCertificado;
+    QString uf;
+    bool producao = false;
+    QString tipoSSL;
+};
+
 class TConfigNFE_DFX {
 public:
     // A CSC published in examples, refused as the branch's own.
@@ -57,11 +72,18 @@ public:
     // no dialog may be shown: see SemDialogos).
     static void ConfiguraComponenteNFe(TDfxNFe& componente, dfe::TDfxMail* mail, const QString& modoEmissao,
         const QString& bibliotecaSSL, const QString& modelo, const QString& cnpj, bool salvar, QString filial);
+    // The two halves of the set-up: the reads (main thread) and the component's settings (any thread).
+    static ParametrosNFe LerParametros(const QString& modelo, const QString& cnpj, QString filial);
+    static void AplicarParametros(TDfxNFe& componente, dfe::TDfxMail* mail, const QString& modoEmissao,
+        const QString& bibliotecaSSL, bool salvar, const ParametrosNFe& parametros);
     static QString BuscaNumSerieCertificado(const QString& cnpj, QString& numeroSerie);
     static void ConfiguraEmailDFX(std::unique_ptr<dfe::TDfxMail>& mail, const QString& conta, const QString& filial);
 
     static QString StatusServicoDFX(const QString& cnpj, QString& resposta);
     static QString TestaStatusServico(const QString& cnpj, QString& codigo);
+    // The status test in two steps: the reads now, with no box (a CSC or branch problem answers "3"), and the
+    // call to the service, for a worker thread; answers 1, 2 or 3.
+    static std::function<int()> PreparaTestaStatusServico(const QString& cnpj);
     static QString ConsultarNFeDFX(const QString& chave, const QString& recibo, const QString& cnpj,
         const QString& arquivoXml, QString& resposta);
     static QString ConsultarXMLNFCe(const QString& arquivoXml, const QString& cnpj, QString& resposta);

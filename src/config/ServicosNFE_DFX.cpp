@@ -74,18 +74,32 @@ QString TConfigNFE_DFX::StatusServicoDFX(const QString& cnpj, QString& resposta)
     return resposta;
 }
 
+std::function<int()> TConfigNFE_DFX::PreparaTestaStatusServico(const QString& cnpj)
+{
+    ParametrosNFe parametros;
+    try {
+        const SemDialogos semDialogos;
+        parametros = LerParametros(QStringLiteral("NFC"), cnpj, QString());
+    } catch (const std::exception&) {
+        return [] { return 3; };
+    }
+    return [parametros] {
+        try {
+            TDfxNFe nfe;
+            nfe.InicializarNFe();
+            ConfiguraSSL_WinCrypt(nfe);
+            AplicarParametros(nfe, nullptr, QStringLiteral("Normal"), QStringLiteral("WINCRYPT"), false, parametros);
+            nfe.WebServices().StatusServico.Executar();
+            return 1;
+        } catch (const std::exception& e) {
+            return textoDoErro(e).toUpper().contains(QLatin1String("CERTIFICADO")) ? 2 : 3;
+        }
+    };
+}
+
 QString TConfigNFE_DFX::TestaStatusServico(const QString& cnpj, QString& codigo)
 {
-    // It also runs on the order screen's worker: no box there, and any problem is an answer.
-    const SemDialogos semDialogos;
-    try {
-        QString resposta;
-        StatusServicoDFX(cnpj, resposta);
-        codigo = QStringLiteral("1");
-    } catch (const std::exception& e) {
-        codigo = textoDoErro(e).toUpper().contains(QLatin1String("CERTIFICADO")) ? QStringLiteral("2")
-                                                                                 : QStringLiteral("3");
-    }
+    codigo = QString::number(PreparaTestaStatusServico(cnpj)());
     return codigo;
 }
 
