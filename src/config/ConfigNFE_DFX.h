@@ -2,6 +2,7 @@
 
 #include "dfe/core/seguranca/TiposSSL.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -93,6 +94,18 @@ public:
         const QString& numeroInicial, const QString& numeroFinal, const QString& modelo, const QString& cnpj,
         QString& resposta);
     static bool ManifestarConfirmacaoOperacao(const QString& cnpj, const QString& chave, const QString& ignorado = {});
+    // The correction letter of the logged branch's account 1 mail; on status 135 the event's XML and PDF are
+    // kept as "<key>_<seq>-CCE.xml/.pdf" and, with an address, e-mailed (before the PDF is renamed).
+    static QString EnviarCartaCorrecao(const QString& chave, const QString& correcao, const QString&, const QString&,
+        const QString&, const QString& sequencia, const QString&, const QString& cnpj, const QString& email,
+        QString& resposta);
+    // The note of the key from the national distribution: a full note is saved in "XmlFornecedor\" and
+    // returned; a summary is saved there and answers empty; nothing found answers the service's reason.
+    static QString BaixarXMLPelaChave(const QString& cnpj, const QString& codigoUF, const QString& chave, QString& resposta);
+    // A component prepared for the NF-e holding the note; none on failure.
+    static std::unique_ptr<TDfxNFe> CarregarXMLNFe(const QString& xml, const QString& cnpj);
+    // Prints the loaded notes (on the printer given, else in the preview) and frees the component.
+    static void ImprimirDANFeImpressora(std::unique_ptr<TDfxNFe>& componente, const QString& impressora, const QString& = {});
     // Prints the note with the component the caller prepared, and frees it; false on any failure.
     static bool ImprimirDANFeDFX(std::unique_ptr<TDfxNFe>& componente, const QString& xml, const QString& impressora,
         int copias, bool preview);
@@ -110,6 +123,30 @@ public:
         bool m_anterior;
     };
 };
+
+// The mail component the correction letter sends with: the program's SMTP client unless a test put another.
+using FabricaMail = std::function<std::unique_ptr<dfe::TDfxMail>()>;
+void definirFabricaMailNFe(FabricaMail fabrica);
+
+// Postal-code look-ups: an address service the program may be given; none yet, so a look-up finds nothing.
+struct EnderecoCEP {
+    QString cep, tipoLogradouro, logradouro, complemento, bairro, municipio, uf, codigoIBGE;
+};
+class TDfxCEP {
+public:
+    virtual ~TDfxCEP() = default;
+    virtual QList<EnderecoCEP> BuscarPorCEP(const QString& cep) = 0;
+    virtual QList<EnderecoCEP> BuscarPorLogradouro(const QString& cidade, const QString& tipo, const QString& logradouro,
+        const QString& uf, const QString& bairro)
+        = 0;
+};
+using FabricaCEP = std::function<std::unique_ptr<TDfxCEP>()>;
+void definirServicoCEP(FabricaCEP fabrica);
+// The addresses of a postal code handed to the caller's handler (none without a service).
+void BuscarCEP(const QString& cep, const std::function<void(const QList<EnderecoCEP>&)>& aoBuscar);
+// The postal code of the first address found, empty when none.
+QString BuscarCEPPorLogradouro(const QString& cidade, const QString& tipo, const QString& logradouro,
+    const QString& bairro, const QString& uf, QString& cep);
 
 // The CSC file of a branch ("NFCeConfig_Filial01.ini" in the program folder).
 QString Arquivo_CSC_Filial(const QString& filial);

@@ -4,7 +4,10 @@
 #include "dfe/nfe/eventos/EnvEventoNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "dfe/nfe/servicos/WebServices.h"
+#include "dfe/nfe/servicos/Outros.h"
 #include "dfe/printing/DANFCEClass.h"
+#include "email/DfxMailSmtp.h"
+#include "shared/core/Sessao.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Erros.h"
@@ -14,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <mutex>
 
 // The one-call services: each prepares its own component for the branch of the CNPJ, runs one operation
 // and frees it.
@@ -25,6 +29,27 @@ using namespace dfe::nfe;
 namespace {
 
 const QString kFalha = QStringLiteral("Falha");
+
+std::mutex g_trava;
+FabricaMail g_fabricaMail;
+FabricaCEP g_fabricaCEP;
+
+// The event's saved file name without "ID", before it is renamed: "<type><key><seq>-procEventoNFe.<ext>".
+QString nomeEvento(const TDfxNFe& nfe, const QString& extensao)
+{
+    QString id = nfe.EventoNFe().Evento[0].InfEvento.Id;
+    id.remove(QStringLiteral("ID"));
+    return id + QStringLiteral("-procEventoNFe.") + extensao;
+}
+
+bool moverNaPasta(const QString& pasta, const QString& de, const QString& para)
+{
+    const QDir d(pasta);
+    if (!QFileInfo::exists(d.filePath(de)))
+        return false;
+    QFile::remove(d.filePath(para));
+    return QFile::rename(d.filePath(de), d.filePath(para));
+}
 
 std::unique_ptr<TDfxNFe> componentePara(const QString& modelo, const QString& cnpj, bool salvar, TDfxMail* mail = nullptr)
 {
@@ -240,6 +265,186 @@ bool TConfigNFE_DFX::ImprimirDANFeDFX(
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void definirFabricaMailNFe(FabricaMail fabrica)
+{
+    const std::lock_guard trava(g_trava);
+    g_fabricaMail = std::move(fabrica);
+}
+
+QString TConfigNFE_DFX::EnviarCartaCorrecao(const QString& chave, const QString& correcao, const QString&,
+    const QString&, const QString&, const QString& sequencia, const QString&, const QString& cnpj,
+    const QString& email, QString& resposta)
+{
+    std::unique_ptr<TDfxMail> mail;
+    {
+        const std::lock_guard trava(g_trava);
+        if (g_fabricaMail)
+            mail = g_fabricaMail();
+    }
+    if (!mail)
+        ConfiguraEmailDFX(mail, QStringLiteral("1"), QString::number(sessao().iCodigoFilial));
+    const auto nfe = componentePara(QStringLiteral("NFE"), cnpj, true, mail.get());
+    nfe->NotasFiscais().Clear();
+    nfe->EventoNFe().Evento.Clear();
+    TInfEvento& e = novoEvento(*nfe, chave, cnpj, TdfxTpEvento::teCCe);
+    e.nSeqEvento = sequencia.toInt();
+    e.detEvento.xCorrecao = correcao;
+    e.detEvento.setXCondUso(QString()); // the legal text of the correction letter
+    nfe->EnviarEvento(1);
+    resposta = texto(nfe->WebServices().EnvEvento.RetornoWS);
+    if (nfe->EventoNFe().Evento[0].RetInfEvento.cStat != 135)
+        return resposta;
+    const QString salvo = nfe->EventoNFe().Evento[0].RetInfEvento.NomeArquivo;
+    const QString pasta
+        = salvo.isEmpty() ? nfe->Configuracoes().Arquivos().PathEvento : QFileInfo(salvo).absolutePath();
+    const QString base = chave + QStringLiteral("_") + sequencia + QStringLiteral("-CCE.");
+    moverNaPasta(pasta, salvo.isEmpty() ? nomeEvento(*nfe, QStringLiteral("xml")) : QFileInfo(salvo).fileName(),
+        base + QStringLiteral("xml"));
+    nfe->EventoNFe().Evento.Clear();
+    nfe->EventoNFe().LerXML(QDir(pasta).filePath(base + QStringLiteral("xml")));
+    auto* danfe = dynamic_cast<printing::TDfxDFeDANFeReport*>(nfe->DANFE());
+    if (danfe)
+        danfe->setPathPDF(pasta);
+    nfe->ImprimirEventoPDF();
+    if (!email.isEmpty()) {
+        const QString assunto = QStringLiteral("Carta de correção (CC-e) de sua NF de Chave ") + chave;
+        nfe->EnviarEmailEvento(email, assunto,
+            { QStringLiteral("Segue anexo, o XML e PDF da carta de correção (CC-e) de sua NF de Chave ") + chave });
+    }
+    const QString pdf = danfe ? danfe->ArquivoPDF() : QString();
+    moverNaPasta(pasta, pdf.isEmpty() ? nomeEvento(*nfe, QStringLiteral("pdf")) : QFileInfo(pdf).fileName(),
+        base + QStringLiteral("pdf"));
+    return resposta;
+}
+
+QString TConfigNFE_DFX::BaixarXMLPelaChave(
+    const QString& cnpj, const QString& codigoUF, const QString& chave, QString& resposta)
+{
+    try {
+        const auto nfe = componentePara(QStringLiteral("NFE"), cnpj, false);
+        nfe->NotasFiscais().Clear();
+        nfe->DistribuicaoDFePorChaveNFe(codigoUF.toInt(), cnpj, chave);
+        const QString pasta = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("XmlFornecedor"));
+        QDir().mkpath(pasta);
+        const TRetDistDFeInt& ret = *nfe->WebServices().DistribuicaoDFe.retDistDFeInt;
+        if (ret.docZip.Count() > 0) {
+            const QString xml = ret.docZip[0].XML;
+            if (!xml.contains(QLatin1String("<resNFe"))) {
+                nfe->NotasFiscais().LoadFromString(xml);
+                NotaFiscal& nota = nfe->NotasFiscais()[0];
+                // Only the digits of the loaded key name the file, so no document can write outside the folder.
+                QString chaveLida;
+                for (const QChar c : nota.NumID())
+                    if (c.isDigit())
+                        chaveLida += c;
+                nota.GravarXML(chaveLida + QStringLiteral("-nfe.xml"), pasta);
+                resposta = xml;
+                return resposta;
+            }
+            QString chaveDada;
+            for (const QChar c : chave)
+                if (c.isDigit())
+                    chaveDada += c;
+            QFile arquivo(QDir(pasta).filePath(chaveDada + QStringLiteral("-nfe.xml")));
+            if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(xml.toUtf8()) < 0)
+                throw Erro(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo.fileName());
+            resposta.clear();
+            return resposta;
+        }
+        resposta = ret.xMotivo;
+        if (resposta == QLatin1String("Nenhum documento localizado"))
+            ExibeMsg(QStringLiteral(
+                         "Prezado usuário, o XML ainda não está disponível para baixar. Caso tenha feito recentemente a "
+                         "manifestação aguarde mais alguns minutos para baixar a NF-e.||Algumas notas fiscais de compra "
+                         "apresentam dificuldade para fazer download direto pelo nosso sistema, por vários motivos:|| > "
+                         "Quando o servidor da receita (Sefaz) do emitente da NF estiver instável| > Quando a NF foi "
+                         "emitida muito recentemente e não está disponível para download| > Quando o emitente emitiu "
+                         "para outro CNPJ diferente do seu| > Quando a Manifestação do Destinatário foi feita há pouco "
+                         "tempo.||Você pode tentar novamente mais tarde, solicitar o arquivo XML diretamente do seu "
+                         "fornecedor, ou então acessar o link abaixo para fazer o download manualmente:||"
+                         "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo"),
+                QStringLiteral("INFORMAÇÃO DE DOWNLOAD"), MsgInformacao, 16);
+        return resposta;
+    } catch (const AbortoSilencioso&) {
+        throw;
+    } catch (const std::exception& e) {
+        resposta = textoDoErro(e);
+        throw Erro(resposta);
+    }
+}
+
+std::unique_ptr<TDfxNFe> TConfigNFE_DFX::CarregarXMLNFe(const QString& xml, const QString& cnpj)
+{
+    try {
+        auto nfe = componentePara(QStringLiteral("NFE"), cnpj, false);
+        nfe->NotasFiscais().Clear();
+        if (!nfe->NotasFiscais().LoadFromString(xml))
+            return nullptr;
+        return nfe;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void TConfigNFE_DFX::ImprimirDANFeImpressora(
+    std::unique_ptr<TDfxNFe>& componente, const QString& impressora, const QString&)
+{
+    const std::unique_ptr<TDfxNFe> nfe = std::move(componente);
+    try {
+        auto* danfe = nfe ? dynamic_cast<printing::TDfxDFeDANFeReport*>(nfe->DANFE()) : nullptr;
+        if (!danfe)
+            return;
+        if (!impressora.isEmpty()) {
+            danfe->Impressora = impressora;
+            danfe->MostraPreview = false;
+        } else {
+            danfe->MostraPreview = true;
+        }
+        nfe->NotasFiscais().Imprimir();
+    } catch (const std::exception&) {
+        // Ends quietly: the caller has nothing to show.
+    }
+}
+
+void definirServicoCEP(FabricaCEP fabrica)
+{
+    const std::lock_guard trava(g_trava);
+    g_fabricaCEP = std::move(fabrica);
+}
+
+namespace {
+std::unique_ptr<TDfxCEP> servicoCEP()
+{
+    const std::lock_guard trava(g_trava);
+    return g_fabricaCEP ? g_fabricaCEP() : nullptr;
+}
+} // namespace
+
+void BuscarCEP(const QString& cep, const std::function<void(const QList<EnderecoCEP>&)>& aoBuscar)
+{
+    const std::unique_ptr<TDfxCEP> servico = servicoCEP();
+    const QList<EnderecoCEP> enderecos = servico ? servico->BuscarPorCEP(cep) : QList<EnderecoCEP>();
+    if (aoBuscar)
+        aoBuscar(enderecos);
+}
+
+QString BuscarCEPPorLogradouro(const QString& cidade, const QString& tipo, const QString& logradouro,
+    const QString& bairro, const QString& uf, QString& cep)
+{
+    cep.clear();
+    try {
+        const std::unique_ptr<TDfxCEP> servico = servicoCEP();
+        if (!servico)
+            return cep;
+        const QList<EnderecoCEP> enderecos = servico->BuscarPorLogradouro(cidade, tipo, logradouro, uf, bairro);
+        if (!enderecos.isEmpty())
+            cep = enderecos.first().cep;
+    } catch (const std::exception&) {
+        cep.clear();
+    }
+    return cep;
 }
 
 } // namespace pellurix

@@ -60,6 +60,47 @@ public:
     }
 };
 
+// The model-55 event PDF as a small file, where the DANFE layouts would draw it.
+class DANFEEventoTeste : public dfe::printing::TDfxDFeDANFeReport {
+public:
+    void ImprimirEVENTOPDF(const dfe::nfe::TNFe* = nullptr) override
+    {
+        const dfe::nfe::TInfEvento& e = DfxNFe->EventoNFe().Evento[0].InfEvento;
+        m_pdf = NomeArquivoPDF(e.Id, QStringLiteral("-procEventoNFe.pdf"));
+        QFile f(m_pdf);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("%PDF-1.4 CC-e");
+    }
+    QString ArquivoPDF() const override { return m_pdf; }
+
+private:
+    QString m_pdf;
+};
+
+// Records the message sent and which files were there when it went.
+struct MailGravador : dfe::TDfxMail {
+    QStringList* registro;
+    std::function<QString()> estado;
+    QString para, assunto;
+    QStringList anexos;
+    MailGravador(QStringList* r, std::function<QString()> e)
+        : registro(r)
+        , estado(std::move(e))
+    {
+    }
+    void Clear() override { anexos.clear(); }
+    void AddAddress(const QString& e) override { para = e; }
+    void AddCC(const QString&) override { }
+    void AddBCC(const QString&) override { }
+    void AddReplyTo(const QString&) override { }
+    void setSubject(const QString& a) override { assunto = a; }
+    void setBody(const QStringList&, const QString&) override { }
+    void ClearAttachments() override { anexos.clear(); }
+    void AddAttachment(const QByteArray&, const QString& nome) override { anexos << nome; }
+    void AddAttachmentFile(const QString& arquivo) override { anexos << QFileInfo(arquivo).fileName(); }
+    void Send() override { *registro << para + QStringLiteral(" | ") + assunto + QStringLiteral(" | ") + estado(); }
+};
+
 class ServicosNFeDFX : public BancoTeste {
 protected:
     void SetUp() override
@@ -98,7 +139,7 @@ protected:
                 return std::make_unique<BobinaGravadora>();
             if (layout == LayoutDANFE::A4NFCe)
                 return std::make_unique<dfe::printing::TDANFCeA4>();
-            return nullptr;
+            return std::make_unique<DANFEEventoTeste>();
         });
         g_vias.clear();
         auto gravador = std::make_unique<DestinoGravador>();
@@ -112,6 +153,7 @@ protected:
         }
         definirDestinoImpressao(nullptr);
         definirFabricaDANFE({});
+        definirFabricaMailNFe({});
         definirAmbienteWebServicesNFe({});
         BancoTeste::TearDown();
     }
@@ -129,15 +171,16 @@ protected:
         nfe->Espera().dormir = [](int) {};
         return nfe;
     }
-    // An NFC-e of the catalogue authorised through a prepared component; its authorised XML.
-    QString autorizarNFCe(int numero)
+    // A note of the catalogue (0: an NFC-e, 2: an NF-e) authorised through a prepared component; its
+    // authorised XML.
+    QString autorizarNFCe(int numero, int indice = 0)
     {
-        const auto nfe = componente(QStringLiteral("65"));
-        auto modelo = dfe::nfe::teste::catalogo()[0].montar();
+        const auto nfe = componente(indice == 0 ? QStringLiteral("65") : QStringLiteral("55"));
+        auto modelo = dfe::nfe::teste::catalogo()[std::size_t(indice)].montar();
         dfe::nfe::NotaFiscal& n = nfe->NotasFiscais().Add();
         n.LerXML(dfe::nfe::teste::escrever(*modelo).xml);
         n.NFe.Ide.nNF = numero;
-        EXPECT_TRUE(nfe->Enviar(numero, false, true));
+        EXPECT_TRUE(nfe->Enviar(numero, false, indice == 0));
         EXPECT_EQ(n.cStat(), 100);
         return n.XMLOriginal;
     }
@@ -283,6 +326,90 @@ TEST_F(ServicosNFeDFX, NFCeAutorizadaImprimeBobinaA4ECancelamento)
     EXPECT_TRUE(recibo.endsWith(QStringLiteral("-cancelado-nfe.pdf"))) << recibo.toStdString();
     EXPECT_TRUE(dfe::printing::teste::TextoPDF(recibo).contains(QStringLiteral("DOCUMENTO CANCELADO")));
     EXPECT_EQ(dfe::printing::teste::QRCodesPDF(recibo), QStringList { esperado });
+}
+
+TEST_F(ServicosNFeDFX, CartaDeCorrecaoRegistradaGuardaXMLEPDFEEnviaAntesDeRenomearOPDF)
+{
+    const QString xml = autorizarNFCe(51, 2);
+    const QString chave = xml.mid(xml.indexOf(QStringLiteral("Id=\"NFe")) + 7, 44);
+    const QString pasta = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01"));
+    const QString pdfFinal = QDir(pasta).filePath(chave + QStringLiteral("_1-CCE.pdf"));
+    QStringList enviados;
+    definirFabricaMailNFe([&] {
+        return std::make_unique<MailGravador>(&enviados, [pdfFinal] {
+            return QFileInfo::exists(pdfFinal) ? QStringLiteral("pdf renomeado") : QStringLiteral("pdf ainda original");
+        });
+    });
+    const QString correcao = QStringLiteral("Corrige o endereco do destinatario para Rua B numero 10");
+    QString resposta;
+    // Another status: nothing kept, printed or sent.
+    SefazTeste::Roteiro recusa;
+    recusa.cStatEventos = { 573 };
+    sefaz->roteirizar(recusa);
+    TConfigNFE_DFX::EnviarCartaCorrecao(chave, correcao, {}, {}, {}, QStringLiteral("1"), {}, kCnpj,
+        QStringLiteral("cliente@exemplo.com.br"), resposta);
+    EXPECT_TRUE(resposta.contains(QStringLiteral("573")));
+    EXPECT_FALSE(QFileInfo::exists(pdfFinal));
+    EXPECT_TRUE(enviados.isEmpty());
+
+    sefaz->roteirizar({});
+    TConfigNFE_DFX::EnviarCartaCorrecao(chave, correcao, {}, {}, {}, QStringLiteral("1"), {}, kCnpj,
+        QStringLiteral("cliente@exemplo.com.br"), resposta);
+    EXPECT_TRUE(resposta.contains(QStringLiteral("<cStat>135</cStat>"))) << resposta.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(pasta).filePath(chave + QStringLiteral("_1-CCE.xml"))));
+    EXPECT_TRUE(QFileInfo::exists(pdfFinal));
+    EXPECT_EQ(enviados,
+        QStringList { QStringLiteral("cliente@exemplo.com.br | Carta de correção (CC-e) de sua NF de Chave ") + chave
+            + QStringLiteral(" | pdf ainda original") });
+}
+
+TEST_F(ServicosNFeDFX, DownloadPelaChaveNotaCompletaOuResumo)
+{
+    const QString xml = autorizarNFCe(61, 2);
+    const QString chave = xml.mid(xml.indexOf(QStringLiteral("Id=\"NFe")) + 7, 44);
+    const QString pasta = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("XmlFornecedor"));
+    const QString arquivo = QDir(pasta).filePath(chave + QStringLiteral("-nfe.xml"));
+
+    SefazTeste::Roteiro completo;
+    completo.documentosDistribuicao = { { QStringLiteral("procNFe_v4.00.xsd"), xml.toUtf8() } };
+    sefaz->roteirizar(completo);
+    QString resposta;
+    EXPECT_TRUE(TConfigNFE_DFX::BaixarXMLPelaChave(kCnpj, QStringLiteral("35"), chave, resposta)
+                    .contains(QStringLiteral("<nfeProc")));
+    ASSERT_TRUE(QFileInfo::exists(arquivo));
+    QFile::remove(arquivo);
+
+    const QString resumo = QStringLiteral(
+        "<resNFe versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><chNFe>%1</chNFe><CNPJ>11222333000181"
+        "</CNPJ><xNome>EMPRESA</xNome><IE>111111111119</IE><dhEmi>2024-05-02T10:15:30-03:00</dhEmi><tpNF>1</tpNF>"
+        "<vNF>420.00</vNF><digVal>dv</digVal><dhRecbto>2024-05-02T10:16:01-03:00</dhRecbto>"
+        "<nProt>135240000000001</nProt><cSitNFe>1</cSitNFe></resNFe>")
+                               .arg(chave);
+    SefazTeste::Roteiro soResumo;
+    soResumo.documentosDistribuicao = { { QStringLiteral("resNFe_v1.01.xsd"), resumo.toUtf8() } };
+    sefaz->roteirizar(soResumo);
+    EXPECT_EQ(TConfigNFE_DFX::BaixarXMLPelaChave(kCnpj, QStringLiteral("35"), chave, resposta), QString());
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("<resNFe"));
+
+    // Nothing found: the reason, after the note on why.
+    sefaz->roteirizar({});
+    mensagens().responder(RespOK);
+    EXPECT_EQ(TConfigNFE_DFX::BaixarXMLPelaChave(kCnpj, QStringLiteral("35"), chave, resposta),
+        QStringLiteral("Nenhum documento localizado"));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("INFORMAÇÃO DE DOWNLOAD")));
+}
+
+TEST_F(ServicosNFeDFX, ManifestacaoRecusadaEInformada)
+{
+    const QString xml = autorizarNFCe(71, 2);
+    const QString chave = xml.mid(xml.indexOf(QStringLiteral("Id=\"NFe")) + 7, 44);
+    EXPECT_TRUE(TConfigNFE_DFX::ManifestarConfirmacaoOperacao(kCnpj, chave));
+    SefazTeste::Roteiro recusa;
+    recusa.cStatEventos = { 596 };
+    sefaz->roteirizar(recusa);
+    EXPECT_THROW(TConfigNFE_DFX::ManifestarConfirmacaoOperacao(kCnpj, chave), Erro);
 }
 
 } // namespace
