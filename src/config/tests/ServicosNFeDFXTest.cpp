@@ -326,6 +326,14 @@ TEST_F(ServicosNFeDFX, NFCeAutorizadaImprimeBobinaA4ECancelamento)
     EXPECT_TRUE(recibo.endsWith(QStringLiteral("-cancelado-nfe.pdf"))) << recibo.toStdString();
     EXPECT_TRUE(dfe::printing::teste::TextoPDF(recibo).contains(QStringLiteral("DOCUMENTO CANCELADO")));
     EXPECT_EQ(dfe::printing::teste::QRCodesPDF(recibo), QStringList { esperado });
+
+    // The CSC is in clear in no file the sale left behind: the CSC file, the logs, the saved documents.
+    QDirIterator todos(pasta(), QDir::Files, QDirIterator::Subdirectories);
+    while (todos.hasNext()) {
+        QFile f(todos.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        EXPECT_FALSE(f.readAll().contains("0123456789ABCDEF0123456789ABCDEF")) << f.fileName().toStdString();
+    }
 }
 
 TEST_F(ServicosNFeDFX, CartaDeCorrecaoRegistradaGuardaXMLEPDFEEnviaAntesDeRenomearOPDF)
