@@ -70,6 +70,7 @@ struct ValoresTela {
     QStringList titulosExtras; // "Matriz\TitulosCampos_ObsExtensa.txt"
     QStringList layoutsPedido; // files "PEDIDO*.lay" of "Dados\"
     QString portaGaveta, modeloGaveta; // as stored in the user's INI
+    QStringList avisosCarga; // notes of the load for the user ("title|text")
 
     QString valor(const QString& controle) const { return valores.value(controle); }
     bool marcado(const QString& controle) const { return valores.value(controle) == QLatin1String("S"); }

@@ -82,8 +82,9 @@ void TF_ConfigPrincipal::montar()
     raiz->addWidget(Pagina, 1);
     m_controles.construir(Pagina, kAbas,
         { { QStringLiteral("Pedido"),
-            { QStringLiteral("Geral"), QStringLiteral("Pedido Modo Grafico"),
-                QStringLiteral("Pedido Modo Texto") } } });
+              { QStringLiteral("Geral"), QStringLiteral("Pedido Modo Grafico"), QStringLiteral("Pedido Modo Texto") } },
+            { QStringLiteral("NF"),
+                { QStringLiteral("Nota Fiscal"), QStringLiteral("Nota Fiscal Eletrônica"), QStringLiteral("Manager") } } });
     Desenha_Abas_Skin(Pagina);
 
     auto* botoes = new QHBoxLayout;

@@ -18,6 +18,16 @@ protected:
     // A value for every field that differs from its design value and survives the save.
     static QString valorDeTeste(const CampoConfig& c, int n)
     {
+        // Stored in another form by design: always unticked, always empty, an entry that is not written, and
+        // the NFS-e classification lists, whose entries come from data files (their own test has them).
+        static const QStringList outraForma { QStringLiteral("C_Consultar_Antes_Envio"),
+            QStringLiteral("C_NFCe_Certificado"), QStringLiteral("cbRamoServico"), QStringLiteral("cbCNAE"),
+            QStringLiteral("cbNBS") };
+        if (outraForma.contains(c.controle))
+            return {};
+        // The last entries of these lists store nothing: the first entry does.
+        if (c.controle == QLatin1String("C_Tipo_De_Contigencia") || c.controle == QLatin1String("CB_TentativasReenvio"))
+            return QStringLiteral("0");
         switch (c.tipo) {
         case Controle::Marca:
             return c.padrao == QLatin1String("S") ? QStringLiteral("N") : QStringLiteral("S");
