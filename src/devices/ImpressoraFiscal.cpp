@@ -3,6 +3,7 @@
 #include "devices/DespachoEcf.h"
 #include "devices/bematech/DriverBematech.h"
 #include "devices/daruma/DriverDaruma.h"
+#include "devices/elgin/DriverElgin.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/ini/PortaImpressoraFiscal.h"
@@ -29,6 +30,8 @@ std::unique_ptr<DriverImpressoraFiscal> driverEmbutido(int tipo)
         return std::make_unique<DriverBematech>();
     case EcfDaruma:
         return std::make_unique<DriverDaruma>();
+    case EcfElgin:
+        return std::make_unique<DriverElgin>();
     default:
         return nullptr;
     }
