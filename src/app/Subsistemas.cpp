@@ -3,6 +3,7 @@
 #include "config/forms/RegistroConfiguracao.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
+#include "devices/forms/TF_Leitor.h"
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TelasCaixa.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
@@ -50,6 +51,7 @@ void Instala_Servicos_Subsistemas()
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
+    instalarDialogoLeitor();
     const auto alvoMenu = [](const QString& alvo, std::function<void()> abrir) {
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
     };
