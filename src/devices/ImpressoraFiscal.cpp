@@ -4,6 +4,7 @@
 #include "devices/bematech/DriverBematech.h"
 #include "devices/daruma/DriverDaruma.h"
 #include "devices/elgin/DriverElgin.h"
+#include "devices/epson/DriverEpson.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/ini/PortaImpressoraFiscal.h"
@@ -32,6 +33,8 @@ std::unique_ptr<DriverImpressoraFiscal> driverEmbutido(int tipo)
         return std::make_unique<DriverDaruma>();
     case EcfElgin:
         return std::make_unique<DriverElgin>();
+    case EcfEpson:
+        return std::make_unique<DriverEpson>();
     default:
         return nullptr;
     }

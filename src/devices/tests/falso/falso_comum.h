@@ -5,6 +5,7 @@
 #ifndef FALSO_COMUM_H
 #define FALSO_COMUM_H
 
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -23,6 +24,15 @@ static int retorno = 1;
 #define RESPOSTAS 24
 static char nomes[RESPOSTAS][64];
 static char textos[RESPOSTAS][400];
+
+/* Scripted failures: the named function answers the code, for so many calls, and leaves the message as
+   the printer's report of the last command. */
+#define FALHAS 8
+static char falhaNome[FALHAS][64];
+static int falhaCodigo[FALHAS];
+static int falhaVezes[FALHAS];
+static char falhaMensagem[FALHAS][160];
+static char ultimaMensagem[160];
 
 /* The fake's own state, reset with the rest. */
 static void reinicia_proprio(void);
@@ -55,6 +65,34 @@ static void anota(const char* nome, int n, const char** args)
     strncat(diario, "\n", sizeof diario - strlen(diario) - 1);
 }
 
+/* One call with its arguments formatted as the fake likes them. */
+static inline void anotaf(const char* nome, const char* formato, ...)
+{
+    char args[8192];
+    const char* a[1];
+    va_list v;
+    va_start(v, formato);
+    vsnprintf(args, sizeof args, formato, v);
+    va_end(v);
+    a[0] = args;
+    anota(nome, 1, a);
+}
+
+/* The code the named function answers now: a scripted failure while it lasts, else `sucesso`. */
+static inline int resultado(const char* nome, int sucesso)
+{
+    int i;
+    for (i = 0; i < FALHAS; ++i) {
+        if (falhaVezes[i] > 0 && strcmp(falhaNome[i], nome) == 0) {
+            --falhaVezes[i];
+            snprintf(ultimaMensagem, sizeof ultimaMensagem, "%s", falhaMensagem[i]);
+            return falhaCodigo[i];
+        }
+    }
+    snprintf(ultimaMensagem, sizeof ultimaMensagem, "%s", "Sucesso");
+    return sucesso;
+}
+
 static const char* resposta(const char* nome)
 {
     int i;
@@ -81,11 +119,27 @@ EXPORTA void FalsoEcf_Reiniciar(void)
     retorno = 1;
     memset(nomes, 0, sizeof nomes);
     memset(textos, 0, sizeof textos);
+    memset(falhaNome, 0, sizeof falhaNome);
+    memset(falhaVezes, 0, sizeof falhaVezes);
+    snprintf(ultimaMensagem, sizeof ultimaMensagem, "%s", "Sucesso");
     reinicia_proprio();
 }
 EXPORTA const char* FalsoEcf_Diario(void) { return diario; }
 EXPORTA void FalsoEcf_Reiniciar_Diario(void) { diario[0] = 0; }
 EXPORTA void FalsoEcf_Retorno(int codigo) { retorno = codigo; }
+EXPORTA void FalsoEcf_Falha(const char* nome, int codigo, const char* mensagem, int vezes)
+{
+    int i;
+    for (i = 0; i < FALHAS; ++i) {
+        if (falhaVezes[i] <= 0 || strcmp(falhaNome[i], nome) == 0) {
+            snprintf(falhaNome[i], sizeof falhaNome[i], "%s", nome);
+            snprintf(falhaMensagem[i], sizeof falhaMensagem[i], "%s", mensagem);
+            falhaCodigo[i] = codigo;
+            falhaVezes[i] = vezes;
+            return;
+        }
+    }
+}
 EXPORTA void FalsoEcf_Resposta(const char* nome, const char* texto)
 {
     int i;
