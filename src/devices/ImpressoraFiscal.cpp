@@ -3,6 +3,7 @@
 #include "devices/DespachoEcf.h"
 #include "devices/bematech/DriverBematech.h"
 #include "devices/daruma/DriverDaruma.h"
+#include "devices/dllg2/DriverDllG2.h"
 #include "devices/elgin/DriverElgin.h"
 #include "devices/epson/DriverEpson.h"
 #include "shared/config/Configuracao.h"
@@ -35,6 +36,8 @@ std::unique_ptr<DriverImpressoraFiscal> driverEmbutido(int tipo)
         return std::make_unique<DriverElgin>();
     case EcfEpson:
         return std::make_unique<DriverEpson>();
+    case EcfUrano:
+        return std::make_unique<DriverDllG2>();
     default:
         return nullptr;
     }
