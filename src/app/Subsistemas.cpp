@@ -3,6 +3,7 @@
 #include "config/forms/RegistroConfiguracao.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
+#include "devices/forms/TF_EpsonTM_T81FBIII_Utilit.h"
 #include "devices/forms/TF_Leitor.h"
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TelasCaixa.h"
@@ -60,6 +61,7 @@ void Instala_Servicos_Subsistemas()
     registrarTelasPessoas(alvoMenu);
     registrarTelasCadastrosGerais(alvoMenu);
     registrarTelasFiscais(alvoMenu);
+    registrarUtilitarioEpson(alvoMenu);
     registrarTelasPedido(alvoMenu);
     registrarTelasCaixa(alvoMenu);
     // The cash screen's button "Contas": the plan of accounts of the registers.

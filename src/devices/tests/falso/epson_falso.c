@@ -145,3 +145,26 @@ LEITURA_EPSON(EPSON_Obter_Estado_Impressora)
 LEITURA_EPSON(EPSON_Obter_Dados_Jornada)
 LEITURA_EPSON(EPSON_Obter_Estado_Cupom)
 LEITURA_EPSON(EPSON_Obter_Tabela_Pagamentos)
+
+/* ---- a few more, for the utility screen ---- */
+
+LEITURA_EPSON(EPSON_Fiscal_Obter_SubTotal)
+EXPORTA int CHAMADA EPSON_Serial_Abrir_PortaAD(char* velocidade, char* porta)
+{
+    anotaf("EPSON_Serial_Abrir_PortaAD", "%d|%d", (int)strlen(velocidade), (int)strlen(porta));
+    memcpy(velocidade, "115200", 6);
+    porta[0] = '1';
+    return resultado("EPSON_Serial_Abrir_PortaAD", 0);
+}
+EXPORTA int CHAMADA EPSON_Obter_Estado_Corte_Papel(int* habilitado)
+{
+    anotaf("EPSON_Obter_Estado_Corte_Papel", "");
+    *habilitado = 1;
+    return resultado("EPSON_Obter_Estado_Corte_Papel", 0);
+}
+EXPORTA int CHAMADA EPSON_Config_Totalizador_NaoFiscal(char* nome, int* indice)
+{
+    anotaf("EPSON_Config_Totalizador_NaoFiscal", "%s", nome);
+    *indice = 4;
+    return resultado("EPSON_Config_Totalizador_NaoFiscal", 0);
+}
