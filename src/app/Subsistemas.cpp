@@ -1,10 +1,10 @@
 #include "app/Subsistemas.h"
 
 #include "config/forms/RegistroConfiguracao.h"
-#include "email/ExportacaoDocumentoEmail.h"
-#include "email/forms/RegistroEmail.h"
 #include "devices/forms/TF_EpsonTM_T81FBIII_Utilit.h"
 #include "devices/forms/TF_Leitor.h"
+#include "email/ExportacaoDocumentoEmail.h"
+#include "email/forms/RegistroEmail.h"
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TelasCaixa.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"

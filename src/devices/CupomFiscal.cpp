@@ -113,8 +113,8 @@ bool ECF_AbrePorta()
         ecf::avisarNaoConfigurada();
         return false;
     }
-    return despachar(QStringLiteral("Abrindo porta emissor de cupom fiscal"), responde(true),
-        [](DriverImpressoraFiscal& d) {
+    return despachar(
+        QStringLiteral("Abrindo porta emissor de cupom fiscal"), responde(true), [](DriverImpressoraFiscal& d) {
             // The URANO printer needs a moment after its port is taken.
             if (Retorna_TipoImpressoraFiscal() == EcfUrano)
                 ShowMessage(QStringLiteral("URANO! Após 3 Segundos, clique em OK"));

@@ -52,12 +52,13 @@ int tamanhoInformacao(const QString& indice)
 // first, then by code; "UN" (after telling the user) when it has none.
 QString unidadeDoProduto(const QString& codigo)
 {
-    QString unidade = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_BARRA"), codigo,
-        QStringLiteral("MEDIDA"))
-                          .trimmed();
+    QString unidade
+        = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_BARRA"), codigo, QStringLiteral("MEDIDA"))
+              .trimmed();
     if (unidade.isEmpty())
-        unidade = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("MEDIDA"))
-                      .trimmed();
+        unidade
+            = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("MEDIDA"))
+                  .trimmed();
     if (!unidade.isEmpty())
         return unidade.left(3);
     ExibeMsg(QStringLiteral("A unidade de medida do produto [") + codigo
@@ -143,7 +144,8 @@ bool DriverDaruma::MostraErro()
 
 bool DriverDaruma::PerguntaRepetir()
 {
-    return ExibeMsg(QStringLiteral("Continuar tentando ? |Se a mensagem for persistente, é recomendável não continuar."),
+    return ExibeMsg(
+               QStringLiteral("Continuar tentando ? |Se a mensagem for persistente, é recomendável não continuar."),
                QStringLiteral("REPETIR A OPERAÇÃO"), MsgPergunta)
         == RespSim;
 }
@@ -164,8 +166,7 @@ bool DriverDaruma::executar(const Envio& enviar)
 
 void DriverDaruma::repetirErroAnterior()
 {
-    while (MostraErro() && PerguntaRepetir()) {
-    }
+    while (MostraErro() && PerguntaRepetir()) { }
 }
 
 bool DriverDaruma::ReducaoZPendente()
@@ -212,8 +213,9 @@ QStringList DriverDaruma::Aliquotas_Do_Texto(const QString& texto)
             continue;
         if (entrada.size() >= 5 && entrada.at(0) == QLatin1Char('T') && entrada.at(1).isDigit()) {
             ++tributadas;
-            linhas << QStringLiteral("%1|%2,%3").arg(tributadas, 2, 10, QLatin1Char('0')).arg(entrada.mid(1, 2),
-                entrada.mid(3, 2));
+            linhas << QStringLiteral("%1|%2,%3")
+                          .arg(tributadas, 2, 10, QLatin1Char('0'))
+                          .arg(entrada.mid(1, 2), entrada.mid(3, 2));
         } else if (entrada.startsWith(QLatin1String("TF")) || entrada.startsWith(QLatin1String("TI"))
             || entrada.startsWith(QLatin1String("TN"))) {
             linhas << entrada.mid(1, 1) + entrada.mid(2, 1) + QStringLiteral("|0");
@@ -288,8 +290,7 @@ bool DriverDaruma::vendeItem(PainelStatus* /*painel*/, const ItemCupom& item)
     const QString codigo = item.codigo.left(13);
     return executar(comando(daruma::CFVender, texto(item.aliquota.trimmed().toUpper()),
         texto(numero(item.quantidade, 3)), texto(numero(item.valorUnitario, 2)), texto(QStringLiteral("D$")),
-        texto(numero(Decimal(), 2)), texto(codigo), texto(unidadeDoProduto(item.codigo)),
-        texto(item.descricao, 29)));
+        texto(numero(Decimal(), 2)), texto(codigo), texto(unidadeDoProduto(item.codigo)), texto(item.descricao, 29)));
 }
 
 bool DriverDaruma::iniciaFechamentoCupom(PainelStatus* /*painel*/, bool desconto, const Decimal& valor)
@@ -430,8 +431,7 @@ bool DriverDaruma::reducaoZ(PainelStatus* /*painel*/)
         return true;
     const Envio reduzir = comando(daruma::ReducaoZ, QByteArray(), QByteArray());
     const bool ok = executar([&] {
-        mostrarAvisoAguarde(
-            QStringLiteral("Aguarde... emitindo redução Z. Pode demorar uns 30 segundos para iniciar"));
+        mostrarAvisoAguarde(QStringLiteral("Aguarde... emitindo redução Z. Pode demorar uns 30 segundos para iniciar"));
         const std::optional<int> codigo = reduzir();
         mostrarAvisoAguarde(
             QStringLiteral("Aguarde... Verificando término da redução Z. Pode demorar uns 30 segundos para concluir"));
@@ -459,8 +459,8 @@ bool DriverDaruma::leituraMemoriaFiscal(
 bool DriverDaruma::sangria(PainelStatus* /*painel*/, const QString& valor)
 {
     if (!E_Numero_Real(valor.trimmed())) {
-        ExibeMsg(QStringLiteral("Valor informado para a sangria, não é um numérico válido! "), QStringLiteral("SANGRIA"),
-            MsgErro);
+        ExibeMsg(QStringLiteral("Valor informado para a sangria, não é um numérico válido! "),
+            QStringLiteral("SANGRIA"), MsgErro);
         return false;
     }
     return executar(comando(daruma::Sangria, texto(valor.trimmed()), texto(QStringLiteral("SANGRIA"))));
@@ -491,8 +491,8 @@ bool DriverDaruma::programaTruncamento(int escolha)
 
 bool DriverDaruma::programaHorarioVerao(const QString& escolha)
 {
-    return executar(comando(
-        escolha == QLatin1String("A") ? daruma::HabilitarHorarioVerao : daruma::DesabilitarHorarioVerao));
+    return executar(
+        comando(escolha == QLatin1String("A") ? daruma::HabilitarHorarioVerao : daruma::DesabilitarHorarioVerao));
 }
 
 bool DriverDaruma::programaFormaPagamento(const QString& descricao, bool /*vinculadaTef*/)

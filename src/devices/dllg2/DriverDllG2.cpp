@@ -318,7 +318,8 @@ bool DriverDllG2::IniciaDriver()
     if (m_iniciado)
         return true;
     Le_Config_ZPM(kSistema, QStringLiteral("Porta"), QStringLiteral("COM1"));
-    m_tempoResposta = int(Texto_Para_Inteiro(Le_Config_ZPM(kSistema, QStringLiteral("TempoRespostaMax"), QStringLiteral("15"))));
+    m_tempoResposta
+        = int(Texto_Para_Inteiro(Le_Config_ZPM(kSistema, QStringLiteral("TempoRespostaMax"), QStringLiteral("15"))));
     m_checar = Le_Config_ZPM(kSistema, QStringLiteral("VerificaRetornoCmd"), QStringLiteral("S")) == QLatin1String("S");
     const int velocidade = int(
         Texto_Para_Inteiro(Le_Config_ZPM(kSistema, QStringLiteral("VelocidadeComunicacao"), QStringLiteral("115200"))));
@@ -466,7 +467,8 @@ bool DriverDllG2::abreComprovanteVinculado(
 
 bool DriverDllG2::textoComprovanteVinculado(const QString& linha)
 {
-    return executar(QStringLiteral("ImprimeTexto"), { { QStringLiteral("TextoLivre"), linha.left(492), TipoTexto } }, false);
+    return executar(
+        QStringLiteral("ImprimeTexto"), { { QStringLiteral("TextoLivre"), linha.left(492), TipoTexto } }, false);
 }
 
 bool DriverDllG2::encerraSeEmEmissao()
@@ -491,7 +493,8 @@ bool DriverDllG2::AbreRelatorioGerencial(const QString& codigo)
         gerencial = QStringLiteral("%1").arg(
             Texto_Para_Inteiro(Le_Config_ZPM(kSistema, QStringLiteral("IndiceGerencialTEF"), QStringLiteral("00"))), 2,
             10, QLatin1Char('0'));
-    return executar(QStringLiteral("AbreGerencial"), { { QStringLiteral("CodGerencial"), gerencial, TipoInteiro } }, true);
+    return executar(
+        QStringLiteral("AbreGerencial"), { { QStringLiteral("CodGerencial"), gerencial, TipoInteiro } }, true);
 }
 
 // ---- counters ----
@@ -552,8 +555,8 @@ bool DriverDllG2::LeituraMemoriaFiscal(const QString& inicial, const QString& fi
         p << Parametro { QStringLiteral("DataFinal"), final, TipoData }
           << Parametro { QStringLiteral("DataInicial"), inicial, TipoData };
     p << Parametro { QStringLiteral("Destino"), QStringLiteral("I"), TipoTexto }
-      << Parametro { QStringLiteral("LeituraSimplificada"),
-             tipo.toUpper() == QLatin1String("S") ? kVerdadeiro : kFalso, TipoLogico };
+      << Parametro { QStringLiteral("LeituraSimplificada"), tipo.toUpper() == QLatin1String("S") ? kVerdadeiro : kFalso,
+             TipoLogico };
     if (!enviar(QStringLiteral("EmiteLeituraMF"), p) || !checar())
         return false;
     avancaECorta();
@@ -565,7 +568,8 @@ bool DriverDllG2::leituraMemoriaFiscal(
     PainelStatus* /*painel*/, const QString& inicial, const QString& final, bool /*completa*/)
 {
     // This printer always prints the complete reading.
-    const auto curta = [](const QString& seis) { return Data_Seis_Digitos(seis).toString(QStringLiteral("dd/MM/yyyy")); };
+    const auto curta
+        = [](const QString& seis) { return Data_Seis_Digitos(seis).toString(QStringLiteral("dd/MM/yyyy")); };
     return LeituraMemoriaFiscal(curta(inicial), curta(final), QStringLiteral("C"));
 }
 

@@ -70,8 +70,8 @@ bool DriverElgin::VerificaRetorno(int codigo)
     int numeroErro = 0;
     QByteArray mensagem(100, ' ');
     m_biblioteca->chamar(elgin::RetornoImpressora, &numeroErro, mensagem.data());
-    ExibeMsg(QStringLiteral("ERRO Nº:") + QString::number(codigo) + QLatin1Char('|') + lido(mensagem), kTitulo,
-        MsgErro);
+    ExibeMsg(
+        QStringLiteral("ERRO Nº:") + QString::number(codigo) + QLatin1Char('|') + lido(mensagem), kTitulo, MsgErro);
     return false;
 }
 

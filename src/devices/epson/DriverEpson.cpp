@@ -215,7 +215,8 @@ int DriverEpson::QtdeFormasPagamento()
 {
     QByteArray buffer(881, ' ');
     if (!julgar(epson::ObterTabelaPagamentos, m_biblioteca->chamar(epson::ObterTabelaPagamentos, buffer.data()),
-            QStringLiteral("OBTENDO TABELA DE PGTO - EPSON"), QStringLiteral("Erro obtendo tabela de pagamentos ECF. ")))
+            QStringLiteral("OBTENDO TABELA DE PGTO - EPSON"),
+            QStringLiteral("Erro obtendo tabela de pagamentos ECF. ")))
         return 0;
     const QString tabela = bruto(buffer);
     int quantidade = 0;
@@ -240,7 +241,8 @@ bool DriverEpson::TrocaFormaPagamento(const QString& indiceOrigem, const QString
     QByteArray quantia = texto(FormataValor(casas, valor));
     const bool ok = julgar(epson::CancelarPagamento,
         m_biblioteca->chamar(epson::CancelarPagamento, origem.data(), alvo.data(), quantia.data(), casas),
-        QStringLiteral("ERRO - CANCELAR FORMA DE PGTO - EPSON"), QStringLiteral("Erro tentando cancelar forma de pagamento. "));
+        QStringLiteral("ERRO - CANCELAR FORMA DE PGTO - EPSON"),
+        QStringLiteral("Erro tentando cancelar forma de pagamento. "));
     fecharPorta();
     return ok;
 }
@@ -290,8 +292,8 @@ bool DriverEpson::abrirCupomUmaVez(const QString& cpfCnpj, QString& resultado)
     QByteArray vazio1;
     QByteArray vazio2;
     QByteArray vazio3;
-    const std::optional<int> codigo
-        = m_biblioteca->chamar(epson::FiscalAbrirCupom, documento.data(), vazio1.data(), vazio2.data(), vazio3.data(), 2);
+    const std::optional<int> codigo = m_biblioteca->chamar(
+        epson::FiscalAbrirCupom, documento.data(), vazio1.data(), vazio2.data(), vazio3.data(), 2);
     if (!codigo)
         return false;
     resultado = Retorno(QString::fromLatin1(epson::FiscalAbrirCupom), *codigo);
@@ -345,20 +347,22 @@ bool DriverEpson::vendeItem(PainelStatus* /*painel*/, const ItemCupom& item)
     QByteArray descricao = texto(Retira_Acentos(item.descricao.left(233)));
     QByteArray quantidade = texto(FormataValor(c.casasQuantidade, item.quantidade));
     QByteArray unidade = texto(
-        MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), item.codigo, QStringLiteral("MEDIDA")), 2);
+        MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), item.codigo, QStringLiteral("MEDIDA")),
+        2);
     QByteArray preco = texto(FormataValor(c.casasPreco, item.valorUnitario));
     QByteArray tributo = texto(aliquota);
-    const std::optional<int> codigoRetorno = m_biblioteca->chamar(epson::FiscalVenderItem, codigo.data(),
-        descricao.data(), quantidade.data(), c.casasQuantidade, unidade.data(), preco.data(), c.casasPreco,
-        tributo.data(), c.linhasPorItem);
+    const std::optional<int> codigoRetorno
+        = m_biblioteca->chamar(epson::FiscalVenderItem, codigo.data(), descricao.data(), quantidade.data(),
+            c.casasQuantidade, unidade.data(), preco.data(), c.casasPreco, tributo.data(), c.linhasPorItem);
     if (!codigoRetorno)
         return false;
     const QString resultado = Retorno(QString::fromLatin1(epson::FiscalVenderItem), *codigoRetorno);
     if (resultado.startsWith(kOk))
         return true;
     if (resultado.toUpper().contains(QLatin1String("ALIQUOTA INVALIDA")))
-        ExibeMsg(QStringLiteral("Alíquota ") + aliquota + QStringLiteral(" é inválida para seu ECF. |Alíquota inválida "
-                                                                         "no item de código ")
+        ExibeMsg(QStringLiteral("Alíquota ") + aliquota
+                + QStringLiteral(" é inválida para seu ECF. |Alíquota inválida "
+                                 "no item de código ")
                 + codigoLimpo
                 + QStringLiteral(". |Veja na leituraX que esta alíquota é inexistente para seu ECF. |Você deve alterar "
                                  "o cadastro do produto |com este código de ítem, e modificar o campo [Trib. ñ "
@@ -400,7 +404,8 @@ bool DriverEpson::efetuaFormaPagamento(PainelStatus* /*painel*/, const QString& 
     QByteArray vazio2;
     return julgar(epson::FiscalPagamento,
         m_biblioteca->chamar(epson::FiscalPagamento, forma.data(), quantia.data(), casas, vazio1.data(), vazio2.data()),
-        QStringLiteral("FORMA DE PAGAMENTO - EPSON"), QStringLiteral("Erro efetuando Forma de Pagamento Cupom Fiscal. "));
+        QStringLiteral("FORMA DE PAGAMENTO - EPSON"),
+        QStringLiteral("Erro efetuando Forma de Pagamento Cupom Fiscal. "));
 }
 
 bool DriverEpson::terminaFechamentoCupom(PainelStatus* /*painel*/, const FechamentoCupom& f)
@@ -409,12 +414,13 @@ bool DriverEpson::terminaFechamentoCupom(PainelStatus* /*painel*/, const Fechame
     QByteArray linhas[8] = {
         mensagem(QString(kLargura, QLatin1Char('-'))),
         mensagem(f.cliente.contains(QLatin1String("CONSUMIDOR")) ? QString()
-                                                                  : linha(QStringLiteral("Cliente.: ") + f.cliente)),
+                                                                 : linha(QStringLiteral("Cliente.: ") + f.cliente)),
         QByteArray(),
         mensagem(linha(QStringLiteral("Vendedor: ") + f.vendedor)),
         mensagem(QString(f.endereco).remove(QLatin1Char(',')).trimmed().isEmpty() ? QString() : linha(f.endereco)),
         mensagem(QStringLiteral("<AS>")
-            + linha(semLocal ? f.linhaTributos : f.bairro + QStringLiteral(", ") + f.cidade + QLatin1Char(' ') + f.estado)),
+            + linha(
+                semLocal ? f.linhaTributos : f.bairro + QStringLiteral(", ") + f.cidade + QLatin1Char(' ') + f.estado)),
         mensagem(Centraliza_Espacos(f.rodape1.trimmed(), kLargura)),
         mensagem(semLocal ? Centraliza_Espacos(f.rodape2.trimmed(), kLargura) : linha(f.linhaTributos)),
     };
@@ -483,7 +489,8 @@ bool DriverEpson::fechaComprovanteVinculado()
 {
     return comPorta([this] {
         return julgar(epson::FecharCCD, m_biblioteca->chamar(epson::FecharCCD, 1),
-            QStringLiteral("ERRO COMPROV VINCULADO - EPSON"), QStringLiteral("Erro fechando comprovante vinculado CCD. "));
+            QStringLiteral("ERRO COMPROV VINCULADO - EPSON"),
+            QStringLiteral("Erro fechando comprovante vinculado CCD. "));
     });
 }
 
@@ -549,7 +556,8 @@ bool DriverEpson::leituraMemoriaFiscal(
         return julgar(epson::LeituraMF,
             m_biblioteca->chamar(
                 epson::LeituraMF, de.data(), ate.data(), 5, buffer.data(), arquivo.data(), &tamanho, 10000),
-            QStringLiteral("ERRO RELATÓRIO DA MEMÓRIA FISCAL - EPSON"), QStringLiteral("Erro Relatório da Memória Fiscal. "));
+            QStringLiteral("ERRO RELATÓRIO DA MEMÓRIA FISCAL - EPSON"),
+            QStringLiteral("Erro Relatório da Memória Fiscal. "));
     });
 }
 
@@ -590,7 +598,8 @@ bool DriverEpson::programaHorarioVerao(const QString& /*escolha*/)
 {
     return comPorta([this] {
         return julgar(epson::ConfigHorarioVerao, m_biblioteca->chamar(epson::ConfigHorarioVerao),
-            QStringLiteral("PROGRAMANDO HORÁRIO DE VERÃO - EPSON"), QStringLiteral("Erro programando horário de verão. "));
+            QStringLiteral("PROGRAMANDO HORÁRIO DE VERÃO - EPSON"),
+            QStringLiteral("Erro programando horário de verão. "));
     });
 }
 
@@ -620,7 +629,8 @@ bool DriverEpson::programaAliquota(const Decimal& aliquota)
     return comPorta([&] {
         QByteArray taxa = texto(FormataValor(2, aliquota));
         return julgar(epson::ConfigAliquota, m_biblioteca->chamar(epson::ConfigAliquota, taxa.data(), 0),
-            QStringLiteral("ERRO - CONFIGURAR ALÍQUOTA - EPSON"), QStringLiteral("Erro tentando configurar alíquota. "));
+            QStringLiteral("ERRO - CONFIGURAR ALÍQUOTA - EPSON"),
+            QStringLiteral("Erro tentando configurar alíquota. "));
     });
 }
 

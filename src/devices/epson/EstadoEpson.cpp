@@ -13,8 +13,8 @@ QString trecho(const QString& estado, int inicio, int tamanho)
 }
 
 // The clause of the value the characters hold; nothing for a value outside the list.
-QString clausula(
-    const QString& estado, int inicio, int tamanho, std::initializer_list<std::pair<const char*, const char16_t*>> casos)
+QString clausula(const QString& estado, int inicio, int tamanho,
+    std::initializer_list<std::pair<const char*, const char16_t*>> casos)
 {
     const QString valor = trecho(estado, inicio, tamanho);
     for (const auto& [chave, texto] : casos)

@@ -84,8 +84,8 @@ QList<ItemUtilitarioEpson> montar()
               { T("78912341234"), T("Produto XYZ"), T("1000"), I(3), T("Cx"), T("3500"), I(3), T("Ta"), I(1), I(1),
                   I(1) } },
             { QStringLiteral("EPSON_Fiscal_Vender_Item_AD"),
-                { T("78912341234"), T("Produto XYZ"), T("1000"), I(3), T("Cx"), T("3500"), I(3), T("0520"), I(1),
-                    I(1), I(1) } } });
+                { T("78912341234"), T("Produto XYZ"), T("1000"), I(3), T("Cx"), T("3500"), I(3), T("0520"), I(1), I(1),
+                    I(1) } } });
     m.item("EPSON_Fiscal_Obter_SubTotal", { B(13, "Subtotal: ") });
     m.item("EPSON_Fiscal_Pagamento", { T("2"), T("2100"), I(2), V, V });
     m.item("EPSON_Fiscal_Desconto_Acrescimo_Item", { T("2500"), I(3), I(1), I(0) });
@@ -106,7 +106,8 @@ QList<ItemUtilitarioEpson> montar()
         { T("<AT>LINHA 01\r\n<AN>LINHA 02\r\n<AS>LINHA 03\r\n<AL>LINHA 04\r\n<AA>LINHA 05\r\n<AI>LINHA 06\r\nLINHA "
             "07\r\nLINHA 08") });
     m.varias("EPSON_Fiscal_Configurar_Codigo_Barras_Mensagem",
-        { { QStringLiteral("EPSON_Fiscal_Configurar_Codigo_Barras_Mensagem"), { I(2), I(2), I(100), I(4), I(2), I(0) } },
+        { { QStringLiteral("EPSON_Fiscal_Configurar_Codigo_Barras_Mensagem"),
+              { I(2), I(2), I(100), I(4), I(2), I(0) } },
             { QStringLiteral("EPSON_Fiscal_Imprimir_Mensagem"),
                 { T("Mensagem promocional1"), T("0000000000017"), T("Mensagem promocional2"), T("7890000000056283"),
                     T("Mensagem promocional3"), T("7890000000056283"), T("Mensagem promocional4"),
@@ -162,7 +163,8 @@ QList<ItemUtilitarioEpson> montar()
     m.submenu = QStringLiteral("EPSON_Obter - Parte 1");
     m.item("EPSON_Obter_Dados_Usuario", { B(49, "Dados do usuário: ") });
     m.item("EPSON_Obter_Tabela_Aliquotas", { B(552, "Tabela de alíquotas: ") });
-    m.item("EPSON_Obter_Tabela_Aliquotas_Cupom", { B(552, "Alíquotas: "), B(17, "Total ICMS: "), B(17, "Total ISSQN: ") });
+    m.item(
+        "EPSON_Obter_Tabela_Aliquotas_Cupom", { B(552, "Alíquotas: "), B(17, "Total ICMS: "), B(17, "Total ISSQN: ") });
     m.item("EPSON_Obter_Tabela_Pagamentos", { B(880, "Tabela de pagamentos: ") });
     m.item("EPSON_Obter_Tabela_NaoFiscais", { B(680, "Tabela de Não Fiscais: ") });
     m.item("EPSON_Obter_Tabela_Relatorios_Gerenciais", { B(420, "Tabela de Relatórios Gerenciais: ") });
@@ -215,8 +217,8 @@ QList<ItemUtilitarioEpson> montar()
     m.item("EPSON_Obter_Mensagem_Erro", { T("0304"), B(100, "Mensagem para o erro 0304: ") });
     m.item("EPSON_Obter_Dados_MF_MFD", { T("1"), T("10"), I(1), I(0), I(3), I(0), T("C:\\\\Epson\\\\saida") }, kFiscal);
     m.item("EPSON_Obter_Dados_Arquivos_MF_MFD",
-        { T("08012001"), T("08012012"), I(0), I(65535), I(2), I(127), T("C:\\\\Epson\\\\"),
-            T("C:\\\\Epson\\\\MF.bin"), T("C:\\\\Epson\\\\MFD.bin") },
+        { T("08012001"), T("08012012"), I(0), I(65535), I(2), I(127), T("C:\\\\Epson\\\\"), T("C:\\\\Epson\\\\MF.bin"),
+            T("C:\\\\Epson\\\\MFD.bin") },
         kFiscal);
     m.item("EPSON_Obter_Dados_MF_MFD_Progresso",
         { T("1"), T("10"), I(2), I(255), I(0), I(0), T("C:\\\\Epson\\\\saida"), B(5) }, kFiscal);
@@ -282,7 +284,8 @@ QList<ItemUtilitarioEpson> montar()
 
     m.submenu = QStringLiteral("EPSON_Cheque");
     m.item("EPSON_Cheque_Configurar_Moeda", { T("real"), T("reais") });
-    m.item("EPSON_Cheque_Configurar_Parametros1", { T("01"), T("240"), T("143"), T("800"), T("182"), T("800"), T("205") });
+    m.item(
+        "EPSON_Cheque_Configurar_Parametros1", { T("01"), T("240"), T("143"), T("800"), T("182"), T("800"), T("205") });
     m.item("EPSON_Cheque_Configurar_Parametros2",
         { T("01"), T("800"), T("276"), T("700"), T("335"), T("33"), T("41"), T("55"), T("700"), T("460") });
     m.item("EPSON_Cheque_Imprimir", { T("01"), T("50000"), I(2), V, T("São Paulo"), T("10032012"), V });

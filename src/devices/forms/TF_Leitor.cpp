@@ -1,8 +1,8 @@
 #include "devices/forms/TF_Leitor.h"
 
 #include "shared/data/DadosCad.h"
-#include "shared/documentos/LeitorSerial.h"
 #include "shared/dialogos/Botoes.h"
+#include "shared/documentos/LeitorSerial.h"
 #include "shared/forms/TRealEdit.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"

@@ -1,5 +1,6 @@
 // The type-11 driver on the fake Daruma library, loaded through the program's loader.
 #include "devices/daruma/DriverDaruma.h"
+
 #include "devices/tests/BibliotecaFalsa.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
@@ -100,13 +101,15 @@ TEST_F(ComDarumaFalsa, TabelaDeRetornos)
         int comandos;
     } casos[] = {
         { "000 with a bad method return", {}, -1, {}, true, {}, 1 },
-        { "142 outside the table", { QStringLiteral("142") }, 1, { RespOK }, false, { QStringLiteral("Erro ECF Daruma") },
-            1 },
+        { "142 outside the table", { QStringLiteral("142") }, 1, { RespOK }, false,
+            { QStringLiteral("Erro ECF Daruma") }, 1 },
         { "known error, user stops", { QStringLiteral("088") }, 1, { RespOK, RespOK, RespNao }, false,
-            { QStringLiteral("Erro ECF Daruma"), QStringLiteral("ERRO ECF DARUMA"), QStringLiteral("REPETIR A OPERAÇÃO") },
+            { QStringLiteral("Erro ECF Daruma"), QStringLiteral("ERRO ECF DARUMA"),
+                QStringLiteral("REPETIR A OPERAÇÃO") },
             1 },
         { "known error, repeated and done", { QStringLiteral("072") }, 1, { RespOK, RespOK, RespSim }, true,
-            { QStringLiteral("Erro ECF Daruma"), QStringLiteral("ERRO ECF DARUMA"), QStringLiteral("REPETIR A OPERAÇÃO") },
+            { QStringLiteral("Erro ECF Daruma"), QStringLiteral("ERRO ECF DARUMA"),
+                QStringLiteral("REPETIR A OPERAÇÃO") },
             2 },
     };
     for (const auto& c : casos) {
@@ -180,11 +183,11 @@ TEST_F(ComDarumaFalsa, AliquotasEUnidade)
 {
     resposta("rLerAliquotas_ECF_Daruma", "T1800;T0000;T0700;TF1;SIS1");
     EXPECT_EQ(driverImpressoraFiscal(EcfDaruma)->aliquotas(),
-        (QStringList { QStringLiteral("01|18,00"), QStringLiteral("02|07,00"), QStringLiteral("F1|0"),
-            QStringLiteral("IS1|0") }));
+        (QStringList {
+            QStringLiteral("01|18,00"), QStringLiteral("02|07,00"), QStringLiteral("F1|0"), QStringLiteral("IS1|0") }));
     EXPECT_EQ(DriverDaruma::Aliquotas_Do_Texto(QStringLiteral("TI1;TN1;SFS1;SNS2;X;T")),
-        (QStringList { QStringLiteral("I1|0"), QStringLiteral("N1|0"), QStringLiteral("FS1|0"),
-            QStringLiteral("NS2|0") }));
+        (QStringList {
+            QStringLiteral("I1|0"), QStringLiteral("N1|0"), QStringLiteral("FS1|0"), QStringLiteral("NS2|0") }));
     EXPECT_TRUE(mensagens().registros().isEmpty());
     // The search for the port reporting 0 is told; the rates are read anyway.
     chamar<void(int)>("FalsoEcf_Busca", 0);
@@ -200,8 +203,8 @@ TEST_F(ComDarumaFalsa, AliquotasEUnidade)
     ASSERT_EQ(mensagens().registros().size(), 1);
     EXPECT_TRUE(mensagens().registros().at(0).texto.startsWith(
         QStringLiteral("A unidade de medida do produto [SEM-CADASTRO] |não está cadastrada")));
-    EXPECT_EQ(diario(),
-        QStringList { QStringLiteral("iCFVender_ECF_Daruma(01|1,000|3,00|D$|0,00|SEM-CADASTRO|UN|AVULSO)") });
+    EXPECT_EQ(
+        diario(), QStringList { QStringLiteral("iCFVender_ECF_Daruma(01|1,000|3,00|D$|0,00|SEM-CADASTRO|UN|AVULSO)") });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The type-15 driver on the fake DllG2 library, loaded through the program's loader.
 #include "devices/dllg2/DriverDllG2.h"
+
 #include "devices/tests/BibliotecaFalsa.h"
 #include "platform/Caminhos.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
@@ -56,8 +57,8 @@ TEST_F(ComDllG2Falsa, InicioComAPortaConfigurada)
     EXPECT_EQ(ini.valor(s, QStringLiteral("TempoRespostaMax"), {}), QStringLiteral("15"));
     EXPECT_EQ(ini.valor(s, QStringLiteral("VerificaRetornoCmd"), {}), QStringLiteral("S"));
     EXPECT_EQ(ini.valor(s, QStringLiteral("VelocidadeComunicacao"), {}), QStringLiteral("115200"));
-    EXPECT_EQ(ini.valor(QStringLiteral("Equipamento"), QStringLiteral("ControleMecanismoPapel"), {}),
-        QStringLiteral("S"));
+    EXPECT_EQ(
+        ini.valor(QStringLiteral("Equipamento"), QStringLiteral("ControleMecanismoPapel"), {}), QStringLiteral("S"));
     EXPECT_FALSE(ini.valor(s, QStringLiteral("IndiceGerencialTEF")).has_value());
     EXPECT_TRUE(ECF_FechaPorta());
     EXPECT_EQ(diario(), QStringList { QStringLiteral("DLLG2_EncerraDriver(7)") });
@@ -68,7 +69,8 @@ TEST_F(ComDllG2Falsa, InicioComAPortaConfigurada)
     EXPECT_FALSE(ECF_AbrePorta());
     ASSERT_EQ(mensagens().registros().size(), 2);
     EXPECT_EQ(mensagens().registros().at(1).titulo, QStringLiteral("Status Impressora Fiscal"));
-    EXPECT_EQ(mensagens().registros().at(1).texto, QStringLiteral("Erro de Comunicação Física com a Impressora Fiscal."));
+    EXPECT_EQ(
+        mensagens().registros().at(1).texto, QStringLiteral("Erro de Comunicação Física com a Impressora Fiscal."));
     EXPECT_EQ(diario().last(), QStringLiteral("DLLG2_EncerraDriver(7)"));
 }
 
@@ -144,7 +146,8 @@ TEST_F(ComDllG2Falsa, TabelaDeStatus)
 TEST_F(ComDllG2Falsa, LeiturasRelatorioESuprimento)
 {
     iniciar();
-    ASSERT_TRUE(dllg2().LeituraMemoriaFiscal(QStringLiteral("01/03/2020"), QStringLiteral("31/03/2020"), QStringLiteral("C")));
+    ASSERT_TRUE(
+        dllg2().LeituraMemoriaFiscal(QStringLiteral("01/03/2020"), QStringLiteral("31/03/2020"), QStringLiteral("C")));
     EXPECT_EQ(diario(),
         (QStringList { QStringLiteral("DLLG2_DefineTimeout(0|195)"), QStringLiteral("Param(DataFinal|31/03/2020|2)"),
             QStringLiteral("Param(DataInicial|01/03/2020|2)"), QStringLiteral("Param(Destino|I|7)"),
@@ -159,17 +162,19 @@ TEST_F(ComDllG2Falsa, LeiturasRelatorioESuprimento)
 
     configurar("Sistema", "IndiceGerencialTEF", "7");
     ASSERT_TRUE(ECF_AbreRelatorioGerencial());
-    EXPECT_EQ(diario(), (QStringList { QStringLiteral("Param(CodGerencial|07|5)"), QStringLiteral("Comando(AbreGerencial)") }));
+    EXPECT_EQ(diario(),
+        (QStringList { QStringLiteral("Param(CodGerencial|07|5)"), QStringLiteral("Comando(AbreGerencial)") }));
 
     ASSERT_TRUE(ECF_Suprimento(QStringLiteral("50")));
     EXPECT_EQ(diario(),
-        (QStringList { QStringLiteral("Param(NomeNaoFiscal|SUPRIMENTO|7)"), QStringLiteral("Param(TipoNaoFiscal|true|0)"),
-            QStringLiteral("Comando(DefineNaoFiscal)"), QStringLiteral("Param(NomeNaoFiscal|SUPRIMENTO|7)"),
-            QStringLiteral("Param(Valor|50|6)"), QStringLiteral("Comando(EmiteItemNaoFiscal)"),
-            QStringLiteral("Param(NomeMeioPagamento|DINHEIRO|7)"), QStringLiteral("Param(Valor|50|6)"),
-            QStringLiteral("Comando(PagaCupom)"), QStringLiteral("Comando(EncerraDocumento)"),
-            QStringLiteral("Param(Avanco|180|5)"), QStringLiteral("Comando(AvancaPapel)"),
-            QStringLiteral("Param(TipoCorte|0|4)"), QStringLiteral("Comando(CortaPapel)") }));
+        (QStringList { QStringLiteral("Param(NomeNaoFiscal|SUPRIMENTO|7)"),
+            QStringLiteral("Param(TipoNaoFiscal|true|0)"), QStringLiteral("Comando(DefineNaoFiscal)"),
+            QStringLiteral("Param(NomeNaoFiscal|SUPRIMENTO|7)"), QStringLiteral("Param(Valor|50|6)"),
+            QStringLiteral("Comando(EmiteItemNaoFiscal)"), QStringLiteral("Param(NomeMeioPagamento|DINHEIRO|7)"),
+            QStringLiteral("Param(Valor|50|6)"), QStringLiteral("Comando(PagaCupom)"),
+            QStringLiteral("Comando(EncerraDocumento)"), QStringLiteral("Param(Avanco|180|5)"),
+            QStringLiteral("Comando(AvancaPapel)"), QStringLiteral("Param(TipoCorte|0|4)"),
+            QStringLiteral("Comando(CortaPapel)") }));
 
     // The rate goes as a decimal number, whatever its digits.
     ASSERT_TRUE(ECF_ProgramaAliquota(QStringLiteral("T01700")));

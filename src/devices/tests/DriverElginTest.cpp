@@ -1,5 +1,6 @@
 // The type-10 driver on the fake Elgin library, loaded through the program's loader.
 #include "devices/elgin/DriverElgin.h"
+
 #include "devices/tests/BibliotecaFalsa.h"
 #include "platform/Caminhos.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
@@ -62,8 +63,8 @@ TEST_F(ComElginFalsa, PortaEmDiaComOIni)
     mensagens().responder({ RespOK, RespOK });
     EXPECT_FALSE(ECF_AbrePorta());
     EXPECT_EQ(textos(),
-        (QStringList { QStringLiteral("Número de série inválido."),
-            QStringLiteral("ERRO Nº:-50|Numero de serie nao confere") }));
+        (QStringList {
+            QStringLiteral("Número de série inválido."), QStringLiteral("ERRO Nº:-50|Numero de serie nao confere") }));
     diario();
 
     ASSERT_TRUE(QFile::remove(plataforma::caminhoLocal(DriverElgin::CaminhoIni())));
@@ -87,11 +88,11 @@ TEST_F(ComElginFalsa, DiarioDaVenda)
     fechamento.rodape1 = QStringLiteral("OBRIGADO");
     ASSERT_TRUE(d->abreCupom(nullptr, QStringLiteral("52998224725")));
     ASSERT_TRUE(d->vendeItem(nullptr,
-        { QStringLiteral("01X"), QStringLiteral("789100010010399"), QStringLiteral("CANETA"), Decimal::fromString(u"2.5"),
-            Decimal::fromString(u"1.2") }));
+        { QStringLiteral("01X"), QStringLiteral("789100010010399"), QStringLiteral("CANETA"),
+            Decimal::fromString(u"2.5"), Decimal::fromString(u"1.2") }));
     ASSERT_TRUE(d->iniciaFechamentoCupom(nullptr, false, Decimal::fromString(u"-2")));
-    ASSERT_TRUE(d->efetuaFormaPagamento(nullptr, QStringLiteral("01"), QStringLiteral("CARTAO DE CREDITO VISA"),
-        QString(), Decimal::fromString(u"5")));
+    ASSERT_TRUE(d->efetuaFormaPagamento(
+        nullptr, QStringLiteral("01"), QStringLiteral("CARTAO DE CREDITO VISA"), QString(), Decimal::fromString(u"5")));
     ASSERT_TRUE(d->terminaFechamentoCupom(nullptr, fechamento));
     entradas().digitar(QStringLiteral("C"));
     ASSERT_TRUE(ECF_LeituraMemoriaFiscal(QStringLiteral("010226"), QStringLiteral("280226")));
@@ -143,8 +144,8 @@ TEST_F(ComElginFalsa, ComprovantesEstadoEContadores)
     EXPECT_FALSE(ECF_ComprovanteVinculadoAberto());
     EXPECT_EQ(diario(),
         (QStringList { QStringLiteral("Elgin_AbreComprovanteNaoFiscalVinculado(CARTAO|20,75|)"),
-            QStringLiteral("Elgin_FechaComprovanteNaoFiscalVinculado()"), QStringLiteral("Elgin_AbreRelatorioGerencial()"),
-            QStringLiteral("Elgin_FechaRelatorioGerencial()") }));
+            QStringLiteral("Elgin_FechaComprovanteNaoFiscalVinculado()"),
+            QStringLiteral("Elgin_AbreRelatorioGerencial()"), QStringLiteral("Elgin_FechaRelatorioGerencial()") }));
 
     mensagens().responder(RespOK);
     EXPECT_FALSE(ECF_ValeTroco(QStringLiteral("5")));

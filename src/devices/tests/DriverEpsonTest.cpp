@@ -1,6 +1,7 @@
 // The type-12 driver on the fake Epson library, loaded through the program's loader.
-#include "devices/ApoioImpressoraFiscal.h"
 #include "devices/epson/DriverEpson.h"
+
+#include "devices/ApoioImpressoraFiscal.h"
 #include "devices/tests/BibliotecaFalsa.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
 
@@ -32,7 +33,11 @@ protected:
     {
         QByteArray t;
         for (int i = 0; i < descricoes.size(); ++i)
-            t += QStringLiteral("%1%2").arg(i + 1, 2, 10, QLatin1Char('0')).arg(descricoes[i], -15).leftJustified(44).toLatin1();
+            t += QStringLiteral("%1%2")
+                     .arg(i + 1, 2, 10, QLatin1Char('0'))
+                     .arg(descricoes[i], -15)
+                     .leftJustified(44)
+                     .toLatin1();
         return t;
     }
 };
@@ -94,16 +99,18 @@ TEST_F(ComEpsonFalsa, DiarioDaVenda)
     ASSERT_TRUE(d.terminaFechamentoCupom(nullptr, f));
     const auto l56 = [](const QString& t) { return t.leftJustified(56, QLatin1Char(' '), true); };
     EXPECT_EQ(diario(),
-        (QStringList { QStringLiteral("EPSON_Serial_Abrir_Porta(19200|1)"), QStringLiteral("EPSON_Obter_Estado_Cupom(57)"),
-            QStringLiteral("EPSON_Fiscal_Abrir_Cupom(52998224725||||2)"), QStringLiteral("EPSON_Obter_Dados_Jornada(70)"),
+        (QStringList { QStringLiteral("EPSON_Serial_Abrir_Porta(19200|1)"),
+            QStringLiteral("EPSON_Obter_Estado_Cupom(57)"),
+            QStringLiteral("EPSON_Fiscal_Abrir_Cupom(52998224725||||2)"),
+            QStringLiteral("EPSON_Obter_Dados_Jornada(70)"),
             QStringLiteral("EPSON_Fiscal_Vender_Item(1234567|CAFE|2000|3||346|2|Tg|1)"),
             QStringLiteral("EPSON_Fiscal_Desconto_Acrescimo_Subtotal(500|2|0|0)"),
             QStringLiteral("EPSON_Fiscal_Pagamento(03|1000|2||)"),
             QStringLiteral("EPSON_Fiscal_Imprimir_Mensagem(") + QString(56, QLatin1Char('-')) + QStringLiteral("|||")
                 + l56(QStringLiteral("Vendedor: ANA")) + QStringLiteral("||<AS>") + l56(f.linhaTributos)
-                + QLatin1Char('|') + QString(24, QLatin1Char(' ')) + QStringLiteral("OBRIGADO") + QString(24, QLatin1Char(' '))
-                + QLatin1Char('|') + QString(25, QLatin1Char(' ')) + QStringLiteral("VOLTE") + QString(26, QLatin1Char(' '))
-                + QLatin1Char(')'),
+                + QLatin1Char('|') + QString(24, QLatin1Char(' ')) + QStringLiteral("OBRIGADO")
+                + QString(24, QLatin1Char(' ')) + QLatin1Char('|') + QString(25, QLatin1Char(' '))
+                + QStringLiteral("VOLTE") + QString(26, QLatin1Char(' ')) + QLatin1Char(')'),
             QStringLiteral("EPSON_Fiscal_Fechar_Cupom(1|0)") }));
     EXPECT_TRUE(mensagens().registros().isEmpty());
 
@@ -136,16 +143,18 @@ TEST_F(ComEpsonFalsa, LimiteDoPeriodoEReducaoZ)
     EXPECT_TRUE(d.abreCupom(nullptr, QString()));
     EXPECT_EQ(titulos(), QStringList { QStringLiteral("REDUÇÃO Z PENDENTE - EPSON") });
     EXPECT_EQ(diario(),
-        (QStringList { QStringLiteral("EPSON_Serial_Abrir_Porta(19200|1)"), QStringLiteral("EPSON_Obter_Estado_Cupom(57)"),
-            QStringLiteral("EPSON_Fiscal_Abrir_Cupom(||||2)"), QStringLiteral("EPSON_RelatorioFiscal_RZ(||2|5)"),
-            QStringLiteral("EPSON_Fiscal_Abrir_Cupom(||||2)"), QStringLiteral("EPSON_Obter_Dados_Jornada(70)") }));
+        (QStringList { QStringLiteral("EPSON_Serial_Abrir_Porta(19200|1)"),
+            QStringLiteral("EPSON_Obter_Estado_Cupom(57)"), QStringLiteral("EPSON_Fiscal_Abrir_Cupom(||||2)"),
+            QStringLiteral("EPSON_RelatorioFiscal_RZ(||2|5)"), QStringLiteral("EPSON_Fiscal_Abrir_Cupom(||||2)"),
+            QStringLiteral("EPSON_Obter_Dados_Jornada(70)") }));
 
     mensagens().limpar();
     falha("EPSON_Fiscal_Abrir_Cupom", 1, "Limite maximo do periodo fiscal atingido", 5);
     falha("EPSON_RelatorioFiscal_RZ", 7, "Erro de impressao");
     mensagens().responder({ RespOK, RespOK });
     EXPECT_FALSE(d.abreCupom(nullptr, QString()));
-    EXPECT_EQ(titulos(), (QStringList { QStringLiteral("REDUÇÃO Z PENDENTE - EPSON"), QStringLiteral("ERRO REDUÇÃO Z - EPSON") }));
+    EXPECT_EQ(titulos(),
+        (QStringList { QStringLiteral("REDUÇÃO Z PENDENTE - EPSON"), QStringLiteral("ERRO REDUÇÃO Z - EPSON") }));
     EXPECT_TRUE(mensagens().registros().at(1).texto.startsWith(
         QStringLiteral("Erro tentando emitir Redução Z. |Retorno da Função..:[ERRO] |Estado da Execução :[Erro de "
                        "impressao] |Comando............:[EPSON_RelatorioFiscal_RZ] |Estado do ECF .....:[Impressora "
@@ -156,8 +165,10 @@ TEST_F(ComEpsonFalsa, LimiteDoPeriodoEReducaoZ)
     mensagens().limpar();
     falha("EPSON_Fiscal_Vender_Item", 5, "ALIQUOTA INVALIDA");
     mensagens().responder({ RespOK, RespOK });
-    EXPECT_FALSE(d.vendeItem(nullptr, { QStringLiteral("T5"), QStringLiteral("P1"), QStringLiteral("X"), Decimal(1), Decimal(1) }));
-    EXPECT_EQ(titulos(), (QStringList { QStringLiteral("ALÍQUOTA INVÁLIDA - EPSON"), QStringLiteral("ERRO VENDENDO ÍTEM - EPSON") }));
+    EXPECT_FALSE(d.vendeItem(
+        nullptr, { QStringLiteral("T5"), QStringLiteral("P1"), QStringLiteral("X"), Decimal(1), Decimal(1) }));
+    EXPECT_EQ(titulos(),
+        (QStringList { QStringLiteral("ALÍQUOTA INVÁLIDA - EPSON"), QStringLiteral("ERRO VENDENDO ÍTEM - EPSON") }));
 }
 
 // The payment look-up takes the first description containing the name; an empty table cannot take a new
@@ -167,7 +178,7 @@ TEST_F(ComEpsonFalsa, TabelaDePagamentos)
     DriverEpson& d = epson();
     resposta("EPSON_Obter_Tabela_Pagamentos",
         tabela({ QStringLiteral("DINHEIRO"), QStringLiteral("CHEQUE"), QStringLiteral("CARTAO CREDITO"),
-            QStringLiteral("TICKET"), QStringLiteral("CARTAO") })
+                   QStringLiteral("TICKET"), QStringLiteral("CARTAO") })
             .constData());
     EXPECT_EQ(d.IndiceFormaPagamento(QStringLiteral("CARTAO")), QStringLiteral("03"));
     EXPECT_EQ(d.IndiceFormaPagamento(QStringLiteral("PIX")), QString());
@@ -177,11 +188,14 @@ TEST_F(ComEpsonFalsa, TabelaDePagamentos)
     mensagens().responder(RespOK); // the plain notice of the programming
     EXPECT_TRUE(ECF_ValeTroco(QStringLiteral("7,25")));
     EXPECT_EQ(diario(),
-        (QStringList { QStringLiteral("EPSON_Serial_Abrir_Porta(19200|1)"), QStringLiteral("EPSON_Obter_Tabela_Pagamentos(881)"),
-            QStringLiteral("EPSON_Serial_Abrir_Porta(19200|1)"), QStringLiteral("EPSON_Obter_Tabela_Pagamentos(881)"),
-            QStringLiteral("EPSON_Config_Forma_Pagamento(0|6|Contra-Vale)"), QStringLiteral("EPSON_Serial_Fechar_Porta()"),
-            QStringLiteral("EPSON_Serial_Abrir_Porta(19200|1)"), QStringLiteral("EPSON_Obter_Tabela_Pagamentos(881)"),
-            QStringLiteral("EPSON_NaoFiscal_Cancelar_Pagamento(01||725|2)"), QStringLiteral("EPSON_Serial_Fechar_Porta()") }));
+        (QStringList { QStringLiteral("EPSON_Serial_Abrir_Porta(19200|1)"),
+            QStringLiteral("EPSON_Obter_Tabela_Pagamentos(881)"), QStringLiteral("EPSON_Serial_Abrir_Porta(19200|1)"),
+            QStringLiteral("EPSON_Obter_Tabela_Pagamentos(881)"),
+            QStringLiteral("EPSON_Config_Forma_Pagamento(0|6|Contra-Vale)"),
+            QStringLiteral("EPSON_Serial_Fechar_Porta()"), QStringLiteral("EPSON_Serial_Abrir_Porta(19200|1)"),
+            QStringLiteral("EPSON_Obter_Tabela_Pagamentos(881)"),
+            QStringLiteral("EPSON_NaoFiscal_Cancelar_Pagamento(01||725|2)"),
+            QStringLiteral("EPSON_Serial_Fechar_Porta()") }));
 
     resposta("EPSON_Obter_Tabela_Pagamentos", "");
     mensagens().limpar();

@@ -1,5 +1,6 @@
 // The Epson utility screen's items on the fake Epson library.
 #include "devices/epson/UtilitarioEpson.h"
+
 #include "devices/forms/TF_EpsonTM_T81FBIII_Utilit.h"
 #include "devices/tests/BibliotecaFalsa.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
@@ -39,7 +40,8 @@ TEST(UtilitarioEpsonMenu, ItensPorFamilia)
     for (const ItemUtilitarioEpson& i : Itens_Utilitario_Epson()) {
         EXPECT_FALSE(nomes.contains(i.nome)) << i.nome.toStdString();
         nomes.insert(i.nome);
-        EXPECT_TRUE(i.nome.startsWith(i.submenu.section(QLatin1Char(' '), 0, 0) + QLatin1Char('_'))) << i.nome.toStdString();
+        EXPECT_TRUE(i.nome.startsWith(i.submenu.section(QLatin1Char(' '), 0, 0) + QLatin1Char('_')))
+            << i.nome.toStdString();
         if (!i.chamadas.isEmpty())
             ++comAcao;
     }
@@ -78,7 +80,8 @@ TEST_F(UtilitarioNaEpsonFalsa, ItensEArgumentos)
         { "EPSON_RelatorioFiscal_RZ", { QStringLiteral("EPSON_RelatorioFiscal_RZ(||2|5)") },
             QStringLiteral("Redução Z número:      ") },
         { "EPSON_RelatorioFiscal_Leitura_MF",
-            { QStringLiteral("EPSON_RelatorioFiscal_Leitura_MF(1|10|16|10000|C:\\\\Epson\\\\teste.txt|0|10000)") }, {} },
+            { QStringLiteral("EPSON_RelatorioFiscal_Leitura_MF(1|10|16|10000|C:\\\\Epson\\\\teste.txt|0|10000)") },
+            {} },
         { "EPSON_Obter_Estado_Corte_Papel", { QStringLiteral("EPSON_Obter_Estado_Corte_Papel()") },
             QStringLiteral("Corte do papel habilitado") },
         { "EPSON_Config_Aliquota", { QStringLiteral("EPSON_Config_Aliquota(520|0)") }, {} },
@@ -109,8 +112,8 @@ TEST_F(UtilitarioNaEpsonFalsa, PainelDoRetorno)
     EXPECT_EQ(tela.T2->text(), QStringLiteral("Impressora Online - Gaveta = 0 - Estação recibo - "));
     EXPECT_EQ(tela.T4->text().trimmed(), QStringLiteral("Sucesso"));
 
-    chamar<void(const char*, int, const char*, int)>("FalsoEcf_Falha", "EPSON_Impressora_Abrir_Gaveta", 3,
-        "Gaveta nao conectada", 1);
+    chamar<void(const char*, int, const char*, int)>(
+        "FalsoEcf_Falha", "EPSON_Impressora_Abrir_Gaveta", 3, "Gaveta nao conectada", 1);
     tela.executar(item("EPSON_Impressora_Abrir_Gaveta"));
     EXPECT_EQ(tela.T5->text(), QStringLiteral("ERRO"));
     EXPECT_EQ(tela.T4->text().trimmed(), QStringLiteral("Gaveta nao conectada"));
@@ -141,7 +144,8 @@ TEST_F(UtilitarioNaEpsonFalsa, ComandoFiscalSemDireito)
         pedidos << operacao;
         return false;
     });
-    for (const char* fiscal : { "EPSON_RelatorioFiscal_RZ", "EPSON_Config_Aliquota", "EPSON_RelatorioFiscal_Leitura_MF" }) {
+    for (const char* fiscal :
+        { "EPSON_RelatorioFiscal_RZ", "EPSON_Config_Aliquota", "EPSON_RelatorioFiscal_Leitura_MF" }) {
         mensagens().responder(RespOK);
         EXPECT_FALSE(utilitario.executar(item(fiscal))) << fiscal;
     }
@@ -154,7 +158,8 @@ TEST_F(UtilitarioNaEpsonFalsa, ComandoFiscalSemDireito)
     Define_Autorizacao_Tecnica([](const QString&) { return true; });
     EXPECT_TRUE(utilitario.executar(item("EPSON_Config_Aliquota")));
     EXPECT_EQ(diario(),
-        (QStringList { QStringLiteral("EPSON_Impressora_Abrir_Gaveta()"), QStringLiteral("EPSON_Config_Aliquota(520|0)") }));
+        (QStringList {
+            QStringLiteral("EPSON_Impressora_Abrir_Gaveta()"), QStringLiteral("EPSON_Config_Aliquota(520|0)") }));
 }
 
 } // namespace

@@ -10,9 +10,9 @@
 #include "shared/documentos/Gtin.h"
 #include "shared/documentos/InscricaoEstadual.h"
 #include "shared/documentos/LeitorSerial.h"
+#include "shared/texto/ValidacaoCampos.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/TerminalSerial.h"
-#include "shared/texto/ValidacaoCampos.h"
 
 #include <QElapsedTimer>
 #include <cstdlib>
