@@ -2,6 +2,8 @@
 
 #include "config/ConfigNFE_DFX.h"
 #include "config/forms/RegistroConfiguracao.h"
+#include "devices/forms/TF_EpsonTM_T81FBIII_Utilit.h"
+#include "devices/forms/TF_Leitor.h"
 #include "dfe/printing/ui/DANFCeA4.h"
 #include "dfe/printing/ui/DANFCeBobina.h"
 #include "email/ExportacaoDocumentoEmail.h"
@@ -69,6 +71,7 @@ void Instala_Servicos_Subsistemas()
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
+    instalarDialogoLeitor();
     const auto alvoMenu = [](const QString& alvo, std::function<void()> abrir) {
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
     };
@@ -77,6 +80,7 @@ void Instala_Servicos_Subsistemas()
     registrarTelasPessoas(alvoMenu);
     registrarTelasCadastrosGerais(alvoMenu);
     registrarTelasFiscais(alvoMenu);
+    registrarUtilitarioEpson(alvoMenu);
     registrarTelasPedido(alvoMenu);
     registrarTelasCaixa(alvoMenu);
     // The cash screen's button "Contas": the plan of accounts of the registers.
