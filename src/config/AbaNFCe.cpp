@@ -137,6 +137,12 @@ QString gravarUsaContingencia(const QString& mostrado, const CampoConfig& campo,
                                                                                                  : QString();
 }
 
+// The workstation's controls: their values live in its INI (load and save), never in CONFIG.
+QString naoGravar(const QString&, const CampoConfig&, const ValoresTela&)
+{
+    return {};
+}
+
 QString iniEstacao(const char* chave)
 {
     return Le_Config_Ini(Arquivo_Ini_Maquina_Local(), QStringLiteral("GERAL"), QString::fromLatin1(chave));
@@ -205,6 +211,18 @@ QList<CampoConfig> Campos_Aba_NFCe()
     c << com(marca("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_USA_CONTINGENCIA", "chkUsaControleContingencia",
                  "Usar Controle de Contingência Automático", kAba, kContingencia),
         nullptr, gravarUsaContingencia);
+    constexpr const char* kImpressao = "  Configurações de Impressão do DANFE  ";
+    c << com(marca("TIPO_EMISSAO_NFCE", "rgEmissaoDireta", "Emitir e Imprimir NFC-e automaticamente ao concluir pedido",
+                 kAba, kImpressao),
+        nullptr, naoGravar);
+    c << com(lista("TIPO_IMPRESSAO_NFCE", "rgImpressora", "  Impressora Padrão NFC-e  ", kAba,
+                 { "Mostrar impressoras do Windows antes de imprimir", "Imprimir diretamente na impressora abaixo:" },
+                 kImpressao, 0),
+        nullptr, naoGravar);
+    CampoConfig impressora
+        = naAba("IMPRESSORA_PADRAO_NFCE", "C_Impressora", "Impressora:", Controle::ListaEditavel, kAba, kImpressao);
+    impressora.aoGravar = naoGravar;
+    c << impressora;
     return c;
 }
 

@@ -18,11 +18,13 @@ protected:
     // A value for every field that differs from its design value and survives the save.
     static QString valorDeTeste(const CampoConfig& c, int n)
     {
-        // Stored in another form by design: always unticked, always empty, an entry that is not written, and
-        // the NFS-e classification lists, whose entries come from data files (their own test has them).
+        // Stored in another form by design: always unticked, always empty, the NFS-e classification lists,
+        // whose entries come from data files, and the workstation's NFC-e printing, kept in its INI (their own
+        // tests have them).
         static const QStringList outraForma { QStringLiteral("C_Consultar_Antes_Envio"),
             QStringLiteral("C_NFCe_Certificado"), QStringLiteral("cbRamoServico"), QStringLiteral("cbCNAE"),
-            QStringLiteral("cbNBS") };
+            QStringLiteral("cbNBS"), QStringLiteral("rgEmissaoDireta"), QStringLiteral("rgImpressora"),
+            QStringLiteral("C_Impressora") };
         if (outraForma.contains(c.controle))
             return {};
         // The last entries of these lists store nothing: the first entry does.
