@@ -2,6 +2,7 @@
 
 #include "config/CamposConfig.h"
 #include "config/forms/ControlesConfig.h"
+#include "config/forms/RegrasAbasNotas.h"
 #include "shared/forms/FormularioBase.h"
 
 class QCheckBox;
@@ -66,6 +67,7 @@ private:
     void casasDecimaisVUSaida();
 
     ControlesConfig m_controles;
+    RegrasAbasNotas* m_regrasNotas = nullptr; // owned by the window
     ValoresTela m_tela;
     bool m_abertaPeloLogon = false;
     bool m_carregando = false;
