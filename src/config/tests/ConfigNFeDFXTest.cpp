@@ -170,6 +170,49 @@ TEST_F(ConfigNFeDFX, CadaProblemaDoCSCParaComSuaMensagem)
     EXPECT_TRUE(mensagens().registros().isEmpty());
 }
 
+TEST_F(ConfigNFeDFX, FormaDeEmissaoEProtocoloDaEstacaoNoComponente)
+{
+    const struct {
+        const char* forma;
+        const char* modo;
+        dfe::TdfxTipoEmissao esperada;
+    } formas[] = {
+        { "Contingencia off-line", "Normal", dfe::TdfxTipoEmissao::teNormal },
+        { "Contingencia off-line", "Contingencia", dfe::TdfxTipoEmissao::teContingencia },
+        { "Normal on-line", "Contingencia", dfe::TdfxTipoEmissao::teNormal },
+        { "Contingencia SCAN", "normal", dfe::TdfxTipoEmissao::teContingencia },
+    };
+    for (const auto& f : formas) {
+        SCOPED_TRACE(std::string(f.forma) + " / " + f.modo);
+        gravar(QStringLiteral("Nota_Fiscal_Eletronica_FormaEmissao"), QString::fromUtf8(f.forma));
+        TDfxNFe nfe;
+        nfe.InicializarNFe();
+        TConfigNFE_DFX::ConfiguraComponenteNFe(nfe, nullptr, QString::fromUtf8(f.modo), QStringLiteral("WINCRYPT"),
+            QStringLiteral("55"), QStringLiteral("11222333000181"), false, QString());
+        EXPECT_EQ(nfe.Configuracoes().Geral().FormaEmissao, f.esperada);
+    }
+    const struct {
+        const char* estacao;
+        dfe::TSSLType esperado;
+    } tipos[] = {
+        { "", dfe::TSSLType::LT_TLSv1_2 },
+        { "LT_TLSv1", dfe::TSSLType::LT_TLSv1_2 },
+        { "LT_TLSv1_3", dfe::TSSLType::LT_TLSv1_2 },
+        { "LT_TLSv1_2", dfe::TSSLType::LT_TLSv1_2 },
+    };
+    for (const auto& t : tipos) {
+        SCOPED_TRACE(t.estacao);
+        Grava_Config_Ini(Arquivo_Ini_Maquina_Local(), QStringLiteral("GERAL"), QStringLiteral("SSLTYPE"),
+            QString::fromUtf8(t.estacao));
+        TDfxNFe nfe;
+        nfe.InicializarNFe();
+        nfe.Configuracoes().WebServices().setSSLType(dfe::TSSLType::LT_all);
+        TConfigNFE_DFX::ConfiguraComponenteNFe(nfe, nullptr, QStringLiteral("Normal"), QStringLiteral("WINCRYPT"),
+            QStringLiteral("55"), QStringLiteral("11222333000181"), false, QString());
+        EXPECT_EQ(nfe.Configuracoes().WebServices().SSLType(), t.esperado);
+    }
+}
+
 TEST_F(ConfigNFeDFX, ProtocoloSSLDaEstacao)
 {
     using dfe::TSSLType;

@@ -221,6 +221,21 @@ TEST_F(ServicosNFeDFX, CertificadoDaEmpresaVencidoPuladoECNPJIncompletoNaoAcha)
     EXPECT_EQ(TConfigNFE_DFX::BuscaNumSerieCertificado(QStringLiteral("11.222.333/0002-62"), serie), esperado);
     EXPECT_EQ(TConfigNFE_DFX::BuscaNumSerieCertificado(QStringLiteral("1122233300018"), serie), QString());
     EXPECT_EQ(serie, QString());
+
+    // An alphanumeric CNPJ is compared in its alphanumeric form.
+    executarSql({ "insert into FILIAIS (CODIGO, NOME, ATIVA) values (3, 'LOJA ALFA', 'S')" });
+    ASSERT_TRUE(ConfigGrava_Filial(QStringLiteral("EMPRESA-CGC"), QStringLiteral("12.ABC.345/01DE-35"), QString(), QStringLiteral("3")));
+    ASSERT_TRUE(ConfigGrava_Filial(QStringLiteral("Nota_Fiscal_Eletronica_Senha_Certificado"),
+        QLatin1String(CertificadosTeste::kSenha), QString(), QStringLiteral("3")));
+    ASSERT_TRUE(QFile::copy(c.arquivo(QStringLiteral("alfanumerico.pfx")),
+        QDir(Pasta_Certificados()).filePath(QStringLiteral("b-alfanumerico.pfx"))));
+    dfe::TDFeSSL alfa;
+    alfa.setSSLCryptLib(dfe::TSSLCryptLib::cryOpenSSL);
+    alfa.setArquivoPFX(c.arquivo(QStringLiteral("alfanumerico.pfx")));
+    alfa.setSenha(QLatin1String(CertificadosTeste::kSenha));
+    alfa.CarregarCertificado();
+    EXPECT_EQ(TConfigNFE_DFX::BuscaNumSerieCertificado(QStringLiteral("12ABC34501DE35"), serie),
+        alfa.DadosCertificado().NumeroSerie);
 }
 
 TEST_F(ServicosNFeDFX, StatusCancelamentoEInutilizacao)
