@@ -75,7 +75,7 @@ Passo imprimirPassagem(const QString& numeroCupom, bool gerencial)
         if (!ECF_AbreRelatorioGerencial())
             return perguntar(QStringLiteral("IMPRESSÃO CUPOM"));
     }
-    const int linhasEntre = Le_Config(QStringLiteral("NUM"), QStringLiteral("TEF-Linhas_Entre_Vias_TEF")).toInt();
+    const int linhasEntre = configNum(QStringLiteral("TEF-Linhas_Entre_Vias_TEF"));
     const bool daruma = Retorna_TipoImpressoraFiscal() == EcfDaruma;
     QString quebra;
     ECF_QuebraLinha(quebra);
@@ -214,7 +214,7 @@ int TEF_ImprimeComprovante(int, const QString& numeroCupom, bool impressoraFisca
 bool TEF_ImprimeComprovanteLPT(const QString& numeroCupom)
 {
     EstadoTef& e = estadoTef();
-    const int vias = Le_Config(QStringLiteral("NUM"), QStringLiteral("TEF-QTDE_Vias_Comprovante")).toInt();
+    const int vias = configNum(QStringLiteral("TEF-QTDE_Vias_Comprovante"));
     const EntradaBloqueadaTef bloqueio;
     const QString tracos(48, QLatin1Char('-'));
     QStringList saida;

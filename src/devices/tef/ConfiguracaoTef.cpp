@@ -2,7 +2,9 @@
 
 #include "platform/Caminhos.h"
 #include "shared/core/Sessao.h"
+#include "shared/config/Configuracao.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/ini/IniLocal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,9 +14,7 @@ namespace pellurix::tef {
 namespace {
 QString leIni(const QString& chave)
 {
-    if (sessao().sCaminhoIniLocal.isEmpty())
-        return {};
-    return Le_Valor_Ini(sessao().sCaminhoIniLocal, QStringLiteral("Imp_Fiscal"), chave).trimmed();
+    return Le_Valor_Ini(Caminho_Ini_Local(), QStringLiteral("Imp_Fiscal"), chave).trimmed();
 }
 
 QString comBarra(QString pasta)
@@ -63,6 +63,11 @@ QString TEF_PastaTrabalho()
     const QString pasta = comBarra(definida.isEmpty() ? sessao().sPastaSistema + QStringLiteral("TEF") : definida);
     plataforma::criarPastas(pasta);
     return pasta;
+}
+
+int configNum(const QString& chave)
+{
+    return Le_Config_Silencioso(QStringLiteral("NUM"), chave, false).trimmed().toInt();
 }
 
 int intervaloMs(const QString& chave, int padrao)

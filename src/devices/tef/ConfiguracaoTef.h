@@ -25,6 +25,9 @@ QString tituloGerenciador(int tipo);
 // created when missing.
 QString TEF_PastaTrabalho();
 
+// A numeric CONFIG key of the TEF; a missing key reads 0, silently.
+int configNum(const QString& chave);
+
 // Milliseconds of the local INI's key; `padrao` when missing or 0.
 int intervaloMs(const QString& chave, int padrao);
 

@@ -1,3 +1,4 @@
+#include "devices/tef/ConfiguracaoTef.h"
 #include "devices/tef/EstadoTef.h"
 
 #include "devices/tef/MensagemTef.h"
@@ -25,7 +26,7 @@ QString numeroArquivo(int n)
 void TEF_ExibeMensagem(const QString& linha1, const QString& linha2, const QString& linha3, const QString& linha4)
 {
     fecharAguardeTef();
-    const int tempo = Le_Config(QStringLiteral("NUM"), QStringLiteral("TEF-TempoExibeMsg")).toInt() * 500;
+    const int tempo = configNum(QStringLiteral("TEF-TempoExibeMsg")) * 500;
     const QStringList linhas = linha1.toUpper().contains(QLatin1String("STATUS"))
         ? QStringList { linha1, QString(), QString(), QString() }
         : QStringList { linha1, linha2, linha3, linha4 };

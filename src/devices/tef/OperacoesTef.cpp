@@ -148,7 +148,7 @@ bool TEF_PagamentoCartao(const QString&, const QString& numeroCupom, int rede, i
     TEF_InicializaTransacao(rede);
     e.cartao.documento = numeroCupom.left(12);
     e.cartao.valor = valor;
-    e.cartao.moeda = Le_Config(QStringLiteral("NUM"), QStringLiteral("TEF-TipoMoeda")).toInt() == 1 ? 1 : 0;
+    e.cartao.moeda = configNum(QStringLiteral("TEF-TipoMoeda")) == 1 ? 1 : 0;
     transacao = transacaoValida(transacao);
     bool aprovado = false;
     try {

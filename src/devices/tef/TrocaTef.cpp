@@ -519,7 +519,7 @@ int TEF_EnviaSolicitacao(const QString& header, int transacao)
 int TEF_AguardaStatus(const QString& header, qint64 identificacao)
 {
     try {
-        const int limite = Le_Config(QStringLiteral("NUM"), QStringLiteral("TEF-TempoEsperaRespostaGP")).toInt();
+        const int limite = configNum(QStringLiteral("TEF-TempoEsperaRespostaGP"));
         const QString sts = arquivoGerenciador(QStringLiteral("RESP\\"), QStringLiteral("IntPos.Sts"));
         QElapsedTimer relogio;
         relogio.start();
