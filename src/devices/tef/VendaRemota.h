@@ -37,6 +37,8 @@ struct VendaRemotaLida {
     Decimal recebido;
     QString cpfCnpj;
     QString nomeCliente;
+    // The sale's discount minus its freight, as the remote base computes them.
+    Decimal descontoMenosFrete;
     std::vector<ItemRemoto> itens;
     std::vector<PagamentoRemoto> pagamentos; // by CODIGO_PLANO
 };

@@ -59,14 +59,12 @@ protected:
             m_gerenciador.waitForFinished();
         }
     }
-    // The manager's steps, one per request from now on.
+    // The manager's steps ("CRT nega"): each taken by the next request of its header ("*": any).
     void roteiro(const QStringList& passos)
     {
         QFile f(pastaGerenciador() + QStringLiteral("roteiro.txt"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QStringList todos = pedidos().isEmpty() ? QStringList() : QStringList(pedidos().size(), QStringLiteral("ok"));
-        todos << passos;
-        f.write(todos.join(QLatin1Char('\n')).toUtf8());
+        f.write(passos.join(QLatin1Char('\n')).toUtf8());
     }
     // Every request the manager received, in order, byte for byte.
     QList<QByteArray> pedidos() const

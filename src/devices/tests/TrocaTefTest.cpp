@@ -18,7 +18,7 @@ TEST_F(TrocaTef, PedidoCrtSaiComOsBytesDoCabecalhoEARespostaAntigaEApagadaAntes)
         { QStringLiteral("000-000 = CRT"), QStringLiteral("001-000 = 1"), QStringLiteral("009-000 = 0"),
             QStringLiteral("012-000 = 777"), QStringLiteral("999-999 = 0") },
         false));
-    roteiro({ QStringLiteral("ok 4321") });
+    roteiro({ QStringLiteral("CRT ok 4321") });
     ASSERT_TRUE(TEF_InicializaTransacao(RedeRedecard));
     estadoTef().cartao.documento = QStringLiteral("000124");
     estadoTef().cartao.valor = Decimal::fromString(u"12.50");
@@ -75,7 +75,7 @@ TEST_F(TrocaTef, CabecalhosSemRespostaChequeECancelamento)
 
 TEST_F(TrocaTef, RespostaDeOutraIdentificacaoEApagadaEAEsperaContinua)
 {
-    roteiro({ QStringLiteral("iderrado") });
+    roteiro({ QStringLiteral("CRT iderrado") });
     ASSERT_TRUE(TEF_InicializaTransacao(RedeRedecard));
     estadoTef().cartao.valor = Decimal(5);
     EXPECT_EQ(TEF_EnviaSolicitacao(QStringLiteral("CRT"), 1), 1);
@@ -86,7 +86,7 @@ TEST_F(TrocaTef, StatusLentoEGerenciadorQueNaoResponde)
 {
     // Without the limit the status must come within the same second.
     ASSERT_TRUE(ConfigGrava(QStringLiteral("TEF-TempoEsperaRespostaGP"), QStringLiteral("0"), QString()));
-    roteiro({ QStringLiteral("atraso 2500") });
+    roteiro({ QStringLiteral("ATV atraso 2500") });
     mensagens().responder(RespOK);
     EXPECT_EQ(TEF_EnviaSolicitacao(QStringLiteral("ATV"), 1), 0);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Não houve resposta do Gerenciador Padrão")));
@@ -94,7 +94,7 @@ TEST_F(TrocaTef, StatusLentoEGerenciadorQueNaoResponde)
 
 TEST_F(TrocaTef, OperadorParaAEsperaDaResposta)
 {
-    roteiro({ QStringLiteral("espera") });
+    roteiro({ QStringLiteral("CRT espera") });
     int vezes = 0;
     TelasTef telas;
     telas.parado = [&vezes] { return ++vezes > 3; };
@@ -108,7 +108,7 @@ TEST_F(TrocaTef, OperadorParaAEsperaDaResposta)
 
 TEST_F(TrocaTef, RespostaNegadaMostraAMensagemEApagaARespostaEOBackup)
 {
-    roteiro({ QStringLiteral("nega") });
+    roteiro({ QStringLiteral("CRT nega") });
     mensagens().responder(RespOK);
     ASSERT_TRUE(TEF_InicializaTransacao(RedeRedecard));
     estadoTef().cartao.valor = Decimal(5);

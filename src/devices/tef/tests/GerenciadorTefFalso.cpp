@@ -3,8 +3,9 @@
 //
 //   gerenciador_tef_falso <folder>
 //
-// "<folder>/roteiro.txt": one step per request received, in order (re-read at every request); when the
-// steps run out, "ok". Steps:
+// "<folder>/roteiro.txt": lines "<header> <step>" (header "*" for any); each request takes the first line of
+// its header not yet taken (the file is re-read at every request, and taken afresh when it changed); with
+// none left, "ok". Steps:
 //   ok [NSU]         status; for CRT, CHQ, CNC, ADM an approved answer with three receipt lines
 //   semcomprovante   as ok, without receipt lines
 //   semnsu           as ok, without field 012-000 (the receipt carries the CV)
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
     QDir().mkpath(resp.path());
     QDir().mkpath(pasta + QStringLiteral("/log"));
     int recebidos = 0;
+    QByteArray roteiroLido;
+    QList<bool> usados;
     int nsu = 5000;
     while (true) {
         const QString pedido = achar(req, QStringLiteral("IntPos.001"));
@@ -96,11 +99,22 @@ int main(int argc, char** argv)
             else if (l.startsWith("003-000"))
                 valor = l.mid(10);
         }
-        QStringList roteiro;
         QFile r(pasta + QStringLiteral("/roteiro.txt"));
-        if (r.open(QIODevice::ReadOnly))
-            roteiro = QString::fromUtf8(r.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        const QStringList passo = roteiro.value(recebidos - 1, QStringLiteral("ok")).trimmed().split(QLatin1Char(' '));
+        const QByteArray conteudo = r.open(QIODevice::ReadOnly) ? r.readAll() : QByteArray();
+        const QStringList roteiro = QString::fromUtf8(conteudo).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (conteudo != roteiroLido) {
+            roteiroLido = conteudo;
+            usados = QList<bool>(roteiro.size(), false);
+        }
+        QStringList passo = { QStringLiteral("ok") };
+        for (qsizetype i = 0; i < roteiro.size(); ++i) {
+            const QStringList partes = roteiro.at(i).trimmed().split(QLatin1Char(' '));
+            if (!usados.at(i) && (partes.first() == QLatin1String("*") || partes.first().toLatin1() == header)) {
+                usados[i] = true;
+                passo = partes.mid(1);
+                break;
+            }
+        }
         const QString acao = passo.value(0);
         if (acao == QLatin1String("silencio"))
             continue;
