@@ -35,7 +35,7 @@ void limparAoFim(int ate)
         apagar(arquivoImagem(f));
     TEF_LimpaTransacoes();
     for (int f = 1; f <= std::max(1, ate); ++f)
-        apagar(arquivoNaTrabalho(QStringLiteral("TEF%1.txt").arg(f)));
+        apagar(arquivoNaTrabalho(QStringLiteral("TEF") + numeroArquivo(f) + QStringLiteral(".txt")));
     apagar(arquivoNaTrabalho(kArquivoFormas));
 }
 
