@@ -1,6 +1,7 @@
 #include "app/Subsistemas.h"
 
 #include "config/forms/RegistroConfiguracao.h"
+#include "devices/forms/TelasTefJanelas.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
 #include "finance/cash/forms/TF_Caixa.h"
@@ -52,6 +53,7 @@ void Instala_Servicos_Subsistemas()
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
+    registrarTelasTef();
     const auto alvoMenu = [](const QString& alvo, std::function<void()> abrir) {
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
     };
