@@ -3,6 +3,7 @@
 #include "devices/tef/CancelamentoTef.h"
 #include "devices/tef/ConfiguracaoTef.h"
 #include "devices/tef/OperacoesTef.h"
+#include "devices/tef/TrocaFormasTef.h"
 #include "devices/tef/TrocaTef.h"
 #include "shared/forms/Formularios.h"
 #include "shared/ini/ArquivoIni.h"
@@ -249,6 +250,7 @@ void registrarTelasTef()
         return dialogo.exec() == QDialog::Accepted;
     };
     tef::definirTelasTef(std::move(telas));
+    tef::instalarTrocaFormasTef();
 }
 
 } // namespace pellurix

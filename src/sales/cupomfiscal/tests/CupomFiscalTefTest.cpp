@@ -1,4 +1,6 @@
 #include "devices/tef/ArquivosTef.h"
+#include "devices/ComprovantesEcf.h"
+#include "devices/tef/TrocaFormasTef.h"
 #include "devices/tef/VendaRemota.h"
 #include "devices/tests/GerenciadorTefTeste.h"
 #include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
@@ -98,6 +100,33 @@ TEST_F(CupomComTef, CartaoNegadoSemTrocaDeFormaCancelaOCupomERecuperaOTef)
         QStringList { QStringLiteral("Bematech_FI_EfetuaFormaPagamento(DINHEIRO|10,00)") });
     EXPECT_TRUE(comandos(QStringLiteral("Bematech_FI_TerminaFechamentoCupom")).isEmpty());
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("TRANSACAO NEGADA")));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
+}
+
+TEST_F(CupomComTef, CartaoNegadoETrocaDeFormaPagaORestanteEFechaOCupom)
+{
+    roteiro({ QStringLiteral("CRT nega"), QStringLiteral("CRT ok 7777") });
+    tef::instalarTrocaFormasTef();
+    QList<int> posicoes;
+    tef::definirDialogoTrocaFormas([&posicoes](int posicao, int, int) {
+        posicoes << posicao;
+        return tef::EscolhaFormasTef { tef::RedeRedecard, { QStringLiteral("1|10,00|") } };
+    });
+    mensagens().responder(RespOK);
+    int chave = 100;
+    const bool ok = Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("LOCAL"));
+    tef::definirDialogoTrocaFormas({});
+    Define_Alteracao_Forma_Pagamento_Tef({});
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(posicoes, QList<int> { 2 });
+    lerDiario();
+    // The kept cash line is not registered twice; the card paid on the second try is.
+    EXPECT_EQ(comandos(QStringLiteral("Bematech_FI_EfetuaFormaPagamento")),
+        (QStringList { QStringLiteral("Bematech_FI_EfetuaFormaPagamento(DINHEIRO|10,00)"),
+            QStringLiteral("Bematech_FI_EfetuaFormaPagamento(CARTAO CREDITO|20,75)") }));
+    EXPECT_EQ(comandos(QStringLiteral("Bematech_FI_TerminaFechamentoCupom")).size(), 1);
+    EXPECT_TRUE(comandos(QStringLiteral("Bematech_FI_CancelaCupom")).isEmpty());
+    EXPECT_EQ(headers().filter(QStringLiteral("CRT")).size(), 2);
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
 }
 
