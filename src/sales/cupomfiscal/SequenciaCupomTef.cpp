@@ -192,14 +192,16 @@ bool imprimirCupomTef(const CupomTef& c)
         return abortar();
     }
     TEF_DefineNumeroTransacao(transacao);
+    // The coupon is closed by now: when its card payment is undone, the coupon itself is cancelled (the
+    // printer no longer reports it open), so no sale stands on the printer that was not paid.
     if (ultimaCartao && TEF_Habilitado() && TEF_ImprimeComprovante(c.chave, documentoTef, true) != 1) {
-        cancelarCupomAberto();
+        ECF_CancelaUltimoCupom(nullptr);
         ExibeMsg(QStringLiteral("Erro ao imprimir cupom vinculado de TEF"), kEmissao, MsgErro);
         recuperarTef(c.rede);
         return false;
     }
     if (c.telaPedido && linhasTef > 0 && !confirmarOuDesfazer(transacao)) {
-        cancelarCupomAberto();
+        ECF_CancelaUltimoCupom(nullptr);
         recuperarTef(c.rede);
         return false;
     }

@@ -130,6 +130,22 @@ TEST_F(CupomComTef, CartaoNegadoETrocaDeFormaPagaORestanteEFechaOCupom)
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
 }
 
+TEST_F(CupomComTef, FalhaNosComprovantesCancelaOCupomJaFechado)
+{
+    // An approval without receipt lines leaves no receipt to print.
+    roteiro({ QStringLiteral("CRT semcomprovante") });
+    mensagens().responder({ RespOK, RespOK });
+    int chave = 100;
+    EXPECT_FALSE(Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("LOCAL")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Erro ao imprimir cupom vinculado de TEF")));
+    lerDiario();
+    const auto termina = m_diario.indexOf(comandos(QStringLiteral("Bematech_FI_TerminaFechamentoCupom")).value(0));
+    const auto cancela = m_diario.indexOf(QStringLiteral("Bematech_FI_CancelaCupom()"));
+    EXPECT_GE(termina, 0);
+    EXPECT_GT(cancela, termina) << m_diario.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
+}
+
 TEST_F(CupomComTef, RecusasAntesDaImpressora)
 {
     struct Caso {
