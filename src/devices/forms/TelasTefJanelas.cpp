@@ -199,8 +199,8 @@ TF_Impressao_TEF::TF_Impressao_TEF(QWidget* pai)
 
 void TF_Impressao_TEF::cancelar()
 {
-    if (ExibeMsg(QStringLiteral("Deseja realmente cancelar a transação de TEF ?"), QStringLiteral("CANCELAR TRANSAÇÃO TEF"),
-            MsgPergunta)
+    if (ExibeMsg(QStringLiteral("Deseja realmente cancelar a transação de TEF ?"),
+            QStringLiteral("CANCELAR TRANSAÇÃO TEF"), MsgPergunta)
         == RespSim)
         reject();
 }

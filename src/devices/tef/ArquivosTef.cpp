@@ -32,7 +32,8 @@ bool gravarLinhas(const QString& caminho, const QStringList& linhas, bool acresc
 {
     QDir().mkpath(QFileInfo(caminho).absolutePath());
     QFile f(caminho);
-    if (!f.open(acrescentar ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate))) {
+    if (!f.open(
+            acrescentar ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate))) {
         if (erro)
             *erro = f.errorString();
         return false;

@@ -99,13 +99,14 @@ Passo imprimirPassagem(const QString& numeroCupom, bool gerencial)
             true);
         if (!gerencial) {
             if (!numeroCupom.trimmed().isEmpty()) {
-                if (!ECF_AbreComprovanteVinculado(numeroCupom.left(6), parcela.nomePlano, parcela.indiceEcf, parcela.valor))
+                if (!ECF_AbreComprovanteVinculado(
+                        numeroCupom.left(6), parcela.nomePlano, parcela.indiceEcf, parcela.valor))
                     return perguntar(QStringLiteral("IMPRESSÃO CUPOM - ABRIR COMPROVANTE"));
             } else if (f == 1 && !ECF_AbreRelatorioGerencial())
                 return perguntar(QStringLiteral("IMPRESSÃO CUPOM - ABRIR GERENCIAL"));
         }
-        const QString tituloTexto
-            = relatorio ? QStringLiteral("IMPRESSÃO CUPOM - GERENCIAL") : QStringLiteral("IMPRESSÃO CUPOM - COMPROVANTE");
+        const QString tituloTexto = relatorio ? QStringLiteral("IMPRESSÃO CUPOM - GERENCIAL")
+                                              : QStringLiteral("IMPRESSÃO CUPOM - COMPROVANTE");
         auto imprimir = [&](const QString& texto) {
             return relatorio ? ECF_TextoRelatorioGerencial(texto) : ECF_TextoComprovanteVinculado(texto);
         };
@@ -172,7 +173,8 @@ int TEF_ImprimeComprovante(int, const QString& numeroCupom, bool impressoraFisca
         return 1;
     }
     gravarLinhas(registroQueda(),
-        { QStringLiteral("Arquivo de Validacao."), QStringLiteral("Queda Energia durante impressão do comprovante TEF."),
+        { QStringLiteral("Arquivo de Validacao."),
+            QStringLiteral("Queda Energia durante impressão do comprovante TEF."),
             QStringLiteral("Data_Emissao....: ") + plataforma::agora().toString(QStringLiteral("dd/MM/yyyy - HH:mm")),
             QStringLiteral("Docto Vinculado.: ") + numeroCupom + QLatin1Char(' '),
             QStringLiteral("Parcelas da transação") },
@@ -231,7 +233,8 @@ bool TEF_ImprimeComprovanteLPT(const QString& numeroCupom)
         const ParcelaImpTef& p = e.parcelasImp[f - 1];
         if (p.linha < 1) {
             bloquearEntradaTef(false);
-            ExibeMsg(QStringLiteral("Parcela da Forma de pagamento |") + p.nomePlano + QStringLiteral("|. Não foi encontrada."),
+            ExibeMsg(QStringLiteral("Parcela da Forma de pagamento |") + p.nomePlano
+                    + QStringLiteral("|. Não foi encontrada."),
                 QStringLiteral("TEF - IMPRESSÃO"), MsgAviso);
             return false;
         }

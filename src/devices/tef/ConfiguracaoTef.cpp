@@ -1,8 +1,8 @@
 #include "devices/tef/ConfiguracaoTef.h"
 
 #include "platform/Caminhos.h"
-#include "shared/core/Sessao.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/ini/IniLocal.h"
 
@@ -27,7 +27,8 @@ QString comBarra(QString pasta)
 
 QString nomeGerenciador(int tipo)
 {
-    static const QString nomes[] = { QStringLiteral("TEF_DIAL"), QStringLiteral("TEF_DISC"), QStringLiteral("HiperTEF") };
+    static const QString nomes[]
+        = { QStringLiteral("TEF_DIAL"), QStringLiteral("TEF_DISC"), QStringLiteral("HiperTEF") };
     return nomes[(tipo >= 0 && tipo < QuantidadeGerenciadores) ? tipo : 0];
 }
 

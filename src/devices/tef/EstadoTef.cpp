@@ -1,6 +1,6 @@
-#include "devices/tef/ConfiguracaoTef.h"
 #include "devices/tef/EstadoTef.h"
 
+#include "devices/tef/ConfiguracaoTef.h"
 #include "devices/tef/MensagemTef.h"
 #include "devices/tef/TelasTef.h"
 #include "shared/config/Configuracao.h"

@@ -7,13 +7,13 @@
 #include "devices/tef/TelasTef.h"
 #include "devices/tef/TrocaTef.h"
 #include "devices/tef/VendaRemota.h"
+#include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
-#include "platform/Relogio.h"
 
 #include <QThread>
 
@@ -25,8 +25,8 @@ const QStringList kNaturezasTef
 
 QString naturezaPlano(int codigoPlano)
 {
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("select NATUREZA from PLANOS_PG where CODIGO_PLANO = ?"), { codigoPlano });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("select NATUREZA from PLANOS_PG where CODIGO_PLANO = ?"), { codigoPlano });
     return q.next() ? q.value(0).toString().trimmed() : QString();
 }
 
@@ -142,7 +142,8 @@ bool TEF_PagamentoCartao(const QString&, const QString& numeroCupom, int rede, i
     if (e.iLinhaTEFAtual <= 0)
         return true;
     if (valor == Decimal()) {
-        ExibeMsg(QStringLiteral("O valor documento deve ser informado."), QStringLiteral("TEF - ERRO TRANSAÇÃO"), MsgErro);
+        ExibeMsg(
+            QStringLiteral("O valor documento deve ser informado."), QStringLiteral("TEF - ERRO TRANSAÇÃO"), MsgErro);
         return false;
     }
     TEF_InicializaTransacao(rede);
@@ -172,7 +173,8 @@ bool TEF_PagamentoCartao(const QString&, const QString& numeroCupom, int rede, i
 bool TEF_PagamentoCheque(const QString& numeroCupom, int rede, const Decimal& valor)
 {
     if (valor == Decimal()) {
-        ExibeMsg(QStringLiteral("O valor do cheque deve ser informado."), QStringLiteral("TEF - ERRO TRANSAÇÃO"), MsgErro);
+        ExibeMsg(
+            QStringLiteral("O valor do cheque deve ser informado."), QStringLiteral("TEF - ERRO TRANSAÇÃO"), MsgErro);
         return false;
     }
     EstadoTef& e = estadoTef();
@@ -320,7 +322,8 @@ bool TEF_RegistraTransacao(const QString& header)
           << QStringLiteral("3 TEF-ULTIMO_DOC_ADMINISTRADORA = ") + rede
           << QStringLiteral("3 TEF-ULTIMO_DOC_DATATRANSACAO  = ") + data
           << QStringLiteral("3 TEF-ULTIMO_DOC_HORAS          = ") + hora
-          << QStringLiteral("3 TEF-ULTIMO_CV                 = ") + cv << QStringLiteral("9 FIM TRANSACOES CONFIRMADAS");
+          << QStringLiteral("3 TEF-ULTIMO_CV                 = ") + cv
+          << QStringLiteral("9 FIM TRANSACOES CONFIRMADAS");
     QString erro;
     if (!gravarLinhas(formas, bloco, true, &erro)) {
         ExibeMsg(QStringLiteral("Erro ao gravar dados da transação TEF.|") + erro,
@@ -406,7 +409,8 @@ int TEF_NaoConfirmaTransacao(int transacao)
             QStringLiteral("Rede ........: ") + rede };
         const Decimal v = Decimal::parse(valor).value_or(Decimal());
         if (v != Decimal())
-            aviso << QStringLiteral("Valor .......: ") + formatarComMascara(v * Decimal::fromString(u"0.01"), QStringLiteral(",##0.00"));
+            aviso << QStringLiteral("Valor .......: ")
+                    + formatarComMascara(v * Decimal::fromString(u"0.01"), QStringLiteral(",##0.00"));
         {
             // The operator reads the notice with the keyboard free.
             bloquearEntradaTef(false);

@@ -21,8 +21,8 @@ void definirParcelaTef(int linha, int chaveVenda, const QString& nomePlano, cons
 bool TEF_InicializaTransacao(int rede);
 int TEF_EfetuaPagamento(int codigoPlano, const QString& nomePlano, int transacao, int rede, const Decimal& valor,
     const QString& numeroCupom);
-bool TEF_PagamentoCartao(const QString& nomePlano, const QString& numeroCupom, int rede, int transacao,
-    const Decimal& valor);
+bool TEF_PagamentoCartao(
+    const QString& nomePlano, const QString& numeroCupom, int rede, int transacao, const Decimal& valor);
 bool TEF_PagamentoCheque(const QString& numeroCupom, int rede, const Decimal& valor);
 bool TEF_CancelaTransacao(int transacao);
 int TEF_ProcessaAprovacao(int transacao);

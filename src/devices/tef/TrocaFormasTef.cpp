@@ -56,7 +56,8 @@ Resultado pagarLinhas(const std::vector<PagamentoRemoto>& linhas, int posicao, i
                     ExibeMsg(QStringLiteral("NAO FOI POSSÍVEL CANCELAR TRANSAÇAO TEF."), QStringLiteral("TEF INFORMA"),
                         MsgInformacao);
                 if (!TEF_CancelaTransacoesPendentes(false))
-                    ExibeMsg(QStringLiteral("NAO FOI POSSÍVEL CANCELAR TRANSAÇAO TEF.|REFERENTE OUTRAS FORMAS DE PAGAMENTO"),
+                    ExibeMsg(
+                        QStringLiteral("NAO FOI POSSÍVEL CANCELAR TRANSAÇAO TEF.|REFERENTE OUTRAS FORMAS DE PAGAMENTO"),
                         QStringLiteral("TEF INFORMA"), MsgInformacao);
             }
             return Resultado::Desistiu;
@@ -69,11 +70,12 @@ Resultado pagarLinhas(const std::vector<PagamentoRemoto>& linhas, int posicao, i
 std::vector<PagamentoRemoto> linhasLocais(int chave)
 {
     std::vector<PagamentoRemoto> linhas;
-    QSqlQuery q = Executa_Select(QStringLiteral("select V.CODIGO_PLANO, V.VALOR, V.VENCIMENTO, V.ORDEM, P.INDICE_ECF, "
-                                                "P.NOME_PLANO_JUNTO_AO_ECF, P.NATUREZA from VEN_PLANO V left join "
-                                                "PLANOS_PG P on P.CODIGO_PLANO = V.CODIGO_PLANO where V.CHAVE_TABELA = ? "
-                                                "order by V.CODIGO_PLANO"),
-        { chave });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("select V.CODIGO_PLANO, V.VALOR, V.VENCIMENTO, V.ORDEM, P.INDICE_ECF, "
+                                        "P.NOME_PLANO_JUNTO_AO_ECF, P.NATUREZA from VEN_PLANO V left join "
+                                        "PLANOS_PG P on P.CODIGO_PLANO = V.CODIGO_PLANO where V.CHAVE_TABELA = ? "
+                                        "order by V.CODIGO_PLANO"),
+            { chave });
     while (q.next()) {
         PagamentoRemoto p;
         p.codigoPlano = q.value(0).toInt();
@@ -123,8 +125,9 @@ bool alterarFormasPagamentoTef(int posicao, const QString& chaveVenda, const QSt
     if (estadoTef().origemVenda == QLatin1String("REMOTO")) {
         if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("IMP_FISCAL-ALT_FPGTO_TEF_REMOTO"), false)
             == QLatin1String("N")) {
-            ExibeMsg(QStringLiteral("Para alterar a forma de pagamento tem que ser diretamente pelo pedido. Para alterá-lo "
-                                    "ou exclui-lo deve-se cancelar o cupom fiscal por completo."),
+            ExibeMsg(
+                QStringLiteral("Para alterar a forma de pagamento tem que ser diretamente pelo pedido. Para alterá-lo "
+                               "ou exclui-lo deve-se cancelar o cupom fiscal por completo."),
                 kTitulo, MsgInformacao);
             return false;
         }
@@ -134,10 +137,11 @@ bool alterarFormasPagamentoTef(int posicao, const QString& chaveVenda, const QSt
             return false;
         }
         while (true) {
-            if (ExibeMsg(QStringLiteral("Para alterar a forma de pagamento tem que ser diretamente pelo pedido. ||Deseja "
-                                        "tentar novamente a mesma forma de pagamento.||[Sim] Para tentar novamente a mesma "
-                                        "forma de pagamento.|[Nao] Para cancelar o cupom fiscal por completo permitindo "
-                                        "alterar ou excluir a venda."),
+            if (ExibeMsg(
+                    QStringLiteral("Para alterar a forma de pagamento tem que ser diretamente pelo pedido. ||Deseja "
+                                   "tentar novamente a mesma forma de pagamento.||[Sim] Para tentar novamente a mesma "
+                                   "forma de pagamento.|[Nao] Para cancelar o cupom fiscal por completo permitindo "
+                                   "alterar ou excluir a venda."),
                     kTitulo, MsgPergunta)
                 != RespSim)
                 return false;
@@ -151,15 +155,17 @@ bool alterarFormasPagamentoTef(int posicao, const QString& chaveVenda, const QSt
     }
     while (true) {
         if (!dialogo()) {
-            ExibeMsg(QStringLiteral("A troca das formas de pagamento não está disponível nesta instalação.|Cancele o cupom "
-                                    "fiscal para alterar a venda."),
+            ExibeMsg(
+                QStringLiteral("A troca das formas de pagamento não está disponível nesta instalação.|Cancele o cupom "
+                               "fiscal para alterar a venda."),
                 kTitulo, MsgInformacao);
             return false;
         }
         const std::optional<EscolhaFormasTef> escolha = dialogo()(posicao, chave, rede);
         if (!escolha)
             return false;
-        const Resultado r = pagarLinhas(linhasLocais(chave), posicao, chave, numeroCupom, escolha->rede, escolha->mantidas);
+        const Resultado r
+            = pagarLinhas(linhasLocais(chave), posicao, chave, numeroCupom, escolha->rede, escolha->mantidas);
         if (r != Resultado::TefFalhou)
             return r == Resultado::Pago;
     }

@@ -417,9 +417,9 @@ void TEF_ArmazenaCampo(const QString& header, const QString& chave, const QStrin
     else if (k == QLatin1String("022-000"))
         r.dataTransacao = lerData(valor);
     else if (k == QLatin1String("023-000"))
-        r.horaTransacao = lerHora(valor.size() == 6 ? valor.left(2) + QLatin1Char(':') + valor.mid(2, 2)
-                    + QLatin1Char(':') + valor.mid(4, 2)
-                                                     : valor);
+        r.horaTransacao = lerHora(valor.size() == 6
+                ? valor.left(2) + QLatin1Char(':') + valor.mid(2, 2) + QLatin1Char(':') + valor.mid(4, 2)
+                : valor);
     else if (k == QLatin1String("024-000"))
         r.dataPreDatado = lerData(valor);
     else if (k == QLatin1String("025-000") && header == QLatin1String("CNC"))
@@ -483,8 +483,8 @@ int TEF_EnviaSolicitacao(const QString& header, int transacao)
         }
         const bool novo = ehUmDe(header, { "CHQ", "CRT", "CNC", "ADM" });
         const qint64 identificacao = TEF_ProximoNSU(novo);
-        QStringList linhas = { QStringLiteral("000-000 = ") + header,
-            QStringLiteral("001-000 = ") + QString::number(identificacao) };
+        QStringList linhas
+            = { QStringLiteral("000-000 = ") + header, QStringLiteral("001-000 = ") + QString::number(identificacao) };
         static const QStringList chaves = { QStringLiteral("002-000"), QStringLiteral("003-000"),
             QStringLiteral("004-000"), QStringLiteral("005-000"), QStringLiteral("006-000"), QStringLiteral("007-000"),
             QStringLiteral("008-000"), QStringLiteral("010-000"), QStringLiteral("012-000"), QStringLiteral("022-000"),
@@ -543,8 +543,8 @@ int TEF_AguardaStatus(const QString& header, qint64 identificacao)
             apagar(arquivo);
         }
         if (!confere) {
-            ExibeMsg(QStringLiteral("Não houve resposta do Gerenciador Padrão"), QStringLiteral("TEF - ATIVAÇÃO"),
-                MsgAviso);
+            ExibeMsg(
+                QStringLiteral("Não houve resposta do Gerenciador Padrão"), QStringLiteral("TEF - ATIVAÇÃO"), MsgAviso);
             return 0;
         }
         return 1;
@@ -586,10 +586,9 @@ void lerResposta(const QStringList& linhas, const QString& header, int transacao
                 continue;
             r.parcelas[p - 1] = parcela;
             if (parcela.valor != Decimal() && parcela.nsu != 0) {
-                const QString data = parcela.data.isValid()
-                    ? parcela.data.toString(QStringLiteral("ddMM"))
+                const QString data = parcela.data.isValid() ? parcela.data.toString(QStringLiteral("ddMM"))
                         + QStringLiteral("%1").arg(parcela.data.year() % 100, 2, 10, QLatin1Char('0'))
-                    : QString();
+                                                            : QString();
                 parcelas << QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0')) + data + valorSemVirgula(parcela.valor)
                         + QString::number(parcela.nsu).leftJustified(12, QLatin1Char(' '));
             }
@@ -636,8 +635,9 @@ int TEF_AguardaResposta(const QString& header, qint64 identificacao, int transac
                 if (r.status == QLatin1String("0") && r.linhasComprovante > 0)
                     TEF_ExibeMensagem(status, QStringLiteral("Rede....: ") + TEF_NomeAdministradora(r.rede),
                         r.nsu.trimmed().isEmpty() ? QString() : QStringLiteral("Nr. Doc.: ") + r.nsu,
-                        r.valor == Decimal() ? QString()
-                                             : QStringLiteral("Valor...: ") + formatarComMascara(r.valor, QStringLiteral(",##0.00")));
+                        r.valor == Decimal()
+                            ? QString()
+                            : QStringLiteral("Valor...: ") + formatarComMascara(r.valor, QStringLiteral(",##0.00")));
                 else
                     ExibeMsg(status, QStringLiteral("TEF - INFORMA"), MsgInformacao);
             }

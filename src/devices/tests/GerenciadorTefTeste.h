@@ -26,7 +26,8 @@ protected:
             return;
         sessao().ConfigLocalMaq.bTEFHabilitado = true;
         ArquivoIni ini(Caminho_Ini_Local());
-        ini.gravar(QStringLiteral("Imp_Fiscal"), QStringLiteral("TEF_TEMPO_TEF_MS_PROCURANDO_INTPOS"), QStringLiteral("20"));
+        ini.gravar(
+            QStringLiteral("Imp_Fiscal"), QStringLiteral("TEF_TEMPO_TEF_MS_PROCURANDO_INTPOS"), QStringLiteral("20"));
         ASSERT_TRUE(ini.salvar());
         ASSERT_TRUE(ConfigGrava(QStringLiteral("TEF-TempoEsperaRespostaGP"), QStringLiteral("3"), QString()));
         for (const char* p : { "TEF_DIAL", "TEF_DISC", "HiperTEF" }) {

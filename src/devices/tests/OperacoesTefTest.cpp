@@ -1,6 +1,7 @@
+#include "devices/tef/OperacoesTef.h"
+
 #include "devices/tef/ArquivosTef.h"
 #include "devices/tef/ComprovanteTef.h"
-#include "devices/tef/OperacoesTef.h"
 #include "devices/tef/RecuperacaoTef.h"
 #include "devices/tests/GerenciadorTefTeste.h"
 #include "platform/Relogio.h"
@@ -21,7 +22,8 @@ protected:
     {
         definirParcelaTef(linha, chaveVenda, QStringLiteral("CARTAO CREDITO"), QStringLiteral("04"), {}, valor, 11);
         TEF_DefineNumeroTransacao(transacao);
-        return TEF_PagamentoCartao(QStringLiteral("CARTAO CREDITO"), QStringLiteral("000124"), RedeRedecard, transacao, valor);
+        return TEF_PagamentoCartao(
+            QStringLiteral("CARTAO CREDITO"), QStringLiteral("000124"), RedeRedecard, transacao, valor);
     }
     void mensagensEsperadas()
     {
@@ -61,7 +63,8 @@ TEST_F(OperacoesTef, AprovacaoGravaImagemERegistrosNoLeiaute)
     roteiro({ QStringLiteral("CRT ok 4321") });
     ASSERT_TRUE(pagarCartao(1, 1, Decimal::fromString(u"20.75")));
     EXPECT_EQ(lerLinhas(trabalho(QStringLiteral("TEF001_001.Imp"))),
-        (QStringList { QStringLiteral("REDECARD"), QStringLiteral("CV:") + QString(18, u' ') + QStringLiteral("4321   "),
+        (QStringList { QStringLiteral("REDECARD"),
+            QStringLiteral("CV:") + QString(18, u' ') + QStringLiteral("4321   "),
             QStringLiteral("VALOR FINAL R$ 20,75") }));
     QFile formas(trabalho(QStringLiteral("FormasPG_TEF.tmp")));
     ASSERT_TRUE(formas.open(QIODevice::ReadOnly));
@@ -72,7 +75,8 @@ TEST_F(OperacoesTef, AprovacaoGravaImagemERegistrosNoLeiaute)
                    "3 TEF-ULTIMO_DOC_HORAS          = 101500\r\n3 TEF-ULTIMO_CV                 = 4321\r\n"
                    "9 FIM TRANSACOES CONFIRMADAS\r\n"));
     const QString ini = trabalho(QStringLiteral("TransaTEF.INI"));
-    EXPECT_EQ(Le_Valor_Ini(ini, QStringLiteral("DadosTransacao"), QStringLiteral("TEF-Ultimo_CV")), QStringLiteral("4321"));
+    EXPECT_EQ(
+        Le_Valor_Ini(ini, QStringLiteral("DadosTransacao"), QStringLiteral("TEF-Ultimo_CV")), QStringLiteral("4321"));
     EXPECT_EQ(Le_Valor_Ini(ini, QStringLiteral("DadosOperacao"), QStringLiteral("TEF-Ultima_AdmOperada")),
         QStringLiteral("REDECARD"));
     // Confirmed from the local copy once the manager's answer is gone.
@@ -94,16 +98,16 @@ TEST_F(OperacoesTef, SemLinhasDeComprovanteENsuDoComprovante)
     EXPECT_FALSE(existe(trabalho(QStringLiteral("TEF001.Imp"))));
     // Without 012-000 the CV is read at the "CV:" marker of the line confirmed by the amount's line.
     ASSERT_TRUE(pagarCartao(1, 1, Decimal::fromString(u"20.75")));
-    const QString cv = Le_Valor_Ini(trabalho(QStringLiteral("TransaTEF.INI")), QStringLiteral("DadosTransacao"),
-        QStringLiteral("TEF-Ultimo_CV"));
+    const QString cv = Le_Valor_Ini(
+        trabalho(QStringLiteral("TransaTEF.INI")), QStringLiteral("DadosTransacao"), QStringLiteral("TEF-Ultimo_CV"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^0000000050\\d\\d$")).match(cv).hasMatch()) << cv.toStdString();
     mensagensEsperadas();
 }
 
 TEST_F(OperacoesTef, NaoConfirmacaoSemCamposContaComoFeita)
 {
-    ASSERT_TRUE(gravarLinhas(arquivoRespostaGerenciador(), { QStringLiteral("000-000 = CRT"), QStringLiteral("001-000 = 9") },
-        false));
+    ASSERT_TRUE(gravarLinhas(
+        arquivoRespostaGerenciador(), { QStringLiteral("000-000 = CRT"), QStringLiteral("001-000 = 9") }, false));
     EXPECT_EQ(TEF_NaoConfirmaTransacao(1), 1);
     EXPECT_FALSE(headers().contains(QStringLiteral("NCN")));
     mensagensEsperadas();

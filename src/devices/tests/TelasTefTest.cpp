@@ -1,7 +1,8 @@
+#include "devices/tef/TelasTef.h"
+
 #include "devices/forms/TelasTefJanelas.h"
 #include "devices/tef/ArquivosTef.h"
 #include "devices/tef/MensagemTef.h"
-#include "devices/tef/TelasTef.h"
 #include "devices/tests/GerenciadorTefTeste.h"
 
 #include <QComboBox>
@@ -62,10 +63,11 @@ TEST_F(TelasTef, JanelaDeMensagemComStatusMostraSoAPrimeiraLinha)
     tef::TelasTef telas;
     telas.exibirMensagem = [&mostradas](const QStringList& linhas, int) { mostradas = linhas; };
     tef::definirTelasTef(telas);
-    tef::TEF_ExibeMensagem(QStringLiteral("Status..: APROVADA"), QStringLiteral("Rede"), QStringLiteral("Doc"),
-        QStringLiteral("Valor"));
+    tef::TEF_ExibeMensagem(
+        QStringLiteral("Status..: APROVADA"), QStringLiteral("Rede"), QStringLiteral("Doc"), QStringLiteral("Valor"));
     EXPECT_EQ(mostradas, (QStringList { QStringLiteral("Status..: APROVADA"), QString(), QString(), QString() }));
-    tef::TEF_ExibeMensagem(QStringLiteral("****"), QStringLiteral("1ª Via"), QStringLiteral("Aguarde"), QStringLiteral("****"));
+    tef::TEF_ExibeMensagem(
+        QStringLiteral("****"), QStringLiteral("1ª Via"), QStringLiteral("Aguarde"), QStringLiteral("****"));
     EXPECT_EQ(mostradas.at(1), QStringLiteral("1ª Via"));
 }
 

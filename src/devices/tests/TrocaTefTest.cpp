@@ -156,7 +156,8 @@ TEST_F(GerenciadorInativo, EIniciadoPeloProgramaDaConfiguracaoEEncerradoSoPeloPr
     mensagens().responder({ RespOK, RespOK });
     ASSERT_TRUE(TEF_InicializaTransacao(RedeRedecard));
     EXPECT_TRUE(TEF_VerificaGerenciadorAtivo(1));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Gerenciador Padrão não está ativo e será ativado automaticamente.")));
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("Gerenciador Padrão não está ativo e será ativado automaticamente.")));
     // The manager started answers the next check.
     ASSERT_TRUE(ConfigGrava(QStringLiteral("TEF-TempoEsperaRespostaGP"), QStringLiteral("5"), QString()));
     EXPECT_TRUE(TEF_VerificaGerenciadorAtivo(1));

@@ -29,8 +29,8 @@ const QString kEmissao = QStringLiteral("EMISSÃO CUPOM FISCAL");
 
 QString usarSintegra()
 {
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("select first 1 CONTEUDO from CONFIG where SECAO_CAMPO = ?"), { QStringLiteral("GERAL-USARSINTEGRA") });
+    QSqlQuery q = Executa_Select(QStringLiteral("select first 1 CONTEUDO from CONFIG where SECAO_CAMPO = ?"),
+        { QStringLiteral("GERAL-USARSINTEGRA") });
     return q.next() ? q.value(0).toString().trimmed() : QString();
 }
 
@@ -45,7 +45,8 @@ bool receberCupom(int chave, const QDate& emissao, const QString& tipoDoc)
         if (!ConfigTransaNovo(transacao, QStringLiteral("EmissaoCupomFiscal_TEF()")))
             return false;
         Grava_Log_PedOrc(tipoDoc, QString(),
-            QStringLiteral("Inicio ConfigTransaNovo(TransaReceb_21042017151522) [EmissaoCupomFiscal_TEF()] NR_TRANSACAO=")
+            QStringLiteral(
+                "Inicio ConfigTransaNovo(TransaReceb_21042017151522) [EmissaoCupomFiscal_TEF()] NR_TRANSACAO=")
                 + QString::number(transacao.IdTransacao));
         try {
             const QString caixa = Data_Caixa();
@@ -59,13 +60,15 @@ bool receberCupom(int chave, const QDate& emissao, const QString& tipoDoc)
             throw;
         }
         Grava_Log_PedOrc(tipoDoc, QString(),
-            QStringLiteral("Fim    ConfigTransaNovo(TransaReceb_21042017151522) [EmissaoCupomFiscal_TEF()] NR_TRANSACAO=")
+            QStringLiteral(
+                "Fim    ConfigTransaNovo(TransaReceb_21042017151522) [EmissaoCupomFiscal_TEF()] NR_TRANSACAO=")
                 + QString::number(transacao.IdTransacao));
     } catch (const std::exception& e) {
         erro = textoDoErro(e);
     }
     if (!erro.isEmpty()) {
-        ExibeMsg(QStringLiteral("Erro no recebimento do cupom fiscal.|") + erro, QStringLiteral("ECF RECEBIMENTO"), MsgErro);
+        ExibeMsg(
+            QStringLiteral("Erro no recebimento do cupom fiscal.|") + erro, QStringLiteral("ECF RECEBIMENTO"), MsgErro);
         return false;
     }
     ExibeMsg(QStringLiteral("Cupom fiscal emitido. SinteGra gravado !"), kEmissao, MsgInformacao);
@@ -119,8 +122,8 @@ bool EmissaoCupomFiscal_TEF(int& chave, int rede, const QString& tipoDoc)
     Decimal troco = lido.recebido - lido.total;
     if (troco < Decimal())
         troco = Decimal();
-    if (!aceitaValoresCupom(lido.total, troco, TEF_ContaFormasPagamento(true, documento),
-            TEF_ContaFormasPagamento(false, documento)))
+    if (!aceitaValoresCupom(
+            lido.total, troco, TEF_ContaFormasPagamento(true, documento), TEF_ContaFormasPagamento(false, documento)))
         return false;
     CupomTef cupom;
     cupom.chave = documento;
@@ -166,9 +169,11 @@ bool Emite_Cupom_Fiscal_TEF(int& chave, int chavePedido, const QString& origem)
         cupom.documentoFim = venda.cpfCnpj;
         cupom.descontoMenosFrete = venda.descontoMenosFrete;
         for (const ItemRemoto& i : venda.itens)
-            cupom.itens.push_back({ i.ordem, i.codigoTributo, i.codigoProduto, i.nomeProduto, i.quantidade, i.valorTotal });
+            cupom.itens.push_back(
+                { i.ordem, i.codigoTributo, i.codigoProduto, i.nomeProduto, i.quantidade, i.valorTotal });
         for (const PagamentoRemoto& p : venda.pagamentos)
-            cupom.pagamentos.push_back({ p.codigoPlano, p.indiceEcf, p.nomeEcf.left(16), p.valor, p.vencimento, p.ordem });
+            cupom.pagamentos.push_back(
+                { p.codigoPlano, p.indiceEcf, p.nomeEcf.left(16), p.valor, p.vencimento, p.ordem });
     } else {
         const CupomLocal lido = lerCupomLocal(chave, QStringLiteral("CODIGO_PLANO"));
         cupom.total = lido.total;

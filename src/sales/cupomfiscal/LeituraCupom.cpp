@@ -22,10 +22,11 @@ CupomLocal lerCupomLocal(int chave, const QString& ordemPagamentos)
     QSqlQuery orca = Executa_Select(QStringLiteral("select CGC_CPF from VEN_ORCA where CHAVE_TABELA = ?"), { chave });
     if (orca.next())
         c.cpfCnpj = orca.value(0).toString().trimmed();
-    QSqlQuery itens = Executa_Select(QStringLiteral("select I.ORDEM, I.CODIGO_PRODUTO, I.QTDE, I.VALOR_TOTAL, P.NOME "
-                                                    "from VEN_ITENS I left join PRODUTOS P on P.CODIGO = I.CODIGO_PRODUTO "
-                                                    "where I.CHAVE_TABELA = ? order by I.ORDEM"),
-        { chave });
+    QSqlQuery itens
+        = Executa_Select(QStringLiteral("select I.ORDEM, I.CODIGO_PRODUTO, I.QTDE, I.VALOR_TOTAL, P.NOME "
+                                        "from VEN_ITENS I left join PRODUTOS P on P.CODIGO = I.CODIGO_PRODUTO "
+                                        "where I.CHAVE_TABELA = ? order by I.ORDEM"),
+            { chave });
     while (itens.next()) {
         ItemCupomTef item;
         item.ordem = itens.value(0).toInt();
@@ -37,7 +38,7 @@ CupomLocal lerCupomLocal(int chave, const QString& ordemPagamentos)
         c.itens.push_back(item);
     }
     const QString ordem = ordemPagamentos == QLatin1String("CODIGO_PLANO") ? QStringLiteral("V.CODIGO_PLANO, V.ORDEM")
-                                                                          : QStringLiteral("V.ORDEM");
+                                                                           : QStringLiteral("V.ORDEM");
     QSqlQuery planos = Executa_Select(
         QStringLiteral("select V.CODIGO_PLANO, V.VALOR, V.VENCIMENTO, V.ORDEM, P.INDICE_ECF, P.NOME_PLANO_JUNTO_AO_ECF "
                        "from VEN_PLANO V left join PLANOS_PG P on P.CODIGO_PLANO = V.CODIGO_PLANO "

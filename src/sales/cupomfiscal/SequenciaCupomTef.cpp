@@ -64,8 +64,8 @@ void recuperarTef(int rede)
 void naoConfirmarComAviso(int transacao)
 {
     if (TEF_NaoConfirmaTransacao(transacao) != 1)
-        ExibeMsg(QStringLiteral("NÃO FOI POSSÍVEL CANCELAR TRANSAÇÃO TEF."), QStringLiteral("TEF INFORMA"),
-            MsgInformacao);
+        ExibeMsg(
+            QStringLiteral("NÃO FOI POSSÍVEL CANCELAR TRANSAÇÃO TEF."), QStringLiteral("TEF INFORMA"), MsgInformacao);
 }
 
 // The sale's approved transactions undone when it has more than one TEF line.
@@ -97,8 +97,8 @@ bool aceitaValoresCupom(const Decimal& total, const Decimal& troco, int linhasTe
         return false;
     }
     if (troco > Decimal()) {
-        const QString textoTroco = QStringLiteral("Valor do troco R$ ") + formatarComMascara(troco, QStringLiteral("0.00"))
-            + QStringLiteral(". ");
+        const QString textoTroco = QStringLiteral("Valor do troco R$ ")
+            + formatarComMascara(troco, QStringLiteral("0.00")) + QStringLiteral(". ");
         if (outrasLinhas == 0) {
             ExibeMsg(textoTroco
                     + QStringLiteral("|Não é permitido efetuar troco para o plano de pagamento com natureza "
@@ -140,8 +140,9 @@ bool imprimirCupomTef(const CupomTef& c)
             : item.valorTotal.dividido(item.quantidade, 8, Arredondamento::MeioParaCima);
         if (!repetir(
                 [&] {
-                    return ECF_VendeItem(nullptr, item.aliquota, QStringLiteral("%1").arg(item.ordem, 3, 10, QLatin1Char('0')),
-                        item.descricao.left(29), item.codigo.left(13), item.quantidade, unitario);
+                    return ECF_VendeItem(nullptr, item.aliquota,
+                        QStringLiteral("%1").arg(item.ordem, 3, 10, QLatin1Char('0')), item.descricao.left(29),
+                        item.codigo.left(13), item.quantidade, unitario);
                 },
                 erroCupom, tituloCupom))
             return abortar();
@@ -180,7 +181,8 @@ bool imprimirCupomTef(const CupomTef& c)
         }
         const Decimal valor = c.valorRegistrado ? c.valorRegistrado(n, p) : p.valor;
         if (!repetir([&] {
-                return ECF_EfetuaFormaPagamento(chave, p.ordem, nullptr, p.indiceEcf, p.nomeEcf.left(16), QString(), valor);
+                return ECF_EfetuaFormaPagamento(
+                    chave, p.ordem, nullptr, p.indiceEcf, p.nomeEcf.left(16), QString(), valor);
             })) {
             desfazerTef(linhasTef, transacao);
             return abortar();

@@ -148,7 +148,8 @@ int main(int argc, char** argv)
             resposta += campo("009-000", "0") + campo("010-000", "REDECARD");
             if (acao != QLatin1String("semnsu"))
                 resposta += campo("012-000", numero);
-            resposta += campo("018-000", "0") + campo("022-000", "14122026") + campo("023-000", "101500") + campo("027-000", "FIN" + numero);
+            resposta += campo("018-000", "0") + campo("022-000", "14122026") + campo("023-000", "101500")
+                + campo("027-000", "FIN" + numero);
             if (acao != QLatin1String("semcomprovante")) {
                 resposta += campo("028-000", "3") + campo("029-001", "\"REDECARD\"")
                     + campo("029-002", "\"CV:" + QByteArray(18, ' ') + numero + "   \"")

@@ -1,5 +1,5 @@
-#include "devices/tef/ArquivosTef.h"
 #include "devices/ComprovantesEcf.h"
+#include "devices/tef/ArquivosTef.h"
 #include "devices/tef/TrocaFormasTef.h"
 #include "devices/tef/VendaRemota.h"
 #include "devices/tests/GerenciadorTefTeste.h"
@@ -70,7 +70,8 @@ TEST_F(CupomComTef, DinheiroECartaoImprimemCupomEComprovantesNaOrdem)
     QStringList vistos;
     for (const QString& l : m_diario) {
         const QString nome = l.section(QLatin1Char('('), 0, 0);
-        if (esperado.contains(nome) && (vistos.isEmpty() || vistos.last() != nome || nome.contains(QLatin1String("Item"))
+        if (esperado.contains(nome)
+            && (vistos.isEmpty() || vistos.last() != nome || nome.contains(QLatin1String("Item"))
                 || nome.contains(QLatin1String("Forma"))))
             vistos << nome;
     }
@@ -159,8 +160,8 @@ TEST_F(CupomComTef, RecusasAntesDaImpressora)
             "UPDATE VEN_BASIC SET VR_TOTAL_LIQUIDO = 30.75 WHERE CHAVE_TABELA = 100", "não pode ser R$ (0,00) zero" },
         { "UPDATE VEN_BASIC SET TROCO = 31 WHERE CHAVE_TABELA = 100",
             "UPDATE VEN_BASIC SET TROCO = 5 WHERE CHAVE_TABELA = 100", "maior que o valor total líquido" },
-        { "DELETE FROM VEN_PLANO WHERE CHAVE_TABELA = 100 AND CODIGO_PLANO = 1", "UPDATE VEN_BASIC SET TROCO = 5 WHERE CHAVE_TABELA = 100",
-            "Não é permitido efetuar troco" },
+        { "DELETE FROM VEN_PLANO WHERE CHAVE_TABELA = 100 AND CODIGO_PLANO = 1",
+            "UPDATE VEN_BASIC SET TROCO = 5 WHERE CHAVE_TABELA = 100", "Não é permitido efetuar troco" },
     };
     executarSql({ "UPDATE VEN_BASIC SET TROCO = 5 WHERE CHAVE_TABELA = 100" });
     for (const Caso& c : casos) {
@@ -196,7 +197,8 @@ TEST_F(CupomComTef, FreteMaiorQueDescontoFechaComAcrescimoEServicosSaemDasFormas
 TEST_F(CupomComTef, CupomDaTelaDoPedidoERecebidoComSintegra)
 {
     executarSql({ "UPDATE VEN_BASIC SET TIPO_DOC = 'PED' WHERE CHAVE_TABELA = 100",
-        "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES (99001, 'GERAL-USARSINTEGRA', 'S', 1)" });
+        "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES (99001, 'GERAL-USARSINTEGRA', 'S', "
+        "1)" });
     resposta("Bematech_FI_NumeroCupom", "000123");
     mensagens().responder(RespOK);
     int chave = 100;
@@ -224,7 +226,8 @@ public:
     }
     std::vector<tef::PagamentoRemoto> pagamentos(int) override
     {
-        return { { 1, QStringLiteral("DINHEIRO"), QStringLiteral("01"), QStringLiteral("DINHEIRO"), Decimal(10), {}, 1, {} },
+        return { { 1, QStringLiteral("DINHEIRO"), QStringLiteral("01"), QStringLiteral("DINHEIRO"), Decimal(10), {}, 1,
+                     {} },
             { 2, QStringLiteral("CHEQ VISTA"), QStringLiteral("02"), QStringLiteral("CHEQUE"), Decimal(10), {}, 2, {} },
             { 4, QStringLiteral("CARTAO CRE"), QStringLiteral("04"), QStringLiteral("CARTAO CREDITO"),
                 Decimal::fromString(u"20.75"), {}, 3, QStringLiteral("REDECARD") } };
