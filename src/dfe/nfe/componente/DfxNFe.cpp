@@ -4,6 +4,7 @@
 #include "dfe/core/tabelas/Estados.h"
 #include "dfe/nfe/componente/DANFeReport.h"
 #include "dfe/nfe/componente/NFeExcecao.h"
+#include "dfe/nfe/modelo/NFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 
 namespace pellurix::dfe::nfe {
@@ -21,6 +22,7 @@ void TDfxNFe::InicializarNFe()
     Configuracoes().InicializarNFe();
     m_notas = std::make_unique<TNotasFiscais>(*this);
     m_eventos = std::make_unique<TEventoNFe>();
+    m_inut = std::make_unique<TinutNFe>();
 }
 
 void TDfxNFe::SetDANFE(TDfxDFeDANFeReport* danfe)
@@ -103,6 +105,35 @@ QString TDfxNFe::GetURLQRCode(int cUF, TdfxTipoAmbiente tpAmb, const QString& ch
     if (!QRCode)
         throw EDfxNFeException(QStringLiteral("Rotina do QR-Code da NFC-e não associada ao componente"));
     return QRCode(cUF, tpAmb, chave, destinatario, emissao, vNF, vICMS, digestValue, versao);
+}
+
+} // namespace pellurix::dfe::nfe
+
+namespace pellurix::dfe::nfe {
+
+QString TDfxNFe::GerarChaveContingencia(const TNFe& nfe)
+{
+    const auto digitos = [](const QString& texto) {
+        QString d;
+        for (const QChar c : texto)
+            if (c.isDigit())
+                d += c;
+        return d;
+    };
+    const auto& tot = nfe.Total.ICMSTot;
+    const qint64 centavos = (tot.vNF.valor() * Decimal(100)).arredondado(0, Arredondamento::MeioParaCima).parteInteira();
+    QString chave = QStringLiteral("%1").arg(nfe.Ide.cUF, 2, 10, QChar(u'0')) + TpEmisToStr(nfe.Ide.tpEmis)
+        + digitos(nfe.Emit.CNPJCPF).rightJustified(14, u'0') + QStringLiteral("%1").arg(centavos, 14, 10, QChar(u'0'))
+        + (tot.vICMS.valor() > Decimal(0) ? u'1' : u'2') + (tot.vST.valor() > Decimal(0) ? u'1' : u'2')
+        + QStringLiteral("%1").arg(nfe.Ide.dEmi.date().day(), 2, 10, QChar(u'0'));
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = chave.size() - 1; i >= 0; --i) {
+        soma += chave.at(i).digitValue() * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int dv = 11 - soma % 11;
+    return chave + QString::number(dv >= 10 ? 0 : dv);
 }
 
 } // namespace pellurix::dfe::nfe

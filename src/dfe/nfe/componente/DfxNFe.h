@@ -3,6 +3,7 @@
 #include "dfe/core/componente/ComponenteDFe.h"
 #include "dfe/nfe/configuracao/ConfiguracoesNFe.h"
 #include "dfe/nfe/eventos/EnvEventoNFe.h"
+#include "dfe/nfe/mensagens/Inutilizacao.h"
 #include "dfe/nfe/tabelas/ConversaoNFe.h"
 
 #include <functional>
@@ -14,6 +15,7 @@ namespace pellurix::dfe::nfe {
 
 class TNotasFiscais;
 class TDfxDFeDANFeReport;
+class TNFe;
 
 class TDfxNFe : public TDfxDFe {
 public:
@@ -32,6 +34,8 @@ public:
     TConfiguracoesNFe& Configuracoes() const { return static_cast<TConfiguracoesNFe&>(TDfxDFe::Configuracoes()); }
     TNotasFiscais& NotasFiscais() const { return *m_notas; }
     TEventoNFe& EventoNFe() const { return *m_eventos; }
+    // The last number voiding and the authority's answer, which the DANFE prints.
+    TinutNFe& InutNFe() const { return *m_inut; }
     TDfxDFeDANFeReport* DANFE() const { return m_danfe; }
     void SetDANFE(TDfxDFeDANFeReport* danfe);
     GeradorQRCode QRCode;
@@ -41,6 +45,10 @@ public:
     QString GetNameSpaceURI() const override { return kNameSpaceNFe; }
     QString NomeServicoToNomeSchema(const QString& servico) const override;
 
+    // The 36-digit key printed on a note issued on security paper (emission types 2 and 5): state, emission
+    // type, the issuer's CNPJ or CPF (14), vNF in cents (14), own ICMS (1 yes, 2 no), ICMS ST (1, 2), day of
+    // emission and the modulo-11 check digit.
+    static QString GerarChaveContingencia(const TNFe& nfe);
     static bool CstatConfirmada(int cStat);
     static bool CstatProcessado(int cStat);
     static bool CstatCancelada(int cStat);
@@ -55,6 +63,7 @@ public:
 private:
     std::unique_ptr<TNotasFiscais> m_notas;
     std::unique_ptr<TEventoNFe> m_eventos;
+    std::unique_ptr<TinutNFe> m_inut;
     TDfxDFeDANFeReport* m_danfe = nullptr;
 };
 
