@@ -5,6 +5,7 @@
 #include "email/forms/RegistroEmail.h"
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TelasCaixa.h"
+#include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
 #include "registry/people_fiscal_finance/forms/TelasCadastrosGerais.h"
@@ -43,6 +44,7 @@ void Instala_Servicos_Subsistemas()
     registrarConsultaVendas();
     registrarImpressaoPedidos();
     registrarConsultasServicos();
+    registrarConsultasBoletos();
     registrarTelasConfiguracao();
     registrarTelasEmail();
     // The document e-mail screen attaches orders and quotes as the order print form exports them.

@@ -59,6 +59,7 @@ void PreencheNFe(nfe::TNFe& n, const OpcoesNFe& o)
     n.Dest.EnderDest.xCpl = QStringLiteral("FUNDOS");
     n.Dest.EnderDest.xBairro = QStringLiteral("CENTRO");
     n.Dest.EnderDest.xMun = QStringLiteral("JUNDIAÍ");
+    n.Dest.EnderDest.cMun = 3525904;
     n.Dest.EnderDest.UF = QStringLiteral("SP");
     n.Dest.EnderDest.CEP = 13201000;
     n.Dest.EnderDest.fone = QStringLiteral("11945678901");

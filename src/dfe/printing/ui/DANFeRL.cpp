@@ -3,6 +3,7 @@
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/eventos/EventoNFe.h"
 #include "dfe/nfe/modelo/NFe.h"
+#include "dfe/nfe/servicos/WebServices.h"
 #include "dfe/printing/FormatacaoDANFE.h"
 #include "dfe/printing/ui/LayoutDANFeRetrato.h"
 #include "dfe/printing/ui/LayoutDANFeSimplificado.h"
@@ -150,7 +151,7 @@ void TDfxNFeDANFeRL::ImprimirEVENTOPDF(QIODevice* stream, const TNFe* nfe)
 void TDfxNFeDANFeRL::ImprimirINUTILIZACAO(const TNFe*)
 {
     ExigirComponente(nullptr);
-    Imprime_Relatorios_DANFE(*this, { Layout_Inutilizacao(*this, DfxNFe->InutNFe()) }, NomeDocumento(),
+    Imprime_Relatorios_DANFE(*this, { Layout_Inutilizacao(*this, DfxNFe->WebServices().Inutilizacao) }, NomeDocumento(),
         MostraSetup && !MostraPreview);
 }
 
@@ -158,7 +159,7 @@ void TDfxNFeDANFeRL::ImprimirINUTILIZACAOPDF(const TNFe* nfe)
 {
     ExigirComponente(nullptr);
     LimparArquivoPDF();
-    const auto& inut = DfxNFe->InutNFe();
+    const auto& inut = DfxNFe->WebServices().Inutilizacao;
     const QString arquivo = NomeArquivoPDF(inut.ID, QStringLiteral("-procInutNFe.pdf"));
     AcrescentarArquivoPDF(arquivo);
     Grava_PDF(Layout_Inutilizacao(*this, inut), infoDocumento(QStringLiteral("Inutilização"), nfe,
@@ -171,7 +172,7 @@ void TDfxNFeDANFeRL::ImprimirINUTILIZACAOPDF(QIODevice* stream, const TNFe* nfe)
     if (!stream)
         SemStream();
     ExigirComponente(nullptr);
-    Escreve_PDF(stream, Layout_Inutilizacao(*this, DfxNFe->InutNFe()),
+    Escreve_PDF(stream, Layout_Inutilizacao(*this, DfxNFe->WebServices().Inutilizacao),
         infoDocumento(QStringLiteral("Inutilização"), nfe, QStringLiteral("Inutilização"), false));
 }
 

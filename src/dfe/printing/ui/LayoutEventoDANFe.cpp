@@ -3,7 +3,7 @@
 #include "dfe/core/tabelas/EventosDFe.h"
 #include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/nfe/eventos/EventoNFe.h"
-#include "dfe/nfe/mensagens/Inutilizacao.h"
+#include "dfe/nfe/servicos/Inutilizacao.h"
 #include "dfe/nfe/modelo/NFe.h"
 #include "dfe/printing/FormatacaoDANFE.h"
 #include "dfe/printing/ui/BlocosDANFe.h"
@@ -287,11 +287,10 @@ QString RodapeInutilizacao(const TDfxNFeDANFeRL& d)
     return s.isEmpty() ? d.LinhaCreditos : s;
 }
 
-RelatorioBandas Layout_Inutilizacao(const TDfxNFeDANFeRL& d, const nfe::TinutNFe& inutilizacao)
+RelatorioBandas Layout_Inutilizacao(const TDfxNFeDANFeRL& d, const nfe::TNFeInutilizacao& ret)
 {
     const qreal escala = MmPorPx(d);
     const FontesEvento f = fontesEvento(d);
-    const auto& ret = inutilizacao.RetInutNFe;
     RelatorioBandas r;
     r.margens = QRectF(d.MargemEsquerda, d.MargemSuperior, d.MargemDireita, d.MargemInferior);
     r.titulo = QStringLiteral("Inutilização");
@@ -306,18 +305,18 @@ RelatorioBandas Layout_Inutilizacao(const TDfxNFeDANFeRL& d, const nfe::TinutNFe
     p.texto(0, y, W, 12, QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO"), f.grupo, kEsq);
     y += 13;
     campo(p, 0, y, 80, QStringLiteral("ORGÃO"), QString::number(ret.cUF), f);
-    campo(p, 80, y, 260, QStringLiteral("AMBIENTE"), ambiente(ret.tpAmb), f);
-    campo(p, 340, y, 80, QStringLiteral("MODELO"), QString::number(ret.mod), f);
-    campo(p, 420, y, 80, QStringLiteral("SÉRIE"), QString::number(ret.serie), f);
-    campo(p, 500, y, 80, QStringLiteral("ANO"), QString::number(ret.ano), f);
+    campo(p, 80, y, 260, QStringLiteral("AMBIENTE"), ambiente(ret.TpAmb), f);
+    campo(p, 340, y, 80, QStringLiteral("MODELO"), QString::number(ret.Modelo), f);
+    campo(p, 420, y, 80, QStringLiteral("SÉRIE"), QString::number(ret.Serie), f);
+    campo(p, 500, y, 80, QStringLiteral("ANO"), QString::number(ret.Ano), f);
     campo(p, 580, y, 160, QStringLiteral("NÚMERAÇÃO INUTILIZADA"),
-        QString::number(ret.nNFIni) + QStringLiteral(" a ") + QString::number(ret.nNFFin), f);
+        QString::number(ret.NumeroInicial) + QStringLiteral(" a ") + QString::number(ret.NumeroFinal), f);
     y += 28;
-    campo(p, 0, y, 370, QStringLiteral("Nº PROTOCOLO"), ret.nProt + u' ' + FormatarDataHora(ret.dhRecbto), f);
+    campo(p, 0, y, 370, QStringLiteral("Nº PROTOCOLO"), ret.Protocolo + u' ' + FormatarDataHora(ret.dhRecbto), f);
     campo(p, 370, y, 370, QStringLiteral("STATUS"), QString::number(ret.cStat) + QStringLiteral(" - ") + ret.xMotivo, f);
     y += 28;
     p.texto(2, y + 1, W - 4, 9, QStringLiteral("JUSTIFICATIVA"), f.rotulo, Qt::AlignLeft | Qt::AlignTop);
-    const qreal h = p.memo(4, y + 12, W - 8, 20, ret.xJust, f.texto);
+    const qreal h = p.memo(4, y + 12, W - 8, 20, ret.Justificativa(), f.texto);
     p.caixa(0, y, W, h + 14);
     p.altura(y + h + 16);
     r.bandaTitulo = [corpo] { return corpo; };

@@ -6,7 +6,7 @@
 
 namespace pellurix::dfe::nfe {
 class TNFe;
-class TinutNFe;
+class TNFeInutilizacao;
 struct TInfEventoCollectionItem;
 } // namespace pellurix::dfe::nfe
 
@@ -23,7 +23,7 @@ QString TituloEvento(const nfe::TInfEventoCollectionItem& evento);
 
 RelatorioBandas Layout_Evento(const TDfxNFeDANFeRL& danfe, const nfe::TInfEventoCollectionItem& evento,
     const nfe::TNFe* nfe, const QImage& logo);
-RelatorioBandas Layout_Inutilizacao(const TDfxNFeDANFeRL& danfe, const nfe::TinutNFe& inutilizacao);
+RelatorioBandas Layout_Inutilizacao(const TDfxNFeDANFeRL& danfe, const nfe::TNFeInutilizacao& inutilizacao);
 
 // The footer line of the voiding: Sistema, " - " Usuario, or the credit line when both are empty.
 QString RodapeInutilizacao(const TDfxNFeDANFeRL& danfe);

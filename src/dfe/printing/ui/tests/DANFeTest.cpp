@@ -2,6 +2,7 @@
 #include "dfe/nfe/componente/NFeExcecao.h"
 #include "dfe/nfe/eventos/EventoNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
+#include "dfe/nfe/servicos/WebServices.h"
 #include "dfe/printing/FormatacaoDANFE.h"
 #include "dfe/printing/tests/FixturasNFe.h"
 #include "dfe/printing/ui/BlocosDANFe.h"
@@ -76,8 +77,8 @@ TEST_F(DANFe, OCodigoDeBarrasLeAChaveDe44DigitosEOdaContingenciaSeus36)
     const nfe::TNFe& contingencia = nota(OpcoesNFe { .situacao = SituacaoFixtura::Contingencia, .numero = 77 });
     const QString chave36 = nfe::TDfxNFe::GerarChaveContingencia(contingencia);
     ASSERT_EQ(chave36.size(), 36);
-    // State, emission type, issuer, vNF in cents, own ICMS, no ST, day, check digit.
-    EXPECT_TRUE(chave36.startsWith(QStringLiteral("35212345678000195")));
+    // Recipient's state, emission type, recipient, vNF in cents, own ICMS, no ST, day, check digit.
+    EXPECT_TRUE(chave36.startsWith(QStringLiteral("35298765432000198")));
     EXPECT_EQ(chave36.mid(31, 4), QStringLiteral("1214"));
     QStringList lidos = teste::CodigosBarrasPDF(pdf(contingencia));
     lidos.sort();
@@ -426,20 +427,19 @@ TEST_F(DANFe, FonteCourierUmPontoMenor)
 
 TEST_F(DANFe, InutilizacaoImpressa)
 {
-    auto& inut = componente.InutNFe();
+    auto& inut = componente.WebServices().Inutilizacao;
     inut.ID = QStringLiteral("ID35261234567800019555001000000010000000012");
-    auto& r = inut.RetInutNFe;
-    r.tpAmb = TdfxTipoAmbiente::taHomologacao;
-    r.cStat = 102;
-    r.xMotivo = QStringLiteral("Inutilização de número homologado");
-    r.xJust = QStringLiteral("Falha no sistema pulou a numeração");
-    r.cUF = 35;
-    r.ano = 26;
-    r.mod = 55;
-    r.serie = 1;
-    r.nNFIni = 10;
-    r.nNFFin = 12;
-    r.nProt = QStringLiteral("135260000000777");
+    inut.TpAmb = TdfxTipoAmbiente::taHomologacao;
+    inut.cStat = 102;
+    inut.xMotivo = QStringLiteral("Inutilização de número homologado");
+    inut.SetJustificativa(QStringLiteral("Falha no sistema pulou a numeração"));
+    inut.cUF = 35;
+    inut.Ano = 26;
+    inut.Modelo = 55;
+    inut.Serie = 1;
+    inut.NumeroInicial = 10;
+    inut.NumeroFinal = 12;
+    inut.Protocolo = QStringLiteral("135260000000777");
     danfe.ImprimirINUTILIZACAOPDF(&nota());
     const QString arquivo = danfe.ArquivoPDF();
     EXPECT_EQ(QFileInfo(arquivo).fileName(),
