@@ -14,6 +14,9 @@ namespace pellurix::dfe::printing {
 
 qreal AlturaDeMemo(const QString& texto, const QFont& fonte, qreal larguraMm)
 {
+    // One line needs no wrapping measure (most cells of a row).
+    if (!texto.contains(u'\n') && Largura_Texto(texto, fonte) <= larguraMm * 0.97)
+        return Altura_Texto(QString(), fonte, larguraMm) * 1.05;
     return Altura_Texto(texto, fonte, larguraMm * 0.97) * 1.05;
 }
 
@@ -83,6 +86,12 @@ qreal Pincel::memo(qreal x, qreal y, qreal w, qreal h, const QString& texto, con
         m_banda->texto(area(x, y, w, altura), texto, fonte, a, true);
     m_banda->altura = alturaBanda;
     return altura;
+}
+
+void Pincel::quebrado(qreal x, qreal y, qreal w, qreal h, const QString& texto, const QFont& fonte, Qt::Alignment a)
+{
+    if (!texto.isEmpty())
+        m_banda->texto(area(x, y, w, h), texto, fonte, a, true);
 }
 
 void Pincel::girado(qreal x, qreal y, qreal w, qreal h, const QString& texto, const QFont& fonte, qreal graus)

@@ -55,6 +55,9 @@ public:
     // Wrapped text; answers its height in pixels (never less than h).
     qreal memo(qreal x, qreal y, qreal w, qreal h, const QString& texto, const QFont& fonte,
         Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop);
+    // Wrapped text in an area already measured (AlturaDeMemo).
+    void quebrado(qreal x, qreal y, qreal w, qreal h, const QString& texto, const QFont& fonte,
+        Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop);
     void girado(qreal x, qreal y, qreal w, qreal h, const QString& texto, const QFont& fonte, qreal graus = 90);
     void caixa(qreal x, qreal y, qreal w, qreal h, qreal espessura = 0.2);
     void linha(qreal x1, qreal y1, qreal x2, qreal y2, qreal espessura = 0.2);

@@ -374,7 +374,7 @@ Banda MontadorDANFe::item(int i) const
         p.fundo(0, 0, W, h, kDestaque);
     for (int c = 0; c < colunas.lista.size(); ++c) {
         const ColunaDANFe& col = colunas.lista[c];
-        p.memo(col.x + 1.5, 0.5, col.w - 3, h - 1, valores.value(c), f.item, col.alinhamento | Qt::AlignTop);
+        p.quebrado(col.x + 1.5, 0.5, col.w - 3, h - 1, valores.value(c), f.item, col.alinhamento | Qt::AlignTop);
         p.linha(col.x, 0, col.x, h);
     }
     p.linha(W, 0, W, h);
@@ -784,7 +784,8 @@ RelatorioBandas MontadorDANFe::relatorio()
 
     const Banda bandaTitulo = titulo();
     const qreal alturaPagina = r.tamanhoPagina.size(QPageSize::Millimeter).height();
-    const qreal hRodape1 = rodape(1).altura;
+    const Banda rodape1 = rodape(1);
+    const qreal hRodape1 = rodape1.altura;
     const bool canhotoNoTopo = !paisagem && d.PosCanhoto != TPosRecibo::prRodape;
     const Banda stub = canhotoNoTopo ? canhoto() : Banda();
     const qreal hStub = canhotoNoTopo ? stub.altura + 16 * escala : 0;
@@ -835,7 +836,8 @@ RelatorioBandas MontadorDANFe::relatorio()
     r.linhas = int(n.Det.Count());
     r.detalhe = [this, self](int i) { return item(i); };
     r.sumario = [this, self] { return continuacao(); };
-    r.rodapePagina = [this, self](const ContextoPagina& c) { return rodape(c.pagina); };
+    // Page 1's foot does not change from call to call; the pagination asks for it at every band.
+    r.rodapePagina = [rodape1](const ContextoPagina& c) { return c.pagina == 1 ? rodape1 : Banda(); };
     return r;
 }
 
