@@ -233,6 +233,28 @@ TEST_F(DANFe, DadosAdicionaisCortadosNaPalavraEContinuadosDepoisDosItens)
     EXPECT_FALSE(p.first().contains(QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES")));
 }
 
+TEST_F(DANFe, ContinuacaoNaSegundaPaginaOuOndeOsItensAcabamEFormularioContinuo)
+{
+    const nfe::TNFe& n = nota(OpcoesNFe { .infCpl = teste::TextoLongo(200) });
+    QStringList p = paginas(n);
+    ASSERT_EQ(p.size(), 2);
+    EXPECT_TRUE(p[1].contains(QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES")));
+    EXPECT_TRUE(p[1].contains(QStringLiteral("FL. 2/2")));
+    danfe.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina = true;
+    p = paginas(n);
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_TRUE(p[0].contains(QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES")));
+
+    // On a pre-printed form only the variable data print.
+    danfe.FormularioContinuo = true;
+    const QString t = texto(nota());
+    for (const char* fixo : { "DOCUMENTO AUXILIAR DA", "IDENTIFICAÇAO DO EMITENTE", "CHAVE DE ACESSO", "RECEBEMOS DE",
+             "DATA DE RECEBIMENTO", "DISTRIBUIDORA BOA VISTA LTDA" })
+        EXPECT_FALSE(t.contains(QString::fromUtf8(fixo))) << fixo;
+    EXPECT_TRUE(t.contains(QStringLiteral("Nº 0001234")));
+    EXPECT_TRUE(t.contains(QStringLiteral("MERCADINHO DO BAIRRO LTDA")));
+}
+
 TEST_F(DANFe, CortarNaPalavraNaoPerdeNemRepete)
 {
     const QFont fonte(QStringLiteral("DejaVu Sans Mono"), 6);
