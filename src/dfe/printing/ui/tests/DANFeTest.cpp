@@ -255,6 +255,52 @@ TEST_F(DANFe, ContinuacaoNaSegundaPaginaOuOndeOsItensAcabamEFormularioContinuo)
     EXPECT_TRUE(t.contains(QStringLiteral("MERCADINHO DO BAIRRO LTDA")));
 }
 
+// The report's own elements of the note (no PDF needed).
+QList<ElementoBanda> elementos(TDfxNFeDANFeRL& danfe, const nfe::TNFe& n)
+{
+    QList<ElementoBanda> r;
+    for (const PaginaRelatorio& pg : Paginas_Relatorio(danfe.Relatorio(n)))
+        r += pg.elementos;
+    return r;
+}
+
+bool temTexto(const QList<ElementoBanda>& elementos, const QString& texto)
+{
+    return std::any_of(elementos.begin(), elementos.end(), [&](const ElementoBanda& e) { return e.texto == texto; });
+}
+
+TEST_F(DANFe, ISSQNInformacaoDoItemSombreamentoELogo)
+{
+    danfe.TipoDANFE = kRetrato;
+    // ISSQN values without the municipal registration: no block unless asked for.
+    nfe::TNFe& n = nota(OpcoesNFe { .itens = 6 });
+    n.Total.ISSQNtot.vServ = Decimal(100);
+    EXPECT_FALSE(temTexto(elementos(danfe, n), QStringLiteral("CÁLCULO DO ISSQN")));
+    n.Emit.IM = QStringLiteral("998877");
+    EXPECT_TRUE(temTexto(elementos(danfe, n), QStringLiteral("CÁLCULO DO ISSQN")));
+    n.Emit.IM.clear();
+    danfe.ExibeDadosISSQN = true;
+    EXPECT_TRUE(temTexto(elementos(danfe, n), QStringLiteral("CÁLCULO DO ISSQN")));
+
+    // The item's additional information on a line of its own, its parts on lines of their own.
+    n.Det[0].infAdProd = QStringLiteral("Lote 42;Validade 12/2027");
+    danfe.ExibeInforAdicProduto = TExibeInforAdicProduto::infSeparadamente;
+    EXPECT_TRUE(temTexto(elementos(danfe, n), QStringLiteral("Lote 42\nValidade 12/2027")));
+
+    // Items 2, 4, 6 shaded.
+    danfe.AlternaCoresProdutos = true;
+    int sombreados = 0;
+    for (const ElementoBanda& e : elementos(danfe, n))
+        sombreados += e.tipo == ElementoBanda::Tipo::Preenchido && e.cor == QColor(0xE5, 0xE5, 0xE5);
+    EXPECT_EQ(sombreados, 3);
+
+    // A logo that does not read prints the block without it.
+    danfe.Logo = pasta.filePath(QStringLiteral("nao-existe.png"));
+    const QString arquivo = pdf(n);
+    EXPECT_TRUE(QFileInfo::exists(arquivo));
+    EXPECT_TRUE(teste::TextoPDF(arquivo).contains(QStringLiteral("DISTRIBUIDORA BOA VISTA LTDA")));
+}
+
 TEST_F(DANFe, CortarNaPalavraNaoPerdeNemRepete)
 {
     const QFont fonte(QStringLiteral("DejaVu Sans Mono"), 6);
@@ -419,6 +465,20 @@ TEST_F(DANFe, EventosImpressos)
     EXPECT_FALSE(t.contains(QStringLiteral("CONDIÇÕES DE USO")));
     EXPECT_TRUE(t.contains(QStringLiteral("EMITENTE")));
 
+    // EPEC: the description of the note instead of the conditions of use, no correction.
+    componente.EventoNFe().Evento.Clear();
+    auto& epec = novoEvento(componente, n, TdfxTpEvento::teEPECNFe);
+    epec.InfEvento.detEvento.dest.CNPJCPF = QStringLiteral("98765432000198");
+    epec.InfEvento.detEvento.vNF = Decimal::fromString(u"1234.5");
+    danfe.ImprimirEVENTOPDF(&n);
+    t = teste::TextoSimplificado(teste::TextoPDF(danfe.ArquivoPDF()));
+    EXPECT_TRUE(t.contains(QStringLiteral("EVENTO PRÉVIO DE EMISSÃO EM CONTINGÊNCIA - EPEC")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Destinatário : 98765432000198\nValor da Nota : 1.234,50")));
+    EXPECT_FALSE(t.contains(QStringLiteral("CORREÇÃO")));
+    EXPECT_FALSE(t.contains(QStringLiteral("JUSTIFICATIVA")));
+
+    componente.EventoNFe().Evento.Clear();
+    novoEvento(componente, n, TdfxTpEvento::teCancelamento);
     componente.NotasFiscais().Clear();
     danfe.ImprimirEVENTOPDF();
     t = teste::TextoSimplificado(teste::TextoPDF(danfe.ArquivoPDF()));
