@@ -256,7 +256,9 @@ Banda MontadorDANFe::emitente(int pagina, int total) const
         p.caixa(xDanfe + wDanfe - 30, 42, 20, 20);
     }
     p.texto(xDanfe + wDanfe - 30, 42, 20, 20, tpNFToStr(n.Ide.tpNF), FonteDANFe(d.Fonte, 10, true), kCentro);
-    p.texto(xDanfe, 66, wDanfe, 14, textoNumero(), FonteDANFe(d.Fonte, 9, true), kCentro);
+    // Courier New, wider, takes the number three points smaller.
+    const bool courier = d.Fonte.Nome == TNomeFonte::nfCourierNew;
+    p.texto(xDanfe, courier ? 67 : 66, wDanfe, 14, textoNumero(), FonteDANFe(d.Fonte, courier ? 6 : 9, true), kCentro);
     p.texto(xDanfe, 80, wDanfe, 12, textoSerie(), FonteDANFe(d.Fonte, 9, true), kCentro);
     p.texto(xDanfe, 94, wDanfe, 12, QStringLiteral("FL. %1/%2").arg(pagina).arg(total), FonteDANFe(d.Fonte, 8),
         kCentro);

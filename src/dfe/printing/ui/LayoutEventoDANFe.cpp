@@ -194,8 +194,7 @@ RelatorioBandas Layout_Evento(
     // The event.
     p.texto(0, y, W, 12, titulo, f.grupo, kEsq);
     y += 13;
-    const int orgao = ret.cOrgao != 0 ? ret.cOrgao : inf.cOrgao();
-    campo(p, 0, y, 80, QStringLiteral("ORGAO"), QString::number(orgao), f);
+    campo(p, 0, y, 80, QStringLiteral("ORGAO"), QString::number(inf.cOrgao()), f);
     campo(p, 80, y, 240, QStringLiteral("AMBIENTE"), ambiente(inf.tpAmb), f);
     campo(p, 320, y, 160, QStringLiteral("DATA / HORA DO EVENTO"), FormatarDataHora(inf.dhEvento), f);
     campo(p, 480, y, 80, QStringLiteral("EVENTO"), inf.TipoEvento(), f);

@@ -562,6 +562,12 @@ TEST_F(DANFe, ImprimeOuVisualizaUmTrabalhoPorPedido)
     danfe.ImprimirDANFEPDF();
     EXPECT_EQ(danfe.ArquivoPDF().split(QStringLiteral("\r\n")).size(), 2);
     EXPECT_THROW(danfe.ImprimirDANFEPDF(static_cast<QIODevice*>(nullptr)), nfe::EDfxNFeException);
+    try {
+        danfe.ImprimirDANFEResumido();
+        ADD_FAILURE();
+    } catch (const nfe::EDfxNFeException& e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("ImprimirDANFEResumido não implementado em: TDfxNFeDANFeRL"));
+    }
 }
 
 // Reference page images: a person looked at them when they were made (PELLURIX_NOVAS_REFERENCIAS=1 writes
