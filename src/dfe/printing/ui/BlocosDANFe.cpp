@@ -50,7 +50,9 @@ FontesDANFe Fontes_DANFe(const TDfxNFeDANFeRL& danfe)
     f.valor = FonteDANFe(fonte, fonte.TamanhoFonteDemaisCampos - menos, fonte.Negrito);
     f.razao = FonteDANFe(fonte, fonte.TamanhoFonteRazaoSocial, true);
     f.endereco = FonteDANFe(fonte, (fonte.TamanhoFonteEndereco < 1 ? 7 : fonte.TamanhoFonteEndereco) - menos);
-    f.fixa = QFont(QStringLiteral("Lucida Console"));
+    // Lucida Console where installed, else a fixed-width font of the same use.
+    f.fixa.setFamilies({ QStringLiteral("Lucida Console"), QStringLiteral("Liberation Mono"),
+        QStringLiteral("DejaVu Sans Mono") });
     f.fixa.setStyleHint(QFont::Monospace);
     f.fixa.setPointSizeF(8 * 0.75);
     f.item = FonteDANFe(fonte, 7 - menos);
