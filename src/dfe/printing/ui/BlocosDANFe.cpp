@@ -39,7 +39,7 @@ QFont FonteDANFe(const TFonte& fonte, qreal pontos, bool negrito)
     return f;
 }
 
-FontesDANFe Fontes_DANFe(const TDfxNFeDANFeRL& danfe)
+FontesDANFe Fontes_DANFe(const TDfxNFeDANFeRL& danfe, bool paisagem)
 {
     const TFonte& fonte = danfe.Fonte;
     const bool courier = fonte.Nome == TNomeFonte::nfCourierNew;
@@ -47,9 +47,10 @@ FontesDANFe Fontes_DANFe(const TDfxNFeDANFeRL& danfe)
     FontesDANFe f;
     f.rotulo = FonteDANFe(fonte, 7 * 0.75);
     f.titulo = FonteDANFe(fonte, 7 * 0.75, true);
-    f.valor = FonteDANFe(fonte, fonte.TamanhoFonteDemaisCampos - menos, fonte.Negrito);
+    f.valor = FonteDANFe(fonte, fonte.TamanhoFonteDemaisCampos - menos + (paisagem ? 1 : 0), fonte.Negrito);
     f.razao = FonteDANFe(fonte, fonte.TamanhoFonteRazaoSocial, true);
-    f.endereco = FonteDANFe(fonte, (fonte.TamanhoFonteEndereco < 1 ? 7 : fonte.TamanhoFonteEndereco) - menos);
+    f.endereco = FonteDANFe(
+        fonte, (fonte.TamanhoFonteEndereco < 1 ? 7 : fonte.TamanhoFonteEndereco) - (paisagem ? 1 : menos));
     // Lucida Console where installed, else a fixed-width font of the same use.
     f.fixa.setFamilies({ QStringLiteral("Lucida Console"), QStringLiteral("Liberation Mono"),
         QStringLiteral("DejaVu Sans Mono") });

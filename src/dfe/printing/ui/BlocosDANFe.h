@@ -40,7 +40,8 @@ struct FontesDANFe {
     QFont status; // status text of the key box and the homologation notice
     QFont faixa; // cancelled / denied / contingency banners
 };
-FontesDANFe Fontes_DANFe(const TDfxNFeDANFeRL& danfe);
+// The landscape layout prints the values one point larger and the address one point smaller.
+FontesDANFe Fontes_DANFe(const TDfxNFeDANFeRL& danfe, bool paisagem = false);
 
 // Draws on a band in design pixels from an origin; the band's height follows what is drawn with altura().
 class Pincel {

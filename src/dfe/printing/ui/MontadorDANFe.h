@@ -37,7 +37,7 @@ public:
         , n(nfe)
         , m_logo(logo)
         , paisagem(paisagem)
-        , f(Fontes_DANFe(danfe))
+        , f(Fontes_DANFe(danfe, paisagem))
         , sit(Situacao_DANFe(danfe, nfe))
         , escala(MmPorPx(danfe))
         , A(std::max(10, danfe.AltLinhaComun))
