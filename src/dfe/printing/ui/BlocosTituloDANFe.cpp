@@ -172,18 +172,28 @@ void MontadorDANFe::imposto(Banda& b)
         { paisagem ? QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS") : QStringLiteral("OUTRAS DESP. ACESS."),
             t.vOutro.valor() },
         { QStringLiteral("VALOR DO IPI"), t.vIPI.valor() }, { QStringLiteral("VALOR TOTAL DA NOTA"), t.vNF.valor() } };
-    const auto linha = [&](const QList<Campo>& campos, qreal yl) {
-        const qreal wc = w / campos.size();
+    // Row 1 from right to left: the products' column, then (with the approximate tax) columns one step
+    // apart, wider steps without it; the first column takes what is left. Row 2: six equal columns.
+    const qreal divisorProdutos = paisagem ? 790 : 576;
+    const qreal passo = tributos ? (paisagem ? 152 : 116) : (paisagem ? 190 : 144);
+    QList<qreal> bordas1 { x };
+    for (int i = int(linha1.size()) - 2; i >= 1; --i)
+        bordas1.insert(1, divisorProdutos - passo * (linha1.size() - 1 - i));
+    bordas1.append(divisorProdutos);
+    bordas1.append(W);
+    QList<qreal> bordas2;
+    for (int i = 0; i <= linha2.size(); ++i)
+        bordas2 << x + i * w / linha2.size();
+    const auto linha = [&](const QList<Campo>& campos, const QList<qreal>& bordas, qreal yl, bool cinza) {
         for (int i = 0; i < campos.size(); ++i) {
-            const qreal xc = x + i * wc;
-            if (i >= campos.size() - 2 && &campos == &linha2)
-                p.fundo(xc, yl, wc, 9, kCinza);
-            p.celula(xc, yl, i == campos.size() - 1 ? w - i * wc : wc, A, campos[i].rotulo, valor(campos[i].v), f,
-                Qt::AlignRight);
+            const qreal wc = bordas[i + 1] - bordas[i];
+            if (cinza && i >= campos.size() - 2)
+                p.fundo(bordas[i], yl, wc, 9, kCinza);
+            p.celula(bordas[i], yl, wc, A, campos[i].rotulo, valor(campos[i].v), f, Qt::AlignRight);
         }
     };
-    linha(linha1, y);
-    linha(linha2, y + A);
+    linha(linha1, bordas1, y, false);
+    linha(linha2, bordas2, y + A, true);
     p.altura(y + 2 * A + 2);
 }
 
