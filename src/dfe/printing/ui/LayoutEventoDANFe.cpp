@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <cmath>
 
 namespace pellurix::dfe::printing {
 
@@ -159,20 +160,6 @@ RelatorioBandas Layout_Evento(
         p.texto(x, 40, w, 12, QStringLiteral("CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA."), f.texto, kCentro);
         p.altura(64);
     }
-    QImage marca;
-    if (!d.MarcadAgua.isEmpty() && QFileInfo::exists(d.MarcadAgua))
-        marca = QImage(d.MarcadAgua);
-    r.cabecalhoPagina = [cab, marca, escala](const ContextoPagina&) {
-        Banda b = cab;
-        if (!marca.isNull()) {
-            // Behind the bands, centred on the page's width, about the middle of the event's data.
-            Banda fundo;
-            fundo.imagem(QRectF((W - 327) / 2 * escala, 400 * escala, 327 * escala, 234 * escala), marca);
-            b.elementos = fundo.elementos + b.elementos;
-        }
-        return b;
-    };
-
     Banda corpo;
     Pincel p(corpo, escala);
     qreal y = 0;
@@ -229,6 +216,8 @@ RelatorioBandas Layout_Evento(
         y = pessoa(p, y, QStringLiteral("DESTINATÁRIO / REMETENTE"), n->Dest.xNome, n->Dest.CNPJCPF, n->Dest.EnderDest,
             n->Dest.IE, f);
     }
+    // The bottom of the band the watermark is centred against: the recipient's, or the correction's.
+    qreal fundoReferencia = y;
     if (tipo == Tipo::CCe || tipo == Tipo::EPEC || todos) {
         QString condicoes;
         if (tipo == Tipo::CCe)
@@ -250,6 +239,8 @@ RelatorioBandas Layout_Evento(
     }
     p.altura(y);
     r.bandaTitulo = [corpo] { return corpo; };
+    if (tipo == Tipo::EPEC)
+        fundoReferencia = y;
 
     if (tipo == Tipo::CCe || todos) {
         Banda correcao;
@@ -258,7 +249,24 @@ RelatorioBandas Layout_Evento(
         q.caixa(0, 0, W, h + 4);
         q.altura(h + 6);
         r.sumario = [correcao] { return correcao; };
+        if (tipo == Tipo::CCe)
+            fundoReferencia = y + h + 6;
     }
+
+    QImage marca;
+    if (!d.MarcadAgua.isEmpty() && QFileInfo::exists(d.MarcadAgua))
+        marca = QImage(d.MarcadAgua);
+    // Behind the bands, centred on the page's width, its middle half-way down to the reference band's bottom.
+    const qreal topoMarca = std::trunc((cab.altura / escala + fundoReferencia) / 2) - 234 / 2;
+    r.cabecalhoPagina = [cab, marca, escala, topoMarca](const ContextoPagina&) {
+        Banda b = cab;
+        if (!marca.isNull()) {
+            Banda fundo;
+            fundo.imagem(QRectF((W - 327) / 2 * escala, topoMarca * escala, 327 * escala, 234 * escala), marca);
+            b.elementos = fundo.elementos + b.elementos;
+        }
+        return b;
+    };
 
     const QString sistema = d.Sistema;
     const QString usuario = d.Usuario;

@@ -255,6 +255,8 @@ TEST_F(DANFe, ContinuacaoNaSegundaPaginaOuOndeOsItensAcabamEFormularioContinuo)
     EXPECT_TRUE(t.contains(QStringLiteral("MERCADINHO DO BAIRRO LTDA")));
 }
 
+nfe::TInfEventoCollectionItem& novoEvento(nfe::TDfxNFe& componente, const nfe::TNFe& n, TdfxTpEvento tipo);
+
 // The report's own elements of the note (no PDF needed).
 QList<ElementoBanda> elementos(TDfxNFeDANFeRL& danfe, const nfe::TNFe& n)
 {
@@ -293,6 +295,21 @@ TEST_F(DANFe, ISSQNInformacaoDoItemSombreamentoELogo)
     for (const ElementoBanda& e : elementos(danfe, n))
         sombreados += e.tipo == ElementoBanda::Tipo::Preenchido && e.cor == QColor(0xE5, 0xE5, 0xE5);
     EXPECT_EQ(sombreados, 3);
+
+    // The watermark behind everything on every page: the first element painted.
+    QImage marca(40, 30, QImage::Format_RGB32);
+    marca.fill(Qt::gray);
+    danfe.MarcadAgua = pasta.filePath(QStringLiteral("marca.png"));
+    ASSERT_TRUE(marca.save(danfe.MarcadAgua));
+    const auto paginasMarca = Paginas_Relatorio(danfe.Relatorio(nota(OpcoesNFe { .itens = 90 })));
+    ASSERT_GE(paginasMarca.size(), 2);
+    for (const PaginaRelatorio& pg : paginasMarca)
+        EXPECT_EQ(pg.elementos.first().tipo, ElementoBanda::Tipo::Imagem);
+    const qreal mmPorPx = 25.4 / 96;
+    EXPECT_NEAR(paginasMarca[1].elementos.first().area.top(), danfe.MargemSuperior + 300 * mmPorPx, 0.01);
+    const auto& evento = novoEvento(componente, n, TdfxTpEvento::teCancelamento);
+    EXPECT_EQ(Paginas_Relatorio(Layout_Evento(danfe, evento, &n, {})).first().elementos.first().tipo,
+        ElementoBanda::Tipo::Imagem);
 
     // A logo that does not read prints the block without it.
     danfe.Logo = pasta.filePath(QStringLiteral("nao-existe.png"));
