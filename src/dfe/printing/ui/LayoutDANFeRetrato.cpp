@@ -18,8 +18,6 @@ Banda MontadorDANFe::canhoto() const
 {
     Banda b;
     Pincel p = pincel(b);
-    const bool barra = d.PosCanhotoLayout == TPosReciboLayout::prlBarra;
-    const qreal h = barra ? (resumoCanhoto() ? 85 : 65) : 50;
     const QString primeira
         = QStringLiteral("RECEBEMOS DE %1 OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO")
               .arg(n.Emit.xNome);
@@ -27,25 +25,44 @@ Banda MontadorDANFe::canhoto() const
         ? d.TextoResumoCanhoto
         : QStringLiteral("EMISSÃO: ") + FormatarData(n.Ide.dEmi.date()) + QStringLiteral("  -  DEST. / REM.: ")
             + n.Dest.xNome + QStringLiteral("  -  VALOR TOTAL: R$ ") + valor(n.Total.ICMSTot.vNF);
+    if (d.PosCanhotoLayout == TPosReciboLayout::prlBarra) {
+        // Bar form: the receipt boxes and, in the third, the key's bar code; "NF-e", number and series on
+        // one line above it.
+        const qreal h = resumoCanhoto() ? 85 : 65;
+        const qreal yCaixas = resumoCanhoto() ? 36 : 21;
+        const qreal xTerceira = 447;
+        if (!continuo()) {
+            p.caixa(0, 0, W, h);
+            p.texto(2, 1, xTerceira - 4, 12, primeira, f.rotulo, kEsq);
+            if (resumoCanhoto())
+                p.texto(2, 16, xTerceira - 4, 12, resumo, f.rotulo, kEsq);
+            p.linha(0, yCaixas, W, yCaixas);
+            p.linha(120, yCaixas, 120, h);
+            p.linha(xTerceira, yCaixas, xTerceira, h);
+            p.texto(2, yCaixas + 1, 116, 9, QStringLiteral("DATA DE RECEBIMENTO"), f.rotulo, Qt::AlignTop);
+            p.texto(122, yCaixas + 1, xTerceira - 124, 9, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
+                f.rotulo, Qt::AlignTop);
+            p.texto(450, 0, 40, yCaixas, QStringLiteral("NF-e"), f.razao, kEsq);
+        }
+        p.barras(xTerceira + 3, yCaixas + 3, W - xTerceira - 6, h - yCaixas - 6, SomenteDigitos(n.infNFe.ID));
+        p.texto(490, 0, 110, yCaixas, textoNumero(), f.valor, kEsq);
+        p.texto(600, 0, W - 600, yCaixas, textoSerie(), f.valor, kEsq);
+        p.altura(h);
+        return b;
+    }
+    const qreal h = 50;
     const qreal wRecibo = 620;
     if (!continuo()) {
         p.caixa(0, 0, W, h);
         p.texto(2, 1, wRecibo - 4, 12, primeira, f.rotulo, kEsq);
         if (resumoCanhoto())
             p.texto(2, 14, wRecibo - 4, 10, resumo, f.rotulo, kEsq);
-        const qreal yCaixas = barra ? (resumoCanhoto() ? 40 : 30) : (resumoCanhoto() ? 28 : 18);
+        const qreal yCaixas = resumoCanhoto() ? 28 : 18;
         p.linha(0, yCaixas, wRecibo, yCaixas);
-        const qreal wData = barra ? 120 : 150;
-        p.linha(wData, yCaixas, wData, h);
-        p.texto(2, yCaixas + 1, wData - 4, 9, QStringLiteral("DATA DE RECEBIMENTO"), f.rotulo, Qt::AlignTop);
-        const qreal wAssina = barra ? 230 : wRecibo - wData;
-        p.texto(wData + 2, yCaixas + 1, wAssina - 4, 9, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
+        p.linha(150, yCaixas, 150, h);
+        p.texto(2, yCaixas + 1, 146, 9, QStringLiteral("DATA DE RECEBIMENTO"), f.rotulo, Qt::AlignTop);
+        p.texto(152, yCaixas + 1, wRecibo - 154, 9, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
             f.rotulo, Qt::AlignTop);
-        if (barra) {
-            p.linha(wData + wAssina, yCaixas, wData + wAssina, h);
-            p.barras(wData + wAssina + 3, yCaixas + 3, wRecibo - wData - wAssina - 6, h - yCaixas - 6,
-                SomenteDigitos(n.infNFe.ID));
-        }
         p.linha(wRecibo, 0, wRecibo, h);
         p.texto(wRecibo, 4, W - wRecibo, 14, QStringLiteral("NF-e"), f.razao, kCentro);
     }

@@ -318,6 +318,30 @@ TEST_F(DANFe, ISSQNInformacaoDoItemSombreamentoELogo)
     EXPECT_TRUE(teste::TextoPDF(arquivo).contains(QStringLiteral("DISTRIBUIDORA BOA VISTA LTDA")));
 }
 
+TEST_F(DANFe, CanhotoEmBarraENoRodape)
+{
+    const nfe::TNFe& n = nota();
+    danfe.PosCanhotoLayout = TPosReciboLayout::prlBarra;
+    // The bar stub carries the key's bar code too (zbar reports a symbol read twice once).
+    EXPECT_EQ(teste::CodigosBarrasPDF(pdf(n)), QStringList { SomenteDigitos(n.infNFe.ID) });
+    int barras = 0;
+    for (const ElementoBanda& e : Paginas_Relatorio(danfe.Relatorio(n)).first().elementos)
+        barras += e.tipo == ElementoBanda::Tipo::Modulos;
+    EXPECT_EQ(barras, 2);
+
+    danfe.PosCanhotoLayout = TPosReciboLayout::prlPadrao;
+    danfe.PosCanhoto = TPosRecibo::prRodape;
+    qreal yRecebemos = 0, yEmitente = 0;
+    for (const ElementoBanda& e : Paginas_Relatorio(danfe.Relatorio(n)).first().elementos) {
+        if (e.texto.startsWith(QStringLiteral("RECEBEMOS DE")))
+            yRecebemos = e.area.top();
+        if (e.texto == QStringLiteral("IDENTIFICAÇAO DO EMITENTE"))
+            yEmitente = e.area.top();
+    }
+    EXPECT_LT(yEmitente, 20);
+    EXPECT_GT(yRecebemos, 250);
+}
+
 TEST_F(DANFe, CortarNaPalavraNaoPerdeNemRepete)
 {
     const QFont fonte(QStringLiteral("DejaVu Sans Mono"), 6);
