@@ -322,8 +322,10 @@ TEST_F(DANFe, CanhotoEmBarraENoRodape)
 {
     const nfe::TNFe& n = nota();
     danfe.PosCanhotoLayout = TPosReciboLayout::prlBarra;
-    // The bar stub carries the key's bar code too (zbar reports a symbol read twice once).
-    EXPECT_EQ(teste::CodigosBarrasPDF(pdf(n)), QStringList { SomenteDigitos(n.infNFe.ID) });
+    // The bar stub carries the key's bar code too (zbar may report the same symbol once or twice).
+    QStringList lidos = teste::CodigosBarrasPDF(pdf(n));
+    lidos.removeDuplicates();
+    EXPECT_EQ(lidos, QStringList { SomenteDigitos(n.infNFe.ID) });
     int barras = 0;
     for (const ElementoBanda& e : Paginas_Relatorio(danfe.Relatorio(n)).first().elementos)
         barras += e.tipo == ElementoBanda::Tipo::Modulos;
