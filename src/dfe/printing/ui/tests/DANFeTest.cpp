@@ -327,14 +327,16 @@ TEST_F(DANFe, CanhotoEmBarraENoRodape)
     lidos.removeDuplicates();
     EXPECT_EQ(lidos, QStringList { SomenteDigitos(n.infNFe.ID) });
     int barras = 0;
-    for (const ElementoBanda& e : Paginas_Relatorio(danfe.Relatorio(n)).first().elementos)
+    const QList<PaginaRelatorio> comBarras = Paginas_Relatorio(danfe.Relatorio(n));
+    for (const ElementoBanda& e : comBarras.first().elementos)
         barras += e.tipo == ElementoBanda::Tipo::Modulos;
     EXPECT_EQ(barras, 2);
 
     danfe.PosCanhotoLayout = TPosReciboLayout::prlPadrao;
     danfe.PosCanhoto = TPosRecibo::prRodape;
     qreal yRecebemos = 0, yEmitente = 0;
-    for (const ElementoBanda& e : Paginas_Relatorio(danfe.Relatorio(n)).first().elementos) {
+    const QList<PaginaRelatorio> noRodape = Paginas_Relatorio(danfe.Relatorio(n));
+    for (const ElementoBanda& e : noRodape.first().elementos) {
         if (e.texto.startsWith(QStringLiteral("RECEBEMOS DE")))
             yRecebemos = e.area.top();
         if (e.texto == QStringLiteral("IDENTIFICAÇAO DO EMITENTE"))
