@@ -468,7 +468,9 @@ RelatorioBandas MontadorDANFe::relatorio()
         if (!m_marca.isNull()) {
             const qreal wM = 327 * escala, hM = 234 * escala;
             qreal topo = 300 * escala;
-            if (c.pagina == 1) {
+            if (c.pagina == 1 && paisagem) {
+                topo = 427 * escala; // the landscape keeps its designed place on page 1
+            } else if (c.pagina == 1) {
                 const qreal topoItens = hStub + emitente(1, 1).altura + bandaTitulo.altura - cabecalhoItens(false).altura;
                 const qreal topoDados = alturaPagina - margens.y() - margens.height() - hRodape1;
                 topo = std::trunc(((topoItens + topoDados) / 2 - hM / 2) * 100) / 100;
