@@ -109,7 +109,8 @@ int main(int argc, char** argv)
         bytesDireto = pdfDireto(paginas).size();
     const double direto = ms(std::chrono::steady_clock::now() - inicio) / rodadas;
 
-    std::printf("DANFE retrato 500 itens (%lld páginas), %d rodadas\n", static_cast<long long>(paginas.size()), rodadas);
+    std::printf(
+        "DANFE retrato 500 itens (%lld páginas), %d rodadas\n", static_cast<long long>(paginas.size()), rodadas);
     std::printf("  objeto DANFE (layout + PDF): %8.2f ms  (%lld bytes)\n", nosso, static_cast<long long>(bytes));
     std::printf("  QPdfWriter direto:           %8.2f ms  (%lld bytes)\n", direto, static_cast<long long>(bytesDireto));
     std::printf("  razão: %.2f\n", nosso / direto);

@@ -20,8 +20,8 @@ void PreencheNFe(nfe::TNFe& n, const OpcoesNFe& o)
     n.Ide.tpEmis = contingencia ? TdfxTipoEmissao::teContingencia : TdfxTipoEmissao::teNormal;
     const QDateTime emissao(QDate(2026, 12, 14), QTime(9, 15, 0), QTimeZone(-3 * 3600));
     n.infNFe.ID = QStringLiteral("NFe")
-        + GerarChaveAcesso(35, emissao.date(), QStringLiteral("12345678000195"), o.serie, o.numero, contingencia ? 2 : 1,
-            48151623, 55);
+        + GerarChaveAcesso(35, emissao.date(), QStringLiteral("12345678000195"), o.serie, o.numero,
+            contingencia ? 2 : 1, 48151623, 55);
     n.infNFe.Versao = 4;
     n.Ide.cUF = 35;
     n.Ide.mod = 55;
@@ -31,8 +31,8 @@ void PreencheNFe(nfe::TNFe& n, const OpcoesNFe& o)
     n.Ide.tpNF = TdfxTpNF::tnSaida;
     n.Ide.dEmi = emissao;
     n.Ide.dSaiEnt = emissao.addSecs(3600);
-    n.Ide.tpAmb = o.situacao == SituacaoFixtura::Homologacao ? TdfxTipoAmbiente::taHomologacao
-                                                               : TdfxTipoAmbiente::taProducao;
+    n.Ide.tpAmb
+        = o.situacao == SituacaoFixtura::Homologacao ? TdfxTipoAmbiente::taHomologacao : TdfxTipoAmbiente::taProducao;
     if (contingencia) {
         n.Ide.dhCont = emissao.addSecs(-600);
         n.Ide.xJust = QStringLiteral("Falha de comunicação com a SEFAZ autorizadora");
@@ -90,7 +90,8 @@ void PreencheNFe(nfe::TNFe& n, const OpcoesNFe& o)
             icms.vICMS = (p.vProd.valor() * Decimal::fromString(u"0.12")).arredondado(2, Arredondamento::MeioParaCima);
         }
         det.Imposto.IPI.pIPI = Decimal(5);
-        det.Imposto.IPI.vIPI = (p.vProd.valor() * Decimal::fromString(u"0.05")).arredondado(2, Arredondamento::MeioParaCima);
+        det.Imposto.IPI.vIPI
+            = (p.vProd.valor() * Decimal::fromString(u"0.05")).arredondado(2, Arredondamento::MeioParaCima);
         vProd += p.vProd.valor();
         vDesc += p.vDesc.valor();
         vBC += icms.vBC.valor();

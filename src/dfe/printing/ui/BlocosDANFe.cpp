@@ -49,11 +49,11 @@ FontesDANFe Fontes_DANFe(const TDfxNFeDANFeRL& danfe, bool paisagem)
     f.titulo = FonteDANFe(fonte, 7 * 0.75, true);
     f.valor = FonteDANFe(fonte, fonte.TamanhoFonteDemaisCampos - menos + (paisagem ? 1 : 0), fonte.Negrito);
     f.razao = FonteDANFe(fonte, fonte.TamanhoFonteRazaoSocial, true);
-    f.endereco = FonteDANFe(
-        fonte, (fonte.TamanhoFonteEndereco < 1 ? 7 : fonte.TamanhoFonteEndereco) - (paisagem ? 1 : menos));
+    f.endereco
+        = FonteDANFe(fonte, (fonte.TamanhoFonteEndereco < 1 ? 7 : fonte.TamanhoFonteEndereco) - (paisagem ? 1 : menos));
     // Lucida Console where installed, else a fixed-width font of the same use.
-    f.fixa.setFamilies({ QStringLiteral("Lucida Console"), QStringLiteral("Liberation Mono"),
-        QStringLiteral("DejaVu Sans Mono") });
+    f.fixa.setFamilies(
+        { QStringLiteral("Lucida Console"), QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono") });
     f.fixa.setStyleHint(QFont::Monospace);
     f.fixa.setPointSizeF(8 * 0.75);
     f.item = FonteDANFe(fonte, 7 - menos);
@@ -229,9 +229,7 @@ SituacaoDANFe Situacao_DANFe(const TDfxNFeDANFeRL& danfe, const nfe::TNFe& nfe)
 QString CortarNaPalavra(const QString& texto, const QFont& fonte, qreal larguraMm, qreal alturaMm, QString& resto)
 {
     resto.clear();
-    const auto cabe = [&](qsizetype n) {
-        return AlturaDeMemo(texto.left(n), fonte, larguraMm) <= alturaMm + 0.01;
-    };
+    const auto cabe = [&](qsizetype n) { return AlturaDeMemo(texto.left(n), fonte, larguraMm) <= alturaMm + 0.01; };
     if (cabe(texto.size()))
         return texto;
     // Cut positions: each blank or line break. The height grows with the text, so the longest start that

@@ -11,12 +11,11 @@ void MontadorDANFe::destinatario(Banda& b)
 {
     Pincel p = pincel(b);
     qreal y = p.px(b.altura);
-    const qreal x = tituloBloco(p, y, 3 * A, QStringLiteral("DESTINATÁRIO / REMETENTE"),
-        QStringLiteral("DESTINATÁRIO\n/ REMETENTE"));
+    const qreal x = tituloBloco(
+        p, y, 3 * A, QStringLiteral("DESTINATÁRIO / REMETENTE"), QStringLiteral("DESTINATÁRIO\n/ REMETENTE"));
     const qreal w = W - x;
     const auto& e = n.Dest.EnderDest;
-    const QString documento
-        = n.Dest.idEstrangeiro.isEmpty() ? FormatarCNPJouCPF(n.Dest.CNPJCPF) : n.Dest.idEstrangeiro;
+    const QString documento = n.Dest.idEstrangeiro.isEmpty() ? FormatarCNPJouCPF(n.Dest.CNPJCPF) : n.Dest.idEstrangeiro;
     const bool v3 = n.infNFe.GetVersao() >= 3;
     const QString saida = n.Ide.dSaiEnt.isValid() ? FormatarData(n.Ide.dSaiEnt.date()) : QString();
     QString hora;
@@ -29,8 +28,8 @@ void MontadorDANFe::destinatario(Banda& b)
     p.celula(x + w - 140 - wData, y, 140, A, QStringLiteral("CNPJ / CPF"), documento, f);
     p.celula(x + w - wData, y, wData, A, QStringLiteral("DATA DA EMISSÃO"), FormatarData(n.Ide.dEmi.date()), f);
     y += A;
-    p.celula(x, y, w - 230 - wData, A, QStringLiteral("ENDEREÇO"), EnderecoRua(e.xLgr, e.nro, e.xCpl, QStringLiteral(" ")),
-        f);
+    p.celula(x, y, w - 230 - wData, A, QStringLiteral("ENDEREÇO"),
+        EnderecoRua(e.xLgr, e.nro, e.xCpl, QStringLiteral(" ")), f);
     p.celula(x + w - 230 - wData, y, 150, A, QStringLiteral("BAIRRO / DISTRITO"), e.xBairro, f);
     p.celula(x + w - 80 - wData, y, 80, A, QStringLiteral("CEP"), FormatarCEPDANFE(e.CEP), f);
     p.celula(x + w - wData, y, wData, A, QStringLiteral("DATA SAÍDA / ENTRADA"), saida, f);
@@ -55,7 +54,8 @@ void MontadorDANFe::local(Banda& b, const nfe::TLocal& l, const QString& titulo,
     p.celula(x + w - 290, y, 140, A, QStringLiteral("CNPJ / CPF"), FormatarCNPJouCPF(l.CNPJCPF), f);
     p.celula(x + w - 150, y, 150, A, QStringLiteral("INSCRIÇÃO ESTADUAL"), l.IE, f);
     y += A;
-    p.celula(x, y, w - 230, A, QStringLiteral("ENDEREÇO"), EnderecoRua(l.xLgr, l.nro, l.xCpl, QStringLiteral(" - ")), f);
+    p.celula(
+        x, y, w - 230, A, QStringLiteral("ENDEREÇO"), EnderecoRua(l.xLgr, l.nro, l.xCpl, QStringLiteral(" - ")), f);
     p.celula(x + w - 230, y, 150, A, QStringLiteral("BAIRRO / DISTRITO"), l.xBairro, f);
     p.celula(x + w - 80, y, 80, A, QStringLiteral("CEP"), FormatarCEPDANFE(l.CEP), f);
     y += A;
@@ -113,8 +113,8 @@ void MontadorDANFe::fatura(Banda& b)
 }
 
 // Duplicates and payments: cells in rows of four (five in landscape), each with its texts side by side.
-void MontadorDANFe::celulas(Banda& b, const QString& titulo, const QString& tituloCurto, const QList<QStringList>& itens,
-    const QStringList& rotulos)
+void MontadorDANFe::celulas(Banda& b, const QString& titulo, const QString& tituloCurto,
+    const QList<QStringList>& itens, const QStringList& rotulos)
 {
     const int porLinha = paisagem ? 5 : 4;
     const int linhas = int((itens.size() + porLinha - 1) / porLinha);
@@ -148,10 +148,11 @@ void MontadorDANFe::imposto(Banda& b)
     const auto& t = n.Total.ICMSTot;
     Pincel p = pincel(b);
     qreal y = p.px(b.altura);
-    const qreal x = tituloBloco(p, y, 2 * A, QStringLiteral("CÁLCULO DO IMPOSTO"), QStringLiteral("CÁLCULO\nDO IMPOSTO"));
+    const qreal x
+        = tituloBloco(p, y, 2 * A, QStringLiteral("CÁLCULO DO IMPOSTO"), QStringLiteral("CÁLCULO\nDO IMPOSTO"));
     const qreal w = W - x;
-    const bool tributos = t.vTotTrib.valor() > Decimal(0)
-        && (!paisagem || d.ImprimeTributos == TImprimeTributos::trbNormal);
+    const bool tributos
+        = t.vTotTrib.valor() > Decimal(0) && (!paisagem || d.ImprimeTributos == TImprimeTributos::trbNormal);
     struct Campo {
         QString rotulo;
         Decimal v;
@@ -163,9 +164,9 @@ void MontadorDANFe::imposto(Banda& b)
         { paisagem ? QStringLiteral("VALOR DO ICMS SUBSTITUIÇÃO") : QStringLiteral("VALOR DO ICMS SUBST."),
             t.vST.valor() } };
     if (tributos)
-        linha1.append({ paisagem ? QStringLiteral("VALOR APROXIMADO DOS TRIBUTOS")
-                                 : QStringLiteral("VALOR APROX. DOS TRIBUTOS"),
-            t.vTotTrib.valor() });
+        linha1.append(
+            { paisagem ? QStringLiteral("VALOR APROXIMADO DOS TRIBUTOS") : QStringLiteral("VALOR APROX. DOS TRIBUTOS"),
+                t.vTotTrib.valor() });
     linha1.append({ QStringLiteral("VALOR TOTAL DOS PRODUTOS"), t.vProd.valor() });
     const QList<Campo> linha2 { { QStringLiteral("VALOR DO FRETE"), t.vFrete.valor() },
         { QStringLiteral("VALOR DO SEGURO"), t.vSeg.valor() }, { QStringLiteral("DESCONTO"), t.vDesc.valor() },
@@ -205,8 +206,8 @@ void MontadorDANFe::transportador(Banda& b)
     Pincel p = pincel(b);
     qreal y = p.px(b.altura);
     const qreal hCaixa = 3 * A + (volumes - 1) * hLabel;
-    const qreal x = tituloBloco(
-        p, y, hCaixa, QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"), QStringLiteral("TRANSPORTADOR\nVOL. TRANSP."));
+    const qreal x = tituloBloco(p, y, hCaixa, QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"),
+        QStringLiteral("TRANSPORTADOR\nVOL. TRANSP."));
     const qreal w = W - x;
     bool ok = false;
     const nfe::TdfxVersaoDF versao = nfe::DblToVersaoDF(ok, n.infNFe.GetVersao());
@@ -248,10 +249,12 @@ void MontadorDANFe::transportador(Banda& b)
                 t = vol.nVol;
                 break;
             case 4:
-                t = vol.pesoB.valor() > Decimal(0) ? FormatarValor(vol.pesoB.valor(), QStringLiteral(",0.000")) : QString();
+                t = vol.pesoB.valor() > Decimal(0) ? FormatarValor(vol.pesoB.valor(), QStringLiteral(",0.000"))
+                                                   : QString();
                 break;
             default:
-                t = vol.pesoL.valor() > Decimal(0) ? FormatarValor(vol.pesoL.valor(), QStringLiteral(",0.000")) : QString();
+                t = vol.pesoL.valor() > Decimal(0) ? FormatarValor(vol.pesoL.valor(), QStringLiteral(",0.000"))
+                                                   : QString();
             }
             p.texto(xc + 3, y + A - hLabel - 1 + v * hLabel, larguras[c] - 6, hLabel, t, f.valor,
                 (c >= 4 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
@@ -260,6 +263,5 @@ void MontadorDANFe::transportador(Banda& b)
     }
     p.altura(y + hVol + 2);
 }
-
 
 } // namespace pellurix::dfe::printing::danfe

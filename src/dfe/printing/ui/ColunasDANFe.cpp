@@ -36,12 +36,14 @@ ColunasDANFe Colunas_DANFe(const TDfxNFeDANFeRL& d, const nfe::TNFe& nfe, bool p
     auto& l = r.lista;
     const qreal L = std::max(10, d.LarguraCodProd);
     const bool comDesconto = d.DeveImprimirDescAcresc(nfe.Total.ICMSTot.vDesc.valor());
-    const auto add = [&l](CampoItem campo, qreal x, qreal w, const QString& c1, const QString& c2,
-                         Qt::Alignment a) { l.append(ColunaDANFe { campo, x, w, c1, c2, a, std::nullopt }); };
+    const auto add = [&l](CampoItem campo, qreal x, qreal w, const QString& c1, const QString& c2, Qt::Alignment a) {
+        l.append(ColunaDANFe { campo, x, w, c1, c2, a, std::nullopt });
+    };
 
     // Left part: code, GTIN (landscape), description up to the NCM.
     const qreal xNCM = paisagem ? 364 : 243;
-    const QString codigo = L < 114 ? QStringLiteral("CÓDIGO DO PROD. / SERV.") : QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO");
+    const QString codigo
+        = L < 114 ? QStringLiteral("CÓDIGO DO PROD. / SERV.") : QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO");
     add(CampoItem::Codigo, 0, L + 2, codigo, {}, Qt::AlignLeft);
     qreal xDesc = L + 2;
     if (paisagem && d.ExibeEAN()) {
@@ -50,8 +52,8 @@ ColunasDANFe Colunas_DANFe(const TDfxNFeDANFeRL& d, const nfe::TNFe& nfe, bool p
     }
     const qreal wCaptionDesc = xNCM - xDesc - 3;
     add(CampoItem::Descricao, xDesc, xNCM - xDesc,
-        wCaptionDesc < 73 ? QStringLiteral("DESCR. PROD. / SERV.") : QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO"), {},
-        Qt::AlignLeft);
+        wCaptionDesc < 73 ? QStringLiteral("DESCR. PROD. / SERV.") : QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO"),
+        {}, Qt::AlignLeft);
 
     // Right part, by the designed positions (landscape: from the right panel's left edge).
     const qreal o = paisagem ? xNCM : 0;

@@ -16,8 +16,26 @@ namespace pellurix::dfe::printing {
 
 class TDfxNFeDANFeRL;
 
-enum class CampoItem { Codigo, GTIN, Descricao, NCM, CST, CFOP, Unidade, Quantidade, Unitario, Total, Desconto,
-    BaseICMS, ValorICMS, BaseST, ValorST, ValorIPI, AliquotaICMS, AliquotaIPI };
+enum class CampoItem {
+    Codigo,
+    GTIN,
+    Descricao,
+    NCM,
+    CST,
+    CFOP,
+    Unidade,
+    Quantidade,
+    Unitario,
+    Total,
+    Desconto,
+    BaseICMS,
+    ValorICMS,
+    BaseST,
+    ValorST,
+    ValorIPI,
+    AliquotaICMS,
+    AliquotaIPI
+};
 
 struct ColunaDANFe {
     CampoItem campo = CampoItem::Codigo;

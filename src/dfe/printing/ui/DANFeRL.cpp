@@ -162,9 +162,8 @@ void TDfxNFeDANFeRL::ImprimirINUTILIZACAOPDF(const TNFe* nfe)
     const auto& inut = DfxNFe->WebServices().Inutilizacao;
     const QString arquivo = NomeArquivoPDF(inut.ID, QStringLiteral("-procInutNFe.pdf"));
     AcrescentarArquivoPDF(arquivo);
-    Grava_PDF(Layout_Inutilizacao(*this, inut), infoDocumento(QStringLiteral("Inutilização"), nfe,
-                                                  QStringLiteral("Inutilização"), false),
-        arquivo);
+    Grava_PDF(Layout_Inutilizacao(*this, inut),
+        infoDocumento(QStringLiteral("Inutilização"), nfe, QStringLiteral("Inutilização"), false), arquivo);
 }
 
 void TDfxNFeDANFeRL::ImprimirINUTILIZACAOPDF(QIODevice* stream, const TNFe* nfe)

@@ -61,8 +61,8 @@ Banda MontadorDANFe::canhoto() const
         p.linha(0, yCaixas, wRecibo, yCaixas);
         p.linha(150, yCaixas, 150, h);
         p.texto(2, yCaixas + 1, 146, 9, QStringLiteral("DATA DE RECEBIMENTO"), f.rotulo, Qt::AlignTop);
-        p.texto(152, yCaixas + 1, wRecibo - 154, 9, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
-            f.rotulo, Qt::AlignTop);
+        p.texto(152, yCaixas + 1, wRecibo - 154, 9, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), f.rotulo,
+            Qt::AlignTop);
         p.linha(wRecibo, 0, wRecibo, h);
         p.texto(wRecibo, 4, W - wRecibo, 14, QStringLiteral("NF-e"), f.razao, kCentro);
     }
@@ -121,7 +121,8 @@ Banda MontadorDANFe::emitente(int pagina, int total) const
                 + QStringLiteral(" - ") + e.xMun + QStringLiteral(" - ") + e.UF;
         linhas << QStringLiteral("TEL: ") + FormatarTelefoneDANFE(e.fone);
         if (!paisagem) {
-            const QString fax = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("EMPRESA-FAX"), false).trimmed();
+            const QString fax
+                = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("EMPRESA-FAX"), false).trimmed();
             if (!fax.isEmpty())
                 linhas << fax;
         }
@@ -154,7 +155,8 @@ Banda MontadorDANFe::emitente(int pagina, int total) const
         } else {
             const qreal xTexto = m_logo.isNull() ? 4 : 92;
             p.imagem(4, 14, 84, 84, m_logo);
-            const qreal hNome = p.memo(xTexto, 14, wEmit - xTexto - 4, 14, nome, f.razao, Qt::AlignHCenter | Qt::AlignTop);
+            const qreal hNome
+                = p.memo(xTexto, 14, wEmit - xTexto - 4, 14, nome, f.razao, Qt::AlignHCenter | Qt::AlignTop);
             p.memo(xTexto, 14 + hNome, wEmit - xTexto - 4, hCaixa - 14 - hNome - 2, endereco, f.endereco,
                 Qt::AlignHCenter | Qt::AlignTop);
         }
@@ -172,8 +174,8 @@ Banda MontadorDANFe::emitente(int pagina, int total) const
     const bool courier = d.Fonte.Nome == TNomeFonte::nfCourierNew;
     p.texto(xDanfe, courier ? 67 : 66, wDanfe, 14, textoNumero(), FonteDANFe(d.Fonte, courier ? 6 : 9, true), kCentro);
     p.texto(xDanfe, 80, wDanfe, 12, textoSerie(), FonteDANFe(d.Fonte, 9, true), kCentro);
-    p.texto(xDanfe, 94, wDanfe, 12, QStringLiteral("FL. %1/%2").arg(pagina).arg(total), FonteDANFe(d.Fonte, 8),
-        kCentro);
+    p.texto(
+        xDanfe, 94, wDanfe, 12, QStringLiteral("FL. %1/%2").arg(pagina).arg(total), FonteDANFe(d.Fonte, 8), kCentro);
 
     // Key box: the key's bar code, the key, and under them the status, the contingency key or the portal.
     const QString chave = SomenteDigitos(n.infNFe.ID);
@@ -305,12 +307,12 @@ Banda MontadorDANFe::item(int i) const
     return b;
 }
 
-
 Banda MontadorDANFe::titulo()
 {
     Banda b;
     destinatario(b);
-    local(b, n.Retirada, QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA"), QStringLiteral("INFORMAÇÕES\nDE RETIRADA"));
+    local(
+        b, n.Retirada, QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA"), QStringLiteral("INFORMAÇÕES\nDE RETIRADA"));
     local(b, n.Entrega, QStringLiteral("INFORMAÇÕES DO LOCAL DE ENTREGA"), QStringLiteral("INFORMAÇÕES\nDE ENTREGA"));
     fatura(b);
     if (n.Cobr.Dup.Count() > 0) {
@@ -329,8 +331,8 @@ Banda MontadorDANFe::titulo()
         const int limite = paisagem ? 15 : 16;
         for (int i = 0; i < std::min(limite, int(n.pag.Count())); ++i) {
             const auto& pg = n.pag[i];
-            const QString descricao = paisagem ? FormaPagamentoToDescricao(pg.tPag, pg.xPag).left(22)
-                                               : FormaPagamentoToDescricao(pg.tPag);
+            const QString descricao
+                = paisagem ? FormaPagamentoToDescricao(pg.tPag, pg.xPag).left(22) : FormaPagamentoToDescricao(pg.tPag);
             pags << QStringList { descricao, valor(pg.vPag.valor()) };
         }
         celulas(b, QStringLiteral("PAGAMENTO"), paisagem ? QStringLiteral("PAGT") : QStringLiteral("PAGAMENTO"), pags,
@@ -377,7 +379,8 @@ Banda MontadorDANFe::rodape(int pagina) const
         const qreal x = tituloBloco(p, y, A, QStringLiteral("CÁLCULO DO ISSQN"), QStringLiteral("ISSQN"));
         const qreal wc = (W - x) / 4;
         p.celula(x, y, wc, A, QStringLiteral("INSCRIÇÃO MUNICIPAL"), n.Emit.IM, f);
-        p.celula(x + wc, y, wc, A, QStringLiteral("VALOR TOTAL DOS SERVIÇOS"), valor(iss.vServ.valor()), f, Qt::AlignRight);
+        p.celula(
+            x + wc, y, wc, A, QStringLiteral("VALOR TOTAL DOS SERVIÇOS"), valor(iss.vServ.valor()), f, Qt::AlignRight);
         p.celula(x + 2 * wc, y, wc, A, QStringLiteral("BASE DE CÁLCULO DO ISSQN"), valor(iss.vBC.valor()), f,
             Qt::AlignRight);
         p.celula(x + 3 * wc, y, W - x - 3 * wc, A, QStringLiteral("VALOR DO ISSQN"), valor(iss.vISS.valor()), f,
@@ -448,8 +451,8 @@ RelatorioBandas MontadorDANFe::relatorio()
     RelatorioBandas r;
     r.tamanhoPagina = QPageSize(QPageSize::A4);
     if (paisagem)
-        r.tamanhoPagina = QPageSize(QSizeF(297, 210), QPageSize::Millimeter, QStringLiteral("A4 paisagem"),
-            QPageSize::ExactMatch);
+        r.tamanhoPagina
+            = QPageSize(QSizeF(297, 210), QPageSize::Millimeter, QStringLiteral("A4 paisagem"), QPageSize::ExactMatch);
     r.margens = QRectF(d.MargemEsquerda, d.MargemSuperior, d.MargemDireita, d.MargemInferior);
     r.titulo = paisagem ? QStringLiteral("Danfe Paisagem") : SomenteDigitos(n.infNFe.ID);
 
@@ -461,50 +464,51 @@ RelatorioBandas MontadorDANFe::relatorio()
     const Banda stub = canhotoNoTopo ? canhoto() : Banda();
     const qreal hStub = canhotoNoTopo ? stub.altura + 16 * escala : 0;
 
-    r.cabecalhoPagina = [this, self, stub, hStub, bandaTitulo, hRodape1, alturaPagina, margens = r.margens](
-                            const ContextoPagina& c) {
-        Banda b;
-        // The watermark first, so every band prints over it.
-        if (!m_marca.isNull()) {
-            const qreal wM = 327 * escala, hM = 234 * escala;
-            qreal topo = 300 * escala;
-            if (c.pagina == 1 && paisagem) {
-                topo = 427 * escala; // the landscape keeps its designed place on page 1
-            } else if (c.pagina == 1) {
-                const qreal topoItens = hStub + emitente(1, 1).altura + bandaTitulo.altura - cabecalhoItens(false).altura;
-                const qreal topoDados = alturaPagina - margens.y() - margens.height() - hRodape1;
-                topo = std::trunc(((topoItens + topoDados) / 2 - hM / 2) * 100) / 100;
-            }
-            b.imagem(QRectF(x0 * escala + (W * escala - wM) / 2, topo, wM, hM), m_marca);
-        }
-        if (c.pagina == 1) {
-            if (paisagem) {
-                const Banda painel = canhotoVertical();
-                b.elementos += painel.elementos;
-            } else {
-                b.elementos += stub.elementos;
-                Pincel p(b, escala, 0, stub.altura / escala);
-                for (qreal x = 0; x < W; x += 6)
-                    p.linha(x, 8, std::min(W, x + 3), 8, 0.15);
-            }
-        }
-        const qreal y = c.pagina == 1 ? hStub : 0;
-        Banda emissor = emitente(c.pagina, std::max(c.totalPaginas, c.pagina));
-        for (ElementoBanda e : emissor.elementos) {
-            e.area.translate(0, y);
-            b.elementos.append(e);
-        }
-        b.altura = y + emissor.altura;
-        if (c.pagina > 1) {
-            const Banda cab = cabecalhoItens(true);
-            for (ElementoBanda e : cab.elementos) {
-                e.area.translate(0, b.altura);
-                b.elementos.append(e);
-            }
-            b.altura += cab.altura;
-        }
-        return b;
-    };
+    r.cabecalhoPagina
+        = [this, self, stub, hStub, bandaTitulo, hRodape1, alturaPagina, margens = r.margens](const ContextoPagina& c) {
+              Banda b;
+              // The watermark first, so every band prints over it.
+              if (!m_marca.isNull()) {
+                  const qreal wM = 327 * escala, hM = 234 * escala;
+                  qreal topo = 300 * escala;
+                  if (c.pagina == 1 && paisagem) {
+                      topo = 427 * escala; // the landscape keeps its designed place on page 1
+                  } else if (c.pagina == 1) {
+                      const qreal topoItens
+                          = hStub + emitente(1, 1).altura + bandaTitulo.altura - cabecalhoItens(false).altura;
+                      const qreal topoDados = alturaPagina - margens.y() - margens.height() - hRodape1;
+                      topo = std::trunc(((topoItens + topoDados) / 2 - hM / 2) * 100) / 100;
+                  }
+                  b.imagem(QRectF(x0 * escala + (W * escala - wM) / 2, topo, wM, hM), m_marca);
+              }
+              if (c.pagina == 1) {
+                  if (paisagem) {
+                      const Banda painel = canhotoVertical();
+                      b.elementos += painel.elementos;
+                  } else {
+                      b.elementos += stub.elementos;
+                      Pincel p(b, escala, 0, stub.altura / escala);
+                      for (qreal x = 0; x < W; x += 6)
+                          p.linha(x, 8, std::min(W, x + 3), 8, 0.15);
+                  }
+              }
+              const qreal y = c.pagina == 1 ? hStub : 0;
+              Banda emissor = emitente(c.pagina, std::max(c.totalPaginas, c.pagina));
+              for (ElementoBanda e : emissor.elementos) {
+                  e.area.translate(0, y);
+                  b.elementos.append(e);
+              }
+              b.altura = y + emissor.altura;
+              if (c.pagina > 1) {
+                  const Banda cab = cabecalhoItens(true);
+                  for (ElementoBanda e : cab.elementos) {
+                      e.area.translate(0, b.altura);
+                      b.elementos.append(e);
+                  }
+                  b.altura += cab.altura;
+              }
+              return b;
+          };
     r.bandaTitulo = [bandaTitulo] { return bandaTitulo; };
     r.linhas = int(n.Det.Count());
     r.detalhe = [this, self](int i) { return item(i); };
@@ -513,7 +517,6 @@ RelatorioBandas MontadorDANFe::relatorio()
     r.rodapePagina = [rodape1](const ContextoPagina& c) { return c.pagina == 1 ? rodape1 : Banda(); };
     return r;
 }
-
 
 } // namespace danfe
 

@@ -251,10 +251,11 @@ Banda sumario(const TDfxNFeDANFeRL& d, const TNFe& n, qreal escala)
         ? Decimal(0)
         : (tot.vTotTrib.valor() * Decimal(100)).dividido(vNF, 2, Arredondamento::MeioParaCima);
     p.linha(0, y, W, y);
-    y += 1 + p.memo(0, y + 1, W, 11,
-                QStringLiteral("Valor aprox. dos tributos: ") + FormatarValor(tot.vTotTrib.valor()) + QStringLiteral("(")
-                    + FormatarValor(percentual) + QStringLiteral("%)(Fonte: IBPT)"),
-                f7);
+    y += 1
+        + p.memo(0, y + 1, W, 11,
+            QStringLiteral("Valor aprox. dos tributos: ") + FormatarValor(tot.vTotTrib.valor()) + QStringLiteral("(")
+                + FormatarValor(percentual) + QStringLiteral("%)(Fonte: IBPT)"),
+            f7);
     p.altura(y + 2);
     return b;
 }
@@ -265,9 +266,8 @@ RelatorioBandas Layout_DANFe_Simplificado(const TDfxNFeDANFeRL& danfe, const nfe
 {
     const qreal escala = MmPorPx(danfe);
     RelatorioBandas r;
-    r.tamanhoPagina
-        = QPageSize(QSizeF(340 * escala, 297), QPageSize::Millimeter, QStringLiteral("DANFE simplificado"),
-            QPageSize::ExactMatch);
+    r.tamanhoPagina = QPageSize(
+        QSizeF(340 * escala, 297), QPageSize::Millimeter, QStringLiteral("DANFE simplificado"), QPageSize::ExactMatch);
     r.margens = QRectF(std::min(danfe.MargemEsquerda, 8.0), danfe.MargemSuperior, std::min(danfe.MargemDireita, 8.0),
         danfe.MargemInferior);
     r.titulo = QStringLiteral("NF-e: ") + milhares9(nfe.Ide.nNF);

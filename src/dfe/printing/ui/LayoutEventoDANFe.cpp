@@ -3,8 +3,8 @@
 #include "dfe/core/tabelas/EventosDFe.h"
 #include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/nfe/eventos/EventoNFe.h"
-#include "dfe/nfe/servicos/Inutilizacao.h"
 #include "dfe/nfe/modelo/NFe.h"
+#include "dfe/nfe/servicos/Inutilizacao.h"
 #include "dfe/printing/FormatacaoDANFE.h"
 #include "dfe/printing/ui/BlocosDANFe.h"
 #include "dfe/printing/ui/DANFeRL.h"
@@ -74,7 +74,8 @@ void campo(Pincel& p, qreal x, qreal y, qreal w, const QString& rotulo, const QS
 
 QString ambiente(TdfxTipoAmbiente a)
 {
-    return a == TdfxTipoAmbiente::taProducao ? QStringLiteral("PRODUÇÃO") : QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL");
+    return a == TdfxTipoAmbiente::taProducao ? QStringLiteral("PRODUÇÃO")
+                                             : QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL");
 }
 
 // Issuer or recipient: the nine fields in three rows.
@@ -155,9 +156,11 @@ RelatorioBandas Layout_Evento(
         const qreal w = logo.isNull() ? 730 : 650;
         p.imagem(0, 0, 80, 60, logo);
         p.texto(x, 2, w, 22, titulo, f.titulo, kCentro);
-        p.texto(x, 26, w, 12, QStringLiteral("Não possui valor fiscal. Simples representação do evento indicado abaixo."),
-            f.texto, kCentro);
-        p.texto(x, 40, w, 12, QStringLiteral("CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA."), f.texto, kCentro);
+        p.texto(x, 26, w, 12,
+            QStringLiteral("Não possui valor fiscal. Simples representação do evento indicado abaixo."), f.texto,
+            kCentro);
+        p.texto(
+            x, 40, w, 12, QStringLiteral("CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA."), f.texto, kCentro);
         p.altura(64);
     }
     Banda corpo;
@@ -189,7 +192,8 @@ RelatorioBandas Layout_Evento(
     y += 28;
     campo(p, 0, y, 120, QStringLiteral("SEQUÊNCIA DO EVENTO"), QString::number(inf.nSeqEvento), f);
     campo(p, 120, y, 100, QStringLiteral("VERSÃO DO EVENTO"), inf.versaoEvento, f);
-    campo(p, 220, y, 520, QStringLiteral("STATUS"), QString::number(ret.cStat) + QStringLiteral(" - ") + ret.xMotivo, f);
+    campo(
+        p, 220, y, 520, QStringLiteral("STATUS"), QString::number(ret.cStat) + QStringLiteral(" - ") + ret.xMotivo, f);
     y += 28;
     campo(p, 0, y, 370, QStringLiteral("PROTOCOLO"), ret.nProt, f);
     campo(p, 370, y, 370, QStringLiteral("DATA / HORA DO REGISTRO"), FormatarDataHora(ret.dhRegEvento), f);
@@ -221,7 +225,8 @@ RelatorioBandas Layout_Evento(
     if (tipo == Tipo::CCe || tipo == Tipo::EPEC || todos) {
         QString condicoes;
         if (tipo == Tipo::CCe)
-            condicoes = QString(det.xCondUso()).replace(u';', u'\n').replace(QStringLiteral(": I"), QStringLiteral(":\nI"));
+            condicoes
+                = QString(det.xCondUso()).replace(u';', u'\n').replace(QStringLiteral(": I"), QStringLiteral(":\nI"));
         else if (tipo == Tipo::EPEC)
             condicoes = QStringLiteral("Destinatário    : ") + det.dest.CNPJCPF + QStringLiteral("\nValor da Nota   : ")
                 + valorEPEC(det.vNF.valor()) + QStringLiteral("\nValor do ICMS   : ") + valorEPEC(det.vICMS.valor())
@@ -277,7 +282,8 @@ RelatorioBandas Layout_Evento(
         q.linha(0, 1, W, 1);
         if (!usuario.isEmpty())
             q.texto(0, 3, W / 2, 11,
-                QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + impresso + QStringLiteral(" - ") + usuario, f.rotulo, kEsq);
+                QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + impresso + QStringLiteral(" - ") + usuario, f.rotulo,
+                kEsq);
         if (!sistema.isEmpty())
             q.texto(W / 2, 3, W / 2, 11, sistema, f.rotulo, Qt::AlignRight | Qt::AlignVCenter);
         q.altura(15);
@@ -320,7 +326,8 @@ RelatorioBandas Layout_Inutilizacao(const TDfxNFeDANFeRL& d, const nfe::TNFeInut
         QString::number(ret.NumeroInicial) + QStringLiteral(" a ") + QString::number(ret.NumeroFinal), f);
     y += 28;
     campo(p, 0, y, 370, QStringLiteral("Nº PROTOCOLO"), ret.Protocolo + u' ' + FormatarDataHora(ret.dhRecbto), f);
-    campo(p, 370, y, 370, QStringLiteral("STATUS"), QString::number(ret.cStat) + QStringLiteral(" - ") + ret.xMotivo, f);
+    campo(
+        p, 370, y, 370, QStringLiteral("STATUS"), QString::number(ret.cStat) + QStringLiteral(" - ") + ret.xMotivo, f);
     y += 28;
     p.texto(2, y + 1, W - 4, 9, QStringLiteral("JUSTIFICATIVA"), f.rotulo, Qt::AlignLeft | Qt::AlignTop);
     const qreal h = p.memo(4, y + 12, W - 8, 20, ret.Justificativa(), f.texto);

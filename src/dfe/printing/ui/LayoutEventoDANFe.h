@@ -21,8 +21,8 @@ class TDfxNFeDANFeRL;
 // type without one).
 QString TituloEvento(const nfe::TInfEventoCollectionItem& evento);
 
-RelatorioBandas Layout_Evento(const TDfxNFeDANFeRL& danfe, const nfe::TInfEventoCollectionItem& evento,
-    const nfe::TNFe* nfe, const QImage& logo);
+RelatorioBandas Layout_Evento(
+    const TDfxNFeDANFeRL& danfe, const nfe::TInfEventoCollectionItem& evento, const nfe::TNFe* nfe, const QImage& logo);
 RelatorioBandas Layout_Inutilizacao(const TDfxNFeDANFeRL& danfe, const nfe::TNFeInutilizacao& inutilizacao);
 
 // The footer line of the voiding: Sistema, " - " Usuario, or the credit line when both are empty.

@@ -84,7 +84,8 @@ private:
     bool resumoCanhoto() const { return d.ExibeResumoCanhoto; }
 
     // A block's title: above its box in portrait, turned beside it in landscape. Answers the box's left.
-    qreal tituloBloco(Pincel& p, qreal& y, qreal alturaCaixa, const QString& retrato, const QString& paisagemTexto) const
+    qreal tituloBloco(
+        Pincel& p, qreal& y, qreal alturaCaixa, const QString& retrato, const QString& paisagemTexto) const
     {
         if (!paisagem) {
             p.texto(0, y, W, 10, retrato, f.titulo, Qt::AlignLeft | Qt::AlignBottom);

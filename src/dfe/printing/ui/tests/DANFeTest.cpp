@@ -57,7 +57,10 @@ protected:
         danfe.ImprimirDANFEPDF(&n);
         return danfe.ArquivoPDF();
     }
-    QString texto(const nfe::TNFe& n, int tipo = kRetrato) { return teste::TextoSimplificado(teste::TextoPDF(pdf(n, tipo))); }
+    QString texto(const nfe::TNFe& n, int tipo = kRetrato)
+    {
+        return teste::TextoSimplificado(teste::TextoPDF(pdf(n, tipo)));
+    }
     // The text of each page (pdftotext separates pages by a form feed).
     QStringList paginas(const nfe::TNFe& n, int tipo = kRetrato)
     {
@@ -346,6 +349,21 @@ TEST_F(DANFe, CanhotoEmBarraENoRodape)
     EXPECT_GT(yRecebemos, 250);
 }
 
+TEST_F(DANFe, DadosAdicionaisExpandidosSemContinuacao)
+{
+    danfe.TipoDANFE = kRetrato;
+    danfe.ExpandirDadosAdicionaisAuto = true;
+    const nfe::TNFe& n = nota(OpcoesNFe { .infCpl = teste::TextoLongo(200) });
+    const QList<ElementoBanda> e = elementos(danfe, n);
+    EXPECT_FALSE(temTexto(e, QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES")));
+    const auto texto = std::find_if(
+        e.begin(), e.end(), [](const ElementoBanda& x) { return x.texto.contains(QStringLiteral("palavra200")); });
+    ASSERT_NE(texto, e.end());
+    EXPECT_TRUE(texto->texto.contains(QStringLiteral("palavra1 ")));
+    // The box grew past the designed 120 pixels to hold it.
+    EXPECT_GT(texto->area.height(), 120 * 25.4 / 96);
+}
+
 TEST_F(DANFe, CortarNaPalavraNaoPerdeNemRepete)
 {
     const QFont fonte(QStringLiteral("DejaVu Sans Mono"), 6);
@@ -372,9 +390,12 @@ TEST_F(DANFe, FormatosDoDANFE)
     EXPECT_EQ(FormatarCEPDANFE(13054000), QStringLiteral("13054-000"));
     EXPECT_EQ(FormatarCEPDANFE(1001000), QStringLiteral("01001-000"));
     EXPECT_EQ(FormatarCEPDANFE(13054), QStringLiteral("13054-000"));
-    const QList<std::tuple<QString, int, int, QString>> numeros { { QStringLiteral("2,0000"), 0, 4, QStringLiteral("2") },
-        { QStringLiteral("1,5000"), 0, 4, QStringLiteral("1,5") }, { QStringLiteral("0,12345"), 0, 4, QStringLiteral("0,1235") },
-        { QStringLiteral("1.234,50"), 0, 4, QStringLiteral("1234,5") }, { QStringLiteral("10,00"), 2, 10, QStringLiteral("10,00") },
+    const QList<std::tuple<QString, int, int, QString>> numeros { { QStringLiteral("2,0000"), 0, 4,
+                                                                      QStringLiteral("2") },
+        { QStringLiteral("1,5000"), 0, 4, QStringLiteral("1,5") },
+        { QStringLiteral("0,12345"), 0, 4, QStringLiteral("0,1235") },
+        { QStringLiteral("1.234,50"), 0, 4, QStringLiteral("1234,5") },
+        { QStringLiteral("10,00"), 2, 10, QStringLiteral("10,00") },
         { QStringLiteral("3,14159"), 2, 10, QStringLiteral("3,14159") },
         { QStringLiteral("1,00\r\n2,00"), 0, 4, QStringLiteral("1,00\r\n2,00") } };
     for (const auto& [entrada, minimo, maximo, esperado] : numeros)
@@ -487,7 +508,8 @@ TEST_F(DANFe, EventosImpressos)
     EXPECT_TRUE(t.contains(QStringLiteral("001.234")));
     const auto info = teste::InfoPDF(arquivo);
     EXPECT_EQ(info.value(QStringLiteral("Title")), QStringLiteral("Evento - Nota fiscal nº 000.001.234"));
-    EXPECT_TRUE(info.value(QStringLiteral("Keywords")).startsWith(QStringLiteral("Número:000.001.234; Data de emissão: 14/12/2026")));
+    EXPECT_TRUE(info.value(QStringLiteral("Keywords"))
+                    .startsWith(QStringLiteral("Número:000.001.234; Data de emissão: 14/12/2026")));
     EXPECT_EQ(info.value(QStringLiteral("Creator")), QStringLiteral("Pellurix"));
     EXPECT_EQ(teste::CodigosBarrasPDF(arquivo), QStringList { SomenteDigitos(n.infNFe.ID) });
 
@@ -569,8 +591,8 @@ TEST_F(DANFe, InutilizacaoImpressa)
     inut.Protocolo = QStringLiteral("135260000000777");
     danfe.ImprimirINUTILIZACAOPDF(&nota());
     const QString arquivo = danfe.ArquivoPDF();
-    EXPECT_EQ(QFileInfo(arquivo).fileName(),
-        QStringLiteral("35261234567800019555001000000010000000012-procInutNFe.pdf"));
+    EXPECT_EQ(
+        QFileInfo(arquivo).fileName(), QStringLiteral("35261234567800019555001000000010000000012-procInutNFe.pdf"));
     const QString t = teste::TextoSimplificado(teste::TextoPDF(arquivo));
     EXPECT_TRUE(t.contains(QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E")));
     EXPECT_TRUE(t.contains(QStringLiteral("10 a 12")));
@@ -585,9 +607,11 @@ TEST_F(DANFe, InutilizacaoImpressa)
     struct Caso {
         QString sistema, usuario, creditos, esperado;
     };
-    for (const Caso& c : QList<Caso> { { QStringLiteral(" Pellurix "), QStringLiteral("ANA"), {}, QStringLiteral("Pellurix - ANA") },
-             { {}, QStringLiteral("ANA"), {}, QStringLiteral("ANA") }, { QStringLiteral("Pellurix"), {}, {}, QStringLiteral("Pellurix") },
-             { {}, {}, {}, {} }, { {}, {}, QStringLiteral("Loja Modelo"), QStringLiteral("Loja Modelo") } }) {
+    for (const Caso& c :
+        QList<Caso> { { QStringLiteral(" Pellurix "), QStringLiteral("ANA"), {}, QStringLiteral("Pellurix - ANA") },
+            { {}, QStringLiteral("ANA"), {}, QStringLiteral("ANA") },
+            { QStringLiteral("Pellurix"), {}, {}, QStringLiteral("Pellurix") }, { {}, {}, {}, {} },
+            { {}, {}, QStringLiteral("Loja Modelo"), QStringLiteral("Loja Modelo") } }) {
         danfe.Sistema = c.sistema;
         danfe.Usuario = c.usuario;
         danfe.LinhaCreditos = c.creditos;
@@ -626,8 +650,8 @@ TEST_F(DANFe, PaginasDeReferencia)
     for (const Caso& c : { Caso { kRetrato, "danfe-retrato" }, Caso { kPaisagem, "danfe-paisagem" },
              Caso { kSimplificado, "danfe-simplificado" } }) {
         const QString png = teste::RenderizaPNG(pdf(nota(OpcoesNFe { .duplicatas = 6, .volumes = 2 }), c.tipo), 60);
-        const QString referencia = QStringLiteral(PELLURIX_REFERENCIAS_DANFCE "/") + QString::fromLatin1(c.nome)
-            + QStringLiteral(".png");
+        const QString referencia
+            = QStringLiteral(PELLURIX_REFERENCIAS_DANFCE "/") + QString::fromLatin1(c.nome) + QStringLiteral(".png");
         if (!qEnvironmentVariableIsEmpty("PELLURIX_NOVAS_REFERENCIAS")) {
             QFile::remove(referencia);
             QFile::copy(png, referencia);
