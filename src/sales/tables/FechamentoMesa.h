@@ -1,0 +1,38 @@
+#pragma once
+
+#include "sales/tables/Mesas.h"
+
+#include <functional>
+
+// The end of a table: settled and handed to the order screen for payment, cancelled, or joined into
+// another table (its lines moved, itself cancelled).
+namespace pellurix {
+
+struct TDescTransacao;
+
+// Quita_Mesa: settles the open table in one unit of work, compare-and-set on its still-open row (a table
+// closed or cancelled elsewhere is refused), with the audit line "C". Only the settling; the caller hands
+// the order over. False when refused by a right, the cash register or the user (their own messages).
+bool Quita_Mesa(int chave);
+
+// Fecha_Mesa ("Fechar Mesa F12"): Quita_Mesa, then the order reopened on the order screen at its client
+// step (AlterarFromMesa_NaTela) with Veio_Da_Mesa set. Errors after the settling are shown and logged.
+bool Fecha_Mesa(int chave);
+
+// Cancela_Mesa: the order of the open table cancelled through the order core (Cancela_Documento).
+bool Cancela_Mesa(int chave, bool perguntar);
+
+// Juntar_Mesas: the origin's lines moved into the destination (a line of the same product takes the
+// quantity, otherwise a new line) and the origin cancelled, in one unit of work over both tables' locks
+// taken in key order; the cancellation right and the cash register are checked first. A failure leaves
+// both tables as they were.
+bool Juntar_Mesas(int destino, int origem);
+
+// The order screen's flag: the sale on it came from a table; its conclusion shows the tables again.
+bool& Veio_Da_Mesa();
+// What the tables screen registers to be shown again when the sale of a closed table is concluded.
+void definirMostrarMesas(std::function<void()> mostrar);
+// Called by the order screen when a sale is concluded: clears the flag and shows the tables again.
+void Venda_Da_Mesa_Concluida();
+
+} // namespace pellurix
