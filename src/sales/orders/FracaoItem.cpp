@@ -19,8 +19,7 @@ Decimal Proxima_Fracao(int n, Decimal& soma)
 
 QStringList Fracoes_Pizzaria(const QString& arquivoIni)
 {
-    const QString texto
-        = ArquivoIni(arquivoIni).valor(QStringLiteral("PIZZARIA"), QStringLiteral("Fracao"), QString());
+    const QString texto = ArquivoIni(arquivoIni).valor(QStringLiteral("PIZZARIA"), QStringLiteral("Fracao"), QString());
     QStringList entradas;
     QString atual;
     bool entreAspas = false;

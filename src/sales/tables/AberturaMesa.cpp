@@ -1,8 +1,8 @@
 #include "sales/tables/AberturaMesa.h"
 
 #include "platform/Relogio.h"
-#include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/gravacao/NumeracaoPedido.h"
+#include "sales/tables/EscritaMesa.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -10,24 +10,19 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 
-#include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 namespace pellurix {
 
 namespace {
-constexpr qint64 kEsperaMaximaMs = 15000;
-
 // The lock of the branch's table count, read under it; refuses a branch without the setting.
 int travaNumeroMesas(int filial, TDescTransacao& transacao)
 {
     const TransacaoEmUso emUso(transacao);
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = ? and FILIAL = ? with lock"),
-        { kConfigNumeroMesas, filial });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = ? and FILIAL = ? with lock"),
+            { kConfigNumeroMesas, filial });
     const QString texto = q.next() ? textoDoCampo(q, 0).trimmed() : QString();
     if (q.lastError().isValid())
         throw ErroBanco(q.lastError().text());
@@ -82,12 +77,12 @@ MesaAbertaAgora abrir(const QString& pedida, int garcon, int filial, TDescTransa
         mesa };
     InsereRegisto(QStringLiteral("VEN_BASIC"),
         { QStringLiteral("CHAVE_TABELA"), QStringLiteral("NR_PED_ORC_OS"), QStringLiteral("MESA"),
-            QStringLiteral("VENDA"), QStringLiteral("RECEBIDO"), QStringLiteral("CANCELADO"), QStringLiteral("TIPO_DOC"),
-            QStringLiteral("DATA_EMISSAO"), QStringLiteral("CODIGO_VENDEDOR"), QStringLiteral("CODIGO_CLIENTE"),
-            QStringLiteral("HORA"), QStringLiteral("FILIAL"), QStringLiteral("FILIAL_ESTOQUE"),
-            QStringLiteral("DESPACHADO"), QStringLiteral("ENTREGADOR"), QStringLiteral("TURNO"),
-            QStringLiteral("ANDA_OS"), QStringLiteral("LOCAL_OS"), QStringLiteral("VR_TOTAL_LIQUIDO"),
-            QStringLiteral("JA_BAIXOU_ESTOQ_CONTROLE_MESA") },
+            QStringLiteral("VENDA"), QStringLiteral("RECEBIDO"), QStringLiteral("CANCELADO"),
+            QStringLiteral("TIPO_DOC"), QStringLiteral("DATA_EMISSAO"), QStringLiteral("CODIGO_VENDEDOR"),
+            QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("HORA"), QStringLiteral("FILIAL"),
+            QStringLiteral("FILIAL_ESTOQUE"), QStringLiteral("DESPACHADO"), QStringLiteral("ENTREGADOR"),
+            QStringLiteral("TURNO"), QStringLiteral("ANDA_OS"), QStringLiteral("LOCAL_OS"),
+            QStringLiteral("VR_TOTAL_LIQUIDO"), QStringLiteral("JA_BAIXOU_ESTOQ_CONTROLE_MESA") },
         { aberta.chave, aberta.numero, mesa, QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("N"),
             QStringLiteral("PED"), plataforma::hoje(), garcon, 1, DataHora_Servidor().time(), filial, filial,
             QStringLiteral("N"), QStringLiteral("1"), Turno_Aberto().left(5),
@@ -109,8 +104,8 @@ std::optional<MesaAbertaAgora> Abre_Mesa(const PedidoAberturaMesa& pedido, int f
     bool ok = false;
     const int garcon = codigo.toInt(&ok);
     if (!ok
-        || MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(garcon),
-               QStringLiteral("NOME"))
+        || MostraCampo_Txt(
+            QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(garcon), QStringLiteral("NOME"))
                .trimmed()
                .isEmpty())
         throw ErroMesa(QStringLiteral("Garçon inválido ou não cadastrado.|MSG-01082017203622 "),
@@ -118,24 +113,10 @@ std::optional<MesaAbertaAgora> Abre_Mesa(const PedidoAberturaMesa& pedido, int f
     if (pedido.mesa.trimmed().isEmpty())
         return std::nullopt;
 
-    QElapsedTimer relogio;
-    relogio.start();
-    for (;;) {
-        try {
-            UnidadeDeTrabalho unidade;
-            const MesaAbertaAgora aberta = abrir(pedido.mesa, garcon, filial, unidade);
-            unidade.commit();
-            return aberta;
-        } catch (const ErroBanco& erro) {
-            if (!conflitoDeConcorrencia(erro) && !textoDoErro(erro).toLower().contains(QLatin1String("conflict")))
-                throw;
-            if (relogio.elapsed() > kEsperaMaximaMs)
-                throw ErroMesa(QStringLiteral("Outra estação está abrindo uma mesa.|Nada foi gravado; tente "
-                                              "novamente."),
-                    kTituloMesas, MsgInformacao);
-        }
-        QThread::msleep(2 + QRandomGenerator::global()->bounded(20u));
-    }
+    std::optional<MesaAbertaAgora> aberta;
+    Em_Unidade_Disputada([&](TDescTransacao& t) { aberta = abrir(pedido.mesa, garcon, filial, t); },
+        QStringLiteral("Outra estação está abrindo uma mesa.|Nada foi gravado; tente novamente."));
+    return aberta;
 }
 
 } // namespace pellurix

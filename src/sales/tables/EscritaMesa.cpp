@@ -37,10 +37,11 @@ struct DadosFiscais {
 DadosFiscais lerDadosFiscais(const QString& produto)
 {
     DadosFiscais d;
-    QSqlQuery p = Executa_Select(QStringLiteral("select CST_PARA_DENTRO, PCO_CUSTO, CFOP_PADRAO_PARA_DENTRO, "
-                                                "CODIGO_MERCOSUL, CODIGO_BARRA, ENVIAR_COD_BAR_SEFAZ, CSOSN_PARA_DENTRO "
-                                                "from PRODUTOS where CODIGO = ?"),
-        { produto });
+    QSqlQuery p
+        = Executa_Select(QStringLiteral("select CST_PARA_DENTRO, PCO_CUSTO, CFOP_PADRAO_PARA_DENTRO, "
+                                        "CODIGO_MERCOSUL, CODIGO_BARRA, ENVIAR_COD_BAR_SEFAZ, CSOSN_PARA_DENTRO "
+                                        "from PRODUTOS where CODIGO = ?"),
+            { produto });
     if (!p.next())
         throw ErroMesa(QStringLiteral("Produto de código ") + produto + QStringLiteral(" não encontrado"),
             QStringLiteral("PRODUTO INVALIDO"), MsgErro);
@@ -97,8 +98,8 @@ int proximaOrdem(int chave, TDescTransacao& transacao)
 {
     const TransacaoEmUso emUso(transacao);
     return Consulta_Valor_SQL(
-               QStringLiteral("select coalesce(max(ORDEM), 0) + 1 from VEN_ITENS where CHAVE_TABELA = ?"), { chave })
-               .toInt();
+        QStringLiteral("select coalesce(max(ORDEM), 0) + 1 from VEN_ITENS where CHAVE_TABELA = ?"), { chave })
+        .toInt();
 }
 
 // The line as the database holds it now, compared with what the screen showed.
@@ -129,9 +130,8 @@ void renumerar(int chave, TDescTransacao& transacao)
     }
     for (int i = 0; i < ordens.size(); ++i)
         if (ordens[i] != i + 1)
-            Executa_SQL_Comando(
-                QStringLiteral("update VEN_ITENS set ORDEM = ? where CHAVE_TABELA = ? and ORDEM = ?"), transacao,
-                { i + 1, chave, ordens[i] });
+            Executa_SQL_Comando(QStringLiteral("update VEN_ITENS set ORDEM = ? where CHAVE_TABELA = ? and ORDEM = ?"),
+                transacao, { i + 1, chave, ordens[i] });
 }
 
 bool disputa(const std::exception& erro)
@@ -162,14 +162,13 @@ void Trava_Mesa(int chave, TDescTransacao& transacao)
             kTituloMesas, MsgInformacao);
 }
 
-void Na_Mesa_Travada(int chave, const std::function<void(TDescTransacao&)>& trabalho)
+void Em_Unidade_Disputada(const std::function<void(TDescTransacao&)>& trabalho, const QString& ocupada)
 {
     QElapsedTimer relogio;
     relogio.start();
     for (;;) {
         try {
             UnidadeDeTrabalho unidade;
-            Trava_Mesa(chave, unidade);
             trabalho(unidade);
             unidade.commit();
             return;
@@ -177,12 +176,20 @@ void Na_Mesa_Travada(int chave, const std::function<void(TDescTransacao&)>& trab
             if (!disputa(erro))
                 throw;
             if (relogio.elapsed() > kEsperaMaximaMs)
-                throw MesaIndisponivel(QStringLiteral("A mesa está sendo alterada em outra estação.|Nada foi "
-                                                      "gravado; tente novamente."),
-                    kTituloMesas, MsgInformacao);
+                throw MesaIndisponivel(ocupada, kTituloMesas, MsgInformacao);
         }
         QThread::msleep(2 + QRandomGenerator::global()->bounded(20u));
     }
+}
+
+void Na_Mesa_Travada(int chave, const std::function<void(TDescTransacao&)>& trabalho)
+{
+    Em_Unidade_Disputada(
+        [&](TDescTransacao& t) {
+            Trava_Mesa(chave, t);
+            trabalho(t);
+        },
+        QStringLiteral("A mesa está sendo alterada em outra estação.|Nada foi gravado; tente novamente."));
 }
 
 void gravaTotalMesa(int chave, TDescTransacao& transacao)
@@ -249,8 +256,8 @@ Decimal Aplica_Gorjeta(int chave)
         = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), false)
               .trimmed();
     if (servico.isEmpty() || servico.toUpper() == QLatin1String("NENHUM"))
-        throw ErroMesa(QStringLiteral("Nenhum produto foi configurado como serviço de garçom."), kTituloMesas,
-            MsgInformacao);
+        throw ErroMesa(
+            QStringLiteral("Nenhum produto foi configurado como serviço de garçom."), kTituloMesas, MsgInformacao);
     DadosFiscais d = lerDadosFiscais(servico);
     d.cstPisCofins = QStringLiteral("07");
     d.aliqPis = {};
@@ -259,16 +266,17 @@ Decimal Aplica_Gorjeta(int chave)
     d.barras.clear();
     Decimal taxa;
     Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
-        Executa_SQL_Comando(
-            QStringLiteral("delete from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO = ?"), t, { chave, servico });
+        Executa_SQL_Comando(QStringLiteral("delete from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO = ?"), t,
+            { chave, servico });
         renumerar(chave, t);
         Decimal base;
         {
             const TransacaoEmUso emUso(t);
-            QSqlQuery q = Executa_Select(QStringLiteral("select sum(vi.VALOR_TOTAL) from VEN_ITENS vi join PRODUTOS pr on "
-                                                        "pr.CODIGO = vi.CODIGO_PRODUTO where vi.CHAVE_TABELA = ? and "
-                                                        "pr.POSSUI_TAXA_DE_SERV = 'S'"),
-                { chave });
+            QSqlQuery q
+                = Executa_Select(QStringLiteral("select sum(vi.VALOR_TOTAL) from VEN_ITENS vi join PRODUTOS pr on "
+                                                "pr.CODIGO = vi.CODIGO_PRODUTO where vi.CHAVE_TABELA = ? and "
+                                                "pr.POSSUI_TAXA_DE_SERV = 'S'"),
+                    { chave });
             if (q.next() && !q.value(0).isNull())
                 base = decimalDoCampo(q, 0);
         }
@@ -284,8 +292,8 @@ void Troca_Garcon_Mesa(int chave, int garcon)
 {
     Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
         AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("CODIGO_VENDEDOR"), garcon,
-            Condicao(QStringLiteral(" where CHAVE_TABELA = ? and CODIGO_VENDEDOR is distinct from ?"),
-                { chave, garcon }),
+            Condicao(
+                QStringLiteral(" where CHAVE_TABELA = ? and CODIGO_VENDEDOR is distinct from ?"), { chave, garcon }),
             t);
     });
 }

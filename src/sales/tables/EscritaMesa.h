@@ -18,6 +18,9 @@ public:
     using ErroMesa::ErroMesa;
 };
 
+// Runs `trabalho` in a unit of work of its own, started again while another workstation holds a row it
+// locks or changed it meanwhile; past the bounded wait, the refusal `ocupada` (nothing written).
+void Em_Unidade_Disputada(const std::function<void(TDescTransacao&)>& trabalho, const QString& ocupada);
 // Runs `trabalho` in a unit of work holding the lock of the open table `chave` (restarted on a conflict).
 void Na_Mesa_Travada(int chave, const std::function<void(TDescTransacao&)>& trabalho);
 // The lock of an open table inside the caller's unit of work; refuses a settled, cancelled or missing one.
@@ -37,8 +40,8 @@ Decimal Aplica_Gorjeta(int chave);
 void Troca_Garcon_Mesa(int chave, int garcon);
 
 // In the caller's unit of work (the table locked): one line, the total, dense renumbering.
-void insereLinhaMesa(int chave, const QString& produto, const Decimal& qtde, const Decimal& unitario,
-    TDescTransacao& transacao);
+void insereLinhaMesa(
+    int chave, const QString& produto, const Decimal& qtde, const Decimal& unitario, TDescTransacao& transacao);
 void gravaTotalMesa(int chave, TDescTransacao& transacao);
 
 } // namespace pellurix

@@ -15,9 +15,7 @@
 #include "shared/seguranca/Acesso.h"
 #include "shared/vendas/OperacoesDocumento.h"
 
-#include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QThread>
 
 namespace pellurix {
 
@@ -85,15 +83,17 @@ bool Quita_Mesa(int chave)
             QStringLiteral("RECEBIMENTO DA VENDA"), MsgPergunta)
         != RespSim)
         return false;
-    UnidadeDeTrabalho unidade;
-    const int quitadas = executaContando(QStringLiteral("update VEN_BASIC set DATA_QUITACAO = ?, STATUS = 'Q' where "
-                                                        "CHAVE_TABELA = ? and DATA_QUITACAO is null and CANCELADO = 'N'"),
-        unidade, { plataforma::hoje(), chave });
-    if (quitadas != 1)
-        throw MesaIndisponivel(
-            QStringLiteral("A mesa foi fechada ou cancelada em outra estação."), kTituloMesas, MsgInformacao);
-    Auditoria_Sistema(QStringLiteral("C"), QStringLiteral("QUITOU PEDIDO DE NR ") + m.numeroCurto(), unidade);
-    unidade.commit();
+    Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
+        // Compare-and-set: only a row still open is settled.
+        if (executaContando(
+                QStringLiteral("update VEN_BASIC set DATA_QUITACAO = ?, STATUS = 'Q' where CHAVE_TABELA = ? "
+                               "and DATA_QUITACAO is null and CANCELADO = 'N'"),
+                t, { plataforma::hoje(), chave })
+            != 1)
+            throw MesaIndisponivel(
+                QStringLiteral("A mesa foi fechada ou cancelada em outra estação."), kTituloMesas, MsgInformacao);
+        Auditoria_Sistema(QStringLiteral("C"), QStringLiteral("QUITOU PEDIDO DE NR ") + m.numeroCurto(), t);
+    });
     return true;
 }
 
@@ -141,11 +141,8 @@ bool Juntar_Mesas(int destino, int origem)
     if (!Verifica_Caixa_Aberto(dataTexto(o.emissao), QStringLiteral("LOJA"), false, {}))
         return false;
 
-    QElapsedTimer relogio;
-    relogio.start();
-    for (;;) {
-        try {
-            UnidadeDeTrabalho unidade;
+    Em_Unidade_Disputada(
+        [&](TDescTransacao& unidade) {
             Trava_Mesa(std::min(destino, origem), unidade);
             Trava_Mesa(std::max(destino, origem), unidade);
             struct Linha {
@@ -156,9 +153,10 @@ bool Juntar_Mesas(int destino, int origem)
             QList<Linha> linhas;
             {
                 const TransacaoEmUso emUso(unidade);
-                QSqlQuery q = Executa_Select(QStringLiteral("select CODIGO_PRODUTO, QTDE, VALOR_UNITARIO from VEN_ITENS "
-                                                            "where CHAVE_TABELA = ? order by ORDEM"),
-                    { origem });
+                QSqlQuery q
+                    = Executa_Select(QStringLiteral("select CODIGO_PRODUTO, QTDE, VALOR_UNITARIO from VEN_ITENS "
+                                                    "where CHAVE_TABELA = ? order by ORDEM"),
+                        { origem });
                 while (q.next())
                     linhas << Linha { textoDoCampo(q, 0).trimmed(), decimalDoCampo(q, 1), decimalDoCampo(q, 2) };
             }
@@ -187,14 +185,9 @@ bool Juntar_Mesas(int destino, int origem)
             Cancela_Documento_Venda(origem, unidade);
             Auditoria_Sistema(QStringLiteral("E"),
                 QStringLiteral("JUNTOU MESA %1 (%2) NA MESA %3 (%4)").arg(o.mesa, o.numero, d.mesa, d.numero), unidade);
-            unidade.commit();
-            return true;
-        } catch (const ErroBanco& erro) {
-            if (!conflitoDeConcorrencia(erro) || relogio.elapsed() > 15000)
-                throw;
-        }
-        QThread::msleep(5);
-    }
+        },
+        QStringLiteral("As mesas estão sendo alteradas em outra estação.|Nada foi gravado; tente novamente."));
+    return true;
 }
 
 } // namespace pellurix

@@ -53,8 +53,8 @@ QString Numero_Mesa(int n)
 
 QString Turno_Aberto()
 {
-    return Consulta_Valor_SQL(
-        QStringLiteral("select first 1 TURNO from TURNOS where SITUACAO = ? order by ORDEM"), { QStringLiteral("ABERTO") })
+    return Consulta_Valor_SQL(QStringLiteral("select first 1 TURNO from TURNOS where SITUACAO = ? order by ORDEM"),
+        { QStringLiteral("ABERTO") })
         .toString()
         .trimmed();
 }
@@ -85,9 +85,8 @@ std::optional<int> Numero_De_Mesas()
     if (!ok || n < 0)
         throw ErroMesa(QStringLiteral("Número de mesas inválido nas configurações: ") + texto, kTituloMesas, 3);
     if (n > kMaximoMesas)
-        throw ErroMesa(QStringLiteral("O número de mesas não pode passar de %1 (configurado: %2).")
-                           .arg(kMaximoMesas)
-                           .arg(n),
+        throw ErroMesa(
+            QStringLiteral("O número de mesas não pode passar de %1 (configurado: %2).").arg(kMaximoMesas).arg(n),
             kTituloMesas, 3);
     return n;
 }

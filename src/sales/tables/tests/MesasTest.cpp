@@ -35,7 +35,8 @@ protected:
     {
         BancoTeste::SetUp();
         executarSql({
-            "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_GRUPO, DESATIVADO, POSSUI_TAXA_DE_SERV, "
+            "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_GRUPO, DESATIVADO, "
+            "POSSUI_TAXA_DE_SERV, "
             "CST_PARA_DENTRO, CSOSN_PARA_DENTRO, CFOP_PADRAO_PARA_DENTRO, CODIGO_MERCOSUL, CODIGO_BARRA, "
             "ENVIAR_COD_BAR_SEFAZ, PCO_CUSTO) VALUES ('X', 'X', 'PRATO X', 'UN', 1, 'N', 'S', '000', '102', 5.102, "
             "'21069090', '7891000100103', 'S', 4.5)",
@@ -69,10 +70,7 @@ protected:
             l << QStringLiteral("%1 %2 %3 %4").arg(i.ordem).arg(i.produto, i.qtde.toString(3), i.total.toString(2));
         return l;
     }
-    QString total(int chave)
-    {
-        return Le_Mesa(chave)->total.toString(2);
-    }
+    QString total(int chave) { return Le_Mesa(chave)->total.toString(2); }
 };
 
 TEST_F(MesasTest, MapaListaAsMesasDoNumeroConfiguradoComAsAbertas)
@@ -88,8 +86,9 @@ TEST_F(MesasTest, MapaListaAsMesasDoNumeroConfiguradoComAsAbertas)
     QStringList vistas;
     for (const LinhaMapa& l : mapa)
         vistas << l.mesa + (l.aberta ? QStringLiteral(":%1").arg(l.aberta->chave) : QString());
-    EXPECT_EQ(vistas, QStringList({ QStringLiteral("01"), QStringLiteral("02:%1").arg(m02), QStringLiteral("03"),
-                          QStringLiteral("04"), QStringLiteral("05:%1").arg(m05) }))
+    EXPECT_EQ(vistas,
+        QStringList({ QStringLiteral("01"), QStringLiteral("02:%1").arg(m02), QStringLiteral("03"),
+            QStringLiteral("04"), QStringLiteral("05:%1").arg(m05) }))
         << "07 is above the configured number and stays out";
 
     // Shifts on, none open: every open table is listed.
@@ -101,8 +100,8 @@ TEST_F(MesasTest, MapaListaAsMesasDoNumeroConfiguradoComAsAbertas)
 
 TEST_F(MesasTest, AberturaGravaOPedidoDaMesaENovaMesaTomaAContagemMaisUm)
 {
-    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("set generator GEN_VEN_BASIC_PED_FILIAL01 to 56"),
-        QStringLiteral("teste")));
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("set generator GEN_VEN_BASIC_PED_FILIAL01 to 56"), QStringLiteral("teste")));
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, TIPO_DOC, FILIAL) VALUES (900, 'PED01-57', "
                   "'ORC', 1)" });
     const auto aberta = Abre_Mesa({ QStringLiteral("3"), QStringLiteral("001") }, 1);
@@ -147,13 +146,16 @@ TEST_F(MesasTest, LinhasComDadosFiscaisExclusaoRenumeraEAlteracaoVeALinhaComoMos
     const int m = abre("1");
     Insere_Item_Mesa(m, QStringLiteral("X"), dec("0.5"), dec("45.90"));
     EXPECT_EQ(total(m), QStringLiteral("22.95"));
-    EXPECT_EQ(valor(QStringLiteral("select CHAVE_TABELA || '|' || ORDEM || '|' || CODIGO_PRODUTO || '|' || QTDE || '|' "
-                                   "|| SITUACAO_TRIB || '|' || ALIQUOTA_ICMS || '|' || VALOR_UNITARIO || '|' || "
-                                   "VALOR_TOTAL || '|' || VALOR_TOTAL_COM_DESCONTO || '|' || CUSTO_UNITARIO || '|' || "
-                                   "GR_PRECO_PROD || '|' || CFOP_ITENS || '|' || coalesce(CST_PIS_COFINS, '') || '|' "
-                                   "|| NCM || '|' || CODIGO_BARRA || '|' || CSOSN from VEN_ITENS where CHAVE_TABELA = ?"),
-                  { m }),
-        QStringLiteral("%1|1|X|0.500|000|18.00|45.90|22.95000000|22.95000000|4.50000000|1|5.102|01|21069090|7891000100103|102").arg(m));
+    EXPECT_EQ(
+        valor(QStringLiteral("select CHAVE_TABELA || '|' || ORDEM || '|' || CODIGO_PRODUTO || '|' || QTDE || '|' "
+                             "|| SITUACAO_TRIB || '|' || ALIQUOTA_ICMS || '|' || VALOR_UNITARIO || '|' || "
+                             "VALOR_TOTAL || '|' || VALOR_TOTAL_COM_DESCONTO || '|' || CUSTO_UNITARIO || '|' || "
+                             "GR_PRECO_PROD || '|' || CFOP_ITENS || '|' || coalesce(CST_PIS_COFINS, '') || '|' "
+                             "|| NCM || '|' || CODIGO_BARRA || '|' || CSOSN from VEN_ITENS where CHAVE_TABELA = ?"),
+            { m }),
+        QStringLiteral(
+            "%1|1|X|0.500|000|18.00|45.90|22.95000000|22.95000000|4.50000000|1|5.102|01|21069090|7891000100103|102")
+            .arg(m));
 
     Insere_Item_Mesa(m, QStringLiteral("Y"), dec("2"), dec("10"));
     Insere_Item_Mesa(m, QStringLiteral("Z"), dec("3"), dec("5"));
@@ -179,8 +181,9 @@ TEST_F(MesasTest, GorjetaDezPorCentoDosProdutosComTaxaUmaLinhaSo)
     EXPECT_EQ(Aplica_Gorjeta(m).toString(2), QStringLiteral("2.00"));
     Insere_Item_Mesa(m, QStringLiteral("Z"), dec("1"), dec("8"));
     EXPECT_EQ(Aplica_Gorjeta(m).toString(2), QStringLiteral("2.00"));
-    EXPECT_EQ(linhas(m), QStringList({ QStringLiteral("1 X 1.000 20.00"), QStringLiteral("2 Z 1.000 8.00"),
-                             QStringLiteral("3 Z 1.000 8.00"), QStringLiteral("4 GORJ 1.000 2.00") }));
+    EXPECT_EQ(linhas(m),
+        QStringList({ QStringLiteral("1 X 1.000 20.00"), QStringLiteral("2 Z 1.000 8.00"),
+            QStringLiteral("3 Z 1.000 8.00"), QStringLiteral("4 GORJ 1.000 2.00") }));
     EXPECT_EQ(total(m), QStringLiteral("38.00"));
     EXPECT_EQ(valor(QStringLiteral("select CST_PIS_COFINS || NCM from VEN_ITENS where CODIGO_PRODUTO = 'GORJ'")),
         QStringLiteral("0700000000"));
@@ -199,8 +202,9 @@ TEST_F(MesasTest, JuntarSomaOsProdutosIguaisECancelaAOrigem)
     Insere_Item_Mesa(m07, QStringLiteral("X"), dec("1"), dec("10"));
     Insere_Item_Mesa(m07, QStringLiteral("Z"), dec("4"), dec("5"));
     ASSERT_TRUE(Juntar_Mesas(m03, m07));
-    EXPECT_EQ(linhas(m03), QStringList({ QStringLiteral("1 X 3.000 30.00"), QStringLiteral("2 Y 1.000 7.00"),
-                               QStringLiteral("3 Z 4.000 20.00") }));
+    EXPECT_EQ(linhas(m03),
+        QStringList({ QStringLiteral("1 X 3.000 30.00"), QStringLiteral("2 Y 1.000 7.00"),
+            QStringLiteral("3 Z 4.000 20.00") }));
     EXPECT_EQ(total(m03), QStringLiteral("57.00"));
     EXPECT_TRUE(Le_Mesa(m07)->cancelada);
     const QList<LinhaMapa> mapa = Monta_Mapa_Mesas(Lista_Mesas_Abertas(1), 12);
@@ -223,9 +227,11 @@ TEST_F(MesasTest, QuitarEhCompararETrocarEAsQuitadasSaoListadasPelaAbertura)
     mensagens().responder(RespSim);
     EXPECT_TRUE(Quita_Mesa(m));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deseja efetuar a quitação do documento Nr 1 ?")));
-    EXPECT_EQ(valor(QStringLiteral("select STATUS || '|' || DATA_QUITACAO from VEN_BASIC where CHAVE_TABELA = ?"), { m }),
+    EXPECT_EQ(
+        valor(QStringLiteral("select STATUS || '|' || DATA_QUITACAO from VEN_BASIC where CHAVE_TABELA = ?"), { m }),
         QStringLiteral("Q|2024-04-01"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'QUITOU PEDIDO DE NR 1 '")),
+    EXPECT_EQ(
+        valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'QUITOU PEDIDO DE NR 1 '")),
         QStringLiteral("1"));
     EXPECT_THROW(Quita_Mesa(m), MesaIndisponivel) << "settled once only";
     EXPECT_THROW(Insere_Item_Mesa(m, QStringLiteral("X"), dec("1"), dec("20")), MesaIndisponivel);
