@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
+#include "sales/orders/salvos/VeioDaMesa.h"
 #include "sales/tables/EscritaMesa.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
@@ -20,15 +21,6 @@
 namespace pellurix {
 
 namespace {
-struct EstadoMesas {
-    bool veioDaMesa = false;
-    std::function<void()> mostrar;
-};
-EstadoMesas& estado()
-{
-    return estadoDaSessao<EstadoMesas>();
-}
-
 MesaAberta mesaAberta(int chave)
 {
     const std::optional<MesaAberta> m = Le_Mesa(chave);
@@ -43,25 +35,6 @@ QString dataTexto(const QDate& data)
     return data.toString(QStringLiteral("dd/MM/yyyy"));
 }
 } // namespace
-
-bool& Veio_Da_Mesa()
-{
-    return estado().veioDaMesa;
-}
-
-void definirMostrarMesas(std::function<void()> mostrar)
-{
-    estado().mostrar = std::move(mostrar);
-}
-
-void Venda_Da_Mesa_Concluida()
-{
-    if (!estado().veioDaMesa)
-        return;
-    estado().veioDaMesa = false;
-    if (estado().mostrar)
-        estado().mostrar();
-}
 
 bool Quita_Mesa(int chave)
 {

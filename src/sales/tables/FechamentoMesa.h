@@ -2,8 +2,6 @@
 
 #include "sales/tables/Mesas.h"
 
-#include <functional>
-
 // The end of a table: settled and handed to the order screen for payment, cancelled, or joined into
 // another table (its lines moved, itself cancelled).
 namespace pellurix {
@@ -27,12 +25,5 @@ bool Cancela_Mesa(int chave, bool perguntar);
 // taken in key order; the cancellation right and the cash register are checked first. A failure leaves
 // both tables as they were.
 bool Juntar_Mesas(int destino, int origem);
-
-// The order screen's flag: the sale on it came from a table; its conclusion shows the tables again.
-bool& Veio_Da_Mesa();
-// What the tables screen registers to be shown again when the sale of a closed table is concluded.
-void definirMostrarMesas(std::function<void()> mostrar);
-// Called by the order screen when a sale is concluded: clears the flag and shows the tables again.
-void Venda_Da_Mesa_Concluida();
 
 } // namespace pellurix

@@ -1,6 +1,7 @@
 #include "platform/Relogio.h"
 #include "sales/orders/FracaoItem.h"
 #include "sales/tables/AberturaMesa.h"
+#include "sales/tables/EntradaMesa.h"
 #include "sales/tables/EscritaMesa.h"
 #include "sales/tables/FechamentoMesa.h"
 #include "shared/config/Configuracao.h"
@@ -242,6 +243,78 @@ TEST_F(MesasTest, QuitarEhCompararETrocarEAsQuitadasSaoListadasPelaAbertura)
     EXPECT_EQ(quitadas.first().chave, m);
     EXPECT_TRUE(Lista_Mesas_Quitadas(1, QDate(2024, 4, 1), QDate(2024, 4, 30)).isEmpty());
     plataforma::fixarRelogio({});
+}
+
+TEST_F(MesasTest, LinhaDeEntradaResolveOCodigoNaOrdemDasPerguntas)
+{
+    executarSql({
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (201, 'X', 1, 45.9)",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (202, 'Z', 1, 6)",
+        "UPDATE PRODUTOS SET CODIGO_FABRICANTE = 'X' WHERE CODIGO = 'Z'",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, CODIGO_BARRA, DESATIVADO) VALUES ('BAL1', 'QUEIJO "
+        "KG', 'KG', 1, '21234', 'N')",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (204, 'BAL1', 1, 24.68)",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, DESATIVADO, FRACIONAR_QTDE) VALUES ('PIZ', "
+        "'PIZZA', 'UN', 1, 'N', 'S')",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (203, 'PIZ', 1, 60)",
+    });
+    config("Produtos-Pos_CaracCodBarra", "2");
+    config("Produtos-QTDE_CaracCodBarra", "4");
+    config("Produtos-Pos_CaracValBarra", "8");
+    config("Produtos-QTDE_CaracValBarra", "5");
+    config("PEDIDO-RAMO_PIZZARIA", "S");
+    int consultas = 0;
+    EntradaMesa entrada(
+        [&]() -> std::optional<EntradaMesa::Escolha> {
+            ++consultas;
+            return EntradaMesa::Escolha { QStringLiteral("Z"), dec("6") };
+        },
+        [](const QString&) { return 3; });
+
+    // X is a code and Z's manufacturer's code: asked first; Yes goes on with the barcode, the manufacturer's
+    // code (which finds Z) and the internal code, in that order.
+    LinhaEntradaMesa l { QStringLiteral("x"), {}, {} };
+    mensagens().responder(RespSim);
+    ResolucaoMesa r = entrada.Resolve_Codigo(l);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("pelo campo CODIGO quanto pelo CODIGO_FABRICANTE.")));
+    EXPECT_EQ(l.codigo, QStringLiteral("Z"));
+    EXPECT_EQ(l.quantidade, QStringLiteral("1"));
+    EXPECT_EQ(l.unitario, dec("6"));
+    EXPECT_EQ(r.foco, FocoMesa::Quantidade);
+    EXPECT_FALSE(r.gravar);
+    l = { QStringLiteral("X"), {}, {} };
+    mensagens().responder(RespNao);
+    EXPECT_EQ(entrada.Resolve_Codigo(l).foco, FocoMesa::Codigo) << "No stops";
+    EXPECT_TRUE(l.quantidade.isEmpty());
+
+    // A scale label (value 12,34): the label's quantity at the group-1 price, written at once.
+    l = { QStringLiteral("2123400012343"), {}, {} };
+    r = entrada.Resolve_Codigo(l);
+    EXPECT_EQ(l.codigo, QStringLiteral("BAL1"));
+    EXPECT_EQ(l.quantidade, QStringLiteral("0,5"));
+    EXPECT_EQ(l.unitario, dec("24.68"));
+    EXPECT_TRUE(r.gravar);
+    EXPECT_EQ(r.foco, FocoMesa::Codigo);
+
+    // A barcode with an empty quantity: one unit.
+    l = { QStringLiteral("7891000100103"), {}, {} };
+    r = entrada.Resolve_Codigo(l);
+    EXPECT_EQ(l.codigo, QStringLiteral("X"));
+    EXPECT_EQ(l.quantidade, QStringLiteral("1"));
+    EXPECT_TRUE(r.gravar);
+
+    // Nothing typed: the look-up; a pizza: the fraction dialog's thirds.
+    l = {};
+    entrada.Resolve_Codigo(l);
+    EXPECT_EQ(consultas, 1);
+    EXPECT_EQ(l.codigo, QStringLiteral("Z"));
+    QStringList tercos;
+    for (int i = 0; i < 3; ++i) {
+        l = { QStringLiteral("PIZ"), {}, {} };
+        EXPECT_EQ(entrada.Resolve_Codigo(l).foco, FocoMesa::ValorUnitario);
+        tercos << l.quantidade;
+    }
+    EXPECT_EQ(tercos, QStringList({ QStringLiteral("0,33"), QStringLiteral("0,33"), QStringLiteral("0,34") }));
 }
 
 TEST(FracaoItem, TercosMeiosQuartosESextos)
