@@ -38,6 +38,24 @@ QStringList Fracoes_Pizzaria(const QString& arquivoIni)
     return entradas;
 }
 
+namespace {
+std::function<int(const QString&)>& dialogoFracao()
+{
+    static std::function<int(const QString&)> dialogo;
+    return dialogo;
+}
+} // namespace
+
+void definirDialogoFracao(std::function<int(const QString& nomeProduto)> dialogo)
+{
+    dialogoFracao() = std::move(dialogo);
+}
+
+int Escolhe_Fracao(const QString& nomeProduto)
+{
+    return dialogoFracao() ? dialogoFracao()(nomeProduto) : 0;
+}
+
 int Qtde_Da_Fracao(const QString& entrada)
 {
     return !entrada.isEmpty() && entrada.at(0).isDigit() ? entrada.at(0).digitValue() : 1;

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Items sold in fractions of a unit (a pizza in halves, thirds, quarters): one rule for the order screen
 // and the restaurant tables.
@@ -17,5 +18,10 @@ Decimal Proxima_Fracao(int n, Decimal& soma);
 QStringList Fracoes_Pizzaria(const QString& arquivoIni);
 // The count of an entry: its first character, 1 when it is not a digit.
 int Qtde_Da_Fracao(const QString& entrada);
+
+// The dialog "Fração de Itens" (installed by the windows library): the count chosen for the product
+// named, 0 when cancelled or when no dialog is installed.
+void definirDialogoFracao(std::function<int(const QString& nomeProduto)> dialogo);
+int Escolhe_Fracao(const QString& nomeProduto);
 
 } // namespace pellurix

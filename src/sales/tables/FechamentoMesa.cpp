@@ -1,6 +1,7 @@
 #include "sales/tables/FechamentoMesa.h"
 
 #include "platform/Relogio.h"
+#include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/orders/salvos/VeioDaMesa.h"
@@ -11,9 +12,11 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/logs/LogDiversos.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/vendas/DocumentoVenda.h"
 #include "shared/vendas/OperacoesDocumento.h"
 
 #include <QSqlQuery>
@@ -161,6 +164,19 @@ bool Juntar_Mesas(int destino, int origem)
         },
         QStringLiteral("As mesas estão sendo alteradas em outra estação.|Nada foi gravado; tente novamente."));
     return true;
+}
+
+QStringList Imprime_Previa_Mesa(int chave, const QString& numero, const QString& acao)
+{
+    TIDDocVenda documento;
+    documento.TIPO_DOC = QStringLiteral("PED");
+    documento.NR_PED_ORC_OS = numero;
+    documento.CHAVE_TABELA = chave > 0 ? QString::number(chave) : QString();
+    impressaoCorrente().sArquivoLayoutImpressao = QStringLiteral("COMANDA");
+    impressaoCorrente().sAcaoImpressao = acao;
+    ResultadoConclusao r;
+    Emite_Documento(documento, acao, QStringLiteral("COMANDA"), r);
+    return r.saidas;
 }
 
 } // namespace pellurix

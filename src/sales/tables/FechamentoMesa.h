@@ -2,6 +2,8 @@
 
 #include "sales/tables/Mesas.h"
 
+#include <QStringList>
+
 // The end of a table: settled and handed to the order screen for payment, cancelled, or joined into
 // another table (its lines moved, itself cancelled).
 namespace pellurix {
@@ -25,5 +27,9 @@ bool Cancela_Mesa(int chave, bool perguntar);
 // taken in key order; the cancellation right and the cash register are checked first. A failure leaves
 // both tables as they were.
 bool Juntar_Mesas(int destino, int origem);
+
+// The bill ("prévia") of the table as the roll print "COMANDA"; `acao` "IMPRIMIR" or "VISUALIZAR". A settled
+// table prints as well. What the output did, as the order conclusion reports it.
+QStringList Imprime_Previa_Mesa(int chave, const QString& numero, const QString& acao);
 
 } // namespace pellurix
