@@ -1,11 +1,14 @@
 #include "sales/tables/forms/TF_Ped020_Mesa.h"
 
+#include "finance/cash/forms/TF_Ab_Caixa.h"
 #include "sales/orders/FracaoItem.h"
+#include "sales/orders/forms/TF_VenOrcFxExtras.h"
 #include "sales/tables/AberturaMesa.h"
 #include "sales/tables/EscritaMesa.h"
 #include "sales/tables/FechamentoMesa.h"
 #include "sales/tables/forms/DialogosMesa.h"
 #include "shared/config/Configuracao.h"
+#include "shared/consultas/Consultas.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/dialogos/Entradas.h"
@@ -219,6 +222,10 @@ void TF_Ped020_Mesa::criarTela()
     m_acoesMesa << botao("BtnExcluirMesa", QStringLiteral("Cancelar Mesa"), &TF_Ped020_Mesa::BtnExcluirMesaClick);
     m_acoesMesa << botao("btnJuntarMesas", QStringLiteral("Juntar Mesas"), &TF_Ped020_Mesa::btnJuntarMesasClick);
     botao("BtnAtualizar", QStringLiteral("At&ualizar"), &TF_Ped020_Mesa::BtnAtualizarClick);
+    m_acoesMesa << botao("btnTurnos", QStringLiteral("&Turnos"), &TF_Ped020_Mesa::btnTurnosClick);
+    m_acoesMesa << botao("SpeedButton4", QStringLiteral("&Funções"), &TF_Ped020_Mesa::SpeedButton4Click);
+    botao("SpeedButton5", QStringLiteral("&Gerenciador"), &TF_Ped020_Mesa::SpeedButton5Click)
+        ->setToolTip(QStringLiteral("Gerenciador de NFC-e"));
     auto* minimizar = new QPushButton(QStringLiteral("&Minimizar"), this);
     minimizar->setObjectName(QStringLiteral("SpeedButton6"));
     connect(minimizar, &QPushButton::clicked, this, &QWidget::hide);
@@ -520,6 +527,30 @@ void TF_Ped020_Mesa::BtnConsultaGarconClick()
     C_CodigoGarcon->setText(QStringLiteral("%1").arg(codigo, 3, 10, QLatin1Char('0')));
     C_NomeGarcon->setText(Nome_Funcionario(codigo));
     executar([&] { Troca_Garcon_Mesa(m->chave, codigo); });
+}
+
+void TF_Ped020_Mesa::btnTurnosClick()
+{
+    Abre_Tela_Abertura_Caixa();
+    Filtrar();
+    BtnAtualizarClick();
+}
+
+void TF_Ped020_Mesa::SpeedButton4Click()
+{
+    TF_VenOrcFxExtras funcoes(this);
+    funcoes.exec();
+}
+
+void TF_Ped020_Mesa::SpeedButton5Click()
+{
+    const QString gerenciador = QStringLiteral("TF_NFc000_Gerenciador");
+    // The NFC-e manager belongs to its subsystem, which registers it when it is part of the installation.
+    if (Formulario_Consulta_Registrado(gerenciador))
+        Abre_Consulta(PedidoConsulta { gerenciador, {}, {} });
+    else
+        ExibeMsg(
+            QStringLiteral("Esta função ainda não está disponível nesta instalação."), kTituloMesas, MsgInformacao);
 }
 
 // --- Settled tables --------------------------------------------------------------------------------

@@ -42,6 +42,9 @@ public:
     void Btn_AbortaInsercaoItemClick();
     void BtnExcluirItemClick();
     void BtnConsultaGarconClick();
+    void btnTurnosClick();
+    void SpeedButton4Click(); // Funções
+    void SpeedButton5Click(); // Gerenciador
     void SpeedButton7Click(); // settled tables
     void SpeedButton8Click(); // back to the map
 
