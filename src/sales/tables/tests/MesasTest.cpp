@@ -215,6 +215,23 @@ TEST_F(MesasTest, JuntarSomaOsProdutosIguaisECancelaAOrigem)
     EXPECT_THROW(Juntar_Mesas(m03, m03), ErroMesa);
 }
 
+TEST_F(MesasTest, CancelarLiberaOMapaSemMexerNoEstoque)
+{
+    executarSql({ "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = 'X'" });
+    config("Pedido-Bx_Estoque_Pedido", "S");
+    const int m = abre("6");
+    Insere_Item_Mesa(m, QStringLiteral("X"), dec("2"), dec("10"));
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Cancela_Mesa(m, true));
+    EXPECT_TRUE(Le_Mesa(m)->cancelada);
+    EXPECT_EQ(
+        valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'X'")), QStringLiteral("10"))
+        << "a table's stock was never taken: nothing to give back";
+    EXPECT_FALSE(Monta_Mapa_Mesas(Lista_Mesas_Abertas(1), 12)[5].aberta);
+    EXPECT_THROW(Cancela_Mesa(m, false), MesaIndisponivel);
+    EXPECT_THROW(Aplica_Gorjeta(m), MesaIndisponivel);
+}
+
 TEST_F(MesasTest, QuitarEhCompararETrocarEAsQuitadasSaoListadasPelaAbertura)
 {
     plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 31), QTime(23, 50)));
