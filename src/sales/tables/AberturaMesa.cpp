@@ -12,6 +12,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace pellurix {
 
@@ -35,13 +36,11 @@ int travaNumeroMesas(int filial, TDescTransacao& transacao)
     return n;
 }
 
+// Open on this branch (and, with shifts on and one open, in this shift), as the map lists them.
 bool jaAberta(const QString& mesa, int filial)
 {
-    return Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_BASIC where MESA = ? and FILIAL = ? and "
-                                             "CANCELADO = 'N' and DATA_QUITACAO is null"),
-               { mesa, filial })
-               .toInt()
-        > 0;
+    const QList<MesaAberta> abertas = Lista_Mesas_Abertas(filial);
+    return std::any_of(abertas.begin(), abertas.end(), [&](const MesaAberta& m) { return m.mesa == mesa; });
 }
 
 int menorAndamento()
