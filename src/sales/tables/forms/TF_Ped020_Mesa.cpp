@@ -114,6 +114,7 @@ void TF_Ped020_Mesa::Mostrar()
     tela->showMaximized();
     tela->raise();
     tela->activateWindow();
+    tela->BtnAtualizarClick(); // a table closed meanwhile (here or elsewhere) leaves the map
 }
 
 void TF_Ped020_Mesa::criarTela()
