@@ -1,6 +1,13 @@
+#include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "sales/orders/salvos/VeioDaMesa.h"
+#include "sales/orders/salvos/forms/TelaPedidoAberta.h"
 #include "sales/tables/AberturaMesa.h"
+#include "sales/tables/EscritaMesa.h"
 #include "sales/tables/forms/TF_Ped020_Mesa.h"
+#include "sales/tables/forms/TelasMesas.h"
 #include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/forms/Formularios.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -70,6 +77,41 @@ TEST_F(TelaMesas, MapaCliqueEItemDigitado)
     EXPECT_EQ(tela.Grid_Itens->item(0, 6)->text(), QStringLiteral("45,90"));
     EXPECT_EQ(mapa->item(1, 3)->text(), QStringLiteral("45,90"));
     EXPECT_TRUE(tela.C_CodigoItem->text().isEmpty());
+}
+
+// F12 settles the table, hands its order to the order screen at its client step and hides the tables.
+TEST_F(TelaMesas, FecharMesaLevaOPedidoParaATelaDePedidos)
+{
+    registrarTelaPedidoSalvo();
+    registrarTelasMesas();
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N")));
+    const int chave
+        = Consulta_Valor_SQL(QStringLiteral("select CHAVE_TABELA from VEN_BASIC where MESA = '02'")).toInt();
+    Insere_Item_Mesa(chave, QStringLiteral("X"), Decimal(2), Decimal(10));
+    Mostrar_Mesas();
+    TF_Ped020_Mesa* tela = detalhe::formularioAberto<TF_Ped020_Mesa>();
+    ASSERT_TRUE(tela);
+    tela->DBGridConsultar->setCurrentCell(1, 0);
+    mensagens().responder(RespSim);
+    QTest::keyClick(tela, Qt::Key_F12);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deseja efetuar a quitação do documento Nr 1 ?")));
+    EXPECT_EQ(
+        Consulta_Valor_SQL(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { chave }).toString(),
+        QStringLiteral("Q"));
+    EXPECT_FALSE(tela->isVisible());
+    EXPECT_TRUE(Veio_Da_Mesa());
+    TF_Ped010_Dados_Entra* pedido = detalhe::formularioAberto<TF_Ped010_Dados_Entra>();
+    ASSERT_TRUE(pedido);
+    EXPECT_EQ(pedido->documentoParaCarga().ChaveTab_EM_EDICAO, QString::number(chave));
+
+    // The sale concluded: the tables come back, without table 02.
+    Venda_Da_Mesa_Concluida();
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_FALSE(Veio_Da_Mesa());
+    EXPECT_EQ(tela->DBGridConsultar->item(1, 0)->text(), QStringLiteral("------"));
+    mensagens().responder(RespSim); // the order screen closed with the table's order still loaded
+    pedido->close();
+    tela->close();
 }
 
 } // namespace
