@@ -4,6 +4,7 @@
 #include "config/forms/RegistroConfiguracao.h"
 #include "devices/forms/TF_EpsonTM_T81FBIII_Utilit.h"
 #include "devices/forms/TF_Leitor.h"
+#include "devices/forms/TelasTefJanelas.h"
 #include "dfe/printing/ui/DANFCeA4.h"
 #include "dfe/printing/ui/DANFCeBobina.h"
 #include "email/ExportacaoDocumentoEmail.h"
@@ -26,6 +27,7 @@
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/StatusNFCe.h"
 #include "sales/orders/forms/TelasPedido.h"
+#include "sales/tables/forms/TelasMesas.h"
 #include "services/forms/ConsultasServicos.h"
 #include "shared/dialogos/Entradas.h"
 #include "shared/forms/Aparencia.h"
@@ -72,6 +74,7 @@ void Instala_Servicos_Subsistemas()
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
     instalarDialogoLeitor();
+    registrarTelasTef();
     const auto alvoMenu = [](const QString& alvo, std::function<void()> abrir) {
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
     };
@@ -82,6 +85,7 @@ void Instala_Servicos_Subsistemas()
     registrarTelasFiscais(alvoMenu);
     registrarUtilitarioEpson(alvoMenu);
     registrarTelasPedido(alvoMenu);
+    registrarTelasMesas();
     registrarTelasCaixa(alvoMenu);
     // The cash screen's button "Contas": the plan of accounts of the registers.
     TF_Caixa::definirFuncoesExternas([](const QString& palavra) {
