@@ -30,6 +30,7 @@
 #include "sales/tables/forms/TelasMesas.h"
 #include "services/forms/ConsultasServicos.h"
 #include "shared/dialogos/Entradas.h"
+#include "shared/dialogos/TF_Escolha.h"
 #include "shared/forms/Aparencia.h"
 #include "shared/forms/ImpressorasSistema.h"
 #include "shared/forms/VisualizaRelatorio.h"
@@ -40,6 +41,7 @@
 #include "shell/menu/forms/ComandosFiscais.h"
 #include "shell/menu/forms/ComandosMenu.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 namespace pellurix {
@@ -68,6 +70,17 @@ void Instala_Servicos_Subsistemas()
         return nullptr;
     });
     definirTestaStatusServico(&TConfigNFE_DFX::PreparaTestaStatusServico);
+    definirSelecaoCertificado([](const QList<CertificadoInstalado>& lista) {
+        QStringList itens;
+        for (const CertificadoInstalado& c : lista)
+            itens << QFileInfo(c.arquivo).fileName() + QStringLiteral(" - CNPJ ") + c.cnpj + QStringLiteral(" - válido até ")
+                    + c.validade.toString(QStringLiteral("dd/MM/yyyy"));
+        if (itens.isEmpty())
+            return -1;
+        TF_Escolha escolha(QStringLiteral("F_SelecionarCertificado"), QStringLiteral("Certificado Digital"),
+            QStringLiteral("Selecione o certificado"), itens);
+        return Executa_Dialogo(escolha) == QDialog::Accepted ? escolha.itemEscolhido() : -1;
+    });
     // The document e-mail screen attaches orders and quotes as the order print form exports them.
     email::definirExportacaoPedidoEmail(&Exporta_Pedido);
     Instala_Impressoras_Sistema();

@@ -216,39 +216,39 @@ void prepararDANFE(TDfxNFe& componente, const ParametrosNFe& p)
     }
 }
 
-struct CertificadoInstalado {
-    QString numeroSerie;
-    QString arquivo;
-};
-
 // The first certificate of the store, in file-name order, still valid today and of the company (the
-// first 8 digits of the CNPJ); none without a CNPJ of 14 digits or characters.
+// first 8 characters of the CNPJ); none without a CNPJ of 14 characters.
 CertificadoInstalado procurarCertificado(const QString& cnpj, const QString& senha)
 {
     const QString procurado = cnpjComparavel(cnpj);
     if (procurado.size() != 14 || digitos(procurado).isEmpty())
         return {};
-    const QDir pasta(Pasta_Certificados());
-    const QStringList arquivos = pasta.entryList(
-        { QStringLiteral("*.pfx"), QStringLiteral("*.p12"), QStringLiteral("*.PFX"), QStringLiteral("*.P12") },
-        QDir::Files, QDir::Name);
     const QDate hoje = plataforma::hoje();
-    for (const QString& nome : arquivos) {
-        try {
-            TDFeSSL ssl;
-            ssl.setSSLCryptLib(TSSLCryptLib::cryOpenSSL);
-            ssl.setArquivoPFX(pasta.filePath(nome));
-            ssl.setSenha(senha);
-            ssl.CarregarCertificado();
-            if (ssl.CertDataVenc().date() < hoje)
-                continue;
-            if (cnpjComparavel(ssl.CertCNPJ()).left(8) == procurado.left(8))
-                return { ssl.DadosCertificado().NumeroSerie, pasta.filePath(nome) };
-        } catch (const std::exception&) {
-            continue; // a file that does not open is not a certificate of this company
-        }
+    for (const CertificadoInstalado& c : Certificados_Instalados(senha)) {
+        if (c.validade.date() < hoje)
+            continue;
+        if (cnpjComparavel(c.cnpj).left(8) == procurado.left(8))
+            return c;
     }
     return {};
+}
+
+std::mutex g_travaSelecao;
+SelecaoCertificado g_selecao;
+
+// Without a CNPJ the user picks one of the store's certificates; none without the dialog.
+CertificadoInstalado escolherCertificado(const QString& senha)
+{
+    SelecaoCertificado selecao;
+    {
+        const std::lock_guard trava(g_travaSelecao);
+        selecao = g_selecao;
+    }
+    if (!selecao || t_semDialogos)
+        return {};
+    const QList<CertificadoInstalado> lista = Certificados_Instalados(senha);
+    const int escolhido = selecao(lista);
+    return escolhido >= 0 && escolhido < lista.size() ? lista[escolhido] : CertificadoInstalado();
 }
 
 QString senhaCertificado(const QString& filial)
@@ -269,6 +269,35 @@ void definirAmbienteWebServicesNFe(AmbienteWebServicesNFe novo)
 {
     const std::lock_guard trava(g_trava);
     g_ambiente = std::move(novo);
+}
+
+QList<CertificadoInstalado> Certificados_Instalados(const QString& senha)
+{
+    QList<CertificadoInstalado> lista;
+    const QDir pasta(Pasta_Certificados());
+    const QStringList arquivos = pasta.entryList(
+        { QStringLiteral("*.pfx"), QStringLiteral("*.p12"), QStringLiteral("*.PFX"), QStringLiteral("*.P12") },
+        QDir::Files, QDir::Name);
+    for (const QString& nome : arquivos) {
+        try {
+            TDFeSSL ssl;
+            ssl.setSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+            ssl.setArquivoPFX(pasta.filePath(nome));
+            ssl.setSenha(senha);
+            ssl.CarregarCertificado();
+            lista << CertificadoInstalado { ssl.DadosCertificado().NumeroSerie, pasta.filePath(nome), ssl.CertCNPJ(),
+                ssl.CertDataVenc() };
+        } catch (const std::exception&) {
+            continue; // a file that does not open with the password is not offered
+        }
+    }
+    return lista;
+}
+
+void definirSelecaoCertificado(SelecaoCertificado selecao)
+{
+    const std::lock_guard trava(g_travaSelecao);
+    g_selecao = std::move(selecao);
 }
 
 QString Pasta_Certificados()
@@ -356,7 +385,8 @@ ParametrosNFe TConfigNFE_DFX::LerParametros(const QString& modeloPedido, const Q
         p.pastaDocumentos = pastaDocumentos(QStringLiteral("NFe"), filial);
     }
     p.senhaCertificado = senhaCertificado(filial);
-    const CertificadoInstalado certificado = procurarCertificado(cnpj, p.senhaCertificado);
+    const CertificadoInstalado certificado = cnpj.trimmed().isEmpty() ? escolherCertificado(p.senhaCertificado)
+                                                                      : procurarCertificado(cnpj, p.senhaCertificado);
     p.numeroSerie = certificado.numeroSerie;
     p.arquivoCertificado = certificado.arquivo;
     p.uf = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), filial);

@@ -2,6 +2,7 @@
 
 #include "dfe/core/seguranca/TiposSSL.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -43,6 +44,18 @@ void definirAmbienteWebServicesNFe(AmbienteWebServicesNFe ambiente);
 // The certificates the program can load: the PKCS#12 files of the "Certificados" folder of the program,
 // opened with the branch's certificate password.
 QString Pasta_Certificados();
+struct CertificadoInstalado {
+    QString numeroSerie;
+    QString arquivo;
+    QString cnpj;
+    QDateTime validade;
+};
+// Those that open with the password, in file-name order.
+QList<CertificadoInstalado> Certificados_Instalados(const QString& senha);
+// The dialog in which the user picks a certificate when the set-up has no CNPJ: the position chosen, -1 for
+// none. Installed by the windows; without it (and on a thread that shows no box) none is chosen.
+using SelecaoCertificado = std::function<int(const QList<CertificadoInstalado>&)>;
+void definirSelecaoCertificado(SelecaoCertificado selecao);
 
 // What the set-up reads of a branch (database rows, the CSC and workstation files, the certificate store), so
 // that a component can be prepared on a thread that may not touch the database.

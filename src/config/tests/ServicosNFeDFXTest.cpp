@@ -236,6 +236,23 @@ TEST_F(ServicosNFeDFX, CertificadoDaEmpresaVencidoPuladoECNPJIncompletoNaoAcha)
     alfa.CarregarCertificado();
     EXPECT_EQ(TConfigNFE_DFX::BuscaNumSerieCertificado(QStringLiteral("12ABC34501DE35"), serie),
         alfa.DadosCertificado().NumeroSerie);
+
+    // Without a CNPJ the user picks the certificate; the component loads the one picked.
+    QStringList oferecidos;
+    definirSelecaoCertificado([&oferecidos](const QList<CertificadoInstalado>& lista) {
+        for (const CertificadoInstalado& c : lista)
+            oferecidos << QFileInfo(c.arquivo).fileName();
+        return int(oferecidos.indexOf(QStringLiteral("empresa.pfx")));
+    });
+    TDfxNFe nfe;
+    nfe.InicializarNFe();
+    TConfigNFE_DFX::ConfiguraComponenteNFe(
+        nfe, nullptr, QStringLiteral("Normal"), QStringLiteral("WINCRYPT"), QStringLiteral("55"), {}, false, QStringLiteral("1"));
+    definirSelecaoCertificado({});
+    EXPECT_EQ(oferecidos, (QStringList { QStringLiteral("a-vencido.pfx"), QStringLiteral("b-alfanumerico.pfx"),
+                              QStringLiteral("empresa.pfx") }));
+    EXPECT_EQ(nfe.Configuracoes().Certificados().NumeroSerie(), dfe::NumeroSerieNormalizado(esperado));
+    EXPECT_TRUE(nfe.Configuracoes().Certificados().ArquivoPFX().endsWith(QStringLiteral("empresa.pfx")));
 }
 
 TEST_F(ServicosNFeDFX, StatusCancelamentoEInutilizacao)
