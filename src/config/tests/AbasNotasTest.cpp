@@ -176,6 +176,33 @@ TEST_F(AbasNotas, ListasDaNFSeEProtocoloDaEstacao)
     EXPECT_EQ(Carrega_Configuracao().valor(QStringLiteral("cbSSLType")), QStringLiteral("LT_TLSv1"));
 }
 
+TEST_F(AbasNotas, SegredosDasAbasNuncaMostradosEGuardadosCifrados)
+{
+    ValoresTela tela = Carrega_Configuracao();
+    const struct {
+        const char *controle, *chave;
+    } segredos[] = { { "edtSenhaCertificado", "NOTA_FISCAL_ELETRONICA_SENHA_CERTIFICADO" },
+        { "edtCSRT", "CSRT_RESPONSAVEL_TECNICO" }, { "edtSenhaWeb", "NFSE_WS_SENHA" },
+        { "edtFraseSecWeb", "NFSE_WS_FRASE_SEC" }, { "edtChaveAcessoWeb", "NFSE_WS_CHAVE_ACESSO" },
+        { "edtChaveAutorizWeb", "NFSE_WS_CHAVE_AUTORIZ" } };
+    for (const auto& s : segredos)
+        tela.definir(QString::fromLatin1(s.controle), QStringLiteral("segredo ") + QString::fromLatin1(s.controle));
+    ASSERT_TRUE(salvar(tela).gravado);
+    const ValoresTela lida = Carrega_Configuracao();
+    for (const auto& s : segredos) {
+        SCOPED_TRACE(s.controle);
+        const QString claro = QStringLiteral("segredo ") + QString::fromLatin1(s.controle);
+        EXPECT_EQ(lida.valor(QString::fromLatin1(s.controle)), QString());
+        EXPECT_TRUE(lida.segredosGuardados.contains(QString::fromLatin1(s.controle)));
+        EXPECT_NE(armazenado(QString::fromLatin1(s.chave), 2), claro);
+        EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QString::fromLatin1(s.chave)), claro);
+    }
+    // A save with the fields left blank keeps what is stored.
+    ValoresTela outra = Carrega_Configuracao();
+    ASSERT_TRUE(salvar(outra).gravado);
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("NFSE_WS_SENHA")), QStringLiteral("segredo edtSenhaWeb"));
+}
+
 TEST_F(AbasNotas, SemCRTOuTipoDeCertificadoOSalvarERecusado)
 {
     ValoresTela tela = Carrega_Configuracao();
