@@ -9,9 +9,17 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
 
+#include "shared/core/Sessao.h"
+#include "platform/Caminhos.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QRegularExpressionValidator>
 
 namespace pellurix {
@@ -103,9 +111,64 @@ void RegrasAbasNotas::ligar()
     };
     for (const char* nome : { "edSerieNFSe", "edNrNFSInicial", "edTimeout", "edCodTribMun", "C_NrNFCe" })
         digitos(nome);
+    auto* logo = qobject_cast<QToolButton*>(botaoAoLado("C_LogoMarca", "SpeedButton1", QStringLiteral("Selecione o Logo")));
+    connect(logo, &QToolButton::clicked, this, &RegrasAbasNotas::escolherLogo);
+    for (const char* pasta : { "C_Pasta_Envia_Manager", "C_Pasta_Envia_Manager_UltimoQuo", "C_Pasta_Envia_Manager_Retorno",
+             "C_Pasta_Imprime_Manager", "C_Pasta_Imprime_Manager_UltimoQuo", "C_Pasta_Imprime_Manager_Retorno",
+             "C_Pasta_Importa_Manager", "C_Pasta_Importa_Manager_Retorno", "C_Pasta_XmlDestinatario_Manager" }) {
+        auto* botao = qobject_cast<QToolButton*>(
+            botaoAoLado(pasta, (QByteArray("btn") + pasta).constData(), QStringLiteral("Selecionar Pasta")));
+        const QString controle = QString::fromLatin1(pasta);
+        connect(botao, &QToolButton::clicked, this, [this, controle] { escolherPastaManager(controle); });
+    }
     auto* memo = m_controles.controle<QLineEdit>(QStringLiteral("memoInfo"));
     memo->setMaxLength(4000);
     memo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;]*")), memo));
+}
+
+QWidget* RegrasAbasNotas::botaoAoLado(const char* controle, const char* nome, const QString& dica)
+{
+    QWidget* campo = m_controles.controle(QString::fromLatin1(controle));
+    auto* formulario = qobject_cast<QFormLayout*>(campo->parentWidget()->layout());
+    int linha = -1;
+    QFormLayout::ItemRole papel = QFormLayout::FieldRole;
+    formulario->getWidgetPosition(campo, &linha, &papel);
+    auto* juntos = new QWidget(campo->parentWidget());
+    auto* l = new QHBoxLayout(juntos);
+    l->setContentsMargins(0, 0, 0, 0);
+    formulario->removeWidget(campo);
+    campo->setParent(juntos);
+    l->addWidget(campo, 1);
+    auto* botao = new QToolButton(juntos);
+    botao->setObjectName(QString::fromLatin1(nome));
+    botao->setText(QStringLiteral("..."));
+    botao->setToolTip(dica);
+    l->addWidget(botao);
+    formulario->setWidget(linha, papel, juntos);
+    return botao;
+}
+
+void RegrasAbasNotas::escolherLogo()
+{
+    const QString inicial = plataforma::caminhoLocal(sessao().sPastaSistema);
+    const QString arquivo = escolherArquivoLogo ? escolherArquivoLogo(inicial)
+                                                : QFileDialog::getOpenFileName(nullptr, QStringLiteral("Selecione o Logo"),
+                                                    inicial, QStringLiteral("Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)"));
+    if (!arquivo.isEmpty())
+        m_controles.controle<QLineEdit>(QStringLiteral("C_LogoMarca"))->setText(QDir::toNativeSeparators(arquivo));
+}
+
+// A cancelled choice leaves the field as it was.
+void RegrasAbasNotas::escolherPastaManager(const QString& controle)
+{
+    const QString inicial = QDir(m_ultimaPasta).exists() ? m_ultimaPasta : QString();
+    const QString pasta = escolherPasta
+        ? escolherPasta(inicial)
+        : QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Selecionar Pasta"), inicial);
+    if (pasta.isEmpty())
+        return;
+    m_ultimaPasta = pasta;
+    m_controles.controle<QLineEdit>(controle)->setText(QDir::toNativeSeparators(pasta));
 }
 
 void RegrasAbasNotas::antesDeMostrar()

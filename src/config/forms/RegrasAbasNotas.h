@@ -3,6 +3,7 @@
 #include "config/CamposConfig.h"
 
 #include <QObject>
+#include <functional>
 
 class QComboBox;
 
@@ -32,14 +33,23 @@ public:
     void emissaoDiretaMudou(bool direta);
     void cnaeEscolhido();
     void crtMudou(int posicao);
+    void escolherLogo();
+    void escolherPastaManager(const QString& controle);
+
+    // The file and folder dialogs (tests answer them): the chosen path, empty when cancelled.
+    std::function<QString(const QString& inicial)> escolherArquivoLogo;
+    std::function<QString(const QString& inicial)> escolherPasta;
 
 private:
+    // A button placed right of a field of the tab.
+    QWidget* botaoAoLado(const char* controle, const char* nome, const QString& dica);
     QComboBox* lista(const char* nome) const;
     void pedirTecnico(QObject* controle, const QString& operacao);
 
     ControlesConfig& m_controles;
     const bool& m_carregando;
     int m_salaoAnterior = -1;
+    QString m_ultimaPasta; // the folder last chosen with the "Manager" buttons
 };
 
 } // namespace pellurix

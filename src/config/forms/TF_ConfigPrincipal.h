@@ -32,6 +32,7 @@ public:
     const ControlesConfig& controles() const { return m_controles; }
     QWidget* controle(const QString& nome) const { return m_controles.controle(nome); }
     void mostrarAba(const QString& aba);
+    RegrasAbasNotas& regrasNotas() { return *m_regrasNotas; }
 
     QTabWidget* Pagina = nullptr;
     QPushButton* BtnOK = nullptr;

@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QDir>
 #include <QTest>
+#include <QToolButton>
 
 // The rules of the invoice tabs as the user meets them on the screen.
 namespace pellurix {
@@ -80,6 +82,33 @@ TEST_F(RegrasAbasNotas, ConfirmacoesDaContingenciaETecnicoRecusado)
     memo->clear();
     QTest::keyClicks(memo, QStringLiteral("A;B"));
     EXPECT_EQ(memo->text(), QStringLiteral("AB"));
+}
+
+TEST_F(RegrasAbasNotas, EscolhaDoLogoEDasPastasCanceladaDeixaOCampo)
+{
+    TF_ConfigPrincipal tela;
+    tela.carregar();
+    QStringList respostas { pasta(QStringLiteral("Envia")), QString() };
+    QStringList iniciais;
+    tela.regrasNotas().escolherPasta = [&](const QString& inicial) {
+        iniciais << inicial;
+        return respostas.takeFirst();
+    };
+    tela.regrasNotas().escolherArquivoLogo = [](const QString&) { return QString(); };
+    QDir().mkpath(pasta(QStringLiteral("Envia")));
+    QLineEdit* envia = de<QLineEdit>(tela, "C_Pasta_Envia_Manager");
+    QLineEdit* retorno = de<QLineEdit>(tela, "C_Pasta_Envia_Manager_Retorno");
+    retorno->setText(QStringLiteral("ANTIGA"));
+    tela.findChild<QToolButton*>(QStringLiteral("btnC_Pasta_Envia_Manager"))->click();
+    EXPECT_EQ(QDir::fromNativeSeparators(envia->text()), pasta(QStringLiteral("Envia")));
+    // The next chooser starts where the last one ended; cancelled, the field keeps its text.
+    tela.findChild<QToolButton*>(QStringLiteral("btnC_Pasta_Envia_Manager_Retorno"))->click();
+    EXPECT_EQ(iniciais.last(), pasta(QStringLiteral("Envia")));
+    EXPECT_EQ(retorno->text(), QStringLiteral("ANTIGA"));
+    QLineEdit* logo = de<QLineEdit>(tela, "C_LogoMarca");
+    logo->setText(QStringLiteral("logo.bmp"));
+    tela.findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
+    EXPECT_EQ(logo->text(), QStringLiteral("logo.bmp"));
 }
 
 } // namespace
