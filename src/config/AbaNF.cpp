@@ -196,6 +196,7 @@ QList<CampoConfig> Campos_Aba_NF()
         kAba, { "6 Linhas por polegada", "8 Linhas por polegada" }, kNF, 0);
     // The memo is shown from the stored pieces (or the older lines) by the load; it writes four pieces.
     CampoConfig memo = texto("Nota_Fiscal-Obs1", "memoInfo", "Informações Complementares", kAba, 0, kNF);
+    memo.tipo = Controle::Memo;
     memo.aoLer = [](const QString&, const CampoConfig&) { return QString(); };
     memo.aoGravar = gravarObs1;
     c << memo;

@@ -17,6 +17,7 @@ namespace pellurix {
 enum class Controle {
     Marca, // check box
     Texto, // edit
+    Memo, // text of several lines
     Segredo, // password edit: never shows the stored value; a blank field keeps it
     Lista, // fixed list (shown value: position)
     ListaEditavel, // list whose text is the value

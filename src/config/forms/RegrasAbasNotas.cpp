@@ -19,6 +19,8 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QRegularExpressionValidator>
 
@@ -121,9 +123,22 @@ void RegrasAbasNotas::ligar()
         const QString controle = QString::fromLatin1(pasta);
         connect(botao, &QToolButton::clicked, this, [this, controle] { escolherPastaManager(controle); });
     }
-    auto* memo = m_controles.controle<QLineEdit>(QStringLiteral("memoInfo"));
-    memo->setMaxLength(4000);
-    memo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;]*")), memo));
+    // At most 4,000 characters (four pieces); a ";" typed or pasted is dropped.
+    auto* memo = m_controles.controle<QPlainTextEdit>(QStringLiteral("memoInfo"));
+    connect(memo, &QPlainTextEdit::textChanged, this, [memo] {
+        QString texto = memo->toPlainText();
+        if (!texto.contains(QLatin1Char(';')) && texto.size() <= 4000)
+            return;
+        QTextCursor cursor = memo->textCursor();
+        const int posicao = cursor.position() - int(texto.left(cursor.position()).count(QLatin1Char(';')));
+        texto.remove(QLatin1Char(';'));
+        texto.truncate(4000);
+        const QSignalBlocker bloqueio(memo);
+        memo->setPlainText(texto);
+        cursor = memo->textCursor();
+        cursor.setPosition(qMin(posicao, int(texto.size())));
+        memo->setTextCursor(cursor);
+    });
 }
 
 QWidget* RegrasAbasNotas::botaoAoLado(const char* controle, const char* nome, const QString& dica)

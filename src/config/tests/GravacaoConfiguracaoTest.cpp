@@ -38,6 +38,7 @@ protected:
         case Controle::ListaEditavel:
             return c.itens.isEmpty() ? QStringLiteral("X%1").arg(n) : c.itens.last();
         case Controle::Texto:
+        case Controle::Memo:
             return QString::number(100 + n).right(c.limite > 0 ? c.limite : 3);
         case Controle::Segredo:
         case Controle::Nenhum:

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QTest>
 #include <QToolButton>
@@ -78,10 +79,12 @@ TEST_F(RegrasAbasNotas, ConfirmacoesDaContingenciaETecnicoRecusado)
     serie->clear();
     QTest::keyClicks(serie, QStringLiteral("1a2"));
     EXPECT_EQ(serie->text(), QStringLiteral("12"));
-    QLineEdit* memo = de<QLineEdit>(tela, "memoInfo");
+    QPlainTextEdit* memo = de<QPlainTextEdit>(tela, "memoInfo");
     memo->clear();
     QTest::keyClicks(memo, QStringLiteral("A;B"));
-    EXPECT_EQ(memo->text(), QStringLiteral("AB"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("AB"));
+    memo->insertPlainText(QStringLiteral("C;D"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("ABCD"));
 }
 
 TEST_F(RegrasAbasNotas, EscolhaDoLogoEDasPastasCanceladaDeixaOCampo)
