@@ -6,6 +6,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/fiscal/TabelasFiscais.h"
+#include "shared/impressao/RelatorioTexto.h"
 #include "shared/ini/ArquivoIni.h"
 
 // The tab "NF": the printed invoice, the complementary text of every invoice, the NF-e web service, the
@@ -323,6 +324,48 @@ QList<CampoConfig> Campos_Aba_NF()
     c << codigos(lista("NFE_ARRED_TRUNC_IPI", "gbIPIArredTrunc", " Valor IPI ", kAba, { "Arredondar", "Truncar" }, kNF, 1),
         { "A", "T" }, 1, "T");
     return c;
+}
+
+RelatorioTexto Pagina_Teste_NF(bool comprimida)
+{
+    ConfiguracaoTexto c;
+    c.colunas = comprimida ? 137 : 80;
+    c.fontePadrao = comprimida ? TamanhoPadrao::S17cpp : TamanhoPadrao::S10cpp;
+    c.linhasPorPolegada = 8;
+    c.linhasPorPagina = Existe_Config_Filial() ? Le_Config(QStringLiteral("NUM"), QStringLiteral("Nota_Fiscal-TamanhoPagina")).toInt()
+                                               : (comprimida ? 66 : 94);
+    if (c.linhasPorPagina <= 0)
+        c.linhasPorPagina = comprimida ? 66 : 94;
+    RelatorioTexto relatorio(c);
+    relatorio.abrir();
+    const QString digitos = comprimida ? QStringLiteral("0123456789") : QStringLiteral("1234567890");
+    const QString linha = digitos.repeated(c.colunas / 10 + 1).left(c.colunas);
+    const int linhas = comprimida ? 110 : 94;
+    for (int i = 0; i < linhas; ++i) {
+        if (i > 0 && i % c.linhasPorPagina == 0)
+            relatorio.novaPagina();
+        relatorio.imprimir(i % c.linhasPorPagina + 1, 1, linha);
+    }
+    relatorio.fechar();
+    return relatorio;
+}
+
+RelatorioTexto Ativacao_8LPP_NF()
+{
+    ConfiguracaoTexto c;
+    c.colunas = 137;
+    c.fontePadrao = TamanhoPadrao::S17cpp;
+    c.linhasPorPolegada = 8;
+    c.linhasPorPagina = 2;
+    RelatorioTexto relatorio(c);
+    relatorio.abrir();
+    for (int i = 1; i <= 3; ++i) {
+        if (i == 3)
+            relatorio.novaPagina();
+        relatorio.imprimir(i == 3 ? 1 : i, 1, QStringLiteral("Teste%1 para ativar impressora em 8LPP").arg(i));
+    }
+    relatorio.fechar();
+    return relatorio;
 }
 
 void Ajusta_Carga_Aba_NF(ValoresTela& tela, QStringList& avisos)

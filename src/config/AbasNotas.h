@@ -35,6 +35,13 @@ void Ajusta_Carga_Aba_NFSe(ValoresTela& tela);
 std::optional<RecusaConfig> Verifica_Aba_NF(const ValoresTela& tela);
 std::optional<RecusaConfig> Verifica_Abas_Notas(const ValoresTela& tela);
 
+// The test pages of the printed invoice's printer: 137 compressed columns ("0123456789" repeated, 110 lines)
+// or 80 normal ones ("1234567890", 94 lines), pages of the stored page length (66 or 94 lines without
+// configuration rows), eight lines per inch; and the three lines that switch the printer to 8 lines per inch.
+class RelatorioTexto;
+RelatorioTexto Pagina_Teste_NF(bool comprimida);
+RelatorioTexto Ativacao_8LPP_NF();
+
 // The workstation's NFC-e emission and printer (its INI), written before the blocks.
 void Grava_Estacao_NFCe(const ValoresTela& tela);
 

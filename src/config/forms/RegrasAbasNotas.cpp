@@ -5,6 +5,8 @@
 #include "shared/config/Configuracao.h"
 #include "shared/fiscal/CidadesCnae.h"
 #include "shared/impressoras/Impressoras.h"
+#include "shared/impressao/RelatorioTexto.h"
+#include "shared/impressao/RotinasRelatorioTexto.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
@@ -20,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QRegularExpressionValidator>
@@ -32,6 +35,20 @@ const QString kTituloContingencia = QStringLiteral("Controle de Contingência");
 void nota(const QString& titulo, const QString& texto)
 {
     ExibeMsg(texto, titulo, MsgInformacao);
+}
+
+void Imprime_Teste_NF(int tipo)
+{
+    if (tipo != 2)
+        nota(QStringLiteral("IMPRIMIR PÁGINA DE TESTE"),
+            QStringList { QStringLiteral("Imprimir página de teste."), QString(),
+                QStringLiteral("A página de teste conterá apenas os "),
+                QStringLiteral("caracteres \"0123456789\", para que o "),
+                QStringLiteral("usuário possa se basear pelos números"),
+                QStringLiteral("para achar a coluna e a linha da nota fiscal."), QString() }
+                .join(QLatin1Char('|')));
+    RelatorioTexto relatorio = tipo == 2 ? Ativacao_8LPP_NF() : Pagina_Teste_NF(tipo == 0);
+    saidaRelatorioTexto().imprimir(relatorio);
 }
 
 void gravarImpressoraEstacao(const QString& impressora)
@@ -113,6 +130,25 @@ void RegrasAbasNotas::ligar()
     };
     for (const char* nome : { "edSerieNFSe", "edNrNFSInicial", "edTimeout", "edCodTribMun", "C_NrNFCe" })
         digitos(nome);
+    // The test pages of the printed invoice's printer, under the page length.
+    auto* pagina = m_controles.controle(QStringLiteral("C_TamanhoPagina"));
+    auto* formulario = qobject_cast<QFormLayout*>(pagina->parentWidget()->layout());
+    auto* botoes = new QWidget(pagina->parentWidget());
+    auto* linha = new QHBoxLayout(botoes);
+    linha->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char *nome, *texto;
+        int tipo;
+    } testes[] = { { "BtnPrintTestNF", "&Página de teste 127 Carac. Comprimido (larg)", 0 },
+        { "Button2", "&Página de teste 80 Carac. Normais (larg)", 1 }, { "BtnAtivarImpressoraEm8LPP", "Ativar 8LPP", 2 } };
+    for (const auto& t : testes) {
+        auto* b = new QPushButton(QString::fromUtf8(t.texto), botoes);
+        b->setObjectName(QString::fromLatin1(t.nome));
+        linha->addWidget(b);
+        const int tipo = t.tipo;
+        connect(b, &QPushButton::clicked, this, [tipo] { Imprime_Teste_NF(tipo); });
+    }
+    formulario->addRow(botoes);
     auto* logo = qobject_cast<QToolButton*>(botaoAoLado("C_LogoMarca", "SpeedButton1", QStringLiteral("Selecione o Logo")));
     connect(logo, &QToolButton::clicked, this, &RegrasAbasNotas::escolherLogo);
     for (const char* pasta : { "C_Pasta_Envia_Manager", "C_Pasta_Envia_Manager_UltimoQuo", "C_Pasta_Envia_Manager_Retorno",

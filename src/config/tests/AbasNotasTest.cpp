@@ -5,6 +5,7 @@
 #include "config/tests/ConfiguracaoTeste.h"
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
+#include "shared/impressao/RelatorioTexto.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/sistema/RotinasSistema.h"
 
@@ -201,6 +202,29 @@ TEST_F(AbasNotas, SegredosDasAbasNuncaMostradosEGuardadosCifrados)
     ValoresTela outra = Carrega_Configuracao();
     ASSERT_TRUE(salvar(outra).gravado);
     EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("NFSE_WS_SENHA")), QStringLiteral("segredo edtSenhaWeb"));
+}
+
+TEST_F(AbasNotas, PaginasDeTesteDaImpressoraDeNotas)
+{
+    // A branch without rows: 66 lines a page for the compressed page, 94 for the normal one.
+    sessao().iCodigoFilial = 3;
+    RelatorioTexto comprimida = Pagina_Teste_NF(true);
+    EXPECT_EQ(comprimida.configuracao().linhasPorPagina, 66);
+    EXPECT_EQ(comprimida.configuracao().linhasPorPolegada, 8);
+    ASSERT_EQ(comprimida.paginas().size(), 2);
+    EXPECT_EQ(comprimida.paginas()[0].size() + comprimida.paginas()[1].size(), 110);
+    EXPECT_EQ(comprimida.paginas()[0][0].texto.size(), 137);
+    EXPECT_TRUE(comprimida.paginas()[0][0].texto.startsWith(QStringLiteral("01234567890123")));
+    RelatorioTexto normal = Pagina_Teste_NF(false);
+    EXPECT_EQ(normal.paginas().size(), 1);
+    EXPECT_EQ(normal.paginas()[0].last().texto, QStringLiteral("1234567890").repeated(8));
+    // With rows, the stored page length.
+    sessao().iCodigoFilial = 2;
+    gravar("Nota_Fiscal-TamanhoPagina", QStringLiteral("40"));
+    EXPECT_EQ(Pagina_Teste_NF(true).paginas().size(), 3);
+    RelatorioTexto ativar = Ativacao_8LPP_NF();
+    EXPECT_EQ(ativar.configuracao().linhasPorPagina, 2);
+    EXPECT_EQ(ativar.paginas()[1][0].texto, QStringLiteral("Teste3 para ativar impressora em 8LPP"));
 }
 
 TEST_F(AbasNotas, SemCRTOuTipoDeCertificadoOSalvarERecusado)
