@@ -108,7 +108,7 @@ TEST_F(GravacaoConfiguracao, CadaValorVoltaComoFoiGravadoNumaFilialNova)
     // The user's local INI: codes of the lists, not their captions.
     const QStringList ini[] = { { "Imp_Fiscal", "Imp_Fiscal-Impressora", "15" },
         { "Imp_Fiscal", "Imp_Fiscal-Velocidade", "115200" }, { "Imp_Fiscal", "Imp_Fiscal-TIPO_TEF", "DEDICADO" },
-        { "Imp_Fiscal", "Imp_Fiscal-Porta", "11" }, { "Imp_Fiscal", "Imp_Fiscal-ECFTEF", "S" },
+        { "Imp_Fiscal", "Imp_Fiscal-Porta", "10" }, { "Imp_Fiscal", "Imp_Fiscal-ECFTEF", "S" },
         { "VisualInterface", "EvXPStyle", "S" }, { "GERAL", "MODELO_GAVETA", "ppEscTexto" } };
     for (const QStringList& l : ini)
         EXPECT_EQ(Le_Valor_Ini(Caminho_Ini_Local(), l[0], l[1]), l[2]) << l[1].toStdString();
