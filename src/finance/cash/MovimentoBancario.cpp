@@ -179,6 +179,22 @@ ResultadoMovimento Grava_Movimento_Bancario(const MovimentoBancario& m)
                 if (!antes)
                     throw Erro(QStringLiteral("Chave do Movimento Bancário não localizada."));
                 chave = m.chave;
+            } else {
+                chave = Proxima_Chave_Generator(
+                    QStringLiteral("GEN_MOV_BANC_CHAVE"), kTabela, QStringLiteral("CHAVE_MOV_BANC"));
+            }
+            // The balances first, the row after (see MudancaLedger).
+            const Decimal comSinal = debCred == QLatin1String("C") ? valor : -valor;
+            const LinhaLedger entra { chave, *dataLcto, comSinal };
+            const Linha agora { conta, *dataLcto, chave };
+            const std::optional<qint64> sai = antes ? std::optional<qint64>(chave) : std::nullopt;
+            if (antes && antes->conta != conta) {
+                Recalcula_Saldos_Conta(antes->conta, t, PosicaoLedger { antes->data, antes->chave }, { sai, {} });
+                Recalcula_Saldos_Conta(conta, t, PosicaoLedger { agora.data, agora.chave }, { {}, entra });
+            } else {
+                Recalcula_Saldos_Conta(conta, t, primeiraDe(agora, antes), { sai, entra });
+            }
+            if (antes) {
                 const Condicao onde(QStringLiteral(" where CHAVE_MOV_BANC = ?"), { chave });
                 const QList<std::pair<QString, QVariant>> colunas { { QStringLiteral("NUMERO_CONTA"), conta },
                     { QStringLiteral("NUMERO_DOC"), documento }, { QStringLiteral("VALOR"), QVariant::fromValue(valor) },
@@ -190,8 +206,7 @@ ResultadoMovimento Grava_Movimento_Bancario(const MovimentoBancario& m)
                     AlteraRegistro(kTabela, coluna, novo, onde, t);
                 Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("ALTEROU MOVIMENTO BANCÁRIO / ") + auditoria, t);
             } else {
-                chave = Proxima_Chave_Generator(QStringLiteral("GEN_MOV_BANC_CHAVE"), kTabela,
-                    QStringLiteral("CHAVE_MOV_BANC"));
+                const Decimal saldo = Saldo_Antes_De(conta, PosicaoLedger { agora.data, agora.chave }, t) + comSinal;
                 InsereRegisto(kTabela,
                     { QStringLiteral("CHAVE_MOV_BANC"), QStringLiteral("NUMERO_CONTA"), QStringLiteral("NUMERO_DOC"),
                         QStringLiteral("VALOR"), QStringLiteral("DATA_LCTO"), QStringLiteral("DATA_CAIXA"),
@@ -199,14 +214,10 @@ ResultadoMovimento Grava_Movimento_Bancario(const MovimentoBancario& m)
                         QStringLiteral("DEBITO_CREDITO"), QStringLiteral("TIPO_LANCAMENTO"), QStringLiteral("SITUACAO"),
                         QStringLiteral("FILIAL") },
                     { chave, conta, documento, QVariant::fromValue(valor), *dataLcto, *dataCaixa, *plano, historico,
-                        QVariant::fromValue(Decimal()), debCred, tipo, QStringLiteral("AB"), filial },
+                        QVariant::fromValue(saldo), debCred, tipo, QStringLiteral("AB"), filial },
                     t);
                 Auditoria_Sistema(QStringLiteral("I"), QStringLiteral("INCLUIU MOVIMENTO BANCÁRIO / ") + auditoria, t);
             }
-            const Linha agora { conta, *dataLcto, chave };
-            Recalcula_Saldos_Conta(conta, t, primeiraDe(agora, antes));
-            if (antes && antes->conta != conta)
-                Recalcula_Saldos_Conta(antes->conta, t, PosicaoLedger { antes->data, antes->chave });
         });
         return { chave, {} };
     } catch (const AbortoSilencioso&) {
@@ -267,11 +278,11 @@ bool Exclui_Movimento_Bancario(qint64 chave)
             const std::optional<Linha> linha = posicaoGravada(chave, t);
             if (!linha)
                 return; // deleted meanwhile
+            Recalcula_Saldos_Conta(linha->conta, t, PosicaoLedger { linha->data, linha->chave }, { chave, {} });
             Auditoria_Sistema(QStringLiteral("E"),
                 QStringLiteral("EXCLUIU MOVIMENTO BANCÁRIO / ") + m->documento + QStringLiteral(" - VALOR : ") + m->valor,
                 t);
             ExcluiRegistro(kTabela, Condicao(QStringLiteral(" where CHAVE_MOV_BANC = ?"), { chave }), t);
-            Recalcula_Saldos_Conta(linha->conta, t, PosicaoLedger { linha->data, linha->chave });
         });
         return true;
     } catch (const AbortoSilencioso&) {

@@ -26,10 +26,28 @@ struct PosicaoLedger {
 // makes this wait and then raise the conflict (Conflito_Concorrencia): the caller starts over.
 void Trava_Conta_Bancaria(const QString& conta, TDescTransacao& transacao);
 
+// A change of the ledger the recomputation takes into account before it is written: a row that leaves the
+// account (deleted, moved) and a row that enters it or moves within it (inserted, edited), with its date and
+// signed amount. The writers recompute first and write the row after: a large update is far cheaper in a
+// transaction that has not changed the table yet.
+struct LinhaLedger {
+    qint64 chave = 0;
+    QDate data;
+    Decimal valorComSinal;
+};
+struct MudancaLedger {
+    std::optional<qint64> sai;
+    std::optional<LinhaLedger> entra;
+};
+
 // Rewrites SALDO of the account's rows from the position onward (every row without one), in the caller's
-// transaction, from the balance of the row just before it. Only rows whose balance changes are written.
-void Recalcula_Saldos_Conta(
-    const QString& conta, TDescTransacao& transacao, const std::optional<PosicaoLedger>& desde = std::nullopt);
+// transaction, from the balance of the row just before it, as the ledger will be after the change. Only rows
+// whose balance changes are written (an entering row that is not stored yet is not written).
+void Recalcula_Saldos_Conta(const QString& conta, TDescTransacao& transacao,
+    const std::optional<PosicaoLedger>& desde = std::nullopt, const MudancaLedger& mudanca = {});
+
+// The balance of the row just before the position, 0 when there is none.
+Decimal Saldo_Antes_De(const QString& conta, const PosicaoLedger& posicao, TDescTransacao& transacao);
 
 // Runs a unit of work on the accounts (locked first, in a fixed order), committing when `trabalho` returns;
 // a unit that lost a race with another writer is rolled back and run again, a few times.
