@@ -2,6 +2,8 @@
 
 #include "finance/cash/forms/TF_Ab_Caixa.h"
 #include "finance/cash/forms/TF_Caixa.h"
+#include "finance/cash/forms/TF_ChequesParaEmitir.h"
+#include "finance/cash/forms/TF_MovBanc.h"
 #include "finance/cash/forms/TF_Cons_Ab_Caixa.h"
 #include "finance/cash/forms/TF_Cons_Turnos.h"
 #include "shared/consultas/Consultas.h"
@@ -27,9 +29,31 @@ void Abre_Tela_Caixa()
     tela->showMaximized();
 }
 
+namespace {
+
+// A register opened once, non-modal; the open one is brought back.
+template <typename Tela> void abreUmaVez()
+{
+    Verifica_Reconexao();
+    if (Tela* aberta = detalhe::formularioAberto<Tela>()) {
+        aberta->show();
+        aberta->raise();
+        aberta->activateWindow();
+        return;
+    }
+    auto* tela = new Tela();
+    tela->setAttribute(Qt::WA_DeleteOnClose);
+    tela->show();
+}
+
+} // namespace
+
 void registrarTelasCaixa(const std::function<void(const QString&, std::function<void()>)>& registrar)
 {
     registrar(QStringLiteral("TF_Caixa"), Abre_Tela_Caixa);
+    registrar(QStringLiteral("TF_MovBanc"), abreUmaVez<TF_MovBanc>);
+    registrar(QStringLiteral("TF_ChequesParaEmitir"), abreUmaVez<TF_ChequesParaEmitir>);
+    registrarConsultaChequesParaEmitir();
     registrarFormularioConsulta(
         QStringLiteral("TF_Cons_Ab_Caixa"), [] { return std::make_unique<TF_Cons_Ab_Caixa>(); });
     registrarFormularioConsulta(QStringLiteral("TF_Cons_Turnos"), [] { return std::make_unique<TF_Cons_Turnos>(); });
