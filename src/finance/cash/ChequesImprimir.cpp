@@ -106,6 +106,11 @@ bool Cheque_Existe(const QString& numero12)
     return Executa_Select(QStringLiteral("SELECT 1 FROM CH_IMP WHERE NUMERO_CHEQUE = ?"), { numero12 }).next();
 }
 
+bool Existe_Cheque_Cadastrado()
+{
+    return Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM CH_IMP")).next();
+}
+
 std::optional<ChequeImprimir> Le_Cheque_Imprimir(qint64 codigo)
 {
     return lePor("CODIGO_CHEQUE", codigo);

@@ -33,6 +33,8 @@ struct ChequeImprimir {
 QString Nome_Situacao_Cheque(const QString& situacao);
 
 bool Cheque_Existe(const QString& numero12);
+// True when the table holds any cheque.
+bool Existe_Cheque_Cadastrado();
 std::optional<ChequeImprimir> Le_Cheque_Imprimir(qint64 codigo);
 std::optional<ChequeImprimir> Le_Cheque_Por_Numero(const QString& numero12);
 

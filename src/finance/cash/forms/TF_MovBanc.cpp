@@ -1,5 +1,6 @@
 #include "finance/cash/forms/TF_MovBanc.h"
 
+#include "finance/cash/ChequesImprimir.h"
 #include "finance/cash/MovimentoBancario.h"
 #include "finance/cash/forms/TF_Cons_MovBanc.h"
 #include "platform/Relogio.h"
@@ -62,6 +63,12 @@ DefinicaoCadastro definicaoMovimento()
     return d;
 }
 
+std::function<void()>& aberturaCopias()
+{
+    static std::function<void()> abrir;
+    return abrir;
+}
+
 QString hoje()
 {
     return plataforma::agora().date().toString(QStringLiteral("dd/MM/yyyy"));
@@ -85,6 +92,7 @@ TF_MovBanc::TF_MovBanc(QWidget* pai)
     BtnReprocessar = botao("BtnReprocessar", "Reproce&ssar", &TF_MovBanc::BtnReprocessarClick);
     BtnBaixar = botao("BtnBaixar", "Bai&xar", &TF_MovBanc::BtnBaixarClick);
     BtnImprimirChq = botao("BtnImprimirChq", "&Imprimir Chq", &TF_MovBanc::BtnImprimirChqClick);
+    BtnEmitirChq = botao("BtnEmitirChq", "Emitir C&hq", &TF_MovBanc::BtnEmitirChqClick);
     L_Status = new QLabel(this);
     L_Status->setObjectName(QStringLiteral("L_Status"));
     L_Saldo = new QLabel(this);
@@ -239,6 +247,22 @@ void TF_MovBanc::BtnImprimirChqClick()
     // The graphic copy report belongs to the finance reports, not part of this installation yet: the cheque
     // is registered for its copy, which the cheque copy register prints.
     Registra_Cheque_Copia(movimentoDigitado());
+}
+
+void TF_MovBanc::definirAberturaCopias(std::function<void()> abrir)
+{
+    aberturaCopias() = std::move(abrir);
+}
+
+void TF_MovBanc::BtnEmitirChqClick()
+{
+    if (!Existe_Cheque_Cadastrado()) {
+        ExibeMsg(QStringLiteral("Para acessar este cadastro é preciso antes cadastrar|os cheques a serem emitidos."),
+            QStringLiteral("ERRO EMITIR CHEQUE"), MsgErro);
+        return;
+    }
+    if (aberturaCopias())
+        aberturaCopias()();
 }
 
 } // namespace pellurix

@@ -2,6 +2,8 @@
 
 #include "shared/forms/TF_CadastroPadrao.h"
 
+#include <functional>
+
 class QLabel;
 class QToolButton;
 
@@ -25,6 +27,9 @@ public:
     void BtnReprocessarClick();
     void BtnBaixarClick();
     void BtnImprimirChqClick();
+    void BtnEmitirChqClick();
+    // Opens the cheque copy register (installed with the cash screens).
+    static void definirAberturaCopias(std::function<void()> abrir);
 
     // Shows the stored movement (0: empty fields).
     void carregar(qint64 chave);
@@ -33,6 +38,7 @@ public:
     QToolButton* BtnReprocessar = nullptr;
     QToolButton* BtnBaixar = nullptr;
     QToolButton* BtnImprimirChq = nullptr;
+    QToolButton* BtnEmitirChq = nullptr;
     QLabel* L_Saldo = nullptr;
     QLabel* L_Status = nullptr;
 

@@ -1,4 +1,5 @@
 #include "finance/cash/forms/TF_ChequesParaEmitir.h"
+#include "finance/cash/forms/TF_CopiaDeCheques.h"
 #include "finance/cash/forms/TF_Cons_MovBanc.h"
 #include "finance/cash/forms/TF_MovBanc.h"
 #include "finance/cash/tests/BancoTeste.h"
@@ -69,6 +70,31 @@ TEST_F(TelasBanco, ChequeDigitadoComDozeDigitos)
     EXPECT_EQ(tela->texto(QStringLiteral("C_NumeroCheque")), QStringLiteral("000000000123"));
     EXPECT_EQ(tela->texto(QStringLiteral("C_NumeroBanco")), QStringLiteral("001"));
     EXPECT_TRUE(tela->texto(QStringLiteral("C_Situacao")).startsWith(QLatin1Char('D')));
+    tela->close();
+}
+
+TEST_F(TelasBanco, CopiaComDuplicataBuscadaPeloNumero)
+{
+    executarSql({ "INSERT INTO FORNECE (CODIGO, NOME, FANTASIA, ESTADO) VALUES (2, 'PAPELARIA', 'PAP', 'SP')",
+        "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, VALOR, CONTA_PLANO, SITUACAO) VALUES (1, "
+        "'NF10', 2, 100, 1, 'Q')" });
+    auto* tela = new TF_CopiaDeCheques();
+    tela->BtnNovoClick();
+    tela->C_Conta->setText(QStringLiteral("100"));
+    tela->C_Numero->setText(QStringLiteral("88"));
+    tela->C_Data->setText(QStringLiteral("07/03/2024"));
+    tela->C_Valor->setText(QStringLiteral("100,00"));
+    tela->C_Nominal->setText(QStringLiteral("PAPELARIA"));
+    tela->C_TotalPagar->setText(QStringLiteral("100,00"));
+    tela->BtnIncluirDuplicataClick();
+    tela->Duplicatas->setItem(0, 0, new QTableWidgetItem(QStringLiteral("NF10")));
+    tela->buscarDuplicata(0);
+    EXPECT_EQ(tela->Duplicatas->item(0, 3)->text(), QStringLiteral("PAPELARIA"));
+    mensagens().responder({ RespSim, RespSim, RespOK });
+    tela->BtnGravarClick();
+    EXPECT_EQ(tela->C_Numero->text(), QStringLiteral("000000000088"));
+    EXPECT_TRUE(tela->BtnNovo->isEnabled());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM COPIA_CHQ")), QStringLiteral("1"));
     tela->close();
 }
 
