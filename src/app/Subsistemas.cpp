@@ -1,10 +1,13 @@
 #include "app/Subsistemas.h"
 
 #include "config/forms/RegistroConfiguracao.h"
+#include "devices/forms/TF_EpsonTM_T81FBIII_Utilit.h"
+#include "devices/forms/TF_Leitor.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TelasCaixa.h"
+#include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
 #include "registry/people_fiscal_finance/forms/TelasCadastrosGerais.h"
@@ -43,6 +46,7 @@ void Instala_Servicos_Subsistemas()
     registrarConsultaVendas();
     registrarImpressaoPedidos();
     registrarConsultasServicos();
+    registrarConsultasBoletos();
     registrarTelasConfiguracao();
     registrarTelasEmail();
     // The document e-mail screen attaches orders and quotes as the order print form exports them.
@@ -50,6 +54,7 @@ void Instala_Servicos_Subsistemas()
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
+    instalarDialogoLeitor();
     const auto alvoMenu = [](const QString& alvo, std::function<void()> abrir) {
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
     };
@@ -58,6 +63,7 @@ void Instala_Servicos_Subsistemas()
     registrarTelasPessoas(alvoMenu);
     registrarTelasCadastrosGerais(alvoMenu);
     registrarTelasFiscais(alvoMenu);
+    registrarUtilitarioEpson(alvoMenu);
     registrarTelasPedido(alvoMenu);
     registrarTelasCaixa(alvoMenu);
     // The cash screen's button "Contas": the plan of accounts of the registers.
