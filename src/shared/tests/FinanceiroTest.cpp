@@ -5,6 +5,8 @@
 #include "shared/data/Transacao.h"
 #include "shared/financeiro/ChequesPreDatados.h"
 #include "shared/financeiro/Comissoes.h"
+#include "shared/financeiro/ConsultasFinanceiras.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/financeiro/Remessa.h"
 #include "shared/financeiro/TextosFinanceiros.h"
 #include "shared/mensagens/Dialogos.h"
@@ -155,6 +157,73 @@ TEST_F(FinanceiroTest, ComissaoPorTaxaPorGrupoEMista)
     EXPECT_EQ(Valida_Codigo_Vendedor(5), QStringLiteral("'005'"));
     EXPECT_EQ(Valida_Codigo_Vendedor(77), QStringLiteral("'000'"));
     EXPECT_EQ(Filtro_Vendedor(QStringLiteral("VB"), 1, 9), QStringLiteral(" And VB.CODIGO_VENDEDOR between 1 and 9"));
+}
+
+TEST_F(FinanceiroTest, DestinoEChequesDaVenda)
+{
+    executarSql({ "INSERT INTO FORNECE (CODIGO, NOME, FANTASIA, ESTADO) VALUES (2, 'PAPELARIA', 'PAP', 'SP')",
+        "INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL')",
+        "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO) VALUES ('100', 2, '001')",
+        "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, NUMERO_DOC, VALOR, DEBITO_CREDITO, CONTA_PLANO) VALUES (1, "
+        "'100', '000123', 10, 'C', 1)",
+        "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, VALOR_CHEQ, CHAVE_TABELA_VENDA) VALUES (7, 10, 55)",
+        "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, VALOR_CHEQ, CHAVE_TABELA_VENDA) VALUES (8, 10, 56)",
+        "INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, CHAVE_TABELA_VENDA, NUMERO_LCTO_CHEQ_PRE) VALUES (900, 'D-1', 55, "
+        "'7')" });
+    EXPECT_EQ(Descreve_Destino_Cheque(QStringLiteral("000123"), QStringLiteral("B"), QStringLiteral("1")),
+        QStringLiteral("Conta bancária: 100"));
+    EXPECT_EQ(Descreve_Destino_Cheque(QStringLiteral("000123"), QStringLiteral("B"), QStringLiteral("2")),
+        QStringLiteral("Fornec.: PAPELARIA"));
+    EXPECT_EQ(Descreve_Destino_Cheque(QStringLiteral("000123"), QStringLiteral("A"), QStringLiteral("2")), QString());
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(CheqPre_Vinculado_Duplicata(7, true));
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Cheque pré-datado vinculado ao documento a receber Nr.:D-1."));
+    EXPECT_FALSE(CheqPre_Vinculado_Duplicata(8, true));
+    EXPECT_TRUE(Exclui_CheqPre_DaVenda(56)) << "no receivable paid with a cheque: nothing to do";
+    EXPECT_TRUE(Exclui_CheqPre_DaVenda(55));
+    EXPECT_EQ(valor("SELECT LIST(CHAVE_CHEQ_PRE) FROM CHEQ_PRE"), QStringLiteral("8"));
+    // A failure is told and answered, never a silent true.
+    executarSql({ "CREATE EXCEPTION E_TESTE 'exclusao recusada'",
+        "CREATE TRIGGER T_TESTE FOR CHEQ_PRE BEFORE DELETE AS BEGIN EXCEPTION E_TESTE; END",
+        "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 56" });
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Exclui_CheqPre_DaVenda(56));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("exclusao recusada")));
+}
+
+TEST_F(FinanceiroTest, ConsultasFinanceiras)
+{
+    executarSql({ "INSERT INTO CCUSTOS (CODIGO, NOME) VALUES (3, 'LOJA')" });
+    EXPECT_EQ(Consulta_CentroDeCusto(QStringLiteral("3")), QStringLiteral("3"));
+    consultas().escolher({ { QStringLiteral("TabCCustosConsCODIGO"), 3 } });
+    EXPECT_EQ(Consulta_CentroDeCusto(QStringLiteral("9")), QStringLiteral("3"));
+    consultas().escolher({ { QStringLiteral("TabBancosConsCODIGO"), QStringLiteral("001") },
+        { QStringLiteral("TabBancosConsNOME"), QStringLiteral("BANCO DO BRASIL") } });
+    EXPECT_EQ(Consulta_Banco(), std::make_pair(QStringLiteral("001"), QStringLiteral("BANCO DO BRASIL")));
+    consultas().cancelar();
+    EXPECT_EQ(Consulta_Codigo_Funcionario(), 0);
+}
+
+TEST_F(FinanceiroTest, FaturamentoDasDuplicatasDoPedidoVinculado)
+{
+    executarSql({ "INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, CHAVE_TABELA_VENDA, FATURADO) VALUES (901, 'P-1', 42, 'N')",
+        "INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, CHAVE_TABELA_VENDA, FATURADO) VALUES (902, 'P-2', 42, 'N')" });
+    {
+        UnidadeDeTrabalho unidade;
+        iChavePedidoVinculadoNF() = 0;
+        EXPECT_TRUE(Fatura_Duplicatas_Venda(unidade, QStringLiteral("1234"))) << "no linked order";
+        iChavePedidoVinculadoNF() = 42;
+        EXPECT_TRUE(Fatura_Duplicatas_Venda(unidade, QStringLiteral("1234")));
+        EXPECT_TRUE(mensagens().registros().isEmpty()) << "nothing is asked while the unit is open";
+        mensagens().responder(RespOK);
+        unidade.commit();
+    }
+    iChavePedidoVinculadoNF() = 0;
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Documento \"1234\" faturado com sucesso!"));
+    EXPECT_EQ(valor("SELECT LIST(FATURADO || NR_NF_OU_PEDIDO) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 42"),
+        QStringLiteral("S1234,S1234"));
+    EXPECT_EQ(Descricao_Tipo_Pagamento(QStringLiteral("X")), QStringLiteral("06 - PIX"));
+    EXPECT_EQ(Descricao_Tipo_Pagamento(QStringLiteral("?")), QStringLiteral("00 - Outros"));
 }
 
 TEST(TextosFinanceiros, QuebraDeLinhas)
