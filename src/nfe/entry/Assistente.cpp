@@ -22,7 +22,7 @@ QString t(const char* s)
 
 quint8 codigoVenda()
 {
-    return Le_Config(QStringLiteral("TXT"), QStringLiteral("NFE_TIPOMERCADORIA")).trimmed() == QLatin1String("P") ? 1 : 2;
+    return Config_NF(QStringLiteral("NFE_TIPOMERCADORIA")).trimmed() == QLatin1String("P") ? 1 : 2;
 }
 
 bool documentoDePessoa(const QString& cnpjCpf)

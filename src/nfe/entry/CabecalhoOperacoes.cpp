@@ -30,7 +30,7 @@ QString t(const char* s)
 
 QString serieNF(int filial)
 {
-    return Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-SerieNF"), QString::number(filial))
+    return Config_NF_Filial(QStringLiteral("Nota_Fiscal-SerieNF"), QString::number(filial))
         .trimmed();
 }
 

@@ -4,6 +4,16 @@
 
 namespace pellurix::nfe {
 
+QString Config_NF(const QString& chave)
+{
+    return Le_Config_Silencioso(QStringLiteral("TXT"), chave, false);
+}
+
+QString Config_NF_Filial(const QString& chave, const QString& filial)
+{
+    return Le_Config_Filial_Silencioso(QStringLiteral("TXT"), chave, filial, false);
+}
+
 QString Texto_Operacao(int indice)
 {
     switch (indice) {
@@ -25,7 +35,7 @@ QString Texto_Finalidade_NFe(int indice)
 
 QString UF_Empresa(const NotaEntrada& nota)
 {
-    return Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Empresa-UF"), QString::number(nota.cab.filialEmitente))
+    return Config_NF_Filial(QStringLiteral("Empresa-UF"), QString::number(nota.cab.filialEmitente))
         .trimmed()
         .toUpper();
 }
@@ -37,7 +47,7 @@ bool Regime_Simples(const NotaEntrada& nota)
 
 bool Config_CRT_Simples()
 {
-    return Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_CRT")).trimmed()
+    return Config_NF(QStringLiteral("Nota_Fiscal_Eletronica_CRT")).trimmed()
         == QLatin1String("1");
 }
 

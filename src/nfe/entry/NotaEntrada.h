@@ -165,6 +165,10 @@ struct NotaEntrada {
     bool aliquotaICMSAberta = false; // "Aberto" on Btn_Deixar_Aliq_ICMS_Livre_Para_FORA
 };
 
+// The form's settings: a missing key reads empty, without a notice.
+QString Config_NF(const QString& chave);
+QString Config_NF_Filial(const QString& chave, const QString& filial);
+
 // The texts of the operation and purpose combos.
 QString Texto_Operacao(int indice);
 QString Texto_Finalidade_NFe(int indice);

@@ -70,7 +70,7 @@ void PreparaParaNovaNF(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
     c.indiceMotivo = -1;
     c.estado.clear();
     c.outrasFuncoes = QStringList { t("02 - Carta de Correção") };
-    if (Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-Sistema_Contador")).trimmed() == QLatin1String("S"))
+    if (Config_NF(QStringLiteral("Geral-Sistema_Contador")).trimmed() == QLatin1String("S"))
         c.outrasFuncoes << t("03 - Abrir Pasta de XML's");
     c.outrasFuncoes << t("04 - Recuperar Cupom Fiscal para NF");
     nota.bDestinatarioSemIE = false;
@@ -92,7 +92,7 @@ void PreparaParaNovaNF(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
     c.chaveReferenciadaHabilitada = false;
     c.operacaoIndice = 1;
     Habilita_MVA(nota, false);
-    const QString crt = Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_CRT")).trimmed();
+    const QString crt = Config_NF(QStringLiteral("Nota_Fiscal_Eletronica_CRT")).trimmed();
     if (!crt.isEmpty())
         c.crt = crt.left(1);
     nota.st = SubstituicaoNF {};
@@ -111,7 +111,7 @@ void PreparaParaNovaNF(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
     if (!devolucaoManual) {
         c.chaveReferenciada.clear();
         nota.iFinalidadeAtual =
-            Le_Config(QStringLiteral("TXT"), QStringLiteral("NFE_TIPOMERCADORIA")).trimmed() == QLatin1String("P") ? 1 : 2;
+            Config_NF(QStringLiteral("NFE_TIPOMERCADORIA")).trimmed() == QLatin1String("P") ? 1 : 2;
         nota.bAssistenteCarregado = false;
         Aplica_Respostas_Padrao_Assistente(nota, servicos, false);
         nota.bAssistenteCarregado = true;
@@ -198,7 +198,7 @@ CamposTributosRegime Ajusta_Campos_Tributos_Regime(const NotaEntrada& nota, cons
     if (!Regime_Simples(nota) || nota.botoes.finalidade != FinalidadeAssistente::Normal)
         return r;
     const auto sim = [](const char* chave) {
-        return Le_Config(QStringLiteral("TXT"), QString::fromLatin1(chave)).trimmed() == QLatin1String("S");
+        return Config_NF(QString::fromLatin1(chave)).trimmed() == QLatin1String("S");
     };
     if (!(sim("Empresa-Industria") && sim("Empresa-IPIVenda")))
         r.ipi = false;

@@ -68,7 +68,7 @@ QString Sugere_CST_Item(const QString& codigoProduto, bool dentroDoEstado, const
 QStringList Emitentes_Troca_CSOSN()
 {
     QStringList cnpjs;
-    const QString lista = Le_Config(QStringLiteral("TXT"), QStringLiteral("NFE_CNPJ_TROCA_CSOSN_101_102"));
+    const QString lista = Config_NF(QStringLiteral("NFE_CNPJ_TROCA_CSOSN_101_102"));
     for (const QString& parte : lista.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString digitos = somenteDigitos(parte);
         if (!digitos.isEmpty())
@@ -82,7 +82,7 @@ QString CSOSN_Sugerido(const NotaEntrada& nota, const QString& csosn, bool suger
     QString codigo = csosn.left(3);
     if (!sugerir)
         return codigo;
-    const QString empresa = somenteDigitos(Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC")));
+    const QString empresa = somenteDigitos(Config_NF(QStringLiteral("EMPRESA-CGC")));
     if (!empresa.isEmpty() && Emitentes_Troca_CSOSN().contains(empresa)) {
         if (codigo == QLatin1String("101") && nota.bDestinatarioSemIE)
             return QStringLiteral("102");
@@ -184,11 +184,11 @@ PisCofinsItem Sugere_PisCofins_Item(const NotaEntrada& nota, const QString& cfop
         return r;
     }
     if (finalidade == QLatin1String("VENDA")) {
-        const QString cst = Le_Config(QStringLiteral("TXT"), QStringLiteral("NFE_SIMPLES_PIS_CST_PADRAO")).trimmed();
+        const QString cst = Config_NF(QStringLiteral("NFE_SIMPLES_PIS_CST_PADRAO")).trimmed();
         r.cst = cst.isEmpty() ? QStringLiteral("49") : cst;
-        r.aliqPis = StrToFloatLocal(Le_Config(QStringLiteral("TXT"), QStringLiteral("NFE_SIMPLES_PIS_ALIQ")));
-        r.aliqCofins = StrToFloatLocal(Le_Config(QStringLiteral("TXT"), QStringLiteral("NFE_SIMPLES_COFINS_ALIQ")));
-        r.zerarBases = Le_Config(QStringLiteral("TXT"), QStringLiteral("NFE_SIMPLES_PIS_BC_ZERADA")).trimmed()
+        r.aliqPis = StrToFloatLocal(Config_NF(QStringLiteral("NFE_SIMPLES_PIS_ALIQ")));
+        r.aliqCofins = StrToFloatLocal(Config_NF(QStringLiteral("NFE_SIMPLES_COFINS_ALIQ")));
+        r.zerarBases = Config_NF(QStringLiteral("NFE_SIMPLES_PIS_BC_ZERADA")).trimmed()
             == QLatin1String("S");
         monofasico();
         return r;
