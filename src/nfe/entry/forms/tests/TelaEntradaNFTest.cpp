@@ -1,0 +1,103 @@
+#include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
+#include "nfe/entry/forms/TelasEntradaNF.h"
+#include "shared/config/Configuracao.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace pellurix {
+namespace {
+
+class TelaEntradaNF : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        ConfigGrava(QStringLiteral("Nota_Fiscal-SerieNF"), QStringLiteral("1"), QStringLiteral("N"));
+    }
+    void TearDown() override
+    {
+        if (m_tela) {
+            m_tela->nota().itens.clear();
+            m_tela->close();
+        }
+        QApplication::processEvents();
+        BancoTeste::TearDown();
+    }
+    TF_NF010_Dados_Entra* abrir()
+    {
+        m_tela = new TF_NF010_Dados_Entra();
+        m_tela->show();
+        QApplication::processEvents();
+        return m_tela;
+    }
+    QPointer<TF_NF010_Dados_Entra> m_tela;
+};
+
+TEST_F(TelaEntradaNF, SemUFDoEmitenteNenhumaTelaFica)
+{
+    ConfigGrava(QStringLiteral("EMPRESA-UF"), QString(), QStringLiteral("N"));
+    mensagens().responder(RespOK);
+    abrir();
+    QTest::qWait(50);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("UF EMITENTE")));
+    EXPECT_TRUE(m_tela.isNull() || !m_tela->isVisible());
+}
+
+TEST_F(TelaEntradaNF, AbreNoPassoUmEOsCliquesNasAbasNaoMudamAPagina)
+{
+    TF_NF010_Dados_Entra* tela = abrir();
+    EXPECT_EQ(tela->paginas()->currentIndex(), 0);
+    EXPECT_EQ(tela->nota().cab.modoEdicao, QStringLiteral("INCLUINDO"));
+    nfe::Muda_Pagina(tela->nota(), nfe::PaginaCabecalho);
+    tela->atualizarTela();
+    QTabBar* abas = tela->paginas()->tabBar();
+    for (int pagina : { 6, 7 }) {
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(pagina).center());
+        EXPECT_EQ(tela->paginas()->currentIndex(), 5) << pagina;
+    }
+    EXPECT_FALSE(tela->paginas()->isTabVisible(0));
+    EXPECT_TRUE(tela->paginas()->isTabVisible(6));
+}
+
+TEST_F(TelaEntradaNF, FecharComItensENaoMantemATela)
+{
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::ItemNF item;
+    item.CODIGO = QStringLiteral("000000002.75");
+    tela->nota().itens << item;
+    mensagens().responder(RespNao);
+    tela->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(m_tela.isNull());
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_EQ(tela->nota().itens.size(), 1);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("FECHAR TELA DE NF")));
+}
+
+TEST_F(TelaEntradaNF, FuncoesDaEmissaoAindaIndisponiveis)
+{
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::Muda_Pagina(tela->nota(), nfe::PaginaCabecalho);
+    tela->atualizarTela();
+    mensagens().responder(RespOK);
+    tela->findChild<QPushButton*>(QStringLiteral("ProsseguirParaItens"))->click();
+    EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8("ainda não está disponível")));
+    EXPECT_EQ(tela->paginas()->currentIndex(), 5);
+}
+
+TEST_F(TelaEntradaNF, RegistradaParaOBotaoNFe)
+{
+    QStringList alvos;
+    registrarTelasEntradaNF([&](const QString& alvo, std::function<void()>) { alvos << alvo; });
+    EXPECT_EQ(alvos, QStringList { QStringLiteral("TF_NF010_Dados_Entra") });
+}
+
+} // namespace
+} // namespace pellurix
