@@ -1,6 +1,8 @@
 #include "app/Subsistemas.h"
 
 #include "config/forms/RegistroConfiguracao.h"
+#include "devices/forms/TF_EpsonTM_T81FBIII_Utilit.h"
+#include "devices/forms/TF_Leitor.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
 #include "finance/cash/forms/TF_Caixa.h"
@@ -53,6 +55,7 @@ void Instala_Servicos_Subsistemas()
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
+    instalarDialogoLeitor();
     const auto alvoMenu = [](const QString& alvo, std::function<void()> abrir) {
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
     };
@@ -61,6 +64,7 @@ void Instala_Servicos_Subsistemas()
     registrarTelasPessoas(alvoMenu);
     registrarTelasCadastrosGerais(alvoMenu);
     registrarTelasFiscais(alvoMenu);
+    registrarUtilitarioEpson(alvoMenu);
     registrarTelasPedido(alvoMenu);
     registrarTelasEntradaNF(alvoMenu);
     registrarTelasCaixa(alvoMenu);
