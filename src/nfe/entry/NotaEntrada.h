@@ -128,6 +128,7 @@ struct BotoesAssistente {
     int indicadorIE = 1; // btIndIE1..3
     QString edCFOP; // CFOP of the start-by-CFOP step
     QString edCFOPSug;
+    QString codigoAssistente; // lbCSOSN/edCSOSN of the start-by-CFOP step: "CST: 060" or a CSOSN
 };
 
 struct NotaEntrada {

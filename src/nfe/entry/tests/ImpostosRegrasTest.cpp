@@ -1,3 +1,4 @@
+#include "nfe/entry/ImpostosItem.h"
 #include "nfe/entry/RegrasImpostos.h"
 #include "nfe/entry/SubstituicaoST.h"
 #include "nfe/entry/SugestoesImpostos.h"
@@ -221,6 +222,86 @@ TEST_F(ImpostosNF, SubstituicaoPelaMVAEParcelaDoFCP)
     Habilita_MVA(nota, false);
     EXPECT_EQ(nota.st.mva, Decimal());
     EXPECT_EQ(nota.st.baseST, d("100"));
+}
+
+} // namespace
+} // namespace pellurix::nfe
+
+namespace pellurix::nfe {
+namespace {
+
+class ImpostosItemNF : public BaseEntradaNF {
+protected:
+    NotaEntrada nota;
+};
+
+TEST_F(ImpostosItemNF, CFOPECodigosDeUmItemNovo)
+{
+    bool consulta = false;
+    nota.cab.ufDestinatario = QStringLiteral("DF");
+    EXPECT_EQ(Sugere_CFOP_Item(nota, QStringLiteral("P1"), true, consulta), QStringLiteral("5,102"));
+    EXPECT_EQ(Sugere_CFOP_Item(nota, QStringLiteral("P1"), false, consulta), QStringLiteral("6,102"));
+    EXPECT_FALSE(consulta);
+    nota.botoes.finalidade = FinalidadeAssistente::Servicos;
+    nota.wizard.OperacaoDest = 1;
+    EXPECT_EQ(Sugere_CFOP_Item(nota, QStringLiteral("P1"), false, consulta), QStringLiteral("6,933"));
+    nota.botoes.finalidade = FinalidadeAssistente::Remessa;
+    Sugere_CFOP_Item(nota, QStringLiteral("P1"), true, consulta);
+    EXPECT_TRUE(consulta);
+    nota.wizard.Finalidade = 5;
+    nota.botoes.edCFOP = QStringLiteral("5,949");
+    EXPECT_EQ(Sugere_CFOP_Item(nota, QStringLiteral("P1"), true, consulta), QStringLiteral("5,949"));
+
+    NotaEntrada venda;
+    CodigosICMSItem c = Sugere_CST_CSOSN_Item(venda, QStringLiteral("P1"), QStringLiteral("6,102"), false, {});
+    EXPECT_EQ(c.cst, QStringLiteral("060")); // no registration: the non-contributor equivalent
+    EXPECT_EQ(c.csosn, QStringLiteral("101"));
+    c = Sugere_CST_CSOSN_Item(venda, QStringLiteral("P1"), QStringLiteral("5,949"), true, QStringLiteral("041"));
+    EXPECT_EQ(c.cst, QStringLiteral("041"));
+    venda.botoes.tipo = TipoNotaAssistente::CFOP;
+    venda.botoes.codigoAssistente = QStringLiteral("CST: 090");
+    c = Sugere_CST_CSOSN_Item(venda, QStringLiteral("P1"), QStringLiteral("6,949"), false, {});
+    EXPECT_EQ(c.cst, QStringLiteral("090"));
+    EXPECT_TRUE(c.csosn.isEmpty());
+}
+
+TEST_F(ImpostosItemNF, AliquotasBaseReduzidaETotaisDePisCofins)
+{
+    executarSql({ "UPDATE OR INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) "
+                  "VALUES ('DF', 'SP', 7) MATCHING (UF_ORIGEM, UF_DESTINO)",
+        "UPDATE OR INSERT INTO ALIQ_FCP (UF, ALIQ_FCP) VALUES ('RJ', 2) MATCHING (UF)" });
+    nota.cab.crt = QStringLiteral("3");
+    nota.cab.estado = QStringLiteral("SP");
+    EXPECT_EQ(Sugere_AliqICMS_Item(nota, QStringLiteral("6,102")), d("7"));
+    EXPECT_EQ(Sugere_AliqICMS_Item(nota, QStringLiteral("5,202")), Decimal());
+    nota.cab.crt = QStringLiteral("1");
+    EXPECT_EQ(Sugere_AliqICMS_Item(nota, QStringLiteral("6,102")), Decimal());
+    EXPECT_EQ(GetAliquotaFCPEstado(QStringLiteral("rj")), d("2"));
+    EXPECT_EQ(GetAliquotaFCPEstado(QStringLiteral("AM")), Decimal());
+
+    EXPECT_EQ(Calcula_BC_Reduzida_Item(d("2"), d("50"), d("20")), d("80"));
+    EXPECT_EQ(Calcula_BC_Reduzida_Item(d("2"), d("50"), Decimal()), Decimal());
+    EXPECT_EQ(Calcula_BC_Reduzida_Item(d("2"), d("50"), d("100")), d("100"));
+
+    nota.itens << item("P1", "5,102", "1", "100") << item("P2", "5,102", "1", "33.33");
+    nota.itens[0].VALOR_TOTAL_COM_DESCONTO = d("100");
+    nota.itens[1].VALOR_TOTAL_COM_DESCONTO = d("33.33");
+    nota.itens[1].VR_BC_PIS_Q07 = d("10");
+    for (ItemNF& i : nota.itens) {
+        i.ALIQ_PIS = d("1.65");
+        i.ALIQ_COFINS = d("7.6");
+    }
+    EXPECT_EQ(Calcula_VrTotal_PIS(nota), d("1.81")); // 1,65 + 0,165 rounded to the even 0,16
+    EXPECT_EQ(Calcula_VrTotal_COFINS(nota), d("10.13")); // 7,60 + 2,53
+}
+
+TEST_F(ImpostosItemNF, CodigoDeBarrasNosCamposDeTributo)
+{
+    EXPECT_FALSE(Campo_Tributo_Com_Codigo_Barras(CampoTributo::NCM, QStringLiteral("10063021")).has_value());
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_EQ(Campo_Tributo_Com_Codigo_Barras(CampoTributo::CFOP, QStringLiteral("7891000100103")), QString());
+    EXPECT_EQ(Campo_Tributo_Com_Codigo_Barras(CampoTributo::IPI, QStringLiteral("7891000100103")), QStringLiteral("0"));
+    EXPECT_TRUE(mensagens().exibiu(t("campo Alíquota IPI.")));
 }
 
 } // namespace
