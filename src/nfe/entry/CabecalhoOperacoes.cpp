@@ -1,16 +1,14 @@
 #include "nfe/entry/CabecalhoOperacoes.h"
 
-#include "shared/auditoria/Auditoria.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
-#include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
-#include "shared/fiscal/NaturezasOperacao.h"
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "nfe/entry/SugestoesImpostos.h"
+#include "shared/mensagens/Dialogos.h"
+#include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/vendas/Numeracao.h"
@@ -155,6 +153,18 @@ bool Altera_Numero_NF(NotaEntrada& nota, const QString& digitado)
     return true;
 }
 
+bool Altera_Numero_NF_Pelo_Usuario(NotaEntrada& nota)
+{
+    if (nota.pagina != PaginaCabecalho || !Pede_Autorizacao_Tecnica(t("alterar numeração de nf")))
+        return false;
+    QString digitado;
+    Exibe_DialogoBox(t("ALTERAR PRÓXIMO NÚMERO DA NF"), t("Entre com novo Nr da NF : "),
+        QString::number(Ultimo_Numero_NF(nota) + 1), 0, QString(), false, false, QString(), digitado);
+    if (estadoInterface().bDialogoCancelado)
+        return false;
+    return Altera_Numero_NF(nota, digitado);
+}
+
 QString UF_Destinatario_E_Interna(const NotaEntrada& nota)
 {
     const QString uf = nota.cab.ufDestinatario.trimmed().toUpper();
@@ -218,58 +228,6 @@ void Altera_Finalidade(NotaEntrada& nota, int indice)
         nota.cab.chaveReferenciadaHabilitada = nota.botoes.edCFOP.isEmpty();
     else
         nota.cab.chaveReferenciadaHabilitada = indice == 1 || indice == 2;
-}
-
-bool Exclui_Natureza_Operacao(NotaEntrada& nota, const QString& textoCombo)
-{
-    const QString titulo = t("EXCLUSÃO DE NATUREZA DE OPERAÇÃO");
-    const QString data = nota.cab.dataEmissao.toString(QStringLiteral("dd/MM/yyyy"));
-    const bool tabelaNova = Usa_Nat_Operacao_Nova(data);
-    bool inteiro = false;
-    const QString codigoTexto = textoCombo.left(3).trimmed();
-    const int codigo = codigoTexto.toInt(&inteiro);
-    if (!inteiro) {
-        ExibeMsg(t("Código da Natureza de Operação não é um valor inteiro - MSG-28012016183130"), titulo, MsgErro);
-        return false;
-    }
-    if ((tabelaNova && codigo <= 800) || (!tabelaNova && (codigo == 1 || codigo == 2))) {
-        ExibeMsg(t("Esta natureza de operação não pode ser excluída pois é uma natureza de operação necessária ao "
-                   "sistema - MSG-28012016183130"),
-            titulo, MsgErro);
-        return false;
-    }
-    QSqlQuery usada = Executa_Select(QStringLiteral("SELECT FIRST 1 B.NR_NF FROM VEN_NF N JOIN VEN_BASIC B ON "
-                                                    "B.CHAVE_TABELA = N.CHAVE_TABELA WHERE N.NAT_OPERACAO = ?"),
-        { codigo });
-    const QString pergunta = usada.next()
-        ? t("Encontrado NF com esta Natureza de Operação:||NR NF ...... = ") + textoDoCampo(usada, 0) + t("||")
-            + t("Prosseguir com a exclusão não vai impedir que você reimprima essa(s) NF’s.||") + t("O que deseja fazer?")
-        : t("Confirma excluir a Natureza Operação abaixo ? ||") + textoCombo;
-    if (ExibeMsg(pergunta, titulo, MsgPersonalizada, 16, t("&Voltar|Arial|10|$009F9FFF|ESC|Não excluir a Natureza de Operação"),
-            t("&Prosseguir|Arial|10|$00C1FFC1|F12|Prosseguir com Exclusão"))
-        != RespNao)
-        return false;
-    const QString tabela = tabelaNova ? QStringLiteral("NAT_OPERACAO_NOVA") : QStringLiteral("NAT_OPERACAO");
-    QString coluna;
-    Coluna_Codigo_Nat_Operacao(data, coluna);
-    exigirNomeSql(coluna);
-    const QString codigoTres = QString::number(codigo).rightJustified(3, QLatin1Char('0'));
-    try {
-        UnidadeDeTrabalho unidade(QStringLiteral("EXCLUI NAT. OPERACAO"));
-        // The nature goes by its code, and its mentions in the compatible lists in the same unit of work:
-        // a failure leaves both as they were.
-        ExcluiRegistro(tabela, Condicao(QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = ?"), { codigoTres }), unidade);
-        Executa_SQL_Comando(QStringLiteral("UPDATE NAT_OPER N SET N.NAT_OPER_COMPATIVEIS = "
-                                           "REPLACE(N.NAT_OPER_COMPATIVEIS, ?, '')"),
-            unidade, { codigoTres + QLatin1Char('|') });
-        Auditoria_Sistema(QStringLiteral("E"), QStringLiteral("EXCLUIU NAT. OPERACAO / ") + textoCombo, unidade);
-        unidade.commit();
-    } catch (const std::exception& e) {
-        ExibeMsg(t("ERRO : |") + QString::fromUtf8(e.what()) + t("|") + t("A Transação será cancelada"), titulo, MsgErro);
-        return false;
-    }
-    ExibeMsg(t("Natureza de Operação excluída."), titulo, MsgInformacao);
-    return true;
 }
 
 QString Chave_NFe_Do_Arquivo(const QString& arquivo)

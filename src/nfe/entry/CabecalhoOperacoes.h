@@ -2,7 +2,7 @@
 
 #include "nfe/entry/NotaEntrada.h"
 
-// The header's rules: the NF number and its change, the natures of operation, the IPI CST list of the
+// The header's rules: the NF number and its change, the IPI CST list of the
 // operation, the CFOP moved to the recipient's scope, the CRT change and the referenced NF-e's key.
 namespace pellurix::nfe {
 
@@ -13,6 +13,9 @@ void AtualizarCampoNumeroNF(NotaEntrada& nota);
 // number typed: refuses a used or invalid number, asks about gaps and numbers below the last one, may
 // move the forced sequence (another authorisation). True when the number was taken.
 bool Altera_Numero_NF(NotaEntrada& nota, const QString& digitado);
+// "Alterar" beside the number: only on page 5, with the technician's authorisation and the number typed
+// in the input box (the last number + 1 proposed).
+bool Altera_Numero_NF_Pelo_Usuario(NotaEntrada& nota);
 // The number the change dialog proposes: the last NF of the branch and series plus 1.
 int Ultimo_Numero_NF(const NotaEntrada& nota);
 
@@ -30,10 +33,6 @@ void Altera_CRT(NotaEntrada& nota, const QString& crt);
 
 // Purpose change: the referenced-key controls shown and enabled by purpose.
 void Altera_Finalidade(NotaEntrada& nota, int indice);
-
-// Deletes the nature of operation of the combo text ("801 - ..."): protected codes refused, asks first,
-// deletes it and cleans it out of the compatible-natures lists in one unit of work. True when deleted.
-bool Exclui_Natureza_Operacao(NotaEntrada& nota, const QString& textoCombo);
 
 // The access key in infProt/chNFe of an NF-e XML file; the file is read without loading a DTD or any
 // external entity. An error (shown titled "ERRO OBTENDO CHAVE DA NFE XML") gives an empty key.

@@ -90,7 +90,8 @@ struct CabecalhoNF {
     int indicePresenca = 1; // cbbIndPresenca
     int indiceIndicadorIE = 0; // CB_Indicador_IE
     int indiceMotivo = -1; // cbMotivo
-    QString naturezaOperacao; // text of CB_Natureza_Operacao
+    QStringList naturezas; // items of CB_Natureza_Operacao ("003 - Venda de mercadoria")
+    int indiceNatureza = -1;
     QString ufDestinatario; // CB_UF_Destinatario_Remente
     QString codigoCliente;
     QString nomeCliente;
@@ -161,6 +162,7 @@ struct NotaEntrada {
     bool bOcupado = false;
     bool bItemCfopDevolucao = false;
     int tagMotivo = 0; // Tag of pnMotivo
+    int iIndiceNaturezaSalvo = -1;
     bool pedidoRecuperadoVisivel = false;
     QString pedidoRecuperado;
     bool aliquotaICMSAberta = false; // "Aberto" on Btn_Deixar_Aliq_ICMS_Livre_Para_FORA

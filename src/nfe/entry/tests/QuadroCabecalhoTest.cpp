@@ -1,4 +1,5 @@
 #include "nfe/entry/CabecalhoOperacoes.h"
+#include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/tests/ApoioEntradaNF.h"
 #include "shared/config/Configuracao.h"
@@ -166,6 +167,27 @@ TEST_F(CabecalhoNF, NaturezaProtegidaEExclusaoPeloCodigo)
     EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT NAT_OPER_COMPATIVEIS FROM NAT_OPER WHERE CODIGO_NATUREZA = 5.102"))
                   .toString(),
         QStringLiteral("|003|802|"));
+}
+
+TEST_F(CabecalhoNF, NaturezaPeloCFOP)
+{
+    executarSql({
+        "INSERT INTO NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE, DISPONIVEL_PARA_CRIAR_NOVO) VALUES ('003', 'VENDA DE MERCADORIA', 'VENDA', 'NAO')",
+        "INSERT INTO NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE, DISPONIVEL_PARA_CRIAR_NOVO) VALUES ('801', 'VENDA A PRAZO', 'VENDA', 'NAO')",
+        "UPDATE NAT_OPER SET NAT_OPER_DEFAULT = '|801|' WHERE CODIGO_NATUREZA = 5.102",
+    });
+    nota.cab.dataEmissao = QDate::currentDate();
+    Seleciona_Natureza_Pelo_CFOP(nota, QStringLiteral("5,102"));
+    ASSERT_EQ(nota.cab.naturezas.size(), 2);
+    EXPECT_TRUE(nota.cab.naturezas.at(nota.cab.indiceNatureza).startsWith(QStringLiteral("801")));
+    // The chosen one is kept while it is still listed.
+    nota.cab.indiceNatureza = 0;
+    nota.iIndiceNaturezaSalvo = 0;
+    Seleciona_Natureza_Pelo_CFOP(nota, QStringLiteral("5,102"));
+    EXPECT_TRUE(nota.cab.naturezas.at(nota.cab.indiceNatureza).startsWith(QStringLiteral("003")));
+    nota.cab.indiceNatureza = -1;
+    Carrega_CB_Operacao(nota);
+    EXPECT_TRUE(nota.cab.naturezas.at(nota.cab.indiceNatureza).startsWith(QStringLiteral("003")));
 }
 
 TEST_F(CabecalhoNF, CRTEsvaziaOsCodigosDosItens)
