@@ -3,11 +3,16 @@
 #include "nfe/entry/Assistente.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
 #include "nfe/entry/ItensNF.h"
+#include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RegrasImpostos.h"
+#include "shared/core/Sessao.h"
+#include "shared/sistema/VariaveisGlobais.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -45,7 +50,18 @@ QString textoDecimal(const Decimal& valor, int casas)
     return valor.toString(casas, Arredondamento::MeioParaPar).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+std::function<void(const QString&)>& retornoAoFechar()
+{
+    static std::function<void(const QString&)> retorno;
+    return retorno;
+}
+
 } // namespace
+
+void TF_NF010_Dados_Entra::definirRetornoAoFechar(std::function<void(const QString& origem)> retorno)
+{
+    retornoAoFechar() = std::move(retorno);
+}
 
 void TF_NF010_Dados_Entra::definirServicos(std::function<std::unique_ptr<ServicosEntradaNF>()> fabrica)
 {
@@ -145,7 +161,16 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     m_operacaoEdicao->setObjectName(QStringLiteral("Operacao"));
     m_numero = new QLabel(pagina);
     m_numero->setObjectName(QStringLiteral("Nr_NF_Atual"));
-    form->addRow(m_operacaoEdicao, m_numero);
+    auto* alterarNumero = new QPushButton(QStringLiteral("Alterar"), pagina);
+    alterarNumero->setObjectName(QStringLiteral("btnAlterarNumNF"));
+    connect(alterarNumero, &QPushButton::clicked, this, [this] {
+        Altera_Numero_NF_Pelo_Usuario(m_nota);
+        atualizarTela();
+    });
+    auto* linhaNumero = new QHBoxLayout;
+    linhaNumero->addWidget(m_numero);
+    linhaNumero->addWidget(alterarNumero);
+    form->addRow(m_operacaoEdicao, linhaNumero);
     m_operacao = new QComboBox(pagina);
     m_operacao->setObjectName(QStringLiteral("CB_Operacao"));
     m_operacao->addItems({ Texto_Operacao(0), Texto_Operacao(1) });
@@ -157,6 +182,33 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
         m_finalidade->addItem(Texto_Finalidade_NFe(i));
     m_finalidade->setEnabled(false);
     form->addRow(t("Finalidade:"), m_finalidade);
+    m_naturezas = new QComboBox(pagina);
+    m_naturezas->setObjectName(QStringLiteral("CB_Natureza_Operacao"));
+    connect(m_naturezas, &QComboBox::activated, this, [this](int indice) { m_nota.cab.indiceNatureza = indice; });
+    auto* excluirNatureza = new QPushButton(t("Excluir"), pagina);
+    excluirNatureza->setObjectName(QStringLiteral("BtnExcluir_NatOper"));
+    excluirNatureza->setToolTip(t("Excluir esta Natureza de Operação"));
+    connect(excluirNatureza, &QPushButton::clicked, this, [this] {
+        if (Exclui_Natureza_Operacao(m_nota, m_naturezas->currentText()))
+            Seleciona_Natureza_Pelo_CFOP(m_nota, m_nota.itens.isEmpty() ? QString() : m_nota.itens.first().CFOP_ITENS);
+        atualizarTela();
+    });
+    auto* linhaNatureza = new QHBoxLayout;
+    linhaNatureza->addWidget(m_naturezas, 1);
+    linhaNatureza->addWidget(excluirNatureza);
+    form->addRow(t("Natureza da Operação:"), linhaNatureza);
+    m_chaveReferenciada = new QLineEdit(pagina);
+    m_chaveReferenciada->setObjectName(QStringLiteral("C_Chave_NF_Referenciada"));
+    m_chaveReferenciada->setMaxLength(44);
+    connect(m_chaveReferenciada, &QLineEdit::editingFinished, this,
+        [this] { m_nota.cab.chaveReferenciada = m_chaveReferenciada->text().trimmed(); });
+    m_buscaChave = new QPushButton(QStringLiteral("..."), pagina);
+    m_buscaChave->setObjectName(QStringLiteral("BtnNF_Referenciada"));
+    connect(m_buscaChave, &QPushButton::clicked, this, &TF_NF010_Dados_Entra::lerChaveReferenciada);
+    auto* linhaChave = new QHBoxLayout;
+    linhaChave->addWidget(m_chaveReferenciada, 1);
+    linhaChave->addWidget(m_buscaChave);
+    form->addRow(QStringLiteral("Chave Referenciada:"), linhaChave);
     m_crt = new QComboBox(pagina);
     m_crt->setObjectName(QStringLiteral("cb_CRT"));
     m_crt->addItems({ t("1 - Simples Nacional"), t("2 - Simples Nacional - excesso de sublimite da receita bruta"),
@@ -342,6 +394,24 @@ void TF_NF010_Dados_Entra::excluirItem()
     atualizarTela();
 }
 
+void TF_NF010_Dados_Entra::lerChaveReferenciada()
+{
+    // An exit refers to a supplier's NF-e; an entry to one of ours.
+    const QString pasta = m_nota.cab.operacaoIndice == 1
+        ? QDir(sessao().sPastaSistema).filePath(QStringLiteral("XmlFornecedor"))
+        : pastasFiscais().sPastaXmlNFe;
+    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Selecione a NFe"), pasta,
+        QStringLiteral("Arquivos NFE (*-nfe.XML);;Arquivos XML (*.XML);;Todos os Arquivos (*.*)"));
+    if (arquivo.isEmpty()) {
+        m_chaveReferenciada->setFocus();
+        return;
+    }
+    m_nota.bOcupado = true;
+    m_nota.cab.chaveReferenciada = Chave_NFe_Do_Arquivo(arquivo);
+    m_nota.bOcupado = false;
+    atualizarTela();
+}
+
 void TF_NF010_Dados_Entra::atualizarTela()
 {
     m_paginas->setCurrentIndex(m_nota.pagina);
@@ -350,6 +420,12 @@ void TF_NF010_Dados_Entra::atualizarTela()
     m_operacao->setCurrentIndex(m_nota.cab.operacaoIndice);
     m_finalidade->setCurrentIndex(m_nota.cab.finalidadeIndice);
     m_crt->setCurrentIndex(m_nota.cab.crt.toInt() - 1);
+    m_naturezas->clear();
+    m_naturezas->addItems(m_nota.cab.naturezas);
+    m_naturezas->setCurrentIndex(m_nota.cab.indiceNatureza);
+    m_chaveReferenciada->setText(m_nota.cab.chaveReferenciada);
+    m_chaveReferenciada->setVisible(m_nota.cab.chaveReferenciadaVisivel);
+    m_buscaChave->setVisible(m_nota.cab.chaveReferenciadaVisivel);
     m_cliente->setText(m_nota.cab.codigoCliente);
     m_nomeCliente->setText(m_nota.cab.nomeCliente);
     m_itens->setRowCount(int(m_nota.itens.size()));
@@ -377,6 +453,7 @@ void TF_NF010_Dados_Entra::showEvent(QShowEvent* evento)
     }
     Marca_Conversao_Inf_Comp();
     PreparaParaNovaNF(m_nota, *m_servicos);
+    Carrega_CB_Operacao(m_nota);
     atualizarTela();
 }
 
@@ -387,6 +464,8 @@ void TF_NF010_Dados_Entra::closeEvent(QCloseEvent* evento)
         return;
     }
     FormularioBase::closeEvent(evento);
+    if (!m_origemChamada.isEmpty() && retornoAoFechar())
+        retornoAoFechar()(m_origemChamada);
 }
 
 bool TF_NF010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)

@@ -28,6 +28,11 @@ public:
     // The services the form calls; the built-in one says that the function is not available.
     static void definirServicos(std::function<std::unique_ptr<nfe::ServicosEntradaNF>()> fabrica);
 
+    // Where the form goes back to when it closes, by the origin the order consultation gave
+    // ("TelaConsultaVendaFromPedido", "TelaConsultaVendaFromCaixa"); installed by the main menu.
+    static void definirRetornoAoFechar(std::function<void(const QString& origem)> retorno);
+    void definirOrigemChamada(const QString& origem) { m_origemChamada = origem; }
+
     nfe::NotaEntrada& nota() { return m_nota; }
     QTabWidget* paginas() const { return m_paginas; }
     // Shows the record's state in the controls.
@@ -47,6 +52,7 @@ private:
     void avancar();
     void gravarItem();
     void excluirItem();
+    void lerChaveReferenciada();
 
     nfe::NotaEntrada m_nota;
     std::unique_ptr<nfe::ServicosEntradaNF> m_servicos;
@@ -57,6 +63,10 @@ private:
     QComboBox* m_operacao = nullptr;
     QComboBox* m_finalidade = nullptr;
     QComboBox* m_crt = nullptr;
+    QComboBox* m_naturezas = nullptr;
+    QLineEdit* m_chaveReferenciada = nullptr;
+    QPushButton* m_buscaChave = nullptr;
+    QString m_origemChamada;
     QLineEdit* m_cliente = nullptr;
     QLineEdit* m_nomeCliente = nullptr;
     QLineEdit* m_codigoItem = nullptr;

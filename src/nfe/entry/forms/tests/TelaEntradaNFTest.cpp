@@ -81,6 +81,18 @@ TEST_F(TelaEntradaNF, FecharComItensENaoMantemATela)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("FECHAR TELA DE NF")));
 }
 
+TEST_F(TelaEntradaNF, AoFecharVoltaParaQuemAbriu)
+{
+    QStringList retornos;
+    TF_NF010_Dados_Entra::definirRetornoAoFechar([&](const QString& origem) { retornos << origem; });
+    TF_NF010_Dados_Entra* tela = abrir();
+    tela->definirOrigemChamada(QStringLiteral("TelaConsultaVendaFromCaixa"));
+    tela->close();
+    QApplication::processEvents();
+    TF_NF010_Dados_Entra::definirRetornoAoFechar({});
+    EXPECT_EQ(retornos, QStringList { QStringLiteral("TelaConsultaVendaFromCaixa") });
+}
+
 TEST_F(TelaEntradaNF, FuncoesDaEmissaoAindaIndisponiveis)
 {
     TF_NF010_Dados_Entra* tela = abrir();
