@@ -124,6 +124,55 @@ Decimal Sugere_FCP_Item(const NotaEntrada& nota, const QString& codigoProduto)
     return doProduto.isZero() ? GetAliquotaFCPEstado(nota.cab.estado) : doProduto;
 }
 
+bool Alterna_Aliquota_ICMS_Aberta(NotaEntrada& nota, const QString& codigoProduto, const QString& cfop)
+{
+    if (codigoProduto.trimmed().isEmpty())
+        return false;
+    const QString titulo = t("ALÍQUOTA DE ICMS");
+    if (cfop.trimmed().size() != 5) {
+        ExibeMsg(t("É preciso informar o CFOP antes de alterar a alíquota."), titulo, MsgInformacao);
+        return false;
+    }
+    const bool venda = Natureza_E_Venda(cfop);
+    if (Config_CRT_Simples() && venda) {
+        const QString ufEmpresa = UF_Empresa(nota);
+        const QString ufDestino = nota.cab.estado.trimmed().toUpper();
+        ExibeMsg(t("Não é possível alterar a Alíquota do ICMS numa operação de VENDA.||CFOP :") + cfop + t("|")
+                + t("Alíquota ICMS de ") + ufEmpresa + t(" para ") + ufDestino + t(": ")
+                + Aliquota_ICMS_Por_UF(ufEmpresa, ufDestino).toString(2, Arredondamento::MeioParaPar).replace(
+                    QLatin1Char('.'), QLatin1Char(',')),
+            titulo, MsgInformacao);
+        return false;
+    }
+    if (!nota.aliquotaICMSAberta) {
+        if (venda
+            && ExibeMsg(t("Confirma deixar ABERTO todas alíquotas de ICMS desta NF ?||Ao confirmar esta operação, a "
+                          "Alíquota de ICMS vai ficar aberto, permitindo que você informe qualquer alíquota para "
+                          "qualquer tipo de NF (inclusive alíquota ZERO), até mesmo para NF de saida para outros "
+                          "estados, de devolução OU de entrada."),
+                   t("ABRIR ALÍQUOTA DE ICMS"), MsgPergunta)
+                != RespSim)
+            return false;
+        nota.aliquotaICMSAberta = true;
+        return true;
+    }
+    nota.aliquotaICMSAberta = false;
+    if (venda)
+        ExibeMsg(t("Todas alíquotas de ICMS desta NF voltaram ao padrão do sistema."), titulo, MsgInformacao);
+    return true;
+}
+
+Decimal Confirma_FCP_Digitado(const Decimal& aliquota)
+{
+    if (!(aliquota > Decimal()) || Config_NF(QStringLiteral("NFE_SIMPLES_SEM_DIFAL")).trimmed() != QLatin1String("S")
+        || !Config_CRT_Simples())
+        return aliquota;
+    const int r = ExibeMsg(t("Tem certeza que deseja informar FCP? ||Empresas optantes pelo Simples Nacional não "
+                             "recolhem FCP. "),
+        t("ABRIR ALÍQUOTA DE ICMS"), MsgPergunta);
+    return r == RespSim ? aliquota : Decimal();
+}
+
 Decimal Calcula_BC_Reduzida_Item(const Decimal& quantidade, const Decimal& valorUnitario, const Decimal& reducao)
 {
     if (!(reducao > Decimal()))

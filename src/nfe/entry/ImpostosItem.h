@@ -31,6 +31,12 @@ Decimal GetAliquotaFCPEstado(const QString& uf);
 // The product's FCP for the issuing branch, else the recipient state's; none for the Simples without DIFAL.
 Decimal Sugere_FCP_Item(const NotaEntrada& nota, const QString& codigoProduto);
 
+// "Abrir"/"Aberto" beside the ICMS aliquot: frees the aliquots of the whole NF or puts them back. Needs a
+// product and a complete CFOP; refused for a CRT 1 sale. True when the state changed.
+bool Alterna_Aliquota_ICMS_Aberta(NotaEntrada& nota, const QString& codigoProduto, const QString& cfop);
+// An FCP typed above 0 by a Simples Nacional company without DIFAL is confirmed first: 0 when not.
+Decimal Confirma_FCP_Digitado(const Decimal& aliquota);
+
 // The reduced ICMS base of the line (0 when no reduction): the base less the reduction, or the base itself
 // when that is not above 0.
 Decimal Calcula_BC_Reduzida_Item(const Decimal& quantidade, const Decimal& valorUnitario, const Decimal& reducao);

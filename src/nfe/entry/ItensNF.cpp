@@ -93,6 +93,11 @@ CampoNormalizado Normaliza_Valor_Unitario(const QString& digitado)
     return r;
 }
 
+int Casas_Exibicao_Preco(const Decimal& preco)
+{
+    return std::max(2, casasDigitadas(textoComCasas(preco, 0)));
+}
+
 bool Valida_Produto_a_Inserir_no_CDS(const QString& codigo)
 {
     if (Executa_Select(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE CODIGO = ?"), { codigo }).next())

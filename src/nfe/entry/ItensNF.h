@@ -24,6 +24,9 @@ CampoNormalizado Normaliza_Quantidade(const QString& digitado);
 // barcode-looking text is refused and the field emptied.
 CampoNormalizado Normaliza_Valor_Unitario(const QString& digitado);
 
+// Display decimals of the unit-value field for a price: as many as the price has, at least 2.
+int Casas_Exibicao_Preco(const Decimal& preco);
+
 bool Valida_Produto_a_Inserir_no_CDS(const QString& codigo);
 bool Valida_CFOP_a_Inserir_no_CDS(const QString& cfop);
 bool Valida_Qtde_a_Inserir_no_CDS(const QString& nomeProduto, const Decimal& quantidade);

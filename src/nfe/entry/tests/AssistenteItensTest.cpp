@@ -131,6 +131,8 @@ TEST_F(ItensEntradaNF, QuantidadeEValorUnitarioDigitados)
     mensagens().responder(RespOK);
     EXPECT_TRUE(Normaliza_Valor_Unitario(QStringLiteral("7891000100103")).texto.isEmpty());
 
+    EXPECT_EQ(Casas_Exibicao_Preco(d("3.125")), 3);
+    EXPECT_EQ(Casas_Exibicao_Preco(d("5")), 2);
     EXPECT_TRUE(Valida_Qtde_a_Inserir_no_CDS(QStringLiteral("X"), Decimal()));
     mensagens().responder(RespOK);
     EXPECT_FALSE(Valida_Qtde_a_Inserir_no_CDS(QStringLiteral("X"), d("-1")));

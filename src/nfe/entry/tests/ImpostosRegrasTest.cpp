@@ -1,4 +1,5 @@
 #include "nfe/entry/ImpostosItem.h"
+#include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RegrasImpostos.h"
 #include "nfe/entry/SubstituicaoST.h"
 #include "nfe/entry/SugestoesImpostos.h"
@@ -293,6 +294,41 @@ TEST_F(ImpostosItemNF, AliquotasBaseReduzidaETotaisDePisCofins)
     }
     EXPECT_EQ(Calcula_VrTotal_PIS(nota), d("1.81")); // 1,65 + 0,165 rounded to the even 0,16
     EXPECT_EQ(Calcula_VrTotal_COFINS(nota), d("10.13")); // 7,60 + 2,53
+}
+
+TEST_F(ImpostosItemNF, AliquotaAbertaFCPDoSimplesEPosicoesDoRegime)
+{
+    ConfigGrava(QStringLiteral("Nota_Fiscal_Eletronica_CRT"), QStringLiteral("3"), QStringLiteral("N"));
+    nota.cab.crt = QStringLiteral("3");
+    EXPECT_FALSE(Alterna_Aliquota_ICMS_Aberta(nota, QString(), QStringLiteral("5,102")));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Alterna_Aliquota_ICMS_Aberta(nota, QStringLiteral("P1"), QStringLiteral("5,1")));
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(Alterna_Aliquota_ICMS_Aberta(nota, QStringLiteral("P1"), QStringLiteral("5,102")));
+    EXPECT_TRUE(nota.aliquotaICMSAberta);
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(Alterna_Aliquota_ICMS_Aberta(nota, QStringLiteral("P1"), QStringLiteral("5,102")));
+    EXPECT_FALSE(nota.aliquotaICMSAberta);
+    EXPECT_TRUE(Alterna_Aliquota_ICMS_Aberta(nota, QStringLiteral("P1"), QStringLiteral("5,202"))); // no question
+    ConfigGrava(QStringLiteral("Nota_Fiscal_Eletronica_CRT"), QStringLiteral("1"), QStringLiteral("N"));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Alterna_Aliquota_ICMS_Aberta(nota, QStringLiteral("P1"), QStringLiteral("5,102")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("numa operação de VENDA")));
+
+    EXPECT_EQ(Confirma_FCP_Digitado(d("2")), d("2"));
+    ConfigGrava(QStringLiteral("NFE_SIMPLES_SEM_DIFAL"), QStringLiteral("S"), QStringLiteral("N"));
+    mensagens().responder(RespNao);
+    EXPECT_EQ(Confirma_FCP_Digitado(d("2")), Decimal());
+
+    // CRT 1 sale: IPI (not an industry), reduction, ICMS aliquot and FCP fields hidden.
+    nota.cab.crt = QStringLiteral("1");
+    CamposTributosRegime campos = Ajusta_Campos_Tributos_Regime(nota, QStringLiteral("5,102"));
+    EXPECT_FALSE(campos.ipi || campos.reducao || campos.aliquotaICMS || campos.fcp);
+    campos = Ajusta_Campos_Tributos_Regime(nota, QStringLiteral("5,949"));
+    EXPECT_TRUE(campos.aliquotaICMS);
+    nota.cab.crt = QStringLiteral("3");
+    campos = Ajusta_Campos_Tributos_Regime(nota, QStringLiteral("5,102"));
+    EXPECT_TRUE(campos.ipi && campos.reducao && campos.aliquotaICMS && campos.fcp);
 }
 
 TEST_F(ImpostosItemNF, CodigoDeBarrasNosCamposDeTributo)
