@@ -37,7 +37,8 @@ bool documentoDePessoa(const QString& cnpjCpf)
 // Text of a CFOP column read as "5.102", shown as "5,102".
 QString cfopDaColuna(const QString& codigoProduto, const QString& coluna)
 {
-    QString texto = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigoProduto, coluna).trimmed();
+    QString texto
+        = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigoProduto, coluna).trimmed();
     return texto.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
@@ -178,8 +179,8 @@ void Aplica_Respostas_Padrao_Assistente(NotaEntrada& nota, ServicosEntradaNF& se
         nota.botoes.finalidade = FinalidadeAssistente::Normal;
         Registra_Respostas_Assistente(nota);
     }
-    nota.botoes.motivo = servicos.sugestaoConsumo(nota) == QLatin1String("C") ? MotivoAssistente::Consumo
-                                                                                : MotivoAssistente::Revenda;
+    nota.botoes.motivo
+        = servicos.sugestaoConsumo(nota) == QLatin1String("C") ? MotivoAssistente::Consumo : MotivoAssistente::Revenda;
     if (nota.botoes.motivo == MotivoAssistente::Revenda && !Confirma_Revenda(nota))
         return;
     nota.botoes.presenca = 1;
@@ -195,10 +196,11 @@ bool Confirma_Revenda(NotaEntrada& nota)
             && f != FinalidadeAssistente::Ajuste))
         return true;
     QSqlQuery q = Executa_Select(
-        QStringLiteral(" SELECT coalesce(COUNT(CHAVE_TABELA),0) as QTDE  FROM  (    SELECT FIRST 10 N.*    FROM VEN_NF N "
-                       "   JOIN VEN_BASIC V ON V.CHAVE_TABELA = N.CHAVE_TABELA    WHERE N.STATUS_NF = '100' AND "
-                       "V.TIPO_DOC = 'NF'    AND V.FILIAL = ?   ORDER BY N.CHAVE_TABELA DESC  )  WHERE "
-                       "COALESCE(FINALIDADE_MERC_INDFINAL,'CONSUMO') = 'CONSUMO' "),
+        QStringLiteral(
+            " SELECT coalesce(COUNT(CHAVE_TABELA),0) as QTDE  FROM  (    SELECT FIRST 10 N.*    FROM VEN_NF N "
+            "   JOIN VEN_BASIC V ON V.CHAVE_TABELA = N.CHAVE_TABELA    WHERE N.STATUS_NF = '100' AND "
+            "V.TIPO_DOC = 'NF'    AND V.FILIAL = ?   ORDER BY N.CHAVE_TABELA DESC  )  WHERE "
+            "COALESCE(FINALIDADE_MERC_INDFINAL,'CONSUMO') = 'CONSUMO' "),
         { nota.cab.filialEmitente });
     const int consumo = q.next() ? textoDoCampo(q, 0).toInt() : 0;
     if (consumo <= 9)
@@ -311,7 +313,8 @@ bool Destino_Interno_Produto(const NotaEntrada& nota)
 QString CFOP_Padrao_Produto(const NotaEntrada& nota, const QString& codigoProduto)
 {
     return cfopDaColuna(codigoProduto,
-        Destino_Interno_Produto(nota) ? QStringLiteral("CFOP_PADRAO_PARA_DENTRO") : QStringLiteral("CFOP_PADRAO_PARA_FORA"));
+        Destino_Interno_Produto(nota) ? QStringLiteral("CFOP_PADRAO_PARA_DENTRO")
+                                      : QStringLiteral("CFOP_PADRAO_PARA_FORA"));
 }
 
 QString CST_Padrao_Produto(const NotaEntrada& nota, const QString& codigoProduto)
@@ -381,9 +384,8 @@ void Aplica_Assistente_NaNF(NotaEntrada& nota, ServicosEntradaNF& servicos, bool
     }
     QString descricao;
     Descricao_Finalidade(finalidade, descricao);
-    QString texto = nota.bFinalidadeAlterada
-        ? t("Você alterou a finalidade da NF-e para ") + descricao + t(",|")
-        : t("Você alterou o CFOP ou ") + tipo + t(" no Assistente.|");
+    QString texto = nota.bFinalidadeAlterada ? t("Você alterou a finalidade da NF-e para ") + descricao + t(",|")
+                                             : t("Você alterou o CFOP ou ") + tipo + t(" no Assistente.|");
     texto += t("deseja corrigir o CFOP/") + tipo + t(" de todos os itens já lançados?||") + t("CORRIGIR:|");
     if (cfopDifere || nota.bFinalidadeAlterada)
         texto += t("-Altera o CFOP  de todos os itens para ") + novoCFOP + t("|");

@@ -1,12 +1,12 @@
 #include "nfe/entry/CabecalhoOperacoes.h"
 
+#include "nfe/entry/SugestoesImpostos.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/fiscal/TabelasFiscais.h"
-#include "nfe/entry/SugestoesImpostos.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -28,8 +28,7 @@ QString t(const char* s)
 
 QString serieNF(int filial)
 {
-    return Config_NF_Filial(QStringLiteral("Nota_Fiscal-SerieNF"), QString::number(filial))
-        .trimmed();
+    return Config_NF_Filial(QStringLiteral("Nota_Fiscal-SerieNF"), QString::number(filial)).trimmed();
 }
 
 // The stored NF of the branch and series with that number: its key (0 when none).
@@ -97,18 +96,18 @@ bool Altera_Numero_NF(NotaEntrada& nota, const QString& digitado)
         const QString situacao = chaveNFe.isEmpty()
             ? t("NÃO FOI enviada ainda para SEFAZ, você pode editá-la e/ou enviá-la.")
             : t("JÁ FOI enviada para SEFAZ, procure o xml da mesma pelo nome \"") + chaveNFe + t("-nfe.xml\"");
-        ExibeMsg(t("Já existe uma NF com este número informado (") + QString::number(novo) + t(") ") + t("para a filial ")
-                + QString::number(nota.cab.filialEmitente) + t(".||") + t("Data de emissão = ") + data + t("|Série = ")
-                + serie + t("||") + situacao + t("||")
+        ExibeMsg(t("Já existe uma NF com este número informado (") + QString::number(novo) + t(") ")
+                + t("para a filial ") + QString::number(nota.cab.filialEmitente) + t(".||") + t("Data de emissão = ")
+                + data + t("|Série = ") + serie + t("||") + situacao + t("||")
                 + t("Não será possível alterar o NR desta nova NF para este NR informado."),
             t("ERRO - NR NF INFORMADO JÁ EXISTENTE"), MsgErro);
         return false;
     }
     if (novo > ultimo + 1) {
         const QString pulo = QString::number(novo - ultimo - 1);
-        const int r = ExibeMsg(t("Número de NF informado (") + QString::number(novo) + t(") é maior que o número correto da ")
-                + t("sequência, o nr correto deveria ser ") + QString::number(ultimo + 1) + t(" , você está tentando pular ")
-                + pulo + t(" número(s) de NF, ")
+        const int r = ExibeMsg(t("Número de NF informado (") + QString::number(novo)
+                + t(") é maior que o número correto da ") + t("sequência, o nr correto deveria ser ")
+                + QString::number(ultimo + 1) + t(" , você está tentando pular ") + pulo + t(" número(s) de NF, ")
                 + t("números de NF não utilizados (pulados) deverão ser INUTILIZADOS VIA SISTEMA por ")
                 + t("você posteriormente. Ainda assim vou deixar você decidir pois pode ser que está ")
                 + t("em fase de implantação do sistema e deseja começar a numeração por um Nr ") + t("específico. |")
@@ -125,7 +124,8 @@ bool Altera_Numero_NF(NotaEntrada& nota, const QString& digitado)
         const int r = ExibeMsg(t("ALERTA: Você está informando um número de NF muito menor que o último número já "
                                  "gravado, embora o correto seria na sequência para maior.||")
                 + numeros + t("Deseja que a partir da próxima nota, o sistema siga essa nova sequência,|do Nr ")
-                + QString::number(novo + 1) + t(" em diante?|") + t("OBS: Será solicitada SENHA TÉCNICA para mudar sequência"),
+                + QString::number(novo + 1) + t(" em diante?|")
+                + t("OBS: Será solicitada SENHA TÉCNICA para mudar sequência"),
             tituloMenor, MsgPersonalizada, 16,
             t("&Mudar Sequência|Arial|10|$009F9FFF||Mudar para ") + QString::number(novo + 1) + t(" em diante"),
             t("&Manter Sequência|Arial|10|$00C1FFC1||Permanecer de ") + QString::number(ultimo + 1) + t(" em diante"));
@@ -195,8 +195,8 @@ QString Ajusta_CFOP_Pela_UF(const NotaEntrada& nota, const QString& ufDestinatar
     } else {
         return resultado;
     }
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT CODIGO_NATUREZA FROM NAT_OPER WHERE CODIGO_NATUREZA = ?"), { Cfop_Armazenado(resultado) });
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CODIGO_NATUREZA FROM NAT_OPER WHERE CODIGO_NATUREZA = ?"),
+        { Cfop_Armazenado(resultado) });
     if (!q.next())
         return {};
     return textoDoCampo(q, 0).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -261,7 +261,8 @@ QString Chave_NFe_Do_Arquivo(const QString& arquivo)
             }
         }
         if (chave.isEmpty())
-            erro = xml.hasError() ? t("ERRO: ") + xml.errorString() : t("ERRO: chave da NF-e não encontrada no arquivo.");
+            erro = xml.hasError() ? t("ERRO: ") + xml.errorString()
+                                  : t("ERRO: chave da NF-e não encontrada no arquivo.");
     }
     if (!erro.isEmpty()) {
         ExibeMsg(erro, t("ERRO OBTENDO CHAVE DA NFE XML"), MsgErro);

@@ -33,7 +33,8 @@ Decimal termo(const Decimal& aliquota, const ItemNF& item, const Decimal& baseRe
 
 } // namespace
 
-QString Sugere_CFOP_Item(const NotaEntrada& nota, const QString& codigoProduto, bool dentroDoEstado, bool& abrirConsulta)
+QString Sugere_CFOP_Item(
+    const NotaEntrada& nota, const QString& codigoProduto, bool dentroDoEstado, bool& abrirConsulta)
 {
     abrirConsulta = false;
     if (!nota.botoes.edCFOP.isEmpty() && Finalidade_Assistente(nota) != QLatin1String("VENDA"))
@@ -55,8 +56,8 @@ CodigosICMSItem Sugere_CST_CSOSN_Item(const NotaEntrada& nota, const QString& co
     bool dentroDoEstado, const QString& compativel)
 {
     CodigosICMSItem r;
-    const QString csosnProduto
-        = colunaProduto(codigoProduto, dentroDoEstado ? QStringLiteral("CSOSN_PARA_DENTRO") : QStringLiteral("CSOSN_PARA_FORA"));
+    const QString csosnProduto = colunaProduto(
+        codigoProduto, dentroDoEstado ? QStringLiteral("CSOSN_PARA_DENTRO") : QStringLiteral("CSOSN_PARA_FORA"));
     const QString cstProduto = Sugere_CST_Item(codigoProduto, dentroDoEstado, nota.cab.inscEstRg);
     const QString& escolhido = nota.botoes.codigoAssistente;
     const bool escolhaCST = escolhido.startsWith(QStringLiteral("CST"));
@@ -72,14 +73,14 @@ CodigosICMSItem Sugere_CST_CSOSN_Item(const NotaEntrada& nota, const QString& co
     const bool venda = Natureza_E_Venda(cfop);
     if (dentroDoEstado && !nota.botoes.edCFOP.isEmpty()) {
         if (escolhaCST)
-            r.cst = !codigoEscolhido.isEmpty() ? codigoEscolhido
+            r.cst = !codigoEscolhido.isEmpty()                           ? codigoEscolhido
                 : nota.botoes.finalidade == FinalidadeAssistente::Normal ? cstProduto
-                : !compativel.isEmpty()                                 ? compativel
-                                                                        : cstProduto;
+                : !compativel.isEmpty()                                  ? compativel
+                                                                         : cstProduto;
         else
             r.csosn = !codigoEscolhido.isEmpty() ? codigoEscolhido
-                : venda                         ? csosnProduto
-                                                : CSOSN_Sugerido(nota, compativel, true);
+                : venda                          ? csosnProduto
+                                                 : CSOSN_Sugerido(nota, compativel, true);
         return r;
     }
     if (venda) {
@@ -109,7 +110,8 @@ Decimal Sugere_AliqICMS_Item(const NotaEntrada& nota, const QString& cfop)
 
 Decimal GetAliquotaFCPEstado(const QString& uf)
 {
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT ALIQ_FCP FROM ALIQ_FCP WHERE UF = ?"), { uf.trimmed().toUpper() });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT ALIQ_FCP FROM ALIQ_FCP WHERE UF = ?"), { uf.trimmed().toUpper() });
     return q.next() ? decimalDoCampo(q, 0) : Decimal();
 }
 
@@ -139,8 +141,9 @@ bool Alterna_Aliquota_ICMS_Aberta(NotaEntrada& nota, const QString& codigoProdut
         const QString ufDestino = nota.cab.estado.trimmed().toUpper();
         ExibeMsg(t("Não é possível alterar a Alíquota do ICMS numa operação de VENDA.||CFOP :") + cfop + t("|")
                 + t("Alíquota ICMS de ") + ufEmpresa + t(" para ") + ufDestino + t(": ")
-                + Aliquota_ICMS_Por_UF(ufEmpresa, ufDestino).toString(2, Arredondamento::MeioParaPar).replace(
-                    QLatin1Char('.'), QLatin1Char(',')),
+                + Aliquota_ICMS_Por_UF(ufEmpresa, ufDestino)
+                      .toString(2, Arredondamento::MeioParaPar)
+                      .replace(QLatin1Char('.'), QLatin1Char(',')),
             titulo, MsgInformacao);
         return false;
     }
@@ -178,7 +181,8 @@ Decimal Calcula_BC_Reduzida_Item(const Decimal& quantidade, const Decimal& valor
     if (!(reducao > Decimal()))
         return {};
     const Decimal base = quantidade * valorUnitario;
-    const Decimal reduzida = base - (base * reducao).dividido(Decimal::fromString(u"100"), 10, Arredondamento::MeioParaPar);
+    const Decimal reduzida
+        = base - (base * reducao).dividido(Decimal::fromString(u"100"), 10, Arredondamento::MeioParaPar);
     return reduzida > Decimal() ? reduzida : base;
 }
 

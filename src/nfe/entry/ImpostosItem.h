@@ -10,7 +10,8 @@ namespace pellurix::nfe {
 // The CFOP of a new item: the start-by-CFOP choice for purposes other than a sale, services 5,933/6,933,
 // else the product's column for the destination (abroad: CFOP_PADRAO_PARA_EXTERIOR). `abrirConsulta` is
 // true when the purpose needs the CFOP look-up (transfer, consignment, return, devolution).
-QString Sugere_CFOP_Item(const NotaEntrada& nota, const QString& codigoProduto, bool dentroDoEstado, bool& abrirConsulta);
+QString Sugere_CFOP_Item(
+    const NotaEntrada& nota, const QString& codigoProduto, bool dentroDoEstado, bool& abrirConsulta);
 
 // The CST and CSOSN of a new item by the cases of the wizard; `compativel` is the first code the CFOP
 // accepts (empty when none).

@@ -43,7 +43,6 @@ void avisoCodigoBarras(const QString& frase)
     ExibeMsg(t("Você informou") + t(" um Código de Barras ") + frase, t("Validação"), MsgInformacao);
 }
 
-
 } // namespace
 
 Decimal StrToFloatLocal(const QString& texto)

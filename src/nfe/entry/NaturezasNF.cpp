@@ -90,9 +90,9 @@ void Seleciona_Natureza_Pelo_CFOP(NotaEntrada& nota, const QString& cfopDado)
     if (valor.isEmpty()) {
         QSqlQuery q = cfop.isEmpty()
             ? Executa_Select(QStringLiteral("SELECT FIRST 1 NAT_OPER_DEFAULT FROM NAT_OPER WHERE FINALIDADE = ?"),
-                  { Finalidade_Assistente(nota) })
+                { Finalidade_Assistente(nota) })
             : Executa_Select(QStringLiteral("SELECT NAT_OPER_DEFAULT FROM NAT_OPER WHERE CODIGO_NATUREZA = ?"),
-                  { Cfop_Armazenado(cfop) });
+                { Cfop_Armazenado(cfop) });
         if (q.next())
             valor = textoDoCampo(q, 0).trimmed();
     }
@@ -123,9 +123,11 @@ bool Exclui_Natureza_Operacao(NotaEntrada& nota, const QString& textoCombo)
         { codigo });
     const QString pergunta = usada.next()
         ? t("Encontrado NF com esta Natureza de Operação:||NR NF ...... = ") + textoDoCampo(usada, 0) + t("||")
-            + t("Prosseguir com a exclusão não vai impedir que você reimprima essa(s) NF’s.||") + t("O que deseja fazer?")
+            + t("Prosseguir com a exclusão não vai impedir que você reimprima essa(s) NF’s.||")
+            + t("O que deseja fazer?")
         : t("Confirma excluir a Natureza Operação abaixo ? ||") + textoCombo;
-    if (ExibeMsg(pergunta, titulo, MsgPersonalizada, 16, t("&Voltar|Arial|10|$009F9FFF|ESC|Não excluir a Natureza de Operação"),
+    if (ExibeMsg(pergunta, titulo, MsgPersonalizada, 16,
+            t("&Voltar|Arial|10|$009F9FFF|ESC|Não excluir a Natureza de Operação"),
             t("&Prosseguir|Arial|10|$00C1FFC1|F12|Prosseguir com Exclusão"))
         != RespNao)
         return false;
@@ -138,14 +140,16 @@ bool Exclui_Natureza_Operacao(NotaEntrada& nota, const QString& textoCombo)
         UnidadeDeTrabalho unidade(QStringLiteral("EXCLUI NAT. OPERACAO"));
         // The nature goes by its code, and its mentions in the compatible lists in the same unit of work:
         // a failure leaves both as they were.
-        ExcluiRegistro(tabela, Condicao(QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = ?"), { codigoTres }), unidade);
+        ExcluiRegistro(
+            tabela, Condicao(QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = ?"), { codigoTres }), unidade);
         Executa_SQL_Comando(QStringLiteral("UPDATE NAT_OPER N SET N.NAT_OPER_COMPATIVEIS = "
                                            "REPLACE(N.NAT_OPER_COMPATIVEIS, ?, '')"),
             unidade, { codigoTres + QLatin1Char('|') });
         Auditoria_Sistema(QStringLiteral("E"), QStringLiteral("EXCLUIU NAT. OPERACAO / ") + textoCombo, unidade);
         unidade.commit();
     } catch (const std::exception& e) {
-        ExibeMsg(t("ERRO : |") + QString::fromUtf8(e.what()) + t("|") + t("A Transação será cancelada"), titulo, MsgErro);
+        ExibeMsg(
+            t("ERRO : |") + QString::fromUtf8(e.what()) + t("|") + t("A Transação será cancelada"), titulo, MsgErro);
         return false;
     }
     ExibeMsg(t("Natureza de Operação excluída."), titulo, MsgInformacao);

@@ -35,9 +35,7 @@ QString Texto_Finalidade_NFe(int indice)
 
 QString UF_Empresa(const NotaEntrada& nota)
 {
-    return Config_NF_Filial(QStringLiteral("Empresa-UF"), QString::number(nota.cab.filialEmitente))
-        .trimmed()
-        .toUpper();
+    return Config_NF_Filial(QStringLiteral("Empresa-UF"), QString::number(nota.cab.filialEmitente)).trimmed().toUpper();
 }
 
 bool Regime_Simples(const NotaEntrada& nota)
@@ -47,8 +45,7 @@ bool Regime_Simples(const NotaEntrada& nota)
 
 bool Config_CRT_Simples()
 {
-    return Config_NF(QStringLiteral("Nota_Fiscal_Eletronica_CRT")).trimmed()
-        == QLatin1String("1");
+    return Config_NF(QStringLiteral("Nota_Fiscal_Eletronica_CRT")).trimmed() == QLatin1String("1");
 }
 
 void Muda_Pagina(NotaEntrada& nota, int pagina)

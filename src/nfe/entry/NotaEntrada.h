@@ -30,7 +30,17 @@ enum PaginaNF : int {
 enum class TipoNotaAssistente { Saida, Entrada, CFOP, Servicos };
 // The step-2 button that is down.
 enum class FinalidadeAssistente {
-    Nenhuma, Normal, Devolucao, Transferencia, Remessa, Retorno, Lancamentos, Complementar, Ajuste, Outros, Mais,
+    Nenhuma,
+    Normal,
+    Devolucao,
+    Transferencia,
+    Remessa,
+    Retorno,
+    Lancamentos,
+    Complementar,
+    Ajuste,
+    Outros,
+    Mais,
     Servicos
 };
 // The step-3 button that is down.

@@ -4,12 +4,12 @@
 #include "nfe/entry/CabecalhoOperacoes.h"
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/SubstituicaoST.h"
+#include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/fiscal/NaturezasOperacao.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
-#include "platform/Relogio.h"
 
 namespace pellurix::nfe {
 
@@ -106,12 +106,12 @@ void PreparaParaNovaNF(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
     PreparaParaNovoItem(nota);
     AtualizarCampoNumeroNF(nota);
     c.modoEdicao = QStringLiteral("INCLUINDO");
-    c.legendaNumero = QStringLiteral("Nr. NF = ") + (c.numeroNF.trimmed().isEmpty() ? QStringLiteral("0") : c.numeroNF.trimmed());
+    c.legendaNumero
+        = QStringLiteral("Nr. NF = ") + (c.numeroNF.trimmed().isEmpty() ? QStringLiteral("0") : c.numeroNF.trimmed());
     c.chaveReferenciadaVisivel = false;
     if (!devolucaoManual) {
         c.chaveReferenciada.clear();
-        nota.iFinalidadeAtual =
-            Config_NF(QStringLiteral("NFE_TIPOMERCADORIA")).trimmed() == QLatin1String("P") ? 1 : 2;
+        nota.iFinalidadeAtual = Config_NF(QStringLiteral("NFE_TIPOMERCADORIA")).trimmed() == QLatin1String("P") ? 1 : 2;
         nota.bAssistenteCarregado = false;
         Aplica_Respostas_Padrao_Assistente(nota, servicos, false);
         nota.bAssistenteCarregado = true;
@@ -197,9 +197,8 @@ CamposTributosRegime Ajusta_Campos_Tributos_Regime(const NotaEntrada& nota, cons
     const bool venda = cfop.isEmpty() ? Finalidade_Assistente(nota) == QLatin1String("VENDA") : Natureza_E_Venda(cfop);
     if (!Regime_Simples(nota) || nota.botoes.finalidade != FinalidadeAssistente::Normal)
         return r;
-    const auto sim = [](const char* chave) {
-        return Config_NF(QString::fromLatin1(chave)).trimmed() == QLatin1String("S");
-    };
+    const auto sim
+        = [](const char* chave) { return Config_NF(QString::fromLatin1(chave)).trimmed() == QLatin1String("S"); };
     if (!(sim("Empresa-Industria") && sim("Empresa-IPIVenda")))
         r.ipi = false;
     r.reducao = false;

@@ -71,8 +71,8 @@ bool Valida_CSOSN_a_Inserir_no_CDS(const QString& nomeProduto, const QString& cs
     if (codigosCSOSN().contains(csosn.left(3)))
         return true;
     ExibeMsg(t("CSOSN [") + csosn
-            + t("] é inválido, este campo tem que estar entre 101,102,103,201,202,203,300,400,500 e 900.")
-            + t("Item [") + nomeProduto + t("]"),
+            + t("] é inválido, este campo tem que estar entre 101,102,103,201,202,203,300,400,500 e 900.") + t("Item [")
+            + nomeProduto + t("]"),
         QStringLiteral("VALIDANDO CSOSN"), MsgErro);
     return false;
 }
@@ -210,8 +210,9 @@ Decimal CalculaImpostosNF(NotaEntrada& nota)
     for (const ItemNF& item : nota.itens) {
         Decimal base = item.VALOR_TOTAL - item.VALOR_TOTAL * partDesconto;
         if (item.REDUCAO_BASE_CALC_ICMS > Decimal())
-            base = base * (Decimal::fromString(u"1")
-                - item.REDUCAO_BASE_CALC_ICMS.dividido(cem, casas, Arredondamento::MeioParaPar));
+            base = base
+                * (Decimal::fromString(u"1")
+                    - item.REDUCAO_BASE_CALC_ICMS.dividido(cem, casas, Arredondamento::MeioParaPar));
         total = total + item.ALIQUOTA_ICMS.dividido(cem, casas, Arredondamento::MeioParaPar) * base;
         total = total.arredondado(casas, Arredondamento::MeioParaPar);
     }

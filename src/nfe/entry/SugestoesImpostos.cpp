@@ -56,7 +56,8 @@ const QStringList& codigosIpiSaida()
 QString Sugere_CST_Item(const QString& codigoProduto, bool dentroDoEstado, const QString& inscricaoEstadual)
 {
     const QString coluna = dentroDoEstado ? QStringLiteral("CST_PARA_DENTRO") : QStringLiteral("CST_PARA_FORA");
-    QString cst = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigoProduto, coluna).trimmed();
+    QString cst
+        = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigoProduto, coluna).trimmed();
     if (inscricaoEstadual.trimmed().isEmpty() && cst.size() == 3) {
         const QString equivalente = equivalenteNaoContribuinte(cst.mid(1, 2));
         if (!equivalente.isEmpty())
@@ -141,23 +142,25 @@ int Retorna_ItemIndex_CST_IPI(int operacao, const QString& cst)
         return naEntrada + 1;
     if (naSaida >= 0)
         return naSaida + 8;
-    ShowMessage(t("ERRO de Lógica, sCST_IPI ") + cst
-        + t(" passado para função [Retorna_ItemIndex_CST_IPI()] é desconhecido"));
+    ShowMessage(
+        t("ERRO de Lógica, sCST_IPI ") + cst + t(" passado para função [Retorna_ItemIndex_CST_IPI()] é desconhecido"));
     return -1;
 }
 
-PisCofinsItem Sugere_PisCofins_Item(const NotaEntrada& nota, const QString& cfop, const QString& codigoProduto,
-    const PisCofinsItem& atual)
+PisCofinsItem Sugere_PisCofins_Item(
+    const NotaEntrada& nota, const QString& cfop, const QString& codigoProduto, const PisCofinsItem& atual)
 {
     PisCofinsItem r = atual;
     const QString armazenado = Cfop_Armazenado(cfop);
     QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT CST_PIS_COFINS, ALIQ_PIS, ALIQ_COFINS, FINALIDADE FROM NAT_OPER WHERE CODIGO_NATUREZA = ?"),
+        QStringLiteral(
+            "SELECT CST_PIS_COFINS, ALIQ_PIS, ALIQ_COFINS, FINALIDADE FROM NAT_OPER WHERE CODIGO_NATUREZA = ?"),
         { armazenado });
     if (armazenado.isEmpty() || !q.next())
         return r;
     const auto monofasico = [&] {
-        if (MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigoProduto, QStringLiteral("MONOFASICO"))
+        if (MostraCampo_Txt(
+                QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigoProduto, QStringLiteral("MONOFASICO"))
                 .trimmed()
             == QLatin1String("S")) {
             r.cst = QStringLiteral("04");
@@ -188,8 +191,7 @@ PisCofinsItem Sugere_PisCofins_Item(const NotaEntrada& nota, const QString& cfop
         r.cst = cst.isEmpty() ? QStringLiteral("49") : cst;
         r.aliqPis = StrToFloatLocal(Config_NF(QStringLiteral("NFE_SIMPLES_PIS_ALIQ")));
         r.aliqCofins = StrToFloatLocal(Config_NF(QStringLiteral("NFE_SIMPLES_COFINS_ALIQ")));
-        r.zerarBases = Config_NF(QStringLiteral("NFE_SIMPLES_PIS_BC_ZERADA")).trimmed()
-            == QLatin1String("S");
+        r.zerarBases = Config_NF(QStringLiteral("NFE_SIMPLES_PIS_BC_ZERADA")).trimmed() == QLatin1String("S");
         monofasico();
         return r;
     }

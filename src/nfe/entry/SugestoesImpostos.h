@@ -34,8 +34,8 @@ struct PisCofinsItem {
     Decimal aliqCofins;
     bool zerarBases = false;
 };
-PisCofinsItem Sugere_PisCofins_Item(const NotaEntrada& nota, const QString& cfop, const QString& codigoProduto,
-    const PisCofinsItem& atual);
+PisCofinsItem Sugere_PisCofins_Item(
+    const NotaEntrada& nota, const QString& cfop, const QString& codigoProduto, const PisCofinsItem& atual);
 
 // Leaving the FCP or IPI aliquot: above 100 or no number becomes "0,00"; empty becomes "0".
 QString Normaliza_Aliquota_Percentual(const QString& digitado);

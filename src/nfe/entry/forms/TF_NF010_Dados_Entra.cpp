@@ -10,8 +10,8 @@
 #include "shared/sistema/VariaveisGlobais.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -84,9 +84,10 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
             avancar();
         };
     };
-    m_paginas->addTab(criarPassoBotoes(t("Tipo da NF"),
-                          { { t("Saída"), escolha([](BotoesAssistente& b) { b.tipo = TipoNotaAssistente::Saida; }) },
-                              { t("Entrada"), escolha([](BotoesAssistente& b) { b.tipo = TipoNotaAssistente::Entrada; }) } }),
+    m_paginas->addTab(
+        criarPassoBotoes(t("Tipo da NF"),
+            { { t("Saída"), escolha([](BotoesAssistente& b) { b.tipo = TipoNotaAssistente::Saida; }) },
+                { t("Entrada"), escolha([](BotoesAssistente& b) { b.tipo = TipoNotaAssistente::Entrada; }) } }),
         QStringLiteral("Aba1"));
     using F = FinalidadeAssistente;
     QList<QPair<QString, std::function<void()>>> finalidades;
@@ -97,18 +98,21 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
              std::pair { "Outros", F::Outros } })
         finalidades.append({ t(texto), escolha([f = f](BotoesAssistente& b) { b.finalidade = f; }) });
     m_paginas->addTab(criarPassoBotoes(t("Finalidade"), finalidades), QStringLiteral("Aba2"));
-    m_paginas->addTab(criarPassoBotoes(t("Consumidor final ou revenda"),
-                          { { t("Consumidor"), escolha([](BotoesAssistente& b) { b.motivo = MotivoAssistente::Consumo; }) },
-                              { t("Revender"), [this] {
-                                   m_nota.botoes.motivo = MotivoAssistente::Revenda;
-                                   if (Confirma_Revenda(m_nota))
-                                       avancar();
-                                   atualizarTela();
-                               } } }),
+    m_paginas->addTab(
+        criarPassoBotoes(t("Consumidor final ou revenda"),
+            { { t("Consumidor"), escolha([](BotoesAssistente& b) { b.motivo = MotivoAssistente::Consumo; }) },
+                { t("Revender"),
+                    [this] {
+                        m_nota.botoes.motivo = MotivoAssistente::Revenda;
+                        if (Confirma_Revenda(m_nota))
+                            avancar();
+                        atualizarTela();
+                    } } }),
         QStringLiteral("Aba3"));
-    m_paginas->addTab(criarPassoBotoes(t("Indicador de presença"),
-                          { { t("1-Presencial"), escolha([](BotoesAssistente& b) { b.presenca = 1; }) },
-                              { t("2-Não presencial, pela internet"), escolha([](BotoesAssistente& b) { b.presenca = 2; }) } }),
+    m_paginas->addTab(
+        criarPassoBotoes(t("Indicador de presença"),
+            { { t("1-Presencial"), escolha([](BotoesAssistente& b) { b.presenca = 1; }) },
+                { t("2-Não presencial, pela internet"), escolha([](BotoesAssistente& b) { b.presenca = 2; }) } }),
         QStringLiteral("Aba4"));
     m_paginas->addTab(criarPassoBotoes(t("Indicador de Inscrição Estadual"),
                           { { t("Contribuinte ICMS"), escolha([](BotoesAssistente& b) { b.indicadorIE = 1; }) },
@@ -232,8 +236,10 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     m_cliente->setObjectName(QStringLiteral("C_CodigoCli"));
     m_nomeCliente = new QLineEdit(pagina);
     m_nomeCliente->setObjectName(QStringLiteral("C_NomeCli"));
-    connect(m_cliente, &QLineEdit::editingFinished, this, [this] { m_nota.cab.codigoCliente = m_cliente->text().trimmed(); });
-    connect(m_nomeCliente, &QLineEdit::editingFinished, this, [this] { m_nota.cab.nomeCliente = m_nomeCliente->text().trimmed(); });
+    connect(m_cliente, &QLineEdit::editingFinished, this,
+        [this] { m_nota.cab.codigoCliente = m_cliente->text().trimmed(); });
+    connect(m_nomeCliente, &QLineEdit::editingFinished, this,
+        [this] { m_nota.cab.nomeCliente = m_nomeCliente->text().trimmed(); });
     form->addRow(t("Cliente:"), m_cliente);
     form->addRow(t("Nome:"), m_nomeCliente);
     auto* botoes = new QHBoxLayout;
@@ -317,9 +323,9 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
     layout->addLayout(editor);
     m_itens = new QTableWidget(0, 9, pagina);
     m_itens->setObjectName(QStringLiteral("C_Itens"));
-    m_itens->setHorizontalHeaderLabels({ QStringLiteral("Seq."), t("Código"), QStringLiteral("Nome"), QStringLiteral("Unid."),
-        QStringLiteral("Qtde"), QStringLiteral("Vr Unit."), QStringLiteral("Vr Total"), QStringLiteral("%ICMS"),
-        QStringLiteral("CFOP") });
+    m_itens->setHorizontalHeaderLabels(
+        { QStringLiteral("Seq."), t("Código"), QStringLiteral("Nome"), QStringLiteral("Unid."), QStringLiteral("Qtde"),
+            QStringLiteral("Vr Unit."), QStringLiteral("Vr Total"), QStringLiteral("%ICMS"), QStringLiteral("CFOP") });
     m_itens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_itens->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(m_itens);
@@ -379,7 +385,8 @@ void TF_NF010_Dados_Entra::gravarItem()
     item.QTDE = StrToFloatLocal(m_quantidade->text());
     item.VALOR_UNITARIO = StrToFloatLocal(m_valorUnitario->text());
     item.CFOP_ITENS = m_cfopItem->text().trimmed();
-    if (!Valida_Qtde_a_Inserir_no_CDS(codigo, item.QTDE) || !Valida_ValorUnitario_a_Inserir_no_CDS(codigo, item.VALOR_UNITARIO)
+    if (!Valida_Qtde_a_Inserir_no_CDS(codigo, item.QTDE)
+        || !Valida_ValorUnitario_a_Inserir_no_CDS(codigo, item.VALOR_UNITARIO)
         || !Valida_CFOP_a_Inserir_no_CDS(item.CFOP_ITENS))
         return;
     // The save-item step of the emission subsystem runs the remaining checks and writes the row.
@@ -431,8 +438,8 @@ void TF_NF010_Dados_Entra::atualizarTela()
     m_itens->setRowCount(int(m_nota.itens.size()));
     for (int r = 0; r < m_nota.itens.size(); ++r) {
         const ItemNF& i = m_nota.itens.at(r);
-        const QStringList valores { QString::number(i.ORDEM).rightJustified(3, QLatin1Char('0')), i.CODIGO, i.NOME, i.UNIDADE,
-            textoDecimal(i.QTDE, 4), textoDecimal(i.VALOR_UNITARIO, 4), textoDecimal(i.VALOR_TOTAL, 2),
+        const QStringList valores { QString::number(i.ORDEM).rightJustified(3, QLatin1Char('0')), i.CODIGO, i.NOME,
+            i.UNIDADE, textoDecimal(i.QTDE, 4), textoDecimal(i.VALOR_UNITARIO, 4), textoDecimal(i.VALOR_TOTAL, 2),
             textoDecimal(i.ALIQUOTA_ICMS, 2), i.CFOP_ITENS };
         for (int c = 0; c < valores.size(); ++c)
             m_itens->setItem(r, c, new QTableWidgetItem(valores.at(c)));

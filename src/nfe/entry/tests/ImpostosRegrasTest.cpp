@@ -26,7 +26,8 @@ TEST_F(ImpostosNF, SugestoesDeCSTECSOSN)
     nota.cab.inscEstRg = QStringLiteral("123");
     nota.bDestinatarioSemIE = true;
     EXPECT_EQ(CSOSN_Sugerido(nota, QStringLiteral("101"), true), QStringLiteral("101"));
-    ConfigGrava(QStringLiteral("NFE_CNPJ_TROCA_CSOSN_101_102"), QStringLiteral("11222333000181;99"), QStringLiteral("N"));
+    ConfigGrava(
+        QStringLiteral("NFE_CNPJ_TROCA_CSOSN_101_102"), QStringLiteral("11222333000181;99"), QStringLiteral("N"));
     EXPECT_EQ(CSOSN_Sugerido(nota, QStringLiteral("101"), true), QStringLiteral("102"));
     EXPECT_EQ(CSOSN_Sugerido(nota, QStringLiteral("101"), false), QStringLiteral("101"));
     nota.bDestinatarioSemIE = false;
@@ -63,8 +64,9 @@ TEST_F(ImpostosNF, PisCofinsPorRegimeEFinalidade)
         const char* pis;
     };
     ConfigGrava(QStringLiteral("NFE_SIMPLES_PIS_ALIQ"), QStringLiteral("0,65"), QStringLiteral("N"));
-    for (const Caso& c : { Caso { "1", "5,102", "49", "0.65" }, Caso { "1", "5,202", "99", "0" },
-             Caso { "1", "5,949", "49", "0" }, Caso { "1", "1,102", "98", "0" }, Caso { "3", "1,102", "50", "1.65" } }) {
+    for (const Caso& c :
+        { Caso { "1", "5,102", "49", "0.65" }, Caso { "1", "5,202", "99", "0" }, Caso { "1", "5,949", "49", "0" },
+            Caso { "1", "1,102", "98", "0" }, Caso { "3", "1,102", "50", "1.65" } }) {
         nota.cab.crt = QString::fromLatin1(c.crt);
         const PisCofinsItem r = Sugere_PisCofins_Item(nota, QString::fromLatin1(c.cfop), QStringLiteral("P1"), {});
         EXPECT_EQ(r.cst, QString::fromLatin1(c.cst)) << c.crt << " " << c.cfop;
@@ -96,8 +98,9 @@ TEST_F(ImpostosNF, CodigosCSTECSOSN)
         bool aceito;
         const char* trecho;
     };
-    for (const Caso& c : { Caso { "350", true, "" }, Caso { "000", true, "" }, Caso { "099", false, "Segundo+Terceiro" },
-             Caso { "950", false, "primeiro d" }, Caso { "", false, "primeiro d" } }) {
+    for (const Caso& c :
+        { Caso { "350", true, "" }, Caso { "000", true, "" }, Caso { "099", false, "Segundo+Terceiro" },
+            Caso { "950", false, "primeiro d" }, Caso { "", false, "primeiro d" } }) {
         mensagens().limpar();
         if (!c.aceito)
             mensagens().responder(RespOK);

@@ -80,11 +80,12 @@ protected:
     {
         int chave = 900;
         for (int n : numeros) {
-            const QByteArray sql = QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF, "
-                                                  "DATA_EMISSAO) VALUES (%1, 'NF', 1, %2, 1, '2026-01-10')")
-                                       .arg(++chave)
-                                       .arg(n)
-                                       .toUtf8();
+            const QByteArray sql
+                = QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF, "
+                                 "DATA_EMISSAO) VALUES (%1, 'NF', 1, %2, 1, '2026-01-10')")
+                      .arg(++chave)
+                      .arg(n)
+                      .toUtf8();
             executarSql({ sql.constData() });
         }
     }
@@ -139,9 +140,9 @@ TEST_F(CabecalhoNF, CFOPPeloEscopoDaUF)
         const char* cfop;
         const char* esperado;
     };
-    for (const Caso& c : { Caso { "SP", "5,102", "6,102" }, Caso { "DF", "6,102", "5,102" }, Caso { "GO", "1,102", "2,102" },
-             Caso { "DF", "2,102", "1,102" }, Caso { "DF", "5,102", "5,102" }, Caso { "SP", "7,102", "7,102" },
-             Caso { "SP", "5,202", "" }, Caso { "SP", "", "" } })
+    for (const Caso& c : { Caso { "SP", "5,102", "6,102" }, Caso { "DF", "6,102", "5,102" },
+             Caso { "GO", "1,102", "2,102" }, Caso { "DF", "2,102", "1,102" }, Caso { "DF", "5,102", "5,102" },
+             Caso { "SP", "7,102", "7,102" }, Caso { "SP", "5,202", "" }, Caso { "SP", "", "" } })
         EXPECT_EQ(Ajusta_CFOP_Pela_UF(nota, QString::fromLatin1(c.uf), QString::fromLatin1(c.cfop)),
             QString::fromLatin1(c.esperado))
             << c.uf << " " << c.cfop;
@@ -162,18 +163,23 @@ TEST_F(CabecalhoNF, NaturezaProtegidaEExclusaoPeloCodigo)
     mensagens().responder({ RespNao, RespOK });
     EXPECT_TRUE(Exclui_Natureza_Operacao(nota, t("801 - MINHA O'NATUREZA")));
     // Only 801 went, though 802 has the same description; the compatible list lost it in the same unit.
-    EXPECT_TRUE(Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM NAT_OPERACAO_NOVA WHERE CODIGO = '801'")).toInt() == 0);
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM NAT_OPERACAO_NOVA WHERE CODIGO = '802'")).toInt(), 1);
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT NAT_OPER_COMPATIVEIS FROM NAT_OPER WHERE CODIGO_NATUREZA = 5.102"))
-                  .toString(),
+    EXPECT_TRUE(
+        Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM NAT_OPERACAO_NOVA WHERE CODIGO = '801'")).toInt() == 0);
+    EXPECT_EQ(
+        Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM NAT_OPERACAO_NOVA WHERE CODIGO = '802'")).toInt(), 1);
+    EXPECT_EQ(
+        Consulta_Valor_SQL(QStringLiteral("SELECT NAT_OPER_COMPATIVEIS FROM NAT_OPER WHERE CODIGO_NATUREZA = 5.102"))
+            .toString(),
         QStringLiteral("|003|802|"));
 }
 
 TEST_F(CabecalhoNF, NaturezaPeloCFOP)
 {
     executarSql({
-        "INSERT INTO NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE, DISPONIVEL_PARA_CRIAR_NOVO) VALUES ('003', 'VENDA DE MERCADORIA', 'VENDA', 'NAO')",
-        "INSERT INTO NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE, DISPONIVEL_PARA_CRIAR_NOVO) VALUES ('801', 'VENDA A PRAZO', 'VENDA', 'NAO')",
+        "INSERT INTO NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE, DISPONIVEL_PARA_CRIAR_NOVO) VALUES ('003', "
+        "'VENDA DE MERCADORIA', 'VENDA', 'NAO')",
+        "INSERT INTO NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE, DISPONIVEL_PARA_CRIAR_NOVO) VALUES ('801', "
+        "'VENDA A PRAZO', 'VENDA', 'NAO')",
         "UPDATE NAT_OPER SET NAT_OPER_DEFAULT = '|801|' WHERE CODIGO_NATUREZA = 5.102",
     });
     nota.cab.dataEmissao = QDate::currentDate();
