@@ -7,6 +7,7 @@
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RegrasImpostos.h"
 #include "shared/core/Sessao.h"
+#include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
 #include <QCloseEvent>
@@ -318,8 +319,19 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
     auto* exclui = new QPushButton(t("Excluir"), pagina);
     exclui->setObjectName(QStringLiteral("Btn_ExcluirItem"));
     connect(exclui, &QPushButton::clicked, this, &TF_NF010_Dados_Entra::excluirItem);
+    auto* codigoBarras = new QPushButton(QStringLiteral("Cod. Barras"), pagina);
+    codigoBarras->setObjectName(QStringLiteral("BtnCodigoBarras"));
+    codigoBarras->setToolTip(QStringLiteral("Alt + B"));
+    connect(codigoBarras, &QPushButton::clicked, this, [this, codigoBarras] {
+        const QPoint canto = codigoBarras->mapToGlobal(QPoint(codigoBarras->width(), 0));
+        Leitura_Codigo_Barras(
+            m_nota, [&] { return Le_Codigo_Barras(QStringLiteral("Consultar"), true, canto.x(), canto.y()); });
+        atualizarTela();
+        m_codigoItem->setFocus();
+    });
     editor->addWidget(grava);
     editor->addWidget(exclui);
+    editor->addWidget(codigoBarras);
     layout->addLayout(editor);
     m_itens = new QTableWidget(0, 9, pagina);
     m_itens->setObjectName(QStringLiteral("C_Itens"));

@@ -1,6 +1,7 @@
 #include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "shared/config/Configuracao.h"
+#include "shared/produtos/LeituraCodigoBarras.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 namespace pellurix {
@@ -91,6 +93,28 @@ TEST_F(TelaEntradaNF, AoFecharVoltaParaQuemAbriu)
     QApplication::processEvents();
     TF_NF010_Dados_Entra::definirRetornoAoFechar({});
     EXPECT_EQ(retornos, QStringList { QStringLiteral("TelaConsultaVendaFromCaixa") });
+}
+
+TEST_F(TelaEntradaNF, LeitorDeCodigoDeBarrasPoeOCodigoDoProdutoNaGrade)
+{
+    executarSql(
+        { "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_VENDA, CODIGO_BARRA) VALUES ('P1', 'ARROZ', 'UN', 5, "
+          "'7891000100103')" });
+    QStringList leituras { QStringLiteral("7891000100103") };
+    definirDialogoLeitor([&](bool, int, int) -> std::optional<LeituraDoLeitor> {
+        if (leituras.isEmpty())
+            return std::nullopt;
+        return LeituraDoLeitor { QStringLiteral("3"), leituras.takeFirst() };
+    });
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::Muda_Pagina(tela->nota(), nfe::PaginaItens);
+    tela->atualizarTela();
+    tela->findChild<QPushButton*>(QStringLiteral("BtnCodigoBarras"))->click();
+    definirDialogoLeitor({});
+    auto* grade = tela->findChild<QTableWidget*>(QStringLiteral("C_Itens"));
+    ASSERT_EQ(grade->rowCount(), 1);
+    EXPECT_EQ(grade->item(0, 1)->text(), QStringLiteral("P1"));
+    EXPECT_EQ(grade->item(0, 6)->text(), QStringLiteral("15,00"));
 }
 
 TEST_F(TelaEntradaNF, FuncoesDaEmissaoAindaIndisponiveis)
