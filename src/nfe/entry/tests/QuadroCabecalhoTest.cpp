@@ -133,6 +133,18 @@ TEST_F(CabecalhoNF, MudancaDeNumeroPorCaso)
     EXPECT_EQ(nota.cab.numeroNF, QStringLiteral("103"));
 }
 
+TEST_F(CabecalhoNF, ProximoNumeroPulaOsJaUsados)
+{
+    nfGravadas({ 5, 6, 9 });
+    ConfigGrava(QStringLiteral("NF_NR_FORCA_SEQUENCIA"), QStringLiteral("4"), QStringLiteral("N"));
+    AtualizarCampoNumeroNF(nota);
+    EXPECT_EQ(nota.cab.numeroNF, QStringLiteral("7"));
+    EXPECT_EQ(nota.cab.legendaNumero, QStringLiteral("Nr. NF = 7"));
+    ConfigGrava(QStringLiteral("NF_NR_FORCA_SEQUENCIA"), QString(), QStringLiteral("N"));
+    AtualizarCampoNumeroNF(nota);
+    EXPECT_EQ(nota.cab.numeroNF, QStringLiteral("10"));
+}
+
 TEST_F(CabecalhoNF, CFOPPeloEscopoDaUF)
 {
     struct Caso {
