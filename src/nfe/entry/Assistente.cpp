@@ -119,7 +119,9 @@ void Registra_Respostas_Assistente(NotaEntrada& nota)
     nota.wizard.SetMotivo(b.motivo == MotivoAssistente::Consumo ? 0 : b.motivo == MotivoAssistente::Revenda ? 1 : 2);
     nota.cab.indiceMotivo = b.motivo == MotivoAssistente::Pular ? -1 : (b.motivo == MotivoAssistente::Consumo ? 1 : 0);
     nota.wizard.SetTipoContribuinte(b.indicadorIE == 1 ? 0 : 1);
-    nota.bFinalidadeAlterada = anterior != nota.wizard.Finalidade && nota.bAssistenteCarregado;
+    // Kept until the answers are applied to the NF: the later steps register the answers again.
+    if (anterior != nota.wizard.Finalidade && nota.bAssistenteCarregado)
+        nota.bFinalidadeAlterada = true;
     nota.iFinalidadeAtual = nota.wizard.Finalidade;
 }
 
@@ -363,6 +365,8 @@ void Aplica_Assistente_NaNF(NotaEntrada& nota, ServicosEntradaNF& servicos, bool
         for (ItemNF& item : nota.itens)
             if (item.CSOSN.trimmed() == QLatin1String("101"))
                 item.CSOSN = QStringLiteral("102");
+    const bool finalidadeAlterada = nota.bFinalidadeAlterada;
+    nota.bFinalidadeAlterada = false;
     if (nota.itens.isEmpty())
         return;
 
@@ -372,7 +376,7 @@ void Aplica_Assistente_NaNF(NotaEntrada& nota, ServicosEntradaNF& servicos, bool
     const QString cfopAssistente = nota.botoes.edCFOP.isEmpty() ? nota.botoes.edCFOPSug : nota.botoes.edCFOP;
     const bool cfopDifere = !cfopAssistente.isEmpty() && cfopAssistente != atual.CFOP_ITENS;
     const bool codigoDifere = !codigo.isEmpty() && codigo != (simples ? atual.CSOSN : atual.SITUACAO_TRIB);
-    if (!nota.bFinalidadeAlterada && !cfopDifere && !codigoDifere)
+    if (!finalidadeAlterada && !cfopDifere && !codigoDifere)
         return;
     const QString novoCFOP = venda ? CFOP_Padrao_Produto(nota, atual.CODIGO) : cfopAssistente;
     if (novoCFOP.isEmpty()) {
@@ -384,10 +388,10 @@ void Aplica_Assistente_NaNF(NotaEntrada& nota, ServicosEntradaNF& servicos, bool
     }
     QString descricao;
     Descricao_Finalidade(finalidade, descricao);
-    QString texto = nota.bFinalidadeAlterada ? t("Você alterou a finalidade da NF-e para ") + descricao + t(",|")
-                                             : t("Você alterou o CFOP ou ") + tipo + t(" no Assistente.|");
+    QString texto = finalidadeAlterada ? t("Você alterou a finalidade da NF-e para ") + descricao + t(",|")
+                                       : t("Você alterou o CFOP ou ") + tipo + t(" no Assistente.|");
     texto += t("deseja corrigir o CFOP/") + tipo + t(" de todos os itens já lançados?||") + t("CORRIGIR:|");
-    if (cfopDifere || nota.bFinalidadeAlterada)
+    if (cfopDifere || finalidadeAlterada)
         texto += t("-Altera o CFOP  de todos os itens para ") + novoCFOP + t("|");
     if (codigoDifere)
         texto += t("-Altera o ") + tipo + t(" de todos os itens para ") + codigo;

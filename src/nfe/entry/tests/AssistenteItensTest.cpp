@@ -68,11 +68,13 @@ TEST_F(AssistenteNF, FinalidadeTrocadaSemCFOPApagaOsItens)
     nota.bAssistenteCarregado = true;
     nota.botoes.finalidade = FinalidadeAssistente::Remessa;
     Registra_Respostas_Assistente(nota);
+    Registra_Respostas_Assistente(nota); // the next step registers the same answers again
     EXPECT_TRUE(nota.bFinalidadeAlterada);
     mensagens().responder(RespOK);
     Aplica_Assistente_NaNF(nota, servicos, false);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("TROCOU FINALIDADE")));
     EXPECT_TRUE(nota.itens.isEmpty());
+    EXPECT_FALSE(nota.bFinalidadeAlterada);
 }
 
 TEST_F(AssistenteNF, SimplesSemInscricaoTroca101Por102)
