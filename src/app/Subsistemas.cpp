@@ -7,6 +7,7 @@
 #include "devices/forms/TelasTefJanelas.h"
 #include "dfe/printing/ui/DANFCeA4.h"
 #include "dfe/printing/ui/DANFCeBobina.h"
+#include "dfe/printing/ui/DANFeRL.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
 #include "finance/cash/forms/TF_Caixa.h"
@@ -66,7 +67,7 @@ void Instala_Servicos_Subsistemas()
         case LayoutDANFE::A4NFCe:
             return std::make_unique<dfe::printing::TDANFCeA4>();
         case LayoutDANFE::RetratoNFe:
-            break;
+            return std::make_unique<dfe::printing::TDfxNFeDANFeRL>();
         }
         return nullptr;
     });
