@@ -21,6 +21,7 @@ public:
     ~ResultadoFirebird() override;
 
 protected:
+    bool savePrepare(const QString& sql) override;
     bool prepare(const QString& sql) override;
     bool exec() override;
     bool reset(const QString& sql) override;
@@ -39,8 +40,8 @@ protected:
 private:
     void executar();
     Firebird::ITransaction* transacaoDoComando();
-    std::vector<unsigned char> mensagemDeEntrada(Firebird::ITransaction* transacao,
-        const ComandoPreparado::Formato*& formato);
+    std::vector<unsigned char> mensagemDeEntrada(
+        Firebird::ITransaction* transacao, const ComandoPreparado::Formato*& formato);
     bool lerLinha(); // the next row into m_linha
     void fecharCursor(); // and commits a transaction of the statement's own
     void encerrarPropria(bool confirmar);
