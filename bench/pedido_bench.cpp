@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
 #include <chrono>
@@ -134,6 +135,41 @@ void gravarNu(const PedidoParaGravar& p, int n)
     unidade.commit();
 }
 
+// Where a save's time goes: the wall time from each progress line of the save to the next, summed by line.
+class Etapas {
+public:
+    void operator()(const QString& linha)
+    {
+        const auto agora = std::chrono::steady_clock::now();
+        if (!m_anterior.isEmpty())
+            m_ms[m_anterior] += std::chrono::duration<double, std::milli>(agora - m_inicio).count();
+        QString etapa = linha.section(QStringLiteral(" - "), 0, 0).left(60);
+        etapa.remove(QRegularExpression(QStringLiteral("[0-9]+$")));
+        m_anterior = etapa;
+        m_inicio = agora;
+    }
+    void fim()
+    {
+        (*this)(QString());
+        m_anterior.clear();
+    }
+    void imprimir(int pedidos) const
+    {
+        QList<std::pair<double, QString>> ordem;
+        for (auto it = m_ms.begin(); it != m_ms.end(); ++it)
+            if (!it.key().isEmpty())
+                ordem << std::make_pair(it.value() / pedidos, it.key());
+        std::sort(ordem.begin(), ordem.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (qsizetype i = 0; i < ordem.size() && i < 12; ++i)
+            std::printf("    %7.3f ms after \"%s\"\n", ordem[i].first, qPrintable(ordem[i].second));
+    }
+
+private:
+    QHash<QString, double> m_ms;
+    QString m_anterior;
+    std::chrono::steady_clock::time_point m_inicio;
+};
+
 template <typename F> double msPorPedido(int n, int rodada, F&& gravar)
 {
     const auto inicio = std::chrono::steady_clock::now();
@@ -169,5 +205,16 @@ int main(int argc, char** argv)
     std::printf("  bare inserts/updates  %8.2f ms per order\n", nu);
     std::printf("  InserePed_Master      %8.2f ms per order\n", salvo);
     std::printf("  ratio                 %8.2f\n", salvo / nu);
+    // One more round with the save's progress lines timed.
+    Etapas etapas;
+    OpcoesGravacaoPedido opcoes;
+    opcoes.andamento = [&](const QString& linha) { etapas(linha); };
+    for (int i = 0; i < n; ++i) {
+        etapas(QStringLiteral("(before the first line)"));
+        InserePed_Master(p, opcoes);
+        etapas.fim();
+    }
+    std::printf("  where a save's time goes (per order, from a progress line to the next):\n");
+    etapas.imprimir(n);
     return 0;
 }

@@ -8,10 +8,11 @@ set -eu
 # fonts-wine: a Tahoma of the same measures for the printed documents drawn in it (loaded by the program).
 pacotes="g++ cmake ninja-build ccache pkg-config qt6-base-dev libqt6sql6-mysql
  firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
- libssl-dev libxml2-dev libcurl4-openssl-dev libzint-dev libzip-dev iputils-ping cups-client
- fontconfig fonts-liberation2 fonts-dejavu-core fonts-wine"
+ libssl-dev libxml2-dev zlib1g-dev libcurl4-openssl-dev libzint-dev libzip-dev iputils-ping cups-client
+ tzdata fontconfig fonts-liberation2 fonts-dejavu-core fonts-wine"
 if [ "${1:-}" = "--testes" ]; then
-  pacotes="$pacotes libgtest-dev firebird3.0-server socat xvfb xauth openssl xmlsec1 libxml2-utils poppler-utils python3-xlrd"
+  pacotes="$pacotes libgtest-dev firebird3.0-server socat xvfb xauth openssl xmlsec1 libxml2-utils poppler-utils python3-xlrd python3-aiosmtpd
+ zbar-tools imagemagick"
 fi
 
 faltam=""

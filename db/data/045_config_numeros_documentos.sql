@@ -1,9 +1,10 @@
 -- Keys read by the number masks and the document checks, with the values that mean "as the system does by
--- default": money with 2 decimals, whole quantities, the GS1 prefixes 789/0000 of own barcodes, clients
--- accepted without CPF/CNPJ. Keys come after the highest one present, whatever the files before put there.
+-- default": money with 2 decimals, whole quantities, the GS1 prefixes 789/0000 of own barcodes (written, so
+-- the configuration screen shows and accepts them), clients accepted without CPF/CNPJ. Keys come after the
+-- highest one present, whatever the files before put there.
 INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) SELECT MAX(CHAVE_CONFIG) + 1, 'GERAL-FORMATO_MOEDA_MONETARIA', '0', 1 FROM CONFIG;
 INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) SELECT MAX(CHAVE_CONFIG) + 1, 'PEDIDO-FORMATOQTDEPED', '0', 1 FROM CONFIG;
 INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) SELECT MAX(CHAVE_CONFIG) + 1, 'OS-FORMATOQTDEOS', '0', 1 FROM CONFIG;
-INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) SELECT MAX(CHAVE_CONFIG) + 1, 'GERAL-CODIGO_PAIS', '', 1 FROM CONFIG;
-INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) SELECT MAX(CHAVE_CONFIG) + 1, 'GERAL-CODIGO_EMPRESA', '', 1 FROM CONFIG;
+INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) SELECT MAX(CHAVE_CONFIG) + 1, 'GERAL-CODIGO_PAIS', '789', 1 FROM CONFIG;
+INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) SELECT MAX(CHAVE_CONFIG) + 1, 'GERAL-CODIGO_EMPRESA', '0000', 1 FROM CONFIG;
 INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) SELECT MAX(CHAVE_CONFIG) + 1, 'GERAL-ACEITARCADCLI_SEM_CPF_CNPJ', 'S', 1 FROM CONFIG;

@@ -10,3 +10,8 @@ CREATE TABLE AB_CAIX (
   VENDAS_ENCERRADAS VARCHAR(1)
 );
 CREATE INDEX IX_AB_CAIX_FILIAL_DATA ON AB_CAIX (FILIAL, DATA);
+-- One register day per branch, date, shift, department and operator (0 when registers are not per
+-- operator): two workstations opening the same day at once leave one row.
+CREATE UNIQUE INDEX UX_AB_CAIX_DIA ON AB_CAIX COMPUTED BY (
+  CAST(FILIAL AS VARCHAR(11)) || '|' || CAST(DATA AS VARCHAR(10)) || '|' || TURNO || '|' || DEPARTAMENTO || '|'
+  || CAST(COALESCE(OPERADOR, 0) AS VARCHAR(11)));

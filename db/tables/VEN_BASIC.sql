@@ -13,6 +13,7 @@ CREATE TABLE VEN_BASIC (
   DATA_EMISSAO                  DATE,
   HORA                          TIME,
   TURNO                         VARCHAR(5),
+  MESA                          VARCHAR(3),
   STATUS                        VARCHAR(1),
   VENDA                         VARCHAR(1),
   RECEBIDO                      VARCHAR(1),

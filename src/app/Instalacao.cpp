@@ -18,7 +18,8 @@ QString Prepara_Instalacao(const QString& bancoModelo)
     const QString pasta = sessao().sPastaSistema;
     if (QFileInfo::exists(plataforma::caminhoLocal(arquivoConfigIB())))
         return {};
-    for (const char* sub : { "Banco", "LogPellu", "Matriz", "Imagens", "Dados", "Enviados", "NFe", "NFCe", "NFSe" })
+    for (const char* sub : { "Banco", "LogPellu", "Matriz", "Imagens", "Dados", "Enviados", "NFe", "NFCe", "NFSe",
+             "Remessa\\BancoBrasil", "Remessa\\Bradesco", "Remessa\\Safra" })
         plataforma::criarPastas(pasta + QString::fromLatin1(sub));
     // The system's naming rule for database files ("Zoze" + company + ".DLL"), so the main window has
     // nothing to advise about the demo.

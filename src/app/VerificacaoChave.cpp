@@ -20,6 +20,11 @@ QString arquivoChave()
     return plataforma::caminhoLocal(arquivoChaveInstalacao());
 }
 
+QString arquivoVerificacao()
+{
+    return plataforma::caminhoLocal(arquivoVerificacaoChave());
+}
+
 struct ValorCifrado {
     QString arquivo;
     QString chave;
@@ -63,7 +68,25 @@ QString Verifica_Chave_Instalacao()
                               "as permissões):|")
             + arquivoChave() + QStringLiteral("||O sistema será encerrado.");
     case EstadoChave::Ausente:
+        if (Estado_Verificacao_Chave() != EstadoVerificacao::Ausente)
+            return QStringLiteral("O arquivo da chave de criptografia desta instalação não foi encontrado:|")
+                + arquivoChave() + QStringLiteral("||A verificação gravada com ela (") + arquivoVerificacao()
+                + QStringLiteral(") mostra que os valores cifrados desta instalação dependem dessa chave; uma "
+                                 "chave nova não os leria.")
+                + kRestaurar;
+        break;
     case EstadoChave::Valida:
+        // Whatever the INI files hold: the settings in the database are read with this key too.
+        if (Estado_Verificacao_Chave() == EstadoVerificacao::NaoConfere)
+            return QStringLiteral("O arquivo da chave de criptografia desta instalação não é o que cifrou os seus "
+                                  "valores secretos:|")
+                + arquivoChave()
+                + QStringLiteral("||Ele não confere com a verificação gravada com a chave "
+                                 "original (")
+                + arquivoVerificacao()
+                + QStringLiteral("); com ele, as senhas e os tokens gravados seriam lidos "
+                                 "vazios.")
+                + kRestaurar;
         break;
     }
     const bool ausente = Estado_Chave_Instalacao() == EstadoChave::Ausente;
@@ -84,9 +107,43 @@ QString Verifica_Chave_Instalacao()
     return {};
 }
 
+namespace {
+// An installation older than the check value gets one once every encrypted setting of the database has
+// been read with its key (those of the INI files were read before connecting).
+QString migrarVerificacao()
+{
+    try {
+        QSqlQuery consulta
+            = Executa_Select(QStringLiteral("select SECAO_CAMPO, CONTEUDO from CONFIG where CONTEUDO starting with ?"),
+                { QStringLiteral("ENC1:") });
+        while (consulta.next()) {
+            if (!Decifra_Segredo(consulta.value(1).toString().trimmed()))
+                return QStringLiteral("O valor cifrado de ") + consulta.value(0).toString().trimmed()
+                    + QStringLiteral(" no banco de dados não pôde ser lido com a chave de criptografia desta "
+                                     "instalação:|")
+                    + arquivoChave()
+                    + QStringLiteral("||A chave não é a que gravou o valor. Restaure o arquivo da chave correto "
+                                     "(da cópia de segurança desta instalação, ou de outra estação que use o mesmo "
+                                     "banco de dados). O sistema será encerrado.");
+        }
+    } catch (const std::exception&) {
+        return {}; // a database that cannot be read is told by the steps that need it; no check value yet
+    }
+    try {
+        Grava_Verificacao_Chave();
+    } catch (const std::exception&) {
+        // A folder that cannot take the file: the values were read, the next start tries again.
+    }
+    return {};
+}
+} // namespace
+
 QString Verifica_Chave_Banco()
 {
-    if (Estado_Chave_Instalacao() != EstadoChave::Ausente)
+    const EstadoChave estado = Estado_Chave_Instalacao();
+    if (estado == EstadoChave::Valida && Estado_Verificacao_Chave() == EstadoVerificacao::Ausente)
+        return migrarVerificacao();
+    if (estado != EstadoChave::Ausente)
         return {};
     QString secao;
     try {

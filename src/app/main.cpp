@@ -1,9 +1,11 @@
 #include "app/EncerramentoOrdenado.h"
 #include "app/Instalacao.h"
+#include "app/Subsistemas.h"
 #include "app/VerificacaoChave.h"
 #include "config/forms/RegistroConfiguracao.h"
-#include "platform/ui/Fontes.h"
+#include "finance/cash/forms/TF_Caixa.h"
 #include "platform/InstanciaUnica.h"
+#include "platform/ui/Fontes.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
 #include "registry/people_fiscal_finance/forms/TelasCadastrosGerais.h"
@@ -14,15 +16,16 @@
 #include "registry/products/forms/TF_LeituraCodBarras.h"
 #include "sales/consultation/forms/ConsultasTablet.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
+#include "sales/consultation/forms/TF_DI_VenOrca.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TelasPedido.h"
-#include "sales/consultation/forms/TF_DI_VenOrca.h"
 #include "services/forms/ConsultasServicos.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/dialogos/Entradas.h"
 #include "shared/forms/Aparencia.h"
+#include "shared/forms/Formularios.h"
 #include "shared/forms/ImpressorasSistema.h"
 #include "shared/forms/VisualizaRelatorio.h"
 #include "shared/ini/IniLocal.h"
@@ -30,6 +33,7 @@
 #include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/ui/AplicaAparencia.h"
+#include "shared/ui/AplicacaoPellurix.h"
 #include "shared/ui/Espera.h"
 #include "shared/ui/JanelasCompartilhadas.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
@@ -43,8 +47,8 @@
 #include "shell/menu/forms/ComandosMenu.h"
 
 #include <QApplication>
-#include <QMenuBar>
 #include <QLocale>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTextStream>
 #include <memory>
@@ -67,67 +71,12 @@ void trazerParaFrente(QWidget* principal)
     janela->activateWindow();
     QApplication::alert(janela);
 }
-// The subsystems built so far hand their look-ups, the barcode dialog and the forms' appearance to the
-// shared seams; a look-up whose subsystem is not built yet answers that it is not available.
-void instalarServicosDosSubsistemas()
-{
-    using namespace pellurix;
-    registrarConsultasProdutos();
-    registrarConsultasPessoas();
-    registrarConsultasTablet();
-    registrarConsultaVendas();
-    registrarImpressaoPedidos();
-    registrarConsultasServicos();
-    registrarTelasConfiguracao();
-    Instala_Impressoras_Sistema();
-    Instala_Saidas_Relatorios();
-    instalarLeituraCodigoBarras();
-    const auto alvoMenu = [](const QString& alvo, std::function<void()> abrir) {
-        Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
-    };
-    registrarTelasProdutos(alvoMenu);
-    Define_Autorizacao_Tecnica(Autoriza_Acesso_Tecnico);
-    registrarTelasPessoas(alvoMenu);
-    registrarTelasCadastrosGerais(alvoMenu);
-    registrarTelasFiscais(alvoMenu);
-    registrarTelasPedido(alvoMenu);
-    // The order screen's functions that belong to the main window.
-    TF_Ped010_Dados_Entra::definirFuncoesPrincipais([](const QString& palavra) {
-        const QHash<QString, std::function<void()>> funcoes {
-            { QStringLiteral("ABRIR_GAVETA"), Abre_Gaveta },
-            { QStringLiteral("LEITURA_X"), Leitura_X },
-            { QStringLiteral("REDUCAO_Z"), Reducao_Z },
-            { QStringLiteral("LEITURA_MEMORIA_FISCAL"), Leitura_Memoria_Fiscal },
-            { QStringLiteral("TRUNCAMENTO_ARREDONDAMENTO"), Truncamento_Arredondamento },
-        };
-        const auto funcao = funcoes.find(palavra.toUpper());
-        if (funcao == funcoes.end())
-            return false;
-        (*funcao)();
-        return true;
-    });
-    // F11 of the order's client tab: the client register, opened for a new client.
-    TF_Ped010_Dados_Entra::definirCadastroCliente([] {
-        TF_Clientes cadastro;
-        cadastro.bAbrirEmInsercao = true;
-        cadastro.exec();
-        return cadastro.lido().codigo;
-    });
-    // The lines sold at a price other than the table's, listed before the rights are asked.
-    TF_Ped010_Dados_Entra::definirAutorizacaoValores([](const QList<ItemValorAlterado>& itens) {
-        TF_VenOrcaAcesUsu1 dialogo;
-        for (const ItemValorAlterado& i : itens)
-            dialogo.Adiciona_Item_Preco_Alterado(i.ordem.toInt(), i.codigo, i.valorAlterado, i.valorOriginal, i.descricao);
-        return Executa_Dialogo(dialogo) == QDialog::Accepted;
-    });
-    definirAparenciaFormularios(
-        [](QWidget& formulario, const QString& tipo) { MudaCor_e_Padrao_Inicial_DosObjetos(&formulario, tipo); });
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Its event dispatch keeps any failure of a screen's event from ending the program.
+    pellurix::AplicacaoPellurix app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellurix"));
     QApplication::setApplicationVersion(QStringLiteral(PELLURIX_VERSAO));
     using namespace pellurix;
@@ -163,7 +112,7 @@ int main(int argc, char** argv)
     sessao().iCodigoUsuario = 0;
     Limpa_Arquivos_Inicio();
     Instala_Janelas_Acesso();
-    instalarServicosDosSubsistemas();
+    Instala_Servicos_Subsistemas();
 
     std::unique_ptr<TF_Splash> splash;
     const int tempoSplash = Tempo_Tela_Abertura();
@@ -210,25 +159,26 @@ int main(int argc, char** argv)
     }
     TF_Menu_Pellurix menu;
     principal = &menu;
-    // The order screen minimised gives the main menu back its menu bar; restored, it takes it away
-    // again; closed, the menu bar and the toolbar come back.
-    TF_Ped010_Dados_Entra::definirJanelaPrincipal([janela = QPointer<TF_Menu_Pellurix>(&menu)](
-                                                      EstadoJanelaPedido estado) {
+    // The order screen and the cash screen take the whole display: minimised, the main menu gets its menu
+    // bar back; restored, it loses it again; closed, the menu bar and the toolbar come back.
+    const auto telaCheia = [janela = QPointer<TF_Menu_Pellurix>(&menu)](bool minimizada, bool fechada) {
         if (!janela)
             return;
-        switch (estado) {
-        case EstadoJanelaPedido::Minimizada:
-            janela->show();
-            janela->menuBar()->show();
-            break;
-        case EstadoJanelaPedido::Restaurada:
-            janela->show();
-            janela->menuBar()->hide();
-            break;
-        case EstadoJanelaPedido::Fechada:
+        if (fechada)
             janela->Restaura_Menu_E_Barra();
-            break;
+        else {
+            janela->show();
+            janela->menuBar()->setVisible(minimizada);
         }
+    };
+    TF_Ped010_Dados_Entra::definirJanelaPrincipal([telaCheia](EstadoJanelaPedido estado) {
+        telaCheia(estado == EstadoJanelaPedido::Minimizada, estado == EstadoJanelaPedido::Fechada);
+    });
+    TF_Caixa::definirJanelaPrincipal([telaCheia](EstadoJanelaCaixa estado) {
+        // An order screen still open keeps the display.
+        if (estado == EstadoJanelaCaixa::Fechada && Verifica_Form_Aberto<TF_Ped010_Dados_Entra>())
+            return;
+        telaCheia(estado == EstadoJanelaCaixa::Minimizada, estado == EstadoJanelaCaixa::Fechada);
     });
     menu.show();
     Fecha_TEFAguarde();

@@ -1,4 +1,5 @@
 #include "config/DeclaracaoCampos.h"
+#include "shared/ini/PortaImpressoraFiscal.h"
 
 namespace pellurix {
 
@@ -29,8 +30,8 @@ const QList<TempoTef>& Tempos_Tef()
         } linhas[] = {
             { "PROCURANDO_INTPOS", "Tempo Milissegundos Procurando INTPOS (Sugestão=500)", "500", "3000" },
             { "ESPERA_RESPOSTA_TEF", "Tempo Milissegundos para  Resposta TEF (Sugestão=1000)", "1000", "5000" },
-            { "PROCESSAR_PAGTO_TRANSA_TEF",
-                "Tempo Milissegundos para Processar Pgto Transação do TEF (Sugestão=2000)", "2000", "7000" },
+            { "PROCESSAR_PAGTO_TRANSA_TEF", "Tempo Milissegundos para Processar Pgto Transação do TEF (Sugestão=2000)",
+                "2000", "7000" },
             { "PAGTO_TEF", "Tempo Milissegundos para Pgto TEF (Sugestão=500)", "500", "1000" },
             { "FORMAR_PAGTO", "Tempo Milissegundos para Formar Pgto TEF (Sugestão=500)", "500", "1000" },
             { "ADMTEF_VENDA", "Tempo Milissegundos para Administradora TEF Venda (Sugestão=500)", "500", "1000" },
@@ -83,6 +84,13 @@ QList<CampoConfig> Campos_Ini_Ecf()
                                      kGrupoLocal, 0),
         { "00", "01", "10", "11", "12", "15" }, 0, "00");
     modelo.aoLer = lerModelo;
+    // The port is stored as the fiscal-printer routines number it; an unknown value shows "Nenhuma".
+    CampoConfig portaEcf
+        = codigos(lista("Imp_Fiscal-Porta", "C_PortaECF", "Porta ECF", kAba, {}, kGrupoLocal, 0), {}, 0, "0");
+    for (const PortaImpressoraFiscal& p : Portas_Impressora_Fiscal()) {
+        portaEcf.itens << p.nome;
+        portaEcf.codigos << QString::number(p.codigo);
+    }
 
     QList<CampoConfig> c {
         doUsuario(porta),
@@ -101,9 +109,7 @@ QList<CampoConfig> Campos_Ini_Ecf()
                               { "P - PayGo/Discado Normal", "D - Dedicado (Tipo GetNet)" }, kGrupoLocal, 0),
             { "PAYGO", "DEDICADO" }, 0, "DEDICADO")),
         doUsuario(marca("Checar_Papel_ECF", "C_ChecarPapel", "Checar status do papel", kAba, kGrupoLocal)),
-        doUsuario(lista("Imp_Fiscal-Porta", "C_PortaECF", "Porta ECF", kAba,
-            { "Nenhuma", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2" },
-            kGrupoLocal, 0)),
+        doUsuario(portaEcf),
         doIni(texto("Filial", "C_CodFilial", "Codigo Filial", "FTP - Protocolo Transf. de Arquivos", 2), "FilialEcf"),
     };
     for (const TempoTef& t : Tempos_Tef()) {

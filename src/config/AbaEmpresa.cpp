@@ -12,6 +12,16 @@ CampoConfig campo(const char* chave, const char* controle, const char* legenda, 
 {
     return maiusculo(texto(chave, controle, legenda, kAba, limite));
 }
+
+// A CEP without digits (the blank mask "     -   " of older installations) shows as an empty field: a
+// field already holding its nine characters would take no typed digit.
+QString lerCep(const QString& armazenado, const CampoConfig&)
+{
+    for (const QChar c : armazenado)
+        if (c.isDigit())
+            return armazenado.trimmed();
+    return {};
+}
 } // namespace
 
 QList<CampoConfig> Campos_Aba_Empresa()
@@ -24,7 +34,7 @@ QList<CampoConfig> Campos_Aba_Empresa()
         campo("Empresa-Cidade", "C_Cidade", "Cidade", 40),
         campo("Empresa-Uf", "C_UF", "Estado", 2),
         campo("Empresa-Bairro", "C_Bairro", "Bairro", 30),
-        texto("Empresa-Cep", "C_CEP", "CEP", kAba, 9, "", "     -   "),
+        com(texto("Empresa-Cep", "C_CEP", "CEP", kAba, 9), lerCep),
         texto("Empresa-Cgc", "C_CGC", "CNPJ", kAba),
         campo("Empresa-Telefone1", "C_Fone1", "Telefone 1", 15),
         campo("Empresa-Telefone2", "C_Fone2", "Telefone 2", 15),
@@ -44,8 +54,8 @@ QList<CampoConfig> Campos_Aba_Empresa()
 // Sender account 1: shown on the tab "Empresa", written by the block "Geral".
 QList<CampoConfig> Campos_Conta_Email()
 {
-    CampoConfig senha = texto("Geral-EmailSMTP_SenhaConta", "C_SenhaContaSMPT", "Senha STMP da conta de origem", kAba,
-        137, kGrupoEmail);
+    CampoConfig senha = texto(
+        "Geral-EmailSMTP_SenhaConta", "C_SenhaContaSMPT", "Senha STMP da conta de origem", kAba, 137, kGrupoEmail);
     senha.tipo = Controle::Segredo;
     return {
         texto("Geral-EmailEmpresa", "C_EmailEmpresa", "Conta de Email Origem para exibição", kAba, 137, kGrupoEmail),

@@ -101,7 +101,8 @@ QList<CampoConfig> Campos_Aba_Pedido()
         caixa("PEDIDO-EXIBIR_MSG_DETALHADAS_DO_ANDAMENTO_GRAVACAO_PED_ORC",
             "C_ExibirMsgDetalhadasAndamentoGravacaoPedOrc",
             "Exibir mensagens detalhadas do andamento da Gravação do Pedido"),
-        caixa("Pedido-ExigirLayoutImpressao", "C_ExigirLayoutImpressao", "Escolher forma de impressão ao fechar pedido."),
+        caixa(
+            "Pedido-ExigirLayoutImpressao", "C_ExigirLayoutImpressao", "Escolher forma de impressão ao fechar pedido."),
         caixa("Pedido-Usar_Frete_Fechamento", "C_UsarFrete_FechPed",
             "Usar campo \"Frete ou Serviço\" no fechamento do Pedido/Orçamento"),
         caixa("Pedido-Faturar_Dcto_Emitido", "CB_FaturarPed", "Faturar pedido no ato da emissão do Ped. / Orç."),
@@ -112,12 +113,14 @@ QList<CampoConfig> Campos_Aba_Pedido()
             "Imprimir página dinamica conforme quant. de ítens. (Essa opção somente é válida no layout página inteira)",
             kTexto),
         layout,
-        oculto(lista("Pedido-FormatoQtdePED", "RG_FormatoQtdePED", "Formato QTDE.", kAba, { "Inteiro", "0,00", "0,000" },
-            kGeral, 1)),
+        oculto(lista("Pedido-FormatoQtdePED", "RG_FormatoQtdePED", "Formato QTDE.", kAba,
+            { "Inteiro", "0,00", "0,000" }, kGeral, 1)),
         lista("Pedido-Tipo_Documento", "C_TipoDoc", "Trabalhar somente com Pedido, Orçamento ou Ambos ?", kAba,
             { "Ambos", "Pedido", "Orçamento" }, kGeral),
-        codigos(lista("Pedido-Formas_Pgto_Padrao", "C_Pedido_Formas_Pgto_Padrao", "Formas de pagamento padrão do sistema",
-                    kAba, { "EXPRESSA", "DETALHADA" }, kGeral, 0),
+        // A missing key shows what the order screen then does (detailed): a save of the untouched screen
+        // must not switch the closing tab's layout.
+        codigos(lista("Pedido-Formas_Pgto_Padrao", "C_Pedido_Formas_Pgto_Padrao",
+                    "Formas de pagamento padrão do sistema", kAba, { "EXPRESSA", "DETALHADA" }, kGeral, 1),
             { "EXPRESSA", "DETALHADA" }, 1, "DETALHADA"),
         lista("Pedido-ComecarFocoPedido", "C_ComecarFocoPedido", "Focar primeiro nos Itens ou no Cliente ?", kAba,
             { "Nos Itens", "No Cliente" }, kGeral),
@@ -153,7 +156,8 @@ QList<CampoConfig> Campos_Aba_Pedido()
         caixa("PEDIDO-SEMPRE_ATUALIZAR_PRECO_PRODUTO", "cbAtualizarPreco",
             "Sempre atualizar preço do produto ao usar ENTER no campo Código"),
         caixa("PEDIDO-TRABALHAR_COM_TURNOS", "C_TrabalharComTurnos", "Trabalhar com Turnos"),
-        caixa("PEDIDO-RAMO_RESTAURANTE_OU_SIMILAR", "C_Ramo_de_Restaurante_ou_Similar", "Ramo de Restaurante ou similar"),
+        caixa(
+            "PEDIDO-RAMO_RESTAURANTE_OU_SIMILAR", "C_Ramo_de_Restaurante_ou_Similar", "Ramo de Restaurante ou similar"),
         caixa("PEDIDO-RAMO_PIZZARIA", "C_Ramo_Pizzaria", "Ramo de Pizzaria"),
         // The service-order tab shows this box; until it is built, the order tab keeps its value.
         oculto(caixa("PEDIDO-RAMO_SALAO_BELEZA", "cbRamoSalaoBeleza", "Ramo de Salão de Beleza")),
@@ -168,8 +172,10 @@ QList<CampoConfig> Campos_Aba_Pedido()
         texto("PEDIDO-NUMEROMESAS", "edtNumeroDeMesas", "Quantidade de Mesas", kAba, 3, kGeral),
         caixa("PEDIDO-USA_FILIAL_ESTOQUE", "chkUsaFilialEstoque", "Usa Filial Estoque?"),
         texto("PEDIDO-FILIAL_ESTOQUE", "C_CodFilialEstoque", "Filial Estoque", kAba, 2, kGeral),
-        caixa("PEDIDO-OCULTAR_DADOS_SW", "cbSoftwareHouse", "Omitir dados da desenvolvedora do rodapé do pedido / orçamento"),
-        caixa("RECUPERA_DOC_PED-ITENS", "cbRecPedItens", "Guia Itens", " Recuperação de Dados dos Pedidos / Orçamentos "),
+        caixa("PEDIDO-OCULTAR_DADOS_SW", "cbSoftwareHouse",
+            "Omitir dados da desenvolvedora do rodapé do pedido / orçamento"),
+        caixa(
+            "RECUPERA_DOC_PED-ITENS", "cbRecPedItens", "Guia Itens", " Recuperação de Dados dos Pedidos / Orçamentos "),
         caixa("RECUPERA_DOC_PED-CLIENTE", "cbRecPedCliente", "Guia Cliente",
             " Recuperação de Dados dos Pedidos / Orçamentos "),
     };
@@ -178,12 +184,12 @@ QList<CampoConfig> Campos_Aba_Pedido()
 // The workstation's cash drawer, kept in the user's INI.
 QList<CampoConfig> Campos_Gaveta_Declarados()
 {
-    CampoConfig porta = doIni(texto("PORTA_GAVETA", "cmbPortasCOM",
-                                  "Selecione a porta (COM) para gaveta de dinheiro", kAba, 0, kGeral),
+    CampoConfig porta = doIni(
+        texto("PORTA_GAVETA", "cmbPortasCOM", "Selecione a porta (COM) para gaveta de dinheiro", kAba, 0, kGeral),
         "GERAL");
     porta.tipo = Controle::ListaEditavel;
-    CampoConfig modelo = doIni(texto("MODELO_GAVETA", "cmbModeloGaveta", "Selecione o Modelo do dispositivo (Gaveta)",
-                                   kAba, 0, kGeral),
+    CampoConfig modelo = doIni(
+        texto("MODELO_GAVETA", "cmbModeloGaveta", "Selecione o Modelo do dispositivo (Gaveta)", kAba, 0, kGeral),
         "GERAL");
     modelo.tipo = Controle::ListaEditavel;
     modelo.itens = Modelos_Gaveta();

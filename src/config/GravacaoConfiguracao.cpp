@@ -8,6 +8,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/estoque/LimitesValorUnitario.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/ini/IniLocal.h"
 #include "shared/logs/ArquivosTexto.h"
@@ -293,6 +294,7 @@ ResultadoGravacao Grava_Configuracao(
         }
     }
     Carrega_Config_Local();
+    Carrega_Limites_Valor_Unitario();
     resultado.gravado = true;
     return resultado;
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QNetworkInterface>
@@ -107,7 +108,8 @@ QString usuarioSistema()
     return nome.isEmpty() ? QStringLiteral("USUARIO") : nome;
 }
 
-QString ipLocal()
+namespace {
+QString procurarIpLocal()
 {
     const auto enderecos = QNetworkInterface::allAddresses();
     for (const QHostAddress& endereco : enderecos) {
@@ -115,6 +117,20 @@ QString ipLocal()
             return endereco.toString();
     }
     return QStringLiteral("127.0.0.1");
+}
+} // namespace
+
+QString ipLocal()
+{
+    // Asking the system for its interfaces costs about a millisecond, and every transaction's identifier and
+    // every save's log carry the address: it is looked up again after a few seconds (an address may change).
+    thread_local QString guardado;
+    thread_local QElapsedTimer idade;
+    if (guardado.isEmpty() || !idade.isValid() || idade.elapsed() > 5000) {
+        guardado = procurarIpLocal();
+        idade.start();
+    }
+    return guardado;
 }
 
 } // namespace pellurix::plataforma

@@ -197,4 +197,12 @@ void ServidorFirebirdTeste::parar()
     }
 }
 
+void ServidorFirebirdTeste::matar()
+{
+    if (m_processo.state() == QProcess::NotRunning)
+        return;
+    m_processo.kill();
+    m_processo.waitForFinished(5000);
+}
+
 } // namespace pellurix

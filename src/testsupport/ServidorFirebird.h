@@ -30,6 +30,8 @@ public:
     // Starts the server (preparing its root the first time) and waits until it answers.
     bool iniciar();
     void parar();
+    // Kills the server at once (SIGKILL), as a crash or a power cut would; iniciar() starts it again.
+    void matar();
     // What went wrong in the last iniciar().
     const QString& erro() const { return m_erro; }
 

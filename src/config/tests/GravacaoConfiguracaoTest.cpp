@@ -1,5 +1,6 @@
-#include "config/CargaConfiguracao.h"
 #include "config/GravacaoConfiguracao.h"
+
+#include "config/CargaConfiguracao.h"
 #include "config/tests/ConfiguracaoTeste.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 
 namespace pellurix {
 namespace {
@@ -100,12 +102,13 @@ TEST_F(GravacaoConfiguracao, CadaValorVoltaComoFoiGravadoNumaFilialNova)
         EXPECT_EQ(armazenado(QString::fromLatin1(l.chave), l.filial), QString::fromUtf8(l.valor)) << l.chave;
     EXPECT_EQ(armazenado(QStringLiteral("GERAL-RECON_PING"), 2), QString());
     EXPECT_TRUE(armazenado(QStringLiteral("GERAL-PAPEL_PAREDE"), 2).endsWith(QStringLiteral("Imagens\\Pell_Pap.png")));
-    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-EmailSMTP_SenhaConta")), QStringLiteral("segredo smtp"));
+    EXPECT_EQ(
+        Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-EmailSMTP_SenhaConta")), QStringLiteral("segredo smtp"));
 
     // The user's local INI: codes of the lists, not their captions.
     const QStringList ini[] = { { "Imp_Fiscal", "Imp_Fiscal-Impressora", "15" },
         { "Imp_Fiscal", "Imp_Fiscal-Velocidade", "115200" }, { "Imp_Fiscal", "Imp_Fiscal-TIPO_TEF", "DEDICADO" },
-        { "Imp_Fiscal", "Imp_Fiscal-Porta", "11" }, { "Imp_Fiscal", "Imp_Fiscal-ECFTEF", "S" },
+        { "Imp_Fiscal", "Imp_Fiscal-Porta", "10" }, { "Imp_Fiscal", "Imp_Fiscal-ECFTEF", "S" },
         { "VisualInterface", "EvXPStyle", "S" }, { "GERAL", "MODELO_GAVETA", "ppEscTexto" } };
     for (const QStringList& l : ini)
         EXPECT_EQ(Le_Valor_Ini(Caminho_Ini_Local(), l[0], l[1]), l[2]) << l[1].toStdString();
@@ -113,16 +116,19 @@ TEST_F(GravacaoConfiguracao, CadaValorVoltaComoFoiGravadoNumaFilialNova)
     // A blank secret field keeps the stored secret.
     ValoresTela outra = Carrega_Configuracao();
     ASSERT_TRUE(Grava_Configuracao(outra, {}).gravado);
-    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-EmailSMTP_SenhaConta")), QStringLiteral("segredo smtp"));
+    EXPECT_EQ(
+        Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-EmailSMTP_SenhaConta")), QStringLiteral("segredo smtp"));
 }
 
 TEST_F(GravacaoConfiguracao, CargaComparaAChaveExataEALinhaPosteriorVence)
 {
     executarSql({
-        "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9001, 'Empresa-Nome', 'MINUSCULA', 2)",
+        "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9001, 'Empresa-Nome', 'MINUSCULA', "
+        "2)",
         "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9002, 'EMPRESA-NUMERO', '10', 2)",
         "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9003, 'EMPRESA-NUMERO', '20', 2)",
-        "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9004, 'PEDIDO-COMECAR_FOCO_TIPO_DOC', "
+        "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9004, "
+        "'PEDIDO-COMECAR_FOCO_TIPO_DOC', "
         "'XYZ', 2)",
         "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9005, 'EMPRESA-CGC', '', 2)",
         "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9006, 'GERAL-REGISTRAR_AUDITORIA', "
@@ -220,6 +226,41 @@ TEST_F(GravacaoConfiguracao, AuditoriaEAliquotas)
     EXPECT_FALSE(Aliquotas_Exigem_Tecnico(tela));
     tela.definir(QStringLiteral("C_AliqAprox_TribMunicipais"), QStringLiteral("2"));
     EXPECT_TRUE(Aliquotas_Exigem_Tecnico(tela));
+}
+
+// The demonstration as shipped: the screen accepts its own values (company address, country code, copies of
+// the roll print...), and saving the untouched screen leaves every stored value as it was: the closing tab
+// keeps its layout.
+TEST_F(GravacaoConfiguracao, DemonstracaoAceitaESalvarSemMexerNaoMudaNada)
+{
+    const auto valores = [] {
+        QHash<QString, QString> v;
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("select SECAO_CAMPO, CONTEUDO from CONFIG where FILIAL = 1 order by CHAVE_CONFIG"));
+        while (q.next())
+            v.insert(q.value(0).toString(), q.value(1).toString());
+        return v;
+    };
+    const QHash<QString, QString> antes = valores();
+    const ValoresTela tela = Carrega_Configuracao();
+    const std::optional<RecusaConfig> recusa = Verifica_Campos_Configuracao(tela);
+    EXPECT_FALSE(recusa) << (recusa ? recusa->texto.toStdString() : std::string());
+    EXPECT_FALSE(Aliquotas_Exigem_Tecnico(tela));
+    EXPECT_EQ(Mudanca_Auditoria(tela), MudancaAuditoria::Nenhuma);
+    ASSERT_TRUE(Grava_Configuracao(tela, {}).gravado);
+
+    // The save stamps the day it ran; every other stored value stays.
+    const QHash<QString, QString> depois = valores();
+    for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
+        if (it.key() != QLatin1String("GERAL-DATA_DO_SISTEMA")) {
+            EXPECT_EQ(depois.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+        }
+    }
+    EXPECT_EQ(depois.value(QStringLiteral("PEDIDO-FORMAS_PGTO_PADRAO")), QStringLiteral("DETALHADA"));
+
+    // A CEP stored as the blank mask shows as an empty field, which takes the digits typed into it.
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Empresa-Cep"), QStringLiteral("     -   "), QStringLiteral("N")));
+    EXPECT_EQ(Carrega_Configuracao().valor(QStringLiteral("C_CEP")), QString());
 }
 
 } // namespace

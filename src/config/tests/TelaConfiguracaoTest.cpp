@@ -4,6 +4,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/forms/Aparencia.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shell/logon/Logon.h"
 
@@ -174,6 +175,34 @@ TEST_F(TelaConfiguracao, AbasNaCorDoSkin)
             tela.grab().save(QString::fromLocal8Bit(pasta) + QStringLiteral("/configuracao-skin.png"));
     }
     definirCorFaceSkin(antes);
+}
+
+// "Omitir dados da desenvolvedora": the installation's pass phrase keeps the box ticked once the support
+// technician authorised; a wrong phrase or a refused authorisation unticks it.
+TEST_F(TelaConfiguracao, PalavraPasseDaInstalacaoDeixaOmitirDadosDaDesenvolvedora)
+{
+    definirSenhas({ { 1, "TEC" } });
+    TF_ConfigPrincipal tela;
+    tela.carregar();
+    auto* caixa = qobject_cast<QCheckBox*>(tela.controle(QStringLiteral("cbSoftwareHouse")));
+    ASSERT_NE(caixa, nullptr);
+    caixa->setChecked(false);
+    const struct {
+        bool tecnico;
+        const char* frase;
+        bool marcada;
+    } casos[] = { { true, "13/08/2062", true }, { true, "13/08/2061", false }, { false, nullptr, false } };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.frase ? caso.frase : "recusado");
+        caixa->setChecked(false);
+        mensagens().responder(caso.tecnico ? RespSim : RespNao);
+        if (caso.tecnico) {
+            entradas().digitar(QStringLiteral("TEC"));
+            entradas().digitar(QString::fromLatin1(caso.frase));
+        }
+        caixa->click();
+        EXPECT_EQ(caixa->isChecked(), caso.marcada);
+    }
 }
 
 } // namespace

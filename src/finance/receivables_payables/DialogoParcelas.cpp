@@ -56,6 +56,9 @@ ConferenciaParcelas Confere_Parcelas(const RespostaParcelas& r)
     const std::optional<int> vencer = inteiro(r.vencer);
     if (!vencer || *vencer < 0)
         return recusa("O vencimento tem que ser um número inteiro de dias.", "C_Vencer");
+    // Day 0 or 32 of a month is no due date.
+    if (r.todoDia && (*vencer < 1 || *vencer > 31))
+        return recusa("O dia do vencimento tem que estar entre 1 e 31.", "C_Vencer");
     if ((r.total - entrada) <= Decimal(*quantidade) * Decimal::fromUnidades(1, 2))
         return recusa("O valor de cada parcela tem que ser maior que R$ 0,01.", "C_Nro_parc");
     QDate inicio = lerData(r.inicio).value_or(QDate());

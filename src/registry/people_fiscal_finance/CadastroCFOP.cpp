@@ -336,6 +336,28 @@ QStringList Linhas_Candidatas(const QString& tipo)
     return Itens_CSOSN();
 }
 
+namespace {
+// The choices every installation offers, whatever its rows hold: a new database (or one whose rows
+// leave a column empty) must still let a CFOP be registered.
+QStringList valoresBaseCFOP(const QString& coluna)
+{
+    if (coluna == QLatin1String("TIPO"))
+        return { QStringLiteral(u"ENTRADA"), QStringLiteral(u"SAÍDA") };
+    if (coluna == QLatin1String("APLICACAO"))
+        return { QStringLiteral(u"CONSUMO"), QStringLiteral(u"INDUSTRIALIZAÇÃO"), QStringLiteral(u"REVENDA"),
+            QStringLiteral(u"SERVIÇO") };
+    if (coluna == QLatin1String("TIPO_TRIBUTACAO_NA_EMISSAO_NF"))
+        return { QStringLiteral("EXPORTACAO"), QStringLiteral("ISENTA"), QStringLiteral("ISSQN"),
+            QStringLiteral("NAO_TRIBUTADA"), QStringLiteral("OUTRAS"), QStringLiteral("SUBSTITUICAO_TRIBUTARIA"),
+            QStringLiteral("TRIBUTADA") };
+    QStringList finalidades;
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT FINALIDADE FROM FINALIDADES_CFOP ORDER BY 1"));
+    while (q.next())
+        finalidades << q.value(0).toString().trimmed();
+    return finalidades;
+}
+} // namespace
+
 QStringList Valores_Coluna_CFOP(const QString& coluna)
 {
     static const QStringList permitidas { QStringLiteral("APLICACAO"), QStringLiteral("FINALIDADE"),
@@ -343,18 +365,17 @@ QStringList Valores_Coluna_CFOP(const QString& coluna)
     if (!permitidas.contains(coluna))
         return {};
     const bool tributacao = coluna == QLatin1String("TIPO_TRIBUTACAO_NA_EMISSAO_NF");
-    QStringList valores;
+    QStringList valores = valoresBaseCFOP(coluna);
     QSqlQuery q = Executa_Select(
         QStringLiteral("SELECT N.") + coluna + QStringLiteral(" FROM NAT_OPER N GROUP BY 1 ORDER BY 1"));
     while (q.next()) {
         QString v = q.value(0).toString();
-        if (tributacao) {
+        if (tributacao)
             v.remove(QLatin1Char('|'));
-            if (v.trimmed().isEmpty())
-                continue;
-        }
-        valores << v;
+        if (!v.trimmed().isEmpty() && !valores.contains(v))
+            valores << v;
     }
+    std::sort(valores.begin(), valores.end());
     return valores;
 }
 

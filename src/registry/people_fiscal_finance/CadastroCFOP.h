@@ -50,8 +50,9 @@ QString Lista_Codigos_Escolhidos(const QStringList& linhas);
 // The candidate lines of a CST ("CSTV", "CSTS") or CSOSN ("CSOSNV", "CSOSNS") list.
 QStringList Linhas_Candidatas(const QString& tipo);
 
-// The distinct values of a column of NAT_OPER ("APLICACAO", "FINALIDADE", "TIPO") in the database's order;
-// for "TIPO_TRIBUTACAO_NA_EMISSAO_NF" without their bars and without blanks.
+// The choices of a column of NAT_OPER ("APLICACAO", "FINALIDADE", "TIPO", "TIPO_TRIBUTACAO_NA_EMISSAO_NF"):
+// the installation's own (the finalities of FINALIDADES_CFOP, fixed lists for the others) and the distinct
+// values the rows hold (taxation kinds without their bars), blanks left out, sorted.
 QStringList Valores_Coluna_CFOP(const QString& coluna);
 // The lines of a bar list as the code-list panel shows them: for a CST or CSOSN kind the candidate line of
 // each known code, for a nature kind ("NOPC", "NOPP") the code, " - " and its description.

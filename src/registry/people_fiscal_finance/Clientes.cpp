@@ -339,7 +339,7 @@ void Copia_Endereco_Entrega(RegistroCliente& r)
     r.entrCep = r.cep;
 }
 
-bool Entrega_Igual_Sem_Pergunta()
+bool Agilizar_Cadastro_Como_Delivery()
 {
     return config("PEDIDO-AGILIZAR_CAD_CLI_COMO_DELIVERY") != QLatin1String("N");
 }
@@ -412,6 +412,8 @@ void Exclui_Cliente(const RegistroCliente& r)
 {
     UnidadeDeTrabalho unidade(QStringLiteral("EXCLUIR CLIENTE"));
     ExcluiRegistro(QStringLiteral("DESCONTOS_GR_PR"), doCliente(r.codigo), unidade);
+    // The complement is the client's own text, kept by its key: it goes with him (every save writes one).
+    ExcluiRegistro(QStringLiteral("CLI_COMPLE"), doCliente(r.codigo), unidade);
     ExcluiRegistro(kTabela, doCliente(r.codigo), unidade);
     Auditoria_Sistema(QStringLiteral("E"),
         QStringLiteral("EXCLUIU CLIENTE / ") + t(r.nome) + QStringLiteral(" - ") + r.codigo, unidade);

@@ -62,10 +62,12 @@ bool Documento_Cliente_Existe(const QString& documento, const QString& excetoCod
 std::optional<Aviso> Confere_Documento_Repetido_Ao_Sair(const RegistroCliente& r);
 std::optional<Aviso> Confere_Nome_Cliente(const RegistroCliente& r);
 std::optional<Aviso> Confere_Grupo_Cliente(const RegistroCliente& r);
-// The delivery address against the main one (trimmed); the copy; whether the copy needs no question.
+// The delivery address against the main one (trimmed); the copy.
 bool Endereco_Entrega_Igual(const RegistroCliente& r);
 void Copia_Endereco_Entrega(RegistroCliente& r);
-bool Entrega_Igual_Sem_Pergunta();
+// PEDIDO-AGILIZAR_CAD_CLI_COMO_DELIVERY other than "N": the delivery address follows the main one, and a
+// client saved while an order is being typed goes to that order, both without a question.
+bool Agilizar_Cadastro_Como_Delivery();
 
 // Writes the client in one unit of work (a new client takes the highest code plus 1, written into the
 // record); a failure rolls back, leaves the code as it was and raises Erro. Then, in a second unit,
@@ -77,6 +79,8 @@ struct ErroQuemCadastrou : std::runtime_error {
 
 // The client just saved, for the order entry that opened the register (it reads and clears it).
 QString& Codigo_Cliente_Retorno();
+// Name of the order entry screen, which the register looks for among the open windows.
+inline const QString kTelaPedido = QStringLiteral("F_Ped010_Dados_Entra");
 
 // The default client (code 1) cannot be changed or deleted.
 bool Cliente_Padrao(const QString& codigo);

@@ -5,6 +5,7 @@
 #include "shared/texto/Texto.h"
 
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -77,9 +78,19 @@ void definirRequisicaoHttp(RequisicaoHttp requisicao)
 QString Url_Consulta_CNPJ()
 {
     const QString configurada
-        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-URL_Consulta_CNPJ"), false);
-    return configurada.trimmed().isEmpty() ? QStringLiteral("https://brasilapi.com.br/api/cnpj/v1/")
-                                           : configurada.trimmed();
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-URL_Consulta_CNPJ"), false).trimmed();
+    if (configurada.isEmpty())
+        return QStringLiteral("https://brasilapi.com.br/api/cnpj/v1/");
+    // The answer fills a company's registration: it comes over a checked channel, or from this machine.
+    const QUrl url(configurada);
+    const QString esquema = url.scheme().toLower();
+    const bool local = url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || QHostAddress(url.host()).isLoopback();
+    if (esquema != QLatin1String("https") && !(esquema == QLatin1String("http") && local))
+        throw Erro(QStringLiteral("Erro ConsultaCNPJ: o endereço do serviço de consulta de CNPJ "
+                                  "(Geral-URL_Consulta_CNPJ) deve começar por https://: ")
+            + configurada);
+    return configurada;
 }
 
 namespace {

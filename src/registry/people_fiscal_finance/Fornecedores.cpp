@@ -34,11 +34,13 @@ bool CPF_CNPJ_Fornecedor_Duplicado(const QString& cpfCnpj, const QString& codigo
 
 QString Nome_Municipio_IBGE(const QString& codigo)
 {
-    if (codigo.trimmed().isEmpty())
+    // The code is a number: any other text names no city.
+    bool numero = false;
+    const qint64 ibge = codigo.trimmed().toLongLong(&numero);
+    if (!numero)
         return {};
     return Consulta_Valor_SQL(
-        QStringLiteral("select first 1 NOME_MUNICIPIO from CIDADE where CODIGO_MUNICIPIO_NFE = ?"),
-        { codigo.trimmed() })
+        QStringLiteral("select first 1 NOME_MUNICIPIO from CIDADE where CODIGO_MUNICIPIO_NFE = ?"), { ibge })
         .toString();
 }
 

@@ -124,19 +124,23 @@ void Grava_Funcionario(RegistroCadastro& registro, bool inserindo, bool usuario,
     DefinicaoCadastro d = Cadastro_Funcionarios();
     d.aoIncluir = [&](const RegistroCadastro& r, TDescTransacao& transacao) -> std::optional<Aviso> {
         const int codigo = r.value(QStringLiteral("CODIGO")).toInt();
-        // The first password is the code, stored as a salted hash and marked to be changed at the first logon.
-        // Nobody is asked while the rows are held: the save rolls back and the screen tells why.
-        if (Senha_De_Outro_Usuario(QString::number(codigo), codigo))
-            throw Erro(QStringLiteral("A primeira senha de um funcionário novo é o seu código, e o código ")
-                + QString::number(codigo)
-                + QStringLiteral(" já é a senha de outro usuário.|Essa senha precisa ser trocada (Alt. Senha) antes "
-                                 "de gravar este funcionário."));
-        Grava_Senha_Provisoria(codigo, QString::number(codigo), transacao);
         if (usuario) {
+            // A user's first password is the code, stored as a salted hash and marked to be changed at the
+            // first logon; an employee who is no user gets none (nobody can log on as him). Nobody is asked
+            // while the rows are held: the save rolls back and the screen tells why.
+            if (Senha_De_Outro_Usuario(QString::number(codigo), codigo))
+                throw Erro(QStringLiteral("A primeira senha de um funcionário novo é o seu código, e o código ")
+                    + QString::number(codigo)
+                    + QStringLiteral(" já é a senha de outro usuário.|Essa senha precisa ser trocada (Alt. Senha) "
+                                     "antes de gravar este funcionário."));
+            Grava_Senha_Provisoria(codigo, QString::number(codigo), transacao);
             const qint64 filial = r.value(QStringLiteral("FILIAL")).toLongLong();
             RodaSqlGenerico(QStringLiteral("insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values "
-                                           "((select coalesce(max(ORDEM), 0) + 1 from ACESSOS), ?, ?, ?)"),
-                transacao, { codigo, QStringLiteral("FUN_LOGF") + QString::number(filial), filial });
+                                           "(?, ?, ?, ?)"),
+                transacao,
+                { Proxima_Chave_Generator(
+                      QStringLiteral("GEN_ACESSOS_ORDEM"), QStringLiteral("ACESSOS"), QStringLiteral("ORDEM")),
+                    codigo, QStringLiteral("FUN_LOGF") + QString::number(filial), filial });
         }
         Grava_Comissao_Funcionario(codigo, comissao, transacao);
         return std::nullopt;

@@ -33,9 +33,8 @@ const Opcao& opcao(OpcaoConsultaProduto o)
     return opcoes[static_cast<int>(o)];
 }
 
-// A bound text takes the type of the column it meets: one longer than the column would fail instead of
-// finding nothing.
-const QString kTexto = QStringLiteral("CAST(? AS VARCHAR(250))");
+// A bound text: one longer than the column finds nothing, as the data access casts it wide.
+const QString kTexto = QStringLiteral("?");
 
 const QString kOrdem = QStringLiteral(" order by  P.NOME ");
 

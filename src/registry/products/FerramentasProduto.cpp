@@ -113,7 +113,7 @@ int Conta_NCM_Invalidos()
 bool NCM_Generico_Valido(const QString& digitado)
 {
     QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT FIRST 1 N.COD_NCM FROM NCM N WHERE N.COD_NCM LIKE CAST(? AS VARCHAR(20))"),
+        QStringLiteral("SELECT FIRST 1 N.COD_NCM FROM NCM N WHERE N.COD_NCM LIKE ?"),
         { digitado.trimmed() });
     return q.next();
 }

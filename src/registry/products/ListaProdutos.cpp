@@ -14,7 +14,8 @@ const QString kBase = QStringLiteral("select\r\n   pr.codigo, pr.nome, pr.estoqu
                                      "\r\n   left outer join pco_prod pc "
                                      "on pr.codigo = pc.codigo_produto\r\n\r\nwhere\r\n   (pc.grupo_de_preco = 1)\r\n");
 
-const QString kTexto = QStringLiteral("CAST(? AS VARCHAR(250))");
+// A bound text: one longer than the column finds nothing, as the data access casts it wide.
+const QString kTexto = QStringLiteral("?");
 
 // The price scope of the logged branch, and the deactivated products unless they are asked for.
 QString filtros(bool mostrarDesativados, QVariantList& valores)

@@ -115,7 +115,7 @@ QList<PassoSubProduto> Passos_Filtra_SubProdutos(int opcao, const QString& texto
             continue;
         passos << PassoSubProduto { QStringLiteral(" SELECT SP.*,  0.0000 as EstoqueFilial  FROM   SUB_PRODUTO SP  "
                                                    "WHERE  SP.CODIGO IS NOT NULL  And ")
-                + QString::fromLatin1(kColunasBusca[i]) + QStringLiteral(" LIKE CAST(? AS VARCHAR(250)) ESCAPE '\\'")
+                + QString::fromLatin1(kColunasBusca[i]) + QStringLiteral(" LIKE ? ESCAPE '\\'")
                 + desativados + QStringLiteral(" Order by SP.NOME "),
             { QLatin1Char('%') + Escapa_Like(texto) + QLatin1Char('%') }, QString::fromLatin1(kMensagens[i]) };
     }

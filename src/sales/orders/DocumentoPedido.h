@@ -183,6 +183,8 @@ struct DocumentoPedido {
     int iCodigoClienteTela = 0; // 0 on a blank document
     // Client confirmed in the client dialog with his returned cheques accepted: the closing does not ask again.
     QString sCodigoClienteConfirmado;
+    // Blocked client whose sale the right PED_CLI_BLOQ let go on in this document.
+    QString sClienteBloqueadoLiberado;
     QString sNrEnderecoImpressao = QStringLiteral("1");
     QString sTipoEnderecoImpressao = QStringLiteral("ENTREGA");
     QString sOperacaoItemSalva;

@@ -8,11 +8,11 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/fiscal/RegrasFiscais.h"
-#include "shared/seguranca/Acesso.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/produtos/CodigosProduto.h"
-#include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -443,6 +443,26 @@ bool EntradaItens::validaQuantidade()
     return true;
 }
 
+// The item and the document are stored in columns of 7 whole digits (VEN_ITENS.VALOR_TOTAL, the totals of
+// VEN_BASIC): a line that would not fit is refused here, in plain words, instead of failing at the save.
+bool EntradaItens::dentroDosLimites(const Decimal& quantidade) const
+{
+    static const Decimal kMaiorTotal = Decimal::fromString(u"9999999.99");
+    static const Decimal kMaiorQuantidade = Decimal::fromString(u"999999999999.999");
+    const Decimal totalLinha = (m_doc.linha.valorUnitario * quantidade).arredondado(2, Arredondamento::MeioParaPar);
+    Decimal totalDocumento = totalLinha;
+    const ItemPedido* alterado = m_doc.operacaoItem == OperacaoItem::Alterando ? m_doc.itemAtual() : nullptr;
+    for (const ItemPedido& item : m_doc.TabItens)
+        if (&item != alterado)
+            totalDocumento += item.VR_TOTAL;
+    if (quantidade <= kMaiorQuantidade && totalLinha <= kMaiorTotal && totalDocumento <= kMaiorTotal)
+        return true;
+    ExibeMsg(QStringLiteral(u"Quantidade ou valor acima do limite.|O total do ítem e o total do documento não podem "
+                            u"passar de 9.999.999,99.|Digite a quantidade do ítem."),
+        kTituloIncluir, MsgErro);
+    return false;
+}
+
 void EntradaItens::entraNaQuantidade()
 {
     QString& q = m_doc.linha.quantidade;
@@ -565,6 +585,8 @@ bool EntradaItens::Insere_Item()
             kTituloIncluir, MsgErro);
         return false;
     }
+    if (!dentroDosLimites(quantidade))
+        return false;
     if (m_config.nfceHabilitada) {
         if (const auto falha = Valida_Tributos_Item(m_config.crt, t, produto->NOME)) {
             ExibeMsg(falha->texto, falha->titulo, MsgErro);

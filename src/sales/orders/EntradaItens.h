@@ -76,6 +76,7 @@ private:
     Decimal comDescontoCliente(const Decimal& preco, const Decimal& desconto) const;
     std::optional<Decimal> quantidadeDigitada() const;
     bool validaQuantidade();
+    bool dentroDosLimites(const Decimal& quantidade) const;
     void ChamarFracao(const ProdutoPedido& produto);
     void carregaTributos(const ProdutoPedido& produto);
     void escreveLinha(ItemPedido& item, const ProdutoPedido& produto, const Decimal& quantidade);

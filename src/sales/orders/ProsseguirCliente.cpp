@@ -2,6 +2,7 @@
 
 #include "finance/receivables_payables/ContasVencidasCliente.h"
 #include "platform/Relogio.h"
+#include "sales/orders/ClienteBloqueado.h"
 #include "sales/orders/EntradaItens.h"
 #include "sales/orders/PassoCliente.h"
 #include "sales/orders/ProdutoPedido.h"
@@ -65,30 +66,7 @@ void preparaPagamentoExpresso(DocumentoPedido& d, bool incluindo)
         }
         return;
     }
-    const std::pair<const char*, Decimal*> campos[] = {
-        { "|BOLETO|ACUMULATIVO|CARNE|PROMISSORIA|", &f.C_VrPrazo },
-        { "|CHEQUE|CHEQ PRE|CHEQ VISTA|CHQ C/CONS.|", &f.C_VrCheque },
-        { "|CARTAO CRE|", &f.C_VrCartao_Cred },
-        { "|CARTAO DEB|", &f.C_VrCartao_Deb },
-        { "|PIX|", &f.C_VrPIX },
-        { "|DINHEIRO|", &f.C_VrDinheiro },
-    };
-    for (const auto& [lista, campo] : campos)
-        *campo = Decimal();
-    for (const PlanoPedido& plano : std::as_const(d.TabPlanos)) {
-        const QString natureza = QLatin1Char('|')
-            + MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
-                QString::number(plano.CODIGO), QStringLiteral("NATUREZA"))
-                  .trimmed()
-                  .toUpper()
-            + QLatin1Char('|');
-        for (const auto& [lista, campo] : campos) {
-            if (QString::fromLatin1(lista).contains(natureza)) {
-                *campo += plano.VR_LIQ;
-                break;
-            }
-        }
-    }
+    PreenchePagamentosDasLinhas(d);
 }
 
 // The client code of the tab as CLIENTES holds it; 0 when there is no such client.
@@ -185,7 +163,7 @@ bool Insere_Gorjeta(DocumentoPedido& documento, int n, Decimal b, RecuperacaoPed
     return false;
 }
 
-std::optional<QString> Valida_Dados_Cliente(const DocumentoPedido& documento)
+std::optional<QString> Valida_Dados_Cliente(DocumentoPedido& documento)
 {
     const ClientePedido& c = documento.cliente;
     if (c.C_Data_Ped.trimmed().isEmpty()) {
@@ -217,6 +195,8 @@ std::optional<QString> Valida_Dados_Cliente(const DocumentoPedido& documento)
             QStringLiteral("CLIENTE"), MsgErro);
         return QStringLiteral("C_CodigoClienteB");
     }
+    if (!Libera_Cliente_Bloqueado(documento))
+        return QStringLiteral("C_CodigoClienteB");
     if (!Valida_CPF_CNPJ_Cliente(c.C_CPF_CGC))
         return QStringLiteral("C_CPF_CGC");
     const QString pessoa = MostraCampo_Txt(QStringLiteral("CLIENTES"), QStringLiteral("CODIGO_CLIENTE"),

@@ -39,9 +39,9 @@ QString Produto_Servico_Garcom();
 // service rows removed, when b is 0). Always false, as the button's handler answers.
 bool Insere_Gorjeta(DocumentoPedido& documento, int n, Decimal b, RecuperacaoPedido* recuperacao = nullptr);
 
-// The client data checked when the screen does not stop on the client tab, in their order; the first
-// failure is shown and its field named. Nothing when all pass.
-std::optional<QString> Valida_Dados_Cliente(const DocumentoPedido& documento);
+// The client data checked on the way to the closing, in their order; the first failure is shown and its
+// field named. Nothing when all pass. A blocked client is let through only by the right to sell to him.
+std::optional<QString> Valida_Dados_Cliente(DocumentoPedido& documento);
 
 class ProsseguirCliente {
 public:

@@ -1,8 +1,11 @@
 #include "shared/caixa/AberturaCaixa.h"
 
+#include "platform/Relogio.h"
+
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
+#include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
@@ -86,6 +89,19 @@ void aberto()
 }
 } // namespace abertura
 
+void insereDiaCaixa(const QDate& dia, int filial, const QString& turno, const QString& departamento,
+    const QString& operador, TDescTransacao& transacao)
+{
+    InsereRegisto(QStringLiteral("AB_CAIX"),
+        { QStringLiteral("DATA"), QStringLiteral("SITUACAO"), QStringLiteral("FILIAL"), QStringLiteral("TURNO"),
+            QStringLiteral("DEPARTAMENTO"), QStringLiteral("OPERADOR") },
+        { dia, QStringLiteral("A"), filial, turno, departamento, valorOperador(operador) }, transacao);
+    Auditoria_Sistema(QStringLiteral("I"),
+        QStringLiteral("ABERTURA DE CAIXA DT ") + dia.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" OP. ")
+            + operador + QStringLiteral(" TURNO ") + turno + QStringLiteral(" DEP ") + departamento.left(5),
+        transacao);
+}
+
 void falhaAoExcluir(const std::exception& erro)
 {
     ExibeMsg(QStringLiteral("Erro ao excluir caixa:||") + textoDoErro(erro), QStringLiteral("Excluir Caixa"), MsgErro);
@@ -119,29 +135,28 @@ bool Abre_Caixa(const QString& turnoDado, const QString& departamento, const QSt
 
     try {
         UnidadeDeTrabalho unidade;
-        InsereRegisto(QStringLiteral("AB_CAIX"),
-            { QStringLiteral("DATA"), QStringLiteral("SITUACAO"), QStringLiteral("FILIAL"), QStringLiteral("TURNO"),
-                QStringLiteral("DEPARTAMENTO"), QStringLiteral("OPERADOR") },
-            { *dia, QStringLiteral("A"), filial, turno, departamento, valorOperador(operador) }, unidade);
-        Auditoria_Sistema(QStringLiteral("I"),
-            QStringLiteral("ABERTURA DE CAIXA DT ") + dia->toString(QStringLiteral("dd/MM/yyyy"))
-                + QStringLiteral(" OP. ") + operador + QStringLiteral(" TURNO ") + turno + QStringLiteral(" DEP ")
-                + departamento.left(5),
-            unidade);
+        insereDiaCaixa(*dia, filial, turno, departamento, operador, unidade);
+        Lanca_Saldo_Anterior_Caixa(data, turno, departamento, operador, unidade);
         unidade.commit();
     } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const ErroBanco& erro) {
+        // Another workstation opened the same day between the check above and this insert.
+        if (textoDoErro(erro).contains(QLatin1String(kIndiceDiaCaixa), Qt::CaseInsensitive))
+            abertura::jaExiste(data);
+        else
+            abertura::falhaAoGravar(erro);
         return false;
     } catch (const std::exception& erro) {
         abertura::falhaAoGravar(erro);
         return false;
     }
-    Lanca_Saldo_Anterior_Caixa(data, turno, departamento, operador);
     abertura::aberto();
     return true;
 }
 
-void Lanca_Saldo_Anterior_Caixa(
-    const QString& data, const QString& turno, const QString& departamento, const QString& operador)
+void Lanca_Saldo_Anterior_Caixa(const QString& data, const QString& turno, const QString& departamento,
+    const QString& operador, TDescTransacao& transacao)
 {
     const auto dia = lerData(data);
     if (!dia)
@@ -149,7 +164,7 @@ void Lanca_Saldo_Anterior_Caixa(
     const RegrasCaixa regras = RegrasCaixa::ler();
     const int filial = regras.filialDoCaixa(sessao().iCodigoFilial);
     QString anterior;
-    Data_Caixa_Anterior(sessao().iCodigoFilial, turno, departamento, anterior);
+    Data_Caixa_Anterior(sessao().iCodigoFilial, turno, departamento, *dia, anterior);
     Decimal saldo;
     if (const auto diaAnterior = lerData(anterior)) {
         QSqlQuery fechamento = Executa_Select(
@@ -161,18 +176,62 @@ void Lanca_Saldo_Anterior_Caixa(
     }
     if (saldo.negativo())
         return;
-    UnidadeDeTrabalho unidade;
-    const qint64 chave = MostraCampo_Max(QStringLiteral("CAIXA"), QStringLiteral("CHAVE_CAIXA")).toLongLong() + 1;
     InsereRegisto(QStringLiteral("CAIXA"),
         { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("DATA"), QStringLiteral("HISTORICO"), QStringLiteral("VALOR"),
             QStringLiteral("NUMERO_CONTA"), QStringLiteral("FILIAL"), QStringLiteral("TURNO"),
-            QStringLiteral("DEPARTAMENTO"), QStringLiteral("OPERADOR") },
-        { chave, *dia, QStringLiteral("SALDO ANTERIOR"), QVariant::fromValue(saldo), -17, filial, turno, departamento,
-            valorOperador(operador) },
-        unidade);
+            QStringLiteral("DEPARTAMENTO"), QStringLiteral("OPERADOR"), QStringLiteral("EXTRA_CAIXA") },
+        { Proxima_Chave_Caixa(), *dia, QStringLiteral("SALDO ANTERIOR"), QVariant::fromValue(saldo), -17, filial,
+            turno, departamento, valorOperador(operador), QStringLiteral("N") },
+        transacao);
     Auditoria_Sistema(QStringLiteral("I"),
-        QStringLiteral("INCLUIU LANÇAMENTO CAIXA / SALDO ANTERIOR - VALOR : ") + valorComoTexto(saldo), unidade);
-    unidade.commit();
+        QStringLiteral("INCLUIU LANÇAMENTO CAIXA / SALDO ANTERIOR - VALOR : ") + valorComoTexto(saldo), transacao);
+}
+
+bool Abre_Caixa_Inicio()
+{
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    if (regras.porOperador)
+        return false;
+    const auto chave = [](const char* nome) {
+        return Le_Config_Silencioso(QStringLiteral("TXT"), QString::fromLatin1(nome), false).trimmed().toUpper()
+            == QLatin1String("S");
+    };
+    if (!chave("GERAL-FECHAMENTO_CAIXA") && !chave("GERAL-DATA_CAIXA"))
+        return false;
+    const int filial = regras.filialDoCaixa(sessao().iCodigoFilial);
+    const QDate hoje = plataforma::hoje();
+    if (Existe_Caixa_Aberto_Data_Qualquer(filial, QStringLiteral("LOJA")))
+        return false;
+    QSqlQuery deHoje = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 SITUACAO FROM AB_CAIX WHERE FILIAL = ? AND DATA = ?"), { filial, hoje });
+    if (deHoje.next())
+        return false;
+    const QString data = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    try {
+        UnidadeDeTrabalho unidade;
+        insereDiaCaixa(hoje, filial, QStringLiteral("01"), QStringLiteral("LOJA"), {}, unidade);
+        Lanca_Saldo_Anterior_Caixa(data, QStringLiteral("01"), QStringLiteral("LOJA"), {}, unidade);
+        unidade.commit();
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const ErroBanco& erro) {
+        // A workstation that started at the same moment opened it: the day is open, as asked.
+        if (textoDoErro(erro).contains(QLatin1String(kIndiceDiaCaixa), Qt::CaseInsensitive))
+            return false;
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("DATA CAIXA"),
+            MsgErro);
+        return false;
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("DATA CAIXA"),
+            MsgErro);
+        return false;
+    }
+    return true;
+}
+
+qint64 Proxima_Chave_Caixa()
+{
+    return MostraCampo_Gen(QStringLiteral("GEN_CAIXA_CHAVE")).toLongLong();
 }
 
 bool Exclui_Caixa(const QDate& data, int filialDada, const QString& turno, const QString& departamento)

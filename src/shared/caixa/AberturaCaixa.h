@@ -7,6 +7,8 @@
 // The user is told and asked before or after each unit of work, never while it is open.
 namespace pellurix {
 
+struct TDescTransacao;
+
 // Opens the register of the date ("dd/mm/yyyy"), shift and department (and operator) after the rules: an
 // operator when registers are per operator (else the box and a silent abort), a valid date, no register of
 // the same date, shift and department (and operator) even a closed one, no date before 01/01/2000, and the
@@ -14,11 +16,23 @@ namespace pellurix {
 // the register was opened.
 bool Abre_Caixa(const QString& turno, const QString& departamento, const QString& data, const QString& operador);
 
-// Books the "SALDO ANTERIOR" row (account -17) of the register of that date: the newest closing balance
-// (account -16) of the previous register of the department, 0 when there is none; nothing when it is
-// negative. Database errors reach the caller.
-void Lanca_Saldo_Anterior_Caixa(
-    const QString& data, const QString& turno, const QString& departamento, const QString& operador);
+// Books the "SALDO ANTERIOR" row (account -17) of the register of that date inside the caller's unit of
+// work: the newest closing balance (account -16) of the register day of the department with the greatest
+// date before this one, 0 when there is none; nothing when it is negative. Database errors reach the caller.
+void Lanca_Saldo_Anterior_Caixa(const QString& data, const QString& turno, const QString& departamento,
+    const QString& operador, TDescTransacao& transacao);
+
+// The start-up opening of the day's register: when registers are not per operator, no "LOJA" register of
+// the register branch is open, GERAL-FECHAMENTO_CAIXA or GERAL-DATA_CAIXA is "S" and no register of today
+// exists in the branch, today's "LOJA" register of shift "01" is opened with its previous balance in one
+// unit of work. A failure is told after the rollback. True when a register was opened.
+bool Abre_Caixa_Inicio();
+
+// The key of a new cash movement (CAIXA), drawn from its generator.
+qint64 Proxima_Chave_Caixa();
+
+// Index that refuses a second register of the same branch, date, shift, department and operator.
+inline constexpr const char* kIndiceDiaCaixa = "UX_AB_CAIX_DIA";
 
 // Deletes the register day and its movements (under Geral-CaixaUnico the movements of every branch for that
 // date, shift and department). False after the error box.

@@ -3,9 +3,13 @@
 #include "platform/Relogio.h"
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/core/Sessao.h"
+#include "shared/core/Erros.h"
+#include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/datas/Datas.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
 
 #include <QSqlQuery>
 
@@ -14,6 +18,9 @@ namespace pellurix {
 namespace {
 const QString kMascaraData = QStringLiteral("  /  /    ");
 const QString kTituloErro = QStringLiteral("ERRO CAIXA");
+// Where the cashier opens the day: the toolbar's cash screen, whose chooser and screen have the button.
+const QString kOndeAbrirCaixa
+    = QStringLiteral("Abra o caixa do dia em \"Gerenc. Caixa\" (Ctrl+F3), botão \"Abrir Caixa\".");
 
 bool existeLinha(const QString& sql, const QVariantList& valores)
 {
@@ -73,14 +80,14 @@ void avisarCaixaNaoAberto(const QString& data, const QString& operador, const QS
     const QString quem = operador.isEmpty()
         ? QString()
         : QStringLiteral(", Operador ") + operador + QStringLiteral(" - ") + nomeOperador.left(25);
-    ExibeMsg(QStringLiteral("Caixa para ") + data + quem + QStringLiteral(" não está aberto.|"), kTituloErro, MsgAviso);
+    ExibeMsg(QStringLiteral("Caixa para ") + data + quem + QStringLiteral(" não está aberto.|") + kOndeAbrirCaixa,
+        kTituloErro, MsgAviso);
 }
 } // namespace
 
 bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, bool reabrir, const QString& operador)
 {
     Q_UNUSED(departamento)
-    Q_UNUSED(reabrir)
     const auto dia = lerData(data);
     if (!dia) {
         avisarDataIncorreta(data);
@@ -92,22 +99,50 @@ bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, boo
     const int filial = regras.filialDoCaixa(sessao().iCodigoFilial);
     const QVariant codigo = valorOperador(operador);
     const QString operadorDado = operador.trimmed();
-    if (!operadorDado.isEmpty()) {
-        if (!existeLinha(QStringLiteral("Select SITUACAO From AB_CAIX Where SITUACAO = 'A' AND DATA = ? AND "
-                                        "OPERADOR = ? AND FILIAL = ?"),
-                { *dia, codigo, filial })) {
-            avisarCaixaNaoAberto(data, operadorDado,
-                MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo.toInt()),
-                    QStringLiteral("NOME")));
-            return false;
-        }
-    } else if (!existeLinha(
-                   QStringLiteral("Select SITUACAO From AB_CAIX Where SITUACAO = 'A' AND DATA = ? AND FILIAL = ?"),
-                   { *dia, filial })) {
-        avisarCaixaNaoAberto(data, {}, {});
+    const QString doOperador = operadorDado.isEmpty() ? QString() : QStringLiteral(" AND OPERADOR = ?");
+    QVariantList valores { *dia, filial };
+    if (!operadorDado.isEmpty())
+        valores << codigo;
+    if (existeLinha(QStringLiteral("Select SITUACAO From AB_CAIX Where SITUACAO = 'A' AND DATA = ? AND FILIAL = ?")
+                + doOperador,
+            valores))
+        return true;
+    const QString turnoFechado = primeiroTexto(QStringLiteral("Select TURNO From AB_CAIX Where SITUACAO = 'F' AND "
+                                                              "DATA = ? AND FILIAL = ?")
+            + doOperador + QStringLiteral(" ORDER BY TURNO DESC"),
+        valores);
+    if (turnoFechado.isEmpty()) {
+        avisarCaixaNaoAberto(data, operadorDado,
+            operadorDado.isEmpty() ? QString()
+                                   : MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"),
+                                       QString::number(codigo.toInt()), QStringLiteral("NOME")));
         return false;
     }
-    return Existe_Caixa_Aberto_Data(*dia, filial, {});
+    ExibeMsg(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno ") + turnoFechado
+            + QStringLiteral(" já foi fechado."),
+        kTituloErro, MsgAviso);
+    // Where the caller allows it, a principal user may open the closed day again on the spot.
+    if (!reabrir || !Verifica_Usuario_Principal(sessao().iCodigoUsuario)
+        || ExibeMsg(QStringLiteral("Deseja reabrir o caixa do dia ") + data + QStringLiteral("?"),
+               QStringLiteral("REABRIR CAIXA"), MsgPergunta)
+            != RespSim)
+        return false;
+    try {
+        UnidadeDeTrabalho unidade;
+        AlteraRegistro(QStringLiteral("AB_CAIX"), QStringLiteral("SITUACAO"), QStringLiteral("A"),
+            Condicao(QStringLiteral(" where SITUACAO = 'F' AND DATA = ? AND FILIAL = ? AND TURNO = ?") + doOperador,
+                operadorDado.isEmpty() ? QVariantList { *dia, filial, turnoFechado }
+                                       : QVariantList { *dia, filial, turnoFechado, codigo }),
+            unidade);
+        unidade.commit();
+        return true;
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO AO REABRIR CAIXA"), MsgErro);
+        return false;
+    }
 }
 
 bool Caixa_Aberto_Na_Data(const QString& data)
@@ -187,6 +222,17 @@ void Turno_Caixa_Aberto(int filial, const QString& departamento, bool padrao, QS
     padraoSeVazio(turno, padrao);
 }
 
+bool Existe_Caixa_Aberto_Data_Qualquer(int filial, const QString& departamento)
+{
+    QString sql = QStringLiteral("SELECT FIRST 1 SITUACAO FROM AB_CAIX WHERE SITUACAO = 'A' AND FILIAL = ?");
+    QVariantList valores { RegrasCaixa::ler().filialDoCaixa(filial) };
+    if (!departamento.isEmpty()) {
+        sql += QStringLiteral(" AND DEPARTAMENTO = ?");
+        valores << departamento;
+    }
+    return existeLinha(sql, valores);
+}
+
 bool Existe_Caixa_Aberto_Data(const QDate& data, int filial, const QString& departamento)
 {
     QString sql = QStringLiteral("SELECT SITUACAO FROM AB_CAIX WHERE SITUACAO = 'A'");
@@ -200,15 +246,13 @@ bool Existe_Caixa_Aberto_Data(const QDate& data, int filial, const QString& depa
     return existeLinha(sql, valores);
 }
 
-void Data_Caixa_Anterior(int filial, const QString& turno, const QString& departamento, QString& data)
+void Data_Caixa_Anterior(
+    int filial, const QString& turno, const QString& departamento, const QDate& antesDe, QString& data)
 {
     Q_UNUSED(turno)
-    QSqlQuery datas = Executa_Select(
-        QStringLiteral("SELECT FIRST 10 DATA FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? ORDER BY DATA DESC"),
-        { RegrasCaixa::ler().filialDoCaixa(filial), departamento });
-    data.clear();
-    for (int linha = 0; linha < 2 && datas.next(); ++linha)
-        data = textoDoCampo(datas, 0);
+    data = primeiroTexto(QStringLiteral("SELECT FIRST 1 DATA FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? AND "
+                                        "DATA < ? ORDER BY DATA DESC"),
+        { RegrasCaixa::ler().filialDoCaixa(filial), departamento, antesDe });
 }
 
 } // namespace pellurix

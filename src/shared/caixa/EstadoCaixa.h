@@ -10,8 +10,10 @@
 namespace pellurix {
 
 // True when the register of the date is open (with an operator: his register); otherwise false after the
-// warning. An unconvertible date is refused; with Geral-Data_Caixa = "N" any valid date is accepted.
-// The department and the reopen flag do not change the outcome.
+// warning, which says where to open the day, or that the day was closed. A closed day may be reopened
+// there by a principal user where the caller passes the reopen flag (question "Deseja reabrir ..."). An
+// unconvertible date is refused; with Geral-Data_Caixa = "N" any valid date is accepted. The department
+// plays no part.
 bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, bool reabrir, const QString& operador);
 // As Verifica_Caixa_Aberto without messages: a register of the date exists and is not closed.
 bool Caixa_Aberto_Na_Data(const QString& data);
@@ -30,10 +32,14 @@ void Turno_Caixa_Data(const QDate& data, int filial, const QString& situacao, QS
     bool padrao, const QString& departamento);
 // The shift of the most recent open register; "01" with the default flag when none is open.
 void Turno_Caixa_Aberto(int filial, const QString& departamento, bool padrao, QString& turno, const QString& operador);
+// An open register of any date exists in the branch (of the department, when one is given).
+bool Existe_Caixa_Aberto_Data_Qualquer(int filial, const QString& departamento);
 // An open register of the date exists (of the department, when one is given).
 bool Existe_Caixa_Aberto_Data(const QDate& data, int filial, const QString& departamento);
-// Date of the register before the newest one of the department ("dd/mm/yyyy"); the newest when it is the
-// only one; empty when there is none. The shift plays no part.
-void Data_Caixa_Anterior(int filial, const QString& turno, const QString& departamento, QString& data);
+// Date of the department's register with the greatest date before `antesDe` ("dd/mm/yyyy"); empty when
+// there is none. The shift plays no part. (Not "the second newest row": a back-dated opening would carry
+// the balance of a later day.)
+void Data_Caixa_Anterior(
+    int filial, const QString& turno, const QString& departamento, const QDate& antesDe, QString& data);
 
 } // namespace pellurix

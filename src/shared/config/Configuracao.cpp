@@ -149,7 +149,8 @@ bool ConfigGrava_Filial(
                 return false;
             }
         } else {
-            const qint64 chaveConfig = MostraCampo_Max(kTabela, QStringLiteral("CHAVE_CONFIG")).toLongLong() + 1;
+            const qint64 chaveConfig
+                = Proxima_Chave_Generator(QStringLiteral("CONFIG_GENERATOR"), kTabela, QStringLiteral("CHAVE_CONFIG"));
             InsereRegisto(kTabela,
                 { QStringLiteral("CHAVE_CONFIG"), kSecaoCampo, QStringLiteral("CONTEUDO"), QStringLiteral("FILIAL") },
                 { chaveConfig, chave, armazenado, filial.trimmed().toInt() }, transacao);

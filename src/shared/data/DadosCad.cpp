@@ -147,7 +147,7 @@ bool TF_DadosCad::transacaoAberta(quint32 idTransacao) const
     return it != m_transacoes.end() && d && d->transacaoAberta(it->second);
 }
 
-void TF_DadosCad::iniciarTransacao(quint32 idTransacao)
+void TF_DadosCad::iniciarTransacao(quint32 idTransacao, std::optional<int> esperaBloqueio)
 {
     SQLConnection1();
     firebird::DriverFirebird* d = driver();
@@ -155,7 +155,9 @@ void TF_DadosCad::iniciarTransacao(quint32 idTransacao)
         throw ErroBanco(QStringLiteral("Banco de dados não conectado."));
     if (m_transacoes.count(idTransacao))
         throw ErroBanco(QStringLiteral("A transação %1 já está aberta.").arg(idTransacao));
-    m_transacoes.emplace(idTransacao, d->iniciarTransacao());
+    firebird::OpcoesTransacao opcoes;
+    opcoes.esperaBloqueio = esperaBloqueio.value_or(d->esperaBloqueio());
+    m_transacoes.emplace(idTransacao, d->iniciarTransacao(opcoes));
 }
 
 void TF_DadosCad::confirmarTransacao(quint32 idTransacao)
@@ -180,6 +182,21 @@ void TF_DadosCad::desfazerTransacao(quint32 idTransacao)
     d->desfazerTransacao(id);
 }
 
+void TF_DadosCad::desfazerTransacoes()
+{
+    if (!driver()) {
+        m_transacoes.clear();
+        return;
+    }
+    while (!m_transacoes.empty()) {
+        try {
+            desfazerTransacao(m_transacoes.begin()->first);
+        } catch (const std::exception&) {
+            // Already gone with its connection; the entry was dropped all the same.
+        }
+    }
+}
+
 quint32 TF_DadosCad::usarTransacao(quint32 idTransacao)
 {
     firebird::DriverFirebird* d = driver();
@@ -193,6 +210,18 @@ quint32 TF_DadosCad::usarTransacao(quint32 idTransacao)
     const auto it = m_transacoes.find(idTransacao);
     d->usarTransacao(it == m_transacoes.end() ? 0 : it->second);
     return anterior;
+}
+
+bool Conexao_Perdida(const std::exception& erro)
+{
+    const auto* fb = dynamic_cast<const firebird::ErroFirebird*>(&erro);
+    return fb && fb->semResposta();
+}
+
+void Largar_Conexao_Perdida(const std::exception& erro)
+{
+    if (TF_DadosCad* dados = F_DadosCad(); dados && Conexao_Perdida(erro))
+        dados->fechar();
 }
 
 QSqlDatabase banco()
@@ -296,7 +325,8 @@ void Verifica_Reconexao()
 {
     VigiaConexao& vigia = vigiaConexao();
     TF_DadosCad* dados = F_DadosCad();
-    if (!dados || sessao().bGerenciadorContingencia || vigia.bConexaoRecemTestada || dados->EmReconexao || vigia.bVerificandoConexao)
+    if (!dados || sessao().bGerenciadorContingencia || vigia.bConexaoRecemTestada || dados->EmReconexao
+        || vigia.bVerificandoConexao)
         return;
     if (!verificadorConexao())
         return;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace pellurix {
 
@@ -58,9 +59,12 @@ public:
     // identifier of its transaction record. Errors raise ErroBanco.
     bool emTransacao() const { return !m_transacoes.empty(); }
     bool transacaoAberta(quint32 idTransacao) const;
-    void iniciarTransacao(quint32 idTransacao);
+    // With the connection's lock wait, or one of its own (0 fails at once on a row another transaction holds).
+    void iniciarTransacao(quint32 idTransacao, std::optional<int> esperaBloqueio = std::nullopt);
     void confirmarTransacao(quint32 idTransacao);
     void desfazerTransacao(quint32 idTransacao);
+    // Rolls back every transaction of the program still open (after a failure nobody handled).
+    void desfazerTransacoes();
     // Statements run in the transaction of this record until another is chosen or it ends; answers
     // the record whose transaction was in use before.
     quint32 usarTransacao(quint32 idTransacao);
@@ -78,6 +82,12 @@ private:
 
 // The running data module; nullptr before it is created.
 TF_DadosCad* F_DadosCad();
+
+// The failure says the server or the network stopped answering: the attachment is dead.
+bool Conexao_Perdida(const std::exception& erro);
+// After such a failure the dead attachment is let go (its transactions went with it), so that the next
+// statement opens a new one instead of failing on the old one again. Other failures change nothing.
+void Largar_Conexao_Perdida(const std::exception& erro);
 
 // The open connection of the running data module (raises ErroBanco when there is none).
 QSqlDatabase banco();

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <iberror.h>
 
 namespace pellurix {
 
@@ -79,11 +80,17 @@ QString MostraCampo(const QString& tabela, const QString& campoPesquisa, const Q
     exigirNomeSql(tab);
     exigirNomeSql(coluna);
     exigirNomeSql(retorno);
-    // The searched value is cast so that a text longer than the column finds nothing instead of raising a
-    // truncation error.
+    // A searched text longer than the column finds nothing: the data access casts it wide.
     const QString sql = QStringLiteral("Select ") + retorno + QStringLiteral(" From ") + tab + QLatin1Char('\n')
-        + QStringLiteral("Where ") + coluna + QStringLiteral(" = CAST(? AS VARCHAR(1024))\n ") + extra.sql.toUpper();
-    return primeiroCampoOuVazio(sql, QVariantList { valor } + valoresEmMaiusculas(extra.valores), regraVazio);
+        + QStringLiteral("Where ") + coluna + QStringLiteral(" = ?\n ") + extra.sql.toUpper();
+    try {
+        return primeiroCampoOuVazio(sql, QVariantList { valor } + valoresEmMaiusculas(extra.valores), regraVazio);
+    } catch (const firebird::ErroFirebird& erro) {
+        // A typed text that is no number, sought in a numeric column, names no row.
+        if (!erro.tem(isc_convert_error))
+            throw;
+        return regraVazio == QLatin1String("ZERO") ? QStringLiteral("0") : QString();
+    }
 }
 
 QString MostraCampo_Agregado(const QString& tabela, const QString& campo, Agregado agregado, const Condicao& extra)
@@ -173,6 +180,18 @@ qint64 Proximo_Codigo(const QString& tabela, const QString& coluna)
     if (!consulta.next())
         return 1;
     return decimalDoCampo(consulta, 0).parteInteira() + 1;
+}
+
+qint64 Proxima_Chave_Generator(const QString& generator, const QString& tabela, const QString& coluna)
+{
+    exigirNomeSql(generator);
+    exigirNomeSql(tabela);
+    exigirNomeSql(coluna);
+    // One statement: past the highest key when behind it, else one step.
+    QSqlQuery consulta = Executa_Select(QStringLiteral("Select gen_id (") + generator
+        + QStringLiteral(", maxvalue(1, (select coalesce(max(") + coluna + QStringLiteral("), 0) from ") + tabela
+        + QStringLiteral(") + 1 - gen_id (") + generator + QStringLiteral(", 0 ))) from RDB$DATABASE"));
+    return consulta.next() ? consulta.value(0).toLongLong() : 0;
 }
 
 QString Valor_Atual_Generator(const QString& generator)

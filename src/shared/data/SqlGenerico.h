@@ -46,6 +46,10 @@ void Incrementa_Generator(const QString& generator, int passo);
 // tables may have drawn keys from it. GEN_ID is neither undone by a rollback nor DDL, so it is safe inside
 // the caller's transaction.
 void Avanca_Generator_Ate(const QString& generator, qint64 minimo);
+// The next key of a table drawn from its generator: no other workstation is ever given it. Should rows have
+// been written past the generator by other means (an import, an older version), it is first moved above
+// the table's highest key, which the column's descending index answers without reading the table.
+qint64 Proxima_Chave_Generator(const QString& generator, const QString& tabela, const QString& coluna);
 
 // Runs a SELECT written in code and answers the opened query (positioned before the first row).
 QSqlQuery Executa_Select(const QString& sql, const QVariantList& valores = {});

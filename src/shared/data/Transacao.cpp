@@ -55,6 +55,22 @@ bool perguntarNovaTentativa(const TDescTransacao& transacao, const std::exceptio
     return resposta != RespNao;
 }
 
+// Tries to start a transaction before the start gives up without asking: a server that does not come
+// back within them is told to the user as a failed save, not retried forever.
+constexpr int kTentativasInicio = 5;
+constexpr int kPausaEntreTentativasMs = 500;
+
+// After a failed start: the connection let go when lost, a pause, and the question; false ends the tries
+// (the user said no, or the tries ran out).
+bool tentarDeNovo(TDescTransacao& transacao, const std::exception& erro, int tentativa)
+{
+    Largar_Conexao_Perdida(erro);
+    if (tentativa >= kTentativasInicio)
+        return false;
+    QThread::msleep(kPausaEntreTentativasMs);
+    return perguntarNovaTentativa(transacao, erro);
+}
+
 bool transacaoAbertaDoRegistro(const TDescTransacao& transacao)
 {
     const TF_DadosCad* dados = F_DadosCad();
@@ -85,7 +101,7 @@ bool ConfigTransa(TDescTransacao& transacao)
             }
         }
     }
-    for (;;) {
+    for (int tentativa = 1;; ++tentativa) {
         do
             transacao.IdTransacao = novoIdentificador();
         while (transacao.IdTransacao == 0);
@@ -99,7 +115,7 @@ bool ConfigTransa(TDescTransacao& transacao)
             } catch (const std::exception&) {
                 // nothing was open: the start itself failed
             }
-            if (!perguntarNovaTentativa(transacao, erro)) {
+            if (!tentarDeNovo(transacao, erro, tentativa)) {
                 transacao.IdTransacao = 0;
                 return false;
             }
@@ -121,7 +137,7 @@ bool ConfigTransaNovo(TDescTransacao& transacao, const QString& origem)
                            "04012018225717, ")
                 + origem);
     }
-    for (;;) {
+    for (int tentativa = 1;; ++tentativa) {
         try {
             transacao.IdTransacao = novoIdentificador();
             transacao.NivelIsolamento = 0;
@@ -144,7 +160,7 @@ bool ConfigTransaNovo(TDescTransacao& transacao, const QString& origem)
             } catch (const std::exception&) {
                 // nothing was open
             }
-            if (!perguntarNovaTentativa(transacao, erro)) {
+            if (!tentarDeNovo(transacao, erro, tentativa)) {
                 transacao.IdTransacao = 0;
                 return false;
             }

@@ -13,9 +13,9 @@ namespace {
 const QString kInsercao = QStringLiteral("INSERCAO");
 const QString kEdicao = QStringLiteral("EDICAO");
 
-// A text compared with a text column: the parameter takes a wide type of its own, so a value longer
-// than the column finds nothing instead of failing on "string right truncation".
-const QString kTexto = QStringLiteral("CAST(? AS VARCHAR(1024))");
+// A text compared with a text column: a value longer than the column finds nothing (the data access casts
+// such a parameter wide), instead of failing on "string right truncation".
+const QString kTexto = QStringLiteral("?");
 
 bool existeLinha(const QString& sql, const QVariantList& valores)
 {

@@ -32,6 +32,13 @@ QVariant somaNaColuna(const QString& coluna, const Decimal& delta)
 
 } // namespace
 
+QString colunaEstoqueDaFilial(int filial)
+{
+    if (filial < 1 || filial > 20)
+        throw Erro(QStringLiteral("Filial %1 sem coluna de estoque: o estoque tem as filiais 1 a 20.").arg(filial));
+    return colunaEstoque(filial);
+}
+
 Decimal Estoque_Produto_Filial(const QString& codigoProduto, int filial)
 {
     return estoqueDe(QStringLiteral("PRODUTOS"), codigoProduto, filial);

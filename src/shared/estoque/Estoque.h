@@ -8,6 +8,10 @@ namespace pellurix {
 
 struct TDescTransacao;
 
+// The stock column of a branch ("ESTOQUE_ATUAL_FILIAL7"): a product row holds one per branch, 1 to 20.
+// Another branch raises Erro.
+QString colunaEstoqueDaFilial(int filial);
+
 // Stock of a product in a branch (column ESTOQUE_ATUAL_FILIAL<branch>); 0 when the product does not exist.
 Decimal Estoque_Produto_Filial(const QString& codigoProduto, int filial);
 // Stock of a sub-product; the index is 0-based over the branch list (branch index + 1, branch 1 below 0).

@@ -2,6 +2,7 @@
 
 #include "shared/firebird/ClienteFirebird.h"
 #include "shared/firebird/DriverFirebird.h"
+#include "shared/firebird/ParametrosLargos.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -111,13 +112,37 @@ bool ResultadoFirebird::prepare(const QString& sql)
         ConexaoFirebird* conexao = m_driver->conexao();
         m_geracao = m_driver->geracao();
         m_comando = conexao->preparar(sql, conexao->transacao(m_driver->transacaoEmUso()));
-        m_registro = m_comando->registro(leituraNumerica());
-        m_linha.assign(m_comando->tamanhoSaida(), 0);
+        descreverSaida();
         return true;
     } catch (const std::exception& erro) {
         setLastError(erroDoComando(erro));
         return false;
     }
+}
+
+void ResultadoFirebird::descreverSaida()
+{
+    m_registro = m_comando->registro(leituraNumerica());
+    m_linha.assign(m_comando->tamanhoSaida(), 0);
+}
+
+void ResultadoFirebird::alargarTextosCurtos()
+{
+    const std::map<size_t, QString> largos = parametrosEstreitos(m_comando->entrada(), boundValues());
+    if (largos.empty())
+        return;
+    const QString sql = sqlComParametrosLargos(m_comando->sql(), largos, m_comando->entrada().size());
+    if (sql.isEmpty())
+        return;
+    ConexaoFirebird* conexao = m_driver->conexao();
+    std::unique_ptr<ComandoPreparado> largo;
+    try {
+        largo = conexao->preparar(sql, conexao->transacao(m_driver->transacaoEmUso()));
+    } catch (const std::exception&) {
+        return; // a place where a cast cannot stand: the statement as written says what is wrong
+    }
+    conexao->devolver(std::exchange(m_comando, std::move(largo)));
+    descreverSaida();
 }
 
 bool ResultadoFirebird::reset(const QString& sql)
@@ -146,7 +171,8 @@ std::vector<unsigned char> ResultadoFirebird::mensagemDeEntrada(
     formato = nullptr;
     if (destinos.empty())
         return {};
-    const QVariantList& valores = boundValues();
+    QVariantList valores = boundValues();
+    cortarAoMaisLargo(destinos, valores);
     if (valores.size() < qsizetype(destinos.size()))
         throw ErroFirebird(
             QStringLiteral("O comando espera %1 valores e recebeu %2.").arg(destinos.size()).arg(valores.size()), {});
@@ -171,6 +197,7 @@ void ResultadoFirebird::executar()
     ConexaoFirebird* conexao = m_driver->conexao();
     if (m_comando->tipo() == isc_info_sql_stmt_ddl)
         conexao->esvaziarCache();
+    alargarTextosCurtos();
     Firebird::ITransaction* transacao = transacaoDoComando();
     try {
         const ComandoPreparado::Formato* formato = nullptr;

@@ -39,6 +39,9 @@ protected:
 
 private:
     void executar();
+    void descreverSaida(); // the record and the row buffer of the statement's output
+    // A value wider than its parameter runs the statement with that parameter cast wide (ParametrosLargos.h).
+    void alargarTextosCurtos();
     Firebird::ITransaction* transacaoDoComando();
     std::vector<unsigned char> mensagemDeEntrada(
         Firebird::ITransaction* transacao, const ComandoPreparado::Formato*& formato);

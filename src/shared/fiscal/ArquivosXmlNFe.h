@@ -27,7 +27,8 @@ void Caminho_XML_NFe_Venda(const QString& chaveVenda, QString& caminho);
 
 // The NFC-e's XML: pastaNFe\<key>-nfce.xml, else pastaNFe\NFe<key>-nfce.xml; without the authorised flag
 // the contingency file. Raises Erro "Nao foi possivel encontrar o arquivo XML %s .Verifique se NFe esta
-// autorizada." naming the first candidate when neither exists.
+// autorizada." naming the first candidate when neither exists. A key that is not 44 characters of a key
+// (digits; capital letters only in the issuer's CNPJ) is refused before any path is made from it.
 QString Carrega_XML_NFCe(const QString& chaveAcesso, const QString& pastaNFe, bool autorizada);
 
 // Values of a stored NF-e. An empty path is first located from the sales key and handed back; nothing is

@@ -5,9 +5,9 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/TabelasFiscais.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
-#include "shared/mensagens/ExibeMsg.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -71,9 +71,13 @@ bool CST_CSOSN_Compativel_CFOP(QString& modo, const QString& crt, const QString&
     const QString cstCurto = cst.trimmed().size() == 3 ? cst.trimmed().mid(1, 2) : cst;
     const bool simples = crt == QLatin1String("1");
     if (!simples && crt != QLatin1String("2") && crt != QLatin1String("3")) {
-        ShowMessage(QStringLiteral(u"ERRO de lógica na funçao CST_CSOSN_Compativel_CFOP(), \nfoi passado um CRT "
-                                   u"inválido ou vazio : [")
-            + crt + QStringLiteral("] ,\ndeveria ser 1, 2 ou 3\nMSG=19102016185045"));
+        // A missing regime is the installation's configuration, not the program's logic: say which setting.
+        ExibeMsg(QStringLiteral(u"O regime tributário da empresa (CRT) não está configurado")
+                + (crt.trimmed().isEmpty() ? QString() : QStringLiteral(u" corretamente [") + crt + QLatin1Char(']'))
+                + QStringLiteral(u".|Configure \"Nota_Fiscal_Eletronica_CRT\" com 1 (Simples Nacional), 2 (Simples "
+                                 u"Nacional - excesso de sublimite) ou 3 (Regime Normal).||A compatibilidade do "
+                                 u"CST/CSOSN com o CFOP não foi verificada. MSG=19102016185045"),
+            QStringLiteral(u"CONFIGURAÇÃO DO REGIME TRIBUTÁRIO"), MsgAviso);
         return true;
     }
     const QString codigo = simples ? csosn : cstCurto;

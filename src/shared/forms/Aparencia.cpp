@@ -7,8 +7,8 @@
 #include "shared/data/Transacao.h"
 #include "shared/forms/Componentes.h"
 #include "shared/forms/TComboBox.h"
-#include "shared/mensagens/ExibeMsg.h"
 #include "shared/mensagens/EstadoInterface.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QAbstractItemView>
 #include <QListView>
@@ -183,8 +183,11 @@ bool Avisa_Erro_MudaCor_e_Padrao(const QString& detalhe)
         else
             RodaSqlGenerico(
                 QStringLiteral(" INSERT INTO CONFIG (CHAVE_CONFIG,  SECAO_CAMPO,  CONTEUDO, FILIAL)  VALUES "
-                               "((select max(chave_config)+1 from config), ?,?,?)"),
-                unidade, { kChaveErro, hoje, sessao().iCodigoFilial });
+                               "(?, ?,?,?)"),
+                unidade,
+                { Proxima_Chave_Generator(
+                      QStringLiteral("CONFIG_GENERATOR"), QStringLiteral("CONFIG"), QStringLiteral("CHAVE_CONFIG")),
+                    kChaveErro, hoje, sessao().iCodigoFilial });
         unidade.commit();
     } catch (const std::exception&) {
         // The report is shown even when the date could not be kept.

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QVariant>
@@ -74,6 +76,17 @@ int linhaCursorMemo(const QWidget* memo)
     if (auto* t = qobject_cast<const QTextEdit*>(memo))
         return t->textCursor().blockNumber();
     return 0;
+}
+
+int Adiciona_Pagina_Rolavel(QTabWidget* abas, QWidget* pagina, const QString& legenda)
+{
+    auto* rolagem = new QScrollArea;
+    rolagem->setObjectName(pagina->objectName() + QStringLiteral("_Rolagem"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFocusPolicy(Qt::NoFocus);
+    rolagem->setWidget(pagina);
+    return abas->addTab(rolagem, legenda);
 }
 
 } // namespace pellurix

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QTableView>
 
+class QTabWidget;
 class QWidget;
 
 // The control kinds the shared form routines tell apart, in Qt terms: an edit is a QLineEdit (with or
@@ -37,5 +38,9 @@ public:
 bool eMemo(const QWidget* controle);
 int linhasMemo(const QWidget* memo);
 int linhaCursorMemo(const QWidget* memo);
+
+// Adds a page to a page control inside a frameless scroll area: a page taller than a 1366 x 768 screen
+// scrolls instead of growing its window past the screen's edge. Answers the page's index.
+int Adiciona_Pagina_Rolavel(QTabWidget* abas, QWidget* pagina, const QString& legenda);
 
 } // namespace pellurix

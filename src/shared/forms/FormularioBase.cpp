@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 
 namespace pellurix {
 
@@ -135,6 +136,13 @@ void FormularioBase::showEvent(QShowEvent* evento)
     QDialog::showEvent(evento);
     if (!m_bordaFixada) {
         m_bordaFixada = true;
+        // A form designed taller or wider than the screen in use (1366 x 768 notebooks) opens within it,
+        // before its size is fixed; its pages scroll where their contents need more.
+        if (const QScreen* tela = screen(); tela && !isMaximized()) {
+            const QSize cabe = size().boundedTo(tela->availableGeometry().size());
+            if (cabe != size())
+                resize(cabe);
+        }
         EventoPadrao_FormCreate(this);
     }
 }

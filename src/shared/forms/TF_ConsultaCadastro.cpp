@@ -5,6 +5,7 @@
 #include "shared/forms/Componentes.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
+#include "shared/texto/Acentos.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -19,6 +20,31 @@
 #include <limits>
 
 namespace pellurix {
+
+namespace {
+// The list filtered by a typed text ignores accents and case: "BRASILIA" finds "BRASÍLIA".
+class FiltroSemAcentos : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void filtrar(const QString& texto)
+    {
+        m_texto = Substitui_Acentos(texto).toUpper();
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int linha, const QModelIndex& pai) const override
+    {
+        if (m_texto.isEmpty())
+            return true;
+        const QString valor = sourceModel()->index(linha, filterKeyColumn(), pai).data().toString();
+        return Substitui_Acentos(valor).toUpper().contains(m_texto);
+    }
+
+private:
+    QString m_texto;
+};
+} // namespace
 
 TF_ConsultaCadastro::TF_ConsultaCadastro(DefinicaoConsultaCadastro definicao, QWidget* pai)
     : TF_ConsultaBase(definicao.nome, !definicao.semCtrlF, pai)
@@ -67,7 +93,7 @@ TF_ConsultaCadastro::TF_ConsultaCadastro(DefinicaoConsultaCadastro definicao, QW
     m_modelo = new ModeloConsulta(this);
     m_modelo->definirColunas(m_definicao.colunas);
     m_modelo->definirPacote(m_definicao.pacote > 0 ? m_definicao.pacote : std::numeric_limits<int>::max());
-    m_filtro = new QSortFilterProxyModel(this);
+    m_filtro = new FiltroSemAcentos(this);
     m_filtro->setSourceModel(m_modelo);
     m_filtro->setFilterCaseSensitivity(Qt::CaseSensitive);
     DBGridConsultar = new TGrade3D(this);
@@ -168,7 +194,7 @@ void TF_ConsultaCadastro::executarPasso(const PassoBusca& passo)
                 coluna = c;
         }
         m_filtro->setFilterKeyColumn(coluna < 0 ? 0 : coluna);
-        m_filtro->setFilterFixedString(passo.valor);
+        static_cast<FiltroSemAcentos*>(m_filtro)->filtrar(passo.valor);
         if (m_filtro->rowCount() > 0)
             irParaLinha(0);
         return;

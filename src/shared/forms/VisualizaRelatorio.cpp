@@ -40,6 +40,9 @@ public:
         const QString grafica = Retorna_Impressora_Grafica();
         if (!grafica.isEmpty())
             m_impressora.setPrinterName(grafica);
+        // Without any printer the pages are still drawn: the preview paints on a PDF page of the same size.
+        if (!m_impressora.isValid())
+            m_impressora.setOutputFormat(QPrinter::PdfFormat);
         m_impressora.setDocName(relatorio.titulo);
         m_impressora.setFullPage(true);
 

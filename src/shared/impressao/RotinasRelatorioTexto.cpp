@@ -6,9 +6,9 @@
 #include "shared/impressao/EscP.h"
 #include "shared/impressao/SaidaTexto.h"
 #include "shared/impressoras/Impressoras.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
-#include "shared/mensagens/ExibeMsg.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -152,8 +152,14 @@ void Imp_RDprint(RelatorioTexto& relatorio, const QString& sTipo, bool bCentrali
             QStringLiteral("parâmetro sMascaraNum nao pode ser vazio pois sTipo foi passado NUM"), sConteudo);
         return;
     }
-    selecionaMatricialPreferencial(relatorio);
     const QString conteudo = numero && sConteudo.isEmpty() ? QStringLiteral("0") : sConteudo;
+    // A number that does not read would print as 0,00: a wrong amount on paper.
+    if (numero && !bCentralizar && !lerNumero(aparar(Limpa_Valor_Monetario(conteudo)))) {
+        erroFatal(QStringLiteral("ERRO FATAL"),
+            QStringLiteral("parâmetro sConteudo deve ser um número pois sTipo foi passado NUM"), sConteudo);
+        return;
+    }
+    selecionaMatricialPreferencial(relatorio);
     if (bCentralizar)
         relatorio.imprimirCentralizado(iLinha, iColCentralizar, conteudo);
     else if (numero)

@@ -7,8 +7,8 @@
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
 #include "shared/logs/ArquivosTexto.h"
-#include "shared/logs/PastasLog.h"
 #include "shared/logs/EstadoLogs.h"
+#include "shared/logs/PastasLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +49,10 @@ bool logPedidoLigado()
     lendo = true;
     bool ligado = false;
     try {
-        ligado = Le_Config(QStringLiteral("TXT"), QStringLiteral("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC"))
+        // Read without the missing-key box: a log line is written inside units of work and after failures,
+        // where no box may be shown.
+        ligado
+            = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC"), false)
             == QLatin1String("S");
     } catch (const std::exception&) {
         ligado = false;
@@ -149,7 +152,8 @@ int Grava_Log_Diversos(const QString& identificador, const QString& texto)
         return 0;
     if (estado.sArquivoLogAtual.isEmpty() || eLogDiversos(estado.sArquivoLogAtual))
         estado.sArquivoLogAtual = arquivoDiversosDoDia();
-    if (!QFileInfo::exists(plataforma::caminhoLocal(estado.sArquivoLogAtual)) && !Grava_Cabecalho_Log(estado.sArquivoLogAtual))
+    if (!QFileInfo::exists(plataforma::caminhoLocal(estado.sArquivoLogAtual))
+        && !Grava_Cabecalho_Log(estado.sArquivoLogAtual))
         return 0;
     return Acrescenta_Texto_Arquivo(estado.sArquivoLogAtual, logs::linhaComHora(id, texto)) ? 1 : 0;
 }

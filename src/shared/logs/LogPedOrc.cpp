@@ -3,9 +3,9 @@
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
+#include "shared/logs/EstadoLogs.h"
 #include "shared/logs/LogDiversos.h"
 #include "shared/logs/PastasLog.h"
-#include "shared/logs/EstadoLogs.h"
 
 namespace pellurix {
 
@@ -13,7 +13,9 @@ namespace {
 bool chaveLigada(const QString& chave, bool seIlegivel)
 {
     try {
-        return Le_Config(QStringLiteral("TXT"), chave) == QLatin1String("S");
+        // No missing-key box: log and progress lines are written inside the save's unit of work and after
+        // a lost connection, where a box would hold every lock (and a dead connection reads as "missing").
+        return Le_Config_Silencioso(QStringLiteral("TXT"), chave, false) == QLatin1String("S");
     } catch (const std::exception&) {
         return seIlegivel;
     }

@@ -270,7 +270,8 @@ TDadosConsultaCodBarras Consulta_Codigo_Barras(const QString& quantidade, const 
 
 QString Mensagem_Codigo_Barras_No_Campo(const QString& legenda, const Decimal& valor)
 {
-    const QString digitos = QString::number(valor.abs().parteInteira());
+    // Read from the text: a reading of any length is told, never too long to count.
+    const QString digitos = valor.abs().toString().section(QLatin1Char('.'), 0, 0);
     if (digitos.size() <= 11)
         return {};
     const QString campo = QLatin1Char('"') + legenda + QLatin1Char('"');

@@ -33,6 +33,46 @@ QByteArray chaveDoArquivo(const QByteArray& conteudo)
     return QByteArray::fromBase64(conteudo.trimmed());
 }
 
+QString caminhoVerificacao()
+{
+    return plataforma::caminhoLocal(arquivoVerificacaoChave());
+}
+
+// HMAC of a fixed text under the key: shows which key made it without telling anything of the key.
+QByteArray valorVerificacao(const QByteArray& chave)
+{
+    static const QByteArray texto = QByteArrayLiteral("Pellurix: verificação da chave da instalação");
+    QByteArray valor(32, Qt::Uninitialized);
+    unsigned int tamanho = 0;
+    if (!HMAC(EVP_sha256(), chave.constData(), int(chave.size()),
+            reinterpret_cast<const unsigned char*>(texto.constData()), size_t(texto.size()),
+            reinterpret_cast<unsigned char*>(valor.data()), &tamanho)
+        || tamanho != 32)
+        throw Erro(QStringLiteral("Falha ao calcular a verificação da chave da instalação."));
+    return valor.toBase64();
+}
+
+// Secret files are created readable and writable by their owner only, from their first byte.
+void gravarArquivoNovo(const QString& caminho, const QByteArray& conteudo, const QString& erro)
+{
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || arquivo.write(conteudo) != conteudo.size() || !arquivo.flush())
+        throw Erro(erro + caminho);
+}
+
+// The key as the file holds it now (no cache); empty when the file holds no valid key.
+QByteArray chaveNoDisco()
+{
+    QFile arquivo(caminhoChave());
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    const auto decodificada
+        = QByteArray::fromBase64Encoding(arquivo.readAll().trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    return decodificada && decodificada.decoded.size() == kTamanhoChave ? decodificada.decoded : QByteArray();
+}
+
 // The key of the installation. A missing key file is created only when `criar` says so (storing a
 // secret on an installation that has none yet); a key file that is there but unreadable is never
 // replaced, since every value stored with it would be lost.
@@ -51,15 +91,17 @@ QByteArray lerChave(bool criar)
     } else if (!criar) {
         return {};
     } else {
+        // A check value without its key: the key that stored this installation's secrets was lost, and a
+        // new one would read none of them.
+        if (QFileInfo::exists(caminhoVerificacao()))
+            throw Erro(QStringLiteral("A chave de criptografia desta instalação não foi encontrada: ") + caminho);
         chave.resize(kTamanhoChave);
         if (RAND_bytes(reinterpret_cast<unsigned char*>(chave.data()), kTamanhoChave) != 1)
             throw Erro(QStringLiteral("Não foi possível gerar a chave de criptografia da instalação."));
-        QDir().mkpath(QFileInfo(caminho).absolutePath());
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw Erro(QStringLiteral("Não foi possível gravar a chave de criptografia em ") + caminho);
-        arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (arquivo.write(chave.toBase64()) <= 0 || !arquivo.flush())
-            throw Erro(QStringLiteral("Não foi possível gravar a chave de criptografia em ") + caminho);
+        gravarArquivoNovo(
+            caminho, chave.toBase64(), QStringLiteral("Não foi possível gravar a chave de criptografia em "));
+        gravarArquivoNovo(caminhoVerificacao(), valorVerificacao(chave),
+            QStringLiteral("Não foi possível gravar a verificação da chave de criptografia em "));
     }
     if (chave.size() != kTamanhoChave)
         throw Erro(QStringLiteral("A chave de criptografia da instalação está corrompida: ") + caminho);
@@ -80,6 +122,32 @@ unsigned char* bytes(QByteArray& a)
 QString arquivoChaveInstalacao()
 {
     return sessao().sPastaSistema + QStringLiteral("Pellurix.chave");
+}
+
+QString arquivoVerificacaoChave()
+{
+    return sessao().sPastaSistema + QStringLiteral("Pellurix.chave.verificacao");
+}
+
+EstadoVerificacao Estado_Verificacao_Chave()
+{
+    QFile arquivo(caminhoVerificacao());
+    if (!arquivo.exists())
+        return EstadoVerificacao::Ausente;
+    const QByteArray chave = chaveNoDisco();
+    if (chave.isEmpty() || !arquivo.open(QIODevice::ReadOnly))
+        return EstadoVerificacao::NaoConfere;
+    return arquivo.readAll().trimmed() == valorVerificacao(chave) ? EstadoVerificacao::Confere
+                                                                  : EstadoVerificacao::NaoConfere;
+}
+
+void Grava_Verificacao_Chave()
+{
+    const QByteArray chave = chaveNoDisco();
+    if (chave.isEmpty())
+        throw Erro(QStringLiteral("A chave de criptografia da instalação está corrompida: ") + caminhoChave());
+    gravarArquivoNovo(caminhoVerificacao(), valorVerificacao(chave),
+        QStringLiteral("Não foi possível gravar a verificação da chave de criptografia em "));
 }
 
 EstadoChave Estado_Chave_Instalacao()

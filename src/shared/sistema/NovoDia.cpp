@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/ChavesRemessa.h"
 
 namespace pellurix {
 
@@ -26,19 +27,18 @@ bool Verifica_Novo_Dia()
         return true;
 
     struct Sequencia {
-        const char* chave;
+        const QString& chave;
         const char* mensagem;
     };
     static const Sequencia sequencias[] = {
-        { "Financeiro-NR_SEQ_MOV_DIARIA",
+        { chaves_remessa::kSeqDiariaBradesco,
             "Nao foi possível gravar (seqüencia movimento diário emissao de boleta BRADESCO) " },
-        { "Financeiro-422-NR_SEQ_REMESSA",
-            "Nao foi possível gravar (seqüencia movimento diário emissao de boleta SAFRA)" },
-        { "FINANCEIRO-001-NR_SEQ_REMESSA_DIA",
+        { chaves_remessa::kSeqSafra, "Nao foi possível gravar (seqüencia movimento diário emissao de boleta SAFRA)" },
+        { chaves_remessa::kSeqDiariaBancoBrasil,
             "Nao foi possível gravar (seqüencia movimento diário emissao de boleto Banco do Brasil)" },
     };
     for (const Sequencia& s : sequencias) {
-        if (!grava(QString::fromLatin1(s.chave), QStringLiteral("00"))) {
+        if (!grava(s.chave, QStringLiteral("00"))) {
             ExibeMsg(QString::fromUtf8(s.mensagem) + kContateSuporte,
                 QStringLiteral("NR. SEQÜENCIAL DIÁRIO FINANCEIRO"), MsgErro);
             return false;

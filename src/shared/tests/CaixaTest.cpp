@@ -56,7 +56,7 @@ protected:
     QStringList saldos()
     {
         QSqlQuery q = Executa_Select(QStringLiteral("Select DATA, NUMERO_CONTA, VALOR, FILIAL, HISTORICO From CAIXA "
-                                                    "Where NUMERO_CONTA in (-16, -17) Order by CHAVE_CAIXA"));
+                                                    "Where NUMERO_CONTA in (-16, -17) Order by DATA, NUMERO_CONTA"));
         QStringList linhas;
         while (q.next())
             linhas << QStringList { textoDoCampo(q, 0), textoDoCampo(q, 1), textoDoCampo(q, 2), textoDoCampo(q, 3),
@@ -143,12 +143,14 @@ TEST_F(Caixa, SaldoAnteriorVemDoFechamentoDoCaixaAnterior)
 
 TEST_F(Caixa, CaixaAbertoNaDataEFechado)
 {
+    configurar("Geral-Data_Caixa", ""); // the register is checked (the demo needs none)
     mensagens().responder(RespOK);
     EXPECT_FALSE(Verifica_Caixa_Aberto(QStringLiteral("07/13/2024"), QStringLiteral("LOJA"), false, {}));
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("(07/13/2024)||Data incorreta"));
     mensagens().responder(RespOK);
     EXPECT_FALSE(Verifica_Caixa_Aberto(QStringLiteral("07/03/2024"), QStringLiteral("LOJA"), false, {}));
-    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa para 07/03/2024 não está aberto.|"));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa para 07/03/2024 não está aberto.|"
+                                             "Abra o caixa do dia em \"Gerenc. Caixa\" (Ctrl+F3), botão \"Abrir Caixa\"."));
     EXPECT_FALSE(Caixa_Aberto_Na_Data(QStringLiteral("07/03/2024")));
     EXPECT_EQ(Data_Caixa(), QStringLiteral("07/03/2024"));
 
@@ -159,13 +161,23 @@ TEST_F(Caixa, CaixaAbertoNaDataEFechado)
     mensagens().responder(RespOK);
     EXPECT_FALSE(
         Verifica_Caixa_Aberto(QStringLiteral("06/03/2024"), QStringLiteral("LOJA"), false, QStringLiteral("1")));
-    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa para 06/03/2024, Operador 1 - TÉCNICO não está aberto.|"));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa para 06/03/2024, Operador 1 - TÉCNICO não está aberto.|"
+                                             "Abra o caixa do dia em \"Gerenc. Caixa\" (Ctrl+F3), botão \"Abrir Caixa\"."));
     configurar("Geral-Data_Caixa", "S");
     EXPECT_EQ(Data_Caixa(), QStringLiteral("06/03/2024"));
 
     fecharComSaldo("06/03/2024", "0", 1000);
     mensagens().responder(RespOK);
     EXPECT_FALSE(Verifica_Caixa_Aberto(QStringLiteral("06/03/2024"), QStringLiteral("LOJA"), false, {}));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa para 06/03/2024, turno 01 já foi fechado."));
+    // Where the caller allows it, the principal user may reopen the day there; "Não" leaves it closed.
+    mensagens().responder({ RespOK, RespNao });
+    EXPECT_FALSE(Verifica_Caixa_Aberto(QStringLiteral("06/03/2024"), QStringLiteral("LOJA"), true, {}));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Deseja reabrir o caixa do dia 06/03/2024?"));
+    mensagens().responder({ RespOK, RespSim });
+    EXPECT_TRUE(Verifica_Caixa_Aberto(QStringLiteral("06/03/2024"), QStringLiteral("LOJA"), true, {}));
+    EXPECT_TRUE(Caixa_Aberto_Na_Data(QStringLiteral("06/03/2024")));
+    fecharComSaldo("06/03/2024", "0", 1001);
     EXPECT_FALSE(Caixa_Aberto_Na_Data(QStringLiteral("06/03/2024")));
     mensagens().responder(RespOK);
     EXPECT_TRUE(Verifica_Caixa_Fechado(QStringLiteral("06/03/2024")));
@@ -213,8 +225,10 @@ TEST_F(Caixa, TurnoMaisAltoOuPadrao)
     EXPECT_TRUE(Existe_Caixa_Aberto_Data(dia, 1, {}));
     EXPECT_FALSE(Existe_Caixa_Aberto_Data(dia, 1, QStringLiteral("TESOURARIA")));
     QString anterior;
-    Data_Caixa_Anterior(1, QStringLiteral("01"), QStringLiteral("LOJA"), anterior);
-    EXPECT_EQ(anterior, QStringLiteral("07/03/2024")) << "the second newest row: today's other shift";
+    Data_Caixa_Anterior(1, QStringLiteral("01"), QStringLiteral("LOJA"), dia, anterior);
+    EXPECT_EQ(anterior, QStringLiteral("06/03/2024")) << "the greatest date before, not today's other shift";
+    Data_Caixa_Anterior(1, QStringLiteral("01"), QStringLiteral("LOJA"), QDate(2024, 3, 6), anterior);
+    EXPECT_EQ(anterior, QString());
 }
 
 TEST_F(Caixa, CaixaUnicoUsaOsCaixasDaFilialUmEExclusaoLevaOsMovimentosDeTodas)

@@ -119,6 +119,7 @@ TEST(CodigoBarrasNoCampo, GuardaDosCamposNumericos)
         { "99999999999.99", "" },
         { "123456789012", "valor de 12 dígitos ou mais" },
         { "7891234567895", "inserir um Código de Barras no campo: \"Preço\"" },
+        { "12345678901234567890123456789.5", "valor de 12 dígitos ou mais" }, // beyond 64 bits
     };
     for (const auto& caso : casos) {
         const QString mensagem = Mensagem_Codigo_Barras_No_Campo(

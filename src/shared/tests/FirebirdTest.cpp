@@ -209,5 +209,63 @@ TEST_F(Firebird, QueryPreparadaDeNovoComecaDoZero)
     }
 }
 
+// A search typed longer than its column, or a code with more figures than its column holds, finds nothing
+// instead of failing; an update or insert of such a value still fails, and what a marker inside a literal,
+// a quoted name or a comment looks like is no marker.
+TEST_F(Firebird, ValorMaisLargoQueAColunaNaoDerrubaABusca)
+{
+    executarSql({ "INSERT INTO TIPOS (CODIGO, NOME, SIGLA) VALUES (30, 'CAMISETA POLO', 'ABC')" });
+    const QString longo = QStringLiteral("CAMISETA POLO AZUL ") + QString(300, QChar(u'É'));
+    const struct {
+        const char* sql;
+        QVariantList valores;
+        int linhas;
+    } casos[] = {
+        { "select CODIGO from TIPOS where SIGLA = ?", { QStringLiteral("ABCD") }, 0 },
+        { "select CODIGO from TIPOS where SIGLA = ? or NOME = ?", { QStringLiteral("ABC"), longo }, 1 },
+        { "select CODIGO from TIPOS where NOME like ? escape '\\'", { QStringLiteral("%") + longo + QStringLiteral("%") },
+            0 },
+        { "select CODIGO /* ? */ from TIPOS where NOME <> '?''?' -- ?\n and SIGLA starting with ? and CODIGO = ?",
+            { QStringLiteral("ABC") + QString(70, QLatin1Char('%')), 30 }, 0 },
+        { "select CODIGO from TIPOS where SIGLA = ?", { QStringLiteral("ABC   ") }, 1 },
+        { "select CODIGO from TIPOS where NOME = ?", { QString(40000, QLatin1Char('X')) }, 0 }, // pasted
+        { "select CODIGO from TIPOS where CODIGO = ? or SIGLA = ?", { QStringLiteral("9999999999"), QStringLiteral("X") },
+            0 },
+        { "select CODIGO from TIPOS where CODIGO = ? or SIGLA = ?", { qlonglong(9999999999LL), QStringLiteral("X") }, 0 },
+        { "select CODIGO from TIPOS where CODIGO = ? or SIGLA = ?",
+            { QStringLiteral("12345678901234567890123456789"), QStringLiteral("X") }, 0 },
+        { "select CODIGO from TIPOS where VALOR = ? or SIGLA = ?",
+            { QStringLiteral("123456789012345678"), QStringLiteral("X") }, 0 },
+        { "select CODIGO from TIPOS where CODIGO = ? or SIGLA = ?", { QStringLiteral(" 30 "), QStringLiteral("X") }, 1 },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.sql);
+        QSqlQuery q(banco());
+        ASSERT_TRUE(q.prepare(QString::fromLatin1(caso.sql)));
+        for (int i = 0; i < caso.valores.size(); ++i)
+            q.bindValue(i, caso.valores[i]);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        int linhas = 0;
+        while (q.next())
+            ++linhas;
+        EXPECT_EQ(linhas, caso.linhas);
+        // The same statement serves a value that fits afterwards.
+        q.bindValue(0, QString::fromLatin1(caso.sql).contains(QLatin1String(" or SIGLA")) ? QVariant(30)
+                                                                                               : QVariant(QStringLiteral("ABC")));
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    QSqlQuery escrita(banco());
+    ASSERT_TRUE(escrita.prepare(QStringLiteral("update TIPOS set SIGLA = ? where NOME = ?")));
+    escrita.bindValue(0, QStringLiteral("ABCD"));
+    escrita.bindValue(1, QStringLiteral("CAMISETA POLO"));
+    EXPECT_FALSE(escrita.exec()) << "the column's length still holds for what is written";
+    QSqlQuery codigo(banco());
+    ASSERT_TRUE(codigo.prepare(QStringLiteral("update TIPOS set CODIGO = ? where CODIGO = 30")));
+    codigo.bindValue(0, qlonglong(9999999999LL));
+    EXPECT_FALSE(codigo.exec()) << "nor a code wider than the column";
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select SIGLA from TIPOS where CODIGO = 30")).toString(),
+        QStringLiteral("ABC"));
+}
+
 } // namespace
 } // namespace pellurix

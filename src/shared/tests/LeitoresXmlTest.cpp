@@ -3,8 +3,8 @@
 #include "platform/Caminhos.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
-#include "shared/sistema/VariaveisGlobais.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/sistema/VariaveisGlobais.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QFile>
@@ -103,14 +103,39 @@ TEST_F(ArquivosXml, NFCeEmContingenciaLeSoOArquivoDeContingencia)
         QStringLiteral("contingencia"));
     EXPECT_EQ(Carrega_XML_NFCe(chave, pasta, true), QStringLiteral("autorizada"));
     EXPECT_EQ(Carrega_XML_NFCe(chave, pasta, false), QStringLiteral("contingencia"));
+    const QString semArquivo = QStringLiteral("53260112345678000190650010000001241000001235");
     try {
-        Carrega_XML_NFCe(QStringLiteral("111"), pasta, true);
+        Carrega_XML_NFCe(semArquivo, pasta, true);
         FAIL() << "a missing file must raise";
     } catch (const Erro& e) {
         EXPECT_EQ(e.mensagem(),
             QStringLiteral(
-                "Nao foi possivel encontrar o arquivo XML %1\\111-nfce.xml .Verifique se NFe esta autorizada.")
-                .arg(pasta));
+                "Nao foi possivel encontrar o arquivo XML %1\\%2-nfce.xml .Verifique se NFe esta autorizada.")
+                .arg(pasta, semArquivo));
+    }
+    // An issuer with an alphanumeric CNPJ keeps its letters in the key and in the file name.
+    const QString alfanumerica = QStringLiteral("532601AB345678000190650010000001231000001234");
+    escrever(pasta + QLatin1Char('\\') + alfanumerica + QStringLiteral("-nfce.xml"), QStringLiteral("alfa"));
+    EXPECT_EQ(Carrega_XML_NFCe(alfanumerica, pasta, true), QStringLiteral("alfa"));
+}
+
+// Only a well-formed key becomes part of a path: nothing outside the folder is read.
+TEST_F(ArquivosXml, NFCeSoComChaveBemFormada)
+{
+    const QString pasta = sessao().sPastaSistema + QStringLiteral("NFCe\\Xml");
+    escrever(sessao().sPastaSistema + QStringLiteral("NFCe\\segredo-nfce.xml"), QStringLiteral("fora da pasta"));
+    for (const QString& chave : { QStringLiteral("111"), QStringLiteral("..\\segredo"), QStringLiteral("../segredo"),
+             QStringLiteral("532601123456780001906500100000012310000012/../segredo"),
+             QStringLiteral("53260112345678000190650010000001231000001234 "),
+             QStringLiteral("5326011234567800019065001000000123100000123A"),
+             QStringLiteral("532601ab345678000190650010000001231000001234"), QString() }) {
+        try {
+            Carrega_XML_NFCe(chave, pasta, true);
+            ADD_FAILURE() << chave.toStdString();
+        } catch (const Erro& e) {
+            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Chave de acesso da NFC-e inválida")))
+                << e.mensagem().toStdString();
+        }
     }
 }
 

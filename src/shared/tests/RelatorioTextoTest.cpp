@@ -220,12 +220,14 @@ TEST_F(RelatorioTextoArquivo, PecasERotinasDeColuna)
         { "TXT", "GRIFADO", "NORMAL", "", 999, "e foi passado : GRIFADO" },
         { "TXT", "NORMAL", "COMP15", "", 999, "sTamanhoFonte deve ser" },
         { "NUM", "NORMAL", "NORMAL", "", 999, "sMascaraNum nao pode ser vazio" },
+        // A number that does not read is no 0,00 on paper.
+        { "NUM", "NORMAL", "NORMAL", "#,##0.00", 999, "sConteudo deve ser um número pois sTipo foi passado NUM" },
     };
     for (const auto& e : erros) {
         mensagens().responder(RespOK);
         Imp_RDprint(r, QString::fromLatin1(e.tipo), false, QString::fromLatin1(e.estilo),
             QString::fromLatin1(e.tamanho), 3, 1, QStringLiteral("x"), QString::fromLatin1(e.mascara), e.centro);
-        EXPECT_TRUE(mensagens().exibiu(QString::fromLatin1(e.mensagem))) << e.mensagem;
+        EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(e.mensagem))) << e.mensagem;
     }
     EXPECT_EQ(r.paginas().value(0).size(), 2);
 }

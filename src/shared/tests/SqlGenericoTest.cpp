@@ -85,6 +85,9 @@ TEST_F(SqlGenerico, MostraCampoEVariantes)
     EXPECT_EQ(MostraCampo_Txt(t, QStringLiteral("NOME"), QStringLiteral("X' OR '1'='1"), codigo), QString());
     EXPECT_EQ(MostraCampo_Txt(t, QStringLiteral("NOME"), QString(300, QLatin1Char('A')), codigo), QString())
         << "a value longer than the column finds nothing";
+    EXPECT_EQ(MostraCampo_Txt(t, codigo, QStringLiteral("CAMISETA"), QStringLiteral("NOME")), QString())
+        << "a text that is no number, sought in a numeric column, finds nothing";
+    EXPECT_EQ(MostraCampo_Num(t, codigo, QStringLiteral("1A"), QStringLiteral("VALOR")), QStringLiteral("0"));
 }
 
 TEST_F(SqlGenerico, ValorProcuradoNuncaEComando)

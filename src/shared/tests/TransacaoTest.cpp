@@ -10,6 +10,7 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDriver>
 
@@ -78,6 +79,16 @@ TEST_F(Transacao, FalhaAoIniciarPerguntaETentaDeNovoOuDesiste)
 
     mensagens().responder(RespNao);
     EXPECT_THROW(UnidadeDeTrabalho unidade, AbortoSilencioso);
+
+    // Always answering yes does not retry forever: after a few tries, with a pause before each, it gives up.
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespSim, RespSim, RespSim });
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_FALSE(ConfigTransa(t));
+    EXPECT_EQ(mensagens().registros().size(), 4);
+    EXPECT_GE(relogio.elapsed(), 4 * 450);
+    mensagens().limpar();
 
     // The database is back: the next start reopens the connection and succeeds without asking.
     QFile::rename(banco + QStringLiteral(".fora"), banco);

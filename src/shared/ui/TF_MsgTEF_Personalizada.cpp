@@ -259,8 +259,10 @@ TF_MsgTEF_Personalizada::~TF_MsgTEF_Personalizada() = default;
 void TF_MsgTEF_Personalizada::preparar(const PedidoMensagem& pedido)
 {
     m_tipo = pedido.tipo >= MsgAviso && pedido.tipo <= MsgPersonalizada ? pedido.tipo : MsgAviso;
-    Panel_Titulo->setText(pedido.titulo.toUpper());
-    setWindowTitle(pedido.titulo);
+    // A title is one line: the line breaks some callers put in it ("|") are not shown as bars.
+    const QString titulo = QString(pedido.titulo).replace(QLatin1Char('|'), QLatin1Char(' ')).simplified();
+    Panel_Titulo->setText(titulo.toUpper());
+    setWindowTitle(titulo);
 
     static const char* const icones[] = { "ExibeMsg_Warning.bmp", "ExibeMsg_Question.bmp", "ExibeMsg_Information.bmp",
         "ExibeMsg_Error.bmp", "ExibeMsg_Question.bmp", "ExibeMsg_Question.bmp", "ExibeMsg_Question.bmp" };

@@ -25,7 +25,7 @@ const QColor marinho(0, 0, 128);
 const QColor azul(0, 0, 255);
 const QColor corFundo(230, 230, 255);
 constexpr int alturaBase = 138;
-constexpr int alturaPainelMensagem = 62;
+constexpr int alturaPainelMensagem = 56;
 
 QFont fontePx(const QString& familia, int pixels, bool negrito = false)
 {

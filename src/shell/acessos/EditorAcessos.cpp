@@ -96,15 +96,8 @@ const QList<DefinicaoLista>& definicoes()
 // have been written past it by other means, it is first moved above them.
 qint64 proximaOrdem()
 {
-    const qint64 maximo
-        = Consulta_Valor_SQL(QStringLiteral("select coalesce(max(ORDEM), 0) from ACESSOS")).toLongLong();
-    qint64 ordem
-        = Consulta_Valor_SQL(QStringLiteral("select gen_id(GEN_ACESSOS_ORDEM, 1) from rdb$database")).toLongLong();
-    if (ordem <= maximo)
-        ordem = Consulta_Valor_SQL(
-            QStringLiteral("select gen_id(GEN_ACESSOS_ORDEM, %1) from rdb$database").arg(maximo - ordem + 1))
-                    .toLongLong();
-    return ordem;
+    return Proxima_Chave_Generator(
+        QStringLiteral("GEN_ACESSOS_ORDEM"), QStringLiteral("ACESSOS"), QStringLiteral("ORDEM"));
 }
 } // namespace
 

@@ -4,10 +4,12 @@
 #include "platform/Encerramento.h"
 #include "platform/Relogio.h"
 #include "shared/backup/Backups.h"
+#include "shared/caixa/AberturaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
+#include "shared/estoque/LimitesValorUnitario.h"
 #include "shared/dialogos/TF_ColarEspecial.h"
 #include "shared/dialogos/TF_DialogoBox.h"
 #include "shared/documentos/LeitorSerial.h"
@@ -408,7 +410,10 @@ void TF_Menu_Pellurix::Rotinas_Exibicao()
         m_timers->TimerMouse->stop();
         m_timers->ExecPedTimer->stop();
         m_timers->Timer_MonMySQL->stop();
+        Carrega_Limites_Valor_Unitario();
         Manutencoes_Banco();
+        // The day's register, when the configuration has the program open it.
+        Abre_Caixa_Inicio();
     } catch (const std::exception& erro) {
         ExibeMsg(QString::fromUtf8(erro.what()), QStringLiteral("MENU PRINCIPAL"), MsgErro);
     }

@@ -179,8 +179,8 @@ std::optional<int> Confirma_Logon(const PedidoLogon& pedido, bool* senhaInvalida
     }
     const QString direito = Codigo_Acesso_Logon_Filial(pedido.filial);
     if (!principal && Le_Acesso_Usuario(QString::number(usuario), direito).isEmpty()) {
-        ExibeMsg(QStringLiteral("Acesso negado.|Usuário ") + QString::number(usuario)
-                + QStringLiteral(" não tem acesso para :|") + Descricao_Acesso(direito),
+        // The password alone names the user: the refusal tells nothing of whose password was typed.
+        ExibeMsg(QStringLiteral("Acesso negado.|Esta senha não tem acesso para :|") + Descricao_Acesso(direito),
             kTituloLogon, MsgErro);
         return std::nullopt;
     }

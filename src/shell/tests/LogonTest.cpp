@@ -46,8 +46,8 @@ TEST_F(Logon, RecusasNaoMudamASessao)
         { "NINGUEM", 1, "EFETUAR LOGON", "Senha inválida." },
         { "CARLA", 1, "ACESSO NEGADO",
             "Usuário desativado.|Impossível efetuar logon ou|fazer alguma operaçao no sistema." },
-        { "BRUNO", 1, "EFETUAR LOGON", "Acesso negado.|Usuário 3 não tem acesso para :|Efetuar logon na filial 1" },
-        { "ANA", 2, "EFETUAR LOGON", "Acesso negado.|Usuário 2 não tem acesso para :|Efetuar logon na filial 2" },
+        { "BRUNO", 1, "EFETUAR LOGON", "Acesso negado.|Esta senha não tem acesso para :|Efetuar logon na filial 1" },
+        { "ANA", 2, "EFETUAR LOGON", "Acesso negado.|Esta senha não tem acesso para :|Efetuar logon na filial 2" },
         { "ANA", 0, "EFETUAR LOGON", "Escolha a filial (Unidade de Estoque) do logon." },
     };
     for (const auto& c : casos) {

@@ -1,17 +1,19 @@
 #include "platform/ui/Fontes.h"
+#include "shared/ui/AplicacaoPellurix.h"
 #include "shared/ui/JanelasCompartilhadas.h"
 #include "testsupport/janelas/AmbienteJanelas.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// Tests that drive windows run inside a QApplication (offscreen), with the shared windows registered
+// Tests that drive windows run inside the program's application object (offscreen), with the shared windows registered
 // as the program does at start, and scripted input dialogs in every fixture.
 int main(int argc, char** argv)
 {
     qputenv(
         "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    // The program's own event dispatch: a failure inside an event is told as the program tells it.
+    pellurix::AplicacaoPellurix app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellurix"));
     QApplication::setApplicationVersion(QStringLiteral(PELLURIX_VERSAO));
     pellurix::plataforma::instalarSubstituicoesFontes();

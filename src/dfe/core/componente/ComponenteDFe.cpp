@@ -188,7 +188,8 @@ void TDfxDFe::LerServicoDeParams(const QString& modelo, const QString& uf, TdfxT
     }
     const QString nomeSchema = NomeServicoToNomeSchema(servico);
     if (!nomeSchema.isEmpty()) {
-        double versaoSchema = versao;
+        // Capped by the version found in the table, not the one asked for.
+        double versaoSchema = trabalho > 0 ? trabalho : versao;
         LocalizarSchema(nomeSchema, versaoSchema);
         if (versaoSchema > 0)
             trabalho = versaoSchema;

@@ -2,6 +2,7 @@
 
 #include "dfe/core/seguranca/TiposSSL.h"
 #include "dfe/core/tabelas/Enumerados.h"
+#include "dfe/core/texto/FusoHorario.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,13 +21,7 @@ class TDfxDFe;
 class TDFeSSL;
 
 enum class TSSLLib { libNone, libOpenSSL, libCapicom, libCapicomDelphiSoap, libWinCrypt, libCustom };
-enum class TTimeZoneModoDeteccao { tzSistema, tzPCN, tzManual };
 enum class TTagOrdenacaoPath { opNenhum, opCNPJ, opModelo, opData, opLiteral, opIE };
-
-struct TTimeZoneConf {
-    TTimeZoneModoDeteccao ModoDeteccao = TTimeZoneModoDeteccao::tzSistema;
-    QString TimeZoneStr;
-};
 
 // A group of settings; it reaches the component's facade through its configuration.
 class TGrupoConf {

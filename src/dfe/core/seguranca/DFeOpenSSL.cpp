@@ -1,7 +1,9 @@
 #include "dfe/core/seguranca/DFeOpenSSL.h"
 
 #include "dfe/core/seguranca/DFeSSL.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/core/texto/DFeExcecao.h"
+#include "shared/documentos/CpfCnpj.h"
 
 #include <QFile>
 #include <QTimeZone>
@@ -149,27 +151,41 @@ const HandleCertificado* TDFeOpenSSL::ObterHandleCertificado()
 void TDFeOpenSSL::CarregarCertificadoDeDadosPFX()
 {
     const QByteArray pfx = ssl().DadosPFX();
+    if (pfx.isEmpty())
+        throw EDfxDFeException(QStringLiteral("O Certificado Digital (arquivo PFX) está vazio"));
     const QByteArray senha = ssl().Senha().toUtf8();
-    const auto tentar = [&]() -> bool {
-        const Bio bio(BIO_new_mem_buf(pfx.constData(), int(pfx.size())));
-        const Pkcs12 p12(d2i_PKCS12_bio(bio.get(), nullptr));
-        if (!p12)
-            return false;
+    const Bio bio(BIO_new_mem_buf(pfx.constData(), int(pfx.size())));
+    const Pkcs12 p12(d2i_PKCS12_bio(bio.get(), nullptr));
+    if (!p12)
+        throw EDfxDFeException(QStringLiteral("O Certificado Digital está danificado ou não é um arquivo PFX "
+                                              "(PKCS#12)\r\n")
+            + textoErroOpenSSL());
+    // Only a file that opens and whose seal the password fails is blamed on the password.
+    const auto senhaConfere = [&] {
+        return !PKCS12_mac_present(p12.get()) || PKCS12_verify_mac(p12.get(), senha.constData(), int(senha.size())) == 1
+            || (senha.isEmpty() && PKCS12_verify_mac(p12.get(), nullptr, 0) == 1);
+    };
+    const auto ler = [&] {
         liberar();
         return PKCS12_parse(p12.get(), senha.constData(), &m_handle.chave, &m_handle.certificado, &m_handle.cadeia) > 0
             && m_handle.certificado;
     };
-    bool lido = tentar();
+    bool lido = senhaConfere() && ler();
     if (!lido) {
         ERR_clear_error();
         carregarProvedorLegado();
-        lido = tentar();
+        lido = senhaConfere() && ler();
     }
     if (!lido) {
+        const bool senhaErrada = !senhaConfere();
         const QString erro = textoErroOpenSSL();
         liberar();
-        throw EDfxDFeException(
-            QStringLiteral("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada\r\n") + erro);
+        throw EDfxDFeException(senhaErrada
+                ? QStringLiteral("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada\r\n")
+                    + erro
+                : QStringLiteral("O Certificado Digital está danificado: o arquivo PFX abre com a senha, mas não "
+                                 "traz um certificado com a sua chave\r\n")
+                    + erro);
     }
     lerDadosCertificado();
 }
@@ -194,9 +210,12 @@ void TDFeOpenSSL::lerDadosCertificado()
     dados.ThumbPrint = hexa(sha1, tamanho);
     dados.setSubjectName(nomeX509(X509_get_subject_name(certificado)));
     if (dados.CNPJ.isEmpty()) {
-        const QByteArray cnpj = valorIcpBrasil(certificado, QByteArray::fromHex("010303A0"));
-        if (!cnpj.isEmpty())
-            dados.CNPJ = QString::fromLatin1(cnpj.left(14));
+        // The company's field (2.16.76.1.3.3) holds its CNPJ, numeric or alphanumeric; the person's field
+        // (2.16.76.1.3.1) a birth date and then the CPF.
+        const QString cnpj = DocumentoSemMascara(
+            QString::fromLatin1(valorIcpBrasil(certificado, QByteArray::fromHex("010303A0")).left(14)));
+        if (cnpj.size() == 14 && cnpjValido(cnpj))
+            dados.CNPJ = cnpj;
         else
             dados.CNPJ = QString::fromLatin1(valorIcpBrasil(certificado, QByteArray::fromHex("010301A0")).mid(8, 11));
     }

@@ -4,6 +4,7 @@
 #include "dfe/core/seguranca/EnvioThread.h"
 #include "dfe/core/seguranca/SSLXmlSignClass.h"
 #include "dfe/core/seguranca/XmlSignLibXml2.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/texto/XmlDFe.h"
 #include "dfe/core/transporte/HttpCurl.h"
@@ -230,6 +231,12 @@ bool TDFeSSL::ValidarAssinatura(const QByteArray& ConteudoXML, QString& msgErro,
         ConteudoXML, msgErro, infElement, SignatureNode, SelectionNamespaces, cadeiaConfiavel);
 }
 
+bool TDFeSSL::ValidarAssinatura(
+    const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement, VerificacaoAssinatura& verificacao)
+{
+    return m_xmlSign->ValidarAssinatura(ConteudoXML, msgErro, infElement, {}, {}, verificacao);
+}
+
 QByteArray TDFeSSL::Enviar(const QByteArray& conteudo, const QString& url, const QString& soapAction,
     const QString& mimeType, const QString& authorizationHeader, bool validarStatus)
 {
@@ -338,16 +345,21 @@ bool TDFeSSL::CarregarCertificadoPublico(const QString& derBase64)
 
 void TDFeSSL::ValidarCNPJCertificado(const QString& cnpjDocumento)
 {
-    const QString documento = Somente_Digitos(cnpjDocumento);
-    if (documento.size() != 14)
-        return;
-    const QString certificado = Somente_Digitos(CertCNPJ());
-    if (certificado.size() != 14)
-        return;
-    if (!cnpjValido(documento))
+    // Numeric or alphanumeric, the CNPJ is compared as the key and the XML carry it.
+    const QString documento = DocumentoSemMascara(cnpjDocumento);
+    if (documento.size() == 11)
+        return; // an issuer with a CPF: its certificate is not compared
+    if (documento.size() != 14 || !cnpjValido(documento))
         throw EDfxDFeException(QStringLiteral("Erro CNPJ Documento: CNPJ inválido"));
-    // The first 8 digits name the company: its branches share one certificate.
-    if (documento.left(8) != certificado.left(8))
+    const QString certificado = DocumentoSemMascara(CertCNPJ());
+    // A certificate whose CNPJ cannot be read is refused rather than let through unchecked.
+    if (certificado.isEmpty() || (certificado.size() == 14 && !cnpjValido(certificado))
+        || (certificado.size() != 14 && certificado.size() != 11))
+        throw EDfxDFeException(QStringLiteral("O CNPJ do Certificado Digital não pôde ser lido; não é possível "
+                                              "conferi-lo com o CNPJ do Documento"));
+    // The first 8 characters name the company: its branches share one certificate. A CPF certificate
+    // (11 digits) never matches a company.
+    if (certificado.size() != 14 || documento.left(8) != certificado.left(8))
         throw EDfxDFeException(QStringLiteral("O CNPJ do Documento é diferente do CNPJ do Certificado Digital"));
 }
 

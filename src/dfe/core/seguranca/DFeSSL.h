@@ -17,6 +17,7 @@ class TDFeSSLXmlSignClass;
 class TDadosCertificado;
 class TListaCertificados;
 class TDFeSendThread;
+struct VerificacaoAssinatura;
 struct HandleCertificado;
 
 // A certificate's serial number as the stores compare it: without blanks, in capitals.
@@ -82,6 +83,10 @@ public:
     // cadeiaConfiavel (when given) tells whether the signer's certificate leads to the trusted anchors.
     bool ValidarAssinatura(const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement,
         const QString& SignatureNode = {}, const QString& SelectionNamespaces = {}, bool* cadeiaConfiavel = nullptr);
+    // The same check, pinned to the element the signature sits in when verificacao.docElement is given;
+    // hands back the element as verified, which is what a caller may read.
+    bool ValidarAssinatura(
+        const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement, VerificacaoAssinatura& verificacao);
 
     QByteArray Enviar(const QByteArray& conteudo, const QString& url, const QString& soapAction,
         const QString& mimeType = {}, const QString& authorizationHeader = {}, bool validarStatus = true);

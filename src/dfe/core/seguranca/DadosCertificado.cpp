@@ -1,5 +1,6 @@
 #include "dfe/core/seguranca/DadosCertificado.h"
 
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/texto/Texto.h"
 
@@ -27,8 +28,9 @@ void TDadosCertificado::setSubjectName(const QString& nome)
     const qsizetype doisPontos = nome.indexOf(QLatin1Char(':'), inicio);
     if (doisPontos >= 0) {
         m_razaoSocial = nome.mid(inicio, doisPontos - inicio);
-        // Holders write "NAME:CNPJ"; a candidate that is neither a CNPJ nor a CPF is dropped.
-        const QString candidato = Somente_Digitos(nome.mid(doisPontos + 1, 14));
+        // Holders write "NAME:CNPJ" (digits, or letters and digits in the alphanumeric CNPJ); a candidate that
+        // is neither a CNPJ nor a CPF is dropped.
+        const QString candidato = DocumentoSemMascara(nome.mid(doisPontos + 1, 14));
         if ((candidato.size() == 14 && cnpjValido(candidato)) || (candidato.size() == 11 && cpfValido(candidato)))
             CNPJ = candidato;
         return;

@@ -36,7 +36,10 @@ void TDFeSSLCryptClass::CarregarCertificadoDeArquivoPFX()
         throw EDfxDFeException(QStringLiteral("Arquivo: ") + caminho + QStringLiteral(" não encontrado"));
     if (!arquivo.open(QIODevice::ReadOnly))
         throw EDfxDFeException(QStringLiteral("Arquivo: ") + caminho + QStringLiteral(" não pôde ser lido"));
-    m_ssl.setDadosPFX(arquivo.readAll());
+    const QByteArray dados = arquivo.readAll();
+    if (dados.isEmpty())
+        throw EDfxDFeException(QStringLiteral("Arquivo: ") + caminho + QStringLiteral(" está vazio"));
+    m_ssl.setDadosPFX(dados);
     CarregarCertificadoDeDadosPFX();
 }
 

@@ -19,10 +19,21 @@ bool TDFeSSLXmlSignClass::Validar(const QByteArray&, const QString&, QString& ms
 }
 
 bool TDFeSSLXmlSignClass::ValidarAssinatura(
-    const QByteArray&, QString& msgErro, const QString&, const QString&, const QString&, bool*)
+    const QByteArray&, QString& msgErro, const QString&, const QString&, const QString&, VerificacaoAssinatura&)
 {
     msgErro.clear();
     throw EDfxDFeException(QStringLiteral("\"ValidarAssinatura\" não suportado em: ") + nomeClasse());
+}
+
+bool TDFeSSLXmlSignClass::ValidarAssinatura(const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement,
+    const QString& SignatureNode, const QString& SelectionNamespaces, bool* cadeiaConfiavel)
+{
+    VerificacaoAssinatura verificacao;
+    const bool valida
+        = ValidarAssinatura(ConteudoXML, msgErro, infElement, SignatureNode, SelectionNamespaces, verificacao);
+    if (cadeiaConfiavel)
+        *cadeiaConfiavel = valida && verificacao.cadeiaConfiavel;
+    return valida;
 }
 
 QByteArray TDFeSSLXmlSignClass::AdicionarSignatureElement(const QByteArray& xml, bool adicionarX509Data,

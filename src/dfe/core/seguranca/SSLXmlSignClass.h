@@ -9,6 +9,16 @@ namespace pellurix::dfe {
 
 class TDFeSSL;
 
+// What a signature check is told beyond the signed element's name, and what it tells back.
+struct VerificacaoAssinatura {
+    // The element the Signature must sit in ("NFe"); empty: beside the signed element, wherever that is.
+    QString docElement;
+    bool cadeiaConfiavel = false; // the signer's certificate leads to the trusted anchors
+    // The signed element as it was verified (its canonical form, namespaces included): what callers read.
+    QByteArray elementoVerificado;
+    QString caminhoVerificado; // its place in the document, "/nfeProc/NFe/infNFe"
+};
+
 // XML signer of the facade. The base stands in for "none"; it also holds the template and text
 // operations every signer shares.
 class TDFeSSLXmlSignClass {
@@ -27,8 +37,10 @@ public:
         const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature,
         const QString& IdAttr, const QString& IdSignatureValue);
     virtual bool Validar(const QByteArray& ConteudoXML, const QString& arquivoSchema, QString& msgErro);
-    // cadeiaConfiavel (when given) receives whether the signer's certificate leads to the trusted anchors.
     virtual bool ValidarAssinatura(const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement,
+        const QString& SignatureNode, const QString& SelectionNamespaces, VerificacaoAssinatura& verificacao);
+    // cadeiaConfiavel (when given) receives whether the signer's certificate leads to the trusted anchors.
+    bool ValidarAssinatura(const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement,
         const QString& SignatureNode, const QString& SelectionNamespaces, bool* cadeiaConfiavel);
 
     // The empty template inserted before the last closing tag of docElement.

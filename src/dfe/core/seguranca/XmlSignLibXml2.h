@@ -16,8 +16,9 @@ public:
         const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature,
         const QString& IdAttr, const QString& IdSignatureValue) override;
     bool Validar(const QByteArray& ConteudoXML, const QString& arquivoSchema, QString& msgErro) override;
+    using TDFeSSLXmlSignClass::ValidarAssinatura;
     bool ValidarAssinatura(const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement,
-        const QString& SignatureNode, const QString& SelectionNamespaces, bool* cadeiaConfiavel) override;
+        const QString& SignatureNode, const QString& SelectionNamespaces, VerificacaoAssinatura& verificacao) override;
 
     // This signer always looks for the XML-DSig Signature element, whatever the caller passed.
     static void AjustarNoAssinatura(QString& SignatureNode, QString& SelectionNamespaces);

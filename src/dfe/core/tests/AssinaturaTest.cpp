@@ -23,15 +23,7 @@ const QByteArray kInfNFeCanonico = "<infNFe xmlns=\"http://www.portalfiscal.inf.
                                    "Id=\"NFe35200111222333000181550010000000011000000010\" versao=\"4.00\"><ide>"
                                    "<cUF>35</cUF><xNome>Açúcar &amp; Cia</xNome><vazio></vazio></ide></infNFe>";
 
-struct Assinador : TDFeSSL {
-    Assinador()
-    {
-        setSSLCryptLib(TSSLCryptLib::cryOpenSSL);
-        setSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
-        setArquivoPFX(CertificadosTeste::instancia().arquivo(QStringLiteral("empresa.pfx")));
-        setSenha(QLatin1String(CertificadosTeste::kSenha));
-    }
-};
+using teste::Assinador;
 
 QByteArray conteudoDe(const QByteArray& xml, const char* elemento)
 {
@@ -39,23 +31,12 @@ QByteArray conteudoDe(const QByteArray& xml, const char* elemento)
     return re.match(QString::fromUtf8(xml)).captured(1).toLatin1();
 }
 
-// xmlsec1's verdict on a signed NF-e, trusting only the test CA.
 bool xmlsecConfirma(const QByteArray& xml)
 {
-    QTemporaryDir pasta;
-    QFile arquivo(pasta.filePath(QStringLiteral("assinado.xml")));
-    arquivo.open(QIODevice::WriteOnly);
-    arquivo.write(xml);
-    arquivo.close();
-    QProcess processo;
-    processo.start(QStringLiteral("xmlsec1"),
-        { QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"),
-            QStringLiteral("http://www.portalfiscal.inf.br/nfe:infNFe"), QStringLiteral("--trusted-pem"),
-            CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem")), arquivo.fileName() });
-    processo.waitForFinished(30000);
-    const bool ok = processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0;
+    QString erro;
+    const bool ok = teste::xmlsecAceita(xml, &erro);
     if (!ok)
-        ADD_FAILURE() << processo.readAllStandardError().toStdString();
+        ADD_FAILURE() << erro.toStdString();
     return ok;
 }
 

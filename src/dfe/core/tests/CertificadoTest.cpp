@@ -4,6 +4,7 @@
 #include "dfe/core/texto/DFeExcecao.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pellurix::dfe {
@@ -130,17 +131,89 @@ TEST(CertificadoTest, DigestsEAssinaturasConferemComOOpenssl)
     EXPECT_THROW(ssl.CalcHash({}, TSSLDgst::dgstSHA1, TSSLHashOutput::outHexa, false), EDfxDFeException);
 }
 
+// The company is its CNPJ's first 8 characters, numeric or alphanumeric; what cannot be compared is refused.
 TEST(CertificadoTest, CnpjDoDocumentoContraOCertificado)
 {
-    Facade ssl(QStringLiteral("empresa"));
-    EXPECT_NO_THROW(ssl.ValidarCNPJCertificado(QStringLiteral("11.222.333/0002-62"))); // another branch
-    EXPECT_NO_THROW(ssl.ValidarCNPJCertificado(QStringLiteral("529.982.247-25"))); // CPF issuer: not tested
-    EXPECT_THROW(ssl.ValidarCNPJCertificado(QStringLiteral("11222333000100")), EDfxDFeException);
-    try {
-        ssl.ValidarCNPJCertificado(QStringLiteral("11444777000161"));
-        FAIL();
-    } catch (const EDfxDFeException& e) {
-        EXPECT_EQ(e.mensagem(), QStringLiteral("O CNPJ do Documento é diferente do CNPJ do Certificado Digital"));
+    const QString iguais;
+    const QString diferente = QStringLiteral("O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+    const QString invalido = QStringLiteral("Erro CNPJ Documento: CNPJ inválido");
+    const QString ilegivel = QStringLiteral("O CNPJ do Certificado Digital não pôde ser lido");
+    struct Caso {
+        const char* certificado;
+        const char* documento;
+        const QString& resultado; // empty: accepted
+    };
+    const Caso casos[] = {
+        { "empresa", "11.222.333/0001-81", iguais },
+        { "empresa", "11.222.333/0002-62", iguais }, // another branch
+        { "empresa", "529.982.247-25", iguais }, // a CPF issuer is not compared
+        { "empresa", "11444777000161", diferente },
+        { "empresa", "12.ABC.345/01DE-35", diferente },
+        { "empresa", "11222333000100", invalido },
+        { "empresa", "", invalido },
+        { "empresa", "1122233300018", invalido },
+        { "alfanumerico", "12.ABC.345/01DE-35", iguais },
+        { "alfanumerico", "12abc34502de06", iguais }, // another branch, typed in small letters
+        { "alfanumerico", "99.XYZ.888/01AB-40", diferente },
+        { "alfanumerico", "11.222.333/0001-81", diferente },
+        { "alfanumerico", "12.ABC.345/01DE-36", invalido },
+        { "alfasan", "12ABC34501DE35", iguais }, // read from the ICP-Brasil field
+        { "alfasan", "99XYZ88801AB40", diferente },
+        { "semcnpj", "11222333000181", iguais },
+        { "pessoa", "11222333000181", diferente }, // a person's certificate never signs for a company
+        { "anonimo", "11222333000181", ilegivel },
+        { "anonimo", "12ABC34501DE35", ilegivel },
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.certificado) + " / " + caso.documento);
+        Facade ssl(QLatin1String(caso.certificado));
+        try {
+            ssl.ValidarCNPJCertificado(QLatin1String(caso.documento));
+            EXPECT_TRUE(caso.resultado.isEmpty()) << "accepted";
+        } catch (const EDfxDFeException& e) {
+            EXPECT_FALSE(caso.resultado.isEmpty()) << e.mensagem().toStdString();
+            EXPECT_TRUE(e.mensagem().startsWith(caso.resultado)) << e.mensagem().toStdString();
+        }
+    }
+    EXPECT_EQ(Facade(QStringLiteral("alfanumerico")).CertCNPJ(), QStringLiteral("12ABC34501DE35"));
+    EXPECT_EQ(Facade(QStringLiteral("alfasan")).CertCNPJ(), QStringLiteral("12ABC34501DE35"));
+}
+
+// An empty or damaged file is told as such; only a file that opens but refuses the password blames it.
+TEST(CertificadoTest, ArquivoVazioOuDanificadoNaoEhSenhaErrada)
+{
+    QFile original(CertificadosTeste::instancia().arquivo(QStringLiteral("empresa.pfx")));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray pfx = original.readAll();
+    QTemporaryDir pasta;
+    const struct {
+        QByteArray conteudo;
+        const char* senha;
+        const char* mensagem;
+    } casos[] = {
+        { {}, CertificadosTeste::kSenha, "Arquivo: %1 está vazio" },
+        { pfx.left(pfx.size() / 2), CertificadosTeste::kSenha, "O Certificado Digital está danificado" },
+        { "isto não é um certificado", CertificadosTeste::kSenha, "O Certificado Digital está danificado" },
+        { pfx, "errada", "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada" },
+    };
+    for (const auto& caso : casos) {
+        const QString arquivo = pasta.filePath(QStringLiteral("certificado.pfx"));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(caso.conteudo);
+        f.close();
+        TDFeSSL ssl;
+        ssl.setSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+        ssl.setArquivoPFX(arquivo);
+        ssl.setSenha(QString::fromUtf8(caso.senha));
+        try {
+            ssl.CarregarCertificado();
+            ADD_FAILURE() << caso.mensagem;
+        } catch (const EDfxDFeException& e) {
+            EXPECT_TRUE(
+                e.mensagem().startsWith(QString::fromUtf8(caso.mensagem).replace(QStringLiteral("%1"), arquivo)))
+                << e.mensagem().toStdString();
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pellurix::dfe::teste {
@@ -21,6 +22,55 @@ QByteArray executar(
         ADD_FAILURE() << programa.toStdString() << " " << argumentos.join(QLatin1Char(' ')).toStdString() << ": "
                       << processo.readAllStandardError().toStdString() << saida.toStdString();
     return saida;
+}
+
+namespace {
+const QString kIdNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe:infNFe");
+} // namespace
+
+Assinador::Assinador(const QString& certificado)
+{
+    setSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    setSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    setArquivoPFX(CertificadosTeste::instancia().arquivo(certificado + QStringLiteral(".pfx")));
+    setSenha(QLatin1String(CertificadosTeste::kSenha));
+}
+
+bool xmlsecAceita(const QByteArray& xml, QString* erro)
+{
+    QTemporaryDir pasta;
+    QFile arquivo(pasta.filePath(QStringLiteral("assinado.xml")));
+    arquivo.open(QIODevice::WriteOnly);
+    arquivo.write(xml);
+    arquivo.close();
+    QProcess processo;
+    processo.start(QStringLiteral("xmlsec1"),
+        { QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"), kIdNFe, QStringLiteral("--trusted-pem"),
+            CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem")), arquivo.fileName() });
+    processo.waitForFinished(30000);
+    if (erro)
+        *erro = QString::fromUtf8(processo.readAllStandardError());
+    return processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0;
+}
+
+QByteArray xmlsecAssina(const QByteArray& modelo, const QString& certificado)
+{
+    QTemporaryDir pasta;
+    const QString entrada = pasta.filePath(QStringLiteral("modelo.xml"));
+    const QString saida = pasta.filePath(QStringLiteral("assinado.xml"));
+    QFile arquivo(entrada);
+    arquivo.open(QIODevice::WriteOnly);
+    arquivo.write(modelo);
+    arquivo.close();
+    const CertificadosTeste& c = CertificadosTeste::instancia();
+    executar(QStringLiteral("xmlsec1"),
+        { QStringLiteral("--sign"), QStringLiteral("--privkey-pem"),
+            c.arquivo(certificado + QStringLiteral(".key")) + QLatin1Char(',')
+                + c.arquivo(certificado + QStringLiteral(".pem")),
+            QStringLiteral("--id-attr:Id"), kIdNFe, QStringLiteral("--output"), saida, entrada });
+    QFile assinado(saida);
+    assinado.open(QIODevice::ReadOnly);
+    return assinado.readAll();
 }
 
 namespace {
@@ -48,6 +98,8 @@ CertificadosTeste::CertificadosTeste()
         "[empresa]\nsubjectAltName=otherName:2.16.76.1.3.3;OCTETSTRING:11222333000181\n"
         "basicConstraints=CA:FALSE\nkeyUsage=digitalSignature,keyEncipherment\n"
         "[pessoa]\nsubjectAltName=otherName:2.16.76.1.3.1;OCTETSTRING:0101198052998224725000000000000000\n"
+        "[alfa]\nsubjectAltName=otherName:2.16.76.1.3.3;OCTETSTRING:12ABC34501DE35\n"
+        "[nenhum]\nbasicConstraints=CA:FALSE\n"
         "[servidor]\nsubjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n");
     for (const char* base : { "", "outra" }) {
         const QString b = QLatin1String(base);
@@ -71,6 +123,9 @@ CertificadosTeste::CertificadosTeste()
         { "empresa", "/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE:11222333000181", "empresa", "", nullptr, nullptr },
         { "semcnpj", "/C=BR/O=ICP-Brasil/CN=EMPRESA SEM CNPJ NO NOME", "empresa", "", nullptr, nullptr },
         { "pessoa", "/C=BR/O=ICP-Brasil/CN=FULANO DE TAL", "pessoa", "", nullptr, nullptr },
+        { "alfanumerico", "/C=BR/O=ICP-Brasil/CN=EMPRESA ALFA:12ABC34501DE35", "alfa", "", nullptr, nullptr },
+        { "alfasan", "/C=BR/O=ICP-Brasil/CN=EMPRESA ALFA SEM CNPJ NO NOME", "alfa", "", nullptr, nullptr },
+        { "anonimo", "/C=BR/O=ICP-Brasil/CN=SEM DOCUMENTO", "nenhum", "", nullptr, nullptr },
         { "vencido", "/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE:11222333000181", "empresa", "", "20200101000000Z",
             "20210101000000Z" },
         { "servidor", "/CN=127.0.0.1", "servidor", "", nullptr, nullptr },

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dfe/core/seguranca/DFeSSL.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,13 +21,25 @@ public:
     QString pasta() const { return m_pasta.path(); }
     QString arquivo(const QString& nome) const { return m_pasta.filePath(nome); }
     // "empresa" (CN with the CNPJ and the SAN), "semcnpj" (CNPJ only in the SAN), "pessoa" (CPF only in
-    // the SAN), "vencido" (expired): <nome>.pfx, <nome>.pem, <nome>.key. ca.pem, servidor.pem/.key,
-    // outraca.pem, servidorfalso.pem/.key.
+    // the SAN), "alfanumerico" (alphanumeric CNPJ 12ABC34501DE35 in the CN and the SAN), "alfasan" (that
+    // CNPJ only in the SAN), "anonimo" (no CNPJ nor CPF anywhere), "vencido" (expired): <nome>.pfx,
+    // <nome>.pem, <nome>.key. ca.pem, servidor.pem/.key, outraca.pem, servidorfalso.pem/.key.
 
 private:
     CertificadosTeste();
     QTemporaryDir m_pasta;
 };
+
+// A facade that signs with OpenSSL and libxml2 and a test certificate ("empresa" unless told).
+struct Assinador : TDFeSSL {
+    explicit Assinador(const QString& certificado = QStringLiteral("empresa"));
+};
+
+// xmlsec1's verdict on a signed NF-e, trusting only the test CA; its complaint in `erro`.
+bool xmlsecAceita(const QByteArray& xml, QString* erro = nullptr);
+// A signature template (an empty Signature in the document) filled by xmlsec1 with the key and
+// certificate of a test certificate ("empresa").
+QByteArray xmlsecAssina(const QByteArray& modelo, const QString& certificado);
 
 // Runs a program and returns its standard output; fails the test on a non-zero exit.
 QByteArray executar(

@@ -122,6 +122,21 @@ TEST_F(TransporteTest, TempoEsgotadoInalcancavelEAutoridadeFalsa)
     EXPECT_TRUE(falso->pedidos().isEmpty());
 }
 
+// A trusted certificate issued to another name is told as a name that does not match, not as an untrusted
+// authority.
+TEST_F(TransporteTest, NomeDoServidorDiferenteDoCertificado)
+{
+    const auto peer = servidor();
+    const QString outroNome = peer->url().replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+    const QString mensagem = falha(outroNome);
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("O nome do servidor no endereço não confere com o nome do seu "
+                                                 "certificado")))
+        << mensagem.toStdString();
+    EXPECT_FALSE(mensagem.contains(QStringLiteral("confiável"))) << mensagem.toStdString();
+    for (const auto& pedido : peer->pedidos())
+        EXPECT_FALSE(pedido.bruto.contains("POST")) << "nothing is sent to a server that is not the one named";
+}
+
 TEST_F(TransporteTest, EnvioPorThreadDesisteNoPrazo)
 {
     const auto peer = servidor();

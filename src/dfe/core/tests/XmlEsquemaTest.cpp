@@ -1,3 +1,4 @@
+#include "EsquemasTeste.h"
 #include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/core/texto/XmlDFe.h"
 #include "dfe/core/xml/Gerador.h"
@@ -9,48 +10,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// Messages built by the writer validate against the official schemas of the tax authorities, read
-// from the shared schemas folder beside the checkout (or from PELLURIX_ESQUEMAS, the folder holding
-// PL_009_V4 and PL_010): the package series the system issues to and the later one with the tax reform.
+// Messages built by the writer validate against the official schemas of the tax authorities.
 namespace pellurix::dfe {
 namespace {
 
 using T = TTipoCampoXML;
 const QString kNamespace = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 
-QString pastaEsquemas()
-{
-    const QString env = qEnvironmentVariable("PELLURIX_ESQUEMAS");
-    if (!env.isEmpty())
-        return env;
-    QDir dir(QCoreApplication::applicationDirPath());
-    do {
-        for (const QString& candidato :
-            { QStringLiteral("shared/schemas/nfe"), QStringLiteral("../shared/schemas/nfe") })
-            if (dir.exists(candidato))
-                return QDir::cleanPath(dir.filePath(candidato));
-    } while (dir.cdUp());
-    return {};
-}
-
-// xmllint's verdict: empty when the document is valid, else its messages.
-QString validar(const QString& xml, const QString& esquema)
-{
-    QTemporaryDir tmp;
-    QFile arquivo(tmp.filePath(QStringLiteral("doc.xml")));
-    if (!arquivo.open(QIODevice::WriteOnly))
-        return QStringLiteral("sem arquivo temporário");
-    arquivo.write(xml.toUtf8());
-    arquivo.close();
-    QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"),
-        { QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-            QDir(pastaEsquemas()).filePath(esquema), arquivo.fileName() });
-    if (!xmllint.waitForFinished(60000))
-        return QStringLiteral("xmllint não terminou: ") + xmllint.errorString();
-    const QString saida = QString::fromUtf8(xmllint.readAllStandardError());
-    return xmllint.exitCode() == 0 ? QString() : saida;
-}
+using teste::pastaEsquemas;
+using teste::validarEsquema;
 
 class XmlEsquema : public ::testing::Test {
 protected:
@@ -105,7 +73,7 @@ TEST_F(XmlEsquema, MensagensDosServicos)
               { &cadastro, "PL_009_V4/consCad_v2.00.xsd" }, { &distribuicao, "PL_009_V4/distDFeInt_v1.01.xsd" } };
     for (const auto& [g, esquema] : casos) {
         EXPECT_TRUE(g->ListaDeAlertas.isEmpty()) << g->ListaDeAlertas.join(u'\n').toStdString();
-        EXPECT_EQ(validar(g->ArquivoFormatoXML, QString::fromLatin1(esquema)), QString())
+        EXPECT_EQ(validarEsquema(g->ArquivoFormatoXML, QString::fromLatin1(esquema)), QString())
             << g->ArquivoFormatoXML.toStdString();
     }
 }
@@ -248,7 +216,8 @@ TEST_F(XmlEsquema, NotaFiscalCompleta)
         const QString xml = notaFiscal(g, identar);
         EXPECT_TRUE(g.ListaDeAlertas.isEmpty()) << g.ListaDeAlertas.join(u'\n').toStdString();
         for (const char* esquema : { "PL_009_V4/nfe_v4.00.xsd", "PL_010/nfe_v4.00.xsd" })
-            EXPECT_EQ(validar(xml, QString::fromLatin1(esquema)), QString()) << esquema << "\n" << xml.toStdString();
+            EXPECT_EQ(validarEsquema(xml, QString::fromLatin1(esquema)), QString()) << esquema << "\n"
+                                                                                    << xml.toStdString();
         EXPECT_TRUE(xml.contains(QStringLiteral("<xNome>Padaria Sao Joao &amp; Filhos Ltda</xNome>")));
         EXPECT_TRUE(xml.contains(QStringLiteral("<infCpl>Obrigado pela preferencia!;Volte sempre.</infCpl>")));
         EXPECT_EQ(identar, xml.contains(QStringLiteral("\r\n         <cUF>35</cUF>\r\n")));
@@ -256,7 +225,7 @@ TEST_F(XmlEsquema, NotaFiscalCompleta)
     // A field the schema refuses is caught: the check is not a formality.
     TGerador g;
     const QString xml = notaFiscal(g, false).replace(QStringLiteral("<cUF>35</cUF>"), QStringLiteral("<cUF>99</cUF>"));
-    EXPECT_NE(validar(xml, QStringLiteral("PL_009_V4/nfe_v4.00.xsd")), QString());
+    EXPECT_NE(validarEsquema(xml, QStringLiteral("PL_009_V4/nfe_v4.00.xsd")), QString());
 }
 
 } // namespace

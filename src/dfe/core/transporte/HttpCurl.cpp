@@ -70,7 +70,18 @@ long versaoMinima(TSSLType tipo)
     return tipo == TSSLType::LT_TLSv1_3 ? CURL_SSLVERSION_TLSv1_3 : CURL_SSLVERSION_TLSv1_2;
 }
 
-QString textoDoCodigo(CURLcode codigo)
+// A refused server certificate: a chain that leads to no trusted authority, or a trusted certificate issued
+// to another name than the one in the address (libcurl checks the name itself after a good chain, and then
+// reports the unspecified code).
+QString textoCertificadoRecusado(long resultadoVerificacao)
+{
+    if (resultadoVerificacao == X509_V_ERR_UNSPECIFIED || resultadoVerificacao == X509_V_ERR_HOSTNAME_MISMATCH
+        || resultadoVerificacao == X509_V_ERR_IP_ADDRESS_MISMATCH)
+        return QStringLiteral("O nome do servidor no endereço não confere com o nome do seu certificado");
+    return QStringLiteral("Certificado raiz não é confiável pelo provedor de confiança");
+}
+
+QString textoDoCodigo(CURLcode codigo, long resultadoVerificacao)
 {
     switch (codigo) {
     case CURLE_OPERATION_TIMEDOUT:
@@ -85,7 +96,7 @@ QString textoDoCodigo(CURLcode codigo)
     case CURLE_GOT_NOTHING:
         return QStringLiteral("A conexão com o servidor foi redefinida");
     case CURLE_PEER_FAILED_VERIFICATION:
-        return QStringLiteral("Certificado raiz não é confiável pelo provedor de confiança");
+        return textoCertificadoRecusado(resultadoVerificacao);
     case CURLE_SSL_CONNECT_ERROR:
         return QStringLiteral("Erro relacionado ao Canal Seguro");
     case CURLE_SSL_CERTPROBLEM:
@@ -237,7 +248,9 @@ void TDFeHttpCurl::Execute()
         if (!DataResp.isEmpty())
             log(QStringLiteral("  Response Data: %1 bytes\r\n").arg(DataResp.size()) + QString::fromUtf8(DataResp));
         if (codigo != CURLE_OK) {
-            m_ultimoErro = QStringLiteral("Erro: %1 - %2").arg(int(codigo)).arg(textoDoCodigo(codigo));
+            long verificacao = X509_V_OK;
+            curl_easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verificacao);
+            m_ultimoErro = QStringLiteral("Erro: %1 - %2").arg(int(codigo)).arg(textoDoCodigo(codigo, verificacao));
             if (erro[0])
                 m_ultimoErro += QStringLiteral(" (") + QString::fromUtf8(erro).trimmed() + QLatin1Char(')');
             throw EDfxDFeException(QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3")

@@ -13,6 +13,7 @@
 #include "shared/documentos/ChecagemCliente.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/fiscal/CidadesCnae.h"
+#include "shared/forms/Componentes.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -21,6 +22,7 @@
 #include "shared/seguranca/JanelasAcesso.h"
 #include "shared/texto/Texto.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -263,7 +265,7 @@ TF_Clientes::TF_Clientes(QWidget* pai)
     grade->addWidget(C_Inform_Comple, 20, 1, 1, 4);
     auto* legenda = new QLabel(QStringLiteral(u"* Campos obrigatórios para NF-e"), basico);
     grade->addWidget(legenda, 21, 0, 1, 2);
-    Paginas->addTab(basico, QStringLiteral(u"Básico"));
+    Adiciona_Pagina_Rolavel(Paginas, basico, QStringLiteral(u"Básico"));
 
     auto* descontos = new QWidget;
     auto* layoutDescontos = new QVBoxLayout(descontos);
@@ -291,7 +293,7 @@ TF_Clientes::TF_Clientes(QWidget* pai)
     botao("BtnExcluirTodos", "Excluir todos", [this] { C_Descontos->setRowCount(0); });
     botoesDescontos->addStretch();
     layoutDescontos->addLayout(botoesDescontos);
-    Paginas->addTab(descontos, QStringLiteral("Descontos"));
+    Adiciona_Pagina_Rolavel(Paginas, descontos, QStringLiteral("Descontos"));
     static_cast<QFormLayout*>(GrupoCampos->layout())->addRow(Paginas);
 
     // The address found by the web search, edited before it is taken.
@@ -734,12 +736,16 @@ void TF_Clientes::SpeedButtonCodigoCidadeClick()
 {
     const QString codigo = QStringLiteral("CdsCidadesCODIGO_MUNICIPIO_NFE");
     const QString nome = QStringLiteral("CdsCidadesNOME_MUNICIPIO");
+    const QString uf = QStringLiteral("CdsCidadesUF_SIGLA");
     const RespostaConsulta r
-        = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_Cidades"), {}, { codigo, nome } });
+        = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_Cidades"), {}, { codigo, nome, uf } });
     m_cidadeEscolhida = r.resultado == ResultadoOK;
     if (m_cidadeEscolhida) {
         edit(QStringLiteral("C_Cidade"))->setText(r.campos.value(nome).toString());
         edit(QStringLiteral("C_CodigoCidade"))->setText(r.campos.value(codigo).toString());
+        // The city names its state: the user need not type it again.
+        if (const QString sigla = r.campos.value(uf).toString().trimmed(); !sigla.isEmpty())
+            edit(QStringLiteral("C_Estado"))->setText(sigla);
     }
     edit(QStringLiteral("C_Estado"))->setFocus();
 }
@@ -800,7 +806,7 @@ void TF_Clientes::BtnGravarClick()
     if (const auto aviso = Confere_Grupo_Cliente(r))
         return falhou(*aviso);
     if (!Endereco_Entrega_Igual(r)
-        && (Entrega_Igual_Sem_Pergunta()
+        && (Agilizar_Cadastro_Como_Delivery()
             || ExibeMsg(QStringLiteral(u"Pode gravar endereço de entrega como sendo igual ao endereço de cobrança?"),
                    QStringLiteral("CADASTRO DE CLIENTE"), MsgPergunta)
                 == RespSim))
@@ -826,6 +832,31 @@ void TF_Clientes::BtnGravarClick()
     Navegar(r.codigo.toLongLong());
     Paginas->setCurrentIndex(0);
     Codigo_Cliente_Retorno() = r.codigo;
+    enviarAoPedido();
+}
+
+// The client just saved goes to the order being typed, when the order screen is open: without a question
+// when the setting speeds up the register, else as the user answers; "Não" keeps the register open.
+void TF_Clientes::enviarAoPedido()
+{
+    QWidget* pedido = nullptr;
+    for (QWidget* janela : QApplication::topLevelWidgets()) {
+        if (janela != this && janela->objectName() == kTelaPedido && janela->isVisible())
+            pedido = janela;
+    }
+    if (!pedido)
+        return;
+    if (!Agilizar_Cadastro_Como_Delivery()
+        && ExibeMsg(QStringLiteral("Deseja enviar os dados cadastrais deste cliente para |o Pedido/Orçamento que "
+                                   "você está fazendo ?"),
+               QStringLiteral("DADOS DO CLIENTE"), MsgPergunta)
+            == RespNao) {
+        Codigo_Cliente_Retorno().clear();
+        return;
+    }
+    pedido->raise();
+    pedido->activateWindow();
+    close();
 }
 
 void TF_Clientes::BtnExcluirClick()

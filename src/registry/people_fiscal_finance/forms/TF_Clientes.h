@@ -91,6 +91,7 @@ private:
     void mudarPessoa();
     void carregarNavegacao();
     void habilitarDescontos(bool habilitar);
+    void enviarAoPedido();
     void preencherCnpj(const CamposCnpjCliente& campos, bool comFone2);
     // The provider's look-up of the CNPJ typed, the wait already shown: the fields filled, or the panel left
     // open to try again with the failure of that step.

@@ -341,7 +341,7 @@ void TF_Funcionarios::BtnGravarClick()
     definirTexto(QStringLiteral("C_Cod"), r.value(QStringLiteral("CODIGO")));
     definirEstado(EstadoCadastro::Navegando);
     HabilitaEdit(QStringLiteral("D"));
-    if (novo)
+    if (novo && usuario)
         ExibeMsg(QStringLiteral("A sua senha foi gravada como ") + r.value(QStringLiteral("CODIGO"))
                 + QStringLiteral(".|Recomenda-se que sua senha seja mudada.||Senha segura é aquela que só você "
                                  "conhece."),

@@ -149,7 +149,7 @@ TEST_F(Cliente, ChecagensDeCidadeGrupoEEntrega)
     EXPECT_FALSE(Endereco_Entrega_Igual(r));
     Copia_Endereco_Entrega(r);
     EXPECT_TRUE(Endereco_Entrega_Igual(r));
-    EXPECT_TRUE(Entrega_Igual_Sem_Pergunta()); // missing key
+    EXPECT_TRUE(Agilizar_Cadastro_Como_Delivery()); // missing key
 }
 
 TEST_F(Cliente, ExcluiAprovaBloqueiaEMudaPessoa)
@@ -166,13 +166,29 @@ TEST_F(Cliente, ExcluiAprovaBloqueiaEMudaPessoa)
     EXPECT_EQ(coluna(50, "PESSOA"), t("F"));
     EXPECT_EQ(coluna(50, "CGC_CPF"), t("529.982.247-25"));
     EXPECT_TRUE(Cliente_Padrao(t(" 1")));
-    // The complement row blocks the delete through its key: the failure rolls everything back.
-    EXPECT_THROW(Exclui_Cliente(r), std::exception);
-    EXPECT_EQ(coluna(50, "NOME"), t("EMPRESA ANTIGA"));
-    EXPECT_EQ(Consulta_Valor_SQL(t("select count(*) from DESCONTOS_GR_PR where CODIGO_CLIENTE = 50")).toInt(), 1);
-    executarSql({ "delete from CLI_COMPLE where CODIGO_CLIENTE = 50" });
+    // The complement row and the discounts go with the client, in one unit of work.
     Exclui_Cliente(r);
     EXPECT_TRUE(coluna(50, "NOME").isEmpty());
+    for (const char* tabela : { "CLI_COMPLE", "DESCONTOS_GR_PR" })
+        EXPECT_EQ(Consulta_Valor_SQL(t("select count(*) from %1 where CODIGO_CLIENTE = 50").arg(QLatin1String(tabela)))
+                      .toInt(),
+            0)
+            << tabela;
+}
+
+// A client other rows refer to (a sale) is not deleted: the failure rolls back the discounts and the
+// complement too.
+TEST_F(Cliente, ExclusaoRecusadaNaoApagaNadaDoCliente)
+{
+    executarSql({ "insert into CLI_COMPLE values (50, 'NOTA')", "insert into DESCONTOS_GR_PR values (50, 1, 3)",
+        "insert into VEN_BASIC (CHAVE_TABELA, FILIAL, TIPO_DOC, CODIGO_CLIENTE) values (9001, 1, 'PED', 50)" });
+    EXPECT_THROW(Exclui_Cliente(*Le_Cliente(50)), std::exception);
+    EXPECT_EQ(coluna(50, "NOME"), t("EMPRESA ANTIGA"));
+    for (const char* tabela : { "CLI_COMPLE", "DESCONTOS_GR_PR" })
+        EXPECT_EQ(Consulta_Valor_SQL(t("select count(*) from %1 where CODIGO_CLIENTE = 50").arg(QLatin1String(tabela)))
+                      .toInt(),
+            1)
+            << tabela;
 }
 
 // A loopback HTTP peer started by the test, answering each request with the body it was given (or never).

@@ -122,5 +122,37 @@ TEST_F(ConsultaCnpj, Falhas)
     }
 }
 
+// The answer fills a company's registration: plain HTTP only from this machine.
+TEST_F(ConsultaCnpj, EnderecoSoHttpsOuLocal)
+{
+    const struct {
+        QString url;
+        bool aceito;
+    } casos[] = {
+        { QStringLiteral("https://cnpj.exemplo.com.br/v1/"), true },
+        { QStringLiteral("http://localhost:8080/v1/"), true },
+        { QStringLiteral("http://[::1]:8080/v1/"), true },
+        { peer.base(), true },
+        { QStringLiteral("http://cnpj.exemplo.com.br/v1/"), false },
+        { QStringLiteral("http://10.0.0.5/v1/"), false },
+        { QStringLiteral("ftp://127.0.0.1/v1/"), false },
+        { QStringLiteral("cnpj.exemplo.com.br/v1/"), false },
+    };
+    for (const auto& c : casos) {
+        const QString sql = QStringLiteral("update CONFIG set CONTEUDO = '%1' where CHAVE_CONFIG = 9000").arg(c.url);
+        executarSql({ sql.toUtf8().constData() });
+        try {
+            EXPECT_EQ(Url_Consulta_CNPJ(), c.url);
+            EXPECT_TRUE(c.aceito) << c.url.toStdString();
+        } catch (const Erro& erro) {
+            EXPECT_FALSE(c.aceito) << erro.mensagem().toStdString();
+            EXPECT_TRUE(erro.mensagem().contains(QStringLiteral("https://"))) << erro.mensagem().toStdString();
+        }
+    }
+    const int antes = peer.pedidos;
+    EXPECT_THROW(TConsultaCNPJ().ConsultaCNPJ(QStringLiteral("11222333000181"), QStringLiteral("BRASILAPI")), Erro);
+    EXPECT_EQ(peer.pedidos, antes);
+}
+
 } // namespace
 } // namespace pellurix

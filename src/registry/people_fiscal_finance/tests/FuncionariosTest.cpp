@@ -104,13 +104,18 @@ TEST_F(Funcionarios, NovoUsuarioComissaoESenha)
     EXPECT_EQ(lidas[0].nomePlano, QStringLiteral("A VISTA"));
     EXPECT_EQ(Texto_Campo_Tela(Cadastro_Funcionarios().campos[22], QStringLiteral("-1")), QStringLiteral("S"));
 
-    // Without the logon answer no right is written.
+    // An employee who is no user gets neither the logon right nor a password: his code logs nobody on.
     RegistroCadastro outro = ficha();
     Grava_Funcionario(outro, true, false, {});
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select count(*) from ACESSOS where CODIGO_USUARIO = ?"),
-                  { outro.value(QStringLiteral("CODIGO")).toInt() })
+    const int semAcesso = outro.value(QStringLiteral("CODIGO")).toInt();
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select count(*) from ACESSOS where CODIGO_USUARIO = ?"), { semAcesso })
                   .toString(),
         QStringLiteral("0"));
+    EXPECT_TRUE(
+        Consulta_Valor_SQL(QStringLiteral("select coalesce(SENHA, '') from FUNCIONA where CODIGO = ?"), { semAcesso })
+            .toString()
+            .isEmpty());
+    EXPECT_FALSE(Localiza_Usuario_Por_Senha(QString::number(semAcesso)).has_value());
 }
 
 // The next code is already another user's password: the save fails as a whole without asking anybody while

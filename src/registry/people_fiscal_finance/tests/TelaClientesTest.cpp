@@ -2,12 +2,14 @@
 #include "registry/people_fiscal_finance/forms/PainelConsultaCnpj.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
 #include "registry/people_fiscal_finance/forms/TF_TermosTerceiros.h"
+#include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -169,6 +171,51 @@ TEST_F(TelaClientes, ConsultaDeCnpjPelaLista)
     tela.pnConsultaCNPJ->mostrarAguarde(99);
     capturar(tela, "aguarde");
     tela.pnConsultaCNPJ->fechar();
+}
+
+// A client saved while the order screen is open goes to it: with the setting "N" after the question (and
+// "Não" keeps the register open without a hand-back), otherwise at once; the register then closes.
+TEST_F(TelaClientes, ClienteGravadoVaiAoPedidoAberto)
+{
+    QDialog pedido;
+    pedido.setObjectName(kTelaPedido);
+    pedido.show();
+    const auto gravarNovo = [](TF_Clientes& tela, const char* nome) {
+        tela.BtnNovoClick();
+        tela.edit(t("C_Nome"))->setText(t(nome));
+        tela.edit(t("C_Endereco"))->setText(t("RUA 1"));
+        tela.edit(t("C_CodigoCidade"))->setText(t("5300108"));
+        tela.BtnGravarClick();
+    };
+    ASSERT_TRUE(ConfigGrava(t("PEDIDO-AGILIZAR_CAD_CLI_COMO_DELIVERY"), t("N"), t("N")));
+    {
+        TF_Clientes tela;
+        tela.show();
+        // The delivery address question comes first, then the hand-back.
+        mensagens().responder({ RespSim, RespNao });
+        gravarNovo(tela, "CLIENTE FICA");
+        EXPECT_EQ(mensagens().registros().last().titulo, t("DADOS DO CLIENTE"));
+        EXPECT_TRUE(tela.isVisible());
+        EXPECT_TRUE(Codigo_Cliente_Retorno().isEmpty());
+        mensagens().responder({ RespSim, RespSim });
+        gravarNovo(tela, "CLIENTE VAI");
+        EXPECT_FALSE(tela.isVisible());
+        EXPECT_EQ(Codigo_Cliente_Retorno(), tela.texto(t("C_Codigo")));
+    }
+    ASSERT_TRUE(ConfigGrava(t("PEDIDO-AGILIZAR_CAD_CLI_COMO_DELIVERY"), t("S"), t("N")));
+    {
+        TF_Clientes tela;
+        tela.show();
+        gravarNovo(tela, "CLIENTE DIRETO");
+        EXPECT_FALSE(tela.isVisible());
+        EXPECT_EQ(Codigo_Cliente_Retorno(), tela.texto(t("C_Codigo")));
+    }
+    // Without the order screen the register stays where it is.
+    pedido.hide();
+    TF_Clientes tela;
+    tela.show();
+    gravarNovo(tela, "CLIENTE SEM PEDIDO");
+    EXPECT_TRUE(tela.isVisible());
 }
 
 } // namespace

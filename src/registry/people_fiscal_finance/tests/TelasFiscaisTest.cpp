@@ -147,6 +147,8 @@ TEST_F(TelasFiscais, NaturezaNovaENaturezaDoSistema)
 
 TEST_F(TelasFiscais, CFOPNovoComPainelDeCodigosEGravacao)
 {
+    // The choice lists never depend on what the rows hold: rows without a taxation kind leave the list full.
+    executarSql({ "UPDATE NAT_OPER SET TIPO_TRIBUTACAO_NA_EMISSAO_NF = NULL" });
     TF_CFOP tela;
     tela.resize(900, 900);
     tela.show();
@@ -165,8 +167,9 @@ TEST_F(TelasFiscais, CFOPNovoComPainelDeCodigosEGravacao)
     tela.cbTipo->setCurrentIndex(0);
     tela.cbFinalidade->setCurrentIndex(tela.cbFinalidade->findText(t("VENDA")));
     tela.cbAplicacao->setCurrentIndex(tela.cbAplicacao->findText(t("REVENDA")));
-    tela.cbTipoTribNFe->addItem(t("ST"));
-    tela.cbTipoTribNFe->setCurrentIndex(tela.cbTipoTribNFe->findText(t("ST")));
+    for (QComboBox* lista : { tela.cbTipo, tela.cbFinalidade, tela.cbAplicacao, tela.cbTipoTribNFe })
+        EXPECT_GE(lista->count(), 2) << lista->objectName().toStdString();
+    tela.cbTipoTribNFe->setCurrentIndex(tela.cbTipoTribNFe->findText(t("SUBSTITUICAO_TRIBUTARIA")));
 
     // The code list: 10 then 00, in that order.
     mensagens().responder(RespOK);
@@ -189,7 +192,7 @@ TEST_F(TelasFiscais, CFOPNovoComPainelDeCodigosEGravacao)
         t("|10|00|"));
     EXPECT_EQ(Consulta_Valor_SQL(t("select TIPO_TRIBUTACAO_NA_EMISSAO_NF from NAT_OPER where CODIGO_NATUREZA = 5.405"))
                   .toString(),
-        t("|ST|"));
+        t("|SUBSTITUICAO_TRIBUTARIA|"));
     EXPECT_EQ(
         Consulta_Valor_SQL(t("select CFOP_RELACIONADO_EX from NAT_OPER where CODIGO_NATUREZA = 5.405")).toString(),
         t("9.999"));
@@ -254,7 +257,7 @@ TEST_F(TelasFiscais, ConsultaCFOPComFinalidadeFixada)
     executarSql({ "update NAT_OPER set MAIS_FILTROS = '|REVENDA|' where CODIGO_NATUREZA = 5.102" });
     TF_Cons_NatOper livre;
     livre.show();
-    EXPECT_EQ(livre.modelo().rowCount(), 4); // the demo CFOPs
+    EXPECT_EQ(livre.modelo().rowCount(), 5); // the demo CFOPs
     livre.findChild<QPushButton*>(t("btMaisFiltros"))->click();
     ASSERT_TRUE(livre.pnMaisFiltros->isVisible());
     ASSERT_EQ(livre.listMaisFiltros->count(), 1);

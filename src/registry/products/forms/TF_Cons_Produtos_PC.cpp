@@ -429,7 +429,8 @@ void TF_Cons_Produtos_PC::Filtra_Produtos(bool qualquerTamanho)
     pedido.estoque = static_cast<FiltroEstoque>(CB_Estoque->currentIndex());
     pedido.qualquerTamanho = qualquerTamanho;
     pedido.ordem = m_ordem;
-    if (!abrirLista(pedido, true)) {
+    // The whole list shown for an empty search found nothing in particular: no "found" is told then.
+    if (!abrirLista(pedido, true) || (pedido.texto.trimmed().isEmpty() && m_produtos->rowCount() > 0)) {
         Label_Nada_Encontrado->clear();
     } else if (m_produtos->rowCount() > 0) {
         Label_Nada_Encontrado->setStyleSheet(QStringLiteral("color: navy;"));

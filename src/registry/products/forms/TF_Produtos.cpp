@@ -19,6 +19,7 @@
 #include "shared/estoque/Orcamentos.h"
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/forms/AbasSkin.h"
+#include "shared/forms/Componentes.h"
 #include "shared/forms/TComboBox.h"
 #include "shared/forms/TF_CalcPVe.h"
 #include "shared/mensagens/Dialogos.h"
@@ -205,9 +206,9 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     auto* impostos = new QWidget;
     for (QWidget* pagina : { geral, obs, impostos })
         new QFormLayout(pagina);
-    Paginas->addTab(geral, QStringLiteral("G&eral"));
-    Paginas->addTab(obs, QStringLiteral("Obs, Sugestão..."));
-    Paginas->addTab(impostos, QStringLiteral("Impostos, Imagem"));
+    Adiciona_Pagina_Rolavel(Paginas, geral, QStringLiteral("G&eral"));
+    Adiciona_Pagina_Rolavel(Paginas, obs, QStringLiteral("Obs, Sugestão..."));
+    Adiciona_Pagina_Rolavel(Paginas, impostos, QStringLiteral("Impostos, Imagem"));
 
     C_Cod = campo("C_Cod", QStringLiteral("Código"), geral);
     C_Cod->setMaxLength(12);

@@ -2,6 +2,7 @@
 // cost, by branch, and the expenses of the invoice of the purchase chosen.
 #include "registry/products/ComprasProduto.h"
 #include "registry/products/forms/TF_Produtos.h"
+#include "shared/forms/Componentes.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/seguranca/Acesso.h"
 
@@ -67,7 +68,7 @@ void TF_Produtos::criarCompras()
     }
     rodape->addWidget(despesas, 1);
     caixa->addLayout(rodape);
-    Paginas->addTab(pagina, QStringLiteral("Últimas Compras"));
+    Adiciona_Pagina_Rolavel(Paginas, pagina, QStringLiteral("Últimas Compras"));
     // Only for users who may see purchases; nobody is asked to authorise it.
     const bool pode = Verifica_Acesso(QStringLiteral("CMP_CONS"), false);
     Paginas->setTabVisible(kAbaCompras, pode);

@@ -183,9 +183,13 @@ void TF_Produtos::C_CFOPExit(const QString& campo)
         return;
     auto* edit = qobject_cast<QLineEdit*>(m_controles.value(campo));
     edit->setText(edit->text().trimmed());
-    if (edit->text().size() > 5) {
+    // Two wrong CFOPs would send the focus back and forth for ever: the one told keeps it.
+    static bool conferindo = false;
+    if (edit->text().size() > 5 && !conferindo) {
+        conferindo = true;
         ExibeMsg(QStringLiteral("CFOP Inválido, informe novamente."), QStringLiteral("CFOP"), MsgInformacao);
         edit->setFocus();
+        conferindo = false;
     }
 }
 

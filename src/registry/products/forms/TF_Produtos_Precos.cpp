@@ -6,6 +6,7 @@
 #include "shared/consultas/Consultas.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/estoque/CalculoPreco.h"
+#include "shared/forms/Componentes.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
@@ -295,7 +296,7 @@ void TF_Produtos::criarComposicao()
     }
     botoes->addStretch();
     caixa->addLayout(botoes);
-    Paginas->addTab(pagina, QStringLiteral("Sub-Produtos"));
+    Adiciona_Pagina_Rolavel(Paginas, pagina, QStringLiteral("Sub-Produtos"));
     Paginas->setTabVisible(kAbaSubProdutos, false);
     connect(Paginas, &QTabWidget::currentChanged, this, [this, titulo](int aba) {
         if (aba == kAbaSubProdutos)

@@ -22,8 +22,8 @@ protected:
 
 TEST_F(ComandosProduto, CarregaOQueAGravacaoEscreveu)
 {
-    executarSql({ "INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', 'EXTERIOR')",
-        "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', 17)" });
+    executarSql(
+        { "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', 17)" });
     RegistroProduto produto = produtoNovoValido();
     produto.subProdutos = { { QStringLiteral("1"), Decimal(2) } };
     const auto validacao = Valida_Produto(produto, kModoInsercao);

@@ -80,11 +80,11 @@ TEST_F(ConsultaProdutosSql, CodigoDigitadoPedeIgualdadeEFiltrarPedeContem)
     pedido.opcao = Opcao::Codigo;
     pedido.texto = QStringLiteral("12");
     ConsultaSql consulta = Monta_Consulta_Produtos(pedido);
-    EXPECT_TRUE(consulta.sql.contains(QStringLiteral(" and (P.CODIGO = CAST(? AS VARCHAR(250))) ")));
+    EXPECT_TRUE(consulta.sql.contains(QStringLiteral(" and (P.CODIGO = ?) ")));
     EXPECT_EQ(consulta.valores.last().toString(), QStringLiteral("12"));
     pedido.qualquerTamanho = true;
     consulta = Monta_Consulta_Produtos(pedido);
-    EXPECT_TRUE(consulta.sql.contains(QStringLiteral(" and (P.CODIGO like CAST(? AS VARCHAR(250))) ")));
+    EXPECT_TRUE(consulta.sql.contains(QStringLiteral(" and (P.CODIGO like ?) ")));
     EXPECT_EQ(consulta.valores.last().toString(), QStringLiteral("%12%"));
     EXPECT_TRUE(consulta.sql.endsWith(QStringLiteral(" and (P.Desativado = 'N')  order by  P.NOME ")));
 

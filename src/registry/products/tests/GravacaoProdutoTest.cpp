@@ -17,11 +17,9 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
-        executarSql(
-            { "INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', 'VENDA PARA O EXTERIOR')",
-                "INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (3, 'ATACADO')",
-                "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', "
-                "17)" });
+        executarSql({ "INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (3, 'ATACADO')",
+            "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', "
+            "17)" });
     }
 
     // Validates and saves, as the form does.

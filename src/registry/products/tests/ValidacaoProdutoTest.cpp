@@ -17,8 +17,7 @@ protected:
     {
         BancoTeste::SetUp();
         executarSql({ "UPDATE PRODUTOS SET CODIGO_BARRA = '7891234567895', CODIGO_FABRICANTE = 'FAB-9' "
-                      "WHERE CODIGO = '000000002.75'",
-            "INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', 'VENDA PARA O EXTERIOR')" });
+                      "WHERE CODIGO = '000000002.75'" });
     }
 };
 

@@ -80,7 +80,11 @@ public:
         c.linhasPorPolegada = meia ? 8 : 6;
         c.fontePadrao = TamanhoPadrao::S17cpp;
         r = RelatorioTexto(c);
+        // Each blank company text leaves its header line out, on every page: one more item fits.
         m_capacidade = meia ? 21 : 31;
+        for (const QString* texto : { &d.nomeEmpresa, &d.nomeEmpresa2, &d.nomeEmpresa3, &d.endereco })
+            if (aparar(*texto).isEmpty())
+                ++m_capacidade;
     }
 
     RelatorioTexto compor()
@@ -92,7 +96,7 @@ public:
         else if (m_tipo == QLatin1String("REC"))
             r.titulo = QStringLiteral("Recibo");
         r.abrir();
-        m_paginas = std::max(1, static_cast<int>((p.itens.size() + m_capacidade - 1) / m_capacidade));
+        m_paginas = contaPaginas();
         int pagina = 1;
         for (;;) {
             cabecalho(pagina);
@@ -137,14 +141,10 @@ private:
         else
             linha(d.nomeDocumento + QStringLiteral(" Nr: ") + p.numero + QStringLiteral(" PG:") + paginas + data,
                 expandido, 6);
-        // A blank company text leaves its line out and gives the first page one more item.
+        // A blank company text leaves its line out (the page holds one more item).
         const auto textoEmpresa = [this](const QString& texto, const QString& impresso, const FonteTexto& f) {
-            if (aparar(texto).isEmpty()) {
-                if (!m_continua)
-                    ++m_capacidade;
-                return;
-            }
-            linha(impresso, f);
+            if (!aparar(texto).isEmpty())
+                linha(impresso, f);
         };
         textoEmpresa(d.nomeEmpresa, Centraliza_Espacos(primeiros(d.nomeEmpresa, 68), 68), expandido);
         textoEmpresa(d.nomeEmpresa2, Centraliza_Espacos(primeiros(d.nomeEmpresa2, 68), 68), expandido);
@@ -221,6 +221,33 @@ private:
 
     QString moeda(const Decimal& valor, int n) const { return direita(formatarComMascara(valor, d.mascaraMoeda), n); }
 
+    // The half-page description: name and unit; from 43 characters on it takes a second line.
+    static QString descricaoMeia(const ItemPedidoImpressao& item)
+    {
+        return primeiros(item.nomeProduto, 56) + QLatin1Char(' ') + largura(item.medida, 3);
+    }
+
+    int lugares(const ItemPedidoImpressao& item) const { return m_meia && descricaoMeia(item).size() >= 43 ? 2 : 1; }
+
+    // An item goes on the page while its lines fit; the first item of a page always does.
+    bool cabe(int usados, int lugaresItem) const { return usados == 0 || usados + lugaresItem <= m_capacidade; }
+
+    // The pages the items take, counted by the same rule that breaks them.
+    int contaPaginas() const
+    {
+        int paginas = 1;
+        int usados = 0;
+        for (const ItemPedidoImpressao& item : p.itens) {
+            const int n = lugares(item);
+            if (!cabe(usados, n)) {
+                ++paginas;
+                usados = 0;
+            }
+            usados += n;
+        }
+        return paginas;
+    }
+
     void itens()
     {
         m_inicioItens = m_linha;
@@ -229,12 +256,11 @@ private:
         while (m_proximo < p.itens.size()) {
             const ItemPedidoImpressao& item = p.itens.at(m_proximo);
             const QString qtde = formatarComMascara(item.qtde, d.formatoQtde);
+            if (!cabe(usados, lugares(item)))
+                break;
             if (m_meia) {
-                const QString descricao = primeiros(item.nomeProduto, 56) + QLatin1Char(' ') + largura(item.medida, 3);
-                const bool duasLinhas = descricao.size() >= 43;
-                const int lugares = duasLinhas ? 2 : 1;
-                if (usados + lugares > m_capacidade && usados > 0)
-                    break;
+                const QString descricao = descricaoMeia(item);
+                const bool duasLinhas = lugares(item) == 2;
                 usados += 1;
                 const QString texto = Completa_Zeros_Esquerda(QString::number(item.ordem), 2) + QLatin1Char('|')
                     + Formata_Codigo_Produto_7(item.codigoProduto) + QLatin1Char('|') + direita(qtde, 8)
@@ -248,8 +274,6 @@ private:
                         usados == m_capacidade ? kNormal : kSublinhado);
                 }
             } else {
-                if (usados >= m_capacidade)
-                    break;
                 ++usados;
                 const QString texto = Completa_Zeros_Esquerda(QString::number(item.ordem), 3) + QStringLiteral(" | ")
                     + QLatin1Char('0') + Formata_Codigo_Produto_7(item.codigoProduto) + QStringLiteral(" | ")

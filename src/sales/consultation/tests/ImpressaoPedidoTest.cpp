@@ -93,13 +93,19 @@ protected:
         executarSql({ liquido.c_str() });
     }
 
-    RelatorioTexto compor(const QString& pagina)
+    // `cabecalhoCompleto`: all four company texts filled, so no item takes their place.
+    RelatorioTexto compor(const QString& pagina, bool cabecalhoCompleto = false)
     {
         TIDDocVenda id = Identifica_Documento_Chave(9301);
         std::optional<PedidoImpressao> p = Carrega_Pedido(id, {});
         EXPECT_TRUE(p.has_value());
         DadosModoTexto d;
         d.nomeEmpresa = QStringLiteral("LOJA MODELO");
+        if (cabecalhoCompleto) {
+            d.nomeEmpresa2 = QStringLiteral("MATERIAIS DE CONSTRUCAO");
+            d.nomeEmpresa3 = QStringLiteral("CNPJ 12.345.678/0001-95");
+            d.endereco = QStringLiteral("QD 1 LOJA 2 - BRASILIA DF");
+        }
         d.nomeDocumento = QStringLiteral("PEDIDO");
         d.dataEmissao = QStringLiteral("05/03/2026");
         d.horaEmissao = QStringLiteral("14:30:00");
@@ -192,6 +198,27 @@ TEST_F(ImpressaoPedido, MeiaPaginaEmTextoComContinuacao)
     const QMap<int, QString> p2 = linhasDaPagina(duas.paginas().at(1));
     EXPECT_TRUE(p2.value(2).contains(QStringLiteral("PG: 02/02")));
     EXPECT_TRUE(p2.value(37).contains(QStringLiteral("Sub-total (=):   75,00")));
+}
+
+TEST_F(ImpressaoPedido, PaginasContadasPelaCapacidadeReal)
+{
+    // 22 items, item 3 on two lines: 23 places, and the three blank company texts make room for 24.
+    itens(22);
+    const RelatorioTexto uma = compor(QStringLiteral("PAGINA_MEIA"));
+    ASSERT_EQ(uma.paginas().size(), 1);
+    EXPECT_TRUE(linhasDaPagina(uma.paginas().at(0)).value(2).contains(QStringLiteral("PG: 01/01")));
+
+    // With the whole heading, 21 items and the two-line one take 22 of the 21 places: two pages.
+    executarSql({ "DELETE FROM VEN_ITENS WHERE CHAVE_TABELA = 9301 AND ORDEM > 21" });
+    const RelatorioTexto duas = compor(QStringLiteral("PAGINA_MEIA"), true);
+    ASSERT_EQ(duas.paginas().size(), 2);
+    EXPECT_TRUE(linhasDaPagina(duas.paginas().at(0)).value(2).contains(QStringLiteral("PG: 01/02")));
+    EXPECT_TRUE(linhasDaPagina(duas.paginas().at(1)).value(2).contains(QStringLiteral("PG: 02/02")));
+
+    // The full page holds one line per item: 31 with the whole heading.
+    const RelatorioTexto inteira = compor(QStringLiteral("PAGINA_INTEIRA"), true);
+    ASSERT_EQ(inteira.paginas().size(), 1);
+    EXPECT_TRUE(linhasDaPagina(inteira.paginas().at(0)).value(2).contains(QStringLiteral("PG:01/01")));
 }
 
 TEST_F(ImpressaoPedido, PaginaInteiraEmTexto)

@@ -1,5 +1,7 @@
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
 #include "shared/impressao/ImpressaoCorrente.h"
+#include "shared/impressao/ui/DocumentosCredito.h"
+#include "shared/impressao/ui/RelatorioBandas.h"
 #include "shared/impressoras/Impressoras.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -260,6 +262,24 @@ TEST_F(RelatorioPedido, SemImpressoraGraficaNadaSai)
     mensagens().responder(RespOK);
     EXPECT_FALSE(Imprime_Pedido_Grafico(9401, QStringLiteral("PDF")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Nenhuma impressora preferencial foi definida")));
+    // A preview needs no printer: both pages reach the screen, without a word about printers.
+    struct Tela : SaidaRelatorioGrafico {
+        explicit Tela(QStringList& t)
+            : titulos(t)
+        {
+        }
+        void visualizar(const RelatorioBandas& r) override { titulos << r.titulo; }
+        bool imprimir(const RelatorioBandas&) override { return false; }
+        QStringList& titulos;
+    };
+    QStringList mostrados;
+    definirSaidaRelatorioGrafico(std::make_unique<Tela>(mostrados));
+    mensagens().limpar();
+    EXPECT_TRUE(Imprime_Pedido_Grafico(9401, QStringLiteral("TELA")));
+    EXPECT_TRUE(Imprime_Pedido_MeiaPagina(9401, QStringLiteral("TELA")));
+    definirSaidaRelatorioGrafico(nullptr);
+    EXPECT_EQ(mostrados.size(), 2);
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("impressora")));
     // The layout chooser answers a path: its file name decides; another layout exports nothing.
     definirFonteImpressoras(std::make_unique<UmaImpressora>());
     impressaoCorrente().sArquivoLayoutImpressao = QStringLiteral("C:\\Pellurix\\Dados\\A-PAGINA_INTEIRA_A4.LAY");

@@ -53,9 +53,10 @@ QString caminhoDados(const QString& arquivo)
     return plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Dados\\") + arquivo);
 }
 
-bool impressoraGraficaDefinida()
+// A preview on the screen needs no printer: a new installation has none set up yet.
+bool impressoraGraficaDefinida(const QString& alvo)
 {
-    if (!Retorna_Impressora_Grafica().isEmpty())
+    if (alvo.trimmed().toUpper() == QLatin1String("TELA") || !Retorna_Impressora_Grafica().isEmpty())
         return true;
     ExibeMsg(QStringLiteral("Nenhuma impressora preferencial foi definida, por favor selecione uma impressora!"),
         QStringLiteral("Configuração do Sistema"), MsgInformacao);
@@ -114,7 +115,7 @@ void definirEscolhaModoMeiaPagina(std::function<int()> escolha)
 bool Imprime_Pedido_Grafico(int chave, const QString& alvo, QString* arquivoGerado)
 {
     const std::optional<PedidoImpressao> p = carregar(chave);
-    if (!p || !impressoraGraficaDefinida())
+    if (!p || !impressoraGraficaDefinida(alvo))
         return false;
     TextosPedidoGrafico t;
     textosComuns(t, *p);
@@ -142,7 +143,7 @@ bool Imprime_Pedido_Grafico(int chave, const QString& alvo, QString* arquivoGera
 bool Imprime_Pedido_MeiaPagina(int chave, const QString& alvo, QString* arquivoGerado)
 {
     const std::optional<PedidoImpressao> p = carregar(chave);
-    if (!p || !impressoraGraficaDefinida())
+    if (!p || !impressoraGraficaDefinida(alvo))
         return false;
     const bool duasVias
         = impressaoCorrente().sArquivoLayoutImpressao.toUpper().contains(QLatin1String("MEIA_PAGINA_2_VIAS"));

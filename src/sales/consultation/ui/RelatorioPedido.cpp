@@ -4,6 +4,8 @@
 #include "shared/texto/Texto.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <algorithm>
 
 namespace pellurix {
 
@@ -39,6 +41,19 @@ qreal alturaTexto(qreal pontos)
 Banda& texto(Banda& b, qreal x, qreal y, qreal largura, const QString& t, const QFont& f, Qt::Alignment a = kEsquerda)
 {
     return b.texto(QRectF(x, y, largura, alturaTexto(f.pointSizeF())), t, f, a);
+}
+
+// A text that must be read whole (a product code): its font shrinks until it fits the column. Widths are
+// measured at a pixel size, which does not depend on the screen's resolution, and scaled to points.
+Banda& textoInteiro(Banda& b, qreal x, qreal y, qreal largura, const QString& t, const QFont& f)
+{
+    QFont medida = f;
+    medida.setPixelSize(100);
+    const qreal porPonto = QFontMetricsF(medida).horizontalAdvance(t) / 100.0 * 25.4 / 72.0; // mm per point
+    QFont cabe = f;
+    if (porPonto > 0 && porPonto * f.pointSizeF() > largura * 0.95)
+        cabe.setPointSizeF(std::max<qreal>(4.0, largura * 0.95 / porPonto));
+    return texto(b, x, y, largura, t, cabe);
 }
 
 QString dinheiro(const Decimal& v, const QString& mascara)
@@ -134,7 +149,7 @@ Banda itemInteira(const ItemPedidoImpressao& item, const TextosPedidoGrafico& t)
     b.altura = 4.5;
     const QFont f8 = arial(8);
     texto(b, 2.1, 0.4, 5.3, Completa_Zeros_Esquerda(QString::number(item.ordem), 3), f8);
-    texto(b, 9.0, 0.4, 18.8, item.codigoProduto, f8);
+    textoInteiro(b, 9.0, 0.4, 18.8, item.codigoProduto, f8);
     texto(b, 28.8, 0.4, 14.6, formatarComMascara(item.qtde, positivo(t.formatoQtde)), f8, kDireita);
     texto(b, 44.5, 0.4, 7.1, item.medida, f8);
     texto(b, 53.4, 0.4, 105.3, item.nomeProduto, f8);
@@ -290,7 +305,7 @@ Banda itemMeia(const LinhaMeia& l, const TextosPedidoGrafico& t)
     const QString qtde = formatarComMascara(l.item.qtde, l.total ? QStringLiteral("#,0.###") : positivo(t.formatoQtde));
     if (!l.total)
         texto(b, 0.0, 0.4, 4.5, Completa_Zeros_Esquerda(QString::number(l.item.ordem), 2), f9);
-    texto(b, 4.5, 0.4, 21.4, l.item.codigoProduto, l.total ? arial(9, true) : f9);
+    textoInteiro(b, 4.5, 0.4, 21.4, l.item.codigoProduto, l.total ? arial(9, true) : f9);
     texto(b, 25.9, 0.4, 14.0, qtde, f9, kDireita);
     if (l.total)
         return b;

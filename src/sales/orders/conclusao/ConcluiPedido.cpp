@@ -1,6 +1,7 @@
 #include "sales/orders/conclusao/ConcluiPedido.h"
 
 #include "platform/Relogio.h"
+#include "sales/orders/ClienteBloqueado.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/LimiteCredito.h"
 #include "sales/orders/RecuperacaoPedido.h"
@@ -8,6 +9,7 @@
 #include "sales/orders/fechamento/EditorPlanos.h"
 #include "sales/orders/fechamento/PagamentosPedido.h"
 #include "sales/orders/fechamento/Parcelas.h"
+#include "sales/orders/fechamento/TotaisFechamento.h"
 #include "sales/orders/fechamento/VerificaPlanos.h"
 #include "sales/orders/gravacao/GravaDocumento.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
@@ -20,6 +22,7 @@
 #include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/numeros/Numeros.h"
 
 namespace pellurix {
 
@@ -245,6 +248,11 @@ bool VerificaConclusao(DocumentoPedido& d, QString* foco)
     if (!d.temItens())
         return recusa(QStringLiteral("Você deve informar pelo menos um ítem|para que o documento seja concluído !"),
             QStringLiteral("CRIAR NOVO DOCUMENTO"));
+    // The one-click payments conclude from the items tab: the blocked client is refused here too.
+    if (!Libera_Cliente_Bloqueado(d)) {
+        focar("C_CodigoClienteB");
+        return false;
+    }
     for (const ItemPedido& item : d.TabItens) {
         if (item.tributos.CFOP_ITENS.trimmed().replace(QLatin1Char('.'), QLatin1Char(',')) == QLatin1String("5,933")
             && Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-RAMO_SERVICO"),
@@ -259,6 +267,11 @@ bool VerificaConclusao(DocumentoPedido& d, QString* foco)
     }
     // Lines without a plan or without a value are not payments.
     d.TabPlanos.removeIf([](const PlanoPedido& linha) { return linha.CODIGO == 0 || linha.VR_LIQ.isZero(); });
+    // A negative surcharge would be spread as a negative expense onto the last item.
+    if (!Valida_Valor_Nao_Negativo(QStringLiteral("Acréscimo"), f.C_AcresVr)) {
+        focar("C_AcresVr");
+        return false;
+    }
     if (f.C_TotalLiq <= Decimal())
         return recusaEm("C_DescPerc", QStringLiteral("Total Líquido nao pode ser zero ou negativo !"),
             QStringLiteral("TOTAL LÍQUIDO"), MsgErro);
@@ -280,7 +293,7 @@ bool VerificaConclusao(DocumentoPedido& d, QString* foco)
     for (const PlanoPedido& p : d.TabPlanos)
         linhas << LinhaPagamento { p.ORDEM, p.CODIGO, p.NOME, p.VCTO, p.VR_LIQ, {} };
     const QString diferenca = VerificaTotalPlanos(
-        f.C_TotalLiq, f.C_VrTroco, config("EMPRESA-UF") == QLatin1String("DF"), linhas, Casas_Decimais_Moeda());
+        f.C_TotalLiq, f.C_VrTroco, config("EMPRESA-UF") == QLatin1String("DF"), linhas, kCasasDinheiro);
     focar("C_CodigoPlano");
     if (!diferenca.isEmpty())
         return recusa(diferenca, QStringLiteral("ERRO TOTAIS PLANOS / Total Líquido Documento"));

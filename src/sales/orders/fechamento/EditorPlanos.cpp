@@ -152,7 +152,7 @@ Decimal TotalPlanos(const DocumentoPedido& d)
     Decimal soma;
     for (const PlanoPedido& linha : d.TabPlanos)
         soma += linha.VR_LIQ;
-    return arredondaMoeda(soma, Casas_Decimais_Moeda());
+    return arredondaMoeda(soma, kCasasDinheiro);
 }
 
 bool TabPlanosVazio(const DocumentoPedido& d)
@@ -284,7 +284,7 @@ QString InsereAlteraPlano(DocumentoPedido& d)
     alterada->CODIGO = codigo;
     alterada->NOME = nome;
     alterada->VCTO = vencimento;
-    alterada->VR_LIQ = f.C_ValorLiqPlano;
+    alterada->VR_LIQ = arredondaMoeda(f.C_ValorLiqPlano, kCasasDinheiro);
     renumeraMantendo(d, alterada);
     PreparaParaNovoPlanoPgto(d);
     return {};
@@ -345,7 +345,7 @@ bool BtnGerar_ParcelasClick(DocumentoPedido& d)
 {
     FechamentoPedido& f = d.fechamento;
     f.C_CodigoPlano.clear();
-    const int casas = Casas_Decimais_Moeda();
+    const int casas = kCasasDinheiro;
     PreenchimentoParcelas pre;
     pre.total = formatarComMascara(f.C_TotalLiq, QStringLiteral("0.00"));
     int parcelas = 0;
@@ -383,18 +383,24 @@ bool BtnGerar_ParcelasClick(DocumentoPedido& d)
     p.dias = resto.mid(mais + 1, chapeu - mais - 1).trimmed().toInt();
     p.planoEntrada = resto.mid(chapeu + 1, asterisco - chapeu - 1).trimmed().toInt();
     p.inicio = dataDoTexto(resto.mid(asterisco + 1, hifen - asterisco - 1));
-    // The down payment comes with a decimal point, exact to four places.
-    p.entrada = Decimal::parse(resto.mid(hifen + 1).trimmed())
-                    .value_or(Decimal())
-                    .arredondado(4, Arredondamento::MeioParaCima);
+    // The down payment comes with a decimal point; it is money like the instalments.
+    p.entrada = arredondaMoeda(Decimal::parse(resto.mid(hifen + 1).trimmed()).value_or(Decimal()), casas);
     p.hoje = plataforma::hoje();
     if (!p.inicio.isValid())
         p.inicio = p.hoje;
     p.dataDocumento = dataDocumento(d);
     p.totalLiquido = f.C_TotalLiq;
     p.casasMoeda = casas;
-    if (p.quantidade <= 0)
+    if (p.quantidade <= 0 || (p.modo == ModoVencimento::TodoDia && (p.dias < 1 || p.dias > 31)))
         return false;
+    if (!PodeDividirEmParcelas(p.totalLiquido - p.entrada, p.quantidade, casas)) {
+        ExibeMsg(QStringLiteral("Não é possível dividir R$ ")
+                + formatarComMascara(p.totalLiquido - p.entrada, QStringLiteral(",##0.00")) + QStringLiteral(" em ")
+                + QString::number(p.quantidade)
+                + QStringLiteral(" parcelas: cada parcela tem que ser de pelo menos R$ 0,01."),
+            QStringLiteral("GERAR PARCELAS"), MsgErro);
+        return false;
+    }
     QString pergunta = QStringLiteral("Deseja gerar ") + QString::number(p.quantidade)
         + (p.quantidade < 2 ? QStringLiteral(" parcela") : QStringLiteral(" parcelas"));
     if (p.entrada > Decimal())
@@ -427,13 +433,18 @@ void TabSheet_FechamentoEnter(DocumentoPedido& d)
             const int codigo = d.TabPlanos.first().CODIGO;
             const bool mesmoPlano = std::all_of(d.TabPlanos.begin(), d.TabPlanos.end(),
                 [codigo](const PlanoPedido& linha) { return linha.CODIGO == codigo; });
-            if (mesmoPlano) {
-                const QList<Decimal> valores
-                    = DivideEmParcelas(f.C_TotalLiq, int(d.TabPlanos.size()), Casas_Decimais_Moeda());
-                for (int i = 0; i < d.TabPlanos.size(); ++i)
-                    d.TabPlanos[i].VR_LIQ = valores[i];
-            }
+            // A total too small for the lines is left to the total check of the conclusion.
+            const QList<Decimal> valores = mesmoPlano
+                ? DivideEmParcelas(f.C_TotalLiq, int(d.TabPlanos.size()), kCasasDinheiro)
+                : QList<Decimal> {};
+            for (int i = 0; i < valores.size(); ++i)
+                d.TabPlanos[i].VR_LIQ = valores[i];
         }
+    } else if (!TabPlanosVazio(d)) {
+        // Back from the items of a new document: the totals and the automatic cash line follow what the
+        // items hold now, never what the tab showed when it was left.
+        CalculaTotaisFechamento(d);
+        Insere_Ou_Altera_Plano(d, TipoPagamento::Dinheiro, f.C_VrDinheiro, plataforma::hoje());
     }
     if (TabPlanosVazio(d)) {
         CalculaTotaisFechamento(d);
@@ -488,6 +499,9 @@ bool SaidaCampoTotal(DocumentoPedido& d, CampoTotal campo)
 {
     FechamentoPedido& f = d.fechamento;
     if (campo == CampoTotal::VrFrete && !Valida_Valor_Nao_Negativo(QStringLiteral("Frete"), f.C_VrFrete))
+        return false;
+    // A negative surcharge would be spread as a negative expense onto the last item.
+    if (campo == CampoTotal::AcresVr && !Valida_Valor_Nao_Negativo(QStringLiteral("Acréscimo"), f.C_AcresVr))
         return false;
     CalculaTotaisFechamento(d, campo == CampoTotal::DescVr && !f.C_VrTroco.isZero());
     Insere_Ou_Altera_Plano(d, TipoPagamento::Dinheiro, f.C_VrDinheiro, plataforma::hoje());

@@ -57,8 +57,8 @@ bool RegistraPlanoPendente(DocumentoPedido& documento);
 // in place of the lines. False when nothing was generated.
 bool BtnGerar_ParcelasClick(DocumentoPedido& documento);
 
-// TabSheet_FechamentoEnter: the totals recomputed (a saved document's lines of one plan re-split), and
-// the automatic cash line when there is no line.
+// TabSheet_FechamentoEnter: the totals recomputed (a saved document's lines of one plan re-split; a new
+// document's automatic cash line given the new total), and the automatic cash line when there is no line.
 void TabSheet_FechamentoEnter(DocumentoPedido& documento);
 // The payment modes: express empties the lines and puts the rest in cash; detailed zeroes the value
 // fields and opens the automatic cash line for alteration when it is the only line and pays the whole

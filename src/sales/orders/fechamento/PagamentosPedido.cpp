@@ -7,6 +7,7 @@
 #include "shared/data/ValoresSql.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace pellurix {
 
@@ -78,9 +79,26 @@ int planoPadraoNatureza(const QString& natureza)
         .toInt();
 }
 
-void CalculaTotaisFechamento(DocumentoPedido& d, bool manterDinheiro)
+namespace {
+// The kind of automatic line a plan's nature stands for, when it stands for one.
+std::optional<TipoPagamento> tipoDaNatureza(const QString& natureza)
 {
-    FechamentoPedido& f = d.fechamento;
+    for (const TipoPagamento tipo : { TipoPagamento::CartaoCred, TipoPagamento::CartaoDeb, TipoPagamento::Pix,
+             TipoPagamento::Cheque, TipoPagamento::Prazo, TipoPagamento::Dinheiro })
+        if (naturezaPagamento(tipo) == natureza)
+            return tipo;
+    return std::nullopt;
+}
+
+bool trocoNaLinhaDeDinheiro()
+{
+    return Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Empresa-UF"), false).trimmed()
+        == QLatin1String("DF");
+}
+
+TotaisFechamento calcula(const DocumentoPedido& d, bool manterDinheiro)
+{
+    const FechamentoPedido& f = d.fechamento;
     QList<Decimal> totais;
     for (const ItemPedido& item : d.TabItens)
         totais << item.VR_TOTAL;
@@ -92,12 +110,73 @@ void CalculaTotaisFechamento(DocumentoPedido& d, bool manterDinheiro)
     e.frete = f.C_VrFrete;
     e.pagamentos = { f.C_VrCartao_Cred, f.C_VrCartao_Deb, f.C_VrPIX, f.C_VrPrazo, f.C_VrCheque, f.C_VrDinheiro };
     e.manterDinheiro = manterDinheiro;
-    const TotaisFechamento t = CalculaTotaisFechamento(e);
+    return CalculaTotaisFechamento(e);
+}
+} // namespace
+
+void CalculaTotaisFechamento(DocumentoPedido& d, bool manterDinheiro)
+{
+    FechamentoPedido& f = d.fechamento;
+    // Typed amounts are money: the field shows cents, so it holds cents.
+    for (Decimal* valor : { &f.C_DescVr, &f.C_AcresVr, &f.C_VrFrete, &f.C_VrPrazo, &f.C_VrCheque, &f.C_VrCartao_Cred,
+             &f.C_VrCartao_Deb, &f.C_VrPIX, &f.C_VrDinheiro })
+        *valor = arredondaMoeda(*valor, kCasasDinheiro);
+    TotaisFechamento t = calcula(d, manterDinheiro);
+    // A saved express document paid by one line: that line's payment follows the net total (less what the
+    // other fields pay), so a new discount changes the payment instead of leaving change on a card or PIX.
+    std::optional<TipoPagamento> unica;
+    if (d.Operacao == OperacaoDocumento::Alterando && f.sModoPagamento == QLatin1String("EXPRESSA")
+        && d.TabPlanos.size() == 1)
+        unica = tipoDaNatureza(naturezaDoPlano(d.TabPlanos.first().CODIGO));
+    if (unica && *unica != TipoPagamento::Dinheiro) {
+        Decimal& campo = campoPagamento(f, *unica);
+        Decimal outros = t.pagamentos.outros() - campo;
+        if (manterDinheiro)
+            outros += f.C_VrDinheiro;
+        const Decimal resto = t.totalLiquido - outros;
+        campo = resto.negativo() ? Decimal() : resto;
+        t = calcula(d, manterDinheiro);
+    }
     f.C_TotalProd = t.totalProdutos;
     f.C_SubTotal = t.subTotal;
     f.C_TotalLiq = t.totalLiquido;
     f.C_VrDinheiro = t.pagamentos.dinheiro;
     f.C_VrTroco = t.troco;
+    if (unica) {
+        // The line keeps its plan and due date (a card plan names its administrator); only its value follows.
+        const bool dinheiro = *unica == TipoPagamento::Dinheiro;
+        Decimal valor = dinheiro ? f.C_VrDinheiro : campoPagamento(f, *unica);
+        if (dinheiro && trocoNaLinhaDeDinheiro())
+            valor -= f.C_VrTroco;
+        if (valor > Decimal())
+            d.TabPlanos.first().VR_LIQ = valor;
+        else
+            d.TabPlanos.clear();
+    }
+}
+
+void PreenchePagamentosDasLinhas(DocumentoPedido& d)
+{
+    FechamentoPedido& f = d.fechamento;
+    const std::pair<const char*, Decimal*> campos[] = {
+        { "|BOLETO|ACUMULATIVO|CARNE|PROMISSORIA|", &f.C_VrPrazo },
+        { "|CHEQUE|CHEQ PRE|CHEQ VISTA|CHQ C/CONS.|", &f.C_VrCheque },
+        { "|CARTAO CRE|", &f.C_VrCartao_Cred },
+        { "|CARTAO DEB|", &f.C_VrCartao_Deb },
+        { "|PIX|", &f.C_VrPIX },
+        { "|DINHEIRO|", &f.C_VrDinheiro },
+    };
+    for (const auto& [lista, campo] : campos)
+        *campo = Decimal();
+    for (const PlanoPedido& plano : std::as_const(d.TabPlanos)) {
+        const QString natureza = QLatin1Char('|') + naturezaDoPlano(plano.CODIGO).toUpper() + QLatin1Char('|');
+        for (const auto& [lista, campo] : campos) {
+            if (QString::fromLatin1(lista).contains(natureza)) {
+                *campo += plano.VR_LIQ;
+                break;
+            }
+        }
+    }
 }
 
 bool InserePlanoAuto_EXPRESSA(
@@ -143,8 +222,7 @@ bool Insere_Ou_Altera_Plano(DocumentoPedido& d, TipoPagamento tipo, const Decima
             d.TabPlanos.first().VR_LIQ = f.C_TotalLiq;
         return true;
     }
-    const bool troco = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Empresa-UF"), false).trimmed()
-        == QLatin1String("DF");
+    const bool troco = trocoNaLinhaDeDinheiro();
     if (d.TabPlanos.isEmpty() && tipo == TipoPagamento::Dinheiro)
         return InserePlanoAuto_EXPRESSA(d, TipoPagamento::Dinheiro, troco, valor, hoje);
     if (!InserePlanoAuto_EXPRESSA(d, tipo, troco, valor, hoje))

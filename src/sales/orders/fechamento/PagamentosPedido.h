@@ -28,6 +28,10 @@ int planoPadraoNatureza(const QString& natureza);
 // (kept when `manterDinheiro`), change.
 void CalculaTotaisFechamento(DocumentoPedido& documento, bool manterDinheiro = false);
 
+// The payment fields of a saved express document, refilled from its lines by the nature of each line's
+// plan (credit natures on account, cheques on cheque, cards, PIX, cash), the rest zeroed.
+void PreenchePagamentosDasLinhas(DocumentoPedido& documento);
+
 // One automatic line of the kind (InserePlanoAuto_EXPRESSA): value 0 removes the kind's line; otherwise
 // the kind's line is changed or added with the lowest plan of its nature, due today (on account: in 30
 // days). Cash with `considerarTroco` stores cash less change. False when no plan has the nature (the

@@ -2,6 +2,8 @@
 
 #include "sales/orders/fechamento/TotaisFechamento.h"
 
+#include <algorithm>
+
 namespace pellurix {
 
 namespace {
@@ -10,20 +12,38 @@ namespace {
 QDate diaDoMes(const QDate& primeiro, int meses, int dia)
 {
     const QDate mes = QDate(primeiro.year(), primeiro.month(), 1).addMonths(meses);
-    return QDate(mes.year(), mes.month(), std::min(dia, mes.daysInMonth()));
+    return QDate(mes.year(), mes.month(), std::clamp(dia, 1, mes.daysInMonth()));
 }
 } // namespace
 
 QList<Decimal> DivideEmParcelas(const Decimal& total, int partes, int casasMoeda)
 {
     QList<Decimal> valores;
-    if (partes <= 0)
+    if (!PodeDividirEmParcelas(total, partes, casasMoeda))
         return valores;
+    const Decimal unidade = Decimal::fromUnidades(1, casasMoeda);
     const Decimal parte = total.dividido(Decimal(partes), casasMoeda, Arredondamento::MeioParaCima);
-    valores.append(parte + (total - parte * Decimal(partes)));
-    for (int i = 1; i < partes; ++i)
-        valores.append(parte);
+    // What rounding left over (at most half a unit per part) goes one unit at a time from the first
+    // part on, so no part can fall to zero or below however many parts there are.
+    Decimal resto = total - parte * Decimal(partes);
+    for (int i = 0; i < partes; ++i) {
+        Decimal valor = parte;
+        if (resto > Decimal()) {
+            valor += unidade;
+            resto -= unidade;
+        } else if (resto.negativo()) {
+            valor -= unidade;
+            resto += unidade;
+        }
+        valores.append(valor);
+    }
     return valores;
+}
+
+bool PodeDividirEmParcelas(const Decimal& total, int partes, int casasMoeda)
+{
+    return partes > 0 && total.arredondado(casasMoeda, Arredondamento::MeioParaCima) == total
+        && total >= Decimal(partes) * Decimal::fromUnidades(1, casasMoeda);
 }
 
 QList<LinhaPagamento> GeraParcelas(const PedidoParcelas& p)
@@ -33,6 +53,8 @@ QList<LinhaPagamento> GeraParcelas(const PedidoParcelas& p)
     if (comEntrada)
         linhas.append({ 0, p.planoEntrada, {}, p.hoje, p.entrada, QLatin1Char('E') });
     const QList<Decimal> valores = DivideEmParcelas(p.totalLiquido - p.entrada, p.quantidade, p.casasMoeda);
+    if (valores.isEmpty())
+        return {};
     const QDate inicio = p.inicio.isValid() ? p.inicio : p.hoje;
     QDate base = p.dataDocumento;
     if (p.modo == ModoVencimento::ACadaDias && inicio >= p.dataDocumento)

@@ -6,6 +6,13 @@ namespace {
 // Places kept by quotients that are stored later (8 places in VEN_ITENS) or multiplied again.
 constexpr int kCasasQuociente = 12;
 const Decimal kCem(100);
+
+// The percentage's share of the products total, in money.
+Decimal descontoDoPercentual(const Decimal& totalProdutos, const Decimal& descPerc)
+{
+    return arredondaMoeda(
+        (descPerc * totalProdutos).dividido(kCem, kCasasQuociente, Arredondamento::MeioParaCima), kCasasDinheiro);
+}
 } // namespace
 
 Decimal arredondaMoeda(const Decimal& valor, int casasMoeda)
@@ -31,9 +38,7 @@ TotaisFechamento CalculaTotaisFechamento(const EntradaFechamento& e)
 {
     TotaisFechamento t;
     t.totalProdutos = e.totalProdutos;
-    const Decimal descontoPercentual
-        = (e.descPerc * e.totalProdutos).dividido(kCem, kCasasQuociente, Arredondamento::MeioParaCima);
-    t.subTotal = e.totalProdutos + e.acrescimo - (descontoPercentual + e.descVr);
+    t.subTotal = e.totalProdutos + e.acrescimo - (descontoDoPercentual(e.totalProdutos, e.descPerc) + e.descVr);
     t.totalLiquido = t.subTotal + e.frete;
     t.pagamentos = e.pagamentos;
     if (!e.manterDinheiro) {
@@ -48,13 +53,13 @@ Decimal TotDescontoPed(const Decimal& totalProdutos, const Decimal& descPerc, co
 {
     Decimal desconto = descVr;
     if (descPerc > Decimal() && totalProdutos > Decimal())
-        desconto += (totalProdutos * descPerc).dividido(kCem, kCasasQuociente, Arredondamento::MeioParaCima);
+        desconto += descontoDoPercentual(totalProdutos, descPerc);
     return desconto;
 }
 
 Decimal DescontoTotal_VrPed(const Decimal& totalProdutos, const Decimal& descPerc, const Decimal& descVr)
 {
-    return descVr + (descPerc * totalProdutos).dividido(kCem, kCasasQuociente, Arredondamento::MeioParaCima);
+    return descVr + descontoDoPercentual(totalProdutos, descPerc);
 }
 
 Decimal TotDescPercent(const Decimal& totalProdutos, const Decimal& descPerc, const Decimal& descVr)

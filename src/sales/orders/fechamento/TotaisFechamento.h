@@ -40,19 +40,25 @@ struct TotaisFechamento {
     Decimal troco;
 };
 
+// The amounts of a document (totals, discounts, payments, change, instalments) carry cents: they are stored
+// so, the receivables and the NF-e hold two places, and what is shown must be what is stored. The 3- and
+// 4-place money formats of the configuration are for unit prices.
+inline constexpr int kCasasDinheiro = 2;
+
 // Sum of the item totals, rounded half to even to 0.01.
 Decimal TotalProdutosPed(const QList<Decimal>& totaisItens);
 
 // SubTotal = products + addition - (discount % of products + discount value); net = SubTotal + freight;
-// cash = net - the other payments, never negative (unless kept); then the change.
+// cash = net - the other payments, never negative (unless kept); then the change. The percentage's share
+// of the products is money-rounded where it is computed, so every result is money as typed values are.
 TotaisFechamento CalculaTotaisFechamento(const EntradaFechamento& entrada);
 
 // Change: all payments less the net total; 0 when they do not pass it.
 Decimal CalculaTroco(const PagamentosFechamento& pagamentos, const Decimal& totalLiquido);
 
-// Discount value of the document: value plus the percentage of the products total. The percentage counts
-// only while both it and the products total are positive (TotDescontoPed); the header stores the plain
-// sum (DescontoTotal_VrPed).
+// Discount value of the document: value plus the percentage of the products total, that share
+// money-rounded as the net total takes it. The percentage counts only while both it and the products total
+// are positive (TotDescontoPed); the header stores the plain sum (DescontoTotal_VrPed).
 Decimal TotDescontoPed(const Decimal& totalProdutos, const Decimal& descPerc, const Decimal& descVr);
 Decimal DescontoTotal_VrPed(const Decimal& totalProdutos, const Decimal& descPerc, const Decimal& descVr);
 // The discount as a fraction of the products total (0.10 for 10 %); 0 on an empty order.

@@ -36,6 +36,8 @@ QLineEdit* campoValor(const char* nome, QWidget* pai, bool editavel = true)
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // As many figures as a stored amount holds ("9.999.999.999.999,99"): more would overflow the sums.
+    e->setMaxLength(20);
     QFont f = e->font();
     f.setPointSize(14);
     e->setFont(f);
@@ -533,12 +535,17 @@ bool TF_Ped010_AbaFechamento::teclaNoCampo(QLineEdit* campo, QKeyEvent* e)
             focar(C_CodigoPlano);
             return true;
         }
+        // The same checks as leaving the field: a refused cash value concludes nothing.
         m_tratando = true;
-        Insere_Ou_Altera_Plano(
-            m_doc, TipoPagamento::Dinheiro, Valor_Texto_Para_Float(C_VrDinheiro->text()), plataforma::hoje());
+        const bool aceito
+            = SaidaCampoPagamento(m_doc, TipoPagamento::Dinheiro, Valor_Texto_Para_Float(C_VrDinheiro->text()));
         m_tratando = false;
         m_digitando = nullptr;
         mostra();
+        if (!aceito) {
+            focar(C_VrDinheiro);
+            return true;
+        }
         BtnConcluirClick();
         return true;
     }

@@ -45,6 +45,8 @@ public:
     void mostra();
     // The keys of the tab; true when consumed.
     bool teclas(QKeyEvent* evento);
+    // The screen is being destroyed with its document: the focus moves that follow are no field exits.
+    void desligar() { m_tratando = true; }
 
     void BtnConcluirClick();
     void btnConcluirPassoClick();

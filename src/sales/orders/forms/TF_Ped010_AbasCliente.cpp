@@ -1,5 +1,6 @@
 // The client, extras, closing and log tabs of the order screen.
 #include "platform/Caminhos.h"
+#include "registry/people_fiscal_finance/Clientes.h"
 #include "sales/orders/ClienteDocumento.h"
 #include "sales/orders/ProsseguirCliente.h"
 #include "sales/orders/VendedorPedido.h"
@@ -32,9 +33,9 @@ namespace pellurix {
 
 namespace {
 
-std::function<QString()>& cadastroCliente()
+std::function<void()>& cadastroCliente()
 {
-    static std::function<QString()> cadastro;
+    static std::function<void()> cadastro;
     return cadastro;
 }
 
@@ -237,8 +238,15 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaCliente()
     btnConsCEP->setObjectName(QStringLiteral("btnConsCEP"));
     btnConsCEP->setToolTip(QStringLiteral("Consulta de CEP: preenche o endereço pelo CEP digitado"));
     btnConsCEP->setFocusPolicy(Qt::NoFocus);
-    gc->addWidget(btnConsCEP, gc->rowCount(), 1, Qt::AlignLeft);
+    const int linhaBotoes = gc->rowCount();
+    gc->addWidget(btnConsCEP, linhaBotoes, 1, Qt::AlignLeft);
     connect(btnConsCEP, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::btnConsCEPClick);
+    // A client not yet registered is registered from here and comes back to the order (F11 too).
+    BtnCadCliente = new QPushButton(QStringLiteral("Cadastrar Cliente"), grupoCliente);
+    BtnCadCliente->setObjectName(QStringLiteral("BtnCadCliente"));
+    BtnCadCliente->setFocusPolicy(Qt::NoFocus);
+    gc->addWidget(BtnCadCliente, linhaBotoes, 3, Qt::AlignLeft);
+    connect(BtnCadCliente, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::BtnCadClienteClick);
     v->addWidget(grupoCliente);
 
     auto* grupoDoc = new QGroupBox(QStringLiteral("Dados Pedido / Orçamento"), aba);
@@ -572,7 +580,7 @@ bool TF_Ped010_Dados_Entra::teclasCliente(QKeyEvent* e)
     }
 }
 
-void TF_Ped010_Dados_Entra::definirCadastroCliente(std::function<QString()> cadastro)
+void TF_Ped010_Dados_Entra::definirCadastroCliente(std::function<void()> cadastro)
 {
     cadastroCliente() = std::move(cadastro);
 }
@@ -595,7 +603,10 @@ void TF_Ped010_Dados_Entra::BtnCadClienteClick()
 {
     if (!cadastroCliente() || !Verifica_Acesso(QStringLiteral("CLI_CONS"), true))
         return;
-    const QString codigo = cadastroCliente()().trimmed();
+    Codigo_Cliente_Retorno().clear();
+    cadastroCliente()();
+    // The client the register saved and handed back (nothing when it was closed without one).
+    const QString codigo = std::exchange(Codigo_Cliente_Retorno(), QString()).trimmed();
     bool ok = false;
     const qint64 numero = codigo.toLongLong(&ok);
     if (!ok || numero <= 0)

@@ -3,6 +3,7 @@
 #include "sales/orders/GavetaPedido.h"
 #include "sales/orders/NovoDocumento.h"
 #include "sales/orders/VendedorPedido.h"
+#include "sales/orders/fechamento/LucroPedido.h"
 #include "sales/orders/forms/PainelStatusNFCe.h"
 #include "sales/orders/forms/TF_Ped010_AbaFechamento.h"
 #include "sales/orders/forms/TF_VenOrcFxExtras.h"
@@ -13,6 +14,7 @@
 #include "shared/data/DadosCad.h"
 #include "shared/dialogos/TF_Valor.h"
 #include "shared/forms/AbasSkin.h"
+#include "shared/forms/Componentes.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
 #include "shared/impressao/DespachoDocumentoVenda.h"
@@ -36,6 +38,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -105,11 +109,12 @@ TF_Ped010_Dados_Entra::TF_Ped010_Dados_Entra(QWidget* pai)
 
     TabSheet_PageControl = new QTabWidget(this);
     TabSheet_PageControl->setObjectName(QStringLiteral("TabSheet_PageControl"));
-    TabSheet_PageControl->addTab(criaAbaItens(), QStringLiteral("Itens"));
-    TabSheet_PageControl->addTab(criaAbaCliente(), QStringLiteral("Cliente"));
-    TabSheet_PageControl->addTab(criaAbaExtras(), QStringLiteral("Extras"));
-    TabSheet_PageControl->addTab(criaAbaFechamento(), QStringLiteral("Fechamento"));
-    TabSheet_PageControl->addTab(criaAbaLog(), QStringLiteral("NFCe Log"));
+    // Each step scrolls on a screen lower than the sale needs (1366 x 768 with the desktop's panel).
+    Adiciona_Pagina_Rolavel(TabSheet_PageControl, criaAbaItens(), QStringLiteral("Itens"));
+    Adiciona_Pagina_Rolavel(TabSheet_PageControl, criaAbaCliente(), QStringLiteral("Cliente"));
+    Adiciona_Pagina_Rolavel(TabSheet_PageControl, criaAbaExtras(), QStringLiteral("Extras"));
+    Adiciona_Pagina_Rolavel(TabSheet_PageControl, criaAbaFechamento(), QStringLiteral("Fechamento"));
+    Adiciona_Pagina_Rolavel(TabSheet_PageControl, criaAbaLog(), QStringLiteral("NFCe Log"));
     Desenha_Abas_Skin(TabSheet_PageControl);
     TabSheet_PageControl->tabBar()->installEventFilter(this);
     TabSheet_PageControl->tabBar()->setFocusPolicy(Qt::NoFocus);
@@ -137,7 +142,13 @@ TF_Ped010_Dados_Entra::TF_Ped010_Dados_Entra(QWidget* pai)
     GroupBox8->AtivaLabelContingencia();
 }
 
-TF_Ped010_Dados_Entra::~TF_Ped010_Dados_Entra() = default;
+TF_Ped010_Dados_Entra::~TF_Ped010_Dados_Entra()
+{
+    // The tabs outlive the document (children go with the window's base): a field losing the focus then
+    // must not reach it.
+    if (m_abaFechamento)
+        m_abaFechamento->desligar();
+}
 
 AbaPedido TF_Ped010_Dados_Entra::abaAtual() const
 {
@@ -210,6 +221,9 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
     grande.setPointSize(grande.pointSize() + 6);
     for (QLineEdit* e : { C_CodigoItem, C_quantidade_Item, C_Valor_Unitario_Item })
         e->setFont(grande);
+    // Quantity and price take digits and separators only: a letter is refused as it is typed.
+    for (QLineEdit* e : { C_quantidade_Item, C_Valor_Unitario_Item })
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]{0,24}")), e));
     linha->addWidget(rotulo(QStringLiteral("Código / Cód. Barras (F3 consulta)"), aba), 0, 0);
     linha->addWidget(rotulo(QStringLiteral("Quantidade (F11)"), aba), 0, 1);
     linha->addWidget(rotulo(QStringLiteral("Valor Unitário"), aba), 0, 2);
@@ -498,6 +512,13 @@ void TF_Ped010_Dados_Entra::closeEvent(QCloseEvent* evento)
 
 void TF_Ped010_Dados_Entra::showEvent(QShowEvent* evento)
 {
+    // The screen opens at 0,0 over the whole screen (the main window gives up its menu meanwhile), before
+    // the form's size is fixed.
+    if (!m_posicionada && !isMinimized()) {
+        m_posicionada = true;
+        if (const QScreen* tela = screen())
+            setGeometry(tela->availableGeometry());
+    }
     FormularioBase::showEvent(evento);
     m_recuperacao.lerConfiguracao();
     bExisteDocParaRecuperar = m_recuperacao.habilitada() && m_recuperacao.Existem_Pendentes();
@@ -610,6 +631,9 @@ void TF_Ped010_Dados_Entra::EventoFuncoes_VenOrca(const QString& palavra)
     } else if (p == QLatin1String("COMP_GRADE_PRODUTO")) {
         m_itens.AlteraDescricaoProduto();
         mostraItens();
+    } else if (p == QLatin1String("LUCRO_DOCUMENTO")) {
+        if (Lucro(m_doc))
+            FocoPedido();
     } else if (p == QLatin1String("CLIENTE_DOC")) {
         ClienteDoc();
     } else if (p == QLatin1String("TEF_OPERACOES") || p == QLatin1String("HORARIO_VERAO")) {

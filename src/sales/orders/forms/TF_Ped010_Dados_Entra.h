@@ -51,9 +51,9 @@ public:
     // The functions of the main window the extras panel and keys reach (fiscal printer, drawer,
     // calculator ...), by keyword; installed at start. Without it those functions do nothing.
     static void definirFuncoesPrincipais(std::function<bool(const QString& palavra)> funcoes);
-    // The client register opened from the client tab (F11) for a new client; answers the code of the
-    // client it shows when closed (empty: none). Installed at start; without it F11 does nothing.
-    static void definirCadastroCliente(std::function<QString()> cadastro);
+    // Opens the client register from the client tab (F11), modally, for a new client; the client saved
+    // there is handed back in Codigo_Cliente_Retorno. Installed at start; without it F11 does nothing.
+    static void definirCadastroCliente(std::function<void()> cadastro);
     // The main window's side of this screen's window: minimised (the main menu comes back with its menu
     // bar), restored from minimised (the menu bar goes away again), closed (menu bar and toolbar back).
     // Installed at start; without it the main window is left as it is.
@@ -212,6 +212,7 @@ public:
     QLineEdit* C_NomeEntregador = nullptr;
     QPlainTextEdit* PanelLimiteCredIm = nullptr;
     QPushButton* btnConsCEP = nullptr;
+    QPushButton* BtnCadCliente = nullptr;
     // Address panel of the postal-code search
     QWidget* pnlEndereco = nullptr;
     QLineEdit* C_Endereco = nullptr;
@@ -319,6 +320,7 @@ private:
     bool m_consultaAntesDosImpostos = false; // the quick search was open when the tax panel was shown
     QTimer* tLabel = nullptr;
     bool m_minimizada = false; // as last told to the main window (the platform may repeat a change)
+    bool m_posicionada = false; // spread over the screen when first shown
     int m_piscadas = 0;
     // The product look-up, kept while "Manter" is ticked; it reads m_itens' lstProdutosRetirados, so it
     // is freed first.

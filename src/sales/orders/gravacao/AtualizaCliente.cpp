@@ -22,22 +22,6 @@ QVariant data(const QDate& d)
     return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
 }
 
-void ultimaCompra(const ContextoGravacao& c)
-{
-    const PedidoParaGravar& p = c.pedido;
-    const Condicao doCliente(QStringLiteral("where CODIGO_CLIENTE = ?"), { p.cliente.codigo });
-    UnidadeDeTrabalho unidade(QStringLiteral("Atualiza CLIENTES->DATA_ULTIMA_COMPRA, ID 01012018221031"));
-    c.mostrar(QStringLiteral("- Inicio alterando DATA_ULTIMA_COMPRA do cliente - MSG-09052015192134x"));
-    AlteraRegistro(c.tabela("28042015215502", QStringLiteral("CLIENTES")), QStringLiteral("DATA_ULTIMA_COMPRA"),
-        data(p.data), doCliente, unidade);
-    c.mostrar(QStringLiteral("- Inicio alterando Valor da Ultima Compra do cliente - MSG-09052015192212x"));
-    AlteraRegistro(c.tabela("28042015215530", QStringLiteral("CLIENTES")), QStringLiteral("VR_ULTIMA_COMPRA"),
-        QVariant::fromValue(p.totalLiquido), doCliente, unidade);
-    unidade.commit();
-    c.log(QStringLiteral("19042017173604"),
-        QStringLiteral("Commitou Alteracao CLIENTES->DATA_ULTIMA_COMPRA / VR_ULTIMA_COMPRA"));
-}
-
 struct Campo {
     const char* coluna;
     const char* tag;
@@ -137,18 +121,22 @@ void cadastro(const ContextoGravacao& c)
 
 } // namespace
 
+void AtualizaUltimaCompra(const ContextoGravacao& c, TDescTransacao& transacao)
+{
+    if (!c.pedido_())
+        return;
+    const PedidoParaGravar& p = c.pedido;
+    const Condicao doCliente(QStringLiteral("where CODIGO_CLIENTE = ?"), { p.cliente.codigo });
+    c.mostrar(QStringLiteral("- Inicio alterando DATA_ULTIMA_COMPRA do cliente - MSG-09052015192134x"));
+    AlteraRegistro(c.tabela("28042015215502", QStringLiteral("CLIENTES")), QStringLiteral("DATA_ULTIMA_COMPRA"),
+        data(p.data), doCliente, transacao);
+    c.mostrar(QStringLiteral("- Inicio alterando Valor da Ultima Compra do cliente - MSG-09052015192212x"));
+    AlteraRegistro(c.tabela("28042015215530", QStringLiteral("CLIENTES")), QStringLiteral("VR_ULTIMA_COMPRA"),
+        QVariant::fromValue(p.totalLiquido), doCliente, transacao);
+}
+
 void AtualizaCadastroClientes(const ContextoGravacao& c)
 {
-    if (c.pedido_()) {
-        try {
-            ultimaCompra(c);
-        } catch (const std::exception& erro) {
-            c.log(QStringLiteral("19042017173636"),
-                QStringLiteral("Erro no commit da alteracao CLIENTES->DATA_ULTIMA_COMPRA / VR_ULTIMA_COMPRA - ")
-                    + textoDoErro(erro));
-            return;
-        }
-    }
     try {
         cadastro(c);
     } catch (const std::exception& erro) {

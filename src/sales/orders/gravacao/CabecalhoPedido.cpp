@@ -99,7 +99,9 @@ void InsereVenBasic(const ContextoGravacao& c, TDescTransacao& transacao)
         QStringLiteral("ANDA_OS"), QStringLiteral("VALOR_BONUS"), QStringLiteral("CONTROLAR_BONUS"),
         QStringLiteral("DESPACHADO"), QStringLiteral("TURNO"), QStringLiteral("REF_ORCAM_NR"),
         QStringLiteral("TRANSF_AUTO") };
-    QVariantList valores { c.chave, c.numero, venda, QStringLiteral("N"), QStringLiteral("N"), c.sigla,
+    // The number is drawn at the end of the unit of work (until then the row carries none).
+    QVariantList valores { c.chave, c.numero.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.numero),
+        venda, QStringLiteral("N"), QStringLiteral("N"), c.sigla,
         c.quitarAVista ? QStringLiteral("Q") : QStringLiteral("F"), p.cliente.pesquisa.left(15),
         c.quitarAVista ? data(p.data) : data({}), QStringLiteral("I"), 1, 0, QStringLiteral("N"), QStringLiteral("N"),
         c.turno, p.nrOrcamentoImportado, QVariant(QMetaType(QMetaType::Int)) };

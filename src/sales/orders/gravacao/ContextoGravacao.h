@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <functional>
 #include <optional>
@@ -55,6 +56,9 @@ struct ContextoGravacao {
     mutable QHash<int, std::optional<Decimal>> custosItens;
     mutable QHash<int, QString> complementosItens;
     QList<qint64> transferenciasFeitas; // written in this try
+    // The stock movements of the items, for their audit lines once the document has its number:
+    // "PROD=<code> ANT=<before> VENDA=<sold> ATU=<after>".
+    mutable QStringList auditoriaItens;
 
     bool pedido_() const { return pedido.tipo == TipoPedido::Pedido; }
     // The table argument of a logged write: "<prefix>|<tag>|<TABLE>", or the bare table without a log.

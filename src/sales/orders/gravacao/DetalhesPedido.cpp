@@ -32,6 +32,13 @@ QString texto(const Decimal& valor)
     return valor.normalizado().toString();
 }
 
+// "PROD=<code> ANT=<before> VENDA=<sold> ATU=<after>": a stock movement as the audit and the refusal tell it.
+QString movimento(const QString& codigo, const Decimal& anterior, const Decimal& qtde, const Decimal& atual)
+{
+    return QStringLiteral("PROD=") + codigo + QStringLiteral(" ANT=") + texto(anterior) + QStringLiteral(" VENDA=")
+        + texto(qtde) + QStringLiteral(" ATU=") + texto(atual);
+}
+
 // What the item writer reads of a product, once per product of the document.
 struct DadosProduto {
     QString nome;
@@ -100,22 +107,24 @@ void relatarEstoqueNegativo(const ContextoGravacao& c, const QString& codigo, co
     const QString crlf = QStringLiteral("\r\n");
     const QString relato = linha + crlf + QStringLiteral("Data e Hora:")
         + plataforma::agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + crlf + QStringLiteral("Pedido: ")
-        + c.numero + QStringLiteral(" Chave Tabela: ") + QString::number(c.chave) + crlf + QStringLiteral("Vendedor: ")
-        + c.codigoVendedor + QStringLiteral(" - ") + c.pedido.nomeVendedor + crlf + QStringLiteral("Usuário Logado: ")
-        + QString::number(sessao().iCodigoUsuario) + crlf + QStringLiteral("Produto: ") + codigo + crlf
-        + QStringLiteral("ANT: ") + texto(anterior) + QStringLiteral(" VENDA: ") + texto(qtde)
-        + QStringLiteral(" ATU: ") + texto(atual) + crlf + QStringLiteral("Computador: ") + plataforma::nomeComputador()
-        + QStringLiteral(" Usuário Windows:") + plataforma::usuarioSistema() + crlf + linha + crlf;
+        + QStringLiteral("(não numerado)") + QStringLiteral(" Chave Tabela: ") + QString::number(c.chave) + crlf
+        + QStringLiteral("Vendedor: ") + c.codigoVendedor + QStringLiteral(" - ") + c.pedido.nomeVendedor + crlf
+        + QStringLiteral("Usuário Logado: ") + QString::number(sessao().iCodigoUsuario) + crlf
+        + QStringLiteral("Produto: ") + codigo + crlf + QStringLiteral("ANT: ") + texto(anterior)
+        + QStringLiteral(" VENDA: ") + texto(qtde) + QStringLiteral(" ATU: ") + texto(atual) + crlf
+        + QStringLiteral("Computador: ") + plataforma::nomeComputador() + QStringLiteral(" Usuário Windows:")
+        + plataforma::usuarioSistema() + crlf + linha + crlf;
     const QString pasta = sessao().sPastaSistema + QStringLiteral("LogPellu\\Estoque\\");
     plataforma::criarPastas(pasta);
-    Acrescenta_Texto_Arquivo(pasta + QStringLiteral("ESTOQUE_NEGATIVO_") + c.numero + QStringLiteral(".txt"), relato);
+    Acrescenta_Texto_Arquivo(
+        pasta + QStringLiteral("ESTOQUE_NEGATIVO_CHAVE") + QString::number(c.chave) + QStringLiteral(".txt"), relato);
 }
 
 // Takes the item's quantity from stock: from the linked product or sub-product when the product names
 // one (no guard, no audit, as that stock belongs to another product), else from the product itself with
 // its audit line.
-void baixarEstoque(const ContextoGravacao& c, const ItemParaGravar& item, const DadosProduto& produto,
-    TDescTransacao& transacao, QStringList& auditoria)
+void baixarEstoque(
+    const ContextoGravacao& c, const ItemParaGravar& item, const DadosProduto& produto, TDescTransacao& transacao)
 {
     const QString& coluna = c.colunaEstoque;
     if (!produto.produtoBaixa.isEmpty()) {
@@ -153,10 +162,7 @@ void baixarEstoque(const ContextoGravacao& c, const ItemParaGravar& item, const 
     if (baixa.numRowsAffected() == 1 && baixa.next()) {
         const Decimal atual = decimalDoCampo(baixa, 0);
         const Decimal anterior = atual + item.qtde;
-        const QString historico = QStringLiteral("INC PED ") + c.numero + QStringLiteral(", PROD=") + item.codigo
-            + QStringLiteral(" ANT=") + texto(anterior) + QStringLiteral(" VENDA=") + texto(item.qtde)
-            + QStringLiteral(" ATU=") + texto(atual);
-        auditoria << historico;
+        c.auditoriaItens << movimento(item.codigo, anterior, item.qtde, atual);
         return;
     }
     if (!c.proibirEstoqueNegativo)
@@ -164,11 +170,11 @@ void baixarEstoque(const ContextoGravacao& c, const ItemParaGravar& item, const 
     const Decimal anterior = Estoque_Produto_Filial(item.codigo, c.pedido.filialEstoque);
     const Decimal atual = anterior - item.qtde;
     relatarEstoqueNegativo(c, item.codigo, item.qtde, anterior, atual);
+    // The document gets its number only once its stock is taken: a refused one names none.
     throw FalhaGravacao(QStringLiteral("Erro de estoque negativo ao tentar gravar ítens. MSG-11022022152233|Um item "
                                        "ficou com o estoque negativo.|Comunique o suporte imediatamente e informe "
-                                       "essa mensagem.||INC PED ")
-            + c.numero + QStringLiteral(", PROD=") + item.codigo + QStringLiteral(" ANT=") + texto(anterior)
-            + QStringLiteral(" VENDA=") + texto(item.qtde) + QStringLiteral(" ATU=") + texto(atual),
+                                       "essa mensagem.||INC PED, ")
+            + movimento(item.codigo, anterior, item.qtde, atual),
         QStringLiteral("ESTOQUE NEGATIVO"));
 }
 } // namespace
@@ -199,7 +205,6 @@ void inserePed_Itens(const ContextoGravacao& c, TDescTransacao& transacao)
     const Decimal fracaoDesconto = TotDescPercent(p.totalProdutos, p.descPerc, p.descVr);
     RateioAcrescimo rateio(p.acrescimo, p.totalProdutos, int(p.itens.size()));
     const QHash<QString, DadosProduto> produtos = lerProdutos(p.itens, c.custoMedio);
-    QStringList auditoria;
     int posicao = 0;
     for (const ItemParaGravar& item : p.itens) {
         ++posicao;
@@ -232,15 +237,21 @@ void inserePed_Itens(const ContextoGravacao& c, TDescTransacao& transacao)
             falhaItem(c, item, erro);
         }
         if (c.pedido_() && c.baixarEstoque)
-            baixarEstoque(c, item, produto, transacao, auditoria);
-    }
-    if (!auditoria.isEmpty()) {
-        c.mostrar(
-            QStringLiteral("- Inicio Auditoria MSG-09052015194447x - Itens : ") + QString::number(auditoria.size()));
-        Auditoria_Sistema_Varios(QStringLiteral("I"), auditoria, transacao);
+            baixarEstoque(c, item, produto, transacao);
     }
     c.log(QStringLiteral("FIM"),
         QStringLiteral("Fim    inserePed_Iten s() (NR_TRANSACAO=") + QString::number(transacao.IdTransacao));
+}
+
+void InserePed_Auditoria(const ContextoGravacao& c, TDescTransacao& transacao)
+{
+    if (c.auditoriaItens.isEmpty())
+        return;
+    QStringList linhas;
+    for (const QString& movimentoItem : c.auditoriaItens)
+        linhas << QStringLiteral("INC PED ") + c.numero + QStringLiteral(", ") + movimentoItem;
+    c.mostrar(QStringLiteral("- Inicio Auditoria MSG-09052015194447x - Itens : ") + QString::number(linhas.size()));
+    Auditoria_Sistema_Varios(QStringLiteral("I"), linhas, transacao);
 }
 
 void InserePed_Planos(const ContextoGravacao& c, TDescTransacao& transacao)

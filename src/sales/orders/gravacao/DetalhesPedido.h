@@ -13,6 +13,8 @@ struct TDescTransacao;
 // branch is taken by an expression the database evaluates, and, when selling without stock is not
 // allowed, the same statement refuses to take the stock below zero (no oversell between workstations).
 void inserePed_Itens(const ContextoGravacao& contexto, TDescTransacao& transacao);
+// The audit lines of the stock the items took ("INC PED <number>, PROD=..."), once the number is drawn.
+void InserePed_Auditoria(const ContextoGravacao& contexto, TDescTransacao& transacao);
 // VEN_PLANO, one row per payment line with a plan; no line at all is refused.
 void InserePed_Planos(const ContextoGravacao& contexto, TDescTransacao& transacao);
 // VEN_GRADE: the complement typed after a product's registered name (cut by the item writer).

@@ -11,6 +11,15 @@
 
 namespace pellurix {
 
+qint64 Proxima_Ordem_DupRec(int quantidade)
+{
+    // One step of the generator hands out the whole block: its last value is the block's last ORDEM.
+    const qint64 ultimo
+        = Consulta_Valor_SQL(QStringLiteral("select gen_id(GEN_DUP_REC_ORDEM, %1) from RDB$DATABASE").arg(quantidade))
+              .toLongLong();
+    return ultimo - quantidade + 1;
+}
+
 QString numeroDuplicata(const QString& natureza, const QString& numero, int posicao, int quantidade)
 {
     const QString pos = QStringLiteral("%1").arg(posicao, 2, 10, QLatin1Char('0'));
@@ -58,18 +67,19 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao)
         QStringLiteral("VR_NF"), QStringLiteral("NUMERO_LCTO_BANC"), QStringLiteral("FATURADO"),
         QStringLiteral("MEIO_PGTO") };
     const int quantidade = int(p.planos.size());
-    std::optional<int> formaPg;
-    qint64 ordem = 0;
-    for (int i = 0; i < quantidade; ++i) {
+    QList<int> linhas; // the payment lines that become receivables
+    for (int i = 0; i < quantidade; ++i)
+        if (!numeroDuplicata(natureza(p.planos.at(i).codigoPlano), c.numero, i + 1, quantidade).isEmpty())
+            linhas << i;
+    if (linhas.isEmpty()) {
+        c.log(QStringLiteral("DUPLIC"), QStringLiteral("Verificou necessidade de inserir Contas a Receber"));
+        return;
+    }
+    const int formaPg = MostraCampo_Min(QStringLiteral("FORMA_PG_DUPREC"), QStringLiteral("CODIGO")).toInt();
+    qint64 ordem = Proxima_Ordem_DupRec(int(linhas.size()));
+    for (const int i : linhas) {
         const LinhaPagamento& linha = p.planos.at(i);
         const QString duplicata = numeroDuplicata(natureza(linha.codigoPlano), c.numero, i + 1, quantidade);
-        if (duplicata.isEmpty())
-            continue;
-        if (!formaPg) {
-            formaPg = MostraCampo_Min(QStringLiteral("FORMA_PG_DUPREC"), QStringLiteral("CODIGO")).toInt();
-            ordem = Consulta_Valor_SQL(QStringLiteral("select coalesce(max(ORDEM), 0) from DUP_REC")).toLongLong();
-        }
-        ++ordem;
         const QString parcela
             = QStringLiteral("%1/%2").arg(i + 1, 2, 10, QLatin1Char('0')).arg(quantidade, 2, 10, QLatin1Char('0'));
         c.mostrar(QStringLiteral("- Inicio gravação Contas a Receber - MSG-09052015190232x - NR_DOC=") + duplicata);
@@ -77,10 +87,11 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao)
             InsereRegisto(c.tabela("28042015220722", QStringLiteral("DUP_REC")), colunas,
                 { ordem, c.chave, p.cliente.codigo, duplicata, QVariant::fromValue(linha.valor), p.data,
                     linha.vencimento, c.faturado ? c.numero : QString(), parcela, QVariant(QMetaType(QMetaType::QDate)),
-                    0, p.cliente.nome.left(40), *formaPg, p.filial, QStringLiteral("999"), QStringLiteral("A"),
+                    0, p.cliente.nome.left(40), formaPg, p.filial, QStringLiteral("999"), QStringLiteral("A"),
                     QStringLiteral("N"), QVariant::fromValue(p.totalLiquido), QVariant(QMetaType(QMetaType::Int)),
                     c.faturado ? QStringLiteral("S") : QStringLiteral("N"), linha.codigoPlano },
                 transacao);
+            ++ordem;
         } catch (const ErroBanco& erro) {
             if (conflitoDeConcorrencia(erro))
                 throw;

@@ -7,6 +7,10 @@ namespace pellurix {
 struct ContextoGravacao;
 struct TDescTransacao;
 
+// The ORDEM of the next `quantidade` receivables, from GEN_DUP_REC_ORDEM (guarded by the unique constraint
+// UQ_DUP_REC_ORDEM): the first of a block no other workstation is given. Every writer of DUP_REC draws it here.
+qint64 Proxima_Ordem_DupRec(int quantidade = 1);
+
 // The receivable number of a payment line by its plan's nature ("PED01-7/02", "NPPED01-7-01/03",
 // "CNPED01-7-02/03"); empty for a nature that creates no receivable.
 QString numeroDuplicata(const QString& natureza, const QString& numero, int posicao, int quantidade);

@@ -9,6 +9,7 @@
 #include "sales/orders/gravacao/DetalhesPedido.h"
 #include "sales/orders/gravacao/DuplicatasPedido.h"
 #include "sales/orders/gravacao/EspelhoPedido.h"
+#include "sales/orders/gravacao/EstoqueSuficiente.h"
 #include "sales/orders/gravacao/NumeracaoPedido.h"
 #include "sales/orders/gravacao/PassosGravacao.h"
 #include "shared/caixa/EstadoCaixa.h"
@@ -19,12 +20,13 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/seguranca/Acesso.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/logs/EstadoLogs.h"
+#include "shared/logs/LogDiversos.h"
 #include "shared/logs/LogPedOrc.h"
-#include "shared/sistema/AvisoAguarde.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/sistema/AvisoAguarde.h"
 
 #include <QFile>
 #include <QThread>
@@ -107,6 +109,20 @@ bool quitarAVista(const PedidoParaGravar& p)
     return quitacaoAVistaConfigurada(p) && pagoAVista(p) && direitosQuitacao();
 }
 
+} // namespace
+
+bool estoqueSuficiente(const PedidoParaGravar& p, qint64 chaveSalva)
+{
+    // Automatic transfers of this save already brought what was missing.
+    if (!Verifica_Estoque_Ao_Gravar(p) || !p.transferenciasAFazer.isEmpty() || !p.transferencias.isEmpty())
+        return true;
+    const std::optional<FaltaEstoque> falta = Falta_Estoque_Pedido(p, chaveSalva);
+    if (falta)
+        ExibeMsg(falta->texto, falta->titulo, MsgErro);
+    return !falta;
+}
+
+namespace {
 bool caixaAberto(const PedidoParaGravar& p, const QString& vendedor)
 {
     const QString data = p.data.toString(QStringLiteral("dd/MM/yyyy"));
@@ -152,21 +168,35 @@ void vinculaTransferencias(const ContextoGravacao& c, TDescTransacao& transacao)
 }
 
 namespace {
-enum class Desfecho { Gravado, Repetir, Falhou };
+enum class Desfecho { Gravado, Repetir, Falhou, Aguardar, Desistiu };
 
-// One try: everything of the document in one unit of work, committed at the end or rolled back.
-Desfecho tentar(ContextoGravacao& c, std::optional<FalhaGravacao>& falha)
+// The number is drawn once nothing but the receivables can refuse the document any more, so a refused save
+// (stock, items, payment lines) leaves no gap in the numbers users see.
+void numerar(ContextoGravacao& c, TDescTransacao& transacao)
+{
+    c.numero = GeraProximoNumero_PedOrc(c.pedido.tipo, c.pedido.filial);
+    AlteraRegistro(c.tabela("28042015220530", QStringLiteral("VEN_BASIC")), QStringLiteral("NR_PED_ORC_OS"), c.numero,
+        Condicao(QStringLiteral("where CHAVE_TABELA = ?"), { c.chave }), transacao);
+}
+
+// One try: everything of the document in one unit of work, with the client's last purchase and the
+// release of the lock, committed at the end or rolled back.
+Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, std::optional<FalhaGravacao>& falha)
 {
     const QString origem = QStringLiteral("InserePed_Master() inicia uma transacao ref tabelas do PED/ORC ID "
                                           "01012018212102");
     try {
         UnidadeDeTrabalho unidade(origem);
+        // This unit of work holds the workstation's row of the lock until it ends.
+        if (trava.tomada() ? !trava.manterNa(unidade) : !trava.tomarNa(unidade))
+            return Desfecho::Aguardar;
         const TransacaoEmUso emUso(unidade);
         try {
             c.chave = GeraProximaChaveTab_NovoPed();
-            c.numero = GeraProximoNumero_PedOrc(c.pedido.tipo, c.pedido.filial);
+            c.numero.clear();
             c.custosItens.clear();
             c.complementosItens.clear();
+            c.auditoriaItens.clear();
             InsereVenBasic(c, unidade);
             InsereVenOrca(c, unidade);
             c.transferenciasFeitas.clear();
@@ -176,9 +206,13 @@ Desfecho tentar(ContextoGravacao& c, std::optional<FalhaGravacao>& falha)
             inserePed_Itens(c, unidade);
             InserePed_Planos(c, unidade);
             InserePed_Grade(c, unidade);
+            numerar(c, unidade);
+            InserePed_Auditoria(c, unidade);
             if (c.pedido_())
                 InserePed_Duplic(c, unidade);
             vinculaTransferencias(c, unidade);
+            AtualizaUltimaCompra(c, unidade);
+            trava.liberarNa(unidade);
             c.mostrar(QStringLiteral("- Vai commitar Pedido/Orcamento - MSG-21042015153147c"));
             c.log(QStringLiteral("24042017122005"), QStringLiteral("Vai Commitar"));
         } catch (const FalhaGravacao& f) {
@@ -187,6 +221,7 @@ Desfecho tentar(ContextoGravacao& c, std::optional<FalhaGravacao>& falha)
         } catch (const ErroBanco& erro) {
             if (repete(erro))
                 return Desfecho::Repetir;
+            Largar_Conexao_Perdida(erro);
             falha = FalhaGravacao(
                 QStringLiteral("Erro ao tentar gravar VEN_BASIC - MSG-22042017130834||") + textoDoErro(erro).trimmed(),
                 QStringLiteral("ERRO AO GRAVAR VEN_BASIC"));
@@ -197,17 +232,20 @@ Desfecho tentar(ContextoGravacao& c, std::optional<FalhaGravacao>& falha)
         } catch (const ErroBanco& erro) {
             if (repete(erro))
                 return Desfecho::Repetir;
+            Largar_Conexao_Perdida(erro);
             c.mostrar(QStringLiteral("- Erro ao tentar Commitar dados do Pedido/Orcamento- MSG-21042015153147g"));
             c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
             falha = falhaDoCommit(textoDoErro(erro));
             return Desfecho::Falhou;
         }
+        trava.liberada();
         c.log(QStringLiteral("24042017122031"), QStringLiteral("Commitou Pedido/Orcamento"));
         c.mostrar(QStringLiteral("- Commitou Pedido/Orcamento com sucesso - MSG-21042015153147d"));
         return Desfecho::Gravado;
     } catch (const AbortoSilencioso&) {
         return Desfecho::Falhou; // the user gave up starting the transaction
     } catch (const std::exception& erro) {
+        Largar_Conexao_Perdida(erro);
         falha = FalhaGravacao(
             QStringLiteral("Erro ao tentar gravar o documento - MSG-22042017130834||") + textoDoErro(erro),
             QStringLiteral("ERRO"));
@@ -215,6 +253,19 @@ Desfecho tentar(ContextoGravacao& c, std::optional<FalhaGravacao>& falha)
     }
 }
 
+// A try once the lock is this workstation's: waiting for it (no unit of work open) as often as another
+// workstation takes it first.
+Desfecho tentarNaVez(ContextoGravacao& c, TravaGravacaoPedido& trava, std::optional<FalhaGravacao>& falha)
+{
+    for (;;) {
+        if (!trava.tomada() && !aguardarTrava(trava, c))
+            return Desfecho::Desistiu;
+        c.hora = DataHora_Servidor().time();
+        const Desfecho desfecho = tentar(c, trava, falha);
+        if (desfecho != Desfecho::Aguardar)
+            return desfecho;
+    }
+}
 } // namespace
 
 void liberarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& c)
@@ -224,6 +275,26 @@ void liberarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& c)
     } catch (const std::exception& erro) {
         c.log(QStringLiteral("20042017112051"), QStringLiteral("Erro liberando FLAGS: ") + textoDoErro(erro));
     }
+}
+
+bool continuarAguardandoTrava(const QString& detentor)
+{
+    fecharAvisoAguarde();
+    return ExibeMsg(detentor
+                   + QStringLiteral("||Outro computador está gravando um documento e ainda não terminou."
+                                    "|Continuar aguardando ?||Não: este documento não será gravado agora."
+                                    "#*DEFAULT=SIM*#"),
+               QStringLiteral("AGUARDANDO GRAVAÇÃO"), MsgPergunta)
+        != RespNao;
+}
+
+bool aguardarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& c)
+{
+    const bool vez = trava.aguardarVez();
+    fecharAvisoAguarde();
+    if (!vez)
+        c.log(QStringLiteral("22042017102204"), QStringLiteral("Desistiu de aguardar a trava de gravacao"));
+    return vez;
 }
 
 namespace {
@@ -254,6 +325,33 @@ void PreparaContextoGravacao(ContextoGravacao& c)
         == QLatin1String("1");
 }
 
+TravaGravacaoPedido travaDaGravacao(const OpcoesGravacaoPedido& opcoes)
+{
+    return TravaGravacaoPedido(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
+        opcoes.avisoTrava ? opcoes.avisoTrava : TravaGravacaoPedido::Aviso(mostrarAvisoAguarde),
+        opcoes.continuarAguardando ? opcoes.continuarAguardando
+                                   : TravaGravacaoPedido::Continuar(continuarAguardandoTrava));
+}
+
+ResultadoGravacaoPedido gravacaoProtegida(const std::function<ResultadoGravacaoPedido()>& gravar)
+{
+    try {
+        return gravar();
+    } catch (const AbortoSilencioso&) {
+        return {};
+    } catch (const std::exception& erro) {
+        // The lock, the settings or the connection failed outside a try: every unit of work of the save
+        // is closed by now (each rolls back as it goes). The document stays on screen, not saved.
+        fecharAvisoAguarde();
+        Largar_Conexao_Perdida(erro);
+        Grava_Log_Diversos(QStringLiteral("Erro gravando documento"), textoDoErro(erro));
+        ExibeMsg(QStringLiteral("Erro ao tentar gravar o documento - MSG-22042017130834||") + textoDoErro(erro)
+                + QStringLiteral("||Documento NÃO gravado."),
+            QStringLiteral("ERRO"), MsgErro);
+        return {};
+    }
+}
+
 namespace {
 ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
 {
@@ -265,18 +363,13 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
     // Everything that may ask the user is asked here, before the lock and the unit of work.
     c.codigoVendedor = TrataVendEntreg(pedido.vendedor);
     c.codigoEntregador = TrataVendEntreg(pedido.entregador);
-    if (!caixaAberto(pedido, c.codigoVendedor))
+    if (!estoqueSuficiente(pedido, 0) || !caixaAberto(pedido, c.codigoVendedor))
         return resultado;
     c.quitarAVista = quitarAVista(pedido);
     c.turno = turnoDoPedido(pedido, c.codigoVendedor);
 
     Grava_Log_Transacao({}, QStringLiteral("INIX_INIX"));
-    TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
-        opcoes.avisoTrava ? opcoes.avisoTrava : TravaGravacaoPedido::Aviso(mostrarAvisoAguarde));
-    trava.tomar();
-    fecharAvisoAguarde();
-    if (trava.tomadaDeOutro())
-        c.log(QStringLiteral("22042017102204"), QStringLiteral("Trava de gravacao tomada de detentor parado"));
+    TravaGravacaoPedido trava = travaDaGravacao(opcoes);
     c.log(QStringLiteral("17042017214405"), QStringLiteral("Inicio Gravacao dos dados I_nserePed_Master()"));
     c.mostrar(QStringLiteral("- Inicio Gravação dos dados InserePed_Master()- MSG-17042017214406"));
 
@@ -289,8 +382,9 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
             if ((tentativa - 1) % kTentativasSemPerguntar == 0 && !continuarTentando())
                 break;
         }
-        c.hora = DataHora_Servidor().time();
-        const Desfecho desfecho = tentar(c, falha);
+        const Desfecho desfecho = tentarNaVez(c, trava, falha);
+        if (trava.tomadaDeOutro())
+            c.log(QStringLiteral("22042017102204"), QStringLiteral("Trava de gravacao tomada de detentor parado"));
         if (desfecho == Desfecho::Repetir) {
             Grava_Log_Transacao({},
                 QStringLiteral("Vai voltar ao loop de transacao InserePed_Master() ID "
@@ -309,7 +403,6 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
     if (resultado.gravado()) {
         QString erroEspelho;
         resultado.arquivoEspelho = GravaEspelho(c, true, &erroEspelho);
-        liberarTrava(trava, c);
         if (!erroEspelho.isEmpty())
             ExibeMsg(erroEspelho, QStringLiteral("GRAVANDO ESPELHO"), MsgInformacao);
         c.log(QStringLiteral("21042015153621b"), QStringLiteral("Final Gravação com sucesso"));
@@ -326,22 +419,8 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
 
 } // namespace
 
-ResultadoGravacaoPedido InserePed_Master(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
-{
-    try {
-        return inserir(pedido, opcoes);
-    } catch (const AbortoSilencioso&) {
-        return {};
-    } catch (const std::exception& erro) {
-        // The lock, the settings or the connection failed outside a try: every unit of work is closed.
-        fecharAvisoAguarde();
-        ExibeMsg(QStringLiteral("Erro ao tentar gravar o documento - MSG-22042017130834||") + textoDoErro(erro),
-            QStringLiteral("ERRO"), MsgErro);
-        return {};
-    }
-}
-
-ResultadoGravacaoPedido GravarPed(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
+namespace {
+ResultadoGravacaoPedido gravarNovo(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
 {
     Grava_Valor_Ini(sessao().sPastaSistema + QStringLiteral("Matriz\\DadosDo_IP_Logado_") + plataforma::ipLocal()
             + QStringLiteral(".ini"),
@@ -352,8 +431,18 @@ ResultadoGravacaoPedido GravarPed(const PedidoParaGravar& pedido, const OpcoesGr
         estadoLogs().sArquivoLogAtual = estadoLogs().sPastaLogPedOrc + estadoLogs().sNomeLogPedOrc;
     // The items are written in the same unit of work as the header: a header without items cannot be
     // committed, so the old check for one (and its cancellation) has nothing left to catch.
-    ResultadoGravacaoPedido resultado = InserePed_Master(pedido, opcoes);
-    return resultado;
+    return inserir(pedido, opcoes);
+}
+} // namespace
+
+ResultadoGravacaoPedido InserePed_Master(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
+{
+    return gravacaoProtegida([&] { return inserir(pedido, opcoes); });
+}
+
+ResultadoGravacaoPedido GravarPed(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes)
+{
+    return gravacaoProtegida([&] { return gravarNovo(pedido, opcoes); });
 }
 
 } // namespace pellurix

@@ -17,6 +17,8 @@ struct OpcoesGravacaoPedido {
     // Tells the holder's text while the lock is awaited; by default the shared wait window.
     TravaGravacaoPedido::Aviso avisoTrava;
     TravaGravacaoPedido::Tempos tempos;
+    // Asked when a live holder kept the lock through the whole wait; by default the question to the user.
+    TravaGravacaoPedido::Continuar continuarAguardando;
 };
 
 struct ResultadoGravacaoPedido {

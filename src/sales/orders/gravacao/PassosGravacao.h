@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sales/orders/gravacao/ContextoGravacao.h"
+#include "sales/orders/gravacao/GravaPedido.h"
 
 #include <QString>
 
@@ -20,11 +21,28 @@ bool quitacaoAVistaConfigurada(const PedidoParaGravar& pedido);
 bool pagoAVista(const PedidoParaGravar& pedido);
 bool direitosQuitacao();
 
+// The stock check of the save (orders, selling without stock not allowed), before the unit of work: a
+// shortage is told and the save stops. `chaveSalva` is the saved order being altered (0 for a new one).
+bool estoqueSuficiente(const PedidoParaGravar& pedido, qint64 chaveSalva);
+
 // Links the document's automatic transfers (those it carries and those written in this save) to its key.
 void vinculaTransferencias(const ContextoGravacao& contexto, TDescTransacao& transacao);
 
 // The message of a failed commit (triggers mark bad bar codes and values with the field between "|").
 FalhaGravacao falhaDoCommit(const QString& erro);
+
+// The order-saving lock of a save: the holder's text of the logged user, the wait window and the question
+// to go on waiting for a live holder (or the test's stand-ins of the options).
+TravaGravacaoPedido travaDaGravacao(const OpcoesGravacaoPedido& opcoes);
+// Waits for its turn at it (no unit of work open; the wait window closed after); false when the user gave
+// up waiting: nothing is saved.
+bool aguardarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& contexto);
+// The question past the wait for a live holder: go on waiting (the default) or leave the document unsaved.
+bool continuarAguardandoTrava(const QString& detentor);
+
+// Runs a save so that no failure escapes it: an error outside the save's own handling (the settings, the
+// lock, a connection gone) is logged and told, and the answer is "not saved".
+ResultadoGravacaoPedido gravacaoProtegida(const std::function<ResultadoGravacaoPedido()>& gravar);
 
 // Frees the order-saving lock after the save; a failure here must not turn a saved document into a
 // reported failure (the next saver takes a lock left behind over after its wait).

@@ -2,16 +2,140 @@
 
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 
 #include <QThread>
+#include <optional>
 
 namespace pellurix {
 
 namespace {
 const QString kColuna = QStringLiteral("ANDA_GRAVACAO_PEDORC_HIST");
+const QString kLivre = QStringLiteral(" COALESCE(TRIM(ANDA_GRAVACAO_PEDORC_HIST), '') IN ('', 'LIBERADO')");
+
+struct EstacaoDaTrava {
+    int estacao = 0;
+};
+
+// A short transaction of the lock: it never asks the user (a failure raises), it restores the transaction
+// the program's statements were running in, and it is rolled back unless committed.
+class TransacaoDaTrava {
+public:
+    explicit TransacaoDaTrava(std::optional<int> esperaBloqueio = std::nullopt)
+    {
+        TF_DadosCad* dados = F_DadosCad();
+        if (!dados)
+            throw ErroBanco(QStringLiteral("Módulo de dados não criado."));
+        do
+            m_transacao.IdTransacao = Gera_ID_Transacao();
+        while (m_transacao.IdTransacao == 0 || dados->transacaoAberta(m_transacao.IdTransacao));
+        m_anterior = dados->usarTransacao(0);
+        dados->iniciarTransacao(m_transacao.IdTransacao, esperaBloqueio);
+        dados->usarTransacao(m_anterior);
+    }
+    ~TransacaoDaTrava()
+    {
+        if (m_concluida)
+            return;
+        try {
+            RoolBack(m_transacao);
+        } catch (const std::exception&) {
+            // The connection is gone, and the transaction with it.
+        }
+    }
+    TransacaoDaTrava(const TransacaoDaTrava&) = delete;
+    TransacaoDaTrava& operator=(const TransacaoDaTrava&) = delete;
+
+    TDescTransacao& transacao() { return m_transacao; }
+    int executar(const QString& sql, const QVariantList& valores = {})
+    {
+        struct Restaura {
+            quint32 anterior;
+            ~Restaura()
+            {
+                if (TF_DadosCad* dados = F_DadosCad())
+                    dados->usarTransacao(anterior);
+            }
+        } restaura { m_anterior };
+        return executaContando(sql, m_transacao, valores);
+    }
+    void commit()
+    {
+        CommitTransa(m_transacao);
+        m_concluida = true;
+    }
+
+private:
+    TDescTransacao m_transacao;
+    quint32 m_anterior = 0;
+    bool m_concluida = false;
+};
+
+struct EstadoTrava {
+    QString texto;
+    int estacao = 0; // 0: none named (a free lock, or a holder that names no row)
+    bool livre() const { return texto.isEmpty() || texto == QLatin1String(kTravaLiberada); }
+    bool operator==(const EstadoTrava&) const = default;
+};
+
+// The lock row as committed; nothing when FLAGS has no row 1.
+std::optional<EstadoTrava> lerTrava()
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT TRIM(%1), ESTACAO_GRAVACAO_PEDORC FROM FLAGS WHERE ORDEM = 1").arg(kColuna));
+    if (!q.next())
+        return std::nullopt;
+    return EstadoTrava { q.value(0).toString(), q.value(1).toInt() };
+}
+
+// A database without the lock row would leave every save waiting for it: it is created, free.
+void criarLinhaTrava()
+{
+    TransacaoDaTrava t;
+    t.executar(QStringLiteral("UPDATE OR INSERT INTO FLAGS (ORDEM, %1) VALUES (1, ?) MATCHING (ORDEM)").arg(kColuna),
+        { QString::fromLatin1(kTravaLiberada) });
+    t.commit();
+}
+
+// A row of FLAGS_ESTACOES that no live transaction holds: its program's connection is gone (or it does not
+// hold the lock any more). A row that does not exist has nobody behind it either.
+bool estacaoViva(int estacao)
+{
+    TransacaoDaTrava sonda(0);
+    try {
+        sonda.executar(QStringLiteral("UPDATE FLAGS_ESTACOES SET MOMENTO = MOMENTO WHERE ESTACAO = ?"), { estacao });
+        return false;
+    } catch (const ErroBanco& erro) {
+        if (conflitoDeConcorrencia(erro))
+            return true;
+        throw;
+    }
+}
+
+int novaEstacao(const QString& detentor)
+{
+    const int estacao = MostraCampo_Gen(QStringLiteral("GEN_FLAGS_ESTACOES")).toInt();
+    TransacaoDaTrava t;
+    t.executar(
+        QStringLiteral("INSERT INTO FLAGS_ESTACOES (ESTACAO, DETENTOR, MOMENTO) VALUES (?, ?, CURRENT_TIMESTAMP)"),
+        { estacao, detentor.left(100) });
+    t.commit();
+    return estacao;
+}
 } // namespace
+
+// The lock's own holding transaction, for a holder without a unit of work of its own (no wait on a row:
+// a busy row of this program is another lock of it, and a new row is drawn at once).
+class TravaGravacaoPedido::TransacaoPropria : public TransacaoDaTrava {
+public:
+    TransacaoPropria()
+        : TransacaoDaTrava(0)
+    {
+    }
+};
 
 QString TextoDetentorTrava(int codigoUsuario)
 {
@@ -21,105 +145,200 @@ QString TextoDetentorTrava(int codigoUsuario)
         + QStringLiteral(") ESTÁ INCLUINDO NA SUA FRENTE");
 }
 
-TravaGravacaoPedido::TravaGravacaoPedido(QString detentor, Tempos tempos, Aviso aviso)
+int TravaGravacaoPedido::estacao()
+{
+    return estadoDaSessao<EstacaoDaTrava>().estacao;
+}
+
+TravaGravacaoPedido::TravaGravacaoPedido(QString detentor, Tempos tempos, Aviso aviso, Continuar continuar)
     : m_detentor(std::move(detentor))
     , m_tempos(tempos)
     , m_aviso(std::move(aviso))
+    , m_continuar(std::move(continuar))
 {
 }
 
 TravaGravacaoPedido::~TravaGravacaoPedido()
 {
-    if (!m_tomada)
-        return;
     try {
-        liberar();
+        if (m_tomada)
+            liberar();
     } catch (const std::exception&) {
-        // The connection is gone; the next saver takes the lock over after its wait.
+        // The connection is gone: so is the hold on this workstation's row, and the next saver takes the
+        // lock over after its wait.
     }
+    m_propria.reset();
 }
 
-QString TravaGravacaoPedido::detentorAtual()
+// This workstation's row, locked by the unit of work; a row that went (another database, or removed as a
+// dead holder's) or that another lock of this program holds gives way to a new one.
+bool TravaGravacaoPedido::segurarEstacao(TDescTransacao& unidade)
 {
-    return MostraCampo_Txt(QStringLiteral("FLAGS"), QStringLiteral("ORDEM"), QStringLiteral("1"), kColuna).trimmed();
-}
-
-// One statement in a transaction of its own, committed at once so every workstation sees it.
-bool TravaGravacaoPedido::trocar(const QString& de, const QString& para)
-{
-    const QString condicao = de.isEmpty()
-        ? QStringLiteral(" WHERE ORDEM = 1 AND COALESCE(TRIM(%1), '') IN ('', 'LIBERADO')").arg(kColuna)
-        : QStringLiteral(" WHERE ORDEM = 1 AND TRIM(%1) = ?").arg(kColuna);
-    QVariantList valores { para };
-    if (!de.isEmpty())
-        valores << de;
-    UnidadeDeTrabalho unidade(QStringLiteral("InserePed_Master() / REF alteracao de FLAGS ID 22042017102203"));
-    const int linhas
-        = executaContando(QStringLiteral("UPDATE FLAGS SET %1 = ?").arg(kColuna) + condicao, unidade, valores);
-    unidade.commit();
-    return linhas == 1;
-}
-
-// Another workstation changing the row at this very moment has taken it: not ours this time.
-bool TravaGravacaoPedido::tomarSemConflito(const QString& de)
-{
-    try {
-        return trocar(de, m_detentor);
-    } catch (const ErroBanco& erro) {
-        if (conflitoDeConcorrencia(erro))
-            return false;
-        throw;
+    EstacaoDaTrava& propria = estadoDaSessao<EstacaoDaTrava>();
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        if (propria.estacao == 0)
+            propria.estacao = novaEstacao(m_detentor);
+        try {
+            if (executaContando(QStringLiteral("UPDATE FLAGS_ESTACOES SET DETENTOR = ?, MOMENTO = CURRENT_TIMESTAMP "
+                                               "WHERE ESTACAO = ?"),
+                    unidade, { m_detentor.left(100), propria.estacao })
+                == 1) {
+                m_estacaoSegura = propria.estacao;
+                return true;
+            }
+        } catch (const ErroBanco& erro) {
+            if (!conflitoDeConcorrencia(erro))
+                throw;
+        }
+        propria.estacao = 0;
     }
+    throw ErroBanco(QStringLiteral("Não foi possível registrar esta estação em FLAGS_ESTACOES."));
 }
 
-void TravaGravacaoPedido::tomar()
+bool TravaGravacaoPedido::aguardarVez()
 {
     m_tomadaDeOutro = false;
-    QString visto;
+    std::optional<EstadoTrava> visto;
     int contador = 0;
-    for (;;) {
-        if (tomarSemConflito({})) {
-            m_tomada = true;
-            return;
+    for (int volta = 0;; ++volta) {
+        if (volta > 0)
+            QThread::msleep(m_tempos.passoMs);
+        const std::optional<EstadoTrava> atual = lerTrava();
+        if (!atual) {
+            criarLinhaTrava();
+            continue;
         }
-        const QString atual = detentorAtual();
-        if (atual.isEmpty() || atual == QLatin1String(kTravaLiberada))
-            continue; // freed since: try again at once
+        if (atual->livre()) {
+            m_alvo = Alvo {};
+            return true;
+        }
+        // This program's own row while it holds nothing: a release that its lost connection cut short.
+        if (atual->estacao != 0 && atual->estacao == estacao()) {
+            m_alvo = Alvo { atual->texto, atual->estacao, false };
+            return true;
+        }
         if (atual != visto) { // a new holder: its wait starts now
             visto = atual;
             contador = 0;
         }
         contador += m_tempos.passoMs;
         if (contador >= m_tempos.limiteMs) {
-            // The same holder all this time: a save that died or hangs. Take over that holder only.
-            m_tomada = m_tomadaDeOutro = tomarSemConflito(visto);
-            if (m_tomada)
-                return;
             contador = 0;
+            // A holder that names no row of its own cannot be asked: after the whole wait it counts as dead.
+            if (atual->estacao == 0 || !estacaoViva(atual->estacao)) {
+                m_alvo = Alvo { atual->texto, atual->estacao, false };
+                return true;
+            }
+            // Without anyone to ask, the wait ends here.
+            if (!m_continuar || !m_continuar(atual->texto))
+                return false;
             continue;
         }
         if (m_aviso)
-            m_aviso(visto + QStringLiteral(" (Tem que ter FB neste PC) - MSG-22042017102610"));
-        QThread::msleep(m_tempos.passoMs);
+            m_aviso(atual->texto + QStringLiteral(" (Tem que ter FB neste PC) - MSG-22042017102610"));
     }
+}
+
+// The row is changed only from exactly what was seen; this workstation's row is held before the change is
+// committed, so there is no moment when the lock names a row nobody holds.
+bool TravaGravacaoPedido::tomarNa(TDescTransacao& unidade)
+{
+    segurarEstacao(unidade);
+    QString condicao = QStringLiteral(" WHERE ORDEM = 1 AND");
+    QVariantList valores { m_detentor, m_estacaoSegura };
+    if (m_alvo.livre) {
+        condicao += kLivre;
+    } else {
+        condicao += QStringLiteral(" TRIM(%1) = ? AND COALESCE(ESTACAO_GRAVACAO_PEDORC, 0) = ?").arg(kColuna);
+        valores << m_alvo.texto << m_alvo.estacao;
+    }
+    try {
+        TransacaoDaTrava t;
+        if (t.executar(
+                QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = ?").arg(kColuna) + condicao, valores)
+            != 1)
+            return false;
+        if (!m_alvo.livre && m_alvo.estacao != 0 && m_alvo.estacao != m_estacaoSegura)
+            t.executar(QStringLiteral("DELETE FROM FLAGS_ESTACOES WHERE ESTACAO = ?"), { m_alvo.estacao });
+        t.commit();
+    } catch (const ErroBanco& erro) {
+        // Another workstation changing the row at this very moment has taken it: not ours this time.
+        if (conflitoDeConcorrencia(erro))
+            return false;
+        throw;
+    }
+    m_tomada = true;
+    m_tomadaDeOutro = !m_alvo.livre;
+    return true;
+}
+
+bool TravaGravacaoPedido::manterNa(TDescTransacao& unidade)
+{
+    if (!m_tomada)
+        return false;
+    const int antes = m_estacaoSegura;
+    segurarEstacao(unidade);
+    const TransacaoEmUso emUso(unidade);
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT TRIM(%1), ESTACAO_GRAVACAO_PEDORC FROM FLAGS WHERE ORDEM = 1").arg(kColuna));
+    const bool nossa
+        = q.next() && q.value(0).toString() == m_detentor && q.value(1).toInt() == antes && antes == m_estacaoSegura;
+    if (!nossa)
+        m_tomada = false; // taken over while this workstation's row was let go: wait again
+    return nossa;
+}
+
+bool TravaGravacaoPedido::tomar()
+{
+    for (;;) {
+        if (!aguardarVez())
+            return false;
+        auto propria = std::make_unique<TransacaoPropria>();
+        if (tomarNa(propria->transacao())) {
+            m_propria = std::move(propria);
+            return true;
+        }
+    }
+}
+
+void TravaGravacaoPedido::liberarNa(TDescTransacao& transacao)
+{
+    if (!m_tomada)
+        return;
+    executaContando(QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = NULL WHERE ORDEM = 1 AND "
+                                   "TRIM(%1) = ? AND ESTACAO_GRAVACAO_PEDORC = ?")
+                        .arg(kColuna),
+        transacao, { QString::fromLatin1(kTravaLiberada), m_detentor, m_estacaoSegura });
+}
+
+void TravaGravacaoPedido::liberada()
+{
+    m_tomada = false;
+    m_propria.reset();
 }
 
 bool TravaGravacaoPedido::liberar()
 {
     if (!m_tomada)
         return false;
-    // A conflicting writer can only be another saver's take-over attempt: try again a few times.
-    for (int tentativa = 0;; ++tentativa) {
-        try {
-            const bool liberou = trocar(m_detentor, QString::fromLatin1(kTravaLiberada));
-            m_tomada = false;
-            return liberou;
-        } catch (const ErroBanco& erro) {
-            if (!conflitoDeConcorrencia(erro) || tentativa >= 5)
-                throw;
-            QThread::msleep(20);
+    // Whatever happens below, this object holds the lock no more and lets its row go.
+    struct Fim {
+        TravaGravacaoPedido& trava;
+        ~Fim()
+        {
+            trava.m_tomada = false;
+            trava.m_propria.reset();
         }
-    }
+    } fim { *this };
+    // Nobody else writes the row while this workstation holds it and lives: one try, no conflict to wait for.
+    TransacaoDaTrava t;
+    const int linhas
+        = t.executar(QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = NULL WHERE "
+                                    "ORDEM = 1 AND TRIM(%1) = ? AND COALESCE(ESTACAO_GRAVACAO_PEDORC, 0) = ?")
+                         .arg(kColuna),
+            { QString::fromLatin1(kTravaLiberada), m_detentor, m_estacaoSegura });
+    t.commit();
+    return linhas == 1;
 }
 
 } // namespace pellurix

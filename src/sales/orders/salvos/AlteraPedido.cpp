@@ -176,6 +176,7 @@ void passos(ContextoGravacao& c, const Alteracao& a, TDescTransacao& transacao)
     c.complementosItens.clear();
     c.mostrar(QStringLiteral("- Inicio Inserindo itens - InserePed_Iten s() - MSG-10052015220127x"));
     inserePed_Itens(c, transacao);
+    InserePed_Auditoria(c, transacao);
     InserePed_Grade(c, transacao);
     InserePed_Planos(c, transacao);
     if (c.pedido_()) {
@@ -191,6 +192,7 @@ void passos(ContextoGravacao& c, const Alteracao& a, TDescTransacao& transacao)
     }
     vinculaTransferencias(c, transacao);
     alteraCamposExtras(c, a.camposExtras, transacao);
+    AtualizaUltimaCompra(c, transacao);
 }
 
 // After the commit: the contingency mark of an order with an NFC-e waiting to be sent, in a unit of work of
@@ -265,7 +267,8 @@ ResultadoGravacaoPedido alterar(
     // Everything that may ask the user is asked here, before the lock and the unit of work.
     c.codigoVendedor = codigoGravado(pedido.vendedor);
     c.codigoEntregador = codigoGravado(pedido.entregador);
-    if (!Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
+    if (!estoqueSuficiente(pedido, chave)
+        || !Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
         return resultado;
     a.quitacao = c.pedido_() ? decideQuitacao(pedido, chave) : Quitacao::Manter;
     a.manterReceber = c.pedido_() && Possui_Receber_Quitado(chave);
@@ -274,41 +277,52 @@ ResultadoGravacaoPedido alterar(
 
     // The update moves stock like the insert: it takes the same lock.
     Grava_Log_Transacao({}, QStringLiteral("INIX_INIX"));
-    TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
-        opcoes.avisoTrava ? opcoes.avisoTrava : TravaGravacaoPedido::Aviso(mostrarAvisoAguarde));
-    trava.tomar();
-    fecharAvisoAguarde();
+    TravaGravacaoPedido trava = travaDaGravacao(opcoes);
 
     std::optional<FalhaGravacao> falha;
     bool gravado = false;
-    try {
-        UnidadeDeTrabalho unidade(QStringLiteral("ConfigTransa(TransaAlt_21042017151926) [AlteraPed_Maste r()]"));
-        c.mostrar(QStringLiteral("- Inicio transação - MSG-10052015223315x"));
+    for (bool naVez = false; !naVez;) {
+        if (!aguardarTrava(trava, c)) {
+            Grava_Log_Transacao({}, QStringLiteral("FIMX_FIMX"));
+            return resultado;
+        }
         try {
-            passos(c, a, unidade);
-            c.mostrar(QStringLiteral("- Inicio commit da alteração dos dados - MSG-10052015222301a"));
+            UnidadeDeTrabalho unidade(QStringLiteral("ConfigTransa(TransaAlt_21042017151926) [AlteraPed_Maste r()]"));
+            // This unit of work holds the workstation's row of the lock until it ends; another workstation
+            // quicker to the free lock means waiting again.
+            naVez = trava.tomarNa(unidade);
+            if (!naVez)
+                continue;
+            c.mostrar(QStringLiteral("- Inicio transação - MSG-10052015223315x"));
             try {
-                unidade.commit();
-                gravado = true;
+                passos(c, a, unidade);
+                trava.liberarNa(unidade);
+                c.mostrar(QStringLiteral("- Inicio commit da alteração dos dados - MSG-10052015222301a"));
+                try {
+                    unidade.commit();
+                    trava.liberada();
+                    gravado = true;
+                } catch (const ErroBanco& erro) {
+                    c.mostrar(QStringLiteral("- Erro alterando dados - MSG-10052015222631x"));
+                    c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
+                    falha = falhaDoCommit(textoDoErro(erro));
+                }
+            } catch (const FalhaGravacao& f) {
+                falha = f;
             } catch (const ErroBanco& erro) {
                 c.mostrar(QStringLiteral("- Erro alterando dados - MSG-10052015222631x"));
                 c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
-                falha = falhaDoCommit(textoDoErro(erro));
+                c.log(QStringLiteral("ERRO"), QStringLiteral("- Erro alterando dados : ") + textoDoErro(erro));
+                falha = FalhaGravacao(QStringLiteral("EXCEÇÃO GERAL - Erro tentando alterar o ") + a.nome
+                        + QStringLiteral(" de número ") + c.numero + QStringLiteral(" Chave Tabela=")
+                        + QString::number(chave) + QStringLiteral(" . MSG-201411171825 ") + textoDoErro(erro)
+                        + QLatin1Char('|'),
+                    QStringLiteral("ALTERANDO ") + a.nome);
             }
-        } catch (const FalhaGravacao& f) {
-            falha = f;
-        } catch (const ErroBanco& erro) {
-            c.mostrar(QStringLiteral("- Erro alterando dados - MSG-10052015222631x"));
-            c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
-            c.log(QStringLiteral("ERRO"), QStringLiteral("- Erro alterando dados : ") + textoDoErro(erro));
-            falha = FalhaGravacao(QStringLiteral("EXCEÇÃO GERAL - Erro tentando alterar o ") + a.nome
-                    + QStringLiteral(" de número ") + c.numero + QStringLiteral(" Chave Tabela=")
-                    + QString::number(chave) + QStringLiteral(" . MSG-201411171825 ") + textoDoErro(erro)
-                    + QLatin1Char('|'),
-                QStringLiteral("ALTERANDO ") + a.nome);
+        } catch (const AbortoSilencioso&) {
+            naVez = true;
+            c.mostrar(QStringLiteral("- Erro ao iniciar transação - MSG-10052015223354x"));
         }
-    } catch (const AbortoSilencioso&) {
-        c.mostrar(QStringLiteral("- Erro ao iniciar transação - MSG-10052015223354x"));
     }
 
     if (!gravado) {
@@ -331,7 +345,6 @@ ResultadoGravacaoPedido alterar(
     QString erroEspelho;
     c.mostrar(QStringLiteral("- Inicio gravando espelho - Grava_LogEspelho_TxtDo_Pedido() - MSG-10052015222229x"));
     resultado.arquivoEspelho = GravaEspelho(c, false, &erroEspelho);
-    liberarTrava(trava, c);
     Grava_Log_Transacao({}, QStringLiteral("FIMX_FIMX"));
     if (!erroEspelho.isEmpty())
         ExibeMsg(erroEspelho, QStringLiteral("GRAVANDO ESPELHO"), MsgInformacao);

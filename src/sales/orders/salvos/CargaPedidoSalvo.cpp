@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/NovoDocumento.h"
+#include "sales/orders/fechamento/PagamentosPedido.h"
 #include "sales/orders/fechamento/TotaisFechamento.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -298,6 +299,12 @@ DesfechoCarga CarregaDocumentoSalvo(DocumentoPedido& d, int chave, ModoCarga mod
         return DesfechoCarga::Interrompido;
     }
     carregaPlanos(d, chave);
+    // Express payments show what each line paid; the header keeps only the cash received.
+    if (alteracao(modo) && d.fechamento.sModoPagamento == QLatin1String("EXPRESSA")) {
+        const Decimal recebido = d.fechamento.C_VrDinheiro;
+        PreenchePagamentosDasLinhas(d);
+        d.fechamento.C_VrDinheiro = recebido;
+    }
     d.bImportandoDocumento = false;
     if (alteracao(modo)) {
         d.Operacao = OperacaoDocumento::Alterando;

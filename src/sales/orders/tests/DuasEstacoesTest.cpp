@@ -8,6 +8,7 @@
 #include "shared/seguranca/Cifra.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ServidorFirebird.h"
+#include "sales/orders/tests/PedidoServidor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,77 +24,13 @@
 namespace pellurix {
 namespace {
 
-constexpr auto kEndereco = "PELLURIX_PEDIDO_ENDERECO";
-constexpr auto kSenha = "PELLURIX_PEDIDO_SENHA";
-constexpr auto kLargada = "PELLURIX_PEDIDO_LARGADA";
-constexpr auto kSaida = "PELLURIX_PEDIDO_SAIDA";
+using teste::kEstoqueInicial;
 constexpr int kPedidosPorEstacao = 100;
-constexpr int kEstoqueInicial = 180; // less than the 200 orders of one unit: the last ones must be refused
 
 QString valor(const QString& sql)
 {
-    return Consulta_Valor_SQL(sql).toString().trimmed();
+    return teste::valorServidor(sql);
 }
-
-class PedidoServidor : public BancoTeste {
-protected:
-    void conectar(const QString& endereco, const QString& senha)
-    {
-        escreverConfigIB({ QStringLiteral("Database=") + endereco, QStringLiteral("User_Name=SYSDBA"),
-            QStringLiteral("Password=") + Cifra_Segredo(senha) });
-        ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false)) << endereco.toStdString();
-    }
-
-    // A fresh database on a server of the test's own, with the sale's client, settings and stock.
-    void prepararServidor()
-    {
-        ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
-        arquivo = pasta(QStringLiteral("SERVIDOR.FDB"));
-        ASSERT_TRUE(QFile::copy(bancoModelo(), arquivo));
-        QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        conectar(servidor.endereco(arquivo), servidor.senha());
-        teste::prepararBancoVenda();
-        ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = %1 WHERE "
-                                                         "CODIGO = '000000003.52'")
-                                              .arg(kEstoqueInicial),
-            QStringLiteral("teste")));
-    }
-
-    // Another workstation: this test program, running one disabled case against the same server.
-    std::unique_ptr<QProcess> estacao(const QString& caso, const QString& saida, const QString& largada)
-    {
-        auto processo = std::make_unique<QProcess>();
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QString::fromLatin1(kEndereco), servidor.endereco(arquivo));
-        ambiente.insert(QString::fromLatin1(kSenha), servidor.senha());
-        ambiente.insert(QString::fromLatin1(kSaida), saida);
-        ambiente.insert(QString::fromLatin1(kLargada), largada);
-        processo->setProcessEnvironment(ambiente);
-        processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        processo->start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--gtest_also_run_disabled_tests"),
-                QStringLiteral("--gtest_filter=PedidoServidor.") + caso });
-        return processo;
-    }
-
-    // The workstation side: connected to the server the first process names, after its start signal.
-    bool conectarComoEstacao()
-    {
-        const QString endereco = qEnvironmentVariable(kEndereco);
-        if (endereco.isEmpty())
-            return false;
-        conectar(endereco, qEnvironmentVariable(kSenha));
-        const QString largada = qEnvironmentVariable(kLargada);
-        QElapsedTimer espera;
-        espera.start();
-        while (!largada.isEmpty() && !QFile::exists(largada) && espera.elapsed() < 60000)
-            QThread::msleep(5);
-        return true;
-    }
-
-    ServidorFirebirdTeste servidor;
-    QString arquivo;
-};
 
 TEST_F(PedidoServidor, DuasEstacoesGravandoAoMesmoTempo)
 {
@@ -177,7 +114,9 @@ TEST_F(PedidoServidor, DISABLED_EstacaoGravaPedidos)
             saida.write(QStringLiteral("%1 %2\n").arg(r.chave).arg(r.numero).toLatin1());
             saida.flush();
         } else {
-            EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ESTOQUE NEGATIVO")));
+            // Found short before the save, or by the stock move when the other workstation sold in between.
+            EXPECT_TRUE(mensagens().exibiu(QStringLiteral("FALTA DE ESTOQUE"))
+                || mensagens().exibiu(QStringLiteral("ESTOQUE NEGATIVO")));
         }
         // The operator types the next sale: the other workstation's turn at the lock.
         QThread::msleep(100 + QRandomGenerator::global()->bounded(30u));

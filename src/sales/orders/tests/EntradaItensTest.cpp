@@ -151,6 +151,9 @@ TEST_F(PedidoTeste, ValidacaoDaLinhaNaOrdemEComAsMensagens)
         { "quantidade negativa", false, "3", "P100", "-1", "5", "", "", "", { QStringLiteral("Erro quantidade") },
             false },
         { "preço zero", false, "3", "P100", "2", "0", "", "", "", { incluir }, false },
+        // The item's and the document's totals fit their columns (7 whole digits).
+        { "total acima do limite", false, "3", "P100", "999999999", "50", "", "", "", { incluir }, false },
+        { "total no limite", false, "3", "P100", "199999,9998", "50", "", "", "", {}, true },
         { "sem NFC-e os impostos não contam", false, "9", "P100", "2", "5", "999", "", "6,102", {}, true },
         { "CRT inválido", true, "9", "P100", "2", "5", "000", "", "5,102", { QStringLiteral(u"CRT INVÁLIDO") }, false },
         { "CST com origem 3", true, "3", "P100", "2", "5", "300", "", "5,102", { QStringLiteral(u"VALIDAÇÃO CST") },

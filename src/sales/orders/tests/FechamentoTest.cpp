@@ -32,6 +32,8 @@ TEST(Fechamento, TotaisDescontosEDinheiro)
         { "0", "0", "0", "3", "2", "0", "0", false, "3", "5", "5", "0" }, // empty order
         { "80", "0", "0", "0", "0", "50", "50", true, "80", "80", "50", "20" }, // typed cash kept: change
         { "100", "0", "10", "0", "0", "0", "0", false, "90", "90", "90", "0" },
+        // 7,5 % of 75,00 is 5,625: money-rounded where it is computed, so the net total is money too.
+        { "75", "7.5", "0", "0", "0", "0", "0", false, "69.37", "69.37", "69.37", "0" },
     };
     for (const Caso& c : casos) {
         EntradaFechamento e { D(c.produtos), D(c.descPerc), D(c.descVr), D(c.acrescimo), D(c.frete), {}, c.manter };
@@ -46,9 +48,10 @@ TEST(Fechamento, TotaisDescontosEDinheiro)
     EXPECT_EQ(TotDescPercent(D("200"), D("10"), D("0")), D("0.1"));
     EXPECT_EQ(TotDescPercent(D("0"), D("10"), D("5")), D("0"));
     EXPECT_EQ(TotalProdutosPed({ D("10.125"), D("0.00") }), D("10.12")); // half to even
+    EXPECT_EQ(DescontoTotal_VrPed(D("75"), D("7.5"), D("0")), D("5.63"));
 }
 
-TEST(Fechamento, DivisaoEmParcelasDaORestoAPrimeira)
+TEST(Fechamento, DivisaoEmParcelasEspalhaORestoCentavoACentavo)
 {
     struct Caso {
         const char* total;
@@ -60,6 +63,13 @@ TEST(Fechamento, DivisaoEmParcelasDaORestoAPrimeira)
         { "100", 3, 3, { "33.334", "33.333", "33.333" } },
         { "0.05", 3, 2, { "0.01", "0.02", "0.02" } }, // the first takes the (negative) remainder
         { "90", 3, 2, { "30", "30", "30" } },
+        // 0,065 each rounds to 0,07: ten instalments give back a cent, none falls to zero or below.
+        { "1.30", 20, 2,
+            { "0.06", "0.06", "0.06", "0.06", "0.06", "0.06", "0.06", "0.06", "0.06", "0.06", "0.07", "0.07", "0.07",
+                "0.07", "0.07", "0.07", "0.07", "0.07", "0.07", "0.07" } },
+        // Less than a cent each, or a total with a fraction of a cent: no split.
+        { "0.19", 20, 2, {} },
+        { "69.375", 3, 2, {} },
     };
     for (const Caso& c : casos) {
         const QList<Decimal> partes = DivideEmParcelas(D(c.total), c.partes, c.casas);
@@ -69,7 +79,9 @@ TEST(Fechamento, DivisaoEmParcelasDaORestoAPrimeira)
             EXPECT_EQ(partes[i], D(c.esperado[size_t(i)])) << c.total << " parte " << i;
             soma += partes[i];
         }
-        EXPECT_EQ(soma, D(c.total));
+        if (!partes.isEmpty()) {
+            EXPECT_EQ(soma, D(c.total));
+        }
     }
 }
 

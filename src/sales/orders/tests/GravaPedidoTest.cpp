@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
+#include <memory>
 
 namespace pellurix {
 namespace {
@@ -164,18 +165,56 @@ TEST_F(GravaPedido, VendaCompletaGravaCadaLinhaDeUmaVez)
 
 TEST_F(GravaPedido, EstoqueInsuficienteNaoGravaNadaDaVenda)
 {
+    const auto nadaGravado = [] {
+        for (const char* tabela : { "VEN_BASIC", "VEN_ORCA", "VEN_ITENS", "VEN_PLANO", "VEN_GRADE", "DUP_REC" })
+            EXPECT_EQ(valor((QByteArray("select count(*) from ") + tabela).constData()), QStringLiteral("0")) << tabela;
+        EXPECT_EQ(valor("select count(*) from AUDITOR where HISTORICO starting with 'INC PED'"), QStringLiteral("0"));
+        EXPECT_EQ(estoqueCaderno(), Decimal(40));
+        EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
+    };
+    // The order is checked against the stock before anything is written, whether the order moves stock
+    // or not: 41 notebooks, 40 in stock.
+    for (const char* baixa : { "S", "N" }) {
+        SCOPED_TRACE(baixa);
+        ASSERT_TRUE(
+            ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QString::fromLatin1(baixa), QStringLiteral("N")));
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(GravarPed(teste::vendaExemplo(hoje, 41)).gravado());
+        ASSERT_EQ(mensagens().registros().size(), 1);
+        EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("FALTA DE ESTOQUE"));
+        EXPECT_EQ(mensagens().registros()[0].texto,
+            QStringLiteral(
+                "Falta de estoque na PELLURIX DEMONSTRAÇÃO LTDA.| Estoque atual do produto |\"CADERNO "
+                "UNIVERSITÁRIO 200 FOLHAS\"| é menor que a quantidade vendida. |Falta de estoque : 1,00 - UN "
+                ". |SERÁ POSSÍVEL FAZER APENAS ORÇAMENTO msg-201411041616"));
+        nadaGravado();
+    }
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), QStringLiteral("N")));
+
+    // Two rows of the product count as one quantity: 20 + 21.
+    PedidoParaGravar duasLinhas = teste::vendaExemplo(hoje, 20);
+    duasLinhas.itens << duasLinhas.itens.first();
+    duasLinhas.itens.last().ordem = 2;
+    duasLinhas.itens.last().qtde = Decimal(21);
     mensagens().responder(RespOK);
-    const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(hoje, 41));
-    EXPECT_FALSE(r.gravado());
+    EXPECT_FALSE(GravarPed(duasLinhas).gravado());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Falta de estoque : 1,00 - UN")));
+    nadaGravado();
+
+    // An order with an automatic transfer made earlier passes the check; the stock move itself still refuses
+    // to go below zero (another workstation may have sold in between).
+    PedidoParaGravar transferido = teste::vendaExemplo(hoje, 41);
+    transferido.transferencias << 999;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(GravarPed(transferido).gravado());
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ESTOQUE NEGATIVO")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ANT=40 VENDA=41 ATU=-1")));
-    for (const char* tabela : { "VEN_BASIC", "VEN_ORCA", "VEN_ITENS", "VEN_PLANO", "VEN_GRADE", "DUP_REC" })
-        EXPECT_EQ(valor((QByteArray("select count(*) from ") + tabela).constData()), QStringLiteral("0")) << tabela;
-    EXPECT_EQ(valor("select count(*) from AUDITOR where HISTORICO starting with 'INC PED'"), QStringLiteral("0"));
-    EXPECT_EQ(estoqueCaderno(), Decimal(40));
-    EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
-    EXPECT_TRUE(QFile::exists(plataforma::caminhoLocal(
-        sessao().sPastaSistema + QStringLiteral("LogPellu\\Estoque\\ESTOQUE_NEGATIVO_PED01-1.txt"))));
+    nadaGravado();
+    // The refused sale was never numbered: its report is named by its key, and the next sale is PED01-1.
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("PED01-")));
+    EXPECT_TRUE(QFile::exists(plataforma::caminhoLocal(sessao().sPastaSistema
+        + QStringLiteral("LogPellu\\Estoque\\ESTOQUE_NEGATIVO_CHAVE%1.txt").arg(geradorAtual("CHAVE_VEN_BASIC")))));
 
     // Selling without stock allowed: the same sale goes through and the stock goes negative.
     ASSERT_TRUE(ConfigGrava(
@@ -210,39 +249,71 @@ TEST_F(GravaPedido, SemPlanoDePagamentoNadaEGravado)
     EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
 }
 
-TEST_F(GravaPedido, TravaSoSeTomaLivreESoSeLiberaPeloDono)
+TEST_F(GravaPedido, TravaSoSeTomaLivreESoDeDetentorMorto)
 {
     const TemposTrava rapido { 10, 200 };
-    TravaGravacaoPedido a(QStringLiteral("ANA(001) ESTÁ INCLUINDO NA SUA FRENTE"), rapido);
-    a.tomar();
-    EXPECT_FALSE(a.tomadaDeOutro());
+    auto a = std::make_unique<TravaGravacaoPedido>(QStringLiteral("ANA(001) ESTÁ INCLUINDO NA SUA FRENTE"), rapido);
+    ASSERT_TRUE(a->tomar());
+    EXPECT_FALSE(a->tomadaDeOutro());
     EXPECT_EQ(trava(), QStringLiteral("ANA(001) ESTÁ INCLUINDO NA SUA FRENTE"));
 
-    // Another holder waits the whole window, then takes over the stale holder by its exact text.
+    // A live holder (its row held by its open transaction) is never taken over: after the whole wait the
+    // other is asked, and may give up.
     QStringList avisos;
-    TravaGravacaoPedido b(QStringLiteral("BIA(002) ESTÁ INCLUINDO NA SUA FRENTE"), rapido,
-        [&](const QString& texto) { avisos << texto; });
+    QStringList perguntas;
+    TravaGravacaoPedido b(
+        QStringLiteral("BIA(002) ESTÁ INCLUINDO NA SUA FRENTE"), rapido, [&](const QString& texto) { avisos << texto; },
+        [&](const QString& detentor) {
+            perguntas << detentor;
+            return perguntas.size() < 2;
+        });
     QElapsedTimer relogio;
     relogio.start();
-    b.tomar();
-    EXPECT_GE(relogio.elapsed(), 180);
-    EXPECT_TRUE(b.tomadaDeOutro());
-    EXPECT_EQ(trava(), QStringLiteral("BIA(002) ESTÁ INCLUINDO NA SUA FRENTE"));
+    EXPECT_FALSE(b.tomar());
+    EXPECT_GE(relogio.elapsed(), 380);
+    EXPECT_EQ(perguntas, QStringList(2, QStringLiteral("ANA(001) ESTÁ INCLUINDO NA SUA FRENTE")));
+    EXPECT_EQ(trava(), QStringLiteral("ANA(001) ESTÁ INCLUINDO NA SUA FRENTE"));
     ASSERT_FALSE(avisos.isEmpty());
     EXPECT_EQ(avisos.first(),
         QStringLiteral("ANA(001) ESTÁ INCLUINDO NA SUA FRENTE (Tem que ter FB neste PC) - MSG-22042017102610"));
 
+    // The same holder whose row nobody holds any more (its connection gone): taken over after the wait.
+    const QString estacaoDeAna = valor("select ESTACAO_GRAVACAO_PEDORC from FLAGS where ORDEM = 1");
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE FLAGS SET ANDA_GRAVACAO_PEDORC_HIST = 'ANA(001) ESTÁ "
+                                                     "INCLUINDO NA SUA FRENTE', ESTACAO_GRAVACAO_PEDORC = 999999"),
+        {}));
+    perguntas.clear();
+    relogio.restart();
+    ASSERT_TRUE(b.tomar());
+    EXPECT_GE(relogio.elapsed(), 180);
+    EXPECT_TRUE(b.tomadaDeOutro());
+    EXPECT_TRUE(perguntas.isEmpty());
+    EXPECT_EQ(trava(), QStringLiteral("BIA(002) ESTÁ INCLUINDO NA SUA FRENTE"));
+    EXPECT_NE(valor("select ESTACAO_GRAVACAO_PEDORC from FLAGS where ORDEM = 1"), QString());
+
     // The holder that lost the lock frees nothing; the new holder frees it.
-    EXPECT_FALSE(a.liberar());
+    EXPECT_FALSE(a->liberar());
+    a.reset();
     EXPECT_EQ(trava(), QStringLiteral("BIA(002) ESTÁ INCLUINDO NA SUA FRENTE"));
     EXPECT_TRUE(b.liberar());
     EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
+    EXPECT_EQ(valor("select ESTACAO_GRAVACAO_PEDORC from FLAGS where ORDEM = 1"), QString());
+    EXPECT_FALSE(estacaoDeAna.isEmpty());
 
-    // An empty row counts as free.
+    // An empty row counts as free; a missing row is created, free, instead of being waited for.
     ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE FLAGS SET ANDA_GRAVACAO_PEDORC_HIST = NULL"), {}));
-    TravaGravacaoPedido c(QStringLiteral("CAIO(003) ESTÁ INCLUINDO NA SUA FRENTE"), rapido);
-    c.tomar();
-    EXPECT_FALSE(c.tomadaDeOutro());
+    {
+        TravaGravacaoPedido c(QStringLiteral("CAIO(003) ESTÁ INCLUINDO NA SUA FRENTE"), rapido);
+        EXPECT_TRUE(c.tomar());
+        EXPECT_FALSE(c.tomadaDeOutro());
+    }
+    EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("DELETE FROM FLAGS"), {}));
+    TravaGravacaoPedido d(QStringLiteral("DUDA(004) ESTÁ INCLUINDO NA SUA FRENTE"), rapido);
+    relogio.restart();
+    EXPECT_TRUE(d.tomar());
+    EXPECT_LT(relogio.elapsed(), 1000);
+    EXPECT_EQ(trava(), QStringLiteral("DUDA(004) ESTÁ INCLUINDO NA SUA FRENTE"));
 }
 
 TEST_F(GravaPedido, TextoDoDetentorDaTrava)

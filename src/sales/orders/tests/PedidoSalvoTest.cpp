@@ -206,12 +206,12 @@ TEST_F(PedidoSalvo, AlteracaoDevolveERetomaOEstoqueNaMesmaUnidade)
     EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'ESTORN PED PED01-1'")),
         QStringLiteral("1"));
 
-    // More than the stock: the stock was given back in the same unit of work, and it all rolls back.
+    // More than the stock (34 left and the order's own 6): refused before anything is written.
     ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
     mudarQuantidade(d, 41);
     mensagens().responder(RespOK);
     EXPECT_FALSE(AlteraPed_Master(d).gravado());
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ESTOQUE NEGATIVO")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Falta de estoque : 1,00 - UN")));
     EXPECT_EQ(estoque(), Decimal(34));
     EXPECT_EQ(valor(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("6"));
 

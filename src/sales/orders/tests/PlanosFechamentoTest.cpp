@@ -4,11 +4,25 @@
 #include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/conclusao/SaidaPedido.h"
 #include "sales/orders/fechamento/EditorPlanos.h"
+#include "sales/orders/fechamento/LucroPedido.h"
 #include "sales/orders/fechamento/VerificaPlanos.h"
+#include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/orders/tests/VendaExemplo.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <ostream>
+
+// Failures show the texts themselves.
+inline void PrintTo(const QString& texto, std::ostream* saida)
+{
+    *saida << '"' << texto.toStdString() << '"';
+}
 
 namespace pellurix {
 namespace {
@@ -68,6 +82,14 @@ protected:
         config("Geral-Pzo_Med_Vendedor", "30");
         config("Geral-Pzo_Med_Gerente", "45");
         hoje = plataforma::hoje();
+        venda(4, Decimal(25));
+    }
+    // A new document of `quantidade` notebooks at `unitario`, client 2, on the closing tab.
+    void venda(int quantidade, const Decimal& unitario)
+    {
+        const QString modo = doc.fechamento.sModoPagamento;
+        doc = DocumentoPedido {};
+        doc.fechamento.sModoPagamento = modo;
         doc.dataPedido = hoje;
         doc.iFilialVenda = doc.iFilialEstoque = 1;
         doc.cliente.C_CodigoClienteB = QStringLiteral("2");
@@ -79,9 +101,9 @@ protected:
         item.ORDEM_ITEM = QStringLiteral("001");
         item.CODIGO = QString::fromLatin1(teste::kCaderno);
         item.NOME = QStringLiteral("CADERNO");
-        item.quantidade = Decimal(4);
-        item.valorUnitario = Decimal(25);
-        item.VR_TOTAL = Decimal(100);
+        item.quantidade = Decimal(quantidade);
+        item.valorUnitario = unitario;
+        item.VR_TOTAL = item.quantidade * unitario;
         item.tributos.CFOP_ITENS = QStringLiteral("5102");
         doc.TabItens << item;
         CalculaTotaisFechamento(doc);
@@ -110,6 +132,32 @@ protected:
     QDate hoje;
     DocumentoPedido doc;
 };
+
+// Back on the items after the closing tab was shown, a quantity changes: entering the tab again shows the
+// new total, the cash and its single automatic line follow it, and no change is left from the old total.
+TEST_F(PlanosConclusao, VoltarAosItensRecalculaAoEntrarNoFechamento)
+{
+    for (const char* modo : { "DETALHADA", "EXPRESSA" }) {
+        SCOPED_TRACE(modo);
+        doc.TabPlanos.clear();
+        doc.fechamento.sModoPagamento = QString::fromLatin1(modo);
+        doc.TabItens.first().quantidade = Decimal(4);
+        doc.TabItens.first().VR_TOTAL = Decimal(100);
+        TabSheet_FechamentoEnter(doc);
+        ASSERT_EQ(doc.TabPlanos.size(), 1);
+        EXPECT_EQ(doc.TabPlanos.first().VR_LIQ, Decimal(100));
+
+        doc.TabItens.first().quantidade = Decimal(2);
+        doc.TabItens.first().VR_TOTAL = Decimal(50);
+        TabSheet_FechamentoEnter(doc);
+        EXPECT_EQ(doc.fechamento.C_TotalProd, Decimal(50));
+        EXPECT_EQ(doc.fechamento.C_TotalLiq, Decimal(50));
+        EXPECT_EQ(doc.fechamento.C_VrDinheiro, Decimal(50));
+        EXPECT_EQ(doc.fechamento.C_VrTroco, Decimal());
+        ASSERT_EQ(doc.TabPlanos.size(), 1);
+        EXPECT_EQ(doc.TabPlanos.first().VR_LIQ, Decimal(50));
+    }
+}
 
 TEST_F(PlanosConclusao, PrazoMedioDoGerenteEDoVendedor)
 {
@@ -241,6 +289,10 @@ TEST_F(PlanosConclusao, ParcelasPeloDialogo)
               r.inicio = QStringLiteral("20/01/2027");
               return r;
           };
+    const auto todoDia = [](RespostaParcelas r) {
+        r.todoDia = true;
+        return r;
+    };
     const Caso casos[] = {
         { resposta("", "", "8", "3", "30"), "", "CN|3|000008+30^*20/01/2027-0" },
         { resposta("10,00", "1", "8", "3", "30"), "", "CS|3|000008+30^1*20/01/2027-10" },
@@ -250,6 +302,10 @@ TEST_F(PlanosConclusao, ParcelasPeloDialogo)
         { resposta("", "", "77", "3", "30"), "C_Plano", "" },
         { resposta("", "", "8", "3", "x"), "C_Vencer", "" },
         { resposta("", "", "8", "10001", "30"), "C_Nro_parc", "" },
+        // "Vencer todo dia:" takes a day of the month.
+        { todoDia(resposta("", "", "8", "3", "0")), "C_Vencer", "" },
+        { todoDia(resposta("", "", "8", "3", "32")), "C_Vencer", "" },
+        { todoDia(resposta("", "", "8", "3", "31")), "", "TN|3|000008+31^*20/01/2027-0" },
     };
     for (const Caso& c : casos) {
         const ConferenciaParcelas r = Confere_Parcelas(c.resposta);
@@ -338,6 +394,237 @@ TEST_F(PlanosConclusao, ConclusaoRecusadaApontaOCampo)
     EXPECT_EQ(r.chave, 0);
     EXPECT_EQ(r.foco, QStringLiteral("C_CodigoPlano"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A soma dos planos de pgto")));
+}
+
+// The values of a statement's rows, columns joined by ";" and rows by "|" ("69,37" for 69.37).
+QString linhas(const QString& sql, const QVariantList& valores = {})
+{
+    QSqlQuery q = Executa_Select(sql, valores);
+    QStringList resultado;
+    while (q.next()) {
+        QStringList colunas;
+        for (int i = 0; i < q.record().count(); ++i)
+            colunas << textoDoCampo(q, i);
+        resultado << colunas.join(QLatin1Char(';'));
+    }
+    return resultado.join(QLatin1Char('|'));
+}
+
+// Every amount of the statement's rows is money: no fraction of a cent.
+void confereCentavos(const QString& sql, int chave)
+{
+    QSqlQuery q = Executa_Select(sql, { chave });
+    while (q.next())
+        for (int i = 0; i < q.record().count(); ++i) {
+            const Decimal valor = decimalDoCampo(q, i);
+            EXPECT_EQ(valor.arredondado(2, Arredondamento::MeioParaCima), valor)
+                << q.record().fieldName(i).toStdString() << " = " << valor.toString().toStdString();
+        }
+}
+
+TEST_F(PlanosConclusao, DinheiroAoCentavoDoFechamentoAoContasAReceber)
+{
+    config("Geral-Pzo_Med_Gerente", "9999");
+    config("Pedido-ExigirLayoutImpressao", "N");
+    config("Pedido-LayoutImpressaoSerImpresso", "");
+    struct Caso {
+        int quantidade;
+        const char *unitario, *descPerc, *descVr;
+        int parcelas;
+        const char* entrada; // down payment in cash, "" for none
+        const char *liquido, *desconto, *duplicatas;
+    };
+    const Caso casos[] = {
+        // 75,00 less 7,5 % is 69,375: the discount is money-rounded (5,63), the rest follows from it.
+        { 3, "25", "7.5", "0", 3, "", "69,37", "5,63", "23,13|23,12|23,12" },
+        // Twenty instalments of 1,30: the remainder goes a cent at a time, none is zero or negative.
+        { 1, "1.30", "0", "0", 20, "", "1,3", "0",
+            "0,06|0,06|0,06|0,06|0,06|0,06|0,06|0,06|0,06|0,06|0,07|0,07|0,07|0,07|0,07|0,07|0,07|0,07|0,07|0,07" },
+        // A discount typed with half a cent is money too.
+        { 4, "25", "0", "0.005", 3, "", "99,99", "0,01", "33,33|33,33|33,33" },
+        // A cash down payment and three slips of the rest: only the slips are receivables.
+        { 4, "25", "12.5", "0", 3, "10", "87,5", "12,5", "25,84|25,83|25,83" },
+    };
+    const QString inicio = hoje.addDays(30).toString(QStringLiteral("dd/MM/yyyy"));
+    QList<int> chaves;
+    for (const Caso& c : casos) {
+        venda(c.quantidade, Decimal::fromString(QString::fromLatin1(c.unitario)));
+        doc.fechamento.C_DescPerc = Decimal::fromString(QString::fromLatin1(c.descPerc));
+        doc.fechamento.C_DescVr = Decimal::fromString(QString::fromLatin1(c.descVr));
+        CalculaTotaisFechamento(doc);
+        const bool entrada = *c.entrada != 0;
+        const QString resposta = QStringLiteral("C%1|%2|000008+30^%3*%4-%5")
+                                     .arg(entrada ? QLatin1Char('S') : QLatin1Char('N'))
+                                     .arg(c.parcelas)
+                                     .arg(entrada ? QStringLiteral("1") : QString(), inicio,
+                                         entrada ? QString::fromLatin1(c.entrada) : QStringLiteral("0"));
+        registrarDialogoParcelas([&](bool, const PreenchimentoParcelas&) { return resposta; });
+        mensagens().responder(RespSim);
+        ASSERT_TRUE(BtnGerar_ParcelasClick(doc)) << c.liquido;
+        const ResultadoConclusao r = BtnConcluirClick(doc);
+        ASSERT_GT(r.chave, 0) << c.liquido;
+        EXPECT_EQ(linhas(QStringLiteral("select VR_TOTAL_LIQUIDO, DESCONTO_TOTAL_VR from VEN_BASIC where "
+                                        "CHAVE_TABELA = ?"),
+                      { r.chave }),
+            QString::fromLatin1(c.liquido) + QLatin1Char(';') + QString::fromLatin1(c.desconto));
+        EXPECT_EQ(linhas(QStringLiteral("select VALOR from DUP_REC where CHAVE_TABELA_VENDA = ? order by "
+                                        "NUMERO_DUPLIC"),
+                      { r.chave }),
+            QString::fromLatin1(c.duplicatas));
+        // The lines add up to the stored total; every receivable carries it as the invoice value.
+        EXPECT_EQ(linhas(QStringLiteral("select sum(VALOR) from VEN_PLANO where CHAVE_TABELA = ?"), { r.chave }),
+            QString::fromLatin1(c.liquido));
+        EXPECT_EQ(
+            linhas(QStringLiteral("select distinct VR_NF from DUP_REC where CHAVE_TABELA_VENDA = ?"), { r.chave }),
+            QString::fromLatin1(c.liquido));
+        confereCentavos(QStringLiteral("select DESCONTO_VALOR, DESCONTO_TOTAL_VR, FRETE, VR_TOTAL_LIQUIDO, "
+                                       "VR_RECEBIDO, TROCO from VEN_BASIC where CHAVE_TABELA = ?"),
+            r.chave);
+        confereCentavos(QStringLiteral("select VALOR from VEN_PLANO where CHAVE_TABELA = ?"), r.chave);
+        chaves << r.chave;
+    }
+
+    // The first order reopened with a fourth notebook: its three slips are split again from the new total
+    // (92,50) when the closing tab is entered, and the receivables replaced to the cent.
+    DocumentoPedido reaberto;
+    reaberto.fechamento.sModoPagamento = QStringLiteral("DETALHADA");
+    ASSERT_TRUE(AlterarFromCaixa(reaberto, chaves.first(),
+        linhas(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chaves.first() })));
+    reaberto.cliente.credito = { Decimal(1000), Decimal(1000), Decimal(1000) };
+    ItemPedido& item = reaberto.TabItens.first();
+    item.quantidade = Decimal(4);
+    item.VR_TOTAL = Decimal(100);
+    TabSheet_FechamentoEnter(reaberto);
+    ASSERT_EQ(BtnConcluirClick(reaberto).chave, chaves.first());
+    EXPECT_EQ(linhas(QStringLiteral("select VALOR, VR_NF from DUP_REC where CHAVE_TABELA_VENDA = ? order by "
+                                    "NUMERO_DUPLIC"),
+                  { chaves.first() }),
+        QStringLiteral("30,84;92,5|30,83;92,5|30,83;92,5"));
+
+    // Less than a cent for each instalment: refused with a message, the lines as they were.
+    venda(1, Decimal::fromString(u"0.19"));
+    const QList<PlanoPedido> antes = doc.TabPlanos;
+    registrarDialogoParcelas(
+        [&](bool, const PreenchimentoParcelas&) { return QStringLiteral("CN|20|000008+30^*") + inicio + "-0"; });
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(BtnGerar_ParcelasClick(doc));
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("Não é possível dividir R$ 0,19 em 20 parcelas: cada parcela tem que ser de pelo menos R$ "
+                       "0,01."));
+    EXPECT_EQ(doc.TabPlanos, antes);
+}
+
+TEST_F(PlanosConclusao, ExpressoReabertoPagaONovoTotalPelasSuasLinhas)
+{
+    config("Pedido-ExigirLayoutImpressao", "N");
+    config("Pedido-LayoutImpressaoSerImpresso", "");
+    doc.fechamento.sModoPagamento = QStringLiteral("EXPRESSA");
+    const auto reabre = [this](int chave) {
+        DocumentoPedido reaberto;
+        reaberto.fechamento.sModoPagamento = QStringLiteral("EXPRESSA");
+        const QString numero
+            = linhas(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave });
+        EXPECT_TRUE(AlterarFromCaixa(reaberto, chave, numero));
+        reaberto.cliente.credito = { Decimal(1000), Decimal(1000), Decimal(1000) };
+        TabSheet_FechamentoEnter(reaberto);
+        return reaberto;
+    };
+    const auto planos = [](int chave) {
+        return linhas(QStringLiteral("select CODIGO_PLANO, VALOR from VEN_PLANO where CHAVE_TABELA = ? order by "
+                                     "CODIGO_PLANO"),
+            { chave });
+    };
+    const int pix = planoPadraoNatureza(QStringLiteral("PIX"));
+
+    // 100,00 paid with the one-click PIX button, reopened and given 10 % off: PIX pays 90,00.
+    ASSERT_TRUE(PagamentoUmClique(doc, TipoPagamento::Pix, hoje));
+    const int chave = BtnConcluirClick(doc).chave;
+    ASSERT_GT(chave, 0);
+    DocumentoPedido reaberto = reabre(chave);
+    EXPECT_EQ(reaberto.fechamento.C_VrPIX, Decimal(100));
+    EXPECT_TRUE(reaberto.fechamento.C_VrDinheiro.isZero()) << "nothing was received in cash";
+    reaberto.fechamento.C_DescPerc = Decimal(10);
+    ASSERT_TRUE(SaidaCampoTotal(reaberto, CampoTotal::DescPerc));
+    ASSERT_EQ(BtnConcluirClick(reaberto).chave, chave);
+    EXPECT_EQ(planos(chave), QStringLiteral("%1;90").arg(pix));
+    EXPECT_EQ(linhas(QStringLiteral("select VR_TOTAL_LIQUIDO, VR_RECEBIDO, TROCO from VEN_BASIC where CHAVE_TABELA = "
+                                    "?"),
+                  { chave }),
+        QStringLiteral("90;0;0"));
+
+    // 30,00 by PIX and the rest in cash: the reopened fields show each line, the cash follows the discount.
+    venda(4, Decimal(25));
+    doc.fechamento.sModoPagamento = QStringLiteral("EXPRESSA");
+    ASSERT_TRUE(Insere_Ou_Altera_Plano(doc, TipoPagamento::Pix, Decimal(30), hoje));
+    const int outra = BtnConcluirClick(doc).chave;
+    ASSERT_GT(outra, 0);
+    reaberto = reabre(outra);
+    EXPECT_EQ(reaberto.fechamento.C_VrPIX, Decimal(30));
+    EXPECT_EQ(reaberto.fechamento.C_VrDinheiro, Decimal(70));
+    reaberto.fechamento.C_DescPerc = Decimal(10);
+    ASSERT_TRUE(SaidaCampoTotal(reaberto, CampoTotal::DescPerc));
+    ASSERT_EQ(BtnConcluirClick(reaberto).chave, outra);
+    EXPECT_EQ(planos(outra), QStringLiteral("1;60|%1;30").arg(pix));
+    EXPECT_EQ(linhas(QStringLiteral("select VR_RECEBIDO from VEN_BASIC where CHAVE_TABELA = ?"), { outra }),
+        QStringLiteral("60"));
+}
+
+TEST_F(PlanosConclusao, AcrescimoNegativoRecusado)
+{
+    doc.fechamento.C_AcresVr = Decimal(-5);
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(SaidaCampoTotal(doc, CampoTotal::AcresVr));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Acréscimo nao pode ser negativo.")));
+    // Nor does it reach the items by the conclusion.
+    doc.TabPlanos = { PlanoPedido { 1, QStringLiteral("A VISTA"), hoje, Decimal(95), 1 } };
+    mensagens().responder(RespOK);
+    const ResultadoConclusao r = BtnConcluirClick(doc);
+    EXPECT_EQ(r.chave, 0);
+    EXPECT_EQ(r.foco, QStringLiteral("C_AcresVr"));
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("0"));
+}
+
+TEST_F(PlanosConclusao, LucroDoDocumento)
+{
+    executarSql({
+        "update PRODUTOS set PCO_CUSTO = 15.5 where CODIGO = '000000003.52'",
+        "insert into PRODUTOS (CODIGO, NOME, MEDIDA, PCO_CUSTO) values ('BRINDE', 'CANETA BRINDE', 'UN', 0)",
+    });
+    ItemPedido brinde;
+    brinde.ORDEM_ITEM = QStringLiteral("002");
+    brinde.CODIGO = QStringLiteral("BRINDE");
+    brinde.NOME = QStringLiteral("CANETA BRINDE");
+    brinde.quantidade = Decimal(2);
+    brinde.valorUnitario = Decimal(5);
+    brinde.VR_TOTAL = Decimal(10);
+    doc.TabItens << brinde;
+    const QString separador = QString(83, QLatin1Char('-')) + QLatin1Char('|');
+    const QString relatorio = QString(59, QLatin1Char(' ')) + QStringLiteral("¦   CUSTO   ¦   VENDA   |")
+        + QStringLiteral("CODIGO       ¦ PRODUTO                                     ¦   TOTAL   ¦   TOTAL   |")
+        + separador
+        + QStringLiteral("000000003.52 ¦ CADERNO                                     ¦     62,00 ¦    100,00|")
+        + QStringLiteral("BRINDE       ¦ CANETA BRINDE                               ¦      0,00 ¦     10,00|")
+        + separador
+        + QStringLiteral("(custo zerado não é considerado no lucro total)     TOTAIS ¦     62,00 ¦    110,00");
+    QString texto;
+    EXPECT_EQ(Retorna_Lucro_Ped(doc, texto), Decimal(38)) << "the item without cost is left out";
+    EXPECT_EQ(texto, relatorio);
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(Lucro(doc));
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("LUCRO"));
+    EXPECT_EQ(
+        mensagens().registros().last().texto, QStringLiteral("Lucro Total sobre a venda: R$ 38,00.|") + relatorio);
+
+    // Only the item without cost: no profit. A user without the right sees nothing unless authorised.
+    doc.TabItens.removeFirst();
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(Lucro(doc));
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Lucro igual a zero."));
+    sessao().iCodigoUsuario = 7;
+    const qsizetype mostradas = mensagens().registros().size();
+    entradas().cancelar();
+    EXPECT_FALSE(Lucro(doc));
+    EXPECT_EQ(mensagens().registros().size(), mostradas);
 }
 
 } // namespace

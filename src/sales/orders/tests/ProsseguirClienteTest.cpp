@@ -124,6 +124,7 @@ TEST_F(Prosseguir, RecusasVoltamAosItens)
 TEST_F(Prosseguir, VendedorConferidoQuandoNaoParaNoCliente)
 {
     config("Pedido-FocarTelaCliente", "N");
+    executarSql({ "update FUNCIONA set VENDEDOR = 'N' where CODIGO = 1" });
     ASSERT_TRUE(digitaItem(QStringLiteral("P100")));
     doc.cliente.C_Data_Ped = QStringLiteral("13/12/2026");
     mensagens().responder(RespOK);

@@ -263,5 +263,28 @@ TEST_F(TelaFechamento, VendaInteiraPeloTecladoGravaEDeixaATelaEmBranco)
     EXPECT_FALSE(tela->isVisible());
 }
 
+TEST_F(TelaFechamento, EnterNoDinheiroConfereComoASaidaDoCampo)
+{
+    tela = std::make_unique<TF_Ped010_Dados_Entra>();
+    tela->resize(1100, 860);
+    tela->show();
+    reativa();
+    QApplication::processEvents();
+    TF_Ped010_AbaFechamento& aba = *tela->abaFechamento();
+    digitaItensECliente("1");
+    tecla(Qt::Key_E, Qt::ControlModifier);
+    while (foco() != aba.C_VrDinheiro && foco() != aba.C_DescPerc)
+        tecla(Qt::Key_Return);
+    ASSERT_EQ(foco(), aba.C_VrDinheiro);
+    aba.C_VrDinheiro->selectAll();
+    digita(QStringLiteral("-5"));
+    mensagens().responder(RespOK);
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Dinheiro nao pode ser negativo.")));
+    EXPECT_EQ(foco(), aba.C_VrDinheiro);
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("0")) << "nothing concluded";
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 } // namespace pellurix

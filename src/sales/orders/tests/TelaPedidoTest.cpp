@@ -1,3 +1,4 @@
+#include "registry/people_fiscal_finance/Clientes.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TF_RecuperaDoc.h"
 #include "sales/orders/forms/TF_VenOrcCliente.h"
@@ -388,6 +389,10 @@ TEST_F(TelaPedido, JanelaFuncoesEEntregador)
     ASSERT_FALSE(mensagens().registros().isEmpty());
     EXPECT_EQ(mensagens().registros().last().texto,
         QStringLiteral("Esta função ainda não está disponível nesta instalação."));
+    // The profit of the (empty) document.
+    mensagens().responder(RespOK);
+    tela.EventoFuncoes_VenOrca(QStringLiteral("Lucro_Documento"));
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Lucro igual a zero."));
     registrarFormularioConsulta(QStringLiteral("TF_Cons_CheqPre"), {});
     consultas().escolher({});
     tela.EventoFuncoes_VenOrca(QStringLiteral("Cheque_pre_datado"));
@@ -439,6 +444,33 @@ TEST_F(TelaPedido, ClienteDoDocumentoPeloDialogo)
     EXPECT_EQ(tela.documento().cliente.C_CodigoClienteB, QStringLiteral("10"));
     EXPECT_EQ(tela.C_NomeB->text(), QStringLiteral("ANA SOUZA"));
     EXPECT_EQ(tela.documento().sCodigoClienteConfirmado, QStringLiteral("10"));
+}
+
+// F11 on the client tab: the client the register saves comes to the order; a register closed without a
+// saved client changes nothing.
+TEST_F(TelaPedido, ClienteCadastradoPeloF11VemAoPedido)
+{
+    TF_Ped010_Dados_Entra tela;
+    tela.resize(1100, 800);
+    ASSERT_TRUE(mostrarAtiva(tela));
+    int aberturas = 0;
+    QString salvo;
+    TF_Ped010_Dados_Entra::definirCadastroCliente([&] {
+        ++aberturas;
+        EXPECT_TRUE(Codigo_Cliente_Retorno().isEmpty()) << "no client of an earlier register is taken";
+        Codigo_Cliente_Retorno() = salvo;
+    });
+    Codigo_Cliente_Retorno() = QStringLiteral("10");
+    tela.BtnCadClienteClick();
+    EXPECT_EQ(tela.documento().cliente.C_CodigoClienteB, QStringLiteral("1"));
+    salvo = QStringLiteral("10");
+    tela.BtnCadCliente->click();
+    EXPECT_EQ(aberturas, 2);
+    EXPECT_EQ(tela.documento().cliente.C_CodigoClienteB, QStringLiteral("10"));
+    EXPECT_EQ(tela.C_NomeB->text(), QStringLiteral("ANA SOUZA"));
+    EXPECT_EQ(tela.C_CPF_CGC->text(), QStringLiteral("529.982.247-25"));
+    EXPECT_TRUE(Codigo_Cliente_Retorno().isEmpty()) << "the hand-back is read once";
+    TF_Ped010_Dados_Entra::definirCadastroCliente({});
 }
 
 } // namespace

@@ -121,8 +121,8 @@ QList<qint64> Grava_Transferencias(const QList<LinhaTransferencia>& linhas, int 
     QList<qint64> chaves;
     const Sessao& s = sessao();
     for (auto it = porOrigem.cbegin(); it != porOrigem.cend(); ++it) {
-        const qint64 chave
-            = MostraCampo_Max(QStringLiteral("TRF_BASIC"), QStringLiteral("CHAVE_TRANSF")).toLongLong() + 1;
+        const qint64 chave = Proxima_Chave_Generator(
+            QStringLiteral("GEN_TRF_BASIC_CHAVE_TRANSF"), QStringLiteral("TRF_BASIC"), QStringLiteral("CHAVE_TRANSF"));
         InsereRegisto(QStringLiteral("TRF_BASIC"),
             { QStringLiteral("CHAVE_TRANSF"), QStringLiteral("NUMERO_NF"), QStringLiteral("DATA"),
                 QStringLiteral("ORIGEM"), QStringLiteral("DESTINO"), QStringLiteral("SOLICITADO_POR"),

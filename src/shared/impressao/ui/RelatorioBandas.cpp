@@ -1,8 +1,16 @@
 #include "shared/impressao/ui/RelatorioBandas.h"
 
+#include "shared/impressao/CodigoBarras.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
 
 namespace pellurix {
 
@@ -50,11 +58,91 @@ Banda& Banda::retangulo(const QRectF& area, qreal espessura)
     return *this;
 }
 
-Banda& Banda::preenchido(const QRectF& area)
+Banda& Banda::preenchido(const QRectF& area, const QColor& cor)
 {
     ElementoBanda e;
     e.tipo = ElementoBanda::Tipo::Preenchido;
     e.area = area;
+    e.cor = cor;
+    elementos.append(e);
+    return *this;
+}
+
+namespace {
+
+// Text is measured at a fixed resolution, independent of the screen: the layout is the same on every
+// machine and on every device it is painted on.
+constexpr qreal kPontosPorMmMedida = 1200 / 25.4;
+
+const QImage& dispositivoDeMedida()
+{
+    static const QImage imagem = [] {
+        QImage i(1, 1, QImage::Format_Mono);
+        i.setDotsPerMeterX(qRound(kPontosPorMmMedida * 1000));
+        i.setDotsPerMeterY(qRound(kPontosPorMmMedida * 1000));
+        return i;
+    }();
+    return imagem;
+}
+
+} // namespace
+
+qreal Altura_Texto(const QString& texto, const QFont& fonte, qreal largura)
+{
+    const QFontMetricsF m(fonte, &dispositivoDeMedida());
+    const QRectF caixa = m.boundingRect(QRectF(0, 0, largura * kPontosPorMmMedida, 1e7),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texto.isEmpty() ? QStringLiteral(" ") : texto);
+    return std::max(caixa.height(), m.height()) / kPontosPorMmMedida;
+}
+
+qreal Largura_Texto(const QString& texto, const QFont& fonte)
+{
+    return QFontMetricsF(fonte, &dispositivoDeMedida()).horizontalAdvance(texto) / kPontosPorMmMedida;
+}
+
+Banda& Banda::memo(const QRectF& area, const QString& texto, const QFont& fonte, Qt::Alignment alinhamento)
+{
+    QRectF a = area;
+    a.setHeight(std::max(area.height(), Altura_Texto(texto, fonte, area.width())));
+    this->texto(a, texto, fonte, alinhamento, true);
+    altura = std::max(altura, a.bottom());
+    return *this;
+}
+
+Banda& Banda::textoGirado(const QRectF& area, const QString& texto, const QFont& fonte, qreal graus)
+{
+    this->texto(area, texto, fonte, Qt::AlignCenter);
+    elementos.last().rotacao = graus;
+    return *this;
+}
+
+Banda& Banda::codigoBarras(const QRectF& area, const BarrasCodigo& barras)
+{
+    ElementoBanda e;
+    e.tipo = ElementoBanda::Tipo::Modulos;
+    e.area = area;
+    if (barras.modulos > 0) {
+        const qreal modulo = area.width() / barras.modulos;
+        for (const auto& [inicio, largura] : barras.barras)
+            e.modulos.append(QRectF(inicio * modulo, 0, largura * modulo, area.height()));
+    }
+    elementos.append(e);
+    return *this;
+}
+
+Banda& Banda::qrCode(const QRectF& area, const MatrizQRCode& matriz)
+{
+    if (matriz.lado <= 0)
+        return *this;
+    const qreal lado = std::min(area.width(), area.height());
+    ElementoBanda e;
+    e.tipo = ElementoBanda::Tipo::Modulos;
+    e.area = QRectF(area.x() + (area.width() - lado) / 2, area.y() + (area.height() - lado) / 2, lado, lado);
+    const qreal modulo = lado / matriz.lado;
+    for (int linha = 0; linha < matriz.lado; ++linha)
+        for (int coluna = 0; coluna < matriz.lado; ++coluna)
+            if (matriz.escuro(linha, coluna))
+                e.modulos.append(QRectF(coluna * modulo, linha * modulo, modulo, modulo));
     elementos.append(e);
     return *this;
 }
@@ -72,11 +160,13 @@ struct BandaPosta {
     qreal y = 0;
 };
 
-// The body bands in print order: for each row, the headers of the groups that start on it, the detail,
-// then the footers of the groups that end on it (innermost first); the summary last.
+// The body bands in print order: the title; for each row, the headers of the groups that start on it, the
+// detail, then the footers of the groups that end on it (innermost first); the summary last.
 QList<Banda> bandasDoCorpo(const RelatorioBandas& r)
 {
     QList<Banda> bandas;
+    if (r.bandaTitulo)
+        bandas.append(r.bandaTitulo());
     const auto chave = [&](const GrupoBandas& g, int linha) { return g.chave ? g.chave(linha) : QString(); };
     for (int linha = 0; linha < r.linhas; ++linha) {
         int muda = static_cast<int>(r.grupos.size());
@@ -107,36 +197,71 @@ QList<Banda> bandasDoCorpo(const RelatorioBandas& r)
     return bandas;
 }
 
-// Body bands per page. A band taller than a whole page still gets a page of its own.
-QList<QList<BandaPosta>> paginar(const RelatorioBandas& r, const QList<Banda>& corpo)
+qreal alturaCabecalho(const RelatorioBandas& r, int pagina)
 {
-    const qreal alturaPagina = r.tamanhoPagina.size(QPageSize::Millimeter).height();
-    const ContextoPagina exemplo;
-    const qreal alturaCabecalho = r.cabecalhoPagina ? r.cabecalhoPagina(exemplo).altura : 0;
-    const qreal alturaRodape = r.rodapePagina ? r.rodapePagina(exemplo).altura : 0;
-    const qreal topo = r.margens.y() + alturaCabecalho;
-    const qreal limite = alturaPagina - r.margens.height() - alturaRodape;
+    return r.cabecalhoPagina ? r.cabecalhoPagina(ContextoPagina { pagina, 0 }).altura : 0;
+}
+
+qreal alturaRodape(const RelatorioBandas& r)
+{
+    return r.rodapePagina ? r.rodapePagina(ContextoPagina()).altura : 0;
+}
+
+// Body bands per page. A band taller than a whole page still gets a page of its own. The column header
+// follows the title on the first page and opens every later one.
+QList<QList<BandaPosta>> paginar(const RelatorioBandas& r, const QList<Banda>& corpo, qreal alturaPagina)
+{
+    const qreal limite = alturaPagina - r.margens.height() - alturaRodape(r);
+    const Banda colunas = r.cabecalhoColunas ? r.cabecalhoColunas() : Banda();
+    const int depoisDoTitulo = r.bandaTitulo ? 1 : 0;
 
     QList<QList<BandaPosta>> paginas(1);
-    qreal y = topo;
-    for (const Banda& banda : corpo) {
+    qreal y = r.margens.y() + alturaCabecalho(r, 1);
+    for (int i = 0; i < corpo.size(); ++i) {
+        if (r.cabecalhoColunas && i == depoisDoTitulo) {
+            paginas.last().append({ colunas, y });
+            y += colunas.altura;
+        }
+        const Banda& banda = corpo[i];
         if (y + banda.altura > limite && !paginas.last().isEmpty()) {
             paginas.append(QList<BandaPosta>());
-            y = topo;
+            y = r.margens.y() + alturaCabecalho(r, int(paginas.size()));
+            if (r.cabecalhoColunas && i >= depoisDoTitulo) {
+                paginas.last().append({ colunas, y });
+                y += colunas.altura;
+            }
         }
         paginas.last().append({ banda, y });
         y += banda.altura;
     }
+    if (r.cabecalhoColunas && corpo.size() == depoisDoTitulo)
+        paginas.last().append({ colunas, y });
     return paginas;
+}
+
+qreal alturaDoConteudo(const RelatorioBandas& r, const QList<Banda>& corpo)
+{
+    qreal altura = r.margens.y() + alturaCabecalho(r, 1) + alturaRodape(r) + r.margens.height();
+    for (const Banda& b : corpo)
+        altura += b.altura;
+    if (r.cabecalhoColunas)
+        altura += r.cabecalhoColunas().altura;
+    return altura;
 }
 
 } // namespace
 
 QList<PaginaRelatorio> Paginas_Relatorio(const RelatorioBandas& relatorio)
 {
-    const QList<QList<BandaPosta>> corpo = paginar(relatorio, bandasDoCorpo(relatorio));
+    const QList<Banda> bandas = bandasDoCorpo(relatorio);
+    QPageSize tamanho = relatorio.tamanhoPagina;
+    if (relatorio.alturaPeloConteudo)
+        tamanho = QPageSize(QSizeF(relatorio.tamanhoPagina.size(QPageSize::Millimeter).width(),
+                                std::ceil(alturaDoConteudo(relatorio, bandas))),
+            QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    const qreal alturaPagina = relatorio.alturaPeloConteudo ? 1e9 : tamanho.size(QPageSize::Millimeter).height();
+    const QList<QList<BandaPosta>> corpo = paginar(relatorio, bandas, alturaPagina);
     const int total = static_cast<int>(corpo.size());
-    const qreal alturaPagina = relatorio.tamanhoPagina.size(QPageSize::Millimeter).height();
     const qreal x0 = relatorio.margens.x();
     const auto poe = [x0](PaginaRelatorio& pagina, const Banda& banda, qreal y) {
         for (ElementoBanda e : banda.elementos) {
@@ -144,9 +269,11 @@ QList<PaginaRelatorio> Paginas_Relatorio(const RelatorioBandas& relatorio)
             pagina.elementos.append(e);
         }
     };
+    const qreal baseRodape = tamanho.size(QPageSize::Millimeter).height() - relatorio.margens.height();
     QList<PaginaRelatorio> umaCopia;
     for (int i = 0; i < total; ++i) {
         PaginaRelatorio pagina;
+        pagina.tamanho = tamanho;
         const ContextoPagina contexto { i + 1, total };
         if (relatorio.cabecalhoPagina)
             poe(pagina, relatorio.cabecalhoPagina(contexto), relatorio.margens.y());
@@ -154,13 +281,21 @@ QList<PaginaRelatorio> Paginas_Relatorio(const RelatorioBandas& relatorio)
             poe(pagina, b.banda, b.y);
         if (relatorio.rodapePagina) {
             const Banda rodape = relatorio.rodapePagina(contexto);
-            poe(pagina, rodape, alturaPagina - relatorio.margens.height() - rodape.altura);
+            poe(pagina, rodape, baseRodape - rodape.altura);
         }
         umaCopia.append(pagina);
     }
     QList<PaginaRelatorio> paginas;
     for (int copia = 0; copia < std::max(1, relatorio.copias); ++copia)
         paginas += umaCopia;
+    return paginas;
+}
+
+QList<PaginaRelatorio> Paginas_Relatorios(const QList<RelatorioBandas>& relatorios)
+{
+    QList<PaginaRelatorio> paginas;
+    for (const RelatorioBandas& r : relatorios)
+        paginas += Paginas_Relatorio(r);
     return paginas;
 }
 
@@ -173,9 +308,19 @@ void Pinta_Elementos(QPainter& p, const QList<ElementoBanda>& elementos, qreal p
         switch (e.tipo) {
         case ElementoBanda::Tipo::Texto: {
             p.setFont(e.fonte);
-            p.setPen(Qt::black);
+            p.setPen(e.cor);
             const int flags = static_cast<int>(e.alinhamento) | (e.quebraLinhas ? Qt::TextWordWrap : 0);
-            p.drawText(px(e.area), flags, e.texto);
+            if (e.rotacao == 0) {
+                p.drawText(px(e.area), flags, e.texto);
+                break;
+            }
+            const QRectF r = px(e.area);
+            p.save();
+            p.translate(r.center());
+            p.rotate(-e.rotacao);
+            const QSizeF girado = (qRound(e.rotacao) % 180 == 0) ? r.size() : r.size().transposed();
+            p.drawText(QRectF(QPointF(-girado.width() / 2, -girado.height() / 2), girado), flags, e.texto);
+            p.restore();
             break;
         }
         case ElementoBanda::Tipo::Imagem:
@@ -186,11 +331,23 @@ void Pinta_Elementos(QPainter& p, const QList<ElementoBanda>& elementos, qreal p
             }
             break;
         case ElementoBanda::Tipo::Preenchido:
-            p.fillRect(px(e.area), Qt::black);
+            p.fillRect(px(e.area), e.cor);
             break;
+        case ElementoBanda::Tipo::Modulos: {
+            // One path without antialiasing: neighbouring modules meet without hairline gaps.
+            QPainterPath caminho;
+            caminho.setFillRule(Qt::WindingFill);
+            for (const QRectF& m : e.modulos)
+                caminho.addRect(px(m.translated(e.area.topLeft())));
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.fillPath(caminho, e.cor);
+            p.restore();
+            break;
+        }
         case ElementoBanda::Tipo::Linha:
         case ElementoBanda::Tipo::Retangulo: {
-            QPen caneta(Qt::black);
+            QPen caneta(e.cor);
             caneta.setWidthF(e.espessura * pxPorMm);
             p.setPen(caneta);
             p.setBrush(Qt::NoBrush);
@@ -205,11 +362,12 @@ void Pinta_Elementos(QPainter& p, const QList<ElementoBanda>& elementos, qreal p
     }
 }
 
-int Desenha_Relatorio(const RelatorioBandas& relatorio, QPagedPaintDevice& dispositivo)
+int Desenha_Paginas(const QList<PaginaRelatorio>& paginas, QPagedPaintDevice& dispositivo)
 {
-    dispositivo.setPageSize(relatorio.tamanhoPagina);
+    if (paginas.isEmpty())
+        return 0;
+    dispositivo.setPageSize(paginas.first().tamanho);
     dispositivo.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    const QList<PaginaRelatorio> paginas = Paginas_Relatorio(relatorio);
     const qreal pxPorMm = dispositivo.logicalDpiX() / 25.4;
 
     QPainter p;
@@ -217,20 +375,101 @@ int Desenha_Relatorio(const RelatorioBandas& relatorio, QPagedPaintDevice& dispo
         return 0;
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < paginas.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
+            dispositivo.setPageSize(paginas[i].tamanho);
             dispositivo.newPage();
+        }
         Pinta_Elementos(p, paginas[i].elementos, pxPorMm);
     }
-    return static_cast<int>(paginas.size()) / std::max(1, relatorio.copias);
+    return static_cast<int>(paginas.size());
+}
+
+int Desenha_Relatorio(const RelatorioBandas& relatorio, QPagedPaintDevice& dispositivo)
+{
+    return Desenha_Paginas(Paginas_Relatorio(relatorio), dispositivo) / std::max(1, relatorio.copias);
+}
+
+namespace {
+
+// A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.
+QByteArray textoPdf(const QString& texto)
+{
+    QByteArray hex = "<FEFF";
+    for (const QChar c : texto)
+        hex += QByteArray::number(c.unicode() + 0x10000, 16).mid(1).toUpper();
+    return hex + '>';
+}
+
+// Qt's writer knows no keywords: the document information is replaced by an incremental update (a new
+// information object, its cross-reference section and a trailer pointing back at the first), which every
+// reader applies over the original.
+QByteArray comInformacao(const QByteArray& pdf, const InfoPDF& info)
+{
+    const qsizetype trailer = pdf.lastIndexOf("trailer");
+    const qsizetype inicioXref = pdf.lastIndexOf("startxref");
+    if (trailer < 0 || inicioXref < trailer)
+        return pdf;
+    const QString cauda = QString::fromLatin1(pdf.mid(trailer));
+    const auto tamanho = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(cauda);
+    const auto raiz = QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)")).match(cauda);
+    const auto xref = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)")).match(cauda);
+    if (!tamanho.hasMatch() || !raiz.hasMatch() || !xref.hasMatch())
+        return pdf;
+    const int objeto = tamanho.captured(1).toInt();
+    QByteArray saida = pdf;
+    if (!saida.endsWith('\n'))
+        saida += '\n';
+    const qsizetype posObjeto = saida.size();
+    saida += QByteArray::number(objeto) + " 0 obj\n<<\n/Title " + textoPdf(info.titulo) + "\n/Keywords "
+        + textoPdf(info.palavrasChave) + "\n/Creator " + textoPdf(info.criador) + "\n/Producer "
+        + textoPdf(info.criador) + "\n>>\nendobj\n";
+    const qsizetype posXref = saida.size();
+    saida += "xref\n" + QByteArray::number(objeto) + " 1\n"
+        + QByteArray::number(qlonglong(posObjeto)).rightJustified(10, '0') + " 00000 n \n";
+    saida += "trailer\n<< /Size " + QByteArray::number(objeto + 1) + " /Root " + raiz.captured(1).toLatin1() + " /Info "
+        + QByteArray::number(objeto) + " 0 R /Prev " + xref.captured(1).toLatin1() + " >>\nstartxref\n"
+        + QByteArray::number(qlonglong(posXref)) + "\n%%EOF\n";
+    return saida;
+}
+
+} // namespace
+
+QByteArray PDF_Relatorios(const QList<RelatorioBandas>& relatorios, const InfoPDF& info)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    int paginas = 0;
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(300);
+        pdf.setTitle(info.titulo);
+        pdf.setCreator(info.criador);
+        paginas = Desenha_Paginas(Paginas_Relatorios(relatorios), pdf);
+    }
+    if (paginas == 0)
+        return {};
+    return comInformacao(buffer.data(), info);
+}
+
+bool Grava_Arquivo_Inteiro(const QString& arquivo, const QByteArray& conteudo)
+{
+    QSaveFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(conteudo) != conteudo.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
 }
 
 bool Gera_PDF_Relatorio(const RelatorioBandas& relatorio, const QString& arquivo)
 {
-    QPdfWriter pdf(arquivo);
-    pdf.setResolution(300);
-    pdf.setTitle(relatorio.titulo);
-    pdf.setCreator(QStringLiteral("Pellurix"));
-    return Desenha_Relatorio(relatorio, pdf) > 0;
+    InfoPDF info;
+    info.titulo = relatorio.titulo;
+    info.palavrasChave = relatorio.palavrasChave;
+    const QByteArray pdf = PDF_Relatorios({ relatorio }, info);
+    return !pdf.isEmpty() && Grava_Arquivo_Inteiro(arquivo, pdf);
 }
 
 } // namespace pellurix

@@ -105,17 +105,27 @@ TEST_F(EsperaJanelas, AguardeAbreReusaEFecha)
     EXPECT_FALSE(janela->bCancelar->isVisible());
     EXPECT_EQ(janela->height(), 138);
 
-    // Re-opening updates the open window: buttons and two detail lines make it grow.
-    Mostra_TEFAguarde(QStringLiteral("Cancelando sua NFC-e....."), true, QStringLiteral("linha 1\r\nlinha 2"));
+    EXPECT_EQ(janela->Painel_Mensagem->height(), 56);
+
+    // Re-opening updates the open window: buttons and three detail lines make it grow.
+    Mostra_TEFAguarde(
+        QStringLiteral("Cancelando sua NFC-e....."), true, QStringLiteral("linha 1\r\nlinha 2\r\nlinha 3"));
     EXPECT_EQ(F_TEFAguarde(), janela);
     EXPECT_TRUE(janela->bCancelar->isVisible());
     EXPECT_TRUE(janela->bMinimizar->isVisible());
     EXPECT_TRUE(janela->memoDetalhes->isVisible());
-    EXPECT_EQ(janela->memoDetalhes->toPlainText(), QStringLiteral("linha 1\nlinha 2"));
-    EXPECT_EQ(janela->memoDetalhes->height(), 18 * 2 + 17);
+    EXPECT_EQ(janela->memoDetalhes->toPlainText(), QStringLiteral("linha 1\nlinha 2\nlinha 3"));
     EXPECT_EQ(janela->memoDetalhes->y(), janela->lbTarefa->geometry().bottom() + 1 + 7);
-    EXPECT_EQ(janela->height(), 138 + 18 * 2 + 26);
-    EXPECT_EQ(janela->Painel_Mensagem->height(), 62 + 18 * 2 + 20);
+    const auto medidas = [&] {
+        EXPECT_EQ(janela->memoDetalhes->height(), 71);
+        EXPECT_EQ(janela->height(), 218);
+        EXPECT_EQ(janela->Painel_Mensagem->height(), 130);
+    };
+    medidas();
+    // Another call while the details show keeps the first ones, and the sizes.
+    Mostra_TEFAguarde(QStringLiteral("Cancelando sua NFC-e....."), true, QStringLiteral("outra"));
+    EXPECT_EQ(janela->memoDetalhes->toPlainText(), QStringLiteral("linha 1\nlinha 2\nlinha 3"));
+    medidas();
 
     QTest::mouseClick(janela->bCancelar, Qt::LeftButton);
     EXPECT_TRUE(janela->Cancelado);

@@ -317,6 +317,14 @@ TEST(MensagemCaixa, DisposicaoPorTipo)
         EXPECT_FALSE(caixa->C_Mensagem_Usuario_Personalizada->toPlainText().contains(QLatin1String("DEFAULT")));
     }
     {
+        // A title is one line: the bars some callers put in it are not shown.
+        PedidoMensagem comBarras = pedido(MsgPergunta);
+        comBarras.titulo = QStringLiteral("ALÍQUOTA ZERADA||");
+        CaixaAberta caixa(comBarras);
+        EXPECT_EQ(caixa->Panel_Titulo->text(), QStringLiteral("ALÍQUOTA ZERADA"));
+        EXPECT_EQ(caixa->windowTitle(), QStringLiteral("ALÍQUOTA ZERADA"));
+    }
+    {
         CaixaAberta caixa(pedido(MsgPergunta, QStringLiteral("   ")));
         EXPECT_TRUE(caixa->C_Mensagem_Usuario_Personalizada->toPlainText().isEmpty());
         EXPECT_FALSE(caixa->LB_SIM_NAO->isVisible());

@@ -58,9 +58,9 @@ protected:
             "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, PARCELA, DATA_EMISSAO, "
             "DATA_VENCIMENTO, VALOR) VALUES ('77NP2', 2, 7001, 9001, '2/2', '2026-02-05', '2026-05-01', 99.90)",
             "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, PARCELA, DATA_EMISSAO, "
-            "DATA_VENCIMENTO, VALOR) VALUES ('78CN1', 1, 7002, 9001, '1/2', '2026-02-05', '2026-03-05', 100)",
+            "DATA_VENCIMENTO, VALOR) VALUES ('78CN1', 3, 7002, 9001, '1/2', '2026-02-05', '2026-03-05', 100)",
             "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, PARCELA, DATA_EMISSAO, "
-            "DATA_VENCIMENTO, VALOR) VALUES ('78CN2', 2, 7002, 9001, '2/2', '2026-02-05', '2026-04-05', 100)",
+            "DATA_VENCIMENTO, VALOR) VALUES ('78CN2', 4, 7002, 9001, '2/2', '2026-02-05', '2026-04-05', 100)",
             "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) SELECT MAX(CHAVE_CONFIG) + 1, "
             "'PEDIDO-PERCJUROSCARNE', '1', 1 FROM CONFIG",
             "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) SELECT MAX(CHAVE_CONFIG) + 1, "
@@ -108,10 +108,10 @@ TEST_F(DocumentosCredito, CarneComJurosECodigoDeBarras)
     if (qEnvironmentVariableIsSet("PELLURIX_GUARDAR_PDF"))
         QFile::copy(arquivo, qEnvironmentVariable("PELLURIX_GUARDAR_PDF") + QStringLiteral("/carne.pdf"));
     const QString texto = textoDoPdf(arquivo).simplified(); // the PDF's text keeps single blanks
-    // Ten days late at 1% a day; the second leaf is not due yet.
+    // Ten days late at 1% a day; the second leaf is not due yet. The bar code begins with the receivable's ORDEM (3).
     EXPECT_TRUE(texto.contains(QStringLiteral("( 100,00 + 10,00 = 110,00 )")));
     EXPECT_TRUE(texto.contains(QStringLiteral("( 100,00 + 0,00 = 100,00 )")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("000000000001000005032026000000010000000000000100")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("000000000003000005032026000000010000000000000100")));
 }
 
 TEST_F(DocumentosCredito, EnviarAbreOEmailEArquivosDeAnexo)

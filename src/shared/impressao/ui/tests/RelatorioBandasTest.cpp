@@ -1,8 +1,10 @@
 #include "shared/impressao/ui/RelatorioBandas.h"
 
-#include "shared/impressao/ui/PreviaTexto.h"
+#include "shared/impressao/CodigoBarras.h"
 #include "shared/impressao/RelatorioTexto.h"
+#include "shared/impressao/ui/PreviaTexto.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -115,6 +117,122 @@ TEST(RelatorioBandas, PdfComCabecalhoGruposRodapeENumeracao)
     EXPECT_TRUE(duas[3].contains(QStringLiteral("Página 1 de 3")));
 
     EXPECT_FALSE(Gera_PDF_Relatorio(r, pasta.filePath(QStringLiteral("nao/existe/vendas.pdf"))));
+}
+
+QString saidaDe(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Codes read back by zbar from the page rendered as a person's scanner would see it; the document
+// information as pdfinfo shows it; the folder holds the PDF alone (written whole, nothing left beside it).
+TEST(RelatorioBandas, CodigosLegiveisEInformacaoDoPdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        GTEST_SKIP() << "zbarimg (zbar-tools) is missing: scripts/dependencias.sh --testes";
+    const QByteArray url = "https://www.exemplo.gov.br/qrcode?p=35261212345678000195650010000001231000001234|2|1|1|"
+                           "ABCDEF0123456789";
+    RelatorioBandas r;
+    r.tamanhoPagina = QPageSize(QSizeF(80, 100), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    r.margens = QRectF(2, 2, 2, 2);
+    r.alturaPeloConteudo = true;
+    r.sumario = [&] {
+        Banda b;
+        b.qrCode(QRectF(0, 0, 76, 40), Matriz_QRCode(url));
+        b.codigoBarras(
+            QRectF(5, 45, 66, 15), Barras_Code128(QStringLiteral("35261212345678000195650010000001231000001234")));
+        b.altura = 60;
+        return b;
+    };
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("codigos.pdf"));
+    InfoPDF info;
+    info.titulo = QStringLiteral("DANFE - Nota fiscal nº 000.000.123");
+    info.palavrasChave = QStringLiteral("Número:000.000.123; Destinatário: JOSÉ");
+    ASSERT_TRUE(Grava_Arquivo_Inteiro(pdf, PDF_Relatorios({ r }, info)));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList { QStringLiteral("codigos.pdf") });
+
+    const QString dados = saidaDe(QStringLiteral("pdfinfo"), { pdf });
+    EXPECT_TRUE(dados.contains(QStringLiteral("Title:           DANFE - Nota fiscal nº 000.000.123")))
+        << qPrintable(dados);
+    EXPECT_TRUE(dados.contains(QStringLiteral("Keywords:        Número:000.000.123; Destinatário: JOSÉ")));
+    EXPECT_TRUE(dados.contains(QStringLiteral("Creator:         Pellurix")));
+    // The roll: as long as its content (2 + 60 + 2 mm), not the 100 mm of its size.
+    EXPECT_TRUE(dados.contains(QStringLiteral("Page size:       227 x 181 pts"))) << qPrintable(dados);
+
+    const QString png = pasta.filePath(QStringLiteral("codigos"));
+    saidaDe(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+            png });
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"),
+        { QStringLiteral("--quiet"), QStringLiteral("--raw"), png + QStringLiteral(".png") });
+    ASSERT_TRUE(zbar.waitForFinished(60000));
+    const QByteArray lidos = zbar.readAllStandardOutput();
+    EXPECT_TRUE(lidos.contains(url + '\n')) << lidos.constData();
+    EXPECT_TRUE(lidos.contains("35261212345678000195650010000001231000001234\n")) << lidos.constData();
+}
+
+// Documents chained in one job number their own pages; the title prints once and the column header on
+// every page; a memo grows with its text and a turned text keeps its box.
+TEST(RelatorioBandas, DocumentosEncadeadosTituloColunasEMemos)
+{
+    const QFont fonte(QStringLiteral("DejaVu Sans"), 9);
+    const auto documento = [&](int linhas) {
+        RelatorioBandas r;
+        r.bandaTitulo = [] {
+            Banda b;
+            b.altura = 20;
+            b.texto(QRectF(0, 0, 100, 10), QStringLiteral("TITULO"), QFont());
+            return b;
+        };
+        r.cabecalhoColunas = [] {
+            Banda b;
+            b.altura = 6;
+            b.texto(QRectF(0, 0, 100, 6), QStringLiteral("COLUNAS"), QFont());
+            return b;
+        };
+        r.rodapePagina = [](const ContextoPagina& c) {
+            Banda b;
+            b.altura = 6;
+            b.texto(QRectF(0, 0, 100, 6), QStringLiteral("Página %1 de %2").arg(c.pagina).arg(c.totalPaginas), QFont());
+            return b;
+        };
+        r.linhas = linhas;
+        r.detalhe = [](int) {
+            Banda b;
+            b.altura = 10;
+            return b;
+        };
+        return r;
+    };
+    const QList<PaginaRelatorio> paginas = Paginas_Relatorios({ documento(60), documento(3) });
+    ASSERT_EQ(paginas.size(), 4);
+    QStringList textos;
+    for (const PaginaRelatorio& p : paginas) {
+        QStringList daPagina;
+        for (const ElementoBanda& e : p.elementos)
+            if (!e.texto.isEmpty())
+                daPagina << e.texto;
+        textos << daPagina.join(u'|');
+    }
+    EXPECT_EQ(textos[0], QStringLiteral("TITULO|COLUNAS|Página 1 de 3"));
+    EXPECT_EQ(textos[1], QStringLiteral("COLUNAS|Página 2 de 3"));
+    EXPECT_EQ(textos[3], QStringLiteral("TITULO|COLUNAS|Página 1 de 1"));
+
+    Banda b;
+    b.altura = 5;
+    b.memo(QRectF(0, 2, 30, 4), QString(200, u'x').replace(QStringLiteral("xxxxxxxxxx"), QStringLiteral("palavra ")),
+        fonte);
+    EXPECT_GT(b.altura, 20);
+    EXPECT_EQ(b.elementos.first().area.bottom(), b.altura);
+    b.textoGirado(QRectF(0, 0, 10, 40), QStringLiteral("CANHOTO"), fonte, 90);
+    EXPECT_EQ(b.ultimo().rotacao, 90);
+    EXPECT_LT(Largura_Texto(QStringLiteral("i"), fonte), Largura_Texto(QStringLiteral("MMMM"), fonte));
 }
 
 // The picture of a text report keeps each page and piece where the printer puts them.

@@ -1,0 +1,243 @@
+// Generating, signing and validating one NFC-e of 50 items through the notes list, against the floor of
+// the same text parsed and serialised by libxml2, signed by xmlsec1 (its start-up, xmlsec1 --version, taken
+// off) and validated with the schema loaded once.
+// Run by hand: build/bench/nfce_bench (the official schemas are sought in shared/schemas/nfe above the
+// program, or in PELLURIX_ESQUEMAS)
+#include "dfe/core/seguranca/DFeSSL.h"
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+#include <vector>
+
+using namespace pellurix;
+using namespace pellurix::dfe;
+using namespace pellurix::dfe::nfe;
+
+namespace {
+constexpr int kRodadas = 15;
+constexpr int kItens = 50;
+const char* const kSenha = "bench";
+
+bool rodar(const QString& programa, const QStringList& args, const QString& pasta = {})
+{
+    QProcess p;
+    p.setWorkingDirectory(pasta);
+    p.start(programa, args);
+    p.waitForFinished(60000);
+    if (p.exitCode() != 0)
+        QTextStream(stderr) << programa << ' ' << args.join(QLatin1Char(' ')) << ": " << p.readAllStandardError();
+    return p.exitCode() == 0;
+}
+
+template <typename F> double medir(F&& f)
+{
+    std::vector<double> tempos;
+    for (int i = 0; i < kRodadas; ++i) {
+        QElapsedTimer r;
+        r.start();
+        f();
+        tempos.push_back(double(r.nsecsElapsed()) / 1e6);
+    }
+    std::sort(tempos.begin(), tempos.end());
+    return tempos[tempos.size() / 2];
+}
+
+QString pastaEsquemas()
+{
+    const QString env = qEnvironmentVariable("PELLURIX_ESQUEMAS");
+    if (!env.isEmpty())
+        return env;
+    QDir dir(QCoreApplication::applicationDirPath());
+    do {
+        for (const QString& c : { QStringLiteral("shared/schemas/nfe"), QStringLiteral("../shared/schemas/nfe") })
+            if (dir.exists(c))
+                return QDir::cleanPath(dir.filePath(c));
+    } while (dir.cdUp());
+    return {};
+}
+
+// An NFC-e of a Simples Nacional shop in homologation, as the emission flow fills it.
+void preencher(TNFe& n)
+{
+    n.Ide.cUF = 35;
+    n.Ide.cNF = 12345678;
+    n.Ide.natOp = QStringLiteral("VENDA AO CONSUMIDOR");
+    n.Ide.mod = 65;
+    n.Ide.serie = 1;
+    n.Ide.nNF = 1;
+    n.Ide.dEmi = QDateTime(QDate(2024, 5, 2), QTime(10, 15, 30));
+    n.Ide.tpNF = TdfxTpNF::tnSaida;
+    n.Ide.cMunFG = 3550308;
+    n.Ide.tpImp = TdfxTipoImpressao::tiNFCe;
+    n.Ide.tpAmb = TdfxTipoAmbiente::taHomologacao;
+    n.Ide.indFinal = TdfxIndFinal::cfConsumidorFinal;
+    n.Ide.indPres = TdfxIndPres::pcPresencial;
+    n.Ide.verProc = QStringLiteral("Pellurix 1.0");
+    n.Emit.CNPJCPF = QStringLiteral("11222333000181");
+    n.Emit.xNome = QStringLiteral("EMPRESA DE TESTE LTDA");
+    n.Emit.EnderEmit.xLgr = QStringLiteral("RUA DAS FLORES");
+    n.Emit.EnderEmit.nro = QStringLiteral("100");
+    n.Emit.EnderEmit.xBairro = QStringLiteral("CENTRO");
+    n.Emit.EnderEmit.cMun = 3550308;
+    n.Emit.EnderEmit.xMun = QStringLiteral("SAO PAULO");
+    n.Emit.EnderEmit.UF = QStringLiteral("SP");
+    n.Emit.EnderEmit.CEP = 1001000;
+    n.Emit.IE = QStringLiteral("111111111119");
+    n.Emit.CRT = TdfxCRT::crtSimplesNacional;
+    for (int i = 1; i <= kItens; ++i) {
+        TDetCollectionItem& d = n.Det.New();
+        d.Prod.nItem = i;
+        d.Prod.cProd = QString::number(1000 + i);
+        d.Prod.cEAN = QStringLiteral("SEM GTIN");
+        d.Prod.xProd = QStringLiteral("PRODUTO DE TESTE %1").arg(i);
+        d.Prod.NCM = QStringLiteral("22030000");
+        d.Prod.CFOP = QStringLiteral("5102");
+        d.Prod.uCom = QStringLiteral("UN");
+        d.Prod.qCom = 1;
+        d.Prod.vUnCom = 10;
+        d.Prod.vProd = 10;
+        d.Prod.cEANTrib = QStringLiteral("SEM GTIN");
+        d.Prod.uTrib = QStringLiteral("UN");
+        d.Prod.qTrib = 1;
+        d.Prod.vUnTrib = 10;
+        d.Imposto.ICMS.CSOSN = TdfxCSOSN::csosn102;
+        d.Imposto.PIS.CST = TdfxCSTPIS::pis07;
+        d.Imposto.COFINS.CST = TdfxCSTCOFINS::cof07;
+    }
+    n.Total.ICMSTot.vProd = kItens * 10;
+    n.Total.ICMSTot.vNF = kItens * 10;
+    n.Transp.modFrete = TdfxModalidadeFrete::mfSemFrete;
+    TpagCollectionItem& p = n.pag.New();
+    p.tPag = TdfxTPag::fpDinheiro;
+    p.vPag = kItens * 10;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString esquemas = pastaEsquemas();
+    if (esquemas.isEmpty()) {
+        QTextStream(stderr) << "esquemas oficiais não encontrados\n";
+        return 1;
+    }
+    QTemporaryDir pasta;
+    const QString d = pasta.path();
+    if (!rodar(QStringLiteral("openssl"),
+            { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("k.pem"), QStringLiteral("-out"),
+                QStringLiteral("c.pem"), QStringLiteral("-days"), QStringLiteral("30"), QStringLiteral("-subj"),
+                QStringLiteral("/CN=EMPRESA TESTE:11222333000181") },
+            d)
+        || !rodar(QStringLiteral("openssl"),
+            { QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), QStringLiteral("c.pem"),
+                QStringLiteral("-inkey"), QStringLiteral("k.pem"), QStringLiteral("-out"), QStringLiteral("c.pfx"),
+                QStringLiteral("-passout"), QStringLiteral("pass:") + QLatin1String(kSenha) },
+            d))
+        return 1;
+
+    TDfxNFe componente;
+    componente.InicializarNFe();
+    TConfiguracoesNFe& c = componente.Configuracoes();
+    c.Geral().SetModeloDF(TdfxModeloDF::moNFCe);
+    c.Arquivos().Salvar = false;
+    c.Arquivos().setPathSchemas(esquemas + QStringLiteral("/PL_009_V4/"));
+    QFile tabela(d + QStringLiteral("/servicos.ini"));
+    tabela.open(QIODevice::WriteOnly);
+    tabela.write("[NFCe_SP_H]\nURL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\n");
+    tabela.close();
+    c.Arquivos().setIniServicos(tabela.fileName());
+    componente.SSL().setSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    componente.SSL().setSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    componente.SSL().setArquivoPFX(d + QStringLiteral("/c.pfx"));
+    componente.SSL().setSenha(QLatin1String(kSenha));
+    // The QR text of the component's own routine is built elsewhere; a fixed text of the same size here.
+    componente.QRCode = [](int, TdfxTipoAmbiente, const QString& chave, const QString&, const QDateTime&,
+                            const Decimal&, const Decimal&, const QString&, double) {
+        return QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=") + chave
+            + QStringLiteral("|2|2|1|0123456789ABCDEF0123456789ABCDEF01234567");
+    };
+    NotaFiscal& nota = componente.NotasFiscais().Add();
+    preencher(nota.NFe);
+
+    bool valida = true;
+    const double nosso = medir([&] {
+        nota.Assinar();
+        try {
+            nota.Validar();
+        } catch (const std::exception& e) {
+            valida = false;
+            QTextStream(stderr) << e.what() << '\n';
+        }
+    });
+    const QByteArray texto = nota.XMLAssinado().toUtf8();
+
+    // The floor: libxml2 parsing and serialising the same text...
+    const double analise = medir([&] {
+        xmlDocPtr doc = xmlReadMemory(texto.constData(), int(texto.size()), nullptr, "UTF-8", XML_PARSE_NONET);
+        xmlChar* saida = nullptr;
+        int tamanho = 0;
+        xmlDocDumpMemory(doc, &saida, &tamanho);
+        xmlFree(saida);
+        xmlFreeDoc(doc);
+    });
+    // ... xmlsec1 signing the unsigned text with its template...
+    QByteArray modelo = texto;
+    const auto trocar = [&modelo](const char* tag) {
+        const QByteArray abre = QByteArray("<") + tag + ">";
+        const QByteArray fecha = QByteArray("</") + tag + ">";
+        const qsizetype i = modelo.indexOf(abre) + abre.size();
+        modelo.remove(i, modelo.indexOf(fecha, i) - i);
+    };
+    trocar("DigestValue");
+    trocar("SignatureValue");
+    trocar("X509Certificate");
+    QFile arquivoModelo(d + QStringLiteral("/modelo.xml"));
+    arquivoModelo.open(QIODevice::WriteOnly);
+    arquivoModelo.write(modelo);
+    arquivoModelo.close();
+    const double partida = medir([&] { rodar(QStringLiteral("xmlsec1"), { QStringLiteral("--version") }); });
+    const double xmlsec = medir([&] {
+        rodar(QStringLiteral("xmlsec1"),
+            { QStringLiteral("--sign"), QStringLiteral("--privkey-pem"),
+                d + QStringLiteral("/k.pem,") + d + QStringLiteral("/c.pem"), QStringLiteral("--id-attr:Id"),
+                QStringLiteral("http://www.portalfiscal.inf.br/nfe:infNFe"), QStringLiteral("--output"),
+                d + QStringLiteral("/xs.xml"), arquivoModelo.fileName() });
+    });
+    // ... and the schema, loaded once, validating it.
+    const QByteArray esquema = (esquemas + QStringLiteral("/PL_009_V4/nfe_v4.00.xsd")).toUtf8();
+    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(esquema.constData());
+    xmlSchemaPtr schema = xmlSchemaParse(parser);
+    xmlSchemaValidCtxtPtr validador = xmlSchemaNewValidCtxt(schema);
+    const double validacao = medir([&] {
+        xmlDocPtr doc = xmlReadMemory(texto.constData(), int(texto.size()), nullptr, "UTF-8", XML_PARSE_NONET);
+        xmlSchemaValidateDoc(validador, doc);
+        xmlFreeDoc(doc);
+    });
+    xmlSchemaFreeValidCtxt(validador);
+    xmlSchemaFree(schema);
+    xmlSchemaFreeParserCtxt(parser);
+
+    const double piso = analise + (xmlsec - partida) + validacao;
+    QTextStream out(stdout);
+    out << "NFC-e: " << texto.size() << " bytes, " << kItens << " itens; mediana de " << kRodadas << " rodadas\n";
+    out << QStringLiteral("biblioteca (gerar, assinar com QR-Code, validar): %1 ms\n").arg(nosso, 0, 'f', 2);
+    out << QStringLiteral("piso: libxml2 %1 ms + xmlsec1 %2 ms (partida %3 ms tirada) + esquema %4 ms = %5 ms\n")
+               .arg(analise, 0, 'f', 2)
+               .arg(xmlsec - partida, 0, 'f', 2)
+               .arg(partida, 0, 'f', 2)
+               .arg(validacao, 0, 'f', 2)
+               .arg(piso, 0, 'f', 2);
+    out << QStringLiteral("razão %1\n").arg(nosso / piso, 0, 'f', 2);
+    return valida ? 0 : 1;
+}

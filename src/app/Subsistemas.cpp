@@ -1,0 +1,102 @@
+#include "app/Subsistemas.h"
+
+#include "config/forms/RegistroConfiguracao.h"
+#include "email/ExportacaoDocumentoEmail.h"
+#include "email/forms/RegistroEmail.h"
+#include "finance/cash/forms/TF_Caixa.h"
+#include "finance/cash/forms/TelasCaixa.h"
+#include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
+#include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
+#include "registry/people_fiscal_finance/forms/TF_Clientes.h"
+#include "registry/people_fiscal_finance/forms/TelasCadastrosGerais.h"
+#include "registry/people_fiscal_finance/forms/TelasFiscais.h"
+#include "registry/people_fiscal_finance/forms/TelasPessoas.h"
+#include "registry/products/forms/ConsultasProdutos.h"
+#include "registry/products/forms/TF_CadastrosClassificacao.h"
+#include "registry/products/forms/TF_LeituraCodBarras.h"
+#include "sales/consultation/forms/ConsultasTablet.h"
+#include "sales/consultation/forms/TF_Cons_VenOrca.h"
+#include "sales/consultation/forms/TF_DI_VenOrca.h"
+#include "sales/consultation/ui/ImpressaoGraficaPedido.h"
+#include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "sales/orders/forms/TelasPedido.h"
+#include "services/forms/ConsultasServicos.h"
+#include "shared/dialogos/Entradas.h"
+#include "shared/forms/Aparencia.h"
+#include "shared/forms/ImpressorasSistema.h"
+#include "shared/forms/VisualizaRelatorio.h"
+#include "shared/seguranca/AutorizacaoTecnica.h"
+#include "shared/ui/AplicaAparencia.h"
+#include "shell/autorizacao/TecnicoSuporte.h"
+#include "shell/autorizacao/forms/TF_VenOrcaAcesUsu1.h"
+#include "shell/menu/forms/ComandosFiscais.h"
+#include "shell/menu/forms/ComandosMenu.h"
+
+#include <QHash>
+
+namespace pellurix {
+
+void Instala_Servicos_Subsistemas()
+{
+    registrarConsultasProdutos();
+    registrarConsultasPessoas();
+    registrarConsultasTablet();
+    registrarConsultaVendas();
+    registrarImpressaoPedidos();
+    registrarConsultasServicos();
+    registrarConsultasBoletos();
+    registrarTelasConfiguracao();
+    registrarTelasEmail();
+    // The document e-mail screen attaches orders and quotes as the order print form exports them.
+    email::definirExportacaoPedidoEmail(&Exporta_Pedido);
+    Instala_Impressoras_Sistema();
+    Instala_Saidas_Relatorios();
+    instalarLeituraCodigoBarras();
+    const auto alvoMenu = [](const QString& alvo, std::function<void()> abrir) {
+        Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
+    };
+    registrarTelasProdutos(alvoMenu);
+    Define_Autorizacao_Tecnica(Autoriza_Acesso_Tecnico);
+    registrarTelasPessoas(alvoMenu);
+    registrarTelasCadastrosGerais(alvoMenu);
+    registrarTelasFiscais(alvoMenu);
+    registrarTelasPedido(alvoMenu);
+    registrarTelasCaixa(alvoMenu);
+    // The cash screen's button "Contas": the plan of accounts of the registers.
+    TF_Caixa::definirFuncoesExternas([](const QString& palavra) {
+        return palavra == QLatin1String("CONTAS") && Executa_Comando_Menu(QStringLiteral("MI_ContasCaixa"));
+    });
+    // The order screen's functions that belong to the main window.
+    TF_Ped010_Dados_Entra::definirFuncoesPrincipais([](const QString& palavra) {
+        const QHash<QString, std::function<void()>> funcoes {
+            { QStringLiteral("ABRIR_GAVETA"), Abre_Gaveta },
+            { QStringLiteral("LEITURA_X"), Leitura_X },
+            { QStringLiteral("REDUCAO_Z"), Reducao_Z },
+            { QStringLiteral("LEITURA_MEMORIA_FISCAL"), Leitura_Memoria_Fiscal },
+            { QStringLiteral("TRUNCAMENTO_ARREDONDAMENTO"), Truncamento_Arredondamento },
+        };
+        const auto funcao = funcoes.find(palavra.toUpper());
+        if (funcao == funcoes.end())
+            return false;
+        (*funcao)();
+        return true;
+    });
+    // F11 of the order's client tab: the client register, opened for a new client.
+    TF_Ped010_Dados_Entra::definirCadastroCliente([] {
+        TF_Clientes cadastro;
+        cadastro.bAbrirEmInsercao = true;
+        cadastro.exec();
+    });
+    // The lines sold at a price other than the table's, listed before the rights are asked.
+    TF_Ped010_Dados_Entra::definirAutorizacaoValores([](const QList<ItemValorAlterado>& itens) {
+        TF_VenOrcaAcesUsu1 dialogo;
+        for (const ItemValorAlterado& i : itens)
+            dialogo.Adiciona_Item_Preco_Alterado(
+                i.ordem.toInt(), i.codigo, i.valorAlterado, i.valorOriginal, i.descricao);
+        return Executa_Dialogo(dialogo) == QDialog::Accepted;
+    });
+    definirAparenciaFormularios(
+        [](QWidget& formulario, const QString& tipo) { MudaCor_e_Padrao_Inicial_DosObjetos(&formulario, tipo); });
+}
+
+} // namespace pellurix

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace pellurix {
+
+// The subsystems built so far hand their look-ups, screens, the barcode dialog and the forms' appearance
+// to the shared seams and the menu; a look-up whose subsystem is not built yet answers that it is not
+// available. The program calls it once at start; the tests of the whole program do the same.
+void Instala_Servicos_Subsistemas();
+
+} // namespace pellurix

@@ -1,0 +1,167 @@
+#include "devices/DocumentoCupomFiscal.h"
+
+#include "devices/AliquotasDaruma.h"
+#include "devices/ImpressoraFiscal.h"
+#include "platform/Relogio.h"
+#include "shared/core/Erros.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/vendas/Numeracao.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <optional>
+
+namespace pellurix {
+
+namespace {
+const QString kTituloErro = QStringLiteral("ERRO AO GERAR DOC. CUPOM FISCAL");
+
+// The order's rows of a detail table, the columns copied in this order.
+struct Copia {
+    QString tabela;
+    QStringList colunas;
+    QList<QVariantList> linhas;
+};
+
+Copia lerCopia(const QString& tabela, const QStringList& colunas, int chave, const QString& ordem = {})
+{
+    Copia copia { tabela, colunas, {} };
+    QSqlQuery q = Executa_Select(QStringLiteral("select ") + colunas.join(QStringLiteral(", "))
+            + QStringLiteral(" from ") + tabela + QStringLiteral(" where CHAVE_TABELA = ?") + ordem,
+        { chave });
+    while (q.next()) {
+        QVariantList linha;
+        for (int i = 0; i < colunas.size(); ++i)
+            linha << q.value(i);
+        copia.linhas << linha;
+    }
+    return copia;
+}
+
+void gravarCopia(const Copia& copia, int chave, TDescTransacao& transacao)
+{
+    const QStringList colunas = QStringList { QStringLiteral("CHAVE_TABELA") } + copia.colunas;
+    for (const QVariantList& linha : copia.linhas)
+        InsereRegisto(copia.tabela, colunas, QVariantList { chave } + linha, transacao);
+}
+
+// The order's header, as the coupon document and the link need it.
+struct Pedido {
+    QSqlRecord campos;
+    QVariant valor(const char* coluna) const { return campos.value(QLatin1String(coluna)); }
+    QString texto(const char* coluna) const { return valor(coluna).toString().trimmed(); }
+};
+
+std::optional<Pedido> lerPedido(int chave)
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("select NR_PED_ORC_OS, TIPO_DOC, FILIAL, CODIGO_VENDEDOR, "
+                                                "DESCONTO_PERCENT, DESCONTO_VALOR, FRETE, CODIGO_CLIENTE, "
+                                                "VR_TOTAL_LIQUIDO, VR_RECEBIDO, TROCO, VINCULO_DOC, VINCULO_TIPO_DOC "
+                                                "from VEN_BASIC where CHAVE_TABELA = ?"),
+        { chave });
+    if (!q.next())
+        return std::nullopt;
+    return Pedido { q.record() };
+}
+
+void gravarDocumento(int chavePedido, const Pedido& pedido, const QList<Copia>& copias, int chave, const QString& cupom,
+    const QString& numero, TDescTransacao& transacao)
+{
+    const QString vinculo = pedido.texto("VINCULO_DOC");
+    if (!vinculo.isEmpty() && pedido.texto("VINCULO_TIPO_DOC") == QLatin1String("ECF")) {
+        // The order's earlier coupon document: the order links the coupon number, which the document
+        // carries in NR_CUPOM_FISCAL; rows linked by their whole number are taken too.
+        AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("CANCELADO"), QStringLiteral("S"),
+            Condicao(QStringLiteral(" where TIPO_DOC = 'ECF' and (NR_PED_ORC_OS = ? or (NR_CUPOM_FISCAL = ? and "
+                                    "ORIGEM_DOC = ? and FILIAL = ?))"),
+                { vinculo, vinculo, pedido.valor("NR_PED_ORC_OS"), pedido.valor("FILIAL") }),
+            transacao);
+    }
+    const Condicao doPedido(QStringLiteral(" where CHAVE_TABELA = ?"), { chavePedido });
+    AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_DOC"), cupom, doPedido, transacao);
+    AlteraRegistro(
+        QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_TIPO_DOC"), QStringLiteral("ECF"), doPedido, transacao);
+
+    const QVariant vendedor = pedido.valor("CODIGO_VENDEDOR").isNull() ? QVariant(1) : pedido.valor("CODIGO_VENDEDOR");
+    const QDateTime agora = plataforma::agora();
+    InsereRegisto(QStringLiteral("VEN_BASIC"),
+        { "CHAVE_TABELA", "VENDA", "RECEBIDO", "CANCELADO", "TIPO_DOC", "DATA_EMISSAO", "NR_PED_ORC_OS_INFORMADO",
+            "CODIGO_VENDEDOR", "DESCONTO_PERCENT", "DESCONTO_VALOR", "FRETE", "CODIGO_CLIENTE", "VR_TOTAL_LIQUIDO",
+            "STATUS", "HORA", "BUSCA_GENERICA", "FILIAL", "DATA_QUITACAO", "LOCAL_OS", "ANDA_OS", "DF", "VR_RECEBIDO",
+            "NR_PED_ORC_OS", "NR_CUPOM_FISCAL", "ORIGEM_DOC", "ORIGEM_TIPO_DOC", "FILIAL_ESTOQUE", "TROCO" },
+        { chave, "N", "N", "N", "ECF", agora.date(), " ", vendedor, pedido.valor("DESCONTO_PERCENT"),
+            pedido.valor("DESCONTO_VALOR"), pedido.valor("FRETE"), pedido.valor("CODIGO_CLIENTE"),
+            pedido.valor("VR_TOTAL_LIQUIDO"), "F", agora.time(), " ", pedido.valor("FILIAL"), QVariant(), "I", 1, "N",
+            pedido.valor("VR_RECEBIDO"), numero, cupom, pedido.valor("NR_PED_ORC_OS"), pedido.valor("TIPO_DOC"),
+            pedido.valor("FILIAL"), pedido.valor("TROCO") },
+        transacao);
+    // The key is new and its detail rows cannot exist (they hang on VEN_BASIC): nothing to clear first.
+    for (const Copia& copia : copias)
+        gravarCopia(copia, chave, transacao);
+}
+} // namespace
+
+int Gera_Doc_Cupom_Fiscal(int chavePedido)
+{
+    if (chavePedido == 0)
+        return 0;
+    const std::optional<Pedido> pedido = lerPedido(chavePedido);
+    Copia cliente = lerCopia(QStringLiteral("VEN_ORCA"),
+        { "CLIENTE", "NOME_FANTASIA", "ENDERECO", "CIDADE", "BAIRRO", "ESTADO", "CEP", "FONE1", "FONE2", "CGC_CPF",
+            "INSC_EST_RG", "PRAZO_ENTREGA", "DATA_ENTREGA", "VALIDADE", "DATA_ANIVER", "OBSERV1", "OBSERV2",
+            "PESQUISA1", "NUMERO_ENDE", "COMPLE_ENDE" },
+        chavePedido);
+    // The coupon document always has its client row, empty when the order had none.
+    if (cliente.linhas.isEmpty())
+        cliente.linhas << QVariantList(cliente.colunas.size());
+    const QList<Copia> copias {
+        cliente,
+        lerCopia(QStringLiteral("VEN_ITENS"),
+            { "ORDEM", "CODIGO_PRODUTO", "QTDE", "SITUACAO_TRIB", "ALIQUOTA_ICMS", "ALIQUOTA_IPI", "CLASSIFIC_FISCAL",
+                "VALOR_UNITARIO", "VALOR_TOTAL", "VALOR_TOTAL_COM_DESCONTO", "LUCRO", "GR_PRECO_PROD" },
+            chavePedido, QStringLiteral(" order by ORDEM")),
+        lerCopia(QStringLiteral("VEN_PLANO"),
+            { "ORDEM", "CODIGO_PLANO", "VENCIMENTO", "VALOR", "VR_DESCONTO", "VALOR_BRUTO", "VR_LIQ_PECAS",
+                "VR_LIQ_SERV", "VR_PRODUTO_GENERICO", "ADMINISTRADORA_TEF" },
+            chavePedido, QStringLiteral(" order by CODIGO_PLANO")),
+    };
+    if (Retorna_TipoImpressoraFiscal() == EcfDaruma && !Modo_Apresentacao_ECF()
+        && !ExisteTodosTributos_NoECF_Daruma(chavePedido))
+        return 0;
+    if (!pedido)
+        return 0;
+
+    const int chave = Nova_Chave_VenBasic();
+    if (chave == 0)
+        return 0;
+    const int numeroCupom = ECF_NumeroCupom();
+    if (numeroCupom <= 0) {
+        // A document numbered with coupon 0 would link the order to a coupon that does not exist.
+        ExibeMsg(QStringLiteral("A impressora fiscal não informou o número do cupom.|O documento do cupom fiscal não "
+                                "foi gerado."),
+            kTituloErro, MsgErro);
+        return 0;
+    }
+    const QString cupom = QString::number(numeroCupom);
+    const QString numero = QStringLiteral("ECF%1-%2-%3")
+                               .arg(pedido->valor("FILIAL").toInt(), 2, 10, QLatin1Char('0'))
+                               .arg(cupom)
+                               .arg(chave);
+    try {
+        UnidadeDeTrabalho unidade;
+        gravarDocumento(chavePedido, *pedido, copias, chave, cupom, numero, unidade);
+        unidade.commit();
+        return chave;
+    } catch (const AbortoSilencioso&) {
+        return 0;
+    } catch (const std::exception& erro) {
+        // The unit of work has rolled back: nothing of the document remains.
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transaçao será cancelada"), kTituloErro, MsgErro);
+        return 0;
+    }
+}
+
+} // namespace pellurix

@@ -1,0 +1,238 @@
+#include "CertificadosTeste.h"
+#include "dfe/core/seguranca/DFeSSL.h"
+#include "dfe/core/seguranca/SSLXmlSignClass.h"
+#include "dfe/core/texto/DFeExcecao.h"
+#include "dfe/core/texto/XmlDFe.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace pellurix::dfe {
+namespace {
+
+using teste::Assinador;
+using teste::xmlsecAceita;
+
+const QByteArray kId = "NFe35200111222333000181550010000000011000000010";
+const QByteArray kNota = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"" + kId
+    + "\" versao=\"4.00\"><ide><cUF>35</cUF></ide><total><vNF>500.00</vNF></total></infNFe></NFe>";
+
+QByteArray trecho(const QByteArray& xml, const QByteArray& abre, const QByteArray& fecha)
+{
+    const qsizetype inicio = xml.indexOf(abre);
+    return xml.mid(inicio, xml.indexOf(fecha, inicio) + fecha.size() - inicio);
+}
+
+// The pieces of a signed note, to be put together as an attacker would.
+struct NotaAssinada {
+    NotaAssinada()
+    {
+        Assinador ssl;
+        assinada = ssl.Assinar(kNota, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+        inf = trecho(assinada, "<infNFe", "</infNFe>");
+        assinatura = trecho(assinada, "<Signature", "</Signature>");
+        forjada = QByteArray(inf).replace("<vNF>500.00</vNF>", "<vNF>9500.00</vNF>");
+    }
+    static QByteArray nfe(const QByteArray& corpo)
+    {
+        return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + corpo + "</NFe>";
+    }
+    QByteArray assinada, inf, assinatura, forjada;
+};
+
+QString verificar(const QByteArray& xml, const QString& docElement = {}, VerificacaoAssinatura* saida = nullptr)
+{
+    Assinador ssl;
+    VerificacaoAssinatura verificacao;
+    verificacao.docElement = docElement;
+    QString erro;
+    const bool valida = ssl.ValidarAssinatura(xml, erro, QStringLiteral("infNFe"), verificacao);
+    if (saida)
+        *saida = verificacao;
+    EXPECT_EQ(valida, erro.isEmpty()) << erro.toStdString();
+    return valida ? QString() : erro;
+}
+
+// Wrapping: the signed element moved with or without its signature, beside a forged copy. The library
+// refuses wherever xmlsec1 does, and also where xmlsec1 verifies the signature but a reader of the note
+// would read another element than the one verified.
+TEST(AssinaturaSegurancaTest, EmbrulhoDaAssinaturaRecusado)
+{
+    const NotaAssinada n;
+    const QByteArray semId = QByteArray(n.forjada).replace("Id=\"" + kId + "\"", QByteArray());
+    const QByteArray outroId = QByteArray(n.forjada).replace(kId, "NFe41200111222333000181550010000000021000000028");
+    const struct {
+        const char* caso;
+        QByteArray xml;
+        bool xmlsec;
+        const char* recusa; // empty: accepted
+        const char* docElement;
+    } casos[] = {
+        { "original", n.nfe(n.inf + n.assinatura), true, "", "NFe" },
+        { "dentro de nfeProc",
+            "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" + n.nfe(n.inf + n.assinatura)
+                + "<protNFe versao=\"4.00\"/></nfeProc>",
+            true, "", "NFe" },
+        { "valor alterado", n.nfe(n.forjada + n.assinatura), false, "DigestValue não confere", "" },
+        { "Id repetido: cópia forjada antes", n.nfe(n.forjada + "<infAdic>" + n.inf + n.assinatura + "</infAdic>"),
+            false, "mais de um elemento \"infNFe\"", "" },
+        { "Id repetido: cópia forjada depois", n.nfe("<infAdic>" + n.inf + n.assinatura + "</infAdic>" + n.forjada),
+            false, "mais de um elemento \"infNFe\"", "" },
+        { "segundo elemento com outro Id", n.nfe(outroId + "<infAdic>" + n.inf + n.assinatura + "</infAdic>"), true,
+            "mais de um elemento \"infNFe\"", "" },
+        { "segundo elemento sem Id", n.nfe(semId + n.inf + n.assinatura), true, "mais de um elemento \"infNFe\"", "" },
+        { "Id repetido em outro elemento", n.nfe(n.inf + n.assinatura + "<infAdic Id=\"" + kId + "\"/>"), true,
+            "aparece em mais de um elemento", "" },
+        { "Id repetido como id", n.nfe(n.inf + n.assinatura + "<infAdic id=\"" + kId + "\"/>"), true,
+            "aparece em mais de um elemento", "" },
+        { "elemento assinado longe da assinatura", n.nfe("<infAdic>" + n.inf + "</infAdic>" + n.assinatura), true,
+            "não está junto da sua assinatura", "" },
+        { "elemento e assinatura movidos", n.nfe("<infAdic>" + n.inf + n.assinatura + "</infAdic>"), true,
+            "não está no elemento \"NFe\"", "NFe" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QString queixa;
+        EXPECT_EQ(xmlsecAceita(c.xml, &queixa), c.xmlsec) << queixa.toStdString();
+        const QString erro = verificar(c.xml, QLatin1String(c.docElement));
+        if (!c.xmlsec) {
+            EXPECT_FALSE(erro.isEmpty()) << "xmlsec1 refuses it";
+        }
+        EXPECT_EQ(erro.isEmpty(), !*c.recusa) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.recusa))) << erro.toStdString();
+    }
+}
+
+// The caller reads the element that was verified, and where it stood.
+TEST(AssinaturaSegurancaTest, ElementoVerificadoDevolvido)
+{
+    const NotaAssinada n;
+    VerificacaoAssinatura v;
+    const QByteArray proc = "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+        + n.nfe(n.inf + n.assinatura) + "</nfeProc>";
+    ASSERT_EQ(verificar(proc, QStringLiteral("NFe"), &v), QString());
+    EXPECT_EQ(v.caminhoVerificado, QStringLiteral("/nfeProc/NFe/infNFe"));
+    EXPECT_TRUE(v.elementoVerificado.startsWith("<infNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" Id=\"" + kId))
+        << v.elementoVerificado.toStdString();
+    EXPECT_TRUE(v.elementoVerificado.contains("<vNF>500.00</vNF>"));
+    EXPECT_FALSE(v.elementoVerificado.contains("Signature"));
+}
+
+// The declared DigestMethod is the one used, whatever the SignatureMethod; a method we do not sign with is
+// refused by name instead of being taken for altered content.
+TEST(AssinaturaSegurancaTest, MetodosDeclaradosDaAssinatura)
+{
+    const struct {
+        TSSLDgst assinatura;
+        const char* digest;
+    } combinacoes[] = {
+        { TSSLDgst::dgstSHA256, "http://www.w3.org/2000/09/xmldsig#sha1" },
+        { TSSLDgst::dgstSHA1, "http://www.w3.org/2001/04/xmlenc#sha256" },
+        { TSSLDgst::dgstSHA512, "http://www.w3.org/2001/04/xmlenc#sha256" },
+    };
+    for (const auto& c : combinacoes) {
+        SCOPED_TRACE(c.digest);
+        QString modelo = MontarElementoSignature(QString::fromLatin1(kId), true, {}, {}, c.assinatura);
+        const QString digestPadrao = trecho(modelo.toUtf8(), "<DigestMethod", "/>");
+        modelo.replace(digestPadrao, QStringLiteral("<DigestMethod Algorithm=\"%1\" />").arg(QLatin1String(c.digest)));
+        QByteArray xml = kNota;
+        xml.insert(xml.indexOf("</NFe>"), modelo.toUtf8());
+        const QByteArray assinado = teste::xmlsecAssina(xml, QStringLiteral("empresa"));
+        ASSERT_TRUE(assinado.contains(c.digest));
+        EXPECT_TRUE(xmlsecAceita(assinado));
+        EXPECT_EQ(verificar(assinado), QString());
+    }
+
+    const NotaAssinada n;
+    for (const auto& [declarado, trocado] : {
+             std::pair { "http://www.w3.org/2000/09/xmldsig#sha1", "http://www.w3.org/2001/04/xmldsig-more#md5" },
+             std::pair {
+                 "http://www.w3.org/2000/09/xmldsig#rsa-sha1", "http://www.w3.org/2001/04/xmldsig-more#rsa-md5" },
+             std::pair { "http://www.w3.org/2000/09/xmldsig#enveloped-signature",
+                 "http://www.w3.org/TR/1999/REC-xpath-19991116" },
+             std::pair { "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"",
+                 "<CanonicalizationMethod Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#\"" },
+         }) {
+        SCOPED_TRACE(trocado);
+        const QByteArray xml = QByteArray(n.assinada).replace(declarado, trocado);
+        ASSERT_NE(xml, n.assinada);
+        const QString erro = verificar(xml);
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro: algoritmo não permitido na assinatura")))
+            << erro.toStdString();
+    }
+}
+
+// A Latin-1 document is read in its encoding and signed in UTF-8; xmlsec1 verifies it.
+TEST(AssinaturaSegurancaTest, DocumentoLatin1AssinadoEmUtf8)
+{
+    QByteArray latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + kNota;
+    latin.replace("<cUF>35</cUF>", "<cUF>35</cUF><xNome>" + QStringLiteral("Açúcar &amp; Cia").toLatin1() + "</xNome>");
+    ASSERT_TRUE(latin.contains('\xE7'));
+    Assinador ssl;
+    const QByteArray assinado = ssl.Assinar(latin, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    EXPECT_TRUE(assinado.startsWith("<NFe")) << assinado.left(60).toStdString();
+    EXPECT_TRUE(assinado.contains(QStringLiteral("<xNome>Açúcar &amp; Cia</xNome>").toUtf8()));
+    QString queixa;
+    EXPECT_TRUE(xmlsecAceita(assinado, &queixa)) << queixa.toStdString();
+    EXPECT_EQ(verificar(assinado), QString());
+}
+
+// No fiscal layout has a DOCTYPE: an internal entity, an outside DTD or a bare declaration are refused by
+// name when signing, checking a signature and validating by schema. Empty and cut texts say so.
+TEST(AssinaturaSegurancaTest, DoctypeVazioETruncadoComMensagemClara)
+{
+    const QByteArray corpo = QByteArray(kNota).replace("<cUF>35</cUF>", "<cUF>&uf;</cUF>");
+    const QByteArray comDoctype[] = {
+        "<!DOCTYPE NFe [<!ENTITY uf \"35\">]>" + corpo,
+        "<!DOCTYPE NFe SYSTEM \"http://127.0.0.1:1/nfe.dtd\">" + kNota,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE NFe>" + kNota,
+    };
+    QTemporaryDir pasta;
+    const QString xsd = pasta.filePath(QStringLiteral("livre.xsd"));
+    QFile esquema(xsd);
+    ASSERT_TRUE(esquema.open(QIODevice::WriteOnly));
+    esquema.write("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"NFe\"/></xs:schema>");
+    esquema.close();
+    Assinador ssl;
+    QString erro;
+    for (const QByteArray& xml : comDoctype) {
+        SCOPED_TRACE(xml.left(60).toStdString());
+        try {
+            ssl.Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+            ADD_FAILURE() << "signed";
+        } catch (const EDfxDFeException& e) {
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("DOCTYPE"))) << e.mensagem().toStdString();
+        }
+        EXPECT_FALSE(ssl.ValidarAssinatura(xml, erro, QStringLiteral("infNFe")));
+        EXPECT_TRUE(erro.contains(QStringLiteral("DOCTYPE"))) << erro.toStdString();
+        EXPECT_FALSE(ssl.Validar(xml, xsd, erro));
+        EXPECT_TRUE(erro.contains(QStringLiteral("DOCTYPE"))) << erro.toStdString();
+    }
+
+    const NotaAssinada n;
+    const struct {
+        QByteArray xml;
+        const char* mensagem;
+    } ruins[] = {
+        { {}, "Erro: o XML está vazio" },
+        { " \r\n ", "Erro: o XML está vazio" },
+        { n.assinada.left(n.assinada.size() - 30), "Erro: o XML está incompleto" },
+        { kNota.left(40), "Erro: o XML está incompleto" },
+        { "<NFe><infNFe></NFe>", "Erro: Falha ao interpretar o XML" },
+    };
+    for (const auto& r : ruins) {
+        SCOPED_TRACE(r.xml.toStdString());
+        EXPECT_FALSE(ssl.ValidarAssinatura(r.xml, erro, QStringLiteral("infNFe")));
+        EXPECT_TRUE(erro.startsWith(QString::fromUtf8(r.mensagem))) << erro.toStdString();
+        try {
+            ssl.Assinar(r.xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+            ADD_FAILURE() << "signed";
+        } catch (const EDfxDFeException& e) {
+            EXPECT_TRUE(e.mensagem().startsWith(QString::fromUtf8(r.mensagem))) << e.mensagem().toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace pellurix::dfe

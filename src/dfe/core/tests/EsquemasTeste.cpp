@@ -1,0 +1,44 @@
+#include "EsquemasTeste.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace pellurix::dfe::teste {
+
+QString pastaEsquemas()
+{
+    const QString env = qEnvironmentVariable("PELLURIX_ESQUEMAS");
+    if (!env.isEmpty())
+        return env;
+    QDir dir(QCoreApplication::applicationDirPath());
+    do {
+        for (const QString& candidato :
+            { QStringLiteral("shared/schemas/nfe"), QStringLiteral("../shared/schemas/nfe") })
+            if (dir.exists(candidato))
+                return QDir::cleanPath(dir.filePath(candidato));
+    } while (dir.cdUp());
+    return {};
+}
+
+QString validarEsquema(const QString& xml, const QString& esquema)
+{
+    QTemporaryDir tmp;
+    QFile arquivo(tmp.filePath(QStringLiteral("doc.xml")));
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return QStringLiteral("sem arquivo temporário");
+    arquivo.write(xml.toUtf8());
+    arquivo.close();
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"),
+        { QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+            QDir(pastaEsquemas()).filePath(esquema), arquivo.fileName() });
+    if (!xmllint.waitForFinished(60000))
+        return QStringLiteral("xmllint não terminou: ") + xmllint.errorString();
+    const QString saida = QString::fromUtf8(xmllint.readAllStandardError());
+    return xmllint.exitCode() == 0 ? QString() : saida;
+}
+
+} // namespace pellurix::dfe::teste

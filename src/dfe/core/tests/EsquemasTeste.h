@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The official schemas of the tax authorities, read from the shared schemas folder beside the checkout
+// (or from PELLURIX_ESQUEMAS, the folder holding PL_009_V4 and PL_010): the package series the system issues
+// to and the later one with the tax reform.
+namespace pellurix::dfe::teste {
+
+// Empty when the folder is not found.
+QString pastaEsquemas();
+// xmllint's verdict on the document against the schema (a path under the schemas folder, such as
+// "PL_010/nfe_v4.00.xsd"): empty when valid, else its messages.
+QString validarEsquema(const QString& xml, const QString& esquema);
+
+} // namespace pellurix::dfe::teste

@@ -1,0 +1,257 @@
+#include "dfe/nfe/notas/NotasFiscais.h"
+
+#include "CatalogoNFe.h"
+#include "MensagensTeste.h"
+#include "dfe/core/seguranca/DFeSSL.h"
+#include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/tests/EsquemasTeste.h"
+#include "dfe/nfe/componente/DANFeReport.h"
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/componente/NFeExcecao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The notes list: documents signed with the company's certificate and judged by the schemas, loaded from
+// texts holding several, saved under their keys, printed and e-mailed through the seams.
+namespace pellurix::dfe::nfe {
+namespace {
+
+// Records what the list asks of the DANFE report (a test double: printing belongs to its own subsystem).
+class DANFeGravador : public TDfxDFeDANFeReport {
+public:
+    void ImprimirDANFE(const TNFe* nfe) override
+    {
+        pedidos << (nfe ? QStringLiteral("DANFE um") : QStringLiteral("DANFE todos"));
+    }
+    void ImprimirDANFEPDF(const TNFe* nfe) override
+    {
+        pedidos << QStringLiteral("PDF");
+        m_pdf = nfe ? QStringLiteral("/tmp/") + nfe->infNFe.ID + QStringLiteral(".pdf") : QString();
+    }
+    void ImprimirEVENTOPDF(const TNFe*) override { pedidos << QStringLiteral("EVENTO"); }
+    QString ArquivoPDF() const override { return m_pdf; }
+    QStringList pedidos;
+
+private:
+    QString m_pdf;
+};
+
+class MailGravador : public TDfxMail {
+public:
+    void Clear() override { *this = MailGravador(); }
+    void AddAddress(const QString& e) override { para << e; }
+    void AddCC(const QString& e) override { cc << e; }
+    void AddBCC(const QString&) override { }
+    void AddReplyTo(const QString&) override { }
+    void setSubject(const QString& a) override { assunto = a; }
+    void setBody(const QStringList&, const QString&) override { }
+    void ClearAttachments() override { }
+    void AddAttachment(const QByteArray& dados, const QString& nome) override
+    {
+        documentos << std::make_pair(nome, dados);
+    }
+    void AddAttachmentFile(const QString& arquivo) override { arquivos << arquivo; }
+    void Send() override { enviado = true; }
+    QStringList para, cc, arquivos;
+    QString assunto;
+    QList<std::pair<QString, QByteArray>> documentos;
+    bool enviado = false;
+};
+
+QString escrito(int indiceCatalogo)
+{
+    auto nfe = teste::catalogo()[std::size_t(indiceCatalogo)].montar();
+    return teste::escrever(*nfe).xml;
+}
+
+class Notas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (dfe::teste::pastaEsquemas().isEmpty())
+            GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
+        m_nfe.InicializarNFe();
+        TConfiguracoesNFe& c = m_nfe.Configuracoes();
+        c.Arquivos().setPathSchemas(
+            QDir(dfe::teste::pastaEsquemas()).filePath(QStringLiteral("PL_009_V4")) + QLatin1Char('/'));
+        c.Arquivos().PathNFe = m_pasta.path();
+        c.Arquivos().Salvar = false;
+        c.Geral().ForcarGerarTagRejeicao938 = TForcarGeracaoTag::fgtSempre;
+        c.WebServices().TimeZoneConf.ModoDeteccao = TTimeZoneModoDeteccao::tzPCN;
+        c.RespTec().IdCSRT = 1;
+        c.RespTec().CSRT = QStringLiteral("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
+        TDFeSSL& ssl = m_nfe.SSL();
+        ssl.setSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+        ssl.setSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+        ssl.setArquivoPFX(dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("empresa.pfx")));
+        ssl.setSenha(QLatin1String(dfe::teste::CertificadosTeste::kSenha));
+        m_nfe.QRCode = [](int, TdfxTipoAmbiente, const QString& chave, const QString&, const QDateTime&, const Decimal&,
+                           const Decimal&, const QString&, double) {
+            return QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=") + chave
+                + QStringLiteral("|2|2|1|0123456789ABCDEF0123456789ABCDEF01234567");
+        };
+        QFile tabela(m_pasta.filePath(QStringLiteral("servicos.ini")));
+        tabela.open(QIODevice::WriteOnly);
+        tabela.write("[NFCe_SP_H]\nURL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\n");
+        tabela.close();
+        c.Arquivos().setIniServicos(tabela.fileName());
+    }
+    NotaFiscal& carregar(int indiceCatalogo)
+    {
+        NotaFiscal& n = m_nfe.NotasFiscais().Add();
+        n.LerXML(escrito(indiceCatalogo));
+        return n;
+    }
+
+    QTemporaryDir m_pasta;
+    TDfxNFe m_nfe;
+};
+
+TEST_F(Notas, NFCeAssinadaComQRCodeValidaEVerifica)
+{
+    NotaFiscal& n = carregar(0);
+    ASSERT_EQ(n.NFe.Ide.mod, 65);
+    n.Assinar();
+    const QString& xml = n.XMLAssinado();
+    EXPECT_TRUE(xml.contains(QLatin1String("<infNFeSupl><qrCode>"))) << xml.toStdString();
+    EXPECT_TRUE(
+        xml.contains(QLatin1String("<urlChave>https://www.homologacao.nfce.fazenda.sp.gov.br/consulta</urlChave>")));
+    EXPECT_EQ(n.XMLOriginal, xml);
+    EXPECT_NO_THROW(n.Validar());
+    QString erro;
+    EXPECT_TRUE(teste::xmlsecVerifica(xml, QStringLiteral("infNFe"), &erro)) << erro.toStdString();
+    EXPECT_EQ(teste::errosEsquema(xml, QStringLiteral("nfe_v4.00.xsd")), "");
+}
+
+TEST_F(Notas, CertificadoDeOutraEmpresaRecusado)
+{
+    NotaFiscal& n = carregar(3);
+    n.NFe.Emit.CNPJCPF = QStringLiteral("33000167000101");
+    try {
+        n.Assinar();
+        FAIL();
+    } catch (const EDfxDFeException& e) {
+        EXPECT_EQ(std::string(e.what()), "O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+    }
+    EXPECT_TRUE(n.XMLAssinado().isEmpty());
+}
+
+TEST_F(Notas, ValidacaoRecusadaDizONumeroEOsAlertas)
+{
+    NotaFiscal& n = carregar(3);
+    n.NFe.Ide.natOp.clear(); // required: an alert and a schema error
+    n.GerarXML();
+    ASSERT_FALSE(n.Alertas.isEmpty());
+    try {
+        n.Validar();
+        FAIL();
+    } catch (const EDfxNFeException& e) {
+        const QString m = QString::fromUtf8(e.what());
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Falha na validação dos dados da nota: %1\r\n").arg(n.NFe.Ide.nNF)))
+            << e.what();
+        EXPECT_TRUE(m.contains(n.Alertas));
+        EXPECT_TRUE(m.contains(QLatin1String("natOp"))); // the validator's own message
+    }
+    EXPECT_EQ(n.ErroValidacaoCompleto.left(n.ErroValidacao.size()), n.ErroValidacao);
+    m_nfe.Configuracoes().Geral().ExibirErroSchema = false;
+    try {
+        n.Validar();
+    } catch (const EDfxNFeException& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), n.ErroValidacao);
+    }
+    NotaFiscal& vazia = m_nfe.NotasFiscais().Add();
+    vazia.SetXMLOriginal(QStringLiteral("<outra/>"));
+    EXPECT_THROW(vazia.Validar(), EDfxNFeException);
+    EXPECT_TRUE(vazia.ErroValidacaoCompleto.endsWith(QStringLiteral("NFe não encontrada no XML")));
+}
+
+TEST_F(Notas, VariosDocumentosNumTexto)
+{
+    const QString nfe = escrito(3);
+    QString proc = escrito(4);
+    proc.replace(QLatin1String("<NFe xmlns"),
+        QLatin1String("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns"));
+    proc += QStringLiteral("<protNFe versao=\"4.00\"><infProt><cStat>100</cStat><nProt>135240000000001</nProt>"
+                           "</infProt></protNFe></nfeProc>");
+    TNotasFiscais& lista = m_nfe.NotasFiscais();
+    // A bare NFe, then an nfeProc: two documents, the second with its protocol.
+    ASSERT_TRUE(lista.LoadFromString(nfe + QStringLiteral("\r\n") + proc));
+    ASSERT_EQ(lista.Count(), 2);
+    EXPECT_EQ(lista[0].NFe.procNFe.cStat, 0);
+    EXPECT_EQ(lista[1].NFe.procNFe.cStat, 100);
+    EXPECT_TRUE(lista[1].Confirmada());
+    ASSERT_TRUE(lista.LoadFromString(proc + proc));
+    EXPECT_EQ(lista.Count(), 4);
+    lista.Clear();
+    EXPECT_FALSE(lista.LoadFromString(QStringLiteral("<retConsStatServ/>")));
+
+    // From a file without declaration: read as UTF-8, each document named after the file.
+    QFile arquivo(m_pasta.filePath(QStringLiteral("notas.xml")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    ASSERT_FALSE(nfe.startsWith(QLatin1String("<?xml")));
+    arquivo.write(nfe.toUtf8());
+    arquivo.close();
+    ASSERT_TRUE(lista.LoadFromFile(arquivo.fileName()));
+    EXPECT_EQ(lista[0].NomeArq, arquivo.fileName());
+    EXPECT_EQ(lista[0].NFe.Emit.xNome, QStringLiteral("EMPRESA DE TESTE LTDA"));
+}
+
+TEST_F(Notas, NomesGravacaoERenomeacao)
+{
+    NotaFiscal& n = carregar(0);
+    n.GerarXML();
+    EXPECT_EQ(n.CalcularNomeArquivo(), n.NumID() + QStringLiteral("-nfe.xml")); // also for an NFC-e
+    const QString outra = m_pasta.filePath(QStringLiteral("outra"));
+    ASSERT_TRUE(n.GravarXML(outra + QStringLiteral("/nota.xml"), QStringLiteral("ignorada")));
+    EXPECT_TRUE(QFile::exists(outra + QStringLiteral("/nota.xml")));
+    ASSERT_TRUE(n.GravarXML({}, m_pasta.path()));
+    EXPECT_TRUE(n.NomeArq.endsWith(n.NumID() + QStringLiteral("-nfe.xml")));
+    const QString chaveAntiga = n.NumID();
+    n.NFe.Ide.nNF += 1;
+    n.GerarXML();
+    EXPECT_NE(n.NumID(), chaveAntiga);
+    EXPECT_TRUE(n.NomeArq.endsWith(n.NumID() + QStringLiteral("-nfe.xml"))) << n.NomeArq.toStdString();
+    EXPECT_TRUE(n.NomeArq.startsWith(m_pasta.path()));
+
+    NotaFiscal& semChave = m_nfe.NotasFiscais().Add();
+    try {
+        semChave.CalcularNomeArquivo();
+        FAIL();
+    } catch (const EDfxNFeException& e) {
+        EXPECT_EQ(std::string(e.what()), "ID Inválido. Impossível Salvar XML");
+    }
+}
+
+TEST_F(Notas, ImpressaoEEmail)
+{
+    NotaFiscal& n = carregar(3);
+    EXPECT_THROW(n.Imprimir(), EDfxNFeException);
+    MailGravador mail;
+    EXPECT_THROW(n.EnviarEmail(QStringLiteral("a@b.com"), QStringLiteral("NF-e"), {}, true), EDfxNFeException);
+    m_nfe.MAIL = &mail;
+    // PDF asked but no report: only the XML goes.
+    n.EnviarEmail(QStringLiteral("cliente@exemplo.com"), QStringLiteral("Sua NF-e"), { QStringLiteral("Segue") }, true);
+    ASSERT_TRUE(mail.enviado);
+    ASSERT_EQ(mail.documentos.size(), 1);
+    EXPECT_EQ(mail.documentos[0].first, n.NumID() + QStringLiteral("-nfe.xml"));
+    EXPECT_TRUE(mail.arquivos.isEmpty());
+
+    DANFeGravador danfe;
+    m_nfe.SetDANFE(&danfe);
+    EXPECT_EQ(danfe.DfxNFe, &m_nfe);
+    n.Imprimir();
+    m_nfe.NotasFiscais().Imprimir();
+    n.EnviarEmail(QStringLiteral("cliente@exemplo.com"), QStringLiteral("Sua NF-e"), {}, true);
+    EXPECT_EQ(danfe.pedidos,
+        QStringList({ QStringLiteral("DANFE um"), QStringLiteral("DANFE todos"), QStringLiteral("PDF") }));
+    EXPECT_EQ(mail.arquivos, QStringList { danfe.ArquivoPDF() });
+    m_nfe.SetDANFE(nullptr);
+    EXPECT_EQ(danfe.DfxNFe, nullptr);
+    m_nfe.MAIL = nullptr;
+}
+
+} // namespace
+} // namespace pellurix::dfe::nfe

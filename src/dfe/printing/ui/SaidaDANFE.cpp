@@ -1,0 +1,80 @@
+#include "dfe/printing/ui/SaidaDANFE.h"
+
+#include "dfe/nfe/componente/NFeExcecao.h"
+#include "dfe/printing/DANFeReport.h"
+#include "dfe/printing/TextosDANFCe.h"
+#include "shared/core/Erros.h"
+#include "shared/impressao/ui/ImpressaoRelatorios.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
+
+namespace pellurix::dfe::printing {
+
+namespace {
+
+QByteArray pdfDe(const RelatorioBandas& relatorio, const nfe::TNFe& nfe)
+{
+    InfoPDF info;
+    info.titulo = TituloPDF(nfe);
+    info.palavrasChave = PalavrasChavePDF(nfe);
+    return PDF_Relatorios({ relatorio }, info);
+}
+
+} // namespace
+
+void Imprime_Relatorios_DANFE(
+    const TDfxDFeDANFeReport& danfe, const QList<RelatorioBandas>& relatorios, const QString& tituloJob, bool dialogo)
+{
+    if (relatorios.isEmpty())
+        return;
+    OpcoesImpressao opcoes;
+    opcoes.impressora = danfe.Impressora;
+    opcoes.copias = danfe.NumCopias;
+    opcoes.visualizar = danfe.MostraPreview;
+    opcoes.dialogo = dialogo;
+    opcoes.tituloJob = tituloJob;
+    destinoImpressao().imprimir(relatorios, opcoes);
+}
+
+void Grava_PDF_DANFE(const RelatorioBandas& relatorio, const nfe::TNFe& nfe, const QString& arquivo)
+{
+    const QString nome = arquivo.trimmed();
+    if (nome.isEmpty())
+        throw Erro(QStringLiteral("Erro ao gerar PDF. Arquivo não informado"));
+    const QString pasta = QFileInfo(nome).absolutePath();
+    if (!QDir().mkpath(pasta))
+        throw Erro(QStringLiteral("Erro ao gerar PDF. Diretório: ") + pasta + QStringLiteral(" não pode ser criado"));
+    const QByteArray pdf = pdfDe(relatorio, nfe);
+    if (pdf.isEmpty() || !Grava_Arquivo_Inteiro(nome, pdf))
+        throw Erro(QStringLiteral("Erro ao gerar PDF. Arquivo: ") + nome + QStringLiteral(" não pode ser gravado"));
+}
+
+void Escreve_PDF_DANFE(QIODevice* stream, const RelatorioBandas& relatorio, const nfe::TNFe& nfe)
+{
+    if (!stream)
+        throw nfe::EDfxNFeException(QStringLiteral("AStream precisa estar definido"));
+    if (auto* buffer = qobject_cast<QBuffer*>(stream)) {
+        buffer->buffer().clear();
+        buffer->seek(0);
+    } else if (auto* arquivo = qobject_cast<QFileDevice*>(stream)) {
+        arquivo->resize(0);
+        arquivo->seek(0);
+    }
+    const QByteArray pdf = pdfDe(relatorio, nfe);
+    if (stream->write(pdf) != pdf.size())
+        throw Erro(QStringLiteral("Erro ao gerar PDF. O documento não pôde ser escrito"));
+}
+
+QImage Carrega_Logo(const QString& logo)
+{
+    if (logo.isEmpty())
+        return {};
+    if (QFileInfo::exists(logo))
+        return QImage(logo);
+    return QImage::fromData(logo.toLatin1());
+}
+
+} // namespace pellurix::dfe::printing

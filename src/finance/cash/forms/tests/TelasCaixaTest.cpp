@@ -1,0 +1,205 @@
+#include "finance/cash/forms/ImpressaoFechamento.h"
+#include "finance/cash/forms/TF_Ab_Caixa.h"
+#include "finance/cash/forms/TF_Caixa.h"
+#include "finance/cash/forms/TF_Cons_Turnos.h"
+#include "finance/cash/forms/TF_DataReferenciaCaixa.h"
+#include "finance/cash/tests/CaixaTeste.h"
+#include "shared/caixa/AberturaCaixa.h"
+#include "shared/core/Erros.h"
+#include "shared/impressao/RotinasRelatorioTexto.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+
+namespace pellurix {
+namespace {
+
+// The text output of the test: keeps what it was given; fails when told to.
+class SaidaTextoTeste : public SaidaRelatorioTexto {
+public:
+    explicit SaidaTextoTeste(QStringList& linhas, bool falhar)
+        : m_linhas(linhas)
+        , m_falhar(falhar)
+    {
+    }
+    bool visualizar(RelatorioTexto& relatorio) override
+    {
+        if (m_falhar)
+            throw Erro(QStringLiteral("impressora desligada"));
+        for (const PecaTexto& p : relatorio.paginas().value(0))
+            m_linhas << p.texto;
+        return true;
+    }
+    bool imprimir(RelatorioTexto& relatorio) override { return visualizar(relatorio); }
+
+private:
+    QStringList& m_linhas;
+    bool m_falhar;
+};
+
+class TelasCaixa : public teste::CaixaBase {
+protected:
+    void SetUp() override
+    {
+        teste::CaixaBase::SetUp();
+        if (HasFatalFailure())
+            return;
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), QStringLiteral("07/03/2024"), {}));
+    }
+    void TearDown() override
+    {
+        definirSaidaRelatorioTexto(nullptr);
+        teste::CaixaBase::TearDown();
+    }
+    // The screen on the register day of the 7th, as the chooser hands it over.
+    std::unique_ptr<TF_Caixa> tela()
+    {
+        auto t = std::make_unique<TF_Caixa>();
+        t->usarDia(diaLoja(7), {}, {});
+        return t;
+    }
+    static int linhaCom(const TF_Caixa& t, const QString& descricao)
+    {
+        for (int i = 0; i < t.demonstrativo().linhas.size(); ++i) {
+            if (t.demonstrativo().linhas[i].descricao == descricao)
+                return i;
+        }
+        return -1;
+    }
+};
+
+TEST_F(TelasCaixa, SangriaExpressaSaldoAnteriorProtegidoEValorZero)
+{
+    auto t = tela();
+    EXPECT_EQ(t->LbSituacao->text(), QStringLiteral("[CAIXA ABERTO]"));
+    t->LancamentoExpresso(-10);
+    t->EdValor->setText(QStringLiteral("200,00"));
+    t->BtnGravarClick();
+    t->LancamentoExpresso(-11);
+    EXPECT_EQ(t->estado(), QStringLiteral("INSERCAO"));
+    EXPECT_EQ(t->EdHistorico->text(), QStringLiteral("SANGRIA "));
+    t->EdValor->setText(QStringLiteral("50,00"));
+    t->BtnGravarClick();
+    EXPECT_EQ(t->demonstrativo().saldo(), Decimal(150));
+    const int sangria = linhaCom(*t, QStringLiteral("SANGRIA"));
+    ASSERT_GE(sangria, 0);
+    EXPECT_EQ(t->demonstrativo().linhas[sangria].saida, QStringLiteral("50,00"));
+    EXPECT_EQ(t->LbSaldo->text(), QStringLiteral("Saldo: 150,00"));
+
+    // The carried balance can be selected, never changed nor deleted.
+    t->Grid->setCurrentCell(linhaCom(*t, QStringLiteral("SALDO ANTERIOR")), 0);
+    EXPECT_FALSE(t->BtnEditar->isEnabled());
+    EXPECT_FALSE(t->BtnExcluir->isEnabled());
+
+    // A value of 0,00 is refused; every field empty does nothing.
+    t->BtnNovoClick();
+    t->EdConta->setText(QStringLiteral("1"));
+    t->EdHistorico->setText(QStringLiteral("DESPESA"));
+    mensagens().responder(RespOK);
+    t->BtnGravarClick();
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("O valor do caixa não pode ser 0. Tente novamente."));
+    t->EdConta->clear();
+    t->EdHistorico->clear();
+    t->EdFilial->clear();
+    t->BtnGravarClick();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA")), QStringLiteral("3"));
+}
+
+TEST_F(TelasCaixa, FechamentoEBobinaSemExtraCaixaMesmoQuandoAImpressaoFalha)
+{
+    movimento(1, 7, -10, "120.00", "SUPRIMENTO");
+    movimento(2, 7, -15, "999.00", "TRANSFERENCIA", "S");
+    auto t = tela();
+    t->rMostrarTodos->setChecked(true);
+    EXPECT_GE(linhaCom(*t, QStringLiteral("TRANSFERENCIA")), 0);
+
+    QStringList impresso;
+    definirSaidaRelatorioTexto(std::make_unique<SaidaTextoTeste>(impresso, false));
+    t->ImprimeFechamentoBobina();
+    EXPECT_TRUE(impresso.filter(QStringLiteral("TRANSFERENCIA")).isEmpty());
+    EXPECT_TRUE(impresso.contains(QStringLiteral("* SALDO DE CAIXA ============     120,00")));
+    EXPECT_GE(linhaCom(*t, QStringLiteral("TRANSFERENCIA")), 0) << "the view is rebuilt after the print";
+
+    definirSaidaRelatorioTexto(std::make_unique<SaidaTextoTeste>(impresso, true));
+    EXPECT_THROW(t->ImprimeFechamentoBobina(), Erro);
+    EXPECT_FALSE(t->CbEmitindoRelatFechamento->isChecked());
+    EXPECT_GE(linhaCom(*t, QStringLiteral("TRANSFERENCIA")), 0);
+
+    mensagens().responder({ RespSim, RespOK });
+    t->BtnFecharCaixaClick();
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa fechado com sucesso."));
+    EXPECT_EQ(t->LbSituacao->text(), QStringLiteral("[CAIXA FECHADO]"));
+    EXPECT_FALSE(t->BtnNovo->isEnabled());
+    EXPECT_FALSE(t->BtnFecharCaixa->isEnabled());
+    EXPECT_TRUE(t->BtnAbrirCaixa->isEnabled());
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM CAIXA WHERE NUMERO_CONTA = -16")), QStringLiteral("120"));
+}
+
+TEST_F(TelasCaixa, FechamentoGraficoEmPdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing: scripts/dependencias.sh --testes";
+    movimento(1, 7, -10, "150.00", "SUPRIMENTO");
+    movimento(2, 7, -11, "30.00", "SANGRIA");
+    auto t = tela();
+    const QString pdf = pasta(QStringLiteral("fechamento.pdf"));
+    ASSERT_TRUE(Gera_PDF_Relatorio(Relatorio_Fechamento_Grafico(t->demonstrativo(), { dia(7), dia(7), true }), pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    for (const char* esperado : { "FECHAMENTO DE CAIXA [07/03/2024] ATÉ [07/03/2024] ABERTO", "Total Entradas",
+             "R$ 150,00", "Total Saídas", "R$ 30,00", "SALDO DE CAIXA (DIN, CHQ, TIK): R$ 120,00", "SANGRIA" })
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+}
+
+TEST_F(TelasCaixa, AberturaPelaTelaPropoeTesourariaEAbre)
+{
+    TF_Ab_Caixa tela;
+    tela.BtnNovoClick();
+    EXPECT_EQ(tela.CbDepartamento->currentText(), QStringLiteral("TESOURARIA")) << "LOJA is open";
+    EXPECT_EQ(tela.modo(), QStringLiteral("INS"));
+    EXPECT_EQ(tela.MEdDataCaixa->text(), QStringLiteral("07/03/2024"));
+    mensagens().responder(RespOK);
+    tela.btnSalvarClick();
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa aberto com sucesso."));
+    EXPECT_EQ(tela.LbSituacao->text(), QStringLiteral("ABERTO"));
+    EXPECT_EQ(tela.modo(), QStringLiteral("NAV"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE DEPARTAMENTO = 'TESOURARIA'")), QStringLiteral("1"));
+}
+
+TEST_F(TelasCaixa, EscolhaDoDiaETurnos)
+{
+    // A day opened 60 days ago and still open is listed beside the month's.
+    executarSql({ "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2024-01-07', '01', "
+                  "'LOJA', 'A')" });
+    TF_DataReferenciaCaixa escolha;
+    ASSERT_EQ(escolha.Grid->rowCount(), 2);
+    EXPECT_EQ(escolha.EdData->text(), QStringLiteral("07/03/2024"));
+    escolha.Grid->setCurrentCell(0, 0);
+    escolha.btnOKClick();
+    ASSERT_TRUE(escolha.escolha());
+    EXPECT_EQ(escolha.escolha()->dia.data, dia(7));
+    EXPECT_EQ(escolha.escolha()->anterior, QDate(2024, 1, 7)) << "the day listed after the chosen one";
+
+    escolha.MEdDataFinal->clear();
+    mensagens().responder(RespOK);
+    escolha.btnAtualizarClick();
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Data inicial inválida."));
+
+    TF_Cons_Turnos turnos;
+    ASSERT_EQ(turnos.Grid->rowCount(), 1);
+    EXPECT_EQ(turnos.campo(QStringLiteral("TURNO")).toString(), QStringLiteral("01"));
+}
+
+} // namespace
+} // namespace pellurix

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "finance/cash/DemonstrativoCaixa.h"
+#include "finance/cash/MovimentoCaixa.h"
+#include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/SqlGenerico.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <ostream>
+
+// Readable failures of texts and lists of texts.
+inline void PrintTo(const QString& texto, std::ostream* saida)
+{
+    *saida << '"' << texto.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& textos, std::ostream* saida)
+{
+    *saida << '\n' << textos.join(QLatin1Char('\n')).toStdString();
+}
+
+// The register days of the cash tests: the clock on 07/03/2024, the register checked (Geral-Data_Caixa
+// "S"), movements written straight into CAIXA with their own keys.
+namespace pellurix::teste {
+
+class CaixaBase : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 7), QTime(9, 0)));
+        configurar("Geral-Data_Caixa", "S");
+    }
+    void configurar(const char* chave, const char* valor)
+    {
+        ASSERT_TRUE(ConfigGrava(QString::fromUtf8(chave), QString::fromUtf8(valor), QStringLiteral("N")));
+    }
+    static QDate dia(int d) { return QDate(2024, 3, d); }
+    static DiaDeCaixa diaLoja(int d) { return { dia(d), QStringLiteral("01"), QStringLiteral("LOJA"), {} }; }
+    // A cash movement of the LOJA day of shift 01, branch 1.
+    void movimento(int chave, int d, int conta, const char* valor, const char* historico, const char* extra = "N")
+    {
+        movimentoEm(chave + 100000, dia(d), conta, valor, historico, extra);
+    }
+    void movimentoEm(
+        qint64 chave, const QDate& data, int conta, const char* valor, const char* historico, const char* extra = "N")
+    {
+        QSqlQuery q(banco());
+        q.prepare(QStringLiteral("INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, "
+                                 "HISTORICO, VALOR, EXTRA_CAIXA) VALUES (?, ?, 1, '01', 'LOJA', ?, ?, ?, ?)"));
+        q.addBindValue(chave);
+        q.addBindValue(data);
+        q.addBindValue(conta);
+        q.addBindValue(QString::fromUtf8(historico));
+        q.addBindValue(QString::fromUtf8(valor));
+        q.addBindValue(QString::fromUtf8(extra));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    QString valor(const QString& sql, const QVariantList& valores = {})
+    {
+        return Consulta_Valor_SQL(sql, valores).toString().trimmed();
+    }
+    QString ultimaMensagem()
+    {
+        return mensagens().registros().isEmpty() ? QString() : mensagens().registros().last().texto;
+    }
+};
+
+} // namespace pellurix::teste

@@ -1,0 +1,204 @@
+#include "finance/cash/DemonstrativoCaixa.h"
+#include "finance/cash/tests/CaixaTeste.h"
+
+namespace pellurix {
+namespace {
+
+class Demonstrativo : public teste::CaixaBase {
+protected:
+    void SetUp() override
+    {
+        teste::CaixaBase::SetUp();
+        if (HasFatalFailure())
+            return;
+        configurar("EMPRESA-UF", "GO");
+        movimento(1, 7, -17, "50.00", "saldo anterior");
+        movimento(2, 7, -10, "100.00", "suprimento");
+        movimento(3, 7, -15, "30.00", "Entrada troco");
+        movimento(4, 7, -15, "999.00", "TRANSFERENCIA", "S");
+        movimento(5, 7, -11, "10.00", "sangria");
+        movimento(6, 7, -18, "5.00", "PAGTO FORNECEDOR", "S");
+    }
+    // A sale of client 1 on the 7th with its plan lines (plan, amount).
+    void venda(int chave, const char* tipo, const char* numero, const char* turno, const char* total, const char* troco,
+        std::initializer_list<std::pair<int, const char*>> planos)
+    {
+        QSqlQuery q(banco());
+        q.prepare(
+            QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, "
+                           "CODIGO_VENDEDOR, DATA_EMISSAO, DATA_FECHAMENTO, DATA_QUITACAO, TURNO, VENDA, "
+                           "VR_TOTAL_LIQUIDO, TROCO) VALUES (?, ?, ?, 1, 1, 1, ?, ?, ?, ?, 'S', ?, ?)"));
+        for (const QVariant& v : QVariantList { chave, QString::fromUtf8(tipo), QString::fromUtf8(numero), dia(7),
+                 dia(7), dia(7), QString::fromUtf8(turno), QString::fromUtf8(total), QString::fromUtf8(troco) })
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        int ordem = 0;
+        for (const auto& [plano, valor] : planos) {
+            q.prepare(QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, "
+                                     "VR_LIQ_SERV) VALUES (?, ?, ?, ?, 0)"));
+            for (const QVariant& v : QVariantList { chave, ++ordem, plano, QString::fromUtf8(valor) })
+                q.addBindValue(v);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+    }
+    void recebimento(const char* numero, int forma, const char* valor)
+    {
+        executarSql({ qPrintable(QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CODIGO_CLIENTE, FILIAL, "
+                                                "DATA_PAGAMENTO, VALOR_RECEBIDO, FORMA_PG) VALUES ('%1', GEN_ID(GEN_DUP_REC_ORDEM, 1), 1, 1, "
+                                                "'2024-03-07', %2, %3)")
+                                     .arg(QString::fromUtf8(numero), QString::fromUtf8(valor))
+                                     .arg(forma)) });
+    }
+    void pagamento(int chave, const char* numero, const char* tipo, const char* valor, const char* historico)
+    {
+        executarSql({ qPrintable(
+                          QStringLiteral("INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, FILIAL, HISTORICO, "
+                                         "DATA_PAGAMENTO, VALOR_PAGO) VALUES (%1, '%2', 1, '%3', '2024-03-07', %4)")
+                              .arg(chave)
+                              .arg(QString::fromUtf8(numero), QString::fromUtf8(historico), QString::fromUtf8(valor))),
+            qPrintable(QStringLiteral("INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO) "
+                                      "VALUES (%1, 1, '%2', %3)")
+                           .arg(chave)
+                           .arg(QString::fromUtf8(tipo), QString::fromUtf8(valor))) });
+    }
+    void vendasDoDia()
+    {
+        // Half in cash with 10,00 of change, half by credit card; a cash sale saved without a shift; a
+        // sale of shift 02, outside the statement of shift 01.
+        venda(1, "PED", "PED01-1", "01", "100.00", "10.00", { { 1, "60.00" }, { 4, "40.00" } });
+        venda(2, "PED", "PED01-2", "", "20.00", "0", { { 1, "20.00" } });
+        venda(3, "PED", "PED01-3", "02", "70.00", "0", { { 1, "70.00" } });
+        recebimento("NP001-1", 1, "25.00");
+        recebimento("NP002-1", 7, "30.00");
+        recebimento("NP003-1", 9, "15.00");
+        pagamento(1, "NF123", "D", "40.00", "ALUGUEL");
+        pagamento(2, "NF124", "P", "70.00", "");
+    }
+    static ParametrosDemonstrativo parametros(const char* departamento = "LOJA", bool resumido = true)
+    {
+        ParametrosDemonstrativo p;
+        p.resumido = resumido;
+        p.inicio = dia(7);
+        p.fim = dia(7);
+        p.turno = QStringLiteral("01");
+        p.departamento = QString::fromUtf8(departamento);
+        p.exibicao = ExibicaoCaixa::Caixa;
+        return p;
+    }
+    // "kind|line|description|entry|exit|movement" of each line.
+    static QStringList linhas(const DemonstrativoCaixa& d)
+    {
+        QStringList l;
+        for (const LinhaCaixa& x : d.linhas)
+            l << QStringList { x.tipoMovimento, x.tipoLinha, x.descricao, x.entrada, x.saida, x.movimento }.join(
+                QLatin1Char('|'));
+        return l;
+    }
+};
+
+TEST_F(Demonstrativo, LojaResumidoSecoesEmOrdem)
+{
+    // The client's name padded to 60.
+    const QString kBrancos44(44, QLatin1Char(' '));
+    vendasDoDia();
+    const DemonstrativoCaixa d = EmitirRelatorioCaixaToDataSet(parametros());
+    EXPECT_EQ(linhas(d),
+        (QStringList {
+            QStringLiteral("ENTRADA|SIMPLES|SALDO ANTERIOR|50,00||"),
+            "ENTRADA|SIMPLES|SUPRIMENTO|100,00||",
+            "ENTRADA|SIMPLES|Entrada troco|30,00||",
+            "|LN_RESUMO|                 [ V E N D A S  P R O D ]|||",
+            "VENDA|SIMPLES|VENDAS A VISTA|70,00||",
+            "VENDA|SIMPLES|VENDAS CARTÃO DE CRÉDITO|||40,00",
+            "|LN_VAZIA||||",
+            "TOTAL_PEDIDOS|LN_SUBTOT|Total Pedidos:|||120,00",
+            "|LN_VAZIA||||",
+            "RECEBIMENTO|SIMPLES|RECEB DOC 001-1 (DIN)    CLI:1 CONSUMIDOR FINAL" + kBrancos44 + "|25,00||",
+            "RECEBIMENTO|SIMPLES|RECEB DOC 002-1 (C.CRED) CLI:1 CONSUMIDOR FINAL" + kBrancos44 + "|||30,00",
+            "RECEBIMENTO|SIMPLES|RECEB DOC 003-1 (OUTROS) CLI:1 CONSUMIDOR FINAL" + kBrancos44 + "|||15,00",
+            "TOTAL_RECEBIMENTOS|LN_SUBTOT|Total de Recebimentos: |||70,00",
+            "|LN_VAZIA||||",
+            // The description, history included, padded to 60.
+            "PAGAMENTO|SIMPLES|PGTO DOC 123 (DIN)    HIST: ALUGUEL                         ||40,00|",
+            "PAGAMENTO|SIMPLES|PGTO DOC 124 (CH.PRE)                                       |||70,00",
+            "TOTAL_PAGAMENTOS|LN_SUBTOT|Total de Pagamentos: |||110,00",
+            "|LN_VAZIA||||",
+            "SAIDA|SIMPLES|SANGRIA||10,00|",
+        }));
+    // Cash sales 70 (60 less 10 of change, and 20), receipt in cash 25; the card and PIX inform only, the
+    // post-dated cheque paid to a supplier leaves no money.
+    EXPECT_EQ(d.entradas, Decimal(275));
+    EXPECT_EQ(d.saidas, Decimal(50));
+    EXPECT_EQ(d.saldo(), Decimal(225));
+}
+
+TEST_F(Demonstrativo, DetalhadoListaDocumentosAntesDoResumo)
+{
+    vendasDoDia();
+    configurar("EMPRESA-UF", "DF");
+    const QStringList l = linhas(EmitirRelatorioCaixaToDataSet(parametros("LOJA", false)));
+    const int inicio = static_cast<int>(l.indexOf(QStringLiteral("ENTRADA|SIMPLES|Entrada troco|30,00||"))) + 1;
+    EXPECT_EQ(l.mid(inicio, 9),
+        (QStringList {
+            "|LN_VAZIA||||",
+            "PEDIDO|SIMPLES|PED01-1(DIN,CRE) Cli 1 CONSUMIDOR FINAL|||100,00",
+            // A single-plan text is padded to the widest single-plan text only.
+            "PEDIDO|SIMPLES|PED01-2(DIN) Cli 1 CONSUMIDOR FINAL|||20,00",
+            "TOTAL_PEDIDOS|LN_SUBTOT|Total Pedidos:|||120,00",
+            "|LN_VAZIA||||",
+            "|LN_RESUMO|               [ R E S U M O  V E N D A S ]|||",
+            // In the Federal District the change stays in the cash plan's amount.
+            "VENDA|SIMPLES|VENDAS A VISTA|80,00||",
+            "VENDA|SIMPLES|VENDAS CARTÃO DE CRÉDITO|||40,00",
+            "|LN_VAZIA||||",
+        }));
+}
+
+TEST_F(Demonstrativo, ExibicaoTesourariaServicosERotulos)
+{
+    vendasDoDia();
+    // Treasury without an operator: no sales, no receipts.
+    QStringList l = linhas(EmitirRelatorioCaixaToDataSet(parametros("TESOURARIA")));
+    EXPECT_TRUE(l.filter(QStringLiteral("VENDA")).isEmpty());
+    EXPECT_TRUE(l.filter(QStringLiteral("RECEB")).isEmpty());
+    EXPECT_FALSE(l.filter(QStringLiteral("PGTO DOC")).isEmpty());
+
+    // "Extra Caixa": only extra-cash movements in the other entries and exits; the opening balance and the
+    // supply still listed and counted. A closing print leaves extra-cash out whatever the choice.
+    ParametrosDemonstrativo p = parametros();
+    p.exibicao = ExibicaoCaixa::ExtraCaixa;
+    l = linhas(EmitirRelatorioCaixaToDataSet(p));
+    EXPECT_TRUE(l.contains(QStringLiteral("ENTRADA|SIMPLES|TRANSFERENCIA|999,00||")));
+    EXPECT_FALSE(l.contains(QStringLiteral("ENTRADA|SIMPLES|Entrada troco|30,00||")));
+    EXPECT_TRUE(l.contains(QStringLiteral("ENTRADA|SIMPLES|SUPRIMENTO|100,00||")));
+    EXPECT_TRUE(l.contains(QStringLiteral("SAIDA|SIMPLES|PAGTO FORNECEDOR||5,00|")));
+    p.exibicao = ExibicaoCaixa::Todos;
+    p.emitindoFechamento = true;
+    l = linhas(EmitirRelatorioCaixaToDataSet(p));
+    EXPECT_TRUE(l.filter(QStringLiteral("TRANSFERENCIA")).isEmpty());
+    EXPECT_TRUE(l.filter(QStringLiteral("PAGTO FORNECEDOR")).isEmpty());
+
+    // Service invoices of 300,00 with no order on the 8th: "Total Serviços:" without "Total Vendas:".
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, "
+                  "DATA_EMISSAO, TURNO, VENDA, VR_TOTAL_LIQUIDO) VALUES (9, 'NFS', 'NFS01-1', 1, 1, '2024-03-08', "
+                  "NULL, 'S', 300)",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_NF_T1C5, SERV_VALOR_LIQ_T1C29, STATUS_T1C44) "
+        "VALUES (9, '2024-03-08', 55, 300, 'A')" });
+    p = parametros();
+    p.inicio = p.fim = dia(8);
+    l = linhas(EmitirRelatorioCaixaToDataSet(p));
+    EXPECT_TRUE(l.contains(QStringLiteral("TOTAL_PEDIDOS|LN_SUBTOT|Total Serviços:|||300,00")));
+    EXPECT_TRUE(l.filter(QStringLiteral("Total Vendas:")).isEmpty());
+
+    // Entries 500 and exits 650: the labels and the result.
+    DemonstrativoCaixa d;
+    d.entradas = Decimal(500);
+    d.saidas = Decimal(650);
+    EXPECT_EQ(QStringList({ DemonstrativoCaixa::rotulo(d.entradas), DemonstrativoCaixa::rotulo(d.saidas),
+                  DemonstrativoCaixa::rotulo(d.sobra()), DemonstrativoCaixa::rotulo(d.falta()) }),
+        (QStringList { "500,00", "650,00", "0,00", "150,00" }));
+    EXPECT_EQ(d.saldo(), Decimal(-150));
+}
+
+} // namespace
+} // namespace pellurix

@@ -1,0 +1,263 @@
+#include "finance/cash/DiaCaixa.h"
+
+#include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/tests/CaixaTeste.h"
+#include "shared/caixa/AberturaCaixa.h"
+#include "shared/core/Sessao.h"
+#include "shared/seguranca/AutorizacaoTecnica.h"
+
+namespace pellurix {
+namespace {
+
+class DiaCaixa : public teste::CaixaBase {
+protected:
+    bool abrir(const QDate& data, const char* turno = "01", const char* departamento = "LOJA")
+    {
+        mensagens().responder(RespOK);
+        return Abre_Caixa(
+            QString::fromUtf8(turno), QString::fromUtf8(departamento), data.toString(QStringLiteral("dd/MM/yyyy")), {});
+    }
+    QString saldoAnterior(const QDate& data)
+    {
+        return valor(QStringLiteral("SELECT VALOR FROM CAIXA WHERE NUMERO_CONTA = -17 AND DATA = ?"), { data });
+    }
+};
+
+TEST_F(DiaCaixa, AberturaDatasPropostasESaldoCarregado)
+{
+    // The screen's date checks, before the shared opening.
+    const struct {
+        QDate data;
+        const char* mensagem; // empty: accepted
+    } datas[] = {
+        { dia(7).addDays(-90), "" },
+        { dia(7).addDays(-91),
+            "Limite de abertura de caixa é de 90 dias.||Só é possível abrir caixa a partir de 08/12/2023." },
+        { dia(8), "Não é possível abrir caixa com data futura." },
+        { QDate(), "Informe uma data de abertura válida." },
+    };
+    for (const auto& c : datas) {
+        const bool aceita = !*c.mensagem;
+        if (!aceita)
+            mensagens().responder(RespOK);
+        const OperadorAbertura r = Valida_Abertura_Caixa(c.data, {});
+        EXPECT_EQ(r.codigo.has_value(), aceita) << c.data.toString().toStdString();
+        if (!aceita) {
+            EXPECT_EQ(ultimaMensagem(), QString::fromUtf8(c.mensagem));
+        }
+    }
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(abrir(QDate(1999, 12, 31)));
+    EXPECT_EQ(
+        ultimaMensagem(), QStringLiteral("Data que voce informou é muito antiga, informe data posterior a 31/12/1999"));
+
+    // Proposals: none open -> LOJA; LOJA open -> TESOURARIA; after a closed "02" of today, "03".
+    EXPECT_EQ(Propoe_Novo_Caixa()->departamento, QStringLiteral("LOJA"));
+    EXPECT_TRUE(abrir(dia(7), "02"));
+    EXPECT_EQ(Propoe_Novo_Caixa()->departamento, QStringLiteral("TESOURARIA"));
+    DiaDeCaixa loja = teste::CaixaBase::diaLoja(7);
+    loja.turno = QStringLiteral("02");
+    ASSERT_EQ(Grava_Fechamento_Caixa(loja), ResultadoFechamento::Fechado);
+    const auto proposta = Propoe_Novo_Caixa();
+    EXPECT_EQ(proposta->departamento, QStringLiteral("LOJA"));
+    EXPECT_EQ(proposta->turno, QStringLiteral("03"));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(abrir(dia(7), "2")) << "the same day, closed, is refused";
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Já existe caixa 07/03/2024 para a filial logada. (chame o operador do caixa)."));
+    EXPECT_TRUE(abrir(dia(7), "03"));
+    EXPECT_TRUE(abrir(dia(7), "01", "TESOURARIA"));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Propoe_Novo_Caixa());
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Não é possível abrir novo caixa, os seguintes caixas encontram-se abertos:||07/03/2024, "
+                       "Departamento TESOURARIA, Turno 01|07/03/2024, Departamento LOJA, Turno 03"));
+}
+
+TEST_F(DiaCaixa, SaldoCarregadoVemDoDiaAnteriorAoAberto)
+{
+    EXPECT_TRUE(abrir(dia(4)));
+    EXPECT_EQ(saldoAnterior(dia(4)), QStringLiteral("0")) << "the first day carries 0";
+    movimento(1, 4, -10, "120.00", "SUPRIMENTO");
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(4)), ResultadoFechamento::Fechado);
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM CAIXA WHERE NUMERO_CONTA = -16")), QStringLiteral("120"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM AB_CAIX WHERE DATA = ?"), { dia(4) }), QStringLiteral("F"));
+
+    EXPECT_TRUE(abrir(dia(6)));
+    EXPECT_EQ(saldoAnterior(dia(6)), QStringLiteral("120"));
+    movimento(2, 6, -10, "30.00", "SUPRIMENTO");
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(6)), ResultadoFechamento::Fechado);
+    // Back-dated: the 5th carries the 4th's balance, not the newest day's.
+    EXPECT_TRUE(abrir(dia(5)));
+    EXPECT_EQ(saldoAnterior(dia(5)), QStringLiteral("120"));
+
+    // A negative closing carries nothing.
+    EXPECT_TRUE(abrir(dia(7)));
+    movimento(3, 7, -11, "500.00", "SANGRIA");
+    EXPECT_EQ(Grava_Fechamento_Caixa(diaLoja(7)), ResultadoFechamento::SaldoNegativo);
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM AB_CAIX WHERE DATA = ?"), { dia(7) }), QStringLiteral("A"))
+        << "a refused closing leaves the day open";
+    mensagens().responder(RespOK);
+    EXPECT_EQ(Fecha_Caixa(diaLoja(7)), ResultadoFechamento::SaldoNegativo);
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Total de \"entradas\" não coincide com total de \"saidas\" deste caixa.|Falta de caixa ..: "
+                       "-350,00"));
+}
+
+TEST_F(DiaCaixa, FechamentoUmaVezComOSaldoDoDiaSoEmQualquerExibicao)
+{
+    EXPECT_TRUE(abrir(dia(7)));
+    movimento(1, 7, -10, "200.00", "SUPRIMENTO");
+    movimento(2, 7, -11, "80.00", "SANGRIA");
+    movimento(3, 7, -15, "999.00", "TRANSFERENCIA", "S");
+    movimento(4, 6, -15, "50.00", "OUTRO DIA");
+    const Decimal esperado = Decimal::fromString(u"120");
+    EXPECT_EQ(Saldo_Dia_Caixa(diaLoja(7)), esperado);
+    for (const ExibicaoCaixa e : { ExibicaoCaixa::Caixa, ExibicaoCaixa::ExtraCaixa, ExibicaoCaixa::Todos }) {
+        ParametrosDemonstrativo p;
+        p.inicio = dia(6);
+        p.fim = dia(7);
+        p.turno = QStringLiteral("01");
+        p.departamento = QStringLiteral("LOJA");
+        p.exibicao = e;
+        (void)EmitirRelatorioCaixaToDataSet(p); // what the screen shows does not change the day's balance
+        EXPECT_EQ(Saldo_Dia_Caixa(diaLoja(7)), esperado);
+    }
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_EQ(Fecha_Caixa(diaLoja(7)), ResultadoFechamento::Fechado);
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa fechado com sucesso."));
+    mensagens().responder(RespOK);
+    EXPECT_EQ(Fecha_Caixa(diaLoja(7)), ResultadoFechamento::JaFechado);
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("O caixa já foi fechado. Impossível fechar novamente."));
+    EXPECT_EQ(Grava_Fechamento_Caixa(diaLoja(7)), ResultadoFechamento::JaFechado);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || ' ' || SUM(VALOR) FROM CAIXA WHERE NUMERO_CONTA = -16")),
+        QStringLiteral("1 120.00"));
+    EXPECT_EQ(Saldo_Dia_Caixa(diaLoja(7)), Decimal()) << "a closed day's entries and exits are equal";
+
+    plataforma::fixarRelogio(QDateTime(dia(8), QTime(8, 0)));
+    EXPECT_TRUE(abrir(dia(8)));
+    EXPECT_EQ(saldoAnterior(dia(8)), QStringLiteral("120"));
+}
+
+TEST_F(DiaCaixa, CaixaUnicoEInicioDoDia)
+{
+    ASSERT_TRUE(ConfigGrava_Filial(
+        QStringLiteral("Geral-CaixaUnico"), QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("1")));
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME) VALUES (3, 'FILIAL 3')" });
+    sessao().iCodigoFilial = 3;
+    configurar("Geral-Registrar_Auditoria", "S");
+    configurar("GERAL-FECHAMENTO_CAIXA", "N");
+    configurar("Geral-Data_Caixa", "N");
+    EXPECT_FALSE(Abre_Caixa_Inicio()) << "neither setting asks for it";
+    configurar("GERAL-FECHAMENTO_CAIXA", "S");
+    EXPECT_TRUE(Abre_Caixa_Inicio());
+    EXPECT_FALSE(Abre_Caixa_Inicio()) << "today's register exists";
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT FILIAL || ' ' || DEPARTAMENTO || ' ' || TURNO || ' ' || SITUACAO FROM AB_CAIX")),
+        QStringLiteral("1 LOJA 01 A"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FILIAL || ' ' || VALOR FROM CAIXA WHERE NUMERO_CONTA = -17")),
+        QStringLiteral("1 0.00"));
+    const QList<DiaCaixaListado> lista = Lista_Dias_Caixa(dia(7).addDays(-30), dia(7));
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista.first().filial, 1);
+}
+
+TEST_F(DiaCaixa, ListaTrazDiasAbertosForaDoPeriodo)
+{
+    executarSql({ "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2024-01-07', '01', "
+                  "'LOJA', 'A')",
+        "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2024-01-06', '01', 'LOJA', 'F')",
+        "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO, OPERADOR) VALUES (1, '2024-03-06', '02', "
+        "'LOJA', 'F', 1)",
+        "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2024-03-06', '01', 'LOJA', "
+        "'F')" });
+    QStringList vistos;
+    for (const DiaCaixaListado& d : Lista_Dias_Caixa(dia(7).addDays(-30), dia(7)))
+        vistos << d.data.toString(QStringLiteral("dd/MM")) + QLatin1Char(' ') + d.turno + QLatin1Char(' ') + d.situacao
+                + QLatin1Char(' ') + d.operadorTexto;
+    EXPECT_EQ(vistos, (QStringList { "06/03 02 F 001 - TÉCNICO", "06/03 01 F ", "07/01 01 A " }));
+    // The database refuses a second row of the same day even when the check is skipped.
+    QSqlQuery q(banco());
+    EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, "
+                                       "'2024-03-06', '01', 'LOJA', 'A')")));
+}
+
+TEST_F(DiaCaixa, ReaberturaSoPeloPrincipalEExclusaoComSenhaTecnica)
+{
+    EXPECT_TRUE(abrir(dia(6)));
+    movimento(1, 6, -10, "40.00", "SUPRIMENTO");
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(6)), ResultadoFechamento::Fechado);
+
+    // A user with the right but not principal is refused.
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (2, 'CAIXA', 1, 'N')",
+        "INSERT INTO ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) VALUES (900, 2, 'CX_REAB', 1)" });
+    sessao().iCodigoUsuario = 2;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Reabre_Caixa(dia(6), QStringLiteral("01"), QStringLiteral("LOJA"), {}));
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Usuário não autorizado para Re-abrir o caixa.|O caixa somente pode ser "
+                       "re-aberto pelo usuário principal!"));
+    sessao().iCodigoUsuario = 1;
+    // With the working date kept by the open day, no reopening while another day is open.
+    EXPECT_TRUE(abrir(dia(7)));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Reabre_Caixa(dia(6), QStringLiteral("01"), QStringLiteral("LOJA"), {}));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Não é possível reabrir este caixa, já existe um caixa aberto."));
+    configurar("Geral-Data_Caixa", "N");
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(Reabre_Caixa(dia(6), QStringLiteral("01"), QStringLiteral("LOJA"), {}));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Deseja realmente reabrir o caixa atual(06/03/2024)?"));
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(6)), ResultadoFechamento::Fechado);
+
+    // A closed day is deleted only with the technician's password; then with its movements.
+    bool concede = false;
+    Define_Autorizacao_Tecnica([&concede](const QString& motivo) {
+        EXPECT_EQ(motivo, QStringLiteral("Permitir EXCLUIR CAIXA que já foi fechado."));
+        return concede;
+    });
+    mensagens().responder(RespSim);
+    EXPECT_FALSE(Excluir_Dia_Caixa(dia(6), QStringLiteral("F"), QStringLiteral("01"), QStringLiteral("LOJA")));
+    concede = true;
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(Excluir_Dia_Caixa(dia(6), QStringLiteral("F"), QStringLiteral("01"), QStringLiteral("LOJA")));
+    Define_Autorizacao_Tecnica({});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE DATA = ?"), { dia(6) }), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE DATA = ?"), { dia(6) }), QStringLiteral("0"));
+    // An open day without sales: the plain question.
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(Excluir_Dia_Caixa(dia(7), QStringLiteral("A"), QStringLiteral("01"), QStringLiteral("LOJA")));
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Deseja realmente excluir este caixa?||Obs: Só é possível excluir caixa "
+                       "se não houver vendas lançadas."));
+}
+
+TEST_F(DiaCaixa, OperadorPelaSenha)
+{
+    configurar("GERAL-CAIXAPOROPERADOR", "S");
+    definirSenhas({ { 1, "1" } });
+    const struct {
+        const char* senha;
+        const char* mensagem;
+    } recusas[] = {
+        { "", "A senha do operador deve ser informada." },
+        { "9", "Senha do Operador Inválida." },
+    };
+    for (const auto& r : recusas) {
+        mensagens().responder(RespOK);
+        const OperadorAbertura o = Valida_Abertura_Caixa(dia(7), QString::fromUtf8(r.senha));
+        EXPECT_FALSE(o.codigo);
+        EXPECT_EQ(o.campo, QStringLiteral("SENHA"));
+        EXPECT_EQ(ultimaMensagem(), QString::fromUtf8(r.mensagem));
+    }
+    const OperadorAbertura o = Valida_Abertura_Caixa(dia(7), QStringLiteral("1"));
+    ASSERT_TRUE(o.codigo);
+    EXPECT_EQ(*o.codigo, QStringLiteral("1"));
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), QStringLiteral("07/03/2024"), *o.codigo));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Valida_Abertura_Caixa(dia(7), QStringLiteral("1")).codigo);
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Já existe caixa aberto para o operador 1 TÉCNICO"));
+}
+
+} // namespace
+} // namespace pellurix

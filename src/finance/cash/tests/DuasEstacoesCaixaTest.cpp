@@ -1,0 +1,180 @@
+#include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/tests/CaixaTeste.h"
+#include "shared/caixa/AberturaCaixa.h"
+#include "shared/data/DadosCad.h"
+#include "shared/seguranca/Cifra.h"
+#include "testsupport/ServidorFirebird.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <sys/types.h>
+
+namespace pellurix {
+namespace {
+
+constexpr auto kEndereco = "PELLURIX_CAIXA_ENDERECO";
+constexpr auto kSenha = "PELLURIX_CAIXA_SENHA";
+constexpr auto kLargada = "PELLURIX_CAIXA_LARGADA";
+constexpr auto kSaida = "PELLURIX_CAIXA_SAIDA";
+constexpr int kDias = 50;
+const QDate kPrimeiroDia(2024, 1, 1);
+
+// Workstations on one Firebird server of the test's own: each a process of this test program running a
+// disabled case, started together by a file the first process creates.
+class CaixaServidor : public teste::CaixaBase {
+protected:
+    void conectar(const QString& endereco, const QString& senha)
+    {
+        escreverConfigIB({ QStringLiteral("Database=") + endereco, QStringLiteral("User_Name=SYSDBA"),
+            QStringLiteral("Password=") + Cifra_Segredo(senha) });
+        ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false)) << endereco.toStdString();
+    }
+    void prepararServidor()
+    {
+        ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
+        arquivo = pasta(QStringLiteral("SERVIDOR.FDB"));
+        ASSERT_TRUE(QFile::copy(bancoModelo(), arquivo));
+        QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        conectar(servidor.endereco(arquivo), servidor.senha());
+    }
+    std::unique_ptr<QProcess> estacao(const QString& caso, const QString& saida, const QString& largada)
+    {
+        auto processo = std::make_unique<QProcess>();
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(kEndereco), servidor.endereco(arquivo));
+        ambiente.insert(QString::fromLatin1(kSenha), servidor.senha());
+        ambiente.insert(QString::fromLatin1(kSaida), saida);
+        ambiente.insert(QString::fromLatin1(kLargada), largada);
+        processo->setProcessEnvironment(ambiente);
+        processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        processo->start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=CaixaServidor.") + caso });
+        return processo;
+    }
+    bool conectarComoEstacao()
+    {
+        const QString endereco = qEnvironmentVariable(kEndereco);
+        if (endereco.isEmpty())
+            return false;
+        conectar(endereco, qEnvironmentVariable(kSenha));
+        const QString largada = qEnvironmentVariable(kLargada);
+        QElapsedTimer espera;
+        espera.start();
+        while (!largada.isEmpty() && !QFile::exists(largada) && espera.elapsed() < 60000)
+            QThread::msleep(5);
+        return true;
+    }
+    void largar(const QString& largada)
+    {
+        QFile sinal(largada);
+        ASSERT_TRUE(sinal.open(QIODevice::WriteOnly));
+    }
+    // Days whose closing is whole: closed with one -16 row, or open without any.
+    QString diasPartidos()
+    {
+        return valor(QStringLiteral(
+            "SELECT COUNT(*) FROM AB_CAIX A WHERE (A.SITUACAO = 'F' AND (SELECT COUNT(*) FROM CAIXA C WHERE C.DATA = "
+            "A.DATA AND C.NUMERO_CONTA = -16) <> 1) OR (A.SITUACAO = 'A' AND EXISTS (SELECT 1 FROM CAIXA C WHERE "
+            "C.DATA = A.DATA AND C.NUMERO_CONTA = -16))"));
+    }
+
+    ServidorFirebirdTeste servidor;
+    QString arquivo;
+};
+
+DiaDeCaixa diaDaRodada(int rodada)
+{
+    return { kPrimeiroDia.addDays(rodada), QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+}
+
+TEST_F(CaixaServidor, DuasEstacoesAbremEFechamOMesmoDiaUmaVez)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararServidor();
+    const QString largada = pasta(QStringLiteral("largada"));
+    std::vector<std::unique_ptr<QProcess>> estacoes;
+    for (int i = 0; i < 2; ++i) {
+        estacoes.push_back(estacao(
+            QStringLiteral("DISABLED_EstacaoAbreEFecha"), pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
+        ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
+    }
+    QThread::msleep(1500); // both connected and waiting
+    largar(largada);
+    for (auto& e : estacoes) {
+        ASSERT_TRUE(e->waitForFinished(240000)) << "a workstation did not finish";
+        EXPECT_EQ(e->exitCode(), 0);
+    }
+    int abriram = 0, fecharam = 0, recusados = 0;
+    for (int i = 0; i < 2; ++i) {
+        QFile saida(pasta(QStringLiteral("estacao%1.txt").arg(i)));
+        ASSERT_TRUE(saida.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(saida.readAll());
+        abriram += static_cast<int>(texto.count(QStringLiteral("abriu")));
+        fecharam += static_cast<int>(texto.count(QStringLiteral("fechou")));
+        recusados += static_cast<int>(texto.count(QStringLiteral("ja-fechado")));
+    }
+    EXPECT_EQ(abriram, kDias) << "each day opened by one workstation";
+    EXPECT_EQ(fecharam, kDias) << "each day closed by one workstation";
+    EXPECT_EQ(recusados, kDias) << "the other one told it was closed";
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX")), QString::number(kDias)) << "one row per day";
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE SITUACAO = 'F'")), QString::number(kDias));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE NUMERO_CONTA = -16")), QString::number(kDias));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE NUMERO_CONTA = -17")), QString::number(kDias));
+    EXPECT_EQ(diasPartidos(), QStringLiteral("0"));
+}
+
+TEST_F(CaixaServidor, DISABLED_EstacaoAbreEFecha)
+{
+    if (!conectarComoEstacao())
+        GTEST_SKIP();
+    QFile saida(qEnvironmentVariable(kSaida));
+    ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
+    for (int rodada = 0; rodada < kDias; ++rodada) {
+        const DiaDeCaixa dia = diaDaRodada(rodada);
+        mensagens().responder(RespOK);
+        if (Abre_Caixa(dia.turno, dia.departamento, dia.data.toString(QStringLiteral("dd/MM/yyyy")), {}))
+            saida.write(QByteArray::number(rodada) + " abriu\n");
+        movimentoEm(Proxima_Chave_Caixa(), dia.data, -10, "10.00", "SUPRIMENTO");
+        switch (Grava_Fechamento_Caixa(dia)) {
+        case ResultadoFechamento::Fechado:
+            saida.write(QByteArray::number(rodada) + " fechou\n");
+            break;
+        case ResultadoFechamento::JaFechado:
+            saida.write(QByteArray::number(rodada) + " ja-fechado\n");
+            break;
+        default:
+            saida.write(QByteArray::number(rodada) + " outro\n");
+        }
+        saida.flush();
+    }
+}
+
+TEST_F(CaixaServidor, EstacaoDerrubadaNoFechamentoNaoDeixaDiaPartido)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararServidor();
+    const QString largada = pasta(QStringLiteral("largada"));
+    auto e = estacao(QStringLiteral("DISABLED_EstacaoAbreEFecha"), pasta(QStringLiteral("derrubada.txt")), largada);
+    ASSERT_TRUE(e->waitForStarted(10000));
+    QThread::msleep(1500);
+    largar(largada);
+    // Killed in the middle of its rounds, whatever statement it was running.
+    QElapsedTimer espera;
+    espera.start();
+    while (valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE SITUACAO = 'F'")).toInt() < 5
+        && espera.elapsed() < 60000)
+        QThread::msleep(20);
+    ::kill(static_cast<pid_t>(e->processId()), SIGKILL);
+    e->waitForFinished(10000);
+    QThread::msleep(500);
+    EXPECT_GE(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX")).toInt(), 5);
+    EXPECT_EQ(diasPartidos(), QStringLiteral("0"));
+}
+
+} // namespace
+} // namespace pellurix

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "finance/receivables_payables/boletos/LayoutRemessa.h"
+
+#include <QList>
+#include <QString>
+
+namespace pellurix {
+
+struct TDescTransacao;
+
+// The steps of a remittance run, in order; the slip form follows them in its gauge.
+enum class PassoRemessa { Cabecalho, Detalhe, Faturado, NossoNumero, Fechamento, Rodape, Copia, Commit };
+
+// The slip form's part of a run (TF_DupRecebEmitirBoletaGraf): its question and its steps inside the run's
+// unit of work. The defaults are the form's own; a test driver derives from it.
+class PassosRemessa {
+public:
+    virtual ~PassosRemessa() = default;
+    // Before anything is drawn: issue again a slip already billed? (the question "BOLETA FATURADA").
+    virtual bool confirmaReemissao(const BoletoRemessa& boleto);
+    // Per-slip step: the receivable billed ("S") with its bearer bank.
+    virtual void marcaFaturado(const BoletoRemessa& boleto, const QString& banco, TDescTransacao& transacao);
+    // Closing step: a non-zero "Outras despesas" amount added to every listed receivable.
+    virtual void fechamento(
+        const QList<BoletoRemessa>& boletos, const Decimal& outrasDespesas, TDescTransacao& transacao);
+    // Where the run is (the gauge); raising here ends the run as a failure of that step.
+    virtual void passo(PassoRemessa, int /*feitos*/, int /*total*/) { }
+};
+
+struct PedidoRemessa {
+    QString banco; // the first three characters of the chosen bearer bank
+    QList<BoletoRemessa> boletos; // the slip form's list, in its order
+    Decimal outrasDespesas;
+};
+
+struct ResultadoRemessa {
+    bool gerado = false;
+    QString arquivo; // the file name in the bank's folder
+    qint64 numeroRemessa = 0;
+    QString caminho; // the final file, as the file system names it
+};
+
+// The codes of every listed slip (the slip form's preparation step), in its order.
+void Prepara_Boletos(const ConfiguracaoBoleto& config, QList<BoletoRemessa>& boletos);
+
+// The remittance run: one unit of work that writes the bank's file and marks its receivables billed. Runs of one
+// bank are serialised by a database lock; remittance number and daily sequence are drawn once and never given
+// back. Any failure rolls everything back and leaves no final file; the final file appears whole (temporary
+// file, then rename) and is removed again when the commit fails. Messages as the slip form shows them.
+ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passos);
+
+// Stores a slip's nosso número (first 13 characters) in its receivable, inside the caller's transaction; for
+// Safra the counter of nosso números moves to the slip's number in the same transaction. True.
+bool Grava_Nosso_Numero(
+    TDescTransacao& transacao, const QString& banco, qint64 ordem, const QString& texto, qint64 numeroSafra = 0);
+
+// The folder of the bank's remittance files ("Remessa\BancoBrasil\", "Remessa\Bradesco\", "Remessa\Safra\").
+QString Pasta_Remessa(const QString& banco);
+
+} // namespace pellurix

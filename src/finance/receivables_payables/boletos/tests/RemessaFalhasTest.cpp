@@ -1,0 +1,235 @@
+#include "finance/receivables_payables/boletos/NumerosRemessa.h"
+#include "finance/receivables_payables/boletos/tests/RemessaTeste.h"
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "shared/core/Erros.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/seguranca/Cifra.h"
+#include "shared/sistema/TituloEmRemessa.h"
+#include "testsupport/ServidorFirebird.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QThread>
+
+namespace pellurix::teste_remessa {
+namespace {
+
+using RemessaFalhas = RemessaBanco;
+
+TEST_F(RemessaFalhas, FalhaEmCadaPassoNaoDeixaNadaENuncaReusaNumeros)
+{
+    const struct {
+        PassoRemessa passo;
+        const char* mensagem;
+    } passos[] = {
+        { PassoRemessa::Cabecalho, "Não foi possível gerar o cabeçalho do arquivo remessa" },
+        { PassoRemessa::Detalhe, "Não foi possível gerar o corpo-transação do arquivo remessa" },
+        { PassoRemessa::Faturado, "Não foi possível alterar status documento para faturado." },
+        { PassoRemessa::NossoNumero, "Não foi possível alterar status documento para faturado." },
+        { PassoRemessa::Fechamento, "Não foi possível alterar status documento para faturado." },
+        { PassoRemessa::Rodape, "Não foi possível gerar o (TRAILLER) do arquivo remessa" },
+        { PassoRemessa::Copia, "Não foi possível nomear o arquivo remessa" },
+        { PassoRemessa::Commit, "Não foi possível alterar status documento para faturado." },
+    };
+    QSet<QString> sequencias;
+    for (const auto& p : passos) {
+        PassosTeste falha;
+        falha.falharEm = p.passo;
+        mensagens().limpar();
+        EXPECT_FALSE(gerar(kSafra, { 1, 2 }, falha).gerado);
+        EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(p.mensagem))) << p.mensagem;
+        EXPECT_TRUE(arquivosNaPasta(kSafra).isEmpty()) << p.mensagem;
+        EXPECT_EQ(
+            valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S' or NOSSO_NUMERO is not null")),
+            QStringLiteral("0"))
+            << p.mensagem;
+        EXPECT_EQ(valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = 'FINANCEIRO-422-NOSSONUMERO'")),
+            QStringLiteral("40"))
+            << p.mensagem;
+        sequencias.insert(
+            valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = 'FINANCEIRO-422-NR_SEQ_REMESSA'")));
+    }
+    // Every failed run drew its own sequence: the run that succeeds takes the next name.
+    EXPECT_EQ(sequencias.size(), 8);
+    PassosTeste certo;
+    const ResultadoRemessa r = gerar(kSafra, { 1, 2 }, certo);
+    ASSERT_TRUE(r.gerado);
+    EXPECT_EQ(r.arquivo, QStringLiteral("CB0503009.REM"));
+    EXPECT_EQ(arquivosNaPasta(kSafra), QStringList { r.arquivo });
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S' and CODIGO_PORTADOR = '422'")),
+        QStringLiteral("2"));
+
+    // A database error while marking a slip billed undoes the slips already marked.
+    PassosTeste banco;
+    banco.aoMarcar = [] { throw ErroBanco(QStringLiteral("lock conflict on no wait transaction")); };
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(gerar(kBradesco, { 3, 4 }, banco).gerado);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("lock conflict")));
+    EXPECT_TRUE(arquivosNaPasta(kBradesco).isEmpty());
+}
+
+TEST_F(RemessaFalhas, SequenciasDiariasENomes)
+{
+    // Bradesco after 99: two letters, "AA" to "ZZ", then no name is left for the day.
+    EXPECT_EQ(Sequencial_Bradesco_Seguinte(QStringLiteral("")), QStringLiteral("01"));
+    EXPECT_EQ(Sequencial_Bradesco_Seguinte(QStringLiteral("5")), QStringLiteral("06"));
+    EXPECT_EQ(Sequencial_Bradesco_Seguinte(QStringLiteral("98")), QStringLiteral("99"));
+    EXPECT_EQ(Sequencial_Bradesco_Seguinte(QStringLiteral("99")), QStringLiteral("AA"));
+    EXPECT_EQ(Sequencial_Bradesco_Seguinte(QStringLiteral("AZ")), QStringLiteral("BA"));
+    EXPECT_EQ(Sequencial_Bradesco_Seguinte(QStringLiteral("ZY")), QStringLiteral("ZZ"));
+    EXPECT_THROW(Sequencial_Bradesco_Seguinte(QStringLiteral("ZZ")), Erro);
+    config("Financeiro-NR_SEQ_MOV_DIARIA", QStringLiteral("99"));
+    PassosTeste passos;
+    ResultadoRemessa r = gerar(kBradesco, { 1 }, passos);
+    ASSERT_TRUE(r.gerado);
+    EXPECT_EQ(r.arquivo, QStringLiteral("CB0503AA.REM"));
+    config("Financeiro-NR_SEQ_MOV_DIARIA", QStringLiteral("ZZ"));
+    r = gerar(kBradesco, { 2 }, passos);
+    EXPECT_FALSE(r.gerado);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("(ZZ)")));
+    // A reused name (the sequence set back by hand) replaces the earlier file.
+    config("Financeiro-NR_SEQ_MOV_DIARIA", QStringLiteral("99"));
+    r = gerar(kBradesco, { 3 }, passos);
+    ASSERT_TRUE(r.gerado);
+    EXPECT_EQ(arquivosNaPasta(kBradesco), QStringList { QStringLiteral("CB0503AA.REM") });
+    EXPECT_EQ(ler(kBradesco, r.arquivo).mid(402 + 70, 11), QByteArray("00000000003"));
+}
+
+TEST_F(RemessaFalhas, TituloEmRemessaAchaBoletaBradescoGravada)
+{
+    PassosTeste passos;
+    ASSERT_TRUE(gerar(kBradesco, { 2, 3 }, passos).gerado);
+    EXPECT_TRUE(Titulo_Em_Remessa(kBradesco, 3, 30));
+    EXPECT_FALSE(Titulo_Em_Remessa(kBradesco, 4, 30));
+    // A file older than the days asked for is not searched; a simulation looks at the .TST files only.
+    plataforma::fixarRelogio(QDateTime(QDate(2024, 4, 10), QTime(9, 0)));
+    EXPECT_FALSE(Titulo_Em_Remessa(kBradesco, 3, 30));
+    EXPECT_TRUE(Titulo_Em_Remessa(kBradesco, 3, 40));
+    config("Financeiro-SimularTeste_Remessa", QStringLiteral("S"));
+    EXPECT_FALSE(Titulo_Em_Remessa(kBradesco, 3, 40));
+}
+
+// Two workstations on one server generating remittances of the same banks at once.
+constexpr auto kEndereco = "PELLURIX_REMESSA_ENDERECO";
+constexpr auto kSenha = "PELLURIX_REMESSA_SENHA";
+constexpr auto kLargada = "PELLURIX_REMESSA_LARGADA";
+constexpr auto kSaida = "PELLURIX_REMESSA_SAIDA";
+constexpr auto kPrimeira = "PELLURIX_REMESSA_PRIMEIRA";
+constexpr int kRodadas = 6; // runs per workstation and bank
+
+class RemessaServidor : public RemessaBanco {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        ASSERT_TRUE(QDir().mkpath(plataforma::caminhoLocal(pasta(QStringLiteral("Remessa")))));
+    }
+    void conectar(const QString& endereco, const QString& senha)
+    {
+        escreverConfigIB({ QStringLiteral("Database=") + endereco, QStringLiteral("User_Name=SYSDBA"),
+            QStringLiteral("Password=") + Cifra_Segredo(senha) });
+        ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false)) << endereco.toStdString();
+    }
+    ServidorFirebirdTeste servidor;
+};
+
+TEST_F(RemessaServidor, DuasEstacoesGerandoRemessasAoMesmoTempo)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
+    const QString arquivo = pasta(QStringLiteral("SERVIDOR.FDB"));
+    ASSERT_TRUE(QFile::copy(bancoModelo(), arquivo));
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    conectar(servidor.endereco(arquivo), servidor.senha());
+    prepararDados(4 * kRodadas);
+
+    const QString largada = pasta(QStringLiteral("largada"));
+    std::vector<std::unique_ptr<QProcess>> estacoes;
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(kEndereco), servidor.endereco(arquivo));
+        ambiente.insert(QString::fromLatin1(kSenha), servidor.senha());
+        ambiente.insert(QString::fromLatin1(kLargada), largada);
+        ambiente.insert(QString::fromLatin1(kSaida), pasta(QStringLiteral("estacao%1.txt").arg(i)));
+        ambiente.insert(QString::fromLatin1(kPrimeira), QString::number(1 + i * 2 * kRodadas));
+        p->setProcessEnvironment(ambiente);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=RemessaServidor.DISABLED_EstacaoGeraRemessas") });
+        ASSERT_TRUE(p->waitForStarted(10000));
+        estacoes.push_back(std::move(p));
+    }
+    QThread::msleep(1000);
+    QFile sinal(largada);
+    ASSERT_TRUE(sinal.open(QIODevice::WriteOnly));
+    sinal.close();
+    for (auto& e : estacoes) {
+        ASSERT_TRUE(e->waitForFinished(240000));
+        EXPECT_EQ(e->exitCode(), 0);
+    }
+    QSet<QString> nomes[2];
+    QSet<QString> numeros;
+    int linhas = 0;
+    for (int i = 0; i < 2; ++i) {
+        QFile saida(pasta(QStringLiteral("estacao%1.txt").arg(i)));
+        ASSERT_TRUE(saida.open(QIODevice::ReadOnly));
+        for (const QByteArray& linha : saida.readAll().split('\n')) {
+            const QList<QByteArray> partes = linha.trimmed().split(' ');
+            if (partes.size() != 3)
+                continue;
+            ++linhas;
+            const int b = partes[0] == "237" ? 0 : 1;
+            nomes[b].insert(QString::fromLatin1(partes[1]));
+            numeros.insert(QString::fromLatin1(partes[0] + '-' + partes[2]));
+        }
+    }
+    EXPECT_EQ(linhas, 4 * kRodadas);
+    EXPECT_EQ(nomes[0].size(), 2 * kRodadas) << "a Bradesco name was drawn twice";
+    EXPECT_EQ(nomes[1].size(), 2 * kRodadas) << "a Safra name was drawn twice";
+    EXPECT_EQ(numeros.size(), 4 * kRodadas) << "a remittance number was drawn twice";
+    // Every Safra slip got its own nosso número and the counter ends after the last one.
+    EXPECT_EQ(valor(QStringLiteral("select count(distinct NOSSO_NUMERO) from DUP_REC where CODIGO_PORTADOR = '422'")),
+        QString::number(2 * kRodadas));
+    EXPECT_EQ(valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = 'FINANCEIRO-422-NOSSONUMERO'")),
+        QString::number(40 + 2 * kRodadas));
+    EXPECT_EQ(
+        valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S'")), QString::number(4 * kRodadas));
+    F_DadosCad()->fechar();
+}
+
+// One workstation of the test above, which starts it; disabled, so the suite never runs it on its own.
+TEST_F(RemessaServidor, DISABLED_EstacaoGeraRemessas)
+{
+    const QString endereco = qEnvironmentVariable(kEndereco);
+    ASSERT_FALSE(endereco.isEmpty()) << "só roda como estação do teste de duas estações";
+    conectar(endereco, qEnvironmentVariable(kSenha));
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFile::exists(qEnvironmentVariable(kLargada)) && espera.elapsed() < 60000)
+        QThread::msleep(5);
+    QFile saida(qEnvironmentVariable(kSaida));
+    ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
+    qint64 ordem = qEnvironmentVariable(kPrimeira).toLongLong();
+    for (int i = 0; i < kRodadas; ++i) {
+        for (const QString& banco : { kBradesco, kSafra }) {
+            PassosTeste passos;
+            const ResultadoRemessa r = gerar(banco, { ordem++ }, passos);
+            ASSERT_TRUE(r.gerado) << mensagens().registros().last().texto.toStdString();
+            saida.write(QStringLiteral("%1 %2 %3\n").arg(banco, r.arquivo).arg(r.numeroRemessa).toLatin1());
+            saida.flush();
+        }
+    }
+    mensagens().limpar();
+    F_DadosCad()->fechar();
+}
+
+} // namespace
+} // namespace pellurix::teste_remessa

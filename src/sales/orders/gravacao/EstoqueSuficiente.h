@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The stock check of an order at saving (ValidarEstoque, run for every product of the order when selling
+// without stock is not allowed): each product's quantity on the order against the stock branch's column.
+// It runs before the save's unit of work, since a shortage is told to the user.
+namespace pellurix {
+
+struct PedidoParaGravar;
+
+struct FaltaEstoque {
+    QString texto;
+    QString titulo;
+};
+
+// The first product short in the stock branch, or nothing. A product linked to another one (PRODUTO_BAIXA)
+// is compared with that one's stock. While a saved order is altered (`chaveSalva` above 0) its own saved
+// quantity counts as available again, unless it was saved as a quote. Quotes are never short.
+std::optional<FaltaEstoque> Falta_Estoque_Pedido(const PedidoParaGravar& pedido, qint64 chaveSalva = 0);
+
+// Whether the save checks the stock: orders, with GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE "N".
+bool Verifica_Estoque_Ao_Gravar(const PedidoParaGravar& pedido);
+
+} // namespace pellurix

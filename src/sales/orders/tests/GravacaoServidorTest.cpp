@@ -1,0 +1,195 @@
+#include "platform/Relogio.h"
+#include "sales/orders/gravacao/GravaPedido.h"
+#include "sales/orders/tests/PedidoServidor.h"
+#include "shared/mensagens/ExibeMsg.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <iostream>
+
+// The order-saving lock, the keys and the receivables under load and under failure, on a server.
+namespace pellurix {
+namespace {
+
+constexpr int kPausaDetentorMs = 8000;
+
+QString valor(const QString& sql)
+{
+    return teste::valorServidor(sql);
+}
+
+void gravarArquivo(const QString& caminho, const QByteArray& conteudo)
+{
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Append));
+    arquivo.write(conteudo);
+}
+
+// Every order whole and to the cent: its payment lines and its receivables add up to its net total, each
+// receivable has an ORDEM of its own, and the lock is free.
+void conferirPedidos(int pedidos)
+{
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC")), QString::number(pedidos));
+    EXPECT_EQ(valor(QStringLiteral("select count(distinct NR_PED_ORC_OS) from VEN_BASIC")), QString::number(pedidos));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC")), QString::number(3 * pedidos));
+    EXPECT_EQ(valor(QStringLiteral("select count(distinct ORDEM) from DUP_REC")), QString::number(3 * pedidos))
+        << "two receivables with the same ORDEM";
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC b where b.VR_TOTAL_LIQUIDO <> (select sum(p.VALOR) "
+                                   "from VEN_PLANO p where p.CHAVE_TABELA = b.CHAVE_TABELA) or b.VR_TOTAL_LIQUIDO <> "
+                                   "(select sum(d.VALOR) from DUP_REC d where d.CHAVE_TABELA_VENDA = b.CHAVE_TABELA) "
+                                   "or (select count(*) from VEN_ITENS i where i.CHAVE_TABELA = b.CHAVE_TABELA) <> 1")),
+        QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'INC PED'")),
+        QString::number(pedidos));
+    EXPECT_EQ(valor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
+        QStringLiteral("LIBERADO"));
+}
+
+// A holder that lives but takes long (8 s inside its save, past the whole wait): the other workstation
+// waits with the wait window, is asked whether to go on, never takes the lock over, and saves after it.
+TEST_F(PedidoServidor, DetentorVivoLentoNaoETomadoNemSobreposto)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararServidor();
+    const QString marca = pasta(QStringLiteral("segurando"));
+    auto lenta = estacao(QStringLiteral("DISABLED_EstacaoLentaDentroDaGravacao"), marca, {});
+    ASSERT_TRUE(lenta->waitForStarted(10000));
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFile::exists(marca) && espera.elapsed() < 60000 && lenta->state() == QProcess::Running)
+        QThread::msleep(10);
+    ASSERT_TRUE(QFile::exists(marca)) << "the slow workstation never reached its commit";
+
+    QStringList avisos;
+    QStringList perguntas;
+    OpcoesGravacaoPedido opcoes;
+    opcoes.avisoTrava = [&](const QString& texto) { avisos << texto; };
+    opcoes.continuarAguardando = [&](const QString& detentor) {
+        perguntas << detentor;
+        return true;
+    };
+    const ResultadoGravacaoPedido r = InserePed_Master(teste::vendaExemplo(plataforma::hoje(), 2), opcoes);
+    const qint64 fimDaMinha = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(lenta->waitForFinished(30000));
+    EXPECT_EQ(lenta->exitCode(), 0);
+    ASSERT_TRUE(r.gravado());
+
+    QFile fim(marca + QStringLiteral(".fim"));
+    ASSERT_TRUE(fim.open(QIODevice::ReadOnly));
+    const QList<QByteArray> partes = fim.readAll().trimmed().split(' ');
+    ASSERT_EQ(partes.size(), 2);
+    EXPECT_EQ(partes[0], QByteArray("PED01-1"));
+    EXPECT_LE(partes[1].toLongLong(), fimDaMinha) << "the waiter saved before the holder had finished";
+    EXPECT_EQ(r.numero, QStringLiteral("PED01-2"));
+    EXPECT_FALSE(avisos.isEmpty());
+    ASSERT_FALSE(perguntas.isEmpty()) << "a live holder past the wait is asked about, never taken over";
+    EXPECT_EQ(perguntas.first(), TextoDetentorTrava(1));
+    conferirPedidos(2);
+    F_DadosCad()->fechar();
+}
+
+// The slow holder of the test above: it pauses inside its save, with every row written, then commits.
+TEST_F(PedidoServidor, DISABLED_EstacaoLentaDentroDaGravacao)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste do detentor lento";
+    const QString marca = qEnvironmentVariable(kSaida);
+    OpcoesGravacaoPedido opcoes;
+    opcoes.andamento = [&](const QString& linha) {
+        if (!linha.startsWith(QStringLiteral("- Vai commitar")))
+            return;
+        gravarArquivo(marca, "segurando");
+        QThread::msleep(kPausaDetentorMs);
+    };
+    const ResultadoGravacaoPedido r = InserePed_Master(teste::vendaExemplo(plataforma::hoje(), 3), opcoes);
+    ASSERT_TRUE(r.gravado());
+    gravarArquivo(marca + QStringLiteral(".fim"),
+        r.numero.toLatin1() + ' ' + QByteArray::number(QDateTime::currentMSecsSinceEpoch()));
+    F_DadosCad()->fechar();
+}
+
+// Eight workstations saving fifty orders each as fast as they can: every key, number and receivable ORDEM
+// handed out once, every sum to the cent, the stock taken exactly, the lock free at the end.
+TEST_F(PedidoServidor, OitoEstacoesCinquentaPedidosCada)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    constexpr int kEstacoes = 8;
+    constexpr int kPedidos = 50;
+    constexpr int kEstoque = 100000;
+    prepararServidor(kEstoque);
+    const QString largada = pasta(QStringLiteral("largada"));
+    std::vector<std::unique_ptr<QProcess>> estacoes;
+    for (int i = 0; i < kEstacoes; ++i) {
+        estacoes.push_back(estacao(QStringLiteral("DISABLED_EstacaoGravaSemPausa"),
+            pasta(QStringLiteral("estacao%1.txt").arg(i)), largada, kPedidos));
+        ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
+    }
+    QThread::msleep(2000); // all connected and waiting
+    QElapsedTimer relogio;
+    relogio.start();
+    gravarArquivo(largada, "");
+    for (auto& e : estacoes) {
+        ASSERT_TRUE(e->waitForFinished(280000)) << "a workstation did not finish";
+        EXPECT_EQ(e->exitCode(), 0);
+    }
+    const qint64 ms = relogio.elapsed();
+    conferirPedidos(kEstacoes * kPedidos);
+    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
+        QString::number(kEstoque - kEstacoes * kPedidos * 4));
+    std::cout << "[ throughput ] " << kEstacoes * kPedidos << " orders by " << kEstacoes << " workstations in " << ms
+              << " ms: " << (kEstacoes * kPedidos * 1000.0 / double(ms)) << " orders/s" << std::endl;
+    F_DadosCad()->fechar();
+}
+
+// One workstation of the tests above, saving orders back to back.
+TEST_F(PedidoServidor, DISABLED_EstacaoGravaSemPausa)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste de oito estações";
+    const int quantos = qEnvironmentVariableIntValue(kQuantos);
+    for (int i = 0; i < quantos; ++i)
+        ASSERT_TRUE(InserePed_Master(teste::vendaExemplo(plataforma::hoje(), 4)).gravado()) << "pedido " << i;
+    F_DadosCad()->fechar();
+}
+
+// The server dies under a workstation saving: the program stays up, the save answers "not saved" with
+// nothing of the order written, and once the server is back the next save reconnects and goes through.
+TEST_F(PedidoServidor, ServidorMortoEReiniciadoDuranteGravacao)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararServidor();
+    ASSERT_TRUE(GravarPed(teste::vendaExemplo(plataforma::hoje(), 1)).gravado());
+
+    OpcoesGravacaoPedido matarNoCommit;
+    matarNoCommit.andamento = [&](const QString& linha) {
+        if (linha.startsWith(QStringLiteral("- Vai commitar")))
+            servidor.matar();
+    };
+    mensagens().responder(RespOK);
+    const ResultadoGravacaoPedido perdido = GravarPed(teste::vendaExemplo(plataforma::hoje(), 2), matarNoCommit);
+    EXPECT_FALSE(perdido.gravado());
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros()[0].tipo, MsgErro);
+
+    // While the server is down a save is refused as well, told and not retried forever.
+    mensagens().limpar();
+    mensagens().responder({ RespOK, RespOK, RespOK });
+    EXPECT_FALSE(GravarPed(teste::vendaExemplo(plataforma::hoje(), 3)).gravado());
+    EXPECT_FALSE(mensagens().registros().isEmpty());
+
+    mensagens().limpar();
+    ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
+    QElapsedTimer relogio;
+    relogio.start();
+    const ResultadoGravacaoPedido depois = GravarPed(teste::vendaExemplo(plataforma::hoje(), 4));
+    ASSERT_TRUE(depois.gravado());
+    EXPECT_LT(relogio.elapsed(), 4000) << "its own lock, left by the lost connection, is not waited for";
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("2"));
+    EXPECT_EQ(valor(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("5"));
+    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
+        QString::number(teste::kEstoqueInicial - 5));
+    EXPECT_EQ(valor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
+        QStringLiteral("LIBERADO"));
+    F_DadosCad()->fechar();
+}
+
+} // namespace
+} // namespace pellurix

@@ -1,0 +1,187 @@
+#include "shared/vendas/Inutilizacao.h"
+
+#include "platform/Relogio.h"
+#include "shared/core/Decimal.h"
+#include "shared/core/Erros.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/vendas/Numeracao.h"
+
+#include <QSqlQuery>
+#include <map>
+
+namespace pellurix {
+
+namespace {
+// Builds "INSERT INTO t ( c1, c2 ...) VALUES ( ?, ? ...)" from the pairs, in their order.
+ComandoSql insercao(const QString& tabela, const QList<std::pair<const char*, QVariant>>& campos)
+{
+    QStringList colunas, marcas;
+    ComandoSql comando;
+    for (const auto& [coluna, valor] : campos) {
+        colunas << QLatin1String(coluna);
+        marcas << QStringLiteral("?");
+        comando.valores << valor;
+    }
+    comando.sql = QStringLiteral(" INSERT INTO ") + tabela + QStringLiteral(" ( ") + colunas.join(QStringLiteral(", "))
+        + QStringLiteral(") VALUES ( ") + marcas.join(QStringLiteral(", ")) + QStringLiteral(") ");
+    return comando;
+}
+
+qint64 numeroNF(const QString& texto)
+{
+    bool ok = false;
+    const qint64 numero = texto.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw Erro(QStringLiteral("Número de NF inválido para inutilização: ") + texto);
+    return numero;
+}
+
+// A document of the branch and series that holds a voided number.
+struct DocumentoExistente {
+    int chave = 0;
+    QString numero; // NR_PED_ORC_OS
+};
+
+std::map<qint64, DocumentoExistente> documentosExistentes(
+    qint64 primeiro, qint64 ultimo, const QString& tipo, int filial, int serie)
+{
+    std::map<qint64, DocumentoExistente> existentes;
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT NR_NF, CHAVE_TABELA, NR_PED_ORC_OS FROM VEN_BASIC WHERE NR_NF >= ? "
+                                        "AND NR_NF <= ? AND TIPO_DOC = ? AND FILIAL = ? AND SERIE_NF = ? "
+                                        "ORDER BY CHAVE_TABELA"),
+            { primeiro, ultimo, tipo, filial, serie });
+    while (q.next())
+        existentes.try_emplace(q.value(0).toLongLong(), DocumentoExistente { q.value(1).toInt(), textoDoCampo(q, 2) });
+    return existentes;
+}
+
+void excluirDuplicatas(int chave, TDescTransacao& transacao)
+{
+    ExcluiRegistro(
+        QStringLiteral("DUP_REC"), Condicao(QStringLiteral(" WHERE CHAVE_TABELA_VENDA = ?"), { chave }), transacao);
+}
+
+// The voiding screen gives the document of a single number its status itself.
+void inutilizarUnico(const DocumentoExistente& doc)
+{
+    UnidadeDeTrabalho unidade(QStringLiteral("Vai excluir duplicatas da nota inutilizada n. ") + doc.numero);
+    excluirDuplicatas(doc.chave, unidade);
+    unidade.commit(QStringLiteral("Excluiu duplicatas da nota inutilizada n. ") + doc.numero);
+}
+
+void inutilizarNaFaixa(const DocumentoExistente& doc)
+{
+    UnidadeDeTrabalho unidade(
+        QStringLiteral("Vai inutilizar NF e excluir duplicatas relacioandas à Nota n. ") + doc.numero);
+    // A document already given a status (authorised, cancelled ...) keeps it.
+    AlteraRegistro(QStringLiteral("VEN_NF"), QStringLiteral("STATUS_NF"), QStringLiteral("102"),
+        Condicao(QStringLiteral(" WHERE (STATUS_NF = '' OR STATUS_NF IS NULL) AND CHAVE_TABELA = ?"), { doc.chave }),
+        unidade);
+    excluirDuplicatas(doc.chave, unidade);
+    unidade.commit(QStringLiteral("Inutilizou NF e excluiu duplicatas relacionadas à Nota n. ") + doc.numero);
+}
+
+// The two records of a voided number, both or neither. False, after the box, when they were not written.
+bool gravarRegistros(qint64 numero, const QString& tipo, const QString& tipoVinculo, int filial, int serie, bool faixa)
+{
+    const int chave = Nova_Chave_VenBasic(); // tells its own failure
+    if (chave == 0)
+        return false;
+    try {
+        UnidadeDeTrabalho unidade(QStringLiteral("VAI INSERIR REGISTRO NA VEN_BASIC PARA INUTILIZACAO"));
+        for (const ComandoSql& comando :
+            { Monta_Insert_VenBasic_Inutilizacao(numero, chave, tipo, tipoVinculo, filial, serie),
+                Monta_Insert_VenNF_Inutilizacao(chave) })
+            Executa_SQL_Comando(comando.sql, unidade, comando.valores);
+        unidade.commit(QStringLiteral("INSERIU REGISTRO NA VEN_BASIC PARA INUTILIZACAO"));
+        return true;
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        // Told once the unit of work has rolled back, so the box holds no lock.
+        ExibeMsg(QStringLiteral("Ocorreu um erro no processo de geração de registros para inutilização. A inutilização "
+                                "junto a SEFAZ obteve sucesso")
+                + (faixa ? QStringLiteral(", porém") : QStringLiteral(" porém"))
+                + QStringLiteral(" erros impediram a geração de registros de inutilização no sistema.Contate o suporte "
+                                 "técnico com a seguinte mensagem: ")
+                + textoDoErro(erro),
+            QStringLiteral("Inutilização de NF-e"), MsgErro);
+        return false;
+    }
+}
+} // namespace
+
+QString numeroRegistroInutilizacao(int filial, qint64 numero)
+{
+    return QLatin1String(kPrefixoInutilizacao)
+        + QStringLiteral("%1-%2").arg(filial, 2, 10, QLatin1Char('0')).arg(numero);
+}
+
+ComandoSql Monta_Insert_VenBasic_Inutilizacao(
+    qint64 numero, int chave, const QString& tipo, const QString& tipoVinculo, int filial, int serie)
+{
+    const QDateTime agora = plataforma::agora();
+    const QString nrDocumento = numeroRegistroInutilizacao(filial, numero);
+    const QVariant nulo;
+    return insercao(QStringLiteral("VEN_BASIC"),
+        { { "CHAVE_TABELA", chave }, { "NR_PED_ORC_OS", nrDocumento }, { "NR_PED_ORC_OS_INFORMADO", "" },
+            { "NR_CUPOM_FISCAL", nulo }, { "SERIE_NF", serie }, { "BUSCA_GENERICA", "" },
+            { "DATA_EMISSAO", agora.date() }, { "DESCONTO_PERCENT", 0 }, { "VALOR_BONUS", 0 }, { "DESCONTO_VALOR", 0 },
+            { "FRETE", 0 }, { "CODIGO_CLIENTE", 1 }, { "VR_TOTAL_LIQUIDO", 0 }, { "FILIAL", filial },
+            { "HORA", agora.time() }, { "VENDA", "S" }, { "RECEBIDO", "N" }, { "CANCELADO", "N" }, { "TIPO_DOC", tipo },
+            { "STATUS", "Q" }, { "MAO_OBRA", nulo }, { "DATA_QUITACAO", agora.date() }, { "FORMA_PGTO", nulo },
+            { "DATA_FECHAMENTO", nulo }, { "LOCAL_OS", "I" }, { "ANDA_OS", 1 }, { "CONTROLAR_BONUS", "N" },
+            { "DF", "S" }, { "VR_RECEBIDO", 0 }, { "ORIGEM_DOC", nrDocumento }, { "ORIGEM_TIPO_DOC", tipoVinculo },
+            { "VINCULO_DOC", QStringLiteral("INUTILIZAR-") + QString::number(numero) },
+            { "VINCULO_TIPO_DOC", tipoVinculo }, { "FILIAL_ESTOQUE", filial }, { "TROCO", 0 }, { "DESPACHADO", "N" },
+            { "ENTREGADOR", "1" }, { "EM_EDICAO", nulo }, { "ENDERECO_ENTREGA_OS", nulo }, { "CODIGO_VENDEDOR", 1 },
+            { "TECNICOS", nulo }, { "TECNICOS_DIFERENTES", nulo }, { "IMPRESSO", nulo }, { "DESCONTO_TOTAL_VR", 0 },
+            { "NR_NF", numero }, { "TURNO", nulo }, { "MESA", nulo }, { "JA_BAIXOU_ESTOQ_CONTROLE_MESA", nulo },
+            { "REF_ORCAM_NR", nulo }, { "ACRESC_W15", 0 } });
+}
+
+ComandoSql Monta_Insert_VenNF_Inutilizacao(int chave)
+{
+    const QDateTime agora = plataforma::agora();
+    QList<std::pair<const char*, QVariant>> campos { { "CHAVE_TABELA", chave },
+        { "NATUREZA_OP", QVariant::fromValue(Decimal::fromUnidades(5102, 3)) }, { "HORA_SAIDA_ENTRADA", agora.time() },
+        { "NOME_CLI", "CONSUMIDOR" }, { "TRANSPORT_CODIGO", 1 } };
+    for (const char* zerada : { "ALIQUOTA_FRETE", "SEGURO", "ALIQUOTA_SEGURO", "DESPESAS_ACESSORIAS",
+             "ALIQUOTA_DESPESAS_ACES", "PESO_BRUTO", "PESO_LIQUIDO", "QTDE", "BASE_CALC_ICMS", "VR_ICMS",
+             "BASE_CALC_ICMS_SUB", "VR_ICMS_SUB", "VR_IPI", "ALIQUOTA_IRRF", "RED_BASE_CALC_ICMS", "VALOR_SERVICO1",
+             "VALOR_SERVICO2", "VALOR_SERVICO3", "VALOR_SERVICO4", "VALOR_SERVICO5", "VALOR_SERVICO6", "ALIQUOTA_ISS" })
+        campos.append({ zerada, 0 });
+    campos.append({ { "FINALIDADE", "S" }, { "PEDIDO_RECUPERADO", 0 }, { "NFE", "S" }, { "CRT", "1" },
+        { "DATA_SAIDA", agora.date() }, { "AMBIENTE_NFE", "1" }, { "CODIGO_PAIS", "1058" }, { "ALIQ_DOMES_SIMPLES", 0 },
+        { "NAT_OPERACAO", 1 }, { "STATUS_NF", "102" }, { "TP_EMISS", 1 }, { "NFE_ENVIADA", "S" },
+        { "OPERACAO", "S" } });
+    return insercao(QStringLiteral("VEN_NF"), campos);
+}
+
+bool Registra_Inutilizacao_NF(const QString& primeiro, const QString& ultimo, const QString& tipo,
+    const QString& tipoVinculo, int filial, int serie)
+{
+    const qint64 inicio = numeroNF(primeiro);
+    const qint64 fim = numeroNF(ultimo);
+    if (fim < inicio)
+        return true;
+    const bool faixa = fim != inicio;
+    const std::map<qint64, DocumentoExistente> existentes = documentosExistentes(inicio, fim, tipo, filial, serie);
+    bool todos = true;
+    for (qint64 n = inicio; n <= fim; ++n) {
+        const auto doc = existentes.find(n);
+        if (doc == existentes.end())
+            todos = gravarRegistros(n, tipo, tipoVinculo, filial, serie, faixa) && todos;
+        else if (faixa)
+            inutilizarNaFaixa(doc->second);
+        else
+            inutilizarUnico(doc->second);
+    }
+    return todos;
+}
+
+} // namespace pellurix

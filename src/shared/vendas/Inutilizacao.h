@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+// The local records of NF-e and NFC-e numbers voided at the tax authority. A voided number that no document
+// of the branch and series holds gets a VEN_BASIC row of its type (numbered "INUTILIZAR" + issuing branch
+// in two digits + "-" + number) and its VEN_NF row with status "102"; a document that holds it loses its
+// receivables and, when it has no status yet, gets "102".
+namespace pellurix {
+
+// Every voided-number record's number begins so. Records written before the branch went into the number
+// read "INUTILIZAR01-" whatever the branch: a reader tests this prefix, never the branch digits.
+inline constexpr const char* kPrefixoInutilizacao = "INUTILIZAR";
+
+// A statement with its values, run bound.
+struct ComandoSql {
+    QString sql;
+    QVariantList valores;
+};
+
+// "INUTILIZAR02-11".
+QString numeroRegistroInutilizacao(int filial, qint64 numero);
+
+// The VEN_BASIC row of a voided number: type "NF" or "NFC", link type "INF" or "INC", the issuing branch
+// and the series voided.
+ComandoSql Monta_Insert_VenBasic_Inutilizacao(
+    qint64 numero, int chave, const QString& tipo, const QString& tipoVinculo, int filial, int serie);
+// Its VEN_NF row.
+ComandoSql Monta_Insert_VenNF_Inutilizacao(int chave);
+
+// Records the numbers from `primeiro` to `ultimo` voided for the issuing branch and series (nothing when
+// the last is below the first). Called by the voiding screens once the tax authority accepted the voiding
+// (type "NF" with link "INF", "NFC" with "INC"). Each number is recorded whole or not at all, in a unit of
+// work of its own; a number that could not be recorded is told and the next one handled. False when some
+// number was not recorded. A number that is no integer raises Erro; an error while voiding a document
+// that holds the number raises.
+bool Registra_Inutilizacao_NF(const QString& primeiro, const QString& ultimo, const QString& tipo,
+    const QString& tipoVinculo, int filial, int serie);
+
+} // namespace pellurix

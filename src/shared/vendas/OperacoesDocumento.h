@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Changes to a sales document that several screens make: a coupon sale settled at the cashier, a document
+// cancelled, and the clean-up of the empty copies a doubled order save leaves.
+namespace pellurix {
+
+struct TDescTransacao;
+
+// The coupon document is received on that date with that coupon number, in the caller's unit of work;
+// the order it came from is linked to the coupon. With Imp_Fiscal-Bx_Est_Apos_Rec_Cx or
+// Imp_Fiscal-Baixar_Estoque "S", an order ("PED") leaves the stock of its items' branch (and of their
+// sub-products). A document already received is left as it is. True.
+bool Registra_Recebimento_Cupom(int chave, const QDate& dataQuitacao, TDescTransacao& transacao, const QString& cupom);
+
+// The document's row is marked cancelled and not received, in the caller's unit of work; receivables,
+// cheques and stock are the caller's. A document already cancelled is left as it is. True.
+bool Cancela_Documento_Venda(int chave, TDescTransacao& transacao);
+
+// Today's document numbers of the logged branch stored more than once: each of their rows with no item,
+// no service and no fiscal data is deleted (with its client, extras and payment rows), each in a unit
+// of work of its own, every step written to the miscellaneous log. True.
+bool Exclui_Pedidos_Duplicados_Sem_Itens();
+
+} // namespace pellurix
