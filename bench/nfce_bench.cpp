@@ -154,19 +154,16 @@ int main(int argc, char** argv)
     c.Arquivos().setPathSchemas(esquemas + QStringLiteral("/PL_009_V4/"));
     QFile tabela(d + QStringLiteral("/servicos.ini"));
     tabela.open(QIODevice::WriteOnly);
-    tabela.write("[NFCe_SP_H]\nURL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\n");
+    tabela.write("[NFCe_SP_H]\nURL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\n"
+                 "URL-QRCode_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\n");
     tabela.close();
     c.Arquivos().setIniServicos(tabela.fileName());
     componente.SSL().setSSLCryptLib(TSSLCryptLib::cryOpenSSL);
     componente.SSL().setSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
     componente.SSL().setArquivoPFX(d + QStringLiteral("/c.pfx"));
     componente.SSL().setSenha(QLatin1String(kSenha));
-    // The QR text of the component's own routine is built elsewhere; a fixed text of the same size here.
-    componente.QRCode = [](int, TdfxTipoAmbiente, const QString& chave, const QString&, const QDateTime&,
-                            const Decimal&, const Decimal&, const QString&, double) {
-        return QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=") + chave
-            + QStringLiteral("|2|2|1|0123456789ABCDEF0123456789ABCDEF01234567");
-    };
+    c.Geral().SetIdCSC(QStringLiteral("1"));
+    c.Geral().SetCSC(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
     NotaFiscal& nota = componente.NotasFiscais().Add();
     preencher(nota.NFe);
 

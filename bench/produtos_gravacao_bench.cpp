@@ -97,11 +97,16 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     bench::BancoBench instalacao;
-    executar(QStringLiteral("INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'F2', 'S')"));
-    executar(QStringLiteral("INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (3, 'F3', 'S')"));
-    executar(QStringLiteral("INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', 'EXTERIOR')"));
+    // What the saved products name, whether or not the demo data has it already.
+    executar(
+        QStringLiteral("UPDATE OR INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'F2', 'S') MATCHING (CODIGO)"));
+    executar(
+        QStringLiteral("UPDATE OR INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (3, 'F3', 'S') MATCHING (CODIGO)"));
+    executar(QStringLiteral("UPDATE OR INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', "
+                            "'EXTERIOR') MATCHING (CODIGO_NATUREZA)"));
     for (int g = 2; g <= 5; ++g)
-        executar(QStringLiteral("INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (%1, 'G%1')").arg(g));
+        executar(QStringLiteral("UPDATE OR INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (%1, 'G%1') MATCHING (CODIGO)")
+                     .arg(g));
     QTextStream saida(stdout);
     int n = 0;
     int povoados = 0;

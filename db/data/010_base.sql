@@ -1,5 +1,5 @@
 -- Rows the program's foreign keys and start-up rely on.
-INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (1, 'PELLURIX DEMONSTRAÇÃO LTDA', 'S');
+INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (1, 'PELLURIX DEMONSTRAÇÃO LTDA', 'MATRIZ', 'S');
 -- User 1 is the principal user. Its demo password is "1", stored in the old reversible form ('2'): the
 -- first logon accepts it once and replaces it by the salted hash keyed to this installation. It is also the
 -- salesperson and delivery person the order screen proposes (the logged user, delivery person 1).

@@ -1,5 +1,6 @@
 #include "app/Instalacao.h"
 
+#include "config/LayoutsImpressao.h"
 #include "platform/Caminhos.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -46,6 +47,15 @@ QString Prepara_Instalacao(const QString& bancoModelo)
     contato.gravar(QStringLiteral("GERAL"), QStringLiteral("ENDERECO_GYN"),
         QStringLiteral("Suporte técnico Pellurix - Goiânia/GO"));
     contato.salvar();
+
+    // This workstation's layout chooser offers the graphic layouts (those that can also go by e-mail as a
+    // PDF): a new installation prints an order without a trip through "Mais opções". A workstation that
+    // already chose its layouts keeps them.
+    if (!Layouts_Oferecidos().contains(true)) {
+        for (const LayoutImpressao& layout : Layouts_Impressao())
+            Grava_Config_Ini(Arquivo_Ini_Maquina_Local(), kSecaoLayoutsPedido, layout.nome,
+                (layout.acoes & AcaoEmail) ? QStringLiteral("1") : QStringLiteral("0"));
+    }
 
     ArquivoIni mysql(arquivoConfigMySQL());
     mysql.gravar(QStringLiteral("OpenMySQL50"), QStringLiteral("HostName"), QStringLiteral("localhost"));

@@ -1,6 +1,9 @@
 #include "app/Subsistemas.h"
 
 #include "config/forms/RegistroConfiguracao.h"
+#include "devices/forms/TF_EpsonTM_T81FBIII_Utilit.h"
+#include "devices/forms/TF_Leitor.h"
+#include "devices/forms/TelasTefJanelas.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
 #include "finance/cash/forms/TF_Caixa.h"
@@ -20,6 +23,7 @@
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TelasPedido.h"
+#include "sales/tables/forms/TelasMesas.h"
 #include "services/forms/ConsultasServicos.h"
 #include "shared/dialogos/Entradas.h"
 #include "shared/forms/Aparencia.h"
@@ -52,6 +56,8 @@ void Instala_Servicos_Subsistemas()
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
+    instalarDialogoLeitor();
+    registrarTelasTef();
     const auto alvoMenu = [](const QString& alvo, std::function<void()> abrir) {
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
     };
@@ -60,7 +66,9 @@ void Instala_Servicos_Subsistemas()
     registrarTelasPessoas(alvoMenu);
     registrarTelasCadastrosGerais(alvoMenu);
     registrarTelasFiscais(alvoMenu);
+    registrarUtilitarioEpson(alvoMenu);
     registrarTelasPedido(alvoMenu);
+    registrarTelasMesas();
     registrarTelasCaixa(alvoMenu);
     // The cash screen's button "Contas": the plan of accounts of the registers.
     TF_Caixa::definirFuncoesExternas([](const QString& palavra) {

@@ -13,6 +13,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <stdexcept>
 
 namespace pellurix {
@@ -88,6 +89,13 @@ int Le_Nr_Ultimo_Cupom_Fiscal()
     return ini->valor(QStringLiteral("Impressora"), QStringLiteral("NrUltimoCupomFiscal"), QStringLiteral("0"))
         .trimmed()
         .toInt();
+}
+
+QString Arquivo_Na_Pasta_Do_Operador(const QString& nome)
+{
+    const QString ini = Caminho_Ini_Local();
+    const qsizetype barra = std::max(ini.lastIndexOf(QLatin1Char('\\')), ini.lastIndexOf(QLatin1Char('/')));
+    return ini.left(barra + 1) + nome;
 }
 
 QString caminhoIniEpson()

@@ -22,6 +22,9 @@ int getNumContadorReducaoZ();
 // INI cannot be opened.
 int Le_Nr_Ultimo_Cupom_Fiscal();
 
+// A settings file of a printer maker's library, kept in the operator's folder (that of the local INI).
+QString Arquivo_Na_Pasta_Do_Operador(const QString& nome);
+
 // The Epson settings file: the user's local INI path followed by "InterfaceEpson.ini". The Epson driver
 // reads its port speed from it.
 QString caminhoIniEpson();

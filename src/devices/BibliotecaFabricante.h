@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QLibrary;
 
@@ -36,6 +37,16 @@ public:
     bool carregada() const;
     // The function of that name of the loaded library; nullptr, after telling the user, when it lacks it.
     template <class Funcao> Funcao* funcao(const char* nome) { return reinterpret_cast<Funcao*>(endereco(nome)); }
+    // Calls the function of that name with the arguments as given (texts as char*, numbers as int, outputs
+    // as pointers) and answers its code; nothing when the library lacks it (already told).
+    template <class... Argumentos> std::optional<int> chamar(const char* nome, Argumentos... argumentos)
+    {
+        using Funcao = int PELLURIX_ECF_CHAMADA(Argumentos...);
+        Funcao* f = funcao<Funcao>(nome);
+        if (!f)
+            return std::nullopt;
+        return f(argumentos...);
+    }
 
 private:
     void* endereco(const char* nome);

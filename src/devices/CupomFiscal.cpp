@@ -7,6 +7,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/produtos/CodigosProduto.h"
 #include "shared/seguranca/Acesso.h"
@@ -112,8 +113,13 @@ bool ECF_AbrePorta()
         ecf::avisarNaoConfigurada();
         return false;
     }
-    return despachar(QStringLiteral("Abrindo porta emissor de cupom fiscal"), responde(true),
-        [](DriverImpressoraFiscal& d) { return d.abrirPorta(); });
+    return despachar(
+        QStringLiteral("Abrindo porta emissor de cupom fiscal"), responde(true), [](DriverImpressoraFiscal& d) {
+            // The URANO printer needs a moment after its port is taken.
+            if (Retorna_TipoImpressoraFiscal() == EcfUrano)
+                ShowMessage(QStringLiteral("URANO! Após 3 Segundos, clique em OK"));
+            return d.abrirPorta();
+        });
 }
 
 bool ECF_FechaPorta()

@@ -2,6 +2,10 @@
 
 #include "devices/DespachoEcf.h"
 #include "devices/bematech/DriverBematech.h"
+#include "devices/daruma/DriverDaruma.h"
+#include "devices/dllg2/DriverDllG2.h"
+#include "devices/elgin/DriverElgin.h"
+#include "devices/epson/DriverEpson.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/ini/PortaImpressoraFiscal.h"
@@ -19,6 +23,25 @@ std::map<int, std::unique_ptr<DriverImpressoraFiscal>>& drivers()
 }
 
 const QString kTitulo = QStringLiteral("EMISSOR DE CUPOM FISCAL");
+
+// The driver each type has built in, on its maker's library named in the workstation's settings.
+std::unique_ptr<DriverImpressoraFiscal> driverEmbutido(int tipo)
+{
+    switch (tipo) {
+    case EcfBematech:
+        return std::make_unique<DriverBematech>();
+    case EcfDaruma:
+        return std::make_unique<DriverDaruma>();
+    case EcfElgin:
+        return std::make_unique<DriverElgin>();
+    case EcfEpson:
+        return std::make_unique<DriverEpson>();
+    case EcfUrano:
+        return std::make_unique<DriverDllG2>();
+    default:
+        return nullptr;
+    }
+}
 } // namespace
 
 namespace ecf {
@@ -62,9 +85,9 @@ DriverImpressoraFiscal* driverImpressoraFiscal(int tipo)
     const auto it = drivers().find(tipo);
     if (it != drivers().end() && it->second)
         return it->second.get();
-    if (tipo == EcfBematech) {
+    if (std::unique_ptr<DriverImpressoraFiscal> embutido = driverEmbutido(tipo)) {
         auto& instalado = drivers()[tipo];
-        instalado = std::make_unique<DriverBematech>();
+        instalado = std::move(embutido);
         return instalado.get();
     }
     ExibeMsg(QStringLiteral("O driver da impressora fiscal configurada para o usuário(Operador) %1 (tipo %2) não "

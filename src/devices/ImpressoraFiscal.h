@@ -26,8 +26,8 @@ enum TipoImpressoraFiscal {
     EcfUrano = 15,
 };
 
-// Installs the driver of one printer type (nullptr removes it). Type 1 has its driver built in, on the
-// maker's library named in the workstation's settings; an installed driver takes its place.
+// Installs the driver of one printer type (nullptr removes it). Types 1, 10, 11, 12 and 15 have their drivers built in,
+// on the maker's library named in the workstation's settings; an installed driver takes its place.
 void definirDriverImpressoraFiscal(int tipo, std::unique_ptr<DriverImpressoraFiscal> driver);
 // The driver of the type; nullptr, after telling the user, when the type has none.
 DriverImpressoraFiscal* driverImpressoraFiscal(int tipo);

@@ -292,10 +292,10 @@ bool ProsseguirCliente::identificaVendedor()
         entregadorPadrao();
         return true;
     }
-    if (c.C_CodigoVen.trimmed().isEmpty()) {
+    if (c.C_CodigoVen.trimmed().isEmpty())
         c.C_CodigoVen = Normaliza_Codigo_Funcionario(QString::number(sessao().iCodigoUsuario));
-        c.C_NomeVendedor = Nome_Funcionario(sessao().iCodigoUsuario);
-    }
+    // The name always follows the code on the tab, also a code kept or typed before.
+    c.C_NomeVendedor = Nome_Funcionario(c.C_CodigoVen.trimmed().toInt());
     entregadorPadrao();
     return true;
 }

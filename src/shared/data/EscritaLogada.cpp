@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <optional>
 
 namespace pellurix {
 
@@ -126,7 +127,7 @@ void linhasLogOperacao(
 
 // Steps shared by the three writes: logs around the statement, the statement in the caller's transaction.
 bool escrever(const AlvoEscrita& alvo, Operacao operacao, const QString& sql, const QVariantList& vinculos,
-    TDescTransacao& transacao)
+    TDescTransacao& transacao, QSqlQuery* preparada = nullptr)
 {
     const TransacaoEmUso emUso(transacao);
     const bool scriptLog = scriptLogLigado(transacao);
@@ -136,12 +137,24 @@ bool escrever(const AlvoEscrita& alvo, Operacao operacao, const QString& sql, co
         Grava_Log_Script(operacao == Operacao::Exclui ? QStringLiteral("EXECUTADO") : QStringLiteral("TENTATIVA"),
             alvo.tabela, opScript, sqlLog, transacao);
     linhasLogOperacao(alvo, operacao, true, transacao, sqlLog);
-    QSqlQuery consulta = Cria_Query(sql);
-    executar(consulta, vinculos);
+    if (preparada) {
+        executar(*preparada, vinculos);
+    } else {
+        QSqlQuery consulta = Cria_Query(sql);
+        executar(consulta, vinculos);
+    }
     linhasLogOperacao(alvo, operacao, false, transacao, sqlLog);
     if (operacao != Operacao::Exclui && scriptLog)
         Grava_Log_Script(QStringLiteral("EXECUTADO"), alvo.tabela, opScript, sqlLog, transacao);
     return true;
+}
+} // namespace
+
+namespace {
+QString sqlDeInsercao(const QString& tabela, const QStringList& colunas, const QStringList& marcadores)
+{
+    return QStringLiteral("Insert Into ") + tabela + QStringLiteral("(\n") + colunas.join(QLatin1Char(','))
+        + QStringLiteral(")\nValues (\n") + marcadores.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 } // namespace
 
@@ -152,18 +165,52 @@ bool InsereRegisto(
         throw std::logic_error("ERRO de Lógica: InsereRegisto com colunas e valores em número diferente");
     const AlvoEscrita alvo = separarAlvo(tabela.toUpper());
     exigirNomeSql(alvo.tabela);
-    QStringList nomes;
     QStringList marcadores;
     QVariantList vinculos;
     for (int i = 0; i < colunas.size(); ++i) {
         exigirNomeSql(colunas[i]);
-        nomes << colunas[i];
         marcadores << marcador(valorLimpo(valores[i], colunas[i], alvo.tabela, Operacao::Insere), vinculos);
     }
-    const QString sql = QStringLiteral("Insert Into ") + alvo.tabela + QStringLiteral("(\n")
-        + nomes.join(QLatin1Char(',')) + QStringLiteral(")\nValues (\n") + marcadores.join(QLatin1Char(','))
-        + QLatin1Char(')');
-    return escrever(alvo, Operacao::Insere, sql, vinculos, transacao);
+    return escrever(alvo, Operacao::Insere, sqlDeInsercao(alvo.tabela, colunas, marcadores), vinculos, transacao);
+}
+
+struct InsercaoLogada::Dados {
+    AlvoEscrita alvo;
+    QStringList colunas;
+    QString sql;
+    std::optional<QSqlQuery> comando;
+};
+
+InsercaoLogada::InsercaoLogada(const QString& tabela, const QStringList& colunas, TDescTransacao& transacao)
+    : m_dados(std::make_unique<Dados>())
+    , m_transacao(transacao)
+{
+    m_dados->alvo = separarAlvo(tabela.toUpper());
+    exigirNomeSql(m_dados->alvo.tabela);
+    for (const QString& coluna : colunas)
+        exigirNomeSql(coluna);
+    m_dados->colunas = colunas;
+    m_dados->sql = sqlDeInsercao(m_dados->alvo.tabela, colunas, QStringList(colunas.size(), QStringLiteral("?")));
+}
+
+InsercaoLogada::~InsercaoLogada() = default;
+
+void InsercaoLogada::inserir(const QVariantList& valores)
+{
+    Dados& d = *m_dados;
+    if (valores.size() != d.colunas.size())
+        throw std::logic_error("ERRO de Lógica: InsercaoLogada com colunas e valores em número diferente");
+    QVariantList vinculos;
+    for (int i = 0; i < valores.size(); ++i) {
+        if (valores[i].metaType() == QMetaType::fromType<ExpressaoSql>())
+            throw std::logic_error("ERRO de Lógica: InsercaoLogada não aceita expressões SQL");
+        vinculos << valorLimpo(valores[i], d.colunas[i], d.alvo.tabela, Operacao::Insere);
+    }
+    if (!d.comando) {
+        const TransacaoEmUso emUso(m_transacao);
+        d.comando = Cria_Query(d.sql);
+    }
+    escrever(d.alvo, Operacao::Insere, d.sql, vinculos, m_transacao, &*d.comando);
 }
 
 bool AlteraRegistro(const QString& tabela, const QString& coluna, const QVariant& valor, const Condicao& condicao,

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 
 namespace pellurix {
 
@@ -17,6 +18,22 @@ struct TDescTransacao;
 // With GERAL-SALVAR_LOGS_SCRIPTS_EXC_ALT = "S" each statement leaves a script log. Database errors raise.
 bool InsereRegisto(
     const QString& tabela, const QStringList& colunas, const QVariantList& valores, TDescTransacao& transacao);
+// The insert of InsereRegisto prepared once for many rows of one table in the caller's transaction (the items
+// of a sale): each row cleaned, logged and run as InsereRegisto would, without building and preparing the
+// statement again. Values only (no SQL expressions); the object lives no longer than the unit of work.
+class InsercaoLogada {
+public:
+    InsercaoLogada(const QString& tabela, const QStringList& colunas, TDescTransacao& transacao);
+    ~InsercaoLogada();
+    InsercaoLogada(const InsercaoLogada&) = delete;
+    InsercaoLogada& operator=(const InsercaoLogada&) = delete;
+    void inserir(const QVariantList& valores);
+
+private:
+    struct Dados;
+    std::unique_ptr<Dados> m_dados;
+    TDescTransacao& m_transacao;
+};
 bool AlteraRegistro(const QString& tabela, const QString& coluna, const QVariant& valor, const Condicao& condicao,
     TDescTransacao& transacao);
 bool ExcluiRegistro(const QString& tabela, const Condicao& condicao, TDescTransacao& transacao);

@@ -58,6 +58,20 @@ plataforma::PortaSerial* Porta_Serial_Aberta(int porta)
     return portas()[porta].get();
 }
 
+QString Le_Porta_Serial(int porta)
+{
+    plataforma::PortaSerial* serial = Porta_Serial_Aberta(porta);
+    if (!serial)
+        return {};
+    // A scanner sends one code in one burst: up to 25 bytes, of which the digits are the barcode.
+    const QByteArray lidos = serial->ler(10).left(25);
+    QString digitos;
+    for (const char c : lidos)
+        if (c >= '0' && c <= '9' && digitos.size() < 13)
+            digitos += QLatin1Char(c);
+    return digitos;
+}
+
 bool Abre_Leitor_Serial()
 {
     const QString nome = maiusculas(aparar(sessao().ConfigLocalMaq.sPortaLeitor));

@@ -10,6 +10,9 @@ namespace pellurix {
 bool Abre_Porta_Serial(int porta, int velocidade, plataforma::Paridade paridade, int bitsDados, int bitsParada);
 // Closes the port of that number (1..8); nothing for other numbers.
 void Fecha_Porta_Serial(int porta);
+// The digits of what the scanner on that port sent (of the first 25 bytes, at most 13 digits, in their
+// order); empty when the port is not open or nothing came.
+QString Le_Porta_Serial(int porta);
 // The open port of that number, to read from; null when it is not open.
 plataforma::PortaSerial* Porta_Serial_Aberta(int porta);
 

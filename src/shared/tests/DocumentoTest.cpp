@@ -10,8 +10,9 @@
 #include "shared/documentos/Gtin.h"
 #include "shared/documentos/InscricaoEstadual.h"
 #include "shared/documentos/LeitorSerial.h"
-#include "testsupport/AmbienteTeste.h"
 #include "shared/texto/ValidacaoCampos.h"
+#include "testsupport/AmbienteTeste.h"
+#include "testsupport/TerminalSerial.h"
 
 #include <QElapsedTimer>
 #include <cstdlib>
@@ -496,12 +497,7 @@ protected:
         AmbienteTeste::SetUp();
         if (HasFatalFailure())
             return;
-        m_mestre = posix_openpt(O_RDWR | O_NOCTTY);
-        ASSERT_GE(m_mestre, 0);
-        ASSERT_EQ(grantpt(m_mestre), 0);
-        ASSERT_EQ(unlockpt(m_mestre), 0);
-        m_escravo = QString::fromLocal8Bit(ptsname(m_mestre));
-        plataforma::definirDispositivoPorta(3, m_escravo);
+        ASSERT_TRUE(m_terminal.aberto());
         Esquece_Leitor_Serial();
     }
     void TearDown() override
@@ -511,17 +507,11 @@ protected:
             Fecha_Porta_Serial(n);
             plataforma::definirDispositivoPorta(n, {});
         }
-        if (m_mestre >= 0)
-            ::close(m_mestre);
         AmbienteTeste::TearDown();
     }
-    void enviar(const QByteArray& dados)
-    {
-        ASSERT_EQ(::write(m_mestre, dados.constData(), size_t(dados.size())), dados.size());
-    }
+    void enviar(const QByteArray& dados) { ASSERT_TRUE(m_terminal.enviar(dados)); }
 
-    int m_mestre = -1;
-    QString m_escravo;
+    TerminalSerial m_terminal { 3 };
 };
 
 TEST_F(DocumentoLeitorSerial, AbreLeEFechaAPortaConfigurada)
@@ -577,6 +567,36 @@ TEST_F(DocumentoLeitorSerial, FalhasDeAberturaEDeConfiguracao)
     sessao().ConfigLocalMaq.sPortaLeitor = t("LPT1");
     EXPECT_TRUE(Abre_Leitor_Serial());
     EXPECT_EQ(Porta_Leitor_Serial(), 3);
+}
+
+// What the scanner sends becomes its digits, at most 13; closing ports outside 1..8 does nothing.
+TEST_F(DocumentoLeitorSerial, LeituraDosDigitos)
+{
+    EXPECT_TRUE(Le_Porta_Serial(3).isEmpty()) << "a port not open reads nothing";
+    ASSERT_TRUE(Abre_Porta_Serial(3, 9600, plataforma::Paridade::Nenhuma, 8, 2));
+    const struct {
+        QByteArray enviado;
+        QString lido;
+    } casos[] = {
+        { "789-1234 567890\r\n", t("7891234567890") },
+        { "123456789012345\r\n", t("1234567890123") },
+        { "\r\n", QString() },
+    };
+    for (const auto& c : casos) {
+        enviar(c.enviado);
+        QString lido;
+        QElapsedTimer relogio;
+        relogio.start();
+        do
+            lido = Le_Porta_Serial(3);
+        while (lido.isEmpty() && !c.lido.isEmpty() && relogio.elapsed() < 3000);
+        EXPECT_EQ(lido, c.lido) << c.enviado.constData();
+    }
+    Fecha_Porta_Serial(0);
+    Fecha_Porta_Serial(9);
+    EXPECT_NE(Porta_Serial_Aberta(3), nullptr);
+    Fecha_Porta_Serial(3);
+    EXPECT_EQ(Porta_Serial_Aberta(3), nullptr);
 }
 
 } // namespace

@@ -179,6 +179,30 @@ TEST_F(SqlGenerico, AspasDuplasECraseSaoRetiradasSalvoComMarcador)
         QStringLiteral("TUBO 1/2\""));
 }
 
+// The prepared insert cleans every row as InsereRegisto does and runs the same statement for each.
+TEST_F(SqlGenerico, InsercaoPreparadaLimpaCadaLinhaComoAInsercaoSimples)
+{
+    mensagens().responder(RespOK);
+    {
+        UnidadeDeTrabalho unidade;
+        InsercaoLogada linhas(
+            QStringLiteral("TESTE_VALORES"), { QStringLiteral("CODIGO"), QStringLiteral("NOME") }, unidade);
+        linhas.inserir({ 21, QStringLiteral("TUBO 1/2\"") });
+        linhas.inserir({ 22, QStringLiteral("TUBO 3/4\"|FORCAR_ACEITACAO_DE_ASPAS_DUPLAS=SIM|") });
+        EXPECT_THROW(linhas.inserir({ 23 }), std::logic_error);
+        EXPECT_THROW(
+            linhas.inserir({ 23, QVariant::fromValue(ExpressaoSql { QStringLiteral("'X'"), {} }) }), std::logic_error);
+        unidade.commit();
+    }
+    EXPECT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("TESTE_VALORES"), QStringLiteral("CODIGO"), QStringLiteral("21"),
+                  QStringLiteral("NOME")),
+        QStringLiteral("TUBO 1/2"));
+    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("TESTE_VALORES"), QStringLiteral("CODIGO"), QStringLiteral("22"),
+                  QStringLiteral("NOME")),
+        QStringLiteral("TUBO 3/4\""));
+}
+
 TEST_F(SqlGenerico, LogDeOperacaoComArqLog)
 {
     {

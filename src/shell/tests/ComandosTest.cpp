@@ -226,12 +226,14 @@ TEST_F(ComandosFiscais, SemImpressoraNadaEDadoComoFeito)
     EXPECT_EQ(mensagens().registros().count(), 6);
     EXPECT_TRUE(impressora->operacoes().isEmpty());
 
-    // A model whose driver this installation lacks says so, and does nothing.
+    // A model whose maker's library the workstation does not name says so, and does nothing (the local
+    // settings' folder, missing in this fresh installation, is told first).
     sessao().ConfigLocalMaq.iPortaImpressoraFiscal = 1;
     sessao().ConfigLocalMaq.iTipoImpressoraFiscal = EcfEpson;
-    mensagens().responder(RespOK);
+    mensagens().responder({ RespOK, RespOK });
     EXPECT_FALSE(ECF_LeituraX());
-    EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("não está instalado")));
+    EXPECT_TRUE(mensagens().registros().last().texto.startsWith(
+        QStringLiteral("A biblioteca do fabricante (InterfaceEpson.dll) da impressora fiscal tipo 12 não está configurada")));
     // Types outside the table answer false without a word.
     sessao().ConfigLocalMaq.iTipoImpressoraFiscal = EcfBematechContadores;
     EXPECT_FALSE(ECF_AcionaGaveta());

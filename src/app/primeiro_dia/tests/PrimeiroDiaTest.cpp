@@ -186,17 +186,35 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
         TF_Produtos tela;
         ASSERT_TRUE(mostrarAtiva(tela));
         aoAbrir<TF_LeituraCodBarras>([](TF_LeituraCodBarras& leitura) { tecla(&leitura, Qt::Key_Escape); });
-        tela.BtnNovoClick();
+        tecla(tela.focusWidget() ? tela.focusWidget() : &tela, Qt::Key_F4); // Novo
         ASSERT_EQ(tela.sModoEdicao(), QStringLiteral("INSERCAO"));
+        tela.activateWindow(); // the offscreen platform gives the activation back to no window after a dialog
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
         digitar(tela.findChild<QLineEdit*>(QStringLiteral("C_Nome")), QStringLiteral("GRAMPEADOR DE MESA"));
         digitar(tela.findChild<QLineEdit*>(QStringLiteral("C_CodigoMercosul")), QStringLiteral("84729010"));
         digitar(tela.findChild<QLineEdit*>(QStringLiteral("C_Estoque")), QStringLiteral("10"));
         ASSERT_EQ(tela.GridPrecos->rowCount(), 1);
-        tela.GridPrecos->item(0, TF_Produtos::ColVenda)->setText(QStringLiteral("35,90"));
+        // The price typed into the price grid's cell.
+        QTableWidgetItem* preco = tela.GridPrecos->item(0, TF_Produtos::ColVenda);
+        tela.GridPrecos->scrollToItem(preco);
+        tela.GridPrecos->setCurrentItem(preco);
+        tela.GridPrecos->editItem(preco);
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        if (editor && editor != tela.GridPrecos) {
+            if (auto* linha = qobject_cast<QLineEdit*>(editor))
+                linha->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("35,90"));
+            tecla(editor, Qt::Key_Return);
+        } else {
+            ADD_FAILURE() << "the price cell takes no typing";
+            preco->setText(QStringLiteral("35,90"));
+        }
+        ASSERT_EQ(tela.GridPrecos->item(0, TF_Produtos::ColVenda)->text(), QStringLiteral("35,90"));
         // The NCM is not in the demo's NCM table: registered on the spot, with its description.
         mensagens().responder(RespSim);
         entradas().digitar(QStringLiteral("GRAMPEADORES"));
-        tela.BtnGravarClick();
+        tecla(tela.focusWidget() ? tela.focusWidget() : &tela, Qt::Key_F12); // Gravar
         ASSERT_TRUE(tela.sModoEdicao().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
         produto = tela.C_Cod->text().trimmed();
         ASSERT_FALSE(produto.isEmpty());
@@ -211,7 +229,7 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
     {
         TF_Clientes tela;
         ASSERT_TRUE(mostrarAtiva(tela));
-        tela.BtnNovoClick();
+        tecla(tela.focusWidget() ? tela.focusWidget() : &tela, Qt::Key_F4); // Novo
         digitar(tela.edit(QStringLiteral("C_CPF_CGC")), QStringLiteral("52998224725"));
         digitar(tela.edit(QStringLiteral("C_Nome")), QStringLiteral("ana souza"));
         digitar(tela.edit(QStringLiteral("C_Endereco")), QStringLiteral("quadra 302 conjunto 4"));
@@ -219,7 +237,7 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
         digitar(tela.edit(QStringLiteral("C_Bairro")), QStringLiteral("asa sul"));
         digitar(tela.edit(QStringLiteral("C_CodigoCidade")), QStringLiteral("5300108"));
         digitar(tela.edit(QStringLiteral("C_Limite")), QStringLiteral("1000"));
-        tela.BtnGravarClick();
+        tecla(tela.focusWidget() ? tela.focusWidget() : &tela, Qt::Key_F12); // Gravar
         ASSERT_EQ(tela.estado(), EstadoCadastro::Navegando)
             << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
         tela.close();
@@ -286,7 +304,8 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
     EXPECT_EQ(aba.Panel_TotalPlanosPagto->text(), QStringLiteral("137,50"));
 
     // F12 saves; the output chooser that follows is left without printing.
-    aoAbrir<TF_Lista_Impressora>([](TF_Lista_Impressora& escolha) { escolha.PnBotaoCancelarClick(); });
+    aoAbrir<TF_Lista_Impressora>(
+        [](TF_Lista_Impressora& escolha) { QTest::mouseClick(escolha.PnBotaoCancelar, Qt::LeftButton); });
     tecla(foco(), Qt::Key_F12);
     const QString chave = linhas(QStringLiteral("select CHAVE_TABELA from VEN_BASIC"));
     ASSERT_FALSE(chave.isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
@@ -320,7 +339,7 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
         ASSERT_GE(consulta.lista().quantidade(), 1);
         const LinhaConsultaVenda& linha = consulta.lista().linha(consulta.linhaAtual());
         EXPECT_EQ(linha.numero, QStringLiteral("PED01-1"));
-        consulta.btnAlterarClick();
+        QTest::mouseClick(consulta.btnAlterar, Qt::LeftButton);
     }
     QApplication::processEvents();
     EXPECT_EQ(tela.documento().Operacao, OperacaoDocumento::Alterando);
@@ -335,7 +354,7 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
         aoAbrir<TF_Lista_Impressora>([](TF_Lista_Impressora& escolha) {
             QToolButton* meia = nullptr;
             for (QToolButton* botao : escolha.findChildren<QToolButton*>())
-                if (botao->text() == QStringLiteral("Meia Página"))
+                if (botao->isVisible() && botao->text() == QStringLiteral("Meia Página"))
                     meia = botao;
             QStringList textos;
             for (QToolButton* botao : escolha.findChildren<QToolButton*>())
@@ -344,20 +363,25 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
             QTest::mouseClick(meia, Qt::LeftButton);
             QTest::mouseClick(escolha.PnBotaoEnviarImprimir, Qt::LeftButton);
         });
-        mensagens().responder({ RespOK, RespOK }); // the half page's own notes on the company's name and address
-        consulta.btnImprimirClick();
+        QTest::mouseClick(consulta.btnImprimir, Qt::LeftButton);
         consulta.close();
     }
     const QString pdf = pasta(QStringLiteral("pedido.pdf"));
     ASSERT_TRUE(QFile::exists(pdf));
+    // With PELLURIX_CAPTURAS naming a folder, the printed order is kept there to be looked at.
+    if (const QString capturas = qEnvironmentVariable("PELLURIX_CAPTURAS"); !capturas.isEmpty()) {
+        QDir().mkpath(capturas);
+        QFile::remove(capturas + QStringLiteral("/primeiro_dia_pedido.pdf"));
+        QFile::copy(pdf, capturas + QStringLiteral("/primeiro_dia_pedido.pdf"));
+    }
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    for (const QString& esperado :
-        { QStringLiteral("PED01-1"), QStringLiteral("ANA SOUZA"), produto, QStringLiteral("GRAMPEADOR DE MESA"),
-            QStringLiteral("000000003.52"), QStringLiteral("CADERNO UNIVERSITÁRIO 200 FOLHAS"), QStringLiteral("71,80"),
-            QStringLiteral("65,70"), QStringLiteral("137,50"), QStringLiteral("33,34") })
+    for (const QString& esperado : { QStringLiteral("LOJA MODELO"), QStringLiteral("SCS QUADRA 2 BLOCO A"),
+             QStringLiteral("PED01-1"), QStringLiteral("ANA SOUZA"), produto, QStringLiteral("GRAMPEADOR DE MESA"),
+             QStringLiteral("000000003.52"), QStringLiteral("CADERNO UNIVERSITÁRIO 200 FOLHAS"),
+             QStringLiteral("71,80"), QStringLiteral("65,70"), QStringLiteral("137,50"), QStringLiteral("33,34") })
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
 
     mensagens().responder(RespSim);

@@ -86,6 +86,12 @@ void ServidorHttpsTeste::responder(const RespostaTeste& resposta)
     m_respostas.push_back(resposta);
 }
 
+void ServidorHttpsTeste::tratar(Tratador tratador)
+{
+    const std::lock_guard trava(m_trava);
+    m_tratador = std::move(tratador);
+}
+
 QList<PedidoRecebido> ServidorHttpsTeste::pedidos() const
 {
     const std::lock_guard trava(m_trava);
@@ -101,6 +107,10 @@ void ServidorHttpsTeste::atender()
         const int conexao = accept(m_socket, nullptr, nullptr);
         if (conexao < 0)
             continue;
+        if (m_recusar) {
+            close(conexao);
+            continue;
+        }
         timeval limite { 5, 0 };
         setsockopt(conexao, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
         SSL* ssl = SSL_new(static_cast<SSL_CTX*>(m_ctx));
@@ -132,16 +142,27 @@ void ServidorHttpsTeste::atender()
                     break;
             }
             RespostaTeste resposta;
+            Tratador tratador;
             {
                 const std::lock_guard trava(m_trava);
                 m_pedidos.append(pedido);
-                if (!m_respostas.empty()) {
+                tratador = m_tratador;
+                if (!tratador && !m_respostas.empty()) {
                     resposta = m_respostas.front();
                     m_respostas.pop_front();
                 }
             }
-            for (int esperado = 0; esperado < resposta.atrasoMs && !m_parar; esperado += 20)
+            if (tratador)
+                resposta = tratador(pedido);
+            m_interromper = false;
+            for (int esperado = 0; esperado < resposta.atrasoMs && !m_parar && !m_interromper; esperado += 20)
                 usleep(20000);
+            if (resposta.semResposta) {
+                ERR_clear_error();
+                SSL_free(ssl);
+                close(conexao);
+                continue;
+            }
             const QByteArray texto = "HTTP/1.1 " + QByteArray::number(resposta.status) + ' '
                 + textoStatus(resposta.status) + "\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
                 + resposta.cabecalhos + "Content-Length: " + QByteArray::number(resposta.corpo.size())

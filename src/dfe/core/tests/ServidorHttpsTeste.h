@@ -5,6 +5,7 @@
 #include <QString>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -15,6 +16,7 @@ struct RespostaTeste {
     QByteArray corpo = "<ok/>";
     QByteArray cabecalhos; // extra header lines, each ending in CRLF
     int atrasoMs = 0;
+    bool semResposta = false; // closes the connection without answering
 };
 
 struct PedidoRecebido {
@@ -35,6 +37,13 @@ public:
 
     QString url(const QString& caminho = QStringLiteral("/ws")) const;
     void responder(const RespostaTeste& resposta);
+    // Answers every request through the handler (on the peer's thread) instead of the queue.
+    using Tratador = std::function<RespostaTeste(const PedidoRecebido&)>;
+    void tratar(Tratador tratador);
+    // Connections are accepted and closed at once, before any handshake.
+    void recusarConexoes(bool recusar) { m_recusar = recusar; }
+    // Ends the delays of the answers being served.
+    void interromperAtrasos() { m_interromper = true; }
     QList<PedidoRecebido> pedidos() const;
 
 private:
@@ -44,6 +53,9 @@ private:
     int m_socket = -1;
     int m_porta = 0;
     std::atomic<bool> m_parar { false };
+    std::atomic<bool> m_recusar { false };
+    std::atomic<bool> m_interromper { false };
+    Tratador m_tratador;
     mutable std::mutex m_trava;
     std::deque<RespostaTeste> m_respostas;
     QList<PedidoRecebido> m_pedidos;

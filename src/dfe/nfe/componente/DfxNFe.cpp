@@ -5,6 +5,9 @@
 #include "dfe/nfe/componente/DANFeReport.h"
 #include "dfe/nfe/componente/NFeExcecao.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
+#include "dfe/nfe/servicos/WebServices.h"
+
+#include <QDir>
 
 namespace pellurix::dfe::nfe {
 
@@ -21,6 +24,211 @@ void TDfxNFe::InicializarNFe()
     Configuracoes().InicializarNFe();
     m_notas = std::make_unique<TNotasFiscais>(*this);
     m_eventos = std::make_unique<TEventoNFe>();
+    m_webServices = std::make_unique<TWebServices>(*this, *m_notas, *m_eventos);
+}
+
+void TDfxNFe::SetStatus(TStatusNFe status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    if (OnStatusChange)
+        OnStatusChange(*this);
+}
+
+void TDfxNFe::Recusar(const QString& mensagem)
+{
+    FazerLog(QStringLiteral("ERRO: ") + mensagem);
+    throw EDfxNFeException(mensagem);
+}
+
+void TDfxNFe::LerServicoDeParams(TLayOut layout, double& versao, QString& url, QString& servico, QString& acao)
+{
+    QString uf = Configuracoes().WebServices().UF();
+    if (Configuracoes().Geral().FormaEmissao == TdfxTipoEmissao::teSVCAN)
+        uf = QStringLiteral("SVC-AN");
+    else if (Configuracoes().Geral().FormaEmissao == TdfxTipoEmissao::teSVCRS)
+        uf = QStringLiteral("SVC-RS");
+    versao = VersaoDFToDbl(Configuracoes().Geral().VersaoDF);
+    TDfxDFe::LerServicoDeParams(GetNomeModeloDFe(), uf, Configuracoes().WebServices().Ambiente, LayOutToServico(layout),
+        versao, url, &servico, &acao);
+}
+
+QString TDfxNFe::LerVersaoDeParams(TLayOut layout)
+{
+    const double versao = TDfxDFe::LerVersaoDeParams(GetNomeModeloDFe(), Configuracoes().WebServices().UF(),
+        Configuracoes().WebServices().Ambiente, LayOutToServico(layout), VersaoDFToDbl(Configuracoes().Geral().VersaoDF));
+    return QString::number(versao, 'f', 2);
+}
+
+QString TDfxNFe::GerarNomeArqSchemaEvento(TSchemaNFe schema, double versao) const
+{
+    if (versao <= 0)
+        return {};
+    QString nome = SchemaEventoToStr(schema);
+    if (schema == TSchemaNFe::schEnvEPEC)
+        nome += GetNomeModeloDFe();
+    return QDir(Configuracoes().Arquivos().PathSchemas()).filePath(
+        nome + QStringLiteral("_v") + QString::number(versao, 'f', 2) + QStringLiteral(".xsd"));
+}
+
+bool TDfxNFe::Enviar(qint64 lote, bool imprimir, bool sincrono, bool zipado)
+{
+    return EnviarLote(QString::number(lote), imprimir, sincrono, zipado);
+}
+
+bool TDfxNFe::EnviarLote(const QString& lote, bool imprimir, bool sincrono, bool zipado)
+{
+    WebServices().Enviar.Clear();
+    WebServices().Retorno.Clear();
+    const int quantidade = NotasFiscais().Count();
+    if (quantidade == 0)
+        Recusar(QStringLiteral("ERRO: Nenhuma NF-e adicionada ao Lote"));
+    if (quantidade > 50)
+        Recusar(QStringLiteral("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: ")
+            + QString::number(quantidade));
+    NotasFiscais().Assinar();
+    NotasFiscais().Validar();
+    const bool resultado = WebServices().Envia(lote, sincrono, zipado);
+    if (imprimir && DANFE())
+        for (int i = 0; i < NotasFiscais().Count(); ++i)
+            if (NotasFiscais()[i].Confirmada())
+                NotasFiscais()[i].Imprimir();
+    return resultado;
+}
+
+bool TDfxNFe::Consultar(const QString& chave, bool extrairEventos)
+{
+    if (chave.isEmpty() && NotasFiscais().Count() == 0)
+        GerarException(QStringLiteral("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!"));
+    TNFeConsulta& consulta = WebServices().Consulta;
+    consulta.ExtrairEventos = extrairEventos;
+    if (!chave.isEmpty()) {
+        NotasFiscais().Clear();
+        consulta.SetNFeChave(chave);
+        consulta.Executar();
+    } else {
+        for (int i = 0; i < NotasFiscais().Count(); ++i) {
+            consulta.SetNFeChave(NotasFiscais()[i].NumID());
+            consulta.Executar();
+        }
+    }
+    return true;
+}
+
+bool TDfxNFe::EnviarEvento(qint64 lote)
+{
+    TEventoNFe& eventos = EventoNFe();
+    const int quantidade = eventos.Evento.Count();
+    if (quantidade == 0)
+        Recusar(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
+    if (quantidade > 20)
+        Recusar(QStringLiteral("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: ")
+            + QString::number(quantidade));
+    TNFeEnvEvento& servico = WebServices().EnvEvento;
+    servico.idLote = lote;
+    for (int i = 0; i < quantidade; ++i) {
+        TInfEvento& e = eventos.Evento[i].InfEvento;
+        if (e.nSeqEvento == 0)
+            e.nSeqEvento = 1;
+        e.tpAmb = Configuracoes().WebServices().Ambiente;
+        if (NotasFiscais().Count() == 0)
+            continue;
+        NotaFiscal* nota = nullptr;
+        const QString chave = e.chNFe.trimmed();
+        if (chave.isEmpty()) {
+            nota = &NotasFiscais()[0];
+        } else {
+            QString digitos;
+            for (const QChar c : chave)
+                if (c.isDigit())
+                    digitos += c;
+            for (int n = 0; n < NotasFiscais().Count() && !nota; ++n)
+                if (NotasFiscais()[n].NumID() == digitos)
+                    nota = &NotasFiscais()[n];
+            if (!nota)
+                Recusar(QStringLiteral("Não existe NFe com a chave [") + chave + QStringLiteral("] carregada"));
+        }
+        if (e.CNPJ.isEmpty())
+            e.CNPJ = nota->NFe.Emit.CNPJCPF;
+        if (e.chNFe.isEmpty())
+            e.chNFe = nota->NumID();
+        if (e.tpEvento == TdfxTpEvento::teCancelamento && e.detEvento.nProt.isEmpty()) {
+            e.detEvento.nProt = nota->NFe.procNFe.nProt;
+            if (e.detEvento.nProt.isEmpty()) {
+                TNFeConsulta& consulta = WebServices().Consulta;
+                consulta.SetNFeChave(e.chNFe);
+                if (!consulta.Executar())
+                    throw EDfxNFeException(consulta.Msg);
+                e.detEvento.nProt = consulta.Protocolo;
+            }
+        }
+    }
+    if (!servico.Executar())
+        GerarException(servico.Msg);
+    return true;
+}
+
+bool TDfxNFe::DistribuicaoDFe(
+    int cUFAutor, const QString& cnpjCpf, const QString& ultNSU, const QString& nsu, const QString& chave)
+{
+    TDistribuicaoDFe& servico = WebServices().DistribuicaoDFe;
+    servico.cUFAutor = cUFAutor;
+    servico.CNPJCPF = cnpjCpf;
+    servico.ultNSU = ultNSU;
+    servico.NSU = nsu;
+    servico.chNFe = chave;
+    if (!servico.Executar())
+        GerarException(servico.Msg);
+    return true;
+}
+
+bool TDfxNFe::DistribuicaoDFePorChaveNFe(int cUFAutor, const QString& cnpjCpf, const QString& chave)
+{
+    return DistribuicaoDFe(cUFAutor, cnpjCpf, {}, {}, chave);
+}
+
+void TDfxNFe::ImprimirEventoPDF()
+{
+    if (!DANFE())
+        GerarException(QStringLiteral("Componente DANFE não associado."));
+    else
+        DANFE()->ImprimirEVENTOPDF(nullptr);
+}
+
+QByteArray TDfxNFe::GravarStreamEvento()
+{
+    if (EventoNFe().Gerador.ArquivoFormatoXML.isEmpty())
+        EventoNFe().GerarXML();
+    return EventoNFe().Gerador.ArquivoFormatoXML.toUtf8();
+}
+
+void TDfxNFe::EnviarEmailEvento(const QString& para, const QString& assunto, const QStringList& mensagem,
+    const QStringList& cc, const QStringList& anexos, const QStringList& replyTo)
+{
+    QStringList arquivos = anexos;
+    const QByteArray documento = GravarStreamEvento();
+    ImprimirEventoPDF();
+    if (DANFE())
+        arquivos << DANFE()->ArquivoPDF();
+    QString id;
+    if (EventoNFe().Evento.Count() > 0)
+        for (const QChar c : EventoNFe().Evento[0].InfEvento.Id)
+            if (c.isDigit())
+                id += c;
+    EnviarEmail(para, assunto, mensagem, cc, arquivos, &documento, id + QStringLiteral("-procEventoNFe.xml"), replyTo);
+}
+
+void TDfxNFe::EnviarEmail(const QString& para, const QString& assunto, const QStringList& mensagem,
+    const QStringList& cc, const QStringList& anexos, const QByteArray* documento, const QString& nomeDocumento,
+    const QStringList& replyTo, const QStringList& bcc)
+{
+    SetStatus(TStatusNFe::stNFeEmail);
+    struct Ocioso {
+        TDfxNFe& c;
+        ~Ocioso() { c.SetStatus(TStatusNFe::stIdle); }
+    } const ocioso { *this };
+    TDfxDFe::EnviarEmail(para, assunto, mensagem, cc, anexos, documento, nomeDocumento, replyTo, bcc);
 }
 
 void TDfxNFe::SetDANFE(TDfxDFeDANFeReport* danfe)
@@ -87,22 +295,6 @@ TdfxVersaoQrCode TDfxNFe::GetVersaoQRCode(TdfxVersaoQrCode configurada, TdfxVers
     if (versao != TdfxVersaoDF::ve400)
         return TdfxVersaoQrCode::veqr000;
     return configurada == TdfxVersaoQrCode::veqr000 ? TdfxVersaoQrCode::veqr100 : configurada;
-}
-
-QString TDfxNFe::GetURLConsultaNFCe(int cUF, TdfxTipoAmbiente tpAmb, double versao)
-{
-    bool ok = false;
-    const TdfxVersaoQrCode qr = GetVersaoQRCode(Configuracoes().Geral().VersaoQRCode, DblToVersaoDF(ok, versao));
-    return LerURLDeParams(
-        QStringLiteral("NFCe"), CUFtoUF(cUF), tpAmb, QStringLiteral("URL-ConsultaNFCe"), VersaoQrCodeToDbl(qr));
-}
-
-QString TDfxNFe::GetURLQRCode(int cUF, TdfxTipoAmbiente tpAmb, const QString& chave, const QString& destinatario,
-    const QDateTime& emissao, const Decimal& vNF, const Decimal& vICMS, const QString& digestValue, double versao) const
-{
-    if (!QRCode)
-        throw EDfxNFeException(QStringLiteral("Rotina do QR-Code da NFC-e não associada ao componente"));
-    return QRCode(cUF, tpAmb, chave, destinatario, emissao, vNF, vICMS, digestValue, versao);
 }
 
 } // namespace pellurix::dfe::nfe

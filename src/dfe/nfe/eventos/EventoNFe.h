@@ -107,6 +107,7 @@ struct TRetInfEvento {
     QString nProt;
     TRetchNFePendCollection chNFePend;
     QString XML;
+    QString NomeArquivo; // full name of the procEventoNFe file, once saved
 };
 
 struct TInfEventoCollectionItem {

@@ -88,14 +88,12 @@ protected:
         ssl.setSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
         ssl.setArquivoPFX(dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("empresa.pfx")));
         ssl.setSenha(QLatin1String(dfe::teste::CertificadosTeste::kSenha));
-        m_nfe.QRCode = [](int, TdfxTipoAmbiente, const QString& chave, const QString&, const QDateTime&, const Decimal&,
-                           const Decimal&, const QString&, double) {
-            return QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=") + chave
-                + QStringLiteral("|2|2|1|0123456789ABCDEF0123456789ABCDEF01234567");
-        };
+        c.Geral().SetIdCSC(QStringLiteral("1"));
+        c.Geral().SetCSC(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
         QFile tabela(m_pasta.filePath(QStringLiteral("servicos.ini")));
         tabela.open(QIODevice::WriteOnly);
-        tabela.write("[NFCe_SP_H]\nURL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\n");
+        tabela.write("[NFCe_SP_H]\nURL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\n"
+                     "URL-QRCode_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\n");
         tabela.close();
         c.Arquivos().setIniServicos(tabela.fileName());
     }

@@ -90,7 +90,7 @@ TEST_F(Filiais, OrigemInvalidaEFalhaDesfazTudo)
         = { { "", 1 }, { " 1 ", 1 }, { "99", std::nullopt }, { "1 or 1=1", std::nullopt }, { "abc", std::nullopt } };
     for (const Caso& c : casos)
         EXPECT_EQ(Filial_Clone(QString::fromLatin1(c.texto)), c.filial) << c.texto;
-    EXPECT_TRUE(Texto_Filiais_Disponiveis().endsWith(QStringLiteral("Filial: 1 - |")));
+    EXPECT_TRUE(Texto_Filiais_Disponiveis().endsWith(QStringLiteral("Filial: 1 - MATRIZ|")));
 
     const int dois = nova("LOJA 2");
     EXPECT_THROW(Clona_Filial(99, dois), std::exception);

@@ -1,11 +1,11 @@
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/impressao/DespachoDocumentoVenda.h"
-#include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressao/EscP.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
 #include "shared/impressao/SaidaTexto.h"
+#include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/vendas/DocumentoVenda.h"
 #include "testsupport/AmbienteTeste.h"
@@ -54,6 +54,8 @@ protected:
         definirFonteImpressoras(std::make_unique<UmaImpressora>());
         definirSaidaRelatorioGrafico(std::make_unique<GraficoGravado>(graficos));
         executarSql({
+            // The half page's own texts are not configured: it falls back on the company's.
+            "DELETE FROM CONFIG WHERE SECAO_CAMPO IN ('PEDIDO-NOMEEMPRESA', 'PEDIDO-ENDERECO')",
             "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL) VALUES (7, 'MARIA APARECIDA', 1)",
             "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME) VALUES (9801, 'JOSE DA SILVA')",
             "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA) VALUES ('SP1', 'CAFE TORRADO 500G', 'UN')",

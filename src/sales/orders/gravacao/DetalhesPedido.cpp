@@ -17,6 +17,7 @@
 #include "shared/logs/LogDiversos.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <optional>
 
 namespace pellurix {
@@ -123,8 +124,8 @@ void relatarEstoqueNegativo(const ContextoGravacao& c, const QString& codigo, co
 // Takes the item's quantity from stock: from the linked product or sub-product when the product names
 // one (no guard, no audit, as that stock belongs to another product), else from the product itself with
 // its audit line.
-void baixarEstoque(
-    const ContextoGravacao& c, const ItemParaGravar& item, const DadosProduto& produto, TDescTransacao& transacao)
+void baixarEstoque(const ContextoGravacao& c, const ItemParaGravar& item, const DadosProduto& produto,
+    TDescTransacao& transacao, std::optional<QSqlQuery>& baixa)
 {
     const QString& coluna = c.colunaEstoque;
     if (!produto.produtoBaixa.isEmpty()) {
@@ -155,12 +156,12 @@ void baixarEstoque(
     if (c.proibirEstoqueNegativo)
         valores << decimal(item.qtde);
     const TransacaoEmUso emUso(transacao);
-    QSqlQuery baixa
-        = Cria_Query(QStringLiteral("UPDATE PRODUTOS SET %1 = COALESCE(%1, 0) - ? WHERE CODIGO = ?").arg(coluna)
+    if (!baixa)
+        baixa = Cria_Query(QStringLiteral("UPDATE PRODUTOS SET %1 = COALESCE(%1, 0) - ? WHERE CODIGO = ?").arg(coluna)
             + guarda + QStringLiteral(" RETURNING %1").arg(coluna));
-    executar(baixa, valores);
-    if (baixa.numRowsAffected() == 1 && baixa.next()) {
-        const Decimal atual = decimalDoCampo(baixa, 0);
+    executar(*baixa, valores);
+    if (baixa->numRowsAffected() == 1 && baixa->next()) {
+        const Decimal atual = decimalDoCampo(*baixa, 0);
         const Decimal anterior = atual + item.qtde;
         c.auditoriaItens << movimento(item.codigo, anterior, item.qtde, atual);
         return;
@@ -205,6 +206,9 @@ void inserePed_Itens(const ContextoGravacao& c, TDescTransacao& transacao)
     const Decimal fracaoDesconto = TotDescPercent(p.totalProdutos, p.descPerc, p.descVr);
     RateioAcrescimo rateio(p.acrescimo, p.totalProdutos, int(p.itens.size()));
     const QHash<QString, DadosProduto> produtos = lerProdutos(p.itens, c.custoMedio);
+    // One statement for every item row, and one for every stock movement: prepared once for the document.
+    InsercaoLogada itens(c.tabela("28042015220748", QStringLiteral("VEN_ITENS")), colunas, transacao);
+    std::optional<QSqlQuery> baixa;
     int posicao = 0;
     for (const ItemParaGravar& item : p.itens) {
         ++posicao;
@@ -230,14 +234,14 @@ void inserePed_Itens(const ContextoGravacao& c, TDescTransacao& transacao)
         c.mostrar(QStringLiteral("- Inicio inserindo itens tabela VEN_ITENS - MSG-09052015193143x - Produto : ")
             + item.codigo);
         try {
-            InsereRegisto(c.tabela("28042015220748", QStringLiteral("VEN_ITENS")), colunas, valores, transacao);
+            itens.inserir(valores);
         } catch (const ErroBanco& erro) {
             if (conflitoDeConcorrencia(erro) || chaveRepetida(erro))
                 throw;
             falhaItem(c, item, erro);
         }
         if (c.pedido_() && c.baixarEstoque)
-            baixarEstoque(c, item, produto, transacao);
+            baixarEstoque(c, item, produto, transacao, baixa);
     }
     c.log(QStringLiteral("FIM"),
         QStringLiteral("Fim    inserePed_Iten s() (NR_TRANSACAO=") + QString::number(transacao.IdTransacao));

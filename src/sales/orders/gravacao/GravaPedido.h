@@ -7,8 +7,10 @@
 #include <functional>
 
 // The save of a new order or quote: under the order-saving lock, in one unit of work, its header,
-// client record, items (and stock), payment lines, complements, receivables and transfer links; after
-// the commit the mirror file and the client register. Nothing of a document that failed stays written.
+// client record, items (and stock), payment lines, complements, its number (drawn once nothing but the
+// receivables can refuse it), audit lines, receivables, transfer links, the client's last purchase and the
+// release of the lock; after the commit the mirror file and the client register. Nothing of a document
+// that failed stays written.
 namespace pellurix {
 
 struct OpcoesGravacaoPedido {
@@ -32,12 +34,14 @@ struct ResultadoGravacaoPedido {
 };
 
 // The insert (InserePed_Master). Failures are told to the user (after the unit of work is rolled back)
-// and answer a result without key. Key and number clashes, lock and update conflicts and deadlocks roll
-// back and start over; after ten tries the user is asked whether to go on.
+// and answer a result without key; so does any failure outside that handling (a setting, the lock, a lost
+// connection): no failure escapes. Key and number clashes, lock and update conflicts and deadlocks roll
+// back and start over; after ten tries the user is asked whether to go on. A user who gives up waiting for
+// a live holder of the lock gets a result without key and no message.
 ResultadoGravacaoPedido InserePed_Master(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes = {});
 
 // The save entry (GravarPed) for a new document: the workstation's last branch in its INI file, the save
-// log, the insert, and the check that the saved document has items.
+// log and the insert, every failure answered as "not saved".
 ResultadoGravacaoPedido GravarPed(const PedidoParaGravar& pedido, const OpcoesGravacaoPedido& opcoes = {});
 
 } // namespace pellurix

@@ -18,6 +18,7 @@ const QString kLivre = QStringLiteral(" COALESCE(TRIM(ANDA_GRAVACAO_PEDORC_HIST)
 
 struct EstacaoDaTrava {
     int estacao = 0;
+    int tomadas = 0; // locks this program holds right now (one, while it saves)
 };
 
 // A short transaction of the lock: it never asks the user (a failure raises), it restores the transaction
@@ -195,6 +196,13 @@ bool TravaGravacaoPedido::segurarEstacao(TDescTransacao& unidade)
     throw ErroBanco(QStringLiteral("Não foi possível registrar esta estação em FLAGS_ESTACOES."));
 }
 
+void TravaGravacaoPedido::marcarTomada(bool tomada)
+{
+    if (tomada != m_tomada)
+        estadoDaSessao<EstacaoDaTrava>().tomadas += tomada ? 1 : -1;
+    m_tomada = tomada;
+}
+
 bool TravaGravacaoPedido::aguardarVez()
 {
     m_tomadaDeOutro = false;
@@ -213,7 +221,7 @@ bool TravaGravacaoPedido::aguardarVez()
             return true;
         }
         // This program's own row while it holds nothing: a release that its lost connection cut short.
-        if (atual->estacao != 0 && atual->estacao == estacao()) {
+        if (atual->estacao != 0 && atual->estacao == estacao() && estadoDaSessao<EstacaoDaTrava>().tomadas == 0) {
             m_alvo = Alvo { atual->texto, atual->estacao, false };
             return true;
         }
@@ -267,7 +275,7 @@ bool TravaGravacaoPedido::tomarNa(TDescTransacao& unidade)
             return false;
         throw;
     }
-    m_tomada = true;
+    marcarTomada(true);
     m_tomadaDeOutro = !m_alvo.livre;
     return true;
 }
@@ -284,7 +292,7 @@ bool TravaGravacaoPedido::manterNa(TDescTransacao& unidade)
     const bool nossa
         = q.next() && q.value(0).toString() == m_detentor && q.value(1).toInt() == antes && antes == m_estacaoSegura;
     if (!nossa)
-        m_tomada = false; // taken over while this workstation's row was let go: wait again
+        marcarTomada(false); // taken over while this workstation's row was let go: wait again
     return nossa;
 }
 
@@ -313,7 +321,7 @@ void TravaGravacaoPedido::liberarNa(TDescTransacao& transacao)
 
 void TravaGravacaoPedido::liberada()
 {
-    m_tomada = false;
+    marcarTomada(false);
     m_propria.reset();
 }
 
@@ -326,7 +334,7 @@ bool TravaGravacaoPedido::liberar()
         TravaGravacaoPedido& trava;
         ~Fim()
         {
-            trava.m_tomada = false;
+            trava.marcarTomada(false);
             trava.m_propria.reset();
         }
     } fim { *this };

@@ -80,6 +80,7 @@ private:
         bool livre = true;
     };
     bool segurarEstacao(TDescTransacao& unidade);
+    void marcarTomada(bool tomada);
 
     QString m_detentor;
     Tempos m_tempos;

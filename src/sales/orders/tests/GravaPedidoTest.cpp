@@ -7,8 +7,10 @@
 #include "sales/orders/transferencia/TransferenciaAutomatica.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QElapsedTimer>
@@ -314,6 +316,57 @@ TEST_F(GravaPedido, TravaSoSeTomaLivreESoDeDetentorMorto)
     EXPECT_TRUE(d.tomar());
     EXPECT_LT(relogio.elapsed(), 1000);
     EXPECT_EQ(trava(), QStringLiteral("DUDA(004) ESTÁ INCLUINDO NA SUA FRENTE"));
+}
+
+// A save that finds the lock held by a live holder past the whole wait asks; "Não" leaves the document
+// unsaved (nothing written, no number drawn) and the holder's lock untouched. The holder is another
+// workstation: a second connection that keeps its row of FLAGS_ESTACOES locked.
+TEST_F(GravaPedido, DetentorVivoPerguntaEDesistirNaoGrava)
+{
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("INSERT INTO FLAGS_ESTACOES (ESTACAO, DETENTOR) VALUES (777, 'ANA')"), QStringLiteral("teste")));
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE FLAGS SET ANDA_GRAVACAO_PEDORC_HIST = 'ANA(001) ESTÁ "
+                                                     "INCLUINDO NA SUA FRENTE', ESTACAO_GRAVACAO_PEDORC = 777"),
+        QStringLiteral("teste")));
+    {
+        QSqlDatabase estacao = adicionarConexaoBanco(QStringLiteral("ESTACAO_DE_ANA"));
+        estacao.setDatabaseName(caminhoBanco());
+        estacao.setUserName(QStringLiteral("SYSDBA"));
+        estacao.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=WIN1252;LOCK_TIMEOUT=1"));
+        ASSERT_TRUE(estacao.open());
+        firebird::DriverFirebird& dela = *firebird::driverFirebird(estacao);
+        const quint64 segurando = dela.iniciarTransacao();
+        QSqlQuery linha(estacao);
+        ASSERT_TRUE(
+            linha.exec(QStringLiteral("UPDATE FLAGS_ESTACOES SET MOMENTO = CURRENT_TIMESTAMP WHERE ESTACAO = 777")));
+
+        OpcoesGravacaoPedido opcoes;
+        opcoes.tempos = TemposTrava { 10, 200 };
+        opcoes.avisoTrava = [](const QString&) {};
+        mensagens().responder(RespNao);
+        EXPECT_FALSE(GravarPed(teste::vendaExemplo(hoje), opcoes).gravado());
+        ASSERT_EQ(mensagens().registros().size(), 1);
+        EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("AGUARDANDO GRAVAÇÃO"));
+        EXPECT_TRUE(
+            mensagens().registros()[0].texto.startsWith(QStringLiteral("ANA(001) ESTÁ INCLUINDO NA SUA FRENTE")));
+        EXPECT_EQ(valor("select count(*) from VEN_BASIC"), QStringLiteral("0"));
+        EXPECT_EQ(geradorAtual("GEN_VEN_BASIC_PED_FILIAL01"), 0);
+        EXPECT_EQ(estoqueCaderno(), Decimal(40));
+        EXPECT_EQ(trava(), QStringLiteral("ANA(001) ESTÁ INCLUINDO NA SUA FRENTE"));
+
+        // Its connection gone, the same holder is taken over after the wait and the sale goes through.
+        dela.desfazerTransacao(segurando);
+        estacao.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ESTACAO_DE_ANA"));
+    OpcoesGravacaoPedido opcoes;
+    opcoes.tempos = TemposTrava { 10, 200 };
+    opcoes.avisoTrava = [](const QString&) {};
+    const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(hoje), opcoes);
+    ASSERT_TRUE(r.gravado());
+    EXPECT_EQ(r.numero, QStringLiteral("PED01-1"));
+    EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
+    EXPECT_EQ(valor("select count(*) from FLAGS_ESTACOES where ESTACAO = 777"), QStringLiteral("0"));
 }
 
 TEST_F(GravaPedido, TextoDoDetentorDaTrava)

@@ -133,10 +133,12 @@ TEST_F(Prosseguir, VendedorConferidoQuandoNaoParaNoCliente)
     EXPECT_EQ(r.foco, QStringLiteral("C_CodigoVen"));
     EXPECT_TRUE(mensagens().registros().last().texto.endsWith(QStringLiteral("MSG-18052017120117")));
 
+    // Another code typed: its name follows it.
     doc.cliente.C_CodigoVen = QStringLiteral("007");
     r = prosseguir->BtnProsseguirParaCliClick();
     EXPECT_EQ(r.aba, AbaPedido::Fechamento);
     EXPECT_TRUE(r.avancou);
+    EXPECT_EQ(doc.cliente.C_NomeVendedor, QStringLiteral("VERA"));
 }
 
 // Express payment: a new order reaches the closing with one cash line for its net total (once); a saved

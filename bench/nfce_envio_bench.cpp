@@ -1,0 +1,196 @@
+// Sending one NFC-e of 50 items to the tax-authority double (answering at once) through TDfxNFe::Enviar,
+// against the floor of the same work done bare: signing and validating the note, and one plain libcurl
+// POST of the same envelope with the same client certificate.
+#include "CatalogoNFe.h"
+#include "dfe/core/seguranca/DFeSSL.h"
+#include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/tests/EsquemasTeste.h"
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
+#include "dfe/nfe/servicos/WebServices.h"
+#include "testsupport/sefaz/SefazTeste.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <vector>
+
+using namespace pellurix::dfe;
+using namespace pellurix::dfe::nfe;
+using Certificados = pellurix::dfe::teste::CertificadosTeste;
+namespace catalogo = pellurix::dfe::nfe::teste;
+
+namespace {
+
+constexpr int kRodadas = 15;
+constexpr int kItens = 50;
+
+template <typename F> double medir(F&& f)
+{
+    std::vector<double> tempos;
+    for (int i = 0; i < kRodadas; ++i) {
+        QElapsedTimer r;
+        r.start();
+        f(i);
+        tempos.push_back(double(r.nsecsElapsed()) / 1e6);
+    }
+    std::sort(tempos.begin(), tempos.end());
+    return tempos[tempos.size() / 2];
+}
+
+// The same trust as the program's transport: the system's authorities plus the test CA.
+CURLcode confiarTambem(CURL*, void* contexto, void* arquivo)
+{
+    X509_STORE_load_file(SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(contexto)), static_cast<const char*>(arquivo));
+    return CURLE_OK;
+}
+
+size_t guardar(char* dados, size_t tamanho, size_t n, void* destino)
+{
+    static_cast<QByteArray*>(destino)->append(dados, qsizetype(tamanho * n));
+    return tamanho * n;
+}
+
+QByteArray postar(const QString& url, const QByteArray& envelope, const Certificados& c)
+{
+    CURL* curl = curl_easy_init();
+    QByteArray resposta;
+    curl_slist* cabecalhos = curl_slist_append(nullptr, "Content-Type: application/soap+xml; charset=utf-8");
+    const QByteArray u = url.toUtf8();
+    const QByteArray cert = QFile::encodeName(c.arquivo(QStringLiteral("empresa.pem")));
+    const QByteArray chave = QFile::encodeName(c.arquivo(QStringLiteral("empresa.key")));
+    const QByteArray ca = QFile::encodeName(c.arquivo(QStringLiteral("ca.pem")));
+    curl_easy_setopt(curl, CURLOPT_URL, u.constData());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, cabecalhos);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, envelope.constData());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(envelope.size()));
+    curl_easy_setopt(curl, CURLOPT_SSLCERT, cert.constData());
+    curl_easy_setopt(curl, CURLOPT_SSLKEY, chave.constData());
+    curl_easy_setopt(curl, CURLOPT_KEYPASSWD, Certificados::kSenha);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, confiarTambem);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, ca.constData());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, guardar);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &resposta);
+    curl_easy_perform(curl);
+    curl_slist_free_all(cabecalhos);
+    curl_easy_cleanup(curl);
+    return resposta;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString esquemas = pellurix::dfe::teste::pastaEsquemas();
+    if (esquemas.isEmpty()) {
+        QTextStream(stderr) << "esquemas oficiais não encontrados\n";
+        return 1;
+    }
+    const Certificados& c = Certificados::instancia();
+    pellurix::teste::SefazTeste sefaz(c.arquivo(QStringLiteral("servidor.pem")), c.arquivo(QStringLiteral("servidor.key")),
+        c.arquivo(QStringLiteral("ca.pem")), esquemas);
+    sefaz.setVerificar(false); // the double's own checks are not the system's cost
+    QTemporaryDir pasta;
+    QFile tabela(pasta.filePath(QStringLiteral("servicos.ini")));
+    tabela.open(QIODevice::WriteOnly);
+    tabela.write(sefaz.tabelaServicos());
+    tabela.close();
+
+    TDfxNFe componente;
+    componente.InicializarNFe();
+    TConfiguracoesNFe& conf = componente.Configuracoes();
+    conf.Geral().SetModeloDF(TdfxModeloDF::moNFCe);
+    conf.Geral().Salvar = false;
+    conf.Arquivos().Salvar = false;
+    conf.Arquivos().setPathSchemas(esquemas + QStringLiteral("/PL_009_V4/"));
+    conf.Arquivos().setIniServicos(tabela.fileName());
+    conf.Geral().SetIdCSC(QStringLiteral("1"));
+    conf.Geral().SetCSC(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+    TDFeSSL& ssl = componente.SSL();
+    ssl.setSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.setSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    ssl.setSSLHttpLib(TSSLHttpLib::httpWinHttp);
+    ssl.ArquivoCAs = c.arquivo(QStringLiteral("ca.pem"));
+    ssl.setArquivoPFX(c.arquivo(QStringLiteral("empresa.pfx")));
+    ssl.setSenha(QLatin1String(Certificados::kSenha));
+
+    auto documento = catalogo::documentoBase(65);
+    for (int i = 0; i < kItens; ++i)
+        catalogo::novoItem(*documento);
+    catalogo::fecharTotais(*documento);
+    const QString texto = catalogo::escrever(*documento).xml;
+    componente.NotasFiscais().Clear();
+
+    int numero = 1000;
+    bool autorizadas = true;
+    const double nosso = medir([&](int) {
+        componente.NotasFiscais().Clear();
+        NotaFiscal& n = componente.NotasFiscais().Add();
+        n.LerXML(texto);
+        n.NFe.Ide.nNF = ++numero;
+        componente.Enviar(numero, false, true);
+        autorizadas = autorizadas && n.cStat() == 100;
+    });
+
+    double somenteEnvio = 0;
+    {
+        std::vector<double> tempos;
+        for (int i = 0; i < kRodadas; ++i) {
+            componente.NotasFiscais().Clear();
+            NotaFiscal& n = componente.NotasFiscais().Add();
+            n.LerXML(texto);
+            n.NFe.Ide.nNF = ++numero;
+            n.Assinar();
+            n.Validar();
+            QElapsedTimer r;
+            r.start();
+            componente.WebServices().Envia(QString::number(numero), true, false);
+            tempos.push_back(double(r.nsecsElapsed()) / 1e6);
+        }
+        std::sort(tempos.begin(), tempos.end());
+        somenteEnvio = tempos[tempos.size() / 2];
+    }
+    QByteArray envelope;
+    const double piso = medir([&](int) {
+        componente.NotasFiscais().Clear();
+        NotaFiscal& n = componente.NotasFiscais().Add();
+        n.LerXML(texto);
+        n.NFe.Ide.nNF = ++numero;
+        n.Assinar();
+        n.Validar();
+        const QString assinado = n.XMLAssinado();
+        const QString nfe = assinado.mid(assinado.indexOf(QLatin1String("<NFe")));
+        envelope = (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope "
+                                   "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><nfeDadosMsg "
+                                   "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\"><enviNFe "
+                                   "xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><idLote>1</idLote>"
+                                   "<indSinc>1</indSinc>")
+            + nfe + QStringLiteral("</enviNFe></nfeDadosMsg></soap12:Body></soap12:Envelope>"))
+                       .toUtf8();
+        postar(sefaz.url(QStringLiteral("NFeAutorizacao4")), envelope, c);
+    });
+
+    const double transporte = medir([&](int) {
+        componente.SSL().Enviar(envelope, sefaz.url(QStringLiteral("NFeAutorizacao4")),
+            QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4/nfeAutorizacaoLote"));
+    });
+    const double bare = medir([&](int) { postar(sefaz.url(QStringLiteral("NFeAutorizacao4")), envelope, c); });
+    QTextStream saida(stdout);
+    saida << "Enviar de uma NFC-e de " << kItens << " itens ao duplo da SEFAZ (mediana de " << kRodadas << "): " << nosso
+          << " ms\n"
+          << "piso (assinar + validar + um POST libcurl dos mesmos bytes): " << piso << " ms\n"
+          << "razão: " << nosso / piso << (autorizadas ? "" : "  (ATENÇÃO: nem todas autorizadas)") << '\n'
+          << "transporte do sistema só (TDFeSSL::Enviar do envelope): " << transporte << " ms; POST libcurl nu: " << bare
+          << " ms\n"
+          << "só o envio e a resposta (nota já assinada e validada): " << somenteEnvio << " ms\n"
+          << "envelope: " << envelope.size() << " bytes\n";
+    return autorizadas ? 0 : 1;
+}

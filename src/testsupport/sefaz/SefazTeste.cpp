@@ -1,0 +1,598 @@
+#include "SefazTeste.h"
+
+#include "dfe/core/seguranca/DFeSSL.h"
+#include "dfe/core/seguranca/SSLXmlSignClass.h"
+#include "dfe/nfe/distribuicao/RetDistDFeInt.h"
+#include "dfe/nfe/servicos/Gzip.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <utility>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
+
+namespace pellurix::teste {
+
+using dfe::teste::PedidoRecebido;
+using dfe::teste::RespostaTeste;
+
+namespace {
+
+const QString kNs = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+const QString kWsdl = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/");
+const QByteArray kSoap12 = "http://www.w3.org/2003/05/soap-envelope";
+
+// Each service with its operation and the schema of its message by the message's root element.
+struct Servico {
+    const char* nome;
+    const char* operacao;
+};
+constexpr Servico kServicos[] = { { "NFeStatusServico4", "nfeStatusServicoNF" },
+    { "NFeAutorizacao4", "nfeAutorizacaoLote" }, { "NFeRetAutorizacao4", "nfeRetAutorizacaoLote" },
+    { "NFeConsultaProtocolo4", "nfeConsultaNF" }, { "NFeInutilizacao4", "nfeInutilizacaoNF" },
+    { "NFeRecepcaoEvento4", "nfeRecepcaoEvento" }, { "CadConsultaCadastro4", "consultaCadastro" },
+    { "NFeDistribuicaoDFe", "nfeDistDFeInteresse" } };
+
+QString valor(const QString& xml, const QString& tag, qsizetype desde = 0)
+{
+    const QRegularExpression r(QStringLiteral("<") + tag + QStringLiteral("(?:\\s[^>]*)?>([^<]*)</") + tag + QLatin1Char('>'));
+    return r.match(xml, desde).captured(1);
+}
+
+// Every element `nome` of the text with its tags.
+QStringList elementos(const QString& xml, const QString& nome)
+{
+    QStringList lista;
+    const QRegularExpression abre(QStringLiteral("<") + nome + QStringLiteral("[\\s>]"));
+    const QString fecha = QStringLiteral("</") + nome + QLatin1Char('>');
+    qsizetype pos = 0;
+    QRegularExpressionMatch m;
+    while ((m = abre.match(xml, pos)).hasMatch()) {
+        const qsizetype fim = xml.indexOf(fecha, m.capturedStart());
+        if (fim < 0)
+            break;
+        lista << xml.mid(m.capturedStart(), fim + fecha.size() - m.capturedStart());
+        pos = fim + fecha.size();
+    }
+    return lista;
+}
+
+QString agora()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QStringLiteral("-03:00");
+}
+
+QString escapar(const QString& texto)
+{
+    QString r = texto;
+    r.replace(QLatin1Char('&'), QStringLiteral("&amp;")).replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    return r.replace(QLatin1Char('>'), QStringLiteral("&gt;")).replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+}
+
+} // namespace
+
+struct SefazTeste::Impl {
+    mutable std::mutex trava;
+    QString pastaEsquemas;
+    Roteiro roteiro;
+    QStringList erros;
+    QStringList chamadas;
+    struct Autorizacao {
+        int cStat = 0;
+        QString protNFe;
+        QString evento; // the procEventoNFe of its cancellation
+    };
+    QMap<QString, Autorizacao> notas;
+    QMap<QString, QStringList> recibos; // receipt -> protNFe texts
+    qint64 sequencia = 0;
+    dfe::TDFeSSL verificador;
+    QMap<QString, xmlSchemaPtr> esquemas;
+
+    ~Impl()
+    {
+        for (xmlSchemaPtr e : std::as_const(esquemas))
+            if (e)
+                xmlSchemaFree(e);
+    }
+
+    QString numero(int tamanho)
+    {
+        return (QStringLiteral("35") + QString::number(++sequencia)).rightJustified(tamanho, QLatin1Char('0'));
+    }
+
+    // Empty when valid; the files missing from a series are skipped, but one series must have it.
+    QString validar(const QString& xml, const QString& arquivo)
+    {
+        QString erro;
+        bool algum = false;
+        for (const QString& serie : { QStringLiteral("PL_009_V4"), QStringLiteral("PL_010") }) {
+            const QString caminho = QDir(pastaEsquemas).filePath(serie + QLatin1Char('/') + arquivo);
+            if (!QFile::exists(caminho))
+                continue;
+            algum = true;
+            if (!esquemas.contains(caminho)) {
+                xmlSchemaParserCtxtPtr p = xmlSchemaNewParserCtxt(QFile::encodeName(caminho).constData());
+                esquemas.insert(caminho, xmlSchemaParse(p));
+                xmlSchemaFreeParserCtxt(p);
+            }
+            xmlSchemaPtr esquema = esquemas.value(caminho);
+            const QByteArray bytes = xml.toUtf8();
+            xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8", XML_PARSE_NONET);
+            if (!esquema || !doc) {
+                erro += serie + QStringLiteral(": documento ou esquema ilegível\n");
+            } else {
+                QString mensagens;
+                xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(esquema);
+                xmlSchemaSetValidStructuredErrors(
+                    v,
+                    [](void* ctx, xmlErrorPtr e) {
+                        *static_cast<QString*>(ctx) += QString::fromUtf8(e->message).trimmed() + QLatin1Char(';');
+                    },
+                    &mensagens);
+                if (xmlSchemaValidateDoc(v, doc) != 0)
+                    erro += serie + QLatin1Char('/') + arquivo + QStringLiteral(": ") + mensagens + QLatin1Char('\n');
+                xmlSchemaFreeValidCtxt(v);
+            }
+            if (doc)
+                xmlFreeDoc(doc);
+        }
+        if (!algum)
+            erro = QStringLiteral("esquema ") + arquivo + QStringLiteral(" não encontrado");
+        return erro;
+    }
+
+    QString verificar(const QString& xml, const QString& elemento, const QString& documento)
+    {
+        QString erro;
+        dfe::VerificacaoAssinatura v;
+        v.docElement = documento;
+        if (!verificador.ValidarAssinatura(xml.toUtf8(), erro, elemento, v))
+            return QStringLiteral("assinatura de ") + elemento + QStringLiteral(" recusada: ") + erro;
+        if (!v.cadeiaConfiavel)
+            return QStringLiteral("certificado da assinatura de ") + elemento + QStringLiteral(" fora da AC de teste");
+        return {};
+    }
+};
+
+SefazTeste::SefazTeste(const QString& certificado, const QString& chave, const QString& ca, const QString& pastaEsquemas)
+    : m_impl(std::make_unique<Impl>())
+{
+    xmlInitParser();
+    m_impl->pastaEsquemas = pastaEsquemas;
+    m_impl->verificador.setSSLCryptLib(dfe::TSSLCryptLib::cryOpenSSL);
+    m_impl->verificador.setSSLXmlSignLib(dfe::TSSLXmlSignLib::xsLibXml2);
+    m_impl->verificador.ArquivoCAs = ca;
+    m_servidor = std::make_unique<dfe::teste::ServidorHttpsTeste>(certificado, chave, ca, true);
+    m_servidor->tratar([this](const PedidoRecebido& p) { return atender(p); });
+}
+
+SefazTeste::~SefazTeste()
+{
+    m_servidor->interromperAtrasos();
+    m_servidor.reset();
+}
+
+QString SefazTeste::url(const QString& servico) const
+{
+    return m_servidor->url(QStringLiteral("/ws/") + servico);
+}
+
+QByteArray SefazTeste::tabelaServicos(const QString& uf, const QString& ambiente) const
+{
+    QByteArray t;
+    for (const char* modelo : { "NFe", "NFCe" }) {
+        t += QStringLiteral("[%1_%2_%3]\n").arg(QLatin1String(modelo), uf, ambiente).toUtf8();
+        t += "NfeStatusServico_4.00=" + url(QStringLiteral("NFeStatusServico4")).toUtf8() + '\n';
+        t += "NfeAutorizacao_4.00=" + url(QStringLiteral("NFeAutorizacao4")).toUtf8() + '\n';
+        t += "NfeRetAutorizacao_4.00=" + url(QStringLiteral("NFeRetAutorizacao4")).toUtf8() + '\n';
+        t += "NfeConsultaProtocolo_4.00=" + url(QStringLiteral("NFeConsultaProtocolo4")).toUtf8() + '\n';
+        t += "NfeInutilizacao_4.00=" + url(QStringLiteral("NFeInutilizacao4")).toUtf8() + '\n';
+        t += "RecepcaoEvento_4.00=" + url(QStringLiteral("NFeRecepcaoEvento4")).toUtf8() + '\n';
+        t += "NfeConsultaCadastro_4.00=" + url(QStringLiteral("CadConsultaCadastro4")).toUtf8() + '\n';
+        if (QLatin1String(modelo) == QLatin1String("NFCe")) {
+            t += "URL-QRCode_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\n";
+            t += "URL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\n";
+        }
+        t += '\n';
+        // The national environment answers on its own path, so a test sees where a call went.
+        t += QStringLiteral("[%1_AN_%2]\n").arg(QLatin1String(modelo), ambiente).toUtf8();
+        t += "RecepcaoEvento_4.00=" + m_servidor->url(QStringLiteral("/an/ws/NFeRecepcaoEvento4")).toUtf8() + '\n';
+        t += "NFeDistribuicaoDFe_1.01=" + m_servidor->url(QStringLiteral("/an/ws/NFeDistribuicaoDFe")).toUtf8() + "\n\n";
+    }
+    return t;
+}
+
+void SefazTeste::roteirizar(const Roteiro& roteiro)
+{
+    const std::lock_guard trava(m_impl->trava);
+    m_impl->roteiro = roteiro;
+    m_servidor->recusarConexoes(roteiro.falha == Falha::Recusar);
+    m_servidor->interromperAtrasos();
+}
+
+QStringList SefazTeste::erros() const
+{
+    const std::lock_guard trava(m_impl->trava);
+    return m_impl->erros;
+}
+
+QStringList SefazTeste::tomarErros()
+{
+    const std::lock_guard trava(m_impl->trava);
+    return std::exchange(m_impl->erros, {});
+}
+
+QStringList SefazTeste::chamadas() const
+{
+    const std::lock_guard trava(m_impl->trava);
+    return m_impl->chamadas;
+}
+
+int SefazTeste::situacao(const QString& chave) const
+{
+    const std::lock_guard trava(m_impl->trava);
+    return m_impl->notas.value(chave).cStat;
+}
+
+namespace {
+
+QString protocolo(const QString& tpAmb, const QString& chave, int cStat, const QString& nProt, const QString& digVal)
+{
+    const bool comProtocolo = cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303);
+    const QString motivo = cStat == 100 ? QStringLiteral("Autorizado o uso da NF-e")
+        : cStat == 110                  ? QStringLiteral("Uso Denegado")
+        : cStat == 204                  ? QStringLiteral("Rejeicao: Duplicidade de NF-e")
+                                        : QStringLiteral("Rejeicao: situacao roteirizada");
+    QString p = QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>") + tpAmb
+        + QStringLiteral("</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>") + chave + QStringLiteral("</chNFe><dhRecbto>")
+        + agora() + QStringLiteral("</dhRecbto>");
+    if (comProtocolo)
+        p += QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt><digVal>") + digVal + QStringLiteral("</digVal>");
+    return p + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>") + motivo
+        + QStringLiteral("</xMotivo></infProt></protNFe>");
+}
+
+QString soap(const QString& servico, const QString& mensagem)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"")
+        + QString::fromLatin1(kSoap12) + QStringLiteral("\"><soap:Body><nfeResultMsg xmlns=\"") + kWsdl + servico
+        + QStringLiteral("\">") + mensagem + QStringLiteral("</nfeResultMsg></soap:Body></soap:Envelope>");
+}
+
+const char* esquemaDe(const QString& raiz, const QString& mensagem)
+{
+    if (raiz == QLatin1String("consStatServ"))
+        return "consStatServ_v4.00.xsd";
+    if (raiz == QLatin1String("enviNFe"))
+        return "enviNFe_v4.00.xsd";
+    if (raiz == QLatin1String("consReciNFe"))
+        return "consReciNFe_v4.00.xsd";
+    if (raiz == QLatin1String("consSitNFe"))
+        return "consSitNFe_v4.00.xsd";
+    if (raiz == QLatin1String("inutNFe"))
+        return "inutNFe_v4.00.xsd";
+    if (raiz == QLatin1String("ConsCad"))
+        return "consCad_v2.00.xsd";
+    if (raiz == QLatin1String("distDFeInt"))
+        return "distDFeInt_v1.01.xsd";
+    if (raiz == QLatin1String("envEvento")) {
+        const QString tipo = valor(mensagem, QStringLiteral("tpEvento"));
+        if (tipo == QLatin1String("110111"))
+            return "envEventoCancNFe_v1.00.xsd";
+        if (tipo == QLatin1String("110110"))
+            return "envCCe_v1.00.xsd";
+        if (tipo.startsWith(QLatin1String("2102")))
+            return "envConfRecebto_v1.00.xsd";
+        return "envEvento_v1.00.xsd";
+    }
+    return nullptr;
+}
+
+} // namespace
+
+RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
+{
+    Impl& d = *m_impl;
+    const std::lock_guard trava(d.trava);
+    const qsizetype fimCabecalho = pedido.bruto.indexOf("\r\n\r\n");
+    const QByteArray cabecalhos = pedido.bruto.left(fimCabecalho).toLower();
+    const QByteArray corpo = pedido.bruto.mid(fimCabecalho + 4);
+    const QByteArray linha = cabecalhos.left(cabecalhos.indexOf("\r\n"));
+    const QString caminho = QString::fromLatin1(pedido.bruto.left(pedido.bruto.indexOf("\r\n")).split(' ').value(1));
+    const QString servico = caminho.section(QLatin1Char('/'), -1);
+    d.chamadas << (caminho.startsWith(QLatin1String("/an/")) ? QStringLiteral("AN:") : QString()) + servico;
+    RespostaTeste resposta;
+    switch (d.roteiro.falha) {
+    case Falha::Travar:
+        resposta.atrasoMs = d.roteiro.atrasoTravarMs;
+        resposta.semResposta = true;
+        return resposta;
+    case Falha::Erro500:
+        resposta.status = 500;
+        resposta.corpo = "Erro interno do servidor de teste";
+        return resposta;
+    case Falha::Vazio:
+        resposta.corpo.clear();
+        return resposta;
+    default:
+        break;
+    }
+
+    QStringList problemas;
+    const Servico* s = nullptr;
+    for (const Servico& candidato : kServicos)
+        if (servico == QLatin1String(candidato.nome))
+            s = &candidato;
+    if (!s)
+        problemas << QStringLiteral("serviço desconhecido: ") + servico;
+    if (!linha.startsWith("post "))
+        problemas << QStringLiteral("método diferente de POST");
+    if (!cabecalhos.contains("content-type: application/soap+xml; charset=utf-8"))
+        problemas << QStringLiteral("Content-Type do SOAP 1.2 ausente");
+
+    // The envelope: SOAP 1.2, no header at 4.00, the body element in the service's namespace.
+    QString nomeCorpo;
+    xmlDocPtr doc = xmlReadMemory(corpo.constData(), int(corpo.size()), nullptr, "UTF-8", XML_PARSE_NONET);
+    const auto nomeNo = [](xmlNode* n) { return QString::fromUtf8(reinterpret_cast<const char*>(n->name)); };
+    const auto nsNo = [](xmlNode* n) {
+        return n->ns ? QString::fromUtf8(reinterpret_cast<const char*>(n->ns->href)) : QString();
+    };
+    const auto primeiroFilho = [](xmlNode* n) {
+        xmlNode* f = n ? n->children : nullptr;
+        while (f && f->type != XML_ELEMENT_NODE)
+            f = f->next;
+        return f;
+    };
+    xmlNode* raiz = doc ? xmlDocGetRootElement(doc) : nullptr;
+    if (!raiz || nomeNo(raiz) != QLatin1String("Envelope") || nsNo(raiz) != QString::fromLatin1(kSoap12)) {
+        problemas << QStringLiteral("envelope SOAP 1.2 ausente");
+    } else {
+        xmlNode* body = primeiroFilho(raiz);
+        if (body && nomeNo(body) == QLatin1String("Header"))
+            problemas << QStringLiteral("cabeçalho SOAP num envelope da versão 4.00");
+        if (!body || nomeNo(body) != QLatin1String("Body")) {
+            problemas << QStringLiteral("Body ausente");
+        } else if (xmlNode* dados = primeiroFilho(body)) {
+            nomeCorpo = nomeNo(dados);
+            // The distribution wraps nfeDadosMsg in an element of its operation.
+            if (nomeCorpo == QLatin1String("nfeDistDFeInteresse") && nsNo(dados) == kWsdl + servico) {
+                dados = primeiroFilho(dados);
+                nomeCorpo = dados ? nomeNo(dados) : QString();
+            }
+            if (nomeCorpo != QLatin1String("nfeDadosMsg") && nomeCorpo != QLatin1String("nfeDadosMsgZip"))
+                problemas << QStringLiteral("elemento do corpo inesperado: ") + nomeCorpo;
+            else if (nsNo(dados) != kWsdl + servico)
+                problemas << QStringLiteral("namespace do corpo inesperado: ") + nsNo(dados);
+        } else {
+            problemas << QStringLiteral("Body vazio");
+        }
+    }
+    if (doc)
+        xmlFreeDoc(doc);
+    const bool zip = nomeCorpo == QLatin1String("nfeDadosMsgZip");
+    if (s) {
+        const QString acao = kWsdl + servico + QLatin1Char('/') + QLatin1String(s->operacao)
+            + (zip ? QStringLiteral("ZIP") : QString());
+        if (!cabecalhos.contains("soapaction: \"" + acao.toLower().toUtf8() + '"'))
+            problemas << QStringLiteral("SOAPAction diferente de ") + acao;
+    }
+
+    // The message as sent (its signatures are checked on these bytes), unpacked when zipped.
+    const QString texto = QString::fromUtf8(corpo);
+    QString mensagem;
+    if (!nomeCorpo.isEmpty()) {
+        const qsizetype a = texto.indexOf(QLatin1Char('>'), texto.indexOf(QLatin1Char('<') + nomeCorpo)) + 1;
+        const qsizetype b = texto.lastIndexOf(QStringLiteral("</") + nomeCorpo + QLatin1Char('>'));
+        mensagem = texto.mid(a, b - a).trimmed();
+    }
+    if (zip) {
+        try {
+            mensagem = QString::fromUtf8(dfe::nfe::DescompactarDocZip(mensagem)).trimmed();
+        } catch (const std::exception& e) {
+            problemas << QStringLiteral("nfeDadosMsgZip ilegível: ") + QString::fromUtf8(e.what());
+        }
+    }
+    if (mensagem.startsWith(QLatin1String("<?xml")))
+        mensagem = mensagem.mid(mensagem.indexOf(QLatin1String("?>")) + 2);
+    static const QRegularExpression primeiroElemento(QStringLiteral("^\\s*<([A-Za-z]+)"));
+    const QString raizMensagem = primeiroElemento.match(mensagem).captured(1);
+    const char* esquema = esquemaDe(raizMensagem, mensagem);
+    if (!esquema)
+        problemas << QStringLiteral("mensagem desconhecida: ") + raizMensagem;
+    if (m_verificar && esquema) {
+        const QString erro = d.validar(mensagem, QLatin1String(esquema));
+        if (!erro.isEmpty())
+            problemas << erro;
+        // The signature check refuses two signed elements of one name: one document at a time.
+        if (raizMensagem == QLatin1String("enviNFe"))
+            for (const QString& nota : elementos(mensagem, QStringLiteral("NFe")))
+                problemas << d.verificar(nota, QStringLiteral("infNFe"), QStringLiteral("NFe"));
+        if (raizMensagem == QLatin1String("envEvento"))
+            for (const QString& evento : elementos(mensagem, QStringLiteral("evento")))
+                problemas << d.verificar(evento, QStringLiteral("infEvento"), QStringLiteral("evento"));
+        if (raizMensagem == QLatin1String("inutNFe"))
+            problemas << d.verificar(mensagem, QStringLiteral("infInut"), QStringLiteral("inutNFe"));
+        problemas.removeAll(QString());
+    }
+    if (!problemas.isEmpty()) {
+        d.erros << servico + QStringLiteral(": ") + problemas.join(QStringLiteral("; "));
+        resposta.status = 500;
+        resposta.corpo = "<soap:Envelope xmlns:soap=\"" + kSoap12
+            + "\"><soap:Body><soap:Fault><soap:Code><soap:Value>soap:Sender</soap:Value></soap:Code>"
+              "<soap:Reason><soap:Text xml:lang=\"pt\">"
+            + escapar(problemas.join(QStringLiteral("; "))).toUtf8()
+            + "</soap:Text></soap:Reason></soap:Fault></soap:Body></soap:Envelope>";
+        return resposta;
+    }
+
+    Roteiro& r = d.roteiro;
+    const QString tpAmb
+        = r.tpAmbResposta > 0 ? QString::number(r.tpAmbResposta) : valor(mensagem, QStringLiteral("tpAmb"));
+    const QString cabecalho = QStringLiteral("<tpAmb>") + tpAmb + QStringLiteral("</tpAmb><verAplic>SEFAZ-TESTE</verAplic>");
+    QString saida;
+    if (raizMensagem == QLatin1String("consStatServ")) {
+        saida = QStringLiteral("<retConsStatServ versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
+            + QStringLiteral("<cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF><dhRecbto>")
+            + agora() + QStringLiteral("</dhRecbto><tMed>1</tMed></retConsStatServ>");
+    } else if (raizMensagem == QLatin1String("enviNFe")) {
+        QStringList protocolos;
+        for (const QString& nota : elementos(mensagem, QStringLiteral("NFe"))) {
+            static const QRegularExpression id(QStringLiteral("Id=\"NFe([0-9]{44})\""));
+            const QString chave = id.match(nota).captured(1);
+            int cStat = 100;
+            if (!r.cStatNotas.empty()) {
+                cStat = r.cStatNotas.front();
+                r.cStatNotas.pop_front();
+            }
+            if (d.notas.value(chave).cStat != 0)
+                cStat = 204; // the authority refuses a key it already holds
+            const QString digVal = r.digValResposta.isEmpty() ? valor(nota, QStringLiteral("DigestValue")) : r.digValResposta;
+            const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal);
+            if (cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303))
+                d.notas[chave] = Impl::Autorizacao { cStat, p, {} };
+            protocolos << p;
+        }
+        const bool sincrono = valor(mensagem, QStringLiteral("indSinc")) == QLatin1String("1");
+        saida = QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho;
+        if (sincrono) {
+            saida += QStringLiteral("<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>") + agora()
+                + QStringLiteral("</dhRecbto>") + protocolos.value(0);
+        } else {
+            const QString recibo = d.numero(15);
+            d.recibos.insert(recibo, protocolos);
+            saida += QStringLiteral("<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
+                                    "<dhRecbto>")
+                + agora() + QStringLiteral("</dhRecbto><infRec><nRec>") + recibo
+                + QStringLiteral("</nRec><tMed>1</tMed></infRec>");
+        }
+        saida += QStringLiteral("</retEnviNFe>");
+    } else if (raizMensagem == QLatin1String("consReciNFe")) {
+        const QString recibo = valor(mensagem, QStringLiteral("nRec"));
+        int cStat = 104;
+        if (!r.cStatRecibos.empty()) {
+            cStat = r.cStatRecibos.front();
+            r.cStatRecibos.pop_front();
+        } else if (!d.recibos.contains(recibo)) {
+            cStat = 106;
+        }
+        saida = QStringLiteral("<retConsReciNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
+            + QStringLiteral("<nRec>") + recibo + QStringLiteral("</nRec><cStat>") + QString::number(cStat)
+            + QStringLiteral("</cStat><xMotivo>")
+            + (cStat == 104   ? QStringLiteral("Lote processado")
+                  : cStat == 105 ? QStringLiteral("Lote em processamento")
+                                 : QStringLiteral("Lote nao localizado"))
+            + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto>");
+        if (cStat == 104)
+            saida += d.recibos.value(recibo).join(QString());
+        saida += QStringLiteral("</retConsReciNFe>");
+    } else if (raizMensagem == QLatin1String("consSitNFe")) {
+        const QString chave = valor(mensagem, QStringLiteral("chNFe"));
+        const Impl::Autorizacao a = d.notas.value(chave);
+        const int cStat = a.cStat == 0 ? 217 : a.cStat;
+        saida = QStringLiteral("<retConsSitNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
+            + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>")
+            + (cStat == 217   ? QStringLiteral("Rejeicao: NF-e nao consta na base de dados da SEFAZ")
+                  : cStat == 101 ? QStringLiteral("Cancelamento de NF-e homologado")
+                                 : QStringLiteral("Autorizado o uso da NF-e"))
+            + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto><chNFe>") + chave
+            + QStringLiteral("</chNFe>") + a.protNFe + a.evento + QStringLiteral("</retConsSitNFe>");
+    } else if (raizMensagem == QLatin1String("inutNFe")) {
+        const int cStat = r.cStatInutilizacao;
+        saida = QStringLiteral("<retInutNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\"><infInut>") + cabecalho
+            + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>")
+            + (cStat == 102 ? QStringLiteral("Inutilizacao de numero homologado")
+                            : QStringLiteral("Rejeicao: Ja existe pedido de inutilizacao com a mesma faixa"))
+            + QStringLiteral("</xMotivo><cUF>35</cUF><ano>") + valor(mensagem, QStringLiteral("ano"))
+            + QStringLiteral("</ano><CNPJ>") + valor(mensagem, QStringLiteral("CNPJ")) + QStringLiteral("</CNPJ><mod>")
+            + valor(mensagem, QStringLiteral("mod")) + QStringLiteral("</mod><serie>")
+            + valor(mensagem, QStringLiteral("serie")) + QStringLiteral("</serie><nNFIni>")
+            + valor(mensagem, QStringLiteral("nNFIni")) + QStringLiteral("</nNFIni><nNFFin>")
+            + valor(mensagem, QStringLiteral("nNFFin")) + QStringLiteral("</nNFFin><dhRecbto>") + agora()
+            + QStringLiteral("</dhRecbto>") + (cStat == 102 ? QStringLiteral("<nProt>") + d.numero(15) + QStringLiteral("</nProt>") : QString())
+            + QStringLiteral("</infInut></retInutNFe>");
+    } else if (raizMensagem == QLatin1String("envEvento")) {
+        QStringList respostas;
+        for (const QString& evento : elementos(mensagem, QStringLiteral("evento"))) {
+            const QString chave = valor(evento, QStringLiteral("chNFe"));
+            const QString tipo = valor(evento, QStringLiteral("tpEvento"));
+            int cStat = 135;
+            if (!r.cStatEventos.empty()) {
+                cStat = r.cStatEventos.front();
+                r.cStatEventos.pop_front();
+            }
+            const QString nProt = d.numero(15);
+            const QString id = r.idRespostaEvento.isEmpty() ? QStringLiteral("ID") + nProt : r.idRespostaEvento;
+            QString resposta = QStringLiteral("<retEvento versao=\"1.00\"><infEvento Id=\"") + id + QStringLiteral("\">")
+                + cabecalho + QStringLiteral("<cOrgao>") + valor(evento, QStringLiteral("cOrgao"))
+                + QStringLiteral("</cOrgao><cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>")
+                + (cStat == 135 ? QStringLiteral("Evento registrado e vinculado a NF-e")
+                                : QStringLiteral("Rejeicao: Duplicidade de Evento"))
+                + QStringLiteral("</xMotivo><chNFe>") + chave + QStringLiteral("</chNFe><tpEvento>") + tipo
+                + QStringLiteral("</tpEvento><xEvento>Evento</xEvento><nSeqEvento>")
+                + valor(evento, QStringLiteral("nSeqEvento")) + QStringLiteral("</nSeqEvento><dhRegEvento>") + agora()
+                + QStringLiteral("</dhRegEvento>")
+                + (cStat == 135 ? QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt>") : QString())
+                + QStringLiteral("</infEvento></retEvento>");
+            if (cStat == 135 && tipo == QLatin1String("110111") && d.notas.contains(chave)) {
+                d.notas[chave].cStat = 101;
+                d.notas[chave].evento = QStringLiteral("<procEventoNFe versao=\"1.00\">") + evento + resposta
+                    + QStringLiteral("</procEventoNFe>");
+            }
+            respostas << resposta;
+        }
+        if (r.eventosInvertidos)
+            std::reverse(respostas.begin(), respostas.end());
+        saida = QStringLiteral("<retEnvEvento versao=\"1.00\" xmlns=\"") + kNs + QStringLiteral("\"><idLote>")
+            + valor(mensagem, QStringLiteral("idLote")) + QStringLiteral("</idLote>") + cabecalho
+            + QStringLiteral("<cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote de evento processado</xMotivo>")
+            + respostas.join(QString()) + QStringLiteral("</retEnvEvento>");
+    } else if (raizMensagem == QLatin1String("distDFeInt")) {
+        const bool achou = !r.documentosDistribuicao.isEmpty();
+        saida = QStringLiteral("<retDistDFeInt versao=\"1.01\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
+            + QStringLiteral("<cStat>") + (achou ? QStringLiteral("138") : QStringLiteral("137"))
+            + QStringLiteral("</cStat><xMotivo>")
+            + (achou ? QStringLiteral("Documento(s) localizado(s)") : QStringLiteral("Nenhum documento localizado"))
+            + QStringLiteral("</xMotivo><dhResp>") + agora() + QStringLiteral("</dhResp><ultNSU>")
+            + QString::number(r.documentosDistribuicao.size()).rightJustified(15, QLatin1Char('0'))
+            + QStringLiteral("</ultNSU><maxNSU>")
+            + QString::number(r.documentosDistribuicao.size()).rightJustified(15, QLatin1Char('0'))
+            + QStringLiteral("</maxNSU>");
+        if (achou) {
+            saida += QStringLiteral("<loteDistDFeInt>");
+            int nsu = 0;
+            for (const auto& [schema, documento] : std::as_const(r.documentosDistribuicao))
+                saida += QStringLiteral("<docZip NSU=\"") + QString::number(++nsu).rightJustified(15, QLatin1Char('0'))
+                    + QStringLiteral("\" schema=\"") + schema + QStringLiteral("\">")
+                    + QString::fromLatin1(dfe::nfe::CompactarGzip(documento).toBase64()) + QStringLiteral("</docZip>");
+            saida += QStringLiteral("</loteDistDFeInt>");
+        }
+        saida += QStringLiteral("</retDistDFeInt>");
+    } else {
+        saida = QStringLiteral("<retConsCad versao=\"2.00\" xmlns=\"") + kNs
+            + QStringLiteral("\"><infCons><verAplic>SEFAZ-TESTE</verAplic><cStat>111</cStat><xMotivo>Consulta cadastro "
+                             "com uma ocorrencia</xMotivo><UF>SP</UF><CNPJ>")
+            + valor(mensagem, QStringLiteral("CNPJ")) + QStringLiteral("</CNPJ><dhCons>") + agora()
+            + QStringLiteral("</dhCons><cUF>35</cUF></infCons></retConsCad>");
+    }
+    // The double's own answers follow the official layouts too (a deliberately broken Id aside).
+    static const QMap<QString, QString> kRetornos { { QStringLiteral("consStatServ"), QStringLiteral("retConsStatServ_v4.00.xsd") },
+        { QStringLiteral("enviNFe"), QStringLiteral("retEnviNFe_v4.00.xsd") },
+        { QStringLiteral("consReciNFe"), QStringLiteral("retConsReciNFe_v4.00.xsd") },
+        { QStringLiteral("consSitNFe"), QStringLiteral("retConsSitNFe_v4.00.xsd") },
+        { QStringLiteral("inutNFe"), QStringLiteral("retInutNFe_v4.00.xsd") },
+        { QStringLiteral("envEvento"), QStringLiteral("retEnvEvento_v1.00.xsd") },
+        { QStringLiteral("distDFeInt"), QStringLiteral("retDistDFeInt_v1.01.xsd") },
+        { QStringLiteral("ConsCad"), QStringLiteral("retConsCad_v2.00.xsd") } };
+    if (m_verificar && r.idRespostaEvento.isEmpty() && kRetornos.contains(raizMensagem)) {
+        const QString erro = d.validar(saida, kRetornos.value(raizMensagem));
+        if (!erro.isEmpty())
+            d.erros << servico + QStringLiteral(": resposta do duplo fora do leiaute: ") + erro;
+    }
+    resposta.corpo = soap(servico, saida).toUtf8();
+    return resposta;
+}
+
+} // namespace pellurix::teste

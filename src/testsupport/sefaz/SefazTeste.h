@@ -1,0 +1,70 @@
+#pragma once
+
+#include "dfe/core/tests/ServidorHttpsTeste.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+// A test double of the tax authority's NF-e and NFC-e web services, on 127.0.0.1 over HTTPS with a server
+// certificate of the test CA and the client's certificate required. Every request must be a SOAP 1.2
+// envelope with the service's namespace and action, its message (unpacked when zipped) valid against the
+// official schemas of both series and its signatures verified; what fails is recorded in erros() and
+// answered with a SOAP fault. The answers follow a script and what was authorised is remembered, so a
+// consultation or a duplicate agrees with the authorisation.
+namespace pellurix::teste {
+
+class SefazTeste {
+public:
+    // Certificate and key of the server, the CA the client certificates must come from, and the folder
+    // holding the schema series (PL_009_V4, PL_010).
+    SefazTeste(const QString& certificado, const QString& chave, const QString& ca, const QString& pastaEsquemas);
+    ~SefazTeste();
+    SefazTeste(const SefazTeste&) = delete;
+    SefazTeste& operator=(const SefazTeste&) = delete;
+
+    // The address of a service ("NFeAutorizacao4" ...), all on the same port.
+    QString url(const QString& servico) const;
+    // A services table for the state and environment ("SP", "H") of both models pointing every service here.
+    QByteArray tabelaServicos(const QString& uf = QStringLiteral("SP"), const QString& ambiente = QStringLiteral("H")) const;
+
+    enum class Falha { Nenhuma, Recusar, Travar, Erro500, Vazio };
+    struct Roteiro {
+        std::deque<int> cStatNotas; // per note authorised, in order; empty: 100
+        std::deque<int> cStatRecibos; // per receipt query before the final 104 (105 ...)
+        std::deque<int> cStatEventos; // per event; empty: 135
+        int cStatInutilizacao = 102;
+        int tpAmbResposta = 0; // 0: the request's
+        QString digValResposta; // a digest other than the note's
+        bool eventosInvertidos = false;
+        QString idRespostaEvento; // an Id of the event answers other than the usual
+        Falha falha = Falha::Nenhuma;
+        int atrasoTravarMs = 3000;
+        // Documents of the distribution answer: (schema, document text), packed by the double.
+        QList<std::pair<QString, QByteArray>> documentosDistribuicao;
+    };
+    void roteirizar(const Roteiro& roteiro);
+    // Requests the double found faulty; empty when all were sound.
+    QStringList erros() const;
+    // The same, forgetting them (for a test that sends a faulty request on purpose).
+    QStringList tomarErros();
+    // The services called, in order.
+    QStringList chamadas() const;
+    // Checks of schema and signature; off only where the cost of the double itself is measured.
+    void setVerificar(bool verificar) { m_verificar = verificar; }
+    // The authorisation status the double holds for a key (0: unknown).
+    int situacao(const QString& chave) const;
+
+private:
+    struct Impl;
+    dfe::teste::RespostaTeste atender(const dfe::teste::PedidoRecebido& pedido);
+
+    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<dfe::teste::ServidorHttpsTeste> m_servidor;
+    bool m_verificar = true;
+};
+
+} // namespace pellurix::teste
