@@ -3,6 +3,7 @@
 #include "config/forms/RegistroConfiguracao.h"
 #include "devices/forms/TF_EpsonTM_T81FBIII_Utilit.h"
 #include "devices/forms/TF_Leitor.h"
+#include "email/EnvioEmail.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
 #include "finance/cash/forms/TF_Caixa.h"
@@ -23,12 +24,15 @@
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TelasPedido.h"
 #include "services/forms/ConsultasServicos.h"
+#include "shared/backup/EstruturaBanco.h"
 #include "shared/dialogos/Entradas.h"
 #include "shared/forms/Aparencia.h"
 #include "shared/forms/ImpressorasSistema.h"
 #include "shared/forms/VisualizaRelatorio.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/ui/AplicaAparencia.h"
+#include "shared/ui/Espera.h"
+#include "shell/forms/ProgramaPrincipal.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/autorizacao/forms/TF_VenOrcaAcesUsu1.h"
 #include "shell/menu/forms/ComandosFiscais.h"
@@ -51,6 +55,14 @@ void Instala_Servicos_Subsistemas()
     registrarTelasEmail();
     // The document e-mail screen attaches orders and quotes as the order print form exports them.
     email::definirExportacaoPedidoEmail(&Exporta_Pedido);
+    // The key check at every start, with its progress window and the support mail of a missing key.
+    definirAndamentoEstrutura({ Mostra_TEFAguardeProgres, Atualiza_TEFAguardeProgres, Fecha_TEFAguardeProgres });
+    definirEnvioEmailSuporte(
+        [](const QString& destino, const QString& assunto, const QString& corpo, const QString& anexos) {
+            return email::Envia_Email(destino, corpo, assunto, anexos, QStringLiteral("1"), QStringLiteral("S"),
+                QStringLiteral("S"));
+        });
+    definirVerificacaoEstrutura([] { Verifica_Estrutura_Banco(); });
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
