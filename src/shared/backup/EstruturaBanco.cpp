@@ -2,9 +2,11 @@
 
 #include "shared/config/Configuracao.h"
 #include "shared/data/DadosCad.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -106,12 +108,19 @@ const std::vector<TabelaVerificada>& Tabelas_Estrutura_Banco()
 
 RestricoesTabela Le_Restricoes_Tabela(const QString& tabela)
 {
-    QSqlQuery consulta
-        = Executa_Select(QStringLiteral(" SELECT    RDB$FIELD_NAME AS NOME_CAMPO,    RDB$CONSTRAINT_NAME AS NOME_RESTRICAO "
+    return Le_Restricoes_Tabela(tabela, banco());
+}
+
+RestricoesTabela Le_Restricoes_Tabela(const QString& tabela, const QSqlDatabase& db)
+{
+    QSqlQuery consulta(db);
+    consulta.setForwardOnly(true);
+    if (!consulta.prepare(QStringLiteral(" SELECT    RDB$FIELD_NAME AS NOME_CAMPO,    RDB$CONSTRAINT_NAME AS NOME_RESTRICAO "
                                         " FROM    RDB$RELATION_CONSTRAINTS C,    RDB$INDEX_SEGMENTS S "
                                         " WHERE    C.RDB$RELATION_NAME = ? AND    S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
-                                        " ORDER BY RDB$CONSTRAINT_NAME, RDB$FIELD_NAME "),
-            { tabela });
+                                        " ORDER BY RDB$CONSTRAINT_NAME, RDB$FIELD_NAME ")))
+        throw firebird::erroFirebird(consulta.lastError());
+    executar(consulta, { tabela });
     RestricoesTabela linhas;
     while (consulta.next())
         linhas.append({ consulta.value(0).toString(), consulta.value(1).toString() });
@@ -125,6 +134,19 @@ bool Existe_Restricao_Campo(const RestricoesTabela& linhas, const QString& restr
             return true;
     }
     return false;
+}
+
+std::optional<FaltaEstrutura> Primeira_Falta_Estrutura(const QSqlDatabase& db)
+{
+    for (const TabelaVerificada& t : Tabelas_Estrutura_Banco()) {
+        const QString tabela = QString::fromLatin1(t.tabela);
+        const RestricoesTabela linhas = Le_Restricoes_Tabela(tabela, db);
+        for (const RestricaoEsperada& r : t.restricoes) {
+            if (!Existe_Restricao_Campo(linhas, QString::fromLatin1(r.restricao), QString::fromLatin1(r.campo)))
+                return FaltaEstrutura { tabela, QString::fromLatin1(r.restricao), QString::fromLatin1(r.campo) };
+        }
+    }
+    return std::nullopt;
 }
 
 QString Mensagem_Estrutura_Banco(

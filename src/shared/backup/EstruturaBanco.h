@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The start-up check of the database keys, the catalogue look-ups and the one-off rate maintenance.
@@ -29,8 +31,17 @@ struct RestricaoLida {
 };
 using RestricoesTabela = QList<RestricaoLida>;
 RestricoesTabela Le_Restricoes_Tabela(const QString& tabela);
+RestricoesTabela Le_Restricoes_Tabela(const QString& tabela, const QSqlDatabase& db);
 // True at the first row whose constraint name contains `restricao` and whose column contains `campo`.
 bool Existe_Restricao_Campo(const RestricoesTabela& linhas, const QString& restricao, const QString& campo);
+
+// The first expected pair missing from the database of the connection, in check order.
+struct FaltaEstrutura {
+    QString tabela;
+    QString restricao;
+    QString campo;
+};
+std::optional<FaltaEstrutura> Primeira_Falta_Estrutura(const QSqlDatabase& db);
 
 // The text of the box for a missing key ("|" breaks the lines).
 QString Mensagem_Estrutura_Banco(

@@ -1,0 +1,94 @@
+#include "shared/backup/BackupBanco.h"
+
+#include "shared/data/DadosCad.h"
+#include "shared/data/SqlGenerico.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace pellurix {
+namespace {
+
+class BackupBanco : public BancoTeste {
+protected:
+    BancoServico alvo() const { return { QString(), caminhoBanco(), QStringLiteral("SYSDBA"), QString() }; }
+
+    // Restores with the engine's own command-line tool, independently of the program.
+    bool restaurarComGbak(const QString& arquivo, const QString& destino)
+    {
+        QProcess gbak;
+        gbak.start(QStringLiteral("gbak"), { QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), arquivo, destino });
+        const bool ok = gbak.waitForFinished(120000) && gbak.exitStatus() == QProcess::NormalExit && gbak.exitCode() == 0;
+        if (!ok)
+            ADD_FAILURE() << gbak.readAllStandardError().toStdString() << gbak.readAllStandardOutput().toStdString();
+        return ok;
+    }
+
+    qint64 contar(const QString& banco, const QString& tabela)
+    {
+        qint64 n = -1;
+        {
+            QSqlDatabase db = adicionarConexaoBanco(QStringLiteral("contagem"));
+            db.setDatabaseName(banco);
+            db.setUserName(QStringLiteral("SYSDBA"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + tabela) && q.next())
+                    n = q.value(0).toLongLong();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("contagem"));
+        return n;
+    }
+    qint64 contarAqui(const QString& tabela)
+    {
+        return Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toLongLong();
+    }
+};
+
+TEST_F(BackupBanco, BackupProvadoERestauravelPeloGbakComAsMesmasContagens)
+{
+    const QString arquivo = pasta(QStringLiteral("copia.fbk"));
+    const ResultadoBackup r = Backup_Provado(alvo(), arquivo);
+    ASSERT_TRUE(r.provado) << r.erro.toStdString();
+    EXPECT_EQ(r.registros.value(QStringLiteral("CONFIG")), contarAqui(QStringLiteral("CONFIG")));
+    EXPECT_TRUE(r.registros.contains(QStringLiteral("VEN_BASIC")));
+    EXPECT_FALSE(QFile::exists(arquivo + QStringLiteral(".prova.fdb")));
+
+    const QString restaurado = pasta(QStringLiteral("gbak.fdb"));
+    ASSERT_TRUE(restaurarComGbak(arquivo, restaurado));
+    for (const char* tabela : { "CONFIG", "PRODUTOS", "FUNCIONA", "FILIAIS" })
+        EXPECT_EQ(contar(restaurado, QString::fromLatin1(tabela)), contarAqui(QString::fromLatin1(tabela))) << tabela;
+}
+
+TEST_F(BackupBanco, DestinoSemEscritaEArquivoTruncadoNaoContam)
+{
+    const ResultadoBackup semPasta = Backup_Provado(alvo(), pasta(QStringLiteral("nao/existe/copia.fbk")));
+    EXPECT_FALSE(semPasta.provado);
+    EXPECT_FALSE(semPasta.erro.isEmpty());
+
+    const QString arquivo = pasta(QStringLiteral("copia.fbk"));
+    const ResultadoBackup r = Backup_Provado(alvo(), arquivo);
+    ASSERT_TRUE(r.provado) << r.erro.toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.resize(f.size() / 2));
+    const QString erro = Restaura_Provado(alvo(), arquivo, pasta(QStringLiteral("truncado.fdb")), r.registros);
+    EXPECT_FALSE(erro.isEmpty());
+}
+
+TEST_F(BackupBanco, ContagensLidasDoLogDoBackup)
+{
+    const QMap<QString, qint64> r = Registros_Do_Log({ QStringLiteral("gbak:    writing data for table VEN_BASIC"),
+        QStringLiteral("gbak:12 records written"), QStringLiteral("gbak:    writing index PK_X"),
+        QStringLiteral("gbak:    writing data for table CONFIG"), QStringLiteral("gbak:0 records written") });
+    EXPECT_EQ(r.value(QStringLiteral("VEN_BASIC")), 12);
+    EXPECT_EQ(r.value(QStringLiteral("CONFIG"), -1), 0);
+    EXPECT_EQ(r.size(), 2);
+}
+
+} // namespace
+} // namespace pellurix
