@@ -24,6 +24,7 @@
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TelasPedido.h"
 #include "services/forms/ConsultasServicos.h"
+#include "shared/backup/BackupSilencioso.h"
 #include "shared/backup/EstruturaBanco.h"
 #include "shared/dialogos/Entradas.h"
 #include "shared/forms/Aparencia.h"
@@ -33,6 +34,7 @@
 #include "shared/ui/AplicaAparencia.h"
 #include "shared/ui/Espera.h"
 #include "shell/forms/ProgramaPrincipal.h"
+#include "shell/timers/forms/TimersMenu.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/autorizacao/forms/TF_VenOrcaAcesUsu1.h"
 #include "shell/menu/forms/ComandosFiscais.h"
@@ -63,6 +65,7 @@ void Instala_Servicos_Subsistemas()
                 QStringLiteral("S"));
         });
     definirVerificacaoEstrutura([] { Verifica_Estrutura_Banco(); });
+    Define_Backup_Silencioso([](const QString& hora, bool primeiroDoDia) { Backup_Silencioso(hora, primeiroDoDia); });
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
