@@ -1,9 +1,11 @@
 #include "shared/backup/BackupSilencioso.h"
 
+#include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/backup/CopiaGrupos.h"
 #include "shared/core/Sessao.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/ExecutaPrograma.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 namespace pellurix {
 namespace {
@@ -19,6 +22,8 @@ class BackupSilencioso : public BancoTeste {
 protected:
     void TearDown() override
     {
+        // The file groups are copied on workers: let them end before the folders go.
+        QThreadPool::globalInstance()->waitForDone();
         plataforma::fixarRelogio({});
         BancoTeste::TearDown();
     }
@@ -72,6 +77,10 @@ TEST_F(BackupSilencioso, RedundanciaRecebeASegundaCopiaOndeORegraManda)
     Backup_Silencioso(QStringLiteral("18:00"), false);
     EXPECT_EQ(estado(QStringLiteral("14_12_2026_18:00")), QStringLiteral("S"));
     EXPECT_TRUE(QFile::exists(outro.path() + QStringLiteral("/silent_bkp/Dia_14/Backup_18hs.Banco.EXE")));
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(QFile::exists(outro.path() + QStringLiteral("/silent_bkp/INIs/ConfigIB.ini")));
+    // "Silent_BKP" and "silent_bkp" are one folder, as on the system the names come from.
+    EXPECT_TRUE(QFile::exists(plataforma::caminhoLocal(pasta(QStringLiteral("Silent_BKP/INIs/ConfigIB.ini")))));
 }
 
 TEST_F(BackupSilencioso, DestinoImpossivelDeixaOErroNaChave)
@@ -112,6 +121,22 @@ TEST_F(BackupSilencioso, GruposCopiamSoOQueENovo)
     QFile registro(log);
     ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
     EXPECT_TRUE(registro.readAll().contains("1 arquivo(s) copiado(s)"));
+}
+
+TEST_F(BackupSilencioso, ZerarEstoqueSoAposBackupProvadoOuCopiaManualConfirmada)
+{
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_TRUE(Backup_Banco_Zerar_Estoque());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Cópia realizado com sucesso.")));
+    EXPECT_FALSE(QDir(pasta(QStringLiteral("Matriz/OLD"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+
+    QDir(pasta(QStringLiteral("Matriz"))).removeRecursively();
+    escrever(pasta(QStringLiteral("Matriz")));
+    mensagens().responder({ RespOK, RespNao });
+    EXPECT_FALSE(Backup_Banco_Zerar_Estoque());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("CONFIRMA A CÓPIA MANUAL?")));
+    mensagens().responder({ RespOK, RespSim });
+    EXPECT_TRUE(Backup_Banco_Zerar_Estoque());
 }
 
 TEST_F(BackupSilencioso, ProgramaRecebeOsArgumentosComoEstao)
