@@ -3,6 +3,7 @@
 #include "config/forms/RegistroConfiguracao.h"
 #include "devices/forms/TF_EpsonTM_T81FBIII_Utilit.h"
 #include "devices/forms/TF_Leitor.h"
+#include "devices/forms/TelasTefJanelas.h"
 #include "email/EnvioEmail.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
@@ -70,6 +71,7 @@ void Instala_Servicos_Subsistemas()
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
     instalarDialogoLeitor();
+    registrarTelasTef();
     const auto alvoMenu = [](const QString& alvo, std::function<void()> abrir) {
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
     };

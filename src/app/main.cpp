@@ -3,6 +3,7 @@
 #include "app/Subsistemas.h"
 #include "app/VerificacaoChave.h"
 #include "config/forms/RegistroConfiguracao.h"
+#include "devices/tef/RecuperacaoTef.h"
 #include "finance/cash/forms/TF_Caixa.h"
 #include "platform/InstanciaUnica.h"
 #include "platform/ui/Fontes.h"
@@ -182,6 +183,8 @@ int main(int argc, char** argv)
     });
     menu.show();
     Fecha_TEFAguarde();
+    // A card sale cut short by a crash is put right before the first sale.
+    tef::TEF_InicializaNaPartida();
     Inicia_Gerenciador_Contingencia();
 
     // Running, until the main window closes or a signal asks the program to end.

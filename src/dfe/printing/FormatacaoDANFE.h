@@ -25,4 +25,16 @@ QString ZerosEsquerda(qint64 numero, int largura);
 QString FormatarMilhares(qint64 numero);
 QString SomenteDigitos(const QString& texto);
 
+// The telephone as the DANFE prints it, by its digit count after one leading zero is dropped: 9
+// "99999-9999", 10 "(99)9999-9999" ("9999-999-9999" for a 0800-like number), 11 "(99)99999-9999", 12
+// "+99(99)9999-9999", 13 or more "+99(99)99999-9999", 8 or fewer "9999-9999"; empty for "" and "0".
+QString FormatarTelefoneDANFE(const QString& fone);
+// The CEP of the DANFE from its digits: padded on the left to 5 and, when exactly 5, on the right to 8;
+// otherwise padded on the left to 8; "99999-999". Empty for 0.
+QString FormatarCEPDANFE(int cep);
+// A formatted quantity or unit value printed again with only its significant decimals, at least decMin and
+// at most decMax, without thousands points ("1.234,50" with 0..4 gives "1234,5"). A text that does not read
+// as one number comes back unchanged.
+QString RemascararNumero(const QString& texto, int decMin, int decMax);
+
 } // namespace pellurix::dfe::printing

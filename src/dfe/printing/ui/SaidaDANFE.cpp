@@ -15,12 +15,12 @@ namespace pellurix::dfe::printing {
 
 namespace {
 
-QByteArray pdfDe(const RelatorioBandas& relatorio, const nfe::TNFe& nfe)
+InfoPDF infoDe(const nfe::TNFe& nfe)
 {
     InfoPDF info;
     info.titulo = TituloPDF(nfe);
     info.palavrasChave = PalavrasChavePDF(nfe);
-    return PDF_Relatorios({ relatorio }, info);
+    return info;
 }
 
 } // namespace
@@ -41,18 +41,28 @@ void Imprime_Relatorios_DANFE(
 
 void Grava_PDF_DANFE(const RelatorioBandas& relatorio, const nfe::TNFe& nfe, const QString& arquivo)
 {
+    Grava_PDF(relatorio, infoDe(nfe), arquivo);
+}
+
+void Grava_PDF(const RelatorioBandas& relatorio, const InfoPDF& info, const QString& arquivo)
+{
     const QString nome = arquivo.trimmed();
     if (nome.isEmpty())
         throw Erro(QStringLiteral("Erro ao gerar PDF. Arquivo não informado"));
     const QString pasta = QFileInfo(nome).absolutePath();
     if (!QDir().mkpath(pasta))
         throw Erro(QStringLiteral("Erro ao gerar PDF. Diretório: ") + pasta + QStringLiteral(" não pode ser criado"));
-    const QByteArray pdf = pdfDe(relatorio, nfe);
+    const QByteArray pdf = PDF_Relatorios({ relatorio }, info);
     if (pdf.isEmpty() || !Grava_Arquivo_Inteiro(nome, pdf))
         throw Erro(QStringLiteral("Erro ao gerar PDF. Arquivo: ") + nome + QStringLiteral(" não pode ser gravado"));
 }
 
 void Escreve_PDF_DANFE(QIODevice* stream, const RelatorioBandas& relatorio, const nfe::TNFe& nfe)
+{
+    Escreve_PDF(stream, relatorio, infoDe(nfe));
+}
+
+void Escreve_PDF(QIODevice* stream, const RelatorioBandas& relatorio, const InfoPDF& info)
 {
     if (!stream)
         throw nfe::EDfxNFeException(QStringLiteral("AStream precisa estar definido"));
@@ -63,7 +73,7 @@ void Escreve_PDF_DANFE(QIODevice* stream, const RelatorioBandas& relatorio, cons
         arquivo->resize(0);
         arquivo->seek(0);
     }
-    const QByteArray pdf = pdfDe(relatorio, nfe);
+    const QByteArray pdf = PDF_Relatorios({ relatorio }, info);
     if (stream->write(pdf) != pdf.size())
         throw Erro(QStringLiteral("Erro ao gerar PDF. O documento não pôde ser escrito"));
 }

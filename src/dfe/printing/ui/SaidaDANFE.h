@@ -21,6 +21,11 @@ class TDfxDFeDANFeReport;
 // One print job (or preview) of the documents with the object's printer, copies and preview settings.
 void Imprime_Relatorios_DANFE(
     const TDfxDFeDANFeReport& danfe, const QList<RelatorioBandas>& relatorios, const QString& tituloJob, bool dialogo);
+// The PDF file with that document information, its folder created when missing; raises when the name is
+// empty, the folder cannot be made or the file not written.
+void Grava_PDF(const RelatorioBandas& relatorio, const InfoPDF& info, const QString& arquivo);
+// The PDF into the stream, emptied first; raises without a stream.
+void Escreve_PDF(QIODevice* stream, const RelatorioBandas& relatorio, const InfoPDF& info);
 // Writes the PDF file, its folder created when missing; raises when the folder cannot be made or the file
 // not written (a failed write leaves no half file).
 void Grava_PDF_DANFE(const RelatorioBandas& relatorio, const nfe::TNFe& nfe, const QString& arquivo);

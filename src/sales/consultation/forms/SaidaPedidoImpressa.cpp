@@ -3,6 +3,7 @@
 #include "sales/consultation/impressao/ComandaPedido.h"
 #include "sales/consultation/impressao/PedidoModoTexto.h"
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
+#include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressoras/Impressoras.h"
@@ -48,6 +49,11 @@ bool SaidaPedidoImpressa::imprimirNotasPromissorias(const TIDDocVenda& documento
 bool SaidaPedidoImpressa::imprimirCarne(const TIDDocVenda& documento, const QString& acao)
 {
     return Imprime_Carne_Venda(documento, {}, acao);
+}
+
+bool SaidaPedidoImpressa::emitirCupomFiscal(int chave, int administradoraTef)
+{
+    return cupomfiscal::EmissaoCupomFiscal_TEF(chave, administradoraTef);
 }
 
 } // namespace pellurix

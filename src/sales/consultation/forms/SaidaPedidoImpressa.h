@@ -3,8 +3,8 @@
 #include "sales/orders/conclusao/SaidaPedido.h"
 
 // The outputs of a concluded order that this workstation can make: the graphic pages, the text pages, the roll,
-// the promissory notes and the booklet, through the same routines the print form uses. The NFC-e, the fiscal
-// coupon and e-mail stay with their own subsystems and answer "not done" until those install them.
+// the promissory notes and the booklet, through the same routines the print form uses. The fiscal coupon prints
+// with its TEF payments; the NFC-e and e-mail stay with their own subsystems and answer "not done" until those install them.
 namespace pellurix {
 
 class SaidaPedidoImpressa : public SaidaPedido {
@@ -15,6 +15,7 @@ public:
     bool imprimirComanda(int chave, bool modoTexto) override;
     bool imprimirNotasPromissorias(const TIDDocVenda& documento, const QString& acao) override;
     bool imprimirCarne(const TIDDocVenda& documento, const QString& acao) override;
+    bool emitirCupomFiscal(int chave, int administradoraTef) override;
 };
 
 } // namespace pellurix

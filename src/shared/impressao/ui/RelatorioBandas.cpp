@@ -202,16 +202,16 @@ qreal alturaCabecalho(const RelatorioBandas& r, int pagina)
     return r.cabecalhoPagina ? r.cabecalhoPagina(ContextoPagina { pagina, 0 }).altura : 0;
 }
 
-qreal alturaRodape(const RelatorioBandas& r)
+qreal alturaRodape(const RelatorioBandas& r, int pagina)
 {
-    return r.rodapePagina ? r.rodapePagina(ContextoPagina()).altura : 0;
+    return r.rodapePagina ? r.rodapePagina(ContextoPagina { pagina, 0 }).altura : 0;
 }
 
 // Body bands per page. A band taller than a whole page still gets a page of its own. The column header
 // follows the title on the first page and opens every later one.
 QList<QList<BandaPosta>> paginar(const RelatorioBandas& r, const QList<Banda>& corpo, qreal alturaPagina)
 {
-    const qreal limite = alturaPagina - r.margens.height() - alturaRodape(r);
+    const auto limite = [&](int pagina) { return alturaPagina - r.margens.height() - alturaRodape(r, pagina); };
     const Banda colunas = r.cabecalhoColunas ? r.cabecalhoColunas() : Banda();
     const int depoisDoTitulo = r.bandaTitulo ? 1 : 0;
 
@@ -223,7 +223,8 @@ QList<QList<BandaPosta>> paginar(const RelatorioBandas& r, const QList<Banda>& c
             y += colunas.altura;
         }
         const Banda& banda = corpo[i];
-        if (y + banda.altura > limite && !paginas.last().isEmpty()) {
+        const bool cedo = banda.paginaMinima > paginas.size();
+        if ((cedo || y + banda.altura > limite(int(paginas.size()))) && !paginas.last().isEmpty()) {
             paginas.append(QList<BandaPosta>());
             y = r.margens.y() + alturaCabecalho(r, int(paginas.size()));
             if (r.cabecalhoColunas && i >= depoisDoTitulo) {
@@ -241,7 +242,7 @@ QList<QList<BandaPosta>> paginar(const RelatorioBandas& r, const QList<Banda>& c
 
 qreal alturaDoConteudo(const RelatorioBandas& r, const QList<Banda>& corpo)
 {
-    qreal altura = r.margens.y() + alturaCabecalho(r, 1) + alturaRodape(r) + r.margens.height();
+    qreal altura = r.margens.y() + alturaCabecalho(r, 1) + alturaRodape(r, 1) + r.margens.height();
     for (const Banda& b : corpo)
         altura += b.altura;
     if (r.cabecalhoColunas)

@@ -40,6 +40,8 @@ struct ElementoBanda {
 
 struct Banda {
     qreal altura = 0; // mm
+    // A body band that must not print before this page starts a new page when it would (0: anywhere).
+    int paginaMinima = 0;
     QList<ElementoBanda> elementos;
 
     Banda& texto(const QRectF& area, const QString& texto, const QFont& fonte,
@@ -92,7 +94,7 @@ struct RelatorioBandas {
     std::function<Banda(const ContextoPagina&)> cabecalhoPagina; // its height may differ on the first page
     std::function<Banda()> bandaTitulo; // once, at the top of the first page's body
     std::function<Banda()> cabecalhoColunas; // after the title, and at the top of every later page's body
-    std::function<Banda(const ContextoPagina&)> rodapePagina;
+    std::function<Banda(const ContextoPagina&)> rodapePagina; // its height may differ from page to page
     int linhas = 0;
     std::function<Banda(int linha)> detalhe;
     QList<GrupoBandas> grupos; // outermost first

@@ -19,27 +19,12 @@ namespace {
 using teste::NovaNFCe;
 using teste::TipoFixtura;
 
-// Texts of the PDF with the runs of blanks of the layout collapsed, so a test reads a line as a person does.
+using teste::DestinoGravador;
+
 QString simplificado(const QString& texto)
 {
-    QStringList linhas;
-    for (const QString& l : texto.split(u'\n'))
-        linhas << l.simplified();
-    return linhas.join(u'\n');
+    return teste::TextoSimplificado(texto);
 }
-
-// Records what would go to the printer.
-class DestinoGravador : public DestinoImpressao {
-public:
-    QList<QList<PaginaRelatorio>> jobs;
-    QList<OpcoesImpressao> opcoes;
-    bool imprimir(const QList<RelatorioBandas>& relatorios, const OpcoesImpressao& o) override
-    {
-        jobs << Paginas_Relatorios(relatorios);
-        opcoes << o;
-        return true;
-    }
-};
 
 class DANFCe : public ::testing::Test {
 protected:

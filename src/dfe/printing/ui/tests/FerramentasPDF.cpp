@@ -54,12 +54,13 @@ QSizeF TamanhoPaginaMm(const QString& pdf, int pagina)
     return QSizeF(m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72);
 }
 
-QString RenderizaPNG(const QString& pdf, int dpi)
+QString RenderizaPNG(const QString& pdf, int dpi, int pagina)
 {
-    const QString base = pdf.left(pdf.size() - 4) + QStringLiteral("-") + QString::number(dpi);
+    const QString base = pdf.left(pdf.size() - 4) + QStringLiteral("-") + QString::number(dpi)
+        + (pagina > 1 ? QStringLiteral("-p") + QString::number(pagina) : QString());
     executa(QStringLiteral("pdftoppm"),
         { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-            QStringLiteral("-f"), QStringLiteral("1"), pdf, base });
+            QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"), QString::number(pagina), pdf, base });
     return base + QStringLiteral(".png");
 }
 
@@ -74,6 +75,31 @@ QStringList QRCodesPDF(const QString& pdf)
     for (const QString& l : saida.split(u'\n', Qt::SkipEmptyParts))
         codigos << l;
     return codigos;
+}
+
+QStringList CodigosBarrasPDF(const QString& pdf, int pagina)
+{
+    const QString png = RenderizaPNG(pdf, 300, pagina);
+    const QString saida = executa(QStringLiteral("zbarimg"),
+        { QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
+            QStringLiteral("-Scode128.enable"), png },
+        nullptr, true);
+    return saida.split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString TextoSimplificado(const QString& texto)
+{
+    QStringList linhas;
+    for (const QString& l : texto.split(u'\n'))
+        linhas << l.simplified();
+    return linhas.join(u'\n');
+}
+
+bool DestinoGravador::imprimir(const QList<RelatorioBandas>& relatorios, const OpcoesImpressao& o)
+{
+    jobs << Paginas_Relatorios(relatorios);
+    opcoes << o;
+    return true;
 }
 
 long long PixelsDiferentes(const QString& png, const QString& referencia)

@@ -235,6 +235,53 @@ TEST(RelatorioBandas, DocumentosEncadeadosTituloColunasEMemos)
     EXPECT_LT(Largura_Texto(QStringLiteral("i"), fonte), Largura_Texto(QStringLiteral("MMMM"), fonte));
 }
 
+// A foot only on page 1 leaves later pages their whole height; a band kept off page 1 opens page 2 even when
+// it would fit.
+TEST(RelatorioBandas, RodapeSoNaPrimeiraEBandaQueComecaNaSegunda)
+{
+    const auto documento = [](int linhas, int paginaMinima) {
+        RelatorioBandas r;
+        r.margens = QRectF(10, 10, 10, 10);
+        r.rodapePagina = [](const ContextoPagina& c) {
+            Banda b;
+            b.altura = c.pagina == 1 ? 200 : 0;
+            return b;
+        };
+        r.linhas = linhas;
+        r.detalhe = [](int) {
+            Banda b;
+            b.altura = 10;
+            b.texto(QRectF(0, 0, 10, 10), QStringLiteral("L"), QFont());
+            return b;
+        };
+        r.sumario = [paginaMinima] {
+            Banda b;
+            b.altura = 10;
+            b.paginaMinima = paginaMinima;
+            b.texto(QRectF(0, 0, 10, 10), QStringLiteral("FIM"), QFont());
+            return b;
+        };
+        return r;
+    };
+    const auto linhasPorPagina = [](const QList<PaginaRelatorio>& paginas) {
+        QList<int> n;
+        for (const PaginaRelatorio& p : paginas) {
+            int l = 0;
+            for (const ElementoBanda& e : p.elementos)
+                l += e.texto == QStringLiteral("L");
+            n << l;
+        }
+        return n;
+    };
+    // A4: 277 mm between the margins; 77 on page 1 above its foot.
+    const QList<PaginaRelatorio> paginas = Paginas_Relatorio(documento(40, 0));
+    EXPECT_EQ(linhasPorPagina(paginas), (QList<int> { 7, 27, 6 }));
+    EXPECT_EQ(Paginas_Relatorio(documento(2, 0)).size(), 1);
+    const QList<PaginaRelatorio> adiada = Paginas_Relatorio(documento(2, 2));
+    ASSERT_EQ(adiada.size(), 2);
+    EXPECT_EQ(adiada[1].elementos.first().texto, QStringLiteral("FIM"));
+}
+
 // The picture of a text report keeps each page and piece where the printer puts them.
 TEST(RelatorioBandas, PreviaDoRelatorioTexto)
 {

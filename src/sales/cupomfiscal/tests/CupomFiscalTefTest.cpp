@@ -1,0 +1,272 @@
+#include "devices/ComprovantesEcf.h"
+#include "devices/tef/ArquivosTef.h"
+#include "devices/tef/TrocaFormasTef.h"
+#include "devices/tef/VendaRemota.h"
+#include "devices/tests/GerenciadorTefTeste.h"
+#include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
+#include "shared/data/SqlGenerico.h"
+
+#include <gtest/gtest.h>
+
+namespace pellurix {
+namespace {
+
+using namespace cupomfiscal;
+
+// Coupon document 100 of branch 1: two items, cash 10,00 (plan 1) and credit card 20,75 (plan 4), on the
+// fake type-1 library and the fake TEF manager.
+class CupomComTef : public ComGerenciadorTef {
+protected:
+    void SetUp() override
+    {
+        ComGerenciadorTef::SetUp();
+        if (HasFatalFailure())
+            return;
+        executarSql({
+            "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES (99002, 'IMP_FISCAL-RODAPE_2', "
+            "'', 1)",
+            "UPDATE PLANOS_PG SET NOME_PLANO_JUNTO_AO_ECF = 'DINHEIRO', INDICE_ECF = '01' WHERE CODIGO_PLANO = 1",
+            "UPDATE PLANOS_PG SET NOME_PLANO_JUNTO_AO_ECF = 'CHEQUE', INDICE_ECF = '02' WHERE CODIGO_PLANO = 2",
+            "UPDATE PLANOS_PG SET NOME_PLANO_JUNTO_AO_ECF = 'CARTAO CREDITO', INDICE_ECF = '04' WHERE CODIGO_PLANO = 4",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, DESCONTO_PERCENT, "
+            "DESCONTO_VALOR, FRETE, VR_TOTAL_LIQUIDO, VR_RECEBIDO, TROCO, DATA_EMISSAO) "
+            "VALUES (100, 'PED', 'PED01-7', 1, 1, 0, 1.5, 0, 30.75, 30.75, 0, '2026-12-01')",
+            "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, CGC_CPF) VALUES (100, 'JOÃO', '529.982.247-25')",
+            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, SITUACAO_TRIB, VALOR_UNITARIO, "
+            "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO) VALUES (100, 1, '000000002.75', 2.5, '000', 2.5, 6.25, 6.25)",
+            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, SITUACAO_TRIB, VALOR_UNITARIO, "
+            "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO) VALUES (100, 2, '000000003.52', 1, '060', 24.5, 24.5, 24.5)",
+            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR, ADMINISTRADORA_TEF) "
+            "VALUES (100, 1, 4, '2027-01-10', 20.75, 'REDECARD')",
+            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR, ADMINISTRADORA_TEF) "
+            "VALUES (100, 2, 1, '2026-12-14', 10, NULL)",
+        });
+        diario();
+    }
+    QStringList comandos(const QString& prefixo)
+    {
+        QStringList achados;
+        for (const QString& l : m_diario)
+            if (l.startsWith(prefixo))
+                achados << l;
+        return achados;
+    }
+    void lerDiario() { m_diario = diario(); }
+    QStringList m_diario;
+};
+
+TEST_F(CupomComTef, DinheiroECartaoImprimemCupomEComprovantesNaOrdem)
+{
+    int chave = 100;
+    ASSERT_TRUE(Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("LOCAL")));
+    lerDiario();
+    const QStringList esperado = { QStringLiteral("Bematech_FI_AbreCupom"), QStringLiteral("Bematech_FI_VendeItem"),
+        QStringLiteral("Bematech_FI_VendeItem"), QStringLiteral("Bematech_FI_IniciaFechamentoCupom"),
+        QStringLiteral("Bematech_FI_EfetuaFormaPagamento"), QStringLiteral("Bematech_FI_EfetuaFormaPagamento"),
+        QStringLiteral("Bematech_FI_TerminaFechamentoCupom"),
+        QStringLiteral("Bematech_FI_AbreComprovanteNaoFiscalVinculado"),
+        QStringLiteral("Bematech_FI_UsaComprovanteNaoFiscalVinculado"),
+        QStringLiteral("Bematech_FI_FechaComprovanteNaoFiscalVinculado") };
+    QStringList vistos;
+    for (const QString& l : m_diario) {
+        const QString nome = l.section(QLatin1Char('('), 0, 0);
+        if (esperado.contains(nome)
+            && (vistos.isEmpty() || vistos.last() != nome || nome.contains(QLatin1String("Item"))
+                || nome.contains(QLatin1String("Forma"))))
+            vistos << nome;
+    }
+    EXPECT_EQ(vistos, esperado) << m_diario.join(u'\n').toStdString();
+    // Plans in CODIGO_PLANO order: cash first, then the card, with the network's approval in between.
+    EXPECT_EQ(comandos(QStringLiteral("Bematech_FI_EfetuaFormaPagamento")),
+        (QStringList { QStringLiteral("Bematech_FI_EfetuaFormaPagamento(DINHEIRO|10,00)"),
+            QStringLiteral("Bematech_FI_EfetuaFormaPagamento(CARTAO CREDITO|20,75)") }));
+    const QStringList h = headers();
+    EXPECT_TRUE(h.contains(QStringLiteral("CRT")));
+    EXPECT_LT(h.indexOf(QStringLiteral("CRT")), h.indexOf(QStringLiteral("CNF")));
+    EXPECT_FALSE(h.contains(QStringLiteral("NCN")));
+    EXPECT_FALSE(tef::existe(trabalho(QStringLiteral("FormasPG_TEF.tmp"))));
+    EXPECT_FALSE(tef::existe(trabalho(QStringLiteral("TEF001_001.Imp"))));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
+}
+
+TEST_F(CupomComTef, CartaoNegadoSemTrocaDeFormaCancelaOCupomERecuperaOTef)
+{
+    roteiro({ QStringLiteral("CRT nega") });
+    mensagens().responder({ RespOK, RespOK });
+    int chave = 100;
+    EXPECT_FALSE(Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("LOCAL")));
+    lerDiario();
+    EXPECT_FALSE(comandos(QStringLiteral("Bematech_FI_CancelaCupom")).isEmpty()) << m_diario.join(u'\n').toStdString();
+    EXPECT_EQ(comandos(QStringLiteral("Bematech_FI_EfetuaFormaPagamento")),
+        QStringList { QStringLiteral("Bematech_FI_EfetuaFormaPagamento(DINHEIRO|10,00)") });
+    EXPECT_TRUE(comandos(QStringLiteral("Bematech_FI_TerminaFechamentoCupom")).isEmpty());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("TRANSACAO NEGADA")));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
+}
+
+TEST_F(CupomComTef, CartaoNegadoETrocaDeFormaPagaORestanteEFechaOCupom)
+{
+    roteiro({ QStringLiteral("CRT nega"), QStringLiteral("CRT ok 7777") });
+    tef::instalarTrocaFormasTef();
+    QList<int> posicoes;
+    tef::definirDialogoTrocaFormas([&posicoes](int posicao, int, int) {
+        posicoes << posicao;
+        return tef::EscolhaFormasTef { tef::RedeRedecard, { QStringLiteral("1|10,00|") } };
+    });
+    mensagens().responder(RespOK);
+    int chave = 100;
+    const bool ok = Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("LOCAL"));
+    tef::definirDialogoTrocaFormas({});
+    Define_Alteracao_Forma_Pagamento_Tef({});
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(posicoes, QList<int> { 2 });
+    lerDiario();
+    // The kept cash line is not registered twice; the card paid on the second try is.
+    EXPECT_EQ(comandos(QStringLiteral("Bematech_FI_EfetuaFormaPagamento")),
+        (QStringList { QStringLiteral("Bematech_FI_EfetuaFormaPagamento(DINHEIRO|10,00)"),
+            QStringLiteral("Bematech_FI_EfetuaFormaPagamento(CARTAO CREDITO|20,75)") }));
+    EXPECT_EQ(comandos(QStringLiteral("Bematech_FI_TerminaFechamentoCupom")).size(), 1);
+    EXPECT_TRUE(comandos(QStringLiteral("Bematech_FI_CancelaCupom")).isEmpty());
+    EXPECT_EQ(headers().filter(QStringLiteral("CRT")).size(), 2);
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
+}
+
+TEST_F(CupomComTef, FalhaNosComprovantesCancelaOCupomJaFechado)
+{
+    // An approval without receipt lines leaves no receipt to print.
+    roteiro({ QStringLiteral("CRT semcomprovante") });
+    mensagens().responder({ RespOK, RespOK });
+    int chave = 100;
+    EXPECT_FALSE(Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("LOCAL")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Erro ao imprimir cupom vinculado de TEF")));
+    lerDiario();
+    const auto termina = m_diario.indexOf(comandos(QStringLiteral("Bematech_FI_TerminaFechamentoCupom")).value(0));
+    const auto cancela = m_diario.indexOf(QStringLiteral("Bematech_FI_CancelaCupom()"));
+    EXPECT_GE(termina, 0);
+    EXPECT_GT(cancela, termina) << m_diario.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
+}
+
+TEST_F(CupomComTef, RecusasAntesDaImpressora)
+{
+    struct Caso {
+        const char* sql;
+        const char* desfazer;
+        const char* mensagem;
+    };
+    // Change of 5 on a sale of 30,75.
+    const Caso casos[] = {
+        { "UPDATE VEN_BASIC SET VR_TOTAL_LIQUIDO = 0 WHERE CHAVE_TABELA = 100",
+            "UPDATE VEN_BASIC SET VR_TOTAL_LIQUIDO = 30.75 WHERE CHAVE_TABELA = 100", "não pode ser R$ (0,00) zero" },
+        { "UPDATE VEN_BASIC SET TROCO = 31 WHERE CHAVE_TABELA = 100",
+            "UPDATE VEN_BASIC SET TROCO = 5 WHERE CHAVE_TABELA = 100", "maior que o valor total líquido" },
+        { "DELETE FROM VEN_PLANO WHERE CHAVE_TABELA = 100 AND CODIGO_PLANO = 1",
+            "UPDATE VEN_BASIC SET TROCO = 5 WHERE CHAVE_TABELA = 100", "Não é permitido efetuar troco" },
+    };
+    executarSql({ "UPDATE VEN_BASIC SET TROCO = 5 WHERE CHAVE_TABELA = 100" });
+    for (const Caso& c : casos) {
+        executarSql({ c.sql });
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        int chave = 100;
+        EXPECT_FALSE(Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("LOCAL")));
+        EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(c.mensagem))) << c.mensagem;
+        lerDiario();
+        EXPECT_TRUE(comandos(QStringLiteral("Bematech_FI_AbrePortaSerial")).isEmpty()) << c.mensagem;
+        EXPECT_TRUE(headers().isEmpty());
+        EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
+        executarSql({ c.desfazer });
+    }
+}
+
+TEST_F(CupomComTef, FreteMaiorQueDescontoFechaComAcrescimoEServicosSaemDasFormas)
+{
+    executarSql({ "UPDATE VEN_BASIC SET DESCONTO_VALOR = 0, FRETE = 2.25 WHERE CHAVE_TABELA = 100",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL) VALUES (200, 'PED', 'PED01-8', 1)",
+        "INSERT INTO VEN_SERV (CHAVE_TABELA, ORDEM, QTDE, VALOR_UNITARIO) VALUES (200, 1, 2, 1)" });
+    int chave = 100;
+    ASSERT_TRUE(Emite_Cupom_Fiscal_TEF(chave, 200, QStringLiteral("LOCAL")));
+    lerDiario();
+    EXPECT_EQ(comandos(QStringLiteral("Bematech_FI_IniciaFechamentoCupom")),
+        QStringList { QStringLiteral("Bematech_FI_IniciaFechamentoCupom(A|$|2,25)") });
+    EXPECT_EQ(comandos(QStringLiteral("Bematech_FI_EfetuaFormaPagamento")),
+        (QStringList { QStringLiteral("Bematech_FI_EfetuaFormaPagamento(DINHEIRO|8,00)"),
+            QStringLiteral("Bematech_FI_EfetuaFormaPagamento(CARTAO CREDITO|18,75)") }));
+}
+
+TEST_F(CupomComTef, CupomDaTelaDoPedidoERecebidoComSintegra)
+{
+    executarSql({ "UPDATE VEN_BASIC SET TIPO_DOC = 'PED' WHERE CHAVE_TABELA = 100",
+        "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES (99001, 'GERAL-USARSINTEGRA', 'S', "
+        "1)" });
+    resposta("Bematech_FI_NumeroCupom", "000123");
+    mensagens().responder(RespOK);
+    int chave = 100;
+    ASSERT_TRUE(EmissaoCupomFiscal_TEF(chave, tef::RedeRedecard));
+    EXPECT_NE(chave, 100);
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select RECEBIDO from VEN_BASIC where CHAVE_TABELA = %1").arg(chave)),
+        QStringLiteral("S"));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Cupom fiscal emitido. SinteGra gravado !")));
+}
+
+class VendaRemotaTeste : public tef::BaseRemotaVenda {
+public:
+    tef::VendaRemotaLida venda(int) override
+    {
+        tef::VendaRemotaLida v;
+        v.totalLiquido = Decimal::fromString(u"40.75");
+        v.recebido = Decimal::fromString(u"45.75");
+        v.cpfCnpj = QStringLiteral("529.982.247-25");
+        v.nomeCliente = QStringLiteral("MARIA");
+        v.descontoMenosFrete = Decimal::fromString(u"0.75");
+        v.itens.push_back({ 1, QStringLiteral("P1"), QStringLiteral("CANETA"), QStringLiteral("FF"), Decimal(1),
+            Decimal::fromString(u"40.75") });
+        v.pagamentos = pagamentos(0);
+        return v;
+    }
+    std::vector<tef::PagamentoRemoto> pagamentos(int) override
+    {
+        return { { 1, QStringLiteral("DINHEIRO"), QStringLiteral("01"), QStringLiteral("DINHEIRO"), Decimal(10), {}, 1,
+                     {} },
+            { 2, QStringLiteral("CHEQ VISTA"), QStringLiteral("02"), QStringLiteral("CHEQUE"), Decimal(10), {}, 2, {} },
+            { 4, QStringLiteral("CARTAO CRE"), QStringLiteral("04"), QStringLiteral("CARTAO CREDITO"),
+                Decimal::fromString(u"20.75"), {}, 3, QStringLiteral("REDECARD") } };
+    }
+    bool excluirVenda(int chave) override
+    {
+        excluidas << chave;
+        return true;
+    }
+    QList<int> excluidas;
+};
+
+TEST_F(CupomComTef, VendaRemotaLevaOTrocoEmUmaLinhaSoEEExcluidaLa)
+{
+    auto base = std::make_unique<VendaRemotaTeste>();
+    VendaRemotaTeste& remota = *base;
+    tef::definirBaseRemotaVenda(std::move(base));
+    mensagens().responder(RespOK);
+    int chave = 777;
+    const bool ok = Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("REMOTO"));
+    const QList<int> excluidas = remota.excluidas;
+    tef::definirBaseRemotaVenda(nullptr);
+    ASSERT_TRUE(ok);
+    lerDiario();
+    EXPECT_EQ(comandos(QStringLiteral("Bematech_FI_EfetuaFormaPagamento")),
+        (QStringList { QStringLiteral("Bematech_FI_EfetuaFormaPagamento(DINHEIRO|10,00)"),
+            QStringLiteral("Bematech_FI_EfetuaFormaPagamento(CHEQUE|15,00)"),
+            QStringLiteral("Bematech_FI_EfetuaFormaPagamento(CARTAO CREDITO|20,75)") }));
+    EXPECT_EQ(excluidas, QList<int> { 777 });
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Cupom fiscal emitido !")));
+}
+
+TEST_F(CupomComTef, VendaRemotaSemABaseRemotaERecusada)
+{
+    mensagens().responder(RespOK);
+    int chave = 777;
+    EXPECT_FALSE(Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("REMOTO")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("base remota não está disponível")));
+}
+
+} // namespace
+} // namespace pellurix
