@@ -2,11 +2,14 @@
 
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/seguranca/Cifra.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ServidorFirebird.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace pellurix {
@@ -78,6 +81,55 @@ TEST_F(BackupBanco, DestinoSemEscritaEArquivoTruncadoNaoContam)
     ASSERT_TRUE(f.resize(f.size() / 2));
     const QString erro = Restaura_Provado(alvo(), arquivo, pasta(QStringLiteral("truncado.fdb")), r.registros);
     EXPECT_FALSE(erro.isEmpty());
+}
+
+// A server database is backed up by the server while another connection writes: the backup holds what was
+// committed when it started, and the engine's own tool restores it with those counts.
+TEST_F(BackupBanco, ServidorFazOBackupEnquantoOutraConexaoGrava)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    ServidorFirebirdTeste servidor;
+    ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
+    const QString arquivo = pasta(QStringLiteral("SERVIDOR.FDB"));
+    ASSERT_TRUE(QFile::copy(bancoModelo(), arquivo));
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    escreverConfigIB({ QStringLiteral("Database=") + servidor.endereco(arquivo), QStringLiteral("User_Name=SYSDBA"),
+        QStringLiteral("Password=") + Cifra_Segredo(servidor.senha()) });
+    const BancoServico alvo = Banco_Servico_Configurado();
+    ASSERT_FALSE(alvo.servidor.isEmpty());
+    EXPECT_EQ(alvo.caminho, arquivo);
+
+    qint64 confirmados = -1;
+    {
+        QSqlDatabase escritor = adicionarConexaoBanco(QStringLiteral("escritor"));
+        escritor.setDatabaseName(servidor.endereco(arquivo));
+        escritor.setUserName(QStringLiteral("SYSDBA"));
+        escritor.setPassword(servidor.senha());
+        ASSERT_TRUE(escritor.open()) << escritor.lastError().text().toStdString();
+        QSqlQuery q(escritor);
+        ASSERT_TRUE(escritor.transaction());
+        for (int i = 1; i <= 10; ++i)
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO DOLAR (CHAVE, COTACAO) VALUES (%1, 5)").arg(900000 + i)));
+        ASSERT_TRUE(escritor.commit());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM DOLAR")) && q.next());
+        confirmados = q.value(0).toLongLong();
+        // Rows still being written while the backup runs.
+        ASSERT_TRUE(escritor.transaction());
+        for (int i = 11; i <= 110; ++i)
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO DOLAR (CHAVE, COTACAO) VALUES (%1, 5)").arg(900000 + i)));
+
+        const QString copia = pasta(QStringLiteral("servidor.fbk"));
+        const ResultadoBackup r = Backup_Provado(alvo, copia);
+        ASSERT_TRUE(r.provado) << r.erro.toStdString();
+        EXPECT_EQ(r.registros.value(QStringLiteral("DOLAR")), confirmados);
+        ASSERT_TRUE(escritor.commit());
+        escritor.close();
+
+        const QString restaurado = pasta(QStringLiteral("gbak_servidor.fdb"));
+        ASSERT_TRUE(restaurarComGbak(copia, restaurado));
+        EXPECT_EQ(contar(restaurado, QStringLiteral("DOLAR")), confirmados);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("escritor"));
 }
 
 TEST_F(BackupBanco, ContagensLidasDoLogDoBackup)
