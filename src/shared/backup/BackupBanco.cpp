@@ -99,6 +99,11 @@ BancoServico Banco_Servico_Configurado()
     return b;
 }
 
+void Apaga_Banco_Servico(const BancoServico& banco, const QString& caminho)
+{
+    apagarBanco(banco, caminho);
+}
+
 QMap<QString, qint64> Registros_Do_Log(const QStringList& linhas)
 {
     static const QRegularExpression tabela(QStringLiteral("writing data for table (\\S+)"));

@@ -34,6 +34,9 @@ ResultadoBackup Backup_Provado(const BancoServico& banco, const QString& arquivo
 QString Restaura_Provado(const BancoServico& banco, const QString& arquivo, const QString& destino,
     const QMap<QString, qint64>& registros);
 
+// Drops a database of the engine when there is one at the path; anything else is left alone.
+void Apaga_Banco_Servico(const BancoServico& banco, const QString& caminho);
+
 // The rows per table that a verbose backup log reports as written.
 QMap<QString, qint64> Registros_Do_Log(const QStringList& linhas);
 
