@@ -24,6 +24,7 @@
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TelasPedido.h"
+#include "sales/tables/forms/TelasMesas.h"
 #include "services/forms/ConsultasServicos.h"
 #include "shared/backup/BackupSilencioso.h"
 #include "shared/backup/EstruturaBanco.h"
@@ -82,6 +83,7 @@ void Instala_Servicos_Subsistemas()
     registrarTelasFiscais(alvoMenu);
     registrarUtilitarioEpson(alvoMenu);
     registrarTelasPedido(alvoMenu);
+    registrarTelasMesas();
     registrarTelasCaixa(alvoMenu);
     // The cash screen's button "Contas": the plan of accounts of the registers.
     TF_Caixa::definirFuncoesExternas([](const QString& palavra) {

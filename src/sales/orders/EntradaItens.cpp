@@ -1,5 +1,7 @@
 #include "sales/orders/EntradaItens.h"
 
+#include "sales/orders/FracaoItem.h"
+
 #include "platform/Relogio.h"
 #include "sales/orders/ImpostosItem.h"
 #include "sales/orders/InteracaoItens.h"
@@ -178,15 +180,7 @@ void EntradaItens::ChamarFracao(const ProdutoPedido& produto)
     if (n <= 0)
         return;
     m_doc.iContaFracao = n;
-    Decimal q = Decimal(1).dividido(Decimal(n), 2, Arredondamento::MeioParaPar);
-    m_doc.rQtdeFracaoAcumulada += q;
-    if (m_doc.rQtdeFracaoAcumulada.arredondado(2, Arredondamento::MeioParaCima) == Decimal::fromString(u"0.99")) {
-        q = Decimal::fromString(u"0.34");
-        m_doc.rQtdeFracaoAcumulada = {};
-    } else if (m_doc.rQtdeFracaoAcumulada == Decimal(1)) {
-        m_doc.rQtdeFracaoAcumulada = {};
-    }
-    m_doc.linha.quantidade = FormatNumAuto(QStringLiteral("QTDE"), q);
+    m_doc.linha.quantidade = FormatNumAuto(QStringLiteral("QTDE"), Proxima_Fracao(n, m_doc.rQtdeFracaoAcumulada));
 }
 
 void EntradaItens::carregaTributos(const ProdutoPedido& produto)

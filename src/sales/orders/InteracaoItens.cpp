@@ -1,5 +1,7 @@
 #include "sales/orders/InteracaoItens.h"
 
+#include "sales/orders/FracaoItem.h"
+
 namespace pellurix {
 
 std::optional<int> InteracaoItens::escolherTabelaPreco(const QList<PrecoGrupo>&, int)
@@ -12,9 +14,9 @@ std::optional<EscolhaProduto> InteracaoItens::consultarProduto()
     return std::nullopt;
 }
 
-int InteracaoItens::escolherFracao(const QString&)
+int InteracaoItens::escolherFracao(const QString& nomeProduto)
 {
-    return 0;
+    return Escolhe_Fracao(nomeProduto);
 }
 
 bool InteracaoItens::autorizarValoresAlterados(const QList<ItemValorAlterado>&)

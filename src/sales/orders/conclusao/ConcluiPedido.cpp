@@ -9,6 +9,7 @@
 #include "sales/orders/fechamento/EditorPlanos.h"
 #include "sales/orders/fechamento/PagamentosPedido.h"
 #include "sales/orders/fechamento/Parcelas.h"
+#include "sales/orders/salvos/VeioDaMesa.h"
 #include "sales/orders/fechamento/TotaisFechamento.h"
 #include "sales/orders/fechamento/VerificaPlanos.h"
 #include "sales/orders/gravacao/GravaDocumento.h"
@@ -336,6 +337,7 @@ ResultadoConclusao BtnConcluirClick(
     const QString modo = config("Pedido-Formas_Pgto_Padrao");
     if (!modo.isEmpty())
         d.fechamento.sModoPagamento = modo;
+    Venda_Da_Mesa_Concluida();
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include "sales/orders/forms/TF_Ped010_AbaFechamento.h"
 #include "sales/orders/forms/TF_VenOrcFxExtras.h"
 #include "sales/orders/forms/TF_VenOrcaConfirma.h"
+#include "sales/orders/salvos/VeioDaMesa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -303,6 +304,10 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
     Btn_InsereGorjeta = botao(QStringLiteral("Btn_InsereGorjeta"), QStringLiteral("10% Ctrl+G"), aba);
     Btn_InsereGorjeta->setToolTip(QStringLiteral("Insere 10% de taxa de serviço (Ctrl + G)"));
     btnAbrirGaveta = botao(QStringLiteral("btnAbrirGaveta"), QStringLiteral("Abrir &Gaveta"), aba);
+    btnMostrarMesa = botao(QStringLiteral("btnMostrarMesa"), QStringLiteral("Mesas Ctrl+M"), aba);
+    btnMostrarMesa->setVisible(
+        Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-RAMO_PIZZARIA"), false).trimmed()
+        == QLatin1String("S"));
     auto* btn8 = botao(QStringLiteral("btn8"), QStringLiteral("Minimizar"), aba);
     connect(btn8, &QPushButton::clicked, this, [this] {
         EventoFuncoes_VenOrca(QStringLiteral("MINIMIZAR_DOC"));
@@ -311,7 +316,7 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
     BtnProsseguirParaCli = botao(QStringLiteral("BtnProsseguirParaCli"), QStringLiteral("Prosseguir F12"), aba);
     BtnProsseguirParaCli->setToolTip(QStringLiteral("Prossegue para próxima tela"));
     for (QPushButton* b : { BtnNovaVenda, BtnDesfazerVenda, btnGerVendas, BtnFuncoesExtras, Btn_InsereGorjeta,
-             btnAbrirGaveta, btn8, BtnProsseguirParaCli })
+             btnAbrirGaveta, btnMostrarMesa, btn8, BtnProsseguirParaCli })
         botoes->addWidget(b);
     v->addLayout(botoes);
     v->addWidget(criaPainelRecuperacao(aba));
@@ -322,6 +327,7 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
     connect(btnGerVendas, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::btnGerVendasClick);
     connect(Btn_InsereGorjeta, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::Btn_InsereGorjetaClick);
     connect(btnAbrirGaveta, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::btnAbrirGavetaClick);
+    connect(btnMostrarMesa, &QPushButton::clicked, this, [] { Mostrar_Mesas(); });
     connect(BtnProsseguirParaCli, &QPushButton::clicked, this, &TF_Ped010_Dados_Entra::BtnProsseguirParaCliClick);
     return aba;
 }
@@ -617,6 +623,8 @@ void TF_Ped010_Dados_Entra::EventoFuncoes_VenOrca(const QString& palavra)
             showMinimized();
         else
             showMaximized();
+    } else if (p == QLatin1String("MESAS")) {
+        Mostrar_Mesas();
     } else if (p == QLatin1String("COPIAR_DOCUMENTO")) {
         ExibeMsg(
             QStringLiteral("Esta função foi descontinuada, pois agora existe a função |[Importar Orçamento/Pedido] "
@@ -802,6 +810,7 @@ bool TF_Ped010_Dados_Entra::teclasItens(QKeyEvent* e)
         { Qt::Key_F7, QStringLiteral("CALCULADORA") },
         { Qt::Key_4, QStringLiteral("Comp_Grade_Produto") },
         { Qt::Key_3, QStringLiteral("Cliente_doc") },
+        { Qt::Key_M, QStringLiteral("Mesas") },
     };
     if (ctrl && funcoes.contains(tecla)) {
         EventoFuncoes_VenOrca(funcoes.value(tecla));

@@ -173,6 +173,7 @@ public:
     QPushButton* BtnFuncoesExtras = nullptr;
     QPushButton* BtnProsseguirParaCli = nullptr;
     QPushButton* btnAbrirGaveta = nullptr;
+    QPushButton* btnMostrarMesa = nullptr; // the restaurant tables, in pizza mode
     QPushButton* Btn_InsereGorjeta = nullptr;
     PainelStatusNFCe* GroupBox8 = nullptr; // "Forma de Emissão": NFC-e mode, queue and status light
 

@@ -72,6 +72,8 @@ TF_VenOrcFxExtras::TF_VenOrcFxExtras(QWidget* pai)
         QStringLiteral("TEF_Operacoes"), proxima(), 0);
     adiciona(QStringLiteral("BtnAbrirGaveta"), QStringLiteral("-> Abrir gaveta (Ctrl+F12)"),
         QStringLiteral("Abrir_gaveta"), proxima(), 0);
+    adiciona(QStringLiteral("Panel1"), QStringLiteral("-> Gerenciamen de mesas (Ctrl+M)"), QStringLiteral("Mesas"),
+        proxima(), 0);
 
     auto* ecf = new QGroupBox(QStringLiteral(" Funções do ECF "), this);
     auto* ge = new QVBoxLayout(ecf);

@@ -57,7 +57,8 @@ protected:
             QStringLiteral("teste")));
     }
 
-    // Another workstation: this test program, running one disabled case against the same server.
+    // Another workstation: this test program, running one disabled case of the running test's suite against
+    // the same server.
     std::unique_ptr<QProcess> estacao(
         const QString& caso, const QString& saida, const QString& largada, int quantos = 0)
     {
@@ -72,7 +73,9 @@ protected:
         processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         processo->start(QCoreApplication::applicationFilePath(),
             { QStringLiteral("--gtest_also_run_disabled_tests"),
-                QStringLiteral("--gtest_filter=PedidoServidor.") + caso });
+                QStringLiteral("--gtest_filter=%1.")
+                        .arg(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()))
+                    + caso });
         return processo;
     }
 

@@ -1,0 +1,301 @@
+#include "sales/tables/EscritaMesa.h"
+
+#include "sales/orders/gravacao/ComandosGravacao.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/mensagens/ExibeMsg.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace pellurix {
+
+namespace {
+constexpr qint64 kEsperaMaximaMs = 15000;
+const QString kTabelaItens = QStringLiteral("VEN_ITENS");
+
+// The tax data of a new line, read from the product (one row), its first tax row and its CFOP's nature.
+struct DadosFiscais {
+    QString cst;
+    Decimal aliqIcms;
+    Decimal custo;
+    QString cfop;
+    QString cstPisCofins;
+    Decimal aliqPis;
+    Decimal aliqCofins;
+    QString ncm;
+    QString barras;
+    QString csosn;
+};
+
+DadosFiscais lerDadosFiscais(const QString& produto)
+{
+    DadosFiscais d;
+    QSqlQuery p
+        = Executa_Select(QStringLiteral("select CST_PARA_DENTRO, PCO_CUSTO, CFOP_PADRAO_PARA_DENTRO, "
+                                        "CODIGO_MERCOSUL, CODIGO_BARRA, ENVIAR_COD_BAR_SEFAZ, CSOSN_PARA_DENTRO "
+                                        "from PRODUTOS where CODIGO = ?"),
+            { produto });
+    if (!p.next())
+        throw ErroMesa(QStringLiteral("Produto de código ") + produto + QStringLiteral(" não encontrado"),
+            QStringLiteral("PRODUTO INVALIDO"), MsgErro);
+    d.cst = textoDoCampo(p, 0).trimmed();
+    d.custo = decimalDoCampo(p, 1);
+    const QVariant cfop = p.value(2);
+    d.ncm = textoDoCampo(p, 3).trimmed();
+    if (textoDoCampo(p, 5).trimmed() == QLatin1String("S"))
+        d.barras = textoDoCampo(p, 4).trimmed();
+    d.csosn = textoDoCampo(p, 6).trimmed();
+    QSqlQuery t = Executa_Select(
+        QStringLiteral("select first 1 ALIQ_ICMS_INTERNA from PRODUTOS_TRIB where CODIGO_PRODUTO = ?"), { produto });
+    if (t.next())
+        d.aliqIcms = decimalDoCampo(t, 0);
+    if (!cfop.isNull()) {
+        const Decimal numero = decimalDoCampo(p, 2);
+        d.cfop = numero.toString(3);
+        QSqlQuery n = Executa_Select(
+            QStringLiteral("select CST_PIS_COFINS, ALIQ_PIS, ALIQ_COFINS from NAT_OPER where CODIGO_NATUREZA = ?"),
+            { QVariant::fromValue(numero) });
+        if (n.next()) {
+            d.cstPisCofins = textoDoCampo(n, 0).trimmed();
+            d.aliqPis = decimalDoCampo(n, 1);
+            d.aliqCofins = decimalDoCampo(n, 2);
+        }
+    }
+    return d;
+}
+
+Decimal totalDaLinha(const Decimal& qtde, const Decimal& unitario)
+{
+    return (qtde * unitario).arredondado(2, Arredondamento::MeioParaCima);
+}
+
+void inserirLinha(int chave, int ordem, const QString& produto, const Decimal& qtde, const Decimal& unitario,
+    const DadosFiscais& d, TDescTransacao& transacao)
+{
+    const Decimal total = totalDaLinha(qtde, unitario);
+    InsereRegisto(kTabelaItens,
+        { QStringLiteral("CHAVE_TABELA"), QStringLiteral("ORDEM"), QStringLiteral("CODIGO_PRODUTO"),
+            QStringLiteral("QTDE"), QStringLiteral("SITUACAO_TRIB"), QStringLiteral("ALIQUOTA_ICMS"),
+            QStringLiteral("VALOR_UNITARIO"), QStringLiteral("VALOR_TOTAL"), QStringLiteral("VALOR_TOTAL_COM_DESCONTO"),
+            QStringLiteral("CUSTO_UNITARIO"), QStringLiteral("GR_PRECO_PROD"), QStringLiteral("CFOP_ITENS"),
+            QStringLiteral("CST_PIS_COFINS"), QStringLiteral("ALIQ_PIS"), QStringLiteral("ALIQ_COFINS"),
+            QStringLiteral("NCM"), QStringLiteral("CODIGO_BARRA"), QStringLiteral("CSOSN") },
+        { chave, ordem, produto, QVariant::fromValue(qtde), d.cst, QVariant::fromValue(d.aliqIcms),
+            QVariant::fromValue(unitario), QVariant::fromValue(total), QVariant::fromValue(total),
+            QVariant::fromValue(d.custo), 1, d.cfop, d.cstPisCofins, QVariant::fromValue(d.aliqPis),
+            QVariant::fromValue(d.aliqCofins), d.ncm, d.barras, d.csosn },
+        transacao);
+}
+
+int proximaOrdem(int chave, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    return Consulta_Valor_SQL(
+        QStringLiteral("select coalesce(max(ORDEM), 0) + 1 from VEN_ITENS where CHAVE_TABELA = ?"), { chave })
+        .toInt();
+}
+
+// The line as the database holds it now, compared with what the screen showed.
+void exigirLinhaComoMostrada(int chave, const ItemMesa& mostrada, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery q = Executa_Select(QStringLiteral("select CODIGO_PRODUTO, QTDE, VALOR_UNITARIO from VEN_ITENS where "
+                                                "CHAVE_TABELA = ? and ORDEM = ?"),
+        { chave, mostrada.ordem });
+    if (!q.next() || textoDoCampo(q, 0).trimmed() != mostrada.produto || decimalDoCampo(q, 1) != mostrada.qtde
+        || decimalDoCampo(q, 2) != mostrada.unitario)
+        throw MesaIndisponivel(QStringLiteral("O item %1 da mesa foi alterado em outra estação.|Nada foi gravado; "
+                                              "os itens foram carregados novamente.")
+                                   .arg(mostrada.ordem),
+            kTituloMesas, MsgInformacao);
+}
+
+// ORDEM 1..n again, in the order the lines stand, after lines went out.
+void renumerar(int chave, TDescTransacao& transacao)
+{
+    QList<int> ordens;
+    {
+        const TransacaoEmUso emUso(transacao);
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("select ORDEM from VEN_ITENS where CHAVE_TABELA = ? order by ORDEM"), { chave });
+        while (q.next())
+            ordens << q.value(0).toInt();
+    }
+    for (int i = 0; i < ordens.size(); ++i)
+        if (ordens[i] != i + 1)
+            Executa_SQL_Comando(QStringLiteral("update VEN_ITENS set ORDEM = ? where CHAVE_TABELA = ? and ORDEM = ?"),
+                transacao, { i + 1, chave, ordens[i] });
+}
+
+bool disputa(const std::exception& erro)
+{
+    if (conflitoDeConcorrencia(erro))
+        return true;
+    const QString texto = textoDoErro(erro).toLower();
+    return texto.contains(QLatin1String("lock conflict")) || texto.contains(QLatin1String("update conflict"))
+        || texto.contains(QLatin1String("deadlock"));
+}
+} // namespace
+
+void Trava_Mesa(int chave, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery q = Executa_Select(QStringLiteral("select CANCELADO, DATA_QUITACAO, MESA from VEN_BASIC where "
+                                                "CHAVE_TABELA = ? with lock"),
+        { chave });
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            throw ErroBanco(q.lastError().text());
+        throw MesaIndisponivel(
+            QStringLiteral("Mesa não encontrada.|Nada foi gravado."), QStringLiteral("MESA NÃO ENCONTRADA"), MsgErro);
+    }
+    if (textoDoCampo(q, 0).trimmed() != QLatin1String("N") || !q.value(1).isNull())
+        throw MesaIndisponivel(QStringLiteral("A mesa %1 foi fechada ou cancelada em outra estação.|Nada foi gravado.")
+                                   .arg(textoDoCampo(q, 2).trimmed()),
+            kTituloMesas, MsgInformacao);
+}
+
+void Em_Unidade_Disputada(const std::function<void(TDescTransacao&)>& trabalho, const QString& ocupada)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    for (;;) {
+        try {
+            UnidadeDeTrabalho unidade;
+            trabalho(unidade);
+            unidade.commit();
+            return;
+        } catch (const ErroBanco& erro) {
+            if (!disputa(erro))
+                throw;
+            if (relogio.elapsed() > kEsperaMaximaMs)
+                throw MesaIndisponivel(ocupada, kTituloMesas, MsgInformacao);
+        }
+        QThread::msleep(2 + QRandomGenerator::global()->bounded(20u));
+    }
+}
+
+void Na_Mesa_Travada(int chave, const std::function<void(TDescTransacao&)>& trabalho)
+{
+    Em_Unidade_Disputada(
+        [&](TDescTransacao& t) {
+            Trava_Mesa(chave, t);
+            trabalho(t);
+        },
+        QStringLiteral("A mesa está sendo alterada em outra estação.|Nada foi gravado; tente novamente."));
+}
+
+void gravaTotalMesa(int chave, TDescTransacao& transacao)
+{
+    Executa_SQL_Comando(QStringLiteral("update VEN_BASIC set VR_TOTAL_LIQUIDO = (select coalesce(sum(VALOR_TOTAL), 0) "
+                                       "from VEN_ITENS where CHAVE_TABELA = ?) where CHAVE_TABELA = ?"),
+        transacao, { chave, chave });
+}
+
+void insereLinhaMesa(
+    int chave, const QString& produto, const Decimal& qtde, const Decimal& unitario, TDescTransacao& transacao)
+{
+    DadosFiscais d;
+    {
+        const TransacaoEmUso emUso(transacao);
+        d = lerDadosFiscais(produto);
+    }
+    inserirLinha(chave, proximaOrdem(chave, transacao), produto, qtde, unitario, d, transacao);
+}
+
+void Insere_Item_Mesa(int chave, const QString& produto, const Decimal& qtde, const Decimal& unitario)
+{
+    const DadosFiscais d = lerDadosFiscais(produto); // before the lock: the unit stays short
+    Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
+        inserirLinha(chave, proximaOrdem(chave, t), produto, qtde, unitario, d, t);
+        gravaTotalMesa(chave, t);
+    });
+}
+
+void Altera_Item_Mesa(int chave, const ItemMesa& comoMostrado, const Decimal& qtde, const Decimal& unitario)
+{
+    const DadosFiscais d = lerDadosFiscais(comoMostrado.produto);
+    Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
+        exigirLinhaComoMostrada(chave, comoMostrado, t);
+        const Decimal total = totalDaLinha(qtde, unitario);
+        Executa_SQL_Comando(
+            QStringLiteral("update VEN_ITENS set QTDE = ?, VALOR_UNITARIO = ?, VALOR_TOTAL = ?, SITUACAO_TRIB = ?, "
+                           "ALIQUOTA_ICMS = ?, VALOR_TOTAL_COM_DESCONTO = ?, CUSTO_UNITARIO = ?, CFOP_ITENS = ?, "
+                           "CST_PIS_COFINS = ?, ALIQ_PIS = ?, ALIQ_COFINS = ?, NCM = ?, CODIGO_BARRA = ?, CSOSN = ? "
+                           "where CHAVE_TABELA = ? and ORDEM = ?"),
+            t,
+            { QVariant::fromValue(qtde), QVariant::fromValue(unitario), QVariant::fromValue(total), d.cst,
+                QVariant::fromValue(d.aliqIcms), QVariant::fromValue(total), QVariant::fromValue(d.custo), d.cfop,
+                d.cstPisCofins, QVariant::fromValue(d.aliqPis), QVariant::fromValue(d.aliqCofins), d.ncm, d.barras,
+                d.csosn, chave, comoMostrado.ordem });
+        gravaTotalMesa(chave, t);
+    });
+}
+
+void Exclui_Item_Mesa(int chave, const ItemMesa& comoMostrado)
+{
+    Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
+        exigirLinhaComoMostrada(chave, comoMostrado, t);
+        ExcluiRegistro(kTabelaItens,
+            Condicao(QStringLiteral(" where CHAVE_TABELA = ? and ORDEM = ?"), { chave, comoMostrado.ordem }), t);
+        renumerar(chave, t);
+        gravaTotalMesa(chave, t);
+    });
+}
+
+Decimal Aplica_Gorjeta(int chave)
+{
+    const QString servico
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), false)
+              .trimmed();
+    if (servico.isEmpty() || servico.toUpper() == QLatin1String("NENHUM"))
+        throw ErroMesa(
+            QStringLiteral("Nenhum produto foi configurado como serviço de garçom."), kTituloMesas, MsgInformacao);
+    DadosFiscais d = lerDadosFiscais(servico);
+    d.cstPisCofins = QStringLiteral("07");
+    d.aliqPis = {};
+    d.aliqCofins = {};
+    d.ncm = QStringLiteral("00000000");
+    d.barras.clear();
+    Decimal taxa;
+    Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
+        Executa_SQL_Comando(QStringLiteral("delete from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO = ?"), t,
+            { chave, servico });
+        renumerar(chave, t);
+        Decimal base;
+        {
+            const TransacaoEmUso emUso(t);
+            QSqlQuery q
+                = Executa_Select(QStringLiteral("select sum(vi.VALOR_TOTAL) from VEN_ITENS vi join PRODUTOS pr on "
+                                                "pr.CODIGO = vi.CODIGO_PRODUTO where vi.CHAVE_TABELA = ? and "
+                                                "pr.POSSUI_TAXA_DE_SERV = 'S'"),
+                    { chave });
+            if (q.next() && !q.value(0).isNull())
+                base = decimalDoCampo(q, 0);
+        }
+        taxa = (base * Decimal::fromString(u"0.1")).arredondado(2, Arredondamento::MeioParaCima);
+        d.custo = taxa;
+        inserirLinha(chave, proximaOrdem(chave, t), servico, Decimal(1), taxa, d, t);
+        gravaTotalMesa(chave, t);
+    });
+    return taxa;
+}
+
+void Troca_Garcon_Mesa(int chave, int garcon)
+{
+    Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
+        AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("CODIGO_VENDEDOR"), garcon,
+            Condicao(
+                QStringLiteral(" where CHAVE_TABELA = ? and CODIGO_VENDEDOR is distinct from ?"), { chave, garcon }),
+            t);
+    });
+}
+
+} // namespace pellurix

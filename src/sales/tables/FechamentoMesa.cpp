@@ -1,0 +1,182 @@
+#include "sales/tables/FechamentoMesa.h"
+
+#include "platform/Relogio.h"
+#include "sales/orders/conclusao/ConcluiPedido.h"
+#include "sales/orders/gravacao/ComandosGravacao.h"
+#include "sales/orders/salvos/PedidoSalvo.h"
+#include "sales/orders/salvos/VeioDaMesa.h"
+#include "sales/tables/EscritaMesa.h"
+#include "shared/auditoria/Auditoria.h"
+#include "shared/caixa/EstadoCaixa.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/impressao/ImpressaoCorrente.h"
+#include "shared/logs/LogDiversos.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/vendas/DocumentoVenda.h"
+#include "shared/vendas/OperacoesDocumento.h"
+
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+MesaAberta mesaAberta(int chave)
+{
+    const std::optional<MesaAberta> m = Le_Mesa(chave);
+    if (!m || m->cancelada || m->quitacao)
+        throw MesaIndisponivel(
+            QStringLiteral("A mesa foi fechada ou cancelada em outra estação."), kTituloMesas, MsgInformacao);
+    return *m;
+}
+
+QString dataTexto(const QDate& data)
+{
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
+}
+} // namespace
+
+bool Quita_Mesa(int chave)
+{
+    const MesaAberta m = mesaAberta(chave);
+    if (!Verifica_Acesso(QStringLiteral("VDA_RECEB"), true) || !Verifica_Acesso(QStringLiteral("VDA_QUITAR"), true))
+        return false;
+    if (m.numero.startsWith(QLatin1String("ORC"))
+        || MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), QString::number(chave),
+               QStringLiteral("TIPO_DOC"))
+                .trimmed()
+            == QLatin1String("ORC")) {
+        ExibeMsg(QStringLiteral("ERRO! Não é permitido quitar (faturar) um orçamento, "),
+            QStringLiteral("QUITAÇÃO DE VENDA (FATURAR)"), MsgErro);
+        return false;
+    }
+    if (!Verifica_Caixa_Aberto(dataTexto(plataforma::hoje()), QString(), true, QString()))
+        return false;
+    if (ExibeMsg(QStringLiteral("Deseja efetuar a quitação do documento Nr ") + m.numeroCurto() + QStringLiteral(" ?"),
+            QStringLiteral("RECEBIMENTO DA VENDA"), MsgPergunta)
+        != RespSim)
+        return false;
+    Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
+        // Compare-and-set: only a row still open is settled.
+        if (executaContando(
+                QStringLiteral("update VEN_BASIC set DATA_QUITACAO = ?, STATUS = 'Q' where CHAVE_TABELA = ? "
+                               "and DATA_QUITACAO is null and CANCELADO = 'N'"),
+                t, { plataforma::hoje(), chave })
+            != 1)
+            throw MesaIndisponivel(
+                QStringLiteral("A mesa foi fechada ou cancelada em outra estação."), kTituloMesas, MsgInformacao);
+        Auditoria_Sistema(QStringLiteral("C"), QStringLiteral("QUITOU PEDIDO DE NR ") + m.numeroCurto(), t);
+    });
+    return true;
+}
+
+bool Fecha_Mesa(int chave)
+{
+    const MesaAberta m = mesaAberta(chave);
+    if (!Quita_Mesa(chave))
+        return false;
+    try {
+        Veio_Da_Mesa() = true;
+        if (!AlterarFromMesa_NaTela(chave, m.numero)) {
+            Veio_Da_Mesa() = false;
+            return false;
+        }
+        return true;
+    } catch (const std::exception& erro) {
+        Veio_Da_Mesa() = false;
+        const QString texto = QStringLiteral("A mesa %1 (pedido %2) foi quitada, mas não foi possível abri-la na tela "
+                                             "de pedidos:|")
+                                  .arg(m.mesa, m.numero)
+            + textoDoErro(erro);
+        Grava_Log_Diversos(QStringLiteral("MESA_FECHAR"), texto);
+        ExibeMsg(texto, kTituloMesas, MsgErro);
+        return false;
+    }
+}
+
+bool Cancela_Mesa(int chave, bool perguntar)
+{
+    if (chave <= 0)
+        return false;
+    mesaAberta(chave);
+    return Cancela_Documento(chave, perguntar);
+}
+
+bool Juntar_Mesas(int destino, int origem)
+{
+    if (destino == origem)
+        throw ErroMesa(QStringLiteral("Para juntar mesas, selecione mesas diferentes. Por exemplo: Mesa 1 -> Mesa 2"),
+            kTituloMesas, MsgInformacao);
+    const MesaAberta o = mesaAberta(origem);
+    const MesaAberta d = mesaAberta(destino);
+    if (!Verifica_Acesso(QStringLiteral("ORC_EXC"), true))
+        return false;
+    if (!Verifica_Caixa_Aberto(dataTexto(o.emissao), QStringLiteral("LOJA"), false, {}))
+        return false;
+
+    Em_Unidade_Disputada(
+        [&](TDescTransacao& unidade) {
+            Trava_Mesa(std::min(destino, origem), unidade);
+            Trava_Mesa(std::max(destino, origem), unidade);
+            struct Linha {
+                QString produto;
+                Decimal qtde;
+                Decimal unitario;
+            };
+            QList<Linha> linhas;
+            {
+                const TransacaoEmUso emUso(unidade);
+                QSqlQuery q
+                    = Executa_Select(QStringLiteral("select CODIGO_PRODUTO, QTDE, VALOR_UNITARIO from VEN_ITENS "
+                                                    "where CHAVE_TABELA = ? order by ORDEM"),
+                        { origem });
+                while (q.next())
+                    linhas << Linha { textoDoCampo(q, 0).trimmed(), decimalDoCampo(q, 1), decimalDoCampo(q, 2) };
+            }
+            for (const Linha& l : linhas) {
+                int ordem = 0;
+                {
+                    const TransacaoEmUso emUso(unidade);
+                    ordem = Consulta_Valor_SQL(QStringLiteral("select min(ORDEM) from VEN_ITENS where CHAVE_TABELA = "
+                                                              "? and CODIGO_PRODUTO = ?"),
+                        { destino, l.produto })
+                                .toInt();
+                }
+                if (ordem > 0)
+                    Executa_SQL_Comando(QStringLiteral("update VEN_ITENS set QTDE = QTDE + cast(? as numeric(15,3)), "
+                                                       "VALOR_TOTAL = cast((QTDE + cast(? as numeric(15,3))) * "
+                                                       "VALOR_UNITARIO as numeric(15,2)), VALOR_TOTAL_COM_DESCONTO = "
+                                                       "cast((QTDE + cast(? as numeric(15,3))) * VALOR_UNITARIO as "
+                                                       "numeric(15,2)) where CHAVE_TABELA = ? and ORDEM = ?"),
+                        unidade,
+                        { QVariant::fromValue(l.qtde), QVariant::fromValue(l.qtde), QVariant::fromValue(l.qtde),
+                            destino, ordem });
+                else
+                    insereLinhaMesa(destino, l.produto, l.qtde, l.unitario, unidade);
+            }
+            gravaTotalMesa(destino, unidade);
+            Cancela_Documento_Venda(origem, unidade);
+            Auditoria_Sistema(QStringLiteral("E"),
+                QStringLiteral("JUNTOU MESA %1 (%2) NA MESA %3 (%4)").arg(o.mesa, o.numero, d.mesa, d.numero), unidade);
+        },
+        QStringLiteral("As mesas estão sendo alteradas em outra estação.|Nada foi gravado; tente novamente."));
+    return true;
+}
+
+QStringList Imprime_Previa_Mesa(int chave, const QString& numero, const QString& acao)
+{
+    TIDDocVenda documento;
+    documento.TIPO_DOC = QStringLiteral("PED");
+    documento.NR_PED_ORC_OS = numero;
+    documento.CHAVE_TABELA = chave > 0 ? QString::number(chave) : QString();
+    impressaoCorrente().sArquivoLayoutImpressao = QStringLiteral("COMANDA");
+    impressaoCorrente().sAcaoImpressao = acao;
+    ResultadoConclusao r;
+    Emite_Documento(documento, acao, QStringLiteral("COMANDA"), r);
+    return r.saidas;
+}
+
+} // namespace pellurix

@@ -1,0 +1,118 @@
+#include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "sales/orders/salvos/VeioDaMesa.h"
+#include "sales/orders/salvos/forms/TelaPedidoAberta.h"
+#include "sales/tables/AberturaMesa.h"
+#include "sales/tables/EscritaMesa.h"
+#include "sales/tables/forms/TF_Ped020_Mesa.h"
+#include "sales/tables/forms/TelasMesas.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/forms/Formularios.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+namespace pellurix {
+namespace {
+
+class TelaMesas : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        executarSql({
+            "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, DESATIVADO) VALUES ('X', 'PRATO X', 'UN', 1, "
+            "'N')",
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (201, 'X', 1, 45.9)",
+        });
+        ASSERT_TRUE(ConfigGrava(QStringLiteral("PEDIDO-NUMEROMESAS"), QStringLiteral("5"), QStringLiteral("N")));
+        ASSERT_TRUE(Abre_Mesa({ QStringLiteral("2"), QStringLiteral("1") }, 1));
+        ASSERT_TRUE(Abre_Mesa({ QStringLiteral("5"), QStringLiteral("1") }, 1));
+    }
+};
+
+// The map in its colours, a click on an occupied table, an item typed with the keyboard.
+TEST_F(TelaMesas, MapaCliqueEItemDigitado)
+{
+    TF_Ped020_Mesa tela;
+    tela.show();
+    tela.BtnAtualizarClick();
+    QTableWidget* mapa = tela.DBGridConsultar;
+    ASSERT_EQ(mapa->rowCount(), 5);
+    QStringList linhas;
+    for (int i = 0; i < 5; ++i)
+        linhas << mapa->item(i, 2)->text() + QLatin1Char(' ') + mapa->item(i, 0)->text() + QLatin1Char(' ')
+                + mapa->item(i, 1)->text() + QLatin1Char(' ') + mapa->item(i, 3)->text()
+                + (mapa->item(i, 0)->foreground().color() == QColor(Qt::red) ? QStringLiteral(" vermelha")
+                                                                             : QStringLiteral(" verde"));
+    EXPECT_EQ(linhas,
+        QStringList({ QStringLiteral("01 ------ -------- --- verde"), QStringLiteral("02 1 --/--/-- 0,00 vermelha"),
+            QStringLiteral("03 ------ -------- --- verde"), QStringLiteral("04 ------ -------- --- verde"),
+            QStringLiteral("05 2 --/--/-- 0,00 vermelha") }));
+
+    // F9 before a table was clicked: told to click one first.
+    mensagens().responder(RespOK);
+    QTest::keyClick(&tela, Qt::Key_F9);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Para excluir ítens, você tem que primeiro clicar")));
+
+    mapa->setCurrentCell(1, 0);
+    emit mapa->cellClicked(1, 0);
+    EXPECT_EQ(tela.MODO->text(), QStringLiteral("ALTERANDO"));
+    EXPECT_EQ(tela.C_MesaDisplay->text(), QStringLiteral("02"));
+
+    QTest::keyClicks(tela.C_CodigoItem, QStringLiteral("x"));
+    QTest::keyClick(tela.C_CodigoItem, Qt::Key_Return);
+    EXPECT_EQ(tela.C_quantidade_Item->text(), QStringLiteral("1"));
+    EXPECT_EQ(tela.C_Valor_Unitario_Item->text(), QStringLiteral("45,90"));
+    QTest::keyClick(tela.C_quantidade_Item, Qt::Key_Return);
+    QTest::keyClick(tela.C_Valor_Unitario_Item, Qt::Key_Return);
+    ASSERT_EQ(tela.Grid_Itens->rowCount(), 1);
+    EXPECT_EQ(tela.Grid_Itens->item(0, 0)->text(), QStringLiteral("001"));
+    EXPECT_EQ(tela.Grid_Itens->item(0, 6)->text(), QStringLiteral("45,90"));
+    EXPECT_EQ(mapa->item(1, 3)->text(), QStringLiteral("45,90"));
+    EXPECT_TRUE(tela.C_CodigoItem->text().isEmpty());
+}
+
+// F12 settles the table, hands its order to the order screen at its client step and hides the tables.
+TEST_F(TelaMesas, FecharMesaLevaOPedidoParaATelaDePedidos)
+{
+    registrarTelaPedidoSalvo();
+    registrarTelasMesas();
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N")));
+    const int chave
+        = Consulta_Valor_SQL(QStringLiteral("select CHAVE_TABELA from VEN_BASIC where MESA = '02'")).toInt();
+    Insere_Item_Mesa(chave, QStringLiteral("X"), Decimal(2), Decimal(10));
+    Mostrar_Mesas();
+    TF_Ped020_Mesa* tela = detalhe::formularioAberto<TF_Ped020_Mesa>();
+    ASSERT_TRUE(tela);
+    tela->DBGridConsultar->setCurrentCell(1, 0);
+    mensagens().responder(RespSim);
+    QTest::keyClick(tela, Qt::Key_F12);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deseja efetuar a quitação do documento Nr 1 ?")));
+    EXPECT_EQ(
+        Consulta_Valor_SQL(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { chave }).toString(),
+        QStringLiteral("Q"));
+    EXPECT_FALSE(tela->isVisible());
+    EXPECT_TRUE(Veio_Da_Mesa());
+    TF_Ped010_Dados_Entra* pedido = detalhe::formularioAberto<TF_Ped010_Dados_Entra>();
+    ASSERT_TRUE(pedido);
+    EXPECT_EQ(pedido->documentoParaCarga().ChaveTab_EM_EDICAO, QString::number(chave));
+
+    // The sale concluded: the tables come back, without table 02.
+    Venda_Da_Mesa_Concluida();
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_FALSE(Veio_Da_Mesa());
+    EXPECT_EQ(tela->DBGridConsultar->item(1, 0)->text(), QStringLiteral("------"));
+    mensagens().responder(RespSim); // the order screen closed with the table's order still loaded
+    pedido->close();
+    tela->close();
+}
+
+} // namespace
+} // namespace pellurix

@@ -1,0 +1,379 @@
+#include "platform/Relogio.h"
+#include "sales/orders/FracaoItem.h"
+#include "sales/tables/AberturaMesa.h"
+#include "sales/tables/EntradaMesa.h"
+#include "sales/tables/EscritaMesa.h"
+#include "sales/tables/FechamentoMesa.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QFile>
+
+inline void PrintTo(const QString& texto, std::ostream* saida)
+{
+    *saida << '"' << texto.toStdString() << '"';
+}
+
+namespace pellurix {
+namespace {
+
+Decimal dec(const char* texto)
+{
+    return Decimal::fromString(QString::fromLatin1(texto));
+}
+
+QString valor(const QString& sql, const QVariantList& valores = {})
+{
+    return Consulta_Valor_SQL(sql, valores).toString().trimmed();
+}
+
+// A restaurant of branch 1: X and Y carry the service charge, Z does not, GORJ is the charge's product.
+class MesasTest : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        executarSql({
+            "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_GRUPO, DESATIVADO, "
+            "POSSUI_TAXA_DE_SERV, "
+            "CST_PARA_DENTRO, CSOSN_PARA_DENTRO, CFOP_PADRAO_PARA_DENTRO, CODIGO_MERCOSUL, CODIGO_BARRA, "
+            "ENVIAR_COD_BAR_SEFAZ, PCO_CUSTO) VALUES ('X', 'X', 'PRATO X', 'UN', 1, 'N', 'S', '000', '102', 5.102, "
+            "'21069090', '7891000100103', 'S', 4.5)",
+            "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, DESATIVADO, POSSUI_TAXA_DE_SERV) VALUES "
+            "('Y', 'PRATO Y', 'UN', 1, 'N', 'S')",
+            "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, DESATIVADO, POSSUI_TAXA_DE_SERV) VALUES "
+            "('Z', 'REFRIGERANTE', 'UN', 1, 'N', 'N')",
+            "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, DESATIVADO, POSSUI_TAXA_DE_SERV) VALUES "
+            "('GORJ', 'SERVICO GARCOM', 'UN', 1, 'N', 'N')",
+            "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL, CODIGO_TRIBUTO, ALIQ_ICMS_INTERNA, "
+            "PERCENT_REDUC_BC_ICMS) VALUES ('X', 1, '01', 18, 0)",
+        });
+        config("PEDIDO-NUMEROMESAS", "12");
+        config("PEDIDO-COD_PROD_REF_SERVICO_GARCON", "GORJ");
+        config("Geral-Data_Caixa", "N");
+        config("Geral-Registrar_Auditoria", "S");
+    }
+    void config(const char* chave, const char* conteudo)
+    {
+        ASSERT_TRUE(ConfigGrava(QString::fromLatin1(chave), QString::fromLatin1(conteudo), QStringLiteral("N")));
+    }
+    int abre(const char* mesa)
+    {
+        const auto m = Abre_Mesa({ QString::fromLatin1(mesa), QStringLiteral("1") }, 1);
+        return m ? m->chave : 0;
+    }
+    QStringList linhas(int chave)
+    {
+        QStringList l;
+        for (const ItemMesa& i : Itens_Mesa(chave))
+            l << QStringLiteral("%1 %2 %3 %4").arg(i.ordem).arg(i.produto, i.qtde.toString(3), i.total.toString(2));
+        return l;
+    }
+    QString total(int chave) { return Le_Mesa(chave)->total.toString(2); }
+};
+
+TEST_F(MesasTest, MapaListaAsMesasDoNumeroConfiguradoComAsAbertas)
+{
+    config("PEDIDO-NUMEROMESAS", "5");
+    const int m02 = abre("2");
+    const int m05 = abre("05");
+    config("PEDIDO-NUMEROMESAS", "9");
+    abre("7");
+    config("PEDIDO-NUMEROMESAS", "5");
+
+    const QList<LinhaMapa> mapa = Monta_Mapa_Mesas(Lista_Mesas_Abertas(1), *Numero_De_Mesas());
+    QStringList vistas;
+    for (const LinhaMapa& l : mapa)
+        vistas << l.mesa + (l.aberta ? QStringLiteral(":%1").arg(l.aberta->chave) : QString());
+    EXPECT_EQ(vistas,
+        QStringList({ QStringLiteral("01"), QStringLiteral("02:%1").arg(m02), QStringLiteral("03"),
+            QStringLiteral("04"), QStringLiteral("05:%1").arg(m05) }))
+        << "07 is above the configured number and stays out";
+
+    // Shifts on, none open: every open table is listed.
+    config("PEDIDO-TRABALHAR_COM_TURNOS", "S");
+    EXPECT_EQ(Lista_Mesas_Abertas(1).size(), 3);
+    config("PEDIDO-NUMEROMESAS", "100");
+    EXPECT_THROW(Numero_De_Mesas(), ErroMesa);
+}
+
+TEST_F(MesasTest, AberturaGravaOPedidoDaMesaENovaMesaTomaAContagemMaisUm)
+{
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("set generator GEN_VEN_BASIC_PED_FILIAL01 to 56"), QStringLiteral("teste")));
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, TIPO_DOC, FILIAL) VALUES (900, 'PED01-57', "
+                  "'ORC', 1)" });
+    const auto aberta = Abre_Mesa({ QStringLiteral("3"), QStringLiteral("001") }, 1);
+    ASSERT_TRUE(aberta);
+    EXPECT_EQ(aberta->numero, QStringLiteral("PED01-58")) << "a number already stored is stepped over";
+    EXPECT_EQ(aberta->mesa, QStringLiteral("03"));
+    EXPECT_EQ(valor(QStringLiteral("select NR_PED_ORC_OS || '|' || MESA || VENDA || RECEBIDO || CANCELADO || TIPO_DOC "
+                                   "|| '|' || CODIGO_VENDEDOR || CODIGO_CLIENTE || FILIAL || FILIAL_ESTOQUE || "
+                                   "DESPACHADO || ENTREGADOR || LOCAL_OS || '|' || VR_TOTAL_LIQUIDO || "
+                                   "JA_BAIXOU_ESTOQ_CONTROLE_MESA || '|' || (DATA_EMISSAO - CURRENT_DATE) || '|' || "
+                                   "coalesce(TURNO, '') || (case when HORA is null then 'semhora' else '' end) "
+                                   "from VEN_BASIC where CHAVE_TABELA = ?"),
+                  { aberta->chave }),
+        QStringLiteral("PED01-58|03SNNPED|1111N1I|0.00000000N|0|") + Turno_Aberto());
+    EXPECT_EQ(valor(QStringLiteral("select CLIENTE || '|' || NOME_FANTASIA from VEN_ORCA where CHAVE_TABELA = ?"),
+                  { aberta->chave }),
+        QStringLiteral("CONSUMIDOR|CONSUMIDOR"));
+
+    try {
+        Abre_Mesa({ QStringLiteral("03"), QStringLiteral("1") }, 1);
+        ADD_FAILURE() << "an open table opened twice";
+    } catch (const ErroMesa& e) {
+        EXPECT_EQ(e.titulo(), QStringLiteral("MESA INVÁLIDA"));
+    }
+    try {
+        Abre_Mesa({ QStringLiteral("4"), QStringLiteral("77") }, 1);
+        ADD_FAILURE() << "an unknown waiter opened a table";
+    } catch (const ErroMesa& e) {
+        EXPECT_EQ(e.titulo(), QStringLiteral("ERRO GARÇON"));
+    }
+    EXPECT_FALSE(Abre_Mesa({ QStringLiteral("4"), QString() }, 1)) << "no waiter, nothing opened";
+
+    const auto nova = Abre_Mesa({ kNovaMesa, QStringLiteral("1") }, 1);
+    ASSERT_TRUE(nova);
+    EXPECT_EQ(nova->mesa, QStringLiteral("13"));
+    EXPECT_EQ(*Numero_De_Mesas(), 13);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC where MESA is not null")), QStringLiteral("2"));
+}
+
+TEST_F(MesasTest, LinhasComDadosFiscaisExclusaoRenumeraEAlteracaoVeALinhaComoMostrada)
+{
+    const int m = abre("1");
+    Insere_Item_Mesa(m, QStringLiteral("X"), dec("0.5"), dec("45.90"));
+    EXPECT_EQ(total(m), QStringLiteral("22.95"));
+    EXPECT_EQ(
+        valor(QStringLiteral("select CHAVE_TABELA || '|' || ORDEM || '|' || CODIGO_PRODUTO || '|' || QTDE || '|' "
+                             "|| SITUACAO_TRIB || '|' || ALIQUOTA_ICMS || '|' || VALOR_UNITARIO || '|' || "
+                             "VALOR_TOTAL || '|' || VALOR_TOTAL_COM_DESCONTO || '|' || CUSTO_UNITARIO || '|' || "
+                             "GR_PRECO_PROD || '|' || CFOP_ITENS || '|' || coalesce(CST_PIS_COFINS, '') || '|' "
+                             "|| NCM || '|' || CODIGO_BARRA || '|' || CSOSN from VEN_ITENS where CHAVE_TABELA = ?"),
+            { m }),
+        QStringLiteral(
+            "%1|1|X|0.500|000|18.00|45.90|22.95000000|22.95000000|4.50000000|1|5.102|01|21069090|7891000100103|102")
+            .arg(m));
+
+    Insere_Item_Mesa(m, QStringLiteral("Y"), dec("2"), dec("10"));
+    Insere_Item_Mesa(m, QStringLiteral("Z"), dec("3"), dec("5"));
+    const QList<ItemMesa> mostrados = Itens_Mesa(m);
+    Exclui_Item_Mesa(m, mostrados[1]);
+    EXPECT_EQ(linhas(m), QStringList({ QStringLiteral("1 X 0.500 22.95"), QStringLiteral("2 Z 3.000 15.00") }));
+    EXPECT_EQ(total(m), QStringLiteral("37.95"));
+
+    // The screen still shows line 2 as Y: the database's line 2 is Z now, and nothing changes.
+    EXPECT_THROW(Altera_Item_Mesa(m, mostrados[1], dec("5"), dec("10")), MesaIndisponivel);
+    EXPECT_THROW(Exclui_Item_Mesa(m, mostrados[1]), MesaIndisponivel);
+    Altera_Item_Mesa(m, Itens_Mesa(m)[1], dec("4"), dec("5"));
+    EXPECT_EQ(linhas(m), QStringList({ QStringLiteral("1 X 0.500 22.95"), QStringLiteral("2 Z 4.000 20.00") }));
+    EXPECT_EQ(total(m), QStringLiteral("42.95"));
+    EXPECT_EQ(Itens_Mesa(m)[1].ordemTexto(), QStringLiteral("002"));
+}
+
+TEST_F(MesasTest, GorjetaDezPorCentoDosProdutosComTaxaUmaLinhaSo)
+{
+    const int m = abre("1");
+    Insere_Item_Mesa(m, QStringLiteral("X"), dec("1"), dec("20"));
+    Insere_Item_Mesa(m, QStringLiteral("Z"), dec("1"), dec("8"));
+    EXPECT_EQ(Aplica_Gorjeta(m).toString(2), QStringLiteral("2.00"));
+    Insere_Item_Mesa(m, QStringLiteral("Z"), dec("1"), dec("8"));
+    EXPECT_EQ(Aplica_Gorjeta(m).toString(2), QStringLiteral("2.00"));
+    EXPECT_EQ(linhas(m),
+        QStringList({ QStringLiteral("1 X 1.000 20.00"), QStringLiteral("2 Z 1.000 8.00"),
+            QStringLiteral("3 Z 1.000 8.00"), QStringLiteral("4 GORJ 1.000 2.00") }));
+    EXPECT_EQ(total(m), QStringLiteral("38.00"));
+    EXPECT_EQ(valor(QStringLiteral("select CST_PIS_COFINS || NCM from VEN_ITENS where CODIGO_PRODUTO = 'GORJ'")),
+        QStringLiteral("0700000000"));
+
+    config("PEDIDO-COD_PROD_REF_SERVICO_GARCON", "NENHUM");
+    EXPECT_THROW(Aplica_Gorjeta(m), ErroMesa);
+    EXPECT_EQ(Itens_Mesa(m).size(), 4);
+}
+
+TEST_F(MesasTest, JuntarSomaOsProdutosIguaisECancelaAOrigem)
+{
+    const int m03 = abre("3");
+    const int m07 = abre("7");
+    Insere_Item_Mesa(m03, QStringLiteral("X"), dec("2"), dec("10"));
+    Insere_Item_Mesa(m03, QStringLiteral("Y"), dec("1"), dec("7"));
+    Insere_Item_Mesa(m07, QStringLiteral("X"), dec("1"), dec("10"));
+    Insere_Item_Mesa(m07, QStringLiteral("Z"), dec("4"), dec("5"));
+    ASSERT_TRUE(Juntar_Mesas(m03, m07));
+    EXPECT_EQ(linhas(m03),
+        QStringList({ QStringLiteral("1 X 3.000 30.00"), QStringLiteral("2 Y 1.000 7.00"),
+            QStringLiteral("3 Z 4.000 20.00") }));
+    EXPECT_EQ(total(m03), QStringLiteral("57.00"));
+    EXPECT_TRUE(Le_Mesa(m07)->cancelada);
+    const QList<LinhaMapa> mapa = Monta_Mapa_Mesas(Lista_Mesas_Abertas(1), 12);
+    EXPECT_TRUE(mapa[2].aberta);
+    EXPECT_FALSE(mapa[6].aberta) << "07 is free again";
+    EXPECT_THROW(Insere_Item_Mesa(m07, QStringLiteral("X"), dec("1"), dec("10")), MesaIndisponivel);
+    EXPECT_THROW(Juntar_Mesas(m03, m03), ErroMesa);
+}
+
+TEST_F(MesasTest, CancelarLiberaOMapaSemMexerNoEstoque)
+{
+    executarSql({ "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = 'X'" });
+    config("Pedido-Bx_Estoque_Pedido", "S");
+    const int m = abre("6");
+    Insere_Item_Mesa(m, QStringLiteral("X"), dec("2"), dec("10"));
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Cancela_Mesa(m, true));
+    EXPECT_TRUE(Le_Mesa(m)->cancelada);
+    EXPECT_EQ(
+        valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'X'")), QStringLiteral("10"))
+        << "a table's stock was never taken: nothing to give back";
+    EXPECT_FALSE(Monta_Mapa_Mesas(Lista_Mesas_Abertas(1), 12)[5].aberta);
+    EXPECT_THROW(Cancela_Mesa(m, false), MesaIndisponivel);
+    EXPECT_THROW(Aplica_Gorjeta(m), MesaIndisponivel);
+}
+
+TEST_F(MesasTest, QuitarEhCompararETrocarEAsQuitadasSaoListadasPelaAbertura)
+{
+    plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 31), QTime(23, 50)));
+    const int m = abre("4");
+    Insere_Item_Mesa(m, QStringLiteral("X"), dec("1"), dec("20"));
+    plataforma::fixarRelogio(QDateTime(QDate(2024, 4, 1), QTime(0, 10)));
+    mensagens().responder(RespNao);
+    EXPECT_FALSE(Quita_Mesa(m)) << "No changes nothing";
+    EXPECT_EQ(valor(QStringLiteral("select coalesce(STATUS, '-') from VEN_BASIC where CHAVE_TABELA = ?"), { m }),
+        QStringLiteral("-"));
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(Quita_Mesa(m));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deseja efetuar a quitação do documento Nr 1 ?")));
+    EXPECT_EQ(
+        valor(QStringLiteral("select STATUS || '|' || DATA_QUITACAO from VEN_BASIC where CHAVE_TABELA = ?"), { m }),
+        QStringLiteral("Q|2024-04-01"));
+    EXPECT_EQ(
+        valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'QUITOU PEDIDO DE NR 1 '")),
+        QStringLiteral("1"));
+    EXPECT_THROW(Quita_Mesa(m), MesaIndisponivel) << "settled once only";
+    EXPECT_THROW(Insere_Item_Mesa(m, QStringLiteral("X"), dec("1"), dec("20")), MesaIndisponivel);
+    EXPECT_TRUE(Lista_Mesas_Abertas(1).isEmpty());
+
+    const auto quitadas = Lista_Mesas_Quitadas(1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    ASSERT_EQ(quitadas.size(), 1) << "listed by its opening date";
+    EXPECT_EQ(quitadas.first().chave, m);
+    EXPECT_TRUE(Lista_Mesas_Quitadas(1, QDate(2024, 4, 1), QDate(2024, 4, 30)).isEmpty());
+    plataforma::fixarRelogio({});
+}
+
+TEST_F(MesasTest, LinhaDeEntradaResolveOCodigoNaOrdemDasPerguntas)
+{
+    executarSql({
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (201, 'X', 1, 45.9)",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (202, 'Z', 1, 6)",
+        "UPDATE PRODUTOS SET CODIGO_FABRICANTE = 'X' WHERE CODIGO = 'Z'",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, CODIGO_BARRA, DESATIVADO) VALUES ('BAL1', 'QUEIJO "
+        "KG', 'KG', 1, '21234', 'N')",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (204, 'BAL1', 1, 24.68)",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, DESATIVADO, FRACIONAR_QTDE) VALUES ('PIZ', "
+        "'PIZZA', 'UN', 1, 'N', 'S')",
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (203, 'PIZ', 1, 60)",
+    });
+    config("Produtos-Pos_CaracCodBarra", "2");
+    config("Produtos-QTDE_CaracCodBarra", "4");
+    config("Produtos-Pos_CaracValBarra", "8");
+    config("Produtos-QTDE_CaracValBarra", "5");
+    config("PEDIDO-RAMO_PIZZARIA", "S");
+    int consultas = 0;
+    EntradaMesa entrada(
+        [&]() -> std::optional<EntradaMesa::Escolha> {
+            ++consultas;
+            return EntradaMesa::Escolha { QStringLiteral("Z"), dec("6") };
+        },
+        [](const QString&) { return 3; });
+
+    // X is a code and Z's manufacturer's code: asked first; Yes goes on with the barcode, the manufacturer's
+    // code (which finds Z) and the internal code, in that order.
+    LinhaEntradaMesa l { QStringLiteral("x"), {}, {} };
+    mensagens().responder(RespSim);
+    ResolucaoMesa r = entrada.Resolve_Codigo(l);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("pelo campo CODIGO quanto pelo CODIGO_FABRICANTE.")));
+    EXPECT_EQ(l.codigo, QStringLiteral("Z"));
+    EXPECT_EQ(l.quantidade, QStringLiteral("1"));
+    EXPECT_EQ(l.unitario, dec("6"));
+    EXPECT_EQ(r.foco, FocoMesa::Quantidade);
+    EXPECT_FALSE(r.gravar);
+    l = { QStringLiteral("X"), {}, {} };
+    mensagens().responder(RespNao);
+    EXPECT_EQ(entrada.Resolve_Codigo(l).foco, FocoMesa::Codigo) << "No stops";
+    EXPECT_TRUE(l.quantidade.isEmpty());
+
+    // A scale label (value 12,34): the label's quantity at the group-1 price, written at once.
+    l = { QStringLiteral("2123400012343"), {}, {} };
+    r = entrada.Resolve_Codigo(l);
+    EXPECT_EQ(l.codigo, QStringLiteral("BAL1"));
+    EXPECT_EQ(l.quantidade, QStringLiteral("0,5"));
+    EXPECT_EQ(l.unitario, dec("24.68"));
+    EXPECT_TRUE(r.gravar);
+    EXPECT_EQ(r.foco, FocoMesa::Codigo);
+
+    // A barcode with an empty quantity: one unit.
+    l = { QStringLiteral("7891000100103"), {}, {} };
+    r = entrada.Resolve_Codigo(l);
+    EXPECT_EQ(l.codigo, QStringLiteral("X"));
+    EXPECT_EQ(l.quantidade, QStringLiteral("1"));
+    EXPECT_TRUE(r.gravar);
+
+    // Nothing typed: the look-up; a pizza: the fraction dialog's thirds.
+    l = {};
+    entrada.Resolve_Codigo(l);
+    EXPECT_EQ(consultas, 1);
+    EXPECT_EQ(l.codigo, QStringLiteral("Z"));
+    QStringList tercos;
+    for (int i = 0; i < 3; ++i) {
+        l = { QStringLiteral("PIZ"), {}, {} };
+        EXPECT_EQ(entrada.Resolve_Codigo(l).foco, FocoMesa::ValorUnitario);
+        tercos << l.quantidade;
+    }
+    EXPECT_EQ(tercos, QStringList({ QStringLiteral("0,33"), QStringLiteral("0,33"), QStringLiteral("0,34") }));
+}
+
+TEST(FracaoItem, TercosMeiosQuartosESextos)
+{
+    struct Caso {
+        int n;
+        QStringList esperadas;
+        const char* somaNoFim;
+    };
+    const Caso casos[] = {
+        { 3, { "0.33", "0.33", "0.34" }, "0.00" },
+        { 2, { "0.50", "0.50" }, "0.00" },
+        { 4, { "0.25", "0.25", "0.25", "0.25" }, "0.00" },
+        { 5, { "0.20", "0.20", "0.20", "0.20", "0.20" }, "0.00" },
+        { 6, { "0.17", "0.17", "0.17", "0.17", "0.17", "0.17" }, "1.02" },
+    };
+    for (const Caso& c : casos) {
+        Decimal soma;
+        QStringList vistas;
+        for (int i = 0; i < c.esperadas.size(); ++i)
+            vistas << Proxima_Fracao(c.n, soma).toString(2);
+        EXPECT_EQ(vistas, c.esperadas) << c.n;
+        EXPECT_EQ(soma.toString(2), QString::fromLatin1(c.somaNoFim)) << c.n;
+    }
+}
+
+TEST(FracaoItem, EntradasDoPizzariaIni)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("Pizzaria.Ini"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[PIZZARIA]\nFracao=\"2 - MEIA|MEIA\"|3 - TERCOS||4 - QUARTOS|INTEIRA\n");
+    f.close();
+    const QStringList e = Fracoes_Pizzaria(arquivo);
+    ASSERT_EQ(e.size(), 4);
+    EXPECT_EQ(e[0], QStringLiteral("2 - MEIA|MEIA"));
+    EXPECT_EQ(Qtde_Da_Fracao(e[0]), 2);
+    EXPECT_EQ(Qtde_Da_Fracao(e[2]), 4);
+    EXPECT_EQ(Qtde_Da_Fracao(e[3]), 1);
+    EXPECT_TRUE(Fracoes_Pizzaria(pasta.filePath(QStringLiteral("nada.ini"))).isEmpty());
+}
+
+} // namespace
+} // namespace pellurix
