@@ -40,6 +40,7 @@
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/autorizacao/forms/TF_VenOrcaAcesUsu1.h"
 #include "shell/menu/forms/ComandosFiscais.h"
+#include "shell/limpeza/forms/TF_LimpaArquivos.h"
 #include "shell/menu/forms/ComandosMenu.h"
 
 #include <QHash>
@@ -77,6 +78,10 @@ void Instala_Servicos_Subsistemas()
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
     };
     registrarTelasProdutos(alvoMenu);
+    alvoMenu(QStringLiteral("TF_LimpaArquivos"), [] {
+        TF_LimpaArquivos tela;
+        tela.exec();
+    });
     Define_Autorizacao_Tecnica(Autoriza_Acesso_Tecnico);
     registrarTelasPessoas(alvoMenu);
     registrarTelasCadastrosGerais(alvoMenu);
