@@ -114,7 +114,9 @@ QMap<QString, qint64> Registros_Do_Log(const QStringList& linhas)
         if (const auto m = tabela.match(linha); m.hasMatch()) {
             atual = m.captured(1);
         } else if (const auto g = gravados.match(linha); g.hasMatch() && !atual.isEmpty()) {
+            // A large table reports its progress every so many rows: the last count is the total.
             registros.insert(atual, g.captured(1).toLongLong());
+        } else if (linha.contains(QLatin1String("writing"))) {
             atual.clear();
         }
     }

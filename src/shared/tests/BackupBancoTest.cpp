@@ -136,10 +136,14 @@ TEST_F(BackupBanco, ContagensLidasDoLogDoBackup)
 {
     const QMap<QString, qint64> r = Registros_Do_Log({ QStringLiteral("gbak:    writing data for table VEN_BASIC"),
         QStringLiteral("gbak:12 records written"), QStringLiteral("gbak:    writing index PK_X"),
+        QStringLiteral("gbak:20000 records written"), QStringLiteral("gbak:    writing data for table GRANDE"),
+        QStringLiteral("gbak:10000 records written"), QStringLiteral("gbak:20000 records written"),
+        QStringLiteral("gbak:20500 records written"),
         QStringLiteral("gbak:    writing data for table CONFIG"), QStringLiteral("gbak:0 records written") });
     EXPECT_EQ(r.value(QStringLiteral("VEN_BASIC")), 12);
     EXPECT_EQ(r.value(QStringLiteral("CONFIG"), -1), 0);
-    EXPECT_EQ(r.size(), 2);
+    EXPECT_EQ(r.value(QStringLiteral("GRANDE")), 20500);
+    EXPECT_EQ(r.size(), 3);
 }
 
 } // namespace
