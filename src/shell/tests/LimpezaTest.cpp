@@ -52,6 +52,10 @@ protected:
             "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM) VALUES (903, 1)",
             "INSERT INTO VEN_GRADE (CHAVE_TABELA, ORDEM_PRODUTO) VALUES (901, 1)",
             "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO) VALUES (901, 1, 1)",
+            "INSERT INTO VEN_SERV (CHAVE_TABELA, ORDEM) VALUES (901, 1)",
+            "INSERT INTO VEN_NF (CHAVE_TABELA) VALUES (901)",
+            "INSERT INTO VEN_ORCA (CHAVE_TABELA) VALUES (901)",
+            "INSERT INTO VEN_EXTRAS (CHAVE_TABELA) VALUES (901)",
         });
     }
     static OpcoesLimpeza ate2015()
@@ -74,7 +78,10 @@ TEST_F(Limpeza, PedidosNaoConcretizadosAteADataVaoComItensPlanosEGrade)
         QStringLiteral("903,904,905,906"));
     EXPECT_EQ(lista(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_ITENS WHERE CHAVE_TABELA > 900")), QStringLiteral("903"));
     EXPECT_EQ(lista(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_GRADE WHERE CHAVE_TABELA > 900")), QString());
-    EXPECT_EQ(lista(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_PLANO WHERE CHAVE_TABELA > 900")), QString());
+    for (const char* tabela : { "VEN_PLANO", "VEN_SERV", "VEN_NF", "VEN_ORCA", "VEN_EXTRAS" })
+        EXPECT_EQ(lista(QStringLiteral("SELECT CHAVE_TABELA FROM %1 WHERE CHAVE_TABELA > 900").arg(QString::fromLatin1(tabela))),
+            QString())
+            << tabela;
     EXPECT_EQ(auditorias(QStringLiteral("NA TABELA VEN_GRADE ATE 31/12/2015, CONCRETIZADO N")), 1);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("limitam também o movimento bancário")));
 }
@@ -121,6 +128,24 @@ TEST_F(Limpeza, FalhaNaTerceiraTabelaDeixaAsDuasPrimeirasLimpasEAuditadas)
     EXPECT_EQ(auditorias(QStringLiteral("NA TABELA AB_CAIX")), 1);
     EXPECT_EQ(auditorias(QStringLiteral("NA TABELA DUP_PAG")), 0);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("LIMPEZA DE ARQUIVO(S) - DUP_PAG")));
+}
+
+TEST_F(Limpeza, ComprasTransferenciasEDuplicatasComSeusDetalhes)
+{
+    executarSql({ "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL) VALUES (901, '2015-01-01', 1)",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM) VALUES (901, 1)",
+        "INSERT INTO TRF_BASIC (CHAVE_TRANSF, DATA, ORIGEM, DESTINO) VALUES (901, '2015-01-01', 1, 1)",
+        "INSERT INTO TRF_ITENS (CHAVE_TRANSF, ORDEM) VALUES (901, 1)",
+        "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, DATA_EMISSAO, SITUACAO, FILIAL) VALUES (901, '2015-01-01', 'Q', 1)",
+        "INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM) VALUES (901, 1)" });
+    OpcoesLimpeza o = ate2015();
+    mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
+    LimpezaArquivos limpeza(o);
+    EXPECT_TRUE(limpeza.Apagar({ 2, 4, 7 }));
+    for (const char* sql : { "SELECT COUNT(*) FROM COM_ITENS WHERE CHAVE_COMPRA = 901",
+             "SELECT COUNT(*) FROM TRF_ITENS WHERE CHAVE_TRANSF = 901",
+             "SELECT COUNT(*) FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = 901", "SELECT COUNT(*) FROM DUP_PAG WHERE CHAVE_DUP_PAG = 901" })
+        EXPECT_EQ(lista(QString::fromLatin1(sql)), QStringLiteral("0")) << sql;
 }
 
 TEST_F(Limpeza, DataQueNaoEDataRecusadaSemApagarNada)
