@@ -2,7 +2,6 @@
 // engine's own tool on the same service: gbak -b -se service_mgr. Size in MB from PELLURIX_BENCH_MB
 // (1024 by default).
 #include "BancoBench.h"
-
 #include "shared/backup/BackupBanco.h"
 #include "shared/data/DadosCad.h"
 #include "shared/firebird/ServicoFirebird.h"
@@ -21,7 +20,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::BancoBench ambiente;
-    const int mb = qEnvironmentVariableIsSet("PELLURIX_BENCH_MB") ? qEnvironmentVariableIntValue("PELLURIX_BENCH_MB") : 1024;
+    const int mb
+        = qEnvironmentVariableIsSet("PELLURIX_BENCH_MB") ? qEnvironmentVariableIntValue("PELLURIX_BENCH_MB") : 1024;
     {
         QSqlQuery q(banco());
         q.exec(QStringLiteral("CREATE TABLE BENCH_VOLUME (CHAVE INTEGER NOT NULL PRIMARY KEY, TEXTO VARCHAR(1000))"));
@@ -29,12 +29,13 @@ int main(int argc, char** argv)
         // Rows of about 1 KB that do not compress: UUID texts.
         const int linhas = mb * 1000;
         for (int inicio = 0; inicio < linhas; inicio += 50000) {
-            if (!q.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = %1; DECLARE T VARCHAR(1000); DECLARE K INTEGER; "
-                                       "BEGIN WHILE (I < %2) DO BEGIN T = ''; K = 0; WHILE (K < 26) DO BEGIN "
-                                       "T = T || UUID_TO_CHAR(GEN_UUID()); K = K + 1; END "
-                                       "INSERT INTO BENCH_VOLUME VALUES (:I, :T); I = I + 1; END END")
-                                    .arg(inicio)
-                                    .arg(std::min(inicio + 50000, linhas)))) {
+            if (!q.exec(QStringLiteral(
+                    "EXECUTE BLOCK AS DECLARE I INTEGER = %1; DECLARE T VARCHAR(1000); DECLARE K INTEGER; "
+                    "BEGIN WHILE (I < %2) DO BEGIN T = ''; K = 0; WHILE (K < 26) DO BEGIN "
+                    "T = T || UUID_TO_CHAR(GEN_UUID()); K = K + 1; END "
+                    "INSERT INTO BENCH_VOLUME VALUES (:I, :T); I = I + 1; END END")
+                            .arg(inicio)
+                            .arg(std::min(inicio + 50000, linhas)))) {
                 std::fprintf(stderr, "carga falhou\n");
                 return 1;
             }
@@ -50,9 +51,9 @@ int main(int argc, char** argv)
     QElapsedTimer relogio;
     relogio.start();
     QProcess gbak;
-    gbak.start(QStringLiteral("gbak"), { QStringLiteral("-b"), QStringLiteral("-se"), QStringLiteral("service_mgr"),
-                                           QStringLiteral("-user"), QStringLiteral("SYSDBA"), alvo.caminho,
-                                           pasta + QStringLiteral("gbak.fbk") });
+    gbak.start(QStringLiteral("gbak"),
+        { QStringLiteral("-b"), QStringLiteral("-se"), QStringLiteral("service_mgr"), QStringLiteral("-user"),
+            QStringLiteral("SYSDBA"), alvo.caminho, pasta + QStringLiteral("gbak.fbk") });
     gbak.waitForFinished(-1);
     const double bare = double(relogio.elapsed());
 
@@ -65,7 +66,8 @@ int main(int argc, char** argv)
     const double provado = double(relogio.elapsed());
 
     saida << bench::linhaComparacao("backup pelo serviço", nosso, 1, bare, 1);
-    saida << bench::linhaComparacao("backup provado (backup + restore + contagens)", provado, r.provado ? 1 : 0, bare, 1);
+    saida << bench::linhaComparacao(
+        "backup provado (backup + restore + contagens)", provado, r.provado ? 1 : 0, bare, 1);
     if (!r.provado)
         saida << "falhou: " << r.erro << "\n";
     return r.provado ? 0 : 1;

@@ -1,6 +1,5 @@
-#include "shared/backup/EstruturaBanco.h"
-
 #include "platform/Relogio.h"
+#include "shared/backup/EstruturaBanco.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
@@ -18,9 +17,9 @@ struct MudancaEstado {
     const char* aliquota;
 };
 // The internal rates that changed in 2024.
-constexpr MudancaEstado kAliquotas2024[] = { { "DF", "20.0" }, { "GO", "19.0" }, { "BA", "20.5" },
-    { "CE", "20.0" }, { "MA", "22.0" }, { "PB", "20.0" }, { "PE", "20.5" }, { "PR", "19.5" }, { "RJ", "20.0" },
-    { "RO", "19.5" }, { "TO", "20.0" } };
+constexpr MudancaEstado kAliquotas2024[]
+    = { { "DF", "20.0" }, { "GO", "19.0" }, { "BA", "20.5" }, { "CE", "20.0" }, { "MA", "22.0" }, { "PB", "20.0" },
+          { "PE", "20.5" }, { "PR", "19.5" }, { "RJ", "20.0" }, { "RO", "19.5" }, { "TO", "20.0" } };
 
 // One statement in a transaction of its own: a failure is told and the next statement still runs.
 void executarIsolado(const QString& sql, const QVariantList& valores)
@@ -57,9 +56,10 @@ bool Atualiza_Aliquotas_ICMS_2024()
         const bool df = uf == QLatin1String("DF");
         const QString aliquota = df ? QStringLiteral("20") : QStringLiteral("19");
         const QString texto = df ? QStringLiteral("20,00") : QStringLiteral("19,00");
-        QSqlQuery filiais = Executa_Select(QStringLiteral("SELECT C.FILIAL FROM CONFIG C "
-                                                          " WHERE UPPER(C.SECAO_CAMPO) = 'EMPRESA-UF'   AND C.CONTEUDO = ?"),
-            { uf });
+        QSqlQuery filiais
+            = Executa_Select(QStringLiteral("SELECT C.FILIAL FROM CONFIG C "
+                                            " WHERE UPPER(C.SECAO_CAMPO) = 'EMPRESA-UF'   AND C.CONTEUDO = ?"),
+                { uf });
         QVariantList codigos;
         while (filiais.next())
             codigos << filiais.value(0);

@@ -61,8 +61,8 @@ QString provar(const BancoServico& b, const QString& caminho, const QMap<QString
             for (auto t = registros.cbegin(); erro.isEmpty() && t != registros.cend(); ++t) {
                 QSqlQuery q(db);
                 // The table names come from the engine's own backup log: quoted as identifiers.
-                const QString tabela = QLatin1Char('"') + QString(t.key()).replace(QLatin1Char('"'), QStringLiteral("\"\""))
-                    + QLatin1Char('"');
+                const QString tabela = QLatin1Char('"')
+                    + QString(t.key()).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
                 if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + tabela) || !q.next())
                     throw firebird::erroFirebird(q.lastError());
                 const qint64 lidos = q.value(0).toLongLong();
@@ -123,8 +123,8 @@ QMap<QString, qint64> Registros_Do_Log(const QStringList& linhas)
     return registros;
 }
 
-QString Restaura_Provado(const BancoServico& banco, const QString& arquivo, const QString& destino,
-    const QMap<QString, qint64>& registros)
+QString Restaura_Provado(
+    const BancoServico& banco, const QString& arquivo, const QString& destino, const QMap<QString, qint64>& registros)
 {
     try {
         firebird::Restore_Servico(servicoDe(banco), arquivo, destino);

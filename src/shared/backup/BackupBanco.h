@@ -31,8 +31,8 @@ ResultadoBackup Backup_Provado(const BancoServico& banco, const QString& arquivo
 
 // Restores the backup file into a new database (on the same engine) and proves it as above; the new
 // database stays. Empty when proven, otherwise why not.
-QString Restaura_Provado(const BancoServico& banco, const QString& arquivo, const QString& destino,
-    const QMap<QString, qint64>& registros);
+QString Restaura_Provado(
+    const BancoServico& banco, const QString& arquivo, const QString& destino, const QMap<QString, qint64>& registros);
 
 // Drops a database of the engine when there is one at the path; anything else is left alone.
 void Apaga_Banco_Servico(const BancoServico& banco, const QString& caminho);

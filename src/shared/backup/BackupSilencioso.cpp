@@ -84,13 +84,13 @@ bool Backup_Silencioso(const QString& hora, bool forcado)
             plataforma::caminhoLocal(pastaPrograma() + QStringLiteral("Silent_BKP")),
             plataforma::caminhoLocal(pastaPrograma() + QStringLiteral("xCopy_Log_Silent_Bkp.txt")));
 
-        const QString redundancia
-            = Le_Valor_Ini(pastaPrograma() + QStringLiteral("SILENT_BACKUP.INI"), QStringLiteral("SILENT_BACKUP"),
-                QStringLiteral("CAMINHO_REDUNDANCIA"))
-                  .trimmed();
+        const QString redundancia = Le_Valor_Ini(pastaPrograma() + QStringLiteral("SILENT_BACKUP.INI"),
+            QStringLiteral("SILENT_BACKUP"), QStringLiteral("CAMINHO_REDUNDANCIA"))
+                                        .trimmed();
         if (!redundancia.isEmpty()) {
             if (!plataforma::criarPastas(redundancia)) {
-                ShowMessage(QStringLiteral("rqrmqp%a#f^c cannot be executed because the redundancy path does not exist!"));
+                ShowMessage(
+                    QStringLiteral("rqrmqp%a#f^c cannot be executed because the redundancy path does not exist!"));
                 gravarEstado(chave, QStringLiteral("Caminho de redundância não existe: ") + redundancia);
                 return false;
             }
@@ -123,7 +123,8 @@ bool Backup_Banco_Zerar_Estoque()
         const CursorOcupado ocupado;
         if (plataforma::criarPastas(pasta)) {
             const BancoServico banco = Banco_Servico_Configurado();
-            r = Backup_Provado(banco, plataforma::caminhoLocal(pasta + QFileInfo(banco.caminho).completeBaseName() + QStringLiteral(".fbk")));
+            r = Backup_Provado(banco,
+                plataforma::caminhoLocal(pasta + QFileInfo(banco.caminho).completeBaseName() + QStringLiteral(".fbk")));
         }
     }
     if (r.provado) {

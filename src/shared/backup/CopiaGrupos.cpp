@@ -43,13 +43,16 @@ bool copiarSeMaisNovo(const QFileInfo& origem, const QString& destino, QFile& lo
         // A read-only copy left by an earlier run is replaced like any other.
         QFile::setPermissions(destino, QFile::permissions(destino) | QFileDevice::WriteOwner);
         QFile::remove(destino);
-        ok = novo.open(QIODevice::ReadWrite) && novo.setFileTime(origem.lastModified(), QFileDevice::FileModificationTime);
+        ok = novo.open(QIODevice::ReadWrite)
+            && novo.setFileTime(origem.lastModified(), QFileDevice::FileModificationTime);
         novo.close();
         ok = ok && QFile::rename(temporario, destino);
     }
     if (!ok) {
         QFile::remove(temporario);
-        registrar(log, QStringLiteral("Falha ao copiar ") + origem.absoluteFilePath() + QStringLiteral(": ") + copia.errorString());
+        registrar(log,
+            QStringLiteral("Falha ao copiar ") + origem.absoluteFilePath() + QStringLiteral(": ")
+                + copia.errorString());
         return false;
     }
     registrar(log, origem.absoluteFilePath() + QStringLiteral(" -> ") + destino);
@@ -91,7 +94,8 @@ int Copia_Grupos_Arquivos(const QString& pastaPrograma, const QString& destino, 
     QFile log(arquivoLog);
     if (!log.open(QIODevice::Append))
         return 0;
-    registrar(log, plataforma::agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral(" cópia para ") + destino);
+    registrar(log,
+        plataforma::agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral(" cópia para ") + destino);
     int copiados = 0;
     for (const GrupoArquivos& g : Grupos_Backup_Silencioso()) {
         const QDir origem(QDir(pastaPrograma).filePath(QString::fromLatin1(g.pastaOrigem)));
@@ -103,7 +107,8 @@ int Copia_Grupos_Arquivos(const QString& pastaPrograma, const QString& destino, 
             g.subpastas ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
         while (it.hasNext()) {
             const QFileInfo arquivo(it.next());
-            if (copiarSeMaisNovo(arquivo, QDir(alvo).filePath(origem.relativeFilePath(arquivo.absoluteFilePath())), log))
+            if (copiarSeMaisNovo(
+                    arquivo, QDir(alvo).filePath(origem.relativeFilePath(arquivo.absoluteFilePath())), log))
                 ++copiados;
         }
     }

@@ -21,7 +21,7 @@ const std::vector<GrupoArquivos>& Grupos_Backup_Silencioso();
 int Copia_Grupos_Arquivos(const QString& pastaPrograma, const QString& destino, const QString& arquivoLog);
 
 // The same on a worker thread, so the timer that started it never waits for it.
-void Copia_Grupos_Arquivos_Em_Segundo_Plano(const QString& pastaPrograma, const QString& destino,
-    const QString& arquivoLog);
+void Copia_Grupos_Arquivos_Em_Segundo_Plano(
+    const QString& pastaPrograma, const QString& destino, const QString& arquivoLog);
 
 } // namespace pellurix

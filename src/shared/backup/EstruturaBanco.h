@@ -61,8 +61,8 @@ void definirAndamentoEstrutura(AndamentoEstrutura andamento);
 bool Mostra_Erro_Banco(const QString& texto, const QString& titulo);
 
 // The support mail of the check: sent through the e-mail subsystem, which installs the sender.
-using EnvioEmailSuporte
-    = std::function<bool(const QString& destinatario, const QString& assunto, const QString& corpo, const QString& anexos)>;
+using EnvioEmailSuporte = std::function<bool(
+    const QString& destinatario, const QString& assunto, const QString& corpo, const QString& anexos)>;
 void definirEnvioEmailSuporte(EnvioEmailSuporte envio);
 // Address of the vendor's support mailbox (branch 1's "GERAL-EMAIL_SUPORTE_TECNICO"); none when empty.
 QString Email_Suporte_Tecnico();

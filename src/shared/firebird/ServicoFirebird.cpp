@@ -65,7 +65,8 @@ Referencia<Firebird::IService> anexarServico(const ParametrosServico& p)
         spb.texto(isc_spb_user_name, p.usuario);
     if (!p.senha.isEmpty())
         spb.texto(isc_spb_password, p.senha);
-    const QString nome = p.servidor.isEmpty() ? QStringLiteral("service_mgr") : p.servidor + QStringLiteral(":service_mgr");
+    const QString nome
+        = p.servidor.isEmpty() ? QStringLiteral("service_mgr") : p.servidor + QStringLiteral(":service_mgr");
     Referencia<Firebird::IProvider> provedor(mestre()->getDispatcher());
     Status st;
     const unsigned tamanho = spb.tamanho();
@@ -112,7 +113,10 @@ QStringList executar(const ParametrosServico& p, Construtor& acao)
 QStringList Backup_Servico(const ParametrosServico& servico, const QString& banco, const QString& arquivo)
 {
     Construtor acao(Firebird::IXpbBuilder::SPB_START);
-    acao.marca(isc_action_svc_backup).texto(isc_spb_dbname, banco).texto(isc_spb_bkp_file, arquivo).marca(isc_spb_verbose);
+    acao.marca(isc_action_svc_backup)
+        .texto(isc_spb_dbname, banco)
+        .texto(isc_spb_bkp_file, arquivo)
+        .marca(isc_spb_verbose);
     return executar(servico, acao);
 }
 

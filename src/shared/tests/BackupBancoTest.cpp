@@ -23,8 +23,10 @@ protected:
     bool restaurarComGbak(const QString& arquivo, const QString& destino)
     {
         QProcess gbak;
-        gbak.start(QStringLiteral("gbak"), { QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), arquivo, destino });
-        const bool ok = gbak.waitForFinished(120000) && gbak.exitStatus() == QProcess::NormalExit && gbak.exitCode() == 0;
+        gbak.start(QStringLiteral("gbak"),
+            { QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), arquivo, destino });
+        const bool ok
+            = gbak.waitForFinished(120000) && gbak.exitStatus() == QProcess::NormalExit && gbak.exitCode() == 0;
         if (!ok)
             ADD_FAILURE() << gbak.readAllStandardError().toStdString() << gbak.readAllStandardOutput().toStdString();
         return ok;
@@ -134,12 +136,12 @@ TEST_F(BackupBanco, ServidorFazOBackupEnquantoOutraConexaoGrava)
 
 TEST_F(BackupBanco, ContagensLidasDoLogDoBackup)
 {
-    const QMap<QString, qint64> r = Registros_Do_Log({ QStringLiteral("gbak:    writing data for table VEN_BASIC"),
-        QStringLiteral("gbak:12 records written"), QStringLiteral("gbak:    writing index PK_X"),
-        QStringLiteral("gbak:20000 records written"), QStringLiteral("gbak:    writing data for table GRANDE"),
-        QStringLiteral("gbak:10000 records written"), QStringLiteral("gbak:20000 records written"),
-        QStringLiteral("gbak:20500 records written"),
-        QStringLiteral("gbak:    writing data for table CONFIG"), QStringLiteral("gbak:0 records written") });
+    const QMap<QString, qint64> r = Registros_Do_Log(
+        { QStringLiteral("gbak:    writing data for table VEN_BASIC"), QStringLiteral("gbak:12 records written"),
+            QStringLiteral("gbak:    writing index PK_X"), QStringLiteral("gbak:20000 records written"),
+            QStringLiteral("gbak:    writing data for table GRANDE"), QStringLiteral("gbak:10000 records written"),
+            QStringLiteral("gbak:20000 records written"), QStringLiteral("gbak:20500 records written"),
+            QStringLiteral("gbak:    writing data for table CONFIG"), QStringLiteral("gbak:0 records written") });
     EXPECT_EQ(r.value(QStringLiteral("VEN_BASIC")), 12);
     EXPECT_EQ(r.value(QStringLiteral("CONFIG"), -1), 0);
     EXPECT_EQ(r.value(QStringLiteral("GRANDE")), 20500);

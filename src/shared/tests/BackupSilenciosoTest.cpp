@@ -64,15 +64,18 @@ TEST_F(BackupSilencioso, PrimeiroDoDiaLimpaAPastaEDepoisCadaHorarioUmaVez)
 
 TEST_F(BackupSilencioso, RedundanciaRecebeASegundaCopiaOndeORegraManda)
 {
-    const DestinoRedundancia comNome = Destino_Redundancia(QStringLiteral("/e/Copias/SILENT_BKP"), QStringLiteral("Dia_14"), QStringLiteral("Backup_12hs"));
+    const DestinoRedundancia comNome = Destino_Redundancia(
+        QStringLiteral("/e/Copias/SILENT_BKP"), QStringLiteral("Dia_14"), QStringLiteral("Backup_12hs"));
     EXPECT_EQ(comNome.arquivo, QStringLiteral("/e/Copias/SILENT_BKP/Dia_14/Backup_12hs.Banco.EXE"));
     EXPECT_EQ(comNome.pastaGrupos, QStringLiteral("/e/Copias/SILENT_BKP/"));
-    const DestinoRedundancia semNome = Destino_Redundancia(QStringLiteral("/e/Copias/"), QStringLiteral("Dia_14"), QStringLiteral("Backup_12hs"));
+    const DestinoRedundancia semNome
+        = Destino_Redundancia(QStringLiteral("/e/Copias/"), QStringLiteral("Dia_14"), QStringLiteral("Backup_12hs"));
     EXPECT_EQ(semNome.arquivo, QStringLiteral("/e/Copias/silent_bkp/Dia_14/Backup_12hs.Banco.EXE"));
     EXPECT_EQ(semNome.pastaGrupos, QStringLiteral("/e/Copias/silent_bkp/"));
 
     QTemporaryDir outro;
-    Grava_Valor_Ini(pasta(QStringLiteral("SILENT_BACKUP.INI")), QStringLiteral("SILENT_BACKUP"), QStringLiteral("CAMINHO_REDUNDANCIA"), outro.path());
+    Grava_Valor_Ini(pasta(QStringLiteral("SILENT_BACKUP.INI")), QStringLiteral("SILENT_BACKUP"),
+        QStringLiteral("CAMINHO_REDUNDANCIA"), outro.path());
     plataforma::fixarRelogio(QDateTime(QDate(2026, 12, 14), QTime(18, 0)));
     Backup_Silencioso(QStringLiteral("18:00"), false);
     EXPECT_EQ(estado(QStringLiteral("14_12_2026_18:00")), QStringLiteral("S"));

@@ -22,11 +22,11 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
-        definirEnvioEmailSuporte([this](const QString& destino, const QString& assunto, const QString& corpo,
-                                     const QString&) {
-            enviados.push_back({ destino, assunto, corpo });
-            return true;
-        });
+        definirEnvioEmailSuporte(
+            [this](const QString& destino, const QString& assunto, const QString& corpo, const QString&) {
+                enviados.push_back({ destino, assunto, corpo });
+                return true;
+            });
     }
     void TearDown() override
     {
@@ -86,8 +86,8 @@ TEST_F(EstruturaBanco, ChaveEstrangeiraAusenteDizFaltaEAvisaSuporteSoComEndereco
     EXPECT_TRUE(enviados.empty());
 
     // With the address: the same text goes to it.
-    ASSERT_TRUE(ConfigGrava_Filial(QStringLiteral("GERAL-EMAIL_SUPORTE_TECNICO"), QStringLiteral("suporte@exemplo.com.br"),
-        QStringLiteral("N"), QStringLiteral("1")));
+    ASSERT_TRUE(ConfigGrava_Filial(QStringLiteral("GERAL-EMAIL_SUPORTE_TECNICO"),
+        QStringLiteral("suporte@exemplo.com.br"), QStringLiteral("N"), QStringLiteral("1")));
     mensagens().responder(RespOK);
     Verifica_Estrutura_Banco();
     ASSERT_EQ(enviados.size(), 1u);
@@ -158,7 +158,8 @@ TEST_F(EstruturaBanco, Aliquotas2024DfDesde21DeJaneiroUmaVezSpNunca)
 TEST_F(EstruturaBanco, Aliquotas2024GoTrocaAproximadoSoQuandoPositivo)
 {
     executarSql({ "UPDATE CONFIG SET CONTEUDO = 'GO' WHERE SECAO_CAMPO = 'EMPRESA-UF'" });
-    ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-ALIQ_APROX_TRIB_ESTADUAIS"), QStringLiteral("17,00"), QStringLiteral("N")));
+    ASSERT_TRUE(
+        ConfigGrava(QStringLiteral("GERAL-ALIQ_APROX_TRIB_ESTADUAIS"), QStringLiteral("17,00"), QStringLiteral("N")));
     plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 31), QTime(9, 0)));
     EXPECT_FALSE(Atualiza_Aliquotas_ICMS_2024());
     plataforma::fixarRelogio(QDateTime(QDate(2024, 4, 1), QTime(9, 0)));

@@ -53,8 +53,8 @@ QList<ChaveEstrangeira> referenciasA(const QString& tabela)
     return chaves;
 }
 
-QStringList apagar(const QString& tabela, const FiltroLinhas& filtro, UnidadeDeTrabalho& unidade, int nivel,
-    QStringList cadeia)
+QStringList apagar(
+    const QString& tabela, const FiltroLinhas& filtro, UnidadeDeTrabalho& unidade, int nivel, QStringList cadeia)
 {
     if (cadeia.contains(tabela))
         return {};
@@ -156,11 +156,14 @@ bool LimpezaArquivos::limpar(const Tabela& t)
     }
     if (t.extra)
         t.extra(modelo, filtro.valores, QStringLiteral("@."));
-    if (!t.colunaFilial.isEmpty() && !m_opcoes.filialIni.trimmed().isEmpty() && !m_opcoes.filialFim.trimmed().isEmpty()) {
+    if (!t.colunaFilial.isEmpty() && !m_opcoes.filialIni.trimmed().isEmpty()
+        && !m_opcoes.filialFim.trimmed().isEmpty()) {
         modelo += QStringLiteral(" AND ") + coluna(t.colunaFilial) + QStringLiteral(" BETWEEN ? AND ?");
         filtro.valores << m_opcoes.filialIni.trimmed().toInt() << m_opcoes.filialFim.trimmed().toInt();
     }
-    filtro.sql = [modelo](const QString& alias) { return QString(modelo).replace(QStringLiteral("@."), alias + QLatin1Char('.')); };
+    filtro.sql = [modelo](const QString& alias) {
+        return QString(modelo).replace(QStringLiteral("@."), alias + QLatin1Char('.'));
+    };
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("LIMPEZA ") + t.tabela);
         Apaga_Com_Dependentes(t.tabela, filtro, unidade);
@@ -174,7 +177,8 @@ bool LimpezaArquivos::limpar(const Tabela& t)
             periodo = QStringLiteral(" ATE ") + m_opcoes.ate.trimmed();
             break;
         default:
-            periodo = QStringLiteral(" DE ") + m_opcoes.dataIni.trimmed() + QStringLiteral(" ATE ") + m_opcoes.dataFim.trimmed();
+            periodo = QStringLiteral(" DE ") + m_opcoes.dataIni.trimmed() + QStringLiteral(" ATE ")
+                + m_opcoes.dataFim.trimmed();
             break;
         }
         for (const QString& a : t.auditadas)
@@ -197,8 +201,8 @@ bool LimpezaArquivos::Limpa_Ajustes_Estoque()
 
 bool LimpezaArquivos::Limpa_Caixa()
 {
-    return limpar({ QStringLiteral("CAIXA"), QStringLiteral("DATA"), QStringLiteral("DATA"), {}, QStringLiteral("FILIAL"),
-        QStringLiteral("AB_CAIX"), { QStringLiteral("AB_CAIX") }, {}, {} });
+    return limpar({ QStringLiteral("CAIXA"), QStringLiteral("DATA"), QStringLiteral("DATA"), {},
+        QStringLiteral("FILIAL"), QStringLiteral("AB_CAIX"), { QStringLiteral("AB_CAIX") }, {}, {} });
 }
 
 bool LimpezaArquivos::Limpa_Compras()
@@ -207,26 +211,29 @@ bool LimpezaArquivos::Limpa_Compras()
                                   "limpado o arquivo de ítens das compras (COM_ITENS).|Confirma a limpeza?")))
         return false;
     return limpar({ QStringLiteral("COM_BASIC"), QStringLiteral("DATA"), QStringLiteral("CHAVE_COMPRA"), {},
-        QStringLiteral("FILIAL"), QStringLiteral("COM_BASIC"), { QStringLiteral("COM_BASIC"), QStringLiteral("COM_ITENS") },
-        {}, {} });
+        QStringLiteral("FILIAL"), QStringLiteral("COM_BASIC"),
+        { QStringLiteral("COM_BASIC"), QStringLiteral("COM_ITENS") }, {}, {} });
 }
 
 bool LimpezaArquivos::Limpa_Duplicatas_Pagar()
 {
     return limpar({ QStringLiteral("DUP_PAG"), QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_EMISSAO"),
-        QStringLiteral("Q"), QStringLiteral("FILIAL"), QStringLiteral("DUP_PAG"), { QStringLiteral("DUP_PAG") }, {}, {} });
+        QStringLiteral("Q"), QStringLiteral("FILIAL"), QStringLiteral("DUP_PAG"), { QStringLiteral("DUP_PAG") }, {},
+        {} });
 }
 
 bool LimpezaArquivos::Limpa_Duplicatas_Receber()
 {
     return limpar({ QStringLiteral("DUP_REC"), QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_EMISSAO"),
-        QStringLiteral("Q"), QStringLiteral("FILIAL"), QStringLiteral("DUP_REC"), { QStringLiteral("DUP_REC") }, {}, {} });
+        QStringLiteral("Q"), QStringLiteral("FILIAL"), QStringLiteral("DUP_REC"), { QStringLiteral("DUP_REC") }, {},
+        {} });
 }
 
 bool LimpezaArquivos::Limpa_Movimento_Bancario()
 {
-    return limpar({ QStringLiteral("MOV_BANC"), QStringLiteral("DATA_LCTO"), QStringLiteral("DATA_LCTO"),
-        QStringLiteral("OK"), QStringLiteral("FILIAL"), QStringLiteral("MOV_BANC"), { QStringLiteral("MOV_BANC") }, {}, {} });
+    return limpar(
+        { QStringLiteral("MOV_BANC"), QStringLiteral("DATA_LCTO"), QStringLiteral("DATA_LCTO"), QStringLiteral("OK"),
+            QStringLiteral("FILIAL"), QStringLiteral("MOV_BANC"), { QStringLiteral("MOV_BANC") }, {}, {} });
 }
 
 bool LimpezaArquivos::Limpa_Transferencias()
@@ -236,48 +243,51 @@ bool LimpezaArquivos::Limpa_Transferencias()
                                   "Confirma a limpeza?")))
         return false;
     return limpar({ QStringLiteral("TRF_BASIC"), QStringLiteral("DATA"), QStringLiteral("CHAVE_TRANSF"), {},
-        QStringLiteral("ORIGEM"), QStringLiteral("TRF_BASIC"), { QStringLiteral("TRF_BASIC"), QStringLiteral("TRF_ITENS") },
-        {}, {} });
+        QStringLiteral("ORIGEM"), QStringLiteral("TRF_BASIC"),
+        { QStringLiteral("TRF_BASIC"), QStringLiteral("TRF_ITENS") }, {}, {} });
 }
 
 bool LimpezaArquivos::Limpa_Vales()
 {
     return limpar({ QStringLiteral("VALES_FUN"), QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_EMISSAO"),
-        QStringLiteral("Q"), QStringLiteral("FILIAL"), QStringLiteral("VALES_FUN"), { QStringLiteral("VALES_FUN") }, {}, {} });
+        QStringLiteral("Q"), QStringLiteral("FILIAL"), QStringLiteral("VALES_FUN"), { QStringLiteral("VALES_FUN") }, {},
+        {} });
 }
 
 bool LimpezaArquivos::Limpa_Auditoria()
 {
-    return limpar({ QStringLiteral("AUDITOR"), QStringLiteral("DATA"), QStringLiteral("CODIGO"), {}, QStringLiteral("FILIAL"),
-        QStringLiteral("AUDITORIA"), { QStringLiteral("AUDITORIA") }, {}, {} });
+    return limpar({ QStringLiteral("AUDITOR"), QStringLiteral("DATA"), QStringLiteral("CODIGO"), {},
+        QStringLiteral("FILIAL"), QStringLiteral("AUDITORIA"), { QStringLiteral("AUDITORIA") }, {}, {} });
 }
 
 bool LimpezaArquivos::Limpa_Vendas(const QString& tipo, bool concluido)
 {
     if (!ConfirmouVendas) {
-        if (!perguntar(QStringLiteral("Atenção! |Foi marcado arquivo de VENDAS para ser limpado e automaticamente será "
-                                      "limpado: |Arquivo de ítens das vendas (VEN_ITENS).|Arquivo de planos de pagamento "
-                                      "das vendas (VEN_PLANO).|Arquivo de grade/complemento ítens das vendas (VEN_GRADE).|"
-                                      "Arquivo de orçamentos não cadastradas das vendas (VEN_ORCA).|Arquivo de serviços "
-                                      "das vendas (VEN_SERV).|Confirma a limpeza?")))
+        if (!perguntar(
+                QStringLiteral("Atenção! |Foi marcado arquivo de VENDAS para ser limpado e automaticamente será "
+                               "limpado: |Arquivo de ítens das vendas (VEN_ITENS).|Arquivo de planos de pagamento "
+                               "das vendas (VEN_PLANO).|Arquivo de grade/complemento ítens das vendas (VEN_GRADE).|"
+                               "Arquivo de orçamentos não cadastradas das vendas (VEN_ORCA).|Arquivo de serviços "
+                               "das vendas (VEN_SERV).|Confirma a limpeza?")))
             return false;
         ConfirmouVendas = true;
     }
     Tabela t { QStringLiteral("VEN_BASIC"), QStringLiteral("DATA_EMISSAO"), QStringLiteral("CHAVE_TABELA"), {},
         QStringLiteral("FILIAL"), QStringLiteral("VEN_BASIC"),
-        { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_ITENS"), QStringLiteral("VEN_PLANO"), QStringLiteral("VEN_GRADE"),
-            QStringLiteral("VEN_ORCA"), QStringLiteral("VEN_SERV") },
+        { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_ITENS"), QStringLiteral("VEN_PLANO"),
+            QStringLiteral("VEN_GRADE"), QStringLiteral("VEN_ORCA"), QStringLiteral("VEN_SERV") },
         QStringLiteral(", CONCRETIZADO ") + (concluido ? QStringLiteral("S") : QStringLiteral("N")), {} };
     const bool baixados = m_opcoes.somenteBaixados;
     t.extra = [tipo, concluido, baixados](QString& modelo, QVariantList& valores, const QString& a) {
-        modelo += QStringLiteral(" AND ") + a + QStringLiteral("RECEBIDO = ? AND (") + a + QStringLiteral("TIPO_DOC = ?)");
+        modelo
+            += QStringLiteral(" AND ") + a + QStringLiteral("RECEBIDO = ? AND (") + a + QStringLiteral("TIPO_DOC = ?)");
         valores << (baixados ? QStringLiteral("S") : QStringLiteral("N")) << tipo;
         if (tipo == QLatin1String("PED")) {
             if (concluido)
                 modelo += QStringLiteral(" AND ") + a + QStringLiteral("DF = 'S'");
             else
-                modelo += QStringLiteral(" AND ((") + a + QStringLiteral("DF = 'N') OR (") + a + QStringLiteral("DF IS NULL) OR (")
-                    + a + QStringLiteral("DF = ''))");
+                modelo += QStringLiteral(" AND ((") + a + QStringLiteral("DF = 'N') OR (") + a
+                    + QStringLiteral("DF IS NULL) OR (") + a + QStringLiteral("DF = ''))");
         }
     };
     return limpar(t);

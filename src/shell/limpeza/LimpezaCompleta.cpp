@@ -40,7 +40,8 @@ struct Passo {
 constexpr Passo kPassos[] = {
     { "AUDITOR", "DATA", nullptr, nullptr, "MSG-27112016193455 - Excluindo Auditoria...", "MSG-27112016193456" },
     { "COM_BASIC", "DATA", nullptr, nullptr, "MSG-27112016193549 - Excluindo Compras...", "MSG-27112016193550" },
-    { "AB_CAIX", "DATA", nullptr, nullptr, "MSG-27112016193624 - Excluindo abertura de caixa...", "MSG-27112016193625" },
+    { "AB_CAIX", "DATA", nullptr, nullptr, "MSG-27112016193624 - Excluindo abertura de caixa...",
+        "MSG-27112016193625" },
     { "AJUST_EST", "DATA_AJUSTE", nullptr, nullptr, "MSG-27112016193703 - Excluindo Ajustes de Estoque....",
         "MSG-27112016193704" },
     { "CAIXA", "DATA", nullptr, nullptr, "MSG-27112016193739 - Excluindo movimento de caixa...", "MSG-27112016193740" },
@@ -105,7 +106,8 @@ bool perguntarSeExiste(const BancoServico& banco, const QString& pasta, const QS
     if (!banco.servidor.isEmpty() || !QFile::exists(pasta + nome))
         return true;
     return ExibeMsg(QStringLiteral("ERRO. Já existe um arquivo de nome ") + nome + QStringLiteral(" na pasta ") + pasta
-                   + QStringLiteral("|") + codigo + QStringLiteral(" - Processo interrompido.|DESEJA PROSSEGUIR ASSIM MESMO ?"),
+                   + QStringLiteral("|") + codigo
+                   + QStringLiteral(" - Processo interrompido.|DESEJA PROSSEGUIR ASSIM MESMO ?"),
                QStringLiteral("ERRO BACKUP"), MsgPergunta)
         != RespNao;
 }
@@ -139,9 +141,10 @@ bool fazerCopias(const QDate& fim, const std::function<void(const QString&)>& lo
         QFile::remove(arquivoBackup);
     if (erro.isEmpty())
         return true;
-    ExibeMsg(QStringLiteral("ERRO. Não foi possível fazer a cópia de backup do BANCO DE DADOS, MSG-28112016180142, pode "
-                            "ser problema com o caminho do arquivo, permissão na pasta destino, falta de espaço no HD ou "
-                            "problema na rede. Processo interrompido.||")
+    ExibeMsg(
+        QStringLiteral("ERRO. Não foi possível fazer a cópia de backup do BANCO DE DADOS, MSG-28112016180142, pode "
+                       "ser problema com o caminho do arquivo, permissão na pasta destino, falta de espaço no HD ou "
+                       "problema na rede. Processo interrompido.||")
             + erro,
         QStringLiteral("ERRO BACKUP"), MsgErro);
     return false;
@@ -153,16 +156,18 @@ void excluirProdutos(UnidadeDeTrabalho& unidade)
     for (const char* t : kUsamProduto) {
         const QString tabela = QString::fromLatin1(t);
         if (Existe_Objeto_Banco(QStringLiteral("CODIGO_PRODUTO"), tabela, 0))
-            condicoes << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 U WHERE U.CODIGO_PRODUTO = @.CODIGO)").arg(tabela);
+            condicoes
+                << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 U WHERE U.CODIGO_PRODUTO = @.CODIGO)").arg(tabela);
     }
     // Any other register that names the product keeps it too; its own prices, taxes and import data go with it.
-    const QStringList proprias = { QStringLiteral("PCO_PROD"), QStringLiteral("PRODUTOS_TRIB"), QStringLiteral("PRODUTO_DI") };
-    QSqlQuery refs = Executa_Select(QStringLiteral(
-        "SELECT DISTINCT RC.RDB$RELATION_NAME, SC.RDB$FIELD_NAME FROM RDB$REF_CONSTRAINTS R "
-        "JOIN RDB$RELATION_CONSTRAINTS RC ON RC.RDB$CONSTRAINT_NAME = R.RDB$CONSTRAINT_NAME "
-        "JOIN RDB$RELATION_CONSTRAINTS PK ON PK.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ "
-        "JOIN RDB$INDEX_SEGMENTS SC ON SC.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
-        "WHERE PK.RDB$RELATION_NAME = 'PRODUTOS'"));
+    const QStringList proprias
+        = { QStringLiteral("PCO_PROD"), QStringLiteral("PRODUTOS_TRIB"), QStringLiteral("PRODUTO_DI") };
+    QSqlQuery refs = Executa_Select(
+        QStringLiteral("SELECT DISTINCT RC.RDB$RELATION_NAME, SC.RDB$FIELD_NAME FROM RDB$REF_CONSTRAINTS R "
+                       "JOIN RDB$RELATION_CONSTRAINTS RC ON RC.RDB$CONSTRAINT_NAME = R.RDB$CONSTRAINT_NAME "
+                       "JOIN RDB$RELATION_CONSTRAINTS PK ON PK.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ "
+                       "JOIN RDB$INDEX_SEGMENTS SC ON SC.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+                       "WHERE PK.RDB$RELATION_NAME = 'PRODUTOS'"));
     while (refs.next()) {
         const QString tabela = refs.value(0).toString().trimmed();
         if (proprias.contains(tabela))
@@ -176,8 +181,8 @@ void excluirProdutos(UnidadeDeTrabalho& unidade)
                                            "X.CODIGO_PRODUTO AND %2)")
                                 .arg(propria, QString(modelo).replace(QStringLiteral("@."), QStringLiteral("P."))),
             unidade);
-    Executa_SQL_Comando(
-        QStringLiteral("DELETE FROM PRODUTOS PR WHERE ") + QString(modelo).replace(QStringLiteral("@."), QStringLiteral("PR.")),
+    Executa_SQL_Comando(QStringLiteral("DELETE FROM PRODUTOS PR WHERE ")
+            + QString(modelo).replace(QStringLiteral("@."), QStringLiteral("PR.")),
         unidade);
 }
 
@@ -202,18 +207,21 @@ bool Limpeza_Completa(const OpcoesLimpezaCompleta& opcoes, const std::function<v
         return false;
     }
     const QString notaProdutos = opcoes.limparProdutos
-        ? QStringLiteral("PRODUTOS : Você marcou a opção, entáo será excluído os PRODUTOS descontinuados, restantes que não "
-                         "fazem parte da movimentação deste novo BANCO DE DADOS, isto é útil para cadastros muito grande "
-                         "com itens descontinuados.||")
+        ? QStringLiteral(
+            "PRODUTOS : Você marcou a opção, entáo será excluído os PRODUTOS descontinuados, restantes que não "
+            "fazem parte da movimentação deste novo BANCO DE DADOS, isto é útil para cadastros muito grande "
+            "com itens descontinuados.||")
         : QString();
-    const QString periodo = ini->toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") + fim->toString(QStringLiteral("dd/MM/yyyy"));
+    const QString periodo = ini->toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ")
+        + fim->toString(QStringLiteral("dd/MM/yyyy"));
     if (ExibeMsg(QStringLiteral("LEIA ATÉ O FINAL.||Será excluído todo o movimento de TODAS AS FILIAIS com data de "
                                 "lançamento (emissão) entre ")
                 + periodo
-                + QStringLiteral(":|- vendas, orçamentos, NF, NFC e ordens de serviço (VEN_BASIC);|- duplicatas a receber "
-                                 "quitadas (DUP_REC);|- duplicatas a pagar quitadas (DUP_PAG);|- cheques pré-datados "
-                                 "baixados (CHEQ_PRE);|- vales de funcionários quitados (VALES_FUN);|- cheques devolvidos "
-                                 "quitados (CHEQ_DEV);|- lotes de cartões quitados (LOTE_CART).||")
+                + QStringLiteral(
+                    ":|- vendas, orçamentos, NF, NFC e ordens de serviço (VEN_BASIC);|- duplicatas a receber "
+                    "quitadas (DUP_REC);|- duplicatas a pagar quitadas (DUP_PAG);|- cheques pré-datados "
+                    "baixados (CHEQ_PRE);|- vales de funcionários quitados (VALES_FUN);|- cheques devolvidos "
+                    "quitados (CHEQ_DEV);|- lotes de cartões quitados (LOTE_CART).||")
                 + notaProdutos + QStringLiteral("VOCÊ CONFIRMA ?"),
             QStringLiteral("LIMPEZA COMPLETA DE BANCO DE DADOS"), MsgPergunta)
         != RespSim)
@@ -229,9 +237,10 @@ bool Limpeza_Completa(const OpcoesLimpezaCompleta& opcoes, const std::function<v
         // Steps 0 to 3: the exchanges of the period, with their orders and returned items.
         const FiltroLinhas trocas = p.filtro(QStringLiteral("DATA"));
         log(QStringLiteral("MSG-27112016191957 - Excluindo TROCA_ITENS..."));
-        Executa_SQL_Comando(QStringLiteral("DELETE FROM TROCA_ITENS I WHERE EXISTS (SELECT 1 FROM TROCA_PEDIDO TP JOIN "
-                                           "TROCA T ON T.CHAVE_TROCA = TP.CHAVE_TROCA WHERE TP.CHAVE = I.CHAVE_TROCA_PEDIDO "
-                                           "AND ")
+        Executa_SQL_Comando(
+            QStringLiteral("DELETE FROM TROCA_ITENS I WHERE EXISTS (SELECT 1 FROM TROCA_PEDIDO TP JOIN "
+                           "TROCA T ON T.CHAVE_TROCA = TP.CHAVE_TROCA WHERE TP.CHAVE = I.CHAVE_TROCA_PEDIDO "
+                           "AND ")
                 + trocas.sql(QStringLiteral("T")) + QLatin1Char(')'),
             unidade, trocas.valores);
         log(QStringLiteral("MSG-27112016192542 - Excluiu."));
@@ -249,17 +258,17 @@ bool Limpeza_Completa(const OpcoesLimpezaCompleta& opcoes, const std::function<v
             + fim->toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" (é demorado)..."));
         Apaga_Com_Dependentes(QStringLiteral("VEN_BASIC"),
             p.filtro(QStringLiteral("DATA_EMISSAO"),
-                QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM TROCA_PEDIDO TP WHERE TP.CHAVE_VENBASIC = @.CHAVE_TABELA)"),
+                QStringLiteral(
+                    " AND NOT EXISTS (SELECT 1 FROM TROCA_PEDIDO TP WHERE TP.CHAVE_VENBASIC = @.CHAVE_TABELA)"),
                 {}, opcoes.modo == 4),
             unidade);
         log(QStringLiteral("MSG-27112016192914 - Excluiu."));
         for (const Passo& passo : kPassos) {
             log(QString::fromUtf8(passo.primeiraLinha));
-            const FiltroLinhas f = passo.situacao
-                ? p.filtro(QString::fromLatin1(passo.colunaData),
-                      QStringLiteral(" AND @.%1 = ?").arg(QString::fromLatin1(passo.situacaoColuna)),
-                      { QString::fromLatin1(passo.situacao) })
-                : p.filtro(QString::fromLatin1(passo.colunaData));
+            const FiltroLinhas f = passo.situacao ? p.filtro(QString::fromLatin1(passo.colunaData),
+                                       QStringLiteral(" AND @.%1 = ?").arg(QString::fromLatin1(passo.situacaoColuna)),
+                                       { QString::fromLatin1(passo.situacao) })
+                                                  : p.filtro(QString::fromLatin1(passo.colunaData));
             Apaga_Com_Dependentes(QString::fromLatin1(passo.tabela), f, unidade);
             log(QString::fromLatin1(passo.codigoExcluiu) + QStringLiteral(" - Excluiu."));
         }
@@ -286,8 +295,8 @@ bool Limpeza_Completa(const OpcoesLimpezaCompleta& opcoes, const std::function<v
             unidade.commit();
             log(QStringLiteral("MSG-27112016194857 - Gravou transação."));
         } catch (const std::exception& e) {
-            const QString texto
-                = QStringLiteral("Nao foi possível excluir PRODUTOS.|") + textoDoErro(e) + QStringLiteral("|A Transação será cancelada");
+            const QString texto = QStringLiteral("Nao foi possível excluir PRODUTOS.|") + textoDoErro(e)
+                + QStringLiteral("|A Transação será cancelada");
             ExibeMsg(texto, QStringLiteral("EXCLUSÃO DE PRODUTOS"), MsgErro);
             log(QStringLiteral("MSG-27112016195209 - ") + texto);
             return false;

@@ -30,8 +30,10 @@ protected:
             "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO) VALUES (913, 1, 'PX_VENDIDO')",
             "INSERT INTO TROCA (CHAVE_TROCA, DATA) VALUES (1, '2016-02-01')",
             "INSERT INTO TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) VALUES (1, 1, 912)",
-            "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, DATA_EMISSAO, SITUACAO, FILIAL) VALUES ('T-Q', 99901, '2015-06-15', 'Q', 1)",
-            "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, DATA_EMISSAO, SITUACAO, FILIAL) VALUES ('T-A', 99902, '2015-06-15', 'A', 1)",
+            "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, DATA_EMISSAO, SITUACAO, FILIAL) VALUES ('T-Q', 99901, "
+            "'2015-06-15', 'Q', 1)",
+            "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, DATA_EMISSAO, SITUACAO, FILIAL) VALUES ('T-A', 99902, "
+            "'2015-06-15', 'A', 1)",
         });
     }
     QString lista(const QString& sql)
@@ -82,11 +84,15 @@ TEST_F(LimpezaCompleta, CopiasProvadasDepoisOMovimentoEOsProdutosSemUso)
 
     EXPECT_EQ(lista(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE CHAVE_TABELA > 900 ORDER BY 1")),
         QStringLiteral("912,913"));
-    EXPECT_EQ(lista(QStringLiteral("SELECT NUMERO_DUPLIC FROM DUP_REC WHERE NUMERO_DUPLIC STARTING 'T-'")), QStringLiteral("T-A"));
-    EXPECT_EQ(lista(QStringLiteral("SELECT CODIGO FROM PRODUTOS WHERE CODIGO IN ('PX_SOLTO', 'PX_VENDIDO', '000000001.98') ORDER BY 1")),
+    EXPECT_EQ(lista(QStringLiteral("SELECT NUMERO_DUPLIC FROM DUP_REC WHERE NUMERO_DUPLIC STARTING 'T-'")),
+        QStringLiteral("T-A"));
+    EXPECT_EQ(lista(QStringLiteral(
+                  "SELECT CODIGO FROM PRODUTOS WHERE CODIGO IN ('PX_SOLTO', 'PX_VENDIDO', '000000001.98') ORDER BY 1")),
         QStringLiteral("000000001.98,PX_VENDIDO"));
-    EXPECT_EQ(lista(QStringLiteral("SELECT COUNT(*) FROM PCO_PROD WHERE CODIGO_PRODUTO = 'PX_SOLTO'")), QStringLiteral("0"));
-    EXPECT_EQ(lista(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO CONTAINING 'LIMPEZA COMPLETA'")), QStringLiteral("1"));
+    EXPECT_EQ(
+        lista(QStringLiteral("SELECT COUNT(*) FROM PCO_PROD WHERE CODIGO_PRODUTO = 'PX_SOLTO'")), QStringLiteral("0"));
+    EXPECT_EQ(lista(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO CONTAINING 'LIMPEZA COMPLETA'")),
+        QStringLiteral("1"));
     EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("MSG-27112016194612 - Gravou as transações")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("PRONTO. Banco de dados foi limpo.")));
 }
@@ -101,14 +107,17 @@ TEST_F(LimpezaCompleta, FalhaNoPasso12NaoApagaNadaNemAudita)
                                             "EXCEPTION E_TESTE_COMPLETA; END")))
             << ddl.lastError().text().toStdString();
     }
-    executarSql({ "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, DATA_EMISSAO, SITUACAO, FILIAL) VALUES (901, '2015-01-01', 'Q', 1)" });
+    executarSql(
+        { "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, DATA_EMISSAO, SITUACAO, FILIAL) VALUES (901, '2015-01-01', 'Q', 1)" });
     mensagens().responder({ RespSim, RespOK });
     EXPECT_FALSE(Limpeza_Completa(ate2015(), [](const QString&) {}));
     EXPECT_EQ(lista(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE CHAVE_TABELA > 900 ORDER BY 1")),
         QStringLiteral("911,912,913"));
-    EXPECT_EQ(lista(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE NUMERO_DUPLIC STARTING 'T-'")), QStringLiteral("2"));
+    EXPECT_EQ(
+        lista(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE NUMERO_DUPLIC STARTING 'T-'")), QStringLiteral("2"));
     EXPECT_EQ(lista(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CODIGO = 'PX_SOLTO'")), QStringLiteral("1"));
-    EXPECT_EQ(lista(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO CONTAINING 'LIMPEZA COMPLETA'")), QStringLiteral("0"));
+    EXPECT_EQ(lista(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO CONTAINING 'LIMPEZA COMPLETA'")),
+        QStringLiteral("0"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A Transação será cancelada")));
 }
 

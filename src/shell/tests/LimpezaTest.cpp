@@ -1,9 +1,8 @@
-#include "shell/limpeza/LimpezaArquivos.h"
-
 #include "shared/config/Configuracao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shell/limpeza/LimpezaArquivos.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QSqlError>
@@ -29,7 +28,8 @@ protected:
     }
     int auditorias(const QString& fragmento)
     {
-        return Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO CONTAINING ?"), { fragmento })
+        return Consulta_Valor_SQL(
+            QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO CONTAINING ?"), { fragmento })
             .toInt();
     }
     int perguntasVendas()
@@ -42,12 +42,18 @@ protected:
     void vendas()
     {
         executarSql({
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (901, 'PED', 1, '2015-06-01', 'S', 'N')",
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (902, 'PED', 1, '2015-06-01', 'S', NULL)",
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (903, 'PED', 1, '2015-06-01', 'S', 'S')",
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (904, 'PED', 1, '2016-01-10', 'S', 'N')",
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (905, 'ORC', 1, '2015-06-01', 'S', 'N')",
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (906, 'PED', 1, '2015-06-01', 'N', 'N')",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (901, 'PED', 1, "
+            "'2015-06-01', 'S', 'N')",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (902, 'PED', 1, "
+            "'2015-06-01', 'S', NULL)",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (903, 'PED', 1, "
+            "'2015-06-01', 'S', 'S')",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (904, 'PED', 1, "
+            "'2016-01-10', 'S', 'N')",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (905, 'ORC', 1, "
+            "'2015-06-01', 'S', 'N')",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (906, 'PED', 1, "
+            "'2015-06-01', 'N', 'N')",
             "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM) VALUES (901, 1)",
             "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM) VALUES (903, 1)",
             "INSERT INTO VEN_GRADE (CHAVE_TABELA, ORDEM_PRODUTO) VALUES (901, 1)",
@@ -76,10 +82,12 @@ TEST_F(Limpeza, PedidosNaoConcretizadosAteADataVaoComItensPlanosEGrade)
     EXPECT_TRUE(limpeza.Apagar({ 12 }));
     EXPECT_EQ(lista(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE CHAVE_TABELA > 900 ORDER BY 1")),
         QStringLiteral("903,904,905,906"));
-    EXPECT_EQ(lista(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_ITENS WHERE CHAVE_TABELA > 900")), QStringLiteral("903"));
+    EXPECT_EQ(
+        lista(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_ITENS WHERE CHAVE_TABELA > 900")), QStringLiteral("903"));
     EXPECT_EQ(lista(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_GRADE WHERE CHAVE_TABELA > 900")), QString());
     for (const char* tabela : { "VEN_PLANO", "VEN_SERV", "VEN_NF", "VEN_ORCA", "VEN_EXTRAS" })
-        EXPECT_EQ(lista(QStringLiteral("SELECT CHAVE_TABELA FROM %1 WHERE CHAVE_TABELA > 900").arg(QString::fromLatin1(tabela))),
+        EXPECT_EQ(lista(QStringLiteral("SELECT CHAVE_TABELA FROM %1 WHERE CHAVE_TABELA > 900")
+                            .arg(QString::fromLatin1(tabela))),
             QString())
             << tabela;
     EXPECT_EQ(auditorias(QStringLiteral("NA TABELA VEN_GRADE ATE 31/12/2015, CONCRETIZADO N")), 1);
@@ -144,7 +152,8 @@ TEST_F(Limpeza, ComprasTransferenciasEDuplicatasComSeusDetalhes)
     EXPECT_TRUE(limpeza.Apagar({ 2, 4, 7 }));
     for (const char* sql : { "SELECT COUNT(*) FROM COM_ITENS WHERE CHAVE_COMPRA = 901",
              "SELECT COUNT(*) FROM TRF_ITENS WHERE CHAVE_TRANSF = 901",
-             "SELECT COUNT(*) FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = 901", "SELECT COUNT(*) FROM DUP_PAG WHERE CHAVE_DUP_PAG = 901" })
+             "SELECT COUNT(*) FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = 901",
+             "SELECT COUNT(*) FROM DUP_PAG WHERE CHAVE_DUP_PAG = 901" })
         EXPECT_EQ(lista(QString::fromLatin1(sql)), QStringLiteral("0")) << sql;
 }
 

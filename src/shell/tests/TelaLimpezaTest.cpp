@@ -1,7 +1,6 @@
-#include "shell/limpeza/forms/TF_LimpaArquivos.h"
-
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shell/limpeza/forms/TF_LimpaArquivos.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QCheckBox>
@@ -39,8 +38,10 @@ TEST_F(TelaLimpeza, HabilitarTudoDuasVezesEModosQuatroDepoisTres)
 
 TEST_F(TelaLimpeza, ApagarPedidosNaoConcretizadosAteUmaData)
 {
-    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (921, 'PED', 1, '2015-06-01', 'S', 'N')",
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (922, 'PED', 1, '2016-06-01', 'S', 'N')" });
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (921, "
+                  "'PED', 1, '2015-06-01', 'S', 'N')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, RECEBIDO, DF) VALUES (922, 'PED', 1, "
+        "'2016-06-01', 'S', 'N')" });
     TF_LimpaArquivos tela;
     tela.C_TipoLimp->setCurrentIndex(1);
     tela.C_TipoLimpClick();
@@ -48,7 +49,8 @@ TEST_F(TelaLimpeza, ApagarPedidosNaoConcretizadosAteUmaData)
     tela.Lista_Arquivos->item(11)->setCheckState(Qt::Checked);
     mensagens().responder({ RespSim, RespSim, RespOK });
     tela.BtnLimparClick();
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT LIST(CHAVE_TABELA) FROM VEN_BASIC WHERE CHAVE_TABELA > 920")).toString(),
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT LIST(CHAVE_TABELA) FROM VEN_BASIC WHERE CHAVE_TABELA > 920"))
+                  .toString(),
         QStringLiteral("922"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Arquivos limpados com sucesso.")));
     EXPECT_TRUE(tela.BtnLimpar->isEnabled());

@@ -56,8 +56,9 @@ TF_LimpaArquivos::TF_LimpaArquivos(QWidget* pai)
         QStringLiteral("0&2 - Limpar todas tabelas (marcadas) até uma data"),
         QStringLiteral("0&3 - Limpar todas tabelas (marcadas) dentro de um intevalo de datas"),
         QStringLiteral("0&4 - Completo até data final limite para enxugar banco de dados (exceto cadastros) - (New)"),
-        QStringLiteral("0&5 - Completo entre um período de datas para enxugar banco de dados MORTO (exceto cadastros) - "
-                       "(New)") });
+        QStringLiteral(
+            "0&5 - Completo entre um período de datas para enxugar banco de dados MORTO (exceto cadastros) - "
+            "(New)") });
     tipoLayout->addWidget(C_TipoLimp, 0, 0, 1, 4);
     C_Ate = campoData(tipo, "C_Ate");
     C_DataIni = campoData(tipo, "C_DataIni");
@@ -95,7 +96,8 @@ TF_LimpaArquivos::TF_LimpaArquivos(QWidget* pai)
     Lista_Arquivos = new QListWidget(this);
     Lista_Arquivos->setObjectName(QStringLiteral("Lista_Arquivos"));
     for (const char* linha : kLinhas) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(linha).replace(QLatin1Char('\t'), QStringLiteral("  —  ")), Lista_Arquivos);
+        auto* item = new QListWidgetItem(
+            QString::fromUtf8(linha).replace(QLatin1Char('\t'), QStringLiteral("  —  ")), Lista_Arquivos);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -119,8 +121,10 @@ TF_LimpaArquivos::TF_LimpaArquivos(QWidget* pai)
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(BtnLimpar, &QPushButton::clicked, this, [this] { BtnLimparClick(); });
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(C_FilialIni, &QLineEdit::editingFinished, this, [this] { mostrarNomeFilial(C_FilialIni, C_NomeFilialIni); });
-    connect(C_FilialFim, &QLineEdit::editingFinished, this, [this] { mostrarNomeFilial(C_FilialFim, C_NomeFilialFim); });
+    connect(
+        C_FilialIni, &QLineEdit::editingFinished, this, [this] { mostrarNomeFilial(C_FilialIni, C_NomeFilialIni); });
+    connect(
+        C_FilialFim, &QLineEdit::editingFinished, this, [this] { mostrarNomeFilial(C_FilialFim, C_NomeFilialFim); });
 
     const QString logada = QString::number(sessao().iCodigoFilial);
     C_FilialIni->setText(logada);
