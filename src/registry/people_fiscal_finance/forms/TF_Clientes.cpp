@@ -1,5 +1,7 @@
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
 
+#include "registry/people_fiscal_finance/forms/TF_Cliente_Info_Comerc.h"
+
 #include "platform/Relogio.h"
 #include "registry/people_fiscal_finance/ConsultaCnpj.h"
 #include "registry/people_fiscal_finance/forms/PainelConsultaCnpj.h"
@@ -978,6 +980,9 @@ void TF_Clientes::CB_OutrasFuncoesSelect(int indice)
         break;
     case 1:
         aprovarBloquear(false);
+        break;
+    case 2:
+        Mostra_Informacoes_Comerciais(texto(QStringLiteral("C_Codigo")).trimmed().toInt());
         break;
     case 3:
         mudarPessoa();
