@@ -238,6 +238,7 @@ ResultadoUnificacao Executa_Unificacao(bool semMovimento, bool excluir, const An
 void Grava_Arquivos_Unificacao(const ResultadoUnificacao& r, const QString& pasta, const QDate& dia)
 {
     const QString data = dia.toString(QStringLiteral("dd_MM_yyyy"));
+    plataforma::criarPastas(pasta);
     if (r.concluida) {
         gravarLinhas(pasta + QStringLiteral("CLIENTES_PARA_EXCLUIR") + data + QStringLiteral(".csv"), r.csv);
         // As the run leaves its log: the CSV, then the deletes.

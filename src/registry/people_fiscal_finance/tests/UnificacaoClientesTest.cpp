@@ -1,9 +1,12 @@
 #include "registry/people_fiscal_finance/UnificacaoClientes.h"
+#include "registry/people_fiscal_finance/forms/TFAjusteCliente.h"
+#include "shared/mensagens/MensagensRoteirizadas.h"
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 
 namespace pellurix {
 namespace {
@@ -136,6 +139,20 @@ TEST_F(Unificacao, FalhaNoMeioNaoDeixaNada)
     Grava_Arquivos_Unificacao(r, pasta() + QLatin1Char('/'), QDate(2024, 3, 5));
     EXPECT_FALSE(QFile::exists(pasta(QStringLiteral("CLIENTES_PARA_EXCLUIR05_03_2024.csv"))));
     EXPECT_TRUE(QFile::exists(pasta(QStringLiteral("ERROS_ClienteDuplicado_05_03_2024.txt"))));
+}
+
+// The window runs "Listar e Excluir", shows the CSV and ends with the counts.
+TEST_F(Unificacao, JanelaListarEExcluir)
+{
+    TFAjusteCliente tela;
+    mensagens().responder(RespOK);
+    tela.btn1Click();
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros()[0].titulo, QString::fromUtf8("Informação do Sistema"));
+    EXPECT_TRUE(mensagens().registros()[0].texto.startsWith(QStringLiteral("Processo Finalizado\n\r1 Clientes Deletados\n\r1Clientes")));
+    EXPECT_TRUE(tela.Memo1->toPlainText().startsWith(QStringLiteral("NOME;NOME_FANTASIA;")));
+    EXPECT_TRUE(tela.mmoErros->toPlainText().contains(QStringLiteral("delete from CLIENTES where CODIGO_CLIENTE = 13;")));
+    EXPECT_EQ(clientes(), QStringLiteral("12,13,21,22,31,32,41"));
 }
 
 TEST(DocumentoPreenchido, MascarasVaziasNaoContam)
