@@ -4,7 +4,15 @@
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include "shared/data/DadosCad.h"
+
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <QFile>
 #include <QPlainTextEdit>
 
@@ -153,6 +161,50 @@ TEST_F(Unificacao, JanelaListarEExcluir)
     EXPECT_TRUE(tela.Memo1->toPlainText().startsWith(QStringLiteral("NOME;NOME_FANTASIA;")));
     EXPECT_TRUE(tela.mmoErros->toPlainText().contains(QStringLiteral("delete from CLIENTES where CODIGO_CLIENTE = 13;")));
     EXPECT_EQ(clientes(), QStringLiteral("12,13,21,22,31,32,41"));
+}
+
+// Another workstation saves a sale for a client being merged while the run goes on: the client it
+// refers to is not deleted, so no document is left without its client.
+TEST_F(Unificacao, VendaDeOutraEstacaoDuranteAExecucao)
+{
+    const QString arquivo = caminhoBanco();
+    std::atomic<int> passo { 0 }; // 1: the other station's sale inserted, not committed; 2: ended
+    QString erroOutra;
+    // The other station lives in its own thread, as a connection must.
+    std::thread outra([&] {
+        {
+            QSqlDatabase db = adicionarConexaoBanco(QStringLiteral("OUTRA_ESTACAO"));
+            db.setDatabaseName(arquivo);
+            db.setUserName(QStringLiteral("SYSDBA"));
+            if (!db.open()) {
+                erroOutra = db.lastError().text();
+            } else {
+                db.transaction();
+                QSqlQuery q(db);
+                if (!q.exec(QStringLiteral("insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE) "
+                                           "values (200, 'PED', 1, 11)")))
+                    erroOutra = q.lastError().text();
+                passo = 1;
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                db.commit();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("OUTRA_ESTACAO"));
+        passo = 2;
+    });
+    while (passo == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const ResultadoUnificacao r = Executa_Unificacao(false, true);
+    outra.join();
+    ASSERT_TRUE(erroOutra.isEmpty()) << erroOutra.toStdString();
+    EXPECT_TRUE(r.concluida) << r.erros.join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(r.naoExcluidos.isEmpty());
+    EXPECT_EQ(r.naoExcluidos[0].codigo, 11);
+    EXPECT_EQ(lista("select count(*) from VEN_BASIC V where not exists (select 1 from CLIENTES C where "
+                    "C.CODIGO_CLIENTE = V.CODIGO_CLIENTE) and V.CODIGO_CLIENTE is not null"),
+        QStringLiteral("0"));
+    EXPECT_EQ(lista("select CODIGO_CLIENTE from CLIENTES where CODIGO_CLIENTE = 11"), QStringLiteral("11"));
 }
 
 TEST(DocumentoPreenchido, MascarasVaziasNaoContam)
