@@ -51,11 +51,11 @@ DefinicaoCadastro cadastroComCodigo(const char* classe, const char* titulo, cons
 
 DefinicaoCadastro membroConta(const MembroConta& m)
 {
-    DefinicaoCadastro d = cadastroComCodigo(
-        m.classe, m.titulo, m.tabela, m.direitos, m.consulta, m.prefixoConsulta, m.entidade);
+    DefinicaoCadastro d
+        = cadastroComCodigo(m.classe, m.titulo, m.tabela, m.direitos, m.consulta, m.prefixoConsulta, m.entidade);
     d.chave = { QStringLiteral("CODIGO"), u(m.controleCodigo), u("Código"), TipoCampo::Inteiro, 10, {} };
-    d.campos = { { QStringLiteral("NOME"), QStringLiteral("C_Nome"), u("Nome"), TipoCampo::Maiusculo,
-        m.tamanhoNome, {} } };
+    d.campos
+        = { { QStringLiteral("NOME"), QStringLiteral("C_Nome"), u("Nome"), TipoCampo::Maiusculo, m.tamanhoNome, {} } };
     d.nomeSemAparar = !m.aparaNome;
     const QString padrao = u(m.padrao);
     d.textos = { padrao, {}, u(m.nomeVazio), u(m.tituloNomeVazio), u(m.tituloGravar), u(m.perguntaExcluir),
@@ -87,8 +87,8 @@ const MembroConta kGruposDeSubGrupos { "TF_GruposDeSGdeContasCaixa",
     "ERRO AO GRAVAR GRUPO DO SUB-GRUPO DE CONTAS", "Deseja realmente excluir o grupo do sub-grupo de contas ",
     "EXCLUIR GRUPO DO SUB-GRUPO DE CONTAS", "ERRO AO EXCLUIR GRUPO DO SUB-GRUPO DE CONTAS" };
 
-const MembroConta kCentroDeCustos { "TF_CentroDeCustos", "Centro de custos (F_CentroDeCustos)", "CCUSTOS",
-    "C_Codigo", 40, "CCUS", "TF_Cons_CentroDeCustos", "TabCCustosCons", "CENTRO DE CUSTOS", true,
+const MembroConta kCentroDeCustos { "TF_CentroDeCustos", "Centro de custos (F_CentroDeCustos)", "CCUSTOS", "C_Codigo",
+    40, "CCUS", "TF_Cons_CentroDeCustos", "TabCCustosCons", "CENTRO DE CUSTOS", true,
     "O centro de custo de código \"1\" é default (padrão) do sistema e não pode ser excluido / alterado",
     "O nome do centro de custo deve ser preenchido. |Digite um nome.", "ERRO NOME CENTRO DE CUSTO",
     "ERRO GRAVAR CENTRO DE CUSTOS", "Deseja realmente excluir o centro de custo ", "EXCLUIR CENTRO DE CUSTOS",

@@ -21,9 +21,9 @@ const char* const kColunasCsv[] = { "NOME", "NOME_FANTASIA", "CGC_CPF", "INSC_ES
     "FONE1", "FONE2", "FAX", "ENDERECO", "CIDADE", "BAIRRO", "DATA_ULTIMA_COMPRA", "VR_ULTIMA_COMPRA",
     "LIMITE_CHEQ_PRE", "DATA_CADASTRO", "QUEM_CADASTROU", "QUEM_BLOQUEOU_CAD", "LIMITE_CREDITO", "DATA_ANIVER",
     "BONUS_CLIENTE", "CODIGO_CLIENTE", "QUEM_APROVOU_CAD", "FILIAL", "PESSOA", "CHEQ_SEM_FUNDOS", "ESTADO", "CEP",
-    "ETIQUETA_AUTOMATICA", "CODIGO_GRUPO", "ULTIMO_CONTATO", "EMAIL1", "EMAIL2", "RG", "ENTR_ENDERECO",
-    "ENTR_CIDADE", "ENTR_BAIRRO", "ENTR_UF", "ENTR_CEP", "DESATIVADO", "NUMERO", "COMPLEMENTO", "CODIGO_CIDADE",
-    "CODIGO_PAIS", "ENTR_COMPLEMENTO", "ENTR_NUMERO", "OBS", "NOME_CONTATO" };
+    "ETIQUETA_AUTOMATICA", "CODIGO_GRUPO", "ULTIMO_CONTATO", "EMAIL1", "EMAIL2", "RG", "ENTR_ENDERECO", "ENTR_CIDADE",
+    "ENTR_BAIRRO", "ENTR_UF", "ENTR_CEP", "DESATIVADO", "NUMERO", "COMPLEMENTO", "CODIGO_CIDADE", "CODIGO_PAIS",
+    "ENTR_COMPLEMENTO", "ENTR_NUMERO", "OBS", "NOME_CONTATO" };
 
 const char* const kTabelasMovidas[] = { "VEN_BASIC", "DUP_REC", "TROCA" };
 
@@ -144,8 +144,9 @@ ResultadoUnificacao Executa_Unificacao(bool semMovimento, bool excluir, const An
         e.status(QStringLiteral("CONSULTANDO REGISTROS"));
         QStringList documentos;
         {
-            QSqlQuery q = Executa_Select(QStringLiteral("select CL.CGC_CPF, count(CL.CGC_CPF) from CLIENTES CL group by "
-                                                        "CL.CGC_CPF having count(CL.CGC_CPF) > 1 "));
+            QSqlQuery q
+                = Executa_Select(QStringLiteral("select CL.CGC_CPF, count(CL.CGC_CPF) from CLIENTES CL group by "
+                                                "CL.CGC_CPF having count(CL.CGC_CPF) > 1 "));
             while (q.next())
                 documentos << q.value(0).toString();
         }
@@ -171,9 +172,10 @@ ResultadoUnificacao Executa_Unificacao(bool semMovimento, bool excluir, const An
                 marcados.insert(c);
             e.status(QStringLiteral("ATUALIZANDO TABELAS"));
             for (const char* t : kTabelasMovidas)
-                e.rodar(QStringLiteral("update %1 set CODIGO_CLIENTE = ? where CODIGO_CLIENTE in (select CODIGO_CLIENTE "
-                                       "from CLIENTES where CGC_CPF = ? and CODIGO_CLIENTE <> ?)")
-                            .arg(QString::fromLatin1(t)),
+                e.rodar(
+                    QStringLiteral("update %1 set CODIGO_CLIENTE = ? where CODIGO_CLIENTE in (select CODIGO_CLIENTE "
+                                   "from CLIENTES where CGC_CPF = ? and CODIGO_CLIENTE <> ?)")
+                        .arg(QString::fromLatin1(t)),
                     { k, d, k });
         }
 
@@ -205,7 +207,7 @@ ResultadoUnificacao Executa_Unificacao(bool semMovimento, bool excluir, const An
                              .arg(c)
                              .arg(Consulta_Valor_SQL(
                                  QStringLiteral("select NOME_FANTASIA from CLIENTES where CODIGO_CLIENTE = ?"), { c })
-                                     .toString()));
+                                      .toString()));
                 // A client others still refer to stays: his own deletes are undone, the run goes on.
                 RodaSqlGenerico(QStringLiteral("savepoint EXCLUI_CLIENTE"), unidade);
                 const QString sql = textoLog(QStringLiteral("delete from CLIENTES where CODIGO_CLIENTE = ?"), { c });

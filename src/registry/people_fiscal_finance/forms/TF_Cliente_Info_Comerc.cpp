@@ -126,12 +126,13 @@ bool TF_Cliente_Info_Comerc::preparar()
     cbFiliais->setCurrentIndex(0);
     const QString nome = Nome_Cliente_Resumo(m_cliente);
     if (nome.isEmpty()) {
-        ExibeMsg(QStringLiteral("Cliente não encontrado.|Cliente deve ser informado para obter|informações comerciais."),
+        ExibeMsg(
+            QStringLiteral("Cliente não encontrado.|Cliente deve ser informado para obter|informações comerciais."),
             kTitulo, MsgErro);
         return false;
     }
-    P_Cliente->setText(
-        QStringLiteral(" Cliente:") + QStringLiteral("%1").arg(m_cliente, 6, 10, QLatin1Char('0')) + QLatin1Char(' ') + nome);
+    P_Cliente->setText(QStringLiteral(" Cliente:") + QStringLiteral("%1").arg(m_cliente, 6, 10, QLatin1Char('0'))
+        + QLatin1Char(' ') + nome);
     BtnFiltrarClick();
     return true;
 }

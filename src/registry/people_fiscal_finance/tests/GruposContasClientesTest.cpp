@@ -1,4 +1,5 @@
 #include "registry/people_fiscal_finance/GruposContasClientes.h"
+
 #include "registry/people_fiscal_finance/forms/TF_GruposContasClientes.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
@@ -22,9 +23,9 @@ protected:
     static QString u(const char* texto) { return QString::fromUtf8(texto); }
 };
 
-// The five registers (row 1 stored, as a new database has it): a blank name refused or taken as the member says, a save the
-// database refuses leaving the code empty, code 1 then protected, Cancelar bringing the stored name back,
-// the audit words and the rights.
+// The five registers (row 1 stored, as a new database has it): a blank name refused or taken as the member says, a save
+// the database refuses leaving the code empty, code 1 then protected, Cancelar bringing the stored name back, the audit
+// words and the rights.
 TEST_F(GruposContasClientes, CincoCadastrosDeCodigoENome)
 {
     struct Caso {
@@ -69,7 +70,8 @@ TEST_F(GruposContasClientes, CincoCadastrosDeCodigoENome)
         executarSql({ limpar.constData(), gatilho.constData(), "delete from AUDITOR" });
         std::unique_ptr<TF_CadastroPadrao> form(c.criar());
         EXPECT_EQ(Direito_Comando(form->definicao(), ComandoCadastro::Novo), QString::fromLatin1(c.direitos) + "_NOVO");
-        EXPECT_EQ(Direito_Comando(form->definicao(), ComandoCadastro::Excluir), QString::fromLatin1(c.direitos) + "_EXC");
+        EXPECT_EQ(
+            Direito_Comando(form->definicao(), ComandoCadastro::Excluir), QString::fromLatin1(c.direitos) + "_EXC");
         const bool grupoCliente = tabela == QLatin1String("GR_CLI");
 
         tecla(*form, Qt::Key_F4);
@@ -109,7 +111,8 @@ TEST_F(GruposContasClientes, CincoCadastrosDeCodigoENome)
             mensagens().responder(RespOK);
             tecla(*form, t);
             ASSERT_EQ(mensagens().registros().size(), 1);
-            EXPECT_TRUE(mensagens().registros()[0].texto.startsWith(u(c.padrao))) << mensagens().registros()[0].texto.toStdString();
+            EXPECT_TRUE(mensagens().registros()[0].texto.startsWith(u(c.padrao)))
+                << mensagens().registros()[0].texto.toStdString();
             EXPECT_EQ(mensagens().registros()[0].titulo, u("ATENÇÃO"));
         }
 
@@ -146,8 +149,7 @@ TEST_F(GruposContasClientes, GrupoDeClientesPedeGrupoDePreco)
     mensagens().responder(RespOK);
     tecla(form, Qt::Key_F12);
     ASSERT_EQ(mensagens().registros().size(), 1);
-    EXPECT_EQ(mensagens().registros()[0].texto,
-        u("O nome do grupo de preço deve ser preenchido. |Digite um nome."));
+    EXPECT_EQ(mensagens().registros()[0].texto, u("O nome do grupo de preço deve ser preenchido. |Digite um nome."));
     EXPECT_EQ(form.estado(), EstadoCadastro::Editando);
 
     form.definirTexto(QStringLiteral("C_Grupo"), QStringLiteral("1"));

@@ -1,4 +1,5 @@
 #include "registry/people_fiscal_finance/ResumoComercial.h"
+
 #include "registry/people_fiscal_finance/forms/TF_Cliente_Info_Comerc.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -80,7 +81,8 @@ TEST_F(ResumoComercialTeste, MediasPeriodoFilialELinhas)
     EXPECT_EQ(Linhas_Resumo_Comercial(nenhum),
         QStringList({ QString(), QString::fromUtf8("  -  Cliente sem pedidos no período.  -  "), QString() }));
     EXPECT_EQ(Filiais_Resumo_Comercial(),
-        QStringList({ QStringLiteral("99 - TODAS"), QStringLiteral("01 - MATRIZ"), QStringLiteral("02 - LOJA NORTE XYZW") }));
+        QStringList(
+            { QStringLiteral("99 - TODAS"), QStringLiteral("01 - MATRIZ"), QStringLiteral("02 - LOJA NORTE XYZW") }));
 }
 
 TEST_F(ResumoComercialTeste, TelaMostraOClienteERecalculaComF7)

@@ -4,9 +4,9 @@
 #include "registry/people_fiscal_finance/forms/TF_TermosTerceiros.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/seguranca/AutorizacaoTecnica.h"
-#include "shared/mensagens/MensagensRoteirizadas.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
+#include "shared/mensagens/MensagensRoteirizadas.h"
+#include "shared/seguranca/AutorizacaoTecnica.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
@@ -243,7 +243,8 @@ TEST_F(TelaClientes, LimparDuplicadosPedeConfirmacaoPrincipalETecnico)
     entradas().digitar(QStringLiteral("ANA"));
     tela.limparDuplicados();
     ASSERT_EQ(mensagens().registros().size(), 2);
-    EXPECT_TRUE(mensagens().registros()[1].texto.startsWith(QString::fromUtf8("Operação permitida somente ao usuário principal")));
+    EXPECT_TRUE(mensagens().registros()[1].texto.startsWith(
+        QString::fromUtf8("Operação permitida somente ao usuário principal")));
     EXPECT_TRUE(operacoes.isEmpty());
 
     mensagens().responder(RespSim);

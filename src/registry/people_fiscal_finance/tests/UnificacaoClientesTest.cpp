@@ -1,20 +1,20 @@
 #include "registry/people_fiscal_finance/UnificacaoClientes.h"
+
 #include "registry/people_fiscal_finance/forms/TFAjusteCliente.h"
-#include "shared/mensagens/MensagensRoteirizadas.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/MensagensRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
 
-#include "shared/data/DadosCad.h"
-
 #include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
 #include <chrono>
 #include <thread>
-#include <QFile>
-#include <QPlainTextEdit>
 
 namespace pellurix {
 namespace {
@@ -99,8 +99,9 @@ TEST_F(Unificacao, ListarMoveParaQuemComprouPorUltimoEGuardaOCodigoOriginal)
     EXPECT_TRUE(again.csv[0].startsWith(QStringLiteral("NOME;NOME_FANTASIA;CGC_CPF;INSC_EST_RG;")));
     EXPECT_TRUE(again.csv[0].endsWith(QStringLiteral(";OBS;NOME_CONTATO;")));
     EXPECT_EQ(again.csv[0].count(QLatin1Char(';')), 48);
-    const QString esperada = QStringLiteral(";|QUATRO LTDA|;|QUATRO|;|55.666.777/0001-00|") + QStringLiteral(";||").repeated(18)
-        + QStringLiteral(";|41|;||;|1|;|J|") + QStringLiteral(";||").repeated(4) + QStringLiteral(";|1|") + QStringLiteral(";||").repeated(18);
+    const QString esperada = QStringLiteral(";|QUATRO LTDA|;|QUATRO|;|55.666.777/0001-00|")
+        + QStringLiteral(";||").repeated(18) + QStringLiteral(";|41|;||;|1|;|J|") + QStringLiteral(";||").repeated(4)
+        + QStringLiteral(";|1|") + QStringLiteral(";||").repeated(18);
     EXPECT_EQ(again.csv[4].toStdString(), esperada.toStdString());
 
     Grava_Arquivos_Unificacao(again, pasta() + QLatin1Char('/'), QDate(2024, 3, 5));
@@ -157,9 +158,11 @@ TEST_F(Unificacao, JanelaListarEExcluir)
     tela.btn1Click();
     ASSERT_EQ(mensagens().registros().size(), 1);
     EXPECT_EQ(mensagens().registros()[0].titulo, QString::fromUtf8("Informação do Sistema"));
-    EXPECT_TRUE(mensagens().registros()[0].texto.startsWith(QStringLiteral("Processo Finalizado\n\r1 Clientes Deletados\n\r1Clientes")));
+    EXPECT_TRUE(mensagens().registros()[0].texto.startsWith(
+        QStringLiteral("Processo Finalizado\n\r1 Clientes Deletados\n\r1Clientes")));
     EXPECT_TRUE(tela.Memo1->toPlainText().startsWith(QStringLiteral("NOME;NOME_FANTASIA;")));
-    EXPECT_TRUE(tela.mmoErros->toPlainText().contains(QStringLiteral("delete from CLIENTES where CODIGO_CLIENTE = 13;")));
+    EXPECT_TRUE(
+        tela.mmoErros->toPlainText().contains(QStringLiteral("delete from CLIENTES where CODIGO_CLIENTE = 13;")));
     EXPECT_EQ(clientes(), QStringLiteral("12,13,21,22,31,32,41"));
 }
 
