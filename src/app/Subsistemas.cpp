@@ -9,6 +9,7 @@
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TelasCaixa.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
+#include "nfe/entry/forms/TelasEntradaNF.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
 #include "registry/people_fiscal_finance/forms/TelasCadastrosGerais.h"
@@ -68,6 +69,7 @@ void Instala_Servicos_Subsistemas()
     registrarTelasFiscais(alvoMenu);
     registrarUtilitarioEpson(alvoMenu);
     registrarTelasPedido(alvoMenu);
+    registrarTelasEntradaNF(alvoMenu);
     registrarTelasMesas();
     registrarTelasCaixa(alvoMenu);
     // The cash screen's button "Contas": the plan of accounts of the registers.
