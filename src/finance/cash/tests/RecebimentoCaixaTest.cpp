@@ -1,5 +1,7 @@
 #include "finance/cash/RecebimentoCaixa.h"
 
+#include "finance/cash/CargaDocumentoCaixa.h"
+
 #include "devices/tests/ImpressoraTeste.h"
 #include "shared/config/Configuracao.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
@@ -229,6 +231,41 @@ TEST_F(RecebimentoCaixa, QuitacaoRecusaOsOrcamentoQuitadoERemoto)
     ASSERT_TRUE(Quita_Documento(doc)) << mensagens().inesperadas().join(u'|').toStdString();
     EXPECT_EQ(campo(12, "STATUS"), QStringLiteral("Q"));
     EXPECT_EQ(estoque().toDouble(), 10.0);
+}
+
+TEST_F(RecebimentoCaixa, CargaLocalDeOrdemDeServicoSomaOsItens)
+{
+    executarSql({ "UPDATE VEN_BASIC SET TIPO_DOC = 'OS', VR_TOTAL_LIQUIDO = 99 WHERE CHAVE_TABELA = 12" });
+    DocumentoNoCaixa doc;
+    ASSERT_TRUE(Carrega_Documento_Local(doc, 12));
+    EXPECT_EQ(doc.numero, QStringLiteral("PED01-12"));
+    EXPECT_EQ(doc.cliente, QStringLiteral("JOÃO"));
+    EXPECT_EQ(doc.total, QStringLiteral("30,00"));
+    EXPECT_EQ(doc.origem, QStringLiteral("LOCAL"));
+    EXPECT_FALSE(Carrega_Documento_Local(doc, 999));
+}
+
+// Without the passport the operator is asked; the Norvadesk code 0 stops; without a remote base the look-up
+// is refused. The NFC-e hand-over needs a loaded sale and answers that it is not available yet.
+TEST_F(RecebimentoCaixa, ConsultaRemotaENFCeRecusamComMensagem)
+{
+    mensagens().responder(RespNao);
+    EXPECT_FALSE(Verifica_Consulta_Remota());
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Passaporte_Para_Tornar_Este_Sistema_Em_Remoto"), QStringLiteral("X"), {}));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("FTP-CodigoClienteNorvadesk"), QStringLiteral("0"), {}));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Verifica_Consulta_Remota());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Código cliente (I.D. Norvadesk)")));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("FTP-CodigoClienteNorvadesk"), QStringLiteral("77"), {}));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Verifica_Consulta_Remota());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("pedidos remotos não está disponível")));
+
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_FALSE(Entrega_NFCe(DocumentoNoCaixa {}, true));
+    EXPECT_FALSE(Entrega_NFCe(pedido12(), true));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("primeiro selecione uma venda pressionando F5")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NFC-e ainda não está disponível")));
 }
 
 } // namespace
