@@ -23,6 +23,8 @@ enum class AcaoCaixa {
     NFe, // F11
     CupomFiscal, // F12
     Fechar, // Esc
+    LeituraMemoriaFiscal, // "Leitura M.F." (no key)
+    ReducaoZ, // "Redução Z" (no key)
 };
 
 // What a key pressed on the screen runs, in order (Ctrl+5 is followed by the key's own action, none).
