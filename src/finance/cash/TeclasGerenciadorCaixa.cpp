@@ -1,6 +1,11 @@
 #include "finance/cash/TeclasGerenciadorCaixa.h"
 
 #include "devices/ImpressoraFiscal.h"
+#include "shared/core/Sessao.h"
+#include "shared/documentos/LeitorSerial.h"
+#include "shared/ini/ArquivoIni.h"
+#include "shared/ini/IniLocal.h"
+#include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 
@@ -161,6 +166,18 @@ bool Executa_Funcao_ECF(const QString& nome, const AcoesTelaCaixa& tela)
         return true;
     }
     return false;
+}
+
+void Prepara_Dispositivos_Caixa()
+{
+    if (Retorna_Tipo_Leitor() == 1)
+        Abre_Leitor_Serial();
+    std::unique_ptr<ArquivoIni> ini;
+    if (!Abre_Ini_Local(ini) || !ini)
+        return;
+    bool numero = false;
+    const int filial = ini->valor(QStringLiteral("FilialEcf"), QStringLiteral("Filial"), QString()).trimmed().toInt(&numero);
+    sessao().ConfigLocalMaq.sFilialEcf = QString::number(numero ? filial : 0);
 }
 
 } // namespace pellurix::caixa

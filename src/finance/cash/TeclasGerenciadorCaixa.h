@@ -59,4 +59,9 @@ struct AcoesTelaCaixa {
 // (any case). True when the function ran to its end.
 bool Executa_Funcao_ECF(const QString& nome, const AcoesTelaCaixa& tela);
 
+// Devices of the till when the screen is shown: the serial barcode reader (reader type 1) opened, and the
+// fiscal printer's branch taken from the user's local INI ("FilialEcf" / "Filial"; 0 when missing or not a
+// number).
+void Prepara_Dispositivos_Caixa();
+
 } // namespace pellurix::caixa

@@ -87,6 +87,7 @@ TF_GerenciadorCaixa::TF_GerenciadorCaixa(QWidget* pai)
     botao(QStringLiteral("BT_Fechar"), QStringLiteral("Fechar ESC"), [this] { close(); });
     C_Caixa->setText(Data_Caixa());
     mostrar();
+    Prepara_Dispositivos_Caixa();
 }
 
 void TF_GerenciadorCaixa::mostrar()
