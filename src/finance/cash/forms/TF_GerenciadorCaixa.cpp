@@ -4,6 +4,7 @@
 #include "finance/cash/CargaDocumentoCaixa.h"
 #include "finance/cash/forms/TF_Ab_Caixa.h"
 #include "finance/cash/forms/TF_Cons_Ab_Caixa.h"
+#include "finance/cash/forms/TF_DI_Caixa.h"
 #include "finance/cash/forms/TelasCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/data/SqlGenerico.h"
@@ -228,6 +229,8 @@ void TF_GerenciadorCaixa::executarBotao(const QString& nome)
         Abre_Tela_Caixa();
     else if (nome == QLatin1String("BT_Fechamento_Abertura_Caixa"))
         TF_Ab_Caixa(this).exec();
+    else if (nome == QLatin1String("BT_Relat_Fechamento_CaixaGeral"))
+        TF_DI_Caixa(this).exec();
     else
         ExibeMsg(QStringLiteral("Esta função ainda não está disponível no Gerenciador do Caixa."),
             QStringLiteral("Gerenciador do Caixa"), MsgAviso);

@@ -1,7 +1,12 @@
+#include "finance/cash/forms/TF_DI_Caixa.h"
 #include "finance/cash/forms/TF_GerenciadorCaixa.h"
 #include "finance/cash/tests/CaixaTeste.h"
 
 #include "shared/core/Sessao.h"
+#include "shared/impressao/EscolhaLayout.h"
+#include "shared/impressao/ImpressaoCorrente.h"
+#include "shared/impressao/RelatorioTexto.h"
+#include "shared/impressao/RotinasRelatorioTexto.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/ini/IniLocal.h"
 
@@ -46,6 +51,48 @@ TEST_F(GerenciadorCaixaTela, TeclasETroco)
     tela.C_ValorRecebido->setText(QStringLiteral("50"));
     EXPECT_EQ(tela.C_Troco->text(), QStringLiteral("20,00"));
     EXPECT_FALSE(tela.findChild<QPushButton*>(QStringLiteral("BT_Calculadora"))->isEnabled());
+}
+
+class SaidaCapturada : public SaidaRelatorioTexto {
+public:
+    explicit SaidaCapturada(QStringList& vistos)
+        : m_vistos(vistos)
+    {
+    }
+    bool visualizar(RelatorioTexto& relatorio) override
+    {
+        for (const PecaTexto& p : relatorio.paginas().value(0))
+            m_vistos << p.texto;
+        return true;
+    }
+    bool imprimir(RelatorioTexto& relatorio) override { return visualizar(relatorio); }
+
+private:
+    QStringList& m_vistos;
+};
+
+// A blank date is refused; a preview of a valid one shows the report of that day.
+TEST_F(GerenciadorCaixaTela, RelatorioDeFechamentoPelaTela)
+{
+    QStringList vistos;
+    definirSaidaRelatorioTexto(std::make_unique<SaidaCapturada>(vistos));
+    definirDialogoEscolhaLayout([](const PedidoEscolhaLayout&) {
+        impressaoCorrente().sAcaoImpressao = QStringLiteral("VISUALIZAR");
+    });
+    configurar("EXIBIR_FORMA_PAGTO_CARTEIRA", "N");
+    TF_DI_Caixa tela;
+    tela.C_Caixa->setText(QString());
+    mensagens().responder(RespOK);
+    tela.BtnImprimirClick();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Data do caixa deve ser informada.")));
+    EXPECT_TRUE(vistos.isEmpty());
+    tela.C_Caixa->setText(QStringLiteral("07/03/2024"));
+    tela.C_Filial->setText(QStringLiteral("1"));
+    tela.BtnImprimirClick();
+    definirDialogoEscolhaLayout({});
+    definirSaidaRelatorioTexto(nullptr);
+    ASSERT_GT(vistos.size(), 10);
+    EXPECT_TRUE(vistos[3].contains(QStringLiteral("quinta-feira, 07 de março de 2024"))) << vistos[3].toStdString();
 }
 
 } // namespace
