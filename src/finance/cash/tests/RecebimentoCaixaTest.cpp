@@ -233,6 +233,27 @@ TEST_F(RecebimentoCaixa, QuitacaoRecusaOsOrcamentoQuitadoERemoto)
     EXPECT_EQ(estoque().toDouble(), 10.0);
 }
 
+TEST_F(RecebimentoCaixa, CancelamentoDoUltimoCupomCancelaODocumentoEcfMaisAlto)
+{
+    executarSql({
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO) VALUES (50, 'ECF', 'E-50', 1, "
+        "'N')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO) VALUES (60, 'ECF', 'E-60', 1, "
+        "'N')",
+    });
+    mensagens().responder({ RespSim, RespOK, RespOK });
+    ASSERT_TRUE(Cancela_Ultimo_Cupom(QStringLiteral("LOCAL"))) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(campo(60, "CANCELADO"), QStringLiteral("S"));
+    EXPECT_EQ(campo(50, "CANCELADO"), QStringLiteral("N"));
+
+    // The printer refusing leaves the documents as they are.
+    impressora->falhar(QStringLiteral("CANCELA_CUPOM"));
+    mensagens().responder({ RespSim, RespOK, RespOK });
+    EXPECT_FALSE(Cancela_Ultimo_Cupom(QStringLiteral("LOCAL")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Erro ao tentar cancelar o último cupom fiscal.")));
+    EXPECT_EQ(campo(50, "CANCELADO"), QStringLiteral("N"));
+}
+
 TEST_F(RecebimentoCaixa, CargaLocalDeOrdemDeServicoSomaOsItens)
 {
     executarSql({ "UPDATE VEN_BASIC SET TIPO_DOC = 'OS', VR_TOTAL_LIQUIDO = 99 WHERE CHAVE_TABELA = 12" });
