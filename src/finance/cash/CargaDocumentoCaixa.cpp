@@ -47,21 +47,23 @@ void definirEmissorNFCeCaixa(EmissorNFCeCaixa emissor)
 
 bool Verifica_Consulta_Remota()
 {
-    if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-Passaporte_Para_Tornar_Este_Sistema_Em_Remoto"),
-            false)
+    if (Le_Config_Silencioso(
+            QStringLiteral("TXT"), QStringLiteral("Geral-Passaporte_Para_Tornar_Este_Sistema_Em_Remoto"), false)
             .trimmed()
             .isEmpty()
-        && ExibeMsg(QStringLiteral("Pode ocorrer erro, confirma entrar assim mesmo ? |MSG-07052016123115|Veja que não foi "
-                                   "definido ainda o PASSAPORTE PARA SISTEMA REMOTO|na configuração do sistema, veja este "
-                                   "campo na Guia Geral, |neste caso, talvez você não consiga ver os pedidos que foram|"
-                                   "enviados enviados para o caixa.|"),
+        && ExibeMsg(
+               QStringLiteral("Pode ocorrer erro, confirma entrar assim mesmo ? |MSG-07052016123115|Veja que não foi "
+                              "definido ainda o PASSAPORTE PARA SISTEMA REMOTO|na configuração do sistema, veja este "
+                              "campo na Guia Geral, |neste caso, talvez você não consiga ver os pedidos que foram|"
+                              "enviados enviados para o caixa.|"),
                QStringLiteral("CONSULTAR PEDIDOS ENVIADOS PARA O CAIXA REMOTAMENTE"), MsgPergunta)
             != RespSim)
         return false;
     if (Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("FTP-CodigoClienteNorvadesk"), false).trimmed()
         == QLatin1String("0")) {
-        ExibeMsg(QStringLiteral("Código cliente (I.D. Norvadesk) não cadastrado na configuração do seu sistema, veja Guia "
-                                "FTP na configuração - Não será possível consultar pedido remoto"),
+        ExibeMsg(
+            QStringLiteral("Código cliente (I.D. Norvadesk) não cadastrado na configuração do seu sistema, veja Guia "
+                           "FTP na configuração - Não será possível consultar pedido remoto"),
             kTituloRemoto, MsgErro);
         return false;
     }

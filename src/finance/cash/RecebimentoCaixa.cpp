@@ -3,8 +3,8 @@
 #include "devices/ApoioImpressoraFiscal.h"
 #include "devices/DocumentoCupomFiscal.h"
 #include "devices/ImpressoraFiscal.h"
-#include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
 #include "platform/Relogio.h"
+#include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
@@ -159,8 +159,8 @@ void gravarRecebimento(const Recebimento& r)
     UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa"));
     const Condicao pedido = daChave(r.chavePedido);
     if (!r.valorRecebido.isEmpty())
-        AlteraRegistro(kVenBasic, QStringLiteral("VR_RECEBIDO"), QVariant::fromValue(Valor_Texto_Para_Float(r.valorRecebido)),
-            pedido, unidade);
+        AlteraRegistro(kVenBasic, QStringLiteral("VR_RECEBIDO"),
+            QVariant::fromValue(Valor_Texto_Para_Float(r.valorRecebido)), pedido, unidade);
     if (r.tipo == QLatin1String("PED")) {
         AlteraRegistro(kVenBasic, QStringLiteral("RECEBIDO"), QStringLiteral("S"), pedido, unidade);
         AlteraRegistro(kVenBasic, QStringLiteral("VINCULO_DOC"), r.cupom, pedido, unidade);
@@ -351,11 +351,11 @@ bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc)
     r.tipo = tipo;
     r.cupom = QString::number(ECF_NumeroCupom());
     // A re-print takes no more stock than the first receipt did.
-    r.baixarEstoque = recebidoLido != QLatin1String("S") && Documento_E_Venda(doc.chave) && !baixaNaVenda
-        && baixarAposRecebimento;
+    r.baixarEstoque
+        = recebidoLido != QLatin1String("S") && Documento_E_Venda(doc.chave) && !baixaNaVenda && baixarAposRecebimento;
     r.filial = campoDocumento(doc.chave, "FILIAL").toInt();
-    QSqlQuery armazenado = Executa_Select(
-        QStringLiteral("select VR_RECEBIDO from VEN_BASIC where CHAVE_TABELA = ?"), { doc.chave });
+    QSqlQuery armazenado
+        = Executa_Select(QStringLiteral("select VR_RECEBIDO from VEN_BASIC where CHAVE_TABELA = ?"), { doc.chave });
     if (!armazenado.next() || decimalDoCampo(armazenado, 0) != Valor_Texto_Para_Float(doc.recebido))
         r.valorRecebido = doc.recebido;
     r.dataCaixa = QDate::fromString(doc.dataCaixa, QStringLiteral("dd/MM/yyyy"));
@@ -422,8 +422,8 @@ bool Quita_Documento(DocumentoNoCaixa& doc)
         ExibeMsg(erro + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO QUITAR PEDIDO"), MsgErro);
         return false;
     }
-    ExibeMsg(QStringLiteral("O Documento foi quitado com sucesso"), QStringLiteral("RECEBIMENTO PEDIDO"),
-        MsgInformacao);
+    ExibeMsg(
+        QStringLiteral("O Documento foi quitado com sucesso"), QStringLiteral("RECEBIMENTO PEDIDO"), MsgInformacao);
     limpar(doc);
     Restaura_Cursor_Ocupado();
     return true;
@@ -453,9 +453,8 @@ bool Cancela_Ultimo_Cupom(const QString& origem)
             const int chave = local ? Ultima_Chave_Cupom_ECF() : 0;
             if (chave > 0) {
                 Cancela_Documento_Venda(chave, unidade);
-                Auditoria_Sistema(
-                    QStringLiteral("E"), QStringLiteral("CANCELOU A ÚLTIMA VENDA ECF NR: ") + QString::number(chave),
-                    unidade);
+                Auditoria_Sistema(QStringLiteral("E"),
+                    QStringLiteral("CANCELOU A ÚLTIMA VENDA ECF NR: ") + QString::number(chave), unidade);
             }
             unidade.commit();
             feito = true;

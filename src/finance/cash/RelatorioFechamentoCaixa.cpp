@@ -108,14 +108,14 @@ private:
 
 QString Relatorio::situacaoCaixa()
 {
-    const bool caixaUnico
-        = Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-CaixaUnico"), QStringLiteral("1"), false)
-              .trimmed()
+    const bool caixaUnico = Le_Config_Filial_Silencioso(
+                                QStringLiteral("TXT"), QStringLiteral("Geral-CaixaUnico"), QStringLiteral("1"), false)
+                                .trimmed()
         == QLatin1String("S");
     QSqlQuery q = Executa_Select(QStringLiteral("select first 1 SITUACAO from AB_CAIX where DATA = ? and FILIAL = ?"),
         { m_data, caixaUnico ? 1 : m_filial });
     return q.next() && texto(q, 0) == QLatin1String("A") ? QStringLiteral("CAIXA ABERTO")
-                                                          : QStringLiteral("CAIXA FECHADO");
+                                                         : QStringLiteral("CAIXA FECHADO");
 }
 
 void Relatorio::cabecalho()
@@ -125,7 +125,8 @@ void Relatorio::cabecalho()
     linha(tracos());
     linha(Centraliza_Espacos(QStringLiteral("*** F E C H A M E N T O   D E   C A I X A ***"), kLargura));
     linha(tracos());
-    const QString extenso = QLocale(QStringLiteral("pt_BR")).toString(m_data, QStringLiteral("dddd, dd 'de' MMMM 'de' yyyy"));
+    const QString extenso
+        = QLocale(QStringLiteral("pt_BR")).toString(m_data, QStringLiteral("dddd, dd 'de' MMMM 'de' yyyy"));
     linha(Centraliza_Espacos(extenso + QStringLiteral(" - ") + situacaoCaixa(), kLargura));
     linha(Alinha_Esquerda(QStringLiteral("Filial: ") + Nome_Filial(m_filial), kLargura).left(67)
         + QStringLiteral(" Pagina : ") + codigo(m_pagina, "000"));
@@ -194,8 +195,9 @@ QString contasReceber(const char* data, const char* soma, const char* ligacao, c
 
 QString contas(const char* tipo, const char* coluna, const char* valor)
 {
-    return QStringLiteral("select CX.HISTORICO, CX.VALOR from CAIXA CX join CONTAS CT on CT.CONTA = CX.NUMERO_CONTA "
-                          "where CX.DATA = ? and CX.FILIAL = ? and CT.TIPO = '%1' and CT.%2 = '%3' order by CX.CHAVE_CAIXA")
+    return QStringLiteral(
+        "select CX.HISTORICO, CX.VALOR from CAIXA CX join CONTAS CT on CT.CONTA = CX.NUMERO_CONTA "
+        "where CX.DATA = ? and CX.FILIAL = ? and CT.TIPO = '%1' and CT.%2 = '%3' order by CX.CHAVE_CAIXA")
         .arg(QLatin1String(tipo), QLatin1String(coluna), QLatin1String(valor));
 }
 
@@ -214,8 +216,8 @@ QList<Secao> Relatorio::secoesEntrada() const
     const auto venda = [](const char* sigla, int corte) {
         return [sigla, corte](const QSqlQuery& q) {
             const QString nr = texto(q, 1);
-            return QLatin1String(sigla) + nr + QLatin1Char(' ') + QStringLiteral("CLI:")
-                + codigo(q.value(2), "00000") + QLatin1Char(' ') + texto(q, 3).left(std::max<qsizetype>(0, corte - nr.size()));
+            return QLatin1String(sigla) + nr + QLatin1Char(' ') + QStringLiteral("CLI:") + codigo(q.value(2), "00000")
+                + QLatin1Char(' ') + texto(q, 3).left(std::max<qsizetype>(0, corte - nr.size()));
         };
     };
     const auto pedido = [venda](const QSqlQuery& q) {
@@ -240,17 +242,25 @@ QList<Secao> Relatorio::secoesEntrada() const
             QStringLiteral("select CD.ORDEM, CD.CODIGO_CLIENTE, C.NOME, CD.VALOR from CHEQ_DEV CD left join CLIENTES C "
                            "on C.CODIGO_CLIENTE = CD.CODIGO_CLIENTE where CD.DATA_BAIXA = ? and CD.FILIAL = ? "
                            "order by CD.ORDEM"),
-            62, [](const QSqlQuery& q) { return QStringLiteral("BX(QT) ND CH DEV ID:") + texto(q, 0) + QStringLiteral("  ") + cliente(q, 1); },
+            62,
+            [](const QSqlQuery& q) {
+                return QStringLiteral("BX(QT) ND CH DEV ID:") + texto(q, 0) + QStringLiteral("  ") + cliente(q, 1);
+            },
             3, "Não foi baixado Cheque Devolvido neste dia.", "Sub Total (Cheque(s) devolvido(s))" },
         { "1.5", Lado::Entrada,
-            QStringLiteral("select CP.CHAVE_CHEQ_PRE, CP.CODIGO_CLIENTE, C.NOME, CP.VALOR_CHEQ from CHEQ_PRE CP left join "
-                           "CLIENTES C on C.CODIGO_CLIENTE = CP.CODIGO_CLIENTE where CP.BAIXA = ? and CP.FILIAL = ? "
-                           "order by CP.CHAVE_CHEQ_PRE"),
-            62, [](const QSqlQuery& q) { return QStringLiteral("BX(QT) ND CH PRE ID:") + texto(q, 0) + QStringLiteral("  ") + cliente(q, 1); },
+            QStringLiteral(
+                "select CP.CHAVE_CHEQ_PRE, CP.CODIGO_CLIENTE, C.NOME, CP.VALOR_CHEQ from CHEQ_PRE CP left join "
+                "CLIENTES C on C.CODIGO_CLIENTE = CP.CODIGO_CLIENTE where CP.BAIXA = ? and CP.FILIAL = ? "
+                "order by CP.CHAVE_CHEQ_PRE"),
+            62,
+            [](const QSqlQuery& q) {
+                return QStringLiteral("BX(QT) ND CH PRE ID:") + texto(q, 0) + QStringLiteral("  ") + cliente(q, 1);
+            },
             3, "Não foi baixado Cheque Pre-datado neste dia.", "Sub Total (Cheque(s) pre-datado)" },
         { "1.6", Lado::Entrada,
-            QStringLiteral("select V.NUMERO_VALE, V.CODIGO_FUNCIONARIO, F.NOME, V.VALOR from VALES_FUN V left join FUNCIONA F "
-                           "on F.CODIGO = V.CODIGO_FUNCIONARIO where V.DATA_BAIXA = ? and V.FILIAL = ? order by V.NUMERO_VALE"),
+            QStringLiteral(
+                "select V.NUMERO_VALE, V.CODIGO_FUNCIONARIO, F.NOME, V.VALOR from VALES_FUN V left join FUNCIONA F "
+                "on F.CODIGO = V.CODIGO_FUNCIONARIO where V.DATA_BAIXA = ? and V.FILIAL = ? order by V.NUMERO_VALE"),
             62,
             [](const QSqlQuery& q) {
                 return QStringLiteral("BX(QT) ND VALE FUNC. ID:") + texto(q, 0) + QStringLiteral("  Func:")
@@ -258,11 +268,13 @@ QList<Secao> Relatorio::secoesEntrada() const
             },
             3, "Não foi baixado Vale de Funcionário neste dia.", "Sub Total (Vale(s) de funcionario(s))" },
         { "1.7", Lado::Entrada,
-            contasReceber("DATA_PAGAMENTO", "VALOR_RECEBIDO", "<> 0", formas) + QStringLiteral(" order by DR.NUMERO_DUPLIC"),
+            contasReceber("DATA_PAGAMENTO", "VALOR_RECEBIDO", "<> 0", formas)
+                + QStringLiteral(" order by DR.NUMERO_DUPLIC"),
             62, recebida("BX(QT) CAR ND CTA REC ID:"), 6, "Não foi baixado contas a receber (int. com P.D.) ND.",
             "Sub Total (Conta(s) a receber Int. Ped.)" },
         { "1.8", Lado::Entrada,
-            contasReceber("DATA_PAGAMENTO", "VALOR_RECEBIDO", "= 0", formas) + QStringLiteral(" order by DR.NUMERO_DUPLIC"),
+            contasReceber("DATA_PAGAMENTO", "VALOR_RECEBIDO", "= 0", formas)
+                + QStringLiteral(" order by DR.NUMERO_DUPLIC"),
             62, recebida("BX(QT) CAR ND CTA REC DOC:"), 6, "Não foi baixado contas a receber (não int. com P.D.) ND.",
             "Sub Total (Conta(s) a receber Nao Int. Ped.)" },
         { "1.9", Lado::Entrada, contas("E", "RECEITA", "S"), 60,
@@ -285,38 +297,48 @@ QList<Secao> Relatorio::secoesSaida() const
         return [sigla, brancos](const QSqlQuery& q) {
             const QString doc = texto(q, 0);
             return QLatin1String(sigla) + doc + QStringLiteral(" HIST:")
-                + cortaOuCompleta(texto(q, 1), std::max<int>(0, 31 - int(doc.size()))) + QString(brancos + 2, QLatin1Char(' '));
+                + cortaOuCompleta(texto(q, 1), std::max<int>(0, 31 - int(doc.size())))
+                + QString(brancos + 2, QLatin1Char(' '));
         };
     };
     // Receivables numbered "DIF..." are never listed among the issued ones.
     const char* kNaoDif = " and DR.NUMERO_DUPLIC not like 'DIF%'";
     return {
         { "2.1", Lado::Saida,
-            QStringLiteral("select CP.CHAVE_CHEQ_PRE, CP.CODIGO_CLIENTE, C.NOME, CP.VALOR_CHEQ from CHEQ_PRE CP left join "
-                           "CLIENTES C on C.CODIGO_CLIENTE = CP.CODIGO_CLIENTE where CP.DATA_ENTRADA = ? and "
-                           "CP.FILIAL = ? order by CP.CHAVE_CHEQ_PRE"),
-            62, [](const QSqlQuery& q) { return QStringLiteral("CH PRE ID:") + texto(q, 0) + QStringLiteral(" LCDO ND ") + cliente(q, 1); },
+            QStringLiteral(
+                "select CP.CHAVE_CHEQ_PRE, CP.CODIGO_CLIENTE, C.NOME, CP.VALOR_CHEQ from CHEQ_PRE CP left join "
+                "CLIENTES C on C.CODIGO_CLIENTE = CP.CODIGO_CLIENTE where CP.DATA_ENTRADA = ? and "
+                "CP.FILIAL = ? order by CP.CHAVE_CHEQ_PRE"),
+            62,
+            [](const QSqlQuery& q) {
+                return QStringLiteral("CH PRE ID:") + texto(q, 0) + QStringLiteral(" LCDO ND ") + cliente(q, 1);
+            },
             3, "Não foi lancado cheque pre-datado neste dia.", "Sub Total (Cheque(s) pre-datado)" },
         { "2.2", Lado::Saida,
-            QStringLiteral("select V.NUMERO_VALE, V.CODIGO_FUNCIONARIO, F.NOME, V.VALOR from VALES_FUN V left join FUNCIONA F "
-                           "on F.CODIGO = V.CODIGO_FUNCIONARIO where V.DATA_EMISSAO = ? and V.FILIAL = ? order by V.NUMERO_VALE"),
+            QStringLiteral(
+                "select V.NUMERO_VALE, V.CODIGO_FUNCIONARIO, F.NOME, V.VALOR from VALES_FUN V left join FUNCIONA F "
+                "on F.CODIGO = V.CODIGO_FUNCIONARIO where V.DATA_EMISSAO = ? and V.FILIAL = ? order by V.NUMERO_VALE"),
             62,
             [](const QSqlQuery& q) {
                 return QStringLiteral("VALE FUNC. ID:") + texto(q, 0) + QStringLiteral(" LCDO ND Func:")
                     + codigo(q.value(1), "000") + QLatin1Char(' ') + texto(q, 2);
             },
             3, "Não foi lancado vale funcionário neste dia.", "Sub Total (Vale(s) de funcionario)" },
-        { "2.3", Lado::Saida, contasReceber("DATA_EMISSAO", "VALOR", "<> 0", kNaoDif), 62,
-            emitida("CTA REC ID:"), 6, "Não foi lancado CTA REC int. com pedido neste dia.",
-            "Sub Total (Contas a receber int. com ped.)" },
+        { "2.3", Lado::Saida, contasReceber("DATA_EMISSAO", "VALOR", "<> 0", kNaoDif), 62, emitida("CTA REC ID:"), 6,
+            "Não foi lancado CTA REC int. com pedido neste dia.", "Sub Total (Contas a receber int. com ped.)" },
         { "2.4", Lado::Saida, contasReceber("DATA_EMISSAO", "VALOR", "= 0", kNaoDif), 62, emitida("CTA REC DOC:"), 6,
-            "Não foi lancado CTA REC não int. com pedido neste dia.", "Sub Total (Contas a receber nao int. com ped.)" },
+            "Não foi lancado CTA REC não int. com pedido neste dia.",
+            "Sub Total (Contas a receber nao int. com ped.)" },
         { "2.5", Lado::Saida,
-            QStringLiteral("select DP.NUMERO_DOC, DP.HISTORICO, T.VALOR_PAGO from DUP_PAG DP join DUP_PAG_TIPO_PGTO T on "
-                           "T.CHAVE_DUP_PAG = DP.CHAVE_DUP_PAG left join FORNECE F on F.CODIGO = DP.CODIGO_FORNECEDOR "
-                           "where DP.DATA_PAGAMENTO = ? and DP.FILIAL = ? and T.TIPO_PAGTO in ('D', 'P', 'V') "
-                           "order by DP.CHAVE_DUP_PAG, T.TIPO_PAGTO"),
-            62, [](const QSqlQuery& q) { return QStringLiteral("CTA PAG QT ND CAR DOC:") + texto(q, 0) + QStringLiteral(" HIST:") + texto(q, 1); },
+            QStringLiteral(
+                "select DP.NUMERO_DOC, DP.HISTORICO, T.VALOR_PAGO from DUP_PAG DP join DUP_PAG_TIPO_PGTO T on "
+                "T.CHAVE_DUP_PAG = DP.CHAVE_DUP_PAG left join FORNECE F on F.CODIGO = DP.CODIGO_FORNECEDOR "
+                "where DP.DATA_PAGAMENTO = ? and DP.FILIAL = ? and T.TIPO_PAGTO in ('D', 'P', 'V') "
+                "order by DP.CHAVE_DUP_PAG, T.TIPO_PAGTO"),
+            62,
+            [](const QSqlQuery& q) {
+                return QStringLiteral("CTA PAG QT ND CAR DOC:") + texto(q, 0) + QStringLiteral(" HIST:") + texto(q, 1);
+            },
             2, "Não foi pago contas em carteira neste dia.", "Sub Total (Contas pagas (em carteira))" },
         { "2.6", Lado::Saida, depositos("DD"), 0, deposito("DEP Feito ND DIN ID:", 9), 2,
             "Não foi feito deposito em dinheiro neste dia.", "Sub Total (Deposito(s) (em dinheiro))", true },
@@ -356,11 +378,12 @@ void Relatorio::blocoPlanos()
     QList<Plano> planos;
     try {
         QSqlQuery q = Executa_Select(
-            QStringLiteral("select VP.CODIGO_PLANO, P.NOME, sum(VP.VALOR) from VEN_PLANO VP join VEN_BASIC VB on "
-                           "VB.CHAVE_TABELA = VP.CHAVE_TABELA left join PLANOS_PG P on P.CODIGO_PLANO = VP.CODIGO_PLANO "
-                           "where VB.VENDA = 'S' and VB.TIPO_DOC not in ('NFC', 'NF', 'ORC') and "
-                           "(case when VB.TIPO_DOC = 'OS' then VB.DATA_FECHAMENTO else VB.DATA_EMISSAO end) = ? and "
-                           "VB.FILIAL = ? group by VP.CODIGO_PLANO, P.NOME order by VP.CODIGO_PLANO"),
+            QStringLiteral(
+                "select VP.CODIGO_PLANO, P.NOME, sum(VP.VALOR) from VEN_PLANO VP join VEN_BASIC VB on "
+                "VB.CHAVE_TABELA = VP.CHAVE_TABELA left join PLANOS_PG P on P.CODIGO_PLANO = VP.CODIGO_PLANO "
+                "where VB.VENDA = 'S' and VB.TIPO_DOC not in ('NFC', 'NF', 'ORC') and "
+                "(case when VB.TIPO_DOC = 'OS' then VB.DATA_FECHAMENTO else VB.DATA_EMISSAO end) = ? and "
+                "VB.FILIAL = ? group by VP.CODIGO_PLANO, P.NOME order by VP.CODIGO_PLANO"),
             { m_data, m_filial });
         while (q.next())
             planos.append({ codigo(q.value(0), "000000"), texto(q, 1), decimalDoCampo(q, 2) });
@@ -369,7 +392,8 @@ void Relatorio::blocoPlanos()
     }
     if (planos.isEmpty())
         return;
-    const QString borda = QStringLiteral("+========+=======================================================+=============+");
+    const QString borda
+        = QStringLiteral("+========+=======================================================+=============+");
     linha(tracos(QLatin1Char('=')));
     linha(QStringLiteral("3.4)") + Centraliza_Espacos(QStringLiteral("Informativo dos planos de pagamento"), 76));
     linha(borda);
@@ -378,12 +402,12 @@ void Relatorio::blocoPlanos()
     Decimal total;
     for (const Plano& p : planos) {
         total += p.valor;
-        linha(QStringLiteral("| ") + p.codigo + QStringLiteral(" |") + cortaOuCompleta(p.nome, 55) + QStringLiteral("| ")
-            + valorPlano(p.valor) + QStringLiteral(" |"));
+        linha(QStringLiteral("| ") + p.codigo + QStringLiteral(" |") + cortaOuCompleta(p.nome, 55)
+            + QStringLiteral("| ") + valorPlano(p.valor) + QStringLiteral(" |"));
     }
     linha(borda);
-    linha(QStringLiteral("|") + QString(46, QLatin1Char(' ')) + QStringLiteral("Total dos Planos .: ") + valorPlano(total)
-        + QStringLiteral(" |"));
+    linha(QStringLiteral("|") + QString(46, QLatin1Char(' ')) + QStringLiteral("Total dos Planos .: ")
+        + valorPlano(total) + QStringLiteral(" |"));
     linha(borda);
 }
 
@@ -393,9 +417,10 @@ void Relatorio::blocoInformativos()
     linha(QStringLiteral("3.4)") + Centraliza_Espacos(QStringLiteral("Informativos Gerais"), 76));
     linha(tracos(QLatin1Char('=')));
     QSqlQuery q = Executa_Select(
-        QStringLiteral("select CD.NUMERO_CHEQUE, CD.CODIGO_CLIENTE, C.NOME, CD.VALOR from CHEQ_DEV CD left join CLIENTES C "
-                       "on C.CODIGO_CLIENTE = CD.CODIGO_CLIENTE where CD.DATA_DEVOLUCAO = ? and CD.FILIAL = ? "
-                       "order by CD.ORDEM"),
+        QStringLiteral(
+            "select CD.NUMERO_CHEQUE, CD.CODIGO_CLIENTE, C.NOME, CD.VALOR from CHEQ_DEV CD left join CLIENTES C "
+            "on C.CODIGO_CLIENTE = CD.CODIGO_CLIENTE where CD.DATA_DEVOLUCAO = ? and CD.FILIAL = ? "
+            "order by CD.ORDEM"),
         { m_data, m_filial });
     bool algum = false;
     while (q.next()) {
@@ -404,24 +429,26 @@ void Relatorio::blocoInformativos()
             + QLatin1Char(' ') + valor8(decimalDoCampo(q, 3)));
     }
     if (!algum)
-        linha(cortaOuCompleta(QStringLiteral("3.5)Não foi LCDO CH DEV ND."), 71) + QLatin1Char(' ') + valor8(Decimal()));
+        linha(
+            cortaOuCompleta(QStringLiteral("3.5)Não foi LCDO CH DEV ND."), 71) + QLatin1Char(' ') + valor8(Decimal()));
     linha(tracos(QLatin1Char('=')));
 }
 
 void Relatorio::legenda()
 {
-    const QString borda = QStringLiteral("+===========+==========================+===========+===========================+");
+    const QString borda
+        = QStringLiteral("+===========+==========================+===========+===========================+");
     linha(tracos(QLatin1Char('=')));
     linha(QStringLiteral("3.6)") + Centraliza_Espacos(QStringLiteral("*** Legenda ***"), 76));
     linha(borda);
     linha(QStringLiteral("|Abreviatura|        Significado       |Abreviatura|        Significado        |"));
     linha(borda);
-    const char* celulas[][4] = { { "ND", "Neste dia", "QT", "Quitado(a)" },
-        { "O.S.", "Ordem de Serviço", "P.D.", "Pedido" }, { "CH DEV", "Cheque Devolvido", "CH PRE", "Cheque Pre-datado" },
-        { "ID", "Identificador", "BX", "Baixa" }, { "CHEQ", "Cheque", "DEP", "Deposito" },
-        { "HIST", "Historico", "CTA REC", "Contas a Receber" }, { "Cli:", "Cliente", "Forn:", "Fornecedor" },
-        { "Func:", "Funcionario", "LCDO", "Lancado" }, { "CTA PAG", "Contas a Pagar", "CAR", "Carteira" },
-        { "\"Q\"", "Quitado(a)", "\"F\"", "Fechado(a)" } };
+    const char* celulas[][4]
+        = { { "ND", "Neste dia", "QT", "Quitado(a)" }, { "O.S.", "Ordem de Serviço", "P.D.", "Pedido" },
+              { "CH DEV", "Cheque Devolvido", "CH PRE", "Cheque Pre-datado" }, { "ID", "Identificador", "BX", "Baixa" },
+              { "CHEQ", "Cheque", "DEP", "Deposito" }, { "HIST", "Historico", "CTA REC", "Contas a Receber" },
+              { "Cli:", "Cliente", "Forn:", "Fornecedor" }, { "Func:", "Funcionario", "LCDO", "Lancado" },
+              { "CTA PAG", "Contas a Pagar", "CAR", "Carteira" }, { "\"Q\"", "Quitado(a)", "\"F\"", "Fechado(a)" } };
     const int larguras[4] = { 11, 26, 11, 27 };
     for (const auto& l : celulas) {
         QString t = QStringLiteral("|");

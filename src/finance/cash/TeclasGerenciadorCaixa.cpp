@@ -5,8 +5,8 @@
 #include "shared/documentos/LeitorSerial.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/ini/IniLocal.h"
-#include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/seguranca/Acesso.h"
 
 namespace pellurix::caixa {
@@ -176,7 +176,8 @@ void Prepara_Dispositivos_Caixa()
     if (!Abre_Ini_Local(ini) || !ini)
         return;
     bool numero = false;
-    const int filial = ini->valor(QStringLiteral("FilialEcf"), QStringLiteral("Filial"), QString()).trimmed().toInt(&numero);
+    const int filial
+        = ini->valor(QStringLiteral("FilialEcf"), QStringLiteral("Filial"), QString()).trimmed().toInt(&numero);
     sessao().ConfigLocalMaq.sFilialEcf = QString::number(numero ? filial : 0);
 }
 

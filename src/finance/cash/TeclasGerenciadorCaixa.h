@@ -1,9 +1,9 @@
 #pragma once
 
-#include <Qt>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 #include <functional>
 
 // The cashier manager's buttons, shortcut keys and the fiscal printer's cash functions, free of windows:

@@ -49,12 +49,12 @@ TF_DI_Caixa::TF_DI_Caixa(QWidget* pai)
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(C_Filial, &QLineEdit::editingFinished, this, &TF_DI_Caixa::C_FilialExit);
     // One cash for every branch: the branch is the logged one and is not asked.
-    const bool caixaUnico
-        = Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-CaixaUnico"), QStringLiteral("1"), false)
-              .trimmed()
+    const bool caixaUnico = Le_Config_Filial_Silencioso(
+                                QStringLiteral("TXT"), QStringLiteral("Geral-CaixaUnico"), QStringLiteral("1"), false)
+                                .trimmed()
         == QLatin1String("S");
-    for (QWidget* w : { static_cast<QWidget*>(rotuloFilial), static_cast<QWidget*>(C_Filial),
-             static_cast<QWidget*>(C_NomeFilial) })
+    for (QWidget* w :
+        { static_cast<QWidget*>(rotuloFilial), static_cast<QWidget*>(C_Filial), static_cast<QWidget*>(C_NomeFilial) })
         w->setVisible(!caixaUnico);
     C_Caixa->setText(Data_Caixa());
     C_Filial->setText(QString::number(sessao().iCodigoFilial));
@@ -75,7 +75,8 @@ void TF_DI_Caixa::BtnImprimirClick()
         return;
     }
     const int filial = C_Filial->text().trimmed().toInt();
-    if (MostraCampo_Count(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), Condicao(QStringLiteral(" and CODIGO = ?"), { filial }))
+    if (MostraCampo_Count(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"),
+            Condicao(QStringLiteral(" and CODIGO = ?"), { filial }))
         == QLatin1String("0")) {
         ExibeMsg(QStringLiteral("Filial deve ser informada."), QStringLiteral("ERRO CÓD. FILIAL"), MsgErro);
         C_Filial->setFocus();

@@ -119,8 +119,10 @@ void TF_GerenciadorCaixa::carregarPlanos()
         DBGridPlano->insertRow(linha);
         DBGridPlano->setItem(linha, 0, new QTableWidgetItem(textoDoCampo(q, 3)));
         DBGridPlano->setItem(linha, 1, new QTableWidgetItem(textoDoCampo(q, 4)));
-        DBGridPlano->setItem(linha, 2, new QTableWidgetItem(q.value(5).toDate().toString(QStringLiteral("dd/MM/yyyy"))));
-        DBGridPlano->setItem(linha, 3, new QTableWidgetItem(formatarComMascara(decimalDoCampo(q, 7), QStringLiteral(",0.00"))));
+        DBGridPlano->setItem(
+            linha, 2, new QTableWidgetItem(q.value(5).toDate().toString(QStringLiteral("dd/MM/yyyy"))));
+        DBGridPlano->setItem(
+            linha, 3, new QTableWidgetItem(formatarComMascara(decimalDoCampo(q, 7), QStringLiteral(",0.00"))));
     }
 }
 
@@ -215,8 +217,8 @@ void TF_GerenciadorCaixa::executarBotao(const QString& nome)
     else if (nome == QLatin1String("BT_Leitura_M_Fiscal"))
         Executa_Funcao_ECF(QStringLiteral("LEITURA_MEMORIA_FISCAL"), tela);
     else if (nome == QLatin1String("BT_ValeTroco"))
-        ExibeMsg(QStringLiteral("||Função Desabilitada para este tipo de impressora!"), QStringLiteral("Impressora Fiscal"),
-            MsgInformacao);
+        ExibeMsg(QStringLiteral("||Função Desabilitada para este tipo de impressora!"),
+            QStringLiteral("Impressora Fiscal"), MsgInformacao);
     else if (nome == QLatin1String("BT_Abrir_Gaveta"))
         ECF_AcionaGaveta();
     else if (nome == QLatin1String("BT_Emitir_LeituraX"))

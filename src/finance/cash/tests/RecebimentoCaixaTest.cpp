@@ -1,11 +1,10 @@
 #include "finance/cash/RecebimentoCaixa.h"
 
-#include "finance/cash/CargaDocumentoCaixa.h"
-
 #include "devices/tests/ImpressoraTeste.h"
+#include "finance/cash/CargaDocumentoCaixa.h"
 #include "shared/config/Configuracao.h"
-#include "shared/mensagens/MensagensRoteirizadas.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/MensagensRoteirizadas.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -174,7 +173,9 @@ TEST_F(RecebimentoCaixa, GravacaoFalhaAposImpressaoERepeteSemNovoCupom)
     mensagens().responder({ RespSim, RespSim, RespOK });
     ASSERT_TRUE(Recebe_Documento_Com_Cupom(doc)) << mensagens().inesperadas().join(u'|').toStdString();
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("foi impresso, mas o recebimento não foi gravado")))
-        << Consulta_Valor_SQL(QStringLiteral("select gen_id(G_FALHA_TESTE, 0) from rdb$database")).toString().toStdString();
+        << Consulta_Valor_SQL(QStringLiteral("select gen_id(G_FALHA_TESTE, 0) from rdb$database"))
+               .toString()
+               .toStdString();
     EXPECT_EQ(emitidos.size(), 1);
     EXPECT_EQ(campo(12, "STATUS"), QStringLiteral("F"));
     EXPECT_EQ(estoque().toDouble(), 8.0);
@@ -236,9 +237,11 @@ TEST_F(RecebimentoCaixa, QuitacaoRecusaOsOrcamentoQuitadoERemoto)
 TEST_F(RecebimentoCaixa, CancelamentoDoUltimoCupomCancelaODocumentoEcfMaisAlto)
 {
     executarSql({
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO) VALUES (50, 'ECF', 'E-50', 1, "
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO) VALUES (50, 'ECF', 'E-50', "
+        "1, "
         "'N')",
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO) VALUES (60, 'ECF', 'E-60', 1, "
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO) VALUES (60, 'ECF', 'E-60', "
+        "1, "
         "'N')",
     });
     mensagens().responder({ RespSim, RespOK, RespOK });
@@ -272,7 +275,8 @@ TEST_F(RecebimentoCaixa, ConsultaRemotaENFCeRecusamComMensagem)
 {
     mensagens().responder(RespNao);
     EXPECT_FALSE(Verifica_Consulta_Remota());
-    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Passaporte_Para_Tornar_Este_Sistema_Em_Remoto"), QStringLiteral("X"), {}));
+    ASSERT_TRUE(
+        ConfigGrava(QStringLiteral("Geral-Passaporte_Para_Tornar_Este_Sistema_Em_Remoto"), QStringLiteral("X"), {}));
     ASSERT_TRUE(ConfigGrava(QStringLiteral("FTP-CodigoClienteNorvadesk"), QStringLiteral("0"), {}));
     mensagens().responder(RespOK);
     EXPECT_FALSE(Verifica_Consulta_Remota());

@@ -91,7 +91,8 @@ TEST_F(FuncoesEcf, SangriaVaziaRecusadaSuprimentoAbreAGaveta)
     EXPECT_TRUE(Executa_Funcao_ECF(QStringLiteral("SUPRIMENTO"), tela));
     EXPECT_EQ(operacoes("SUPRIMENTO"), QStringList { QStringLiteral("SUPRIMENTO") });
     EXPECT_EQ(operacoes("GAVETA"), QStringList { QStringLiteral("GAVETA") });
-    EXPECT_EQ(titulos, (QStringList { QStringLiteral("Sangria"), QStringLiteral("Sangria"), QStringLiteral("Suprimento") }));
+    EXPECT_EQ(
+        titulos, (QStringList { QStringLiteral("Sangria"), QStringLiteral("Sangria"), QStringLiteral("Suprimento") }));
 
     EXPECT_TRUE(Executa_Funcao_ECF(QStringLiteral("TEF_OPERACOES"), tela));
     EXPECT_EQ(titulos.last(), QStringLiteral("TF_Caixa"));
@@ -115,9 +116,9 @@ TEST_F(FuncoesEcf, DireitosPorBotao)
         const char* botao;
         bool pode;
     };
-    const Caso casos[] = { { "BT_Sangria", true }, { "BT_Fechamento_Abertura_Caixa", true },
-        { "BT_ChequesPreDatados", false }, { "BT_Relat_Fechamento_CaixaGeral", false }, { "BT_NF_Interativa", false },
-        { "BT_Calendario", false } };
+    const Caso casos[]
+        = { { "BT_Sangria", true }, { "BT_Fechamento_Abertura_Caixa", true }, { "BT_ChequesPreDatados", false },
+              { "BT_Relat_Fechamento_CaixaGeral", false }, { "BT_NF_Interativa", false }, { "BT_Calendario", false } };
     for (const Caso& c : casos) {
         const BotaoCaixa* botao = Botao_Gerenciador_Caixa(QLatin1String(c.botao));
         ASSERT_NE(botao, nullptr) << c.botao;

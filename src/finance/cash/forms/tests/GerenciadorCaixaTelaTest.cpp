@@ -1,7 +1,6 @@
 #include "finance/cash/forms/TF_DI_Caixa.h"
 #include "finance/cash/forms/TF_GerenciadorCaixa.h"
 #include "finance/cash/tests/CaixaTeste.h"
-
 #include "shared/core/Sessao.h"
 #include "shared/impressao/EscolhaLayout.h"
 #include "shared/impressao/ImpressaoCorrente.h"
@@ -19,7 +18,7 @@
 namespace pellurix {
 namespace {
 
-class GerenciadorCaixaTela : public teste::CaixaBase {};
+class GerenciadorCaixaTela : public teste::CaixaBase { };
 
 // Shown, the screen takes the fiscal printer's branch from the user's local INI.
 // The keys reach the screen's actions: F8 runs nothing, F11 and Ctrl+F11 go to the menu's different actions,
@@ -76,9 +75,8 @@ TEST_F(GerenciadorCaixaTela, RelatorioDeFechamentoPelaTela)
 {
     QStringList vistos;
     definirSaidaRelatorioTexto(std::make_unique<SaidaCapturada>(vistos));
-    definirDialogoEscolhaLayout([](const PedidoEscolhaLayout&) {
-        impressaoCorrente().sAcaoImpressao = QStringLiteral("VISUALIZAR");
-    });
+    definirDialogoEscolhaLayout(
+        [](const PedidoEscolhaLayout&) { impressaoCorrente().sAcaoImpressao = QStringLiteral("VISUALIZAR"); });
     configurar("EXIBIR_FORMA_PAGTO_CARTEIRA", "N");
     TF_DI_Caixa tela;
     tela.C_Caixa->setText(QString());
