@@ -112,6 +112,32 @@ TEST_F(FechamentoCaixa, EntradasESaidasDaoAFaltaEMovimentosNasSecoes)
         QStringLiteral("3.3) ### S o b r a   d e   c a i x a (+)                  0,00"));
 }
 
+// A payable paid in cash and with a client's cheque gives two lines (a transfer none); a cheque received and
+// settled on the day is in 2.1 and 1.5; with carteira "S" a card receipt (form 7) leaves 1.8.
+TEST_F(FechamentoCaixa, PagamentosChequesECarteira)
+{
+    executarSql({
+        "INSERT INTO FORNECE (CODIGO, NOME) VALUES (900, 'FORNECEDOR')",
+        "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, HISTORICO, DATA_PAGAMENTO, FILIAL) VALUES "
+        "(900, 'NF9', 900, 'MERCADORIA', '2026-12-14', 1)",
+        "INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO) VALUES (900, 1, 'D', 20)",
+        "INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO) VALUES (900, 2, 'P', 30)",
+        "INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO) VALUES (900, 3, 'T', 40)",
+        "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, VALOR_CHEQ, DATA_ENTRADA, BAIXA, FILIAL) VALUES "
+        "(901, 1, 15, '2026-12-14', '2026-12-14', 1)",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, VALOR, VALOR_RECEBIDO, "
+        "DATA_PAGAMENTO, FORMA_PG, FILIAL) VALUES ('C-7', 902, 0, 1, 5, 5, '2026-12-14', 7, 1)",
+    });
+    QStringList linhas = paginas();
+    EXPECT_EQ(quantasCom(linhas, QStringLiteral("CTA PAG QT ND CAR DOC:NF9")), 2);
+    EXPECT_EQ(quantasCom(linhas, QStringLiteral("2.1)CH PRE ID:901")), 1);
+    EXPECT_EQ(quantasCom(linhas, QStringLiteral("1.5)BX(QT) ND CH PRE ID:901")), 1);
+    EXPECT_EQ(quantasCom(linhas, QStringLiteral("CTA REC DOC:C-7")), 1);
+    configurar("EXIBIR_FORMA_PAGTO_CARTEIRA", "S");
+    linhas = paginas();
+    EXPECT_EQ(quantasCom(linhas, QStringLiteral("CTA REC DOC:C-7")), 0);
+}
+
 // Forty-five settled post-dated cheques: their lines reach line 64 and go on on page 2 after its header.
 TEST_F(FechamentoCaixa, QuebraDePaginaComCabecalho)
 {
