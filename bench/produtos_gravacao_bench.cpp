@@ -2,6 +2,8 @@
 // registered, against bare statements of the same rows: a save must not grow with the table.
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/produtos_gravacao_bench
 #include "BancoBench.h"
+#include "MedicaoBench.h"
+#include "ProdutoBench.h"
 #include "registry/products/GravacaoProduto.h"
 #include "registry/products/ValidacaoProduto.h"
 #include "shared/data/SqlGenerico.h"
@@ -44,34 +46,6 @@ void povoar(int de, int ate)
         + QStringLiteral("SELECT -I, LPAD(I + 1000, 9, '0') || '.00', 1, 9.9") + faixa);
     executar(QStringLiteral("INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL)") + numeros
         + QStringLiteral("SELECT LPAD(I + 1000, 9, '0') || '.00', 1") + faixa);
-}
-
-template <typename F> double medir(F&& f, int vezes)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    for (int i = 0; i < vezes; ++i)
-        f();
-    return double(relogio.nsecsElapsed()) / 1e6 / vezes;
-}
-
-RegistroProduto produto(int n)
-{
-    RegistroProduto p;
-    p.nome = QStringLiteral("BENCH %1").arg(n);
-    p.tipo = QStringLiteral("PRODUTO");
-    p.unidade = QStringLiteral("UN");
-    p.grupo = p.subGrupo = p.fornecedor = p.grupoComissao = QStringLiteral("1");
-    p.codigoBarra = QStringLiteral("SEM GTIN");
-    p.cstDentro = p.cstFora = QStringLiteral("000");
-    p.csosnDentro = p.csosnFora = QStringLiteral("102");
-    p.cfopDentro = QStringLiteral("5,102");
-    p.cfopFora = QStringLiteral("6,102");
-    p.cfopExterior = QStringLiteral("7,102");
-    p.aliquotaIcmsInterna = QStringLiteral("18");
-    for (int g = 1; g <= 5; ++g)
-        p.precos.push_back({ QString::number(g), Decimal(g), {} });
-    return p;
 }
 
 void gravarNu(int n)
@@ -118,14 +92,14 @@ int main(int argc, char** argv)
         double nu = 1e300;
         for (int rodada = 0; rodada < 3; ++rodada) {
             gravar = std::min(gravar,
-                medir(
+                bench::mediaMs(
                     [&] {
-                        RegistroProduto p = produto(++n);
+                        RegistroProduto p = bench::produtoBench(++n);
                         const ResultadoValidacao v = Valida_Produto(p, kModoInsercao);
                         Grava_Produto(p, kModoInsercao, v.custoAnterior);
                     },
                     10));
-            nu = std::min(nu, medir([&] { gravarNu(++n); }, 10));
+            nu = std::min(nu, bench::mediaMs([&] { gravarNu(++n); }, 10));
         }
         saida << QStringLiteral("%1 produtos: validar+gravar 1 produto %2 ms x bare %3 ms = %4\n")
                      .arg(total, 6)
