@@ -12,7 +12,7 @@ CREATE TABLE IF NOT EXISTS VEN_BASIC (
   CODIGO_CLIENTE      INTEGER,
   VR_TOTAL_LIQUIDO    DECIMAL(18,4),
   FILIAL              INTEGER,
-  HORA                VARCHAR(8),
+  HORA                TIME,
   TIPO_DOC            VARCHAR(20),
   MAO_OBRA            DECIMAL(18,4),
   COD_VENDEDOR        VARCHAR(10),

@@ -34,6 +34,11 @@ public:
         const int i = indice(nome);
         return i < 0 || m_q.isNull(i) ? QString() : m_q.value(i).toString();
     }
+    QVariant valor(const char* nome) const
+    {
+        const int i = indice(nome);
+        return i < 0 ? QVariant() : m_q.value(i);
+    }
     QString digitos(const char* nome) const { return Somente_Numeros_Zeros(texto(nome), 0); }
     QString numero(const char* nome) const
     {
@@ -99,7 +104,7 @@ bool comandosDaVenda(int chave, const QString& cliente, std::vector<Comando>& co
             + marcadores(31) + QStringLiteral(")"),
         { cliente, chaveTexto, b.digitos("NR_CUPOM_FISCAL"), b.data("DATA_EMISSAO"), b.numero("DESCONTO_PERCENT"),
             b.numero("DESCONTO_VALOR"), b.digitos("CODIGO_CLIENTE"), b.numero("VR_TOTAL_LIQUIDO"),
-            b.digitos("FILIAL"), b.texto("HORA"), b.texto("TIPO_DOC"), b.numero("MAO_OBRA"), vendedor,
+            b.digitos("FILIAL"), b.valor("HORA"), b.texto("TIPO_DOC"), b.numero("MAO_OBRA"), vendedor,
             Nome_Funcionario(vendedor.toInt()), b.numero("VR_RECEBIDO"), doOrca("CLIENTE"), doOrca("NOME_FANTASIA"),
             doOrca("ENDERECO"), doOrca("CIDADE"), doOrca("BAIRRO"), doOrca("FONE1"), doOrca("FONE2"),
             doOrca("CGC_CPF"), doOrca("INSC_EST_RG"), doOrca("ESTADO"), doOrca("CEP"), b.texto("NR_PED_ORC_OS"),
@@ -140,7 +145,7 @@ bool comandosDaVenda(int chave, const QString& cliente, std::vector<Comando>& co
                 + marcadores(12) + QStringLiteral(" ) "),
             { cliente, chaveTexto, p.digitos("ORDEM"), p.digitos("CODIGO_PLANO"), p.data("VENCIMENTO"),
                 p.numero("VR_DESCONTO"), p.numero("VALOR"), p.texto("ADMINISTRADORA_TEF"), p.texto("NOME_PLANO"),
-                p.texto("NATUREZA"), p.texto("NOME_JUNTO_ECF"), p.texto("INDICE_ECF") },
+                p.texto("NATUREZA").trimmed(), p.texto("NOME_JUNTO_ECF"), p.texto("INDICE_ECF") },
             QStringLiteral("MSG-13052015204939x") });
     }
     return true;

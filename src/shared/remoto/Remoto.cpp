@@ -22,7 +22,8 @@ QString naturezaLocal(int plano)
 {
     QSqlQuery q = Executa_Select(
         QStringLiteral("select NATUREZA from PLANOS_PG where CODIGO_PLANO = ?"), { plano });
-    return q.next() ? q.value(0).toString() : QString();
+    // NATUREZA is a CHAR column: its padding is no part of the nature.
+    return q.next() ? q.value(0).toString().trimmed() : QString();
 }
 
 // The nature of the plan as the firm's remote payment lines carry it; false after "Não".
@@ -39,7 +40,7 @@ bool naturezaRemota(int plano, int esperaMs, const QString& codigo, QString& nat
                     { plano, cliente }, linhas, erro))
                 return false;
             if (!linhas.empty())
-                natureza = linhas.front().texto(QStringLiteral("NATUREZA"));
+                natureza = linhas.front().texto(QStringLiteral("NATUREZA")).trimmed();
             return true;
         },
         esperaMs, codigo, QStringLiteral("MYSQL"));
