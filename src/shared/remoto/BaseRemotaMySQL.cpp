@@ -85,6 +85,8 @@ public:
         linhas.clear();
         QSqlQuery q(banco());
         q.setForwardOnly(true);
+        // DECIMAL columns as their text, so amounts stay exact.
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!preparar(q, sql, valores, erro))
             return false;
         while (q.next()) {
