@@ -2,11 +2,15 @@
 
 #include "finance/cash/forms/TF_Ab_Caixa.h"
 #include "finance/cash/forms/TF_Caixa.h"
+#include "finance/cash/forms/TF_ChequesParaEmitir.h"
+#include "finance/cash/forms/TF_CopiaDeCheques.h"
+#include "finance/cash/forms/TF_MovBanc.h"
 #include "finance/cash/forms/TF_Cons_Ab_Caixa.h"
 #include "finance/cash/forms/TF_Cons_Turnos.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/data/DadosCad.h"
 #include "shared/forms/Formularios.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QPointer>
 
@@ -27,9 +31,43 @@ void Abre_Tela_Caixa()
     tela->showMaximized();
 }
 
+namespace {
+
+// A register opened once, non-modal; the open one is brought back.
+template <typename Tela> void abreUmaVez()
+{
+    Verifica_Reconexao();
+    if (Tela* aberta = detalhe::formularioAberto<Tela>()) {
+        aberta->show();
+        aberta->raise();
+        aberta->activateWindow();
+        return;
+    }
+    auto* tela = new Tela();
+    tela->setAttribute(Qt::WA_DeleteOnClose);
+    tela->show();
+}
+
+} // namespace
+
 void registrarTelasCaixa(const std::function<void(const QString&, std::function<void()>)>& registrar)
 {
     registrar(QStringLiteral("TF_Caixa"), Abre_Tela_Caixa);
+    registrar(QStringLiteral("TF_MovBanc"), abreUmaVez<TF_MovBanc>);
+    registrar(QStringLiteral("TF_ChequesParaEmitir"), abreUmaVez<TF_ChequesParaEmitir>);
+    registrarConsultaChequesParaEmitir();
+    registrarConsultaCopiaCheques();
+    // "Emitir C&hq" of the bank movements: the cheque copy register, once the cheques are registered and while
+    // the register of cheques to print is closed.
+    TF_MovBanc::definirAberturaCopias([] {
+        if (detalhe::formularioAberto<TF_ChequesParaEmitir>()) {
+            ExibeMsg(QStringLiteral("Para ter acesso a este formulário é preciso fechar|o cadastro de lançamento de "
+                                    "cheques.||Menu \"Emitir Cheque\"."),
+                QStringLiteral("ERRO EMITIR CHEQUE"), MsgErro);
+            return;
+        }
+        abreUmaVez<TF_CopiaDeCheques>();
+    });
     registrarFormularioConsulta(
         QStringLiteral("TF_Cons_Ab_Caixa"), [] { return std::make_unique<TF_Cons_Ab_Caixa>(); });
     registrarFormularioConsulta(QStringLiteral("TF_Cons_Turnos"), [] { return std::make_unique<TF_Cons_Turnos>(); });

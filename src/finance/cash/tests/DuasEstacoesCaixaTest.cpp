@@ -1,14 +1,9 @@
 #include "finance/cash/FechamentoCaixa.h"
-#include "finance/cash/tests/CaixaTeste.h"
+#include "finance/cash/tests/EstacoesServidor.h"
 #include "shared/caixa/AberturaCaixa.h"
-#include "shared/data/DadosCad.h"
-#include "shared/seguranca/Cifra.h"
-#include "testsupport/ServidorFirebird.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 #include <csignal>
 #include <sys/types.h>
@@ -16,64 +11,12 @@
 namespace pellurix {
 namespace {
 
-constexpr auto kEndereco = "PELLURIX_CAIXA_ENDERECO";
-constexpr auto kSenha = "PELLURIX_CAIXA_SENHA";
-constexpr auto kLargada = "PELLURIX_CAIXA_LARGADA";
-constexpr auto kSaida = "PELLURIX_CAIXA_SAIDA";
 constexpr int kDias = 50;
 const QDate kPrimeiroDia(2024, 1, 1);
 
-// Workstations on one Firebird server of the test's own: each a process of this test program running a
-// disabled case, started together by a file the first process creates.
-class CaixaServidor : public teste::CaixaBase {
+class CaixaServidor : public teste::EstacoesServidor {
 protected:
-    void conectar(const QString& endereco, const QString& senha)
-    {
-        escreverConfigIB({ QStringLiteral("Database=") + endereco, QStringLiteral("User_Name=SYSDBA"),
-            QStringLiteral("Password=") + Cifra_Segredo(senha) });
-        ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false)) << endereco.toStdString();
-    }
-    void prepararServidor()
-    {
-        ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
-        arquivo = pasta(QStringLiteral("SERVIDOR.FDB"));
-        ASSERT_TRUE(QFile::copy(bancoModelo(), arquivo));
-        QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        conectar(servidor.endereco(arquivo), servidor.senha());
-    }
-    std::unique_ptr<QProcess> estacao(const QString& caso, const QString& saida, const QString& largada)
-    {
-        auto processo = std::make_unique<QProcess>();
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QString::fromLatin1(kEndereco), servidor.endereco(arquivo));
-        ambiente.insert(QString::fromLatin1(kSenha), servidor.senha());
-        ambiente.insert(QString::fromLatin1(kSaida), saida);
-        ambiente.insert(QString::fromLatin1(kLargada), largada);
-        processo->setProcessEnvironment(ambiente);
-        processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        processo->start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--gtest_also_run_disabled_tests"),
-                QStringLiteral("--gtest_filter=CaixaServidor.") + caso });
-        return processo;
-    }
-    bool conectarComoEstacao()
-    {
-        const QString endereco = qEnvironmentVariable(kEndereco);
-        if (endereco.isEmpty())
-            return false;
-        conectar(endereco, qEnvironmentVariable(kSenha));
-        const QString largada = qEnvironmentVariable(kLargada);
-        QElapsedTimer espera;
-        espera.start();
-        while (!largada.isEmpty() && !QFile::exists(largada) && espera.elapsed() < 60000)
-            QThread::msleep(5);
-        return true;
-    }
-    void largar(const QString& largada)
-    {
-        QFile sinal(largada);
-        ASSERT_TRUE(sinal.open(QIODevice::WriteOnly));
-    }
+    QString suite() const override { return QStringLiteral("CaixaServidor"); }
     // Days whose closing is whole: closed with one -16 row, or open without any.
     QString diasPartidos()
     {
@@ -82,9 +25,6 @@ protected:
             "A.DATA AND C.NUMERO_CONTA = -16) <> 1) OR (A.SITUACAO = 'A' AND EXISTS (SELECT 1 FROM CAIXA C WHERE "
             "C.DATA = A.DATA AND C.NUMERO_CONTA = -16))"));
     }
-
-    ServidorFirebirdTeste servidor;
-    QString arquivo;
 };
 
 DiaDeCaixa diaDaRodada(int rodada)
@@ -132,7 +72,7 @@ TEST_F(CaixaServidor, DISABLED_EstacaoAbreEFecha)
 {
     if (!conectarComoEstacao())
         GTEST_SKIP();
-    QFile saida(qEnvironmentVariable(kSaida));
+    QFile saida(qEnvironmentVariable(teste::kSaida));
     ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
     for (int rodada = 0; rodada < kDias; ++rodada) {
         const DiaDeCaixa dia = diaDaRodada(rodada);

@@ -1,0 +1,119 @@
+// The running balances of a bank account of 100,000 movements: its reprocessing against one bare server-side
+// cumulative-sum update of the same rows (every balance wrong before each run), and the save of one movement
+// at the end of the ledger and at its start. Run by hand:
+//   build/bench/caixa_saldo_bancario_bench
+#include "BancoBench.h"
+#include "finance/cash/MovimentoBancario.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/financeiro/SaldoBancario.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+using namespace pellurix;
+
+namespace {
+
+constexpr int kMovimentos = 100000;
+
+void executar(const QString& sql)
+{
+    UnidadeDeTrabalho unidade;
+    RodaSqlGenerico(sql, unidade);
+    unidade.commit();
+}
+
+void povoar()
+{
+    // 1 to 100,000 as a derived table; dates spread over ten years out of key order.
+    executar(QStringLiteral(
+        "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, DATA_CAIXA, NUMERO_DOC, HISTORICO, "
+        "DEBITO_CREDITO, VALOR, SALDO, SITUACAO, TIPO_LANCAMENTO, CONTA_PLANO) WITH D AS (SELECT 0 N FROM RDB$DATABASE "
+        "UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE "
+        "UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE UNION ALL SELECT 6 FROM RDB$DATABASE "
+        "UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 FROM RDB$DATABASE UNION ALL SELECT 9 FROM RDB$DATABASE), "
+        "S AS (SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + 10000 * F.N + 1 AS I FROM D A, D B, D C, D E, D F) "
+        "SELECT I, '1', 1, DATEADD(MOD(I * 7919, 3650) DAY TO DATE '2015-01-01'), DATE '2024-03-01', I, 'BENCH', "
+        "IIF(MOD(I, 3) = 0, 'D', 'C'), MOD(I, 997) + 0.25, 0, 'AB', 'OU', 1 FROM S"));
+    executar(QStringLiteral("SET STATISTICS INDEX IX_MOV_BANC_CONTA_DATA"));
+}
+
+// Old record versions are collected by the next reader: read them all before a measure starts.
+void coletar()
+{
+    (void)Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC WHERE SALDO <> -1"));
+}
+
+void estragarSaldos()
+{
+    executar(QStringLiteral("UPDATE MOV_BANC SET SALDO = 0"));
+    coletar();
+}
+
+const QString kBare = QStringLiteral(
+    "MERGE INTO MOV_BANC M USING (SELECT CHAVE_MOV_BANC AS CHAVE, SUM(CASE WHEN DEBITO_CREDITO = 'C' THEN VALOR ELSE "
+    "-VALOR END) OVER (ORDER BY DATA_LCTO, CHAVE_MOV_BANC) AS NOVO FROM MOV_BANC WHERE NUMERO_CONTA = '1') X ON "
+    "M.CHAVE_MOV_BANC = X.CHAVE WHEN MATCHED THEN UPDATE SET M.SALDO = X.NOVO");
+
+template <typename F> double medir(F&& f, int vezes)
+{
+    double total = 0;
+    for (int i = 0; i < vezes; ++i) {
+        estragarSaldos();
+        QElapsedTimer t;
+        t.start();
+        f();
+        total += double(t.nsecsElapsed()) / 1e6;
+    }
+    return total / vezes;
+}
+
+double gravar(const QDate& data)
+{
+    MovimentoBancario m;
+    m.filial = QStringLiteral("1");
+    m.conta = QStringLiteral("1");
+    m.documento = QStringLiteral("X");
+    m.valor = QStringLiteral("10,00");
+    m.dataLancamento = data.toString(QStringLiteral("dd/MM/yyyy"));
+    m.dataCaixa = m.dataLancamento;
+    m.tipo = QStringLiteral("OU");
+    m.debitoCredito = QStringLiteral("C");
+    m.contaPlano = QStringLiteral("1");
+    m.historico = QStringLiteral("BENCH");
+    QElapsedTimer t;
+    t.start();
+    Grava_Movimento_Bancario(m);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::BancoBench instalacao;
+    ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N"));
+    QTextStream saida(stdout);
+    QElapsedTimer carga;
+    carga.start();
+    povoar();
+    saida << QStringLiteral("%1 movimentos gravados em %2 s\n").arg(kMovimentos).arg(carga.elapsed() / 1000.0, 0, 'f', 1);
+    // The saves first: every full update below leaves one more version of each row behind.
+    Reprocessa_Movimento_Bancario(QStringLiteral("1"), false);
+    coletar();
+    saida << QStringLiteral("gravação no fim do extrato: %1 ms\n").arg(gravar(QDate(2030, 1, 1)), 0, 'f', 2);
+    coletar();
+    saida << QStringLiteral("gravação no início do extrato (todos os saldos mudam): %1 ms\n")
+                 .arg(gravar(QDate(2014, 1, 1)), 0, 'f', 2);
+    coletar();
+    saida.flush();
+    const double nosso = medir([] { Reprocessa_Movimento_Bancario(QStringLiteral("1"), false); }, 3);
+    const double puro = medir([] { executar(kBare); }, 3);
+    saida << bench::linhaComparacao("reprocessamento da conta", nosso, kMovimentos + 2, puro, kMovimentos + 2);
+    saida.flush();
+    return 0;
+}

@@ -1,0 +1,388 @@
+#include "finance/cash/MovimentoBancario.h"
+
+#include "finance/cash/ChequesImprimir.h"
+#include "shared/auditoria/Auditoria.h"
+#include "shared/caixa/EstadoCaixa.h"
+#include "shared/core/Erros.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/datas/Datas.h"
+#include "shared/financeiro/SaldoBancario.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+#include "shared/numeros/Numeros.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/texto/Texto.h"
+
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+
+const QString kTabela = QStringLiteral("MOV_BANC");
+
+ResultadoMovimento recusa(const QString& texto, const QString& titulo, const QString& campo)
+{
+    ExibeMsg(texto, titulo, MsgErro);
+    return { std::nullopt, campo };
+}
+
+void falhou(const std::exception& erro, const QString& titulo)
+{
+    ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), titulo, MsgErro);
+}
+
+bool existe(const QString& sql, const QVariant& valor)
+{
+    return Executa_Select(sql, { valor }).next();
+}
+
+std::optional<int> inteiro(const QString& texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+// The branch written: the number in front of " - " in the combo's text.
+QVariant filialDoTexto(const QString& texto)
+{
+    const auto n = inteiro(texto.section(QStringLiteral(" - "), 0, 0));
+    return n ? QVariant(*n) : QVariant(QMetaType(QMetaType::Int));
+}
+
+struct Linha {
+    QString conta;
+    QDate data;
+    qint64 chave = 0;
+};
+
+std::optional<Linha> posicaoGravada(qint64 chave, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT NUMERO_CONTA, DATA_LCTO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { chave });
+    if (!q.next())
+        return std::nullopt;
+    return Linha { textoDoCampo(q, 0), q.value(1).toDate(), chave };
+}
+
+PosicaoLedger primeiraDe(const Linha& a, const std::optional<Linha>& b)
+{
+    if (!b || b->conta != a.conta)
+        return { a.data, a.chave };
+    if (!a.data.isValid() || !b->data.isValid())
+        return { QDate(), 0 }; // the whole account
+    if (std::pair(b->data, b->chave) < std::pair(a.data, a.chave))
+        return { b->data, b->chave };
+    return { a.data, a.chave };
+}
+
+bool caixaAbertoEm(const QDate& data)
+{
+    return Verifica_Caixa_Aberto(data.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {});
+}
+
+} // namespace
+
+const QList<TipoLancamentoBancario>& Tipos_Lancamento_Bancario()
+{
+    static const QList<TipoLancamentoBancario> tipos { { "DC", "Depósito em cheque" },
+        { "DD", "Depósito em dinheiro" }, { "DP", "Despesa à vista" }, { "OU", "Outros" },
+        { "PE", "Cheque Pré-emitido" } };
+    return tipos;
+}
+
+QString Nome_Tipo_Lancamento(const QString& codigo)
+{
+    for (const auto& t : Tipos_Lancamento_Bancario()) {
+        if (codigo.trimmed() == QLatin1String(t.codigo))
+            return QString::fromUtf8(t.nome);
+    }
+    return {};
+}
+
+QString Rotulo_Saldo_Conta(const Decimal& saldo)
+{
+    if (saldo.isZero())
+        return QStringLiteral("Saldo");
+    return saldo.negativo() ? QStringLiteral("Saldo negativo") : QStringLiteral("Saldo positivo");
+}
+
+ResultadoMovimento Grava_Movimento_Bancario(const MovimentoBancario& m)
+{
+    const QString conta = m.conta.trimmed().toUpper();
+    const QString tituloConta = QStringLiteral("ERRO NR. CONTA");
+    if (conta.isEmpty())
+        return recusa(QStringLiteral("O numero da conta deve ser preenchido."), tituloConta, QStringLiteral("CONTA"));
+    if (!existe(QStringLiteral("SELECT 1 FROM CTA_BAN WHERE NUMERO_CONTA = ?"), conta))
+        return recusa(QStringLiteral("A conta não foi encontrada."), tituloConta, QStringLiteral("CONTA"));
+    const QString tituloPlano = QStringLiteral("ERRO PLANO DE CONTA");
+    if (m.contaPlano.trimmed().isEmpty())
+        return recusa(QStringLiteral("O plano de contas deve ser preenchido."), tituloPlano, QStringLiteral("PLANO"));
+    const auto plano = inteiro(m.contaPlano);
+    if (!plano || !existe(QStringLiteral("SELECT 1 FROM CONTAS WHERE CONTA = ?"), *plano))
+        return recusa(QStringLiteral("O plano de contas não foi encontrada."), tituloPlano, QStringLiteral("PLANO"));
+    const QString documento = m.documento.trimmed().toUpper();
+    if (documento.isEmpty())
+        return recusa(QStringLiteral("O número do documento deve ser preenchido."), QStringLiteral("ERRO NR. DOCUMENTO"),
+            QStringLiteral("DOCUMENTO"));
+    const QString debCred = m.debitoCredito.trimmed().toUpper();
+    if (debCred != QLatin1String("D") && debCred != QLatin1String("C"))
+        return recusa(QStringLiteral("O tipo de lançamento deve ser preenchido.||(Débito / Crédito)."),
+            QStringLiteral("ERRO TIPO LANÇAMENTO"), QStringLiteral("DEBCRED"));
+    const QString historico = m.historico.trimmed().toUpper();
+    if (historico.isEmpty())
+        return recusa(
+            QStringLiteral("O histórico deve ser preenchido."), QStringLiteral("ERRO HISTORICO"), QStringLiteral("HISTORICO"));
+    const std::optional<Decimal> lido
+        = m.valor.trimmed().isEmpty() ? std::nullopt : lerNumero(Limpa_Valor_Monetario(m.valor.trimmed()));
+    if (!lido)
+        return recusa(QStringLiteral("O valor do documento deve ser preenchido."), QStringLiteral("ERRO VALOR DOC."),
+            QStringLiteral("VALOR"));
+    const Decimal valor = lido->arredondado(2, Arredondamento::MeioParaCima);
+    const auto dataLcto = lerData(m.dataLancamento);
+    if (!dataLcto)
+        return recusa(QStringLiteral("A data do lançamento deve ser preenchida."),
+            QStringLiteral("ERRO DATA LANÇAMENTO"), QStringLiteral("DATA_LCTO"));
+    const auto dataCaixa = lerData(m.dataCaixa);
+    if (!dataCaixa)
+        return recusa(QStringLiteral("A data do caixa deve ser preenchida."), QStringLiteral("ERRO DATA DO CAIXA"),
+            QStringLiteral("DATA_CAIXA"));
+    const QString tipo = m.tipo.trimmed().toUpper();
+    if ((tipo == QLatin1String("DD") || tipo == QLatin1String("DC")) && !caixaAbertoEm(*dataCaixa))
+        return { std::nullopt, QStringLiteral("DATA_CAIXA") };
+    if (Nome_Tipo_Lancamento(tipo).isEmpty())
+        return recusa(QStringLiteral("O tipo do lançamento deve ser preenchida."), QStringLiteral("ERRO TIPO LANÇAMENTO"),
+            QStringLiteral("TIPO"));
+
+    const QString auditoria = documento + QStringLiteral(" - VALOR : ") + m.valor.trimmed();
+    const QVariant filial = filialDoTexto(m.filial);
+    qint64 chave = m.chave;
+    try {
+        // The account the row was in is locked too: its ledger loses the row.
+        QStringList contas { conta };
+        if (chave > 0) {
+            const QString anterior = Consulta_Valor_SQL(
+                QStringLiteral("SELECT NUMERO_CONTA FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { chave })
+                                         .toString()
+                                         .trimmed();
+            contas << anterior;
+        }
+        Com_Contas_Travadas(contas, [&](TDescTransacao& t) {
+            std::optional<Linha> antes;
+            if (m.chave > 0) {
+                antes = posicaoGravada(m.chave, t);
+                if (!antes)
+                    throw Erro(QStringLiteral("Chave do Movimento Bancário não localizada."));
+                chave = m.chave;
+            } else {
+                chave = Proxima_Chave_Generator(
+                    QStringLiteral("GEN_MOV_BANC_CHAVE"), kTabela, QStringLiteral("CHAVE_MOV_BANC"));
+            }
+            // The balances first, the row after (see MudancaLedger).
+            const Decimal comSinal = debCred == QLatin1String("C") ? valor : -valor;
+            const LinhaLedger entra { chave, *dataLcto, comSinal };
+            const Linha agora { conta, *dataLcto, chave };
+            const std::optional<qint64> sai = antes ? std::optional<qint64>(chave) : std::nullopt;
+            if (antes && antes->conta != conta) {
+                Recalcula_Saldos_Conta(antes->conta, t, PosicaoLedger { antes->data, antes->chave }, { sai, {} });
+                Recalcula_Saldos_Conta(conta, t, PosicaoLedger { agora.data, agora.chave }, { {}, entra });
+            } else {
+                Recalcula_Saldos_Conta(conta, t, primeiraDe(agora, antes), { sai, entra });
+            }
+            if (antes) {
+                const Condicao onde(QStringLiteral(" where CHAVE_MOV_BANC = ?"), { chave });
+                const QList<std::pair<QString, QVariant>> colunas { { QStringLiteral("NUMERO_CONTA"), conta },
+                    { QStringLiteral("NUMERO_DOC"), documento }, { QStringLiteral("VALOR"), QVariant::fromValue(valor) },
+                    { QStringLiteral("DATA_LCTO"), *dataLcto }, { QStringLiteral("DATA_CAIXA"), *dataCaixa },
+                    { QStringLiteral("CONTA_PLANO"), *plano }, { QStringLiteral("HISTORICO"), historico },
+                    { QStringLiteral("DEBITO_CREDITO"), debCred }, { QStringLiteral("TIPO_LANCAMENTO"), tipo },
+                    { QStringLiteral("FILIAL"), filial } };
+                for (const auto& [coluna, novo] : colunas)
+                    AlteraRegistro(kTabela, coluna, novo, onde, t);
+                Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("ALTEROU MOVIMENTO BANCÁRIO / ") + auditoria, t);
+            } else {
+                const Decimal saldo = Saldo_Antes_De(conta, PosicaoLedger { agora.data, agora.chave }, t) + comSinal;
+                InsereRegisto(kTabela,
+                    { QStringLiteral("CHAVE_MOV_BANC"), QStringLiteral("NUMERO_CONTA"), QStringLiteral("NUMERO_DOC"),
+                        QStringLiteral("VALOR"), QStringLiteral("DATA_LCTO"), QStringLiteral("DATA_CAIXA"),
+                        QStringLiteral("CONTA_PLANO"), QStringLiteral("HISTORICO"), QStringLiteral("SALDO"),
+                        QStringLiteral("DEBITO_CREDITO"), QStringLiteral("TIPO_LANCAMENTO"), QStringLiteral("SITUACAO"),
+                        QStringLiteral("FILIAL") },
+                    { chave, conta, documento, QVariant::fromValue(valor), *dataLcto, *dataCaixa, *plano, historico,
+                        QVariant::fromValue(saldo), debCred, tipo, QStringLiteral("AB"), filial },
+                    t);
+                Auditoria_Sistema(QStringLiteral("I"), QStringLiteral("INCLUIU MOVIMENTO BANCÁRIO / ") + auditoria, t);
+            }
+        });
+        return { chave, {} };
+    } catch (const AbortoSilencioso&) {
+        return { std::nullopt, QStringLiteral("VALOR") };
+    } catch (const std::exception& erro) {
+        falhou(erro, QStringLiteral("ERRO GRAVAR MOV. BANCÁRIO"));
+        return { std::nullopt, QStringLiteral("VALOR") };
+    }
+}
+
+std::optional<MovimentoBancario> Le_Movimento_Bancario(qint64 chave)
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT FILIAL, NUMERO_CONTA, NUMERO_DOC, VALOR, DATA_LCTO, DATA_CAIXA, "
+                                                "TIPO_LANCAMENTO, DEBITO_CREDITO, CONTA_PLANO, HISTORICO, SITUACAO, "
+                                                "SALDO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"),
+        { chave });
+    if (!q.next())
+        return std::nullopt;
+    MovimentoBancario m;
+    m.chave = chave;
+    m.filial = textoDoCampo(q, 0);
+    m.conta = textoDoCampo(q, 1);
+    m.documento = textoDoCampo(q, 2);
+    m.valor = formatarComMascara(decimalDoCampo(q, 3), QStringLiteral(",##0.00"));
+    m.dataLancamento = q.value(4).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    m.dataCaixa = q.value(5).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    m.tipo = textoDoCampo(q, 6);
+    m.debitoCredito = textoDoCampo(q, 7);
+    m.contaPlano = textoDoCampo(q, 8);
+    m.historico = textoDoCampo(q, 9);
+    m.situacao = textoDoCampo(q, 10);
+    m.saldo = decimalDoCampo(q, 11);
+    return m;
+}
+
+bool Exclui_Movimento_Bancario(qint64 chave)
+{
+    const std::optional<MovimentoBancario> m = chave > 0 ? Le_Movimento_Bancario(chave) : std::nullopt;
+    const QString titulo = QStringLiteral("ERRO MOV. BANCÁRIO");
+    if (!m) {
+        ExibeMsg(QStringLiteral("Chave do Movimento Bancário não localizada."), titulo, MsgErro);
+        return false;
+    }
+    if (!Verifica_Acesso(QStringLiteral("MBC_EXC"), true))
+        return false;
+    if (m->situacao == QLatin1String("OK")) {
+        ExibeMsg(QStringLiteral("Movimento bancário \"Baixado\" não pode ser alterado."), titulo, MsgErro);
+        return false;
+    }
+    if (!caixaAbertoEm(*lerData(m->dataCaixa)))
+        return false;
+    if (ExibeMsg(QStringLiteral("Deseja realmente excluir o lançamento atual"), QStringLiteral("EXCLUIR MOV. BANCÁRIO"),
+            MsgPergunta)
+        != RespSim)
+        return false;
+    try {
+        Com_Contas_Travadas({ m->conta }, [&](TDescTransacao& t) {
+            const std::optional<Linha> linha = posicaoGravada(chave, t);
+            if (!linha)
+                return; // deleted meanwhile
+            Recalcula_Saldos_Conta(linha->conta, t, PosicaoLedger { linha->data, linha->chave }, { chave, {} });
+            Auditoria_Sistema(QStringLiteral("E"),
+                QStringLiteral("EXCLUIU MOVIMENTO BANCÁRIO / ") + m->documento + QStringLiteral(" - VALOR : ") + m->valor,
+                t);
+            ExcluiRegistro(kTabela, Condicao(QStringLiteral(" where CHAVE_MOV_BANC = ?"), { chave }), t);
+        });
+        return true;
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        falhou(erro, QStringLiteral("ERRO EXCLUIR MOV. BANC."));
+        return false;
+    }
+}
+
+bool Baixa_Movimento_Bancario(qint64 chave)
+{
+    const std::optional<MovimentoBancario> m = Le_Movimento_Bancario(chave);
+    if (!m || !Verifica_Acesso(QStringLiteral("MBC_COMP"), true))
+        return false;
+    if (!caixaAbertoEm(*lerData(m->dataCaixa)))
+        return false;
+    const QString titulo = QStringLiteral("ERRO BAIXAR MOV. BANC.");
+    if (m->situacao == QLatin1String("OK")) {
+        ExibeMsg(QStringLiteral("O lançamento já foi baixado."), titulo, MsgErro);
+        return false;
+    }
+    if (ExibeMsg(QStringLiteral("Deseja baixar o lançamento?"), QStringLiteral("COMPENSAR MOV. BANC."), MsgPergunta)
+        != RespSim)
+        return false;
+    try {
+        UnidadeDeTrabalho unidade;
+        AlteraRegistro(kTabela, QStringLiteral("SITUACAO"), QStringLiteral("OK"),
+            Condicao(QStringLiteral(" where CHAVE_MOV_BANC = ?"), { chave }), unidade);
+        Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("BAIXOU O CHEQUE NRO. ") + m->documento, unidade);
+        unidade.commit();
+        return true;
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        falhou(erro, titulo);
+        return false;
+    }
+}
+
+bool Registra_Cheque_Copia(const MovimentoBancario& m)
+{
+    const QString titulo = QStringLiteral("ERRO IMPRIMIR CHEQUE");
+    if (!Verifica_Acesso(QStringLiteral("CHQIMP_IMP"), true))
+        return false;
+    const QString documento = m.documento.trimmed();
+    if (documento.isEmpty()) {
+        ExibeMsg(QStringLiteral("O Nr. Cheque deve ser informado !"), titulo, MsgErro);
+        return false;
+    }
+    if (ExibeMsg(QStringLiteral("Deseja imprimir o cheque número ") + documento + QStringLiteral(" agora?"),
+            QStringLiteral("IMPRIMIR CHEQUE"), MsgPergunta)
+        != RespSim)
+        return false;
+    if (m.tipo.trimmed().toUpper() != QLatin1String("OU")) {
+        ExibeMsg(QStringLiteral("Somente é possível imprimir copia de cheque com tipo de lançamento igual a \"Outros\" !"),
+            titulo, MsgErro);
+        return false;
+    }
+    const std::optional<QString> numero = Numero_Cheque_12(documento);
+    if (!numero) {
+        ExibeMsg(QStringLiteral("O Nr. Cheque deve ser informado !"), titulo, MsgErro);
+        return false;
+    }
+    if (Cheque_Existe(*numero))
+        return true;
+    const QString nominal = ExibeMsg(QStringLiteral("Cheque nominal a\"") + m.historico.trimmed() + QStringLiteral("\" ?"),
+                                QStringLiteral("IMPRIMIR CHEQUE"), MsgPergunta)
+            == RespSim
+        ? m.historico.trimmed().toUpper().left(50)
+        : QStringLiteral(" ");
+    ChequeImprimir c;
+    c.conta = m.conta.trimmed().toUpper();
+    c.numero = *numero;
+    c.emissao = lerData(m.dataLancamento).value_or(QDate());
+    c.nominal = nominal;
+    c.valor = Valor_Texto_Para_Float(m.valor).arredondado(2, Arredondamento::MeioParaCima);
+    c.situacao = QStringLiteral("D");
+    c.tipo = QStringLiteral("I");
+    try {
+        UnidadeDeTrabalho unidade;
+        Insere_Cheque_Imprimir(c, unidade);
+        Auditoria_Sistema(QStringLiteral("I"),
+            QStringLiteral("INCLUIU CÓPIA DE CHEQUE / ") + documento + QStringLiteral(" - CONTA : ") + c.conta, unidade);
+        unidade.commit();
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO EMITIR CHEQUE"),
+            MsgErro);
+        return false;
+    }
+    ExibeMsg(QStringLiteral("Cheque emitido com sucesso.||Número do cheque: ") + documento + QStringLiteral("."),
+        QStringLiteral("EMITIR CHEQUE"), MsgInformacao);
+    return true;
+}
+
+QString Propoe_Numero_Documento()
+{
+    return QString::number(MostraCampo_Max(kTabela, QStringLiteral("CHAVE_MOV_BANC")).toLongLong() + 1);
+}
+
+} // namespace pellurix

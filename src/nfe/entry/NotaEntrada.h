@@ -1,0 +1,200 @@
+#pragma once
+
+#include "shared/core/Decimal.h"
+#include "shared/fiscal/NaturezasOperacao.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The NF-e being typed on the entry screen: its pages, header, wizard answers, items and payment plans.
+// Every rule of the screen is an operation on this record, so the screen only binds controls to it.
+namespace pellurix::nfe {
+
+// Pages of the screen: 0..4 the wizard steps, 5 header and recipient, 6 items, 7 closing, 8 sending,
+// 9 the hidden page of controls kept for their values.
+enum PaginaNF : int {
+    PaginaPasso1 = 0,
+    PaginaPasso2 = 1,
+    PaginaPasso3 = 2,
+    PaginaPasso4 = 3,
+    PaginaPasso5 = 4,
+    PaginaCabecalho = 5,
+    PaginaItens = 6,
+    PaginaFechamento = 7,
+    PaginaEnvio = 8,
+    PaginaObsoletos = 9,
+};
+
+// The step-1 button that is down.
+enum class TipoNotaAssistente { Saida, Entrada, CFOP, Servicos };
+// The step-2 button that is down.
+enum class FinalidadeAssistente {
+    Nenhuma,
+    Normal,
+    Devolucao,
+    Transferencia,
+    Remessa,
+    Retorno,
+    Lancamentos,
+    Complementar,
+    Ajuste,
+    Outros,
+    Mais,
+    Servicos
+};
+// The step-3 button that is down.
+enum class MotivoAssistente { Consumo, Revenda, Pular };
+
+// One row of the items grid.
+struct ItemNF {
+    QString CODIGO;
+    QString NOME;
+    QString UNIDADE;
+    Decimal QTDE;
+    Decimal VALOR_UNITARIO;
+    Decimal VALOR_TOTAL;
+    QString SITUACAO_TRIB;
+    QString CSOSN;
+    QString CFOP_ITENS; // "5,102"
+    QString CLASSIFIC_FISCAL;
+    QString CST_IPI = QStringLiteral("XX");
+    QString CST_PIS_COFINS;
+    Decimal ALIQ_PIS;
+    Decimal ALIQ_COFINS;
+    Decimal ALIQUOTA_ICMS;
+    Decimal REDUCAO_BASE_CALC_ICMS;
+    Decimal ALIQUOTA_IPI;
+    Decimal ALIQUOTA_FCP;
+    Decimal ALIQUOTA_FCP_ST;
+    Decimal VR_FCP;
+    Decimal BASE_CALC_ICMS;
+    Decimal VR_BC_PIS_Q07;
+    Decimal VR_BC_COFINS_S08;
+    Decimal VALOR_TOTAL_COM_DESCONTO;
+    QString NCM;
+    QString CODIGO_BARRA;
+    QString BENEFICIO_FISC;
+    QString CSOSN_CST_ORIGEM = QStringLiteral("0");
+    QString INFO_COMPLE;
+    int ORDEM = 0;
+};
+
+// One payment-plan row.
+struct PlanoNF {
+    int CodigoPlano = 0;
+    QString NomePlano;
+    QDate Vencimento;
+    Decimal Valor;
+};
+
+// Header and recipient fields (page 5) that the rules read and write.
+struct CabecalhoNF {
+    int filialEmitente = 1;
+    QString numeroNF; // C_NrNF
+    QString legendaNumero; // Nr_NF_Atual
+    QString modoEdicao; // "INCLUINDO", "ALTERANDO", "CLONANDO"
+    int operacaoIndice = 1; // CB_Operacao: 0 "Entrada", 1 "Saída", -1 none
+    int finalidadeIndice = 0; // CB_Finalidade_NFe: 0 "1-Normal", 1 "2-Complementar", 2 "3-de Ajuste", 3 "4-Devolução"
+    QString crt; // first character of cb_CRT: "1", "2", "3"
+    int indicePresenca = 1; // cbbIndPresenca
+    int indiceIndicadorIE = 0; // CB_Indicador_IE
+    int indiceMotivo = -1; // cbMotivo
+    QStringList naturezas; // items of CB_Natureza_Operacao ("003 - Venda de mercadoria")
+    int indiceNatureza = -1;
+    QString ufDestinatario; // CB_UF_Destinatario_Remente
+    QString codigoCliente;
+    QString nomeCliente;
+    QString cnpjCpf;
+    QString inscEstRg;
+    QString estado; // C_Estado
+    QString chaveReferenciada;
+    bool chaveReferenciadaVisivel = false;
+    bool chaveReferenciadaHabilitada = false;
+    QDate dataEmissao;
+    QDate dataSaida;
+    QStringList listaCstIpi; // CB_CST_IPI_Item
+    QStringList outrasFuncoes; // CB_OutrasFuncoes
+};
+
+// Substitution values of the closing page and the MVA group.
+struct SubstituicaoNF {
+    bool mvaVisivel = false;
+    Decimal mva;
+    Decimal frete;
+    Decimal seguro;
+    Decimal despesas;
+    Decimal ipi;
+    Decimal baseST; // C_BaseCalcICMSsub (and edMvaBC)
+    Decimal valorST; // C_IcmsSubst (and edMvaIcmsSt)
+    Decimal fcpST; // C_Fcp_St
+};
+
+// What the wizard's buttons show.
+struct BotoesAssistente {
+    TipoNotaAssistente tipo = TipoNotaAssistente::Saida;
+    FinalidadeAssistente finalidade = FinalidadeAssistente::Normal;
+    MotivoAssistente motivo = MotivoAssistente::Consumo;
+    int presenca = 1; // btIndPres1..6
+    int indicadorIE = 1; // btIndIE1..3
+    QString edCFOP; // CFOP of the start-by-CFOP step
+    QString edCFOPSug;
+    QString codigoAssistente; // lbCSOSN/edCSOSN of the start-by-CFOP step: "CST: 060" or a CSOSN
+};
+
+struct NotaEntrada {
+    int pagina = PaginaCabecalho;
+    int tagPagina = 2; // Tag of pcNFe: the wizard page to go back to
+    bool trocaAbaPermitida = false; // bTrocaAbaPermitida
+    CabecalhoNF cab;
+    TWizardNF wizard;
+    BotoesAssistente botoes;
+    QList<ItemNF> itens;
+    QList<PlanoNF> planos;
+    SubstituicaoNF st;
+    Decimal descontoNF; // TotDescontoNF of the closing
+    Decimal totalProdutos; // C_TotalProd
+    Decimal vrICMS_NF; // dVrICMS_NF
+
+    QString sModoEdicaoItem = QStringLiteral("NAVEGANDO");
+    QString sCodigoItemEmEdicao;
+    int iRegistroItemEmEdicao = 0;
+    bool bDestinatarioSemIE = false;
+    int iFinalidadeAtual = 0;
+    bool bFinalidadeAlterada = false;
+    bool bRecuperandoPedido = false;
+    int iCodigoVendedorNF = 0;
+    bool bAssistenteCarregado = false;
+    bool bDocumentoRecuperado = false;
+    bool bClonandoNF = false;
+    bool bPlanoBloqueado = false;
+    bool bPlanoAlterado = false;
+    bool bOcupado = false;
+    bool bItemCfopDevolucao = false;
+    int tagMotivo = 0; // Tag of pnMotivo
+    int iIndiceNaturezaSalvo = -1;
+    bool pedidoRecuperadoVisivel = false;
+    QString pedidoRecuperado;
+    bool aliquotaICMSAberta = false; // "Aberto" on Btn_Deixar_Aliq_ICMS_Livre_Para_FORA
+};
+
+// The form's settings: a missing key reads empty, without a notice.
+QString Config_NF(const QString& chave);
+QString Config_NF_Filial(const QString& chave, const QString& filial);
+
+// The texts of the operation and purpose combos.
+QString Texto_Operacao(int indice);
+QString Texto_Finalidade_NFe(int indice);
+// The issuing branch's state (CONFIG Empresa-UF of the branch).
+QString UF_Empresa(const NotaEntrada& nota);
+// The regime from the form's CRT combo: true for "1" (CSOSN).
+bool Regime_Simples(const NotaEntrada& nota);
+// The regime of the company's configuration: CONFIG Nota_Fiscal_Eletronica_CRT = "1".
+bool Config_CRT_Simples();
+
+// Page changes made by code: the permission set around the change (a tab click never changes the page).
+void Muda_Pagina(NotaEntrada& nota, int pagina);
+// A tab click: allowed only while the permission is set and never on steps 4 and 5.
+bool Permite_Troca_Pagina(const NotaEntrada& nota);
+
+} // namespace pellurix::nfe

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "nfe/entry/NotaEntrada.h"
+
+// The consistency rules of the items' tax codes: each returns true when the line may go on, and tells a
+// refusal in the shared message box with the item's code or name.
+namespace pellurix::nfe {
+
+// CRT of the configuration other than "1": first digit 0..8, then a situation code of the accepted set.
+bool Valida_CST_a_Inserir_no_CDS(const QString& nomeProduto, const QString& cst);
+// CRT of the configuration "1": the first three characters form an accepted CSOSN (whole codes only).
+bool Valida_CSOSN_a_Inserir_no_CDS(const QString& nomeProduto, const QString& csosn);
+bool Valida_ReducaoBC_Com_IcmsZero(const QString& codigo, const Decimal& aliquotaICMS, const Decimal& reducao);
+// Every row: a reduction only with CSOSN 900.
+bool Valida_CSOSN_com_ReducaoBC(const NotaEntrada& nota);
+bool Valida_CFOP7_com_Venda_Para_EXTERIOR(const NotaEntrada& nota, const ItemNF& item);
+// Warns only: always true.
+bool Valida_CFOP5_com_Venda_Para_Dentro_do_Estado(const NotaEntrada& nota, const ItemNF& item, const QString& operacao);
+bool Valida_CFOP1_com_Entrada_de_Dentro_do_Estado(const NotaEntrada& nota, const ItemNF& item, const QString& operacao);
+// Shows nothing itself.
+bool Valida_CST_CSOSN_Compativel_Com_IcmsSubst(const NotaEntrada& nota);
+// Informs only: always true.
+bool Valida_Sugere_AliqICMS_Zerada_Para_CRT1(const NotaEntrada& nota);
+// The message the closing shows when the substitution values have no substitution code on the items.
+QString Mensagem_Erro_IcmsSubst();
+
+// The NF's ICMS from the lines, less the NF discount's share, with each line's base reduction; not rounded.
+Decimal CalculaImpostosNF(NotaEntrada& nota);
+
+} // namespace pellurix::nfe

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+// What the entry form calls of its other half (wizard buttons, pop-ups, the rate calculator) and of the
+// emission steps (validations, save, sending, the NF manager). Those are built with their own
+// subsystems; until they are, the form's calls reach ServicosIndisponiveis, which tells the user that
+// the function is not available and does nothing.
+namespace pellurix::nfe {
+
+struct NotaEntrada;
+
+class ServicosEntradaNF {
+public:
+    virtual ~ServicosEntradaNF() = default;
+    // The wizard's last step ("Concluir"): the answers reach the header and page 5 is shown.
+    virtual void concluirAssistente(NotaEntrada& nota) = 0;
+    // From the branch's last ten NF: "C" suggests consumption, anything else resale.
+    virtual QString sugestaoConsumo(const NotaEntrada& nota) = 0;
+    // The CST/CSOSN chosen for the CFOP of the wizard (CODIGO of the operation grid); empty when none.
+    virtual QString codigoOperacao(const NotaEntrada& nota) = 0;
+    // "Prosseguir" from the header to the items (the recipient's checks).
+    virtual void prosseguirParaItens(NotaEntrada& nota) = 0;
+    // The save-item step.
+    virtual bool gravarItem(NotaEntrada& nota) = 0;
+    // The items' validation and the move to the closing page.
+    virtual bool validarItens(NotaEntrada& nota) = 0;
+    // The closing check, save and sending.
+    virtual bool gravarNF(NotaEntrada& nota) = 0;
+    // The NF manager; its answer text.
+    virtual QString gerenciadorNF(NotaEntrada& nota) = 0;
+};
+
+// The form's calls before the other half and the emission steps exist.
+class ServicosIndisponiveis : public ServicosEntradaNF {
+public:
+    void concluirAssistente(NotaEntrada& nota) override;
+    // No history to read yet: consumption, the answer that asks nothing of the recipient.
+    QString sugestaoConsumo(const NotaEntrada& nota) override;
+    QString codigoOperacao(const NotaEntrada& nota) override;
+    void prosseguirParaItens(NotaEntrada& nota) override;
+    bool gravarItem(NotaEntrada& nota) override;
+    bool validarItens(NotaEntrada& nota) override;
+    bool gravarNF(NotaEntrada& nota) override;
+    QString gerenciadorNF(NotaEntrada& nota) override;
+
+    static QString mensagem();
+};
+
+} // namespace pellurix::nfe

@@ -1,0 +1,510 @@
+#include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
+
+#include "nfe/entry/Assistente.h"
+#include "nfe/entry/CabecalhoOperacoes.h"
+#include "nfe/entry/ItensNF.h"
+#include "nfe/entry/NaturezasNF.h"
+#include "nfe/entry/QuadroNF.h"
+#include "nfe/entry/RegrasImpostos.h"
+#include "shared/core/Sessao.h"
+#include "shared/produtos/LeituraCodigoBarras.h"
+#include "shared/sistema/VariaveisGlobais.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pellurix {
+
+using namespace nfe;
+
+namespace {
+
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+std::function<std::unique_ptr<ServicosEntradaNF>()>& fabricaServicos()
+{
+    static std::function<std::unique_ptr<ServicosEntradaNF>()> fabrica;
+    return fabrica;
+}
+
+QString textoDecimal(const Decimal& valor, int casas)
+{
+    return valor.toString(casas, Arredondamento::MeioParaPar).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+std::function<void(const QString&)>& retornoAoFechar()
+{
+    static std::function<void(const QString&)> retorno;
+    return retorno;
+}
+
+} // namespace
+
+void TF_NF010_Dados_Entra::definirRetornoAoFechar(std::function<void(const QString& origem)> retorno)
+{
+    retornoAoFechar() = std::move(retorno);
+}
+
+void TF_NF010_Dados_Entra::definirServicos(std::function<std::unique_ptr<ServicosEntradaNF>()> fabrica)
+{
+    fabricaServicos() = std::move(fabrica);
+}
+
+TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
+    : FormularioBase(QStringLiteral("F_NF010_Dados_Entra"), QStringLiteral("CADASTRO"), pai)
+    , m_servicos(fabricaServicos() ? fabricaServicos()() : std::make_unique<ServicosIndisponiveis>())
+{
+    setWindowTitle(QStringLiteral("Emissão de NF e NFe (F_VenNF30)"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    m_paginas = new QTabWidget(this);
+    m_paginas->setObjectName(QStringLiteral("pcNFe"));
+    layout->addWidget(m_paginas);
+    const auto escolha = [this](auto aplicar) {
+        return [this, aplicar] {
+            aplicar(m_nota.botoes);
+            avancar();
+        };
+    };
+    m_paginas->addTab(
+        criarPassoBotoes(t("Tipo da NF"),
+            { { t("Saída"), escolha([](BotoesAssistente& b) { b.tipo = TipoNotaAssistente::Saida; }) },
+                { t("Entrada"), escolha([](BotoesAssistente& b) { b.tipo = TipoNotaAssistente::Entrada; }) } }),
+        QStringLiteral("Aba1"));
+    using F = FinalidadeAssistente;
+    QList<QPair<QString, std::function<void()>>> finalidades;
+    for (const auto& [texto, f] : { std::pair { "Venda", F::Normal }, std::pair { "Devolução", F::Devolucao },
+             std::pair { "Transferência", F::Transferencia }, std::pair { "Remessa", F::Remessa },
+             std::pair { "Retorno", F::Retorno }, std::pair { "Lançamentos", F::Lancamentos },
+             std::pair { "Complementar", F::Complementar }, std::pair { "Ajuste", F::Ajuste },
+             std::pair { "Outros", F::Outros } })
+        finalidades.append({ t(texto), escolha([f = f](BotoesAssistente& b) { b.finalidade = f; }) });
+    m_paginas->addTab(criarPassoBotoes(t("Finalidade"), finalidades), QStringLiteral("Aba2"));
+    m_paginas->addTab(
+        criarPassoBotoes(t("Consumidor final ou revenda"),
+            { { t("Consumidor"), escolha([](BotoesAssistente& b) { b.motivo = MotivoAssistente::Consumo; }) },
+                { t("Revender"),
+                    [this] {
+                        m_nota.botoes.motivo = MotivoAssistente::Revenda;
+                        if (Confirma_Revenda(m_nota))
+                            avancar();
+                        atualizarTela();
+                    } } }),
+        QStringLiteral("Aba3"));
+    m_paginas->addTab(
+        criarPassoBotoes(t("Indicador de presença"),
+            { { t("1-Presencial"), escolha([](BotoesAssistente& b) { b.presenca = 1; }) },
+                { t("2-Não presencial, pela internet"), escolha([](BotoesAssistente& b) { b.presenca = 2; }) } }),
+        QStringLiteral("Aba4"));
+    m_paginas->addTab(criarPassoBotoes(t("Indicador de Inscrição Estadual"),
+                          { { t("Contribuinte ICMS"), escolha([](BotoesAssistente& b) { b.indicadorIE = 1; }) },
+                              { t("Não Contribuinte"), escolha([](BotoesAssistente& b) { b.indicadorIE = 2; }) },
+                              { t("Isento"), escolha([](BotoesAssistente& b) { b.indicadorIE = 3; }) } }),
+        QStringLiteral("Aba5"));
+    m_paginas->addTab(criarCabecalho(), t("Destinatário / Remetente"));
+    m_paginas->addTab(criarItens(), t("Itens"));
+    m_paginas->addTab(criarFechamento(), t("Transportador / Volumes / Fechamento"));
+    auto* envio = new QPlainTextEdit(this);
+    envio->setObjectName(QStringLiteral("M_Andamento_Envio"));
+    envio->setReadOnly(true);
+    m_paginas->addTab(envio, QString());
+    m_paginas->addTab(new QWidget(this), QStringLiteral("Comps. Obsoletos"));
+    for (int pagina : { 0, 1, 2, 3, 4, 9 })
+        m_paginas->setTabVisible(pagina, false);
+    // A tab click never changes the page: only the form's own routines do.
+    m_paginas->tabBar()->installEventFilter(this);
+    m_paginas->setCurrentIndex(PaginaCabecalho);
+}
+
+TF_NF010_Dados_Entra::~TF_NF010_Dados_Entra() = default;
+
+QWidget* TF_NF010_Dados_Entra::criarPassoBotoes(
+    const QString& titulo, const QList<QPair<QString, std::function<void()>>>& botoes)
+{
+    auto* pagina = new QWidget(this);
+    auto* layout = new QVBoxLayout(pagina);
+    layout->addWidget(new QLabel(titulo, pagina));
+    for (const auto& [texto, acao] : botoes) {
+        auto* botao = new QPushButton(texto, pagina);
+        connect(botao, &QPushButton::clicked, this, acao);
+        layout->addWidget(botao);
+    }
+    auto* voltar = new QPushButton(QStringLiteral("Voltar"), pagina);
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        Volta_Passo_Assistente(m_nota);
+        atualizarTela();
+    });
+    layout->addWidget(voltar);
+    layout->addStretch();
+    return pagina;
+}
+
+QWidget* TF_NF010_Dados_Entra::criarCabecalho()
+{
+    auto* pagina = new QWidget(this);
+    auto* form = new QFormLayout(pagina);
+    m_operacaoEdicao = new QLabel(pagina);
+    m_operacaoEdicao->setObjectName(QStringLiteral("Operacao"));
+    m_numero = new QLabel(pagina);
+    m_numero->setObjectName(QStringLiteral("Nr_NF_Atual"));
+    auto* alterarNumero = new QPushButton(QStringLiteral("Alterar"), pagina);
+    alterarNumero->setObjectName(QStringLiteral("btnAlterarNumNF"));
+    connect(alterarNumero, &QPushButton::clicked, this, [this] {
+        Altera_Numero_NF_Pelo_Usuario(m_nota);
+        atualizarTela();
+    });
+    auto* linhaNumero = new QHBoxLayout;
+    linhaNumero->addWidget(m_numero);
+    linhaNumero->addWidget(alterarNumero);
+    form->addRow(m_operacaoEdicao, linhaNumero);
+    m_operacao = new QComboBox(pagina);
+    m_operacao->setObjectName(QStringLiteral("CB_Operacao"));
+    m_operacao->addItems({ Texto_Operacao(0), Texto_Operacao(1) });
+    m_operacao->setEnabled(false);
+    form->addRow(t("Operação:"), m_operacao);
+    m_finalidade = new QComboBox(pagina);
+    m_finalidade->setObjectName(QStringLiteral("CB_Finalidade_NFe"));
+    for (int i = 0; i < 4; ++i)
+        m_finalidade->addItem(Texto_Finalidade_NFe(i));
+    m_finalidade->setEnabled(false);
+    form->addRow(t("Finalidade:"), m_finalidade);
+    m_naturezas = new QComboBox(pagina);
+    m_naturezas->setObjectName(QStringLiteral("CB_Natureza_Operacao"));
+    connect(m_naturezas, &QComboBox::activated, this, [this](int indice) { m_nota.cab.indiceNatureza = indice; });
+    auto* excluirNatureza = new QPushButton(t("Excluir"), pagina);
+    excluirNatureza->setObjectName(QStringLiteral("BtnExcluir_NatOper"));
+    excluirNatureza->setToolTip(t("Excluir esta Natureza de Operação"));
+    connect(excluirNatureza, &QPushButton::clicked, this, [this] {
+        if (Exclui_Natureza_Operacao(m_nota, m_naturezas->currentText()))
+            Seleciona_Natureza_Pelo_CFOP(m_nota, m_nota.itens.isEmpty() ? QString() : m_nota.itens.first().CFOP_ITENS);
+        atualizarTela();
+    });
+    auto* linhaNatureza = new QHBoxLayout;
+    linhaNatureza->addWidget(m_naturezas, 1);
+    linhaNatureza->addWidget(excluirNatureza);
+    form->addRow(t("Natureza da Operação:"), linhaNatureza);
+    m_chaveReferenciada = new QLineEdit(pagina);
+    m_chaveReferenciada->setObjectName(QStringLiteral("C_Chave_NF_Referenciada"));
+    m_chaveReferenciada->setMaxLength(44);
+    connect(m_chaveReferenciada, &QLineEdit::editingFinished, this,
+        [this] { m_nota.cab.chaveReferenciada = m_chaveReferenciada->text().trimmed(); });
+    m_buscaChave = new QPushButton(QStringLiteral("..."), pagina);
+    m_buscaChave->setObjectName(QStringLiteral("BtnNF_Referenciada"));
+    connect(m_buscaChave, &QPushButton::clicked, this, &TF_NF010_Dados_Entra::lerChaveReferenciada);
+    auto* linhaChave = new QHBoxLayout;
+    linhaChave->addWidget(m_chaveReferenciada, 1);
+    linhaChave->addWidget(m_buscaChave);
+    form->addRow(QStringLiteral("Chave Referenciada:"), linhaChave);
+    m_crt = new QComboBox(pagina);
+    m_crt->setObjectName(QStringLiteral("cb_CRT"));
+    m_crt->addItems({ t("1 - Simples Nacional"), t("2 - Simples Nacional - excesso de sublimite da receita bruta"),
+        t("3 - Regime Normal") });
+    m_crt->setEnabled(false);
+    connect(m_crt, &QComboBox::activated, this, [this](int) {
+        Altera_CRT(m_nota, m_crt->currentText());
+        m_crt->setEnabled(false);
+        atualizarTela();
+    });
+    auto* habilitarCRT = new QPushButton(QStringLiteral("<--Habilitar"), pagina);
+    connect(habilitarCRT, &QPushButton::clicked, this, [this] {
+        m_crt->setEnabled(true);
+        m_crt->setFocus();
+    });
+    auto* linhaCRT = new QHBoxLayout;
+    linhaCRT->addWidget(m_crt);
+    linhaCRT->addWidget(habilitarCRT);
+    form->addRow(QStringLiteral("CRT:"), linhaCRT);
+    m_cliente = new QLineEdit(pagina);
+    m_cliente->setObjectName(QStringLiteral("C_CodigoCli"));
+    m_nomeCliente = new QLineEdit(pagina);
+    m_nomeCliente->setObjectName(QStringLiteral("C_NomeCli"));
+    connect(m_cliente, &QLineEdit::editingFinished, this,
+        [this] { m_nota.cab.codigoCliente = m_cliente->text().trimmed(); });
+    connect(m_nomeCliente, &QLineEdit::editingFinished, this,
+        [this] { m_nota.cab.nomeCliente = m_nomeCliente->text().trimmed(); });
+    form->addRow(t("Cliente:"), m_cliente);
+    form->addRow(t("Nome:"), m_nomeCliente);
+    auto* botoes = new QHBoxLayout;
+    auto* wizard = new QPushButton(QStringLiteral("Voltar ESC"), pagina);
+    connect(wizard, &QPushButton::clicked, this, [this] {
+        Volta_Para_Assistente(m_nota);
+        atualizarTela();
+    });
+    auto* prosseguir = new QPushButton(QStringLiteral("Prosseguir"), pagina);
+    prosseguir->setObjectName(QStringLiteral("ProsseguirParaItens"));
+    connect(prosseguir, &QPushButton::clicked, this, [this] {
+        m_servicos->prosseguirParaItens(m_nota);
+        atualizarTela();
+    });
+    auto* nova = new QPushButton(QStringLiteral("N&ova NF"), pagina);
+    nova->setObjectName(QStringLiteral("BtnNovaVenda"));
+    connect(nova, &QPushButton::clicked, this, [this] {
+        Nova_NF(m_nota, *m_servicos);
+        atualizarTela();
+    });
+    auto* fechar = new QPushButton(QStringLiteral("Fechar F9"), pagina);
+    connect(fechar, &QPushButton::clicked, this, [this] {
+        if (Pode_Fechar_Pela_Pagina(m_nota))
+            close();
+    });
+    for (QPushButton* b : { wizard, prosseguir, nova, fechar })
+        botoes->addWidget(b);
+    form->addRow(botoes);
+    return pagina;
+}
+
+QWidget* TF_NF010_Dados_Entra::criarItens()
+{
+    auto* pagina = new QWidget(this);
+    auto* layout = new QVBoxLayout(pagina);
+    auto* editor = new QHBoxLayout;
+    m_codigoItem = new QLineEdit(pagina);
+    m_codigoItem->setObjectName(QStringLiteral("C_Codigo_Item"));
+    m_quantidade = new QLineEdit(pagina);
+    m_quantidade->setObjectName(QStringLiteral("C_Quantidade_Item"));
+    m_quantidade->setMaxLength(15);
+    m_valorUnitario = new QLineEdit(pagina);
+    m_valorUnitario->setObjectName(QStringLiteral("C_Valor_Unitario_Item"));
+    m_cfopItem = new QLineEdit(pagina);
+    m_cfopItem->setObjectName(QStringLiteral("C_CFOP_Item"));
+    connect(m_codigoItem, &QLineEdit::editingFinished, this, [this] {
+        ProdutoEntrada produto;
+        if (Carrega_Dados_Produto(m_nota, m_codigoItem->text().trimmed().toUpper(), produto)) {
+            m_quantidade->setText(QStringLiteral("1"));
+            m_valorUnitario->setText(textoDecimal(produto.preco, 2));
+            m_cfopItem->setText(CFOP_Padrao_Produto(m_nota, produto.codigo));
+        }
+    });
+    connect(m_quantidade, &QLineEdit::editingFinished, this, [this] {
+        const CampoNormalizado r = Normaliza_Quantidade(m_quantidade->text());
+        m_quantidade->setText(r.texto);
+        if (r.manterFoco) {
+            m_quantidade->setFocus();
+            m_quantidade->selectAll();
+        }
+    });
+    connect(m_valorUnitario, &QLineEdit::editingFinished, this, [this] {
+        const CampoNormalizado r = Normaliza_Valor_Unitario(m_valorUnitario->text());
+        m_valorUnitario->setText(r.texto);
+        if (r.manterFoco)
+            m_valorUnitario->setFocus();
+    });
+    for (auto [rotulo, campo] : { std::pair { t("Código:"), m_codigoItem }, std::pair { t("Qtde:"), m_quantidade },
+             std::pair { t("Vr Unit.:"), m_valorUnitario }, std::pair { QStringLiteral("CFOP:"), m_cfopItem } }) {
+        editor->addWidget(new QLabel(rotulo, pagina));
+        editor->addWidget(campo);
+    }
+    auto* grava = new QPushButton(t("Grava Ítem"), pagina);
+    grava->setObjectName(QStringLiteral("BtnGravaItem"));
+    connect(grava, &QPushButton::clicked, this, &TF_NF010_Dados_Entra::gravarItem);
+    auto* exclui = new QPushButton(t("Excluir"), pagina);
+    exclui->setObjectName(QStringLiteral("Btn_ExcluirItem"));
+    connect(exclui, &QPushButton::clicked, this, &TF_NF010_Dados_Entra::excluirItem);
+    auto* codigoBarras = new QPushButton(QStringLiteral("Cod. Barras"), pagina);
+    codigoBarras->setObjectName(QStringLiteral("BtnCodigoBarras"));
+    codigoBarras->setToolTip(QStringLiteral("Alt + B"));
+    connect(codigoBarras, &QPushButton::clicked, this, [this, codigoBarras] {
+        const QPoint canto = codigoBarras->mapToGlobal(QPoint(codigoBarras->width(), 0));
+        Leitura_Codigo_Barras(
+            m_nota, [&] { return Le_Codigo_Barras(QStringLiteral("Consultar"), true, canto.x(), canto.y()); });
+        atualizarTela();
+        m_codigoItem->setFocus();
+    });
+    editor->addWidget(grava);
+    editor->addWidget(exclui);
+    editor->addWidget(codigoBarras);
+    layout->addLayout(editor);
+    m_itens = new QTableWidget(0, 9, pagina);
+    m_itens->setObjectName(QStringLiteral("C_Itens"));
+    m_itens->setHorizontalHeaderLabels(
+        { QStringLiteral("Seq."), t("Código"), QStringLiteral("Nome"), QStringLiteral("Unid."), QStringLiteral("Qtde"),
+            QStringLiteral("Vr Unit."), QStringLiteral("Vr Total"), QStringLiteral("%ICMS"), QStringLiteral("CFOP") });
+    m_itens->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_itens->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(m_itens);
+    auto* botoes = new QHBoxLayout;
+    auto* voltar = new QPushButton(QStringLiteral("Voltar ESC"), pagina);
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        if (!Considera_Edicao_Item(m_nota))
+            Muda_Pagina(m_nota, PaginaCabecalho);
+        atualizarTela();
+    });
+    auto* prosseguir = new QPushButton(QStringLiteral("Prosseguir F12"), pagina);
+    prosseguir->setObjectName(QStringLiteral("BtnProsseguirParaTotal"));
+    connect(prosseguir, &QPushButton::clicked, this, [this] {
+        if (m_nota.bOcupado)
+            return;
+        m_servicos->validarItens(m_nota);
+        atualizarTela();
+    });
+    botoes->addWidget(voltar);
+    botoes->addWidget(prosseguir);
+    layout->addLayout(botoes);
+    return pagina;
+}
+
+QWidget* TF_NF010_Dados_Entra::criarFechamento()
+{
+    auto* pagina = new QWidget(this);
+    auto* layout = new QVBoxLayout(pagina);
+    m_totalICMS = new QLabel(pagina);
+    m_totalICMS->setObjectName(QStringLiteral("LbTotalICMS"));
+    layout->addWidget(m_totalICMS);
+    auto* gravar = new QPushButton(QStringLiteral("Gravar F12"), pagina);
+    gravar->setObjectName(QStringLiteral("BtnGravar"));
+    connect(gravar, &QPushButton::clicked, this, [this] {
+        if (!m_nota.bOcupado)
+            m_servicos->gravarNF(m_nota);
+        atualizarTela();
+    });
+    layout->addWidget(gravar);
+    layout->addStretch();
+    return pagina;
+}
+
+void TF_NF010_Dados_Entra::avancar()
+{
+    Avanca_Passo_Assistente(m_nota, *m_servicos);
+    atualizarTela();
+}
+
+void TF_NF010_Dados_Entra::gravarItem()
+{
+    const QString codigo = m_codigoItem->text().trimmed().toUpper();
+    if (!Valida_Produto_a_Inserir_no_CDS(codigo))
+        return;
+    ItemNF item;
+    item.CODIGO = codigo;
+    item.QTDE = StrToFloatLocal(m_quantidade->text());
+    item.VALOR_UNITARIO = StrToFloatLocal(m_valorUnitario->text());
+    item.CFOP_ITENS = m_cfopItem->text().trimmed();
+    if (!Valida_Qtde_a_Inserir_no_CDS(codigo, item.QTDE)
+        || !Valida_ValorUnitario_a_Inserir_no_CDS(codigo, item.VALOR_UNITARIO)
+        || !Valida_CFOP_a_Inserir_no_CDS(item.CFOP_ITENS))
+        return;
+    // The save-item step of the emission subsystem runs the remaining checks and writes the row.
+    if (!m_servicos->gravarItem(m_nota))
+        return;
+    atualizarTela();
+}
+
+void TF_NF010_Dados_Entra::excluirItem()
+{
+    Exclui_Item(m_nota, m_itens->currentRow());
+    atualizarTela();
+}
+
+void TF_NF010_Dados_Entra::lerChaveReferenciada()
+{
+    // An exit refers to a supplier's NF-e; an entry to one of ours.
+    const QString pasta = m_nota.cab.operacaoIndice == 1
+        ? QDir(sessao().sPastaSistema).filePath(QStringLiteral("XmlFornecedor"))
+        : pastasFiscais().sPastaXmlNFe;
+    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Selecione a NFe"), pasta,
+        QStringLiteral("Arquivos NFE (*-nfe.XML);;Arquivos XML (*.XML);;Todos os Arquivos (*.*)"));
+    if (arquivo.isEmpty()) {
+        m_chaveReferenciada->setFocus();
+        return;
+    }
+    m_nota.bOcupado = true;
+    m_nota.cab.chaveReferenciada = Chave_NFe_Do_Arquivo(arquivo);
+    m_nota.bOcupado = false;
+    atualizarTela();
+}
+
+void TF_NF010_Dados_Entra::atualizarTela()
+{
+    m_paginas->setCurrentIndex(m_nota.pagina);
+    m_numero->setText(m_nota.cab.legendaNumero);
+    m_operacaoEdicao->setText(m_nota.cab.modoEdicao);
+    m_operacao->setCurrentIndex(m_nota.cab.operacaoIndice);
+    m_finalidade->setCurrentIndex(m_nota.cab.finalidadeIndice);
+    m_crt->setCurrentIndex(m_nota.cab.crt.toInt() - 1);
+    m_naturezas->clear();
+    m_naturezas->addItems(m_nota.cab.naturezas);
+    m_naturezas->setCurrentIndex(m_nota.cab.indiceNatureza);
+    m_chaveReferenciada->setText(m_nota.cab.chaveReferenciada);
+    m_chaveReferenciada->setVisible(m_nota.cab.chaveReferenciadaVisivel);
+    m_buscaChave->setVisible(m_nota.cab.chaveReferenciadaVisivel);
+    m_cliente->setText(m_nota.cab.codigoCliente);
+    m_nomeCliente->setText(m_nota.cab.nomeCliente);
+    m_itens->setRowCount(int(m_nota.itens.size()));
+    for (int r = 0; r < m_nota.itens.size(); ++r) {
+        const ItemNF& i = m_nota.itens.at(r);
+        const QStringList valores { QString::number(i.ORDEM).rightJustified(3, QLatin1Char('0')), i.CODIGO, i.NOME,
+            i.UNIDADE, textoDecimal(i.QTDE, 4), textoDecimal(i.VALOR_UNITARIO, 4), textoDecimal(i.VALOR_TOTAL, 2),
+            textoDecimal(i.ALIQUOTA_ICMS, 2), i.CFOP_ITENS };
+        for (int c = 0; c < valores.size(); ++c)
+            m_itens->setItem(r, c, new QTableWidgetItem(valores.at(c)));
+    }
+    m_totalICMS->setText(QStringLiteral("ICMS: ") + textoDecimal(CalculaImpostosNF(m_nota), 2));
+}
+
+void TF_NF010_Dados_Entra::showEvent(QShowEvent* evento)
+{
+    FormularioBase::showEvent(evento);
+    if (m_preparada)
+        return;
+    m_preparada = true;
+    m_nota.bOcupado = false;
+    if (!Pode_Abrir_Form(m_nota)) {
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    Marca_Conversao_Inf_Comp();
+    PreparaParaNovaNF(m_nota, *m_servicos);
+    Carrega_CB_Operacao(m_nota);
+    atualizarTela();
+}
+
+void TF_NF010_Dados_Entra::closeEvent(QCloseEvent* evento)
+{
+    if (!Confirma_Fechar_Form(m_nota)) {
+        evento->ignore();
+        return;
+    }
+    FormularioBase::closeEvent(evento);
+    if (!m_origemChamada.isEmpty() && retornoAoFechar())
+        retornoAoFechar()(m_origemChamada);
+}
+
+bool TF_NF010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == m_paginas->tabBar()
+        && (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick
+            || evento->type() == QEvent::Wheel))
+        return !Permite_Troca_Pagina(m_nota);
+    return FormularioBase::eventFilter(objeto, evento);
+}
+
+bool TF_NF010_Dados_Entra::teclasProprias(QKeyEvent* evento)
+{
+    if (m_nota.bOcupado)
+        return true;
+    if (evento->key() == Qt::Key_F9 && Pode_Fechar_Pela_Pagina(m_nota)) {
+        close();
+        return true;
+    }
+    return FormularioBase::teclasProprias(evento);
+}
+
+} // namespace pellurix

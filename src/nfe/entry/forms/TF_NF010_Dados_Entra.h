@@ -1,0 +1,80 @@
+#pragma once
+
+#include "nfe/entry/NotaEntrada.h"
+#include "nfe/entry/ServicosEntradaNF.h"
+#include "shared/forms/FormularioBase.h"
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+// The NF-e entry screen (F_VenNF30): a thin form over the window-free NF record of nfe/entry. Its pages
+// change only by code (a tab click does nothing); every rule runs in the core. The parts of the form that
+// the other half and the emission steps provide are reached through ServicosEntradaNF: until they exist,
+// those buttons tell the user that the function is not available.
+namespace pellurix {
+
+class TF_NF010_Dados_Entra : public FormularioBase {
+    Q_OBJECT
+public:
+    explicit TF_NF010_Dados_Entra(QWidget* pai = nullptr);
+    ~TF_NF010_Dados_Entra() override;
+
+    // The services the form calls; the built-in one says that the function is not available.
+    static void definirServicos(std::function<std::unique_ptr<nfe::ServicosEntradaNF>()> fabrica);
+
+    // Where the form goes back to when it closes, by the origin the order consultation gave
+    // ("TelaConsultaVendaFromPedido", "TelaConsultaVendaFromCaixa"); installed by the main menu.
+    static void definirRetornoAoFechar(std::function<void(const QString& origem)> retorno);
+    void definirOrigemChamada(const QString& origem) { m_origemChamada = origem; }
+
+    nfe::NotaEntrada& nota() { return m_nota; }
+    QTabWidget* paginas() const { return m_paginas; }
+    // Shows the record's state in the controls.
+    void atualizarTela();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool teclasProprias(QKeyEvent* evento) override;
+
+private:
+    QWidget* criarPassoBotoes(const QString& titulo, const QList<QPair<QString, std::function<void()>>>& botoes);
+    QWidget* criarCabecalho();
+    QWidget* criarItens();
+    QWidget* criarFechamento();
+    void avancar();
+    void gravarItem();
+    void excluirItem();
+    void lerChaveReferenciada();
+
+    nfe::NotaEntrada m_nota;
+    std::unique_ptr<nfe::ServicosEntradaNF> m_servicos;
+    bool m_preparada = false;
+    QTabWidget* m_paginas = nullptr;
+    QLabel* m_numero = nullptr;
+    QLabel* m_operacaoEdicao = nullptr;
+    QComboBox* m_operacao = nullptr;
+    QComboBox* m_finalidade = nullptr;
+    QComboBox* m_crt = nullptr;
+    QComboBox* m_naturezas = nullptr;
+    QLineEdit* m_chaveReferenciada = nullptr;
+    QPushButton* m_buscaChave = nullptr;
+    QString m_origemChamada;
+    QLineEdit* m_cliente = nullptr;
+    QLineEdit* m_nomeCliente = nullptr;
+    QLineEdit* m_codigoItem = nullptr;
+    QLineEdit* m_quantidade = nullptr;
+    QLineEdit* m_valorUnitario = nullptr;
+    QLineEdit* m_cfopItem = nullptr;
+    QTableWidget* m_itens = nullptr;
+    QLabel* m_totalICMS = nullptr;
+};
+
+} // namespace pellurix

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "nfe/entry/NotaEntrada.h"
+#include "nfe/entry/ServicosEntradaNF.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QStringList>
+
+namespace pellurix::nfe {
+
+inline QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+inline Decimal d(const char* s)
+{
+    return Decimal::fromString(QString::fromLatin1(s));
+}
+
+// Records what the form asked of its other half and of the emission steps.
+class ServicosGravados : public ServicosEntradaNF {
+public:
+    QStringList chamadas;
+    QString consumo = QStringLiteral("C");
+    QString operacao;
+
+    void concluirAssistente(NotaEntrada& nota) override
+    {
+        chamadas << QStringLiteral("concluir");
+        Muda_Pagina(nota, PaginaCabecalho);
+    }
+    QString sugestaoConsumo(const NotaEntrada&) override { return consumo; }
+    QString codigoOperacao(const NotaEntrada&) override { return operacao; }
+    void prosseguirParaItens(NotaEntrada&) override { chamadas << QStringLiteral("itens"); }
+    bool gravarItem(NotaEntrada&) override { return chamadas << QStringLiteral("gravarItem"), true; }
+    bool validarItens(NotaEntrada&) override { return chamadas << QStringLiteral("validarItens"), true; }
+    bool gravarNF(NotaEntrada&) override { return chamadas << QStringLiteral("gravarNF"), true; }
+    QString gerenciadorNF(NotaEntrada&) override { return chamadas << QStringLiteral("gerenciador"), QString(); }
+};
+
+// The demo base with what the entry form reads: the NF series, CFOPs of every scope, products with
+// defaults and the non-contributor equivalents.
+class BaseEntradaNF : public BancoTeste {
+protected:
+    void SetUp() override;
+    ItemNF item(const char* codigo, const char* cfop, const char* qtde, const char* unitario) const;
+    ServicosGravados servicos;
+};
+
+} // namespace pellurix::nfe

@@ -1,0 +1,139 @@
+#include "shared/financeiro/ChequesPreDatados.h"
+
+#include "platform/Relogio.h"
+#include "shared/core/Erros.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/mensagens/Dialogos.h"
+#include "shared/mensagens/ExibeMsg.h"
+
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+
+RegistroChequePreExterno& registro()
+{
+    static RegistroChequePreExterno r;
+    return r;
+}
+
+} // namespace
+
+void registrarRegistroChequePre(RegistroChequePreExterno r)
+{
+    registro() = std::move(r);
+}
+
+bool Registro_ChequePre_Disponivel()
+{
+    return registro().digitar && registro().gravar;
+}
+
+QString Descreve_Destino_Cheque(const QString& documento, const QString& tipoDestino, const QString& codigoDestino)
+{
+    if (tipoDestino.trimmed() != QLatin1String("B"))
+        return {};
+    if (codigoDestino.trimmed() == QLatin1String("1"))
+        return QStringLiteral("Conta bancária: ")
+            + Consulta_Valor_SQL(
+                QStringLiteral("SELECT FIRST 1 NUMERO_CONTA FROM MOV_BANC WHERE NUMERO_DOC = ?"), { documento.trimmed() })
+                  .toString()
+                  .trimmed();
+    bool ok = false;
+    const int fornecedor = codigoDestino.trimmed().toInt(&ok);
+    return QStringLiteral("Fornec.: ")
+        + (ok ? Consulta_Valor_SQL(QStringLiteral("SELECT NOME FROM FORNECE WHERE CODIGO = ?"), { fornecedor })
+                    .toString()
+                    .trimmed()
+              : QString());
+}
+
+bool Exclui_CheqPre_DaVenda(qint64 chaveVenda)
+{
+    if (!Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? AND "
+                                       "COALESCE(TRIM(NUMERO_LCTO_CHEQ_PRE), '') NOT IN ('', '0')"),
+            { chaveVenda })
+             .next())
+        return true;
+    try {
+        UnidadeDeTrabalho unidade;
+        ExcluiRegistro(
+            QStringLiteral("CHEQ_PRE"), Condicao(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { chaveVenda }), unidade);
+        unidade.commit();
+        return true;
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO EXCLUIR CHEQUE PRÉ-DATADO"), MsgErro);
+        return false;
+    }
+}
+
+bool CheqPre_Vinculado_Duplicata(qint64 chaveCheque, bool exibir)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 NUMERO_DUPLIC FROM DUP_REC WHERE NUMERO_LCTO_CHEQ_PRE = ?"),
+        { QString::number(chaveCheque) });
+    if (!q.next())
+        return false;
+    if (exibir)
+        ExibeMsg(QStringLiteral("Cheque pré-datado vinculado ao documento a receber Nr.:") + textoDoCampo(q, 0)
+                + QStringLiteral("."),
+            QStringLiteral("CHEQUE PRÉ-DATADO"), MsgInformacao);
+    return true;
+}
+
+QList<ChequePreDatado> Recebe_Cheques_PreDatados(const QString& codigoCliente, const QString& cpfCnpj,
+    bool perguntarQuantidade, const Decimal& total, const QString& documento)
+{
+    int quantidade = 1;
+    if (perguntarQuantidade) {
+        QString resposta;
+        Exibe_DialogoBox(QStringLiteral("Cheque pré-datado"), QStringLiteral("Qtde de cheque(s) pré-datado recebido"),
+            QStringLiteral("1"), 6, {}, false, true, QStringLiteral("0123456789"), resposta);
+        quantidade = std::max(1, resposta.trimmed().toInt());
+    }
+    if (ExibeMsg(QStringLiteral("Deseja informar os dados do cheque pré-datado?"),
+            QStringLiteral("BAIXA DE CHEQUE PRÉ-DATADO"), MsgPergunta)
+        != RespSim)
+        return {};
+    if (!Registro_ChequePre_Disponivel()) {
+        ExibeMsg(QStringLiteral("O cadastro de cheques pré-datados não está disponível nesta instalação."),
+            QStringLiteral("CHEQUE PRÉ-DATADO"), MsgAviso);
+        return {};
+    }
+    const Decimal parte = total.dividido(Decimal(quantidade), 2, Arredondamento::MeioParaCima);
+    QList<ChequePreDatado> cheques;
+    for (int i = 0; i < quantidade; ++i) {
+        ChequePreDatado c;
+        c.codigoCliente = codigoCliente;
+        c.cpfCnpj = cpfCnpj;
+        c.entrada = plataforma::agora().date();
+        c.valor = i + 1 < quantidade ? parte : total - parte * Decimal(quantidade - 1);
+        c.observacao = (QStringLiteral("CTA A REC DOC NR.:") + documento).left(30);
+        // A register closed without saving leaves that cheque out; the next one still opens.
+        if (std::optional<ChequePreDatado> digitado = registro().digitar(c))
+            cheques << *digitado;
+    }
+    return cheques;
+}
+
+qint64 Grava_Cheques_PreDatados(const QList<ChequePreDatado>& cheques, TDescTransacao& transacao)
+{
+    qint64 primeira = 0;
+    for (const ChequePreDatado& c : cheques) {
+        if (!Registro_ChequePre_Disponivel())
+            throw Erro(QStringLiteral("O cadastro de cheques pré-datados não está disponível nesta instalação."));
+        const qint64 chave = registro().gravar(c, transacao);
+        if (primeira == 0)
+            primeira = chave;
+    }
+    return primeira;
+}
+
+} // namespace pellurix

@@ -1,0 +1,113 @@
+#include "shared/financeiro/Duplicatas.h"
+
+#include "shared/auditoria/Auditoria.h"
+#include "shared/core/Erros.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/mensagens/ExibeMsg.h"
+
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+
+std::function<void(qint64)>& janelaFormas()
+{
+    static std::function<void(qint64)> j;
+    return j;
+}
+
+const QString kTituloFaturamento = QStringLiteral("FATURAMENTO DOCUMENTO A RECEBER");
+
+} // namespace
+
+qint64& iChavePedidoVinculadoNF()
+{
+    static qint64 chave = 0;
+    return chave;
+}
+
+bool Fatura_Duplicatas_Venda(TDescTransacao& transacao, const QString& numeroNF)
+{
+    const qint64 chave = iChavePedidoVinculadoNF();
+    if (chave == 0)
+        return true;
+    const Condicao onde(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { chave });
+    try {
+        AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("FATURADO"), QStringLiteral("S"), onde, transacao);
+        AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NR_NF_OU_PEDIDO"), numeroNF, onde, transacao);
+        Auditoria_Sistema(QStringLiteral("A"),
+            QStringLiteral("FATUROU DUPLICATA A RECEBER / CHAVE VENDA ")
+                + QString::number(chave).rightJustified(6, QLatin1Char('0')) + QStringLiteral(" - NF : ") + numeroNF,
+            transacao);
+    } catch (const std::exception& erro) {
+        Avisa_Apos_Transacao(QStringLiteral("Erro. ") + textoDoErro(erro) + QStringLiteral("|Nao foi possível faturar a NF:")
+                + numeroNF,
+            kTituloFaturamento, MsgErro);
+        return false;
+    }
+    const TransacaoEmUso emUso(transacao);
+    if (Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 FATURADO FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave })
+            .toString()
+            .trimmed()
+        == QLatin1String("S"))
+        Avisa_Apos_Transacao(QStringLiteral("Documento \"") + numeroNF + QStringLiteral("\" faturado com sucesso!"),
+            kTituloFaturamento, MsgInformacao);
+    return true;
+}
+
+bool Possui_Pagamento_DupPag(qint64 chaveDupPag)
+{
+    return Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = ? AND "
+                                         "COALESCE(VALOR_PAGO, 0) <> 0"),
+        { chaveDupPag })
+        .next();
+}
+
+QString Descricao_Tipo_Pagamento(const QString& tipo)
+{
+    static const QList<std::pair<const char*, const char*>> tipos { { "D", "01 - Carteira Dinheiro" },
+        { "E", "02 - Cheque Emitido" }, { "V", "03 - Cheque de Cliente a Vista" },
+        { "P", "04 - Cheque de Cliente pre-datado" }, { "A", "05 - Débito Automático" }, { "X", "06 - PIX" } };
+    for (const auto& [codigo, texto] : tipos) {
+        if (tipo == QLatin1String(codigo))
+            return QString::fromUtf8(texto);
+    }
+    return QStringLiteral("00 - Outros");
+}
+
+void registrarJanelaFormasPagamentoDupPag(std::function<void(qint64)> janela)
+{
+    janelaFormas() = std::move(janela);
+}
+
+bool Exibe_Formas_Pagamento_DupPag(qint64 chaveDupPag)
+{
+    const QString titulo = QStringLiteral("FORMAS DE PAGAMENTO DOC. A PAGAR");
+    const QString situacao
+        = Consulta_Valor_SQL(QStringLiteral("SELECT SITUACAO FROM DUP_PAG WHERE CHAVE_DUP_PAG = ?"), { chaveDupPag })
+              .toString()
+              .trimmed();
+    if (situacao != QLatin1String("Q")) {
+        ExibeMsg(QStringLiteral("Está duplicata nao está quitadada.|Nao existe nenhuma forma de pagamento"), titulo,
+            MsgAviso);
+        return false;
+    }
+    if (!Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = ?"), { chaveDupPag })
+             .next()) {
+        ExibeMsg(QStringLiteral("Nao foi encontrado nenhuma forma de pagamento"), titulo, MsgAviso);
+        return false;
+    }
+    if (!janelaFormas()) {
+        ExibeMsg(QStringLiteral("A consulta das formas de pagamento não está disponível nesta instalação."), titulo,
+            MsgAviso);
+        return false;
+    }
+    janelaFormas()(chaveDupPag);
+    return true;
+}
+
+} // namespace pellurix
