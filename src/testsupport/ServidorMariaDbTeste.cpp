@@ -3,6 +3,7 @@
 #include "shared/data/DadosCad.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/seguranca/Cifra.h"
+#include "testsupport/CertificadosLoopback.h"
 #include "testsupport/PortasTeste.h"
 
 #include <QDir>
@@ -90,38 +91,6 @@ bool ServidorMariaDbTeste::rodar(
     return true;
 }
 
-// A test CA and the server's certificate for 127.0.0.1 signed by it; a second CA that signed nothing here.
-bool ServidorMariaDbTeste::gerarCertificados()
-{
-    const QString openssl = programa("openssl");
-    const auto ca = [&](const QString& nome, const QString& cn) {
-        return rodar(openssl,
-            { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                QStringLiteral("/CN=") + cn, QStringLiteral("-keyout"), arquivo(nome + QStringLiteral("-chave.pem")),
-                QStringLiteral("-out"), arquivo(nome + QStringLiteral(".pem")) });
-    };
-    QFile extensoes(arquivo(QStringLiteral("servidor.ext")));
-    if (!extensoes.open(QIODevice::WriteOnly)
-        || extensoes.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n") <= 0)
-        return false;
-    extensoes.close();
-    return ca(QStringLiteral("ca"), QStringLiteral("CA de teste Pellurix"))
-        && ca(QStringLiteral("estranha-ca"), QStringLiteral("CA estranha"))
-        && rodar(openssl,
-            { QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"),
-                arquivo(QStringLiteral("servidor-chave.pem")), QStringLiteral("-out"),
-                arquivo(QStringLiteral("servidor.csr")) })
-        && rodar(openssl,
-            { QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                arquivo(QStringLiteral("servidor.csr")), QStringLiteral("-CA"), caCertificado(),
-                QStringLiteral("-CAkey"), arquivo(QStringLiteral("ca-chave.pem")), QStringLiteral("-CAcreateserial"),
-                QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
-                arquivo(QStringLiteral("servidor.ext")), QStringLiteral("-out"),
-                arquivo(QStringLiteral("servidor.pem")) });
-}
-
 QStringList ServidorMariaDbTeste::clienteRoot() const
 {
     return { QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + arquivo(QStringLiteral("mysql.sock")),
@@ -139,7 +108,7 @@ bool ServidorMariaDbTeste::preparar()
         QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db") };
     if (geteuid() == 0)
         args << QStringLiteral("--user=root");
-    return gerarCertificados() && rodar(programa("mariadb-install-db"), args);
+    return Gera_Certificados_Loopback(m_raiz.path(), m_erro) && rodar(programa("mariadb-install-db"), args);
 }
 
 bool ServidorMariaDbTeste::iniciar(bool comTls)

@@ -46,7 +46,6 @@ public:
 
 private:
     bool preparar();
-    bool gerarCertificados();
     bool rodar(const QString& programa, const QStringList& argumentos, const QByteArray& entrada = {},
         QByteArray* saida = nullptr);
     QString arquivo(const QString& nome) const { return m_raiz.filePath(nome); }
