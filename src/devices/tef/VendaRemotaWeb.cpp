@@ -40,7 +40,6 @@ public:
         v.recebido = decimal(b, "VR_RECEBIDO");
         v.cpfCnpj = b.texto(QStringLiteral("CLIENTE_CGC_CPF"));
         v.nomeCliente = b.texto(QStringLiteral("CLIENTE_NOME"));
-        v.descontoMenosFrete = decimal(b, "DESCONTO_VALOR") - decimal(b, "FRETE");
         for (const remoto::LinhaRemota& l : ler(QStringLiteral("select * from VEN_ITENS where CHAVE_TABELA = ? and "
                                                                "COD_NORVADESK = ? order by ORDEM"),
                  chave)) {
@@ -53,6 +52,12 @@ public:
             i.valorTotal = decimal(l, "VALOR_TOTAL");
             v.itens.push_back(i);
         }
+        // The sale's discount as the coupon totals it: the amount plus the percentage of the items, less freight.
+        Decimal itens;
+        for (const ItemRemoto& i : v.itens)
+            itens += i.valorTotal;
+        v.descontoMenosFrete = decimal(b, "DESCONTO_VALOR")
+            + itens * decimal(b, "DESCONTO_PERCENT") * Decimal::fromUnidades(1, 2) - decimal(b, "FRETE");
         v.pagamentos = pagamentos(chave);
         return v;
     }

@@ -19,23 +19,34 @@ constexpr int kFalhasAntesDaPergunta = 4;
 
 int Tempo_Repeticao_MySQL(TempoRepeticao tempo)
 {
-    QString chave;
+    const char* chave = nullptr;
+    int padrao = 500;
     switch (tempo) {
     case TempoRepeticao::VendaEcf:
-        chave = QStringLiteral("TEF_TEMPO_TEF_MS_VENDA_ECF");
+        chave = "TEF_TEMPO_TEF_MS_VENDA_ECF";
         break;
     case TempoRepeticao::PlanoCartao:
-        chave = QStringLiteral("TEF_TEMPO_TEF_MS_PLANO_PAGAMENTO_CARTAO");
+        chave = "TEF_TEMPO_TEF_MS_PLANO_PAGAMENTO_CARTAO";
         break;
     case TempoRepeticao::PlanoCheque:
-        chave = QStringLiteral("TEF_TEMPO_TEF_MS_PLANO_PAGAMENTO_CHEQUE");
+        chave = "TEF_TEMPO_TEF_MS_PLANO_PAGAMENTO_CHEQUE";
+        break;
+    case TempoRepeticao::TotalDescontos:
+        chave = "TEF_TEMPO_TEF_MS_TOTAL_DESCONTOS";
+        break;
+    case TempoRepeticao::AcrescimosVenda:
+        chave = "TEF_TEMPO_TEF_MS_ACRESCIMOS_VENDA";
+        padrao = 10;
         break;
     case TempoRepeticao::Padrao:
         return 1000;
     }
     bool ok = false;
-    const int valor = ArquivoIni(Caminho_Ini_Local()).valor(QStringLiteral("Imp_Fiscal"), chave, QString()).trimmed().toInt(&ok);
-    return ok && valor > 0 ? valor : 500;
+    const int valor = ArquivoIni(Caminho_Ini_Local())
+                          .valor(QStringLiteral("Imp_Fiscal"), QString::fromLatin1(chave), QString())
+                          .trimmed()
+                          .toInt(&ok);
+    return ok && valor > 0 ? valor : padrao;
 }
 
 void definirEsperaRemota(EsperaRemota espera)

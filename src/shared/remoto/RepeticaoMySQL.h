@@ -8,8 +8,9 @@
 // again, "Não" gives up).
 namespace pellurix::remoto {
 
-// The three delays of the local INI (section Imp_Fiscal; 500 ms when 0 or missing).
-enum class TempoRepeticao { VendaEcf, PlanoCartao, PlanoCheque, Padrao };
+// The delays of the local INI (section Imp_Fiscal; their default when 0 or missing: 500 ms, 10 ms for the
+// additions of a sale); Padrao is the fixed 1000 ms of the other routines.
+enum class TempoRepeticao { VendaEcf, PlanoCartao, PlanoCheque, Padrao, TotalDescontos, AcrescimosVenda };
 int Tempo_Repeticao_MySQL(TempoRepeticao tempo);
 
 // The pause between attempts; tests install their own clock (an empty function restores the real one).

@@ -6,6 +6,7 @@
 #include "shared/produtos/CodigoProdutoRemoto.h"
 #include "shared/remoto/Remoto.h"
 #include "shared/remoto/RepeticaoMySQL.h"
+#include "shared/vendas/ValoresDocumento.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ServidorMariaDbTeste.h"
 
@@ -169,6 +170,9 @@ TEST_F(BaseWeb, NaturezasETotaisLocaisERemotos)
         EXPECT_EQ(natureza, QStringLiteral("DINHEIRO")) << origem.toStdString();
         EXPECT_TRUE(Plano_E_Cartao_Ou_Cheque_Consulta(801));
         EXPECT_EQ(Total_Itens_Venda(7002, origem), Decimal::fromString(u"45.45")) << origem.toStdString();
+        // 1.25 + 2.5% of 45.45, and the freight, read where the sale lives.
+        EXPECT_EQ(Calcula_Desconto_Venda(7002, origem), Decimal::fromString(u"2.38625")) << origem.toStdString();
+        EXPECT_EQ(Frete_Documento_Venda(7002), Decimal::fromString(u"3.1")) << origem.toStdString();
     }
     sOrigemDados() = kOrigemLocal;
     EXPECT_TRUE(Plano_E_Cheque_Consulta(803));
