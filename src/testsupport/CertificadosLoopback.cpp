@@ -26,11 +26,11 @@ bool Gera_Certificados_Loopback(const QString& pasta, QString& erro)
 {
     const QDir d(pasta);
     const auto ca = [&](const QString& nome, const QString& cn) {
-        return openssl({ QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                           QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                           QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=") + cn,
-                           QStringLiteral("-keyout"), d.filePath(nome + QStringLiteral("-chave.pem")),
-                           QStringLiteral("-out"), d.filePath(nome + QStringLiteral(".pem")) },
+        return openssl(
+            { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                QStringLiteral("/CN=") + cn, QStringLiteral("-keyout"), d.filePath(nome + QStringLiteral("-chave.pem")),
+                QStringLiteral("-out"), d.filePath(nome + QStringLiteral(".pem")) },
             erro);
     };
     QFile extensoes(d.filePath(QStringLiteral("servidor.ext")));
@@ -47,13 +47,13 @@ bool Gera_Certificados_Loopback(const QString& pasta, QString& erro)
                        QStringLiteral("-keyout"), d.filePath(QStringLiteral("servidor-chave.pem")),
                        QStringLiteral("-out"), d.filePath(QStringLiteral("servidor.csr")) },
             erro)
-        && openssl({ QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                       d.filePath(QStringLiteral("servidor.csr")), QStringLiteral("-CA"),
-                       d.filePath(QStringLiteral("ca.pem")), QStringLiteral("-CAkey"),
-                       d.filePath(QStringLiteral("ca-chave.pem")), QStringLiteral("-CAcreateserial"),
-                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
-                       d.filePath(QStringLiteral("servidor.ext")), QStringLiteral("-out"),
-                       d.filePath(QStringLiteral("servidor.pem")) },
+        && openssl(
+            { QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                d.filePath(QStringLiteral("servidor.csr")), QStringLiteral("-CA"), d.filePath(QStringLiteral("ca.pem")),
+                QStringLiteral("-CAkey"), d.filePath(QStringLiteral("ca-chave.pem")), QStringLiteral("-CAcreateserial"),
+                QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
+                d.filePath(QStringLiteral("servidor.ext")), QStringLiteral("-out"),
+                d.filePath(QStringLiteral("servidor.pem")) },
             erro);
 }
 

@@ -31,7 +31,8 @@ QString ServidorMariaDbTeste::motivoIndisponivel()
 {
     for (const char* nome : { "mariadbd", "mariadb-install-db", "mariadb", "openssl" })
         if (programa(nome).isEmpty())
-            return QStringLiteral("%1 não instalado (scripts/dependencias.sh --testes instala mariadb-server e openssl)")
+            return QStringLiteral(
+                "%1 não instalado (scripts/dependencias.sh --testes instala mariadb-server e openssl)")
                 .arg(QString::fromLatin1(nome));
     return {};
 }
@@ -120,13 +121,15 @@ bool ServidorMariaDbTeste::iniciar(bool comTls)
         return false;
     QStringList args { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + arquivo(QStringLiteral("dados")),
         QStringLiteral("--socket=") + arquivo(QStringLiteral("mysql.sock")),
-        QStringLiteral("--pid-file=") + arquivo(QStringLiteral("mariadb.pid")), QStringLiteral("--port=%1").arg(m_porta),
-        QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-name-resolve"),
-        QStringLiteral("--log-error=") + arquivo(QStringLiteral("erros.log")), QStringLiteral("--innodb-buffer-pool-size=16M") };
+        QStringLiteral("--pid-file=") + arquivo(QStringLiteral("mariadb.pid")),
+        QStringLiteral("--port=%1").arg(m_porta), QStringLiteral("--bind-address=127.0.0.1"),
+        QStringLiteral("--skip-name-resolve"), QStringLiteral("--log-error=") + arquivo(QStringLiteral("erros.log")),
+        QStringLiteral("--innodb-buffer-pool-size=16M") };
     if (geteuid() == 0)
         args << QStringLiteral("--user=root");
     if (comTls)
-        args << QStringLiteral("--ssl-ca=") + caCertificado() << QStringLiteral("--ssl-cert=") + arquivo(QStringLiteral("servidor.pem"))
+        args << QStringLiteral("--ssl-ca=") + caCertificado()
+             << QStringLiteral("--ssl-cert=") + arquivo(QStringLiteral("servidor.pem"))
              << QStringLiteral("--ssl-key=") + arquivo(QStringLiteral("servidor-chave.pem"));
     else
         args << QStringLiteral("--skip-ssl");

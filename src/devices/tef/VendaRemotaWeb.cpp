@@ -1,5 +1,4 @@
 #include "devices/tef/VendaRemota.h"
-
 #include "shared/core/Erros.h"
 #include "shared/remoto/Remoto.h"
 

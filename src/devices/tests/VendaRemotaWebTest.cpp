@@ -1,5 +1,4 @@
 #include "devices/tef/VendaRemota.h"
-
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -59,7 +58,8 @@ TEST_F(VendaRemotaWeb, LeSoAVendaDaFirma)
 
     // After the coupon, only this firm's rows go.
     EXPECT_TRUE(base->excluirVenda(9));
-    EXPECT_EQ(servidor.consultar(QStringLiteral("SELECT COD_NORVADESK FROM VEN_BASIC")), QStringList { QStringLiteral("456") });
+    EXPECT_EQ(servidor.consultar(QStringLiteral("SELECT COD_NORVADESK FROM VEN_BASIC")),
+        QStringList { QStringLiteral("456") });
     EXPECT_THROW(base->venda(9), Erro);
 }
 

@@ -413,9 +413,12 @@ ConfigMySQL Le_ConfigMySQL()
         c.port = porta;
     c.sslCa = ini.valor(secao, QStringLiteral("SslCa"), QString()).trimmed();
     const QString host = c.hostName.trimmed().toLower();
-    const bool local = host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
+    const bool local
+        = host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
     const QString tls = ini.valor(secao, QStringLiteral("RequireTLS"), QString()).trimmed().toUpper();
-    c.requireTLS = tls.isEmpty() ? !local : !(tls == QLatin1String("FALSE") || tls == QLatin1String("0") || tls == QLatin1String("N"));
+    c.requireTLS = tls.isEmpty()
+        ? !local
+        : !(tls == QLatin1String("FALSE") || tls == QLatin1String("0") || tls == QLatin1String("N"));
     return c;
 }
 

@@ -1,6 +1,5 @@
-#include "shared/remoto/BaseRemota.h"
-
 #include "shared/data/DadosCad.h"
+#include "shared/remoto/BaseRemota.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

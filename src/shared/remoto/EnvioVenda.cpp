@@ -68,7 +68,8 @@ QString marcadores(int n)
 // The statements that replace the firm's copy of the sale in the base; false when the local sale is missing.
 bool comandosDaVenda(int chave, const QString& cliente, std::vector<Comando>& comandos)
 {
-    QSqlQuery vb = Executa_Select(QStringLiteral(" select VB.* from VEN_BASIC VB where VB.CHAVE_TABELA = ?"), { chave });
+    QSqlQuery vb
+        = Executa_Select(QStringLiteral(" select VB.* from VEN_BASIC VB where VB.CHAVE_TABELA = ?"), { chave });
     if (!vb.next())
         return false;
     QSqlQuery vo = Executa_Select(QStringLiteral(" select VO.* from VEN_ORCA VO where VO.CHAVE_TABELA = ?"), { chave });
@@ -85,31 +86,31 @@ bool comandosDaVenda(int chave, const QString& cliente, std::vector<Comando>& co
             { QStringLiteral("VEN_BASIC"), QStringLiteral("MSG-13052015204331x") },
         };
         const QString nome = QString::fromLatin1(tabela);
-        comandos.push_back({ QStringLiteral("delete from ") + nome
-                + QStringLiteral(" where COD_NORVADESK = ? and CHAVE_TABELA = ?"),
-            { cliente, chaveTexto }, codigos.value(nome) });
+        comandos.push_back(
+            { QStringLiteral("delete from ") + nome + QStringLiteral(" where COD_NORVADESK = ? and CHAVE_TABELA = ?"),
+                { cliente, chaveTexto }, codigos.value(nome) });
     }
 
     QString vendedor = b.digitos("CODIGO_VENDEDOR");
     if (b.texto("CODIGO_VENDEDOR").trimmed().isEmpty())
         vendedor = QStringLiteral("001");
     const QString volumes = temOrca && o.indice("VOLUMES") >= 0 ? o.numero("VOLUMES") : b.numero("VOLUMES");
-    comandos.push_back({ QStringLiteral(
-                             "insert into VEN_BASIC (COD_NORVADESK,CHAVE_TABELA,NR_CUPOM_FISCAL,DATA_EMISSAO,"
-                             "DESCONTO_PERCENT,DESCONTO_VALOR,CODIGO_CLIENTE,VR_TOTAL_LIQUIDO,FILIAL,HORA,TIPO_DOC,"
-                             "MAO_OBRA,COD_VENDEDOR,NOME_VENDEDOR,VR_RECEBIDO,CLIENTE_NOME,CLIENTE_FANTASIA,"
-                             "CLIENTE_ENDERECO,CLIENTE_CIDADE,CLIENTE_BAIRRO,CLIENTE_FONE1,CLIENTE_FONE2,"
-                             "CLIENTE_CGC_CPF,CLIENTE_INSC_EST_RG,CLIENTE_ESTADO,CLIENTE_CEP,NR_PED_ORC_OS,VOLUMES,DF,"
-                             "FRETE,CANCELADO ) values (")
-            + marcadores(31) + QStringLiteral(")"),
-        { cliente, chaveTexto, b.digitos("NR_CUPOM_FISCAL"), b.data("DATA_EMISSAO"), b.numero("DESCONTO_PERCENT"),
-            b.numero("DESCONTO_VALOR"), b.digitos("CODIGO_CLIENTE"), b.numero("VR_TOTAL_LIQUIDO"),
-            b.digitos("FILIAL"), b.valor("HORA"), b.texto("TIPO_DOC"), b.numero("MAO_OBRA"), vendedor,
-            Nome_Funcionario(vendedor.toInt()), b.numero("VR_RECEBIDO"), doOrca("CLIENTE"), doOrca("NOME_FANTASIA"),
-            doOrca("ENDERECO"), doOrca("CIDADE"), doOrca("BAIRRO"), doOrca("FONE1"), doOrca("FONE2"),
-            doOrca("CGC_CPF"), doOrca("INSC_EST_RG"), doOrca("ESTADO"), doOrca("CEP"), b.texto("NR_PED_ORC_OS"),
-            volumes, b.texto("DF"), b.numero("FRETE"), b.texto("CANCELADO") },
-        QStringLiteral("MSG-13052015204505x") });
+    comandos.push_back(
+        { QStringLiteral("insert into VEN_BASIC (COD_NORVADESK,CHAVE_TABELA,NR_CUPOM_FISCAL,DATA_EMISSAO,"
+                         "DESCONTO_PERCENT,DESCONTO_VALOR,CODIGO_CLIENTE,VR_TOTAL_LIQUIDO,FILIAL,HORA,TIPO_DOC,"
+                         "MAO_OBRA,COD_VENDEDOR,NOME_VENDEDOR,VR_RECEBIDO,CLIENTE_NOME,CLIENTE_FANTASIA,"
+                         "CLIENTE_ENDERECO,CLIENTE_CIDADE,CLIENTE_BAIRRO,CLIENTE_FONE1,CLIENTE_FONE2,"
+                         "CLIENTE_CGC_CPF,CLIENTE_INSC_EST_RG,CLIENTE_ESTADO,CLIENTE_CEP,NR_PED_ORC_OS,VOLUMES,DF,"
+                         "FRETE,CANCELADO ) values (")
+                + marcadores(31) + QStringLiteral(")"),
+            { cliente, chaveTexto, b.digitos("NR_CUPOM_FISCAL"), b.data("DATA_EMISSAO"), b.numero("DESCONTO_PERCENT"),
+                b.numero("DESCONTO_VALOR"), b.digitos("CODIGO_CLIENTE"), b.numero("VR_TOTAL_LIQUIDO"),
+                b.digitos("FILIAL"), b.valor("HORA"), b.texto("TIPO_DOC"), b.numero("MAO_OBRA"), vendedor,
+                Nome_Funcionario(vendedor.toInt()), b.numero("VR_RECEBIDO"), doOrca("CLIENTE"), doOrca("NOME_FANTASIA"),
+                doOrca("ENDERECO"), doOrca("CIDADE"), doOrca("BAIRRO"), doOrca("FONE1"), doOrca("FONE2"),
+                doOrca("CGC_CPF"), doOrca("INSC_EST_RG"), doOrca("ESTADO"), doOrca("CEP"), b.texto("NR_PED_ORC_OS"),
+                volumes, b.texto("DF"), b.numero("FRETE"), b.texto("CANCELADO") },
+            QStringLiteral("MSG-13052015204505x") });
 
     const int filial = b.digitos("FILIAL").toInt();
     QSqlQuery itens = Executa_Select(
@@ -197,7 +198,8 @@ bool Envia_Venda_Caixa_MySQL(int chave)
     QString erro;
     const bool enviada = executarEmTransacao(comandos, QStringLiteral("MSG-13052015224102x"), erro);
     if (enviada)
-        ExibeMsg(QStringLiteral("Venda enviada com sucesso remotamente para o Caixa(ECF) - MSG-13052015220031x - MySQL"),
+        ExibeMsg(
+            QStringLiteral("Venda enviada com sucesso remotamente para o Caixa(ECF) - MSG-13052015220031x - MySQL"),
             QStringLiteral("ENVIANDO REMOTAMENTE VENDA PARA O CAIXA(ECF)"), MsgInformacao);
     Desconecta_MySQL_Remoto();
     return enviada;

@@ -20,8 +20,7 @@ struct EstadoRemoto {
 
 QString naturezaLocal(int plano)
 {
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("select NATUREZA from PLANOS_PG where CODIGO_PLANO = ?"), { plano });
+    QSqlQuery q = Executa_Select(QStringLiteral("select NATUREZA from PLANOS_PG where CODIGO_PLANO = ?"), { plano });
     // NATUREZA is a CHAR column: its padding is no part of the nature.
     return q.next() ? q.value(0).toString().trimmed() : QString();
 }
@@ -130,8 +129,8 @@ void Natureza_Plano_Pagamento(int plano, QString& natureza)
         natureza = naturezaLocal(plano);
         return;
     }
-    if (!naturezaRemota(plano, Tempo_Repeticao_MySQL(TempoRepeticao::Padrao), QStringLiteral("MSG-15052015190823x"),
-            natureza))
+    if (!naturezaRemota(
+            plano, Tempo_Repeticao_MySQL(TempoRepeticao::Padrao), QStringLiteral("MSG-15052015190823x"), natureza))
         natureza.clear();
 }
 

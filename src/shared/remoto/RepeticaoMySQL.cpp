@@ -62,8 +62,8 @@ void Espera_Remota(int milissegundos)
         QThread::msleep(static_cast<unsigned long>(milissegundos));
 }
 
-bool Repete_MySQL(const std::function<bool(QString& erro)>& tentativa, int esperaMs, const QString& codigo,
-    const QString& titulo)
+bool Repete_MySQL(
+    const std::function<bool(QString& erro)>& tentativa, int esperaMs, const QString& codigo, const QString& titulo)
 {
     int falhas = 0;
     for (;;) {

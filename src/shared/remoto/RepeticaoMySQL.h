@@ -20,7 +20,7 @@ void Espera_Remota(int milissegundos);
 
 // Tries `tentativa` until it succeeds or the user answers "Não" (false). `codigo` and `titulo` name the
 // question: "Deseja continuar a processar o MySql por mais 5 segundos ? (" + codigo + "||" + the error.
-bool Repete_MySQL(const std::function<bool(QString& erro)>& tentativa, int esperaMs, const QString& codigo,
-    const QString& titulo);
+bool Repete_MySQL(
+    const std::function<bool(QString& erro)>& tentativa, int esperaMs, const QString& codigo, const QString& titulo);
 
 } // namespace pellurix::remoto

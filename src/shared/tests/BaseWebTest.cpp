@@ -50,7 +50,7 @@ protected:
         servidor->escreverConfigMySQL(sessao().sPastaSistema);
         sessao().sInstalacaoRemota = QStringLiteral("OK");
         definirBaseRemota(nullptr);
-        definirEsperaRemota([](int) { });
+        definirEsperaRemota([](int) {});
         cliente(QStringLiteral("123"));
     }
     void TearDown() override
@@ -84,7 +84,8 @@ protected:
                            "NR_PED_ORC_OS) VALUES ($K, 'PED', 1, '2026-03-07', '14:30:05', 'N', 'N', 2.5, 1.25, 3.1, "
                            "0, 58.35, 60, 'PED-$K')"));
         QSqlQuery o(banco());
-        ASSERT_TRUE(o.prepare(QStringLiteral("INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, CIDADE, VOLUMES) VALUES (?, ?, 'Campinas', 2)")));
+        ASSERT_TRUE(o.prepare(QStringLiteral(
+            "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, CIDADE, VOLUMES) VALUES (?, ?, 'Campinas', 2)")));
         o.addBindValue(chave);
         o.addBindValue(QStringLiteral("D'Ávila \\ Filhos"));
         ASSERT_TRUE(o.exec()) << o.lastError().text().toStdString();
@@ -151,7 +152,8 @@ TEST_F(BaseWeb, VendaChegaInteiraUmaCopiaPorFirmaERemocaoSoDaFirma)
         QStringList({ QStringLiteral("123\t3"), QStringLiteral("456\t3") }));
     ASSERT_TRUE(Exclui_Venda_Remota_MySQL(7001));
     for (const char* tabela : { "VEN_BASIC", "VEN_ITENS", "VEN_PLANO" })
-        EXPECT_EQ(servidor->consultar(QStringLiteral("SELECT DISTINCT COD_NORVADESK FROM %1").arg(QString::fromLatin1(tabela))),
+        EXPECT_EQ(servidor->consultar(
+                      QStringLiteral("SELECT DISTINCT COD_NORVADESK FROM %1").arg(QString::fromLatin1(tabela))),
             QStringList { QStringLiteral("123") })
             << tabela;
 }
@@ -236,10 +238,9 @@ TEST_F(BaseWeb, FalhaNoMeioDaVendaNaoDeixaNadaNaBase)
 
 TEST_F(BaseWeb, LimpezaDiariaSoDosImpressosDaFirma)
 {
-    ASSERT_TRUE(servidor->executar(QStringLiteral(
-        "INSERT INTO QUO_IMPRESSAO (CNPJ, TIPO_DOC, NR_DOC, DATA) VALUES "
-        "('11111111000111', 'PED', '1', CURRENT_DATE - INTERVAL 1 DAY), "
-        "('22222222000122', 'PED', '2', CURRENT_DATE - INTERVAL 1 DAY)")))
+    ASSERT_TRUE(servidor->executar(QStringLiteral("INSERT INTO QUO_IMPRESSAO (CNPJ, TIPO_DOC, NR_DOC, DATA) VALUES "
+                                                  "('11111111000111', 'PED', '1', CURRENT_DATE - INTERVAL 1 DAY), "
+                                                  "('22222222000122', 'PED', '2', CURRENT_DATE - INTERVAL 1 DAY)")))
         << servidor->erro().toStdString();
     definirBaseImpressaoRemota(Base_Impressao_Remota_MySQL());
     const QString arquivo = pasta(QStringLiteral("pedido.pdf"));
@@ -280,7 +281,8 @@ TEST_F(BaseWeb, CertificadoDeOutraCaESemTlsSaoRecusados)
 // Two processes draw 100 product codes each at the same time: 200 distinct consecutive numbers.
 TEST_F(BaseWeb, ContadorDeProdutosEntreDoisProcessos)
 {
-    ASSERT_TRUE(servidor->executar(QStringLiteral("UPDATE GENERATOR SET CHAVE = 1000 WHERE DESCRICAO = 'ULTIMO_CODIGO_PRODUTO'")));
+    ASSERT_TRUE(servidor->executar(
+        QStringLiteral("UPDATE GENERATOR SET CHAVE = 1000 WHERE DESCRICAO = 'ULTIMO_CODIGO_PRODUTO'")));
     std::vector<std::unique_ptr<QProcess>> filhos;
     for (int i = 0; i < 2; ++i) {
         auto p = std::make_unique<QProcess>();
@@ -291,7 +293,8 @@ TEST_F(BaseWeb, ContadorDeProdutosEntreDoisProcessos)
                 .join(QLatin1Char('\n')));
         p->setProcessEnvironment(env);
         p->start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--gtest_filter=BaseWebFilho.DISABLED_Sorteia"), QStringLiteral("--gtest_also_run_disabled_tests") });
+            { QStringLiteral("--gtest_filter=BaseWebFilho.DISABLED_Sorteia"),
+                QStringLiteral("--gtest_also_run_disabled_tests") });
         filhos.push_back(std::move(p));
     }
     std::set<qint64> numeros;

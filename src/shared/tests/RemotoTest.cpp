@@ -1,14 +1,14 @@
-#include "shared/mensagens/MensagensRoteirizadas.h"
 #include "shared/remoto/Remoto.h"
-#include "shared/remoto/RepeticaoMySQL.h"
+
+#include "platform/Caminhos.h"
 #include "shared/core/Sessao.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/ini/IniLocal.h"
+#include "shared/mensagens/MensagensRoteirizadas.h"
+#include "shared/remoto/RepeticaoMySQL.h"
 #include "shared/web/Json.h"
 #include "shared/web/PastaWindows.h"
 #include "testsupport/AmbienteTeste.h"
-
-#include "platform/Caminhos.h"
 
 #include <QDir>
 
@@ -62,7 +62,8 @@ TEST_F(Repeticao, QuatroFalhasPerguntamSimRecomecaNaoDesiste)
     EXPECT_EQ(tentativas, 8);
     EXPECT_EQ(esperas.size(), 8u);
     ASSERT_EQ(mensagens().registros().size(), 2u);
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deseja continuar a processar o MySql por mais 5 segundos ? (MSG-X||Lost connection")));
+    EXPECT_TRUE(mensagens().exibiu(
+        QStringLiteral("Deseja continuar a processar o MySql por mais 5 segundos ? (MSG-X||Lost connection")));
     EXPECT_EQ(mensagens().registros().front().tipo, int(MsgPergunta));
 }
 
@@ -72,8 +73,10 @@ TEST_F(Repeticao, TemposDoIniLocalZeroOuAusenteDao500)
     EXPECT_EQ(remoto::Tempo_Repeticao_MySQL(TempoRepeticao::VendaEcf), 500);
     ArquivoIni ini(Caminho_Ini_Local());
     ini.gravar(QStringLiteral("Imp_Fiscal"), QStringLiteral("TEF_TEMPO_TEF_MS_VENDA_ECF"), QStringLiteral("0"));
-    ini.gravar(QStringLiteral("Imp_Fiscal"), QStringLiteral("TEF_TEMPO_TEF_MS_PLANO_PAGAMENTO_CARTAO"), QStringLiteral("250"));
-    ini.gravar(QStringLiteral("Imp_Fiscal"), QStringLiteral("TEF_TEMPO_TEF_MS_PLANO_PAGAMENTO_CHEQUE"), QStringLiteral("x"));
+    ini.gravar(
+        QStringLiteral("Imp_Fiscal"), QStringLiteral("TEF_TEMPO_TEF_MS_PLANO_PAGAMENTO_CARTAO"), QStringLiteral("250"));
+    ini.gravar(
+        QStringLiteral("Imp_Fiscal"), QStringLiteral("TEF_TEMPO_TEF_MS_PLANO_PAGAMENTO_CHEQUE"), QStringLiteral("x"));
     ASSERT_TRUE(ini.salvar());
     EXPECT_EQ(remoto::Tempo_Repeticao_MySQL(TempoRepeticao::VendaEcf), 500);
     EXPECT_EQ(remoto::Tempo_Repeticao_MySQL(TempoRepeticao::PlanoCartao), 250);

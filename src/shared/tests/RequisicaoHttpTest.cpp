@@ -64,15 +64,16 @@ TEST_F(RequisicaoHttp, CorpoVazioStatusInacessivelECertificado)
     const QString url404 = p->url(QStringLiteral("/cnpj/3"));
     r = Requisicao_HTTP_GET(url404, 5000);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.corpo.startsWith(QStringLiteral("Erro ao fazer requisição GET.\r\nURL: ") + url404
-                    + QStringLiteral("\r\nErro: HTTP 404")))
+    EXPECT_TRUE(r.corpo.startsWith(
+        QStringLiteral("Erro ao fazer requisição GET.\r\nURL: ") + url404 + QStringLiteral("\r\nErro: HTTP 404")))
         << r.corpo.toStdString();
 
     // Nothing listening.
     const QString fechada = QStringLiteral("https://127.0.0.1:%1/x").arg(portaLivre());
     r = Requisicao_HTTP_GET(fechada, 5000);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.corpo.startsWith(QStringLiteral("Erro ao fazer requisição GET.\r\nURL: ") + fechada + QStringLiteral("\r\nErro: ")));
+    EXPECT_TRUE(r.corpo.startsWith(
+        QStringLiteral("Erro ao fazer requisição GET.\r\nURL: ") + fechada + QStringLiteral("\r\nErro: ")));
 
     // A server whose certificate no trusted CA signed is refused.
     QSslConfiguration::setDefaultConfiguration(original);

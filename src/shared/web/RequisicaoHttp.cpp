@@ -40,7 +40,8 @@ RespostaHttp Requisicao_HTTP_GET(const QString& url, int milissegundos)
     if (status > 0 && (status < 200 || status > 299)) {
         const QString razao = resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         // The service's own words about the refusal follow the status (the CNPJ look-up shows them).
-        return falha(url, (QStringLiteral("HTTP %1 %2").arg(status).arg(razao).trimmed() + QLatin1Char(' ') + corpo).trimmed());
+        return falha(
+            url, (QStringLiteral("HTTP %1 %2").arg(status).arg(razao).trimmed() + QLatin1Char(' ') + corpo).trimmed());
     }
     if (resposta->error() != QNetworkReply::NoError) {
         const bool esgotado = resposta->error() == QNetworkReply::OperationCanceledError
