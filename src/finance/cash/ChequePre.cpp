@@ -1,0 +1,197 @@
+#include "finance/cash/ChequePre.h"
+
+#include "shared/auditoria/Auditoria.h"
+#include "shared/caixa/EstadoCaixa.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/documentos/CpfCnpj.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+
+const QString kTabela = QStringLiteral("CHEQ_PRE");
+const QString kTituloCheque = QStringLiteral("ERRO CHEQUE PRÉ-DATADO");
+
+ResultadoChequePre recusa(const QString& texto, const QString& titulo, const QString& campo)
+{
+    ExibeMsg(texto, titulo, MsgErro);
+    return { 0, campo };
+}
+
+QString textoValor(const Decimal& valor)
+{
+    return formatarComMascara(valor, QStringLiteral(",##0.00"));
+}
+
+QVariant textoOuNulo(const QString& texto)
+{
+    return texto.trimmed().toUpper();
+}
+
+// Writes the checked cheque in the transaction; its key.
+qint64 escreve(const ChequePre& c, const QString& cpfCnpj, TDescTransacao& t)
+{
+    const int cliente = c.codigoCliente.trimmed().toInt();
+    const QString auditoria = c.numero.trimmed().toUpper() + QStringLiteral(" - ") + textoValor(c.valor);
+    const QStringList colunas { QStringLiteral("AGENCIA"), QStringLiteral("CONTA"), QStringLiteral("NUMERO_CHEQ"),
+        QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("EMITENTE"), QStringLiteral("FONE1"), QStringLiteral("FONE2"),
+        QStringLiteral("VALOR_CHEQ"), QStringLiteral("DATA_ENTRADA"), QStringLiteral("DATA_DEPOSITO"),
+        QStringLiteral("CPF_CGC"), QStringLiteral("RG_INSC_EST"), QStringLiteral("OBS"), QStringLiteral("NUMERO_BANCO") };
+    const QVariantList valores { textoOuNulo(c.agencia), textoOuNulo(c.conta), textoOuNulo(c.numero), cliente,
+        textoOuNulo(c.emitente.left(60)), textoOuNulo(c.fone1), textoOuNulo(c.fone2),
+        QVariant::fromValue(c.valor.arredondado(2, Arredondamento::MeioParaCima)), c.entrada, c.deposito, cpfCnpj,
+        textoOuNulo(c.rgInscricao), textoOuNulo(c.observacao.left(30)), c.banco.trimmed() };
+    if (c.chave > 0) {
+        const Condicao onde(QStringLiteral("where CHAVE_CHEQ_PRE = ?"), { c.chave });
+        for (qsizetype i = 0; i < colunas.size(); ++i)
+            AlteraRegistro(kTabela, colunas[i], valores[i], onde, t);
+        if (!c.cmc7.trimmed().isEmpty())
+            AlteraRegistro(kTabela, QStringLiteral("BARRA_CMC7"), c.cmc7.trimmed(), onde, t);
+        Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("ALTEROU CHEQUE PRÉ-DATADO / ") + auditoria, t);
+        return c.chave;
+    }
+    const qint64 chave
+        = Proxima_Chave_Generator(QStringLiteral("GEN_CHEQ_PRE_CHAVE"), kTabela, QStringLiteral("CHAVE_CHEQ_PRE"));
+    InsereRegisto(kTabela,
+        QStringList { QStringLiteral("CHAVE_CHEQ_PRE") } + colunas
+            + QStringList { QStringLiteral("FILIAL"), QStringLiteral("SITUACAO"), QStringLiteral("CODIGO_FORNEC"),
+                QStringLiteral("BARRA_CMC7") },
+        QVariantList { chave } + valores
+            + QVariantList { sessao().iCodigoFilial, QStringLiteral("A"), 1, c.cmc7.trimmed() },
+        t);
+    Auditoria_Sistema(QStringLiteral("I"), QStringLiteral("INCLUIU CHEQUE PRÉ-DATADO / ") + auditoria, t);
+    return chave;
+}
+
+} // namespace
+
+LinhaCMC7 Separa_CMC7(const QString& linha)
+{
+    return { linha.mid(1, 3), linha.mid(4, 4), linha.mid(13, 6), linha.mid(23, 8) };
+}
+
+qint64 Cheque_Do_CMC7(const QString& linha)
+{
+    if (linha.trimmed().isEmpty())
+        return 0;
+    return Consulta_Valor_SQL(
+        QStringLiteral("SELECT FIRST 1 CHAVE_CHEQ_PRE FROM CHEQ_PRE WHERE BARRA_CMC7 = ?"), { linha.trimmed() })
+        .toLongLong();
+}
+
+std::optional<ChequePre> Le_Cheque_Pre(qint64 chave)
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT NUMERO_BANCO, AGENCIA, CONTA, NUMERO_CHEQ, CODIGO_CLIENTE, "
+                                                "EMITENTE, FONE1, FONE2, VALOR_CHEQ, DATA_ENTRADA, DATA_DEPOSITO, "
+                                                "CPF_CGC, RG_INSC_EST, OBS, BARRA_CMC7 FROM CHEQ_PRE WHERE "
+                                                "CHAVE_CHEQ_PRE = ?"),
+        { chave });
+    if (!q.next())
+        return std::nullopt;
+    ChequePre c;
+    c.chave = chave;
+    c.banco = textoDoCampo(q, 0);
+    c.agencia = textoDoCampo(q, 1);
+    c.conta = textoDoCampo(q, 2);
+    c.numero = textoDoCampo(q, 3);
+    c.codigoCliente = textoDoCampo(q, 4);
+    c.emitente = textoDoCampo(q, 5);
+    c.fone1 = textoDoCampo(q, 6);
+    c.fone2 = textoDoCampo(q, 7);
+    c.valor = decimalDoCampo(q, 8);
+    c.entrada = q.value(9).toDate();
+    c.deposito = q.value(10).toDate();
+    c.cpfCnpj = textoDoCampo(q, 11);
+    c.rgInscricao = textoDoCampo(q, 12);
+    c.observacao = textoDoCampo(q, 13);
+    c.cmc7 = textoDoCampo(q, 14);
+    return c;
+}
+
+bool Cheque_Pre_Repetido(const ChequePre& c)
+{
+    return Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM CHEQ_PRE WHERE AGENCIA = ? AND NUMERO_BANCO = ? AND "
+                                         "CONTA = ? AND NUMERO_CHEQ = ? AND CHAVE_CHEQ_PRE <> ?"),
+        { c.agencia.trimmed().toUpper(), c.banco.trimmed(), c.conta.trimmed().toUpper(), c.numero.trimmed().toUpper(),
+            c.chave })
+        .next();
+}
+
+ResultadoChequePre Grava_Cheque_Pre(const ChequePre& c, TDescTransacao* externa)
+{
+    if (!c.entrada.isValid()
+        || !Verifica_Caixa_Aberto(c.entrada.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
+        return { 0, QStringLiteral("DATA_ENTRADA") };
+    // Refused on an edit as well: an edit must not turn a cheque into a copy of another.
+    if (Cheque_Pre_Repetido(c))
+        return recusa(QStringLiteral("O cheque pré-datado especificado já foi lançado !"), kTituloCheque,
+            QStringLiteral("NUMERO"));
+    if (c.valor.isZero())
+        return recusa(QStringLiteral("O valor do cheque deve ser informado."), QStringLiteral("ERRO VALOR CHEQUE"),
+            QStringLiteral("VALOR"));
+    if (c.codigoCliente.trimmed().isEmpty())
+        return recusa(
+            QStringLiteral("O cliente deve ser informado."), QStringLiteral("ERRO CLIENTE"), QStringLiteral("CLIENTE"));
+    if (!c.deposito.isValid())
+        return recusa(QStringLiteral("A data do depósito deve ser preenchida."), QStringLiteral("ERRO DATA DEPÓSITO"),
+            QStringLiteral("DATA_DEPOSITO"));
+    const qint64 dias = c.entrada.daysTo(c.deposito);
+    if (dias > 31
+        && ExibeMsg(QStringLiteral("Confirma a data de depósito para ") + QString::number(dias)
+                   + QStringLiteral(" dias?"),
+               QStringLiteral("DATA DE DEPÓSITO"), MsgPergunta)
+            != RespSim)
+        return { 0, QStringLiteral("DATA_DEPOSITO") };
+    const QString tituloBanco = QStringLiteral("ERRO NR. DO BANCO");
+    if (c.banco.trimmed().isEmpty())
+        return recusa(QStringLiteral("O nr. do banco deve ser preenchido."), tituloBanco, QStringLiteral("BANCO"));
+    if (!Executa_Select(QStringLiteral("SELECT 1 FROM BANCOS WHERE CODIGO = ?"), { c.banco.trimmed() }).next())
+        return recusa(QStringLiteral("O nr. do banco foi digitado incorretamente. |Digite um nr. existente no "
+                                     "cadastro de bancos."),
+            tituloBanco, QStringLiteral("BANCO"));
+    if (c.agencia.trimmed().isEmpty())
+        return recusa(QStringLiteral("O nr. da agência deve ser preenchido."), QStringLiteral("ERRO NR. DA AGÊNCIA"),
+            QStringLiteral("AGENCIA"));
+    if (c.conta.trimmed().isEmpty())
+        return recusa(QStringLiteral("O nr. da conta deve ser preenchido."), QStringLiteral("ERRO NR. DA CONTA"),
+            QStringLiteral("CONTA"));
+    if (c.numero.trimmed().isEmpty())
+        return recusa(QStringLiteral("O número do cheque deve ser preenchido."), QStringLiteral("ERRO NR. DO CHEQUE"),
+            QStringLiteral("NUMERO"));
+    if (c.fone1.trimmed().isEmpty() && c.fone2.trimmed().isEmpty())
+        return recusa(QStringLiteral("Pelo menos um telefone deve ser preenchido."), QStringLiteral("ERRO TELEFONE"),
+            QStringLiteral("FONE"));
+    QString cpfCnpj = c.cpfCnpj.trimmed();
+    if (!cpfCnpj.isEmpty()) {
+        TChecaCPF_CNPJ checador;
+        checador.setTexto(cpfCnpj);
+        if (!checador.Valida())
+            return { 0, QStringLiteral("CPF_CGC") };
+        cpfCnpj = checador.Texto();
+    }
+    if (externa)
+        return { escreve(c, cpfCnpj, *externa), {} };
+    try {
+        UnidadeDeTrabalho unidade;
+        const qint64 chave = escreve(c, cpfCnpj, unidade);
+        unidade.commit();
+        return { chave, {} };
+    } catch (const AbortoSilencioso&) {
+        return {};
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO GRAVAR CHEQUE PRÉ-DATADO"), MsgErro);
+        return {};
+    }
+}
+
+} // namespace pellurix

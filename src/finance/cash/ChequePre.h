@@ -1,0 +1,64 @@
+#pragma once
+
+#include "shared/core/Decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// A post-dated cheque a client handed over (CHEQ_PRE) as its register edits it: the CMC7 line read from
+// it, the checks of the save and the save itself, alone or inside a caller's unit of work.
+namespace pellurix {
+
+struct TDescTransacao;
+
+// Bank, agency, cheque number and account cut from a CMC7 line by position; the line's own check digits are
+// not verified. A short line gives what it holds.
+struct LinhaCMC7 {
+    QString banco;
+    QString agencia;
+    QString numero;
+    QString conta;
+};
+LinhaCMC7 Separa_CMC7(const QString& linha);
+
+// The key of the cheque whose stored CMC7 line is this one, 0 when none.
+qint64 Cheque_Do_CMC7(const QString& linha);
+
+struct ChequePre {
+    qint64 chave = 0; // 0 for a new cheque
+    QString banco;
+    QString agencia;
+    QString conta;
+    QString numero;
+    QString codigoCliente;
+    QString emitente;
+    QString fone1;
+    QString fone2;
+    Decimal valor;
+    QDate entrada;
+    QDate deposito;
+    QString cpfCnpj;
+    QString rgInscricao;
+    QString observacao;
+    QString cmc7; // the line read from this cheque, empty when typed
+};
+
+std::optional<ChequePre> Le_Cheque_Pre(qint64 chave);
+
+// Another cheque (not `chave`) with the same bank, agency, account and number.
+bool Cheque_Pre_Repetido(const ChequePre& cheque);
+
+// Where the save stopped: the field to focus ("DATA_ENTRADA", "NUMERO", "VALOR", "CLIENTE", "DATA_DEPOSITO",
+// "BANCO", "AGENCIA", "CONTA", "FONE", "CPF_CGC"), empty after a failure of the write itself.
+struct ResultadoChequePre {
+    qint64 chave = 0; // the key saved, 0 when nothing was
+    QString campo;
+};
+
+// The checks in the register's order, each told, then the row and its audit line. With `externa` the
+// writes go into the caller's transaction, which is neither committed nor rolled back here (a failure is
+// raised to the caller); otherwise in a unit of work of their own.
+ResultadoChequePre Grava_Cheque_Pre(const ChequePre& cheque, TDescTransacao* externa = nullptr);
+
+} // namespace pellurix
