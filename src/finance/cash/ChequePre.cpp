@@ -9,6 +9,8 @@
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/documentos/CpfCnpj.h"
+#include "shared/financeiro/ChequesPreDatados.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 
@@ -191,6 +193,51 @@ ResultadoChequePre Grava_Cheque_Pre(const ChequePre& c, TDescTransacao* externa)
         ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
             QStringLiteral("ERRO GRAVAR CHEQUE PRÉ-DATADO"), MsgErro);
         return {};
+    }
+}
+
+bool Exclui_Cheque_Pre(qint64 chave)
+{
+    const std::optional<ChequePre> c = Le_Cheque_Pre(chave);
+    if (!c || !Verifica_Acesso(QStringLiteral("CPRE_EXC"), true))
+        return false;
+    QSqlQuery estado = Executa_Select(
+        QStringLiteral("SELECT SITUACAO, BAIXA FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { chave });
+    estado.next();
+    const QDate data = textoDoCampo(estado, 0).startsWith(QLatin1Char('A')) ? c->entrada : estado.value(1).toDate();
+    if (!data.isValid() || !Verifica_Caixa_Aberto(data.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
+        return false;
+    if (CheqPre_Vinculado_Duplicata(chave, true)) {
+        ExibeMsg(QStringLiteral("Não é possível excluir esse cheque pré-datado."), kTituloCheque, MsgErro);
+        return false;
+    }
+    QSqlQuery venda = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 C.CHAVE_TABELA_VENDA, V.NR_PED_ORC_OS FROM CHEQ_PRE C LEFT OUTER JOIN VEN_BASIC "
+                       "V ON V.CHAVE_TABELA = C.CHAVE_TABELA_VENDA WHERE C.AGENCIA = ? AND C.NUMERO_BANCO = ? AND "
+                       "C.CONTA = ? AND C.NUMERO_CHEQ = ? ORDER BY C.CHAVE_CHEQ_PRE"),
+        { c->agencia, c->banco, c->conta, c->numero });
+    if (venda.next() && venda.value(0).toLongLong() != 0) {
+        ExibeMsg(QStringLiteral("Documento não pode ser excluido. |Devido ao vínculo com pedido Nr.:")
+                + textoDoCampo(venda, 1) + QStringLiteral(" ."),
+            QStringLiteral("Excluir DOCUMENTO"), MsgErro);
+        return false;
+    }
+    if (ExibeMsg(QStringLiteral("Deseja realmente excluir o cheque"), QStringLiteral("EXCLUIR"), MsgPergunta) != RespSim)
+        return false;
+    try {
+        UnidadeDeTrabalho unidade;
+        Auditoria_Sistema(QStringLiteral("E"),
+            QStringLiteral("EXCLUIU CHEQUE PRÉ-DATADO / ") + c->numero + QStringLiteral(" - ") + textoValor(c->valor),
+            unidade);
+        ExcluiRegistro(kTabela, Condicao(QStringLiteral("where CHAVE_CHEQ_PRE = ?"), { chave }), unidade);
+        unidade.commit();
+        return true;
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO EXCLUIR CHEQUE PRÉ-DATADO"), MsgErro);
+        return false;
     }
 }
 

@@ -61,4 +61,8 @@ struct ResultadoChequePre {
 // raised to the caller); otherwise in a unit of work of their own.
 ResultadoChequePre Grava_Cheque_Pre(const ChequePre& cheque, TDescTransacao* externa = nullptr);
 
+// Delete after the right CPRE_EXC, the open register (of the settlement date for a settled cheque, else of
+// the entry date), no receivable paid with it, no sale bound to it, and the question. True when deleted.
+bool Exclui_Cheque_Pre(qint64 chave);
+
 } // namespace pellurix

@@ -1,5 +1,6 @@
 #include "finance/cash/BaixaChequesPre.h"
 #include "finance/cash/ChequePre.h"
+#include "finance/cash/ConsultaChequesPre.h"
 #include "finance/cash/tests/BancoTeste.h"
 #include "shared/data/Transacao.h"
 #include "shared/financeiro/SaldoBancario.h"
@@ -234,6 +235,88 @@ TEST_F(ChequesPreTest, BaixaUnicaEPorVencimento)
     mensagens().responder(RespOK);
     EXPECT_TRUE(Baixa_Cheque_Pre(a, dia(7)));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC")), QStringLiteral("0"));
+}
+
+TEST_F(ChequesPreTest, MarcacaoComTotalPorF8ECMC7)
+{
+    ChequePre lido = cheque("000051", "100,00");
+    lido.cmc7 = QStringLiteral("<00112345<0180000515>123456789012<");
+    grava(lido);
+    ChequePre segundo = cheque("000052", "50,00");
+    segundo.cmc7 = QStringLiteral("<00112345<0180000525>123456789012<");
+    grava(segundo);
+    grava(cheque("000053", "25,50"));
+    const qint64 baixado = grava(cheque("000054", "9,00"));
+    ChequePre fora = cheque("000055", "1,00");
+    fora.deposito = dia(7).addDays(90);
+    fora.cmc7 = QStringLiteral("<00112345<0180000555>123456789012<");
+    mensagens().responder(RespSim);
+    grava(fora);
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Baixa_Cheque_Pre(baixado, dia(7)));
+
+    FiltroChequesPre filtro = Filtro_Padrao_Cheques_Pre();
+    filtro.situacao = QLatin1Char('T');
+    const QList<LinhaChequePre> linhas = Consulta_Cheques_Pre(filtro);
+    ASSERT_EQ(linhas.size(), 4) << "the one out of the period is not listed";
+    EXPECT_EQ(Consulta_Cheques_Pre(Filtro_Padrao_Cheques_Pre()).size(), 3) << "open only by default";
+
+    MarcacaoChequesPre marcas;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(marcas.alterna(linhas[i]));
+    EXPECT_EQ(marcas.total().toString(2), QStringLiteral("175.50"));
+    mensagens().responder(RespSim);
+    EXPECT_EQ(marcas.marcaPorCMC7(linhas, segundo.cmc7), 1);
+    EXPECT_EQ(marcas.total().toString(2), QStringLiteral("125.50"));
+    EXPECT_EQ(marcas.quantidade(), 2);
+    // A settled cheque is not markable.
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(marcas.alterna(linhas[3]));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Este cheque pré-datado já se encontra baixado !"));
+    // A line outside the filter is not found.
+    mensagens().responder(RespOK);
+    EXPECT_EQ(marcas.marcaPorCMC7(linhas, fora.cmc7), -1);
+    EXPECT_EQ(marcas.chaves(linhas), (QList<qint64> { linhas[0].chave, linhas[2].chave }));
+    // F9 with two marks asks; Não drops them.
+    mensagens().responder(RespNao);
+    EXPECT_FALSE(marcas.confirmaBaixa());
+    EXPECT_EQ(marcas.quantidade(), 0);
+    EXPECT_TRUE(marcas.total().isZero());
+
+    // The number search takes the text literally.
+    EXPECT_EQ(Consulta_Cheques_Pre_Numero(QStringLiteral("0005"), false).size(), 5);
+    EXPECT_EQ(Consulta_Cheques_Pre_Numero(QStringLiteral("%"), false).size(), 0);
+    EXPECT_EQ(Formata_Data_Digitada(QStringLiteral("010125")), QStringLiteral("01/01/25"));
+    EXPECT_EQ(Formata_Data_Digitada(QStringLiteral("01/01/25")), QStringLiteral("01/01/25"));
+    EXPECT_EQ(Formata_Data_Digitada(QStringLiteral("1/1/25")), QString());
+    executarSql({ "UPDATE CHEQ_PRE SET DATA_ENTRADA = '2025-01-01' WHERE NUMERO_CHEQ = '000053'" });
+    const QList<LinhaChequePre> relidas = Consulta_Cheques_Pre(filtro);
+    const int achada = Busca_Linha_Cheque_Pre(relidas, 3, QStringLiteral("010125"));
+    ASSERT_GE(achada, 0);
+    EXPECT_EQ(relidas[achada].numero, QStringLiteral("000053"));
+    EXPECT_EQ(Busca_Linha_Cheque_Pre(relidas, 3, QStringLiteral("1/1/25")), -1);
+}
+
+TEST_F(ChequesPreTest, ExclusaoBloqueadaPorDuplicataOuVenda)
+{
+    const qint64 livre = grava(cheque("000061", "10,00"));
+    const qint64 duplicata = grava(cheque("000062", "10,00"));
+    const qint64 venda = grava(cheque("000063", "10,00"));
+    const std::string dup = "INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, NUMERO_LCTO_CHEQ_PRE) VALUES (900, 'D-1', '"
+        + std::to_string(duplicata) + "')";
+    const std::string vinculo = "UPDATE CHEQ_PRE SET CHAVE_TABELA_VENDA = 77 WHERE CHAVE_CHEQ_PRE = " + std::to_string(venda);
+    executarSql({ dup.c_str(), "INSERT INTO VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS) VALUES (77, 'PED01-5')",
+        vinculo.c_str() });
+    mensagens().responder(RespOK);
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Exclui_Cheque_Pre(duplicata));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Não é possível excluir esse cheque pré-datado."));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Exclui_Cheque_Pre(venda));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Documento não pode ser excluido. |Devido ao vínculo com pedido Nr.:PED01-5 ."));
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(Exclui_Cheque_Pre(livre));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CHEQ_PRE")), QStringLiteral("2"));
 }
 
 } // namespace
