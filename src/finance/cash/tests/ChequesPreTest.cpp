@@ -1,7 +1,9 @@
 #include "finance/cash/BaixaChequesPre.h"
+#include "finance/cash/ChequeDevolvido.h"
 #include "finance/cash/ChequePre.h"
 #include "finance/cash/ConsultaChequesPre.h"
 #include "finance/cash/tests/BancoTeste.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/Transacao.h"
 #include "shared/financeiro/SaldoBancario.h"
 
@@ -317,6 +319,78 @@ TEST_F(ChequesPreTest, ExclusaoBloqueadaPorDuplicataOuVenda)
     mensagens().responder(RespSim);
     EXPECT_TRUE(Exclui_Cheque_Pre(livre));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CHEQ_PRE")), QStringLiteral("2"));
+}
+
+TEST_F(ChequesPreTest, ChequesDevolvidos)
+{
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME) VALUES (2, 'FILIAL 2')" });
+    ChequeDevolvido c;
+    c.codigoCliente = QStringLiteral("10");
+    c.banco = QStringLiteral("001");
+    c.numero = QStringLiteral("000070");
+    c.cpfCnpj = QStringLiteral("11144477735");
+    c.valor = Decimal(80);
+    c.devolucao = dia(7);
+    // Checks in order.
+    ChequeDevolvido semCpf = c;
+    semCpf.cpfCnpj.clear();
+    mensagens().responder(RespOK);
+    EXPECT_EQ(Grava_Cheque_Devolvido(semCpf).campo, QStringLiteral("CPF_CGC"));
+    ChequeDevolvido semCliente = c;
+    semCliente.codigoCliente = QStringLiteral("99");
+    mensagens().responder(RespOK);
+    EXPECT_EQ(Grava_Cheque_Devolvido(semCliente).campo, QStringLiteral("CLIENTE"));
+    // One numbering for every branch, from 1.
+    EXPECT_EQ(Grava_Cheque_Devolvido(c).ordem, 1);
+    sessao().iCodigoFilial = 2;
+    configurar("Geral-Registrar_Auditoria", "S");
+    EXPECT_EQ(Grava_Cheque_Devolvido(c).ordem, 2);
+    sessao().iCodigoFilial = 1;
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(FILIAL || CPF_CGC, ' ') FROM CHEQ_DEV")),
+        QStringLiteral("1111.444.777-35 2111.444.777-35"));
+
+    // Unsettling an open one is refused; settled: not editable, deletable or settled again.
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Cancela_Baixa_Cheque_Devolvido(1));
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Baixa_Cheque_Devolvido(1, dia(7)));
+    ChequeDevolvido baixado = *Le_Cheque_Devolvido(1);
+    EXPECT_EQ(baixado.situacao, QStringLiteral("Q"));
+    baixado.emitente = QStringLiteral("OUTRO");
+    mensagens().responder(RespOK);
+    EXPECT_EQ(Grava_Cheque_Devolvido(baixado).campo, QStringLiteral("SITUACAO"));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Exclui_Cheque_Devolvido(1));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Baixa_Cheque_Devolvido(1, dia(7)));
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Cancela_Baixa_Cheque_Devolvido(1));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO || COALESCE(DATA_BAIXA, '-') FROM CHEQ_DEV WHERE ORDEM = 1")),
+        QStringLiteral("A-"));
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(Exclui_Cheque_Devolvido(2));
+
+    // Copied from a settled post-dated cheque: the register of its settlement date must be open.
+    const qint64 pre = grava(cheque("000071", "33,00"));
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Baixa_Cheque_Pre(pre, dia(5)));
+    FiltroChequesPre filtro = Filtro_Padrao_Cheques_Pre();
+    filtro.situacao = QLatin1Char('B');
+    const QList<LinhaChequePre> linhas = Consulta_Cheques_Pre(filtro);
+    ASSERT_EQ(linhas.size(), 1);
+    ChequeDevolvido copia = Copia_De_Cheque_Pre(linhas[0]);
+    EXPECT_EQ(copia.observacao, QStringLiteral("OBS 000071CLI: JOAO"));
+    EXPECT_EQ(copia.baixa, dia(5));
+    copia.devolucao = dia(7);
+    copia.cpfCnpj = c.cpfCnpj;
+    configurar("Geral-Data_Caixa", "S");
+    mensagens().responder(RespOK);
+    EXPECT_EQ(Grava_Cheque_Devolvido(copia).campo, QStringLiteral("BAIXA"));
+    configurar("Geral-Data_Caixa", "N");
+    const ResultadoChequeDevolvido r = Grava_Cheque_Devolvido(copia);
+    EXPECT_EQ(r.ordem, 3);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NUMERO_CHEQUE || ' ' || VALOR FROM CHEQ_DEV WHERE ORDEM = 3")),
+        QStringLiteral("000071 33.00"));
 }
 
 } // namespace
