@@ -23,7 +23,6 @@ protected:
     {
         if (!conectarComoEstacao())
             GTEST_SKIP();
-        configurar("Geral-Data_Caixa", "N");
         QList<qint64> chaves;
         QSqlQuery q = Executa_Select(QStringLiteral("SELECT CHAVE_CHEQ_PRE FROM CHEQ_PRE ORDER BY 1"));
         while (q.next())
@@ -42,6 +41,8 @@ protected:
         QFile saida(qEnvironmentVariable(teste::kSaida));
         ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
         saida.write(baixou ? "1" : "0");
+        for (const auto& m : mensagens().registros())
+            saida.write(("\n" + m.titulo + QStringLiteral(": ") + m.texto).toUtf8());
     }
 };
 
@@ -58,6 +59,7 @@ TEST_F(ChequesPreServidor, DuasEstacoesBaixandoOsMesmosCheques)
         "(CHAVE_CHEQ_PRE, CODIGO_CLIENTE, NUMERO_BANCO, AGENCIA, CONTA, NUMERO_CHEQ, VALOR_CHEQ, SITUACAO, "
         "CODIGO_FORNEC, OBS) VALUES (:I, 10, '001', '1', '2', LPAD(:I, 6, '0'), :I, 'A', 1, 'CONC'); I = I + 1; END "
         "END" });
+    configurar("Geral-Data_Caixa", "N");
     const QString largada = pasta(QStringLiteral("largada"));
     const QStringList casos { QStringLiteral("DISABLED_EstacaoDeposita"), QStringLiteral("DISABLED_EstacaoFornecedor") };
     std::vector<std::unique_ptr<QProcess>> estacoes;
@@ -73,7 +75,10 @@ TEST_F(ChequesPreServidor, DuasEstacoesBaixandoOsMesmosCheques)
         EXPECT_EQ(estacoes[i]->exitCode(), 0);
         QFile saida(pasta(QStringLiteral("estacao%1.txt").arg(i)));
         ASSERT_TRUE(saida.open(QIODevice::ReadOnly));
-        venceu += QString::fromLatin1(saida.readAll());
+        const QString texto = QString::fromUtf8(saida.readAll());
+        venceu += texto.left(1);
+        if (estacoes[i]->exitCode() != 0)
+            ADD_FAILURE() << texto.toStdString();
     }
     EXPECT_TRUE(venceu == QLatin1String("10") || venceu == QLatin1String("01")) << venceu.toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CHEQ_PRE WHERE SITUACAO = 'B'")), QString::number(kCheques));
