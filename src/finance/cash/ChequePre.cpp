@@ -23,12 +23,6 @@ namespace {
 const QString kTabela = QStringLiteral("CHEQ_PRE");
 const QString kTituloCheque = QStringLiteral("ERRO CHEQUE PRÉ-DATADO");
 
-ResultadoChequePre recusa(const QString& texto, const QString& titulo, const QString& campo)
-{
-    ExibeMsg(texto, titulo, MsgErro);
-    return { 0, campo };
-}
-
 QString textoValor(const Decimal& valor)
 {
     return formatarComMascara(valor, QStringLiteral(",##0.00"));
@@ -40,8 +34,9 @@ QVariant textoOuNulo(const QString& texto)
 }
 
 // Writes the checked cheque in the transaction; its key.
-qint64 escreve(const ChequePre& c, const QString& cpfCnpj, TDescTransacao& t)
+qint64 escreve(const ChequePre& c, TDescTransacao& t)
 {
+    const QString& cpfCnpj = c.cpfCnpj;
     const int cliente = c.codigoCliente.trimmed().toInt();
     const QString auditoria = c.numero.trimmed().toUpper() + QStringLiteral(" - ") + textoValor(c.valor);
     const QStringList colunas { QStringLiteral("AGENCIA"), QStringLiteral("CONTA"), QStringLiteral("NUMERO_CHEQ"),
@@ -94,7 +89,7 @@ std::optional<ChequePre> Le_Cheque_Pre(qint64 chave)
 {
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT NUMERO_BANCO, AGENCIA, CONTA, NUMERO_CHEQ, CODIGO_CLIENTE, "
                                                 "EMITENTE, FONE1, FONE2, VALOR_CHEQ, DATA_ENTRADA, DATA_DEPOSITO, "
-                                                "CPF_CGC, RG_INSC_EST, OBS, BARRA_CMC7 FROM CHEQ_PRE WHERE "
+                                                "CPF_CGC, RG_INSC_EST, OBS, BARRA_CMC7, BAIXA, SITUACAO FROM CHEQ_PRE WHERE "
                                                 "CHAVE_CHEQ_PRE = ?"),
         { chave });
     if (!q.next())
@@ -116,6 +111,8 @@ std::optional<ChequePre> Le_Cheque_Pre(qint64 chave)
     c.rgInscricao = textoDoCampo(q, 12);
     c.observacao = textoDoCampo(q, 13);
     c.cmc7 = textoDoCampo(q, 14);
+    c.baixa = q.value(15).toDate();
+    c.situacao = textoDoCampo(q, 16);
     return c;
 }
 
@@ -128,11 +125,20 @@ bool Cheque_Pre_Repetido(const ChequePre& c)
         .next();
 }
 
-ResultadoChequePre Grava_Cheque_Pre(const ChequePre& c, TDescTransacao* externa)
+std::optional<ChequePre> Verifica_Cheque_Pre(const ChequePre& c, QString& campo)
 {
+    const auto para = [&](const QString& nome) {
+        campo = nome;
+        return std::nullopt;
+    };
+    const auto recusa = [&](const QString& texto, const QString& titulo, const QString& nome) {
+        ExibeMsg(texto, titulo, MsgErro);
+        campo = nome;
+        return std::nullopt;
+    };
     if (!c.entrada.isValid()
         || !Verifica_Caixa_Aberto(c.entrada.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
-        return { 0, QStringLiteral("DATA_ENTRADA") };
+        return para(QStringLiteral("DATA_ENTRADA"));
     // Refused on an edit as well: an edit must not turn a cheque into a copy of another.
     if (Cheque_Pre_Repetido(c))
         return recusa(QStringLiteral("O cheque pré-datado especificado já foi lançado !"), kTituloCheque,
@@ -152,7 +158,7 @@ ResultadoChequePre Grava_Cheque_Pre(const ChequePre& c, TDescTransacao* externa)
                    + QStringLiteral(" dias?"),
                QStringLiteral("DATA DE DEPÓSITO"), MsgPergunta)
             != RespSim)
-        return { 0, QStringLiteral("DATA_DEPOSITO") };
+        return para(QStringLiteral("DATA_DEPOSITO"));
     const QString tituloBanco = QStringLiteral("ERRO NR. DO BANCO");
     if (c.banco.trimmed().isEmpty())
         return recusa(QStringLiteral("O nr. do banco deve ser preenchido."), tituloBanco, QStringLiteral("BANCO"));
@@ -177,14 +183,31 @@ ResultadoChequePre Grava_Cheque_Pre(const ChequePre& c, TDescTransacao* externa)
         TChecaCPF_CNPJ checador;
         checador.setTexto(cpfCnpj);
         if (!checador.Valida())
-            return { 0, QStringLiteral("CPF_CGC") };
+            return para(QStringLiteral("CPF_CGC"));
         cpfCnpj = checador.Texto();
     }
-    if (externa)
-        return { escreve(c, cpfCnpj, *externa), {} };
+    ChequePre verificado = c;
+    verificado.cpfCnpj = cpfCnpj;
+    campo.clear();
+    return verificado;
+}
+
+qint64 Escreve_Cheque_Pre(const ChequePre& c, TDescTransacao& transacao)
+{
+    if (Cheque_Pre_Repetido(c))
+        throw Erro(QStringLiteral("O cheque pré-datado especificado já foi lançado !"));
+    return escreve(c, transacao);
+}
+
+ResultadoChequePre Grava_Cheque_Pre(const ChequePre& c)
+{
+    QString campo;
+    const std::optional<ChequePre> verificado = Verifica_Cheque_Pre(c, campo);
+    if (!verificado)
+        return { 0, campo };
     try {
         UnidadeDeTrabalho unidade;
-        const qint64 chave = escreve(c, cpfCnpj, unidade);
+        const qint64 chave = Escreve_Cheque_Pre(*verificado, unidade);
         unidade.commit();
         return { chave, {} };
     } catch (const AbortoSilencioso&) {
@@ -194,6 +217,43 @@ ResultadoChequePre Grava_Cheque_Pre(const ChequePre& c, TDescTransacao* externa)
             QStringLiteral("ERRO GRAVAR CHEQUE PRÉ-DATADO"), MsgErro);
         return {};
     }
+}
+
+ChequePreDatado Cheque_Pre_Para_Recebido(const ChequePre& c)
+{
+    ChequePreDatado r;
+    r.codigoCliente = c.codigoCliente;
+    r.cpfCnpj = c.cpfCnpj;
+    r.entrada = c.entrada;
+    r.valor = c.valor;
+    r.observacao = c.observacao;
+    r.campos = { { QStringLiteral("NUMERO_BANCO"), c.banco }, { QStringLiteral("AGENCIA"), c.agencia },
+        { QStringLiteral("CONTA"), c.conta }, { QStringLiteral("NUMERO_CHEQ"), c.numero },
+        { QStringLiteral("EMITENTE"), c.emitente }, { QStringLiteral("FONE1"), c.fone1 },
+        { QStringLiteral("FONE2"), c.fone2 }, { QStringLiteral("DATA_DEPOSITO"), c.deposito },
+        { QStringLiteral("RG_INSC_EST"), c.rgInscricao }, { QStringLiteral("BARRA_CMC7"), c.cmc7 } };
+    return r;
+}
+
+ChequePre Cheque_Pre_Do_Recebido(const ChequePreDatado& r)
+{
+    ChequePre c;
+    c.codigoCliente = r.codigoCliente;
+    c.cpfCnpj = r.cpfCnpj;
+    c.entrada = r.entrada;
+    c.valor = r.valor;
+    c.observacao = r.observacao;
+    c.banco = r.campos.value(QStringLiteral("NUMERO_BANCO")).toString();
+    c.agencia = r.campos.value(QStringLiteral("AGENCIA")).toString();
+    c.conta = r.campos.value(QStringLiteral("CONTA")).toString();
+    c.numero = r.campos.value(QStringLiteral("NUMERO_CHEQ")).toString();
+    c.emitente = r.campos.value(QStringLiteral("EMITENTE")).toString();
+    c.fone1 = r.campos.value(QStringLiteral("FONE1")).toString();
+    c.fone2 = r.campos.value(QStringLiteral("FONE2")).toString();
+    c.deposito = r.campos.value(QStringLiteral("DATA_DEPOSITO")).toDate();
+    c.rgInscricao = r.campos.value(QStringLiteral("RG_INSC_EST")).toString();
+    c.cmc7 = r.campos.value(QStringLiteral("BARRA_CMC7")).toString();
+    return c;
 }
 
 bool Exclui_Cheque_Pre(qint64 chave)

@@ -42,6 +42,9 @@ struct ChequePre {
     QString rgInscricao;
     QString observacao;
     QString cmc7; // the line read from this cheque, empty when typed
+    // Read back only.
+    QDate baixa;
+    QString situacao;
 };
 
 std::optional<ChequePre> Le_Cheque_Pre(qint64 chave);
@@ -56,10 +59,21 @@ struct ResultadoChequePre {
     QString campo;
 };
 
-// The checks in the register's order, each told, then the row and its audit line. With `externa` the
-// writes go into the caller's transaction, which is neither committed nor rolled back here (a failure is
-// raised to the caller); otherwise in a unit of work of their own.
-ResultadoChequePre Grava_Cheque_Pre(const ChequePre& cheque, TDescTransacao* externa = nullptr);
+// The checks in the register's order, each told (the 32-day question asked): the cheque as it is written
+// (CPF/CNPJ punctuated), nothing when one stopped it, with the field in `campo`.
+std::optional<ChequePre> Verifica_Cheque_Pre(const ChequePre& cheque, QString& campo);
+
+// Writes a checked cheque and its audit line in the caller's transaction, which is neither committed nor
+// rolled back here; no question is asked. A duplicate stored meanwhile raises. The key written.
+qint64 Escreve_Cheque_Pre(const ChequePre& cheque, TDescTransacao& transacao);
+
+// The checks, then the write in a unit of work of its own (a failure told and rolled back).
+ResultadoChequePre Grava_Cheque_Pre(const ChequePre& cheque);
+
+// The cheque typed on the register in the settling routines' form (ChequePreDatado.campos), and back.
+struct ChequePreDatado;
+ChequePreDatado Cheque_Pre_Para_Recebido(const ChequePre& cheque);
+ChequePre Cheque_Pre_Do_Recebido(const ChequePreDatado& recebido);
 
 // Delete after the right CPRE_EXC, the open register (of the settlement date for a settled cheque, else of
 // the entry date), no receivable paid with it, no sale bound to it, and the question. True when deleted.

@@ -138,7 +138,10 @@ TEST_F(ChequesPreTest, ModoExternoGravaNaTransacaoDoChamador)
 {
     {
         UnidadeDeTrabalho chamador;
-        const ResultadoChequePre r = Grava_Cheque_Pre(cheque("000010", "20,00"), &chamador.transacao());
+        QString campo;
+        const std::optional<ChequePre> verificado = Verifica_Cheque_Pre(cheque("000010", "20,00"), campo);
+        ASSERT_TRUE(verificado) << campo.toStdString();
+        struct { qint64 chave; } r { Escreve_Cheque_Pre(*verificado, chamador.transacao()) };
         EXPECT_GT(r.chave, 0);
         const TransacaoEmUso emUso(chamador);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { r.chave }),
