@@ -350,6 +350,8 @@ std::optional<ChequePre> TF_CheqPre::digitarExterno(const ChequePreDatado& p)
         cliente->setEnabled(false);
     m_externo = true;
     m_digitado.reset();
+    // Owned by the caller for one cheque: closing must not free it.
+    setAttribute(Qt::WA_DeleteOnClose, false);
     focarNoInicio(QStringLiteral("C_NrBanco"));
     exec();
     m_externo = false;
