@@ -72,9 +72,10 @@ void trocaSituacao(const Cheque& c, const QString& de, const QString& para, cons
     int alteradas = 0;
     try {
         const TransacaoEmUso emUso(t);
-        QSqlQuery q = Cria_Query(QStringLiteral(
-            "UPDATE CHEQ_PRE SET SITUACAO = ?, BAIXA = ? WHERE CHAVE_CHEQ_PRE = ? AND SITUACAO = ?"));
-        executar(q, { para, baixa, c.chave, de });
+        // A cheque written without a situation counts as open.
+        QSqlQuery q = Cria_Query(QStringLiteral("UPDATE CHEQ_PRE SET SITUACAO = ?, BAIXA = ? WHERE CHAVE_CHEQ_PRE = ? "
+                                                "AND COALESCE(SITUACAO, 'A') = ?"));
+        executar(q, { para, baixa, c.chave, de.isEmpty() ? QStringLiteral("A") : de });
         alteradas = q.numRowsAffected();
     } catch (const std::exception& erro) {
         if (!Conflito_Concorrencia(erro))
