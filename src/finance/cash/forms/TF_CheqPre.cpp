@@ -1,6 +1,7 @@
 #include "finance/cash/forms/TF_CheqPre.h"
 
 #include "finance/cash/BaixaChequesPre.h"
+#include "finance/cash/forms/TF_Cons_CheqPre.h"
 #include "platform/Relogio.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/datas/Datas.h"
@@ -251,6 +252,19 @@ void TF_CheqPre::BtnCancelarClick()
     carregar(m_chave);
     BtnBaixar->setEnabled(false);
     BtnCancelBaixa->setEnabled(false);
+}
+
+void TF_CheqPre::BtnConsultarClick()
+{
+    if (!direito(ComandoCadastro::Consultar))
+        return;
+    TF_Cons_CheqPre consulta(this);
+    if (consulta.exec() != QDialog::Accepted)
+        return;
+    if (const std::optional<LinhaChequePre> escolhido = consulta.escolhido(); escolhido && escolhido->chave > 0) {
+        HabilitaEdit(QStringLiteral("D"));
+        carregar(escolhido->chave);
+    }
 }
 
 void TF_CheqPre::BtnExcluirClick()

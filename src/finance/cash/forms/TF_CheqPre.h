@@ -24,6 +24,7 @@ public:
     void BtnNovoClick() override;
     void BtnExcluirClick() override;
     void BtnEditarClick() override;
+    void BtnConsultarClick() override;
     void BtnCMC7Click();
     void BtnBaixarClick();
     void BtnBaixarVctClick();

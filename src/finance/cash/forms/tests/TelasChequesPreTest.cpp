@@ -1,10 +1,16 @@
 #include "finance/cash/forms/TF_CheqPre.h"
+#include "finance/cash/forms/TF_CheqPreBxMarcadas.h"
+#include "finance/cash/forms/TF_Cons_CheqPre.h"
 #include "finance/cash/tests/BancoTeste.h"
 #include "shared/data/Transacao.h"
 #include "shared/financeiro/ChequesPreDatados.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableWidget>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -107,6 +113,42 @@ TEST_F(TelasChequesPre, ModoExternoNaUnidadeDoChamador)
     naTelaModal([](TF_CheqPre& tela) { tela.BtnCancelarClick(); });
     mensagens().responder(RespSim);
     EXPECT_TRUE(Recebe_Cheques_PreDatados(QStringLiteral("10"), {}, false, Decimal(120), QStringLiteral("55")).isEmpty());
+}
+
+TEST_F(TelasChequesPre, MarcadosNaConsultaDepositados)
+{
+    const auto grava = [&](const char* numero, int valor) {
+        ChequePre c;
+        c.banco = QStringLiteral("001");
+        c.agencia = QStringLiteral("1");
+        c.conta = QStringLiteral("2");
+        c.numero = QString::fromLatin1(numero);
+        c.codigoCliente = QStringLiteral("10");
+        c.fone1 = QStringLiteral("1");
+        c.valor = Decimal(valor);
+        c.entrada = dia(7);
+        c.deposito = dia(8);
+        ASSERT_GT(Grava_Cheque_Pre(c).chave, 0);
+    };
+    grava("000001", 100);
+    grava("000002", 50);
+    TF_Cons_CheqPre consulta;
+    ASSERT_EQ(consulta.Grade->rowCount(), 2);
+    consulta.Grade->setCurrentCell(0, 1);
+    consulta.Marcar();
+    EXPECT_EQ(consulta.BtnMarcar->text(), QStringLiteral("      &Desmarcar       F8"));
+    consulta.Grade->setCurrentCell(1, 1);
+    consulta.Marcar();
+    EXPECT_EQ(consulta.L_TotalMarcado->text(), QStringLiteral("150,00"));
+
+    TF_CheqPreBxMarcadas baixa({ 1, 2 }, Decimal(150));
+    baixa.C_Deposito->setEditText(QStringLiteral("100"));
+    mensagens().responder(RespOK);
+    baixa.Baixar();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC WHERE TIPO_LANCAMENTO = 'DC'")), QStringLiteral("2"));
+    consulta.Filtrar();
+    EXPECT_EQ(consulta.Grade->rowCount(), 0) << "open ones only";
+    EXPECT_EQ(consulta.L_TotalMarcado->text(), QStringLiteral("0,00"));
 }
 
 } // namespace
