@@ -92,6 +92,28 @@ std::optional<ChequeDevolvido> Le_Cheque_Devolvido(qint64 ordem)
     return c;
 }
 
+QList<ChequeDevolvido> Consulta_Cheques_Devolvidos(const FiltroChequesDevolvidos& f)
+{
+    const QString data = f.porBaixa ? QStringLiteral("DATA_BAIXA") : QStringLiteral("DATA_DEVOLUCAO");
+    QString sql = QStringLiteral("SELECT ORDEM FROM CHEQ_DEV WHERE ORDEM IS NOT NULL AND ") + data
+        + QStringLiteral(" BETWEEN ? AND ?");
+    const QString situacao = f.porBaixa ? QStringLiteral("QUITADOS") : f.situacao.trimmed().toUpper();
+    if (situacao == QLatin1String("QUITADOS"))
+        sql += QStringLiteral(" AND SITUACAO = 'Q'");
+    else if (situacao == QLatin1String("ABERTOS"))
+        sql += QStringLiteral(" AND SITUACAO = 'A'");
+    static const QStringList ordens { QStringLiteral("NUMERO_CHEQUE"), QStringLiteral("CONTA"), QStringLiteral("EMITENTE"),
+        QStringLiteral("CPF_CGC") };
+    sql += QStringLiteral(" ORDER BY ") + (ordens.contains(f.ordem) ? f.ordem : data) + QStringLiteral(", ORDEM");
+    QList<ChequeDevolvido> cheques;
+    QSqlQuery q = Executa_Select(sql, { f.de, f.ate });
+    while (q.next()) {
+        if (const auto c = Le_Cheque_Devolvido(q.value(0).toLongLong()))
+            cheques << *c;
+    }
+    return cheques;
+}
+
 ChequeDevolvido Copia_De_Cheque_Pre(const LinhaChequePre& p)
 {
     ChequeDevolvido c;

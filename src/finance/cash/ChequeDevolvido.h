@@ -3,6 +3,7 @@
 #include "shared/core/Decimal.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -30,6 +31,17 @@ struct ChequeDevolvido {
 };
 
 std::optional<ChequeDevolvido> Le_Cheque_Devolvido(qint64 ordem);
+
+// The look-up's list: the period on the return date (or the settlement date), "Todos", "Abertos" or
+// "Quitados", ordered by the column named ("NUMERO_CHEQUE", "CONTA", "EMITENTE", "CPF_CGC", empty: the date).
+struct FiltroChequesDevolvidos {
+    QDate de;
+    QDate ate;
+    bool porBaixa = false;
+    QString situacao = QStringLiteral("Todos");
+    QString ordem;
+};
+QList<ChequeDevolvido> Consulta_Cheques_Devolvidos(const FiltroChequesDevolvidos& filtro);
 
 // The cheque the register fills from a post-dated cheque chosen in its look-up, on the client's name.
 ChequeDevolvido Copia_De_Cheque_Pre(const LinhaChequePre& cheque);

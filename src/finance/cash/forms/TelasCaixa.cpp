@@ -2,6 +2,7 @@
 
 #include "finance/cash/forms/TF_Ab_Caixa.h"
 #include "finance/cash/forms/TF_Caixa.h"
+#include "finance/cash/forms/TF_CheqDev.h"
 #include "finance/cash/forms/TF_CheqPre.h"
 #include "finance/cash/forms/TF_ChequesParaEmitir.h"
 #include "finance/cash/forms/TF_CopiaDeCheques.h"
@@ -57,6 +58,7 @@ void registrarTelasCaixa(const std::function<void(const QString&, std::function<
     registrar(QStringLiteral("TF_MovBanc"), abreUmaVez<TF_MovBanc>);
     registrar(QStringLiteral("TF_ChequesParaEmitir"), abreUmaVez<TF_ChequesParaEmitir>);
     registrar(QStringLiteral("TF_CheqPre"), abreUmaVez<TF_CheqPre>);
+    registrar(QStringLiteral("TF_CheqDev"), abreUmaVez<TF_CheqDev>);
     registrarRegistroChequePreCaixa();
     registrarConsultaChequesParaEmitir();
     registrarConsultaCopiaCheques();

@@ -1,4 +1,6 @@
+#include "finance/cash/forms/TF_CheqDev.h"
 #include "finance/cash/forms/TF_CheqPre.h"
+#include "finance/cash/forms/TF_Cons_CheqDev.h"
 #include "finance/cash/forms/TF_CheqPreBxMarcadas.h"
 #include "finance/cash/forms/TF_Cons_CheqPre.h"
 #include "finance/cash/tests/BancoTeste.h"
@@ -149,6 +151,29 @@ TEST_F(TelasChequesPre, MarcadosNaConsultaDepositados)
     consulta.Filtrar();
     EXPECT_EQ(consulta.Grade->rowCount(), 0) << "open ones only";
     EXPECT_EQ(consulta.L_TotalMarcado->text(), QStringLiteral("0,00"));
+}
+
+TEST_F(TelasChequesPre, ChequeDevolvidoGravadoBaixadoEListado)
+{
+    TF_CheqDev tela;
+    tela.BtnNovoClick();
+    digitar(tela, "C_CodCliente", QStringLiteral("10"));
+    digitar(tela, "C_NrBanco", QStringLiteral("001"));
+    digitar(tela, "C_NrCheque", QStringLiteral("000321"));
+    digitar(tela, "C_CPF_CGC", QStringLiteral("11144477735"));
+    digitar(tela, "C_Valor", QStringLiteral("75,50"));
+    tela.BtnGravarClick();
+    ASSERT_EQ(tela.ordem(), 1);
+    EXPECT_EQ(tela.texto(QStringLiteral("C_Status")), QStringLiteral("A"));
+    EXPECT_TRUE(tela.BtnBaixar->isEnabled());
+
+    TF_Cons_CheqDev consulta;
+    ASSERT_EQ(consulta.Grade->rowCount(), 1);
+    EXPECT_EQ(consulta.Grade->item(0, 3)->text(), QStringLiteral("75,50"));
+    EXPECT_EQ(consulta.ordemEscolhida(), 1);
+    consulta.C_Status->setCurrentText(QStringLiteral("Quitados"));
+    consulta.Pesquisar();
+    EXPECT_EQ(consulta.Grade->rowCount(), 0);
 }
 
 } // namespace
