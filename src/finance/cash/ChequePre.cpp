@@ -116,6 +116,34 @@ std::optional<ChequePre> Le_Cheque_Pre(qint64 chave)
     return c;
 }
 
+std::optional<DadosEmitente> Emitente_Do_Cliente(const QString& codigoCliente)
+{
+    bool ok = false;
+    const int codigo = codigoCliente.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT NOME, PESSOA, INSC_EST_RG, RG, FONE1, FONE2, CGC_CPF, OBS FROM "
+                                                "CLIENTES WHERE CODIGO_CLIENTE = ?"),
+        { codigo });
+    if (!q.next())
+        return std::nullopt;
+    const QString pessoa = textoDoCampo(q, 1);
+    return DadosEmitente { textoDoCampo(q, 6), pessoa == QLatin1String("J") ? textoDoCampo(q, 2) : textoDoCampo(q, 3),
+        textoDoCampo(q, 0).left(60), textoDoCampo(q, 4), textoDoCampo(q, 5), textoDoCampo(q, 7).left(30) };
+}
+
+std::optional<DadosEmitente> Emitente_Ultimo_Cheque(const QString& banco, const QString& agencia, const QString& conta)
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT FIRST 1 CPF_CGC, RG_INSC_EST, EMITENTE, FONE1, FONE2 FROM "
+                                                "CHEQ_PRE WHERE NUMERO_BANCO = ? AND AGENCIA = ? AND CONTA = ? ORDER BY "
+                                                "CHAVE_CHEQ_PRE DESC"),
+        { banco.trimmed(), agencia.trimmed().toUpper(), conta.trimmed().toUpper() });
+    if (!q.next())
+        return std::nullopt;
+    return DadosEmitente { textoDoCampo(q, 0), textoDoCampo(q, 1), textoDoCampo(q, 2), textoDoCampo(q, 3),
+        textoDoCampo(q, 4), {} };
+}
+
 bool Cheque_Pre_Repetido(const ChequePre& c)
 {
     return Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM CHEQ_PRE WHERE AGENCIA = ? AND NUMERO_BANCO = ? AND "

@@ -49,6 +49,19 @@ struct ChequePre {
 
 std::optional<ChequePre> Le_Cheque_Pre(qint64 chave);
 
+// The issuer proposed for a new cheque: from the client (name, RG or state registration by kind of person,
+// phones, CPF/CNPJ, note cut to 30) or from the last cheque of that bank, agency and account.
+struct DadosEmitente {
+    QString cpfCnpj;
+    QString rgInscricao;
+    QString emitente;
+    QString fone1;
+    QString fone2;
+    QString observacao;
+};
+std::optional<DadosEmitente> Emitente_Do_Cliente(const QString& codigoCliente);
+std::optional<DadosEmitente> Emitente_Ultimo_Cheque(const QString& banco, const QString& agencia, const QString& conta);
+
 // Another cheque (not `chave`) with the same bank, agency, account and number.
 bool Cheque_Pre_Repetido(const ChequePre& cheque);
 

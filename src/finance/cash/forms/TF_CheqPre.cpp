@@ -13,6 +13,7 @@
 
 #include <QBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace pellurix {
@@ -99,6 +100,50 @@ TF_CheqPre::TF_CheqPre(QWidget* pai)
     BtnBaixar->setEnabled(false);
     BtnBaixarVct->setEnabled(false);
     BtnCancelBaixa->setEnabled(false);
+    if (auto* cliente = qobject_cast<QLineEdit*>(controle(QStringLiteral("C_CodCliente"))))
+        connect(cliente, &QLineEdit::editingFinished, this, &TF_CheqPre::C_CodClienteExit);
+    if (auto* cpf = qobject_cast<QLineEdit*>(controle(QStringLiteral("C_CPF_CGC"))))
+        connect(cpf, &QLineEdit::editingFinished, this, &TF_CheqPre::C_CPF_CGCExit);
+}
+
+void TF_CheqPre::mostrarEmitente(const DadosEmitente& d, bool comCpf, bool comObs)
+{
+    if (comCpf)
+        definirTexto(QStringLiteral("C_CPF_CGC"), d.cpfCnpj);
+    definirTexto(QStringLiteral("C_Insc_RG"), d.rgInscricao);
+    definirTexto(QStringLiteral("C_Emitente"), d.emitente);
+    definirTexto(QStringLiteral("C_Fone1"), d.fone1);
+    definirTexto(QStringLiteral("C_Fone2"), d.fone2);
+    if (comObs)
+        definirTexto(QStringLiteral("C_Obs"), d.observacao);
+}
+
+void TF_CheqPre::C_CodClienteExit()
+{
+    if (m_chave != 0 || estado() != EstadoCadastro::Editando)
+        return;
+    if (const std::optional<DadosEmitente> d = Emitente_Do_Cliente(texto(QStringLiteral("C_CodCliente"))))
+        mostrarEmitente(*d, true, false);
+}
+
+void TF_CheqPre::C_CPF_CGCExit()
+{
+    if (m_chave != 0 || estado() != EstadoCadastro::Editando)
+        return;
+    const std::optional<DadosEmitente> ultimo = Emitente_Ultimo_Cheque(
+        texto(QStringLiteral("C_NrBanco")), texto(QStringLiteral("C_NrAgencia")), texto(QStringLiteral("C_NrConta")));
+    const std::optional<DadosEmitente> cliente = Emitente_Do_Cliente(texto(QStringLiteral("C_CodCliente")));
+    const bool temUltimo = ultimo && !ultimo->cpfCnpj.trimmed().isEmpty();
+    const bool temCliente = cliente && !cliente->cpfCnpj.trimmed().isEmpty();
+    bool doUltimo = temUltimo;
+    if (temUltimo && temCliente)
+        doUltimo = ExibeMsg(QStringLiteral("Solicitar dados do emitente do último cheque pré-datado ?"),
+                       QStringLiteral("EMITENTE CHEQUE PRÉ-DATADO"), MsgPergunta)
+            == RespSim;
+    if (doUltimo)
+        mostrarEmitente(*ultimo, true, false);
+    else if (temCliente)
+        mostrarEmitente(*cliente, false, true);
 }
 
 bool TF_CheqPre::teclasProprias(QKeyEvent* evento)

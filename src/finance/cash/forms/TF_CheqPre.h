@@ -32,6 +32,11 @@ public:
     // Splits the line into the cheque's fields; a line already stored brings its cheque up read-only.
     void ProcessaCMC7(const QString& linha);
 
+    // Fills the issuer of a new cheque from its client, and when leaving the CPF/CNPJ from the client or
+    // the last cheque of the account (asked when both have one).
+    void C_CodClienteExit();
+    void C_CPF_CGCExit();
+
     // Shows the stored cheque (0: empty fields).
     void carregar(qint64 chave);
     qint64 chave() const { return m_chave; }
@@ -51,6 +56,7 @@ protected:
 private:
     ChequePre chequeDigitado() const;
     void ajustarBotoesGravado();
+    void mostrarEmitente(const DadosEmitente& dados, bool comCpf, bool comObs);
 
     qint64 m_chave = 0;
     QString m_cmc7;

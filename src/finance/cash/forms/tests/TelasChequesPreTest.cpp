@@ -176,5 +176,34 @@ TEST_F(TelasChequesPre, ChequeDevolvidoGravadoBaixadoEListado)
     EXPECT_EQ(consulta.Grade->rowCount(), 0);
 }
 
+TEST_F(TelasChequesPre, EmitentePeloClienteOuPeloUltimoCheque)
+{
+    executarSql({ "UPDATE CLIENTES SET PESSOA = 'F', RG = '123', FONE1 = '555', CGC_CPF = '111.444.777-35', OBS = "
+                  "'BOM PAGADOR' WHERE CODIGO_CLIENTE = 10" });
+    TF_CheqPre tela;
+    tela.BtnNovoClick();
+    digitar(tela, "C_CodCliente", QStringLiteral("10"));
+    tela.C_CodClienteExit();
+    EXPECT_EQ(tela.texto(QStringLiteral("C_Emitente")), QStringLiteral("JOAO"));
+    EXPECT_EQ(tela.texto(QStringLiteral("C_Insc_RG")), QStringLiteral("123"));
+    completar(tela, "000001");
+    digitar(tela, "C_Emitente", QStringLiteral("MARIA"));
+    digitar(tela, "C_VrCheque", QStringLiteral("10,00"));
+    tela.BtnGravarClick();
+    ASSERT_GT(tela.chave(), 0);
+
+    TF_CheqPre outra;
+    outra.BtnNovoClick();
+    digitar(outra, "C_CodCliente", QStringLiteral("10"));
+    completar(outra, "000002");
+    mensagens().responder(RespSim);
+    outra.C_CPF_CGCExit();
+    EXPECT_EQ(outra.texto(QStringLiteral("C_Emitente")), QStringLiteral("MARIA")) << "the last cheque's issuer";
+    mensagens().responder(RespNao);
+    outra.C_CPF_CGCExit();
+    EXPECT_EQ(outra.texto(QStringLiteral("C_Emitente")), QStringLiteral("JOAO"));
+    EXPECT_EQ(outra.texto(QStringLiteral("C_Obs")), QStringLiteral("BOM PAGADOR"));
+}
+
 } // namespace
 } // namespace pellurix
