@@ -27,7 +27,8 @@ const struct {
     const char* colunas;
 } kLinhas[] = {
     { "VEN_ITENS",
-        "ORDEM, CODIGO_PRODUTO, QTDE, ALIQUOTA_ICMS, ALIQUOTA_IPI, CLASSIFIC_FISCAL, VALOR_UNITARIO, VALOR_TOTAL, LUCRO, "
+        "ORDEM, CODIGO_PRODUTO, QTDE, ALIQUOTA_ICMS, ALIQUOTA_IPI, CLASSIFIC_FISCAL, VALOR_UNITARIO, VALOR_TOTAL, "
+        "LUCRO, "
         "VALOR_TOTAL_COM_DESCONTO, SITUACAO_TRIB, ORDEM_ITEM, TIPO_REDUCAO_ICMS, REDUCAO_BASE_CALC_ICMS, CFOP_ITENS, "
         "CUSTO_UNITARIO, CODIGO_BARRA, NCM, CSOSN, BASE_CALC_ICMS, VR_ICMS, VR_IPI, MODALIDADE_BC, MODALIDADE_BC_ST, "
         "TOTALIZA_NA_NF, ALIQ_CREDICMS_N29, MOT_DESONERACAO_N28, CST_IPI_O09, CST_PIS_COFINS, ALIQ_PIS, ALIQ_COFINS, "
@@ -35,7 +36,8 @@ const struct {
     { "VEN_PLANO",
         "ORDEM, CODIGO_PLANO, VENCIMENTO, VR_DESCONTO, VALOR, VALOR_BRUTO, VR_LIQ_PECAS, VR_LIQ_SERV, "
         "VR_PRODUTO_GENERICO, ADMINISTRADORA_TEF" },
-    { "VEN_SERV", "ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, DESCRICAO, CODIGO_SERVICO, TIPO_ITEM, ORDEM_ITEM, TECNICO" },
+    { "VEN_SERV",
+        "ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, DESCRICAO, CODIGO_SERVICO, TIPO_ITEM, ORDEM_ITEM, TECNICO" },
 };
 
 // VEN_NF columns the clone leaves at zero and at an empty text.
@@ -105,10 +107,11 @@ void inserirVenNf(const Clone& c, TDescTransacao& t)
     const QDate hoje = plataforma::hoje();
     // The recipient comes from the order's delivery data; without them its columns stay empty.
     RodaSqlGenerico(
-        QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NATUREZA_OP, HORA_SAIDA_ENTRADA, DATA_SAIDA, NOME_CLI, "
-                       "ESTADO_CLI, ENDERECO_CLI, NUMERO_ENDERECO, COMPLEMENTO, BAIRRO_CLI, CIDADE_CLI, CODIGO_CIDADE, "
-                       "CEP_CLI, FONE_FAX, CGC_CPF, INSC_EST_RG, OBS1, OBS2, TRANSPORT_CODIGO, OPERACAO, FINALIDADE, NFE, "
-                       "NFE_ENVIADA, CODIGO_PAIS, CRT, AMBIENTE_NFE, NAT_OPERACAO, NFE_XML, ")
+        QStringLiteral(
+            "INSERT INTO VEN_NF (CHAVE_TABELA, NATUREZA_OP, HORA_SAIDA_ENTRADA, DATA_SAIDA, NOME_CLI, "
+            "ESTADO_CLI, ENDERECO_CLI, NUMERO_ENDERECO, COMPLEMENTO, BAIRRO_CLI, CIDADE_CLI, CODIGO_CIDADE, "
+            "CEP_CLI, FONE_FAX, CGC_CPF, INSC_EST_RG, OBS1, OBS2, TRANSPORT_CODIGO, OPERACAO, FINALIDADE, NFE, "
+            "NFE_ENVIADA, CODIGO_PAIS, CRT, AMBIENTE_NFE, NAT_OPERACAO, NFE_XML, ")
             + kZeros + QStringLiteral(", ") + kVazios
             + QStringLiteral(") SELECT CAST(? AS INTEGER), 5.102, CAST(? AS TIME), CAST(? AS DATE), "
                              "COALESCE(O.CLIENTE, ''), COALESCE(O.ESTADO, ''), COALESCE(O.ENDERECO, ''), "
@@ -149,18 +152,18 @@ void gravar(Clone& c, TravaGravacaoPedido& trava)
     }
 }
 
-ResultadoCloneNFC clonar(int chavePedido, int preferido, const QString& filial, bool filialDoPedido,
-    const OpcoesCloneNFC& opcoes)
+ResultadoCloneNFC clonar(
+    int chavePedido, int preferido, const QString& filial, bool filialDoPedido, const OpcoesCloneNFC& opcoes)
 {
     Clone c;
     c.pedido = chavePedido;
     c.preferido = preferido;
     c.filial = filial.trimmed();
     if (filialDoPedido || c.filial.isEmpty() || c.filial == QStringLiteral("0")) {
-        const QString doPedido = Consulta_Valor_SQL(
-            QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chavePedido })
-                                     .toString()
-                                     .trimmed();
+        const QString doPedido
+            = Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chavePedido })
+                  .toString()
+                  .trimmed();
         if (filialDoPedido)
             c.filial = doPedido;
         c.filialCabecalho = doPedido.isEmpty() ? QVariant() : QVariant(doPedido.toInt());

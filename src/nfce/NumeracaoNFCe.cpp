@@ -42,10 +42,11 @@ int maiorEmUso(const QString& filial)
         return Consulta_Valor_SQL(QStringLiteral("SELECT COALESCE(MAX(V.NR_NF), 0)") + emUso).toInt();
     const QString serie = Le_Config_Filial_Silencioso(
         QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), filial, false);
-    const int nSerie = inteiro(serie, QStringLiteral("A série da NFC-e da filial %1 não está configurada.").arg(filial));
+    const int nSerie
+        = inteiro(serie, QStringLiteral("A série da NFC-e da filial %1 não está configurada.").arg(filial));
     const int nFilial = inteiro(filial, QStringLiteral("Filial inválida: \"%1\".").arg(filial));
-    return Consulta_Valor_SQL(
-        QStringLiteral("SELECT COALESCE(MAX(V.NR_NF), 0)") + emUso + QStringLiteral(" AND V.FILIAL = ? AND V.SERIE_NF = ?"),
+    return Consulta_Valor_SQL(QStringLiteral("SELECT COALESCE(MAX(V.NR_NF), 0)") + emUso
+            + QStringLiteral(" AND V.FILIAL = ? AND V.SERIE_NF = ?"),
         { nFilial, nSerie })
         .toInt();
 }

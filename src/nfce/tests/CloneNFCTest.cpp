@@ -1,6 +1,6 @@
 #include "nfce/CloneNFC.h"
-#include "nfce/NumeracaoNFCe.h"
 
+#include "nfce/NumeracaoNFCe.h"
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/GravaPedido.h"
 #include "sales/orders/tests/VendaExemplo.h"
@@ -30,11 +30,11 @@ QString trava()
 // when they were copied column by column.
 QStringList linhas(const char* tabela, int chave)
 {
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("select * from %1 where CHAVE_TABELA = ?%2")
-            .arg(QLatin1String(tabela),
-                qstrcmp(tabela, "VEN_BASIC") == 0 ? QString() : QStringLiteral(" order by ORDEM")),
-        { chave });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("select * from %1 where CHAVE_TABELA = ?%2")
+                             .arg(QLatin1String(tabela),
+                                 qstrcmp(tabela, "VEN_BASIC") == 0 ? QString() : QStringLiteral(" order by ORDEM")),
+            { chave });
     QStringList r;
     while (q.next()) {
         QStringList campos;
@@ -79,11 +79,11 @@ protected:
                                               .arg(serie)
                                               .arg(numero),
             QStringLiteral("teste")));
-        ASSERT_TRUE(Executa_SQL_Transacao(
-            QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) VALUES (%1, '%2')")
-                .arg(chave)
-                .arg(QLatin1String(enviada)),
-            QStringLiteral("teste")));
+        ASSERT_TRUE(
+            Executa_SQL_Transacao(QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) VALUES (%1, '%2')")
+                                      .arg(chave)
+                                      .arg(QLatin1String(enviada)),
+                QStringLiteral("teste")));
     }
     OpcoesCloneNFC curto() const
     {
@@ -144,11 +144,12 @@ TEST_F(CloneNFC, CopiaOPedidoSemTocarNele)
     EXPECT_EQ(linhas("VEN_BASIC", pedido), cabecalho);
 
     const QString k = QString::number(r.chave);
-    QSqlQuery b = Executa_Select(QStringLiteral(
-        "select n.TIPO_DOC, n.STATUS, n.VINCULO_TIPO_DOC, n.VINCULO_DOC, n.NR_NF, n.SERIE_NF, n.NR_PED_ORC_OS, "
-        "n.ORIGEM_DOC, n.ORIGEM_TIPO_DOC, n.FILIAL, n.VR_TOTAL_LIQUIDO - p.VR_TOTAL_LIQUIDO, "
-        "n.CODIGO_CLIENTE - p.CODIGO_CLIENTE, n.DATA_EMISSAO - CURRENT_DATE, n.FILIAL_ESTOQUE - p.FILIAL_ESTOQUE "
-        "from VEN_BASIC n, VEN_BASIC p where n.CHAVE_TABELA = ? and p.CHAVE_TABELA = ?"),
+    QSqlQuery b = Executa_Select(
+        QStringLiteral(
+            "select n.TIPO_DOC, n.STATUS, n.VINCULO_TIPO_DOC, n.VINCULO_DOC, n.NR_NF, n.SERIE_NF, n.NR_PED_ORC_OS, "
+            "n.ORIGEM_DOC, n.ORIGEM_TIPO_DOC, n.FILIAL, n.VR_TOTAL_LIQUIDO - p.VR_TOTAL_LIQUIDO, "
+            "n.CODIGO_CLIENTE - p.CODIGO_CLIENTE, n.DATA_EMISSAO - CURRENT_DATE, n.FILIAL_ESTOQUE - p.FILIAL_ESTOQUE "
+            "from VEN_BASIC n, VEN_BASIC p where n.CHAVE_TABELA = ? and p.CHAVE_TABELA = ?"),
         { r.chave, pedido });
     ASSERT_TRUE(b.next());
     const QStringList esperado { "NFC", "Q", "NFC", "NFC01-1", "1", "1", "NFC01-1-" + k, "PED01-1", "PED", "1", "0",
@@ -156,10 +157,11 @@ TEST_F(CloneNFC, CopiaOPedidoSemTocarNele)
     for (int i = 0; i < esperado.size(); ++i)
         EXPECT_EQ(b.value(i).toString().trimmed(), esperado[i]) << i;
 
-    QSqlQuery nf = Executa_Select(QStringLiteral(
-        "select NOME_CLI, ESTADO_CLI, ENDERECO_CLI, NUMERO_ENDERECO, BAIRRO_CLI, CIDADE_CLI, FONE_FAX, OBS1, "
-        "NATUREZA_OP, NFE_ENVIADA, NFE, OPERACAO, FINALIDADE, CODIGO_PAIS, CRT, AMBIENTE_NFE, TRANSPORT_CODIGO, "
-        "SEGURO, OBS3, NFE_XML is null from VEN_NF where CHAVE_TABELA = ?"),
+    QSqlQuery nf = Executa_Select(
+        QStringLiteral(
+            "select NOME_CLI, ESTADO_CLI, ENDERECO_CLI, NUMERO_ENDERECO, BAIRRO_CLI, CIDADE_CLI, FONE_FAX, OBS1, "
+            "NATUREZA_OP, NFE_ENVIADA, NFE, OPERACAO, FINALIDADE, CODIGO_PAIS, CRT, AMBIENTE_NFE, TRANSPORT_CODIGO, "
+            "SEGURO, OBS3, NFE_XML is null from VEN_NF where CHAVE_TABELA = ?"),
         { r.chave });
     ASSERT_TRUE(nf.next());
     const QStringList nfEsperado { "MARIA DA SILVA", "DF", "RUA A", "10", "CENTRO", "BRASILIA", "6133334444",
