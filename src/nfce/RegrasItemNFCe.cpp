@@ -1,5 +1,7 @@
 #include "nfce/RegrasItemNFCe.h"
 
+#include "shared/texto/Acentos.h"
+
 namespace pellurix {
 
 namespace {
@@ -86,6 +88,58 @@ Decimal Base_ICMS_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l)
 bool ItemComoServicoNFCe(const ContextoItemNFCe& c, const LinhaItemNFCe& l)
 {
     return E_Item_Servico_Garcom(c, l) || CFOP_Item(c, l) == QStringLiteral("5933");
+}
+
+QString CodigoBarrasItemNFCe(bool enviarCodigoBarras, const QString& codigoBarra)
+{
+    const QString codigo = codigoBarra.trimmed();
+    if (!enviarCodigoBarras || codigo.isEmpty() || codigo.startsWith(QLatin1Char('2')))
+        return QStringLiteral("SEM GTIN");
+    return codigo;
+}
+
+QString DescricaoItemNFCe(
+    const ContextoItemNFCe& c, const LinhaItemNFCe& l, const QString& nome, int numeroItem, bool homologacao)
+{
+    if (homologacao)
+        return numeroItem == 1 ? QStringLiteral("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL")
+                               : nome;
+    if (garcomDF(c, l))
+        return QStringLiteral("Gorjeta");
+    QString descricao = nome.left(120).trimmed();
+    if (c.crt != QStringLiteral("1"))
+        descricao += QStringLiteral("(")
+            + centavos(l.aliquotaIcms).toString(2).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral("%)");
+    return Remove_Caracteres_Indesejaveis(QStringLiteral("xProd_I04"), descricao);
+}
+
+QString NcmItemNFCe(const ContextoItemNFCe& c, const LinhaItemNFCe& l, const QString& ncm)
+{
+    QString cfop = l.cfopItens.trimmed();
+    cfop.remove(QLatin1Char('.'));
+    cfop.remove(QLatin1Char(','));
+    if (cfop == QStringLiteral("5933") || garcomDF(c, l))
+        return QStringLiteral("00000000");
+    return ncm.trimmed();
+}
+
+Decimal FreteItemNFCe(const Decimal& freteCabecalho, int itens)
+{
+    if (itens <= 0)
+        return {};
+    // The exact quotient rounded half away from zero to cents, in millionths.
+    const Decimal fixo = Decimal::fromString(freteCabecalho.toString(6));
+    __int128 m = fixo.mantissa();
+    for (int e = fixo.escala(); e < 6; ++e)
+        m *= 10;
+    const bool negativo = m < 0;
+    if (negativo)
+        m = -m;
+    const __int128 divisor = __int128(itens) * 10000;
+    __int128 cents = m / divisor;
+    if ((m % divisor) * 2 >= divisor)
+        ++cents;
+    return Decimal::fromUnidades(negativo ? -cents : cents, 2);
 }
 
 QList<Decimal> DescontosItensNFCe(const QList<LinhaItemNFCe>& linhas)

@@ -38,6 +38,16 @@ Decimal Base_ICMS_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l);
 // The waiter's item of a DF branch and the CFOP 5933 rows are services: ISSQN instead of ICMS.
 bool ItemComoServicoNFCe(const ContextoItemNFCe& c, const LinhaItemNFCe& l);
 
+// cEAN and cEANTrib: the stored barcode only for a product that sends it, and never an in-store code ("2...").
+QString CodigoBarrasItemNFCe(bool enviarCodigoBarras, const QString& codigoBarra);
+// xProd: the homologation notice on item 1 in homologation; "Gorjeta" for the waiter's item of a DF branch;
+// else the name (120 characters) followed, outside the Simples Nacional, by the ICMS rate.
+QString DescricaoItemNFCe(
+    const ContextoItemNFCe& c, const LinhaItemNFCe& l, const QString& nome, int numeroItem, bool homologacao);
+QString NcmItemNFCe(const ContextoItemNFCe& c, const LinhaItemNFCe& l, const QString& ncm);
+// The freight share of each item: the header's freight divided evenly, in cents.
+Decimal FreteItemNFCe(const Decimal& freteCabecalho, int itens);
+
 // The vDesc of each item: its own discount in cents, and the cents the rounding lost (the header's discount
 // minus the items' rounded ones) on the item with the largest total (the first of equals) when it has a
 // discount of its own.

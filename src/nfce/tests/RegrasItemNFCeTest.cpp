@@ -100,5 +100,35 @@ TEST(RegrasItemNFCe, AcrescimoEspalhado)
         (QList<Decimal> { d("0"), d("0") }));
 }
 
+TEST(RegrasItemNFCe, ProdutoDoItem)
+{
+    EXPECT_EQ(CodigoBarrasItemNFCe(true, QStringLiteral(" 7891234567891 ")), QStringLiteral("7891234567891"));
+    EXPECT_EQ(CodigoBarrasItemNFCe(false, QStringLiteral("7891234567891")), QStringLiteral("SEM GTIN"));
+    EXPECT_EQ(CodigoBarrasItemNFCe(true, QStringLiteral("2123456789012")), QStringLiteral("SEM GTIN"));
+    EXPECT_EQ(CodigoBarrasItemNFCe(true, QString()), QStringLiteral("SEM GTIN"));
+
+    const ContextoItemNFCe df { QStringLiteral("3"), QStringLiteral("DF"), QStringLiteral("GARCOM") };
+    LinhaItemNFCe l = linha("10.00", "10.00");
+    EXPECT_EQ(DescricaoItemNFCe(df, l, QStringLiteral(" CAFE  "), 2, false), QStringLiteral("CAFE(18,00%)"));
+    EXPECT_EQ(DescricaoItemNFCe({ QStringLiteral("1"), {}, {} }, l, QStringLiteral("CAFE"), 2, false),
+        QStringLiteral("CAFE"));
+    EXPECT_EQ(DescricaoItemNFCe(df, l, QStringLiteral(" CAFE  "), 1, true),
+        QStringLiteral("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"));
+    EXPECT_EQ(DescricaoItemNFCe(df, l, QStringLiteral(" CAFE  "), 2, true), QStringLiteral(" CAFE  "));
+    LinhaItemNFCe garcom = l;
+    garcom.codigoProduto = QStringLiteral("GARCOM");
+    EXPECT_EQ(DescricaoItemNFCe(df, garcom, QStringLiteral("SERVICO"), 2, false), QStringLiteral("Gorjeta"));
+    EXPECT_EQ(NcmItemNFCe(df, garcom, QStringLiteral("21069090")), QStringLiteral("00000000"));
+    LinhaItemNFCe servico = l;
+    servico.cfopItens = QStringLiteral("5,933");
+    EXPECT_EQ(NcmItemNFCe(df, servico, QStringLiteral("21069090")), QStringLiteral("00000000"));
+    EXPECT_EQ(NcmItemNFCe(df, l, QStringLiteral(" 21069090 ")), QStringLiteral("21069090"));
+
+    EXPECT_EQ(FreteItemNFCe(d("10.00"), 3), d("3.33"));
+    EXPECT_EQ(FreteItemNFCe(d("5.00"), 3), d("1.67"));
+    EXPECT_EQ(FreteItemNFCe(d("7.00"), 1), d("7.00"));
+    EXPECT_TRUE(FreteItemNFCe(d("0"), 2).isZero());
+}
+
 } // namespace
 } // namespace pellurix
