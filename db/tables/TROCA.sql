@@ -7,5 +7,6 @@ CREATE TABLE TROCA (
   VALOR_TOTAL_TROCADO   NUMERIC(15,2),
   VALOR_TOTAL_HAVER     NUMERIC(15,2),
   HISTORICO             BLOB SUB_TYPE TEXT,
+  COD_CLI_WORK_OLD      INTEGER, -- the client before a unification moved the row (the first one kept)
   CONSTRAINT PK_TROCA PRIMARY KEY (CHAVE_TROCA)
 );

@@ -123,6 +123,30 @@ void Instala_Servicos_Subsistemas()
     registrarTelasEntradaNF(alvoMenu);
     registrarTelasMesas();
     registrarTelasCaixa(alvoMenu);
+    alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
+        Abre_Gerenciador_Caixa([](caixa::AcaoCaixa acao) {
+            using caixa::AcaoCaixa;
+            switch (acao) {
+            case AcaoCaixa::NFe:
+                Executa_Comando_Menu(QStringLiteral("Btn_NFe"));
+                break;
+            case AcaoCaixa::LeituraX:
+                Executa_Comando_Menu(QStringLiteral("MI_LeituraX"));
+                break;
+            case AcaoCaixa::ReducaoZ:
+                Executa_Comando_Menu(QStringLiteral("MI_ReducaoZ"));
+                break;
+            case AcaoCaixa::LeituraMemoriaFiscal:
+                Executa_Comando_Menu(QStringLiteral("MI_MemoriaFiscal"));
+                break;
+            case AcaoCaixa::Configuracao:
+                Executa_Comando_Menu(QStringLiteral("MI_ConfigSistema"));
+                break;
+            default:
+                break;
+            }
+        });
+    });
     // The cash screen's button "Contas": the plan of accounts of the registers.
     TF_Caixa::definirFuncoesExternas([](const QString& palavra) {
         return palavra == QLatin1String("CONTAS") && Executa_Comando_Menu(QStringLiteral("MI_ContasCaixa"));

@@ -408,13 +408,18 @@ bool Cliente_Padrao(const QString& codigo)
     return t(codigo) == QLatin1String("1");
 }
 
+void Exclui_Cliente_Na_Transacao(const QString& codigo, TDescTransacao& transacao)
+{
+    ExcluiRegistro(QStringLiteral("DESCONTOS_GR_PR"), doCliente(codigo), transacao);
+    // The complement is the client's own text, kept by its key: it goes with him (every save writes one).
+    ExcluiRegistro(QStringLiteral("CLI_COMPLE"), doCliente(codigo), transacao);
+    ExcluiRegistro(kTabela, doCliente(codigo), transacao);
+}
+
 void Exclui_Cliente(const RegistroCliente& r)
 {
     UnidadeDeTrabalho unidade(QStringLiteral("EXCLUIR CLIENTE"));
-    ExcluiRegistro(QStringLiteral("DESCONTOS_GR_PR"), doCliente(r.codigo), unidade);
-    // The complement is the client's own text, kept by its key: it goes with him (every save writes one).
-    ExcluiRegistro(QStringLiteral("CLI_COMPLE"), doCliente(r.codigo), unidade);
-    ExcluiRegistro(kTabela, doCliente(r.codigo), unidade);
+    Exclui_Cliente_Na_Transacao(r.codigo, unidade);
     Auditoria_Sistema(QStringLiteral("E"),
         QStringLiteral("EXCLUIU CLIENTE / ") + t(r.nome) + QStringLiteral(" - ") + r.codigo, unidade);
     unidade.commit();

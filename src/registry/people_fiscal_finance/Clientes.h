@@ -14,6 +14,8 @@
 // check, answer the Aviso to show, and write in one unit of work each.
 namespace pellurix {
 
+struct TDescTransacao;
+
 struct DescontoCliente {
     qint64 grupo = 0;
     QString nomeGrupo;
@@ -85,6 +87,9 @@ inline const QString kTelaPedido = QStringLiteral("F_Ped010_Dados_Entra");
 // The default client (code 1) cannot be changed or deleted.
 bool Cliente_Padrao(const QString& codigo);
 void Exclui_Cliente(const RegistroCliente& r);
+// The client's rows (discounts by product group, complement, the client) deleted in the caller's unit of
+// work; a row elsewhere that still refers to him makes the database refuse and raise.
+void Exclui_Cliente_Na_Transacao(const QString& codigo, TDescTransacao& transacao);
 // Approval and blocking by the authorising principal user; the Aviso when already in that state.
 std::optional<Aviso> Situacao_Aprovacao(const RegistroCliente& r, bool aprovar);
 void Aprova_Bloqueia_Cliente(const QString& codigo, bool aprovar, int autorizador);

@@ -14,6 +14,7 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/datas/Datas.h"
 #include "shared/logs/LogPedOrc.h"
+#include "shared/logs/LogDiversos.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/vendas/OperacoesDocumento.h"
 #include "shared/vendas/ValoresDocumento.h"
@@ -209,8 +210,21 @@ bool Emite_Cupom_Fiscal_TEF(int& chave, int chavePedido, const QString& origem)
         return false;
     if (!remoto)
         return true;
-    if (!base->excluirVenda(chave))
-        return false;
+    // The coupon is printed: a sale left in the remote base would be listed, and printed, again. The delete
+    // is retried; when it still fails the coupon stands, and the operator and the log are told.
+    bool excluida = false;
+    for (int tentativa = 0; tentativa < 3 && !excluida; ++tentativa)
+        excluida = base->excluirVenda(chave);
+    if (!excluida) {
+        Grava_Log_Diversos(QStringLiteral("CupomRemotoNaoExcluido"),
+            QStringLiteral("Cupom fiscal emitido, venda remota ") + QString::number(chave)
+                + QStringLiteral(" não excluída da base remota"));
+        ExibeMsg(QStringLiteral("Cupom fiscal emitido, mas a venda ") + QString::number(chave)
+                + QStringLiteral(" não foi excluída da base remota.|Não emita outro cupom para ela: exclua-a da base "
+                                 "remota antes de consultar os pedidos novamente."),
+            kEmissao, MsgAviso);
+        return true;
+    }
     ExibeMsg(QStringLiteral("Cupom fiscal emitido !"), kEmissao, MsgInformacao);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "shared/consultas/ModeloConsulta.h"
 
+#include "shared/core/Decimal.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 
@@ -156,8 +157,15 @@ QVariant ModeloConsulta::data(const QModelIndex& indice, int papel) const
     if (c < 0)
         return {};
     const Linha& linha = m_linhas[size_t(indice.row())];
-    if (papel == Qt::DisplayRole)
-        return linha.textos.value(c);
+    if (papel == Qt::DisplayRole) {
+        const int casas = indice.column() < m_colunasVisiveis.size() ? m_colunasVisiveis[indice.column()].casas : -1;
+        const QVariant valor = linha.valores.value(c);
+        if (casas < 0 || valor.isNull())
+            return linha.textos.value(c);
+        // Shown like the stored text, with the decimal comma, at the column's places.
+        const auto numero = Decimal::parse(linha.textos.value(c).replace(QLatin1Char(','), QLatin1Char('.')));
+        return numero ? numero->toString(casas).replace(QLatin1Char('.'), QLatin1Char(',')) : linha.textos.value(c);
+    }
     if (papel == Qt::UserRole)
         return linha.valores.value(c);
     return {};

@@ -21,6 +21,7 @@ class CamposDaConsulta;
 struct ColunaConsulta {
     QString campo; // "CODIGO"
     QString titulo; // "Código"
+    int casas = -1; // a number shown with exactly these places ("0.00": 2); -1 as stored
 };
 
 // A look-up's columns in one line of its declaration: { { "CODIGO", "Código" }, { "NOME", "Nome" } }.

@@ -29,9 +29,9 @@ bool configuracaoLigada(const char* chave)
     return Le_Config_Silencioso(QStringLiteral("TXT"), QLatin1String(chave), false).trimmed() == QLatin1String("S");
 }
 
-// The stock of the order's items leaves the branch's column, by expression so that what another
-// workstation moved meanwhile is kept.
-void baixarEstoqueItens(int chave, int filial, TDescTransacao& transacao)
+} // namespace
+
+void Baixa_Estoque_Documento(int chave, int filial, TDescTransacao& transacao)
 {
     const QString coluna = colunaEstoqueDaFilial(filial);
     struct Item {
@@ -51,6 +51,8 @@ void baixarEstoqueItens(int chave, int filial, TDescTransacao& transacao)
         Atualiza_Estoque_SubProduto(transacao, item.produto, coluna, true, item.qtde, QStringLiteral("-"));
     }
 }
+
+namespace {
 
 // A row that holds nothing of a sale: no item, no service, no fiscal data.
 bool documentoVazio(const QString& chave)
@@ -126,7 +128,7 @@ bool Registra_Recebimento_Cupom(int chave, const QDate& dataQuitacao, TDescTrans
             Condicao(QStringLiteral(" where NR_PED_ORC_OS = ?"), { origem }), transacao);
     if ((configuracaoLigada("Imp_Fiscal-Bx_Est_Apos_Rec_Cx") || configuracaoLigada("Imp_Fiscal-Baixar_Estoque"))
         && tipo == QLatin1String("PED"))
-        baixarEstoqueItens(chave, filial, transacao);
+        Baixa_Estoque_Documento(chave, filial, transacao);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TF_ChequesParaEmitir.h"
 #include "finance/cash/forms/TF_CopiaDeCheques.h"
+#include "finance/cash/forms/TF_GerenciadorCaixa.h"
 #include "finance/cash/forms/TF_MovBanc.h"
 #include "finance/cash/forms/TF_Cons_Ab_Caixa.h"
 #include "finance/cash/forms/TF_Cons_Turnos.h"
@@ -49,6 +50,21 @@ template <typename Tela> void abreUmaVez()
 }
 
 } // namespace
+
+void Abre_Gerenciador_Caixa(const std::function<void(caixa::AcaoCaixa)>& menu)
+{
+    Verifica_Reconexao();
+    if (TF_GerenciadorCaixa* aberta = detalhe::formularioAberto<TF_GerenciadorCaixa>()) {
+        aberta->show();
+        aberta->raise();
+        aberta->activateWindow();
+        return;
+    }
+    auto* tela = new TF_GerenciadorCaixa();
+    tela->acaoDoMenu = menu;
+    tela->setAttribute(Qt::WA_DeleteOnClose);
+    tela->show();
+}
 
 void registrarTelasCaixa(const std::function<void(const QString&, std::function<void()>)>& registrar)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "finance/cash/TeclasGerenciadorCaixa.h"
+
 #include <QString>
 #include <functional>
 
@@ -11,5 +13,8 @@ namespace pellurix {
 void registrarTelasCaixa(const std::function<void(const QString&, std::function<void()>)>& registrar);
 // Opens the cash-movement screen, or brings the open one back maximised.
 void Abre_Tela_Caixa();
+// Opens the cashier manager once, non-modal; `menu` runs the main menu's actions it reaches (NF-e entry,
+// X and Z readings, fiscal memory, configuration).
+void Abre_Gerenciador_Caixa(const std::function<void(caixa::AcaoCaixa)>& menu);
 
 } // namespace pellurix

@@ -3,6 +3,8 @@
 #include "platform/Relogio.h"
 #include "registry/people_fiscal_finance/ConsultaCnpj.h"
 #include "registry/people_fiscal_finance/forms/PainelConsultaCnpj.h"
+#include "registry/people_fiscal_finance/forms/TFAjusteCliente.h"
+#include "registry/people_fiscal_finance/forms/TF_Cliente_Info_Comerc.h"
 #include "registry/people_fiscal_finance/forms/TF_TermosTerceiros.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
@@ -19,6 +21,7 @@
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/seguranca/JanelasAcesso.h"
 #include "shared/texto/Texto.h"
 
@@ -979,17 +982,55 @@ void TF_Clientes::CB_OutrasFuncoesSelect(int indice)
     case 1:
         aprovarBloquear(false);
         break;
+    case 2:
+        Mostra_Informacoes_Comerciais(texto(QStringLiteral("C_Codigo")).trimmed().toInt());
+        break;
     case 3:
         mudarPessoa();
         break;
     case 4:
         ExibeMsg(QStringLiteral("Implementado apenas de DB para DBF"), QStringLiteral("Tabela DBF"), MsgInformacao);
         break;
+    case 5:
+        limparDuplicados();
+        break;
     default:
         ExibeMsg(QStringLiteral(u"Esta função ainda não está disponível nesta instalação."),
             QStringLiteral(u"Outras Funções"), MsgInformacao);
         break;
     }
+}
+
+// Merging duplicated clients rewrites sales and receivables: confirmed, then a principal user's password and
+// the technician's authorisation.
+void TF_Clientes::limparDuplicados()
+{
+    const QString titulo = QStringLiteral("EXCLUSÃO DE VÁRIOS CLIENTES EM MASSA");
+    if (ExibeMsg(
+            QStringLiteral(
+                "ATENÇÃO !!! CONFIRMA EXCLUIR CLIENTES DUPLICADOS PELO CNPJ/CPF ?IMPORTANTE, esta rotina visa fazer "
+                "uma limpeza no seu cadastro de clientes, vai excluir CLIENTES que estão com CNPJ ou CPF "
+                "DUPLICADOS. Digamos também que tenha 3 clientes com mesmo CNPJ, esta rotina vai manter somente o "
+                "cliente que comprou por último pressupondo que este seja o cadastro mais atualizado, os demais "
+                "repetidos serão excluídos independente de qual cadastro foi feito primeiro. O Código de Cliente "
+                "nas tabelas de vendas, contas a receber e outras, serão substituidos pelo código do cliente que "
+                "comprou por último. Será gerado um arquivo com a listagem dos clientes excluídos para uma futura "
+                "consulta.|"),
+            titulo, MsgPergunta)
+        != RespSim)
+        return;
+    sessao().iCodigoAutorizador = 0;
+    if (!Solicita_Autorizacao(QStringLiteral("Senha de usuário pricipal"), QString(), QString(), false))
+        return;
+    if (!Verifica_Usuario_Principal(sessao().iCodigoAutorizador)) {
+        ExibeMsg(
+            QStringLiteral("Operação permitida somente ao usuário principal |MSG-17102017102915"), titulo, MsgErro);
+        return;
+    }
+    if (!Pede_Autorizacao_Tecnica(QStringLiteral("EXCLUIR CLIENTES DUPLICADOS PELO CNPJ/CPF")))
+        return;
+    TFAjusteCliente ajuste(window());
+    ajuste.exec();
 }
 
 void TF_Clientes::IncluirTodosDescontos()

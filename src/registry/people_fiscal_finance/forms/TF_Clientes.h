@@ -47,6 +47,7 @@ public:
     void BtnBuscaCepClick();
     void SpeedButtonCodigoCidadeClick();
     void CB_OutrasFuncoesSelect(int indice);
+    void limparDuplicados();
     void IncluirTodosDescontos();
     // The CNPJ look-up list: its entry runs after the document checks and the terms of use.
     void cbConsultaCNPJSelect(int indice);

@@ -5,6 +5,7 @@
 #include "registry/people_fiscal_finance/forms/TF_Filiais.h"
 #include "registry/people_fiscal_finance/forms/TF_Fornece.h"
 #include "registry/people_fiscal_finance/forms/TF_Funcionarios.h"
+#include "registry/people_fiscal_finance/forms/TF_GruposContasClientes.h"
 #include "registry/people_fiscal_finance/forms/TF_PlanosDePagamentos.h"
 #include "shared/forms/Formularios.h"
 
@@ -22,6 +23,11 @@ void registrarTelasCadastrosGerais(const std::function<void(const QString&, std:
     registrar(QStringLiteral("TF_Funcionarios"), Abridor_Formulario<TF_Funcionarios>());
     registrar(QStringLiteral("TF_Fornece"), Abridor_Formulario<TF_Fornece>());
     registrar(QStringLiteral("TF_Transportadora"), Abridor_Formulario<TF_Transportadora>());
+    registrar(QStringLiteral("TF_GruposDeClientes"), Abridor_Formulario<TF_GruposDeClientes>());
+    registrar(QStringLiteral("TF_GruposDeContasCaixa"), Abridor_Formulario<TF_GruposDeContasCaixa>());
+    registrar(QStringLiteral("TF_SubGruposDeContasCaixa"), Abridor_Formulario<TF_SubGruposDeContasCaixa>());
+    registrar(QStringLiteral("TF_GruposDeSGdeContasCaixa"), Abridor_Formulario<TF_GruposDeSGdeContasCaixa>());
+    registrar(QStringLiteral("TF_CentroDeCustos"), Abridor_Formulario<TF_CentroDeCustos>());
 }
 
 } // namespace pellurix

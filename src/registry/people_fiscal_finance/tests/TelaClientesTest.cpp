@@ -4,6 +4,9 @@
 #include "registry/people_fiscal_finance/forms/TF_TermosTerceiros.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
+#include "shared/mensagens/MensagensRoteirizadas.h"
+#include "shared/seguranca/AutorizacaoTecnica.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
@@ -216,6 +219,39 @@ TEST_F(TelaClientes, ClienteGravadoVaiAoPedidoAberto)
     tela.show();
     gravarNovo(tela, "CLIENTE SEM PEDIDO");
     EXPECT_TRUE(tela.isVisible());
+}
+
+// "06-Limpar Clientes Duplicados" asks for confirmation, a principal user's password and the technician's
+// authorisation before the unification window opens.
+TEST_F(TelaClientes, LimparDuplicadosPedeConfirmacaoPrincipalETecnico)
+{
+    executarSql({ "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (2, 'ANA', 1, 'N')" });
+    definirSenhas({ { 1, "TEC" }, { 2, "ANA" } });
+    QStringList operacoes;
+    Define_Autorizacao_Tecnica([&operacoes](const QString& operacao) {
+        operacoes << operacao;
+        return false;
+    });
+    TF_Clientes tela;
+    mensagens().responder(RespNao);
+    tela.limparDuplicados();
+    EXPECT_TRUE(entradas().registros().isEmpty());
+
+    mensagens().limpar();
+    mensagens().responder(RespSim);
+    mensagens().responder(RespOK);
+    entradas().digitar(QStringLiteral("ANA"));
+    tela.limparDuplicados();
+    ASSERT_EQ(mensagens().registros().size(), 2);
+    EXPECT_TRUE(mensagens().registros()[1].texto.startsWith(
+        QString::fromUtf8("Operação permitida somente ao usuário principal")));
+    EXPECT_TRUE(operacoes.isEmpty());
+
+    mensagens().responder(RespSim);
+    entradas().digitar(QStringLiteral("TEC"));
+    tela.limparDuplicados();
+    EXPECT_EQ(operacoes, QStringList({ QString::fromUtf8("EXCLUIR CLIENTES DUPLICADOS PELO CNPJ/CPF") }));
+    Define_Autorizacao_Tecnica({});
 }
 
 } // namespace

@@ -26,6 +26,18 @@ DefinicaoConsultaCadastro codigoENome(const char* nome, const char* titulo, cons
 }
 } // namespace
 
+DefinicaoConsultaCadastro Consulta_GrDeComissao()
+{
+    DefinicaoConsultaCadastro comissao
+        = codigoENome("F_Cons_GrDeComissao", "Consultar Grupo de Comissão de Produtos (F_Cons_GrDeComissao)",
+            "select * from GR_COMISSAO s where s.codigo is not null order by COMISSAO", "TabGrComiss", "Código",
+            "DESCRICAO");
+    comissao.colunas
+        = colunasConsulta({ { "CODIGO", "Código" }, { "DESCRICAO", "Descrição" }, { "COMISSAO", "Comissão %" } });
+    comissao.colunas.last().casas = 2;
+    return comissao;
+}
+
 void registrarConsultasProdutos()
 {
     registrarConsultaProdutos();
@@ -44,13 +56,7 @@ void registrarConsultasProdutos()
             "select  GR_PRECO.*\nfrom     GR_PRECO GR_PRECO\nwhere  GR_PRECO.CODIGO is not null\nOrder By NOME",
             "TabGr_PcoCons", "Código grupo"));
 
-    DefinicaoConsultaCadastro comissao
-        = codigoENome("F_Cons_GrDeComissao", "Consultar Grupo de Comissão de Produtos (F_Cons_GrDeComissao)",
-            "select * from GR_COMISSAO s where s.codigo is not null order by COMISSAO", "TabGrComiss", "Código",
-            "DESCRICAO");
-    comissao.colunas
-        = colunasConsulta({ { "CODIGO", "Código" }, { "DESCRICAO", "Descrição" }, { "COMISSAO", "Comissão" } });
-    Registra_Consulta_Cadastro(QStringLiteral("TF_Cons_GrDeComissao"), comissao);
+    Registra_Consulta_Cadastro(QStringLiteral("TF_Cons_GrDeComissao"), Consulta_GrDeComissao());
 
     DefinicaoConsultaCadastro medidas;
     medidas.nome = QStringLiteral("F_Cons_Medidas");

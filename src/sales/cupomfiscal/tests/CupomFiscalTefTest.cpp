@@ -235,9 +235,10 @@ public:
     bool excluirVenda(int chave) override
     {
         excluidas << chave;
-        return true;
+        return exclui;
     }
     QList<int> excluidas;
+    bool exclui = true;
 };
 
 TEST_F(CupomComTef, VendaRemotaLevaOTrocoEmUmaLinhaSoEEExcluidaLa)
@@ -258,6 +259,23 @@ TEST_F(CupomComTef, VendaRemotaLevaOTrocoEmUmaLinhaSoEEExcluidaLa)
             QStringLiteral("Bematech_FI_EfetuaFormaPagamento(CARTAO CREDITO|20,75)") }));
     EXPECT_EQ(excluidas, QList<int> { 777 });
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Cupom fiscal emitido !")));
+}
+
+// The coupon printed, the remote base refusing the delete: retried, then a warning; the coupon stands.
+TEST_F(CupomComTef, VendaRemotaNaoExcluidaAvisaEOCupomFica)
+{
+    auto base = std::make_unique<VendaRemotaTeste>();
+    VendaRemotaTeste& remota = *base;
+    remota.exclui = false;
+    tef::definirBaseRemotaVenda(std::move(base));
+    mensagens().responder(RespOK);
+    int chave = 777;
+    const bool ok = Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("REMOTO"));
+    const QList<int> excluidas = remota.excluidas;
+    tef::definirBaseRemotaVenda(nullptr);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(excluidas, (QList<int> { 777, 777, 777 }));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("não foi excluída da base remota")));
 }
 
 TEST_F(CupomComTef, VendaRemotaSemABaseRemotaERecusada)

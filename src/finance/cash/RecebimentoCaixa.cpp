@@ -1,0 +1,479 @@
+#include "finance/cash/RecebimentoCaixa.h"
+
+#include "devices/ApoioImpressoraFiscal.h"
+#include "devices/DocumentoCupomFiscal.h"
+#include "devices/ImpressoraFiscal.h"
+#include "platform/Relogio.h"
+#include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
+#include "shared/auditoria/Auditoria.h"
+#include "shared/caixa/EstadoCaixa.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/datas/Datas.h"
+#include "shared/impressao/DespachoDocumentoVenda.h"
+#include "shared/logs/LogDiversos.h"
+#include "shared/mensagens/CursorOcupado.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+#include "shared/numeros/Numeros.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/vendas/OperacoesDocumento.h"
+#include "shared/vendas/VinculosDocumento.h"
+
+#include <QSqlQuery>
+
+namespace pellurix::caixa {
+
+namespace {
+
+const QString kVenBasic = QStringLiteral("VEN_BASIC");
+const QString kErroValor = QStringLiteral("ERRO VALOR RECEBIDO");
+const QString kTituloRecebimento = QStringLiteral("RECEBIMENTO DA VENDA");
+
+EmissorCupomCaixa& emissorCupom()
+{
+    static EmissorCupomCaixa emissor;
+    return emissor;
+}
+
+bool emitirCupom(int& chaveCupom, int chavePedido, const QString& origem)
+{
+    if (emissorCupom())
+        return emissorCupom()(chaveCupom, chavePedido, origem);
+    return cupomfiscal::Emite_Cupom_Fiscal_TEF(chaveCupom, chavePedido, origem);
+}
+
+Condicao daChave(int chave)
+{
+    return Condicao(QStringLiteral(" where CHAVE_TABELA = ?"), { chave });
+}
+
+QString campoDocumento(int chave, const char* coluna)
+{
+    return MostraCampo_Txt(kVenBasic, QStringLiteral("CHAVE_TABELA"), QString::number(chave), QLatin1String(coluna))
+        .trimmed();
+}
+
+bool remoto(const DocumentoNoCaixa& doc)
+{
+    return doc.origem == QLatin1String("REMOTO");
+}
+
+bool configS(const char* chave)
+{
+    return Le_Config_Silencioso(QStringLiteral("TXT"), QLatin1String(chave), false).trimmed() == QLatin1String("S");
+}
+
+void limpar(DocumentoNoCaixa& doc)
+{
+    doc.numero.clear();
+    doc.cliente.clear();
+    doc.total = QStringLiteral("0");
+    doc.recebido = QStringLiteral("0");
+}
+
+bool numeroInformado(DocumentoNoCaixa& doc)
+{
+    if (!doc.numero.trimmed().isEmpty())
+        return true;
+    ExibeMsg(QStringLiteral("O Nr do pedido deve ser informado."), QStringLiteral("ERRO NR. PEDIDO"), MsgErro);
+    limpar(doc);
+    return false;
+}
+
+// Runs an update in the unit of work and answers how many rows it changed.
+int alterarContando(const QString& sql, const QVariantList& valores, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery consulta = Cria_Query(sql);
+    executar(consulta, valores);
+    return consulta.numRowsAffected();
+}
+
+// RECEBIDO while a till prints the document's coupon: others refuse it instead of asking to re-print.
+const QString kRecebendo = QStringLiteral("P");
+
+void recusarTomado()
+{
+    ExibeMsg(QStringLiteral("Este documento está sendo recebido em outro caixa, ou o seu cupom foi impresso "
+                            "sem que o recebimento fosse gravado.|Consulte o documento novamente."),
+        kTituloRecebimento, MsgErro);
+}
+
+// The document is taken for this till: RECEBIDO passes from what was read to "being received" only when
+// nobody changed it meanwhile. Committed at once, since the coupon that follows talks to the operator and
+// no transaction may wait on the operator.
+bool tomarDocumento(int chave, const QString& recebidoLido)
+{
+    try {
+        UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa: reserva do documento"));
+        const int linhas = alterarContando(
+            QStringLiteral("update VEN_BASIC set RECEBIDO = ? where CHAVE_TABELA = ? and coalesce(RECEBIDO, '') = ?"),
+            { kRecebendo, chave, recebidoLido }, unidade);
+        if (linhas == 1) {
+            unidade.commit();
+            return true;
+        }
+    } catch (const ErroBanco& erro) {
+        Grava_Log_Diversos(QStringLiteral("RecebimentoCaixa-Reserva"), textoDoErro(erro));
+    }
+    recusarTomado();
+    return false;
+}
+
+// The coupon did not print: the document goes back to what it was.
+void devolverDocumento(int chave, const QString& recebidoLido)
+{
+    try {
+        UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa: devolucao do documento"));
+        alterarContando(QStringLiteral("update VEN_BASIC set RECEBIDO = ? where CHAVE_TABELA = ? and RECEBIDO = ?"),
+            { recebidoLido.isEmpty() ? QVariant(QMetaType(QMetaType::fromType<QString>())) : QVariant(recebidoLido),
+                chave, kRecebendo },
+            unidade);
+        unidade.commit();
+    } catch (const ErroBanco& erro) {
+        Grava_Log_Diversos(QStringLiteral("RecebimentoCaixa-Devolucao"),
+            QStringLiteral("Documento ") + QString::number(chave) + QStringLiteral(" não devolvido: ")
+                + textoDoErro(erro));
+    }
+}
+
+struct Recebimento {
+    int chavePedido = 0;
+    int chaveCupom = 0;
+    QString tipo;
+    QString cupom;
+    bool baixarEstoque = false;
+    int filial = 0;
+    QString valorRecebido; // empty: unchanged
+    QDate dataCaixa;
+    QString cliente;
+};
+
+void gravarRecebimento(const Recebimento& r)
+{
+    UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa"));
+    const Condicao pedido = daChave(r.chavePedido);
+    if (!r.valorRecebido.isEmpty())
+        AlteraRegistro(kVenBasic, QStringLiteral("VR_RECEBIDO"),
+            QVariant::fromValue(Valor_Texto_Para_Float(r.valorRecebido)), pedido, unidade);
+    if (r.tipo == QLatin1String("PED")) {
+        AlteraRegistro(kVenBasic, QStringLiteral("RECEBIDO"), QStringLiteral("S"), pedido, unidade);
+        AlteraRegistro(kVenBasic, QStringLiteral("VINCULO_DOC"), r.cupom, pedido, unidade);
+    }
+    if (r.baixarEstoque)
+        Baixa_Estoque_Documento(r.chavePedido, r.filial, unidade);
+    AlteraRegistro(kVenBasic, QStringLiteral("RECEBIDO"), QStringLiteral("S"), pedido, unidade);
+    AlteraRegistro(kVenBasic, QStringLiteral("STATUS"), QStringLiteral("F"), pedido, unidade);
+    AlteraRegistro(kVenBasic, QStringLiteral("DATA_QUITACAO"), r.dataCaixa, pedido, unidade);
+    AlteraRegistro(kVenBasic, QStringLiteral("NR_CUPOM_FISCAL"), r.cupom, daChave(r.chaveCupom), unidade);
+    Auditoria_Sistema(QStringLiteral("C"),
+        QStringLiteral("RECEBEU VENDA NO CAIXA, E EMITIU CUPOM FISCAL PARA CLIENTE : ") + r.cliente, unidade);
+    unidade.commit();
+}
+
+// The coupon is out of the printer: its recording is retried until it holds or the operator gives up,
+// never printing it again. Every failure is logged as "coupon printed, not recorded".
+bool gravarAposImpressao(const Recebimento& r)
+{
+    for (;;) {
+        QString erro;
+        try {
+            gravarRecebimento(r);
+            return true;
+        } catch (const std::exception& e) {
+            erro = textoDoErro(e);
+        }
+        const QString registro = QStringLiteral("CUPOM IMPRESSO, NÃO GRAVADO: cupom ") + r.cupom
+            + QStringLiteral(" do documento ") + QString::number(r.chavePedido) + QStringLiteral(" (cupom doc. ")
+            + QString::number(r.chaveCupom) + QStringLiteral("): ") + erro;
+        Grava_Log_Diversos(QStringLiteral("RecebimentoCaixa-CupomNaoGravado"), registro);
+        const int resposta = ExibeMsg(QStringLiteral("O cupom fiscal ") + r.cupom
+                + QStringLiteral(" foi impresso, mas o recebimento não foi gravado.|") + erro
+                + QStringLiteral("|Não imprima o cupom novamente. Tentar gravar o recebimento outra vez?"),
+            QStringLiteral("ERRO NO RECEBIMENTO DE VENDA NO CAIXA"), MsgPergunta);
+        if (resposta != RespSim) {
+            Grava_Log_Diversos(QStringLiteral("RecebimentoCaixa-CupomNaoGravado"),
+                QStringLiteral("Operador desistiu de gravar: ") + registro);
+            return false;
+        }
+    }
+}
+
+QString tipoDoDocumento(const DocumentoNoCaixa& doc)
+{
+    return remoto(doc) ? QStringLiteral("PED") : campoDocumento(doc.chave, "TIPO_DOC");
+}
+
+QString nomeDoTipo(const QString& tipo)
+{
+    if (tipo == QLatin1String("PED"))
+        return QStringLiteral("Pedido");
+    if (tipo == QLatin1String("OS"))
+        return QStringLiteral("Ordem de Serviço");
+    return QStringLiteral("Documento");
+}
+
+} // namespace
+
+void definirEmissorCupomCaixa(EmissorCupomCaixa emissor)
+{
+    emissorCupom() = std::move(emissor);
+}
+
+QString Calcula_Troco(const QString& recebido, const QString& total)
+{
+    const Decimal r = lerNumero(recebido).value_or(Decimal());
+    const Decimal t = lerNumero(total).value_or(Decimal());
+    return formatarComMascara(r - t, QStringLiteral(",0.00"));
+}
+
+bool Valida_Valor_Recebido(const QString& recebido, const QString& total)
+{
+    if (!lerNumero(recebido)) {
+        ExibeMsg(QStringLiteral("Valor recebido incorreto."), kErroValor, MsgErro);
+        return false;
+    }
+    if (Valor_Texto_Para_Float(total) > Valor_Texto_Para_Float(recebido)) {
+        ExibeMsg(QStringLiteral("O valor recebido não poder ser menor |que o valor da venda."), kErroValor, MsgErro);
+        return false;
+    }
+    return true;
+}
+
+QString Sql_Planos_Pagamento()
+{
+    return QStringLiteral(
+        "select '.' as SELECAO, VP.CHAVE_TABELA, VP.ORDEM, VP.CODIGO_PLANO, P.NOME, VP.VENCIMENTO, VP.VR_DESCONTO, "
+        "VP.VALOR, VP.VALOR_BRUTO, VP.VR_LIQ_PECAS, VP.VR_LIQ_SERV, VP.VR_PRODUTO_GENERICO, VP.ADMINISTRADORA_TEF, "
+        "VB.DATA_QUITACAO from VEN_PLANO VP left join VEN_BASIC VB on VB.CHAVE_TABELA = VP.CHAVE_TABELA "
+        "left join PLANOS_PG P on P.CODIGO_PLANO = VP.CODIGO_PLANO "
+        "where VP.CHAVE_TABELA = ? order by VP.ORDEM ");
+}
+
+Decimal Total_Itens_Documento(int chave)
+{
+    try {
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("select sum(VALOR_TOTAL_COM_DESCONTO) from VEN_ITENS where CHAVE_TABELA = ?"), { chave });
+        return q.next() ? decimalDoCampo(q, 0) : Decimal();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool Documento_Tem_Itens(int chave)
+{
+    return MostraCampo_Count(QStringLiteral("VEN_ITENS"), QStringLiteral("CHAVE_TABELA"),
+               Condicao(QStringLiteral(" and CHAVE_TABELA = ?"), { chave }))
+        != QLatin1String("0");
+}
+
+bool Documento_E_Venda(int chave)
+{
+    return campoDocumento(chave, "VENDA") == QLatin1String("S");
+}
+
+bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc)
+{
+    if (!Verifica_Acesso(QStringLiteral("CF_EMITIR"), true))
+        return false;
+    if (!remoto(doc) && !campoDocumento(doc.chave, "VINCULO_DOC").isEmpty()
+        && !Verifica_Acesso(QStringLiteral("CF_RE-EMITIR"), true))
+        return false;
+    if (!remoto(doc)) {
+        QString documento;
+        Pergunta_CPF_CNPJ_No_Cupom(doc.chave, QStringLiteral("VEN_ORCA"), QStringLiteral("CGC_CPF"), documento);
+    }
+    const QString tipo = tipoDoDocumento(doc);
+    if (ExibeMsg(QStringLiteral("Deseja efetuar o recebimento do |") + nomeDoTipo(tipo) + QStringLiteral(" Nr ")
+                + doc.numero + QLatin1Char('?'),
+            kTituloRecebimento, MsgPergunta)
+        != RespSim)
+        return false;
+    if (!Impressora_Fiscal_Configurada() || !ECF_AbrePorta())
+        return false;
+    if (tipo != QLatin1String("PED") && tipo != QLatin1String("OS")) {
+        ExibeMsg(QStringLiteral("ERRO! Não é permitido emitir cupom fiscal ou NF apartir de um documento que não "
+                                "seja PEDIDO (PED) ou O.S. (OS)"),
+            QStringLiteral("EMISSÃO DE CUPOM FISCAL"), MsgErro);
+        return false;
+    }
+    if (!numeroInformado(doc))
+        return false;
+    if (remoto(doc)) {
+        // The remote sale is its own coupon document; nothing is written locally.
+        if (!Valida_Valor_Recebido(doc.recebido, doc.total))
+            return false;
+        int chave = doc.chave;
+        if (!emitirCupom(chave, doc.chave, doc.origem))
+            return false;
+        limpar(doc);
+        return true;
+    }
+    const int chaveCupom = Gera_Doc_Cupom_Fiscal(doc.chave);
+    if (chaveCupom <= 0)
+        return false;
+    const bool baixarAposRecebimento = configS("Imp_Fiscal-Bx_Est_Apos_Rec_Cx");
+    const bool baixaNaVenda = configS("Imp_Fiscal-Baixar_Estoque");
+    if (!Verifica_Caixa_Aberto(doc.dataCaixa, {}, true, {}))
+        return false;
+    if (!Valida_Valor_Recebido(doc.recebido, doc.total))
+        return false;
+    if (tipo == QLatin1String("OS") && !Documento_Tem_Itens(doc.chave)) {
+        ExibeMsg(QStringLiteral("Não existe produto na Ordem de Serviço Nr .:") + doc.numero
+                + QStringLiteral(" !|Erro ao emitir cupom fiscal."),
+            QStringLiteral("ERRO EMISSÃO DO CUPOM FISCAL"), MsgErro);
+        return false;
+    }
+    const QString recebidoLido = campoDocumento(doc.chave, "RECEBIDO");
+    if (recebidoLido == kRecebendo) {
+        recusarTomado();
+        return false;
+    }
+    if (recebidoLido == QLatin1String("S") && !Confirma_Reimpressao_Cupom(doc.chave))
+        return false;
+    if (!tomarDocumento(doc.chave, recebidoLido))
+        return false;
+
+    int chaveImpressa = chaveCupom;
+    if (!emitirCupom(chaveImpressa, doc.chave, doc.origem)) {
+        devolverDocumento(doc.chave, recebidoLido);
+        return false;
+    }
+    Recebimento r;
+    r.chavePedido = doc.chave;
+    r.chaveCupom = chaveCupom;
+    r.tipo = tipo;
+    r.cupom = QString::number(ECF_NumeroCupom());
+    // A re-print takes no more stock than the first receipt did.
+    r.baixarEstoque
+        = recebidoLido != QLatin1String("S") && Documento_E_Venda(doc.chave) && !baixaNaVenda && baixarAposRecebimento;
+    r.filial = campoDocumento(doc.chave, "FILIAL").toInt();
+    QSqlQuery armazenado
+        = Executa_Select(QStringLiteral("select VR_RECEBIDO from VEN_BASIC where CHAVE_TABELA = ?"), { doc.chave });
+    if (!armazenado.next() || decimalDoCampo(armazenado, 0) != Valor_Texto_Para_Float(doc.recebido))
+        r.valorRecebido = doc.recebido;
+    r.dataCaixa = QDate::fromString(doc.dataCaixa, QStringLiteral("dd/MM/yyyy"));
+    r.cliente = doc.cliente;
+    if (!gravarAposImpressao(r))
+        return false;
+    Restaura_Cursor_Ocupado();
+    ExibeMsg(QStringLiteral("O recebimento e a emissão do cupom foi efetuado com sucesso"),
+        QStringLiteral("RECEBIMENTO"), MsgInformacao);
+    limpar(doc);
+    return true;
+}
+
+bool Quita_Documento(DocumentoNoCaixa& doc)
+{
+    const QString titulo = QStringLiteral("QUITAÇÃO DE VENDA (FATURAR)");
+    if (!Verifica_Acesso(QStringLiteral("PED_CRIAR"), true) || !Verifica_Acesso(QStringLiteral("VDA_RECEB"), true))
+        return false;
+    if (!numeroInformado(doc))
+        return false;
+    // The remote sale lives in the remote base: settling here would settle a local row of the same key.
+    if (remoto(doc)) {
+        ExibeMsg(QStringLiteral("Uma venda remota é recebida somente com o cupom fiscal (F12)."), titulo, MsgErro);
+        return false;
+    }
+    if (campoDocumento(doc.chave, "TIPO_DOC") != QLatin1String("PED")) {
+        ExibeMsg(QStringLiteral("ERRO! Não é permitido quitar (faturar) um orçamento, apenas PEDIDO (PED) pode ser "
+                                "quitado (faturado)"),
+            titulo, MsgErro);
+        return false;
+    }
+    if (campoDocumento(doc.chave, "STATUS") == QLatin1String("Q")) {
+        ExibeMsg(QStringLiteral("Pedido já foi quitado, impossível quitar novamente"),
+            QStringLiteral("ERRO QUITAÇÃO DOCUMENTO"), MsgErro);
+        limpar(doc);
+        return false;
+    }
+    if (!Verifica_Acesso(QStringLiteral("VDA_QUITAR"), true) || !Verifica_Caixa_Aberto(doc.dataCaixa, {}, true, {}))
+        return false;
+    if (!Valida_Valor_Recebido(doc.recebido, doc.total))
+        return false;
+    if (ExibeMsg(QStringLiteral("Deseja efetuar a quitação|do documento Nr ") + doc.numero + QLatin1Char('?'),
+            kTituloRecebimento, MsgPergunta)
+        != RespSim)
+        return false;
+    QString erro;
+    try {
+        UnidadeDeTrabalho unidade(QStringLiteral("Quitacao de pedido no caixa"));
+        // Settled once: a till that settled it meanwhile leaves nothing to change here.
+        const int linhas = alterarContando(
+            QStringLiteral("update VEN_BASIC set STATUS = 'Q', DATA_QUITACAO = ? where CHAVE_TABELA = ? and "
+                           "coalesce(STATUS, '') <> 'Q'"),
+            { Valor_Data_SQL(doc.dataCaixa), doc.chave }, unidade);
+        if (linhas != 1)
+            throw Erro(QStringLiteral("Pedido já foi quitado, impossível quitar novamente"));
+        Auditoria_Sistema(QStringLiteral("C"),
+            QStringLiteral("QUITOU PEDIDO DE NR ") + doc.numero + QStringLiteral(" DO CLIENTE : ") + doc.cliente,
+            unidade);
+        unidade.commit();
+    } catch (const std::exception& e) {
+        erro = textoDoErro(e);
+    }
+    if (!erro.isEmpty()) {
+        ExibeMsg(erro + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO QUITAR PEDIDO"), MsgErro);
+        return false;
+    }
+    ExibeMsg(
+        QStringLiteral("O Documento foi quitado com sucesso"), QStringLiteral("RECEBIMENTO PEDIDO"), MsgInformacao);
+    limpar(doc);
+    Restaura_Cursor_Ocupado();
+    return true;
+}
+
+bool Cancela_Ultimo_Cupom(const QString& origem)
+{
+    const QString titulo = QStringLiteral("CANCELAR CUPOM FISCAL");
+    if (!Verifica_Acesso(QStringLiteral("CF_EMITIR"), true) || !Impressora_Fiscal_Configurada() || !ECF_AbrePorta())
+        return false;
+    if (!Verifica_Acesso(QStringLiteral("CF_CANCEL"), true)
+        || !Verifica_Caixa_Aberto(plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
+        return false;
+    if (ExibeMsg(QStringLiteral("Deseja realmente cancelar o |último cupom fiscal?"), titulo, MsgPergunta) != RespSim)
+        return false;
+    bool feito = false;
+    if (ECF_AbrePorta() && ECF_CancelaUltimoCupom(nullptr)) {
+        const bool local = origem != QLatin1String("REMOTO");
+        if (local)
+            ExibeMsg(QStringLiteral("Agora selecione a venda referente ao cupom fiscal cancelado|para que o sistema "
+                                    "possa exclui-la."),
+                QStringLiteral("EXCLUIR"), MsgInformacao);
+        QString erro;
+        try {
+            UnidadeDeTrabalho unidade(QStringLiteral("Cancelamento do ultimo cupom fiscal"));
+            Auditoria_Sistema(QStringLiteral("E"), QStringLiteral("CANCELOU O ULTIMO CUPOM FISCAL"), unidade);
+            const int chave = local ? Ultima_Chave_Cupom_ECF() : 0;
+            if (chave > 0) {
+                Cancela_Documento_Venda(chave, unidade);
+                Auditoria_Sistema(QStringLiteral("E"),
+                    QStringLiteral("CANCELOU A ÚLTIMA VENDA ECF NR: ") + QString::number(chave), unidade);
+            }
+            unidade.commit();
+            feito = true;
+        } catch (const std::exception& e) {
+            erro = textoDoErro(e);
+        }
+        if (feito && local)
+            ExibeMsg(QStringLiteral("O último cupom fiscal foi cancelado com sucesso."),
+                QStringLiteral("CUPOM CANCELADO"), MsgInformacao);
+        if (!erro.isEmpty())
+            ExibeMsg(erro + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO CANCELAR CUPOM FISCAL"),
+                MsgErro);
+    } else {
+        ExibeMsg(QStringLiteral("Erro ao tentar cancelar o último cupom fiscal.|Verifique a impressora fiscal, ou se o "
+                                "último cupom já foi cancelado."),
+            QStringLiteral("ERRO CANCELAR CUPOM FISCAL"), MsgErro);
+    }
+    ECF_FechaPorta();
+    return feito;
+}
+
+} // namespace pellurix::caixa

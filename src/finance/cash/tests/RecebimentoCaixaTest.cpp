@@ -1,0 +1,297 @@
+#include "finance/cash/RecebimentoCaixa.h"
+
+#include "devices/tests/ImpressoraTeste.h"
+#include "finance/cash/CargaDocumentoCaixa.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/MensagensRoteirizadas.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace pellurix {
+namespace {
+
+using namespace caixa;
+
+// Order PED01-12 (key 12, a sale of branch 1) of two units of product 2.75 and 30,00; keys 112 and 1203
+// hold other documents' payment lines. The stock leaves after the receipt (Imp_Fiscal-Bx_Est_Apos_Rec_Cx).
+class RecebimentoCaixa : public ComImpressoraSimulada {
+protected:
+    void SetUp() override
+    {
+        ComImpressoraSimulada::SetUp();
+        if (HasFatalFailure())
+            return;
+        impressora = &usarImpressora(EcfBematech);
+        impressora->definirNumeroCupom(1234);
+        ASSERT_TRUE(ConfigGrava(QStringLiteral("Imp_Fiscal-Bx_Est_Apos_Rec_Cx"), QStringLiteral("S"), {}));
+        executarSql({
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, "
+            "VR_RECEBIDO, VENDA, RECEBIDO, DATA_EMISSAO) VALUES (12, 'PED', 'PED01-12', 1, 1, 30, 30, 'S', 'N', "
+            "'2026-12-01')",
+            "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, CGC_CPF) VALUES (12, 'JOÃO', '529.982.247-25')",
+            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, SITUACAO_TRIB, VALOR_UNITARIO, "
+            "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO) VALUES (12, 1, '000000002.75', 2, '000', 15, 30, 30)",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL) VALUES (112, 'PED', 'PED01-112', 1)",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL) VALUES (1203, 'OS', 'OS01-1203', 1)",
+            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (12, 1, 1, "
+            "'2026-12-14', 30)",
+            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (112, 1, 1, "
+            "'2026-12-14', 5)",
+            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (1203, 1, 1, "
+            "'2026-12-14', 7)",
+            "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = '000000002.75'",
+        });
+        definirEmissorCupomCaixa([this](int& chave, int pedido, const QString& origem) {
+            emitidos << QStringLiteral("%1/%2/%3").arg(chave).arg(pedido).arg(origem);
+            if (cupomAceito)
+                impressora->definirNumeroCupom(1235);
+            return cupomAceito;
+        });
+    }
+    void TearDown() override
+    {
+        definirEmissorCupomCaixa({});
+        ComImpressoraSimulada::TearDown();
+    }
+    static DocumentoNoCaixa pedido12(const char* recebido = "30,00")
+    {
+        DocumentoNoCaixa doc;
+        doc.chave = 12;
+        doc.numero = QStringLiteral("PED01-12");
+        doc.cliente = QStringLiteral("JOÃO");
+        doc.total = QStringLiteral("30,00");
+        doc.recebido = QString::fromUtf8(recebido);
+        doc.dataCaixa = QStringLiteral("14/12/2026");
+        return doc;
+    }
+    QString campo(int chave, const char* coluna)
+    {
+        return Consulta_Valor_SQL(
+            QStringLiteral("select %1 from VEN_BASIC where CHAVE_TABELA = ?").arg(QLatin1String(coluna)), { chave })
+            .toString()
+            .trimmed();
+    }
+    QString estoque()
+    {
+        return Consulta_Valor_SQL(
+            QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000002.75'"))
+            .toString();
+    }
+    int documentosEcf()
+    {
+        return Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_BASIC where TIPO_DOC = 'ECF'")).toInt();
+    }
+    ImpressoraFiscalSimulada* impressora = nullptr;
+    QStringList emitidos;
+    bool cupomAceito = true;
+};
+
+TEST(ValoresCaixa, RecebidoIgualAoTotalPassaUmCentavoAMenosNao)
+{
+    struct Caso {
+        const char* recebido;
+        bool aceito;
+        const char* troco;
+    };
+    const Caso casos[] = { { "30,00", true, "0,00" }, { "29,99", false, "-0,01" }, { "1030,5", true, "1.000,50" },
+        { "abc", false, "-30,00" } };
+    for (const Caso& c : casos) {
+        auto roteiro = std::make_unique<MensagensRoteirizadas>();
+        MensagensRoteirizadas& mensagens = *roteiro;
+        definirApresentadorMensagens(std::move(roteiro));
+        if (!c.aceito)
+            mensagens.responder(RespOK);
+        EXPECT_EQ(Valida_Valor_Recebido(QString::fromUtf8(c.recebido), QStringLiteral("30,00")), c.aceito)
+            << c.recebido;
+        EXPECT_EQ(Calcula_Troco(QString::fromUtf8(c.recebido), QStringLiteral("30,00")), QString::fromUtf8(c.troco));
+        EXPECT_TRUE(mensagens.inesperadas().isEmpty());
+        definirApresentadorMensagens(nullptr);
+    }
+}
+
+TEST_F(RecebimentoCaixa, GradeListaSoAsLinhasDaChaveExata)
+{
+    QSqlQuery q = Executa_Select(Sql_Planos_Pagamento(), { 12 });
+    QStringList chaves;
+    while (q.next())
+        chaves << q.value(1).toString();
+    EXPECT_EQ(chaves, QStringList { QStringLiteral("12") });
+}
+
+TEST_F(RecebimentoCaixa, RecebeComCupomUmaVezEReimpressaoNaoBaixaDeNovo)
+{
+    DocumentoNoCaixa doc = pedido12();
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Recebe_Documento_Com_Cupom(doc)) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(campo(12, "RECEBIDO"), QStringLiteral("S"));
+    EXPECT_EQ(campo(12, "STATUS"), QStringLiteral("F"));
+    EXPECT_FALSE(campo(12, "VINCULO_DOC").isEmpty());
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_BASIC where TIPO_DOC = 'ECF' and "
+                                                "NR_CUPOM_FISCAL = ?"),
+                  { campo(12, "VINCULO_DOC") })
+                  .toInt(),
+        1);
+    EXPECT_EQ(estoque().toDouble(), 8.0);
+    EXPECT_TRUE(doc.numero.isEmpty());
+    ASSERT_EQ(emitidos.size(), 1);
+
+    // Received again: the re-print question, a new coupon, the stock untouched.
+    DocumentoNoCaixa outra = pedido12();
+    mensagens().responder({ RespSim, RespSim, RespOK });
+    ASSERT_TRUE(Recebe_Documento_Com_Cupom(outra)) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(emitidos.size(), 2);
+    EXPECT_EQ(estoque().toDouble(), 8.0);
+}
+
+TEST_F(RecebimentoCaixa, CupomRecusadoNaoGravaNada)
+{
+    cupomAceito = false;
+    DocumentoNoCaixa doc = pedido12();
+    mensagens().responder(RespSim);
+    EXPECT_FALSE(Recebe_Documento_Com_Cupom(doc));
+    EXPECT_EQ(campo(12, "RECEBIDO"), QStringLiteral("N"));
+    EXPECT_TRUE(campo(12, "STATUS").isEmpty());
+    EXPECT_EQ(estoque().toDouble(), 10.0);
+    EXPECT_EQ(doc.numero, QStringLiteral("PED01-12"));
+}
+
+// The first recording after the print fails (a trigger that refuses once): the operator is told the coupon
+// printed without being recorded, the retry records it, and the coupon was printed once.
+TEST_F(RecebimentoCaixa, GravacaoFalhaAposImpressaoERepeteSemNovoCupom)
+{
+    executarSql({
+        "CREATE SEQUENCE G_FALHA_TESTE",
+        "CREATE EXCEPTION E_FALHA_TESTE 'falha simulada'",
+    });
+    executarSql({
+        "CREATE TRIGGER T_FALHA_TESTE FOR VEN_BASIC BEFORE UPDATE AS BEGIN IF (NEW.CHAVE_TABELA = 12 AND "
+        "NEW.STATUS = 'F') THEN IF (GEN_ID(G_FALHA_TESTE, 1) = 1) THEN EXCEPTION E_FALHA_TESTE; END",
+    });
+    DocumentoNoCaixa doc = pedido12();
+    mensagens().responder({ RespSim, RespSim, RespOK });
+    ASSERT_TRUE(Recebe_Documento_Com_Cupom(doc)) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("foi impresso, mas o recebimento não foi gravado")))
+        << Consulta_Valor_SQL(QStringLiteral("select gen_id(G_FALHA_TESTE, 0) from rdb$database"))
+               .toString()
+               .toStdString();
+    EXPECT_EQ(emitidos.size(), 1);
+    EXPECT_EQ(campo(12, "STATUS"), QStringLiteral("F"));
+    EXPECT_EQ(estoque().toDouble(), 8.0);
+}
+
+// While one till prints the coupon, another one pressing F12 on the same order is refused before printing:
+// one coupon, the stock reduced once.
+TEST_F(RecebimentoCaixa, OutroCaixaAoMesmoTempoERecusado)
+{
+    bool segundoRecebeu = true;
+    definirEmissorCupomCaixa([&](int&, int, const QString&) {
+        emitidos << QStringLiteral("cupom");
+        DocumentoNoCaixa outroCaixa = pedido12();
+        segundoRecebeu = Recebe_Documento_Com_Cupom(outroCaixa);
+        return true;
+    });
+    DocumentoNoCaixa doc = pedido12();
+    mensagens().responder({ RespSim, RespSim, RespOK, RespOK });
+    ASSERT_TRUE(Recebe_Documento_Com_Cupom(doc)) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_FALSE(segundoRecebeu);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("sendo recebido em outro caixa")));
+    EXPECT_EQ(emitidos.size(), 1);
+    EXPECT_EQ(estoque().toDouble(), 8.0);
+    EXPECT_EQ(campo(12, "RECEBIDO"), QStringLiteral("S"));
+}
+
+TEST_F(RecebimentoCaixa, QuitacaoRecusaOsOrcamentoQuitadoERemoto)
+{
+    struct Caso {
+        const char* ajuste;
+        const char* origem;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        { "UPDATE VEN_BASIC SET TIPO_DOC = 'OS' WHERE CHAVE_TABELA = 12", "LOCAL", "apenas PEDIDO (PED)" },
+        { "UPDATE VEN_BASIC SET TIPO_DOC = 'ORC' WHERE CHAVE_TABELA = 12", "LOCAL", "apenas PEDIDO (PED)" },
+        { "UPDATE VEN_BASIC SET TIPO_DOC = 'PED', STATUS = 'Q' WHERE CHAVE_TABELA = 12", "LOCAL",
+            "impossível quitar novamente" },
+        { "UPDATE VEN_BASIC SET STATUS = NULL WHERE CHAVE_TABELA = 12", "REMOTO", "somente com o cupom fiscal" },
+    };
+    for (const Caso& c : casos) {
+        executarSql({ c.ajuste });
+        DocumentoNoCaixa doc = pedido12();
+        doc.origem = QString::fromUtf8(c.origem);
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Quita_Documento(doc)) << c.ajuste;
+        EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(c.mensagem))) << c.ajuste;
+    }
+    EXPECT_TRUE(campo(12, "DATA_QUITACAO").isEmpty());
+
+    DocumentoNoCaixa doc = pedido12();
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Quita_Documento(doc)) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(campo(12, "STATUS"), QStringLiteral("Q"));
+    EXPECT_EQ(estoque().toDouble(), 10.0);
+}
+
+TEST_F(RecebimentoCaixa, CancelamentoDoUltimoCupomCancelaODocumentoEcfMaisAlto)
+{
+    executarSql({
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO) VALUES (50, 'ECF', 'E-50', "
+        "1, "
+        "'N')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO) VALUES (60, 'ECF', 'E-60', "
+        "1, "
+        "'N')",
+    });
+    mensagens().responder({ RespSim, RespOK, RespOK });
+    ASSERT_TRUE(Cancela_Ultimo_Cupom(QStringLiteral("LOCAL"))) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(campo(60, "CANCELADO"), QStringLiteral("S"));
+    EXPECT_EQ(campo(50, "CANCELADO"), QStringLiteral("N"));
+
+    // The printer refusing leaves the documents as they are.
+    impressora->falhar(QStringLiteral("CANCELA_CUPOM"));
+    mensagens().responder({ RespSim, RespOK, RespOK });
+    EXPECT_FALSE(Cancela_Ultimo_Cupom(QStringLiteral("LOCAL")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Erro ao tentar cancelar o último cupom fiscal.")));
+    EXPECT_EQ(campo(50, "CANCELADO"), QStringLiteral("N"));
+}
+
+TEST_F(RecebimentoCaixa, CargaLocalDeOrdemDeServicoSomaOsItens)
+{
+    executarSql({ "UPDATE VEN_BASIC SET TIPO_DOC = 'OS', VR_TOTAL_LIQUIDO = 99 WHERE CHAVE_TABELA = 12" });
+    DocumentoNoCaixa doc;
+    ASSERT_TRUE(Carrega_Documento_Local(doc, 12));
+    EXPECT_EQ(doc.numero, QStringLiteral("PED01-12"));
+    EXPECT_EQ(doc.cliente, QStringLiteral("JOÃO"));
+    EXPECT_EQ(doc.total, QStringLiteral("30,00"));
+    EXPECT_EQ(doc.origem, QStringLiteral("LOCAL"));
+    EXPECT_FALSE(Carrega_Documento_Local(doc, 999));
+}
+
+// Without the passport the operator is asked; the Norvadesk code 0 stops; without a remote base the look-up
+// is refused. The NFC-e hand-over needs a loaded sale and answers that it is not available yet.
+TEST_F(RecebimentoCaixa, ConsultaRemotaENFCeRecusamComMensagem)
+{
+    mensagens().responder(RespNao);
+    EXPECT_FALSE(Verifica_Consulta_Remota());
+    ASSERT_TRUE(
+        ConfigGrava(QStringLiteral("Geral-Passaporte_Para_Tornar_Este_Sistema_Em_Remoto"), QStringLiteral("X"), {}));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("FTP-CodigoClienteNorvadesk"), QStringLiteral("0"), {}));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Verifica_Consulta_Remota());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Código cliente (I.D. Norvadesk)")));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("FTP-CodigoClienteNorvadesk"), QStringLiteral("77"), {}));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Verifica_Consulta_Remota());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("pedidos remotos não está disponível")));
+
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_FALSE(Entrega_NFCe(DocumentoNoCaixa {}, true));
+    EXPECT_FALSE(Entrega_NFCe(pedido12(), true));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("primeiro selecione uma venda pressionando F5")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NFC-e ainda não está disponível")));
+}
+
+} // namespace
+} // namespace pellurix
