@@ -3,6 +3,7 @@
 #include "nfce/NumeracaoNFCe.h"
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/NumeracaoPedido.h"
+#include "sales/orders/gravacao/PassosGravacao.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -175,7 +176,7 @@ ResultadoCloneNFC clonar(
             opcoes.aviso ? opcoes.aviso : TravaGravacaoPedido::Aviso([](const QString& detentor) {
                 mostrarAvisoAguarde(detentor + QStringLiteral(" (Tem que ter FB neste PC) - MSG-22042017102610"));
             }),
-            opcoes.continuar);
+            opcoes.continuar ? opcoes.continuar : TravaGravacaoPedido::Continuar(continuarAguardandoTrava));
         if (!trava.aguardarVez())
             return {};
         // Everything stored in one unit of work; the lock is freed by its own object on any way out.

@@ -10,7 +10,7 @@ struct OpcoesCloneNFC {
     // The wait for the order-saving lock: 99 looks 100 ms apart.
     TemposTrava tempos { 100, 9900 };
     TravaGravacaoPedido::Aviso aviso; // the wait window when empty
-    TravaGravacaoPedido::Continuar continuar; // asks the user when empty
+    TravaGravacaoPedido::Continuar continuar; // asks the user when empty (as the order save does)
 };
 
 struct ResultadoCloneNFC {
