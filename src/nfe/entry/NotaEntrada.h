@@ -130,6 +130,27 @@ struct SubstituicaoNF {
     Decimal fcpST; // C_Fcp_St
 };
 
+// The totals of the closing page (freight, insurance, expenses, ST and IPI are in SubstituicaoNF).
+struct TotaisNF {
+    int indicePagadorFrete = 0; // cbTipoFrete: 1 "1-Por conta do Destinatário (FOB);" enables the freight
+    bool freteHabilitado = false;
+    Decimal descPerc; // C_DescPerc
+    Decimal descVr; // C_DescVr
+    Decimal subTotal; // C_SubTotal
+    Decimal totalLiq; // C_TotalLiq
+    bool totalLiqHabilitado = false;
+    Decimal vrRecebido; // C_VrRecebido
+    Decimal troco; // C_Troco
+    Decimal baseISS; // C_ValorBaseISS
+    Decimal aliquotaISS; // C_AliquotaISS
+    Decimal valorISS; // C_ValorISS
+    Decimal retTec; // edRetTec
+    Decimal retINSS; // edRetINSS
+    Decimal retISS; // edRetISS
+    Decimal valorTotRet; // edValorTotRet
+    Decimal valorLiqRet; // edValorLiqRet
+};
+
 // What the wizard's buttons show.
 struct BotoesAssistente {
     TipoNotaAssistente tipo = TipoNotaAssistente::Saida;
@@ -152,6 +173,7 @@ struct NotaEntrada {
     QList<ItemNF> itens;
     QList<PlanoNF> planos;
     SubstituicaoNF st;
+    TotaisNF totais;
     Decimal descontoNF; // TotDescontoNF of the closing
     Decimal totalProdutos; // C_TotalProd
     Decimal vrICMS_NF; // dVrICMS_NF
