@@ -108,6 +108,22 @@ struct CabecalhoNF {
     QString cnpjCpf;
     QString inscEstRg;
     QString estado; // C_Estado
+    bool isentoIE = false; // cbIsentoIE
+    QString endereco; // C_EnderecoCli
+    QString numero; // C_Numero
+    QString complemento; // C_COMPLEMENTO
+    QString bairro; // C_BairroCli
+    QString cidade; // C_CidadeCli
+    QString codigoCidade; // C_Cod_Cidade
+    QString cep; // C_CEPcli
+    QString fone; // C_FoneFaxCli
+    QString email1;
+    QString email2;
+    QString codigoPais = QStringLiteral("1058");
+    QString chaveDevolucao; // edDevChave
+    QString transportadora; // C_Transportadora
+    QString transportadoraNome;
+    QString placa;
     QString chaveReferenciada;
     bool chaveReferenciadaVisivel = false;
     bool chaveReferenciadaHabilitada = false;

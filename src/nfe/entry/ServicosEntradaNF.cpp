@@ -31,9 +31,10 @@ QString ServicosIndisponiveis::codigoOperacao(const NotaEntrada&)
     return {};
 }
 
-void ServicosIndisponiveis::prosseguirParaItens(NotaEntrada&)
+bool ServicosIndisponiveis::validarDestinatario(NotaEntrada&)
 {
     avisar();
+    return false;
 }
 
 bool ServicosIndisponiveis::gravarItem(NotaEntrada&)

@@ -19,8 +19,9 @@ public:
     virtual QString sugestaoConsumo(const NotaEntrada& nota) = 0;
     // The CST/CSOSN chosen for the CFOP of the wizard (CODIGO of the operation grid); empty when none.
     virtual QString codigoOperacao(const NotaEntrada& nota) = 0;
-    // "Prosseguir" from the header to the items (the recipient's checks).
-    virtual void prosseguirParaItens(NotaEntrada& nota) = 0;
+    // The recipient validation that ends "Prosseguir" (mandatory fields, city against UF, country,
+    // weights, CRT, presence), with its own messages; true when the items page may be shown.
+    virtual bool validarDestinatario(NotaEntrada& nota) = 0;
     // The save-item step.
     virtual bool gravarItem(NotaEntrada& nota) = 0;
     // The items' validation and the move to the closing page.
@@ -38,7 +39,7 @@ public:
     // No history to read yet: consumption, the answer that asks nothing of the recipient.
     QString sugestaoConsumo(const NotaEntrada& nota) override;
     QString codigoOperacao(const NotaEntrada& nota) override;
-    void prosseguirParaItens(NotaEntrada& nota) override;
+    bool validarDestinatario(NotaEntrada& nota) override;
     bool gravarItem(NotaEntrada& nota) override;
     bool validarItens(NotaEntrada& nota) override;
     bool gravarNF(NotaEntrada& nota) override;

@@ -2,6 +2,7 @@
 
 #include "nfe/entry/Assistente.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
+#include "nfe/entry/DestinatarioNF.h"
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/QuadroNF.h"
@@ -237,12 +238,40 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     m_cliente->setObjectName(QStringLiteral("C_CodigoCli"));
     m_nomeCliente = new QLineEdit(pagina);
     m_nomeCliente->setObjectName(QStringLiteral("C_NomeCli"));
-    connect(m_cliente, &QLineEdit::editingFinished, this,
-        [this] { m_nota.cab.codigoCliente = m_cliente->text().trimmed(); });
+    connect(m_cliente, &QLineEdit::editingFinished, this, [this] {
+        m_nota.cab.codigoCliente = m_cliente->text().trimmed();
+        Carrega_Cliente_NF(m_nota);
+        atualizarTela();
+    });
+    m_cnpjCpf = new QLineEdit(pagina);
+    m_cnpjCpf->setObjectName(QStringLiteral("C_CNPJ_CPF"));
+    connect(m_cnpjCpf, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        const QString antes = m_nota.cab.codigoCliente + m_nota.cab.nomeCliente;
+        CNPJ_CPF_Digitado(m_nota, texto);
+        if (m_nota.cab.codigoCliente + m_nota.cab.nomeCliente != antes) // a client was found: show it
+            atualizarTela();
+    });
+    connect(m_cnpjCpf, &QLineEdit::editingFinished, this, [this] {
+        if (!CNPJ_CPF_Saida(m_nota))
+            m_cnpjCpf->setFocus();
+        atualizarTela();
+    });
+    m_inscEst = new QLineEdit(pagina);
+    m_inscEst->setObjectName(QStringLiteral("C_InscEstRg"));
+    connect(m_inscEst, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        m_nota.cab.inscEstRg = texto;
+        InscEst_Alterada(m_nota, m_nota.botoes.motivo == MotivoAssistente::Consumo, false);
+    });
+    connect(m_inscEst, &QLineEdit::editingFinished, this, [this] {
+        InscEst_Alterada(m_nota, m_nota.botoes.motivo == MotivoAssistente::Consumo, true);
+        atualizarTela();
+    });
     connect(m_nomeCliente, &QLineEdit::editingFinished, this,
         [this] { m_nota.cab.nomeCliente = m_nomeCliente->text().trimmed(); });
     form->addRow(t("Cliente:"), m_cliente);
     form->addRow(t("Nome:"), m_nomeCliente);
+    form->addRow(QStringLiteral("CNPJ/CPF:"), m_cnpjCpf);
+    form->addRow(t("Insc. Estadual:"), m_inscEst);
     auto* botoes = new QHBoxLayout;
     auto* wizard = new QPushButton(QStringLiteral("Voltar ESC"), pagina);
     connect(wizard, &QPushButton::clicked, this, [this] {
@@ -252,8 +281,10 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     auto* prosseguir = new QPushButton(QStringLiteral("Prosseguir"), pagina);
     prosseguir->setObjectName(QStringLiteral("ProsseguirParaItens"));
     connect(prosseguir, &QPushButton::clicked, this, [this] {
-        m_servicos->prosseguirParaItens(m_nota);
+        const ResultadoProsseguir r = ProsseguirParaItensClick(m_nota, *m_servicos);
         atualizarTela();
+        if (r == ResultadoProsseguir::PedirChaveReferenciada)
+            lerChaveReferenciada();
     });
     auto* nova = new QPushButton(QStringLiteral("N&ova NF"), pagina);
     nova->setObjectName(QStringLiteral("BtnNovaVenda"));
@@ -447,6 +478,8 @@ void TF_NF010_Dados_Entra::atualizarTela()
     m_buscaChave->setVisible(m_nota.cab.chaveReferenciadaVisivel);
     m_cliente->setText(m_nota.cab.codigoCliente);
     m_nomeCliente->setText(m_nota.cab.nomeCliente);
+    m_cnpjCpf->setText(m_nota.cab.cnpjCpf);
+    m_inscEst->setText(m_nota.cab.inscEstRg);
     m_itens->setRowCount(int(m_nota.itens.size()));
     for (int r = 0; r < m_nota.itens.size(); ++r) {
         const ItemNF& i = m_nota.itens.at(r);

@@ -69,6 +69,8 @@ private:
     QString m_origemChamada;
     QLineEdit* m_cliente = nullptr;
     QLineEdit* m_nomeCliente = nullptr;
+    QLineEdit* m_cnpjCpf = nullptr;
+    QLineEdit* m_inscEst = nullptr;
     QLineEdit* m_codigoItem = nullptr;
     QLineEdit* m_quantidade = nullptr;
     QLineEdit* m_valorUnitario = nullptr;

@@ -32,7 +32,8 @@ public:
     }
     QString sugestaoConsumo(const NotaEntrada&) override { return consumo; }
     QString codigoOperacao(const NotaEntrada&) override { return operacao; }
-    void prosseguirParaItens(NotaEntrada&) override { chamadas << QStringLiteral("itens"); }
+    bool validaDestinatario = true;
+    bool validarDestinatario(NotaEntrada&) override { return chamadas << QStringLiteral("itens"), validaDestinatario; }
     bool gravarItem(NotaEntrada&) override { return chamadas << QStringLiteral("gravarItem"), true; }
     bool validarItens(NotaEntrada&) override { return chamadas << QStringLiteral("validarItens"), true; }
     bool gravarNF(NotaEntrada&) override { return chamadas << QStringLiteral("gravarNF"), true; }
