@@ -1,9 +1,12 @@
 #include "app/Subsistemas.h"
 
+#include "config/ConfigNFE_DFX.h"
 #include "config/forms/RegistroConfiguracao.h"
 #include "devices/forms/TF_EpsonTM_T81FBIII_Utilit.h"
 #include "devices/forms/TF_Leitor.h"
 #include "devices/forms/TelasTefJanelas.h"
+#include "dfe/printing/ui/DANFCeA4.h"
+#include "dfe/printing/ui/DANFCeBobina.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
 #include "finance/cash/forms/TF_Caixa.h"
@@ -23,10 +26,12 @@
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "sales/orders/StatusNFCe.h"
 #include "sales/orders/forms/TelasPedido.h"
 #include "sales/tables/forms/TelasMesas.h"
 #include "services/forms/ConsultasServicos.h"
 #include "shared/dialogos/Entradas.h"
+#include "shared/dialogos/TF_Escolha.h"
 #include "shared/forms/Aparencia.h"
 #include "shared/forms/ImpressorasSistema.h"
 #include "shared/forms/VisualizaRelatorio.h"
@@ -37,6 +42,7 @@
 #include "shell/menu/forms/ComandosFiscais.h"
 #include "shell/menu/forms/ComandosMenu.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 namespace pellurix {
@@ -52,6 +58,30 @@ void Instala_Servicos_Subsistemas()
     registrarConsultasBoletos();
     registrarTelasConfiguracao();
     registrarTelasEmail();
+    // The layouts the NF-e settings object links to the component, and the order screen's status test.
+    definirFabricaDANFE([](LayoutDANFE layout) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
+        switch (layout) {
+        case LayoutDANFE::BobinaNFCe:
+            return std::make_unique<dfe::printing::TDANFCeBobina>();
+        case LayoutDANFE::A4NFCe:
+            return std::make_unique<dfe::printing::TDANFCeA4>();
+        case LayoutDANFE::RetratoNFe:
+            break;
+        }
+        return nullptr;
+    });
+    definirTestaStatusServico(&TConfigNFE_DFX::PreparaTestaStatusServico);
+    definirSelecaoCertificado([](const QList<CertificadoInstalado>& lista) {
+        QStringList itens;
+        for (const CertificadoInstalado& c : lista)
+            itens << QFileInfo(c.arquivo).fileName() + QStringLiteral(" - CNPJ ") + c.cnpj + QStringLiteral(" - válido até ")
+                    + c.validade.toString(QStringLiteral("dd/MM/yyyy"));
+        if (itens.isEmpty())
+            return -1;
+        TF_Escolha escolha(QStringLiteral("F_SelecionarCertificado"), QStringLiteral("Certificado Digital"),
+            QStringLiteral("Selecione o certificado"), itens);
+        return Executa_Dialogo(escolha) == QDialog::Accepted ? escolha.itemEscolhido() : -1;
+    });
     // The document e-mail screen attaches orders and quotes as the order print form exports them.
     email::definirExportacaoPedidoEmail(&Exporta_Pedido);
     Instala_Impressoras_Sistema();

@@ -1,5 +1,7 @@
 #include "config/CamposConfig.h"
 
+#include "config/AbasNotas.h"
+
 namespace pellurix {
 
 QList<CampoConfig> Campos_Gaveta_Declarados();
@@ -100,6 +102,9 @@ const QList<BlocoConfig>& Blocos_Configuracao()
         lista[0].campos = Campos_Aba_Geral();
         lista[1].campos = Campos_Aba_Empresa();
         lista[2].campos = Campos_Aba_Ecf();
+        lista[3].campos = Campos_Aba_NF();
+        lista[4].campos = Campos_Aba_NFCe();
+        lista[5].campos = Campos_Aba_NFSe();
         lista[6].campos = Campos_Aba_Pedido();
         lista[12].campos = Campos_Aba_Oculta();
         return lista;

@@ -17,6 +17,7 @@ namespace pellurix {
 enum class Controle {
     Marca, // check box
     Texto, // edit
+    Memo, // text of several lines
     Segredo, // password edit: never shows the stored value; a blank field keeps it
     Lista, // fixed list (shown value: position)
     ListaEditavel, // list whose text is the value
@@ -70,6 +71,7 @@ struct ValoresTela {
     QStringList titulosExtras; // "Matriz\TitulosCampos_ObsExtensa.txt"
     QStringList layoutsPedido; // files "PEDIDO*.lay" of "Dados\"
     QString portaGaveta, modeloGaveta; // as stored in the user's INI
+    QStringList avisosCarga; // notes of the load for the user ("title|text")
 
     QString valor(const QString& controle) const { return valores.value(controle); }
     bool marcado(const QString& controle) const { return valores.value(controle) == QLatin1String("S"); }

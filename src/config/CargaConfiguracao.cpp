@@ -1,5 +1,7 @@
 #include "config/CargaConfiguracao.h"
 
+#include "config/AbasNotas.h"
+
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
@@ -165,6 +167,9 @@ ValoresTela Carrega_Configuracao()
     if (tela.filialTinhaLinhas)
         carregarLinhasFilial1(tela);
     carregarAuditoria(tela);
+    Ajusta_Carga_Aba_NF(tela, tela.avisosCarga);
+    Ajusta_Carga_Aba_NFCe(tela);
+    Ajusta_Carga_Aba_NFSe(tela);
 
     tela.layoutsPedido = Layouts_Pedido();
     const QString layout = QStringLiteral("C_LayoutImpressao");

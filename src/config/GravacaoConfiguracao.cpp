@@ -1,5 +1,7 @@
 #include "config/GravacaoConfiguracao.h"
 
+#include "config/AbasNotas.h"
+
 #include "config/CargaConfiguracao.h"
 #include "platform/Caminhos.h"
 #include "shared/auditoria/Auditoria.h"
@@ -158,7 +160,7 @@ std::optional<RecusaConfig> Verifica_Campos_Configuracao(const ValoresTela& tela
         if (!inteiro(tela.valor(QString::fromLatin1(v.controle))))
             return recusa(v);
     }
-    return std::nullopt;
+    return Verifica_Abas_Notas(tela);
 }
 
 std::optional<AvisoConfig> Ajusta_Produto_Garcon(ValoresTela& tela)
@@ -268,6 +270,7 @@ ResultadoGravacao Grava_Configuracao(
     const bool tinhaLinhas = Existe_Config_Filial();
     Grava_Memo_Arquivo(plataforma::caminhoLocal(Arquivo_Titulos_Extras()), tela.titulosExtras, kMaximoTitulos);
     gravarIniUsuario(tela);
+    Grava_Estacao_NFCe(tela);
     if (!opcoes.historicoAuditoria.isEmpty())
         gravarAuditoria(opcoes.historicoAuditoria);
     if (!tinhaLinhas)

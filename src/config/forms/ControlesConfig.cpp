@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -69,6 +70,12 @@ QWidget* ControlesConfig::criar(const CampoConfig& campo, QWidget* pai)
         if (campo.maiusculas)
             Maiusculas_Ao_Digitar(e);
         w = e;
+        break;
+    }
+    case Controle::Memo: {
+        auto* m = new QPlainTextEdit(pai);
+        m->setTabChangesFocus(true);
+        w = m;
         break;
     }
     case Controle::Lista:
@@ -145,6 +152,8 @@ QString ControlesConfig::valor(const QString& nome) const
         return c->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     if (auto* e = qobject_cast<QLineEdit*>(w))
         return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        return m->toPlainText();
     if (auto* c = qobject_cast<QComboBox*>(w))
         return c->isEditable() ? c->currentText() : QString::number(c->currentIndex());
     return {};
@@ -157,6 +166,8 @@ void ControlesConfig::definir(const QString& nome, const QString& valor)
         c->setChecked(valor == QLatin1String("S"));
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(valor);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        m->setPlainText(valor);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         if (c->isEditable())
             c->setCurrentText(valor);

@@ -82,8 +82,9 @@ void TF_ConfigPrincipal::montar()
     raiz->addWidget(Pagina, 1);
     m_controles.construir(Pagina, kAbas,
         { { QStringLiteral("Pedido"),
-            { QStringLiteral("Geral"), QStringLiteral("Pedido Modo Grafico"),
-                QStringLiteral("Pedido Modo Texto") } } });
+              { QStringLiteral("Geral"), QStringLiteral("Pedido Modo Grafico"), QStringLiteral("Pedido Modo Texto") } },
+            { QStringLiteral("NF"),
+                { QStringLiteral("Nota Fiscal"), QStringLiteral("Nota Fiscal Eletrônica"), QStringLiteral("Manager") } } });
     Desenha_Abas_Skin(Pagina);
 
     auto* botoes = new QHBoxLayout;
@@ -227,6 +228,8 @@ void TF_ConfigPrincipal::ligarRegras()
         this, &TF_ConfigPrincipal::produtoGarconSaida);
     connect(m_controles.controle<QLineEdit>(QStringLiteral("C_CasasDecimaisVU")), &QLineEdit::editingFinished, this,
         &TF_ConfigPrincipal::casasDecimaisVUSaida);
+    m_regrasNotas = new RegrasAbasNotas(m_controles, m_carregando, this);
+    m_regrasNotas->ligar();
 }
 
 void TF_ConfigPrincipal::produtoGarconSaida()
@@ -290,7 +293,9 @@ void TF_ConfigPrincipal::carregar()
     modelos->addItems(Modelos_Gaveta());
     modelos->setEditable(false);
 
+    m_regrasNotas->antesDeMostrar();
     m_controles.mostrar(m_tela);
+    m_regrasNotas->depoisDeMostrar(m_tela);
     modelos->setCurrentIndex(Modelos_Gaveta().indexOf(m_tela.valor(QStringLiteral("cmbModeloGaveta"))));
     M_TitulosCampos_ExtrasVenda->setPlainText(m_tela.titulosExtras.join(QLatin1Char('\n')));
 

@@ -2,6 +2,7 @@
 
 #include "config/CamposConfig.h"
 #include "config/forms/ControlesConfig.h"
+#include "config/forms/RegrasAbasNotas.h"
 #include "shared/forms/FormularioBase.h"
 
 class QCheckBox;
@@ -31,6 +32,7 @@ public:
     const ControlesConfig& controles() const { return m_controles; }
     QWidget* controle(const QString& nome) const { return m_controles.controle(nome); }
     void mostrarAba(const QString& aba);
+    RegrasAbasNotas& regrasNotas() { return *m_regrasNotas; }
 
     QTabWidget* Pagina = nullptr;
     QPushButton* BtnOK = nullptr;
@@ -66,6 +68,7 @@ private:
     void casasDecimaisVUSaida();
 
     ControlesConfig m_controles;
+    RegrasAbasNotas* m_regrasNotas = nullptr; // owned by the window
     ValoresTela m_tela;
     bool m_abertaPeloLogon = false;
     bool m_carregando = false;

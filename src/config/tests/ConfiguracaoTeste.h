@@ -40,7 +40,7 @@ protected:
             { "C_PrMVen", "30" }, { "C_Cod_Pais", "789" }, { "C_Cod_Emp", "1234" }, { "C_NrMaximoItens_NaTela", "0" },
             { "C_LinhasAposPedBobina", "0" }, { "C_ViasImpressaoPedBobina", "1" },
             { "C_AliqAprox_TribFederais", "4,2" }, { "C_AliqAprox_TribEstaduais", "12" },
-            { "C_AliqAprox_TribMunicipais", "1" } };
+            { "C_AliqAprox_TribMunicipais", "1" }, { "CB_CRT", "0" }, { "CB_TipoCertificadoDigital", "1" } };
         for (const auto& v : valores)
             tela.definir(QString::fromLatin1(v[0]), QString::fromUtf8(v[1]));
     }

@@ -18,6 +18,18 @@ protected:
     // A value for every field that differs from its design value and survives the save.
     static QString valorDeTeste(const CampoConfig& c, int n)
     {
+        // Stored in another form by design: always unticked, always empty, the NFS-e classification lists,
+        // whose entries come from data files, and the workstation's NFC-e printing, kept in its INI (their own
+        // tests have them).
+        static const QStringList outraForma { QStringLiteral("C_Consultar_Antes_Envio"),
+            QStringLiteral("C_NFCe_Certificado"), QStringLiteral("cbRamoServico"), QStringLiteral("cbCNAE"),
+            QStringLiteral("cbNBS"), QStringLiteral("rgEmissaoDireta"), QStringLiteral("rgImpressora"),
+            QStringLiteral("C_Impressora") };
+        if (outraForma.contains(c.controle))
+            return {};
+        // The last entries of these lists store nothing: the first entry does.
+        if (c.controle == QLatin1String("C_Tipo_De_Contigencia") || c.controle == QLatin1String("CB_TentativasReenvio"))
+            return QStringLiteral("0");
         switch (c.tipo) {
         case Controle::Marca:
             return c.padrao == QLatin1String("S") ? QStringLiteral("N") : QStringLiteral("S");
@@ -26,6 +38,7 @@ protected:
         case Controle::ListaEditavel:
             return c.itens.isEmpty() ? QStringLiteral("X%1").arg(n) : c.itens.last();
         case Controle::Texto:
+        case Controle::Memo:
             return QString::number(100 + n).right(c.limite > 0 ? c.limite : 3);
         case Controle::Segredo:
         case Controle::Nenhum:

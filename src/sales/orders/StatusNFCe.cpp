@@ -14,7 +14,7 @@ namespace {
 
 struct ServicoStatus {
     QMutex trava;
-    std::function<int(const QString&)> servico;
+    std::function<TarefaStatusServico(const QString&)> servico;
 };
 
 ServicoStatus& servicoStatus()
@@ -98,23 +98,31 @@ std::optional<FilaContingenciaNFCe> Fila_Contingencia_NFCe(const QDateTime& agor
     }
 }
 
-void definirTestaStatusServico(std::function<int(const QString& cnpj)> servico)
+void definirTestaStatusServico(std::function<TarefaStatusServico(const QString& cnpj)> preparar)
 {
     ServicoStatus& s = servicoStatus();
     const QMutexLocker trava(&s.trava);
-    s.servico = std::move(servico);
+    s.servico = std::move(preparar);
+}
+
+TarefaStatusServico Prepara_Status_Servico_NFCe(const QString& cnpj)
+{
+    std::function<TarefaStatusServico(const QString&)> preparar;
+    {
+        ServicoStatus& s = servicoStatus();
+        const QMutexLocker trava(&s.trava);
+        preparar = s.servico;
+    }
+    TarefaStatusServico tarefa = preparar ? preparar(cnpj) : TarefaStatusServico();
+    // Without the NFC-e subsystem nothing is asked of the tax authority: never a green light.
+    if (!tarefa)
+        tarefa = [] { return int(StatusFalha); };
+    return tarefa;
 }
 
 int Testa_Status_Servico_NFCe(const QString& cnpj)
 {
-    std::function<int(const QString&)> servico;
-    {
-        ServicoStatus& s = servicoStatus();
-        const QMutexLocker trava(&s.trava);
-        servico = s.servico;
-    }
-    // Without the NFC-e subsystem nothing was asked of the tax authority: never a green light.
-    return servico ? servico(cnpj) : StatusFalha;
+    return Prepara_Status_Servico_NFCe(cnpj)();
 }
 
 QString Mensagem_Falha_Status(const QString& erro)

@@ -34,9 +34,13 @@ QString Prazo_Contingencia_NFCe(const QDateTime& emissao, const QDateTime& agora
 
 // Answers of the status service: 1 answered, 2 certificate problem, 3 any other failure.
 enum StatusServicoNFCe { StatusAtivo = 1, StatusCertificado = 2, StatusFalha = 3 };
-// The status service of the NFC-e subsystem (it runs on a worker thread and must not touch the database
-// connection; the CNPJ is read before). Installed at start; without one the answer is a failure.
-void definirTestaStatusServico(std::function<int(const QString& cnpj)> servico);
+// The status service of the NFC-e subsystem, in two steps: on the screen's thread it reads what it needs (the
+// branch's settings) and answers the call that runs on a worker, which touches no database connection.
+// Installed at start; without one the answer is a failure.
+using TarefaStatusServico = std::function<int()>;
+void definirTestaStatusServico(std::function<TarefaStatusServico(const QString& cnpj)> preparar);
+TarefaStatusServico Prepara_Status_Servico_NFCe(const QString& cnpj);
+// Both steps on the caller's thread.
 int Testa_Status_Servico_NFCe(const QString& cnpj);
 // The text shown for a failure of the status call whose message names the certificate data ("DADOSPFX");
 // empty for other failures.

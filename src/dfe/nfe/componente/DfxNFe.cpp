@@ -242,6 +242,12 @@ void TDfxNFe::SetDANFE(TDfxDFeDANFeReport* danfe)
         m_danfe->DfxNFe = this;
 }
 
+void TDfxNFe::AssumirDANFE(std::unique_ptr<TDfxDFeDANFeReport> danfe)
+{
+    SetDANFE(danfe.get());
+    m_danfeProprio = std::move(danfe);
+}
+
 std::unique_ptr<TConfiguracoes> TDfxNFe::CriarConfiguracoes()
 {
     return std::make_unique<TConfiguracoesNFe>(this);

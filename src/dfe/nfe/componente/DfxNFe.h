@@ -39,6 +39,8 @@ public:
     TEventoNFe& EventoNFe() const { return *m_eventos; }
     TDfxDFeDANFeReport* DANFE() const { return m_danfe; }
     void SetDANFE(TDfxDFeDANFeReport* danfe);
+    // Links a DANFE the component keeps and frees with itself (null unlinks and frees the one it kept).
+    void AssumirDANFE(std::unique_ptr<TDfxDFeDANFeReport> danfe);
     TWebServices& WebServices() const { return *m_webServices; }
     TEsperaNFe& Espera() { return m_espera; }
     // Empty: the component's own routine. Only the printing tests put a fixed text maker here.
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<TEventoNFe> m_eventos;
     std::unique_ptr<TWebServices> m_webServices;
     TDfxDFeDANFeReport* m_danfe = nullptr;
+    std::unique_ptr<TDfxDFeDANFeReport> m_danfeProprio;
     TStatusNFe m_status = TStatusNFe::stIdle;
     TEsperaNFe m_espera;
 };

@@ -159,15 +159,22 @@ bool PainelStatusNFCe::LCarregandoSefazClick()
     } catch (const std::exception&) {
         return false;
     }
+    // The settings are read here, on the screen's thread; the worker only talks to the web service.
+    TarefaStatusServico tarefa;
+    try {
+        tarefa = Prepara_Status_Servico_NFCe(cnpj);
+    } catch (const std::exception&) {
+        tarefa = [] { return int(StatusFalha); };
+    }
     m_consultando = true;
     LCarregandoSefaz->clear();
     // The worker asks the web service only; its answer travels back by the queued signal. The panel
     // outlives a poll: the screen waits for it when it closes.
-    QThread* trabalho = QThread::create([this, cnpj] {
+    QThread* trabalho = QThread::create([this, tarefa] {
         int status = StatusFalha;
         QString erro;
         try {
-            status = Testa_Status_Servico_NFCe(cnpj);
+            status = tarefa();
         } catch (const std::exception& e) {
             status = 0;
             erro = textoDoErro(e);

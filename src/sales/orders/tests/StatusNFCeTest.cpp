@@ -72,12 +72,17 @@ TEST_F(PainelNFCe, ModoDaFilialEStatusPeloClique)
     painel.tmrLabelEnvioContingenciaTimer();
     EXPECT_TRUE(painel.LMsgContingencia->text().isEmpty());
 
-    // The service runs on another thread than the panel's; the light changes in the panel's thread.
+    // The settings are read on the panel's thread, the service runs on another; the light changes in the
+    // panel's thread.
     std::atomic<bool> outraThread = false;
+    std::atomic<bool> preparadaNaPrincipal = false;
     const QThread* principal = QThread::currentThread();
-    definirTestaStatusServico([&outraThread, principal](const QString&) {
-        outraThread = QThread::currentThread() != principal;
-        return int(StatusAtivo);
+    definirTestaStatusServico([&outraThread, &preparadaNaPrincipal, principal](const QString&) {
+        preparadaNaPrincipal = QThread::currentThread() == principal;
+        return TarefaStatusServico([&outraThread, principal] {
+            outraThread = QThread::currentThread() != principal;
+            return int(StatusAtivo);
+        });
     });
     ASSERT_TRUE(painel.LCarregandoSefazClick());
     EXPECT_FALSE(painel.LCarregandoSefazClick()) << "one poll at a time";
@@ -86,6 +91,7 @@ TEST_F(PainelNFCe, ModoDaFilialEStatusPeloClique)
     while (painel.consultando() && espera.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(outraThread);
+    EXPECT_TRUE(preparadaNaPrincipal);
     EXPECT_EQ(painel.iStatusSefaz, int(StatusAtivo));
     // Without the NFC-e subsystem nothing answered: the light is never green.
     definirTestaStatusServico({});

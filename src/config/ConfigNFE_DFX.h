@@ -1,0 +1,167 @@
+#pragma once
+
+#include "dfe/core/seguranca/TiposSSL.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace pellurix::dfe {
+class TDfxMail;
+}
+namespace pellurix::dfe::nfe {
+class TDfxNFe;
+}
+namespace pellurix::dfe::printing {
+class TDfxDFeDANFeReport;
+}
+
+// The one place where the NF-e component is prepared for a branch (model, layout, CSC, folders, certificate,
+// state and environment), and the one-call services built on it: each creates its own component, prepares
+// it, runs one operation and frees it.
+namespace pellurix {
+
+using dfe::nfe::TDfxNFe;
+
+// The print layouts the set-up links to the component. They are drawn by the printing windows, which
+// register them at start; without them the component is prepared without a DANFE.
+enum class LayoutDANFE { RetratoNFe, BobinaNFCe, A4NFCe };
+using FabricaDANFE = std::function<std::unique_ptr<dfe::printing::TDfxDFeDANFeReport>(LayoutDANFE)>;
+void definirFabricaDANFE(FabricaDANFE fabrica);
+
+// Where this installation finds its services table and the authorities its servers' certificates come from;
+// empty: the component's own table and the system's authorities. The installation (and the tests, pointing
+// at a local double) sets them.
+struct AmbienteWebServicesNFe {
+    QString arquivoServicos;
+    QString arquivoCAs;
+};
+void definirAmbienteWebServicesNFe(AmbienteWebServicesNFe ambiente);
+
+// The certificates the program can load: the PKCS#12 files of the "Certificados" folder of the program,
+// opened with the branch's certificate password.
+QString Pasta_Certificados();
+struct CertificadoInstalado {
+    QString numeroSerie;
+    QString arquivo;
+    QString cnpj;
+    QDateTime validade;
+};
+// Those that open with the password, in file-name order.
+QList<CertificadoInstalado> Certificados_Instalados(const QString& senha);
+// The dialog in which the user picks a certificate when the set-up has no CNPJ: the position chosen, -1 for
+// none. Installed by the windows; without it (and on a thread that shows no box) none is chosen.
+using SelecaoCertificado = std::function<int(const QList<CertificadoInstalado>&)>;
+void definirSelecaoCertificado(SelecaoCertificado selecao);
+
+// What the set-up reads of a branch (database rows, the CSC and workstation files, the certificate store), so
+// that a component can be prepared on a thread that may not touch the database.
+struct ParametrosNFe {
+    QString filial;
+    QString formaEmissao; // upper-cased
+    bool nfce = true;
+    bool bobina = false;
+    QString idCSC, csc;
+    QString pastaDocumentos, logo, linhaCreditos;
+    QString numeroSerie, arquivoCertificado, senhaCertificado;
+    QString uf;
+    bool producao = false;
+    QString tipoSSL;
+};
+
+class TConfigNFE_DFX {
+public:
+    // A CSC published in examples, refused as the branch's own.
+    static const QString kTokenInvalido;
+    // The workstation's SSLTYPE: the protocol it names (none for an unknown text), and the one used, never
+    // below TLS 1.2.
+    static std::optional<dfe::TSSLType> TipoSSL(const QString& valor);
+    static dfe::TSSLType TipoSSLEfetivo(const QString& valor);
+
+    static void ConfiguraSSL_WinCrypt(TDfxNFe& componente, const QString& ignorado = {});
+    // Raises AbortoSilencioso after telling the user of a CSC problem (an Erro with the text instead, while
+    // no dialog may be shown: see SemDialogos).
+    static void ConfiguraComponenteNFe(TDfxNFe& componente, dfe::TDfxMail* mail, const QString& modoEmissao,
+        const QString& bibliotecaSSL, const QString& modelo, const QString& cnpj, bool salvar, QString filial);
+    // The two halves of the set-up: the reads (main thread) and the component's settings (any thread).
+    static ParametrosNFe LerParametros(const QString& modelo, const QString& cnpj, QString filial);
+    static void AplicarParametros(TDfxNFe& componente, dfe::TDfxMail* mail, const QString& modoEmissao,
+        const QString& bibliotecaSSL, bool salvar, const ParametrosNFe& parametros);
+    static QString BuscaNumSerieCertificado(const QString& cnpj, QString& numeroSerie);
+    static void ConfiguraEmailDFX(std::unique_ptr<dfe::TDfxMail>& mail, const QString& conta, const QString& filial);
+
+    static QString StatusServicoDFX(const QString& cnpj, QString& resposta);
+    static QString TestaStatusServico(const QString& cnpj, QString& codigo);
+    // The status test in two steps: the reads now, with no box (a CSC or branch problem answers "3"), and the
+    // call to the service, for a worker thread; answers 1, 2 or 3.
+    static std::function<int()> PreparaTestaStatusServico(const QString& cnpj);
+    static QString ConsultarNFeDFX(const QString& chave, const QString& recibo, const QString& cnpj,
+        const QString& arquivoXml, QString& resposta);
+    static QString ConsultarXMLNFCe(const QString& arquivoXml, const QString& cnpj, QString& resposta);
+    static QString CancelarNFeDFX(const QString& lote, const QString& chave, const QString& protocolo,
+        const QString& justificativa, int ignorado, const QString& cnpj, const QString& modelo, QString& resposta);
+    static QString InutilizarNumeracaoDFX(const QString& ano, const QString& justificativa, const QString& serie,
+        const QString& numeroInicial, const QString& numeroFinal, const QString& modelo, const QString& cnpj,
+        QString& resposta);
+    static bool ManifestarConfirmacaoOperacao(const QString& cnpj, const QString& chave, const QString& ignorado = {});
+    // The correction letter of the logged branch's account 1 mail; on status 135 the event's XML and PDF are
+    // kept as "<key>_<seq>-CCE.xml/.pdf" and, with an address, e-mailed (before the PDF is renamed).
+    static QString EnviarCartaCorrecao(const QString& chave, const QString& correcao, const QString&, const QString&,
+        const QString&, const QString& sequencia, const QString&, const QString& cnpj, const QString& email,
+        QString& resposta);
+    // The note of the key from the national distribution: a full note is saved in "XmlFornecedor\" and
+    // returned; a summary is saved there and answers empty; nothing found answers the service's reason.
+    static QString BaixarXMLPelaChave(const QString& cnpj, const QString& codigoUF, const QString& chave, QString& resposta);
+    // A component prepared for the NF-e holding the note; none on failure.
+    static std::unique_ptr<TDfxNFe> CarregarXMLNFe(const QString& xml, const QString& cnpj);
+    // Prints the loaded notes (on the printer given, else in the preview) and frees the component.
+    static void ImprimirDANFeImpressora(std::unique_ptr<TDfxNFe>& componente, const QString& impressora, const QString& = {});
+    // Prints the note with the component the caller prepared, and frees it; false on any failure.
+    static bool ImprimirDANFeDFX(std::unique_ptr<TDfxNFe>& componente, const QString& xml, const QString& impressora,
+        int copias, bool preview);
+
+    // While an object of this kind lives on a thread, the set-up shows no box there: its problems are raised
+    // as errors (the background status test of the order screen).
+    class SemDialogos {
+    public:
+        SemDialogos();
+        ~SemDialogos();
+        SemDialogos(const SemDialogos&) = delete;
+        SemDialogos& operator=(const SemDialogos&) = delete;
+
+    private:
+        bool m_anterior;
+    };
+};
+
+// The mail component the correction letter sends with: the program's SMTP client unless a test put another.
+using FabricaMail = std::function<std::unique_ptr<dfe::TDfxMail>()>;
+void definirFabricaMailNFe(FabricaMail fabrica);
+
+// Postal-code look-ups: an address service the program may be given; none yet, so a look-up finds nothing.
+struct EnderecoCEP {
+    QString cep, tipoLogradouro, logradouro, complemento, bairro, municipio, uf, codigoIBGE;
+};
+class TDfxCEP {
+public:
+    virtual ~TDfxCEP() = default;
+    virtual QList<EnderecoCEP> BuscarPorCEP(const QString& cep) = 0;
+    virtual QList<EnderecoCEP> BuscarPorLogradouro(const QString& cidade, const QString& tipo, const QString& logradouro,
+        const QString& uf, const QString& bairro)
+        = 0;
+};
+using FabricaCEP = std::function<std::unique_ptr<TDfxCEP>()>;
+void definirServicoCEP(FabricaCEP fabrica);
+// The addresses of a postal code handed to the caller's handler (none without a service).
+void BuscarCEP(const QString& cep, const std::function<void(const QList<EnderecoCEP>&)>& aoBuscar);
+// The postal code of the first address found, empty when none.
+QString BuscarCEPPorLogradouro(const QString& cidade, const QString& tipo, const QString& logradouro,
+    const QString& bairro, const QString& uf, QString& cep);
+
+// The CSC file of a branch ("NFCeConfig_Filial01.ini" in the program folder).
+QString Arquivo_CSC_Filial(const QString& filial);
+
+} // namespace pellurix
