@@ -165,6 +165,8 @@ struct TotaisNF {
     Decimal retISS; // edRetISS
     Decimal valorTotRet; // edValorTotRet
     Decimal valorLiqRet; // edValorLiqRet
+    Decimal pesoBruto; // C_PesoBruto
+    Decimal pesoLiquido; // C_PesoLiquido
 };
 
 // What the wizard's buttons show.
