@@ -1,6 +1,7 @@
 #include "nfe/entry/EnvioNF.h"
 
 #include "nfe/entry/NotaEntrada.h"
+#include "nfe/entry/ServicosEntradaNF.h"
 #include "platform/Relogio.h"
 #include "platform/Sistema.h"
 #include "shared/core/Sessao.h"
@@ -11,6 +12,8 @@
 #include "shared/sistema/RotinasSistema.h"
 
 #include <QFile>
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace pellurix::nfe {
@@ -184,6 +187,36 @@ void LogGravacaoNFe::gravar(const QString& texto, bool separar, bool final)
         origem.close();
         QFile::remove(caminho);
     }
+}
+
+bool BtnGravarClick(NotaEntrada& nota, ServicosEntradaNF& servicos, const QDate& hoje)
+{
+    if (nota.bOcupado)
+        return false;
+    nota.bOcupado = true;
+    nota.trocaAbaPermitida = false;
+    // Whatever happens, the form is free again at the end.
+    const std::unique_ptr<NotaEntrada, void (*)(NotaEntrada*)> liberar(&nota, [](NotaEntrada* n) {
+        n->bOcupado = false;
+        n->trocaAbaPermitida = true;
+    });
+    if (!nota.cab.dataEmissao.isValid())
+        nota.cab.dataEmissao = hoje;
+    LogGravacaoNFe log(nota.cab.numeroNF, QString(), Log_Gravacao_NFe_Ligado());
+    log.gravar(t("MSG-240220220812A ----------------------------------------- INÍCIO LOG GRAVAÇÃO NFE"), true);
+    log.gravar(t("MSG-240220220812B >>>>>>>>> OPERAÇÃO: ") + nota.cab.modoEdicao + t(" <<<<<<<<<"));
+    log.gravar(t("MSG-240220220812A VALIDA CONFIGURAÇÃO RAMO SERVIÇO"));
+    const bool servicosNaNF = std::any_of(nota.itens.cbegin(), nota.itens.cend(),
+        [](const ItemNF& item) { return item.CFOP_ITENS.trimmed() == QLatin1String("5,933"); });
+    if (servicosNaNF
+        && Config_NF_Filial(QStringLiteral("OS-RAMO_SERVICO"), QString::number(nota.cab.filialEmitente)).trimmed().size()
+            < 5) {
+        ExibeMsg(t("Acesse as Configurações e selecione o Ramo de Serviço da Empresa (Guia OS).||Para emitir uma NF-e "
+                   "com Serviços (CFOP 5,933),|é preciso configurar o Código do Ramo de Serviço Prestado Pela Empresa."),
+            t("Configuração do Ramo de Serviço"), MsgErro);
+        return false;
+    }
+    return servicos.gravarNF(nota);
 }
 
 bool EnviarNFeDFX(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNF& passos, LogGravacaoNFe& log)

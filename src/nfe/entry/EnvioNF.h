@@ -58,6 +58,14 @@ private:
 // Reads PEDIDO-SALVAR_LOG_GRAVACAO_NFE.
 bool Log_Gravacao_NFe_Ligado();
 
+struct NotaEntrada;
+class ServicosEntradaNF;
+
+// "Gravar F12": one save at a time (a second press while one runs does nothing); the issue date filled
+// when blank; the opening log entries; an NF with services (CFOP 5,933) refused while the branch has no
+// service branch code (OS-RAMO_SERVICO of 5 characters or more); then the closing check and save.
+bool BtnGravarClick(NotaEntrada& nota, ServicosEntradaNF& servicos, const QDate& hoje);
+
 // The emission steps, each built with its own unit; each answers "OK" or the text of its failure
 // (after showing its own message and progress lines).
 enum class PassoEmissao { StatusServico, AlimentaDocumento, GeraXML, Assina, ValidaLote, Envia, Imprime };

@@ -3,10 +3,12 @@
 #include "nfe/entry/Assistente.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
 #include "nfe/entry/DestinatarioNF.h"
+#include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RegrasImpostos.h"
+#include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/sistema/VariaveisGlobais.h"
@@ -403,8 +405,7 @@ QWidget* TF_NF010_Dados_Entra::criarFechamento()
     auto* gravar = new QPushButton(QStringLiteral("Gravar F12"), pagina);
     gravar->setObjectName(QStringLiteral("BtnGravar"));
     connect(gravar, &QPushButton::clicked, this, [this] {
-        if (!m_nota.bOcupado)
-            m_servicos->gravarNF(m_nota);
+        BtnGravarClick(m_nota, *m_servicos, plataforma::hoje());
         atualizarTela();
     });
     layout->addWidget(gravar);

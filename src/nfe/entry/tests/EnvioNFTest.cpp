@@ -1,6 +1,7 @@
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/tests/ApoioEntradaNF.h"
 #include "platform/Sistema.h"
+#include "shared/config/Configuracao.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,6 +140,49 @@ TEST_F(EnvioNFe, LogFinalRenomeadoEOutraGravacaoAbreOutro)
     const QString texto = conteudo(arquivos[0]);
     EXPECT_EQ(texto.count(QStringLiteral("Chave Tabela: 700")), 3); // each save with its header
     EXPECT_TRUE(texto.contains(QStringLiteral("FIM 2")));
+}
+
+} // namespace
+} // namespace pellurix::nfe
+
+namespace pellurix::nfe {
+namespace {
+
+// A save that presses "Gravar" again while it runs.
+class GravacaoReentrante : public ServicosGravados {
+public:
+    int gravacoes = 0;
+    bool repetido = true;
+    bool gravarNF(NotaEntrada& nota) override
+    {
+        ++gravacoes;
+        repetido = BtnGravarClick(nota, *this, QDate(2025, 3, 1));
+        return true;
+    }
+};
+
+TEST_F(EnvioNFe, UmaGravacaoPorVezERamoDeServico)
+{
+    GravacaoReentrante servicos;
+    NotaEntrada nota;
+    nota.itens << item("P1", "5,102", "1", "5");
+    EXPECT_TRUE(BtnGravarClick(nota, servicos, QDate(2025, 3, 1)));
+    EXPECT_EQ(servicos.gravacoes, 1);
+    EXPECT_FALSE(servicos.repetido);
+    EXPECT_FALSE(nota.bOcupado);
+    EXPECT_EQ(nota.cab.dataEmissao, QDate(2025, 3, 1));
+
+    nota.itens << item("P2", "5,933", "1", "5");
+    for (const char* ramo : { "", "1234", "12345" }) {
+        ConfigGrava_Filial(QStringLiteral("OS-RAMO_SERVICO"), QString::fromLatin1(ramo), QStringLiteral("N"), QStringLiteral("1"));
+        const int antes = servicos.gravacoes;
+        const bool aceito = QByteArray(ramo).size() >= 5;
+        if (!aceito)
+            mensagens().responder(RespOK);
+        EXPECT_EQ(BtnGravarClick(nota, servicos, QDate(2025, 3, 1)), aceito) << ramo;
+        EXPECT_EQ(servicos.gravacoes - antes, aceito ? 1 : 0) << ramo;
+        EXPECT_FALSE(nota.bOcupado);
+    }
 }
 
 } // namespace
