@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // What the entry form calls of its other half (wizard buttons, pop-ups, the rate calculator) and of the
 // emission steps (validations, save, sending, the NF manager). Those are built with their own
@@ -9,6 +10,7 @@
 namespace pellurix::nfe {
 
 struct NotaEntrada;
+class PassosEmissaoNF;
 
 class ServicosEntradaNF {
 public:
@@ -30,6 +32,12 @@ public:
     virtual bool gravarNF(NotaEntrada& nota) = 0;
     // The NF manager; its answer text.
     virtual QString gerenciadorNF(NotaEntrada& nota) = 0;
+    // The manager's operations on a stored NF: its cancellation, and its load for change ("EDITAR")
+    // or as a copy ("CLONAR"); true when done.
+    virtual bool cancelarNF(NotaEntrada& nota, qint64 chave) = 0;
+    virtual bool editarClonarNF(NotaEntrada& nota, const QString& modo, qint64 chave) = 0;
+    // The emission steps (status, document, XML, signature, schema, sending, DANFE).
+    virtual PassosEmissaoNF& passosEmissao() = 0;
 };
 
 // The form's calls before the other half and the emission steps exist.
@@ -44,6 +52,9 @@ public:
     bool validarItens(NotaEntrada& nota) override;
     bool gravarNF(NotaEntrada& nota) override;
     QString gerenciadorNF(NotaEntrada& nota) override;
+    bool cancelarNF(NotaEntrada& nota, qint64 chave) override;
+    bool editarClonarNF(NotaEntrada& nota, const QString& modo, qint64 chave) override;
+    PassosEmissaoNF& passosEmissao() override;
 
     static QString mensagem();
 };

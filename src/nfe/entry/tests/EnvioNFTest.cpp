@@ -9,21 +9,6 @@
 namespace pellurix::nfe {
 namespace {
 
-// Answers "OK" up to the failing step, which answers an error text.
-class PassosGravados : public PassosEmissaoNF {
-public:
-    std::optional<PassoEmissao> falha;
-    bool lancar = false;
-    QList<PassoEmissao> chamados;
-    QString executar(PassoEmissao passo, EnvioNF&) override
-    {
-        chamados << passo;
-        if (lancar)
-            throw std::runtime_error("falha no módulo de assinatura");
-        return falha == passo ? QStringLiteral("Servidor fora do ar") : QStringLiteral("OK");
-    }
-};
-
 class EnvioNFe : public BaseEntradaNF {
 protected:
     void SetUp() override
