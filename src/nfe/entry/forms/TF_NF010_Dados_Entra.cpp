@@ -8,6 +8,7 @@
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RegrasImpostos.h"
+#include "nfe/entry/TeclasNF.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
@@ -532,13 +533,61 @@ bool TF_NF010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)
 
 bool TF_NF010_Dados_Entra::teclasProprias(QKeyEvent* evento)
 {
-    if (m_nota.bOcupado)
+    const auto clicar = [this](const char* nome) {
+        if (auto* botao = findChild<QPushButton*>(QString::fromLatin1(nome)); botao && botao->isEnabled())
+            botao->click();
+    };
+    switch (Acao_Da_Tecla(m_nota, evento->key(), evento->modifiers(), !m_nota.bOcupado)) {
+    case AcaoTecla::Nenhuma:
+        return FormularioBase::teclasProprias(evento);
+    case AcaoTecla::Ignorada:
         return true;
-    if (evento->key() == Qt::Key_F9 && Pode_Fechar_Pela_Pagina(m_nota)) {
-        close();
+    case AcaoTecla::AvancarAssistente:
+        avancar();
+        return true;
+    case AcaoTecla::VoltarAssistente:
+        Volta_Passo_Assistente(m_nota);
+        break;
+    case AcaoTecla::InicioAssistente:
+        Inicio_Assistente(m_nota);
+        break;
+    case AcaoTecla::Fechar:
+        if (Pode_Fechar_Pela_Pagina(m_nota))
+            close();
+        return true;
+    case AcaoTecla::ProsseguirItens:
+        clicar("ProsseguirParaItens");
+        return true;
+    case AcaoTecla::VoltarParaAssistente:
+        Volta_Para_Assistente(m_nota);
+        break;
+    case AcaoTecla::ExcluirItem:
+        clicar("Btn_ExcluirItem");
+        return true;
+    case AcaoTecla::ProsseguirTotal:
+        clicar("BtnProsseguirParaTotal");
+        return true;
+    case AcaoTecla::VoltarCliente:
+        Muda_Pagina(m_nota, PaginaCabecalho);
+        break;
+    case AcaoTecla::Gravar:
+        clicar("BtnGravar");
+        return true;
+    case AcaoTecla::VoltarItens:
+        Muda_Pagina(m_nota, PaginaItens);
+        break;
+    case AcaoTecla::FecharEnvio:
+        PreparaParaNovaNF(m_nota, *m_servicos);
+        break;
+    case AcaoTecla::AlterarItem:
+    case AcaoTecla::PesquisaPlano:
+    case AcaoTecla::GerarParcelas:
+    case AcaoTecla::ExcluirPlano:
+        // Their buttons are not on this screen yet.
         return true;
     }
-    return FormularioBase::teclasProprias(evento);
+    atualizarTela();
+    return true;
 }
 
 } // namespace pellurix
