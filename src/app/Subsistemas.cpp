@@ -7,6 +7,8 @@
 #include "devices/forms/TelasTefJanelas.h"
 #include "dfe/printing/ui/DANFCeA4.h"
 #include "dfe/printing/ui/DANFCeBobina.h"
+#include "dfe/printing/ui/DANFeRL.h"
+#include "email/EnvioEmail.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
 #include "finance/cash/forms/TF_Caixa.h"
@@ -30,6 +32,8 @@
 #include "sales/orders/forms/TelasPedido.h"
 #include "sales/tables/forms/TelasMesas.h"
 #include "services/forms/ConsultasServicos.h"
+#include "shared/backup/BackupSilencioso.h"
+#include "shared/backup/EstruturaBanco.h"
 #include "shared/dialogos/Entradas.h"
 #include "shared/dialogos/TF_Escolha.h"
 #include "shared/forms/Aparencia.h"
@@ -37,9 +41,13 @@
 #include "shared/forms/VisualizaRelatorio.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/ui/AplicaAparencia.h"
+#include "shared/ui/Espera.h"
+#include "shell/forms/ProgramaPrincipal.h"
+#include "shell/timers/forms/TimersMenu.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/autorizacao/forms/TF_VenOrcaAcesUsu1.h"
 #include "shell/menu/forms/ComandosFiscais.h"
+#include "shell/limpeza/forms/TF_LimpaArquivos.h"
 #include "shell/menu/forms/ComandosMenu.h"
 
 #include <QFileInfo>
@@ -66,7 +74,7 @@ void Instala_Servicos_Subsistemas()
         case LayoutDANFE::A4NFCe:
             return std::make_unique<dfe::printing::TDANFCeA4>();
         case LayoutDANFE::RetratoNFe:
-            break;
+            return std::make_unique<dfe::printing::TDfxNFeDANFeRL>();
         }
         return nullptr;
     });
@@ -84,6 +92,15 @@ void Instala_Servicos_Subsistemas()
     });
     // The document e-mail screen attaches orders and quotes as the order print form exports them.
     email::definirExportacaoPedidoEmail(&Exporta_Pedido);
+    // The key check at every start, with its progress window and the support mail of a missing key.
+    definirAndamentoEstrutura({ Mostra_TEFAguardeProgres, Atualiza_TEFAguardeProgres, Fecha_TEFAguardeProgres });
+    definirEnvioEmailSuporte(
+        [](const QString& destino, const QString& assunto, const QString& corpo, const QString& anexos) {
+            return email::Envia_Email(destino, corpo, assunto, anexos, QStringLiteral("1"), QStringLiteral("S"),
+                QStringLiteral("S"));
+        });
+    definirVerificacaoEstrutura([] { Verifica_Estrutura_Banco(); });
+    Define_Backup_Silencioso([](const QString& hora, bool primeiroDoDia) { Backup_Silencioso(hora, primeiroDoDia); });
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();
     instalarLeituraCodigoBarras();
@@ -93,6 +110,10 @@ void Instala_Servicos_Subsistemas()
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
     };
     registrarTelasProdutos(alvoMenu);
+    alvoMenu(QStringLiteral("TF_LimpaArquivos"), [] {
+        TF_LimpaArquivos tela;
+        tela.exec();
+    });
     Define_Autorizacao_Tecnica(Autoriza_Acesso_Tecnico);
     registrarTelasPessoas(alvoMenu);
     registrarTelasCadastrosGerais(alvoMenu);

@@ -2,7 +2,9 @@
 
 #include "shared/core/Win1252.h"
 #include "shared/firebird/ClienteFirebird.h"
+#include "shared/firebird/ValoresFirebird.h"
 
+#include <QSqlField>
 #include <ibase.h>
 
 namespace pellurix::firebird {
@@ -70,6 +72,22 @@ ComandoPreparado::ComandoPreparado(QString sql, Firebird::IStatement* comando)
 }
 
 ComandoPreparado::~ComandoPreparado() = default;
+
+const QSqlRecord& ComandoPreparado::registro(LeituraNumerica numerica)
+{
+    std::optional<QSqlRecord>& registro = m_registros[numerica == LeituraNumerica::Double ? 1 : 0];
+    if (!registro) {
+        registro.emplace();
+        for (const CampoMensagem& c : m_saida) {
+            QSqlField campo(c.nome, tipoQt(c, numerica), c.tabela);
+            campo.setLength(int(c.tamanho));
+            campo.setPrecision(-c.escala);
+            campo.setRequiredStatus(c.anulavel ? QSqlField::Optional : QSqlField::Required);
+            registro->append(campo);
+        }
+    }
+    return *registro;
+}
 
 bool ComandoPreparado::comCursor() const
 {

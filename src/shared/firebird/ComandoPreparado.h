@@ -2,12 +2,17 @@
 
 #include "shared/firebird/Referencia.h"
 
+#include <QSqlRecord>
 #include <QString>
+#include <array>
 #include <firebird/Interface.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pellurix::firebird {
+
+enum class LeituraNumerica; // ValoresFirebird.h
 
 // Where a field of a message lies and what it holds (types without the nullable bit).
 struct CampoMensagem {
@@ -55,6 +60,10 @@ public:
     };
     const Formato& formatoEntrada(const std::vector<CampoMensagem>& campos);
 
+    // The output as Qt's record, per way of reading numbers: built once per statement, then shared by
+    // every query that runs it (a look-up of 70 columns spent more on its record than on the database).
+    const QSqlRecord& registro(LeituraNumerica numerica);
+
 private:
     QString m_sql;
     Referencia<Firebird::IStatement> m_comando;
@@ -65,6 +74,7 @@ private:
     std::vector<CampoMensagem> m_saida;
     unsigned m_tamanhoSaida = 0;
     std::vector<std::unique_ptr<Formato>> m_formatos;
+    std::array<std::optional<QSqlRecord>, 2> m_registros;
 };
 
 } // namespace pellurix::firebird

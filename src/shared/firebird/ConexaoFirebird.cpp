@@ -111,6 +111,15 @@ ConexaoFirebird::~ConexaoFirebird()
     }
 }
 
+void ConexaoFirebird::apagarBanco()
+{
+    m_cache.clear();
+    Status st;
+    m_anexo->dropDatabase(&st);
+    st.verificar();
+    m_anexo.soltar();
+}
+
 quint64 ConexaoFirebird::iniciarTransacao(const OpcoesTransacao& opcoes)
 {
     Referencia<Firebird::ITransaction> t(iniciar(m_anexo.get(), opcoes));

@@ -45,6 +45,9 @@ public:
     ConexaoFirebird& operator=(const ConexaoFirebird&) = delete;
 
     Firebird::IAttachment* anexo() const { return m_anexo.get(); }
+    // Drops the database of a connection that has nothing open (a scratch database); raises on failure.
+    // The connection is unusable afterwards.
+    void apagarBanco();
 
     // Transactions are known by a number of this connection (never 0); an unknown number raises.
     quint64 iniciarTransacao(const OpcoesTransacao& opcoes);

@@ -82,6 +82,19 @@ void ResultadoFirebird::fecharCursor()
     }
 }
 
+bool ResultadoFirebird::savePrepare(const QString& sql)
+{
+    // Qt rewrites the text of every statement it prepares, character by character, to turn ":name" into
+    // "?" (a look-up of 70 columns spent a third of its time there). A text without ":" has nothing to
+    // rewrite: Qt's bookkeeping of bound values is reset with an empty text (which prepares nothing), and
+    // the statement is prepared as it stands.
+    if (sql.contains(QLatin1Char(':')))
+        return QSqlResult::savePrepare(sql);
+    QSqlResult::savePrepare(QString());
+    setQuery(sql);
+    return prepare(sql);
+}
+
 bool ResultadoFirebird::prepare(const QString& sql)
 {
     fecharCursor();
@@ -91,6 +104,8 @@ bool ResultadoFirebird::prepare(const QString& sql)
     m_linhasAfetadas = -1;
     setActive(false);
     setAt(QSql::BeforeFirstRow);
+    if (sql.isEmpty())
+        return false; // only savePrepare asks for it, to reset Qt's side
     try {
         if (!m_driver || !m_driver->conexao())
             throw semConexao();
@@ -107,15 +122,7 @@ bool ResultadoFirebird::prepare(const QString& sql)
 
 void ResultadoFirebird::descreverSaida()
 {
-    m_registro.clear();
-    const LeituraNumerica numerica = leituraNumerica();
-    for (const CampoMensagem& c : m_comando->saida()) {
-        QSqlField campo(c.nome, tipoQt(c, numerica), c.tabela);
-        campo.setLength(int(c.tamanho));
-        campo.setPrecision(-c.escala);
-        campo.setRequiredStatus(c.anulavel ? QSqlField::Optional : QSqlField::Required);
-        m_registro.append(campo);
-    }
+    m_registro = m_comando->registro(leituraNumerica());
     m_linha.assign(m_comando->tamanhoSaida(), 0);
 }
 
@@ -167,10 +174,8 @@ std::vector<unsigned char> ResultadoFirebird::mensagemDeEntrada(
     QVariantList valores = boundValues();
     cortarAoMaisLargo(destinos, valores);
     if (valores.size() < qsizetype(destinos.size()))
-        throw ErroFirebird(QStringLiteral("O comando espera %1 valores e recebeu %2.")
-                               .arg(destinos.size())
-                               .arg(valores.size()),
-            {});
+        throw ErroFirebird(
+            QStringLiteral("O comando espera %1 valores e recebeu %2.").arg(destinos.size()).arg(valores.size()), {});
     std::vector<CampoMensagem> pedido;
     pedido.reserve(destinos.size());
     for (size_t i = 0; i < destinos.size(); ++i)
@@ -178,7 +183,8 @@ std::vector<unsigned char> ResultadoFirebird::mensagemDeEntrada(
     formato = &m_comando->formatoEntrada(pedido);
     std::vector<unsigned char> mensagem(formato->tamanho, 0);
     for (size_t i = 0; i < destinos.size(); ++i)
-        escreverCampo(valores[qsizetype(i)], formato->campos[i], mensagem.data(), m_driver->conexao()->anexo(), transacao);
+        escreverCampo(
+            valores[qsizetype(i)], formato->campos[i], mensagem.data(), m_driver->conexao()->anexo(), transacao);
     return mensagem;
 }
 
@@ -337,8 +343,7 @@ bool ResultadoFirebird::fetchLast()
             algum = true;
         return algum;
     }
-    while (fetch(int(m_linhas.size()))) {
-    }
+    while (fetch(int(m_linhas.size()))) { }
     if (m_linhas.empty())
         return false;
     setAt(int(m_linhas.size()) - 1);

@@ -21,6 +21,7 @@ public:
     ~ResultadoFirebird() override;
 
 protected:
+    bool savePrepare(const QString& sql) override;
     bool prepare(const QString& sql) override;
     bool exec() override;
     bool reset(const QString& sql) override;
@@ -42,8 +43,8 @@ private:
     // A value wider than its parameter runs the statement with that parameter cast wide (ParametrosLargos.h).
     void alargarTextosCurtos();
     Firebird::ITransaction* transacaoDoComando();
-    std::vector<unsigned char> mensagemDeEntrada(Firebird::ITransaction* transacao,
-        const ComandoPreparado::Formato*& formato);
+    std::vector<unsigned char> mensagemDeEntrada(
+        Firebird::ITransaction* transacao, const ComandoPreparado::Formato*& formato);
     bool lerLinha(); // the next row into m_linha
     void fecharCursor(); // and commits a transaction of the statement's own
     void encerrarPropria(bool confirmar);

@@ -1,10 +1,9 @@
-#include "shared/firebird/DriverFirebird.h"
-
 #include "shared/core/Decimal.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QElapsedTimer>
@@ -95,12 +94,12 @@ TEST_F(Firebird, ValoresVaoEVoltamExatos)
     EXPECT_EQ(q.value(8).toString(), textoLongo);
     EXPECT_EQ(q.value(9).toByteArray(), binario);
     EXPECT_EQ(q.value(10).toInt(), 3) << "one byte per character: stored in WIN1252";
-    EXPECT_EQ(MostraCampo_Txt(QStringLiteral("TIPOS"), QStringLiteral("CODIGO"), QStringLiteral("3"),
-                  QStringLiteral("QUANT")),
+    EXPECT_EQ(MostraCampo_Txt(
+                  QStringLiteral("TIPOS"), QStringLiteral("CODIGO"), QStringLiteral("3"), QStringLiteral("QUANT")),
         QStringLiteral("-0,0001"));
     // A filter by an exact amount finds its row; one beyond the column's range is refused, not rounded.
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select CODIGO from TIPOS where QUANT = ?"),
-                  { QVariant::fromValue(maiorQuant) })
+    EXPECT_EQ(Consulta_Valor_SQL(
+                  QStringLiteral("select CODIGO from TIPOS where QUANT = ?"), { QVariant::fromValue(maiorQuant) })
                   .toInt(),
         2);
     UnidadeDeTrabalho unidade;
@@ -141,8 +140,8 @@ TEST_F(Firebird, LinhaPresaPorOutraEstacaoDaErroDeTempoEsgotadoSemTravar)
     estacao.desfazerTransacao(dela);
 
     unidade.commit();
-    EXPECT_EQ(valorEm(outra, QStringLiteral("select NOME from TIPOS where CODIGO = 1")).toString(),
-        QStringLiteral("MINHA"));
+    EXPECT_EQ(
+        valorEm(outra, QStringLiteral("select NOME from TIPOS where CODIGO = 1")).toString(), QStringLiteral("MINHA"));
 }
 
 TEST_F(Firebird, ComandoPreparadoServeOutrosValoresENulos)
@@ -178,6 +177,36 @@ TEST_F(Firebird, ComandoPreparadoServeOutrosValoresENulos)
     EXPECT_EQ(l.value(1).toString(), QStringLiteral("7.25"));
     EXPECT_EQ(l.value(2).toDate(), QDate(2021, 3, 4));
     EXPECT_FALSE(l.next());
+}
+
+// One query prepared again and again: the values bound for the text before do not reach the next one,
+// a ":name" still stands for a value bound by position, and each text keeps the columns of its own.
+TEST_F(Firebird, QueryPreparadaDeNovoComecaDoZero)
+{
+    executarSql({ "INSERT INTO TIPOS (CODIGO, NOME, VALOR) VALUES (2, 'SEGUNDA', 9.5)" });
+    QSqlQuery q(banco());
+    ASSERT_TRUE(q.prepare(QStringLiteral("select NOME, VALOR from TIPOS where CODIGO = ? and NOME = ?")));
+    q.bindValue(0, 2);
+    q.bindValue(1, QStringLiteral("SEGUNDA"));
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.record().count(), 2);
+    for (int vez = 0; vez < 2; ++vez) {
+        ASSERT_TRUE(q.prepare(QStringLiteral("select CODIGO from TIPOS where CODIGO = ?")));
+        EXPECT_TRUE(q.boundValues().isEmpty());
+        q.bindValue(0, 1);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+        EXPECT_EQ(q.record().count(), 1);
+        EXPECT_EQ(q.lastQuery(), QStringLiteral("select CODIGO from TIPOS where CODIGO = ?"));
+        ASSERT_TRUE(q.prepare(QStringLiteral("select NOME from TIPOS where CODIGO = :CODIGO and NOME <> :NOME")));
+        q.bindValue(0, 2);
+        q.bindValue(1, QStringLiteral("X"));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("SEGUNDA"));
+    }
 }
 
 // A search typed longer than its column, or a code with more figures than its column holds, finds nothing

@@ -2,6 +2,7 @@
 
 #include "platform/Encerramento.h"
 #include "platform/Relogio.h"
+#include "shared/backup/EstruturaBanco.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -240,6 +241,8 @@ void Manutencoes_Banco()
             "UPDATE NCM SET DESCRICAO = 'NCM GENERICO PARA DIVERSOS - NÃO RECOMENDÁVEL PELA RECEITA (SEFAZ)' WHERE "
             "COD_NCM = '00000000' "),
         QStringLiteral("NCM"));
+    // The 2024 ICMS rates of the branch's state, once.
+    Atualiza_Aliquotas_ICMS_2024();
 }
 
 QHash<QString, int> Le_Tempos_TEF()

@@ -4,6 +4,9 @@
 
 namespace pellurix::dfe {
 
+using tabela::deTexto;
+using tabela::paraTexto;
+
 namespace {
 using tabela::emOrdem;
 using tabela::emOrdemComNenhum;
@@ -104,26 +107,8 @@ template <std::size_t N> constexpr std::array<ParCodigo<C>, N> cstComCodigos(con
 constexpr auto kCSTEscrita = cstComCodigos(kEscritaCST);
 constexpr auto kCSTLeitura = cstComCodigos(kLeituraCST);
 
-template <typename E, typename T> QString paraTexto(E v, const T& tabela)
-{
-    return EnumeradoToStr<E>(v, std::span<const ParCodigo<E>>(tabela));
-}
-template <typename E, typename T> E deTexto(bool& ok, const QString& s, const T& tabela)
-{
-    return StrToEnumerado<E>(ok, s, std::span<const ParCodigo<E>>(tabela));
-}
 } // namespace
 
-// One line per direction: the names are the layout's, the work is the generic look-up's.
-#define DFX_CONVERSAO(Enum, ParaTexto, DeTexto, tabela)                                                                \
-    QString ParaTexto(Enum v)                                                                                          \
-    {                                                                                                                  \
-        return paraTexto(v, tabela);                                                                                   \
-    }                                                                                                                  \
-    Enum DeTexto(bool& ok, const QString& s)                                                                           \
-    {                                                                                                                  \
-        return deTexto<Enum>(ok, s, tabela);                                                                           \
-    }
 
 DFX_CONVERSAO(TdfxIndPag, IndpagToStr, StrToIndpag, kIndPag)
 DFX_CONVERSAO(TdfxTipoImpressao, TpImpToStr, StrToTpImp, kTpImp)

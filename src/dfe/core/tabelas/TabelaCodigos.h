@@ -2,8 +2,11 @@
 
 #include "dfe/core/tabelas/Enumerado.h"
 
+#include <QString>
+
 #include <array>
 #include <cstddef>
+#include <span>
 
 // Building blocks of the code tables (internal to the tables' sources).
 namespace pellurix::dfe::tabela {
@@ -28,4 +31,24 @@ constexpr std::array<ParCodigo<E>, N + 1> emOrdemComNenhum(const char16_t* const
     return r;
 }
 
+template <typename E, typename T> QString paraTexto(E v, const T& tabela)
+{
+    return EnumeradoToStr<E>(v, std::span<const ParCodigo<E>>(tabela));
+}
+template <typename E, typename T> E deTexto(bool& ok, const QString& s, const T& tabela)
+{
+    return StrToEnumerado<E>(ok, s, std::span<const ParCodigo<E>>(tabela));
+}
+
 } // namespace pellurix::dfe::tabela
+
+// One line per direction: the names are the layout's, the work is the generic look-up's.
+#define DFX_CONVERSAO(Enum, ParaTexto, DeTexto, pares)                                                                 \
+    QString ParaTexto(Enum v)                                                                                          \
+    {                                                                                                                  \
+        return ::pellurix::dfe::tabela::paraTexto(v, pares);                                                           \
+    }                                                                                                                  \
+    Enum DeTexto(bool& ok, const QString& s)                                                                           \
+    {                                                                                                                  \
+        return ::pellurix::dfe::tabela::deTexto<Enum>(ok, s, pares);                                                   \
+    }

@@ -318,10 +318,53 @@ QString TNFeRecepcao::GerarPrefixoArquivo() const
     return prefixoSeguro(Lote, Lote.isEmpty() || Lote.size() > 15 ? -1 : int(Lote.size()));
 }
 
+// ---- receipt queries
+
+void TNFeConsultaRecibo::Clear()
+{
+    TNFeWebService::Clear();
+    NFeRetorno = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    cUF = 0;
+    xMotivo.clear();
+    cMsg = 0;
+    xMsg.clear();
+}
+
+void TNFeConsultaRecibo::DefinirDadosMsg()
+{
+    TConsReciDFe pedido(VersaoServico, QStringLiteral("xmlns=\"") + kNameSpaceNFe + QLatin1Char('"'), QStringLiteral("NFe"));
+    pedido.Gerador.Opcoes = opcoesGerador();
+    pedido.tpAmb = conf().WebServices().Ambiente;
+    pedido.nRec = Recibo;
+    pedido.GerarXML();
+    DadosMsg = pedido.Gerador.ArquivoFormatoXML.toUtf8();
+}
+
+void TNFeConsultaRecibo::lerRetornoRecibo()
+{
+    lerResultado({ QStringLiteral("nfeRetAutorizacaoResult"), QStringLiteral("nfeRetAutorizacaoLoteResult"),
+        QStringLiteral("nfeResultMsg"), QStringLiteral("nfeRetRecepcao2Result") });
+    NFeRetorno = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
+    NFeRetorno->Leitor.Arquivo = textoResposta();
+    NFeRetorno->LerXml();
+    versao = NFeRetorno->versao;
+    TpAmb = NFeRetorno->tpAmb;
+    verAplic = NFeRetorno->verAplic;
+    cStat = NFeRetorno->cStat;
+    cUF = NFeRetorno->cUF;
+    xMotivo = NFeRetorno->xMotivo;
+    Msg = xMotivo;
+    cMsg = NFeRetorno->cMsg;
+    xMsg = NFeRetorno->xMsg;
+}
+
 // ---- batch return
 
 TNFeRetRecepcao::TNFeRetRecepcao(TDfxNFe& owner, TNotasFiscais& notas)
-    : TNFeWebService(owner, TStatusNFe::stNfeRetRecepcao, TLayOut::LayNfeRetRecepcao)
+    : TNFeConsultaRecibo(owner, TStatusNFe::stNfeRetRecepcao, TLayOut::LayNfeRetRecepcao)
     , m_notas(notas)
 {
     ArqEnv = QStringLiteral("ped-rec");
@@ -330,7 +373,6 @@ TNFeRetRecepcao::TNFeRetRecepcao(TDfxNFe& owner, TNotasFiscais& notas)
 
 void TNFeRetRecepcao::Clear()
 {
-    TNFeWebService::Clear();
     if (NFeRetorno) {
         for (int i = 0; i < NFeRetorno->ProtDFe.Count(); ++i) {
             if (NotaFiscal* nota = notaDaChave(m_notas, NFeRetorno->ProtDFe[i].chDFe)) {
@@ -347,14 +389,7 @@ void TNFeRetRecepcao::Clear()
             }
         }
     }
-    NFeRetorno = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    cUF = 0;
-    xMotivo.clear();
-    cMsg = 0;
-    xMsg.clear();
+    TNFeConsultaRecibo::Clear();
     Protocolo.clear();
     ChaveNFe.clear();
 }
@@ -403,32 +438,9 @@ void TNFeRetRecepcao::DefinirServicoEAction()
     }
 }
 
-void TNFeRetRecepcao::DefinirDadosMsg()
-{
-    TConsReciDFe pedido(VersaoServico, QStringLiteral("xmlns=\"") + kNameSpaceNFe + QLatin1Char('"'), QStringLiteral("NFe"));
-    pedido.Gerador.Opcoes = opcoesGerador();
-    pedido.tpAmb = conf().WebServices().Ambiente;
-    pedido.nRec = Recibo;
-    pedido.GerarXML();
-    DadosMsg = pedido.Gerador.ArquivoFormatoXML.toUtf8();
-}
-
 bool TNFeRetRecepcao::TratarResposta()
 {
-    lerResultado({ QStringLiteral("nfeRetAutorizacaoResult"), QStringLiteral("nfeRetAutorizacaoLoteResult"),
-        QStringLiteral("nfeResultMsg"), QStringLiteral("nfeRetRecepcao2Result") });
-    NFeRetorno = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
-    NFeRetorno->Leitor.Arquivo = textoResposta();
-    NFeRetorno->LerXml();
-    versao = NFeRetorno->versao;
-    TpAmb = NFeRetorno->tpAmb;
-    verAplic = NFeRetorno->verAplic;
-    cStat = NFeRetorno->cStat;
-    cUF = NFeRetorno->cUF;
-    xMotivo = NFeRetorno->xMotivo;
-    Msg = xMotivo;
-    cMsg = NFeRetorno->cMsg;
-    xMsg = NFeRetorno->xMsg;
+    lerRetornoRecibo();
     return cStat == 105;
 }
 
@@ -497,23 +509,10 @@ QString TNFeRetRecepcao::GerarPrefixoArquivo() const
 // ---- free receipt query
 
 TNFeRecibo::TNFeRecibo(TDfxNFe& owner)
-    : TNFeWebService(owner, TStatusNFe::stNFeRecibo, TLayOut::LayNfeRetRecepcao)
+    : TNFeConsultaRecibo(owner, TStatusNFe::stNFeRecibo, TLayOut::LayNfeRetRecepcao)
 {
     ArqEnv = QStringLiteral("ped-rec");
     ArqResp = QStringLiteral("pro-rec");
-}
-
-void TNFeRecibo::Clear()
-{
-    TNFeWebService::Clear();
-    NFeRetorno = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    cUF = 0;
-    cMsg = 0;
-    xMsg.clear();
 }
 
 void TNFeRecibo::DefinirURL()
@@ -531,32 +530,9 @@ void TNFeRecibo::DefinirServicoEAction()
     servicoPadrao(QStringLiteral("NFeRetAutorizacao4"), QStringLiteral("/nfeRetAutorizacaoLote"));
 }
 
-void TNFeRecibo::DefinirDadosMsg()
-{
-    TConsReciDFe pedido(VersaoServico, QStringLiteral("xmlns=\"") + kNameSpaceNFe + QLatin1Char('"'), QStringLiteral("NFe"));
-    pedido.Gerador.Opcoes = opcoesGerador();
-    pedido.tpAmb = conf().WebServices().Ambiente;
-    pedido.nRec = Recibo;
-    pedido.GerarXML();
-    DadosMsg = pedido.Gerador.ArquivoFormatoXML.toUtf8();
-}
-
 bool TNFeRecibo::TratarResposta()
 {
-    lerResultado({ QStringLiteral("nfeRetAutorizacaoResult"), QStringLiteral("nfeRetAutorizacaoLoteResult"),
-        QStringLiteral("nfeResultMsg"), QStringLiteral("nfeRetRecepcao2Result") });
-    NFeRetorno = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
-    NFeRetorno->Leitor.Arquivo = textoResposta();
-    NFeRetorno->LerXml();
-    versao = NFeRetorno->versao;
-    TpAmb = NFeRetorno->tpAmb;
-    verAplic = NFeRetorno->verAplic;
-    cStat = NFeRetorno->cStat;
-    xMotivo = NFeRetorno->xMotivo;
-    Msg = xMotivo;
-    cUF = NFeRetorno->cUF;
-    cMsg = NFeRetorno->cMsg;
-    xMsg = NFeRetorno->xMsg;
+    lerRetornoRecibo();
     return cStat == 104;
 }
 

@@ -65,12 +65,12 @@ private:
 };
 
 // Queries a receipt until the batch leaves "in processing" (105), then completes the notes.
-class TNFeRetRecepcao : public TNFeWebService {
+// What the batch return and the free receipt query share: the request by receipt number and the answer's
+// header fields.
+class TNFeConsultaRecibo : public TNFeWebService {
 public:
-    TNFeRetRecepcao(TDfxNFe& owner, TNotasFiscais& notas);
-    QString nomeClasse() const override { return QStringLiteral("TNFeRetRecepcao"); }
+    using TNFeWebService::TNFeWebService;
     void Clear() override;
-    bool Executar();
 
     QString Recibo;
     QString versao;
@@ -81,15 +81,28 @@ public:
     QString xMotivo;
     int cMsg = 0;
     QString xMsg;
+    std::unique_ptr<TRetConsReciDFe> NFeRetorno;
+
+protected:
+    void DefinirDadosMsg() override;
+    // Reads the answer into NFeRetorno and the header fields above.
+    void lerRetornoRecibo();
+};
+
+class TNFeRetRecepcao : public TNFeConsultaRecibo {
+public:
+    TNFeRetRecepcao(TDfxNFe& owner, TNotasFiscais& notas);
+    QString nomeClasse() const override { return QStringLiteral("TNFeRetRecepcao"); }
+    void Clear() override;
+    bool Executar();
+
     QString Protocolo;
     QString ChaveNFe;
-    std::unique_ptr<TRetConsReciDFe> NFeRetorno;
 
 protected:
     void InicializarServico() override;
     void DefinirURL() override;
     void DefinirServicoEAction() override;
-    void DefinirDadosMsg() override;
     bool TratarResposta() override;
     QString GerarMsgLog() const override;
     QString GerarPrefixoArquivo() const override;
@@ -101,27 +114,14 @@ private:
 };
 
 // One receipt query, no waits and no notes touched.
-class TNFeRecibo : public TNFeWebService {
+class TNFeRecibo : public TNFeConsultaRecibo {
 public:
     explicit TNFeRecibo(TDfxNFe& owner);
     QString nomeClasse() const override { return QStringLiteral("TNFeRecibo"); }
-    void Clear() override;
-
-    QString Recibo;
-    QString versao;
-    TdfxTipoAmbiente TpAmb = TdfxTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
-    int cMsg = 0;
-    QString xMsg;
-    std::unique_ptr<TRetConsReciDFe> NFeRetorno;
 
 protected:
     void DefinirURL() override;
     void DefinirServicoEAction() override;
-    void DefinirDadosMsg() override;
     bool TratarResposta() override;
     QString GerarMsgLog() const override;
 };

@@ -6,6 +6,9 @@
 
 namespace pellurix::dfe::nfe {
 
+using dfe::tabela::deTexto;
+using dfe::tabela::paraTexto;
+
 namespace {
 using tabela::emOrdem;
 
@@ -71,25 +74,8 @@ static_assert(std::size(kEventosNFe) == 29);
     return true;
 }();
 
-template <typename T, typename Tab> QString paraTexto(T v, const Tab& tabela)
-{
-    return EnumeradoToStr<T>(v, std::span<const ParCodigo<T>>(tabela));
-}
-template <typename T, typename Tab> T deTexto(bool& ok, const QString& s, const Tab& tabela)
-{
-    return StrToEnumerado<T>(ok, s, std::span<const ParCodigo<T>>(tabela));
-}
 } // namespace
 
-#define DFX_CONVERSAO(Enum, ParaTexto, DeTexto, tabela)                                                                \
-    QString ParaTexto(Enum v)                                                                                          \
-    {                                                                                                                  \
-        return paraTexto(v, tabela);                                                                                   \
-    }                                                                                                                  \
-    Enum DeTexto(bool& ok, const QString& s)                                                                           \
-    {                                                                                                                  \
-        return deTexto<Enum>(ok, s, tabela);                                                                           \
-    }
 
 DFX_CONVERSAO(TdfxModeloDF, ModeloDFToStr, StrToModeloDF, kModeloDF)
 DFX_CONVERSAO(TdfxFinalidadeNFe, FinNFeToStr, StrToFinNFe, kFinNFe)

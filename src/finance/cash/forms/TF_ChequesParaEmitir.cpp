@@ -2,6 +2,7 @@
 
 #include "finance/cash/ChequesImprimir.h"
 #include "platform/Relogio.h"
+#include "shared/cadastro/CampoDeclarado.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/consultas/ModeloConsulta.h"
 #include "shared/forms/TF_ConsultaCadastro.h"
@@ -18,18 +19,7 @@ namespace pellurix {
 
 namespace {
 
-CampoCadastro campo(const char* coluna, const char* controle, const char* rotulo, TipoCampo tipo, int tamanho,
-    const QStringList& opcoes = {})
-{
-    CampoCadastro c;
-    c.coluna = QString::fromLatin1(coluna);
-    c.controle = QString::fromLatin1(controle);
-    c.rotulo = QString::fromUtf8(rotulo);
-    c.tipo = tipo;
-    c.tamanho = tamanho;
-    c.opcoes = opcoes;
-    return c;
-}
+using cadastro::campo;
 
 DefinicaoCadastro definicaoCheques()
 {

@@ -4,6 +4,7 @@
 #include "finance/cash/MovimentoBancario.h"
 #include "finance/cash/forms/TF_Cons_MovBanc.h"
 #include "platform/Relogio.h"
+#include "shared/cadastro/CampoDeclarado.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/core/Sessao.h"
 #include "shared/financeiro/SaldoBancario.h"
@@ -20,18 +21,7 @@ namespace pellurix {
 
 namespace {
 
-CampoCadastro campo(const char* coluna, const char* controle, const char* rotulo, TipoCampo tipo, int tamanho,
-    const QStringList& opcoes = {})
-{
-    CampoCadastro c;
-    c.coluna = QString::fromLatin1(coluna);
-    c.controle = QString::fromLatin1(controle);
-    c.rotulo = QString::fromUtf8(rotulo);
-    c.tipo = tipo;
-    c.tamanho = tamanho;
-    c.opcoes = opcoes;
-    return c;
-}
+using cadastro::campo;
 
 DefinicaoCadastro definicaoMovimento()
 {

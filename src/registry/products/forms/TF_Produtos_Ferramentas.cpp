@@ -5,6 +5,7 @@
 #include "registry/products/FerramentasProduto.h"
 #include "registry/products/TamanhosProduto.h"
 #include "registry/products/forms/TF_Produtos.h"
+#include "shared/backup/BackupSilencioso.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
@@ -241,6 +242,9 @@ void TF_Produtos::CB_OutrasFuncoesSelect(int item)
             return;
         if (!Verifica_Acesso(QStringLiteral("PRO_ZEREST"), true)
             || !Pede_Autorizacao_Tecnica(QStringLiteral("ZERAR TODO O ESTOQUE DA FILIAL ") + filial))
+            return;
+        // Only after a proven backup, or a manual copy the user confirms.
+        if (!Backup_Banco_Zerar_Estoque())
             return;
         std::optional<FalhaComando> falha;
         {

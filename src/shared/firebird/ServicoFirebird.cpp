@@ -1,0 +1,134 @@
+#include "shared/firebird/ServicoFirebird.h"
+
+#include "shared/firebird/ClienteFirebird.h"
+#include "shared/firebird/Referencia.h"
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+namespace pellurix::firebird {
+
+namespace {
+
+class Construtor {
+public:
+    explicit Construtor(unsigned tipo)
+    {
+        Status st;
+        m_b = Referencia<Firebird::IXpbBuilder>(util()->getXpbBuilder(&st, tipo, nullptr, 0));
+        st.verificar();
+    }
+    Construtor& texto(unsigned char marca, const QString& valor)
+    {
+        Status st;
+        m_b->insertString(&st, marca, valor.toUtf8().constData());
+        st.verificar();
+        return *this;
+    }
+    Construtor& marca(unsigned char m)
+    {
+        Status st;
+        m_b->insertTag(&st, m);
+        st.verificar();
+        return *this;
+    }
+    Construtor& inteiro(unsigned char marca, int valor)
+    {
+        Status st;
+        m_b->insertInt(&st, marca, valor);
+        st.verificar();
+        return *this;
+    }
+    unsigned tamanho()
+    {
+        Status st;
+        const unsigned n = m_b->getBufferLength(&st);
+        st.verificar();
+        return n;
+    }
+    const unsigned char* dados()
+    {
+        Status st;
+        const unsigned char* d = m_b->getBuffer(&st);
+        st.verificar();
+        return d;
+    }
+
+private:
+    Referencia<Firebird::IXpbBuilder> m_b;
+};
+
+Referencia<Firebird::IService> anexarServico(const ParametrosServico& p)
+{
+    Construtor spb(Firebird::IXpbBuilder::SPB_ATTACH);
+    if (!p.usuario.isEmpty())
+        spb.texto(isc_spb_user_name, p.usuario);
+    if (!p.senha.isEmpty())
+        spb.texto(isc_spb_password, p.senha);
+    const QString nome
+        = p.servidor.isEmpty() ? QStringLiteral("service_mgr") : p.servidor + QStringLiteral(":service_mgr");
+    Referencia<Firebird::IProvider> provedor(mestre()->getDispatcher());
+    Status st;
+    const unsigned tamanho = spb.tamanho();
+    Referencia<Firebird::IService> servico(
+        provedor->attachServiceManager(&st, nome.toUtf8().constData(), tamanho, spb.dados()));
+    st.verificar();
+    return servico;
+}
+
+// Starts the action and reads its output to the end; the engine answers the service's failure in the
+// status of the query that would read past it.
+QStringList executar(const ParametrosServico& p, Construtor& acao)
+{
+    Referencia<Firebird::IService> servico = anexarServico(p);
+    Status st;
+    const unsigned tamanho = acao.tamanho();
+    servico->start(&st, tamanho, acao.dados());
+    st.verificar();
+    QStringList linhas;
+    const unsigned char pedido[] = { isc_info_svc_line };
+    std::vector<unsigned char> resposta(16384);
+    for (;;) {
+        servico->query(&st, 0, nullptr, sizeof pedido, pedido, unsigned(resposta.size()), resposta.data());
+        st.verificar();
+        const unsigned char* c = resposta.data();
+        if (*c != isc_info_svc_line)
+            break;
+        ++c;
+        const int n = c[0] | (c[1] << 8);
+        c += 2;
+        if (n == 0)
+            break;
+        linhas << QString::fromUtf8(reinterpret_cast<const char*>(c), n).trimmed();
+    }
+    servico->detach(&st);
+    if (!st.falhou())
+        servico.soltar();
+    st.verificar();
+    return linhas;
+}
+
+} // namespace
+
+QStringList Backup_Servico(const ParametrosServico& servico, const QString& banco, const QString& arquivo)
+{
+    Construtor acao(Firebird::IXpbBuilder::SPB_START);
+    acao.marca(isc_action_svc_backup)
+        .texto(isc_spb_dbname, banco)
+        .texto(isc_spb_bkp_file, arquivo)
+        .marca(isc_spb_verbose);
+    return executar(servico, acao);
+}
+
+QStringList Restore_Servico(const ParametrosServico& servico, const QString& arquivo, const QString& banco)
+{
+    Construtor acao(Firebird::IXpbBuilder::SPB_START);
+    acao.marca(isc_action_svc_restore)
+        .texto(isc_spb_bkp_file, arquivo)
+        .texto(isc_spb_dbname, banco)
+        .inteiro(isc_spb_options, isc_spb_res_create)
+        .marca(isc_spb_verbose);
+    return executar(servico, acao);
+}
+
+} // namespace pellurix::firebird
