@@ -4,6 +4,7 @@
 #include "nfe/entry/CabecalhoOperacoes.h"
 #include "nfe/entry/DestinatarioNF.h"
 #include "nfe/entry/EnvioNF.h"
+#include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/QuadroNF.h"
@@ -403,6 +404,9 @@ QWidget* TF_NF010_Dados_Entra::criarFechamento()
     m_totalICMS = new QLabel(pagina);
     m_totalICMS->setObjectName(QStringLiteral("LbTotalICMS"));
     layout->addWidget(m_totalICMS);
+    m_totalNF = new QLabel(pagina);
+    m_totalNF->setObjectName(QStringLiteral("C_TotalLiq"));
+    layout->addWidget(m_totalNF);
     auto* gravar = new QPushButton(QStringLiteral("Gravar F12"), pagina);
     gravar->setObjectName(QStringLiteral("BtnGravar"));
     connect(gravar, &QPushButton::clicked, this, [this] {
@@ -492,6 +496,9 @@ void TF_NF010_Dados_Entra::atualizarTela()
             m_itens->setItem(r, c, new QTableWidgetItem(valores.at(c)));
     }
     m_totalICMS->setText(QStringLiteral("ICMS: ") + textoDecimal(CalculaImpostosNF(m_nota), 2));
+    if (m_nota.pagina == PaginaFechamento)
+        m_totalNF->setText(
+            QStringLiteral("Vr Total da Nota: ") + textoDecimal(CalculaFechamentoFormNF(m_nota, plataforma::hoje()), 2));
 }
 
 void TF_NF010_Dados_Entra::showEvent(QShowEvent* evento)

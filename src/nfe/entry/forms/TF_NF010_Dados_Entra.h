@@ -77,6 +77,7 @@ private:
     QLineEdit* m_cfopItem = nullptr;
     QTableWidget* m_itens = nullptr;
     QLabel* m_totalICMS = nullptr;
+    QLabel* m_totalNF = nullptr;
 };
 
 } // namespace pellurix
