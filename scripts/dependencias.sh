@@ -11,7 +11,7 @@ pacotes="g++ lld cmake ninja-build ccache pkg-config qt6-base-dev libqt6sql6-mys
  libssl-dev libxml2-dev zlib1g-dev libcurl4-openssl-dev libzint-dev libzip-dev iputils-ping cups-client
  tzdata fontconfig fonts-liberation2 fonts-dejavu-core fonts-wine"
 if [ "${1:-}" = "--testes" ]; then
-  pacotes="$pacotes libgtest-dev firebird3.0-server socat xvfb xauth openssl xmlsec1 libxml2-utils poppler-utils python3-xlrd python3-aiosmtpd
+  pacotes="$pacotes libgtest-dev firebird3.0-server socat xvfb xauth openssl xmlsec1 libxml2-utils poppler-utils python3-xlrd python3-aiosmtpd mariadb-server
  zbar-tools imagemagick"
 fi
 

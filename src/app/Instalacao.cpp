@@ -59,6 +59,7 @@ QString Prepara_Instalacao(const QString& bancoModelo)
 
     ArquivoIni mysql(arquivoConfigMySQL());
     mysql.gravar(QStringLiteral("OpenMySQL50"), QStringLiteral("HostName"), QStringLiteral("localhost"));
+    mysql.gravar(QStringLiteral("OpenMySQL50"), QStringLiteral("Port"), QStringLiteral("3306"));
     mysql.gravar(QStringLiteral("OpenMySQL50"), QStringLiteral("Database"), QStringLiteral("pellurix"));
     mysql.gravar(QStringLiteral("OpenMySQL50"), QStringLiteral("User_Name"), QStringLiteral("root"));
     mysql.gravar(QStringLiteral("OpenMySQL50"), QStringLiteral("Password"), Cifra_Segredo(QStringLiteral("vnix")));

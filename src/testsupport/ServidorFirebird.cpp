@@ -1,5 +1,7 @@
 #include "testsupport/ServidorFirebird.h"
 
+#include "testsupport/PortasTeste.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,21 +40,6 @@ QString isql()
             return QString::fromLatin1(nome);
     }
     return {};
-}
-
-int portaLivre()
-{
-    QTcpServer sonda;
-    if (!sonda.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return sonda.serverPort();
-}
-
-bool respondendo(int porta)
-{
-    QTcpSocket s;
-    s.connectToHost(QStringLiteral("127.0.0.1"), quint16(porta));
-    return s.waitForConnected(100);
 }
 
 bool gravar(const QString& caminho, const QString& texto)

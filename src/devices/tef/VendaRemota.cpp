@@ -19,6 +19,8 @@ void definirBaseRemotaVenda(std::unique_ptr<BaseRemotaVenda> base)
 
 BaseRemotaVenda* baseRemotaVenda()
 {
+    if (!instalada())
+        instalada() = Base_Remota_Venda_Web();
     return instalada().get();
 }
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-// A sale kept in the remote installation's base, as the TEF payments and the coupon read it. The remote
-// installation's interface installs it; where that mode is not built there is none, and the routines refuse
-// a remote sale with a message. Reads raise Erro on failure (the callers retry).
+// A sale kept in the remote installation's base, as the TEF payments and the coupon read it: by default the
+// web MySQL base of the remote mode (only this firm's rows); tests install their own. Reads raise Erro on
+// failure (the callers retry).
 namespace pellurix::tef {
 
 struct PagamentoRemoto {
@@ -53,10 +53,12 @@ public:
     virtual bool excluirVenda(int chave) = 0;
 };
 
+// The sale over the web MySQL base of the remote mode.
+std::unique_ptr<BaseRemotaVenda> Base_Remota_Venda_Web();
+// Installs a base; nullptr goes back to the web one.
 void definirBaseRemotaVenda(std::unique_ptr<BaseRemotaVenda> base);
-// Null where the remote mode is not built.
 BaseRemotaVenda* baseRemotaVenda();
-// The box of a remote sale where the remote mode is not built.
+// The box of a remote sale where no base can serve it.
 void avisarRemotoIndisponivel();
 
 } // namespace pellurix::tef

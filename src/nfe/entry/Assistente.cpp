@@ -1,6 +1,7 @@
 #include "nfe/entry/Assistente.h"
 
 #include "nfe/entry/CabecalhoOperacoes.h"
+#include "nfe/entry/DestinatarioNF.h"
 #include "nfe/entry/ServicosEntradaNF.h"
 #include "nfe/entry/SugestoesImpostos.h"
 #include "shared/config/Configuracao.h"
@@ -243,7 +244,7 @@ bool Prosseguir_Motivo(NotaEntrada& nota, ServicosEntradaNF& servicos, bool cons
     nota.botoes.motivo = consumo ? MotivoAssistente::Consumo : MotivoAssistente::Revenda;
     Aplica_Assistente_NaNF(nota, servicos, false);
     nota.tagMotivo = 1;
-    servicos.prosseguirParaItens(nota);
+    ProsseguirParaItensClick(nota, servicos);
     return true;
 }
 

@@ -108,6 +108,22 @@ struct CabecalhoNF {
     QString cnpjCpf;
     QString inscEstRg;
     QString estado; // C_Estado
+    bool isentoIE = false; // cbIsentoIE
+    QString endereco; // C_EnderecoCli
+    QString numero; // C_Numero
+    QString complemento; // C_COMPLEMENTO
+    QString bairro; // C_BairroCli
+    QString cidade; // C_CidadeCli
+    QString codigoCidade; // C_Cod_Cidade
+    QString cep; // C_CEPcli
+    QString fone; // C_FoneFaxCli
+    QString email1;
+    QString email2;
+    QString codigoPais = QStringLiteral("1058");
+    QString chaveDevolucao; // edDevChave
+    QString transportadora; // C_Transportadora
+    QString transportadoraNome;
+    QString placa;
     QString chaveReferenciada;
     bool chaveReferenciadaVisivel = false;
     bool chaveReferenciadaHabilitada = false;
@@ -128,6 +144,29 @@ struct SubstituicaoNF {
     Decimal baseST; // C_BaseCalcICMSsub (and edMvaBC)
     Decimal valorST; // C_IcmsSubst (and edMvaIcmsSt)
     Decimal fcpST; // C_Fcp_St
+};
+
+// The totals of the closing page (freight, insurance, expenses, ST and IPI are in SubstituicaoNF).
+struct TotaisNF {
+    int indicePagadorFrete = 0; // cbTipoFrete: 1 "1-Por conta do Destinatário (FOB);" enables the freight
+    bool freteHabilitado = false;
+    Decimal descPerc; // C_DescPerc
+    Decimal descVr; // C_DescVr
+    Decimal subTotal; // C_SubTotal
+    Decimal totalLiq; // C_TotalLiq
+    bool totalLiqHabilitado = false;
+    Decimal vrRecebido; // C_VrRecebido
+    Decimal troco; // C_Troco
+    Decimal baseISS; // C_ValorBaseISS
+    Decimal aliquotaISS; // C_AliquotaISS
+    Decimal valorISS; // C_ValorISS
+    Decimal retTec; // edRetTec
+    Decimal retINSS; // edRetINSS
+    Decimal retISS; // edRetISS
+    Decimal valorTotRet; // edValorTotRet
+    Decimal valorLiqRet; // edValorLiqRet
+    Decimal pesoBruto; // C_PesoBruto
+    Decimal pesoLiquido; // C_PesoLiquido
 };
 
 // What the wizard's buttons show.
@@ -152,6 +191,7 @@ struct NotaEntrada {
     QList<ItemNF> itens;
     QList<PlanoNF> planos;
     SubstituicaoNF st;
+    TotaisNF totais;
     Decimal descontoNF; // TotDescontoNF of the closing
     Decimal totalProdutos; // C_TotalProd
     Decimal vrICMS_NF; // dVrICMS_NF

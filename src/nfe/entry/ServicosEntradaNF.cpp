@@ -1,5 +1,6 @@
 #include "nfe/entry/ServicosEntradaNF.h"
 
+#include "nfe/entry/EnvioNF.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 namespace pellurix::nfe {
@@ -9,6 +10,16 @@ void avisar()
 {
     ExibeMsg(ServicosIndisponiveis::mensagem(), QString::fromUtf8("FUNÇÃO NÃO DISPONÍVEL"), MsgInformacao);
 }
+
+// No step can run yet: the first one says so and the chain stops there.
+class PassosIndisponiveis : public PassosEmissaoNF {
+public:
+    QString executar(PassoEmissao, EnvioNF&) override
+    {
+        avisar();
+        return ServicosIndisponiveis::mensagem();
+    }
+};
 } // namespace
 
 QString ServicosIndisponiveis::mensagem()
@@ -31,9 +42,10 @@ QString ServicosIndisponiveis::codigoOperacao(const NotaEntrada&)
     return {};
 }
 
-void ServicosIndisponiveis::prosseguirParaItens(NotaEntrada&)
+bool ServicosIndisponiveis::validarDestinatario(NotaEntrada&)
 {
     avisar();
+    return false;
 }
 
 bool ServicosIndisponiveis::gravarItem(NotaEntrada&)
@@ -58,6 +70,24 @@ QString ServicosIndisponiveis::gerenciadorNF(NotaEntrada&)
 {
     avisar();
     return QStringLiteral("|CHAVE_TAB=0=CHAVE_TAB| |OPERACAO=C_Operacao=OPERACAO|");
+}
+
+bool ServicosIndisponiveis::cancelarNF(NotaEntrada&, qint64)
+{
+    avisar();
+    return false;
+}
+
+bool ServicosIndisponiveis::editarClonarNF(NotaEntrada&, const QString&, qint64)
+{
+    avisar();
+    return false;
+}
+
+PassosEmissaoNF& ServicosIndisponiveis::passosEmissao()
+{
+    static PassosIndisponiveis passos;
+    return passos;
 }
 
 } // namespace pellurix::nfe

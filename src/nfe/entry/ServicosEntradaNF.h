@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // What the entry form calls of its other half (wizard buttons, pop-ups, the rate calculator) and of the
 // emission steps (validations, save, sending, the NF manager). Those are built with their own
@@ -9,6 +10,7 @@
 namespace pellurix::nfe {
 
 struct NotaEntrada;
+class PassosEmissaoNF;
 
 class ServicosEntradaNF {
 public:
@@ -19,8 +21,9 @@ public:
     virtual QString sugestaoConsumo(const NotaEntrada& nota) = 0;
     // The CST/CSOSN chosen for the CFOP of the wizard (CODIGO of the operation grid); empty when none.
     virtual QString codigoOperacao(const NotaEntrada& nota) = 0;
-    // "Prosseguir" from the header to the items (the recipient's checks).
-    virtual void prosseguirParaItens(NotaEntrada& nota) = 0;
+    // The recipient validation that ends "Prosseguir" (mandatory fields, city against UF, country,
+    // weights, CRT, presence), with its own messages; true when the items page may be shown.
+    virtual bool validarDestinatario(NotaEntrada& nota) = 0;
     // The save-item step.
     virtual bool gravarItem(NotaEntrada& nota) = 0;
     // The items' validation and the move to the closing page.
@@ -29,6 +32,12 @@ public:
     virtual bool gravarNF(NotaEntrada& nota) = 0;
     // The NF manager; its answer text.
     virtual QString gerenciadorNF(NotaEntrada& nota) = 0;
+    // The manager's operations on a stored NF: its cancellation, and its load for change ("EDITAR")
+    // or as a copy ("CLONAR"); true when done.
+    virtual bool cancelarNF(NotaEntrada& nota, qint64 chave) = 0;
+    virtual bool editarClonarNF(NotaEntrada& nota, const QString& modo, qint64 chave) = 0;
+    // The emission steps (status, document, XML, signature, schema, sending, DANFE).
+    virtual PassosEmissaoNF& passosEmissao() = 0;
 };
 
 // The form's calls before the other half and the emission steps exist.
@@ -38,11 +47,14 @@ public:
     // No history to read yet: consumption, the answer that asks nothing of the recipient.
     QString sugestaoConsumo(const NotaEntrada& nota) override;
     QString codigoOperacao(const NotaEntrada& nota) override;
-    void prosseguirParaItens(NotaEntrada& nota) override;
+    bool validarDestinatario(NotaEntrada& nota) override;
     bool gravarItem(NotaEntrada& nota) override;
     bool validarItens(NotaEntrada& nota) override;
     bool gravarNF(NotaEntrada& nota) override;
     QString gerenciadorNF(NotaEntrada& nota) override;
+    bool cancelarNF(NotaEntrada& nota, qint64 chave) override;
+    bool editarClonarNF(NotaEntrada& nota, const QString& modo, qint64 chave) override;
+    PassosEmissaoNF& passosEmissao() override;
 
     static QString mensagem();
 };

@@ -4,24 +4,14 @@
 #include "shared/core/Erros.h"
 #include "shared/texto/Texto.h"
 
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
 
 namespace pellurix {
 
 namespace {
 const QString kBrasilApi = QStringLiteral("BRASILAPI");
-
-RequisicaoHttp& requisicaoInstalada()
-{
-    static RequisicaoHttp requisicao;
-    return requisicao;
-}
 
 // The service marks what it does not know with zeros, "*" or null.
 QString valorLimpo(const QJsonValue& valor)
@@ -37,43 +27,6 @@ QString valorLimpo(const QJsonValue& valor)
     return soZeros ? QString() : texto;
 }
 } // namespace
-
-RespostaHttp Requisicao_HTTP_GET(const QString& url)
-{
-    return Requisicao_HTTP_GET(url, Tempo_Limite_Consulta_CNPJ());
-}
-
-RespostaHttp Requisicao_HTTP_GET(const QString& url, int milissegundos)
-{
-    if (requisicaoInstalada())
-        return requisicaoInstalada()(url);
-    QNetworkAccessManager rede;
-    QNetworkRequest pedido { QUrl(url) };
-    pedido.setTransferTimeout(milissegundos);
-    std::unique_ptr<QNetworkReply> resposta(rede.get(pedido));
-    QEventLoop espera;
-    QObject::connect(resposta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
-    espera.exec();
-    const QString corpo = QString::fromUtf8(resposta->readAll());
-    if (resposta->error() != QNetworkReply::NoError) {
-        // The screens tell a service that is down (its HTTP status) from one that did not answer in time.
-        const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const bool esgotado = resposta->error() == QNetworkReply::OperationCanceledError
-            || resposta->error() == QNetworkReply::TimeoutError;
-        const QString causa = esgotado ? QStringLiteral("Connection timed out")
-            : status > 0               ? QStringLiteral("HTTP %1 %2").arg(status).arg(resposta->errorString())
-                                       : resposta->errorString();
-        return { false,
-            QStringLiteral("Erro ao fazer requisição GET em ") + url + QStringLiteral(": ") + causa
-                + (corpo.isEmpty() ? QString() : QStringLiteral(" ") + corpo) };
-    }
-    return { true, corpo };
-}
-
-void definirRequisicaoHttp(RequisicaoHttp requisicao)
-{
-    requisicaoInstalada() = std::move(requisicao);
-}
 
 QString Url_Consulta_CNPJ()
 {
@@ -124,7 +77,7 @@ bool TConsultaCNPJ::ConsultaCNPJ(const QString& texto, const QString& nomeApi)
     url = Url_Consulta_CNPJ();
     if (url.isEmpty())
         throw Erro(QStringLiteral("Erro ConsultaCNPJ: URL Não Definida"));
-    const RespostaHttp resposta = Requisicao_HTTP_GET(url + cnpj);
+    const RespostaHttp resposta = Requisicao_HTTP_GET(url + cnpj, Tempo_Limite_Consulta_CNPJ());
     response = resposta.corpo;
     if (!resposta.ok)
         throw Erro(QStringLiteral("Erro ConsultaCNPJ:|") + response);

@@ -1,24 +1,13 @@
 #pragma once
 
+#include "shared/web/RequisicaoHttp.h"
+
 #include <QString>
-#include <functional>
 
 // The CNPJ look-up over a public web service (Brasil API): one GET per CNPJ, a JSON answer read into
 // the company's registration fields.
 namespace pellurix {
 
-// One GET: the body of the answer, or the transport's error text when `ok` is false.
-struct RespostaHttp {
-    bool ok = false;
-    QString corpo;
-};
-using RequisicaoHttp = std::function<RespostaHttp(const QString& url)>;
-
-// The real GET: HTTPS with the certificate checked, a time-out of `Tempo_Limite_Consulta_CNPJ` or the one given.
-RespostaHttp Requisicao_HTTP_GET(const QString& url);
-RespostaHttp Requisicao_HTTP_GET(const QString& url, int milissegundos);
-// Replaces the GET (tests); an empty function restores the real one.
-void definirRequisicaoHttp(RequisicaoHttp requisicao);
 // The service's base address: the setting "Geral-URL_Consulta_CNPJ", else the public Brasil API one.
 QString Url_Consulta_CNPJ();
 int Tempo_Limite_Consulta_CNPJ(); // milliseconds (30 s)

@@ -137,10 +137,18 @@ struct ConfigMySQL {
     QString userName;
     QString password;
     bool autoCommit = true;
+    int port = 3306;
+    // The CA that signed the server's certificate; the certificate is checked against it.
+    QString sslCa;
+    // Refuse a connection without TLS ("RequireTLS"; on unless the host is this machine).
+    bool requireTLS = true;
 };
 ConfigMySQL Le_ConfigMySQL();
 // The MySQL connection of that name opened afresh with the settings (one still open is closed first).
-// Answers it open or not: lastError() says why it is not.
+// Answers it open or not: lastError() says why it is not. A connection that must be encrypted and is not
+// is closed again (the error says so).
 QSqlDatabase Abre_Conexao_MySQL(const QString& conexao, const ConfigMySQL& config);
+// The same, with the reason of a failure (the driver's, or the refusal of a link without TLS) in `erro`.
+QSqlDatabase Abre_Conexao_MySQL(const QString& conexao, const ConfigMySQL& config, QString& erro);
 
 } // namespace pellurix

@@ -26,18 +26,19 @@ class BaseMySQL : public BaseImpressaoRemota {
 public:
     bool conectar(QString& erro) override
     {
-        QSqlDatabase db = Abre_Conexao_MySQL(QStringLiteral("QuoPrintWeb"), Le_ConfigMySQL());
-        if (!db.isOpen()) {
-            erro = db.lastError().text();
+        QSqlDatabase db = Abre_Conexao_MySQL(QStringLiteral("QuoPrintWeb"), Le_ConfigMySQL(), erro);
+        if (!db.isOpen())
             return false;
-        }
         m_db = db;
         return true;
     }
-    void apagarAntigos() override
+    void apagarAntigos(const QString& cnpj) override
     {
+        // One base serves many firms: only this firm's jobs of earlier days go.
         QSqlQuery q(m_db);
-        q.exec(QStringLiteral("DELETE FROM QUO_IMPRESSAO WHERE DATA < CURRENT_DATE"));
+        q.prepare(QStringLiteral("DELETE FROM QUO_IMPRESSAO WHERE DATA < CURRENT_DATE AND CNPJ = ?"));
+        q.addBindValue(cnpj);
+        q.exec();
     }
     bool gravar(const ImpressoRemoto& i, QString& erro) override
     {
@@ -130,7 +131,7 @@ bool Envia_Impressao_Remota(const QString& sCNPJ, const QString& sTipoDoc, const
         return true;
     if (!conecta())
         return false;
-    base().apagarAntigos();
+    base().apagarAntigos(Somente_Digitos(sCNPJ).left(14));
 
     const QString local = plataforma::caminhoLocal(sArquivo);
     QFile arquivo(local);

@@ -28,8 +28,8 @@ public:
     virtual ~BaseImpressaoRemota() = default;
     // Drops and opens the connection again; false with the driver's text in `erro`.
     virtual bool conectar(QString& erro) = 0;
-    // Jobs of earlier days are removed (a failure is of no consequence).
-    virtual void apagarAntigos() = 0;
+    // This firm's jobs (CNPJ, digits) of earlier days are removed (a failure is of no consequence).
+    virtual void apagarAntigos(const QString& cnpj) = 0;
     virtual bool gravar(const ImpressoRemoto& impresso, QString& erro) = 0;
 };
 void definirBaseImpressaoRemota(std::unique_ptr<BaseImpressaoRemota> base);

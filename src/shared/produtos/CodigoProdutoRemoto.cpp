@@ -37,9 +37,10 @@ qint64 Avanca_Generator_Remoto(QSqlDatabase banco, const QString& descricao, QSt
 
 qint64 Proximo_Codigo_Produto_MySQL()
 {
-    QSqlDatabase banco = Abre_Conexao_MySQL(QStringLiteral("SQLConnectionMySQL"), Le_ConfigMySQL());
+    QString erroConexao;
+    QSqlDatabase banco = Abre_Conexao_MySQL(QStringLiteral("SQLConnectionMySQL"), Le_ConfigMySQL(), erroConexao);
     if (!banco.isOpen()) {
-        ExibeMsg(QStringLiteral("Erro na conexao com banco de dados remoto MySQL.||") + banco.lastError().text(),
+        ExibeMsg(QStringLiteral("Erro na conexao com banco de dados remoto MySQL.||") + erroConexao,
             QStringLiteral("ERRO CONEXAO BANCO DE DADOS MYSQL"), MsgErro);
         return 0;
     }

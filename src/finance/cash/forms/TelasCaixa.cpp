@@ -2,6 +2,8 @@
 
 #include "finance/cash/forms/TF_Ab_Caixa.h"
 #include "finance/cash/forms/TF_Caixa.h"
+#include "finance/cash/forms/TF_CheqDev.h"
+#include "finance/cash/forms/TF_CheqPre.h"
 #include "finance/cash/forms/TF_ChequesParaEmitir.h"
 #include "finance/cash/forms/TF_CopiaDeCheques.h"
 #include "finance/cash/forms/TF_GerenciadorCaixa.h"
@@ -71,6 +73,9 @@ void registrarTelasCaixa(const std::function<void(const QString&, std::function<
     registrar(QStringLiteral("TF_Caixa"), Abre_Tela_Caixa);
     registrar(QStringLiteral("TF_MovBanc"), abreUmaVez<TF_MovBanc>);
     registrar(QStringLiteral("TF_ChequesParaEmitir"), abreUmaVez<TF_ChequesParaEmitir>);
+    registrar(QStringLiteral("TF_CheqPre"), abreUmaVez<TF_CheqPre>);
+    registrar(QStringLiteral("TF_CheqDev"), abreUmaVez<TF_CheqDev>);
+    registrarRegistroChequePreCaixa();
     registrarConsultaChequesParaEmitir();
     registrarConsultaCopiaCheques();
     // "Emitir C&hq" of the bank movements: the cheque copy register, once the cheques are registered and while

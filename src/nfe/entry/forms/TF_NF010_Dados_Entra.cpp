@@ -2,10 +2,15 @@
 
 #include "nfe/entry/Assistente.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
+#include "nfe/entry/DestinatarioNF.h"
+#include "nfe/entry/EnvioNF.h"
+#include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RegrasImpostos.h"
+#include "nfe/entry/TeclasNF.h"
+#include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/sistema/VariaveisGlobais.h"
@@ -237,12 +242,40 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     m_cliente->setObjectName(QStringLiteral("C_CodigoCli"));
     m_nomeCliente = new QLineEdit(pagina);
     m_nomeCliente->setObjectName(QStringLiteral("C_NomeCli"));
-    connect(m_cliente, &QLineEdit::editingFinished, this,
-        [this] { m_nota.cab.codigoCliente = m_cliente->text().trimmed(); });
+    connect(m_cliente, &QLineEdit::editingFinished, this, [this] {
+        m_nota.cab.codigoCliente = m_cliente->text().trimmed();
+        Carrega_Cliente_NF(m_nota);
+        atualizarTela();
+    });
+    m_cnpjCpf = new QLineEdit(pagina);
+    m_cnpjCpf->setObjectName(QStringLiteral("C_CNPJ_CPF"));
+    connect(m_cnpjCpf, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        const QString antes = m_nota.cab.codigoCliente + m_nota.cab.nomeCliente;
+        CNPJ_CPF_Digitado(m_nota, texto);
+        if (m_nota.cab.codigoCliente + m_nota.cab.nomeCliente != antes) // a client was found: show it
+            atualizarTela();
+    });
+    connect(m_cnpjCpf, &QLineEdit::editingFinished, this, [this] {
+        if (!CNPJ_CPF_Saida(m_nota))
+            m_cnpjCpf->setFocus();
+        atualizarTela();
+    });
+    m_inscEst = new QLineEdit(pagina);
+    m_inscEst->setObjectName(QStringLiteral("C_InscEstRg"));
+    connect(m_inscEst, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        m_nota.cab.inscEstRg = texto;
+        InscEst_Alterada(m_nota, m_nota.botoes.motivo == MotivoAssistente::Consumo, false);
+    });
+    connect(m_inscEst, &QLineEdit::editingFinished, this, [this] {
+        InscEst_Alterada(m_nota, m_nota.botoes.motivo == MotivoAssistente::Consumo, true);
+        atualizarTela();
+    });
     connect(m_nomeCliente, &QLineEdit::editingFinished, this,
         [this] { m_nota.cab.nomeCliente = m_nomeCliente->text().trimmed(); });
     form->addRow(t("Cliente:"), m_cliente);
     form->addRow(t("Nome:"), m_nomeCliente);
+    form->addRow(QStringLiteral("CNPJ/CPF:"), m_cnpjCpf);
+    form->addRow(t("Insc. Estadual:"), m_inscEst);
     auto* botoes = new QHBoxLayout;
     auto* wizard = new QPushButton(QStringLiteral("Voltar ESC"), pagina);
     connect(wizard, &QPushButton::clicked, this, [this] {
@@ -252,8 +285,10 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     auto* prosseguir = new QPushButton(QStringLiteral("Prosseguir"), pagina);
     prosseguir->setObjectName(QStringLiteral("ProsseguirParaItens"));
     connect(prosseguir, &QPushButton::clicked, this, [this] {
-        m_servicos->prosseguirParaItens(m_nota);
+        const ResultadoProsseguir r = ProsseguirParaItensClick(m_nota, *m_servicos);
         atualizarTela();
+        if (r == ResultadoProsseguir::PedirChaveReferenciada)
+            lerChaveReferenciada();
     });
     auto* nova = new QPushButton(QStringLiteral("N&ova NF"), pagina);
     nova->setObjectName(QStringLiteral("BtnNovaVenda"));
@@ -369,11 +404,13 @@ QWidget* TF_NF010_Dados_Entra::criarFechamento()
     m_totalICMS = new QLabel(pagina);
     m_totalICMS->setObjectName(QStringLiteral("LbTotalICMS"));
     layout->addWidget(m_totalICMS);
+    m_totalNF = new QLabel(pagina);
+    m_totalNF->setObjectName(QStringLiteral("C_TotalLiq"));
+    layout->addWidget(m_totalNF);
     auto* gravar = new QPushButton(QStringLiteral("Gravar F12"), pagina);
     gravar->setObjectName(QStringLiteral("BtnGravar"));
     connect(gravar, &QPushButton::clicked, this, [this] {
-        if (!m_nota.bOcupado)
-            m_servicos->gravarNF(m_nota);
+        BtnGravarClick(m_nota, *m_servicos, plataforma::hoje());
         atualizarTela();
     });
     layout->addWidget(gravar);
@@ -447,6 +484,8 @@ void TF_NF010_Dados_Entra::atualizarTela()
     m_buscaChave->setVisible(m_nota.cab.chaveReferenciadaVisivel);
     m_cliente->setText(m_nota.cab.codigoCliente);
     m_nomeCliente->setText(m_nota.cab.nomeCliente);
+    m_cnpjCpf->setText(m_nota.cab.cnpjCpf);
+    m_inscEst->setText(m_nota.cab.inscEstRg);
     m_itens->setRowCount(int(m_nota.itens.size()));
     for (int r = 0; r < m_nota.itens.size(); ++r) {
         const ItemNF& i = m_nota.itens.at(r);
@@ -457,6 +496,9 @@ void TF_NF010_Dados_Entra::atualizarTela()
             m_itens->setItem(r, c, new QTableWidgetItem(valores.at(c)));
     }
     m_totalICMS->setText(QStringLiteral("ICMS: ") + textoDecimal(CalculaImpostosNF(m_nota), 2));
+    if (m_nota.pagina == PaginaFechamento)
+        m_totalNF->setText(
+            QStringLiteral("Vr Total da Nota: ") + textoDecimal(CalculaFechamentoFormNF(m_nota, plataforma::hoje()), 2));
 }
 
 void TF_NF010_Dados_Entra::showEvent(QShowEvent* evento)
@@ -498,13 +540,61 @@ bool TF_NF010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)
 
 bool TF_NF010_Dados_Entra::teclasProprias(QKeyEvent* evento)
 {
-    if (m_nota.bOcupado)
+    const auto clicar = [this](const char* nome) {
+        if (auto* botao = findChild<QPushButton*>(QString::fromLatin1(nome)); botao && botao->isEnabled())
+            botao->click();
+    };
+    switch (Acao_Da_Tecla(m_nota, evento->key(), evento->modifiers(), !m_nota.bOcupado)) {
+    case AcaoTecla::Nenhuma:
+        return FormularioBase::teclasProprias(evento);
+    case AcaoTecla::Ignorada:
         return true;
-    if (evento->key() == Qt::Key_F9 && Pode_Fechar_Pela_Pagina(m_nota)) {
-        close();
+    case AcaoTecla::AvancarAssistente:
+        avancar();
+        return true;
+    case AcaoTecla::VoltarAssistente:
+        Volta_Passo_Assistente(m_nota);
+        break;
+    case AcaoTecla::InicioAssistente:
+        Inicio_Assistente(m_nota);
+        break;
+    case AcaoTecla::Fechar:
+        if (Pode_Fechar_Pela_Pagina(m_nota))
+            close();
+        return true;
+    case AcaoTecla::ProsseguirItens:
+        clicar("ProsseguirParaItens");
+        return true;
+    case AcaoTecla::VoltarParaAssistente:
+        Volta_Para_Assistente(m_nota);
+        break;
+    case AcaoTecla::ExcluirItem:
+        clicar("Btn_ExcluirItem");
+        return true;
+    case AcaoTecla::ProsseguirTotal:
+        clicar("BtnProsseguirParaTotal");
+        return true;
+    case AcaoTecla::VoltarCliente:
+        Muda_Pagina(m_nota, PaginaCabecalho);
+        break;
+    case AcaoTecla::Gravar:
+        clicar("BtnGravar");
+        return true;
+    case AcaoTecla::VoltarItens:
+        Muda_Pagina(m_nota, PaginaItens);
+        break;
+    case AcaoTecla::FecharEnvio:
+        PreparaParaNovaNF(m_nota, *m_servicos);
+        break;
+    case AcaoTecla::AlterarItem:
+    case AcaoTecla::PesquisaPlano:
+    case AcaoTecla::GerarParcelas:
+    case AcaoTecla::ExcluirPlano:
+        // Their buttons are not on this screen yet.
         return true;
     }
-    return FormularioBase::teclasProprias(evento);
+    atualizarTela();
+    return true;
 }
 
 } // namespace pellurix

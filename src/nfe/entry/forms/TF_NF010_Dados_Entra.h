@@ -69,12 +69,15 @@ private:
     QString m_origemChamada;
     QLineEdit* m_cliente = nullptr;
     QLineEdit* m_nomeCliente = nullptr;
+    QLineEdit* m_cnpjCpf = nullptr;
+    QLineEdit* m_inscEst = nullptr;
     QLineEdit* m_codigoItem = nullptr;
     QLineEdit* m_quantidade = nullptr;
     QLineEdit* m_valorUnitario = nullptr;
     QLineEdit* m_cfopItem = nullptr;
     QTableWidget* m_itens = nullptr;
     QLabel* m_totalICMS = nullptr;
+    QLabel* m_totalNF = nullptr;
 };
 
 } // namespace pellurix

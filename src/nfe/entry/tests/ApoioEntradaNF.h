@@ -1,10 +1,13 @@
 #pragma once
 
+#include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "nfe/entry/ServicosEntradaNF.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QStringList>
+#include <optional>
+#include <stdexcept>
 
 namespace pellurix::nfe {
 
@@ -17,6 +20,21 @@ inline Decimal d(const char* s)
 {
     return Decimal::fromString(QString::fromLatin1(s));
 }
+
+// Answers "OK" up to the failing step, which answers an error text.
+class PassosGravados : public PassosEmissaoNF {
+public:
+    std::optional<PassoEmissao> falha;
+    bool lancar = false;
+    QList<PassoEmissao> chamados;
+    QString executar(PassoEmissao passo, EnvioNF&) override
+    {
+        chamados << passo;
+        if (lancar)
+            throw std::runtime_error("falha no módulo de assinatura");
+        return falha == passo ? QStringLiteral("Servidor fora do ar") : QStringLiteral("OK");
+    }
+};
 
 // Records what the form asked of its other half and of the emission steps.
 class ServicosGravados : public ServicosEntradaNF {
@@ -32,11 +50,23 @@ public:
     }
     QString sugestaoConsumo(const NotaEntrada&) override { return consumo; }
     QString codigoOperacao(const NotaEntrada&) override { return operacao; }
-    void prosseguirParaItens(NotaEntrada&) override { chamadas << QStringLiteral("itens"); }
+    bool validaDestinatario = true;
+    bool validarDestinatario(NotaEntrada&) override { return chamadas << QStringLiteral("itens"), validaDestinatario; }
     bool gravarItem(NotaEntrada&) override { return chamadas << QStringLiteral("gravarItem"), true; }
     bool validarItens(NotaEntrada&) override { return chamadas << QStringLiteral("validarItens"), true; }
     bool gravarNF(NotaEntrada&) override { return chamadas << QStringLiteral("gravarNF"), true; }
     QString gerenciadorNF(NotaEntrada&) override { return chamadas << QStringLiteral("gerenciador"), QString(); }
+    bool cancelarNF(NotaEntrada&, qint64 chave) override
+    {
+        return chamadas << QStringLiteral("cancelar %1").arg(chave), true;
+    }
+    bool editarClonarNF(NotaEntrada& nota, const QString& modo, qint64 chave) override
+    {
+        nota.cab.modoEdicao = modo == QLatin1String("EDITAR") ? QStringLiteral("ALTERANDO") : QStringLiteral("CLONANDO");
+        return chamadas << modo + QStringLiteral(" %1").arg(chave), true;
+    }
+    PassosEmissaoNF* passos = nullptr;
+    PassosEmissaoNF& passosEmissao() override { return *passos; }
 };
 
 // The demo base with what the entry form reads: the NF series, CFOPs of every scope, products with

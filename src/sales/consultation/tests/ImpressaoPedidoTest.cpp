@@ -470,7 +470,7 @@ public:
         }
         return true;
     }
-    void apagarAntigos() override { }
+    void apagarAntigos(const QString&) override { }
     bool gravar(const ImpressoRemoto& impresso, QString&) override
     {
         m_enviados << impresso;

@@ -278,12 +278,13 @@ TEST_F(CupomComTef, VendaRemotaNaoExcluidaAvisaEOCupomFica)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("não foi excluída da base remota")));
 }
 
-TEST_F(CupomComTef, VendaRemotaSemABaseRemotaERecusada)
+// The web base out of reach: after the retry questions ("Não") the remote sale is refused, nothing printed.
+TEST_F(CupomComTef, VendaRemotaComABaseForaDoArERecusada)
 {
-    mensagens().responder(RespOK);
+    mensagens().responder({ RespNao, RespNao });
     int chave = 777;
     EXPECT_FALSE(Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("REMOTO")));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("base remota não está disponível")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deseja continuar a processar o MySql por mais 5 segundos ?")));
 }
 
 } // namespace

@@ -1,0 +1,330 @@
+#include "finance/cash/BaixaChequesPre.h"
+
+#include "platform/Relogio.h"
+#include "shared/auditoria/Auditoria.h"
+#include "shared/caixa/EstadoCaixa.h"
+#include "shared/core/Erros.h"
+#include "shared/data/Concorrencia.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/financeiro/SaldoBancario.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+#include "shared/seguranca/Acesso.h"
+
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+
+const QString kTituloBaixa = QStringLiteral("ERRO BAIXA CHEQUE");
+const QString kTituloCancelar = QStringLiteral("ERRO CANCELAR BAIXA");
+
+// A cheque another workstation settled (or reopened) first: the whole unit is undone.
+class ChequeJaMudou : public Erro {
+public:
+    using Erro::Erro;
+};
+
+// The movement of a deposit failed: told under its own title.
+class FalhaMovimento : public Erro {
+public:
+    using Erro::Erro;
+};
+
+bool caixaAberto(const QDate& data)
+{
+    return data.isValid() && Verifica_Caixa_Aberto(data.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {});
+}
+
+void falhou(const std::exception& erro, const QString& titulo)
+{
+    ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), titulo, MsgErro);
+}
+
+struct Cheque {
+    qint64 chave = 0;
+    QString numero;
+    Decimal valor;
+    QString observacao;
+    QString situacao;
+    QDate baixa;
+    int fornecedor = 1;
+};
+
+std::optional<Cheque> leCheque(qint64 chave)
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT NUMERO_CHEQ, VALOR_CHEQ, OBS, SITUACAO, BAIXA, CODIGO_FORNEC "
+                                                "FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"),
+        { chave });
+    if (!q.next())
+        return std::nullopt;
+    return Cheque { chave, textoDoCampo(q, 0), decimalDoCampo(q, 1), textoDoCampo(q, 2), textoDoCampo(q, 3),
+        q.value(4).toDate(), q.value(5).isNull() ? 1 : q.value(5).toInt() };
+}
+
+// Moves the cheque from one situation to the other only when it still is in the first one.
+void trocaSituacao(const Cheque& c, const QString& de, const QString& para, const QVariant& baixa, TDescTransacao& t)
+{
+    int alteradas = 0;
+    try {
+        const TransacaoEmUso emUso(t);
+        // A cheque written without a situation counts as open.
+        QSqlQuery q = Cria_Query(QStringLiteral("UPDATE CHEQ_PRE SET SITUACAO = ?, BAIXA = ? WHERE CHAVE_CHEQ_PRE = ? "
+                                                "AND COALESCE(SITUACAO, 'A') = ?"));
+        executar(q, { para, baixa, c.chave, de.isEmpty() ? QStringLiteral("A") : de });
+        alteradas = q.numRowsAffected();
+    } catch (const std::exception& erro) {
+        if (!Conflito_Concorrencia(erro))
+            throw;
+        alteradas = 0;
+    }
+    if (alteradas != 1)
+        throw ChequeJaMudou(QStringLiteral("O cheque pré-datado Nr. ") + c.numero
+            + (para == QLatin1String("B") ? QStringLiteral(" já foi baixado em outra estação.")
+                                          : QStringLiteral(" já teve a baixa cancelada em outra estação.")));
+}
+
+void credita(const Cheque& c, const DestinoBaixaCheques& d, TDescTransacao& t)
+{
+    try {
+        const qint64 chave
+            = Proxima_Chave_Generator(QStringLiteral("GEN_MOV_BANC_CHAVE"), QStringLiteral("MOV_BANC"),
+                QStringLiteral("CHAVE_MOV_BANC"));
+        const QDate hoje = plataforma::hoje();
+        const PosicaoLedger posicao { hoje, chave };
+        Recalcula_Saldos_Conta(d.contaBancaria, t, posicao, { {}, LinhaLedger { chave, hoje, c.valor } });
+        const Decimal saldo = Saldo_Antes_De(d.contaBancaria, posicao, t) + c.valor;
+        InsereRegisto(QStringLiteral("MOV_BANC"),
+            { QStringLiteral("CHAVE_MOV_BANC"), QStringLiteral("NUMERO_CONTA"), QStringLiteral("NUMERO_DOC"),
+                QStringLiteral("VALOR"), QStringLiteral("DATA_LCTO"), QStringLiteral("DATA_CAIXA"),
+                QStringLiteral("CONTA_PLANO"), QStringLiteral("HISTORICO"), QStringLiteral("SALDO"),
+                QStringLiteral("DEBITO_CREDITO"), QStringLiteral("TIPO_LANCAMENTO"), QStringLiteral("SITUACAO"),
+                QStringLiteral("FILIAL") },
+            { chave, d.contaBancaria, c.numero, QVariant::fromValue(c.valor), hoje, d.data, d.contaCaixa.toInt(),
+                c.observacao, QVariant::fromValue(saldo), QStringLiteral("C"), QStringLiteral("DC"),
+                QStringLiteral("AB"), d.filial > 0 ? QVariant(d.filial) : QVariant(QMetaType(QMetaType::Int)) },
+            t);
+        Auditoria_Sistema(QStringLiteral("I"),
+            QStringLiteral("INCLUIU MOVIMENTO BANCÁRIO / ") + c.numero + QStringLiteral(" - VALOR : ")
+                + formatarComMascara(c.valor, QStringLiteral(",##0.00")),
+            t);
+    } catch (const std::exception& erro) {
+        if (Conflito_Concorrencia(erro))
+            throw;
+        throw FalhaMovimento(textoDoErro(erro));
+    }
+}
+
+void baixa(const Cheque& c, const DestinoBaixaCheques& d, TDescTransacao& t)
+{
+    trocaSituacao(c, QStringLiteral("A"), QStringLiteral("B"), d.data, t);
+    if (d.deposito)
+        credita(c, d, t);
+    else
+        AlteraRegistro(QStringLiteral("CHEQ_PRE"), QStringLiteral("CODIGO_FORNEC"), d.fornecedor.trimmed().toInt(),
+            Condicao(QStringLiteral("where CHAVE_CHEQ_PRE = ?"), { c.chave }), t);
+    Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("BAIXOU O CHEQUE NRO. ") + c.numero, t);
+}
+
+// Runs the unit on the bank account when there is one (locked, retried on a lost race), else on its own.
+void emUnidade(const QString& conta, const std::function<void(TDescTransacao&)>& trabalho)
+{
+    if (!conta.isEmpty()) {
+        Com_Contas_Travadas({ conta }, trabalho);
+        return;
+    }
+    UnidadeDeTrabalho unidade;
+    trabalho(unidade);
+    unidade.commit();
+}
+
+// The deposit credit of this very cheque: its number, amount, type and settlement date.
+struct Deposito {
+    qint64 chave = 0;
+    QString conta;
+    QDate data;
+};
+std::optional<Deposito> depositoDe(const Cheque& c)
+{
+    if (c.fornecedor != 1)
+        return std::nullopt;
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT FIRST 1 CHAVE_MOV_BANC, NUMERO_CONTA, DATA_LCTO FROM MOV_BANC "
+                                                "WHERE NUMERO_DOC = ? AND TIPO_LANCAMENTO = 'DC' AND DEBITO_CREDITO = "
+                                                "'C' AND VALOR = ? AND DATA_CAIXA = ? ORDER BY CHAVE_MOV_BANC DESC"),
+        { c.numero, QVariant::fromValue(c.valor), c.baixa });
+    if (!q.next())
+        return std::nullopt;
+    return Deposito { q.value(0).toLongLong(), textoDoCampo(q, 1), q.value(2).toDate() };
+}
+
+} // namespace
+
+bool Baixa_Cheques_Marcados(const QList<qint64>& chaves, const Decimal& totalMarcado, const DestinoBaixaCheques& d)
+{
+    const QString titulo = QStringLiteral("CHEQUE PRÉ-DATADO");
+    if (!Verifica_Acesso(QStringLiteral("CPRE_BX"), true))
+        return false;
+    if (totalMarcado.negativo() || totalMarcado.isZero() || chaves.isEmpty()) {
+        ExibeMsg(QStringLiteral("Erro! Primeiro você deve marcar pelo menos um Cheque!"), titulo, MsgErro);
+        return false;
+    }
+    if (!d.data.isValid()) {
+        ExibeMsg(QStringLiteral("A data da baixa deve ser informada."), QStringLiteral("DATA BAIXA"), MsgErro);
+        return false;
+    }
+    if (!caixaAberto(d.data))
+        return false;
+    if (!d.deposito && d.fornecedor.trimmed().isEmpty()) {
+        ExibeMsg(QStringLiteral("O fornecedor deve ser informado!"), QStringLiteral("ERRO FORNECEDOR"), MsgErro);
+        return false;
+    }
+    if (d.deposito && d.contaBancaria.trimmed().isEmpty()) {
+        ExibeMsg(QStringLiteral("A conta bancária para depósito deve ser informado!"),
+            QStringLiteral("ERRO CONTA BANCÁRIA"), MsgErro);
+        return false;
+    }
+    if (d.deposito && d.contaCaixa.trimmed().isEmpty()) {
+        ExibeMsg(QStringLiteral("A conta caixa para depósito deve ser informado!"), QStringLiteral("ERRO CONTA CAIXA"),
+            MsgErro);
+        return false;
+    }
+    QList<Cheque> cheques;
+    for (const qint64 chave : chaves) {
+        if (const auto c = leCheque(chave))
+            cheques << *c;
+    }
+    DestinoBaixaCheques destino = d;
+    destino.contaBancaria = d.deposito ? d.contaBancaria.trimmed() : QString();
+    try {
+        emUnidade(destino.contaBancaria, [&](TDescTransacao& t) {
+            for (const Cheque& c : cheques)
+                baixa(c, destino, t);
+        });
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const FalhaMovimento& erro) {
+        falhou(erro, QStringLiteral("ERRO GRAVAR MOV. BANC."));
+        return false;
+    } catch (const ChequeJaMudou& erro) {
+        ExibeMsg(erro.mensagem() + QStringLiteral("|Nenhum cheque foi baixado."), QStringLiteral("BAIXAR CHEQUE(S)"),
+            MsgErro);
+        return false;
+    } catch (const std::exception& erro) {
+        falhou(erro, QStringLiteral("BAIXAR CHEQUE(S)"));
+        return false;
+    }
+    ExibeMsg(QStringLiteral("Os cheques pré-datados foram baixados com sucesso."), titulo, MsgInformacao);
+    return true;
+}
+
+bool Baixa_Cheque_Pre(qint64 chave, const QDate& data)
+{
+    const std::optional<Cheque> c = leCheque(chave);
+    if (!c || !Verifica_Acesso(QStringLiteral("CPRE_BX"), true))
+        return false;
+    if (c->situacao == QLatin1String("B")) {
+        ExibeMsg(QStringLiteral("O cheque já foi baixado. Impossível baixa novamente."), kTituloBaixa, MsgErro);
+        return false;
+    }
+    if (!data.isValid()) {
+        ExibeMsg(QStringLiteral("A data da baixa deve ser informada."), kTituloBaixa, MsgErro);
+        return false;
+    }
+    if (!caixaAberto(data))
+        return false;
+    try {
+        UnidadeDeTrabalho unidade;
+        trocaSituacao(*c, QStringLiteral("A"), QStringLiteral("B"), data, unidade);
+        Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("BAIXOU O CHEQUE NRO. ") + c->numero, unidade);
+        unidade.commit();
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        falhou(erro, kTituloBaixa);
+        return false;
+    }
+    ExibeMsg(QStringLiteral("O cheque foi baixado com sucesso."), QStringLiteral("BAIXA CHEQUE"), MsgInformacao);
+    return true;
+}
+
+int Baixa_Cheques_Por_Vencimento(const QDate& dataBaixa, const QDate& deposito)
+{
+    if (!Verifica_Acesso(QStringLiteral("CPRE_BX"), true) || !caixaAberto(dataBaixa))
+        return 0;
+    QList<Cheque> cheques;
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT CHAVE_CHEQ_PRE FROM CHEQ_PRE WHERE SITUACAO <> 'B' AND DATA_DEPOSITO = ? ORDER BY "
+                       "CHAVE_CHEQ_PRE"),
+        { deposito });
+    while (q.next()) {
+        if (const auto c = leCheque(q.value(0).toLongLong()))
+            cheques << *c;
+    }
+    if (cheques.isEmpty()) {
+        ExibeMsg(QStringLiteral("Nenhum cheque encontrado com a data de depósito = ")
+                + deposito.toString(QStringLiteral("dd/MM/yyyy")),
+            kTituloBaixa, MsgErro);
+        return 0;
+    }
+    if (ExibeMsg(QStringLiteral("Confirma a baixa de cheque por Vcto ?"), QStringLiteral("BAIXA POR VENCIMENTO"),
+            MsgPergunta)
+        != RespSim)
+        return 0;
+    try {
+        UnidadeDeTrabalho unidade;
+        for (const Cheque& c : cheques) {
+            trocaSituacao(c, c.situacao, QStringLiteral("B"), dataBaixa, unidade);
+            Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("BAIXOU O CHEQUE NRO. ") + c.numero, unidade);
+        }
+        unidade.commit();
+    } catch (const AbortoSilencioso&) {
+        return 0;
+    } catch (const std::exception& erro) {
+        falhou(erro, kTituloBaixa);
+        return 0;
+    }
+    ExibeMsg(QStringLiteral("Baixa concluída com sucesso.|Cheque(s) baixado(s): ")
+            + QStringLiteral("%1").arg(cheques.size(), 3, 10, QLatin1Char('0')),
+        QStringLiteral("BAIXA CHEQUE"), MsgInformacao);
+    return static_cast<int>(cheques.size());
+}
+
+bool Cancela_Baixa_Cheque_Pre(qint64 chave)
+{
+    const std::optional<Cheque> c = leCheque(chave);
+    if (!c || !Verifica_Acesso(QStringLiteral("CPRE_CAN_BX"), true))
+        return false;
+    if (c->situacao != QLatin1String("B")) {
+        ExibeMsg(QStringLiteral("O cheque não foi baixado. Impossível cancelar baixa."), kTituloCancelar, MsgErro);
+        return false;
+    }
+    if (!caixaAberto(c->baixa))
+        return false;
+    const std::optional<Deposito> deposito = depositoDe(*c);
+    try {
+        emUnidade(deposito ? deposito->conta : QString(), [&](TDescTransacao& t) {
+            trocaSituacao(*c, QStringLiteral("B"), QStringLiteral("A"), QVariant(QMetaType(QMetaType::QDate)), t);
+            if (deposito) {
+                Recalcula_Saldos_Conta(deposito->conta, t, PosicaoLedger { deposito->data, deposito->chave },
+                    { deposito->chave, {} });
+                ExcluiRegistro(QStringLiteral("MOV_BANC"),
+                    Condicao(QStringLiteral("where CHAVE_MOV_BANC = ?"), { deposito->chave }), t);
+            }
+            Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("CANCELOU A BAIXA DO CHEQUE NRO. ") + c->numero, t);
+        });
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        falhou(erro, kTituloCancelar);
+        return false;
+    }
+    ExibeMsg(QStringLiteral("A baixa do cheque foi cancelada com sucesso."), QStringLiteral("CANCELAR BAIXA"),
+        MsgInformacao);
+    return true;
+}
+
+} // namespace pellurix

@@ -1,0 +1,207 @@
+#include "nfce/CloneNFC.h"
+
+#include "nfce/NumeracaoNFCe.h"
+#include "platform/Relogio.h"
+#include "sales/orders/gravacao/NumeracaoPedido.h"
+#include "sales/orders/gravacao/PassosGravacao.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/AvisoAguarde.h"
+
+namespace pellurix {
+
+namespace {
+
+const QString kCopiadosCabecalho = QStringLiteral(
+    "NR_PED_ORC_OS_INFORMADO, NR_CUPOM_FISCAL, BUSCA_GENERICA, DESCONTO_PERCENT, VALOR_BONUS, DESCONTO_VALOR, FRETE, "
+    "CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, VENDA, RECEBIDO, CANCELADO, MAO_OBRA, FORMA_PGTO, LOCAL_OS, ANDA_OS, "
+    "CONTROLAR_BONUS, DF, VR_RECEBIDO, FILIAL_ESTOQUE, TROCO, DESPACHADO, ENTREGADOR, EM_EDICAO, ENDERECO_ENTREGA_OS, "
+    "CODIGO_VENDEDOR, TECNICOS, TECNICOS_DIFERENTES, DESCONTO_TOTAL_VR, IMPRESSO, ACRESC_W15");
+
+// The line tables: every column but the key copied as it stands.
+const struct {
+    const char* tabela;
+    const char* colunas;
+} kLinhas[] = {
+    { "VEN_ITENS",
+        "ORDEM, CODIGO_PRODUTO, QTDE, ALIQUOTA_ICMS, ALIQUOTA_IPI, CLASSIFIC_FISCAL, VALOR_UNITARIO, VALOR_TOTAL, "
+        "LUCRO, "
+        "VALOR_TOTAL_COM_DESCONTO, SITUACAO_TRIB, ORDEM_ITEM, TIPO_REDUCAO_ICMS, REDUCAO_BASE_CALC_ICMS, CFOP_ITENS, "
+        "CUSTO_UNITARIO, CODIGO_BARRA, NCM, CSOSN, BASE_CALC_ICMS, VR_ICMS, VR_IPI, MODALIDADE_BC, MODALIDADE_BC_ST, "
+        "TOTALIZA_NA_NF, ALIQ_CREDICMS_N29, MOT_DESONERACAO_N28, CST_IPI_O09, CST_PIS_COFINS, ALIQ_PIS, ALIQ_COFINS, "
+        "GR_PRECO_PROD, ACRESC_I17A" },
+    { "VEN_PLANO",
+        "ORDEM, CODIGO_PLANO, VENCIMENTO, VR_DESCONTO, VALOR, VALOR_BRUTO, VR_LIQ_PECAS, VR_LIQ_SERV, "
+        "VR_PRODUTO_GENERICO, ADMINISTRADORA_TEF" },
+    { "VEN_SERV",
+        "ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, DESCRICAO, CODIGO_SERVICO, TIPO_ITEM, ORDEM_ITEM, TECNICO" },
+};
+
+// VEN_NF columns the clone leaves at zero and at an empty text.
+const QString kZeros = QStringLiteral(
+    "ALIQUOTA_FRETE, SEGURO, ALIQUOTA_SEGURO, DESPESAS_ACESSORIAS, ALIQUOTA_DESPESAS_ACES, PESO_BRUTO, PESO_LIQUIDO, "
+    "QTDE, BASE_CALC_ICMS, VR_ICMS, BASE_CALC_ICMS_SUB, VR_ICMS_SUB, VR_IPI, ALIQUOTA_IRRF, RED_BASE_CALC_ICMS, "
+    "VALOR_SERVICO1, VALOR_SERVICO2, VALOR_SERVICO3, VALOR_SERVICO4, VALOR_SERVICO5, VALOR_SERVICO6, ALIQUOTA_ISS, "
+    "ALIQ_DOMES_SIMPLES, PEDIDO_RECUPERADO");
+const QString kVazios = QStringLiteral(
+    "PRACA_PGTO, INSC_EST_SUBST_TRIB, ESPECIE, MARCA, NUMERO, OBS3, OBS4, OBS5, OBS6, OBS7, DESCRICAO_SERVICO1, "
+    "DESCRICAO_SERVICO2, DESCRICAO_SERVICO3, DESCRICAO_SERVICO4, DESCRICAO_SERVICO5, DESCRICAO_SERVICO6, RECEBEDOR_NF, "
+    "CONTA_FRETE, TRANSPORT_PLACA, COD_XML, LACRE_VOLUME, QUANTIDADE_VOLUME, NF_PROD_SERV, EMAIL, NFC_SINC");
+
+QString repete(const QString& colunas, const QString& valor)
+{
+    const int n = int(colunas.count(QLatin1Char(','))) + 1;
+    QStringList v;
+    for (int i = 0; i < n; ++i)
+        v << valor;
+    return v.join(QStringLiteral(", "));
+}
+
+struct Clone {
+    int pedido = 0;
+    int chave = 0;
+    int preferido = 0;
+    int numero = 0;
+    QString filial; // the branch whose settings are read
+    QVariant filialCabecalho; // null: the order's own
+    QString vinculo;
+};
+
+void copiarCabecalho(const Clone& c, TDescTransacao& t)
+{
+    const QDate hoje = plataforma::hoje();
+    const QString identificacao = c.vinculo + QLatin1Char('-') + QString::number(c.chave);
+    RodaSqlGenerico(QStringLiteral("INSERT INTO VEN_BASIC (VINCULO_TIPO_DOC, VINCULO_DOC, STATUS, DATA_QUITACAO, "
+                                   "CHAVE_TABELA, NR_NF, SERIE_NF, NR_PED_ORC_OS, ORIGEM_DOC, ORIGEM_TIPO_DOC, "
+                                   "DATA_EMISSAO, HORA, TIPO_DOC, FILIAL, DATA_FECHAMENTO, ")
+            + kCopiadosCabecalho
+            + QStringLiteral(") SELECT 'NFC', CAST(? AS VARCHAR(30)), 'Q', CAST(? AS DATE), CAST(? AS INTEGER), "
+                             "CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS VARCHAR(40)), NR_PED_ORC_OS, 'PED', "
+                             "CAST(? AS DATE), CAST(? AS VARCHAR(8)), 'NFC', COALESCE(CAST(? AS INTEGER), FILIAL), "
+                             "COALESCE(DATA_FECHAMENTO, CAST(? AS DATE)), ")
+            + kCopiadosCabecalho + QStringLiteral(" FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
+        t,
+        { c.vinculo, hoje, c.chave, c.numero, SerieNFCe(c.filial), identificacao, hoje,
+            plataforma::agora().time().toString(QStringLiteral("hh:mm:ss")), c.filialCabecalho, hoje, c.pedido });
+}
+
+void copiarLinhas(const Clone& c, TDescTransacao& t)
+{
+    for (const auto& l : kLinhas) {
+        const QString colunas = QString::fromLatin1(l.colunas);
+        RodaSqlGenerico(QStringLiteral("INSERT INTO %1 (CHAVE_TABELA, %2) SELECT CAST(? AS INTEGER), %2 FROM %1 "
+                                       "WHERE CHAVE_TABELA = ?")
+                            .arg(QString::fromLatin1(l.tabela), colunas),
+            t, { c.chave, c.pedido });
+    }
+}
+
+void inserirVenNf(const Clone& c, TDescTransacao& t)
+{
+    const QString crt = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_CRT"), c.filial);
+    const QString ambiente = Le_Config_Filial(
+        QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_AMBIENTE"), c.filial);
+    const QDate hoje = plataforma::hoje();
+    // The recipient comes from the order's delivery data; without them its columns stay empty.
+    RodaSqlGenerico(
+        QStringLiteral(
+            "INSERT INTO VEN_NF (CHAVE_TABELA, NATUREZA_OP, HORA_SAIDA_ENTRADA, DATA_SAIDA, NOME_CLI, "
+            "ESTADO_CLI, ENDERECO_CLI, NUMERO_ENDERECO, COMPLEMENTO, BAIRRO_CLI, CIDADE_CLI, CODIGO_CIDADE, "
+            "CEP_CLI, FONE_FAX, CGC_CPF, INSC_EST_RG, OBS1, OBS2, TRANSPORT_CODIGO, OPERACAO, FINALIDADE, NFE, "
+            "NFE_ENVIADA, CODIGO_PAIS, CRT, AMBIENTE_NFE, NAT_OPERACAO, NFE_XML, ")
+            + kZeros + QStringLiteral(", ") + kVazios
+            + QStringLiteral(") SELECT CAST(? AS INTEGER), 5.102, CAST(? AS TIME), CAST(? AS DATE), "
+                             "COALESCE(O.CLIENTE, ''), COALESCE(O.ESTADO, ''), COALESCE(O.ENDERECO, ''), "
+                             "COALESCE(O.NUMERO_ENDE, ''), COALESCE(O.COMPLE_ENDE, ''), COALESCE(O.BAIRRO, ''), "
+                             "COALESCE(O.CIDADE, ''), COALESCE(O.CODIGO_CIDADE, ''), COALESCE(O.CEP, ''), "
+                             "COALESCE(O.FONE1, ''), COALESCE(O.CGC_CPF, ''), COALESCE(O.INSC_EST_RG, ''), "
+                             "COALESCE(SUBSTRING(O.OBSERV1 FROM 1 FOR 88), ''), "
+                             "COALESCE(SUBSTRING(O.OBSERV2 FROM 1 FOR 88), ''), 1, 'S', '1', 'S', 'N', '1058', "
+                             "CAST(? AS VARCHAR(1)), CAST(? AS VARCHAR(1)), "
+                             "(SELECT COALESCE(MIN(ID), 0) FROM NAT_OPERACAO), NULL, ")
+            + repete(kZeros, QStringLiteral("0")) + QStringLiteral(", ") + repete(kVazios, QStringLiteral("''"))
+            + QStringLiteral(" FROM RDB$DATABASE LEFT JOIN VEN_ORCA O ON O.CHAVE_TABELA = ?"),
+        t, { c.chave, plataforma::agora().time(), hoje, crt.left(1), ambiente.left(1), c.pedido });
+}
+
+void gravar(Clone& c, TravaGravacaoPedido& trava)
+{
+    for (;;) {
+        UnidadeDeTrabalho unidade(QStringLiteral("NovaNFC"));
+        if (!trava.tomarNa(unidade))
+            continue; // another workstation was quicker: the unit rolls back, wait again
+        const TransacaoEmUso emUso(unidade);
+        c.chave = GeraProximaChaveTab_NovoPed();
+        c.numero = ProximoNumeroNFCe(c.filial, c.preferido);
+        c.vinculo = QStringLiteral("NFC%1-%2").arg(c.filial.rightJustified(2, QLatin1Char('0'))).arg(c.numero);
+        bool ok = false;
+        const int nFilial = c.filial.toInt(&ok);
+        RodaSqlGenerico(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = "
+                                       "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' AND FILIAL = ?"),
+            unidade, { QString::number(c.numero), ok ? QVariant(nFilial) : QVariant() });
+        copiarCabecalho(c, unidade);
+        copiarLinhas(c, unidade);
+        inserirVenNf(c, unidade);
+        trava.liberarNa(unidade);
+        unidade.commit(QStringLiteral("NovaNFC"));
+        trava.liberada();
+        return;
+    }
+}
+
+ResultadoCloneNFC clonar(
+    int chavePedido, int preferido, const QString& filial, bool filialDoPedido, const OpcoesCloneNFC& opcoes)
+{
+    Clone c;
+    c.pedido = chavePedido;
+    c.preferido = preferido;
+    c.filial = filial.trimmed();
+    if (filialDoPedido || c.filial.isEmpty() || c.filial == QStringLiteral("0")) {
+        const QString doPedido
+            = Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chavePedido })
+                  .toString()
+                  .trimmed();
+        if (filialDoPedido)
+            c.filial = doPedido;
+        c.filialCabecalho = doPedido.isEmpty() ? QVariant() : QVariant(doPedido.toInt());
+    } else {
+        c.filialCabecalho = c.filial.toInt();
+    }
+    try {
+        TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
+            opcoes.aviso ? opcoes.aviso : TravaGravacaoPedido::Aviso([](const QString& detentor) {
+                mostrarAvisoAguarde(detentor + QStringLiteral(" (Tem que ter FB neste PC) - MSG-22042017102610"));
+            }),
+            opcoes.continuar ? opcoes.continuar : TravaGravacaoPedido::Continuar(continuarAguardandoTrava));
+        if (!trava.aguardarVez())
+            return {};
+        // Everything stored in one unit of work; the lock is freed by its own object on any way out.
+        gravar(c, trava);
+        return { c.chave, c.numero, c.vinculo };
+    } catch (const AbortoSilencioso&) {
+        return {};
+    } catch (const std::exception& erro) {
+        ExibeMsg(QStringLiteral("Ocorreu um erro ao gravar (comitar) a NFC na tabela VEN_BASIC.|NFC não gravada.||")
+                + textoDoErro(erro),
+            QStringLiteral("ERRO AO GRAVAR NFC"), MsgErro, 16);
+        return {};
+    }
+}
+
+} // namespace
+
+ResultadoCloneNFC NovaNFC(int chavePedido, int preferido, const QString& filial, const OpcoesCloneNFC& opcoes)
+{
+    return clonar(chavePedido, preferido, filial, false, opcoes);
+}
+
+ResultadoCloneNFC NovaNFC_Filial_Pedido(int chavePedido, int preferido, const OpcoesCloneNFC& opcoes)
+{
+    return clonar(chavePedido, preferido, QString(), true, opcoes);
+}
+
+} // namespace pellurix

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "sales/orders/gravacao/TravaGravacaoPedido.h"
+
+#include <QString>
+
+namespace pellurix {
+
+struct OpcoesCloneNFC {
+    // The wait for the order-saving lock: 99 looks 100 ms apart.
+    TemposTrava tempos { 100, 9900 };
+    TravaGravacaoPedido::Aviso aviso; // the wait window when empty
+    TravaGravacaoPedido::Continuar continuar; // asks the user when empty (as the order save does)
+};
+
+struct ResultadoCloneNFC {
+    int chave = 0; // 0: nothing of the clone was stored
+    int numero = 0;
+    QString vinculoDoc; // "NFC" + branch + "-" + number
+};
+
+// Copies a finished order into a new NFC document (header, items, payments, services and a new VEN_NF row
+// whose recipient comes from the order's delivery data) numbered as the next NFC-e of the issuing branch
+// and series, under the order-saving lock, in one unit of work: committed whole or not at all. The order's
+// rows are left as they are. A failure has been shown to the user when chave is 0.
+// An empty or "0" branch keeps the order's own branch in the header.
+ResultadoCloneNFC NovaNFC(int chavePedido, int preferido, const QString& filial, const OpcoesCloneNFC& opcoes = {});
+// NovaNFC for the branch of the order itself.
+ResultadoCloneNFC NovaNFC_Filial_Pedido(int chavePedido, int preferido, const OpcoesCloneNFC& opcoes = {});
+
+} // namespace pellurix

@@ -1,0 +1,87 @@
+#include "nfce/NumeracaoNFCe.h"
+
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/data/SqlGenerico.h"
+
+namespace pellurix {
+
+namespace {
+
+QString digitos(const QString& texto)
+{
+    QString d;
+    for (const QChar c : texto)
+        if (c.isDigit())
+            d += c;
+    return d;
+}
+
+int inteiro(const QString& texto, const QString& mensagem)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw Erro(mensagem);
+    return n;
+}
+
+bool numeracaoUnica(const QString& filial)
+{
+    const QString unica = digitos(Le_Config_Filial_Silencioso(
+        QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_IE_NUMERACAO_UNICA"), filial, false));
+    return !unica.isEmpty()
+        && digitos(Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-INSC_ESTADUAL"), filial)) == unica;
+}
+
+int maiorEmUso(const QString& filial)
+{
+    const QString emUso = QStringLiteral(" FROM VEN_BASIC V INNER JOIN VEN_NF N ON (V.CHAVE_TABELA = N.CHAVE_TABELA)"
+                                         " WHERE V.TIPO_DOC = 'NFC' AND N.NFE_ENVIADA IN ('S', 'X', 'A')");
+    if (numeracaoUnica(filial))
+        return Consulta_Valor_SQL(QStringLiteral("SELECT COALESCE(MAX(V.NR_NF), 0)") + emUso).toInt();
+    const QString serie = Le_Config_Filial_Silencioso(
+        QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), filial, false);
+    const int nSerie
+        = inteiro(serie, QStringLiteral("A série da NFC-e da filial %1 não está configurada.").arg(filial));
+    const int nFilial = inteiro(filial, QStringLiteral("Filial inválida: \"%1\".").arg(filial));
+    return Consulta_Valor_SQL(QStringLiteral("SELECT COALESCE(MAX(V.NR_NF), 0)") + emUso
+            + QStringLiteral(" AND V.FILIAL = ? AND V.SERIE_NF = ?"),
+        { nFilial, nSerie })
+        .toInt();
+}
+
+} // namespace
+
+int SerieNFCe(const QString& filial)
+{
+    bool ok = false;
+    const int nFilial = filial.trimmed().toInt(&ok);
+    if (!ok)
+        return 0;
+    return Consulta_Valor_SQL(QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = "
+                                             "'NOTA_FISCAL_CONSUMIDOR_SERIENF' AND FILIAL = ?"),
+        { nFilial })
+        .toString()
+        .trimmed()
+        .toInt();
+}
+
+int ProximoNumeroNFCe(const QString& filial, int preferido)
+{
+    QString inicial;
+    try {
+        inicial = Le_Config_Filial_Silencioso(QStringLiteral("TXT"),
+            QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"), filial, false)
+                      .trimmed();
+    } catch (const std::exception&) {
+        inicial.clear(); // an unreadable starting number counts as none
+    }
+    if (!inicial.isEmpty())
+        return inteiro(inicial, QStringLiteral("O número inicial da NFC-e (\"%1\") não é um número.").arg(inicial));
+    if (preferido > 0)
+        return preferido;
+    return maiorEmUso(filial) + 1;
+}
+
+} // namespace pellurix

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace pellurix {
+
+// The number of the next NFC-e of a branch and series: the one-shot starting number of the branch when
+// set, else the number the caller wants kept (a re-emission), else one above the highest number in use.
+// A number is in use once its document was sent ("S"), stored in contingency ("X") or abandoned for a
+// contingency clone ("A"); a document still "N" gives its number to the next clone.
+// An installation that numbers across all its branches names its state registration in
+// NOTA_FISCAL_CONSUMIDOR_ELETRONICA_IE_NUMERACAO_UNICA: then every NFC-e of the database counts.
+// Raises Erro when the series or the starting number is not a number.
+int ProximoNumeroNFCe(const QString& filial, int preferido);
+
+// The NFC-e series of the branch (0 when not set).
+int SerieNFCe(const QString& filial);
+
+} // namespace pellurix

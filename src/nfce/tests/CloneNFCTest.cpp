@@ -1,0 +1,216 @@
+#include "nfce/CloneNFC.h"
+
+#include "nfce/NumeracaoNFCe.h"
+#include "platform/Relogio.h"
+#include "sales/orders/gravacao/GravaPedido.h"
+#include "sales/orders/tests/VendaExemplo.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace pellurix {
+namespace {
+
+QString valor(const QString& sql, const QVariantList& valores = {})
+{
+    return Consulta_Valor_SQL(sql, valores).toString().trimmed();
+}
+
+QString trava()
+{
+    return valor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1"));
+}
+
+// Every row of a table for a key, its key column left out, as text: two documents' lines compare equal
+// when they were copied column by column.
+QStringList linhas(const char* tabela, int chave)
+{
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("select * from %1 where CHAVE_TABELA = ?%2")
+                             .arg(QLatin1String(tabela),
+                                 qstrcmp(tabela, "VEN_BASIC") == 0 ? QString() : QStringLiteral(" order by ORDEM")),
+            { chave });
+    QStringList r;
+    while (q.next()) {
+        QStringList campos;
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i)
+            if (rec.fieldName(i) != QStringLiteral("CHAVE_TABELA"))
+                campos << rec.fieldName(i) + QLatin1Char('=') + q.value(i).toString();
+        r << campos.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+class CloneNFC : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        teste::prepararBancoVenda();
+        executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'FILIAL DOIS', 'DOIS', 'S')" });
+        for (const char* filial : { "1", "2" }) {
+            config("NOTA_FISCAL_CONSUMIDOR_SERIENF", "1", filial);
+            config("Nota_Fiscal_Eletronica_CRT", "1", filial);
+            config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_AMBIENTE", "2", filial);
+            config("NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E", "0", filial);
+        }
+        const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(plataforma::hoje()));
+        ASSERT_TRUE(r.gravado());
+        pedido = r.chave;
+    }
+    void config(const char* chave, const char* conteudo, const char* filial = "1")
+    {
+        ASSERT_TRUE(ConfigGrava_Filial(
+            QString::fromUtf8(chave), QString::fromUtf8(conteudo), QStringLiteral("N"), QString::fromLatin1(filial)));
+    }
+    // An NFC document standing for one already issued.
+    void nfc(int chave, int filial, int serie, int numero, const char* enviada)
+    {
+        ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, "
+                                                         "SERIE_NF, NR_NF) VALUES (%1, 'NFC', %2, %3, %4)")
+                                              .arg(chave)
+                                              .arg(filial)
+                                              .arg(serie)
+                                              .arg(numero),
+            QStringLiteral("teste")));
+        ASSERT_TRUE(
+            Executa_SQL_Transacao(QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) VALUES (%1, '%2')")
+                                      .arg(chave)
+                                      .arg(QLatin1String(enviada)),
+                QStringLiteral("teste")));
+    }
+    OpcoesCloneNFC curto() const
+    {
+        OpcoesCloneNFC o;
+        o.tempos = { 10, 200 };
+        o.aviso = [](const QString&) {};
+        o.continuar = [](const QString&) { return false; };
+        return o;
+    }
+    int pedido = 0;
+};
+
+TEST_F(CloneNFC, NumeroDaFilialESerie)
+{
+    EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 0), 1); // the first of the branch and series
+    nfc(900001, 1, 1, 37, "S");
+    nfc(900002, 1, 1, 38, "N"); // not sent: its number is free again
+    nfc(900003, 1, 2, 90, "S"); // another series
+    nfc(900004, 2, 1, 80, "X"); // another branch
+    EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 0), 38);
+    EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 41), 41);
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", "500");
+    EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 41), 500);
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", "");
+    nfc(900005, 1, 1, 38, "A"); // abandoned for a contingency clone: still held
+    EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 0), 39);
+    EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("2"), 0), 81);
+
+    // An installation numbering across its branches counts every NFC-e of the database.
+    config("EMPRESA-INSC_ESTADUAL", "07.123.456/001-22");
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_IE_NUMERACAO_UNICA", "0712345600122");
+    EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 0), 91);
+    config("NOTA_FISCAL_CONSUMIDOR_SERIENF", "", "2");
+    config("EMPRESA-INSC_ESTADUAL", "0799", "2");
+    EXPECT_THROW(ProximoNumeroNFCe(QStringLiteral("2"), 0), Erro); // no series, no number
+}
+
+TEST_F(CloneNFC, CopiaOPedidoSemTocarNele)
+{
+    executarSql({ "UPDATE VEN_ORCA SET OBSERV1 = 'ENTREGAR NO PORTAO AZUL', FONE1 = '6133334444'" });
+    const QStringList itens = linhas("VEN_ITENS", pedido);
+    const QStringList planos = linhas("VEN_PLANO", pedido);
+    const QStringList cabecalho = linhas("VEN_BASIC", pedido);
+    ASSERT_FALSE(itens.isEmpty());
+    ASSERT_FALSE(planos.isEmpty());
+
+    const ResultadoCloneNFC r = NovaNFC(pedido, 0, QStringLiteral("1"), curto());
+    ASSERT_GT(r.chave, pedido);
+    EXPECT_EQ(r.numero, 1);
+    EXPECT_EQ(r.vinculoDoc, QStringLiteral("NFC01-1"));
+    EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
+
+    EXPECT_EQ(linhas("VEN_ITENS", r.chave), itens);
+    EXPECT_EQ(linhas("VEN_PLANO", r.chave), planos);
+    EXPECT_TRUE(linhas("VEN_SERV", r.chave).isEmpty());
+    EXPECT_EQ(linhas("VEN_ITENS", pedido), itens);
+    EXPECT_EQ(linhas("VEN_PLANO", pedido), planos);
+    EXPECT_EQ(linhas("VEN_BASIC", pedido), cabecalho);
+
+    const QString k = QString::number(r.chave);
+    QSqlQuery b = Executa_Select(
+        QStringLiteral(
+            "select n.TIPO_DOC, n.STATUS, n.VINCULO_TIPO_DOC, n.VINCULO_DOC, n.NR_NF, n.SERIE_NF, n.NR_PED_ORC_OS, "
+            "n.ORIGEM_DOC, n.ORIGEM_TIPO_DOC, n.FILIAL, n.VR_TOTAL_LIQUIDO - p.VR_TOTAL_LIQUIDO, "
+            "n.CODIGO_CLIENTE - p.CODIGO_CLIENTE, n.DATA_EMISSAO - CURRENT_DATE, n.FILIAL_ESTOQUE - p.FILIAL_ESTOQUE "
+            "from VEN_BASIC n, VEN_BASIC p where n.CHAVE_TABELA = ? and p.CHAVE_TABELA = ?"),
+        { r.chave, pedido });
+    ASSERT_TRUE(b.next());
+    const QStringList esperado { "NFC", "Q", "NFC", "NFC01-1", "1", "1", "NFC01-1-" + k, "PED01-1", "PED", "1", "0",
+        "0", "0", "0" };
+    for (int i = 0; i < esperado.size(); ++i)
+        EXPECT_EQ(b.value(i).toString().trimmed(), esperado[i]) << i;
+
+    QSqlQuery nf = Executa_Select(
+        QStringLiteral(
+            "select NOME_CLI, ESTADO_CLI, ENDERECO_CLI, NUMERO_ENDERECO, BAIRRO_CLI, CIDADE_CLI, FONE_FAX, OBS1, "
+            "NATUREZA_OP, NFE_ENVIADA, NFE, OPERACAO, FINALIDADE, CODIGO_PAIS, CRT, AMBIENTE_NFE, TRANSPORT_CODIGO, "
+            "SEGURO, OBS3, NFE_XML is null from VEN_NF where CHAVE_TABELA = ?"),
+        { r.chave });
+    ASSERT_TRUE(nf.next());
+    const QStringList nfEsperado { "MARIA DA SILVA", "DF", "RUA A", "10", "CENTRO", "BRASILIA", "6133334444",
+        "ENTREGAR NO PORTAO AZUL", "5.102", "N", "S", "S", "1", "1058", "1", "2", "1", "0", "", "true" };
+    for (int i = 0; i < nfEsperado.size(); ++i)
+        EXPECT_EQ(nf.value(i).toString().trimmed(), nfEsperado[i]) << i;
+    EXPECT_EQ(valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = "
+                                   "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' and FILIAL = 1")),
+        QStringLiteral("1"));
+
+    // Not yet sent, the first keeps no number; once sent the next clone takes the following one.
+    EXPECT_EQ(NovaNFC(pedido, 0, QStringLiteral("1"), curto()).numero, 1);
+    executarSql({ "UPDATE VEN_NF SET NFE_ENVIADA = 'S'" });
+    const ResultadoCloneNFC terceiro = NovaNFC_Filial_Pedido(pedido, 0, curto());
+    EXPECT_EQ(terceiro.numero, 2);
+    EXPECT_EQ(valor(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { terceiro.chave }),
+        QStringLiteral("1"));
+}
+
+TEST_F(CloneNFC, FalhaNaoGravaNadaELiberaATrava)
+{
+    executarSql({ "CREATE TRIGGER T_FALHA_TESTE FOR VEN_NF BEFORE INSERT AS DECLARE I INTEGER; BEGIN I = 1 / 0; END" });
+    const QString chaveAntes = valor(QStringLiteral("select gen_id(CHAVE_VEN_BASIC, 0) from RDB$DATABASE"));
+    mensagens().responder(RespOK);
+    const ResultadoCloneNFC r = NovaNFC(pedido, 0, QStringLiteral("1"), curto());
+    EXPECT_EQ(r.chave, 0);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NFC não gravada.")));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC where TIPO_DOC = 'NFC'")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA > ?"), { pedido }),
+        QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = "
+                                   "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' and FILIAL = 1")),
+        QStringLiteral("0"));
+    EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
+    EXPECT_NE(chaveAntes, QString()); // the generator is never moved back
+}
+
+TEST_F(CloneNFC, TravaDeDetentorParadoETomada)
+{
+    // A holder that names no workstation row has no live connection behind it.
+    executarSql({ "UPDATE FLAGS SET ANDA_GRAVACAO_PEDORC_HIST = 'JOAO(007) ESTÁ INCLUINDO NA SUA FRENTE'" });
+    QStringList avisos;
+    OpcoesCloneNFC o = curto();
+    o.aviso = [&](const QString& texto) { avisos << texto; };
+    const ResultadoCloneNFC r = NovaNFC(pedido, 0, QStringLiteral("1"), o);
+    EXPECT_GT(r.chave, 0);
+    EXPECT_FALSE(avisos.isEmpty());
+    EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
+}
+
+} // namespace
+} // namespace pellurix

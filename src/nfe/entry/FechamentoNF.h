@@ -1,0 +1,62 @@
+#pragma once
+
+#include "nfe/entry/NotaEntrada.h"
+
+#include <QDate>
+#include <optional>
+
+// The closing page of the NF-e entry: the totals and how each is computed, the automatic cash plan, the
+// instalment series of the plan grid and the three plan checks the save runs. Window-free: the screen
+// binds its money fields to NotaEntrada::totais and NotaEntrada::st.
+namespace pellurix::nfe {
+
+// Products total: the items' VALOR_TOTAL summed in 4-decimal fixed point.
+Decimal Totaliza_Itens(const NotaEntrada& nota);
+// Each item rounded to 2 places first (what a loaded NF, order or coupon gets).
+Decimal TotaisItens_Retorna(const NotaEntrada& nota);
+Decimal SomaQtdeNF(const NotaEntrada& nota);
+// Per item ALIQUOTA_IPI % of (VALOR_TOTAL + an equal share of freight, insurance and expenses);
+// NFE_ARRED_TRUNC_IPI "T" truncates each item's IPI to 2 places.
+Decimal Total_IPI_Itens(const NotaEntrada& nota);
+// Discount value plus the percentage over the products total, rounded to 2 places.
+Decimal TotDescontoNF(const NotaEntrada& nota);
+// TotDescontoNF as a fraction of the products total (0 without products).
+Decimal TotDescPercent(const NotaEntrada& nota);
+Decimal Total_Planos_NF(const NotaEntrada& nota);
+
+// Recomputes the closing (products, IPI, subtotal, net, retentions, the automatic cash plan, ISSQN) and
+// returns the net total. `nomePlanoDinheiro` is PLANOS_PG.NOME of plan 1.
+Decimal CalculaFechamentoFormNF(NotaEntrada& nota, const QDate& hoje);
+// True when the net total is typed rather than computed: an entry NF from abroad.
+bool TotalLiquidoDigitado(const NotaEntrada& nota);
+
+// The instalment dialog's answer ("CN|3|000002+30^000001*10/03/2025-0.00").
+struct RespostaParcelasNF {
+    bool todoDia = false; // "T": day N of every month; "C": every N days
+    int quantidade = 0;
+    int plano = 0;
+    int dias = 0;
+    int planoEntrada = 0;
+    QDate inicio;
+    Decimal entrada;
+};
+std::optional<RespostaParcelasNF> Le_Resposta_Parcelas(const QString& resposta, const QDate& hoje);
+
+// The question before the series: "Deseja gerar 3 parcelas, com 10,00 reais de entrada?".
+QString Pergunta_Gerar_Parcelas(const RespostaParcelasNF& resposta);
+
+// The plan rows of a series over the net total: the down payment first (due today) when above 0, then
+// the instalments (the first absorbs the rounding difference). Plan names from PLANOS_PG; false, with
+// the grid emptied and the plan check's message shown, when a plan does not exist.
+bool GeraParcelasNF(NotaEntrada& nota, const RespostaParcelasNF& resposta, const QDate& hoje);
+
+// The plan checks of the save, in their order; each true to go on and false with its message.
+bool VerificaTotalPlanosNF(const NotaEntrada& nota);
+// Mean of the days from today to each due date; 0 for an empty grid.
+Decimal PrazoMedioNF(const NotaEntrada& nota, const QDate& hoje);
+bool VerificaPrazoMedioNF(const NotaEntrada& nota, const QDate& hoje);
+
+// While a settled instalment exists the plans cannot change: the message and false.
+bool PodeAlterarPlanos(const NotaEntrada& nota);
+
+} // namespace pellurix::nfe

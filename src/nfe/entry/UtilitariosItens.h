@@ -1,0 +1,33 @@
+#pragma once
+
+#include "nfe/entry/NotaEntrada.h"
+
+// Services on the NF's items outside the item editor: the stock of a stored NF put back when it is
+// reopened or cancelled, the automatic weight, the product complement of an item's name and the
+// complementary-information text.
+namespace pellurix {
+struct TDescTransacao;
+}
+
+namespace pellurix::nfe {
+
+// Puts back the stock of the stored NF's items in the caller's open transaction: exit ("S") and return
+// ("R") add the quantity, entry ("E") subtracts it, in the NF's branch column and in the products'
+// sub-products; nothing when the NF does not move stock (Nota_Fiscal-Baixar_Estoque) or came from an
+// order, whose stock the order moves. Errors raise so the caller rolls back.
+void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTransacao& transacao);
+
+// With Nota_Fiscal-PesoAutomatico "S": sum of PESO × quantity of the items into both weights; else 0.
+Decimal AtualizaPesoProdutosNF(NotaEntrada& nota);
+
+// The longest complement a product name allows (59 − its length; never below 0).
+int Limite_Complemento(const QString& nomeBase);
+// Asks the complement of the item's product (Pedido-ComplementoProduto "S"); false only when cancelled.
+bool Edita_Complemento_Produto(ItemNF& item);
+
+// The memo without any ";" (the DANFE's field separator).
+QString Sem_Ponto_E_Virgula(const QString& texto);
+// "<valor_aproveitamento>" and "<aliquota_do_mes>" replaced by the Simples credit of the items.
+QString ConverteObsPara_Aproveitamento_DeCredito(const NotaEntrada& nota, const QString& memo);
+
+} // namespace pellurix::nfe

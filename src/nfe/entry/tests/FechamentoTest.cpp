@@ -1,0 +1,219 @@
+#include "nfe/entry/FechamentoNF.h"
+#include "nfe/entry/tests/ApoioEntradaNF.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/seguranca/JanelasAcesso.h"
+
+namespace pellurix::nfe {
+namespace {
+
+class Fechamento : public BaseEntradaNF {
+protected:
+    const QDate hoje { 2025, 2, 10 };
+
+    void TearDown() override
+    {
+        definirJanelaLogon(nullptr);
+        BaseEntradaNF::TearDown();
+    }
+    NotaEntrada notaCom(std::initializer_list<const char*> totais)
+    {
+        NotaEntrada nota;
+        for (const char* total : totais)
+            nota.itens << item("P1", "5,102", "1", total);
+        return nota;
+    }
+};
+
+TEST_F(Fechamento, TotaisDescontosEPlanoEmDinheiro)
+{
+    NotaEntrada nota = notaCom({ "600", "400" });
+    nota.totais.descPerc = d("10");
+    nota.totais.indicePagadorFrete = 1;
+    nota.st.frete = d("50");
+    nota.totais.descVr = d("20");
+    nota.totais.retINSS = d("30");
+    EXPECT_EQ(CalculaFechamentoFormNF(nota, hoje), d("930"));
+    EXPECT_TRUE(nota.totais.freteHabilitado);
+    EXPECT_EQ(nota.totalProdutos, d("1000"));
+    EXPECT_EQ(nota.totais.subTotal, d("950"));
+    EXPECT_EQ(nota.totais.valorLiqRet, d("900"));
+    EXPECT_EQ(TotDescontoNF(nota), d("120"));
+    EXPECT_EQ(TotDescPercent(nota), d("0.12"));
+    ASSERT_EQ(nota.planos.size(), 1);
+    EXPECT_EQ(nota.planos[0].CodigoPlano, 1);
+    EXPECT_EQ(nota.planos[0].NomePlano, QStringLiteral("A VISTA"));
+    EXPECT_EQ(nota.planos[0].Valor, d("930"));
+    EXPECT_EQ(nota.planos[0].Vencimento, hoje);
+
+    // The cash plan follows the net total until another plan is chosen; never for a loaded NF.
+    nota.totais.descVr = d("0");
+    CalculaFechamentoFormNF(nota, hoje);
+    EXPECT_EQ(nota.planos[0].Valor, d("950"));
+    nota.planos[0].CodigoPlano = 2;
+    nota.totais.descVr = d("10");
+    CalculaFechamentoFormNF(nota, hoje);
+    EXPECT_EQ(nota.planos[0].Valor, d("950"));
+    NotaEntrada carregada = notaCom({ "10" });
+    carregada.bDocumentoRecuperado = true;
+    CalculaFechamentoFormNF(carregada, hoje);
+    EXPECT_TRUE(carregada.planos.isEmpty());
+
+    // The net total is typed only on an entry NF from abroad, and kept while above 0.
+    NotaEntrada exterior = notaCom({ "100" });
+    exterior.cab.operacaoIndice = 0;
+    exterior.cab.estado = QStringLiteral("EX");
+    exterior.totais.totalLiq = d("123.45");
+    EXPECT_EQ(CalculaFechamentoFormNF(exterior, hoje), d("123.45"));
+    EXPECT_TRUE(exterior.totais.totalLiqHabilitado);
+}
+
+TEST_F(Fechamento, IPIComRateioDoFreteETruncamento)
+{
+    NotaEntrada nota = notaCom({ "100", "100" });
+    for (ItemNF& i : nota.itens)
+        i.ALIQUOTA_IPI = d("10");
+    nota.st.frete = d("10");
+    CalculaFechamentoFormNF(nota, hoje);
+    EXPECT_EQ(nota.st.ipi, d("21"));
+    EXPECT_EQ(nota.totais.subTotal, d("231"));
+
+    NotaEntrada meio = notaCom({ "105.05" });
+    meio.itens[0].ALIQUOTA_IPI = d("10");
+    EXPECT_EQ(Total_IPI_Itens(meio), d("10.505"));
+    ConfigGrava(QStringLiteral("NFE_ARRED_TRUNC_IPI"), QStringLiteral("T"), QStringLiteral("N"));
+    EXPECT_EQ(Total_IPI_Itens(meio), d("10.50"));
+    EXPECT_EQ(Total_IPI_Itens(NotaEntrada {}), d("0"));
+}
+
+TEST_F(Fechamento, RespostaDoDialogoDeParcelas)
+{
+    const auto r = Le_Resposta_Parcelas(QStringLiteral("TS|3|000005+31^1*01/02/2025-10.5"), hoje);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->todoDia);
+    EXPECT_EQ(r->quantidade, 3);
+    EXPECT_EQ(r->plano, 5);
+    EXPECT_EQ(r->dias, 31);
+    EXPECT_EQ(r->planoEntrada, 1);
+    EXPECT_EQ(r->inicio, QDate(2025, 2, 1));
+    EXPECT_EQ(r->entrada, d("10.5"));
+    EXPECT_EQ(Pergunta_Gerar_Parcelas(*r), t("Deseja gerar 3 parcelas, com 10,50 reais de entrada?"));
+    EXPECT_EQ(Le_Resposta_Parcelas(QStringLiteral("CN|2|000005+30^*xx-1.234,56"), hoje)->entrada, d("1234.56"));
+    EXPECT_EQ(Le_Resposta_Parcelas(QStringLiteral("CN|2|000005+30^*xx-0"), hoje)->inicio, hoje);
+    EXPECT_FALSE(Le_Resposta_Parcelas(QString(), hoje));
+    EXPECT_FALSE(Le_Resposta_Parcelas(QStringLiteral("CN|0|000005+30^*01/02/2025-0"), hoje));
+}
+
+TEST_F(Fechamento, ParcelasDiferencaNaPrimeiraEVencimentos)
+{
+    NotaEntrada nota;
+    nota.totais.totalLiq = d("100");
+    nota.cab.dataEmissao = hoje;
+    RespostaParcelasNF r;
+    r.quantidade = 3;
+    r.plano = 2;
+    r.dias = 30;
+    r.inicio = QDate(2025, 3, 12);
+    ASSERT_TRUE(GeraParcelasNF(nota, r, hoje));
+    ASSERT_EQ(nota.planos.size(), 3);
+    EXPECT_EQ(nota.planos[0].Valor, d("33.34"));
+    EXPECT_EQ(nota.planos[1].Valor, d("33.33"));
+    EXPECT_EQ(nota.planos[2].Valor, d("33.33"));
+    EXPECT_EQ(nota.planos[2].Vencimento, QDate(2025, 5, 11));
+    EXPECT_TRUE(nota.bPlanoAlterado);
+    EXPECT_TRUE(VerificaTotalPlanosNF(nota));
+
+    // A first due date before the emission: N days after the emission.
+    r.inicio = QDate(2025, 1, 1);
+    GeraParcelasNF(nota, r, hoje);
+    EXPECT_EQ(nota.planos[0].Vencimento, QDate(2025, 3, 12));
+
+    // Day 31 of every month from February: the month's last day; a date before today moves on.
+    r.todoDia = true;
+    r.dias = 31;
+    r.inicio = QDate(2025, 2, 20);
+    r.entrada = d("10");
+    r.planoEntrada = 1;
+    GeraParcelasNF(nota, r, QDate(2025, 2, 1));
+    ASSERT_EQ(nota.planos.size(), 4);
+    EXPECT_EQ(nota.planos[0].Valor, d("10"));
+    EXPECT_EQ(nota.planos[1].Vencimento, QDate(2025, 2, 28));
+    EXPECT_EQ(nota.planos[2].Vencimento, QDate(2025, 3, 31));
+    EXPECT_EQ(nota.planos[3].Vencimento, QDate(2025, 4, 30));
+    EXPECT_EQ(nota.planos[1].Valor, d("30"));
+    GeraParcelasNF(nota, r, QDate(2025, 3, 1));
+    EXPECT_EQ(nota.planos[1].Vencimento, QDate(2025, 3, 31));
+    EXPECT_EQ(nota.planos[3].Vencimento, QDate(2025, 5, 31));
+
+    // An unknown plan: its message, and the grid stays emptied.
+    r.plano = 999;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(GeraParcelasNF(nota, r, hoje));
+    EXPECT_TRUE(nota.planos.isEmpty());
+}
+
+TEST_F(Fechamento, TotalDosPlanosContraOLiquido)
+{
+    NotaEntrada nota;
+    nota.totais.totalLiq = d("100");
+    nota.planos = { PlanoNF { 1, {}, hoje, d("50") }, PlanoNF { 2, {}, hoje, d("50") } };
+    EXPECT_TRUE(VerificaTotalPlanosNF(nota));
+    nota.planos[1].Valor = d("49.99");
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(VerificaTotalPlanosNF(nota));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ERRO TOTAL DO PLANO DE PAGAMENTO")));
+}
+
+TEST_F(Fechamento, PrazoMedioPorTipoDeUsuario)
+{
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (51, 'VENDEDOR', 1, 'N')",
+        "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (52, 'GERENTE', 1, 'P')" });
+    ConfigGrava(QStringLiteral("Geral-Pzo_Med_Vendedor"), QStringLiteral("30"), QStringLiteral("N"));
+    ConfigGrava(QStringLiteral("Geral-Pzo_Med_Gerente"), QStringLiteral("60"), QStringLiteral("N"));
+    NotaEntrada nota;
+    nota.planos = { PlanoNF { 2, {}, hoje.addDays(31), d("50") }, PlanoNF { 2, {}, hoje.addDays(31), d("50") } };
+    EXPECT_EQ(PrazoMedioNF(nota, hoje), d("31"));
+    EXPECT_EQ(PrazoMedioNF(NotaEntrada {}, hoje), d("0"));
+
+    QStringList logons;
+    bool aceita = false;
+    definirJanelaLogon([&](const QString& prompt, bool principal, bool) {
+        logons << prompt;
+        EXPECT_TRUE(principal);
+        return aceita;
+    });
+    sessao().iCodigoUsuario = 51;
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_FALSE(VerificaPrazoMedioNF(nota, hoje));
+    EXPECT_EQ(logons, QStringList { t("Senha do usuário principal do sistema : ") });
+    EXPECT_TRUE(mensagens().exibiu(t("não são do usuário principal")));
+    aceita = true;
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(VerificaPrazoMedioNF(nota, hoje));
+
+    sessao().iCodigoUsuario = 52; // within the manager's 60 days
+    EXPECT_TRUE(VerificaPrazoMedioNF(nota, hoje));
+    ConfigGrava(QStringLiteral("Geral-Pzo_Med_Gerente"), QStringLiteral("trinta"), QStringLiteral("N"));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(VerificaPrazoMedioNF(nota, hoje));
+    EXPECT_TRUE(mensagens().exibiu(t("ao gerente |de sistema é de trinta dias")));
+
+    // No employee row: refused with the reason.
+    sessao().iCodigoUsuario = 9999;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(VerificaPrazoMedioNF(nota, hoje));
+    EXPECT_TRUE(mensagens().exibiu(t("não está cadastrado entre os funcionários")));
+}
+
+TEST_F(Fechamento, PlanosBloqueadosPorParcelaQuitada)
+{
+    NotaEntrada nota;
+    EXPECT_TRUE(PodeAlterarPlanos(nota));
+    nota.bPlanoBloqueado = true;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(PodeAlterarPlanos(nota));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Contas a Receber Quitado.")));
+}
+
+} // namespace
+} // namespace pellurix::nfe
