@@ -3,6 +3,7 @@
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/produtos_gravacao_bench
 #include "BancoBench.h"
 #include "MedicaoBench.h"
+#include "PovoamentoBench.h"
 #include "ProdutoBench.h"
 #include "registry/products/GravacaoProduto.h"
 #include "registry/products/ValidacaoProduto.h"
@@ -17,34 +18,20 @@ using namespace pellurix;
 
 namespace {
 
-void executar(const QString& sql)
-{
-    UnidadeDeTrabalho unidade;
-    RodaSqlGenerico(sql, unidade);
-    unidade.commit();
-}
-
 // Products (with a price row and a tax row each) numbered from `de` to `ate`; their price keys are negative,
 // out of the generator's way.
 void povoar(int de, int ate)
 {
-    const QString numeros = QStringLiteral(
-        " WITH D AS (SELECT 0 N FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM "
-        "RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 "
-        "FROM "
-        "RDB$DATABASE UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 "
-        "FROM "
-        "RDB$DATABASE UNION ALL SELECT 9 FROM RDB$DATABASE), S AS (SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + "
-        "10000 * F.N + 1 AS I FROM D A, D B, D C, D E, D F) ");
+    const QString numeros = bench::numerosSql(5);
     const QString faixa = QStringLiteral(" FROM S WHERE I BETWEEN %1 AND %2").arg(de).arg(ate);
-    executar(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, DESATIVADO, COD_TAMANHO, CODIGO_BARRA)")
+    bench::executar(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, DESATIVADO, COD_TAMANHO, CODIGO_BARRA)")
         + numeros
         + QStringLiteral("SELECT LPAD(I + 1000, 9, '0') || '.00', 'PRODUTO DE TESTE ' || I, 'UN', 'N', 1, "
                          "'2' || LPAD(I, 12, '0')")
         + faixa);
-    executar(QStringLiteral("INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA)") + numeros
-        + QStringLiteral("SELECT -I, LPAD(I + 1000, 9, '0') || '.00', 1, 9.9") + faixa);
-    executar(QStringLiteral("INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL)") + numeros
+    bench::executar(QStringLiteral("INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA)")
+        + numeros + QStringLiteral("SELECT -I, LPAD(I + 1000, 9, '0') || '.00', 1, 9.9") + faixa);
+    bench::executar(QStringLiteral("INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL)") + numeros
         + QStringLiteral("SELECT LPAD(I + 1000, 9, '0') || '.00', 1") + faixa);
 }
 
@@ -72,15 +59,17 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     bench::BancoBench instalacao;
     // What the saved products name, whether or not the demo data has it already.
-    executar(
+    bench::executar(
         QStringLiteral("UPDATE OR INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'F2', 'S') MATCHING (CODIGO)"));
-    executar(
+    bench::executar(
         QStringLiteral("UPDATE OR INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (3, 'F3', 'S') MATCHING (CODIGO)"));
-    executar(QStringLiteral("UPDATE OR INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', "
-                            "'EXTERIOR') MATCHING (CODIGO_NATUREZA)"));
+    bench::executar(
+        QStringLiteral("UPDATE OR INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', "
+                       "'EXTERIOR') MATCHING (CODIGO_NATUREZA)"));
     for (int g = 2; g <= 5; ++g)
-        executar(QStringLiteral("UPDATE OR INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (%1, 'G%1') MATCHING (CODIGO)")
-                     .arg(g));
+        bench::executar(
+            QStringLiteral("UPDATE OR INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (%1, 'G%1') MATCHING (CODIGO)")
+                .arg(g));
     QTextStream saida(stdout);
     int n = 0;
     int povoados = 0;
