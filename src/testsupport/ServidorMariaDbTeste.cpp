@@ -105,7 +105,14 @@ bool ServidorMariaDbTeste::preparar()
         return false;
     }
     m_porta = portaLivre();
+    // A temporary folder of its own: servers bootstrapping at once in the shared /tmp remove each other's
+    // temporary tables.
+    if (!QDir(m_raiz.path()).mkpath(QStringLiteral("tmp"))) {
+        m_erro = QStringLiteral("pasta temporária do servidor não criada");
+        return false;
+    }
     QStringList args { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + arquivo(QStringLiteral("dados")),
+        QStringLiteral("--tmpdir=") + arquivo(QStringLiteral("tmp")),
         QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db") };
     if (geteuid() == 0)
         args << QStringLiteral("--user=root");
@@ -122,6 +129,7 @@ bool ServidorMariaDbTeste::iniciar(bool comTls)
     QStringList args { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + arquivo(QStringLiteral("dados")),
         QStringLiteral("--socket=") + arquivo(QStringLiteral("mysql.sock")),
         QStringLiteral("--pid-file=") + arquivo(QStringLiteral("mariadb.pid")),
+        QStringLiteral("--tmpdir=") + arquivo(QStringLiteral("tmp")),
         QStringLiteral("--port=%1").arg(m_porta), QStringLiteral("--bind-address=127.0.0.1"),
         QStringLiteral("--skip-name-resolve"), QStringLiteral("--log-error=") + arquivo(QStringLiteral("erros.log")),
         QStringLiteral("--innodb-buffer-pool-size=16M") };
