@@ -2,13 +2,14 @@
 // key (xmlsec1 reads it as PEM, the library from its PKCS#12 file). xmlsec1 runs as a process, so its
 // start-up (xmlsec1 --version) is measured apart as well.
 // Run by hand: build/bench/assinatura_bench
+#include "CertificadoBench.h"
+#include "MedicaoBench.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/seguranca/SSLXmlSignClass.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -20,17 +21,6 @@ namespace {
 constexpr int kRodadas = 15;
 constexpr int kItens = 500;
 const char* const kSenha = "bench";
-
-bool rodar(const QString& programa, const QStringList& args, const QString& pasta = {})
-{
-    QProcess p;
-    p.setWorkingDirectory(pasta);
-    p.start(programa, args);
-    p.waitForFinished(60000);
-    if (p.exitCode() != 0)
-        QTextStream(stderr) << programa << ' ' << args.join(QLatin1Char(' ')) << ": " << p.readAllStandardError();
-    return p.exitCode() == 0;
-}
 
 QByteArray nfe()
 {
@@ -47,24 +37,6 @@ QByteArray nfe()
     return x + "<total><ICMSTot><vNF>5000.00</vNF></ICMSTot></total></infNFe></NFe>";
 }
 
-double mediana(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
-template <typename F> double medir(F&& f)
-{
-    std::vector<double> tempos;
-    for (int i = 0; i < kRodadas; ++i) {
-        QElapsedTimer r;
-        r.start();
-        f();
-        tempos.push_back(double(r.nsecsElapsed()) / 1e6);
-    }
-    return mediana(tempos);
-}
-
 void gravar(const QString& caminho, const QByteArray& conteudo)
 {
     QFile f(caminho);
@@ -78,17 +50,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir pasta;
     const QString d = pasta.path();
-    if (!rodar(QStringLiteral("openssl"),
-            { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("k.pem"), QStringLiteral("-out"),
-                QStringLiteral("c.pem"), QStringLiteral("-days"), QStringLiteral("30"), QStringLiteral("-subj"),
-                QStringLiteral("/CN=EMPRESA TESTE:11222333000181") },
-            d)
-        || !rodar(QStringLiteral("openssl"),
-            { QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), QStringLiteral("c.pem"),
-                QStringLiteral("-inkey"), QStringLiteral("k.pem"), QStringLiteral("-out"), QStringLiteral("c.pfx"),
-                QStringLiteral("-passout"), QStringLiteral("pass:") + QLatin1String(kSenha) },
-            d))
+    if (!pellurix::bench::gerarCertificadoBench(d, QLatin1String(kSenha)))
         return 1;
 
     TDFeSSL ssl;
@@ -99,33 +61,34 @@ int main(int argc, char** argv)
     const QByteArray documento = nfe();
 
     QByteArray assinado;
-    const double nosso
-        = medir([&] { assinado = ssl.Assinar(documento, QStringLiteral("NFe"), QStringLiteral("infNFe")); });
+    const double nosso = pellurix::bench::medianaMs(
+        kRodadas, [&] { assinado = ssl.Assinar(documento, QStringLiteral("NFe"), QStringLiteral("infNFe")); });
     // The same with the PKCS#12 file read and decrypted again each time, as a process like xmlsec1 must.
-    const double nossoFrio = medir([&] {
+    const double nossoFrio = pellurix::bench::medianaMs(kRodadas, [&] {
         ssl.DescarregarCertificado();
         assinado = ssl.Assinar(documento, QStringLiteral("NFe"), QStringLiteral("infNFe"));
     });
     QString erro;
     bool valido = false;
-    const double nossoVerifica
-        = medir([&] { valido = ssl.ValidarAssinatura(assinado, erro, QStringLiteral("infNFe")); });
+    const double nossoVerifica = pellurix::bench::medianaMs(
+        kRodadas, [&] { valido = ssl.ValidarAssinatura(assinado, erro, QStringLiteral("infNFe")); });
 
     const QString modelo = d + QStringLiteral("/modelo.xml");
     gravar(modelo, ssl.SSLXmlSignClass().AdicionarSignatureElement(documento, true, QStringLiteral("NFe"), {}, {}, {}));
     gravar(d + QStringLiteral("/nosso.xml"), assinado);
     const QStringList id { QStringLiteral("--id-attr:Id"),
         QStringLiteral("http://www.portalfiscal.inf.br/nfe:infNFe") };
-    const double partida = medir([&] { rodar(QStringLiteral("xmlsec1"), { QStringLiteral("--version") }); });
-    const double xmlsec = medir([&] {
-        rodar(QStringLiteral("xmlsec1"),
+    const double partida = pellurix::bench::medianaMs(
+        kRodadas, [&] { pellurix::bench::rodar(QStringLiteral("xmlsec1"), { QStringLiteral("--version") }); });
+    const double xmlsec = pellurix::bench::medianaMs(kRodadas, [&] {
+        pellurix::bench::rodar(QStringLiteral("xmlsec1"),
             QStringList { QStringLiteral("--sign"), QStringLiteral("--privkey-pem"),
                 d + QStringLiteral("/k.pem,") + d + QStringLiteral("/c.pem"), QStringLiteral("--output"),
                 d + QStringLiteral("/xs.xml") }
                 + id + QStringList { modelo });
     });
-    const double xmlsecVerifica = medir([&] {
-        rodar(QStringLiteral("xmlsec1"),
+    const double xmlsecVerifica = pellurix::bench::medianaMs(kRodadas, [&] {
+        pellurix::bench::rodar(QStringLiteral("xmlsec1"),
             QStringList { QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), d + QStringLiteral("/c.pem") }
                 + id + QStringList { d + QStringLiteral("/nosso.xml") });
     });

@@ -3,6 +3,7 @@
 // every row read). Run by hand:
 //   build/bench/caixa_demonstrativo_bench
 #include "BancoBench.h"
+#include "PovoamentoBench.h"
 #include "finance/cash/DemonstrativoCaixa.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -22,39 +23,29 @@ constexpr int kMovimentos = 5000;
 const QDate kInicio(2024, 3, 1);
 const QDate kFim(2024, 3, 31);
 
-void executar(const QString& sql)
-{
-    UnidadeDeTrabalho unidade;
-    RodaSqlGenerico(sql, unidade);
-    unidade.commit();
-}
-
-// 1 to 20,000 as a derived table.
-const QString kNumeros = QStringLiteral(
-    " WITH D AS (SELECT 0 N FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM "
-    "RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM "
-    "RDB$DATABASE UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 FROM "
-    "RDB$DATABASE UNION ALL SELECT 9 FROM RDB$DATABASE), S AS (SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + "
-    "10000 * F.N + 1 AS I FROM D A, D B, D C, D E, D F WHERE F.N < 2) ");
+const QString kNumeros = bench::numerosSql(5, 2);
 
 void povoar()
 {
-    executar(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, "
-                            "TURNO, VENDA, CODIGO_CLIENTE, CODIGO_VENDEDOR, VR_TOTAL_LIQUIDO, TROCO)")
+    bench::executar(
+        QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, "
+                       "TURNO, VENDA, CODIGO_CLIENTE, CODIGO_VENDEDOR, VR_TOTAL_LIQUIDO, TROCO)")
         + kNumeros
         + QStringLiteral("SELECT I, 'PED', 'PED01-' || I, 1, DATEADD(MOD(I, 31) DAY TO DATE '2024-03-01'), '01', "
                          "'S', 1, 1, 100, MOD(I, 5) FROM S"));
-    executar(QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV)")
+    bench::executar(
+        QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV)")
         + kNumeros + QStringLiteral("SELECT I, 1, 1, 60, 0 FROM S"));
-    executar(QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV)")
+    bench::executar(
+        QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV)")
         + kNumeros + QStringLiteral("SELECT I, 2, 4, 40, 0 FROM S"));
-    executar(QStringLiteral("INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, "
-                            "HISTORICO, VALOR, EXTRA_CAIXA)")
+    bench::executar(QStringLiteral("INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, "
+                                   "HISTORICO, VALOR, EXTRA_CAIXA)")
         + kNumeros
         + QStringLiteral("SELECT I, DATEADD(MOD(I, 31) DAY TO DATE '2024-03-01'), 1, '01', 'LOJA', "
                          "IIF(MOD(I, 2) = 0, -10, -11), 'MOVIMENTO ' || I, 10, 'N' FROM S WHERE I <= %1")
               .arg(kMovimentos));
-    executar(QStringLiteral("SET STATISTICS INDEX IX_VEN_BASIC_DATA_EMISSAO"));
+    bench::executar(QStringLiteral("SET STATISTICS INDEX IX_VEN_BASIC_DATA_EMISSAO"));
 }
 
 template <typename F> double medir(F&& f, int vezes)

@@ -3,6 +3,7 @@
 // at the end of the ledger and at its start. Run by hand:
 //   build/bench/caixa_saldo_bancario_bench
 #include "BancoBench.h"
+#include "PovoamentoBench.h"
 #include "finance/cash/MovimentoBancario.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -19,26 +20,22 @@ namespace {
 
 constexpr int kMovimentos = 100000;
 
-void executar(const QString& sql)
-{
-    UnidadeDeTrabalho unidade;
-    RodaSqlGenerico(sql, unidade);
-    unidade.commit();
-}
-
 void povoar()
 {
     // 1 to 100,000 as a derived table; dates spread over ten years out of key order.
-    executar(QStringLiteral(
+    bench::executar(QStringLiteral(
         "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, DATA_CAIXA, NUMERO_DOC, HISTORICO, "
         "DEBITO_CREDITO, VALOR, SALDO, SITUACAO, TIPO_LANCAMENTO, CONTA_PLANO) WITH D AS (SELECT 0 N FROM RDB$DATABASE "
-        "UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE "
-        "UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE UNION ALL SELECT 6 FROM RDB$DATABASE "
-        "UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 FROM RDB$DATABASE UNION ALL SELECT 9 FROM RDB$DATABASE), "
+        "UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE UNION ALL SELECT 3 FROM "
+        "RDB$DATABASE "
+        "UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE UNION ALL SELECT 6 FROM "
+        "RDB$DATABASE "
+        "UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 FROM RDB$DATABASE UNION ALL SELECT 9 FROM "
+        "RDB$DATABASE), "
         "S AS (SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + 10000 * F.N + 1 AS I FROM D A, D B, D C, D E, D F) "
         "SELECT I, '1', 1, DATEADD(MOD(I * 7919, 3650) DAY TO DATE '2015-01-01'), DATE '2024-03-01', I, 'BENCH', "
         "IIF(MOD(I, 3) = 0, 'D', 'C'), MOD(I, 997) + 0.25, 0, 'AB', 'OU', 1 FROM S"));
-    executar(QStringLiteral("SET STATISTICS INDEX IX_MOV_BANC_CONTA_DATA"));
+    bench::executar(QStringLiteral("SET STATISTICS INDEX IX_MOV_BANC_CONTA_DATA"));
 }
 
 // Old record versions are collected by the next reader: read them all before a measure starts.
@@ -49,7 +46,7 @@ void coletar()
 
 void estragarSaldos()
 {
-    executar(QStringLiteral("UPDATE MOV_BANC SET SALDO = 0"));
+    bench::executar(QStringLiteral("UPDATE MOV_BANC SET SALDO = 0"));
     coletar();
 }
 
@@ -101,7 +98,8 @@ int main(int argc, char** argv)
     QElapsedTimer carga;
     carga.start();
     povoar();
-    saida << QStringLiteral("%1 movimentos gravados em %2 s\n").arg(kMovimentos).arg(carga.elapsed() / 1000.0, 0, 'f', 1);
+    saida
+        << QStringLiteral("%1 movimentos gravados em %2 s\n").arg(kMovimentos).arg(carga.elapsed() / 1000.0, 0, 'f', 1);
     // The saves first: every full update below leaves one more version of each row behind.
     Reprocessa_Movimento_Bancario(QStringLiteral("1"), false);
     coletar();
@@ -112,7 +110,7 @@ int main(int argc, char** argv)
     coletar();
     saida.flush();
     const double nosso = medir([] { Reprocessa_Movimento_Bancario(QStringLiteral("1"), false); }, 3);
-    const double puro = medir([] { executar(kBare); }, 3);
+    const double puro = medir([] { bench::executar(kBare); }, 3);
     saida << bench::linhaComparacao("reprocessamento da conta", nosso, kMovimentos + 2, puro, kMovimentos + 2);
     saida.flush();
     return 0;

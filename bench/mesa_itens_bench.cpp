@@ -3,6 +3,7 @@
 // bare INSERT of the same line and the UPDATE of the total in one transaction.
 // Run by hand: build/bench/mesa_itens_bench
 #include "BancoBench.h"
+#include "MedicaoBench.h"
 #include "sales/tables/AberturaMesa.h"
 #include "sales/tables/EscritaMesa.h"
 #include "shared/config/Configuracao.h"
@@ -18,15 +19,6 @@ using namespace pellurix;
 namespace {
 constexpr int kLinhas = 50;
 constexpr int kRepeticoes = 200;
-
-template <typename F> double medir(F&& f, int vezes)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    for (int i = 0; i < vezes; ++i)
-        f(i);
-    return double(relogio.nsecsElapsed()) / 1e6 / vezes;
-}
 
 int mesaCom50Linhas(const char* mesa)
 {
@@ -72,8 +64,8 @@ int main(int argc, char** argv)
     double nosso = 0;
     double bare = 0;
     for (int i = 0; i < kRepeticoes; ++i) {
-        nosso += medir([&](int) { Insere_Item_Mesa(nossa, QStringLiteral("P"), Decimal(1), Decimal(10)); }, 1);
-        bare += medir([&](int) { nua_(i); }, 1);
+        nosso += bench::mediaMs([&](int) { Insere_Item_Mesa(nossa, QStringLiteral("P"), Decimal(1), Decimal(10)); }, 1);
+        bare += bench::mediaMs([&](int) { nua_(i); }, 1);
     }
     nosso /= kRepeticoes;
     bare /= kRepeticoes;

@@ -3,6 +3,8 @@
 // off) and validated with the schema loaded once.
 // Run by hand: build/bench/nfce_bench (the official schemas are sought in shared/schemas/nfe above the
 // program, or in PELLURIX_ESQUEMAS)
+#include "CertificadoBench.h"
+#include "MedicaoBench.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
@@ -11,7 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -27,30 +28,6 @@ namespace {
 constexpr int kRodadas = 15;
 constexpr int kItens = 50;
 const char* const kSenha = "bench";
-
-bool rodar(const QString& programa, const QStringList& args, const QString& pasta = {})
-{
-    QProcess p;
-    p.setWorkingDirectory(pasta);
-    p.start(programa, args);
-    p.waitForFinished(60000);
-    if (p.exitCode() != 0)
-        QTextStream(stderr) << programa << ' ' << args.join(QLatin1Char(' ')) << ": " << p.readAllStandardError();
-    return p.exitCode() == 0;
-}
-
-template <typename F> double medir(F&& f)
-{
-    std::vector<double> tempos;
-    for (int i = 0; i < kRodadas; ++i) {
-        QElapsedTimer r;
-        r.start();
-        f();
-        tempos.push_back(double(r.nsecsElapsed()) / 1e6);
-    }
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
-}
 
 QString pastaEsquemas()
 {
@@ -133,17 +110,7 @@ int main(int argc, char** argv)
     }
     QTemporaryDir pasta;
     const QString d = pasta.path();
-    if (!rodar(QStringLiteral("openssl"),
-            { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("k.pem"), QStringLiteral("-out"),
-                QStringLiteral("c.pem"), QStringLiteral("-days"), QStringLiteral("30"), QStringLiteral("-subj"),
-                QStringLiteral("/CN=EMPRESA TESTE:11222333000181") },
-            d)
-        || !rodar(QStringLiteral("openssl"),
-            { QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), QStringLiteral("c.pem"),
-                QStringLiteral("-inkey"), QStringLiteral("k.pem"), QStringLiteral("-out"), QStringLiteral("c.pfx"),
-                QStringLiteral("-passout"), QStringLiteral("pass:") + QLatin1String(kSenha) },
-            d))
+    if (!bench::gerarCertificadoBench(d, QLatin1String(kSenha)))
         return 1;
 
     TDfxNFe componente;
@@ -168,7 +135,7 @@ int main(int argc, char** argv)
     preencher(nota.NFe);
 
     bool valida = true;
-    const double nosso = medir([&] {
+    const double nosso = bench::medianaMs(kRodadas, [&] {
         nota.Assinar();
         try {
             nota.Validar();
@@ -180,7 +147,7 @@ int main(int argc, char** argv)
     const QByteArray texto = nota.XMLAssinado().toUtf8();
 
     // The floor: libxml2 parsing and serialising the same text...
-    const double analise = medir([&] {
+    const double analise = bench::medianaMs(kRodadas, [&] {
         xmlDocPtr doc = xmlReadMemory(texto.constData(), int(texto.size()), nullptr, "UTF-8", XML_PARSE_NONET);
         xmlChar* saida = nullptr;
         int tamanho = 0;
@@ -203,9 +170,10 @@ int main(int argc, char** argv)
     arquivoModelo.open(QIODevice::WriteOnly);
     arquivoModelo.write(modelo);
     arquivoModelo.close();
-    const double partida = medir([&] { rodar(QStringLiteral("xmlsec1"), { QStringLiteral("--version") }); });
-    const double xmlsec = medir([&] {
-        rodar(QStringLiteral("xmlsec1"),
+    const double partida
+        = bench::medianaMs(kRodadas, [&] { bench::rodar(QStringLiteral("xmlsec1"), { QStringLiteral("--version") }); });
+    const double xmlsec = bench::medianaMs(kRodadas, [&] {
+        bench::rodar(QStringLiteral("xmlsec1"),
             { QStringLiteral("--sign"), QStringLiteral("--privkey-pem"),
                 d + QStringLiteral("/k.pem,") + d + QStringLiteral("/c.pem"), QStringLiteral("--id-attr:Id"),
                 QStringLiteral("http://www.portalfiscal.inf.br/nfe:infNFe"), QStringLiteral("--output"),
@@ -216,7 +184,7 @@ int main(int argc, char** argv)
     xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(esquema.constData());
     xmlSchemaPtr schema = xmlSchemaParse(parser);
     xmlSchemaValidCtxtPtr validador = xmlSchemaNewValidCtxt(schema);
-    const double validacao = medir([&] {
+    const double validacao = bench::medianaMs(kRodadas, [&] {
         xmlDocPtr doc = xmlReadMemory(texto.constData(), int(texto.size()), nullptr, "UTF-8", XML_PARSE_NONET);
         xmlSchemaValidateDoc(validador, doc);
         xmlFreeDoc(doc);

@@ -2,6 +2,7 @@
 // against the floor of the same work done bare: signing and validating the note, and one plain libcurl
 // POST of the same envelope with the same client certificate.
 #include "CatalogoNFe.h"
+#include "MedicaoBench.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
@@ -31,19 +32,6 @@ namespace {
 
 constexpr int kRodadas = 15;
 constexpr int kItens = 50;
-
-template <typename F> double medir(F&& f)
-{
-    std::vector<double> tempos;
-    for (int i = 0; i < kRodadas; ++i) {
-        QElapsedTimer r;
-        r.start();
-        f(i);
-        tempos.push_back(double(r.nsecsElapsed()) / 1e6);
-    }
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
-}
 
 // The same trust as the program's transport: the system's authorities plus the test CA.
 CURLcode confiarTambem(CURL*, void* contexto, void* arquivo)
@@ -95,8 +83,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const Certificados& c = Certificados::instancia();
-    pellurix::teste::SefazTeste sefaz(c.arquivo(QStringLiteral("servidor.pem")), c.arquivo(QStringLiteral("servidor.key")),
-        c.arquivo(QStringLiteral("ca.pem")), esquemas);
+    pellurix::teste::SefazTeste sefaz(c.arquivo(QStringLiteral("servidor.pem")),
+        c.arquivo(QStringLiteral("servidor.key")), c.arquivo(QStringLiteral("ca.pem")), esquemas);
     sefaz.setVerificar(false); // the double's own checks are not the system's cost
     QTemporaryDir pasta;
     QFile tabela(pasta.filePath(QStringLiteral("servicos.ini")));
@@ -131,7 +119,7 @@ int main(int argc, char** argv)
 
     int numero = 1000;
     bool autorizadas = true;
-    const double nosso = medir([&](int) {
+    const double nosso = pellurix::bench::medianaMs(kRodadas, [&](int) {
         componente.NotasFiscais().Clear();
         NotaFiscal& n = componente.NotasFiscais().Add();
         n.LerXML(texto);
@@ -159,7 +147,7 @@ int main(int argc, char** argv)
         somenteEnvio = tempos[tempos.size() / 2];
     }
     QByteArray envelope;
-    const double piso = medir([&](int) {
+    const double piso = pellurix::bench::medianaMs(kRodadas, [&](int) {
         componente.NotasFiscais().Clear();
         NotaFiscal& n = componente.NotasFiscais().Add();
         n.LerXML(texto);
@@ -178,18 +166,19 @@ int main(int argc, char** argv)
         postar(sefaz.url(QStringLiteral("NFeAutorizacao4")), envelope, c);
     });
 
-    const double transporte = medir([&](int) {
+    const double transporte = pellurix::bench::medianaMs(kRodadas, [&](int) {
         componente.SSL().Enviar(envelope, sefaz.url(QStringLiteral("NFeAutorizacao4")),
             QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4/nfeAutorizacaoLote"));
     });
-    const double bare = medir([&](int) { postar(sefaz.url(QStringLiteral("NFeAutorizacao4")), envelope, c); });
+    const double bare = pellurix::bench::medianaMs(
+        kRodadas, [&](int) { postar(sefaz.url(QStringLiteral("NFeAutorizacao4")), envelope, c); });
     QTextStream saida(stdout);
-    saida << "Enviar de uma NFC-e de " << kItens << " itens ao duplo da SEFAZ (mediana de " << kRodadas << "): " << nosso
-          << " ms\n"
+    saida << "Enviar de uma NFC-e de " << kItens << " itens ao duplo da SEFAZ (mediana de " << kRodadas
+          << "): " << nosso << " ms\n"
           << "piso (assinar + validar + um POST libcurl dos mesmos bytes): " << piso << " ms\n"
           << "razão: " << nosso / piso << (autorizadas ? "" : "  (ATENÇÃO: nem todas autorizadas)") << '\n'
-          << "transporte do sistema só (TDFeSSL::Enviar do envelope): " << transporte << " ms; POST libcurl nu: " << bare
-          << " ms\n"
+          << "transporte do sistema só (TDFeSSL::Enviar do envelope): " << transporte
+          << " ms; POST libcurl nu: " << bare << " ms\n"
           << "só o envio e a resposta (nota já assinada e validada): " << somenteEnvio << " ms\n"
           << "envelope: " << envelope.size() << " bytes\n";
     return autorizadas ? 0 : 1;

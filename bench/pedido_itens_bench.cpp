@@ -4,6 +4,7 @@
 // one statement for the 19 values with the document total, in one transaction).
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/pedido_itens_bench
 #include "BancoBench.h"
+#include "MedicaoBench.h"
 #include "sales/orders/EntradaItens.h"
 #include "sales/orders/InteracaoItens.h"
 #include "sales/orders/RecuperaDoc.h"
@@ -66,15 +67,6 @@ void povoar()
              std::pair { "Nota_Fiscal_Eletronica_CRT", "3" }, std::pair { "RECUPERA_DOC_PED-ITENS", "S" },
              std::pair { "RECUPERA_DOC_PED-CLIENTE", "S" } })
         ConfigGrava(QString::fromLatin1(chave), QString::fromLatin1(valor), QStringLiteral("N"));
-}
-
-template <typename F> double medir(F&& f, int vezes)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    for (int i = 0; i < vezes; ++i)
-        f(i);
-    return double(relogio.nsecsElapsed()) / 1e6 / vezes;
 }
 
 // What the item needs from the database, written plainly.
@@ -147,7 +139,7 @@ int main(int argc, char** argv)
     const int journal = recuperacao.journal()->iCodigo;
 
     const auto centesimo = [&](bool porBarras) {
-        return medir(
+        return bench::mediaMs(
             [&](int i) {
                 doc = com99;
                 executar(
@@ -161,7 +153,7 @@ int main(int argc, char** argv)
             kRepeticoes);
     };
     // The statements that clear the journal between repetitions are measured alone and taken off.
-    const double limpeza = medir(
+    const double limpeza = bench::mediaMs(
         [&](int) {
             executar(
                 QStringLiteral("DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ? AND ORDEM_ITEM = 100"),
@@ -171,7 +163,7 @@ int main(int argc, char** argv)
     const double porCodigo = centesimo(false) - limpeza;
     const double porBarras = centesimo(true) - limpeza;
     // Breakdown of the typed code: the resolution alone, and the whole item without the journal.
-    const double resolucao = medir(
+    const double resolucao = bench::mediaMs(
         [&](int i) {
             doc = com99;
             entrada.digitaCodigo(codigo(70000 + i));
@@ -179,7 +171,7 @@ int main(int argc, char** argv)
         },
         kRepeticoes);
     entrada.definirRecuperacao(nullptr);
-    const double semDiario = medir(
+    const double semDiario = bench::mediaMs(
         [&](int i) {
             doc = com99;
             digita(codigo(80000 + i));
@@ -187,7 +179,7 @@ int main(int argc, char** argv)
         kRepeticoes);
     entrada.definirRecuperacao(&recuperacao);
     const double nuas
-        = medir(
+        = bench::mediaMs(
               [&](int i) {
                   executar(QStringLiteral(
                                "DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ? AND ORDEM_ITEM = 101"),
@@ -221,21 +213,21 @@ int main(int argc, char** argv)
                          "CREATE DESCENDING INDEX IX_RECUPERA_DOC_DADOS_CODIGO_D ON RECUPERA_DOC_DADOS (CODIGO)"));
     };
     semIndice(true);
-    const double antesPequeno = medir(antes, kRepeticoes);
+    const double antesPequeno = bench::mediaMs(antes, kRepeticoes);
     semIndice(false);
-    const double agoraPequeno = medir(agora, kRepeticoes);
+    const double agoraPequeno = bench::mediaMs(agora, kRepeticoes);
     executar(
         QStringLiteral("INSERT INTO RECUPERA_DOC_DADOS (CODIGO, CODIGO_RECUPERA_DOC, TIPO, ORDEM_ITEM, CAMPO, DADO) "
                        "WITH RECURSIVE A AS (SELECT 1 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM A WHERE "
                        "I < 250) SELECT 1000000 + A1.I * 1000 + A2.I, 999999, 'ITEM', A1.I, 'CAMPO', "
                        "'UM VALOR QUALQUER' FROM A A1 CROSS JOIN A A2"));
     semIndice(true);
-    const double antesGrande = medir(antes, kRepeticoes);
+    const double antesGrande = bench::mediaMs(antes, kRepeticoes);
     semIndice(false);
-    const double agoraGrande = medir(agora, kRepeticoes);
+    const double agoraGrande = bench::mediaMs(agora, kRepeticoes);
 
     // The floor of any durable write: one row changed and committed (the commit waits for the disk).
-    const double soCommit = medir(
+    const double soCommit = bench::mediaMs(
         [&](int) { executar(QStringLiteral("UPDATE RECUPERA_DOC SET FILIAL = FILIAL WHERE CODIGO = ?"), { journal }); },
         kRepeticoes);
 

@@ -2,6 +2,8 @@
 // save of one product with 3 branches and 5 price groups, each against bare statements of the same rows.
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/produtos_bench
 #include "BancoBench.h"
+#include "MedicaoBench.h"
+#include "ProdutoBench.h"
 #include "registry/products/ConsultaProdutosSql.h"
 #include "registry/products/GravacaoProduto.h"
 #include "registry/products/ValidacaoProduto.h"
@@ -81,33 +83,6 @@ int lerPrimeiras(const QString& sql, const QVariantList& valores, int quantas)
     return linhas;
 }
 
-template <typename F> double medir(F&& f, int vezes)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    for (int i = 0; i < vezes; ++i)
-        f();
-    return double(relogio.nsecsElapsed()) / 1e6 / vezes;
-}
-
-RegistroProduto produto(int n)
-{
-    RegistroProduto p;
-    p.nome = QStringLiteral("BENCH %1").arg(n);
-    p.tipo = QStringLiteral("PRODUTO");
-    p.unidade = QStringLiteral("UN");
-    p.grupo = p.subGrupo = p.fornecedor = p.grupoComissao = QStringLiteral("1");
-    p.codigoBarra = QStringLiteral("SEM GTIN");
-    p.cstDentro = p.cstFora = QStringLiteral("000");
-    p.csosnDentro = p.csosnFora = QStringLiteral("102");
-    p.cfopDentro = QStringLiteral("5,102");
-    p.cfopFora = QStringLiteral("6,102");
-    p.cfopExterior = QStringLiteral("7,102");
-    p.aliquotaIcmsInterna = QStringLiteral("18");
-    for (int g = 1; g <= 5; ++g)
-        p.precos.push_back({ QString::number(g), Decimal(g), {} });
-    return p;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -150,8 +125,8 @@ int main(int argc, char** argv)
         int linhas = 0;
         int linhasBare = 0;
         const int vezes = caso.pedido.opcao == OpcaoConsultaProduto::Codigo ? 50 : 3;
-        const double nossa = medir([&] { linhas = ler(consulta.sql, consulta.valores); }, vezes);
-        const double bare = medir([&] { linhasBare = ler(caso.bare, caso.valores); }, vezes);
+        const double nossa = bench::mediaMs([&] { linhas = ler(consulta.sql, consulta.valores); }, vezes);
+        const double bare = bench::mediaMs([&] { linhasBare = ler(caso.bare, caso.valores); }, vezes);
         saida << bench::linhaComparacao(caso.nome, nossa, linhas, bare, linhasBare);
     }
 
@@ -160,8 +135,8 @@ int main(int argc, char** argv)
         const ConsultaSql consulta = Monta_Consulta_Produtos(abrir);
         int linhas = 0;
         int linhasBare = 0;
-        const double nossa = medir([&] { linhas = lerPrimeiras(consulta.sql, consulta.valores, 255); }, 3);
-        const double bare = medir([&] { linhasBare = lerPrimeiras(casos[0].bare, {}, 255); }, 3);
+        const double nossa = bench::mediaMs([&] { linhas = lerPrimeiras(consulta.sql, consulta.valores, 255); }, 3);
+        const double bare = bench::mediaMs([&] { linhasBare = lerPrimeiras(casos[0].bare, {}, 255); }, 3);
         saida << bench::linhaComparacao("abrir (lista toda), primeiras 255 linhas", nossa, linhas, bare, linhasBare);
     }
 
@@ -172,8 +147,9 @@ int main(int argc, char** argv)
         const QString bare = casos[2].bare;
         int vez = 0;
         const double nossa
-            = medir([&] { ler(consulta.sql + QStringLiteral(" /* %1 */").arg(++vez), consulta.valores); }, 20);
-        const double nua = medir([&] { ler(bare + QStringLiteral(" /* %1 */").arg(++vez), casos[2].valores); }, 20);
+            = bench::mediaMs([&] { ler(consulta.sql + QStringLiteral(" /* %1 */").arg(++vez), consulta.valores); }, 20);
+        const double nua
+            = bench::mediaMs([&] { ler(bare + QStringLiteral(" /* %1 */").arg(++vez), casos[2].valores); }, 20);
         saida << QStringLiteral("código, primeira busca (preparo incluído): %1 ms x bare %2 ms = %3\n")
                      .arg(nossa, 0, 'f', 2)
                      .arg(nua, 0, 'f', 2)
@@ -195,31 +171,31 @@ int main(int argc, char** argv)
         for (const auto& b : buscas) {
             janela.definirOpcao(b.opcao);
             janela.Edit_Consultar_Grid->setText(QString::fromUtf8(b.texto));
-            const double tempo = medir([&] { janela.Filtra_Produtos(b.filtrar); }, b.vezes);
+            const double tempo = bench::mediaMs([&] { janela.Filtra_Produtos(b.filtrar); }, b.vezes);
             saida << QStringLiteral("janela de consulta, %1: %2 ms\n")
                          .arg(QString::fromUtf8(b.nome))
                          .arg(tempo, 0, 'f', 2);
         }
         janela.Edit_Consultar_Grid->clear();
-        const double abrir = medir([&] { Lista_Produtos_Ao_Abrir(); }, 5);
+        const double abrir = bench::mediaMs([&] { Lista_Produtos_Ao_Abrir(); }, 5);
         saida << QStringLiteral("janela de consulta, contagem ao abrir: %1 ms\n").arg(abrir, 0, 'f', 2);
     }
 
     int n = 0;
-    const double gravar = medir(
+    const double gravar = bench::mediaMs(
         [&] {
-            RegistroProduto p = produto(++n);
+            RegistroProduto p = bench::produtoBench(++n);
             const ResultadoValidacao v = Valida_Produto(p, kModoInsercao);
             Grava_Produto(p, kModoInsercao, v.custoAnterior);
         },
         20);
-    const double soGravar = medir(
+    const double soGravar = bench::mediaMs(
         [&] {
-            RegistroProduto p = produto(++n);
+            RegistroProduto p = bench::produtoBench(++n);
             Grava_Produto(p, kModoInsercao, {});
         },
         20);
-    const double bare = medir(
+    const double bare = bench::mediaMs(
         [&] {
             const QString c = QStringLiteral("B%1").arg(++n);
             UnidadeDeTrabalho unidade;

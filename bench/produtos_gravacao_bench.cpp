@@ -2,6 +2,9 @@
 // registered, against bare statements of the same rows: a save must not grow with the table.
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/produtos_gravacao_bench
 #include "BancoBench.h"
+#include "MedicaoBench.h"
+#include "PovoamentoBench.h"
+#include "ProdutoBench.h"
 #include "registry/products/GravacaoProduto.h"
 #include "registry/products/ValidacaoProduto.h"
 #include "shared/data/SqlGenerico.h"
@@ -15,63 +18,21 @@ using namespace pellurix;
 
 namespace {
 
-void executar(const QString& sql)
-{
-    UnidadeDeTrabalho unidade;
-    RodaSqlGenerico(sql, unidade);
-    unidade.commit();
-}
-
 // Products (with a price row and a tax row each) numbered from `de` to `ate`; their price keys are negative,
 // out of the generator's way.
 void povoar(int de, int ate)
 {
-    const QString numeros = QStringLiteral(
-        " WITH D AS (SELECT 0 N FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM "
-        "RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 "
-        "FROM "
-        "RDB$DATABASE UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 "
-        "FROM "
-        "RDB$DATABASE UNION ALL SELECT 9 FROM RDB$DATABASE), S AS (SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + "
-        "10000 * F.N + 1 AS I FROM D A, D B, D C, D E, D F) ");
+    const QString numeros = bench::numerosSql(5);
     const QString faixa = QStringLiteral(" FROM S WHERE I BETWEEN %1 AND %2").arg(de).arg(ate);
-    executar(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, DESATIVADO, COD_TAMANHO, CODIGO_BARRA)")
+    bench::executar(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, DESATIVADO, COD_TAMANHO, CODIGO_BARRA)")
         + numeros
         + QStringLiteral("SELECT LPAD(I + 1000, 9, '0') || '.00', 'PRODUTO DE TESTE ' || I, 'UN', 'N', 1, "
                          "'2' || LPAD(I, 12, '0')")
         + faixa);
-    executar(QStringLiteral("INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA)") + numeros
-        + QStringLiteral("SELECT -I, LPAD(I + 1000, 9, '0') || '.00', 1, 9.9") + faixa);
-    executar(QStringLiteral("INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL)") + numeros
+    bench::executar(QStringLiteral("INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA)")
+        + numeros + QStringLiteral("SELECT -I, LPAD(I + 1000, 9, '0') || '.00', 1, 9.9") + faixa);
+    bench::executar(QStringLiteral("INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL)") + numeros
         + QStringLiteral("SELECT LPAD(I + 1000, 9, '0') || '.00', 1") + faixa);
-}
-
-template <typename F> double medir(F&& f, int vezes)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    for (int i = 0; i < vezes; ++i)
-        f();
-    return double(relogio.nsecsElapsed()) / 1e6 / vezes;
-}
-
-RegistroProduto produto(int n)
-{
-    RegistroProduto p;
-    p.nome = QStringLiteral("BENCH %1").arg(n);
-    p.tipo = QStringLiteral("PRODUTO");
-    p.unidade = QStringLiteral("UN");
-    p.grupo = p.subGrupo = p.fornecedor = p.grupoComissao = QStringLiteral("1");
-    p.codigoBarra = QStringLiteral("SEM GTIN");
-    p.cstDentro = p.cstFora = QStringLiteral("000");
-    p.csosnDentro = p.csosnFora = QStringLiteral("102");
-    p.cfopDentro = QStringLiteral("5,102");
-    p.cfopFora = QStringLiteral("6,102");
-    p.cfopExterior = QStringLiteral("7,102");
-    p.aliquotaIcmsInterna = QStringLiteral("18");
-    for (int g = 1; g <= 5; ++g)
-        p.precos.push_back({ QString::number(g), Decimal(g), {} });
-    return p;
 }
 
 void gravarNu(int n)
@@ -98,15 +59,17 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     bench::BancoBench instalacao;
     // What the saved products name, whether or not the demo data has it already.
-    executar(
+    bench::executar(
         QStringLiteral("UPDATE OR INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'F2', 'S') MATCHING (CODIGO)"));
-    executar(
+    bench::executar(
         QStringLiteral("UPDATE OR INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (3, 'F3', 'S') MATCHING (CODIGO)"));
-    executar(QStringLiteral("UPDATE OR INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', "
-                            "'EXTERIOR') MATCHING (CODIGO_NATUREZA)"));
+    bench::executar(
+        QStringLiteral("UPDATE OR INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', "
+                       "'EXTERIOR') MATCHING (CODIGO_NATUREZA)"));
     for (int g = 2; g <= 5; ++g)
-        executar(QStringLiteral("UPDATE OR INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (%1, 'G%1') MATCHING (CODIGO)")
-                     .arg(g));
+        bench::executar(
+            QStringLiteral("UPDATE OR INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (%1, 'G%1') MATCHING (CODIGO)")
+                .arg(g));
     QTextStream saida(stdout);
     int n = 0;
     int povoados = 0;
@@ -118,14 +81,14 @@ int main(int argc, char** argv)
         double nu = 1e300;
         for (int rodada = 0; rodada < 3; ++rodada) {
             gravar = std::min(gravar,
-                medir(
+                bench::mediaMs(
                     [&] {
-                        RegistroProduto p = produto(++n);
+                        RegistroProduto p = bench::produtoBench(++n);
                         const ResultadoValidacao v = Valida_Produto(p, kModoInsercao);
                         Grava_Produto(p, kModoInsercao, v.custoAnterior);
                     },
                     10));
-            nu = std::min(nu, medir([&] { gravarNu(++n); }, 10));
+            nu = std::min(nu, bench::mediaMs([&] { gravarNu(++n); }, 10));
         }
         saida << QStringLiteral("%1 produtos: validar+gravar 1 produto %2 ms x bare %3 ms = %4\n")
                      .arg(total, 6)

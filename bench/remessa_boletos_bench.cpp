@@ -3,6 +3,7 @@
 // (receivable billed, nosso número stored, the commit) are timed apart and left out of the ratio. Run by hand:
 //   build/bench/remessa_boletos_bench
 #include "BancoBench.h"
+#include "PovoamentoBench.h"
 #include "finance/receivables_payables/boletos/ExecucaoRemessa.h"
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
@@ -24,30 +25,20 @@ namespace {
 
 constexpr int kBoletos = 5000;
 
-void executar(const QString& sql)
-{
-    UnidadeDeTrabalho unidade;
-    RodaSqlGenerico(sql, unidade);
-    unidade.commit();
-}
-
-const QString kNumeros = QStringLiteral(
-    " WITH D AS (SELECT 0 N FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM "
-    "RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM "
-    "RDB$DATABASE UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 FROM "
-    "RDB$DATABASE UNION ALL SELECT 9 FROM RDB$DATABASE), S AS (SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + 1 AS "
-    "I FROM D A, D B, D C, D E) ");
+const QString kNumeros = bench::numerosSql(4);
 
 void povoar()
 {
-    executar(QStringLiteral("INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('237', 2, 'BRADESCO')"));
-    executar(QStringLiteral("INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, NOME, CGC_CPF, ENDERECO, BAIRRO, CIDADE, "
-                            "ESTADO, CEP)")
+    bench::executar(QStringLiteral("INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('237', 2, 'BRADESCO')"));
+    bench::executar(
+        QStringLiteral("INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, NOME, CGC_CPF, ENDERECO, BAIRRO, CIDADE, "
+                       "ESTADO, CEP)")
         + kNumeros
         + QStringLiteral("SELECT 10000 + I, 1, 'CLIENTE Nº ' || I || ' DA CONCEIÇÃO', '123.456.789-09', 'RUA DAS "
                          "FLORES, ' || I, 'CENTRO', 'BRASÍLIA', 'DF', '70040-010' FROM S WHERE I <= 500"));
-    executar(QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CODIGO_CLIENTE, FILIAL, VALOR, DATA_EMISSAO, "
-                            "DATA_VENCIMENTO, SITUACAO)")
+    bench::executar(
+        QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CODIGO_CLIENTE, FILIAL, VALOR, DATA_EMISSAO, "
+                       "DATA_VENCIMENTO, SITUACAO)")
         + kNumeros
         + QStringLiteral("SELECT 'D' || I, I, 10000 + MOD(I, 500) + 1, 1, 150, DATE '2024-03-01', DATE '2024-03-15', "
                          "'A' FROM S WHERE I <= %1")

@@ -4,6 +4,7 @@
 // older form of the statement), and without the index on ORIGEM_DOC. Run by hand:
 //   build/bench/vendas_consulta_bench
 #include "BancoBench.h"
+#include "PovoamentoBench.h"
 #include "platform/Relogio.h"
 #include "sales/consultation/ConsultaVendas.h"
 #include "sales/consultation/RegrasConsultaVendas.h"
@@ -21,44 +22,34 @@ namespace {
 
 constexpr int kPedidos = 200000;
 
-void executar(const QString& sql)
-{
-    UnidadeDeTrabalho unidade;
-    RodaSqlGenerico(sql, unidade);
-    unidade.commit();
-}
-
-// 1 to 200,000 as a derived table (Qt reads ":name" as a placeholder, so no PSQL block).
-const QString kNumeros = QStringLiteral(
-    " WITH D AS (SELECT 0 N FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM "
-    "RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM "
-    "RDB$DATABASE UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 FROM "
-    "RDB$DATABASE UNION ALL SELECT 9 FROM RDB$DATABASE), S AS (SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + "
-    "10000 * F.N + 100000 * G.N + 1 AS I FROM D A, D B, D C, D E, D F, D G WHERE G.N < 2) ");
+const QString kNumeros = bench::numerosSql(6, 2);
 
 void povoar()
 {
     // About 548 orders a day over the last 365 days; the newest key is today's.
-    executar(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, HORA, "
-                            "CODIGO_VENDEDOR, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, STATUS, CANCELADO, DESPACHADO)")
+    bench::executar(
+        QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, HORA, "
+                       "CODIGO_VENDEDOR, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, STATUS, CANCELADO, DESPACHADO)")
         + kNumeros
         + QStringLiteral("SELECT I, 'PED', 'PED01-' || I, 1, DATEADD(-((%1 - I) / 548) DAY TO CURRENT_DATE), "
                          "DATEADD(MOD(I, 36000) SECOND TO TIME '08:00:00'), 1, 1, MOD(I, 997) + 0.5, "
                          "IIF(MOD(I, 4) = 0, 'Q', 'F'), 'N', 'N' FROM S")
               .arg(kPedidos));
-    executar(QStringLiteral("INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE)") + kNumeros
+    bench::executar(QStringLiteral("INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE)") + kNumeros
         + QStringLiteral("SELECT I, 'CLIENTE ' || MOD(I, 5000) || ' DA SILVA' FROM S"));
-    executar(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, ORIGEM_DOC, VINCULO_DOC, NR_NF, "
-                            "VINCULO_TIPO_DOC)")
+    bench::executar(
+        QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, ORIGEM_DOC, VINCULO_DOC, NR_NF, "
+                       "VINCULO_TIPO_DOC)")
         + kNumeros
         + QStringLiteral("SELECT 1000000 + I, 'NFC', 1, 'PED01-' || I, 'NFC01-' || I, I, 'NFC' FROM S "
                          "WHERE MOD(I, 3) = 0"));
-    executar(QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, CHAVE_NFE)") + kNumeros
+    bench::executar(QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, CHAVE_NFE)") + kNumeros
         + QStringLiteral("SELECT 1000000 + I, '100', LPAD(I, 44, '5') FROM S WHERE MOD(I, 3) = 0"));
-    executar(QStringLiteral("UPDATE VEN_BASIC SET VINCULO_DOC = 'NFC01-' || CHAVE_TABELA, VINCULO_TIPO_DOC = 'NFC' "
-                            "WHERE TIPO_DOC = 'PED' AND MOD(CHAVE_TABELA, 3) = 0"));
-    executar(QStringLiteral("SET STATISTICS INDEX IX_VEN_BASIC_ORIGEM_DOC"));
-    executar(QStringLiteral("SET STATISTICS INDEX IX_VEN_BASIC_DATA_EMISSAO"));
+    bench::executar(
+        QStringLiteral("UPDATE VEN_BASIC SET VINCULO_DOC = 'NFC01-' || CHAVE_TABELA, VINCULO_TIPO_DOC = 'NFC' "
+                       "WHERE TIPO_DOC = 'PED' AND MOD(CHAVE_TABELA, 3) = 0"));
+    bench::executar(QStringLiteral("SET STATISTICS INDEX IX_VEN_BASIC_ORIGEM_DOC"));
+    bench::executar(QStringLiteral("SET STATISTICS INDEX IX_VEN_BASIC_DATA_EMISSAO"));
 }
 
 template <typename F> double medir(F&& f, int vezes)
@@ -187,7 +178,7 @@ int main(int argc, char** argv)
     FiltroConsultaVendas umDia;
     umDia.inicio = umDia.fim = hoje;
     const double comIndice = medir([&] { Consulta_Local(umDia); }, 3);
-    executar(QStringLiteral("DROP INDEX IX_VEN_BASIC_ORIGEM_DOC"));
+    bench::executar(QStringLiteral("DROP INDEX IX_VEN_BASIC_ORIGEM_DOC"));
     const double semIndice = medir([&] { Consulta_Local(umDia); }, 0);
     saida << QStringLiteral("abrir hoje: %1 ms com o índice de ORIGEM_DOC x %2 ms sem ele\n")
                  .arg(comIndice, 0, 'f', 2)

@@ -26,9 +26,15 @@ QStringList linhasDe(const QString& texto)
     return t.replace(u';', u'\n').split(u'\n');
 }
 
-} // namespace
+// The roll and the A4 page join the same address parts; only the separators differ.
+struct SeparadoresEndereco {
+    QString complemento;
+    QString bairro;
+    QString cep;
+    QString fone;
+};
 
-QString EnderecoEmitenteBobina(const TNFe& nfe)
+QString juntarEndereco(const TNFe& nfe, const SeparadoresEndereco& sep)
 {
     const auto& e = nfe.Emit.EnderEmit;
     QString t = e.xLgr;
@@ -37,32 +43,30 @@ QString EnderecoEmitenteBobina(const TNFe& nfe)
             t += prefixo + parte;
     };
     poe(QStringLiteral(", "), e.nro);
-    poe(QStringLiteral(" "), e.xCpl);
-    poe(QStringLiteral(" "), e.xBairro);
+    poe(sep.complemento, e.xCpl);
+    poe(sep.bairro, e.xBairro);
     poe(QStringLiteral(" - "), e.xMun);
     poe(QStringLiteral(" - "), e.UF);
-    poe(QStringLiteral(" "), FormatarCEP(e.CEP));
-    poe(QStringLiteral(" Fone: "), e.fone.isEmpty() ? QString() : FormatarFone(e.fone));
-    poe(QStringLiteral(" I.E.: "), nfe.Emit.IE);
+    poe(sep.cep, FormatarCEP(e.CEP));
+    poe(sep.fone, e.fone.isEmpty() ? QString() : FormatarFone(e.fone));
+    return t;
+}
+
+} // namespace
+
+QString EnderecoEmitenteBobina(const TNFe& nfe)
+{
+    QString t = juntarEndereco(
+        nfe, { QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" Fone: ") });
+    if (!nfe.Emit.IE.isEmpty())
+        t += QStringLiteral(" I.E.: ") + nfe.Emit.IE;
     return t;
 }
 
 QString EnderecoEmitenteA4(const TNFe& nfe)
 {
-    const auto& e = nfe.Emit.EnderEmit;
-    QString t = e.xLgr;
-    const auto poe = [&t](const QString& prefixo, const QString& parte) {
-        if (!parte.isEmpty())
-            t += prefixo + parte;
-    };
-    poe(QStringLiteral(", "), e.nro);
-    poe(QStringLiteral(" - "), e.xCpl);
-    poe(QStringLiteral(" - "), e.xBairro);
-    poe(QStringLiteral(" - "), e.xMun);
-    poe(QStringLiteral(" - "), e.UF);
-    poe(QStringLiteral(" - "), FormatarCEP(e.CEP));
-    poe(QStringLiteral(" - TEL: "), e.fone.isEmpty() ? QString() : FormatarFone(e.fone));
-    return t;
+    return juntarEndereco(
+        nfe, { QStringLiteral(" - "), QStringLiteral(" - "), QStringLiteral(" - "), QStringLiteral(" - TEL: ") });
 }
 
 QString DocumentosEmitente(const TNFe& nfe)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/tef/VendaRemota.h"
 #include "finance/cash/RecebimentoCaixa.h"
 
 #include <memory>
@@ -15,6 +16,8 @@ struct VendaRemotaCaixa {
     QString numero;
     QString cliente; // CLIENTE_NOME
     Decimal totalLiquido; // VR_TOTAL_LIQUIDO
+    std::vector<tef::ItemRemoto> itens;
+    std::vector<tef::PagamentoRemoto> pagamentos;
 };
 
 // The remote base's orders sent to the till. The remote installation provides it; without one the remote

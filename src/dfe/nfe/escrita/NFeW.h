@@ -80,6 +80,20 @@ private:
         QString uf;
     };
     Municipio AjustarMunicipioUF(int codigo, const QString& nome, const QString& uf, int pais) const;
+    // The street-to-state run every address group writes alike (xLgr, nro, xCpl, xBairro, cMun, xMun, UF),
+    // under consecutive ids from the first; the groups differ in the ids, the least bairro and two captions.
+    struct Logradouro {
+        QChar letra;
+        int primeiroId;
+        const QString& xLgr;
+        const QString& nro;
+        const QString& xCpl;
+        const QString& xBairro;
+        int minBairro;
+        QString descricaoNumero;
+        QString descricaoMunicipio;
+    };
+    void GerarLogradouro(const Logradouro& l, const Municipio& m);
 
     // Product (NFeWProd.cpp)
     void GerarGrupoProd(int i);

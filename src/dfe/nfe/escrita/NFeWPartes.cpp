@@ -72,23 +72,32 @@ void TNFeW::GerarGrupoEmit()
     Gerador.wGrupo(QStringLiteral("/emit"));
 }
 
+void TNFeW::GerarLogradouro(const Logradouro& l, const Municipio& m)
+{
+    const auto id = [&l](int deslocamento) {
+        return l.letra + QStringLiteral("%1").arg(l.primeiroId + deslocamento, 2, 10, QLatin1Char('0'));
+    };
+    texto(id(0), QStringLiteral("xLgr"), 2, 60, 1, l.xLgr, QStringLiteral("Logradouro"));
+    texto(id(1), QStringLiteral("nro"), 1, 60, 1, l.nro, l.descricaoNumero);
+    texto(id(2), QStringLiteral("xCpl"), 1, 60, 0, l.xCpl, QStringLiteral("Complemento"));
+    texto(id(3), QStringLiteral("xBairro"), l.minBairro, 60, 1, l.xBairro, QStringLiteral("Bairro"));
+    inteiro(id(4), QStringLiteral("cMun"), 1, 7, 1, m.codigo, l.descricaoMunicipio);
+    if (!ValidarMunicipio(m.codigo))
+        alertaInvalido(id(4), QStringLiteral("cMun"), l.descricaoMunicipio);
+    texto(id(5), QStringLiteral("xMun"), 2, 60, 1, m.nome, QStringLiteral("Nome do município"));
+    texto(id(6), QStringLiteral("UF"), 2, 2, 1, m.uf, QStringLiteral("Sigla da UF"));
+    if (!ValidarUF(m.uf))
+        alertaInvalido(id(6), QStringLiteral("UF"), QStringLiteral("Sigla da UF"));
+}
+
 void TNFeW::GerarGrupoEnderEmit()
 {
     const TenderEmit& e = NFe.Emit.EnderEmit;
     const Municipio m = AjustarMunicipioUF(e.cMun, e.xMun, e.UF, e.cPais);
     Gerador.wGrupo(QStringLiteral("enderEmit"), QStringLiteral("C05"));
-    texto(QStringLiteral("C06"), QStringLiteral("xLgr"), 2, 60, 1, e.xLgr, QStringLiteral("Logradouro"));
-    texto(QStringLiteral("C07"), QStringLiteral("nro"), 1, 60, 1, e.nro, QStringLiteral("Número do Logradouro"));
-    texto(QStringLiteral("C08"), QStringLiteral("xCpl"), 1, 60, 0, e.xCpl, QStringLiteral("Complemento"));
-    texto(QStringLiteral("C09"), QStringLiteral("xBairro"), 2, 60, 1, e.xBairro, QStringLiteral("Bairro"));
-    inteiro(
-        QStringLiteral("C10"), QStringLiteral("cMun"), 1, 7, 1, m.codigo, QStringLiteral("Código IBGE do município"));
-    if (!ValidarMunicipio(m.codigo))
-        alertaInvalido(QStringLiteral("C10"), QStringLiteral("cMun"), QStringLiteral("Código IBGE do município"));
-    texto(QStringLiteral("C11"), QStringLiteral("xMun"), 2, 60, 1, m.nome, QStringLiteral("Nome do município"));
-    texto(QStringLiteral("C12"), QStringLiteral("UF"), 2, 2, 1, m.uf, QStringLiteral("Sigla da UF"));
-    if (!ValidarUF(m.uf))
-        alertaInvalido(QStringLiteral("C12"), QStringLiteral("UF"), QStringLiteral("Sigla da UF"));
+    GerarLogradouro({ QLatin1Char('C'), 6, e.xLgr, e.nro, e.xCpl, e.xBairro, 2, QStringLiteral("Número do Logradouro"),
+                        QStringLiteral("Código IBGE do município") },
+        m);
     inteiro(QStringLiteral("C13"), QStringLiteral("CEP"), 8, 8, 1, e.CEP, QStringLiteral("Código do CEP"));
     // The issuer is in Brazil whatever the model holds.
     inteiro(QStringLiteral("C14"), QStringLiteral("cPais"), 4, 4, 0, 1058, QStringLiteral("Código do País"));
@@ -167,18 +176,9 @@ QString TNFeW::GerarGrupoEnderDest()
     const TenderDest& e = NFe.Dest.EnderDest;
     const Municipio m = AjustarMunicipioUF(e.cMun, e.xMun, e.UF, e.cPais);
     Gerador.wGrupo(QStringLiteral("enderDest"), QStringLiteral("E05"));
-    texto(QStringLiteral("E06"), QStringLiteral("xLgr"), 2, 60, 1, e.xLgr, QStringLiteral("Logradouro"));
-    texto(QStringLiteral("E07"), QStringLiteral("nro"), 1, 60, 1, e.nro, QStringLiteral("Número do Logradouro"));
-    texto(QStringLiteral("E08"), QStringLiteral("xCpl"), 1, 60, 0, e.xCpl, QStringLiteral("Complemento"));
-    texto(QStringLiteral("E09"), QStringLiteral("xBairro"), 1, 60, 1, e.xBairro, QStringLiteral("Bairro"));
-    inteiro(
-        QStringLiteral("E10"), QStringLiteral("cMun"), 1, 7, 1, m.codigo, QStringLiteral("Código IBGE do município"));
-    if (!ValidarMunicipio(m.codigo))
-        alertaInvalido(QStringLiteral("E10"), QStringLiteral("cMun"), QStringLiteral("Código IBGE do município"));
-    texto(QStringLiteral("E11"), QStringLiteral("xMun"), 2, 60, 1, m.nome, QStringLiteral("Nome do município"));
-    texto(QStringLiteral("E12"), QStringLiteral("UF"), 2, 2, 1, m.uf, QStringLiteral("Sigla da UF"));
-    if (!ValidarUF(m.uf))
-        alertaInvalido(QStringLiteral("E12"), QStringLiteral("UF"), QStringLiteral("Sigla da UF"));
+    GerarLogradouro({ QLatin1Char('E'), 6, e.xLgr, e.nro, e.xCpl, e.xBairro, 1, QStringLiteral("Número do Logradouro"),
+                        QStringLiteral("Código IBGE do município") },
+        m);
     inteiro(QStringLiteral("E13"), QStringLiteral("CEP"), 8, 8, 0, e.CEP, QStringLiteral("Código do CEP"));
     inteiro(QStringLiteral("E14"), QStringLiteral("cPais"), 2, 4, 0, e.cPais, QStringLiteral("Código do País"));
     if (e.cPais > 0 && ValidarCodigoPais(e.cPais) == -1)
@@ -210,17 +210,9 @@ void TNFeW::GerarGrupoLocal(const TLocal& l, QChar letra, bool ajustar)
     Gerador.wGrupo(letra == QLatin1Char('F') ? QStringLiteral("retirada") : QStringLiteral("entrega"), id("01"));
     cnpjCpf(id("02"), id("02a"), l.CNPJCPF, true, false);
     texto(id("02b"), QStringLiteral("xNome"), 2, 60, 0, l.xNome, QStringLiteral("Razão Social ou Nome"));
-    texto(id("03"), QStringLiteral("xLgr"), 2, 60, 1, l.xLgr, QStringLiteral("Logradouro"));
-    texto(id("04"), QStringLiteral("nro"), 1, 60, 1, l.nro, QStringLiteral("Número"));
-    texto(id("05"), QStringLiteral("xCpl"), 1, 60, 0, l.xCpl, QStringLiteral("Complemento"));
-    texto(id("06"), QStringLiteral("xBairro"), 1, 60, 1, l.xBairro, QStringLiteral("Bairro"));
-    inteiro(id("07"), QStringLiteral("cMun"), 1, 7, 1, m.codigo, QStringLiteral("Código do município"));
-    if (!ValidarMunicipio(m.codigo))
-        alertaInvalido(id("07"), QStringLiteral("cMun"), QStringLiteral("Código do município"));
-    texto(id("08"), QStringLiteral("xMun"), 2, 60, 1, m.nome, QStringLiteral("Nome do município"));
-    texto(id("09"), QStringLiteral("UF"), 2, 2, 1, m.uf, QStringLiteral("Sigla da UF"));
-    if (!ValidarUF(m.uf))
-        alertaInvalido(id("09"), QStringLiteral("UF"), QStringLiteral("Sigla da UF"));
+    GerarLogradouro({ letra, 3, l.xLgr, l.nro, l.xCpl, l.xBairro, 1, QStringLiteral("Número"),
+                        QStringLiteral("Código do município") },
+        m);
     inteiro(id("10"), QStringLiteral("CEP"), 8, 8, 0, l.CEP, QStringLiteral("Código do CEP"));
     inteiro(id("11"), QStringLiteral("cPais"), 2, 4, 0, l.cPais, QStringLiteral("Código do País"));
     if (l.cPais > 0 && ValidarCodigoPais(l.cPais) == -1)

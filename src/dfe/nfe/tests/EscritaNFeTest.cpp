@@ -242,5 +242,24 @@ TEST(EscritaNFe, MunicipiosNormatizadosPelaTabelaDoIBGE)
     EXPECT_EQ(semTabela.alertasCom(QStringLiteral("C10/cMun")), 1);
 }
 
+// The recipient's and the delivery's addresses flag a bad state under their own ids.
+TEST(EscritaNFe, AlertasDeEnderecoComOIdDeCadaGrupo)
+{
+    auto nfe = teste::documentoBase(55);
+    teste::novoItem(*nfe);
+    teste::fecharTotais(*nfe);
+    nfe->Dest.EnderDest.UF = QStringLiteral("XX");
+    nfe->Entrega.xLgr = QStringLiteral("RUA B");
+    nfe->Entrega.nro = QStringLiteral("1");
+    nfe->Entrega.xBairro = QStringLiteral("B");
+    nfe->Entrega.cMun = nfe->Emit.EnderEmit.cMun;
+    nfe->Entrega.xMun = nfe->Emit.EnderEmit.xMun;
+    nfe->Entrega.UF = QStringLiteral("XX");
+    const Escrita e = escrever(*nfe);
+    EXPECT_EQ(e.alertasCom(QStringLiteral("E12/UF")), 1) << e.alertas.join(u'\n').toStdString();
+    EXPECT_EQ(e.alertasCom(QStringLiteral("G09/UF")), 1) << e.alertas.join(u'\n').toStdString();
+    EXPECT_EQ(e.alertasCom(QStringLiteral("C12/UF")), 0);
+}
+
 } // namespace
 } // namespace pellurix::dfe::nfe

@@ -159,6 +159,33 @@ TEST(TextosDANFE, ReferenciasContingenciaEPagamentos)
     EXPECT_TRUE(c.ImprimeEmDuasLinhas());
 }
 
+// The roll and the A4 page write the issuer's address with their own separators; empty parts leave no
+// separator behind.
+TEST(TextosDANFE, EnderecoDoEmitentePorLayout)
+{
+    auto nota = NovaNFCe();
+    auto& e = nota->Emit.EnderEmit;
+    e.xLgr = QStringLiteral("RUA A");
+    e.nro = QStringLiteral("10");
+    e.xCpl = QStringLiteral("SALA 2");
+    e.xBairro = QStringLiteral("CENTRO");
+    e.xMun = QStringLiteral("CAMPINAS");
+    e.UF = QStringLiteral("SP");
+    e.CEP = 13010000;
+    e.fone = QStringLiteral("1933334444");
+    nota->Emit.IE = QStringLiteral("123456789");
+    EXPECT_EQ(EnderecoEmitenteBobina(*nota),
+        QStringLiteral("RUA A, 10 SALA 2 CENTRO - CAMPINAS - SP 13010-000 Fone: (19) 3333-4444 I.E.: 123456789"));
+    EXPECT_EQ(EnderecoEmitenteA4(*nota),
+        QStringLiteral("RUA A, 10 - SALA 2 - CENTRO - CAMPINAS - SP - 13010-000 - TEL: (19) 3333-4444"));
+
+    e.xCpl.clear();
+    e.fone.clear();
+    nota->Emit.IE.clear();
+    EXPECT_EQ(EnderecoEmitenteBobina(*nota), QStringLiteral("RUA A, 10 CENTRO - CAMPINAS - SP 13010-000"));
+    EXPECT_EQ(EnderecoEmitenteA4(*nota), QStringLiteral("RUA A, 10 - CENTRO - CAMPINAS - SP - 13010-000"));
+}
+
 TEST(TextosDANFE, NumerosEPercentuais)
 {
     TDfxNFeDANFEClass d;

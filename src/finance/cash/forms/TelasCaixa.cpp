@@ -1,5 +1,7 @@
 #include "finance/cash/forms/TelasCaixa.h"
 
+#include "finance/cash/OrigemRemotaCaixaWeb.h"
+
 #include "finance/cash/forms/TF_Ab_Caixa.h"
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TF_CheqDev.h"
@@ -12,8 +14,10 @@
 #include "finance/cash/forms/TF_Cons_Turnos.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/data/DadosCad.h"
+#include "shared/dialogos/TF_Escolha.h"
 #include "shared/forms/Formularios.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/remoto/Remoto.h"
 
 #include <QPointer>
 
@@ -53,6 +57,16 @@ template <typename Tela> void abreUmaVez()
 
 } // namespace
 
+std::optional<int> Escolhe_Venda_Remota(const QStringList& linhas)
+{
+    TF_Escolha dialogo(QStringLiteral("F_PedidosRemotos"), QStringLiteral("CONSULTAR PEDIDO REMOTO"),
+        QStringLiteral("Pedidos enviados para o caixa "), linhas);
+    dialogo.escolher(0);
+    if (Executa_Dialogo(dialogo) != QDialog::Accepted || dialogo.itemEscolhido() < 0)
+        return std::nullopt;
+    return dialogo.itemEscolhido();
+}
+
 void Abre_Gerenciador_Caixa(const std::function<void(caixa::AcaoCaixa)>& menu)
 {
     Verifica_Reconexao();
@@ -62,6 +76,9 @@ void Abre_Gerenciador_Caixa(const std::function<void(caixa::AcaoCaixa)>& menu)
         aberta->activateWindow();
         return;
     }
+    // Ctrl+5 reads the orders sent to the till only where the installation is remote.
+    caixa::definirOrigemRemotaCaixa(remoto::Instalacao_Remota() ? caixa::Origem_Remota_Caixa_Web(Escolhe_Venda_Remota)
+                                                                 : nullptr);
     auto* tela = new TF_GerenciadorCaixa();
     tela->acaoDoMenu = menu;
     tela->setAttribute(Qt::WA_DeleteOnClose);

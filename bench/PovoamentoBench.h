@@ -1,0 +1,43 @@
+#pragma once
+
+// Filling the bench database with many rows by set statements, not one insert a row.
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+
+#include <QString>
+
+namespace pellurix::bench {
+
+// One statement in its own committed unit.
+inline void executar(const QString& sql)
+{
+    UnidadeDeTrabalho unidade;
+    RodaSqlGenerico(sql, unidade);
+    unidade.commit();
+}
+
+// The numbers from 1 as the derived table S(I), to put before a SELECT ... FROM S: `casas` decimal digits,
+// the highest one below `limiteMaior` (2 with 5 digits: 1 to 20,000). A cross join of digits, since Qt reads
+// ":name" as a placeholder and a PSQL block cannot be sent.
+inline QString numerosSql(int casas, int limiteMaior = 10)
+{
+    static const char kApelidos[] = "ABCEFG"; // D names the digits
+    QString digitos = QStringLiteral(" WITH D AS (SELECT 0 N FROM RDB$DATABASE");
+    for (int n = 1; n <= 9; ++n)
+        digitos += QStringLiteral(" UNION ALL SELECT %1 FROM RDB$DATABASE").arg(n);
+    QString soma;
+    QString juncao;
+    int peso = 1;
+    for (int c = 0; c < casas; ++c, peso *= 10) {
+        const QChar apelido = QLatin1Char(kApelidos[c]);
+        soma += (c == 0 ? QString() : QStringLiteral(" + %1 * ").arg(peso)) + apelido + QStringLiteral(".N");
+        juncao += (c == 0 ? QString() : QStringLiteral(", ")) + QStringLiteral("D ") + apelido;
+    }
+    const QString limite = limiteMaior < 10
+        ? QStringLiteral(" WHERE %1.N < %2").arg(QLatin1Char(kApelidos[casas - 1])).arg(limiteMaior)
+        : QString();
+    return digitos + QStringLiteral("), S AS (SELECT ") + soma + QStringLiteral(" + 1 AS I FROM ") + juncao + limite
+        + QStringLiteral(") ");
+}
+
+} // namespace pellurix::bench
