@@ -33,13 +33,24 @@ bool Gera_Certificados_Loopback(const QString& pasta, QString& erro)
                 QStringLiteral("-out"), d.filePath(nome + QStringLiteral(".pem")) },
             erro);
     };
-    QFile extensoes(d.filePath(QStringLiteral("servidor.ext")));
-    if (!extensoes.open(QIODevice::WriteOnly)
-        || extensoes.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n") <= 0) {
-        erro = QStringLiteral("servidor.ext não gravado");
-        return false;
-    }
-    extensoes.close();
+    // Each server certificate is the same key's request signed by the test CA with its own names.
+    const auto assina = [&](const QString& nome, const QByteArray& nomesAlternativos) {
+        QFile extensoes(d.filePath(nome + QStringLiteral(".ext")));
+        if (!extensoes.open(QIODevice::WriteOnly)
+            || extensoes.write("subjectAltName=" + nomesAlternativos + "\nbasicConstraints=CA:FALSE\n") <= 0) {
+            erro = nome + QStringLiteral(".ext não gravado");
+            return false;
+        }
+        extensoes.close();
+        return openssl(
+            { QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                d.filePath(QStringLiteral("servidor.csr")), QStringLiteral("-CA"), d.filePath(QStringLiteral("ca.pem")),
+                QStringLiteral("-CAkey"), d.filePath(QStringLiteral("ca-chave.pem")), QStringLiteral("-CAcreateserial"),
+                QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
+                d.filePath(nome + QStringLiteral(".ext")), QStringLiteral("-out"),
+                d.filePath(nome + QStringLiteral(".pem")) },
+            erro);
+    };
     return ca(QStringLiteral("ca"), QStringLiteral("CA de teste Pellurix"))
         && ca(QStringLiteral("estranha-ca"), QStringLiteral("CA estranha"))
         && openssl({ QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
@@ -47,14 +58,9 @@ bool Gera_Certificados_Loopback(const QString& pasta, QString& erro)
                        QStringLiteral("-keyout"), d.filePath(QStringLiteral("servidor-chave.pem")),
                        QStringLiteral("-out"), d.filePath(QStringLiteral("servidor.csr")) },
             erro)
-        && openssl(
-            { QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                d.filePath(QStringLiteral("servidor.csr")), QStringLiteral("-CA"), d.filePath(QStringLiteral("ca.pem")),
-                QStringLiteral("-CAkey"), d.filePath(QStringLiteral("ca-chave.pem")), QStringLiteral("-CAcreateserial"),
-                QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
-                d.filePath(QStringLiteral("servidor.ext")), QStringLiteral("-out"),
-                d.filePath(QStringLiteral("servidor.pem")) },
-            erro);
+        && assina(QStringLiteral("servidor"), "IP:127.0.0.1,DNS:localhost")
+        && assina(QStringLiteral("servidor-so-ip"), "IP:127.0.0.1")
+        && assina(QStringLiteral("servidor-outro-nome"), "DNS:outro.pellurix.invalid");
 }
 
 } // namespace pellurix

@@ -119,7 +119,7 @@ bool ServidorMariaDbTeste::preparar()
     return Gera_Certificados_Loopback(m_raiz.path(), m_erro) && rodar(programa("mariadb-install-db"), args);
 }
 
-bool ServidorMariaDbTeste::iniciar(bool comTls)
+bool ServidorMariaDbTeste::iniciar(bool comTls, const QString& certificado)
 {
     if (m_processo.state() != QProcess::NotRunning)
         return true;
@@ -137,7 +137,8 @@ bool ServidorMariaDbTeste::iniciar(bool comTls)
         args << QStringLiteral("--user=root");
     if (comTls)
         args << QStringLiteral("--ssl-ca=") + caCertificado()
-             << QStringLiteral("--ssl-cert=") + arquivo(QStringLiteral("servidor.pem"))
+             << QStringLiteral("--ssl-cert=")
+                + arquivo((certificado.isEmpty() ? QStringLiteral("servidor") : certificado) + QStringLiteral(".pem"))
              << QStringLiteral("--ssl-key=") + arquivo(QStringLiteral("servidor-chave.pem"));
     else
         args << QStringLiteral("--skip-ssl");

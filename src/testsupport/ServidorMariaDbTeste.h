@@ -24,8 +24,9 @@ public:
     static bool exigido();
 
     // Starts the server (preparing its data, certificates, user and the web base the first time) and
-    // waits until it answers. Without TLS the server offers no encryption at all.
-    bool iniciar(bool comTls = true);
+    // waits until it answers. Without TLS the server offers no encryption at all. `certificado` names the
+    // server certificate of Gera_Certificados_Loopback it presents ("servidor" when empty).
+    bool iniciar(bool comTls = true, const QString& certificado = {});
     void parar();
     // SIGKILL, as a crash or a cut line would.
     void matar();

@@ -10,6 +10,7 @@
 #include "shared/ini/ArquivoIni.h"
 #include "shared/logs/LogDiversos.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/remoto/SondaTlsMySQL.h"
 #include "shared/seguranca/Cifra.h"
 
 #include <QSqlError>
@@ -443,6 +444,14 @@ QSqlDatabase Abre_Conexao_MySQL(const QString& conexao, const ConfigMySQL& confi
     if (!config.sslCa.isEmpty())
         opcoes += QStringLiteral(";SSL_CA=") + plataforma::caminhoLocal(config.sslCa);
     db.setConnectOptions(opcoes);
+    // The driver checks the chain but not the name the certificate was issued for: our own probe checks both
+    // before the connection is trusted.
+    if (config.requireTLS || !config.sslCa.isEmpty()) {
+        erro = remoto::Verifica_Certificado_MySQL(config.hostName.trimmed(), config.port,
+            config.sslCa.isEmpty() ? QString() : plataforma::caminhoLocal(config.sslCa));
+        if (!erro.isEmpty())
+            return db;
+    }
     if (!db.open()) {
         erro = db.lastError().text();
         return db;

@@ -145,10 +145,12 @@ struct ConfigMySQL {
 };
 ConfigMySQL Le_ConfigMySQL();
 // The MySQL connection of that name opened afresh with the settings (one still open is closed first).
-// Answers it open or not: lastError() says why it is not. A connection that must be encrypted and is not
-// is closed again (the error says so).
+// Answers it open or not: lastError() says why the driver could not open it. When TLS is required or a CA is
+// set, the server's certificate (chain and host name) is checked first and a failure leaves it unopened; a
+// connection that must be encrypted and is not is closed again (the overload with `erro` says why).
 QSqlDatabase Abre_Conexao_MySQL(const QString& conexao, const ConfigMySQL& config);
-// The same, with the reason of a failure (the driver's, or the refusal of a link without TLS) in `erro`.
+// The same, with the reason of a failure (the driver's, the certificate's, or the refusal of a link without
+// TLS) in `erro`.
 QSqlDatabase Abre_Conexao_MySQL(const QString& conexao, const ConfigMySQL& config, QString& erro);
 
 } // namespace pellurix

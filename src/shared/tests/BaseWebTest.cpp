@@ -6,6 +6,7 @@
 #include "shared/produtos/CodigoProdutoRemoto.h"
 #include "shared/remoto/Remoto.h"
 #include "shared/remoto/RepeticaoMySQL.h"
+#include "shared/remoto/SondaTlsMySQL.h"
 #include "shared/vendas/ValoresDocumento.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ServidorMariaDbTeste.h"
@@ -276,6 +277,45 @@ TEST_F(BaseWeb, CertificadoDeOutraCaESemTlsSaoRecusados)
     s.sslCa.clear();
     EXPECT_TRUE(Abre_Conexao_MySQL(QStringLiteral("TesteTls"), s, erro).isOpen()) << erro.toStdString();
     QSqlDatabase::database(QStringLiteral("TesteTls"), false).close();
+}
+
+// The driver checks only the chain; the name the certificate was issued for is checked by our probe.
+TEST_F(BaseWeb, NomeDoServidorConfereComOCertificado)
+{
+    const QString nomeErrado = QStringLiteral("O nome do servidor não confere com o certificado");
+    const ConfigMySQL c = servidor->config();
+    EXPECT_EQ(Verifica_Certificado_MySQL(QStringLiteral("127.0.0.1"), c.port, c.sslCa), QString());
+    EXPECT_EQ(Verifica_Certificado_MySQL(QStringLiteral("localhost"), c.port, c.sslCa), QString());
+    EXPECT_TRUE(Verifica_Certificado_MySQL(QStringLiteral("127.0.0.1"), c.port, servidor->caEstranha())
+                    .contains(QStringLiteral("autoridade confiável")));
+    // No CA set: the system's CAs do not know the test CA.
+    EXPECT_TRUE(Verifica_Certificado_MySQL(QStringLiteral("127.0.0.1"), c.port, QString())
+                    .contains(QStringLiteral("autoridade confiável")));
+
+    ServidorMariaDbTeste outro;
+    ASSERT_TRUE(outro.iniciar(true, QStringLiteral("servidor-so-ip"))) << outro.erro().toStdString();
+    ConfigMySQL o = outro.config();
+    QString erro;
+    EXPECT_TRUE(Abre_Conexao_MySQL(QStringLiteral("TesteNome"), o, erro).isOpen()) << erro.toStdString();
+    // The same server reached by a name its certificate does not carry.
+    o.hostName = QStringLiteral("localhost");
+    erro.clear();
+    EXPECT_FALSE(Abre_Conexao_MySQL(QStringLiteral("TesteNome"), o, erro).isOpen());
+    EXPECT_TRUE(erro.contains(nomeErrado)) << erro.toStdString();
+    outro.parar();
+
+    // A certificate of the trusted CA issued for another host.
+    ASSERT_TRUE(outro.iniciar(true, QStringLiteral("servidor-outro-nome"))) << outro.erro().toStdString();
+    o = outro.config();
+    erro.clear();
+    EXPECT_FALSE(Abre_Conexao_MySQL(QStringLiteral("TesteNome"), o, erro).isOpen());
+    EXPECT_TRUE(erro.contains(nomeErrado)) << erro.toStdString();
+    // A CA set with TLS not required still checks the certificate.
+    o.requireTLS = false;
+    erro.clear();
+    EXPECT_FALSE(Abre_Conexao_MySQL(QStringLiteral("TesteNome"), o, erro).isOpen());
+    EXPECT_TRUE(erro.contains(nomeErrado)) << erro.toStdString();
+    QSqlDatabase::database(QStringLiteral("TesteNome"), false).close();
 }
 
 // Two processes draw 100 product codes each at the same time: 200 distinct consecutive numbers.

@@ -202,7 +202,8 @@ TEST_F(ConfiguracaoMySQL, ConexaoAbertaDeNovoComOsAjustesDados)
         const QSqlDatabase primeira = Abre_Conexao_MySQL(nome, c);
         c.database = QStringLiteral("matriz");
         c.userName = QStringLiteral("gerente");
-        const QSqlDatabase db = Abre_Conexao_MySQL(nome, c);
+        QString erro;
+        const QSqlDatabase db = Abre_Conexao_MySQL(nome, c, erro);
         EXPECT_EQ(QSqlDatabase::connectionNames().count(nome), 1);
         EXPECT_EQ(primeira.databaseName(), QStringLiteral("matriz"));
         EXPECT_EQ(db.driverName(), QStringLiteral("QMYSQL"));
@@ -211,7 +212,7 @@ TEST_F(ConfiguracaoMySQL, ConexaoAbertaDeNovoComOsAjustesDados)
         EXPECT_EQ(db.password(), QStringLiteral("s3gr3d0"));
         EXPECT_EQ(db.connectOptions(), QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
         EXPECT_FALSE(db.isOpen());
-        EXPECT_FALSE(db.lastError().text().isEmpty());
+        EXPECT_FALSE(erro.isEmpty());
     }
     QSqlDatabase::removeDatabase(nome);
 }
