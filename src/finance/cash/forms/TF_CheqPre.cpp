@@ -3,6 +3,7 @@
 #include "finance/cash/BaixaChequesPre.h"
 #include "finance/cash/forms/TF_Cons_CheqPre.h"
 #include "platform/Relogio.h"
+#include "shared/cadastro/CampoDeclarado.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/datas/Datas.h"
 #include "shared/financeiro/ChequesPreDatados.h"
@@ -20,16 +21,7 @@ namespace pellurix {
 
 namespace {
 
-CampoCadastro campo(const char* coluna, const char* controle, const char* rotulo, TipoCampo tipo, int tamanho)
-{
-    CampoCadastro c;
-    c.coluna = QString::fromLatin1(coluna);
-    c.controle = QString::fromLatin1(controle);
-    c.rotulo = QString::fromUtf8(rotulo);
-    c.tipo = tipo;
-    c.tamanho = tamanho;
-    return c;
-}
+using cadastro::campo;
 
 DefinicaoCadastro definicaoCheque()
 {
