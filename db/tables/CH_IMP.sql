@@ -17,3 +17,5 @@ ALTER TABLE CH_IMP ADD CONSTRAINT FK_CHIMP_CONTAS FOREIGN KEY (NUMERO_CONTA) REF
 -- The register finds, changes and deletes a cheque by its code: one code, one cheque.
 CREATE UNIQUE INDEX UX_CH_IMP_CODIGO_CHEQUE ON CH_IMP (CODIGO_CHEQUE);
 CREATE DESCENDING INDEX IX_CH_IMP_CODIGO_CHEQUE_D ON CH_IMP (CODIGO_CHEQUE);
+-- The next cheque number proposed is the highest stored plus one: read from this index, not the table.
+CREATE DESCENDING INDEX IX_CH_IMP_NUMERO_CHEQUE_D ON CH_IMP (NUMERO_CHEQUE);

@@ -119,12 +119,13 @@ void Clona_Filial(int origem, int nova, const std::function<void(const QString&)
     RodaSqlGenerico(QStringLiteral("insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values "
                                    "(gen_id(CONFIG_GENERATOR, 1), ?, '', ?)"),
         unidade, { cnpj, nova });
-    // Rights and ICMS rates: the highest stored key plus the row's number, read inside this unit of work.
+    // Rights take their keys from the rights editor's generator, moved past every stored key as above.
     etapa(QStringLiteral("Clonando Acessos"));
+    Avanca_Generator_Ate(QStringLiteral("GEN_ACESSOS_ORDEM"), maximo("select max(ORDEM) from ACESSOS"));
     RodaSqlGenerico(QStringLiteral("insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) select "
-                                   "cast(? as integer) + row_number() over (order by A.ORDEM), A.CODIGO_USUARIO, "
-                                   "A.CODIGO_ACESSO, ? from ACESSOS A where A.FILIAL = ?"),
-        unidade, { maximo("select max(ORDEM) from ACESSOS"), nova, origem });
+                                   "gen_id(GEN_ACESSOS_ORDEM, 1), A.CODIGO_USUARIO, A.CODIGO_ACESSO, ? from ACESSOS A "
+                                   "where A.FILIAL = ? order by A.ORDEM"),
+        unidade, { nova, origem });
     etapa(QStringLiteral("Clonando Tributos"));
     RodaSqlGenerico(QStringLiteral("insert into TRIBUTOS (IMPOSTO, CODIGO, CODIGO_FILIAL) select T.IMPOSTO, T.CODIGO, "
                                    "? from TRIBUTOS T where T.CODIGO_FILIAL = ?"),

@@ -94,6 +94,8 @@ void inserirLinha(int chave, int ordem, const QString& produto, const Decimal& q
         transacao);
 }
 
+// A line number inside one document, read through the key's prefix while the table's row is locked: only this
+// document's lines are read, and the key refuses a repeated number.
 int proximaOrdem(int chave, TDescTransacao& transacao)
 {
     const TransacaoEmUso emUso(transacao);

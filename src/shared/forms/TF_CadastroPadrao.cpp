@@ -519,4 +519,31 @@ bool TF_CadastroPadrao::teclasProprias(QKeyEvent* evento)
     }
 }
 
+QHBoxLayout* TF_CadastroPadrao::linhaPropria()
+{
+    if (!m_linhaPropria) {
+        m_linhaPropria = new QHBoxLayout;
+        m_linhaPropria->addStretch();
+        if (auto* caixa = qobject_cast<QBoxLayout*>(layout()))
+            caixa->insertLayout(1, m_linhaPropria);
+    }
+    return m_linhaPropria;
+}
+
+QToolButton* TF_CadastroPadrao::botaoProprio(const char* nome, const char* legenda, std::function<void()> acao)
+{
+    QHBoxLayout* linha = linhaPropria();
+    auto* botao = new QToolButton(this);
+    botao->setObjectName(QLatin1String(nome));
+    botao->setText(QString::fromUtf8(legenda));
+    botao->setFocusPolicy(Qt::NoFocus);
+    connect(botao, &QToolButton::clicked, this, std::move(acao));
+    // Before the stretch, after the buttons already added.
+    int antesDoEspaco = 0;
+    while (antesDoEspaco < linha->count() && !linha->itemAt(antesDoEspaco)->spacerItem())
+        ++antesDoEspaco;
+    linha->insertWidget(antesDoEspaco, botao);
+    return botao;
+}
+
 } // namespace pellurix

@@ -5,7 +5,10 @@
 
 #include <QHash>
 
+#include <functional>
+
 class QGroupBox;
+class QHBoxLayout;
 class QToolButton;
 
 // The register screen: seven command buttons with their keys (F12 Gravar, F7 Cancelar, F4 Novo, F3
@@ -75,6 +78,10 @@ protected:
     // Gives the focus to a control and puts its caret at the start.
     void focarNoInicio(const QString& controle);
     QString controleDoNome() const;
+    // A register's own buttons, in a row under the command buttons; what follows the row's stretch
+    // (labels a register adds with linhaPropria()->addWidget) stands at its right end.
+    QToolButton* botaoProprio(const char* nome, const char* legenda, std::function<void()> acao);
+    QHBoxLayout* linhaPropria();
 
 private:
     QToolButton* criarBotao(
@@ -86,6 +93,7 @@ private:
     EstadoCadastro m_estado = EstadoCadastro::Ocioso;
     QString m_modo;
     QHash<QString, QWidget*> m_controles;
+    QHBoxLayout* m_linhaPropria = nullptr;
 };
 
 } // namespace pellurix

@@ -59,22 +59,12 @@ QString textoData(const QDate& d)
 TF_CheqDev::TF_CheqDev(QWidget* pai)
     : TF_CadastroPadrao(definicaoCheque(), pai)
 {
-    auto* extras = new QHBoxLayout;
-    const auto botao = [&](const char* nome, const char* legenda, void (TF_CheqDev::*acao)()) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(nome));
-        b->setText(QString::fromUtf8(legenda));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, acao);
-        extras->addWidget(b);
-        return b;
+    const auto botao = [this](const char* nome, const char* legenda, void (TF_CheqDev::*acao)()) {
+        return botaoProprio(nome, legenda, [this, acao] { (this->*acao)(); });
     };
     BtnBaixar = botao("BtnBaixar", "Baixar Cheq", &TF_CheqDev::BtnBaixarClick);
     BtnCancBaixa = botao("BtnCancBaixa", "Canc. Baixa", &TF_CheqDev::BtnCancBaixaClick);
     BtnBuscarCheque = botao("BtnBuscarCheque", "Buscar cheque cadastrado", &TF_CheqDev::BtnBuscarChequeClick);
-    extras->addStretch();
-    if (auto* caixa = qobject_cast<QBoxLayout*>(layout()))
-        caixa->insertLayout(1, extras);
     botoes();
 }
 

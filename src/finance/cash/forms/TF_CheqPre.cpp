@@ -72,23 +72,13 @@ QString perguntaData(const QString& titulo, const QString& prompt, const QString
 TF_CheqPre::TF_CheqPre(QWidget* pai)
     : TF_CadastroPadrao(definicaoCheque(), pai)
 {
-    auto* extras = new QHBoxLayout;
-    const auto botao = [&](const char* nome, const char* legenda, void (TF_CheqPre::*acao)()) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(nome));
-        b->setText(QString::fromUtf8(legenda));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, acao);
-        extras->addWidget(b);
-        return b;
+    const auto botao = [this](const char* nome, const char* legenda, void (TF_CheqPre::*acao)()) {
+        return botaoProprio(nome, legenda, [this, acao] { (this->*acao)(); });
     };
     BtnCMC7 = botao("BtnCMC7", "C&MC7 F9", &TF_CheqPre::BtnCMC7Click);
     BtnBaixar = botao("BtnBaixar", "Baixar F2", &TF_CheqPre::BtnBaixarClick);
     BtnBaixarVct = botao("BtnBaixarVct", "Baixar Vct F5", &TF_CheqPre::BtnBaixarVctClick);
     BtnCancelBaixa = botao("BtnCancelBaixa", "Cancel Bai&xa", &TF_CheqPre::BtnCancelBaixaClick);
-    extras->addStretch();
-    if (auto* caixa = qobject_cast<QBoxLayout*>(layout()))
-        caixa->insertLayout(1, extras);
     BtnBaixar->setEnabled(false);
     BtnBaixarVct->setEnabled(false);
     BtnCancelBaixa->setEnabled(false);

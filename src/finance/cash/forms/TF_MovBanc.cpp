@@ -69,15 +69,8 @@ QString hoje()
 TF_MovBanc::TF_MovBanc(QWidget* pai)
     : TF_CadastroPadrao(definicaoMovimento(), pai)
 {
-    auto* extras = new QHBoxLayout;
-    const auto botao = [&](const char* nome, const char* legenda, void (TF_MovBanc::*acao)()) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(nome));
-        b->setText(QString::fromUtf8(legenda));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, acao);
-        extras->addWidget(b);
-        return b;
+    const auto botao = [this](const char* nome, const char* legenda, void (TF_MovBanc::*acao)()) {
+        return botaoProprio(nome, legenda, [this, acao] { (this->*acao)(); });
     };
     BtnReprocessar = botao("BtnReprocessar", "Reproce&ssar", &TF_MovBanc::BtnReprocessarClick);
     BtnBaixar = botao("BtnBaixar", "Bai&xar", &TF_MovBanc::BtnBaixarClick);
@@ -87,11 +80,8 @@ TF_MovBanc::TF_MovBanc(QWidget* pai)
     L_Status->setObjectName(QStringLiteral("L_Status"));
     L_Saldo = new QLabel(this);
     L_Saldo->setObjectName(QStringLiteral("L_Saldo"));
-    extras->addStretch();
-    extras->addWidget(L_Status);
-    extras->addWidget(L_Saldo);
-    if (auto* caixa = qobject_cast<QBoxLayout*>(layout()))
-        caixa->insertLayout(1, extras);
+    linhaPropria()->addWidget(L_Status);
+    linhaPropria()->addWidget(L_Saldo);
     BtnBaixar->setEnabled(false);
     BtnReprocessar->setEnabled(false);
 }
