@@ -70,20 +70,11 @@ std::optional<Cheque> leCheque(qint64 chave)
 // Moves the cheque from one situation to the other only when it still is in the first one.
 void trocaSituacao(const Cheque& c, const QString& de, const QString& para, const QVariant& baixa, TDescTransacao& t)
 {
-    int alteradas = 0;
-    try {
-        const TransacaoEmUso emUso(t);
-        // A cheque written without a situation counts as open.
-        QSqlQuery q = Cria_Query(QStringLiteral("UPDATE CHEQ_PRE SET SITUACAO = ?, BAIXA = ? WHERE CHAVE_CHEQ_PRE = ? "
-                                                "AND COALESCE(SITUACAO, 'A') = ?"));
-        executar(q, { para, baixa, c.chave, de.isEmpty() ? QStringLiteral("A") : de });
-        alteradas = q.numRowsAffected();
-    } catch (const std::exception& erro) {
-        if (!Conflito_Concorrencia(erro))
-            throw;
-        alteradas = 0;
-    }
-    if (alteradas != 1)
+    // A cheque written without a situation counts as open.
+    if (Altera_Se_Na_Situacao(QStringLiteral("UPDATE CHEQ_PRE SET SITUACAO = ?, BAIXA = ? WHERE CHAVE_CHEQ_PRE = ? "
+                                             "AND COALESCE(SITUACAO, 'A') = ?"),
+            { para, baixa, c.chave, de.isEmpty() ? QStringLiteral("A") : de }, t)
+        != 1)
         throw ChequeJaMudou(QStringLiteral("O cheque pré-datado Nr. ") + c.numero
             + (para == QLatin1String("B") ? QStringLiteral(" já foi baixado em outra estação.")
                                           : QStringLiteral(" já teve a baixa cancelada em outra estação.")));

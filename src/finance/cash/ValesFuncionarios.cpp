@@ -111,17 +111,7 @@ void trocaSituacao(qint64 numero, const QString& de, const QString& para, const 
     }
     sql += QStringLiteral(" WHERE NUMERO_VALE = ? AND COALESCE(SITUACAO, 'A') = ?");
     valores << numero << de;
-    int alteradas = 0;
-    try {
-        const TransacaoEmUso emUso(t);
-        QSqlQuery q = Cria_Query(sql);
-        executar(q, valores);
-        alteradas = q.numRowsAffected();
-    } catch (const std::exception& erro) {
-        if (!Conflito_Concorrencia(erro))
-            throw;
-    }
-    if (alteradas != 1)
+    if (Altera_Se_Na_Situacao(sql, valores, t) != 1)
         throw ValeJaMudou(QStringLiteral("A situação do vale Nr. ") + QString::number(numero)
             + QStringLiteral(" foi mudada em outra estação."));
 }

@@ -136,19 +136,7 @@ namespace {
 // Runs a statement that must touch the open row alone; a lost race or another situation raises.
 void exigeLinhaAberta(const DuplicataReceber& d, const QString& sql, const QVariantList& valores, TDescTransacao& t)
 {
-    int alteradas = 0;
-    try {
-        const TransacaoEmUso emUso(t);
-        QSqlQuery consulta = Cria_Query(sql);
-        executar(consulta, valores);
-        alteradas = consulta.numRowsAffected();
-    } catch (const std::exception& erro) {
-        // Another workstation's settlement of the row, committed while this one waited for it.
-        if (!Conflito_Concorrencia(erro))
-            throw;
-    }
-    Grava_Log_Transacao(t, sqlComValores(sql, valores));
-    if (alteradas != 1)
+    if (Altera_Se_Na_Situacao(sql, valores, t) != 1)
         throw DuplicataJaBaixada(d.numero);
 }
 
