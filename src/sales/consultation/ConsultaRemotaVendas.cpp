@@ -47,8 +47,9 @@ SqlConsulta Monta_Consulta_Remota(const FiltroConsultaRemota& filtro)
     SqlConsulta c;
     c.sql = QStringLiteral("SELECT VEN_BASIC.*, VEN_BASIC.CLIENTE_NOME AS CLIENTEORCA, CASE VEN_BASIC.DF WHEN 'S' THEN "
                            "'Sim' ELSE 'Não' END AS PEDIDO_CONCRETIZADO, ' ' AS SELECAO FROM VEN_BASIC VEN_BASIC "
-                           "WHERE VEN_BASIC.CHAVE_TABELA IS NOT NULL AND (COD_NORVADESK = ?) AND (FILIAL = ?) "
-                           "AND (VEN_BASIC.TIPO_DOC IN ('PED', 'ORC'))");
+                           "WHERE VEN_BASIC.CHAVE_TABELA IS NOT NULL AND (COD_NORVADESK = ?) AND (FILIAL = ?)");
+    c.sql += filtro.apenasCupomFiscal ? QStringLiteral(" AND (VEN_BASIC.TIPO_DOC IN ('ECF'))")
+                                      : QStringLiteral(" AND (VEN_BASIC.TIPO_DOC IN ('PED', 'ORC'))");
     c.valores = { filtro.codigoCliente.trimmed(), filtro.filialEcf };
     if (!filtro.todosPeriodos) {
         if (!filtro.inicio.isValid() || !filtro.fim.isValid())

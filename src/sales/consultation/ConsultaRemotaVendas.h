@@ -17,6 +17,7 @@ struct FiltroConsultaRemota {
     bool todosPeriodos = false;
     QDate inicio;
     QDate fim;
+    bool apenasCupomFiscal = false; // the tablet's "Mostrar apenas Cupom Fiscal": ECF in place of orders and quotes
 };
 
 // The statement of the filter, every value bound. Raises std::invalid_argument when a date is missing
