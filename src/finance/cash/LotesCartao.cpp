@@ -155,11 +155,17 @@ Decimal Calcula_VrLiquido(const Decimal& taxa, const Decimal& valor)
         .arredondado(2, Arredondamento::MeioParaCima);
 }
 
+qint64 Proximo_Numero_Lote()
+{
+    return std::max(Consulta_Valor_SQL(QStringLiteral("SELECT MAX(ORDEM) FROM LOTE_CART")).toLongLong(),
+               Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(GEN_LOTE_CART_ORDEM, 0) FROM RDB$DATABASE")).toLongLong())
+        + 1;
+}
+
 QList<ParcelaLote> Gera_Parcelas_Lote(const AdministradoraCartao& a, int n, const Decimal& valor, const QDate& venda)
 {
-    // Labelled by the ORDEM the rows are expected to take: past the table's highest and the generator's.
-    const qint64 base = std::max(Consulta_Valor_SQL(QStringLiteral("SELECT MAX(ORDEM) FROM LOTE_CART")).toLongLong(),
-        Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(GEN_LOTE_CART_ORDEM, 0) FROM RDB$DATABASE")).toLongLong());
+    // Labelled by the ORDEM the rows are expected to take.
+    const qint64 base = Proximo_Numero_Lote() - 1;
     const Decimal liquido = Calcula_VrLiquido(a.taxa, valor);
     QList<ParcelaLote> parcelas;
     for (int k = 1; k <= n; ++k)

@@ -40,6 +40,8 @@ struct ParcelaLote {
     QDate deposito;
     Decimal liquido;
 };
+// The batch number the next row is expected to take: past the table's highest ORDEM and its generator's.
+qint64 Proximo_Numero_Lote();
 // "Gerar Parcelas": n instalments of the value each, deposited k x days after the sale, labelled from the
 // batch number the next row would take.
 QList<ParcelaLote> Gera_Parcelas_Lote(const AdministradoraCartao& administradora, int n, const Decimal& valor,
