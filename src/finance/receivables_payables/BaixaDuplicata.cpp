@@ -126,7 +126,9 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
             || p.contaCaixa.trimmed().isEmpty()))
         return recusa(QStringLiteral("Dados do lançamento bancário deve ser informado!"),
             QStringLiteral("ERRO LANÇAMENTO MOV. BANCÁRIO"), QStringLiteral("BANCO"));
-    ValoresBaixa valores = Calcula_SubTotal(p.documento, p.acrescimos, p.descontos,
+    // Amounts typed with more places are money only once rounded to cents.
+    ValoresBaixa valores = Calcula_SubTotal(p.documento, p.acrescimos.arredondado(2, Arredondamento::MeioParaCima),
+        p.descontos.arredondado(2, Arredondamento::MeioParaCima),
         lerNumero(Limpa_Valor_Monetario(p.valorRecebido)).value_or(Decimal()));
     if (!Confere_Valor_Recebido(valores)) {
         resposta.foco = QStringLiteral("VALOR");
