@@ -9,6 +9,7 @@
 #include "shared/data/Transacao.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTextStream>
 
 using namespace pellurix;
@@ -27,10 +28,14 @@ int main(int argc, char** argv)
     pedido.venda = true;
     pedido.percentual = QStringLiteral("10");
     qsizetype linhas = 0;
+    double plano = 0;
     const double nossa = bench::medianaMs(5, [&] {
-        const PlanoReajuste plano = Planeja_Reajuste(pedido, Decimal(10));
-        linhas = plano.vendas.size();
-        Aplica_Reajuste(plano);
+        QElapsedTimer relogio;
+        relogio.start();
+        const PlanoReajuste p = Planeja_Reajuste(pedido, Decimal(10));
+        plano = double(relogio.nsecsElapsed()) / 1e6;
+        linhas = p.vendas.size();
+        Aplica_Reajuste(p);
     });
     qsizetype linhasBare = 0;
     const double bare = bench::medianaMs(5, [&] {
@@ -41,6 +46,7 @@ int main(int argc, char** argv)
         linhasBare = q.numRowsAffected();
         unidade.commit();
     });
-    QTextStream(stdout) << bench::linhaComparacao("reajuste 50000 precos", nossa, linhas, bare, linhasBare);
+    QTextStream(stdout) << bench::linhaComparacao("reajuste 50000 precos", nossa, linhas, bare, linhasBare)
+                        << QStringLiteral("  (leitura do plano, última rodada: %1 ms)\n").arg(plano, 0, 'f', 2);
     return 0;
 }

@@ -19,7 +19,7 @@ namespace {
 
 const QString kChaveMoeda = QStringLiteral("Geral-MoedaExterna");
 // Rows written by one statement of the apply.
-constexpr int kLote = 100;
+constexpr int kLote = 100; // each UPDATE takes two of the 256 contexts a statement may hold
 
 // Another workstation changed a row of the plan: the unit is undone.
 class PrecoAlterado : public Erro {
@@ -45,37 +45,54 @@ std::pair<QString, QVariantList> filtro(const PedidoReajuste& p)
     }
 }
 
-// Writes the rows of one table, a batch of rows per statement on the server, each row only where it still
-// holds its old value. The first row whose value moved raises PrecoAlterado.
+// The block that writes n rows of one table, each only where it still holds its old value; it answers the
+// place of the first row that did not, -1 when all were written.
+QString textoBloco(const QString& tabela, const QString& coluna, const QString& colunaChave, const QString& tipoChave, qsizetype n)
+{
+    exigirNomeSql(tabela);
+    exigirNomeSql(coluna);
+    exigirNomeSql(colunaChave);
+    QString parametros;
+    QString corpo;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString k = QString::number(i);
+        parametros += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("K") + k + QLatin1Char(' ') + tipoChave
+            + QStringLiteral(" = ?, A") + k + QStringLiteral(" NUMERIC(18,8) = ?, N") + k
+            + QStringLiteral(" NUMERIC(18,8) = ?");
+        // (": NAME": the variables keep their colon, which the query layer would otherwise take for a placeholder.)
+        corpo += QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + coluna + QStringLiteral(" = : N") + k
+            + QStringLiteral(" WHERE ") + colunaChave + QStringLiteral(" = : K") + k + QStringLiteral(" AND COALESCE(")
+            + coluna + QStringLiteral(", 0) = : A") + k + QStringLiteral("; IF (ROW_COUNT <> 1) THEN BEGIN R = ") + k
+            + QStringLiteral("; SUSPEND; EXIT; END ");
+    }
+    return QStringLiteral("EXECUTE BLOCK (") + parametros + QStringLiteral(") RETURNS (R INTEGER) AS BEGIN ") + corpo
+        + QStringLiteral("R = -1; SUSPEND; END");
+}
+
+// Writes the rows of one table a batch at a time (the full batches' statement prepared once). The first row
+// whose value moved raises PrecoAlterado.
 void aplica(const QString& tabela, const QString& coluna, const QString& colunaChave, const QString& tipoChave,
     const QList<LinhaReajuste>& linhas, TDescTransacao& t)
 {
+    if (linhas.isEmpty())
+        return;
     const TransacaoEmUso emUso(t);
+    QSqlQuery cheio = Cria_Query(textoBloco(tabela, coluna, colunaChave, tipoChave, std::min<qsizetype>(kLote, linhas.size())));
     for (qsizetype inicio = 0; inicio < linhas.size(); inicio += kLote) {
         const qsizetype n = std::min<qsizetype>(kLote, linhas.size() - inicio);
-        QString parametros;
-        QString corpo;
         QVariantList valores;
         for (qsizetype i = 0; i < n; ++i) {
             const LinhaReajuste& l = linhas[inicio + i];
-            const QString k = QString::number(i);
-            parametros += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("K") + k + QLatin1Char(' ') + tipoChave
-                + QStringLiteral(" = ?, A") + k + QStringLiteral(" NUMERIC(18,8) = ?, N") + k
-                + QStringLiteral(" NUMERIC(18,8) = ?");
-            // A row that does not hold its old value any more stops the block at its place.
-            corpo += QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + coluna + QStringLiteral(" = : N") + k
-                + QStringLiteral(" WHERE ") + colunaChave + QStringLiteral(" = : K") + k + QStringLiteral(" AND COALESCE(")
-                + coluna + QStringLiteral(", 0) = : A") + k + QStringLiteral("; IF (ROW_COUNT <> 1) THEN BEGIN R = ") + k
-                + QStringLiteral("; SUSPEND; EXIT; END ");
             valores << l.chave << QVariant::fromValue(l.antigo) << QVariant::fromValue(l.novo);
         }
-        exigirNomeSql(tabela);
-        exigirNomeSql(coluna);
-        exigirNomeSql(colunaChave);
-        QSqlQuery q = Cria_Query(QStringLiteral("EXECUTE BLOCK (") + parametros
-            + QStringLiteral(") RETURNS (R INTEGER) AS BEGIN ") + corpo + QStringLiteral("R = -1; SUSPEND; END"));
+        QSqlQuery resto;
+        const bool completo = n == kLote || inicio == 0;
+        if (!completo)
+            resto = Cria_Query(textoBloco(tabela, coluna, colunaChave, tipoChave, n));
+        QSqlQuery& q = completo ? cheio : resto;
         executar(q, valores);
         const int r = q.next() ? q.value(0).toInt() : -1;
+        q.finish();
         if (r >= 0)
             throw PrecoAlterado(linhas[inicio + r].produto);
     }
