@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QXmlStreamReader>
 
 namespace pellurix::nfe {
@@ -27,36 +28,63 @@ QString pasta(const QString& base, int filial)
         + QString::number(filial).rightJustified(2, QLatin1Char('0')) + QLatin1Char('\\'));
 }
 
-// The first text of each `pai/filho` element of a file; a file that cannot be read gives nothing.
+// The first text of each `pai/filho` element of an XML text; the reading stops once all are found.
 // QXmlStreamReader neither loads a DTD nor resolves external entities.
-QHash<QString, QString> camposXml(const QString& caminho, const QStringList& caminhos)
+QHash<QString, QString> camposXml(const QByteArray& texto, const QStringList& caminhos)
 {
+    struct Alvo {
+        QString pai;
+        QString filho;
+        const QString* chave;
+    };
+    std::vector<Alvo> alvos;
+    for (const QString& c : caminhos)
+        alvos.push_back({ c.section(QLatin1Char('/'), 0, 0), c.section(QLatin1Char('/'), 1), &c });
     QHash<QString, QString> achados;
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return achados;
-    QXmlStreamReader xml(&arquivo);
+    QXmlStreamReader xml(texto);
     QStringList pilha;
     while (!xml.atEnd() && achados.size() < caminhos.size()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            const QString nome = xml.name().toString();
-            for (const QString& alvo : caminhos) {
-                if (achados.contains(alvo))
-                    continue;
-                const QString pai = alvo.section(QLatin1Char('/'), 0, 0);
-                if (alvo.section(QLatin1Char('/'), 1) == nome && pilha.contains(pai)) {
-                    achados.insert(alvo, xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
+            const QStringView nome = xml.name();
+            bool lido = false;
+            for (const Alvo& a : alvos) {
+                if (a.filho == nome && !achados.contains(*a.chave) && pilha.contains(a.pai)) {
+                    achados.insert(*a.chave, xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
+                    lido = true;
                     break;
                 }
             }
-            if (xml.tokenType() == QXmlStreamReader::StartElement)
-                pilha << nome;
+            if (!lido)
+                pilha << nome.toString();
         } else if (token == QXmlStreamReader::EndElement && !pilha.isEmpty()) {
             pilha.removeLast();
         }
     }
     return achados;
+}
+
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+QHash<QString, QString> camposXml(const QString& caminho, const QStringList& caminhos)
+{
+    return camposXml(lerArquivo(caminho), caminhos);
+}
+
+// An NF-e or NFC-e file: its `ide` fields read from the head, its protocol's from the protocol element that
+// closes the file, so the items in between are not parsed.
+QHash<QString, QString> camposNota(const QString& caminho, const QStringList& doIde, const QStringList& doProtocolo)
+{
+    const QByteArray texto = lerArquivo(caminho);
+    QHash<QString, QString> campos = camposXml(texto, doIde);
+    const qsizetype protocolo = texto.lastIndexOf("<protNFe");
+    if (protocolo >= 0)
+        campos.insert(camposXml(texto.sliced(protocolo), doProtocolo));
+    return campos;
 }
 
 // "yyyy-mm-dd..." read as a date; invalid when it is not one.
@@ -97,16 +125,17 @@ QString caminhoDoTipo(TipoXmlEntrega tipo, const PastasEntrega& pastas, const Pe
 // NF-e and NFC-e: the documents with a protocol, each with its cancellation event when listed.
 int compactaNotas(ArquivoZip& zip, const QString& pastaTipo, const QStringList& lista, const PeriodoEntrega& periodo)
 {
+    const QSet<QString> nomes(lista.begin(), lista.end());
     int quantidade = 0;
     for (const QString& nome : lista) {
         if (nome.endsWith(QLatin1String("-caneve.xml"), Qt::CaseInsensitive))
             continue;
-        const QHash<QString, QString> c = camposXml(pastaTipo + nome,
-            { QStringLiteral("ide/dhEmi"), QStringLiteral("infProt/chNFe"), QStringLiteral("infProt/cStat") });
+        const QHash<QString, QString> c = camposNota(pastaTipo + nome, { QStringLiteral("ide/dhEmi") },
+            { QStringLiteral("infProt/chNFe"), QStringLiteral("infProt/cStat") });
         if (!noPeriodo(dataEmissao(c.value(QStringLiteral("ide/dhEmi"))), periodo))
             continue;
         const QString evento = c.value(QStringLiteral("infProt/chNFe")) + QStringLiteral("-caneve.xml");
-        if (!c.value(QStringLiteral("infProt/chNFe")).isEmpty() && lista.contains(evento))
+        if (!c.value(QStringLiteral("infProt/chNFe")).isEmpty() && nomes.contains(evento))
             zip.adicionar(pastaTipo + evento);
         if (!c.value(QStringLiteral("infProt/cStat")).isEmpty()) {
             zip.adicionar(pastaTipo + nome);
@@ -119,6 +148,7 @@ int compactaNotas(ArquivoZip& zip, const QString& pastaTipo, const QStringList& 
 // NFS-e: every document of the period, with its cancellation when the city confirmed it.
 int compactaNFSe(ArquivoZip& zip, const QString& pastaTipo, const QStringList& lista, const PeriodoEntrega& periodo)
 {
+    const QSet<QString> nomes(lista.begin(), lista.end());
     int quantidade = 0;
     for (const QString& nome : lista) {
         if (nome.endsWith(QLatin1String("-can.xml"), Qt::CaseInsensitive))
@@ -128,7 +158,7 @@ int compactaNFSe(ArquivoZip& zip, const QString& pastaTipo, const QStringList& l
         if (!noPeriodo(dataEmissao(c.value(QStringLiteral("InfNfse/DataEmissao"))), periodo))
             continue;
         const QString cancelamento = c.value(QStringLiteral("InfNfse/Numero")) + QStringLiteral("-can.xml");
-        if (lista.contains(cancelamento) && QFile::exists(pastaTipo + cancelamento)
+        if (nomes.contains(cancelamento) && QFile::exists(pastaTipo + cancelamento)
             && !camposXml(pastaTipo + cancelamento, { QStringLiteral("Confirmacao/DataHora") })
                     .value(QStringLiteral("Confirmacao/DataHora"))
                     .isEmpty())
@@ -355,9 +385,9 @@ QStringList Imprime_DANFEs_Periodo(const PastasEntrega& pastas, const PeriodoEnt
         // Only "<44-digit key>-nfe.xml" of this issuer: events and other issuers' files are passed over.
         if (nome.size() != 52 || !nome.endsWith(QLatin1String("-nfe.xml")) || !nome.contains(periodo.cnpj))
             continue;
-        const QHash<QString, QString> c = camposXml(pastas.nfe + nome,
-            { QStringLiteral("infProt/xMotivo"), QStringLiteral("infProt/cStat"), QStringLiteral("infProt/tpAmb"),
-                QStringLiteral("ide/nNF"), QStringLiteral("ide/dhEmi") });
+        const QHash<QString, QString> c = camposNota(pastas.nfe + nome,
+            { QStringLiteral("ide/nNF"), QStringLiteral("ide/dhEmi") },
+            { QStringLiteral("infProt/xMotivo"), QStringLiteral("infProt/cStat"), QStringLiteral("infProt/tpAmb") });
         bool numero = false;
         c.value(QStringLiteral("ide/nNF")).toLongLong(&numero);
         if (!numero) {
