@@ -47,40 +47,47 @@ std::pair<QString, QVariantList> filtro(const PedidoReajuste& p)
 
 // The block that writes n rows of one table, each only where it still holds its old value; it answers the
 // place of the first row that did not, -1 when all were written.
-QString textoBloco(const QString& tabela, const QString& coluna, const QString& colunaChave, const QString& tipoChave, qsizetype n)
+QString textoBloco(const AlvoReajuste& a, qsizetype n)
 {
-    exigirNomeSql(tabela);
-    exigirNomeSql(coluna);
-    exigirNomeSql(colunaChave);
+    exigirNomeSql(a.tabela);
+    exigirNomeSql(a.coluna);
+    exigirNomeSql(a.colunaChave);
     QString parametros;
+    QString extra;
+    if (a.fixo) {
+        exigirNomeSql(a.fixo->first);
+        parametros = QStringLiteral("X NUMERIC(18,8) = ?, ");
+        extra = QStringLiteral(", ") + a.fixo->first + QStringLiteral(" = : X");
+    }
     QString corpo;
     for (qsizetype i = 0; i < n; ++i) {
         const QString k = QString::number(i);
-        parametros += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("K") + k + QLatin1Char(' ') + tipoChave
+        parametros += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("K") + k + QLatin1Char(' ') + a.tipoChave
             + QStringLiteral(" = ?, A") + k + QStringLiteral(" NUMERIC(18,8) = ?, N") + k
             + QStringLiteral(" NUMERIC(18,8) = ?");
         // (": NAME": the variables keep their colon, which the query layer would otherwise take for a placeholder.)
-        corpo += QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + coluna + QStringLiteral(" = : N") + k
-            + QStringLiteral(" WHERE ") + colunaChave + QStringLiteral(" = : K") + k + QStringLiteral(" AND COALESCE(")
-            + coluna + QStringLiteral(", 0) = : A") + k + QStringLiteral("; IF (ROW_COUNT <> 1) THEN BEGIN R = ") + k
-            + QStringLiteral("; SUSPEND; EXIT; END ");
+        corpo += QStringLiteral("UPDATE ") + a.tabela + QStringLiteral(" SET ") + a.coluna + QStringLiteral(" = : N") + k
+            + extra + QStringLiteral(" WHERE ") + a.colunaChave + QStringLiteral(" = : K") + k
+            + QStringLiteral(" AND COALESCE(") + a.coluna + QStringLiteral(", 0) = : A") + k
+            + QStringLiteral("; IF (ROW_COUNT <> 1) THEN BEGIN R = ") + k + QStringLiteral("; SUSPEND; EXIT; END ");
     }
     return QStringLiteral("EXECUTE BLOCK (") + parametros + QStringLiteral(") RETURNS (R INTEGER) AS BEGIN ") + corpo
         + QStringLiteral("R = -1; SUSPEND; END");
 }
 
-// Writes the rows of one table a batch at a time (the full batches' statement prepared once). The first row
-// whose value moved raises PrecoAlterado.
-void aplica(const QString& tabela, const QString& coluna, const QString& colunaChave, const QString& tipoChave,
-    const QList<LinhaReajuste>& linhas, TDescTransacao& t)
+} // namespace
+
+QString Aplica_Linhas_Reajuste(const AlvoReajuste& a, const QList<LinhaReajuste>& linhas, TDescTransacao& t)
 {
     if (linhas.isEmpty())
-        return;
+        return {};
     const TransacaoEmUso emUso(t);
-    QSqlQuery cheio = Cria_Query(textoBloco(tabela, coluna, colunaChave, tipoChave, std::min<qsizetype>(kLote, linhas.size())));
+    QSqlQuery cheio = Cria_Query(textoBloco(a, std::min<qsizetype>(kLote, linhas.size())));
     for (qsizetype inicio = 0; inicio < linhas.size(); inicio += kLote) {
         const qsizetype n = std::min<qsizetype>(kLote, linhas.size() - inicio);
         QVariantList valores;
+        if (a.fixo)
+            valores << QVariant::fromValue(a.fixo->second);
         for (qsizetype i = 0; i < n; ++i) {
             const LinhaReajuste& l = linhas[inicio + i];
             valores << l.chave << QVariant::fromValue(l.antigo) << QVariant::fromValue(l.novo);
@@ -88,14 +95,24 @@ void aplica(const QString& tabela, const QString& coluna, const QString& colunaC
         QSqlQuery resto;
         const bool completo = n == kLote || inicio == 0;
         if (!completo)
-            resto = Cria_Query(textoBloco(tabela, coluna, colunaChave, tipoChave, n));
+            resto = Cria_Query(textoBloco(a, n));
         QSqlQuery& q = completo ? cheio : resto;
         executar(q, valores);
         const int r = q.next() ? q.value(0).toInt() : -1;
         q.finish();
         if (r >= 0)
-            throw PrecoAlterado(linhas[inicio + r].produto);
+            return linhas[inicio + r].produto;
     }
+    return {};
+}
+
+namespace {
+
+// Another workstation changed a row of the plan.
+void exigeAplicado(const QString& alterado)
+{
+    if (!alterado.isEmpty())
+        throw PrecoAlterado(alterado);
 }
 
 } // namespace
@@ -175,10 +192,12 @@ ResultadoReajuste Aplica_Reajuste(const PlanoReajuste& plano)
 {
     try {
         UnidadeDeTrabalho unidade;
-        aplica(QStringLiteral("PCO_PROD"), QStringLiteral("PRECO_VENDA"), QStringLiteral("CHAVE"), QStringLiteral("INTEGER"),
-            plano.vendas, unidade);
-        aplica(QStringLiteral("PRODUTOS"), QStringLiteral("PCO_CUSTO"), QStringLiteral("CODIGO"),
-            QStringLiteral("VARCHAR(20)"), plano.custos, unidade);
+        exigeAplicado(Aplica_Linhas_Reajuste(
+            { QStringLiteral("PCO_PROD"), QStringLiteral("PRECO_VENDA"), QStringLiteral("CHAVE"), QStringLiteral("INTEGER"), {} },
+            plano.vendas, unidade));
+        exigeAplicado(Aplica_Linhas_Reajuste({ QStringLiteral("PRODUTOS"), QStringLiteral("PCO_CUSTO"), QStringLiteral("CODIGO"),
+                                                 QStringLiteral("VARCHAR(20)"), {} },
+            plano.custos, unidade));
         // The rate goes with the prices: written in the same unit.
         if (plano.novaTaxa)
             ConfigGrava_Na_Transacao(kChaveMoeda, *plano.novaTaxa, sessao().iCodigoFilial, unidade);

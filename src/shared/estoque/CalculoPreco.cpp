@@ -267,8 +267,13 @@ std::optional<Decimal> Fator_Calculo_Preco(const Decimal& precoCompra, const Dec
         return std::nullopt;
     if (emReais)
         return Decimal(1);
+    return Cotacao_Dolar_Atual().value_or(Decimal());
+}
+
+std::optional<Decimal> Cotacao_Dolar_Atual()
+{
     QSqlQuery q = Executa_Select(QStringLiteral("select first 1 COTACAO from DOLAR order by DATA desc"));
-    return q.next() ? decimalDoCampo(q, 0) : Decimal();
+    return q.next() ? std::optional<Decimal>(decimalDoCampo(q, 0)) : std::nullopt;
 }
 
 QString Mensagem_Preco_Compra_Ambiguo()

@@ -84,6 +84,9 @@ QString Produto_Do_Preco(const QString& chavePcoProd);
 // nothing (the price is kept).
 std::optional<Decimal> Preco_Pela_Margem(const Decimal& custo, const Decimal& margem);
 
+// The dollar quotation in force: the one of the latest date (nothing when none is stored).
+std::optional<Decimal> Cotacao_Dolar_Atual();
+
 // The factor of a calculation from the product's purchase price: 1 for a price in reais, the latest dollar
 // quotation for a price in dollars (0 when none is stored); nothing when both prices or neither are given.
 std::optional<Decimal> Fator_Calculo_Preco(const Decimal& precoCompra, const Decimal& precoCompraDolar);
