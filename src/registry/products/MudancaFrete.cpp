@@ -14,14 +14,6 @@ namespace pellurix {
 
 namespace {
 
-constexpr int kDigitosSignificativos = 15;
-constexpr int kCasasPreco = 8;
-
-Decimal fator(const Decimal& percentual)
-{
-    return percentual.dividido(Decimal(100), 10, Arredondamento::MeioParaCima) + Decimal(1);
-}
-
 Decimal percentualDigitado(const QString& texto)
 {
     return lerNumero(Limpa_Valor_Monetario(texto)).value_or(Decimal());
@@ -34,18 +26,6 @@ bool recusa(const QString& texto)
 }
 
 } // namespace
-
-Decimal Preco_Pelos_Fatores(const Decimal& base, const FatoresPreco& f, const std::optional<Decimal>& cotacao)
-{
-    Decimal preco = base * fator(f.frete) * fator(f.icms) * fator(f.icmsSubst) * fator(f.ipi) * fator(f.outras)
-        * fator(f.margem);
-    if (cotacao)
-        preco = preco * *cotacao;
-    const long long inteiro = preco.abs().parteInteira();
-    const int digitosInteiros = inteiro == 0 ? 0 : int(QString::number(inteiro).size());
-    return preco.arredondado(std::clamp(kDigitosSignificativos - digitosInteiros, 0, kCasasPreco),
-        Arredondamento::MeioParaCima);
-}
 
 PlanoReajuste Planeja_Frete(const FaixasFrete& fx)
 {
@@ -61,22 +41,13 @@ PlanoReajuste Planeja_Frete(const FaixasFrete& fx)
             fx.fornecedorInicial.trimmed().toLongLong(), fx.fornecedorFinal.trimmed().toLongLong(),
             fx.precoInicial.trimmed().toLongLong(), fx.precoFinal.trimmed().toLongLong() });
     while (q.next()) {
-        const Decimal compra = decimalDoCampo(q, 8);
-        const Decimal dolar = decimalDoCampo(q, 9);
-        std::optional<Decimal> base;
-        std::optional<Decimal> taxa;
-        if (compra > Decimal()) {
-            base = compra;
-        } else if (dolar > Decimal() && cotacao && *cotacao > Decimal()) {
-            base = dolar;
-            taxa = cotacao;
-        }
+        const std::optional<BaseCompra> base = Base_Preco_Compra(decimalDoCampo(q, 8), decimalDoCampo(q, 9), cotacao);
         if (!base)
             continue;
         const FatoresPreco f { frete, decimalDoCampo(q, 3), decimalDoCampo(q, 4), decimalDoCampo(q, 5),
             decimalDoCampo(q, 6), decimalDoCampo(q, 7) };
         plano.vendas << LinhaReajuste { q.value(0), textoDoCampo(q, 1), decimalDoCampo(q, 2),
-            Preco_Pelos_Fatores(*base, f, taxa) };
+            Preco_Pelos_Fatores(base->base, f, base->cotacao) };
     }
     return plano;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registry/products/ReajustePrecos.h"
+#include "shared/estoque/CalculoPreco.h"
 
 #include <QString>
 
@@ -16,14 +17,6 @@ struct FaixasFrete {
     QString precoInicial, precoFinal; // price groups
     QString frete; // "Perc. Frete %" as typed (empty counts as 0)
 };
-
-// Each factor (1 + percentage / 100) in this order: freight, ICMS, ICMS-ST, IPI, other expenses, margin.
-struct FatoresPreco {
-    Decimal frete, icms, icmsSubst, ipi, outras, margem;
-};
-// base x the factors (and x the rate for a price in dollars), to 15 significant digits and the column's 8
-// places: 10 x 1,05 x 1,10 x 1,50 = 17,325.
-Decimal Preco_Pelos_Fatores(const Decimal& base, const FatoresPreco& fatores, const std::optional<Decimal>& cotacao);
 
 // The price rows of the ranges with their new prices. A product bought in reais is priced from PCO_COMPRA; one
 // bought in dollars from PCO_COMPRA_DOLAR x the quotation of the latest date; neither (or a dollar price with

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/core/Decimal.h"
+#include "shared/produtos/ReajusteLinhas.h"
 
 #include <QList>
 #include <QString>
@@ -31,12 +32,6 @@ struct PedidoReajuste {
     QString percentual; // as typed; in the currency mode the new rate
 };
 
-struct LinhaReajuste {
-    QVariant chave; // PCO_PROD.CHAVE or PRODUTOS.CODIGO
-    QString produto;
-    Decimal antigo;
-    Decimal novo;
-};
 struct PlanoReajuste {
     Decimal percentual;
     QList<LinhaReajuste> vendas;
@@ -49,19 +44,6 @@ struct PlanoReajuste {
 std::optional<Decimal> Percentual_Reajuste(const PedidoReajuste& pedido);
 // The rows of the scope with their new values (nothing written).
 PlanoReajuste Planeja_Reajuste(const PedidoReajuste& pedido, const Decimal& percentual);
-
-// Writes planned rows of one table inside the caller's unit of work, a batch of rows per statement, each row
-// only where its column still holds the old value; `fixo` (a column and its value) is set on every row written.
-// The product of the first row whose value moved; empty when all were written.
-struct AlvoReajuste {
-    QString tabela;
-    QString coluna;
-    QString colunaChave;
-    QString tipoChave; // "INTEGER", "VARCHAR(20)"
-    std::optional<std::pair<QString, Decimal>> fixo;
-};
-struct TDescTransacao;
-QString Aplica_Linhas_Reajuste(const AlvoReajuste& alvo, const QList<LinhaReajuste>& linhas, TDescTransacao& transacao);
 
 // Applies the plan in one unit of work. A row another workstation changed since the plan was read makes the
 // whole unit roll back: its product is named in `alterado`. Raises on a database failure (rolled back).
