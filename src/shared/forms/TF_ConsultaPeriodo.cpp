@@ -1,4 +1,4 @@
-#include "finance/cash/forms/TF_ConsultaPeriodo.h"
+#include "shared/forms/TF_ConsultaPeriodo.h"
 
 #include "platform/Relogio.h"
 
