@@ -6,7 +6,10 @@
 #include "shared/core/Win1252.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/documentos/CpfCnpj.h"
 #include "shared/documentos/Gtin.h"
+#include "shared/mensagens/Dialogos.h"
+#include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
@@ -183,6 +186,29 @@ QString Grava_Arquivo_Listagem(const QString& nome, const QStringList& linhas)
         return {};
     }
     return caminho;
+}
+
+QString Pede_Email_Listagem(const QString& caminho, bool csv)
+{
+    ExibeMsg(caminho + QStringLiteral("||ARQUIVO GERADO COM SUCESSO!"), QStringLiteral("GERAÇÃO DE ARQUIVO"), MsgAviso);
+    const QString titulo = csv ? QStringLiteral("Informe seu email para que possa editar livremente esta tabela em Excel")
+                               : QStringLiteral("Informe seu email para que possa editar livremente esta tabela em um "
+                                                "editor de Texto");
+    for (;;) {
+        QString endereco;
+        Exibe_DialogoBox(titulo, QStringLiteral("Digite E-Mail de destino"), {}, 0, {}, false, false, {}, endereco);
+        endereco = endereco.trimmed().toLower();
+        if (estadoInterface().bDialogoCancelado || endereco.isEmpty())
+            return {};
+        if (Valida_Email(endereco))
+            return endereco;
+    }
+}
+
+QString Corpo_Email_Listagem()
+{
+    return QStringLiteral("Segue lista de produtos formato Excel (.CSV) para conferência de NCM/Cod_barras/Tributos.\r\n\r\n"
+                          "É muito importante conferir tambem as alíquota, CSOS ou CST, Tributos ECF.\r\n\r\nObrigado!");
 }
 
 } // namespace pellurix

@@ -54,4 +54,12 @@ inline const QString kArquivoTxtListagem = QStringLiteral("Arq_TXT_de_Produtos_c
 // (created when missing), replacing an older one whole. The path written; empty after a failure (told).
 QString Grava_Arquivo_Listagem(const QString& nome, const QStringList& linhas);
 
+// After a file is written: the box with its path, then the destination address asked (an invalid one asked
+// again); empty when the user gives none.
+QString Pede_Email_Listagem(const QString& caminho, bool csv);
+
+// The message that carries the file.
+inline const QString kAssuntoListagem = QStringLiteral("Lista de produtos para conferéncia de NCM/Cod_Barras Válidos/Tributos");
+QString Corpo_Email_Listagem();
+
 } // namespace pellurix

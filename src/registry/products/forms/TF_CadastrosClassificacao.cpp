@@ -1,5 +1,7 @@
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
 
+#include "registry/products/forms/TF_NCM_CodBarras.h"
+
 #include "registry/products/CadastrosClassificacao.h"
 #include "registry/products/forms/TF_NCM.h"
 #include "registry/products/forms/TF_Produtos.h"
@@ -45,6 +47,7 @@ void registrarTelasProdutos(const std::function<void(const QString&, std::functi
     registrar(QStringLiteral("TF_NCM"), Abridor_Formulario<TF_NCM>());
     registrar(QStringLiteral("TF_Produtos"), Abridor_Formulario<TF_Produtos>());
     registrar(QStringLiteral("TF_SubProduto"), Abridor_Formulario<TF_SubProduto>());
+    registrar(QStringLiteral("TF_NCM_CodBarras"), Abridor_Formulario<TF_NCM_CodBarras>());
     // The menu opens this register without a right; nobody may browse price groups without GPC_CONS.
     registrar(QStringLiteral("TF_GrupoDePrecos"), [abrir = Abridor_Formulario<TF_GrupoDePrecos>()] {
         if (Verifica_Acesso(QStringLiteral("GPC_CONS"), true))
