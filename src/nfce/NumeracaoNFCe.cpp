@@ -64,12 +64,13 @@ int maiorEmUso(const Escopo& e)
 
 // A number another NFC document holds, whatever its state: a clone still being sent ("N"), or one the tax
 // authority refused, keeps its number, so the next clone never shares it.
-bool numeroOcupado(const Escopo& e, int numero)
+bool numeroOcupado(const Escopo& e, int numero, int exceto = 0)
 {
-    QVariantList valores { numero };
+    QVariantList valores { numero, exceto };
     valores << e.valores;
-    return Consulta_Valor_SQL(
-               QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC V WHERE V.TIPO_DOC = 'NFC' AND V.NR_NF = ?") + e.filtro,
+    return Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC V WHERE V.TIPO_DOC = 'NFC' AND V.NR_NF = ? "
+                                             "AND V.CHAVE_TABELA <> ?")
+                   + e.filtro,
                valores)
                .toInt()
         > 0;
@@ -109,6 +110,15 @@ int ProximoNumeroNFCe(const QString& filial, int preferido)
         ? maiorEmUso(e) + 1
         : inteiro(inicial, QStringLiteral("O número inicial da NFC-e (\"%1\") não é um número.").arg(inicial));
     while (numeroOcupado(e, numero))
+        ++numero;
+    return numero;
+}
+
+int ProximoNumeroLivreNFCe(const QString& filial, int minimo, int exceto)
+{
+    const Escopo e = escopo(filial);
+    int numero = minimo;
+    while (numeroOcupado(e, numero, exceto))
         ++numero;
     return numero;
 }

@@ -16,6 +16,10 @@ namespace pellurix {
 // Raises Erro when the series or the starting number is not a number.
 int ProximoNumeroNFCe(const QString& filial, int preferido);
 
+// The first number from `minimo` up that no NFC document of the branch and series holds, the document `exceto`
+// left out (the one being renumbered).
+int ProximoNumeroLivreNFCe(const QString& filial, int minimo, int exceto);
+
 // The NFC-e series of the branch (0 when not set).
 int SerieNFCe(const QString& filial);
 
