@@ -19,6 +19,31 @@ void definirAcoesFiscaisConsulta(AcoesFiscaisConsulta a)
     acoes() = std::move(a);
 }
 
+void definirAcaoFiscal(AcaoFiscal acao, AcoesFiscaisConsulta::Acao funcao)
+{
+    AcoesFiscaisConsulta& a = acoes();
+    switch (acao) {
+    case AcaoFiscal::ValidarNFCe:
+        a.validarNFCe = std::move(funcao);
+        break;
+    case AcaoFiscal::ValidarNFe:
+        a.validarNFe = std::move(funcao);
+        break;
+    case AcaoFiscal::CancelarNF:
+        a.cancelarNF = std::move(funcao);
+        break;
+    case AcaoFiscal::Inutilizar:
+        a.inutilizar = std::move(funcao);
+        break;
+    case AcaoFiscal::ConsultarChave:
+        a.consultarChave = std::move(funcao);
+        break;
+    case AcaoFiscal::CancelarNFCeDoPedido:
+        a.cancelarNFCeDoPedido = std::move(funcao);
+        break;
+    }
+}
+
 bool Executa_Acao_Fiscal(AcaoFiscal acao, const LinhaConsultaVenda& linha, QStringList& andamento)
 {
     const AcoesFiscaisConsulta& a = acoes();

@@ -26,6 +26,8 @@ struct AcoesFiscaisConsulta {
 void definirAcoesFiscaisConsulta(AcoesFiscaisConsulta acoes);
 
 enum class AcaoFiscal { ValidarNFCe, ValidarNFe, CancelarNF, Inutilizar, ConsultarChave, CancelarNFCeDoPedido };
+// Installs one action, leaving the others as they are (each fiscal subsystem installs its own).
+void definirAcaoFiscal(AcaoFiscal acao, AcoesFiscaisConsulta::Acao funcao);
 // Runs the installed action; without one, tells the user and answers false.
 bool Executa_Acao_Fiscal(AcaoFiscal acao, const LinhaConsultaVenda& linha, QStringList& andamento);
 
