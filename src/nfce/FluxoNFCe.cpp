@@ -536,7 +536,10 @@ bool FluxoNFCe::contingenciaOuFim(const QString& m)
         contingenciaNFCe()->emitirContingencia(*this);
         return true;
     }
-    return m == QStringLiteral("CONTINGENCIA");
+    // A branch in automatic contingency that may not issue contingency notes sends nothing. An empty answer
+    // otherwise is retried like any lost connection (stopping there would leave the note unsent, unsaid).
+    return m == QStringLiteral("CONTINGENCIA")
+        && config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA") == QStringLiteral("10");
 }
 
 void FluxoNFCe::pausar(int segundos)

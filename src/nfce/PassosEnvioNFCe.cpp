@@ -65,6 +65,9 @@ QString enviar(TDfxNFe& componente, bool sincrono)
             throw Erro(QStringLiteral("SOAPACTION ") + m);
         if (sincrono) {
             const QString resposta = QString::fromUtf8(ws.Enviar.RetornoWS);
+            // Nothing at all came back: an empty answer, which the flow treats as a lost connection.
+            if (resposta.isEmpty() && m.contains(QStringLiteral("Erro ao obter resposta do webservice.")))
+                return {};
             if (resposta.isEmpty())
                 throw;
             return resposta;
