@@ -19,12 +19,6 @@ namespace pellurix {
 
 namespace {
 
-EscolhaFilialNFCe& escolhaFilial()
-{
-    static EscolhaFilialNFCe escolha;
-    return escolha;
-}
-
 // A host that shows the progress as lines of the caller's memo, with the attempt counter and interrupt flag
 // the retry loop needs.
 class HostAndamento : public HostEmissaoNFCe {
@@ -68,24 +62,23 @@ bool reimprimir(int chaveNFCe, bool visualizar)
         componente, xml, visualizar ? QString() : impressorasEmUso().sImpressoraNFCe, 1, visualizar);
 }
 
-int contingenciaPendente(int chavePedido)
+int contingenciaPendente(const QString& numeroPedido)
 {
-    const QString numero = Consulta_Valor_SQL(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
-        { chavePedido })
-                               .toString()
-                               .trimmed();
     QString pendente = QStringLiteral("0");
-    if (!numero.isEmpty() && Existe_NFCe_Contingencia(numero))
-        Chave_NFCe_Contingencia_Pendente(numero, pendente);
+    if (!numeroPedido.isEmpty() && Existe_NFCe_Contingencia(numeroPedido))
+        Chave_NFCe_Contingencia_Pendente(numeroPedido, pendente);
     return pendente.toInt();
 }
 
-} // namespace
-
-void definirEscolhaFilialNFCe(EscolhaFilialNFCe escolha)
+int contingenciaPendentePedido(int chavePedido)
 {
-    escolhaFilial() = std::move(escolha);
+    return contingenciaPendente(Consulta_Valor_SQL(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
+        { chavePedido })
+                                    .toString()
+                                    .trimmed());
 }
+
+} // namespace
 
 bool Emite_NFCe_Pedido(int chavePedido, int filial, int chaveContingenciaPendente, QStringList& andamento)
 {
@@ -129,21 +122,14 @@ void Instala_Emissao_NFCe()
                              TConfigNFE_DFX::ImprimirDANFeDFX(componente, xml, impressora, 1, impressora.isEmpty());
                          },
         [](int chavePedido, QStringList& andamento) {
-            Emite_NFCe_Pedido(chavePedido, 0, contingenciaPendente(chavePedido), andamento);
+            Emite_NFCe_Pedido(chavePedido, 0, contingenciaPendentePedido(chavePedido), andamento);
         } });
 
-    definirAcaoFiscal(AcaoFiscal::ValidarNFCe, [](const LinhaConsultaVenda& linha, QStringList& andamento) {
-        int filial = 0;
-        if (Le_Config(QStringLiteral("TXT"), QStringLiteral("Pedido-Gerenciador_TodasFiliais")).trimmed()
-                == QStringLiteral("S")
-            && escolhaFilial()) {
-            filial = escolhaFilial()(linha.numero);
-            if (filial <= 0)
-                return false;
-        }
-        Emite_NFCe_Pedido(linha.chave, filial, contingenciaPendente(linha.chave), andamento);
-        return true;
-    });
+    AcoesFiscaisConsulta& consulta = acoesFiscaisConsulta();
+    consulta.nfceContingenciaPendente = [](const QString& numeroPedido) { return contingenciaPendente(numeroPedido); };
+    consulta.emitirNFCe = [](int chavePedido, int filial, int chaveContingencia, QStringList& andamento) {
+        Emite_NFCe_Pedido(chavePedido, filial, chaveContingencia, andamento);
+    };
 }
 
 } // namespace pellurix

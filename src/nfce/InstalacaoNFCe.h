@@ -5,14 +5,9 @@
 #include <functional>
 
 // Puts the NFC-e emission into the seams the rest of the program calls: the order conclusion's output
-// (emitirNFCe, reimprimirNFCe), the print dispatch's NFC-e services and the order consultation's "validate
-// NFC-e" action (asking the issuing branch when the consultation shows every branch's orders).
+// (emitirNFCe, reimprimirNFCe), the print dispatch's NFC-e services and the order consultation's NFC-e
+// pieces (the emission, the pending contingency note of an order, the issuing-branch chooser).
 namespace pellurix {
-
-// The issuing-branch chooser: the branch chosen for the order number shown, 0 when the user gave up.
-// Installed by the windows; without it the order's own branch issues.
-using EscolhaFilialNFCe = std::function<int(const QString& numeroPedido)>;
-void definirEscolhaFilialNFCe(EscolhaFilialNFCe escolha);
 
 void Instala_Emissao_NFCe();
 

@@ -1,6 +1,7 @@
 #include "nfce/forms/TfrmFilialNFCe.h"
 
 #include "nfce/InstalacaoNFCe.h"
+#include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/Botoes.h"
 #include "shared/forms/Controles.h"
@@ -119,14 +120,16 @@ bool TfrmFilialNFCe::teclasProprias(QKeyEvent* evento)
 void registrarTelasNFCe()
 {
     Instala_Emissao_NFCe();
-    definirEscolhaFilialNFCe([](const QString& numeroPedido) {
+    acoesFiscaisConsulta().escolherFilialNFCe = [](const QString& numeroPedido) -> std::optional<int> {
         QWidget* janela = QApplication::activeWindow();
         TfrmFilialNFCe dialogo(janela);
         dialogo.NumeroPedido = numeroPedido;
         if (janela)
             dialogo.move(janela->geometry().center() - QPoint(dialogo.width() / 2, dialogo.height() / 2));
-        return dialogo.exec() == QDialog::Accepted ? dialogo.FilialEscolhida : 0;
-    });
+        if (dialogo.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialogo.FilialEscolhida;
+    };
 }
 
 } // namespace pellurix
