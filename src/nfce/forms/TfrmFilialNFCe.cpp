@@ -1,6 +1,7 @@
 #include "nfce/forms/TfrmFilialNFCe.h"
 
 #include "nfce/InstalacaoNFCe.h"
+#include "nfce/forms/TF_NFC130_Env_DANFCE.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/Botoes.h"
@@ -120,6 +121,7 @@ bool TfrmFilialNFCe::teclasProprias(QKeyEvent* evento)
 void registrarTelasNFCe()
 {
     Instala_Emissao_NFCe();
+    registrarTelaImpressaoNFCe();
     acoesFiscaisConsulta().escolherFilialNFCe = [](const QString& numeroPedido) -> std::optional<int> {
         QWidget* janela = QApplication::activeWindow();
         TfrmFilialNFCe dialogo(janela);
