@@ -134,7 +134,7 @@ SomasItensNFCe DadosDoItemDFX(const DocumentoNFCe& doc, const ConfiguracaoItensN
         QList<LinhaItemNFCe> linhas;
         QList<LinhaTotalNFCe> linhasTotal;
         for (const LinhaProdutoNFCe& p : doc.produtos) {
-            validados << ItemValidadoNFCe { p.codigoProduto, p.codigoBarra, p.ncm };
+            validados << ItemValidadoNFCe { p.codigoProduto, p.codigoBarra, p.ncm, p.enviarCodigoBarras };
             const LinhaItemNFCe l = LinhaItem(p);
             linhas << l;
             linhasTotal << LinhaTotalNFCe { p.valorTotal, p.valorComDesconto, p.reducaoBase, p.aliquotaIcms,
