@@ -112,6 +112,71 @@ TEST_F(PreencheNFCe, DestinatarioEContingencia)
     EXPECT_TRUE(nota().NFe.Ide.dhCont.isValid());
 }
 
+// The items from the document's rows: the header discount's residue on the largest line, the addition spread
+// so the lines add up to the header's, a CFOP 5.933 line and a partner's service taxed by ISSQN (the partner's
+// share named in the line), all in a note both schema series accept.
+TEST_F(PreencheNFCe, ItensDasLinhasDoDocumento)
+{
+    if (dfe::teste::pastaEsquemas().isEmpty())
+        GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
+    config("Nota_Fiscal_Eletronica_CRT", QStringLiteral("3"));
+    const QString chave = QString::number(nfc);
+    sql(QStringLiteral("UPDATE VEN_ITENS SET VALOR_TOTAL = 10, VALOR_UNITARIO = 10, QTDE = 1, VALOR_TOTAL_COM_DESCONTO = "
+                       "9.667, ACRESC_I17A = 3, SITUACAO_TRIB = '000', ALIQUOTA_ICMS = 18, CST_PIS_COFINS = '01', "
+                       "ALIQ_PIS = 1.65, VR_PIS_Q09 = 0.16 WHERE CHAVE_TABELA = ")
+        + chave);
+    const struct {
+        int ordem, acrescimo;
+        const char* cfop;
+    } kLinhas[] = { { 2, 3, "5.102" }, { 3, 0, "5.102" }, { 4, 0, "5.933" } };
+    for (const auto& l : kLinhas)
+        sql(QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, "
+                           "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, NCM, CSOSN, SITUACAO_TRIB, ALIQUOTA_ICMS, "
+                           "ACRESC_I17A, CFOP_ITENS) SELECT CHAVE_TABELA, %1, CODIGO_PRODUTO, 1, VALOR_UNITARIO, "
+                           "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, NCM, CSOSN, SITUACAO_TRIB, ALIQUOTA_ICMS, %2, '%3' "
+                           "FROM VEN_ITENS WHERE CHAVE_TABELA = %4 AND ORDEM = 1")
+                .arg(l.ordem)
+                .arg(l.acrescimo)
+                .arg(QLatin1String(l.cfop), chave));
+    sql(QStringLiteral("UPDATE VEN_ITENS SET VALOR_TOTAL = 5, VALOR_UNITARIO = 5, VALOR_TOTAL_COM_DESCONTO = 5, "
+                       "ALIQUOTA_ICMS = 2 WHERE ORDEM = 4 AND CHAVE_TABELA = ")
+        + chave);
+    sql(QStringLiteral("UPDATE VEN_BASIC SET ACRESC_W15 = 5, DESCONTO_TOTAL_VR = 1 WHERE CHAVE_TABELA = ") + chave);
+    // A service by a partner technician taking 40 %.
+    sql(QStringLiteral("INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, PARCEIRO, CNPJ_MEI) VALUES (7, 'JOAO MEI', 1, 'S', "
+                       "'12.345.678/0001-95')"));
+    sql(QStringLiteral("INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, COMISSAO) VALUES (7, 8, 1, 40)"));
+    sql(QStringLiteral("UPDATE SERVICOS SET ALIQ_ISSQN = 5 WHERE CODIGO = 1"));
+    sql(QStringLiteral("INSERT INTO VEN_SERV (CHAVE_TABELA, ORDEM, QTDE, VALOR_UNITARIO, DESCRICAO, CODIGO_SERVICO, "
+                       "TECNICO) VALUES (%1, 1, 2, 50, 'INSTALACAO', 1, 7)")
+            .arg(nfc));
+
+    const QString xml = gerar();
+    ASSERT_TRUE(nota().Alertas.isEmpty()) << nota().Alertas.toStdString();
+    const TNFe& n = nota().NFe;
+    ASSERT_EQ(n.Det.Count(), 5);
+    const auto desc = [&](int i) { return n.Det[i].Prod.vDesc.valor(); };
+    const auto outro = [&](int i) { return n.Det[i].Prod.vOutro.valor(); };
+    EXPECT_EQ(desc(0), Decimal::fromString(u"0.34")); // the first of the largest lines takes the residue
+    EXPECT_EQ(desc(1), Decimal::fromString(u"0.33"));
+    EXPECT_EQ(desc(2), Decimal::fromString(u"0.33"));
+    EXPECT_EQ(outro(0), Decimal(3));
+    EXPECT_EQ(outro(1), Decimal(0)); // it would pass the header's 5,00
+    EXPECT_EQ(outro(0) + outro(1) + outro(2) + outro(3), Decimal(5));
+    EXPECT_EQ(n.Det[3].Prod.NCM, QStringLiteral("00000000"));
+    EXPECT_EQ(n.Det[3].Imposto.ISSQN.vBC.valor(), Decimal(5));
+    EXPECT_EQ(n.Det[4].Prod.nItem, 5);
+    EXPECT_EQ(n.Det[4].Prod.CFOP, QStringLiteral("5933"));
+    EXPECT_EQ(n.Det[4].Imposto.ISSQN.vBC.valor(), Decimal(60)); // the issuer's 60 % of 100,00
+    EXPECT_EQ(n.Det[4].Imposto.ISSQN.vISSQN.valor(), Decimal(3));
+    EXPECT_TRUE(n.Det[4].infAdProd.contains(QStringLiteral("CNPJ: 12345678000195 - JOAO MEI - R$ 40,00")))
+        << n.Det[4].infAdProd.toStdString();
+    EXPECT_EQ(n.Emit.IM, QStringLiteral("ISENTO"));
+    const QString assinado = dfe::nfe::teste::assinar(xml);
+    for (const char* serie : { "PL_009_V4/nfe_v4.00.xsd", "PL_010/nfe_v4.00.xsd" })
+        EXPECT_EQ(dfe::teste::validarEsquema(assinado, QString::fromLatin1(serie)), QString()) << serie;
+}
+
 TEST_F(PreencheNFCe, FormaDePagamentoPelaNatureza)
 {
     const struct {
