@@ -76,7 +76,11 @@ QString enviar(TDfxNFe& componente, bool sincrono)
     }
     if (sincrono)
         return QString::fromUtf8(ws.Enviar.RetornoWS);
-    const QString resposta = QString::fromUtf8(ws.Retorno.RetornoWS);
+    QString resposta = QString::fromUtf8(ws.Retorno.RetornoWS);
+    // The component sends a lone NFC-e synchronously whatever it is asked: the protocol then came with the
+    // authorisation's own answer, and no return service was called.
+    if (resposta.isEmpty() && ws.Enviar.RetornoWS.contains("<protNFe"))
+        resposta = QString::fromUtf8(ws.Enviar.RetornoWS);
     QString recibo;
     Extrai_Texto_Entre_Duplo(QStringLiteral("<infRec"), QStringLiteral("</infRec>"), QStringLiteral("<nRec>"),
         QStringLiteral("</nRec>"), resposta, recibo);

@@ -5,7 +5,9 @@
 #include "nfce/ContingenciaNFCe.h"
 #include "nfce/FluxoNFCe.h"
 #include "nfce/InstalacaoNFCe.h"
+#include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/conclusao/SaidaPedido.h"
+#include "shared/vendas/DocumentoVenda.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
@@ -57,12 +59,15 @@ protected:
     QStringList andamento;
 };
 
-// The seeded order concluded into an authorised NFC-e: stored, linked, its file the authorised document that
-// both schema series and xmlsec1 accept, with a QR code whose hash is the CSC's; the starting number used once;
-// one print.
+// The seeded order's output on conclusion (the electronic-coupon layout) becomes an authorised NFC-e: stored,
+// linked, its file the authorised document that both schema series and xmlsec1 accept, with a QR code whose hash
+// is the CSC's; the starting number used once; one print.
 TEST_F(FluxoNFCeTeste, PedidoAutorizadoArmazenadoEImpresso)
 {
-    ASSERT_TRUE(saidaPedido().emitirNFCe(pedido, 0));
+    ResultadoConclusao r;
+    Emite_Documento(Monta_IDDocVenda(QString::number(pedido)), QStringLiteral("IMPRIMIR"),
+        QStringLiteral("CUPOM_ELETRONICO.LAY"), r);
+    ASSERT_EQ(r.saidas, QStringList { QStringLiteral("NFC-e") }) << r.naoFeitas.join(QLatin1Char(',')).toStdString();
     const int nfc = ultimaNFC();
     const Nota n = nota(nfc);
     EXPECT_EQ(n.status, QStringLiteral("100"));
@@ -141,6 +146,18 @@ TEST_F(FluxoNFCeTeste, RespostasDaSefaz)
     EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("704"));
     EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("NFCe Rejeitada"));
     EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("Mensagem Original:|704-")));
+}
+
+// The asynchronous setting: the note (sent alone, so answered at once by the authorisation) is stored the same
+// way.
+TEST_F(FluxoNFCeTeste, EnvioAssincrono)
+{
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_TIPO_SINCRONIA", QStringLiteral("ASSINCRONO"));
+    mensagens().responder(RespNao); // stops the retries should the answer be lost
+    EXPECT_TRUE(emitir()) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100"));
+    EXPECT_TRUE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Enviando Assincrono...")));
+    EXPECT_EQ(mensagens().respostasPendentes(), 1) << "nenhuma pergunta de nova tentativa";
 }
 
 // Connection failures without contingency: the question, attempts numbered from 2 after the pause, the question
