@@ -100,6 +100,11 @@ FluxoNFCe::FluxoNFCe()
 
 FluxoNFCe::~FluxoNFCe() = default;
 
+void FluxoNFCe::liberarComponente()
+{
+    m_componente.reset();
+}
+
 FluxoNFCe::Emprestimo::Emprestimo(FluxoNFCe& fluxo, HostEmissaoNFCe& host)
     : m_fluxo(fluxo)
     , m_anterior(fluxo.m_host)

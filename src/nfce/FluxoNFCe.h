@@ -53,6 +53,8 @@ public:
     bool Emitir_NFCe(int filial);
     // After an emission: the authorised note's "-nfce.xml" exists, rebuilt when needed.
     void Verifica_XML_Autorizado();
+    // Frees the component of the last emission (its certificate with it) once the host is done with it.
+    void liberarComponente();
 
     QString cStatRetorno, xMotivoRetorno, nProtRetorno;
     QString CaminhoXMLEnviado, cStatEnvio, XMLAssinadoAnterior;

@@ -95,8 +95,10 @@ bool Emite_NFCe_Pedido(int chavePedido, int filial, int chaveContingenciaPendent
             ok = fluxo.Emitir_NFCe(filial);
         }
         fluxo.Verifica_XML_Autorizado();
+        fluxo.liberarComponente();
         return ok;
     } catch (const Erro& e) {
+        fluxo.liberarComponente();
         if (!e.mensagem().isEmpty())
             throw;
         return false; // already shown to the user

@@ -107,6 +107,11 @@ TEST_F(FluxoNFCeTeste, PedidoAutorizadoArmazenadoEImpresso)
     openssl.closeWriteChannel();
     ASSERT_TRUE(openssl.waitForFinished(10000));
     EXPECT_TRUE(QString::fromLatin1(openssl.readAllStandardOutput()).trimmed().toUpper().endsWith(partes[4].toUpper()));
+
+    // Printed again from the stored file (the conclusion's reprint), once.
+    vias.clear();
+    EXPECT_TRUE(saidaPedido().reimprimirNFCe(nfc, false));
+    EXPECT_EQ(vias, QList<bool> { false });
 }
 
 // The answers of the tax authority: a taken number is renumbered (under the lock, with its identification) and
