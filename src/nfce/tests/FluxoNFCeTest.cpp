@@ -4,6 +4,7 @@
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "nfce/ContingenciaNFCe.h"
 #include "nfce/FluxoNFCe.h"
+#include "nfce/ImprimeNFCe.h"
 #include "nfce/InstalacaoNFCe.h"
 #include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/conclusao/SaidaPedido.h"
@@ -151,6 +152,22 @@ TEST_F(FluxoNFCeTeste, RespostasDaSefaz)
     EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("704"));
     EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("NFCe Rejeitada"));
     EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("Mensagem Original:|704-")));
+}
+
+// With the preview configured, the note just authorised goes to the print and e-mail screen instead of the
+// printer.
+TEST_F(FluxoNFCeTeste, VisualizacaoAbreATela)
+{
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_PREVER_DANFCE", QStringLiteral("S"));
+    QList<TelaImpressaoNFCe> telas;
+    definirTelaImpressaoNFCe([&](const TelaImpressaoNFCe& t) { telas << t; });
+    EXPECT_TRUE(emitir());
+    definirTelaImpressaoNFCe({});
+    EXPECT_TRUE(vias.isEmpty());
+    ASSERT_EQ(telas.size(), 1);
+    EXPECT_EQ(telas[0].assunto, QStringLiteral("Segue NFC-e Numero: 1500 - MARIA DA SILVA"));
+    EXPECT_TRUE(telas[0].arquivoXml.endsWith(nota(ultimaNFC()).chave + QStringLiteral("-nfce.xml")));
+    EXPECT_EQ(telas[0].statusChamador, QString());
 }
 
 // The asynchronous setting: the note (sent alone, so answered at once by the authorisation) is stored the same
