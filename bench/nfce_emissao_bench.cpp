@@ -15,6 +15,7 @@
 #include "nfce/CloneNFC.h"
 #include "nfce/DocumentoNFCe.h"
 #include "nfce/InstalacaoNFCe.h"
+#include "nfce/NumeracaoNFCe.h"
 #include "nfce/PassosEnvioNFCe.h"
 #include "nfce/PreencheNFCe.h"
 #include "shared/data/SqlGenerico.h"
@@ -101,18 +102,24 @@ TEST_F(EmissaoBench, CloneEPreenchimentoEEmissao)
         QStringLiteral("NFCE"), cnpj, false, QStringLiteral("1"));
     PreenchedorNFCe preenchedor;
     preenchedor.definirFilial(QStringLiteral("1"));
-    std::vector<double> clones;
+    std::vector<double> clones, preenchimentos;
     const double nosso = bench::medianaMs(kRodadas, [&] {
         QElapsedTimer t;
         t.start();
         const int chave = NovaNFC(pedido, 0, QStringLiteral("1")).chave;
         clones.push_back(ms(t));
+        t.restart();
         preenchedor.Gerar_DataSet(*componente, chave, false);
+        preenchimentos.push_back(ms(t));
     });
+    const double numero = bench::medianaMs(kRodadas, [&] { ProximoNumeroNFCe(QStringLiteral("1"), 0); });
+    std::printf("[ numero ] escolha do número: %.2f ms\n", numero);
     int proxima = 800000;
     const double nu = bench::medianaMs(kRodadas, [&] { cloneEReadsNus(pedido, ++proxima); });
     std::sort(clones.begin(), clones.end());
-    std::printf("[ clone+fill ] %d itens: %.2f ms x bare %.2f ms = %.2f\n", kItens, nosso, nu, nosso / nu);
+    std::sort(preenchimentos.begin(), preenchimentos.end());
+    std::printf("[ clone+fill ] %d itens: %.2f ms (preenchimento %.2f ms) x bare %.2f ms = %.2f\n", kItens, nosso,
+        preenchimentos[preenchimentos.size() / 2], nu, nosso / nu);
     std::printf("[ trava ] clone (a trava tomada durante toda a unidade): mediana %.2f ms, maior %.2f ms\n",
         clones[clones.size() / 2], clones.back());
 
