@@ -17,6 +17,7 @@
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TelasCaixa.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
+#include "nfce/forms/TfrmFilialNFCe.h"
 #include "nfe/entry/forms/AberturaNFeDoPedido.h"
 #include "nfe/emission/ui/TF_NF999_Envia_XMLs_ParaContador.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
@@ -73,6 +74,7 @@ void Instala_Servicos_Subsistemas()
     registrarConsultasBoletos();
     registrarTelasConfiguracao();
     registrarTelasEmail();
+    registrarTelasNFCe();
     // The layouts the NF-e settings object links to the component, and the order screen's status test.
     definirFabricaDANFE([](LayoutDANFE layout) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
         switch (layout) {

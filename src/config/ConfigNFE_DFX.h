@@ -119,6 +119,9 @@ public:
     static std::unique_ptr<TDfxNFe> CarregarXMLNFe(const QString& xml, const QString& cnpj);
     // Prints the loaded notes (on the printer given, else in the preview) and frees the component.
     static void ImprimirDANFeImpressora(std::unique_ptr<TDfxNFe>& componente, const QString& impressora, const QString& = {});
+    // Prints the loaded notes: 1 copy once; any other number twice, the consumer's copy first, then the
+    // establishment's. Failures reach the caller.
+    static void ImprimirViasDANFCe(TDfxNFe& componente, int copias);
     // Prints the note with the component the caller prepared, and frees it; false on any failure.
     static bool ImprimirDANFeDFX(std::unique_ptr<TDfxNFe>& componente, const QString& xml, const QString& impressora,
         int copias, bool preview);

@@ -236,6 +236,21 @@ bool TConfigNFE_DFX::ManifestarConfirmacaoOperacao(const QString& cnpj, const QS
     return true;
 }
 
+void TConfigNFE_DFX::ImprimirViasDANFCe(TDfxNFe& componente, int copias)
+{
+    auto* danfce = dynamic_cast<printing::TDfxNFeDANFCEClass*>(componente.DANFE());
+    if (copias == 1) {
+        componente.NotasFiscais().Imprimir();
+        return;
+    }
+    if (danfce)
+        danfce->ViaConsumidor = true;
+    componente.NotasFiscais().Imprimir();
+    if (danfce)
+        danfce->ViaConsumidor = false;
+    componente.NotasFiscais().Imprimir();
+}
+
 bool TConfigNFE_DFX::ImprimirDANFeDFX(
     std::unique_ptr<TDfxNFe>& componente, const QString& xml, const QString& impressora, int copias, bool preview)
 {
@@ -250,17 +265,7 @@ bool TConfigNFE_DFX::ImprimirDANFeDFX(
         nfe->NotasFiscais().LoadFromString(xml);
         danfe->MostraPreview = preview;
         danfe->Impressora = impressora.isEmpty() ? Seleciona_Impressora_NFCe() : impressora;
-        auto* danfce = dynamic_cast<printing::TDfxNFeDANFCEClass*>(danfe);
-        if (copias == 1) {
-            nfe->NotasFiscais().Imprimir();
-        } else {
-            if (danfce)
-                danfce->ViaConsumidor = true;
-            nfe->NotasFiscais().Imprimir();
-            if (danfce)
-                danfce->ViaConsumidor = false;
-            nfe->NotasFiscais().Imprimir();
-        }
+        ImprimirViasDANFCe(*nfe, copias);
         return true;
     } catch (const std::exception&) {
         return false;
