@@ -1,6 +1,6 @@
 #include "nfce/InutilizacaoNFCe.h"
 
-#include "config/ConfigNFE_DFX.h"
+#include "nfce/ServicosSefazNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -96,7 +96,7 @@ bool InutilizacaoNFCe::Inutilizar(const CamposInutilizacaoNFCe& campos)
     m_relatorio << QStringLiteral("LoadConfing...");
     QString resposta;
     try {
-        TConfigNFE_DFX::InutilizarNumeracaoDFX(campos.ano, campos.justificativa, campos.serie, campos.nfInicial,
+        servicosSefazNFCe().inutilizar(campos.ano, campos.justificativa, campos.serie, campos.nfInicial,
             campos.nfFinal, campos.modelo, cnpjConfigurado(), resposta);
         m_retorno = resposta;
         m_relatorio << QStringLiteral("XML Retorno Inutilziar NFCe:") + resposta;

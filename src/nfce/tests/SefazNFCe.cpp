@@ -9,7 +9,11 @@
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
+#include "platform/Relogio.h"
+#include "sales/orders/gravacao/GravaPedido.h"
+#include "sales/orders/tests/VendaExemplo.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
@@ -96,34 +100,53 @@ void SefazNFCe::pedidoComNFC(int chavePedido, int chaveNFC, int numero, const QS
     const QString& chaveNFe, const QString& protocolo, int filial)
 {
     const QString nrPedido = QStringLiteral("PED%1-%2").arg(filial, 2, 10, QLatin1Char('0')).arg(chavePedido);
-    const QString vinculo = QStringLiteral("NFC%1-%2").arg(filial, 2, 10, QLatin1Char('0')).arg(numero);
     ASSERT_TRUE(Executa_SQL_Transacao(
-        QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_PED_ORC_OS, DATA_EMISSAO, "
-                       "VINCULO_DOC, VINCULO_TIPO_DOC, STATUS, VR_TOTAL_LIQUIDO) VALUES (%1, 'PED', %2, '%3', "
-                       "CURRENT_DATE, '%4', 'NFC', 'A', 10)")
+        QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_PED_ORC_OS, DATA_EMISSAO, STATUS, "
+                       "VR_TOTAL_LIQUIDO) VALUES (%1, 'PED', %2, '%3', CURRENT_DATE, 'A', 10)")
             .arg(chavePedido)
             .arg(filial)
-            .arg(nrPedido, vinculo),
-        QStringLiteral("teste")));
-    ASSERT_TRUE(Executa_SQL_Transacao(
-        QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_PED_ORC_OS, NR_NF, SERIE_NF, "
-                       "DATA_EMISSAO, ORIGEM_DOC, ORIGEM_TIPO_DOC, VINCULO_DOC, VINCULO_TIPO_DOC, STATUS, "
-                       "VR_TOTAL_LIQUIDO) VALUES (%1, 'NFC', %2, '%3-%1', %4, 1, CURRENT_DATE, '%5', 'PED', '%3', "
-                       "'NFC', 'Q', 10)")
-            .arg(chaveNFC)
-            .arg(filial)
-            .arg(vinculo)
-            .arg(numero)
             .arg(nrPedido),
         QStringLiteral("teste")));
-    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, CHAVE_NFE, "
-                                                     "NR_RECIBO_NF, NFE_ENVIADA, TP_EMISS) VALUES (%1, %2, %3, %4, "
-                                                     "'S', 1)")
-                                          .arg(chaveNFC)
-                                          .arg(statusNF.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + statusNF + QLatin1Char('\''))
-                                          .arg(chaveNFe.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + chaveNFe + QLatin1Char('\''))
-                                          .arg(protocolo.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + protocolo + QLatin1Char('\'')),
-        QStringLiteral("teste")));
+    nfcDoPedido(chavePedido, chaveNFC, numero, statusNF, chaveNFe, protocolo, filial);
+}
+
+int SefazNFCe::gravarPedido(QString* numero)
+{
+    if (valor(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO_CLIENTE = 2")) == QLatin1String("0"))
+        teste::prepararBancoVenda();
+    const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(plataforma::hoje()));
+    EXPECT_TRUE(r.gravado());
+    if (numero)
+        *numero = valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { r.chave });
+    return r.chave;
+}
+
+void SefazNFCe::nfcDoPedido(int chavePedido, int chaveNFC, int numero, const QString& statusNF,
+    const QString& chaveNFe, const QString& protocolo, int filial)
+{
+    const QString nrPedido = valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chavePedido });
+    const QString vinculo = QStringLiteral("NFC%1-%2").arg(filial, 2, 10, QLatin1Char('0')).arg(numero);
+    const auto texto = [](const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); };
+    try {
+        UnidadeDeTrabalho u;
+        RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET VINCULO_DOC = ?, VINCULO_TIPO_DOC = 'NFC' WHERE "
+                                       "CHAVE_TABELA = ?"),
+            u, { vinculo, chavePedido });
+        RodaSqlGenerico(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_PED_ORC_OS, NR_NF, "
+                                       "SERIE_NF, DATA_EMISSAO, ORIGEM_DOC, ORIGEM_TIPO_DOC, VINCULO_DOC, "
+                                       "VINCULO_TIPO_DOC, STATUS, VR_TOTAL_LIQUIDO, CODIGO_CLIENTE) VALUES (?, 'NFC', ?, "
+                                       "?, ?, 1, CURRENT_DATE, ?, 'PED', ?, 'NFC', 'Q', 10, (SELECT CODIGO_CLIENTE FROM "
+                                       "VEN_BASIC WHERE CHAVE_TABELA = ?))"),
+            u,
+            { chaveNFC, filial, vinculo + QLatin1Char('-') + QString::number(chaveNFC), numero, nrPedido, vinculo,
+                chavePedido });
+        RodaSqlGenerico(QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, CHAVE_NFE, NR_RECIBO_NF, "
+                                       "NFE_ENVIADA, TP_EMISS) VALUES (?, ?, ?, ?, 'S', 1)"),
+            u, { chaveNFC, texto(statusNF), texto(chaveNFe), texto(protocolo) });
+        u.commit();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
 }
 
 QString SefazNFCe::pastaNFCe(int filial) const

@@ -27,6 +27,11 @@ protected:
     // An order (TIPO_DOC "PED", number "PED01-<chave>") and its NFC document of that number, with its VEN_NF row.
     void pedidoComNFC(int chavePedido, int chaveNFC, int numero, const QString& statusNF, const QString& chaveNFe = {},
         const QString& protocolo = {}, int filial = 1);
+    // A saved order (the order tests' sale) and its number.
+    int gravarPedido(QString* numero = nullptr);
+    // The NFC document of an order (its number read from the order's row), with its VEN_NF row.
+    void nfcDoPedido(int chavePedido, int chaveNFC, int numero, const QString& statusNF, const QString& chaveNFe = {},
+        const QString& protocolo = {}, int filial = 1);
     // Where the NFC-e files of a branch are kept (mapped to the disk).
     QString pastaNFCe(int filial = 1) const;
     static QString valor(const QString& sql, const QVariantList& valores = {});
