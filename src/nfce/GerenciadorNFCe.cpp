@@ -1,5 +1,6 @@
 #include "nfce/GerenciadorNFCe.h"
 
+#include "config/ConfigNFE_DFX.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -289,6 +290,17 @@ DetalhesNFCe Detalhes_NFCe(const LinhaGerenciadorNFCe& l)
 void definirEnvioNFCeGerenciador(EnvioNFCeGerenciador e)
 {
     envio() = std::move(e);
+}
+
+const EnvioNFCeGerenciador& envioNFCeGerenciador()
+{
+    return envio();
+}
+
+QString Certificado_Emitente_NFCe()
+{
+    QString serie;
+    return TConfigNFE_DFX::BuscaNumSerieCertificado(Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC")), serie);
 }
 
 bool Envia_NFCe_Gerenciador(

@@ -81,13 +81,19 @@ DetalhesNFCe Detalhes_NFCe(const LinhaGerenciadorNFCe& linha);
 struct EnvioNFCeGerenciador {
     std::function<bool(int chavePedido, QStringList& log)> emitir;
     std::function<bool(int chaveDocumento, const QString& xmlAssinado, QStringList& log)> enviarContingencia;
+    // "&Impr./Email": the DANFC-e of the document printed or e-mailed.
+    std::function<void(int chaveDocumento, int codigoCliente)> imprimir;
 };
+const EnvioNFCeGerenciador& envioNFCeGerenciador();
 void definirEnvioNFCeGerenciador(EnvioNFCeGerenciador envio);
 
 // "En&viar NFc": the checks of the row and, when they pass, the hand-over to the flow. True when the flow ran
 // (the list is read again); false when a check stopped it. `certificado` is the issuer's certificate text.
 bool Envia_NFCe_Gerenciador(const LinhaGerenciadorNFCe& linha, const DetalhesNFCe& detalhes, const QString& certificado,
     QStringList& log);
+
+// The certificate the branch's CNPJ finds (its serial number); empty when none.
+QString Certificado_Emitente_NFCe();
 
 // "In&utilizar Nº" of a contingency row: the user confirms; true to go on to the voiding screen.
 bool Confirma_Inutilizacao_Contingencia(const LinhaGerenciadorNFCe& linha);

@@ -97,7 +97,8 @@ TEST_F(GerenciadorNFCe, EnvioRecusadoAntesDoFluxo)
             emitidas << c;
             xmls << xml;
             return true;
-        } });
+        },
+        {} });
     QStringList log;
     pedidoComNFC(8100, 8101, 301, QStringLiteral("104"), chave(301));
     pedidoComNFC(8102, 8103, 302, QString(), chave(302));

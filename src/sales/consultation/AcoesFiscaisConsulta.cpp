@@ -19,6 +19,37 @@ void definirAcoesFiscaisConsulta(AcoesFiscaisConsulta a)
     acoes() = std::move(a);
 }
 
+namespace {
+
+AcoesFiscaisConsulta::Acao* campo(AcoesFiscaisConsulta& a, AcaoFiscal acao)
+{
+    switch (acao) {
+    case AcaoFiscal::ValidarNFCe:
+        return &a.validarNFCe;
+    case AcaoFiscal::ValidarNFe:
+        return &a.validarNFe;
+    case AcaoFiscal::CancelarNF:
+        return &a.cancelarNF;
+    case AcaoFiscal::Inutilizar:
+        return &a.inutilizar;
+    case AcaoFiscal::ConsultarChave:
+        return &a.consultarChave;
+    case AcaoFiscal::CancelarNFCeDoPedido:
+        return &a.cancelarNFCeDoPedido;
+    case AcaoFiscal::InutilizarNFe:
+        return &a.inutilizarNFe;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void definirAcaoFiscalConsulta(AcaoFiscal acao, AcoesFiscaisConsulta::Acao executar)
+{
+    if (AcoesFiscaisConsulta::Acao* a = campo(acoes(), acao))
+        *a = std::move(executar);
+}
+
 bool Executa_Acao_Fiscal(AcaoFiscal acao, const LinhaConsultaVenda& linha, QStringList& andamento)
 {
     const AcoesFiscaisConsulta& a = acoes();
@@ -39,7 +70,8 @@ bool Executa_Acao_Fiscal(AcaoFiscal acao, const LinhaConsultaVenda& linha, QStri
         nome = QStringLiteral("O cancelamento do documento fiscal");
         break;
     case AcaoFiscal::Inutilizar:
-        escolhida = &a.inutilizar;
+    case AcaoFiscal::InutilizarNFe:
+        escolhida = acao == AcaoFiscal::Inutilizar ? &a.inutilizar : &a.inutilizarNFe;
         nome = QStringLiteral("A inutilização de numeração");
         break;
     case AcaoFiscal::ConsultarChave:

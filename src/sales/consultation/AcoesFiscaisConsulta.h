@@ -22,10 +22,22 @@ struct AcoesFiscaisConsulta {
     Acao consultarChave;
     // The NFC-e of an order that "&Cancelar Ped." has just cancelled.
     Acao cancelarNFCeDoPedido;
+    // The NF-e voiding screen, for a row whose document is an NF-e (the voiding action hands it over).
+    Acao inutilizarNFe;
 };
 void definirAcoesFiscaisConsulta(AcoesFiscaisConsulta acoes);
 
-enum class AcaoFiscal { ValidarNFCe, ValidarNFe, CancelarNF, Inutilizar, ConsultarChave, CancelarNFCeDoPedido };
+enum class AcaoFiscal {
+    ValidarNFCe,
+    ValidarNFe,
+    CancelarNF,
+    Inutilizar,
+    ConsultarChave,
+    CancelarNFCeDoPedido,
+    InutilizarNFe
+};
+// Installs one action, leaving the others as they are (each fiscal subsystem installs its own).
+void definirAcaoFiscalConsulta(AcaoFiscal acao, AcoesFiscaisConsulta::Acao executar);
 // Runs the installed action; without one, tells the user and answers false.
 bool Executa_Acao_Fiscal(AcaoFiscal acao, const LinhaConsultaVenda& linha, QStringList& andamento);
 
