@@ -14,7 +14,7 @@
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TelasCaixa.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
-#include "nfce/ui/TelasNFCe.h"
+#include "nfce/forms/TelasNFCe.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"

@@ -44,10 +44,10 @@ AcoesFiscaisConsulta::Acao* campo(AcoesFiscaisConsulta& a, AcaoFiscal acao)
 
 } // namespace
 
-void definirAcaoFiscalConsulta(AcaoFiscal acao, AcoesFiscaisConsulta::Acao executar)
+void definirAcaoFiscal(AcaoFiscal acao, AcoesFiscaisConsulta::Acao funcao)
 {
     if (AcoesFiscaisConsulta::Acao* a = campo(acoes(), acao))
-        *a = std::move(executar);
+        *a = std::move(funcao);
 }
 
 bool Executa_Acao_Fiscal(AcaoFiscal acao, const LinhaConsultaVenda& linha, QStringList& andamento)

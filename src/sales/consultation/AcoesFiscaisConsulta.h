@@ -37,7 +37,7 @@ enum class AcaoFiscal {
     InutilizarNFe
 };
 // Installs one action, leaving the others as they are (each fiscal subsystem installs its own).
-void definirAcaoFiscalConsulta(AcaoFiscal acao, AcoesFiscaisConsulta::Acao executar);
+void definirAcaoFiscal(AcaoFiscal acao, AcoesFiscaisConsulta::Acao funcao);
 // Runs the installed action; without one, tells the user and answers false.
 bool Executa_Acao_Fiscal(AcaoFiscal acao, const LinhaConsultaVenda& linha, QStringList& andamento);
 

@@ -1,4 +1,4 @@
-#include "nfce/ui/TF_NFC110_CancelaNFC.h"
+#include "nfce/forms/TF_NFC110_CancelaNFC.h"
 
 #include "email/forms/TF_DI_RelEmail.h"
 #include "platform/Caminhos.h"

@@ -1,7 +1,7 @@
-#include "nfce/ui/TF_NFc000_Gerenciador.h"
+#include "nfce/forms/TF_NFc000_Gerenciador.h"
 
 #include "nfce/ConsultaNFCe.h"
-#include "nfce/ui/TF_NFc999_Inutiliza_Nr_NFC.h"
+#include "nfce/forms/TF_NFc999_Inutiliza_Nr_NFC.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"

@@ -1,4 +1,4 @@
-#include "nfce/ui/TF_NFc999_Inutiliza_Nr_NFC.h"
+#include "nfce/forms/TF_NFc999_Inutiliza_Nr_NFC.h"
 
 #include "platform/Relogio.h"
 

@@ -1,13 +1,13 @@
-#include "nfce/ui/TelasNFCe.h"
+#include "nfce/forms/TelasNFCe.h"
 
 #include "nfce/CancelamentoNFCe.h"
 #include "nfce/CancelamentoNFe.h"
 #include "nfce/ComprovanteCancelamentoNFCe.h"
 #include "nfce/ConsultaNFCe.h"
 #include "nfce/ConsultaNFe.h"
-#include "nfce/ui/TF_NFC110_CancelaNFC.h"
-#include "nfce/ui/TF_NFc000_Gerenciador.h"
-#include "nfce/ui/TF_NFc999_Inutiliza_Nr_NFC.h"
+#include "nfce/forms/TF_NFC110_CancelaNFC.h"
+#include "nfce/forms/TF_NFc000_Gerenciador.h"
+#include "nfce/forms/TF_NFc999_Inutiliza_Nr_NFC.h"
 #include "platform/Caminhos.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
@@ -92,13 +92,13 @@ void Registra_Telas_NFCe()
     definirEscolhaArquivoNFe([](const QString& titulo, const QString& pasta, const QString& filtro) {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo, plataforma::caminhoLocal(pasta), filtro);
     });
-    definirAcaoFiscalConsulta(AcaoFiscal::CancelarNF, cancelarNF);
-    definirAcaoFiscalConsulta(AcaoFiscal::CancelarNFCeDoPedido, [](const LinhaConsultaVenda& l, QStringList& andamento) {
+    definirAcaoFiscal(AcaoFiscal::CancelarNF, cancelarNF);
+    definirAcaoFiscal(AcaoFiscal::CancelarNFCeDoPedido, [](const LinhaConsultaVenda& l, QStringList& andamento) {
         Cancela_NFCe_Do_Pedido(l.numero, l.statusNF, andamento);
         return true;
     });
-    definirAcaoFiscalConsulta(AcaoFiscal::Inutilizar, inutilizar);
-    definirAcaoFiscalConsulta(AcaoFiscal::ConsultarChave, consultarChave);
+    definirAcaoFiscal(AcaoFiscal::Inutilizar, inutilizar);
+    definirAcaoFiscal(AcaoFiscal::ConsultarChave, consultarChave);
 }
 
 } // namespace pellurix
