@@ -22,7 +22,8 @@ QString doEvento(const QString& resposta, const QString& elemento)
 {
     QString v;
     Extrai_Texto_Entre_Duplo(QStringLiteral("<retEvento"), QStringLiteral("</retEvento>"),
-        QLatin1Char('<') + elemento + QLatin1Char('>'), QStringLiteral("</") + elemento + QLatin1Char('>'), resposta, v);
+        QLatin1Char('<') + elemento + QLatin1Char('>'), QStringLiteral("</") + elemento + QLatin1Char('>'), resposta,
+        v);
     return v;
 }
 
@@ -46,8 +47,8 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
         memo << QStringLiteral("Cancelamento NFCe...") << QStringLiteral("Cancelamento NFCe") << QString();
         const QString cnpj = Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"));
         QString resposta;
-        servicosSefazNFCe().cancelar(QStringLiteral("1"), chaveAcesso, protocolo, justificativa, cnpj,
-            QStringLiteral("NFC"), resposta);
+        servicosSefazNFCe().cancelar(
+            QStringLiteral("1"), chaveAcesso, protocolo, justificativa, cnpj, QStringLiteral("NFC"), resposta);
         const QString motivo = doEvento(resposta, QStringLiteral("xMotivo"));
         const QString status = doEvento(resposta, QStringLiteral("cStat"));
         const QString ambiente = doEvento(resposta, QStringLiteral("tpAmb"));

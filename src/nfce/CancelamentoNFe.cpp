@@ -49,7 +49,8 @@ QString lerArquivo(const QString& caminho)
 {
     QFile f(plataforma::caminhoLocal(caminho));
     if (!f.open(QIODevice::ReadOnly))
-        throw Erro(QStringLiteral("Não foi possível ler o arquivo ") + caminho + QStringLiteral(": ") + f.errorString());
+        throw Erro(
+            QStringLiteral("Não foi possível ler o arquivo ") + caminho + QStringLiteral(": ") + f.errorString());
     return QString::fromUtf8(f.readAll());
 }
 
@@ -63,7 +64,8 @@ void mostrarResposta(const QString& status, const QString& motivo)
     } else if (status == QLatin1String("155")) {
         texto = QStringLiteral("Cancelamento efetuado, porêm fora do prazo(Sujeito a multa)!") + separador + motivo;
     } else if (status == QLatin1String("580")) {
-        texto = QStringLiteral("NF já fo cancelada anteriormente, não é possível cancelar duas vezes.") + separador + motivo;
+        texto = QStringLiteral("NF já fo cancelada anteriormente, não é possível cancelar duas vezes.") + separador
+            + motivo;
     } else if (status == QLatin1String("221")) {
         texto = QStringLiteral("A NF não pode ser cancelada! - MSG-15092021085333||O Destinatário da NF emitiu uma "
                                "Manifestação Destinatário para esta nota.|Entre em contato com o Destinatário e "
@@ -73,7 +75,8 @@ void mostrarResposta(const QString& status, const QString& motivo)
     } else {
         tipo = MsgErro;
         texto = QStringLiteral("NF não foi cancelada! - MSG-11022016164827|") + separador + motivo
-            + QStringLiteral("|Faça uma consulta simples desta NF, talvez a mesma já tenha sido cancelada anteriormente.");
+            + QStringLiteral(
+                "|Faça uma consulta simples desta NF, talvez a mesma já tenha sido cancelada anteriormente.");
     }
     ExibeMsg(texto, QStringLiteral("RETORNO DA SUA SOLICITAÇÃO DE CANCELAMENTO"), tipo);
 }
@@ -107,8 +110,8 @@ bool Cancela_NFe(int chaveVenda, QStringList& memo)
     }
     QString encontrado;
     if (!chaveDocumento.isEmpty())
-        Localiza_XML_NFe(Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, filial) + chaveDocumento
-                + QStringLiteral("-nfe.xml"),
+        Localiza_XML_NFe(
+            Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, filial) + chaveDocumento + QStringLiteral("-nfe.xml"),
             chaveDocumento, encontrado);
     QString arquivo;
     if (!encontrado.isEmpty()) {
@@ -120,7 +123,8 @@ bool Cancela_NFe(int chaveVenda, QStringList& memo)
             ? escolherArquivo()
             : encontrado;
     } else {
-        ExibeMsg(QStringLiteral("NÃO foi encontrado o XML da NF - MSG-10022016185133|clique OK para procurar pelo XML|"),
+        ExibeMsg(
+            QStringLiteral("NÃO foi encontrado o XML da NF - MSG-10022016185133|clique OK para procurar pelo XML|"),
             kTituloCancelamento, MsgInformacao);
         arquivo = escolherArquivo();
     }
@@ -169,7 +173,8 @@ bool Cancela_NFe(int chaveVenda, QStringList& memo)
         const QString status = entre(resposta, infEvento, fimInfEvento, QStringLiteral("cStat"));
         const auto linha = [&](const QString& texto) { Registra_Andamento_Memo(texto, memo); };
         linha(QStringLiteral("- DADOS DA NF-E :"));
-        linha(QStringLiteral("  Nr da NF-e ......:") + entre(xml, QStringLiteral("<ide>"), QStringLiteral("</ide>"), QStringLiteral("nNF")));
+        linha(QStringLiteral("  Nr da NF-e ......:")
+            + entre(xml, QStringLiteral("<ide>"), QStringLiteral("</ide>"), QStringLiteral("nNF")));
         linha(QStringLiteral("  Destinatário.....:")
             + entre(xml, QStringLiteral("<dest"), QStringLiteral("</dest>"), QStringLiteral("xNome")).left(50));
         linha(QStringLiteral("  Vr Total da NF-e.:")
@@ -177,11 +182,16 @@ bool Cancela_NFe(int chaveVenda, QStringList& memo)
         linha(QStringLiteral("- DADOS DA SOLICITAÇÃO DE CANCELAMENTO:"));
         linha(QStringLiteral("  Motivo ..........:") + motivo);
         linha(QStringLiteral("  Status ..........:") + status);
-        linha(QStringLiteral("  Chave NF-e ......:") + entre(resposta, infEvento, fimInfEvento, QStringLiteral("chNFe")));
-        linha(QStringLiteral("  Ambiente.........:") + entre(resposta, infEvento, fimInfEvento, QStringLiteral("tpAmb")));
-        linha(QStringLiteral("  Versão Aplicação.:") + entre(resposta, infEvento, fimInfEvento, QStringLiteral("verAplic")));
-        linha(QStringLiteral("  Orgão............:") + entre(resposta, infEvento, fimInfEvento, QStringLiteral("cOrgao")));
-        linha(QStringLiteral("  Tipo Evento......:") + entre(resposta, infEvento, fimInfEvento, QStringLiteral("tpEvento")));
+        linha(
+            QStringLiteral("  Chave NF-e ......:") + entre(resposta, infEvento, fimInfEvento, QStringLiteral("chNFe")));
+        linha(
+            QStringLiteral("  Ambiente.........:") + entre(resposta, infEvento, fimInfEvento, QStringLiteral("tpAmb")));
+        linha(QStringLiteral("  Versão Aplicação.:")
+            + entre(resposta, infEvento, fimInfEvento, QStringLiteral("verAplic")));
+        linha(QStringLiteral("  Orgão............:")
+            + entre(resposta, infEvento, fimInfEvento, QStringLiteral("cOrgao")));
+        linha(QStringLiteral("  Tipo Evento......:")
+            + entre(resposta, infEvento, fimInfEvento, QStringLiteral("tpEvento")));
         linha(QStringLiteral("  Sequência Evento.:")
             + entre(resposta, infEvento, fimInfEvento, QStringLiteral("nSeqEvento")));
         if (status == QLatin1String("135") || status == QLatin1String("155")) {

@@ -32,7 +32,8 @@ void definirImpressaoComprovanteCancelamento(ImpressaoComprovanteCancelamento im
 // (all four empty: the registered cancellation of the note, environment from the branch's setting). True when
 // the receipt was handed to the screen; false on any failure.
 bool Imprime_Comprovante_Cancelamento_NFCe(const QString& ambiente, const QString& motivo, const QString& tipoEvento,
-    const QString& sequencia, const QString& pasta, const QString& arquivo, const QString& chave, const QString& status);
+    const QString& sequencia, const QString& pasta, const QString& arquivo, const QString& chave,
+    const QString& status);
 
 // The receipt's fields read from the note's XML text and the event's data.
 ComprovanteCancelamentoNFCe Dados_Comprovante_Cancelamento(const QString& xml, QString ambiente, QString motivo,

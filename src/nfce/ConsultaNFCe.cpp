@@ -49,10 +49,12 @@ bool recriarXml(const QString& resposta, const QString& chave, const QString& ar
         return false;
     QSaveFile f(plataforma::caminhoLocal(arquivo));
     if (!f.open(QIODevice::WriteOnly))
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QStringLiteral(": ") + f.errorString());
+        throw Erro(
+            QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QStringLiteral(": ") + f.errorString());
     f.write(resposta.toUtf8());
     if (!f.commit())
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QStringLiteral(": ") + f.errorString());
+        throw Erro(
+            QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QStringLiteral(": ") + f.errorString());
     return true;
 }
 
@@ -93,9 +95,11 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
         *statusAlterado = false;
     bool achou = false;
     const int filial
-        = Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveVenda }).toInt();
+        = Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveVenda })
+              .toInt();
     const QString filialTexto = QString::number(filial);
-    const QString pasta = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial") + doisDigitos(filial);
+    const QString pasta
+        = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial") + doisDigitos(filial);
     const QString chave = chaveAcesso.trimmed();
     if (chave.isEmpty()) {
         if (mostrar)
@@ -107,8 +111,9 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
 
     QStringList lotes;
     for (const QString& arquivo : Lista_Arquivos_Pasta(sessao().sPastaSistema + QStringLiteral("NFCe\\Log20"), chave))
-        if (QFileInfo(QString(arquivo).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName().contains(
-                QLatin1String("env-sinc-lot"), Qt::CaseInsensitive))
+        if (QFileInfo(QString(arquivo).replace(QLatin1Char('\\'), QLatin1Char('/')))
+                .fileName()
+                .contains(QLatin1String("env-sinc-lot"), Qt::CaseInsensitive))
             lotes << arquivo;
 
     QString status, motivo, ultima;

@@ -75,7 +75,8 @@ bool Consulta_NFe_Pela_Chave(QStringList& memo, int chaveVenda, const QString&, 
             if (E_Access_Violation(erro))
                 continue;
             Registra_Andamento_Memo(
-                QStringLiteral("|GERENCIADOR|- Ocorreu o seguinte erro ao tentar consultar NF pela CHAVE:") + chave, memo);
+                QStringLiteral("|GERENCIADOR|- Ocorreu o seguinte erro ao tentar consultar NF pela CHAVE:") + chave,
+                memo);
             Registra_Andamento_Memo(QStringLiteral("|GERENCIADOR|") + erro, memo);
             ExibeMsg(erro
                     + QStringLiteral("||MSG-30012016080947||OBS para suporte: Este erro ocorrido na função : "
@@ -90,7 +91,8 @@ bool Consulta_NFe_Pela_Chave(QStringList& memo, int chaveVenda, const QString&, 
     const QString motivo = entre(resposta, QStringLiteral("xMotivo"));
     QString amigavel;
     Mensagem_Status_Sefaz(motivo, status, amigavel);
-    Registra_Andamento_Memo(QStringLiteral("|GERENCIADOR|- Status obtido através da consulta pela CHAVE:") + status, memo);
+    Registra_Andamento_Memo(
+        QStringLiteral("|GERENCIADOR|- Status obtido através da consulta pela CHAVE:") + status, memo);
     Registra_Andamento_Memo(
         QStringLiteral("|GERENCIADOR|- MOTIVO ORIGINAL obtido através da consulta pela CHAVE:") + motivo, memo);
     Registra_Andamento_Memo(QStringLiteral("|GERENCIADOR|- MOTIVO PERSONALIZADO :") + amigavel, memo);
@@ -106,8 +108,8 @@ bool Consulta_NFe_Pela_Chave(QStringList& memo, int chaveVenda, const QString&, 
         QStringLiteral("ATUALIZAR STATUS NF"), MsgInformacao);
     try {
         UnidadeDeTrabalho unidade;
-        RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
-            { status, chaveVenda });
+        RodaSqlGenerico(
+            QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade, { status, chaveVenda });
         unidade.commit();
     } catch (const AbortoSilencioso&) {
         return false;

@@ -131,10 +131,10 @@ std::vector<LinhaGerenciadorNFCe> Lista_Gerenciador_NFCe_Periodo(const QDate& in
 {
     // Every branch's notes only where the installation lets the manager work on all branches; otherwise a
     // branch's operator would see and send another branch's notes.
-    const bool todas = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Pedido-Gerenciador_TodasFiliais"),
-                           false)
-                           .trimmed()
-                           .toUpper()
+    const bool todas
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Pedido-Gerenciador_TodasFiliais"), false)
+              .trimmed()
+              .toUpper()
         == QLatin1String("S");
     return Lista_Gerenciador_NFCe(inicio, fim, todas ? 0 : sessao().iCodigoFilial);
 }
@@ -174,7 +174,8 @@ void Preenche_Nomes_Status(std::vector<LinhaGerenciadorNFCe>& linhas)
 {
     for (LinhaGerenciadorNFCe& l : linhas) {
         const bool procurar = l.statusNF == QLatin1String("100") || l.statusNF == QLatin1String("205");
-        l.statusNome = Nome_Status_NFCe(l.statusNF, l.nfeEnviada, procurar && !Localiza_XML_NFCe_Gerenciador(l.chaveNFe).isEmpty());
+        l.statusNome = Nome_Status_NFCe(
+            l.statusNF, l.nfeEnviada, procurar && !Localiza_XML_NFCe_Gerenciador(l.chaveNFe).isEmpty());
     }
 }
 
@@ -201,8 +202,8 @@ DetalhesNFCe Detalhes_NFCe(const LinhaGerenciadorNFCe& l)
     d.chaveNFe = l.chaveNFe;
     d.recibo = l.nrRecibo;
     d.pasta = pastaFilialLogada() + QLatin1Char('\\');
-    const QString nome = l.chaveNFe
-        + (l.contingencia() ? QStringLiteral("-nfce-contingencia.xml") : QStringLiteral("-nfce.xml"));
+    const QString nome
+        = l.chaveNFe + (l.contingencia() ? QStringLiteral("-nfce-contingencia.xml") : QStringLiteral("-nfce.xml"));
     QString caminho = d.pasta + nome;
     if (!existe(caminho)) {
         QString pasta;
@@ -300,7 +301,8 @@ const EnvioNFCeGerenciador& envioNFCeGerenciador()
 QString Certificado_Emitente_NFCe()
 {
     QString serie;
-    return TConfigNFE_DFX::BuscaNumSerieCertificado(Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC")), serie);
+    return TConfigNFE_DFX::BuscaNumSerieCertificado(
+        Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC")), serie);
 }
 
 bool Envia_NFCe_Gerenciador(
@@ -321,11 +323,12 @@ bool Envia_NFCe_Gerenciador(
     }
     const QString s = l.statusNF;
     if (em(s, { "100", "104", "105" })) {
-        ExibeMsg(QStringLiteral("NF já foi enviada anteriormente para SEFAZ, pois seu status é :|") + s + QLatin1Char('(')
-                + mensagemStatus(s)
-                + QStringLiteral(")|MSG-13122015105301, não é possível enviar novamente, daria erro de duplicidade. ||"
-                                 "Caso não consiga imprimir o DANFE da NF, tente antes atualizar esta NF para eliminar "
-                                 "suas PENDÊNCIAS, ser recriado o XML e sem seguida ser possível a impressão do DANFE."),
+        ExibeMsg(QStringLiteral("NF já foi enviada anteriormente para SEFAZ, pois seu status é :|") + s
+                + QLatin1Char('(') + mensagemStatus(s)
+                + QStringLiteral(
+                    ")|MSG-13122015105301, não é possível enviar novamente, daria erro de duplicidade. ||"
+                    "Caso não consiga imprimir o DANFE da NF, tente antes atualizar esta NF para eliminar "
+                    "suas PENDÊNCIAS, ser recriado o XML e sem seguida ser possível a impressão do DANFE."),
             QStringLiteral("ENVIAR NF (JÁ ENVIADA)"), MsgErro);
         return false;
     }
@@ -351,8 +354,8 @@ bool Envia_NFCe_Gerenciador(
     }
     const EnvioNFCeGerenciador& e = envio();
     if (!e.emitir || !e.enviarContingencia) {
-        ExibeMsg(QStringLiteral("A emissão da NFC-e não está disponível nesta instalação."), QStringLiteral("Enviar NFC-e"),
-            MsgAviso);
+        ExibeMsg(QStringLiteral("A emissão da NFC-e não está disponível nesta instalação."),
+            QStringLiteral("Enviar NFC-e"), MsgAviso);
         return false;
     }
     if (!l.contingencia()) {

@@ -89,8 +89,8 @@ void definirEnvioNFCeGerenciador(EnvioNFCeGerenciador envio);
 
 // "En&viar NFc": the checks of the row and, when they pass, the hand-over to the flow. True when the flow ran
 // (the list is read again); false when a check stopped it. `certificado` is the issuer's certificate text.
-bool Envia_NFCe_Gerenciador(const LinhaGerenciadorNFCe& linha, const DetalhesNFCe& detalhes, const QString& certificado,
-    QStringList& log);
+bool Envia_NFCe_Gerenciador(
+    const LinhaGerenciadorNFCe& linha, const DetalhesNFCe& detalhes, const QString& certificado, QStringList& log);
 
 // The certificate the branch's CNPJ finds (its serial number); empty when none.
 QString Certificado_Emitente_NFCe();

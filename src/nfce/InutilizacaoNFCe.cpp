@@ -34,7 +34,8 @@ QString valorRetorno(const QString& resposta, const QString& elemento)
 {
     QString v;
     Extrai_Texto_Entre_Duplo(QStringLiteral("<retInutNFe "), QStringLiteral("</retInutNFe>"),
-        QLatin1Char('<') + elemento + QLatin1Char('>'), QStringLiteral("</") + elemento + QLatin1Char('>'), resposta, v);
+        QLatin1Char('<') + elemento + QLatin1Char('>'), QStringLiteral("</") + elemento + QLatin1Char('>'), resposta,
+        v);
     return v;
 }
 
@@ -61,9 +62,9 @@ CamposInutilizacaoNFCe Campos_Iniciais_Inutilizacao_NFCe(const QString& nrNFCeAt
 
 QString Campos_Vazios_Inutilizacao_NFCe(const CamposInutilizacaoNFCe& c)
 {
-    const std::pair<const char*, const QString*> campos[] = { { "Ano", &c.ano }, { "Serie", &c.serie },
-        { "Modelo", &c.modelo }, { "NF Inicial", &c.nfInicial }, { "NF Final", &c.nfFinal },
-        { "Justificativa", &c.justificativa }, { "CNPJ", &c.cnpj } };
+    const std::pair<const char*, const QString*> campos[]
+        = { { "Ano", &c.ano }, { "Serie", &c.serie }, { "Modelo", &c.modelo }, { "NF Inicial", &c.nfInicial },
+              { "NF Final", &c.nfFinal }, { "Justificativa", &c.justificativa }, { "CNPJ", &c.cnpj } };
     QStringList vazios;
     for (const auto& [rotulo, valor] : campos)
         if (valor->isEmpty())
@@ -96,8 +97,8 @@ bool InutilizacaoNFCe::Inutilizar(const CamposInutilizacaoNFCe& campos)
     m_relatorio << QStringLiteral("LoadConfing...");
     QString resposta;
     try {
-        servicosSefazNFCe().inutilizar(campos.ano, campos.justificativa, campos.serie, campos.nfInicial,
-            campos.nfFinal, campos.modelo, cnpjConfigurado(), resposta);
+        servicosSefazNFCe().inutilizar(campos.ano, campos.justificativa, campos.serie, campos.nfInicial, campos.nfFinal,
+            campos.modelo, cnpjConfigurado(), resposta);
         m_retorno = resposta;
         m_relatorio << QStringLiteral("XML Retorno Inutilziar NFCe:") + resposta;
     } catch (const std::exception& e) {

@@ -17,8 +17,9 @@ ServicosSefazNFCe& emUso()
 ServicosSefazNFCe servicosSefazNFCePadrao()
 {
     ServicosSefazNFCe s;
-    s.consultar = [](const QString& chave, const QString& recibo, const QString& cnpj, const QString& arquivo,
-                      QString& resposta) { return TConfigNFE_DFX::ConsultarNFeDFX(chave, recibo, cnpj, arquivo, resposta); };
+    s.consultar
+        = [](const QString& chave, const QString& recibo, const QString& cnpj, const QString& arquivo,
+              QString& resposta) { return TConfigNFE_DFX::ConsultarNFeDFX(chave, recibo, cnpj, arquivo, resposta); };
     s.consultarXML = [](const QString& arquivo, const QString& cnpj, QString& resposta) {
         return TConfigNFE_DFX::ConsultarXMLNFCe(arquivo, cnpj, resposta);
     };
@@ -28,7 +29,8 @@ ServicosSefazNFCe servicosSefazNFCePadrao()
     };
     s.inutilizar = [](const QString& ano, const QString& justificativa, const QString& serie, const QString& inicial,
                        const QString& final_, const QString& modelo, const QString& cnpj, QString& resposta) {
-        return TConfigNFE_DFX::InutilizarNumeracaoDFX(ano, justificativa, serie, inicial, final_, modelo, cnpj, resposta);
+        return TConfigNFE_DFX::InutilizarNumeracaoDFX(
+            ano, justificativa, serie, inicial, final_, modelo, cnpj, resposta);
     };
     return s;
 }

@@ -10,8 +10,8 @@ namespace pellurix {
 
 struct ServicosSefazNFCe {
     // TConfigNFE_DFX::ConsultarNFeDFX
-    std::function<QString(const QString& chave, const QString& recibo, const QString& cnpj, const QString& arquivoXml,
-        QString& resposta)>
+    std::function<QString(
+        const QString& chave, const QString& recibo, const QString& cnpj, const QString& arquivoXml, QString& resposta)>
         consultar;
     // TConfigNFE_DFX::ConsultarXMLNFCe
     std::function<QString(const QString& arquivoXml, const QString& cnpj, QString& resposta)> consultarXML;

@@ -75,7 +75,10 @@ RelatorioBandas Relatorio_Comprovante_Cancelamento(const ComprovanteCancelamento
         linha(b, y, QStringLiteral("---------Dados do Consumidor---------"), fonte(7, true));
         linha(b, y, d.nomeCliente, f);
         linha(b, y, QStringLiteral("- CPF/CNPJ Destinatário: ") + d.cpfCnpjCliente, f);
-        linha(b, y, QStringLiteral("- Valor Total da NFC-e: R$ ") + QString(d.valorTotal).replace(QLatin1Char('.'), QLatin1Char(',')), f);
+        linha(b, y,
+            QStringLiteral("- Valor Total da NFC-e: R$ ")
+                + QString(d.valorTotal).replace(QLatin1Char('.'), QLatin1Char(',')),
+            f);
         if (!d.urlNFC.isEmpty())
             linha(b, y, QStringLiteral("Consulte pela chave de acesso em: ") + d.urlNFC, f);
         b.altura = y + 1;
@@ -97,9 +100,9 @@ RelatorioBandas Relatorio_Comprovante_Cancelamento(const ComprovanteCancelamento
 bool TF_NFC110_CancelaNFC::Imprime_Comprovante_Cancelamento(const ComprovanteCancelamentoNFCe& d)
 {
     const RelatorioBandas relatorio = Relatorio_Comprovante_Cancelamento(d);
-    const int resposta = ExibeMsg(
-        QStringLiteral("Seu comprovante de cancelamento foi gerado, deseja imprimir ou enviar por email?"), kTitulo,
-        MsgBotoesTexto, 16, QStringLiteral("Imprimir"), QStringLiteral("E-Mail (&F12)"));
+    const int resposta
+        = ExibeMsg(QStringLiteral("Seu comprovante de cancelamento foi gerado, deseja imprimir ou enviar por email?"),
+            kTitulo, MsgBotoesTexto, 16, QStringLiteral("Imprimir"), QStringLiteral("E-Mail (&F12)"));
     if (resposta == RespSim) {
         OpcoesImpressao opcoes;
         opcoes.impressora = Retorna_Impressora_NFCe();
@@ -113,7 +116,8 @@ bool TF_NFC110_CancelaNFC::Imprime_Comprovante_Cancelamento(const ComprovanteCan
         const QString arquivo = Arquivo_PDF_Comprovante_Cancelamento(d.numero);
         plataforma::criarPastas(sessao().sPastaSistema + QStringLiteral("Enviados"));
         if (!Gera_PDF_Relatorio(relatorio, plataforma::caminhoLocal(arquivo))) {
-            ExibeMsg(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QLatin1Char('.'), kTitulo, MsgErro);
+            ExibeMsg(
+                QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QLatin1Char('.'), kTitulo, MsgErro);
             return false;
         }
         if (ExibeMsg(QStringLiteral("Deseja abrir o arquivo ") + arquivo + QStringLiteral(" ?"), kTitulo, MsgPergunta)

@@ -2,8 +2,8 @@
 
 #include "nfce/ConsultaNFCe.h"
 #include "nfce/forms/TF_NFc999_Inutiliza_Nr_NFC.h"
-#include "shared/numeros/FormatoNumero.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
 #include "shared/texto/Texto.h"
 
 #include <QButtonGroup>
@@ -35,7 +35,8 @@ QDate lerData(const QString& texto)
     const QString digitos = Somente_Digitos(texto);
     if (digitos.size() != 6)
         return {};
-    const QDate d = QDate::fromString(digitos.left(4) + QStringLiteral("20") + digitos.mid(4), QStringLiteral("ddMMyyyy"));
+    const QDate d
+        = QDate::fromString(digitos.left(4) + QStringLiteral("20") + digitos.mid(4), QStringLiteral("ddMMyyyy"));
     return d;
 }
 
@@ -87,8 +88,9 @@ TF_NFc000_Gerenciador::TF_NFc000_Gerenciador(QWidget* pai)
     layout->addLayout(pesquisa);
 
     m_modelo = new QStandardItemModel(0, 7, this);
-    m_modelo->setHorizontalHeaderLabels({ QStringLiteral("Nr NFC"), QStringLiteral("Emissão"), QStringLiteral("CNPJ / CPF"),
-        QStringLiteral("Cliente"), QStringLiteral("Nome Status"), QStringLiteral("Status"), QStringLiteral("Vr Total Liq.") });
+    m_modelo->setHorizontalHeaderLabels(
+        { QStringLiteral("Nr NFC"), QStringLiteral("Emissão"), QStringLiteral("CNPJ / CPF"), QStringLiteral("Cliente"),
+            QStringLiteral("Nome Status"), QStringLiteral("Status"), QStringLiteral("Vr Total Liq.") });
     Grid = new QTableView(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setModel(m_modelo);
@@ -207,8 +209,9 @@ void TF_NFc000_Gerenciador::mostrar(std::vector<LinhaGerenciadorNFCe> linhas)
     for (const LinhaGerenciadorNFCe& l : m_linhas) {
         const QString cliente = l.nomeCliente.isEmpty() ? l.clienteOrca : l.nomeCliente;
         QList<QStandardItem*> itens;
-        for (const QString& t : { QString::number(l.nrNF), l.emissao.toString(QStringLiteral("dd/MM/yy")), l.cgcCpfCliente,
-                 cliente, l.statusNome, l.statusNF, formatarComMascara(l.vrTotalLiquido, QStringLiteral(",##0.00")) }) {
+        for (const QString& t :
+            { QString::number(l.nrNF), l.emissao.toString(QStringLiteral("dd/MM/yy")), l.cgcCpfCliente, cliente,
+                l.statusNome, l.statusNF, formatarComMascara(l.vrTotalLiquido, QStringLiteral(",##0.00")) }) {
             auto* item = new QStandardItem(t);
             item->setForeground(cor(Cor_Status_NFCe(l.statusNF, l.statusNome)));
             itens << item;
@@ -269,8 +272,8 @@ void TF_NFc000_Gerenciador::Pesquisa(const QString& texto)
     for (int i = 0; i < int(m_linhas.size()); ++i) {
         const LinhaGerenciadorNFCe& l = m_linhas[std::size_t(i)];
         const QString valor = opcao == 0 ? QStringLiteral("%1").arg(l.nrNF, 7, 10, QLatin1Char('0'))
-            : opcao == 1              ? l.nomeCliente.toUpper()
-                                      : l.cgcCpfCliente;
+            : opcao == 1                 ? l.nomeCliente.toUpper()
+                                         : l.cgcCpfCliente;
         if (valor.startsWith(procurado)) {
             selecionar(i);
             return;
@@ -355,7 +358,10 @@ bool TF_NFc000_Gerenciador::teclasProprias(QKeyEvent* e)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         if (focusWidget() == edtPesquisa && !m_linhas.empty()) {
-            const int passo = e->key() == Qt::Key_Up ? -1 : e->key() == Qt::Key_Down ? 1 : e->key() == Qt::Key_PageUp ? -10 : 10;
+            const int passo = e->key() == Qt::Key_Up ? -1
+                : e->key() == Qt::Key_Down           ? 1
+                : e->key() == Qt::Key_PageUp         ? -10
+                                                     : 10;
             selecionar(std::clamp(std::max(linhaAtual(), 0) + passo, 0, int(m_linhas.size()) - 1));
             return true;
         }

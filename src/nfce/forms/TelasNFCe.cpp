@@ -79,18 +79,19 @@ bool consultarChave(const LinhaConsultaVenda& l, QStringList& andamento)
 
 bool E_NFe_Da_Filial_Logada(const LinhaConsultaVenda& l)
 {
-    return l.vinculoDoc().contains(
-        QStringLiteral("NF%1").arg(sessao().iCodigoFilial, 2, 10, QLatin1Char('0')));
+    return l.vinculoDoc().contains(QStringLiteral("NF%1").arg(sessao().iCodigoFilial, 2, 10, QLatin1Char('0')));
 }
 
 void Registra_Telas_NFCe()
 {
     registrarFormularioConsulta(
         QStringLiteral("TF_NFc000_Gerenciador"), [] { return std::make_unique<GerenciadorComoConsulta>(); });
-    definirImpressaoComprovanteCancelamento(
-        [](const ComprovanteCancelamentoNFCe& dados) { TF_NFC110_CancelaNFC().Imprime_Comprovante_Cancelamento(dados); });
+    definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe& dados) {
+        TF_NFC110_CancelaNFC().Imprime_Comprovante_Cancelamento(dados);
+    });
     definirEscolhaArquivoNFe([](const QString& titulo, const QString& pasta, const QString& filtro) {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo, plataforma::caminhoLocal(pasta), filtro);
+        return QFileDialog::getOpenFileName(
+            QApplication::activeWindow(), titulo, plataforma::caminhoLocal(pasta), filtro);
     });
     definirAcaoFiscal(AcaoFiscal::CancelarNF, cancelarNF);
     definirAcaoFiscal(AcaoFiscal::CancelarNFCeDoPedido, [](const LinhaConsultaVenda& l, QStringList& andamento) {

@@ -36,11 +36,13 @@ protected:
     }
     QString nf(const char* coluna, int chave)
     {
-        return valor(QStringLiteral("SELECT %1 FROM VEN_NF WHERE CHAVE_TABELA = ?").arg(QLatin1String(coluna)), { chave });
+        return valor(
+            QStringLiteral("SELECT %1 FROM VEN_NF WHERE CHAVE_TABELA = ?").arg(QLatin1String(coluna)), { chave });
     }
     QString basic(const char* coluna, int chave)
     {
-        return valor(QStringLiteral("SELECT %1 FROM VEN_BASIC WHERE CHAVE_TABELA = ?").arg(QLatin1String(coluna)), { chave });
+        return valor(
+            QStringLiteral("SELECT %1 FROM VEN_BASIC WHERE CHAVE_TABELA = ?").arg(QLatin1String(coluna)), { chave });
     }
     void gravar(const QString& caminho, const QString& texto)
     {
@@ -157,8 +159,10 @@ TEST_F(ConsultaCancelamento, ErroRepetidoTermina)
     EXPECT_EQ(nf("STATUS_NF", 7202), QString());
 
     // The NF-e consultation: each failure told, three in all, nothing written.
-    executarSql({ "UPDATE VEN_NF SET CHAVE_NFE = '35000000000000000000550010000000011000000010' WHERE CHAVE_TABELA = 7202" });
-    QDir().mkpath(plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01")));
+    executarSql(
+        { "UPDATE VEN_NF SET CHAVE_NFE = '35000000000000000000550010000000011000000010' WHERE CHAVE_TABELA = 7202" });
+    QDir().mkpath(
+        plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01")));
     chamadas = 0;
     mensagens().responder({ RespOK, RespOK, RespOK });
     QStringList memo;
@@ -234,13 +238,16 @@ TEST_F(ConsultaCancelamento, CancelaNFe)
         const char* trecho;
     };
     const Caso casos[] = {
-        { 0, "CURTA DEMAIS!", false, "ERRO! Justificativa tem que ter pelo menos 15 caracteres" }, // 13 characters
+        { 0, "CURTA DEMAIS!!", false, "ERRO! Justificativa tem que ter pelo menos 15 caracteres" }, // 14 characters
         { 221, "VENDA DESFEITA PELO CLIENTE", false, "O Destinatário da NF emitiu uma Manifestação" },
         { 580, "VENDA DESFEITA PELO CLIENTE", false, "NF já fo cancelada anteriormente" },
         { 155, "VENDA DESFEITA PELO CLIENTE", true, "porêm fora do prazo(Sujeito a multa)" },
+        { 135, "VENDA DESFEITA PELO CLIENTE", true, "Cancelamento efetuado com SUCESSO dentro do prazo!" },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cStat);
+        executarSql({ "UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 7402",
+            "UPDATE VEN_BASIC SET CANCELADO = NULL WHERE CHAVE_TABELA = 7402" });
         SefazTeste::Roteiro r;
         if (c.cStat)
             r.cStatEventos = { c.cStat };
@@ -259,6 +266,26 @@ TEST_F(ConsultaCancelamento, CancelaNFe)
         EXPECT_EQ(nf("STATUS_NF", 7402), c.cancelada ? QString::number(c.cStat) : QStringLiteral("100"));
         EXPECT_EQ(basic("CANCELADO", 7402), c.cancelada ? QStringLiteral("S") : QString());
     }
+
+    // Leaving the justification dialog sends nothing (its initial text would pass for a justification); the
+    // XML may be picked in the file dialog instead of the one found.
+    executarSql({ "UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 7402" });
+    QStringList pedidos;
+    definirEscolhaArquivoNFe([&](const QString& titulo, const QString&, const QString&) {
+        pedidos << titulo;
+        return pastaNFe + QLatin1Char('/') + a.chave + QStringLiteral("-nfe.xml");
+    });
+    JanelasDialogos desistiu;
+    desistiu.dialogoBox = [](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
+                              const QString&, QString&) { return false; };
+    registrarJanelasDialogos(desistiu);
+    const int chamadas = int(sefaz->chamadas().size());
+    mensagens().responder({ RespSim, RespNao });
+    QStringList memo;
+    EXPECT_FALSE(Cancela_NFe(7402, memo));
+    EXPECT_EQ(pedidos, QStringList { QStringLiteral("Selecione a NFE") });
+    EXPECT_EQ(int(sefaz->chamadas().size()), chamadas);
+    EXPECT_EQ(nf("STATUS_NF", 7402), QStringLiteral("100"));
 }
 
 } // namespace

@@ -29,7 +29,10 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(conteudo);
     }
-    static QString chave(int n) { return QStringLiteral("3526121122233300018165001%1").arg(n, 19, 10, QLatin1Char('0')); }
+    static QString chave(int n)
+    {
+        return QStringLiteral("3526121122233300018165001%1").arg(n, 19, 10, QLatin1Char('0'));
+    }
     LinhaGerenciadorNFCe linha(int chaveDoc)
     {
         QDate i, f;
@@ -79,7 +82,8 @@ TEST_F(GerenciadorNFCe, NomesCoresEDetalhes)
         const DetalhesNFCe d = Detalhes_NFCe(l);
         EXPECT_EQ(d.motivo, QString::fromUtf8(c.motivoOuPendencia));
         if (c.pastaDoXml == 2) {
-            EXPECT_TRUE(d.caminho.endsWith(QStringLiteral("XmlDestinatario_Filial02\\") + chave(n) + QStringLiteral("-nfce.xml")))
+            EXPECT_TRUE(d.caminho.endsWith(
+                QStringLiteral("XmlDestinatario_Filial02\\") + chave(n) + QStringLiteral("-nfce.xml")))
                 << d.caminho.toStdString();
         }
         ++n;
@@ -92,7 +96,10 @@ TEST_F(GerenciadorNFCe, EnvioRecusadoAntesDoFluxo)
 {
     QList<int> emitidas;
     QStringList xmls;
-    definirEnvioNFCeGerenciador({ [&](int c, QStringList&) { emitidas << c; return true; },
+    definirEnvioNFCeGerenciador({ [&](int c, QStringList&) {
+                                     emitidas << c;
+                                     return true;
+                                 },
         [&](int c, const QString& xml, QStringList&) {
             emitidas << c;
             xmls << xml;

@@ -17,7 +17,10 @@ using teste::SefazTeste;
 
 class InutilizacaoNFCeTest : public SefazNFCe {
 protected:
-    QString statusNF(int chave) { return valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chave }); }
+    QString statusNF(int chave)
+    {
+        return valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chave });
+    }
     int registrosInutilizacao()
     {
         return valor(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS STARTING WITH 'INUTILIZAR'"))
@@ -96,8 +99,10 @@ TEST_F(InutilizacaoNFCeTest, RespostasDaSefaz)
             EXPECT_EQ(statusNF(chave), QString::fromLatin1(c.statusAtual));
         }
         EXPECT_EQ(registrosInutilizacao() - antes, c.registros);
-        EXPECT_TRUE(inutilizacao.relatorio().contains(QStringLiteral("- Status................: ") + QString::number(c.cStat)));
-        EXPECT_TRUE(inutilizacao.relatorio().contains(QStringLiteral("- Nr Inicial inutilizado: ") + QLatin1String(c.inicial)));
+        EXPECT_TRUE(
+            inutilizacao.relatorio().contains(QStringLiteral("- Status................: ") + QString::number(c.cStat)));
+        EXPECT_TRUE(
+            inutilizacao.relatorio().contains(QStringLiteral("- Nr Inicial inutilizado: ") + QLatin1String(c.inicial)));
         ++chave;
     }
     // The voided-number rows carry the branch and the series voided.

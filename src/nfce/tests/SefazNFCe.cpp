@@ -7,11 +7,11 @@
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "platform/Caminhos.h"
-#include "shared/config/Configuracao.h"
-#include "shared/core/Sessao.h"
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/GravaPedido.h"
 #include "sales/orders/tests/VendaExemplo.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/ini/ArquivoIni.h"
@@ -121,10 +121,11 @@ int SefazNFCe::gravarPedido(QString* numero)
     return r.chave;
 }
 
-void SefazNFCe::nfcDoPedido(int chavePedido, int chaveNFC, int numero, const QString& statusNF,
-    const QString& chaveNFe, const QString& protocolo, int filial)
+void SefazNFCe::nfcDoPedido(int chavePedido, int chaveNFC, int numero, const QString& statusNF, const QString& chaveNFe,
+    const QString& protocolo, int filial)
 {
-    const QString nrPedido = valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chavePedido });
+    const QString nrPedido
+        = valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chavePedido });
     const QString vinculo = QStringLiteral("NFC%1-%2").arg(filial, 2, 10, QLatin1Char('0')).arg(numero);
     const auto texto = [](const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); };
     try {
@@ -132,11 +133,12 @@ void SefazNFCe::nfcDoPedido(int chavePedido, int chaveNFC, int numero, const QSt
         RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET VINCULO_DOC = ?, VINCULO_TIPO_DOC = 'NFC' WHERE "
                                        "CHAVE_TABELA = ?"),
             u, { vinculo, chavePedido });
-        RodaSqlGenerico(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_PED_ORC_OS, NR_NF, "
-                                       "SERIE_NF, DATA_EMISSAO, ORIGEM_DOC, ORIGEM_TIPO_DOC, VINCULO_DOC, "
-                                       "VINCULO_TIPO_DOC, STATUS, VR_TOTAL_LIQUIDO, CODIGO_CLIENTE) VALUES (?, 'NFC', ?, "
-                                       "?, ?, 1, CURRENT_DATE, ?, 'PED', ?, 'NFC', 'Q', 10, (SELECT CODIGO_CLIENTE FROM "
-                                       "VEN_BASIC WHERE CHAVE_TABELA = ?))"),
+        RodaSqlGenerico(
+            QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_PED_ORC_OS, NR_NF, "
+                           "SERIE_NF, DATA_EMISSAO, ORIGEM_DOC, ORIGEM_TIPO_DOC, VINCULO_DOC, "
+                           "VINCULO_TIPO_DOC, STATUS, VR_TOTAL_LIQUIDO, CODIGO_CLIENTE) VALUES (?, 'NFC', ?, "
+                           "?, ?, 1, CURRENT_DATE, ?, 'PED', ?, 'NFC', 'Q', 10, (SELECT CODIGO_CLIENTE FROM "
+                           "VEN_BASIC WHERE CHAVE_TABELA = ?))"),
             u,
             { chaveNFC, filial, vinculo + QLatin1Char('-') + QString::number(chaveNFC), numero, nrPedido, vinculo,
                 chavePedido });
@@ -151,8 +153,8 @@ void SefazNFCe::nfcDoPedido(int chavePedido, int chaveNFC, int numero, const QSt
 
 QString SefazNFCe::pastaNFCe(int filial) const
 {
-    return plataforma::caminhoLocal(
-        sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial%1").arg(filial, 2, 10, QLatin1Char('0')));
+    return plataforma::caminhoLocal(sessao().sPastaSistema
+        + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial%1").arg(filial, 2, 10, QLatin1Char('0')));
 }
 
 QString SefazNFCe::valor(const QString& sql, const QVariantList& valores)

@@ -1,9 +1,9 @@
-#include "nfce/tests/SefazNFCe.h"
+#include "dfe/printing/ui/tests/FerramentasPDF.h"
+#include "email/forms/TF_DI_RelEmail.h"
 #include "nfce/forms/TF_NFC110_CancelaNFC.h"
 #include "nfce/forms/TF_NFc000_Gerenciador.h"
 #include "nfce/forms/TF_NFc999_Inutiliza_Nr_NFC.h"
-#include "dfe/printing/ui/tests/FerramentasPDF.h"
-#include "email/forms/TF_DI_RelEmail.h"
+#include "nfce/tests/SefazNFCe.h"
 #include "platform/Caminhos.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -108,9 +108,10 @@ TEST_F(TelasNFCe, ComprovanteImpressoOuEmPDF)
     const QString pdf = plataforma::caminhoLocal(Arquivo_PDF_Comprovante_Cancelamento(QStringLiteral("1234")));
     EXPECT_TRUE(pdf.endsWith(QStringLiteral("Enviados/ComprovanteCancelamento_NFCe_1234.pdf"))) << pdf.toStdString();
     const QString texto = dfe::printing::teste::TextoSimplificado(dfe::printing::teste::TextoPDF(pdf));
-    for (const char* trecho : { "Comprovante de Cancelamento", "NFC-e Nr: 1234", "35261211222333000181650010000012341000012345",
-             "-Status........: 135", "-Tipo Evento...: 110111", "MARIA DA SILVA", "CPF/CNPJ Destinatário: 123.456.789-09",
-             "Valor Total da NFC-e: R$ 100,50", "CNPJ: 11.222.333/0001-81" })
+    for (const char* trecho :
+        { "Comprovante de Cancelamento", "NFC-e Nr: 1234", "35261211222333000181650010000012341000012345",
+            "-Status........: 135", "-Tipo Evento...: 110111", "MARIA DA SILVA",
+            "CPF/CNPJ Destinatário: 123.456.789-09", "Valor Total da NFC-e: R$ 100,50", "CNPJ: 11.222.333/0001-81" })
         EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
     EXPECT_NEAR(dfe::printing::teste::TamanhoPaginaMm(pdf).width(), 73.5, 1);
 }
