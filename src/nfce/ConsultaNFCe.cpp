@@ -165,7 +165,10 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
 
     QString protocolo;
     Le_nProt(ultima, protocolo);
-    const bool alterado = !statusSistema.isEmpty() && !status.isEmpty() && status != statusSistema;
+    // A pending contingency note is unknown to the authority until it is sent: its "-50" is kept, so it is
+    // still sent later.
+    const bool alterado = !statusSistema.isEmpty() && !status.isEmpty() && status != statusSistema
+        && !(statusSistema == QLatin1String("-50") && status == QLatin1String("217"));
     try {
         UnidadeDeTrabalho unidade;
         if (!status.isEmpty()) {

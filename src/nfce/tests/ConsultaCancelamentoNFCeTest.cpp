@@ -98,6 +98,10 @@ TEST_F(ConsultaCancelamento, ConsultaAlinhaOBanco)
     EXPECT_FALSE(Consulta_NFCe_Pela_Chave(desconhecida, 7004, resposta, QString(), false));
     EXPECT_EQ(nf("STATUS_NF", 7004), QString());
     EXPECT_EQ(basic("STATUS", 7003), QStringLiteral("A"));
+    // A pending contingency note is unknown until sent: its "-50" stays.
+    executarSql({ "UPDATE VEN_NF SET STATUS_NF = '-50' WHERE CHAVE_TABELA = 7004" });
+    EXPECT_FALSE(Consulta_NFCe_Pela_Chave(desconhecida, 7004, resposta, QStringLiteral("-50"), false));
+    EXPECT_EQ(nf("STATUS_NF", 7004), QStringLiteral("-50"));
 
     // A status that differs from the one stored is told and written; the caller reads its list again.
     bool alterado = false;
