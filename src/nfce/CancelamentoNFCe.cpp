@@ -7,7 +7,6 @@
 #include "sales/orders/salvos/PedidoSalvo.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
-#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/LeitoresXml.h"
@@ -90,20 +89,6 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
             Cancela_Documento(pedido, false);
     }
     return false;
-}
-
-void Cancela_NFCe_Do_Pedido(const QString& numeroPedido, const QString& statusNF, QStringList& memo)
-{
-    if (statusNF != QLatin1String("100") && statusNF != QLatin1String("150"))
-        return;
-    QString chaveAcesso, protocolo, chaveVenda;
-    Dados_NFCe_Do_Pedido(numeroPedido, chaveAcesso, protocolo, chaveVenda);
-    if (chaveAcesso.isEmpty() || protocolo.isEmpty() || chaveVenda.isEmpty())
-        return;
-    const QString pasta = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial")
-        + QStringLiteral("%1").arg(sessao().iCodigoFilial, 2, 10, QLatin1Char('0')) + QLatin1Char('\\');
-    Cancela_NFCe(chaveAcesso, protocolo, QStringLiteral("Cancelamento da NFCe atravez do sistema Quorvane"),
-        chaveAcesso + QStringLiteral("-nfce.xml"), pasta, chaveVenda.toInt(), memo);
 }
 
 } // namespace pellurix

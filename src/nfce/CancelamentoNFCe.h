@@ -12,8 +12,4 @@ namespace pellurix {
 bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QString& justificativa,
     const QString& arquivoXml, const QString& pastaXml, int chaveVenda, QStringList& memo);
 
-// The NFC-e of the order (the order consultation's row: number, key, its NFC-e's status) cancelled: only an
-// authorised one (100 or 150) whose key, protocol and document are found.
-void Cancela_NFCe_Do_Pedido(const QString& numeroPedido, const QString& statusNF, QStringList& memo);
-
 } // namespace pellurix

@@ -218,21 +218,4 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
     return achou;
 }
 
-void Dados_NFCe_Do_Pedido(const QString& numeroPedido, QString& chaveAcesso, QString& protocolo, QString& chaveVenda)
-{
-    const QVariant chave = Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 CHAVE_TABELA FROM VEN_BASIC VB WHERE "
-                                                             "VB.TIPO_DOC = 'NFC' AND VB.ORIGEM_DOC = ? ORDER BY "
-                                                             "CHAVE_TABELA DESC"),
-        { numeroPedido });
-    if (chave.toString().isEmpty())
-        return;
-    chaveVenda = chave.toString();
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT CHAVE_NFE, NR_RECIBO_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chave.toInt() });
-    if (!q.next())
-        return;
-    chaveAcesso = q.value(0).toString().trimmed();
-    protocolo = q.value(1).toString().trimmed();
-}
-
 } // namespace pellurix

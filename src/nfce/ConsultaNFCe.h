@@ -22,10 +22,6 @@ void Consulta_Situacao_NFCe(QString& status, QString& motivo, QString& resposta,
 bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QString& resposta,
     const QString& statusSistema, bool mostrar, bool* statusAlterado = nullptr);
 
-// The newest NFC-e made from the order of that number: its access key, protocol and document key; each
-// left as it was when not found.
-void Dados_NFCe_Do_Pedido(const QString& numeroPedido, QString& chaveAcesso, QString& protocolo, QString& chaveVenda);
-
 // The key of the order (VEN_BASIC whose NR_PED_ORC_OS is the NFC-e's ORIGEM_DOC); 0 when none.
 int Chave_Pedido_Da_NFCe(int chaveNFCe);
 

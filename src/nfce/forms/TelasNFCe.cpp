@@ -10,13 +10,13 @@
 #include "nfce/forms/TF_NFc999_Inutiliza_Nr_NFC.h"
 #include "platform/Caminhos.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
-#include "sales/orders/salvos/PedidoSalvo.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Sessao.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QPushButton>
 
 namespace pellurix {
 
@@ -35,52 +35,16 @@ public:
     QVariant campo(const QString&) const override { return {}; }
 };
 
-bool cancelarNF(const LinhaConsultaVenda& l, QStringList& andamento)
+// The order consultation's list read again, when it is open: a consultation found another status.
+void atualizarConsultaAberta()
 {
-    if (!E_NFe_Da_Filial_Logada(l)) {
-        if (ExibeMsg(QStringLiteral("Deseja prosseguir com o cancelamento da NFC-e Nr: ") + l.vinculoDoc()
-                    + QLatin1Char('?'),
-                QStringLiteral("CANCELAMENTO DE NFC-E"), MsgPergunta)
-            == RespSim)
-            Cancela_NFCe_Do_Pedido(l.numero, l.statusNF, andamento);
-        return true;
-    }
-    if (Cancela_NFe(l.chaveVinculada, andamento)
-        && ExibeMsg(QStringLiteral("Sr. Usuário, Atenção!||Deseja também cancelar o pedido ") + l.numero
-                   + QStringLiteral(" ?"),
-               QStringLiteral("CANCELAMENTO DE NOTA FISCAL E PEDIDO"), MsgPergunta)
-            == RespSim)
-        Cancela_Documento(l.chave, false);
-    return true;
-}
-
-bool inutilizar(const LinhaConsultaVenda& l, QStringList& andamento)
-{
-    if (E_NFe_Da_Filial_Logada(l))
-        return Executa_Acao_Fiscal(AcaoFiscal::InutilizarNFe, l, andamento);
-    TF_NFc999_Inutiliza_Nr_NFC tela(QApplication::activeWindow());
-    tela.Nr_NFCe_Atual = l.nrNF > 0 ? QString::number(l.nrNF) : QString();
-    tela.Chave_NFCe_Atual = l.chaveVinculada > 0 ? QString::number(l.chaveVinculada) : QString();
-    tela.exec();
-    return true;
-}
-
-bool consultarChave(const LinhaConsultaVenda& l, QStringList& andamento)
-{
-    if (E_NFe_Da_Filial_Logada(l))
-        return Consulta_NFe_Pela_Chave(andamento, l.chaveVinculada, QString(), l.statusNF);
-    QString resposta;
-    bool alterado = false;
-    Consulta_NFCe_Pela_Chave(l.chaveNFe, l.chaveVinculada, resposta, l.statusNF, true, &alterado);
-    return alterado;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("F_Cons_VenOrca"))
+            if (auto* filtrar = w->findChild<QPushButton*>(QStringLiteral("BtnFiltrar")))
+                filtrar->click();
 }
 
 } // namespace
-
-bool E_NFe_Da_Filial_Logada(const LinhaConsultaVenda& l)
-{
-    return l.vinculoDoc().contains(QStringLiteral("NF%1").arg(sessao().iCodigoFilial, 2, 10, QLatin1Char('0')));
-}
 
 void Registra_Telas_NFCe()
 {
@@ -93,13 +57,28 @@ void Registra_Telas_NFCe()
         return QFileDialog::getOpenFileName(
             QApplication::activeWindow(), titulo, plataforma::caminhoLocal(pasta), filtro);
     });
-    definirAcaoFiscal(AcaoFiscal::CancelarNF, cancelarNF);
-    definirAcaoFiscal(AcaoFiscal::CancelarNFCeDoPedido, [](const LinhaConsultaVenda& l, QStringList& andamento) {
-        Cancela_NFCe_Do_Pedido(l.numero, l.statusNF, andamento);
-        return true;
-    });
-    definirAcaoFiscal(AcaoFiscal::Inutilizar, inutilizar);
-    definirAcaoFiscal(AcaoFiscal::ConsultarChave, consultarChave);
+    AcoesFiscaisConsulta& acoes = acoesFiscaisConsulta();
+    acoes.cancelarNFCePedido = [](const CancelamentoNFCePedido& c, QStringList& andamento) {
+        Cancela_NFCe(c.chaveAcesso, c.protocolo, c.justificativa, c.arquivoXml, c.pastaXml, c.chaveNFC, andamento);
+    };
+    acoes.cancelarNFe = [](int chaveNFe, QStringList& andamento) { return Cancela_NFe(chaveNFe, andamento); };
+    acoes.inutilizarNFCe = [](int numero, int chaveNFC) {
+        TF_NFc999_Inutiliza_Nr_NFC tela(QApplication::activeWindow());
+        tela.Nr_NFCe_Atual = numero > 0 ? QString::number(numero) : QString();
+        tela.Chave_NFCe_Atual = chaveNFC > 0 ? QString::number(chaveNFC) : QString();
+        tela.exec();
+    };
+    acoes.consultarNFCe = [](const QString& chaveAcesso, int chaveNFC, const QString& statusNF) {
+        QString resposta;
+        bool alterado = false;
+        Consulta_NFCe_Pela_Chave(chaveAcesso, chaveNFC, resposta, statusNF, true, &alterado);
+        if (alterado)
+            atualizarConsultaAberta();
+    };
+    acoes.consultarNFe = [](int chaveNFe, const QString& statusNF, QStringList& andamento) {
+        if (Consulta_NFe_Pela_Chave(andamento, chaveNFe, QString(), statusNF))
+            atualizarConsultaAberta();
+    };
 }
 
 } // namespace pellurix

@@ -182,8 +182,7 @@ TEST_F(ConsultaCancelamento, CancelaNFCeEPedido)
     QList<ComprovanteCancelamentoNFCe> recibos;
     definirImpressaoComprovanteCancelamento([&](const ComprovanteCancelamentoNFCe& c) { recibos << c; });
     const NFCeAutorizada a = autorizar(530);
-    QString numero;
-    const int pedido = gravarPedido(&numero);
+    const int pedido = gravarPedido();
     nfcDoPedido(pedido, 7302, 530, QStringLiteral("100"), a.chave, a.protocolo);
     gravar(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"), a.xml);
 
@@ -193,7 +192,12 @@ TEST_F(ConsultaCancelamento, CancelaNFCeEPedido)
     sefaz->roteirizar(recusa);
     mensagens().responder(RespNao);
     QStringList memo;
-    Cancela_NFCe_Do_Pedido(numero, QStringLiteral("100"), memo);
+    const QString pasta = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial01\\");
+    const auto cancelar = [&] {
+        Cancela_NFCe(a.chave, a.protocolo, QStringLiteral("Cancelamento da NFCe atravez do sistema"),
+            a.chave + QStringLiteral("-nfce.xml"), pasta, 7302, memo);
+    };
+    cancelar();
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Não foi possível realizar o cancelamento da NFC-e devido o seguinte "
                                                   "problema: 573 - Rejeicao: Duplicidade de Evento.")));
     EXPECT_EQ(nf("STATUS_NF", 7302), QStringLiteral("100"));
@@ -204,7 +208,7 @@ TEST_F(ConsultaCancelamento, CancelaNFCeEPedido)
     sefaz->roteirizar({});
     mensagens().responder({ RespSim, RespOK });
     memo.clear();
-    Cancela_NFCe_Do_Pedido(numero, QStringLiteral("100"), memo);
+    cancelar();
     EXPECT_EQ(nf("STATUS_NF", 7302), QStringLiteral("135"));
     EXPECT_TRUE(nf("OBS1", 7302).startsWith(QStringLiteral("NFCE CANCELADA EM ")));
     EXPECT_EQ(basic("CANCELADO", 7302), QStringLiteral("S"));
@@ -218,11 +222,6 @@ TEST_F(ConsultaCancelamento, CancelaNFCeEPedido)
     EXPECT_EQ(recibos[0].tipoEvento, QStringLiteral("110111"));
     EXPECT_EQ(recibos[0].cnpjEmpresa, QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(sefaz->situacao(a.chave), 101);
-
-    // Only an authorised note is cancelled.
-    const int chamadas = int(sefaz->chamadas().size());
-    Cancela_NFCe_Do_Pedido(numero, QStringLiteral("135"), memo);
-    EXPECT_EQ(int(sefaz->chamadas().size()), chamadas);
 }
 
 // Cancelling an NF-e: the justification, the answers and what each one does to the document.

@@ -1,3 +1,5 @@
+#include "nfce/forms/TelasNFCe.h"
+
 #include "dfe/printing/ui/tests/FerramentasPDF.h"
 #include "email/forms/TF_DI_RelEmail.h"
 #include "nfce/forms/TF_NFC110_CancelaNFC.h"
@@ -5,6 +7,8 @@
 #include "nfce/forms/TF_NFc999_Inutiliza_Nr_NFC.h"
 #include "nfce/tests/SefazNFCe.h"
 #include "platform/Caminhos.h"
+#include "sales/consultation/AcoesFiscaisConsulta.h"
+#include "shared/consultas/Consultas.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/impressao/ui/RelatorioBandas.h"
@@ -134,6 +138,18 @@ TEST_F(TelasNFCe, GerenciadorListaEDetalha)
     // The search by number moves to the row.
     tela.Pesquisa(QStringLiteral("77"));
     EXPECT_EQ(tela.linhaAtual(), 0);
+}
+
+// Installed at start: the manager by its form name (the tables screen and the order's functions open it so) and
+// the consultation's fiscal pieces.
+TEST_F(TelasNFCe, Instalacao)
+{
+    const AcoesFiscaisConsulta antes = acoesFiscaisConsulta();
+    Registra_Telas_NFCe();
+    EXPECT_TRUE(Formulario_Consulta_Registrado(QStringLiteral("TF_NFc000_Gerenciador")));
+    const AcoesFiscaisConsulta& a = acoesFiscaisConsulta();
+    EXPECT_TRUE(a.cancelarNFCePedido && a.cancelarNFe && a.inutilizarNFCe && a.consultarNFCe && a.consultarNFe);
+    definirAcoesFiscaisConsulta(antes);
 }
 
 } // namespace
