@@ -17,6 +17,7 @@
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TelasCaixa.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
+#include "nfce/forms/TelasNFCe.h"
 #include "nfce/forms/TfrmFilialNFCe.h"
 #include "nfe/entry/forms/AberturaNFeDoPedido.h"
 #include "nfe/emission/ui/TF_NF999_Envia_XMLs_ParaContador.h"
@@ -147,6 +148,7 @@ void Instala_Servicos_Subsistemas()
     registrarTelasEntradaNF(alvoMenu);
     alvoMenu(QStringLiteral("TF_NF999_Envia_XMLs_ParaContador"), Abre_Envia_XMLs_ParaContador);
     registrarTelasMesas();
+    Registra_Telas_NFCe();
     registrarTelasCaixa(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
         Abre_Gerenciador_Caixa([](caixa::AcaoCaixa acao) {
