@@ -292,4 +292,16 @@ bool EnviarNFeDFX(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNF& passos, L
     return concluida;
 }
 
+bool GeraEspelhoNFDFX(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNF& passos)
+{
+    Inicializa_Variaveis_DaFuncao_Enviar_NF(envio);
+    envio.chaveTabela = QString::number(chaveTabela);
+    envio.espelho = true;
+    const std::unique_ptr<EnvioNF, void (*)(EnvioNF*)> fim(&envio, [](EnvioNF* e) { e->espelho = false; });
+    for (const PassoEmissao passo : { PassoEmissao::AlimentaDocumento, PassoEmissao::GeraXML, PassoEmissao::Imprime })
+        if (passos.executar(passo, envio).trimmed() != QLatin1String("OK"))
+            return false;
+    return true;
+}
+
 } // namespace pellurix::nfe

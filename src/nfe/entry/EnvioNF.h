@@ -21,6 +21,9 @@ struct EnvioNF {
     QStringList andamentoGerenciador; // the NF manager's progress memo
     bool aguardando = false; // "Aguarde..." shown, OK disabled
     bool cancelarTentativas = false; // CB_Cancelar_Tentativas
+    // A simple mirror is being made: the XML step writes "Espelho_Temp_<cNF>.xml" instead of the NF-e to
+    // send, and the print step prints that non-fiscal preview.
+    bool espelho = false;
 };
 
 // Clears the send page before a chain.
@@ -78,5 +81,9 @@ public:
 // The chain for a saved NF: the send page filled from the stored NF, then the steps in order until
 // one does not answer "OK". True only when every step answered "OK".
 bool EnviarNFeDFX(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNF& passos, LogGravacaoNFe& log);
+
+// "GeraEspelhoNFDFX": the simple mirror of a saved NF, the document filled, its XML written and printed as
+// a preview; nothing is signed or sent. True when the three steps answered "OK".
+bool GeraEspelhoNFDFX(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNF& passos);
 
 } // namespace pellurix::nfe

@@ -88,10 +88,8 @@ bool Executa_Operacao_Gerenciador(
         EnviarNFeDFX(envio, resposta.chave, servicos.passosEmissao(), log);
         return true;
     }
-    if (op == QLatin1String("ESPELHO_NF")) {
-        Inicializa_Variaveis_DaFuncao_Enviar_NF(envio);
-        return true;
-    }
+    if (op == QLatin1String("ESPELHO_NF"))
+        return GeraEspelhoNFDFX(envio, resposta.chave, servicos.passosEmissao());
     nota.bPlanoBloqueado = false;
     if (!servicos.editarClonarNF(nota, QStringLiteral("CLONAR"), resposta.chave))
         return false;

@@ -45,13 +45,20 @@ void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTrans
         = MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), chaveNF.trimmed(), QStringLiteral("FILIAL"))
               .toInt();
     const QString coluna = colunaEstoqueDaFilial(filial);
-    for (const Item& item : itens) {
-        AlteraRegistro(QStringLiteral("PRODUTOS"), coluna,
-            QVariant::fromValue(ExpressaoSql {
-                QStringLiteral("COALESCE(%1, 0) %2 ?").arg(coluna, sinal), { QVariant::fromValue(item.qtde) } }),
-            Condicao(QStringLiteral(" where CODIGO = ?"), { item.produto }), transacao);
-        Atualiza_Estoque_SubProduto(transacao, item.produto, coluna, true, item.qtde, sinal);
-    }
+    for (const Item& item : itens)
+        Movimenta_Estoque_Item_NF(item.produto, coluna, item.qtde, sinal, transacao);
+}
+
+void Movimenta_Estoque_Item_NF(const QString& produto, const QString& coluna, const Decimal& quantidade,
+    const QString& sinal, TDescTransacao& transacao)
+{
+    exigirNomeSql(coluna);
+    AlteraRegistro(QStringLiteral("PRODUTOS"), coluna,
+        QVariant::fromValue(ExpressaoSql {
+            QStringLiteral("COALESCE(%1, 0) %2 ?").arg(coluna, sinal == QLatin1String("+") ? sinal : QStringLiteral("-")),
+            { QVariant::fromValue(quantidade) } }),
+        Condicao(QStringLiteral(" where CODIGO = ?"), { produto }), transacao);
+    Atualiza_Estoque_SubProduto(transacao, produto, coluna, true, quantidade, sinal);
 }
 
 Decimal AtualizaPesoProdutosNF(NotaEntrada& nota)

@@ -16,6 +16,10 @@ namespace pellurix::nfe {
 // sub-products; nothing when the NF does not move stock (Nota_Fiscal-Baixar_Estoque) or came from an
 // order, whose stock the order moves. Errors raise so the caller rolls back.
 void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTransacao& transacao);
+// One product's stock column and its sub-products' moved by the quantity ("+" or "-"), as expressions
+// in the caller's open transaction.
+void Movimenta_Estoque_Item_NF(const QString& produto, const QString& coluna, const Decimal& quantidade,
+    const QString& sinal, TDescTransacao& transacao);
 
 // With Nota_Fiscal-PesoAutomatico "S": sum of PESO × quantity of the items into both weights; else 0.
 Decimal AtualizaPesoProdutosNF(NotaEntrada& nota);
