@@ -122,6 +122,7 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
     }();
     c.log.gravar(t("MSG-240220220812008.037.1 #### INICIO LAÇO PLANOS DE PAGAMENTO - INSERIR VEN_PLANO"));
     int ordinal = 0;
+    bool faturouOrigem = false;
     for (int i = 0; i < quantidade; ++i) {
         const PlanoNF& plano = nota.planos.at(i);
         const Decimal valor = Arredonda_Casas(2, plano.Valor);
@@ -155,8 +156,10 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
                 const QString parcela = doisDigitos(ordinal) + QLatin1Char('/') + doisDigitos(quantidade);
                 c.log.gravar(t("MSG-240220220812008.039 #### INICIO INSERT DUP_REC"));
                 nota.faturamento.append({ numero, valor, plano.Vencimento, parcela });
-                if (Config_NF(QStringLiteral("Nota_Fiscal-Nota_Fatura")).trimmed()
-                    != QLatin1String("N")) {
+                // The document the NF was made from is invoiced once; a copied NF's original is not.
+                if (c.origemExiste && !faturouOrigem
+                    && Config_NF(QStringLiteral("Nota_Fiscal-Nota_Fatura")).trimmed() != QLatin1String("N")) {
+                    faturouOrigem = true;
                     c.log.gravar(t("MSG-240220220812008.040 #### VAI FATURAR DOC A RECEBER"));
                     const qint64 antes = iChavePedidoVinculadoNF();
                     iChavePedidoVinculadoNF() = nota.iChaveTabelaOrigemNF;
