@@ -47,6 +47,8 @@ NotaEntrada BaseGravacaoNF::notaExemplo() const
     ItemNF feijao = item("P2", "5,102", "1", "30");
     feijao.CST_IPI = QStringLiteral("50");
     feijao.BASE_CALC_ICMS = d("30");
+    azul.SITUACAO_TRIB = QStringLiteral("000");
+    feijao.SITUACAO_TRIB = QStringLiteral("000");
     nota.itens << azul << feijao;
     nota.totalProdutos = d("50");
     nota.totais.totalLiq = d("50");
