@@ -399,7 +399,7 @@ void inserirItens(ContextoGravacaoNF& c, AvisosGravacaoNF& avisos, TDescTransaca
 }
 
 // One attempt in one unit of work holding the lock; raises on any failure (the unit then rolls back).
-void tentar(ContextoGravacaoNF& c, TravaGravacaoPedido& trava, AvisosGravacaoNF& avisos)
+void tentar(ContextoGravacaoNF& c, TravaGravacaoPedido& trava, AvisosGravacaoNF& avisos, const OpcoesGravacaoNF& opcoes)
 {
     NotaEntrada& nota = c.nota;
     for (;;) {
@@ -437,6 +437,8 @@ void tentar(ContextoGravacaoNF& c, TravaGravacaoPedido& trava, AvisosGravacaoNF&
         inserirItens(c, avisos, unidade);
         GravaPlanosReceberNF(c, unidade);
         trava.liberarNa(unidade);
+        if (opcoes.antesDoCommit)
+            opcoes.antesDoCommit();
         c.log.gravar(t("MSG-240220220812008.046 #### VAI COMMITAR TRANSAÇÃO ID: ") + QString::number(unidade.transacao().IdTransacao));
         unidade.commit(QStringLiteral("GravarNF"));
         trava.liberada();
@@ -601,7 +603,7 @@ bool GravarNF(NotaEntrada& nota, bool ofereceEnvio, LogGravacaoNFe& log,
         log.gravar(t("MSG-240220220812008.010 #### PRIMEIRO LAÇO DE GRAVAÇÃO - CONTADOR: ") + QString::number(contador));
         const QString numeroMostrado = nota.cab.numeroNF;
         try {
-            tentar(c, trava, avisos);
+            tentar(c, trava, avisos, opcoes);
             break;
         } catch (const AbortoSilencioso&) {
             fecharAvisoAguarde();

@@ -43,6 +43,8 @@ struct OpcoesGravacaoNF {
     TemposTrava tempos;
     TravaGravacaoPedido::Aviso aviso;
     TravaGravacaoPedido::Continuar continuar;
+    // Called with every row written, just before the commit (the crash tests stop there).
+    std::function<void()> antesDoCommit;
 };
 
 // "GravarNF": true when the NF's rows were committed (the key in nota.chaveVendaNFe; nota.cab.numeroNF

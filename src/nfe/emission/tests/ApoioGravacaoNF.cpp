@@ -7,16 +7,21 @@ namespace pellurix::nfe {
 void BaseGravacaoNF::SetUp()
 {
     BaseEntradaNF::SetUp();
+    prepararDadosGravacao();
+    definirDialogoEnvioNF([this](const QString& mensagem, bool) {
+        dialogos << mensagem;
+        return escolha;
+    });
+}
+
+void BaseGravacaoNF::prepararDadosGravacao()
+{
     ConfigGrava(QStringLiteral("Nota_Fiscal-Baixar_Estoque"), QStringLiteral("S"), QStringLiteral("N"));
     ConfigGrava(QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E"), QStringLiteral("0"), QStringLiteral("N"));
     executarSql({
         "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_VENDA, ESTOQUE_ATUAL_FILIAL1) VALUES ('PR', 'PRODUTO', 'UN', 10, "
         "100)",
         "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 50 WHERE CODIGO = 'P2'",
-    });
-    definirDialogoEnvioNF([this](const QString& mensagem, bool) {
-        dialogos << mensagem;
-        return escolha;
     });
 }
 

@@ -13,6 +13,8 @@ class BaseGravacaoNF : public BaseEntradaNF {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The rows and settings above, on the database connected now.
+    void prepararDadosGravacao();
 
     // An NF of branch 1, number 77: "PRODUTO AZUL" (2 × 10,00) and P2 (1 × 30,00), 50,00 net, a cash plan
     // of 10,00 and two bank slips of 20,00.
