@@ -23,6 +23,7 @@
 #include "shared/vendas/VinculosDocumento.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace pellurix::nfe {
 
@@ -321,10 +322,8 @@ void inserirVenNf(ContextoGravacaoNF& c, TDescTransacao& transacao)
 }
 
 // The part of the item's name after the product's registered name: the variant (colour, size).
-QString textoGrade(const ItemNF& item)
+QString textoGrade(const ItemNF& item, const QString& nome)
 {
-    const QString nome
-        = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), item.CODIGO, QStringLiteral("NOME"));
     const int n = int(nome.size());
     return item.NOME.mid(n + 1, qMax(0, 60 - n));
 }
@@ -345,6 +344,15 @@ void inserirItens(ContextoGravacaoNF& c, AvisosGravacaoNF& avisos, TDescTransaca
         Pedido_Recuperado_NF(QString::number(c.chave), pedido);
     // An entry NF brings the goods in; every other takes them out (the reversal of a reopened NF undoes this).
     const QString sinal = nota.cab.operacaoIndice == 0 ? QStringLiteral("+") : QStringLiteral("-");
+    QStringList produtos;
+    for (const ItemNF& item : nota.itens)
+        produtos << item.CODIGO;
+    MovimentoEstoqueNF estoque(coluna, produtos, transacao);
+    const QHash<QString, QString> nomes = [&] {
+        const TransacaoEmUso emUso(transacao);
+        return Valores_Por_Codigos(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), QStringLiteral("NOME"), produtos);
+    }();
+    std::optional<InsercaoLogada> grades;
     InsercaoLogada itens(QStringLiteral("VEN_ITENS"),
         QStringLiteral("CHAVE_TABELA,ORDEM,CODIGO_PRODUTO,QTDE,SITUACAO_TRIB,ALIQUOTA_ICMS,ALIQUOTA_IPI,CLASSIFIC_FISCAL,"
                        "VALOR_UNITARIO,VALOR_TOTAL,VALOR_TOTAL_COM_DESCONTO,LUCRO,REDUCAO_BASE_CALC_ICMS,CODIGO_BARRA,NCM,"
@@ -383,15 +391,17 @@ void inserirItens(ContextoGravacaoNF& c, AvisosGravacaoNF& avisos, TDescTransaca
             if (pedido.trimmed() != QLatin1String("0"))
                 avisos.pedidoQueBaixouEstoque = pedido;
             else
-                Movimenta_Estoque_Item_NF(item.CODIGO, coluna, item.QTDE, sinal, transacao);
+                estoque.mover(item.CODIGO, item.QTDE, sinal);
         }
-        const QString grade = textoGrade(item);
+        const QString grade = textoGrade(item, nomes.value(item.CODIGO));
         if (!grade.trimmed().isEmpty()) {
             c.log.gravar(t("MSG-240220220812008.030 #### INICIO INSERT VEN_GRADE"));
-            InsereRegisto(QStringLiteral("VEN_GRADE"),
-                { QStringLiteral("CHAVE_TABELA"), QStringLiteral("COD_PRODUTO"), QStringLiteral("ORDEM_PRODUTO"),
-                    QStringLiteral("DESCRICAO") },
-                { c.chave, item.CODIGO.toUpper(), item.ORDEM, grade }, transacao);
+            if (!grades)
+                grades.emplace(QStringLiteral("VEN_GRADE"),
+                    QStringList { QStringLiteral("CHAVE_TABELA"), QStringLiteral("COD_PRODUTO"),
+                        QStringLiteral("ORDEM_PRODUTO"), QStringLiteral("DESCRICAO") },
+                    transacao);
+            grades->inserir({ c.chave, item.CODIGO.toUpper(), item.ORDEM, grade });
             c.log.gravar(t("MSG-240220220812008.031 #### GRAVOU VEN_GRADE"));
         }
     }
@@ -587,8 +597,9 @@ bool GravarNF(NotaEntrada& nota, bool ofereceEnvio, LogGravacaoNFe& log,
     if (!RateiaDescontosNF(nota, log))
         return false;
     // A setting of the form, kept whether or not the NF is saved.
-    ConfigGrava(QStringLiteral("NFE_NAO_IMPRIMIR_TRANSP"), nota.totais.imprimePlaca ? QStringLiteral("S") : QStringLiteral("N"),
-        QStringLiteral("N"));
+    const QString imprimePlaca = nota.totais.imprimePlaca ? QStringLiteral("S") : QStringLiteral("N");
+    if (Config_NF(QStringLiteral("NFE_NAO_IMPRIMIR_TRANSP")).trimmed() != imprimePlaca)
+        ConfigGrava(QStringLiteral("NFE_NAO_IMPRIMIR_TRANSP"), imprimePlaca, QStringLiteral("N"));
     ContextoGravacaoNF c { nota, log };
     c.filial = nota.cab.filialEmitente;
     TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
