@@ -24,6 +24,10 @@ struct EnvioNF {
     // A simple mirror is being made: the XML step writes "Espelho_Temp_<cNF>.xml" instead of the NF-e to
     // send, and the print step prints that non-fiscal preview.
     bool espelho = false;
+    // The six steps of the page ("Passo-1" .. "Passo-6"): status ("_" reset, "CONCLUIDO" done) and memo.
+    QStringList statusPassos = QStringList(6, QStringLiteral("_"));
+    QStringList memosPassos = QStringList(6, QString());
+    QString arquivoLogEnvio; // the send log the steps write to (Grava_Log_Envio_NFe)
 };
 
 // Clears the send page before a chain.
@@ -71,7 +75,17 @@ bool BtnGravarClick(NotaEntrada& nota, ServicosEntradaNF& servicos, const QDate&
 
 // The emission steps, each built with its own unit; each answers "OK" or the text of its failure
 // (after showing its own message and progress lines).
-enum class PassoEmissao { StatusServico, AlimentaDocumento, GeraXML, Assina, ValidaLote, Envia, Imprime };
+enum class PassoEmissao {
+    StatusServico,
+    AlimentaDocumento,
+    GeraXML,
+    Assina,
+    ValidaLote,
+    Envia,
+    Imprime,
+    ConsultaRecibo, // the send page's "Passo-5": the answer of the receipt number
+    ConsultaChave, // "Passo-6": the NF-e by its access key
+};
 class PassosEmissaoNF {
 public:
     virtual ~PassosEmissaoNF() = default;
