@@ -101,7 +101,7 @@ bool Valida_Fechamento_E_Grava_Sem_Dialogo(NotaEntrada& nota, const QDate& hoje,
 
 bool ServicosEmissaoNF::gravarNF(NotaEntrada& nota)
 {
-    return Valida_Fechamento_E_Grava(nota, envio(), *this, plataforma::hoje());
+    return Valida_Fechamento_E_Grava(nota, m_envio, *this, plataforma::hoje());
 }
 
 } // namespace pellurix::nfe

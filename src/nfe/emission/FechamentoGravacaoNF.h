@@ -30,7 +30,7 @@ bool Valida_Fechamento_E_Grava_Sem_Dialogo(
 class ServicosEmissaoNF : public ServicosIndisponiveis {
 public:
     bool gravarNF(NotaEntrada& nota) override;
-    EnvioNF& envio() { return m_envio; }
+    EnvioNF* paginaEnvio() override { return &m_envio; }
 
 private:
     EnvioNF m_envio;

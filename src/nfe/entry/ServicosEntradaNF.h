@@ -11,6 +11,7 @@ namespace pellurix::nfe {
 
 struct NotaEntrada;
 class PassosEmissaoNF;
+struct EnvioNF;
 
 class ServicosEntradaNF {
 public:
@@ -38,6 +39,8 @@ public:
     virtual bool editarClonarNF(NotaEntrada& nota, const QString& modo, qint64 chave) = 0;
     // The emission steps (status, document, XML, signature, schema, sending, DANFE).
     virtual PassosEmissaoNF& passosEmissao() = 0;
+    // What the send page shows, kept by the services that save and send; none without them.
+    virtual EnvioNF* paginaEnvio() { return nullptr; }
 };
 
 // The form's calls before the other half and the emission steps exist.

@@ -1,6 +1,7 @@
 #include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
 
 #include "nfe/entry/Assistente.h"
+#include "nfe/entry/BotoesEnvioNF.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
 #include "nfe/entry/DestinatarioNF.h"
 #include "nfe/entry/EnvioNF.h"
@@ -15,6 +16,7 @@
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -128,10 +130,7 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
     m_paginas->addTab(criarCabecalho(), t("Destinatário / Remetente"));
     m_paginas->addTab(criarItens(), t("Itens"));
     m_paginas->addTab(criarFechamento(), t("Transportador / Volumes / Fechamento"));
-    auto* envio = new QPlainTextEdit(this);
-    envio->setObjectName(QStringLiteral("M_Andamento_Envio"));
-    envio->setReadOnly(true);
-    m_paginas->addTab(envio, QString());
+    m_paginas->addTab(criarEnvio(), QString());
     m_paginas->addTab(new QWidget(this), QStringLiteral("Comps. Obsoletos"));
     for (int pagina : { 0, 1, 2, 3, 4, 9 })
         m_paginas->setTabVisible(pagina, false);
@@ -418,6 +417,61 @@ QWidget* TF_NF010_Dados_Entra::criarFechamento()
     return pagina;
 }
 
+QWidget* TF_NF010_Dados_Entra::criarEnvio()
+{
+    auto* pagina = new QWidget(this);
+    auto* layout = new QVBoxLayout(pagina);
+    m_passos = new QLabel(pagina);
+    m_passos->setObjectName(QStringLiteral("Lb_Passos"));
+    layout->addWidget(m_passos);
+    m_andamento = new QPlainTextEdit(pagina);
+    m_andamento->setObjectName(QStringLiteral("M_Andamento_Envio"));
+    m_andamento->setReadOnly(true);
+    layout->addWidget(m_andamento);
+    // Every button acts on the NF the page shows, through the send page's state of the services.
+    const auto acao = [this](auto fazer) {
+        return [this, fazer] {
+            if (EnvioNF* envio = m_servicos->paginaEnvio())
+                fazer(*envio);
+            atualizarTela();
+        };
+    };
+    auto* passos = new QHBoxLayout;
+    for (int passo = 1; passo <= 6; ++passo) {
+        auto* botao = new QPushButton(QStringLiteral("Passo-%1").arg(passo), pagina);
+        connect(botao, &QPushButton::clicked, this,
+            acao([this, passo](EnvioNF& envio) { Repete_Passo_EnvioNF(envio, passo, m_servicos->passosEmissao()); }));
+        passos->addWidget(botao);
+    }
+    layout->addLayout(passos);
+    auto* botoes = new QHBoxLayout;
+    auto* cancelar = new QCheckBox(t("Cancelar tentativas de envio desta NF-e"), pagina);
+    cancelar->setObjectName(QStringLiteral("CB_Cancelar_Tentativas"));
+    connect(cancelar, &QCheckBox::clicked, this, acao([cancelar](EnvioNF& envio) {
+        envio.cancelarTentativas = cancelar->isChecked();
+        Cancelar_Tentativas_Click(envio, plataforma::agora());
+    }));
+    botoes->addWidget(cancelar);
+    const auto botao = [&](const QString& nome, const QString& texto, std::function<void()> fazer) {
+        auto* b = new QPushButton(texto, pagina);
+        b->setObjectName(nome);
+        connect(b, &QPushButton::clicked, this, std::move(fazer));
+        botoes->addWidget(b);
+    };
+    botao(QStringLiteral("BtnRepetir_EnviarNFe"), QStringLiteral("Reen&viar"), acao([this](EnvioNF& envio) {
+        LogGravacaoNFe log(envio.numeroNF, envio.chaveTabela, Log_Gravacao_NFe_Ligado());
+        Reenvia_NFe(envio, m_servicos->passosEmissao(), log);
+    }));
+    botao(QStringLiteral("BtnNfeReimprimir_Direto"), QStringLiteral("&Imprimir"),
+        acao([this](EnvioNF& envio) { Reimprime_NFe(envio, m_servicos->passosEmissao()); }));
+    botao(QStringLiteral("BtFecharMensagensRecebidasWS"), QStringLiteral("&OK - F12/ESC"), [this] {
+        PreparaParaNovaNF(m_nota, *m_servicos);
+        atualizarTela();
+    });
+    layout->addLayout(botoes);
+    return pagina;
+}
+
 void TF_NF010_Dados_Entra::avancar()
 {
     Avanca_Passo_Assistente(m_nota, *m_servicos);
@@ -494,6 +548,14 @@ void TF_NF010_Dados_Entra::atualizarTela()
             textoDecimal(i.ALIQUOTA_ICMS, 2), i.CFOP_ITENS };
         for (int c = 0; c < valores.size(); ++c)
             m_itens->setItem(r, c, new QTableWidgetItem(valores.at(c)));
+    }
+    if (const EnvioNF* envio = m_servicos->paginaEnvio()) {
+        m_andamento->setPlainText(envio->andamento.join(QLatin1Char('\n')));
+        QStringList passos;
+        for (int passo = 0; passo < envio->statusPassos.size(); ++passo)
+            passos << QStringLiteral("Passo-%1: %2").arg(passo + 1).arg(envio->statusPassos.at(passo));
+        m_passos->setText(QStringLiteral("NF NR..........: ") + envio->numeroNF + QStringLiteral("   STATUS DA NF...: ")
+            + envio->status + QStringLiteral("\n") + passos.join(QStringLiteral("   ")));
     }
     m_totalICMS->setText(QStringLiteral("ICMS: ") + textoDecimal(CalculaImpostosNF(m_nota), 2));
     if (m_nota.pagina == PaginaFechamento)
