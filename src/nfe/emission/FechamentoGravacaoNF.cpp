@@ -1,5 +1,6 @@
 #include "nfe/emission/FechamentoGravacaoNF.h"
 
+#include "nfe/emission/ConferenciaDestinatarioNF.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/QuadroNF.h"
@@ -97,6 +98,11 @@ bool Valida_Fechamento_E_Grava_Sem_Dialogo(NotaEntrada& nota, const QDate& hoje,
     if (!Valida_Fechamento_NF(nota, semLog(), hoje, false))
         return false;
     return GravarNF(nota, false, semLog(), {}, opcoes);
+}
+
+bool ServicosEmissaoNF::validarDestinatario(NotaEntrada& nota)
+{
+    return Confere_Destinatario_NF(nota);
 }
 
 bool ServicosEmissaoNF::gravarNF(NotaEntrada& nota)

@@ -25,10 +25,11 @@ bool Valida_Fechamento_E_Grava(NotaEntrada& nota, EnvioNF& envio, ServicosEntrad
 bool Valida_Fechamento_E_Grava_Sem_Dialogo(
     NotaEntrada& nota, const QDate& hoje, const OpcoesGravacaoNF& opcoes = {});
 
-// The entry form's services of this core: the save and its send-or-mirror choice. The other services
-// stay those of the built-in set until their own cores provide them.
+// The entry form's services of this core: the recipient's mandatory data, the save and its send-or-mirror
+// choice. The other services stay those of the built-in set until their own cores provide them.
 class ServicosEmissaoNF : public ServicosIndisponiveis {
 public:
+    bool validarDestinatario(NotaEntrada& nota) override;
     bool gravarNF(NotaEntrada& nota) override;
     EnvioNF* paginaEnvio() override { return &m_envio; }
 
