@@ -6,6 +6,7 @@
 #include "nfe/entry/DestinatarioNF.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/FechamentoNF.h"
+#include "nfe/entry/InformacoesComplementaresNF.h"
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/QuadroNF.h"
@@ -524,6 +525,9 @@ void TF_NF010_Dados_Entra::lerChaveReferenciada()
 
 void TF_NF010_Dados_Entra::atualizarTela()
 {
+    // Showing the recipient page prepares the NF's complementary information.
+    if (m_nota.pagina == PaginaCabecalho && m_paginas->currentIndex() != PaginaCabecalho)
+        Prepara_Informacoes_Complementares(m_nota);
     m_paginas->setCurrentIndex(m_nota.pagina);
     m_numero->setText(m_nota.cab.legendaNumero);
     m_operacaoEdicao->setText(m_nota.cab.modoEdicao);
