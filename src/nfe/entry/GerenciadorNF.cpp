@@ -88,8 +88,11 @@ bool Executa_Operacao_Gerenciador(
         EnviarNFeDFX(envio, resposta.chave, servicos.passosEmissao(), log);
         return true;
     }
-    if (op == QLatin1String("ESPELHO_NF"))
-        return GeraEspelhoNFDFX(envio, resposta.chave, servicos.passosEmissao());
+    if (op == QLatin1String("ESPELHO_NF")) {
+        // The manager made the mirror itself: only the send page is cleared.
+        Inicializa_Variaveis_DaFuncao_Enviar_NF(envio);
+        return true;
+    }
     nota.bPlanoBloqueado = false;
     if (!servicos.editarClonarNF(nota, QStringLiteral("CLONAR"), resposta.chave))
         return false;

@@ -10,8 +10,10 @@
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/QuadroNF.h"
+#include "nfe/entry/RecuperacaoPedidoNF.h"
 #include "nfe/entry/RegrasImpostos.h"
 #include "nfe/entry/TeclasNF.h"
+#include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
@@ -20,6 +22,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -35,6 +38,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace pellurix {
@@ -301,9 +305,28 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
         if (Pode_Fechar_Pela_Pagina(m_nota))
             close();
     });
-    for (QPushButton* b : { wizard, prosseguir, nova, fechar })
+    auto* recuperar = new QPushButton(QStringLiteral("Recuperar Pedido"), pagina);
+    recuperar->setObjectName(QStringLiteral("BtnRecuperarPed"));
+    connect(recuperar, &QPushButton::clicked, this, [this] {
+        BtnRecuperarPedClick(m_nota, *m_servicos);
+        atualizarTela();
+    });
+    for (QPushButton* b : { wizard, prosseguir, nova, recuperar, fechar })
         botoes->addWidget(b);
     form->addRow(botoes);
+    auto* outras = new QComboBox(pagina);
+    outras->setObjectName(QStringLiteral("CB_OutrasFuncoes"));
+    outras->setPlaceholderText(QStringLiteral("Outras funções"));
+    connect(outras, &QComboBox::activated, this, [this, outras](int indice) {
+        Outras_Funcoes_NF(m_nota, *m_servicos, outras->itemText(indice),
+            [](const QString& pasta) { QDesktopServices::openUrl(QUrl::fromLocalFile(plataforma::caminhoLocal(pasta))); });
+        outras->setCurrentIndex(-1);
+        atualizarTela();
+        raise();
+        activateWindow();
+    });
+    m_outrasFuncoes = outras;
+    form->addRow(t("Outras funções:"), outras);
     return pagina;
 }
 
@@ -534,6 +557,11 @@ void TF_NF010_Dados_Entra::atualizarTela()
     m_operacao->setCurrentIndex(m_nota.cab.operacaoIndice);
     m_finalidade->setCurrentIndex(m_nota.cab.finalidadeIndice);
     m_crt->setCurrentIndex(m_nota.cab.crt.toInt() - 1);
+    if (m_outrasFuncoes->count() != m_nota.cab.outrasFuncoes.size()) {
+        m_outrasFuncoes->clear();
+        m_outrasFuncoes->addItems(m_nota.cab.outrasFuncoes);
+        m_outrasFuncoes->setCurrentIndex(-1);
+    }
     m_naturezas->clear();
     m_naturezas->addItems(m_nota.cab.naturezas);
     m_naturezas->setCurrentIndex(m_nota.cab.indiceNatureza);

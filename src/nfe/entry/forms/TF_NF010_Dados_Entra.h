@@ -81,6 +81,7 @@ private:
     QLabel* m_totalICMS = nullptr;
     QLabel* m_totalNF = nullptr;
     QPlainTextEdit* m_andamento = nullptr;
+    QComboBox* m_outrasFuncoes = nullptr;
     QLabel* m_passos = nullptr;
 };
 
