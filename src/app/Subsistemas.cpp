@@ -21,6 +21,7 @@
 #include "nfe/emission/ui/TelasEmissaoNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/forms/AberturaNFeDoPedido.h"
+#include "nfe/emission/ui/TF_NF999_Envia_XMLs_ParaContador.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
@@ -153,6 +154,7 @@ void Instala_Servicos_Subsistemas()
         Abre_Formulario(cheques, 0, true);
     },
         {} });
+    alvoMenu(QStringLiteral("TF_NF999_Envia_XMLs_ParaContador"), Abre_Envia_XMLs_ParaContador);
     registrarTelasMesas();
     registrarTelasCaixa(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
