@@ -171,5 +171,28 @@ TEST_F(GravacaoModos, FalhaDoGeradorDeChavesPergunta)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_BASIC"), QStringLiteral("0"));
 }
 
+TEST_F(GravacaoModos, SequenciaForcadaEConsumidorDoCadastro)
+{
+    // The forced sequence follows the number saved; one at most one behind the series' highest is cleared.
+    for (const auto& [forcada, depois] : { std::pair { "70", "77" }, std::pair { "76", "" } }) {
+        executarSql({ "DELETE FROM DUP_REC", "DELETE FROM VEN_ORCA", "DELETE FROM VEN_PLANO", "DELETE FROM VEN_GRADE",
+            "DELETE FROM VEN_ITENS", "DELETE FROM VEN_NF", "DELETE FROM VEN_BASIC" });
+        ConfigGrava(QStringLiteral("NF_NR_FORCA_SEQUENCIA"), QString::fromLatin1(forcada), QStringLiteral("N"));
+        NotaEntrada nota = notaExemplo();
+        gravar(nota);
+        EXPECT_EQ(Config_NF(QStringLiteral("NF_NR_FORCA_SEQUENCIA")).trimmed(), QString::fromLatin1(depois)) << forcada;
+    }
+    ConfigGrava(QStringLiteral("NF_NR_FORCA_SEQUENCIA"), QString(), QStringLiteral("N"));
+
+    // The form says resale where the register says consumer: asked after the commit, the register changed on "Sim".
+    NotaEntrada nota = notaExemplo();
+    nota.cab.numeroNF = QStringLiteral("90");
+    nota.cab.indiceMotivo = 0;
+    mensagens().responder(RespSim);
+    gravar(nota);
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("Cliente: CONSUMIDOR FINAL"));
+    EXPECT_EQ(valor("SELECT OPERACAO_INDFINAL FROM CLIENTES WHERE CODIGO_CLIENTE = 1"), QStringLiteral("REVENDA"));
+}
+
 } // namespace
 } // namespace pellurix::nfe
