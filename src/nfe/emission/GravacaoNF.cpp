@@ -627,8 +627,13 @@ bool GravarNF(NotaEntrada& nota, bool ofereceEnvio, LogGravacaoNFe& log,
             log.gravar(t("MSG-240220220812008.047 #### EXCEPTION PRIMEIRO LAÇO DE GRAVAÇÃO, ERRO: ") + texto);
             log.gravar(t("MSG-240220220812008.048 #### DEU ROLLBACK TRANSAÇÃO "));
             // The question waits for the user with nothing open: the unit rolled back, the lock freed.
-            if (trava.tomada())
-                trava.liberar();
+            try {
+                if (trava.tomada())
+                    trava.liberar();
+            } catch (const std::exception& falha) {
+                // The next save takes a lock left behind over after its wait.
+                log.gravar(t("MSG-240220220812008.048 #### ERRO LIBERANDO A TRAVA: ") + textoDoErro(falha));
+            }
             nota.cab.numeroNF = numeroMostrado;
             if (ExibeMsg(t("Tentar novamente gravar a NF nr ") + nota.cab.numeroNF
                         + t("? Pois ocorreu erro tentando gravar. Obs: Chave Tabela=") + QString::number(c.chave)
