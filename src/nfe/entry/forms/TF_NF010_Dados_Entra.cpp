@@ -586,6 +586,8 @@ void TF_NF010_Dados_Entra::atualizarTela()
         QStringList passos;
         for (int passo = 0; passo < envio->statusPassos.size(); ++passo)
             passos << QStringLiteral("Passo-%1: %2").arg(passo + 1).arg(envio->statusPassos.at(passo));
+        if (auto* ok = findChild<QPushButton*>(QStringLiteral("BtFecharMensagensRecebidasWS")))
+            ok->setEnabled(!envio->aguardando);
         m_passos->setText(QStringLiteral("NF NR..........: ") + envio->numeroNF + QStringLiteral("   STATUS DA NF...: ")
             + envio->status + QStringLiteral("\n") + passos.join(QStringLiteral("   ")));
     }
@@ -638,7 +640,9 @@ bool TF_NF010_Dados_Entra::teclasProprias(QKeyEvent* evento)
         if (auto* botao = findChild<QPushButton*>(QString::fromLatin1(nome)); botao && botao->isEnabled())
             botao->click();
     };
-    switch (Acao_Da_Tecla(m_nota, evento->key(), evento->modifiers(), !m_nota.bOcupado)) {
+    const EnvioNF* envio = m_servicos->paginaEnvio();
+    const bool okEnvio = !m_nota.bOcupado && !(envio && envio->aguardando);
+    switch (Acao_Da_Tecla(m_nota, evento->key(), evento->modifiers(), okEnvio)) {
     case AcaoTecla::Nenhuma:
         return FormularioBase::teclasProprias(evento);
     case AcaoTecla::Ignorada:
