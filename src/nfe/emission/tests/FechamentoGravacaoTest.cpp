@@ -2,7 +2,11 @@
 #include "nfe/emission/tests/ApoioGravacaoNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "shared/config/Configuracao.h"
+#include "platform/Sistema.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace pellurix::nfe {
 namespace {
@@ -144,6 +148,33 @@ TEST_F(FechamentoGravacao, ServicosNoDFPerguntamAntesDoEspelho)
     EXPECT_TRUE(passos.chamados.isEmpty());
     EXPECT_EQ(titulos().last(), t("ATENÇÃO!"));
     EXPECT_EQ(nota.cab.indiceNatureza, 0);
+}
+
+// The save's steps go to the NF's save log, which ends under its finished name.
+TEST_F(FechamentoGravacao, LogDaGravacao)
+{
+    ConfigGrava(QStringLiteral("PEDIDO-SALVAR_LOG_GRAVACAO_NFE"), QStringLiteral("S"), QStringLiteral("N"));
+    PassosGravados passos;
+    passos.falha = PassoEmissao::StatusServico;
+    servicos.passos = &passos;
+    EnvioNF envio;
+    escolha = EscolhaEnvioNF::Enviar;
+    NotaEntrada nota = notaExemplo();
+    ASSERT_TRUE(Valida_Fechamento_E_Grava(nota, envio, servicos, hoje));
+    const QDir pasta(plataforma::pastaInstalacao() + QStringLiteral("LogPellu/Grava_NFe"));
+    const QStringList arquivos = pasta.entryList(QDir::Files);
+    ASSERT_EQ(arquivos.size(), 1);
+    EXPECT_TRUE(arquivos[0].startsWith(QStringLiteral("OK_LOG_NFE_"))) << arquivos[0].toStdString();
+    QFile arquivo(pasta.filePath(arquivos[0]));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(arquivo.readAll()); // the logs are written in Windows-1252
+    QStringList faltando;
+    for (const char* linha : { "MSG-24022022081201 Iniciando validações", "INICIO GravarNF", "DEFINIU CHAVE NFE: ",
+             "INSERIU VEN_BASIC", "INSERIU ITEM 2 PROD: P2", "INSERIU DUP_REC", "COMMITOU TRANSAÇÃO", "VAI EMITIR NFE",
+             "EnviarNFeDFX Resultou FALSE", "FIM LOG, CHEGOU ATÉ O FINAL" })
+        if (!texto.contains(t(linha)))
+            faltando << t(linha);
+    EXPECT_TRUE(faltando.isEmpty()) << faltando.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
