@@ -30,11 +30,13 @@ void prepararBanco()
 {
     ConfigGrava(QStringLiteral("Nota_Fiscal-Baixar_Estoque"), QStringLiteral("S"), QStringLiteral("N"));
     ConfigGrava(QStringLiteral("Nota_Fiscal-SerieNF"), QStringLiteral("1"), QStringLiteral("N"));
-    ConfigGrava(QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E"), QStringLiteral("0"), QStringLiteral("N"));
+    ConfigGrava(
+        QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E"), QStringLiteral("0"), QStringLiteral("N"));
     UnidadeDeTrabalho unidade;
     for (int i = 1; i <= kItens; ++i)
-        RodaSqlGenerico(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, ESTOQUE_ATUAL_FILIAL1) VALUES (?, ?, "
-                                       "'UN', 1000000)"),
+        RodaSqlGenerico(
+            QStringLiteral("INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, ESTOQUE_ATUAL_FILIAL1) VALUES (?, ?, "
+                           "'UN', 1000000)"),
             unidade, { codigo(i), QStringLiteral("PRODUTO ") + codigo(i) });
     unidade.commit();
 }
@@ -79,13 +81,17 @@ void gravarNu(const NotaEntrada& n, int i)
     const TransacaoEmUso emUso(unidade);
     bench::Comandos comando;
     const int chave = 1000000 + i;
-    comando(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_NF, SERIE_NF, DATA_EMISSAO, CODIGO_CLIENTE, "
-                           "VR_TOTAL_LIQUIDO, FILIAL, FILIAL_ESTOQUE, STATUS, DF, NR_PED_ORC_OS) VALUES (?, 'NF', ?, 1, ?, "
-                           "1, ?, 1, 1, 'F', 'S', ?)"),
-        unidade, { chave, 500000 + i, n.cab.dataEmissao, QVariant::fromValue(n.totais.totalLiq), QStringLiteral("NU-%1").arg(i) });
-    comando(QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NAT_OPERACAO, OPERACAO, FINALIDADE, NOME_CLI, ESTADO_CLI, "
-                           "TRANSPORT_CODIGO, NFE, NFE_ENVIADA, VR_PIS_W13, VR_COFINS_W14) VALUES (?, 3, 'S', '1', ?, 'DF', "
-                           "1, 'S', 'N', 0, 0)"),
+    comando(
+        QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_NF, SERIE_NF, DATA_EMISSAO, CODIGO_CLIENTE, "
+                       "VR_TOTAL_LIQUIDO, FILIAL, FILIAL_ESTOQUE, STATUS, DF, NR_PED_ORC_OS) VALUES (?, 'NF', ?, 1, ?, "
+                       "1, ?, 1, 1, 'F', 'S', ?)"),
+        unidade,
+        { chave, 500000 + i, n.cab.dataEmissao, QVariant::fromValue(n.totais.totalLiq),
+            QStringLiteral("NU-%1").arg(i) });
+    comando(QStringLiteral(
+                "INSERT INTO VEN_NF (CHAVE_TABELA, NAT_OPERACAO, OPERACAO, FINALIDADE, NOME_CLI, ESTADO_CLI, "
+                "TRANSPORT_CODIGO, NFE, NFE_ENVIADA, VR_PIS_W13, VR_COFINS_W14) VALUES (?, 3, 'S', '1', ?, 'DF', "
+                "1, 'S', 'N', 0, 0)"),
         unidade, { chave, n.cab.nomeCliente });
     comando(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE UPPER(SECAO_CAMPO) = "
                            "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E' AND FILIAL = 1"),
@@ -93,30 +99,37 @@ void gravarNu(const NotaEntrada& n, int i)
     int ordem = 0;
     for (const nfe::ItemNF& item : n.itens) {
         ++ordem;
-        comando(QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, "
-                               "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, SITUACAO_TRIB, DESCONTO_I17, VR_PIS_Q09, "
-                               "VR_COFINS_S11) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        comando(QStringLiteral(
+                    "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, "
+                    "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, SITUACAO_TRIB, DESCONTO_I17, VR_PIS_Q09, "
+                    "VR_COFINS_S11) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             unidade,
             { chave, ordem, item.CODIGO, QVariant::fromValue(item.QTDE), QVariant::fromValue(item.VALOR_UNITARIO),
                 QVariant::fromValue(item.VALOR_TOTAL), QVariant::fromValue(item.VALOR_TOTAL), item.CFOP_ITENS,
                 item.SITUACAO_TRIB, 0, 0, 0 });
-        comando(QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = ESTOQUE_ATUAL_FILIAL1 - ? WHERE CODIGO = ?"),
+        comando(
+            QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = ESTOQUE_ATUAL_FILIAL1 - ? WHERE CODIGO = ?"),
             unidade, { QVariant::fromValue(item.QTDE), item.CODIGO });
-        comando(QStringLiteral("INSERT INTO VEN_GRADE (CHAVE_TABELA, COD_PRODUTO, ORDEM_PRODUTO, DESCRICAO) VALUES (?, ?, "
-                               "?, 'AZUL')"),
+        comando(
+            QStringLiteral("INSERT INTO VEN_GRADE (CHAVE_TABELA, COD_PRODUTO, ORDEM_PRODUTO, DESCRICAO) VALUES (?, ?, "
+                           "?, 'AZUL')"),
             unidade, { chave, item.CODIGO, ordem });
     }
-    comando(QStringLiteral("INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE) VALUES (?, ?)"), unidade, { chave, n.cab.nomeCliente });
+    comando(QStringLiteral("INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE) VALUES (?, ?)"), unidade,
+        { chave, n.cab.nomeCliente });
     int p = 0;
     for (const nfe::PlanoNF& plano : n.planos) {
         ++p;
-        comando(QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (?, ?, "
-                               "?, ?, ?)"),
+        comando(
+            QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (?, ?, "
+                           "?, ?, ?)"),
             unidade, { chave, p, plano.CodigoPlano, plano.Vencimento, QVariant::fromValue(plano.Valor) });
-        comando(QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, VALOR, "
-                               "DATA_VENCIMENTO, CODIGO_PORTADOR, FORMA_PG, FILIAL, SITUACAO) VALUES (?, NEXT VALUE FOR "
-                               "GEN_DUP_REC_ORDEM, ?, 1, ?, ?, '999', 1, 1, 'A')"),
-            unidade, { QStringLiteral("NU-%1/%2").arg(i).arg(p), chave, QVariant::fromValue(plano.Valor), plano.Vencimento });
+        comando(
+            QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, VALOR, "
+                           "DATA_VENCIMENTO, CODIGO_PORTADOR, FORMA_PG, FILIAL, SITUACAO) VALUES (?, NEXT VALUE FOR "
+                           "GEN_DUP_REC_ORDEM, ?, 1, ?, ?, '999', 1, 1, 'A')"),
+            unidade,
+            { QStringLiteral("NU-%1/%2").arg(i).arg(p), chave, QVariant::fromValue(plano.Valor), plano.Vencimento });
     }
     unidade.commit();
 }

@@ -44,7 +44,8 @@ protected:
 
     // Another workstation: this test program, running one disabled case of the running test's suite against
     // the same server.
-    std::unique_ptr<QProcess> estacao(const QString& caso, const QString& saida, const QString& largada, int quantos = 0)
+    std::unique_ptr<QProcess> estacao(
+        const QString& caso, const QString& saida, const QString& largada, int quantos = 0)
     {
         auto processo = std::make_unique<QProcess>();
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -58,7 +59,8 @@ protected:
         processo->start(QCoreApplication::applicationFilePath(),
             { QStringLiteral("--gtest_also_run_disabled_tests"),
                 QStringLiteral("--gtest_filter=%1.")
-                        .arg(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()))
+                        .arg(QString::fromLatin1(
+                            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()))
                     + caso });
         return processo;
     }

@@ -41,8 +41,8 @@ bool Confere_Destinatario_NF(NotaEntrada& nota)
         if (c.cnpjCpf.trimmed().isEmpty())
             return recusa("Por favor, informe o CPF/CNPJ do Destinatário.", "CPF/CNPJ Não Informado", MsgAviso);
         if (!documentoValido(c))
-            return recusa("O CPF/CNPJ do Destinatário é inválido.|Por favor, informe novamente.", "CPF/CNPJ Inválido",
-                MsgAviso);
+            return recusa(
+                "O CPF/CNPJ do Destinatário é inválido.|Por favor, informe novamente.", "CPF/CNPJ Inválido", MsgAviso);
     }
     bool numero = false;
     c.numero.trimmed().toLongLong(&numero);
@@ -65,7 +65,8 @@ bool Confere_Destinatario_NF(NotaEntrada& nota)
     const QString codigo = c.codigoCliente.trimmed();
     if (codigo.isEmpty())
         return recusa("Codigo de cliente não pode ser em branco.|Tecle F6 para escolher cliente", "ERRO CÓD. CLIENTE");
-    if (MostraCampo_Txt(QStringLiteral("CLIENTES"), QStringLiteral("CODIGO_CLIENTE"), codigo, QStringLiteral("CODIGO_CLIENTE"))
+    if (MostraCampo_Txt(
+            QStringLiteral("CLIENTES"), QStringLiteral("CODIGO_CLIENTE"), codigo, QStringLiteral("CODIGO_CLIENTE"))
             .trimmed()
             .isEmpty())
         return recusa("Codigo de cliente não encontrado.|Tecle F6 para escolher cliente", "ERRO CÓD. CLIENTE");

@@ -42,9 +42,11 @@ bool Valida_Fechamento_NF(NotaEntrada& nota, LogGravacaoNFe& log, const QDate& h
         return false;
     }
     registrar(log, dialogo, "MSG-24022022081204 INICIO Valida_CST_CSOSN_Compativel_Com_IcmsSubst");
-    if ((nota.st.baseST > Decimal() || nota.st.valorST > Decimal()) && !Valida_CST_CSOSN_Compativel_Com_IcmsSubst(nota)) {
-        ExibeMsg(t("Os campos : |[Base de cálculo do ICMS Substituição Tributária] e |[Valor do ICMS Substituição "
-                   "Tributária], |só podem ser utilizados com CST=|10, 30, 70 ou 90.  Ou com CSOSN=201, 202, 203 ou 900."),
+    if ((nota.st.baseST > Decimal() || nota.st.valorST > Decimal())
+        && !Valida_CST_CSOSN_Compativel_Com_IcmsSubst(nota)) {
+        ExibeMsg(
+            t("Os campos : |[Base de cálculo do ICMS Substituição Tributária] e |[Valor do ICMS Substituição "
+              "Tributária], |só podem ser utilizados com CST=|10, 30, 70 ou 90.  Ou com CSOSN=201, 202, 203 ou 900."),
             t("ERRO ICMS SUBSTITUIÇÃO TRIBUTÁRIA"), MsgErro);
         return false;
     }
@@ -72,7 +74,8 @@ bool Valida_Fechamento_E_Grava(
     log.gravar(t("MSG-240220220812Z ----------------------------------------- GRAVAÇÃO DA NFE FINALIZADA"));
     if (!nota.bEmitirNFe) {
         log.gravar(t("MSG-24022022081212 #### DECIDIU NÃO EMITIR NFE"));
-        log.gravar(t("MSG-24022022081211C #### FIM LOG, CHEGOU ATÉ O FINAL -------------------------------------------"),
+        log.gravar(
+            t("MSG-24022022081211C #### FIM LOG, CHEGOU ATÉ O FINAL -------------------------------------------"),
             false, true);
         PreparaParaNovaNF(nota, servicos);
         return true;
@@ -87,7 +90,8 @@ bool Valida_Fechamento_E_Grava(
     } else {
         log.gravar(t("MSG-24022022081211A #### EnviarNFeDFX Resultou FALSE, LOG:"));
         log.gravar(envio.andamento.join(QLatin1Char('\n')));
-        log.gravar(t("MSG-24022022081211B #### FIM LOG, CHEGOU ATÉ O FINAL -------------------------------------------"),
+        log.gravar(
+            t("MSG-24022022081211B #### FIM LOG, CHEGOU ATÉ O FINAL -------------------------------------------"),
             false, true);
     }
     return true;

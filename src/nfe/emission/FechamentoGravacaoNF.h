@@ -22,8 +22,7 @@ bool Valida_Fechamento_NF(NotaEntrada& nota, LogGravacaoNFe& log, const QDate& h
 bool Valida_Fechamento_E_Grava(NotaEntrada& nota, EnvioNF& envio, ServicosEntradaNF& servicos, const QDate& hoje,
     const OpcoesGravacaoNF& opcoes = {});
 // The quiet variant for a caller that only wants the NF saved: no dialog, no sending, the form kept.
-bool Valida_Fechamento_E_Grava_Sem_Dialogo(
-    NotaEntrada& nota, const QDate& hoje, const OpcoesGravacaoNF& opcoes = {});
+bool Valida_Fechamento_E_Grava_Sem_Dialogo(NotaEntrada& nota, const QDate& hoje, const OpcoesGravacaoNF& opcoes = {});
 
 // The entry form's services of this core: the recipient's mandatory data, the save and its send-or-mirror
 // choice. The other services stay those of the built-in set until their own cores provide them.

@@ -43,8 +43,8 @@ void excluirAbertas(qint64 chave, TDescTransacao& transacao)
 // The client of the receivables: the registered owner of the document number, else the typed code, else 1.
 int clienteDasDuplicatas(const NotaEntrada& nota)
 {
-    const int registrado = MostraCampo_Num(QStringLiteral("CLIENTES"), QStringLiteral("CGC_CPF"), nota.cab.cnpjCpf,
-        QStringLiteral("CODIGO_CLIENTE"))
+    const int registrado = MostraCampo_Num(
+        QStringLiteral("CLIENTES"), QStringLiteral("CGC_CPF"), nota.cab.cnpjCpf, QStringLiteral("CODIGO_CLIENTE"))
                                .toInt();
     if (registrado > 0)
         return registrado;
@@ -68,10 +68,10 @@ void inserirVenOrca(const NotaEntrada& nota, qint64 chave, TDescTransacao& trans
 QString Numero_Duplicata_NF(const QString& natureza, int filial, const QString& numeroNF, int ordinal, int planos)
 {
     const QString prefixo = natureza == QLatin1String("PROMISSORIA") ? QStringLiteral("NP")
-        : natureza == QLatin1String("CARNE")                        ? QStringLiteral("CN")
-                                                                    : QStringLiteral("NF");
-    return prefixo + doisDigitos(filial) + QLatin1Char('-') + numeroNF.trimmed() + QLatin1Char('-') + doisDigitos(ordinal)
-        + QLatin1Char('/') + doisDigitos(planos);
+        : natureza == QLatin1String("CARNE")                         ? QStringLiteral("CN")
+                                                                     : QStringLiteral("NF");
+    return prefixo + doisDigitos(filial) + QLatin1Char('-') + numeroNF.trimmed() + QLatin1Char('-')
+        + doisDigitos(ordinal) + QLatin1Char('/') + doisDigitos(planos);
 }
 
 void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
@@ -87,12 +87,14 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
     }
     if (c.origemExiste && nota.iChaveTabelaOrigemNF > 0) {
         const QString origem = QString::number(nota.iChaveTabelaOrigemNF);
-        c.log.gravar(t("MSG-240220220812008.036 #### PEDIDO RECUPERADO - VAI EXCLUIR DUPLICATAS DO PEDIDO CHAVE ") + origem);
+        c.log.gravar(
+            t("MSG-240220220812008.036 #### PEDIDO RECUPERADO - VAI EXCLUIR DUPLICATAS DO PEDIDO CHAVE ") + origem);
         excluirAbertas(nota.iChaveTabelaOrigemNF, transacao);
-        c.log.gravar(t("MSG-240220220812008.036 #### PEDIDO RECUPERADO - EXCLUIU DUPLICATAS DO PEDIDO CHAVE ") + origem);
+        c.log.gravar(
+            t("MSG-240220220812008.036 #### PEDIDO RECUPERADO - EXCLUIU DUPLICATAS DO PEDIDO CHAVE ") + origem);
     }
-    const QString nunca = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-NuncaGerarContasReceber"), false)
-                              .trimmed();
+    const QString nunca
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-NuncaGerarContasReceber"), false).trimmed();
     const bool nuncaGerar = nunca == QLatin1String("S");
 
     QHash<int, QString> naturezas;
@@ -126,8 +128,8 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
     for (int i = 0; i < quantidade; ++i) {
         const PlanoNF& plano = nota.planos.at(i);
         const Decimal valor = Arredonda_Casas(2, plano.Valor);
-        const QString descricao = QStringLiteral(" ORDEM %1 COD %2 VALOR ").arg(i + 1).arg(plano.CodigoPlano)
-            + valor.toString(2);
+        const QString descricao
+            = QStringLiteral(" ORDEM %1 COD %2 VALOR ").arg(i + 1).arg(plano.CodigoPlano) + valor.toString(2);
         c.log.gravar(t("MSG-240220220812008.038 #### INICIO INSERT VEN_PLANO") + descricao);
         InsereRegisto(QStringLiteral("VEN_PLANO"),
             { QStringLiteral("CHAVE_TABELA"), QStringLiteral("ORDEM"), QStringLiteral("CODIGO_PLANO"),
@@ -169,12 +171,15 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
                 }
                 // A number left by an earlier save of this NF is replaced; another document's row is not.
                 if (!MostraCampo_Txt(QStringLiteral("DUP_REC"), QStringLiteral("NUMERO_DUPLIC"), numero,
-                        QStringLiteral("NUMERO_DUPLIC"), Condicao(QStringLiteral(" AND CHAVE_TABELA_VENDA = ?"), { c.chave }))
+                        QStringLiteral("NUMERO_DUPLIC"),
+                        Condicao(QStringLiteral(" AND CHAVE_TABELA_VENDA = ?"), { c.chave }))
                          .trimmed()
                          .isEmpty()) {
-                    c.log.gravar(t("MSG-240220220812008.042 #### DUPLICATA COM NUMERO REPETIDO, VAI EXCLUIR EXISTENTE"));
+                    c.log.gravar(
+                        t("MSG-240220220812008.042 #### DUPLICATA COM NUMERO REPETIDO, VAI EXCLUIR EXISTENTE"));
                     ExcluiRegistro(QStringLiteral("DUP_REC"),
-                        Condicao(QStringLiteral("where NUMERO_DUPLIC = ? AND CHAVE_TABELA_VENDA = ?"), { numero, c.chave }),
+                        Condicao(
+                            QStringLiteral("where NUMERO_DUPLIC = ? AND CHAVE_TABELA_VENDA = ?"), { numero, c.chave }),
                         transacao);
                     c.log.gravar(t("MSG-240220220812008.042 #### EXCLUIU DUPLICATA REPETIDA"));
                 }
@@ -190,8 +195,8 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
                         nota.cab.dataEmissao.isValid() ? QVariant(nota.cab.dataEmissao) : QVariant(),
                         plano.Vencimento.isValid() ? QVariant(plano.Vencimento) : QVariant(), c.numero(), parcela,
                         QVariant(), 0, nota.cab.nomeCliente.left(40), formaPg, c.filial, QStringLiteral("999"),
-                        QStringLiteral("A"), QStringLiteral("N"), QVariant::fromValue(nota.totais.vrRecebido), QVariant(),
-                        QStringLiteral("N"), plano.CodigoPlano },
+                        QStringLiteral("A"), QStringLiteral("N"), QVariant::fromValue(nota.totais.vrRecebido),
+                        QVariant(), QStringLiteral("N"), plano.CodigoPlano },
                     transacao);
                 c.log.gravar(t("MSG-240220220812008.043 #### INSERIU DUP_REC"));
             }

@@ -85,9 +85,11 @@ bool ratearDesconto(NotaEntrada& nota, LogGravacaoNFe& log)
                    "alguns centavos, e ao ratear (para mais ou para menos) estes poucos centavos entre os itens, a "
                    "soma dos descontos de todos os itens continuou não batendo com o desconto total que você "
                    "informou na sua NF.|> Desconto total que você informou na NF  = ")
-                + formatarComMascara(desconto, QStringLiteral("###,##0.00")) + t("|> Soma dos descontos rateados entre itens = ")
-                + formatarComMascara(rateado, QStringLiteral("###,##0.00")) + t("|Não é aconselhavel, porêm você pode prosseguir, deseja prosseguir "
-                                                    "assim mesmo ? "),
+                + formatarComMascara(desconto, QStringLiteral("###,##0.00"))
+                + t("|> Soma dos descontos rateados entre itens = ")
+                + formatarComMascara(rateado, QStringLiteral("###,##0.00"))
+                + t("|Não é aconselhavel, porêm você pode prosseguir, deseja prosseguir "
+                    "assim mesmo ? "),
             t("REGRAVE SUA NF"), MsgPergunta)
         == RespSim)
         return true;

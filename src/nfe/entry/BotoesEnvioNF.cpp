@@ -33,8 +33,8 @@ bool Repete_Passo_EnvioNF(EnvioNF& envio, int passo, PassosEmissaoNF& passos)
     static const struct {
         const char* titulo;
         const char* codigo;
-    } anteriores[] = { { "ERRO PASSO-3 - ASSINA NF", "16112015212140" }, { "ERRO PASSO-4 - ENVIA NF", "16112015212232" },
-        { "ERRO PASSO-5 - CONSULTA RECIBO", "16112015212307" } };
+    } anteriores[] = { { "ERRO PASSO-3 - ASSINA NF", "16112015212140" },
+        { "ERRO PASSO-4 - ENVIA NF", "16112015212232" }, { "ERRO PASSO-5 - CONSULTA RECIBO", "16112015212307" } };
     if (passo >= 3 && passo <= 5 && envio.memosPassos.at(passo - 2).trimmed().isEmpty()) {
         const QString n = QString::number(passo);
         const QString anterior = QString::number(passo - 1);
@@ -70,10 +70,12 @@ void Cancelar_Tentativas_Click(EnvioNF& envio, const QDateTime& agora)
     Adiciona_Msg_Andamento(envio, t("- Operação cancelada pelo usuário"), QStringLiteral("17102015145849"), agora);
     // Only into a send log a step opened: an empty name would start a new one.
     if (!envio.arquivoLogEnvio.isEmpty())
-        Grava_Log_Envio_NFe(envio.arquivoLogEnvio, QStringLiteral("17102015145930"), t("Operação cancelada pelo usuário"));
+        Grava_Log_Envio_NFe(
+            envio.arquivoLogEnvio, QStringLiteral("17102015145930"), t("Operação cancelada pelo usuário"));
     envio.aguardando = false;
-    ExibeMsg(t("Operação cancelada pelo usuário MSG-14112015171149 ||Se desejar, leia as mensagens, caso contrário você "
-               "já pode clicar botão OK ou pressionar F12 para voltar para tela inicial da NF."),
+    ExibeMsg(
+        t("Operação cancelada pelo usuário MSG-14112015171149 ||Se desejar, leia as mensagens, caso contrário você "
+          "já pode clicar botão OK ou pressionar F12 para voltar para tela inicial da NF."),
         t("ENVIO DA NF PARA SEFAZ"), MsgInformacao);
 }
 

@@ -25,8 +25,8 @@ QStringList obsConfiguradas()
 
 void gravarConfig(const QString& chave, const QString& valor, TDescTransacao& transacao)
 {
-    RodaSqlGenerico(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE UPPER(SECAO_CAMPO) = ? AND FILIAL = ?"), transacao,
-        { valor, chave.toUpper(), sessao().iCodigoFilial });
+    RodaSqlGenerico(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE UPPER(SECAO_CAMPO) = ? AND FILIAL = ?"),
+        transacao, { valor, chave.toUpper(), sessao().iCodigoFilial });
 }
 
 // A row missing would make an update write nothing: the conversion would be lost, and repeated.
@@ -59,7 +59,8 @@ void converter(NotaEntrada& nota)
         unidade.commit();
         nota.totais.infoComplementar = memo;
     } catch (const std::exception& erro) {
-        ExibeMsg(QStringLiteral("Não foi possível converter as informações complementares da NF.||") + textoDoErro(erro),
+        ExibeMsg(
+            QStringLiteral("Não foi possível converter as informações complementares da NF.||") + textoDoErro(erro),
             QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), MsgErro);
     }
 }

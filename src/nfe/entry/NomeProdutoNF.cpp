@@ -39,14 +39,15 @@ void Nome_Produto_Digitado(const NotaEntrada& nota, int linha, const QString& no
 {
     if (!avisar || novo.size() <= 60 || !linhaValida(nota, linha))
         return;
-    const QString cfop = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), nota.itens.at(linha).CODIGO,
-        QStringLiteral("CFOP_PADRAO_PARA_DENTRO"))
+    const QString cfop = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"),
+        nota.itens.at(linha).CODIGO, QStringLiteral("CFOP_PADRAO_PARA_DENTRO"))
                              .trimmed()
                              .replace(QLatin1Char('.'), QLatin1Char(','));
     if (cfop == QLatin1String("5,933"))
         return;
-    ExibeMsg(t("Você está informando mais que 60 caracteres para o nome do produto.||A SEFAZ e o sistema aceitam até 120 "
-               "caracteres, mas é recomendável|manter no máximo 60 para melhor visualização em telas e relatórios."),
+    ExibeMsg(
+        t("Você está informando mais que 60 caracteres para o nome do produto.||A SEFAZ e o sistema aceitam até 120 "
+          "caracteres, mas é recomendável|manter no máximo 60 para melhor visualização em telas e relatórios."),
         t("Nome do Produto/Serviço"), MsgInformacao);
     avisar = false;
 }

@@ -29,8 +29,8 @@ bool BtnRecuperarPedClick(NotaEntrada& nota, ServicosEntradaNF& servicos)
         return false;
     }
     nota.iChaveTabelaOrigemNF = chave;
-    nota.pedidoRecuperado = MostraCampo_Txt(
-        QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), QString::number(chave), QStringLiteral("NR_PED_ORC_OS"))
+    nota.pedidoRecuperado = MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
+        QString::number(chave), QStringLiteral("NR_PED_ORC_OS"))
                                 .trimmed();
     nota.pedidoRecuperadoVisivel = true;
     Sincroniza_Assistente_Com_NF(nota);

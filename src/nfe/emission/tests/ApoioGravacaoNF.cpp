@@ -17,9 +17,11 @@ void BaseGravacaoNF::SetUp()
 void BaseGravacaoNF::prepararDadosGravacao()
 {
     ConfigGrava(QStringLiteral("Nota_Fiscal-Baixar_Estoque"), QStringLiteral("S"), QStringLiteral("N"));
-    ConfigGrava(QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E"), QStringLiteral("0"), QStringLiteral("N"));
+    ConfigGrava(
+        QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E"), QStringLiteral("0"), QStringLiteral("N"));
     executarSql({
-        "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_VENDA, ESTOQUE_ATUAL_FILIAL1) VALUES ('PR', 'PRODUTO', 'UN', 10, "
+        "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_VENDA, ESTOQUE_ATUAL_FILIAL1) VALUES ('PR', 'PRODUTO', 'UN', "
+        "10, "
         "100)",
         "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 50 WHERE CODIGO = 'P2'",
     });
@@ -66,8 +68,8 @@ NotaEntrada BaseGravacaoNF::notaExemplo() const
 
 int BaseGravacaoNF::contar(const char* tabela, qint64 chave, const char* coluna)
 {
-    return Consulta_Valor_SQL(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QString::fromLatin1(tabela), QString::fromLatin1(coluna)),
+    return Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                                  .arg(QString::fromLatin1(tabela), QString::fromLatin1(coluna)),
         { chave })
         .toInt();
 }

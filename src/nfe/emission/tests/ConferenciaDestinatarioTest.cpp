@@ -49,7 +49,8 @@ TEST_F(ConferenciaDestinatario, DadosObrigatorios)
             mensagens().responder(RespOK);
         const qsizetype antes = mensagens().registros().size();
         EXPECT_EQ(Confere_Destinatario_NF(nota), passa) << c.titulo;
-        EXPECT_EQ(mensagens().registros().size() > antes ? mensagens().registros().last().titulo : QString(), t(c.titulo));
+        EXPECT_EQ(
+            mensagens().registros().size() > antes ? mensagens().registros().last().titulo : QString(), t(c.titulo));
         if (passa) {
             EXPECT_EQ(nota.cab.numero, QStringLiteral("0"));
             EXPECT_EQ(nota.cab.transportadora, QStringLiteral("1"));

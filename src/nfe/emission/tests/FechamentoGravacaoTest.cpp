@@ -1,8 +1,8 @@
 #include "nfe/emission/FechamentoGravacaoNF.h"
 #include "nfe/emission/tests/ApoioGravacaoNF.h"
 #include "nfe/entry/FechamentoNF.h"
-#include "shared/config/Configuracao.h"
 #include "platform/Sistema.h"
+#include "shared/config/Configuracao.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
 
 #include <QDir>
@@ -46,13 +46,14 @@ TEST_F(FechamentoGravacao, ChecagensDoFechamento)
         const char* titulo;
         int planosRestantes;
     } casos[] = {
-        { "planos zero no início e em sequência", 0, "50", { plano("0"), plano("0"), plano("50"), plano("0") }, false, true,
-            "", 1 },
+        { "planos zero no início e em sequência", 0, "50", { plano("0"), plano("0"), plano("50"), plano("0") }, false,
+            true, "", 1 },
         { "complementar com total zero", 1, "0", { plano("0") }, false, true, "", 0 },
         { "normal com total zero", 0, "0", {}, false, false, "ERRO TOTAL LÍQUIDO", 0 },
         { "complementar negativo", 1, "-1", {}, false, false, "ERRO TOTAL LÍQUIDO", 0 },
         { "ST sem CST de ST", 0, "50", { plano("50") }, true, false, "ERRO ICMS SUBSTITUIÇÃO TRIBUTÁRIA", 1 },
-        { "planos que não somam o total", 0, "50", { plano("20") }, false, false, "ERRO TOTAL DO PLANO DE PAGAMENTO", 1 },
+        { "planos que não somam o total", 0, "50", { plano("20") }, false, false, "ERRO TOTAL DO PLANO DE PAGAMENTO",
+            1 },
     };
     for (const auto& c : casos) {
         NotaEntrada nota = notaExemplo();
@@ -66,7 +67,8 @@ TEST_F(FechamentoGravacao, ChecagensDoFechamento)
             mensagens().responder(RespOK);
         EXPECT_EQ(Valida_Fechamento_NF(nota, log, hoje), c.passa) << c.caso;
         EXPECT_EQ(nota.planos.size(), c.planosRestantes) << c.caso;
-        const QString titulo = mensagens().registros().size() > antes ? mensagens().registros().last().titulo : QString();
+        const QString titulo
+            = mensagens().registros().size() > antes ? mensagens().registros().last().titulo : QString();
         EXPECT_EQ(titulo, t(c.titulo)) << c.caso;
     }
     // The quiet variant takes no complementary exception.
@@ -81,7 +83,8 @@ TEST_F(FechamentoGravacao, ChecagensDoFechamento)
 TEST_F(FechamentoGravacao, PlanosPedemCadastrosEValorMinimo)
 {
     QStringList abertos;
-    definirCadastrosPlanosNF({ [&] { abertos << QStringLiteral("cheques"); }, [&] { abertos << QStringLiteral("duplicatas"); } });
+    definirCadastrosPlanosNF(
+        { [&] { abertos << QStringLiteral("cheques"); }, [&] { abertos << QStringLiteral("duplicatas"); } });
     NotaEntrada nota = notaExemplo();
     EXPECT_TRUE(VerificaPlanosPagamentoNF(nota));
     EXPECT_EQ(abertos, QStringList { QStringLiteral("duplicatas") });
@@ -169,9 +172,9 @@ TEST_F(FechamentoGravacao, LogDaGravacao)
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QString texto = QString::fromLatin1(arquivo.readAll()); // the logs are written in Windows-1252
     QStringList faltando;
-    for (const char* linha : { "MSG-24022022081201 Iniciando validações", "INICIO GravarNF", "DEFINIU CHAVE NFE: ",
-             "INSERIU VEN_BASIC", "INSERIU ITEM 2 PROD: P2", "INSERIU DUP_REC", "COMMITOU TRANSAÇÃO", "VAI EMITIR NFE",
-             "EnviarNFeDFX Resultou FALSE", "FIM LOG, CHEGOU ATÉ O FINAL" })
+    for (const char* linha : { "MSG-24022022081201 Iniciando validações", "INICIO GravarNF",
+             "DEFINIU CHAVE NFE: ", "INSERIU VEN_BASIC", "INSERIU ITEM 2 PROD: P2", "INSERIU DUP_REC",
+             "COMMITOU TRANSAÇÃO", "VAI EMITIR NFE", "EnviarNFeDFX Resultou FALSE", "FIM LOG, CHEGOU ATÉ O FINAL" })
         if (!texto.contains(t(linha)))
             faltando << t(linha);
     EXPECT_TRUE(faltando.isEmpty()) << faltando.join(QLatin1Char('\n')).toStdString();

@@ -10,7 +10,8 @@ protected:
     void SetUp() override
     {
         BaseGravacaoNF::SetUp();
-        executarSql({ "INSERT INTO PLANOS_PG (CODIGO_PLANO, NOME, NATUREZA, VALOR_MINIMO, CHEQUES_PRE, DUPLICATAS) VALUES "
+        executarSql({ "INSERT INTO PLANOS_PG (CODIGO_PLANO, NOME, NATUREZA, VALOR_MINIMO, CHEQUES_PRE, DUPLICATAS) "
+                      "VALUES "
                       "(20, 'PROMISSÓRIA', 'PROMISSORIA', 0, 'N', 'S')",
             "INSERT INTO PLANOS_PG (CODIGO_PLANO, NOME, NATUREZA, VALOR_MINIMO, CHEQUES_PRE, DUPLICATAS) VALUES (21, "
             "'CARNÊ', 'CARNE', 0, 'N', 'S')" });
@@ -47,8 +48,10 @@ TEST_F(GravacaoModos, DuplicatasPorNaturezaEOrdinal)
         for (const int plano : c.planos)
             nota.planos << PlanoNF { plano, QString(), QDate(2025, 3, 10), d("25") };
         const qint64 chave = gravar(nota);
-        EXPECT_EQ(duplicatas(chave), QString::fromLatin1(c.esperado).replace(QStringLiteral("-77-"), QStringLiteral("-%1-").arg(numero)));
-        EXPECT_EQ(nota.faturamento.size(), QString::fromLatin1(c.esperado).isEmpty() ? 0 : c.planos.size() - (c.planos.first() == 1));
+        EXPECT_EQ(duplicatas(chave),
+            QString::fromLatin1(c.esperado).replace(QStringLiteral("-77-"), QStringLiteral("-%1-").arg(numero)));
+        EXPECT_EQ(nota.faturamento.size(),
+            QString::fromLatin1(c.esperado).isEmpty() ? 0 : c.planos.size() - (c.planos.first() == 1));
         ++numero;
     }
 }
@@ -70,7 +73,8 @@ TEST_F(GravacaoModos, AlteracaoMantemChaveEQuitadas)
 {
     NotaEntrada nota = notaExemplo();
     const qint64 chave = gravar(nota);
-    ConfigGrava(QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E"), QStringLiteral("5"), QStringLiteral("N"));
+    ConfigGrava(
+        QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E"), QStringLiteral("5"), QStringLiteral("N"));
     executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q' WHERE NUMERO_DUPLIC = 'NF01-77-02/03'" });
 
     nota.cab.modoEdicao = QStringLiteral("ALTERANDO");
@@ -86,7 +90,8 @@ TEST_F(GravacaoModos, AlteracaoMantemChaveEQuitadas)
     EXPECT_EQ(valor("SELECT VR_TOTAL_LIQUIDO FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { chave }), QStringLiteral("20"));
     // The settled receivable stays and stops a new one; the open one went.
     EXPECT_EQ(duplicatas(chave), QStringLiteral("NF01-77-02/03:Q"));
-    EXPECT_EQ(Config_NF(QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E")).trimmed(), QStringLiteral("5"));
+    EXPECT_EQ(
+        Config_NF(QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E")).trimmed(), QStringLiteral("5"));
     EXPECT_EQ(valor("SELECT COALESCE(VINCULO_DOC, 'NULO') FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { chave }),
         QStringLiteral("NULO"));
 }
@@ -101,7 +106,8 @@ TEST_F(GravacaoModos, PedidoRecuperadoECopia)
     nota.iChaveTabelaOrigemNF = 900;
     mensagens().responder(RespOK);
     const qint64 chave = gravar(nota);
-    EXPECT_EQ(valor("SELECT DF || '|' || VINCULO_TIPO_DOC || '|' || VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = 900"),
+    EXPECT_EQ(
+        valor("SELECT DF || '|' || VINCULO_TIPO_DOC || '|' || VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = 900"),
         QStringLiteral("S|NF|NF01-77"));
     EXPECT_EQ(valor("SELECT ORIGEM_DOC || '|' || ORIGEM_TIPO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { chave }),
         QStringLiteral("PED01-5|PED"));
@@ -142,8 +148,9 @@ TEST_F(GravacaoModos, FalhaNoTerceiroItemNaoDeixaNada)
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO GRAVANDO NF "));
     for (const char* tabela : { "VEN_BASIC", "VEN_NF", "VEN_ITENS", "VEN_PLANO", "DUP_REC", "VEN_GRADE", "VEN_ORCA" })
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(tabela))),
-            QStringLiteral("0")) << tabela;
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(tabela))), QStringLiteral("0"))
+            << tabela;
     EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'PR'"), QStringLiteral("100"));
     EXPECT_EQ(Config_NF(QStringLiteral("NFE_NAO_IMPRIMIR_TRANSP")).trimmed(), QStringLiteral("S"));
     EXPECT_EQ(valor("SELECT ANDA_GRAVACAO_PEDORC_HIST FROM FLAGS WHERE ORDEM = 1"), QStringLiteral("LIBERADO"));
@@ -152,7 +159,8 @@ TEST_F(GravacaoModos, FalhaNoTerceiroItemNaoDeixaNada)
     mensagens().responder(RespSim);
     ASSERT_TRUE(GravarNF(nota, false, log, {}));
     const QString pergunta = mensagens().registros().last().texto;
-    const qint64 mostrada = pergunta.section(QStringLiteral("Chave Tabela="), 1).section(QLatin1Char('.'), 0, 0).toLongLong();
+    const qint64 mostrada
+        = pergunta.section(QStringLiteral("Chave Tabela="), 1).section(QLatin1Char('.'), 0, 0).toLongLong();
     EXPECT_GT(mostrada, antes);
     EXPECT_GT(nota.chaveVendaNFe, mostrada);
     EXPECT_EQ(contar("VEN_ITENS", nota.chaveVendaNFe), 3);
@@ -167,7 +175,8 @@ TEST_F(GravacaoModos, FalhaDoGeradorDeChavesPergunta)
     mensagens().responder(RespNao);
     EXPECT_FALSE(GravarNF(nota, false, log, {}));
     ASSERT_EQ(mensagens().registros().size(), 1);
-    EXPECT_TRUE(mensagens().registros()[0].texto.contains(QStringLiteral("Erro criando Chave Tabela"))) << mensagens().registros()[0].texto.toStdString();
+    EXPECT_TRUE(mensagens().registros()[0].texto.contains(QStringLiteral("Erro criando Chave Tabela")))
+        << mensagens().registros()[0].texto.toStdString();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_BASIC"), QStringLiteral("0"));
 }
 

@@ -41,18 +41,21 @@ TEST_F(GravacaoNF, LinhasDeUmaNFNova)
                     "FROM VEN_ITENS WHERE CHAVE_TABELA = ? ORDER BY ORDEM)",
                   { chave }),
         QStringLiteral("1:PR:2.000:5,102::25.00:20.00000000:1:34S 2:P2:1.000:5,102:50:30.00:30.00000000:1:34S"));
-    EXPECT_EQ(valor("SELECT ORDEM_PRODUTO || ':' || COD_PRODUTO || ':' || DESCRICAO FROM VEN_GRADE WHERE CHAVE_TABELA = ?",
-                  { chave }),
+    EXPECT_EQ(
+        valor("SELECT ORDEM_PRODUTO || ':' || COD_PRODUTO || ':' || DESCRICAO FROM VEN_GRADE WHERE CHAVE_TABELA = ?",
+            { chave }),
         QStringLiteral("1:PR:AZUL"));
-    EXPECT_EQ(valor("SELECT LIST(ORDEM || ':' || CODIGO_PLANO || ':' || CAST(VALOR AS NUMERIC(15,2)), ' ') FROM (SELECT * "
-                    "FROM VEN_PLANO WHERE CHAVE_TABELA = ? ORDER BY ORDEM)",
-                  { chave }),
+    EXPECT_EQ(
+        valor("SELECT LIST(ORDEM || ':' || CODIGO_PLANO || ':' || CAST(VALOR AS NUMERIC(15,2)), ' ') FROM (SELECT * "
+              "FROM VEN_PLANO WHERE CHAVE_TABELA = ? ORDER BY ORDEM)",
+            { chave }),
         QStringLiteral("1:1:10.00 2:8:20.00 3:8:20.00"));
     // The cash plan counts in the ordinal: the slips are the 2nd and 3rd of three.
-    EXPECT_EQ(valor("SELECT LIST(NUMERO_DUPLIC || ':' || PARCELA || ':' || VALOR || ':' || SITUACAO || ':' || MEIO_PGTO "
-                    "|| ':' || FORMA_PG || ':' || CODIGO_PORTADOR || ':' || NR_NF_OU_PEDIDO, ' ') FROM (SELECT * FROM "
-                    "DUP_REC WHERE CHAVE_TABELA_VENDA = ? ORDER BY NUMERO_DUPLIC)",
-                  { chave }),
+    EXPECT_EQ(
+        valor("SELECT LIST(NUMERO_DUPLIC || ':' || PARCELA || ':' || VALOR || ':' || SITUACAO || ':' || MEIO_PGTO "
+              "|| ':' || FORMA_PG || ':' || CODIGO_PORTADOR || ':' || NR_NF_OU_PEDIDO, ' ') FROM (SELECT * FROM "
+              "DUP_REC WHERE CHAVE_TABELA_VENDA = ? ORDER BY NUMERO_DUPLIC)",
+            { chave }),
         QStringLiteral("NF01-77-02/03:02/03:20.00:A:8:1:999:77 NF01-77-03/03:03/03:20.00:A:8:1:999:77"));
     ASSERT_EQ(nota.faturamento.size(), 2);
     EXPECT_EQ(nota.faturamento[1].Numero_Duplic, QStringLiteral("NF01-77-03/03"));
@@ -60,7 +63,8 @@ TEST_F(GravacaoNF, LinhasDeUmaNFNova)
     EXPECT_EQ(valor("SELECT LIST(CODIGO || '=' || ESTOQUE_ATUAL_FILIAL1) FROM (SELECT * FROM PRODUTOS WHERE CODIGO IN "
                     "('PR', 'P2') ORDER BY CODIGO)"),
         QStringLiteral("P2=49.0000,PR=98.0000"));
-    EXPECT_EQ(Config_NF(QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E")).trimmed(), QStringLiteral("77"));
+    EXPECT_EQ(
+        Config_NF(QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E")).trimmed(), QStringLiteral("77"));
 }
 
 TEST_F(GravacaoNF, FinalidadePorPropositoDoAssistente)
@@ -88,13 +92,15 @@ TEST_F(GravacaoNF, NumerosDasDuplicatas)
         { "CARNE", 3, 1, 1, "CN03-77-01/01" },
     };
     for (const auto& c : casos)
-        EXPECT_EQ(Numero_Duplicata_NF(QString::fromLatin1(c.natureza), c.filial, QStringLiteral(" 77 "), c.ordinal, c.planos),
+        EXPECT_EQ(
+            Numero_Duplicata_NF(QString::fromLatin1(c.natureza), c.filial, QStringLiteral(" 77 "), c.ordinal, c.planos),
             QString::fromLatin1(c.numero));
 }
 
 TEST_F(GravacaoNF, NumeroGravadoPorOutraEstacaoAvancaDepoisDoCommit)
 {
-    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_NF, SERIE_NF, FILIAL) VALUES (GEN_ID(CHAVE_VEN_BASIC, "
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_NF, SERIE_NF, FILIAL) VALUES "
+                  "(GEN_ID(CHAVE_VEN_BASIC, "
                   "1), 'NF', 77, 1, 1)",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_NF, SERIE_NF, FILIAL) VALUES (GEN_ID(CHAVE_VEN_BASIC, 1), "
         "'NF', 78, 1, 1)",
@@ -105,7 +111,8 @@ TEST_F(GravacaoNF, NumeroGravadoPorOutraEstacaoAvancaDepoisDoCommit)
     mensagens().responder({ RespOK, RespOK });
     ASSERT_TRUE(GravarNF(nota, false, log, {}));
     EXPECT_EQ(nota.cab.numeroNF, QStringLiteral("79"));
-    EXPECT_EQ(valor("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { nota.chaveVendaNFe }), QStringLiteral("79"));
+    EXPECT_EQ(
+        valor("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { nota.chaveVendaNFe }), QStringLiteral("79"));
     EXPECT_EQ(valor("SELECT MIN(NUMERO_DUPLIC) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?", { nota.chaveVendaNFe }),
         QStringLiteral("NF01-79-02/03"));
     // Two notices, one per number found taken, shown after the commit.

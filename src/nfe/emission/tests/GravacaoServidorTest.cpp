@@ -46,7 +46,8 @@ TEST_F(GravacaoServidor, DuasEstacoesGravandoNFs)
     const QString largada = pasta(QStringLiteral("largada"));
     std::vector<std::unique_ptr<QProcess>> estacoes;
     for (int i = 0; i < 2; ++i) {
-        estacoes.push_back(estacao(QStringLiteral("DISABLED_EstacaoGrava"), pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
+        estacoes.push_back(
+            estacao(QStringLiteral("DISABLED_EstacaoGrava"), pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
         ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
     }
     QThread::msleep(1500);
@@ -70,12 +71,14 @@ TEST_F(GravacaoServidor, DuasEstacoesGravandoNFs)
     }
     EXPECT_EQ(chaves.size(), 2 * kNFsPorEstacao) << "a key was stored twice";
     EXPECT_EQ(numeros.size(), 2 * kNFsPorEstacao) << "a number was stored twice";
-    EXPECT_EQ(valor("SELECT COUNT(DISTINCT NR_NF) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'"), QString::number(2 * kNFsPorEstacao));
+    EXPECT_EQ(valor("SELECT COUNT(DISTINCT NR_NF) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'"),
+        QString::number(2 * kNFsPorEstacao));
     // Every NF whole: its fiscal row, two items, three plans, two receivables.
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_BASIC B WHERE B.TIPO_DOC = 'NF' AND ((SELECT COUNT(*) FROM VEN_NF N WHERE "
-                    "N.CHAVE_TABELA = B.CHAVE_TABELA) <> 1 OR (SELECT COUNT(*) FROM VEN_ITENS I WHERE I.CHAVE_TABELA = "
-                    "B.CHAVE_TABELA) <> 2 OR (SELECT COUNT(*) FROM VEN_PLANO P WHERE P.CHAVE_TABELA = B.CHAVE_TABELA) "
-                    "<> 3 OR (SELECT COUNT(*) FROM DUP_REC D WHERE D.CHAVE_TABELA_VENDA = B.CHAVE_TABELA) <> 2)"),
+    EXPECT_EQ(
+        valor("SELECT COUNT(*) FROM VEN_BASIC B WHERE B.TIPO_DOC = 'NF' AND ((SELECT COUNT(*) FROM VEN_NF N WHERE "
+              "N.CHAVE_TABELA = B.CHAVE_TABELA) <> 1 OR (SELECT COUNT(*) FROM VEN_ITENS I WHERE I.CHAVE_TABELA = "
+              "B.CHAVE_TABELA) <> 2 OR (SELECT COUNT(*) FROM VEN_PLANO P WHERE P.CHAVE_TABELA = B.CHAVE_TABELA) "
+              "<> 3 OR (SELECT COUNT(*) FROM DUP_REC D WHERE D.CHAVE_TABELA_VENDA = B.CHAVE_TABELA) <> 2)"),
         QStringLiteral("0"));
     EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'PR'"),
         QString::number(kEstoqueInicial - 2 * 2 * kNFsPorEstacao));
@@ -116,8 +119,10 @@ TEST_F(GravacaoServidor, EstacaoMortaNoMeioDaGravacaoNaoDeixaNada)
     ASSERT_TRUE(morta->waitForFinished(10000));
 
     for (const char* tabela : { "VEN_BASIC", "VEN_NF", "VEN_ITENS", "VEN_GRADE", "VEN_PLANO", "VEN_ORCA", "DUP_REC" })
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))), QStringLiteral("0")) << tabela;
-    EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'PR'"), QString::number(kEstoqueInicial));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))), QStringLiteral("0"))
+            << tabela;
+    EXPECT_EQ(
+        valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'PR'"), QString::number(kEstoqueInicial));
 
     // The next save takes the dead workstation's lock over and stores its NF.
     NotaEntrada nota = notaDaEstacao();

@@ -15,7 +15,8 @@ TF_NF220_Envia_Ou_Espelho::TF_NF220_Envia_Ou_Espelho(QWidget* pai)
     m_mensagem = new QLabel(QStringLiteral("NFe de número 99999 foi gravado com sucesso !"), this);
     m_mensagem->setObjectName(QStringLiteral("lblMensagemNFE"));
     layout->addWidget(m_mensagem);
-    for (const char* texto : { "Pressione", "ENTER", "ou 1 para enviar (validar)", "normalmente a NFe junto a SEFAZ (Receita)" })
+    for (const char* texto :
+        { "Pressione", "ENTER", "ou 1 para enviar (validar)", "normalmente a NFe junto a SEFAZ (Receita)" })
         layout->addWidget(new QLabel(QString::fromUtf8(texto), this));
     const auto botao = [&](const char* nome, const char* texto, const char* dica, int resultado) {
         auto* b = new QPushButton(QString::fromUtf8(texto), this);
@@ -27,9 +28,10 @@ TF_NF220_Envia_Ou_Espelho::TF_NF220_Envia_Ou_Espelho(QWidget* pai)
         return b;
     };
     m_enviar = botao("btnEnviarSefaz", "Enviar(Validar) NFe - &1", "Valida a NFe junto\na SEFAZ (Receita)", Enviar);
-    m_espelho = botao("btnEspelho", "Simples Espelho - &2", "Gera um ESPELHO (rascunho) da NFe,\numa prévia NÃO FISCAL da NFe.",
-        Espelho);
-    m_nenhum = botao("btnNenhum", "Nenhum - Esc", "Aborta (Fecha) esta jenela\nnão executando nenhuma\ndas ações.", Nenhum);
+    m_espelho = botao("btnEspelho", "Simples Espelho - &2",
+        "Gera um ESPELHO (rascunho) da NFe,\numa prévia NÃO FISCAL da NFe.", Espelho);
+    m_nenhum
+        = botao("btnNenhum", "Nenhum - Esc", "Aborta (Fecha) esta jenela\nnão executando nenhuma\ndas ações.", Nenhum);
 }
 
 void TF_NF220_Envia_Ou_Espelho::definirMensagem(const QString& mensagem)

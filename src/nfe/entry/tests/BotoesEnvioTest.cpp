@@ -44,7 +44,8 @@ TEST_F(BotoesEnvio, PassosDaPaginaDeEnvio)
         EXPECT_EQ(passos.chamados, c.chamados) << c.passo;
         EXPECT_EQ(envio.statusPassos[c.passo - 1], c.repete ? QStringLiteral("_") : QStringLiteral("CONCLUIDO"));
         EXPECT_EQ(envio.memosPassos[c.passo - 1].isEmpty(), c.repete);
-        EXPECT_EQ(mensagens().registros().size() > antes ? mensagens().registros().last().titulo : QString(), t(c.titulo))
+        EXPECT_EQ(
+            mensagens().registros().size() > antes ? mensagens().registros().last().titulo : QString(), t(c.titulo))
             << c.passo;
     }
 }
@@ -52,7 +53,8 @@ TEST_F(BotoesEnvio, PassosDaPaginaDeEnvio)
 TEST_F(BotoesEnvio, NFAutorizadaNaoRepeteNemReenvia)
 {
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL) VALUES (500, 'NF', 1)",
-        "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, CHAVE_NFE) VALUES (500, '100', '53250100000000000191550010000000771000000770')" });
+        "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, CHAVE_NFE) VALUES (500, '100', "
+        "'53250100000000000191550010000000771000000770')" });
     EnvioNF envio;
     envio.chaveTabela = QStringLiteral("500");
     LogGravacaoNFe log(QString(), QStringLiteral("500"), false);

@@ -21,10 +21,11 @@ public:
             return {};
         return { { QStringLiteral("70040-010"), QStringLiteral("Quadra"),
             QStringLiteral("SBN QUADRA 1 BLOCO A EDIFICIO COM UM NOME MUITO COMPRIDO DEMAIS"), QString(),
-            QStringLiteral("ASA NORTE"), QStringLiteral("BRASILIA"), QStringLiteral("DF"), QStringLiteral("5300108") } };
+            QStringLiteral("ASA NORTE"), QStringLiteral("BRASILIA"), QStringLiteral("DF"),
+            QStringLiteral("5300108") } };
     }
-    QList<EnderecoCEP> BuscarPorLogradouro(const QString& cidade, const QString&, const QString& logradouro,
-        const QString& uf, const QString&) override
+    QList<EnderecoCEP> BuscarPorLogradouro(
+        const QString& cidade, const QString&, const QString& logradouro, const QString& uf, const QString&) override
     {
         *m_pedidos << QStringLiteral("endereco %1|%2|%3").arg(cidade, logradouro, uf);
         return { { QStringLiteral("74000-000"), {}, logradouro, {}, {}, cidade, uf, {} } };

@@ -10,7 +10,8 @@ protected:
     void SetUp() override
     {
         BaseEntradaNF::SetUp();
-        ConfigGrava(QStringLiteral("Nota_Fiscal-Obs1"), QStringLiteral(" DOCUMENTO EMITIDO POR ME "), QStringLiteral("N"));
+        ConfigGrava(
+            QStringLiteral("Nota_Fiscal-Obs1"), QStringLiteral(" DOCUMENTO EMITIDO POR ME "), QStringLiteral("N"));
         ConfigGrava(QStringLiteral("Nota_Fiscal-Obs2"), QStringLiteral("NAO GERA CREDITO"), QStringLiteral("N"));
         ConfigGrava(QStringLiteral("Nota_Fiscal-Obs7"), QStringLiteral("FIM"), QStringLiteral("N"));
     }

@@ -32,9 +32,10 @@ TEST_F(NomeProduto, RenomeiaOProdutoEOItem)
     EXPECT_EQ(nota.itens[0].NOME, QStringLiteral("ARROZ TIPO 1"));
     EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT NOME FROM PRODUTOS WHERE CODIGO = 'P1'")).toString(),
         QStringLiteral("ARROZ TIPO 1"));
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO LIKE 'ALTEROU NOME PROD PELA "
-                                                "NF, PR. ARROZ, NOVO NOME=ARROZ TIPO 1%'"))
-                  .toInt(),
+    EXPECT_EQ(
+        Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO LIKE 'ALTEROU NOME PROD PELA "
+                                          "NF, PR. ARROZ, NOVO NOME=ARROZ TIPO 1%'"))
+            .toInt(),
         1);
 }
 
