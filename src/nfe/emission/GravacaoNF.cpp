@@ -51,6 +51,7 @@ void tentar(ContextoGravacaoNF& c, TravaGravacaoPedido& trava, AvisosGravacaoNF&
         c.log.gravar(t("MSG-240220220812008.011 #### TRANSAÇÃO CONFIGURADA, ID: ")
             + QString::number(unidade.transacao().IdTransacao));
         avisos = {};
+        c.serie = Serie_NF();
         const qint64 origem = Chave_Guardada_NF(nota.iChaveTabelaOrigemNF);
         c.origemExiste = origem != 0 && !nota.bClonandoNF;
         const bool alterando = nota.cab.modoEdicao == QLatin1String("ALTERANDO");
@@ -116,7 +117,7 @@ void atualizarSequenciaForcada(ContextoGravacaoNF& c)
         const qint64 maior = Consulta_Valor_SQL(QStringLiteral("SELECT COALESCE(MAX(NR_NF), 0) FROM VEN_BASIC WHERE "
                                                                "FILIAL = ? AND TIPO_DOC = 'NF' AND SERIE_NF IS NOT "
                                                                "DISTINCT FROM ?"),
-            { c.filial, Serie_NF() })
+            { c.filial, c.serie })
                                  .toLongLong();
         const QString filial = QString::number(sessao().iCodigoFilial);
         if (maior <= f + 1) {

@@ -4,6 +4,7 @@
 #include "sales/orders/gravacao/TravaGravacaoPedido.h"
 
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 // The save of the NF typed on the entry form: the document's rows (VEN_BASIC, VEN_NF, VEN_ITENS with their
@@ -26,6 +27,7 @@ struct ContextoGravacaoNF {
     qint64 chave = 0; // _iChaveVenda_NFe
     int filial = 1; // iFilialEmitenteNF: the NF's rows, stock and receivables
     bool origemExiste = false; // the origin key names a stored document and the NF is no copy
+    QVariant serie = {}; // the NF series (Nota_Fiscal-SerieNF), read once per attempt
     QString numero() const { return nota.cab.numeroNF.trimmed(); }
 };
 

@@ -116,7 +116,7 @@ void Exclui_Linhas_NF(qint64 chave, TDescTransacao& transacao)
 void Numero_Livre_NF(ContextoGravacaoNF& c, AvisosGravacaoNF& avisos)
 {
     c.log.gravar(t("MSG-240220220812008.018.01 ########## INICIO LAÇO DE VERIFICAÇÃO DO NÚMERO"));
-    const QVariant serie = Serie_NF();
+    const QVariant& serie = c.serie;
     for (int contador = 1;; ++contador) {
         c.log.gravar(t("MSG-240220220812008.018.03 #### LAÇO DE VERIFICAÇÃO DO NÚMERO - CONTADOR: ")
             + QString::number(contador));
@@ -143,15 +143,20 @@ void Numero_Livre_NF(ContextoGravacaoNF& c, AvisosGravacaoNF& avisos)
 void Marca_Origem_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
 {
     const NotaEntrada& nota = c.nota;
+    // A new NF has no document of its own to mark.
+    const bool temOrigem = nota.iChaveTabelaOrigemNF > 0;
     const Condicao origem(QStringLiteral("where CHAVE_TABELA = ?"), { nota.iChaveTabelaOrigemNF });
     c.log.gravar(t("MSG-240220220812008.015 #### ALTERANDO CAMPO DF"));
-    AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("DF"), QStringLiteral("S"), origem, transacao);
+    if (temOrigem)
+        AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("DF"), QStringLiteral("S"), origem, transacao);
     if (nota.cab.modoEdicao == QLatin1String("ALTERANDO"))
         return;
     c.log.gravar(t("MSG-240220220812008.016 #### GRAVANDO CONFIG E VINCULO"));
     RodaSqlGenerico(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE UPPER(SECAO_CAMPO) = "
                                    "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E' AND FILIAL = ?"),
         transacao, { QString::number(c.numero().toLongLong()), c.filial });
+    if (!temOrigem)
+        return;
     AlteraRegistro(
         QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_TIPO_DOC"), QStringLiteral("NF"), origem, transacao);
     AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_DOC"),
@@ -182,7 +187,7 @@ void Insere_VenBasic_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
             "LOCAL_OS,DF,NR_PED_ORC_OS,FILIAL_ESTOQUE,DESCONTO_TOTAL_VR,ORIGEM_DOC,ORIGEM_TIPO_DOC")
             .split(QLatin1Char(',')),
         { c.chave, QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("NF"),
-            data(nota.cab.dataEmissao), c.numero().toLongLong(), Serie_NF(), dinheiro(nota.totais.descPerc),
+            data(nota.cab.dataEmissao), c.numero().toLongLong(), c.serie, dinheiro(nota.totais.descPerc),
             dinheiro(nota.totais.descVr), dinheiro(nota.st.frete), inteiroOuNulo(nota.cab.codigoCliente),
             nota.iCodigoVendedorNF > 0 ? QVariant(nota.iCodigoVendedorNF) : QVariant(), dinheiro(nota.totais.totalLiq),
             QStringLiteral("F"), plataforma::agora().time(), c.filial, 1, QStringLiteral("I"), QStringLiteral("S"),

@@ -2,6 +2,7 @@
 
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/NotaEntrada.h"
+#include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/gravacao/DuplicatasPedido.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/EscritaLogada.h"
@@ -11,6 +12,7 @@
 #include "shared/numeros/Numeros.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace pellurix::nfe {
 
@@ -99,10 +101,11 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
 
     QHash<int, QString> naturezas;
     for (const PlanoNF& plano : nota.planos)
-        naturezas.insert(plano.CodigoPlano,
-            MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
-                QString::number(plano.CodigoPlano), QStringLiteral("NATUREZA"))
-                .trimmed());
+        if (!naturezas.contains(plano.CodigoPlano))
+            naturezas.insert(plano.CodigoPlano,
+                MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
+                    QString::number(plano.CodigoPlano), QStringLiteral("NATUREZA"))
+                    .trimmed());
     const bool quitada = !MostraCampo_Txt(QStringLiteral("DUP_REC"), QStringLiteral("CHAVE_TABELA_VENDA"), chave,
         QStringLiteral("NUMERO_DUPLIC"), Condicao(QStringLiteral(" AND SITUACAO = 'Q'")))
                               .trimmed()
@@ -125,6 +128,12 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
     c.log.gravar(t("MSG-240220220812008.037.1 #### INICIO LAÇO PLANOS DE PAGAMENTO - INSERIR VEN_PLANO"));
     int ordinal = 0;
     bool faturouOrigem = false;
+    // The receivables' ORDEM drawn as one block of the generator.
+    const qsizetype aGerar = quitada || nuncaGerar
+        ? 0
+        : std::count_if(nota.planos.cbegin(), nota.planos.cend(),
+            [&](const PlanoNF& plano) { return naturezaDeReceber(naturezas.value(plano.CodigoPlano)); });
+    qint64 ordem = aGerar > 0 ? Proxima_Ordem_DupRec(int(aGerar)) : 0;
     for (int i = 0; i < quantidade; ++i) {
         const PlanoNF& plano = nota.planos.at(i);
         const Decimal valor = Arredonda_Casas(2, plano.Valor);
@@ -170,19 +179,11 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
                     c.log.gravar(t("MSG-240220220812008.040 #### FATUROU DOC A RECEBER"));
                 }
                 // A number left by an earlier save of this NF is replaced; another document's row is not.
-                if (!MostraCampo_Txt(QStringLiteral("DUP_REC"), QStringLiteral("NUMERO_DUPLIC"), numero,
-                        QStringLiteral("NUMERO_DUPLIC"),
-                        Condicao(QStringLiteral(" AND CHAVE_TABELA_VENDA = ?"), { c.chave }))
-                         .trimmed()
-                         .isEmpty()) {
-                    c.log.gravar(
-                        t("MSG-240220220812008.042 #### DUPLICATA COM NUMERO REPETIDO, VAI EXCLUIR EXISTENTE"));
-                    ExcluiRegistro(QStringLiteral("DUP_REC"),
-                        Condicao(
-                            QStringLiteral("where NUMERO_DUPLIC = ? AND CHAVE_TABELA_VENDA = ?"), { numero, c.chave }),
-                        transacao);
-                    c.log.gravar(t("MSG-240220220812008.042 #### EXCLUIU DUPLICATA REPETIDA"));
-                }
+                if (executaContando(
+                        QStringLiteral("DELETE FROM DUP_REC WHERE NUMERO_DUPLIC = ? AND CHAVE_TABELA_VENDA = ?"),
+                        transacao, { numero, c.chave })
+                    > 0)
+                    c.log.gravar(t("MSG-240220220812008.042 #### DUPLICATA COM NUMERO REPETIDO, EXCLUIU EXISTENTE"));
                 InsereRegisto(QStringLiteral("DUP_REC"),
                     { QStringLiteral("ORDEM"), QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("CODIGO_CLIENTE"),
                         QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"), QStringLiteral("DATA_EMISSAO"),
@@ -191,7 +192,7 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
                         QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"), QStringLiteral("CODIGO_PORTADOR"),
                         QStringLiteral("SITUACAO"), QStringLiteral("IMPRESSO"), QStringLiteral("VR_NF"),
                         QStringLiteral("NUMERO_LCTO_BANC"), QStringLiteral("FATURADO"), QStringLiteral("MEIO_PGTO") },
-                    { Proxima_Ordem_DupRec(), c.chave, cliente, numero, QVariant::fromValue(valor),
+                    { ordem++, c.chave, cliente, numero, QVariant::fromValue(valor),
                         nota.cab.dataEmissao.isValid() ? QVariant(nota.cab.dataEmissao) : QVariant(),
                         plano.Vencimento.isValid() ? QVariant(plano.Vencimento) : QVariant(), c.numero(), parcela,
                         QVariant(), 0, nota.cab.nomeCliente.left(40), formaPg, c.filial, QStringLiteral("999"),
