@@ -15,10 +15,13 @@
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
 #include "finance/cash/forms/TF_Caixa.h"
+#include "finance/cash/forms/TF_CheqPre.h"
 #include "finance/cash/forms/TelasCaixa.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
 #include "nfce/forms/TelasNFCe.h"
 #include "nfce/forms/TfrmFilialNFCe.h"
+#include "nfe/emission/ui/TelasEmissaoNF.h"
+#include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/forms/AberturaNFeDoPedido.h"
 #include "nfe/emission/ui/TF_NF999_Envia_XMLs_ParaContador.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
@@ -46,6 +49,7 @@
 #include "shared/dialogos/Entradas.h"
 #include "shared/dialogos/TF_Escolha.h"
 #include "shared/forms/Aparencia.h"
+#include "shared/forms/Formularios.h"
 #include "shared/forms/ImpressorasSistema.h"
 #include "shared/forms/VisualizaRelatorio.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
@@ -146,6 +150,13 @@ void Instala_Servicos_Subsistemas()
     registrarUtilitarioEpson(alvoMenu);
     registrarTelasPedido(alvoMenu);
     registrarTelasEntradaNF(alvoMenu);
+    registrarTelasEmissaoNF();
+    // The NF's closing opens the pre-dated cheque register for plans of cheques.
+    nfe::definirCadastrosPlanosNF({ [] {
+        QPointer<TF_CheqPre> cheques;
+        Abre_Formulario(cheques, 0, true);
+    },
+        {} });
     alvoMenu(QStringLiteral("TF_NF999_Envia_XMLs_ParaContador"), Abre_Envia_XMLs_ParaContador);
     registrarTelasMesas();
     Registra_Telas_NFCe();

@@ -89,6 +89,7 @@ bool Executa_Operacao_Gerenciador(
         return true;
     }
     if (op == QLatin1String("ESPELHO_NF")) {
+        // The manager made the mirror itself: only the send page is cleared.
         Inicializa_Variaveis_DaFuncao_Enviar_NF(envio);
         return true;
     }

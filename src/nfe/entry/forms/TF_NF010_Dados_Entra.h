@@ -9,6 +9,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -49,6 +50,7 @@ private:
     QWidget* criarCabecalho();
     QWidget* criarItens();
     QWidget* criarFechamento();
+    QWidget* criarEnvio();
     void avancar();
     void gravarItem();
     void excluirItem();
@@ -78,6 +80,9 @@ private:
     QTableWidget* m_itens = nullptr;
     QLabel* m_totalICMS = nullptr;
     QLabel* m_totalNF = nullptr;
+    QPlainTextEdit* m_andamento = nullptr;
+    QComboBox* m_outrasFuncoes = nullptr;
+    QLabel* m_passos = nullptr;
 };
 
 } // namespace pellurix
