@@ -128,8 +128,13 @@ void Alimenta_Itens(PreenchimentoNF& p)
         if (cfop != QLatin1String("5933") && cfop != QLatin1String("6933"))
             p.somaBrutaMercadorias += total;
     }
+    // The net total also holds the NF's ICMS-ST, insurance and other expenses: they are no rounding residue.
     p.residuoCabecalho = basic.dec(QStringLiteral("VR_TOTAL_LIQUIDO")) - nf.dec(QStringLiteral("VR_IPI"))
-        - (bruto - descontos + basic.dec(QStringLiteral("FRETE")));
+        - nf.dec(QStringLiteral("VR_ICMS_SUB")) - nf.dec(QStringLiteral("SEGURO"))
+        - nf.dec(QStringLiteral("DESPESAS_ACESSORIAS")) - (bruto - descontos + basic.dec(QStringLiteral("FRETE")));
+    // A residue beyond a cent per item is no rounding of the items either (FCP-ST, a typed net total).
+    if (p.residuoCabecalho.abs() > Decimal::fromUnidades(c.itens.size(), 2))
+        p.residuoCabecalho = Decimal();
     p.somaDescontos = p.somaBC = p.somaICMS = p.somaIPI = p.somaPIS = p.somaCOFINS = p.somaII = p.somaFrete = Decimal();
 
     const Decimal freteNF = basic.dec(QStringLiteral("FRETE"));
