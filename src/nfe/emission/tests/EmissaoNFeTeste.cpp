@@ -27,6 +27,23 @@ Decimal d(const char* texto)
     return Decimal::fromString(QString::fromLatin1(texto));
 }
 
+QString tag(const QString& xml, const QString& nome, int vez)
+{
+    const QStringList todos = tags(xml, nome);
+    return vez < todos.size() ? todos[vez] : QStringLiteral("(sem ") + nome + QLatin1Char(')');
+}
+
+QStringList tags(const QString& xml, const QString& nome)
+{
+    QStringList lista;
+    const QString abre = QLatin1Char('<') + nome + QLatin1Char('>');
+    for (int i = xml.indexOf(abre); i >= 0; i = xml.indexOf(abre, i + 1)) {
+        const int inicio = i + abre.size();
+        lista << xml.mid(inicio, xml.indexOf(QLatin1Char('<'), inicio) - inicio);
+    }
+    return lista;
+}
+
 namespace {
 
 void inserir(const QString& tabela, const QMap<QString, QVariant>& colunas, TDescTransacao& transacao)
@@ -185,6 +202,15 @@ QString EmissaoNFeTeste::preencherEAssinar(qint64 chave, EnvioNF& envio)
     dfe::nfe::NotaFiscal& n = hospede.componente->NotasFiscais()[0];
     hospede.componente->NotasFiscais().Assinar();
     return n.GetXMLAssinado();
+}
+
+QString EmissaoNFeTeste::emitir(NFTeste& nf)
+{
+    gravar(nf);
+    EnvioNF envio;
+    const QString xml = preencherEAssinar(nf.chave, envio);
+    EXPECT_FALSE(xml.isEmpty()) << envio.andamento.join(QLatin1Char('\n')).toStdString();
+    return xml;
 }
 
 QString EmissaoNFeTeste::esquemas(const QString& xml)

@@ -16,6 +16,10 @@
 namespace pellurix::nfe::teste {
 
 Decimal d(const char* texto);
+// The text of the n-th <nome> element of the document (counting from 0).
+QString tag(const QString& xml, const QString& nome, int vez = 0);
+// Every text of the <nome> elements, in order.
+QStringList tags(const QString& xml, const QString& nome);
 
 struct ItemTeste {
     QString produto = QStringLiteral("P1");
@@ -64,6 +68,8 @@ protected:
     qint64 gravar(NFTeste& nf);
     // The NF filled, generated and signed; empty text after a failed step.
     QString preencherEAssinar(qint64 chave, EnvioNF& envio);
+    // Writes the NF, fills and signs it; the signed XML (a failure is the test's).
+    QString emitir(NFTeste& nf);
     // xmllint's verdict against PL_009_V4 and PL_010 (empty when both accept).
     static QString esquemas(const QString& xml);
     // The separate script's verdict on the key's check digit and the totals (empty when they add up).

@@ -12,29 +12,7 @@
 namespace pellurix::nfe::teste {
 namespace {
 
-QString tag(const QString& xml, const QString& nome, int vez = 0)
-{
-    int inicio = -1;
-    for (int i = 0; i <= vez; ++i) {
-        inicio = xml.indexOf(QLatin1Char('<') + nome + QLatin1Char('>'), inicio + 1);
-        if (inicio < 0)
-            return QStringLiteral("(sem ") + nome + QLatin1Char(')');
-    }
-    inicio += nome.size() + 2;
-    return xml.mid(inicio, xml.indexOf(QLatin1Char('<'), inicio) - inicio);
-}
-
-class PreenchimentoNFe : public EmissaoNFeTeste {
-protected:
-    QString emitir(NFTeste nf)
-    {
-        gravar(nf);
-        EnvioNF envio;
-        const QString xml = preencherEAssinar(nf.chave, envio);
-        EXPECT_FALSE(xml.isEmpty()) << envio.andamento.join(QLatin1Char('\n')).toStdString();
-        return xml;
-    }
-};
+class PreenchimentoNFe : public EmissaoNFeTeste { };
 
 struct CasoCatalogo {
     const char* nome;
