@@ -6,6 +6,10 @@
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfe/emission/AlimentaDataSet.h"
+#include "nfe/emission/AssinaValidaNF.h"
+#include "nfe/emission/GeraXMLNF.h"
+#include "nfe/emission/ImpressaoDANFE.h"
+#include "dfe/printing/ui/DANFeRL.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -237,6 +241,61 @@ QString EmissaoNFeTeste::confere(const QString& xml)
         return QStringLiteral("o script não terminou");
     const QString saida = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
     return p.exitCode() == 0 ? QString() : saida;
+}
+
+void EnvioNFeTeste::SetUp()
+{
+    EmissaoNFeTeste::SetUp();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const CertificadosTeste& c = CertificadosTeste::instancia();
+    sefaz = std::make_unique<pellurix::teste::SefazTeste>(c.arquivo(QStringLiteral("servidor.pem")),
+        c.arquivo(QStringLiteral("servidor.key")), c.arquivo(QStringLiteral("ca.pem")), dfe::teste::pastaEsquemas());
+    QFile tabela(pasta(QStringLiteral("servicos.ini")));
+    ASSERT_TRUE(tabela.open(QIODevice::WriteOnly));
+    tabela.write(sefaz->tabelaServicos());
+    tabela.close();
+    definirAmbienteWebServicesNFe({ tabela.fileName(), c.arquivo(QStringLiteral("ca.pem")) });
+    const char* const valores[][2] = { { "EMPRESA-UF", "SP" }, { "EMPRESA-CIDADE", "SAO PAULO" },
+        { "EMPRESA-CIDADE-CODIGO", "3550308" }, { "EMPRESA-CEP", "01001-000" } };
+    for (const auto& kv : valores)
+        config(QString::fromUtf8(kv[0]), QString::fromUtf8(kv[1]));
+    definirFabricaDANFE([](LayoutDANFE) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
+        return std::make_unique<dfe::printing::TDfxNFeDANFeRL>();
+    });
+    definirTelaDANFE([this](TelaDANFE& tela) { telas << tela.sArquivoXML; });
+}
+
+void EnvioNFeTeste::TearDown()
+{
+    hospede.reset();
+    if (sefaz) {
+        EXPECT_EQ(sefaz->erros().join(QLatin1Char('\n')).toStdString(), "");
+    }
+    sefaz.reset();
+    definirTelaDANFE({});
+    definirFabricaDANFE({});
+    definirAmbienteWebServicesNFe({});
+    EmissaoNFeTeste::TearDown();
+}
+
+HospedeEmissaoNFe& EnvioNFeTeste::novoHospede(qint64 chave)
+{
+    hospede.reset();
+    envio = EnvioNF();
+    envio.chaveTabela = QString::number(chave);
+    envio.codigoCliente = QStringLiteral("1");
+    hospede = std::make_unique<HospedeEmissaoNFe>(envio);
+    hospede->filialNF = 1;
+    hospede->dormir = [this](int ms) { esperas << ms; };
+    return *hospede;
+}
+
+bool EnvioNFeTeste::prepararEnvio(qint64 chave)
+{
+    HospedeEmissaoNFe& h = novoHospede(chave);
+    return Alimenta_DataSet(h, false) == kPassoOK && Gera_XML_NF(h, false) == kPassoOK && Assina_XML(h) == kPassoOK
+        && Valida_Lote_ParaEnvio(h) == kPassoOK;
 }
 
 } // namespace pellurix::nfe::teste

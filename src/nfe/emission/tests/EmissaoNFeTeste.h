@@ -3,12 +3,14 @@
 #include "nfe/emission/HospedeEmissaoNFe.h"
 #include "shared/core/Decimal.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/sefaz/SefazTeste.h"
 
 #include <QDate>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 // A saved NF as the save leaves it in the sale tables (VEN_BASIC, VEN_NF, VEN_ITENS, VEN_PLANO), written
 // by the test, and the installation an emission needs: the company's settings, its certificate in the
@@ -74,6 +76,24 @@ protected:
     static QString esquemas(const QString& xml);
     // The separate script's verdict on the key's check digit and the totals (empty when they add up).
     static QString confere(const QString& xml);
+};
+
+// The same installation in São Paulo sending to the tax-authority double, with the portrait DANFE linked and
+// a sleeper that does not wait.
+class EnvioNFeTeste : public EmissaoNFeTeste {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A fresh host on a fresh send page for the NF.
+    HospedeEmissaoNFe& novoHospede(qint64 chave);
+    // The NF filled, its XML generated, signed and validated on the current host: true when all answered "OK".
+    bool prepararEnvio(qint64 chave);
+
+    std::unique_ptr<pellurix::teste::SefazTeste> sefaz;
+    EnvioNF envio;
+    std::unique_ptr<HospedeEmissaoNFe> hospede;
+    QList<int> esperas; // the waits the steps asked for
+    QStringList telas; // the print screens opened (their XML files)
 };
 
 } // namespace pellurix::nfe::teste
