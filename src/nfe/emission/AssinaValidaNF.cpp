@@ -1,9 +1,13 @@
 #include "nfe/emission/AssinaValidaNF.h"
 
+#include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
+#include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -41,9 +45,11 @@ QString explicar(HospedeEmissaoNFe& hospede, const QString& mensagem, bool valid
         ExibeMsg(texto, t("ERRO DE VALIDAÇÃO DE ESQUEMA DA NF"), 3);
         return {};
     }
-    const QString filial
+    QString filial
         = Consulta_Valor_SQL(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { hospede.chaveTabela() })
               .toString();
+    if (filial.isEmpty())
+        filial = QString::number(hospede.filialNF > 0 ? hospede.filialNF : sessao().iCodigoFilial);
     const QString uf = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), filial).trimmed();
     const QString site = t("Verifique o acesso de sua rede/internet ao site:|") + Endereco_Autorizacao_UF(uf)
         + t("|Caso não acesse, pode ser problema da rede local.");
@@ -121,6 +127,13 @@ QString Assina_XML(HospedeEmissaoNFe& hospede)
         return t("Cancelado pelo usuário, ao tentar assinar o XML da NF.");
     try {
         hospede.andamento(QStringLiteral("- Assinando sua NF"), QStringLiteral("21102015205635"));
+        // The authority refuses a signature of an expired certificate: the user renews it first.
+        dfe::TDFeSSL& ssl = hospede.componente->SSL();
+        ssl.CarregarCertificadoSeNecessario();
+        const QDateTime vencimento = ssl.CertDataVenc();
+        if (vencimento.isValid() && vencimento < plataforma::agora())
+            throw Erro(QStringLiteral("O certificado digital venceu em ") + vencimento.toString(QStringLiteral("dd/MM/yyyy"))
+                + QLatin1Char('.'));
         hospede.componente->NotasFiscais().Assinar();
         quadro.memo = hospede.componente->NotasFiscais()[0].GetXMLAssinado();
         if (quadro.memo.isEmpty())

@@ -103,6 +103,7 @@ TEST_F(RespostasEnvioNFe, AutorizadaSemProtocoloConsultaDezVezesENaoMantemOK)
     EXPECT_EQ(Envia_NF(*hospede), kPassoOK);
     EXPECT_EQ(chamadas(QStringLiteral("NFeConsultaProtocolo4")), 10);
     EXPECT_EQ(esperas, QList<int>(10, kEsperaReconsultaMs));
+    EXPECT_EQ(mensagens().respostasPendentes(), 0);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("XML SEM PROTOCOLO")));
     EXPECT_TRUE(envio.andamento.join(QLatin1Char('\n')).contains(QStringLiteral("foi adiada")));
     EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("100"));
