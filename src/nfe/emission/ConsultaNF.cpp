@@ -105,7 +105,9 @@ QString Consulta_NF(HospedeEmissaoNFe& hospede, const QString& chaveAcesso, cons
             hospede.andamento(QStringLiteral("- Tempo de 1 Segundo(s)..."), QStringLiteral("30102015162834"));
             hospede.esperar(1000);
             QString resposta;
-            TConfigNFE_DFX::ConsultarNFeDFX(chaveAcesso, QString(), cnpj, arquivo, resposta);
+            // A failed consultation told the user already: no further cycle repeats the box.
+            if (TConfigNFE_DFX::ConsultarNFeDFX(chaveAcesso, QString(), cnpj, arquivo, resposta) == QLatin1String("Falha"))
+                return {};
             if (resposta.contains(QStringLiteral("<retConsSitNFe")))
                 quadro.memo = resposta;
         }
