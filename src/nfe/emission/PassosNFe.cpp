@@ -5,38 +5,52 @@
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/GeraXMLNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
+#include "shared/data/SqlGenerico.h"
 #include "shared/logs/EstadoLogs.h"
 
 namespace pellurix::nfe {
 
+HospedeEmissaoNFe& PassosEmissaoNFe::hospedePara(EnvioNF& envio)
+{
+    if (!m_hospede || &m_hospede->envio != &envio) {
+        m_hospede = std::make_unique<HospedeEmissaoNFe>(envio);
+        m_hospede->dormir = dormir;
+        m_hospede->filialNF
+            = Consulta_Valor_SQL(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { envio.chaveTabela.toLongLong() })
+                  .toInt();
+    }
+    return *m_hospede;
+}
+
 QString PassosEmissaoNFe::executar(PassoEmissao passo, EnvioNF& envio)
 {
-    (void)envio; // the host's own send page
+    if (passo == PassoEmissao::StatusServico)
+        m_hospede.reset();
+    HospedeEmissaoNFe& h = hospedePara(envio);
     switch (passo) {
     case PassoEmissao::StatusServico:
-        return Status_WebService(m_hospede);
+        return Status_WebService(h);
     case PassoEmissao::AlimentaDocumento:
-        return Alimenta_DataSet(m_hospede, true);
+        return Alimenta_DataSet(h, true);
     case PassoEmissao::GeraXML:
-        return Gera_XML_NF(m_hospede, false);
+        return Gera_XML_NF(h, false);
     case PassoEmissao::Assina:
-        return Assina_XML(m_hospede);
+        return Assina_XML(h);
     case PassoEmissao::ValidaLote:
-        return Valida_Lote_ParaEnvio(m_hospede);
+        return Valida_Lote_ParaEnvio(h);
     case PassoEmissao::Envia:
-        return Envia_NF(m_hospede);
+        return Envia_NF(h);
     case PassoEmissao::Imprime:
-        return Imprime_NF(m_hospede.envio.chaveTabela, m_hospede.envio.codigoCliente.toLongLong());
+        return Imprime_NF(envio.chaveTabela, envio.codigoCliente.toLongLong());
     }
     return {};
 }
 
-bool Emite_NFe(HospedeEmissaoNFe& hospede, qint64 chaveTabela)
+bool Emite_NFe(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNFe& passos)
 {
     estadoLogs()._iChaveVenda_NFe = int(chaveTabela);
-    PassosEmissaoNFe passos(hospede);
     LogGravacaoNFe log(QString(), QString::number(chaveTabela), false);
-    return EnviarNFeDFX(hospede.envio, chaveTabela, passos, log);
+    return EnviarNFeDFX(envio, chaveTabela, passos, log);
 }
 
 } // namespace pellurix::nfe

@@ -68,8 +68,11 @@ TEST_F(EnvioNFe, NFGravadaAutorizadaGuardadaEImpressa)
                   "'PED01-900', 1, 'A')" });
     NFTeste nf = nfComItens();
     gravar(nf);
-    HospedeEmissaoNFe& h = novoHospede(nf.chave);
-    ASSERT_TRUE(Emite_NFe(h, nf.chave)) << envio.andamento.join(QLatin1Char('\n')).toStdString();
+    PassosEmissaoNFe passos;
+    passos.dormir = [](int) {};
+    EnvioNF pagina;
+    ASSERT_TRUE(Emite_NFe(pagina, nf.chave, passos)) << pagina.andamento.join(QLatin1Char('\n')).toStdString();
+    HospedeEmissaoNFe& h = *passos.hospede();
 
     const QString chave = colunaNF(nf.chave, "CHAVE_NFE");
     ASSERT_EQ(chave.size(), 44);
