@@ -18,6 +18,7 @@
 #include "finance/cash/forms/TelasCaixa.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
 #include "nfe/entry/forms/AberturaNFeDoPedido.h"
+#include "nfe/emission/ui/TF_NF205_Env_DANFE.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
@@ -72,6 +73,8 @@ void Instala_Servicos_Subsistemas()
     registrarConsultasBoletos();
     registrarTelasConfiguracao();
     registrarTelasEmail();
+    // The DANFE print and e-mail screen, the XML chooser and the send-mode question of the NF-e emission.
+    registrarTelasEmissaoNFe();
     // The layouts the NF-e settings object links to the component, and the order screen's status test.
     definirFabricaDANFE([](LayoutDANFE layout) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
         switch (layout) {

@@ -46,7 +46,6 @@ struct Seams {
     ExibicaoTelaDANFE tela;
     EscolhaXMLNFe escolha;
     ImpressaoNFSe nfse;
-    AutorizacaoTecnico tecnico;
 };
 Seams& seams()
 {
@@ -217,11 +216,6 @@ void definirEscolhaXMLNFe(EscolhaXMLNFe escolher)
 void definirImpressaoNFSe(ImpressaoNFSe imprimir)
 {
     seams().nfse = std::move(imprimir);
-}
-
-void definirAutorizacaoTecnicoDANFE(AutorizacaoTecnico autorizar)
-{
-    seams().tecnico = std::move(autorizar);
 }
 
 QString Escolhe_XML_NFe(const QString& pasta)
@@ -506,16 +500,6 @@ void Botao_Enviar(TelaDANFE& tela)
         Imprimir_Enviar_EspelhoDFX(tela, QStringLiteral("ENVIAR"), tela.iChaveTabela != 0 ? tela.iChaveTabela : estadoLogs()._iChaveVenda_NFe);
     else
         Imprimir_EnviarDFX(tela, QStringLiteral("ENVIAR"));
-}
-
-bool Exclui_Remetente(const QString& textoCombo)
-{
-    if (textoCombo.trimmed().isEmpty())
-        return false;
-    if (!seams().tecnico || !seams().tecnico(QStringLiteral("EXCLUIR DADOS DO REMETENTE DE EMAILS ") + textoCombo))
-        return false;
-    email::Limpa_Conta_Email(textoCombo.left(2).trimmed());
-    return true;
 }
 
 } // namespace pellurix::nfe

@@ -38,9 +38,6 @@ QString Escolhe_XML_NFe(const QString& pasta);
 using ImpressaoNFSe = std::function<void(const QString& acao, const QString& destinatarios, const QString& remetente,
     const QString& assunto)>;
 void definirImpressaoNFSe(ImpressaoNFSe imprimir);
-// The support technician's authorisation (the shell's); without it nothing is authorised.
-using AutorizacaoTecnico = std::function<bool(const QString& operacao)>;
-void definirAutorizacaoTecnicoDANFE(AutorizacaoTecnico autorizar);
 
 // Imprime_NF: "OK" when the print screen was shown for the NF's XML (or a file the user chose); empty
 // otherwise. A denied NF asks first.
@@ -62,8 +59,6 @@ bool Imprimir_Enviar_EspelhoDFX(TelaDANFE& tela, const QString& acao, qint64 cha
 // The buttons of the screen around the actions.
 void Botao_Imprimir(TelaDANFE& tela, const QString& acao);
 void Botao_Enviar(TelaDANFE& tela);
-// "Excluir": the sender account emptied after the technician's authorisation; true when emptied.
-bool Exclui_Remetente(const QString& textoCombo);
 
 // The addresses typed (";", ",", blanks or lines between them), each once.
 QStringList Destinatarios_Email(const QString& texto);
