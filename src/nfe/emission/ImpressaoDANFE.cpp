@@ -11,6 +11,7 @@
 #include "nfe/emission/HospedeEmissaoNFe.h"
 #include "platform/Caminhos.h"
 #include "platform/LinhaComando.h"
+#include "shared/arquivos/ArquivoZip.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -23,8 +24,6 @@
 #include "shared/numeros/Numeros.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
-
-#include <zip.h>
 
 #include <QDir>
 #include <QFile>
@@ -114,36 +113,6 @@ int filialLogada()
 QString cnpjFilial(int filial)
 {
     return Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), QString::number(filial));
-}
-
-// A zip of the files, written whole or not at all.
-bool zipar(const QString& destino, const QStringList& arquivos, QString& erro)
-{
-    const QString temporario = destino + QStringLiteral(".tmp");
-    QFile::remove(temporario);
-    int codigo = 0;
-    zip_t* z = zip_open(QFile::encodeName(temporario).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
-    if (!z) {
-        erro = QStringLiteral("não foi possível criar ") + destino;
-        return false;
-    }
-    for (const QString& arquivo : arquivos) {
-        zip_source_t* fonte = zip_source_file(z, QFile::encodeName(arquivo).constData(), 0, -1);
-        if (!fonte || zip_file_add(z, QFileInfo(arquivo).fileName().toUtf8().constData(), fonte, ZIP_FL_ENC_UTF_8) < 0) {
-            if (fonte)
-                zip_source_free(fonte);
-            erro = QStringLiteral("não foi possível incluir ") + arquivo;
-            zip_discard(z);
-            return false;
-        }
-    }
-    if (zip_close(z) != 0) {
-        erro = QString::fromUtf8(zip_strerror(z));
-        zip_discard(z);
-        return false;
-    }
-    QFile::remove(destino);
-    return QFile::rename(temporario, destino);
 }
 
 // The NF-e component of the logged branch with the mail account chosen on the screen, loaded with the text.
@@ -409,7 +378,17 @@ bool Imprimir_EnviarDFX(TelaDANFE& tela, const QString& acao)
         for (const QString& a : { pdf, xml.absoluteFilePath() })
             if (QFileInfo::exists(a))
                 arquivos << a;
-        if (erro.isEmpty() && zipar(zip, arquivos, erro)) {
+        if (erro.isEmpty()) {
+            try {
+                ArquivoZip arquivoZip(zip);
+                for (const QString& a : arquivos)
+                    arquivoZip.adicionar(a);
+                arquivoZip.fechar();
+            } catch (const std::exception& e) {
+                erro = QString::fromUtf8(e.what());
+            }
+        }
+        if (erro.isEmpty()) {
             ExibeMsg(t("Nenhum e-mail foi enviado. Os arquivos XML e PDF da NF foram reunidos em:||") + QDir::toNativeSeparators(zip)
                     + t("||Envie este arquivo ao seu cliente pelo meio que preferir."),
                 QStringLiteral("ENVIAR COMO LINK"), 2);
