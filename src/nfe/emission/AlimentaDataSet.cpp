@@ -51,10 +51,7 @@ PreVerificacao verificarItens(PreenchimentoNF& p)
     PreVerificacao v;
     for (const LinhaNF& item : p.conjuntos.itens) {
         const QString cfop = item.txt(QStringLiteral("CFOP_ITENS"));
-        const QString obs = Consulta_Valor_SQL(QStringLiteral("select OBS_LEGAL_PARA_NF from NAT_OPER where "
-                                                              "CODIGO_NATUREZA = ?"),
-            { QString(cfop).replace(QLatin1Char(','), QLatin1Char('.')).trimmed() })
-                                .toString();
+        const QString obs = p.natureza(cfop).txt(QStringLiteral("OBS_LEGAL_PARA_NF"));
         if (!obs.isEmpty() && !p.observacoesLegais.contains(obs))
             p.observacoesLegais += QStringLiteral(". ") + obs;
 
@@ -191,40 +188,6 @@ QString Alimenta_DataSet(HospedeEmissaoNFe& hospede, bool interativo)
 QString CNPJ_Empresa_Dados_Importacao()
 {
     return Digitos(Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_CNPJ_EMPRESA_DADOS_IMPORTACAO"), false));
-}
-
-// ---- filling state and its small helpers
-
-PreenchimentoNF::PreenchimentoNF(HospedeEmissaoNFe& h, dfe::nfe::TDfxNFe& c, ConjuntosNF& conj)
-    : hospede(h)
-    , componente(c)
-    , conjuntos(conj)
-    , chave(h.chaveTabela())
-    , filialNF(h.filialNF > 0 ? h.filialNF : sessao().iCodigoFilial)
-{
-    produtoServicoGarcom
-        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), false).trimmed();
-    nuncaEnviarCodBarras
-        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_NUNCA_ENVIAR_COD_BARRAS"), false) == QLatin1String("S");
-    const QString importacao = CNPJ_Empresa_Dados_Importacao();
-    empresaDadosImportacao = !importacao.isEmpty() && Digitos(ConfigNF(*this, QStringLiteral("EMPRESA-CGC"))) == importacao;
-}
-
-dfe::nfe::TNFe& PreenchimentoNF::nfe() const
-{
-    return componente.NotasFiscais()[0].NFe;
-}
-
-QString PreenchimentoNF::finalidade() const
-{
-    return conjuntos.venNF.txt(QStringLiteral("FINALIDADE")).trimmed();
-}
-
-bool PreenchimentoNF::itemServico(const LinhaNF& item) const
-{
-    const QString cfop = DigitosCFOP(item.txt(QStringLiteral("CFOP_ITENS")));
-    return (cfop == QLatin1String("5933") || cfop == QLatin1String("6933"))
-        && item.txt(QStringLiteral("CODIGO_PRODUTO")).trimmed() != produtoServicoGarcom;
 }
 
 QString ConfigNF(const PreenchimentoNF& p, const QString& chave)

@@ -41,10 +41,6 @@ Decimal percentual(const Decimal& aliquota, const Decimal& base)
     return (aliquota * base).dividido(cem(), 10, Arredondamento::MeioParaCima);
 }
 
-QString cfgSilencioso(const char* chave)
-{
-    return Le_Config_Silencioso(QStringLiteral("TXT"), QString::fromLatin1(chave), false);
-}
 
 // The ICMS rate of a relieved item: the interstate rate between the two states, none for the CST of a zero
 // rate (what the item editor proposes).
@@ -248,16 +244,8 @@ bool CFOP_Com_ST_Ou_Ressarcimento(const QString& cfop, bool flag)
 
 bool Incide_FCP_NF(const PreenchimentoNF& p, const QString& cfop, const QString& produto)
 {
-    const QString doProduto = Consulta_Valor_SQL(
-        QStringLiteral("select INCIDE_FCP from PRODUTOS_TRIB where CODIGO_PRODUTO = ? and CODIGO_FILIAL = ?"),
-        { produto, p.filialNF })
-                                  .toString();
-    if (doProduto == QLatin1String("1"))
-        return true;
-    return Consulta_Valor_SQL(QStringLiteral("select INCIDE_FCP from NAT_OPER where CODIGO_NATUREZA = ?"),
-               { QString(cfop).replace(QLatin1Char(','), QLatin1Char('.')).trimmed() })
-               .toString()
-        == QLatin1String("1");
+    return p.produtoTributos(produto).txt(QStringLiteral("INCIDE_FCP")) == QLatin1String("1")
+        || p.natureza(cfop).txt(QStringLiteral("INCIDE_FCP")) == QLatin1String("1");
 }
 
 void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
@@ -278,8 +266,8 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
     const Decimal reducao = item.dec(QStringLiteral("REDUCAO_BASE_CALC_ICMS")).arredondado(4, Arredondamento::MeioParaCima);
 
     bool difal = false;
-    if (!(cfgSilencioso("NFE_SIMPLES_SEM_DIFAL") == QLatin1String("S")
-            && cfgSilencioso("Nota_Fiscal_Eletronica_CRT") == QLatin1String("1")))
+    if (!(p.config(QStringLiteral("NFE_SIMPLES_SEM_DIFAL")) == QLatin1String("S")
+            && p.config(QStringLiteral("Nota_Fiscal_Eletronica_CRT")) == QLatin1String("1")))
         difal = nfe.Ide.idDest == TdfxIdDest::doInterestadual && nfe.Ide.indFinal == TdfxIndFinal::cfConsumidorFinal
             && nfe.Dest.indIEDest == TdfxIndIEDest::inNaoContribuinte
             && !Esta_Na_Lista(p.cfopItem, QStringLiteral("|6922|6933|5933|"));
@@ -307,7 +295,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         iss.vBC = R2(liquido);
         iss.vAliq = R2(aliquota);
         iss.vISSQN = R2(percentual(aliquota, liquido));
-        QString lista = cfgSilencioso("OS-RAMO_SERVICO").trimmed();
+        QString lista = p.config(QStringLiteral("OS-RAMO_SERVICO")).trimmed();
         if (lista.size() == 2)
             lista += QStringLiteral(".01");
         else if (lista.isEmpty())
@@ -343,7 +331,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         }
         v.aliquota = R2(aliquota);
         const Decimal icms = v.aliquota * v.base * Decimal::fromUnidades(1, 2);
-        v.icms = cfgSilencioso("NFE_ARRED_TRUNC_ICMS") == QLatin1String("A") ? R2(icms) : TruncaDecimais(icms, 2);
+        v.icms = p.config(QStringLiteral("NFE_ARRED_TRUNC_ICMS")) == QLatin1String("A") ? R2(icms) : TruncaDecimais(icms, 2);
 
         const Decimal mva = nf.dec(QStringLiteral("MVA"));
         v.pMVAST = mva > Decimal(0) ? mva : Decimal();
@@ -359,7 +347,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
             v.pFCP = R2(aliqFCP);
             v.vFCP = R2(percentual(v.base, aliqFCP));
         }
-        const Decimal fcpEstado = GetAliquotaFCPEstado(ufDest);
+        const Decimal fcpEstado = p.fcpEstado(ufDest);
         if (v.temFCP) {
             v.temFCPST = true;
             v.pFCPST = fcpEstado;
@@ -370,17 +358,10 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         }
 
         // A complementary-IPI NF carries the NF's IPI.
-        const QDate emissao = c.venBasic.data(QStringLiteral("DATA_EMISSAO"));
-        const QString natureza = nf.txt(QStringLiteral("NAT_OPERACAO")).trimmed();
-        const bool nova = Usa_Nat_Operacao_Nova(emissao.toString(QStringLiteral("dd/MM/yyyy")));
-        const bool complementoIPI = nova ? natureza.toInt() == 402
-                                         : Consulta_Valor_SQL(QStringLiteral("select DESCRICAO from NAT_OPERACAO where ID = ?"),
-                                               { natureza.toInt() })
-                                                   .toString()
-                                               == QLatin1String("COMPLEMENTO DE IPI");
+        const bool complementoIPI = p.complementoIPI();
         if (complementoIPI)
             p.somaIPI = nf.dec(QStringLiteral("VR_IPI"));
-        if (cfgSilencioso("NFE_ARRED_TRUNC_IPI") == QLatin1String("T"))
+        if (p.config(QStringLiteral("NFE_ARRED_TRUNC_IPI")) == QLatin1String("T"))
             p.somaIPI = TruncaDecimais(p.somaIPI, 2);
 
         p.somaFrete += frete;
@@ -393,10 +374,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
 
         if (nfe.Emit.CRT != TdfxCRT::crtSimplesNacional
             && Esta_Na_Lista(p.cstItem, QStringLiteral("|20|30|40|41|50|70|"))) {
-            const QString beneficio = Consulta_Valor_SQL(
-                QStringLiteral("select BENEFICIO_FISC from PRODUTOS where CODIGO = ?"), { produto })
-                                          .toString()
-                                          .trimmed();
+            const QString beneficio = p.produto(produto).txt(QStringLiteral("BENEFICIO_FISC")).trimmed();
             if (!beneficio.isEmpty()) {
                 TICMS& icmsItem = imposto.ICMS;
                 icmsItem.motDesICMS = TdfxMotDesICMS::mot9;
@@ -451,7 +429,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         cstIPI.clear();
     if (aliqIPI > Decimal(0) || !cstIPI.isEmpty()) {
         const TProd& prod = det.Prod;
-        const bool truncar = cfgSilencioso("NFE_ARRED_TRUNC_IPI") == QLatin1String("T");
+        const bool truncar = p.config(QStringLiteral("NFE_ARRED_TRUNC_IPI")) == QLatin1String("T");
         Decimal baseIPI = R2(valorTotal + prod.vFrete.valor() + prod.vSeg.valor() + prod.vOutro.valor());
         Decimal valorIPI = percentual(aliqIPI, baseIPI);
         if (truncar)
@@ -469,8 +447,8 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         }
         p.somaIPI += valorIPI;
         if (devolucao) {
-            const bool industria = cfgSilencioso("Empresa-Industria") == QLatin1String("S")
-                && cfgSilencioso("Empresa-IPIVenda") == QLatin1String("S");
+            const bool industria = p.config(QStringLiteral("Empresa-Industria")) == QLatin1String("S")
+                && p.config(QStringLiteral("Empresa-IPIVenda")) == QLatin1String("S");
             const bool entradaDevolucao = CFOP_E_Entrada(cfopTexto) && Natureza_E_Devolucao(cfopTexto);
             if (industria || !entradaDevolucao) {
                 det.pDevol = Decimal(100);
@@ -483,9 +461,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
             ipi.vBC = baseIPI;
             ipi.pIPI = R2(aliqIPI);
             ipi.vIPI = R2(valorIPI);
-            const QDate emissao = c.venBasic.data(QStringLiteral("DATA_EMISSAO"));
-            const QString natureza = nf.txt(QStringLiteral("NAT_OPERACAO")).trimmed();
-            if (Usa_Nat_Operacao_Nova(emissao.toString(QStringLiteral("dd/MM/yyyy"))) && natureza.toInt() == 402)
+            if (p.complementoIPI())
                 ipi.vIPI = R2(nf.dec(QStringLiteral("VR_IPI")));
         }
     }

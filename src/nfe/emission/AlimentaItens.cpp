@@ -153,10 +153,7 @@ void Alimenta_Itens(PreenchimentoNF& p)
         const bool ultimo = contador == totalLinhas;
         prod.cProd = codigo.left(12);
 
-        const QList<LinhaNF> produtos = Linhas_Consulta(
-            QStringLiteral("select NOME, MEDIDA, ENVIAR_COD_BAR_SEFAZ, BENEFICIO_FISC from PRODUTOS where CODIGO = ?"),
-            { codigo });
-        const LinhaNF produto = produtos.isEmpty() ? LinhaNF() : produtos.first();
+        const LinhaNF& produto = p.produto(codigo);
 
         // Barcode: only a product flagged to send it, never when the branch says never, never an in-store code.
         QString ean = QStringLiteral("SEM GTIN");
@@ -278,9 +275,8 @@ bool Transferencia_Credito_ICMS(const PreenchimentoNF& p, const QString& cfop)
 {
     if (p.finalidade() != QLatin1String("3"))
         return false;
-    const QDate emissao = p.conjuntos.venBasic.data(QStringLiteral("DATA_EMISSAO"));
     const QString natureza = p.conjuntos.venNF.txt(QStringLiteral("NAT_OPERACAO")).trimmed();
-    const bool nova = Usa_Nat_Operacao_Nova(emissao.toString(QStringLiteral("dd/MM/yyyy")));
+    const bool nova = p.naturezaNova();
     const bool transferencia = nova ? natureza.toInt() == 240 : natureza == QLatin1String("2");
     return transferencia && Esta_Na_Lista(cfop, QStringLiteral("|5601|5602|6949|"));
 }

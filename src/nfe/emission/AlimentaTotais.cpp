@@ -36,10 +36,6 @@ template <typename F> auto conv(F f, const QString& s)
     return f(ok, s);
 }
 
-QString cfgSilencioso(const char* chave)
-{
-    return Le_Config_Silencioso(QStringLiteral("TXT"), QString::fromLatin1(chave), false);
-}
 
 QString texto2(const Decimal& v)
 {
@@ -171,7 +167,7 @@ void Alimenta_InfAdicionais(PreenchimentoNF& p)
     const Decimal devolvido = Soma_IPI_Devolvido(p);
     if (devolvido > Decimal(0)) {
         prefixo = t("INFORMAÇÃO FISCO: Valor do IPI devolvido: ") + texto2(devolvido) + QLatin1Char(';');
-    } else if (!(cfgSilencioso("Empresa-Industria") == QLatin1String("S") && cfgSilencioso("Empresa-IPIVenda") == QLatin1String("S"))
+    } else if (!(p.config(QStringLiteral("Empresa-Industria")) == QLatin1String("S") && p.config(QStringLiteral("Empresa-IPIVenda")) == QLatin1String("S"))
         && !p.conjuntos.itens.isEmpty()) {
         const QString cfop = p.conjuntos.itens.first().txt(QStringLiteral("CFOP_ITENS"));
         if (CFOP_E_Entrada(cfop) && Natureza_E_Devolucao(cfop))
@@ -216,7 +212,7 @@ void Alimenta_InfAdicionais(PreenchimentoNF& p)
         nfe.InfAdic.infAdFisco = QStringLiteral(
             "Emitida para fim de TRANSFERENCIA de Credito de Cheque Moradia - art. 11,  5, V do Anexo IX do RCTE");
     const QString natureza = nf.txt(QStringLiteral("NAT_OPERACAO")).trimmed();
-    const bool nova = Usa_Nat_Operacao_Nova(p.conjuntos.venBasic.data(QStringLiteral("DATA_EMISSAO")).toString(QStringLiteral("dd/MM/yyyy")));
+    const bool nova = p.naturezaNova();
     if ((nova && natureza.toInt() == 8) || (!nova && natureza == QLatin1String("1"))) {
         const QString cheques = nf.txt(QStringLiteral("NR_CHEQUE_MORADIA"));
         if (!cheques.isEmpty())
@@ -342,14 +338,14 @@ void Alimenta_Pagamentos(PreenchimentoNF& p)
 
 void Alimenta_Responsavel_Tecnico(PreenchimentoNF& p)
 {
-    if (cfgSilencioso("ENVIA_RESPONSAVEL_TECNICO") != QLatin1String("1"))
+    if (p.config(QStringLiteral("ENVIA_RESPONSAVEL_TECNICO")) != QLatin1String("1"))
         return;
     TinfRespTec& r = p.nfe().infRespTec;
-    r.CNPJ = Digitos(cfgSilencioso("CNPJ_RESPONSAVEL_TECNICO"));
-    r.xContato = cfgSilencioso("NOME_CONTATO_RESPONSAVEL_TECNICO").trimmed();
-    r.email = cfgSilencioso("EMAIL_RESPONSAVEL_TECNICO").trimmed();
-    r.fone = cfgSilencioso("TELEFONE_RESPONSAVEL_TECNICO").trimmed();
-    r.idCSRT = InteiroExigido(Digitos(cfgSilencioso("IDCSRT_RESPONSAVEL_TECNICO")), QStringLiteral("idCSRT_ZD07"));
+    r.CNPJ = Digitos(p.config(QStringLiteral("CNPJ_RESPONSAVEL_TECNICO")));
+    r.xContato = p.config(QStringLiteral("NOME_CONTATO_RESPONSAVEL_TECNICO")).trimmed();
+    r.email = p.config(QStringLiteral("EMAIL_RESPONSAVEL_TECNICO")).trimmed();
+    r.fone = p.config(QStringLiteral("TELEFONE_RESPONSAVEL_TECNICO")).trimmed();
+    r.idCSRT = InteiroExigido(Digitos(p.config(QStringLiteral("IDCSRT_RESPONSAVEL_TECNICO"))), QStringLiteral("idCSRT_ZD07"));
 }
 
 } // namespace pellurix::nfe

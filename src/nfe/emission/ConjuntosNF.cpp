@@ -54,16 +54,22 @@ QList<LinhaNF> Linhas_Consulta(const QString& sql, const QVariantList& valores)
 {
     QSqlQuery q = Executa_Select(sql, valores);
     QList<LinhaNF> linhas;
+    std::shared_ptr<LinhaNF::Indices> indices;
+    int colunas = 0;
     while (q.next()) {
-        const QSqlRecord r = q.record();
-        QHash<QString, QVariant> colunas;
-        // The first of two columns of one name wins (a join's key columns, the unit price read first).
-        for (int i = 0; i < r.count(); ++i) {
-            const QString nome = r.fieldName(i).toUpper();
-            if (!colunas.contains(nome))
-                colunas.insert(nome, q.value(i));
+        if (!indices) {
+            // The first of two columns of one name wins (a join's key columns, the unit price read first).
+            indices = std::make_shared<LinhaNF::Indices>();
+            const QSqlRecord r = q.record();
+            colunas = r.count();
+            for (int i = 0; i < colunas; ++i)
+                indices->insert(r.fieldName(i).toUpper(), indices->value(r.fieldName(i).toUpper(), i));
         }
-        linhas << LinhaNF(std::move(colunas));
+        QList<QVariant> linha;
+        linha.reserve(colunas);
+        for (int i = 0; i < colunas; ++i)
+            linha << q.value(i);
+        linhas << LinhaNF(indices, std::move(linha));
     }
     return linhas;
 }

@@ -9,30 +9,40 @@
 #include <QTime>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 // The six row sets of one stored NF (QueryNF_VEN_BASIC ... QueryNF_VEN_PLANO) through which the emission
 // and the loading steps read it, and the apportioning the entry form does over them.
 namespace pellurix::nfe {
 
-// One row, its columns by upper-case name.
+// One row, its columns by upper-case name (the rows of one statement share the names' index).
 class LinhaNF {
 public:
+    using Indices = QHash<QString, int>;
     LinhaNF() = default;
-    explicit LinhaNF(QHash<QString, QVariant> colunas)
-        : m_colunas(std::move(colunas))
+    LinhaNF(std::shared_ptr<const Indices> indices, QList<QVariant> valores)
+        : m_indices(std::move(indices))
+        , m_valores(std::move(valores))
     {
     }
-    bool vazia() const { return m_colunas.isEmpty(); }
-    QVariant valor(const QString& coluna) const { return m_colunas.value(coluna.toUpper()); }
+    bool vazia() const { return m_valores.isEmpty(); }
+    // `coluna` as the statement names it, in capitals.
+    QVariant valor(const QString& coluna) const
+    {
+        if (!m_indices)
+            return {};
+        const auto i = m_indices->constFind(coluna);
+        return i == m_indices->cend() ? QVariant() : m_valores.at(*i);
+    }
     // Text of the column; numbers in their shortest form with a decimal point; empty for NULL.
     QString txt(const QString& coluna) const;
     Decimal dec(const QString& coluna) const;
     QDate data(const QString& coluna) const { return valor(coluna).toDate(); }
     QTime hora(const QString& coluna) const { return valor(coluna).toTime(); }
-    void definir(const QString& coluna, const QVariant& v) { m_colunas.insert(coluna.toUpper(), v); }
 
 private:
-    QHash<QString, QVariant> m_colunas;
+    std::shared_ptr<const Indices> m_indices;
+    QList<QVariant> m_valores;
 };
 
 struct ConjuntosNF {

@@ -1,6 +1,7 @@
 #include "nfe/emission/LotesNFe.h"
 
 #include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
 #include "dfe/nfe/servicos/WebServices.h"
 #include "shared/core/Erros.h"
 #include "shared/sistema/RotinasSistema.h"
@@ -26,7 +27,14 @@ QString enviar(dfe::nfe::TDfxNFe& componente, bool sincrono)
         return QString::fromUtf8(!sincrono && !recibo.isEmpty() ? recibo : ws.Enviar.RetWS);
     };
     try {
-        componente.Enviar(1, false, sincrono);
+        // The steps before signed and validated the note; the component would do both again.
+        bool assinadas = componente.NotasFiscais().Count() > 0;
+        for (int i = 0; i < componente.NotasFiscais().Count(); ++i)
+            assinadas = assinadas && !componente.NotasFiscais()[i].XMLAssinado().isEmpty();
+        if (assinadas)
+            ws.Envia(QStringLiteral("1"), sincrono, false);
+        else
+            componente.Enviar(1, false, sincrono);
         return resposta();
     } catch (const std::exception& e) {
         const QString mensagem = QString::fromUtf8(e.what());

@@ -4,6 +4,7 @@
 #include "nfe/emission/PartilhaICMS.h"
 #include "shared/core/Decimal.h"
 
+#include <QHash>
 #include <QString>
 
 namespace pellurix::dfe::nfe {
@@ -62,6 +63,24 @@ struct PreenchimentoNF {
     QString finalidade() const; // VEN_NF.FINALIDADE trimmed
     bool devolucao() const { return finalidade() == QLatin1String("4"); }
     bool itemServico(const LinhaNF& item) const; // 5933/6933 other than the waiter's charge
+
+    // What the items ask again and again, read once per filling: a setting of the logged branch (silent), the
+    // product's register row (all the NF's products in one statement), its tax row of the NF's branch, the
+    // nature of a CFOP, the FCP of a state, whether the NF complements IPI.
+    QString config(const QString& chave) const;
+    const LinhaNF& produto(const QString& codigo) const;
+    const LinhaNF& produtoTributos(const QString& codigo) const;
+    const LinhaNF& natureza(const QString& cfop) const;
+    Decimal fcpEstado(const QString& uf) const;
+    bool complementoIPI() const;
+    bool naturezaNova() const; // the NF's date uses NAT_OPERACAO_NOVA
+
+private:
+    mutable QHash<QString, QString> m_configs;
+    mutable QHash<QString, LinhaNF> m_produtos, m_tributos, m_naturezas;
+    mutable bool m_produtosLidos = false;
+    mutable QHash<QString, Decimal> m_fcp;
+    mutable int m_complementoIPI = -1, m_naturezaNova = -1;
 };
 
 // Config of the NF's branch (CONFIG row of that SECAO_CAMPO and branch); empty when missing.
