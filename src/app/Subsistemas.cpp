@@ -23,6 +23,7 @@
 #include "nfe/emission/ui/TelasEmissaoNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/forms/AberturaNFeDoPedido.h"
+#include "nfe/emission/ui/TF_NF205_Env_DANFE.h"
 #include "nfe/emission/ui/TF_NF999_Envia_XMLs_ParaContador.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
@@ -80,6 +81,8 @@ void Instala_Servicos_Subsistemas()
     registrarTelasConfiguracao();
     registrarTelasEmail();
     registrarTelasNFCe();
+    // The DANFE print and e-mail screen, the XML chooser and the send-mode question of the NF-e emission.
+    registrarTelasEmissaoNFe();
     // The layouts the NF-e settings object links to the component, and the order screen's status test.
     definirFabricaDANFE([](LayoutDANFE layout) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
         switch (layout) {

@@ -133,7 +133,10 @@ QString TConfigNFE_DFX::ConsultarNFeDFX(
 {
     resposta.clear();
     try {
-        const auto nfe = componentePara(QStringLiteral("NFC"), cnpj, true);
+        // The key's model (positions 21-22) picks the folder the refreshed file is kept in: an NF-e's beside
+        // its sent file, not among the NFC-e.
+        const bool nfe55 = chave.mid(20, 2) == QLatin1String("55");
+        const auto nfe = componentePara(nfe55 ? QStringLiteral("55") : QStringLiteral("NFC"), cnpj, true);
         if (!arquivoXml.isEmpty() && QFileInfo::exists(arquivoXml))
             nfe->NotasFiscais().LoadFromFile(arquivoXml);
         if (!chave.isEmpty()) {

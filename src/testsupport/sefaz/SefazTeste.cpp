@@ -239,10 +239,12 @@ int SefazTeste::situacao(const QString& chave) const
 
 namespace {
 
-QString protocolo(const QString& tpAmb, const QString& chave, int cStat, const QString& nProt, const QString& digVal)
+QString protocolo(const QString& tpAmb, const QString& chave, int cStat, const QString& nProt, const QString& digVal,
+    const QString& motivoRoteirizado)
 {
     const bool comProtocolo = cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303);
-    const QString motivo = cStat == 100 ? QStringLiteral("Autorizado o uso da NF-e")
+    const QString motivo = !motivoRoteirizado.isEmpty() ? motivoRoteirizado
+        : cStat == 100                                  ? QStringLiteral("Autorizado o uso da NF-e")
         : cStat == 110                  ? QStringLiteral("Uso Denegado")
         : cStat == 204                  ? QStringLiteral("Rejeicao: Duplicidade de NF-e")
                                         : QStringLiteral("Rejeicao: situacao roteirizada");
@@ -450,7 +452,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             if (d.notas.value(chave).cStat != 0)
                 cStat = 204; // the authority refuses a key it already holds
             const QString digVal = r.digValResposta.isEmpty() ? valor(nota, QStringLiteral("DigestValue")) : r.digValResposta;
-            const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal);
+            const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal, cStat == 100 ? QString() : r.xMotivoNotas);
             if (cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303))
                 d.notas[chave] = Impl::Autorizacao { cStat, p, {} };
             protocolos << p;
@@ -592,6 +594,8 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             d.erros << servico + QStringLiteral(": resposta do duplo fora do leiaute: ") + erro;
     }
     resposta.corpo = soap(servico, saida).toUtf8();
+    if (d.roteiro.falha == Falha::ProcessarSemResponder)
+        resposta.semResposta = true;
     return resposta;
 }
 
