@@ -273,9 +273,7 @@ void definirFabricaMailNFe(FabricaMail fabrica)
     g_fabricaMail = std::move(fabrica);
 }
 
-QString TConfigNFE_DFX::EnviarCartaCorrecao(const QString& chave, const QString& correcao, const QString&,
-    const QString&, const QString&, const QString& sequencia, const QString&, const QString& cnpj,
-    const QString& email, QString& resposta)
+std::unique_ptr<TDfxMail> Cria_Mail_NFe(const QString& conta, const QString& filial)
 {
     std::unique_ptr<TDfxMail> mail;
     {
@@ -284,7 +282,15 @@ QString TConfigNFE_DFX::EnviarCartaCorrecao(const QString& chave, const QString&
             mail = g_fabricaMail();
     }
     if (!mail)
-        ConfiguraEmailDFX(mail, QStringLiteral("1"), QString::number(sessao().iCodigoFilial));
+        TConfigNFE_DFX::ConfiguraEmailDFX(mail, conta, filial);
+    return mail;
+}
+
+QString TConfigNFE_DFX::EnviarCartaCorrecao(const QString& chave, const QString& correcao, const QString&,
+    const QString&, const QString&, const QString& sequencia, const QString&, const QString& cnpj,
+    const QString& email, QString& resposta)
+{
+    std::unique_ptr<TDfxMail> mail = Cria_Mail_NFe(QStringLiteral("1"), QString::number(sessao().iCodigoFilial));
     const auto nfe = componentePara(QStringLiteral("NFE"), cnpj, true, mail.get());
     nfe->NotasFiscais().Clear();
     nfe->EventoNFe().Evento.Clear();
