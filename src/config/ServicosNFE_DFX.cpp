@@ -133,7 +133,9 @@ QString TConfigNFE_DFX::ConsultarNFeDFX(
 {
     resposta.clear();
     try {
-        const auto nfe = componentePara(QStringLiteral("NFC"), cnpj, true);
+        // The key's model (positions 21-22) decides the set-up: an NF-e needs no NFC-e CSC.
+        const bool nfe55 = chave.size() == 44 && chave.mid(20, 2) == QLatin1String("55");
+        const auto nfe = componentePara(nfe55 ? QStringLiteral("NFE") : QStringLiteral("NFC"), cnpj, true);
         if (!arquivoXml.isEmpty() && QFileInfo::exists(arquivoXml))
             nfe->NotasFiscais().LoadFromFile(arquivoXml);
         if (!chave.isEmpty()) {

@@ -263,5 +263,228 @@ TEST_F(PosEmissaoNFe, CartaDeCorrecaoSequenciasLinhasEArquivos)
         << enviados[0].toStdString();
 }
 
+// Cancelling from the manager's answer: receivables and deadline questions, the found XML, a justification of
+// 15, the event, the marking (stock back, receivables gone) and the files the tax authority's layouts accept.
+TEST_F(PosEmissaoNFe, CancelamentoMarcaEstoqueDuplicatasEArquivos)
+{
+    const QString chave = autorizar(3101, 81);
+    LinhaGerenciadorNF linha;
+    linha.chaveTabela = 3101;
+    linha.statusNF = QStringLiteral("100");
+    ASSERT_EQ(BtnCancelarNFe(linha, false).operacao, QStringLiteral("CANCELAR_NF"));
+
+    NotaEntrada nota;
+    EnvioNF envio;
+    // A justification of 14 is refused after the questions; nothing sent.
+    mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
+    entradas().digitar(QStringLiteral("CURTA DEMAIS14"));
+    EXPECT_FALSE(Cancela_NF(nota, envio, 3101));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ERRO! Justificativa tem que ter pelo menos 15 caracteres")));
+    EXPECT_EQ(sefaz->situacao(chave), 100);
+
+    mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
+    entradas().digitar(QStringLiteral("  QUINZE CARACTER  "));
+    EXPECT_TRUE(Cancela_NF(nota, envio, 3101));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Cancelamento efetuado com SUCESSO dentro do prazo!")));
+    EXPECT_EQ(sefaz->situacao(chave), 101);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = 3101")), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3101")), QStringLiteral("135"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3101")), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) FROM PRODUTOS WHERE CODIGO = 'PX'")), QStringLiteral("12"));
+    EXPECT_EQ(nota.pagina, PaginaEnvio);
+    EXPECT_TRUE(envio.andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Chave NF-e ......:") + chave));
+    const QString eve = ler(arquivoNFe(chave + QStringLiteral("-caneve.xml")));
+    EXPECT_EQ(dfe::nfe::teste::errosEsquema(eve, QStringLiteral("procEventoCancNFe_v1.00.xsd")), "");
+    QString erro;
+    EXPECT_TRUE(dfe::nfe::teste::xmlsecVerifica(eve, QStringLiteral("infEvento"), &erro)) << erro.toStdString();
+    const QString autorizado = ler(arquivoNFe(chave + QStringLiteral("-nfe.xml")));
+    EXPECT_EQ(dfe::nfe::teste::errosEsquema(autorizado, QStringLiteral("procNFe_v4.00.xsd")), "");
+    EXPECT_TRUE(dfe::nfe::teste::xmlsecVerifica(autorizado, QStringLiteral("infNFe"), &erro)) << erro.toStdString();
+}
+
+TEST_F(PosEmissaoNFe, CancelamentoTabelaDeRespostas)
+{
+    struct Caso {
+        int cStat; // 0: the component fails ("Falha")
+        const char* caixa;
+        bool marcada;
+    };
+    int numero = 90;
+    for (const Caso& c : { Caso { 155, "porêm fora do prazo", true }, Caso { 580, "não é possível cancelar duas vezes", false },
+             Caso { 221, "MSG-15092021085333", false }, Caso { 573, "NF não foi cancelada!", false },
+             Caso { 0, "NF não foi cancelada!", false } }) {
+        const qint64 chaveTabela = 3200 + numero;
+        autorizar(chaveTabela, numero++);
+        SefazTeste::Roteiro roteiro;
+        if (c.cStat)
+            roteiro.cStatEventos = { c.cStat };
+        else
+            roteiro.falha = SefazTeste::Falha::Erro500;
+        sefaz->roteirizar(roteiro);
+        NotaEntrada nota;
+        EnvioNF envio;
+        mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
+        entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
+        EXPECT_EQ(Cancela_NF(nota, envio, chaveTabela), c.marcada) << c.cStat;
+        EXPECT_TRUE(mensagens().exibiu(t(c.caixa))) << c.cStat;
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = %1").arg(chaveTabela)),
+            c.marcada ? 0 : 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = %1").arg(chaveTabela)),
+            c.marcada ? QString::number(c.cStat) : QStringLiteral("100"));
+        EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << c.cStat;
+        mensagens().limpar();
+        sefaz->roteirizar({});
+        sefaz->tomarErros();
+    }
+}
+
+TEST_F(PosEmissaoNFe, CancelamentoRecusaQuitadaOutraChaveEPreservaEstoqueDoPedido)
+{
+    const QString chave = autorizar(3301, 95);
+    const QString outra = autorizar(3302, 96);
+    NotaEntrada nota;
+    EnvioNF envio;
+    // A settled receivable blocks before anything is asked.
+    inserirDuplicata(3301, QStringLiteral("95-2"), QStringLiteral("Q"));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Cancela_NF(nota, envio, 3301));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Há Duplicata(s) Quitada(s)")));
+    executarSql({ "DELETE FROM DUP_REC WHERE NUMERO_DUPLIC = '95-2'" });
+
+    // "Não" to the found file and another NF-e's XML chosen: refused, nothing sent.
+    escolhas << arquivoNFe(outra + QStringLiteral("-nfe.xml"));
+    mensagens().responder({ RespSim, RespSim, RespNao, RespOK });
+    EXPECT_FALSE(Cancela_NF(nota, envio, 3301));
+    EXPECT_TRUE(mensagens().exibiu(t("O XML escolhido é de outra NF-e")));
+    EXPECT_EQ(sefaz->situacao(outra), 100);
+    EXPECT_EQ(sefaz->situacao(chave), 100);
+
+    // The order took the stock: it stays, and the user is told which order to cancel.
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_PED_ORC_OS, CODIGO_CLIENTE) VALUES (3399, "
+                  "'PED', 1, '777', 1)",
+        "UPDATE VEN_NF SET PEDIDO_RECUPERADO = 3399 WHERE CHAVE_TABELA = 3301" });
+    mensagens().responder({ RespSim, RespSim, RespSim, RespOK, RespOK });
+    entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
+    EXPECT_TRUE(Cancela_NF(nota, envio, 3301));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Para estornar o estoque, será necessário cancelar o Pedido 777.")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) FROM PRODUTOS WHERE CODIGO = 'PX'")), QStringLiteral("10"));
+}
+
+// The consultation inside the manager: 562 with the right key in its reason, the same status, another status
+// aligned, and a cancellation whose local marking had failed completed.
+TEST_F(PosEmissaoNFe, ConsultaPelaChaveNoGerenciador)
+{
+    const QString chave = autorizar(3401, 97);
+    LinhaGerenciadorNF linha;
+    linha.chaveTabela = 3401;
+    linha.filial = 1;
+    linha.statusNF = QStringLiteral("100");
+    EnvioNF envio;
+
+    // The same status: only the summary box.
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(Consulta_NFe_Pela_Chave(linha, envio).concluido);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("CONSULTA SIMPLES PELA CHAVE DA NF")));
+    EXPECT_EQ(mensagens().registros().size(), 1);
+    EXPECT_TRUE(envio.andamentoGerenciador.join(QLatin1Char('\n')).contains(QStringLiteral("Status obtido")));
+
+    // 562 naming the right key: the stored key is replaced, the status untouched.
+    const QString errada = dfe::nfe::teste::chaveTeste(55, 1, 98);
+    ASSERT_NE(errada, chave);
+    {
+        UnidadeDeTrabalho u;
+        Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NF SET CHAVE_NFE = ? WHERE CHAVE_TABELA = 3401"), u, { errada });
+        u.commit();
+    }
+    SefazTeste::Roteiro r562;
+    r562.consultas = { { 562, QStringLiteral("Rejeicao: Codigo numerico difere [chNFe:") + chave + QStringLiteral("]") } };
+    sefaz->roteirizar(r562);
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    Consulta_NFe_Pela_Chave(linha, envio);
+    EXPECT_TRUE(mensagens().exibiu(t("NF-e Enviada, porém requer atenção")))
+        << (mensagens().registros().isEmpty() ? std::string() : mensagens().registros().last().texto.toStdString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT CHAVE_NFE FROM VEN_NF WHERE CHAVE_TABELA = 3401")), chave);
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3401")), QStringLiteral("100"));
+
+    // Cancelled at the tax authority, marked authorised here: aligned, and the marking completed.
+    SefazTeste::Roteiro r101;
+    r101.consultas = { { 101, QStringLiteral("Cancelamento de NF-e homologado") } };
+    sefaz->roteirizar(r101);
+    mensagens().limpar();
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_TRUE(Consulta_NFe_Pela_Chave(linha, envio).linhaAlterada);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ATUALIZAR STATUS NF")));
+    EXPECT_EQ(linha.statusNF, QStringLiteral("101"));
+    EXPECT_EQ(linha.statusNome, QStringLiteral("CANCELADA"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = 3401")), QStringLiteral("S"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3401")), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) FROM PRODUTOS WHERE CODIGO = 'PX'")), QStringLiteral("12"));
+}
+
+// Voiding from the manager and from the order consultation.
+TEST_F(PosEmissaoNFe, InutilizacaoDoGerenciadorEDaConsultaDePedidos)
+{
+    inserirNF(nf(3501, 120, 1, QString(), {}, QStringLiteral("NUMERO PULADO")));
+    inserirDuplicata(3501, QStringLiteral("120-1"), QStringLiteral("A"));
+    OrigemInutilizacao origem { QString(), 3501, QStringLiteral("120") };
+    CamposInutilizacao campos = Campos_Iniciais_Inutilizacao(origem);
+    EXPECT_EQ(campos.serie, QStringLiteral("1"));
+    EXPECT_EQ(campos.cnpj, kCnpj);
+    EXPECT_EQ(campos.nfInicial, QStringLiteral("120"));
+    QStringList resposta;
+    QString retornoNF;
+
+    // A justification of 14 is refused after the question; of 15 accepted.
+    campos.justificativa = QStringLiteral("QUATORZE CARAC");
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).enviado);
+    campos.justificativa = QStringLiteral("QUINZE CARACTER");
+    mensagens().responder({ RespSim, RespOK });
+    const ResultadoInutilizacao r = Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF);
+    EXPECT_TRUE(r.sucesso && r.atualizarGerenciador);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("OK - Inutilizacao de numero homologado")));
+    EXPECT_TRUE(resposta.contains(QStringLiteral("- Status................: 102")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3501")), QStringLiteral("102"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3501")), 0);
+    ListaGerenciadorNF lista;
+    lista.filtro.texto = QStringLiteral("120");
+    lista.Pesquisa_NFs(false, false);
+    ASSERT_NE(lista.linhaAtual(), nullptr);
+    EXPECT_EQ(lista.linhaAtual()->statusNome, QStringLiteral("INUTILIZADA"));
+
+    // 563 (already voided): the manager marks its row without a new record; the order consultation records.
+    SefazTeste::Roteiro r563;
+    r563.cStatInutilizacao = 563;
+    sefaz->roteirizar(r563);
+    inserirNF(nf(3502, 121, 1, QString(), {}, QStringLiteral("OUTRO PULADO")));
+    campos.nfInicial = campos.nfFinal = QStringLiteral("121");
+    origem = { QString(), 3502, QStringLiteral("121") };
+    const int antes = contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC"));
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC")), antes);
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3502")), QStringLiteral("102"));
+    campos.nfInicial = QStringLiteral("122");
+    campos.nfFinal = QStringLiteral("123");
+    origem = { QStringLiteral("ConsultaPedidos"), 3502, QStringLiteral("121") };
+    mensagens().responder({ RespSim, RespOK });
+    const ResultadoInutilizacao rp = Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF);
+    EXPECT_TRUE(rp.sucesso);
+    EXPECT_FALSE(rp.atualizarGerenciador);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS LIKE 'INUTILIZAR01-%'")), 2);
+
+    // A range without the row leaves it; a refusal records nothing.
+    SefazTeste::Roteiro recusa;
+    recusa.cStatInutilizacao = 241;
+    sefaz->roteirizar(recusa);
+    campos.nfInicial = campos.nfFinal = QStringLiteral("130");
+    origem = { QString(), 3501, QStringLiteral("120") };
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ERRO: Rejeicao")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS LIKE 'INUTILIZAR01-%'")), 2);
+}
+
 } // namespace
 } // namespace pellurix::nfe
