@@ -24,7 +24,12 @@
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "email/DfxMailSmtp.h"
+#include "testsupport/ServidorSmtpTeste.h"
 #include "testsupport/sefaz/SefazTeste.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <QDir>
 #include <QFile>
@@ -484,6 +489,38 @@ TEST_F(PosEmissaoNFe, InutilizacaoDoGerenciadorEDaConsultaDePedidos)
     EXPECT_FALSE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ERRO: Rejeicao")));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS LIKE 'INUTILIZAR01-%'")), 2);
+}
+
+// The letter's mail through the program's SMTP client reaches the SMTP peer with the letter's XML and PDF.
+TEST_F(PosEmissaoNFe, CartaDeCorrecaoChegaAoServidorSmtpComXmlEPdf)
+{
+    PELLURIX_EXIGE_SERVIDOR_SMTP();
+    ServidorSmtpTeste peer({ ServidorSmtpTeste::Modo::Simples });
+    ASSERT_TRUE(peer.iniciar()) << peer.erro().toStdString();
+    definirFabricaMailNFe([&peer] {
+        auto smtp = std::make_unique<email::TDfxMailSmtp>();
+        smtp->Host = QStringLiteral("127.0.0.1");
+        smtp->Port = QString::number(peer.porta());
+        smtp->Username = smtp->From = QStringLiteral("remetente@empresa.test");
+        smtp->Password = QStringLiteral("s3nh@ SMTP ç");
+        return smtp;
+    });
+    const QString chave = autorizar(3601, 140);
+    CartaCorrecao carta;
+    Nova_CCe(carta);
+    carta.chave = chave;
+    carta.numero = QStringLiteral("00000140");
+    carta.email = QStringLiteral("cliente@exemplo.com.br");
+    carta.correcao = QStringLiteral("Onde se le volumes 2, leia-se volumes 3");
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Envia_CCe(carta));
+    const QList<ServidorSmtpTeste::MensagemRecebida> recebidas = peer.mensagens();
+    ASSERT_EQ(recebidas.size(), 1);
+    EXPECT_EQ(recebidas[0].para, QStringList { QStringLiteral("cliente@exemplo.com.br") });
+    const QString lida = QString::fromUtf8(QJsonDocument(recebidas[0].lida).toJson());
+    EXPECT_TRUE(lida.contains(QStringLiteral("Carta de correção (CC-e) de sua NF de Chave ") + chave)) << lida.toStdString();
+    EXPECT_TRUE(lida.contains(QStringLiteral(".xml"))) << lida.toStdString();
+    EXPECT_TRUE(lida.contains(QStringLiteral(".pdf"))) << lida.toStdString();
 }
 
 } // namespace
