@@ -25,15 +25,16 @@ QString t(const char* s)
     return QString::fromUtf8(s);
 }
 
-// The payment summary: "<plan>: <value>" and, for plans paid later, the due date; items joined by " | ".
+// The payment summary of one document: "<plan>: <value>" and, for plans paid later, the due date; items
+// joined by " | ". Read for the row shown in the details only, not for every row of the list.
 const char* const kPagamentos
-    = "(SELECT LIST(COALESCE(TRIM(P.ABREVIATURA), '') || ': ' "
+    = "SELECT LIST(COALESCE(TRIM(P.ABREVIATURA), '') || ': ' "
       "|| REPLACE(CAST(CAST(VP.VALOR AS NUMERIC(15,2)) AS VARCHAR(20)), '.', ',') "
       "|| CASE WHEN P.NATUREZA IN ('DINHEIRO', 'CARTAO DEB', 'CARTAO CRE', 'PIX') OR VP.VENCIMENTO IS NULL THEN '' "
       "ELSE ' ' || LPAD(EXTRACT(DAY FROM VP.VENCIMENTO), 2, '0') || '/' || LPAD(EXTRACT(MONTH FROM VP.VENCIMENTO), "
       "2, '0') || '/' || LPAD(MOD(EXTRACT(YEAR FROM VP.VENCIMENTO), 100), 2, '0') END, ' | ') "
       "FROM VEN_PLANO VP LEFT JOIN PLANOS_PG P ON P.CODIGO_PLANO = VP.CODIGO_PLANO "
-      "WHERE VP.CHAVE_TABELA = VB.CHAVE_TABELA)";
+      "WHERE VP.CHAVE_TABELA = ?";
 
 const char* const kNomeNFe = "CASE WHEN CLIENTES.NOME = VEN_NF.NOME_CLI THEN CLIENTES.NOME ELSE VEN_NF.NOME_CLI END";
 const char* const kFantasiaNFe = "CASE WHEN CLIENTES.CODIGO_CLIENTE = 1 AND VEN_NF.NOME_CLI = CLIENTES.NOME THEN "
@@ -46,31 +47,34 @@ const char* const kNomeNFSe = "CASE WHEN COALESCE(TRIM(VEN_NFS_T1.TOMAD_RAZAO_T1
 const char* const kDocumentoNFSe = "CASE WHEN CLIENTES.CGC_CPF = VEN_NFS_T1.TOMAD_CPF_CNPJ_T1C30 THEN CLIENTES.CGC_CPF "
                                    "ELSE VEN_NFS_T1.TOMAD_CPF_CNPJ_T1C30 END";
 
-QString sqlBase(bool nfse)
+} // namespace
+
+QString Sql_Base_Gerenciador(bool nfse)
 {
-    const QString pagamentos = QLatin1String(kPagamentos);
     if (!nfse)
         return QStringLiteral("SELECT VB.CHAVE_TABELA, VB.NR_NF, VB.DATA_EMISSAO, VB.DATA_QUITACAO, VB.DATA_FECHAMENTO, "
                               "VB.VR_TOTAL_LIQUIDO, VB.FILIAL, %1, %2, %3, CLIENTES.CODIGO_CLIENTE, VEN_ORCA.CLIENTE, "
                               "VEN_NF.CHAVE_NFE, VEN_NF.NR_RECIBO_NF, VEN_NF.STATUS_NF, VEN_NF.ARQ_PEDIDO_DE_ENVIO_NFE, "
                               "VEN_NF.ARQ_RETORNO_DO_ENVIO_NFE, VEN_NF.PASTA_XML_DESTINAT_NFE, 0, "
-                              "CAST('01.01.2000 00:00:00' AS TIMESTAMP), CAST('01.01.2000' AS DATE), '000', %4 "
+                              "CAST('01.01.2000 00:00:00' AS TIMESTAMP), CAST('01.01.2000' AS DATE), '000' "
                               "FROM VEN_BASIC VB LEFT OUTER JOIN CLIENTES ON CLIENTES.CODIGO_CLIENTE = VB.CODIGO_CLIENTE "
                               "LEFT OUTER JOIN VEN_ORCA ON VEN_ORCA.CHAVE_TABELA = VB.CHAVE_TABELA "
                               "LEFT OUTER JOIN VEN_NF ON VEN_NF.CHAVE_TABELA = VB.CHAVE_TABELA "
                               "WHERE VB.TIPO_DOC = 'NF' AND VB.NR_NF IS NOT NULL AND VB.NR_NF <> 0 ")
-            .arg(QLatin1String(kNomeNFe), QLatin1String(kFantasiaNFe), QLatin1String(kDocumentoNFe), pagamentos);
+            .arg(QLatin1String(kNomeNFe), QLatin1String(kFantasiaNFe), QLatin1String(kDocumentoNFe));
     return QStringLiteral("SELECT VB.CHAVE_TABELA, VB.NR_NF, VB.DATA_EMISSAO, VB.DATA_QUITACAO, VB.DATA_FECHAMENTO, "
                           "VB.VR_TOTAL_LIQUIDO, VB.FILIAL, %1, CLIENTES.NOME_FANTASIA, %2, CLIENTES.CODIGO_CLIENTE, "
                           "VEN_NFS_T1.TOMAD_RAZAO_T1C32, VEN_NFS_T1.CHAVE_T1C53, VEN_NFS_T1.PROTOCOLO_T1C47, "
                           "VEN_NFS_T1.STATUS_T1C44, '   ', CAST(SUBSTRING(VEN_NFS_T1.RET_LOG_T1C50 FROM 1 FOR 20000) AS "
                           "VARCHAR(20000)), '   ', VEN_NFS_T1.NR_RPS_T1C3, VEN_NFS_T1.DATA_HORA_NF_T1C4, "
-                          "VEN_NFS_T1.DATA_COMPETENCIA_T1C57, LPAD(COALESCE(VEN_NFS_T1.SERV_TEC_T1C54, 0), 3, '0'), %3 "
+                          "VEN_NFS_T1.DATA_COMPETENCIA_T1C57, LPAD(COALESCE(VEN_NFS_T1.SERV_TEC_T1C54, 0), 3, '0') "
                           "FROM VEN_BASIC VB LEFT OUTER JOIN CLIENTES ON CLIENTES.CODIGO_CLIENTE = VB.CODIGO_CLIENTE "
                           "LEFT OUTER JOIN VEN_NFS_T1 ON VB.CHAVE_TABELA = VEN_NFS_T1.CHAVE_TABELA_T1C1 "
                           "WHERE VB.TIPO_DOC = 'NFS' ")
-        .arg(QLatin1String(kNomeNFSe), QLatin1String(kDocumentoNFSe), pagamentos);
+        .arg(QLatin1String(kNomeNFSe), QLatin1String(kDocumentoNFSe));
 }
+
+namespace {
 
 QString ordenacao(const FiltroGerenciadorNF& f)
 {
@@ -124,7 +128,6 @@ LinhaGerenciadorNF lerLinha(const QSqlQuery& q)
     l.dataHoraNF = q.value(19).toDateTime();
     l.dataCompetencia = q.value(20).toDate();
     l.profissional = q.value(21).toString().trimmed();
-    l.descricaoPgto = q.value(22).toString();
     return l;
 }
 
@@ -173,7 +176,7 @@ void ListaGerenciadorNF::Periodo_Padrao()
 
 bool ListaGerenciadorNF::Monta_Consulta(bool modoTexto, bool todasFiliais)
 {
-    QString sql = sqlBase(filtro.nfse);
+    QString sql = Sql_Base_Gerenciador(filtro.nfse);
     QVariantList valores;
     const QDate inicio = Data_Campo_Gerenciador(filtro.dataInicial);
     const QDate fim = Data_Campo_Gerenciador(filtro.dataFinal);
@@ -319,7 +322,8 @@ DetalhesGerenciadorNF ListaGerenciadorNF::Detalhes() const
     d.chaveNF = l->chaveNFe;
     d.nrRecibo = l->nrRecibo;
     d.razaoSocial = l->nomeCliente;
-    d.pagamento = l->descricaoPgto.isEmpty() ? QString() : QStringLiteral("| ") + l->descricaoPgto + QStringLiteral(" |");
+    const QString pagamentos = Consulta_Valor_SQL(QLatin1String(kPagamentos), { l->chaveTabela }).toString();
+    d.pagamento = pagamentos.isEmpty() ? QString() : QStringLiteral("| ") + pagamentos + QStringLiteral(" |");
     if (filtro.nfse) {
         d.pastaXml = Pasta_XML_Filial(pastaLog20, sessao().iCodigoFilial);
         d.pastaXml.chop(1);

@@ -27,7 +27,6 @@ struct LinhaGerenciadorNF {
     QDateTime dataHoraNF;
     QDate dataCompetencia;
     QString profissional;
-    QString descricaoPgto;
 };
 
 // What the screen holds of the search: the two date fields ("dd/mm/yy"; blank or the empty mask when not
@@ -85,6 +84,9 @@ public:
 
     DetalhesGerenciadorNF Detalhes() const;
 };
+
+// The list's statement before its conditions: every row of the mode (NF-e or NFS-e) with the columns above.
+QString Sql_Base_Gerenciador(bool nfse);
 
 // "dd/mm/yy" (two-digit years are of this century); invalid when the text is no date.
 QDate Data_Campo_Gerenciador(const QString& texto);

@@ -93,7 +93,11 @@ TEST_F(GerenciadorNFe, PeriodoNomeiaStatusEXmlEmOutraPasta)
     EXPECT_EQ(nomes[61], QStringLiteral("PENDENTE"));
     EXPECT_EQ(l.atual, 5);
 
-    // The details of the authorised row whose file is elsewhere; of a voided one.
+    // The details of the authorised row whose file is elsewhere (with its payment summary); of a voided one.
+    executarSql({ "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (1001, 1, 1, "
+                  "'2026-12-14', 4.5)",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (1001, 2, 2, "
+        "'2027-01-05', 5.5)" });
     l.atual = 1;
     DetalhesGerenciadorNF d = l.Detalhes();
     EXPECT_EQ(d.statusNF, QStringLiteral("100 - ENVIADA/AUTORIZADA"));
@@ -101,6 +105,9 @@ TEST_F(GerenciadorNFe, PeriodoNomeiaStatusEXmlEmOutraPasta)
     EXPECT_TRUE(d.pastaXml.endsWith(QStringLiteral("XmlDestinatario_Filial03\\")));
     EXPECT_EQ(d.motivoXml, QStringLiteral("Autorizado o uso da NF-e"));
     EXPECT_TRUE(d.botoes.alterar && d.botoes.cancelar && d.botoes.inutilizar);
+    EXPECT_TRUE(d.pagamento == QStringLiteral("| DIN: 4,50 | CHQ: 5,50 05/01/27 |")
+        || d.pagamento == QStringLiteral("| CHQ: 5,50 05/01/27 | DIN: 4,50 |"))
+        << d.pagamento.toStdString();
     l.atual = 0;
     d = l.Detalhes();
     EXPECT_EQ(d.motivoXml, t("NF ENVIADA MAS TEM PENDÊNCIA - USE O BOTÃO CONSULTAR"));
