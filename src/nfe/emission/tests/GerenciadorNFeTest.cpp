@@ -250,5 +250,58 @@ TEST_F(GerenciadorNFe, RespostaEVerificacoesDosBotoes)
     EXPECT_EQ(BtnCancelarNFe(linha, false).operacao, QStringLiteral("CANCELAR_NF"));
 }
 
+// NFS-e mode: the service notes of the environment, "C" red, named cancelled and shown as 135; a pending
+// RPS deleted with every row of its document in one unit of work.
+TEST_F(GerenciadorNFe, ModoNFSeEExclusaoDeRPSPendente)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, CODIGO_CLIENTE, DATA_EMISSAO) VALUES "
+                  "(5001, 'NFS', 1, 0, 1, '2026-12-13')",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, NR_RPS_T1C3, STATUS_T1C44, FILIAL_T1C45, AMBIENTE_T1C56, "
+        "TOMAD_RAZAO_T1C32) VALUES (5001, 11, 'C', 1, 'H', 'TOMADOR CANCELADO')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, CODIGO_CLIENTE, DATA_EMISSAO) VALUES "
+        "(5002, 'NFS', 1, 0, 1, '2026-12-14')",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, NR_RPS_T1C3, STATUS_T1C44, FILIAL_T1C45, AMBIENTE_T1C56, "
+        "TOMAD_RAZAO_T1C32) VALUES (5002, 12, 'P', 1, 'H', 'TOMADOR PENDENTE')",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (5002, 1, NULL, 1)",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR) VALUES (5002, 1, 1, 10)",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, CODIGO_CLIENTE, DATA_EMISSAO) VALUES "
+        "(5003, 'NFS', 1, 0, 1, '2026-12-14')",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, NR_RPS_T1C3, STATUS_T1C44, FILIAL_T1C45, AMBIENTE_T1C56) VALUES "
+        "(5003, 13, 'A', 1, 'P')" });
+    inserirDuplicata(5002, QStringLiteral("RPS12-1"), QStringLiteral("A"));
+    ListaGerenciadorNF l;
+    l.filtro.nfse = true;
+    l.filtro.producao = false;
+    l.Periodo_Padrao();
+    l.Pesquisa_NFs(true, false);
+    ASSERT_EQ(l.linhas.size(), 2); // the production note stays out
+    l.atual = 0;
+    DetalhesGerenciadorNF d = l.Detalhes();
+    EXPECT_EQ(l.linhas[0].statusNome, QStringLiteral("CANCELADA"));
+    EXPECT_EQ(d.statusNF, QStringLiteral("135 - CANCELADA"));
+    EXPECT_EQ(d.cor, CorStatusNF::Vermelho);
+    EXPECT_EQ(d.captionAlterar, QStringLiteral("Ver NFS-e"));
+    EXPECT_FALSE(d.botoes.excluirRps || d.botoes.enviar);
+    l.atual = 1;
+    d = l.Detalhes();
+    EXPECT_TRUE(d.botoes.excluirRps && d.botoes.enviar);
+    EXPECT_EQ(d.captionAlterar, QStringLiteral("Alterar"));
+
+    mensagens().responder(RespNao);
+    EXPECT_FALSE(BtnExcluirRPS(l.linhas[1]).atualizarLista);
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(BtnExcluirRPS(l.linhas[1]).atualizarLista);
+    for (const char* sql : { "SELECT COUNT(*) FROM VEN_BASIC WHERE CHAVE_TABELA = 5002",
+             "SELECT COUNT(*) FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = 5002",
+             "SELECT COUNT(*) FROM VEN_ITENS WHERE CHAVE_TABELA = 5002",
+             "SELECT COUNT(*) FROM VEN_PLANO WHERE CHAVE_TABELA = 5002",
+             "SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 5002" })
+        EXPECT_EQ(contar(QLatin1String(sql)), 0) << sql;
+    // A cancelled one is refused.
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(BtnExcluirRPS(l.linhas[0]).atualizarLista);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE CHAVE_TABELA = 5001")), 1);
+}
+
 } // namespace
 } // namespace pellurix::nfe
