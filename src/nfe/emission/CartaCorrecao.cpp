@@ -58,7 +58,8 @@ bool enviarCCeDFX(CartaCorrecao& carta, const QString& sequencia)
 {
     carta.sRetornoCCe.clear();
     try {
-        const QString cnpj = Somente_Digitos(Config_NF(QStringLiteral("EMPRESA-CGC")));
+        // The issuer is the one the key names (positions 7 to 20), whatever branch is logged.
+        const QString cnpj = carta.chave.mid(6, 14);
         QString resposta;
         TConfigNFE_DFX::EnviarCartaCorrecao(carta.chave, carta.correcao, {}, {}, {}, sequencia, {}, cnpj,
             carta.email.trimmed(), resposta);
@@ -275,7 +276,7 @@ bool Envia_XML_Destinatario(CartaCorrecao& carta)
         nfe.InicializarNFe();
         TConfigNFE_DFX::ConfiguraSSL_WinCrypt(nfe);
         TConfigNFE_DFX::ConfiguraComponenteNFe(nfe, mail.get(), QStringLiteral("Normal"), QStringLiteral("WINCRYPT"),
-            QStringLiteral("NFE"), Somente_Digitos(Config_NF(QStringLiteral("EMPRESA-CGC"))), true, QString());
+            QStringLiteral("NFE"), chave.mid(6, 14), true, QString());
         nfe.EventoNFe().Evento.Clear();
         if (Le_XML_Escolhido(arquivo).isEmpty() || !nfe.EventoNFe().LerXML(arquivo))
             throw Erro(t("O XML da CC-e não pôde ser lido: ") + arquivo);

@@ -4,6 +4,7 @@
 #include "nfe/entry/NotaEntrada.h"
 #include "platform/Relogio.h"
 #include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/LeitoresXml.h"
@@ -28,7 +29,7 @@ int filialDaNF(const OrigemInutilizacao& origem)
     const QString filial = MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
         QString::number(origem.chaveTabelaNF), QStringLiteral("FILIAL"))
                                .trimmed();
-    return filial.toInt() > 0 ? filial.toInt() : 1;
+    return filial.toInt() > 0 ? filial.toInt() : sessao().iCodigoFilial;
 }
 
 bool pedido(const OrigemInutilizacao& origem)
