@@ -35,6 +35,7 @@ QString t(const char* s)
 
 std::mutex g_trava;
 ImpressaoGerenciadorNF g_impressao;
+std::function<QString()> g_abrirGerenciador;
 
 QString textoSefaz(const QString& codigo)
 {
@@ -449,6 +450,22 @@ void indisponivel()
     ExibeMsg(ServicosIndisponiveis::mensagem(), t("FUNÇÃO NÃO DISPONÍVEL"), MsgInformacao);
 }
 } // namespace
+
+void definirAberturaGerenciadorNF(std::function<QString()> abrir)
+{
+    const std::lock_guard trava(g_trava);
+    g_abrirGerenciador = std::move(abrir);
+}
+
+QString Abre_Gerenciador_NF_Modal()
+{
+    std::function<QString()> abrir;
+    {
+        const std::lock_guard trava(g_trava);
+        abrir = g_abrirGerenciador;
+    }
+    return abrir ? abrir() : Resposta_Gerenciador(QString(), kSemOperacao);
+}
 
 void BtnImprimirDanfe(const LinhaGerenciadorNF& linha)
 {

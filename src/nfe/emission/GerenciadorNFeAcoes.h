@@ -52,4 +52,9 @@ void BtnImprimirDanfe(const LinhaGerenciadorNF& linha);
 // The Federal District service question first.
 void BtnEspelhoNFe(const LinhaGerenciadorNF& linha);
 
+// The manager's screen, shown modally by the entry form's manager button; registered by the windows. Without
+// it the answer is "nothing chosen".
+void definirAberturaGerenciadorNF(std::function<QString()> abrir);
+QString Abre_Gerenciador_NF_Modal();
+
 } // namespace pellurix::nfe

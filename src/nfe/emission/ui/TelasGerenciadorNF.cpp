@@ -1,6 +1,7 @@
 #include "nfe/emission/ui/TelasGerenciadorNF.h"
 
 #include "nfe/emission/EscolhaArquivosNF.h"
+#include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/ui/TF_Cons_VenNF.h"
 #include "nfe/emission/ui/TF_NF999_CCe_Aviso.h"
 #include "platform/Caminhos.h"
@@ -39,6 +40,7 @@ void registrarTelasGerenciadorNF(const std::function<void(const QString&, std::f
     });
     nfe::definirAbridorArquivoNF([](const QString& caminho) { QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); });
     nfe::definirEsperaNF([](int ms) { Espera_Processando(quint32(ms)); });
+    nfe::definirAberturaGerenciadorNF(&Abre_Gerenciador_NF);
     registrar(QStringLiteral("TF_NF999_CCe_Aviso"), [] {
         if (!Verifica_Acesso(QStringLiteral("NFE_CCE"), true))
             return;
