@@ -205,12 +205,6 @@ bool TF_NF999_CCe_Envia::eventFilter(QObject* objeto, QEvent* evento)
                                "vai valer somente a última carta)"));
     } else if (evento->type() == QEvent::FocusOut && (objeto == m_lote || objeto == m_sequencia)) {
         ajuda({}, {});
-    } else if (evento->type() == QEvent::KeyPress && objeto == m_chave && m_chave->text().isEmpty()) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            Btn_BuscaChave_NFe_PastaLogClick();
-            return true;
-        }
     }
     return FormularioBase::eventFilter(objeto, evento);
 }
@@ -218,6 +212,13 @@ bool TF_NF999_CCe_Envia::eventFilter(QObject* objeto, QEvent* evento)
 bool TF_NF999_CCe_Envia::teclasProprias(QKeyEvent* evento)
 {
     switch (evento->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter in the empty key field picks the NF-e instead of moving on.
+        if (focusWidget() != m_chave || !m_chave->text().isEmpty())
+            return false;
+        Btn_BuscaChave_NFe_PastaLogClick();
+        return true;
     case Qt::Key_F12:
         Btn_EnviarClick();
         return true;
