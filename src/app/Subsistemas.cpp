@@ -25,6 +25,7 @@
 #include "nfe/entry/forms/AberturaNFeDoPedido.h"
 #include "nfe/emission/ui/TF_NF205_Env_DANFE.h"
 #include "nfe/emission/ui/TF_NF999_Envia_XMLs_ParaContador.h"
+#include "nfe/emission/ui/TelasGerenciadorNF.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
@@ -161,6 +162,7 @@ void Instala_Servicos_Subsistemas()
     },
         {} });
     alvoMenu(QStringLiteral("TF_NF999_Envia_XMLs_ParaContador"), Abre_Envia_XMLs_ParaContador);
+    registrarTelasGerenciadorNF(alvoMenu);
     registrarTelasMesas();
     Registra_Telas_NFCe();
     registrarTelasCaixa(alvoMenu);
