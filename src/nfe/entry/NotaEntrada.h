@@ -11,6 +11,8 @@
 // Every rule of the screen is an operation on this record, so the screen only binds controls to it.
 namespace pellurix::nfe {
 
+class VigiaNumeroNF;
+
 // Pages of the screen: 0..4 the wizard steps, 5 header and recipient, 6 items, 7 closing, 8 sending,
 // 9 the hidden page of controls kept for their values.
 enum PaginaNF : int {
@@ -271,6 +273,7 @@ struct NotaEntrada {
     bool aliquotaICMSAberta = false; // "Aberto" on Btn_Deixar_Aliq_ICMS_Livre_Para_FORA
     EditorItemNF editor;
     PaineisAssistenteNF paineis;
+    VigiaNumeroNF* vigiaNumero = nullptr; // the screen's watchdog of the number search, when it has one
 };
 
 // The form's settings: a missing key reads empty, without a notice.
