@@ -80,6 +80,8 @@ struct ItemNF {
     QString CSOSN_CST_ORIGEM = QStringLiteral("0");
     QString INFO_COMPLE;
     int ORDEM = 0;
+    Decimal VR_ICMS;
+    Decimal VR_IPI;
 };
 
 // One payment-plan row.
@@ -133,6 +135,7 @@ struct CabecalhoNF {
     QDate dataSaida;
     QStringList listaCstIpi; // CB_CST_IPI_Item
     QStringList outrasFuncoes; // CB_OutrasFuncoes
+    QString textoFilialEmitente; // C_FilialEmitente ("001 - MATRIZ"); empty: filialEmitente as it is
 };
 
 // Substitution values of the closing page and the MVA group.
@@ -231,6 +234,9 @@ struct PaineisAssistenteNF {
     QString devolucaoArquivo; // edDevPathXML
     bool naturezaConfirmada = false; // the Tag of pnNaturezaOperacao
     bool itensValidadosNatOper = false; // FItensValidadosNatOper
+    QString assinaturaItensValidados; // the items as they were when that check ended
+    QString campoFoco; // the control a refusing check hands the focus to ("C_CNPJ_CPF")
+    bool totaisBloqueados = false; // a differentiated PIS/COFINS base locks the closing's amounts
     Decimal calculadoraBase; // edCalcAlqICMS_BC
     Decimal calculadoraValor; // edCalcAlqICMS_VALOR
     bool calculadoraTotais = false; // rgCalcAliqICMS on "Valores Totais da NF"
