@@ -2,6 +2,7 @@
 
 #include "nfe/entry/Assistente.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
+#include "nfe/entry/CamposDestinatarioNF.h"
 #include "nfe/entry/DestinatarioNF.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/FechamentoNF.h"
@@ -9,6 +10,7 @@
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RegrasImpostos.h"
+#include "nfe/entry/ServicosEntradaPadrao.h"
 #include "nfe/entry/TeclasNF.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
@@ -76,9 +78,11 @@ void TF_NF010_Dados_Entra::definirServicos(std::function<std::unique_ptr<Servico
 
 TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
     : FormularioBase(QStringLiteral("F_NF010_Dados_Entra"), QStringLiteral("CADASTRO"), pai)
-    , m_servicos(fabricaServicos() ? fabricaServicos()() : std::make_unique<ServicosIndisponiveis>())
+    , m_servicos(fabricaServicos() ? fabricaServicos()() : std::make_unique<ServicosEntradaPadrao>())
+    , m_vigiaNumero(std::make_unique<VigiaNumeroNF>())
 {
     setWindowTitle(QStringLiteral("Emissão de NF e NFe (F_VenNF30)"));
+    m_nota.vigiaNumero = m_vigiaNumero.get();
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     m_paginas = new QTabWidget(this);
@@ -497,8 +501,8 @@ void TF_NF010_Dados_Entra::atualizarTela()
     }
     m_totalICMS->setText(QStringLiteral("ICMS: ") + textoDecimal(CalculaImpostosNF(m_nota), 2));
     if (m_nota.pagina == PaginaFechamento)
-        m_totalNF->setText(
-            QStringLiteral("Vr Total da Nota: ") + textoDecimal(CalculaFechamentoFormNF(m_nota, plataforma::hoje()), 2));
+        m_totalNF->setText(QStringLiteral("Vr Total da Nota: ")
+            + textoDecimal(CalculaFechamentoFormNF(m_nota, plataforma::hoje()), 2));
 }
 
 void TF_NF010_Dados_Entra::showEvent(QShowEvent* evento)

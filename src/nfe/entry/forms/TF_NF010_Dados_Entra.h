@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nfe/entry/CamposDestinatarioNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "nfe/entry/ServicosEntradaNF.h"
 #include "shared/forms/FormularioBase.h"
@@ -56,6 +57,7 @@ private:
 
     nfe::NotaEntrada m_nota;
     std::unique_ptr<nfe::ServicosEntradaNF> m_servicos;
+    std::unique_ptr<nfe::VigiaNumeroNF> m_vigiaNumero; // warns while the next NF number is searched for
     bool m_preparada = false;
     QTabWidget* m_paginas = nullptr;
     QLabel* m_numero = nullptr;

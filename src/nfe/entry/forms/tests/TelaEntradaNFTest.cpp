@@ -117,15 +117,37 @@ TEST_F(TelaEntradaNF, LeitorDeCodigoDeBarrasPoeOCodigoDoProdutoNaGrade)
     EXPECT_EQ(grade->item(0, 6)->text(), QStringLiteral("15,00"));
 }
 
-TEST_F(TelaEntradaNF, FuncoesDaEmissaoAindaIndisponiveis)
+TEST_F(TelaEntradaNF, ProsseguirValidaODestinatarioEAbreOsItens)
 {
+    executarSql({ "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME, CGC_CPF) VALUES (40, 'COMERCIAL ALFA', "
+                  "'11.222.333/0001-81')" });
     TF_NF010_Dados_Entra* tela = abrir();
     nfe::Muda_Pagina(tela->nota(), nfe::PaginaCabecalho);
     tela->atualizarTela();
+    auto* prosseguir = tela->findChild<QPushButton*>(QStringLiteral("ProsseguirParaItens"));
+    // The recipient check refuses the anonymous consumer without a document.
     mensagens().responder(RespOK);
-    tela->findChild<QPushButton*>(QStringLiteral("ProsseguirParaItens"))->click();
-    EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8("ainda não está disponível")));
+    prosseguir->click();
+    EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8("CPF/CNPJ Não Informado")));
     EXPECT_EQ(tela->paginas()->currentIndex(), 5);
+    // A complete recipient reaches the items page.
+    nfe::CabecalhoNF& c = tela->nota().cab;
+    c.codigoCliente = QStringLiteral("40");
+    c.nomeCliente = QStringLiteral("COMERCIAL ALFA");
+    c.cnpjCpf = QStringLiteral("11222333000181");
+    c.endereco = QStringLiteral("RUA A");
+    c.bairro = QStringLiteral("CENTRO");
+    c.cidade = QStringLiteral("BRASILIA");
+    c.codigoCidade = QStringLiteral("5300108");
+    c.estado = QStringLiteral("DF");
+    c.cep = QStringLiteral("70000-000");
+    c.indicePresenca = 1;
+    c.crt = QStringLiteral("3");
+    tela->atualizarTela();
+    mensagens().limpar();
+    prosseguir->click();
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(tela->paginas()->currentIndex(), 6);
 }
 
 TEST_F(TelaEntradaNF, RegistradaParaOBotaoNFe)
