@@ -297,6 +297,40 @@ QString Descricao_Tipo_NF(const NotaEntrada& nota, bool abreviado, const QString
     return texto;
 }
 
+void Escolhe_Mais_Finalidades(NotaEntrada& nota)
+{
+    nota.botoes.finalidade = F::Mais;
+    nota.wizard.SetFinalidade(11);
+    nota.paineis.painelAberto = true;
+}
+
+void Fecha_Mais_Finalidades(NotaEntrada& nota)
+{
+    nota.paineis.painelAberto = false;
+}
+
+ResumoAssistente Atualiza_Info_Assistente(const NotaEntrada& nota)
+{
+    ResumoAssistente r;
+    for (const QString& cfop : { nota.botoes.edCFOP, nota.botoes.edCFOPSug, nota.editor.cfop })
+        if (!cfop.trimmed().isEmpty()) {
+            r.cfop = cfop.trimmed();
+            break;
+        }
+    if (r.cfop.isEmpty()) {
+        r.operacao = Texto_Operacao(nota.cab.operacaoIndice);
+        r.finalidade = Finalidade_Assistente(nota) == QLatin1String("VENDA")
+            ? QStringLiteral("Venda")
+            : Texto_Finalidade_NFe(nota.cab.finalidadeIndice);
+        r.cfop = QStringLiteral("-");
+        return r;
+    }
+    const int d = r.cfop.at(0).digitValue();
+    r.operacao = d >= 1 && d <= 3 ? QStringLiteral("Entrada") : (d >= 5 && d <= 7 ? t("Saída") : QString());
+    r.finalidade = Descricao_Tipo_NF(nota, true, r.cfop);
+    return r;
+}
+
 void Conclui_Assistente(NotaEntrada& nota, ServicosEntradaNF& servicos)
 {
     Registra_Respostas_Assistente(nota);

@@ -49,6 +49,18 @@ QString Motivo_Mais_Usado(int filial);
 // and then its first "de " are dropped ("Venda"). `padrao` comes back when no purpose is pressed.
 QString Descricao_Tipo_NF(const NotaEntrada& nota, bool abreviado, const QString& padrao = {});
 
+// "Mais Finalidades...": the purpose 11 and the panel of other purposes (whose buttons are not offered yet).
+void Escolhe_Mais_Finalidades(NotaEntrada& nota);
+void Fecha_Mais_Finalidades(NotaEntrada& nota);
+
+// The summary panels of the data pages: the CFOP, the operation and the kind of NF.
+struct ResumoAssistente {
+    QString cfop; // "-" without one
+    QString operacao;
+    QString finalidade;
+};
+ResumoAssistente Atualiza_Info_Assistente(const NotaEntrada& nota);
+
 // The end of the wizard: the answers recorded and applied to the header, page 5 shown.
 void Conclui_Assistente(NotaEntrada& nota, ServicosEntradaNF& servicos);
 

@@ -1,9 +1,11 @@
 #include "nfe/entry/EditoresImpostosNF.h"
 
+#include "nfe/entry/Assistente.h"
 #include "nfe/entry/EscolhaCST.h"
 #include "nfe/entry/ImpostosItem.h"
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/NotaDevolucao.h"
+#include "nfe/entry/SugestoesImpostos.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/NaturezasOperacao.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -92,6 +94,32 @@ void Ajusta_Codigos_Pelo_Regime(NotaEntrada& nota)
         nota.editor.cst.clear();
     else
         nota.editor.csosn.clear();
+}
+
+void Prepara_Editor_Do_Produto(NotaEntrada& nota, const ProdutoEntrada& produto)
+{
+    EditorItemNF& e = nota.editor;
+    e = EditorItemNF {};
+    e.codigo = produto.codigo;
+    e.nome = produto.nome;
+    e.ncm = produto.ncm;
+    e.codigoBarra = produto.codigoBarra;
+    e.beneficio = produto.beneficio;
+    const bool dentro = Destino_Interno_Produto(nota);
+    bool abrirConsulta = false;
+    e.cfop = Sugere_CFOP_Item(nota, produto.codigo, dentro, abrirConsulta);
+    const CodigosICMSItem codigos = Sugere_CST_CSOSN_Item(nota, produto.codigo, e.cfop, dentro, {});
+    e.cst = codigos.cst;
+    e.csosn = codigos.csosn;
+    if (!e.cst.isEmpty())
+        e.origem = e.cst.left(1);
+    e.aliquotaICMS = Sugere_AliqICMS_Item(nota, e.cfop).toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
+    e.aliquotaFCP = Sugere_FCP_Item(nota, produto.codigo);
+    const PisCofinsItem pis = Sugere_PisCofins_Item(nota, e.cfop, produto.codigo, {});
+    e.cstPisCofins = pis.cst;
+    e.aliqPis = pis.aliqPis;
+    e.aliqCofins = pis.aliqCofins;
+    Ajusta_Codigos_Pelo_Regime(nota);
 }
 
 void Altera_Origem(NotaEntrada& nota, const QString& linhaOrigem)

@@ -42,6 +42,11 @@ AcaoEditor Libera_Editor_Tributo(NotaEntrada& nota, EditorTributo editor);
 
 // C_CST_ItemChange / edtCSOSNChange in the configured regime: the code the regime cannot keep is emptied.
 void Ajusta_Codigos_Pelo_Regime(NotaEntrada& nota);
+// A product typed in the editor: its name, NCM, barcode and benefit, and the CFOP, CST/CSOSN, ICMS and FCP
+// rates and PIS/COFINS the NF's answers suggest for it.
+struct ProdutoEntrada;
+void Prepara_Editor_Do_Produto(NotaEntrada& nota, const ProdutoEntrada& produto);
+
 // cbOrigemChange: the origin digit leads the CST when there is one (origin 2 on 000 gives 200).
 void Altera_Origem(NotaEntrada& nota, const QString& linhaOrigem);
 

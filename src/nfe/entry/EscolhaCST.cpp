@@ -223,11 +223,13 @@ void Confirma_CST_CSOSN(NotaEntrada& nota, ServicosEntradaNF& servicos, const Gr
             nota.editor.cstAlterado = codigo != nota.editor.csosn;
             nota.editor.csosn = codigo;
             p.csosnEscolhido = codigo;
+            nota.botoes.codigoAssistente = codigo;
         } else {
             const QString cst = QLatin1Char('0') + codigo;
             nota.editor.cstAlterado = cst != nota.editor.cst;
             nota.editor.cst = cst;
             p.csosnEscolhido = cst;
+            nota.botoes.codigoAssistente = QStringLiteral("CST: ") + cst;
         }
         // The CST/CSOSN of the grid changed: the items will be checked again.
         p.itensValidadosNatOper = false;

@@ -4,6 +4,7 @@
 #include "nfe/entry/CabecalhoOperacoes.h"
 #include "nfe/entry/CamposDestinatarioNF.h"
 #include "nfe/entry/DestinatarioNF.h"
+#include "nfe/entry/EditoresImpostosNF.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/ItensNF.h"
@@ -12,6 +13,7 @@
 #include "nfe/entry/RegrasImpostos.h"
 #include "nfe/entry/ServicosEntradaPadrao.h"
 #include "nfe/entry/TeclasNF.h"
+#include "nfe/entry/forms/PaineisFlutuantesNF.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
@@ -97,7 +99,8 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
     m_paginas->addTab(
         criarPassoBotoes(t("Tipo da NF"),
             { { t("Saída"), escolha([](BotoesAssistente& b) { b.tipo = TipoNotaAssistente::Saida; }) },
-                { t("Entrada"), escolha([](BotoesAssistente& b) { b.tipo = TipoNotaAssistente::Entrada; }) } }),
+                { t("Entrada"), escolha([](BotoesAssistente& b) { b.tipo = TipoNotaAssistente::Entrada; }) },
+                { QStringLiteral("CFOP"), [this] { m_paineisAssistente->abrirInicioPorCFOP(); } } }),
         QStringLiteral("Aba1"));
     using F = FinalidadeAssistente;
     QList<QPair<QString, std::function<void()>>> finalidades;
@@ -106,7 +109,10 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
              std::pair { "Retorno", F::Retorno }, std::pair { "Lançamentos", F::Lancamentos },
              std::pair { "Complementar", F::Complementar }, std::pair { "Ajuste", F::Ajuste },
              std::pair { "Outros", F::Outros } })
-        finalidades.append({ t(texto), escolha([f = f](BotoesAssistente& b) { b.finalidade = f; }) });
+        finalidades.append({ t(texto), [this, f = f] {
+                                m_paineisAssistente->tratarFinalidade(Escolhe_Finalidade(m_nota, *m_servicos, f, true));
+                                atualizarTela();
+                            } });
     m_paginas->addTab(criarPassoBotoes(t("Finalidade"), finalidades), QStringLiteral("Aba2"));
     m_paginas->addTab(
         criarPassoBotoes(t("Consumidor final ou revenda"),
@@ -142,6 +148,12 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
     // A tab click never changes the page: only the form's own routines do.
     m_paginas->tabBar()->installEventFilter(this);
     m_paginas->setCurrentIndex(PaginaCabecalho);
+    m_paineisAssistente = new PaineisFlutuantesNF(
+        this, m_nota, *m_servicos, [this] { atualizarTela(); },
+        [this] {
+            if (auto* botao = findChild<QPushButton*>(QStringLiteral("BtnProsseguirParaTotal")))
+                botao->click();
+        });
 }
 
 TF_NF010_Dados_Entra::~TF_NF010_Dados_Entra() = default;
@@ -330,7 +342,8 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
         if (Carrega_Dados_Produto(m_nota, m_codigoItem->text().trimmed().toUpper(), produto)) {
             m_quantidade->setText(QStringLiteral("1"));
             m_valorUnitario->setText(textoDecimal(produto.preco, 2));
-            m_cfopItem->setText(CFOP_Padrao_Produto(m_nota, produto.codigo));
+            Prepara_Editor_Do_Produto(m_nota, produto);
+            m_cfopItem->setText(m_nota.editor.cfop);
         }
     });
     connect(m_quantidade, &QLineEdit::editingFinished, this, [this] {
@@ -392,7 +405,8 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
     connect(prosseguir, &QPushButton::clicked, this, [this] {
         if (m_nota.bOcupado)
             return;
-        m_servicos->validarItens(m_nota);
+        if (!m_servicos->validarItens(m_nota) && m_nota.paineis.painelAberto)
+            m_paineisAssistente->abrirConfirmaNatureza();
         atualizarTela();
     });
     botoes->addWidget(voltar);
@@ -430,19 +444,12 @@ void TF_NF010_Dados_Entra::avancar()
 
 void TF_NF010_Dados_Entra::gravarItem()
 {
-    const QString codigo = m_codigoItem->text().trimmed().toUpper();
-    if (!Valida_Produto_a_Inserir_no_CDS(codigo))
-        return;
-    ItemNF item;
-    item.CODIGO = codigo;
-    item.QTDE = StrToFloatLocal(m_quantidade->text());
-    item.VALOR_UNITARIO = StrToFloatLocal(m_valorUnitario->text());
-    item.CFOP_ITENS = m_cfopItem->text().trimmed();
-    if (!Valida_Qtde_a_Inserir_no_CDS(codigo, item.QTDE)
-        || !Valida_ValorUnitario_a_Inserir_no_CDS(codigo, item.VALOR_UNITARIO)
-        || !Valida_CFOP_a_Inserir_no_CDS(item.CFOP_ITENS))
-        return;
-    // The save-item step of the emission subsystem runs the remaining checks and writes the row.
+    // The editor's fields into the record; the item save checks and writes the row.
+    EditorItemNF& e = m_nota.editor;
+    e.codigo = m_codigoItem->text().trimmed().toUpper();
+    e.quantidade = m_quantidade->text();
+    e.valorUnitario = m_valorUnitario->text();
+    e.cfop = m_cfopItem->text().trimmed();
     if (!m_servicos->gravarItem(m_nota))
         return;
     atualizarTela();
@@ -475,6 +482,7 @@ void TF_NF010_Dados_Entra::lerChaveReferenciada()
 void TF_NF010_Dados_Entra::atualizarTela()
 {
     m_paginas->setCurrentIndex(m_nota.pagina);
+    m_paginas->setEnabled(!m_nota.paineis.painelAberto);
     m_numero->setText(m_nota.cab.legendaNumero);
     m_operacaoEdicao->setText(m_nota.cab.modoEdicao);
     m_operacao->setCurrentIndex(m_nota.cab.operacaoIndice);
@@ -544,6 +552,8 @@ bool TF_NF010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)
 
 bool TF_NF010_Dados_Entra::teclasProprias(QKeyEvent* evento)
 {
+    if (m_paineisAssistente->tecla(evento))
+        return true;
     const auto clicar = [this](const char* nome) {
         if (auto* botao = findChild<QPushButton*>(QString::fromLatin1(nome)); botao && botao->isEnabled())
             botao->click();

@@ -20,6 +20,8 @@ class QTableWidget;
 // those buttons tell the user that the function is not available.
 namespace pellurix {
 
+class PaineisFlutuantesNF;
+
 class TF_NF010_Dados_Entra : public FormularioBase {
     Q_OBJECT
 public:
@@ -58,6 +60,7 @@ private:
     nfe::NotaEntrada m_nota;
     std::unique_ptr<nfe::ServicosEntradaNF> m_servicos;
     std::unique_ptr<nfe::VigiaNumeroNF> m_vigiaNumero; // warns while the next NF number is searched for
+    PaineisFlutuantesNF* m_paineisAssistente = nullptr; // the wizard's floating panels (child of the form)
     bool m_preparada = false;
     QTabWidget* m_paginas = nullptr;
     QLabel* m_numero = nullptr;

@@ -5,6 +5,9 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -148,6 +151,76 @@ TEST_F(TelaEntradaNF, ProsseguirValidaODestinatarioEAbreOsItens)
     prosseguir->click();
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(tela->paginas()->currentIndex(), 6);
+}
+
+QPushButton* botaoComTexto(QWidget* tela, const QString& texto)
+{
+    for (QPushButton* b : tela->findChildren<QPushButton*>())
+        if (b->text() == texto && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// A key as the user presses it: to the control that has the focus.
+void tecla(QWidget* tela, Qt::Key k)
+{
+    QTest::keyClick(tela->focusWidget() ? tela->focusWidget() : tela, k);
+}
+
+TEST_F(TelaEntradaNF, InicioPorCFOPPeloTeclado)
+{
+    TF_NF010_Dados_Entra* tela = abrir();
+    ASSERT_EQ(tela->paginas()->currentIndex(), 0);
+    QPushButton* cfop = botaoComTexto(tela, QStringLiteral("CFOP"));
+    ASSERT_NE(cfop, nullptr);
+    cfop->click();
+    auto* edCFOP = tela->findChild<QLineEdit*>(QStringLiteral("edCFOP"));
+    ASSERT_TRUE(edCFOP->isVisible());
+    EXPECT_FALSE(tela->paginas()->isEnabled());
+    QTest::keyClicks(edCFOP, QStringLiteral("5x102"));
+    EXPECT_EQ(edCFOP->text(), QStringLiteral("5,102"));
+    EXPECT_FALSE(tela->findChild<QLabel*>(QStringLiteral("lbDescCFOP"))->text().isEmpty());
+    // Enter opens the CST/CSOSN choice; Enter there takes the marked code and the wizard goes to step 2.
+    tecla(tela, Qt::Key_Return);
+    auto* grade = tela->findChild<QTableWidget*>(QStringLiteral("gridOperacao"));
+    ASSERT_TRUE(grade->isVisible());
+    grade->selectRow(0);
+    tecla(tela, Qt::Key_Return);
+    EXPECT_FALSE(grade->isVisible());
+    EXPECT_FALSE(edCFOP->isVisible());
+    EXPECT_TRUE(tela->paginas()->isEnabled());
+    EXPECT_EQ(tela->paginas()->currentIndex(), 1);
+    EXPECT_EQ(tela->nota().botoes.finalidade, nfe::FinalidadeAssistente::Normal);
+    EXPECT_FALSE(tela->nota().paineis.csosnEscolhido.isEmpty());
+    EXPECT_TRUE(tela->nota().paineis.inicioPorCFOP);
+}
+
+TEST_F(TelaEntradaNF, TransferenciaPerguntaODestinoESugereOCFOP)
+{
+    executarSql({ "INSERT INTO NAT_OPER (CODIGO_NATUREZA, NOME, FINALIDADE, SITUACAO, EMITE_NF) VALUES (5.152, "
+                  "'TRANSFERENCIA', 'TRANSFERENCIA', 'ATIVO', 'SIM')" });
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::Muda_Pagina(tela->nota(), nfe::PaginaPasso2);
+    tela->nota().cab.estado.clear();
+    tela->atualizarTela();
+    botaoComTexto(tela, QString::fromUtf8("Transferência"))->click();
+    auto* destino = tela->findChild<QFrame*>(QStringLiteral("pnDestino"));
+    ASSERT_TRUE(destino->isVisible());
+    tecla(tela, Qt::Key_1);
+    auto* gridCFOP = tela->findChild<QTableWidget*>(QStringLiteral("gridCFOP"));
+    ASSERT_TRUE(gridCFOP->isVisible());
+    ASSERT_EQ(gridCFOP->rowCount(), 1);
+    EXPECT_EQ(gridCFOP->item(0, 0)->text(), QStringLiteral("5,152"));
+    gridCFOP->selectRow(0);
+    tecla(tela, Qt::Key_F12);
+    auto* grade = tela->findChild<QTableWidget*>(QStringLiteral("gridOperacao"));
+    ASSERT_TRUE(grade->isVisible());
+    grade->selectRow(0);
+    tecla(tela, Qt::Key_Return);
+    // The transfer needs no consumer or presence step: the recipient page opens.
+    EXPECT_EQ(tela->paginas()->currentIndex(), 5);
+    EXPECT_EQ(tela->nota().botoes.edCFOP, QStringLiteral("5,152"));
+    EXPECT_EQ(tela->nota().cab.indicePresenca, 0);
 }
 
 TEST_F(TelaEntradaNF, RegistradaParaOBotaoNFe)
