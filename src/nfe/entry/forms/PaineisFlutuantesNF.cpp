@@ -147,6 +147,11 @@ PaineisFlutuantesNF::PaineisFlutuantesNF(QWidget* tela, NotaEntrada& nota, Servi
     m_devolucao->layout()->addWidget(m_chaveDevolucao);
     connect(m_chaveDevolucao, &QLineEdit::textChanged, this,
         [this](const QString& chave) { Chave_Devolucao_Alterada(m_nota, chave); });
+    botao(m_devolucao, "btnDevSelecionar", QStringLiteral("Compra"), [this] {
+        Seleciona_Compra_Devolucao(m_nota);
+        m_chaveDevolucao->setText(m_nota.cab.chaveDevolucao);
+        m_chaveDevolucao->setFocus();
+    });
     botao(m_devolucao, "btnDevOK", QStringLiteral("&OK"), [this] { confirmarDevolucao(); });
     botao(m_devolucao, "btnDevCancelar", QStringLiteral("Volta&r"), [this] {
         Volta_Devolucao(m_nota);
@@ -171,6 +176,78 @@ PaineisFlutuantesNF::PaineisFlutuantesNF(QWidget* tela, NotaEntrada& nota, Servi
         esconder(m_natureza);
         fim();
     });
+    botao(m_natureza, "BtnInserir_NatOper", QStringLiteral("+"), [this] { abrirNovaNatureza(); });
+
+    m_novaNatureza = painel("pnNatureza", t("Incluir Natureza da Operação"));
+    m_finalidadesNatureza = new QComboBox(m_novaNatureza);
+    m_finalidadesNatureza->setObjectName(QStringLiteral("cbFinalidade"));
+    m_novaNatureza->layout()->addWidget(m_finalidadesNatureza);
+    m_descricaoNatureza = new QLineEdit(m_novaNatureza);
+    m_descricaoNatureza->setObjectName(QStringLiteral("edNovaNaturezaDesc"));
+    m_novaNatureza->layout()->addWidget(m_descricaoNatureza);
+    m_cfopNatureza = new QLineEdit(m_novaNatureza);
+    m_cfopNatureza->setObjectName(QStringLiteral("edNatCFOP"));
+    m_novaNatureza->layout()->addWidget(m_cfopNatureza);
+    connect(m_cfopNatureza, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        const QString cfop = Normaliza_CFOP_Digitado(texto);
+        if (cfop != texto)
+            m_cfopNatureza->setText(cfop);
+    });
+    botao(m_novaNatureza, "btOkNatureza", QStringLiteral("OK"), [this] { incluirNatureza(); });
+    botao(m_novaNatureza, "btCancelarNatureza", QStringLiteral("Cancelar"), [this] {
+        esconder(m_novaNatureza);
+        m_naturezas->setFocus();
+    });
+
+    // "Outras Finalidades": its purposes are not offered yet; OK and Cancel close it.
+    m_mais = painel("pnMaisCFOPs", QStringLiteral("Outras Finalidades"));
+    for (const char* texto : { "Compras", "Importação", "Exportação", "Anulação de VR", "Aquisição de Serv.",
+             "Prestação de Serv.", "Industrialização" })
+        botao(m_mais, "", t(texto), [] {})->setEnabled(false);
+    for (const char* nome : { "btnMaisOK", "btnMaisCancelar" })
+        botao(m_mais, nome,
+            QString::fromLatin1(nome) == QLatin1String("btnMaisOK") ? QStringLiteral("&OK")
+                                                                    : QStringLiteral("Cance&lar"),
+            [this] {
+                Fecha_Mais_Finalidades(m_nota);
+                esconder(m_mais);
+                fim();
+            });
+}
+
+void PaineisFlutuantesNF::abrirMaisFinalidades()
+{
+    Escolhe_Mais_Finalidades(m_nota);
+    mostrar(m_mais);
+    m_atualizar();
+}
+
+void PaineisFlutuantesNF::abrirNovaNatureza()
+{
+    const QString cfop = m_nota.itens.isEmpty() ? QString() : m_nota.itens.first().CFOP_ITENS;
+    m_descricaoNatureza->clear();
+    m_cfopNatureza->setText(cfop);
+    m_finalidadesNatureza->clear();
+    m_finalidadesNatureza->addItems(Finalidades_Nova_Natureza(cfop));
+    m_finalidadesNatureza->setCurrentIndex(m_finalidadesNatureza->count() == 1 ? 0 : -1);
+    mostrar(m_novaNatureza);
+    m_finalidadesNatureza->setFocus();
+}
+
+void PaineisFlutuantesNF::incluirNatureza()
+{
+    const ResultadoNovaNatureza r = Inclui_Natureza_Operacao(
+        m_nota, { m_finalidadesNatureza->currentText(), m_descricaoNatureza->text(), m_cfopNatureza->text() });
+    if (!r.campo.isEmpty())
+        if (auto* campo = m_novaNatureza->findChild<QWidget*>(r.campo))
+            campo->setFocus();
+    if (!r.fecharPainel)
+        return;
+    esconder(m_novaNatureza);
+    m_naturezas->clear();
+    m_naturezas->addItems(m_nota.cab.naturezas);
+    m_naturezas->setCurrentIndex(m_nota.cab.indiceNatureza);
+    m_naturezas->setFocus();
 }
 
 QFrame* PaineisFlutuantesNF::painel(const char* nome, const QString& titulo)
@@ -218,7 +295,8 @@ void PaineisFlutuantesNF::fim()
 
 bool PaineisFlutuantesNF::algumVisivel() const
 {
-    for (const QFrame* p : { m_cfop, m_destino, m_sugestao, m_operacao, m_devolucao, m_natureza })
+    for (const QFrame* p :
+        { m_cfop, m_destino, m_sugestao, m_operacao, m_devolucao, m_natureza, m_novaNatureza, m_mais })
         if (p->isVisible())
             return true;
     return false;
@@ -395,6 +473,16 @@ bool PaineisFlutuantesNF::tecla(QKeyEvent* evento)
             b->click();
     };
     // The panel opened last lies on top.
+    if (m_novaNatureza->isVisible()) {
+        if (confirma || cancela)
+            clicar(confirma ? "btOkNatureza" : "btCancelarNatureza");
+        return confirma || cancela;
+    }
+    if (m_mais->isVisible()) {
+        if (confirma || cancela)
+            clicar(confirma ? "btnMaisOK" : "btnMaisCancelar");
+        return true;
+    }
     if (m_natureza->isVisible()) {
         if (confirma || cancela)
             clicar(confirma ? "btnConfirmaNatureza" : "btnCancelarNatureza");

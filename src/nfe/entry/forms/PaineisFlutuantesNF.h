@@ -30,6 +30,7 @@ public:
     void abrirInicioPorCFOP();
     void tratarFinalidade(nfe::AcaoFinalidade acao);
     void abrirConfirmaNatureza();
+    void abrirMaisFinalidades();
     // Enter/F12, Esc and the destination's digits on the panel that shows; true when the key was taken.
     bool tecla(QKeyEvent* evento);
     bool algumVisivel() const;
@@ -50,6 +51,8 @@ private:
     void cancelarEscolhaCST();
     void confirmarDevolucao();
     void fim();
+    void abrirNovaNatureza();
+    void incluirNatureza();
 
     QWidget* m_tela;
     nfe::NotaEntrada& m_nota;
@@ -76,6 +79,11 @@ private:
     QLineEdit* m_chaveDevolucao = nullptr;
     QFrame* m_natureza = nullptr;
     QComboBox* m_naturezas = nullptr;
+    QFrame* m_novaNatureza = nullptr;
+    QComboBox* m_finalidadesNatureza = nullptr;
+    QLineEdit* m_descricaoNatureza = nullptr;
+    QLineEdit* m_cfopNatureza = nullptr;
+    QFrame* m_mais = nullptr;
 };
 
 } // namespace pellurix

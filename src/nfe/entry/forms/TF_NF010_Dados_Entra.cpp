@@ -113,6 +113,7 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
                                 m_paineisAssistente->tratarFinalidade(Escolhe_Finalidade(m_nota, *m_servicos, f, true));
                                 atualizarTela();
                             } });
+    finalidades.append({ t("Mais Finalidades..."), [this] { m_paineisAssistente->abrirMaisFinalidades(); } });
     m_paginas->addTab(criarPassoBotoes(t("Finalidade"), finalidades), QStringLiteral("Aba2"));
     m_paginas->addTab(
         criarPassoBotoes(t("Consumidor final ou revenda"),

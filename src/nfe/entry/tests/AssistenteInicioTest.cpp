@@ -260,12 +260,35 @@ TEST_F(AssistenteInicio, DescricaoEConclusao)
     nota.botoes.finalidade = F::Nenhuma;
     EXPECT_EQ(Descricao_Tipo_NF(nota, true, QStringLiteral("5,102")), QStringLiteral("5,102"));
 
-    nota.pagina = PaginaPasso4;
+    // The NF purpose combo after the wizard: normal for sale, remittance, transfer and return of goods.
+    struct Mapa {
+        F finalidade;
+        int combo;
+        bool chave;
+    };
+    for (const Mapa& m : { Mapa { F::Normal, 0, false }, Mapa { F::Remessa, 0, false },
+             Mapa { F::Transferencia, 0, false }, Mapa { F::Retorno, 0, false }, Mapa { F::Devolucao, 3, true },
+             Mapa { F::Complementar, 1, true }, Mapa { F::Ajuste, 2, true } }) {
+        nota.pagina = PaginaPasso4;
+        nota.cab.finalidadeIndice = -1;
+        nota.botoes.finalidade = m.finalidade;
+        Conclui_Assistente(nota, servicos);
+        EXPECT_EQ(nota.pagina, PaginaCabecalho);
+        EXPECT_EQ(nota.cab.finalidadeIndice, m.combo) << int(m.finalidade);
+        EXPECT_EQ(nota.cab.chaveReferenciadaVisivel, m.chave) << int(m.finalidade);
+    }
+    // "Mais..." records purpose 11 and holds the page control until its panel closes.
+    Escolhe_Mais_Finalidades(nota);
+    EXPECT_EQ(nota.wizard.Finalidade, 11);
+    EXPECT_TRUE(nota.paineis.painelAberto);
+    Fecha_Mais_Finalidades(nota);
+    EXPECT_FALSE(nota.paineis.painelAberto);
+    const ResumoAssistente resumo = Atualiza_Info_Assistente(nota);
+    EXPECT_EQ(resumo.cfop, QStringLiteral("-"));
+    nota.botoes.edCFOPSug = QStringLiteral("1,202");
     nota.botoes.finalidade = F::Devolucao;
-    Conclui_Assistente(nota, servicos);
-    EXPECT_EQ(nota.pagina, PaginaCabecalho);
-    EXPECT_EQ(nota.cab.finalidadeIndice, 3);
-    EXPECT_TRUE(nota.cab.chaveReferenciadaVisivel);
+    EXPECT_EQ(Atualiza_Info_Assistente(nota).operacao, QStringLiteral("Entrada"));
+    EXPECT_EQ(Atualiza_Info_Assistente(nota).finalidade, t("Devolução"));
 }
 
 } // namespace

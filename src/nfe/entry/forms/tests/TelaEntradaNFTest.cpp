@@ -5,6 +5,7 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -221,6 +222,48 @@ TEST_F(TelaEntradaNF, TransferenciaPerguntaODestinoESugereOCFOP)
     EXPECT_EQ(tela->paginas()->currentIndex(), 5);
     EXPECT_EQ(tela->nota().botoes.edCFOP, QStringLiteral("5,152"));
     EXPECT_EQ(tela->nota().cab.indicePresenca, 0);
+}
+
+TEST_F(TelaEntradaNF, NaturezaCriadaEConfirmadaAntesDosTotais)
+{
+    ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("DF"), QStringLiteral("N"));
+    executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_VENDA) VALUES ('P9', 'CANETA', 'UN', 2)" });
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::NotaEntrada& nota = tela->nota();
+    nota.cab.estado = QStringLiteral("DF");
+    nota.cab.ufDestinatario = QStringLiteral("DF");
+    nota.cab.crt = QStringLiteral("3");
+    nota.cab.operacaoIndice = 1;
+    nfe::ItemNF item;
+    item.CODIGO = QStringLiteral("P9");
+    item.CFOP_ITENS = QStringLiteral("5,102");
+    item.SITUACAO_TRIB = QStringLiteral("000");
+    item.NCM = QStringLiteral("96081000");
+    item.ALIQUOTA_ICMS = Decimal(20);
+    item.QTDE = Decimal(1);
+    item.VALOR_UNITARIO = Decimal(2);
+    item.VALOR_TOTAL = Decimal(2);
+    item.ORDEM = 1;
+    nota.itens << item;
+    nfe::Muda_Pagina(nota, nfe::PaginaItens);
+    tela->atualizarTela();
+    tela->findChild<QPushButton*>(QStringLiteral("BtnProsseguirParaTotal"))->click();
+    auto* painel = tela->findChild<QFrame*>(QStringLiteral("pnNaturezaOperacao"));
+    ASSERT_TRUE(painel->isVisible()) << mensagens().inesperadas().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(tela->paginas()->currentIndex(), 6);
+
+    tela->findChild<QPushButton*>(QStringLiteral("BtnInserir_NatOper"))->click();
+    EXPECT_EQ(tela->findChild<QComboBox*>(QStringLiteral("cbFinalidade"))->currentText(), QStringLiteral("VENDA"));
+    tela->findChild<QLineEdit*>(QStringLiteral("edNovaNaturezaDesc"))->setText(QStringLiteral("VENDA DE CANETAS"));
+    mensagens().responder(RespSim);
+    tela->findChild<QPushButton*>(QStringLiteral("btOkNatureza"))->click();
+    EXPECT_FALSE(tela->findChild<QFrame*>(QStringLiteral("pnNatureza"))->isVisible());
+    auto* combo = tela->findChild<QComboBox*>(QStringLiteral("CB_Natureza_Operacao_Confirma"));
+    EXPECT_TRUE(combo->currentText().endsWith(QStringLiteral(" - VENDA DE CANETAS")))
+        << combo->currentText().toStdString();
+    tela->findChild<QPushButton*>(QStringLiteral("btnConfirmaNatureza"))->click();
+    EXPECT_FALSE(painel->isVisible());
+    EXPECT_EQ(tela->paginas()->currentIndex(), 7) << mensagens().inesperadas().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(TelaEntradaNF, RegistradaParaOBotaoNFe)
