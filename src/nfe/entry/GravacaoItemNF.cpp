@@ -254,25 +254,4 @@ Decimal Base_ICMS_Inicial(const NotaEntrada& nota, const Decimal& valorComDescon
     return nota.editor.baseICMS > Decimal() ? nota.editor.baseICMS : valorComDesconto;
 }
 
-QStringList Linhas_CST_PisCofins()
-{
-    QStringList linhas;
-    for (const QString& codigo : Codigos_CST_PisCofins()) {
-        QString descricao;
-        Descricao_CST_PisCofins(codigo, descricao);
-        linhas << codigo + QStringLiteral(" - ") + descricao;
-    }
-    return linhas;
-}
-
-int Linha_CST_PisCofins(const QString& cstAtual)
-{
-    const QStringList linhas = Linhas_CST_PisCofins();
-    const QString procurado = cstAtual.trimmed().isEmpty() ? QStringLiteral("07") : cstAtual.trimmed();
-    for (int i = 0; i < linhas.size(); ++i)
-        if (linhas.at(i).left(2) == procurado)
-            return i;
-    return -1;
-}
-
 } // namespace pellurix::nfe

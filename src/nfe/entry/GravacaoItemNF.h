@@ -28,9 +28,4 @@ void Zera_Base_PisCofins(NotaEntrada& nota);
 // The ICMS base dialog's initial value.
 Decimal Base_ICMS_Inicial(const NotaEntrada& nota, const Decimal& valorComDesconto);
 
-// The PIS/COFINS CST table: "07 - Operação Isenta da Contribuição" ...; the line a current CST selects
-// (-1 without a match; the "07" line without a current CST).
-QStringList Linhas_CST_PisCofins();
-int Linha_CST_PisCofins(const QString& cstAtual);
-
 } // namespace pellurix::nfe

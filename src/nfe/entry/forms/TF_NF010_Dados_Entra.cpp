@@ -13,6 +13,7 @@
 #include "nfe/entry/RegrasImpostos.h"
 #include "nfe/entry/ServicosEntradaPadrao.h"
 #include "nfe/entry/TeclasNF.h"
+#include "nfe/entry/forms/DialogosBasesNF.h"
 #include "nfe/entry/forms/PaineisFlutuantesNF.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
@@ -382,7 +383,35 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
         atualizarTela();
         m_codigoItem->setFocus();
     });
+    // The item's bases, for an item with a product (the save step stores them).
+    auto* basePis = new QPushButton(QStringLiteral("BC Pis/Cofins"), pagina);
+    basePis->setObjectName(QStringLiteral("BtnBCPisCofins"));
+    connect(basePis, &QPushButton::clicked, this, [this] {
+        if (m_codigoItem->text().trimmed().isEmpty())
+            return;
+        TF_NF010_Dados_Entra_PisCofins dialogo(
+            Bases_PisCofins_Iniciais(m_nota, Valor_Total_Item(StrToFloatLocal(m_quantidade->text()),
+                                                 StrToFloatLocal(m_valorUnitario->text()))),
+            [this] { Zera_Base_PisCofins(m_nota); }, this);
+        if (dialogo.exec() != QDialog::Accepted)
+            return;
+        m_nota.editor.bcPis = dialogo.bases().pis;
+        m_nota.editor.bcCofins = dialogo.bases().cofins;
+    });
+    auto* baseICMS = new QPushButton(QStringLiteral("BC ICMS"), pagina);
+    baseICMS->setObjectName(QStringLiteral("BtnBCICMS"));
+    connect(baseICMS, &QPushButton::clicked, this, [this] {
+        if (m_codigoItem->text().trimmed().isEmpty())
+            return;
+        TF_NF010_Dados_Entra_BC_ICMS dialogo(Base_ICMS_Inicial(m_nota, Valor_Total_Item(StrToFloatLocal(m_quantidade->text()),
+                                                                     StrToFloatLocal(m_valorUnitario->text()))),
+            this);
+        if (dialogo.exec() == QDialog::Accepted)
+            m_nota.editor.baseICMS = dialogo.base();
+    });
     editor->addWidget(grava);
+    editor->addWidget(basePis);
+    editor->addWidget(baseICMS);
     editor->addWidget(exclui);
     editor->addWidget(codigoBarras);
     layout->addLayout(editor);

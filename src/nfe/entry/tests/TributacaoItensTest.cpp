@@ -346,7 +346,7 @@ TEST_F(TributacaoItens, GravacaoDoItem)
     EXPECT_EQ(nota.itens.last().VR_BC_PIS_Q07, d("150"));
 }
 
-TEST_F(TributacaoItens, DialogosDasBasesEDoCSTPisCofins)
+TEST_F(TributacaoItens, DialogosDasBases)
 {
     BasesPisCofins b = Bases_PisCofins_Iniciais(nota, d("80"));
     EXPECT_EQ(b.pis, d("80"));
@@ -363,12 +363,6 @@ TEST_F(TributacaoItens, DialogosDasBasesEDoCSTPisCofins)
     EXPECT_TRUE(nota.editor.aliqPis.isZero() && nota.editor.bcPis.isZero());
     nota.editor.baseICMS = d("55");
     EXPECT_EQ(Base_ICMS_Inicial(nota, d("80")), d("55"));
-
-    const QStringList linhas = Linhas_CST_PisCofins();
-    EXPECT_EQ(linhas.size(), 33);
-    EXPECT_EQ(linhas.at(Linha_CST_PisCofins(QString())), t("07 - Operação Isenta da Contribuição"));
-    EXPECT_EQ(linhas.at(Linha_CST_PisCofins(QStringLiteral("99"))), t("99 - Outras Operações"));
-    EXPECT_EQ(Linha_CST_PisCofins(QStringLiteral("10")), -1);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "nfe/entry/forms/DialogosBasesNF.h"
 #include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "shared/config/Configuracao.h"
@@ -264,6 +265,29 @@ TEST_F(TelaEntradaNF, NaturezaCriadaEConfirmadaAntesDosTotais)
     tela->findChild<QPushButton*>(QStringLiteral("btnConfirmaNatureza"))->click();
     EXPECT_FALSE(painel->isVisible());
     EXPECT_EQ(tela->paginas()->currentIndex(), 7) << mensagens().inesperadas().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(TelaEntradaNF, DialogoDaBaseDoPisCofins)
+{
+    nfe::NotaEntrada nota;
+    bool zerou = false;
+    TF_NF010_Dados_Entra_PisCofins dialogo({ Decimal(80), Decimal(80) }, [&zerou] { zerou = true; });
+    dialogo.show();
+    auto* pis = dialogo.findChild<QLineEdit*>(QStringLiteral("C_Vr_BC_PIS_Reduzido"));
+    auto* cofins = dialogo.findChild<QLineEdit*>(QStringLiteral("C_Vr_BC_COFINS_Reduzido"));
+    EXPECT_EQ(pis->text(), QStringLiteral("80,00"));
+    // Leaving the PIS base copies it into a zero COFINS base only.
+    cofins->setText(QStringLiteral("0"));
+    pis->setText(QStringLiteral("150,00"));
+    emit pis->editingFinished();
+    EXPECT_EQ(cofins->text(), QStringLiteral("150,00"));
+    cofins->setText(QStringLiteral("90,00"));
+    emit pis->editingFinished();
+    EXPECT_EQ(cofins->text(), QStringLiteral("90,00"));
+    dialogo.findChild<QPushButton*>(QStringLiteral("BtnZerarBase"))->click();
+    EXPECT_EQ(dialogo.result(), QDialog::Accepted);
+    EXPECT_TRUE(zerou);
+    EXPECT_TRUE(dialogo.bases().pis.isZero() && dialogo.bases().cofins.isZero());
 }
 
 TEST_F(TelaEntradaNF, RegistradaParaOBotaoNFe)
