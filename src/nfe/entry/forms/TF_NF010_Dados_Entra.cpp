@@ -390,8 +390,8 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
         if (m_codigoItem->text().trimmed().isEmpty())
             return;
         TF_NF010_Dados_Entra_PisCofins dialogo(
-            Bases_PisCofins_Iniciais(m_nota, Valor_Total_Item(StrToFloatLocal(m_quantidade->text()),
-                                                 StrToFloatLocal(m_valorUnitario->text()))),
+            Bases_PisCofins_Iniciais(m_nota,
+                Valor_Total_Item(StrToFloatLocal(m_quantidade->text()), StrToFloatLocal(m_valorUnitario->text()))),
             [this] { Zera_Base_PisCofins(m_nota); }, this);
         if (dialogo.exec() != QDialog::Accepted)
             return;
@@ -403,8 +403,9 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
     connect(baseICMS, &QPushButton::clicked, this, [this] {
         if (m_codigoItem->text().trimmed().isEmpty())
             return;
-        TF_NF010_Dados_Entra_BC_ICMS dialogo(Base_ICMS_Inicial(m_nota, Valor_Total_Item(StrToFloatLocal(m_quantidade->text()),
-                                                                     StrToFloatLocal(m_valorUnitario->text()))),
+        TF_NF010_Dados_Entra_BC_ICMS dialogo(
+            Base_ICMS_Inicial(m_nota,
+                Valor_Total_Item(StrToFloatLocal(m_quantidade->text()), StrToFloatLocal(m_valorUnitario->text()))),
             this);
         if (dialogo.exec() == QDialog::Accepted)
             m_nota.editor.baseICMS = dialogo.base();
