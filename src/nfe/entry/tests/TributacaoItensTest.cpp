@@ -22,11 +22,11 @@ protected:
             "'GO', 12) MATCHING (UF_ORIGEM, UF_DESTINO)",
             "UPDATE OR INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('GO', "
             "'GO', 17) MATCHING (UF_ORIGEM, UF_DESTINO)",
-            "INSERT INTO MENSAGENS (CODIGO, MENSAGEM, DETALHE) VALUES ('CSOSN_CST_COMPATIVEL_CFOP_DATASET', 'O "
+            "UPDATE OR INSERT INTO MENSAGENS (CODIGO, MENSAGEM, DETALHE) VALUES ('CSOSN_CST_COMPATIVEL_CFOP_DATASET', 'O "
             "<sCSOSN_CST> <sCSOSN_CST_Informado> não serve ao CFOP <sCFOP_Informado> (<sPessoa_Contribuinte>); "
             "aceitos: "
             "<sCSOSN_CST_Compativeis>', '<sItensDetalhes>')",
-            "INSERT INTO MENSAGENS (CODIGO, MENSAGEM, DETALHE) VALUES ('CST_COMPATIVEL_ALIQ_ICMS_ITEM', 'Alíquota "
+            "UPDATE OR INSERT INTO MENSAGENS (CODIGO, MENSAGEM, DETALHE) VALUES ('CST_COMPATIVEL_ALIQ_ICMS_ITEM', 'Alíquota "
             "<sAliqICMS_Informada> com CST <sCSOSN_CST_Informado>: use <sAliqICMS_Sugerida>', '<sItensDetalhes>')",
         });
         nota.cab.crt = QStringLiteral("3");
