@@ -1,11 +1,5 @@
--- The CST/CSOSN lists of the demo's CFOPs (every code accepted, the usual one suggested) and the texts the
--- entry form shows when an item's code does not fit its nature of operation.
-UPDATE NAT_OPER SET CST_ICMS_VALIDACAO = '|00|10|20|30|40|41|50|51|60|70|90|',
-  CSOSN_VALIDACAO = '|101|102|103|201|202|203|300|400|500|900|', CST_ICMS_SUGESTAO = '|00|', CSOSN_SUGESTAO = '|102|'
-  WHERE CODIGO_NATUREZA IN (5.102, 6.102, 7.102);
-UPDATE NAT_OPER SET CST_ICMS_VALIDACAO = '|00|10|20|30|40|41|50|51|60|70|90|',
-  CSOSN_VALIDACAO = '|101|102|103|201|202|203|300|400|500|900|', CST_ICMS_SUGESTAO = '|90|', CSOSN_SUGESTAO = '|500|'
-  WHERE CODIGO_NATUREZA IN (5.933, 6.933);
+-- The texts the NF-e entry form shows when an item's CST/CSOSN, ICMS rate or benefit code does not fit its
+-- nature of operation or its recipient.
 INSERT INTO MENSAGENS (CODIGO, MENSAGEM, DETALHE) VALUES ('CSOSN_CST_COMPATIVEL_CFOP_ITEM',
   'O <sCSOSN_CST> <sCSOSN_CST_Informado> não é aceito pela natureza de operação do CFOP <sCFOP_Informado>.|Aceitos: <sCSOSN_CST_Compativeis>.',
   '<sItensDetalhes>');

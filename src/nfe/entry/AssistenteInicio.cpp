@@ -183,10 +183,10 @@ bool Escolhe_Motivo(NotaEntrada& nota, bool revenda, bool clicado, ServicosEntra
     nota.wizard.SetMotivo(revenda ? 1 : 0);
     nota.cab.indiceMotivo = revenda ? 0 : 1;
     nota.tagMotivo = 1;
-    if (clicado) {
-        nota.tagPagina = 2;
+    // The page "Voltar" returns to: step 3 after a click, the purpose's step when a purpose chose resale.
+    nota.tagPagina = clicado || !revenda ? 2 : 1;
+    if (clicado)
         Avanca_Passo_Assistente(nota, servicos);
-    }
     return true;
 }
 

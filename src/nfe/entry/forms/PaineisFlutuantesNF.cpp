@@ -156,6 +156,7 @@ PaineisFlutuantesNF::PaineisFlutuantesNF(QWidget* tela, NotaEntrada& nota, Servi
     botao(m_devolucao, "btnDevCancelar", QStringLiteral("Volta&r"), [this] {
         Volta_Devolucao(m_nota);
         esconder(m_devolucao);
+        m_devolucao->setEnabled(true);
         fim();
     });
 
@@ -411,6 +412,7 @@ void PaineisFlutuantesNF::confirmarEscolhaCST()
     const bool cfopAberto = m_cfop->isVisible();
     esconder(m_cfop);
     esconder(m_devolucao);
+    m_devolucao->setEnabled(true);
     m_nota.paineis.painelCFOP = cfopAberto;
     Confirma_CST_CSOSN(m_nota, m_servicos, m_gradeOperacao);
     fim();
