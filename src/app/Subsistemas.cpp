@@ -18,6 +18,7 @@
 #include "finance/cash/forms/TelasCaixa.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
 #include "nfe/entry/forms/AberturaNFeDoPedido.h"
+#include "nfe/emission/ui/TF_NF999_Envia_XMLs_ParaContador.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
@@ -142,6 +143,7 @@ void Instala_Servicos_Subsistemas()
     registrarUtilitarioEpson(alvoMenu);
     registrarTelasPedido(alvoMenu);
     registrarTelasEntradaNF(alvoMenu);
+    alvoMenu(QStringLiteral("TF_NF999_Envia_XMLs_ParaContador"), Abre_Envia_XMLs_ParaContador);
     registrarTelasMesas();
     registrarTelasCaixa(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
