@@ -1,5 +1,6 @@
 #include "nfe/entry/CompatibilidadeCST.h"
 
+#include "nfe/entry/ColunasCadastroNF.h"
 #include "nfe/entry/EditoresImpostosNF.h"
 #include "nfe/entry/ItensNF.h"
 #include "shared/core/Erros.h"
@@ -19,19 +20,6 @@ namespace {
 QString t(const char* s)
 {
     return QString::fromUtf8(s);
-}
-
-QString colunaNatureza(const QString& cfop, const QString& coluna)
-{
-    const QString chave = Cfop_Armazenado(cfop);
-    if (chave.isEmpty())
-        return {};
-    return MostraCampo_Txt(QStringLiteral("NAT_OPER"), QStringLiteral("CODIGO_NATUREZA"), chave, coluna).trimmed();
-}
-
-QString colunaCodigo(const QString& codigo, const QString& coluna)
-{
-    return MostraCampo_Txt(QStringLiteral("CSOSN_CST"), QStringLiteral("CODIGO"), codigo, coluna).trimmed();
 }
 
 // "|00|10|20|" reads "00 10 e 20"; the last code is 2 (CST) or 3 (CSOSN) characters long.
@@ -119,14 +107,12 @@ QString formata(const Decimal& valor)
 ColunasCodigo Colunas_Codigo_Operacao(const QString& tipo, const QString& codigo, const QString& cfop)
 {
     const bool cst = tipo.contains(QLatin1String("CST"));
-    const QString sugestao
-        = colunaNatureza(cfop, cst ? QStringLiteral("CST_ICMS_SUGESTAO") : QStringLiteral("CSOSN_SUGESTAO"));
-    const QString validacao
-        = colunaNatureza(cfop, cst ? QStringLiteral("CST_ICMS_VALIDACAO") : QStringLiteral("CSOSN_VALIDACAO"));
+    const QString sugestao = Coluna_Natureza(cfop, cst ? "CST_ICMS_SUGESTAO" : "CSOSN_SUGESTAO");
+    const QString validacao = Coluna_Natureza(cfop, cst ? "CST_ICMS_VALIDACAO" : "CSOSN_VALIDACAO");
     ColunasCodigo c;
     c.sugerido = Esta_Na_Lista(codigo, sugestao) ? QStringLiteral("SIM") : t("NÃO");
     c.compativel = Esta_Na_Lista(codigo, validacao) ? t("Compatível com") : t("Incompatível com");
-    const QString ctb = colunaCodigo(codigo, QStringLiteral("TIPO_CTB"));
+    const QString ctb = Coluna_CSOSN_CST(codigo, "TIPO_CTB");
     if (ctb == QLatin1String("CTB"))
         c.destinatario = QStringLiteral("Contribuinte");
     else if (ctb == QLatin1String("CTB_NCTB"))
@@ -217,8 +203,8 @@ bool Valida_CST_CSOSN_Pela_NatOper(NotaEntrada& nota, ModoValidacaoCST modo, con
     }
 
     Regra regras[4];
-    const QString colunaValidacao = csosn ? QStringLiteral("CSOSN_VALIDACAO") : QStringLiteral("CST_ICMS_VALIDACAO");
-    const QString colunaSugestao = csosn ? QStringLiteral("CSOSN_SUGESTAO") : QStringLiteral("CST_ICMS_SUGESTAO");
+    const char* colunaValidacao = csosn ? "CSOSN_VALIDACAO" : "CST_ICMS_VALIDACAO";
+    const char* colunaSugestao = csosn ? "CSOSN_SUGESTAO" : "CST_ICMS_SUGESTAO";
     const QString espacoCompativeis = csosn ? QStringLiteral("      ") : QStringLiteral("         ");
     QString naoContribuintes;
     if (!contribuinte) {
@@ -228,8 +214,8 @@ bool Valida_CST_CSOSN_Pela_NatOper(NotaEntrada& nota, ModoValidacaoCST modo, con
         naoContribuintes = q.next() ? textoDoCampo(q, 0).trimmed() : QString();
     }
     for (const ItemAvaliado& item : itens) {
-        const QString validacao = colunaNatureza(item.cfop, colunaValidacao);
-        const QString sugestao = colunaNatureza(item.cfop, colunaSugestao);
+        const QString validacao = Coluna_Natureza(item.cfop, colunaValidacao);
+        const QString sugestao = Coluna_Natureza(item.cfop, colunaSugestao);
         const QString correcao = sugestao.mid(1, csosn ? 3 : 2);
         const QString inicio
             = item.sequencia + QStringLiteral("    ") + item.cfop + QStringLiteral("    ") + item.codigo;
@@ -251,7 +237,7 @@ bool Valida_CST_CSOSN_Pela_NatOper(NotaEntrada& nota, ModoValidacaoCST modo, con
             r.cfop = item.cfop;
             const QString compativeis = textoCompativeis(QLatin1Char('|') + naoContribuintes + QLatin1Char('|'), csosn);
             r.compativeis = dataset ? naoContribuintes : compativeis;
-            if (colunaCodigo(item.codigo, QStringLiteral("TIPO_CTB")) == QLatin1String("CTB"))
+            if (Coluna_CSOSN_CST(item.codigo, "TIPO_CTB") == QLatin1String("CTB"))
                 acrescenta(r, 2, csosn, item,
                     inicio + QStringLiteral("         ") + correcao
                         + (csosn ? QStringLiteral("      ") : QStringLiteral("          ")) + compativeis,
@@ -265,7 +251,7 @@ bool Valida_CST_CSOSN_Pela_NatOper(NotaEntrada& nota, ModoValidacaoCST modo, con
             r.informado = item.codigo;
             r.cfop = item.cfop;
             r.aliquotaInformada = item.aliquotaTexto;
-            const QString kind = colunaCodigo(item.codigo, QStringLiteral("TIPO_ALIQ_ICMS"));
+            const QString kind = Coluna_CSOSN_CST(item.codigo, "TIPO_ALIQ_ICMS");
             QString corrige;
             if (kind != QLatin1String("OPCIONAL")) {
                 if (item.aliquota > Decimal() && kind == QLatin1String("ZERO"))
@@ -286,7 +272,7 @@ bool Valida_CST_CSOSN_Pela_NatOper(NotaEntrada& nota, ModoValidacaoCST modo, con
             Regra& r = regras[3];
             r.informado = item.codigo;
             r.cfop = item.cfop;
-            if (colunaCodigo(item.codigo, QStringLiteral("BENEF_FISC_NA_VENDA")) == QLatin1String("SIM")
+            if (Coluna_CSOSN_CST(item.codigo, "BENEF_FISC_NA_VENDA") == QLatin1String("SIM")
                 && item.beneficio.isEmpty())
                 acrescenta(r, 4, csosn, item, inicio, QString());
         }

@@ -1,6 +1,7 @@
 #include "nfe/entry/EditoresImpostosNF.h"
 
 #include "nfe/entry/Assistente.h"
+#include "nfe/entry/ColunasCadastroNF.h"
 #include "nfe/entry/EscolhaCST.h"
 #include "nfe/entry/ImpostosItem.h"
 #include "nfe/entry/ItensNF.h"
@@ -28,10 +29,7 @@ Decimal Aliquota_ICMS_Sugerida(
     if (NF_E_Devolucao_Compra(nota) && calculada > Decimal() && nota.paineis.calculadoraTotais)
         return calculada;
     if (!cst.trimmed().isEmpty()
-        && MostraCampo_Txt(QStringLiteral("CSOSN_CST"), QStringLiteral("CODIGO"), cst.trimmed().mid(1, 2),
-               QStringLiteral("TIPO_ALIQ_ICMS"))
-                .trimmed()
-            == QLatin1String("ZERO"))
+        && Coluna_CSOSN_CST(cst.trimmed().mid(1, 2), "TIPO_ALIQ_ICMS") == QLatin1String("ZERO"))
         return {};
     return Aliquota_ICMS_Por_UF(ufOrigem.trimmed().toUpper(), ufDestino.trimmed().toUpper());
 }

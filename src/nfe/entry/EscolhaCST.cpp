@@ -2,6 +2,7 @@
 
 #include "nfe/entry/Assistente.h"
 #include "nfe/entry/AssistenteInicioCFOP.h"
+#include "nfe/entry/ColunasCadastroNF.h"
 #include "nfe/entry/CompatibilidadeCST.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
@@ -60,35 +61,10 @@ constexpr CodigoFixo kCST[] = {
     { "90", "OUTRAS" },
 };
 
-QString listaNatureza(const QString& cfop, const QString& coluna)
-{
-    const QString chave = Cfop_Armazenado(cfop);
-    return chave.isEmpty()
-        ? QString()
-        : MostraCampo_Txt(QStringLiteral("NAT_OPER"), QStringLiteral("CODIGO_NATUREZA"), chave, coluna).trimmed();
-}
-
-QStringList codigosDaLista(const QString& lista)
-{
-    QString normal = lista;
-    normal.replace(QChar(0xA6), QLatin1Char('|'));
-    QStringList codigos;
-    for (const QString& c : normal.split(QLatin1Char('|')))
-        if (!c.trimmed().isEmpty())
-            codigos << c.trimmed();
-    return codigos;
-}
-
 QString barras(const QString& lista)
 {
     QString texto = lista.size() >= 2 ? lista.mid(1, lista.size() - 2) : QString();
     return texto.replace(QLatin1Char('|'), QLatin1Char('/'));
-}
-
-QString colunaProduto(const QString& codigo, const char* coluna)
-{
-    return MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QString::fromLatin1(coluna))
-        .trimmed();
 }
 
 // The product's own code for a sale CFOP that is its default CFOP.
@@ -98,13 +74,13 @@ QString propostaDoProduto(const NotaEntrada& nota, const QString& cfop)
     if (produto.isEmpty() || !Natureza_E_Venda(cfop))
         return {};
     const QString chave = Cfop_Armazenado(cfop);
-    if (chave != Cfop_Armazenado(colunaProduto(produto, "CFOP_PADRAO_PARA_DENTRO"))
-        && chave != Cfop_Armazenado(colunaProduto(produto, "CFOP_PADRAO_PARA_FORA")))
+    if (chave != Cfop_Armazenado(Coluna_Produto(produto, "CFOP_PADRAO_PARA_DENTRO"))
+        && chave != Cfop_Armazenado(Coluna_Produto(produto, "CFOP_PADRAO_PARA_FORA")))
         return {};
     const bool dentro = CFOP_Dentro_Estado(cfop);
     if (Config_CRT_Simples())
-        return colunaProduto(produto, dentro ? "CSOSN_PARA_DENTRO" : "CSOSN_PARA_FORA");
-    return colunaProduto(produto, dentro ? "CST_PARA_DENTRO" : "CST_PARA_FORA").mid(1, 2);
+        return Coluna_Produto(produto, dentro ? "CSOSN_PARA_DENTRO" : "CSOSN_PARA_FORA");
+    return Coluna_Produto(produto, dentro ? "CST_PARA_DENTRO" : "CST_PARA_FORA").mid(1, 2);
 }
 
 } // namespace
@@ -137,11 +113,9 @@ GradeOperacao Carrega_Grade_Operacao(const NotaEntrada& nota, const QString& tip
     g.tipo = tipo;
     g.cfop = CFOP_Da_Escolha(nota);
     g.titulo = QStringLiteral("Escolha o ") + tipo + QStringLiteral(" para o CFOP ") + g.cfop;
-    const QString sugestao
-        = listaNatureza(g.cfop, csosn ? QStringLiteral("CSOSN_SUGESTAO") : QStringLiteral("CST_ICMS_SUGESTAO"));
-    const QString validacao
-        = listaNatureza(g.cfop, csosn ? QStringLiteral("CSOSN_VALIDACAO") : QStringLiteral("CST_ICMS_VALIDACAO"));
-    const QStringList filtro = somenteSugeridos ? codigosDaLista(sugestao) : QStringList();
+    const QString sugestao = Coluna_Natureza(g.cfop, csosn ? "CSOSN_SUGESTAO" : "CST_ICMS_SUGESTAO");
+    const QString validacao = Coluna_Natureza(g.cfop, csosn ? "CSOSN_VALIDACAO" : "CST_ICMS_VALIDACAO");
+    const QStringList filtro = somenteSugeridos ? Codigos_Da_Lista(sugestao) : QStringList();
     const bool itens = nota.pagina == PaginaItens;
     const QString doEditor = csosn ? nota.editor.csosn.trimmed() : nota.editor.cst.trimmed();
     const bool semIE = !nota.cab.cnpjCpf.trimmed().isEmpty() && nota.cab.inscEstRg.trimmed().isEmpty();
@@ -174,7 +148,7 @@ GradeOperacao Carrega_Grade_Operacao(const NotaEntrada& nota, const QString& tip
     const QString proposta = itens ? propostaDoProduto(nota, cfopProposta) : QString();
     int marcada = proposta.isEmpty() ? -1 : g.indiceDe(proposta);
     if (marcada < 0) {
-        const QStringList sugeridos = codigosDaLista(sugestao);
+        const QStringList sugeridos = Codigos_Da_Lista(sugestao);
         marcada = sugeridos.isEmpty() ? -1 : g.indiceDe(sugeridos.first());
     }
     if (marcada >= 0) {

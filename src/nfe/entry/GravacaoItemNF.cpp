@@ -1,5 +1,6 @@
 #include "nfe/entry/GravacaoItemNF.h"
 
+#include "nfe/entry/ColunasCadastroNF.h"
 #include "nfe/entry/CompatibilidadeCST.h"
 #include "nfe/entry/ImpostosItem.h"
 #include "nfe/entry/ItensNF.h"
@@ -89,10 +90,7 @@ bool conferePisCofins(NotaEntrada& nota, const QString& cfop)
         && e.aliqPis == decimalDoCampo(natureza, 1) && e.aliqCofins == decimalDoCampo(natureza, 2);
     if (igualNatureza)
         return true;
-    const bool monofasico = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), e.codigo.trimmed(),
-                                QStringLiteral("MONOFASICO"))
-                                .trimmed()
-        == QLatin1String("S");
+    const bool monofasico = Coluna_Produto(e.codigo.trimmed(), "MONOFASICO") == QLatin1String("S");
     if (monofasico || Regime_Simples(nota) || !Natureza_E_Venda(cfop))
         return true;
     return ExibeMsg(t("O CFOP informado (") + cfop
@@ -118,10 +116,7 @@ bool Grava_Item(NotaEntrada& nota, const std::function<void()>& abrirEditorCST)
         return false;
     const bool simples = Regime_Simples(nota);
     if (!simples && !e.beneficio.trimmed().isEmpty()
-        && MostraCampo_Txt(QStringLiteral("CSOSN_CST"), QStringLiteral("CODIGO"), e.cst.trimmed().mid(1, 2),
-               QStringLiteral("BENEF_FISC_NA_VENDA"))
-                .trimmed()
-            == QLatin1String("SIM")
+        && Coluna_CSOSN_CST(e.cst.trimmed().mid(1, 2), "BENEF_FISC_NA_VENDA") == QLatin1String("SIM")
         && e.beneficio.trimmed().size() != 8)
         return erro(
             t("O Código do Benefício Fiscal informado precisa ter 8 caracteres, ou a SEFAZ rejeitará sua NF-e."),
@@ -135,8 +130,7 @@ bool Grava_Item(NotaEntrada& nota, const std::function<void()>& abrirEditorCST)
     const Decimal unitario = StrToFloatLocal(e.valorUnitario);
     if (!confirmaValorUnitario(unitario))
         return false;
-    const QString nome
-        = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("NOME"));
+    const QString nome = Coluna_Produto(codigo, "NOME");
     if (!Valida_Qtde_a_Inserir_no_CDS(nome, quantidade) || !Valida_ValorUnitario_a_Inserir_no_CDS(nome, unitario))
         return false;
     if (!simples && !Valida_CST_a_Inserir_no_CDS(codigo, e.cst))
@@ -175,8 +169,7 @@ bool Grava_Item(NotaEntrada& nota, const std::function<void()>& abrirEditorCST)
     ItemNF item;
     item.CODIGO = codigo;
     item.NOME = nome;
-    item.UNIDADE
-        = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("MEDIDA"));
+    item.UNIDADE = Coluna_Produto(codigo, "MEDIDA");
     item.QTDE = quantidade;
     item.VALOR_UNITARIO = unitario;
     item.SITUACAO_TRIB = e.cst;

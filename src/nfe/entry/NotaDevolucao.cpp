@@ -11,6 +11,7 @@
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Texto.h"
 
 #include <QFile>
 #include <QHash>
@@ -28,15 +29,6 @@ QString t(const char* s)
 
 const QString kEmDesenvolvimento
     = QString::fromUtf8("Em desenvolvimento. Será disponibilizado em breve.||Por favor, insira os dados manualmente.");
-
-QString digitos(const QString& texto)
-{
-    QString d;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            d += c;
-    return d;
-}
 
 bool porCFOPComDevolucao(const NotaEntrada& nota, bool (*direcao)(const QString&))
 {
@@ -124,7 +116,7 @@ void Seleciona_Compra_Devolucao(NotaEntrada& nota)
         return;
     const QString chave = r.campos.value(campos[0]).toString().trimmed();
     const QString depois = t("||Você pode informar aqui ou posteriormente na tela de destinatário.");
-    if (chave.size() == 44 && digitos(chave) == chave)
+    if (chave.size() == 44 && Somente_Digitos(chave) == chave)
         nota.cab.chaveDevolucao = chave;
     else if (!chave.isEmpty())
         ExibeMsg(t("A compra selecionada possui uma Chave Inválida informada,|pois não tem 44 números.") + depois,
@@ -140,7 +132,7 @@ void Chave_Devolucao_Do_Arquivo(NotaEntrada& nota, const QString& arquivo)
 {
     const QString chave = Chave_NFe_Do_Arquivo(arquivo);
     // A file may hold anything: only a key of 44 digits is taken.
-    if (chave.size() != 44 || digitos(chave) != chave) {
+    if (chave.size() != 44 || Somente_Digitos(chave) != chave) {
         if (!chave.isEmpty())
             ExibeMsg(t("ERRO: a chave do arquivo não tem 44 números."), t("ERRO OBTENDO CHAVE DA NFE XML"), MsgErro);
         nota.cab.chaveDevolucao.clear();
@@ -165,7 +157,7 @@ bool Importa_Destinatario_XML(NotaEntrada& nota, const QString& xml)
     c.bairro = d.value(QStringLiteral("xBairro"));
     c.estado = d.value(QStringLiteral("UF"));
     c.fone = d.value(QStringLiteral("fone"));
-    c.cep = Mascara_CEP(digitos(d.value(QStringLiteral("CEP"))));
+    c.cep = Mascara_CEP(Somente_Digitos(d.value(QStringLiteral("CEP"))));
     bool numero = false;
     const int pais = d.value(QStringLiteral("cPais")).toInt(&numero);
     c.codigoPais = numero && Indice_Pais(pais) >= 0 ? QString::number(pais).rightJustified(4, QLatin1Char('0'))
@@ -199,7 +191,7 @@ bool Importa_Destinatario_Fornecedor(NotaEntrada& nota, int fornecedor, const QS
     CabecalhoNF& c = nota.cab;
     c.codigoCliente = QStringLiteral("1");
     c.cnpjCpf = cnpj;
-    c.cep = Mascara_CEP(digitos(textoDoCampo(f, 1)));
+    c.cep = Mascara_CEP(Somente_Digitos(textoDoCampo(f, 1)));
     c.nomeCliente = textoDoCampo(f, 2).trimmed();
     c.endereco = textoDoCampo(f, 3).trimmed();
     c.codigoCidade = textoDoCampo(f, 4).trimmed();

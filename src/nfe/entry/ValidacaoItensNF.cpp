@@ -1,6 +1,7 @@
 #include "nfe/entry/ValidacaoItensNF.h"
 
 #include "nfe/entry/CabecalhoOperacoes.h"
+#include "nfe/entry/ColunasCadastroNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/RegrasImpostos.h"
@@ -23,15 +24,9 @@ QString t(const char* s)
     return QString::fromUtf8(s);
 }
 
-QString colunaProduto(const QString& codigo, const char* coluna)
-{
-    return MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QString::fromLatin1(coluna))
-        .trimmed();
-}
-
 bool produtoExiste(const QString& codigo)
 {
-    return !colunaProduto(codigo, "CODIGO").isEmpty();
+    return !Coluna_Produto(codigo, "CODIGO").isEmpty();
 }
 
 bool erroNCM(const QString& texto)
@@ -91,7 +86,7 @@ bool confereCFOPDaUF(NotaEntrada& nota, ItemNF& item, const QString& nome)
     }
     if (!Natureza_E_Venda(item.CFOP_ITENS))
         return erro();
-    const QString padrao = colunaProduto(item.CODIGO, outraUF ? "CFOP_PADRAO_PARA_FORA" : "CFOP_PADRAO_PARA_DENTRO")
+    const QString padrao = Coluna_Produto(item.CODIGO, outraUF ? "CFOP_PADRAO_PARA_FORA" : "CFOP_PADRAO_PARA_DENTRO")
                                .replace(QLatin1Char('.'), QLatin1Char(','));
     const QString doPadrao = Ajusta_CFOP_Pela_UF(nota, uf, padrao);
     if (doPadrao.isEmpty())
@@ -178,8 +173,8 @@ ResultadoValidaItens Valida_Itens(NotaEntrada& nota)
     {
         const AvisoAguardeAberto aguarde(t("Validando Ítens!"));
         for (ItemNF& item : nota.itens) {
-            const QString codigo = colunaProduto(item.CODIGO.trimmed(), "CODIGO");
-            const QString nome = colunaProduto(item.CODIGO.trimmed(), "NOME");
+            const QString codigo = Coluna_Produto(item.CODIGO.trimmed(), "CODIGO");
+            const QString nome = Coluna_Produto(item.CODIGO.trimmed(), "NOME");
             if (!Valida_ReducaoBC_Com_IcmsZero(codigo, item.ALIQUOTA_ICMS, item.REDUCAO_BASE_CALC_ICMS))
                 return ResultadoValidaItens::Recusado;
             if (!(simples ? Valida_CSOSN_a_Inserir_no_CDS(nome, item.CSOSN)
@@ -195,8 +190,8 @@ ResultadoValidaItens Valida_Itens(NotaEntrada& nota)
             if (venda && paginaItens) {
                 const bool dentro = CFOP_Dentro_Estado(item.CFOP_ITENS);
                 const QString cadastrado = simples
-                    ? colunaProduto(codigo, dentro ? "CSOSN_PARA_DENTRO" : "CSOSN_PARA_FORA")
-                    : colunaProduto(codigo, dentro ? "CST_PARA_DENTRO" : "CST_PARA_FORA");
+                    ? Coluna_Produto(codigo, dentro ? "CSOSN_PARA_DENTRO" : "CSOSN_PARA_FORA")
+                    : Coluna_Produto(codigo, dentro ? "CST_PARA_DENTRO" : "CST_PARA_FORA");
                 const QString informado = simples ? item.CSOSN.trimmed() : item.SITUACAO_TRIB.trimmed();
                 if (!cadastrado.isEmpty() && cadastrado != informado)
                     Concatena_Com_Separador(QStringLiteral("   ") + informado + QStringLiteral("       ") + cadastrado
