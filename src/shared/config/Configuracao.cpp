@@ -92,6 +92,23 @@ QString Le_Config_Empresa(const QString& nome)
     return Le_Config(QStringLiteral("TXT"), QStringLiteral("Empresa-") + nome);
 }
 
+void ConfigGrava_Na_Transacao(const QString& sSecao_Campo, const QString& sConteudo, int filial, TDescTransacao& transacao)
+{
+    const QString chave = sSecao_Campo.toUpper();
+    if (Chave_Config_Secreta(chave))
+        throw Erro(QStringLiteral("Chave secreta gravada fora de ConfigGrava: ") + chave);
+    const TransacaoEmUso emUso(transacao);
+    if (existe(chave, QString::number(filial))) {
+        AlteraRegistro(kTabela, QStringLiteral("CONTEUDO"), sConteudo,
+            Condicao(QStringLiteral(" where SECAO_CAMPO = ? AND FILIAL = ?"), { chave, filial }), transacao);
+        return;
+    }
+    InsereRegisto(kTabela, { QStringLiteral("CHAVE_CONFIG"), kSecaoCampo, QStringLiteral("CONTEUDO"), QStringLiteral("FILIAL") },
+        { Proxima_Chave_Generator(QStringLiteral("CONFIG_GENERATOR"), kTabela, QStringLiteral("CHAVE_CONFIG")), chave,
+            sConteudo, filial },
+        transacao);
+}
+
 bool ConfigGrava_Filial(
     const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol, const QString& filial)
 {

@@ -6,6 +6,8 @@
 // are read afresh at every use, never cached, so a change saved on another workstation is seen at once.
 namespace pellurix {
 
+struct TDescTransacao;
+
 // Readers. The type "TXT" answers an empty text for a missing or empty value; any other type ("NUM")
 // answers "0". A missing key is reported (plain dialog) except by the silent readers without the check
 // flag. Before the logon (no branch) everything reads empty, silently.
@@ -21,6 +23,10 @@ bool ConfigGrava(const QString& sSecao_Campo, const QString& sConteudo, const QS
 bool ConfigGrava_Filial(
     const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol, const QString& filial);
 bool ConfigGrava_Tela(const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol);
+
+// A plain (not secret) value written inside the caller's transaction, so that it goes with the caller's other
+// writes or with their rollback. Raises on failure.
+void ConfigGrava_Na_Transacao(const QString& sSecao_Campo, const QString& sConteudo, int filial, TDescTransacao& transacao);
 
 bool Existe_Config_Filial();
 bool Verifica_Config_Vazia();
