@@ -7,6 +7,7 @@
 #include "shared/impressao/PlanilhaXls.h"
 #include "shared/impressao/SaidaTexto.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/AbreArquivo.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -135,6 +136,20 @@ QString Exporta_Dados_Etiquetas(const QList<LinhaExportacao>& linhas)
             QStringLiteral("EXPORTAR ETIQUETAS PARA EXCEL"), MsgInformacao);
         return {};
     }
+    return arquivo;
+}
+
+QString Exporta_Etiquetas_Excel(const QList<LinhaEtiqueta>& linhas)
+{
+    const QStringList codigos = Produtos_A_Consultar(linhas);
+    if (codigos.isEmpty()) {
+        ExibeMsg(QStringLiteral("Nenhuma informação foi exportada. Primeiro selecione os produtos a serem exportados."),
+            QStringLiteral("EXPORTAÇÃO DE DADOS"), MsgInformacao);
+        return {};
+    }
+    const QString arquivo = Exporta_Dados_Etiquetas(Preencher_Dados_Exportacao(codigos));
+    if (!arquivo.isEmpty())
+        Pergunta_Abrir_Arquivo(arquivo);
     return arquivo;
 }
 

@@ -26,6 +26,10 @@ QByteArray Planilha_Exportacao_Etiquetas(const QList<LinhaExportacao>& linhas);
 // "Etiquetas/Etiqueta.xls" in the program folder; the path, or empty after the failure message.
 QString Exporta_Dados_Etiquetas(const QList<LinhaExportacao>& linhas);
 
+// "Export. Excel": the rows' products into the workbook, offering to open it; the workbook's path, empty when
+// nothing was exported (told).
+QString Exporta_Etiquetas_Excel(const QList<LinhaEtiqueta>& linhas);
+
 // Part 1 or 2 of a name cut near 35 characters at a word's end (blanks and commas part the words, a
 // quoted part is one word).
 QString DivideNomeProduto(const QString& nome, int parte);
