@@ -5,6 +5,9 @@
 #include "devices/forms/TF_EpsonTM_T81FBIII_Utilit.h"
 #include "devices/forms/TF_Leitor.h"
 #include "devices/forms/TelasTefJanelas.h"
+#include "devices/tef/OperacoesTef.h"
+#include "devices/tef/TrocaFormasTef.h"
+#include "devices/tef/TrocaTef.h"
 #include "dfe/printing/ui/DANFCeA4.h"
 #include "dfe/printing/ui/DANFCeBobina.h"
 #include "dfe/printing/ui/DANFeRL.h"
@@ -26,9 +29,10 @@
 #include "sales/consultation/forms/ConsultasTablet.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
+#include "sales/consultation/forms/TF_SelFormaPg.h"
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
-#include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/StatusNFCe.h"
+#include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TelasPedido.h"
 #include "sales/tables/forms/TelasMesas.h"
 #include "services/forms/ConsultasServicos.h"
@@ -42,13 +46,13 @@
 #include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/ui/AplicaAparencia.h"
 #include "shared/ui/Espera.h"
-#include "shell/forms/ProgramaPrincipal.h"
-#include "shell/timers/forms/TimersMenu.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/autorizacao/forms/TF_VenOrcaAcesUsu1.h"
-#include "shell/menu/forms/ComandosFiscais.h"
+#include "shell/forms/ProgramaPrincipal.h"
 #include "shell/limpeza/forms/TF_LimpaArquivos.h"
+#include "shell/menu/forms/ComandosFiscais.h"
 #include "shell/menu/forms/ComandosMenu.h"
+#include "shell/timers/forms/TimersMenu.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -82,8 +86,8 @@ void Instala_Servicos_Subsistemas()
     definirSelecaoCertificado([](const QList<CertificadoInstalado>& lista) {
         QStringList itens;
         for (const CertificadoInstalado& c : lista)
-            itens << QFileInfo(c.arquivo).fileName() + QStringLiteral(" - CNPJ ") + c.cnpj + QStringLiteral(" - válido até ")
-                    + c.validade.toString(QStringLiteral("dd/MM/yyyy"));
+            itens << QFileInfo(c.arquivo).fileName() + QStringLiteral(" - CNPJ ") + c.cnpj
+                    + QStringLiteral(" - válido até ") + c.validade.toString(QStringLiteral("dd/MM/yyyy"));
         if (itens.isEmpty())
             return -1;
         TF_Escolha escolha(QStringLiteral("F_SelecionarCertificado"), QStringLiteral("Certificado Digital"),
@@ -96,8 +100,8 @@ void Instala_Servicos_Subsistemas()
     definirAndamentoEstrutura({ Mostra_TEFAguardeProgres, Atualiza_TEFAguardeProgres, Fecha_TEFAguardeProgres });
     definirEnvioEmailSuporte(
         [](const QString& destino, const QString& assunto, const QString& corpo, const QString& anexos) {
-            return email::Envia_Email(destino, corpo, assunto, anexos, QStringLiteral("1"), QStringLiteral("S"),
-                QStringLiteral("S"));
+            return email::Envia_Email(
+                destino, corpo, assunto, anexos, QStringLiteral("1"), QStringLiteral("S"), QStringLiteral("S"));
         });
     definirVerificacaoEstrutura([] { Verifica_Estrutura_Banco(); });
     Define_Backup_Silencioso([](const QString& hora, bool primeiroDoDia) { Backup_Silencioso(hora, primeiroDoDia); });
@@ -106,6 +110,17 @@ void Instala_Servicos_Subsistemas()
     instalarLeituraCodigoBarras();
     instalarDialogoLeitor();
     registrarTelasTef();
+    // The payment change of a sale whose card payment failed: the dialog speaks manager kinds, the TEF networks.
+    tef::definirDialogoTrocaFormas([](int posicao, int chave, int rede) -> std::optional<tef::EscolhaFormasTef> {
+        const auto nomeRede
+            = [](int tipo) { return tef::TEF_NomeAdministradora(tef::TEF_AdministradoraDoGerenciador(tipo)); };
+        const std::optional<EscolhaTrocaFormas> escolha = Altera_Forma_Pagamento_Venda(
+            chave, posicao, tef::TEF_TipoGerenciador(tef::TEF_NomeAdministradora(rede)), nomeRede);
+        if (!escolha)
+            return std::nullopt;
+        return tef::EscolhaFormasTef { tef::TEF_AdministradoraDoGerenciador(escolha->tipoGerenciador),
+            escolha->planosImpressos };
+    });
     const auto alvoMenu = [](const QString& alvo, std::function<void()> abrir) {
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
     };

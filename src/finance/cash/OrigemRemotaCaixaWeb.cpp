@@ -4,7 +4,6 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/mensagens/ExibeMsg.h"
-#include "shared/numeros/FormatoNumero.h"
 #include "shared/remoto/Remoto.h"
 #include "shared/remoto/RepeticaoMySQL.h"
 
@@ -13,12 +12,6 @@ namespace pellurix::caixa {
 namespace {
 
 const QString kTitulo = QStringLiteral("CONSULTAR PEDIDO REMOTO");
-
-Decimal decimal(const remoto::LinhaRemota& l, const QString& coluna)
-{
-    const QString texto = l.texto(coluna).trimmed();
-    return texto.isEmpty() ? Decimal() : Decimal::fromString(texto);
-}
 
 class OrigemRemotaWeb final : public OrigemRemotaCaixa {
 public:
@@ -41,27 +34,12 @@ public:
 
     std::optional<VendaRemotaCaixa> selecionar() override
     {
-        remoto::LinhasRemotas pedidos;
-        if (!lerPedidos(pedidos))
+        const std::optional<PedidoRemotoEscolhido> escolhido = m_escolher ? m_escolher() : std::nullopt;
+        if (!escolhido || escolhido->chave <= 0)
             return std::nullopt;
-        if (pedidos.empty()) {
-            ExibeMsg(QStringLiteral("Não há pedidos enviados para o caixa."), kTitulo, MsgAviso);
-            return std::nullopt;
-        }
-        QStringList linhas;
-        for (const remoto::LinhaRemota& p : pedidos)
-            linhas << QStringLiteral("%1 - %2 - %3")
-                          .arg(p.texto(QStringLiteral("NR_PED_ORC_OS")).trimmed(),
-                              p.texto(QStringLiteral("CLIENTE_NOME")).trimmed(),
-                              formatarComMascara(decimal(p, QStringLiteral("VR_TOTAL_LIQUIDO")),
-                                  QStringLiteral(",0.00")));
-        const std::optional<int> escolhido = m_escolher ? m_escolher(linhas) : std::nullopt;
-        if (!escolhido || *escolhido < 0 || *escolhido >= static_cast<int>(pedidos.size()))
-            return std::nullopt;
-        const remoto::LinhaRemota& p = pedidos[static_cast<std::size_t>(*escolhido)];
         VendaRemotaCaixa venda;
-        venda.chave = p.valor(QStringLiteral("CHAVE_TABELA")).toInt();
-        venda.numero = p.texto(QStringLiteral("NR_PED_ORC_OS")).trimmed();
+        venda.chave = escolhido->chave;
+        venda.numero = escolhido->numero.trimmed();
         // The whole sale (items and payment lines) must be readable before the cashier takes it.
         if (!lerVenda(venda))
             return std::nullopt;
@@ -69,24 +47,6 @@ public:
     }
 
 private:
-    // The firm's orders sent to the till, with the retry of the web base; false after "Não".
-    static bool lerPedidos(remoto::LinhasRemotas& pedidos)
-    {
-        const QString cliente = remoto::Codigo_Cliente_Norvadesk();
-        return remoto::Repete_MySQL(
-            [&](QString& erro) {
-                pedidos.clear();
-                return remoto::baseRemota().conectar(erro)
-                    && remoto::Executa_Select_MySQL(
-                        QStringLiteral("select CHAVE_TABELA, NR_PED_ORC_OS, CLIENTE_NOME, VR_TOTAL_LIQUIDO from "
-                                       "VEN_BASIC where COD_NORVADESK = ? and (TIPO_DOC = 'PED' or TIPO_DOC is null) "
-                                       "order by CHAVE_TABELA"),
-                        { cliente }, pedidos, erro);
-            },
-            remoto::Tempo_Repeticao_MySQL(remoto::TempoRepeticao::Padrao), QStringLiteral("MSG-CAIXA-REMOTO-LISTA"),
-            QStringLiteral("MYSQL"));
-    }
-
     // Client and net total from the sale as read with its items and payment lines; false after "Não".
     static bool lerVenda(VendaRemotaCaixa& venda)
     {

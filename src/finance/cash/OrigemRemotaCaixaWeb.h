@@ -2,7 +2,7 @@
 
 #include "finance/cash/CargaDocumentoCaixa.h"
 
-#include <QStringList>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,8 +11,13 @@
 // sent to the till, each loaded with its items and payment lines before it goes on the screen.
 namespace pellurix::caixa {
 
-// The user's choice among the listed orders (one line each); nullopt when cancelled.
-using EscolhaVendaRemota = std::function<std::optional<int>(const QStringList& linhas)>;
+// The order the cashier chose in the remote order consultation.
+struct PedidoRemotoEscolhido {
+    int chave = 0;
+    QString numero;
+};
+// The remote order consultation as a picker; nullopt when closed without a choice.
+using EscolhaVendaRemota = std::function<std::optional<PedidoRemotoEscolhido>()>;
 
 std::unique_ptr<OrigemRemotaCaixa> Origem_Remota_Caixa_Web(EscolhaVendaRemota escolher);
 

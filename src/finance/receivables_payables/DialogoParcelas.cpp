@@ -74,6 +74,36 @@ ConferenciaParcelas Confere_Parcelas(const RespostaParcelas& r)
     return c;
 }
 
+ConferenciaParcelas Confere_Parcelas_Tablet(const RespostaParcelasTablet& r)
+{
+    const std::optional<int> quantidade = inteiro(r.quantidade);
+    if (!quantidade)
+        return recusa(
+            "Nr. de parcelas inválido.|Digite um número válido informando |quantidade de parcelas a ser gerado.",
+            "C_Nro_parc");
+    if (*quantidade <= 0) {
+        ConferenciaParcelas c = recusa("O Nr. de parcelas deve ser maior que zero.", "C_Nro_parc");
+        c.aviso = true;
+        return c;
+    }
+    const int plano = inteiro(r.plano).value_or(0);
+    if (!planoExiste(plano)) {
+        ConferenciaParcelas c = recusa("Plano de pagamento inválido.|Informe um plano de pagamento válido.", "C_Plano");
+        c.aviso = true;
+        return c;
+    }
+    const std::optional<int> vencer = inteiro(r.vencer);
+    if (!vencer)
+        return recusa(
+            "Intervalo de vencimento(s) inválido.|Digite o intervalo de dias entre cada parcela.", "C_Vencer");
+    ConferenciaParcelas c;
+    c.respostaParcelas = QString(r.todoDia ? QLatin1Char('T') : QLatin1Char('C'))
+        + (r.comEntrada ? QLatin1Char('S') : QLatin1Char('N')) + QLatin1Char('|') + QString::number(*quantidade)
+        + QLatin1Char('|') + QStringLiteral("%1").arg(plano, 6, 10, QLatin1Char('0')) + QLatin1Char('+')
+        + QString::number(*vencer);
+    return c;
+}
+
 void registrarDialogoParcelas(std::function<QString(bool tablet, const PreenchimentoParcelas&)> dialogo)
 {
     dialogoRegistrado() = std::move(dialogo);

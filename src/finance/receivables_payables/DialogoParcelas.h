@@ -42,8 +42,21 @@ struct ConferenciaParcelas {
     QString respostaParcelas;
     QString mensagem;
     QString campo;
+    bool aviso = false; // a warning rather than an error
 };
 ConferenciaParcelas Confere_Parcelas(const RespostaParcelas& resposta);
+
+// What the operator typed in the tablet dialog, which has no total, start date or down-payment value.
+struct RespostaParcelasTablet {
+    bool todoDia = false;
+    bool comEntrada = false; // "Com entrada"
+    QString quantidade;
+    QString plano;
+    QString vencer;
+};
+// The tablet dialog's OK: "C" or "T", "S" with a down payment else "N", "|", count, "|", plan (six digits),
+// "+", days or day; or the message and the field to fix.
+ConferenciaParcelas Confere_Parcelas_Tablet(const RespostaParcelasTablet& resposta);
 
 void registrarDialogoParcelas(std::function<QString(bool tablet, const PreenchimentoParcelas&)> dialogo);
 

@@ -101,6 +101,8 @@ TF_ConsultaCadastro::TF_ConsultaCadastro(DefinicaoConsultaCadastro definicao, QW
     Desenha_Celula_Grid(DBGridConsultar);
     DBGridConsultar->setModel(m_filtro);
     DBGridConsultar->horizontalHeader()->setStretchLastSection(true);
+    if (m_definicao.alturaLinha > 0)
+        DBGridConsultar->verticalHeader()->setDefaultSectionSize(m_definicao.alturaLinha);
     layout->addWidget(DBGridConsultar, 1);
     connect(
         DBGridConsultar->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { aoMoverLinha(); });

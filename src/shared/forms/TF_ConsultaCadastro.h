@@ -33,6 +33,7 @@ struct DefinicaoConsultaCadastro {
     bool abreAoMostrar = false; // the rows are read when shown, not at creation
     bool semCtrlF = false; // Ctrl+F does not open the product look-up
     int pacote = 50; // rows read at a time
+    int alturaLinha = 0; // pixels of a grid row (the tablet's 40); 0: the grid's own
 };
 
 class TF_ConsultaCadastro : public TF_ConsultaBase {

@@ -1,20 +1,18 @@
 #include "finance/cash/forms/TelasCaixa.h"
 
 #include "finance/cash/OrigemRemotaCaixaWeb.h"
-
 #include "finance/cash/forms/TF_Ab_Caixa.h"
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TF_CheqDev.h"
 #include "finance/cash/forms/TF_CheqPre.h"
 #include "finance/cash/forms/TF_ChequesParaEmitir.h"
+#include "finance/cash/forms/TF_Cons_Ab_Caixa.h"
+#include "finance/cash/forms/TF_Cons_Turnos.h"
 #include "finance/cash/forms/TF_CopiaDeCheques.h"
 #include "finance/cash/forms/TF_GerenciadorCaixa.h"
 #include "finance/cash/forms/TF_MovBanc.h"
-#include "finance/cash/forms/TF_Cons_Ab_Caixa.h"
-#include "finance/cash/forms/TF_Cons_Turnos.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/data/DadosCad.h"
-#include "shared/dialogos/TF_Escolha.h"
 #include "shared/forms/Formularios.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/remoto/Remoto.h"
@@ -57,14 +55,21 @@ template <typename Tela> void abreUmaVez()
 
 } // namespace
 
-std::optional<int> Escolhe_Venda_Remota(const QStringList& linhas)
+std::optional<caixa::PedidoRemotoEscolhido> Escolhe_Venda_Remota()
 {
-    TF_Escolha dialogo(QStringLiteral("F_PedidosRemotos"), QStringLiteral("CONSULTAR PEDIDO REMOTO"),
-        QStringLiteral("Pedidos enviados para o caixa "), linhas);
-    dialogo.escolher(0);
-    if (Executa_Dialogo(dialogo) != QDialog::Accepted || dialogo.itemEscolhido() < 0)
+    const QString prefixo = QStringLiteral("TabVen_BasicCons");
+    const RespostaConsulta resposta = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_VenOrca"),
+        { { QStringLiteral("Remoto"), true }, { QStringLiteral("SomenteLeitura"), true },
+            { QStringLiteral("AbertaDoCaixa"), true } },
+        { prefixo + QStringLiteral("TIPO_DOC"), prefixo + QStringLiteral("NR_PED_ORC_OS"),
+            prefixo + QStringLiteral("CHAVE_TABELA") } });
+    if (resposta.resultado == ResultadoCancelar)
         return std::nullopt;
-    return dialogo.itemEscolhido();
+    const int chave = resposta.campos.value(prefixo + QStringLiteral("CHAVE_TABELA")).toInt();
+    if (chave <= 0)
+        return std::nullopt;
+    return caixa::PedidoRemotoEscolhido { chave,
+        resposta.campos.value(prefixo + QStringLiteral("NR_PED_ORC_OS")).toString() };
 }
 
 void Abre_Gerenciador_Caixa(const std::function<void(caixa::AcaoCaixa)>& menu)
@@ -77,8 +82,8 @@ void Abre_Gerenciador_Caixa(const std::function<void(caixa::AcaoCaixa)>& menu)
         return;
     }
     // Ctrl+5 reads the orders sent to the till only where the installation is remote.
-    caixa::definirOrigemRemotaCaixa(remoto::Instalacao_Remota() ? caixa::Origem_Remota_Caixa_Web(Escolhe_Venda_Remota)
-                                                                 : nullptr);
+    caixa::definirOrigemRemotaCaixa(
+        remoto::Instalacao_Remota() ? caixa::Origem_Remota_Caixa_Web(Escolhe_Venda_Remota) : nullptr);
     auto* tela = new TF_GerenciadorCaixa();
     tela->acaoDoMenu = menu;
     tela->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "finance/cash/OrigemRemotaCaixaWeb.h"
 #include "finance/cash/TeclasGerenciadorCaixa.h"
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <functional>
+#include <optional>
 
 // Hands the cash-register screens to the main menu: the cash-movement screen (the toolbar's
 // "Gerenc. Caixa", which opens the register day through its chooser and "Abrir Caixa"), the bank movements
@@ -17,8 +18,8 @@ void registrarTelasCaixa(const std::function<void(const QString&, std::function<
 void Abre_Tela_Caixa();
 // Opens the cashier manager once, non-modal; `menu` runs the main menu's actions it reaches (NF-e entry,
 // X and Z readings, fiscal memory, configuration).
-// The order chosen among the remote orders sent to the till (one line each); nullopt when cancelled.
-std::optional<int> Escolhe_Venda_Remota(const QStringList& linhas);
+// The order chosen in the order consultation's remote list; nullopt when closed without a choice.
+std::optional<caixa::PedidoRemotoEscolhido> Escolhe_Venda_Remota();
 void Abre_Gerenciador_Caixa(const std::function<void(caixa::AcaoCaixa)>& menu);
 
 } // namespace pellurix

@@ -1,6 +1,7 @@
+#include "finance/cash/OrigemRemotaCaixaWeb.h"
+
 #include "devices/tef/VendaRemota.h"
 #include "finance/cash/CargaDocumentoCaixa.h"
-#include "finance/cash/OrigemRemotaCaixaWeb.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
@@ -30,10 +31,7 @@ protected:
         ASSERT_TRUE(ConfigGrava(QStringLiteral("FTP-CodigoClienteNorvadesk"), QStringLiteral("123"), QString()));
         ASSERT_TRUE(ConfigGrava(
             QStringLiteral("Geral-Passaporte_Para_Tornar_Este_Sistema_Em_Remoto"), QStringLiteral("P"), QString()));
-        caixa::definirOrigemRemotaCaixa(caixa::Origem_Remota_Caixa_Web([this](const QStringList& l) {
-            listadas = l;
-            return escolha;
-        }));
+        caixa::definirOrigemRemotaCaixa(caixa::Origem_Remota_Caixa_Web([this] { return escolha; }));
     }
     void TearDown() override
     {
@@ -44,8 +42,7 @@ protected:
         BancoTeste::TearDown();
     }
     ServidorMariaDbTeste servidor;
-    QStringList listadas;
-    std::optional<int> escolha = 0;
+    std::optional<caixa::PedidoRemotoEscolhido> escolha = caixa::PedidoRemotoEscolhido { 9, QStringLiteral("000045") };
 };
 
 TEST_F(OrigemRemotaCaixaWeb, CarregaSoOPedidoDaFirmaComItensEPagamentos)
@@ -66,7 +63,6 @@ TEST_F(OrigemRemotaCaixaWeb, CarregaSoOPedidoDaFirmaComItensEPagamentos)
     ASSERT_TRUE(caixa::Verifica_Consulta_Remota());
     caixa::DocumentoNoCaixa doc;
     ASSERT_TRUE(caixa::Carrega_Documento_Remoto(doc));
-    EXPECT_EQ(listadas, QStringList { QStringLiteral("000045 - Ana - 1.234.567,89") });
     EXPECT_EQ(doc.chave, 9);
     EXPECT_EQ(doc.origem, QStringLiteral("REMOTO"));
     EXPECT_EQ(doc.numero, QStringLiteral("000045"));
@@ -74,8 +70,7 @@ TEST_F(OrigemRemotaCaixaWeb, CarregaSoOPedidoDaFirmaComItensEPagamentos)
     EXPECT_EQ(doc.total, QStringLiteral("1234567,89"));
 
     // The loaded sale carries its own items and payment lines only.
-    const std::unique_ptr<caixa::OrigemRemotaCaixa> origem = caixa::Origem_Remota_Caixa_Web(
-        [](const QStringList&) { return std::optional<int>(0); });
+    const std::unique_ptr<caixa::OrigemRemotaCaixa> origem = caixa::Origem_Remota_Caixa_Web([this] { return escolha; });
     const std::optional<caixa::VendaRemotaCaixa> venda = origem->selecionar();
     ASSERT_TRUE(venda);
     ASSERT_EQ(venda->itens.size(), 2u);

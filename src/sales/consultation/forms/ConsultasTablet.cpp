@@ -1,20 +1,41 @@
 #include "sales/consultation/forms/ConsultasTablet.h"
 
-#include "shared/forms/TF_ConsultaPadrao.h"
+#include "sales/consultation/forms/TF_Cons_VenOrca_Tablet.h"
+#include "shared/forms/TF_ConsultaCadastro.h"
 
 namespace pellurix {
 
+namespace {
+
+// A tablet look-up of employees: rows of 40 pixels, found by code or by the beginning of the name.
+void registrarFuncionarios(const char* classe, const char* titulo, const char* sql, const char* prefixo)
+{
+    DefinicaoConsultaCadastro d;
+    d.nome = QString::fromLatin1(classe).mid(1);
+    d.titulo = QString::fromUtf8(titulo);
+    d.sql = QString::fromLatin1(sql);
+    d.prefixo = QString::fromLatin1(prefixo);
+    d.colunas = colunasConsulta({ { "CODIGO", "Código" }, { "NOME", "Nome" } });
+    d.busca.regra = RegraBusca::CodigoOuNome;
+    d.busca.buscaVazio = true;
+    d.busca.colunaCodigo = QStringLiteral("CODIGO");
+    d.busca.colunaNome = QStringLiteral("NOME");
+    d.rotuloBusca = QStringLiteral("Consultar");
+    d.legendaOk = QStringLiteral("OK");
+    d.pacote = 0;
+    d.alturaLinha = 40;
+    Registra_Consulta_Cadastro(QString::fromLatin1(classe), d);
+}
+
+} // namespace
+
 void registrarConsultasTablet()
 {
-    Registra_Consulta_Padrao(QStringLiteral("TF_Cons_Vendedor_Tablet"),
-        { QStringLiteral("F_Cons_Vendedor_Tablet"), QStringLiteral("Consultar vendedores"),
-            QStringLiteral("select CODIGO, NOME from FUNCIONA where VENDEDOR = 'S' and "
-                           "(STATUS_USUARIO is null or STATUS_USUARIO <> 'D') order by NOME"),
-            {}, QStringLiteral("TabVendedores"), QStringLiteral("NOME") });
-    Registra_Consulta_Padrao(QStringLiteral("TF_Cons_Entregador_Tablet"),
-        { QStringLiteral("F_Cons_Entregador_Tablet"), QStringLiteral("Consultar entregadores"),
-            QStringLiteral("select CODIGO, NOME from FUNCIONA where ENTREGADOR = 1 order by NOME"), {},
-            QStringLiteral("TabEntregador"), QStringLiteral("NOME") });
+    registrarFuncionarios("TF_Cons_Vendedor_Tablet", "Consultar vendedores (F_Cons_Vendedor_Tablet)",
+        "Select * From FUNCIONA Where VENDEDOR = 'S'\nOrder By NOME", "TabVendedores");
+    registrarFuncionarios("TF_Cons_Entregador_Tablet", "Consultar Entregadores",
+        "Select * From FUNCIONA Where entregador = -1\nOrder By NOME", "TabEntregador");
+    registrarConsultaVendasTablet();
 }
 
 } // namespace pellurix

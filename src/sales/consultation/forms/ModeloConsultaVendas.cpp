@@ -88,6 +88,22 @@ int ModeloConsultaVendas::localizarNumero(const QString& inicio) const
     return -1;
 }
 
+int ModeloConsultaVendas::localizarSequencia(const QString& inicio) const
+{
+    for (int i = 0; i < quantidade(); ++i)
+        if (linha(i).numero.section(QLatin1Char('-'), 1).startsWith(inicio))
+            return i;
+    return -1;
+}
+
+int ModeloConsultaVendas::localizarCliente(const QString& inicio) const
+{
+    for (int i = 0; i < quantidade(); ++i)
+        if (linha(i).clienteOrca.startsWith(inicio, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
 Decimal ModeloConsultaVendas::totalNaoCancelado() const
 {
     Decimal total;

@@ -33,6 +33,10 @@ public:
     int quantidade() const { return int(m_ordem.size()); }
     // The first row (in the shown order) whose number begins with the text; -1 when none.
     int localizarNumero(const QString& inicio) const;
+    // The first row whose sequence (the number after its "PED01-") begins with the digits; -1 when none.
+    int localizarSequencia(const QString& inicio) const;
+    // The first row whose client name begins with the text, letter case aside; -1 when none.
+    int localizarCliente(const QString& inicio) const;
     // Sum of the values of the rows that are not cancelled.
     Decimal totalNaoCancelado() const;
     // A field of a row by its list name (CHAVE_TABELA, NR_PED_ORC_OS, VINCULO_DOC ...).

@@ -2,6 +2,7 @@
 
 #include "platform/Relogio.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
+#include "sales/consultation/ConsultaRemotaVendas.h"
 #include "sales/consultation/QuitacaoVenda.h"
 #include "sales/consultation/ResumoPedido.h"
 #include "sales/consultation/forms/ModeloConsultaVendas.h"
@@ -20,6 +21,7 @@
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/remoto/Remoto.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/texto/Texto.h"
 #include "shared/vendas/SelecaoDocumento.h"
@@ -421,6 +423,7 @@ void TF_Cons_VenOrca::ajustar(const QVariantMap& ajustes)
     AbertaDoCaixa = ajustes.value(QStringLiteral("AbertaDoCaixa")).toBool();
     TextoPesquisaInicial = ajustes.value(QStringLiteral("TextoPesquisa")).toString();
     m_modoOS = ajustes.value(QStringLiteral("Modo")).toString() == QLatin1String("OS");
+    m_remoto = ajustes.value(QStringLiteral("Remoto")).toBool();
 }
 
 int TF_Cons_VenOrca::executar()
@@ -447,6 +450,8 @@ void TF_Cons_VenOrca::showEvent(QShowEvent* evento)
     Preenche_Combo_Filiais(sessao().iCodigoFilial, C_Filial_Filtro, true);
     if (sim("Pedido-Gerenciador_TodasFiliais"))
         C_Filial_Filtro->setCurrentIndex(0);
+    // The remote list is the cashier terminal's branch only.
+    C_Filial_Filtro->setEnabled(!m_remoto);
     const QDate hoje = plataforma::hoje();
     C_DataInicial->setText(textoData(hoje));
     C_DataFinal->setText(textoData(hoje));
@@ -503,6 +508,14 @@ void TF_Cons_VenOrca::Define_Filtro_Tipo_Doc()
 
 void TF_Cons_VenOrca::BtnFiltrarClick()
 {
+    if (m_remoto) {
+        // The remote list has no salesperson, type or bookmark of its own: the firm's orders and quotes.
+        Consulta_Remota();
+        rgTipoDoc->setTitle(QStringLiteral("Período: ") + C_DataInicial->text().trimmed() + QStringLiteral(" a ")
+            + C_DataFinal->text().trimmed() + QStringLiteral("  Vendedor: TODOS"));
+        Salva_Filtros({ tiposDoc->checkedId(), cmbPeriodo->currentIndex(), CB_MostraTodasPED->isChecked() });
+        return;
+    }
     const int linha = linhaAtual();
     const int chaveAtual = linha >= 0 ? m_modelo->linha(linha).chave : 0;
     Define_Filtro_Tipo_Doc();
@@ -559,6 +572,32 @@ bool TF_Cons_VenOrca::Consulta_Local()
     return true;
 }
 
+bool TF_Cons_VenOrca::Consulta_Remota()
+{
+    FiltroConsultaRemota f;
+    const std::optional<QDate> inicio = lerData(C_DataInicial->text());
+    const std::optional<QDate> fim = lerData(C_DataFinal->text());
+    if (!inicio || !fim) {
+        C_DataInicial->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    f.inicio = *inicio;
+    f.fim = *fim;
+    f.todosPeriodos = CB_MostraTodasPED->isChecked();
+    f.codigoCliente = remoto::Codigo_Cliente_Norvadesk();
+    f.filialEcf = sessao().ConfigLocalMaq.sFilialEcf.trimmed().toInt();
+    std::vector<LinhaConsultaVenda> linhas;
+    m_abrindo = true;
+    const bool lido = pellurix::Consulta_Remota(f, linhas);
+    m_modelo->definirLinhas(std::move(linhas));
+    m_abrindo = false;
+    irParaLinha(m_modelo->quantidade() - 1);
+    if (m_modelo->quantidade() == 0)
+        TabVen_BasicConsAfterScroll();
+    Edit_Consultar_Grid->setFocus(Qt::OtherFocusReason);
+    return lido;
+}
+
 void TF_Cons_VenOrca::mostraTotalLista()
 {
     if (!m_vistoTotal)
@@ -593,6 +632,19 @@ void TF_Cons_VenOrca::irParaLinha(int linha)
 void TF_Cons_VenOrca::Edit_Consultar_GridChange()
 {
     const QString texto = Edit_Consultar_Grid->text();
+    if (m_remoto) {
+        // The remote search only moves within the rows read.
+        const PassoPesquisaVenda passo = Passo_Pesquisa_Remota(texto);
+        m_modelo->ordenarPorCliente(passo.porCliente);
+        if (passo.acao == PassoPesquisaVenda::Nada || m_modelo->quantidade() == 0)
+            return;
+        int linha = passo.porCliente ? m_modelo->localizarCliente(texto) : m_modelo->localizarNumero(texto);
+        if (linha < 0 && !passo.porCliente)
+            linha = m_modelo->localizarSequencia(texto);
+        if (linha >= 0)
+            irParaLinha(linha);
+        return;
+    }
     const PassoPesquisaVenda passo = Passo_Pesquisa_Venda(texto, sessao().iCodigoFilial, m_modelo->quantidade() == 0);
     if (passo.porCliente != m_modelo->porCliente()) {
         const int linha = linhaAtual();

@@ -35,7 +35,8 @@ public:
     ~TF_Cons_VenOrca() override;
 
     // FormularioConsulta: "SomenteLeitura" (picker), "Avulsa" (no order screen behind), "TextoPesquisa",
-    // "Modo" = "OS" (service orders only), "AbertaDoCaixa".
+    // "Modo" = "OS" (service orders only), "AbertaDoCaixa", "Remoto" (the orders sent through the web base
+    // of a remote installation).
     void ajustar(const QVariantMap& ajustes) override;
     int executar() override;
     QVariant campo(const QString& nome) const override;
@@ -47,6 +48,7 @@ public:
 
     void BtnFiltrarClick();
     bool Consulta_Local();
+    bool Consulta_Remota();
     void Define_Filtro_Tipo_Doc();
     void Aplica_Periodo();
     void Restaura_Filtros();
@@ -139,6 +141,7 @@ private:
     bool m_vistoTotal = false;
     bool m_avulsa = false;
     bool m_modoOS = false;
+    bool m_remoto = false;
     bool m_abrindo = false; // the list is being read: no row handlers
     bool m_mostrada = false;
 };

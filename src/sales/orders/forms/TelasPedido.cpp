@@ -1,6 +1,7 @@
 #include "sales/orders/forms/TelasPedido.h"
 
 #include "finance/receivables_payables/forms/TF_GeraParcelasVen.h"
+#include "finance/receivables_payables/forms/TF_GeraParcelasVen_Tablet.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TF_VenOrca_Extras.h"
 #include "sales/orders/salvos/forms/TelaPedidoAberta.h"
@@ -35,8 +36,9 @@ void registrarTelasPedido(const std::function<void(const QString&, std::function
     registrar(QStringLiteral("TF_Ped010_Dados_Entra"), Abridor_Formulario<TF_Ped010_Dados_Entra>());
     registrarTelaPedidoSalvo();
     // The instalment dialog of the receivables, as the closing tab asks it.
-    registrarDialogoParcelas(
-        [](bool, const PreenchimentoParcelas& preenchimento) { return TF_GeraParcelasVen::perguntar(preenchimento); });
+    registrarDialogoParcelas([](bool tablet, const PreenchimentoParcelas& preenchimento) {
+        return tablet ? TF_GeraParcelasVen_Tablet::perguntar() : TF_GeraParcelasVen::perguntar(preenchimento);
+    });
 }
 
 } // namespace pellurix
