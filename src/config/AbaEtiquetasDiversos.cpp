@@ -73,7 +73,7 @@ QList<CampoConfig> Campos_Aba_Etiquetas()
       << lista("Etiquetas_Postais-CarreirasEtiqCli", "C_CarreirasEtiqCli", "Número de Carreiras do formulário", kEtiquetas,
              { "1", "2", "3" }, kPostais, 0)
       << texto("Produtos-caminho_impressora_generico_texto", "c_caminho_impressora_generico_texto",
-             "Caminho na rede da impressora Genérico/Somente texto usada com a ZEBRA (ex: \\\\vendas1\\generico)",
+             "Impressora Genérico/Somente texto da ZEBRA (ex: \\\\vendas1\\generico)",
              kEtiquetas);
     // The number of label columns is stored as its text ("1" to "3").
     c[c.size() - 2] = codigos(c[c.size() - 2], { "1", "2", "3" }, 0);

@@ -67,6 +67,7 @@ void porNaGrade(const CampoConfig& campo, QWidget* w, QWidget* g, QHash<QWidget*
         auto* caixa = new QWidget(g);
         grade.grade = new QGridLayout(caixa);
         grade.grade->setContentsMargins(0, 0, 0, 0);
+        grade.grade->setColumnStretch(9, 1); // positions are a few digits: the rest of the row stays free
         formularioDe(g)->addRow(caixa);
     }
     int linha = grade.linhas.value(campo.linhaGrade, -1);
@@ -85,6 +86,8 @@ void porNaGrade(const CampoConfig& campo, QWidget* w, QWidget* g, QHash<QWidget*
     } else if (!grade.grade->itemAtPosition(0, campo.colunaGrade)) {
         grade.grade->addWidget(new QLabel(campo.legenda), 0, campo.colunaGrade);
     }
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
     grade.grade->addWidget(w, linha, campo.colunaGrade);
 }
 } // namespace
