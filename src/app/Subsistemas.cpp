@@ -17,6 +17,8 @@
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TelasCaixa.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
+#include "nfe/entry/forms/AberturaNFeDoPedido.h"
+#include "nfe/emission/ui/TF_NF999_Envia_XMLs_ParaContador.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
@@ -26,6 +28,7 @@
 #include "registry/products/forms/ConsultasProdutos.h"
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
 #include "registry/products/forms/TF_LeituraCodBarras.h"
+#include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "sales/consultation/forms/ConsultasTablet.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
@@ -110,6 +113,10 @@ void Instala_Servicos_Subsistemas()
     instalarLeituraCodigoBarras();
     instalarDialogoLeitor();
     registrarTelasTef();
+    acoesFiscaisConsulta().abrirNFeDoPedido
+        = [](const QList<int>& chaves, const QString& numero, const QString& origem) {
+              return Abre_NFe_Do_Pedido(chaves.isEmpty() ? QString() : QString::number(chaves.first()), numero, origem);
+          };
     // The payment change of a sale whose card payment failed: the dialog speaks manager kinds, the TEF networks.
     tef::definirDialogoTrocaFormas([](int posicao, int chave, int rede) -> std::optional<tef::EscolhaFormasTef> {
         const auto nomeRede
@@ -136,6 +143,7 @@ void Instala_Servicos_Subsistemas()
     registrarUtilitarioEpson(alvoMenu);
     registrarTelasPedido(alvoMenu);
     registrarTelasEntradaNF(alvoMenu);
+    alvoMenu(QStringLiteral("TF_NF999_Envia_XMLs_ParaContador"), Abre_Envia_XMLs_ParaContador);
     registrarTelasMesas();
     registrarTelasCaixa(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {

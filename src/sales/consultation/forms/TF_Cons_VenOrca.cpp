@@ -795,13 +795,13 @@ void TF_Cons_VenOrca::BtnCancelarPedidoClick()
         if (ExibeMsg(QStringLiteral("Deseja cancelar o cupom eletrônico (NFC-e) associado a este pedido? "),
                 QStringLiteral("CANCELAR NFC-E?"), MsgPergunta)
             == RespSim)
-            Executa_Acao_Fiscal(AcaoFiscal::CancelarNFCeDoPedido, l, andamento);
+            Cancela_NFCe_Do_Pedido(l, andamento);
     } else if (l.statusNFTexto().contains(QLatin1String("Reje"))) {
         ExibeMsg(QStringLiteral("Prezado usuário, o documento foi devidamente cancelado, mas como existe uma numeração "
                                 "de NFCe relacionada a ele que ainda não foi validada junto a SEFAZ, esta numeração "
                                 "será inutilizada."),
             QStringLiteral("CANCELAR DOCUMENTO"), MsgInformacao);
-        Executa_Acao_Fiscal(AcaoFiscal::Inutilizar, l, andamento);
+        Inutiliza_Numero_Pedido(l);
     }
     M_Andamento_Gerenciador->appendPlainText(andamento.join(QLatin1Char('\n')));
     BtnFiltrarClick();
@@ -814,13 +814,39 @@ void TF_Cons_VenOrca::acaoFiscal(int acao)
     if (indice < 0 && acao != Inutilizar)
         return;
     const LinhaConsultaVenda l = indice >= 0 ? m_modelo->linha(indice) : LinhaConsultaVenda {};
-    static constexpr AcaoFiscal kAcoes[] = { AcaoFiscal::ValidarNFCe, AcaoFiscal::ValidarNFe, AcaoFiscal::CancelarNF,
-        AcaoFiscal::Inutilizar, AcaoFiscal::ConsultarChave };
     QStringList andamento;
     M_Andamento_Gerenciador->show();
-    const bool reler = Executa_Acao_Fiscal(kAcoes[acao], l, andamento);
+    bool reler = false;
+    switch (acao) {
+    case NFCe:
+        // The button stays disabled while the emission runs.
+        BtnNfce->setEnabled(false);
+        reler = Valida_NFCe_Pedido(l, andamento);
+        BtnNfce->setEnabled(true);
+        break;
+    case NFe:
+        // The NF-e screen takes over: the consultation closes.
+        if (Valida_NFe_Pedido(l, AbertaDoCaixa)) {
+            M_Andamento_Gerenciador->hide();
+            reject();
+            return;
+        }
+        break;
+    case CancelarNF:
+        reler = Cancela_NF_Pedido(l, andamento);
+        break;
+    case Inutilizar:
+        reler = Inutiliza_Numero_Pedido(l);
+        break;
+    case ConsultarChave:
+        reler = Consulta_Chave_Pedido(l, andamento);
+        break;
+    default:
+        break;
+    }
     M_Andamento_Gerenciador->appendPlainText(andamento.join(QLatin1Char('\n')));
-    if (andamento.isEmpty()) {
+    // After an emission, as when nothing was said, the progress memo goes away.
+    if ((acao == NFCe && reler) || andamento.isEmpty()) {
         M_Andamento_Gerenciador->clear();
         M_Andamento_Gerenciador->hide();
     }
