@@ -1,4 +1,5 @@
 #include "config/forms/RegrasAbasNotas.h"
+#include "config/forms/TF_ConfigNF.h"
 
 #include "config/AbasNotas.h"
 #include "config/forms/ControlesConfig.h"
@@ -148,6 +149,14 @@ void RegrasAbasNotas::ligar()
         const int tipo = t.tipo;
         connect(b, &QPushButton::clicked, this, [tipo] { Imprime_Teste_NF(tipo); });
     }
+    // The paper invoice's field positions (Impressão NF Não Eletrônica).
+    auto* campos = new QPushButton(QStringLiteral("&Configurar campos"), botoes);
+    campos->setObjectName(QStringLiteral("BtnConfigurarCamposNF"));
+    linha->addWidget(campos);
+    connect(campos, &QPushButton::clicked, this, [botoes] {
+        TF_ConfigNF dialogo(botoes->window());
+        dialogo.exec();
+    });
     formulario->addRow(botoes);
     auto* logo = qobject_cast<QToolButton*>(botaoAoLado("C_LogoMarca", "SpeedButton1", QStringLiteral("Selecione o Logo")));
     connect(logo, &QToolButton::clicked, this, &RegrasAbasNotas::escolherLogo);
