@@ -18,7 +18,7 @@
 namespace pellurix {
 
 namespace {
-constexpr int kColunasPorPagina = 2; // two columns of fields on each page
+constexpr int kColunasPorPagina = 3; // three columns of fields on each page
 }
 
 TF_ConfigNF::TF_ConfigNF(QWidget* pai)

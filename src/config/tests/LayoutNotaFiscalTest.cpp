@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 
 namespace pellurix {
 namespace {
@@ -63,6 +64,13 @@ TEST_F(LayoutNotaFiscal, FilialVaziaGravaAs316Chaves)
         EXPECT_FALSE(tela.imprime(QStringLiteral("Numero_NF"))->isChecked());
         EXPECT_TRUE(tela.linha(QStringLiteral("Numero_NF"))->text().isEmpty());
         EXPECT_EQ(tela.SE_TamanhoCodigo->value(), 12);
+        if (const QString pasta = qEnvironmentVariable("PELLURIX_CAPTURAS"); !pasta.isEmpty()) {
+            tela.show();
+            for (int i = 0; i < 3; ++i) {
+                tela.Pagina->setCurrentIndex(i);
+                tela.grab().save(pasta + QStringLiteral("/config-nf-%1.png").arg(i));
+            }
+        }
         tela.sSpeedButton2Click();
         EXPECT_EQ(tela.result(), QDialog::Accepted);
     }
