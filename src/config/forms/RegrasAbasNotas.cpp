@@ -1,4 +1,5 @@
 #include "config/forms/RegrasAbasNotas.h"
+#include "config/forms/TF_ConfigCFOP.h"
 #include "config/forms/TF_ConfigNF.h"
 
 #include "config/AbasNotas.h"
@@ -20,7 +21,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -158,6 +161,18 @@ void RegrasAbasNotas::ligar()
         dialogo.exec();
     });
     formulario->addRow(botoes);
+    // The CFOPs suggested per finality, shared by every branch.
+    if (QWidget* nfe = m_controles.pagina(QStringLiteral("NF>Nota Fiscal Eletrônica"))) {
+        auto* grupo = new QGroupBox(QStringLiteral(" CFOP Sugerido Por Finalidade "), nfe);
+        auto* linhaCfop = new QHBoxLayout(grupo);
+        auto* cfops = new QPushButton(QStringLiteral("Configurar CFOPs"), grupo);
+        cfops->setObjectName(QStringLiteral("BtnConfigurarCFOPs"));
+        linhaCfop->addWidget(cfops);
+        linhaCfop->addStretch();
+        auto* coluna = qobject_cast<QVBoxLayout*>(nfe->layout());
+        coluna->insertWidget(coluna->count() - 1, grupo);
+        connect(cfops, &QPushButton::clicked, this, [grupo] { Abre_Config_CFOP({}, grupo->window()); });
+    }
     auto* logo = qobject_cast<QToolButton*>(botaoAoLado("C_LogoMarca", "SpeedButton1", QStringLiteral("Selecione o Logo")));
     connect(logo, &QToolButton::clicked, this, &RegrasAbasNotas::escolherLogo);
     for (const char* pasta : { "C_Pasta_Envia_Manager", "C_Pasta_Envia_Manager_UltimoQuo", "C_Pasta_Envia_Manager_Retorno",
