@@ -34,7 +34,7 @@ bool codigoValido(const QString& codigo)
 }
 } // namespace
 
-QStringList Finalidades_CFOP()
+QStringList Finalidades_NAT_OPER()
 {
     QStringList f;
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT FINALIDADE FROM NAT_OPER N GROUP BY 1 ORDER BY 1"));

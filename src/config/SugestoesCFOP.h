@@ -25,7 +25,7 @@ struct CfopDisponivel {
     QString observacao;
 };
 
-QStringList Finalidades_CFOP();
+QStringList Finalidades_NAT_OPER();
 // The first digits allowed by the groups, as digit-comma pairs ("5,"; "1,2,3,"); empty: no filter.
 QString Filtro_Digitos_CFOP(int operacao, int destino);
 bool Passa_Filtro_CFOP(const QString& codigo, const QString& filtro);

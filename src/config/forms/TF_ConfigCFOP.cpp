@@ -73,7 +73,7 @@ TF_ConfigCFOP::TF_ConfigCFOP(const PresetCFOP& preset, QWidget* pai)
     topo->addWidget(new QLabel(QStringLiteral("Configure os CFOPs mais usados por Finalidade:"), this));
     cbFiltraFinalidade = new QComboBox(this);
     cbFiltraFinalidade->setObjectName(QStringLiteral("cbFiltraFinalidade"));
-    cbFiltraFinalidade->addItems(Finalidades_CFOP());
+    cbFiltraFinalidade->addItems(Finalidades_NAT_OPER());
     topo->addWidget(cbFiltraFinalidade, 1);
     raiz->addLayout(topo);
 
