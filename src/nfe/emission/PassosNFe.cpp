@@ -2,6 +2,7 @@
 
 #include "nfe/emission/AlimentaDataSet.h"
 #include "nfe/emission/AssinaValidaNF.h"
+#include "nfe/emission/ConsultaNF.h"
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/GeraXMLNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
@@ -42,6 +43,10 @@ QString PassosEmissaoNFe::executar(PassoEmissao passo, EnvioNF& envio)
         return Envia_NF(h);
     case PassoEmissao::Imprime:
         return Imprime_NF(envio.chaveTabela, envio.codigoCliente.toLongLong());
+    case PassoEmissao::ConsultaRecibo:
+        return Consulta_PeloNr_Recibo(h);
+    case PassoEmissao::ConsultaChave:
+        return Consulta_NF(h, envio.chaveAcesso, envio.status, {});
     }
     return {};
 }
