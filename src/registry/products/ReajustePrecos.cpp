@@ -135,7 +135,7 @@ ResultadoReajuste Aplica_Reajuste(const PlanoReajuste& plano)
             plano.custos, unidade));
         // The rate goes with the prices: written in the same unit.
         if (plano.novaTaxa)
-            ConfigGrava_Na_Transacao(kChaveMoeda, *plano.novaTaxa, sessao().iCodigoFilial, unidade);
+            ConfigGrava_Na_Transacao(kChaveMoeda, *plano.novaTaxa, QString::number(sessao().iCodigoFilial), unidade);
         unidade.commit();
     } catch (const PrecoAlterado& erro) {
         return { false, erro.mensagem() };

@@ -24,9 +24,10 @@ bool ConfigGrava_Filial(
     const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol, const QString& filial);
 bool ConfigGrava_Tela(const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol);
 
-// A plain (not secret) value written inside the caller's transaction, so that it goes with the caller's other
-// writes or with their rollback. Raises on failure.
-void ConfigGrava_Na_Transacao(const QString& sSecao_Campo, const QString& sConteudo, int filial, TDescTransacao& transacao);
+// Writes one key inside the caller's unit of work (several keys that belong together: all or none). Raises
+// on failure; no message. Secrets go through ConfigGrava, which encrypts them.
+void ConfigGrava_Na_Transacao(
+    const QString& sSecao_Campo, const QString& sConteudo, const QString& filial, TDescTransacao& transacao);
 
 bool Existe_Config_Filial();
 bool Verifica_Config_Vazia();

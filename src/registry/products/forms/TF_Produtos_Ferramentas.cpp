@@ -6,6 +6,8 @@
 #include "registry/products/TamanhosProduto.h"
 #include "registry/products/forms/TF_ProReaj.h"
 #include "registry/products/forms/TF_Produtos.h"
+#include "registry/products/forms/TF_Produtos_CodigoBarras.h"
+#include "shared/forms/Formularios.h"
 #include "shared/backup/BackupSilencioso.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Sessao.h"
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QToolButton>
@@ -583,6 +586,14 @@ void TF_Produtos::C_NomeChange()
                             "aceitam até 120 caracteres, mas é recomendável|manter no máximo 60 para melhor "
                             "visualização em telas e relatórios."),
         QStringLiteral("Nome do Produto"), MsgInformacao);
+}
+
+void TF_Produtos::BtnCodBarrasClick()
+{
+    if (!Verifica_Acesso(QStringLiteral("PRO_BARRAS"), true))
+        return;
+    static QPointer<TF_Produtos_CodigoBarras> etiquetas;
+    Abre_Formulario(etiquetas, 1, false);
 }
 
 } // namespace pellurix
