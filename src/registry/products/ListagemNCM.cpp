@@ -36,14 +36,15 @@ QStringList cabecalho(bool csosn, int filial)
     return { QStringLiteral("Código"), QStringLiteral("Descrição Produto"), QStringLiteral("Código Barras"),
         QStringLiteral("NCM"), QStringLiteral("Aliq ICMS Interna"), QStringLiteral("% Reduc. B.C. ICMS"),
         csosn ? QStringLiteral("CSOSN") : QStringLiteral("CST"), QStringLiteral("ALIQ_IPI_INTERNA"),
-        QStringLiteral("Pço Custo"), QStringLiteral("Pço Venda"), QStringLiteral("Estoq Filial_") + QString::number(filial),
-        QStringLiteral("Filial") };
+        QStringLiteral("Pço Custo"), QStringLiteral("Pço Venda"),
+        QStringLiteral("Estoq Filial_") + QString::number(filial), QStringLiteral("Filial") };
 }
 
 QStringList valores(const LinhaListagemNCM& l, bool csosn)
 {
     return { l.codigo, l.nome, l.codBarra, l.ncm, dinheiro(l.aliqIcms), dinheiro(l.reducaoBc), csosn ? l.csosn : l.cst,
-        textoCurto(l.aliqIpi), textoCurto(l.custo), textoCurto(l.venda), textoCurto(l.estoque), QString::number(l.filial) };
+        textoCurto(l.aliqIpi), textoCurto(l.custo), textoCurto(l.venda), textoCurto(l.estoque),
+        QString::number(l.filial) };
 }
 
 QString linhaContagem(qsizetype n)
@@ -64,15 +65,17 @@ QList<LinhaListagemNCM> Lista_NCM_CodBarras(bool validos, bool desativados)
     const int filial = sessao().iCodigoFilial;
     // The stock column of the logged branch (one column per branch, 1 to 20), named from code.
     const QString estoque = QStringLiteral("pr.ESTOQUE_ATUAL_FILIAL%1").arg(std::clamp(filial, 1, 20));
-    QSqlQuery q = Executa_Select(QStringLiteral("select pr.codigo, pr.nome, pr.codigo_barra, pr.codigo_mercosul, "
-                                                "pt.ALIQ_ICMS_INTERNA, pt.PERCENT_REDUC_BC_ICMS, pt.CODIGO_TRIBUTO, "
-                                                "pr.csosn_para_dentro, pr.cst_para_dentro, pt.ALIQ_IPI_INTERNA, pr.pco_custo, "
-                                                "pc.preco_venda as pco_venda, ")
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("select pr.codigo, pr.nome, pr.codigo_barra, pr.codigo_mercosul, "
+                       "pt.ALIQ_ICMS_INTERNA, pt.PERCENT_REDUC_BC_ICMS, pt.CODIGO_TRIBUTO, "
+                       "pr.csosn_para_dentro, pr.cst_para_dentro, pt.ALIQ_IPI_INTERNA, pr.pco_custo, "
+                       "pc.preco_venda as pco_venda, ")
             + estoque
             + QStringLiteral(", pt.codigo_filial, pr.desativado from produtos pr left join pco_prod pc on (pr.codigo = "
                              "pc.codigo_produto) left join produtos_trib pt on (pr.codigo = pt.codigo_produto) where "
                              "(pc.grupo_de_preco = 1) and pt.codigo_filial = ?")
-            + (desativados ? QString() : QStringLiteral(" and pr.desativado = 'N'")) + QStringLiteral(" order by pr.nome"),
+            + (desativados ? QString() : QStringLiteral(" and pr.desativado = 'N'"))
+            + QStringLiteral(" order by pr.nome"),
         { filial });
     QSet<QString> ncms;
     QSqlQuery n = Executa_Select(QStringLiteral("SELECT DISTINCT COD_NCM FROM NCM"));
@@ -130,7 +133,8 @@ CorListagem Cor_Linha_Listagem(const LinhaListagemNCM& l)
 
 bool Listagem_Usa_CSOSN()
 {
-    return Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_CRT")).trimmed() == QLatin1String("1");
+    return Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_CRT")).trimmed()
+        == QLatin1String("1");
 }
 
 QStringList Linhas_CSV_Listagem(const QList<LinhaListagemNCM>& linhas, bool csosn, int filial)
@@ -138,7 +142,8 @@ QStringList Linhas_CSV_Listagem(const QList<LinhaListagemNCM>& linhas, bool csos
     const auto linha = [](const QStringList& campos) {
         QString texto;
         for (qsizetype i = 0; i < campos.size(); ++i)
-            texto += QLatin1Char('"') + campos[i] + QLatin1Char('"') + (i + 1 < campos.size() ? QStringLiteral(";") : QString());
+            texto += QLatin1Char('"') + campos[i] + QLatin1Char('"')
+                + (i + 1 < campos.size() ? QStringLiteral(";") : QString());
         return texto;
     };
     QStringList arquivo { linha(cabecalho(csosn, filial)) };
@@ -181,7 +186,8 @@ QString Grava_Arquivo_Listagem(const QString& nome, const QStringList& linhas)
     QSaveFile arquivo(caminho);
     if (!QDir().mkpath(pasta) || !arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size()
         || !arquivo.commit()) {
-        ExibeMsg(QStringLiteral("Não foi possível gravar o arquivo ") + caminho + QStringLiteral(": ") + arquivo.errorString(),
+        ExibeMsg(QStringLiteral("Não foi possível gravar o arquivo ") + caminho + QStringLiteral(": ")
+                + arquivo.errorString(),
             QStringLiteral("GERAÇÃO DE ARQUIVO"), MsgErro);
         return {};
     }
@@ -191,9 +197,10 @@ QString Grava_Arquivo_Listagem(const QString& nome, const QStringList& linhas)
 QString Pede_Email_Listagem(const QString& caminho, bool csv)
 {
     ExibeMsg(caminho + QStringLiteral("||ARQUIVO GERADO COM SUCESSO!"), QStringLiteral("GERAÇÃO DE ARQUIVO"), MsgAviso);
-    const QString titulo = csv ? QStringLiteral("Informe seu email para que possa editar livremente esta tabela em Excel")
-                               : QStringLiteral("Informe seu email para que possa editar livremente esta tabela em um "
-                                                "editor de Texto");
+    const QString titulo = csv
+        ? QStringLiteral("Informe seu email para que possa editar livremente esta tabela em Excel")
+        : QStringLiteral("Informe seu email para que possa editar livremente esta tabela em um "
+                         "editor de Texto");
     for (;;) {
         QString endereco;
         Exibe_DialogoBox(titulo, QStringLiteral("Digite E-Mail de destino"), {}, 0, {}, false, false, {}, endereco);
@@ -207,8 +214,9 @@ QString Pede_Email_Listagem(const QString& caminho, bool csv)
 
 QString Corpo_Email_Listagem()
 {
-    return QStringLiteral("Segue lista de produtos formato Excel (.CSV) para conferência de NCM/Cod_barras/Tributos.\r\n\r\n"
-                          "É muito importante conferir tambem as alíquota, CSOS ou CST, Tributos ECF.\r\n\r\nObrigado!");
+    return QStringLiteral(
+        "Segue lista de produtos formato Excel (.CSV) para conferência de NCM/Cod_barras/Tributos.\r\n\r\n"
+        "É muito importante conferir tambem as alíquota, CSOS ou CST, Tributos ECF.\r\n\r\nObrigado!");
 }
 
 } // namespace pellurix

@@ -59,7 +59,8 @@ QString Grava_Arquivo_Listagem(const QString& nome, const QStringList& linhas);
 QString Pede_Email_Listagem(const QString& caminho, bool csv);
 
 // The message that carries the file.
-inline const QString kAssuntoListagem = QStringLiteral("Lista de produtos para conferéncia de NCM/Cod_Barras Válidos/Tributos");
+inline const QString kAssuntoListagem
+    = QStringLiteral("Lista de produtos para conferéncia de NCM/Cod_Barras Válidos/Tributos");
 QString Corpo_Email_Listagem();
 
 } // namespace pellurix

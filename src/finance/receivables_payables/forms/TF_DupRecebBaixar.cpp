@@ -220,8 +220,8 @@ void TF_DupRecebBaixar::SB_FornecClick()
     if (codigo < 0)
         return;
     C_Fornec->setText(QString::number(codigo));
-    C_NomeFornec->setText(MostraCampo_Txt(QStringLiteral("FORNECE"), QStringLiteral("CODIGO"), QString::number(codigo),
-        QStringLiteral("NOME")));
+    C_NomeFornec->setText(MostraCampo_Txt(
+        QStringLiteral("FORNECE"), QStringLiteral("CODIGO"), QString::number(codigo), QStringLiteral("NOME")));
 }
 
 void TF_DupRecebBaixar::C_Conta_CaixaExit()

@@ -106,7 +106,7 @@ void TF_Dolar::BtnConsultarClick()
 
 TF_Cons_Dolar::TF_Cons_Dolar(QWidget* pai)
     : TF_ConsultaPeriodo(QStringLiteral("F_Cons_Dolar"), QStringLiteral("Consultar dolar"), QStringLiteral("Consultar"),
-          { QStringLiteral("Data"), QStringLiteral("Cotação dolar") }, pai)
+        { QStringLiteral("Data"), QStringLiteral("Cotação dolar") }, pai)
 {
     C_DataIni->setDate(plataforma::hoje().addDays(-30));
     C_DataFim->setDate(plataforma::hoje());
@@ -118,7 +118,8 @@ QList<TF_ConsultaPeriodo::Linha> TF_Cons_Dolar::linhas(const QDate& de, const QD
 {
     QList<Linha> linhas;
     for (const CotacaoDolar& c : Consulta_Cotacoes_Dolar(de, ate))
-        linhas << Linha { c.chave, { c.data.toString(QStringLiteral("dd/MM/yy")), formatarComMascara(c.cotacao, QStringLiteral(",0.0000")) },
+        linhas << Linha { c.chave,
+            { c.data.toString(QStringLiteral("dd/MM/yy")), formatarComMascara(c.cotacao, QStringLiteral(",0.0000")) },
             {} };
     return linhas;
 }

@@ -1,5 +1,4 @@
 #include "registry/people_fiscal_finance/forms/TF_Dolar.h"
-
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -10,8 +9,7 @@
 namespace pellurix {
 namespace {
 
-class TelaDolar : public BancoTeste {
-};
+class TelaDolar : public BancoTeste { };
 
 // A quotation typed on the register is stored; the look-up finds it; it is the latest, so it can be deleted.
 TEST_F(TelaDolar, CotacaoIncluidaConsultadaEExcluida)

@@ -1,14 +1,14 @@
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
 
 #include "registry/products/CadastrosClassificacao.h"
+#include "registry/products/forms/TF_Etiquetas.h"
 #include "registry/products/forms/TF_NCM.h"
 #include "registry/products/forms/TF_NCM_CodBarras.h"
-#include "registry/products/forms/TF_Etiquetas.h"
 #include "registry/products/forms/TF_Produtos.h"
 #include "registry/products/forms/TF_Produtos_CodigoBarras.h"
 #include "registry/products/forms/TF_SubProduto.h"
-#include "shared/seguranca/Acesso.h"
 #include "shared/forms/Formularios.h"
+#include "shared/seguranca/Acesso.h"
 
 #include <QPointer>
 

@@ -98,8 +98,9 @@ TF_NCM_CodBarras::TF_NCM_CodBarras(QWidget* pai)
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(botao("Atualizar", "Recarrega Informações", &TF_NCM_CodBarras::Button1Click));
     botoes->addWidget(botao("Alterar", "Alterar Produto", &TF_NCM_CodBarras::BitBtn1Click));
-    botoes->addWidget(botao("Exportar", "Gera arquivo do Excel para conferência de produtos e\nenvia arquivo para e-mail.",
-        &TF_NCM_CodBarras::Button2Click));
+    botoes->addWidget(
+        botao("Exportar", "Gera arquivo do Excel para conferência de produtos e\nenvia arquivo para e-mail.",
+            &TF_NCM_CodBarras::Button2Click));
     botoes->addWidget(botao("Exportar", "Gera arquivo Texto para conferência de produtos e\nenvia arquivo para e-mail.",
         &TF_NCM_CodBarras::Button3Click));
     auto* fechar = new QPushButton(QStringLiteral("Fechar ESC"), this);
@@ -123,7 +124,8 @@ void TF_NCM_CodBarras::Button1Click()
     DBGridConsultar->setRowCount(int(m_linhas.size()));
     for (int i = 0; i < m_linhas.size(); ++i) {
         const LinhaListagemNCM& l = m_linhas[i];
-        const QStringList textos { l.codigo, l.nome, l.codBarra, l.ncm, formatarComMascara(l.aliqIcms, QStringLiteral(",0.00")) };
+        const QStringList textos { l.codigo, l.nome, l.codBarra, l.ncm,
+            formatarComMascara(l.aliqIcms, QStringLiteral(",0.00")) };
         const QColor cor = corDe(Cor_Linha_Listagem(l));
         for (int c = 0; c < textos.size(); ++c) {
             auto* item = new QTableWidgetItem(textos[c]);
@@ -181,10 +183,11 @@ void TF_NCM_CodBarras::exportar(bool csv)
         return;
     if (!email::Envia_Email(endereco, Corpo_Email_Listagem(), kAssuntoListagem, caminho, {}, QStringLiteral("N"),
             QStringLiteral("S"))) {
-        ExibeMsg(QStringLiteral("Não foi possível enviar arquivo para destinatário, talvez seja problema com a conta de "
-                                "|email do destinatário, tente enviar para SUA conta para fazer um teste. Pode ainda ser "
-                                "algum problema |na conta de email de envio cadastrada no config deste sistema (No menu "
-                                "Ferramentas/Configurar Sistema/Guia Empresa)."),
+        ExibeMsg(
+            QStringLiteral("Não foi possível enviar arquivo para destinatário, talvez seja problema com a conta de "
+                           "|email do destinatário, tente enviar para SUA conta para fazer um teste. Pode ainda ser "
+                           "algum problema |na conta de email de envio cadastrada no config deste sistema (No menu "
+                           "Ferramentas/Configurar Sistema/Guia Empresa)."),
             QStringLiteral("ENVIO DO E-MAIL"), MsgErro);
         return;
     }

@@ -23,7 +23,8 @@ protected:
         executarSql({ "UPDATE PRODUTOS SET DESATIVADO = 'S'",
             "INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('84713012', 1, 'NOTEBOOKS')",
             "INSERT INTO PRODUTOS (CODIGO, NOME, CODIGO_BARRA, CODIGO_MERCOSUL, CSOSN_PARA_DENTRO, CST_PARA_DENTRO, "
-            "PCO_CUSTO, DESATIVADO, ESTOQUE_ATUAL_FILIAL1) VALUES ('L1', 'ALFA', '', '99999999', '102', '00', 10, 'N', 3)",
+            "PCO_CUSTO, DESATIVADO, ESTOQUE_ATUAL_FILIAL1) VALUES ('L1', 'ALFA', '', '99999999', '102', '00', 10, 'N', "
+            "3)",
             "INSERT INTO PRODUTOS (CODIGO, NOME, CODIGO_BARRA, CODIGO_MERCOSUL, CSOSN_PARA_DENTRO, CST_PARA_DENTRO, "
             "PCO_CUSTO, DESATIVADO) VALUES ('L2', 'BETA', '7891234567895', '84713012', '102', '00', 2.5, 'N')",
             "INSERT INTO PRODUTOS (CODIGO, NOME, CODIGO_BARRA, CODIGO_MERCOSUL, DESATIVADO) VALUES ('L3', 'GAMA', "
@@ -80,19 +81,21 @@ TEST_F(ListagemNCM, ArquivosByteAByte)
     ASSERT_EQ(linhas.size(), 2);
     EXPECT_TRUE(Listagem_Usa_CSOSN());
     const QStringList csv = Linhas_CSV_Listagem(linhas, true, 1);
-    EXPECT_EQ(csv, QStringList({ QStringLiteral("\"Código\";\"Descrição Produto\";\"Código Barras\";\"NCM\";\"Aliq ICMS "
-                                                "Interna\";\"% Reduc. B.C. ICMS\";\"CSOSN\";\"ALIQ_IPI_INTERNA\";\"Pço "
-                                                "Custo\";\"Pço Venda\";\"Estoq Filial_1\";\"Filial\""),
-                         QStringLiteral("\"L1\";\"ALFA\";\"( BRANCO )\";\"( NAO_CADASTRADO )\";\"18,00\";\"33,33\";\"102\";"
-                                        "\"5\";\"10\";\"19,9\";\"3\";\"1\""),
-                         QStringLiteral("\"L2\";\"BETA\";\"7891234567895\";\"84713012\";\"1.234,50\";\"0,00\";\"102\";\"0\";"
-                                        "\"2,5\";\"4\";\"0\";\"1\""),
-                         QStringLiteral("\"Número de Registros: 2\";") }));
+    EXPECT_EQ(csv,
+        QStringList({ QStringLiteral("\"Código\";\"Descrição Produto\";\"Código Barras\";\"NCM\";\"Aliq ICMS "
+                                     "Interna\";\"% Reduc. B.C. ICMS\";\"CSOSN\";\"ALIQ_IPI_INTERNA\";\"Pço "
+                                     "Custo\";\"Pço Venda\";\"Estoq Filial_1\";\"Filial\""),
+            QStringLiteral("\"L1\";\"ALFA\";\"( BRANCO )\";\"( NAO_CADASTRADO )\";\"18,00\";\"33,33\";\"102\";"
+                           "\"5\";\"10\";\"19,9\";\"3\";\"1\""),
+            QStringLiteral("\"L2\";\"BETA\";\"7891234567895\";\"84713012\";\"1.234,50\";\"0,00\";\"102\";\"0\";"
+                           "\"2,5\";\"4\";\"0\";\"1\""),
+            QStringLiteral("\"Número de Registros: 2\";") }));
     const QStringList txt = Linhas_TXT_Listagem(linhas, false, 1);
     ASSERT_EQ(txt.size(), 4);
     EXPECT_EQ(txt[1],
-        QStringLiteral("L1           ") + QStringLiteral("ALFA").leftJustified(61) + QStringLiteral("( BRANCO )").leftJustified(21)
-            + QStringLiteral("( NAO_CADASTRADO )").leftJustified(21) + QStringLiteral("18,00").rightJustified(17).leftJustified(21)
+        QStringLiteral("L1           ") + QStringLiteral("ALFA").leftJustified(61)
+            + QStringLiteral("( BRANCO )").leftJustified(21) + QStringLiteral("( NAO_CADASTRADO )").leftJustified(21)
+            + QStringLiteral("18,00").rightJustified(17).leftJustified(21)
             + QStringLiteral("33,33").rightJustified(17).leftJustified(22) + QStringLiteral("00    ")
             + QStringLiteral("5").leftJustified(17) + QStringLiteral("10         ") + QStringLiteral("19,9       ")
             + QStringLiteral("3").leftJustified(16) + QStringLiteral("1     "));

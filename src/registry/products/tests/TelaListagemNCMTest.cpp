@@ -1,5 +1,4 @@
 #include "registry/products/forms/TF_NCM_CodBarras.h"
-
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
@@ -11,8 +10,7 @@
 namespace pellurix {
 namespace {
 
-class TelaListagemNCM : public BancoTeste {
-};
+class TelaListagemNCM : public BancoTeste { };
 
 // The invalid products coloured red; the CSV written under Enviados; an invalid address asked again, an empty
 // one sends nothing.
@@ -39,7 +37,8 @@ TEST_F(TelaListagemNCM, ListaExportaEPedeEndereco)
     tela.Button2Click();
     EXPECT_EQ(entradas().respostasPendentes(), 0);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ARQUIVO GERADO COM SUCESSO!")));
-    QFile arquivo(pasta(QStringLiteral("Enviados/Arq_PlanilhaExcel_de_Produtos_com_NCM_CodBarras_Para_Conferencia.csv")));
+    QFile arquivo(
+        pasta(QStringLiteral("Enviados/Arq_PlanilhaExcel_de_Produtos_com_NCM_CodBarras_Para_Conferencia.csv")));
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     EXPECT_TRUE(arquivo.readAll().endsWith("\"N\xfamero de Registros: 1\";\r\n"));
 }
