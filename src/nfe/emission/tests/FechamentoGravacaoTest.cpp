@@ -180,5 +180,18 @@ TEST_F(FechamentoGravacao, LogDaGravacao)
     EXPECT_TRUE(faltando.isEmpty()) << faltando.join(QLatin1Char('\n')).toStdString();
 }
 
+// The quiet save: no dialog, no sending, the form kept as it is.
+TEST_F(FechamentoGravacao, GravacaoSemDialogo)
+{
+    NotaEntrada nota = notaExemplo();
+    nota.pagina = PaginaFechamento;
+    ASSERT_TRUE(Valida_Fechamento_E_Grava_Sem_Dialogo(nota, hoje));
+    EXPECT_GT(nota.chaveVendaNFe, 0);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_FALSE(nota.bEmitirNFe);
+    EXPECT_EQ(nota.itens.size(), 2);
+    EXPECT_EQ(nota.pagina, int(PaginaFechamento));
+}
+
 } // namespace
 } // namespace pellurix::nfe
