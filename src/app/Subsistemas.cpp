@@ -18,10 +18,14 @@
 #include "finance/cash/forms/TF_CheqPre.h"
 #include "finance/cash/forms/TelasCaixa.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
+#include "nfce/forms/TelasNFCe.h"
+#include "nfce/forms/TfrmFilialNFCe.h"
 #include "nfe/emission/ui/TelasEmissaoNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/forms/AberturaNFeDoPedido.h"
+#include "nfe/emission/ui/TF_NF205_Env_DANFE.h"
 #include "nfe/emission/ui/TF_NF999_Envia_XMLs_ParaContador.h"
+#include "nfe/emission/ui/TelasGerenciadorNF.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
@@ -77,6 +81,9 @@ void Instala_Servicos_Subsistemas()
     registrarConsultasBoletos();
     registrarTelasConfiguracao();
     registrarTelasEmail();
+    registrarTelasNFCe();
+    // The DANFE print and e-mail screen, the XML chooser and the send-mode question of the NF-e emission.
+    registrarTelasEmissaoNFe();
     // The layouts the NF-e settings object links to the component, and the order screen's status test.
     definirFabricaDANFE([](LayoutDANFE layout) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
         switch (layout) {
@@ -155,7 +162,9 @@ void Instala_Servicos_Subsistemas()
     },
         {} });
     alvoMenu(QStringLiteral("TF_NF999_Envia_XMLs_ParaContador"), Abre_Envia_XMLs_ParaContador);
+    registrarTelasGerenciadorNF(alvoMenu);
     registrarTelasMesas();
+    Registra_Telas_NFCe();
     registrarTelasCaixa(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
         Abre_Gerenciador_Caixa([](caixa::AcaoCaixa acao) {

@@ -11,6 +11,8 @@
 // Every rule of the screen is an operation on this record, so the screen only binds controls to it.
 namespace pellurix::nfe {
 
+class VigiaNumeroNF;
+
 // Pages of the screen: 0..4 the wizard steps, 5 header and recipient, 6 items, 7 closing, 8 sending,
 // 9 the hidden page of controls kept for their values.
 enum PaginaNF : int {
@@ -143,6 +145,7 @@ struct CabecalhoNF {
     QString nrCOOReferenciado; // C_Nr_COO_Referenciado
     QString numeroCheques; // C_NumeroCheques
     QString pedidoCompra; // edPedCompra
+    QString textoFilialEmitente; // C_FilialEmitente ("001 - MATRIZ"); empty: filialEmitente as it is
 };
 
 // Substitution values of the closing page and the MVA group.
@@ -215,6 +218,62 @@ struct BotoesAssistente {
     QString codigoAssistente; // lbCSOSN/edCSOSN of the start-by-CFOP step: "CST: 060" or a CSOSN
 };
 
+// The item being typed in the editor of the items page (C_Codigo_Item and its tax fields).
+struct EditorItemNF {
+    QString codigo; // C_Codigo_Item
+    QString nome; // the product's name shown in LB_MensagemGeral
+    QString quantidade; // C_Quantidade_Item as typed
+    QString valorUnitario; // C_Valor_Unitario_Item as typed
+    QString cfop; // C_CFOP_Item ("5,102")
+    QString cst; // C_CST_Item: origin digit + CST
+    QString csosn; // edtCSOSN
+    QString origem = QStringLiteral("0"); // cbOrigem's first character
+    QString beneficio; // edCodBenefFiscal
+    QString cstPisCofins; // C_CST_PisCofins
+    Decimal aliqPis; // C_Aliquota_Pis
+    Decimal aliqCofins; // C_Aliquota_Cofins
+    Decimal bcPis; // C_Vr_BC_Pis (0: not informed)
+    Decimal bcCofins; // C_Vr_BC_Cofins
+    QString aliquotaICMS; // C_Aliquota_ICMS_Item as typed
+    Decimal reducao; // C_ReducaoBC_Percent_ou_Vr
+    Decimal baseICMS; // C_baseCalcICMS (0: not informed)
+    Decimal aliquotaFCP; // C_Aliq_FCP
+    Decimal aliquotaIPI; // C_Aliquota_IPI_Item
+    QString cstIPI = QStringLiteral("XX"); // CB_CST_IPI_Item's code
+    QString ncm; // C_NCM
+    QString codigoBarra; // C_Codigo_Barra
+    QString infoComplementar; // mmoInfComp
+    QString modoMensagemCST = QStringLiteral("COM_MSG");
+    bool cstAlterado = false; // FCST_CSOSN_Alterado
+};
+
+// The wizard's floating panels and the marks they leave on the screen.
+struct PaineisAssistenteNF {
+    int tagDestino = 0; // pnDestino: 1 inside the state, 2 another state, 3 abroad, 0 not set
+    int tagSugestao = 0; // pnCFOPSugerido: 1 after OK, -1 after a cancel that left the destination unset
+    bool inicioPorCFOP = false; // the Tag 3 of pnGuia1
+    int operacaoAntesCFOP = 1; // the Tag of btnCFOP: 1 exit, 2 entry
+    QString descricaoCFOP; // lbDescCFOP: the nature of the start-by-CFOP's CFOP
+    QString csosnEscolhido; // edCSOSN
+    bool painelAberto = false; // a floating panel holds the screen (pcNFe and the step buttons disabled)
+    bool painelCFOP = false; // pnCFOP (start by CFOP) shown
+    bool painelDestino = false; // pnDestino shown
+    bool painelSugestao = false; // pnCFOPSugerido shown
+    bool painelOperacao = false; // pnOperacao (CST/CSOSN choice) shown
+    bool devolucaoVisivel = false; // pnDevolucao
+    QString devolucaoCompra; // edDevChaveTabela
+    QString devolucaoFornecedor; // edDevCodDest
+    QString devolucaoArquivo; // edDevPathXML
+    bool naturezaConfirmada = false; // the Tag of pnNaturezaOperacao
+    bool itensValidadosNatOper = false; // FItensValidadosNatOper
+    QString assinaturaItensValidados; // the items as they were when that check ended
+    QString campoFoco; // the control a refusing check hands the focus to ("C_CNPJ_CPF")
+    bool totaisBloqueados = false; // a differentiated PIS/COFINS base locks the closing's amounts
+    Decimal calculadoraBase; // edCalcAlqICMS_BC
+    Decimal calculadoraValor; // edCalcAlqICMS_VALOR
+    bool calculadoraTotais = false; // rgCalcAliqICMS on "Valores Totais da NF"
+};
+
 struct NotaEntrada {
     int pagina = PaginaCabecalho;
     int tagPagina = 2; // Tag of pcNFe: the wizard page to go back to
@@ -258,6 +317,9 @@ struct NotaEntrada {
     qint64 chaveVendaNFe = 0; // _iChaveVenda_NFe: the key the save stored the NF under
     bool bEmitirNFe = false; // the user chose to send after the save
     QList<FaturaNF> faturamento; // Cds_Faturamento
+    EditorItemNF editor;
+    PaineisAssistenteNF paineis;
+    VigiaNumeroNF* vigiaNumero = nullptr; // the screen's watchdog of the number search, when it has one
 };
 
 // The form's settings: a missing key reads empty, without a notice.

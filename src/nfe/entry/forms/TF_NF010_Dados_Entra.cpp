@@ -3,7 +3,9 @@
 #include "nfe/entry/Assistente.h"
 #include "nfe/entry/BotoesEnvioNF.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
+#include "nfe/entry/CamposDestinatarioNF.h"
 #include "nfe/entry/DestinatarioNF.h"
+#include "nfe/entry/EditoresImpostosNF.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/InformacoesComplementaresNF.h"
@@ -12,7 +14,10 @@
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RecuperacaoPedidoNF.h"
 #include "nfe/entry/RegrasImpostos.h"
+#include "nfe/entry/ServicosEntradaPadrao.h"
 #include "nfe/entry/TeclasNF.h"
+#include "nfe/entry/forms/DialogosBasesNF.h"
+#include "nfe/entry/forms/PaineisFlutuantesNF.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
@@ -83,9 +88,11 @@ void TF_NF010_Dados_Entra::definirServicos(std::function<std::unique_ptr<Servico
 
 TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
     : FormularioBase(QStringLiteral("F_NF010_Dados_Entra"), QStringLiteral("CADASTRO"), pai)
-    , m_servicos(fabricaServicos() ? fabricaServicos()() : std::make_unique<ServicosIndisponiveis>())
+    , m_servicos(fabricaServicos() ? fabricaServicos()() : std::make_unique<ServicosEntradaPadrao>())
+    , m_vigiaNumero(std::make_unique<VigiaNumeroNF>())
 {
     setWindowTitle(QStringLiteral("Emissão de NF e NFe (F_VenNF30)"));
+    m_nota.vigiaNumero = m_vigiaNumero.get();
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     m_paginas = new QTabWidget(this);
@@ -100,7 +107,8 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
     m_paginas->addTab(
         criarPassoBotoes(t("Tipo da NF"),
             { { t("Saída"), escolha([](BotoesAssistente& b) { b.tipo = TipoNotaAssistente::Saida; }) },
-                { t("Entrada"), escolha([](BotoesAssistente& b) { b.tipo = TipoNotaAssistente::Entrada; }) } }),
+                { t("Entrada"), escolha([](BotoesAssistente& b) { b.tipo = TipoNotaAssistente::Entrada; }) },
+                { QStringLiteral("CFOP"), [this] { m_paineisAssistente->abrirInicioPorCFOP(); } } }),
         QStringLiteral("Aba1"));
     using F = FinalidadeAssistente;
     QList<QPair<QString, std::function<void()>>> finalidades;
@@ -109,7 +117,11 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
              std::pair { "Retorno", F::Retorno }, std::pair { "Lançamentos", F::Lancamentos },
              std::pair { "Complementar", F::Complementar }, std::pair { "Ajuste", F::Ajuste },
              std::pair { "Outros", F::Outros } })
-        finalidades.append({ t(texto), escolha([f = f](BotoesAssistente& b) { b.finalidade = f; }) });
+        finalidades.append({ t(texto), [this, f = f] {
+                                m_paineisAssistente->tratarFinalidade(Escolhe_Finalidade(m_nota, *m_servicos, f, true));
+                                atualizarTela();
+                            } });
+    finalidades.append({ t("Mais Finalidades..."), [this] { m_paineisAssistente->abrirMaisFinalidades(); } });
     m_paginas->addTab(criarPassoBotoes(t("Finalidade"), finalidades), QStringLiteral("Aba2"));
     m_paginas->addTab(
         criarPassoBotoes(t("Consumidor final ou revenda"),
@@ -142,6 +154,12 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
     // A tab click never changes the page: only the form's own routines do.
     m_paginas->tabBar()->installEventFilter(this);
     m_paginas->setCurrentIndex(PaginaCabecalho);
+    m_paineisAssistente = new PaineisFlutuantesNF(
+        this, m_nota, *m_servicos, [this] { atualizarTela(); },
+        [this] {
+            if (auto* botao = findChild<QPushButton*>(QStringLiteral("BtnProsseguirParaTotal")))
+                botao->click();
+        });
 }
 
 TF_NF010_Dados_Entra::~TF_NF010_Dados_Entra() = default;
@@ -349,7 +367,8 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
         if (Carrega_Dados_Produto(m_nota, m_codigoItem->text().trimmed().toUpper(), produto)) {
             m_quantidade->setText(QStringLiteral("1"));
             m_valorUnitario->setText(textoDecimal(produto.preco, 2));
-            m_cfopItem->setText(CFOP_Padrao_Produto(m_nota, produto.codigo));
+            Prepara_Editor_Do_Produto(m_nota, produto);
+            m_cfopItem->setText(m_nota.editor.cfop);
         }
     });
     connect(m_quantidade, &QLineEdit::editingFinished, this, [this] {
@@ -387,7 +406,36 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
         atualizarTela();
         m_codigoItem->setFocus();
     });
+    // The item's bases, for an item with a product (the save step stores them).
+    auto* basePis = new QPushButton(QStringLiteral("BC Pis/Cofins"), pagina);
+    basePis->setObjectName(QStringLiteral("BtnBCPisCofins"));
+    connect(basePis, &QPushButton::clicked, this, [this] {
+        if (m_codigoItem->text().trimmed().isEmpty())
+            return;
+        TF_NF010_Dados_Entra_PisCofins dialogo(
+            Bases_PisCofins_Iniciais(m_nota,
+                Valor_Total_Item(StrToFloatLocal(m_quantidade->text()), StrToFloatLocal(m_valorUnitario->text()))),
+            [this] { Zera_Base_PisCofins(m_nota); }, this);
+        if (dialogo.exec() != QDialog::Accepted)
+            return;
+        m_nota.editor.bcPis = dialogo.bases().pis;
+        m_nota.editor.bcCofins = dialogo.bases().cofins;
+    });
+    auto* baseICMS = new QPushButton(QStringLiteral("BC ICMS"), pagina);
+    baseICMS->setObjectName(QStringLiteral("BtnBCICMS"));
+    connect(baseICMS, &QPushButton::clicked, this, [this] {
+        if (m_codigoItem->text().trimmed().isEmpty())
+            return;
+        TF_NF010_Dados_Entra_BC_ICMS dialogo(
+            Base_ICMS_Inicial(m_nota,
+                Valor_Total_Item(StrToFloatLocal(m_quantidade->text()), StrToFloatLocal(m_valorUnitario->text()))),
+            this);
+        if (dialogo.exec() == QDialog::Accepted)
+            m_nota.editor.baseICMS = dialogo.base();
+    });
     editor->addWidget(grava);
+    editor->addWidget(basePis);
+    editor->addWidget(baseICMS);
     editor->addWidget(exclui);
     editor->addWidget(codigoBarras);
     layout->addLayout(editor);
@@ -411,7 +459,8 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
     connect(prosseguir, &QPushButton::clicked, this, [this] {
         if (m_nota.bOcupado)
             return;
-        m_servicos->validarItens(m_nota);
+        if (!m_servicos->validarItens(m_nota) && m_nota.paineis.painelAberto)
+            m_paineisAssistente->abrirConfirmaNatureza();
         atualizarTela();
     });
     botoes->addWidget(voltar);
@@ -504,19 +553,12 @@ void TF_NF010_Dados_Entra::avancar()
 
 void TF_NF010_Dados_Entra::gravarItem()
 {
-    const QString codigo = m_codigoItem->text().trimmed().toUpper();
-    if (!Valida_Produto_a_Inserir_no_CDS(codigo))
-        return;
-    ItemNF item;
-    item.CODIGO = codigo;
-    item.QTDE = StrToFloatLocal(m_quantidade->text());
-    item.VALOR_UNITARIO = StrToFloatLocal(m_valorUnitario->text());
-    item.CFOP_ITENS = m_cfopItem->text().trimmed();
-    if (!Valida_Qtde_a_Inserir_no_CDS(codigo, item.QTDE)
-        || !Valida_ValorUnitario_a_Inserir_no_CDS(codigo, item.VALOR_UNITARIO)
-        || !Valida_CFOP_a_Inserir_no_CDS(item.CFOP_ITENS))
-        return;
-    // The save-item step of the emission subsystem runs the remaining checks and writes the row.
+    // The editor's fields into the record; the item save checks and writes the row.
+    EditorItemNF& e = m_nota.editor;
+    e.codigo = m_codigoItem->text().trimmed().toUpper();
+    e.quantidade = m_quantidade->text();
+    e.valorUnitario = m_valorUnitario->text();
+    e.cfop = m_cfopItem->text().trimmed();
     if (!m_servicos->gravarItem(m_nota))
         return;
     atualizarTela();
@@ -552,6 +594,7 @@ void TF_NF010_Dados_Entra::atualizarTela()
     if (m_nota.pagina == PaginaCabecalho && m_paginas->currentIndex() != PaginaCabecalho)
         Prepara_Informacoes_Complementares(m_nota);
     m_paginas->setCurrentIndex(m_nota.pagina);
+    m_paginas->setEnabled(!m_nota.paineis.painelAberto);
     m_numero->setText(m_nota.cab.legendaNumero);
     m_operacaoEdicao->setText(m_nota.cab.modoEdicao);
     m_operacao->setCurrentIndex(m_nota.cab.operacaoIndice);
@@ -593,8 +636,8 @@ void TF_NF010_Dados_Entra::atualizarTela()
     }
     m_totalICMS->setText(QStringLiteral("ICMS: ") + textoDecimal(CalculaImpostosNF(m_nota), 2));
     if (m_nota.pagina == PaginaFechamento)
-        m_totalNF->setText(
-            QStringLiteral("Vr Total da Nota: ") + textoDecimal(CalculaFechamentoFormNF(m_nota, plataforma::hoje()), 2));
+        m_totalNF->setText(QStringLiteral("Vr Total da Nota: ")
+            + textoDecimal(CalculaFechamentoFormNF(m_nota, plataforma::hoje()), 2));
 }
 
 void TF_NF010_Dados_Entra::showEvent(QShowEvent* evento)
@@ -636,6 +679,8 @@ bool TF_NF010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)
 
 bool TF_NF010_Dados_Entra::teclasProprias(QKeyEvent* evento)
 {
+    if (m_paineisAssistente->tecla(evento))
+        return true;
     const auto clicar = [this](const char* nome) {
         if (auto* botao = findChild<QPushButton*>(QString::fromLatin1(nome)); botao && botao->isEnabled())
             botao->click();
