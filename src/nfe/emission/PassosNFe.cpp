@@ -2,6 +2,7 @@
 
 #include "nfe/emission/AlimentaDataSet.h"
 #include "nfe/emission/AssinaValidaNF.h"
+#include "nfe/emission/ConsultaNF.h"
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/GeraXMLNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
@@ -27,6 +28,20 @@ QString PassosEmissaoNFe::executar(PassoEmissao passo, EnvioNF& envio)
     if (passo == PassoEmissao::StatusServico)
         m_hospede.reset();
     HospedeEmissaoNFe& h = hospedePara(envio);
+    const QString resposta = executarNo(h, passo, envio);
+    // The send page shows the six step panels as the host left them.
+    for (const auto& [etapa, quadro] : h.quadros) {
+        const int i = int(etapa);
+        if (i >= 0 && i < envio.statusPassos.size()) {
+            envio.statusPassos[i] = quadro.concluido ? QStringLiteral("CONCLUIDO") : quadro.rotulo;
+            envio.memosPassos[i] = quadro.memo;
+        }
+    }
+    return resposta;
+}
+
+QString PassosEmissaoNFe::executarNo(HospedeEmissaoNFe& h, PassoEmissao passo, EnvioNF& envio)
+{
     switch (passo) {
     case PassoEmissao::StatusServico:
         return Status_WebService(h);
@@ -42,6 +57,10 @@ QString PassosEmissaoNFe::executar(PassoEmissao passo, EnvioNF& envio)
         return Envia_NF(h);
     case PassoEmissao::Imprime:
         return Imprime_NF(envio.chaveTabela, envio.codigoCliente.toLongLong());
+    case PassoEmissao::ConsultaRecibo:
+        return Consulta_PeloNr_Recibo(h);
+    case PassoEmissao::ConsultaChave:
+        return Consulta_NF(h, envio.chaveAcesso, envio.status, QString());
     }
     return {};
 }
