@@ -79,7 +79,7 @@ void preencheIssqn(const ConfiguracaoItensNFCe& cfg, TDetCollectionItem& det, co
 
 QString listaServicoProduto(const ConfiguracaoItensNFCe& cfg)
 {
-    if (cfg.ramoServicoLogada.size() == 2)
+    if (cfg.ramoServico.size() == 2)
         return cfg.ramoServico + QStringLiteral(".01");
     return cfg.ramoServico.isEmpty() ? QStringLiteral("01.01") : cfg.ramoServico;
 }
@@ -101,11 +101,11 @@ ConfiguracaoItensNFCe Le_Configuracao_Itens_NFCe(const QString& filial)
     c.item.codigoGarcom = lerFilial("PEDIDO-COD_PROD_REF_SERVICO_GARCON", filial);
     c.codigoMunicipio = lerFilial("EMPRESA-CIDADE-CODIGO", filial).toInt();
     c.ramoServico = lerFilial("OS-RAMO_SERVICO", filial);
-    c.ramoServicoLogada = lerFilial("OS-RAMO_SERVICO", logada);
     c.pisBaseZerada = lerFilial("NFE_SIMPLES_PIS_BC_ZERADA", logada) == QStringLiteral("S");
     c.usarCestNao = QFileInfo::exists(plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("USAR_CEST.NAO")));
-    c.cnpjEmpresa = Somente_Digitos(lerFilial("EMPRESA-CGC", logada));
-    c.nomeEmpresa = lerFilial("Empresa-Nome", logada);
+    // The issuer of the note, not the branch the user is logged on.
+    c.cnpjEmpresa = Somente_Digitos(lerFilial("EMPRESA-CGC", filial));
+    c.nomeEmpresa = lerFilial("Empresa-Nome", filial);
     c.competencia = plataforma::hoje();
     return c;
 }
