@@ -130,6 +130,13 @@ TEST_F(FluxoNFCeTeste, RespostasDaSefaz)
     EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nfc }),
         QStringLiteral("NFC01-1501"));
     EXPECT_TRUE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Duplicidade Detectada")));
+    // 539 (duplicity with another key) and 206 (number voided) on a first send: renumbered the same way.
+    for (int cStat : { 539, 206 }) {
+        roteiro({ cStat, 100 });
+        EXPECT_TRUE(emitir()) << cStat;
+        EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100")) << cStat;
+    }
+    EXPECT_TRUE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Numeração já inutilizada")));
 
     // A rejection: stored as such, shown, no link; the run did not complete.
     ASSERT_TRUE(Executa_SQL_Transacao(
