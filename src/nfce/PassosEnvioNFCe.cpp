@@ -123,13 +123,15 @@ QString Mensagem_Erro_Schema(const QString& m)
     const qsizetype p = m.toUpper().indexOf(kNamespace) + 1; // 1-based; 0 when absent
     const QString trecho = m.mid(p + 34, 200) + QStringLiteral("FIMX");
     const QString valor
-        = Troca_Aspas_Por_Espaco(Copia_Apos_Marcador(trecho, QStringLiteral("com valor "), QStringLiteral("FIMX"))).trimmed();
+        = Troca_Aspas_Por_Espaco(Copia_Apos_Marcador(trecho, QStringLiteral("com valor "), QStringLiteral("FIMX")))
+              .trimmed();
     const QString campo
         = Troca_Aspas_Por_Espaco(Copia_Apos_Marcador(trecho, QStringLiteral("}"), QStringLiteral(" "))).trimmed();
     if (campo.isEmpty() || valor.isEmpty())
         return {};
-    return QStringLiteral("Geralmente este é um erro de digitação da NFC-e. MSG-12112015202309|Favor corrigir sua NFC-e "
-                          "e tente enviar novamente.||Campo informado incorretamente: ")
+    return QStringLiteral(
+               "Geralmente este é um erro de digitação da NFC-e. MSG-12112015202309|Favor corrigir sua NFC-e "
+               "e tente enviar novamente.||Campo informado incorretamente: ")
         + campo + QStringLiteral("|Valor informado incorretamente: ") + valor
         + QStringLiteral("||*** MENSAGEM ORIGINAL ***: |") + m;
 }

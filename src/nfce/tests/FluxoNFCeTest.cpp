@@ -1,18 +1,18 @@
-#include "EmissaoTeste.h"
+#include "nfce/FluxoNFCe.h"
 
+#include "EmissaoTeste.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "nfce/ContingenciaNFCe.h"
-#include "nfce/FluxoNFCe.h"
 #include "nfce/ImprimeNFCe.h"
 #include "nfce/InstalacaoNFCe.h"
 #include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/conclusao/SaidaPedido.h"
-#include "shared/vendas/DocumentoVenda.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/vendas/DocumentoVenda.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -31,10 +31,11 @@ protected:
     };
     Nota nota(int chaveNFC) const
     {
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT N.STATUS_NF, N.NFE_ENVIADA, N.CHAVE_NFE, N.NR_RECIBO_NF, B.NR_NF, "
-                                                    "N.TP_EMISS FROM VEN_NF N JOIN VEN_BASIC B ON B.CHAVE_TABELA = "
-                                                    "N.CHAVE_TABELA WHERE N.CHAVE_TABELA = ?"),
-            { chaveNFC });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("SELECT N.STATUS_NF, N.NFE_ENVIADA, N.CHAVE_NFE, N.NR_RECIBO_NF, B.NR_NF, "
+                                            "N.TP_EMISS FROM VEN_NF N JOIN VEN_BASIC B ON B.CHAVE_TABELA = "
+                                            "N.CHAVE_TABELA WHERE N.CHAVE_TABELA = ?"),
+                { chaveNFC });
         Nota n;
         if (q.next())
             n = { q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
@@ -80,8 +81,8 @@ TEST_F(FluxoNFCeTeste, PedidoAutorizadoArmazenadoEImpresso)
     EXPECT_EQ(vinculoPedido(), QStringLiteral("NFC01-1500"));
     EXPECT_EQ(valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nfc }),
         QStringLiteral("NFC01-1500-%1").arg(nfc));
-    EXPECT_EQ(Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"),
-                  QStringLiteral("1")),
+    EXPECT_EQ(Le_Config_Filial(QStringLiteral("TXT"),
+                  QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"), QStringLiteral("1")),
         QString());
     EXPECT_EQ(vias, QList<bool> { false });
 
@@ -104,7 +105,8 @@ TEST_F(FluxoNFCeTeste, PedidoAutorizadoArmazenadoEImpresso)
     ASSERT_EQ(partes.size(), 5) << p.toStdString();
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"), { QStringLiteral("dgst"), QStringLiteral("-sha1") });
-    openssl.write((partes.mid(0, 4).join(QLatin1Char('|')) + QStringLiteral("0123456789ABCDEF0123456789ABCDEF")).toUtf8());
+    openssl.write(
+        (partes.mid(0, 4).join(QLatin1Char('|')) + QStringLiteral("0123456789ABCDEF0123456789ABCDEF")).toUtf8());
     openssl.closeWriteChannel();
     ASSERT_TRUE(openssl.waitForFinished(10000));
     EXPECT_TRUE(QString::fromLatin1(openssl.readAllStandardOutput()).trimmed().toUpper().endsWith(partes[4].toUpper()));
@@ -140,7 +142,8 @@ TEST_F(FluxoNFCeTeste, RespostasDaSefaz)
 
     // A rejection: stored as such, shown, no link; the run did not complete.
     ASSERT_TRUE(Executa_SQL_Transacao(
-        QStringLiteral("UPDATE VEN_BASIC SET VINCULO_DOC = NULL, VINCULO_TIPO_DOC = NULL WHERE CHAVE_TABELA = %1").arg(pedido),
+        QStringLiteral("UPDATE VEN_BASIC SET VINCULO_DOC = NULL, VINCULO_TIPO_DOC = NULL WHERE CHAVE_TABELA = %1")
+            .arg(pedido),
         QStringLiteral("teste")));
     roteiro({ 225 });
     mensagens().responder(RespOK);
@@ -193,7 +196,8 @@ TEST_F(FluxoNFCeTeste, EnvioAssincrono)
 // again when attempt 10 failed, "Não" stops and the note's file goes.
 TEST_F(FluxoNFCeTeste, FalhaDeConexaoTentaDeNovo)
 {
-    for (SefazTeste::Falha falha : { SefazTeste::Falha::Recusar, SefazTeste::Falha::Erro500, SefazTeste::Falha::Vazio }) {
+    for (SefazTeste::Falha falha :
+        { SefazTeste::Falha::Recusar, SefazTeste::Falha::Erro500, SefazTeste::Falha::Vazio }) {
         SCOPED_TRACE(int(falha));
         roteiro({}, falha);
         pausas.clear();
@@ -207,13 +211,15 @@ TEST_F(FluxoNFCeTeste, FalhaDeConexaoTentaDeNovo)
                 t << r.titulo;
             return t;
         }();
-        EXPECT_EQ(boxes.mid(boxes.size() - 2), (QStringList { QStringLiteral("Envio de NFC-e"), QStringLiteral("Envio de NFC-e") }));
+        EXPECT_EQ(boxes.mid(boxes.size() - 2),
+            (QStringList { QStringLiteral("Envio de NFC-e"), QStringLiteral("Envio de NFC-e") }));
         const int nfc = ultimaNFC();
         EXPECT_NE(nota(nfc).status, QStringLiteral("100"));
         EXPECT_EQ(nota(nfc).enviada, QString()); // pre-stored, never sent
         EXPECT_FALSE(QFile::exists(arquivoXml(nota(nfc).chave)));
     }
-    EXPECT_TRUE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Realizando a tentativa numero: 10 em 5 segundos")));
+    EXPECT_TRUE(
+        andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Realizando a tentativa numero: 10 em 5 segundos")));
     EXPECT_FALSE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Realizando a tentativa numero: 11")));
 }
 
