@@ -13,6 +13,7 @@
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/impressao/DespachoDocumentoVenda.h"
 #include "shared/impressoras/Impressoras.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
 namespace pellurix {
@@ -84,6 +85,15 @@ int contingenciaPendentePedido(int chavePedido)
 
 bool Emite_NFCe_Pedido(int chavePedido, int filial, int chaveContingenciaPendente, QStringList& andamento)
 {
+    // One emission at a time per workstation: the windows keep answering while the tax authority is asked.
+    static bool emitindo = false;
+    if (emitindo) {
+        ExibeMsg(QStringLiteral("Uma NFC-e já está sendo emitida nesta estação; aguarde o fim dela."),
+            QStringLiteral("NFC-e"), MsgAviso);
+        return false;
+    }
+    emitindo = true;
+    const std::unique_ptr<bool, void (*)(bool*)> fim(&emitindo, [](bool* b) { *b = false; });
     FluxoNFCe& fluxo = F_NFC000_FluxoNFCe();
     HostAndamento host(andamento);
     const FluxoNFCe::Emprestimo emprestimo(fluxo, host);

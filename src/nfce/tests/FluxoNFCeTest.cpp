@@ -17,6 +17,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace pellurix {
@@ -178,6 +179,23 @@ TEST_F(FluxoNFCeTeste, VisualizacaoAbreATela)
     EXPECT_EQ(telas[0].assunto, QStringLiteral("Segue NFC-e Numero: 1500 - MARIA DA SILVA"));
     EXPECT_TRUE(telas[0].arquivoXml.endsWith(nota(ultimaNFC()).chave + QStringLiteral("-nfce.xml")));
     EXPECT_EQ(telas[0].statusChamador, QString());
+}
+
+// While the tax authority is asked the windows keep answering, and a second emission asked meanwhile on this
+// workstation is refused; the first goes on to its authorisation.
+TEST_F(FluxoNFCeTeste, JanelasRespondemDuranteOEnvio)
+{
+    bool segunda = true;
+    QTimer::singleShot(0, [&] {
+        QStringList outro;
+        segunda = Emite_NFCe_Pedido(pedido, 0, 0, outro);
+    });
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(emitir());
+    EXPECT_FALSE(segunda);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("já está sendo emitida")));
+    EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NFC'")), QStringLiteral("1"));
 }
 
 // The asynchronous setting: the note (sent alone, so answered at once by the authorisation) is stored the same
