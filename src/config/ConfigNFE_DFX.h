@@ -143,6 +143,8 @@ public:
 // The mail component the correction letter sends with: the program's SMTP client unless a test put another.
 using FabricaMail = std::function<std::unique_ptr<dfe::TDfxMail>()>;
 void definirFabricaMailNFe(FabricaMail fabrica);
+// The mail component of the NF-e services: the factory's, else the SMTP client of the branch's account.
+std::unique_ptr<dfe::TDfxMail> Cria_Mail_NFe(const QString& conta, const QString& filial);
 
 // Postal-code look-ups: an address service the program may be given; none yet, so a look-up finds nothing.
 struct EnderecoCEP {
