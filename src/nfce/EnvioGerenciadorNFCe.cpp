@@ -5,6 +5,7 @@
 #include "nfce/GerenciadorNFCe.h"
 #include "nfce/HostEmissaoNFCe.h"
 #include "nfce/ImprimeNFCe.h"
+#include "nfce/InstalacaoNFCe.h"
 #include "shared/core/Erros.h"
 #include "shared/mensagens/ExibeMsg.h"
 
@@ -35,14 +36,9 @@ void Instala_Envio_Gerenciador_NFCe()
 {
     EnvioNFCeGerenciador envio;
     envio.emitir = [](int chave, QStringList& log) {
-        HostGerenciador host(log, {});
-        FluxoNFCe& fluxo = F_NFC000_FluxoNFCe();
-        const FluxoNFCe::Emprestimo emprestimo(fluxo, host);
-        fluxo.definirChavePedido(chave);
         try {
             // The document keeps its own branch.
-            if (fluxo.Emitir_NFCe(0))
-                fluxo.Verifica_XML_Autorizado();
+            Emite_NFCe_Pedido(chave, 0, 0, log);
         } catch (const std::exception&) {
             // The flow has told the user already.
         }
@@ -64,6 +60,7 @@ void Instala_Envio_Gerenciador_NFCe()
             contingencia->enviarNFCeContingencia(fluxo);
         } catch (const std::exception&) {
         }
+        fluxo.liberarComponente();
         return true;
     };
     envio.imprimir = [](int chave, int codigoCliente) { Imprime_NFCe(chave, codigoCliente); };
