@@ -161,6 +161,15 @@ TEST_F(ContingenciaOffline, VendaForaDoArAutorizadaDepois)
     ASSERT_TRUE(openssl.waitForFinished(10000));
     EXPECT_TRUE(QString::fromLatin1(openssl.readAllStandardOutput()).trimmed().toUpper().endsWith(partes[7].toUpper()));
 
+    // Still out of reach: the manager's send tells the user to send it later; nothing changes, no retry loop.
+    mensagens().responder(RespOK);
+    enviarPeloGerenciador(segunda);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Esta NFCe é uma contingência gerada pelo sistema.")));
+    EXPECT_EQ(nota(segunda).status, QStringLiteral("-50"));
+    EXPECT_EQ(nota(primeira).enviada, QStringLiteral("A"));
+    EXPECT_EQ(contingencia(), QStringLiteral("10"));
+    EXPECT_TRUE(pausas.isEmpty());
+
     // Back online: sent from the manager, authorised, linked and printed once; the abandoned note voided.
     roteiro({});
     vias.clear();
