@@ -206,6 +206,19 @@ TEST_F(ContingenciaOffline, ViasDaContingencia)
     EXPECT_TRUE(sefaz->chamadas().isEmpty()); // a branch in "10" never reaches the authority
 }
 
+// A branch the user set to "9" is never switched to "10", but its note still goes to contingency.
+TEST_F(ContingenciaOffline, FormaNoveFicaNove)
+{
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA", QStringLiteral("9"));
+    roteiro({}, SefazTeste::Falha::Recusar);
+    Emite_NFCe_Pedido(pedido, 0, 0, andamento);
+    EXPECT_EQ(contingencia(), QStringLiteral("9"));
+    EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("-50"));
+    // Nor does the switch itself write over it.
+    ContingenciaNFCeOffline().ativarContingenciaAutomatica();
+    EXPECT_EQ(contingencia(), QStringLiteral("9"));
+}
+
 // Sent from the manager and refused: the box, the answer stored, the abandoned notes settled all the same and
 // the branch back to "1". A duplicity renumbers the contingency document, not its order.
 TEST_F(ContingenciaOffline, RejeicaoEDuplicidadeNoEnvio)
