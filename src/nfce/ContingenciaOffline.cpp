@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace pellurix {
 
@@ -246,10 +247,7 @@ bool ContingenciaNFCeOffline::emitirContingencia(FluxoEmissaoNFCe& fluxo)
 
 bool ContingenciaNFCeOffline::reemitirContingenciaRejeitada(FluxoEmissaoNFCe& fluxo, int filialEmitente)
 {
-    if (filialEmitente > 0)
-        fluxo.definirFilialEmitente(filialEmitente);
-    else
-        fluxo.definirFilialEmitente(0);
+    fluxo.definirFilialEmitente(std::max(filialEmitente, 0)); // 0: the order's own branch
     const int filial = filialDe(fluxo, fluxo.chavePedido());
     bool resultado = false;
     try {
