@@ -14,6 +14,7 @@
 #include "nfe/entry/ServicosEntradaPadrao.h"
 #include "nfe/entry/TeclasNF.h"
 #include "nfe/entry/forms/DialogosBasesNF.h"
+#include "nfe/entry/forms/EditorTributosItemNF.h"
 #include "nfe/entry/forms/PaineisFlutuantesNF.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
@@ -346,6 +347,7 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
             m_valorUnitario->setText(textoDecimal(produto.preco, 2));
             Prepara_Editor_Do_Produto(m_nota, produto);
             m_cfopItem->setText(m_nota.editor.cfop);
+            m_tributosItem->carregar();
         }
     });
     connect(m_quantidade, &QLineEdit::editingFinished, this, [this] {
@@ -416,6 +418,8 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
     editor->addWidget(exclui);
     editor->addWidget(codigoBarras);
     layout->addLayout(editor);
+    m_tributosItem = new EditorTributosItemNF(m_nota, pagina);
+    layout->addWidget(m_tributosItem);
     m_itens = new QTableWidget(0, 9, pagina);
     m_itens->setObjectName(QStringLiteral("C_Itens"));
     m_itens->setHorizontalHeaderLabels(
@@ -481,8 +485,10 @@ void TF_NF010_Dados_Entra::gravarItem()
     e.quantidade = m_quantidade->text();
     e.valorUnitario = m_valorUnitario->text();
     e.cfop = m_cfopItem->text().trimmed();
+    m_tributosItem->salvar();
     if (!m_servicos->gravarItem(m_nota))
         return;
+    m_tributosItem->cobrir(true);
     atualizarTela();
 }
 

@@ -20,6 +20,7 @@ class QTableWidget;
 // those buttons tell the user that the function is not available.
 namespace pellurix {
 
+class EditorTributosItemNF;
 class PaineisFlutuantesNF;
 
 class TF_NF010_Dados_Entra : public FormularioBase {
@@ -60,6 +61,7 @@ private:
     nfe::NotaEntrada m_nota;
     std::unique_ptr<nfe::ServicosEntradaNF> m_servicos;
     std::unique_ptr<nfe::VigiaNumeroNF> m_vigiaNumero; // warns while the next NF number is searched for
+    EditorTributosItemNF* m_tributosItem = nullptr; // the item's tax fields (child of the items page)
     PaineisFlutuantesNF* m_paineisAssistente = nullptr; // the wizard's floating panels (child of the form)
     bool m_preparada = false;
     QTabWidget* m_paginas = nullptr;
