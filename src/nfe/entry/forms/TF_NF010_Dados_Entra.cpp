@@ -18,6 +18,7 @@
 #include "nfe/entry/forms/PaineisFlutuantesNF.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
@@ -400,6 +401,23 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
         m_nota.editor.bcPis = dialogo.bases().pis;
         m_nota.editor.bcCofins = dialogo.bases().cofins;
     });
+    // The item's CST/CSOSN chosen for its CFOP (BtnAlterarCSOSN, or the CST look-up).
+    auto* codigoICMS = new QPushButton(QStringLiteral("CST/CSOSN"), pagina);
+    codigoICMS->setObjectName(QStringLiteral("BtnAlterarCSOSN"));
+    connect(codigoICMS, &QPushButton::clicked, this, [this] {
+        m_tributosItem->salvar();
+        m_nota.editor.cfop = m_cfopItem->text().trimmed();
+        if (m_nota.editor.codigo.trimmed().isEmpty())
+            return;
+        if (m_nota.editor.cfop.size() != 5) {
+            ExibeMsg(QString::fromUtf8("Informe o CFOP antes de prosseguir com o CSOSN."), QStringLiteral("CSOSN"),
+                MsgInformacao);
+            m_cfopItem->setFocus();
+            return;
+        }
+        m_paineisAssistente->abrirEscolhaDoItem([this] { m_tributosItem->carregar(); });
+    });
+    editor->addWidget(codigoICMS);
     auto* baseICMS = new QPushButton(QStringLiteral("BC ICMS"), pagina);
     baseICMS->setObjectName(QStringLiteral("BtnBCICMS"));
     connect(baseICMS, &QPushButton::clicked, this, [this] {

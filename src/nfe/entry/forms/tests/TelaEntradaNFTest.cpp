@@ -321,6 +321,15 @@ TEST_F(TelaEntradaNF, CamposDeTributosDoItemEGravacao)
     emit origem->activated(2);
     EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->text(), QStringLiteral("200"));
 
+    // The CST chosen for the item's CFOP from the choice panel keeps its place in the field.
+    tela->findChild<QPushButton*>(QStringLiteral("BtnAlterarCSOSN"))->click();
+    auto* escolha = tela->findChild<QTableWidget*>(QStringLiteral("gridOperacao"));
+    ASSERT_TRUE(escolha->isVisible());
+    escolha->selectRow(4); // 40 ISENTO
+    tecla(tela, Qt::Key_Return);
+    EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->text(), QStringLiteral("040"));
+    tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->setText(QStringLiteral("200"));
+
     // The calculator: base 1.000,00 and tax 120,00 give 12,00 into the ICMS rate.
     tela->findChild<QPushButton*>(QStringLiteral("btnCalcAliqICMS"))->click();
     tela->findChild<QLineEdit*>(QStringLiteral("edCalcAlqICMS_BC"))->setText(QStringLiteral("1.000,00"));
