@@ -80,8 +80,13 @@ struct ItemNF {
     QString CSOSN_CST_ORIGEM = QStringLiteral("0");
     QString INFO_COMPLE;
     int ORDEM = 0;
+    // The item's tax values as the item step computed them; the save recomputes the discount, PIS and
+    // COFINS before storing them.
     Decimal VR_ICMS;
     Decimal VR_IPI;
+    Decimal DESCONTO_I17;
+    Decimal VR_PIS_Q09;
+    Decimal VR_COFINS_S11;
 };
 
 // One payment-plan row.
@@ -135,6 +140,11 @@ struct CabecalhoNF {
     QDate dataSaida;
     QStringList listaCstIpi; // CB_CST_IPI_Item
     QStringList outrasFuncoes; // CB_OutrasFuncoes
+    QString horaSaida; // C_HoraSaida
+    QString nrECFReferenciado; // C_Nr_ECF_Referenciado
+    QString nrCOOReferenciado; // C_Nr_COO_Referenciado
+    QString numeroCheques; // C_NumeroCheques
+    QString pedidoCompra; // edPedCompra
     QString textoFilialEmitente; // C_FilialEmitente ("001 - MATRIZ"); empty: filialEmitente as it is
 };
 
@@ -172,6 +182,28 @@ struct TotaisNF {
     Decimal valorLiqRet; // edValorLiqRet
     Decimal pesoBruto; // C_PesoBruto
     Decimal pesoLiquido; // C_PesoLiquido
+    Decimal aliquotaFrete; // C_AliquotaFrete
+    Decimal aliquotaSeguro; // C_AliquotaSeguro
+    Decimal aliquotaDespesas; // C_AliqDespAcess
+    Decimal aliquotaIRRF; // C_AliqIRRF
+    Decimal qtdeVolumes; // C_Qtde
+    QString especieVolumes; // C_EspecieVolumes
+    QString marcaVolumes; // C_MarcaVol
+    QString numeroVolumes; // C_NumeroVol
+    Decimal baseCalcICMS; // C_BaseCalc_ICMS
+    Decimal vrTotPIS; // C_Vr_Tot_PIS
+    Decimal vrTotCOFINS; // C_Vr_Tot_COFINS
+    bool imprimePlaca = false; // cbImpPlaca
+    QStringList obs = QStringList(7, QString()); // C_Obs1 .. C_OBS7
+    QString infoComplementar; // memoInfo
+};
+
+// One row of the billing list (Cds_Faturamento) the save fills with the receivables it generated.
+struct FaturaNF {
+    QString Numero_Duplic;
+    Decimal Valor;
+    QDate Data_Vencimento;
+    QString Parcela;
 };
 
 // What the wizard's buttons show.
@@ -277,6 +309,14 @@ struct NotaEntrada {
     bool pedidoRecuperadoVisivel = false;
     QString pedidoRecuperado;
     bool aliquotaICMSAberta = false; // "Aberto" on Btn_Deixar_Aliq_ICMS_Livre_Para_FORA
+
+    // Where the NF came from and what its save left.
+    qint64 iChaveTabelaOrigemNF = 0; // the NF being altered, or the order/coupon taken over; 0 otherwise
+    qint64 iChavePedidoRecuperadoNF = 0; // VEN_NF.PEDIDO_RECUPERADO of the NF loaded for alteration
+    QList<qint64> pedidosSelecionados; // _aPedSelec_Chave: the orders taken over together
+    qint64 chaveVendaNFe = 0; // _iChaveVenda_NFe: the key the save stored the NF under
+    bool bEmitirNFe = false; // the user chose to send after the save
+    QList<FaturaNF> faturamento; // Cds_Faturamento
     EditorItemNF editor;
     PaineisAssistenteNF paineis;
     VigiaNumeroNF* vigiaNumero = nullptr; // the screen's watchdog of the number search, when it has one

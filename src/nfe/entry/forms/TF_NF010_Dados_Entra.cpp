@@ -1,29 +1,35 @@
 #include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
 
 #include "nfe/entry/Assistente.h"
+#include "nfe/entry/BotoesEnvioNF.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
 #include "nfe/entry/CamposDestinatarioNF.h"
 #include "nfe/entry/DestinatarioNF.h"
 #include "nfe/entry/EditoresImpostosNF.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/FechamentoNF.h"
+#include "nfe/entry/InformacoesComplementaresNF.h"
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/QuadroNF.h"
+#include "nfe/entry/RecuperacaoPedidoNF.h"
 #include "nfe/entry/RegrasImpostos.h"
 #include "nfe/entry/ServicosEntradaPadrao.h"
 #include "nfe/entry/TeclasNF.h"
 #include "nfe/entry/forms/DialogosBasesNF.h"
 #include "nfe/entry/forms/EditorTributosItemNF.h"
 #include "nfe/entry/forms/PaineisFlutuantesNF.h"
+#include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -39,6 +45,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace pellurix {
@@ -142,10 +149,7 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
     m_paginas->addTab(criarCabecalho(), t("Destinatário / Remetente"));
     m_paginas->addTab(criarItens(), t("Itens"));
     m_paginas->addTab(criarFechamento(), t("Transportador / Volumes / Fechamento"));
-    auto* envio = new QPlainTextEdit(this);
-    envio->setObjectName(QStringLiteral("M_Andamento_Envio"));
-    envio->setReadOnly(true);
-    m_paginas->addTab(envio, QString());
+    m_paginas->addTab(criarEnvio(), QString());
     m_paginas->addTab(new QWidget(this), QStringLiteral("Comps. Obsoletos"));
     for (int pagina : { 0, 1, 2, 3, 4, 9 })
         m_paginas->setTabVisible(pagina, false);
@@ -321,9 +325,28 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
         if (Pode_Fechar_Pela_Pagina(m_nota))
             close();
     });
-    for (QPushButton* b : { wizard, prosseguir, nova, fechar })
+    auto* recuperar = new QPushButton(QStringLiteral("Recuperar Pedido"), pagina);
+    recuperar->setObjectName(QStringLiteral("BtnRecuperarPed"));
+    connect(recuperar, &QPushButton::clicked, this, [this] {
+        BtnRecuperarPedClick(m_nota, *m_servicos);
+        atualizarTela();
+    });
+    for (QPushButton* b : { wizard, prosseguir, nova, recuperar, fechar })
         botoes->addWidget(b);
     form->addRow(botoes);
+    auto* outras = new QComboBox(pagina);
+    outras->setObjectName(QStringLiteral("CB_OutrasFuncoes"));
+    outras->setPlaceholderText(QStringLiteral("Outras funções"));
+    connect(outras, &QComboBox::activated, this, [this, outras](int indice) {
+        Outras_Funcoes_NF(m_nota, *m_servicos, outras->itemText(indice),
+            [](const QString& pasta) { QDesktopServices::openUrl(QUrl::fromLocalFile(plataforma::caminhoLocal(pasta))); });
+        outras->setCurrentIndex(-1);
+        atualizarTela();
+        raise();
+        activateWindow();
+    });
+    m_outrasFuncoes = outras;
+    form->addRow(t("Outras funções:"), outras);
     return pagina;
 }
 
@@ -489,6 +512,61 @@ QWidget* TF_NF010_Dados_Entra::criarFechamento()
     return pagina;
 }
 
+QWidget* TF_NF010_Dados_Entra::criarEnvio()
+{
+    auto* pagina = new QWidget(this);
+    auto* layout = new QVBoxLayout(pagina);
+    m_passos = new QLabel(pagina);
+    m_passos->setObjectName(QStringLiteral("Lb_Passos"));
+    layout->addWidget(m_passos);
+    m_andamento = new QPlainTextEdit(pagina);
+    m_andamento->setObjectName(QStringLiteral("M_Andamento_Envio"));
+    m_andamento->setReadOnly(true);
+    layout->addWidget(m_andamento);
+    // Every button acts on the NF the page shows, through the send page's state of the services.
+    const auto acao = [this](auto fazer) {
+        return [this, fazer] {
+            if (EnvioNF* envio = m_servicos->paginaEnvio())
+                fazer(*envio);
+            atualizarTela();
+        };
+    };
+    auto* passos = new QHBoxLayout;
+    for (int passo = 1; passo <= 6; ++passo) {
+        auto* botao = new QPushButton(QStringLiteral("Passo-%1").arg(passo), pagina);
+        connect(botao, &QPushButton::clicked, this,
+            acao([this, passo](EnvioNF& envio) { Repete_Passo_EnvioNF(envio, passo, m_servicos->passosEmissao()); }));
+        passos->addWidget(botao);
+    }
+    layout->addLayout(passos);
+    auto* botoes = new QHBoxLayout;
+    auto* cancelar = new QCheckBox(t("Cancelar tentativas de envio desta NF-e"), pagina);
+    cancelar->setObjectName(QStringLiteral("CB_Cancelar_Tentativas"));
+    connect(cancelar, &QCheckBox::clicked, this, acao([cancelar](EnvioNF& envio) {
+        envio.cancelarTentativas = cancelar->isChecked();
+        Cancelar_Tentativas_Click(envio, plataforma::agora());
+    }));
+    botoes->addWidget(cancelar);
+    const auto botao = [&](const QString& nome, const QString& texto, std::function<void()> fazer) {
+        auto* b = new QPushButton(texto, pagina);
+        b->setObjectName(nome);
+        connect(b, &QPushButton::clicked, this, std::move(fazer));
+        botoes->addWidget(b);
+    };
+    botao(QStringLiteral("BtnRepetir_EnviarNFe"), QStringLiteral("Reen&viar"), acao([this](EnvioNF& envio) {
+        LogGravacaoNFe log(envio.numeroNF, envio.chaveTabela, Log_Gravacao_NFe_Ligado());
+        Reenvia_NFe(envio, m_servicos->passosEmissao(), log);
+    }));
+    botao(QStringLiteral("BtnNfeReimprimir_Direto"), QStringLiteral("&Imprimir"),
+        acao([this](EnvioNF& envio) { Reimprime_NFe(envio, m_servicos->passosEmissao()); }));
+    botao(QStringLiteral("BtFecharMensagensRecebidasWS"), QStringLiteral("&OK - F12/ESC"), [this] {
+        PreparaParaNovaNF(m_nota, *m_servicos);
+        atualizarTela();
+    });
+    layout->addLayout(botoes);
+    return pagina;
+}
+
 void TF_NF010_Dados_Entra::avancar()
 {
     Avanca_Passo_Assistente(m_nota, *m_servicos);
@@ -536,6 +614,9 @@ void TF_NF010_Dados_Entra::lerChaveReferenciada()
 
 void TF_NF010_Dados_Entra::atualizarTela()
 {
+    // Showing the recipient page prepares the NF's complementary information.
+    if (m_nota.pagina == PaginaCabecalho && m_paginas->currentIndex() != PaginaCabecalho)
+        Prepara_Informacoes_Complementares(m_nota);
     m_paginas->setCurrentIndex(m_nota.pagina);
     m_paginas->setEnabled(!m_nota.paineis.painelAberto);
     m_numero->setText(m_nota.cab.legendaNumero);
@@ -543,6 +624,11 @@ void TF_NF010_Dados_Entra::atualizarTela()
     m_operacao->setCurrentIndex(m_nota.cab.operacaoIndice);
     m_finalidade->setCurrentIndex(m_nota.cab.finalidadeIndice);
     m_crt->setCurrentIndex(m_nota.cab.crt.toInt() - 1);
+    if (m_outrasFuncoes->count() != m_nota.cab.outrasFuncoes.size()) {
+        m_outrasFuncoes->clear();
+        m_outrasFuncoes->addItems(m_nota.cab.outrasFuncoes);
+        m_outrasFuncoes->setCurrentIndex(-1);
+    }
     m_naturezas->clear();
     m_naturezas->addItems(m_nota.cab.naturezas);
     m_naturezas->setCurrentIndex(m_nota.cab.indiceNatureza);
@@ -561,6 +647,16 @@ void TF_NF010_Dados_Entra::atualizarTela()
             textoDecimal(i.ALIQUOTA_ICMS, 2), i.CFOP_ITENS };
         for (int c = 0; c < valores.size(); ++c)
             m_itens->setItem(r, c, new QTableWidgetItem(valores.at(c)));
+    }
+    if (const EnvioNF* envio = m_servicos->paginaEnvio()) {
+        m_andamento->setPlainText(envio->andamento.join(QLatin1Char('\n')));
+        QStringList passos;
+        for (int passo = 0; passo < envio->statusPassos.size(); ++passo)
+            passos << QStringLiteral("Passo-%1: %2").arg(passo + 1).arg(envio->statusPassos.at(passo));
+        if (auto* ok = findChild<QPushButton*>(QStringLiteral("BtFecharMensagensRecebidasWS")))
+            ok->setEnabled(!envio->aguardando);
+        m_passos->setText(QStringLiteral("NF NR..........: ") + envio->numeroNF + QStringLiteral("   STATUS DA NF...: ")
+            + envio->status + QStringLiteral("\n") + passos.join(QStringLiteral("   ")));
     }
     m_totalICMS->setText(QStringLiteral("ICMS: ") + textoDecimal(CalculaImpostosNF(m_nota), 2));
     if (m_nota.pagina == PaginaFechamento)
@@ -613,7 +709,9 @@ bool TF_NF010_Dados_Entra::teclasProprias(QKeyEvent* evento)
         if (auto* botao = findChild<QPushButton*>(QString::fromLatin1(nome)); botao && botao->isEnabled())
             botao->click();
     };
-    switch (Acao_Da_Tecla(m_nota, evento->key(), evento->modifiers(), !m_nota.bOcupado)) {
+    const EnvioNF* envio = m_servicos->paginaEnvio();
+    const bool okEnvio = !m_nota.bOcupado && !(envio && envio->aguardando);
+    switch (Acao_Da_Tecla(m_nota, evento->key(), evento->modifiers(), okEnvio)) {
     case AcaoTecla::Nenhuma:
         return FormularioBase::teclasProprias(evento);
     case AcaoTecla::Ignorada:

@@ -10,6 +10,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -53,6 +54,7 @@ private:
     QWidget* criarCabecalho();
     QWidget* criarItens();
     QWidget* criarFechamento();
+    QWidget* criarEnvio();
     void avancar();
     void gravarItem();
     void excluirItem();
@@ -85,6 +87,9 @@ private:
     QTableWidget* m_itens = nullptr;
     QLabel* m_totalICMS = nullptr;
     QLabel* m_totalNF = nullptr;
+    QPlainTextEdit* m_andamento = nullptr;
+    QComboBox* m_outrasFuncoes = nullptr;
+    QLabel* m_passos = nullptr;
 };
 
 } // namespace pellurix
