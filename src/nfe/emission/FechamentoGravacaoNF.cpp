@@ -1,6 +1,5 @@
 #include "nfe/emission/FechamentoGravacaoNF.h"
 
-#include "nfe/emission/ConferenciaDestinatarioNF.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/QuadroNF.h"
@@ -102,11 +101,6 @@ bool Valida_Fechamento_E_Grava_Sem_Dialogo(NotaEntrada& nota, const QDate& hoje,
     if (!Valida_Fechamento_NF(nota, semLog(), hoje, false))
         return false;
     return GravarNF(nota, false, semLog(), {}, opcoes);
-}
-
-bool ServicosEmissaoNF::validarDestinatario(NotaEntrada& nota)
-{
-    return Confere_Destinatario_NF(nota);
 }
 
 bool ServicosEmissaoNF::gravarNF(NotaEntrada& nota)

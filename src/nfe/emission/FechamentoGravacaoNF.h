@@ -2,7 +2,7 @@
 
 #include "nfe/emission/GravacaoNF.h"
 #include "nfe/entry/EnvioNF.h"
-#include "nfe/entry/ServicosEntradaNF.h"
+#include "nfe/entry/ServicosEntradaPadrao.h"
 
 #include <QDate>
 
@@ -24,11 +24,10 @@ bool Valida_Fechamento_E_Grava(NotaEntrada& nota, EnvioNF& envio, ServicosEntrad
 // The quiet variant for a caller that only wants the NF saved: no dialog, no sending, the form kept.
 bool Valida_Fechamento_E_Grava_Sem_Dialogo(NotaEntrada& nota, const QDate& hoje, const OpcoesGravacaoNF& opcoes = {});
 
-// The entry form's services of this core: the recipient's mandatory data, the save and its send-or-mirror
-// choice. The other services stay those of the built-in set until their own cores provide them.
-class ServicosEmissaoNF : public ServicosIndisponiveis {
+// The entry form's services of this core: the save and its send-or-mirror choice, over the form's own
+// (wizard, recipient and item checks, item save). The others stay unavailable until their cores exist.
+class ServicosEmissaoNF : public ServicosEntradaPadrao {
 public:
-    bool validarDestinatario(NotaEntrada& nota) override;
     bool gravarNF(NotaEntrada& nota) override;
     EnvioNF* paginaEnvio() override { return &m_envio; }
 
