@@ -268,7 +268,7 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     m_nomeCliente->setObjectName(QStringLiteral("C_NomeCli"));
     connect(m_cliente, &QLineEdit::editingFinished, this, [this] {
         m_nota.cab.codigoCliente = m_cliente->text().trimmed();
-        Carrega_Cliente_NF(m_nota);
+        Codigo_Cliente_Saida(m_nota);
         atualizarTela();
     });
     m_cnpjCpf = new QLineEdit(pagina);
@@ -286,6 +286,16 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     });
     m_inscEst = new QLineEdit(pagina);
     m_inscEst->setObjectName(QStringLiteral("C_InscEstRg"));
+    m_inscEst->installEventFilter(this);
+    m_isentoIE = new QCheckBox(QStringLiteral("Isento de IE"), pagina);
+    m_isentoIE->setObjectName(QStringLiteral("cbIsentoIE"));
+    connect(m_isentoIE, &QCheckBox::clicked, this, [this](bool isento) {
+        m_nota.cab.cnpjCpf = m_cnpjCpf->text().trimmed();
+        m_nota.cab.inscEstRg = m_inscEst->text().trimmed();
+        Isento_IE_Clicado(m_nota, isento);
+        m_inscEst->setEnabled(!isento);
+        atualizarTela();
+    });
     connect(m_inscEst, &QLineEdit::textEdited, this, [this](const QString& texto) {
         m_nota.cab.inscEstRg = texto;
         InscEst_Alterada(m_nota, m_nota.botoes.motivo == MotivoAssistente::Consumo, false);
@@ -299,7 +309,10 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     form->addRow(t("Cliente:"), m_cliente);
     form->addRow(t("Nome:"), m_nomeCliente);
     form->addRow(QStringLiteral("CNPJ/CPF:"), m_cnpjCpf);
-    form->addRow(t("Insc. Estadual:"), m_inscEst);
+    auto* linhaIE = new QHBoxLayout;
+    linhaIE->addWidget(m_inscEst);
+    linhaIE->addWidget(m_isentoIE);
+    form->addRow(t("Insc. Estadual:"), linhaIE);
     auto* botoes = new QHBoxLayout;
     auto* wizard = new QPushButton(QStringLiteral("Voltar ESC"), pagina);
     connect(wizard, &QPushButton::clicked, this, [this] {
@@ -338,8 +351,9 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     outras->setObjectName(QStringLiteral("CB_OutrasFuncoes"));
     outras->setPlaceholderText(QStringLiteral("Outras funções"));
     connect(outras, &QComboBox::activated, this, [this, outras](int indice) {
-        Outras_Funcoes_NF(m_nota, *m_servicos, outras->itemText(indice),
-            [](const QString& pasta) { QDesktopServices::openUrl(QUrl::fromLocalFile(plataforma::caminhoLocal(pasta))); });
+        Outras_Funcoes_NF(m_nota, *m_servicos, outras->itemText(indice), [](const QString& pasta) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(plataforma::caminhoLocal(pasta)));
+        });
         outras->setCurrentIndex(-1);
         atualizarTela();
         raise();
@@ -639,6 +653,7 @@ void TF_NF010_Dados_Entra::atualizarTela()
     m_nomeCliente->setText(m_nota.cab.nomeCliente);
     m_cnpjCpf->setText(m_nota.cab.cnpjCpf);
     m_inscEst->setText(m_nota.cab.inscEstRg);
+    m_isentoIE->setChecked(m_nota.cab.isentoIE);
     m_itens->setRowCount(int(m_nota.itens.size()));
     for (int r = 0; r < m_nota.itens.size(); ++r) {
         const ItemNF& i = m_nota.itens.at(r);
@@ -694,6 +709,11 @@ void TF_NF010_Dados_Entra::closeEvent(QCloseEvent* evento)
 
 bool TF_NF010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // The state registration takes digits only (and the editing keys).
+    if (objeto == m_inscEst && evento->type() == QEvent::KeyPress) {
+        const QString texto = static_cast<QKeyEvent*>(evento)->text();
+        return texto.size() == 1 && !Tecla_IE_Aceita(texto.at(0));
+    }
     if (objeto == m_paginas->tabBar()
         && (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick
             || evento->type() == QEvent::Wheel))

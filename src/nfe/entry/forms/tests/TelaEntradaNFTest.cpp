@@ -6,6 +6,7 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -347,6 +348,27 @@ TEST_F(TelaEntradaNF, CamposDeTributosDoItemEGravacao)
     EXPECT_EQ(nota.itens.first().ALIQUOTA_ICMS, Decimal(12));
     EXPECT_EQ(nota.itens.first().NCM, QStringLiteral("96081000"));
     EXPECT_EQ(tela->findChild<QTableWidget*>(QStringLiteral("C_Itens"))->rowCount(), 1);
+}
+
+TEST_F(TelaEntradaNF, CamposDoDestinatario)
+{
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::Muda_Pagina(tela->nota(), nfe::PaginaCabecalho);
+    tela->nota().cab.nomeCliente = QStringLiteral("DIGITADO A MAO");
+    tela->atualizarTela();
+    // "1" reloads nothing.
+    auto* cliente = tela->findChild<QLineEdit*>(QStringLiteral("C_CodigoCli"));
+    cliente->setText(QStringLiteral("1"));
+    emit cliente->editingFinished();
+    EXPECT_EQ(tela->nota().cab.nomeCliente, QStringLiteral("DIGITADO A MAO"));
+    // The registration takes digits only; "Isento de IE" empties and locks it.
+    auto* ie = tela->findChild<QLineEdit*>(QStringLiteral("C_InscEstRg"));
+    ie->setFocus();
+    QTest::keyClicks(ie, QStringLiteral("12a.3"));
+    EXPECT_EQ(ie->text(), QStringLiteral("123"));
+    tela->findChild<QCheckBox*>(QStringLiteral("cbIsentoIE"))->click();
+    EXPECT_TRUE(ie->text().isEmpty());
+    EXPECT_FALSE(ie->isEnabled());
 }
 
 TEST_F(TelaEntradaNF, RegistradaParaOBotaoNFe)
