@@ -1,6 +1,8 @@
 #include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
 
 #include "nfe/entry/Assistente.h"
+#include "nfe/entry/AssistenteInicio.h"
+#include "nfe/entry/AssistenteInicioNavegacao.h"
 #include "nfe/entry/BotoesEnvioNF.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
 #include "nfe/entry/CamposDestinatarioNF.h"
@@ -51,6 +53,19 @@
 namespace pellurix {
 
 using namespace nfe;
+
+namespace {
+
+// The purpose of a step-2 option by its place (21 Venda .. 29 Outros).
+nfe::FinalidadeAssistente finalidadeDoNumero(int numero)
+{
+    using F = nfe::FinalidadeAssistente;
+    static const F ordem[] = { F::Normal, F::Devolucao, F::Transferencia, F::Remessa, F::Retorno, F::Lancamentos,
+        F::Complementar, F::Ajuste, F::Outros };
+    return numero >= 21 && numero <= 29 ? ordem[numero - 21] : F::Nenhuma;
+}
+
+} // namespace
 
 namespace {
 
@@ -124,23 +139,32 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
                                 atualizarTela();
                             } });
     finalidades.append({ t("Mais Finalidades..."), [this] { m_paineisAssistente->abrirMaisFinalidades(); } });
-    m_paginas->addTab(criarPassoBotoes(t("Finalidade"), finalidades), QStringLiteral("Aba2"));
-    m_paginas->addTab(
-        criarPassoBotoes(t("Consumidor final ou revenda"),
-            { { t("Consumidor"), escolha([](BotoesAssistente& b) { b.motivo = MotivoAssistente::Consumo; }) },
-                { t("Revender"),
-                    [this] {
-                        m_nota.botoes.motivo = MotivoAssistente::Revenda;
-                        if (Confirma_Revenda(m_nota))
-                            avancar();
-                        atualizarTela();
-                    } } }),
+    m_paginas->addTab(criarPassoBotoes(t("Finalidade"), finalidades, 21), QStringLiteral("Aba2"));
+    m_paginas->addTab(criarPassoBotoes(t("Consumidor final ou revenda"),
+                          { { t("Consumidor"),
+                                [this] {
+                                    Escolhe_Motivo(m_nota, false, true, *m_servicos);
+                                    atualizarTela();
+                                } },
+                              { t("Revender"),
+                                  [this] {
+                                      Escolhe_Motivo(m_nota, true, true, *m_servicos);
+                                      atualizarTela();
+                                  } } }),
         QStringLiteral("Aba3"));
-    m_paginas->addTab(
-        criarPassoBotoes(t("Indicador de presença"),
-            { { t("1-Presencial"), escolha([](BotoesAssistente& b) { b.presenca = 1; }) },
-                { t("2-Não presencial, pela internet"), escolha([](BotoesAssistente& b) { b.presenca = 2; }) } }),
-        QStringLiteral("Aba4"));
+    // The presence ends the wizard (the Tag of the pages 3: "Voltar" comes back to this step).
+    QList<QPair<QString, std::function<void()>>> presencas;
+    for (const auto& [texto, botao] : { std::pair { "Operação presencial, dentro do estabelecimento", 1 },
+             std::pair { "Não presencial, pela internet", 2 }, std::pair { "Não presencial, Teleatendimento", 3 },
+             std::pair { "Operação Presencial, fora do estabelecimento", 4 }, std::pair { "Não presencial, Outros", 5 },
+             std::pair { "Não se aplica(Nota complementar ou de ajuste)", 6 } })
+        presencas.append({ t(texto), [this, botao = botao] {
+                              Escolhe_Presenca(m_nota, botao);
+                              m_nota.tagPagina = PaginaPasso4;
+                              Conclui_Assistente(m_nota, *m_servicos);
+                              atualizarTela();
+                          } });
+    m_paginas->addTab(criarPassoBotoes(t("Indicador de Presença"), presencas, 41), QStringLiteral("Aba4"));
     m_paginas->addTab(criarPassoBotoes(t("Indicador de Inscrição Estadual"),
                           { { t("Contribuinte ICMS"), escolha([](BotoesAssistente& b) { b.indicadorIE = 1; }) },
                               { t("Não Contribuinte"), escolha([](BotoesAssistente& b) { b.indicadorIE = 2; }) },
@@ -167,15 +191,19 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
 TF_NF010_Dados_Entra::~TF_NF010_Dados_Entra() = default;
 
 QWidget* TF_NF010_Dados_Entra::criarPassoBotoes(
-    const QString& titulo, const QList<QPair<QString, std::function<void()>>>& botoes)
+    const QString& titulo, const QList<QPair<QString, std::function<void()>>>& botoes, int primeiroNumero)
 {
     auto* pagina = new QWidget(this);
     auto* layout = new QVBoxLayout(pagina);
     layout->addWidget(new QLabel(titulo, pagina));
+    int numero = primeiroNumero;
     for (const auto& [texto, acao] : botoes) {
         auto* botao = new QPushButton(texto, pagina);
         connect(botao, &QPushButton::clicked, this, acao);
         layout->addWidget(botao);
+        // The option's place in the arrow grid ("Mais..." of the purposes is 201).
+        if (primeiroNumero > 0)
+            botao->setProperty("numero", numero == 30 ? 201 : numero++);
     }
     auto* voltar = new QPushButton(QStringLiteral("Voltar"), pagina);
     connect(voltar, &QPushButton::clicked, this, [this] {
@@ -581,6 +609,35 @@ QWidget* TF_NF010_Dados_Entra::criarEnvio()
     return pagina;
 }
 
+bool TF_NF010_Dados_Entra::opcaoDoPasso(QKeyEvent* evento)
+{
+    if (m_nota.pagina != PaginaPasso2 && m_nota.pagina != PaginaPasso4)
+        return false;
+    auto* atual = qobject_cast<QPushButton*>(focusWidget());
+    const int numero = atual ? atual->property("numero").toInt() : 0;
+    const int k = evento->key();
+    if (numero > 0 && (k == Qt::Key_Return || k == Qt::Key_Enter)) {
+        atual->click();
+        return true;
+    }
+    if (k < Qt::Key_Left || k > Qt::Key_Down)
+        return false;
+    // Held by a panel: the arrows do nothing (not even the buttons' own focus moves).
+    if (!Setas_Liberadas(m_nota))
+        return true;
+    QWidget* passo = m_paginas->widget(m_nota.pagina);
+    const int virtual_ = 37 + (k - Qt::Key_Left);
+    const int destino = numero == 0     ? (m_nota.pagina == PaginaPasso2 ? 21 : 41)
+        : m_nota.pagina == PaginaPasso2 ? Navega_Finalidade(numero, virtual_)
+                                        : Navega_Presenca(numero, virtual_);
+    for (QPushButton* b : passo->findChildren<QPushButton*>())
+        if (b->property("numero").toInt() == destino && b->isEnabled()) {
+            b->setFocus();
+            break;
+        }
+    return true;
+}
+
 void TF_NF010_Dados_Entra::avancar()
 {
     Avanca_Passo_Assistente(m_nota, *m_servicos);
@@ -628,6 +685,13 @@ void TF_NF010_Dados_Entra::lerChaveReferenciada()
 
 void TF_NF010_Dados_Entra::atualizarTela()
 {
+    // The options each step offers for the answers so far.
+    for (QPushButton* b : m_paginas->widget(PaginaPasso4)->findChildren<QPushButton*>())
+        if (const int n = b->property("numero").toInt(); n > 0)
+            b->setEnabled(Presenca_Habilitada(m_nota, n - 40));
+    for (QPushButton* b : m_paginas->widget(PaginaPasso2)->findChildren<QPushButton*>())
+        if (const int n = b->property("numero").toInt(); n > 20 && n < 30)
+            b->setEnabled(Finalidade_Habilitada(m_nota, finalidadeDoNumero(n)));
     // Showing the recipient page prepares the NF's complementary information.
     if (m_nota.pagina == PaginaCabecalho && m_paginas->currentIndex() != PaginaCabecalho)
         Prepara_Informacoes_Complementares(m_nota);
@@ -724,6 +788,8 @@ bool TF_NF010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)
 bool TF_NF010_Dados_Entra::teclasProprias(QKeyEvent* evento)
 {
     if (m_paineisAssistente->tecla(evento))
+        return true;
+    if (opcaoDoPasso(evento))
         return true;
     const auto clicar = [this](const char* nome) {
         if (auto* botao = findChild<QPushButton*>(QString::fromLatin1(nome)); botao && botao->isEnabled())

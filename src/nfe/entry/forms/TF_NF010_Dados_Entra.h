@@ -51,7 +51,11 @@ protected:
     bool teclasProprias(QKeyEvent* evento) override;
 
 private:
-    QWidget* criarPassoBotoes(const QString& titulo, const QList<QPair<QString, std::function<void()>>>& botoes);
+    // A wizard step's option buttons; numbered from `primeiroNumero` for the arrow keys (0: not numbered).
+    QWidget* criarPassoBotoes(
+        const QString& titulo, const QList<QPair<QString, std::function<void()>>>& botoes, int primeiroNumero = 0);
+    // Enter on a numbered option clicks it; the arrows move between the options of steps 2 and 4.
+    bool opcaoDoPasso(QKeyEvent* evento);
     QWidget* criarCabecalho();
     QWidget* criarItens();
     QWidget* criarFechamento();

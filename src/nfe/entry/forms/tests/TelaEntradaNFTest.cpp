@@ -371,6 +371,42 @@ TEST_F(TelaEntradaNF, CamposDoDestinatario)
     EXPECT_FALSE(ie->isEnabled());
 }
 
+int numeroEmFoco(QWidget* tela)
+{
+    return tela->focusWidget() ? tela->focusWidget()->property("numero").toInt() : 0;
+}
+
+TEST_F(TelaEntradaNF, SetasEntreAsOpcoesDosPassos)
+{
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::NotaEntrada& nota = tela->nota();
+    nfe::Muda_Pagina(nota, nfe::PaginaPasso2);
+    tela->atualizarTela();
+    botaoComTexto(tela, QStringLiteral("Venda"))->setFocus();
+    tecla(tela, Qt::Key_Up);
+    EXPECT_EQ(numeroEmFoco(tela), 201);
+    tecla(tela, Qt::Key_Left);
+    EXPECT_EQ(numeroEmFoco(tela), 25);
+    nota.paineis.devolucaoVisivel = true; // no moves while the return panel is open
+    tecla(tela, Qt::Key_Down);
+    EXPECT_EQ(numeroEmFoco(tela), 25);
+    nota.paineis.devolucaoVisivel = false;
+
+    // Step 4: "Não se aplica" only for a transfer; Enter on an option chooses it and ends the wizard.
+    nota.botoes.finalidade = nfe::FinalidadeAssistente::Normal;
+    nfe::Muda_Pagina(nota, nfe::PaginaPasso4);
+    tela->atualizarTela();
+    EXPECT_FALSE(botaoComTexto(tela, QString::fromUtf8("Não se aplica(Nota complementar ou de ajuste)"))->isEnabled());
+    nota.botoes.finalidade = nfe::FinalidadeAssistente::Transferencia;
+    tela->atualizarTela();
+    botaoComTexto(tela, QString::fromUtf8("Não presencial, Teleatendimento"))->setFocus();
+    tecla(tela, Qt::Key_Right);
+    EXPECT_EQ(numeroEmFoco(tela), 46);
+    tecla(tela, Qt::Key_Return);
+    EXPECT_EQ(tela->paginas()->currentIndex(), 5);
+    EXPECT_EQ(nota.cab.indicePresenca, 0);
+}
+
 TEST_F(TelaEntradaNF, RegistradaParaOBotaoNFe)
 {
     QStringList alvos;
