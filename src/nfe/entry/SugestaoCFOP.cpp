@@ -242,8 +242,6 @@ PassoSugestaoCFOP Sugere_CFOP_Finalidade(NotaEntrada& nota, bool perguntar)
         nota.botoes.edCFOPSug.clear();
     if (const int i = passo.grade.indiceDe(digitado); i >= 0)
         passo.grade.atual = i;
-    // The purpose change has been answered: the next suggestion keeps what is typed.
-    nota.bFinalidadeAlterada = false;
     p.painelSugestao = true;
     p.painelAberto = true;
     return passo;
