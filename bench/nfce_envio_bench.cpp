@@ -2,6 +2,7 @@
 // against the floor of the same work done bare: signing and validating the note, and one plain libcurl
 // POST of the same envelope with the same client certificate.
 #include "CatalogoNFe.h"
+#include "EnvioBench.h"
 #include "MedicaoBench.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/tests/CertificadosTeste.h"
@@ -18,9 +19,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
-#include <curl/curl.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 #include <vector>
 
 using namespace pellurix::dfe;
@@ -32,45 +30,6 @@ namespace {
 
 constexpr int kRodadas = 15;
 constexpr int kItens = 50;
-
-// The same trust as the program's transport: the system's authorities plus the test CA.
-CURLcode confiarTambem(CURL*, void* contexto, void* arquivo)
-{
-    X509_STORE_load_file(SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(contexto)), static_cast<const char*>(arquivo));
-    return CURLE_OK;
-}
-
-size_t guardar(char* dados, size_t tamanho, size_t n, void* destino)
-{
-    static_cast<QByteArray*>(destino)->append(dados, qsizetype(tamanho * n));
-    return tamanho * n;
-}
-
-QByteArray postar(const QString& url, const QByteArray& envelope, const Certificados& c)
-{
-    CURL* curl = curl_easy_init();
-    QByteArray resposta;
-    curl_slist* cabecalhos = curl_slist_append(nullptr, "Content-Type: application/soap+xml; charset=utf-8");
-    const QByteArray u = url.toUtf8();
-    const QByteArray cert = QFile::encodeName(c.arquivo(QStringLiteral("empresa.pem")));
-    const QByteArray chave = QFile::encodeName(c.arquivo(QStringLiteral("empresa.key")));
-    const QByteArray ca = QFile::encodeName(c.arquivo(QStringLiteral("ca.pem")));
-    curl_easy_setopt(curl, CURLOPT_URL, u.constData());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, cabecalhos);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, envelope.constData());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(envelope.size()));
-    curl_easy_setopt(curl, CURLOPT_SSLCERT, cert.constData());
-    curl_easy_setopt(curl, CURLOPT_SSLKEY, chave.constData());
-    curl_easy_setopt(curl, CURLOPT_KEYPASSWD, Certificados::kSenha);
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, confiarTambem);
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, ca.constData());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, guardar);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &resposta);
-    curl_easy_perform(curl);
-    curl_slist_free_all(cabecalhos);
-    curl_easy_cleanup(curl);
-    return resposta;
-}
 
 } // namespace
 
@@ -155,15 +114,8 @@ int main(int argc, char** argv)
         n.Assinar();
         n.Validar();
         const QString assinado = n.XMLAssinado();
-        const QString nfe = assinado.mid(assinado.indexOf(QLatin1String("<NFe")));
-        envelope = (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope "
-                                   "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><nfeDadosMsg "
-                                   "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\"><enviNFe "
-                                   "xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><idLote>1</idLote>"
-                                   "<indSinc>1</indSinc>")
-            + nfe + QStringLiteral("</enviNFe></nfeDadosMsg></soap12:Body></soap12:Envelope>"))
-                       .toUtf8();
-        postar(sefaz.url(QStringLiteral("NFeAutorizacao4")), envelope, c);
+        envelope = pellurix::bench::envelopeAutorizacao(assinado);
+        pellurix::bench::postar(sefaz.url(QStringLiteral("NFeAutorizacao4")), envelope, c);
     });
 
     const double transporte = pellurix::bench::medianaMs(kRodadas, [&](int) {
@@ -171,7 +123,7 @@ int main(int argc, char** argv)
             QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4/nfeAutorizacaoLote"));
     });
     const double bare = pellurix::bench::medianaMs(
-        kRodadas, [&](int) { postar(sefaz.url(QStringLiteral("NFeAutorizacao4")), envelope, c); });
+        kRodadas, [&](int) { pellurix::bench::postar(sefaz.url(QStringLiteral("NFeAutorizacao4")), envelope, c); });
     QTextStream saida(stdout);
     saida << "Enviar de uma NFC-e de " << kItens << " itens ao duplo da SEFAZ (mediana de " << kRodadas
           << "): " << nosso << " ms\n"

@@ -80,6 +80,8 @@ void ConfigGrava_Na_Transacao(
         throw Erro(QStringLiteral("A chave ") + chave + QStringLiteral(" guarda um segredo e não é gravada por aqui."));
     if (sConteudo.size() > 1000)
         throw Erro(QStringLiteral("O conteúdo da chave ") + chave + QStringLiteral(" passa de 1000 caracteres."));
+    // The look-up too reads inside the caller's transaction: a key it inserted earlier is seen.
+    const TransacaoEmUso emUso(transacao);
     if (existe(chave, filial))
         AlteraRegistro(kTabela, QStringLiteral("CONTEUDO"), sConteudo,
             Condicao(QStringLiteral(" where SECAO_CAMPO = ? AND FILIAL = ?"), { chave, filial.trimmed().toInt() }),

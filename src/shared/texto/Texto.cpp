@@ -374,9 +374,19 @@ QString Texto_Entre_Pipes(const QString& texto)
 
 bool Esta_Na_Lista(const QString& item, const QString& lista)
 {
+    // Each occurrence of the item is looked at for the same bar on both sides, without building "|item|":
+    // the NF-e filling asks this several times per item.
     const QChar quebrada(0x00A6);
     const QChar barra = QLatin1Char('|');
-    return lista.contains(quebrada + item + quebrada) || lista.contains(barra + item + barra);
+    for (qsizetype i = lista.indexOf(item); i >= 0; i = lista.indexOf(item, i + 1)) {
+        const qsizetype fim = i + item.size();
+        if (i == 0 || fim >= lista.size())
+            continue;
+        const QChar antes = lista.at(i - 1);
+        if ((antes == barra || antes == quebrada) && lista.at(fim) == antes)
+            return true;
+    }
+    return false;
 }
 
 } // namespace pellurix

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <tuple>
 #include <utility>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -239,10 +240,12 @@ int SefazTeste::situacao(const QString& chave) const
 
 namespace {
 
-QString protocolo(const QString& tpAmb, const QString& chave, int cStat, const QString& nProt, const QString& digVal)
+QString protocolo(const QString& tpAmb, const QString& chave, int cStat, const QString& nProt, const QString& digVal,
+    const QString& motivoRoteirizado)
 {
     const bool comProtocolo = cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303);
-    const QString motivo = cStat == 100 ? QStringLiteral("Autorizado o uso da NF-e")
+    const QString motivo = !motivoRoteirizado.isEmpty() ? motivoRoteirizado
+        : cStat == 100                                  ? QStringLiteral("Autorizado o uso da NF-e")
         : cStat == 110                  ? QStringLiteral("Uso Denegado")
         : cStat == 204                  ? QStringLiteral("Rejeicao: Duplicidade de NF-e")
                                         : QStringLiteral("Rejeicao: situacao roteirizada");
@@ -450,7 +453,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             if (d.notas.value(chave).cStat != 0)
                 cStat = 204; // the authority refuses a key it already holds
             const QString digVal = r.digValResposta.isEmpty() ? valor(nota, QStringLiteral("DigestValue")) : r.digValResposta;
-            const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal);
+            const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal, cStat == 100 ? QString() : r.xMotivoNotas);
             if (cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303))
                 d.notas[chave] = Impl::Autorizacao { cStat, p, {} };
             protocolos << p;
@@ -490,13 +493,19 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
         saida += QStringLiteral("</retConsReciNFe>");
     } else if (raizMensagem == QLatin1String("consSitNFe")) {
         const QString chave = valor(mensagem, QStringLiteral("chNFe"));
-        const Impl::Autorizacao a = d.notas.value(chave);
-        const int cStat = a.cStat == 0 ? 217 : a.cStat;
+        Impl::Autorizacao a = d.notas.value(chave);
+        int cStat = a.cStat == 0 ? 217 : a.cStat;
+        QString motivo = cStat == 217 ? QStringLiteral("Rejeicao: NF-e nao consta na base de dados da SEFAZ")
+            : cStat == 101            ? QStringLiteral("Cancelamento de NF-e homologado")
+                                      : QStringLiteral("Autorizado o uso da NF-e");
+        if (!r.consultas.empty()) {
+            std::tie(cStat, motivo) = r.consultas.front();
+            r.consultas.pop_front();
+            if (cStat != 100 && cStat != 101)
+                a = {};
+        }
         saida = QStringLiteral("<retConsSitNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
-            + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>")
-            + (cStat == 217   ? QStringLiteral("Rejeicao: NF-e nao consta na base de dados da SEFAZ")
-                  : cStat == 101 ? QStringLiteral("Cancelamento de NF-e homologado")
-                                 : QStringLiteral("Autorizado o uso da NF-e"))
+            + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>") + motivo
             + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto><chNFe>") + chave
             + QStringLiteral("</chNFe>") + a.protNFe + a.evento + QStringLiteral("</retConsSitNFe>");
     } else if (raizMensagem == QLatin1String("inutNFe")) {
@@ -592,6 +601,8 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             d.erros << servico + QStringLiteral(": resposta do duplo fora do leiaute: ") + erro;
     }
     resposta.corpo = soap(servico, saida).toUtf8();
+    if (d.roteiro.falha == Falha::ProcessarSemResponder)
+        resposta.semResposta = true;
     return resposta;
 }
 

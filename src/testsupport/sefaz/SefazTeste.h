@@ -31,12 +31,16 @@ public:
     // A services table for the state and environment ("SP", "H") of both models pointing every service here.
     QByteArray tabelaServicos(const QString& uf = QStringLiteral("SP"), const QString& ambiente = QStringLiteral("H")) const;
 
-    enum class Falha { Nenhuma, Recusar, Travar, Erro500, Vazio };
+    // ProcessarSemResponder: the request is carried out (a note authorised) and the connection closed unanswered.
+    enum class Falha { Nenhuma, Recusar, Travar, Erro500, Vazio, ProcessarSemResponder };
     struct Roteiro {
         std::deque<int> cStatNotas; // per note authorised, in order; empty: 100
+        QString xMotivoNotas; // the reason of a scripted status other than the usual text
         std::deque<int> cStatRecibos; // per receipt query before the final 104 (105 ...)
         std::deque<int> cStatEventos; // per event; empty: 135
         int cStatInutilizacao = 102;
+        // Consultation answers (cStat, xMotivo) given before what the double remembers of the key.
+        std::deque<std::pair<int, QString>> consultas;
         int tpAmbResposta = 0; // 0: the request's
         QString digValResposta; // a digest other than the note's
         bool eventosInvertidos = false;

@@ -4,6 +4,7 @@
 #include "registry/products/EstoquesFiliais.h"
 #include "registry/products/FerramentasProduto.h"
 #include "registry/products/TamanhosProduto.h"
+#include "registry/products/forms/TF_ProReaj.h"
 #include "registry/products/forms/TF_Produtos.h"
 #include "registry/products/forms/TF_Produtos_CodigoBarras.h"
 #include "shared/forms/Formularios.h"
@@ -224,10 +225,12 @@ void TF_Produtos::CB_OutrasFuncoesSelect(int item)
 {
     const QString filial = QString::number(sessao().iCodigoFilial) + QStringLiteral(" - ") + nomeFilialLogada();
     switch (item) {
-    case 0: // the price readjustment screen is not part of this installation yet
+    case 0:
         Paginas->setCurrentIndex(0);
-        if (Verifica_Acesso(QStringLiteral("PRO_REAJ"), true))
-            Abre_Consulta(PedidoConsulta { QStringLiteral("TF_ProReaj"), {}, {} });
+        if (Verifica_Acesso(QStringLiteral("PRO_REAJ"), true)) {
+            TF_ProReaj reajuste(this);
+            reajuste.exec();
+        }
         return;
     case 1: {
         Paginas->setCurrentIndex(0);

@@ -1,0 +1,493 @@
+#include "dfe/core/tabelas/Conversao.h"
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/modelo/NFe.h"
+#include "nfe/emission/PreenchimentoNF.h"
+#include "nfe/entry/ImpostosItem.h"
+#include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/NaturezasOperacao.h"
+#include "shared/fiscal/RegrasFiscais.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/Numeros.h"
+#include "shared/texto/Texto.h"
+
+// The taxes of one item: ICMS by CST or CSOSN with substitution, FCP, the interstate difference, relief,
+// ISSQN, IPI or the IPI returned, import tax, PIS and COFINS; and the item's share of the NF's sums.
+namespace pellurix::nfe {
+namespace {
+
+using namespace dfe;
+using namespace dfe::nfe;
+
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+template <typename F> auto conv(F f, const QString& s)
+{
+    bool ok = false;
+    return f(ok, s);
+}
+
+Decimal cem()
+{
+    return Decimal(100);
+}
+
+Decimal percentual(const Decimal& aliquota, const Decimal& base)
+{
+    return (aliquota * base).dividido(cem(), 10, Arredondamento::MeioParaCima);
+}
+
+
+// The ICMS rate of a relieved item: the interstate rate between the two states, none for the CST of a zero
+// rate (what the item editor proposes).
+Decimal aliquotaSugerida(const QString& origem, const QString& destino, const QString& cst)
+{
+    const QString tipo = Consulta_Valor_SQL(
+        QStringLiteral("select TIPO_ALIQ_ICMS from CSOSN_CST where TIPO = 'CST' and CODIGO = ?"), { cst })
+                             .toString()
+                             .trimmed();
+    if (tipo == QLatin1String("ZERO"))
+        return {};
+    Decimal interna, interestadual;
+    Busca_Aliquotas_ICMS_Interestaduais(origem, destino, interna, interestadual);
+    return origem == destino ? interna : interestadual;
+}
+
+struct ValoresICMSItem {
+    Decimal base, aliquota, icms;
+    Decimal vBCST, vICMSST, pMVAST;
+    bool temFCP = false;
+    Decimal vBCFCP, pFCP, vFCP;
+    bool temFCPST = false;
+    Decimal vBCFCPST, pFCPST, vFCPST;
+};
+
+void grupoICMS(PreenchimentoNF& p, TICMS& icms, const ValoresICMSItem& v, const QString& origem, bool incideFCP,
+    const Decimal& pRedBC)
+{
+    const auto base = [&] {
+        icms.modBC = TdfxModBC::modBC3;
+        icms.vBC = v.base;
+        icms.pICMS = v.aliquota;
+        icms.vICMS = v.icms;
+    };
+    const auto st = [&] {
+        icms.modBCST = TdfxModBCST::modBCST0;
+        icms.vBCST = v.vBCST;
+        icms.pICMSST = Decimal();
+        icms.vICMSST = v.vICMSST;
+    };
+    const auto fcp = [&](bool comBase) {
+        if (!incideFCP || !v.temFCP)
+            return;
+        if (comBase)
+            icms.vBCFCP = v.vBCFCP;
+        icms.pFCP = v.pFCP;
+        icms.vFCP = v.vFCP;
+        p.somaFCP += v.vFCP;
+    };
+    const auto fcpST = [&] {
+        if (!incideFCP || !v.temFCPST || v.vBCFCPST.isZero())
+            return;
+        icms.vBCFCPST = v.vBCFCPST;
+        icms.pFCPST = v.pFCPST;
+        icms.vFCPST = v.vFCPST;
+        p.somaFCPST += v.vFCPST;
+    };
+    const TdfxCRT crt = p.nfe().Emit.CRT;
+    if (crt == TdfxCRT::crtSimplesNacional) {
+        const QString c = p.csosnItem;
+        if (!Esta_Na_Lista(c, QStringLiteral("|101|102|103|300|400|201|202|203|500|900|")))
+            return;
+        icms.orig = conv(StrToOrig, origem);
+        icms.CSOSN = conv(StrToCSOSNIcms, c);
+        if (c == QLatin1String("101") || c == QLatin1String("201") || c == QLatin1String("900"))
+            icms.pCredSN = icms.vCredICMSSN = Decimal();
+        if (c == QLatin1String("201") || c == QLatin1String("202") || c == QLatin1String("203")) {
+            st();
+            if (v.pMVAST > Decimal(0))
+                icms.pMVAST = v.pMVAST;
+            fcpST();
+        } else if (c == QLatin1String("900")) {
+            if (pRedBC > Decimal(0))
+                icms.pRedBC = pRedBC;
+            base();
+            st();
+            fcpST();
+        }
+        return;
+    }
+    const QString c = p.cstItem;
+    if (!Esta_Na_Lista(c, QStringLiteral("|00|10|20|30|40|41|50|51|60|70|90|")))
+        return;
+    icms.orig = conv(StrToOrig, origem);
+    icms.CST = conv(StrToCSTICMS, c);
+    if (c == QLatin1String("00")) {
+        base();
+        fcp(false);
+    } else if (c == QLatin1String("10") || c == QLatin1String("90")) {
+        base();
+        st();
+        fcp(true);
+        fcpST();
+    } else if (c == QLatin1String("20")) {
+        base();
+        icms.pRedBC = pRedBC;
+        fcp(true);
+    } else if (c == QLatin1String("30")) {
+        st();
+        fcpST();
+    } else if (c == QLatin1String("51")) {
+        fcp(true);
+    } else if (c == QLatin1String("70")) {
+        base();
+        icms.pRedBC = pRedBC;
+        st();
+        fcp(true);
+        fcpST();
+    }
+}
+
+void pisCofins(PreenchimentoNF& p, TImposto& imposto, const LinhaNF& item)
+{
+    const QString cst = item.txt(QStringLiteral("CST_PIS_COFINS")).trimmed();
+    const Decimal liquido = item.dec(QStringLiteral("VALOR_TOTAL_COM_DESCONTO"));
+    const Decimal bcPIS = item.dec(QStringLiteral("VR_BC_PIS_Q07"));
+    const Decimal bcCOFINS = item.dec(QStringLiteral("VR_BC_COFINS_S08"));
+    if (bcPIS > Decimal(0))
+        p.bcPISReduzida += bcPIS;
+    if (bcCOFINS > Decimal(0))
+        p.bcCOFINSReduzida += bcCOFINS;
+    const Decimal basePIS = Arredonda_Casas(2, bcPIS > Decimal(0) ? bcPIS : liquido);
+    const Decimal baseCOFINS = Arredonda_Casas(2, bcCOFINS > Decimal(0) ? bcCOFINS : liquido);
+    const Decimal aliqPIS = Arredonda_Casas(2, item.dec(QStringLiteral("ALIQ_PIS")));
+    const Decimal aliqCOFINS = R2(item.dec(QStringLiteral("ALIQ_COFINS")));
+    const Decimal vPIS = Arredonda_Casas(2, item.dec(QStringLiteral("VR_PIS_Q09")));
+    const Decimal vCOFINS = Arredonda_Casas(2, item.dec(QStringLiteral("VR_COFINS_S11")));
+    TPIS& pis = imposto.PIS;
+    TCOFINS& cofins = imposto.COFINS;
+    const QString tributados
+        = QStringLiteral("|01|02|49|50|51|52|53|54|55|56|60|61|62|63|64|65|66|67|70|71|72|73|74|75|98|99|");
+    if (Esta_Na_Lista(cst, tributados)) {
+        pis.CST = conv(StrToCSTPIS, cst);
+        cofins.CST = conv(StrToCSTCOFINS, cst);
+        pis.vBC = aliqPIS.isZero() && vPIS.isZero() ? Decimal() : basePIS;
+        pis.pPIS = aliqPIS;
+        pis.vPIS = vPIS;
+        cofins.vBC = aliqCOFINS.isZero() && vCOFINS.isZero() ? Decimal() : baseCOFINS;
+        cofins.pCOFINS = aliqCOFINS;
+        cofins.vCOFINS = vCOFINS;
+    } else if (cst == QLatin1String("03")) {
+        pis.CST = TdfxCSTPIS::pis03;
+        cofins.CST = TdfxCSTCOFINS::cof03;
+        pis.qBCProd = pis.vAliqProd = Decimal();
+        cofins.qBCProd = cofins.vAliqProd = Decimal();
+        pis.vPIS = vPIS;
+        cofins.vCOFINS = vCOFINS;
+    } else if (Esta_Na_Lista(cst, QStringLiteral("|04|05|06|07|08|09|"))) {
+        // 05 is a non-taxed CST too: its code goes with no values (written as nothing, it would read as 01).
+        pis.CST = conv(StrToCSTPIS, cst);
+        cofins.CST = conv(StrToCSTCOFINS, cst);
+    }
+    p.somaPIS += pis.vPIS.valor();
+    p.somaCOFINS += cofins.vCOFINS.valor();
+}
+
+} // namespace
+
+Decimal Soma_Itens_ST(qint64 chave)
+{
+    const QList<LinhaNF> l = Linhas_Consulta(QStringLiteral(
+        "SELECT SUM(VI.VALOR_TOTAL) AS TOTAL FROM VEN_ITENS VI  JOIN NAT_OPER N ON REPLACE(VI.CFOP_ITENS,',','.') = "
+        "N.CODIGO_NATUREZA  JOIN VEN_NF VN ON VN.CHAVE_TABELA = VI.CHAVE_TABELA  WHERE VI.CHAVE_TABELA = ?   AND "
+        "((N.CLASSIFICACAO LIKE '%SUBSTITUICAO%')         OR         (POSITION('.4', N.CODIGO_NATUREZA) <> 0)         "
+        "OR (VN.FINALIDADE = 4) ) "),
+        { chave });
+    return l.isEmpty() ? Decimal() : l.first().dec(QStringLiteral("TOTAL"));
+}
+
+namespace {
+Decimal proporcao(const PreenchimentoNF& p, const Decimal& valorItem, const QString& coluna)
+{
+    const Decimal soma = Soma_Itens_ST(p.chave);
+    if (soma.isZero())
+        return {};
+    return (valorItem * p.conjuntos.venNF.dec(coluna)).dividido(soma, 10, Arredondamento::MeioParaCima);
+}
+} // namespace
+
+Decimal Rateia_VrIcmsST_Item(const PreenchimentoNF& p, const Decimal& valorItem)
+{
+    return proporcao(p, valorItem, QStringLiteral("VR_ICMS_SUB"));
+}
+
+Decimal Rateia_BaseIcmsST_Item(const PreenchimentoNF& p, const Decimal& valorItem)
+{
+    return proporcao(p, valorItem, QStringLiteral("BASE_CALC_ICMS_SUB"));
+}
+
+bool CFOP_Com_ST(const QString& cfop, bool flag)
+{
+    return QString(cfop).replace(QLatin1Char(','), QLatin1Char('.')).contains(QStringLiteral(".4")) || flag;
+}
+
+bool CFOP_Com_ST_Ou_Ressarcimento(const QString& cfop, bool flag)
+{
+    const QString ponto = QString(cfop).replace(QLatin1Char(','), QLatin1Char('.')).trimmed();
+    return ponto.contains(QStringLiteral(".4"))
+        || (!ponto.isEmpty() && Esta_Na_Lista(ponto, QStringLiteral("|1.603|2.603|5.603|6.603|5.931|6.931|"))) || flag;
+}
+
+bool Incide_FCP_NF(const PreenchimentoNF& p, const QString& cfop, const QString& produto)
+{
+    return p.produtoTributos(produto).txt(QStringLiteral("INCIDE_FCP")) == QLatin1String("1")
+        || p.natureza(cfop).txt(QStringLiteral("INCIDE_FCP")) == QLatin1String("1");
+}
+
+void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
+{
+    TNFe& nfe = p.nfe();
+    TDetCollectionItem& det = nfe.Det[indice];
+    TImposto& imposto = det.Imposto;
+    const ConjuntosNF& c = p.conjuntos;
+    const LinhaNF& nf = c.venNF;
+    const QString produto = item.txt(QStringLiteral("CODIGO_PRODUTO")).trimmed();
+    const QString cfopTexto = item.txt(QStringLiteral("CFOP_ITENS"));
+    const Decimal valorTotal = item.dec(QStringLiteral("VALOR_TOTAL"));
+    const Decimal liquido = item.dec(QStringLiteral("VALOR_TOTAL_COM_DESCONTO"));
+    const bool devolucao = p.devolucao();
+
+    p.somaValorMercadorias += p.valorMercadoriaItem;
+    const Decimal frete = c.RateiaFrete_BD();
+    const Decimal reducao = item.dec(QStringLiteral("REDUCAO_BASE_CALC_ICMS")).arredondado(4, Arredondamento::MeioParaCima);
+
+    bool difal = false;
+    if (!(p.config(QStringLiteral("NFE_SIMPLES_SEM_DIFAL")) == QLatin1String("S")
+            && p.config(QStringLiteral("Nota_Fiscal_Eletronica_CRT")) == QLatin1String("1")))
+        difal = nfe.Ide.idDest == TdfxIdDest::doInterestadual && nfe.Ide.indFinal == TdfxIndFinal::cfConsumidorFinal
+            && nfe.Dest.indIEDest == TdfxIndIEDest::inNaoContribuinte
+            && !Esta_Na_Lista(p.cfopItem, QStringLiteral("|6922|6933|5933|"));
+
+    const QString origemTexto = [&] {
+        const QString st = item.txt(QStringLiteral("SITUACAO_TRIB")).trimmed();
+        if (!st.isEmpty())
+            return st.left(1);
+        const QString o = item.txt(QStringLiteral("CSOSN_CST_ORIGEM")).trimmed();
+        return o.isEmpty() ? QStringLiteral("0") : o;
+    }();
+    const QString ufEmit = nfe.Emit.EnderEmit.UF;
+    const QString ufDest = nfe.Dest.EnderDest.UF;
+    Decimal aliqInterna, aliqInter;
+
+    if (p.itemServico(item)) {
+        const Decimal aliquota = item.dec(QStringLiteral("ALIQUOTA_ICMS"));
+        p.servicoISS += percentual(aliquota, liquido);
+        p.servicoValor += valorTotal;
+        p.servicoDesconto += valorTotal - liquido;
+        imposto.ICMS.vICMS = Decimal();
+        TISSQN& iss = imposto.ISSQN;
+        iss.cMunFG = InteiroExigido(ConfigNF(p, QStringLiteral("EMPRESA-CIDADE-CODIGO")), QStringLiteral("cMunFG_U04"));
+        nfe.Total.ISSQNtot.dCompet = plataforma::hoje();
+        iss.vBC = R2(liquido);
+        iss.vAliq = R2(aliquota);
+        iss.vISSQN = R2(percentual(aliquota, liquido));
+        QString lista = p.config(QStringLiteral("OS-RAMO_SERVICO")).trimmed();
+        if (lista.size() == 2)
+            lista += QStringLiteral(".01");
+        else if (lista.isEmpty())
+            lista = QStringLiteral("01.01");
+        iss.cListServ = lista;
+        iss.indISS = TdfxIndISS::iiExigivel;
+        iss.indIncentivo = TdfxIndIncentivo::iiNao;
+    } else {
+        ValoresICMSItem v;
+        const Decimal aliquotaItem = item.dec(QStringLiteral("ALIQUOTA_ICMS"));
+        const auto calcularBase = [&] {
+            const bool ipi = nf.txt(QStringLiteral("CRT")).trimmed() == QLatin1String("3") || devolucao;
+            const Decimal ipiItem = ipi ? c.RateiaIPI_BD() : Decimal();
+            const Decimal liquidoItem = p.valorMercadoriaItem - p.descontoItem;
+            const Decimal reduzido = percentual(reducao, liquidoItem + ipiItem + frete);
+            Decimal base = (liquidoItem + frete) - reduzido;
+            const Decimal informada = item.dec(QStringLiteral("BASE_CALC_ICMS"));
+            if (informada > Decimal(0))
+                base = informada;
+            return R2(base);
+        };
+        if (!aliquotaItem.isZero())
+            v.base = calcularBase();
+
+        Decimal aliquota = aliquotaItem;
+        if (nfe.Ide.idDest == TdfxIdDest::doInterestadual && !devolucao
+            && nf.txt(QStringLiteral("OPERACAO")).trimmed() != QLatin1String("E")
+            && nf.txt(QStringLiteral("ALIQ_ICMS_ABERTA")) != QLatin1String("S")) {
+            Busca_Aliquotas_ICMS_Interestaduais(ufEmit, ufDest, aliqInterna, aliqInter);
+            aliquota = aliqInter;
+            if (difal)
+                v.base = calcularBase();
+        }
+        v.aliquota = R2(aliquota);
+        const Decimal icms = v.aliquota * v.base * Decimal::fromUnidades(1, 2);
+        v.icms = p.config(QStringLiteral("NFE_ARRED_TRUNC_ICMS")) == QLatin1String("A") ? R2(icms) : TruncaDecimais(icms, 2);
+
+        const Decimal mva = nf.dec(QStringLiteral("MVA"));
+        v.pMVAST = mva > Decimal(0) ? mva : Decimal();
+        v.vBCST = CFOP_Com_ST(cfopTexto, devolucao) ? R2(Rateia_BaseIcmsST_Item(p, valorTotal)) : Decimal();
+        v.vICMSST = p.stItem;
+
+        const Decimal aliqFCP = item.dec(QStringLiteral("ALIQUOTA_FCP"));
+        const bool vendaConsumidorOutroEstado
+            = nfe.Ide.idDest == TdfxIdDest::doInterestadual && nfe.Ide.indFinal == TdfxIndFinal::cfConsumidorFinal;
+        if (!vendaConsumidorOutroEstado && aliqFCP > Decimal(0)) {
+            v.temFCP = true;
+            v.vBCFCP = v.base;
+            v.pFCP = R2(aliqFCP);
+            v.vFCP = R2(percentual(v.base, aliqFCP));
+        }
+        const Decimal fcpEstado = p.fcpEstado(ufDest);
+        if (v.temFCP) {
+            v.temFCPST = true;
+            v.pFCPST = fcpEstado;
+            v.vBCFCPST = v.vBCST;
+            v.vFCPST = R2(percentual(fcpEstado, v.vBCFCPST) - v.vFCP);
+            if (v.vFCPST.negativo())
+                v.vFCPST = Decimal();
+        }
+
+        // A complementary-IPI NF carries the NF's IPI.
+        const bool complementoIPI = p.complementoIPI();
+        if (complementoIPI)
+            p.somaIPI = nf.dec(QStringLiteral("VR_IPI"));
+        if (p.config(QStringLiteral("NFE_ARRED_TRUNC_IPI")) == QLatin1String("T"))
+            p.somaIPI = TruncaDecimais(p.somaIPI, 2);
+
+        p.somaFrete += frete;
+        p.somaVProd += valorTotal;
+        if (p.somaVProd != p.somaValorMercadorias)
+            p.somaVProd = p.somaValorMercadorias;
+
+        grupoICMS(p, imposto.ICMS, v, origemTexto, Incide_FCP_NF(p, cfopTexto, produto),
+            R2(item.dec(QStringLiteral("REDUCAO_BASE_CALC_ICMS"))));
+
+        if (nfe.Emit.CRT != TdfxCRT::crtSimplesNacional
+            && Esta_Na_Lista(p.cstItem, QStringLiteral("|20|30|40|41|50|70|"))) {
+            const QString beneficio = p.produto(produto).txt(QStringLiteral("BENEFICIO_FISC")).trimmed();
+            if (!beneficio.isEmpty()) {
+                TICMS& icmsItem = imposto.ICMS;
+                icmsItem.motDesICMS = TdfxMotDesICMS::mot9;
+                Decimal deson = percentual(aliquotaSugerida(ufEmit, ufDest, p.cstItem),
+                    p.valorMercadoriaItem - p.descontoItem)
+                                    .arredondado(4, Arredondamento::MeioParaCima);
+                if (icmsItem.vICMS.positivo())
+                    deson -= icmsItem.vICMS.valor();
+                icmsItem.vICMSDeson = deson;
+                det.Prod.cBenef = beneficio;
+            }
+        }
+        p.somaICMS += imposto.ICMS.vICMS.valor();
+        p.somaBC += imposto.ICMS.vBC.valor();
+        p.somaDeson += imposto.ICMS.vICMSDeson.valor();
+    }
+
+    // The interstate difference: an entry for every item, values only under the flag.
+    PartilhaICMSItem& partilha = p.partilha.Add();
+    if (difal) {
+        if (aliqInterna.isZero() || aliqInter.isZero())
+            Busca_Aliquotas_ICMS_Interestaduais(ufEmit, ufDest, aliqInterna, aliqInter);
+        partilha.vBCUFDest = valorTotal;
+        partilha.pFCPUFDest = Decimal(2);
+        partilha.pICMSUFDest = aliqInterna;
+        partilha.pICMSInter = Esta_Na_Lista(origemTexto, QStringLiteral("|1|2|3|8|")) ? Decimal(4) : aliqInter;
+        if (partilha.pICMSInter != Decimal(4) && partilha.pICMSInter != Decimal(7) && partilha.pICMSInter != Decimal(12)) {
+            partilha.pICMSInter = Decimal(12);
+            ExibeMsg(t("ERRO INTERNO Alíquota da partilha do ICMS, |anote este código MSG-06072016160235 e o nr da NF e fale "
+                       "com seu suporte técnico. Ou verifique o cadastro de Alíquotas de ICMS Interestadual |Por enquanto "
+                       "clique OK para prosseguir."),
+                t("ERRO NA PARTILHA DO ICMS"), 3);
+        }
+        partilha.Percentual_Partilha(plataforma::hoje().year());
+        partilha.Calcula_Partilha();
+        TICMSUFDest& u = imposto.ICMSUFDest;
+        u.vBCUFDest = R2(partilha.vBCUFDest);
+        u.vBCFCPUFDest = R2(partilha.vBCUFDest);
+        u.pFCPUFDest = R2(partilha.pFCPUFDest);
+        u.pICMSUFDest = R2(partilha.pICMSUFDest);
+        u.pICMSInter = R2(partilha.pICMSInter);
+        u.pICMSInterPart = R2(partilha.pICMSInterPart);
+        u.vFCPUFDest = R2(partilha.vFCPUFDest);
+        u.vICMSUFDest = R2(partilha.vICMSUFDest);
+        u.vICMSUFRemet = R2(partilha.vICMSUFRemet);
+    }
+
+    // IPI, or the IPI returned.
+    const Decimal aliqIPI = item.dec(QStringLiteral("ALIQUOTA_IPI"));
+    QString cstIPI = item.txt(QStringLiteral("CST_IPI_O09")).trimmed();
+    if (cstIPI == QLatin1String("XX"))
+        cstIPI.clear();
+    if (aliqIPI > Decimal(0) || !cstIPI.isEmpty()) {
+        const TProd& prod = det.Prod;
+        const bool truncar = p.config(QStringLiteral("NFE_ARRED_TRUNC_IPI")) == QLatin1String("T");
+        Decimal baseIPI = R2(valorTotal + prod.vFrete.valor() + prod.vSeg.valor() + prod.vOutro.valor());
+        Decimal valorIPI = percentual(aliqIPI, baseIPI);
+        if (truncar)
+            valorIPI = TruncaDecimais(valorIPI, 2);
+        const LinhaNF di = p.empresaDadosImportacao
+            ? [&] {
+                  const QList<LinhaNF> l = Linhas_Consulta(
+                      QStringLiteral("SELECT * FROM PRODUTO_DI WHERE CODIGO_PRODUTO = ?"), { produto });
+                  return l.isEmpty() ? LinhaNF() : l.first();
+              }()
+            : LinhaNF();
+        if (!di.vazia()) {
+            baseIPI = R2(liquido);
+            valorIPI = percentual(aliqIPI, baseIPI);
+        }
+        p.somaIPI += valorIPI;
+        if (devolucao) {
+            const bool industria = p.config(QStringLiteral("Empresa-Industria")) == QLatin1String("S")
+                && p.config(QStringLiteral("Empresa-IPIVenda")) == QLatin1String("S");
+            const bool entradaDevolucao = CFOP_E_Entrada(cfopTexto) && Natureza_E_Devolucao(cfopTexto);
+            if (industria || !entradaDevolucao) {
+                det.pDevol = Decimal(100);
+                det.vIPIDevol = R2(valorIPI);
+            }
+        } else {
+            TIPI& ipi = imposto.IPI;
+            ipi.cEnq = QStringLiteral("999");
+            ipi.CST = conv(StrToCSTIPI, cstIPI);
+            ipi.vBC = baseIPI;
+            ipi.pIPI = R2(aliqIPI);
+            ipi.vIPI = R2(valorIPI);
+            if (p.complementoIPI())
+                ipi.vIPI = R2(nf.dec(QStringLiteral("VR_IPI")));
+        }
+    }
+
+    if (p.empresaDadosImportacao) {
+        const QList<LinhaNF> l
+            = Linhas_Consulta(QStringLiteral("SELECT * FROM PRODUTO_DI WHERE CODIGO_PRODUTO = ?"), { produto });
+        if (!l.isEmpty()) {
+            TII& ii = imposto.II;
+            ii.vBC = l.first().dec(QStringLiteral("VBC"));
+            ii.vDespAdu = l.first().dec(QStringLiteral("VDESPADU"));
+            ii.vII = l.first().dec(QStringLiteral("VII"));
+            ii.vIOF = l.first().dec(QStringLiteral("VIOF"));
+            p.somaII += ii.vII.valor();
+        }
+    }
+    pisCofins(p, imposto, item);
+}
+
+Decimal Soma_IPI_Devolvido(const PreenchimentoNF& p)
+{
+    Decimal soma;
+    const TNFe& nfe = p.nfe();
+    for (int i = 0; i < nfe.Det.Count(); ++i)
+        soma += nfe.Det[i].vIPIDevol.valor();
+    return soma;
+}
+
+} // namespace pellurix::nfe

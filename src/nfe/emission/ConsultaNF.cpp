@@ -1,0 +1,172 @@
+#include "nfe/emission/ConsultaNF.h"
+
+#include "config/ConfigNFE_DFX.h"
+#include "nfe/emission/EnviaNF.h"
+#include "nfe/emission/HospedeEmissaoNFe.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/TabelasFiscais.h"
+#include "shared/logs/ArquivosTexto.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Acentos.h"
+
+#include <QRegularExpression>
+
+namespace pellurix::nfe {
+namespace {
+
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString kAspas = QStringLiteral("\"");
+
+QString dentro(const QString& inicio, const QString& fim, const QString& interno, const QString& texto)
+{
+    QString valor;
+    Extrai_Texto_Entre_Duplo(inicio, fim, QLatin1Char('<') + interno + QLatin1Char('>'),
+        QStringLiteral("</") + interno + QLatin1Char('>'), texto, valor);
+    return valor;
+}
+
+bool chaveValida(const QString& chave)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{44}$"));
+    return digitos.match(chave).hasMatch();
+}
+
+} // namespace
+
+QString Consulta_PeloNr_Recibo(HospedeEmissaoNFe& hospede)
+{
+    hospede.quadro(EtapaNFe::ConsultaRecibo).memo.clear();
+    hospede.andamento(QStringLiteral("- Efetuando a consulta do recibo da NF pelo Nr de recibo:"), QStringLiteral("31102015094603"));
+    hospede.andamento(t("- Se esta operação demorar por mais que 5 segundos, favor cancelar e clicar no botão ") + kAspas
+            + QStringLiteral("Passo-5") + kAspas,
+        QStringLiteral("31102015094604"));
+    if (hospede.cancelado()) {
+        hospede.andamento(t("- Concluída a consulta do recibo da NF"), QStringLiteral("31102015094416"));
+        return {};
+    }
+    ExibeMsg(t("Não fará a consulta da NF pelo NR_RECIBO [So Faz_a_Consulta_Recibo()] pois este NR está em branco.|"
+               "MSG-05022016183159 Talvez seja um erro de lógica no sistema.|"),
+        t("ERRO VARIÁVEL Lb_NR_RECIBO_DE_ENVIO.Caption"), 3);
+    return {};
+}
+
+QString Consulta_NF(HospedeEmissaoNFe& hospede, const QString& chaveAcesso, const QString& status, const QString& recibo)
+{
+    if (status == QLatin1String("204")) {
+        hospede.concluir(EtapaNFe::ConsultaChave);
+        ExibeMsg(t("Conforme mensagem anterior, ") + kAspas + t("esta NF já foi enviada antes") + kAspas
+                + t(" - MSG-16112015195601. ||Não será possível fazer esta nova consulta aqui,para isto, entre no "
+                    "gerenciador das NFs."),
+            t("CONSULTANDO NF (PELA CHAVE) JÁ ENVIADA"), 3);
+        return QStringLiteral("|OK|");
+    }
+    const QString motivoRecibo = dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("xMotivo"),
+        hospede.quadro(EtapaNFe::ConsultaRecibo).memo);
+    if (Retira_Acentos(motivoRecibo).toUpper().contains(QStringLiteral("REJEICAO"))) {
+        ExibeMsg(t("Não será possível fazer a consulta da NF pela CHAVE (MSG-25022016222848) pois na consulta pelo NR DO "
+                   "RECIBO, já contém a seguinte REJEIÇÃO referente ao envio da NF:||")
+                + motivoRecibo,
+            t("CONSULTANDO NF PELA CHAVE"), 3);
+        return QStringLiteral("|ERRO|");
+    }
+    if (status == QLatin1String("100")) {
+        hospede.concluir(EtapaNFe::ConsultaChave);
+        if (ExibeMsg(t("Não é necessário fazer a consulta da NF pela chave, pois já conseguimos obter o ") + kAspas
+                    + t("NÚMERO DE RECIBO DE ENVIO") + kAspas + t(" da mesma.|MSG-14112015162754.|- NR RECIBO DA NF : [")
+                    + recibo + QStringLiteral("]|- CHAVE(ID) DA NF : [") + chaveAcesso + QStringLiteral("]|- STATUS DA NF ...: [")
+                    + status + t("]|Ainda assim deseja fazer a consulta da NF pela chave ? "),
+                t("CONSULTANDO NF PELA CHAVE JUNTO À SEFAZ"), 1)
+            != 2)
+            return QStringLiteral("|OK|");
+    }
+    QuadroEtapaNFe& quadro = hospede.quadro(EtapaNFe::ConsultaChave);
+    try {
+        quadro.memo.clear();
+        hospede.andamento(QStringLiteral("- Consultando NF pela CHAVE - ID NF:"), QStringLiteral("30102015120643"));
+        hospede.andamento(t("- Se esta operação demorar por mais que 5 segundos, favor clicar no botão ") + kAspas
+                + QStringLiteral("Passo-6") + kAspas,
+            QStringLiteral("30102015120644"));
+        if (!chaveValida(chaveAcesso))
+            return {};
+        const QString filial = QString::number(hospede.filialNF);
+        const QString cnpj = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), filial);
+        const QString arquivo = hospede.componente ? Arquivo_XML_NFe(hospede, chaveAcesso) : QString();
+        // One consultation per cycle until the answer comes; the cycles are few and the cancel box ends them.
+        for (int ciclo = 0; ciclo < kCiclosConsultaChave && quadro.memo.isEmpty(); ++ciclo) {
+            if (hospede.cancelado())
+                return {};
+            hospede.andamento(QStringLiteral("- Tempo de 1 Segundo(s)..."), QStringLiteral("30102015162834"));
+            hospede.esperar(1000);
+            QString resposta;
+            // A failed consultation told the user already: no further cycle repeats the box.
+            if (TConfigNFE_DFX::ConsultarNFeDFX(chaveAcesso, QString(), cnpj, arquivo, resposta) == QLatin1String("Falha"))
+                return {};
+            if (resposta.contains(QStringLiteral("<retConsSitNFe")))
+                quadro.memo = resposta;
+        }
+        if (quadro.memo.isEmpty())
+            return {};
+        hospede.concluir(EtapaNFe::ConsultaChave);
+        const QString cStat = dentro(QStringLiteral("<retConsSitNFe "), QStringLiteral("</retConsSitNFe>"), QStringLiteral("cStat"), quadro.memo);
+        const QString motivo = dentro(QStringLiteral("<retConsSitNFe "), QStringLiteral("</retConsSitNFe>"), QStringLiteral("xMotivo"), quadro.memo);
+        QString chave = dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt"), QStringLiteral("chNFe"), quadro.memo);
+        if (!chaveValida(chave))
+            chave.clear();
+        if (!cStat.isEmpty() || !chave.isEmpty()) {
+            UnidadeDeTrabalho u(QStringLiteral("CONSULTA NFE PELA CHAVE"));
+            if (!cStat.isEmpty()) {
+                hospede.andamento(QStringLiteral("- Gravando no momento da consulta da NF pela chave ID: O Status da NF"),
+                    QStringLiteral("12122015170331"));
+                Executa_SQL_Comando(QStringLiteral("update VEN_NF set STATUS_NF = ? where CHAVE_TABELA = ?"), u,
+                    { cStat, hospede.chaveTabela() });
+            }
+            if (!chave.isEmpty()) {
+                hospede.andamento(QStringLiteral("- Gravando no momento da consulta da NF pela chave ID: A CHAVE ID da NF"),
+                    QStringLiteral("12122015170438"));
+                // A key already recorded is never overwritten.
+                Executa_SQL_Comando(QStringLiteral("update VEN_NF set CHAVE_NFE = ? where (CHAVE_TABELA = ?) and "
+                                                   "(CHAVE_NFE is null or CHAVE_NFE = '')"),
+                    u, { chave, hospede.chaveTabela() });
+            }
+            u.commit();
+        }
+        hospede.andamento(t("- Status da consulta da NF junto à SEFAZ : ") + cStat, QStringLiteral("31102015092012"));
+        QString explicacao;
+        Mensagem_Status_Sefaz(motivo, cStat, explicacao);
+        if (cStat != QLatin1String("100")) {
+            hospede.andamento(QStringLiteral("- ERRO NA CONSULTA DA SUA NF, Motivo: ") + explicacao, QStringLiteral("31102015092100"));
+            ExibeMsg(QStringLiteral("ERRO NA CONSULTA DA SUA NF, ||Motivo: ") + explicacao + QStringLiteral("||Status: ") + cStat
+                    + QStringLiteral("||MSG-02112015000549"),
+                QStringLiteral("ERRO NA CONSULTA DA SUA NF"), 3);
+            return QStringLiteral("ERRO NA CONSULTA DA SUA NF, Motivo:") + explicacao;
+        }
+        hospede.andamento(QStringLiteral("- Consulta de NF OK, Motivo: ") + explicacao, QStringLiteral("31102015092217"));
+        hospede.envio.aguardando = false;
+        QString resultado = QStringLiteral("|OK|");
+        if (!chave.isEmpty())
+            resultado += QStringLiteral("INI_ID_NF=") + chave + QStringLiteral("=FIM_ID_NF|");
+        ExibeMsg(explicacao + QStringLiteral("|Status:") + cStat + QStringLiteral("||MSG-01112015233820"),
+            QStringLiteral("SUCESSO NO ENVIO DA SUA NF"), 2);
+        hospede.envio.chaveAcesso = chave.isEmpty() ? hospede.envio.chaveAcesso : chave;
+        hospede.envio.status = cStat;
+        return resultado;
+    } catch (const std::exception& e) {
+        const QString mensagem = QString::fromUtf8(e.what());
+        if (!E_Access_Violation(mensagem)) {
+            hospede.andamento(t("- Erro de exceção consultando sua NF junto à SEFAZ"), QStringLiteral("12112015195332"));
+            hospede.andamento(mensagem);
+            ExibeMsg(mensagem + QStringLiteral("||MSG-12112015193139||OBS para suporte: Este erro ocorrido na função : Consulta_NF()"),
+                t("ERRO CONSULTANDO A NF JUNTO À SEFAZ"), 3);
+        }
+        return {};
+    }
+}
+
+} // namespace pellurix::nfe

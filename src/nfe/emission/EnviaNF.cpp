@@ -1,0 +1,425 @@
+#include "nfe/emission/EnviaNF.h"
+
+#include "config/ConfigNFE_DFX.h"
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
+#include "nfe/emission/AssinaValidaNF.h"
+#include "nfe/emission/HospedeEmissaoNFe.h"
+#include "nfe/emission/LotesNFe.h"
+#include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/core/Erros.h"
+#include "shared/numeros/Numeros.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/TabelasFiscais.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+#include "shared/texto/Texto.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace pellurix::nfe {
+namespace {
+
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString kAspas = QStringLiteral("\"");
+
+bool chaveValida(const QString& chave)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{44}$"));
+    return digitos.match(chave).hasMatch();
+}
+
+QString entre(const QString& externoInicio, const QString& externoFim, const QString& interno, const QString& texto)
+{
+    QString valor;
+    Extrai_Texto_Entre_Duplo(externoInicio, externoFim, QLatin1Char('<') + interno + QLatin1Char('>'),
+        QStringLiteral("</") + interno + QLatin1Char('>'), texto, valor);
+    return valor;
+}
+
+QString statusDoArquivo(QString caminho)
+{
+    QString status;
+    if (QFile::exists(caminho))
+        Status_XML_NFe(caminho, QString(), status);
+    return status;
+}
+
+// What one send needs to know of the NF and what it learnt.
+struct Envio {
+    QString numero, nome, valor, uf, cnpj;
+    QString chave, caminho, status, motivo, protocolo, ajuda;
+};
+
+// Statuses that say nothing final about the NF-e: it may have been authorised.
+bool resultadoIncerto(const QString& status)
+{
+    return status.isEmpty() || status == QLatin1String("103") || status == QLatin1String("105");
+}
+
+void gravarStatus(HospedeEmissaoNFe& h, const QString& status, const QString& chave)
+{
+    if (status.isEmpty() && chave.isEmpty())
+        return;
+    UnidadeDeTrabalho u(QStringLiteral("ENVIO NFE"));
+    if (!status.isEmpty())
+        Executa_SQL_Comando(QStringLiteral("update VEN_NF set STATUS_NF = ? where CHAVE_TABELA = ?"), u,
+            { status, h.chaveTabela() });
+    if (chaveValida(chave))
+        Executa_SQL_Comando(QStringLiteral("update VEN_NF set CHAVE_NFE = ? where CHAVE_TABELA = ?"), u,
+            { chave, h.chaveTabela() });
+    u.commit();
+}
+
+void quitarPedido(HospedeEmissaoNFe& h)
+{
+    const qint64 pedido
+        = Consulta_Valor_SQL(QStringLiteral("select PEDIDO_RECUPERADO from VEN_NF where CHAVE_TABELA = ?"), { h.chaveTabela() })
+              .toLongLong();
+    if (pedido == 0)
+        return;
+    UnidadeDeTrabalho u(QStringLiteral("QUITA PEDIDO DA NFE"));
+    Executa_SQL_Comando(QStringLiteral("update VEN_BASIC set STATUS = 'Q', DATA_QUITACAO = ? where CHAVE_TABELA = ?"), u,
+        { plataforma::hoje(), pedido });
+    u.commit();
+}
+
+QString textoAjuda539(const Envio& e, const QString& filial)
+{
+    const QString pasta = QStringLiteral("Quorvane\\NFe\\Log20\\XmlDestinatario_Filial")
+        + QStringLiteral("%1").arg(filial.toInt(), 2, 10, QLatin1Char('0'));
+    const QString inicio = t("||Para resolver, contate o suporte e informe o seguinte texto:|- Primeiro, tente o botão "
+                             "Consultar no Gerenciador. Caso não resolva, prossiga abaixo:|");
+    QString passos;
+    if (e.uf == QLatin1String("GO"))
+        passos = t("- Ir ao site ")
+            + Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_ENDERECO_CONSULTA_GO"), false).trimmed()
+            + t("|- Clicar em ") + kAspas + QStringLiteral("Acesso por Certificado Digital") + kAspas
+            + t(" e selecionar o certificado|- Filtrar pela data em que a Nota foi emitida e pelo Modelo 55 NF-e|- Baixar XML "
+                "da Nota e salvar na pasta ");
+    else if (e.uf == QLatin1String("DF"))
+        passos = t("- Ir ao site ")
+            + Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_ENDERECO_CONSULTA_DF"), false).trimmed()
+            + t("|- Logar com Certificado Digital, ir em Serviços >> Outros >> Chaves de Acesso / Arquivos XML|- Filtrar por "
+                "CNPJ do Emitente, Tipo (NF-e), Data de Autorização ou Numeração, e clicar em Solicitar Arquivo XML|- Fazer "
+                "a solicitação e aguardar a ")
+            + kAspas + t("Situação Concluído") + kAspas
+            + t(" do lado direito da tela (pode demorar até 24 horas, mas geralmente é rápido) |- Baixar XML da Nota "
+                "Autorizada e salvar na pasta ");
+    else
+        passos = t("- Baixar XML da Nota Autorizada e salvar na pasta ");
+    return inicio + passos + pasta + QStringLiteral("|") + t("- Renomear XML, acrescentando o sufixo ") + kAspas
+        + QStringLiteral("-nfe") + kAspas + t(" no final.|") + t("- Clicar no botão\u00a0Consultar no Gerenciador");
+}
+
+// Reacts to a status other than 100: the user told; the file removed only for a definite rejection.
+void reagir(HospedeEmissaoNFe& h, Envio& e, const QString& filial)
+{
+    const QString status = e.status.trimmed();
+    const QString titulo = t("Rejeição NFe");
+    if (resultadoIncerto(status)) {
+        ExibeMsg(t("Não foi possível saber se a NF foi autorizada pela SEFAZ (status ") + (status.isEmpty() ? QStringLiteral("vazio") : status)
+                + t(").|O XML assinado foi guardado e a NF ficou com o status 103.||No próximo envio desta NF o sistema "
+                    "consultará a NF pela chave antes de enviar, para não emitir a mesma venda duas vezes."),
+            t("RESULTADO DO ENVIO DESCONHECIDO"), 2);
+        return;
+    }
+    if (status == QLatin1String("703")) {
+        QString detalhe = e.motivo;
+        if (detalhe.isEmpty())
+            Mensagem_Sefaz_Ini(status, detalhe);
+        const QString fuso = Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_Fuso")).trimmed();
+        if (fuso.isEmpty())
+            ExibeMsg(t("Seu sistema está configurado [AUTOMÁTICO] para horário de verão,|Porém o relógio do seu computador "
+                       "provavelmente não está ajustado.|Favor ajustar e tentar novamente.||Mensagem Original:|")
+                    + status + QLatin1Char('-') + detalhe,
+                t("NFe Rejeitada"), 2);
+        else if (fuso == QLatin1String("-02:00"))
+            ExibeMsg(t("Seu sistema está configurado para funcionar em horário de verão,|Porém o relógio do seu computador "
+                       "provavelmente não está ajustado.|Favor ajustar e tentar novamente.||Mensagem Original:")
+                    + status + QLatin1Char('-') + detalhe,
+                t("NFe Rejeitada"), 2);
+    } else if (status == QLatin1String("539")) {
+        const QString motivo = e.motivo.toUpper();
+        const int marca = motivo.indexOf(QStringLiteral("CHAVE DE ACESSO"));
+        if (marca >= 0) {
+            static const QRegularExpression digitos(QStringLiteral("[0-9]+"));
+            const QRegularExpressionMatch m = digitos.match(motivo, marca);
+            if (m.hasMatch() && chaveValida(m.captured(0)))
+                e.chave = m.captured(0);
+        }
+        e.ajuda = textoAjuda539(e, filial);
+        ExibeMsg(t("A NF-e já foi enviada para a SEFAZ, porém o arquivo não foi recebido pelo sistema.|") + QStringLiteral("\r\n")
+                + status + QLatin1Char('-') + motivo + e.ajuda,
+            titulo, 2);
+    } else if (status == QLatin1String("305")) {
+        ExibeMsg(t("Rejeição 305: NFe foi rejeitada devido ao bloqueio do Destinatário na UF de Destino.||Consta na SEFAZ que "
+                   "este Destinatário está bloqueado.|Verifique no Cadastro Centralizado de Destinatários,  no link abaixo, a "
+                   "situação do Destinatário na UF de Destino.||")
+                + Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_ENDERECO_CADASTRO_CENTRALIZADO"), false).trimmed()
+                + t("||Obs:Verifique se este CNPJ tem mais de uma Inscrição Estadual e se foi informado a IE correta que não "
+                    "está bloqueada."),
+            titulo, 2);
+    } else {
+        ExibeMsg(t("NFe foi rejeitada, verifique o problema e envie novamente ao SEFAZ.|") + QStringLiteral("\r\n") + status
+                + QLatin1Char('-') + e.motivo.toUpper(),
+            titulo, 2);
+    }
+    // A definite rejection: the file of this key holds no authorised NF-e.
+    if (!e.caminho.isEmpty())
+        QFile::remove(e.caminho);
+}
+
+// The authorised NF-e whose file lacks its protocol: consulted by key until the file carries it, at most 10
+// attempts or 20 s, then the user decides whether to go on.
+void reconsultarProtocolo(HospedeEmissaoNFe& h, const Envio& e)
+{
+    h.andamento(t("- XML retornado sem protocolo de autorização. O sistema realizará a consulta da NF-e para atualização "
+                  "do XML. "),
+        QStringLiteral("08042021134615"));
+    QElapsedTimer relogio;
+    relogio.start();
+    int tentativa = 1;
+    while (true) {
+        h.andamento(t("- Consulta de NF-e para obter o Protocolo no XML, tentativa ") + QString::number(tentativa)
+                + QStringLiteral(" de 10."),
+            QStringLiteral("08042021134645"));
+        if (h.cancelado())
+            return;
+        h.esperar(kEsperaReconsultaMs);
+        QString resposta;
+        TConfigNFE_DFX::ConsultarNFeDFX(e.chave, QString(), e.cnpj, e.caminho, resposta);
+        if (!statusDoArquivo(e.caminho).isEmpty())
+            return;
+        if (tentativa < 10 && relogio.elapsed() < kLimiteReconsultaMs) {
+            ++tentativa;
+            continue;
+        }
+        h.andamento(t("- O sistema não conseguiu atualizar o XML com o Protocolo de Autorização. Deseja Continuar? "),
+            QStringLiteral("08042021134720"));
+        if (ExibeMsg(t("Esta NF foi enviada, porém por algum problema da SEFAZ|ou de conexão, o XML não foi recebido com o "
+                       "PROTOCOLO DE AUTORIZAÇÃO.||Sem o PROTOCOLO, não será possível imprimir ou enviar a NF-e.||Deseja "
+                       "continuar tentando?|OBS: É possível tentar novamente mais tarde, através do CONSULTAR ou IMPRIMIR."),
+                t("XML SEM PROTOCOLO DE AUTORIZAÇÃO"), 1)
+            != 2) {
+            h.andamento(t("- Nota Autorizada. Porém, a consulta do XML para obter o Protocolo de Autorização foi adiada. "),
+                QStringLiteral("08042021134903"));
+            return;
+        }
+        tentativa = 1;
+        relogio.restart();
+    }
+}
+
+// A send whose outcome was not known: the authority is asked about that key before anything is sent again.
+// Answers true when the step must stop here (the earlier NF-e is authorised, or its state is still unknown).
+bool conferirEnvioAnterior(HospedeEmissaoNFe& h, Envio& e, QString& resultado)
+{
+    const QString status = Consulta_Valor_SQL(QStringLiteral("select STATUS_NF from VEN_NF where CHAVE_TABELA = ?"),
+        { h.chaveTabela() })
+                               .toString()
+                               .trimmed();
+    const QString anterior = Consulta_Valor_SQL(QStringLiteral("select CHAVE_NFE from VEN_NF where CHAVE_TABELA = ?"),
+        { h.chaveTabela() })
+                                 .toString()
+                                 .trimmed();
+    if (status != QLatin1String("103") || !chaveValida(anterior))
+        return false;
+    h.andamento(t("- Esta NF teve um envio anterior sem resultado conhecido: consultando a SEFAZ pela chave ") + anterior,
+        QStringLiteral("14122026074101"));
+    const QString arquivo = Arquivo_XML_NFe(h, anterior);
+    QString resposta;
+    TConfigNFE_DFX::ConsultarNFeDFX(anterior, QString(), e.cnpj, arquivo, resposta);
+    const QString cStat = entre(QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("cStat"), resposta);
+    if (cStat == QLatin1String("217")) {
+        // Not known there: that NF-e never arrived and this one goes instead.
+        QFile::remove(arquivo);
+        return false;
+    }
+    if (cStat == QLatin1String("100") || cStat == QLatin1String("150")) {
+        h.quadro(EtapaNFe::Envio).memo = resposta;
+        e.chave = anterior;
+        e.caminho = arquivo;
+        e.status = QStringLiteral("100");
+        e.motivo = entre(QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("xMotivo"), resposta);
+        e.protocolo = Extrai_Texto_Entre(resposta, QStringLiteral("<nProt"), QStringLiteral("</nProt"));
+        resultado = kPassoOK;
+        return false;
+    }
+    ExibeMsg(t("Esta NF foi enviada antes sem que o resultado fosse conhecido, e a SEFAZ não confirmou agora se ela foi "
+               "autorizada (status ")
+            + (cStat.isEmpty() ? QStringLiteral("vazio") : cStat)
+            + t(").||Para não emitir a mesma venda duas vezes, a NF não será enviada de novo agora. Tente novamente mais "
+                "tarde ou use o botão Consultar no Gerenciador."),
+        t("ENVIO ANTERIOR SEM RESULTADO"), 0);
+    return true;
+}
+
+} // namespace
+
+QString Extrai_Texto_Entre(const QString& texto, const QString& inicio, const QString& fim)
+{
+    const int i = texto.indexOf(inicio);
+    if (i < 0)
+        return {};
+    const int depois = i + inicio.size() + 1;
+    const int f = texto.indexOf(fim, depois);
+    return f < 0 ? texto.mid(depois) : texto.mid(depois, f - depois);
+}
+
+QString Arquivo_XML_NFe(const HospedeEmissaoNFe& hospede, const QString& chaveAcesso)
+{
+    QString pasta = hospede.componente->Configuracoes().Arquivos().PathNFe;
+    if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')) && !pasta.endsWith(QLatin1Char('\\')))
+        pasta += QLatin1Char('/');
+    return pasta + chaveAcesso + QStringLiteral("-nfe.xml");
+}
+
+QString Envia_NF(HospedeEmissaoNFe& h)
+{
+    QuadroEtapaNFe& quadro = h.quadro(EtapaNFe::Envio);
+    quadro.memo.clear();
+    if (h.cancelado())
+        return {};
+    const QString chaveTabela = QString::number(h.chaveTabela());
+    Envio e;
+    e.numero = MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), chaveTabela, QStringLiteral("NR_NF"))
+                   .trimmed();
+    e.nome = MostraCampo_Txt(QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), chaveTabela, QStringLiteral("NOME_CLI"))
+                 .trimmed();
+    const Decimal liquido = lerNumero(Zero_Se_Vazio(MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
+                                                        chaveTabela, QStringLiteral("VR_TOTAL_LIQUIDO"))))
+                                .value_or(Decimal());
+    e.valor = QStringLiteral("R$ ") + formatarComMascara(liquido, QStringLiteral("###0.00"));
+    const QString filial = QString::number(h.filialNF);
+    e.uf = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), filial).trimmed();
+    e.cnpj = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), filial);
+    dfe::nfe::TDfxNFe& componente = *h.componente;
+    if (h.dormir)
+        componente.Espera().dormir = h.dormir;
+
+    QString resultado;
+    if (conferirEnvioAnterior(h, e, resultado))
+        return {};
+    const bool jaAutorizada = resultado == kPassoOK;
+
+    bool outraPassada = true;
+    for (int passada = 0; outraPassada && passada <= 3; ++passada) {
+        outraPassada = false;
+        if (h.cancelado())
+            return {};
+        try {
+            if (!jaAutorizada) {
+                h.andamento(QStringLiteral("- (Sincrono) Enviando sua NF de Nr ") + e.numero + QStringLiteral(" - Valor:") + e.valor
+                        + t(" - Destinatário:") + e.nome.left(50),
+                    QStringLiteral("16102015233450"));
+                h.andamento(t("- Se a resposta acima demorar mais que 5 segundos ou travar seu computador, você pode estar sem "
+                              "internet, "),
+                    QStringLiteral("25102015161452"));
+                h.andamento(t("  você poderá também cancelar e repetir este processo clicando no botão ") + kAspas
+                    + QStringLiteral("Passo-4") + kAspas);
+                h.andamento(QStringLiteral("- Tempo de 1 Segundo(s)..."), QStringLiteral("17102015015944"));
+                dfe::nfe::NotaFiscal& nota = componente.NotasFiscais()[0];
+                e.chave = nota.NFe.infNFe.ID;
+                e.chave.remove(QStringLiteral("NFe"));
+                nota.GravarXML(e.chave + QStringLiteral("-nfe.xml"), componente.Configuracoes().Arquivos().PathNFe);
+                if (e.caminho.isEmpty()) {
+                    e.caminho = Arquivo_XML_NFe(h, e.chave);
+                } else if (QFile::exists(e.caminho)) {
+                    e.status = statusDoArquivo(e.caminho);
+                    if (e.status == QLatin1String("100")) {
+                        Motivo_XML_NFe(e.caminho, QString(), e.motivo);
+                        Protocolo_XML_NFe(e.caminho, QString(), e.protocolo);
+                    }
+                }
+                if (e.status != QLatin1String("100")) {
+                    const QString sincronia = Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA"));
+                    if (sincronia == QLatin1String("SINCRONO"))
+                        quadro.memo = Envia_Lote_Sincrono(componente);
+                    else if (sincronia == QLatin1String("ASSINCRONO"))
+                        quadro.memo = Envia_Lote_Assincrono(componente);
+                }
+            }
+            if (!quadro.memo.isEmpty() || e.status == QLatin1String("100")) {
+                h.concluir(EtapaNFe::Envio);
+                resultado = kPassoOK;
+            } else {
+                resultado.clear();
+            }
+            if (e.status.isEmpty())
+                e.status = entre(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), quadro.memo);
+            if (e.motivo.isEmpty())
+                e.motivo = entre(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("xMotivo"), quadro.memo);
+            if (e.status.isEmpty())
+                e.status = entre(QStringLiteral("<retEnviNFe"), QStringLiteral("</retEnviNFe>"), QStringLiteral("cStat"), quadro.memo);
+            if (e.motivo.isEmpty())
+                e.motivo = entre(QStringLiteral("<retEnviNFe"), QStringLiteral("</retEnviNFe>"), QStringLiteral("xMotivo"), quadro.memo);
+            h.envio.status = e.status;
+
+            if (e.status != QLatin1String("100")) {
+                resultado.clear();
+                reagir(h, e, filial);
+            } else {
+                if (e.protocolo.isEmpty())
+                    e.protocolo = Extrai_Texto_Entre(quadro.memo, QStringLiteral("<nProt"), QStringLiteral("</nProt"));
+                quitarPedido(h);
+            }
+            h.envio.chaveAcesso = e.chave;
+            h.envio.protocolo = e.protocolo;
+            h.andamento(t("- Retorno do envio sícrono:"), QStringLiteral("21062016225210"));
+            h.andamento(QStringLiteral("- Status:") + e.status + QStringLiteral(", Motivo:") + e.motivo, QStringLiteral("21062016225219"));
+            if (e.status == QLatin1String("100"))
+                h.andamento(QStringLiteral("- Nr Protocolo:") + e.protocolo, QStringLiteral("21062016225436"));
+            h.andamento(QStringLiteral("- Gravando no momento do envio da NF: O Status, Protocolo, Chave-ID, Nomes de Logs"),
+                QStringLiteral("01122015191319"));
+            gravarStatus(h, resultadoIncerto(e.status) ? QStringLiteral("103") : e.status, e.chave);
+            if (e.status == QLatin1String("100") && statusDoArquivo(e.caminho).isEmpty())
+                reconsultarProtocolo(h, e);
+        } catch (const AbortoSilencioso&) {
+            return {};
+        } catch (const std::exception& erro) {
+            resultado.clear();
+            const QString mensagem = QString::fromUtf8(erro.what());
+            const QString maiuscula = mensagem.toUpper();
+            if (maiuscula.contains(QStringLiteral("CLASSE")) || maiuscula.contains(t("MÓDULO"))) {
+                ExibeMsg(t("Prezado usuário,|Ocorreu um erro técnico ao emitir sua NF-e.|Não se preocupe, contate nosso suporte "
+                           "e informe a seguinte mensagem:||Uma parte do programa necessária à emissão não foi encontrada. "
+                           "Reinstale o programa.||Descrição técnica do erro: ")
+                        + mensagem,
+                    QStringLiteral("Erro ao tentar emitir sua NFe"), 3);
+            } else if (!h.quadro(EtapaNFe::Assina).memo.isEmpty() && e.status != QLatin1String("100")) {
+                if (e.chave.isEmpty()) {
+                    QString chave;
+                    const QString assinado = h.quadro(EtapaNFe::Assina).memo;
+                    const int i = assinado.indexOf(QStringLiteral("<infNFe Id=\"NFe"));
+                    if (i >= 0)
+                        chave = assinado.mid(i + 15, 44);
+                    if (chaveValida(chave))
+                        e.chave = chave;
+                }
+                h.andamento(QStringLiteral("- Erro ao enviar sua NF de Nr ") + e.numero + QStringLiteral(" - Valor:") + e.valor
+                        + t(" - Destinatário:") + e.nome,
+                    QStringLiteral("28052016143845"));
+                h.andamento(t("- Gravando após erro do envio da NF: O Status, Chave-ID, Nomes de Logs"),
+                    QStringLiteral("28052016164502"));
+                // The outcome is unknown: the signed file and its key stay for the next send to consult.
+                gravarStatus(h, QStringLiteral("103"), e.chave);
+            }
+            outraPassada = Trata_Erro_Envio(h, mensagem) == QLatin1String("ERRO_AV");
+        }
+    }
+    return resultado;
+}
+
+} // namespace pellurix::nfe

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The sending step (TNF160_Env_Envia_NF): the signed and validated NF-e goes to the authority, the answer is
+// kept on the NF and the file with its protocol.
+namespace pellurix::nfe {
+
+class HospedeEmissaoNFe;
+
+// "OK" when the NF-e is authorised (100); empty otherwise. An unknown outcome (no status, a lot still in
+// process, a transport failure) keeps the signed file and the key with status "103": the next send of the
+// NF consults that key first and sends only when the authority does not know it.
+QString Envia_NF(HospedeEmissaoNFe& hospede);
+
+// The text after the start marker and the character that closes its tag, up to the end marker.
+QString Extrai_Texto_Entre(const QString& texto, const QString& inicio, const QString& fim);
+
+// The NF-e's file in the component's NF-e folder.
+QString Arquivo_XML_NFe(const HospedeEmissaoNFe& hospede, const QString& chaveAcesso);
+
+// The waits of the protocol re-consultation: each attempt waits this long first, the attempts end after 10
+// or this much time, and the user is asked whether to go on.
+inline constexpr int kEsperaReconsultaMs = 2000;
+inline constexpr int kLimiteReconsultaMs = 20000;
+
+} // namespace pellurix::nfe

@@ -1,0 +1,123 @@
+#include "nfe/emission/HospedeEmissaoNFe.h"
+
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
+#include "shared/mensagens/ExibeMsg.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace pellurix::nfe {
+namespace {
+
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+DialogoModoOperacaoNFe& dialogoModo()
+{
+    static DialogoModoOperacaoNFe dialogo;
+    return dialogo;
+}
+
+bool formaEmissaoNormal()
+{
+    return Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_FormaEmissao")).trimmed().toUpper()
+        == QLatin1String("NORMAL ON-LINE");
+}
+
+} // namespace
+
+HospedeEmissaoNFe::HospedeEmissaoNFe(EnvioNF& envio_)
+    : envio(envio_)
+{
+    for (EtapaNFe e : { EtapaNFe::StatusServico, EtapaNFe::GeraXML, EtapaNFe::Assina, EtapaNFe::Envio,
+             EtapaNFe::ConsultaRecibo, EtapaNFe::ConsultaChave })
+        quadros[e] = {};
+}
+
+HospedeEmissaoNFe::~HospedeEmissaoNFe() = default;
+
+void HospedeEmissaoNFe::andamento(const QString& texto, const QString& codigo)
+{
+    Adiciona_Msg_Andamento(envio, texto, codigo, plataforma::agora());
+}
+
+void HospedeEmissaoNFe::concluir(EtapaNFe etapa)
+{
+    QuadroEtapaNFe& q = quadro(etapa);
+    q.rotulo = QStringLiteral("CONCLUIDO");
+    q.concluido = true;
+}
+
+dfe::nfe::TDfxNFe& HospedeEmissaoNFe::novoComponente()
+{
+    componente = std::make_unique<dfe::nfe::TDfxNFe>();
+    componente->InicializarNFe();
+    return *componente;
+}
+
+void HospedeEmissaoNFe::esperar(int milissegundos)
+{
+    if (dormir) {
+        dormir(milissegundos);
+        return;
+    }
+    // The window messages keep flowing (the cancel box is ticked through them); a ticked box ends the wait.
+    const QDeadlineTimer prazo(milissegundos);
+    while (!prazo.hasExpired() && !cancelado()) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+}
+
+QString Status_WebService(HospedeEmissaoNFe& hospede)
+{
+    QuadroEtapaNFe& q = hospede.quadro(EtapaNFe::StatusServico);
+    q.memo.clear();
+    if (hospede.cancelado())
+        return t("Cancelado pelo usuário, a consulta do servidor da SEFAZ - MSG-05112015205323");
+    hospede.andamento(t("- Configurado para não verificar status do WebService"), QStringLiteral("30012016154206"));
+    hospede.concluir(EtapaNFe::StatusServico);
+    return kPassoOK;
+}
+
+bool Informa_Modo_Operacao(HospedeEmissaoNFe& hospede, const QString& modo)
+{
+    // The line tells the mode the component really uses (set from the configuration), whatever was chosen.
+    (void)modo;
+    const bool normal = hospede.componente
+        ? hospede.componente->Configuracoes().Geral().FormaEmissao == dfe::TdfxTipoEmissao::teNormal
+        : formaEmissaoNormal();
+    if (normal)
+        hospede.andamento(t("- Modo de Operação : Normal"), QStringLiteral("01112015113741"));
+    else
+        hospede.andamento(t("- Modo de Operação : SVCRS - SEFAZ Virtual de Contingência do RS"),
+            QStringLiteral("01112015234423"));
+    return true;
+}
+
+void definirDialogoModoOperacaoNFe(DialogoModoOperacaoNFe dialogo)
+{
+    dialogoModo() = std::move(dialogo);
+}
+
+void Escolhe_Modo_Operacao_Envio_NFe(HospedeEmissaoNFe& hospede)
+{
+    if (!formaEmissaoNormal()) {
+        ExibeMsg(t("Esta NFe será enviado no modo de operaçao Contingencia SCAN |pois seu sistema está configurado de "
+                   "forma fixa |para enviar neste modo de operaçao. |Sendo assim nao será perguntado aqui o modo de "
+                   "operaçao |desejado. "),
+            t("MODO DE OPERAÇAO DE ENVIO DA NF-E"), 2);
+        return;
+    }
+    const QString modo = dialogoModo() ? dialogoModo()() : QStringLiteral("NORMAL");
+    if (!modo.isEmpty())
+        Informa_Modo_Operacao(hospede, modo);
+}
+
+} // namespace pellurix::nfe

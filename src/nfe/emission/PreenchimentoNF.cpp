@@ -1,0 +1,122 @@
+#include "nfe/emission/PreenchimentoNF.h"
+
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
+#include "nfe/emission/AlimentaDataSet.h"
+#include "nfe/emission/HospedeEmissaoNFe.h"
+#include "nfe/entry/ImpostosItem.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/NaturezasOperacao.h"
+
+namespace pellurix::nfe {
+
+PreenchimentoNF::PreenchimentoNF(HospedeEmissaoNFe& h, dfe::nfe::TDfxNFe& c, ConjuntosNF& conj)
+    : hospede(h)
+    , componente(c)
+    , conjuntos(conj)
+    , chave(h.chaveTabela())
+    , filialNF(h.filialNF > 0 ? h.filialNF : sessao().iCodigoFilial)
+{
+    produtoServicoGarcom
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), false).trimmed();
+    nuncaEnviarCodBarras
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_NUNCA_ENVIAR_COD_BARRAS"), false) == QLatin1String("S");
+    const QString importacao = CNPJ_Empresa_Dados_Importacao();
+    empresaDadosImportacao = !importacao.isEmpty() && Digitos(ConfigNF(*this, QStringLiteral("EMPRESA-CGC"))) == importacao;
+}
+
+dfe::nfe::TNFe& PreenchimentoNF::nfe() const
+{
+    return componente.NotasFiscais()[0].NFe;
+}
+
+QString PreenchimentoNF::finalidade() const
+{
+    return conjuntos.venNF.txt(QStringLiteral("FINALIDADE")).trimmed();
+}
+
+bool PreenchimentoNF::itemServico(const LinhaNF& item) const
+{
+    const QString cfop = DigitosCFOP(item.txt(QStringLiteral("CFOP_ITENS")));
+    return (cfop == QLatin1String("5933") || cfop == QLatin1String("6933"))
+        && item.txt(QStringLiteral("CODIGO_PRODUTO")).trimmed() != produtoServicoGarcom;
+}
+
+QString PreenchimentoNF::config(const QString& chave) const
+{
+    const auto achado = m_configs.constFind(chave);
+    if (achado != m_configs.cend())
+        return *achado;
+    return m_configs[chave] = Le_Config_Silencioso(QStringLiteral("TXT"), chave, false);
+}
+
+const LinhaNF& PreenchimentoNF::produto(const QString& codigo) const
+{
+    if (!m_produtosLidos) {
+        m_produtosLidos = true;
+        const QList<LinhaNF> linhas = Linhas_Consulta(
+            QStringLiteral("select distinct P.CODIGO, P.NOME, P.MEDIDA, P.ENVIAR_COD_BAR_SEFAZ, P.BENEFICIO_FISC, T.INCIDE_FCP "
+                           "from VEN_ITENS I join PRODUTOS P on P.CODIGO = I.CODIGO_PRODUTO left join PRODUTOS_TRIB T on "
+                           "T.CODIGO_PRODUTO = P.CODIGO and T.CODIGO_FILIAL = ? where I.CHAVE_TABELA = ?"),
+            { filialNF, chave });
+        for (const LinhaNF& l : linhas) {
+            m_produtos.insert(l.txt(QStringLiteral("CODIGO")).trimmed(), l);
+            m_tributos.insert(l.txt(QStringLiteral("CODIGO")).trimmed(), l);
+        }
+    }
+    static const LinhaNF vazia;
+    const auto achado = m_produtos.constFind(codigo);
+    return achado == m_produtos.cend() ? vazia : *achado;
+}
+
+const LinhaNF& PreenchimentoNF::produtoTributos(const QString& codigo) const
+{
+    produto(codigo);
+    static const LinhaNF vazia;
+    const auto achado = m_tributos.constFind(codigo);
+    return achado == m_tributos.cend() ? vazia : *achado;
+}
+
+const LinhaNF& PreenchimentoNF::natureza(const QString& cfop) const
+{
+    const QString codigo = QString(cfop).replace(QLatin1Char(','), QLatin1Char('.')).trimmed();
+    const auto achado = m_naturezas.constFind(codigo);
+    if (achado != m_naturezas.cend())
+        return *achado;
+    const QList<LinhaNF> l = codigo.isEmpty()
+        ? QList<LinhaNF>()
+        : Linhas_Consulta(QStringLiteral("select OBS_LEGAL_PARA_NF, INCIDE_FCP from NAT_OPER where CODIGO_NATUREZA = ?"), { codigo });
+    return m_naturezas[codigo] = l.isEmpty() ? LinhaNF() : l.first();
+}
+
+Decimal PreenchimentoNF::fcpEstado(const QString& uf) const
+{
+    const auto achado = m_fcp.constFind(uf);
+    if (achado != m_fcp.cend())
+        return *achado;
+    return m_fcp[uf] = GetAliquotaFCPEstado(uf);
+}
+
+bool PreenchimentoNF::naturezaNova() const
+{
+    if (m_naturezaNova < 0)
+        m_naturezaNova = Usa_Nat_Operacao_Nova(
+            conjuntos.venBasic.data(QStringLiteral("DATA_EMISSAO")).toString(QStringLiteral("dd/MM/yyyy")));
+    return m_naturezaNova == 1;
+}
+
+bool PreenchimentoNF::complementoIPI() const
+{
+    if (m_complementoIPI < 0) {
+        const QString natureza = conjuntos.venNF.txt(QStringLiteral("NAT_OPERACAO")).trimmed();
+        m_complementoIPI = naturezaNova()
+            ? natureza.toInt() == 402
+            : Consulta_Valor_SQL(QStringLiteral("select DESCRICAO from NAT_OPERACAO where ID = ?"), { natureza.toInt() }).toString()
+                == QLatin1String("COMPLEMENTO DE IPI");
+    }
+    return m_complementoIPI == 1;
+}
+
+} // namespace pellurix::nfe

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "nfe/emission/ConjuntosNF.h"
+#include "nfe/emission/PartilhaICMS.h"
+#include "shared/core/Decimal.h"
+
+#include <QHash>
+#include <QString>
+
+namespace pellurix::dfe::nfe {
+class TDfxNFe;
+class TNFe;
+}
+
+// The state of one filling, shared by the routines of the groups (header, items, taxes, closing groups).
+namespace pellurix::nfe {
+
+class HospedeEmissaoNFe;
+
+struct PreenchimentoNF {
+    PreenchimentoNF(HospedeEmissaoNFe& h, dfe::nfe::TDfxNFe& c, ConjuntosNF& conj);
+
+    HospedeEmissaoNFe& hospede;
+    dfe::nfe::TDfxNFe& componente;
+    ConjuntosNF& conjuntos;
+    dfe::nfe::TNFe& nfe() const;
+
+    qint64 chave = 0;
+    int filialNF = 0;
+    QString ambiente; // "1" production, "2" homologation
+    int itensServico = 0;
+    int itensMercadoria = 0;
+    QString observacoesLegais;
+    bool empresaDadosImportacao = false; // the company whose items carry import data
+
+    Decimal residuoCabecalho;
+    Decimal somaLiquidaItens; // VALOR_TOTAL_COM_DESCONTO
+    Decimal somaBrutaMercadorias;
+    Decimal somaArredMercadorias;
+    Decimal valorMercadoriaItem;
+    Decimal somaValorMercadorias;
+    Decimal descontoItem;
+    Decimal somaDescontos;
+    Decimal somaRateioFrete, somaRateioOutras, somaRateioST;
+    Decimal somaFrete; // raw shares
+    Decimal somaVProd;
+    Decimal somaBC, somaICMS, somaDeson;
+    Decimal somaFCP, somaFCPST;
+    Decimal somaIPI, somaII, somaPIS, somaCOFINS;
+    Decimal bcPISReduzida, bcCOFINSReduzida;
+    Decimal servicoValor, servicoDesconto, servicoISS;
+    PartilhaICMS partilha;
+
+    // The item being filled.
+    QString cstItem, csosnItem, cfopItem; // CFOP digits
+    Decimal stItem; // its ICMS-ST share
+    // Fuel answers kept from one fuel item to the next.
+    QString descANP, pGLP, pGNn, vPart;
+
+    // Settings read once per filling (logged branch unless said).
+    QString produtoServicoGarcom; // PEDIDO-COD_PROD_REF_SERVICO_GARCON
+    bool nuncaEnviarCodBarras = false; // NFE_NUNCA_ENVIAR_COD_BARRAS
+    QString finalidade() const; // VEN_NF.FINALIDADE trimmed
+    bool devolucao() const { return finalidade() == QLatin1String("4"); }
+    bool itemServico(const LinhaNF& item) const; // 5933/6933 other than the waiter's charge
+
+    // What the items ask again and again, read once per filling: a setting of the logged branch (silent), the
+    // product's register row (all the NF's products in one statement), its tax row of the NF's branch, the
+    // nature of a CFOP, the FCP of a state, whether the NF complements IPI.
+    QString config(const QString& chave) const;
+    const LinhaNF& produto(const QString& codigo) const;
+    const LinhaNF& produtoTributos(const QString& codigo) const;
+    const LinhaNF& natureza(const QString& cfop) const;
+    Decimal fcpEstado(const QString& uf) const;
+    bool complementoIPI() const;
+    bool naturezaNova() const; // the NF's date uses NAT_OPERACAO_NOVA
+
+private:
+    mutable QHash<QString, QString> m_configs;
+    mutable QHash<QString, LinhaNF> m_produtos, m_tributos, m_naturezas;
+    mutable bool m_produtosLidos = false;
+    mutable QHash<QString, Decimal> m_fcp;
+    mutable int m_complementoIPI = -1, m_naturezaNova = -1;
+};
+
+// Config of the NF's branch (CONFIG row of that SECAO_CAMPO and branch); empty when missing.
+QString ConfigNF(const PreenchimentoNF& p, const QString& chave);
+// Half away from zero at two places ("##0.00" read back).
+Decimal R2(const Decimal& v);
+QString Digitos(const QString& texto);
+// The digits of a CFOP text ("5,102" -> "5102").
+QString DigitosCFOP(const QString& cfop);
+// The integer of a text; raises Erro (a conversion error the filling reports) when it is none.
+int InteiroExigido(const QString& texto, const QString& campo);
+
+// The group routines, in the order the filling calls them.
+bool Alimenta_Identificacao(PreenchimentoNF& p);
+bool Alimenta_Emitente(PreenchimentoNF& p);
+bool Alimenta_Destinatario(PreenchimentoNF& p);
+void Alimenta_Itens(PreenchimentoNF& p);
+void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item);
+void Alimenta_InfAdicionais_Item(PreenchimentoNF& p, int indice, const LinhaNF& item);
+void Alimenta_Totais(PreenchimentoNF& p);
+void Alimenta_Transporte(PreenchimentoNF& p);
+void Alimenta_InfAdicionais(PreenchimentoNF& p);
+void Alimenta_Cobranca(PreenchimentoNF& p);
+void Alimenta_Exportacao(PreenchimentoNF& p);
+void Alimenta_Pagamentos(PreenchimentoNF& p);
+void Alimenta_Responsavel_Tecnico(PreenchimentoNF& p);
+
+// Small routines of the taxes.
+Decimal Soma_Itens_ST(qint64 chave);
+Decimal Rateia_VrIcmsST_Item(const PreenchimentoNF& p, const Decimal& valorItem);
+Decimal Rateia_BaseIcmsST_Item(const PreenchimentoNF& p, const Decimal& valorItem);
+bool CFOP_Com_ST(const QString& cfop, bool flag);
+bool CFOP_Com_ST_Ou_Ressarcimento(const QString& cfop, bool flag);
+bool Incide_FCP_NF(const PreenchimentoNF& p, const QString& cfop, const QString& produto);
+QString Operacao_Para_tpNF(const QString& operacao);
+// The ICMS credit transfer of a housing voucher (adjustment NF, transfer nature, CFOP 5601/5602/6949).
+bool Transferencia_Credito_ICMS(const PreenchimentoNF& p, const QString& cfop);
+// Soma_IPI_Devolvido: the items' vIPIDevol.
+Decimal Soma_IPI_Devolvido(const PreenchimentoNF& p);
+
+} // namespace pellurix::nfe

@@ -1,0 +1,115 @@
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
+
+#include "config/ConfigNFE_DFX.h"
+#include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
+#include "dfe/printing/DANFeReport.h"
+#include "shared/impressao/ui/ImpressaoRelatorios.h"
+#include "dfe/core/tests/EsquemasTeste.h"
+#include "dfe/printing/ui/tests/FerramentasPDF.h"
+#include "nfe/emission/EnviaNF.h"
+#include "nfe/emission/ImpressaoDANFE.h"
+#include "nfe/emission/PassosNFe.h"
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "shared/data/SqlGenerico.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+// The road of a saved NF to the tax-authority double: authorised, stored with its protocol, its file valid
+// against the processed-NF-e schema and its signature verified, the order settled, the DANFE printed.
+namespace pellurix::nfe::teste {
+namespace {
+
+using dfe::teste::CertificadosTeste;
+
+QString lerArquivo(const QString& caminho)
+{
+    QFile f(plataforma::caminhoLocal(caminho));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString colunaNF(qint64 chave, const char* coluna)
+{
+    return Consulta_Valor_SQL(QStringLiteral("select %1 from VEN_NF where CHAVE_TABELA = ?").arg(QLatin1String(coluna)), { chave })
+        .toString()
+        .trimmed();
+}
+
+class EnvioNFe : public EnvioNFeTeste {
+protected:
+    NFTeste nfComItens()
+    {
+        NFTeste nf;
+        ItemTeste a;
+        a.unitario = d("25.00");
+        a.qtde = Decimal(3);
+        a.liquido = d("69.37");
+        a.aliquotaICMS = Decimal(18);
+        ItemTeste b;
+        b.produto = QStringLiteral("P2");
+        b.unitario = d("10.99");
+        b.aliquotaICMS = Decimal(18);
+        nf.itens = { a, b };
+        nf.nf[QStringLiteral("ESTADO_CLI")] = QStringLiteral("SP");
+        nf.nf[QStringLiteral("CIDADE_CLI")] = QStringLiteral("SAO PAULO");
+        nf.nf[QStringLiteral("CODIGO_CIDADE")] = QStringLiteral("3550308");
+        nf.nf[QStringLiteral("PEDIDO_RECUPERADO")] = 900;
+        return nf;
+    }
+};
+
+TEST_F(EnvioNFe, NFGravadaAutorizadaGuardadaEImpressa)
+{
+    executarSql({ "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS) values (900, 'PED', "
+                  "'PED01-900', 1, 'A')" });
+    NFTeste nf = nfComItens();
+    gravar(nf);
+    PassosEmissaoNFe passos;
+    passos.dormir = [](int) {};
+    EnvioNF pagina;
+    ASSERT_TRUE(Emite_NFe(pagina, nf.chave, passos)) << pagina.andamento.join(QLatin1Char('\n')).toStdString();
+    HospedeEmissaoNFe& h = *passos.hospede();
+
+    const QString chave = colunaNF(nf.chave, "CHAVE_NFE");
+    ASSERT_EQ(chave.size(), 44);
+    EXPECT_EQ(colunaNF(nf.chave, "STATUS_NF"), QStringLiteral("100"));
+    EXPECT_EQ(sefaz->situacao(chave), 100);
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = 900")).toString(),
+        QStringLiteral("Q"));
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select DATA_QUITACAO from VEN_BASIC where CHAVE_TABELA = 900")).toDate(),
+        plataforma::hoje());
+
+    // The kept file is the processed NF-e, its signature sound.
+    const QString arquivo = Arquivo_XML_NFe_Filial(1, chave);
+    const QString xml = lerArquivo(arquivo);
+    ASSERT_TRUE(xml.contains(QStringLiteral("<nfeProc"))) << arquivo.toStdString();
+    EXPECT_EQ(dfe::teste::validarEsquema(xml, QStringLiteral("PL_009_V4/procNFe_v4.00.xsd")).toStdString(), "");
+    QString erro;
+    EXPECT_TRUE(dfe::teste::xmlsecAceita(xml.toUtf8(), &erro)) << erro.toStdString();
+    EXPECT_EQ(h.quadro(EtapaNFe::Envio).rotulo, QStringLiteral("CONCLUIDO"));
+    ASSERT_EQ(telas, QStringList { arquivo });
+
+    // The print screen's preview: the DANFE as a PDF shows the key, the number, every item and the totals.
+    QString pdf;
+    {
+        const auto componente = TConfigNFE_DFX::CarregarXMLNFe(xml, QLatin1String(CertificadosTeste::kCnpj));
+        ASSERT_TRUE(componente);
+        auto* danfe = dynamic_cast<dfe::printing::TDfxDFeDANFeReport*>(componente->DANFE());
+        ASSERT_NE(danfe, nullptr);
+        danfe->setPathPDF(Pasta_PDF_Sistema());
+        componente->NotasFiscais()[0].ImprimirPDF();
+        pdf = danfe->ArquivoPDF();
+    }
+    const QString texto = dfe::printing::teste::TextoSimplificado(dfe::printing::teste::TextoPDF(pdf));
+    for (const QString& esperado : { chave.mid(0, 4), QStringLiteral("CAMISETA ALGODAO"), QStringLiteral("BERMUDA JEANS"),
+             QStringLiteral("80,36"), QStringLiteral("85,99"), QStringLiteral("5,63") })
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::number(nf.chave - 900))) << texto.toStdString();
+}
+
+} // namespace
+} // namespace pellurix::nfe::teste

@@ -1,0 +1,140 @@
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
+
+#include "nfe/emission/AlimentaDataSet.h"
+#include "platform/Relogio.h"
+
+// The items and the closing groups: apportioned header values and their residues, barcodes, billing,
+// payments and retentions.
+namespace pellurix::nfe::teste {
+namespace {
+
+class ItensTotaisNFe : public EmissaoNFeTeste {
+protected:
+    static ItemTeste item(const char* produto, const char* unitario, const char* liquido = nullptr)
+    {
+        ItemTeste i;
+        i.produto = QString::fromLatin1(produto);
+        i.unitario = d(unitario);
+        if (liquido)
+            i.liquido = d(liquido);
+        return i;
+    }
+};
+
+TEST_F(ItensTotaisNFe, RateiosEResiduosNoUltimoItem)
+{
+    struct Caso {
+        const char* nome;
+        QString finalidade;
+        QStringList vOutro, vFrete, vDesc;
+    };
+    for (const Caso& c : { Caso { "venda", QStringLiteral("1"), { "3.33", "3.33", "3.34" }, { "0.33", "0.33", "0.34" }, {} },
+             // A return NF keeps only the other expenses' residue.
+             Caso { "devolução", QStringLiteral("4"), { "3.33", "3.33", "3.34" }, { "0.33", "0.33", "0.33" }, {} } }) {
+        SCOPED_TRACE(c.nome);
+        NFTeste nf;
+        nf.itens = { item("P1", "10.00"), item("P2", "20.00"), item("P3", "30.00") };
+        nf.nf[QStringLiteral("DESPESAS_ACESSORIAS")] = QVariant::fromValue(d("10.00"));
+        nf.nf[QStringLiteral("FINALIDADE")] = c.finalidade;
+        nf.nf[QStringLiteral("CHAVE_NF_REFERENCIADA")] = QStringLiteral("53260111222333000181550010000000011000000014");
+        nf.basic[QStringLiteral("FRETE")] = QVariant::fromValue(d("1.00"));
+        const QString xml = emitir(nf);
+        EXPECT_EQ(tags(xml, QStringLiteral("vOutro")).mid(0, 3), c.vOutro);
+        EXPECT_EQ(tags(xml, QStringLiteral("vFrete")).mid(0, 3), c.vFrete);
+        EXPECT_EQ(tag(xml, QStringLiteral("vOutro"), 3), QStringLiteral("10.00"));
+        EXPECT_EQ(esquemas(xml).toStdString(), "");
+    }
+
+    // The header's cent: a net total 0,01 above the items comes off the first discount that holds it; 0,01
+    // below is added to the first item's discount.
+    for (const auto& [liquido, descontos] : { std::pair { "18.01", QStringList { "0.99", "1.00" } },
+             std::pair { "17.99", QStringList { "1.01", "1.00" } } }) {
+        SCOPED_TRACE(liquido);
+        NFTeste nf;
+        nf.itens = { item("P1", "10.00", "9.00"), item("P2", "10.00", "9.00") };
+        nf.basic[QStringLiteral("VR_TOTAL_LIQUIDO")] = QVariant::fromValue(d(liquido));
+        nf.planos = { { 1, d(liquido), {} } };
+        const QString xml = emitir(nf);
+        EXPECT_EQ(tags(xml, QStringLiteral("vDesc")).mid(0, 2), descontos);
+        EXPECT_EQ(tag(xml, QStringLiteral("vNF")), QString::fromLatin1(liquido));
+        EXPECT_EQ(confere(xml).toStdString(), "");
+    }
+}
+
+TEST_F(ItensTotaisNFe, CodigoDeBarrasSoDeProdutoMarcadoEDoComercio)
+{
+    produto(QStringLiteral("G1"), QStringLiteral("COM GTIN"), true, QStringLiteral("7891234567895"));
+    produto(QStringLiteral("G2"), QStringLiteral("CODIGO DA LOJA"), true, QStringLiteral("2000000000008"));
+    const auto comBarras = [](const char* produto, const char* barras) {
+        ItemTeste i;
+        i.produto = QString::fromLatin1(produto);
+        i.barras = QString::fromLatin1(barras);
+        return i;
+    };
+    NFTeste nf;
+    nf.itens = { comBarras("G1", "7891234567895"), comBarras("G2", "2000000000008"), comBarras("P1", "7891234567895") };
+    const QString xml = emitir(nf);
+    EXPECT_EQ(tags(xml, QStringLiteral("cEAN")),
+        (QStringList { QStringLiteral("7891234567895"), QStringLiteral("SEM GTIN"), QStringLiteral("SEM GTIN") }));
+    EXPECT_EQ(tags(xml, QStringLiteral("cEANTrib")), tags(xml, QStringLiteral("cEAN")));
+
+    config(QStringLiteral("NFE_NUNCA_ENVIAR_COD_BARRAS"), QStringLiteral("S"));
+    NFTeste nunca;
+    nunca.itens = { comBarras("G1", "7891234567895") };
+    EXPECT_EQ(tag(emitir(nunca), QStringLiteral("cEAN")), QStringLiteral("SEM GTIN"));
+}
+
+TEST_F(ItensTotaisNFe, CobrancaEPagamentos)
+{
+    executarSql({ "insert into PLANOS_PG (CODIGO_PLANO, NOME, NATUREZA) values (20, 'VALE', 'VALE LOJA')" });
+    // 100 instalments of a bill: "099", then "100".
+    NFTeste cem;
+    cem.itens = { item("P1", "100.00") };
+    for (int i = 0; i < 100; ++i)
+        cem.planos << PlanoTeste { 8, d("1.00"), plataforma::hoje().addDays(i + 1) };
+    const QString xml = emitir(cem);
+    const QStringList duplicatas = tags(xml, QStringLiteral("nDup"));
+    ASSERT_EQ(duplicatas.size(), 100);
+    EXPECT_EQ(duplicatas[98], QStringLiteral("099"));
+    EXPECT_EQ(duplicatas[99], QStringLiteral("100"));
+    EXPECT_EQ(tag(xml, QStringLiteral("vLiq")), QStringLiteral("100.00"));
+    EXPECT_EQ(esquemas(xml).toStdString(), "");
+
+    NFTeste varios;
+    varios.itens = { item("P1", "100.00") };
+    const QDate hoje = plataforma::hoje();
+    varios.planos = { { 1, d("40.00"), hoje }, { 8, d("30.00"), hoje.addDays(1) }, { 6, d("20.00"), hoje.addDays(2) },
+        { 20, d("10.00"), hoje.addDays(3) } };
+    const QString pagamentos = emitir(varios);
+    EXPECT_EQ(tags(pagamentos, QStringLiteral("tPag")),
+        (QStringList { QStringLiteral("01"), QStringLiteral("05"), QStringLiteral("17"), QStringLiteral("99") }));
+    EXPECT_EQ(tag(pagamentos, QStringLiteral("xPag")), QStringLiteral("VALE LOJA"));
+    EXPECT_EQ(tags(pagamentos, QStringLiteral("nDup")), QStringList { QStringLiteral("001") });
+    EXPECT_EQ(esquemas(pagamentos).toStdString(), "");
+    EXPECT_EQ(confere(pagamentos).toStdString(), "");
+}
+
+TEST_F(ItensTotaisNFe, RetencaoComUmaParcelaDescontaEComDuasPara)
+{
+    NFTeste uma;
+    uma.itens = { item("P1", "100.00") };
+    uma.nf[QStringLiteral("VALOR_RET_ISS")] = QVariant::fromValue(d("5.00"));
+    uma.planos = { { 8, d("100.00"), plataforma::hoje().addDays(30) } };
+    const QString xml = emitir(uma);
+    EXPECT_EQ(tag(xml, QStringLiteral("vDup")), QStringLiteral("95.00"));
+    EXPECT_EQ(tag(xml, QStringLiteral("vLiq")), QStringLiteral("95.00"));
+    EXPECT_EQ(tag(xml, QStringLiteral("vPag")), QStringLiteral("95.00"));
+
+    NFTeste duas;
+    duas.itens = { item("P1", "100.00") };
+    duas.nf[QStringLiteral("VALOR_RET_ISS")] = QVariant::fromValue(d("5.00"));
+    duas.planos = { { 8, d("50.00"), plataforma::hoje().addDays(30) }, { 8, d("50.00"), plataforma::hoje().addDays(60) } };
+    gravar(duas);
+    mensagens().responder(0);
+    EnvioNF envio;
+    EXPECT_EQ(preencherEAssinar(duas.chave, envio), QString());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("múltiplas parcelas")));
+}
+
+} // namespace
+} // namespace pellurix::nfe::teste

@@ -1,0 +1,186 @@
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
+
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
+#include "nfe/emission/EnviaNF.h"
+#include "nfe/emission/ImpressaoDANFE.h"
+#include "platform/Caminhos.h"
+#include "shared/data/SqlGenerico.h"
+
+#include <QFile>
+
+// The authority's answers to a send, as a table, and the sends whose outcome is unknown: the file and the key
+// kept as "103", the next send consulting first, never a second authorisation of the same sale.
+namespace pellurix::nfe::teste {
+namespace {
+
+using pellurix::teste::SefazTeste;
+
+class RespostasEnvioNFe : public EnvioNFeTeste {
+protected:
+    qint64 novaNF()
+    {
+        NFTeste nf;
+        ItemTeste i;
+        i.aliquotaICMS = Decimal(18);
+        nf.itens = { i };
+        nf.nf[QStringLiteral("ESTADO_CLI")] = QStringLiteral("SP");
+        nf.nf[QStringLiteral("CODIGO_CIDADE")] = QStringLiteral("3550308");
+        return gravar(nf);
+    }
+    QString coluna(qint64 chave, const char* nome) const
+    {
+        return Consulta_Valor_SQL(QStringLiteral("select %1 from VEN_NF where CHAVE_TABELA = ?").arg(QLatin1String(nome)), { chave })
+            .toString()
+            .trimmed();
+    }
+    // The key the component gave the note being sent.
+    QString chaveAtual() const
+    {
+        return hospede->componente->NotasFiscais()[0].NumID();
+    }
+    bool arquivoExiste(const QString& chave) const
+    {
+        return QFile::exists(plataforma::caminhoLocal(Arquivo_XML_NFe_Filial(1, chave)));
+    }
+    int chamadas(const QString& servico) const { return int(sefaz->chamadas().count(servico)); }
+};
+
+TEST_F(RespostasEnvioNFe, RejeicoesExplicadasEArquivoApagado)
+{
+    struct Caso {
+        const char* nome;
+        int cStat;
+        QString fuso;
+        QString motivo;
+        QString mensagem; // empty: no box
+    };
+    const QString outraChave = QStringLiteral("35261211222333000181550010000009991000099990");
+    const std::vector<Caso> casos = {
+        { "703 com fuso automático", 703, QString(), {}, QStringLiteral("[AUTOMÁTICO] para horário de verão") },
+        { "703 em horário de verão", 703, QStringLiteral("-02:00"), {}, QStringLiteral("funcionar em horário de verão") },
+        { "703 com outro fuso", 703, QStringLiteral("-03:00"), {}, {} },
+        { "539 com a chave autorizada", 539, QStringLiteral("-03:00"),
+            QStringLiteral("Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso [chNFe: ") + outraChave + QLatin1Char(']'),
+            QStringLiteral("Renomear XML, acrescentando o sufixo") },
+        { "305", 305, QStringLiteral("-03:00"), {}, QStringLiteral("bloqueio do Destinatário na UF de Destino") },
+        { "outra rejeição", 225, QStringLiteral("-03:00"), {}, QStringLiteral("NFe foi rejeitada, verifique o problema") },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        config(QStringLiteral("Nota_Fiscal_Eletronica_Fuso"), c.fuso);
+        const qint64 nf = novaNF();
+        ASSERT_TRUE(prepararEnvio(nf));
+        SefazTeste::Roteiro r;
+        r.cStatNotas = { c.cStat };
+        r.xMotivoNotas = c.motivo;
+        sefaz->roteirizar(r);
+        if (!c.mensagem.isEmpty())
+            mensagens().responder(0);
+        const QString chave = chaveAtual();
+        EXPECT_EQ(Envia_NF(*hospede), QString());
+        if (!c.mensagem.isEmpty()) {
+            EXPECT_TRUE(mensagens().exibiu(c.mensagem)) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_EQ(coluna(nf, "STATUS_NF"), QString::number(c.cStat));
+        EXPECT_EQ(coluna(nf, "CHAVE_NFE"), c.cStat == 539 ? outraChave : chave);
+        EXPECT_FALSE(arquivoExiste(chave));
+        mensagens().limpar();
+    }
+}
+
+TEST_F(RespostasEnvioNFe, AutorizadaSemProtocoloConsultaDezVezesENaoMantemOK)
+{
+    const qint64 nf = novaNF();
+    ASSERT_TRUE(prepararEnvio(nf));
+    SefazTeste::Roteiro r;
+    r.digValResposta = QStringLiteral("ZGlmZXJlbnRlIGRvIGRhIG5vdGE=");
+    sefaz->roteirizar(r);
+    // Each consultation meets the same foreign digest and tells it; then the question, answered "Não".
+    for (int i = 0; i < 10; ++i)
+        mensagens().responder(0);
+    mensagens().responder(1);
+    EXPECT_EQ(Envia_NF(*hospede), kPassoOK);
+    EXPECT_EQ(chamadas(QStringLiteral("NFeConsultaProtocolo4")), 10);
+    EXPECT_EQ(esperas, QList<int>(10, kEsperaReconsultaMs));
+    EXPECT_EQ(mensagens().respostasPendentes(), 0);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("XML SEM PROTOCOLO")));
+    EXPECT_TRUE(envio.andamento.join(QLatin1Char('\n')).contains(QStringLiteral("foi adiada")));
+    EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("100"));
+}
+
+TEST_F(RespostasEnvioNFe, RespostaPerdidaGuarda103EReenvioConsultaSemAutorizarDuasVezes)
+{
+    const qint64 nf = novaNF();
+    ASSERT_TRUE(prepararEnvio(nf));
+    const QString primeira = chaveAtual();
+    SefazTeste::Roteiro perder;
+    perder.falha = SefazTeste::Falha::ProcessarSemResponder;
+    sefaz->roteirizar(perder);
+    mensagens().responder(0); // the server-down box
+    EXPECT_EQ(Envia_NF(*hospede), QString());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("SERVIDOR DA SEFAZ FORA DO AR"))) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("103"));
+    EXPECT_EQ(coluna(nf, "CHAVE_NFE"), primeira);
+    EXPECT_TRUE(arquivoExiste(primeira));
+    EXPECT_EQ(sefaz->situacao(primeira), 100); // the authority did authorise it
+
+    // The next send fills anew (another key) but asks about the first one and keeps it.
+    sefaz->roteirizar({});
+    ASSERT_TRUE(prepararEnvio(nf));
+    EXPECT_NE(chaveAtual(), primeira);
+    EXPECT_EQ(Envia_NF(*hospede), kPassoOK);
+    EXPECT_EQ(chamadas(QStringLiteral("NFeAutorizacao4")), 1);
+    EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("100"));
+    EXPECT_EQ(coluna(nf, "CHAVE_NFE"), primeira);
+    QFile arquivo(plataforma::caminhoLocal(Arquivo_XML_NFe_Filial(1, primeira)));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(arquivo.readAll().contains("<nProt>"));
+}
+
+TEST_F(RespostasEnvioNFe, ConexaoRecusadaReenviaQuandoASefazNaoConhece)
+{
+    const qint64 nf = novaNF();
+    ASSERT_TRUE(prepararEnvio(nf));
+    const QString primeira = chaveAtual();
+    SefazTeste::Roteiro recusar;
+    recusar.falha = SefazTeste::Falha::Recusar;
+    sefaz->roteirizar(recusar);
+    mensagens().responder(0);
+    EXPECT_EQ(Envia_NF(*hospede), QString());
+    EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("103"));
+
+    sefaz->roteirizar({});
+    ASSERT_TRUE(prepararEnvio(nf));
+    const QString segunda = chaveAtual();
+    EXPECT_EQ(Envia_NF(*hospede), kPassoOK);
+    EXPECT_EQ(coluna(nf, "CHAVE_NFE"), segunda);
+    EXPECT_FALSE(arquivoExiste(primeira));
+    EXPECT_TRUE(arquivoExiste(segunda));
+    EXPECT_EQ(sefaz->situacao(segunda), 100);
+}
+
+TEST_F(RespostasEnvioNFe, SemSincroniaNadaEnviadoEAssincronoEsperaOLote)
+{
+    config(QStringLiteral("NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA"), QString());
+    const qint64 nf = novaNF();
+    ASSERT_TRUE(prepararEnvio(nf));
+    mensagens().responder(0);
+    EXPECT_EQ(Envia_NF(*hospede), QString());
+    EXPECT_EQ(chamadas(QStringLiteral("NFeAutorizacao4")), 0);
+    EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("103"));
+    mensagens().limpar();
+
+    config(QStringLiteral("NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA"), QStringLiteral("ASSINCRONO"));
+    const qint64 outra = novaNF();
+    ASSERT_TRUE(prepararEnvio(outra));
+    SefazTeste::Roteiro processando;
+    processando.cStatRecibos = { 105 };
+    sefaz->roteirizar(processando);
+    EXPECT_EQ(Envia_NF(*hospede), kPassoOK) << envio.andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(coluna(outra, "STATUS_NF"), QStringLiteral("100"));
+    EXPECT_EQ(chamadas(QStringLiteral("NFeRetAutorizacao4")), 2);
+}
+
+} // namespace
+} // namespace pellurix::nfe::teste
