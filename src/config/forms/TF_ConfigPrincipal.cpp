@@ -12,6 +12,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/TF_DialogoBox.h"
+#include "shared/dialogos/TF_VerImagem.h"
 #include "shared/documentos/ChecagemCliente.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/forms/AbasSkin.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -312,6 +314,27 @@ void TF_ConfigPrincipal::ligarRegrasFormularios()
     connect(nome, &QCheckBox::toggled, this, tamanho);
     carreiras();
     tamanho();
+    // The scale label's two ways, shown as pictures of the installation.
+    if (auto* codigo = m_controles.controle(QStringLiteral("Pos_CaracCodBarra"))) {
+        auto* exemplos = new QWidget(codigo->parentWidget());
+        auto* linha = new QHBoxLayout(exemplos);
+        linha->setContentsMargins(0, 0, 0, 0);
+        const struct {
+            const char *nome, *texto, *imagem;
+        } botoes[] = { { "btn_ExemploCapurar_PELO_PESO", "Ex: Capturar PELO PESO", "VerImg_Config_Balanca_PELO_PESO.jpg" },
+            { "btn_ExemploToledo", "Ex: Capturar PELO VALOR TOTAL", "VerImg_Config_Balanca_PELO_VALOR_TOTAL.jpg" } };
+        for (const auto& b : botoes) {
+            auto* botao = new QPushButton(QString::fromUtf8(b.texto), exemplos);
+            botao->setObjectName(QString::fromLatin1(b.nome));
+            botao->setAutoDefault(false);
+            linha->addWidget(botao);
+            const QString imagem = QStringLiteral("Imagens/") + QString::fromLatin1(b.imagem);
+            connect(botao, &QPushButton::clicked, this,
+                [imagem] { Exibe_Imagem(QDir(sessao().sPastaSistema).filePath(imagem)); });
+        }
+        linha->addStretch();
+        qobject_cast<QFormLayout*>(codigo->parentWidget()->layout())->addRow(exemplos);
+    }
     // A scale field left blank is 0.
     for (const char* campo : { "Pos_CaracCodBarra", "SE_CaracCodBarra", "Pos_CaracPesBarra", "SE_CaracPesBarra",
              "Pos_CaracValBarra", "SE_CaracValBarra" }) {
