@@ -1,12 +1,14 @@
 #include "finance/receivables_payables/ConsultaDuplicatasReceber.h"
 
 #include "platform/Relogio.h"
+#include "shared/consultas/BuscaConsulta.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace pellurix {
 
@@ -43,7 +45,11 @@ QList<LinhaDuplicataReceber> Consulta_Duplicatas_Receber(const FiltroDuplicatasR
         sql += QStringLiteral(" AND D.SITUACAO = ?");
         valores << (f.status == Status::Quitadas ? QStringLiteral("Q") : QStringLiteral("A"));
     }
-    if (f.faturado == QLatin1Char('S') || f.faturado == QLatin1Char('N')) {
+    const bool porHistorico = !f.historico.trimmed().isEmpty();
+    if (porHistorico) {
+        sql += QStringLiteral(" AND D.HISTORICO LIKE ? ESCAPE '\\'");
+        valores << QLatin1Char('%') + Escapa_Like(f.historico.trimmed()) + QLatin1Char('%');
+    } else if (f.faturado == QLatin1Char('S') || f.faturado == QLatin1Char('N')) {
         sql += QStringLiteral(" AND D.FATURADO = ?");
         valores << QString(f.faturado);
     }
@@ -60,7 +66,8 @@ QList<LinhaDuplicataReceber> Consulta_Duplicatas_Receber(const FiltroDuplicatasR
         sql += QStringLiteral(" AND D.FILIAL = ?");
         valores << f.filial;
     }
-    sql += QStringLiteral(" ORDER BY ") + data + QStringLiteral(", D.ORDEM");
+    sql += QStringLiteral(" ORDER BY ") + (porHistorico ? QStringLiteral("D.HISTORICO") : data)
+        + QStringLiteral(", D.ORDEM");
 
     QList<LinhaDuplicataReceber> linhas;
     QSqlQuery q = Executa_Select(sql, valores);
@@ -85,6 +92,43 @@ QList<LinhaDuplicataReceber> Consulta_Duplicatas_Receber(const FiltroDuplicatasR
         linhas << l;
     }
     return linhas;
+}
+
+namespace {
+const QString& coluna(const LinhaDuplicataReceber& l, CampoBuscaDuplicata campo)
+{
+    switch (campo) {
+    case CampoBuscaDuplicata::NomeCliente:
+        return l.nomeCliente;
+    case CampoBuscaDuplicata::Historico:
+        return l.historico;
+    case CampoBuscaDuplicata::NossoNumero:
+        return l.nossoNumero;
+    case CampoBuscaDuplicata::NotaFiscal:
+        return l.nfOuPedido;
+    case CampoBuscaDuplicata::Numero:
+        break;
+    }
+    return l.numero;
+}
+} // namespace
+
+int Busca_Linha_Duplicata(const QList<LinhaDuplicataReceber>& linhas, CampoBuscaDuplicata campo, const QString& texto)
+{
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        if (coluna(linhas[i], campo).startsWith(texto, Qt::CaseInsensitive))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Ordena_Duplicatas(QList<LinhaDuplicataReceber>& linhas, CampoBuscaDuplicata campo)
+{
+    if (campo != CampoBuscaDuplicata::Numero && campo != CampoBuscaDuplicata::NomeCliente)
+        return;
+    std::stable_sort(linhas.begin(), linhas.end(), [campo](const auto& a, const auto& b) {
+        return QString::compare(coluna(a, campo), coluna(b, campo), Qt::CaseInsensitive) < 0;
+    });
 }
 
 bool MarcacaoDuplicatasReceber::alterna(const LinhaDuplicataReceber& linha)

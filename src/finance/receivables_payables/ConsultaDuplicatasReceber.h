@@ -20,6 +20,7 @@ struct FiltroDuplicatasReceber {
     QDate ate;
     int cliente = 0; // 0: every client
     int filial = 0; // 0: every branch
+    QString historico; // not empty: the receivables whose history holds it, whatever their invoiced flag
 };
 // Open receivables of the logged branch due from today - 30 to today + 30.
 FiltroDuplicatasReceber Filtro_Padrao_Duplicatas_Receber();
@@ -44,8 +45,15 @@ struct LinhaDuplicataReceber {
     bool quitada() const { return situacao == QLatin1String("Q"); }
 };
 
-// Ordered by due date (payment date for the settled ones), then ORDEM.
+// Ordered by due date (payment date for the settled ones), or by history when searching it; then ORDEM.
 QList<LinhaDuplicataReceber> Consulta_Duplicatas_Receber(const FiltroDuplicatasReceber& filtro);
+
+// The columns the search box looks in, in the order of its options.
+enum class CampoBuscaDuplicata { Numero, NomeCliente, Historico, NossoNumero, NotaFiscal };
+// The first row whose column starts with the text, -1 when none.
+int Busca_Linha_Duplicata(const QList<LinhaDuplicataReceber>& linhas, CampoBuscaDuplicata campo, const QString& texto);
+// The number and the client's name also order the list by that column (ties keep their order).
+void Ordena_Duplicatas(QList<LinhaDuplicataReceber>& linhas, CampoBuscaDuplicata campo);
 
 // The marks of one reading of the list, lost when it is read again.
 class MarcacaoDuplicatasReceber {

@@ -8,6 +8,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -113,6 +114,24 @@ TF_Cons_DupReceb::TF_Cons_DupReceb(QWidget* pai)
     grade->addWidget(filtrar, 1, 6);
     grade->setColumnStretch(4, 1);
 
+    RG_EscolheCampo = new QComboBox(this);
+    RG_EscolheCampo->addItems({ QStringLiteral("Nr. Documento (F4)"), QStringLiteral("Nome do Cliente (F5)"),
+        QStringLiteral("Histórico"), QStringLiteral("Nosso Número (F6)"), QStringLiteral("Nr NF") });
+    connect(RG_EscolheCampo, &QComboBox::activated, this, &TF_Cons_DupReceb::EscolheCampo);
+    Edit_Consultar_Grid = new QLineEdit(this);
+    connect(Edit_Consultar_Grid, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        const QString maiusculo = texto.toUpper();
+        if (maiusculo != texto)
+            Edit_Consultar_Grid->setText(maiusculo);
+        const int i = Busca_Linha_Duplicata(m_linhas, campoBusca(), maiusculo);
+        if (i >= 0)
+            Grid->setCurrentCell(i, 1);
+    });
+    auto* busca = new QHBoxLayout;
+    busca->addWidget(new QLabel(QStringLiteral("Consultar por"), this));
+    busca->addWidget(RG_EscolheCampo);
+    busca->addWidget(Edit_Consultar_Grid, 1);
+
     Grid = new QTableWidget(this);
     Grid->setColumnCount(14);
     Grid->setHorizontalHeaderLabels({ QStringLiteral("Sel."), QStringLiteral("Nr Doc."), QStringLiteral("Nosso Número"),
@@ -150,12 +169,13 @@ TF_Cons_DupReceb::TF_Cons_DupReceb(QWidget* pai)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(filtros);
+    layout->addLayout(busca);
     layout->addWidget(Grid, 1);
     layout->addLayout(detalhe);
     layout->addLayout(rodape);
     resize(1340, 600);
     mostrar(Consulta_Duplicatas_Receber(padrao));
-    Grid->setFocus();
+    Edit_Consultar_Grid->setFocus();
 }
 
 FiltroDuplicatasReceber TF_Cons_DupReceb::filtro() const
@@ -171,6 +191,8 @@ FiltroDuplicatasReceber TF_Cons_DupReceb::filtro() const
     f.cliente = C_CodigoCliente->text().trimmed().toInt();
     // "Todas Filiais" is item 0; the others begin with the branch's three digits.
     f.filial = cbFilial->currentIndex() > 0 ? cbFilial->currentText().left(3).toInt() : 0;
+    if (campoBusca() == CampoBuscaDuplicata::Historico)
+        f.historico = Edit_Consultar_Grid->text();
     return f;
 }
 
@@ -184,7 +206,25 @@ void TF_Cons_DupReceb::BtnFiltrarClick()
     }
     mostrar(Consulta_Duplicatas_Receber(filtro()));
     BtnMarcarTodos->setText(kMarcarTodos);
-    Grid->setFocus();
+    Edit_Consultar_Grid->setFocus();
+}
+
+CampoBuscaDuplicata TF_Cons_DupReceb::campoBusca() const
+{
+    return static_cast<CampoBuscaDuplicata>(RG_EscolheCampo->currentIndex());
+}
+
+void TF_Cons_DupReceb::EscolheCampo(int opcao)
+{
+    RG_EscolheCampo->setCurrentIndex(opcao);
+    const qint64 ordem = atual() ? atual()->ordem : 0;
+    Ordena_Duplicatas(m_linhas, campoBusca());
+    mostrarLinhas();
+    for (int i = 0; i < m_linhas.size(); ++i) {
+        if (m_linhas[i].ordem == ordem)
+            Grid->setCurrentCell(i, 1);
+    }
+    Edit_Consultar_Grid->setFocus();
 }
 
 void TF_Cons_DupReceb::mostrar(const QList<LinhaDuplicataReceber>& linhas)
@@ -192,12 +232,17 @@ void TF_Cons_DupReceb::mostrar(const QList<LinhaDuplicataReceber>& linhas)
     m_linhas = linhas;
     m_marcas.limpa();
     mostrarTotal();
-    Grid->setRowCount(static_cast<int>(m_linhas.size()));
-    for (int i = 0; i < m_linhas.size(); ++i)
-        mostrarLinha(i);
+    mostrarLinhas();
     if (!m_linhas.isEmpty())
         Grid->setCurrentCell(static_cast<int>(m_linhas.size()) - 1, 1);
     linhaAtualMudou();
+}
+
+void TF_Cons_DupReceb::mostrarLinhas()
+{
+    Grid->setRowCount(static_cast<int>(m_linhas.size()));
+    for (int i = 0; i < m_linhas.size(); ++i)
+        mostrarLinha(i);
 }
 
 void TF_Cons_DupReceb::mostrarLinha(int i)
@@ -276,8 +321,7 @@ void TF_Cons_DupReceb::MarcarTodos()
     } else {
         return;
     }
-    for (int i = 0; i < m_linhas.size(); ++i)
-        mostrarLinha(i);
+    mostrarLinhas();
     mostrarTotal();
     linhaAtualMudou();
 }
@@ -350,7 +394,7 @@ bool TF_Cons_DupReceb::teclasProprias(QKeyEvent* evento)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!ctrl && !Grid->hasFocus())
+        if (!ctrl && !Grid->hasFocus() && !Edit_Consultar_Grid->hasFocus())
             return false;
         accept();
         return true;
@@ -359,6 +403,24 @@ bool TF_Cons_DupReceb::teclasProprias(QKeyEvent* evento)
             RB_TodosClientes->click();
         else
             EscolherCliente();
+        return true;
+    case Qt::Key_F4:
+        EscolheCampo(0);
+        return true;
+    case Qt::Key_F5:
+        EscolheCampo(1);
+        return true;
+    case Qt::Key_F6:
+        EscolheCampo(3);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // The search box moves through the list.
+        if (!Edit_Consultar_Grid->hasFocus())
+            return false;
+        QApplication::sendEvent(Grid, evento);
         return true;
     case Qt::Key_F7:
         BtnFiltrarClick();

@@ -36,6 +36,8 @@ public:
     void botBxSelecaoClick();
     void C_CodigoClienteExit();
     void EscolherCliente();
+    // The search box's option: the number and the client's name also order the list.
+    void EscolheCampo(int opcao);
 
     const QList<LinhaDuplicataReceber>& linhas() const { return m_linhas; }
 
@@ -47,6 +49,8 @@ public:
     QLabel* L_NomeCliente = nullptr;
     QRadioButton* RB_TodosClientes = nullptr;
     QComboBox* cbFilial = nullptr;
+    QComboBox* RG_EscolheCampo = nullptr;
+    QLineEdit* Edit_Consultar_Grid = nullptr;
     QTableWidget* Grid = nullptr;
     QPushButton* BtnMarcar = nullptr;
     QPushButton* BtnMarcarTodos = nullptr;
@@ -63,6 +67,8 @@ private:
     void linhaAtualMudou();
     void mostrarTotal();
     FiltroDuplicatasReceber filtro() const;
+    void mostrarLinhas();
+    CampoBuscaDuplicata campoBusca() const;
 
     QList<LinhaDuplicataReceber> m_linhas;
     MarcacaoDuplicatasReceber m_marcas;

@@ -97,6 +97,36 @@ TEST_F(ConsultaDuplicatasReceber, FiltraPorSituacaoPeriodoClienteEFilial)
     EXPECT_FALSE(tela.RB_TodosClientes->isChecked());
 }
 
+// The search box finds by the chosen column (the number and the name also order the list); "Histórico" filters by
+// the text taken literally. The name typed on the sale stands before the client's.
+TEST_F(ConsultaDuplicatasReceber, BuscaPorColunaEHistorico)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL) VALUES (402, 'PED', 1)",
+        "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE) VALUES (402, 'BALCAO')" });
+    duplicata(1, "P3", "10.00", 10, 402);
+    duplicata(2, "P1", "20.00", 11);
+    duplicata(3, "P2", "30.00", 10);
+    executarSql({ "UPDATE DUP_REC SET HISTORICO = 'DESCONTO 50%' WHERE ORDEM = 2",
+        "UPDATE DUP_REC SET HISTORICO = 'DESCONTO 50 REAIS' WHERE ORDEM = 3" });
+    TF_Cons_DupReceb tela;
+    ASSERT_EQ(numeros(tela), QStringList({ "P3", "P1", "P2" }));
+    EXPECT_EQ(tela.Grid->item(0, 4)->text(), QStringLiteral("BALCAO"));
+    EXPECT_EQ(tela.Grid->item(2, 4)->text(), QStringLiteral("JOAO"));
+    QTest::keyClick(tela.Edit_Consultar_Grid, Qt::Key_F4);
+    EXPECT_EQ(numeros(tela), QStringList({ "P1", "P2", "P3" }));
+    QTest::keyClick(tela.Edit_Consultar_Grid, Qt::Key_F5);
+    QTest::keyClicks(tela.Edit_Consultar_Grid, QStringLiteral("ma"));
+    EXPECT_EQ(tela.Edit_Consultar_Grid->text(), QStringLiteral("MA"));
+    EXPECT_EQ(tela.Grid->item(tela.Grid->currentRow(), 1)->text(), QStringLiteral("P1"));
+    tela.RG_EscolheCampo->setCurrentIndex(2);
+    tela.Edit_Consultar_Grid->setText(QStringLiteral("50%"));
+    tela.BtnFiltrarClick();
+    EXPECT_EQ(numeros(tela), QStringList({ "P1" }));
+    tela.Edit_Consultar_Grid->setText(QStringLiteral("O'"));
+    tela.BtnFiltrarClick();
+    EXPECT_TRUE(numeros(tela).isEmpty());
+}
+
 // F8 marks an open row and refuses a settled one; "Marcar Todos" skips the settled ones and names them; the
 // total is exact.
 TEST_F(ConsultaDuplicatasReceber, MarcasESeuTotal)
@@ -110,9 +140,9 @@ TEST_F(ConsultaDuplicatasReceber, MarcasESeuTotal)
     tela.BtnFiltrarClick();
     ASSERT_EQ(numeros(tela), QStringList({ "P1", "P2", "P3" }));
     tela.Grid->setCurrentCell(0, 1);
-    QTest::keyClick(tela.Grid, Qt::Key_F8);
+    QTest::keyClick(tela.Edit_Consultar_Grid, Qt::Key_F8);
     tela.Grid->setCurrentCell(1, 1);
-    QTest::keyClick(tela.Grid, Qt::Key_F8);
+    QTest::keyClick(tela.Edit_Consultar_Grid, Qt::Key_F8);
     EXPECT_EQ(tela.vTotalMarcado->text(), QStringLiteral("0,30"));
     EXPECT_EQ(tela.Grid->item(1, 0)->text(), QStringLiteral("X"));
     EXPECT_EQ(tela.BtnMarcar->text(), QStringLiteral("Desmarcar F8"));
@@ -152,7 +182,7 @@ TEST_F(ConsultaDuplicatasReceber, BaixaDaDuplicataAtual)
         mensagens().responder({ RespSim, RespOK });
         QTest::keyClick(baixa.C_ValorPago, Qt::Key_F12);
     });
-    QTest::keyClick(tela.Grid, Qt::Key_F11);
+    QTest::keyClick(tela.Edit_Consultar_Grid, Qt::Key_F11);
     EXPECT_EQ(coluna(1, "SITUACAO") + coluna(1, "VALOR_RECEBIDO"), QStringLiteral("Q100"));
     EXPECT_EQ(numeros(tela), QStringList({ "P2" }));
     // A row settled elsewhere since the list was read is refused.
@@ -170,7 +200,7 @@ TEST_F(ConsultaDuplicatasReceber, BaixaDasMarcadas)
     duplicata(3, "P3", "70.00");
     TF_Cons_DupReceb tela;
     mensagens().responder(RespOK);
-    QTest::keyClick(tela.Grid, Qt::Key_F9);
+    QTest::keyClick(tela.Edit_Consultar_Grid, Qt::Key_F9);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Primeiro você deve marcar pelo menos um documento!")));
     for (int i : { 0, 2 }) {
         tela.Grid->setCurrentCell(i, 1);
@@ -183,7 +213,7 @@ TEST_F(ConsultaDuplicatasReceber, BaixaDasMarcadas)
         mensagens().responder({ RespSim, RespOK });
         QTest::keyClick(baixa.eDataPago, Qt::Key_F7);
     });
-    QTest::keyClick(tela.Grid, Qt::Key_F9);
+    QTest::keyClick(tela.Edit_Consultar_Grid, Qt::Key_F9);
     EXPECT_EQ(coluna(1, "SITUACAO") + coluna(2, "SITUACAO") + coluna(3, "SITUACAO"), QStringLiteral("QAQ"));
     EXPECT_EQ(numeros(tela), QStringList({ "P2" }));
     EXPECT_EQ(tela.vTotalMarcado->text(), QStringLiteral("0,00"));
