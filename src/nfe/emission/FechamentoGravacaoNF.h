@@ -30,6 +30,9 @@ class ServicosEmissaoNF : public ServicosIndisponiveis {
 public:
     bool validarDestinatario(NotaEntrada& nota) override;
     bool gravarNF(NotaEntrada& nota) override;
+    // The NF manager (its screen, registered by the windows) and the cancellation of the NF it answered.
+    QString gerenciadorNF(NotaEntrada& nota) override;
+    bool cancelarNF(NotaEntrada& nota, qint64 chave) override;
     EnvioNF* paginaEnvio() override { return &m_envio; }
 
 private:
