@@ -13,6 +13,7 @@
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/EscolhaArquivo.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
 #include <QFile>
@@ -20,12 +21,6 @@
 namespace pellurix {
 
 namespace {
-
-EscolhaArquivoNFe& escolha()
-{
-    static EscolhaArquivoNFe e;
-    return e;
-}
 
 const QString kTituloCancelamento = QStringLiteral("CANCELAMENTO DE NFS");
 
@@ -39,10 +34,9 @@ QString entre(const QString& texto, const QString& abre, const QString& fecha, c
 
 QString escolherArquivo()
 {
-    if (!escolha())
-        return {};
-    return escolha()(QStringLiteral("Selecione a NFE"), pastasFiscais().sPastaXmlNFe,
-        QStringLiteral("Arquivos NFE (*-nfe.XML);;Arquivos XML (*.XML);;Todos os Arquivos (*.*)"));
+    return Escolhe_Arquivo({ QStringLiteral("Selecione a NFE"), pastasFiscais().sPastaXmlNFe,
+        QStringLiteral("Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*"),
+        {} });
 }
 
 QString lerArquivo(const QString& caminho)
@@ -82,11 +76,6 @@ void mostrarResposta(const QString& status, const QString& motivo)
 }
 
 } // namespace
-
-void definirEscolhaArquivoNFe(EscolhaArquivoNFe e)
-{
-    escolha() = std::move(e);
-}
 
 bool Cancela_NFe(int chaveVenda, QStringList& memo)
 {

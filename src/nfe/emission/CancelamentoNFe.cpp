@@ -1,7 +1,9 @@
 #include "nfe/emission/CancelamentoNFe.h"
 
 #include "config/ConfigNFE_DFX.h"
-#include "nfe/emission/EscolhaArquivosNF.h"
+#include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "shared/sistema/EscolhaArquivo.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "nfe/entry/UtilitariosItens.h"
@@ -67,11 +69,10 @@ QString listaDuplicatas(qint64 chave, bool& quitada, bool& existe)
     return linhas.join(QLatin1Char('|'));
 }
 
-PedidoArquivoNF pedidoXmlNFe()
+PedidoEscolhaArquivo pedidoXmlNFe()
 {
-    return { QStringLiteral("Selecione a NFE"), QStringLiteral("*-nfe.XML"),
-        QStringLiteral("Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*"),
-        pastasFiscais().sPastaXmlNFe, {} };
+    return { QStringLiteral("Selecione a NFE"), pastasFiscais().sPastaXmlNFe,
+        QStringLiteral("Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*"), {} };
 }
 
 // The NF-e XML to cancel: the one found (on "Sim") or one the user picks; empty when given up.
@@ -96,7 +97,7 @@ QString escolheXml(qint64 chave, const QString& chaveNFe)
         ExibeMsg(t("NÃO foi encontrado o XML da NF - MSG-10022016185133|clique OK para procurar pelo XML|"),
             QStringLiteral("CANCELAMENTO DE NFS"), MsgInformacao);
     }
-    return Escolhe_Arquivo_NF(pedidoXmlNFe());
+    return Escolhe_Arquivo(pedidoXmlNFe());
 }
 
 void caption_Ja_Pode_Clicar_OK(EnvioNF& envio)

@@ -2,7 +2,9 @@
 
 #include "config/ConfigNFE_DFX.h"
 #include "nfe/emission/CancelamentoNFe.h"
-#include "nfe/emission/EscolhaArquivosNF.h"
+#include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "shared/sistema/EscolhaArquivo.h"
 #include "nfe/emission/ImpressaoDANFE.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/GerenciadorNF.h"

@@ -8,7 +8,9 @@
 #include "dfe/printing/ui/tests/FerramentasPDF.h"
 #include "email/DfxMailSmtp.h"
 #include "nfe/emission/CartaCorrecao.h"
-#include "nfe/emission/EscolhaArquivosNF.h"
+#include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "shared/sistema/EscolhaArquivo.h"
 #include "nfe/emission/FechamentoGravacaoNF.h"
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/ImpressaoDANFE.h"
@@ -53,7 +55,7 @@ protected:
     {
         registrarJanelasDialogos({});
         definirFabricaMailNFe({});
-        definirAbridorArquivoNF({});
+        definirAberturaArquivo({});
         EnvioNFeTeste::TearDown();
     }
 };
@@ -125,7 +127,7 @@ TEST_F(RoteiroPosEmissao, AutorizadaImpressaCorrigidaECanceladaPeloGerenciador)
         smtp->Password = QStringLiteral("s3nh@ SMTP ç");
         return smtp;
     });
-    definirAbridorArquivoNF([](const QString&) {});
+    definirAberturaArquivo([](const QString&) { return true; });
     CartaCorrecao carta;
     Nova_CCe(carta);
     carta.chave = chave;

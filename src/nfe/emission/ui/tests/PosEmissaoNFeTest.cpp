@@ -10,7 +10,9 @@
 #include "dfe/printing/ui/tests/FerramentasPDF.h"
 #include "nfe/emission/CancelamentoNFe.h"
 #include "nfe/emission/CartaCorrecao.h"
-#include "nfe/emission/EscolhaArquivosNF.h"
+#include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "shared/sistema/EscolhaArquivo.h"
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/InutilizacaoNFe.h"
 #include "nfe/emission/tests/ApoioEmissaoNF.h"
@@ -100,8 +102,11 @@ protected:
         });
         definirFabricaMailNFe([this] { return std::make_unique<MailGravador>(&enviados); });
         definirEsperaNF([](int) {});
-        definirAbridorArquivoNF([this](const QString& caminho) { abertos << caminho; });
-        definirSeletorArquivoNF([this](const PedidoArquivoNF& p) {
+        definirAberturaArquivo([this](const QString& caminho) {
+            abertos << caminho;
+            return true;
+        });
+        definirEscolhaArquivo([this](const PedidoEscolhaArquivo& p) {
             pedidosArquivo << p.titulo;
             return escolhas.isEmpty() ? QString() : escolhas.takeFirst();
         });
@@ -111,8 +116,8 @@ protected:
         if (sefaz) {
             EXPECT_EQ(sefaz->erros().join(QLatin1Char('\n')).toStdString(), "");
         }
-        definirSeletorArquivoNF({});
-        definirAbridorArquivoNF({});
+        definirEscolhaArquivo({});
+        definirAberturaArquivo({});
         definirEsperaNF({});
         definirFabricaDANFE({});
         definirFabricaMailNFe({});
