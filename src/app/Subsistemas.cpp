@@ -25,7 +25,6 @@
 #include "nfe/entry/forms/AberturaNFeDoPedido.h"
 #include "nfe/emission/ui/TF_NF205_Env_DANFE.h"
 #include "nfe/emission/ui/TF_NF999_Envia_XMLs_ParaContador.h"
-#include "nfe/emission/ui/TF_NF999_Inutiliza_Nr_NF.h"
 #include "nfe/emission/ui/TelasGerenciadorNF.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
@@ -66,7 +65,6 @@
 #include "shell/menu/forms/ComandosMenu.h"
 #include "shell/timers/forms/TimersMenu.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QHash>
 
@@ -130,11 +128,6 @@ void Instala_Servicos_Subsistemas()
         = [](const QList<int>& chaves, const QString& numero, const QString& origem) {
               return Abre_NFe_Do_Pedido(chaves.isEmpty() ? QString() : QString::number(chaves.first()), numero, origem);
           };
-    acoesFiscaisConsulta().inutilizarNFe = [](int numero, int chaveNFe, const QString& origem) {
-        TF_NF999_Inutiliza_Nr_NF tela(
-            { origem, chaveNFe, numero > 0 ? QString::number(numero) : QString() }, QApplication::activeWindow());
-        tela.exec();
-    };
     // The payment change of a sale whose card payment failed: the dialog speaks manager kinds, the TEF networks.
     tef::definirDialogoTrocaFormas([](int posicao, int chave, int rede) -> std::optional<tef::EscolhaFormasTef> {
         const auto nomeRede
