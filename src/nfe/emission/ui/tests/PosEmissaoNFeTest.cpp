@@ -528,5 +528,36 @@ TEST_F(PosEmissaoNFe, CartaDeCorrecaoChegaAoServidorSmtpComXmlEPdf)
     EXPECT_TRUE(lida.contains(QStringLiteral(".pdf"))) << lida.toStdString();
 }
 
+// A marking that fails after the authority registered the cancellation is tried again, told, and completed by
+// the manager's consultation (status, stock, receivables).
+TEST_F(PosEmissaoNFe, MarcacaoQueFalhaEConcluidaPelaConsulta)
+{
+    const QString chave = autorizar(3701, 150);
+    executarSql({ "CREATE EXCEPTION E_TESTE_MARCACAO 'marcacao recusada'",
+        "CREATE TRIGGER T_TESTE_MARCACAO FOR VEN_BASIC BEFORE UPDATE AS BEGIN IF (NEW.CANCELADO = 'S') THEN "
+        "EXCEPTION E_TESTE_MARCACAO; END" });
+    NotaEntrada nota;
+    EnvioNF envio;
+    mensagens().responder({ RespSim, RespSim, RespSim, RespOK, RespOK });
+    entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
+    EXPECT_FALSE(Cancela_NF(nota, envio, 3701));
+    EXPECT_TRUE(mensagens().exibiu(t("Não foi possível marcar esta NF como cancelada")));
+    EXPECT_EQ(sefaz->situacao(chave), 101);
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3701")), QStringLiteral("100"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3701")), 1);
+
+    executarSql({ "DROP TRIGGER T_TESTE_MARCACAO" });
+    LinhaGerenciadorNF linha;
+    linha.chaveTabela = 3701;
+    linha.filial = 1;
+    linha.statusNF = QStringLiteral("100");
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_TRUE(Consulta_NFe_Pela_Chave(linha, envio).linhaAlterada);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = 3701")), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3701")), QStringLiteral("101"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3701")), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) FROM PRODUTOS WHERE CODIGO = 'PX'")), QStringLiteral("12"));
+}
+
 } // namespace
 } // namespace pellurix::nfe
