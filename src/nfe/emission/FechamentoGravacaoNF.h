@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nfe/emission/GravacaoNF.h"
+#include "nfe/emission/PassosNFe.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/ServicosEntradaNF.h"
 
@@ -25,7 +26,8 @@ bool Valida_Fechamento_E_Grava(NotaEntrada& nota, EnvioNF& envio, ServicosEntrad
 bool Valida_Fechamento_E_Grava_Sem_Dialogo(NotaEntrada& nota, const QDate& hoje, const OpcoesGravacaoNF& opcoes = {});
 
 // The entry form's services of this core: the recipient's mandatory data, the save and its send-or-mirror
-// choice. The other services stay those of the built-in set until their own cores provide them.
+// choice, the emission steps, the NF manager and the cancellation. The other services stay those of the
+// built-in set until their own cores provide them.
 class ServicosEmissaoNF : public ServicosIndisponiveis {
 public:
     bool validarDestinatario(NotaEntrada& nota) override;
@@ -34,9 +36,13 @@ public:
     QString gerenciadorNF(NotaEntrada& nota) override;
     bool cancelarNF(NotaEntrada& nota, qint64 chave) override;
     EnvioNF* paginaEnvio() override { return &m_envio; }
+    // The emission steps of the NF-e (status, filling, XML, signature, validation, sending, DANFE).
+    PassosEmissaoNF& passosEmissao() override { return m_passos; }
+    PassosEmissaoNFe& passosNFe() { return m_passos; }
 
 private:
     EnvioNF m_envio;
+    PassosEmissaoNFe m_passos;
 };
 
 } // namespace pellurix::nfe
