@@ -20,6 +20,7 @@
 #include "shared/impressao/ImpressaoRemota.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/sistema/EscolhaArquivo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/sistema/VariaveisGlobais.h"
@@ -43,7 +44,6 @@ const QString kFiltro = QStringLiteral("Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arqui
 
 struct Seams {
     ExibicaoTelaDANFE tela;
-    EscolhaXMLNFe escolha;
     ImpressaoNFSe nfse;
 };
 Seams& seams()
@@ -177,11 +177,6 @@ void definirTelaDANFE(ExibicaoTelaDANFE exibir)
     seams().tela = std::move(exibir);
 }
 
-void definirEscolhaXMLNFe(EscolhaXMLNFe escolher)
-{
-    seams().escolha = std::move(escolher);
-}
-
 void definirImpressaoNFSe(ImpressaoNFSe imprimir)
 {
     seams().nfse = std::move(imprimir);
@@ -189,7 +184,7 @@ void definirImpressaoNFSe(ImpressaoNFSe imprimir)
 
 QString Escolhe_XML_NFe(const QString& pasta)
 {
-    return seams().escolha ? seams().escolha(QStringLiteral("Selecione a NFE"), pasta, kFiltro) : QString();
+    return Escolhe_Arquivo({ QStringLiteral("Selecione a NFE"), pasta, kFiltro, {} });
 }
 
 QString Pasta_PDF_Sistema()

@@ -30,9 +30,7 @@ struct TelaDANFE {
 // Shows the screen modally (installed by the windows). Without it nothing is shown.
 using ExibicaoTelaDANFE = std::function<void(TelaDANFE&)>;
 void definirTelaDANFE(ExibicaoTelaDANFE exibir);
-// The open-file dialog of an NF-e XML (title, starting folder, filter): the chosen file or empty.
-using EscolhaXMLNFe = std::function<QString(const QString& titulo, const QString& pasta, const QString& filtro)>;
-void definirEscolhaXMLNFe(EscolhaXMLNFe escolher);
+// The open-file dialog of an NF-e XML starting in that folder: the chosen file or empty.
 QString Escolhe_XML_NFe(const QString& pasta);
 // The NFS-e screen's printing and mailing, for the screen opened in NFS-e mode.
 using ImpressaoNFSe = std::function<void(const QString& acao, const QString& destinatarios, const QString& remetente,

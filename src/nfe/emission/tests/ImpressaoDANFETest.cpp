@@ -7,6 +7,7 @@
 #include "email/TransporteSmtp.h"
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
+#include "shared/sistema/EscolhaArquivo.h"
 #include "platform/Caminhos.h"
 #include "platform/Internet.h"
 #include "shared/config/Configuracao.h"
@@ -42,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        definirEscolhaXMLNFe({});
+        definirEscolhaArquivo({});
         definirDestinoImpressao(nullptr);
         email::definirResolucaoSmtp({});
         EnvioNFeTeste::TearDown();
@@ -123,8 +124,8 @@ TEST_F(ImpressaoDANFE, EntradaComArquivoAusenteEscolheOutroECorreioDoCliente)
     const QString movido = pasta(QStringLiteral("outro-nfe.xml"));
     ASSERT_TRUE(QFile::rename(plataforma::caminhoLocal(arquivo), movido));
     QString pastaOferecida;
-    definirEscolhaXMLNFe([&](const QString&, const QString& pasta, const QString&) {
-        pastaOferecida = pasta;
+    definirEscolhaArquivo([&](const PedidoEscolhaArquivo& p) {
+        pastaOferecida = p.pasta;
         return movido;
     });
     telas.clear();

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -177,16 +176,6 @@ void registrarTelasEmissaoNFe()
         TF_NF205_Env_DANFE tela205(tela, QApplication::activeWindow());
         tela205.exec();
         tela = tela205.tela();
-    });
-    nfe::definirEscolhaXMLNFe([](const QString& titulo, const QString& pasta, const QString& filtro) {
-        QString filtroQt = filtro;
-        // "Name|pattern|Name|pattern" as the system writes it, in the dialog's own form.
-        const QStringList partes = filtro.split(QLatin1Char('|'));
-        QStringList itens;
-        for (int i = 0; i + 1 < partes.size(); i += 2)
-            itens << partes[i];
-        filtroQt = itens.join(QStringLiteral(";;"));
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo, pasta, filtroQt);
     });
     nfe::definirDialogoModoOperacaoNFe([] {
         TF_NF999_ModoOperacaoEnvio dialogo(QApplication::activeWindow());
