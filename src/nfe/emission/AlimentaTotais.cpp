@@ -134,9 +134,10 @@ void Alimenta_Transporte(PreenchimentoNF& p)
         t.CNPJCPF = Digitos(tr.txt(QStringLiteral("CGC_CPF")).trimmed());
         t.xNome = tr.txt(QStringLiteral("NOME")).trimmed();
         if (t.CNPJCPF.size() == 14) {
-            t.IE = tr.txt(QStringLiteral("INSC_ESTADUAL_RG")).trimmed();
-            if (t.IE.isEmpty())
-                t.IE = QStringLiteral("0");
+            // The layout takes the registration's digits or "ISENTO"; a carrier without one sends none (a "0"
+            // is refused by the schema).
+            const QString ie = tr.txt(QStringLiteral("INSC_ESTADUAL_RG")).trimmed();
+            t.IE = ie.toUpper() == QLatin1String("ISENTO") ? QStringLiteral("ISENTO") : Digitos(ie);
         }
         t.xEnder = tr.txt(QStringLiteral("ENDERECO")).trimmed();
         t.xMun = tr.txt(QStringLiteral("MUNICIPIO")).trimmed();

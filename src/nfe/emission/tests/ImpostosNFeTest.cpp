@@ -38,7 +38,8 @@ TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
     executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', 'SP', 12)",
         "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', 'SP', 18)",
         "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', 'RJ', 5)",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('RJ', 'RJ', 20)" });
+        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('RJ', 'RJ', 20)",
+        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', 'DF', 18)" });
     const auto item = [](NFTeste& nf, const char* unitario = "10.99") {
         ItemTeste i;
         i.unitario = d(unitario);
@@ -158,6 +159,13 @@ TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
         { "PIS 05", pis("05"), "PIS", "PIS PISNT CST", { QStringLiteral("<CST>05</CST>") } },
         { "PIS 99", pis("99"), "PIS", "PIS PISOutr CST vBC pPIS vPIS",
             { QStringLiteral("<vBC>10.99</vBC><pPIS>1.6500</pPIS><vPIS>0.18</vPIS>") } },
+        { "CST 40 com benefício fiscal: desoneração",
+            [&](NFTeste& nf) {
+                cst("040")(nf);
+                executarSql({ "update PRODUTOS set BENEFICIO_FISC = 'DF000123' where CODIGO = 'P1'" });
+            },
+            "ICMS", "ICMS ICMS40 orig CST vICMSDeson motDesICMS",
+            { QStringLiteral("<cBenef>DF000123</cBenef>"), QStringLiteral("<vICMSDeson>1.98</vICMSDeson><motDesICMS>9</motDesICMS>") } },
         { "ISSQN com ramo de 2 dígitos",
             [&](NFTeste& nf) {
                 item(nf, "100.00");
