@@ -95,6 +95,13 @@ void quitarPedido(HospedeEmissaoNFe& h)
     u.commit();
 }
 
+// An address the messages name: the setting, else the authority's page as known when this was written.
+QString endereco(const QString& chave, const QString& padrao)
+{
+    const QString configurado = Le_Config_Silencioso(QStringLiteral("TXT"), chave, false).trimmed();
+    return configurado.isEmpty() ? padrao : configurado;
+}
+
 QString textoAjuda539(const Envio& e, const QString& filial)
 {
     const QString pasta = QStringLiteral("Quorvane\\NFe\\Log20\\XmlDestinatario_Filial")
@@ -104,13 +111,13 @@ QString textoAjuda539(const Envio& e, const QString& filial)
     QString passos;
     if (e.uf == QLatin1String("GO"))
         passos = t("- Ir ao site ")
-            + Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_ENDERECO_CONSULTA_GO"), false).trimmed()
+            + endereco(QStringLiteral("NFE_ENDERECO_CONSULTA_GO"), QStringLiteral("https://www.sefaz.go.gov.br"))
             + t("|- Clicar em ") + kAspas + QStringLiteral("Acesso por Certificado Digital") + kAspas
             + t(" e selecionar o certificado|- Filtrar pela data em que a Nota foi emitida e pelo Modelo 55 NF-e|- Baixar XML "
                 "da Nota e salvar na pasta ");
     else if (e.uf == QLatin1String("DF"))
         passos = t("- Ir ao site ")
-            + Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_ENDERECO_CONSULTA_DF"), false).trimmed()
+            + endereco(QStringLiteral("NFE_ENDERECO_CONSULTA_DF"), QStringLiteral("https://dec.fazenda.df.gov.br"))
             + t("|- Logar com Certificado Digital, ir em Serviços >> Outros >> Chaves de Acesso / Arquivos XML|- Filtrar por "
                 "CNPJ do Emitente, Tipo (NF-e), Data de Autorização ou Numeração, e clicar em Solicitar Arquivo XML|- Fazer "
                 "a solicitação e aguardar a ")
@@ -167,7 +174,7 @@ void reagir(HospedeEmissaoNFe& h, Envio& e, const QString& filial)
         ExibeMsg(t("Rejeição 305: NFe foi rejeitada devido ao bloqueio do Destinatário na UF de Destino.||Consta na SEFAZ que "
                    "este Destinatário está bloqueado.|Verifique no Cadastro Centralizado de Destinatários,  no link abaixo, a "
                    "situação do Destinatário na UF de Destino.||")
-                + Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_ENDERECO_CADASTRO_CENTRALIZADO"), false).trimmed()
+                + endereco(QStringLiteral("NFE_ENDERECO_CADASTRO_CENTRALIZADO"), QStringLiteral("https://dfe-portal.svrs.rs.gov.br/Nfe/Ccc"))
                 + t("||Obs:Verifique se este CNPJ tem mais de uma Inscrição Estadual e se foi informado a IE correta que não "
                     "está bloqueada."),
             titulo, 2);

@@ -279,6 +279,13 @@ bool Imprimir_EnviarDFX(TelaDANFE& tela, const QString& acao)
     if (tela.sArquivoXML.isEmpty())
         return false;
     tela.wsXMLNFe = lerArquivo(tela.sArquivoXML);
+    // A file chosen by hand is read only as an NF-e: a document type (and its entities) is refused.
+    if (tela.wsXMLNFe.contains(QStringLiteral("<!DOCTYPE"), Qt::CaseInsensitive)
+        || tela.wsXMLNFe.contains(QStringLiteral("<!ENTITY"), Qt::CaseInsensitive)) {
+        ExibeMsg(t("O arquivo escolhido não é um XML de NF-e aceito pelo sistema (contém declarações de tipo de documento)."),
+            t("XML INVÁLIDO"), 3);
+        return false;
+    }
     QString status = dentro(QStringLiteral("<infProt>"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), tela.wsXMLNFe);
     if (status.isEmpty())
         status = dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), tela.wsXMLNFe);

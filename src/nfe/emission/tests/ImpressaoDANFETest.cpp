@@ -206,6 +206,55 @@ TEST_F(ImpressaoDANFE, EnviaXMLEPDFAoPeerEEmLinkGeraOZip)
     plataforma::definirSondaInternet({});
 }
 
+TEST_F(ImpressaoDANFE, EspelhoImprimeSemEnviarEModoNFSeEntregaAAcao)
+{
+    NFTeste nf;
+    nf.itens = { ItemTeste {} };
+    gravar(nf);
+    telas.clear();
+    EXPECT_EQ(Imprime_EspelhoNF(QString::number(nf.chave), 1), kPassoOK);
+    ASSERT_EQ(telas.size(), 1);
+    TelaDANFE t;
+    t.sModoImpressao = QStringLiteral("ESPELHO");
+    t.iChaveTabela = nf.chave;
+    Botao_Imprimir(t, QStringLiteral("IMPRIMIR"));
+    ASSERT_EQ(destino->jobs.size(), 1);
+    EXPECT_TRUE(sefaz->chamadas().isEmpty());
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select STATUS_NF from VEN_NF where CHAVE_TABELA = ?"), { nf.chave }).toString(),
+        QString());
+
+    // In NFS-e mode every action goes to the NFS-e screen.
+    QStringList acoes;
+    definirImpressaoNFSe([&](const QString& acao, const QString& para, const QString&, const QString& assunto) {
+        acoes << acao + QLatin1Char(':') + para + QLatin1Char(':') + assunto;
+    });
+    TelaDANFE nfse;
+    nfse.bModoNFSe = true;
+    nfse.enderecos = QStringLiteral("a@b.test");
+    nfse.assunto = QStringLiteral("NFS-e 5");
+    Botao_Imprimir(nfse, QStringLiteral("VISUALIZAR"));
+    Botao_Enviar(nfse);
+    definirImpressaoNFSe({});
+    EXPECT_EQ(acoes, (QStringList { QStringLiteral("VISUALIZAR::"), QStringLiteral("ENVIAR:a@b.test:NFS-e 5") }));
+    EXPECT_EQ(destino->jobs.size(), 1);
+}
+
+TEST_F(ImpressaoDANFE, XMLEscolhidoComTipoDeDocumentoRecusado)
+{
+    const QString arquivo = pasta(QStringLiteral("estranho-nfe.xml"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\"?><!DOCTYPE nfeProc [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><nfeProc><NFe>&x;</NFe>"
+            "<protNFe><infProt><cStat>100</cStat></infProt></protNFe></nfeProc>");
+    f.close();
+    TelaDANFE t;
+    t.sArquivoXML = arquivo;
+    mensagens().responder(0);
+    EXPECT_FALSE(Imprimir_EnviarDFX(t, QStringLiteral("IMPRIMIR")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("XML INVÁLIDO")));
+    EXPECT_TRUE(destino->jobs.isEmpty());
+}
+
 TEST_F(ImpressaoDANFE, NomeDaImpressaoRemotaSoComCaracteresSeguros)
 {
     // A client's name cannot lead the file out of the PDF folder.
