@@ -20,7 +20,6 @@
 #include "shared/texto/Texto.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -195,8 +194,8 @@ void reconsultarProtocolo(HospedeEmissaoNFe& h, const Envio& e)
     h.andamento(t("- XML retornado sem protocolo de autorização. O sistema realizará a consulta da NF-e para atualização "
                   "do XML. "),
         QStringLiteral("08042021134615"));
-    QElapsedTimer relogio;
-    relogio.start();
+    // The limit runs on the program's clock (tTimeOut of the form), which the waits let pass.
+    QDateTime inicio = plataforma::agora();
     int tentativa = 1;
     while (true) {
         h.andamento(t("- Consulta de NF-e para obter o Protocolo no XML, tentativa ") + QString::number(tentativa)
@@ -209,7 +208,7 @@ void reconsultarProtocolo(HospedeEmissaoNFe& h, const Envio& e)
         TConfigNFE_DFX::ConsultarNFeDFX(e.chave, QString(), e.cnpj, e.caminho, resposta);
         if (!statusDoArquivo(e.caminho).isEmpty())
             return;
-        if (tentativa < 10 && relogio.elapsed() < kLimiteReconsultaMs) {
+        if (tentativa < 10 && inicio.msecsTo(plataforma::agora()) < kLimiteReconsultaMs) {
             ++tentativa;
             continue;
         }
@@ -225,7 +224,7 @@ void reconsultarProtocolo(HospedeEmissaoNFe& h, const Envio& e)
             return;
         }
         tentativa = 1;
-        relogio.restart();
+        inicio = plataforma::agora();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
 #include "platform/Caminhos.h"
+#include "platform/Relogio.h"
 #include "shared/data/SqlGenerico.h"
 
 #include <QFile>
@@ -107,6 +108,21 @@ TEST_F(RespostasEnvioNFe, AutorizadaSemProtocoloConsultaDezVezesENaoMantemOK)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("XML SEM PROTOCOLO")));
     EXPECT_TRUE(envio.andamento.join(QLatin1Char('\n')).contains(QStringLiteral("foi adiada")));
     EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("100"));
+
+    // When the waits take longer the 20 seconds end the attempts first: 4 of 5 seconds.
+    const qint64 outra = novaNF();
+    ASSERT_TRUE(prepararEnvio(outra));
+    const QDateTime inicio = plataforma::agora();
+    plataforma::fixarRelogio(inicio);
+    hospede->dormir = [](int) { plataforma::fixarRelogio(plataforma::agora().addMSecs(5000)); };
+    const int antes = chamadas(QStringLiteral("NFeConsultaProtocolo4"));
+    for (int i = 0; i < 4; ++i)
+        mensagens().responder(0);
+    mensagens().responder(1);
+    EXPECT_EQ(Envia_NF(*hospede), kPassoOK);
+    plataforma::fixarRelogio(QDateTime());
+    EXPECT_EQ(chamadas(QStringLiteral("NFeConsultaProtocolo4")) - antes, 4);
+    EXPECT_EQ(mensagens().respostasPendentes(), 0);
 }
 
 TEST_F(RespostasEnvioNFe, RespostaPerdidaGuarda103EReenvioConsultaSemAutorizarDuasVezes)
