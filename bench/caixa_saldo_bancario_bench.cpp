@@ -22,7 +22,10 @@ constexpr int kMovimentos = 100000;
 
 void povoar()
 {
-    // 1 to 100,000 as a derived table; dates spread over ten years out of key order.
+    // 1 to 100,000 as a derived table; dates spread over ten years out of key order. Each row is stored with
+    // a balance of its size, as a saved movement is: rows stored with a zero balance grow at their first
+    // rewrite and split over pages, which made the next full rewrite several times slower (10 to 32 s for
+    // the save at the start of the ledger) than anything a real ledger goes through.
     bench::executar(QStringLiteral(
         "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, DATA_CAIXA, NUMERO_DOC, HISTORICO, "
         "DEBITO_CREDITO, VALOR, SALDO, SITUACAO, TIPO_LANCAMENTO, CONTA_PLANO) WITH D AS (SELECT 0 N FROM RDB$DATABASE "
@@ -34,7 +37,7 @@ void povoar()
         "RDB$DATABASE), "
         "S AS (SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + 10000 * F.N + 1 AS I FROM D A, D B, D C, D E, D F) "
         "SELECT I, '1', 1, DATEADD(MOD(I * 7919, 3650) DAY TO DATE '2015-01-01'), DATE '2024-03-01', I, 'BENCH', "
-        "IIF(MOD(I, 3) = 0, 'D', 'C'), MOD(I, 997) + 0.25, 0, 'AB', 'OU', 1 FROM S"));
+        "IIF(MOD(I, 3) = 0, 'D', 'C'), MOD(I, 997) + 0.25, MOD(I * 7919, 99991) * 37 + 0.37, 'AB', 'OU', 1 FROM S"));
     bench::executar(QStringLiteral("SET STATISTICS INDEX IX_MOV_BANC_CONTA_DATA"));
 }
 

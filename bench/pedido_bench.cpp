@@ -3,6 +3,7 @@
 // floor: the same inserts and updates as bare bound statements in one transaction. Run by hand:
 //   pedido_bench [orders]
 #include "BancoBench.h"
+#include "ComandosBench.h"
 #include "platform/Relogio.h"
 #include "sales/orders/fechamento/Parcelas.h"
 #include "sales/orders/gravacao/GravaPedido.h"
@@ -77,27 +78,12 @@ PedidoParaGravar pedido()
     return p;
 }
 
-// Each statement prepared once and run with its values: the least the database must be asked.
-class Comandos {
-public:
-    void operator()(const QString& sql, TDescTransacao&, const QVariantList& valores = {})
-    {
-        auto it = m_preparados.find(sql);
-        if (it == m_preparados.end())
-            it = m_preparados.insert(sql, Cria_Query(sql));
-        executar(*it, valores);
-    }
-
-private:
-    QHash<QString, QSqlQuery> m_preparados;
-};
-
 // The same rows as bare statements: no lock, no look-ups, no logs.
 void gravarNu(const PedidoParaGravar& p, int n)
 {
     UnidadeDeTrabalho unidade;
     const TransacaoEmUso emUso(unidade);
-    Comandos comando;
+    bench::Comandos comando;
     const int chave = 1000000 + n;
     const QString numero = QStringLiteral("NU-%1").arg(n);
     comando(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, VENDA, TIPO_DOC, "
@@ -170,13 +156,6 @@ private:
     std::chrono::steady_clock::time_point m_inicio;
 };
 
-template <typename F> double msPorPedido(int n, int rodada, F&& gravar)
-{
-    const auto inicio = std::chrono::steady_clock::now();
-    for (int i = 1; i <= n; ++i)
-        gravar(rodada * n + i);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count() / n;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -198,8 +177,8 @@ int main(int argc, char** argv)
     double nu = 1e300;
     double salvo = 1e300;
     for (int rodada = 1; rodada <= 5; ++rodada) {
-        nu = std::min(nu, msPorPedido(n, rodada, nu1));
-        salvo = std::min(salvo, msPorPedido(n, rodada, salvo1));
+        nu = std::min(nu, bench::msPorDocumento(n, rodada, nu1));
+        salvo = std::min(salvo, bench::msPorDocumento(n, rodada, salvo1));
     }
     std::printf("order of %d items, 3 instalments, embedded database, best of 5 rounds of %d orders:\n", kItens, n);
     std::printf("  bare inserts/updates  %8.2f ms per order\n", nu);

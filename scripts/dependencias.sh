@@ -10,9 +10,10 @@ pacotes="g++ lld cmake ninja-build ccache pkg-config qt6-base-dev libqt6sql6-mys
  firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
  libssl-dev libxml2-dev zlib1g-dev libcurl4-openssl-dev libzint-dev libzip-dev iputils-ping cups-client
  tzdata fontconfig fonts-liberation2 fonts-dejavu-core fonts-wine"
+# locales: the locale definitions the NFC-e test compiles (localedef) to write a note under pt_BR as under C.
 if [ "${1:-}" = "--testes" ]; then
   pacotes="$pacotes libgtest-dev firebird3.0-server socat xvfb xauth openssl xmlsec1 libxml2-utils poppler-utils python3-xlrd python3-aiosmtpd mariadb-server
- zbar-tools imagemagick"
+ zbar-tools imagemagick locales"
 fi
 
 faltam=""

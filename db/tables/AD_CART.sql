@@ -6,3 +6,5 @@ CREATE TABLE AD_CART (
   DIAS_PARA_REPASSE NUMERIC(15,0),
   CONSTRAINT PK_AD_CART PRIMARY KEY (CODIGO)
 );
+-- The key generator is moved past the highest stored key through this index.
+CREATE DESCENDING INDEX IX_AD_CART_CODIGO_D ON AD_CART (CODIGO);

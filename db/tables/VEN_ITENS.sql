@@ -20,6 +20,7 @@ CREATE TABLE VEN_ITENS (
   CFOP_ITENS               VARCHAR(5),
   SITUACAO_TRIB            VARCHAR(3),
   CSOSN                    VARCHAR(3),
+  BENEFICIO_FISC           VARCHAR(10),
   CSOSN_CST_ORIGEM         VARCHAR(1),
   MODALIDADE_BC            VARCHAR(1),
   MODALIDADE_BC_ST         VARCHAR(1),

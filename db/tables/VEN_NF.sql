@@ -13,6 +13,8 @@ CREATE TABLE VEN_NF (
   HORA_SAIDA_ENTRADA             TIME,
   PEDIDO_RECUPERADO              INTEGER,
   PEDIDO_COMPRA                  VARCHAR(20),
+  WIZ_CFOP                       VARCHAR(5),  -- the start wizard's CFOP and its CST/CSOSN, for an alteration
+  WIZ_CSOSN_CST                  VARCHAR(20),
   -- recipient
   NOME_CLI                       VARCHAR(60),
   CGC_CPF                        VARCHAR(18),

@@ -15,11 +15,17 @@
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
 #include "finance/cash/forms/TF_Caixa.h"
+#include "finance/cash/forms/TF_CheqPre.h"
 #include "finance/cash/forms/TelasCaixa.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
+#include "nfce/forms/TelasNFCe.h"
+#include "nfce/forms/TfrmFilialNFCe.h"
+#include "nfe/emission/ui/TelasEmissaoNF.h"
+#include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/forms/AberturaNFeDoPedido.h"
 #include "nfe/emission/ui/TF_NF205_Env_DANFE.h"
 #include "nfe/emission/ui/TF_NF999_Envia_XMLs_ParaContador.h"
+#include "nfe/emission/ui/TelasGerenciadorNF.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
@@ -45,6 +51,7 @@
 #include "shared/dialogos/Entradas.h"
 #include "shared/dialogos/TF_Escolha.h"
 #include "shared/forms/Aparencia.h"
+#include "shared/forms/Formularios.h"
 #include "shared/forms/ImpressorasSistema.h"
 #include "shared/forms/VisualizaRelatorio.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
@@ -74,6 +81,7 @@ void Instala_Servicos_Subsistemas()
     registrarConsultasBoletos();
     registrarTelasConfiguracao();
     registrarTelasEmail();
+    registrarTelasNFCe();
     // The DANFE print and e-mail screen, the XML chooser and the send-mode question of the NF-e emission.
     registrarTelasEmissaoNFe();
     // The layouts the NF-e settings object links to the component, and the order screen's status test.
@@ -146,8 +154,17 @@ void Instala_Servicos_Subsistemas()
     registrarUtilitarioEpson(alvoMenu);
     registrarTelasPedido(alvoMenu);
     registrarTelasEntradaNF(alvoMenu);
+    registrarTelasEmissaoNF();
+    // The NF's closing opens the pre-dated cheque register for plans of cheques.
+    nfe::definirCadastrosPlanosNF({ [] {
+        QPointer<TF_CheqPre> cheques;
+        Abre_Formulario(cheques, 0, true);
+    },
+        {} });
     alvoMenu(QStringLiteral("TF_NF999_Envia_XMLs_ParaContador"), Abre_Envia_XMLs_ParaContador);
+    registrarTelasGerenciadorNF(alvoMenu);
     registrarTelasMesas();
+    Registra_Telas_NFCe();
     registrarTelasCaixa(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
         Abre_Gerenciador_Caixa([](caixa::AcaoCaixa acao) {

@@ -160,7 +160,8 @@ QList<CampoConfig> Campos_Aba_Pedido()
             "PEDIDO-RAMO_RESTAURANTE_OU_SIMILAR", "C_Ramo_de_Restaurante_ou_Similar", "Ramo de Restaurante ou similar"),
         caixa("PEDIDO-RAMO_PIZZARIA", "C_Ramo_Pizzaria", "Ramo de Pizzaria"),
         // The service-order tab shows this box; until it is built, the order tab keeps its value.
-        oculto(caixa("PEDIDO-RAMO_SALAO_BELEZA", "cbRamoSalaoBeleza", "Ramo de Salão de Beleza")),
+        // Written with the order's keys, shown on the service orders' page.
+        marca("PEDIDO-RAMO_SALAO_BELEZA", "cbRamoSalaoBeleza", "Ramo Salão de Beleza", "O.S.", "Geral> Configurar Orçamento"),
         caixa("PEDIDO-COMANDA_MODO_TEXTO", "chkComandaModoTexto", "Imprime Comanda Modo Texto?"),
         com(texto("PEDIDO-COD_PROD_REF_SERVICO_GARCON", "C_Codigo_Prod_Serv_Garcon",
                 "Código Produto do Serviço Garçon (10%)", kAba, 20, kGeral),

@@ -1,5 +1,6 @@
 #include "config/CamposConfig.h"
 
+#include "config/AbasFormularios.h"
 #include "config/AbasNotas.h"
 
 namespace pellurix {
@@ -67,6 +68,23 @@ QString Gravar_Aparado(const QString& mostrado, const CampoConfig&, const Valore
     return mostrado.trimmed();
 }
 
+QString Gravar_Linha_Coluna(const QString& mostrado, const CampoConfig&, const ValoresTela&)
+{
+    return QString(mostrado).remove(QLatin1Char(' '));
+}
+
+bool Linha_Coluna_Valida(const QString& mostrado)
+{
+    const QString digitos = QString(mostrado).remove(QLatin1Char(' '));
+    if (digitos.isEmpty() || digitos.size() > 9)
+        return false;
+    for (const QChar c : digitos) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
 const QList<BlocoConfig>& Blocos_Configuracao()
 {
     static const QList<BlocoConfig> blocos = [] {
@@ -106,7 +124,13 @@ const QList<BlocoConfig>& Blocos_Configuracao()
         lista[4].campos = Campos_Aba_NFCe();
         lista[5].campos = Campos_Aba_NFSe();
         lista[6].campos = Campos_Aba_Pedido();
-        lista[12].campos = Campos_Aba_Oculta();
+        lista[7].campos = Campos_Aba_OS();
+        lista[8].campos = Campos_Aba_Boletos();
+        lista[10].campos = Campos_Aba_Cheque();
+        lista[11].campos = Campos_Aba_Etiquetas();
+        lista[12].campos = Campos_Aba_Diversos() + Campos_Aba_Oculta();
+        lista[14].campos = Campos_Aba_FTP();
+        lista[15].campos = Campos_Aba_Sintegra();
         return lista;
     }();
     return blocos;

@@ -57,6 +57,13 @@ struct CampoConfig {
     QString secaoIni; // section of the local INI
     bool maiusculas = false;
     bool oculto = false;
+    // A column or line of a pre-printed form: blanks removed, a whole number (0 allowed, blank refused),
+    // checked before the save writes anything.
+    bool linhaColuna = false;
+    // Fields of one printed item share a row of a grid (caption, column, line, print switch ...): the row's
+    // name and the field's place in it (-1: the field stands in its group's form on its own).
+    QString linhaGrade;
+    int colunaGrade = -1;
 };
 
 // What the screen shows, by control name, and the state the load leaves for the save.
@@ -89,6 +96,10 @@ QString Ler_Digitos_Ou_Padrao(const QString& armazenado, const CampoConfig& camp
 QString Gravar_Posicao(const QString& mostrado, const CampoConfig&, const ValoresTela&); // "0" when none
 QString Gravar_Codigo(const QString& mostrado, const CampoConfig& campo, const ValoresTela&);
 QString Gravar_Aparado(const QString& mostrado, const CampoConfig&, const ValoresTela&);
+// A column or line: every blank removed ("5  " -> "5").
+QString Gravar_Linha_Coluna(const QString& mostrado, const CampoConfig&, const ValoresTela&);
+// True when the value is a column or line the writer accepts: digits once the blanks are gone.
+bool Linha_Coluna_Valida(const QString& mostrado);
 
 // One save block of the screen, in the order the save runs them.
 struct BlocoConfig {

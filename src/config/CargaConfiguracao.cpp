@@ -1,5 +1,6 @@
 #include "config/CargaConfiguracao.h"
 
+#include "config/AbasFormularios.h"
 #include "config/AbasNotas.h"
 
 #include "platform/Caminhos.h"
@@ -170,6 +171,7 @@ ValoresTela Carrega_Configuracao()
     Ajusta_Carga_Aba_NF(tela, tela.avisosCarga);
     Ajusta_Carga_Aba_NFCe(tela);
     Ajusta_Carga_Aba_NFSe(tela);
+    Ajusta_Carga_Abas_Formularios(tela);
 
     tela.layoutsPedido = Layouts_Pedido();
     const QString layout = QStringLiteral("C_LayoutImpressao");

@@ -119,6 +119,9 @@ public:
     static std::unique_ptr<TDfxNFe> CarregarXMLNFe(const QString& xml, const QString& cnpj);
     // Prints the loaded notes (on the printer given, else in the preview) and frees the component.
     static void ImprimirDANFeImpressora(std::unique_ptr<TDfxNFe>& componente, const QString& impressora, const QString& = {});
+    // Prints the loaded notes: 1 copy once; any other number twice, the consumer's copy first, then the
+    // establishment's. Failures reach the caller.
+    static void ImprimirViasDANFCe(TDfxNFe& componente, int copias);
     // Prints the note with the component the caller prepared, and frees it; false on any failure.
     static bool ImprimirDANFeDFX(std::unique_ptr<TDfxNFe>& componente, const QString& xml, const QString& impressora,
         int copias, bool preview);
@@ -140,6 +143,8 @@ public:
 // The mail component the correction letter sends with: the program's SMTP client unless a test put another.
 using FabricaMail = std::function<std::unique_ptr<dfe::TDfxMail>()>;
 void definirFabricaMailNFe(FabricaMail fabrica);
+// The mail component of the NF-e services: the factory's, else the SMTP client of the branch's account.
+std::unique_ptr<dfe::TDfxMail> Cria_Mail_NFe(const QString& conta, const QString& filial);
 
 // Postal-code look-ups: an address service the program may be given; none yet, so a look-up finds nothing.
 struct EnderecoCEP {

@@ -105,4 +105,31 @@ inline CampoConfig doIni(CampoConfig c, const char* secao)
     return c;
 }
 
+// A column or line of a printed item, in the grid row `linha` at place `coluna` (1 column, 2 line).
+inline CampoConfig posicao(const char* chave, const char* controle, const char* linha, int coluna, const char* aba,
+    const char* grupo, const char* padrao = "")
+{
+    CampoConfig c = texto(chave, controle, coluna == 1 ? "Coluna" : "Linha", aba, 3, grupo, padrao);
+    c.linhaColuna = true;
+    c.aoGravar = Gravar_Linha_Coluna;
+    c.linhaGrade = QString::fromUtf8(linha);
+    c.colunaGrade = coluna;
+    return c;
+}
+// The print switch of a printed item: the grid row's first place, captioned with the item's name.
+inline CampoConfig imprime(const char* chave, const char* controle, const char* legenda, const char* aba,
+    const char* grupo, const char* linha = nullptr)
+{
+    CampoConfig c = marca(chave, controle, legenda, aba, grupo);
+    c.linhaGrade = QString::fromUtf8(linha ? linha : legenda);
+    c.colunaGrade = 0;
+    return c;
+}
+inline CampoConfig naGrade(CampoConfig c, const char* linha, int coluna)
+{
+    c.linhaGrade = QString::fromUtf8(linha);
+    c.colunaGrade = coluna;
+    return c;
+}
+
 } // namespace pellurix::declaracao

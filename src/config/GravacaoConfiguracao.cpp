@@ -56,6 +56,8 @@ const Verificacao kInteiros[] = {
         "foi preenchido incorretamente. Pode ate ser zero", "ERRO NR. DE LINHAS A SALTAR APÓS IMP. PEDIDO BOBINA" },
     { "C_ViasImpressaoPedBobina", "Pedido", "O campo [Nr de Vias na impressão do Pedido Bobina]",
         "foi preenchido incorretamente. Pode ate ser um (1)", "ERRO CONFIG" },
+    { "C_NrMaximoItensNaTelaOS", "O.S.", "O campo Número máximo de ítens permitido na tela (Guia O.S)",
+        "não pode ficar em branco. Pode ate ser zero", "ERRO NR. MÁX. DE ÍTENS PERM. NA TELA O.S." },
 };
 
 // The company's address, stopping at the first field left empty.
@@ -136,10 +138,11 @@ void gravarBloco(const BlocoConfig& bloco, const ValoresTela& tela)
         const QString valor = armazenado(c, tela);
         if (valor.isNull())
             continue;
+        const QString linhaColuna = c.linhaColuna ? QStringLiteral("S") : QStringLiteral("N");
         if (c.origem == Origem::Filial1)
-            ConfigGrava_Filial(c.chave, valor, QStringLiteral("N"), QStringLiteral("1"));
+            ConfigGrava_Filial(c.chave, valor, linhaColuna, QStringLiteral("1"));
         else
-            ConfigGrava_Tela(c.chave, valor, QStringLiteral("N"));
+            ConfigGrava_Tela(c.chave, valor, linhaColuna);
     }
 }
 } // namespace
@@ -160,7 +163,29 @@ std::optional<RecusaConfig> Verifica_Campos_Configuracao(const ValoresTela& tela
         if (!inteiro(tela.valor(QString::fromLatin1(v.controle))))
             return recusa(v);
     }
+    if (auto r = Verifica_Linhas_Colunas(tela))
+        return r;
     return Verifica_Abas_Notas(tela);
+}
+
+std::optional<RecusaConfig> Verifica_Linhas_Colunas(const ValoresTela& tela)
+{
+    // The writer would refuse these one at a time, after the keys before them were written.
+    for (const BlocoConfig& b : Blocos_Configuracao()) {
+        for (const CampoConfig& c : b.campos) {
+            const QString valor = tela.valor(c.controle);
+            if (!c.linhaColuna || Linha_Coluna_Valida(valor))
+                continue;
+            const QString digitos = QString(valor).remove(QLatin1Char(' '));
+            return RecusaConfig { QStringLiteral("Erro gravando configuraçao,|possivelmente campo Linha ou Coluna,|Seçao "
+                                                 "...........: ")
+                    + c.chave.toUpper() + QStringLiteral("|Conteúdo Inválido: ")
+                    + (digitos.isEmpty() ? QStringLiteral("Vazio") : digitos)
+                    + QStringLiteral("|Linha / Coluna até pode ser zero mas nao vazio"),
+                b.tituloFalha, c.aba, c.controle };
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<AvisoConfig> Ajusta_Produto_Garcon(ValoresTela& tela)

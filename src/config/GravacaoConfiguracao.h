@@ -28,6 +28,10 @@ struct AvisoConfig {
 // tabs. The first failure, or nothing.
 std::optional<RecusaConfig> Verifica_Campos_Configuracao(const ValoresTela& tela);
 
+// The columns and lines of the printed forms (slips, invoice, cheque, postal labels): the first blank or
+// non-numeric one, in the order the save would write them.
+std::optional<RecusaConfig> Verifica_Linhas_Colunas(const ValoresTela& tela);
+
 // The waiter's service product: a blank code becomes "NENHUM"; a code no product has becomes "NENHUM"
 // with the note to show.
 std::optional<AvisoConfig> Ajusta_Produto_Garcon(ValoresTela& tela);

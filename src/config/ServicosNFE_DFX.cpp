@@ -133,9 +133,9 @@ QString TConfigNFE_DFX::ConsultarNFeDFX(
 {
     resposta.clear();
     try {
-        // The key's model (positions 21-22) picks the folder the refreshed file is kept in: an NF-e's beside
-        // its sent file, not among the NFC-e.
-        const bool nfe55 = chave.mid(20, 2) == QLatin1String("55");
+        // The key's model (positions 21-22) decides the set-up and the folder the refreshed file is kept in: an
+        // NF-e's beside its sent file, not among the NFC-e, and it needs no NFC-e CSC.
+        const bool nfe55 = chave.size() == 44 && chave.mid(20, 2) == QLatin1String("55");
         const auto nfe = componentePara(nfe55 ? QStringLiteral("55") : QStringLiteral("NFC"), cnpj, true);
         if (!arquivoXml.isEmpty() && QFileInfo::exists(arquivoXml))
             nfe->NotasFiscais().LoadFromFile(arquivoXml);
@@ -239,6 +239,21 @@ bool TConfigNFE_DFX::ManifestarConfirmacaoOperacao(const QString& cnpj, const QS
     return true;
 }
 
+void TConfigNFE_DFX::ImprimirViasDANFCe(TDfxNFe& componente, int copias)
+{
+    auto* danfce = dynamic_cast<printing::TDfxNFeDANFCEClass*>(componente.DANFE());
+    if (copias == 1) {
+        componente.NotasFiscais().Imprimir();
+        return;
+    }
+    if (danfce)
+        danfce->ViaConsumidor = true;
+    componente.NotasFiscais().Imprimir();
+    if (danfce)
+        danfce->ViaConsumidor = false;
+    componente.NotasFiscais().Imprimir();
+}
+
 bool TConfigNFE_DFX::ImprimirDANFeDFX(
     std::unique_ptr<TDfxNFe>& componente, const QString& xml, const QString& impressora, int copias, bool preview)
 {
@@ -253,17 +268,7 @@ bool TConfigNFE_DFX::ImprimirDANFeDFX(
         nfe->NotasFiscais().LoadFromString(xml);
         danfe->MostraPreview = preview;
         danfe->Impressora = impressora.isEmpty() ? Seleciona_Impressora_NFCe() : impressora;
-        auto* danfce = dynamic_cast<printing::TDfxNFeDANFCEClass*>(danfe);
-        if (copias == 1) {
-            nfe->NotasFiscais().Imprimir();
-        } else {
-            if (danfce)
-                danfce->ViaConsumidor = true;
-            nfe->NotasFiscais().Imprimir();
-            if (danfce)
-                danfce->ViaConsumidor = false;
-            nfe->NotasFiscais().Imprimir();
-        }
+        ImprimirViasDANFCe(*nfe, copias);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -276,9 +281,7 @@ void definirFabricaMailNFe(FabricaMail fabrica)
     g_fabricaMail = std::move(fabrica);
 }
 
-QString TConfigNFE_DFX::EnviarCartaCorrecao(const QString& chave, const QString& correcao, const QString&,
-    const QString&, const QString&, const QString& sequencia, const QString&, const QString& cnpj,
-    const QString& email, QString& resposta)
+std::unique_ptr<TDfxMail> Cria_Mail_NFe(const QString& conta, const QString& filial)
 {
     std::unique_ptr<TDfxMail> mail;
     {
@@ -287,7 +290,15 @@ QString TConfigNFE_DFX::EnviarCartaCorrecao(const QString& chave, const QString&
             mail = g_fabricaMail();
     }
     if (!mail)
-        ConfiguraEmailDFX(mail, QStringLiteral("1"), QString::number(sessao().iCodigoFilial));
+        TConfigNFE_DFX::ConfiguraEmailDFX(mail, conta, filial);
+    return mail;
+}
+
+QString TConfigNFE_DFX::EnviarCartaCorrecao(const QString& chave, const QString& correcao, const QString&,
+    const QString&, const QString&, const QString& sequencia, const QString&, const QString& cnpj,
+    const QString& email, QString& resposta)
+{
+    std::unique_ptr<TDfxMail> mail = Cria_Mail_NFe(QStringLiteral("1"), QString::number(sessao().iCodigoFilial));
     const auto nfe = componentePara(QStringLiteral("NFE"), cnpj, true, mail.get());
     nfe->NotasFiscais().Clear();
     nfe->EventoNFe().Evento.Clear();

@@ -1,6 +1,7 @@
 #include "nfce/CloneNFC.h"
 
 #include "nfce/NumeracaoNFCe.h"
+#include "nfce/SalvaDadosNFCe.h"
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/NumeracaoPedido.h"
 #include "sales/orders/gravacao/PassosGravacao.h"
@@ -11,6 +12,8 @@
 #include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
+
+#include <functional>
 
 namespace pellurix {
 
@@ -128,28 +131,51 @@ void inserirVenNf(const Clone& c, TDescTransacao& t)
         t, { c.chave, plataforma::agora().time(), hoje, crt.left(1), ambiente.left(1), c.pedido });
 }
 
-void gravar(Clone& c, TravaGravacaoPedido& trava)
+void gravar(Clone& c, UnidadeDeTrabalho& unidade)
 {
-    for (;;) {
-        UnidadeDeTrabalho unidade(QStringLiteral("NovaNFC"));
-        if (!trava.tomarNa(unidade))
-            continue; // another workstation was quicker: the unit rolls back, wait again
-        const TransacaoEmUso emUso(unidade);
-        c.chave = GeraProximaChaveTab_NovoPed();
-        c.numero = ProximoNumeroNFCe(c.filial, c.preferido);
-        c.vinculo = QStringLiteral("NFC%1-%2").arg(c.filial.rightJustified(2, QLatin1Char('0'))).arg(c.numero);
-        bool ok = false;
-        const int nFilial = c.filial.toInt(&ok);
-        RodaSqlGenerico(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = "
-                                       "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' AND FILIAL = ?"),
-            unidade, { QString::number(c.numero), ok ? QVariant(nFilial) : QVariant() });
-        copiarCabecalho(c, unidade);
-        copiarLinhas(c, unidade);
-        inserirVenNf(c, unidade);
-        trava.liberarNa(unidade);
-        unidade.commit(QStringLiteral("NovaNFC"));
-        trava.liberada();
-        return;
+    c.chave = GeraProximaChaveTab_NovoPed();
+    c.numero = ProximoNumeroNFCe(c.filial, c.preferido);
+    c.vinculo = QStringLiteral("NFC%1-%2").arg(c.filial.rightJustified(2, QLatin1Char('0'))).arg(c.numero);
+    bool ok = false;
+    const int nFilial = c.filial.toInt(&ok);
+    RodaSqlGenerico(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = "
+                                   "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' AND FILIAL = ?"),
+        unidade, { QString::number(c.numero), ok ? QVariant(nFilial) : QVariant() });
+    copiarCabecalho(c, unidade);
+    copiarLinhas(c, unidade);
+    inserirVenNf(c, unidade);
+}
+
+// Runs `passo` in one unit of work under the order-saving lock (waited for, freed on every way out); false when
+// the lock was not had or the step failed, after telling the user.
+bool sobTrava(const OpcoesCloneNFC& opcoes, const std::function<void(UnidadeDeTrabalho&)>& passo)
+{
+    try {
+        TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
+            opcoes.aviso ? opcoes.aviso : TravaGravacaoPedido::Aviso([](const QString& detentor) {
+                mostrarAvisoAguarde(detentor + QStringLiteral(" (Tem que ter FB neste PC) - MSG-22042017102610"));
+            }),
+            opcoes.continuar ? opcoes.continuar : TravaGravacaoPedido::Continuar(continuarAguardandoTrava));
+        if (!trava.aguardarVez())
+            return false;
+        for (;;) {
+            UnidadeDeTrabalho unidade(QStringLiteral("NovaNFC"));
+            if (!trava.tomarNa(unidade))
+                continue; // another workstation was quicker: the unit rolls back, wait again
+            const TransacaoEmUso emUso(unidade);
+            passo(unidade);
+            trava.liberarNa(unidade);
+            unidade.commit(QStringLiteral("NovaNFC"));
+            trava.liberada();
+            return true;
+        }
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        ExibeMsg(QStringLiteral("Ocorreu um erro ao gravar (comitar) a NFC na tabela VEN_BASIC.|NFC não gravada.||")
+                + textoDoErro(erro),
+            QStringLiteral("ERRO AO GRAVAR NFC"), MsgErro, 16);
+        return false;
     }
 }
 
@@ -171,25 +197,10 @@ ResultadoCloneNFC clonar(
     } else {
         c.filialCabecalho = c.filial.toInt();
     }
-    try {
-        TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
-            opcoes.aviso ? opcoes.aviso : TravaGravacaoPedido::Aviso([](const QString& detentor) {
-                mostrarAvisoAguarde(detentor + QStringLiteral(" (Tem que ter FB neste PC) - MSG-22042017102610"));
-            }),
-            opcoes.continuar ? opcoes.continuar : TravaGravacaoPedido::Continuar(continuarAguardandoTrava));
-        if (!trava.aguardarVez())
-            return {};
-        // Everything stored in one unit of work; the lock is freed by its own object on any way out.
-        gravar(c, trava);
-        return { c.chave, c.numero, c.vinculo };
-    } catch (const AbortoSilencioso&) {
+    // Everything stored in one unit of work under the lock.
+    if (!sobTrava(opcoes, [&](UnidadeDeTrabalho& unidade) { gravar(c, unidade); }))
         return {};
-    } catch (const std::exception& erro) {
-        ExibeMsg(QStringLiteral("Ocorreu um erro ao gravar (comitar) a NFC na tabela VEN_BASIC.|NFC não gravada.||")
-                + textoDoErro(erro),
-            QStringLiteral("ERRO AO GRAVAR NFC"), MsgErro, 16);
-        return {};
-    }
+    return { c.chave, c.numero, c.vinculo };
 }
 
 } // namespace
@@ -202,6 +213,21 @@ ResultadoCloneNFC NovaNFC(int chavePedido, int preferido, const QString& filial,
 ResultadoCloneNFC NovaNFC_Filial_Pedido(int chavePedido, int preferido, const OpcoesCloneNFC& opcoes)
 {
     return clonar(chavePedido, preferido, QString(), true, opcoes);
+}
+
+ResultadoCloneNFC RenumeraNFC(int chaveNFCe, int minimo, const QString& filial, const OpcoesCloneNFC& opcoes)
+{
+    ResultadoCloneNFC r;
+    const bool ok = sobTrava(opcoes, [&](UnidadeDeTrabalho& unidade) {
+        r.chave = chaveNFCe;
+        r.numero = ProximoNumeroLivreNFCe(filial, minimo, chaveNFCe);
+        const int nFilial = filial.toInt();
+        r.vinculoDoc = Vinculo_NFCe(nFilial, r.numero);
+        RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET NR_NF = ?, NR_PED_ORC_OS = ?, VINCULO_DOC = ? "
+                                       "WHERE CHAVE_TABELA = ?"),
+            unidade, { r.numero, Identificacao_NFCe(nFilial, r.numero, chaveNFCe), r.vinculoDoc, chaveNFCe });
+    });
+    return ok ? r : ResultadoCloneNFC {};
 }
 
 } // namespace pellurix

@@ -28,4 +28,9 @@ ResultadoCloneNFC NovaNFC(int chavePedido, int preferido, const QString& filial,
 // NovaNFC for the branch of the order itself.
 ResultadoCloneNFC NovaNFC_Filial_Pedido(int chavePedido, int preferido, const OpcoesCloneNFC& opcoes = {});
 
+// After the tax authority answered that the number is taken or voided: the NFC document gets the first number
+// from `minimo` up that no other NFC document of its branch and series holds (under the same lock as the
+// clone), with its identification and link texts. chave 0 when it could not be stored (the user was told).
+ResultadoCloneNFC RenumeraNFC(int chaveNFCe, int minimo, const QString& filial, const OpcoesCloneNFC& opcoes = {});
+
 } // namespace pellurix

@@ -34,21 +34,46 @@ bool numeracaoUnica(const QString& filial)
         && digitos(Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-INSC_ESTADUAL"), filial)) == unica;
 }
 
-int maiorEmUso(const QString& filial)
+// The documents a number is looked for among: the branch's series, or the whole database.
+struct Escopo {
+    QString filtro;
+    QVariantList valores;
+};
+
+Escopo escopo(const QString& filial)
 {
-    const QString emUso = QStringLiteral(" FROM VEN_BASIC V INNER JOIN VEN_NF N ON (V.CHAVE_TABELA = N.CHAVE_TABELA)"
-                                         " WHERE V.TIPO_DOC = 'NFC' AND N.NFE_ENVIADA IN ('S', 'X', 'A')");
     if (numeracaoUnica(filial))
-        return Consulta_Valor_SQL(QStringLiteral("SELECT COALESCE(MAX(V.NR_NF), 0)") + emUso).toInt();
+        return {};
     const QString serie = Le_Config_Filial_Silencioso(
         QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), filial, false);
     const int nSerie
         = inteiro(serie, QStringLiteral("A série da NFC-e da filial %1 não está configurada.").arg(filial));
     const int nFilial = inteiro(filial, QStringLiteral("Filial inválida: \"%1\".").arg(filial));
-    return Consulta_Valor_SQL(QStringLiteral("SELECT COALESCE(MAX(V.NR_NF), 0)") + emUso
-            + QStringLiteral(" AND V.FILIAL = ? AND V.SERIE_NF = ?"),
-        { nFilial, nSerie })
+    return { QStringLiteral(" AND V.FILIAL = ? AND V.SERIE_NF = ?"), { nFilial, nSerie } };
+}
+
+int maiorEmUso(const Escopo& e)
+{
+    return Consulta_Valor_SQL(QStringLiteral("SELECT COALESCE(MAX(V.NR_NF), 0) FROM VEN_BASIC V INNER JOIN VEN_NF N "
+                                             "ON (V.CHAVE_TABELA = N.CHAVE_TABELA) WHERE V.TIPO_DOC = 'NFC' "
+                                             "AND N.NFE_ENVIADA IN ('S', 'X', 'A')")
+            + e.filtro,
+        e.valores)
         .toInt();
+}
+
+// A number another NFC document holds, whatever its state: a clone still being sent ("N"), or one the tax
+// authority refused, keeps its number, so the next clone never shares it.
+bool numeroOcupado(const Escopo& e, int numero, int exceto = 0)
+{
+    QVariantList valores { numero, exceto };
+    valores << e.valores;
+    return Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC V WHERE V.TIPO_DOC = 'NFC' AND V.NR_NF = ? "
+                                             "AND V.CHAVE_TABELA <> ?")
+                   + e.filtro,
+               valores)
+               .toInt()
+        > 0;
 }
 
 } // namespace
@@ -77,11 +102,25 @@ int ProximoNumeroNFCe(const QString& filial, int preferido)
     } catch (const std::exception&) {
         inicial.clear(); // an unreadable starting number counts as none
     }
-    if (!inicial.isEmpty())
-        return inteiro(inicial, QStringLiteral("O número inicial da NFC-e (\"%1\") não é um número.").arg(inicial));
-    if (preferido > 0)
+    // A re-emission keeps the number its consumer already holds printed.
+    if (inicial.isEmpty() && preferido > 0)
         return preferido;
-    return maiorEmUso(filial) + 1;
+    const Escopo e = escopo(filial);
+    int numero = inicial.isEmpty()
+        ? maiorEmUso(e) + 1
+        : inteiro(inicial, QStringLiteral("O número inicial da NFC-e (\"%1\") não é um número.").arg(inicial));
+    while (numeroOcupado(e, numero))
+        ++numero;
+    return numero;
+}
+
+int ProximoNumeroLivreNFCe(const QString& filial, int minimo, int exceto)
+{
+    const Escopo e = escopo(filial);
+    int numero = minimo;
+    while (numeroOcupado(e, numero, exceto))
+        ++numero;
+    return numero;
 }
 
 } // namespace pellurix

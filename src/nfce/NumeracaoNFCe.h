@@ -7,11 +7,18 @@ namespace pellurix {
 // The number of the next NFC-e of a branch and series: the one-shot starting number of the branch when
 // set, else the number the caller wants kept (a re-emission), else one above the highest number in use.
 // A number is in use once its document was sent ("S"), stored in contingency ("X") or abandoned for a
-// contingency clone ("A"); a document still "N" gives its number to the next clone.
+// contingency clone ("A"); the next number is one above those. No two NFC documents share a number: one
+// held by any other document (a clone still being sent, a refused one) is passed over, upwards. The
+// preferred number alone is given as asked (the re-emission of a refused contingency note keeps its number).
+// Called under the order-saving lock, which makes the choice and the insert one step among workstations.
 // An installation that numbers across all its branches names its state registration in
 // NOTA_FISCAL_CONSUMIDOR_ELETRONICA_IE_NUMERACAO_UNICA: then every NFC-e of the database counts.
 // Raises Erro when the series or the starting number is not a number.
 int ProximoNumeroNFCe(const QString& filial, int preferido);
+
+// The first number from `minimo` up that no NFC document of the branch and series holds, the document `exceto`
+// left out (the one being renumbered).
+int ProximoNumeroLivreNFCe(const QString& filial, int minimo, int exceto);
 
 // The NFC-e series of the branch (0 when not set).
 int SerieNFCe(const QString& filial);

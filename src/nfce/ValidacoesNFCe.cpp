@@ -234,10 +234,10 @@ bool Valida_Codigos_Barras(const QList<ItemValidadoNFCe>& itens)
     QStringList invalidos;
     for (qsizetype i = 0; i < itens.size(); ++i) {
         const ItemValidadoNFCe& item = itens[i];
-        if (MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), item.codigoProduto,
-                QStringLiteral("ENVIAR_COD_BAR_SEFAZ"))
-                .trimmed()
-            != QStringLiteral("S"))
+        const QString enviar = item.enviarCodigoBarras ? *item.enviarCodigoBarras
+                                                       : MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"),
+                                                           item.codigoProduto, QStringLiteral("ENVIAR_COD_BAR_SEFAZ"));
+        if (enviar.trimmed() != QStringLiteral("S"))
             continue;
         const QString barra = item.codigoBarra.trimmed();
         if (!barra.startsWith(QLatin1Char('2')) && !EanValidoNFCe(barra))

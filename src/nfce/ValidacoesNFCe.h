@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The checks of an NFC-e before and while it is filled: each passes, asks a yes/no question whose "Sim"
 // lets the emission go on (sometimes after clearing doubtful data), or stops it after telling what is wrong.
@@ -34,6 +35,8 @@ struct ItemValidadoNFCe {
     QString codigoProduto;
     QString codigoBarra;
     QString ncm;
+    // The product's ENVIAR_COD_BAR_SEFAZ when already read; looked up by code otherwise.
+    std::optional<QString> enviarCodigoBarras = std::nullopt;
 };
 bool Valida_Codigos_Barras(const QList<ItemValidadoNFCe>& itens);
 bool Valida_NCM_Itens(const QList<ItemValidadoNFCe>& itens);

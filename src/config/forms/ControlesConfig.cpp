@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,44 @@ QWidget* grupo(QWidget* pagina, const QString& legenda, QHash<QString, QWidget*>
     qobject_cast<QVBoxLayout*>(pagina->layout())->addWidget(g);
     grupos.insert(chave, g);
     return g;
+}
+// The grid of a group where the fields of printed items stand a row each: the row's caption (or its print
+// switch), then its column, line ... under their captions.
+struct GradeGrupo {
+    QGridLayout* grade = nullptr;
+    QHash<QString, int> linhas;
+    QHash<int, QLabel*> rotulos; // a row's caption until its print switch takes the place
+};
+
+void porNaGrade(const CampoConfig& campo, QWidget* w, QWidget* g, QHash<QWidget*, GradeGrupo>& grades)
+{
+    GradeGrupo& grade = grades[g];
+    if (!grade.grade) {
+        auto* caixa = new QWidget(g);
+        grade.grade = new QGridLayout(caixa);
+        grade.grade->setContentsMargins(0, 0, 0, 0);
+        grade.grade->setColumnStretch(9, 1); // positions are a few digits: the rest of the row stays free
+        formularioDe(g)->addRow(caixa);
+    }
+    int linha = grade.linhas.value(campo.linhaGrade, -1);
+    if (linha < 0) {
+        linha = int(grade.linhas.size()) + 1; // row 0 holds the captions of the places
+        grade.linhas.insert(campo.linhaGrade, linha);
+        if (campo.colunaGrade != 0) {
+            auto* rotulo = new QLabel(campo.linhaGrade);
+            grade.grade->addWidget(rotulo, linha, 0);
+            grade.rotulos.insert(linha, rotulo);
+        }
+    }
+    if (campo.colunaGrade == 0) {
+        if (QLabel* rotulo = grade.rotulos.take(linha))
+            delete rotulo;
+    } else if (!grade.grade->itemAtPosition(0, campo.colunaGrade)) {
+        grade.grade->addWidget(new QLabel(campo.legenda), 0, campo.colunaGrade);
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    grade.grade->addWidget(w, linha, campo.colunaGrade);
 }
 } // namespace
 
@@ -101,6 +140,7 @@ void ControlesConfig::construir(
         m_paginas.insert(aba, paginaRolavel(pagina, aba));
     QHash<QString, QTabWidget*> internas;
     QHash<QString, QWidget*> grupos;
+    QHash<QWidget*, GradeGrupo> grades;
     for (const CampoConfig* campo : Todos_Campos_Config()) {
         if (campo->tipo == Controle::Nenhum)
             continue;
@@ -109,6 +149,12 @@ void ControlesConfig::construir(
         QWidget* destino = m_paginas.value(campo->aba);
         const QStringList internasDaAba = abasInternas.value(campo->aba);
         QString legendaGrupo = campo->grupo;
+        // "Inner tab>group" places a group inside an inner tab.
+        QString internaPedida;
+        if (const int separador = legendaGrupo.indexOf(QLatin1Char('>')); separador >= 0) {
+            internaPedida = legendaGrupo.left(separador);
+            legendaGrupo = legendaGrupo.mid(separador + 1);
+        }
         if (!internasDaAba.isEmpty()) {
             QTabWidget*& abasDentro = internas[campo->aba];
             if (!abasDentro) {
@@ -117,15 +163,22 @@ void ControlesConfig::construir(
                 for (const QString& interna : internasDaAba)
                     m_paginas.insert(campo->aba + QLatin1Char('>') + interna, paginaRolavel(abasDentro, interna));
             }
-            const QString interna = internasDaAba.contains(campo->grupo) ? campo->grupo : internasDaAba.first();
+            const QString interna = !internaPedida.isEmpty() ? internaPedida
+                : internasDaAba.contains(campo->grupo)       ? campo->grupo
+                                                             : internasDaAba.first();
             destino = m_paginas.value(campo->aba + QLatin1Char('>') + interna);
-            if (interna == campo->grupo)
+            if (internaPedida.isEmpty() && interna == campo->grupo)
                 legendaGrupo.clear();
         }
         QWidget* g = grupo(destino, legendaGrupo, grupos);
         QWidget* w = criar(*campo, g);
         m_controles.insert(campo->controle, w);
         QFormLayout* f = formularioDe(g);
+        if (campo->colunaGrade >= 0) {
+            porNaGrade(*campo, w, g, grades);
+            w->setVisible(!campo->oculto);
+            continue;
+        }
         if (campo->tipo == Controle::Marca) {
             f->addRow(w);
         } else {

@@ -1,4 +1,6 @@
 #include "config/forms/RegrasAbasNotas.h"
+#include "config/forms/TF_ConfigCFOP.h"
+#include "config/forms/TF_ConfigNF.h"
 
 #include "config/AbasNotas.h"
 #include "config/forms/ControlesConfig.h"
@@ -19,7 +21,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -148,7 +152,27 @@ void RegrasAbasNotas::ligar()
         const int tipo = t.tipo;
         connect(b, &QPushButton::clicked, this, [tipo] { Imprime_Teste_NF(tipo); });
     }
+    // The paper invoice's field positions (Impressão NF Não Eletrônica).
+    auto* campos = new QPushButton(QStringLiteral("&Configurar campos"), botoes);
+    campos->setObjectName(QStringLiteral("BtnConfigurarCamposNF"));
+    linha->addWidget(campos);
+    connect(campos, &QPushButton::clicked, this, [botoes] {
+        TF_ConfigNF dialogo(botoes->window());
+        dialogo.exec();
+    });
     formulario->addRow(botoes);
+    // The CFOPs suggested per finality, shared by every branch.
+    if (QWidget* nfe = m_controles.pagina(QStringLiteral("NF>Nota Fiscal Eletrônica"))) {
+        auto* grupo = new QGroupBox(QStringLiteral(" CFOP Sugerido Por Finalidade "), nfe);
+        auto* linhaCfop = new QHBoxLayout(grupo);
+        auto* cfops = new QPushButton(QStringLiteral("Configurar CFOPs"), grupo);
+        cfops->setObjectName(QStringLiteral("BtnConfigurarCFOPs"));
+        linhaCfop->addWidget(cfops);
+        linhaCfop->addStretch();
+        auto* coluna = qobject_cast<QVBoxLayout*>(nfe->layout());
+        coluna->insertWidget(coluna->count() - 1, grupo);
+        connect(cfops, &QPushButton::clicked, this, [grupo] { Abre_Config_CFOP({}, grupo->window()); });
+    }
     auto* logo = qobject_cast<QToolButton*>(botaoAoLado("C_LogoMarca", "SpeedButton1", QStringLiteral("Selecione o Logo")));
     connect(logo, &QToolButton::clicked, this, &RegrasAbasNotas::escolherLogo);
     for (const char* pasta : { "C_Pasta_Envia_Manager", "C_Pasta_Envia_Manager_UltimoQuo", "C_Pasta_Envia_Manager_Retorno",

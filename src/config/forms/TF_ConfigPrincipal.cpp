@@ -1,5 +1,8 @@
 #include "config/forms/TF_ConfigPrincipal.h"
 
+#include "config/AbasFormularios.h"
+#include "shared/impressao/RotinasRelatorioTexto.h"
+
 #include "config/CargaConfiguracao.h"
 #include "config/GravacaoConfiguracao.h"
 #include "config/PrecosFilial.h"
@@ -39,8 +42,9 @@ namespace pellurix {
 
 namespace {
 const QStringList kAbas = { QStringLiteral("Geral"), QStringLiteral("Empresa"), QStringLiteral("ECF / TEF"),
-    QStringLiteral("Pedido"), QStringLiteral("Diversos / Produtos"),
-    QStringLiteral("FTP - Protocolo Transf. de Arquivos"), QStringLiteral("_") };
+    QStringLiteral("Pedido"), QStringLiteral("O.S."), QStringLiteral("Boletas / Duplicatas"), QStringLiteral("Cheque"),
+    QStringLiteral("Etiquetas"), QStringLiteral("Diversos / Produtos"), QStringLiteral("FTP - Protocolo Transf. de Arquivos"),
+    QStringLiteral("Sintegra"), QStringLiteral("_") };
 
 // Puts a widget beside a control, in the control's row of its form.
 void aoLado(QWidget* controle, QWidget* extra)
@@ -84,7 +88,10 @@ void TF_ConfigPrincipal::montar()
         { { QStringLiteral("Pedido"),
               { QStringLiteral("Geral"), QStringLiteral("Pedido Modo Grafico"), QStringLiteral("Pedido Modo Texto") } },
             { QStringLiteral("NF"),
-                { QStringLiteral("Nota Fiscal"), QStringLiteral("Nota Fiscal Eletrônica"), QStringLiteral("Manager") } } });
+                { QStringLiteral("Nota Fiscal"), QStringLiteral("Nota Fiscal Eletrônica"), QStringLiteral("Manager") } },
+            { QStringLiteral("O.S."),
+                { QStringLiteral("Geral"), QStringLiteral("O.S. Modo Grafico"), QStringLiteral("O.S. Modo Texto") } },
+            { QStringLiteral("Boletas / Duplicatas"), { QStringLiteral("Boleto"), QStringLiteral("Fatura") } } });
     Desenha_Abas_Skin(Pagina);
 
     auto* botoes = new QHBoxLayout;
@@ -230,6 +237,72 @@ void TF_ConfigPrincipal::ligarRegras()
         &TF_ConfigPrincipal::casasDecimaisVUSaida);
     m_regrasNotas = new RegrasAbasNotas(m_controles, m_carregando, this);
     m_regrasNotas->ligar();
+    ligarRegrasFormularios();
+}
+
+void TF_ConfigPrincipal::ligarRegrasFormularios()
+{
+    // The slip's test page, from both sub-tabs.
+    for (const char* pagina : { "Boletas / Duplicatas>Boleto", "Boletas / Duplicatas>Fatura" }) {
+        QWidget* p = m_controles.pagina(QString::fromUtf8(pagina));
+        auto* botao = new QPushButton(QStringLiteral("&Imprimir página teste"), p);
+        botao->setObjectName(QStringLiteral("BtnImp_TesteBoleto"));
+        botao->setAutoDefault(false);
+        auto* coluna = qobject_cast<QVBoxLayout*>(p->layout());
+        coluna->insertWidget(coluna->count() - 1, botao, 0, Qt::AlignLeft);
+        connect(botao, &QPushButton::clicked, this, &TF_ConfigPrincipal::BtnImp_TesteBoletoClick);
+    }
+    // Product labels: the columns the chosen count uses; the name's length only when the name prints.
+    auto* quantas = m_controles.controle<QComboBox>(QStringLiteral("C_Quant_Etiq"));
+    const auto carreiras = [this, quantas] {
+        const int n = quantas->currentIndex();
+        const char* colunas[] = { "C_Col_Etiq1", "C_Col_Etiq2", "C_Col_Etiq3" };
+        for (int i = 0; i < 3; ++i)
+            m_controles.controle(QString::fromLatin1(colunas[i]))->setEnabled(n >= i);
+        m_controles.controle(QStringLiteral("C_Esp_Etiq_Pro"))->setEnabled(n >= 0);
+    };
+    connect(quantas, &QComboBox::currentIndexChanged, this, carreiras);
+    auto* nome = m_controles.controle<QCheckBox>(QStringLiteral("C_Imp_Nome_Prod"));
+    const auto tamanho
+        = [this, nome] { m_controles.controle(QStringLiteral("C_Tam_Produto"))->setEnabled(nome->isChecked()); };
+    connect(nome, &QCheckBox::toggled, this, tamanho);
+    carreiras();
+    tamanho();
+    // A scale field left blank is 0.
+    for (const char* campo : { "Pos_CaracCodBarra", "SE_CaracCodBarra", "Pos_CaracPesBarra", "SE_CaracPesBarra",
+             "Pos_CaracValBarra", "SE_CaracValBarra" }) {
+        auto* e = m_controles.controle<QLineEdit>(QString::fromLatin1(campo));
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+        connect(e, &QLineEdit::editingFinished, e, [e] {
+            if (e->text().trimmed().isEmpty())
+                e->setText(QStringLiteral("0"));
+        });
+    }
+}
+
+void TF_ConfigPrincipal::BtnImp_TesteBoletoClick()
+{
+    const QString titulo = QStringLiteral("IMPRIMIR PÁGINA DE TESTE");
+    if (ExibeMsg(QStringLiteral("Imprimir página de teste.||A página de teste conterá apenas os |caracteres \"0123456789\", "
+                                "para que o |usuário possa se basear pelos números|para achar a coluna e a linha da "
+                                "Bolata / Duplicata.||Deseja imprimir a página de teste?"),
+            titulo, MsgPergunta)
+        != RespSim)
+        return;
+    const int linhas = m_controles.valor(QStringLiteral("C_TamanhoBoleta")).trimmed().toInt();
+    if (linhas <= 0) {
+        ExibeMsg(QStringLiteral("Qtde Linhas deve ser maior que zero."), titulo, MsgErro);
+        if (QWidget* campo = m_controles.controle(QStringLiteral("C_TamanhoBoleta")))
+            campo->setFocus();
+        return;
+    }
+    const QString arquivo = Arquivo_Pagina_Teste_Boleto();
+    if (!Grava_Pagina_Teste_Boleto(linhas, arquivo)) {
+        ExibeMsg(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo, titulo, MsgErro);
+        return;
+    }
+    Imprime_Arquivo_Texto_RDprint(arquivo, QStringLiteral("TELA"), QStringLiteral("NORMAL"), QStringLiteral("S17CPP"),
+        QStringLiteral("OITO"), 100);
 }
 
 void TF_ConfigPrincipal::produtoGarconSaida()
@@ -374,6 +447,9 @@ bool TF_ConfigPrincipal::perguntasAntesDeGravar(ValoresTela& tela, QString& hist
     m_controles.definir(
         QStringLiteral("C_Codigo_Prod_Serv_Garcon"), tela.valor(QStringLiteral("C_Codigo_Prod_Serv_Garcon")));
 
+    Ajusta_FTP_Antes_Gravar(tela);
+    m_controles.definir(QStringLiteral("C_FTP_Usuario"), tela.valor(QStringLiteral("C_FTP_Usuario")));
+
     if (const auto recusa = Verifica_Campos_Configuracao(tela)) {
         parar(recusa->texto, recusa->titulo, recusa->aba, recusa->controle);
         return false;
@@ -420,6 +496,12 @@ bool TF_ConfigPrincipal::perguntasAntesDeGravar(ValoresTela& tela, QString& hist
                              "transparência 12.741/2012)"),
             QStringLiteral("ERRO ALÍQUOTAS LEI DA TRANSPARÊNCIA"), QStringLiteral("Geral"),
             QStringLiteral("C_AliqAprox_TribFederais"));
+        return false;
+    }
+    if (const auto recusa = Verifica_Balanca(tela)) {
+        for (const char* nome : { "Pos_CaracValBarra", "SE_CaracValBarra" })
+            m_controles.definir(QString::fromLatin1(nome), tela.valor(QString::fromLatin1(nome)));
+        parar(recusa->texto, recusa->titulo, recusa->aba, recusa->controle);
         return false;
     }
     return true;

@@ -28,6 +28,8 @@ public:
     bool BtnOKClick();
     // The waiter's service product from the product look-up.
     void BtnPesquisarProdutoClick();
+    // The slip's test page ("&Imprimir página teste" of the sub-tabs "Boleto" and "Fatura").
+    void BtnImp_TesteBoletoClick();
 
     const ControlesConfig& controles() const { return m_controles; }
     QWidget* controle(const QString& nome) const { return m_controles.controle(nome); }
@@ -53,6 +55,7 @@ protected:
 private:
     void montar();
     void ligarRegras();
+    void ligarRegrasFormularios();
     ValoresTela lerTela();
     void parar(const QString& texto, const QString& titulo, const QString& aba, const QString& controle);
     bool perguntasAntesDeGravar(ValoresTela& tela, QString& historicoAuditoria);

@@ -43,6 +43,13 @@ protected:
             { "C_AliqAprox_TribMunicipais", "1" }, { "CB_CRT", "0" }, { "CB_TipoCertificadoDigital", "1" } };
         for (const auto& v : valores)
             tela.definir(QString::fromLatin1(v[0]), QString::fromUtf8(v[1]));
+        // A branch without printed-form positions must set them, 0 being enough; the O.S. item count too.
+        for (const CampoConfig* c : Todos_Campos_Config()) {
+            if (c->linhaColuna && !Linha_Coluna_Valida(tela.valor(c->controle)))
+                tela.definir(c->controle, QStringLiteral("0"));
+        }
+        if (tela.valor(QStringLiteral("C_NrMaximoItensNaTelaOS")).trimmed().isEmpty())
+            tela.definir(QStringLiteral("C_NrMaximoItensNaTelaOS"), QStringLiteral("0"));
     }
 };
 

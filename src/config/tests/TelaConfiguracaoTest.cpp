@@ -1,4 +1,6 @@
+#include "config/AbasFormularios.h"
 #include "config/GravacaoConfiguracao.h"
+#include "shared/impressao/RotinasRelatorioTexto.h"
 #include "config/forms/TF_ConfigPrincipal.h"
 #include "config/tests/ConfiguracaoTeste.h"
 #include "shared/config/Configuracao.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabBar>
@@ -48,6 +51,9 @@ TEST_F(TelaConfiguracao, CheckRecusadoNaoGravaNada)
         { "C_ViasImpressaoPedBobina", "x", { RespOK }, "ERRO CONFIG" },
         { "C_IncEst", "", { RespSim }, "ATENÇÃO!" }, // "&Voltar"
         { "CB_Registrar_Auditoria", "N", { RespNao }, "CONFIG. DO SISTEMA" },
+        { "C_LocalC", "", { RespOK }, "ERRO BOLETAS / DUPLICATAS" },
+        { "C_VrExt2L", "x", { RespOK }, "ERRO CHEQUE" },
+        { "C_NrMaximoItensNaTelaOS", "", { RespOK }, "ERRO NR. MÁX. DE ÍTENS PERM. NA TELA O.S." },
     };
     sessao().iCodigoFilial = 2;
     for (const auto& c : casos) {
@@ -203,6 +209,59 @@ TEST_F(TelaConfiguracao, PalavraPasseDaInstalacaoDeixaOmitirDadosDaDesenvolvedor
         caixa->click();
         EXPECT_EQ(caixa->isChecked(), caso.marcada);
     }
+}
+
+// The slip's test page from the screen: the length typed (not the stored one); 0 is refused with no file; the
+// ruler previewed through the text-report output.
+TEST_F(TelaConfiguracao, PaginaDeTesteDoBoletoPelaTela)
+{
+    class SaidaGravada : public SaidaRelatorioTexto {
+    public:
+        explicit SaidaGravada(int& vistas)
+            : m_vistas(vistas)
+        {
+        }
+        bool visualizar(RelatorioTexto&) override { return ++m_vistas > 0; }
+        bool imprimir(RelatorioTexto&) override { return false; }
+
+    private:
+        int& m_vistas;
+    };
+    int vistas = 0;
+    definirSaidaRelatorioTexto(std::make_unique<SaidaGravada>(vistas));
+    TF_ConfigPrincipal tela;
+    tela.carregar();
+    tela.show();
+    const QString arquivo = Arquivo_Pagina_Teste_Boleto();
+    QFile::remove(arquivo);
+    auto& controles = const_cast<ControlesConfig&>(tela.controles());
+    controles.definir(QStringLiteral("C_TamanhoBoleta"), QStringLiteral("0"));
+    mensagens().responder({ RespSim, RespOK });
+    tela.BtnImp_TesteBoletoClick();
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Qtde Linhas deve ser maior que zero."));
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
+    mensagens().responder(RespNao);
+    tela.BtnImp_TesteBoletoClick();
+    EXPECT_EQ(vistas, 0);
+
+    controles.definir(QStringLiteral("C_TamanhoBoleta"), QStringLiteral("70"));
+    mensagens().responder(RespSim);
+    tela.BtnImp_TesteBoletoClick();
+    EXPECT_EQ(vistas, 1);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("1234567\r\n"), 70);
+
+    const QString capturas = qEnvironmentVariable("PELLURIX_CAPTURAS");
+    if (!capturas.isEmpty()) {
+        tela.resize(1100, 760);
+        for (const char* aba : { "Boletas / Duplicatas", "Cheque", "O.S.", "Etiquetas", "Diversos / Produtos" }) {
+            tela.mostrarAba(QString::fromUtf8(aba));
+            QApplication::processEvents();
+            tela.grab().save(capturas + QStringLiteral("/config-") + QString::fromUtf8(aba).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".png"));
+        }
+    }
+    definirSaidaRelatorioTexto(nullptr);
 }
 
 } // namespace

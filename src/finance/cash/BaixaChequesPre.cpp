@@ -9,6 +9,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/financeiro/CreditoBancario.h"
 #include "shared/financeiro/SaldoBancario.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -69,20 +70,11 @@ std::optional<Cheque> leCheque(qint64 chave)
 // Moves the cheque from one situation to the other only when it still is in the first one.
 void trocaSituacao(const Cheque& c, const QString& de, const QString& para, const QVariant& baixa, TDescTransacao& t)
 {
-    int alteradas = 0;
-    try {
-        const TransacaoEmUso emUso(t);
-        // A cheque written without a situation counts as open.
-        QSqlQuery q = Cria_Query(QStringLiteral("UPDATE CHEQ_PRE SET SITUACAO = ?, BAIXA = ? WHERE CHAVE_CHEQ_PRE = ? "
-                                                "AND COALESCE(SITUACAO, 'A') = ?"));
-        executar(q, { para, baixa, c.chave, de.isEmpty() ? QStringLiteral("A") : de });
-        alteradas = q.numRowsAffected();
-    } catch (const std::exception& erro) {
-        if (!Conflito_Concorrencia(erro))
-            throw;
-        alteradas = 0;
-    }
-    if (alteradas != 1)
+    // A cheque written without a situation counts as open.
+    if (Altera_Se_Na_Situacao(QStringLiteral("UPDATE CHEQ_PRE SET SITUACAO = ?, BAIXA = ? WHERE CHAVE_CHEQ_PRE = ? "
+                                             "AND COALESCE(SITUACAO, 'A') = ?"),
+            { para, baixa, c.chave, de.isEmpty() ? QStringLiteral("A") : de }, t)
+        != 1)
         throw ChequeJaMudou(QStringLiteral("O cheque pré-datado Nr. ") + c.numero
             + (para == QLatin1String("B") ? QStringLiteral(" já foi baixado em outra estação.")
                                           : QStringLiteral(" já teve a baixa cancelada em outra estação.")));
@@ -91,26 +83,8 @@ void trocaSituacao(const Cheque& c, const QString& de, const QString& para, cons
 void credita(const Cheque& c, const DestinoBaixaCheques& d, TDescTransacao& t)
 {
     try {
-        const qint64 chave
-            = Proxima_Chave_Generator(QStringLiteral("GEN_MOV_BANC_CHAVE"), QStringLiteral("MOV_BANC"),
-                QStringLiteral("CHAVE_MOV_BANC"));
-        const QDate hoje = plataforma::hoje();
-        const PosicaoLedger posicao { hoje, chave };
-        Recalcula_Saldos_Conta(d.contaBancaria, t, posicao, { {}, LinhaLedger { chave, hoje, c.valor } });
-        const Decimal saldo = Saldo_Antes_De(d.contaBancaria, posicao, t) + c.valor;
-        InsereRegisto(QStringLiteral("MOV_BANC"),
-            { QStringLiteral("CHAVE_MOV_BANC"), QStringLiteral("NUMERO_CONTA"), QStringLiteral("NUMERO_DOC"),
-                QStringLiteral("VALOR"), QStringLiteral("DATA_LCTO"), QStringLiteral("DATA_CAIXA"),
-                QStringLiteral("CONTA_PLANO"), QStringLiteral("HISTORICO"), QStringLiteral("SALDO"),
-                QStringLiteral("DEBITO_CREDITO"), QStringLiteral("TIPO_LANCAMENTO"), QStringLiteral("SITUACAO"),
-                QStringLiteral("FILIAL") },
-            { chave, d.contaBancaria, c.numero, QVariant::fromValue(c.valor), hoje, d.data, d.contaCaixa.toInt(),
-                c.observacao, QVariant::fromValue(saldo), QStringLiteral("C"), QStringLiteral("DC"),
-                QStringLiteral("AB"), d.filial > 0 ? QVariant(d.filial) : QVariant(QMetaType(QMetaType::Int)) },
-            t);
-        Auditoria_Sistema(QStringLiteral("I"),
-            QStringLiteral("INCLUIU MOVIMENTO BANCÁRIO / ") + c.numero + QStringLiteral(" - VALOR : ")
-                + formatarComMascara(c.valor, QStringLiteral(",##0.00")),
+        Lanca_Credito_Bancario({ d.contaBancaria, c.numero, c.valor, plataforma::hoje(), d.data, d.contaCaixa.toInt(),
+                                   c.observacao, QStringLiteral("DC"), d.filial },
             t);
     } catch (const std::exception& erro) {
         if (Conflito_Concorrencia(erro))

@@ -5,6 +5,7 @@
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -56,11 +57,10 @@ bool emUnidade(const QString& titulo, const std::function<void(TDescTransacao&)>
 // Moves the cheque between situations only while it still is in the first one.
 void trocaSituacao(qint64 ordem, const QString& de, const QString& para, const QVariant& baixa, TDescTransacao& t)
 {
-    const TransacaoEmUso emUso(t);
-    QSqlQuery q = Cria_Query(
-        QStringLiteral("UPDATE CHEQ_DEV SET SITUACAO = ?, DATA_BAIXA = ? WHERE ORDEM = ? AND SITUACAO = ?"));
-    executar(q, { para, baixa, ordem, de });
-    if (q.numRowsAffected() != 1)
+    if (Altera_Se_Na_Situacao(
+            QStringLiteral("UPDATE CHEQ_DEV SET SITUACAO = ?, DATA_BAIXA = ? WHERE ORDEM = ? AND SITUACAO = ?"),
+            { para, baixa, ordem, de }, t)
+        != 1)
         throw Erro(QStringLiteral("A situação do cheque foi mudada em outra estação."));
 }
 
@@ -216,10 +216,8 @@ bool Exclui_Cheque_Devolvido(qint64 ordem)
             QStringLiteral("EXCLUIU CHEQUE DEVOLVIDO / ") + c->numero + QStringLiteral(" - VALOR : ") + textoValor(c->valor),
             t);
         // Only while still open: a settlement from another workstation keeps the row.
-        const TransacaoEmUso emUso(t);
-        QSqlQuery q = Cria_Query(QStringLiteral("DELETE FROM CHEQ_DEV WHERE ORDEM = ? AND SITUACAO = 'A'"));
-        executar(q, { ordem });
-        if (q.numRowsAffected() != 1)
+        if (Altera_Se_Na_Situacao(QStringLiteral("DELETE FROM CHEQ_DEV WHERE ORDEM = ? AND SITUACAO = 'A'"), { ordem }, t)
+            != 1)
             throw Erro(QStringLiteral("A situação do cheque foi mudada em outra estação."));
     });
 }

@@ -100,16 +100,18 @@ TEST_F(CloneNFC, NumeroDaFilialESerie)
 {
     EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 0), 1); // the first of the branch and series
     nfc(900001, 1, 1, 37, "S");
-    nfc(900002, 1, 1, 38, "N"); // not sent: its number is free again
+    nfc(900002, 1, 1, 38, "N"); // not sent (perhaps being sent right now): its number stays its own
     nfc(900003, 1, 2, 90, "S"); // another series
     nfc(900004, 2, 1, 80, "X"); // another branch
-    EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 0), 38);
+    EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 0), 39);
+    nfc(900006, 1, 1, 39, ""); // refused by the tax authority: held as well
+    EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 0), 40);
     EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 41), 41);
     config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", "500");
     EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 41), 500);
     config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", "");
-    nfc(900005, 1, 1, 38, "A"); // abandoned for a contingency clone: still held
-    EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 0), 39);
+    nfc(900005, 1, 1, 40, "A"); // abandoned for a contingency clone: still held
+    EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 0), 41);
     EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("2"), 0), 81);
 
     // An installation numbering across its branches counts every NFC-e of the database.
@@ -172,11 +174,11 @@ TEST_F(CloneNFC, CopiaOPedidoSemTocarNele)
                                    "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' and FILIAL = 1")),
         QStringLiteral("1"));
 
-    // Not yet sent, the first keeps no number; once sent the next clone takes the following one.
-    EXPECT_EQ(NovaNFC(pedido, 0, QStringLiteral("1"), curto()).numero, 1);
+    // Not yet sent, the first still holds its number (it may be on its way): the next clone takes the following.
+    EXPECT_EQ(NovaNFC(pedido, 0, QStringLiteral("1"), curto()).numero, 2);
     executarSql({ "UPDATE VEN_NF SET NFE_ENVIADA = 'S'" });
     const ResultadoCloneNFC terceiro = NovaNFC_Filial_Pedido(pedido, 0, curto());
-    EXPECT_EQ(terceiro.numero, 2);
+    EXPECT_EQ(terceiro.numero, 3);
     EXPECT_EQ(valor(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { terceiro.chave }),
         QStringLiteral("1"));
 }

@@ -66,13 +66,15 @@ TEST_F(CloneServidor, DuasEstacoesClonando)
         QStringLiteral("0"));
     EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from VEN_BASIC where TIPO_DOC = 'NFC'")),
         QString::number(clones));
-    // A number is held once its document is sent: a clone made between another's commit and its sending
-    // may take the same number (the flow renumbers on the tax authority's duplicity answer).
+    // No two documents share a number, also when one workstation clones between another's commit and its
+    // marking the document sent; and the numbers run without gaps.
     const int distintos = teste::valorServidor(QStringLiteral("select count(distinct NR_NF) from VEN_BASIC where "
                                                               "TIPO_DOC = 'NFC'"))
                               .toInt();
     std::cout << "[ numeros ] " << distintos << " distinct numbers for " << clones << " clones" << std::endl;
-    EXPECT_GE(distintos, kClonesPorEstacao);
+    EXPECT_EQ(distintos, clones);
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select max(NR_NF) from VEN_BASIC where TIPO_DOC = 'NFC'")),
+        QString::number(clones));
     EXPECT_EQ(teste::valorServidor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
         QStringLiteral("LIBERADO"));
     F_DadosCad()->fechar();

@@ -68,8 +68,22 @@ QString Finalidade_Assistente(const NotaEntrada& nota)
         return QStringLiteral("LANCAMENTO");
     case 10:
         return entrada ? QStringLiteral("OUTRAS_ENTRADAS") : QStringLiteral("OUTRAS_SAIDAS");
+    case 12:
+    case 13: {
+        // A complementary or adjustment NF takes the purpose of its CFOP's nature.
+        const QString cfop = nota.botoes.edCFOP.trimmed().isEmpty() ? nota.botoes.edCFOPSug : nota.botoes.edCFOP;
+        QString finalidade;
+        Finalidade_Natureza(cfop, finalidade);
+        return finalidade.trimmed();
+    }
     case 14:
         return QStringLiteral("IMPORTACAO");
+    case 15:
+        return QStringLiteral("EXPORTACAO");
+    case 16:
+        return QStringLiteral("ANULACAO_DE_VR");
+    case 17:
+        return QStringLiteral("AQUISICAO_SERVICO");
     default:
         return {};
     }

@@ -1,5 +1,6 @@
 #include "nfe/entry/CabecalhoOperacoes.h"
 
+#include "nfe/entry/CamposDestinatarioNF.h"
 #include "nfe/entry/SugestoesImpostos.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QXmlStreamReader>
+#include <optional>
 
 namespace pellurix::nfe {
 
@@ -45,8 +47,12 @@ int chaveNFComNumero(int filial, int numero)
 
 void AtualizarCampoNumeroNF(NotaEntrada& nota)
 {
+    std::optional<VigiaNumeroArmado> vigia;
+    if (nota.vigiaNumero)
+        vigia.emplace(*nota.vigiaNumero);
     int candidato = SequenciaDOC_VenBasic(
         QString::number(nota.cab.filialEmitente), QStringLiteral("NF"), QStringLiteral("NR_NF"), true);
+    vigia.reset();
     while (chaveNFComNumero(nota.cab.filialEmitente, candidato) != 0) {
         ExibeMsg(t("Não se preocupe por enquanto, o sistema gerou o número \"") + QString::number(candidato)
                 + t("\" para ESTA sua NF ") + t("como sendo o PRÓXIMO NR DE NF válido na sequéncia numérica, ")

@@ -2,6 +2,7 @@
 
 #include "nfe/entry/Assistente.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
+#include "nfe/entry/CepDestinatarioNF.h"
 #include "nfe/entry/ServicosEntradaNF.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/data/SqlGenerico.h"
@@ -194,6 +195,7 @@ void Codigo_Cidade_Saida(NotaEntrada& nota)
     const QString uf = Sigla_UF_Do_Estado(campo(q, "NOME_UF"));
     if (!uf.isEmpty())
         c.estado = uf;
+    Preenche_CEP_Pelo_Endereco(nota);
 }
 
 void Transportadora_Saida(NotaEntrada& nota)

@@ -6,6 +6,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/seguranca/JanelasAcesso.h"
 
 #include <QStringList>
@@ -43,8 +44,8 @@ QString nomePlano(int codigo)
         .trimmed();
 }
 
-// A limit in days as configured; text that is no number counts as 0.
-Decimal limiteDias(const QString& texto)
+// A number as configured or stored (a limit in days, a minimum value); text that is no number counts as 0.
+Decimal numeroDoTexto(const QString& texto)
 {
     return Decimal::parse(QString(texto).replace(QLatin1Char(','), QLatin1Char('.'))).value_or(Decimal());
 }
@@ -277,7 +278,7 @@ bool VerificaPrazoMedioNF(const NotaEntrada& nota, const QDate& hoje)
             titulo);
     if (campo("STATUS_USUARIO") == QLatin1String("P")) {
         const QString limite = Config_NF(QStringLiteral("Geral-Pzo_Med_Gerente"));
-        if (prazo <= limiteDias(limite))
+        if (prazo <= numeroDoTexto(limite))
             return true;
         return erro(QStringLiteral("O prazo médio do plano de pagamento foi excedido.|O prazo médio permitido pelo "
                                    "sistema ao gerente |de sistema é de ")
@@ -285,7 +286,7 @@ bool VerificaPrazoMedioNF(const NotaEntrada& nota, const QDate& hoje)
             titulo);
     }
     const QString limite = Config_NF(QStringLiteral("Geral-Pzo_Med_Vendedor"));
-    if (prazo <= limiteDias(limite))
+    if (prazo <= numeroDoTexto(limite))
         return true;
     erro(QStringLiteral("O prazo médio do plano de pagamento foi excedido.|O prazo médio permitido pelo sistema ao "
                         "vendedor é de ")
@@ -296,6 +297,71 @@ bool VerificaPrazoMedioNF(const NotaEntrada& nota, const QDate& hoje)
     return erro(QStringLiteral("Impossível fechar a venda agora. ||O nome ou a senha digitada não são do usuário "
                                "principal do sistema."),
         titulo);
+}
+
+namespace {
+CadastrosPlanosNF& cadastrosPlanos()
+{
+    static CadastrosPlanosNF cadastros;
+    return cadastros;
+}
+
+QString campoPlano(int codigo, const char* campo)
+{
+    return MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(codigo),
+        QString::fromLatin1(campo))
+        .trimmed();
+}
+
+// The discount of the NF against what the user may give on the plan.
+bool descontoDoPlanoPermitido(const NotaEntrada& nota, int plano)
+{
+    const Decimal permitido = meioParaCima(
+        percentual(nota.totalProdutos, Desconto_Maximo_Funcionario(sessao().iCodigoUsuario, plano)), 2);
+    if (TotDescontoNF(nota) <= permitido)
+        return true;
+    if (Verifica_Acesso(QStringLiteral("DESC_MAIOR"), false))
+        return ExibeMsg(QStringLiteral("O desconto excedeu o limite permitido para o plano. |Deseja continuar assim "
+                                       "mesmo ?"),
+                   QStringLiteral("DESCONTO"), MsgPergunta)
+            == RespSim;
+    return Verifica_Acesso(QStringLiteral("DESC_MAIOR"), true);
+}
+} // namespace
+
+void definirCadastrosPlanosNF(CadastrosPlanosNF cadastros)
+{
+    cadastrosPlanos() = std::move(cadastros);
+}
+
+bool VerificaPlanosPagamentoNF(const NotaEntrada& nota)
+{
+    const QString usuario = QString::number(sessao().iCodigoUsuario);
+    const bool vendedor
+        = !MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), usuario, QStringLiteral("NOME"))
+               .trimmed()
+               .isEmpty()
+        && MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), usuario, QStringLiteral("STATUS_USUARIO"))
+                .trimmed()
+            == QLatin1String("N");
+    bool cheques = false;
+    bool duplicatas = false;
+    for (const PlanoNF& plano : nota.planos) {
+        if (vendedor && !descontoDoPlanoPermitido(nota, plano.CodigoPlano))
+            return false;
+        const Decimal minimo = meioParaCima(numeroDoTexto(campoPlano(plano.CodigoPlano, "VALOR_MINIMO")), 2);
+        if (nota.totais.totalLiq < minimo)
+            return erro(QStringLiteral("O valor líquido da venda é menor que o valor|mínimo permitido para um dos "
+                                       "planos de pagamento."),
+                QStringLiteral("ERRO TOTAIS"));
+        cheques = cheques || campoPlano(plano.CodigoPlano, "CHEQUES_PRE") == QLatin1String("S");
+        duplicatas = duplicatas || campoPlano(plano.CodigoPlano, "DUPLICATAS") == QLatin1String("S");
+    }
+    if (cheques && cadastrosPlanos().chequesPre)
+        cadastrosPlanos().chequesPre();
+    if (duplicatas && cadastrosPlanos().duplicatas)
+        cadastrosPlanos().duplicatas();
+    return true;
 }
 
 bool PodeAlterarPlanos(const NotaEntrada& nota)

@@ -3,6 +3,7 @@
 #include "nfe/entry/NotaEntrada.h"
 
 #include <QDate>
+#include <functional>
 #include <optional>
 
 // The closing page of the NF-e entry: the totals and how each is computed, the automatic cash plan, the
@@ -55,6 +56,18 @@ bool VerificaTotalPlanosNF(const NotaEntrada& nota);
 // Mean of the days from today to each due date; 0 for an empty grid.
 Decimal PrazoMedioNF(const NotaEntrada& nota, const QDate& hoje);
 bool VerificaPrazoMedioNF(const NotaEntrada& nota, const QDate& hoje);
+// Per plan: the user's maximum discount for the plan (a larger one asked or authorised) and the plan's
+// minimum value; then the pre-dated cheque register and the receivables screen when the plans hold
+// such payments.
+bool VerificaPlanosPagamentoNF(const NotaEntrada& nota);
+
+// The registers the plan check opens modally, installed by the windows library; without them (no
+// screen) nothing opens.
+struct CadastrosPlanosNF {
+    std::function<void()> chequesPre; // TF_CheqPre
+    std::function<void()> duplicatas; // TF_DupReceb
+};
+void definirCadastrosPlanosNF(CadastrosPlanosNF cadastros);
 
 // While a settled instalment exists the plans cannot change: the message and false.
 bool PodeAlterarPlanos(const NotaEntrada& nota);

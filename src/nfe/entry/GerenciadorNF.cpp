@@ -18,9 +18,16 @@ QString t(const char* s)
     return QString::fromUtf8(s);
 }
 
-// An NF of a Federal District branch with a service item: the form model is forbidden there; only an
-// explicit "Sim" sends it.
-bool ConfirmaServicoNoDF(qint64 chave)
+bool TemParcelaQuitada(qint64 chave)
+{
+    return Executa_Select(
+        QStringLiteral("SELECT FIRST 1 NUMERO_DUPLIC FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? AND SITUACAO = 'Q'"),
+        { chave })
+        .next();
+}
+} // namespace
+
+bool Confirma_Servico_No_DF(qint64 chave)
 {
     const QString filial = MostraCampo_Num(
         QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), QString::number(chave), QStringLiteral("FILIAL"))
@@ -40,15 +47,6 @@ bool ConfirmaServicoNoDF(qint64 chave)
                t("ATENÇÃO!"), MsgPergunta)
         == RespSim;
 }
-
-bool TemParcelaQuitada(qint64 chave)
-{
-    return Executa_Select(
-        QStringLiteral("SELECT FIRST 1 NUMERO_DUPLIC FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? AND SITUACAO = 'Q'"),
-        { chave })
-        .next();
-}
-} // namespace
 
 RespostaGerenciador Le_Resposta_Gerenciador(const QString& resposta)
 {
@@ -79,7 +77,7 @@ bool Executa_Operacao_Gerenciador(
         return true;
     }
     if (op == QLatin1String("ENVIAR_NF")) {
-        if (!ConfirmaServicoNoDF(resposta.chave)
+        if (!Confirma_Servico_No_DF(resposta.chave)
             || NF_Ja_EnviadaComSucesso_ouDenegada(QString::number(resposta.chave), QStringLiteral("ENVIAR")))
             return false;
         Muda_Pagina(nota, PaginaEnvio);
@@ -89,6 +87,7 @@ bool Executa_Operacao_Gerenciador(
         return true;
     }
     if (op == QLatin1String("ESPELHO_NF")) {
+        // The manager made the mirror itself: only the send page is cleared.
         Inicializa_Variaveis_DaFuncao_Enviar_NF(envio);
         return true;
     }

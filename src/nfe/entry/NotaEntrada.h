@@ -11,6 +11,8 @@
 // Every rule of the screen is an operation on this record, so the screen only binds controls to it.
 namespace pellurix::nfe {
 
+class VigiaNumeroNF;
+
 // Pages of the screen: 0..4 the wizard steps, 5 header and recipient, 6 items, 7 closing, 8 sending,
 // 9 the hidden page of controls kept for their values.
 enum PaginaNF : int {
@@ -78,6 +80,13 @@ struct ItemNF {
     QString CSOSN_CST_ORIGEM = QStringLiteral("0");
     QString INFO_COMPLE;
     int ORDEM = 0;
+    // The item's tax values as the item step computed them; the save recomputes the discount, PIS and
+    // COFINS before storing them.
+    Decimal VR_ICMS;
+    Decimal VR_IPI;
+    Decimal DESCONTO_I17;
+    Decimal VR_PIS_Q09;
+    Decimal VR_COFINS_S11;
 };
 
 // One payment-plan row.
@@ -131,6 +140,12 @@ struct CabecalhoNF {
     QDate dataSaida;
     QStringList listaCstIpi; // CB_CST_IPI_Item
     QStringList outrasFuncoes; // CB_OutrasFuncoes
+    QString horaSaida; // C_HoraSaida
+    QString nrECFReferenciado; // C_Nr_ECF_Referenciado
+    QString nrCOOReferenciado; // C_Nr_COO_Referenciado
+    QString numeroCheques; // C_NumeroCheques
+    QString pedidoCompra; // edPedCompra
+    QString textoFilialEmitente; // C_FilialEmitente ("001 - MATRIZ"); empty: filialEmitente as it is
 };
 
 // Substitution values of the closing page and the MVA group.
@@ -167,6 +182,28 @@ struct TotaisNF {
     Decimal valorLiqRet; // edValorLiqRet
     Decimal pesoBruto; // C_PesoBruto
     Decimal pesoLiquido; // C_PesoLiquido
+    Decimal aliquotaFrete; // C_AliquotaFrete
+    Decimal aliquotaSeguro; // C_AliquotaSeguro
+    Decimal aliquotaDespesas; // C_AliqDespAcess
+    Decimal aliquotaIRRF; // C_AliqIRRF
+    Decimal qtdeVolumes; // C_Qtde
+    QString especieVolumes; // C_EspecieVolumes
+    QString marcaVolumes; // C_MarcaVol
+    QString numeroVolumes; // C_NumeroVol
+    Decimal baseCalcICMS; // C_BaseCalc_ICMS
+    Decimal vrTotPIS; // C_Vr_Tot_PIS
+    Decimal vrTotCOFINS; // C_Vr_Tot_COFINS
+    bool imprimePlaca = false; // cbImpPlaca
+    QStringList obs = QStringList(7, QString()); // C_Obs1 .. C_OBS7
+    QString infoComplementar; // memoInfo
+};
+
+// One row of the billing list (Cds_Faturamento) the save fills with the receivables it generated.
+struct FaturaNF {
+    QString Numero_Duplic;
+    Decimal Valor;
+    QDate Data_Vencimento;
+    QString Parcela;
 };
 
 // What the wizard's buttons show.
@@ -179,6 +216,62 @@ struct BotoesAssistente {
     QString edCFOP; // CFOP of the start-by-CFOP step
     QString edCFOPSug;
     QString codigoAssistente; // lbCSOSN/edCSOSN of the start-by-CFOP step: "CST: 060" or a CSOSN
+};
+
+// The item being typed in the editor of the items page (C_Codigo_Item and its tax fields).
+struct EditorItemNF {
+    QString codigo; // C_Codigo_Item
+    QString nome; // the product's name shown in LB_MensagemGeral
+    QString quantidade; // C_Quantidade_Item as typed
+    QString valorUnitario; // C_Valor_Unitario_Item as typed
+    QString cfop; // C_CFOP_Item ("5,102")
+    QString cst; // C_CST_Item: origin digit + CST
+    QString csosn; // edtCSOSN
+    QString origem = QStringLiteral("0"); // cbOrigem's first character
+    QString beneficio; // edCodBenefFiscal
+    QString cstPisCofins; // C_CST_PisCofins
+    Decimal aliqPis; // C_Aliquota_Pis
+    Decimal aliqCofins; // C_Aliquota_Cofins
+    Decimal bcPis; // C_Vr_BC_Pis (0: not informed)
+    Decimal bcCofins; // C_Vr_BC_Cofins
+    QString aliquotaICMS; // C_Aliquota_ICMS_Item as typed
+    Decimal reducao; // C_ReducaoBC_Percent_ou_Vr
+    Decimal baseICMS; // C_baseCalcICMS (0: not informed)
+    Decimal aliquotaFCP; // C_Aliq_FCP
+    Decimal aliquotaIPI; // C_Aliquota_IPI_Item
+    QString cstIPI = QStringLiteral("XX"); // CB_CST_IPI_Item's code
+    QString ncm; // C_NCM
+    QString codigoBarra; // C_Codigo_Barra
+    QString infoComplementar; // mmoInfComp
+    QString modoMensagemCST = QStringLiteral("COM_MSG");
+    bool cstAlterado = false; // FCST_CSOSN_Alterado
+};
+
+// The wizard's floating panels and the marks they leave on the screen.
+struct PaineisAssistenteNF {
+    int tagDestino = 0; // pnDestino: 1 inside the state, 2 another state, 3 abroad, 0 not set
+    int tagSugestao = 0; // pnCFOPSugerido: 1 after OK, -1 after a cancel that left the destination unset
+    bool inicioPorCFOP = false; // the Tag 3 of pnGuia1
+    int operacaoAntesCFOP = 1; // the Tag of btnCFOP: 1 exit, 2 entry
+    QString descricaoCFOP; // lbDescCFOP: the nature of the start-by-CFOP's CFOP
+    QString csosnEscolhido; // edCSOSN
+    bool painelAberto = false; // a floating panel holds the screen (pcNFe and the step buttons disabled)
+    bool painelCFOP = false; // pnCFOP (start by CFOP) shown
+    bool painelDestino = false; // pnDestino shown
+    bool painelSugestao = false; // pnCFOPSugerido shown
+    bool painelOperacao = false; // pnOperacao (CST/CSOSN choice) shown
+    bool devolucaoVisivel = false; // pnDevolucao
+    QString devolucaoCompra; // edDevChaveTabela
+    QString devolucaoFornecedor; // edDevCodDest
+    QString devolucaoArquivo; // edDevPathXML
+    bool naturezaConfirmada = false; // the Tag of pnNaturezaOperacao
+    bool itensValidadosNatOper = false; // FItensValidadosNatOper
+    QString assinaturaItensValidados; // the items as they were when that check ended
+    QString campoFoco; // the control a refusing check hands the focus to ("C_CNPJ_CPF")
+    bool totaisBloqueados = false; // a differentiated PIS/COFINS base locks the closing's amounts
+    Decimal calculadoraBase; // edCalcAlqICMS_BC
+    Decimal calculadoraValor; // edCalcAlqICMS_VALOR
+    bool calculadoraTotais = false; // rgCalcAliqICMS on "Valores Totais da NF"
 };
 
 struct NotaEntrada {
@@ -216,6 +309,17 @@ struct NotaEntrada {
     bool pedidoRecuperadoVisivel = false;
     QString pedidoRecuperado;
     bool aliquotaICMSAberta = false; // "Aberto" on Btn_Deixar_Aliq_ICMS_Livre_Para_FORA
+
+    // Where the NF came from and what its save left.
+    qint64 iChaveTabelaOrigemNF = 0; // the NF being altered, or the order/coupon taken over; 0 otherwise
+    qint64 iChavePedidoRecuperadoNF = 0; // VEN_NF.PEDIDO_RECUPERADO of the NF loaded for alteration
+    QList<qint64> pedidosSelecionados; // _aPedSelec_Chave: the orders taken over together
+    qint64 chaveVendaNFe = 0; // _iChaveVenda_NFe: the key the save stored the NF under
+    bool bEmitirNFe = false; // the user chose to send after the save
+    QList<FaturaNF> faturamento; // Cds_Faturamento
+    EditorItemNF editor;
+    PaineisAssistenteNF paineis;
+    VigiaNumeroNF* vigiaNumero = nullptr; // the screen's watchdog of the number search, when it has one
 };
 
 // The form's settings: a missing key reads empty, without a notice.

@@ -79,6 +79,13 @@ void PreparaParaNovaNF(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
     nota.bFinalidadeAlterada = false;
     nota.bDocumentoRecuperado = false;
     nota.bClonandoNF = false;
+    // Nothing of the NF before reaches the next one's save: its origin, choices and closing values.
+    nota.iChaveTabelaOrigemNF = 0;
+    nota.iChavePedidoRecuperadoNF = 0;
+    nota.pedidosSelecionados.clear();
+    nota.bEmitirNFe = false;
+    nota.faturamento.clear();
+    nota.totais = TotaisNF {};
     c.filialEmitente = sessao().iCodigoFilial;
     c.codigoCliente = QStringLiteral("1");
     c.nomeCliente = QStringLiteral("CONSUMIDOR");

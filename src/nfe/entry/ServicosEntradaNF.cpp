@@ -22,6 +22,22 @@ public:
 };
 } // namespace
 
+qint64 ServicosEntradaNF::recuperarPedido(NotaEntrada&)
+{
+    avisar();
+    return 0;
+}
+
+void ServicosEntradaNF::recuperarCupom(NotaEntrada&)
+{
+    avisar();
+}
+
+void ServicosEntradaNF::avisoCartaCorrecao()
+{
+    avisar();
+}
+
 QString ServicosIndisponiveis::mensagem()
 {
     return QString::fromUtf8("Esta função da emissão de NF-e ainda não está disponível nesta versão do sistema.");

@@ -11,6 +11,7 @@ namespace pellurix::nfe {
 
 struct NotaEntrada;
 class PassosEmissaoNF;
+struct EnvioNF;
 
 class ServicosEntradaNF {
 public:
@@ -38,6 +39,14 @@ public:
     virtual bool editarClonarNF(NotaEntrada& nota, const QString& modo, qint64 chave) = 0;
     // The emission steps (status, document, XML, signature, schema, sending, DANFE).
     virtual PassosEmissaoNF& passosEmissao() = 0;
+    // What the send page shows, kept by the services that save and send; none without them.
+    virtual EnvioNF* paginaEnvio() { return nullptr; }
+    // The retrieval step: the operator picks an order or service order and it is loaded into the form;
+    // its VEN_BASIC key, or 0 when the operator gave up. Not available until installed.
+    virtual qint64 recuperarPedido(NotaEntrada& nota);
+    // The other functions' steps: the fiscal-coupon retrieval and the correction letter's notice.
+    virtual void recuperarCupom(NotaEntrada& nota);
+    virtual void avisoCartaCorrecao();
 };
 
 // The form's calls before the other half and the emission steps exist.

@@ -9,6 +9,8 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Estoque.h"
 #include "shared/mensagens/Dialogos.h"
+
+#include <optional>
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
@@ -45,13 +47,68 @@ void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTrans
         = MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), chaveNF.trimmed(), QStringLiteral("FILIAL"))
               .toInt();
     const QString coluna = colunaEstoqueDaFilial(filial);
-    for (const Item& item : itens) {
-        AlteraRegistro(QStringLiteral("PRODUTOS"), coluna,
-            QVariant::fromValue(ExpressaoSql {
-                QStringLiteral("COALESCE(%1, 0) %2 ?").arg(coluna, sinal), { QVariant::fromValue(item.qtde) } }),
-            Condicao(QStringLiteral(" where CODIGO = ?"), { item.produto }), transacao);
-        Atualiza_Estoque_SubProduto(transacao, item.produto, coluna, true, item.qtde, sinal);
+    QStringList produtos;
+    for (const Item& item : itens)
+        produtos << item.produto;
+    MovimentoEstoqueNF movimento(coluna, produtos, transacao);
+    for (const Item& item : itens)
+        movimento.mover(item.produto, item.qtde, sinal);
+}
+
+struct MovimentoEstoqueNF::Consultas {
+    std::optional<QSqlQuery> estoque;
+    QHash<QString, QString> comSubProdutos;
+};
+
+MovimentoEstoqueNF::MovimentoEstoqueNF(const QString& coluna, const QStringList& produtos, TDescTransacao& transacao)
+    : m_coluna(coluna)
+    , m_transacao(transacao)
+    , m_consultas(std::make_unique<Consultas>())
+{
+    exigirNomeSql(coluna);
+    exigirTransacaoAberta(transacao);
+    const TransacaoEmUso emUso(transacao);
+    m_consultas->comSubProdutos = Valores_Por_Codigos(
+        QStringLiteral("SUB_PRODUTO_ITENS"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CODIGO_PRODUTO"), produtos);
+}
+
+MovimentoEstoqueNF::~MovimentoEstoqueNF() = default;
+
+void MovimentoEstoqueNF::mover(const QString& produto, const Decimal& quantidade, const QString& sinal)
+{
+    const TransacaoEmUso emUso(m_transacao);
+    if (!m_consultas->estoque)
+        m_consultas->estoque
+            = Cria_Query(QStringLiteral("UPDATE PRODUTOS SET %1 = COALESCE(%1, 0) + ? WHERE CODIGO = ?").arg(m_coluna));
+    const bool somar = sinal == QLatin1String("+");
+    executar(*m_consultas->estoque, { QVariant::fromValue(somar ? quantidade : -quantidade), produto });
+    if (m_consultas->comSubProdutos.contains(produto))
+        Atualiza_Estoque_SubProduto(m_transacao, produto, m_coluna, true, quantidade, somar ? sinal : QStringLiteral("-"));
+}
+
+QHash<QString, QString> Valores_Por_Codigos(
+    const QString& tabela, const QString& chave, const QString& coluna, const QStringList& codigos)
+{
+    exigirNomeSql(tabela);
+    exigirNomeSql(chave);
+    exigirNomeSql(coluna);
+    constexpr int kGrupo = 200;
+    QHash<QString, QString> valores;
+    QStringList unicos = codigos;
+    unicos.removeDuplicates();
+    for (qsizetype inicio = 0; inicio < unicos.size(); inicio += kGrupo) {
+        const QStringList grupo = unicos.mid(inicio, kGrupo);
+        QStringList marcas(grupo.size(), QStringLiteral("?"));
+        QVariantList vinculos;
+        for (const QString& codigo : grupo)
+            vinculos << codigo;
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                                         .arg(chave, coluna, tabela, marcas.join(QStringLiteral(", "))),
+            vinculos);
+        while (q.next())
+            valores.insert(textoDoCampo(q, 0), textoDoCampo(q, 1));
     }
+    return valores;
 }
 
 Decimal AtualizaPesoProdutosNF(NotaEntrada& nota)

@@ -2,6 +2,9 @@
 
 #include "nfe/entry/NotaEntrada.h"
 
+#include <QHash>
+#include <memory>
+
 // Services on the NF's items outside the item editor: the stock of a stored NF put back when it is
 // reopened or cancelled, the automatic weight, the product complement of an item's name and the
 // complementary-information text.
@@ -16,6 +19,28 @@ namespace pellurix::nfe {
 // sub-products; nothing when the NF does not move stock (Nota_Fiscal-Baixar_Estoque) or came from an
 // order, whose stock the order moves. Errors raise so the caller rolls back.
 void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTransacao& transacao);
+// Products' stock column and their sub-products' moved by quantities ("+" or "-"), as expressions in the
+// caller's open transaction, the statement prepared once for the whole NF; which of the NF's products
+// are made of sub-products is read once.
+class MovimentoEstoqueNF {
+public:
+    MovimentoEstoqueNF(const QString& coluna, const QStringList& produtos, TDescTransacao& transacao);
+    ~MovimentoEstoqueNF();
+    MovimentoEstoqueNF(const MovimentoEstoqueNF&) = delete;
+    MovimentoEstoqueNF& operator=(const MovimentoEstoqueNF&) = delete;
+    void mover(const QString& produto, const Decimal& quantidade, const QString& sinal);
+
+private:
+    struct Consultas;
+    QString m_coluna;
+    TDescTransacao& m_transacao;
+    std::unique_ptr<Consultas> m_consultas;
+};
+
+// Rows of a table whose key column is one of the codes, read in a few statements (the codes bound in
+// groups): the key and the other column, by key.
+QHash<QString, QString> Valores_Por_Codigos(
+    const QString& tabela, const QString& chave, const QString& coluna, const QStringList& codigos);
 
 // With Nota_Fiscal-PesoAutomatico "S": sum of PESO × quantity of the items into both weights; else 0.
 Decimal AtualizaPesoProdutosNF(NotaEntrada& nota);

@@ -13,6 +13,7 @@
 #include "shared/texto/Texto.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace pellurix {
@@ -112,14 +113,17 @@ int Conta_NCM_Invalidos()
 
 bool NCM_Generico_Valido(const QString& digitado)
 {
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT FIRST 1 N.COD_NCM FROM NCM N WHERE N.COD_NCM LIKE ?"),
-        { digitado.trimmed() });
-    return q.next();
+    // Only a whole registered NCM: a pattern ("8471%") would be written as it stands into every product.
+    static const QRegularExpression oitoDigitos(QStringLiteral("^[0-9]{8}$"));
+    const QString ncm = digitado.trimmed();
+    return oitoDigitos.match(ncm).hasMatch()
+        && Executa_Select(QStringLiteral("SELECT FIRST 1 N.COD_NCM FROM NCM N WHERE N.COD_NCM = ?"), { ncm }).next();
 }
 
 std::optional<QString> Substitui_NCM_Invalidos(const QString& digitado)
 {
+    if (!NCM_Generico_Valido(digitado))
+        return QStringLiteral("O NCM informado é inválido.");
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("Substituir NCMs Invalidos"));
         Executa_SQL_Comando(QStringLiteral("UPDATE PRODUTOS P SET P.CODIGO_MERCOSUL = ? WHERE P.CODIGO_MERCOSUL NOT "

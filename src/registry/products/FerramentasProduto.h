@@ -30,10 +30,10 @@ QStringList Linhas_Terminal_GERTEC();
 
 // "05": products whose NCM is not in the NCM table.
 int Conta_NCM_Invalidos();
-// The typed NCM (a LIKE pattern: "8471%" is accepted) matches some NCM of the table.
+// The typed NCM is a whole (8 digits) NCM of the table.
 bool NCM_Generico_Valido(const QString& digitado);
-// Writes the typed text into every product whose NCM is not in the table, in a unit of work of its own;
-// the error text otherwise.
+// Writes the typed NCM into every product whose NCM is not in the table, in a unit of work of its own; the
+// error text otherwise (an NCM that is not a whole registered one included).
 std::optional<QString> Substitui_NCM_Invalidos(const QString& digitado);
 
 // Maintenance tools. The password is compared with the salted hash kept in the configuration

@@ -12,6 +12,8 @@ const QStringList& Chaves_Config_Secretas()
         QStringLiteral("GERAL-EMAILSMTP_SENHACONTA_4"),
         QStringLiteral("GERAL-EMAILSMTP_SENHACONTA_5"),
         QStringLiteral("FTP-SENHA"),
+        // The installation's default FTP account (branch 1), which fills a blank FTP password.
+        QStringLiteral("GERAL-FTP_PADRAO_SENHA"),
         // Code that turns an installation into a remote one.
         QStringLiteral("GERAL-PASSAPORTE_PARA_TORNAR_ESTE_SISTEMA_EM_REMOTO"),
         // A1 certificate of the electronic invoices.

@@ -61,7 +61,34 @@ QString filialLogada()
 {
     return QString::number(sessao().iCodigoFilial);
 }
+
+void insereChave(const QString& chave, const QString& armazenado, const QString& filial, TDescTransacao& transacao)
+{
+    const qint64 chaveConfig
+        = Proxima_Chave_Generator(QStringLiteral("CONFIG_GENERATOR"), kTabela, QStringLiteral("CHAVE_CONFIG"));
+    InsereRegisto(kTabela,
+        { QStringLiteral("CHAVE_CONFIG"), kSecaoCampo, QStringLiteral("CONTEUDO"), QStringLiteral("FILIAL") },
+        { chaveConfig, chave, armazenado, filial.trimmed().toInt() }, transacao);
+}
 } // namespace
+
+void ConfigGrava_Na_Transacao(
+    const QString& sSecao_Campo, const QString& sConteudo, const QString& filial, TDescTransacao& transacao)
+{
+    const QString chave = sSecao_Campo.toUpper();
+    if (Chave_Config_Secreta(chave))
+        throw Erro(QStringLiteral("A chave ") + chave + QStringLiteral(" guarda um segredo e não é gravada por aqui."));
+    if (sConteudo.size() > 1000)
+        throw Erro(QStringLiteral("O conteúdo da chave ") + chave + QStringLiteral(" passa de 1000 caracteres."));
+    // The look-up too reads inside the caller's transaction: a key it inserted earlier is seen.
+    const TransacaoEmUso emUso(transacao);
+    if (existe(chave, filial))
+        AlteraRegistro(kTabela, QStringLiteral("CONTEUDO"), sConteudo,
+            Condicao(QStringLiteral(" where SECAO_CAMPO = ? AND FILIAL = ?"), { chave, filial.trimmed().toInt() }),
+            transacao);
+    else
+        insereChave(chave, sConteudo, filial, transacao);
+}
 
 QString Le_Config(const QString& tipo, const QString& chave)
 {
@@ -149,11 +176,7 @@ bool ConfigGrava_Filial(
                 return false;
             }
         } else {
-            const qint64 chaveConfig
-                = Proxima_Chave_Generator(QStringLiteral("CONFIG_GENERATOR"), kTabela, QStringLiteral("CHAVE_CONFIG"));
-            InsereRegisto(kTabela,
-                { QStringLiteral("CHAVE_CONFIG"), kSecaoCampo, QStringLiteral("CONTEUDO"), QStringLiteral("FILIAL") },
-                { chaveConfig, chave, armazenado, filial.trimmed().toInt() }, transacao);
+            insereChave(chave, armazenado, filial, transacao);
         }
     } catch (...) {
         // A failed insert of a new key reaches the caller with nothing committed.

@@ -6,6 +6,8 @@
 // are read afresh at every use, never cached, so a change saved on another workstation is seen at once.
 namespace pellurix {
 
+struct TDescTransacao;
+
 // Readers. The type "TXT" answers an empty text for a missing or empty value; any other type ("NUM")
 // answers "0". A missing key is reported (plain dialog) except by the silent readers without the check
 // flag. Before the logon (no branch) everything reads empty, silently.
@@ -21,6 +23,11 @@ bool ConfigGrava(const QString& sSecao_Campo, const QString& sConteudo, const QS
 bool ConfigGrava_Filial(
     const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol, const QString& filial);
 bool ConfigGrava_Tela(const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol);
+
+// Writes one key inside the caller's unit of work (several keys that belong together: all or none). Raises
+// on failure; no message. Secrets go through ConfigGrava, which encrypts them.
+void ConfigGrava_Na_Transacao(
+    const QString& sSecao_Campo, const QString& sConteudo, const QString& filial, TDescTransacao& transacao);
 
 bool Existe_Config_Filial();
 bool Verifica_Config_Vazia();

@@ -1,7 +1,12 @@
 #include "shared/data/Concorrencia.h"
 
 #include "shared/core/Erros.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/firebird/ClienteFirebird.h"
+
+#include <QSqlQuery>
 
 namespace pellurix {
 
@@ -12,6 +17,22 @@ bool Conflito_Concorrencia(const std::exception& erro)
     const QString texto = textoDoErro(erro).toLower();
     return texto.contains(QStringLiteral("lock conflict")) || texto.contains(QStringLiteral("deadlock"))
         || texto.contains(QStringLiteral("update conflict"));
+}
+
+int Altera_Se_Na_Situacao(const QString& sql, const QVariantList& valores, TDescTransacao& transacao)
+{
+    int alteradas = 0;
+    try {
+        const TransacaoEmUso emUso(transacao);
+        QSqlQuery consulta = Cria_Query(sql);
+        executar(consulta, valores);
+        alteradas = consulta.numRowsAffected();
+    } catch (const std::exception& erro) {
+        if (!Conflito_Concorrencia(erro))
+            throw;
+    }
+    Grava_Log_Transacao(transacao, sqlComValores(sql, valores));
+    return alteradas;
 }
 
 } // namespace pellurix

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <QVariantList>
 #include <exception>
 
 // How a write that lost a race shows itself: a lock conflict, an update conflict or a deadlock with another
@@ -7,5 +9,12 @@
 namespace pellurix {
 
 bool Conflito_Concorrencia(const std::exception& erro);
+
+struct TDescTransacao;
+
+// Runs, in the caller's transaction, a write guarded by the row's situation ("... WHERE CHAVE = ? AND
+// SITUACAO = 'A'"): compare and set. The rows it touched; 0 also when the row was changed by another
+// workstation's transaction that committed while this one waited for it. Any other failure raises.
+int Altera_Se_Na_Situacao(const QString& sql, const QVariantList& valores, TDescTransacao& transacao);
 
 } // namespace pellurix

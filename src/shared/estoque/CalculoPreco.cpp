@@ -267,8 +267,47 @@ std::optional<Decimal> Fator_Calculo_Preco(const Decimal& precoCompra, const Dec
         return std::nullopt;
     if (emReais)
         return Decimal(1);
+    return Cotacao_Dolar_Atual().value_or(Decimal());
+}
+
+namespace {
+
+constexpr int kDigitosSignificativos = 15;
+constexpr int kCasasPreco = 8;
+
+Decimal fatorPercentual(const Decimal& percentual)
+{
+    return percentual.dividido(Decimal(100), 10, Arredondamento::MeioParaCima) + Decimal(1);
+}
+
+} // namespace
+
+Decimal Preco_Pelos_Fatores(const Decimal& base, const FatoresPreco& f, const std::optional<Decimal>& cotacao)
+{
+    Decimal preco = base * fatorPercentual(f.frete) * fatorPercentual(f.icms) * fatorPercentual(f.icmsSubst) * fatorPercentual(f.ipi) * fatorPercentual(f.outras)
+        * fatorPercentual(f.margem);
+    if (cotacao)
+        preco = preco * *cotacao;
+    const long long inteiro = preco.abs().parteInteira();
+    const int digitosInteiros = inteiro == 0 ? 0 : int(QString::number(inteiro).size());
+    return preco.arredondado(std::clamp(kDigitosSignificativos - digitosInteiros, 0, kCasasPreco),
+        Arredondamento::MeioParaCima);
+}
+
+std::optional<BaseCompra> Base_Preco_Compra(
+    const Decimal& compra, const Decimal& compraDolar, const std::optional<Decimal>& cotacao)
+{
+    if (compra > Decimal())
+        return BaseCompra { compra, std::nullopt };
+    if (compraDolar > Decimal() && cotacao && *cotacao > Decimal())
+        return BaseCompra { compraDolar, cotacao };
+    return std::nullopt;
+}
+
+std::optional<Decimal> Cotacao_Dolar_Atual()
+{
     QSqlQuery q = Executa_Select(QStringLiteral("select first 1 COTACAO from DOLAR order by DATA desc"));
-    return q.next() ? decimalDoCampo(q, 0) : Decimal();
+    return q.next() ? std::optional<Decimal>(decimalDoCampo(q, 0)) : std::nullopt;
 }
 
 QString Mensagem_Preco_Compra_Ambiguo()

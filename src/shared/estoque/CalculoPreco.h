@@ -84,6 +84,26 @@ QString Produto_Do_Preco(const QString& chavePcoProd);
 // nothing (the price is kept).
 std::optional<Decimal> Preco_Pela_Margem(const Decimal& custo, const Decimal& margem);
 
+// Each factor (1 + percentage / 100) in this order: freight, ICMS, ICMS-ST, IPI, other expenses, margin.
+struct FatoresPreco {
+    Decimal frete, icms, icmsSubst, ipi, outras, margem;
+};
+// base x the factors (and x the rate for a price in dollars), to 15 significant digits and the column's 8
+// places: 10 x 1,05 x 1,10 x 1,50 = 17,325.
+Decimal Preco_Pelos_Fatores(const Decimal& base, const FatoresPreco& fatores, const std::optional<Decimal>& cotacao);
+
+// The purchase price a price is computed from: the price in reais when there is one; otherwise the price in
+// dollars with the quotation (when one above 0 is given); nothing when neither can price the product.
+struct BaseCompra {
+    Decimal base;
+    std::optional<Decimal> cotacao;
+};
+std::optional<BaseCompra> Base_Preco_Compra(
+    const Decimal& compra, const Decimal& compraDolar, const std::optional<Decimal>& cotacao);
+
+// The dollar quotation in force: the one of the latest date (nothing when none is stored).
+std::optional<Decimal> Cotacao_Dolar_Atual();
+
 // The factor of a calculation from the product's purchase price: 1 for a price in reais, the latest dollar
 // quotation for a price in dollars (0 when none is stored); nothing when both prices or neither are given.
 std::optional<Decimal> Fator_Calculo_Preco(const Decimal& precoCompra, const Decimal& precoCompraDolar);

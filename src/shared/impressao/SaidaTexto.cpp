@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
+#include <QTcpSocket>
 
 namespace pellurix {
 
@@ -13,6 +14,7 @@ ComandoFilaImpressao& comandoAtual()
     return comando;
 }
 constexpr int kEsperaFilaMs = 30000;
+constexpr int kEsperaRedeMs = 10000;
 } // namespace
 
 void definirComandoFilaImpressao(const ComandoFilaImpressao& comando)
@@ -42,6 +44,32 @@ ResultadoSaida Envia_Dispositivo_Impressao(const QByteArray& bytes, const QStrin
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) || f.write(bytes) != bytes.size())
         return { false,
             QStringLiteral("Não foi possível enviar a impressão para %1: %2").arg(dispositivo, f.errorString()) };
+    return { true, {} };
+}
+
+ResultadoSaida Envia_Rede_Impressao(const QByteArray& bytes, const QString& host, quint16 porta)
+{
+    const QString destino = QStringLiteral("%1:%2").arg(host).arg(porta);
+    QTcpSocket s;
+    s.connectToHost(host, porta);
+    if (!s.waitForConnected(kEsperaRedeMs))
+        return { false, QStringLiteral("Não foi possível conectar à impressora %1: %2").arg(destino, s.errorString()) };
+    qint64 enviados = 0;
+    while (enviados < bytes.size()) {
+        const qint64 n = s.write(bytes.constData() + enviados, bytes.size() - enviados);
+        if (n < 0)
+            break;
+        enviados += n;
+    }
+    while (enviados == bytes.size() && s.bytesToWrite() > 0) {
+        if (!s.waitForBytesWritten(kEsperaRedeMs))
+            break;
+    }
+    if (enviados != bytes.size() || s.bytesToWrite() > 0)
+        return { false, QStringLiteral("A impressão não chegou inteira à impressora %1: %2").arg(destino, s.errorString()) };
+    s.disconnectFromHost();
+    if (s.state() != QAbstractSocket::UnconnectedState)
+        s.waitForDisconnected(kEsperaRedeMs);
     return { true, {} };
 }
 

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// Where the bytes of a text report go: a device file (a printer port such as /dev/usb/lp0), a file, or a
-// printer queue that takes them raw. The queue is reached by starting its client program with an argument
+// Where the bytes of a text report go: a device file (a printer port such as /dev/usb/lp0), a file, a
+// network printer's raw port, or a printer queue that takes them raw. The queue is reached by starting its client program with an argument
 // vector (never through a shell), the bytes on its standard input.
 namespace pellurix {
 
@@ -29,6 +29,8 @@ struct ResultadoSaida {
 ResultadoSaida Grava_Arquivo_Impressao(const QByteArray& bytes, const QString& arquivo);
 // Writes to an existing device; nothing is created.
 ResultadoSaida Envia_Dispositivo_Impressao(const QByteArray& bytes, const QString& dispositivo);
+// Sends the bytes to a network printer's raw port (9100 on most label printers) and waits until they left.
+ResultadoSaida Envia_Rede_Impressao(const QByteArray& bytes, const QString& host, quint16 porta);
 // Queues the bytes on the printer and waits for the client to accept them (30 s at most).
 ResultadoSaida Envia_Fila_Impressao(const QByteArray& bytes, const QString& impressora, const QString& titulo);
 

@@ -152,6 +152,8 @@ TEST_F(CodigosProduto, CodigoDeServicoEProximaEtiqueta)
         EXPECT_EQ(Valida_Codigo_Servico(QString::fromLatin1(caso.digitado)), QString::fromLatin1(caso.esperado))
             << caso.digitado;
 
+    // The shipped templates are set aside: the rule is about an empty table and the greatest code.
+    executarSql({ "DELETE FROM ETIQUETA_CAMPOS", "DELETE FROM ETIQUETAS" });
     EXPECT_EQ(Proximo_Codigo_Etiqueta(), 1);
     executarSql({ "INSERT INTO ETIQUETAS (CODIGO, NOME) VALUES (7, 'GONDOLA')",
         "INSERT INTO ETIQUETAS (CODIGO, NOME) VALUES (3, 'PRATELEIRA')" });

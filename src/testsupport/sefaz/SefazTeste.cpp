@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <tuple>
 #include <utility>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -492,13 +493,19 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
         saida += QStringLiteral("</retConsReciNFe>");
     } else if (raizMensagem == QLatin1String("consSitNFe")) {
         const QString chave = valor(mensagem, QStringLiteral("chNFe"));
-        const Impl::Autorizacao a = d.notas.value(chave);
-        const int cStat = a.cStat == 0 ? 217 : a.cStat;
+        Impl::Autorizacao a = d.notas.value(chave);
+        int cStat = a.cStat == 0 ? 217 : a.cStat;
+        QString motivo = cStat == 217 ? QStringLiteral("Rejeicao: NF-e nao consta na base de dados da SEFAZ")
+            : cStat == 101            ? QStringLiteral("Cancelamento de NF-e homologado")
+                                      : QStringLiteral("Autorizado o uso da NF-e");
+        if (!r.consultas.empty()) {
+            std::tie(cStat, motivo) = r.consultas.front();
+            r.consultas.pop_front();
+            if (cStat != 100 && cStat != 101)
+                a = {};
+        }
         saida = QStringLiteral("<retConsSitNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
-            + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>")
-            + (cStat == 217   ? QStringLiteral("Rejeicao: NF-e nao consta na base de dados da SEFAZ")
-                  : cStat == 101 ? QStringLiteral("Cancelamento de NF-e homologado")
-                                 : QStringLiteral("Autorizado o uso da NF-e"))
+            + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>") + motivo
             + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto><chNFe>") + chave
             + QStringLiteral("</chNFe>") + a.protNFe + a.evento + QStringLiteral("</retConsSitNFe>");
     } else if (raizMensagem == QLatin1String("inutNFe")) {

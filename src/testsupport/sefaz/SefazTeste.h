@@ -39,6 +39,8 @@ public:
         std::deque<int> cStatRecibos; // per receipt query before the final 104 (105 ...)
         std::deque<int> cStatEventos; // per event; empty: 135
         int cStatInutilizacao = 102;
+        // Consultation answers (cStat, xMotivo) given before what the double remembers of the key.
+        std::deque<std::pair<int, QString>> consultas;
         int tpAmbResposta = 0; // 0: the request's
         QString digValResposta; // a digest other than the note's
         bool eventosInvertidos = false;

@@ -2,6 +2,9 @@
 
 #include "finance/cash/OrigemRemotaCaixaWeb.h"
 #include "finance/cash/forms/TF_Ab_Caixa.h"
+#include "finance/cash/forms/TF_Ad_Cartoes.h"
+#include "finance/cash/forms/TF_LotesDeCartoes.h"
+#include "finance/cash/forms/TF_ValesFuncionarios.h"
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TF_CheqDev.h"
 #include "finance/cash/forms/TF_CheqPre.h"
@@ -97,6 +100,10 @@ void registrarTelasCaixa(const std::function<void(const QString&, std::function<
     registrar(QStringLiteral("TF_ChequesParaEmitir"), abreUmaVez<TF_ChequesParaEmitir>);
     registrar(QStringLiteral("TF_CheqPre"), abreUmaVez<TF_CheqPre>);
     registrar(QStringLiteral("TF_CheqDev"), abreUmaVez<TF_CheqDev>);
+    registrar(QStringLiteral("TF_ValesFuncionarios"), abreUmaVez<TF_ValesFuncionarios>);
+    registrar(QStringLiteral("TF_Ad_Cartoes"), abreUmaVez<TF_Ad_Cartoes>);
+    registrar(QStringLiteral("TF_LotesDeCartoes"), abreUmaVez<TF_LotesDeCartoes>);
+    registrarConsultaAdministradoras();
     registrarRegistroChequePreCaixa();
     registrarConsultaChequesParaEmitir();
     registrarConsultaCopiaCheques();

@@ -1,22 +1,33 @@
 #include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
 
 #include "nfe/entry/Assistente.h"
+#include "nfe/entry/BotoesEnvioNF.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
+#include "nfe/entry/CamposDestinatarioNF.h"
 #include "nfe/entry/DestinatarioNF.h"
+#include "nfe/entry/EditoresImpostosNF.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/FechamentoNF.h"
+#include "nfe/entry/InformacoesComplementaresNF.h"
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/QuadroNF.h"
+#include "nfe/entry/RecuperacaoPedidoNF.h"
 #include "nfe/entry/RegrasImpostos.h"
+#include "nfe/entry/ServicosEntradaPadrao.h"
 #include "nfe/entry/TeclasNF.h"
+#include "nfe/entry/forms/DialogosBasesNF.h"
+#include "nfe/entry/forms/PaineisFlutuantesNF.h"
+#include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -32,6 +43,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace pellurix {
@@ -76,9 +88,11 @@ void TF_NF010_Dados_Entra::definirServicos(std::function<std::unique_ptr<Servico
 
 TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
     : FormularioBase(QStringLiteral("F_NF010_Dados_Entra"), QStringLiteral("CADASTRO"), pai)
-    , m_servicos(fabricaServicos() ? fabricaServicos()() : std::make_unique<ServicosIndisponiveis>())
+    , m_servicos(fabricaServicos() ? fabricaServicos()() : std::make_unique<ServicosEntradaPadrao>())
+    , m_vigiaNumero(std::make_unique<VigiaNumeroNF>())
 {
     setWindowTitle(QStringLiteral("Emissão de NF e NFe (F_VenNF30)"));
+    m_nota.vigiaNumero = m_vigiaNumero.get();
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     m_paginas = new QTabWidget(this);
@@ -93,7 +107,8 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
     m_paginas->addTab(
         criarPassoBotoes(t("Tipo da NF"),
             { { t("Saída"), escolha([](BotoesAssistente& b) { b.tipo = TipoNotaAssistente::Saida; }) },
-                { t("Entrada"), escolha([](BotoesAssistente& b) { b.tipo = TipoNotaAssistente::Entrada; }) } }),
+                { t("Entrada"), escolha([](BotoesAssistente& b) { b.tipo = TipoNotaAssistente::Entrada; }) },
+                { QStringLiteral("CFOP"), [this] { m_paineisAssistente->abrirInicioPorCFOP(); } } }),
         QStringLiteral("Aba1"));
     using F = FinalidadeAssistente;
     QList<QPair<QString, std::function<void()>>> finalidades;
@@ -102,7 +117,11 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
              std::pair { "Retorno", F::Retorno }, std::pair { "Lançamentos", F::Lancamentos },
              std::pair { "Complementar", F::Complementar }, std::pair { "Ajuste", F::Ajuste },
              std::pair { "Outros", F::Outros } })
-        finalidades.append({ t(texto), escolha([f = f](BotoesAssistente& b) { b.finalidade = f; }) });
+        finalidades.append({ t(texto), [this, f = f] {
+                                m_paineisAssistente->tratarFinalidade(Escolhe_Finalidade(m_nota, *m_servicos, f, true));
+                                atualizarTela();
+                            } });
+    finalidades.append({ t("Mais Finalidades..."), [this] { m_paineisAssistente->abrirMaisFinalidades(); } });
     m_paginas->addTab(criarPassoBotoes(t("Finalidade"), finalidades), QStringLiteral("Aba2"));
     m_paginas->addTab(
         criarPassoBotoes(t("Consumidor final ou revenda"),
@@ -128,16 +147,19 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
     m_paginas->addTab(criarCabecalho(), t("Destinatário / Remetente"));
     m_paginas->addTab(criarItens(), t("Itens"));
     m_paginas->addTab(criarFechamento(), t("Transportador / Volumes / Fechamento"));
-    auto* envio = new QPlainTextEdit(this);
-    envio->setObjectName(QStringLiteral("M_Andamento_Envio"));
-    envio->setReadOnly(true);
-    m_paginas->addTab(envio, QString());
+    m_paginas->addTab(criarEnvio(), QString());
     m_paginas->addTab(new QWidget(this), QStringLiteral("Comps. Obsoletos"));
     for (int pagina : { 0, 1, 2, 3, 4, 9 })
         m_paginas->setTabVisible(pagina, false);
     // A tab click never changes the page: only the form's own routines do.
     m_paginas->tabBar()->installEventFilter(this);
     m_paginas->setCurrentIndex(PaginaCabecalho);
+    m_paineisAssistente = new PaineisFlutuantesNF(
+        this, m_nota, *m_servicos, [this] { atualizarTela(); },
+        [this] {
+            if (auto* botao = findChild<QPushButton*>(QStringLiteral("BtnProsseguirParaTotal")))
+                botao->click();
+        });
 }
 
 TF_NF010_Dados_Entra::~TF_NF010_Dados_Entra() = default;
@@ -301,9 +323,28 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
         if (Pode_Fechar_Pela_Pagina(m_nota))
             close();
     });
-    for (QPushButton* b : { wizard, prosseguir, nova, fechar })
+    auto* recuperar = new QPushButton(QStringLiteral("Recuperar Pedido"), pagina);
+    recuperar->setObjectName(QStringLiteral("BtnRecuperarPed"));
+    connect(recuperar, &QPushButton::clicked, this, [this] {
+        BtnRecuperarPedClick(m_nota, *m_servicos);
+        atualizarTela();
+    });
+    for (QPushButton* b : { wizard, prosseguir, nova, recuperar, fechar })
         botoes->addWidget(b);
     form->addRow(botoes);
+    auto* outras = new QComboBox(pagina);
+    outras->setObjectName(QStringLiteral("CB_OutrasFuncoes"));
+    outras->setPlaceholderText(QStringLiteral("Outras funções"));
+    connect(outras, &QComboBox::activated, this, [this, outras](int indice) {
+        Outras_Funcoes_NF(m_nota, *m_servicos, outras->itemText(indice),
+            [](const QString& pasta) { QDesktopServices::openUrl(QUrl::fromLocalFile(plataforma::caminhoLocal(pasta))); });
+        outras->setCurrentIndex(-1);
+        atualizarTela();
+        raise();
+        activateWindow();
+    });
+    m_outrasFuncoes = outras;
+    form->addRow(t("Outras funções:"), outras);
     return pagina;
 }
 
@@ -326,7 +367,8 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
         if (Carrega_Dados_Produto(m_nota, m_codigoItem->text().trimmed().toUpper(), produto)) {
             m_quantidade->setText(QStringLiteral("1"));
             m_valorUnitario->setText(textoDecimal(produto.preco, 2));
-            m_cfopItem->setText(CFOP_Padrao_Produto(m_nota, produto.codigo));
+            Prepara_Editor_Do_Produto(m_nota, produto);
+            m_cfopItem->setText(m_nota.editor.cfop);
         }
     });
     connect(m_quantidade, &QLineEdit::editingFinished, this, [this] {
@@ -364,7 +406,36 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
         atualizarTela();
         m_codigoItem->setFocus();
     });
+    // The item's bases, for an item with a product (the save step stores them).
+    auto* basePis = new QPushButton(QStringLiteral("BC Pis/Cofins"), pagina);
+    basePis->setObjectName(QStringLiteral("BtnBCPisCofins"));
+    connect(basePis, &QPushButton::clicked, this, [this] {
+        if (m_codigoItem->text().trimmed().isEmpty())
+            return;
+        TF_NF010_Dados_Entra_PisCofins dialogo(
+            Bases_PisCofins_Iniciais(m_nota,
+                Valor_Total_Item(StrToFloatLocal(m_quantidade->text()), StrToFloatLocal(m_valorUnitario->text()))),
+            [this] { Zera_Base_PisCofins(m_nota); }, this);
+        if (dialogo.exec() != QDialog::Accepted)
+            return;
+        m_nota.editor.bcPis = dialogo.bases().pis;
+        m_nota.editor.bcCofins = dialogo.bases().cofins;
+    });
+    auto* baseICMS = new QPushButton(QStringLiteral("BC ICMS"), pagina);
+    baseICMS->setObjectName(QStringLiteral("BtnBCICMS"));
+    connect(baseICMS, &QPushButton::clicked, this, [this] {
+        if (m_codigoItem->text().trimmed().isEmpty())
+            return;
+        TF_NF010_Dados_Entra_BC_ICMS dialogo(
+            Base_ICMS_Inicial(m_nota,
+                Valor_Total_Item(StrToFloatLocal(m_quantidade->text()), StrToFloatLocal(m_valorUnitario->text()))),
+            this);
+        if (dialogo.exec() == QDialog::Accepted)
+            m_nota.editor.baseICMS = dialogo.base();
+    });
     editor->addWidget(grava);
+    editor->addWidget(basePis);
+    editor->addWidget(baseICMS);
     editor->addWidget(exclui);
     editor->addWidget(codigoBarras);
     layout->addLayout(editor);
@@ -388,7 +459,8 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
     connect(prosseguir, &QPushButton::clicked, this, [this] {
         if (m_nota.bOcupado)
             return;
-        m_servicos->validarItens(m_nota);
+        if (!m_servicos->validarItens(m_nota) && m_nota.paineis.painelAberto)
+            m_paineisAssistente->abrirConfirmaNatureza();
         atualizarTela();
     });
     botoes->addWidget(voltar);
@@ -418,6 +490,61 @@ QWidget* TF_NF010_Dados_Entra::criarFechamento()
     return pagina;
 }
 
+QWidget* TF_NF010_Dados_Entra::criarEnvio()
+{
+    auto* pagina = new QWidget(this);
+    auto* layout = new QVBoxLayout(pagina);
+    m_passos = new QLabel(pagina);
+    m_passos->setObjectName(QStringLiteral("Lb_Passos"));
+    layout->addWidget(m_passos);
+    m_andamento = new QPlainTextEdit(pagina);
+    m_andamento->setObjectName(QStringLiteral("M_Andamento_Envio"));
+    m_andamento->setReadOnly(true);
+    layout->addWidget(m_andamento);
+    // Every button acts on the NF the page shows, through the send page's state of the services.
+    const auto acao = [this](auto fazer) {
+        return [this, fazer] {
+            if (EnvioNF* envio = m_servicos->paginaEnvio())
+                fazer(*envio);
+            atualizarTela();
+        };
+    };
+    auto* passos = new QHBoxLayout;
+    for (int passo = 1; passo <= 6; ++passo) {
+        auto* botao = new QPushButton(QStringLiteral("Passo-%1").arg(passo), pagina);
+        connect(botao, &QPushButton::clicked, this,
+            acao([this, passo](EnvioNF& envio) { Repete_Passo_EnvioNF(envio, passo, m_servicos->passosEmissao()); }));
+        passos->addWidget(botao);
+    }
+    layout->addLayout(passos);
+    auto* botoes = new QHBoxLayout;
+    auto* cancelar = new QCheckBox(t("Cancelar tentativas de envio desta NF-e"), pagina);
+    cancelar->setObjectName(QStringLiteral("CB_Cancelar_Tentativas"));
+    connect(cancelar, &QCheckBox::clicked, this, acao([cancelar](EnvioNF& envio) {
+        envio.cancelarTentativas = cancelar->isChecked();
+        Cancelar_Tentativas_Click(envio, plataforma::agora());
+    }));
+    botoes->addWidget(cancelar);
+    const auto botao = [&](const QString& nome, const QString& texto, std::function<void()> fazer) {
+        auto* b = new QPushButton(texto, pagina);
+        b->setObjectName(nome);
+        connect(b, &QPushButton::clicked, this, std::move(fazer));
+        botoes->addWidget(b);
+    };
+    botao(QStringLiteral("BtnRepetir_EnviarNFe"), QStringLiteral("Reen&viar"), acao([this](EnvioNF& envio) {
+        LogGravacaoNFe log(envio.numeroNF, envio.chaveTabela, Log_Gravacao_NFe_Ligado());
+        Reenvia_NFe(envio, m_servicos->passosEmissao(), log);
+    }));
+    botao(QStringLiteral("BtnNfeReimprimir_Direto"), QStringLiteral("&Imprimir"),
+        acao([this](EnvioNF& envio) { Reimprime_NFe(envio, m_servicos->passosEmissao()); }));
+    botao(QStringLiteral("BtFecharMensagensRecebidasWS"), QStringLiteral("&OK - F12/ESC"), [this] {
+        PreparaParaNovaNF(m_nota, *m_servicos);
+        atualizarTela();
+    });
+    layout->addLayout(botoes);
+    return pagina;
+}
+
 void TF_NF010_Dados_Entra::avancar()
 {
     Avanca_Passo_Assistente(m_nota, *m_servicos);
@@ -426,19 +553,12 @@ void TF_NF010_Dados_Entra::avancar()
 
 void TF_NF010_Dados_Entra::gravarItem()
 {
-    const QString codigo = m_codigoItem->text().trimmed().toUpper();
-    if (!Valida_Produto_a_Inserir_no_CDS(codigo))
-        return;
-    ItemNF item;
-    item.CODIGO = codigo;
-    item.QTDE = StrToFloatLocal(m_quantidade->text());
-    item.VALOR_UNITARIO = StrToFloatLocal(m_valorUnitario->text());
-    item.CFOP_ITENS = m_cfopItem->text().trimmed();
-    if (!Valida_Qtde_a_Inserir_no_CDS(codigo, item.QTDE)
-        || !Valida_ValorUnitario_a_Inserir_no_CDS(codigo, item.VALOR_UNITARIO)
-        || !Valida_CFOP_a_Inserir_no_CDS(item.CFOP_ITENS))
-        return;
-    // The save-item step of the emission subsystem runs the remaining checks and writes the row.
+    // The editor's fields into the record; the item save checks and writes the row.
+    EditorItemNF& e = m_nota.editor;
+    e.codigo = m_codigoItem->text().trimmed().toUpper();
+    e.quantidade = m_quantidade->text();
+    e.valorUnitario = m_valorUnitario->text();
+    e.cfop = m_cfopItem->text().trimmed();
     if (!m_servicos->gravarItem(m_nota))
         return;
     atualizarTela();
@@ -470,12 +590,21 @@ void TF_NF010_Dados_Entra::lerChaveReferenciada()
 
 void TF_NF010_Dados_Entra::atualizarTela()
 {
+    // Showing the recipient page prepares the NF's complementary information.
+    if (m_nota.pagina == PaginaCabecalho && m_paginas->currentIndex() != PaginaCabecalho)
+        Prepara_Informacoes_Complementares(m_nota);
     m_paginas->setCurrentIndex(m_nota.pagina);
+    m_paginas->setEnabled(!m_nota.paineis.painelAberto);
     m_numero->setText(m_nota.cab.legendaNumero);
     m_operacaoEdicao->setText(m_nota.cab.modoEdicao);
     m_operacao->setCurrentIndex(m_nota.cab.operacaoIndice);
     m_finalidade->setCurrentIndex(m_nota.cab.finalidadeIndice);
     m_crt->setCurrentIndex(m_nota.cab.crt.toInt() - 1);
+    if (m_outrasFuncoes->count() != m_nota.cab.outrasFuncoes.size()) {
+        m_outrasFuncoes->clear();
+        m_outrasFuncoes->addItems(m_nota.cab.outrasFuncoes);
+        m_outrasFuncoes->setCurrentIndex(-1);
+    }
     m_naturezas->clear();
     m_naturezas->addItems(m_nota.cab.naturezas);
     m_naturezas->setCurrentIndex(m_nota.cab.indiceNatureza);
@@ -495,10 +624,20 @@ void TF_NF010_Dados_Entra::atualizarTela()
         for (int c = 0; c < valores.size(); ++c)
             m_itens->setItem(r, c, new QTableWidgetItem(valores.at(c)));
     }
+    if (const EnvioNF* envio = m_servicos->paginaEnvio()) {
+        m_andamento->setPlainText(envio->andamento.join(QLatin1Char('\n')));
+        QStringList passos;
+        for (int passo = 0; passo < envio->statusPassos.size(); ++passo)
+            passos << QStringLiteral("Passo-%1: %2").arg(passo + 1).arg(envio->statusPassos.at(passo));
+        if (auto* ok = findChild<QPushButton*>(QStringLiteral("BtFecharMensagensRecebidasWS")))
+            ok->setEnabled(!envio->aguardando);
+        m_passos->setText(QStringLiteral("NF NR..........: ") + envio->numeroNF + QStringLiteral("   STATUS DA NF...: ")
+            + envio->status + QStringLiteral("\n") + passos.join(QStringLiteral("   ")));
+    }
     m_totalICMS->setText(QStringLiteral("ICMS: ") + textoDecimal(CalculaImpostosNF(m_nota), 2));
     if (m_nota.pagina == PaginaFechamento)
-        m_totalNF->setText(
-            QStringLiteral("Vr Total da Nota: ") + textoDecimal(CalculaFechamentoFormNF(m_nota, plataforma::hoje()), 2));
+        m_totalNF->setText(QStringLiteral("Vr Total da Nota: ")
+            + textoDecimal(CalculaFechamentoFormNF(m_nota, plataforma::hoje()), 2));
 }
 
 void TF_NF010_Dados_Entra::showEvent(QShowEvent* evento)
@@ -540,11 +679,15 @@ bool TF_NF010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)
 
 bool TF_NF010_Dados_Entra::teclasProprias(QKeyEvent* evento)
 {
+    if (m_paineisAssistente->tecla(evento))
+        return true;
     const auto clicar = [this](const char* nome) {
         if (auto* botao = findChild<QPushButton*>(QString::fromLatin1(nome)); botao && botao->isEnabled())
             botao->click();
     };
-    switch (Acao_Da_Tecla(m_nota, evento->key(), evento->modifiers(), !m_nota.bOcupado)) {
+    const EnvioNF* envio = m_servicos->paginaEnvio();
+    const bool okEnvio = !m_nota.bOcupado && !(envio && envio->aguardando);
+    switch (Acao_Da_Tecla(m_nota, evento->key(), evento->modifiers(), okEnvio)) {
     case AcaoTecla::Nenhuma:
         return FormularioBase::teclasProprias(evento);
     case AcaoTecla::Ignorada:

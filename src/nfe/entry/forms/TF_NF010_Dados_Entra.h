@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nfe/entry/CamposDestinatarioNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "nfe/entry/ServicosEntradaNF.h"
 #include "shared/forms/FormularioBase.h"
@@ -9,6 +10,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -18,6 +20,8 @@ class QTableWidget;
 // the other half and the emission steps provide are reached through ServicosEntradaNF: until they exist,
 // those buttons tell the user that the function is not available.
 namespace pellurix {
+
+class PaineisFlutuantesNF;
 
 class TF_NF010_Dados_Entra : public FormularioBase {
     Q_OBJECT
@@ -49,6 +53,7 @@ private:
     QWidget* criarCabecalho();
     QWidget* criarItens();
     QWidget* criarFechamento();
+    QWidget* criarEnvio();
     void avancar();
     void gravarItem();
     void excluirItem();
@@ -56,6 +61,8 @@ private:
 
     nfe::NotaEntrada m_nota;
     std::unique_ptr<nfe::ServicosEntradaNF> m_servicos;
+    std::unique_ptr<nfe::VigiaNumeroNF> m_vigiaNumero; // warns while the next NF number is searched for
+    PaineisFlutuantesNF* m_paineisAssistente = nullptr; // the wizard's floating panels (child of the form)
     bool m_preparada = false;
     QTabWidget* m_paginas = nullptr;
     QLabel* m_numero = nullptr;
@@ -78,6 +85,9 @@ private:
     QTableWidget* m_itens = nullptr;
     QLabel* m_totalICMS = nullptr;
     QLabel* m_totalNF = nullptr;
+    QPlainTextEdit* m_andamento = nullptr;
+    QComboBox* m_outrasFuncoes = nullptr;
+    QLabel* m_passos = nullptr;
 };
 
 } // namespace pellurix

@@ -8,6 +8,11 @@ namespace pellurix::nfe {
 void BaseEntradaNF::SetUp()
 {
     BancoTeste::SetUp();
+    prepararDadosEntrada();
+}
+
+void BaseEntradaNF::prepararDadosEntrada()
+{
     ConfigGrava(QStringLiteral("Nota_Fiscal-SerieNF"), QStringLiteral("1"), QStringLiteral("N"));
     ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("DF"), QStringLiteral("N"));
     executarSql({

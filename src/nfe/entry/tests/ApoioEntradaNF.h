@@ -74,6 +74,8 @@ public:
 class BaseEntradaNF : public BancoTeste {
 protected:
     void SetUp() override;
+    // The rows and settings above, on the database connected now.
+    void prepararDadosEntrada();
     ItemNF item(const char* codigo, const char* cfop, const char* qtde, const char* unitario) const;
     ServicosGravados servicos;
 };

@@ -2,7 +2,9 @@
 
 #include "registry/products/CadastrosClassificacao.h"
 #include "registry/products/forms/TF_NCM.h"
+#include "registry/products/forms/TF_Etiquetas.h"
 #include "registry/products/forms/TF_Produtos.h"
+#include "registry/products/forms/TF_Produtos_CodigoBarras.h"
 #include "registry/products/forms/TF_SubProduto.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/forms/Formularios.h"
@@ -45,6 +47,10 @@ void registrarTelasProdutos(const std::function<void(const QString&, std::functi
     registrar(QStringLiteral("TF_NCM"), Abridor_Formulario<TF_NCM>());
     registrar(QStringLiteral("TF_Produtos"), Abridor_Formulario<TF_Produtos>());
     registrar(QStringLiteral("TF_SubProduto"), Abridor_Formulario<TF_SubProduto>());
+    registrar(QStringLiteral("TF_Produtos_CodigoBarras"), [abrir = Abridor_Formulario<TF_Produtos_CodigoBarras>()] {
+        if (Verifica_Acesso(QStringLiteral("PRO_BARRAS"), true))
+            abrir();
+    });
     // The menu opens this register without a right; nobody may browse price groups without GPC_CONS.
     registrar(QStringLiteral("TF_GrupoDePrecos"), [abrir = Abridor_Formulario<TF_GrupoDePrecos>()] {
         if (Verifica_Acesso(QStringLiteral("GPC_CONS"), true))

@@ -180,6 +180,7 @@ TF_Produtos::TF_Produtos(QWidget* pai)
         { "BtnConsultar", "&Consultar-F8", &TF_Produtos::BtnConsultarClick },
         { "BtnDuplicarProd", "Clonar Prod.", &TF_Produtos::BtnDuplicarProdClick },
         { "btnExcluirDefinitivo", "Excluir Definitivo", &TF_Produtos::btnExcluirDefinitivoClick },
+        { "BtnCodBarras", "Cód &Barras", &TF_Produtos::BtnCodBarrasClick },
         { "BtnFechar", "&Fechar-Esc", nullptr },
     };
     for (const auto& c : comandos) {

@@ -49,6 +49,8 @@ public:
     void BtnConsultarClick();
     void btnExcluirDefinitivoClick();
     void BtnDuplicarProdClick();
+    // The barcode label printing screen (right PRO_BARRAS), beside the register.
+    void BtnCodBarrasClick();
     // Calc. Preço: the sale-price calculator over the product's costs; its price goes to the current
     // price row, its purchase total and unit cost to the form.
     void BtnCalcClick();

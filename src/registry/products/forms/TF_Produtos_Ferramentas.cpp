@@ -4,7 +4,10 @@
 #include "registry/products/EstoquesFiliais.h"
 #include "registry/products/FerramentasProduto.h"
 #include "registry/products/TamanhosProduto.h"
+#include "registry/products/forms/TF_ProReaj.h"
 #include "registry/products/forms/TF_Produtos.h"
+#include "registry/products/forms/TF_Produtos_CodigoBarras.h"
+#include "shared/forms/Formularios.h"
 #include "shared/backup/BackupSilencioso.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Sessao.h"
@@ -31,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QToolButton>
@@ -221,10 +225,12 @@ void TF_Produtos::CB_OutrasFuncoesSelect(int item)
 {
     const QString filial = QString::number(sessao().iCodigoFilial) + QStringLiteral(" - ") + nomeFilialLogada();
     switch (item) {
-    case 0: // the price readjustment screen is not part of this installation yet
+    case 0:
         Paginas->setCurrentIndex(0);
-        if (Verifica_Acesso(QStringLiteral("PRO_REAJ"), true))
-            Abre_Consulta(PedidoConsulta { QStringLiteral("TF_ProReaj"), {}, {} });
+        if (Verifica_Acesso(QStringLiteral("PRO_REAJ"), true)) {
+            TF_ProReaj reajuste(this);
+            reajuste.exec();
+        }
         return;
     case 1: {
         Paginas->setCurrentIndex(0);
@@ -580,6 +586,14 @@ void TF_Produtos::C_NomeChange()
                             "aceitam até 120 caracteres, mas é recomendável|manter no máximo 60 para melhor "
                             "visualização em telas e relatórios."),
         QStringLiteral("Nome do Produto"), MsgInformacao);
+}
+
+void TF_Produtos::BtnCodBarrasClick()
+{
+    if (!Verifica_Acesso(QStringLiteral("PRO_BARRAS"), true))
+        return;
+    static QPointer<TF_Produtos_CodigoBarras> etiquetas;
+    Abre_Formulario(etiquetas, 1, false);
 }
 
 } // namespace pellurix

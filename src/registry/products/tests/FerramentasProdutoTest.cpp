@@ -60,7 +60,7 @@ TEST_F(FerramentasProduto, ArquivoDoTerminalGertec)
     EXPECT_EQ(Linhas_Terminal_GERTEC(), QStringList { QStringLiteral("17891234567892|BORRACHA|1.234,50|") });
 }
 
-// The replacement NCM may be a pattern; the text, percent sign included, goes into the products.
+// The replacement NCM is a whole registered NCM: a pattern is refused and never written into the products.
 TEST_F(FerramentasProduto, SubstituiNcmInvalidos)
 {
     executarSql({ "INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('84713012', 1, 'NOTEBOOKS')",
@@ -68,9 +68,14 @@ TEST_F(FerramentasProduto, SubstituiNcmInvalidos)
         "UPDATE PRODUTOS SET CODIGO_MERCOSUL = '99999999' WHERE CODIGO = '000000002.75'" });
     EXPECT_EQ(Conta_NCM_Invalidos(), 1);
     EXPECT_FALSE(NCM_Generico_Valido(QStringLiteral("1234")));
-    EXPECT_TRUE(NCM_Generico_Valido(QStringLiteral("8471%")));
-    EXPECT_FALSE(Substitui_NCM_Invalidos(QStringLiteral("8471%")));
-    EXPECT_EQ(valor("SELECT CODIGO_MERCOSUL FROM PRODUTOS WHERE CODIGO = '000000002.75'"), QStringLiteral("8471%"));
+    EXPECT_FALSE(NCM_Generico_Valido(QStringLiteral("8471%")));
+    EXPECT_FALSE(NCM_Generico_Valido(QStringLiteral("8471301_")));
+    EXPECT_FALSE(NCM_Generico_Valido(QStringLiteral("84713019")));
+    EXPECT_TRUE(Substitui_NCM_Invalidos(QStringLiteral("8471%")));
+    EXPECT_EQ(valor("SELECT CODIGO_MERCOSUL FROM PRODUTOS WHERE CODIGO = '000000002.75'"), QStringLiteral("99999999"));
+    EXPECT_TRUE(NCM_Generico_Valido(QStringLiteral(" 84713012 ")));
+    EXPECT_FALSE(Substitui_NCM_Invalidos(QStringLiteral("84713012")));
+    EXPECT_EQ(valor("SELECT CODIGO_MERCOSUL FROM PRODUTOS WHERE CODIGO = '000000002.75'"), QStringLiteral("84713012"));
 }
 
 // The maintenance password is the installation's setting, compared after upper-casing.

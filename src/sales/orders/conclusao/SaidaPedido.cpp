@@ -22,14 +22,27 @@ bool SaidaPedido::imprimirComanda(int, bool)
     return false;
 }
 
-bool SaidaPedido::emitirNFCe(int, int)
+namespace {
+SaidaNFCePedido& saidaNFCe()
 {
-    return false;
+    static SaidaNFCePedido saida;
+    return saida;
+}
+} // namespace
+
+void definirSaidaNFCePedido(SaidaNFCePedido saida)
+{
+    saidaNFCe() = std::move(saida);
 }
 
-bool SaidaPedido::reimprimirNFCe(int, bool)
+bool SaidaPedido::emitirNFCe(int chave, int chaveContingenciaPendente)
 {
-    return false;
+    return saidaNFCe().emitir && saidaNFCe().emitir(chave, chaveContingenciaPendente);
+}
+
+bool SaidaPedido::reimprimirNFCe(int chaveNFCe, bool visualizar)
+{
+    return saidaNFCe().reimprimir && saidaNFCe().reimprimir(chaveNFCe, visualizar);
 }
 
 bool SaidaPedido::emitirCupomFiscal(int, int)

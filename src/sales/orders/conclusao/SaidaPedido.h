@@ -4,6 +4,7 @@
 #include "shared/vendas/DocumentoVenda.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,6 +38,14 @@ public:
 };
 
 void definirSaidaPedido(std::unique_ptr<SaidaPedido> saida);
+
+// The NFC-e flow behind emitirNFCe and reimprimirNFCe, installed by the NFC-e emission at start; without it
+// both answer "not done".
+struct SaidaNFCePedido {
+    std::function<bool(int chave, int chaveContingenciaPendente)> emitir;
+    std::function<bool(int chaveNFCe, bool visualizar)> reimprimir;
+};
+void definirSaidaNFCePedido(SaidaNFCePedido saida);
 SaidaPedido& saidaPedido();
 
 } // namespace pellurix

@@ -1,3 +1,4 @@
+#include "nfe/entry/forms/DialogosBasesNF.h"
 #include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "shared/config/Configuracao.h"
@@ -5,6 +6,10 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -117,15 +122,172 @@ TEST_F(TelaEntradaNF, LeitorDeCodigoDeBarrasPoeOCodigoDoProdutoNaGrade)
     EXPECT_EQ(grade->item(0, 6)->text(), QStringLiteral("15,00"));
 }
 
-TEST_F(TelaEntradaNF, FuncoesDaEmissaoAindaIndisponiveis)
+TEST_F(TelaEntradaNF, ProsseguirValidaODestinatarioEAbreOsItens)
 {
+    executarSql({ "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME, CGC_CPF) VALUES (40, 'COMERCIAL ALFA', "
+                  "'11.222.333/0001-81')" });
     TF_NF010_Dados_Entra* tela = abrir();
     nfe::Muda_Pagina(tela->nota(), nfe::PaginaCabecalho);
     tela->atualizarTela();
+    auto* prosseguir = tela->findChild<QPushButton*>(QStringLiteral("ProsseguirParaItens"));
+    // The recipient check refuses the anonymous consumer without a document.
     mensagens().responder(RespOK);
-    tela->findChild<QPushButton*>(QStringLiteral("ProsseguirParaItens"))->click();
-    EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8("ainda não está disponível")));
+    prosseguir->click();
+    EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8("CPF/CNPJ Não Informado")));
     EXPECT_EQ(tela->paginas()->currentIndex(), 5);
+    // A complete recipient reaches the items page.
+    nfe::CabecalhoNF& c = tela->nota().cab;
+    c.codigoCliente = QStringLiteral("40");
+    c.nomeCliente = QStringLiteral("COMERCIAL ALFA");
+    c.cnpjCpf = QStringLiteral("11222333000181");
+    c.endereco = QStringLiteral("RUA A");
+    c.bairro = QStringLiteral("CENTRO");
+    c.cidade = QStringLiteral("BRASILIA");
+    c.codigoCidade = QStringLiteral("5300108");
+    c.estado = QStringLiteral("DF");
+    c.cep = QStringLiteral("70000-000");
+    c.indicePresenca = 1;
+    c.crt = QStringLiteral("3");
+    tela->atualizarTela();
+    mensagens().limpar();
+    prosseguir->click();
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(tela->paginas()->currentIndex(), 6);
+}
+
+QPushButton* botaoComTexto(QWidget* tela, const QString& texto)
+{
+    for (QPushButton* b : tela->findChildren<QPushButton*>())
+        if (b->text() == texto && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// A key as the user presses it: to the control that has the focus.
+void tecla(QWidget* tela, Qt::Key k)
+{
+    QTest::keyClick(tela->focusWidget() ? tela->focusWidget() : tela, k);
+}
+
+TEST_F(TelaEntradaNF, InicioPorCFOPPeloTeclado)
+{
+    TF_NF010_Dados_Entra* tela = abrir();
+    ASSERT_EQ(tela->paginas()->currentIndex(), 0);
+    QPushButton* cfop = botaoComTexto(tela, QStringLiteral("CFOP"));
+    ASSERT_NE(cfop, nullptr);
+    cfop->click();
+    auto* edCFOP = tela->findChild<QLineEdit*>(QStringLiteral("edCFOP"));
+    ASSERT_TRUE(edCFOP->isVisible());
+    EXPECT_FALSE(tela->paginas()->isEnabled());
+    QTest::keyClicks(edCFOP, QStringLiteral("5x102"));
+    EXPECT_EQ(edCFOP->text(), QStringLiteral("5,102"));
+    EXPECT_FALSE(tela->findChild<QLabel*>(QStringLiteral("lbDescCFOP"))->text().isEmpty());
+    // Enter opens the CST/CSOSN choice; Enter there takes the marked code and the wizard goes to step 2.
+    tecla(tela, Qt::Key_Return);
+    auto* grade = tela->findChild<QTableWidget*>(QStringLiteral("gridOperacao"));
+    ASSERT_TRUE(grade->isVisible());
+    grade->selectRow(0);
+    tecla(tela, Qt::Key_Return);
+    EXPECT_FALSE(grade->isVisible());
+    EXPECT_FALSE(edCFOP->isVisible());
+    EXPECT_TRUE(tela->paginas()->isEnabled());
+    EXPECT_EQ(tela->paginas()->currentIndex(), 1);
+    EXPECT_EQ(tela->nota().botoes.finalidade, nfe::FinalidadeAssistente::Normal);
+    EXPECT_FALSE(tela->nota().paineis.csosnEscolhido.isEmpty());
+    EXPECT_TRUE(tela->nota().paineis.inicioPorCFOP);
+}
+
+TEST_F(TelaEntradaNF, TransferenciaPerguntaODestinoESugereOCFOP)
+{
+    executarSql({ "INSERT INTO NAT_OPER (CODIGO_NATUREZA, NOME, FINALIDADE, SITUACAO, EMITE_NF) VALUES (5.152, "
+                  "'TRANSFERENCIA', 'TRANSFERENCIA', 'ATIVO', 'SIM')" });
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::Muda_Pagina(tela->nota(), nfe::PaginaPasso2);
+    tela->nota().cab.estado.clear();
+    tela->atualizarTela();
+    botaoComTexto(tela, QString::fromUtf8("Transferência"))->click();
+    auto* destino = tela->findChild<QFrame*>(QStringLiteral("pnDestino"));
+    ASSERT_TRUE(destino->isVisible());
+    tecla(tela, Qt::Key_1);
+    auto* gridCFOP = tela->findChild<QTableWidget*>(QStringLiteral("gridCFOP"));
+    ASSERT_TRUE(gridCFOP->isVisible());
+    ASSERT_EQ(gridCFOP->rowCount(), 1);
+    EXPECT_EQ(gridCFOP->item(0, 0)->text(), QStringLiteral("5,152"));
+    gridCFOP->selectRow(0);
+    tecla(tela, Qt::Key_F12);
+    auto* grade = tela->findChild<QTableWidget*>(QStringLiteral("gridOperacao"));
+    ASSERT_TRUE(grade->isVisible());
+    grade->selectRow(0);
+    tecla(tela, Qt::Key_Return);
+    // The transfer needs no consumer or presence step: the recipient page opens.
+    EXPECT_EQ(tela->paginas()->currentIndex(), 5);
+    EXPECT_EQ(tela->nota().botoes.edCFOP, QStringLiteral("5,152"));
+    EXPECT_EQ(tela->nota().cab.indicePresenca, 0);
+}
+
+TEST_F(TelaEntradaNF, NaturezaCriadaEConfirmadaAntesDosTotais)
+{
+    ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("DF"), QStringLiteral("N"));
+    executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_VENDA) VALUES ('P9', 'CANETA', 'UN', 2)" });
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::NotaEntrada& nota = tela->nota();
+    nota.cab.estado = QStringLiteral("DF");
+    nota.cab.ufDestinatario = QStringLiteral("DF");
+    nota.cab.crt = QStringLiteral("3");
+    nota.cab.operacaoIndice = 1;
+    nfe::ItemNF item;
+    item.CODIGO = QStringLiteral("P9");
+    item.CFOP_ITENS = QStringLiteral("5,102");
+    item.SITUACAO_TRIB = QStringLiteral("000");
+    item.NCM = QStringLiteral("96081000");
+    item.ALIQUOTA_ICMS = Decimal(20);
+    item.QTDE = Decimal(1);
+    item.VALOR_UNITARIO = Decimal(2);
+    item.VALOR_TOTAL = Decimal(2);
+    item.ORDEM = 1;
+    nota.itens << item;
+    nfe::Muda_Pagina(nota, nfe::PaginaItens);
+    tela->atualizarTela();
+    tela->findChild<QPushButton*>(QStringLiteral("BtnProsseguirParaTotal"))->click();
+    auto* painel = tela->findChild<QFrame*>(QStringLiteral("pnNaturezaOperacao"));
+    ASSERT_TRUE(painel->isVisible()) << mensagens().inesperadas().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(tela->paginas()->currentIndex(), 6);
+
+    tela->findChild<QPushButton*>(QStringLiteral("BtnInserir_NatOper"))->click();
+    EXPECT_EQ(tela->findChild<QComboBox*>(QStringLiteral("cbFinalidade"))->currentText(), QStringLiteral("VENDA"));
+    tela->findChild<QLineEdit*>(QStringLiteral("edNovaNaturezaDesc"))->setText(QStringLiteral("VENDA DE CANETAS"));
+    mensagens().responder(RespSim);
+    tela->findChild<QPushButton*>(QStringLiteral("btOkNatureza"))->click();
+    EXPECT_FALSE(tela->findChild<QFrame*>(QStringLiteral("pnNatureza"))->isVisible());
+    auto* combo = tela->findChild<QComboBox*>(QStringLiteral("CB_Natureza_Operacao_Confirma"));
+    EXPECT_TRUE(combo->currentText().endsWith(QStringLiteral(" - VENDA DE CANETAS")))
+        << combo->currentText().toStdString();
+    tela->findChild<QPushButton*>(QStringLiteral("btnConfirmaNatureza"))->click();
+    EXPECT_FALSE(painel->isVisible());
+    EXPECT_EQ(tela->paginas()->currentIndex(), 7) << mensagens().inesperadas().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(TelaEntradaNF, DialogoDaBaseDoPisCofins)
+{
+    nfe::NotaEntrada nota;
+    bool zerou = false;
+    TF_NF010_Dados_Entra_PisCofins dialogo({ Decimal(80), Decimal(80) }, [&zerou] { zerou = true; });
+    dialogo.show();
+    auto* pis = dialogo.findChild<QLineEdit*>(QStringLiteral("C_Vr_BC_PIS_Reduzido"));
+    auto* cofins = dialogo.findChild<QLineEdit*>(QStringLiteral("C_Vr_BC_COFINS_Reduzido"));
+    EXPECT_EQ(pis->text(), QStringLiteral("80,00"));
+    // Leaving the PIS base copies it into a zero COFINS base only.
+    cofins->setText(QStringLiteral("0"));
+    pis->setText(QStringLiteral("150,00"));
+    emit pis->editingFinished();
+    EXPECT_EQ(cofins->text(), QStringLiteral("150,00"));
+    cofins->setText(QStringLiteral("90,00"));
+    emit pis->editingFinished();
+    EXPECT_EQ(cofins->text(), QStringLiteral("90,00"));
+    dialogo.findChild<QPushButton*>(QStringLiteral("BtnZerarBase"))->click();
+    EXPECT_EQ(dialogo.result(), QDialog::Accepted);
+    EXPECT_TRUE(zerou);
+    EXPECT_TRUE(dialogo.bases().pis.isZero() && dialogo.bases().cofins.isZero());
 }
 
 TEST_F(TelaEntradaNF, RegistradaParaOBotaoNFe)

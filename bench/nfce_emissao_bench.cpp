@@ -1,0 +1,157 @@
+// The NFC-e of a 50-item order, run by hand (a test program: its fixture is the emission tests' installation
+// against the tax-authority double, answering at once):
+//   nfce_emissao_bench [--gtest_also_run_disabled_tests is not needed]
+// 1. Clone and fill against the floor of the same work done bare: the order's rows copied by the same five
+//    INSERT ... SELECT statements in one transaction (no lock, no number search) and the document's rows read
+//    by the same five queries; and how long the clone holds the order-saving lock.
+// 2. The whole emission, conclusion to stored, against its steps timed alone (clone, fill, sign, validate,
+//    send): the flow's own share.
+#include "../src/nfce/tests/EmissaoTeste.h"
+#include "MedicaoBench.h"
+
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
+#include "config/ConfigNFE_DFX.h"
+#include "nfce/CloneNFC.h"
+#include "nfce/DocumentoNFCe.h"
+#include "nfce/InstalacaoNFCe.h"
+#include "nfce/NumeracaoNFCe.h"
+#include "nfce/PassosEnvioNFCe.h"
+#include "nfce/PreencheNFCe.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+
+#include <QElapsedTimer>
+#include <cstdio>
+
+namespace pellurix {
+namespace {
+
+constexpr int kItens = 50;
+constexpr int kRodadas = 15;
+
+class EmissaoBench : public teste::EmissaoTeste {
+protected:
+    void SetUp() override
+    {
+        EmissaoTeste::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        // 50 lines: the seeded line copied under new orders.
+        for (int i = 2; i <= kItens; ++i)
+            ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, "
+                                                             "QTDE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, "
+                                                             "CFOP_ITENS, NCM, CSOSN, SITUACAO_TRIB) SELECT CHAVE_TABELA, "
+                                                             "%1, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, "
+                                                             "VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, NCM, CSOSN, SITUACAO_TRIB "
+                                                             "FROM VEN_ITENS WHERE CHAVE_TABELA = %2 AND ORDEM = 1")
+                                                  .arg(i)
+                                                  .arg(pedido),
+                QStringLiteral("bench")));
+        // The payments follow the new total.
+        ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_PLANO SET VALOR = VALOR * %1 WHERE CHAVE_TABELA = %2")
+                                              .arg(kItens)
+                                              .arg(pedido),
+            QStringLiteral("bench")));
+        config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", QString());
+    }
+    static double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+};
+
+// The same copies and reads bare: what the database must do for a clone and a fill.
+void cloneEReadsNus(int pedido, int chave)
+{
+    UnidadeDeTrabalho u;
+    RodaSqlGenerico(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_NF, FILIAL, ORIGEM_DOC, "
+                                   "CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, FRETE, ACRESC_W15, DESCONTO_TOTAL_VR, TROCO) SELECT "
+                                   "CAST(? AS INTEGER), 'NFC', CAST(? AS INTEGER), FILIAL, NR_PED_ORC_OS, CODIGO_CLIENTE, "
+                                   "VR_TOTAL_LIQUIDO, FRETE, ACRESC_W15, DESCONTO_TOTAL_VR, TROCO FROM VEN_BASIC WHERE "
+                                   "CHAVE_TABELA = ?"),
+        u, { chave, 900000 + chave, pedido });
+    for (const char* t : { "VEN_ITENS", "VEN_PLANO", "VEN_SERV" }) {
+        const QString tabela = QString::fromLatin1(t);
+        const QString colunas = tabela == QStringLiteral("VEN_ITENS")
+            ? QStringLiteral("ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, "
+                             "NCM, CSOSN, SITUACAO_TRIB")
+            : tabela == QStringLiteral("VEN_PLANO") ? QStringLiteral("ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR")
+                                                    : QStringLiteral("ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO");
+        RodaSqlGenerico(QStringLiteral("INSERT INTO %1 (CHAVE_TABELA, %2) SELECT CAST(? AS INTEGER), %2 FROM %1 WHERE "
+                                       "CHAVE_TABELA = ?")
+                            .arg(tabela, colunas),
+            u, { chave, pedido });
+    }
+    RodaSqlGenerico(QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NOME_CLI, CGC_CPF, NFE_ENVIADA) SELECT CAST(? AS "
+                                   "INTEGER), CLIENTE, CGC_CPF, 'N' FROM VEN_ORCA WHERE CHAVE_TABELA = ?"),
+        u, { chave, pedido });
+    u.commit();
+    // The fill's reads, bare.
+    Carrega_Documento_NFCe(chave, QStringLiteral("1"));
+}
+
+TEST_F(EmissaoBench, DISABLED_CloneEPreenchimento) { }
+
+TEST_F(EmissaoBench, CloneEPreenchimentoEEmissao)
+{
+    // 1. Clone + fill.
+    const QString cnpj
+        = valor(QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = 'EMPRESA-CGC' AND FILIAL = 1"));
+    auto componente = std::make_unique<dfe::nfe::TDfxNFe>();
+    componente->InicializarNFe();
+    TConfigNFE_DFX::ConfiguraSSL_WinCrypt(*componente);
+    TConfigNFE_DFX::ConfiguraComponenteNFe(*componente, nullptr, QStringLiteral("Normal"), QStringLiteral("WINCRYPT"),
+        QStringLiteral("NFCE"), cnpj, false, QStringLiteral("1"));
+    PreenchedorNFCe preenchedor;
+    preenchedor.definirFilial(QStringLiteral("1"));
+    std::vector<double> clones, preenchimentos;
+    const double nosso = bench::medianaMs(kRodadas, [&] {
+        QElapsedTimer t;
+        t.start();
+        const int chave = NovaNFC(pedido, 0, QStringLiteral("1")).chave;
+        clones.push_back(ms(t));
+        t.restart();
+        preenchedor.Gerar_DataSet(*componente, chave, false);
+        preenchimentos.push_back(ms(t));
+    });
+    const double numero = bench::medianaMs(kRodadas, [&] { ProximoNumeroNFCe(QStringLiteral("1"), 0); });
+    std::printf("[ numero ] escolha do número: %.2f ms\n", numero);
+    int proxima = 800000;
+    const double nu = bench::medianaMs(kRodadas, [&] { cloneEReadsNus(pedido, ++proxima); });
+    std::sort(clones.begin(), clones.end());
+    std::sort(preenchimentos.begin(), preenchimentos.end());
+    std::printf("[ clone+fill ] %d itens: %.2f ms (preenchimento %.2f ms) x bare %.2f ms = %.2f\n", kItens, nosso,
+        preenchimentos[preenchimentos.size() / 2], nu, nosso / nu);
+    std::printf("[ trava ] clone (a trava tomada durante toda a unidade): mediana %.2f ms, maior %.2f ms\n",
+        clones[clones.size() / 2], clones.back());
+
+    // 2. The emission, and its steps alone.
+    std::vector<double> totais, passos;
+    for (int r = 0; r < kRodadas; ++r) {
+        QStringList andamento;
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(Emite_NFCe_Pedido(pedido, 0, 0, andamento));
+        totais.push_back(ms(t));
+
+        t.restart();
+        const int chave = NovaNFC(pedido, 0, QStringLiteral("1")).chave;
+        auto c = std::make_unique<dfe::nfe::TDfxNFe>();
+        c->InicializarNFe();
+        TConfigNFE_DFX::ConfiguraSSL_WinCrypt(*c);
+        TConfigNFE_DFX::ConfiguraComponenteNFe(*c, nullptr, QStringLiteral("Normal"), QStringLiteral("WINCRYPT"),
+            QStringLiteral("NFCE"), cnpj, false, QStringLiteral("1"));
+        preenchedor.Gerar_DataSet(*c, chave, false);
+        Assinar_XML(*c);
+        Validar_XML(*c);
+        Envia_Lote_Sincrono(*c);
+        passos.push_back(ms(t));
+    }
+    std::sort(totais.begin(), totais.end());
+    std::sort(passos.begin(), passos.end());
+    const double total = totais[totais.size() / 2];
+    const double soma = passos[passos.size() / 2];
+    std::printf("[ emissao ] do pedido ao armazenado: %.1f ms; passos sozinhos %.1f ms; parte do fluxo %.1f ms (%.0f %%)\n",
+        total, soma, total - soma, 100.0 * (total - soma) / total);
+}
+
+} // namespace
+} // namespace pellurix

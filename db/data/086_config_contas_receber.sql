@@ -1,0 +1,6 @@
+-- Settling receivables: every payment form offered (not only the wallet's cash and cheques), no daily
+-- late interest proposed on marked receivables.
+INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL)
+  SELECT COALESCE(MAX(CHAVE_CONFIG), 0) + 1, 'EXIBIR_FORMA_PAGTO_CARTEIRA', 'N', 1 FROM CONFIG;
+INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL)
+  SELECT COALESCE(MAX(CHAVE_CONFIG), 0) + 1, 'GERAL-JUROSMORADIARIOS_CONTASRECEB', '0', 1 FROM CONFIG;

@@ -1,0 +1,367 @@
+#include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
+
+#include "finance/receivables_payables/DuplicataReceber.h"
+#include "finance/receivables_payables/FormasPagamentoDupRec.h"
+#include "platform/Relogio.h"
+#include "shared/auditoria/Auditoria.h"
+#include "shared/caixa/EstadoCaixa.h"
+#include "shared/core/Erros.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/datas/Datas.h"
+#include "shared/financeiro/ChequesPreDatados.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+#include "shared/numeros/Numeros.h"
+
+#include <QSet>
+
+namespace pellurix {
+
+namespace {
+
+const QString kAtencao = QStringLiteral("ATENÇÃO");
+const QString kTituloForma = QStringLiteral("ERRO FORMA DE PAGAMENTO");
+
+// The balance document could not be written: told in two boxes after the rollback.
+class FalhaDiferenca : public Erro {
+public:
+    using Erro::Erro;
+};
+
+bool recusa(const QString& texto, const QString& titulo)
+{
+    ExibeMsg(texto, titulo, MsgErro);
+    return false;
+}
+
+Decimal percentualDe(const Decimal& total, const Decimal& percentual)
+{
+    return (total * percentual).dividido(Decimal(100), 10, Arredondamento::MeioParaCima);
+}
+
+Decimal centavos(const Decimal& valor)
+{
+    return valor.arredondado(2, Arredondamento::MeioParaCima);
+}
+
+QList<DuplicataReceber> lerMarcadas(const QList<qint64>& ordens)
+{
+    QList<DuplicataReceber> linhas;
+    for (const qint64 ordem : ordens) {
+        if (const auto d = Le_Duplicata_Receber(ordem))
+            linhas << *d;
+    }
+    return linhas;
+}
+
+Decimal totalDe(const QList<DuplicataReceber>& linhas)
+{
+    Decimal t;
+    for (const DuplicataReceber& d : linhas)
+        t += d.valor;
+    return t;
+}
+
+QList<Decimal> valoresDe(const QList<DuplicataReceber>& linhas)
+{
+    QList<Decimal> v;
+    for (const DuplicataReceber& d : linhas)
+        v << d.valor;
+    return v;
+}
+
+// The first marked row already settled, after its box.
+bool algumaQuitada(const QList<DuplicataReceber>& linhas, const QString& titulo)
+{
+    for (const DuplicataReceber& d : linhas) {
+        if (d.situacao == QLatin1String("Q")) {
+            recusa(QStringLiteral("Documento Nr: (") + d.numero + QStringLiteral(")|Este documento já se encontra quitado !"),
+                titulo);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString textoValor(const Decimal& valor)
+{
+    return formatarComMascara(valor, QStringLiteral(",##0.00"));
+}
+
+QVariant dataOuNula(const QString& texto)
+{
+    const std::optional<QDate> d = lerData(texto);
+    return d ? QVariant(*d) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+} // namespace
+
+Decimal Total_A_Receber(const Decimal& t, const AjusteMarcadas& a)
+{
+    return centavos(t - a.valorDesconto - percentualDe(t, a.percDesconto) + a.valorAcrescimo + percentualDe(t, a.percAcrescimo));
+}
+
+bool Valida_Desconto_Acrescimo(const AjusteMarcadas& a)
+{
+    const bool vd = !a.valorDesconto.isZero(), pd = !a.percDesconto.isZero();
+    const bool va = !a.valorAcrescimo.isZero(), pa = !a.percAcrescimo.isZero();
+    if ((vd || pd) && (va || pa))
+        return recusa(QStringLiteral("Erro ! Escolha somente uma opção : Acréscimo ou Desconto!"), kAtencao);
+    if (vd && pd)
+        return recusa(QStringLiteral("Erro ! Escolha somente uma opção : Desconto em Valor ou em Percentual!"), kAtencao);
+    if (va && pa)
+        return recusa(QStringLiteral("Erro ! Escolha somente uma opção : Acréscimo em Valor ou em Percentual!"), kAtencao);
+    return true;
+}
+
+QList<Decimal> Divide_Proporcional(const Decimal& montante, const QList<Decimal>& valores)
+{
+    QList<Decimal> partes;
+    Decimal total;
+    for (const Decimal& v : valores)
+        total += v;
+    Decimal distribuido;
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        if (i == valores.size() - 1) {
+            partes << montante - distribuido;
+            break;
+        }
+        const Decimal parte
+            = total.isZero() ? Decimal() : (montante * valores[i]).dividido(total, 2, Arredondamento::MeioParaCima);
+        partes << parte;
+        distribuido += parte;
+    }
+    return partes;
+}
+
+JurosAtraso Calcula_Juros_Atraso(const QList<qint64>& ordens, const Decimal& taxa, const QDate& hoje)
+{
+    JurosAtraso j;
+    for (const qint64 ordem : ordens) {
+        const QVariant vencimento
+            = Consulta_Valor_SQL(QStringLiteral("SELECT DATA_VENCIMENTO FROM DUP_REC WHERE ORDEM = ?"), { ordem });
+        const std::optional<DuplicataReceber> d = Le_Duplicata_Receber(ordem);
+        if (!d || !vencimento.toDate().isValid())
+            continue;
+        const int dias = std::max<qint64>(0, vencimento.toDate().daysTo(hoje));
+        j.dias += dias;
+        j.juros += percentualDe(d->valor, taxa) * Decimal(dias);
+    }
+    j.juros = centavos(j.juros);
+    return j;
+}
+
+bool Varios_Clientes_Marcados(const QList<qint64>& ordens)
+{
+    QSet<int> clientes;
+    for (const DuplicataReceber& d : lerMarcadas(ordens))
+        clientes.insert(d.cliente);
+    return clientes.size() > 1;
+}
+
+bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
+{
+    const std::optional<QDate> pagamento = lerData(p.dataPagamento);
+    if (!pagamento)
+        return recusa(QStringLiteral("Digite a data de pagamento para que a baixa dos documentos marcados seja concedida."),
+            QStringLiteral("ERRO DATA PAGAMENTO"));
+    if (p.forma.trimmed().isEmpty())
+        return recusa(
+            QStringLiteral("Selecione a forma de pagamento para que a baixa dos documentos marcados seja concedida."),
+            kTituloForma);
+    const std::optional<int> codigo = Codigo_Forma_Pagamento(p.forma);
+    if (codigo && Forma_Exige_Caixa(*codigo) && !Verifica_Caixa_Aberto(p.dataPagamento, {}, true, {}))
+        return false;
+    if (!codigo)
+        return recusa(QStringLiteral("Informe uma forma de pagamento válida"), kTituloForma);
+    if (!Valida_Desconto_Acrescimo(p.ajuste))
+        return false;
+    if (!Garante_Forma_Pagamento(*codigo))
+        return recusa(QStringLiteral("Forma de pagamento nao cadastrada na tabela interna FORMA_PG_DUPREC"), kTituloForma);
+    const QList<DuplicataReceber> linhas = lerMarcadas(p.ordens);
+    if (linhas.isEmpty())
+        return recusa(QStringLiteral("Erro ! Primeiro você deve marcar pelo menos um documento!"),
+            QStringLiteral("ERRO MARCAR DOC."));
+    if (algumaQuitada(linhas, QStringLiteral("ERRO QUITAÇÃO DOCUMENTO")))
+        return false;
+    const bool varios = Varios_Clientes_Marcados(p.ordens);
+    // Several clients: no adjustment and no balance, what is marked is received whole.
+    const AjusteMarcadas ajuste = varios ? AjusteMarcadas {} : p.ajuste;
+    const Decimal total = totalDe(linhas);
+    const Decimal aReceber = Total_A_Receber(total, ajuste);
+    Decimal recebido = aReceber;
+    if (!varios && !p.valorRecebido.trimmed().isEmpty())
+        recebido = centavos(lerNumero(Limpa_Valor_Monetario(p.valorRecebido)).value_or(Decimal()));
+    if (recebido > aReceber) {
+        ExibeMsg(QStringLiteral("O valor da baixa não pode ser maior que o somatório das duplicatas marcadas."),
+            QStringLiteral("Baixar Duplicatas"), MsgInformacao);
+        return false;
+    }
+    if (recebido.negativo() || aReceber.negativo())
+        return recusa(QStringLiteral("Valor não pode ser negativo"), QStringLiteral("ERRO VALOR PAGO"));
+    const Decimal saldo = aReceber - recebido;
+    if (codigo == 2 && varios)
+        return recusa(QStringLiteral("Impossível baixar documentos com forma de pagamento cheque pré-datado.|Porque você "
+                                     "marcou documentos de mais de um cliente"),
+            QStringLiteral("ERRO BAIXA"));
+    if (ExibeMsg(QStringLiteral("Confirma a baixa do(s) documento(s) ?"), QStringLiteral("BAIXAR DOCUMENTOS"), MsgPergunta)
+        != RespSim)
+        return false;
+    const DuplicataReceber& primeira = linhas.first();
+    QList<ChequePreDatado> cheques;
+    if (codigo == 2) {
+        const QString cpf = Consulta_Valor_SQL(
+            QStringLiteral("SELECT CGC_CPF FROM CLIENTES WHERE CODIGO_CLIENTE = ?"), { primeira.cliente })
+                                .toString();
+        cheques = Recebe_Cheques_PreDatados(QString::number(primeira.cliente), cpf, true, recebido, {});
+        if (cheques.isEmpty())
+            return recusa(QStringLiteral("A Transação será cancelada.|Lançamento de cheque pre obrigatório!"),
+                QStringLiteral("ERRO LANÇAMENTO CHEQUE PRÉ-DATADO"));
+    }
+
+    const QList<Decimal> valores = valoresDe(linhas);
+    const QList<Decimal> partesRecebido = Divide_Proporcional(recebido, valores);
+    const QList<Decimal> partesDesconto
+        = Divide_Proporcional(centavos(ajuste.valorDesconto + percentualDe(total, ajuste.percDesconto)), valores);
+    const QList<Decimal> partesAcrescimo
+        = Divide_Proporcional(centavos(ajuste.valorAcrescimo + percentualDe(total, ajuste.percAcrescimo)), valores);
+    QString diferenca;
+    try {
+        UnidadeDeTrabalho unidade;
+        std::optional<QString> difGerada;
+        if (saldo > Decimal()) {
+            try {
+                diferenca = Insere_Documento_Diferenca(primeira,
+                    { saldo, lerData(p.vencimentoSaldo).value_or(QDate()), 1, 0 },
+                    [](qint64 k) {
+                        const QString base = QStringLiteral("DIF_") + QString::number(k);
+                        QString n = base;
+                        for (int i = 0; Existe_Duplicata(n); ++i)
+                            n = base + QString::number(i);
+                        return n;
+                    },
+                    unidade);
+            } catch (const DuplicataJaBaixada&) {
+                throw;
+            } catch (const std::exception& erro) {
+                throw FalhaDiferenca(textoDoErro(erro));
+            }
+            difGerada = diferenca.left(10);
+        }
+        const qint64 chaveCheque = codigo == 2 ? Grava_Cheques_PreDatados(cheques, unidade) : 0;
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            const DuplicataReceber& d = linhas[i];
+            QuitacaoDuplicata q { *pagamento, *codigo, partesRecebido[i], {}, {}, {}, d.cliente };
+            if (ajuste.desconto())
+                q.descontos = partesDesconto[i];
+            if (ajuste.acrescimo())
+                q.acrescimos = partesAcrescimo[i];
+            if (i == 0)
+                q.difGerada = difGerada;
+            Quita_Duplicata(d, q, unidade);
+            Quita_Venda_Da_Duplicata(d.chaveVenda, *pagamento, unidade);
+            if (codigo == 2)
+                AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NUMERO_LCTO_CHEQ_PRE"),
+                    QString::number(chaveCheque), Condicao(QStringLiteral("where ORDEM = ?"), { d.ordem }), unidade);
+        }
+        Auditoria_Sistema(QStringLiteral("A"), (QStringLiteral("BAIXOU CONTAS A RECEBER Nrs ") + primeira.numero).left(200),
+            unidade);
+        unidade.commit();
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const FalhaDiferenca& erro) {
+        ExibeMsg(erro.mensagem() + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO GRAVAR DIF. DOCUMENTO"),
+            MsgErro);
+        return recusa(QStringLiteral("Erro ao gerar documento no valor da diferença !"), QStringLiteral("ERRO DOC. DIFERENÇA"));
+    } catch (const DuplicataJaBaixada& erro) {
+        return recusa(erro.mensagem(), QStringLiteral("ERRO BAIXA"));
+    } catch (const std::exception& erro) {
+        return recusa(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("BAIXA DE CONTAS A RECEBER"));
+    }
+    // Told once the settlement is kept: a box inside the unit would hold the rows locked.
+    if (!diferenca.isEmpty())
+        ExibeMsg(QStringLiteral("Documento Nr.: ") + diferenca + QStringLiteral(" referente diferença gerada com sucesso !"),
+            QStringLiteral("DOC. DIFERENÇA GERADA"), MsgInformacao);
+    ExibeMsg(QStringLiteral("O(s) documento(s) foram baixado(s) com sucesso"), QStringLiteral("BAIXA DE CONTAS A RECEBER"),
+        MsgInformacao);
+    return true;
+}
+
+bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
+{
+    if (Varios_Clientes_Marcados(p.ordens) || !Valida_Desconto_Acrescimo(p.ajuste))
+        return false;
+    const std::optional<QDate> venc = lerData(vencimento);
+    if (!venc)
+        return recusa(QStringLiteral("Informe a data do vencimento correta para gerar o Boleto"),
+            QStringLiteral("ERRO DATA VENCIMENTO"));
+    const QList<DuplicataReceber> linhas = lerMarcadas(p.ordens);
+    if (algumaQuitada(linhas, QStringLiteral("ERRO BAIXA DOCUMENTO")))
+        return false;
+    const Decimal total = totalDe(linhas);
+    if (linhas.isEmpty() || total <= Decimal())
+        return recusa(QStringLiteral("Valor total marcado está incorreto.|Valor total marcado: ") + textoValor(total),
+            QStringLiteral("ERRO VALOR TOTAL MARCADO"));
+    if (ExibeMsg(QStringLiteral("Confirma a Geração do Boleto/Fatura ?"), QStringLiteral("GERAR BOLETO/FATURA"), MsgPergunta)
+        != RespSim)
+        return false;
+    const Decimal aReceber = Total_A_Receber(total, p.ajuste);
+    try {
+        UnidadeDeTrabalho unidade;
+        const qint64 ordem = Proxima_Chave_Generator(
+            QStringLiteral("GEN_DUP_REC_ORDEM"), QStringLiteral("DUP_REC"), QStringLiteral("ORDEM"));
+        const QString numero = QStringLiteral("TOT_") + QString::number(ordem);
+        for (const DuplicataReceber& d : linhas) {
+            if (d.chaveVenda != 0) {
+                const Condicao onde(QStringLiteral("where CHAVE_TABELA = ?"), { d.chaveVenda });
+                AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("DATA_QUITACAO"), dataOuNula(p.dataPagamento),
+                    onde, unidade);
+                AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("STATUS"), QStringLiteral("Q"), onde, unidade);
+            }
+            Exclui_Duplicata_Aberta(d, unidade);
+            Auditoria_Sistema(QStringLiteral("E"),
+                (QStringLiteral("EXCLUIU DOC. A RECEBER ") + d.numero + QStringLiteral(" - VALOR : ") + textoValor(d.valor)
+                    + QStringLiteral(" REF. BOLETO/FATURA ") + numero)
+                    .left(200),
+                unidade);
+        }
+        const DuplicataReceber& ultima = linhas.last();
+        InsereRegisto(QStringLiteral("DUP_REC"),
+            { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"),
+                QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("NR_NF_OU_PEDIDO"),
+                QStringLiteral("PARCELA"), QStringLiteral("HISTORICO"), QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"),
+                QStringLiteral("CODIGO_PORTADOR"), QStringLiteral("IMPRESSO"), QStringLiteral("ORDEM"),
+                QStringLiteral("SITUACAO"), QStringLiteral("VR_NF"), QStringLiteral("CHAVE_TABELA_VENDA"),
+                QStringLiteral("FATURADO") },
+            { ultima.cliente, numero, QVariant::fromValue(total), plataforma::hoje(), *venc, QStringLiteral(" "), QString(),
+                QStringLiteral("BOLETO/FATURA"),
+                ultima.formaPg > 0 ? QVariant(ultima.formaPg) : QVariant(QMetaType(QMetaType::Int)),
+                ultima.filial > 0 ? QVariant(ultima.filial) : QVariant(QMetaType(QMetaType::Int)), QStringLiteral("999"),
+                QStringLiteral("N"), ordem, QStringLiteral("A"), QVariant::fromValue(total), 0, QStringLiteral("S") },
+            unidade);
+        for (const DuplicataReceber& d : linhas)
+            InsereRegisto(QStringLiteral("DUP_REC_PED"),
+                { QStringLiteral("NUMERO_TOT"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("NUMERO_NF"),
+                    QStringLiteral("NUMERO_PED") },
+                { numero, d.numero, d.nfOuPedido, d.chaveVenda }, unidade);
+        Auditoria_Sistema(QStringLiteral("I"),
+            QStringLiteral("GEROU BOLETO/FATURA A RECEBER / 'BOLETO/FATURA' - VALOR : '") + textoValor(aReceber)
+                + QLatin1Char('\''),
+            unidade);
+        unidade.commit();
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const DuplicataJaBaixada& erro) {
+        return recusa(erro.mensagem(), QStringLiteral("ERRO GERAR BOLETO/FATURA"));
+    } catch (const std::exception& erro) {
+        return recusa(textoDoErro(erro) + QStringLiteral("|A Inclusão do boleto/fatura foi cancelada!"),
+            QStringLiteral("ERRO GERAR BOLETO/FATURA"));
+    }
+    ExibeMsg(QStringLiteral("O documento foi incluso com sucesso!|"), QStringLiteral("GERAR BOLETO"), MsgInformacao);
+    return true;
+}
+
+} // namespace pellurix

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "shared/core/Decimal.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The receivables marked in the consultation, settled at once in one payment form (with a discount or a
+// surcharge spread over them and a balance document for what is still owed), or merged into one open bill.
+// Each is one unit of work that takes every marked receivable only while it is still open.
+namespace pellurix {
+
+// Discount and surcharge as typed: values and percentages.
+struct AjusteMarcadas {
+    Decimal valorDesconto;
+    Decimal percDesconto;
+    Decimal valorAcrescimo;
+    Decimal percAcrescimo;
+    bool desconto() const { return !valorDesconto.isZero() || !percDesconto.isZero(); }
+    bool acrescimo() const { return !valorAcrescimo.isZero() || !percAcrescimo.isZero(); }
+};
+
+// R = T - VD - T x PD / 100 + VA + T x PA / 100, rounded to cents (half up).
+Decimal Total_A_Receber(const Decimal& total, const AjusteMarcadas& ajuste);
+// The first conflict of the adjustments, after its box ("ATENÇÃO"); true when there is none.
+bool Valida_Desconto_Acrescimo(const AjusteMarcadas& ajuste);
+
+// An amount spread over values in proportion to each: every share rounded to cents (half up), the last taking
+// what the rounding left, so the shares add up to the amount exactly.
+QList<Decimal> Divide_Proporcional(const Decimal& montante, const QList<Decimal>& valores);
+
+// The late interest the consultation proposes as surcharge: days late summed over the rows (from the due
+// date to `hoje`, 0 when not yet due) and value x rate / 100 x days late, rounded to cents.
+struct JurosAtraso {
+    int dias = 0;
+    Decimal juros;
+};
+JurosAtraso Calcula_Juros_Atraso(const QList<qint64>& ordens, const Decimal& taxaDiaria, const QDate& hoje);
+
+struct PedidoBaixaMarcadas {
+    QList<qint64> ordens; // the marked rows, in the consultation's order
+    AjusteMarcadas ajuste;
+    QString valorRecebido; // as typed; empty: the total to receive
+    QString dataPagamento; // "dd/mm/yyyy"
+    QString forma; // "01 - Carteira Dinheiro"
+    QString vencimentoSaldo; // due date of the balance document
+};
+
+// The marked rows' clients differ: discount, surcharge, value received and the merge are not offered.
+bool Varios_Clientes_Marcados(const QList<qint64>& ordens);
+
+// F7: checks, the question, the cheques received (before the unit of work), then one unit: the balance
+// document, every marked row settled with its shares, the sales marked settled, the audit line; the boxes
+// after the commit. True when committed.
+bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& pedido);
+
+// F5: the marked rows merged into one open bill "TOT_" + its ORDEM of their total, due on the date, with one
+// DUP_REC_PED row per receivable it replaces. True when committed.
+bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& pedido, const QString& vencimento);
+
+} // namespace pellurix

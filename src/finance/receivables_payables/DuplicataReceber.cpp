@@ -1,0 +1,186 @@
+#include "finance/receivables_payables/DuplicataReceber.h"
+
+#include "platform/Relogio.h"
+#include "shared/auditoria/Auditoria.h"
+#include "shared/cadastro/ChaveNova.h"
+#include "shared/data/Concorrencia.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/numeros/FormatoNumero.h"
+
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+
+constexpr int kTentativasNumero = 5;
+
+QVariant dataOuNula(const QDate& data)
+{
+    return data.isValid() ? QVariant(data) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+// The last two characters read as a counter, plus one; 1 when they are no integer.
+int contadorSeguinte(const QString& candidato)
+{
+    bool ok = false;
+    const int s = candidato.right(2).toInt(&ok);
+    return ok ? s + 1 : 1;
+}
+
+} // namespace
+
+DuplicataJaBaixada::DuplicataJaBaixada(const QString& numero)
+    : Erro(QStringLiteral("O documento ") + numero.trimmed()
+          + QStringLiteral(" já foi baixado (ou excluído) em outra estação.|Nenhum documento foi baixado."))
+{
+}
+
+std::optional<DuplicataReceber> Le_Duplicata_Receber(qint64 ordem)
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT NUMERO_DUPLIC, CODIGO_CLIENTE, NR_NF_OU_PEDIDO, PARCELA, "
+                                                "HISTORICO, FORMA_PG, FILIAL, CODIGO_PORTADOR, VALOR, VR_NF, SITUACAO, "
+                                                "CHAVE_TABELA_VENDA FROM DUP_REC WHERE ORDEM = ?"),
+        { ordem });
+    if (!q.next())
+        return std::nullopt;
+    DuplicataReceber d;
+    d.ordem = ordem;
+    d.numero = textoDoCampo(q, 0);
+    d.cliente = q.value(1).toInt();
+    d.nfOuPedido = textoDoCampo(q, 2);
+    d.parcela = textoDoCampo(q, 3);
+    d.historico = textoDoCampo(q, 4);
+    d.formaPg = q.value(5).toInt();
+    d.filial = q.value(6).toInt();
+    d.portador = textoDoCampo(q, 7);
+    d.valor = decimalDoCampo(q, 8);
+    d.vrNf = decimalDoCampo(q, 9);
+    d.situacao = textoDoCampo(q, 10).trimmed();
+    d.chaveVenda = q.value(11).toLongLong();
+    return d;
+}
+
+bool Existe_Duplicata(const QString& numero)
+{
+    return Executa_Select(QStringLiteral("SELECT 1 FROM DUP_REC WHERE NUMERO_DUPLIC = ?"), { numero }).next();
+}
+
+QString Numero_Documento_Diferenca(
+    const QString& n0, qint64 ordem, const std::function<bool(const QString&)>& existe)
+{
+    QString candidato = n0;
+    std::optional<int> contador;
+    const QChar regra = n0.isEmpty() ? QChar() : n0.at(0);
+    if (regra == QLatin1Char('D') || regra == QLatin1Char('P') || regra == QLatin1Char('O')
+        || regra == QLatin1Char('T')) {
+        do {
+            contador = contadorSeguinte(candidato);
+            candidato = n0.left(candidato.size() - 1) + QString::number(*contador);
+        } while (existe(candidato));
+        candidato = QStringLiteral("DIF") + candidato.mid(regra == QLatin1Char('O') ? 2 : 3);
+    }
+    if (candidato.trimmed().isEmpty())
+        candidato = QStringLiteral("DIF") + QString::number(ordem);
+    while (existe(candidato)) {
+        contador = contador ? *contador + 1 : 2;
+        candidato = candidato.left(candidato.size() - 1) + QString::number(*contador);
+    }
+    if (!candidato.contains(QLatin1Char('/')))
+        candidato += QLatin1Char('/');
+    return candidato;
+}
+
+QString Insere_Documento_Diferenca(const DuplicataReceber& o, const DocumentoDiferenca& doc,
+    const std::function<QString(qint64)>& numeroDe, TDescTransacao& t)
+{
+    const qint64 ordem
+        = Proxima_Chave_Generator(QStringLiteral("GEN_DUP_REC_ORDEM"), QStringLiteral("DUP_REC"), QStringLiteral("ORDEM"));
+    const QStringList colunas { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"),
+        QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("NR_NF_OU_PEDIDO"),
+        QStringLiteral("PARCELA"), QStringLiteral("HISTORICO"), QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"),
+        QStringLiteral("CODIGO_PORTADOR"), QStringLiteral("IMPRESSO"), QStringLiteral("ORDEM"), QStringLiteral("SITUACAO"),
+        QStringLiteral("VR_NF"), QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("FATURADO") };
+    for (int tentativa = 1;; ++tentativa) {
+        const QString numero = numeroDe(ordem);
+        try {
+            // Another workstation's balance document of the same number makes this insert fail on the key
+            // (after that one commits); the number is worked out again past it.
+            InsereRegisto(QStringLiteral("DUP_REC"), colunas,
+                { o.cliente, numero, QVariant::fromValue(doc.valor), plataforma::hoje(), dataOuNula(doc.vencimento),
+                    o.nfOuPedido, o.parcela, o.historico, doc.formaPg,
+                    o.filial > 0 ? QVariant(o.filial) : QVariant(QMetaType(QMetaType::Int)),
+                    o.portador.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(o.portador),
+                    QStringLiteral("N"), ordem, QStringLiteral("A"), QVariant::fromValue(o.vrNf), doc.chaveVenda,
+                    QStringLiteral("N") },
+                t);
+        } catch (const ErroBanco& erro) {
+            if (tentativa >= kTentativasNumero || !Erro_Chave_Duplicada(erro.mensagem()))
+                throw;
+            continue;
+        }
+        Auditoria_Sistema(QStringLiteral("I"),
+            (QStringLiteral("LANCOU DUPL. A REC. REF. DIFERENCA. QUITACAO/ ") + numero + QStringLiteral(" - VALOR : ")
+                + formatarComMascara(doc.valor, QStringLiteral(",##0.00")))
+                .left(200),
+            t);
+        return numero;
+    }
+}
+
+namespace {
+
+// Runs a statement that must touch the open row alone; a lost race or another situation raises.
+void exigeLinhaAberta(const DuplicataReceber& d, const QString& sql, const QVariantList& valores, TDescTransacao& t)
+{
+    if (Altera_Se_Na_Situacao(sql, valores, t) != 1)
+        throw DuplicataJaBaixada(d.numero);
+}
+
+} // namespace
+
+void Exclui_Duplicata_Aberta(const DuplicataReceber& d, TDescTransacao& t)
+{
+    exigeLinhaAberta(d, QStringLiteral("DELETE FROM DUP_REC WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'"),
+        { d.ordem }, t);
+}
+
+void Quita_Duplicata(const DuplicataReceber& d, const QuitacaoDuplicata& q, TDescTransacao& t)
+{
+    QStringList colunas { QStringLiteral("SITUACAO = 'Q'"), QStringLiteral("DATA_PAGAMENTO = ?"),
+        QStringLiteral("FORMA_PG = ?"), QStringLiteral("VALOR_RECEBIDO = ?") };
+    QVariantList valores { q.pagamento, q.formaPg, QVariant::fromValue(q.recebido) };
+    if (q.acrescimos) {
+        colunas << QStringLiteral("ACRESCIMOS = ?");
+        valores << QVariant::fromValue(*q.acrescimos);
+    }
+    if (q.descontos) {
+        colunas << QStringLiteral("DESCONTOS = ?");
+        valores << QVariant::fromValue(*q.descontos);
+    }
+    if (q.difGerada) {
+        colunas << QStringLiteral("DIF_GERADA = ?");
+        valores << *q.difGerada;
+    }
+    QString onde = QStringLiteral(" WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'");
+    valores << d.ordem;
+    if (q.cliente) {
+        onde += QStringLiteral(" AND CODIGO_CLIENTE = ?");
+        valores << *q.cliente;
+    }
+    exigeLinhaAberta(d, QStringLiteral("UPDATE DUP_REC SET ") + colunas.join(QStringLiteral(", ")) + onde, valores, t);
+}
+
+void Quita_Venda_Da_Duplicata(qint64 chaveVenda, const QDate& pagamento, TDescTransacao& t)
+{
+    if (chaveVenda == 0)
+        return;
+    const Condicao onde(QStringLiteral("where CHAVE_TABELA = ?"), { chaveVenda });
+    AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("DATA_QUITACAO"), pagamento, onde, t);
+    AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("STATUS"), QStringLiteral("Q"), onde, t);
+}
+
+} // namespace pellurix

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "shared/core/Decimal.h"
+#include "shared/core/Erros.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// A receivable (one DUP_REC row, addressed by ORDEM) as the settlements read and write it: the row, the
+// number of a balance document, the new open receivable for what is still owed, and the settlement of the
+// row itself, taken only while it is still open.
+namespace pellurix {
+
+struct TDescTransacao;
+
+struct DuplicataReceber {
+    qint64 ordem = 0;
+    QString numero; // NUMERO_DUPLIC
+    int cliente = 0;
+    QString nfOuPedido;
+    QString parcela;
+    QString historico;
+    int formaPg = 0;
+    int filial = 0;
+    QString portador;
+    Decimal valor;
+    Decimal vrNf;
+    QString situacao; // "A" open, "Q" settled
+    qint64 chaveVenda = 0; // CHAVE_TABELA_VENDA, 0 when none
+};
+
+std::optional<DuplicataReceber> Le_Duplicata_Receber(qint64 ordem);
+
+// The balance document's number derived from the settled receivable's: "P000123/01" with "/02" taken gives
+// "DIF0123/03", "NP5-01/02" gives "NP5-01/03" (the last character counted up while the number is taken), an
+// empty one "DIF" + `ordem`. Always holds a "/". `existe` says whether a receivable holds a number.
+QString Numero_Documento_Diferenca(
+    const QString& numero, qint64 ordem, const std::function<bool(const QString&)>& existe);
+// True when a receivable holds the number.
+bool Existe_Duplicata(const QString& numero);
+
+// A new open receivable inside the caller's unit of work: ORDEM from the receivables' generator, the row's
+// client, note, instalment, history, branch, bearer and NF value copied from `origem`, with its audit line
+// ("LANCOU DUPL. A REC. REF. DIFERENCA. QUITACAO/ "). `numero` names it; when another workstation takes that
+// number first, `proximo` gives the next one to try. The number written.
+struct DocumentoDiferenca {
+    Decimal valor;
+    QDate vencimento; // null when invalid
+    int formaPg = 1;
+    qint64 chaveVenda = 0;
+};
+QString Insere_Documento_Diferenca(const DuplicataReceber& origem, const DocumentoDiferenca& documento,
+    const std::function<QString(qint64 ordem)>& numero, TDescTransacao& transacao);
+
+// Raised when a receivable was settled, merged or deleted elsewhere since it was read: the whole unit is
+// undone and the user told.
+class DuplicataJaBaixada : public Erro {
+public:
+    explicit DuplicataJaBaixada(const QString& numero);
+};
+
+// The settlement columns of an open receivable (SITUACAO "Q" and the others given), inside the caller's unit
+// of work, only while the row is still open; otherwise DuplicataJaBaixada.
+struct QuitacaoDuplicata {
+    QDate pagamento;
+    int formaPg = 0;
+    Decimal recebido;
+    std::optional<Decimal> acrescimos;
+    std::optional<Decimal> descontos;
+    std::optional<QString> difGerada;
+    std::optional<int> cliente; // also matched, when given
+};
+void Quita_Duplicata(const DuplicataReceber& duplicata, const QuitacaoDuplicata& quitacao, TDescTransacao& transacao);
+
+// Deletes an open receivable inside the caller's unit of work, only while it is still open; otherwise
+// DuplicataJaBaixada.
+void Exclui_Duplicata_Aberta(const DuplicataReceber& duplicata, TDescTransacao& transacao);
+
+// The sale document of the receivable marked settled on the date (nothing for a key of 0).
+void Quita_Venda_Da_Duplicata(qint64 chaveVenda, const QDate& pagamento, TDescTransacao& transacao);
+
+} // namespace pellurix

@@ -1,0 +1,285 @@
+#include "finance/receivables_payables/forms/TF_DupRecebBaixar.h"
+
+#include "finance/cash/ConsultaChequesPre.h"
+#include "finance/cash/forms/TF_Cons_CheqPre.h"
+#include "finance/receivables_payables/FormasPagamentoDupRec.h"
+#include "platform/Relogio.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/forms/ConsultasCadastros.h"
+#include "shared/forms/Controles.h"
+#include "shared/numeros/FormatoNumero.h"
+#include "shared/numeros/Numeros.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+
+QLineEdit* edit(const char* nome, QWidget* pai, bool somenteLeitura = false)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setReadOnly(somenteLeitura);
+    return e;
+}
+
+Decimal valorDe(const QLineEdit* e)
+{
+    return lerNumero(Limpa_Valor_Monetario(e->text())).value_or(Decimal());
+}
+
+QString textoValor(const Decimal& v)
+{
+    return Formata_Valor_Duas_Casas(v);
+}
+
+} // namespace
+
+TF_DupRecebBaixar::TF_DupRecebBaixar(qint64 ordem, const QString& valorProposto, QWidget* pai)
+    : FormularioBase(QStringLiteral("F_DupRecebBaixar"), QStringLiteral("CADASTRO"), pai)
+    , m_ordem(ordem)
+{
+    setWindowTitle(QStringLiteral("Baixar duplicata receber"));
+    const QString hoje = plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy"));
+    const Decimal documento = lerNumero(
+        Consulta_Valor_SQL(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE ORDEM = ?"), { ordem }).toString())
+                                  .value_or(Decimal());
+    C_DataBaixa = edit("C_DataBaixa", this);
+    C_DataBaixa->setInputMask(QStringLiteral("99/99/9999"));
+    C_DataBaixa->setText(hoje);
+    C_Documento = edit("C_Documento", this, true);
+    C_Documento->setText(textoValor(documento));
+    C_Acrescimos = edit("C_Acrescimos", this);
+    C_Desconto = edit("C_Desconto", this);
+    C_SubTotalDoc = edit("C_SubTotalDoc", this, true);
+    C_ValorPago = edit("C_ValorPago", this);
+    C_ValorPago->setText(valorProposto);
+    C_SaldoDevedor = edit("C_SaldoDevedor", this, true);
+    CB_FormaPG = new QComboBox(this);
+    CB_FormaPG->setObjectName(QStringLiteral("CB_FormaPG"));
+    CB_FormaPG->addItems(Formas_Pagamento_DupRec());
+    CB_FormaPG->setCurrentIndex(0);
+
+    GB_SaldoDevedor = new QGroupBox(QStringLiteral("Saldo Devedor"), this);
+    C_VentoSDDevedor = edit("C_VentoSDDevedor", GB_SaldoDevedor);
+    C_VentoSDDevedor->setInputMask(QStringLiteral("99/99/9999"));
+    C_VentoSDDevedor->setText(hoje);
+    (new QFormLayout(GB_SaldoDevedor))->addRow(QStringLiteral("Vencimento"), C_VentoSDDevedor);
+
+    GB_Favorecido = new QGroupBox(QStringLiteral("Fornecedor Favorecido"), this);
+    C_ChequePre = edit("C_ChequePre", GB_Favorecido, true);
+    C_NomeEmitente = edit("C_NomeEmitente", GB_Favorecido, true);
+    C_Fornec = edit("C_Fornec", GB_Favorecido);
+    C_NomeFornec = edit("C_NomeFornec", GB_Favorecido, true);
+    auto* favorecido = new QFormLayout(GB_Favorecido);
+    auto* linhaCheque = new QHBoxLayout;
+    auto* sbCheque = new QPushButton(QStringLiteral("..."), GB_Favorecido);
+    sbCheque->setObjectName(QStringLiteral("SB_ChequePre"));
+    connect(sbCheque, &QPushButton::clicked, this, &TF_DupRecebBaixar::SB_ChequePreClick);
+    linhaCheque->addWidget(C_ChequePre);
+    linhaCheque->addWidget(sbCheque);
+    linhaCheque->addWidget(C_NomeEmitente);
+    favorecido->addRow(QStringLiteral("Cheque pré-datado"), linhaCheque);
+    auto* linhaFornec = new QHBoxLayout;
+    auto* sbFornec = new QPushButton(QStringLiteral("..."), GB_Favorecido);
+    sbFornec->setObjectName(QStringLiteral("SB_Fornec"));
+    connect(sbFornec, &QPushButton::clicked, this, &TF_DupRecebBaixar::SB_FornecClick);
+    linhaFornec->addWidget(C_Fornec);
+    linhaFornec->addWidget(sbFornec);
+    linhaFornec->addWidget(C_NomeFornec);
+    favorecido->addRow(QStringLiteral("Fornecedor"), linhaFornec);
+
+    GB_LactoBancario = new QGroupBox(QStringLiteral("Lançamento Bancário"), this);
+    C_Conta_Banc = new QComboBox(GB_LactoBancario);
+    C_Conta_Banc->setObjectName(QStringLiteral("C_Conta_Banc"));
+    QSqlQuery contas = Executa_Select(QStringLiteral(" select * from cta_ban "));
+    while (contas.next())
+        C_Conta_Banc->addItem(contas.value(QStringLiteral("NUMERO_CONTA")).toString().trimmed());
+    C_Conta_Banc->setCurrentIndex(-1);
+    cbFilial = new QComboBox(GB_LactoBancario);
+    cbFilial->setObjectName(QStringLiteral("cbFilial"));
+    Preenche_Combo_Filiais(sessao().iCodigoFilial, cbFilial, false);
+    C_NrDocBanc = edit("C_NrDocBanc", GB_LactoBancario);
+    C_NrDocBanc->setMaxLength(12);
+    Maiusculas_Ao_Digitar(C_NrDocBanc);
+    C_Conta_Caixa = edit("C_Conta_Caixa", GB_LactoBancario);
+    C_NomeConta = edit("C_NomeConta", GB_LactoBancario, true);
+    C_Historico = edit("C_Historico", GB_LactoBancario);
+    C_Historico->setMaxLength(60);
+    Maiusculas_Ao_Digitar(C_Historico);
+    auto* banco = new QFormLayout(GB_LactoBancario);
+    banco->addRow(QStringLiteral("Conta bancária"), C_Conta_Banc);
+    banco->addRow(QStringLiteral("Filial"), cbFilial);
+    banco->addRow(QStringLiteral("Nr. documento"), C_NrDocBanc);
+    auto* linhaConta = new QHBoxLayout;
+    linhaConta->addWidget(C_Conta_Caixa);
+    linhaConta->addWidget(C_NomeConta);
+    banco->addRow(QStringLiteral("Conta caixa"), linhaConta);
+    banco->addRow(QStringLiteral("Histórico"), C_Historico);
+
+    b_ok = new QPushButton(QStringLiteral("OK F12"), this);
+    b_ok->setObjectName(QStringLiteral("b_ok"));
+    connect(b_ok, &QPushButton::clicked, this, &TF_DupRecebBaixar::BtnOkClick);
+    b_cancelar = new QPushButton(QStringLiteral("Cancelar ESC"), this);
+    b_cancelar->setObjectName(QStringLiteral("b_cancelar"));
+    connect(b_cancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Data da baixa"), C_DataBaixa);
+    campos->addRow(QStringLiteral("Vr. Documento"), C_Documento);
+    campos->addRow(QStringLiteral("Vr. Acréscimos ( + )"), C_Acrescimos);
+    campos->addRow(QStringLiteral("Vr. Descontos (  - )"), C_Desconto);
+    campos->addRow(QStringLiteral("Sub Total"), C_SubTotalDoc);
+    campos->addRow(QStringLiteral("Vr. Recebido"), C_ValorPago);
+    campos->addRow(QStringLiteral("Saldo Devedor"), C_SaldoDevedor);
+    campos->addRow(QStringLiteral("Forma de pagamento"), CB_FormaPG);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(b_ok);
+    botoes->addWidget(b_cancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(campos);
+    layout->addWidget(GB_SaldoDevedor);
+    layout->addWidget(GB_Favorecido);
+    layout->addWidget(GB_LactoBancario);
+    layout->addLayout(botoes);
+    GB_SaldoDevedor->hide();
+    GB_Favorecido->hide();
+    GB_LactoBancario->hide();
+
+    for (QLineEdit* e : { C_Acrescimos, C_Desconto })
+        connect(e, &QLineEdit::editingFinished, this, &TF_DupRecebBaixar::CalculaSubTotal);
+    connect(C_ValorPago, &QLineEdit::editingFinished, this, &TF_DupRecebBaixar::C_SaldoDevedorExit);
+    connect(CB_FormaPG, &QComboBox::currentIndexChanged, this, &TF_DupRecebBaixar::CB_FormaPGExit);
+    connect(C_Conta_Caixa, &QLineEdit::editingFinished, this, &TF_DupRecebBaixar::C_Conta_CaixaExit);
+    mostrar(Calcula_SubTotal(documento, {}, {}, valorDe(C_ValorPago)));
+    C_SaldoDevedor->setText(textoValor(documento - valorDe(C_ValorPago)));
+}
+
+ValoresBaixa TF_DupRecebBaixar::valores() const
+{
+    return Calcula_SubTotal(valorDe(C_Documento), valorDe(C_Acrescimos), valorDe(C_Desconto), valorDe(C_ValorPago));
+}
+
+void TF_DupRecebBaixar::mostrar(const ValoresBaixa& v)
+{
+    C_Acrescimos->setText(textoValor(v.acrescimos));
+    C_Desconto->setText(textoValor(v.descontos));
+    C_SubTotalDoc->setText(textoValor(v.subTotal));
+    C_ValorPago->setText(textoValor(v.recebido));
+    C_SaldoDevedor->setText(textoValor(v.saldo));
+    GB_SaldoDevedor->setEnabled(v.saldo > Decimal());
+}
+
+void TF_DupRecebBaixar::CalculaSubTotal()
+{
+    mostrar(valores());
+}
+
+void TF_DupRecebBaixar::C_SaldoDevedorExit()
+{
+    ValoresBaixa v = valores();
+    Confere_Valor_Recebido(v);
+    mostrar(v);
+}
+
+void TF_DupRecebBaixar::CB_FormaPGExit()
+{
+    m_favorecer.reset();
+    GB_Favorecido->hide();
+    const int codigo = Codigo_Forma_Pagamento(CB_FormaPG->currentText()).value_or(0);
+    GB_LactoBancario->setVisible(codigo >= 4 && codigo <= 6);
+    GB_SaldoDevedor->setVisible(valores().saldo > Decimal());
+}
+
+void TF_DupRecebBaixar::SB_ChequePreClick()
+{
+    TF_Cons_CheqPre consulta(this);
+    if (consulta.exec() == QDialog::Accepted) {
+        if (const std::optional<LinhaChequePre> c = consulta.escolhido()) {
+            m_chequeFavorecido = c->chave;
+            C_ChequePre->setText(c->numero);
+            C_NomeEmitente->setText(c->nomeCliente);
+        }
+    }
+    GB_Favorecido->show();
+    C_ChequePre->setFocus();
+}
+
+void TF_DupRecebBaixar::SB_FornecClick()
+{
+    const int codigo = Consulta_Fornecedor();
+    if (codigo < 0)
+        return;
+    C_Fornec->setText(QString::number(codigo));
+    C_NomeFornec->setText(MostraCampo_Txt(QStringLiteral("FORNECE"), QStringLiteral("CODIGO"), QString::number(codigo),
+        QStringLiteral("NOME")));
+}
+
+void TF_DupRecebBaixar::C_Conta_CaixaExit()
+{
+    const QString conta = C_Conta_Caixa->text().trimmed();
+    C_NomeConta->setText(conta.isEmpty()
+            ? QString()
+            : MostraCampo_Txt(QStringLiteral("CONTAS"), QStringLiteral("CONTA"), conta, QStringLiteral("NOME")));
+    C_Historico->setText(C_NomeConta->text());
+}
+
+void TF_DupRecebBaixar::BtnOkClick()
+{
+    PedidoBaixaDuplicata p;
+    p.ordem = m_ordem;
+    p.dataBaixa = C_DataBaixa->text();
+    p.documento = valorDe(C_Documento);
+    p.acrescimos = valorDe(C_Acrescimos);
+    p.descontos = valorDe(C_Desconto);
+    p.valorRecebido = C_ValorPago->text();
+    p.forma = CB_FormaPG->currentText();
+    p.vencimentoSaldo = C_VentoSDDevedor->text();
+    p.favorecerFornecedor = m_favorecer;
+    p.chequeFavorecido = m_chequeFavorecido;
+    p.fornecedor = C_Fornec->text();
+    p.contaBancaria = C_Conta_Banc->currentText();
+    p.filialBancaria = cbFilial->currentText();
+    p.documentoBancario = C_NrDocBanc->text();
+    p.contaCaixa = C_Conta_Caixa->text();
+    p.historicoBancario = C_Historico->text();
+    const RespostaBaixaDuplicata r = Baixa_Duplicata_Receber(p);
+    m_favorecer = r.favorecerFornecedor;
+    GB_Favorecido->setVisible(m_favorecer.value_or(false));
+    if (r.baixada) {
+        accept();
+        return;
+    }
+    if (r.foco == QLatin1String("VALOR")) {
+        C_ValorPago->setText(r.valorRecebido);
+        C_SaldoDevedorExit();
+        C_ValorPago->setFocus();
+    } else if (r.foco == QLatin1String("DATA")) {
+        C_DataBaixa->setFocus();
+    } else if (r.foco == QLatin1String("FORMA")) {
+        CB_FormaPG->setFocus();
+    } else if (r.foco == QLatin1String("FORNECEDOR")) {
+        GB_Favorecido->show();
+        C_ChequePre->setFocus();
+    } else if (r.foco == QLatin1String("BANCO")) {
+        GB_LactoBancario->show();
+        GB_LactoBancario->setEnabled(true);
+        C_Conta_Banc->setFocus();
+    }
+}
+
+bool TF_DupRecebBaixar::teclasProprias(QKeyEvent* evento)
+{
+    return teclasDeDialogo(evento, [this] { BtnOkClick(); });
+}
+
+} // namespace pellurix

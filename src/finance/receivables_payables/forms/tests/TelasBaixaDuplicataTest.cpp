@@ -1,0 +1,111 @@
+#include "finance/receivables_payables/forms/BaixasDuplicatas.h"
+#include "finance/receivables_payables/forms/TF_DupRecebBaixar.h"
+#include "finance/receivables_payables/forms/TF_DupRecebBaixarMarcadas.h"
+#include "finance/receivables_payables/tests/ReceberTeste.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace pellurix {
+namespace {
+
+class TelasBaixaDuplicata : public teste::ReceberBase {
+protected:
+    // Acts on the modal screen of that class once it is shown.
+    template <class Tela> static void naTelaModal(std::function<void(Tela&)> acao)
+    {
+        QTimer::singleShot(0, [acao = std::move(acao)] {
+            for (QWidget* janela : QApplication::topLevelWidgets()) {
+                auto* tela = qobject_cast<Tela*>(janela);
+                if (tela && tela->isVisible()) {
+                    acao(*tela);
+                    if (tela->isVisible()) {
+                        ADD_FAILURE() << "the screen stayed open";
+                        tela->reject();
+                    }
+                    return;
+                }
+            }
+            ADD_FAILURE() << "the screen was not shown";
+        });
+    }
+};
+
+// One receivable: a surcharge typed, a value above the subtotal cut back when left, the bank group shown for
+// a bank form, F12 settles.
+TEST_F(TelasBaixaDuplicata, BaixaDeUmaDuplicataPelaTela)
+{
+    duplicata(1, "P000001/01", "100.00");
+    TF_DupRecebBaixar tela(1, QStringLiteral("100,00"));
+    EXPECT_EQ(tela.C_Documento->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(tela.CB_FormaPG->count(), 9);
+    tela.C_Acrescimos->setText(QStringLiteral("10"));
+    tela.CalculaSubTotal();
+    EXPECT_EQ(tela.C_SubTotalDoc->text(), QStringLiteral("110,00"));
+    tela.C_ValorPago->setText(QStringLiteral("120"));
+    mensagens().responder(RespOK);
+    tela.C_SaldoDevedorExit();
+    EXPECT_EQ(tela.C_ValorPago->text(), QStringLiteral("110,00"));
+    tela.C_ValorPago->setText(QStringLiteral("105"));
+    tela.C_SaldoDevedorExit();
+    EXPECT_EQ(tela.C_SaldoDevedor->text(), QStringLiteral("5,00"));
+    tela.CB_FormaPG->setCurrentIndex(3);
+    EXPECT_FALSE(tela.GB_LactoBancario->isHidden());
+    tela.CB_FormaPG->setCurrentIndex(0);
+    EXPECT_TRUE(tela.GB_LactoBancario->isHidden());
+    EXPECT_FALSE(tela.GB_SaldoDevedor->isHidden());
+    mensagens().responder({ RespSim, RespOK });
+    QTest::keyClick(tela.C_ValorPago, Qt::Key_F12);
+    EXPECT_EQ(tela.result(), QDialog::Accepted);
+    EXPECT_EQ(coluna(1, "SITUACAO") + coluna(1, "VALOR_RECEBIDO") + coluna(1, "ACRESCIMOS"), QStringLiteral("Q10510"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE NUMERO_DUPLIC = 'DIF0001/02'")), QStringLiteral("5"));
+    // The caller refuses a settled receivable before opening the screen.
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(BaixarDuplicataReceb(1, QStringLiteral("100,00")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O documento já foi baixado. Impossível baixar novamente.")));
+}
+
+// Marked receivables: F7 only after F6, then the settlement; several clients keep the adjustments off.
+TEST_F(TelasBaixaDuplicata, BaixaDasMarcadasPelaTela)
+{
+    duplicata(1, "P000001/01", "10.00");
+    duplicata(2, "P000002/01", "20.00");
+    duplicata(3, "P000003/01", "70.00", 11);
+    mensagens().responder(RespOK);
+    naTelaModal<TF_DupRecebBaixarMarcadas>([](TF_DupRecebBaixarMarcadas& tela) {
+        EXPECT_FALSE(tela.rValorDesc->isEnabled());
+        EXPECT_FALSE(tela.botGeraBoleto->isEnabled());
+        EXPECT_EQ(tela.vTotalReceber->text(), QStringLiteral("100,00"));
+        tela.reject();
+    });
+    EXPECT_FALSE(BaixarDuplRecebSel({ 1, 2, 3 }));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Porque você marcou documentos de mais de um cliente")));
+
+    TF_DupRecebBaixarMarcadas tela({ 1, 2 });
+    EXPECT_EQ(tela.vMarcarTotal->text(), QStringLiteral("30,00"));
+    tela.rPercDesc->setText(QStringLiteral("10"));
+    tela.CalculaCampo();
+    EXPECT_EQ(tela.vTotalReceber->text(), QStringLiteral("27,00"));
+    QTest::keyClick(tela.rPercDesc, Qt::Key_F7);
+    EXPECT_EQ(coluna(1, "SITUACAO"), QStringLiteral("A")) << "F7 waits for F6";
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    QTest::keyClick(tela.rPercDesc, Qt::Key_F6);
+    EXPECT_TRUE(tela.eDataPago->isEnabled());
+    EXPECT_TRUE(tela.botBxMarcAutom->isEnabled());
+    mensagens().responder({ RespSim, RespOK });
+    QTest::keyClick(tela.eDataPago, Qt::Key_F7);
+    EXPECT_EQ(tela.result(), QDialog::Accepted);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR_RECEBIDO || ':' || DESCONTOS) FROM (SELECT * FROM DUP_REC WHERE "
+                                   "SITUACAO = 'Q' ORDER BY ORDEM)")),
+        QStringLiteral("9.00:1.00,18.00:2.00"));
+}
+
+} // namespace
+} // namespace pellurix

@@ -1,0 +1,94 @@
+#include "nfce/CancelamentoNFCe.h"
+
+#include "nfce/ComprovanteCancelamentoNFCe.h"
+#include "nfce/ConsultaNFCe.h"
+#include "nfce/ServicosSefazNFCe.h"
+#include "platform/Relogio.h"
+#include "sales/orders/salvos/PedidoSalvo.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/fiscal/LeitoresXml.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/AvisoAguarde.h"
+
+namespace pellurix {
+
+namespace {
+
+QString doEvento(const QString& resposta, const QString& elemento)
+{
+    QString v;
+    Extrai_Texto_Entre_Duplo(QStringLiteral("<retEvento"), QStringLiteral("</retEvento>"),
+        QLatin1Char('<') + elemento + QLatin1Char('>'), QStringLiteral("</") + elemento + QLatin1Char('>'), resposta,
+        v);
+    return v;
+}
+
+bool perguntaCancelarPedido(const QString& problema)
+{
+    return ExibeMsg(QStringLiteral("Não foi possível realizar o cancelamento da NFC-e devido o seguinte problema: ")
+                   + problema + QStringLiteral(". Deseja mesmo assim cancelar o pedido vinculado a este NFC-e?"),
+               QStringLiteral("CANCELAR DOCUMENTO"), MsgPergunta)
+        == RespSim;
+}
+
+} // namespace
+
+bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QString& justificativa,
+    const QString& arquivoXml, const QString& pastaXml, int chaveVenda, QStringList& memo)
+{
+    int pedido = 0;
+    try {
+        pedido = Chave_Pedido_Da_NFCe(chaveVenda);
+        mostrarAvisoAguarde(QStringLiteral("Cancelando sua NFC-e....."));
+        memo << QStringLiteral("Cancelamento NFCe...") << QStringLiteral("Cancelamento NFCe") << QString();
+        const QString cnpj = Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"));
+        QString resposta;
+        servicosSefazNFCe().cancelar(
+            QStringLiteral("1"), chaveAcesso, protocolo, justificativa, cnpj, QStringLiteral("NFC"), resposta);
+        const QString motivo = doEvento(resposta, QStringLiteral("xMotivo"));
+        const QString status = doEvento(resposta, QStringLiteral("cStat"));
+        const QString ambiente = doEvento(resposta, QStringLiteral("tpAmb"));
+        const QString tipoEvento = doEvento(resposta, QStringLiteral("tpEvento"));
+        const QString sequencia = doEvento(resposta, QStringLiteral("nSeqEvento"));
+        QString protocoloEvento;
+        Extrai_Texto_Tag_Aberta(resposta, QStringLiteral("<nProt"), QStringLiteral("</nProt"), protocoloEvento);
+        memo << status + QStringLiteral(" - ") + motivo;
+        fecharAvisoAguarde();
+        if (status != QLatin1String("135")) {
+            if (perguntaCancelarPedido(status + QStringLiteral(" - ") + motivo) && pedido > 0)
+                Cancela_Documento(pedido, true);
+            return false;
+        }
+        {
+            // The note and its document are marked together: a half-marked cancellation would show the note
+            // authorised in one table and cancelled in the other.
+            UnidadeDeTrabalho unidade;
+            RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET OBS1 = ?, STATUS_NF = '135' WHERE CHAVE_TABELA = ?"),
+                unidade,
+                { QStringLiteral("NFCE CANCELADA EM ")
+                        + plataforma::agora().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))
+                        + QStringLiteral(" - Nr. Prot. ") + protocoloEvento,
+                    chaveVenda });
+            RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S', ORIGEM_TIPO_DOC = NULL WHERE "
+                                           "CHAVE_TABELA = ?"),
+                unidade, { chaveVenda });
+            unidade.commit();
+        }
+        if (pedido > 0)
+            Cancela_Documento(pedido, true);
+        Imprime_Comprovante_Cancelamento_NFCe(
+            ambiente, motivo, tipoEvento, sequencia, pastaXml, arquivoXml, chaveAcesso, status);
+    } catch (const AbortoSilencioso&) {
+        fecharAvisoAguarde();
+    } catch (const std::exception& e) {
+        fecharAvisoAguarde();
+        if (perguntaCancelarPedido(textoDoErro(e)) && pedido > 0)
+            Cancela_Documento(pedido, false);
+    }
+    return false;
+}
+
+} // namespace pellurix

@@ -1,0 +1,221 @@
+#include "nfce/ConsultaNFCe.h"
+
+#include "nfce/ServicosSefazNFCe.h"
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/ListaArquivosPasta.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/VariaveisGlobais.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace pellurix {
+
+namespace {
+
+constexpr int kTentativasPorArquivo = 3;
+
+QString doisDigitos(int filial)
+{
+    return QStringLiteral("%1").arg(filial, 2, 10, QLatin1Char('0'));
+}
+
+QString entre(const QString& texto, const QString& grupo, const QString& elemento)
+{
+    QString v;
+    Extrai_Texto_Entre_Duplo(QLatin1Char('<') + grupo, QStringLiteral("</") + grupo + QLatin1Char('>'),
+        QLatin1Char('<') + elemento + QLatin1Char('>'), QStringLiteral("</") + elemento + QLatin1Char('>'), texto, v);
+    return v;
+}
+
+bool existe(const QString& caminho)
+{
+    return QFileInfo::exists(plataforma::caminhoLocal(caminho));
+}
+
+// The note the consultation of a sent batch gave back, written as the key's "-nfce.xml" when it is the
+// authorised note of that key; false otherwise (a batch of another attempt: its key or digest differs).
+bool recriarXml(const QString& resposta, const QString& chave, const QString& arquivo)
+{
+    if (resposta.contains(QLatin1String("difere")) || !resposta.contains(QLatin1String("<protNFe"))
+        || !resposta.contains(QStringLiteral("<chNFe>") + chave + QStringLiteral("</chNFe>")))
+        return false;
+    QSaveFile f(plataforma::caminhoLocal(arquivo));
+    if (!f.open(QIODevice::WriteOnly))
+        throw Erro(
+            QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QStringLiteral(": ") + f.errorString());
+    f.write(resposta.toUtf8());
+    if (!f.commit())
+        throw Erro(
+            QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QStringLiteral(": ") + f.errorString());
+    return true;
+}
+
+} // namespace
+
+bool Status_Autorizada_Ou_Cancelada(const QString& status)
+{
+    return status == QLatin1String("100") || status == QLatin1String("150") || status == QLatin1String("101")
+        || status == QLatin1String("135");
+}
+
+void Consulta_Situacao_NFCe(QString& status, QString& motivo, QString& resposta, const QString& chaveAcesso,
+    const QString& filial, bool mostrar)
+{
+    const QString cnpj = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), filial);
+    resposta = servicosSefazNFCe().consultar(chaveAcesso, QString(), cnpj, QString(), resposta);
+    status = entre(resposta, QStringLiteral("retConsSitNFe"), QStringLiteral("cStat"));
+    motivo = entre(resposta, QStringLiteral("retConsSitNFe"), QStringLiteral("xMotivo"));
+    if (mostrar)
+        ExibeMsg(QStringLiteral("Resultado da consulta de NFC-e:|NFC-e CHAVE...: ") + chaveAcesso
+                + QStringLiteral("|Status (SEFAZ): ") + status + QStringLiteral("|Motivo (SEFAZ): ") + motivo,
+            QStringLiteral("CONSULTA DE NFC-E (SEFAZ)"), MsgInformacao);
+}
+
+int Chave_Pedido_Da_NFCe(int chaveNFCe)
+{
+    return Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 P.CHAVE_TABELA FROM VEN_BASIC N JOIN VEN_BASIC P ON "
+                                             "P.NR_PED_ORC_OS = N.ORIGEM_DOC WHERE N.CHAVE_TABELA = ? ORDER BY "
+                                             "P.CHAVE_TABELA"),
+        { chaveNFCe })
+        .toInt();
+}
+
+bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QString& resposta,
+    const QString& statusSistema, bool mostrar, bool* statusAlterado)
+{
+    if (statusAlterado)
+        *statusAlterado = false;
+    bool achou = false;
+    const int filial
+        = Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveVenda })
+              .toInt();
+    const QString filialTexto = QString::number(filial);
+    const QString pasta
+        = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial") + doisDigitos(filial);
+    const QString chave = chaveAcesso.trimmed();
+    if (chave.isEmpty()) {
+        if (mostrar)
+            ExibeMsg(QStringLiteral("Este registro não possui uma chave de NFC-e válido. Para realizar a consulta "
+                                    "escolha uma NFC-e que possua uma chave válida."),
+                QStringLiteral("CONSULTAR NFC-E"), MsgInformacao);
+        return false;
+    }
+
+    QStringList lotes;
+    for (const QString& arquivo : Lista_Arquivos_Pasta(sessao().sPastaSistema + QStringLiteral("NFCe\\Log20"), chave))
+        if (QFileInfo(QString(arquivo).replace(QLatin1Char('\\'), QLatin1Char('/')))
+                .fileName()
+                .contains(QLatin1String("env-sinc-lot"), Qt::CaseInsensitive))
+            lotes << arquivo;
+
+    QString status, motivo, ultima;
+    const QString arquivoNota = pasta + QLatin1Char('\\') + chave + QStringLiteral("-nfce.xml");
+    if (lotes.isEmpty()) {
+        Consulta_Situacao_NFCe(status, motivo, ultima, chave, filialTexto, mostrar);
+        achou = status != QLatin1String("217");
+    } else {
+        bool consultado = false;
+        int tentativas = 0;
+        for (int i = 0; i < lotes.size();) {
+            try {
+                if (!consultado) {
+                    Consulta_Situacao_NFCe(status, motivo, ultima, chave, filialTexto, mostrar);
+                    consultado = true;
+                }
+                if (Status_Autorizada_Ou_Cancelada(status)) {
+                    if (existe(arquivoNota)) {
+                        achou = true;
+                        break;
+                    }
+                    const QString cnpj
+                        = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), filialTexto);
+                    QString recriada;
+                    servicosSefazNFCe().consultarXML(lotes.at(i), cnpj, recriada);
+                    if (!recriarXml(recriada, chave, arquivoNota)) {
+                        ++i; // a batch of another attempt: the next one, without consulting again
+                        tentativas = 0;
+                        continue;
+                    }
+                    achou = false;
+                    if (mostrar)
+                        ExibeMsg(QStringLiteral("O arquivo: ") + pasta + QLatin1Char('\\') + chave
+                                + QStringLiteral("-NFCE.xml de NFC foi criado com sucesso!"),
+                            QStringLiteral("Recriar XML de NFC-e"), MsgInformacao);
+                    break;
+                }
+                achou = status != QLatin1String("217");
+                break;
+            } catch (const AbortoSilencioso&) {
+                throw;
+            } catch (const std::exception&) {
+                // The same file again, a bounded number of times; then nothing is written.
+                if (++tentativas >= kTentativasPorArquivo)
+                    return false;
+            }
+        }
+    }
+
+    QString protocolo;
+    Le_nProt(ultima, protocolo);
+    // A pending contingency note is unknown to the authority until it is sent: its "-50" is kept, so it is
+    // still sent later.
+    const bool alterado = !statusSistema.isEmpty() && !status.isEmpty() && status != statusSistema
+        && !(statusSistema == QLatin1String("-50") && status == QLatin1String("217"));
+    try {
+        UnidadeDeTrabalho unidade;
+        if (!status.isEmpty()) {
+            if (status != QLatin1String("217"))
+                RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
+                    { status, chaveVenda });
+            if (status == QLatin1String("100") || status == QLatin1String("150")) {
+                const int pedido = Chave_Pedido_Da_NFCe(chaveVenda);
+                if (pedido > 0)
+                    RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'Q', DATA_QUITACAO = COALESCE("
+                                                   "DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)), DATA_FECHAMENTO = "
+                                                   "COALESCE(DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)) WHERE "
+                                                   "CHAVE_TABELA = ?"),
+                        unidade, { plataforma::hoje(), plataforma::hoje(), pedido });
+                RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'S' WHERE CHAVE_TABELA = ?"), unidade,
+                    { chaveVenda });
+            }
+        }
+        if (status == QLatin1String("613"))
+            achou = false;
+        if (!protocolo.isEmpty())
+            RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NR_RECIBO_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
+                { protocolo, chaveVenda });
+        if (alterado)
+            RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
+                { status, chaveVenda });
+        unidade.commit();
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& e) {
+        ExibeMsg(QStringLiteral("Erro ao tentar gravar CHAVE/PROTOCOLO/STATUS na tabela.|MSG-15112016154153|")
+                + textoDoErro(e),
+            QStringLiteral("ERRO GRAVANDO CHAVE/PROTOCOLO/STATUS"), MsgErro);
+        return false;
+    }
+    // Told after the commit: no box while the rows are locked.
+    if (alterado) {
+        ExibeMsg(QStringLiteral("O Status da Nota na SEFAZ está diferente do sistema.|O sistema atualizará o status "
+                                "em seguida para que fiquem iguais. |MSG-311221090755"),
+            QStringLiteral("ATUALIZAR STATUS NF"), MsgInformacao);
+        if (statusAlterado)
+            *statusAlterado = true;
+    }
+    resposta = ultima;
+    if (ultima == QLatin1String("Falha"))
+        achou = false;
+    return achou;
+}
+
+} // namespace pellurix

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The NFC-e of an order at the tax authority: its situation by access key, the database aligned with the
+// answer, and a missing authorised XML recreated from the batches sent.
+namespace pellurix {
+
+// Consults the key with the CNPJ of the branch; the answer's cStat and xMotivo (inside retConsSitNFe) and
+// the whole answer. With `mostrar`, the result box.
+void Consulta_Situacao_NFCe(QString& status, QString& motivo, QString& resposta, const QString& chaveAcesso,
+    const QString& filial, bool mostrar);
+
+// Consults the NFC-e document of that sales key, recreates its "-nfce.xml" from a sent batch file
+// ("<...key...env-sinc-lot...>" under the NFC-e log folder) when it is authorised and the file is missing,
+// and writes what the authority said: the status (not 217), the settlement of the order for 100/150, the
+// protocol. True when the authority knows the note (not 217, not 613, not "Falha") and, for an authorised
+// one, its XML was already there. `statusAlterado` tells whether the stored status changed (the order
+// consultation reads its list again). An error while a batch file is handled is tried again on that file
+// at most three times; then the answer is false and nothing is written.
+bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QString& resposta,
+    const QString& statusSistema, bool mostrar, bool* statusAlterado = nullptr);
+
+// The key of the order (VEN_BASIC whose NR_PED_ORC_OS is the NFC-e's ORIGEM_DOC); 0 when none.
+int Chave_Pedido_Da_NFCe(int chaveNFCe);
+
+// Statuses the NFC-e routines treat as "the authority holds this note".
+bool Status_Autorizada_Ou_Cancelada(const QString& status); // 100, 150, 101, 135
+
+} // namespace pellurix

@@ -1,0 +1,240 @@
+#include "nfce/FluxoNFCe.h"
+
+#include "nfce/FluxoNFCeInterno.h"
+
+#include "config/ConfigNFE_DFX.h"
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
+#include "nfce/CloneNFC.h"
+#include "nfce/ImprimeNFCe.h"
+#include "nfce/PassosEnvioNFCe.h"
+#include "nfce/SalvaDadosNFCe.h"
+#include "nfce/ValidacoesNFCe.h"
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/TabelasFiscais.h"
+#include "shared/impressoras/Impressoras.h"
+#include "shared/logs/LogDiversos.h"
+#include "shared/mensagens/ExibeMsg.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+namespace pellurix {
+
+using dfe::nfe::TDfxNFe;
+using namespace fluxo_nfce;
+
+void FluxoNFCe::abandonarParaContingencia()
+{
+    UnidadeDeTrabalho u(QStringLiteral("NFCE ABANDONADA PARA CONTINGENCIA"));
+    RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'A' WHERE CHAVE_TABELA = ?"), u, { m_chaveNFCe });
+    u.commit();
+    // The contingency note is a new document with the next number of the issuing branch.
+    m_chaveNFCe = NovaNFC(m_chavePedido, 0, QString::number(m_filial)).chave;
+}
+
+// ---- connection failures: contingency or the retry loop ----
+
+// Returns true when the failure was handed over (contingency) or ended; false when attempts should go on.
+bool FluxoNFCe::contingenciaOuFim(const QString& m)
+{
+    gravaLog(QStringLiteral("Descrição Técnica do Erro: ") + m);
+    if (config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA") != QStringLiteral("9") && contingenciaPermitida())
+        contingenciaNFCe()->ativarContingenciaAutomatica();
+    if (contingenciaPermitida()) {
+        contingenciaNFCe()->emitirContingencia(*this);
+        return true;
+    }
+    // A branch in automatic contingency that may not issue contingency notes sends nothing. An empty answer
+    // otherwise is retried like any lost connection (stopping there would leave the note unsent, unsaid).
+    return m == QStringLiteral("CONTINGENCIA")
+        && config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA") == QStringLiteral("10");
+}
+
+void FluxoNFCe::pausar(int segundos)
+{
+    pausa(segundos * 1000, [this] { return m_host->interrompido(); });
+}
+
+bool FluxoNFCe::proximaTentativa(bool perguntar, const QString& fimEspera)
+{
+    const int segundos = segundosPausa();
+    m_host->definirContador(QString::number(inteiro(m_host->contador(), 0) + 1));
+    gravaLog(QStringLiteral("SoapAction, Causas: Sem internet ou SEFAZ/") + uf()
+        + QStringLiteral(" fora do AR / OSCILANDO. Tentando novamente... - Você pode clicar em Interromper - "
+                         "MSG-21012018223319"));
+    if (perguntar && inteiro(m_host->contador(), 0) > 10) {
+        if (ExibeMsg(QStringLiteral("Deseja continuar tentando enviar? Pode não ser somente uma instabilidade visto que ja "
+                                    "se passaram 10 tentativas de envio.||")
+                    + adviceLink() + QStringLiteral("||Deseja realizar mais 10 tentativas?"),
+                QStringLiteral("Envio de NFC-e"), MsgPergunta)
+            == RespNao) {
+            m_host->definirInterrompido(true);
+            apagar(arquivoNota());
+        } else {
+            m_host->definirContador(QStringLiteral("1"));
+        }
+    }
+    if (m_host->interrompido()) {
+        if (perguntar)
+            m_host->definirInterrompido(false);
+        return false;
+    }
+    semFalha([&] {
+        m_host->mostrarEspera(QStringLiteral("Tentativa de Envio nr ") + m_host->contador()
+            + QStringLiteral(" de 10...            (Probabilidades: SEFAZ/") + uf() + fimEspera);
+    });
+    gravaLog(QStringLiteral("---------------Realizando a tentativa numero: ") + m_host->contador() + QStringLiteral(" em ")
+        + QString::number(segundos) + QStringLiteral(" segundos---------------"));
+    pausar(segundos);
+    return true;
+}
+
+bool FluxoNFCe::tentarReenvio()
+{
+    filialDoPedido();
+    bool resultado = false;
+    // Each failed attempt is followed, after the pause, by the next one, until one completes, the user stops them
+    // or the note goes to contingency.
+    for (;;) {
+        try {
+            if (config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA") == QStringLiteral("10"))
+                throw Erro(QStringLiteral("CONTINGENCIA"));
+            reenviarXmlAssinado();
+            resultado = true;
+            break;
+        } catch (const std::exception& e) {
+            const QString m = texto(e);
+            if (!Falha_Conexao_NFCe(m)) {
+                if (!m.isEmpty())
+                    gravaLog(m);
+                break;
+            }
+            fecharEspera();
+            if (contingenciaOuFim(m))
+                break;
+            if (!m_host->temContador() || !proximaTentativa(true, QStringLiteral(" / Internet Oscilando / Bloqueio na rede local)")))
+                break;
+        }
+    }
+    fecharEspera();
+    atualizaLabels();
+    exibePronto();
+    return resultado;
+}
+
+bool FluxoNFCe::reenviarXmlAssinado()
+{
+    gravaLog(QStringLiteral("Emissão em modo Normal iniciada!"));
+    QString xml = m_host->xmlAssinado();
+    if (xml.isEmpty())
+        xml = m_xmlAssinado;
+    xml.remove(QStringLiteral("\r\n"));
+    m_xmlAssinado = xml;
+    if (m_xmlAssinado.isEmpty())
+        return false;
+    try {
+        gravaLog(QStringLiteral("Enviando XML para sefaz..."));
+        cStatEnvio.clear();
+        RetornoEnvio = enviarConformeSincronia(true);
+        CaminhoXMLEnviado = arquivoNota();
+        apagar(arquivoNota().replace(QStringLiteral("-nfce.xml"), QStringLiteral("-nfe.xml")));
+        semFalha([&] { m_host->acrescentarXml(HostEmissaoNFCe::Caixa::Resposta, RetornoEnvio); });
+        gravaLog(QStringLiteral("XML enviado para sefaz!"));
+        if (RetornoEnvio.isEmpty()) {
+            gravaLog(contingenciaPermitida()
+                    ? QStringLiteral("Problemas na comunicação com a sefaz. NFCe será emitida em contingência")
+                    : QStringLiteral("Problemas na comunicação com a sefaz. Não foi possível enviar sua NFCe"));
+            gravaLog(QStringLiteral("Retorno Vazio"));
+            throw Erro(QStringLiteral("CONTINGENCIA"));
+        }
+        lerResposta();
+        const QString& c = cStatRetorno;
+        if (c == QStringLiteral("100")) {
+            salvarDados(RetornoEnvio, true);
+            ConfigGrava_Filial(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"), QString(),
+                QStringLiteral("N"), QString::number(m_filial));
+            semFalha([&] { m_host->mostrarEspera(QStringLiteral("Imprimindo NFCe...")); });
+            Imprime_DANFCe(componente(), componente().NotasFiscais()[0].GetXMLAssinado(), 1,
+                impressorasEmUso().sImpressoraNFCe);
+            fecharEspera();
+        } else if (c == QStringLiteral("204") || c == QStringLiteral("539")) {
+            renumerar(false);
+            apagar(arquivoNota());
+            reemitirNovaNumeracao(true);
+        } else {
+            const QString t = QStringLiteral("NFCe foi rejeitada, verifique o problema e envie novamente ao SEFAZ.\r\n")
+                + c + QLatin1Char('-') + motivo(c, xMotivoRetorno);
+            ExibeMsg(t, QStringLiteral("Mensagem de Retorno da Sefaz"), MsgInformacao);
+            salvarDados(RetornoEnvio, true);
+            if (cStatEnvio != QStringLiteral("100"))
+                apagar(arquivoNota());
+            throw Erro(QString());
+        }
+    } catch (const std::exception& e) {
+        const QString m = texto(e);
+        if (!Falha_Conexao_NFCe(m))
+            return false;
+        if (contingenciaPermitida()) {
+            gravaLog(QStringLiteral("Problemas na comunicação com a sefaz. NFCe será emitida em contingência"));
+            abandonarParaContingencia();
+        }
+        throw;
+    }
+    return true;
+}
+
+bool FluxoNFCe::reemitirNovaNumeracao(bool janelas)
+{
+    filialDoPedido();
+    semFalha([&] { m_host->limparXml(); });
+    bool resultado = false;
+    for (;;) {
+        try {
+            gravaLog(QStringLiteral("Realizando validações Iniciais..."));
+            if (Valida_Dados_Iniciais(m_chavePedido)) {
+                gravaLog(QStringLiteral("Dados iniciais validados com sucesso!"));
+                if (m_chaveNFCe > 0) {
+                    gravaLog(QStringLiteral("Configurando componente NFCe..."));
+                    configurarComponente(true);
+                    if (config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA") == QStringLiteral("10"))
+                        throw Erro(QStringLiteral("CONTINGENCIA"));
+                    emitirModoNormal(false, janelas);
+                }
+            }
+            resultado = true;
+            break;
+        } catch (const std::exception& e) {
+            const QString m = texto(e);
+            if (!Falha_Conexao_NFCe(m)) {
+                if (!m.isEmpty())
+                    gravaLog(m);
+                break;
+            }
+            fecharEspera();
+            if (contingenciaOuFim(m))
+                break;
+            // The note is rebuilt here; later attempts resend it as it stands.
+            if (!m_host->temContador() || !proximaTentativa(false, QStringLiteral(" ou Internet Oscilando)")))
+                break;
+            fecharEspera();
+            resultado = tentarReenvio();
+            break;
+        }
+    }
+    atualizaLabels();
+    exibePronto();
+    return resultado;
+}
+
+} // namespace pellurix

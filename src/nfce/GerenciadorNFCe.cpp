@@ -1,0 +1,403 @@
+#include "nfce/GerenciadorNFCe.h"
+
+#include "config/ConfigNFE_DFX.h"
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/TabelasFiscais.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/VariaveisGlobais.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+
+EnvioNFCeGerenciador& envio()
+{
+    static EnvioNFCeGerenciador e;
+    return e;
+}
+
+const QString kSelect = QStringLiteral(
+    "SELECT VB.CHAVE_TABELA, VB.NR_NF, VB.FILIAL, VB.DATA_EMISSAO, VB.DATA_QUITACAO, VB.DATA_FECHAMENTO, "
+    "VB.VR_TOTAL_LIQUIDO, VB.CODIGO_CLIENTE, C.NOME AS NOMECLIENTE, C.CGC_CPF AS CGCCPFCLIENTE, VO.CLIENTE AS "
+    "CLIENTEORCA, NF.CHAVE_NFE, NF.NR_RECIBO_NF, NF.STATUS_NF, NF.ARQ_PEDIDO_DE_ENVIO_NFE, "
+    "NF.ARQ_RETORNO_DO_ENVIO_NFE, NF.PASTA_XML_DESTINAT_NFE, NF.TP_EMISS, NF.NFE_ENVIADA FROM VEN_BASIC VB "
+    "JOIN (SELECT MAX(N.CHAVE_TABELA) AS CHAVE, N.NR_NF, N.FILIAL FROM VEN_BASIC N WHERE N.TIPO_DOC = 'NFC' AND "
+    "N.NR_NF IS NOT NULL AND N.NR_NF <> 0 GROUP BY N.NR_NF, N.FILIAL) U ON U.CHAVE = VB.CHAVE_TABELA AND U.FILIAL "
+    "= VB.FILIAL LEFT JOIN CLIENTES C ON C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE LEFT JOIN VEN_ORCA VO ON "
+    "VO.CHAVE_TABELA = VB.CHAVE_TABELA LEFT JOIN VEN_NF NF ON NF.CHAVE_TABELA = VB.CHAVE_TABELA WHERE "
+    "((VB.TIPO_DOC = 'PED' AND VB.VINCULO_DOC IS NULL) OR VB.TIPO_DOC = 'NFC')");
+
+QString texto(const QSqlQuery& q, int coluna)
+{
+    return q.value(coluna).toString().trimmed();
+}
+
+bool em(const QString& status, std::initializer_list<const char*> lista)
+{
+    for (const char* s : lista)
+        if (status == QLatin1String(s))
+            return true;
+    return false;
+}
+
+QString pastaFilialLogada()
+{
+    return sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial")
+        + QStringLiteral("%1").arg(sessao().iCodigoFilial, 2, 10, QLatin1Char('0'));
+}
+
+bool existe(const QString& caminho)
+{
+    return !caminho.isEmpty() && QFileInfo::exists(plataforma::caminhoLocal(caminho));
+}
+
+QString mensagemStatus(const QString& status)
+{
+    QString m;
+    Mensagem_Status_Sefaz(QString(), status, m);
+    return m;
+}
+
+} // namespace
+
+bool LinhaGerenciadorNFCe::contingencia() const
+{
+    return statusNF == QLatin1String("-50") || tpEmiss == QLatin1String("9");
+}
+
+std::vector<LinhaGerenciadorNFCe> Lista_Gerenciador_NFCe(const QDate& inicio, const QDate& fim, int filial)
+{
+    QString sql = kSelect;
+    QVariantList valores;
+    if (inicio.isValid() && fim.isValid()) {
+        sql += QStringLiteral(" AND (VB.DATA_EMISSAO BETWEEN ? AND ?)");
+        valores << inicio << fim;
+    }
+    if (filial > 0) {
+        sql += QStringLiteral(" AND (VB.FILIAL = ?)");
+        valores << filial;
+    }
+    sql += QStringLiteral(" ORDER BY VB.CHAVE_TABELA");
+    QSqlQuery q = Executa_Select(sql, valores);
+    std::vector<LinhaGerenciadorNFCe> linhas;
+    while (q.next()) {
+        LinhaGerenciadorNFCe l;
+        l.chave = q.value(0).toInt();
+        l.nrNF = q.value(1).toInt();
+        l.filial = q.value(2).toInt();
+        l.emissao = q.value(3).toDate();
+        l.quitacao = q.value(4).toDate();
+        l.fechamento = q.value(5).toDate();
+        l.vrTotalLiquido = decimalDoCampo(q, 6);
+        l.codigoCliente = q.value(7).toInt();
+        l.nomeCliente = texto(q, 8);
+        l.cgcCpfCliente = texto(q, 9);
+        l.clienteOrca = texto(q, 10);
+        l.chaveNFe = texto(q, 11);
+        l.nrRecibo = texto(q, 12);
+        l.statusNF = texto(q, 13);
+        l.arqPedidoEnvio = texto(q, 14);
+        l.arqRetornoEnvio = texto(q, 15);
+        l.pastaXml = texto(q, 16);
+        l.tpEmiss = texto(q, 17);
+        l.nfeEnviada = texto(q, 18);
+        linhas.push_back(std::move(l));
+    }
+    Preenche_Nomes_Status(linhas);
+    return linhas;
+}
+
+std::vector<LinhaGerenciadorNFCe> Lista_Gerenciador_NFCe_Filial(QDate& inicio, QDate& fim)
+{
+    if (!inicio.isValid())
+        inicio = plataforma::hoje().addDays(-3);
+    if (!fim.isValid())
+        fim = plataforma::hoje();
+    return Lista_Gerenciador_NFCe(inicio, fim, sessao().iCodigoFilial);
+}
+
+std::vector<LinhaGerenciadorNFCe> Lista_Gerenciador_NFCe_Periodo(const QDate& inicio, const QDate& fim)
+{
+    // Every branch's notes only where the installation lets the manager work on all branches; otherwise a
+    // branch's operator would see and send another branch's notes.
+    const bool todas
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Pedido-Gerenciador_TodasFiliais"), false)
+              .trimmed()
+              .toUpper()
+        == QLatin1String("S");
+    return Lista_Gerenciador_NFCe(inicio, fim, todas ? 0 : sessao().iCodigoFilial);
+}
+
+QString Localiza_XML_NFCe_Gerenciador(const QString& chaveNFe)
+{
+    if (chaveNFe.isEmpty())
+        return {};
+    QString pasta;
+    Localiza_Pasta_XML_NFCe(pastaFilialLogada(), chaveNFe, pasta);
+    if (pasta.isEmpty())
+        return {};
+    if (!pasta.endsWith(QLatin1Char('\\')))
+        pasta += QLatin1Char('\\');
+    return pasta + chaveNFe + QStringLiteral("-nfce.xml");
+}
+
+QString Nome_Status_NFCe(const QString& statusNF, const QString& nfeEnviada, bool xmlEncontrado)
+{
+    if (statusNF.isEmpty() && nfeEnviada == QLatin1String("A"))
+        return QStringLiteral("A INUTILIZAR");
+    if (statusNF == QLatin1String("100") || statusNF == QLatin1String("205")) {
+        if (!xmlEncontrado)
+            return QStringLiteral("PENDENTE");
+        return statusNF == QLatin1String("100") ? QStringLiteral("ENVIADA") : QStringLiteral("DENEGADA");
+    }
+    if (em(statusNF, { "101", "135", "155" }))
+        return QStringLiteral("CANCELADA");
+    if (statusNF == QLatin1String("-50"))
+        return QStringLiteral("CONTINGÊNCIA");
+    if (em(statusNF, { "102", "563" }))
+        return QStringLiteral("INUTILIZADA");
+    return QStringLiteral("PENDENTE");
+}
+
+void Preenche_Nomes_Status(std::vector<LinhaGerenciadorNFCe>& linhas)
+{
+    for (LinhaGerenciadorNFCe& l : linhas) {
+        const bool procurar = l.statusNF == QLatin1String("100") || l.statusNF == QLatin1String("205");
+        l.statusNome = Nome_Status_NFCe(
+            l.statusNF, l.nfeEnviada, procurar && !Localiza_XML_NFCe_Gerenciador(l.chaveNFe).isEmpty());
+    }
+}
+
+quint32 Cor_Status_NFCe(const QString& statusNF, const QString& statusNome)
+{
+    if (statusNome == QLatin1String("A INUTILIZAR"))
+        return 0x000000;
+    if (statusNome == QLatin1String("PENDENTE"))
+        return 0xFF00FF;
+    if (em(statusNF, { "101", "135", "155" }))
+        return 0xFF0000;
+    if (statusNF == QLatin1String("100"))
+        return 0x008000;
+    if (statusNF == QLatin1String("205"))
+        return 0x800000;
+    if (statusNF == QLatin1String("-50"))
+        return 0x0000FF;
+    return 0x000000;
+}
+
+DetalhesNFCe Detalhes_NFCe(const LinhaGerenciadorNFCe& l)
+{
+    DetalhesNFCe d;
+    d.chaveNFe = l.chaveNFe;
+    d.recibo = l.nrRecibo;
+    d.pasta = pastaFilialLogada() + QLatin1Char('\\');
+    const QString nome
+        = l.chaveNFe + (l.contingencia() ? QStringLiteral("-nfce-contingencia.xml") : QStringLiteral("-nfce.xml"));
+    QString caminho = d.pasta + nome;
+    if (!existe(caminho)) {
+        QString pasta;
+        Localiza_Pasta_XML_NFCe(d.pasta, l.chaveNFe, pasta);
+        if (!pasta.isEmpty() && !l.contingencia())
+            caminho = (pasta.endsWith(QLatin1Char('\\')) ? pasta : pasta + QLatin1Char('\\')) + nome;
+        else if (l.contingencia())
+            for (int filial = 1; filial <= 99 && !existe(caminho); ++filial) {
+                const QString outra = Pasta_XML_Filial(pastasFiscais().sPastaNFCeLog20, filial) + nome;
+                if (existe(outra))
+                    caminho = outra;
+            }
+    }
+    const QString s = l.statusNF;
+    if (s == QLatin1String("100")) {
+        d.linhaStatus = s + QStringLiteral(" - ENVIADA/AUTORIZADA");
+        d.cor = 0x008000;
+    } else if (s == QLatin1String("205")) {
+        d.linhaStatus = s + QStringLiteral(" - ENVIADA/DENEGADA");
+        d.cor = 0x800000;
+    } else if (em(s, { "101", "135", "155" })) {
+        d.linhaStatus = s + QStringLiteral(" - CANCELADA");
+        d.cor = 0xFF0000;
+    } else if (s == QLatin1String("-50")) {
+        d.linhaStatus = s + QStringLiteral(" : CONTINGÊNCIA - NECESSÁRIO ENVIAR");
+        d.cor = 0x0000FF;
+    } else if (em(s, { "102", "563" })) {
+        d.linhaStatus = s + QStringLiteral(" : INUTILIZADA");
+        d.cor = 0x800000;
+    } else {
+        d.linhaStatus = s + QStringLiteral(" - ") + mensagemStatus(s);
+        d.cor = 0xFF00FF;
+    }
+    d.linhaStatus = d.linhaStatus.left(300);
+
+    if (existe(caminho)) {
+        d.caminho = caminho;
+        d.arquivo = nome;
+        QString motivo;
+        Extrai_Texto_Entre_Duplo_Arquivo(caminho, QStringLiteral("<infProt"), QStringLiteral("</infProt>"),
+            QStringLiteral("<xMotivo>"), QStringLiteral("</xMotivo>"), motivo);
+        if (s == QLatin1String("100") && !motivo.toUpper().contains(QLatin1String("AUTORIZADO O USO DA NF-E")))
+            motivo = QStringLiteral("MODIFICADO PARA: AUTORIZADO O USO DA NF-E - MSG-20112015121124 - XML DEVE TER "
+                                    "SIDO RE-CRIADO");
+        d.motivo = motivo;
+    } else {
+        QString pendencia;
+        if (s == QLatin1String("100") || s == QLatin1String("205"))
+            pendencia = QStringLiteral("NF ENVIADA MÁS TEM PENDÊNCIA - TENTE ATUALIZAR");
+        else if (s == QLatin1String("103"))
+            pendencia = QStringLiteral("LOTE ENVIADO, PORÉM TENTE ATUALIZAR A NF PARA VER SE EXISTE UM NOVO STATUS "
+                                       "JUNTO À SEFAZ");
+        else if (s == QLatin1String("-50"))
+            pendencia = QStringLiteral("NECESSÁRIO ENVIAR NFC-E EM CONTINGÊNCIA");
+        else if (!s.isEmpty() && !em(s, { "102", "206", "256", "563" }))
+            pendencia = QStringLiteral("NF PROVAVELMENTE ENVIADA - MAS ESTÁ COM PENDÊNCIA");
+        else if (s.isEmpty())
+            pendencia = QStringLiteral("NF NÃO ENVIADA");
+        if (em(s, { "102", "206", "256", "563" })) {
+            d.arquivo.clear();
+            d.pasta.clear();
+            d.motivo = QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO HOMOLOGADA");
+        } else {
+            d.arquivo = d.motivo = d.pasta = pendencia;
+        }
+    }
+
+    using E = EstadoBotao;
+    const auto botoes = [&d](E enviar, E consultar, E completa, E cancelar, E imprimir) {
+        d.enviar = enviar;
+        d.consultar = consultar;
+        d.consultaCompleta = completa;
+        d.cancelar = cancelar;
+        d.imprimir = imprimir;
+    };
+    if (s == QLatin1String("-50") || s.isEmpty())
+        botoes(E::Ligado, E::Desligado, E::Desligado, E::Desligado, E::Ligado);
+    else if (s == QLatin1String("100"))
+        botoes(E::Desligado, E::Ligado, E::Ligado, E::Ligado, E::Ligado);
+    else if (em(s, { "205", "101", "135", "155" }))
+        botoes(E::Desligado, E::Desligado, E::Desligado, E::Desligado, E::Desligado);
+    return d;
+}
+
+void definirEnvioNFCeGerenciador(EnvioNFCeGerenciador e)
+{
+    envio() = std::move(e);
+}
+
+const EnvioNFCeGerenciador& envioNFCeGerenciador()
+{
+    return envio();
+}
+
+QString Certificado_Emitente_NFCe()
+{
+    QString serie;
+    return TConfigNFE_DFX::BuscaNumSerieCertificado(
+        Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC")), serie);
+}
+
+bool Envia_NFCe_Gerenciador(
+    const LinhaGerenciadorNFCe& l, const DetalhesNFCe& d, const QString& certificado, QStringList& log)
+{
+    if (l.statusNome == QLatin1String("A INUTILIZAR")) {
+        ExibeMsg(QStringLiteral("Esta NFC-e está marcada como \"A INUTILIZAR\", significa que ela foi emitida porém o "
+                                "sistema detectou a necessidade de enviar em contingência. Por este motivo uma nova "
+                                "NFC-e foi gerada e esta será inutilizada/cancelada automaticamente para evitar "
+                                "duplicidade. Por este motivo ela não poderá ser enviada"),
+            QStringLiteral("Enviar NFC-e"), MsgInformacao);
+        return false;
+    }
+    if (certificado.trimmed().isEmpty()) {
+        ExibeMsg(QStringLiteral("Certificado digital do emitente tem que ser preechido"),
+            QStringLiteral("ERRO Certificado digital"), MsgErro);
+        return false;
+    }
+    const QString s = l.statusNF;
+    if (em(s, { "100", "104", "105" })) {
+        ExibeMsg(QStringLiteral("NF já foi enviada anteriormente para SEFAZ, pois seu status é :|") + s
+                + QLatin1Char('(') + mensagemStatus(s)
+                + QStringLiteral(
+                    ")|MSG-13122015105301, não é possível enviar novamente, daria erro de duplicidade. ||"
+                    "Caso não consiga imprimir o DANFE da NF, tente antes atualizar esta NF para eliminar "
+                    "suas PENDÊNCIAS, ser recriado o XML e sem seguida ser possível a impressão do DANFE."),
+            QStringLiteral("ENVIAR NF (JÁ ENVIADA)"), MsgErro);
+        return false;
+    }
+    if (s == QLatin1String("205")) {
+        ExibeMsg(QStringLiteral("NF já foi enviada(PORÉM DENEGADA) anteriormente para SEFAZ, pois seu status é :|205 (")
+                + mensagemStatus(s)
+                + QStringLiteral(")|MSG-13122015105252, não é possível enviar novamente, daria erro de duplicidade. ||"
+                                 "IMPORTANTE: Não é possível imprimir uma NF denegada, POR GENTILEZA entenda que isto "
+                                 "não depende do nosso sistema, peça ao destinatário que consulte o contador do mesmo "
+                                 "para sanar quais são as irregularidades que existe no cadastro do destinatário junto "
+                                 "ao SEFAZ."),
+            QStringLiteral("ENVIAR NF (JA ENVIADA PORÉM DENEGADA)"), MsgErro);
+        return false;
+    }
+    QString xml;
+    if (l.contingencia()) {
+        QFile f(plataforma::caminhoLocal(d.caminho));
+        if (d.caminho.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+            ExibeMsg(QStringLiteral("Xml Não Encontrado"), QStringLiteral("Informação"), MsgInformacao);
+            return false;
+        }
+        xml = QString::fromUtf8(f.readAll());
+    }
+    const EnvioNFCeGerenciador& e = envio();
+    if (!e.emitir || !e.enviarContingencia) {
+        ExibeMsg(QStringLiteral("A emissão da NFC-e não está disponível nesta instalação."),
+            QStringLiteral("Enviar NFC-e"), MsgAviso);
+        return false;
+    }
+    if (!l.contingencia()) {
+        e.emitir(l.chave, log);
+        return true;
+    }
+    if (s != QLatin1String("-50")) {
+        QString rejeicao;
+        Mensagem_Sefaz_Ini(s, rejeicao);
+        if (ExibeMsg(QStringLiteral("Este registro se trata de um pedido que foi emitido em contingência e após ser "
+                                    "enviado à receita retornou uma rejeição. Para que ele seja autorizado, será "
+                                    "necessário corrigí-lo na alteração de pedidos.|A rejeição ocorrida foi: |")
+                    + s + QStringLiteral(": ") + rejeicao
+                    + QStringLiteral("||Mesmo assim deseja enviar este XML para receita?"),
+                QStringLiteral("Envio de XML para Sefaz"), MsgPergunta)
+            != RespSim)
+            return false;
+    }
+    // The stored note is sent as it was signed: line breaks would break its signature.
+    xml.remove(QStringLiteral("\r\n"));
+    e.enviarContingencia(l.chave, xml, log);
+    return true;
+}
+
+bool Confirma_Inutilizacao_Contingencia(const LinhaGerenciadorNFCe& l)
+{
+    if (l.tpEmiss != QLatin1String("9"))
+        return true;
+    return ExibeMsg(QStringLiteral("Esta NFC-e número: ") + QString::number(l.nrNF)
+                   + QStringLiteral(" Se trata de uma contingência, caso seu cliente possua em mãos sua via deste "
+                                    "documento, a inutilização desta numeração pode causar futuras fiscalizações, "
+                                    "salvo se a via do cliente for entregue após gerado outro documento referente a "
+                                    "esta venda ou houver consenso com cliente.||Mesmo assim deseja prosseguir com a "
+                                    "inutilização?"),
+               QStringLiteral("Inutilizar NFC-e"), MsgPergunta)
+        == RespSim;
+}
+
+void Cancela_Tentativas_Gerenciador()
+{
+    ExibeMsg(QStringLiteral("Operação cancelada pelo usuário - MSG-30112015200258|"),
+        QStringLiteral("CANCELAMENTO DE TENTATIVAS"), MsgInformacao);
+}
+
+} // namespace pellurix

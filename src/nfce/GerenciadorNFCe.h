@@ -1,0 +1,104 @@
+#pragma once
+
+#include "shared/core/Decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// The NFC-e manager's window-free half: the list of a branch's consumer invoices over a date range, the
+// status names and colours, the details of the selected note (its XML found in any branch folder, the
+// status line, the reason stored in the XML, the buttons it allows), and the checks of a send.
+namespace pellurix {
+
+struct LinhaGerenciadorNFCe {
+    int chave = 0; // CHAVE_TABELA
+    int nrNF = 0;
+    int filial = 0;
+    QDate emissao, quitacao, fechamento;
+    Decimal vrTotalLiquido;
+    int codigoCliente = 0;
+    QString nomeCliente;
+    QString cgcCpfCliente;
+    QString clienteOrca;
+    QString chaveNFe;
+    QString nrRecibo;
+    QString statusNF;
+    QString arqPedidoEnvio;
+    QString arqRetornoEnvio;
+    QString pastaXml;
+    QString tpEmiss;
+    QString nfeEnviada;
+    QString statusNome; // filled by the list, never stored
+
+    bool contingencia() const; // status -50 or emission type 9
+};
+
+// One row per NFC-e number and branch (the newest document holding it), orders without a link and NFC
+// documents, in key order. Both dates valid: emitted in that range; with `filial` above 0 only that branch.
+std::vector<LinhaGerenciadorNFCe> Lista_Gerenciador_NFCe(const QDate& inicio, const QDate& fim, int filial);
+// The list as the screen opens or refreshes it: blank dates become today minus 3 days and today, the
+// logged branch only.
+std::vector<LinhaGerenciadorNFCe> Lista_Gerenciador_NFCe_Filial(QDate& inicio, QDate& fim);
+// Enter on the end date: the range over every branch when the installation lets the manager see all
+// branches (Pedido-Gerenciador_TodasFiliais "S"), else the logged branch's.
+std::vector<LinhaGerenciadorNFCe> Lista_Gerenciador_NFCe_Periodo(const QDate& inicio, const QDate& fim);
+
+// The note's "-nfce.xml" in the logged branch's NFC-e folder, else in the first branch folder holding it;
+// the full path, empty when none.
+QString Localiza_XML_NFCe_Gerenciador(const QString& chaveNFe);
+// "ENVIADA", "DENEGADA", "PENDENTE", "CANCELADA", "CONTINGÊNCIA", "INUTILIZADA", "A INUTILIZAR".
+QString Nome_Status_NFCe(const QString& statusNF, const QString& nfeEnviada, bool xmlEncontrado);
+// Fills the names over the rows (looking for each authorised or denied note's XML).
+void Preenche_Nomes_Status(std::vector<LinhaGerenciadorNFCe>& linhas);
+// Font colour of a row in the grid, 0xRRGGBB.
+quint32 Cor_Status_NFCe(const QString& statusNF, const QString& statusNome);
+
+// The state a button is left in by the selected row.
+enum class EstadoBotao { Ligado, Desligado, Inalterado };
+struct DetalhesNFCe {
+    QString chaveNFe;
+    QString recibo;
+    QString pasta; // the logged branch's NFC-e folder with its trailing "\"
+    QString arquivo; // the XML file's name, or the pending text
+    QString caminho; // where the XML was found; empty when not found
+    QString linhaStatus; // at most 300 characters
+    quint32 cor = 0; // 0xRRGGBB of the detail boxes
+    QString motivo;
+    EstadoBotao enviar = EstadoBotao::Inalterado;
+    EstadoBotao consultar = EstadoBotao::Inalterado;
+    EstadoBotao consultaCompleta = EstadoBotao::Inalterado;
+    EstadoBotao cancelar = EstadoBotao::Inalterado;
+    EstadoBotao imprimir = EstadoBotao::Inalterado;
+};
+DetalhesNFCe Detalhes_NFCe(const LinhaGerenciadorNFCe& linha);
+
+// Where the manager hands a note over to the NFC-e flow: a normal emission of the order or document key,
+// or the resend of a stored contingency note (its document key and signed XML). Progress lines go to the
+// log. Installed by the flow; without it the send tells that emission is not available.
+struct EnvioNFCeGerenciador {
+    std::function<bool(int chavePedido, QStringList& log)> emitir;
+    std::function<bool(int chaveDocumento, const QString& xmlAssinado, QStringList& log)> enviarContingencia;
+    // "&Impr./Email": the DANFC-e of the document printed or e-mailed.
+    std::function<void(int chaveDocumento, int codigoCliente)> imprimir;
+};
+const EnvioNFCeGerenciador& envioNFCeGerenciador();
+void definirEnvioNFCeGerenciador(EnvioNFCeGerenciador envio);
+
+// "En&viar NFc": the checks of the row and, when they pass, the hand-over to the flow. True when the flow ran
+// (the list is read again); false when a check stopped it. `certificado` is the issuer's certificate text.
+bool Envia_NFCe_Gerenciador(
+    const LinhaGerenciadorNFCe& linha, const DetalhesNFCe& detalhes, const QString& certificado, QStringList& log);
+
+// The certificate the branch's CNPJ finds (its serial number); empty when none.
+QString Certificado_Emitente_NFCe();
+
+// "In&utilizar Nº" of a contingency row: the user confirms; true to go on to the voiding screen.
+bool Confirma_Inutilizacao_Contingencia(const LinhaGerenciadorNFCe& linha);
+
+// The "Cancelar Tentativas" box: tells that the attempts were cancelled by the user.
+void Cancela_Tentativas_Gerenciador();
+
+} // namespace pellurix

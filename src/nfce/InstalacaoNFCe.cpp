@@ -1,0 +1,137 @@
+#include "nfce/InstalacaoNFCe.h"
+
+#include "config/ConfigNFE_DFX.h"
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "nfce/FluxoNFCe.h"
+#include "nfce/ImprimeNFCe.h"
+#include "sales/consultation/AcoesFiscaisConsulta.h"
+#include "sales/orders/conclusao/SaidaPedido.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/impressao/DespachoDocumentoVenda.h"
+#include "shared/impressoras/Impressoras.h"
+#include "shared/sistema/VariaveisGlobais.h"
+
+namespace pellurix {
+
+namespace {
+
+// A host that shows the progress as lines of the caller's memo, with the attempt counter and interrupt flag
+// the retry loop needs.
+class HostAndamento : public HostEmissaoNFCe {
+public:
+    explicit HostAndamento(QStringList& linhas)
+        : m_linhas(linhas)
+    {
+    }
+    void acrescentarLog(const QString& linha) override { m_linhas << linha; }
+    bool temInterrupcao() const override { return true; }
+    bool interrompido() const override { return m_interrompido; }
+    void definirInterrompido(bool marcado) override { m_interrompido = marcado; }
+    bool temContador() const override { return true; }
+    QString contador() const override { return m_contador; }
+    void definirContador(const QString& texto) override { m_contador = texto; }
+
+private:
+    QStringList& m_linhas;
+    bool m_interrompido = false;
+    QString m_contador = QStringLiteral("0");
+};
+
+// Prints the DANFC-e of a stored NFC document again (once), previewed or on the workstation's NFC-e printer.
+bool reimprimir(int chaveNFCe, bool visualizar)
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT N.CHAVE_NFE, B.FILIAL, N.STATUS_NF FROM VEN_BASIC B JOIN VEN_NF N "
+                                                "ON N.CHAVE_TABELA = B.CHAVE_TABELA WHERE B.CHAVE_TABELA = ?"),
+        { chaveNFCe });
+    if (!q.next())
+        return false;
+    const QString filial = q.value(1).toString().trimmed();
+    const QString xml = Carrega_XML_NFCe(q.value(0).toString().trimmed(),
+        Pasta_XML_Filial(pastasFiscais().sPastaNFCeLog20, filial.toInt()), q.value(2).toString().trimmed() == QStringLiteral("100"));
+    auto componente = std::make_unique<TDfxNFe>();
+    componente->InicializarNFe();
+    const QString cnpj = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), filial);
+    TConfigNFE_DFX::ConfiguraSSL_WinCrypt(*componente, cnpj);
+    TConfigNFE_DFX::ConfiguraComponenteNFe(
+        *componente, nullptr, QStringLiteral("Normal"), QStringLiteral("WINCRYPT"), QStringLiteral("NFCE"), cnpj, false, filial);
+    return TConfigNFE_DFX::ImprimirDANFeDFX(
+        componente, xml, visualizar ? QString() : impressorasEmUso().sImpressoraNFCe, 1, visualizar);
+}
+
+int contingenciaPendente(const QString& numeroPedido)
+{
+    QString pendente = QStringLiteral("0");
+    if (!numeroPedido.isEmpty() && Existe_NFCe_Contingencia(numeroPedido))
+        Chave_NFCe_Contingencia_Pendente(numeroPedido, pendente);
+    return pendente.toInt();
+}
+
+int contingenciaPendentePedido(int chavePedido)
+{
+    return contingenciaPendente(Consulta_Valor_SQL(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
+        { chavePedido })
+                                    .toString()
+                                    .trimmed());
+}
+
+} // namespace
+
+bool Emite_NFCe_Pedido(int chavePedido, int filial, int chaveContingenciaPendente, QStringList& andamento)
+{
+    FluxoNFCe& fluxo = F_NFC000_FluxoNFCe();
+    HostAndamento host(andamento);
+    const FluxoNFCe::Emprestimo emprestimo(fluxo, host);
+    fluxo.definirChavePedido(chavePedido);
+    try {
+        bool ok = false;
+        if (chaveContingenciaPendente > 0 && contingenciaNFCe()) {
+            fluxo.definirChaveNFCe(chaveContingenciaPendente);
+            ok = contingenciaNFCe()->reemitirContingenciaRejeitada(fluxo, filial);
+        } else {
+            ok = fluxo.Emitir_NFCe(filial);
+        }
+        fluxo.Verifica_XML_Autorizado();
+        fluxo.liberarComponente();
+        return ok;
+    } catch (const Erro& e) {
+        fluxo.liberarComponente();
+        if (!e.mensagem().isEmpty())
+            throw;
+        return false; // already shown to the user
+    }
+}
+
+void Instala_Emissao_NFCe()
+{
+    definirSaidaNFCePedido({ [](int chave, int pendente) {
+                                QStringList andamento;
+                                return Emite_NFCe_Pedido(chave, 0, pendente, andamento);
+                            },
+        reimprimir });
+
+    definirServicosNFCe({ [](const QString& xml, const QString& impressora) {
+                             auto componente = std::make_unique<TDfxNFe>();
+                             componente->InicializarNFe();
+                             const QString filial = QString::number(sessao().iCodigoFilial);
+                             const QString cnpj = Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"));
+                             TConfigNFE_DFX::ConfiguraSSL_WinCrypt(*componente, cnpj);
+                             TConfigNFE_DFX::ConfiguraComponenteNFe(*componente, nullptr, QStringLiteral("Normal"),
+                                 QStringLiteral("WINCRYPT"), QStringLiteral("NFCE"), cnpj, false, filial);
+                             TConfigNFE_DFX::ImprimirDANFeDFX(componente, xml, impressora, 1, impressora.isEmpty());
+                         },
+        [](int chavePedido, QStringList& andamento) {
+            Emite_NFCe_Pedido(chavePedido, 0, contingenciaPendentePedido(chavePedido), andamento);
+        } });
+
+    AcoesFiscaisConsulta& consulta = acoesFiscaisConsulta();
+    consulta.nfceContingenciaPendente = [](const QString& numeroPedido) { return contingenciaPendente(numeroPedido); };
+    consulta.emitirNFCe = [](int chavePedido, int filial, int chaveContingencia, QStringList& andamento) {
+        Emite_NFCe_Pedido(chavePedido, filial, chaveContingencia, andamento);
+    };
+}
+
+} // namespace pellurix

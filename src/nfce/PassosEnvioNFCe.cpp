@@ -1,0 +1,147 @@
+#include "nfce/PassosEnvioNFCe.h"
+
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
+#include "dfe/nfe/servicos/WebServices.h"
+#include "platform/Caminhos.h"
+#include "shared/core/Erros.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/LeitoresXml.h"
+#include "shared/sistema/RotinasSistema.h"
+#include "shared/texto/Texto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHostInfo>
+#include <QUrl>
+
+namespace pellurix {
+
+using dfe::nfe::TDfxNFe;
+
+namespace {
+
+bool conexaoPadrao(TDfxNFe& componente)
+{
+    if (!Internet_Conectada(false))
+        return false;
+    double versao = 0;
+    QString url, servico, acao;
+    try {
+        componente.LerServicoDeParams(dfe::nfe::TLayOut::LayNfeAutorizacao, versao, url, servico, acao);
+    } catch (const std::exception&) {
+        return true; // no address to try: the send itself reports it
+    }
+    const QString host = QUrl(url).host();
+    if (host.isEmpty())
+        return true;
+    return QHostInfo::fromName(host).error() != QHostInfo::HostNotFound;
+}
+
+VerificaConexaoNFCe& verificaConexao()
+{
+    static VerificaConexaoNFCe verifica = conexaoPadrao;
+    return verifica;
+}
+
+bool falhaDeRede(const QString& m)
+{
+    const QString u = m.toUpper();
+    return u.contains(QStringLiteral("12007 - ")) || u.contains(QStringLiteral("12002 - "))
+        || u.contains(QStringLiteral("12029 - ")) || u.contains(QStringLiteral("ERRO HTTP:"))
+        || u.contains(QStringLiteral("ERRO NAO CATALOGADO"));
+}
+
+QString enviar(TDfxNFe& componente, bool sincrono)
+{
+    if (!verificaConexao()(componente))
+        throw Erro(QStringLiteral("Não Conectado"));
+    auto& ws = componente.WebServices();
+    try {
+        componente.Enviar(1, false, sincrono, false);
+    } catch (const std::exception& e) {
+        const QString m = textoDoErro(e);
+        if (falhaDeRede(m))
+            throw Erro(QStringLiteral("SOAPACTION ") + m);
+        if (sincrono) {
+            const QString resposta = QString::fromUtf8(ws.Enviar.RetornoWS);
+            // Nothing at all came back: an empty answer, which the flow treats as a lost connection.
+            if (resposta.isEmpty() && m.contains(QStringLiteral("Erro ao obter resposta do webservice.")))
+                return {};
+            if (resposta.isEmpty())
+                throw;
+            return resposta;
+        }
+        return QString::fromUtf8(ws.Retorno.RetornoWS);
+    }
+    if (sincrono)
+        return QString::fromUtf8(ws.Enviar.RetornoWS);
+    QString resposta = QString::fromUtf8(ws.Retorno.RetornoWS);
+    // The component sends a lone NFC-e synchronously whatever it is asked: the protocol then came with the
+    // authorisation's own answer, and no return service was called.
+    if (resposta.isEmpty() && ws.Enviar.RetornoWS.contains("<protNFe"))
+        resposta = QString::fromUtf8(ws.Enviar.RetornoWS);
+    QString recibo;
+    Extrai_Texto_Entre_Duplo(QStringLiteral("<infRec"), QStringLiteral("</infRec>"), QStringLiteral("<nRec>"),
+        QStringLiteral("</nRec>"), resposta, recibo);
+    return recibo.isEmpty() ? resposta : QString();
+}
+
+} // namespace
+
+void definirVerificaConexaoNFCe(VerificaConexaoNFCe verifica)
+{
+    verificaConexao() = verifica ? verifica : conexaoPadrao;
+}
+
+QString Assinar_XML(TDfxNFe& componente)
+{
+    componente.NotasFiscais().Assinar();
+    return componente.NotasFiscais()[0].GetXMLAssinado();
+}
+
+bool Validar_XML(TDfxNFe& componente)
+{
+    try {
+        componente.NotasFiscais().Validar();
+    } catch (...) {
+        if (componente.NotasFiscais().Count() > 0) {
+            const QString chave = componente.NotasFiscais()[0].NFe.infNFe.ID.mid(3);
+            const QString arquivo = QDir(plataforma::caminhoLocal(componente.Configuracoes().Arquivos().PathNFe))
+                                        .filePath(chave + QStringLiteral("-nfce.xml"));
+            if (!chave.isEmpty() && QFile::exists(arquivo))
+                QFile::remove(arquivo);
+        }
+        throw;
+    }
+    return true;
+}
+
+QString Mensagem_Erro_Schema(const QString& m)
+{
+    static const QString kNamespace = QStringLiteral("{HTTP://WWW.PORTALFISCAL.INF.BR/NFE}");
+    const qsizetype p = m.toUpper().indexOf(kNamespace) + 1; // 1-based; 0 when absent
+    const QString trecho = m.mid(p + 34, 200) + QStringLiteral("FIMX");
+    const QString valor
+        = Troca_Aspas_Por_Espaco(Copia_Apos_Marcador(trecho, QStringLiteral("com valor "), QStringLiteral("FIMX"))).trimmed();
+    const QString campo
+        = Troca_Aspas_Por_Espaco(Copia_Apos_Marcador(trecho, QStringLiteral("}"), QStringLiteral(" "))).trimmed();
+    if (campo.isEmpty() || valor.isEmpty())
+        return {};
+    return QStringLiteral("Geralmente este é um erro de digitação da NFC-e. MSG-12112015202309|Favor corrigir sua NFC-e "
+                          "e tente enviar novamente.||Campo informado incorretamente: ")
+        + campo + QStringLiteral("|Valor informado incorretamente: ") + valor
+        + QStringLiteral("||*** MENSAGEM ORIGINAL ***: |") + m;
+}
+
+QString Envia_Lote_Sincrono(TDfxNFe& componente)
+{
+    return enviar(componente, true);
+}
+
+QString Envia_Lote_Assincrono(TDfxNFe& componente)
+{
+    return enviar(componente, false);
+}
+
+} // namespace pellurix

@@ -1,0 +1,350 @@
+#include "nfce/PreencheNFCe.h"
+
+#include "devices/ApoioImpressoraFiscal.h"
+#include "dfe/core/tabelas/Conversao.h"
+#include "dfe/core/tabelas/Estados.h"
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
+#include "dfe/nfe/tabelas/ConversaoNFe.h"
+#include "nfce/ItensNFCe.h"
+#include "nfce/TotaisNFCe.h"
+#include "nfce/ValidacoesNFCe.h"
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/ini/ArquivoIni.h"
+#include "shared/sistema/VariaveisGlobais.h"
+#include "shared/texto/Texto.h"
+
+#include <QFileInfo>
+
+namespace pellurix {
+
+using dfe::nfe::TNFe;
+
+namespace {
+
+const Decimal kPorCento = Decimal::fromString(u"0.01");
+
+[[noreturn]] void falha(const char* rotina, const QString& mensagem)
+{
+    throw Erro(QStringLiteral("Erro ao gerar os dados do NFCe(%1). Informações Técnicas do Erro: %2")
+                   .arg(QLatin1String(rotina), mensagem));
+}
+
+// Runs one group routine, its failures carrying the routine's name.
+template <typename F> void grupo(const char* rotina, F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        falha(rotina, QString::fromUtf8(e.what()));
+    }
+}
+
+// The issuer's values: the CONFIG row of the branch, blank when missing.
+QString empresa(const char* chave, const QString& filial)
+{
+    bool ok = false;
+    const int nFilial = filial.toInt(&ok);
+    return Consulta_Valor_SQL(QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = ? AND FILIAL = ?"),
+        { QString::fromLatin1(chave), ok ? nFilial : -1 })
+        .toString()
+        .trimmed();
+}
+
+QString silencioso(const char* chave, const QString& filial)
+{
+    return Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QString::fromLatin1(chave), filial, false).trimmed();
+}
+
+int inteiro(const QString& texto, const char* campo)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw Erro(QStringLiteral("'%1' is not a valid integer value (%2)").arg(texto, QLatin1String(campo)));
+    return n;
+}
+
+// "##0.00" with a decimal comma, whatever the workstation's locale.
+QString virgula(const Decimal& v)
+{
+    return v.toString(2, Arredondamento::MeioParaCima).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+Decimal numero(const QString& texto)
+{
+    QString t = texto.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return Decimal::parse(t).value_or(Decimal());
+}
+
+} // namespace
+
+QString FormaPagamentoNFCe(const QString& natureza)
+{
+    static const struct {
+        const char* natureza;
+        const char* tPag;
+    } kTabela[] = { { "dinheiro", "01" }, { "cheque", "02" }, { "cheq pre", "02" }, { "cheq vista", "02" },
+        { "chq c/cons.", "02" }, { "cartao cre", "03" }, { "cartao deb", "04" }, { "pix", "17" }, { "carne", "05" },
+        { "promissoria", "05" }, { "boleto", "05" }, { "acumulativo", "05" }, { "ticket", "11" } };
+    const QString n = natureza.trimmed().toLower();
+    for (const auto& t : kTabela)
+        if (n == QLatin1String(t.natureza))
+            return QString::fromLatin1(t.tPag);
+    return QStringLiteral("99");
+}
+
+void PreenchedorNFCe::DadosDoNFCeDFX(const DocumentoNFCe& doc, int serie, TNFe& nfe) const
+{
+    grupo("DadosDoNFCeDFX", [&] {
+        bool ok = false;
+        auto& ide = nfe.Ide;
+        if (!doc.produtos.isEmpty()) {
+            QString cfop = doc.produtos.first().cfopItens.trimmed();
+            cfop.replace(QLatin1Char(','), QLatin1Char('.'));
+            ide.natOp = Consulta_Valor_SQL(QStringLiteral("SELECT NOME FROM NAT_OPER WHERE CODIGO_NATUREZA = ?"),
+                { QVariant::fromValue(numero(cfop)) })
+                            .toString()
+                            .left(60)
+                            .trimmed();
+        }
+        ide.mod = 65;
+        ide.serie = serie;
+        ide.nNF = doc.numero;
+        ide.cNF = 0; // drawn by the writer
+        const QDateTime agora = plataforma::agora();
+        ide.dEmi = agora;
+        ide.dSaiEnt = agora;
+        ide.hSaiEnt = agora;
+        ide.tpNF = dfe::StrToTpNF(ok, QStringLiteral("1"));
+        ide.cUF = dfe::UFtoCUF(empresa("EMPRESA-UF", m_filial));
+        ide.cMunFG = inteiro(silencioso("Empresa-Cidade-Codigo", m_filial), "cMunFG");
+        ide.finNFe = dfe::nfe::StrToFinNFe(ok, QStringLiteral("1"));
+        ide.tpImp = dfe::StrToTpImp(ok, QStringLiteral("4"));
+        ide.indFinal = dfe::StrToConsumidorFinal(ok, QStringLiteral("1"));
+        ide.indPres = dfe::StrToPresencaComprador(ok, doc.frete > Decimal(0) ? QStringLiteral("4") : QStringLiteral("1"));
+        ide.tpEmis = dfe::StrToTpEmis(ok, QStringLiteral("1"));
+        ide.verProc = versaoPrograma().sVersaoSistema.left(20);
+        const QString contabilidade = silencioso("NOTA_FISCAL_CNPJ_CONTABILIDADE", m_filial)
+                                          .remove(QLatin1Char('.'))
+                                          .remove(QLatin1Char('-'))
+                                          .remove(QLatin1Char('/'));
+        if (!contabilidade.isEmpty())
+            nfe.autXML.New().CNPJCPF = contabilidade;
+    });
+}
+
+void PreenchedorNFCe::DadosDoEmitenteDFX(TNFe& nfe) const
+{
+    grupo("DadosDoEmitenteDFX", [&] {
+        bool ok = false;
+        auto& emitente = nfe.Emit;
+        emitente.CNPJCPF = Somente_Digitos(empresa("EMPRESA-CGC", m_filial));
+        emitente.IE = Somente_Digitos(empresa("EMPRESA-INSC_ESTADUAL", m_filial));
+        emitente.xNome = empresa("EMPRESA-NOME", m_filial);
+        emitente.xFant = empresa("EMPRESA-NOME_FANTASIA", m_filial);
+        auto& e = emitente.EnderEmit;
+        e.fone = Somente_Digitos(empresa("EMPRESA-TELEFONE1", m_filial));
+        e.CEP = inteiro(Somente_Digitos(empresa("EMPRESA-CEP", m_filial)), "EMPRESA-CEP");
+        e.xLgr = empresa("EMPRESA-ENDERECO", m_filial);
+        e.nro = empresa("EMPRESA-NUMERO", m_filial);
+        if (e.nro.isEmpty())
+            e.nro = QStringLiteral("0");
+        e.xCpl = empresa("EMPRESA-COMPLEMENTO", m_filial);
+        e.xBairro = empresa("EMPRESA-BAIRRO", m_filial);
+        e.cMun = inteiro(empresa("EMPRESA-CIDADE-CODIGO", m_filial), "EMPRESA-CIDADE-CODIGO");
+        e.xMun = empresa("EMPRESA-CIDADE", m_filial);
+        e.UF = empresa("EMPRESA-UF", m_filial);
+        e.cPais = 1058;
+        e.xPais = QStringLiteral("BRASIL");
+        emitente.CRT = dfe::StrToCRT(ok, Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_CRT"), m_filial).trimmed());
+        if (!Valida_Dados_Emitente(emitente))
+            throw Erro(QStringLiteral("Erro na valicação: ValidaDadosEmitente"));
+    });
+}
+
+void PreenchedorNFCe::DadosDoDestinatarioDFX(DocumentoNFCe& doc, bool contingencia, TNFe& nfe) const
+{
+    grupo("DadosDoDestinatarioDFX", [&] {
+        bool ok = false;
+        DestinatarioNFCe& r = doc.destinatario;
+        auto& dest = nfe.Dest;
+        QString documento = Somente_Digitos(r.cgcCpf);
+        QString nome = nfe.Ide.tpAmb == dfe::TdfxTipoAmbiente::taHomologacao
+            ? QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL")
+            : r.nome;
+        if (documento.size() != 11 && documento.size() < 12)
+            nome.clear();
+        dest.xNome = nome;
+        if (documento.isEmpty() && !contingencia
+            && silencioso("NOTA_FISCAL_CONSUMIDOR-PERGUNTAR_SEMPRE_CPF_NA_NOTA", m_filial) == QStringLiteral("S")) {
+            QString resposta;
+            Pergunta_CPF_CNPJ_No_Cupom(doc.chave, QStringLiteral("VEN_NF"), QStringLiteral("CGC_CPF"), resposta);
+            documento = Somente_Digitos(resposta);
+            r.cgcCpf = resposta;
+        }
+        dest.CNPJCPF = documento;
+        auto& e = dest.EnderDest;
+        const bool completo = !r.endereco.isEmpty() && !r.numero.isEmpty() && !r.bairro.isEmpty()
+            && !r.codigoCidade.isEmpty() && !r.cidade.isEmpty() && !r.estado.isEmpty();
+        e.xLgr = r.endereco;
+        e.nro = completo ? r.numero : QStringLiteral("0");
+        e.xCpl = r.complemento;
+        e.xBairro = r.bairro;
+        if (!r.codigoCidade.isEmpty())
+            e.cMun = inteiro(r.codigoCidade, "CODIGO_CIDADE");
+        e.xMun = r.cidade;
+        const QString cep = Somente_Digitos(r.cep);
+        if (!cep.isEmpty())
+            e.CEP = inteiro(cep, "CEP_CLI");
+        e.UF = r.estado;
+        e.fone = Somente_Digitos(r.fone);
+        e.cPais = 1058;
+        e.xPais = QStringLiteral("BRASIL");
+        dest.indIEDest = dfe::StrToindIEDest(ok, QStringLiteral("9"));
+
+        if (!documento.isEmpty() && !Confirma_Nome_Sem_CPF(r.nome, documento))
+            throw Erro(QString());
+        if (!Valida_Identificacao_Consumidor(documento, dest, dest.xNome)
+            || !Valida_Endereco_Consumidor(documento, dest, dest.xNome) || !Valida_Municipio_UF(dest))
+            throw Erro(QString());
+    });
+}
+
+void PreenchedorNFCe::DadosPagamentoDFX(const DocumentoNFCe& doc, TNFe& nfe) const
+{
+    grupo("DadosPagamentoDFX", [&] {
+        bool ok = false;
+        const QString bandeiras = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("bandeiras.ini"));
+        const bool temBandeiras = QFileInfo::exists(bandeiras);
+        for (const PagamentoNFCe& p : doc.pagamentos) {
+            auto& det = nfe.pag.New();
+            const QString natureza = p.natureza.toLower();
+            const QString tPag = FormaPagamentoNFCe(natureza);
+            det.tPag = dfe::StrToFormaPagamento(ok, tPag);
+            if (tPag == QStringLiteral("99"))
+                det.xPag = p.natureza;
+            if (natureza == QStringLiteral("cartao cre") || natureza == QStringLiteral("cartao deb")
+                || natureza == QStringLiteral("pix"))
+                det.tpIntegra = dfe::StrTotpIntegra(ok, QStringLiteral("2"));
+            if (temBandeiras && (tPag == QStringLiteral("03") || tPag == QStringLiteral("04"))) {
+                det.CNPJ = Somente_Digitos(silencioso("EMPRESA-CGC", m_filial));
+                const QString bandeira = Le_Valor_Ini(bandeiras, QStringLiteral("BANDEIRAS"), natureza).trimmed();
+                det.tBand = dfe::StrToBandeiraCartao(ok, bandeira.isEmpty() ? QStringLiteral("01") : bandeira);
+            }
+            det.vPag = p.valor.arredondado(2, Arredondamento::MeioParaCima);
+        }
+        nfe.pag.vTroco = doc.troco.arredondado(2, Arredondamento::MeioParaCima);
+    });
+}
+
+void PreenchedorNFCe::DadosOBSDFX(const DocumentoNFCe& doc, TNFe& nfe) const
+{
+    grupo("DadosOBSDFX", [&] {
+        const auto taxa = [&](const char* chave) {
+            return numero(Le_Config_Filial(QStringLiteral("NUM"), QString::fromLatin1(chave), m_filial));
+        };
+        const Decimal f = taxa("GERAL-ALIQ_APROX_TRIB_FEDERAIS");
+        const Decimal e = taxa("GERAL-ALIQ_APROX_TRIB_ESTADUAIS");
+        const Decimal m = taxa("GERAL-ALIQ_APROX_TRIB_MUNICIPAIS");
+        const Decimal t = nfe.Total.ICMSTot.vNF;
+        QString texto = QStringLiteral("Valor aproximado dos Tributos Federais:R$") + virgula(t * f * kPorCento)
+            + QStringLiteral("(") + virgula(f) + QStringLiteral("%);Estaduais:R$") + virgula(t * e * kPorCento)
+            + QStringLiteral("(") + virgula(e) + QStringLiteral("%);Tot ICMS XML: <vICMS>R$")
+            + virgula(nfe.Total.ICMSTot.vICMS) + QStringLiteral("</vICMS>; , Municipais:R$")
+            + virgula(t * m * kPorCento) + QStringLiteral("(") + virgula(m) + QStringLiteral("%)");
+        for (const QString& obs : doc.destinatario.obs)
+            if (!obs.trimmed().isEmpty())
+                texto += obs.trimmed() + QLatin1Char(';');
+        const QString rodape1 = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Imp_Fiscal-Rodape_1"), m_filial);
+        if (!rodape1.isEmpty())
+            texto += QLatin1Char(';') + rodape1 + QLatin1Char(';');
+        const QString rodape2 = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Imp_Fiscal-Rodape_2"), m_filial);
+        if (!rodape2.isEmpty())
+            texto += rodape2 + QLatin1Char(';');
+        if (!texto.trimmed().isEmpty())
+            nfe.InfAdic.infCpl = texto.trimmed();
+    });
+}
+
+void PreenchedorNFCe::DadosResponsavelTecnicoDFX(TNFe& nfe) const
+{
+    grupo("DadosResponsavelTecnicoDFX", [&] {
+        auto& r = nfe.infRespTec;
+        r.CNPJ = silencioso("CNPJ_RESPONSAVEL_TECNICO", m_filial);
+        r.xContato = silencioso("NOME_CONTATO_RESPONSAVEL_TECNICO", m_filial);
+        r.email = silencioso("EMAIL_RESPONSAVEL_TECNICO", m_filial);
+        r.fone = silencioso("TELEFONE_RESPONSAVEL_TECNICO", m_filial);
+        r.idCSRT = inteiro(silencioso("IDCSRT_RESPONSAVEL_TECNICO", m_filial), "IDCSRT_RESPONSAVEL_TECNICO");
+    });
+}
+
+void PreenchedorNFCe::DadosContingenciaDFX(TNFe& nfe)
+{
+    grupo("DadosContingenciaDFX", [&] {
+        bool ok = false;
+        nfe.Ide.tpEmis = dfe::StrToTpEmis(ok, QStringLiteral("9"));
+        nfe.Ide.xJust = QStringLiteral("Documento emitido em contingencia por falta de conexao");
+        nfe.Ide.dhCont = plataforma::agora();
+    });
+}
+
+bool PreenchedorNFCe::Gerar_DataSet(dfe::nfe::TDfxNFe& componente, int chave, bool contingencia)
+{
+    DocumentoNFCe doc;
+    try {
+        doc = Carrega_Documento_NFCe(chave, m_filial);
+    } catch (const std::exception& e) {
+        throw Erro(QString::fromUtf8(e.what()));
+    }
+    componente.NotasFiscais().Clear();
+    TNFe& nfe = componente.NotasFiscais().Add().NFe;
+    const int serie = inteiro(
+        Somente_Digitos(Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), m_filial).trimmed()),
+        "NOTA_FISCAL_CONSUMIDOR_SERIENF");
+    DadosDoNFCeDFX(doc, serie, nfe);
+    DadosDoEmitenteDFX(nfe);
+    DadosDoDestinatarioDFX(doc, contingencia, nfe);
+    const ConfiguracaoItensNFCe cfg = Le_Configuracao_Itens_NFCe(m_filial);
+    const SomasItensNFCe somas = DadosDoItemDFX(doc, cfg, nfe);
+    DadosDoItemServicoDFX(doc, cfg, nfe);
+
+    DocumentoTotalNFCe totais;
+    for (const LinhaProdutoNFCe& p : doc.produtos) {
+        const LinhaItemNFCe l = LinhaItem(p);
+        totais.itens << LinhaTotalNFCe { p.valorTotal, p.valorComDesconto, p.reducaoBase, p.aliquotaIcms, p.situacaoTrib,
+            CSOSN_Item(cfg.item, l), p.cfopItens, CFOP_Item(cfg.item, l),
+            E_Item_Servico_Garcom(cfg.item, l) && cfg.item.ufEmpresa == QStringLiteral("DF") };
+    }
+    for (const ServicoDocumentoNFCe& s : doc.servicos) {
+        const DivisaoParceiro d = Divide_Comissao_Parceiro(s.tecnico, s.valorTotal, cfg);
+        totais.servicos << ServicoTotalNFCe { d.aplica ? d.parteEmissor : s.valorTotal, s.aliquotaIss };
+    }
+    totais.frete = doc.frete;
+    totais.acrescimo = doc.acrescimo;
+    totais.descontoTotal = doc.descontoTotal;
+    for (const PagamentoNFCe& p : doc.pagamentos)
+        totais.pagamentos += p.valor;
+    totais.somaIcms = somas.vICMS;
+    totais.somaIcmsDeson = somas.vICMSDeson;
+    totais.crt = cfg.item.crt;
+    totais.cnpjEmpresa = silencioso("EMPRESA-CGC", m_filial);
+    grupo("DadosTotalizadoresDFX", [&] { PreencheTotaisNFCe(totais, nfe); });
+
+    DadosPagamentoDFX(doc, nfe);
+    DadosOBSDFX(doc, nfe);
+    if (silencioso("ENVIA_RESPONSAVEL_TECNICO", m_filial) == QStringLiteral("1"))
+        DadosResponsavelTecnicoDFX(nfe);
+    if (contingencia)
+        DadosContingenciaDFX(nfe);
+    componente.NotasFiscais().GerarNFe();
+    return true;
+}
+
+} // namespace pellurix

@@ -1,0 +1,143 @@
+#include "nfce/SalvaDadosNFCe.h"
+
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
+#include "platform/Relogio.h"
+#include "shared/core/Erros.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/mensagens/ExibeMsg.h"
+
+namespace pellurix {
+
+namespace {
+
+struct Registro {
+    QString chaveAcesso;
+    int numero = 0;
+    Decimal base, valor;
+};
+
+void atualizaVenNF(int chaveNFCe, const QString& enviada, const QString& status, const QString& nProt, const Registro& r)
+{
+    QSqlQuery atual = Executa_Select(QStringLiteral("SELECT TP_EMISS FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveNFCe });
+    if (!atual.next())
+        throw Erro(QStringLiteral("A NFC-e de chave %1 não tem registro em VEN_NF: o retorno da SEFAZ (status %2) não foi "
+                                  "gravado.")
+                       .arg(chaveNFCe)
+                       .arg(status));
+    const QString tpAtual = atual.value(0).toString().trimmed();
+    // A contingency note keeps its emission type when it is authorised later.
+    const QVariant tpEmiss = status == QStringLiteral("-50") ? QVariant(9)
+        : tpAtual == QStringLiteral("9")                     ? QVariant(9)
+                                                             : QVariant(1);
+    UnidadeDeTrabalho unidade(QStringLiteral("SALVA DADOS NFCE"));
+    RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET BASE_CALC_ICMS = ?, VR_ICMS = ?, BASE_CALC_ICMS_SUB = 0, "
+                                   "VR_ICMS_SUB = 0, RED_BASE_CALC_ICMS = 0, NFE_ENVIADA = ?, CHAVE_NFE = ?, "
+                                   "NR_RECIBO_NF = ?, STATUS_NF = ?, TP_EMISS = ? WHERE CHAVE_TABELA = ?"),
+        unidade,
+        { QVariant::fromValue(r.base), QVariant::fromValue(r.valor), enviada, r.chaveAcesso, nProt, status, tpEmiss,
+            chaveNFCe });
+    unidade.commit();
+}
+
+void atualizaVinculoPedido(int chavePedido, int chaveNFCe, int numero)
+{
+    try {
+        const int filial = Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
+            { chaveNFCe })
+                               .toInt();
+        const QDate hoje = plataforma::hoje();
+        UnidadeDeTrabalho unidade(QStringLiteral("VINCULO PEDIDO NFCE"));
+        RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = ?, STATUS = 'Q', "
+                                       "VENDA = 'S', DATA_FECHAMENTO = COALESCE(DATA_FECHAMENTO, CAST(? AS DATE)), "
+                                       "DATA_QUITACAO = ? WHERE CHAVE_TABELA = ?"),
+            unidade, { Vinculo_NFCe(filial, numero), hoje, hoje, chavePedido });
+        RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET NR_PED_ORC_OS = ? WHERE CHAVE_TABELA = ?"), unidade,
+            { Identificacao_NFCe(filial, numero, chaveNFCe), chaveNFCe });
+        unidade.commit();
+    } catch (const std::exception& e) {
+        ExibeMsg(QStringLiteral("Ocorreu um erro ao tentar atualizar o vinculo do pedido REF NFC enviada.MSG-31032017195142||")
+                + textoDoErro(e),
+            QStringLiteral("ERRO LIMPANDO VÍNCULO"), MsgErro);
+    }
+}
+
+void salvar(const Registro& r, const QString& resposta, int chavePedido, int chaveNFCe, bool autorizada,
+    bool vincularContingencia)
+{
+    const QString nProt = Extrai_Entre_Marcadores(resposta, QStringLiteral("<nProt>"), QStringLiteral("</nProt>"));
+    const QString status = autorizada ? Le_Status_Retorno(resposta).cStat : QStringLiteral("-50");
+    const bool valida = status == QStringLiteral("100") || status == QStringLiteral("-50");
+    atualizaVenNF(chaveNFCe, valida ? QStringLiteral("S") : QString(), status, nProt, r);
+    if (status == QStringLiteral("100") || (vincularContingencia && status == QStringLiteral("-50")))
+        atualizaVinculoPedido(chavePedido, chaveNFCe, r.numero);
+}
+
+} // namespace
+
+QString Vinculo_NFCe(int filial, int numero)
+{
+    return QStringLiteral("NFC%1-%2").arg(filial, 2, 10, QLatin1Char('0')).arg(numero);
+}
+
+QString Identificacao_NFCe(int filial, int numero, int chaveNFCe)
+{
+    return Vinculo_NFCe(filial, numero) + QLatin1Char('-') + QString::number(chaveNFCe);
+}
+
+QString Extrai_Entre_Marcadores(const QString& texto, const QString& abertura, const QString& fechamento)
+{
+    const qsizetype i = texto.indexOf(abertura);
+    const qsizetype f = texto.indexOf(fechamento);
+    if (i < 0 || f < 0 || f < i + abertura.size())
+        return {};
+    return texto.mid(i + abertura.size(), f - i - abertura.size());
+}
+
+StatusRetornoNFCe Le_Status_Retorno(const QString& resposta)
+{
+    StatusRetornoNFCe s;
+    const auto grupo = [&](const QString& abre, const QString& fecha) {
+        const qsizetype i = resposta.indexOf(abre);
+        const qsizetype f = i < 0 ? -1 : resposta.indexOf(fecha, i);
+        return f < 0 ? QString() : resposta.mid(i, f - i);
+    };
+    const QString prot = grupo(QStringLiteral("<infProt"), QStringLiteral("</infProt>"));
+    s.xMotivo = Extrai_Entre_Marcadores(prot, QStringLiteral("<xMotivo>"), QStringLiteral("</xMotivo>"));
+    s.cStat = Extrai_Entre_Marcadores(prot, QStringLiteral("<cStat>"), QStringLiteral("</cStat>"));
+    if (s.cStat.isEmpty())
+        s.cStat = Extrai_Entre_Marcadores(grupo(QStringLiteral("<infInut"), QStringLiteral("</infInut>")),
+            QStringLiteral("<cStat>"), QStringLiteral("</cStat>"));
+    return s;
+}
+
+bool Salva_Dados_NFCe(dfe::nfe::TDfxNFe& componente, const QString& resposta, int chavePedido, int chaveNFCe,
+    bool autorizada, const QString&)
+{
+    try {
+        const dfe::nfe::TNFe& nfe = componente.NotasFiscais()[0].NFe;
+        Registro r;
+        r.chaveAcesso = nfe.infNFe.ID.mid(3, 44);
+        r.numero = nfe.Ide.nNF;
+        r.base = nfe.Total.ICMSTot.vBC;
+        r.valor = nfe.Total.ICMSTot.vICMS;
+        salvar(r, resposta, chavePedido, chaveNFCe, autorizada, false);
+    } catch (const std::exception& e) {
+        throw Erro(textoDoErro(e));
+    }
+    return true;
+}
+
+bool Salva_Dados_NFCe_Reenvio(const QString& chaveAcesso, int numero, const Decimal& baseIcms, const Decimal& valorIcms,
+    const QString& resposta, int chavePedido, int chaveNFCe, bool autorizada, const QString&)
+{
+    try {
+        salvar({ chaveAcesso, numero, baseIcms, valorIcms }, resposta, chavePedido, chaveNFCe, autorizada, true);
+    } catch (const std::exception& e) {
+        throw Erro(textoDoErro(e));
+    }
+    return true;
+}
+
+} // namespace pellurix

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "shared/core/Decimal.h"
+
+#include <QString>
+
+namespace pellurix::dfe::nfe {
+class TDfxNFe;
+}
+
+// Stores the outcome of an NFC-e in its NFC document: access key, status code, protocol, ICMS totals, sending
+// state and emission type in VEN_NF; once authorised, the order's link to its NFC-e and the NFC-e's own
+// identification in VEN_BASIC. Each write is a unit of work of its own; every value is bound.
+namespace pellurix {
+
+struct StatusRetornoNFCe {
+    QString cStat, xMotivo;
+};
+// cStat and xMotivo of the first protocol ("<infProt" with or without attributes), else of a voiding answer.
+StatusRetornoNFCe Le_Status_Retorno(const QString& resposta);
+// The text between the first opening and the first closing marker; empty when either is missing or the
+// closing one comes first.
+QString Extrai_Entre_Marcadores(const QString& texto, const QString& abertura, const QString& fechamento);
+
+// The answer of the tax authority (authorised on) or, for a contingency note, its signed XML (authorised off:
+// status "-50"). The note is the component's first. Raises Erro when the VEN_NF row was not written.
+bool Salva_Dados_NFCe(dfe::nfe::TDfxNFe& componente, const QString& resposta, int chavePedido, int chaveNFCe,
+    bool autorizada, const QString& letra = {});
+// The same with the key, number and ICMS amounts given (a note whose XML file is missing); the order is linked
+// for "100" and for "-50".
+bool Salva_Dados_NFCe_Reenvio(const QString& chaveAcesso, int numero, const Decimal& baseIcms, const Decimal& valorIcms,
+    const QString& resposta, int chavePedido, int chaveNFCe, bool autorizada, const QString& letra = {});
+
+// "NFC" + branch (two digits) + "-" + number, and that + "-" + the NFC document's key.
+QString Vinculo_NFCe(int filial, int numero);
+QString Identificacao_NFCe(int filial, int numero, int chaveNFCe);
+
+} // namespace pellurix

@@ -1,0 +1,295 @@
+#include "dfe/core/texto/ChaveAcesso.h"
+#include "nfce/AndamentoMemo.h"
+#include "nfce/CancelamentoNFCe.h"
+#include "nfce/CancelamentoNFe.h"
+#include "nfce/ComprovanteCancelamentoNFCe.h"
+#include "nfce/ConsultaNFCe.h"
+#include "nfce/ConsultaNFe.h"
+#include "nfce/ServicosSefazNFCe.h"
+#include "nfce/tests/SefazNFCe.h"
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/mensagens/Dialogos.h"
+
+#include <QDir>
+#include <QFile>
+
+// Consultation and cancellation of NFC-e and NF-e against the tax-authority double.
+namespace pellurix {
+namespace {
+
+using teste::NFCeAutorizada;
+using teste::SefazNFCe;
+using teste::SefazTeste;
+
+class ConsultaCancelamento : public SefazNFCe {
+protected:
+    void TearDown() override
+    {
+        definirServicosSefazNFCe({});
+        definirImpressaoComprovanteCancelamento({});
+        definirEscolhaArquivoNFe({});
+        registrarJanelasDialogos({});
+        SefazNFCe::TearDown();
+    }
+    QString nf(const char* coluna, int chave)
+    {
+        return valor(
+            QStringLiteral("SELECT %1 FROM VEN_NF WHERE CHAVE_TABELA = ?").arg(QLatin1String(coluna)), { chave });
+    }
+    QString basic(const char* coluna, int chave)
+    {
+        return valor(
+            QStringLiteral("SELECT %1 FROM VEN_BASIC WHERE CHAVE_TABELA = ?").arg(QLatin1String(coluna)), { chave });
+    }
+    void gravar(const QString& caminho, const QString& texto)
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto.toUtf8());
+    }
+    // The signed NFe as it went in a batch.
+    static QString lote(const QString& nfeProc)
+    {
+        const qsizetype i = nfeProc.indexOf(QStringLiteral("<NFe "));
+        const qsizetype f = nfeProc.indexOf(QStringLiteral("</NFe>"));
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><enviNFe versao=\"4.00\" "
+                              "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>1</idLote><indSinc>1</indSinc>")
+            + nfeProc.mid(i, f + 6 - i) + QStringLiteral("</enviNFe>");
+    }
+};
+
+TEST_F(ConsultaCancelamento, LinhasDoMemo)
+{
+    plataforma::fixarRelogio(QDateTime(QDate(2026, 12, 14), QTime(8, 1, 2)));
+    QStringList memo;
+    const QString texto = QStringLiteral("|GERENCIADOR|") + QString(237, QLatin1Char('a'));
+    ASSERT_EQ(texto.size(), 250);
+    Registra_Andamento_Memo(texto, memo);
+    ASSERT_EQ(memo.size(), 3);
+    EXPECT_EQ(memo[0], QStringLiteral("14/12/2026 08:01:02") + QString(96, QLatin1Char('a')));
+    EXPECT_EQ(memo[1], QString(109, QLatin1Char('a')));
+    EXPECT_EQ(memo[2], QString(32, QLatin1Char('a')));
+    plataforma::fixarRelogio({});
+}
+
+// Consulting by key aligns the database: an authorised note settles its order; 217 writes no status.
+TEST_F(ConsultaCancelamento, ConsultaAlinhaOBanco)
+{
+    const NFCeAutorizada a = autorizar(500);
+    pedidoComNFC(7001, 7002, 500, QString(), a.chave);
+    gravar(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"), a.xml);
+    QString resposta;
+    EXPECT_TRUE(Consulta_NFCe_Pela_Chave(a.chave, 7002, resposta, QString(), false));
+    EXPECT_EQ(nf("STATUS_NF", 7002), QStringLiteral("100"));
+    EXPECT_EQ(nf("NFE_ENVIADA", 7002), QStringLiteral("S"));
+    EXPECT_EQ(nf("NR_RECIBO_NF", 7002), a.protocolo);
+    EXPECT_EQ(basic("STATUS", 7001), QStringLiteral("Q"));
+    EXPECT_EQ(basic("DATA_QUITACAO", 7001), plataforma::hoje().toString(QStringLiteral("yyyy-MM-dd")));
+
+    // A key the authority does not hold: false, no status written.
+    QString desconhecida = a.chave.left(35) + QStringLiteral("87654321");
+    int digito = 0;
+    ASSERT_TRUE(dfe::CalcularDigitoChave(desconhecida, digito));
+    desconhecida += QString::number(digito);
+    pedidoComNFC(7003, 7004, 501, QString(), desconhecida);
+    EXPECT_FALSE(Consulta_NFCe_Pela_Chave(desconhecida, 7004, resposta, QString(), false));
+    EXPECT_EQ(nf("STATUS_NF", 7004), QString());
+    EXPECT_EQ(basic("STATUS", 7003), QStringLiteral("A"));
+    // A pending contingency note is unknown until sent: its "-50" stays.
+    executarSql({ "UPDATE VEN_NF SET STATUS_NF = '-50' WHERE CHAVE_TABELA = 7004" });
+    EXPECT_FALSE(Consulta_NFCe_Pela_Chave(desconhecida, 7004, resposta, QStringLiteral("-50"), false));
+    EXPECT_EQ(nf("STATUS_NF", 7004), QStringLiteral("-50"));
+
+    // A status that differs from the one stored is told and written; the caller reads its list again.
+    bool alterado = false;
+    mensagens().responder(RespOK);
+    executarSql({ "UPDATE VEN_NF SET STATUS_NF = '204' WHERE CHAVE_TABELA = 7002" });
+    EXPECT_TRUE(Consulta_NFCe_Pela_Chave(a.chave, 7002, resposta, QStringLiteral("204"), false, &alterado));
+    EXPECT_TRUE(alterado);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O Status da Nota na SEFAZ está diferente do sistema.")));
+    EXPECT_EQ(nf("STATUS_NF", 7002), QStringLiteral("100"));
+
+    // An empty key is refused with its box.
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Consulta_NFCe_Pela_Chave(QString(), 7002, resposta, QString(), true));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Este registro não possui uma chave de NFC-e válido.")));
+}
+
+// A missing authorised XML is rebuilt from the sent batches: the first belongs to another attempt, the
+// second is the note as authorised.
+TEST_F(ConsultaCancelamento, RecriaXmlDoSegundoLote)
+{
+    const NFCeAutorizada outra = autorizar(510);
+    const NFCeAutorizada a = autorizar(511);
+    pedidoComNFC(7101, 7102, 511, QStringLiteral("100"), a.chave);
+    const QString logs = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFCe\\Log20"));
+    QDir().mkpath(logs + QStringLiteral("/Lotes"));
+    gravar(logs + QStringLiteral("/Lotes/") + a.chave + QStringLiteral("-1-env-sinc-lot.xml"), lote(outra.xml));
+    gravar(logs + QStringLiteral("/") + a.chave + QStringLiteral("-2-env-sinc-lot.xml"), lote(a.xml));
+    mensagens().responder({ RespOK, RespOK });
+    QString resposta;
+    EXPECT_FALSE(Consulta_NFCe_Pela_Chave(a.chave, 7102, resposta, QStringLiteral("100"), true));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("-NFCE.xml de NFC foi criado com sucesso!")));
+    QFile recriado(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"));
+    ASSERT_TRUE(recriado.open(QIODevice::ReadOnly));
+    const QByteArray xml = recriado.readAll();
+    EXPECT_TRUE(xml.contains("<nfeProc"));
+    EXPECT_TRUE(xml.contains(a.protocolo.toUtf8()));
+
+    // With the file there the consultation finds it: true.
+    EXPECT_TRUE(Consulta_NFCe_Pela_Chave(a.chave, 7102, resposta, QStringLiteral("100"), false));
+}
+
+// An error while a batch is handled is tried again a bounded number of times; then nothing is written.
+TEST_F(ConsultaCancelamento, ErroRepetidoTermina)
+{
+    const NFCeAutorizada a = autorizar(520);
+    pedidoComNFC(7201, 7202, 520, QString(), a.chave);
+    const QString logs = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFCe\\Log20"));
+    gravar(logs + QLatin1Char('/') + a.chave + QStringLiteral("-env-sinc-lot.xml"), lote(a.xml));
+    int chamadas = 0;
+    ServicosSefazNFCe s = servicosSefazNFCePadrao();
+    s.consultar = [&](const QString&, const QString&, const QString&, const QString&, QString&) -> QString {
+        ++chamadas;
+        throw ErroBanco(QStringLiteral("connection lost"));
+    };
+    definirServicosSefazNFCe(s);
+    QString resposta;
+    EXPECT_FALSE(Consulta_NFCe_Pela_Chave(a.chave, 7202, resposta, QString(), false));
+    EXPECT_EQ(chamadas, 3);
+    EXPECT_EQ(nf("STATUS_NF", 7202), QString());
+
+    // The NF-e consultation: each failure told, three in all, nothing written.
+    executarSql(
+        { "UPDATE VEN_NF SET CHAVE_NFE = '35000000000000000000550010000000011000000010' WHERE CHAVE_TABELA = 7202" });
+    QDir().mkpath(
+        plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01")));
+    chamadas = 0;
+    mensagens().responder({ RespOK, RespOK, RespOK });
+    QStringList memo;
+    EXPECT_FALSE(Consulta_NFe_Pela_Chave(memo, 7202, QString(), QString()));
+    EXPECT_EQ(chamadas, 3);
+    EXPECT_TRUE(memo.join(QLatin1Char('\n')).contains(QStringLiteral("connection lost")));
+}
+
+// Cancelling an NFC-e: registered, the note and its order are cancelled and the receipt printed; refused,
+// the order is cancelled only when the user says so.
+TEST_F(ConsultaCancelamento, CancelaNFCeEPedido)
+{
+    QList<ComprovanteCancelamentoNFCe> recibos;
+    definirImpressaoComprovanteCancelamento([&](const ComprovanteCancelamentoNFCe& c) { recibos << c; });
+    const NFCeAutorizada a = autorizar(530);
+    const int pedido = gravarPedido();
+    nfcDoPedido(pedido, 7302, 530, QStringLiteral("100"), a.chave, a.protocolo);
+    gravar(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"), a.xml);
+
+    // Refused (573): the user keeps the order.
+    SefazTeste::Roteiro recusa;
+    recusa.cStatEventos = { 573 };
+    sefaz->roteirizar(recusa);
+    mensagens().responder(RespNao);
+    QStringList memo;
+    const QString pasta = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial01\\");
+    const auto cancelar = [&] {
+        Cancela_NFCe(a.chave, a.protocolo, QStringLiteral("Cancelamento da NFCe atravez do sistema"),
+            a.chave + QStringLiteral("-nfce.xml"), pasta, 7302, memo);
+    };
+    cancelar();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Não foi possível realizar o cancelamento da NFC-e devido o seguinte "
+                                                  "problema: 573 - Rejeicao: Duplicidade de Evento.")));
+    EXPECT_EQ(nf("STATUS_NF", 7302), QStringLiteral("100"));
+    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("N"));
+    EXPECT_TRUE(recibos.isEmpty());
+
+    // Registered: note and document marked, the order cancelled after its question, the receipt printed.
+    sefaz->roteirizar({});
+    mensagens().responder({ RespSim, RespOK });
+    memo.clear();
+    cancelar();
+    EXPECT_EQ(nf("STATUS_NF", 7302), QStringLiteral("135"));
+    EXPECT_TRUE(nf("OBS1", 7302).startsWith(QStringLiteral("NFCE CANCELADA EM ")));
+    EXPECT_EQ(basic("CANCELADO", 7302), QStringLiteral("S"));
+    EXPECT_EQ(basic("ORIGEM_TIPO_DOC", 7302), QString());
+    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("S"));
+    EXPECT_TRUE(memo.contains(QStringLiteral("135 - Evento registrado e vinculado a NF-e")));
+    ASSERT_EQ(recibos.size(), 1);
+    EXPECT_EQ(recibos[0].numero, QStringLiteral("530"));
+    EXPECT_EQ(recibos[0].chave, a.chave);
+    EXPECT_EQ(recibos[0].ambiente, QStringLiteral("Homologação"));
+    EXPECT_EQ(recibos[0].tipoEvento, QStringLiteral("110111"));
+    EXPECT_EQ(recibos[0].cnpjEmpresa, QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(sefaz->situacao(a.chave), 101);
+}
+
+// Cancelling an NF-e: the justification, the answers and what each one does to the document.
+TEST_F(ConsultaCancelamento, CancelaNFe)
+{
+    const NFCeAutorizada a = autorizar(540); // the double answers the event whatever the model
+    pedidoComNFC(7401, 7402, 540, QStringLiteral("100"), a.chave, a.protocolo);
+    const QString pastaNFe
+        = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01"));
+    QDir().mkpath(pastaNFe);
+    gravar(pastaNFe + QLatin1Char('/') + a.chave + QStringLiteral("-nfe.xml"), a.xml);
+
+    struct Caso {
+        int cStat;
+        const char* justificativa;
+        bool cancelada;
+        const char* trecho;
+    };
+    const Caso casos[] = {
+        { 0, "CURTA DEMAIS!!", false, "ERRO! Justificativa tem que ter pelo menos 15 caracteres" }, // 14 characters
+        { 221, "VENDA DESFEITA PELO CLIENTE", false, "O Destinatário da NF emitiu uma Manifestação" },
+        { 580, "VENDA DESFEITA PELO CLIENTE", false, "NF já fo cancelada anteriormente" },
+        { 155, "VENDA DESFEITA PELO CLIENTE", true, "porêm fora do prazo(Sujeito a multa)" },
+        { 135, "VENDA DESFEITA PELO CLIENTE", true, "Cancelamento efetuado com SUCESSO dentro do prazo!" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cStat);
+        executarSql({ "UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 7402",
+            "UPDATE VEN_BASIC SET CANCELADO = NULL WHERE CHAVE_TABELA = 7402" });
+        SefazTeste::Roteiro r;
+        if (c.cStat)
+            r.cStatEventos = { c.cStat };
+        sefaz->roteirizar(r);
+        JanelasDialogos dialogos;
+        dialogos.dialogoBox = [&](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
+                                  const QString&, QString& resultado) {
+            resultado = QString::fromUtf8(c.justificativa);
+            return true;
+        };
+        registrarJanelasDialogos(dialogos);
+        mensagens().responder({ RespSim, RespSim, RespOK });
+        QStringList memo;
+        EXPECT_EQ(Cancela_NFe(7402, memo), c.cancelada);
+        EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(c.trecho)));
+        EXPECT_EQ(nf("STATUS_NF", 7402), c.cancelada ? QString::number(c.cStat) : QStringLiteral("100"));
+        EXPECT_EQ(basic("CANCELADO", 7402), c.cancelada ? QStringLiteral("S") : QString());
+    }
+
+    // Leaving the justification dialog sends nothing (its initial text would pass for a justification); the
+    // XML may be picked in the file dialog instead of the one found.
+    executarSql({ "UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 7402" });
+    QStringList pedidos;
+    definirEscolhaArquivoNFe([&](const QString& titulo, const QString&, const QString&) {
+        pedidos << titulo;
+        return pastaNFe + QLatin1Char('/') + a.chave + QStringLiteral("-nfe.xml");
+    });
+    JanelasDialogos desistiu;
+    desistiu.dialogoBox = [](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
+                              const QString&, QString&) { return false; };
+    registrarJanelasDialogos(desistiu);
+    const int chamadas = int(sefaz->chamadas().size());
+    mensagens().responder({ RespSim, RespNao });
+    QStringList memo;
+    EXPECT_FALSE(Cancela_NFe(7402, memo));
+    EXPECT_EQ(pedidos, QStringList { QStringLiteral("Selecione a NFE") });
+    EXPECT_EQ(int(sefaz->chamadas().size()), chamadas);
+    EXPECT_EQ(nf("STATUS_NF", 7402), QStringLiteral("100"));
+}
+
+} // namespace
+} // namespace pellurix

@@ -1,0 +1,123 @@
+#include "EmissaoTeste.h"
+
+#include "config/ConfigNFE_DFX.h"
+#include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/tests/EsquemasTeste.h"
+#include "dfe/printing/DANFCEClass.h"
+#include "nfce/FluxoNFCe.h"
+#include "nfce/InstalacaoNFCe.h"
+#include "nfce/PassosEnvioNFCe.h"
+#include "platform/Caminhos.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/ini/ArquivoIni.h"
+#include "shared/sistema/VariaveisGlobais.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace pellurix::teste {
+
+QList<bool> EmissaoTeste::vias;
+QList<int> EmissaoTeste::pausas;
+
+namespace {
+
+using dfe::teste::CertificadosTeste;
+
+// The roll layout, noting which copy each print was instead of drawing it.
+class BobinaRegistrada : public dfe::printing::TDfxNFeDANFCEClass {
+public:
+    void ImprimirDANFE(const dfe::nfe::TNFe* = nullptr) override { EmissaoTeste::vias << ViaConsumidor; }
+};
+
+} // namespace
+
+void EmissaoTeste::SetUp()
+{
+    NFCeTeste::SetUp();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    if (dfe::teste::pastaEsquemas().isEmpty())
+        GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
+    const CertificadosTeste& c = CertificadosTeste::instancia();
+    sefaz = std::make_unique<SefazTeste>(c.arquivo(QStringLiteral("servidor.pem")), c.arquivo(QStringLiteral("servidor.key")),
+        c.arquivo(QStringLiteral("ca.pem")), dfe::teste::pastaEsquemas());
+    QFile tabela(pasta(QStringLiteral("servicos.ini")));
+    ASSERT_TRUE(tabela.open(QIODevice::WriteOnly));
+    tabela.write(sefaz->tabelaServicos());
+    tabela.close();
+    definirAmbienteWebServicesNFe({ tabela.fileName(), c.arquivo(QStringLiteral("ca.pem")) });
+    ASSERT_TRUE(QFile::link(QDir(dfe::teste::pastaEsquemas()).filePath(QStringLiteral("PL_009_V4")),
+        plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Schemas"))));
+    QDir().mkpath(Pasta_Certificados());
+    ASSERT_TRUE(QFile::copy(
+        c.arquivo(QStringLiteral("empresa.pfx")), QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))));
+    config("Nota_Fiscal_Eletronica_Senha_Certificado", QLatin1String(CertificadosTeste::kSenha));
+    config("NOTA_FISCAL_ELETRONICA_AMBIENTE", QStringLiteral("2"));
+    config("Nota_Fiscal_Eletronica_FormaEmissao", QStringLiteral("Normal on-line"));
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_LAYOUT_RTM", QStringLiteral("BOBINA_80_MM"));
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_TIPO_SINCRONIA", QStringLiteral("SINCRONO"));
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_USA_CONTINGENCIA", QStringLiteral("N"));
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA", QStringLiteral("1"));
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", QStringLiteral("1500"));
+    config("NOTA_FISCAL_CONSUMIDOR_TEMPO_TENTATIVA_ENVIO", QStringLiteral("5"));
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_PREVER_DANFCE", QStringLiteral("N"));
+    const QString csc = Arquivo_CSC_Filial(QStringLiteral("1"));
+    Grava_Config_Ini(csc, QStringLiteral("DANFCE"), QStringLiteral("IdTokenNFCe"), QStringLiteral("000001"));
+    Grava_Config_Ini(csc, QStringLiteral("DANFCE"), QStringLiteral("TokenNFCe"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+    definirFabricaDANFE([](LayoutDANFE) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
+        return std::make_unique<BobinaRegistrada>();
+    });
+    definirVerificaConexaoNFCe([](dfe::nfe::TDfxNFe&) { return true; });
+    vias.clear();
+    pausas.clear();
+    definirPausaNFCe([](int ms, const std::function<bool()>&) { pausas << ms; });
+    // The consumer in the issuer's state, identified; the item with its NCM and CFOP.
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE CLIENTES SET ESTADO = 'SP' WHERE CODIGO_CLIENTE = 2"),
+        QStringLiteral("teste")));
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_ORCA SET CLIENTE = 'MARIA DA SILVA', CGC_CPF = "
+                                                     "'529.982.247-25', ENDERECO = 'RUA A', NUMERO_ENDE = '10', BAIRRO = "
+                                                     "'CENTRO', CIDADE = 'SAO PAULO', CODIGO_CIDADE = '3550308', ESTADO = "
+                                                     "'SP', CEP = '01002-000' WHERE CHAVE_TABELA = %1")
+                                          .arg(pedido),
+        QStringLiteral("teste")));
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_ITENS SET NCM = '48202000', CFOP_ITENS = '5.102', "
+                                                     "CSOSN = '102' WHERE CHAVE_TABELA = %1")
+                                          .arg(pedido),
+        QStringLiteral("teste")));
+    pastasFiscais().sPastaNFCeLog20 = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20");
+    Instala_Emissao_NFCe();
+}
+
+void EmissaoTeste::TearDown()
+{
+    if (sefaz) {
+        EXPECT_EQ(sefaz->erros().join(QLatin1Char('\n')).toStdString(), "");
+    }
+    definirPausaNFCe({});
+    definirVerificaConexaoNFCe(nullptr);
+    definirContingenciaNFCe(nullptr);
+    definirFabricaDANFE({});
+    definirAmbienteWebServicesNFe({});
+    NFCeTeste::TearDown();
+}
+
+int EmissaoTeste::ultimaNFC() const
+{
+    return valor(QStringLiteral("SELECT MAX(CHAVE_TABELA) FROM VEN_BASIC WHERE TIPO_DOC = 'NFC'")).toInt();
+}
+
+QString EmissaoTeste::valor(const QString& sql, const QVariantList& valores) const
+{
+    return Consulta_Valor_SQL(sql, valores).toString().trimmed();
+}
+
+QString EmissaoTeste::arquivoXml(const QString& chaveAcesso) const
+{
+    return plataforma::caminhoLocal(Pasta_XML_Filial(pastasFiscais().sPastaNFCeLog20, 1) + chaveAcesso + QStringLiteral("-nfce.xml"));
+}
+
+} // namespace pellurix::teste

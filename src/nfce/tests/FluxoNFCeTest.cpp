@@ -1,0 +1,255 @@
+#include "EmissaoTeste.h"
+
+#include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/tests/EsquemasTeste.h"
+#include "nfce/ContingenciaNFCe.h"
+#include "nfce/FluxoNFCe.h"
+#include "nfce/ImprimeNFCe.h"
+#include "nfce/InstalacaoNFCe.h"
+#include "sales/orders/conclusao/ConcluiPedido.h"
+#include "sales/orders/conclusao/SaidaPedido.h"
+#include "shared/vendas/DocumentoVenda.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/ExibeMsg.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QUrlQuery>
+
+namespace pellurix {
+namespace {
+
+using teste::SefazTeste;
+
+class FluxoNFCeTeste : public teste::EmissaoTeste {
+protected:
+    struct Nota {
+        QString status, enviada, chave, protocolo, numero, tpEmiss;
+    };
+    Nota nota(int chaveNFC) const
+    {
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT N.STATUS_NF, N.NFE_ENVIADA, N.CHAVE_NFE, N.NR_RECIBO_NF, B.NR_NF, "
+                                                    "N.TP_EMISS FROM VEN_NF N JOIN VEN_BASIC B ON B.CHAVE_TABELA = "
+                                                    "N.CHAVE_TABELA WHERE N.CHAVE_TABELA = ?"),
+            { chaveNFC });
+        Nota n;
+        if (q.next())
+            n = { q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                q.value(3).toString().trimmed(), q.value(4).toString().trimmed(), q.value(5).toString().trimmed() };
+        return n;
+    }
+    QString vinculoPedido() const
+    {
+        return valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido });
+    }
+    bool emitir()
+    {
+        andamento.clear();
+        return Emite_NFCe_Pedido(pedido, 0, 0, andamento);
+    }
+    void roteiro(std::deque<int> cStats, SefazTeste::Falha falha = SefazTeste::Falha::Nenhuma)
+    {
+        SefazTeste::Roteiro r;
+        r.cStatNotas = std::move(cStats);
+        r.falha = falha;
+        sefaz->roteirizar(r);
+    }
+    QStringList andamento;
+};
+
+// The seeded order's output on conclusion (the electronic-coupon layout) becomes an authorised NFC-e: stored,
+// linked, its file the authorised document that both schema series and xmlsec1 accept, with a QR code whose hash
+// is the CSC's; the starting number used once; one print.
+TEST_F(FluxoNFCeTeste, PedidoAutorizadoArmazenadoEImpresso)
+{
+    ResultadoConclusao r;
+    Emite_Documento(Monta_IDDocVenda(QString::number(pedido)), QStringLiteral("IMPRIMIR"),
+        QStringLiteral("CUPOM_ELETRONICO.LAY"), r);
+    ASSERT_EQ(r.saidas, QStringList { QStringLiteral("NFC-e") }) << r.naoFeitas.join(QLatin1Char(',')).toStdString();
+    const int nfc = ultimaNFC();
+    const Nota n = nota(nfc);
+    EXPECT_EQ(n.status, QStringLiteral("100"));
+    EXPECT_EQ(n.enviada, QStringLiteral("S"));
+    EXPECT_EQ(n.numero, QStringLiteral("1500"));
+    EXPECT_EQ(n.chave.size(), 44);
+    EXPECT_FALSE(n.protocolo.isEmpty());
+    EXPECT_EQ(n.tpEmiss, QStringLiteral("1"));
+    EXPECT_EQ(vinculoPedido(), QStringLiteral("NFC01-1500"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nfc }),
+        QStringLiteral("NFC01-1500-%1").arg(nfc));
+    EXPECT_EQ(Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"),
+                  QStringLiteral("1")),
+        QString());
+    EXPECT_EQ(vias, QList<bool> { false });
+
+    QFile f(arquivoXml(n.chave));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    const QByteArray xml = f.readAll();
+    for (const char* serie : { "PL_009_V4/procNFe_v4.00.xsd", "PL_010/procNFe_v4.00.xsd" })
+        EXPECT_EQ(dfe::teste::validarEsquema(QString::fromUtf8(xml), QString::fromLatin1(serie)), QString()) << serie;
+    QString erro;
+    EXPECT_TRUE(dfe::teste::xmlsecAceita(xml, &erro)) << erro.toStdString();
+    EXPECT_FALSE(QFile::exists(arquivoXml(n.chave).replace(QStringLiteral("-nfce.xml"), QStringLiteral("-nfe.xml"))));
+
+    // The QR code's hash: SHA-1 of the parameters followed by the CSC, recomputed by openssl.
+    const QString texto = QString::fromUtf8(xml);
+    const qsizetype i = texto.indexOf(QStringLiteral("<qrCode>"));
+    ASSERT_GE(i, 0);
+    const QString qr = texto.mid(i + 8, texto.indexOf(QStringLiteral("</qrCode>"), i) - i - 8);
+    const QString p = QUrlQuery(qr.section(QLatin1Char('?'), 1)).queryItemValue(QStringLiteral("p"));
+    const QStringList partes = p.split(QLatin1Char('|'));
+    ASSERT_EQ(partes.size(), 5) << p.toStdString();
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), { QStringLiteral("dgst"), QStringLiteral("-sha1") });
+    openssl.write((partes.mid(0, 4).join(QLatin1Char('|')) + QStringLiteral("0123456789ABCDEF0123456789ABCDEF")).toUtf8());
+    openssl.closeWriteChannel();
+    ASSERT_TRUE(openssl.waitForFinished(10000));
+    EXPECT_TRUE(QString::fromLatin1(openssl.readAllStandardOutput()).trimmed().toUpper().endsWith(partes[4].toUpper()));
+
+    // Printed again from the stored file (the conclusion's reprint), once.
+    vias.clear();
+    EXPECT_TRUE(saidaPedido().reimprimirNFCe(nfc, false));
+    EXPECT_EQ(vias, QList<bool> { false });
+}
+
+// The answers of the tax authority: a taken number is renumbered (under the lock, with its identification) and
+// sent again; a rejection is stored with no sending state and no link; the clock advice for 704.
+TEST_F(FluxoNFCeTeste, RespostasDaSefaz)
+{
+    roteiro({ 204, 100 });
+    const bool emitiu = emitir();
+    EXPECT_TRUE(emitiu) << andamento.join(QLatin1Char('\n')).toStdString();
+    int nfc = ultimaNFC();
+    EXPECT_EQ(nota(nfc).numero, QStringLiteral("1501"));
+    EXPECT_EQ(nota(nfc).status, QStringLiteral("100"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nfc }),
+        QStringLiteral("NFC01-1501-%1").arg(nfc));
+    EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nfc }),
+        QStringLiteral("NFC01-1501"));
+    EXPECT_TRUE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Duplicidade Detectada")));
+
+    // A rejection: stored as such, shown, no link; the run did not complete.
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE VEN_BASIC SET VINCULO_DOC = NULL, VINCULO_TIPO_DOC = NULL WHERE CHAVE_TABELA = %1").arg(pedido),
+        QStringLiteral("teste")));
+    roteiro({ 225 });
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(emitir());
+    nfc = ultimaNFC();
+    EXPECT_EQ(nota(nfc).status, QStringLiteral("225"));
+    EXPECT_EQ(nota(nfc).enviada, QString());
+    EXPECT_EQ(vinculoPedido(), QString());
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("Mensagem de Retorno da Sefaz"));
+    EXPECT_FALSE(QFile::exists(arquivoXml(nota(nfc).chave)));
+
+    // 704 with no time zone set: the clock advice, stored as a rejection.
+    roteiro({ 704 });
+    mensagens().responder(RespOK);
+    emitir();
+    EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("704"));
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("NFCe Rejeitada"));
+    EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("Mensagem Original:|704-")));
+}
+
+// With the preview configured, the note just authorised goes to the print and e-mail screen instead of the
+// printer.
+TEST_F(FluxoNFCeTeste, VisualizacaoAbreATela)
+{
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_PREVER_DANFCE", QStringLiteral("S"));
+    QList<TelaImpressaoNFCe> telas;
+    definirTelaImpressaoNFCe([&](const TelaImpressaoNFCe& t) { telas << t; });
+    EXPECT_TRUE(emitir());
+    definirTelaImpressaoNFCe({});
+    EXPECT_TRUE(vias.isEmpty());
+    ASSERT_EQ(telas.size(), 1);
+    EXPECT_EQ(telas[0].assunto, QStringLiteral("Segue NFC-e Numero: 1500 - MARIA DA SILVA"));
+    EXPECT_TRUE(telas[0].arquivoXml.endsWith(nota(ultimaNFC()).chave + QStringLiteral("-nfce.xml")));
+    EXPECT_EQ(telas[0].statusChamador, QString());
+}
+
+// The asynchronous setting: the note (sent alone, so answered at once by the authorisation) is stored the same
+// way.
+TEST_F(FluxoNFCeTeste, EnvioAssincrono)
+{
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_TIPO_SINCRONIA", QStringLiteral("ASSINCRONO"));
+    mensagens().responder(RespNao); // stops the retries should the answer be lost
+    EXPECT_TRUE(emitir()) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100"));
+    EXPECT_TRUE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Enviando Assincrono...")));
+    EXPECT_EQ(mensagens().respostasPendentes(), 1) << "nenhuma pergunta de nova tentativa";
+}
+
+// Connection failures without contingency: the question, attempts numbered from 2 after the pause, the question
+// again when attempt 10 failed, "Não" stops and the note's file goes.
+TEST_F(FluxoNFCeTeste, FalhaDeConexaoTentaDeNovo)
+{
+    for (SefazTeste::Falha falha : { SefazTeste::Falha::Recusar, SefazTeste::Falha::Erro500, SefazTeste::Falha::Vazio }) {
+        SCOPED_TRACE(int(falha));
+        roteiro({}, falha);
+        pausas.clear();
+        mensagens().responder({ RespSim, RespNao });
+        emitir();
+        EXPECT_EQ(pausas.size(), 9);
+        EXPECT_EQ(pausas.value(0), 5000);
+        const QStringList boxes = [&] {
+            QStringList t;
+            for (const auto& r : mensagens().registros())
+                t << r.titulo;
+            return t;
+        }();
+        EXPECT_EQ(boxes.mid(boxes.size() - 2), (QStringList { QStringLiteral("Envio de NFC-e"), QStringLiteral("Envio de NFC-e") }));
+        const int nfc = ultimaNFC();
+        EXPECT_NE(nota(nfc).status, QStringLiteral("100"));
+        EXPECT_EQ(nota(nfc).enviada, QString()); // pre-stored, never sent
+        EXPECT_FALSE(QFile::exists(arquivoXml(nota(nfc).chave)));
+    }
+    EXPECT_TRUE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Realizando a tentativa numero: 10 em 5 segundos")));
+    EXPECT_FALSE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Realizando a tentativa numero: 11")));
+}
+
+// The contingency hand-off: with the branch allowing it, the first note is abandoned ("A"), a second one is cloned
+// and handed over; an empty sending-mode setting is a configuration error, never a contingency.
+TEST_F(FluxoNFCeTeste, ContingenciaESincroniaVazia)
+{
+    struct Contingencia : ContingenciaNFCe {
+        QList<int> emitidas;
+        int ativadas = 0;
+        void ativarContingenciaAutomatica() override { ++ativadas; }
+        bool emitirContingencia(FluxoEmissaoNFCe& f) override
+        {
+            emitidas << f.chaveNFCe();
+            return true;
+        }
+        bool reemitirContingenciaRejeitada(FluxoEmissaoNFCe&, int) override { return false; }
+        bool enviarNFCeContingencia(FluxoEmissaoNFCe&) override { return false; }
+    };
+    auto c = std::make_unique<Contingencia>();
+    Contingencia* contingencia = c.get();
+    definirContingenciaNFCe(std::move(c));
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_USA_CONTINGENCIA", QStringLiteral("S"));
+    roteiro({}, SefazTeste::Falha::Recusar);
+    emitir();
+    ASSERT_EQ(contingencia->emitidas.size(), 1);
+    const int segunda = contingencia->emitidas.first();
+    EXPECT_EQ(contingencia->ativadas, 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NFE_ENVIADA FROM VEN_NF WHERE CHAVE_TABELA = ?"), { segunda - 1 }),
+        QStringLiteral("A"));
+    EXPECT_EQ(nota(segunda).numero, QStringLiteral("1501"));
+    EXPECT_TRUE(pausas.isEmpty());
+
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_TIPO_SINCRONIA", QString());
+    roteiro({});
+    const qsizetype chamadas = sefaz->chamadas().size();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(emitir());
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("Erro ao tentar emitir sua NFCe"));
+    EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("TIPO_SINCRONIA")));
+    EXPECT_EQ(contingencia->emitidas.size(), 1);
+    EXPECT_EQ(sefaz->chamadas().size(), chamadas);
+}
+
+} // namespace
+} // namespace pellurix

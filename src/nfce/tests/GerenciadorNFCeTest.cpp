@@ -1,0 +1,164 @@
+#include "nfce/GerenciadorNFCe.h"
+
+#include "nfce/tests/SefazNFCe.h"
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+
+#include <QDir>
+#include <QFile>
+
+// The NFC-e manager's list, names, details and the checks of a send.
+namespace pellurix {
+namespace {
+
+using teste::SefazNFCe;
+
+class GerenciadorNFCe : public SefazNFCe {
+protected:
+    void TearDown() override
+    {
+        definirEnvioNFCeGerenciador({});
+        SefazNFCe::TearDown();
+    }
+    void arquivo(const QString& pasta, const QString& nome, const QByteArray& conteudo = "<nfeProc/>")
+    {
+        QDir().mkpath(pasta);
+        QFile f(pasta + QLatin1Char('/') + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+    static QString chave(int n)
+    {
+        return QStringLiteral("3526121122233300018165001%1").arg(n, 19, 10, QLatin1Char('0'));
+    }
+    LinhaGerenciadorNFCe linha(int chaveDoc)
+    {
+        QDate i, f;
+        for (const LinhaGerenciadorNFCe& l : Lista_Gerenciador_NFCe(i, f, 0))
+            if (l.chave == chaveDoc)
+                return l;
+        ADD_FAILURE() << "linha " << chaveDoc << " fora da lista";
+        return {};
+    }
+};
+
+TEST_F(GerenciadorNFCe, NomesCoresEDetalhes)
+{
+    struct Caso {
+        const char* status;
+        const char* enviada;
+        int pastaDoXml; // 0: no XML; 1: the logged branch's folder; 2: another branch's
+        const char* nome;
+        quint32 cor;
+        const char* motivoOuPendencia;
+    };
+    const Caso casos[] = {
+        { "100", "S", 2, "ENVIADA", 0x008000, "Autorizado o uso da NF-e" },
+        { "100", "S", 0, "PENDENTE", 0xFF00FF, "NF ENVIADA MÁS TEM PENDÊNCIA - TENTE ATUALIZAR" },
+        { "205", "S", 1, "DENEGADA", 0x800000, "Autorizado o uso da NF-e" },
+        { "135", "S", 0, "CANCELADA", 0xFF0000, "NF PROVAVELMENTE ENVIADA - MAS ESTÁ COM PENDÊNCIA" },
+        { "-50", "S", 0, "CONTINGÊNCIA", 0x0000FF, "NECESSÁRIO ENVIAR NFC-E EM CONTINGÊNCIA" },
+        { "563", "S", 0, "INUTILIZADA", 0x000000, "INUTILIZAÇÃO DE NUMERAÇÃO HOMOLOGADA" },
+        { "", "A", 0, "A INUTILIZAR", 0x000000, "NF NÃO ENVIADA" },
+        { "", "S", 0, "PENDENTE", 0xFF00FF, "NF NÃO ENVIADA" },
+        { "225", "", 0, "PENDENTE", 0xFF00FF, "NF PROVAVELMENTE ENVIADA - MAS ESTÁ COM PENDÊNCIA" },
+    };
+    int n = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        pedidoComNFC(8000 + 2 * n, 8001 + 2 * n, 100 + n, QString::fromLatin1(c.status), chave(n));
+        ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = '%1' WHERE CHAVE_TABELA = %2")
+                                              .arg(QLatin1String(c.enviada))
+                                              .arg(8001 + 2 * n),
+            QStringLiteral("teste")));
+        if (c.pastaDoXml)
+            arquivo(pastaNFCe(c.pastaDoXml), chave(n) + QStringLiteral("-nfce.xml"),
+                "<nfeProc><protNFe><infProt><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>");
+        const LinhaGerenciadorNFCe l = linha(8001 + 2 * n);
+        EXPECT_EQ(l.statusNome, QString::fromUtf8(c.nome));
+        EXPECT_EQ(Cor_Status_NFCe(l.statusNF, l.statusNome), c.cor);
+        const DetalhesNFCe d = Detalhes_NFCe(l);
+        EXPECT_EQ(d.motivo, QString::fromUtf8(c.motivoOuPendencia));
+        if (c.pastaDoXml == 2) {
+            EXPECT_TRUE(d.caminho.endsWith(
+                QStringLiteral("XmlDestinatario_Filial02\\") + chave(n) + QStringLiteral("-nfce.xml")))
+                << d.caminho.toStdString();
+        }
+        ++n;
+    }
+    // An order without its NFC-e link is listed only when it holds an NFC-e number.
+    EXPECT_EQ(Lista_Gerenciador_NFCe({}, {}, 0).size(), std::size(casos));
+}
+
+TEST_F(GerenciadorNFCe, EnvioRecusadoAntesDoFluxo)
+{
+    QList<int> emitidas;
+    QStringList xmls;
+    definirEnvioNFCeGerenciador({ [&](int c, QStringList&) {
+                                     emitidas << c;
+                                     return true;
+                                 },
+        [&](int c, const QString& xml, QStringList&) {
+            emitidas << c;
+            xmls << xml;
+            return true;
+        },
+        {} });
+    QStringList log;
+    pedidoComNFC(8100, 8101, 301, QStringLiteral("104"), chave(301));
+    pedidoComNFC(8102, 8103, 302, QString(), chave(302));
+    executarSql({ "UPDATE VEN_NF SET NFE_ENVIADA = 'A' WHERE CHAVE_TABELA = 8103" });
+    pedidoComNFC(8104, 8105, 303, QStringLiteral("-50"), chave(303));
+    pedidoComNFC(8106, 8107, 304, QStringLiteral("225"), chave(304));
+    executarSql({ "UPDATE VEN_NF SET TP_EMISS = 9 WHERE CHAVE_TABELA = 8107" });
+
+    mensagens().responder({ RespOK, RespOK, RespOK, RespOK });
+    LinhaGerenciadorNFCe l = linha(8101);
+    EXPECT_FALSE(Envia_NFCe_Gerenciador(l, Detalhes_NFCe(l), QStringLiteral("123"), log));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ENVIAR NF (JÁ ENVIADA)")));
+    l = linha(8103);
+    EXPECT_FALSE(Envia_NFCe_Gerenciador(l, Detalhes_NFCe(l), QStringLiteral("123"), log));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Esta NFC-e está marcada como \"A INUTILIZAR\"")));
+    l = linha(8105);
+    EXPECT_FALSE(Envia_NFCe_Gerenciador(l, Detalhes_NFCe(l), QStringLiteral("123"), log));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Xml Não Encontrado")));
+    EXPECT_FALSE(Envia_NFCe_Gerenciador(l, Detalhes_NFCe(l), QStringLiteral(" "), log));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Certificado digital do emitente tem que ser preechido")));
+    EXPECT_TRUE(emitidas.isEmpty());
+
+    // With its XML the contingency note goes to the flow, signed text without line breaks.
+    arquivo(pastaNFCe(), chave(303) + QStringLiteral("-nfce-contingencia.xml"), "<NFe>\r\n<infNFe/></NFe>");
+    l = linha(8105);
+    EXPECT_TRUE(Envia_NFCe_Gerenciador(l, Detalhes_NFCe(l), QStringLiteral("123"), log));
+    EXPECT_EQ(xmls, QStringList { QStringLiteral("<NFe><infNFe/></NFe>") });
+    // A rejected contingency note asks first; "Não" sends nothing.
+    arquivo(pastaNFCe(), chave(304) + QStringLiteral("-nfce-contingencia.xml"));
+    mensagens().responder(RespNao);
+    l = linha(8107);
+    EXPECT_FALSE(Envia_NFCe_Gerenciador(l, Detalhes_NFCe(l), QStringLiteral("123"), log));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Mesmo assim deseja enviar este XML para receita?")));
+    EXPECT_EQ(emitidas, QList<int> { 8105 });
+}
+
+TEST_F(GerenciadorNFCe, PeriodoEFiliais)
+{
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'FILIAL DOIS', 'DOIS', 'S')" });
+    pedidoComNFC(8200, 8201, 401, QStringLiteral("100"), chave(401), {}, 1);
+    pedidoComNFC(8202, 8203, 402, QStringLiteral("100"), chave(402), {}, 2);
+    executarSql({ "UPDATE VEN_BASIC SET DATA_EMISSAO = '2026-12-01' WHERE CHAVE_TABELA IN (8201, 8203)" });
+    const QDate inicio(2026, 12, 1), fim(2026, 12, 5);
+    EXPECT_EQ(Lista_Gerenciador_NFCe_Periodo(inicio, fim).size(), 1u);
+    config(QStringLiteral("Pedido-Gerenciador_TodasFiliais"), QStringLiteral("S"));
+    EXPECT_EQ(Lista_Gerenciador_NFCe_Periodo(inicio, fim).size(), 2u);
+    QDate i(inicio), f(fim);
+    EXPECT_EQ(Lista_Gerenciador_NFCe_Filial(i, f).size(), 1u); // a refresh: the logged branch's
+    QDate vazio1, vazio2;
+    Lista_Gerenciador_NFCe_Filial(vazio1, vazio2);
+    EXPECT_EQ(vazio1, plataforma::hoje().addDays(-3));
+    EXPECT_EQ(vazio2, plataforma::hoje());
+}
+
+} // namespace
+} // namespace pellurix

@@ -1,0 +1,147 @@
+#include "nfce/InutilizacaoNFCe.h"
+
+#include "nfce/tests/SefazNFCe.h"
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "shared/core/Sessao.h"
+
+#include <QDir>
+#include <QFile>
+
+// Voiding NFC-e numbers through the settings object against the tax-authority double.
+namespace pellurix {
+namespace {
+
+using teste::SefazNFCe;
+using teste::SefazTeste;
+
+class InutilizacaoNFCeTest : public SefazNFCe {
+protected:
+    QString statusNF(int chave)
+    {
+        return valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chave });
+    }
+    int registrosInutilizacao()
+    {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS STARTING WITH 'INUTILIZAR'"))
+            .toInt();
+    }
+    QStringList logs() const
+    {
+        return QDir(plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFCe\\Log20")))
+            .entryList({ QStringLiteral("*_log_inutilizar_nfce.txt") }, QDir::Files);
+    }
+};
+
+TEST_F(InutilizacaoNFCeTest, CamposIniciaisEObrigatorios)
+{
+    plataforma::fixarRelogio(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+    CamposInutilizacaoNFCe c = Campos_Iniciais_Inutilizacao_NFCe(QStringLiteral("1234"));
+    EXPECT_EQ(c.ano, QStringLiteral("26"));
+    EXPECT_EQ(c.cnpj, QStringLiteral("11222333000181"));
+    EXPECT_EQ(c.serie, QStringLiteral("1"));
+    EXPECT_EQ(c.modelo, QStringLiteral("65"));
+    EXPECT_EQ(c.nfInicial + c.nfFinal, QStringLiteral("12341234"));
+    EXPECT_EQ(c.justificativa, QStringLiteral("SISTEMA PULOU A NUMERAÇÃO DA NFC"));
+
+    c.ano.clear();
+    c.nfFinal.clear();
+    c.serie = QStringLiteral(" "); // blanks count as content
+    EXPECT_EQ(Campos_Vazios_Inutilizacao_NFCe(c), QStringLiteral("Ano, NF Final"));
+    mensagens().responder(RespOK);
+    InutilizacaoNFCe inutilizacao(QStringLiteral("1234"), QStringLiteral("5678"));
+    EXPECT_FALSE(inutilizacao.Inutilizar(c));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Os seguintes campos não foram preenchidos: |Ano, NF Final")));
+    EXPECT_TRUE(sefaz->chamadas().isEmpty());
+    EXPECT_TRUE(inutilizacao.relatorio().isEmpty());
+    // Closing without an attempt writes no log.
+    EXPECT_TRUE(inutilizacao.Grava_Log(plataforma::agora()).isEmpty());
+    EXPECT_TRUE(logs().isEmpty());
+    plataforma::fixarRelogio({});
+}
+
+// What each answer does to the records, the NFC-e the screen was opened for and the screen.
+TEST_F(InutilizacaoNFCeTest, RespostasDaSefaz)
+{
+    struct Caso {
+        int cStat;
+        const char* atual; // number the screen was opened for
+        const char* inicial;
+        const char* final_;
+        bool concedida;
+        const char* statusAtual; // afterwards
+        int registros; // voided-number rows
+    };
+    const Caso casos[] = {
+        { 102, "1234", "1234", "1234", true, "102", 0 }, // the document itself holds the number
+        { 102, "12", "5", "9", true, "", 5 }, // another range: number 12 keeps its status
+        { 206, "", "20", "20", true, "", 1 }, // already voided: recorded as voided
+        { 241, "30", "30", "30", false, "", 0 }, // a number of the range is used: nothing recorded
+    };
+    int chave = 5678;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cStat);
+        const int antes = registrosInutilizacao();
+        if (*c.atual)
+            pedidoComNFC(chave + 1000, chave, QString::fromLatin1(c.atual).toInt(), QString());
+        SefazTeste::Roteiro r;
+        r.cStatInutilizacao = c.cStat;
+        sefaz->roteirizar(r);
+        InutilizacaoNFCe inutilizacao(QString::fromLatin1(c.atual), *c.atual ? QString::number(chave) : QString());
+        CamposInutilizacaoNFCe campos = Campos_Iniciais_Inutilizacao_NFCe(QString::fromLatin1(c.atual));
+        campos.nfInicial = QString::fromLatin1(c.inicial);
+        campos.nfFinal = QString::fromLatin1(c.final_);
+        mensagens().responder(RespOK);
+        EXPECT_EQ(inutilizacao.Inutilizar(campos), c.concedida);
+        EXPECT_TRUE(mensagens().exibiu(c.concedida ? QStringLiteral("Numeração FOI inutilizada com sucesso")
+                                                   : QStringLiteral("Numeração NÃO FOI inutilizada")));
+        if (*c.atual) {
+            EXPECT_EQ(statusNF(chave), QString::fromLatin1(c.statusAtual));
+        }
+        EXPECT_EQ(registrosInutilizacao() - antes, c.registros);
+        EXPECT_TRUE(
+            inutilizacao.relatorio().contains(QStringLiteral("- Status................: ") + QString::number(c.cStat)));
+        EXPECT_TRUE(
+            inutilizacao.relatorio().contains(QStringLiteral("- Nr Inicial inutilizado: ") + QLatin1String(c.inicial)));
+        ++chave;
+    }
+    // The voided-number rows carry the branch and the series voided.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS STARTING WITH 'INUTILIZAR01-' "
+                                   "AND FILIAL = 1 AND SERIE_NF = 1")),
+        QStringLiteral("6"));
+}
+
+TEST_F(InutilizacaoNFCeTest, RecusadaFicaAbertaEOutroPedidoAcrescentaAoRelatorio)
+{
+    SefazTeste::Roteiro r;
+    r.cStatInutilizacao = 241;
+    sefaz->roteirizar(r);
+    InutilizacaoNFCe inutilizacao { QString(), QString() };
+    CamposInutilizacaoNFCe campos = Campos_Iniciais_Inutilizacao_NFCe(QString());
+    campos.nfInicial = QStringLiteral("40");
+    campos.nfFinal = QStringLiteral("41");
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_FALSE(inutilizacao.Inutilizar(campos));
+    const qsizetype linhas = inutilizacao.relatorio().size();
+    r.cStatInutilizacao = 102;
+    sefaz->roteirizar(r);
+    EXPECT_TRUE(inutilizacao.Inutilizar(campos));
+    EXPECT_EQ(inutilizacao.relatorio().size(), 2 * linhas);
+    EXPECT_EQ(inutilizacao.relatorio().first(), QStringLiteral("LoadConfing..."));
+
+    // A justification the service refuses before sending: refused with an empty reason.
+    campos.justificativa = QStringLiteral("CURTA");
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(inutilizacao.Inutilizar(campos));
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Numeração NÃO FOI inutilizada||"));
+
+    const QDateTime fechamento(QDate(2026, 12, 14), QTime(9, 5, 7));
+    const QString arquivo = inutilizacao.Grava_Log(fechamento);
+    EXPECT_EQ(logs(), QStringList { QStringLiteral("20261214090507_log_inutilizar_nfce.txt") });
+    QFile f(plataforma::caminhoLocal(arquivo));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("- Status................: 241"));
+}
+
+} // namespace
+} // namespace pellurix

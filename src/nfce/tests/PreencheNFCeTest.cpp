@@ -1,0 +1,253 @@
+#include "DocumentoTeste.h"
+
+#include "dfe/core/tests/EsquemasTeste.h"
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
+#include "dfe/nfe/tests/CatalogoNFe.h"
+#include "nfce/CloneNFC.h"
+#include "nfce/PreencheNFCe.h"
+#include "shared/core/Erros.h"
+#include "shared/data/SqlGenerico.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <clocale>
+
+namespace pellurix {
+namespace {
+
+using dfe::nfe::TDfxNFe;
+using dfe::nfe::TNFe;
+
+class PreencheNFCe : public teste::NFCeTeste {
+protected:
+    void SetUp() override
+    {
+        NFCeTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        componente.InicializarNFe();
+        componente.Configuracoes().Geral().SetModeloDF(dfe::nfe::TdfxModeloDF::moNFCe);
+        componente.Configuracoes().WebServices().Ambiente = dfe::TdfxTipoAmbiente::taHomologacao;
+        componente.Configuracoes().WebServices().setUF(QStringLiteral("SP"));
+        componente.Configuracoes().Arquivos().Salvar = false;
+        nfc = NovaNFC(pedido, 0, QStringLiteral("1")).chave;
+        ASSERT_GT(nfc, 0);
+        // A consumer identified in full, in the issuer's city.
+        sql(QStringLiteral("UPDATE VEN_NF SET CGC_CPF = '529.982.247-25', NOME_CLI = 'MARIA DA SILVA', "
+                           "ENDERECO_CLI = 'RUA A', NUMERO_ENDERECO = '10', BAIRRO_CLI = 'CENTRO', CIDADE_CLI = 'SAO PAULO', "
+                           "CODIGO_CIDADE = '3550308', ESTADO_CLI = 'SP', CEP_CLI = '01002-000' WHERE CHAVE_TABELA = %1")
+                .arg(nfc));
+        sql(QStringLiteral("UPDATE VEN_ITENS SET NCM = '48202000', CFOP_ITENS = '5.102', CSOSN = '102' WHERE CHAVE_TABELA = %1")
+                .arg(nfc));
+        preenchedor.definirFilial(QStringLiteral("1"));
+    }
+    // The note as the writer gives it, with the random code fixed.
+    QString gerar(bool contingencia = false)
+    {
+        preenchedor.Gerar_DataSet(componente, nfc, contingencia);
+        nota().NFe.Ide.cNF = 12345678;
+        return nota().GerarXML();
+    }
+    dfe::nfe::NotaFiscal& nota() { return componente.NotasFiscais()[0]; }
+    void sql(const QString& comando)
+    {
+        ASSERT_TRUE(Executa_SQL_Transacao(comando, QStringLiteral("teste")));
+    }
+
+    TDfxNFe componente;
+    PreenchedorNFCe preenchedor;
+    int nfc = 0;
+};
+
+// The seeded order, cloned and filled, signed with the test certificate: both series of the official schemas
+// accept it, and it carries the order's values.
+TEST_F(PreencheNFCe, DocumentoDoPedidoValidaNoEsquema)
+{
+    if (dfe::teste::pastaEsquemas().isEmpty())
+        GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
+    const QString xml = gerar();
+    ASSERT_TRUE(nota().Alertas.isEmpty()) << nota().Alertas.toStdString();
+    const QString assinado = dfe::nfe::teste::assinar(xml);
+    for (const char* serie : { "PL_009_V4/nfe_v4.00.xsd", "PL_010/nfe_v4.00.xsd" })
+        EXPECT_EQ(dfe::teste::validarEsquema(assinado, QString::fromLatin1(serie)), QString()) << serie;
+    const TNFe& n = nota().NFe;
+    EXPECT_EQ(n.Ide.nNF, 1);
+    EXPECT_EQ(n.Ide.serie, 1);
+    EXPECT_NE(n.Ide.cNF, 0);
+    EXPECT_EQ(n.Emit.CNPJCPF, QStringLiteral("11222333000181"));
+    EXPECT_EQ(n.Det.Count(), 1);
+    EXPECT_EQ(n.Total.ICMSTot.vNF.valor(), Decimal(100));
+    EXPECT_EQ(n.pag.Count(), 3);
+    EXPECT_TRUE(xml.contains(QStringLiteral("<tPag>05</tPag>"))); // bank slips
+    // The approximate taxes on 100,00 at 13,45 %, 17 % and 0 %, before the observations.
+    EXPECT_TRUE(n.InfAdic.infCpl.startsWith(QStringLiteral(
+        "Valor aproximado dos Tributos Federais:R$13,45(13,45%);Estaduais:R$17,00(17,00%);Tot ICMS XML: "
+        "<vICMS>R$0,00</vICMS>; , Municipais:R$0,00(0,00%)")))
+        << n.InfAdic.infCpl.toStdString();
+    EXPECT_EQ(n.Ide.tpEmis, dfe::TdfxTipoEmissao::teNormal);
+}
+
+// The recipient: a CPF names the consumer (homologation text in homologation); without one no name is sent; the
+// branch's CPF question stores the answer, but never in contingency, which also sets its own fields.
+TEST_F(PreencheNFCe, DestinatarioEContingencia)
+{
+    sql(QStringLiteral("UPDATE VEN_NF SET CGC_CPF = '123.456.789-01', NOME_CLI = 'MARIA' WHERE CHAVE_TABELA = %1").arg(nfc));
+    gerar();
+    EXPECT_EQ(nota().NFe.Dest.CNPJCPF, QStringLiteral("12345678901"));
+    EXPECT_EQ(nota().NFe.Dest.xNome, QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"));
+
+    sql(QStringLiteral("UPDATE VEN_NF SET CGC_CPF = '', NOME_CLI = '', ENDERECO_CLI = '', NUMERO_ENDERECO = '', "
+                       "BAIRRO_CLI = '', CIDADE_CLI = '', CODIGO_CIDADE = '', ESTADO_CLI = '', CEP_CLI = '', FONE_FAX = '' "
+                       "WHERE CHAVE_TABELA = %1")
+            .arg(nfc));
+    config("NOTA_FISCAL_CONSUMIDOR-PERGUNTAR_SEMPRE_CPF_NA_NOTA", QStringLiteral("S"));
+    gerar(true);
+    EXPECT_EQ(nota().NFe.Dest.CNPJCPF, QString());
+    EXPECT_EQ(nota().NFe.Dest.xNome, QString());
+    EXPECT_EQ(nota().NFe.Ide.tpEmis, dfe::TdfxTipoEmissao::teOffLine);
+    EXPECT_EQ(nota().NFe.Ide.xJust, QStringLiteral("Documento emitido em contingencia por falta de conexao"));
+    EXPECT_TRUE(nota().NFe.Ide.dhCont.isValid());
+}
+
+// The items from the document's rows: the header discount's residue on the largest line, the addition spread
+// so the lines add up to the header's, a CFOP 5.933 line and a partner's service taxed by ISSQN (the partner's
+// share named in the line), all in a note both schema series accept.
+TEST_F(PreencheNFCe, ItensDasLinhasDoDocumento)
+{
+    if (dfe::teste::pastaEsquemas().isEmpty())
+        GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
+    config("Nota_Fiscal_Eletronica_CRT", QStringLiteral("3"));
+    const QString chave = QString::number(nfc);
+    sql(QStringLiteral("UPDATE VEN_ITENS SET VALOR_TOTAL = 10, VALOR_UNITARIO = 10, QTDE = 1, VALOR_TOTAL_COM_DESCONTO = "
+                       "9.667, ACRESC_I17A = 3, SITUACAO_TRIB = '000', ALIQUOTA_ICMS = 18, CST_PIS_COFINS = '01', "
+                       "ALIQ_PIS = 1.65, VR_PIS_Q09 = 0.16 WHERE CHAVE_TABELA = ")
+        + chave);
+    const struct {
+        int ordem, acrescimo;
+        const char* cfop;
+    } kLinhas[] = { { 2, 3, "5.102" }, { 3, 0, "5.102" }, { 4, 0, "5.933" } };
+    for (const auto& l : kLinhas)
+        sql(QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, "
+                           "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, NCM, CSOSN, SITUACAO_TRIB, ALIQUOTA_ICMS, "
+                           "ACRESC_I17A, CFOP_ITENS) SELECT CHAVE_TABELA, %1, CODIGO_PRODUTO, 1, VALOR_UNITARIO, "
+                           "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, NCM, CSOSN, SITUACAO_TRIB, ALIQUOTA_ICMS, %2, '%3' "
+                           "FROM VEN_ITENS WHERE CHAVE_TABELA = %4 AND ORDEM = 1")
+                .arg(l.ordem)
+                .arg(l.acrescimo)
+                .arg(QLatin1String(l.cfop), chave));
+    sql(QStringLiteral("UPDATE VEN_ITENS SET VALOR_TOTAL = 5, VALOR_UNITARIO = 5, VALOR_TOTAL_COM_DESCONTO = 5, "
+                       "ALIQUOTA_ICMS = 2 WHERE ORDEM = 4 AND CHAVE_TABELA = ")
+        + chave);
+    sql(QStringLiteral("UPDATE VEN_BASIC SET ACRESC_W15 = 5, DESCONTO_TOTAL_VR = 1 WHERE CHAVE_TABELA = ") + chave);
+    // A service by a partner technician taking 40 %.
+    sql(QStringLiteral("INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, PARCEIRO, CNPJ_MEI) VALUES (7, 'JOAO MEI', 1, 'S', "
+                       "'12.345.678/0001-95')"));
+    sql(QStringLiteral("INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, COMISSAO) VALUES (7, 8, 1, 40)"));
+    sql(QStringLiteral("UPDATE SERVICOS SET ALIQ_ISSQN = 5 WHERE CODIGO = 1"));
+    sql(QStringLiteral("INSERT INTO VEN_SERV (CHAVE_TABELA, ORDEM, QTDE, VALOR_UNITARIO, DESCRICAO, CODIGO_SERVICO, "
+                       "TECNICO) VALUES (%1, 1, 2, 50, 'INSTALACAO', 1, 7)")
+            .arg(nfc));
+
+    const QString xml = gerar();
+    ASSERT_TRUE(nota().Alertas.isEmpty()) << nota().Alertas.toStdString();
+    const TNFe& n = nota().NFe;
+    ASSERT_EQ(n.Det.Count(), 5);
+    const auto desc = [&](int i) { return n.Det[i].Prod.vDesc.valor(); };
+    const auto outro = [&](int i) { return n.Det[i].Prod.vOutro.valor(); };
+    EXPECT_EQ(desc(0), Decimal::fromString(u"0.34")); // the first of the largest lines takes the residue
+    EXPECT_EQ(desc(1), Decimal::fromString(u"0.33"));
+    EXPECT_EQ(desc(2), Decimal::fromString(u"0.33"));
+    EXPECT_EQ(outro(0), Decimal(3));
+    EXPECT_EQ(outro(1), Decimal(0)); // it would pass the header's 5,00
+    EXPECT_EQ(outro(0) + outro(1) + outro(2) + outro(3), Decimal(5));
+    EXPECT_EQ(n.Det[3].Prod.NCM, QStringLiteral("00000000"));
+    EXPECT_EQ(n.Det[3].Imposto.ISSQN.vBC.valor(), Decimal(5));
+    EXPECT_EQ(n.Det[4].Prod.nItem, 5);
+    EXPECT_EQ(n.Det[4].Prod.CFOP, QStringLiteral("5933"));
+    EXPECT_EQ(n.Det[4].Imposto.ISSQN.vBC.valor(), Decimal(60)); // the issuer's 60 % of 100,00
+    EXPECT_EQ(n.Det[4].Imposto.ISSQN.vISSQN.valor(), Decimal(3));
+    EXPECT_TRUE(n.Det[4].infAdProd.contains(QStringLiteral("CNPJ: 12345678000195 - JOAO MEI - R$ 40,00")))
+        << n.Det[4].infAdProd.toStdString();
+    EXPECT_EQ(n.Emit.IM, QStringLiteral("ISENTO"));
+    const QString assinado = dfe::nfe::teste::assinar(xml);
+    for (const char* serie : { "PL_009_V4/nfe_v4.00.xsd", "PL_010/nfe_v4.00.xsd" })
+        EXPECT_EQ(dfe::teste::validarEsquema(assinado, QString::fromLatin1(serie)), QString()) << serie;
+}
+
+TEST_F(PreencheNFCe, FormaDePagamentoPelaNatureza)
+{
+    const struct {
+        const char* natureza;
+        const char* tPag;
+    } kCasos[] = { { "dinheiro", "01" }, { "CARTAO CRE", "03" }, { "Cartao Deb", "04" }, { "cheq pre", "02" },
+        { "pix", "17" }, { "boleto", "05" }, { "ticket", "11" }, { "Vale Refeição", "99" }, { "", "99" } };
+    for (const auto& c : kCasos)
+        EXPECT_EQ(FormaPagamentoNFCe(QString::fromUtf8(c.natureza)), QLatin1String(c.tPag)) << c.natureza;
+}
+
+// The technical responsible needs its CSRT id: a blank one stops the filling with the group's text.
+TEST_F(PreencheNFCe, ResponsavelTecnicoSemIdentificador)
+{
+    config("ENVIA_RESPONSAVEL_TECNICO", QStringLiteral("1"));
+    config("IDCSRT_RESPONSAVEL_TECNICO", QString());
+    try {
+        preenchedor.Gerar_DataSet(componente, nfc, false);
+        FAIL() << "preencheu sem o identificador do CSRT";
+    } catch (const Erro& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            QStringLiteral("Erro ao gerar os dados do NFCe(DadosResponsavelTecnicoDFX). Informações Técnicas do Erro: ")));
+    }
+}
+
+constexpr const char* kSaidaLocale = "PELLURIX_NFCE_SAIDA_LOCALE";
+
+// The same note under the C locale and under Brazilian Portuguese (decimal comma, other date names): the same
+// bytes. The second run is this test program started again with the other locale.
+TEST_F(PreencheNFCe, MesmosBytesEmDoisLocales)
+{
+    QTemporaryDir locais;
+    const QString saida = pasta(QStringLiteral("pt_BR.xml"));
+    QProcess gerarLocale;
+    gerarLocale.start(QStringLiteral("localedef"),
+        { QStringLiteral("-i"), QStringLiteral("pt_BR"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+            QDir(locais.path()).filePath(QStringLiteral("pt_BR.UTF-8")) });
+    ASSERT_TRUE(gerarLocale.waitForFinished(60000));
+    ASSERT_EQ(gerarLocale.exitCode(), 0) << gerarLocale.readAllStandardError().toStdString();
+
+    QProcess filho;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LOCPATH"), locais.path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("pt_BR.UTF-8"));
+    env.insert(QString::fromLatin1(kSaidaLocale), saida);
+    filho.setProcessEnvironment(env);
+    filho.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_also_run_disabled_tests"),
+            QStringLiteral("--gtest_filter=PreencheNFCe.DISABLED_GeraNoLocaleDoAmbiente") });
+    ASSERT_TRUE(filho.waitForFinished(120000));
+    ASSERT_EQ(filho.exitCode(), 0) << filho.readAllStandardOutput().toStdString();
+
+    const QString xml = gerar();
+    QFile f(saida);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), xml.toUtf8());
+}
+
+TEST_F(PreencheNFCe, DISABLED_GeraNoLocaleDoAmbiente)
+{
+    const QString saida = qEnvironmentVariable(kSaidaLocale);
+    ASSERT_FALSE(saida.isEmpty()) << "só roda chamado pelo teste dos dois locales";
+    ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr) << "locale pt_BR indisponível";
+    ASSERT_EQ(QLocale::system().decimalPoint(), QStringLiteral(","));
+    QLocale::setDefault(QLocale::system());
+    const QString xml = gerar();
+    QFile f(saida);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xml.toUtf8());
+}
+
+} // namespace
+} // namespace pellurix

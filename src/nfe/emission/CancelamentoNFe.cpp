@@ -1,0 +1,304 @@
+#include "nfe/emission/CancelamentoNFe.h"
+
+#include "config/ConfigNFE_DFX.h"
+#include "nfe/emission/EscolhaArquivosNF.h"
+#include "nfe/entry/EnvioNF.h"
+#include "nfe/entry/NotaEntrada.h"
+#include "nfe/entry/UtilitariosItens.h"
+#include "platform/Relogio.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/fiscal/LeitoresXml.h"
+#include "shared/mensagens/EstadoInterface.h"
+#include "shared/mensagens/Dialogos.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+#include "shared/sistema/VariaveisGlobais.h"
+#include "shared/texto/Texto.h"
+#include "shared/vendas/VinculosDocumento.h"
+
+#include <QDebug>
+#include <QSqlQuery>
+
+namespace pellurix::nfe {
+
+namespace {
+
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString kTituloCancelamento = QStringLiteral("CANCELAMENTO DE NF");
+
+void andamento(EnvioNF& envio, const QString& texto, const QString& codigo = {})
+{
+    Adiciona_Msg_Andamento(envio, texto, codigo, plataforma::agora());
+}
+
+QString valorEntre(const QString& externa, const QString& fimExterna, const QString& tag, const QString& xml)
+{
+    QString v;
+    Extrai_Texto_Entre_Duplo(externa, fimExterna, QLatin1Char('<') + tag + QLatin1Char('>'),
+        QStringLiteral("</") + tag + QLatin1Char('>'), xml, v);
+    return v;
+}
+
+// The receivables of the document, one line each; `quitada` when some is settled.
+QString listaDuplicatas(qint64 chave, bool& quitada, bool& existe)
+{
+    QStringList linhas;
+    quitada = false;
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT NUMERO_DUPLIC, SITUACAO, VALOR, DATA_VENCIMENTO FROM DUP_REC "
+                                                "WHERE CHAVE_TABELA_VENDA = ? ORDER BY NUMERO_DUPLIC"),
+        { chave });
+    while (q.next()) {
+        const bool q1 = q.value(1).toString().trimmed() == QLatin1String("Q");
+        quitada = quitada || q1;
+        linhas << q.value(0).toString().trimmed() + QStringLiteral(" - ")
+                + (q1 ? QStringLiteral("QUITADA") : QStringLiteral("ABERTA ")) + QStringLiteral(" - Vcto. ")
+                + q.value(3).toDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - R$ ")
+                + formatarComMascara(decimalDoCampo(q, 2), QStringLiteral("#,##0.00"));
+    }
+    existe = !linhas.isEmpty();
+    return linhas.join(QLatin1Char('|'));
+}
+
+PedidoArquivoNF pedidoXmlNFe()
+{
+    return { QStringLiteral("Selecione a NFE"), QStringLiteral("*-nfe.XML"),
+        QStringLiteral("Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*"),
+        pastasFiscais().sPastaXmlNFe, {} };
+}
+
+// The NF-e XML to cancel: the one found (on "Sim") or one the user picks; empty when given up.
+QString escolheXml(qint64 chave, const QString& chaveNFe)
+{
+    const int filial
+        = MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), QString::number(chave),
+            QStringLiteral("FILIAL"))
+              .toInt();
+    QString encontrado;
+    if (!chaveNFe.isEmpty())
+        Localiza_XML_NFe(Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, filial) + chaveNFe + QStringLiteral("-nfe.xml"),
+            chaveNFe, encontrado);
+    if (!encontrado.isEmpty()) {
+        const int r = ExibeMsg(QStringLiteral("#*DEFAULT=SIM*#") + t("Encontrado um XML - MSG-10022016183850|Deseja "
+                                                                     "cancelar a NF deste xml encontrado ?||")
+                + encontrado + t("||Clique em NÃO para procurar por outro arquivo XML específico."),
+            kTituloCancelamento, MsgPergunta);
+        if (r != RespNao)
+            return encontrado;
+    } else {
+        ExibeMsg(t("NÃO foi encontrado o XML da NF - MSG-10022016185133|clique OK para procurar pelo XML|"),
+            QStringLiteral("CANCELAMENTO DE NFS"), MsgInformacao);
+    }
+    return Escolhe_Arquivo_NF(pedidoXmlNFe());
+}
+
+void caption_Ja_Pode_Clicar_OK(EnvioNF& envio)
+{
+    envio.aguardando = false;
+}
+
+} // namespace
+
+void Avisa_Estoque_Do_Pedido(const QString& pedido)
+{
+    ExibeMsg(t("Sr. Usuário, Atenção!||O Estoque desta NF-e não foi estornado pois ele foi baixado no Pedido ") + pedido
+            + QStringLiteral(".|Para estornar o estoque, será necessário cancelar o Pedido ") + pedido
+            + QLatin1Char('.'),
+        kTituloCancelamento, MsgInformacao);
+}
+
+void Marca_NF_Cancelada(qint64 chaveTabela, const QString& status, QString& pedidoEstoque)
+{
+    pedidoEstoque = QStringLiteral("0");
+    const QString chave = QString::number(chaveTabela);
+    const bool jaMarcada
+        = MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), chave, QStringLiteral("CANCELADO"))
+              .trimmed()
+        == QLatin1String("S");
+    UnidadeDeTrabalho unidade(QStringLiteral("Cancelamento da NF-e ") + chave);
+    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE CHAVE_TABELA = ?"), unidade,
+        { chaveTabela });
+    Executa_SQL_Comando(
+        QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade, { status, chaveTabela });
+    if (!jaMarcada) {
+        if (Config_NF(QStringLiteral("Nota_Fiscal-Baixar_Estoque")).trimmed() == QLatin1String("S")) {
+            Pedido_Recuperado_NF(chave, pedidoEstoque);
+            if (pedidoEstoque.trimmed() == QLatin1String("0")) {
+                try {
+                    const QString operacao = MostraCampo_Txt(
+                        QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), chave, QStringLiteral("OPERACAO"));
+                    ExtornarItensNF(operacao.left(1), chave, unidade);
+                } catch (const std::exception& e) {
+                    // The cancellation stands at the tax authority; a product that cannot take its stock back
+                    // must not keep the document marked authorised.
+                    qWarning("Estoque da NF-e cancelada %s: %s", qPrintable(chave), qPrintable(textoDoErro(e)));
+                }
+            }
+        }
+        Executa_SQL_Comando(
+            QStringLiteral("DELETE FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), unidade, { chaveTabela });
+    }
+    unidade.commit(QStringLiteral("NF-e ") + chave + QStringLiteral(" marcada como cancelada"));
+}
+
+bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
+{
+    bool quitada = false;
+    bool temDuplicatas = false;
+    const QString duplicatas = listaDuplicatas(chaveTabela, quitada, temDuplicatas);
+    if (quitada) {
+        ExibeMsg(t("Não é possível cancelar pois existem duplicatas QUITADAS.||Estorne a baixa das quitadas para "
+                   "prosseguir com o cancelamento:||")
+                + duplicatas,
+            QStringLiteral("Há Duplicata(s) Quitada(s)"), MsgAviso);
+        return false;
+    }
+    if (temDuplicatas
+        && ExibeMsg(t("ATENÇÃO! Confirma o cancelamento?||As Contas a Receber a seguir também serão canceladas:||")
+                + duplicatas,
+               QString(), MsgPergunta)
+            != RespSim)
+        return false;
+
+    envio.andamento.clear();
+    if (ExibeMsg(t("ATENÇÃO!!! O prazo para cancelamento continua até 24 hs, MSG-10022016185430, caso você cancele uma "
+                   "NF-e fora do prazo, sua empresa pode sofrer penalidades conforme legislação tributária estadual, "
+                   "você pode optar por NÃO AGORA para estar consultando seu contador.|Deseja continuar assim mesmo ?"),
+            QStringLiteral("confirmar mesmo fora do prazo"), MsgPergunta)
+        != RespSim)
+        return false;
+
+    const QString chaveNFe = Chave_Acesso_Valida(MostraCampo_Txt(
+        QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), QString::number(chaveTabela), QStringLiteral("CHAVE_NFE")));
+    const QString arquivo = escolheXml(chaveTabela, chaveNFe);
+    if (arquivo.isEmpty())
+        return false;
+    const QString xml = Le_XML_Escolhido(arquivo);
+    const QString chave = valorEntre(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("chNFe"), xml);
+    const QString protocolo
+        = valorEntre(QStringLiteral("<protNFe"), QStringLiteral("</protNFe>"), QStringLiteral("nProt"), xml);
+    // Only the selected NF's own XML may be cancelled: another file would cancel another NF-e at the tax
+    // authority while this one is marked here.
+    if (!chave.isEmpty() && chave != chaveNFe) {
+        ExibeMsg(t("O XML escolhido é de outra NF-e e não será cancelado.||Chave do XML: ") + chave
+                + t("|Chave da NF selecionada: ") + (chaveNFe.isEmpty() ? t("(não informada)") : chaveNFe),
+            kTituloCancelamento, MsgErro);
+        return false;
+    }
+
+    QString justificativa;
+    Exibe_DialogoBox(QStringLiteral("JUSTIFICATIVA DO CANCELAMENTO DA NF-E"),
+        t("Digite uma justificativa (Mínimo de 15 caracteres):"), t("HÁ ERROS DE DIGITAÇÃO NA NF:"), 60, QString(),
+        false, false, QString(), justificativa);
+    if (estadoInterface().bDialogoCancelado)
+        return false;
+    justificativa = justificativa.left(60).toUpper().trimmed();
+    if (justificativa.size() < 15) {
+        ExibeMsg(QStringLiteral("ERRO! Justificativa tem que ter pelo menos 15 caracteres"),
+            QStringLiteral("ERRO JUSTIFICATIVA"), MsgErro);
+        return false;
+    }
+    if (chave.trimmed().isEmpty() || protocolo.trimmed().isEmpty()) {
+        ExibeMsg(QStringLiteral("Todos os dados da NF-e tem que ser informados"),
+            QStringLiteral("ERRO DADOS DE CANCELAMENTO NF-E"), MsgErro);
+        return false;
+    }
+
+    bool marcada = false;
+    try {
+        Muda_Pagina(nota, PaginaEnvio);
+        andamento(envio, t("- Enviando solicitação de cancelamento da NF-e..."), QStringLiteral("01112015181130"));
+        const QString filial = MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
+            QString::number(chaveTabela), QStringLiteral("FILIAL"));
+        const QString cnpj = Somente_Digitos(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), filial));
+        QString resposta;
+        resposta = TConfigNFE_DFX::CancelarNFeDFX(QStringLiteral("1"), chave, protocolo, justificativa, 0, cnpj,
+            QStringLiteral("NFE"), resposta);
+        envio.andamento.clear();
+        const auto evento = [&resposta](const char* tag) {
+            return valorEntre(QStringLiteral("<infEvento"), QStringLiteral("</infEvento>"), QLatin1String(tag), resposta);
+        };
+        const QString status = evento("cStat").trimmed();
+        const QString motivo = evento("xMotivo");
+        QString nome;
+        Le_Tag_XML_Aninhada(QStringLiteral("dest"), QStringLiteral("xNome"), xml, nome);
+        QString numero;
+        Le_Tag_XML_Aninhada(QStringLiteral("ide"), QStringLiteral("nNF"), xml, numero);
+        QString total;
+        Le_Tag_XML_Aninhada(QStringLiteral("ICMSTot"), QStringLiteral("vNF"), xml, total);
+        for (const QString& linha : { QStringLiteral("- DADOS DA NF-E :"), QStringLiteral("  Nr da NF-e ......:") + numero,
+                 t("  Destinatário.....:") + nome.left(50), QStringLiteral("  Vr Total da NF-e.:") + total,
+                 t("- DADOS DA SOLICITAÇÃO DE CANCELAMENTO:"), QStringLiteral("  Motivo ..........:") + motivo,
+                 QStringLiteral("  Status ..........:") + status,
+                 QStringLiteral("  Chave NF-e ......:") + evento("chNFe"),
+                 QStringLiteral("  Ambiente.........:") + evento("tpAmb"),
+                 t("  Versão Aplicação.:") + evento("verAplic"), t("  Orgão............:") + evento("cOrgao"),
+                 QStringLiteral("  Tipo Evento......:") + evento("tpEvento"),
+                 t("  Sequência Evento.:") + evento("nSeqEvento") })
+            andamento(envio, linha);
+
+        if (status == QLatin1String("135") || status == QLatin1String("155")) {
+            // The event stands at the tax authority: the marking is tried again before giving up, and the
+            // manager's consultation completes it should it still fail.
+            QString erro;
+            QString pedido;
+            for (int tentativa = 0; tentativa < 3 && !marcada; ++tentativa) {
+                try {
+                    Marca_NF_Cancelada(chaveTabela, status, pedido);
+                    marcada = true;
+                } catch (const std::exception& e) {
+                    erro = textoDoErro(e);
+                }
+            }
+            if (!marcada)
+                ExibeMsg(erro + QStringLiteral("|A Transação será cancelada , Não foi possível marcar esta NF como "
+                                               "cancelada, de quaquer forma, a mesma foi cancelada com sucesso")
+                        + t("||Use o botão Consultar no Gerenciador de NF para concluir a marcação desta NF."),
+                    kTituloCancelamento, MsgErro);
+            else if (pedido.trimmed() != QLatin1String("0"))
+                Avisa_Estoque_Do_Pedido(pedido);
+        }
+
+        const QString titulo = QStringLiteral("RETORNO DA SUA SOLICITAÇÃO DE CANCELAMENTO");
+        const QString quatro = QStringLiteral("    ");
+        if (status == QLatin1String("135"))
+            ExibeMsg(QStringLiteral("Cancelamento efetuado com SUCESSO dentro do prazo!") + quatro + QLatin1Char('|') + motivo,
+                titulo, MsgInformacao);
+        else if (status == QLatin1String("155"))
+            ExibeMsg(t("Cancelamento efetuado, porêm fora do prazo(Sujeito a multa)!") + quatro + QLatin1Char('|') + motivo,
+                titulo, MsgInformacao);
+        else if (status == QLatin1String("580"))
+            ExibeMsg(t("NF já foi cancelada anteriormente, não é possível cancelar duas vezes.") + quatro
+                    + QLatin1Char('|') + motivo,
+                titulo, MsgInformacao);
+        else if (status == QLatin1String("221"))
+            ExibeMsg(t("A NF não pode ser cancelada! - MSG-15092021085333||O Destinatário da NF emitiu uma Manifestação "
+                       "Destinatário para esta nota.|Entre em contato com o Destinatário e solicite um Evento de "
+                       "Manifestação, Operação não Realizada ou Desconhecimento da Operação.Após a confirmação do "
+                       "evento, realize uma nova tentativa de cancelamento.")
+                    + quatro + QLatin1Char('|') + status + QLatin1Char('-') + motivo,
+                titulo, MsgInformacao);
+        else
+            ExibeMsg(t("NF não foi cancelada! - MSG-11022016164827|") + quatro + QLatin1Char('|') + motivo
+                    + t("|Faça uma consulta simples desta NF, talvez a mesma já tenha sido cancelada anteriormente."),
+                titulo, MsgErro);
+        caption_Ja_Pode_Clicar_OK(envio);
+    } catch (const AbortoSilencioso&) {
+        caption_Ja_Pode_Clicar_OK(envio);
+    } catch (const std::exception& e) {
+        andamento(envio, QStringLiteral("- ") + textoDoErro(e));
+        ExibeMsg(textoDoErro(e) + QStringLiteral(". Erro tentando cancelar NFe."), QStringLiteral("Cancelamento de NFe"),
+            MsgErro);
+        caption_Ja_Pode_Clicar_OK(envio);
+    }
+    return marcada;
+}
+
+} // namespace pellurix::nfe

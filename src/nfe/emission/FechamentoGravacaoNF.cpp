@@ -1,0 +1,117 @@
+#include "nfe/emission/FechamentoGravacaoNF.h"
+
+#include "nfe/emission/ConferenciaDestinatarioNF.h"
+#include "nfe/entry/EnvioNF.h"
+#include "nfe/entry/FechamentoNF.h"
+#include "nfe/entry/QuadroNF.h"
+#include "nfe/entry/RegrasImpostos.h"
+#include "platform/Relogio.h"
+#include "shared/mensagens/ExibeMsg.h"
+
+namespace pellurix::nfe {
+
+namespace {
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// Logs only in the full variant.
+void registrar(LogGravacaoNFe& log, bool ligado, const char* texto)
+{
+    if (ligado)
+        log.gravar(t(texto));
+}
+
+LogGravacaoNFe& semLog()
+{
+    static LogGravacaoNFe log(QString(), QString(), false);
+    return log;
+}
+} // namespace
+
+bool Valida_Fechamento_NF(NotaEntrada& nota, LogGravacaoNFe& log, const QDate& hoje, bool dialogo)
+{
+    registrar(log, dialogo, "MSG-24022022081201 Iniciando validações");
+    registrar(log, dialogo, "MSG-24022022081202 INICIO EXCLUINDO PLANOS COM VALOR ZERO");
+    nota.planos.removeIf([](const PlanoNF& plano) { return plano.Valor.isZero(); });
+    registrar(log, dialogo, "MSG-24022022081203 FIM EXCLUINDO PLANOS COM VALOR ZERO");
+    const bool complementar = dialogo && nota.cab.finalidadeIndice == 1;
+    if (complementar ? nota.totais.totalLiq.negativo() : nota.totais.totalLiq <= Decimal()) {
+        ExibeMsg(t("Total Líquido nao pode ser zero ou negativo !"), t("ERRO TOTAL LÍQUIDO"), MsgErro);
+        return false;
+    }
+    registrar(log, dialogo, "MSG-24022022081204 INICIO Valida_CST_CSOSN_Compativel_Com_IcmsSubst");
+    if ((nota.st.baseST > Decimal() || nota.st.valorST > Decimal())
+        && !Valida_CST_CSOSN_Compativel_Com_IcmsSubst(nota)) {
+        ExibeMsg(
+            t("Os campos : |[Base de cálculo do ICMS Substituição Tributária] e |[Valor do ICMS Substituição "
+              "Tributária], |só podem ser utilizados com CST=|10, 30, 70 ou 90.  Ou com CSOSN=201, 202, 203 ou 900."),
+            t("ERRO ICMS SUBSTITUIÇÃO TRIBUTÁRIA"), MsgErro);
+        return false;
+    }
+    registrar(log, dialogo, "MSG-24022022081205 INICIO VerificaTotalPlanosNF");
+    if (!VerificaTotalPlanosNF(nota))
+        return false;
+    registrar(log, dialogo, "MSG-24022022081206 INICIO VerificaPrazoMedioNF");
+    if (!VerificaPrazoMedioNF(nota, hoje))
+        return false;
+    registrar(log, dialogo, "MSG-24022022081207 INICIO VerificaPlanosPagamentoNF");
+    return VerificaPlanosPagamentoNF(nota);
+}
+
+bool Valida_Fechamento_E_Grava(
+    NotaEntrada& nota, EnvioNF& envio, ServicosEntradaNF& servicos, const QDate& hoje, const OpcoesGravacaoNF& opcoes)
+{
+    LogGravacaoNFe log(nota.cab.numeroNF, QString(), Log_Gravacao_NFe_Ligado());
+    if (!Valida_Fechamento_NF(nota, log, hoje))
+        return false;
+    log.gravar(t("MSG-24022022081208 ##################### INICIO GravarNF"));
+    PassosEmissaoNF& passos = servicos.passosEmissao();
+    const auto espelho = [&](qint64 chave) { GeraEspelhoNFDFX(envio, chave, passos); };
+    if (!GravarNF(nota, true, log, espelho, opcoes))
+        return false;
+    log.gravar(t("MSG-240220220812Z ----------------------------------------- GRAVAÇÃO DA NFE FINALIZADA"));
+    if (!nota.bEmitirNFe) {
+        log.gravar(t("MSG-24022022081212 #### DECIDIU NÃO EMITIR NFE"));
+        log.gravar(
+            t("MSG-24022022081211C #### FIM LOG, CHEGOU ATÉ O FINAL -------------------------------------------"),
+            false, true);
+        PreparaParaNovaNF(nota, servicos);
+        return true;
+    }
+    log.gravar(t("MSG-24022022081209 #### VAI ENVIAR NFE"));
+    Muda_Pagina(nota, PaginaEnvio);
+    // The chain prints the DANFE as its last step once the NF-e is authorised.
+    if (EnviarNFeDFX(envio, nota.chaveVendaNFe, passos, log)) {
+        log.gravar(t("MSG-24022022081210 #### ENVIOU NFE, INICIANDO IMPRESSÃO"));
+        log.gravar(t("MSG-24022022081211 #### ENVIOU E IMPRIMIU NFE, LOG:") + envio.andamento.join(QLatin1Char('\n')),
+            false, true);
+    } else {
+        log.gravar(t("MSG-24022022081211A #### EnviarNFeDFX Resultou FALSE, LOG:"));
+        log.gravar(envio.andamento.join(QLatin1Char('\n')));
+        log.gravar(
+            t("MSG-24022022081211B #### FIM LOG, CHEGOU ATÉ O FINAL -------------------------------------------"),
+            false, true);
+    }
+    return true;
+}
+
+bool Valida_Fechamento_E_Grava_Sem_Dialogo(NotaEntrada& nota, const QDate& hoje, const OpcoesGravacaoNF& opcoes)
+{
+    if (!Valida_Fechamento_NF(nota, semLog(), hoje, false))
+        return false;
+    return GravarNF(nota, false, semLog(), {}, opcoes);
+}
+
+bool ServicosEmissaoNF::validarDestinatario(NotaEntrada& nota)
+{
+    return Confere_Destinatario_NF(nota);
+}
+
+bool ServicosEmissaoNF::gravarNF(NotaEntrada& nota)
+{
+    return Valida_Fechamento_E_Grava(nota, m_envio, *this, plataforma::hoje());
+}
+
+} // namespace pellurix::nfe

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "nfe/emission/GerenciadorNFeLista.h"
+
+#include <QString>
+#include <functional>
+
+// What the NF manager's buttons do with the selected row: the status checks before answering an operation
+// to the opener, the answer text, the consultation at the tax authority, the mirror question and the
+// deletion of a pending RPS. Printing and the mirror are the emission's; the NFS-e screen's operations are
+// the NFS-e subsystem's: until those are registered they say that the function is not available.
+namespace pellurix::nfe {
+
+struct EnvioNF;
+
+// "|CHAVE_TAB=<key>=CHAVE_TAB| |OPERACAO=<operation>=OPERACAO|" (a blank key is "0").
+QString Resposta_Gerenciador(const QString& chaveTabela, const QString& operacao);
+inline const QString kSemOperacao = QStringLiteral("C_Operacao");
+
+// What a button asks of the screen afterwards.
+struct ResultadoBotaoGerenciador {
+    QString operacao; // answered to the opener (the manager closes); empty: stays open
+    bool atualizarLista = false; // the period button is clicked (the stored status changed meanwhile)
+};
+
+ResultadoBotaoGerenciador BtnAlterarNFe(const LinhaGerenciadorNF& linha, bool nfse);
+ResultadoBotaoGerenciador BtnEnviarNFe(const LinhaGerenciadorNF& linha, bool nfse);
+ResultadoBotaoGerenciador BtnCancelarNFe(const LinhaGerenciadorNF& linha, bool nfse);
+ResultadoBotaoGerenciador BtnImprimirNFSe(const LinhaGerenciadorNF& linha);
+ResultadoBotaoGerenciador BtnConsultarNFSe(const LinhaGerenciadorNF& linha, const QString& motivoExibido);
+// Deletes a pending RPS (status "P") with every row of its document, in one unit of work, after the
+// question; true when deleted (the list must be rebuilt).
+ResultadoBotaoGerenciador BtnExcluirRPS(const LinhaGerenciadorNF& linha);
+
+// The consultation of an NF-e by its key inside the manager (progress into the manager's memo, attempts
+// until the cancel box is ticked, at most `kTentativasConsulta`). The row takes the status the tax
+// authority gives; a cancellation whose local marking had failed is completed here.
+inline constexpr int kTentativasConsulta = 5;
+struct ResultadoConsultaGerenciador {
+    bool concluido = false; // "CONCLUIDO": a reply came
+    bool linhaAlterada = false;
+};
+ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, EnvioNF& envio);
+
+// The DANFE and the mirror of the row, by the emission (registered when it is built).
+struct ImpressaoGerenciadorNF {
+    std::function<void(const QString& chaveTabela, int codigoCliente)> imprimir;
+    std::function<void(const QString& chaveTabela, int codigoCliente)> espelho;
+};
+void definirImpressaoGerenciadorNF(ImpressaoGerenciadorNF impressao);
+void BtnImprimirDanfe(const LinhaGerenciadorNF& linha);
+// The Federal District service question first.
+void BtnEspelhoNFe(const LinhaGerenciadorNF& linha);
+
+// The manager's screen, shown modally by the entry form's manager button; registered by the windows. Without
+// it the answer is "nothing chosen".
+void definirAberturaGerenciadorNF(std::function<QString()> abrir);
+QString Abre_Gerenciador_NF_Modal();
+
+} // namespace pellurix::nfe

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "nfe/entry/NotaEntrada.h"
+#include "sales/orders/gravacao/TravaGravacaoPedido.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+// The save of the NF typed on the entry form: the document's rows (VEN_BASIC, VEN_NF, VEN_ITENS with their
+// variant texts, VEN_PLANO, the receivables), the stock, the marks on the document it was made from and the
+// branch's last NF number, all in one unit of work under the order-saving lock, so that two workstations
+// never store one number and a failure leaves nothing of the NF. Then the choice between sending the NF-e,
+// printing a simple mirror or neither.
+namespace pellurix {
+struct TDescTransacao;
+}
+
+namespace pellurix::nfe {
+
+class LogGravacaoNFe;
+
+// What one attempt knows while it writes.
+struct ContextoGravacaoNF {
+    NotaEntrada& nota;
+    LogGravacaoNFe& log;
+    qint64 chave = 0; // _iChaveVenda_NFe
+    int filial = 1; // iFilialEmitenteNF: the NF's rows, stock and receivables
+    bool origemExiste = false; // the origin key names a stored document and the NF is no copy
+    QVariant serie = {}; // the NF series (Nota_Fiscal-SerieNF), read once per attempt
+    QString numero() const { return nota.cab.numeroNF.trimmed(); }
+};
+
+// The send-or-mirror dialog's answer.
+enum class EscolhaEnvioNF { Enviar, Espelho, Nenhum };
+// Shows the dialog with its message; the mirror button only when `espelho`. Installed by the windows;
+// without a screen the answer is "Nenhum".
+using DialogoEnvioNF = std::function<EscolhaEnvioNF(const QString& mensagem, bool espelho)>;
+void definirDialogoEnvioNF(DialogoEnvioNF dialogo);
+EscolhaEnvioNF Escolhe_Envio_NF(const QString& mensagem, bool espelho);
+
+// The lock's wait: its times, the wait notice and the question past a live holder (the program's own
+// when empty; tests pass theirs).
+struct OpcoesGravacaoNF {
+    TemposTrava tempos;
+    TravaGravacaoPedido::Aviso aviso;
+    TravaGravacaoPedido::Continuar continuar;
+    // Called with every row written, just before the commit (the crash tests stop there).
+    std::function<void()> antesDoCommit;
+};
+
+// "GravarNF": true when the NF's rows were committed (the key in nota.chaveVendaNFe; nota.cab.numeroNF
+// raised when another workstation stored the number meanwhile), false when the user gave up (at the
+// discount check, at the lock or at the retry question: the items page is shown). With `ofereceEnvio` the
+// dialog follows: "Enviar" sets nota.bEmitirNFe, "Espelho" runs `imprimirEspelho` with the key.
+bool GravarNF(NotaEntrada& nota, bool ofereceEnvio, LogGravacaoNFe& log,
+    const std::function<void(qint64 chave)>& imprimirEspelho, const OpcoesGravacaoNF& opcoes = {});
+
+// The NF-e purpose code of VEN_NF.FINALIDADE for the wizard's purpose; "1" for none.
+QString Finalidade_VenNF(const NotaEntrada& nota);
+
+} // namespace pellurix::nfe

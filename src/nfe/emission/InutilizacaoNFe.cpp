@@ -1,0 +1,144 @@
+#include "nfe/emission/InutilizacaoNFe.h"
+
+#include "config/ConfigNFE_DFX.h"
+#include "nfe/entry/NotaEntrada.h"
+#include "platform/Relogio.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/fiscal/LeitoresXml.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Texto.h"
+#include "shared/vendas/Inutilizacao.h"
+
+namespace pellurix::nfe {
+
+namespace {
+
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString kTitulo = t("INUTILIZAÇÃO DE NR DE NF-E");
+
+// The NF's issuing branch: its record, series and CNPJ are that branch's, whatever branch is logged.
+int filialDaNF(const OrigemInutilizacao& origem)
+{
+    const QString filial = MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
+        QString::number(origem.chaveTabelaNF), QStringLiteral("FILIAL"))
+                               .trimmed();
+    return filial.toInt() > 0 ? filial.toInt() : sessao().iCodigoFilial;
+}
+
+bool pedido(const OrigemInutilizacao& origem)
+{
+    return origem.origem == QLatin1String("ConsultaPedidos");
+}
+
+} // namespace
+
+CamposInutilizacao Campos_Iniciais_Inutilizacao(const OrigemInutilizacao& origem)
+{
+    CamposInutilizacao c;
+    c.justificativa = t("SISTEMA PULOU A NUMERAÇÃO DA NFE");
+    const QString filial = QString::number(filialDaNF(origem));
+    c.ano = plataforma::hoje().toString(QStringLiteral("yy"));
+    c.serie = Somente_Digitos(Config_NF_Filial(QStringLiteral("NOTA_FISCAL-SERIENF"), filial)).left(3);
+    c.cnpj = Somente_Digitos(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), filial));
+    c.nfInicial = c.nfFinal = origem.nrNF.trimmed();
+    return c;
+}
+
+ResultadoInutilizacao Inutiliza_Numeracao_NFe(
+    CamposInutilizacao campos, const OrigemInutilizacao& origem, QStringList& resposta, QString& retornoNF)
+{
+    ResultadoInutilizacao r;
+    const std::pair<const QString*, const char*> obrigatorios[] = { { &campos.ano, "Ano" }, { &campos.serie, "Serie" },
+        { &campos.modelo, "Modelo" }, { &campos.nfInicial, "NF Inicial" }, { &campos.nfFinal, "NF Final" },
+        { &campos.justificativa, "Justificativa" }, { &campos.cnpj, "CNPJ" } };
+    for (const auto& [campo, nome] : obrigatorios) {
+        if (campo->trimmed().isEmpty()) {
+            ExibeMsg(t("O preenchimento de todos os campos é obrigatório. Os seguintes campos não foram preenchidos: |")
+                    + QLatin1String(nome),
+                t("Inutilização de NF-e"), MsgInformacao);
+            return r;
+        }
+    }
+    // Typed numbers and series reach the request only as digits.
+    for (QString* campo : { &campos.ano, &campos.serie, &campos.modelo, &campos.nfInicial, &campos.nfFinal, &campos.cnpj })
+        *campo = Somente_Digitos(*campo);
+    campos.serie = campos.serie.left(3);
+    if (ExibeMsg(QStringLiteral("Tem certeza que deseja inutilizar a faixa informada?||(De ") + campos.nfInicial
+                + QStringLiteral(" a ") + campos.nfFinal + QStringLiteral("?)"),
+            t("ATENÇÃO"), MsgPergunta)
+        != RespSim)
+        return r;
+    if (campos.justificativa.size() < 15) {
+        ExibeMsg(t("Justitificativa tem que ter no mínimo 15 caracteres."), kTitulo, MsgErro);
+        return r;
+    }
+    resposta.clear();
+    if (!pedido(origem))
+        retornoNF.clear();
+    resposta << t("Carregando configurações...");
+    r.enviado = true;
+    const int filial = filialDaNF(origem);
+    const QString cnpj = Somente_Digitos(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), QString::number(filial)));
+    QString retorno;
+    const QString devolvido = TConfigNFE_DFX::InutilizarNumeracaoDFX(campos.ano, campos.justificativa.toUpper(),
+        campos.serie, campos.nfInicial, campos.nfFinal, campos.modelo, cnpj, retorno);
+    if (retorno.isEmpty())
+        retorno = devolvido;
+    if (!pedido(origem))
+        retornoNF = retorno;
+    resposta << retorno;
+    QString parte;
+    Extrai_Texto_Entre(QStringLiteral("<retInutNFe "), QStringLiteral("</retInutNFe>"), retorno, parte);
+    const auto tag = [&parte](const char* nome) {
+        QString v;
+        Le_Tag_XML(QLatin1String(nome), parte, v);
+        return v;
+    };
+    const std::pair<const char*, const char*> linhas[] = { { "- Motivo................: ", "xMotivo" },
+        { "- Ambiente..............: ", "tpAmb" }, { "- Status................: ", "cStat" },
+        { "- Nr Inicial cancelado..: ", "nNFIni" }, { "- Nr Final cancelado....: ", "nNFFin" },
+        { "- CNPJ..................: ", "CNPJ" }, { "- Protocolo.............: ", "nProt" },
+        { "- UF....................: ", "cUF" }, { "- Ano...................: ", "ano" },
+        { "- Modelo................: ", "mod" }, { "- Série.................: ", "serie" },
+        { "- Data/Hora Recebimento.: ", "dhRecbto" }, { "- Aplicação.............: ", "verAplic" } };
+    for (const auto& [rotulo, nome] : linhas)
+        resposta << t(rotulo) + tag(nome);
+    const QString status = tag("cStat").trimmed();
+    const QString motivo = tag("xMotivo");
+    r.sucesso = status == QLatin1String("102") || status == QLatin1String("563") || status == QLatin1String("206")
+        || status == QLatin1String("256");
+    if (!r.sucesso) {
+        ExibeMsg(QStringLiteral("ERRO: ") + motivo, kTitulo, MsgErro);
+        return r;
+    }
+    try {
+        if (status == QLatin1String("102") || pedido(origem))
+            Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NF"), QStringLiteral("INF"), filial,
+                campos.serie.toInt());
+        const qint64 numero = origem.nrNF.trimmed().toLongLong();
+        if (origem.chaveTabelaNF > 0 && numero >= campos.nfInicial.toLongLong() && numero <= campos.nfFinal.toLongLong()) {
+            UnidadeDeTrabalho unidade(QStringLiteral("Vai alterar status do NF para Inutilizado"));
+            Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '102' WHERE CHAVE_TABELA = ?"), unidade,
+                { origem.chaveTabelaNF });
+            if (!pedido(origem))
+                Executa_SQL_Comando(QStringLiteral("DELETE FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), unidade,
+                    { origem.chaveTabelaNF });
+            unidade.commit(QStringLiteral("Alterou status do NFE para inutilizado"));
+        }
+    } catch (const AbortoSilencioso&) {
+    } catch (const std::exception& e) {
+        ExibeMsg(textoDoErro(e), kTitulo, MsgErro);
+    }
+    r.atualizarGerenciador = !pedido(origem);
+    ExibeMsg(QStringLiteral("OK - ") + motivo, kTitulo, MsgInformacao);
+    return r;
+}
+
+} // namespace pellurix::nfe

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The voiding of NF-e numbers of one series at the tax authority (TF_NF999_Inutiliza_Nr_NF): the fields,
+// their checks, the request, the reply lines and the local record.
+namespace pellurix::nfe {
+
+struct CamposInutilizacao {
+    QString ano; // "YY"
+    QString serie;
+    QString modelo = QStringLiteral("55");
+    QString nfInicial, nfFinal;
+    QString justificativa = QStringLiteral("SISTEMA PULOU A NUMERAÇÃO DA NFE");
+    QString cnpj; // digits
+};
+
+// Who opened the form: the NF manager (its selected row) or the order consultation ("ConsultaPedidos").
+struct OrigemInutilizacao {
+    QString origem;
+    qint64 chaveTabelaNF = 0;
+    QString nrNF;
+};
+
+// The fields as the form starts them: the year, and the series and CNPJ of the NF's issuing branch.
+CamposInutilizacao Campos_Iniciais_Inutilizacao(const OrigemInutilizacao& origem);
+
+struct ResultadoInutilizacao {
+    bool enviado = false; // the request went (the checks and the question passed)
+    bool sucesso = false; // 102, 563, 206 or 256
+    bool atualizarGerenciador = false; // the manager's list must be rebuilt
+};
+
+// "Inutilizar": checks, question, the request, the reply lines into `resposta` (mmoResposta) and, on success,
+// the local record; the reply text itself into `retornoNF` (the entry form's memo, manager runs only).
+ResultadoInutilizacao Inutiliza_Numeracao_NFe(
+    CamposInutilizacao campos, const OrigemInutilizacao& origem, QStringList& resposta, QString& retornoNF);
+
+} // namespace pellurix::nfe

@@ -1,0 +1,210 @@
+#include "nfe/emission/PlanosReceberNF.h"
+
+#include "nfe/entry/EnvioNF.h"
+#include "nfe/entry/NotaEntrada.h"
+#include "sales/orders/gravacao/ComandosGravacao.h"
+#include "sales/orders/gravacao/DuplicatasPedido.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/financeiro/Duplicatas.h"
+#include "shared/numeros/Numeros.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace pellurix::nfe {
+
+namespace {
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+QString doisDigitos(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+bool naturezaDeReceber(const QString& natureza)
+{
+    static const QStringList naturezas { QStringLiteral("BOLETO"), QStringLiteral("ACUMULATIVO"),
+        QStringLiteral("PROMISSORIA"), QStringLiteral("CARNE") };
+    return naturezas.contains(natureza);
+}
+
+// Open receivables of a document: settled ones stay, they are money already received.
+void excluirAbertas(qint64 chave, TDescTransacao& transacao)
+{
+    ExcluiRegistro(QStringLiteral("DUP_REC"),
+        Condicao(QStringLiteral("WHERE CHAVE_TABELA_VENDA = ? AND COALESCE(SITUACAO, 'A') <> 'Q'"), { chave }),
+        transacao);
+}
+
+// The client of the receivables: the registered owner of the document number, else the typed code, else 1.
+int clienteDasDuplicatas(const NotaEntrada& nota)
+{
+    const int registrado = MostraCampo_Num(
+        QStringLiteral("CLIENTES"), QStringLiteral("CGC_CPF"), nota.cab.cnpjCpf, QStringLiteral("CODIGO_CLIENTE"))
+                               .toInt();
+    if (registrado > 0)
+        return registrado;
+    const int digitado = nota.cab.codigoCliente.trimmed().toInt();
+    return digitado >= 1 ? digitado : 1;
+}
+
+void inserirVenOrca(const NotaEntrada& nota, qint64 chave, TDescTransacao& transacao)
+{
+    const CabecalhoNF& c = nota.cab;
+    InsereRegisto(QStringLiteral("VEN_ORCA"),
+        { QStringLiteral("CHAVE_TABELA"), QStringLiteral("CLIENTE"), QStringLiteral("NOME_FANTASIA"),
+            QStringLiteral("ENDERECO"), QStringLiteral("CIDADE"), QStringLiteral("BAIRRO"), QStringLiteral("ESTADO"),
+            QStringLiteral("CEP"), QStringLiteral("FONE1"), QStringLiteral("CGC_CPF"), QStringLiteral("INSC_EST_RG") },
+        { chave, c.nomeCliente.left(50), c.nomeCliente.left(40), c.endereco.left(50), c.cidade.left(40),
+            c.bairro.left(30), c.ufDestinatario.left(2), c.cep, c.fone.left(14), c.cnpjCpf, c.inscEstRg },
+        transacao);
+}
+} // namespace
+
+QString Numero_Duplicata_NF(const QString& natureza, int filial, const QString& numeroNF, int ordinal, int planos)
+{
+    const QString prefixo = natureza == QLatin1String("PROMISSORIA") ? QStringLiteral("NP")
+        : natureza == QLatin1String("CARNE")                         ? QStringLiteral("CN")
+                                                                     : QStringLiteral("NF");
+    return prefixo + doisDigitos(filial) + QLatin1Char('-') + numeroNF.trimmed() + QLatin1Char('-')
+        + doisDigitos(ordinal) + QLatin1Char('/') + doisDigitos(planos);
+}
+
+void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
+{
+    NotaEntrada& nota = c.nota;
+    const TransacaoEmUso emUso(transacao);
+    const QString chave = QString::number(c.chave);
+    c.log.gravar(t("MSG-240220220812008.034 #### INICIO PLANOS PGTO"));
+    if (nota.cab.modoEdicao == QLatin1String("ALTERANDO") && nota.bPlanoAlterado) {
+        c.log.gravar(t("MSG-240220220812008.035 #### ALTEROU PLANOS - VAI EXCLUIR DUPLICATAS"));
+        excluirAbertas(c.chave, transacao);
+        c.log.gravar(t("MSG-240220220812008.035 #### EXCLUIU DUPLICATAS"));
+    }
+    if (c.origemExiste && nota.iChaveTabelaOrigemNF > 0) {
+        const QString origem = QString::number(nota.iChaveTabelaOrigemNF);
+        c.log.gravar(
+            t("MSG-240220220812008.036 #### PEDIDO RECUPERADO - VAI EXCLUIR DUPLICATAS DO PEDIDO CHAVE ") + origem);
+        excluirAbertas(nota.iChaveTabelaOrigemNF, transacao);
+        c.log.gravar(
+            t("MSG-240220220812008.036 #### PEDIDO RECUPERADO - EXCLUIU DUPLICATAS DO PEDIDO CHAVE ") + origem);
+    }
+    const QString nunca
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-NuncaGerarContasReceber"), false).trimmed();
+    const bool nuncaGerar = nunca == QLatin1String("S");
+
+    QHash<int, QString> naturezas;
+    for (const PlanoNF& plano : nota.planos)
+        if (!naturezas.contains(plano.CodigoPlano))
+            naturezas.insert(plano.CodigoPlano,
+                MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
+                    QString::number(plano.CodigoPlano), QStringLiteral("NATUREZA"))
+                    .trimmed());
+    const bool quitada = !MostraCampo_Txt(QStringLiteral("DUP_REC"), QStringLiteral("CHAVE_TABELA_VENDA"), chave,
+        QStringLiteral("NUMERO_DUPLIC"), Condicao(QStringLiteral(" AND SITUACAO = 'Q'")))
+                              .trimmed()
+                              .isEmpty();
+    const bool aReceber = std::any_of(
+        naturezas.cbegin(), naturezas.cend(), [](const QString& natureza) { return naturezaDeReceber(natureza); });
+    if (!quitada && aReceber) {
+        c.log.gravar(t("MSG-240220220812008.033 #### INICIO INSERT VEN_ORCA"));
+        inserirVenOrca(nota, c.chave, transacao);
+        c.log.gravar(t("MSG-240220220812008.033 #### GRAVOU VEN_ORCA"));
+    }
+
+    nota.faturamento.clear();
+    const int quantidade = int(nota.planos.size());
+    const int cliente = clienteDasDuplicatas(nota);
+    const QVariant formaPg = [] {
+        const QString menor = MostraCampo_Min(QStringLiteral("FORMA_PG_DUPREC"), QStringLiteral("CODIGO")).trimmed();
+        return menor.isEmpty() ? QVariant() : QVariant(menor.toInt());
+    }();
+    c.log.gravar(t("MSG-240220220812008.037.1 #### INICIO LAÇO PLANOS DE PAGAMENTO - INSERIR VEN_PLANO"));
+    int ordinal = 0;
+    bool faturouOrigem = false;
+    // The receivables' ORDEM drawn as one block of the generator.
+    const qsizetype aGerar = quitada || nuncaGerar
+        ? 0
+        : std::count_if(nota.planos.cbegin(), nota.planos.cend(),
+            [&](const PlanoNF& plano) { return naturezaDeReceber(naturezas.value(plano.CodigoPlano)); });
+    qint64 ordem = aGerar > 0 ? Proxima_Ordem_DupRec(int(aGerar)) : 0;
+    for (int i = 0; i < quantidade; ++i) {
+        const PlanoNF& plano = nota.planos.at(i);
+        const Decimal valor = Arredonda_Casas(2, plano.Valor);
+        const QString descricao
+            = QStringLiteral(" ORDEM %1 COD %2 VALOR ").arg(i + 1).arg(plano.CodigoPlano) + valor.toString(2);
+        c.log.gravar(t("MSG-240220220812008.038 #### INICIO INSERT VEN_PLANO") + descricao);
+        InsereRegisto(QStringLiteral("VEN_PLANO"),
+            { QStringLiteral("CHAVE_TABELA"), QStringLiteral("ORDEM"), QStringLiteral("CODIGO_PLANO"),
+                QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR") },
+            { c.chave, i + 1, plano.CodigoPlano, plano.Vencimento.isValid() ? QVariant(plano.Vencimento) : QVariant(),
+                QVariant::fromValue(valor) },
+            transacao);
+        c.log.gravar(t("MSG-240220220812008.038 #### GRAVOU VEN_PLANO") + descricao);
+        const QString natureza = naturezas.value(plano.CodigoPlano);
+        ++ordinal;
+        c.log.gravar(t("MSG-240220220812008.039.1 #### INICIO IF PAGAMENTO"));
+        if (!quitada && naturezaDeReceber(natureza)) {
+            if (nuncaGerar) {
+                c.log.gravar(t("MSG-240220220812008.044 #### sNuncaGerarContasReceberPelaNFe = S"));
+                c.log.gravar(t("MSG-240220220812008.044 #### Configuração Geral-NuncaGerarContasReceber = ") + nunca);
+                c.log.gravar(t("MSG-240220220812008.044 #### LAÇO _aPedSelec_Chave = ")
+                    + QString::number(nota.pedidosSelecionados.size()));
+                for (const qint64 pedido : nota.pedidosSelecionados) {
+                    c.log.gravar(t("MSG-240220220812008.045 #### VAI ALTERAR DUP_REC NR_NF_OU_PEDIDO"));
+                    AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NR_NF_OU_PEDIDO"), c.numero(),
+                        Condicao(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { pedido }), transacao);
+                    c.log.gravar(t("MSG-240220220812008.045 #### ALTEROU DUP_REC NR_NF_OU_PEDIDO"));
+                }
+            } else {
+                const QString numero = Numero_Duplicata_NF(natureza, c.filial, c.numero(), ordinal, quantidade);
+                const QString parcela = doisDigitos(ordinal) + QLatin1Char('/') + doisDigitos(quantidade);
+                c.log.gravar(t("MSG-240220220812008.039 #### INICIO INSERT DUP_REC"));
+                nota.faturamento.append({ numero, valor, plano.Vencimento, parcela });
+                // The document the NF was made from is invoiced once; a copied NF's original is not.
+                if (c.origemExiste && !faturouOrigem
+                    && Config_NF(QStringLiteral("Nota_Fiscal-Nota_Fatura")).trimmed() != QLatin1String("N")) {
+                    faturouOrigem = true;
+                    c.log.gravar(t("MSG-240220220812008.040 #### VAI FATURAR DOC A RECEBER"));
+                    const qint64 antes = iChavePedidoVinculadoNF();
+                    iChavePedidoVinculadoNF() = nota.iChaveTabelaOrigemNF;
+                    Fatura_Duplicatas_Venda(transacao, c.numero());
+                    iChavePedidoVinculadoNF() = antes;
+                    c.log.gravar(t("MSG-240220220812008.040 #### FATUROU DOC A RECEBER"));
+                }
+                // A number left by an earlier save of this NF is replaced; another document's row is not.
+                if (executaContando(
+                        QStringLiteral("DELETE FROM DUP_REC WHERE NUMERO_DUPLIC = ? AND CHAVE_TABELA_VENDA = ?"),
+                        transacao, { numero, c.chave })
+                    > 0)
+                    c.log.gravar(t("MSG-240220220812008.042 #### DUPLICATA COM NUMERO REPETIDO, EXCLUIU EXISTENTE"));
+                InsereRegisto(QStringLiteral("DUP_REC"),
+                    { QStringLiteral("ORDEM"), QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("CODIGO_CLIENTE"),
+                        QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"), QStringLiteral("DATA_EMISSAO"),
+                        QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("NR_NF_OU_PEDIDO"), QStringLiteral("PARCELA"),
+                        QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("VALOR_RECEBIDO"), QStringLiteral("HISTORICO"),
+                        QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"), QStringLiteral("CODIGO_PORTADOR"),
+                        QStringLiteral("SITUACAO"), QStringLiteral("IMPRESSO"), QStringLiteral("VR_NF"),
+                        QStringLiteral("NUMERO_LCTO_BANC"), QStringLiteral("FATURADO"), QStringLiteral("MEIO_PGTO") },
+                    { ordem++, c.chave, cliente, numero, QVariant::fromValue(valor),
+                        nota.cab.dataEmissao.isValid() ? QVariant(nota.cab.dataEmissao) : QVariant(),
+                        plano.Vencimento.isValid() ? QVariant(plano.Vencimento) : QVariant(), c.numero(), parcela,
+                        QVariant(), 0, nota.cab.nomeCliente.left(40), formaPg, c.filial, QStringLiteral("999"),
+                        QStringLiteral("A"), QStringLiteral("N"), QVariant::fromValue(nota.totais.vrRecebido),
+                        QVariant(), QStringLiteral("N"), plano.CodigoPlano },
+                    transacao);
+                c.log.gravar(t("MSG-240220220812008.043 #### INSERIU DUP_REC"));
+            }
+        }
+        c.log.gravar(t("MSG-240220220812008.039.2 #### FIM IF PAGAMENTO"));
+    }
+    c.log.gravar(t("MSG-240220220812008.037.2 #### FIM LAÇO PLANOS DE PAGAMENTO"));
+}
+
+} // namespace pellurix::nfe

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "nfe/entry/NotaEntrada.h"
+
+// The NF-e carries its discount per item with two decimals, while the user types one discount for the
+// whole NF: before the save it is spread over the items so that their discounts add up to it exactly,
+// and each item's PIS and COFINS follow from its value after the discount.
+namespace pellurix::nfe {
+
+class LogGravacaoNFe;
+
+// The items' DESCONTO_I17 (the cents short go to the first item, an excess is taken back a cent per item
+// from the first, never below zero), VALOR_TOTAL_COM_DESCONTO, VR_PIS_Q09 and VR_COFINS_S11; the NF's PIS
+// and COFINS totals become the sums of the items. False when the items' discounts still differ from the
+// NF's and the user chose to go back: the items page is shown and nothing is to be saved.
+bool RateiaDescontosNF(NotaEntrada& nota, LogGravacaoNFe& log);
+
+} // namespace pellurix::nfe

@@ -1,0 +1,207 @@
+#include "nfe/emission/tests/ApoioGravacaoNF.h"
+#include "shared/config/Configuracao.h"
+#include "shared/mensagens/MensagensRoteirizadas.h"
+
+namespace pellurix::nfe {
+namespace {
+
+class GravacaoModos : public BaseGravacaoNF {
+protected:
+    void SetUp() override
+    {
+        BaseGravacaoNF::SetUp();
+        executarSql({ "INSERT INTO PLANOS_PG (CODIGO_PLANO, NOME, NATUREZA, VALOR_MINIMO, CHEQUES_PRE, DUPLICATAS) "
+                      "VALUES "
+                      "(20, 'PROMISSÓRIA', 'PROMISSORIA', 0, 'N', 'S')",
+            "INSERT INTO PLANOS_PG (CODIGO_PLANO, NOME, NATUREZA, VALOR_MINIMO, CHEQUES_PRE, DUPLICATAS) VALUES (21, "
+            "'CARNÊ', 'CARNE', 0, 'N', 'S')" });
+    }
+    QString duplicatas(qint64 chave) const
+    {
+        return valor("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO, ' ') FROM (SELECT * FROM DUP_REC WHERE "
+                     "CHAVE_TABELA_VENDA = ? ORDER BY NUMERO_DUPLIC)",
+            { chave });
+    }
+    qint64 gravar(NotaEntrada& nota)
+    {
+        EXPECT_TRUE(GravarNF(nota, false, log, {}));
+        return nota.chaveVendaNFe;
+    }
+};
+
+TEST_F(GravacaoModos, DuplicatasPorNaturezaEOrdinal)
+{
+    const struct {
+        QList<int> planos;
+        const char* esperado;
+    } casos[] = {
+        { { 1, 8 }, "NF01-77-02/02:A" },
+        { { 20 }, "NP01-77-01/01:A" },
+        { { 21, 7 }, "CN01-77-01/02:A NF01-77-02/02:A" },
+        { { 1, 4 }, "" },
+    };
+    int numero = 77;
+    for (const auto& c : casos) {
+        NotaEntrada nota = notaExemplo();
+        nota.cab.numeroNF = QString::number(numero);
+        nota.planos.clear();
+        for (const int plano : c.planos)
+            nota.planos << PlanoNF { plano, QString(), QDate(2025, 3, 10), d("25") };
+        const qint64 chave = gravar(nota);
+        EXPECT_EQ(duplicatas(chave),
+            QString::fromLatin1(c.esperado).replace(QStringLiteral("-77-"), QStringLiteral("-%1-").arg(numero)));
+        EXPECT_EQ(nota.faturamento.size(),
+            QString::fromLatin1(c.esperado).isEmpty() ? 0 : c.planos.size() - (c.planos.first() == 1));
+        ++numero;
+    }
+}
+
+TEST_F(GravacaoModos, NuncaGerarRenomeiaAsDoPedido)
+{
+    ConfigGrava(QStringLiteral("Geral-NuncaGerarContasReceber"), QStringLiteral("S"), QStringLiteral("N"));
+    executarSql({ "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, NR_NF_OU_PEDIDO, SITUACAO) VALUES "
+                  "('PED01-5/01', GEN_ID(GEN_DUP_REC_ORDEM, 1), 900, 'PED01-5', 'A')" });
+    NotaEntrada nota = notaExemplo();
+    nota.pedidosSelecionados = { 900 };
+    const qint64 chave = gravar(nota);
+    EXPECT_EQ(duplicatas(chave), QString());
+    EXPECT_EQ(valor("SELECT NR_NF_OU_PEDIDO FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 900"), QStringLiteral("77"));
+    EXPECT_EQ(contar("VEN_PLANO", chave), 3);
+}
+
+TEST_F(GravacaoModos, AlteracaoMantemChaveEQuitadas)
+{
+    NotaEntrada nota = notaExemplo();
+    const qint64 chave = gravar(nota);
+    ConfigGrava(
+        QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E"), QStringLiteral("5"), QStringLiteral("N"));
+    executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q' WHERE NUMERO_DUPLIC = 'NF01-77-02/03'" });
+
+    nota.cab.modoEdicao = QStringLiteral("ALTERANDO");
+    nota.iChaveTabelaOrigemNF = chave;
+    nota.bPlanoAlterado = true;
+    nota.itens.removeLast();
+    nota.totais.totalLiq = d("20");
+    nota.planos = { PlanoNF { 8, QString(), QDate(2025, 3, 10), d("20") } };
+    EXPECT_EQ(gravar(nota), chave);
+    EXPECT_EQ(contar("VEN_BASIC", chave), 1);
+    EXPECT_EQ(contar("VEN_ITENS", chave), 1);
+    EXPECT_EQ(contar("VEN_PLANO", chave), 1);
+    EXPECT_EQ(valor("SELECT VR_TOTAL_LIQUIDO FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { chave }), QStringLiteral("20"));
+    // The settled receivable stays and stops a new one; the open one went.
+    EXPECT_EQ(duplicatas(chave), QStringLiteral("NF01-77-02/03:Q"));
+    EXPECT_EQ(
+        Config_NF(QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E")).trimmed(), QStringLiteral("5"));
+    EXPECT_EQ(valor("SELECT COALESCE(VINCULO_DOC, 'NULO') FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { chave }),
+        QStringLiteral("NULO"));
+}
+
+TEST_F(GravacaoModos, PedidoRecuperadoECopia)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF) VALUES (900, 'PED', "
+                  "'PED01-5', 1, 'N')",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, SITUACAO) VALUES ('PED01-5/01', "
+        "GEN_ID(GEN_DUP_REC_ORDEM, 1), 900, 'A')" });
+    NotaEntrada nota = notaExemplo();
+    nota.iChaveTabelaOrigemNF = 900;
+    mensagens().responder(RespOK);
+    const qint64 chave = gravar(nota);
+    EXPECT_EQ(
+        valor("SELECT DF || '|' || VINCULO_TIPO_DOC || '|' || VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = 900"),
+        QStringLiteral("S|NF|NF01-77"));
+    EXPECT_EQ(valor("SELECT ORIGEM_DOC || '|' || ORIGEM_TIPO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { chave }),
+        QStringLiteral("PED01-5|PED"));
+    EXPECT_EQ(valor("SELECT PEDIDO_RECUPERADO FROM VEN_NF WHERE CHAVE_TABELA = ?", { chave }), QStringLiteral("900"));
+    EXPECT_EQ(contar("DUP_REC", 900, "CHAVE_TABELA_VENDA"), 0);
+    // The order moved the stock: one notice after the commit, nothing moved.
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("ESTOQUE NF-E"));
+    EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'PR'"), QStringLiteral("100"));
+
+    // A copy of the NF: a new key, the NF it came from untouched.
+    NotaEntrada copia = notaExemplo();
+    copia.cab.modoEdicao = QStringLiteral("CLONANDO");
+    copia.cab.numeroNF = QStringLiteral("78");
+    copia.bClonandoNF = true;
+    copia.iChaveTabelaOrigemNF = chave;
+    const qint64 nova = gravar(copia);
+    EXPECT_GT(nova, chave);
+    EXPECT_EQ(contar("VEN_ITENS", chave), 2);
+    EXPECT_EQ(contar("DUP_REC", chave, "CHAVE_TABELA_VENDA"), 2);
+}
+
+TEST_F(GravacaoModos, FalhaNoTerceiroItemNaoDeixaNada)
+{
+    executarSql({ "CREATE SEQUENCE GEN_TESTE_FALHA",
+        "CREATE TRIGGER T_FALHA_TESTE FOR VEN_ITENS BEFORE INSERT AS DECLARE I INTEGER; BEGIN IF (NEW.ORDEM = 3 AND "
+        "GEN_ID(GEN_TESTE_FALHA, 1) < 2) THEN I = 1 / 0; END" });
+    NotaEntrada nota = notaExemplo();
+    nota.itens << item("P1", "5,102", "1", "0.01");
+    nota.totais.imprimePlaca = true;
+    ConfigGrava(QStringLiteral("NFE_NAO_IMPRIMIR_TRANSP"), QStringLiteral("N"), QStringLiteral("N"));
+    const qint64 antes = valor("SELECT GEN_ID(CHAVE_VEN_BASIC, 0) FROM RDB$DATABASE").toLongLong();
+
+    mensagens().responder(RespNao);
+    nota.pagina = PaginaFechamento;
+    EXPECT_FALSE(GravarNF(nota, true, log, {}));
+    EXPECT_EQ(nota.pagina, int(PaginaItens));
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO GRAVANDO NF "));
+    for (const char* tabela : { "VEN_BASIC", "VEN_NF", "VEN_ITENS", "VEN_PLANO", "DUP_REC", "VEN_GRADE", "VEN_ORCA" })
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(tabela))), QStringLiteral("0"))
+            << tabela;
+    EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'PR'"), QStringLiteral("100"));
+    EXPECT_EQ(Config_NF(QStringLiteral("NFE_NAO_IMPRIMIR_TRANSP")).trimmed(), QStringLiteral("S"));
+    EXPECT_EQ(valor("SELECT ANDA_GRAVACAO_PEDORC_HIST FROM FLAGS WHERE ORDEM = 1"), QStringLiteral("LIBERADO"));
+
+    // Once more: "Sim" to the retry; the NF is saved under a later key, its receivables numbered from 01.
+    mensagens().responder(RespSim);
+    ASSERT_TRUE(GravarNF(nota, false, log, {}));
+    const QString pergunta = mensagens().registros().last().texto;
+    const qint64 mostrada
+        = pergunta.section(QStringLiteral("Chave Tabela="), 1).section(QLatin1Char('.'), 0, 0).toLongLong();
+    EXPECT_GT(mostrada, antes);
+    EXPECT_GT(nota.chaveVendaNFe, mostrada);
+    EXPECT_EQ(contar("VEN_ITENS", nota.chaveVendaNFe), 3);
+    EXPECT_EQ(duplicatas(nota.chaveVendaNFe), QStringLiteral("NF01-77-02/03:A NF01-77-03/03:A"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_BASIC"), QStringLiteral("1"));
+}
+
+TEST_F(GravacaoModos, FalhaDoGeradorDeChavesPergunta)
+{
+    executarSql({ "ALTER SEQUENCE CHAVE_VEN_BASIC RESTART WITH 9999999999" });
+    NotaEntrada nota = notaExemplo();
+    mensagens().responder(RespNao);
+    EXPECT_FALSE(GravarNF(nota, false, log, {}));
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_TRUE(mensagens().registros()[0].texto.contains(QStringLiteral("Erro criando Chave Tabela")))
+        << mensagens().registros()[0].texto.toStdString();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_BASIC"), QStringLiteral("0"));
+}
+
+TEST_F(GravacaoModos, SequenciaForcadaEConsumidorDoCadastro)
+{
+    // The forced sequence follows the number saved; one at most one behind the series' highest is cleared.
+    for (const auto& [forcada, depois] : { std::pair { "70", "77" }, std::pair { "76", "" } }) {
+        executarSql({ "DELETE FROM DUP_REC", "DELETE FROM VEN_ORCA", "DELETE FROM VEN_PLANO", "DELETE FROM VEN_GRADE",
+            "DELETE FROM VEN_ITENS", "DELETE FROM VEN_NF", "DELETE FROM VEN_BASIC" });
+        ConfigGrava(QStringLiteral("NF_NR_FORCA_SEQUENCIA"), QString::fromLatin1(forcada), QStringLiteral("N"));
+        NotaEntrada nota = notaExemplo();
+        gravar(nota);
+        EXPECT_EQ(Config_NF(QStringLiteral("NF_NR_FORCA_SEQUENCIA")).trimmed(), QString::fromLatin1(depois)) << forcada;
+    }
+    ConfigGrava(QStringLiteral("NF_NR_FORCA_SEQUENCIA"), QString(), QStringLiteral("N"));
+
+    // The form says resale where the register says consumer: asked after the commit, the register changed on "Sim".
+    NotaEntrada nota = notaExemplo();
+    nota.cab.numeroNF = QStringLiteral("90");
+    nota.cab.indiceMotivo = 0;
+    mensagens().responder(RespSim);
+    gravar(nota);
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("Cliente: CONSUMIDOR FINAL"));
+    EXPECT_EQ(valor("SELECT OPERACAO_INDFINAL FROM CLIENTES WHERE CODIGO_CLIENTE = 1"), QStringLiteral("REVENDA"));
+}
+
+} // namespace
+} // namespace pellurix::nfe

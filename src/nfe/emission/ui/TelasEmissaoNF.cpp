@@ -1,0 +1,15 @@
+#include "nfe/emission/ui/TelasEmissaoNF.h"
+
+#include "nfe/emission/FechamentoGravacaoNF.h"
+#include "nfe/emission/ui/TF_NF220_Envia_Ou_Espelho.h"
+#include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
+
+namespace pellurix {
+
+void registrarTelasEmissaoNF()
+{
+    nfe::definirDialogoEnvioNF(&TF_NF220_Envia_Ou_Espelho::perguntar);
+    TF_NF010_Dados_Entra::definirServicos([] { return std::make_unique<nfe::ServicosEmissaoNF>(); });
+}
+
+} // namespace pellurix

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Installs what the NF-e after emission needs of the screen: the file dialogs, the opening of a PDF with the
+// system's program, the waiting pause, and the correction letter as a menu target ("TF_NF999_CCe_Aviso",
+// behind the right NFE_CCE).
+namespace pellurix {
+
+void registrarTelasGerenciadorNF(const std::function<void(const QString&, std::function<void()>)>& registrar);
+
+// The entry form's manager button: the manager shown modally, its answer.
+QString Abre_Gerenciador_NF();
+
+} // namespace pellurix
