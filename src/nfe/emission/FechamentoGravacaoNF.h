@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nfe/emission/GravacaoNF.h"
+#include "nfe/emission/PassosNFe.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/ServicosEntradaNF.h"
 
@@ -31,9 +32,12 @@ public:
     bool validarDestinatario(NotaEntrada& nota) override;
     bool gravarNF(NotaEntrada& nota) override;
     EnvioNF* paginaEnvio() override { return &m_envio; }
+    // The emission steps of this core behind the send page's chain, buttons and mirror.
+    PassosEmissaoNF& passosEmissao() override { return m_passos; }
 
 private:
     EnvioNF m_envio;
+    PassosEmissaoNFe m_passos;
 };
 
 } // namespace pellurix::nfe

@@ -9,6 +9,7 @@
 #include "email/EnvioEmail.h"
 #include "nfe/emission/GeraXMLNF.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
+#include "nfe/emission/PassosNFe.h"
 #include "platform/Caminhos.h"
 #include "platform/LinhaComando.h"
 #include "shared/arquivos/ArquivoZip.h"
@@ -416,6 +417,25 @@ bool Imprimir_EnviarDFX(TelaDANFE& tela, const QString& acao)
     return true;
 }
 
+bool Saida_Espelho_NF(HospedeEmissaoNFe& hospede, const QString& acao, QString& pdf)
+{
+    if (!Carrega_Espelho_NF(hospede))
+        return false;
+    auto* danfe = dynamic_cast<dfe::printing::TDfxDFeDANFeReport*>(hospede.componente->DANFE());
+    if (!danfe)
+        return false;
+    dfe::nfe::NotaFiscal& nota = hospede.componente->NotasFiscais()[0];
+    danfe->setPathPDF(Pasta_PDF_Sistema());
+    if (acao == QLatin1String("ENVIAR")) {
+        nota.ImprimirPDF();
+        pdf = danfe->ArquivoPDF();
+        return QFileInfo::exists(pdf);
+    }
+    danfe->MostraPreview = acao == QLatin1String("VISUALIZAR");
+    nota.Imprimir();
+    return true;
+}
+
 bool Imprimir_Enviar_EspelhoDFX(TelaDANFE& tela, const QString& acao, qint64 chaveTabela)
 {
     if (tela.tag != 0)
@@ -427,27 +447,17 @@ bool Imprimir_Enviar_EspelhoDFX(TelaDANFE& tela, const QString& acao, qint64 cha
             QStringLiteral("ERRO ENVIAR EMAIL"), 3);
         return false;
     }
+    // Only as an attachment: a link of a mirror is not offered.
     if (enviar && tela.enviarComoLink)
         return false;
     EnvioNF envio;
-    envio.chaveTabela = QString::number(chaveTabela);
-    HospedeEmissaoNFe hospede(envio);
-    hospede.filialNF = Consulta_Valor_SQL(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { chaveTabela }).toInt();
-    if (!Gera_Espelho_NF(hospede))
-        return false;
-    auto* danfe = dynamic_cast<dfe::printing::TDfxDFeDANFeReport*>(hospede.componente->DANFE());
-    if (!danfe)
-        return false;
-    dfe::nfe::NotaFiscal& nota = hospede.componente->NotasFiscais()[0];
-    danfe->setPathPDF(Pasta_PDF_Sistema());
-    if (!enviar) {
-        danfe->MostraPreview = acao == QLatin1String("VISUALIZAR");
-        nota.Imprimir();
-        return true;
-    }
+    PassosEmissaoNFe passos;
+    QString pdf;
     try {
-        nota.ImprimirPDF();
-        const QString pdf = danfe->ArquivoPDF();
+        if (!GeraEspelhoNFDFX(envio, chaveTabela, passos, acao, &pdf))
+            return false;
+        if (!enviar)
+            return true;
         if (!email::Envia_Email_Pela_Conta(destinatarios.join(QLatin1Char(';')), QString(), tela.assunto, pdf, tela.remetente.left(1)))
             return false;
         ExibeMsg(QStringLiteral("Arquivo PDF gerado em: \r\n\r\n") + pdf, QStringLiteral("Arquivo PDF"), 2);

@@ -49,6 +49,11 @@ inline QString Imprime_EspelhoNFDFX(const QString& chaveTabela, qint64 codigoCli
     return Imprime_EspelhoNF(chaveTabela, codigoCliente);
 }
 
+class HospedeEmissaoNFe;
+// The mirror's note (read back into the host's component) output as the action says: "ENVIAR" writes the PDF
+// (its path in `pdf`), "IMPRIMIR" prints, "VISUALIZAR" shows it. True when done.
+bool Saida_Espelho_NF(HospedeEmissaoNFe& hospede, const QString& acao, QString& pdf);
+
 // The NF-e XML file of a key in a branch's folder ("<program>\NFe\Log20\XmlDestinatario_FilialNN\<key>-nfe.xml");
 // empty for a key that is not 44 digits.
 QString Arquivo_XML_NFe_Filial(int filial, const QString& chaveAcesso);

@@ -1,6 +1,7 @@
 #include "nfe/emission/PassosNFe.h"
 
 #include "nfe/emission/AlimentaDataSet.h"
+#include "nfe/emission/ConsultaNF.h"
 #include "nfe/emission/AssinaValidaNF.h"
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/GeraXMLNF.h"
@@ -22,28 +23,82 @@ HospedeEmissaoNFe& PassosEmissaoNFe::hospedePara(EnvioNF& envio)
     return *m_hospede;
 }
 
+namespace {
+
+// The page shows the six steps ("Passo-1" .. "Passo-6") as the host holds them, and the send log in use.
+void mostrarNaPagina(const HospedeEmissaoNFe& h, EnvioNF& envio)
+{
+    static const EtapaNFe etapas[] = { EtapaNFe::StatusServico, EtapaNFe::GeraXML, EtapaNFe::Assina, EtapaNFe::Envio,
+        EtapaNFe::ConsultaRecibo, EtapaNFe::ConsultaChave };
+    for (int i = 0; i < 6; ++i) {
+        const QuadroEtapaNFe& q = h.quadros.at(etapas[i]);
+        envio.statusPassos[i] = q.rotulo;
+        envio.memosPassos[i] = q.memo;
+    }
+    const EstadoLogs& logs = estadoLogs();
+    if (!logs.sNomeLogEnvioNFe.isEmpty())
+        envio.arquivoLogEnvio = logs.sPastaLogEnvioNFe + logs.sNomeLogEnvioNFe;
+}
+
+// The host's step state taken from the page (a step the page reset or a memo it still shows).
+void lerDaPagina(HospedeEmissaoNFe& h, const EnvioNF& envio)
+{
+    static const EtapaNFe etapas[] = { EtapaNFe::StatusServico, EtapaNFe::GeraXML, EtapaNFe::Assina, EtapaNFe::Envio,
+        EtapaNFe::ConsultaRecibo, EtapaNFe::ConsultaChave };
+    for (int i = 0; i < 6 && i < envio.memosPassos.size(); ++i) {
+        QuadroEtapaNFe& q = h.quadro(etapas[i]);
+        q.memo = envio.memosPassos.at(i);
+        q.rotulo = envio.statusPassos.value(i, QStringLiteral("_"));
+        q.concluido = q.rotulo == QLatin1String("CONCLUIDO");
+    }
+}
+
+} // namespace
+
 QString PassosEmissaoNFe::executar(PassoEmissao passo, EnvioNF& envio)
 {
-    if (passo == PassoEmissao::StatusServico)
+    // A chain starts with the status step, a mirror with the filling: both on a new host.
+    if (passo == PassoEmissao::StatusServico || passo == PassoEmissao::AlimentaDocumento)
         m_hospede.reset();
     HospedeEmissaoNFe& h = hospedePara(envio);
+    lerDaPagina(h, envio);
+    QString resultado;
     switch (passo) {
     case PassoEmissao::StatusServico:
-        return Status_WebService(h);
+        resultado = Status_WebService(h);
+        break;
     case PassoEmissao::AlimentaDocumento:
-        return Alimenta_DataSet(h, true);
+        resultado = Alimenta_DataSet(h, !envio.espelho);
+        break;
     case PassoEmissao::GeraXML:
-        return Gera_XML_NF(h, false);
+        resultado = Gera_XML_NF(h, envio.espelho);
+        break;
     case PassoEmissao::Assina:
-        return Assina_XML(h);
+        resultado = Assina_XML(h);
+        break;
     case PassoEmissao::ValidaLote:
-        return Valida_Lote_ParaEnvio(h);
+        resultado = Valida_Lote_ParaEnvio(h);
+        break;
     case PassoEmissao::Envia:
-        return Envia_NF(h);
+        resultado = Envia_NF(h);
+        break;
     case PassoEmissao::Imprime:
-        return Imprime_NF(envio.chaveTabela, envio.codigoCliente.toLongLong());
+        if (envio.espelho) {
+            envio.pdfEspelho.clear();
+            resultado = Saida_Espelho_NF(h, envio.acaoEspelho, envio.pdfEspelho) ? kPassoOK : QString();
+        } else {
+            resultado = Imprime_NF(envio.chaveTabela, envio.codigoCliente.toLongLong());
+        }
+        break;
+    case PassoEmissao::ConsultaRecibo:
+        resultado = Consulta_PeloNr_Recibo(h);
+        break;
+    case PassoEmissao::ConsultaChave:
+        resultado = Consulta_NF(h, envio.chaveAcesso, envio.status, QString());
+        break;
     }
-    return {};
+    mostrarNaPagina(h, envio);
+    return resultado;
 }
 
 bool Emite_NFe(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNFe& passos)

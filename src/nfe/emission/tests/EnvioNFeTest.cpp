@@ -73,6 +73,17 @@ TEST_F(EnvioNFe, NFGravadaAutorizadaGuardadaEImpressa)
     EnvioNF pagina;
     ASSERT_TRUE(Emite_NFe(pagina, nf.chave, passos)) << pagina.andamento.join(QLatin1Char('\n')).toStdString();
     HospedeEmissaoNFe& h = *passos.hospede();
+    // The send page shows the steps as they went, and the send log the steps wrote.
+    EXPECT_EQ(pagina.statusPassos.mid(0, 4), QStringList(4, QStringLiteral("CONCLUIDO")));
+    EXPECT_TRUE(pagina.memosPassos.at(2).contains(QStringLiteral("<Signature")));
+    EXPECT_TRUE(pagina.memosPassos.at(3).contains(QStringLiteral("<retEnviNFe")));
+    EXPECT_FALSE(pagina.arquivoLogEnvio.isEmpty());
+    EXPECT_EQ(pagina.status, QStringLiteral("100"));
+
+    // "Passo-6" on the authorised NF: the status says there is nothing to consult unless the user wants.
+    mensagens().responder(1);
+    EXPECT_EQ(passos.executar(PassoEmissao::ConsultaChave, pagina), QStringLiteral("|OK|"));
+    EXPECT_EQ(pagina.statusPassos.at(5), QStringLiteral("CONCLUIDO"));
 
     const QString chave = colunaNF(nf.chave, "CHAVE_NFE");
     ASSERT_EQ(chave.size(), 44);

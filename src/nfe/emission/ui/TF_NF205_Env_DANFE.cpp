@@ -1,6 +1,7 @@
 #include "nfe/emission/ui/TF_NF205_Env_DANFE.h"
 
 #include "email/forms/ControlesEmail.h"
+#include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
 #include "nfe/emission/ui/TF_NF999_ModoOperacaoEnvio.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -173,6 +174,9 @@ bool TF_NF205_Env_DANFE::teclasProprias(QKeyEvent* evento)
 
 void registrarTelasEmissaoNFe()
 {
+    // The NF manager prints the DANFE and the mirror of its rows through the same entry points.
+    nfe::definirImpressaoGerenciadorNF({ [](const QString& chave, int cliente) { nfe::Imprime_NF(chave, cliente); },
+        [](const QString& chave, int cliente) { nfe::Imprime_EspelhoNF(chave, cliente); } });
     nfe::definirTelaDANFE([](nfe::TelaDANFE& tela) {
         TF_NF205_Env_DANFE tela205(tela, QApplication::activeWindow());
         tela205.exec();
