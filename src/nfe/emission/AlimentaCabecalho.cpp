@@ -27,13 +27,6 @@ QString t(const char* s)
     return QString::fromUtf8(s);
 }
 
-// The Dfx conversions: an unknown code gives the first value of the list.
-template <typename F> auto conv(F f, const QString& s)
-{
-    bool ok = false;
-    return f(ok, s);
-}
-
 QDateTime comHoraAtual(const QDate& data)
 {
     return QDateTime(data, plataforma::agora().time());
@@ -90,7 +83,7 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
         const QTime hora = nf.hora(QStringLiteral("HORA_SAIDA_ENTRADA"));
         ide.dSaiEnt = hora.isValid() ? QDateTime(saida, hora) : plataforma::agora();
     }
-    ide.tpNF = conv(StrToTpNF, Operacao_Para_tpNF(nf.txt(QStringLiteral("OPERACAO")).trimmed()));
+    ide.tpNF = Converte(StrToTpNF, Operacao_Para_tpNF(nf.txt(QStringLiteral("OPERACAO")).trimmed()));
 
     const QString cfop = p.conjuntos.itens.isEmpty() ? QString() : DigitosCFOP(p.conjuntos.itens.first().txt(QStringLiteral("CFOP_ITENS")));
     const QChar primeiro = cfop.isEmpty() ? QChar() : cfop.at(0);
@@ -101,12 +94,12 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
         idDest = QStringLiteral("2");
     else if (primeiro == QLatin1Char('3') || primeiro == QLatin1Char('7'))
         idDest = QStringLiteral("3");
-    ide.idDest = idDest.isEmpty() ? TdfxIdDest::doInterna : conv(StrToDestinoOperacao, idDest);
-    ide.indFinal = conv(StrToConsumidorFinal,
+    ide.idDest = idDest.isEmpty() ? TdfxIdDest::doInterna : Converte(StrToDestinoOperacao, idDest);
+    ide.indFinal = Converte(StrToConsumidorFinal,
         nf.txt(QStringLiteral("FINALIDADE_MERC_INDFINAL")).trimmed() == QLatin1String("REVENDA") ? QStringLiteral("0")
                                                                                                  : QStringLiteral("1"));
     const QString presenca = nf.txt(QStringLiteral("IND_PRESENCA")).trimmed();
-    ide.indPres = conv(StrToPresencaComprador, presenca);
+    ide.indPres = Converte(StrToPresencaComprador, presenca);
     if (Esta_Na_Lista(presenca, QStringLiteral("|2|3|4|9|")))
         ide.indIntermed = TdfxIndIntermed::iiOperacaoSemIntermediador;
     ide.cMunFG = InteiroExigido(ConfigNF(p, QStringLiteral("EMPRESA-CIDADE-CODIGO")), QStringLiteral("cMunFG_B12"));
@@ -117,7 +110,7 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
 
     const QString finalidade = p.finalidade();
     if (finalidade == QLatin1String("2") || finalidade == QLatin1String("3") || finalidade == QLatin1String("4"))
-        ide.finNFe = conv(StrToFinNFe, finalidade);
+        ide.finNFe = Converte(StrToFinNFe, finalidade);
     else if (finalidade.isEmpty() || finalidade == QLatin1String("A"))
         ide.finNFe = TdfxFinalidadeNFe::fnNormal;
     else
@@ -185,7 +178,7 @@ bool Alimenta_Emitente(PreenchimentoNF& p)
     e.xPais = QStringLiteral("BRASIL");
     e.fone = Digitos(cfg("EMPRESA-TELEFONE1"));
     emitente.IE = Digitos(cfg("EMPRESA-INSC_ESTADUAL"));
-    emitente.CRT = conv(StrToCRT, p.conjuntos.venNF.txt(QStringLiteral("CRT")).trimmed());
+    emitente.CRT = Converte(StrToCRT, p.conjuntos.venNF.txt(QStringLiteral("CRT")).trimmed());
     const QString im = Digitos(cfg("EMPRESA-INSC_MUNICIPAL"));
     if (!im.isEmpty())
         emitente.IM = im;
@@ -230,7 +223,7 @@ bool Alimenta_Destinatario(PreenchimentoNF& p)
     e.xPais = Nome_Pais(pais).trimmed();
     e.fone = Digitos(campo("FONE_FAX"));
     const QString indicador = campo("INDICADOR_IE");
-    dest.indIEDest = conv(StrToindIEDest, indicador);
+    dest.indIEDest = Converte(StrToindIEDest, indicador);
     dest.IE.clear();
     dest.ISUF.clear();
     if (!exterior) {

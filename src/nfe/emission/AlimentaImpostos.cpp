@@ -25,12 +25,6 @@ QString t(const char* s)
     return QString::fromUtf8(s);
 }
 
-template <typename F> auto conv(F f, const QString& s)
-{
-    bool ok = false;
-    return f(ok, s);
-}
-
 Decimal cem()
 {
     return Decimal(100);
@@ -103,8 +97,8 @@ void grupoICMS(PreenchimentoNF& p, TICMS& icms, const ValoresICMSItem& v, const 
         const QString c = p.csosnItem;
         if (!Esta_Na_Lista(c, QStringLiteral("|101|102|103|300|400|201|202|203|500|900|")))
             return;
-        icms.orig = conv(StrToOrig, origem);
-        icms.CSOSN = conv(StrToCSOSNIcms, c);
+        icms.orig = Converte(StrToOrig, origem);
+        icms.CSOSN = Converte(StrToCSOSNIcms, c);
         if (c == QLatin1String("101") || c == QLatin1String("201") || c == QLatin1String("900"))
             icms.pCredSN = icms.vCredICMSSN = Decimal();
         if (c == QLatin1String("201") || c == QLatin1String("202") || c == QLatin1String("203")) {
@@ -124,8 +118,8 @@ void grupoICMS(PreenchimentoNF& p, TICMS& icms, const ValoresICMSItem& v, const 
     const QString c = p.cstItem;
     if (!Esta_Na_Lista(c, QStringLiteral("|00|10|20|30|40|41|50|51|60|70|90|")))
         return;
-    icms.orig = conv(StrToOrig, origem);
-    icms.CST = conv(StrToCSTICMS, c);
+    icms.orig = Converte(StrToOrig, origem);
+    icms.CST = Converte(StrToCSTICMS, c);
     if (c == QLatin1String("00")) {
         base();
         fcp(false);
@@ -173,8 +167,8 @@ void pisCofins(PreenchimentoNF& p, TImposto& imposto, const LinhaNF& item)
     const QString tributados
         = QStringLiteral("|01|02|49|50|51|52|53|54|55|56|60|61|62|63|64|65|66|67|70|71|72|73|74|75|98|99|");
     if (Esta_Na_Lista(cst, tributados)) {
-        pis.CST = conv(StrToCSTPIS, cst);
-        cofins.CST = conv(StrToCSTCOFINS, cst);
+        pis.CST = Converte(StrToCSTPIS, cst);
+        cofins.CST = Converte(StrToCSTCOFINS, cst);
         pis.vBC = aliqPIS.isZero() && vPIS.isZero() ? Decimal() : basePIS;
         pis.pPIS = aliqPIS;
         pis.vPIS = vPIS;
@@ -190,8 +184,8 @@ void pisCofins(PreenchimentoNF& p, TImposto& imposto, const LinhaNF& item)
         cofins.vCOFINS = vCOFINS;
     } else if (Esta_Na_Lista(cst, QStringLiteral("|04|05|06|07|08|09|"))) {
         // 05 is a non-taxed CST too: its code goes with no values (written as nothing, it would read as 01).
-        pis.CST = conv(StrToCSTPIS, cst);
-        cofins.CST = conv(StrToCSTCOFINS, cst);
+        pis.CST = Converte(StrToCSTPIS, cst);
+        cofins.CST = Converte(StrToCSTCOFINS, cst);
     }
     p.somaPIS += pis.vPIS.valor();
     p.somaCOFINS += cofins.vCOFINS.valor();
@@ -457,7 +451,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         } else {
             TIPI& ipi = imposto.IPI;
             ipi.cEnq = QStringLiteral("999");
-            ipi.CST = conv(StrToCSTIPI, cstIPI);
+            ipi.CST = Converte(StrToCSTIPI, cstIPI);
             ipi.vBC = baseIPI;
             ipi.pIPI = R2(aliqIPI);
             ipi.vIPI = R2(valorIPI);

@@ -27,12 +27,6 @@ const QString kCFOPsCombustivel = QStringLiteral(
     "3650|3651|3652|3653|5650|5651|5652|5653|5654|5655|5656|5657|5658|5659|5660|5661|5662|5663|5664|5665|5666|6650|"
     "6651|6652|6653|6654|6655|6656|6657|6658|6659|6660|6661|6662|6663|6664|6665|6666|7650|7651|7654|");
 
-template <typename F> auto conv(F f, const QString& s)
-{
-    bool ok = false;
-    return f(ok, s);
-}
-
 // Up to `maximo` places, at least `minimo`, as many as the value has.
 Decimal casas(const Decimal& v, int minimo, int maximo)
 {
@@ -86,8 +80,8 @@ void importacao(TProd& prod, const LinhaNF& di)
     d.xLocDesemb = di.txt(QStringLiteral("XLOCDESEMB"));
     d.UFDesemb = di.txt(QStringLiteral("UFDESEMB"));
     d.dDesemb = di.data(QStringLiteral("DDESEMB"));
-    d.tpViaTransp = conv(StrToTipoViaTransp, di.txt(QStringLiteral("TPVIATRANSP")));
-    d.tpIntermedio = conv(StrToTipoIntermedio, di.txt(QStringLiteral("TPINTERMEDIO")));
+    d.tpViaTransp = Converte(StrToTipoViaTransp, di.txt(QStringLiteral("TPVIATRANSP")));
+    d.tpIntermedio = Converte(StrToTipoIntermedio, di.txt(QStringLiteral("TPINTERMEDIO")));
     d.cExportador = di.txt(QStringLiteral("CEXPORTADOR"));
     d.vAFRMM = di.dec(QStringLiteral("VAFRMM"));
     d.CNPJ = Digitos(di.txt(QStringLiteral("CNPJ")));

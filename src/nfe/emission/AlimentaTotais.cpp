@@ -30,13 +30,6 @@ QString t(const char* s)
     return QString::fromUtf8(s);
 }
 
-template <typename F> auto conv(F f, const QString& s)
-{
-    bool ok = false;
-    return f(ok, s);
-}
-
-
 QString texto2(const Decimal& v)
 {
     return R2(v).toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -125,7 +118,7 @@ void Alimenta_Transporte(PreenchimentoNF& p)
 {
     TTransp& transp = p.nfe().Transp;
     const LinhaNF& nf = p.conjuntos.venNF;
-    transp.modFrete = conv(StrToModFrete, nf.txt(QStringLiteral("CONTA_FRETE")).trimmed());
+    transp.modFrete = Converte(StrToModFrete, nf.txt(QStringLiteral("CONTA_FRETE")).trimmed());
     const QString transportadora = nf.txt(QStringLiteral("TRANSPORT_CODIGO")).trimmed();
     if (transportadora != QLatin1String("1") && !transportadora.isEmpty()) {
         const QList<LinhaNF> l = Linhas_Consulta(QStringLiteral("select * from TRANSP where CODIGO = ?"), { transportadora.toInt() });
@@ -220,7 +213,7 @@ void Alimenta_InfAdicionais(PreenchimentoNF& p)
             for (const QString& parte : cheques.split(QLatin1Char('|'))) {
                 TprocRefCollectionItem& r = nfe.InfAdic.procRef.Add();
                 r.nProc = parte;
-                r.indProc = conv(StrToIndProc, QStringLiteral("0"));
+                r.indProc = Converte(StrToIndProc, QStringLiteral("0"));
             }
         TobsFiscoCollectionItem& o = nfe.InfAdic.obsFisco.Add();
         o.xCampo = QStringLiteral("VENDA COM CHEQUE MORADIA");
@@ -307,7 +300,7 @@ void Alimenta_Pagamentos(PreenchimentoNF& p)
                 tPag = QStringLiteral("05");
             else if (minuscula == QLatin1String("ticket"))
                 tPag = QStringLiteral("11");
-            pag.tPag = conv(StrToFormaPagamento, tPag);
+            pag.tPag = Converte(StrToFormaPagamento, tPag);
             if (tPag == QLatin1String("99"))
                 pag.xPag = natureza;
             if (tPag == QLatin1String("03") || tPag == QLatin1String("04")) {
@@ -316,7 +309,7 @@ void Alimenta_Pagamentos(PreenchimentoNF& p)
                     const QString bandeira
                         = Le_Valor_Ini(arquivoBandeiras(), QStringLiteral("BANDEIRAS"), minuscula).trimmed();
                     pag.CNPJ = Digitos(ConfigNF(p, QStringLiteral("EMPRESA-CGC")));
-                    pag.tBand = bandeira.isEmpty() ? TdfxTBand::bcVisa : conv(StrToBandeiraCartao, bandeira);
+                    pag.tBand = bandeira.isEmpty() ? TdfxTBand::bcVisa : Converte(StrToBandeiraCartao, bandeira);
                 }
             }
             Decimal valor = R2(plano.dec(QStringLiteral("VALOR")));

@@ -3,6 +3,8 @@
 #include "config/ConfigNFE_DFX.h"
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
+#include "nfe/emission/EscolhaArquivosNF.h"
+#include "nfe/emission/RespostasXmlNF.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -23,20 +25,6 @@ QString t(const char* s)
 }
 
 const QString kAspas = QStringLiteral("\"");
-
-QString dentro(const QString& inicio, const QString& fim, const QString& interno, const QString& texto)
-{
-    QString valor;
-    Extrai_Texto_Entre_Duplo(inicio, fim, QLatin1Char('<') + interno + QLatin1Char('>'),
-        QStringLiteral("</") + interno + QLatin1Char('>'), texto, valor);
-    return valor;
-}
-
-bool chaveValida(const QString& chave)
-{
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]{44}$"));
-    return digitos.match(chave).hasMatch();
-}
 
 } // namespace
 
@@ -67,7 +55,7 @@ QString Consulta_NF(HospedeEmissaoNFe& hospede, const QString& chaveAcesso, cons
             t("CONSULTANDO NF (PELA CHAVE) JÁ ENVIADA"), 3);
         return QStringLiteral("|OK|");
     }
-    const QString motivoRecibo = dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("xMotivo"),
+    const QString motivoRecibo = Valor_Dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("xMotivo"),
         hospede.quadro(EtapaNFe::ConsultaRecibo).memo);
     if (Retira_Acentos(motivoRecibo).toUpper().contains(QStringLiteral("REJEICAO"))) {
         ExibeMsg(t("Não será possível fazer a consulta da NF pela CHAVE (MSG-25022016222848) pois na consulta pelo NR DO "
@@ -93,7 +81,7 @@ QString Consulta_NF(HospedeEmissaoNFe& hospede, const QString& chaveAcesso, cons
         hospede.andamento(t("- Se esta operação demorar por mais que 5 segundos, favor clicar no botão ") + kAspas
                 + QStringLiteral("Passo-6") + kAspas,
             QStringLiteral("30102015120644"));
-        if (!chaveValida(chaveAcesso))
+        if (Chave_Acesso_Valida(chaveAcesso).isEmpty())
             return {};
         const QString filial = QString::number(hospede.filialNF);
         const QString cnpj = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), filial);
@@ -114,10 +102,10 @@ QString Consulta_NF(HospedeEmissaoNFe& hospede, const QString& chaveAcesso, cons
         if (quadro.memo.isEmpty())
             return {};
         hospede.concluir(EtapaNFe::ConsultaChave);
-        const QString cStat = dentro(QStringLiteral("<retConsSitNFe "), QStringLiteral("</retConsSitNFe>"), QStringLiteral("cStat"), quadro.memo);
-        const QString motivo = dentro(QStringLiteral("<retConsSitNFe "), QStringLiteral("</retConsSitNFe>"), QStringLiteral("xMotivo"), quadro.memo);
-        QString chave = dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt"), QStringLiteral("chNFe"), quadro.memo);
-        if (!chaveValida(chave))
+        const QString cStat = Valor_Dentro(QStringLiteral("<retConsSitNFe "), QStringLiteral("</retConsSitNFe>"), QStringLiteral("cStat"), quadro.memo);
+        const QString motivo = Valor_Dentro(QStringLiteral("<retConsSitNFe "), QStringLiteral("</retConsSitNFe>"), QStringLiteral("xMotivo"), quadro.memo);
+        QString chave = Valor_Dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt"), QStringLiteral("chNFe"), quadro.memo);
+        if (Chave_Acesso_Valida(chave).isEmpty())
             chave.clear();
         if (!cStat.isEmpty() || !chave.isEmpty()) {
             UnidadeDeTrabalho u(QStringLiteral("CONSULTA NFE PELA CHAVE"));

@@ -5,6 +5,8 @@
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfe/emission/AssinaValidaNF.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
+#include "nfe/emission/EscolhaArquivosNF.h"
+#include "nfe/emission/RespostasXmlNF.h"
 #include "nfe/emission/LotesNFe.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -32,20 +34,6 @@ QString t(const char* s)
 }
 
 const QString kAspas = QStringLiteral("\"");
-
-bool chaveValida(const QString& chave)
-{
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]{44}$"));
-    return digitos.match(chave).hasMatch();
-}
-
-QString entre(const QString& externoInicio, const QString& externoFim, const QString& interno, const QString& texto)
-{
-    QString valor;
-    Extrai_Texto_Entre_Duplo(externoInicio, externoFim, QLatin1Char('<') + interno + QLatin1Char('>'),
-        QStringLiteral("</") + interno + QLatin1Char('>'), texto, valor);
-    return valor;
-}
 
 QString statusDoArquivo(QString caminho)
 {
@@ -75,7 +63,7 @@ void gravarStatus(HospedeEmissaoNFe& h, const QString& status, const QString& ch
     if (!status.isEmpty())
         Executa_SQL_Comando(QStringLiteral("update VEN_NF set STATUS_NF = ? where CHAVE_TABELA = ?"), u,
             { status, h.chaveTabela() });
-    if (chaveValida(chave))
+    if (!Chave_Acesso_Valida(chave).isEmpty())
         Executa_SQL_Comando(QStringLiteral("update VEN_NF set CHAVE_NFE = ? where CHAVE_TABELA = ?"), u,
             { chave, h.chaveTabela() });
     u.commit();
@@ -162,7 +150,7 @@ void reagir(HospedeEmissaoNFe& h, Envio& e, const QString& filial)
         if (marca >= 0) {
             static const QRegularExpression digitos(QStringLiteral("[0-9]+"));
             const QRegularExpressionMatch m = digitos.match(motivo, marca);
-            if (m.hasMatch() && chaveValida(m.captured(0)))
+            if (m.hasMatch() && !Chave_Acesso_Valida(m.captured(0)).isEmpty())
                 e.chave = m.captured(0);
         }
         e.ajuda = textoAjuda539(e, filial);
@@ -240,14 +228,14 @@ bool conferirEnvioAnterior(HospedeEmissaoNFe& h, Envio& e, QString& resultado)
         { h.chaveTabela() })
                                  .toString()
                                  .trimmed();
-    if (status != QLatin1String("103") || !chaveValida(anterior))
+    if (status != QLatin1String("103") || Chave_Acesso_Valida(anterior).isEmpty())
         return false;
     h.andamento(t("- Esta NF teve um envio anterior sem resultado conhecido: consultando a SEFAZ pela chave ") + anterior,
         QStringLiteral("14122026074101"));
     const QString arquivo = Arquivo_XML_NFe(h, anterior);
     QString resposta;
     TConfigNFE_DFX::ConsultarNFeDFX(anterior, QString(), e.cnpj, arquivo, resposta);
-    const QString cStat = entre(QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("cStat"), resposta);
+    const QString cStat = Valor_Dentro(QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("cStat"), resposta);
     if (cStat == QLatin1String("217")) {
         // Not known there: that NF-e never arrived and this one goes instead.
         QFile::remove(arquivo);
@@ -258,7 +246,7 @@ bool conferirEnvioAnterior(HospedeEmissaoNFe& h, Envio& e, QString& resultado)
         e.chave = anterior;
         e.caminho = arquivo;
         e.status = QStringLiteral("100");
-        e.motivo = entre(QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("xMotivo"), resposta);
+        e.motivo = Valor_Dentro(QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("xMotivo"), resposta);
         e.protocolo = Extrai_Texto_Entre(resposta, QStringLiteral("<nProt"), QStringLiteral("</nProt"));
         resultado = kPassoOK;
         return false;
@@ -364,13 +352,13 @@ QString Envia_NF(HospedeEmissaoNFe& h)
                 resultado.clear();
             }
             if (e.status.isEmpty())
-                e.status = entre(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), quadro.memo);
+                e.status = Valor_Dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), quadro.memo);
             if (e.motivo.isEmpty())
-                e.motivo = entre(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("xMotivo"), quadro.memo);
+                e.motivo = Valor_Dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("xMotivo"), quadro.memo);
             if (e.status.isEmpty())
-                e.status = entre(QStringLiteral("<retEnviNFe"), QStringLiteral("</retEnviNFe>"), QStringLiteral("cStat"), quadro.memo);
+                e.status = Valor_Dentro(QStringLiteral("<retEnviNFe"), QStringLiteral("</retEnviNFe>"), QStringLiteral("cStat"), quadro.memo);
             if (e.motivo.isEmpty())
-                e.motivo = entre(QStringLiteral("<retEnviNFe"), QStringLiteral("</retEnviNFe>"), QStringLiteral("xMotivo"), quadro.memo);
+                e.motivo = Valor_Dentro(QStringLiteral("<retEnviNFe"), QStringLiteral("</retEnviNFe>"), QStringLiteral("xMotivo"), quadro.memo);
             h.envio.status = e.status;
 
             if (e.status != QLatin1String("100")) {
@@ -411,7 +399,7 @@ QString Envia_NF(HospedeEmissaoNFe& h)
                     const int i = assinado.indexOf(QStringLiteral("<infNFe Id=\"NFe"));
                     if (i >= 0)
                         chave = assinado.mid(i + 15, 44);
-                    if (chaveValida(chave))
+                    if (!Chave_Acesso_Valida(chave).isEmpty())
                         e.chave = chave;
                 }
                 h.andamento(QStringLiteral("- Erro ao enviar sua NF de Nr ") + e.numero + QStringLiteral(" - Valor:") + e.valor

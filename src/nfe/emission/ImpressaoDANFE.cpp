@@ -9,6 +9,8 @@
 #include "email/EnvioEmail.h"
 #include "nfe/emission/GeraXMLNF.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
+#include "nfe/emission/EscolhaArquivosNF.h"
+#include "nfe/emission/RespostasXmlNF.h"
 #include "nfe/emission/PassosNFe.h"
 #include "platform/Caminhos.h"
 #include "platform/LinhaComando.h"
@@ -62,14 +64,6 @@ QString lerArquivo(const QString& caminho)
 {
     QFile f(local(caminho));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-QString dentro(const QString& inicio, const QString& fim, const QString& interno, const QString& texto)
-{
-    QString valor;
-    Extrai_Texto_Entre_Duplo(inicio, fim, QLatin1Char('<') + interno + QLatin1Char('>'),
-        QStringLiteral("</") + interno + QLatin1Char('>'), texto, valor);
-    return valor;
 }
 
 struct DadosCliente {
@@ -210,8 +204,7 @@ QStringList Destinatarios_Email(const QString& texto)
 
 QString Arquivo_XML_NFe_Filial(int filial, const QString& chaveAcesso)
 {
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]{44}$"));
-    if (!digitos.match(chaveAcesso).hasMatch())
+    if (Chave_Acesso_Valida(chaveAcesso).isEmpty())
         return {};
     return Pasta_XML_Filial(sessao().sPastaSistema + QStringLiteral("NFe\\Log20"), filial) + chaveAcesso
         + QStringLiteral("-nfe.xml");
@@ -287,9 +280,9 @@ bool Imprimir_EnviarDFX(TelaDANFE& tela, const QString& acao)
             t("XML INVÁLIDO"), 3);
         return false;
     }
-    QString status = dentro(QStringLiteral("<infProt>"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), tela.wsXMLNFe);
+    QString status = Valor_Dentro(QStringLiteral("<infProt>"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), tela.wsXMLNFe);
     if (status.isEmpty())
-        status = dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), tela.wsXMLNFe);
+        status = Valor_Dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), tela.wsXMLNFe);
     if (status.isEmpty() && !tela.sChaveTabela.isEmpty()) {
         const qint64 chave = tela.sChaveTabela.toLongLong();
         const QString chaveAcesso
@@ -313,7 +306,7 @@ bool Imprimir_EnviarDFX(TelaDANFE& tela, const QString& acao)
         // What is printed or mailed is the file as the consultations left it, with its protocol.
         tela.wsXMLNFe = lerArquivo(tela.sArquivoXML);
     }
-    const QString motivo = dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("xMotivo"), tela.wsXMLNFe);
+    const QString motivo = Valor_Dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("xMotivo"), tela.wsXMLNFe);
     const QString validos = Le_Config(QStringLiteral("TXT"), QStringLiteral("NFE_STATUS_VALIDO_PARA_IMPRESSAO_DANFE"));
     if (validos.isEmpty())
         ExibeMsg(QStringLiteral("Campo ") + kAspas + QStringLiteral("NFE_STATUS_VALIDO_PARA_IMPRESSAO_DANFE") + kAspas

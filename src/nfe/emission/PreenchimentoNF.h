@@ -83,6 +83,13 @@ private:
     mutable int m_complementoIPI = -1, m_naturezaNova = -1;
 };
 
+// The Dfx conversions of a code: an unknown code gives the first value of the list.
+template <typename F> auto Converte(F conversao, const QString& codigo)
+{
+    bool ok = false;
+    return conversao(ok, codigo);
+}
+
 // Config of the NF's branch (CONFIG row of that SECAO_CAMPO and branch); empty when missing.
 QString ConfigNF(const PreenchimentoNF& p, const QString& chave);
 // Half away from zero at two places ("##0.00" read back).
