@@ -8,10 +8,9 @@
 //    send): the flow's own share.
 #include "../src/nfce/tests/EmissaoTeste.h"
 #include "MedicaoBench.h"
-
+#include "config/ConfigNFE_DFX.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
-#include "config/ConfigNFE_DFX.h"
 #include "nfce/CloneNFC.h"
 #include "nfce/DocumentoNFCe.h"
 #include "nfce/InstalacaoNFCe.h"
@@ -39,19 +38,19 @@ protected:
             return;
         // 50 lines: the seeded line copied under new orders.
         for (int i = 2; i <= kItens; ++i)
-            ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, "
-                                                             "QTDE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, "
-                                                             "CFOP_ITENS, NCM, CSOSN, SITUACAO_TRIB) SELECT CHAVE_TABELA, "
-                                                             "%1, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, "
-                                                             "VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, NCM, CSOSN, SITUACAO_TRIB "
-                                                             "FROM VEN_ITENS WHERE CHAVE_TABELA = %2 AND ORDEM = 1")
-                                                  .arg(i)
-                                                  .arg(pedido),
-                QStringLiteral("bench")));
+            ASSERT_TRUE(
+                Executa_SQL_Transacao(QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, "
+                                                     "QTDE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, "
+                                                     "CFOP_ITENS, NCM, CSOSN, SITUACAO_TRIB) SELECT CHAVE_TABELA, "
+                                                     "%1, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, "
+                                                     "VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, NCM, CSOSN, SITUACAO_TRIB "
+                                                     "FROM VEN_ITENS WHERE CHAVE_TABELA = %2 AND ORDEM = 1")
+                                          .arg(i)
+                                          .arg(pedido),
+                    QStringLiteral("bench")));
         // The payments follow the new total.
-        ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_PLANO SET VALOR = VALOR * %1 WHERE CHAVE_TABELA = %2")
-                                              .arg(kItens)
-                                              .arg(pedido),
+        ASSERT_TRUE(Executa_SQL_Transacao(
+            QStringLiteral("UPDATE VEN_PLANO SET VALOR = VALOR * %1 WHERE CHAVE_TABELA = %2").arg(kItens).arg(pedido),
             QStringLiteral("bench")));
         config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", QString());
     }
@@ -62,17 +61,19 @@ protected:
 void cloneEReadsNus(int pedido, int chave)
 {
     UnidadeDeTrabalho u;
-    RodaSqlGenerico(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_NF, FILIAL, ORIGEM_DOC, "
-                                   "CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, FRETE, ACRESC_W15, DESCONTO_TOTAL_VR, TROCO) SELECT "
-                                   "CAST(? AS INTEGER), 'NFC', CAST(? AS INTEGER), FILIAL, NR_PED_ORC_OS, CODIGO_CLIENTE, "
-                                   "VR_TOTAL_LIQUIDO, FRETE, ACRESC_W15, DESCONTO_TOTAL_VR, TROCO FROM VEN_BASIC WHERE "
-                                   "CHAVE_TABELA = ?"),
+    RodaSqlGenerico(
+        QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_NF, FILIAL, ORIGEM_DOC, "
+                       "CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, FRETE, ACRESC_W15, DESCONTO_TOTAL_VR, TROCO) SELECT "
+                       "CAST(? AS INTEGER), 'NFC', CAST(? AS INTEGER), FILIAL, NR_PED_ORC_OS, CODIGO_CLIENTE, "
+                       "VR_TOTAL_LIQUIDO, FRETE, ACRESC_W15, DESCONTO_TOTAL_VR, TROCO FROM VEN_BASIC WHERE "
+                       "CHAVE_TABELA = ?"),
         u, { chave, 900000 + chave, pedido });
     for (const char* t : { "VEN_ITENS", "VEN_PLANO", "VEN_SERV" }) {
         const QString tabela = QString::fromLatin1(t);
         const QString colunas = tabela == QStringLiteral("VEN_ITENS")
-            ? QStringLiteral("ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, "
-                             "NCM, CSOSN, SITUACAO_TRIB")
+            ? QStringLiteral(
+                "ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, "
+                "NCM, CSOSN, SITUACAO_TRIB")
             : tabela == QStringLiteral("VEN_PLANO") ? QStringLiteral("ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR")
                                                     : QStringLiteral("ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO");
         RodaSqlGenerico(QStringLiteral("INSERT INTO %1 (CHAVE_TABELA, %2) SELECT CAST(? AS INTEGER), %2 FROM %1 WHERE "
@@ -149,7 +150,8 @@ TEST_F(EmissaoBench, CloneEPreenchimentoEEmissao)
     std::sort(passos.begin(), passos.end());
     const double total = totais[totais.size() / 2];
     const double soma = passos[passos.size() / 2];
-    std::printf("[ emissao ] do pedido ao armazenado: %.1f ms; passos sozinhos %.1f ms; parte do fluxo %.1f ms (%.0f %%)\n",
+    std::printf(
+        "[ emissao ] do pedido ao armazenado: %.1f ms; passos sozinhos %.1f ms; parte do fluxo %.1f ms (%.0f %%)\n",
         total, soma, total - soma, 100.0 * (total - soma) / total);
 }
 

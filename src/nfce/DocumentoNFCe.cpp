@@ -43,9 +43,10 @@ DocumentoNFCe Carrega_Documento_NFCe(int chave, const QString& filial)
     DocumentoNFCe doc;
     doc.chave = chave;
     {
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT NR_NF, CODIGO_CLIENTE, FRETE, ACRESC_W15, DESCONTO_TOTAL_VR, "
-                                                    "VR_RECEBIDO, TROCO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
-            { chave });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("SELECT NR_NF, CODIGO_CLIENTE, FRETE, ACRESC_W15, DESCONTO_TOTAL_VR, "
+                                            "VR_RECEBIDO, TROCO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
+                { chave });
         if (!q.next())
             throw Erro(QStringLiteral("Documento NFC de chave %1 não encontrado.").arg(chave));
         const Linha l(q);
@@ -84,15 +85,16 @@ DocumentoNFCe Carrega_Documento_NFCe(int chave, const QString& filial)
     }
     {
         QSqlQuery q = Executa_Select(
-            QStringLiteral("SELECT VI.CODIGO_PRODUTO, VI.CFOP_ITENS, P.MEDIDA, VI.QTDE, VI.VALOR_UNITARIO, VI.VALOR_TOTAL, "
-                           "VI.VALOR_TOTAL_COM_DESCONTO, VI.ALIQUOTA_ICMS, VI.REDUCAO_BASE_CALC_ICMS, VI.SITUACAO_TRIB, "
-                           "VI.CSOSN, P.NOME, VI.NCM, VI.CODIGO_BARRA, VI.ACRESC_I17A, VI.CST_PIS_COFINS, "
-                           "VI.VR_BC_PIS_Q07, VI.ALIQ_PIS, VI.VR_PIS_Q09, VI.VR_BC_COFINS_S08, VI.ALIQ_COFINS, "
-                           "VI.VR_COFINS_S11, P.CSOSN_PARA_DENTRO, P.ENVIAR_COD_BAR_SEFAZ, P.BENEFICIO_FISC, "
-                           "P.PESQUISA2, P.OBS2, T.PERCENT_REDUC_BC_ICMS "
-                           "FROM VEN_ITENS VI JOIN PRODUTOS P ON P.CODIGO = VI.CODIGO_PRODUTO "
-                           "LEFT JOIN PRODUTOS_TRIB T ON T.CODIGO_PRODUTO = VI.CODIGO_PRODUTO AND T.CODIGO_FILIAL = ? "
-                           "WHERE VI.CHAVE_TABELA = ? ORDER BY VI.ORDEM"),
+            QStringLiteral(
+                "SELECT VI.CODIGO_PRODUTO, VI.CFOP_ITENS, P.MEDIDA, VI.QTDE, VI.VALOR_UNITARIO, VI.VALOR_TOTAL, "
+                "VI.VALOR_TOTAL_COM_DESCONTO, VI.ALIQUOTA_ICMS, VI.REDUCAO_BASE_CALC_ICMS, VI.SITUACAO_TRIB, "
+                "VI.CSOSN, P.NOME, VI.NCM, VI.CODIGO_BARRA, VI.ACRESC_I17A, VI.CST_PIS_COFINS, "
+                "VI.VR_BC_PIS_Q07, VI.ALIQ_PIS, VI.VR_PIS_Q09, VI.VR_BC_COFINS_S08, VI.ALIQ_COFINS, "
+                "VI.VR_COFINS_S11, P.CSOSN_PARA_DENTRO, P.ENVIAR_COD_BAR_SEFAZ, P.BENEFICIO_FISC, "
+                "P.PESQUISA2, P.OBS2, T.PERCENT_REDUC_BC_ICMS "
+                "FROM VEN_ITENS VI JOIN PRODUTOS P ON P.CODIGO = VI.CODIGO_PRODUTO "
+                "LEFT JOIN PRODUTOS_TRIB T ON T.CODIGO_PRODUTO = VI.CODIGO_PRODUTO AND T.CODIGO_FILIAL = ? "
+                "WHERE VI.CHAVE_TABELA = ? ORDER BY VI.ORDEM"),
             { filial.toInt(), chave });
         while (q.next()) {
             const Linha l(q);
@@ -148,10 +150,11 @@ DocumentoNFCe Carrega_Documento_NFCe(int chave, const QString& filial)
         }
     }
     {
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT P.NATUREZA, VP.VALOR FROM VEN_PLANO VP LEFT JOIN PLANOS_PG P "
-                                                    "ON P.CODIGO_PLANO = VP.CODIGO_PLANO WHERE VP.CHAVE_TABELA = ? "
-                                                    "ORDER BY VP.ORDEM"),
-            { chave });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("SELECT P.NATUREZA, VP.VALOR FROM VEN_PLANO VP LEFT JOIN PLANOS_PG P "
+                                            "ON P.CODIGO_PLANO = VP.CODIGO_PLANO WHERE VP.CHAVE_TABELA = ? "
+                                            "ORDER BY VP.ORDEM"),
+                { chave });
         while (q.next()) {
             const Linha l(q);
             doc.pagamentos << PagamentoNFCe { l.t("NATUREZA"), l.d("VALOR") };

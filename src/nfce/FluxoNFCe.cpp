@@ -1,11 +1,10 @@
 #include "nfce/FluxoNFCe.h"
 
-#include "nfce/FluxoNFCeInterno.h"
-
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfce/CloneNFC.h"
+#include "nfce/FluxoNFCeInterno.h"
 #include "nfce/ImprimeNFCe.h"
 #include "nfce/PassosEnvioNFCe.h"
 #include "nfce/SalvaDadosNFCe.h"
@@ -111,14 +110,15 @@ void FluxoNFCe::gravaLog(const QString& t)
 {
     Grava_Log_Diversos(QStringLiteral("EMISSAO NFC-E"), t);
     semFalha([&] {
-        m_host->acrescentarLog(plataforma::agora().time().toString(QStringLiteral("hh:mm:ss"))
-            + QStringLiteral("..........: ") + t);
+        m_host->acrescentarLog(
+            plataforma::agora().time().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("..........: ") + t);
     });
 }
 
 QString FluxoNFCe::config(const char* chave) const
 {
-    return Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QString::fromLatin1(chave), QString::number(m_filial), false)
+    return Le_Config_Filial_Silencioso(
+        QStringLiteral("TXT"), QString::fromLatin1(chave), QString::number(m_filial), false)
         .trimmed();
 }
 
@@ -151,8 +151,8 @@ void FluxoNFCe::apagar(const QString& caminho) const
 void FluxoNFCe::filialDoPedido()
 {
     if (m_filial <= 0)
-        m_filial = Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
-            { m_chavePedido })
+        m_filial = Consulta_Valor_SQL(
+            QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { m_chavePedido })
                        .toInt();
 }
 
@@ -198,8 +198,9 @@ void FluxoNFCe::configurarComponente(bool salvar)
     componente->InicializarNFe();
     TConfigNFE_DFX::ConfiguraSSL_WinCrypt(*componente, cnpj);
     TConfigNFE_DFX::ConfiguraComponenteNFe(*componente, nullptr,
-        config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA") == QStringLiteral("10") ? QStringLiteral("Contingencia")
-                                                                                          : QStringLiteral("Normal"),
+        config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA") == QStringLiteral("10")
+            ? QStringLiteral("Contingencia")
+            : QStringLiteral("Normal"),
         QStringLiteral("WINCRYPT"), QStringLiteral("NFCE"), cnpj, salvar, filial);
     m_componente = std::move(componente);
 }
@@ -277,8 +278,9 @@ void FluxoNFCe::tratarFalhaEmissao(const QString& m)
             m_host->definirInterrompido(false);
             return; // a host that lends no counter or interrupt box gets no retries
         }
-        m_host->definirContador(
-            m_host->contador().trimmed().isEmpty() ? QStringLiteral("1") : QString::number(inteiro(m_host->contador(), 0) + 1));
+        m_host->definirContador(m_host->contador().trimmed().isEmpty()
+                ? QStringLiteral("1")
+                : QString::number(inteiro(m_host->contador(), 0) + 1));
         if (m_host->interrompido()) {
             m_host->definirInterrompido(false);
             return;
@@ -307,9 +309,10 @@ void FluxoNFCe::tratarFalhaEmissao(const QString& m)
     }
     if (u.contains(QStringLiteral("CLASSE")) || u.contains(QStringLiteral("MÓDULO"))) {
         apagar(CaminhoXMLEnviado);
-        ExibeMsg(QStringLiteral("Prezado usuário,|Ocorreu um erro técnico ao emitir sua NFC-e.|Não se preocupe, contate "
-                                "nosso suporte e informe a seguinte mensagem:||Erro de instalação do programa: reinstale o "
-                                "programa ou peça ao suporte que o faça.||Descrição técnica do erro: ")
+        ExibeMsg(
+            QStringLiteral("Prezado usuário,|Ocorreu um erro técnico ao emitir sua NFC-e.|Não se preocupe, contate "
+                           "nosso suporte e informe a seguinte mensagem:||Erro de instalação do programa: reinstale o "
+                           "programa ou peça ao suporte que o faça.||Descrição técnica do erro: ")
                 + m,
             QStringLiteral("Erro ao tentar emitir sua NFCe"), MsgErro);
         m_erroExibido = true;
@@ -327,9 +330,9 @@ void FluxoNFCe::tratarFalhaEmissao(const QString& m)
 
 bool FluxoNFCe::Emitir_NFCe(int b)
 {
-    const int filialPedido = Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
-        { m_chavePedido })
-                                 .toInt();
+    const int filialPedido
+        = Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { m_chavePedido })
+              .toInt();
     gravaLog(b < 1 ? QStringLiteral("Filial Emissora não foi alterada, permanece a mesma do pedido: ")
                 + QString::number(filialPedido)
                    : QStringLiteral("Filial Emissora Escolhida: ") + QString::number(b));
@@ -411,10 +414,10 @@ void FluxoNFCe::Verifica_XML_Autorizado()
 {
     const int chave = UltimaChaveNFCe;
     UltimaChaveNFCe = 0;
-    const QString status = Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"),
-        { chave })
-                               .toString()
-                               .trimmed();
+    const QString status
+        = Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chave })
+              .toString()
+              .trimmed();
     if (cStatEnvio != QStringLiteral("100") && status != QStringLiteral("100"))
         return;
     if (!m_componente || m_componente->NotasFiscais().Count() == 0)
@@ -432,8 +435,9 @@ void FluxoNFCe::Verifica_XML_Autorizado()
         }
         achou = QFile::exists(caminho);
         if (!achou && !falha.isEmpty()) {
-            aviso(QStringLiteral("Prezado Usuário, sua NFC-e foi autorizada, mas o sistema não conseguiu gravar o Arquivo "
-                                 "XML no caminho abaixo:||")
+            aviso(QStringLiteral(
+                      "Prezado Usuário, sua NFC-e foi autorizada, mas o sistema não conseguiu gravar o Arquivo "
+                      "XML no caminho abaixo:||")
                 + caminho
                 + QStringLiteral("||Verifique as permissões de gravação na pasta acima.Você pode fazer o download do "
                                  "arquivo XML pelo site da SEFAZ e colocá-lo no caminho informado acima.||Erro: ")
@@ -453,7 +457,8 @@ void FluxoNFCe::Verifica_XML_Autorizado()
                 QStringLiteral("<nProt>"), QStringLiteral("</nProt>"), nProt);
             if (nProt.trimmed().isEmpty()) {
                 QString resposta;
-                TConfigNFE_DFX::ConsultarNFeDFX(nota.NFe.infNFe.ID.mid(3), QString(), config("EMPRESA-CGC"), caminho, resposta);
+                TConfigNFE_DFX::ConsultarNFeDFX(
+                    nota.NFe.infNFe.ID.mid(3), QString(), config("EMPRESA-CGC"), caminho, resposta);
                 apagar(QString(caminho).replace(QStringLiteral("-nfce.xml"), QStringLiteral("-nfe.xml")));
             }
         });
@@ -462,11 +467,12 @@ void FluxoNFCe::Verifica_XML_Autorizado()
     aviso(QStringLiteral("Prezado Usuário, sua NFC-e foi autorizada, mas não foi encontrado o arquivo XML da NFC-e no "
                          "caminho esperado abaixo:||")
         + caminho
-        + QStringLiteral("||O sistema tentou recuperar o arquivo automaticamente, mas não teve sucesso.|Verifique as "
-                         "permissões de gravação na pasta do caminho acima.|Pode ser também que houve uma instabilidade "
-                         "da SEFAZ na hora de baixar o arquivo, ou que um anti-vírus ou aplicativo de terceiros o tenha "
-                         "excluído.|Você pode fazer o download do arquivo XML pelo site da SEFAZ e colocá-lo no caminho "
-                         "informado acima."));
+        + QStringLiteral(
+            "||O sistema tentou recuperar o arquivo automaticamente, mas não teve sucesso.|Verifique as "
+            "permissões de gravação na pasta do caminho acima.|Pode ser também que houve uma instabilidade "
+            "da SEFAZ na hora de baixar o arquivo, ou que um anti-vírus ou aplicativo de terceiros o tenha "
+            "excluído.|Você pode fazer o download do arquivo XML pelo site da SEFAZ e colocá-lo no caminho "
+            "informado acima."));
 }
 
 } // namespace pellurix

@@ -1,11 +1,9 @@
-#include "nfce/FluxoNFCe.h"
-
-#include "nfce/FluxoNFCeInterno.h"
-
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfce/CloneNFC.h"
+#include "nfce/FluxoNFCe.h"
+#include "nfce/FluxoNFCeInterno.h"
 #include "nfce/ImprimeNFCe.h"
 #include "nfce/PassosEnvioNFCe.h"
 #include "nfce/SalvaDadosNFCe.h"
@@ -50,9 +48,10 @@ QString FluxoNFCe::enviarConformeSincronia(bool registrar)
         return Envia_Lote_Assincrono(componente());
     }
     // A missing setting must never look like a lost connection (that would start a contingency).
-    throw Erro(QStringLiteral("O tipo de envio da NFC-e (NOTA_FISCAL_CONSUMIDOR_ELETRONICA_TIPO_SINCRONIA) da filial %1 "
-                              "não está configurado: informe SINCRONO ou ASSINCRONO na configuração do sistema, aba NFCe.")
-                   .arg(m_filial));
+    throw Erro(
+        QStringLiteral("O tipo de envio da NFC-e (NOTA_FISCAL_CONSUMIDOR_ELETRONICA_TIPO_SINCRONIA) da filial %1 "
+                       "não está configurado: informe SINCRONO ou ASSINCRONO na configuração do sistema, aba NFCe.")
+            .arg(m_filial));
 }
 
 void FluxoNFCe::lerResposta()
@@ -60,7 +59,8 @@ void FluxoNFCe::lerResposta()
     const auto ler = [&](const char* abre, const char* fecha, const char* tag) {
         QString v;
         Extrai_Texto_Entre_Duplo(QString::fromLatin1(abre), QString::fromLatin1(fecha),
-            QStringLiteral("<%1>").arg(QLatin1String(tag)), QStringLiteral("</%1>").arg(QLatin1String(tag)), RetornoEnvio, v);
+            QStringLiteral("<%1>").arg(QLatin1String(tag)), QStringLiteral("</%1>").arg(QLatin1String(tag)),
+            RetornoEnvio, v);
         return v;
     };
     cStatRetorno = ler("<infProt", "</infProt>", "cStat");
@@ -89,8 +89,9 @@ QString fluxo_nfce::motivo(const QString& cStat, const QString& xMotivo)
 void FluxoNFCe::renumerar(bool identificacaoCompleta)
 {
     gravaLog(kLinhaIgual);
-    gravaLog(cStatRetorno == QStringLiteral("206") ? QStringLiteral("Numeração já inutilizada, sistema gerando nova numeração...")
-                                                   : QStringLiteral("Duplicidade Detectada, sistema gerando nova numeração..."));
+    gravaLog(cStatRetorno == QStringLiteral("206")
+            ? QStringLiteral("Numeração já inutilizada, sistema gerando nova numeração...")
+            : QStringLiteral("Duplicidade Detectada, sistema gerando nova numeração..."));
     const int numero = componente().NotasFiscais()[0].NFe.Ide.nNF + 1;
     const ResultadoCloneNFC r = RenumeraNFC(m_chaveNFCe, numero, QString::number(m_filial));
     if (r.chave == 0)
@@ -106,12 +107,13 @@ void FluxoNFCe::conselhoRelogio()
 {
     gravaLog(QStringLiteral("Erro 703 ou 704 de fuso"));
     const QString m = cStatRetorno + QLatin1Char('-') + motivo(cStatRetorno, xMotivoRetorno);
-    const QString relogio = QStringLiteral("O relógio do seu computador provavelmente está com hora errada, favor "
-                                           "corrigir.|Veja no canto direito inferior da tela.|Talvez tenha que substituir a "
-                                           "bateria CR2032 do relógio.||Mensagem Original:");
+    const QString relogio
+        = QStringLiteral("O relógio do seu computador provavelmente está com hora errada, favor "
+                         "corrigir.|Veja no canto direito inferior da tela.|Talvez tenha que substituir a "
+                         "bateria CR2032 do relógio.||Mensagem Original:");
     const QString fuso = config("Nota_Fiscal_Eletronica_Fuso");
-    const QString fusoLogada = Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_Fuso"),
-        QString::number(sessao().iCodigoFilial), false)
+    const QString fusoLogada = Le_Config_Filial_Silencioso(QStringLiteral("TXT"),
+        QStringLiteral("Nota_Fiscal_Eletronica_Fuso"), QString::number(sessao().iCodigoFilial), false)
                                    .trimmed();
     if (fuso.isEmpty())
         ExibeMsg(relogio + QStringLiteral("|") + m, QStringLiteral("NFCe Rejeitada"), MsgInformacao);
@@ -161,8 +163,8 @@ bool FluxoNFCe::agirSobreResposta(bool reemissao, bool janelas)
                                                                   "CHAVE_TABELA = ?"),
                 { m_chaveNFCe })
                                     .toInt();
-            Imprime_DANFCe_Emissao(componente(), componente().NotasFiscais()[0].GetXMLAssinado(), 1, cliente, m_chaveNFCe,
-                impressorasEmUso().sImpressoraNFCe);
+            Imprime_DANFCe_Emissao(componente(), componente().NotasFiscais()[0].GetXMLAssinado(), 1, cliente,
+                m_chaveNFCe, impressorasEmUso().sImpressoraNFCe);
             fecharEspera();
         }
         return true;
@@ -176,11 +178,12 @@ bool FluxoNFCe::agirSobreResposta(bool reemissao, bool janelas)
         gravaLog(QStringLiteral("Duplicidade de NFC-e . Tentando novamente... Você pode clicar em Interromper - "
                                 "MSG-21012018223320"));
         if (inteiro(m_host->contador(), 0) > 10) {
-            if (ExibeMsg(QStringLiteral("Deseja continuar tentando enviar? É possível que uma grande faixa desta série já "
-                                        "tenha sido utilizada, por isso já estamos na décima duplicidade detectada. Se é "
-                                        "instalação em um novo cliente informe na configuração do sistema, aba NFCe, o "
-                                        "numero inicial a ser utilizado, este numero deve ser o numero da ultima NFCe "
-                                        "validada em outro sistema. Deseja realizar mais 10 tentativas?"),
+            if (ExibeMsg(
+                    QStringLiteral("Deseja continuar tentando enviar? É possível que uma grande faixa desta série já "
+                                   "tenha sido utilizada, por isso já estamos na décima duplicidade detectada. Se é "
+                                   "instalação em um novo cliente informe na configuração do sistema, aba NFCe, o "
+                                   "numero inicial a ser utilizado, este numero deve ser o numero da ultima NFCe "
+                                   "validada em outro sistema. Deseja realizar mais 10 tentativas?"),
                     QStringLiteral("Duplicidade no Envio de NFC-e"), MsgPergunta)
                 == RespNao) {
                 m_host->definirInterrompido(true);
@@ -224,8 +227,9 @@ bool FluxoNFCe::emitirModoNormal(bool reemissao, bool janelas)
     try {
         salvarDados(RetornoEnvio, true);
     } catch (const std::exception& e) {
-        const QString m = QStringLiteral("Ocorreu um erro na consulta prévia de NFC-e (configurado para consultar antes do "
-                                         "envio).|MSG-23032023103899|Informe ao suporte esta mensagem:||")
+        const QString m
+            = QStringLiteral("Ocorreu um erro na consulta prévia de NFC-e (configurado para consultar antes do "
+                             "envio).|MSG-23032023103899|Informe ao suporte esta mensagem:||")
             + texto(e);
         gravaLog(m);
         ExibeMsg(m, QStringLiteral("Erro NFC-e"), MsgErro);

@@ -1,11 +1,9 @@
-#include "nfce/FluxoNFCe.h"
-
-#include "nfce/FluxoNFCeInterno.h"
-
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfce/CloneNFC.h"
+#include "nfce/FluxoNFCe.h"
+#include "nfce/FluxoNFCeInterno.h"
 #include "nfce/ImprimeNFCe.h"
 #include "nfce/PassosEnvioNFCe.h"
 #include "nfce/SalvaDadosNFCe.h"
@@ -74,8 +72,9 @@ bool FluxoNFCe::proximaTentativa(bool perguntar, const QString& fimEspera)
         + QStringLiteral(" fora do AR / OSCILANDO. Tentando novamente... - Você pode clicar em Interromper - "
                          "MSG-21012018223319"));
     if (perguntar && inteiro(m_host->contador(), 0) > 10) {
-        if (ExibeMsg(QStringLiteral("Deseja continuar tentando enviar? Pode não ser somente uma instabilidade visto que ja "
-                                    "se passaram 10 tentativas de envio.||")
+        if (ExibeMsg(
+                QStringLiteral("Deseja continuar tentando enviar? Pode não ser somente uma instabilidade visto que ja "
+                               "se passaram 10 tentativas de envio.||")
                     + adviceLink() + QStringLiteral("||Deseja realizar mais 10 tentativas?"),
                 QStringLiteral("Envio de NFC-e"), MsgPergunta)
             == RespNao) {
@@ -94,8 +93,8 @@ bool FluxoNFCe::proximaTentativa(bool perguntar, const QString& fimEspera)
         m_host->mostrarEspera(QStringLiteral("Tentativa de Envio nr ") + m_host->contador()
             + QStringLiteral(" de 10...            (Probabilidades: SEFAZ/") + uf() + fimEspera);
     });
-    gravaLog(QStringLiteral("---------------Realizando a tentativa numero: ") + m_host->contador() + QStringLiteral(" em ")
-        + QString::number(segundos) + QStringLiteral(" segundos---------------"));
+    gravaLog(QStringLiteral("---------------Realizando a tentativa numero: ") + m_host->contador()
+        + QStringLiteral(" em ") + QString::number(segundos) + QStringLiteral(" segundos---------------"));
     pausar(segundos);
     return true;
 }
@@ -123,7 +122,8 @@ bool FluxoNFCe::tentarReenvio()
             fecharEspera();
             if (contingenciaOuFim(m))
                 break;
-            if (!m_host->temContador() || !proximaTentativa(true, QStringLiteral(" / Internet Oscilando / Bloqueio na rede local)")))
+            if (!m_host->temContador()
+                || !proximaTentativa(true, QStringLiteral(" / Internet Oscilando / Bloqueio na rede local)")))
                 break;
         }
     }
@@ -165,8 +165,8 @@ bool FluxoNFCe::reenviarXmlAssinado()
             ConfigGrava_Filial(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"), QString(),
                 QStringLiteral("N"), QString::number(m_filial));
             semFalha([&] { m_host->mostrarEspera(QStringLiteral("Imprimindo NFCe...")); });
-            Imprime_DANFCe(componente(), componente().NotasFiscais()[0].GetXMLAssinado(), 1,
-                impressorasEmUso().sImpressoraNFCe);
+            Imprime_DANFCe(
+                componente(), componente().NotasFiscais()[0].GetXMLAssinado(), 1, impressorasEmUso().sImpressoraNFCe);
             fecharEspera();
         } else if (c == QStringLiteral("204") || c == QStringLiteral("539")) {
             renumerar(false);

@@ -228,7 +228,7 @@ DetalhesNFCe Detalhes_NFCe(const LinhaGerenciadorNFCe& l)
         d.linhaStatus = s + QStringLiteral(" - CANCELADA");
         d.cor = 0xFF0000;
     } else if (s == QLatin1String("-50")) {
-        d.linhaStatus = s + QStringLiteral(" : CONTINGÊNCIA - NECESSÁRIO ENVIAR");
+        d.linhaStatus = s + QStringLiteral(" : CONTIGÊNCIA - NECESSÁRIO ENVIAR");
         d.cor = 0x0000FF;
     } else if (em(s, { "102", "563" })) {
         d.linhaStatus = s + QStringLiteral(" : INUTILIZADA");

@@ -14,23 +14,23 @@ public:
 
     // The log text box: one line per step, already prefixed with the time.
     virtual void acrescentarLog(const QString& linha) { (void)linha; }
-    virtual void limparLog() {}
+    virtual void limparLog() { }
     // The XML boxes: the note to sign, the signed note, the answers of the tax authority.
     enum class Caixa { XmlParaAssinar, XmlAssinado, Resposta };
     virtual void acrescentarXml(Caixa caixa, const QString& texto) { (void)caixa, (void)texto; }
-    virtual void limparXml() {}
+    virtual void limparXml() { }
     // The signed note shown in the host, which a retry sends again; empty when the host shows none.
     virtual QString xmlAssinado() const { return {}; }
 
     // The labels: number, status, access key, protocol; and "Pronto" at the end of each run.
-    virtual void atualizarRotulos(const QString& numero, const QString& status, const QString& chave,
-        const QString& protocolo)
+    virtual void atualizarRotulos(
+        const QString& numero, const QString& status, const QString& chave, const QString& protocolo)
     {
         (void)numero, (void)status, (void)chave, (void)protocolo;
     }
-    virtual void exibirPronto() {}
+    virtual void exibirPronto() { }
     // The host's NFC-e page, shown when a duplicity is renumbered.
-    virtual void mostrarPaginaNFCe() {}
+    virtual void mostrarPaginaNFCe() { }
 
     // The interrupt check box; a host that lends none can never be interrupted.
     virtual bool temInterrupcao() const { return false; }
@@ -43,7 +43,7 @@ public:
 
     // The wait window shown while a step runs (empty text: closed).
     virtual void mostrarEspera(const QString& texto) { (void)texto; }
-    virtual void fecharEspera() {}
+    virtual void fecharEspera() { }
 };
 
 } // namespace pellurix

@@ -36,8 +36,8 @@ bool Imprimir_Enviar_DFX(const QString& acao, const PedidoDANFCe& p)
         return false;
     QFile arquivo(plataforma::caminhoLocal(p.arquivoXml));
     if (!arquivo.open(QIODevice::ReadOnly)) {
-        ExibeMsg(QStringLiteral("Não foi possível ler o arquivo XML da NFC-e:||") + p.arquivoXml, QStringLiteral("Arquivo XML"),
-            MsgErro);
+        ExibeMsg(QStringLiteral("Não foi possível ler o arquivo XML da NFC-e:||") + p.arquivoXml,
+            QStringLiteral("Arquivo XML"), MsgErro);
         return false;
     }
     const QString xml = QString::fromUtf8(arquivo.readAll());
@@ -46,15 +46,18 @@ bool Imprimir_Enviar_DFX(const QString& acao, const PedidoDANFCe& p)
     const QString validos
         = Le_Config(QStringLiteral("TXT"), QStringLiteral("NFE_STATUS_VALIDO_PARA_IMPRESSAO_DANFE")).trimmed();
     if (validos.isEmpty())
-        ExibeMsg(QStringLiteral("Campo \"NFE_STATUS_VALIDO_PARA_IMPRESSAO_DANFE\", deveria estar configurado ao menos como "
-                                "\"100 e/ou 150\" para a filial logada"),
+        ExibeMsg(
+            QStringLiteral("Campo \"NFE_STATUS_VALIDO_PARA_IMPRESSAO_DANFE\", deveria estar configurado ao menos como "
+                           "\"100 e/ou 150\" para a filial logada"),
             QStringLiteral("STATUS PARA IMPRESSÃO"), MsgErro);
     if (!Esta_Na_Lista(status, validos)) {
-        ExibeMsg(QStringLiteral("Este XML não está autorizado sua IMPRESSÃO nem o seu ENVIO para o cliente! ,|o mesmo está "
-                                "com o status [")
+        ExibeMsg(
+            QStringLiteral("Este XML não está autorizado sua IMPRESSÃO nem o seu ENVIO para o cliente! ,|o mesmo está "
+                           "com o status [")
                 + status + QStringLiteral("], e o motivo original deste status é :|\"") + motivo
-                + QStringLiteral("\"||Nem sempre a existência de um XML de uma NF, quer dizer que está autorizado o seu "
-                                 "uso.|"),
+                + QStringLiteral(
+                    "\"||Nem sempre a existência de um XML de uma NF, quer dizer que está autorizado o seu "
+                    "uso.|"),
             QStringLiteral("STATUS INVÁLIDO PARA IMPRESSÃO"), MsgErro);
         return false;
     }
@@ -72,8 +75,8 @@ bool Imprimir_Enviar_DFX(const QString& acao, const PedidoDANFCe& p)
     TConfigNFE_DFX::ConfiguraSSL_WinCrypt(*componente, cnpj);
     if (acao == QStringLiteral("ENVIAR"))
         TConfigNFE_DFX::ConfiguraEmailDFX(mail, email::Conta_Do_Remetente(p.remetente), filial);
-    TConfigNFE_DFX::ConfiguraComponenteNFe(
-        *componente, mail.get(), QStringLiteral("Normal"), QStringLiteral("WINCRYPT"), QStringLiteral("NFCE"), cnpj, true, filial);
+    TConfigNFE_DFX::ConfiguraComponenteNFe(*componente, mail.get(), QStringLiteral("Normal"),
+        QStringLiteral("WINCRYPT"), QStringLiteral("NFCE"), cnpj, true, filial);
     componente->NotasFiscais().Clear();
     componente->NotasFiscais().LoadFromString(xml, true);
 
@@ -81,8 +84,8 @@ bool Imprimir_Enviar_DFX(const QString& acao, const PedidoDANFCe& p)
         try {
             componente->NotasFiscais()[0].EnviarEmail(p.destinatarios, p.assunto, {}, true, { p.destinatarios });
         } catch (const std::exception& e) {
-            ExibeMsg(QStringLiteral("Erro ao enviar email.||") + textoDoErro(e), QStringLiteral("ERRO ENVIAR EMAIL DE NF"),
-                MsgErro);
+            ExibeMsg(QStringLiteral("Erro ao enviar email.||") + textoDoErro(e),
+                QStringLiteral("ERRO ENVIAR EMAIL DE NF"), MsgErro);
             return false;
         }
         return true;
@@ -95,7 +98,8 @@ bool Imprimir_Enviar_DFX(const QString& acao, const PedidoDANFCe& p)
     } else {
         danfe->MostraPreview = false;
         danfe->MostraSetup
-            = Le_Valor_Ini(Arquivo_Ini_Maquina_Local(), QStringLiteral("GERAL"), QStringLiteral("TIPO_IMPRESSAO_NFCE")).trimmed()
+            = Le_Valor_Ini(Arquivo_Ini_Maquina_Local(), QStringLiteral("GERAL"), QStringLiteral("TIPO_IMPRESSAO_NFCE"))
+                  .trimmed()
             == QStringLiteral("0");
         danfe->Impressora = danfe->MostraSetup ? QString() : Seleciona_Impressora_NFCe();
     }

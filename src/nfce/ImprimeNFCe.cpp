@@ -55,12 +55,13 @@ void impressaoRemota(dfe::nfe::TDfxNFe& componente, int chaveNFCe)
 {
     if (!Impressao_Remota_Aplica(QStringLiteral("IMPRIMIR"), QStringLiteral("NFC-e")))
         return;
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT VB.VINCULO_DOC, VB.VR_TOTAL_LIQUIDO, COALESCE(NULLIF(TRIM(O.CLIENTE), "
-                                                "''), (SELECT FIRST 1 TRIM(OP.CLIENTE) FROM VEN_BASIC P JOIN VEN_ORCA OP "
-                                                "ON OP.CHAVE_TABELA = P.CHAVE_TABELA WHERE P.NR_PED_ORC_OS = VB.ORIGEM_DOC)) "
-                                                "FROM VEN_BASIC VB LEFT JOIN VEN_ORCA O ON O.CHAVE_TABELA = VB.CHAVE_TABELA "
-                                                "WHERE VB.CHAVE_TABELA = ?"),
-        { chaveNFCe });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT VB.VINCULO_DOC, VB.VR_TOTAL_LIQUIDO, COALESCE(NULLIF(TRIM(O.CLIENTE), "
+                                        "''), (SELECT FIRST 1 TRIM(OP.CLIENTE) FROM VEN_BASIC P JOIN VEN_ORCA OP "
+                                        "ON OP.CHAVE_TABELA = P.CHAVE_TABELA WHERE P.NR_PED_ORC_OS = VB.ORIGEM_DOC)) "
+                                        "FROM VEN_BASIC VB LEFT JOIN VEN_ORCA O ON O.CHAVE_TABELA = VB.CHAVE_TABELA "
+                                        "WHERE VB.CHAVE_TABELA = ?"),
+            { chaveNFCe });
     if (!q.next())
         return;
     const QString vinculo = q.value(0).toString().trimmed();
@@ -97,9 +98,10 @@ QString Imprime_NFCe(int chaveNFCe, int codigoCliente)
 {
     if (E_Gerenciador_Contingencia())
         return {};
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT N.CHAVE_NFE, B.FILIAL, N.STATUS_NF, B.NR_NF FROM VEN_BASIC B JOIN "
-                                                "VEN_NF N ON N.CHAVE_TABELA = B.CHAVE_TABELA WHERE B.CHAVE_TABELA = ?"),
-        { chaveNFCe });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT N.CHAVE_NFE, B.FILIAL, N.STATUS_NF, B.NR_NF FROM VEN_BASIC B JOIN "
+                                        "VEN_NF N ON N.CHAVE_TABELA = B.CHAVE_TABELA WHERE B.CHAVE_TABELA = ?"),
+            { chaveNFCe });
     if (!q.next())
         return {};
     const QString chave = q.value(0).toString().trimmed();
@@ -113,23 +115,25 @@ QString Imprime_NFCe(int chaveNFCe, int codigoCliente)
     const QString email = temCliente ? cli.value(1).toString().trimmed() : QString();
 
     if (status == QStringLiteral("205")
-        && ExibeMsg(QStringLiteral("Esta NF foi enviada, PORÉM FOI DENEGADA PELA SEFAZ|MSG-30112015195019, não é LEGAL "
-                                   "imprimir DANFE de uma NF DENEGADA. ||Deseja ainda assim tentar imprimir ?||IMPORTANTE! "
-                                   "Isto não depende do nosso sistema, pois uma NF é DENEGADA PELA SEFAZ quando o Emitente "
-                                   "ou Destinatário tem problemas cadastrais ou dívidas junto a órgãos estaduais e/ou "
-                                   "federais, sugerimos que o CONTADOR do destinatário verifique a situação da empresa. "
-                                   "Lamentamos, más se você já fez outras NFs para este mesmo destinatário, foi antes da "
-                                   "SEFAZ começar a fazer este tipo de verificação ou esse destinatário não tinha problemas "
-                                   "na ocasião."),
+        && ExibeMsg(
+               QStringLiteral("Esta NF foi enviada, PORÉM FOI DENEGADA PELA SEFAZ|MSG-30112015195019, não é LEGAL "
+                              "imprimir DANFE de uma NF DENEGADA. ||Deseja ainda assim tentar imprimir ?||IMPORTANTE! "
+                              "Isto não depende do nosso sistema, pois uma NF é DENEGADA PELA SEFAZ quando o Emitente "
+                              "ou Destinatário tem problemas cadastrais ou dívidas junto a órgãos estaduais e/ou "
+                              "federais, sugerimos que o CONTADOR do destinatário verifique a situação da empresa. "
+                              "Lamentamos, más se você já fez outras NFs para este mesmo destinatário, foi antes da "
+                              "SEFAZ começar a fazer este tipo de verificação ou esse destinatário não tinha problemas "
+                              "na ocasião."),
                QStringLiteral("NF DENEGADA NÃO PODE SER IMPRESSA"), MsgPergunta, 16)
             == RespNao)
         return {};
     if (!QFile::exists(plataforma::caminhoLocal(caminho))) {
         ExibeMsg(QStringLiteral("Não foi encontrado o arquivo XML da NFC-e no caminho esperado abaixo:||") + caminho
-                + QStringLiteral("||Verifique as permissões de gravação na pasta do caminho acima.|Pode ser também que "
-                                 "houve uma instabilidade da SEFAZ na hora de baixar o arquivo, ou que um anti-vírus ou "
-                                 "aplicativo de terceiro o tenha excluído.|Você pode fazer o download do arquivo XML pelo "
-                                 "site da SEFAZ e colocá-lo no caminho informado acima."),
+                + QStringLiteral(
+                    "||Verifique as permissões de gravação na pasta do caminho acima.|Pode ser também que "
+                    "houve uma instabilidade da SEFAZ na hora de baixar o arquivo, ou que um anti-vírus ou "
+                    "aplicativo de terceiro o tenha excluído.|Você pode fazer o download do arquivo XML pelo "
+                    "site da SEFAZ e colocá-lo no caminho informado acima."),
             QStringLiteral("Arquivo XML"), MsgAviso);
         return {};
     }

@@ -13,6 +13,7 @@
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/impressao/DespachoDocumentoVenda.h"
 #include "shared/impressoras/Impressoras.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
 namespace pellurix {
@@ -44,20 +45,22 @@ private:
 // Prints the DANFC-e of a stored NFC document again (once), previewed or on the workstation's NFC-e printer.
 bool reimprimir(int chaveNFCe, bool visualizar)
 {
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT N.CHAVE_NFE, B.FILIAL, N.STATUS_NF FROM VEN_BASIC B JOIN VEN_NF N "
-                                                "ON N.CHAVE_TABELA = B.CHAVE_TABELA WHERE B.CHAVE_TABELA = ?"),
-        { chaveNFCe });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT N.CHAVE_NFE, B.FILIAL, N.STATUS_NF FROM VEN_BASIC B JOIN VEN_NF N "
+                                        "ON N.CHAVE_TABELA = B.CHAVE_TABELA WHERE B.CHAVE_TABELA = ?"),
+            { chaveNFCe });
     if (!q.next())
         return false;
     const QString filial = q.value(1).toString().trimmed();
     const QString xml = Carrega_XML_NFCe(q.value(0).toString().trimmed(),
-        Pasta_XML_Filial(pastasFiscais().sPastaNFCeLog20, filial.toInt()), q.value(2).toString().trimmed() == QStringLiteral("100"));
+        Pasta_XML_Filial(pastasFiscais().sPastaNFCeLog20, filial.toInt()),
+        q.value(2).toString().trimmed() == QStringLiteral("100"));
     auto componente = std::make_unique<TDfxNFe>();
     componente->InicializarNFe();
     const QString cnpj = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), filial);
     TConfigNFE_DFX::ConfiguraSSL_WinCrypt(*componente, cnpj);
-    TConfigNFE_DFX::ConfiguraComponenteNFe(
-        *componente, nullptr, QStringLiteral("Normal"), QStringLiteral("WINCRYPT"), QStringLiteral("NFCE"), cnpj, false, filial);
+    TConfigNFE_DFX::ConfiguraComponenteNFe(*componente, nullptr, QStringLiteral("Normal"), QStringLiteral("WINCRYPT"),
+        QStringLiteral("NFCE"), cnpj, false, filial);
     return TConfigNFE_DFX::ImprimirDANFeDFX(
         componente, xml, visualizar ? QString() : impressorasEmUso().sImpressoraNFCe, 1, visualizar);
 }
@@ -72,8 +75,8 @@ int contingenciaPendente(const QString& numeroPedido)
 
 int contingenciaPendentePedido(int chavePedido)
 {
-    return contingenciaPendente(Consulta_Valor_SQL(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
-        { chavePedido })
+    return contingenciaPendente(Consulta_Valor_SQL(
+        QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chavePedido })
                                     .toString()
                                     .trimmed());
 }
@@ -82,6 +85,15 @@ int contingenciaPendentePedido(int chavePedido)
 
 bool Emite_NFCe_Pedido(int chavePedido, int filial, int chaveContingenciaPendente, QStringList& andamento)
 {
+    // One emission at a time per workstation: the windows keep answering while the tax authority is asked.
+    static bool emitindo = false;
+    if (emitindo) {
+        ExibeMsg(QStringLiteral("Uma NFC-e já está sendo emitida nesta estação; aguarde o fim dela."),
+            QStringLiteral("NFC-e"), MsgAviso);
+        return false;
+    }
+    emitindo = true;
+    const std::unique_ptr<bool, void (*)(bool*)> fim(&emitindo, [](bool* b) { *b = false; });
     FluxoNFCe& fluxo = F_NFC000_FluxoNFCe();
     HostAndamento host(andamento);
     const FluxoNFCe::Emprestimo emprestimo(fluxo, host);

@@ -79,7 +79,7 @@ void preencheIssqn(const ConfiguracaoItensNFCe& cfg, TDetCollectionItem& det, co
 
 QString listaServicoProduto(const ConfiguracaoItensNFCe& cfg)
 {
-    if (cfg.ramoServicoLogada.size() == 2)
+    if (cfg.ramoServico.size() == 2)
         return cfg.ramoServico + QStringLiteral(".01");
     return cfg.ramoServico.isEmpty() ? QStringLiteral("01.01") : cfg.ramoServico;
 }
@@ -101,11 +101,12 @@ ConfiguracaoItensNFCe Le_Configuracao_Itens_NFCe(const QString& filial)
     c.item.codigoGarcom = lerFilial("PEDIDO-COD_PROD_REF_SERVICO_GARCON", filial);
     c.codigoMunicipio = lerFilial("EMPRESA-CIDADE-CODIGO", filial).toInt();
     c.ramoServico = lerFilial("OS-RAMO_SERVICO", filial);
-    c.ramoServicoLogada = lerFilial("OS-RAMO_SERVICO", logada);
     c.pisBaseZerada = lerFilial("NFE_SIMPLES_PIS_BC_ZERADA", logada) == QStringLiteral("S");
-    c.usarCestNao = QFileInfo::exists(plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("USAR_CEST.NAO")));
-    c.cnpjEmpresa = Somente_Digitos(lerFilial("EMPRESA-CGC", logada));
-    c.nomeEmpresa = lerFilial("Empresa-Nome", logada);
+    c.usarCestNao
+        = QFileInfo::exists(plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("USAR_CEST.NAO")));
+    // The issuer of the note, not the branch the user is logged on.
+    c.cnpjEmpresa = Somente_Digitos(lerFilial("EMPRESA-CGC", filial));
+    c.nomeEmpresa = lerFilial("Empresa-Nome", filial);
     c.competencia = plataforma::hoje();
     return c;
 }
@@ -146,8 +147,7 @@ SomasItensNFCe DadosDoItemDFX(const DocumentoNFCe& doc, const ConfiguracaoItensN
         if (!Valida_Codigos_Barras(validados))
             throw Erro(QStringLiteral("Erro no EAN"));
         // The freight warning is told once for the note, not once per item.
-        if (!doc.produtos.isEmpty()
-            && !Valida_Frete_Consumidor(doc.frete, nfe.Dest.CNPJCPF, nfe.Dest, nfe.Dest.xNome))
+        if (!doc.produtos.isEmpty() && !Valida_Frete_Consumidor(doc.frete, nfe.Dest.CNPJCPF, nfe.Dest, nfe.Dest.xNome))
             throw Erro(QStringLiteral("Erro no Frete"));
 
         const QList<Decimal> descontos = DescontosItensNFCe(linhas);
@@ -232,8 +232,8 @@ SomasItensNFCe DadosDoItemDFX(const DocumentoNFCe& doc, const ConfiguracaoItensN
                 if (!v.vICMS.isEmpty())
                     baseItem = base;
 
-                static const QStringList kDesonerados { QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"),
-                    QStringLiteral("41"), QStringLiteral("50"), QStringLiteral("70") };
+                static const QStringList kDesonerados { QStringLiteral("20"), QStringLiteral("30"),
+                    QStringLiteral("40"), QStringLiteral("41"), QStringLiteral("50"), QStringLiteral("70") };
                 if (kDesonerados.contains(cst) && !p.beneficioFiscal.isEmpty()) {
                     icms.motDesICMS = dfe::StrToMotDesICMS(ok, QStringLiteral("9"));
                     const Decimal reduzido = p.reducaoBase * kPorCento * p.valorTotal;
@@ -285,13 +285,12 @@ DivisaoParceiro Divide_Comissao_Parceiro(int tecnico, const Decimal& valor, cons
     const Decimal parceiro = valor * *taxa * kPorCento;
     const Decimal emissor = valor - parceiro;
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    const auto reais = [&](const Decimal& v) {
-        return QStringLiteral("R$ ") + br.toString(centavos(v).toDouble(), 'f', 2);
-    };
+    const auto reais
+        = [&](const Decimal& v) { return QStringLiteral("R$ ") + br.toString(centavos(v).toDouble(), 'f', 2); };
     d.parteEmissor = emissor;
-    d.texto = QStringLiteral("CNPJ: ") + cfg.cnpjEmpresa + QStringLiteral(" - ") + cfg.nomeEmpresa + QStringLiteral(" - ")
-        + reais(emissor) + QStringLiteral("; CNPJ: ") + Somente_Digitos(q.value(1).toString()) + QStringLiteral(" - ")
-        + q.value(2).toString().trimmed() + QStringLiteral(" - ") + reais(parceiro);
+    d.texto = QStringLiteral("CNPJ: ") + cfg.cnpjEmpresa + QStringLiteral(" - ") + cfg.nomeEmpresa
+        + QStringLiteral(" - ") + reais(emissor) + QStringLiteral("; CNPJ: ") + Somente_Digitos(q.value(1).toString())
+        + QStringLiteral(" - ") + q.value(2).toString().trimmed() + QStringLiteral(" - ") + reais(parceiro);
     d.aplica = emissor > Decimal(0) && emissor != valor && !d.texto.isEmpty();
     return d;
 }
@@ -316,7 +315,8 @@ void DadosDoItemServicoDFX(const DocumentoNFCe& doc, const ConfiguracaoItensNFCe
                     ? QStringLiteral("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL")
                     : s.descricao;
             else
-                prod.xProd = Remove_Caracteres_Indesejaveis(QStringLiteral("xProd_I04"), s.descricao.left(120).trimmed());
+                prod.xProd
+                    = Remove_Caracteres_Indesejaveis(QStringLiteral("xProd_I04"), s.descricao.left(120).trimmed());
             prod.NCM = QStringLiteral("00000000");
             prod.CFOP = QStringLiteral("5933");
             prod.uCom = QStringLiteral("UN");

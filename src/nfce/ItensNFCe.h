@@ -16,10 +16,9 @@ struct ConfiguracaoItensNFCe {
     ContextoItemNFCe item; // CRT, EMPRESA-UF, the waiter's service product
     int codigoMunicipio = 0; // EMPRESA-CIDADE-CODIGO
     QString ramoServico; // OS-RAMO_SERVICO of the issuing branch
-    QString ramoServicoLogada; // OS-RAMO_SERVICO of the logged branch
     bool pisBaseZerada = false; // NFE_SIMPLES_PIS_BC_ZERADA "S" (logged branch)
     bool usarCestNao = false; // the marker file "USAR_CEST.NAO" beside the program
-    QString cnpjEmpresa, nomeEmpresa; // of the logged branch, for the partner split text
+    QString cnpjEmpresa, nomeEmpresa; // of the issuing branch, for the partner split text
     QDate competencia; // ISSQNtot dCompet
 };
 

@@ -1,5 +1,6 @@
 #include "nfce/PassosEnvioNFCe.h"
 
+#include "config/ConfigNFE_DFX.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "dfe/nfe/servicos/WebServices.h"
@@ -10,10 +11,15 @@
 #include "shared/sistema/RotinasSistema.h"
 #include "shared/texto/Texto.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHostInfo>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <thread>
 
 namespace pellurix {
 
@@ -52,13 +58,38 @@ bool falhaDeRede(const QString& m)
         || u.contains(QStringLiteral("ERRO NAO CATALOGADO"));
 }
 
+// The exchange with the tax authority runs on a worker thread while this thread keeps the windows answering (the
+// answer may take the transport's whole time-out); nothing else touches the component meanwhile, and the database
+// stays with this thread.
+void enviarSemTravarJanelas(TDfxNFe& componente, bool sincrono)
+{
+    std::exception_ptr falha;
+    std::atomic<bool> terminou { false };
+    std::thread trabalho([&] {
+        try {
+            const TConfigNFE_DFX::SemDialogos semDialogos;
+            componente.Enviar(1, false, sincrono, false);
+        } catch (...) {
+            falha = std::current_exception();
+        }
+        terminou = true;
+    });
+    while (!terminou) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    trabalho.join();
+    if (falha)
+        std::rethrow_exception(falha);
+}
+
 QString enviar(TDfxNFe& componente, bool sincrono)
 {
     if (!verificaConexao()(componente))
         throw Erro(QStringLiteral("Não Conectado"));
     auto& ws = componente.WebServices();
     try {
-        componente.Enviar(1, false, sincrono, false);
+        enviarSemTravarJanelas(componente, sincrono);
     } catch (const std::exception& e) {
         const QString m = textoDoErro(e);
         if (falhaDeRede(m))
@@ -123,13 +154,15 @@ QString Mensagem_Erro_Schema(const QString& m)
     const qsizetype p = m.toUpper().indexOf(kNamespace) + 1; // 1-based; 0 when absent
     const QString trecho = m.mid(p + 34, 200) + QStringLiteral("FIMX");
     const QString valor
-        = Troca_Aspas_Por_Espaco(Copia_Apos_Marcador(trecho, QStringLiteral("com valor "), QStringLiteral("FIMX"))).trimmed();
+        = Troca_Aspas_Por_Espaco(Copia_Apos_Marcador(trecho, QStringLiteral("com valor "), QStringLiteral("FIMX")))
+              .trimmed();
     const QString campo
         = Troca_Aspas_Por_Espaco(Copia_Apos_Marcador(trecho, QStringLiteral("}"), QStringLiteral(" "))).trimmed();
     if (campo.isEmpty() || valor.isEmpty())
         return {};
-    return QStringLiteral("Geralmente este é um erro de digitação da NFC-e. MSG-12112015202309|Favor corrigir sua NFC-e "
-                          "e tente enviar novamente.||Campo informado incorretamente: ")
+    return QStringLiteral(
+               "Geralmente este é um erro de digitação da NFC-e. MSG-12112015202309|Favor corrigir sua NFC-e "
+               "e tente enviar novamente.||Campo informado incorretamente: ")
         + campo + QStringLiteral("|Valor informado incorretamente: ") + valor
         + QStringLiteral("||*** MENSAGEM ORIGINAL ***: |") + m;
 }

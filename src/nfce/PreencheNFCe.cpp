@@ -128,7 +128,8 @@ void PreenchedorNFCe::DadosDoNFCeDFX(const DocumentoNFCe& doc, int serie, TNFe& 
         ide.finNFe = dfe::nfe::StrToFinNFe(ok, QStringLiteral("1"));
         ide.tpImp = dfe::StrToTpImp(ok, QStringLiteral("4"));
         ide.indFinal = dfe::StrToConsumidorFinal(ok, QStringLiteral("1"));
-        ide.indPres = dfe::StrToPresencaComprador(ok, doc.frete > Decimal(0) ? QStringLiteral("4") : QStringLiteral("1"));
+        ide.indPres
+            = dfe::StrToPresencaComprador(ok, doc.frete > Decimal(0) ? QStringLiteral("4") : QStringLiteral("1"));
         ide.tpEmis = dfe::StrToTpEmis(ok, QStringLiteral("1"));
         ide.verProc = versaoPrograma().sVersaoSistema.left(20);
         const QString contabilidade = silencioso("NOTA_FISCAL_CNPJ_CONTABILIDADE", m_filial)
@@ -163,7 +164,8 @@ void PreenchedorNFCe::DadosDoEmitenteDFX(TNFe& nfe) const
         e.UF = empresa("EMPRESA-UF", m_filial);
         e.cPais = 1058;
         e.xPais = QStringLiteral("BRASIL");
-        emitente.CRT = dfe::StrToCRT(ok, Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_CRT"), m_filial).trimmed());
+        emitente.CRT = dfe::StrToCRT(ok,
+            Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_CRT"), m_filial).trimmed());
         if (!Valida_Dados_Emitente(emitente))
             throw Erro(QStringLiteral("Erro na valicação: ValidaDadosEmitente"));
     });
@@ -262,10 +264,12 @@ void PreenchedorNFCe::DadosOBSDFX(const DocumentoNFCe& doc, TNFe& nfe) const
         for (const QString& obs : doc.destinatario.obs)
             if (!obs.trimmed().isEmpty())
                 texto += obs.trimmed() + QLatin1Char(';');
-        const QString rodape1 = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Imp_Fiscal-Rodape_1"), m_filial);
+        const QString rodape1
+            = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Imp_Fiscal-Rodape_1"), m_filial);
         if (!rodape1.isEmpty())
             texto += QLatin1Char(';') + rodape1 + QLatin1Char(';');
-        const QString rodape2 = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Imp_Fiscal-Rodape_2"), m_filial);
+        const QString rodape2
+            = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Imp_Fiscal-Rodape_2"), m_filial);
         if (!rodape2.isEmpty())
             texto += rodape2 + QLatin1Char(';');
         if (!texto.trimmed().isEmpty())
@@ -305,8 +309,9 @@ bool PreenchedorNFCe::Gerar_DataSet(dfe::nfe::TDfxNFe& componente, int chave, bo
     }
     componente.NotasFiscais().Clear();
     TNFe& nfe = componente.NotasFiscais().Add().NFe;
-    const int serie = inteiro(
-        Somente_Digitos(Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), m_filial).trimmed()),
+    const int serie = inteiro(Somente_Digitos(Le_Config_Filial(
+                                  QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), m_filial)
+                                                  .trimmed()),
         "NOTA_FISCAL_CONSUMIDOR_SERIENF");
     DadosDoNFCeDFX(doc, serie, nfe);
     DadosDoEmitenteDFX(nfe);
@@ -318,8 +323,8 @@ bool PreenchedorNFCe::Gerar_DataSet(dfe::nfe::TDfxNFe& componente, int chave, bo
     DocumentoTotalNFCe totais;
     for (const LinhaProdutoNFCe& p : doc.produtos) {
         const LinhaItemNFCe l = LinhaItem(p);
-        totais.itens << LinhaTotalNFCe { p.valorTotal, p.valorComDesconto, p.reducaoBase, p.aliquotaIcms, p.situacaoTrib,
-            CSOSN_Item(cfg.item, l), p.cfopItens, CFOP_Item(cfg.item, l),
+        totais.itens << LinhaTotalNFCe { p.valorTotal, p.valorComDesconto, p.reducaoBase, p.aliquotaIcms,
+            p.situacaoTrib, CSOSN_Item(cfg.item, l), p.cfopItens, CFOP_Item(cfg.item, l),
             E_Item_Servico_Garcom(cfg.item, l) && cfg.item.ufEmpresa == QStringLiteral("DF") };
     }
     for (const ServicoDocumentoNFCe& s : doc.servicos) {

@@ -18,14 +18,17 @@ struct Registro {
     Decimal base, valor;
 };
 
-void atualizaVenNF(int chaveNFCe, const QString& enviada, const QString& status, const QString& nProt, const Registro& r)
+void atualizaVenNF(
+    int chaveNFCe, const QString& enviada, const QString& status, const QString& nProt, const Registro& r)
 {
-    QSqlQuery atual = Executa_Select(QStringLiteral("SELECT TP_EMISS FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveNFCe });
+    QSqlQuery atual
+        = Executa_Select(QStringLiteral("SELECT TP_EMISS FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveNFCe });
     if (!atual.next())
-        throw Erro(QStringLiteral("A NFC-e de chave %1 não tem registro em VEN_NF: o retorno da SEFAZ (status %2) não foi "
-                                  "gravado.")
-                       .arg(chaveNFCe)
-                       .arg(status));
+        throw Erro(
+            QStringLiteral("A NFC-e de chave %1 não tem registro em VEN_NF: o retorno da SEFAZ (status %2) não foi "
+                           "gravado.")
+                .arg(chaveNFCe)
+                .arg(status));
     const QString tpAtual = atual.value(0).toString().trimmed();
     // A contingency note keeps its emission type when it is authorised later.
     const QVariant tpEmiss = status == QStringLiteral("-50") ? QVariant(9)
@@ -44,9 +47,9 @@ void atualizaVenNF(int chaveNFCe, const QString& enviada, const QString& status,
 void atualizaVinculoPedido(int chavePedido, int chaveNFCe, int numero)
 {
     try {
-        const int filial = Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
-            { chaveNFCe })
-                               .toInt();
+        const int filial
+            = Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveNFCe })
+                  .toInt();
         const QDate hoje = plataforma::hoje();
         UnidadeDeTrabalho unidade(QStringLiteral("VINCULO PEDIDO NFCE"));
         RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = ?, STATUS = 'Q', "
@@ -57,7 +60,8 @@ void atualizaVinculoPedido(int chavePedido, int chaveNFCe, int numero)
             { Identificacao_NFCe(filial, numero, chaveNFCe), chaveNFCe });
         unidade.commit();
     } catch (const std::exception& e) {
-        ExibeMsg(QStringLiteral("Ocorreu um erro ao tentar atualizar o vinculo do pedido REF NFC enviada.MSG-31032017195142||")
+        ExibeMsg(QStringLiteral(
+                     "Ocorreu um erro ao tentar atualizar o vinculo do pedido REF NFC enviada.MSG-31032017195142||")
                 + textoDoErro(e),
             QStringLiteral("ERRO LIMPANDO VÍNCULO"), MsgErro);
     }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QStandardPaths>
 #include <unistd.h>
 
@@ -157,8 +158,17 @@ bool ServidorMariaDbTeste::iniciar(bool comTls, const QString& certificado)
         }
         pronto = respondendo(m_porta);
     }
+    // The port may answer before the socket the administrator's client uses does (a loaded machine).
+    for (int i = 0; i < 100 && pronto; ++i) {
+        if (rodar(programa("mariadb"), clienteRoot() << QStringLiteral("-e") << QStringLiteral("SELECT 1"), {}))
+            break;
+        if (i == 99)
+            pronto = false;
+        QThread::msleep(100);
+    }
     if (!pronto) {
-        m_erro = QStringLiteral("o servidor não respondeu na porta ") + QString::number(m_porta);
+        m_erro = QStringLiteral("o servidor não respondeu na porta ") + QString::number(m_porta) + QStringLiteral(": ")
+            + m_erro;
         parar();
         return false;
     }

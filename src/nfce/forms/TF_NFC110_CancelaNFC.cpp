@@ -7,9 +7,7 @@
 #include "shared/impressao/ui/RelatorioBandas.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/mensagens/ExibeMsg.h"
-
-#include <QDesktopServices>
-#include <QUrl>
+#include "shared/sistema/AbreArquivo.h"
 
 namespace pellurix {
 
@@ -120,9 +118,7 @@ bool TF_NFC110_CancelaNFC::Imprime_Comprovante_Cancelamento(const ComprovanteCan
                 QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QLatin1Char('.'), kTitulo, MsgErro);
             return false;
         }
-        if (ExibeMsg(QStringLiteral("Deseja abrir o arquivo ") + arquivo + QStringLiteral(" ?"), kTitulo, MsgPergunta)
-            == RespSim)
-            QDesktopServices::openUrl(QUrl::fromLocalFile(plataforma::caminhoLocal(arquivo)));
+        Pergunta_Abrir_Arquivo(plataforma::caminhoLocal(arquivo));
         email::PedidoEmailRelatorio pedido;
         pedido.arquivo = plataforma::caminhoLocal(arquivo);
         pedido.descricao = QStringLiteral("Comprovante de Cancelamento - NFCe");

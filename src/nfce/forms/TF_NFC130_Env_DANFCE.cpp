@@ -90,10 +90,13 @@ TF_NFC130_Env_DANFCE::TF_NFC130_Env_DANFCE(const TelaImpressaoNFCe& dados, QWidg
     layout->addWidget(C_Assunto);
 
     auto* botoes = new QHBoxLayout;
-    auto* imprimir = botao(QStringLiteral("Im&primir - F12"), QStringLiteral("Imprimir - F12"), "Btn_So_Imprimir_DANFE", this);
-    auto* visualizar = botao(QStringLiteral("Visualizar - F8"), QStringLiteral("Imprimir - F12"), "btnVisualizar", this);
+    auto* imprimir
+        = botao(QStringLiteral("Im&primir - F12"), QStringLiteral("Imprimir - F12"), "Btn_So_Imprimir_DANFE", this);
+    auto* visualizar
+        = botao(QStringLiteral("Visualizar - F8"), QStringLiteral("Imprimir - F12"), "btnVisualizar", this);
     auto* enviar = botao(QStringLiteral("En&viar"), QStringLiteral("Enviar Email"), "Btn_So_Enviar_XML_PDF", this);
-    auto* outro = botao(QStringLiteral("Abrir &XML"), QStringLiteral("Escolher Outro XML"), "Btn_Escolher_Outro_XML", this);
+    auto* outro
+        = botao(QStringLiteral("Abrir &XML"), QStringLiteral("Escolher Outro XML"), "Btn_Escolher_Outro_XML", this);
     auto* fechar = botao(QStringLiteral("&Fechar - ESC"), QStringLiteral("Fechar - ESC"), "Btn_Fechar", this);
     for (QPushButton* b : { imprimir, visualizar, enviar, outro, fechar })
         botoes->addWidget(b);
@@ -107,8 +110,8 @@ TF_NFC130_Env_DANFCE::TF_NFC130_Env_DANFCE(const TelaImpressaoNFCe& dados, QWidg
 
 bool TF_NFC130_Env_DANFCE::executar(const QString& acao)
 {
-    return Imprimir_Enviar_DFX(acao,
-        { m_arquivo, m_statusChamador, remetente->item(), C_Enderecos_Email->toPlainText(), C_Assunto->text() });
+    return Imprimir_Enviar_DFX(
+        acao, { m_arquivo, m_statusChamador, remetente->item(), C_Enderecos_Email->toPlainText(), C_Assunto->text() });
 }
 
 void TF_NFC130_Env_DANFCE::Btn_So_Imprimir_DANFEClick()

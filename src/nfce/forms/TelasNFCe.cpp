@@ -5,6 +5,8 @@
 #include "nfce/ComprovanteCancelamentoNFCe.h"
 #include "nfce/ConsultaNFCe.h"
 #include "nfce/ConsultaNFe.h"
+#include "nfce/ContingenciaOffline.h"
+#include "nfce/EnvioGerenciadorNFCe.h"
 #include "nfce/forms/TF_NFC110_CancelaNFC.h"
 #include "nfce/forms/TF_NFc000_Gerenciador.h"
 #include "nfce/forms/TF_NFc999_Inutiliza_Nr_NFC.h"
@@ -48,6 +50,8 @@ void atualizarConsultaAberta()
 
 void Registra_Telas_NFCe()
 {
+    Instala_Contingencia_NFCe();
+    Instala_Envio_Gerenciador_NFCe();
     registrarFormularioConsulta(
         QStringLiteral("TF_NFc000_Gerenciador"), [] { return std::make_unique<GerenciadorComoConsulta>(); });
     definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe& dados) {

@@ -79,7 +79,8 @@ void TfrmFilialNFCe::showEvent(QShowEvent* evento)
     FilialEscolhida = 0;
     m_lbPedido->setText(QStringLiteral("Emitir NFC-e para o pedido ") + NumeroPedido);
     Preenche_Combo_Filiais(sessao().iCodigoFilial, m_cbFilial, false);
-    m_label1->setText(QStringLiteral("Filial: ") + QString::number(sessao().iCodigoFilial).rightJustified(3, QLatin1Char('0'))
+    m_label1->setText(QStringLiteral("Filial: ")
+        + QString::number(sessao().iCodigoFilial).rightJustified(3, QLatin1Char('0'))
         + QStringLiteral(" - Clique aqui para escolher a filial"));
     FormularioBase::showEvent(evento);
 }

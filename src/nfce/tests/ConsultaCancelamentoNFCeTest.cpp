@@ -118,6 +118,46 @@ TEST_F(ConsultaCancelamento, ConsultaAlinhaOBanco)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Este registro não possui uma chave de NFC-e válido.")));
 }
 
+// The answers as the database takes them: 150 settles like 100, 613 (key differs) is stored but answers false,
+// "Falha" writes nothing.
+TEST_F(ConsultaCancelamento, RespostasDaConsulta)
+{
+    struct Caso {
+        const char* resposta;
+        bool achou;
+        const char* status;
+        const char* pedido;
+    };
+    const Caso casos[] = {
+        { "<retConsSitNFe><cStat>150</cStat><xMotivo>Autorizado fora de prazo</xMotivo><protNFe><infProt><nProt>"
+          "135260000000150</nProt></infProt></protNFe></retConsSitNFe>",
+            true, "150", "Q" },
+        { "<retConsSitNFe><cStat>613</cStat><xMotivo>Rejeicao: Chave de Acesso difere da existente em BD"
+          "</xMotivo></retConsSitNFe>",
+            false, "613", "A" },
+        { "Falha", false, "", "A" },
+    };
+    int chave = 7500;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.resposta);
+        pedidoComNFC(
+            chave, chave + 1, chave, QString(), QStringLiteral("35260311222333000181650010000075001000075009"));
+        ServicosSefazNFCe s = servicosSefazNFCePadrao();
+        s.consultar = [&c](const QString&, const QString&, const QString&, const QString&, QString& resposta) {
+            return resposta = QString::fromLatin1(c.resposta);
+        };
+        definirServicosSefazNFCe(s);
+        QString resposta;
+        EXPECT_EQ(Consulta_NFCe_Pela_Chave(QStringLiteral("35260311222333000181650010000075001000075009"), chave + 1,
+                      resposta, QString(), false),
+            c.achou);
+        EXPECT_EQ(nf("STATUS_NF", chave + 1), QString::fromLatin1(c.status));
+        EXPECT_EQ(basic("STATUS", chave), QString::fromLatin1(c.pedido));
+        chave += 2;
+    }
+    EXPECT_EQ(nf("NR_RECIBO_NF", 7501), QStringLiteral("135260000000150"));
+}
+
 // A missing authorised XML is rebuilt from the sent batches: the first belongs to another attempt, the
 // second is the note as authorised.
 TEST_F(ConsultaCancelamento, RecriaXmlDoSegundoLote)

@@ -11,7 +11,8 @@ namespace pellurix::teste {
 
 void NFCeTeste::config(const char* chave, const QString& conteudo, const char* filial)
 {
-    ASSERT_TRUE(ConfigGrava_Filial(QString::fromUtf8(chave), conteudo, QStringLiteral("N"), QString::fromLatin1(filial)));
+    ASSERT_TRUE(
+        ConfigGrava_Filial(QString::fromUtf8(chave), conteudo, QStringLiteral("N"), QString::fromLatin1(filial)));
 }
 
 void NFCeTeste::SetUp()
@@ -25,15 +26,17 @@ void NFCeTeste::SetUp()
     const struct {
         const char* chave;
         const char* valor;
-    } kEmpresa[] = { { "EMPRESA-CGC", dfe::teste::CertificadosTeste::kCnpj }, { "EMPRESA-INSC_ESTADUAL", "111.111.111.119" },
-        { "EMPRESA-NOME", "PAPELARIA TESTE LTDA" }, { "EMPRESA-NOME_FANTASIA", "PAPELARIA TESTE" },
-        { "EMPRESA-TELEFONE1", "(11) 3333-4444" }, { "EMPRESA-CEP", "01001-000" }, { "EMPRESA-ENDERECO", "RUA DAS FLORES" },
-        { "EMPRESA-NUMERO", "100" }, { "EMPRESA-COMPLEMENTO", "" }, { "EMPRESA-BAIRRO", "CENTRO" },
-        { "EMPRESA-CIDADE-CODIGO", "3550308" }, { "Empresa-Cidade-Codigo", "3550308" }, { "EMPRESA-CIDADE", "SAO PAULO" },
-        { "EMPRESA-UF", "SP" }, { "Nota_Fiscal_Eletronica_CRT", "1" }, { "NOTA_FISCAL_CONSUMIDOR_SERIENF", "1" },
-        { "NOTA_FISCAL_CONSUMIDOR_ELETRONICA_AMBIENTE", "2" }, { "NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E", "0" },
-        { "GERAL-ALIQ_APROX_TRIB_FEDERAIS", "13,45" }, { "GERAL-ALIQ_APROX_TRIB_ESTADUAIS", "17" },
-        { "GERAL-ALIQ_APROX_TRIB_MUNICIPAIS", "0" }, { "Imp_Fiscal-Rodape_1", "" }, { "Imp_Fiscal-Rodape_2", "" } };
+    } kEmpresa[] = { { "EMPRESA-CGC", dfe::teste::CertificadosTeste::kCnpj },
+        { "EMPRESA-INSC_ESTADUAL", "111.111.111.119" }, { "EMPRESA-NOME", "PAPELARIA TESTE LTDA" },
+        { "EMPRESA-NOME_FANTASIA", "PAPELARIA TESTE" }, { "EMPRESA-TELEFONE1", "(11) 3333-4444" },
+        { "EMPRESA-CEP", "01001-000" }, { "EMPRESA-ENDERECO", "RUA DAS FLORES" }, { "EMPRESA-NUMERO", "100" },
+        { "EMPRESA-COMPLEMENTO", "" }, { "EMPRESA-BAIRRO", "CENTRO" }, { "EMPRESA-CIDADE-CODIGO", "3550308" },
+        { "Empresa-Cidade-Codigo", "3550308" }, { "EMPRESA-CIDADE", "SAO PAULO" }, { "EMPRESA-UF", "SP" },
+        { "Nota_Fiscal_Eletronica_CRT", "1" }, { "NOTA_FISCAL_CONSUMIDOR_SERIENF", "1" },
+        { "NOTA_FISCAL_CONSUMIDOR_ELETRONICA_AMBIENTE", "2" },
+        { "NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E", "0" }, { "GERAL-ALIQ_APROX_TRIB_FEDERAIS", "13,45" },
+        { "GERAL-ALIQ_APROX_TRIB_ESTADUAIS", "17" }, { "GERAL-ALIQ_APROX_TRIB_MUNICIPAIS", "0" },
+        { "Imp_Fiscal-Rodape_1", "" }, { "Imp_Fiscal-Rodape_2", "" } };
     for (const auto& e : kEmpresa) {
         config(e.chave, QString::fromUtf8(e.valor));
         if (HasFatalFailure())

@@ -43,8 +43,8 @@ void EmissaoTeste::SetUp()
     if (dfe::teste::pastaEsquemas().isEmpty())
         GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
     const CertificadosTeste& c = CertificadosTeste::instancia();
-    sefaz = std::make_unique<SefazTeste>(c.arquivo(QStringLiteral("servidor.pem")), c.arquivo(QStringLiteral("servidor.key")),
-        c.arquivo(QStringLiteral("ca.pem")), dfe::teste::pastaEsquemas());
+    sefaz = std::make_unique<SefazTeste>(c.arquivo(QStringLiteral("servidor.pem")),
+        c.arquivo(QStringLiteral("servidor.key")), c.arquivo(QStringLiteral("ca.pem")), dfe::teste::pastaEsquemas());
     QFile tabela(pasta(QStringLiteral("servicos.ini")));
     ASSERT_TRUE(tabela.open(QIODevice::WriteOnly));
     tabela.write(sefaz->tabelaServicos());
@@ -67,7 +67,8 @@ void EmissaoTeste::SetUp()
     config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_PREVER_DANFCE", QStringLiteral("N"));
     const QString csc = Arquivo_CSC_Filial(QStringLiteral("1"));
     Grava_Config_Ini(csc, QStringLiteral("DANFCE"), QStringLiteral("IdTokenNFCe"), QStringLiteral("000001"));
-    Grava_Config_Ini(csc, QStringLiteral("DANFCE"), QStringLiteral("TokenNFCe"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+    Grava_Config_Ini(
+        csc, QStringLiteral("DANFCE"), QStringLiteral("TokenNFCe"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
     definirFabricaDANFE([](LayoutDANFE) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
         return std::make_unique<BobinaRegistrada>();
     });
@@ -76,14 +77,15 @@ void EmissaoTeste::SetUp()
     pausas.clear();
     definirPausaNFCe([](int ms, const std::function<bool()>&) { pausas << ms; });
     // The consumer in the issuer's state, identified; the item with its NCM and CFOP.
-    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE CLIENTES SET ESTADO = 'SP' WHERE CODIGO_CLIENTE = 2"),
-        QStringLiteral("teste")));
-    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_ORCA SET CLIENTE = 'MARIA DA SILVA', CGC_CPF = "
-                                                     "'529.982.247-25', ENDERECO = 'RUA A', NUMERO_ENDE = '10', BAIRRO = "
-                                                     "'CENTRO', CIDADE = 'SAO PAULO', CODIGO_CIDADE = '3550308', ESTADO = "
-                                                     "'SP', CEP = '01002-000' WHERE CHAVE_TABELA = %1")
-                                          .arg(pedido),
-        QStringLiteral("teste")));
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE CLIENTES SET ESTADO = 'SP' WHERE CODIGO_CLIENTE = 2"), QStringLiteral("teste")));
+    ASSERT_TRUE(
+        Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_ORCA SET CLIENTE = 'MARIA DA SILVA', CGC_CPF = "
+                                             "'529.982.247-25', ENDERECO = 'RUA A', NUMERO_ENDE = '10', BAIRRO = "
+                                             "'CENTRO', CIDADE = 'SAO PAULO', CODIGO_CIDADE = '3550308', ESTADO = "
+                                             "'SP', CEP = '01002-000' WHERE CHAVE_TABELA = %1")
+                                  .arg(pedido),
+            QStringLiteral("teste")));
     ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_ITENS SET NCM = '48202000', CFOP_ITENS = '5.102', "
                                                      "CSOSN = '102' WHERE CHAVE_TABELA = %1")
                                           .arg(pedido),
@@ -117,7 +119,8 @@ QString EmissaoTeste::valor(const QString& sql, const QVariantList& valores) con
 
 QString EmissaoTeste::arquivoXml(const QString& chaveAcesso) const
 {
-    return plataforma::caminhoLocal(Pasta_XML_Filial(pastasFiscais().sPastaNFCeLog20, 1) + chaveAcesso + QStringLiteral("-nfce.xml"));
+    return plataforma::caminhoLocal(
+        Pasta_XML_Filial(pastasFiscais().sPastaNFCeLog20, 1) + chaveAcesso + QStringLiteral("-nfce.xml"));
 }
 
 } // namespace pellurix::teste

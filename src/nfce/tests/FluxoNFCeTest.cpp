@@ -1,22 +1,23 @@
-#include "EmissaoTeste.h"
+#include "nfce/FluxoNFCe.h"
 
+#include "EmissaoTeste.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "nfce/ContingenciaNFCe.h"
-#include "nfce/FluxoNFCe.h"
 #include "nfce/ImprimeNFCe.h"
 #include "nfce/InstalacaoNFCe.h"
 #include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/conclusao/SaidaPedido.h"
-#include "shared/vendas/DocumentoVenda.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/vendas/DocumentoVenda.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace pellurix {
@@ -31,10 +32,11 @@ protected:
     };
     Nota nota(int chaveNFC) const
     {
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT N.STATUS_NF, N.NFE_ENVIADA, N.CHAVE_NFE, N.NR_RECIBO_NF, B.NR_NF, "
-                                                    "N.TP_EMISS FROM VEN_NF N JOIN VEN_BASIC B ON B.CHAVE_TABELA = "
-                                                    "N.CHAVE_TABELA WHERE N.CHAVE_TABELA = ?"),
-            { chaveNFC });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("SELECT N.STATUS_NF, N.NFE_ENVIADA, N.CHAVE_NFE, N.NR_RECIBO_NF, B.NR_NF, "
+                                            "N.TP_EMISS FROM VEN_NF N JOIN VEN_BASIC B ON B.CHAVE_TABELA = "
+                                            "N.CHAVE_TABELA WHERE N.CHAVE_TABELA = ?"),
+                { chaveNFC });
         Nota n;
         if (q.next())
             n = { q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
@@ -80,8 +82,8 @@ TEST_F(FluxoNFCeTeste, PedidoAutorizadoArmazenadoEImpresso)
     EXPECT_EQ(vinculoPedido(), QStringLiteral("NFC01-1500"));
     EXPECT_EQ(valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nfc }),
         QStringLiteral("NFC01-1500-%1").arg(nfc));
-    EXPECT_EQ(Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"),
-                  QStringLiteral("1")),
+    EXPECT_EQ(Le_Config_Filial(QStringLiteral("TXT"),
+                  QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"), QStringLiteral("1")),
         QString());
     EXPECT_EQ(vias, QList<bool> { false });
 
@@ -104,7 +106,8 @@ TEST_F(FluxoNFCeTeste, PedidoAutorizadoArmazenadoEImpresso)
     ASSERT_EQ(partes.size(), 5) << p.toStdString();
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"), { QStringLiteral("dgst"), QStringLiteral("-sha1") });
-    openssl.write((partes.mid(0, 4).join(QLatin1Char('|')) + QStringLiteral("0123456789ABCDEF0123456789ABCDEF")).toUtf8());
+    openssl.write(
+        (partes.mid(0, 4).join(QLatin1Char('|')) + QStringLiteral("0123456789ABCDEF0123456789ABCDEF")).toUtf8());
     openssl.closeWriteChannel();
     ASSERT_TRUE(openssl.waitForFinished(10000));
     EXPECT_TRUE(QString::fromLatin1(openssl.readAllStandardOutput()).trimmed().toUpper().endsWith(partes[4].toUpper()));
@@ -130,10 +133,18 @@ TEST_F(FluxoNFCeTeste, RespostasDaSefaz)
     EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nfc }),
         QStringLiteral("NFC01-1501"));
     EXPECT_TRUE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Duplicidade Detectada")));
+    // 539 (duplicity with another key) and 206 (number voided) on a first send: renumbered the same way.
+    for (int cStat : { 539, 206 }) {
+        roteiro({ cStat, 100 });
+        EXPECT_TRUE(emitir()) << cStat;
+        EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100")) << cStat;
+    }
+    EXPECT_TRUE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Numeração já inutilizada")));
 
     // A rejection: stored as such, shown, no link; the run did not complete.
     ASSERT_TRUE(Executa_SQL_Transacao(
-        QStringLiteral("UPDATE VEN_BASIC SET VINCULO_DOC = NULL, VINCULO_TIPO_DOC = NULL WHERE CHAVE_TABELA = %1").arg(pedido),
+        QStringLiteral("UPDATE VEN_BASIC SET VINCULO_DOC = NULL, VINCULO_TIPO_DOC = NULL WHERE CHAVE_TABELA = %1")
+            .arg(pedido),
         QStringLiteral("teste")));
     roteiro({ 225 });
     mensagens().responder(RespOK);
@@ -170,6 +181,23 @@ TEST_F(FluxoNFCeTeste, VisualizacaoAbreATela)
     EXPECT_EQ(telas[0].statusChamador, QString());
 }
 
+// While the tax authority is asked the windows keep answering, and a second emission asked meanwhile on this
+// workstation is refused; the first goes on to its authorisation.
+TEST_F(FluxoNFCeTeste, JanelasRespondemDuranteOEnvio)
+{
+    bool segunda = true;
+    QTimer::singleShot(0, [&] {
+        QStringList outro;
+        segunda = Emite_NFCe_Pedido(pedido, 0, 0, outro);
+    });
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(emitir());
+    EXPECT_FALSE(segunda);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("já está sendo emitida")));
+    EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NFC'")), QStringLiteral("1"));
+}
+
 // The asynchronous setting: the note (sent alone, so answered at once by the authorisation) is stored the same
 // way.
 TEST_F(FluxoNFCeTeste, EnvioAssincrono)
@@ -186,7 +214,8 @@ TEST_F(FluxoNFCeTeste, EnvioAssincrono)
 // again when attempt 10 failed, "Não" stops and the note's file goes.
 TEST_F(FluxoNFCeTeste, FalhaDeConexaoTentaDeNovo)
 {
-    for (SefazTeste::Falha falha : { SefazTeste::Falha::Recusar, SefazTeste::Falha::Erro500, SefazTeste::Falha::Vazio }) {
+    for (SefazTeste::Falha falha :
+        { SefazTeste::Falha::Recusar, SefazTeste::Falha::Erro500, SefazTeste::Falha::Vazio }) {
         SCOPED_TRACE(int(falha));
         roteiro({}, falha);
         pausas.clear();
@@ -200,13 +229,15 @@ TEST_F(FluxoNFCeTeste, FalhaDeConexaoTentaDeNovo)
                 t << r.titulo;
             return t;
         }();
-        EXPECT_EQ(boxes.mid(boxes.size() - 2), (QStringList { QStringLiteral("Envio de NFC-e"), QStringLiteral("Envio de NFC-e") }));
+        EXPECT_EQ(boxes.mid(boxes.size() - 2),
+            (QStringList { QStringLiteral("Envio de NFC-e"), QStringLiteral("Envio de NFC-e") }));
         const int nfc = ultimaNFC();
         EXPECT_NE(nota(nfc).status, QStringLiteral("100"));
         EXPECT_EQ(nota(nfc).enviada, QString()); // pre-stored, never sent
         EXPECT_FALSE(QFile::exists(arquivoXml(nota(nfc).chave)));
     }
-    EXPECT_TRUE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Realizando a tentativa numero: 10 em 5 segundos")));
+    EXPECT_TRUE(
+        andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Realizando a tentativa numero: 10 em 5 segundos")));
     EXPECT_FALSE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Realizando a tentativa numero: 11")));
 }
 

@@ -1,11 +1,11 @@
-#include "DocumentoTeste.h"
+#include "nfce/PreencheNFCe.h"
 
+#include "DocumentoTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "dfe/nfe/tests/CatalogoNFe.h"
 #include "nfce/CloneNFC.h"
-#include "nfce/PreencheNFCe.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 
@@ -36,11 +36,13 @@ protected:
         nfc = NovaNFC(pedido, 0, QStringLiteral("1")).chave;
         ASSERT_GT(nfc, 0);
         // A consumer identified in full, in the issuer's city.
-        sql(QStringLiteral("UPDATE VEN_NF SET CGC_CPF = '529.982.247-25', NOME_CLI = 'MARIA DA SILVA', "
-                           "ENDERECO_CLI = 'RUA A', NUMERO_ENDERECO = '10', BAIRRO_CLI = 'CENTRO', CIDADE_CLI = 'SAO PAULO', "
-                           "CODIGO_CIDADE = '3550308', ESTADO_CLI = 'SP', CEP_CLI = '01002-000' WHERE CHAVE_TABELA = %1")
+        sql(QStringLiteral(
+            "UPDATE VEN_NF SET CGC_CPF = '529.982.247-25', NOME_CLI = 'MARIA DA SILVA', "
+            "ENDERECO_CLI = 'RUA A', NUMERO_ENDERECO = '10', BAIRRO_CLI = 'CENTRO', CIDADE_CLI = 'SAO PAULO', "
+            "CODIGO_CIDADE = '3550308', ESTADO_CLI = 'SP', CEP_CLI = '01002-000' WHERE CHAVE_TABELA = %1")
                 .arg(nfc));
-        sql(QStringLiteral("UPDATE VEN_ITENS SET NCM = '48202000', CFOP_ITENS = '5.102', CSOSN = '102' WHERE CHAVE_TABELA = %1")
+        sql(QStringLiteral(
+            "UPDATE VEN_ITENS SET NCM = '48202000', CFOP_ITENS = '5.102', CSOSN = '102' WHERE CHAVE_TABELA = %1")
                 .arg(nfc));
         preenchedor.definirFilial(QStringLiteral("1"));
     }
@@ -52,10 +54,7 @@ protected:
         return nota().GerarXML();
     }
     dfe::nfe::NotaFiscal& nota() { return componente.NotasFiscais()[0]; }
-    void sql(const QString& comando)
-    {
-        ASSERT_TRUE(Executa_SQL_Transacao(comando, QStringLiteral("teste")));
-    }
+    void sql(const QString& comando) { ASSERT_TRUE(Executa_SQL_Transacao(comando, QStringLiteral("teste"))); }
 
     TDfxNFe componente;
     PreenchedorNFCe preenchedor;
@@ -83,9 +82,9 @@ TEST_F(PreencheNFCe, DocumentoDoPedidoValidaNoEsquema)
     EXPECT_EQ(n.pag.Count(), 3);
     EXPECT_TRUE(xml.contains(QStringLiteral("<tPag>05</tPag>"))); // bank slips
     // The approximate taxes on 100,00 at 13,45 %, 17 % and 0 %, before the observations.
-    EXPECT_TRUE(n.InfAdic.infCpl.startsWith(QStringLiteral(
-        "Valor aproximado dos Tributos Federais:R$13,45(13,45%);Estaduais:R$17,00(17,00%);Tot ICMS XML: "
-        "<vICMS>R$0,00</vICMS>; , Municipais:R$0,00(0,00%)")))
+    EXPECT_TRUE(n.InfAdic.infCpl.startsWith(
+        QStringLiteral("Valor aproximado dos Tributos Federais:R$13,45(13,45%);Estaduais:R$17,00(17,00%);Tot ICMS XML: "
+                       "<vICMS>R$0,00</vICMS>; , Municipais:R$0,00(0,00%)")))
         << n.InfAdic.infCpl.toStdString();
     EXPECT_EQ(n.Ide.tpEmis, dfe::TdfxTipoEmissao::teNormal);
 }
@@ -94,14 +93,16 @@ TEST_F(PreencheNFCe, DocumentoDoPedidoValidaNoEsquema)
 // branch's CPF question stores the answer, but never in contingency, which also sets its own fields.
 TEST_F(PreencheNFCe, DestinatarioEContingencia)
 {
-    sql(QStringLiteral("UPDATE VEN_NF SET CGC_CPF = '123.456.789-01', NOME_CLI = 'MARIA' WHERE CHAVE_TABELA = %1").arg(nfc));
+    sql(QStringLiteral("UPDATE VEN_NF SET CGC_CPF = '123.456.789-01', NOME_CLI = 'MARIA' WHERE CHAVE_TABELA = %1")
+            .arg(nfc));
     gerar();
     EXPECT_EQ(nota().NFe.Dest.CNPJCPF, QStringLiteral("12345678901"));
     EXPECT_EQ(nota().NFe.Dest.xNome, QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"));
 
-    sql(QStringLiteral("UPDATE VEN_NF SET CGC_CPF = '', NOME_CLI = '', ENDERECO_CLI = '', NUMERO_ENDERECO = '', "
-                       "BAIRRO_CLI = '', CIDADE_CLI = '', CODIGO_CIDADE = '', ESTADO_CLI = '', CEP_CLI = '', FONE_FAX = '' "
-                       "WHERE CHAVE_TABELA = %1")
+    sql(QStringLiteral(
+        "UPDATE VEN_NF SET CGC_CPF = '', NOME_CLI = '', ENDERECO_CLI = '', NUMERO_ENDERECO = '', "
+        "BAIRRO_CLI = '', CIDADE_CLI = '', CODIGO_CIDADE = '', ESTADO_CLI = '', CEP_CLI = '', FONE_FAX = '' "
+        "WHERE CHAVE_TABELA = %1")
             .arg(nfc));
     config("NOTA_FISCAL_CONSUMIDOR-PERGUNTAR_SEMPRE_CPF_NA_NOTA", QStringLiteral("S"));
     gerar(true);
@@ -121,9 +122,10 @@ TEST_F(PreencheNFCe, ItensDasLinhasDoDocumento)
         GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
     config("Nota_Fiscal_Eletronica_CRT", QStringLiteral("3"));
     const QString chave = QString::number(nfc);
-    sql(QStringLiteral("UPDATE VEN_ITENS SET VALOR_TOTAL = 10, VALOR_UNITARIO = 10, QTDE = 1, VALOR_TOTAL_COM_DESCONTO = "
-                       "9.667, ACRESC_I17A = 3, SITUACAO_TRIB = '000', ALIQUOTA_ICMS = 18, CST_PIS_COFINS = '01', "
-                       "ALIQ_PIS = 1.65, VR_PIS_Q09 = 0.16 WHERE CHAVE_TABELA = ")
+    sql(QStringLiteral(
+            "UPDATE VEN_ITENS SET VALOR_TOTAL = 10, VALOR_UNITARIO = 10, QTDE = 1, VALOR_TOTAL_COM_DESCONTO = "
+            "9.667, ACRESC_I17A = 3, SITUACAO_TRIB = '000', ALIQUOTA_ICMS = 18, CST_PIS_COFINS = '01', "
+            "ALIQ_PIS = 1.65, VR_PIS_Q09 = 0.16 WHERE CHAVE_TABELA = ")
         + chave);
     const struct {
         int ordem, acrescimo;
@@ -145,7 +147,8 @@ TEST_F(PreencheNFCe, ItensDasLinhasDoDocumento)
     // A service by a partner technician taking 40 %.
     sql(QStringLiteral("INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, PARCEIRO, CNPJ_MEI) VALUES (7, 'JOAO MEI', 1, 'S', "
                        "'12.345.678/0001-95')"));
-    sql(QStringLiteral("INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, COMISSAO) VALUES (7, 8, 1, 40)"));
+    sql(QStringLiteral(
+        "INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, COMISSAO) VALUES (7, 8, 1, 40)"));
     sql(QStringLiteral("UPDATE SERVICOS SET ALIQ_ISSQN = 5 WHERE CODIGO = 1"));
     sql(QStringLiteral("INSERT INTO VEN_SERV (CHAVE_TABELA, ORDEM, QTDE, VALOR_UNITARIO, DESCRICAO, CODIGO_SERVICO, "
                        "TECNICO) VALUES (%1, 1, 2, 50, 'INSTALACAO', 1, 7)")
@@ -197,8 +200,8 @@ TEST_F(PreencheNFCe, ResponsavelTecnicoSemIdentificador)
         preenchedor.Gerar_DataSet(componente, nfc, false);
         FAIL() << "preencheu sem o identificador do CSRT";
     } catch (const Erro& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
-            QStringLiteral("Erro ao gerar os dados do NFCe(DadosResponsavelTecnicoDFX). Informações Técnicas do Erro: ")));
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral(
+            "Erro ao gerar os dados do NFCe(DadosResponsavelTecnicoDFX). Informações Técnicas do Erro: ")));
     }
 }
 

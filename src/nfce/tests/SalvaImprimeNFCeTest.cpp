@@ -1,5 +1,4 @@
 #include "EmissaoTeste.h"
-
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/nfe/componente/DfxNFe.h"
@@ -30,8 +29,9 @@ protected:
         componente = std::make_unique<TDfxNFe>();
         componente->InicializarNFe();
         TConfigNFE_DFX::ConfiguraSSL_WinCrypt(*componente);
-        TConfigNFE_DFX::ConfiguraComponenteNFe(*componente, nullptr, QStringLiteral("Normal"), QStringLiteral("WINCRYPT"),
-            QStringLiteral("NFCE"), QLatin1String(dfe::teste::CertificadosTeste::kCnpj), false, QStringLiteral("1"));
+        TConfigNFE_DFX::ConfiguraComponenteNFe(*componente, nullptr, QStringLiteral("Normal"),
+            QStringLiteral("WINCRYPT"), QStringLiteral("NFCE"), QLatin1String(dfe::teste::CertificadosTeste::kCnpj),
+            false, QStringLiteral("1"));
         PreenchedorNFCe p;
         p.definirFilial(QStringLiteral("1"));
         p.Gerar_DataSet(*componente, nfc, false);
@@ -39,7 +39,8 @@ protected:
     }
     QString coluna(const char* tabela, const char* campo, int chaveTabela) const
     {
-        return valor(QStringLiteral("SELECT %1 FROM %2 WHERE CHAVE_TABELA = ?").arg(QLatin1String(campo), QLatin1String(tabela)),
+        return valor(
+            QStringLiteral("SELECT %1 FROM %2 WHERE CHAVE_TABELA = ?").arg(QLatin1String(campo), QLatin1String(tabela)),
             { chaveTabela });
     }
     std::unique_ptr<TDfxNFe> componente;
@@ -58,10 +59,11 @@ TEST_F(SalvaImprimeNFCe, ArmazenaSoCodigosEAvisaFalha)
     EXPECT_EQ(coluna("VEN_BASIC", "VINCULO_DOC", pedido), QString());
 
     // An answer whose protocol carries an Id, with a quote in its reason: read the same, stored as given.
-    const QString resposta = QStringLiteral("<retEnviNFe><cStat>104</cStat><protNFe versao=\"4.00\"><infProt Id=\"ID1\">"
-                                            "<chNFe>%1</chNFe><nProt>135260000000001</nProt><cStat>100</cStat><xMotivo>"
-                                            "Autorizado o uso d'a NF-e</xMotivo></infProt></protNFe></retEnviNFe>")
-                                 .arg(chave);
+    const QString resposta
+        = QStringLiteral("<retEnviNFe><cStat>104</cStat><protNFe versao=\"4.00\"><infProt Id=\"ID1\">"
+                         "<chNFe>%1</chNFe><nProt>135260000000001</nProt><cStat>100</cStat><xMotivo>"
+                         "Autorizado o uso d'a NF-e</xMotivo></infProt></protNFe></retEnviNFe>")
+              .arg(chave);
     EXPECT_EQ(Le_Status_Retorno(resposta).cStat, QStringLiteral("100"));
     EXPECT_EQ(Le_Status_Retorno(resposta).xMotivo, QStringLiteral("Autorizado o uso d'a NF-e"));
     ASSERT_TRUE(Salva_Dados_NFCe(*componente, resposta, pedido, nfc, true, QStringLiteral("Q")));
@@ -77,7 +79,8 @@ TEST_F(SalvaImprimeNFCe, ArmazenaSoCodigosEAvisaFalha)
     EXPECT_EQ(coluna("VEN_NF", "TP_EMISS", nfc), QStringLiteral("9"));
 
     // No fiscal row to write: reported, never taken for stored.
-    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("DELETE FROM VEN_NF WHERE CHAVE_TABELA = %1").arg(nfc), QStringLiteral("t")));
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("DELETE FROM VEN_NF WHERE CHAVE_TABELA = %1").arg(nfc), QStringLiteral("t")));
     EXPECT_THROW(Salva_Dados_NFCe(*componente, resposta, pedido, nfc, true), Erro);
 }
 
@@ -95,7 +98,8 @@ TEST_F(SalvaImprimeNFCe, ViasDoDANFCe)
         EXPECT_EQ(vias, c.vias) << c.copias;
     }
     // A stored contingency note's file and the screen's status.
-    EXPECT_TRUE(Arquivo_XML_NFCe_Documento(1, chave, QStringLiteral("-50")).endsWith(chave + QStringLiteral("-nfce-contingencia.xml")));
+    EXPECT_TRUE(Arquivo_XML_NFCe_Documento(1, chave, QStringLiteral("-50"))
+                    .endsWith(chave + QStringLiteral("-nfce-contingencia.xml")));
 }
 
 // A renumbering from another issuing branch than the logged one names the issuing branch.

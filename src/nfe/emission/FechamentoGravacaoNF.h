@@ -3,7 +3,7 @@
 #include "nfe/emission/GravacaoNF.h"
 #include "nfe/emission/PassosNFe.h"
 #include "nfe/entry/EnvioNF.h"
-#include "nfe/entry/ServicosEntradaNF.h"
+#include "nfe/entry/ServicosEntradaPadrao.h"
 
 #include <QDate>
 
@@ -17,22 +17,23 @@ namespace pellurix::nfe {
 // lines and takes no complementary exception.
 bool Valida_Fechamento_NF(NotaEntrada& nota, LogGravacaoNFe& log, const QDate& hoje, bool dialogo = true);
 
+// The mirror chosen after the save: the DANFE screen in mirror mode for the key and the client.
+using EspelhoNF = std::function<void(qint64 chave, qint64 cliente)>;
+
 // "Valida_Fechamento_E_Grava": the checks, the save with the send-or-mirror choice, then the chosen way:
 // the emission chain for the saved key (the send page shown), a mirror, or a blank form. True when the NF
 // was saved.
 bool Valida_Fechamento_E_Grava(NotaEntrada& nota, EnvioNF& envio, ServicosEntradaNF& servicos, const QDate& hoje,
-    const OpcoesGravacaoNF& opcoes = {});
+    const EspelhoNF& espelho, const OpcoesGravacaoNF& opcoes = {});
 // The quiet variant for a caller that only wants the NF saved: no dialog, no sending, the form kept.
 bool Valida_Fechamento_E_Grava_Sem_Dialogo(NotaEntrada& nota, const QDate& hoje, const OpcoesGravacaoNF& opcoes = {});
 
-// The entry form's services of this core: the recipient's mandatory data, the save and its send-or-mirror
-// choice. The other services stay those of the built-in set until their own cores provide them.
-class ServicosEmissaoNF : public ServicosIndisponiveis {
+// The entry form's services with the emission: the form's own half, plus the save with its send-or-mirror
+// choice, the send page and the emission steps.
+class ServicosEmissaoNF : public ServicosEntradaPadrao {
 public:
-    bool validarDestinatario(NotaEntrada& nota) override;
     bool gravarNF(NotaEntrada& nota) override;
     EnvioNF* paginaEnvio() override { return &m_envio; }
-    // The emission steps of this core behind the send page's chain, buttons and mirror.
     PassosEmissaoNF& passosEmissao() override { return m_passos; }
 
 private:

@@ -11,7 +11,7 @@
 #include "nfe/emission/HospedeEmissaoNFe.h"
 #include "nfe/emission/EscolhaArquivosNF.h"
 #include "nfe/emission/RespostasXmlNF.h"
-#include "nfe/emission/PassosNFe.h"
+#include "nfe/emission/AlimentaDataSet.h"
 #include "platform/Caminhos.h"
 #include "platform/LinhaComando.h"
 #include "shared/arquivos/ArquivoZip.h"
@@ -444,10 +444,14 @@ bool Imprimir_Enviar_EspelhoDFX(TelaDANFE& tela, const QString& acao, qint64 cha
     if (enviar && tela.enviarComoLink)
         return false;
     EnvioNF envio;
-    PassosEmissaoNFe passos;
+    envio.chaveTabela = QString::number(chaveTabela);
+    HospedeEmissaoNFe hospede(envio);
+    hospede.filialNF = Consulta_Valor_SQL(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { chaveTabela }).toInt();
     QString pdf;
     try {
-        if (!GeraEspelhoNFDFX(envio, chaveTabela, passos, acao, &pdf))
+        // GeraEspelhoNFDFX: the NF filled, its XML generated and read back, nothing signed nor sent.
+        if (Alimenta_DataSet(hospede, false) != kPassoOK || Gera_XML_NF(hospede, true) != kPassoOK
+            || !Saida_Espelho_NF(hospede, acao, pdf))
             return false;
         if (!enviar)
             return true;

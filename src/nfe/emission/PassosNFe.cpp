@@ -1,8 +1,8 @@
 #include "nfe/emission/PassosNFe.h"
 
 #include "nfe/emission/AlimentaDataSet.h"
-#include "nfe/emission/ConsultaNF.h"
 #include "nfe/emission/AssinaValidaNF.h"
+#include "nfe/emission/ConsultaNF.h"
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/GeraXMLNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
@@ -57,7 +57,7 @@ void lerDaPagina(HospedeEmissaoNFe& h, const EnvioNF& envio)
 
 QString PassosEmissaoNFe::executar(PassoEmissao passo, EnvioNF& envio)
 {
-    // A chain starts with the status step, a mirror with the filling: both on a new host.
+    // A chain starts with the status step (a filling alone, with the filling): both on a new host.
     if (passo == PassoEmissao::StatusServico || passo == PassoEmissao::AlimentaDocumento)
         m_hospede.reset();
     HospedeEmissaoNFe& h = hospedePara(envio);
@@ -68,10 +68,10 @@ QString PassosEmissaoNFe::executar(PassoEmissao passo, EnvioNF& envio)
         resultado = Status_WebService(h);
         break;
     case PassoEmissao::AlimentaDocumento:
-        resultado = Alimenta_DataSet(h, !envio.espelho);
+        resultado = Alimenta_DataSet(h, true);
         break;
     case PassoEmissao::GeraXML:
-        resultado = Gera_XML_NF(h, envio.espelho);
+        resultado = Gera_XML_NF(h, false);
         break;
     case PassoEmissao::Assina:
         resultado = Assina_XML(h);
@@ -83,12 +83,7 @@ QString PassosEmissaoNFe::executar(PassoEmissao passo, EnvioNF& envio)
         resultado = Envia_NF(h);
         break;
     case PassoEmissao::Imprime:
-        if (envio.espelho) {
-            envio.pdfEspelho.clear();
-            resultado = Saida_Espelho_NF(h, envio.acaoEspelho, envio.pdfEspelho) ? kPassoOK : QString();
-        } else {
-            resultado = Imprime_NF(envio.chaveTabela, envio.codigoCliente.toLongLong());
-        }
+        resultado = Imprime_NF(envio.chaveTabela, envio.codigoCliente.toLongLong());
         break;
     case PassoEmissao::ConsultaRecibo:
         resultado = Consulta_PeloNr_Recibo(h);

@@ -1,6 +1,6 @@
-#include "../../tests/EmissaoTeste.h"
-
 #include "nfce/ImpressaoEnvioDANFCe.h"
+
+#include "../../tests/EmissaoTeste.h"
 #include "nfce/InstalacaoNFCe.h"
 #include "nfce/forms/TF_NFC130_Env_DANFCE.h"
 #include "shared/config/Configuracao.h"

@@ -128,7 +128,7 @@ TEST_F(TelasNFCe, GerenciadorListaEDetalha)
     ASSERT_TRUE(mostrarAtiva(tela));
     ASSERT_EQ(tela.linhas().size(), 1u);
     EXPECT_EQ(tela.linhas()[0].statusNome, QStringLiteral("CONTINGÊNCIA"));
-    EXPECT_EQ(tela.lblStatus->text(), QStringLiteral("-50 : CONTINGÊNCIA - NECESSÁRIO ENVIAR"));
+    EXPECT_EQ(tela.lblStatus->text(), QStringLiteral("-50 : CONTIGÊNCIA - NECESSÁRIO ENVIAR"));
     EXPECT_TRUE(tela.btnEnviar->isEnabled());
     EXPECT_FALSE(tela.btnConsultar->isEnabled());
     // The contingency note's voiding asks first; "Não" opens nothing.

@@ -4,6 +4,8 @@
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/ui/TF_Cons_VenNF.h"
 #include "nfe/emission/ui/TF_NF999_CCe_Aviso.h"
+#include "nfe/emission/ui/TF_NF999_Inutiliza_Nr_NF.h"
+#include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "platform/Caminhos.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/ui/Espera.h"
@@ -41,6 +43,12 @@ void registrarTelasGerenciadorNF(const std::function<void(const QString&, std::f
     nfe::definirAbridorArquivoNF([](const QString& caminho) { QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); });
     nfe::definirEsperaNF([](int ms) { Espera_Processando(quint32(ms)); });
     nfe::definirAberturaGerenciadorNF(&Abre_Gerenciador_NF);
+    // The order consultation's "Inutilizar Nr" for an NF-e of the logged branch.
+    acoesFiscaisConsulta().inutilizarNFe = [](int numero, int chave, const QString& origem) {
+        TF_NF999_Inutiliza_Nr_NF tela({ origem, chave, numero > 0 ? QString::number(numero) : QString() },
+            QApplication::activeWindow());
+        tela.exec();
+    };
     registrar(QStringLiteral("TF_NF999_CCe_Aviso"), [] {
         if (!Verifica_Acesso(QStringLiteral("NFE_CCE"), true))
             return;

@@ -1,0 +1,502 @@
+#include "nfce/ContingenciaOffline.h"
+
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
+#include "nfce/CloneNFC.h"
+#include "nfce/FluxoNFCe.h"
+#include "nfce/ImprimeNFCe.h"
+#include "nfce/PassosEnvioNFCe.h"
+#include "nfce/SalvaDadosNFCe.h"
+#include "nfce/ServicosSefazNFCe.h"
+#include "platform/Caminhos.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/TabelasFiscais.h"
+#include "shared/impressoras/Impressoras.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Texto.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace pellurix {
+
+namespace {
+
+const QString kChaveContingencia = QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA");
+const QString kUsaContingencia = QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_USA_CONTINGENCIA");
+const QString kNumeroInicial = QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL");
+
+const QString kTextoN = QStringLiteral(
+    "Não foi possível realizar o envio da sua NFCe para sefaz. Esta NFCe é uma contingência gerada pelo sistema. "
+    "Contingências são geradas quando ocorrem instabilidades com a comunicação com a sefaz, neste caso a comunicação "
+    "ainda se encontra com problemas. Aguarde alguns minutos e realize o envio novamente, ou utilize o gerenciador de "
+    "contingência para que o envio seja realizado de forma automática.");
+
+const QString kColunas = QStringLiteral(
+    " SELECT VN.CHAVE_TABELA, VB.VINCULO_DOC, VB.VINCULO_TIPO_DOC, VB.ORIGEM_DOC, VB.ORIGEM_TIPO_DOC, "
+    "VB_PED.CHAVE_TABELA AS CHAVE_PEDIDO, VN.CHAVE_NFE, VB.NR_NF, VB.VR_TOTAL_LIQUIDO, VB.DATA_EMISSAO, VB.HORA, "
+    "VB.FILIAL, VB.SERIE_NF FROM VEN_NF VN JOIN VEN_BASIC VB ON VB.CHAVE_TABELA = VN.CHAVE_TABELA LEFT JOIN "
+    "VEN_BASIC VB_PED ON VB_PED.NR_PED_ORC_OS = VB.ORIGEM_DOC ");
+enum ColunaConsulta {
+    cChave,
+    cVinculo,
+    cVinculoTipo,
+    cOrigem,
+    cOrigemTipo,
+    cPedido,
+    cChaveNFe,
+    cNrNF,
+    cTotal,
+    cEmissao,
+    cHora,
+    cFilial,
+    cSerie
+};
+
+QString configFilial(const QString& chave, int filial)
+{
+    return Le_Config_Filial_Silencioso(QStringLiteral("TXT"), chave, QString::number(filial), false).trimmed();
+}
+
+QString texto(const std::exception& e)
+{
+    return textoDoErro(e);
+}
+
+QString entre(const QString& texto, const QString& grupo, const QString& elemento)
+{
+    QString v;
+    Extrai_Texto_Entre_Duplo(QLatin1Char('<') + grupo, QStringLiteral("</") + grupo + QLatin1Char('>'),
+        QLatin1Char('<') + elemento + QLatin1Char('>'), QStringLiteral("</") + elemento + QLatin1Char('>'), texto, v);
+    return v;
+}
+
+void apagar(const QString& caminho)
+{
+    if (!caminho.isEmpty() && QFileInfo::exists(caminho))
+        QFile::remove(caminho);
+}
+
+// The issuing branch: the flow's, else the one of the document it holds.
+int filialDe(FluxoEmissaoNFCe& fluxo, int chaveDocumento)
+{
+    if (fluxo.filialEmitente() <= 0)
+        fluxo.definirFilialEmitente(Consulta_Valor_SQL(
+            QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveDocumento })
+                                        .toInt());
+    return fluxo.filialEmitente();
+}
+
+bool contingenciaPermitida(int filial)
+{
+    return configFilial(kUsaContingencia, filial).toUpper() == QLatin1String("S");
+}
+
+// The copies of a contingency DANFC-e: a whole number; an empty or unreadable setting prints one, so the
+// consumer always leaves with the note.
+int copiasContingencia(int filial)
+{
+    bool ok = false;
+    const int copias = configFilial(QStringLiteral("NFCE_QTD_VIAS_CONTINGENCIA"), filial).toInt(&ok);
+    return ok && copias > 0 ? copias : 1;
+}
+
+// The XML is taken by value: the print reloads the component's notes, which may hold it.
+void imprimir(FluxoEmissaoNFCe& fluxo, const QString xml, int copias)
+{
+    bool impresso = false;
+    QString erro;
+    try {
+        impresso = Imprime_DANFCe(fluxo.componente(), xml, copias, impressorasEmUso().sImpressoraNFCe);
+    } catch (const std::exception& e) {
+        erro = texto(e);
+    }
+    if (impresso)
+        return;
+    fluxo.gravaLog(QStringLiteral("Falha ao imprimir o DANFC-e: ") + erro);
+    ExibeMsg(QStringLiteral("A NFC-e foi gravada, mas o DANFC-e não pôde ser impresso. Reimprima-o pelo "
+                            "Gerenciador de NFC-e.")
+            + (erro.isEmpty() ? QString() : QStringLiteral("||") + erro),
+        QStringLiteral("Impressão do DANFC-e"), MsgErro);
+}
+
+// The answer's status, reason and protocol, read as the flow reads an authorisation.
+struct Resultado {
+    QString cStat, xMotivo, nProt;
+};
+Resultado lerResultado(const QString& resposta)
+{
+    Resultado r;
+    r.cStat = entre(resposta, QStringLiteral("infProt"), QStringLiteral("cStat"));
+    r.xMotivo = entre(resposta, QStringLiteral("infProt"), QStringLiteral("xMotivo"));
+    if (r.cStat.isEmpty()) {
+        r.cStat = entre(resposta, QStringLiteral("retEnviNFe"), QStringLiteral("cStat"));
+        r.xMotivo = entre(resposta, QStringLiteral("retEnviNFe"), QStringLiteral("xMotivo"));
+    }
+    r.nProt = entre(resposta, QStringLiteral("infProt"), QStringLiteral("nProt"));
+    return r;
+}
+
+QString enviar(FluxoEmissaoNFCe& fluxo)
+{
+    const QString sincronia
+        = configFilial(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_TIPO_SINCRONIA"), fluxo.filialEmitente())
+              .toUpper();
+    if (sincronia == QLatin1String("SINCRONO"))
+        return Envia_Lote_Sincrono(fluxo.componente());
+    if (sincronia == QLatin1String("ASSINCRONO"))
+        return Envia_Lote_Assincrono(fluxo.componente());
+    throw Erro(
+        QStringLiteral("O tipo de envio da NFC-e (NOTA_FISCAL_CONSUMIDOR_ELETRONICA_TIPO_SINCRONIA) da filial %1 "
+                       "não está configurado: informe SINCRONO ou ASSINCRONO na configuração do sistema, aba NFCe.")
+            .arg(fluxo.filialEmitente()));
+}
+
+// A settled abandoned note: its status, and "X" (a used number, no longer waiting) in place of "A".
+void gravarAcerto(int chave, const QString& status, bool acertada)
+{
+    UnidadeDeTrabalho u(QStringLiteral("ACERTO DE NFCE ABANDONADA PARA CONTINGENCIA"));
+    RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ?, NFE_ENVIADA = ? WHERE CHAVE_TABELA = ?"), u,
+        { status.isEmpty() ? QVariant() : QVariant(status), acertada ? QStringLiteral("X") : QStringLiteral("A"),
+            chave });
+    u.commit(QStringLiteral("ACERTOU NFCE ABANDONADA PARA CONTINGENCIA"));
+}
+
+bool em(const QString& s, std::initializer_list<const char*> lista)
+{
+    for (const char* c : lista)
+        if (s == QLatin1String(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QSqlQuery Consulta_NFCe_Contingencia(int chaveNFCe)
+{
+    return Abre_Query(kColunas
+            + QStringLiteral("WHERE (VN.STATUS_NF = '-50' OR VN.TP_EMISS = 9) AND VB.STATUS = 'Q' AND "
+                             "VN.CHAVE_TABELA = ? ORDER BY VB_PED.CHAVE_TABELA"),
+        { chaveNFCe });
+}
+
+QString Extrai_cStat_Consulta(const QString& resposta)
+{
+    const QString c = entre(resposta, QStringLiteral("infProt"), QStringLiteral("cStat"));
+    return c.isEmpty() ? entre(resposta, QStringLiteral("retConsSitNFe"), QStringLiteral("cStat")) : c;
+}
+
+QString Extrai_nProt(const QString& resposta)
+{
+    QString p;
+    Le_nProt(resposta, p);
+    return p;
+}
+
+void ContingenciaNFCeOffline::ativarContingenciaAutomatica()
+{
+    try {
+        FluxoNFCe& fluxo = F_NFC000_FluxoNFCe();
+        const int filial = fluxo.filialEmitente() > 0 ? fluxo.filialEmitente() : sessao().iCodigoFilial;
+        // A branch set to "9" on the configuration screen stays as the user left it.
+        if (contingenciaPermitida(filial) && configFilial(kChaveContingencia, filial) != QLatin1String("9"))
+            ConfigGrava_Filial(kChaveContingencia, QStringLiteral("10"), QString(), QString::number(filial));
+    } catch (const std::exception&) {
+    }
+}
+
+bool ContingenciaNFCeOffline::emitirContingencia(FluxoEmissaoNFCe& fluxo)
+{
+    const int filial = filialDe(fluxo, fluxo.chaveNFCe());
+    fluxo.gravaLog(QStringLiteral("Gerando DataSet do Envio em Contingência"));
+    if (!fluxo.gerarDataSet(true))
+        return false;
+    fluxo.gravaLog(QStringLiteral("DataSet gerado com sucesso!"));
+    if (fluxo.componente().NotasFiscais().Count() > 0)
+        fluxo.host().acrescentarXml(
+            HostEmissaoNFCe::Caixa::XmlParaAssinar, fluxo.componente().NotasFiscais()[0].XMLOriginal);
+    fluxo.gravaLog(QStringLiteral("Assinando XML em contingência"));
+    fluxo.definirXmlAssinado(QString());
+    const QString xml = fluxo.assinarXML();
+    fluxo.definirXmlAssinado(xml);
+    if (xml.isEmpty())
+        return false;
+    fluxo.gravaLog(QStringLiteral("Xml Assinado com sucesso!"));
+    fluxo.host().acrescentarXml(HostEmissaoNFCe::Caixa::XmlAssinado, xml);
+
+    const QString arquivo = fluxo.arquivoContingencia();
+    QSaveFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml.toUtf8()) < 0 || !f.commit())
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo da NFC-e em contingência ") + arquivo);
+    fluxo.definirCaminhoUltimoXml(arquivo);
+    fluxo.gravaLog(QStringLiteral("Salvando dados da NFCe no banco de dados"));
+    fluxo.salvarDados(xml, false);
+    fluxo.gravaLog(QStringLiteral("Dados salvos no banco de dados"));
+    fluxo.gravaLog(QStringLiteral("Imprimindo NFCe em contingencia"));
+    imprimir(fluxo, xml, copiasContingencia(filial));
+    ConfigGrava_Filial(kNumeroInicial, QString(), QString(), QString::number(filial));
+    return true;
+}
+
+bool ContingenciaNFCeOffline::reemitirContingenciaRejeitada(FluxoEmissaoNFCe& fluxo, int filialEmitente)
+{
+    fluxo.definirFilialEmitente(std::max(filialEmitente, 0)); // 0: the order's own branch
+    const int filial = filialDe(fluxo, fluxo.chavePedido());
+    bool resultado = false;
+    try {
+        {
+            UnidadeDeTrabalho u(
+                QStringLiteral("PREPARANDO PARA ALTERAR O REGISTRO DA CONTINGENCIA ANTES DE SER ALTERADO A REJEICAO"));
+            RodaSqlGenerico(
+                QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'I' WHERE CHAVE_TABELA = ?"), u, { fluxo.chavePedido() });
+            u.commit(QStringLiteral("ALTERARADO O REGISTRO DA CONTINGENCIA ANTES DE SER ALTERADO A REJEICAO"));
+        }
+        const int numero = Consulta_Valor_SQL(
+            QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { fluxo.chaveNFCe() })
+                               .toInt();
+        fluxo.gravaLog(QStringLiteral("Dados iniciais validados com sucesso!"));
+        fluxo.gravaLog(QStringLiteral("Vai Clonar pedido para gerar NFCe"));
+        const ResultadoCloneNFC clone = NovaNFC(fluxo.chavePedido(), numero, QString::number(filial));
+        if (clone.chave <= 0)
+            throw Erro(QStringLiteral("ERRO AO GRAVAR NFC"));
+        fluxo.definirChaveNFCe(clone.chave);
+        {
+            UnidadeDeTrabalho u(
+                QStringLiteral("PREPARANDO PARA ALTERAR O REGISTRO DA CONTINGENCIA SETANDO TP_EMISS = 9"));
+            RodaSqlGenerico(
+                QStringLiteral("UPDATE VEN_NF SET TP_EMISS = 9 WHERE CHAVE_TABELA = ?"), u, { clone.chave });
+            u.commit(QStringLiteral("ALTERARADO O REGISTRO DA CONTINGENCIA"));
+        }
+        fluxo.gravaLog(QStringLiteral("Configurando componente NFCe..."));
+        fluxo.configurarComponente(false);
+        if (configFilial(kChaveContingencia, filial) == QLatin1String("10"))
+            throw Erro(QStringLiteral("CONTINGENCIA"));
+        fluxo.emitirModoNormal(true, false);
+        resultado = true;
+    } catch (const AbortoSilencioso&) {
+    } catch (const std::exception& e) {
+        const QString m = texto(e);
+        if (!fluxo.falhaDeConexao(m)) {
+            if (!m.isEmpty())
+                fluxo.gravaLog(m);
+        } else {
+            fluxo.gravaLog(QStringLiteral("Descrição Técnica do Erro: ") + m);
+            if (configFilial(kChaveContingencia, filial) != QLatin1String("9"))
+                ativarContingenciaAutomatica();
+            if (contingenciaPermitida(filial))
+                emitirContingencia(fluxo);
+            else if (fluxo.host().temContador())
+                fluxo.tentarReenvio();
+        }
+    }
+    fluxo.host().exibirPronto();
+    return resultado;
+}
+
+bool ContingenciaNFCeOffline::enviarNFCeContingencia(FluxoEmissaoNFCe& fluxo)
+{
+    const int chaveDocumento = fluxo.chavePedido();
+    fluxo.definirFilialEmitente(0);
+    const int filial = filialDe(fluxo, chaveDocumento);
+    bool resultado = false;
+    try {
+        QSqlQuery nota = Consulta_NFCe_Contingencia(chaveDocumento);
+        if (!nota.isActive() || !nota.next()) {
+            ExibeMsg(QStringLiteral("A NFC-e em contingência escolhida não foi encontrada (ou não está mais pendente). "
+                                    "Atualize a lista do gerenciador e tente novamente."),
+                QStringLiteral("Envio de NFCe gerada em contingência"), MsgInformacao);
+            fluxo.host().exibirPronto();
+            return false;
+        }
+        // The flow works on the note's own order and document, so the answer is stored on them and a renumbering
+        // rebuilds this note.
+        fluxo.definirChavePedido(nota.value(cPedido).toInt());
+        fluxo.definirChaveNFCe(nota.value(cChave).toInt());
+        fluxo.configurarComponente(true);
+        Reenviar_XML_Contingencia(fluxo);
+        Trata_NFCe_A_Inutilizar();
+        {
+            UnidadeDeTrabalho u(QStringLiteral("CONTINGENCIA NFCE ENCERRADA"));
+            RodaSqlGenerico(QStringLiteral("UPDATE CONFIG SET CONTEUDO = '1' WHERE SECAO_CAMPO = ? AND FILIAL = ?"), u,
+                { kChaveContingencia, filial });
+            u.commit(QStringLiteral("CONTINGENCIA NFCE ENCERRADA"));
+        }
+        resultado = true;
+    } catch (const AbortoSilencioso&) {
+    } catch (const std::exception& e) {
+        const QString m = texto(e);
+        if (!fluxo.falhaDeConexao(m)) {
+            if (!m.isEmpty())
+                fluxo.gravaLog(m);
+        } else {
+            fluxo.gravaLog(QStringLiteral("Descrição Técnica do Erro: ") + m);
+            if (configFilial(kChaveContingencia, filial) != QLatin1String("9"))
+                ativarContingenciaAutomatica();
+            // Retried only where the host lends a counter and an interrupt; the manager lends neither and has
+            // already told the user to send again later.
+            if (!contingenciaPermitida(filial) && m != QLatin1String("CONTINGENCIA") && fluxo.host().temContador()
+                && fluxo.host().temInterrupcao())
+                fluxo.tentarReenvio();
+        }
+    }
+    fluxo.host().exibirPronto();
+    return resultado;
+}
+
+bool ContingenciaNFCeOffline::Reenviar_XML_Contingencia(FluxoEmissaoNFCe& fluxo)
+{
+    fluxo.gravaLog(QStringLiteral("Emissão em modo Normal iniciada!"));
+    QString xml = fluxo.host().xmlAssinado();
+    xml.remove(QStringLiteral("\r\n"));
+    fluxo.definirXmlAssinado(xml);
+    if (xml.isEmpty())
+        return false;
+    try {
+        fluxo.gravaLog(QStringLiteral("Enviando XML para sefaz..."));
+        dfe::nfe::TDfxNFe& componente = fluxo.componente();
+        componente.NotasFiscais().Clear();
+        componente.NotasFiscais().LoadFromString(xml);
+        const QString resposta = enviar(fluxo);
+        fluxo.host().acrescentarXml(HostEmissaoNFCe::Caixa::Resposta, resposta);
+        apagar(QString(fluxo.arquivoNota()).replace(QStringLiteral("-nfce.xml"), QStringLiteral("-nfe.xml")));
+        fluxo.gravaLog(QStringLiteral("XML enviado para sefaz!"));
+        if (resposta.isEmpty()) {
+            fluxo.gravaLog(kTextoN);
+            fluxo.gravaLog(QStringLiteral("Retorno Vazio"));
+            fluxo.host().fecharEspera();
+            throw Erro(QStringLiteral("CONTINGENCIA"));
+        }
+        const Resultado r = lerResultado(resposta);
+        QString mensagem;
+        Mensagem_Sefaz_Ini(r.cStat, mensagem);
+        fluxo.gravaLog(QStringLiteral("Resultado do Envio: Status - [") + r.cStat + QStringLiteral("] Motivo: [")
+            + mensagem + QLatin1Char(']'));
+        if (r.cStat == QLatin1String("100")) {
+            fluxo.definirCaminhoUltimoXml(fluxo.arquivoNota());
+            fluxo.salvarDados(resposta, true);
+            ConfigGrava_Filial(kNumeroInicial, QString(), QString(), QString::number(fluxo.filialEmitente()));
+            fluxo.host().mostrarEspera(QStringLiteral("Imprimindo NFCe..."));
+            imprimir(fluxo, componente.NotasFiscais()[0].XMLOriginal, 1);
+            fluxo.host().fecharEspera();
+            return true;
+        }
+        if (r.cStat == QLatin1String("204") || r.cStat == QLatin1String("539")) {
+            const QString linha(79, QLatin1Char('='));
+            fluxo.gravaLog(linha);
+            fluxo.gravaLog(QStringLiteral("Duplicidade Detectada, sistema gerando nova numeração..."));
+            const int numero = componente.NotasFiscais()[0].NFe.Ide.nNF + 1;
+            const QString vinculo = Vinculo_NFCe(fluxo.filialEmitente(), numero);
+            const QString identificacao = Identificacao_NFCe(fluxo.filialEmitente(), numero, fluxo.chaveNFCe());
+            fluxo.gravaLog(QStringLiteral("Nova tentativa de envio usando o numero: ") + QString::number(numero));
+            {
+                UnidadeDeTrabalho u(QStringLiteral("RENUMERANDO NFCE DE CONTINGENCIA"));
+                RodaSqlGenerico(
+                    QStringLiteral("UPDATE VEN_BASIC SET NR_NF = ?, NR_PED_ORC_OS = ?, VINCULO_DOC = ? WHERE "
+                                   "CHAVE_TABELA = ?"),
+                    u, { numero, identificacao, vinculo, fluxo.chaveNFCe() });
+                u.commit(QStringLiteral("RENUMEROU NFCE DE CONTINGENCIA"));
+            }
+            fluxo.gravaLog(linha);
+            apagar(fluxo.arquivoNota());
+            return fluxo.reemitirNovaNumeracao(true);
+        }
+        ExibeMsg(QStringLiteral("NFCe foi rejeitada, verifique o problema e envie novamente ao SEFAZ.\r\n") + r.cStat
+                + QLatin1Char('-') + (r.xMotivo.isEmpty() ? mensagem : r.xMotivo),
+            QStringLiteral("Mensagem de Retorno da Sefaz"), MsgInformacao);
+        fluxo.salvarDados(resposta, true);
+        apagar(fluxo.arquivoNota());
+        return false;
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& e) {
+        const QString m = texto(e);
+        if (!fluxo.falhaDeConexao(m))
+            return false;
+        fluxo.gravaLog(kTextoN);
+        ExibeMsg(kTextoN, QStringLiteral("Envio de NFCe gerada em contingência"), MsgInformacao);
+        throw;
+    }
+}
+
+void ContingenciaNFCeOffline::Trata_NFCe_A_Inutilizar()
+{
+    QSqlQuery q = Abre_Query(kColunas + QStringLiteral("WHERE VN.NFE_ENVIADA = 'A' ORDER BY VN.CHAVE_TABELA"));
+    struct Abandonada {
+        int chave = 0;
+        QString chaveNFe;
+        int numero = 0;
+        QDate emissao;
+        int filial = 0;
+        int serie = 0;
+    };
+    QList<Abandonada> notas;
+    while (q.isActive() && q.next())
+        notas << Abandonada { q.value(cChave).toInt(), q.value(cChaveNFe).toString().trimmed(), q.value(cNrNF).toInt(),
+            q.value(cEmissao).toDate(), q.value(cFilial).toInt(), q.value(cSerie).toInt() };
+    for (const Abandonada& n : notas) {
+        // Each note is settled with its own branch's CNPJ, folder and series.
+        const QString cnpj = configFilial(QStringLiteral("EMPRESA-CGC"), n.filial);
+        const int serie = n.serie > 0
+            ? n.serie
+            : Somente_Digitos(configFilial(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), n.filial)).toInt();
+        const auto inutilizar = [&] {
+            QString resposta;
+            servicosSefazNFCe().inutilizar(n.emissao.toString(QStringLiteral("yy")),
+                QStringLiteral("CONTROLE DE NOTAS EM CONTINGENCIA"), QString::number(serie), QString::number(n.numero),
+                QString::number(n.numero), QStringLiteral("65"), cnpj, resposta);
+            const QString status = entre(resposta, QStringLiteral("retInutNFe"), QStringLiteral("cStat"));
+            const bool inutilizada = em(status, { "102", "206", "256", "563" });
+            gravarAcerto(n.chave, inutilizada ? QStringLiteral("102") : QString(), inutilizada);
+        };
+        try {
+            if (n.chaveNFe.isEmpty()) {
+                inutilizar();
+                continue;
+            }
+            const QString arquivo = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial")
+                + QStringLiteral("%1").arg(n.filial, 2, 10, QLatin1Char('0')) + QLatin1Char('\\') + n.chaveNFe
+                + QStringLiteral("-nfce.xml");
+            QString consulta;
+            servicosSefazNFCe().consultar(n.chaveNFe, QString(), cnpj,
+                QFileInfo::exists(plataforma::caminhoLocal(arquivo)) ? plataforma::caminhoLocal(arquivo) : QString(),
+                consulta);
+            const QString cStat = Extrai_cStat_Consulta(consulta);
+            if (cStat == QLatin1String("217")) {
+                inutilizar(); // the authority never received it: its number is voided
+            } else if (cStat == QLatin1String("100") || cStat == QLatin1String("150")) {
+                // Authorised: cancelled with its own protocol; without one nothing is sent and it stays "A".
+                const QString protocolo = Extrai_nProt(consulta);
+                if (protocolo.isEmpty())
+                    continue;
+                QString resposta;
+                servicosSefazNFCe().cancelar(QStringLiteral("1"), n.chaveNFe, protocolo,
+                    QStringLiteral("Nota cancela por motivo de duplicidade"), cnpj, QStringLiteral("NFCE"), resposta);
+                const QString status = entre(resposta, QStringLiteral("retEvento"), QStringLiteral("cStat"));
+                const bool cancelada = em(status, { "135", "155" });
+                gravarAcerto(n.chave, cancelada ? status : QString(), cancelada);
+            } else if (em(cStat, { "101", "135", "155" })) {
+                gravarAcerto(n.chave, cStat, true); // already cancelled
+            }
+            // Any other answer (none, a failure, a denial) leaves it waiting as "A" for the next send.
+        } catch (const AbortoSilencioso&) {
+        } catch (const std::exception& e) {
+            ExibeMsg(QStringLiteral("Não foi possível acertar a NFC-e ") + QString::number(n.numero)
+                    + QStringLiteral(" abandonada na contingência; ela continua pendente.||") + texto(e),
+                QStringLiteral("Envio de NFCe gerada em contingência"), MsgErro);
+        }
+    }
+}
+
+void Instala_Contingencia_NFCe()
+{
+    definirContingenciaNFCe(std::make_unique<ContingenciaNFCeOffline>());
+}
+
+} // namespace pellurix

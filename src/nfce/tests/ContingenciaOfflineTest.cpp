@@ -1,0 +1,352 @@
+#include "nfce/ContingenciaOffline.h"
+
+#include "EmissaoTeste.h"
+#include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/tests/EsquemasTeste.h"
+#include "nfce/EnvioGerenciadorNFCe.h"
+#include "nfce/FluxoNFCe.h"
+#include "nfce/GerenciadorNFCe.h"
+#include "nfce/InstalacaoNFCe.h"
+#include "nfce/SalvaDadosNFCe.h"
+#include "nfce/ServicosSefazNFCe.h"
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "sales/orders/gravacao/GravaPedido.h"
+#include "sales/orders/tests/VendaExemplo.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/VariaveisGlobais.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QUrlQuery>
+
+// The offline contingency: a sale made while the tax authority is out of reach printed in contingency, sent
+// later from the manager, the notes abandoned meanwhile settled, and a rejected contingency note issued again.
+namespace pellurix {
+namespace {
+
+using teste::SefazTeste;
+
+class ContingenciaOffline : public teste::EmissaoTeste {
+protected:
+    void SetUp() override
+    {
+        EmissaoTeste::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        Instala_Contingencia_NFCe();
+        Instala_Envio_Gerenciador_NFCe();
+        config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_USA_CONTINGENCIA", QStringLiteral("S"));
+        config("NFCE_QTD_VIAS_CONTINGENCIA", QStringLiteral("2"));
+    }
+    void TearDown() override
+    {
+        definirEnvioNFCeGerenciador({});
+        definirServicosSefazNFCe({});
+        EmissaoTeste::TearDown();
+    }
+    struct Nota {
+        QString status, enviada, chave, numero, tpEmiss, identificacao, vinculo;
+    };
+    Nota nota(int chaveNFC) const
+    {
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("SELECT N.STATUS_NF, N.NFE_ENVIADA, N.CHAVE_NFE, B.NR_NF, N.TP_EMISS, "
+                                            "B.NR_PED_ORC_OS, B.VINCULO_DOC FROM VEN_NF N JOIN VEN_BASIC B ON "
+                                            "B.CHAVE_TABELA = N.CHAVE_TABELA WHERE N.CHAVE_TABELA = ?"),
+                { chaveNFC });
+        Nota n;
+        if (q.next())
+            n = { q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                q.value(3).toString().trimmed(), q.value(4).toString().trimmed(), q.value(5).toString().trimmed(),
+                q.value(6).toString().trimmed() };
+        return n;
+    }
+    QString contingencia(const char* filial = "1") const
+    {
+        return Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA"),
+            QString::fromLatin1(filial));
+    }
+    void roteiro(std::deque<int> cStats, SefazTeste::Falha falha = SefazTeste::Falha::Nenhuma)
+    {
+        SefazTeste::Roteiro r;
+        r.cStatNotas = std::move(cStats);
+        r.falha = falha;
+        sefaz->roteirizar(r);
+    }
+    // Another order of the same sale, ready for a note.
+    int novoPedido()
+    {
+        const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(plataforma::hoje(), 1));
+        EXPECT_TRUE(r.gravado());
+        EXPECT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_ITENS SET NCM = '48202000', CFOP_ITENS = '5.102', "
+                                                         "CSOSN = '102' WHERE CHAVE_TABELA = %1")
+                                              .arg(r.chave),
+            QStringLiteral("teste")));
+        EXPECT_TRUE(Executa_SQL_Transacao(
+            QStringLiteral("UPDATE CLIENTES SET ESTADO = 'SP' WHERE CODIGO_CLIENTE = 2"), QStringLiteral("teste")));
+        EXPECT_TRUE(
+            Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_ORCA SET CLIENTE = 'MARIA DA SILVA', CGC_CPF = "
+                                                 "'529.982.247-25', CIDADE = 'SAO PAULO', CODIGO_CIDADE = "
+                                                 "'3550308', ESTADO = 'SP', CEP = '01002-000' WHERE CHAVE_TABELA = %1")
+                                      .arg(r.chave),
+                QStringLiteral("teste")));
+        return r.chave;
+    }
+    QString arquivoContingencia(const QString& chave) const
+    {
+        return plataforma::caminhoLocal(
+            Pasta_XML_Filial(pastasFiscais().sPastaNFCeLog20, 1) + chave + QStringLiteral("-nfce-contingencia.xml"));
+    }
+    // The manager's send of a stored contingency note.
+    void enviarPeloGerenciador(int chaveNFC)
+    {
+        QFile f(arquivoContingencia(nota(chaveNFC).chave));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList log;
+        envioNFCeGerenciador().enviarContingencia(chaveNFC, QString::fromUtf8(f.readAll()), log);
+        andamento << log;
+    }
+    QStringList andamento;
+};
+
+// The whole life: out of reach, the branch goes to "10", the note is printed in contingency (valid, signed, with
+// the contingency QR code); back online, the manager sends it, it is authorised and printed once, the note
+// abandoned when the contingency began is voided and the branch returns to "1".
+TEST_F(ContingenciaOffline, VendaForaDoArAutorizadaDepois)
+{
+    roteiro({}, SefazTeste::Falha::Recusar);
+    Emite_NFCe_Pedido(pedido, 0, 0, andamento);
+    EXPECT_EQ(contingencia(), QStringLiteral("10"));
+    const int segunda = ultimaNFC();
+    const int primeira = segunda - 1;
+    EXPECT_EQ(nota(primeira).enviada, QStringLiteral("A"));
+    const Nota n = nota(segunda);
+    EXPECT_EQ(n.status, QStringLiteral("-50"));
+    EXPECT_EQ(n.tpEmiss, QStringLiteral("9"));
+    ASSERT_EQ(n.chave.size(), 44) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(n.chave.mid(34, 1), QStringLiteral("9")); // the key's emission type
+    EXPECT_EQ(vias, (QList<bool> { true, false })); // consumer's and establishment's copies
+
+    // The contingency file against both schema series and its signature.
+    QFile f(arquivoContingencia(n.chave));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    const QByteArray xml = f.readAll();
+    for (const char* serie : { "PL_009_V4/nfe_v4.00.xsd", "PL_010/nfe_v4.00.xsd" })
+        EXPECT_EQ(dfe::teste::validarEsquema(QString::fromUtf8(xml), QString::fromLatin1(serie)), QString()) << serie;
+    QString erro;
+    EXPECT_TRUE(dfe::teste::xmlsecAceita(xml, &erro)) << erro.toStdString();
+    // The offline QR code: key|2|environment|day|total|digest in hex|CSC id|hash, the hash the SHA-1 of the
+    // parameters followed by the CSC, recomputed by openssl.
+    const QString texto = QString::fromUtf8(xml);
+    const qsizetype i = texto.indexOf(QStringLiteral("<qrCode>"));
+    ASSERT_GE(i, 0);
+    const QString qr = texto.mid(i + 8, texto.indexOf(QStringLiteral("</qrCode>"), i) - i - 8)
+                           .remove(QStringLiteral("<![CDATA["))
+                           .remove(QStringLiteral("]]>"));
+    const QString p = QUrlQuery(qr.section(QLatin1Char('?'), 1)).queryItemValue(QStringLiteral("p"));
+    const QStringList partes = p.split(QLatin1Char('|'));
+    ASSERT_EQ(partes.size(), 8) << p.toStdString();
+    EXPECT_EQ(partes[0], n.chave);
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), { QStringLiteral("dgst"), QStringLiteral("-sha1") });
+    openssl.write(
+        (partes.mid(0, 7).join(QLatin1Char('|')) + QStringLiteral("0123456789ABCDEF0123456789ABCDEF")).toUtf8());
+    openssl.closeWriteChannel();
+    ASSERT_TRUE(openssl.waitForFinished(10000));
+    EXPECT_TRUE(QString::fromLatin1(openssl.readAllStandardOutput()).trimmed().toUpper().endsWith(partes[7].toUpper()));
+
+    // Still out of reach: the manager's send tells the user to send it later; nothing changes, no retry loop.
+    mensagens().responder(RespOK);
+    enviarPeloGerenciador(segunda);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Esta NFCe é uma contingência gerada pelo sistema.")));
+    EXPECT_EQ(nota(segunda).status, QStringLiteral("-50"));
+    EXPECT_EQ(nota(primeira).enviada, QStringLiteral("A"));
+    EXPECT_EQ(contingencia(), QStringLiteral("10"));
+    EXPECT_TRUE(pausas.isEmpty());
+
+    // Back online: sent from the manager, authorised, linked and printed once; the abandoned note voided.
+    roteiro({});
+    vias.clear();
+    enviarPeloGerenciador(segunda);
+    const Nota autorizada = nota(segunda);
+    EXPECT_EQ(autorizada.status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(autorizada.tpEmiss, QStringLiteral("9"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }),
+        autorizada.vinculo);
+    EXPECT_EQ(vias.size(), 1);
+    EXPECT_EQ(nota(primeira).status, QStringLiteral("102"));
+    EXPECT_EQ(nota(primeira).enviada, QStringLiteral("X"));
+    EXPECT_TRUE(sefaz->chamadas().contains(QStringLiteral("NFeInutilizacao4")));
+    EXPECT_EQ(contingencia(), QStringLiteral("1"));
+}
+
+// The copies of a contingency DANFC-e: one, or the consumer's and the establishment's; an empty setting prints
+// one.
+TEST_F(ContingenciaOffline, ViasDaContingencia)
+{
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA", QStringLiteral("10"));
+    const struct {
+        const char* vias;
+        int impressoes;
+    } casos[] = { { "1", 1 }, { "2", 2 }, { "3", 2 }, { "", 1 } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.vias);
+        config("NFCE_QTD_VIAS_CONTINGENCIA", QString::fromLatin1(c.vias));
+        vias.clear();
+        Emite_NFCe_Pedido(novoPedido(), 0, 0, andamento);
+        EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("-50"));
+        EXPECT_EQ(vias.size(), c.impressoes);
+    }
+    EXPECT_TRUE(sefaz->chamadas().isEmpty()); // a branch in "10" never reaches the authority
+}
+
+// A branch the user set to "9" is never switched to "10", but its note still goes to contingency.
+TEST_F(ContingenciaOffline, FormaNoveFicaNove)
+{
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA", QStringLiteral("9"));
+    roteiro({}, SefazTeste::Falha::Recusar);
+    Emite_NFCe_Pedido(pedido, 0, 0, andamento);
+    EXPECT_EQ(contingencia(), QStringLiteral("9"));
+    EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("-50"));
+    // Nor does the switch itself write over it.
+    ContingenciaNFCeOffline().ativarContingenciaAutomatica();
+    EXPECT_EQ(contingencia(), QStringLiteral("9"));
+}
+
+// Sent from the manager and refused: the box, the answer stored, the abandoned notes settled all the same and
+// the branch back to "1". A duplicity renumbers the contingency document, not its order.
+TEST_F(ContingenciaOffline, RejeicaoEDuplicidadeNoEnvio)
+{
+    roteiro({}, SefazTeste::Falha::Recusar);
+    Emite_NFCe_Pedido(pedido, 0, 0, andamento);
+    const int primeiraContingencia = ultimaNFC();
+    ASSERT_EQ(nota(primeiraContingencia).status, QStringLiteral("-50"));
+
+    roteiro({ 225 });
+    mensagens().responder(RespOK);
+    enviarPeloGerenciador(primeiraContingencia);
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("NFCe foi rejeitada, verifique o problema e envie novamente ao SEFAZ.")));
+    EXPECT_EQ(nota(primeiraContingencia).status, QStringLiteral("225"));
+    EXPECT_EQ(nota(primeiraContingencia - 1).status, QStringLiteral("102"));
+    EXPECT_EQ(contingencia(), QStringLiteral("1"));
+
+    // Another sale out of reach, then a duplicity on its send.
+    const int outro = novoPedido();
+    roteiro({}, SefazTeste::Falha::Recusar);
+    Emite_NFCe_Pedido(outro, 0, 0, andamento);
+    const int segunda = ultimaNFC();
+    const Nota antes = nota(segunda);
+    ASSERT_EQ(antes.status, QStringLiteral("-50"));
+    const QString numeroPedido
+        = valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { outro });
+    roteiro({ 204 });
+    enviarPeloGerenciador(segunda);
+    const Nota depois = nota(segunda);
+    const int novoNumero = antes.numero.toInt() + 1;
+    EXPECT_EQ(depois.numero, QString::number(novoNumero)) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(depois.identificacao, Identificacao_NFCe(1, novoNumero, segunda));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { outro }), numeroPedido);
+}
+
+// The clean-up of abandoned notes: one the authority holds is cancelled with its protocol; one it does not know is
+// voided; one whose consultation fails stays "A". Each with its own branch's CNPJ and series.
+TEST_F(ContingenciaOffline, NotasAbandonadasDeDuasFiliais)
+{
+    // A note the authority authorised (branch 1) and a number it never saw (branch 2, series 2).
+    roteiro({});
+    ASSERT_TRUE(Emite_NFCe_Pedido(pedido, 0, 0, andamento)) << andamento.join(QLatin1Char('\n')).toStdString();
+    const int autorizada = ultimaNFC();
+    ASSERT_EQ(nota(autorizada).status, QStringLiteral("100"));
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'FILIAL DOIS', 'DOIS', 'S')" });
+    config("EMPRESA-CGC", QStringLiteral("11.222.333/0001-81"), "2");
+    config("NOTA_FISCAL_CONSUMIDOR_SERIENF", QStringLiteral("7"), "2");
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'A', STATUS_NF = NULL WHERE "
+                                                     "CHAVE_TABELA = %1")
+                                          .arg(autorizada),
+        QStringLiteral("teste")));
+    executarSql(
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF, DATA_EMISSAO, STATUS) VALUES "
+          "(990001, 'NFC', 2, 321, 2, CURRENT_DATE, 'Q')",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) VALUES (990001, 'A')",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF, DATA_EMISSAO, STATUS) VALUES "
+            "(990002, 'NFC', 1, 322, 1, CURRENT_DATE, 'Q')",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA, CHAVE_NFE) VALUES (990002, 'A', "
+            "'35260311222333000181650010000003221000003223')" });
+
+    struct Chamada {
+        QString servico, cnpj, serie;
+    };
+    QList<Chamada> chamadas;
+    ServicosSefazNFCe s = servicosSefazNFCePadrao();
+    const ServicosSefazNFCe padrao = s;
+    s.consultar = [&, padrao](const QString& chave, const QString& recibo, const QString& cnpj, const QString& arquivo,
+                      QString& resposta) {
+        chamadas << Chamada { QStringLiteral("consultar"), cnpj, {} };
+        if (chave.endsWith(QLatin1String("3223")))
+            return resposta = QStringLiteral("Falha");
+        return padrao.consultar(chave, recibo, cnpj, arquivo, resposta);
+    };
+    s.inutilizar = [&, padrao](const QString& ano, const QString& j, const QString& serie, const QString& i,
+                       const QString& f, const QString& m, const QString& cnpj, QString& resposta) {
+        chamadas << Chamada { QStringLiteral("inutilizar"), cnpj, serie };
+        return padrao.inutilizar(ano, j, serie, i, f, m, cnpj, resposta);
+    };
+    s.cancelar = [&, padrao](const QString& lote, const QString& chave, const QString& protocolo, const QString& j,
+                     const QString& cnpj, const QString& modelo, QString& resposta) {
+        chamadas << Chamada { QStringLiteral("cancelar"), cnpj, {} };
+        EXPECT_EQ(j, QStringLiteral("Nota cancela por motivo de duplicidade"));
+        EXPECT_FALSE(protocolo.isEmpty());
+        return padrao.cancelar(lote, chave, protocolo, j, cnpj, modelo, resposta);
+    };
+    definirServicosSefazNFCe(s);
+    ContingenciaNFCeOffline().Trata_NFCe_A_Inutilizar();
+
+    EXPECT_EQ(nota(autorizada).status, QStringLiteral("135"));
+    EXPECT_EQ(nota(autorizada).enviada, QStringLiteral("X"));
+    EXPECT_EQ(sefaz->situacao(nota(autorizada).chave), 101);
+    EXPECT_EQ(nota(990001).status, QStringLiteral("102"));
+    EXPECT_EQ(nota(990002).enviada, QStringLiteral("A")); // its consultation failed: still waiting
+    ASSERT_EQ(chamadas.size(), 4);
+    EXPECT_EQ(chamadas[0].servico + chamadas[1].servico, QStringLiteral("consultarcancelar"));
+    EXPECT_EQ(chamadas[1].cnpj, QLatin1String(dfe::teste::CertificadosTeste::kCnpj));
+    EXPECT_EQ(chamadas[2].servico, QStringLiteral("inutilizar"));
+    EXPECT_EQ(chamadas[2].cnpj, QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(chamadas[2].serie, QStringLiteral("2"));
+}
+
+// A contingency note that the authority rejected is issued again for its order with the same number, still of
+// emission type 9, online, and its authorisation stored without printing.
+TEST_F(ContingenciaOffline, ReemissaoDaRejeitadaMantemONumero)
+{
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", QStringLiteral("1200"));
+    roteiro({}, SefazTeste::Falha::Recusar);
+    Emite_NFCe_Pedido(pedido, 0, 0, andamento);
+    const int rejeitada = ultimaNFC();
+    roteiro({ 225 });
+    mensagens().responder(RespOK);
+    enviarPeloGerenciador(rejeitada);
+    ASSERT_EQ(nota(rejeitada).status, QStringLiteral("225"));
+    const QString numero = nota(rejeitada).numero;
+
+    roteiro({});
+    vias.clear();
+    andamento.clear();
+    Emite_NFCe_Pedido(pedido, 0, rejeitada, andamento);
+    const int nova = ultimaNFC();
+    ASSERT_GT(nova, rejeitada) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(nota(nova).numero, numero);
+    EXPECT_EQ(nota(nova).tpEmiss, QStringLiteral("9"));
+    EXPECT_EQ(nota(nova).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(vias.isEmpty());
+}
+
+} // namespace
+} // namespace pellurix
