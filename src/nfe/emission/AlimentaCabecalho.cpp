@@ -38,11 +38,13 @@ QString naturezaOperacao(const PreenchimentoNF& p)
     QString tabela;
     Tabela_Nat_Operacao_Data(false, tabela, emissao);
     const bool nova = tabela == QLatin1String("NAT_OPERACAO_NOVA");
-    const QString codigo = QStringLiteral("%1").arg(p.conjuntos.venNF.txt(QStringLiteral("NAT_OPERACAO")).toInt(), 3, 10,
-        QLatin1Char('0'));
+    const QString codigo = QStringLiteral("%1").arg(
+        p.conjuntos.venNF.txt(QStringLiteral("NAT_OPERACAO")).toInt(), 3, 10, QLatin1Char('0'));
     const QString descricao = nova
-        ? Consulta_Valor_SQL(QStringLiteral("select DESCRICAO from NAT_OPERACAO_NOVA where CODIGO = ?"), { codigo }).toString()
-        : Consulta_Valor_SQL(QStringLiteral("select DESCRICAO from NAT_OPERACAO where ID = ?"), { codigo.toInt() }).toString();
+        ? Consulta_Valor_SQL(QStringLiteral("select DESCRICAO from NAT_OPERACAO_NOVA where CODIGO = ?"), { codigo })
+              .toString()
+        : Consulta_Valor_SQL(QStringLiteral("select DESCRICAO from NAT_OPERACAO where ID = ?"), { codigo.toInt() })
+              .toString();
     return descricao.left(60).trimmed();
 }
 
@@ -75,8 +77,9 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
     ide.cNF = GerarCodigoDFe(ide.nNF, 8);
     ide.natOp = naturezaOperacao(p);
     ide.mod = 55;
-    ide.serie = InteiroExigido(
-        Digitos(Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-SerieNF")).trimmed()), QStringLiteral("serie_B07"));
+    ide.serie
+        = InteiroExigido(Digitos(Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-SerieNF")).trimmed()),
+            QStringLiteral("serie_B07"));
     ide.dEmi = comHoraAtual(basic.data(QStringLiteral("DATA_EMISSAO")));
     const QDate saida = nf.data(QStringLiteral("DATA_SAIDA"));
     if (saida.isValid()) {
@@ -85,7 +88,9 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
     }
     ide.tpNF = Converte(StrToTpNF, Operacao_Para_tpNF(nf.txt(QStringLiteral("OPERACAO")).trimmed()));
 
-    const QString cfop = p.conjuntos.itens.isEmpty() ? QString() : DigitosCFOP(p.conjuntos.itens.first().txt(QStringLiteral("CFOP_ITENS")));
+    const QString cfop = p.conjuntos.itens.isEmpty()
+        ? QString()
+        : DigitosCFOP(p.conjuntos.itens.first().txt(QStringLiteral("CFOP_ITENS")));
     const QChar primeiro = cfop.isEmpty() ? QChar() : cfop.at(0);
     QString idDest;
     if (primeiro == QLatin1Char('1') || primeiro == QLatin1Char('5'))
@@ -128,7 +133,8 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
         r.RefECF.nECF = ecf;
         r.RefECF.nCOO = coo;
     };
-    if (cfopSemVirgula != QLatin1String("5929") && nf.txt(QStringLiteral("TIPO_DOC_REFERENCIADO")).trimmed() == QLatin1String("ECF"))
+    if (cfopSemVirgula != QLatin1String("5929")
+        && nf.txt(QStringLiteral("TIPO_DOC_REFERENCIADO")).trimmed() == QLatin1String("ECF"))
         cupom();
     else if (cfopSemVirgula == QLatin1String("5929") && !ecf.isEmpty())
         cupom();
@@ -141,11 +147,12 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
         ide.verProc = QStringLiteral("Pellurix");
 
     // Party allowed to download the XML (the accountant).
-    const QString contador = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CNPJ_CONTABILIDADE"), false)
-                                 .remove(QLatin1Char('.'))
-                                 .remove(QLatin1Char('-'))
-                                 .remove(QLatin1Char('/'))
-                                 .trimmed();
+    const QString contador
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CNPJ_CONTABILIDADE"), false)
+              .remove(QLatin1Char('.'))
+              .remove(QLatin1Char('-'))
+              .remove(QLatin1Char('/'))
+              .trimmed();
     if (!contador.isEmpty())
         nfe.autXML.New().CNPJCPF = contador;
     return true;
@@ -183,9 +190,9 @@ bool Alimenta_Emitente(PreenchimentoNF& p)
     if (!im.isEmpty())
         emitente.IM = im;
 
-    const bool completo = !emitente.CNPJCPF.isEmpty() && !emitente.xNome.isEmpty() && !emitente.xFant.isEmpty() && !e.xLgr.isEmpty()
-        && !e.nro.isEmpty() && !e.xBairro.isEmpty() && !e.xMun.isEmpty() && !e.UF.isEmpty() && !e.xPais.isEmpty()
-        && e.cMun != 0 && e.CEP != 0 && e.cPais != 0;
+    const bool completo = !emitente.CNPJCPF.isEmpty() && !emitente.xNome.isEmpty() && !emitente.xFant.isEmpty()
+        && !e.xLgr.isEmpty() && !e.nro.isEmpty() && !e.xBairro.isEmpty() && !e.xMun.isEmpty() && !e.UF.isEmpty()
+        && !e.xPais.isEmpty() && e.cMun != 0 && e.CEP != 0 && e.cPais != 0;
     if (!completo)
         ExibeMsg(t("Erro! Dados do emitente da NFe estão incompletos. Veja configuração do sistema Guia Empresa. Veja "
                    "também Log_NFe.txt"),
@@ -201,8 +208,9 @@ bool Alimenta_Destinatario(PreenchimentoNF& p)
     const bool exterior = campo("ESTADO_CLI") == QLatin1String("EX");
     TEndereco& e = dest.EnderDest;
     dest.CNPJCPF = exterior ? QString() : Digitos(campo("CGC_CPF"));
-    dest.xNome = p.ambiente == QLatin1String("1") ? campo("NOME_CLI")
-                                                  : QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
+    dest.xNome = p.ambiente == QLatin1String("1")
+        ? campo("NOME_CLI")
+        : QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
     e.xLgr = campo("ENDERECO_CLI");
     e.nro = campo("NUMERO_ENDERECO");
     e.xCpl = campo("COMPLEMENTO");

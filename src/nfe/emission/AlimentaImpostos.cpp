@@ -35,7 +35,6 @@ Decimal percentual(const Decimal& aliquota, const Decimal& base)
     return (aliquota * base).dividido(cem(), 10, Arredondamento::MeioParaCima);
 }
 
-
 // The ICMS rate of a relieved item: the interstate rate between the two states, none for the CST of a zero
 // rate (what the item editor proposes).
 Decimal aliquotaSugerida(const QString& origem, const QString& destino, const QString& cst)
@@ -195,11 +194,14 @@ void pisCofins(PreenchimentoNF& p, TImposto& imposto, const LinhaNF& item)
 
 Decimal Soma_Itens_ST(qint64 chave)
 {
-    const QList<LinhaNF> l = Linhas_Consulta(QStringLiteral(
-        "SELECT SUM(VI.VALOR_TOTAL) AS TOTAL FROM VEN_ITENS VI  JOIN NAT_OPER N ON REPLACE(VI.CFOP_ITENS,',','.') = "
-        "N.CODIGO_NATUREZA  JOIN VEN_NF VN ON VN.CHAVE_TABELA = VI.CHAVE_TABELA  WHERE VI.CHAVE_TABELA = ?   AND "
-        "((N.CLASSIFICACAO LIKE '%SUBSTITUICAO%')         OR         (POSITION('.4', N.CODIGO_NATUREZA) <> 0)         "
-        "OR (VN.FINALIDADE = 4) ) "),
+    const QList<LinhaNF> l = Linhas_Consulta(
+        QStringLiteral(
+            "SELECT SUM(VI.VALOR_TOTAL) AS TOTAL FROM VEN_ITENS VI  JOIN NAT_OPER N ON REPLACE(VI.CFOP_ITENS,',','.') "
+            "= "
+            "N.CODIGO_NATUREZA  JOIN VEN_NF VN ON VN.CHAVE_TABELA = VI.CHAVE_TABELA  WHERE VI.CHAVE_TABELA = ?   AND "
+            "((N.CLASSIFICACAO LIKE '%SUBSTITUICAO%')         OR         (POSITION('.4', N.CODIGO_NATUREZA) <> 0)      "
+            "   "
+            "OR (VN.FINALIDADE = 4) ) "),
         { chave });
     return l.isEmpty() ? Decimal() : l.first().dec(QStringLiteral("TOTAL"));
 }
@@ -257,7 +259,8 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
 
     p.somaValorMercadorias += p.valorMercadoriaItem;
     const Decimal frete = c.RateiaFrete_BD();
-    const Decimal reducao = item.dec(QStringLiteral("REDUCAO_BASE_CALC_ICMS")).arredondado(4, Arredondamento::MeioParaCima);
+    const Decimal reducao
+        = item.dec(QStringLiteral("REDUCAO_BASE_CALC_ICMS")).arredondado(4, Arredondamento::MeioParaCima);
 
     bool difal = false;
     if (!(p.config(QStringLiteral("NFE_SIMPLES_SEM_DIFAL")) == QLatin1String("S")
@@ -325,7 +328,8 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         }
         v.aliquota = R2(aliquota);
         const Decimal icms = v.aliquota * v.base * Decimal::fromUnidades(1, 2);
-        v.icms = p.config(QStringLiteral("NFE_ARRED_TRUNC_ICMS")) == QLatin1String("A") ? R2(icms) : TruncaDecimais(icms, 2);
+        v.icms = p.config(QStringLiteral("NFE_ARRED_TRUNC_ICMS")) == QLatin1String("A") ? R2(icms)
+                                                                                        : TruncaDecimais(icms, 2);
 
         const Decimal mva = nf.dec(QStringLiteral("MVA"));
         v.pMVAST = mva > Decimal(0) ? mva : Decimal();
@@ -372,9 +376,9 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
             if (!beneficio.isEmpty()) {
                 TICMS& icmsItem = imposto.ICMS;
                 icmsItem.motDesICMS = TdfxMotDesICMS::mot9;
-                Decimal deson = percentual(aliquotaSugerida(ufEmit, ufDest, p.cstItem),
-                    p.valorMercadoriaItem - p.descontoItem)
-                                    .arredondado(4, Arredondamento::MeioParaCima);
+                Decimal deson
+                    = percentual(aliquotaSugerida(ufEmit, ufDest, p.cstItem), p.valorMercadoriaItem - p.descontoItem)
+                          .arredondado(4, Arredondamento::MeioParaCima);
                 if (icmsItem.vICMS.positivo())
                     deson -= icmsItem.vICMS.valor();
                 icmsItem.vICMSDeson = deson;
@@ -395,11 +399,14 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         partilha.pFCPUFDest = Decimal(2);
         partilha.pICMSUFDest = aliqInterna;
         partilha.pICMSInter = Esta_Na_Lista(origemTexto, QStringLiteral("|1|2|3|8|")) ? Decimal(4) : aliqInter;
-        if (partilha.pICMSInter != Decimal(4) && partilha.pICMSInter != Decimal(7) && partilha.pICMSInter != Decimal(12)) {
+        if (partilha.pICMSInter != Decimal(4) && partilha.pICMSInter != Decimal(7)
+            && partilha.pICMSInter != Decimal(12)) {
             partilha.pICMSInter = Decimal(12);
-            ExibeMsg(t("ERRO INTERNO Alíquota da partilha do ICMS, |anote este código MSG-06072016160235 e o nr da NF e fale "
-                       "com seu suporte técnico. Ou verifique o cadastro de Alíquotas de ICMS Interestadual |Por enquanto "
-                       "clique OK para prosseguir."),
+            ExibeMsg(
+                t("ERRO INTERNO Alíquota da partilha do ICMS, |anote este código MSG-06072016160235 e o nr da NF e "
+                  "fale "
+                  "com seu suporte técnico. Ou verifique o cadastro de Alíquotas de ICMS Interestadual |Por enquanto "
+                  "clique OK para prosseguir."),
                 t("ERRO NA PARTILHA DO ICMS"), 3);
         }
         partilha.Percentual_Partilha(plataforma::hoje().year());

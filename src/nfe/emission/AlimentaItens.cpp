@@ -49,8 +49,8 @@ Decimal numeroOuZero(const QString& texto)
 
 void combustivel(PreenchimentoNF& p, TProd& prod, const QString& codigo)
 {
-    const QString anp = perguntar(t("Então digite o [Codigo de produto da ANP] para o item ") + codigo,
-        QStringLiteral("620505001"));
+    const QString anp
+        = perguntar(t("Então digite o [Codigo de produto da ANP] para o item ") + codigo, QStringLiteral("620505001"));
     prod.comb.cProdANP = InteiroExigido(anp, QStringLiteral("cProdANP_LA02"));
     p.descANP = perguntar(t("Então digite o [DESCRICAO do produto conforme ANP] para o item ") + codigo, p.descANP);
     prod.comb.descANP = p.descANP;
@@ -168,7 +168,8 @@ void Alimenta_Itens(PreenchimentoNF& p)
 
         const Decimal valorTotal = item.dec(QStringLiteral("VALOR_TOTAL"));
         const QString cfopTexto = item.txt(QStringLiteral("CFOP_ITENS"));
-        p.stItem = CFOP_Com_ST_Ou_Ressarcimento(cfopTexto, devolucao) ? R2(Rateia_VrIcmsST_Item(p, valorTotal)) : Decimal();
+        p.stItem
+            = CFOP_Com_ST_Ou_Ressarcimento(cfopTexto, devolucao) ? R2(Rateia_VrIcmsST_Item(p, valorTotal)) : Decimal();
         p.somaRateioST += p.stItem;
         p.cfopItem = DigitosCFOP(cfopTexto);
 
@@ -201,8 +202,7 @@ void Alimenta_Itens(PreenchimentoNF& p)
         p.somaRateioFrete += frete;
         prod.vSeg = R2(c.RateiaSeguro_BD());
 
-        p.descontoItem = Arredonda_Casas(2,
-            valorTotal - item.dec(QStringLiteral("VALOR_TOTAL_COM_DESCONTO")));
+        p.descontoItem = Arredonda_Casas(2, valorTotal - item.dec(QStringLiteral("VALOR_TOTAL_COM_DESCONTO")));
         if (p.residuoCabecalho > Decimal(0) && p.descontoItem >= p.residuoCabecalho) {
             p.descontoItem -= p.residuoCabecalho;
             p.residuoCabecalho = Decimal();

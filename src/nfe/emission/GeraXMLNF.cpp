@@ -85,8 +85,9 @@ QString Gera_XML_NF(HospedeEmissaoNFe& hospede, bool espelho)
                 continue;
             hospede.andamento(t("- Erro de exceção Gerando XML para ser assinado"), QStringLiteral("12112015194458"));
             hospede.andamento(mensagem);
-            ExibeMsg(mensagem + QStringLiteral("||MSG-11112015164240||OBS para suporte: Este erro ocorrido na função : "
-                                               "Gera_XML_NF()"),
+            ExibeMsg(mensagem
+                    + QStringLiteral("||MSG-11112015164240||OBS para suporte: Este erro ocorrido na função : "
+                                     "Gera_XML_NF()"),
                 QStringLiteral("ERRO GERANDO XML PARA ASSINATURA"), 3);
             return {};
         }

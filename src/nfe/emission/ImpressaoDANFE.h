@@ -35,8 +35,8 @@ using EscolhaXMLNFe = std::function<QString(const QString& titulo, const QString
 void definirEscolhaXMLNFe(EscolhaXMLNFe escolher);
 QString Escolhe_XML_NFe(const QString& pasta);
 // The NFS-e screen's printing and mailing, for the screen opened in NFS-e mode.
-using ImpressaoNFSe = std::function<void(const QString& acao, const QString& destinatarios, const QString& remetente,
-    const QString& assunto)>;
+using ImpressaoNFSe = std::function<void(
+    const QString& acao, const QString& destinatarios, const QString& remetente, const QString& assunto)>;
 void definirImpressaoNFSe(ImpressaoNFSe imprimir);
 
 // Imprime_NF: "OK" when the print screen was shown for the NF's XML (or a file the user chose); empty

@@ -16,9 +16,9 @@ HospedeEmissaoNFe& PassosEmissaoNFe::hospedePara(EnvioNF& envio)
     if (!m_hospede || &m_hospede->envio != &envio) {
         m_hospede = std::make_unique<HospedeEmissaoNFe>(envio);
         m_hospede->dormir = dormir;
-        m_hospede->filialNF
-            = Consulta_Valor_SQL(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { envio.chaveTabela.toLongLong() })
-                  .toInt();
+        m_hospede->filialNF = Consulta_Valor_SQL(
+            QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { envio.chaveTabela.toLongLong() })
+                                  .toInt();
     }
     return *m_hospede;
 }

@@ -10,7 +10,7 @@
 namespace pellurix::dfe::nfe {
 class TDfxNFe;
 class TNFe;
-}
+} // namespace pellurix::dfe::nfe
 
 // The state of one filling, shared by the routines of the groups (header, items, taxes, closing groups).
 namespace pellurix::nfe {

@@ -4,7 +4,8 @@
 
 namespace pellurix::nfe {
 
-QString Valor_Dentro(const QString& inicioExterno, const QString& fimExterno, const QString& interno, const QString& texto)
+QString Valor_Dentro(
+    const QString& inicioExterno, const QString& fimExterno, const QString& interno, const QString& texto)
 {
     QString valor;
     Extrai_Texto_Entre_Duplo(inicioExterno, fimExterno, QLatin1Char('<') + interno + QLatin1Char('>'),

@@ -1,19 +1,18 @@
-#include "nfe/emission/tests/EmissaoNFeTeste.h"
-
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "dfe/printing/DANFeReport.h"
-#include "shared/impressao/ui/ImpressaoRelatorios.h"
-#include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/printing/ui/tests/FerramentasPDF.h"
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
 #include "nfe/emission/PassosNFe.h"
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/impressao/ui/ImpressaoRelatorios.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +33,8 @@ QString lerArquivo(const QString& caminho)
 
 QString colunaNF(qint64 chave, const char* coluna)
 {
-    return Consulta_Valor_SQL(QStringLiteral("select %1 from VEN_NF where CHAVE_TABELA = ?").arg(QLatin1String(coluna)), { chave })
+    return Consulta_Valor_SQL(
+        QStringLiteral("select %1 from VEN_NF where CHAVE_TABELA = ?").arg(QLatin1String(coluna)), { chave })
         .toString()
         .trimmed();
 }
@@ -91,7 +91,8 @@ TEST_F(EnvioNFe, NFGravadaAutorizadaGuardadaEImpressa)
     EXPECT_EQ(sefaz->situacao(chave), 100);
     EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = 900")).toString(),
         QStringLiteral("Q"));
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select DATA_QUITACAO from VEN_BASIC where CHAVE_TABELA = 900")).toDate(),
+    EXPECT_EQ(
+        Consulta_Valor_SQL(QStringLiteral("select DATA_QUITACAO from VEN_BASIC where CHAVE_TABELA = 900")).toDate(),
         plataforma::hoje());
 
     // The kept file is the processed NF-e, its signature sound.
@@ -116,8 +117,9 @@ TEST_F(EnvioNFe, NFGravadaAutorizadaGuardadaEImpressa)
         pdf = danfe->ArquivoPDF();
     }
     const QString texto = dfe::printing::teste::TextoSimplificado(dfe::printing::teste::TextoPDF(pdf));
-    for (const QString& esperado : { chave.mid(0, 4), QStringLiteral("CAMISETA ALGODAO"), QStringLiteral("BERMUDA JEANS"),
-             QStringLiteral("80,36"), QStringLiteral("85,99"), QStringLiteral("5,63") })
+    for (const QString& esperado :
+        { chave.mid(0, 4), QStringLiteral("CAMISETA ALGODAO"), QStringLiteral("BERMUDA JEANS"), QStringLiteral("80,36"),
+            QStringLiteral("85,99"), QStringLiteral("5,63") })
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
     EXPECT_TRUE(texto.contains(QString::number(nf.chave - 900))) << texto.toStdString();
 }

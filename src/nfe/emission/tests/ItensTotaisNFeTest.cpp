@@ -1,6 +1,5 @@
-#include "nfe/emission/tests/EmissaoNFeTeste.h"
-
 #include "nfe/emission/AlimentaDataSet.h"
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
 #include "platform/Relogio.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 
@@ -29,9 +28,10 @@ TEST_F(ItensTotaisNFe, RateiosEResiduosNoUltimoItem)
         QString finalidade;
         QStringList vOutro, vFrete, vDesc;
     };
-    for (const Caso& c : { Caso { "venda", QStringLiteral("1"), { "3.33", "3.33", "3.34" }, { "0.33", "0.33", "0.34" }, {} },
-             // A return NF keeps only the other expenses' residue.
-             Caso { "devolução", QStringLiteral("4"), { "3.33", "3.33", "3.34" }, { "0.33", "0.33", "0.33" }, {} } }) {
+    for (const Caso& c :
+        { Caso { "venda", QStringLiteral("1"), { "3.33", "3.33", "3.34" }, { "0.33", "0.33", "0.34" }, {} },
+            // A return NF keeps only the other expenses' residue.
+            Caso { "devolução", QStringLiteral("4"), { "3.33", "3.33", "3.34" }, { "0.33", "0.33", "0.33" }, {} } }) {
         SCOPED_TRACE(c.nome);
         NFTeste nf;
         nf.itens = { item("P1", "10.00"), item("P2", "20.00"), item("P3", "30.00") };
@@ -129,7 +129,8 @@ TEST_F(ItensTotaisNFe, RetencaoComUmaParcelaDescontaEComDuasPara)
     NFTeste duas;
     duas.itens = { item("P1", "100.00") };
     duas.nf[QStringLiteral("VALOR_RET_ISS")] = QVariant::fromValue(d("5.00"));
-    duas.planos = { { 8, d("50.00"), plataforma::hoje().addDays(30) }, { 8, d("50.00"), plataforma::hoje().addDays(60) } };
+    duas.planos
+        = { { 8, d("50.00"), plataforma::hoje().addDays(30) }, { 8, d("50.00"), plataforma::hoje().addDays(60) } };
     gravar(duas);
     mensagens().responder(0);
     EnvioNF envio;
@@ -159,7 +160,8 @@ TEST_F(ItensTotaisNFe, CombustivelPerguntaOsDadosDaANP)
     ASSERT_FALSE(xml.isEmpty());
     EXPECT_EQ(tag(xml, QStringLiteral("cProdANP")), QStringLiteral("210203001"));
     EXPECT_EQ(tag(xml, QStringLiteral("descANP")), QStringLiteral("GLP"));
-    EXPECT_EQ(tag(xml, QStringLiteral("pGLP")), QStringLiteral("100.00")) << xml.mid(xml.indexOf(QStringLiteral("<comb>")), 300).toStdString();
+    EXPECT_EQ(tag(xml, QStringLiteral("pGLP")), QStringLiteral("100.00"))
+        << xml.mid(xml.indexOf(QStringLiteral("<comb>")), 300).toStdString();
     EXPECT_EQ(tag(xml, QStringLiteral("vPart")), QStringLiteral("10.00"));
     EXPECT_EQ(tag(xml, QStringLiteral("UFCons")), QStringLiteral("DF"));
     EXPECT_EQ(tag(xml, QStringLiteral("CEST")), QStringLiteral("2400100"));
@@ -168,8 +170,10 @@ TEST_F(ItensTotaisNFe, CombustivelPerguntaOsDadosDaANP)
 
 TEST_F(ItensTotaisNFe, TransportadoraPlacaLacreEResponsavelTecnico)
 {
-    executarSql({ "insert into TRANSP (CODIGO, NOME, CGC_CPF, INSC_ESTADUAL_RG, ENDERECO, MUNICIPIO, ESTADO, UF_PLACA, RNTC) "
-                  "values (7, 'TRANSPORTES RAPIDOS', '11.444.777/0001-61', '', 'RUA B, 1', 'BRASILIA', 'DF', 'DF', '12345678')" });
+    executarSql(
+        { "insert into TRANSP (CODIGO, NOME, CGC_CPF, INSC_ESTADUAL_RG, ENDERECO, MUNICIPIO, ESTADO, UF_PLACA, RNTC) "
+          "values (7, 'TRANSPORTES RAPIDOS', '11.444.777/0001-61', '', 'RUA B, 1', 'BRASILIA', 'DF', 'DF', "
+          "'12345678')" });
     config(QStringLiteral("ENVIA_RESPONSAVEL_TECNICO"), QStringLiteral("1"));
     config(QStringLiteral("CNPJ_RESPONSAVEL_TECNICO"), QStringLiteral("11.222.333/0001-81"));
     config(QStringLiteral("NOME_CONTATO_RESPONSAVEL_TECNICO"), QStringLiteral("SUPORTE"));
@@ -186,9 +190,11 @@ TEST_F(ItensTotaisNFe, TransportadoraPlacaLacreEResponsavelTecnico)
     nf.nf[QStringLiteral("PESO_BRUTO")] = QVariant::fromValue(d("12.3456"));
     const QString xml = emitir(nf);
     EXPECT_EQ(esquemas(xml).toStdString(), "");
-    EXPECT_TRUE(xml.contains(QStringLiteral("<transporta><CNPJ>11444777000161</CNPJ><xNome>TRANSPORTES RAPIDOS</xNome><xEnder>")))
+    EXPECT_TRUE(xml.contains(
+        QStringLiteral("<transporta><CNPJ>11444777000161</CNPJ><xNome>TRANSPORTES RAPIDOS</xNome><xEnder>")))
         << xml.toStdString();
-    EXPECT_TRUE(xml.contains(QStringLiteral("<veicTransp><placa>ABC1234</placa><UF>DF</UF><RNTC>12345678</RNTC></veicTransp>")));
+    EXPECT_TRUE(xml.contains(
+        QStringLiteral("<veicTransp><placa>ABC1234</placa><UF>DF</UF><RNTC>12345678</RNTC></veicTransp>")));
     EXPECT_EQ(tag(xml, QStringLiteral("nLacre")), QStringLiteral("L-99"));
     EXPECT_EQ(tag(xml, QStringLiteral("pesoB")), QStringLiteral("12.346"));
     EXPECT_EQ(tag(xml, QStringLiteral("xContato")), QStringLiteral("SUPORTE"));
