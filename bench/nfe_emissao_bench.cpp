@@ -28,8 +28,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
+#include <algorithm>
+#include <vector>
 
 using namespace pellurix;
 using Certificados = pellurix::dfe::teste::CertificadosTeste;
@@ -170,6 +173,28 @@ int main(int argc, char** argv)
         nfe::EnvioNF envio;
         autorizadas = nfe::Emite_NFe(envio, media, passos) && autorizadas;
     });
+    // Each step of the road alone (medians), to see where the road's own share goes.
+    const nfe::PassoEmissao ordem[] = { nfe::PassoEmissao::StatusServico, nfe::PassoEmissao::AlimentaDocumento,
+        nfe::PassoEmissao::GeraXML, nfe::PassoEmissao::Assina, nfe::PassoEmissao::ValidaLote, nfe::PassoEmissao::Envia,
+        nfe::PassoEmissao::Imprime };
+    std::vector<std::vector<double>> porPasso(std::size(ordem));
+    for (int r = 0; r < kRodadas; ++r) {
+        nfe::EnvioNF pagina;
+        pagina.chaveTabela = QString::number(media);
+        pagina.codigoCliente = QStringLiteral("1");
+        for (std::size_t i = 0; i < std::size(ordem); ++i) {
+            QElapsedTimer relogio;
+            relogio.start();
+            passos.executar(ordem[i], pagina);
+            porPasso[i].push_back(double(relogio.nsecsElapsed()) / 1e6);
+        }
+    }
+    QString passosTexto;
+    for (auto& tempos : porPasso) {
+        std::sort(tempos.begin(), tempos.end());
+        passosTexto += QString::number(tempos[tempos.size() / 2], 'f', 1) + QLatin1Char(' ');
+    }
+
     nfe::EnvioNF envio;
     envio.chaveTabela = QString::number(media);
     nfe::HospedeEmissaoNFe h(envio);
@@ -196,6 +221,8 @@ int main(int argc, char** argv)
           << "Estrada de NF de 100 itens ao duplo: " << estrada << " ms; preencher " << alimentar << " + assinar "
           << assinar << " + validar " << validar << " + POST nu " << post << " = " << piso << " ms; parte dos passos "
           << (estrada - piso) / estrada * 100 << " %" << (autorizadas ? "" : "  (ATENÇÃO: nem todas autorizadas)")
+          << '\n'
+          << "passos (status, preencher, XML, assinar, validar, enviar, DANFE), medianas em ms: " << passosTexto
           << '\n';
     return preenchido && autorizadas ? 0 : 1;
 }
