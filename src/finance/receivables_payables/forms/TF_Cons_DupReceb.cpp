@@ -142,7 +142,7 @@ TF_Cons_DupReceb::TF_Cons_DupReceb(QWidget* pai)
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->verticalHeader()->hide();
-    const int larguras[] = { 34, 105, 95, 50, 190, 82, 82, 85, 28, 85, 80, 80, 150, 105 };
+    const int larguras[] = { 34, 105, 100, 50, 190, 80, 80, 85, 28, 85, 80, 80, 140, 120 };
     for (int c = 0; c < Grid->columnCount(); ++c)
         Grid->setColumnWidth(c, larguras[c]);
     connect(Grid, &QTableWidget::currentCellChanged, this, [this] { linhaAtualMudou(); });
