@@ -79,7 +79,7 @@ TF_LotesDeCartoes::TF_LotesDeCartoes(QWidget* pai)
     BtnExcluirItem = botaoProprio("BtnExcluirItem", " &Excluir Parcela", [this] { BtnExcluirItemClick(); });
     C_NomeAdm = new QLabel(this);
     C_NomeAdm->setObjectName(QStringLiteral("C_NomeAdm"));
-    linhaPropria()->addWidget(C_NomeAdm);
+    aoLadoDoCampo(QStringLiteral("C_Cod"), C_NomeAdm);
     TabParcelas = new QTableWidget(0, 4, this);
     TabParcelas->setObjectName(QStringLiteral("TabParcelas"));
     TabParcelas->setHorizontalHeaderLabels({ QStringLiteral("Lote/ID/Parcela"), QStringLiteral("Vr Lote ou Parcela"),

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -63,7 +64,12 @@ TEST_F(TelasCartoesVales, ValeEmitidoBaixadoEReaberto)
     tela.C_CodFuncExit();
     EXPECT_EQ(tela.c_NomeFunc->text(), QStringLiteral("ANA"));
     digitar(tela, "C_Historico", QStringLiteral("adiantamento"));
-    digitar(tela, "C_Valor", QStringLiteral("60,00"));
+    // Typed as many operators type amounts: the point is the decimal separator, not a thousands one.
+    auto* valorVale = qobject_cast<QLineEdit*>(tela.controle(QStringLiteral("C_Valor")));
+    ASSERT_NE(valorVale, nullptr);
+    valorVale->clear();
+    QTest::keyClicks(valorVale, QStringLiteral("60.00"));
+    EXPECT_EQ(valorVale->text(), QStringLiteral("60,00"));
     tela.BtnGravarClick();
     ASSERT_GT(tela.numero(), 0);
     EXPECT_EQ(tela.texto(QStringLiteral("C_NomeStatus")), QStringLiteral("A"));
