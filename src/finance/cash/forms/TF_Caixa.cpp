@@ -190,7 +190,7 @@ void TF_Caixa::montarTela()
     edicao->addWidget(ChkExtraCaixa, 3, 2);
     edicao->addWidget(EdDescricao, 4, 0, 1, 5);
     grade->addLayout(edicao, 4, 0);
-    connect(EdConta, &QLineEdit::returnPressed, this, &TF_Caixa::contaDigitada);
+    aoEnterNoCampo(EdConta, [this] { contaDigitada(); });
     connect(EdConta, &QLineEdit::editingFinished, this, [this] {
         if (EdConta->isReadOnly())
             return;
@@ -206,7 +206,7 @@ void TF_Caixa::montarTela()
         const int filial = EdFilial->text().trimmed().toInt(&ok);
         EdNomeFilial->setText(ok ? Nome_Filial(filial) : QString());
     });
-    connect(EdHistorico, &QLineEdit::returnPressed, this, &TF_Caixa::BtnGravarClick);
+    aoEnterNoCampo(EdHistorico, [this] { BtnGravarClick(); });
     connect(MEdDataInicial, &QLineEdit::editingFinished, MEdDataFinal, qOverload<>(&QWidget::setFocus));
 }
 

@@ -88,7 +88,7 @@ TF_LotesDeCartoes::TF_LotesDeCartoes(QWidget* pai)
     layout()->addWidget(TabParcelas);
     if (auto* codigo = qobject_cast<QLineEdit*>(controle(QStringLiteral("C_Cod")))) {
         connect(codigo, &QLineEdit::editingFinished, this, &TF_LotesDeCartoes::C_CodExit);
-        connect(codigo, &QLineEdit::returnPressed, this, &TF_LotesDeCartoes::C_CodEnter);
+        aoEnterNoCampo(codigo, [this] { C_CodEnter(); });
     }
     for (const char* c : { "C_DataVenda", "C_ValorLote" }) {
         if (auto* edit = qobject_cast<QLineEdit*>(controle(QString::fromLatin1(c))))

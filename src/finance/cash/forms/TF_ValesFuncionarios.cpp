@@ -65,7 +65,7 @@ TF_ValesFuncionarios::TF_ValesFuncionarios(QWidget* pai)
     aoLadoDoCampo(QStringLiteral("C_CodFunc"), c_NomeFunc);
     if (auto* codigo = qobject_cast<QLineEdit*>(controle(QStringLiteral("C_CodFunc")))) {
         connect(codigo, &QLineEdit::editingFinished, this, &TF_ValesFuncionarios::C_CodFuncExit);
-        connect(codigo, &QLineEdit::returnPressed, this, &TF_ValesFuncionarios::C_CodFuncEnter);
+        aoEnterNoCampo(codigo, [this] { C_CodFuncEnter(); });
     }
     HabilitaEdit(QStringLiteral("D"));
     botoes();

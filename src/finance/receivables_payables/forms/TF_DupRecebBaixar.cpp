@@ -161,7 +161,7 @@ TF_DupRecebBaixar::TF_DupRecebBaixar(qint64 ordem, const QString& valorProposto,
     connect(CB_FormaPG, &QComboBox::currentIndexChanged, this, &TF_DupRecebBaixar::CB_FormaPGExit);
     connect(C_Conta_Caixa, &QLineEdit::editingFinished, this, &TF_DupRecebBaixar::C_Conta_CaixaExit);
     // Enter on an unknown account opens the cash accounts' look-up.
-    connect(C_Conta_Caixa, &QLineEdit::returnPressed, this, [this] {
+    aoEnterNoCampo(C_Conta_Caixa, [this] {
         C_Conta_CaixaExit();
         if (!C_NomeConta->text().isEmpty())
             return;

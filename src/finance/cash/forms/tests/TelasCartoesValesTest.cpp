@@ -101,6 +101,29 @@ TEST_F(TelasCartoesVales, ValeEmitidoBaixadoEReaberto)
         << "the lowest cash account, kept by the cancellation";
 }
 
+// Enter typed in an empty administrator code opens the look-up before the focus moves on, as the
+// operator types it (the key preview used to move the focus first, and the look-up never opened).
+TEST_F(TelasCartoesVales, EnterNoCodigoVazioAbreConsulta)
+{
+    executarSql({ "INSERT INTO AD_CART (CODIGO, NOME, ABREVIATURA, TAXA_ADM, DIAS_PARA_REPASSE) VALUES (1, 'VISA', "
+                  "'VISA', 2.5, 30)" });
+    TF_LotesDeCartoes lotes;
+    lotes.show();
+    lotes.BtnNovoClick();
+    auto* codigo = qobject_cast<QLineEdit*>(lotes.controle(QStringLiteral("C_Cod")));
+    ASSERT_NE(codigo, nullptr);
+    codigo->setFocus();
+    consultas().escolher({ { QStringLiteral("TabAd_CartConsCODIGO"), 1 },
+        { QStringLiteral("TabAd_CartConsNOME"), QStringLiteral("VISA") } });
+    QTest::keyClick(codigo, Qt::Key_Return);
+    ASSERT_EQ(consultas().registros().size(), 1);
+    EXPECT_EQ(consultas().registros()[0].pedido.formulario, QStringLiteral("TF_Cons_Ad_Cart"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("1"));
+    EXPECT_EQ(lotes.C_NomeAdm->text(), QStringLiteral("VISA"));
+    EXPECT_EQ(lotes.focusWidget(), lotes.controle(QStringLiteral("C_NrLote"))) << "Enter still moves on";
+    EXPECT_EQ(lotes.estado(), EstadoCadastro::Editando);
+}
+
 // An administrator saved through the register's checks; a batch of instalments generated and saved.
 TEST_F(TelasCartoesVales, AdministradoraELoteDeParcelas)
 {
