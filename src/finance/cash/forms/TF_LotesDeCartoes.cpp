@@ -85,7 +85,10 @@ TF_LotesDeCartoes::TF_LotesDeCartoes(QWidget* pai)
     TabParcelas->setHorizontalHeaderLabels({ QStringLiteral("Lote/ID/Parcela"), QStringLiteral("Vr Lote ou Parcela"),
         QStringLiteral("Data Depósito"), QStringLiteral("Vr Líquido") });
     TabParcelas->verticalHeader()->hide();
-    layout()->addWidget(TabParcelas);
+    // The instalments share the width and take the height the fields leave.
+    TabParcelas->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    if (auto* coluna = qobject_cast<QBoxLayout*>(layout()))
+        coluna->addWidget(TabParcelas, 1);
     if (auto* codigo = qobject_cast<QLineEdit*>(controle(QStringLiteral("C_Cod")))) {
         connect(codigo, &QLineEdit::editingFinished, this, &TF_LotesDeCartoes::C_CodExit);
         aoEnterNoCampo(codigo, [this] { C_CodEnter(); });
