@@ -1,0 +1,63 @@
+#include "finance/receivables_payables/boletos/EmissaoBoletos.h"
+
+#include "finance/receivables_payables/boletos/ExecucaoRemessa.h"
+#include "finance/receivables_payables/boletos/InstrucoesBoleto.h"
+#include "shared/config/Configuracao.h"
+
+namespace pellurix {
+
+Decimal Prepara_Linhas_Boleto(const QString& banco, QList<LinhaBoleto>& linhas)
+{
+    const QString codigo = Banco_Boleto_Valido(banco.left(3));
+    const ConfiguracaoBoleto config = Le_Configuracao_Boleto(codigo);
+    const BancoBoleto dados = Seleciona_Banco_Boleto(codigo);
+    QList<BoletoRemessa> boletos;
+    for (const LinhaBoleto& l : std::as_const(linhas))
+        boletos << l.boleto;
+    Prepara_Boletos(config, boletos);
+    Decimal total;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        LinhaBoleto& l = linhas[i];
+        l.boleto.codigos = boletos.at(i).codigos;
+        l.codigoBanco = codigo;
+        l.carteira = Carteira_Do_Banco(config);
+        l.aceite = Aceite_Remessa(config);
+        l.usoBanco = dados.usoBanco;
+        l.especieDC = dados.especieDocumento;
+        total += l.boleto.valorDoc;
+    }
+    return total;
+}
+
+QStringList Instrucoes_Padrao_Banco(const QString& banco)
+{
+    const QString chave = banco == kBancoBrasil ? QStringLiteral("Financeiro-001-Tab_Instrucoes")
+        : banco == kBradesco                    ? QStringLiteral("Financeiro-Tab_Instrucoes")
+                                                : QStringLiteral("Financeiro-422-Tab_Instrucoes");
+    const QString codigos = Le_Config_Silencioso(QStringLiteral("TXT"), chave, false);
+    if (codigos.trimmed().isEmpty())
+        return {};
+    const QList<InstrucaoBoleto> registradas = Le_Instrucoes_Boleta();
+    QStringList textos;
+    for (const QString& codigo : codigos.split(u'|', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = codigo.trimmed().toInt(&ok);
+        QString descricao;
+        for (const InstrucaoBoleto& i : registradas) {
+            if (ok && i.codigo == n) {
+                descricao = i.descricao;
+                break;
+            }
+        }
+        textos << descricao;
+    }
+    return textos;
+}
+
+QStringList Portadores_Boleto()
+{
+    return { QStringLiteral("001 - Banco do Brasil"), QStringLiteral("237 - Banco Bradesco"),
+        QStringLiteral("422 - Banco Safra") };
+}
+
+} // namespace pellurix

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "finance/receivables_payables/boletos/LayoutRemessa.h"
+
+#include <QList>
+#include <QString>
+
+// The slip form's list (TabDupRec) and its preparation, apart from the window: the bank's codes filled in
+// every row, in the list's order, before the slips are shown and at every remittance run.
+namespace pellurix {
+
+struct LinhaBoleto {
+    BoletoRemessa boleto; // Ordem, client, document, dates, Valor_Doc, address, instructions and the codes
+    QString codigoBanco; // CodigoBanco
+    QString carteira;
+    QString aceite;
+    QString usoBanco;
+    QString especieDC = QStringLiteral("DM");
+    QString moeda = QStringLiteral("R$");
+};
+
+// Fills the codes, bank, wallet, acceptance and "uso do banco" of every row for the bank (an unknown code
+// counts as "001"); the settings are read once. Gives the total of the slips.
+Decimal Prepara_Linhas_Boleto(const QString& banco, QList<LinhaBoleto>& linhas);
+
+// The bank's standard instruction texts (codes of three characters separated by "|" in its key), in the
+// key's order; a code with no registered instruction gives an empty line.
+QStringList Instrucoes_Padrao_Banco(const QString& banco);
+
+// The texts of the bearer-bank chooser; each begins with the three-digit code.
+QStringList Portadores_Boleto();
+
+} // namespace pellurix

@@ -1,0 +1,276 @@
+#include "finance/receivables_payables/boletos/forms/TF_DupRecebEmitirBoletaGraf.h"
+
+#include "finance/receivables_payables/boletos/ExecucaoRemessa.h"
+#include "shared/core/Erros.h"
+#include "shared/forms/Componentes.h"
+#include "shared/forms/Controles.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace pellurix {
+
+namespace {
+constexpr int kLinhasInstrucao = 9;
+const QString kData = QStringLiteral("dd/MM/yyyy");
+
+// The run's gauge follows the slips as they are written.
+class PassosDaTela : public PassosRemessa {
+public:
+    explicit PassosDaTela(QProgressBar& barra)
+        : m_barra(barra)
+    {
+    }
+    void passo(PassoRemessa, int feitos, int) override { m_barra.setValue(feitos); }
+
+private:
+    QProgressBar& m_barra;
+};
+} // namespace
+
+TF_DupRecebEmitirBoletaGraf::TF_DupRecebEmitirBoletaGraf(QWidget* pai)
+    : FormularioBase(QStringLiteral("F_DupRecebEmitirBoletaGraf"), QStringLiteral("DIALOGO_IMPRESSAO"), pai)
+{
+    setWindowTitle(QStringLiteral("Emitir boleta modo gráfico (F_DupRecebEmitirBoletaGraf)"));
+    resize(900, 560);
+
+    CB_Portador = new QComboBox(this);
+    CB_Portador->setObjectName(QStringLiteral("CB_Portador"));
+    CB_Portador->addItems(Portadores_Boleto());
+
+    DBGridConsultar = new TGrade3D(this);
+    DBGridConsultar->setObjectName(QStringLiteral("DBGridConsultar"));
+    DBGridConsultar->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridConsultar->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Desenha_Celula_Grid(DBGridConsultar);
+    m_modelo = new QStandardItemModel(0, 8, this);
+    m_modelo->setHorizontalHeaderLabels({ QStringLiteral("Ordem"), QStringLiteral("Nr. Doc."),
+        QStringLiteral("Cliente (Sacado)"), QStringLiteral("Emissão"), QStringLiteral("Vencimento"),
+        QStringLiteral("Valor"), QStringLiteral("Nosso número"), QStringLiteral("Linha digitável") });
+    DBGridConsultar->setModel(m_modelo);
+    DBGridConsultar->horizontalHeader()->setStretchLastSection(true);
+    connect(DBGridConsultar->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex& atual, const QModelIndex&) {
+            // The lines typed for the row left behind stay with it.
+            Grava_Instrucoes();
+            mostraLinha(atual.row());
+        });
+
+    Painel_Valor_Total = new QLabel(this);
+    Painel_Valor_Total->setObjectName(QStringLiteral("Painel_Valor_Total"));
+    C_Instrucoes = new QPlainTextEdit(this);
+    C_Instrucoes->setObjectName(QStringLiteral("C_Instrucoes"));
+    connect(C_Instrucoes, &QPlainTextEdit::textChanged, this, [this] {
+        constexpr int kMaximo = 800;
+        const QString texto = C_Instrucoes->toPlainText();
+        if (texto.size() > kMaximo) {
+            C_Instrucoes->setPlainText(texto.left(kMaximo));
+            C_Instrucoes->moveCursor(QTextCursor::End);
+        }
+    });
+
+    auto* caixaTotal = new QGroupBox(QStringLiteral(" Total boleta(s) "), this);
+    vTotalMarcado = new QLabel(QStringLiteral("0,00"), caixaTotal);
+    vTotalMarcado->setObjectName(QStringLiteral("vTotalMarcado"));
+    (new QHBoxLayout(caixaTotal))->addWidget(vTotalMarcado);
+    Progressao = new QProgressBar(this);
+    Progressao->setObjectName(QStringLiteral("Progressao"));
+    Progressao->setValue(0);
+
+    BtnGerarRemessa = new QPushButton(QStringLiteral("&Gerar Remessa F9"), this);
+    BtnGerarRemessa->setObjectName(QStringLiteral("BtnGerarRemessa"));
+    B_Cancelar = new QPushButton(QStringLiteral("Fechar ESC"), this);
+    B_Cancelar->setObjectName(QStringLiteral("B_Cancelar"));
+    for (QPushButton* b : { BtnGerarRemessa, B_Cancelar })
+        b->setAutoDefault(false);
+    connect(BtnGerarRemessa, &QPushButton::clicked, this, &TF_DupRecebEmitirBoletaGraf::BtnGerarRemessaClick);
+    connect(B_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(QStringLiteral("Banco (Portador):"), this));
+    topo->addWidget(CB_Portador);
+    topo->addStretch();
+    topo->addWidget(caixaTotal);
+    layout->addLayout(topo);
+    layout->addWidget(DBGridConsultar, 1);
+    layout->addWidget(Painel_Valor_Total);
+    layout->addWidget(new QLabel(QStringLiteral("Instruções:"), this));
+    layout->addWidget(C_Instrucoes);
+    layout->addWidget(Progressao);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BtnGerarRemessa);
+    botoes->addWidget(B_Cancelar);
+    layout->addLayout(botoes);
+}
+
+void TF_DupRecebEmitirBoletaGraf::adicionaBoleto(const BoletoRemessa& boleto, const QString& codigoBanco)
+{
+    LinhaBoleto linha;
+    linha.boleto = boleto;
+    linha.codigoBanco = codigoBanco.left(3);
+    m_linhas << linha;
+    atualizaGrade();
+}
+
+QString TF_DupRecebEmitirBoletaGraf::bancoEscolhido() const
+{
+    return CB_Portador->currentText().left(3);
+}
+
+void TF_DupRecebEmitirBoletaGraf::selecionaBanco(const QString& codigo)
+{
+    for (int i = 0; i < CB_Portador->count(); ++i) {
+        if (CB_Portador->itemText(i).startsWith(codigo)) {
+            CB_Portador->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void TF_DupRecebEmitirBoletaGraf::showEvent(QShowEvent* evento)
+{
+    FormularioBase::showEvent(evento);
+    if (m_aberto)
+        return;
+    m_aberto = true;
+    if (!m_linhas.isEmpty())
+        selecionaBanco(m_linhas.first().codigoBanco);
+    Calcula_Campos_Boleta();
+    Carrega_Instrucoes(bancoEscolhido());
+    if (!m_linhas.isEmpty())
+        DBGridConsultar->setCurrentIndex(m_modelo->index(0, 0));
+    mostraLinha(m_linhas.isEmpty() ? -1 : 0);
+    C_Instrucoes->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_DupRecebEmitirBoletaGraf::Carrega_Instrucoes(const QString& banco)
+{
+    const QStringList textos = Instrucoes_Padrao_Banco(banco);
+    if (textos.isEmpty())
+        return;
+    for (LinhaBoleto& l : m_linhas) {
+        QStringList& instrucoes = l.boleto.instrucoes;
+        while (instrucoes.size() < kLinhasInstrucao)
+            instrucoes << QString();
+        for (int i = 0; i < std::min<int>(kLinhasInstrucao, int(textos.size())); ++i)
+            instrucoes[i] = textos.at(i);
+    }
+}
+
+void TF_DupRecebEmitirBoletaGraf::mostraLinha(int linha)
+{
+    m_atual = linha >= 0 && linha < m_linhas.size() ? linha : -1;
+    const QSignalBlocker semEco(C_Instrucoes);
+    if (m_atual < 0) {
+        Painel_Valor_Total->clear();
+        C_Instrucoes->clear();
+        return;
+    }
+    const BoletoRemessa& b = m_linhas.at(m_atual).boleto;
+    Painel_Valor_Total->setText(
+        QStringLiteral("Doc Nr: ") + b.numDoc + QStringLiteral(", Cliente (Sacado):") + b.nomeCliente);
+    QStringList linhas = b.instrucoes;
+    while (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    C_Instrucoes->setPlainText(linhas.join(u'\n'));
+}
+
+void TF_DupRecebEmitirBoletaGraf::Grava_Instrucoes()
+{
+    if (m_atual < 0 || m_atual >= m_linhas.size())
+        return;
+    const QStringList memo = C_Instrucoes->toPlainText().split(u'\n');
+    QStringList instrucoes;
+    for (int i = 0; i < kLinhasInstrucao; ++i)
+        instrucoes << (i < memo.size() ? memo.at(i) : QString());
+    m_linhas[m_atual].boleto.instrucoes = instrucoes;
+}
+
+bool TF_DupRecebEmitirBoletaGraf::Calcula_Campos_Boleta()
+{
+    if (m_linhas.isEmpty())
+        return true;
+    const QString doBanco = m_linhas.first().codigoBanco;
+    if (doBanco != bancoEscolhido()) {
+        const bool confirma = ExibeMsg(QStringLiteral("Confirma realmente a impressão do boleto|Banco (Portador): ")
+                                      + CB_Portador->currentText() + QStringLiteral(" ?"),
+                                  QStringLiteral("EMISSÃO DE BOLETA"), MsgPergunta)
+            == RespSim;
+        if (!confirma)
+            selecionaBanco(doBanco);
+    }
+    try {
+        const Decimal total = Prepara_Linhas_Boleto(bancoEscolhido(), m_linhas);
+        vTotalMarcado->setText(formatarComMascara(total, QStringLiteral(",##0.00")));
+    } catch (const Erro& erro) {
+        ExibeMsg(textoDoErro(erro), QStringLiteral("EMISSÃO DE BOLETA"), MsgErro);
+        atualizaGrade();
+        return false;
+    }
+    atualizaGrade();
+    return true;
+}
+
+void TF_DupRecebEmitirBoletaGraf::atualizaGrade()
+{
+    const QSignalBlocker semTroca(DBGridConsultar->selectionModel());
+    m_modelo->setRowCount(int(m_linhas.size()));
+    for (int i = 0; i < m_linhas.size(); ++i) {
+        const LinhaBoleto& l = m_linhas.at(i);
+        const BoletoRemessa& b = l.boleto;
+        const QStringList celulas { QString::number(b.ordem), b.numDoc, b.nomeCliente, b.dataEmissao.toString(kData),
+            b.vencimento.toString(kData), formatarComMascara(b.valorDoc, QStringLiteral(",##0.00")),
+            b.codigos.nossoNumeroComDigito, b.codigos.linhaDigitavel };
+        for (int c = 0; c < celulas.size(); ++c)
+            m_modelo->setItem(i, c, new QStandardItem(celulas.at(c)));
+    }
+}
+
+void TF_DupRecebEmitirBoletaGraf::BtnGerarRemessaClick()
+{
+    Grava_Instrucoes();
+    if (!Calcula_Campos_Boleta())
+        return;
+    Progressao->setRange(0, int(m_linhas.size()));
+    Progressao->setValue(0);
+    PedidoRemessa pedido;
+    pedido.banco = bancoEscolhido();
+    for (const LinhaBoleto& l : std::as_const(m_linhas))
+        pedido.boletos << l.boleto;
+    PassosDaTela passos(*Progressao);
+    const ResultadoRemessa resultado = Gera_Arquivo_Remessa(pedido, passos);
+    if (resultado.gerado)
+        m_remessaGerada = true;
+    Progressao->setValue(0);
+}
+
+bool TF_DupRecebEmitirBoletaGraf::teclasProprias(QKeyEvent* evento)
+{
+    if (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (evento->key()) {
+    case Qt::Key_Escape:
+        B_Cancelar->click();
+        return true;
+    case Qt::Key_F9:
+        BtnGerarRemessa->click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace pellurix

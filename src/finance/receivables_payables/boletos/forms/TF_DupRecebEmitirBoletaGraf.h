@@ -1,0 +1,61 @@
+#pragma once
+
+#include "finance/receivables_payables/boletos/EmissaoBoletos.h"
+#include "shared/forms/FormularioBase.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStandardItemModel;
+
+// The slip form: the receivables chosen for own bank slips, one row each, with their bank codes prepared
+// when it is shown and again at every remittance run (F9). The caller adds the rows, then shows it modally.
+namespace pellurix {
+
+class TGrade3D;
+
+class TF_DupRecebEmitirBoletaGraf : public FormularioBase {
+    Q_OBJECT
+public:
+    explicit TF_DupRecebEmitirBoletaGraf(QWidget* pai = nullptr);
+
+    // One slip row for the receivable, with the bank chosen for it.
+    void adicionaBoleto(const BoletoRemessa& boleto, const QString& codigoBanco);
+    const QList<LinhaBoleto>& TabDupRec() const { return m_linhas; }
+    bool remessaGerada() const { return m_remessaGerada; }
+
+    // The codes of every row for the chosen bank; false when they could not be made (the box says why).
+    bool Calcula_Campos_Boleta();
+    void Grava_Instrucoes();
+    void BtnGerarRemessaClick();
+
+    QComboBox* CB_Portador = nullptr;
+    TGrade3D* DBGridConsultar = nullptr;
+    QLabel* Painel_Valor_Total = nullptr;
+    QPlainTextEdit* C_Instrucoes = nullptr;
+    QLabel* vTotalMarcado = nullptr;
+    QProgressBar* Progressao = nullptr;
+    QPushButton* BtnGerarRemessa = nullptr;
+    QPushButton* B_Cancelar = nullptr;
+
+protected:
+    bool teclasProprias(QKeyEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    void Carrega_Instrucoes(const QString& banco);
+    void mostraLinha(int linha);
+    void atualizaGrade();
+    void selecionaBanco(const QString& codigo);
+    QString bancoEscolhido() const;
+
+    QList<LinhaBoleto> m_linhas;
+    QStandardItemModel* m_modelo = nullptr;
+    int m_atual = -1;
+    bool m_aberto = false;
+    bool m_remessaGerada = false;
+};
+
+} // namespace pellurix

@@ -1,0 +1,136 @@
+#include "finance/receivables_payables/boletos/forms/TF_DupRecebEmitirBoletaGraf.h"
+#include "finance/receivables_payables/boletos/tests/RemessaTeste.h"
+#include "shared/config/Configuracao.h"
+#include "shared/sistema/ChavesRemessa.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace pellurix::teste_remessa {
+namespace {
+
+class EmissaoBoletaGraf : public RemessaBanco {
+protected:
+    // The form as the receivables consultation opens it: the rows added, then shown.
+    std::unique_ptr<TF_DupRecebEmitirBoletaGraf> abrir(const QString& banco, const QList<qint64>& ordens)
+    {
+        auto f = std::make_unique<TF_DupRecebEmitirBoletaGraf>();
+        for (const qint64 o : ordens)
+            f->adicionaBoleto(boleto(o, o % 2 ? 9001 : 9002), banco);
+        f->show();
+        return f;
+    }
+};
+
+// Shown, every row carries the codes the slip routines give for its receivable and position, for each bank.
+TEST_F(EmissaoBoletaGraf, LinhasPreparadasAoMostrar)
+{
+    const struct {
+        QString banco;
+        QString usoBanco;
+        QString aceite;
+    } casos[] = { { kBancoBrasil, {}, "N" }, { kBradesco, "8650", "A" }, { kSafra, "8650", "N" } };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.banco.toStdString());
+        const auto f = abrir(caso.banco, { 2, 1 });
+        EXPECT_EQ(f->CB_Portador->currentText().left(3), caso.banco);
+        const ConfiguracaoBoleto config = Le_Configuracao_Boleto(caso.banco);
+        ASSERT_EQ(f->TabDupRec().size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const LinhaBoleto& l = f->TabDupRec().at(i);
+            const CodigosBoleto esperado = Prepara_Codigos_Boleto(
+                config, l.boleto.ordem, i + 1, QDate(2024, 3, 1), QDate(2024, 3, 15), Decimal(150));
+            EXPECT_EQ(l.boleto.codigos.nossoNumeroComDigito, esperado.nossoNumeroComDigito);
+            EXPECT_EQ(l.boleto.codigos.codigoBarras, esperado.codigoBarras);
+            EXPECT_EQ(l.boleto.codigos.codigoBarras.size(), 44);
+            EXPECT_EQ(Codigo_Barras_Da_Linha(l.boleto.codigos.linhaDigitavel), l.boleto.codigos.codigoBarras);
+            EXPECT_EQ(l.codigoBanco, caso.banco);
+            EXPECT_EQ(l.carteira, Carteira_Do_Banco(config));
+            EXPECT_EQ(l.aceite, caso.aceite);
+            EXPECT_EQ(l.usoBanco, caso.usoBanco);
+        }
+        // Safra numbers the slips from its counter by position, the others by ORDEM.
+        if (caso.banco == kSafra)
+            EXPECT_TRUE(f->TabDupRec().at(1).boleto.codigos.nossoNumeroComDigito.startsWith(QStringLiteral("00000042")));
+        else
+            EXPECT_NE(f->TabDupRec().at(0).boleto.codigos.nossoNumeroComDigito,
+                f->TabDupRec().at(1).boleto.codigos.nossoNumeroComDigito);
+        EXPECT_EQ(f->vTotalMarcado->text(), QStringLiteral("300,00"));
+        EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+    }
+}
+
+// F9 writes the very file the remittance routines write for the same rows (same numbers drawn), and marks
+// the receivables billed; the lines typed in the memo go into the current row's instructions.
+TEST_F(EmissaoBoletaGraf, RemessaDaTelaIgualADasRotinas)
+{
+    const QStringList chaves { chaves_remessa::kSeqDiariaBancoBrasil, chaves_remessa::kSeqDiariaBradesco,
+        chaves_remessa::kSeqSafra, chaves_remessa::kRemessaBancoBrasil, chaves_remessa::kRemessaBradesco,
+        chaves_remessa::kContadorSafra };
+    for (const QString& banco : { kBancoBrasil, kBradesco, kSafra }) {
+        SCOPED_TRACE(banco.toStdString());
+        QStringList antes;
+        for (const QString& c : chaves)
+            antes << Le_Config_Silencioso(QStringLiteral("TXT"), c, false);
+        const auto f = abrir(banco, { 1, 2 });
+        f->C_Instrucoes->setPlainText(QStringLiteral("PRIMEIRA LINHA\nSEGUNDA LINHA"));
+        f->Grava_Instrucoes();
+        EXPECT_EQ(f->TabDupRec().at(0).boleto.instrucao(2), QStringLiteral("SEGUNDA LINHA"));
+
+        PedidoRemessa pedido;
+        pedido.banco = banco;
+        for (const LinhaBoleto& l : f->TabDupRec())
+            pedido.boletos << l.boleto;
+        PassosRemessa passos;
+        mensagens().responder(RespOK);
+        const ResultadoRemessa direto = Gera_Arquivo_Remessa(pedido, passos);
+        ASSERT_TRUE(direto.gerado);
+        const QByteArray esperado = ler(banco, direto.arquivo);
+        // Back to before the run: numbers, billing and file.
+        ASSERT_TRUE(QFile::remove(direto.caminho));
+        for (int i = 0; i < chaves.size(); ++i)
+            config(chaves.at(i).toLatin1().constData(), antes.at(i));
+        executarSql({ "update DUP_REC set FATURADO = null, NOSSO_NUMERO = null, CODIGO_PORTADOR = null" });
+
+        mensagens().responder(RespOK);
+        QTest::keyClick(f->C_Instrucoes, Qt::Key_F9);
+        ASSERT_TRUE(f->remessaGerada());
+        EXPECT_EQ(arquivosNaPasta(banco), QStringList { direto.arquivo });
+        EXPECT_EQ(ler(banco, direto.arquivo), esperado);
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S' and CODIGO_PORTADOR = '")
+                      + banco + QStringLiteral("'")),
+            QStringLiteral("2"));
+        EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+        executarSql({ "update DUP_REC set FATURADO = null, NOSSO_NUMERO = null, CODIGO_PORTADOR = null" });
+    }
+}
+
+// A receivable already billed: "BOLETA FATURADA" asked; No leaves no file and nothing billed, Yes runs.
+TEST_F(EmissaoBoletaGraf, BoletaFaturadaPerguntaAntesDaRemessa)
+{
+    executarSql({ "update DUP_REC set FATURADO = 'S' where ORDEM = 2" });
+    const auto f = abrir(kBradesco, { 1, 2 });
+    mensagens().responder(RespNao);
+    f->BtnGerarRemessa->click();
+    ASSERT_FALSE(mensagens().registros().isEmpty());
+    const auto& pergunta = mensagens().registros().last();
+    EXPECT_EQ(pergunta.titulo, QStringLiteral("BOLETA FATURADA"));
+    EXPECT_EQ(pergunta.texto, QStringLiteral("Documento nr: 123 já foi emitido!|Deseja emitir novamente?"));
+    EXPECT_FALSE(f->remessaGerada());
+    EXPECT_TRUE(arquivosNaPasta(kBradesco).isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S'")), QStringLiteral("1"));
+
+    mensagens().responder({ RespSim, RespOK });
+    f->BtnGerarRemessa->click();
+    EXPECT_TRUE(f->remessaGerada());
+    EXPECT_EQ(arquivosNaPasta(kBradesco).size(), 1);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S'")), QStringLiteral("2"));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+}
+
+} // namespace
+} // namespace pellurix::teste_remessa
