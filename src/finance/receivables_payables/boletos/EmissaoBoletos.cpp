@@ -3,6 +3,9 @@
 #include "finance/receivables_payables/boletos/ExecucaoRemessa.h"
 #include "finance/receivables_payables/boletos/InstrucoesBoleto.h"
 #include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+
+#include <QSqlQuery>
 
 namespace pellurix {
 
@@ -52,6 +55,29 @@ QStringList Instrucoes_Padrao_Banco(const QString& banco)
         textos << descricao;
     }
     return textos;
+}
+
+std::optional<BoletoRemessa> Boleto_Do_Receber(qint64 ordem, const QString& banco)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT D.ORDEM, D.CODIGO_CLIENTE, C.NOME, D.NUMERO_DUPLIC, D.DATA_EMISSAO, D.DATA_VENCIMENTO, "
+                       "D.VALOR, C.ENDERECO, C.BAIRRO FROM DUP_REC D "
+                       "LEFT JOIN CLIENTES C ON C.CODIGO_CLIENTE = D.CODIGO_CLIENTE WHERE D.ORDEM = ?"),
+        { ordem });
+    if (!q.next())
+        return std::nullopt;
+    BoletoRemessa b;
+    b.ordem = q.value(0).toLongLong();
+    b.codigoCliente = q.value(1).toInt();
+    b.nomeCliente = q.value(2).toString().trimmed();
+    b.numDoc = q.value(3).toString().trimmed();
+    b.dataEmissao = q.value(4).toDate();
+    b.vencimento = q.value(5).toDate();
+    b.valorDoc = q.value(6).value<Decimal>();
+    b.endereco = q.value(7).toString().trimmed();
+    if (banco.left(3) == kBancoBrasil || banco.left(3) == kBradesco)
+        b.endereco += QLatin1Char(' ') + q.value(8).toString().trimmed();
+    return b;
 }
 
 QStringList Portadores_Boleto()

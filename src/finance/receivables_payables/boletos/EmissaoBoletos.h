@@ -3,6 +3,7 @@
 #include "finance/receivables_payables/boletos/LayoutRemessa.h"
 
 #include <QList>
+#include <optional>
 #include <QString>
 
 // The slip form's list (TabDupRec) and its preparation, apart from the window: the bank's codes filled in
@@ -26,6 +27,10 @@ Decimal Prepara_Linhas_Boleto(const QString& banco, QList<LinhaBoleto>& linhas);
 // The bank's standard instruction texts (codes of three characters separated by "|" in its key), in the
 // key's order; a code with no registered instruction gives an empty line.
 QStringList Instrucoes_Padrao_Banco(const QString& banco);
+
+// A receivable as a slip row for the bank: document, dates, value and the client's name and address (with its
+// district for "001" and "237"). Nothing when there is no such receivable.
+std::optional<BoletoRemessa> Boleto_Do_Receber(qint64 ordem, const QString& banco);
 
 // The texts of the bearer-bank chooser; each begins with the three-digit code.
 QStringList Portadores_Boleto();

@@ -1,3 +1,4 @@
+#include "finance/receivables_payables/boletos/forms/EmissaoBoletosMarcados.h"
 #include "finance/receivables_payables/boletos/forms/TF_DupRecebEmitirBoletaGraf.h"
 #include "finance/receivables_payables/boletos/tests/RemessaTeste.h"
 #include "shared/config/Configuracao.h"
@@ -8,7 +9,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 namespace pellurix::teste_remessa {
 namespace {
@@ -129,6 +132,41 @@ TEST_F(EmissaoBoletaGraf, BoletaFaturadaPerguntaAntesDaRemessa)
     EXPECT_TRUE(f->remessaGerada());
     EXPECT_EQ(arquivosNaPasta(kBradesco).size(), 1);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S'")), QStringLiteral("2"));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+}
+
+// "Imp Boleto": the marked receivables become the form's rows (client's name, address with district for 237);
+// a receivable past due stops it before anything is shown, and so does an empty choice.
+TEST_F(EmissaoBoletaGraf, AbertaPelosReceberMarcados)
+{
+    QList<LinhaBoleto> vistas;
+    QTimer::singleShot(0, [&vistas] {
+        for (QWidget* janela : QApplication::topLevelWidgets()) {
+            if (auto* tela = qobject_cast<TF_DupRecebEmitirBoletaGraf*>(janela); tela && tela->isVisible()) {
+                vistas = tela->TabDupRec();
+                tela->reject();
+            }
+        }
+    });
+    EXPECT_TRUE(EmitirBoletasMarcadas({ 2, 1 }, QStringLiteral("237 - Banco Bradesco")));
+    ASSERT_EQ(vistas.size(), 2);
+    const BoletoRemessa& b = vistas.at(0).boleto;
+    EXPECT_EQ(b.ordem, 2);
+    EXPECT_EQ(b.nomeCliente, QStringLiteral("COMÉRCIO ÁGUA BOA LTDA"));
+    EXPECT_EQ(b.numDoc, QStringLiteral("DUP2"));
+    EXPECT_EQ(b.endereco, QStringLiteral("AV. BRASIL 2000 JARDIM AMÉRICA ZONA SUL"));
+    EXPECT_EQ(b.valorDoc.toString(2, Arredondamento::MeioParaCima), QStringLiteral("150.00"));
+    EXPECT_EQ(b.vencimento, QDate(2024, 3, 15));
+    EXPECT_EQ(vistas.at(0).codigoBanco, kBradesco);
+    EXPECT_EQ(vistas.at(1).boleto.codigos.linhaDigitavel.left(4), QStringLiteral("2379"));
+
+    executarSql({ "update DUP_REC set DATA_VENCIMENTO = '2024-03-04' where ORDEM = 1" });
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(EmitirBoletasMarcadas({ 2, 1 }, kBancoBrasil));
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO VENCIMENTO DOCUMENTO"));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(EmitirBoletasMarcadas({}, kBancoBrasil));
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Erro! Não foi marcado nenhum documento."));
     EXPECT_TRUE(mensagens().inesperadas().isEmpty());
 }
 
