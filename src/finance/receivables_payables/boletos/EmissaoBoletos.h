@@ -3,8 +3,8 @@
 #include "finance/receivables_payables/boletos/LayoutRemessa.h"
 
 #include <QList>
-#include <optional>
 #include <QString>
+#include <optional>
 
 // The slip form's list (TabDupRec) and its preparation, apart from the window: the bank's codes filled in
 // every row, in the list's order, before the slips are shown and at every remittance run.

@@ -27,8 +27,8 @@ bool EmitirBoletasMarcadas(const QList<qint64>& ordens, const QString& banco)
         ++linhas;
     }
     if (linhas == 0) {
-        ExibeMsg(QStringLiteral("Erro! Não foi marcado nenhum documento."), QStringLiteral("ERRO EMISSÃO BOLETO"),
-            MsgErro);
+        ExibeMsg(
+            QStringLiteral("Erro! Não foi marcado nenhum documento."), QStringLiteral("ERRO EMISSÃO BOLETO"), MsgErro);
         return false;
     }
     tela.exec();

@@ -1,11 +1,19 @@
 #include "finance/receivables_payables/boletos/forms/TF_DupRecebEmitirBoletaGraf.h"
 
 #include "finance/receivables_payables/boletos/ExecucaoRemessa.h"
+#include "finance/receivables_payables/boletos/forms/ImpressaoBoleto.h"
+#include "platform/Caminhos.h"
 #include "shared/core/Erros.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/forms/Componentes.h"
 #include "shared/forms/Controles.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "shared/sistema/VariaveisGlobais.h"
+#include "shared/texto/Texto.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -88,11 +96,14 @@ TF_DupRecebEmitirBoletaGraf::TF_DupRecebEmitirBoletaGraf(QWidget* pai)
     Progressao->setObjectName(QStringLiteral("Progressao"));
     Progressao->setValue(0);
 
+    BtnPDF = new QPushButton(QStringLiteral("&Visualizar PDF F7"), this);
+    BtnPDF->setObjectName(QStringLiteral("BtnPDF"));
+    connect(BtnPDF, &QPushButton::clicked, this, [this] { BtnPDFClick(); });
     BtnGerarRemessa = new QPushButton(QStringLiteral("&Gerar Remessa F9"), this);
     BtnGerarRemessa->setObjectName(QStringLiteral("BtnGerarRemessa"));
     B_Cancelar = new QPushButton(QStringLiteral("Fechar ESC"), this);
     B_Cancelar->setObjectName(QStringLiteral("B_Cancelar"));
-    for (QPushButton* b : { BtnGerarRemessa, B_Cancelar })
+    for (QPushButton* b : { BtnPDF, BtnGerarRemessa, B_Cancelar })
         b->setAutoDefault(false);
     connect(BtnGerarRemessa, &QPushButton::clicked, this, &TF_DupRecebEmitirBoletaGraf::BtnGerarRemessaClick);
     connect(B_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -111,6 +122,7 @@ TF_DupRecebEmitirBoletaGraf::TF_DupRecebEmitirBoletaGraf(QWidget* pai)
     layout->addWidget(Progressao);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
+    botoes->addWidget(BtnPDF);
     botoes->addWidget(BtnGerarRemessa);
     botoes->addWidget(B_Cancelar);
     layout->addLayout(botoes);
@@ -257,6 +269,60 @@ void TF_DupRecebEmitirBoletaGraf::BtnGerarRemessaClick()
     Progressao->setValue(0);
 }
 
+bool TF_DupRecebEmitirBoletaGraf::Verifica_Boleta_Faturada()
+{
+    for (const LinhaBoleto& l : std::as_const(m_linhas)) {
+        const QString faturado
+            = Consulta_Valor_SQL(QStringLiteral("SELECT FATURADO FROM DUP_REC WHERE ORDEM = ?"), { l.boleto.ordem })
+                  .toString()
+                  .trimmed();
+        if (faturado == QLatin1String("S"))
+            return PassosRemessa().confirmaReemissao(l.boleto);
+    }
+    return true;
+}
+
+QString TF_DupRecebEmitirBoletaGraf::BtnPDFClick()
+{
+    Grava_Instrucoes();
+    if (m_linhas.isEmpty() || !Calcula_Campos_Boleta() || !Verifica_Boleta_Faturada())
+        return {};
+    const QString pasta = Pasta_Do_Executavel(QStringLiteral("Enviados"));
+    const QString arquivo = plataforma::caminhoLocal(pasta + bancoEscolhido() + QStringLiteral("BOLETO_")
+        + QString::number(m_linhas.last().boleto.ordem) + QStringLiteral(".PDF"));
+    if (!plataforma::criarPasta(pasta)
+        || !Gera_PDF_Relatorio(Relatorio_Boletos(Dados_Impressao_Boletos(m_linhas)), arquivo)) {
+        ExibeMsg(QStringLiteral("Não foi possível gerar o arquivo PDF do boleto:|") + arquivo,
+            QStringLiteral("EMISSÃO DE BOLETA"), MsgErro);
+        return {};
+    }
+    Abre_Arquivo_Sistema(arquivo);
+    if (Grava_Nosso_Numero())
+        m_impressas = true;
+    return arquivo;
+}
+
+bool TF_DupRecebEmitirBoletaGraf::Grava_Nosso_Numero()
+{
+    try {
+        UnidadeDeTrabalho unidade;
+        for (const LinhaBoleto& l : std::as_const(m_linhas)) {
+            // By the receivable's key: a document number may repeat across receivables.
+            AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NOSSO_NUMERO"),
+                Retira_Zeros_Esquerda(l.boleto.codigos.nossoNumeroComDigito.trimmed()).left(13),
+                Condicao(QStringLiteral(" where ORDEM = ?"), { l.boleto.ordem }), unidade);
+        }
+        unidade.commit();
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO GRAVANDO NOSSO_NUMERO"), MsgErro);
+        return false;
+    }
+    ExibeMsg(QStringLiteral("Gravado campo NOSSO_NUMERO com sucesso na tabela de duplicadas a receber DUP_REC!"),
+        QStringLiteral("Nosso_Numero"), MsgInformacao);
+    return true;
+}
+
 bool TF_DupRecebEmitirBoletaGraf::teclasProprias(QKeyEvent* evento)
 {
     if (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
@@ -264,6 +330,9 @@ bool TF_DupRecebEmitirBoletaGraf::teclasProprias(QKeyEvent* evento)
     switch (evento->key()) {
     case Qt::Key_Escape:
         B_Cancelar->click();
+        return true;
+    case Qt::Key_F7:
+        BtnPDF->click();
         return true;
     case Qt::Key_F9:
         BtnGerarRemessa->click();

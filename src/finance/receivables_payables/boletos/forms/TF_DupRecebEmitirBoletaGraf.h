@@ -25,11 +25,17 @@ public:
     void adicionaBoleto(const BoletoRemessa& boleto, const QString& codigoBanco);
     const QList<LinhaBoleto>& TabDupRec() const { return m_linhas; }
     bool remessaGerada() const { return m_remessaGerada; }
+    bool boletasImpressas() const { return m_impressas; }
 
     // The codes of every row for the chosen bank; false when they could not be made (the box says why).
     bool Calcula_Campos_Boleta();
     void Grava_Instrucoes();
     void BtnGerarRemessaClick();
+    // The slips as a PDF in "Enviados\" (bank + "BOLETO_" + ORDEM + ".PDF"), opened, their nosso números
+    // stored; the file's path, empty when nothing was written.
+    QString BtnPDFClick();
+    // Every row's nosso número into its receivable, in one unit of work; false when it failed (the box said so).
+    bool Grava_Nosso_Numero();
 
     QComboBox* CB_Portador = nullptr;
     TGrade3D* DBGridConsultar = nullptr;
@@ -37,6 +43,7 @@ public:
     QPlainTextEdit* C_Instrucoes = nullptr;
     QLabel* vTotalMarcado = nullptr;
     QProgressBar* Progressao = nullptr;
+    QPushButton* BtnPDF = nullptr;
     QPushButton* BtnGerarRemessa = nullptr;
     QPushButton* B_Cancelar = nullptr;
 
@@ -50,12 +57,14 @@ private:
     void atualizaGrade();
     void selecionaBanco(const QString& codigo);
     QString bancoEscolhido() const;
+    bool Verifica_Boleta_Faturada();
 
     QList<LinhaBoleto> m_linhas;
     QStandardItemModel* m_modelo = nullptr;
     int m_atual = -1;
     bool m_aberto = false;
     bool m_remessaGerada = false;
+    bool m_impressas = false;
 };
 
 } // namespace pellurix

@@ -2,19 +2,30 @@
 #include "finance/receivables_payables/boletos/forms/TF_DupRecebEmitirBoletaGraf.h"
 #include "finance/receivables_payables/boletos/tests/RemessaTeste.h"
 #include "shared/config/Configuracao.h"
+#include "shared/sistema/AbreArquivo.h"
 #include "shared/sistema/ChavesRemessa.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
-#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
 namespace pellurix::teste_remessa {
 namespace {
+
+// The output of a reader of the PDF (poppler, zbar), apart from the program.
+QString saidaDe(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 class EmissaoBoletaGraf : public RemessaBanco {
 protected:
@@ -58,7 +69,8 @@ TEST_F(EmissaoBoletaGraf, LinhasPreparadasAoMostrar)
         }
         // Safra numbers the slips from its counter by position, the others by ORDEM.
         if (caso.banco == kSafra)
-            EXPECT_TRUE(f->TabDupRec().at(1).boleto.codigos.nossoNumeroComDigito.startsWith(QStringLiteral("00000042")));
+            EXPECT_TRUE(
+                f->TabDupRec().at(1).boleto.codigos.nossoNumeroComDigito.startsWith(QStringLiteral("00000042")));
         else
             EXPECT_NE(f->TabDupRec().at(0).boleto.codigos.nossoNumeroComDigito,
                 f->TabDupRec().at(1).boleto.codigos.nossoNumeroComDigito);
@@ -167,6 +179,55 @@ TEST_F(EmissaoBoletaGraf, AbertaPelosReceberMarcados)
     mensagens().responder(RespOK);
     EXPECT_FALSE(EmitirBoletasMarcadas({}, kBancoBrasil));
     EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Erro! Não foi marcado nenhum documento."));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+}
+
+// F7: the slips as a PDF, one page each, with the receipt and the compensation part; the typed line and the
+// bar code that a reader decodes are the row's; the nosso números are stored and the file opened.
+TEST_F(EmissaoBoletaGraf, PdfDasBoletas)
+{
+    config("Empresa-Nome", QStringLiteral("PELLURIX DEMONSTRAÇÃO LTDA"));
+    QStringList abertos;
+    definirAberturaArquivo([&abertos](const QString& a) {
+        abertos << a;
+        return true;
+    });
+    const auto f = abrir(kBradesco, { 1, 2 });
+    mensagens().responder(RespOK);
+    QTest::keyClick(f->C_Instrucoes, Qt::Key_F7);
+    definirAberturaArquivo({});
+    ASSERT_EQ(abertos.size(), 1);
+    const QString pdf = abertos.first();
+    EXPECT_TRUE(pdf.endsWith(QStringLiteral("237BOLETO_2.PDF"))) << pdf.toStdString();
+    EXPECT_TRUE(f->boletasImpressas());
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("Nosso_Numero"));
+
+    const QString texto = saidaDe(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    const QStringList paginas = texto.split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(paginas.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const LinhaBoleto& l = f->TabDupRec().at(i);
+        // Read as a person reads it: runs of blanks as one.
+        const QString pagina = paginas.at(i).simplified();
+        SCOPED_TRACE(i);
+        for (const QString& esperado : { QStringLiteral("Recibo do Pagador"), QStringLiteral("Ficha de Compensação"),
+                 QStringLiteral("237-2"), l.boleto.codigos.linhaDigitavel, QStringLiteral("PELLURIX DEMONSTRACAO LTDA"),
+                 QStringLiteral("9 / ") + l.boleto.codigos.nossoNumeroComDigito, QStringLiteral("15/03/2024"),
+                 QStringLiteral("150,00"), QStringLiteral("3995-1 / 76543-2"),
+                 QStringLiteral("Pagável Preferencialmente em qualquer Agência Bradesco"), QStringLiteral("PROTESTAR"),
+                 i == 0 ? QStringLiteral("123.456.789-09") : QStringLiteral("12.345.678/0001-95") })
+            EXPECT_TRUE(pagina.contains(esperado.simplified())) << esperado.toStdString();
+    }
+    const QString png = pdf + QStringLiteral(".png");
+    saidaDe(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+            QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, pdf });
+    const QString lido = saidaDe(QStringLiteral("zbarimg"),
+        { QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
+            QStringLiteral("-Si25.enable"), png });
+    EXPECT_EQ(lido.trimmed(), f->TabDupRec().at(0).boleto.codigos.codigoBarras);
+    EXPECT_EQ(valor(QStringLiteral("select NOSSO_NUMERO from DUP_REC where ORDEM = 1")),
+        QStringLiteral("1-") + f->TabDupRec().at(0).boleto.codigos.dacNossoNumero);
     EXPECT_TRUE(mensagens().inesperadas().isEmpty());
 }
 
