@@ -36,4 +36,15 @@ struct PeriodoDigitado {
 // The period typed in two date fields; none, and the focus on the first, when either is not a date.
 std::optional<PeriodoDigitado> periodoDigitado(QLineEdit* inicial, const QLineEdit* final);
 
+// The typed period into a filter of the order lists (local, tablet or remote); false as above.
+template <typename Filtro> bool lerPeriodo(Filtro& filtro, QLineEdit* inicial, const QLineEdit* final)
+{
+    const std::optional<PeriodoDigitado> periodo = periodoDigitado(inicial, final);
+    if (!periodo)
+        return false;
+    filtro.inicio = periodo->inicio;
+    filtro.fim = periodo->fim;
+    return true;
+}
+
 } // namespace pellurix

@@ -530,11 +530,8 @@ void TF_Cons_VenOrca::BtnFiltrarClick()
 bool TF_Cons_VenOrca::Consulta_Local()
 {
     FiltroConsultaVendas f;
-    const std::optional<PeriodoDigitado> periodo = periodoDigitado(C_DataInicial, C_DataFinal);
-    if (!periodo)
+    if (!lerPeriodo(f, C_DataInicial, C_DataFinal))
         return false;
-    f.inicio = periodo->inicio;
-    f.fim = periodo->fim;
     f.todosPeriodos = CB_MostraTodasPED->isChecked();
     f.filial = C_Filial_Filtro->currentIndex() > 0 ? C_Filial_Filtro->currentText().left(3).toInt() : 0;
     f.tipoDoc = m_tipoDocConsulta;
@@ -566,11 +563,8 @@ bool TF_Cons_VenOrca::Consulta_Local()
 bool TF_Cons_VenOrca::Consulta_Remota()
 {
     FiltroConsultaRemota f;
-    const std::optional<PeriodoDigitado> periodo = periodoDigitado(C_DataInicial, C_DataFinal);
-    if (!periodo)
+    if (!lerPeriodo(f, C_DataInicial, C_DataFinal))
         return false;
-    f.inicio = periodo->inicio;
-    f.fim = periodo->fim;
     f.todosPeriodos = CB_MostraTodasPED->isChecked();
     f.codigoCliente = remoto::Codigo_Cliente_Norvadesk();
     f.filialEcf = sessao().ConfigLocalMaq.sFilialEcf.trimmed().toInt();

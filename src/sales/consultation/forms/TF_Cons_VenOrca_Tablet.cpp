@@ -262,11 +262,8 @@ bool TF_Cons_VenOrca_Tablet::Filtra_Pedidos_Locais(const QString& numero)
     f.pesquisa = numero;
     f.somenteDoVendedor = m_somenteDoVendedor;
     if (numero.isEmpty()) {
-        const std::optional<PeriodoDigitado> periodo = periodoDigitado(MaskEditDataInicial, MaskEditDataFinal);
-        if (!periodo)
+        if (!lerPeriodo(f, MaskEditDataInicial, MaskEditDataFinal))
             return false;
-        f.inicio = periodo->inicio;
-        f.fim = periodo->fim;
         f.filial = C_Filial_Filtro->currentIndex() > 0 ? C_Filial_Filtro->currentText().left(3).toInt() : 0;
         f.apenasCupomFiscal = C_MostrarApenasCupomFiscal->isChecked();
         f.tipoDocConsulta = escolhaDocumento().sTipoDocConsulta;
@@ -286,11 +283,10 @@ bool TF_Cons_VenOrca_Tablet::Filtra_Pedidos_Locais(const QString& numero)
 
 bool TF_Cons_VenOrca_Tablet::Filtra_Pedidos_Remotos()
 {
-    const std::optional<PeriodoDigitado> periodo = periodoDigitado(MaskEditDataInicial, MaskEditDataFinal);
-    if (!periodo)
-        return false;
     FiltroConsultaRemota f { remoto::Codigo_Cliente_Norvadesk(), sessao().ConfigLocalMaq.sFilialEcf.trimmed().toInt(),
-        CB_MostraTodasPED->isChecked(), periodo->inicio, periodo->fim, C_MostrarApenasCupomFiscal->isChecked() };
+        CB_MostraTodasPED->isChecked(), {}, {}, C_MostrarApenasCupomFiscal->isChecked() };
+    if (!lerPeriodo(f, MaskEditDataInicial, MaskEditDataFinal))
+        return false;
     std::vector<LinhaConsultaVenda> linhas;
     // Giving up leaves the list as it was.
     if (!Consulta_Remota(f, linhas))
