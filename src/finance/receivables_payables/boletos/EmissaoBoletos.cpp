@@ -32,6 +32,34 @@ Decimal Prepara_Linhas_Boleto(const QString& banco, QList<LinhaBoleto>& linhas)
     return total;
 }
 
+void Calcula_Juros_Dia(QList<LinhaBoleto>& linhas, const Decimal& percentual)
+{
+    for (LinhaBoleto& l : linhas)
+        l.boleto.jurosPorDia = percentual.isZero()
+            ? Decimal()
+            : (percentual * l.boleto.valorDoc).dividido(Decimal(100), 6, Arredondamento::MeioParaCima);
+}
+
+void Aplica_Outras_Despesas(QList<LinhaBoleto>& linhas, const Decimal& outrasDespesas)
+{
+    for (LinhaBoleto& l : linhas) {
+        const QVariant valor
+            = Consulta_Valor_SQL(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE ORDEM = ?"), { l.boleto.ordem });
+        l.boleto.valorDoc = valor.value<Decimal>() + outrasDespesas;
+    }
+}
+
+ValoresPropostosBoleto Valores_Propostos_Boleto(const QString& banco)
+{
+    const QString prefixo = banco == kBancoBrasil ? QStringLiteral("Financeiro-001-")
+        : banco == kBradesco                      ? QStringLiteral("Financeiro-")
+                                                  : QStringLiteral("Financeiro-422-");
+    const auto num = [&](const char* chave) {
+        return Le_Config_Silencioso(QStringLiteral("NUM"), prefixo + QLatin1String(chave), false).trimmed();
+    };
+    return { num("PercJurosDiaAtraso"), num("OutrasDespesas") };
+}
+
 QStringList Instrucoes_Padrao_Banco(const QString& banco)
 {
     const QString chave = banco == kBancoBrasil ? QStringLiteral("Financeiro-001-Tab_Instrucoes")

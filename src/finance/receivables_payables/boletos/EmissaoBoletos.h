@@ -24,6 +24,17 @@ struct LinhaBoleto {
 // counts as "001"); the settings are read once. Gives the total of the slips.
 Decimal Prepara_Linhas_Boleto(const QString& banco, QList<LinhaBoleto>& linhas);
 
+// Interest per day of delay of every slip: that percent of its current value (0 for a zero percent).
+void Calcula_Juros_Dia(QList<LinhaBoleto>& linhas, const Decimal& percentual);
+// Every slip's value: its receivable's VALOR as stored plus the other expenses.
+void Aplica_Outras_Despesas(QList<LinhaBoleto>& linhas, const Decimal& outrasDespesas);
+// The bank's proposed daily interest percent and other expenses, as stored ("0" when missing).
+struct ValoresPropostosBoleto {
+    QString percJurosDia;
+    QString outrasDespesas;
+};
+ValoresPropostosBoleto Valores_Propostos_Boleto(const QString& banco);
+
 // The bank's standard instruction texts (codes of three characters separated by "|" in its key), in the
 // key's order; a code with no registered instruction gives an empty line.
 QStringList Instrucoes_Padrao_Banco(const QString& banco);

@@ -9,6 +9,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/forms/Componentes.h"
 #include "shared/forms/Controles.h"
+#include "shared/forms/TRealEdit.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/sistema/AbreArquivo.h"
@@ -56,6 +57,15 @@ TF_DupRecebEmitirBoletaGraf::TF_DupRecebEmitirBoletaGraf(QWidget* pai)
     CB_Portador = new QComboBox(this);
     CB_Portador->setObjectName(QStringLiteral("CB_Portador"));
     CB_Portador->addItems(Portadores_Boleto());
+
+    C_OutrasDespesas = new TRealEdit(this);
+    C_OutrasDespesas->setObjectName(QStringLiteral("C_OutrasDespesas"));
+    C_PercJuros = new TRealEdit(this);
+    C_PercJuros->setObjectName(QStringLiteral("C_PercJuros"));
+    BtnAplicarJuros = new QPushButton(QStringLiteral("F5 - &Aplicar"), this);
+    BtnAplicarJuros->setObjectName(QStringLiteral("BtnAplicarJuros"));
+    BtnAplicarJuros->setAutoDefault(false);
+    connect(BtnAplicarJuros, &QPushButton::clicked, this, &TF_DupRecebEmitirBoletaGraf::BtnAplicarJurosClick);
 
     DBGridConsultar = new TGrade3D(this);
     DBGridConsultar->setObjectName(QStringLiteral("DBGridConsultar"));
@@ -112,6 +122,11 @@ TF_DupRecebEmitirBoletaGraf::TF_DupRecebEmitirBoletaGraf(QWidget* pai)
     auto* topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("Banco (Portador):"), this));
     topo->addWidget(CB_Portador);
+    topo->addWidget(new QLabel(QStringLiteral("Outras despesas:"), this));
+    topo->addWidget(C_OutrasDespesas);
+    topo->addWidget(new QLabel(QStringLiteral("Juros/Mora ao dia (%):"), this));
+    topo->addWidget(C_PercJuros);
+    topo->addWidget(BtnAplicarJuros);
     topo->addStretch();
     topo->addWidget(caixaTotal);
     layout->addLayout(topo);
@@ -160,7 +175,14 @@ void TF_DupRecebEmitirBoletaGraf::showEvent(QShowEvent* evento)
     m_aberto = true;
     if (!m_linhas.isEmpty())
         selecionaBanco(m_linhas.first().codigoBanco);
+    // The values as stored, before anything is applied.
+    Calcula_Juros_Dia(m_linhas, Decimal());
+    Aplica_Outras_Despesas(m_linhas, Decimal());
     Calcula_Campos_Boleta();
+    // Proposed only: they count once applied (F5).
+    const ValoresPropostosBoleto propostos = Valores_Propostos_Boleto(bancoEscolhido());
+    C_PercJuros->setText(propostos.percJurosDia);
+    C_OutrasDespesas->setText(propostos.outrasDespesas);
     Carrega_Instrucoes(bancoEscolhido());
     if (!m_linhas.isEmpty())
         DBGridConsultar->setCurrentIndex(m_modelo->index(0, 0));
@@ -260,6 +282,7 @@ void TF_DupRecebEmitirBoletaGraf::BtnGerarRemessaClick()
     Progressao->setValue(0);
     PedidoRemessa pedido;
     pedido.banco = bancoEscolhido();
+    pedido.outrasDespesas = m_outrasAplicadas;
     for (const LinhaBoleto& l : std::as_const(m_linhas))
         pedido.boletos << l.boleto;
     PassosDaTela passos(*Progressao);
@@ -267,6 +290,21 @@ void TF_DupRecebEmitirBoletaGraf::BtnGerarRemessaClick()
     if (resultado.gerado)
         m_remessaGerada = true;
     Progressao->setValue(0);
+}
+
+void TF_DupRecebEmitirBoletaGraf::BtnAplicarJurosClick()
+{
+    Grava_Instrucoes();
+    const Decimal percentual = C_PercJuros->Value();
+    const Decimal outras = C_OutrasDespesas->Value();
+    Calcula_Juros_Dia(m_linhas, percentual);
+    Aplica_Outras_Despesas(m_linhas, outras);
+    m_outrasAplicadas = outras;
+    ExibeMsg(QStringLiteral("Outras despesas valor ") + formatarComMascara(outras, QStringLiteral("0.00"))
+            + QStringLiteral("|Juros/Mora de ") + formatarComMascara(percentual, QStringLiteral("0.00"))
+            + QStringLiteral("%|aplicados com sucesso!"),
+        QStringLiteral("ERRO OUTRAS DESPESAS / JUROS-MORA"), MsgInformacao);
+    Calcula_Campos_Boleta();
 }
 
 bool TF_DupRecebEmitirBoletaGraf::Verifica_Boleta_Faturada()
@@ -330,6 +368,9 @@ bool TF_DupRecebEmitirBoletaGraf::teclasProprias(QKeyEvent* evento)
     switch (evento->key()) {
     case Qt::Key_Escape:
         B_Cancelar->click();
+        return true;
+    case Qt::Key_F5:
+        BtnAplicarJuros->click();
         return true;
     case Qt::Key_F7:
         BtnPDF->click();

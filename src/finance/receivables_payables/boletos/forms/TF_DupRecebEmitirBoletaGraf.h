@@ -15,6 +15,7 @@ class QStandardItemModel;
 namespace pellurix {
 
 class TGrade3D;
+class TRealEdit;
 
 class TF_DupRecebEmitirBoletaGraf : public FormularioBase {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
     bool Calcula_Campos_Boleta();
     void Grava_Instrucoes();
     void BtnGerarRemessaClick();
+    // F5: the interest per day and the other expenses typed, applied to every slip.
+    void BtnAplicarJurosClick();
     // The slips as a PDF in "Enviados\" (bank + "BOLETO_" + ORDEM + ".PDF"), opened, their nosso números
     // stored; the file's path, empty when nothing was written.
     QString BtnPDFClick();
@@ -38,6 +41,9 @@ public:
     bool Grava_Nosso_Numero();
 
     QComboBox* CB_Portador = nullptr;
+    TRealEdit* C_OutrasDespesas = nullptr;
+    TRealEdit* C_PercJuros = nullptr;
+    QPushButton* BtnAplicarJuros = nullptr;
     TGrade3D* DBGridConsultar = nullptr;
     QLabel* Painel_Valor_Total = nullptr;
     QPlainTextEdit* C_Instrucoes = nullptr;
@@ -65,6 +71,8 @@ private:
     bool m_aberto = false;
     bool m_remessaGerada = false;
     bool m_impressas = false;
+    // What F5 last added to the slips: the remittance adds this, not a typed value never applied.
+    Decimal m_outrasAplicadas;
 };
 
 } // namespace pellurix

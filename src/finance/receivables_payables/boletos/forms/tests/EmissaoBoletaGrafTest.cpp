@@ -2,6 +2,7 @@
 #include "finance/receivables_payables/boletos/forms/TF_DupRecebEmitirBoletaGraf.h"
 #include "finance/receivables_payables/boletos/tests/RemessaTeste.h"
 #include "shared/config/Configuracao.h"
+#include "shared/forms/TRealEdit.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "shared/sistema/ChavesRemessa.h"
 
@@ -144,6 +145,36 @@ TEST_F(EmissaoBoletaGraf, BoletaFaturadaPerguntaAntesDaRemessa)
     EXPECT_TRUE(f->remessaGerada());
     EXPECT_EQ(arquivosNaPasta(kBradesco).size(), 1);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S'")), QStringLiteral("2"));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+}
+
+// F5 applies the typed percent (of the stored value) and other expenses to every slip and its codes; the run
+// then raises the receivable by the expenses applied, not by a value typed afterwards and never applied.
+TEST_F(EmissaoBoletaGraf, AplicaJurosEOutrasDespesas)
+{
+    const auto f = abrir(kBancoBrasil, { 1 });
+    EXPECT_EQ(f->C_PercJuros->text(), QStringLiteral("0,033"));
+    EXPECT_EQ(f->TabDupRec().at(0).boleto.jurosPorDia, Decimal());
+    f->C_OutrasDespesas->setText(QStringLiteral("5,00"));
+    f->C_PercJuros->setText(QStringLiteral("1"));
+    mensagens().responder(RespOK);
+    QTest::keyClick(f->C_Instrucoes, Qt::Key_F5);
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("Outras despesas valor 5,00|Juros/Mora de 1,00%|aplicados com sucesso!"));
+    const BoletoRemessa& b = f->TabDupRec().at(0).boleto;
+    EXPECT_EQ(b.valorDoc.toString(2, Arredondamento::MeioParaCima), QStringLiteral("155.00"));
+    EXPECT_EQ(b.jurosPorDia.toString(2, Arredondamento::MeioParaCima), QStringLiteral("1.50"));
+    EXPECT_EQ(b.codigos.codigoBarras.mid(9, 10), QStringLiteral("0000015500"));
+    EXPECT_EQ(f->vTotalMarcado->text(), QStringLiteral("155,00"));
+
+    f->C_OutrasDespesas->setText(QStringLiteral("9,00"));
+    mensagens().responder(RespOK);
+    QTest::keyClick(f->C_Instrucoes, Qt::Key_F9);
+    ASSERT_TRUE(f->remessaGerada());
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where ORDEM = 1")), QStringLiteral("155"));
+    const QStringList l = linhasDoArquivo(ler(kBancoBrasil, arquivosNaPasta(kBancoBrasil).value(0)), 240);
+    ASSERT_GE(l.size(), 3);
+    EXPECT_EQ(l[2].mid(85, 15), QStringLiteral("000000000015500")); // segment P: the slip's value
     EXPECT_TRUE(mensagens().inesperadas().isEmpty());
 }
 
