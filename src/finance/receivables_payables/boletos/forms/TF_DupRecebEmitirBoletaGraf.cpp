@@ -10,6 +10,8 @@
 #include "shared/forms/Componentes.h"
 #include "shared/forms/Controles.h"
 #include "shared/forms/TRealEdit.h"
+#include "shared/impressao/ui/ImpressaoRelatorios.h"
+#include "shared/impressoras/Impressoras.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/sistema/AbreArquivo.h"
@@ -106,6 +108,12 @@ TF_DupRecebEmitirBoletaGraf::TF_DupRecebEmitirBoletaGraf(QWidget* pai)
     Progressao->setObjectName(QStringLiteral("Progressao"));
     Progressao->setValue(0);
 
+    BtnVisualizar = new QPushButton(QStringLiteral("&Visualizar boleta(s) F6"), this);
+    BtnVisualizar->setObjectName(QStringLiteral("BtnVisualizar"));
+    connect(BtnVisualizar, &QPushButton::clicked, this, [this] { BtnVisualizarClick(); });
+    BtnImprimirBoleta = new QPushButton(QStringLiteral("&Imprimir boleta(s) F8"), this);
+    BtnImprimirBoleta->setObjectName(QStringLiteral("BtnImprimirBoleta"));
+    connect(BtnImprimirBoleta, &QPushButton::clicked, this, [this] { BtnImprimirBoletaClick(); });
     BtnPDF = new QPushButton(QStringLiteral("&Visualizar PDF F7"), this);
     BtnPDF->setObjectName(QStringLiteral("BtnPDF"));
     connect(BtnPDF, &QPushButton::clicked, this, [this] { BtnPDFClick(); });
@@ -113,7 +121,7 @@ TF_DupRecebEmitirBoletaGraf::TF_DupRecebEmitirBoletaGraf(QWidget* pai)
     BtnGerarRemessa->setObjectName(QStringLiteral("BtnGerarRemessa"));
     B_Cancelar = new QPushButton(QStringLiteral("Fechar ESC"), this);
     B_Cancelar->setObjectName(QStringLiteral("B_Cancelar"));
-    for (QPushButton* b : { BtnPDF, BtnGerarRemessa, B_Cancelar })
+    for (QPushButton* b : { BtnVisualizar, BtnPDF, BtnImprimirBoleta, BtnGerarRemessa, B_Cancelar })
         b->setAutoDefault(false);
     connect(BtnGerarRemessa, &QPushButton::clicked, this, &TF_DupRecebEmitirBoletaGraf::BtnGerarRemessaClick);
     connect(B_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -137,7 +145,9 @@ TF_DupRecebEmitirBoletaGraf::TF_DupRecebEmitirBoletaGraf(QWidget* pai)
     layout->addWidget(Progressao);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
+    botoes->addWidget(BtnVisualizar);
     botoes->addWidget(BtnPDF);
+    botoes->addWidget(BtnImprimirBoleta);
     botoes->addWidget(BtnGerarRemessa);
     botoes->addWidget(B_Cancelar);
     layout->addLayout(botoes);
@@ -320,10 +330,21 @@ bool TF_DupRecebEmitirBoletaGraf::Verifica_Boleta_Faturada()
     return true;
 }
 
-QString TF_DupRecebEmitirBoletaGraf::BtnPDFClick()
+bool TF_DupRecebEmitirBoletaGraf::preparaSaida()
 {
     Grava_Instrucoes();
-    if (m_linhas.isEmpty() || !Calcula_Campos_Boleta() || !Verifica_Boleta_Faturada())
+    return !m_linhas.isEmpty() && Calcula_Campos_Boleta() && Verifica_Boleta_Faturada();
+}
+
+void TF_DupRecebEmitirBoletaGraf::concluiSaida()
+{
+    if (Grava_Nosso_Numero())
+        m_impressas = true;
+}
+
+QString TF_DupRecebEmitirBoletaGraf::BtnPDFClick()
+{
+    if (!preparaSaida())
         return {};
     const QString pasta = Pasta_Do_Executavel(QStringLiteral("Enviados"));
     const QString arquivo = plataforma::caminhoLocal(pasta + bancoEscolhido() + QStringLiteral("BOLETO_")
@@ -335,9 +356,41 @@ QString TF_DupRecebEmitirBoletaGraf::BtnPDFClick()
         return {};
     }
     Abre_Arquivo_Sistema(arquivo);
-    if (Grava_Nosso_Numero())
-        m_impressas = true;
+    concluiSaida();
     return arquivo;
+}
+
+bool TF_DupRecebEmitirBoletaGraf::BtnVisualizarClick()
+{
+    if (!preparaSaida())
+        return false;
+    OpcoesImpressao opcoes;
+    opcoes.impressora = Retorna_Impressora_Grafica();
+    if (opcoes.impressora.isEmpty()) {
+        ExibeMsg(QStringLiteral("Nenhuma impressora preferencial foi definida, por favor selecione uma impressora!"),
+            QStringLiteral("Configuração do Sistema"), MsgInformacao);
+        return false;
+    }
+    opcoes.visualizar = true;
+    opcoes.tituloJob = QStringLiteral("Boleto");
+    // Counted as printed only when the job really went out (not cancelled, printer usable).
+    if (!destinoImpressao().imprimir({ Relatorio_Boletos(Dados_Impressao_Boletos(m_linhas)) }, opcoes))
+        return false;
+    concluiSaida();
+    return true;
+}
+
+bool TF_DupRecebEmitirBoletaGraf::BtnImprimirBoletaClick()
+{
+    if (!preparaSaida())
+        return false;
+    OpcoesImpressao opcoes;
+    opcoes.dialogo = true;
+    opcoes.tituloJob = QStringLiteral("Boleto");
+    if (!destinoImpressao().imprimir({ Relatorio_Boletos(Dados_Impressao_Boletos(m_linhas)) }, opcoes))
+        return false;
+    concluiSaida();
+    return true;
 }
 
 bool TF_DupRecebEmitirBoletaGraf::Grava_Nosso_Numero()
@@ -371,6 +424,12 @@ bool TF_DupRecebEmitirBoletaGraf::teclasProprias(QKeyEvent* evento)
         return true;
     case Qt::Key_F5:
         BtnAplicarJuros->click();
+        return true;
+    case Qt::Key_F6:
+        BtnVisualizar->click();
+        return true;
+    case Qt::Key_F8:
+        BtnImprimirBoleta->click();
         return true;
     case Qt::Key_F7:
         BtnPDF->click();

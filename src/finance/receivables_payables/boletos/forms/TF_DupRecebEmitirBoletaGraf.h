@@ -37,6 +37,9 @@ public:
     // The slips as a PDF in "Enviados\" (bank + "BOLETO_" + ORDEM + ".PDF"), opened, their nosso números
     // stored; the file's path, empty when nothing was written.
     QString BtnPDFClick();
+    // F6 preview on the graphic printer, F8 print with the print dialog; true when the job went out.
+    bool BtnVisualizarClick();
+    bool BtnImprimirBoletaClick();
     // Every row's nosso número into its receivable, in one unit of work; false when it failed (the box said so).
     bool Grava_Nosso_Numero();
 
@@ -49,7 +52,9 @@ public:
     QPlainTextEdit* C_Instrucoes = nullptr;
     QLabel* vTotalMarcado = nullptr;
     QProgressBar* Progressao = nullptr;
+    QPushButton* BtnVisualizar = nullptr;
     QPushButton* BtnPDF = nullptr;
+    QPushButton* BtnImprimirBoleta = nullptr;
     QPushButton* BtnGerarRemessa = nullptr;
     QPushButton* B_Cancelar = nullptr;
 
@@ -64,6 +69,10 @@ private:
     void selecionaBanco(const QString& codigo);
     QString bancoEscolhido() const;
     bool Verifica_Boleta_Faturada();
+    // The steps every output shares before it: instructions kept, codes made, a billed slip confirmed.
+    bool preparaSaida();
+    // After an output: the nosso números stored and the slips counted as printed.
+    void concluiSaida();
 
     QList<LinhaBoleto> m_linhas;
     QStandardItemModel* m_modelo = nullptr;

@@ -3,6 +3,8 @@
 #include "finance/receivables_payables/boletos/tests/RemessaTeste.h"
 #include "shared/config/Configuracao.h"
 #include "shared/forms/TRealEdit.h"
+#include "shared/impressao/ui/ImpressaoRelatorios.h"
+#include "shared/impressoras/Impressoras.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "shared/sistema/ChavesRemessa.h"
 
@@ -27,6 +29,40 @@ QString saidaDe(const QString& programa, const QStringList& argumentos)
     EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+
+// The workstation's printers, fixed.
+class ImpressorasFixas : public FonteImpressoras {
+public:
+    explicit ImpressorasFixas(QStringList nomes)
+        : m_nomes(std::move(nomes))
+    {
+    }
+    QStringList nomes() const override { return m_nomes; }
+    QString padrao() const override { return m_nomes.value(0); }
+
+private:
+    QStringList m_nomes;
+};
+
+// Records the jobs and answers as the user did (printed or cancelled).
+class DestinoRegistrado : public DestinoImpressao {
+public:
+    explicit DestinoRegistrado(QList<OpcoesImpressao>& jobs, bool& sai)
+        : m_jobs(jobs)
+        , m_sai(sai)
+    {
+    }
+    bool imprimir(const QList<RelatorioBandas>& relatorios, const OpcoesImpressao& o) override
+    {
+        EXPECT_EQ(relatorios.value(0).linhas, 2);
+        m_jobs << o;
+        return m_sai;
+    }
+
+private:
+    QList<OpcoesImpressao>& m_jobs;
+    bool& m_sai;
+};
 
 class EmissaoBoletaGraf : public RemessaBanco {
 protected:
@@ -145,6 +181,43 @@ TEST_F(EmissaoBoletaGraf, BoletaFaturadaPerguntaAntesDaRemessa)
     EXPECT_TRUE(f->remessaGerada());
     EXPECT_EQ(arquivosNaPasta(kBradesco).size(), 1);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S'")), QStringLiteral("2"));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+}
+
+// F6 needs a graphic printer and previews on it, F8 prints through the dialog; a cancelled job stores nothing
+// and leaves the slips unprinted.
+TEST_F(EmissaoBoletaGraf, VisualizarEImprimir)
+{
+    QList<OpcoesImpressao> jobs;
+    bool sai = false;
+    definirDestinoImpressao(std::make_unique<DestinoRegistrado>(jobs, sai));
+    definirFonteImpressoras(std::make_unique<ImpressorasFixas>(QStringList {}));
+    const auto f = abrir(kSafra, { 1, 2 });
+    mensagens().responder(RespOK);
+    QTest::keyClick(f->C_Instrucoes, Qt::Key_F6);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Nenhuma impressora preferencial foi definida")));
+    EXPECT_TRUE(jobs.isEmpty());
+
+    QTest::keyClick(f->C_Instrucoes, Qt::Key_F8);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(jobs[0].dialogo);
+    EXPECT_FALSE(f->boletasImpressas());
+    EXPECT_EQ(
+        valor(QStringLiteral("select count(*) from DUP_REC where NOSSO_NUMERO is not null")), QStringLiteral("0"));
+
+    definirFonteImpressoras(std::make_unique<ImpressorasFixas>(QStringList { QStringLiteral("HP LaserJet") }));
+    sai = true;
+    mensagens().responder(RespOK);
+    QTest::keyClick(f->C_Instrucoes, Qt::Key_F6);
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_TRUE(jobs[1].visualizar);
+    EXPECT_EQ(jobs[1].impressora, QStringLiteral("HP LaserJet"));
+    EXPECT_TRUE(f->boletasImpressas());
+    // Safra numbers by position from its counter (40): the second slip is 42.
+    EXPECT_EQ(valor(QStringLiteral("select NOSSO_NUMERO from DUP_REC where ORDEM = 2")),
+        QStringLiteral("42-") + f->TabDupRec().at(1).boleto.codigos.dacNossoNumero);
+    definirDestinoImpressao(nullptr);
+    definirFonteImpressoras(nullptr);
     EXPECT_TRUE(mensagens().inesperadas().isEmpty());
 }
 
