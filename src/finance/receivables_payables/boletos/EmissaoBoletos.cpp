@@ -2,9 +2,13 @@
 
 #include "finance/receivables_payables/boletos/ExecucaoRemessa.h"
 #include "finance/receivables_payables/boletos/InstrucoesBoleto.h"
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 
 namespace pellurix {
@@ -106,6 +110,38 @@ std::optional<BoletoRemessa> Boleto_Do_Receber(qint64 ordem, const QString& banc
     if (banco.left(3) == kBancoBrasil || banco.left(3) == kBradesco)
         b.endereco += QLatin1Char(' ') + q.value(8).toString().trimmed();
     return b;
+}
+
+bool Verifica_Remessa_Gerada(const QString& banco, qint64 ordem, int dias)
+{
+    if (banco != kBradesco)
+        return true;
+    const QString extensao
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Financeiro-SimularTeste_Remessa"), false)
+                .trimmed()
+            == QLatin1String("S")
+        ? QStringLiteral("TST")
+        : QStringLiteral("REM");
+    const QDir pasta(plataforma::caminhoLocal(Pasta_Remessa(kBradesco)));
+    const QByteArray procurado = Ajusta_Numero(QString::number(ordem), 11).toLatin1();
+    const QDate limite = plataforma::hoje().addDays(-dias);
+    for (const QString& nome : pasta.entryList({ QStringLiteral("CB*.") + extensao }, QDir::Files, QDir::Name)) {
+        QFile arquivo(pasta.filePath(nome));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            continue;
+        bool recente = false;
+        while (!arquivo.atEnd()) {
+            const QByteArray linha = arquivo.readLine();
+            if (linha.startsWith('0')) {
+                // ddmmyy of the header, in this century.
+                const QDate data = QDate::fromString(QString::fromLatin1(linha.mid(94, 6)), QStringLiteral("ddMMyy"));
+                recente = data.isValid() && data.addYears(100) >= limite;
+            } else if (recente && linha.startsWith('1') && linha.mid(70, 11) == procurado) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 QStringList Portadores_Boleto()

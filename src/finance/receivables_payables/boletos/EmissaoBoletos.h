@@ -43,6 +43,11 @@ QStringList Instrucoes_Padrao_Banco(const QString& banco);
 // district for "001" and "237"). Nothing when there is no such receivable.
 std::optional<BoletoRemessa> Boleto_Do_Receber(qint64 ordem, const QString& banco);
 
+// True when the receivable already went into a remittance of the bank: always for "001" and "422"; for "237"
+// when a remittance file of its folder dated (its header) within the last `dias` days carries a transaction
+// with its ORDEM as nosso número.
+bool Verifica_Remessa_Gerada(const QString& banco, qint64 ordem, int dias);
+
 // The texts of the bearer-bank chooser; each begins with the three-digit code.
 QStringList Portadores_Boleto();
 

@@ -183,8 +183,15 @@ void TF_DupRecebEmitirBoletaGraf::showEvent(QShowEvent* evento)
     if (m_aberto)
         return;
     m_aberto = true;
-    if (!m_linhas.isEmpty())
+    if (!m_linhas.isEmpty()) {
+        // The last row the caller added already billed: its slips were printed before.
+        m_impressas = Consulta_Valor_SQL(QStringLiteral("SELECT FATURADO FROM DUP_REC WHERE ORDEM = ?"),
+                          { m_linhas.last().boleto.ordem })
+                          .toString()
+                          .trimmed()
+            == QLatin1String("S");
         selecionaBanco(m_linhas.first().codigoBanco);
+    }
     // The values as stored, before anything is applied.
     Calcula_Juros_Dia(m_linhas, Decimal());
     Aplica_Outras_Despesas(m_linhas, Decimal());
@@ -193,6 +200,8 @@ void TF_DupRecebEmitirBoletaGraf::showEvent(QShowEvent* evento)
     const ValoresPropostosBoleto propostos = Valores_Propostos_Boleto(bancoEscolhido());
     C_PercJuros->setText(propostos.percJurosDia);
     C_OutrasDespesas->setText(propostos.outrasDespesas);
+    if (Verifica_Remessa())
+        m_remessaGerada = true;
     Carrega_Instrucoes(bancoEscolhido());
     if (!m_linhas.isEmpty())
         DBGridConsultar->setCurrentIndex(m_modelo->index(0, 0));
@@ -315,6 +324,43 @@ void TF_DupRecebEmitirBoletaGraf::BtnAplicarJurosClick()
             + QStringLiteral("%|aplicados com sucesso!"),
         QStringLiteral("ERRO OUTRAS DESPESAS / JUROS-MORA"), MsgInformacao);
     Calcula_Campos_Boleta();
+}
+
+bool TF_DupRecebEmitirBoletaGraf::Verifica_Remessa() const
+{
+    constexpr int kDias = 30;
+    const QString banco = bancoEscolhido();
+    return std::any_of(m_linhas.begin(), m_linhas.end(),
+        [&](const LinhaBoleto& l) { return Verifica_Remessa_Gerada(banco, l.boleto.ordem, kDias); });
+}
+
+void TF_DupRecebEmitirBoletaGraf::reject()
+{
+    const auto sim
+        = [](const QString& texto, const QString& titulo) { return ExibeMsg(texto, titulo, MsgPergunta) == RespSim; };
+    const QString gerar = QStringLiteral("Deseja gerar arquivo de cobrança para transmissão (Remessa) ?");
+    if (!m_linhas.isEmpty()) {
+        if (!m_remessaGerada
+            && sim(QStringLiteral("Atenção!|Arquivo remessa não foi gerado!||") + gerar,
+                QStringLiteral("BOLETA FATURADA"))) {
+            BtnGerarRemessaClick();
+            return;
+        }
+        if (!m_impressas
+            && sim(QStringLiteral("Atenção!|Boleta(s) não foi impressa!||Deseja imprimir a(s) boleta(s)?"),
+                QStringLiteral("BOLETA IMPRESSA"))) {
+            BtnVisualizarClick();
+            return;
+        }
+        if (!Verifica_Remessa()
+            && sim(QStringLiteral("Atenção!|Documento nr: ") + m_linhas.last().boleto.numDoc
+                    + QStringLiteral(" não foi gerado|para transmissão nos ultimos 30 dias.|") + gerar,
+                QStringLiteral("FATURAR BOLETA"))) {
+            BtnGerarRemessaClick();
+            return;
+        }
+    }
+    FormularioBase::reject();
 }
 
 bool TF_DupRecebEmitirBoletaGraf::Verifica_Boleta_Faturada()

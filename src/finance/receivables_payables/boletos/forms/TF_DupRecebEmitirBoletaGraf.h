@@ -58,6 +58,9 @@ public:
     QPushButton* BtnGerarRemessa = nullptr;
     QPushButton* B_Cancelar = nullptr;
 
+    // Closing asks first for the remittance and the print not yet done; a Yes runs it and keeps the form open.
+    void reject() override;
+
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
@@ -69,6 +72,8 @@ private:
     void selecionaBanco(const QString& codigo);
     QString bancoEscolhido() const;
     bool Verifica_Boleta_Faturada();
+    // Some row already in a remittance of the chosen bank within 30 days.
+    bool Verifica_Remessa() const;
     // The steps every output shares before it: instructions kept, codes made, a billed slip confirmed.
     bool preparaSaida();
     // After an output: the nosso números stored and the slips counted as printed.

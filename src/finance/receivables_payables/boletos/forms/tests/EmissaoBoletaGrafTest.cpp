@@ -1,6 +1,7 @@
 #include "finance/receivables_payables/boletos/forms/EmissaoBoletosMarcados.h"
 #include "finance/receivables_payables/boletos/forms/TF_DupRecebEmitirBoletaGraf.h"
 #include "finance/receivables_payables/boletos/tests/RemessaTeste.h"
+#include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/forms/TRealEdit.h"
 #include "shared/impressao/ui/ImpressaoRelatorios.h"
@@ -221,6 +222,35 @@ TEST_F(EmissaoBoletaGraf, VisualizarEImprimir)
     EXPECT_TRUE(mensagens().inesperadas().isEmpty());
 }
 
+// Closing: Yes to the remittance question runs it and keeps the form open; closed again, the print question,
+// and with the receivables found in a recent Bradesco file the form closes. Banco do Brasil counts as remitted.
+TEST_F(EmissaoBoletaGraf, PerguntasAoFechar)
+{
+    const auto f = abrir(kBradesco, { 1, 2 });
+    mensagens().responder({ RespSim, RespOK });
+    QTest::keyClick(f->C_Instrucoes, Qt::Key_Escape);
+    EXPECT_TRUE(f->remessaGerada());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Arquivo remessa não foi gerado!")));
+    EXPECT_TRUE(Verifica_Remessa_Gerada(kBradesco, 2, 30));
+    EXPECT_FALSE(Verifica_Remessa_Gerada(kBradesco, 3, 30));
+    plataforma::fixarRelogio(QDateTime(QDate(2024, 4, 5), QTime(10, 0)));
+    EXPECT_FALSE(Verifica_Remessa_Gerada(kBradesco, 2, 30)) << "a file older than 30 days";
+    plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30)));
+
+    mensagens().responder(RespNao);
+    f->B_Cancelar->click();
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("BOLETA IMPRESSA"));
+    EXPECT_FALSE(f->isVisible());
+
+    const auto bb = abrir(kBancoBrasil, { 3 });
+    EXPECT_TRUE(bb->remessaGerada());
+    mensagens().responder(RespNao);
+    bb->B_Cancelar->click();
+    EXPECT_FALSE(bb->isVisible());
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+}
+
 // F5 applies the typed percent (of the stored value) and other expenses to every slip and its codes; the run
 // then raises the receivable by the expenses applied, not by a value typed afterwards and never applied.
 TEST_F(EmissaoBoletaGraf, AplicaJurosEOutrasDespesas)
@@ -264,7 +294,10 @@ TEST_F(EmissaoBoletaGraf, AbertaPelosReceberMarcados)
             }
         }
     });
+    // Closed without remittance nor print: the three closing questions, each answered No.
+    mensagens().responder({ RespNao, RespNao, RespNao });
     EXPECT_TRUE(EmitirBoletasMarcadas({ 2, 1 }, QStringLiteral("237 - Banco Bradesco")));
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("FATURAR BOLETA"));
     ASSERT_EQ(vistas.size(), 2);
     const BoletoRemessa& b = vistas.at(0).boleto;
     EXPECT_EQ(b.ordem, 2);
