@@ -3,6 +3,7 @@
 #include "finance/receivables_payables/boletos/ExecucaoRemessa.h"
 #include "finance/receivables_payables/boletos/forms/ImpressaoBoleto.h"
 #include "platform/Caminhos.h"
+#include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -108,6 +109,10 @@ TF_DupRecebEmitirBoletaGraf::TF_DupRecebEmitirBoletaGraf(QWidget* pai)
     Progressao->setObjectName(QStringLiteral("Progressao"));
     Progressao->setValue(0);
 
+    Btn_Incluir_Instrucao = new QPushButton(QStringLiteral("Cons/Incluir Instrução F3"), this);
+    Btn_Incluir_Instrucao->setObjectName(QStringLiteral("Btn_Incluir_Instrucao"));
+    connect(
+        Btn_Incluir_Instrucao, &QPushButton::clicked, this, &TF_DupRecebEmitirBoletaGraf::Btn_Incluir_InstrucaoClick);
     BtnVisualizar = new QPushButton(QStringLiteral("&Visualizar boleta(s) F6"), this);
     BtnVisualizar->setObjectName(QStringLiteral("BtnVisualizar"));
     connect(BtnVisualizar, &QPushButton::clicked, this, [this] { BtnVisualizarClick(); });
@@ -121,7 +126,8 @@ TF_DupRecebEmitirBoletaGraf::TF_DupRecebEmitirBoletaGraf(QWidget* pai)
     BtnGerarRemessa->setObjectName(QStringLiteral("BtnGerarRemessa"));
     B_Cancelar = new QPushButton(QStringLiteral("Fechar ESC"), this);
     B_Cancelar->setObjectName(QStringLiteral("B_Cancelar"));
-    for (QPushButton* b : { BtnVisualizar, BtnPDF, BtnImprimirBoleta, BtnGerarRemessa, B_Cancelar })
+    for (QPushButton* b :
+        { Btn_Incluir_Instrucao, BtnVisualizar, BtnPDF, BtnImprimirBoleta, BtnGerarRemessa, B_Cancelar })
         b->setAutoDefault(false);
     connect(BtnGerarRemessa, &QPushButton::clicked, this, &TF_DupRecebEmitirBoletaGraf::BtnGerarRemessaClick);
     connect(B_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -144,6 +150,7 @@ TF_DupRecebEmitirBoletaGraf::TF_DupRecebEmitirBoletaGraf(QWidget* pai)
     layout->addWidget(C_Instrucoes);
     layout->addWidget(Progressao);
     auto* botoes = new QHBoxLayout;
+    botoes->addWidget(Btn_Incluir_Instrucao);
     botoes->addStretch();
     botoes->addWidget(BtnVisualizar);
     botoes->addWidget(BtnPDF);
@@ -311,6 +318,21 @@ void TF_DupRecebEmitirBoletaGraf::BtnGerarRemessaClick()
     Progressao->setValue(0);
 }
 
+void TF_DupRecebEmitirBoletaGraf::Btn_Incluir_InstrucaoClick()
+{
+    Grava_Instrucoes();
+    const QString campo = QStringLiteral("TabInstrBoletaConsDESCRICAO");
+    const RespostaConsulta r = Abre_Consulta({ QStringLiteral("TF_Cons_Instrucoes_Boleta"), {}, { campo } });
+    if (r.resultado != ResultadoOK || m_atual < 0)
+        return;
+    const BoletoRemessa& b = m_linhas.at(m_atual).boleto;
+    ExibeMsg(QStringLiteral("Instrução selecionada será inclusa|somente no documento nr: ") + b.numDoc
+            + QStringLiteral("|cliente: ") + b.nomeCliente,
+        QStringLiteral("INSTRUÇÃO DE BOLETA"), MsgAviso);
+    C_Instrucoes->appendPlainText(r.campos.value(campo).toString());
+    Grava_Instrucoes();
+}
+
 void TF_DupRecebEmitirBoletaGraf::BtnAplicarJurosClick()
 {
     Grava_Instrucoes();
@@ -462,11 +484,24 @@ bool TF_DupRecebEmitirBoletaGraf::Grava_Nosso_Numero()
 
 bool TF_DupRecebEmitirBoletaGraf::teclasProprias(QKeyEvent* evento)
 {
+    if (evento->modifiers() == Qt::ControlModifier && (evento->key() == Qt::Key_Up || evento->key() == Qt::Key_Down)) {
+        // From the memo, the edits or the bank box: the lines kept, then the previous or next slip.
+        const QWidget* foco = focusWidget();
+        if (foco != C_Instrucoes && foco != C_OutrasDespesas && foco != C_PercJuros && foco != CB_Portador)
+            return false;
+        const int destino = m_atual + (evento->key() == Qt::Key_Up ? -1 : 1);
+        if (!m_linhas.isEmpty() && destino >= 0 && destino < m_linhas.size())
+            DBGridConsultar->setCurrentIndex(m_modelo->index(destino, 0));
+        return true;
+    }
     if (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
     switch (evento->key()) {
     case Qt::Key_Escape:
         B_Cancelar->click();
+        return true;
+    case Qt::Key_F3:
+        Btn_Incluir_Instrucao->click();
         return true;
     case Qt::Key_F5:
         BtnAplicarJuros->click();

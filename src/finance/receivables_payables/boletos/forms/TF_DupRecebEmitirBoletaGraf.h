@@ -32,6 +32,8 @@ public:
     bool Calcula_Campos_Boleta();
     void Grava_Instrucoes();
     void BtnGerarRemessaClick();
+    // F3: an instruction from the look-up added as a new line of the current slip only.
+    void Btn_Incluir_InstrucaoClick();
     // F5: the interest per day and the other expenses typed, applied to every slip.
     void BtnAplicarJurosClick();
     // The slips as a PDF in "Enviados\" (bank + "BOLETO_" + ORDEM + ".PDF"), opened, their nosso números
@@ -52,6 +54,7 @@ public:
     QPlainTextEdit* C_Instrucoes = nullptr;
     QLabel* vTotalMarcado = nullptr;
     QProgressBar* Progressao = nullptr;
+    QPushButton* Btn_Incluir_Instrucao = nullptr;
     QPushButton* BtnVisualizar = nullptr;
     QPushButton* BtnPDF = nullptr;
     QPushButton* BtnImprimirBoleta = nullptr;

@@ -130,9 +130,20 @@ TEST_F(EmissaoBoletaGraf, RemessaDaTelaIgualADasRotinas)
         for (const QString& c : chaves)
             antes << Le_Config_Silencioso(QStringLiteral("TXT"), c, false);
         const auto f = abrir(banco, { 1, 2 });
-        f->C_Instrucoes->setPlainText(QStringLiteral("PRIMEIRA LINHA\nSEGUNDA LINHA"));
-        f->Grava_Instrucoes();
+        f->C_Instrucoes->setPlainText(QStringLiteral("PRIMEIRA LINHA"));
+        // F3: the chosen instruction a new line of this slip only.
+        consultas().escolher({ { QStringLiteral("TabInstrBoletaConsDESCRICAO"), QStringLiteral("SEGUNDA LINHA") } });
+        mensagens().responder(RespOK);
+        QTest::keyClick(f->C_Instrucoes, Qt::Key_F3);
+        EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("INSTRUÇÃO DE BOLETA"));
         EXPECT_EQ(f->TabDupRec().at(0).boleto.instrucao(2), QStringLiteral("SEGUNDA LINHA"));
+        EXPECT_EQ(f->TabDupRec().at(1).boleto.instrucao(2), QStringLiteral("Após o vencimento cobrar multa de 2%"));
+        // Ctrl+Down in the memo: the next slip's lines shown, Ctrl+Up back to the lines typed here.
+        QTest::keyClick(f->C_Instrucoes, Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_TRUE(f->C_Instrucoes->toPlainText().startsWith(QStringLiteral("NÃO RECEBER")));
+        EXPECT_TRUE(f->Painel_Valor_Total->text().startsWith(QStringLiteral("Doc Nr: 123")));
+        QTest::keyClick(f->C_Instrucoes, Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(f->C_Instrucoes->toPlainText(), QStringLiteral("PRIMEIRA LINHA\nSEGUNDA LINHA"));
 
         PedidoRemessa pedido;
         pedido.banco = banco;
