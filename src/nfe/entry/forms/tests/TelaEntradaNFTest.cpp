@@ -326,9 +326,15 @@ TEST_F(TelaEntradaNF, CamposDeTributosDoItemEGravacao)
     tela->findChild<QPushButton*>(QStringLiteral("BtnAlterarCSOSN"))->click();
     auto* escolha = tela->findChild<QTableWidget*>(QStringLiteral("gridOperacao"));
     ASSERT_TRUE(escolha->isVisible());
-    escolha->selectRow(4); // 40 ISENTO
+    // The demo's 5.102 offers its suggested 00 and 20.
+    int linha20 = -1;
+    for (int i = 0; i < escolha->rowCount(); ++i)
+        if (escolha->item(i, 0)->text() == QLatin1String("20"))
+            linha20 = i;
+    ASSERT_GE(linha20, 0);
+    escolha->selectRow(linha20);
     tecla(tela, Qt::Key_Return);
-    EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->text(), QStringLiteral("040"));
+    EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->text(), QStringLiteral("020"));
     tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->setText(QStringLiteral("200"));
 
     // The calculator: base 1.000,00 and tax 120,00 give 12,00 into the ICMS rate.
@@ -339,7 +345,7 @@ TEST_F(TelaEntradaNF, CamposDeTributosDoItemEGravacao)
     tela->findChild<QPushButton*>(QStringLiteral("btnCalcAliqICMS_OK"))->click();
     EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_Aliquota_ICMS_Item"))->text(), QStringLiteral("12,00"));
 
-    // Saved through the item save: the demo's CFOP has no CST list, so the rule asks and the user goes on.
+    // Saved through the item save, the user going on past whatever the item's rules ask.
     mensagens().responder(RespSimTodos);
     tela->findChild<QPushButton*>(QStringLiteral("BtnGravaItem"))->click();
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('|')).toStdString();
