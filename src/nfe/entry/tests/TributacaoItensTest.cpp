@@ -28,11 +28,13 @@ protected:
             "'GO', 12) MATCHING (UF_ORIGEM, UF_DESTINO)",
             "UPDATE OR INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('GO', "
             "'GO', 17) MATCHING (UF_ORIGEM, UF_DESTINO)",
-            "UPDATE OR INSERT INTO MENSAGENS (CODIGO, MENSAGEM, DETALHE) VALUES ('CSOSN_CST_COMPATIVEL_CFOP_DATASET', 'O "
+            "UPDATE OR INSERT INTO MENSAGENS (CODIGO, MENSAGEM, DETALHE) VALUES ('CSOSN_CST_COMPATIVEL_CFOP_DATASET', "
+            "'O "
             "<sCSOSN_CST> <sCSOSN_CST_Informado> não serve ao CFOP <sCFOP_Informado> (<sPessoa_Contribuinte>); "
             "aceitos: "
             "<sCSOSN_CST_Compativeis>', '<sItensDetalhes>')",
-            "UPDATE OR INSERT INTO MENSAGENS (CODIGO, MENSAGEM, DETALHE) VALUES ('CST_COMPATIVEL_ALIQ_ICMS_ITEM', 'Alíquota "
+            "UPDATE OR INSERT INTO MENSAGENS (CODIGO, MENSAGEM, DETALHE) VALUES ('CST_COMPATIVEL_ALIQ_ICMS_ITEM', "
+            "'Alíquota "
             "<sAliqICMS_Informada> com CST <sCSOSN_CST_Informado>: use <sAliqICMS_Sugerida>', '<sItensDetalhes>')",
         });
         nota.cab.crt = QStringLiteral("3");
@@ -393,8 +395,9 @@ TEST_F(NaturezasDaInstalacao, AceitamOsCodigosDosProdutos)
         }
     }
     EXPECT_GE(conferidos, 6);
-    QSqlQuery naturezas = Executa_Select(QStringLiteral(
-        "SELECT CODIGO_NATUREZA, CST_ICMS_SUGESTAO, CST_ICMS_VALIDACAO, CSOSN_SUGESTAO, CSOSN_VALIDACAO FROM NAT_OPER"));
+    QSqlQuery naturezas
+        = Executa_Select(QStringLiteral("SELECT CODIGO_NATUREZA, CST_ICMS_SUGESTAO, CST_ICMS_VALIDACAO, "
+                                        "CSOSN_SUGESTAO, CSOSN_VALIDACAO FROM NAT_OPER"));
     while (naturezas.next()) {
         SCOPED_TRACE(textoDoCampo(naturezas, 0).toStdString());
         EXPECT_TRUE(Esta_Na_Lista(textoDoCampo(naturezas, 1).mid(1, 2), textoDoCampo(naturezas, 2)));

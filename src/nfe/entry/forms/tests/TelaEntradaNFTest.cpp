@@ -2,6 +2,8 @@
 #include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "shared/config/Configuracao.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
+#include "shared/fiscal/TabelasFiscais.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -354,6 +356,45 @@ TEST_F(TelaEntradaNF, CamposDeTributosDoItemEGravacao)
     EXPECT_EQ(nota.itens.first().ALIQUOTA_ICMS, Decimal(12));
     EXPECT_EQ(nota.itens.first().NCM, QStringLiteral("96081000"));
     EXPECT_EQ(tela->findChild<QTableWidget*>(QStringLiteral("C_Itens"))->rowCount(), 1);
+}
+
+TEST_F(TelaEntradaNF, TabelaDoCSTDoPisCofins)
+{
+    executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_VENDA, CODIGO_MERCOSUL, CST_PARA_DENTRO, "
+                  "CFOP_PADRAO_PARA_DENTRO) VALUES ('P9', 'CANETA', 'UN', 2, '96081000', '000', 5.102)" });
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::Muda_Pagina(tela->nota(), nfe::PaginaItens);
+    tela->atualizarTela();
+    auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("C_Codigo_Item"));
+    codigo->setText(QStringLiteral("P9"));
+    emit codigo->editingFinished();
+    tela->findChild<QPushButton*>(QStringLiteral("btnExibeDetalhes"))->click();
+    auto* cst = tela->findChild<QLineEdit*>(QStringLiteral("C_CST_PisCofins"));
+    auto* tabela = tela->findChild<QPushButton*>(QStringLiteral("Img_ConsultaCST_PisCofins"));
+    EXPECT_FALSE(tabela->isEnabled()); // locked with the field
+    tela->findChild<QPushButton*>(QStringLiteral("BtnAlterarPIS_COFINS"))->click();
+    ASSERT_TRUE(cst->isEnabled() && tabela->isEnabled());
+
+    // A code of the table: Enter goes on without it.
+    cst->setText(QStringLiteral("01"));
+    cst->setFocus();
+    tecla(tela, Qt::Key_Return);
+    EXPECT_TRUE(entradas().registros().isEmpty());
+    // Any other: the table opens on no line, and the line chosen replaces the code.
+    cst->setText(QStringLiteral("10"));
+    cst->setFocus();
+    entradas().escolher(int(Codigos_CST_PisCofins().indexOf(u"50")));
+    tecla(tela, Qt::Key_Return);
+    ASSERT_EQ(entradas().registros().size(), 1);
+    EXPECT_EQ(entradas().registros().last().pedido.indice, -1);
+    EXPECT_EQ(cst->text(), QStringLiteral("50"));
+    EXPECT_EQ(tela->nota().editor.cstPisCofins, QStringLiteral("50"));
+    // Without a code the button opens it on "07".
+    cst->clear();
+    entradas().digitar(QString());
+    tabela->click();
+    EXPECT_EQ(entradas().registros().last().pedido.indice, int(Codigos_CST_PisCofins().indexOf(u"07")));
+    EXPECT_EQ(cst->text(), QStringLiteral("07"));
 }
 
 TEST_F(TelaEntradaNF, CamposDoDestinatario)
