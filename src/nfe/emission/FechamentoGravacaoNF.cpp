@@ -1,9 +1,12 @@
 #include "nfe/emission/FechamentoGravacaoNF.h"
 
 #include "nfe/emission/ConferenciaDestinatarioNF.h"
+#include "nfe/entry/CargaNFArmazenada.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/QuadroNF.h"
+#include "nfe/entry/RecuperacaoCupomNF.h"
+#include "nfe/entry/RecuperacaoPedidosNF.h"
 #include "nfe/entry/RegrasImpostos.h"
 #include "platform/Relogio.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -112,6 +115,21 @@ bool ServicosEmissaoNF::validarDestinatario(NotaEntrada& nota)
 bool ServicosEmissaoNF::gravarNF(NotaEntrada& nota)
 {
     return Valida_Fechamento_E_Grava(nota, m_envio, *this, plataforma::hoje());
+}
+
+bool ServicosEmissaoNF::editarClonarNF(NotaEntrada& nota, const QString& modo, qint64 chave)
+{
+    return Editar_Clonar_NFe(nota, *this, modo, chave);
+}
+
+qint64 ServicosEmissaoNF::recuperarPedido(NotaEntrada& nota)
+{
+    return Recuperar_Pedido(nota, *this);
+}
+
+void ServicosEmissaoNF::recuperarCupom(NotaEntrada& nota)
+{
+    Recuperar_Cupom_Fiscal(nota, *this);
 }
 
 } // namespace pellurix::nfe

@@ -31,6 +31,10 @@ public:
     bool validarDestinatario(NotaEntrada& nota) override;
     bool gravarNF(NotaEntrada& nota) override;
     EnvioNF* paginaEnvio() override { return &m_envio; }
+    // The loading steps: a stored NF altered or copied, an order or service order, a fiscal coupon.
+    bool editarClonarNF(NotaEntrada& nota, const QString& modo, qint64 chave) override;
+    qint64 recuperarPedido(NotaEntrada& nota) override;
+    void recuperarCupom(NotaEntrada& nota) override;
 
 private:
     EnvioNF m_envio;
