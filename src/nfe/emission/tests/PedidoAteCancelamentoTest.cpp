@@ -7,6 +7,8 @@
 #include "dfe/printing/DANFeReport.h"
 #include "dfe/printing/ui/tests/FerramentasPDF.h"
 #include "nfe/emission/CancelamentoNFe.h"
+#include "nfe/emission/CartaCorrecao.h"
+#include "nfe/emission/EscolhaArquivosNF.h"
 #include "nfe/emission/FechamentoGravacaoNF.h"
 #include "nfe/emission/GravacaoNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
@@ -134,6 +136,22 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
         { chave.mid(0, 4), QStringLiteral("CAMISETA ALGODAO"), QStringLiteral("BERMUDA JEANS"), QStringLiteral("75,00"),
             QStringLiteral("10,99"), QStringLiteral("85,99") })
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+
+    // Corrected by a letter: its event verifies, its PDF is opened.
+    QStringList abertos;
+    definirAbridorArquivoNF([&abertos](const QString& caminho) { abertos << caminho; });
+    CartaCorrecao carta;
+    Nova_CCe(carta);
+    carta.chave = chave;
+    carta.numero = nota.cab.numeroNF.trimmed();
+    carta.correcao = QStringLiteral("Onde se le RUA DAS FLORES leia-se RUA DAS FLORES 100");
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Envia_CCe(carta));
+    definirAbridorArquivoNF({});
+    const QString cce = lerArquivo(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QStringLiteral("_1-CCE.xml")));
+    EXPECT_EQ(dfe::nfe::teste::errosEsquema(cce, QStringLiteral("procCCeNFe_v1.00.xsd")), "");
+    EXPECT_TRUE(dfe::nfe::teste::xmlsecVerifica(cce, QStringLiteral("infEvento"), &erro)) << erro.toStdString();
+    EXPECT_EQ(abertos.size(), 1);
 
     // Cancelled: the event's file verifies, the stock stays with the order and the user is told so.
     NotaEntrada tela;
