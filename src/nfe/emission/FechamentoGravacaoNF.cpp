@@ -1,6 +1,6 @@
 #include "nfe/emission/FechamentoGravacaoNF.h"
 
-#include "nfe/emission/ConferenciaDestinatarioNF.h"
+#include "nfe/emission/ImpressaoDANFE.h"
 #include "nfe/entry/CargaNFArmazenada.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/FechamentoNF.h"
@@ -63,16 +63,19 @@ bool Valida_Fechamento_NF(NotaEntrada& nota, LogGravacaoNFe& log, const QDate& h
     return VerificaPlanosPagamentoNF(nota);
 }
 
-bool Valida_Fechamento_E_Grava(
-    NotaEntrada& nota, EnvioNF& envio, ServicosEntradaNF& servicos, const QDate& hoje, const OpcoesGravacaoNF& opcoes)
+bool Valida_Fechamento_E_Grava(NotaEntrada& nota, EnvioNF& envio, ServicosEntradaNF& servicos, const QDate& hoje,
+    const EspelhoNF& espelho, const OpcoesGravacaoNF& opcoes)
 {
     LogGravacaoNFe log(nota.cab.numeroNF, QString(), Log_Gravacao_NFe_Ligado());
     if (!Valida_Fechamento_NF(nota, log, hoje))
         return false;
     log.gravar(t("MSG-24022022081208 ##################### INICIO GravarNF"));
     PassosEmissaoNF& passos = servicos.passosEmissao();
-    const auto espelho = [&](qint64 chave) { GeraEspelhoNFDFX(envio, chave, passos); };
-    if (!GravarNF(nota, true, log, espelho, opcoes))
+    const auto imprimirEspelho = [&](qint64 chave) {
+        if (espelho)
+            espelho(chave, nota.cab.codigoCliente.trimmed().toLongLong());
+    };
+    if (!GravarNF(nota, true, log, imprimirEspelho, opcoes))
         return false;
     log.gravar(t("MSG-240220220812Z ----------------------------------------- GRAVAÇÃO DA NFE FINALIZADA"));
     if (!nota.bEmitirNFe) {
@@ -107,14 +110,11 @@ bool Valida_Fechamento_E_Grava_Sem_Dialogo(NotaEntrada& nota, const QDate& hoje,
     return GravarNF(nota, false, semLog(), {}, opcoes);
 }
 
-bool ServicosEmissaoNF::validarDestinatario(NotaEntrada& nota)
-{
-    return Confere_Destinatario_NF(nota);
-}
-
 bool ServicosEmissaoNF::gravarNF(NotaEntrada& nota)
 {
-    return Valida_Fechamento_E_Grava(nota, m_envio, *this, plataforma::hoje());
+    return Valida_Fechamento_E_Grava(nota, m_envio, *this, plataforma::hoje(), [](qint64 chave, qint64 cliente) {
+        Imprime_EspelhoNF(QString::number(chave), cliente);
+    });
 }
 
 bool ServicosEmissaoNF::editarClonarNF(NotaEntrada& nota, const QString& modo, qint64 chave)

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "nfe/emission/GravacaoNF.h"
+#include "nfe/emission/PassosNFe.h"
 #include "nfe/entry/EnvioNF.h"
-#include "nfe/entry/ServicosEntradaNF.h"
+#include "nfe/entry/ServicosEntradaPadrao.h"
 
 #include <QDate>
 
@@ -16,21 +17,24 @@ namespace pellurix::nfe {
 // lines and takes no complementary exception.
 bool Valida_Fechamento_NF(NotaEntrada& nota, LogGravacaoNFe& log, const QDate& hoje, bool dialogo = true);
 
+// The mirror chosen after the save: the DANFE screen in mirror mode for the key and the client.
+using EspelhoNF = std::function<void(qint64 chave, qint64 cliente)>;
+
 // "Valida_Fechamento_E_Grava": the checks, the save with the send-or-mirror choice, then the chosen way:
 // the emission chain for the saved key (the send page shown), a mirror, or a blank form. True when the NF
 // was saved.
 bool Valida_Fechamento_E_Grava(NotaEntrada& nota, EnvioNF& envio, ServicosEntradaNF& servicos, const QDate& hoje,
-    const OpcoesGravacaoNF& opcoes = {});
+    const EspelhoNF& espelho, const OpcoesGravacaoNF& opcoes = {});
 // The quiet variant for a caller that only wants the NF saved: no dialog, no sending, the form kept.
 bool Valida_Fechamento_E_Grava_Sem_Dialogo(NotaEntrada& nota, const QDate& hoje, const OpcoesGravacaoNF& opcoes = {});
 
-// The entry form's services of this core: the recipient's mandatory data, the save and its send-or-mirror
-// choice. The other services stay those of the built-in set until their own cores provide them.
-class ServicosEmissaoNF : public ServicosIndisponiveis {
+// The entry form's services with the emission: the form's own half, plus the save with its send-or-mirror
+// choice, the send page and the emission steps.
+class ServicosEmissaoNF : public ServicosEntradaPadrao {
 public:
-    bool validarDestinatario(NotaEntrada& nota) override;
     bool gravarNF(NotaEntrada& nota) override;
     EnvioNF* paginaEnvio() override { return &m_envio; }
+    PassosEmissaoNF& passosEmissao() override { return m_passos; }
     // The loading steps: a stored NF altered or copied, an order or service order, a fiscal coupon.
     bool editarClonarNF(NotaEntrada& nota, const QString& modo, qint64 chave) override;
     qint64 recuperarPedido(NotaEntrada& nota) override;
@@ -38,6 +42,7 @@ public:
 
 private:
     EnvioNF m_envio;
+    PassosEmissaoNFe m_passos;
 };
 
 } // namespace pellurix::nfe

@@ -28,6 +28,20 @@ QString PassosEmissaoNFe::executar(PassoEmissao passo, EnvioNF& envio)
     if (passo == PassoEmissao::StatusServico)
         m_hospede.reset();
     HospedeEmissaoNFe& h = hospedePara(envio);
+    const QString resposta = executarNo(h, passo, envio);
+    // The send page shows the six step panels as the host left them.
+    for (const auto& [etapa, quadro] : h.quadros) {
+        const int i = int(etapa);
+        if (i >= 0 && i < envio.statusPassos.size()) {
+            envio.statusPassos[i] = quadro.concluido ? QStringLiteral("CONCLUIDO") : quadro.rotulo;
+            envio.memosPassos[i] = quadro.memo;
+        }
+    }
+    return resposta;
+}
+
+QString PassosEmissaoNFe::executarNo(HospedeEmissaoNFe& h, PassoEmissao passo, EnvioNF& envio)
+{
     switch (passo) {
     case PassoEmissao::StatusServico:
         return Status_WebService(h);
@@ -46,7 +60,7 @@ QString PassosEmissaoNFe::executar(PassoEmissao passo, EnvioNF& envio)
     case PassoEmissao::ConsultaRecibo:
         return Consulta_PeloNr_Recibo(h);
     case PassoEmissao::ConsultaChave:
-        return Consulta_NF(h, envio.chaveAcesso, envio.status, {});
+        return Consulta_NF(h, envio.chaveAcesso, envio.status, QString());
     }
     return {};
 }

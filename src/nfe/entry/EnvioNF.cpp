@@ -292,22 +292,4 @@ bool EnviarNFeDFX(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNF& passos, L
     return concluida;
 }
 
-bool GeraEspelhoNFDFX(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNF& passos, const QString& acao, QString* pdf)
-{
-    Inicializa_Variaveis_DaFuncao_Enviar_NF(envio);
-    envio.chaveTabela = QString::number(chaveTabela);
-    envio.espelho = true;
-    envio.acaoEspelho = acao;
-    const std::unique_ptr<EnvioNF, void (*)(EnvioNF*)> fim(&envio, [](EnvioNF* e) {
-        e->espelho = false;
-        e->aguardando = false;
-    });
-    for (const PassoEmissao passo : { PassoEmissao::AlimentaDocumento, PassoEmissao::GeraXML, PassoEmissao::Imprime })
-        if (passos.executar(passo, envio).trimmed() != QLatin1String("OK"))
-            return false;
-    if (pdf)
-        *pdf = envio.pdfEspelho;
-    return true;
-}
-
 } // namespace pellurix::nfe

@@ -21,12 +21,6 @@ struct EnvioNF {
     QStringList andamentoGerenciador; // the NF manager's progress memo
     bool aguardando = false; // "Aguarde..." shown, OK disabled
     bool cancelarTentativas = false; // CB_Cancelar_Tentativas
-    // A simple mirror is being made: the XML step writes "Espelho_Temp_<cNF>.xml" instead of the NF-e to
-    // send, and the print step outputs that non-fiscal preview as the action says: "ENVIAR" writes
-    // "pdf/<access key>-nfe.pdf" (its path left in pdfEspelho), "IMPRIMIR" prints, "VISUALIZAR" shows it.
-    bool espelho = false;
-    QString acaoEspelho;
-    QString pdfEspelho;
     // The six steps of the page ("Passo-1" .. "Passo-6"): status ("_" reset, "CONCLUIDO" done) and memo.
     QStringList statusPassos = QStringList(6, QStringLiteral("_"));
     QStringList memosPassos = QStringList(6, QString());
@@ -98,11 +92,5 @@ public:
 // The chain for a saved NF: the send page filled from the stored NF, then the steps in order until
 // one does not answer "OK". True only when every step answered "OK".
 bool EnviarNFeDFX(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNF& passos, LogGravacaoNFe& log);
-
-// "GeraEspelhoNFDFX": the simple mirror of a saved NF, the document filled, its XML written and output as
-// the action says ("ENVIAR", "IMPRIMIR", "VISUALIZAR"); nothing is signed or sent. True when the three
-// steps answered "OK"; `pdf` gets the file written for "ENVIAR".
-bool GeraEspelhoNFDFX(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNF& passos,
-    const QString& acao = QStringLiteral("VISUALIZAR"), QString* pdf = nullptr);
 
 } // namespace pellurix::nfe

@@ -24,6 +24,10 @@ protected:
         definirCadastrosPlanosNF({});
         BaseGravacaoNF::TearDown();
     }
+    // The mirror screen's stand-in: the keys it was asked for.
+    QList<qint64> espelhos;
+    const EspelhoNF espelho = [this](qint64 chave, qint64) { espelhos << chave; };
+
     QStringList titulos()
     {
         QStringList r;
@@ -116,8 +120,7 @@ TEST_F(FechamentoGravacao, GravaEEscolheOCaminho)
             { PassoEmissao::StatusServico, PassoEmissao::AlimentaDocumento, PassoEmissao::GeraXML, PassoEmissao::Assina,
                 PassoEmissao::ValidaLote, PassoEmissao::Envia, PassoEmissao::Imprime },
             PaginaEnvio, false },
-        { EscolhaEnvioNF::Espelho, { PassoEmissao::AlimentaDocumento, PassoEmissao::GeraXML, PassoEmissao::Imprime },
-            PaginaPasso1, true },
+        { EscolhaEnvioNF::Espelho, {}, PaginaPasso1, true },
         { EscolhaEnvioNF::Nenhum, {}, PaginaPasso1, true },
     };
     int numero = 77;
@@ -127,12 +130,13 @@ TEST_F(FechamentoGravacao, GravaEEscolheOCaminho)
         NotaEntrada nota = notaExemplo();
         nota.cab.numeroNF = QString::number(numero++);
         nota.pagina = PaginaFechamento;
-        ASSERT_TRUE(Valida_Fechamento_E_Grava(nota, envio, servicos, hoje));
+        espelhos.clear();
+        ASSERT_TRUE(Valida_Fechamento_E_Grava(nota, envio, servicos, hoje, espelho));
         EXPECT_GT(nota.chaveVendaNFe, 0);
         EXPECT_EQ(passos.chamados, c.chamados);
         EXPECT_EQ(nota.pagina, c.pagina);
         EXPECT_EQ(nota.itens.isEmpty(), c.formularioLimpo);
-        EXPECT_FALSE(envio.espelho);
+        EXPECT_EQ(espelhos, c.escolha == EscolhaEnvioNF::Espelho ? QList<qint64> { nota.chaveVendaNFe } : QList<qint64> {});
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'"), QStringLiteral("3"));
 }
@@ -147,8 +151,9 @@ TEST_F(FechamentoGravacao, ServicosNoDFPerguntamAntesDoEspelho)
     NotaEntrada nota = notaExemplo();
     nota.itens[1].CFOP_ITENS = QStringLiteral("5,933");
     mensagens().responder(RespNao);
-    ASSERT_TRUE(Valida_Fechamento_E_Grava(nota, envio, servicos, hoje));
+    ASSERT_TRUE(Valida_Fechamento_E_Grava(nota, envio, servicos, hoje, espelho));
     EXPECT_TRUE(passos.chamados.isEmpty());
+    EXPECT_TRUE(espelhos.isEmpty());
     EXPECT_EQ(titulos().last(), t("ATENÇÃO!"));
     EXPECT_EQ(nota.cab.indiceNatureza, 0);
 }
@@ -163,7 +168,7 @@ TEST_F(FechamentoGravacao, LogDaGravacao)
     EnvioNF envio;
     escolha = EscolhaEnvioNF::Enviar;
     NotaEntrada nota = notaExemplo();
-    ASSERT_TRUE(Valida_Fechamento_E_Grava(nota, envio, servicos, hoje));
+    ASSERT_TRUE(Valida_Fechamento_E_Grava(nota, envio, servicos, hoje, espelho));
     const QDir pasta(plataforma::pastaInstalacao() + QStringLiteral("LogPellu/Grava_NFe"));
     const QStringList arquivos = pasta.entryList(QDir::Files);
     ASSERT_EQ(arquivos.size(), 1);
@@ -178,6 +183,19 @@ TEST_F(FechamentoGravacao, LogDaGravacao)
         if (!texto.contains(t(linha)))
             faltando << t(linha);
     EXPECT_TRUE(faltando.isEmpty()) << faltando.join(QLatin1Char('\n')).toStdString();
+}
+
+// The quiet save: no dialog, no sending, the form kept as it is.
+TEST_F(FechamentoGravacao, GravacaoSemDialogo)
+{
+    NotaEntrada nota = notaExemplo();
+    nota.pagina = PaginaFechamento;
+    ASSERT_TRUE(Valida_Fechamento_E_Grava_Sem_Dialogo(nota, hoje));
+    EXPECT_GT(nota.chaveVendaNFe, 0);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_FALSE(nota.bEmitirNFe);
+    EXPECT_EQ(nota.itens.size(), 2);
+    EXPECT_EQ(nota.pagina, int(PaginaFechamento));
 }
 
 } // namespace

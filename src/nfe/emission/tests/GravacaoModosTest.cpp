@@ -203,5 +203,15 @@ TEST_F(GravacaoModos, SequenciaForcadaEConsumidorDoCadastro)
     EXPECT_EQ(valor("SELECT OPERACAO_INDFINAL FROM CLIENTES WHERE CODIGO_CLIENTE = 1"), QStringLiteral("REVENDA"));
 }
 
+// An entry NF brings its goods in; the reversal of a reopened NF takes them out again.
+TEST_F(GravacaoModos, NFDeEntradaSomaAoEstoque)
+{
+    NotaEntrada nota = notaExemplo();
+    nota.cab.operacaoIndice = 0;
+    gravar(nota);
+    EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'PR'"), QStringLiteral("102"));
+    EXPECT_EQ(valor("SELECT OPERACAO FROM VEN_NF WHERE CHAVE_TABELA = ?", { nota.chaveVendaNFe }), QStringLiteral("E"));
+}
+
 } // namespace
 } // namespace pellurix::nfe
