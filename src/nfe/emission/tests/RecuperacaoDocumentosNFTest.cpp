@@ -3,6 +3,7 @@
 #include "nfe/entry/CargaNFArmazenada.h"
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RecuperacaoCupomNF.h"
+#include "nfe/entry/RecuperacaoPedidoNF.h"
 #include "nfe/entry/RecuperacaoPedidosNF.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -79,8 +80,8 @@ protected:
     {
         BaseGravacaoNF::SetUp();
         documentoEscolhido() = {};
-        registrarFormularioConsulta(
-            QStringLiteral("TF_Cons_VenOrca"), [] { return std::make_unique<ConsultaEscolhe>(); });
+        for (const char* formulario : { "TF_Cons_VenOrca", "TF_Cons_VenOS" })
+            registrarFormularioConsulta(QLatin1String(formulario), [] { return std::make_unique<ConsultaEscolhe>(); });
         consultas().abrirFormulariosRegistrados();
         executarSql({ "UPDATE OR INSERT INTO NAT_OPER (CODIGO_NATUREZA, FINALIDADE) VALUES (5.102, 'VENDA') MATCHING "
                       "(CODIGO_NATUREZA)",
@@ -156,6 +157,12 @@ protected:
             linhas << QStringLiteral("%1=%2").arg(p.CodigoPlano).arg(p.Valor.toString(2));
         return linhas.join(QLatin1Char('|'));
     }
+    void TearDown() override
+    {
+        definirEscolhaTipoDocumentoNF({});
+        BaseGravacaoNF::TearDown();
+    }
+
     static QString estoque(const char* produto)
     {
         return valor(QStringLiteral("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = ?"),
@@ -283,6 +290,52 @@ TEST_F(RecuperacaoDocumentosNF, GravacaoVinculaCadaPedidoESubstituiAsDuplicatas)
     EXPECT_EQ(estoque("P1"), QStringLiteral("100"));
     EXPECT_EQ(estoque("P2"), QStringLiteral("100"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("já foi baixado no pedido recuperado")));
+}
+
+// "&Recup. Ped.": the kind asked, the document picked in its consultation.
+TEST_F(RecuperacaoDocumentosNF, RecuperarPedidoPeloBotao)
+{
+    executarSql({ "UPDATE CLIENTES SET OPERACAO_INDFINAL = 'CONSUMIDOR' WHERE CODIGO_CLIENTE = 1" });
+    gravarPedido({ 570, { { "P1", "2", "10" }, { "P2", "1", "30" } }, { { 8, "0" } }, "PED", "GO" });
+    gravarPedido({ 571, { { "P2", "4", "5" } }, { { 1, "0" } }, "OS" });
+    gravarPedido({ 572, { { "P1", "1", "10" } }, { { 1, "0" } }, "ORC" });
+    QString tipo = QStringLiteral("PED");
+    definirEscolhaTipoDocumentoNF([&tipo] { return tipo; });
+    escolhaDocumento().aChavesMarcadas.clear();
+    PreparaParaNovaNF(nota, emissao);
+    *picker = { QStringLiteral("PED"), QStringLiteral("PED570"), QStringLiteral("570") };
+    ASSERT_TRUE(BtnRecuperarPedClick(nota, emissao));
+    EXPECT_EQ(nota.iChaveTabelaOrigemNF, 570);
+    EXPECT_EQ(nota.pedidoRecuperado, QStringLiteral("PED570"));
+    // Another state: the interstate CFOP; the registration as digits, a contributor.
+    // The form on Simples Nacional: no ICMS, FCP, PIS or COFINS rates, PIS/COFINS "49".
+    ASSERT_TRUE(Regime_Simples(nota));
+    EXPECT_EQ(itens(nota), QStringLiteral("P1 2x10.00=20.00 6,102 49|P2 1x30.00=30.00 6,102 49"));
+    EXPECT_TRUE(nota.itens[1].ALIQUOTA_ICMS.isZero());
+    EXPECT_EQ(nota.itens[1].ORDEM, 2);
+    EXPECT_EQ(nota.cab.ufDestinatario, QStringLiteral("GO"));
+    EXPECT_EQ(nota.cab.inscEstRg, QStringLiteral("0712345600123"));
+    EXPECT_EQ(nota.cab.indiceIndicadorIE, 0);
+    EXPECT_EQ(nota.pagina, PaginaPasso3) << "a company goes to the purpose of the goods";
+
+    tipo = QStringLiteral("OS");
+    *picker = { QStringLiteral("OS"), QStringLiteral("OS571"), QStringLiteral("571") };
+    mensagens().responder(RespSim); // the NF on screen is given up
+    ASSERT_TRUE(BtnRecuperarPedClick(nota, emissao));
+    EXPECT_EQ(itens(nota), QStringLiteral("P2 4x5.00=20.00 5,102 49"));
+    EXPECT_EQ(nota.pedidosSelecionados, QList<qint64> { 571 });
+
+    // A quote is refused: a new NF, nothing taken over.
+    tipo = QStringLiteral("PED");
+    *picker = { QStringLiteral("ORC"), QStringLiteral("ORC572"), QStringLiteral("572") };
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(BtnRecuperarPedClick(nota, emissao));
+    EXPECT_TRUE(nota.itens.isEmpty());
+    EXPECT_EQ(nota.iChaveTabelaOrigemNF, 0);
+    EXPECT_FALSE(nota.bRecuperandoPedido);
+    // The kind question given up.
+    tipo.clear();
+    EXPECT_FALSE(BtnRecuperarPedClick(nota, emissao));
 }
 
 class CargaNF : public RecuperacaoDocumentosNF {
