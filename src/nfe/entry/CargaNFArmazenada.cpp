@@ -5,6 +5,7 @@
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/NaturezasNF.h"
+#include "nfe/entry/NotaDevolucao.h"
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/SubstituicaoST.h"
 #include "platform/Relogio.h"
@@ -358,7 +359,9 @@ bool Editar_Clonar_NFe(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
     }
     if (outraFinalidade) {
         nota.tagPagina = 1;
-        nota.paineis.devolucaoVisivel = nota.wizard.Finalidade == 4;
+        // A return NF opens its panel, as the purpose button would.
+        if (nota.wizard.Finalidade == 4)
+            Exibe_Painel_Devolucao(nota, true);
     }
     Muda_Pagina(nota, outraFinalidade ? PaginaPasso2 : PaginaCabecalho);
     c.modoEdicao = clonar ? QStringLiteral("CLONANDO") : QStringLiteral("ALTERANDO");
