@@ -30,12 +30,6 @@ protected:
             ASSERT_TRUE(ConfigGrava(QString::fromLatin1(chave), QString::fromUtf8(valor), QString()));
     }
     static QString guardado(const char* chave) { return armazenado(QString::fromLatin1(chave).toUpper(), 1); }
-    static ResultadoGravacao salvar(ValoresTela& tela)
-    {
-        if (const auto r = Verifica_Campos_Configuracao(tela))
-            ADD_FAILURE() << r->texto.toStdString();
-        return Grava_Configuracao(tela, { {}, QStringLiteral("Pellurix") });
-    }
 };
 
 TEST(InstrucoesBanco, ProtestoEDias)
@@ -73,7 +67,7 @@ TEST_F(BoletosBarras, ListasDeInstrucoes)
         { "FINANCEIRO-001-TAB_INSTRUCOES", "777|003" } });
     ValoresTela tela = Carrega_Configuracao();
     EXPECT_EQ(tela.valor(QStringLiteral("C_Tab_Instrucoes_237")), QStringLiteral("005|012"));
-    ASSERT_TRUE(salvar(tela).gravado);
+    ASSERT_TRUE(gravarTela(tela).gravado);
     EXPECT_EQ(guardado("Financeiro-Tab_Instrucoes"), QStringLiteral("005|012"));
     EXPECT_EQ(guardado("Financeiro-422-Tab_Instrucoes"), QStringLiteral("005"));
     EXPECT_EQ(guardado("FINANCEIRO-001-TAB_INSTRUCOES"), QStringLiteral("003"));
@@ -102,7 +96,7 @@ TEST_F(BoletosBarras, ValoresComoGuardados)
     EXPECT_EQ(tela.valor(QStringLiteral("C_FinDiasProtesto")), QStringLiteral("9"));
     EXPECT_EQ(tela.valor(QStringLiteral("C_SafraResponsavelAvisoDebAuto")), QStringLiteral("1"));
     tela.definir(QStringLiteral("C_ResponsavelAvisoDebAuto"), QStringLiteral("-1"));
-    ASSERT_TRUE(salvar(tela).gravado);
+    ASSERT_TRUE(gravarTela(tela).gravado);
     EXPECT_EQ(guardado("Financeiro-EmissorPapeleta"), QStringLiteral("1"));
     EXPECT_EQ(guardado("Financeiro-InstrucaoProtesto"), QStringLiteral("06 - Protesto de Título"));
     EXPECT_EQ(guardado("Financeiro-422-InstrucaoProtesto"), QString());
@@ -123,14 +117,14 @@ TEST_F(BoletosBarras, NumerosDeOutraEstacaoNaoVoltam)
     gravar({ { "Financeiro-422-NR_SEQ_REMESSA", "11" } }); // the other workstation's remittance
     tela.definir(QStringLiteral("C_SafraCarteira"), QStringLiteral("09"));
     tela.definir(QStringLiteral("C_NSInicial"), QString());
-    ASSERT_TRUE(salvar(tela).gravado);
+    ASSERT_TRUE(gravarTela(tela).gravado);
     EXPECT_EQ(guardado("Financeiro-422-NR_SEQ_REMESSA"), QStringLiteral("11"));
     EXPECT_EQ(guardado("Financeiro-422-Carteira"), QStringLiteral("09"));
     EXPECT_EQ(guardado("Financeiro-422-NossoNumero"), QStringLiteral("57"));
     // A number the user changed is written.
     tela = Carrega_Configuracao();
     tela.definir(QStringLiteral("C_SafraNrSeqRemessa"), QStringLiteral("20"));
-    ASSERT_TRUE(salvar(tela).gravado);
+    ASSERT_TRUE(gravarTela(tela).gravado);
     EXPECT_EQ(guardado("Financeiro-422-NR_SEQ_REMESSA"), QStringLiteral("20"));
 }
 

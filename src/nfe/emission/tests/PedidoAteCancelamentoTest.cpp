@@ -8,7 +8,6 @@
 #include "dfe/printing/ui/tests/FerramentasPDF.h"
 #include "nfe/emission/CancelamentoNFe.h"
 #include "nfe/emission/CartaCorrecao.h"
-#include "nfe/emission/EscolhaArquivosNF.h"
 #include "nfe/emission/FechamentoGravacaoNF.h"
 #include "nfe/emission/GravacaoNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
@@ -21,6 +20,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/sistema/AbreArquivo.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
 #include <QFile>
@@ -139,7 +139,10 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
 
     // Corrected by a letter: its event verifies, its PDF is opened.
     QStringList abertos;
-    definirAbridorArquivoNF([&abertos](const QString& caminho) { abertos << caminho; });
+    definirAberturaArquivo([&abertos](const QString& caminho) {
+        abertos << caminho;
+        return true;
+    });
     CartaCorrecao carta;
     Nova_CCe(carta);
     carta.chave = chave;
@@ -147,7 +150,7 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
     carta.correcao = QStringLiteral("Onde se le RUA DAS FLORES leia-se RUA DAS FLORES 100");
     mensagens().responder({ RespSim, RespOK });
     EXPECT_TRUE(Envia_CCe(carta));
-    definirAbridorArquivoNF({});
+    definirAberturaArquivo({});
     const QString cce = lerArquivo(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QStringLiteral("_1-CCE.xml")));
     EXPECT_EQ(dfe::nfe::teste::errosEsquema(cce, QStringLiteral("procCCeNFe_v1.00.xsd")), "");
     EXPECT_TRUE(dfe::nfe::teste::xmlsecVerifica(cce, QStringLiteral("infEvento"), &erro)) << erro.toStdString();

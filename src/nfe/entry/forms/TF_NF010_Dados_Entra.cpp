@@ -10,6 +10,7 @@
 #include "nfe/entry/EditoresImpostosNF.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/FechamentoNF.h"
+#include "nfe/entry/GerenciadorNF.h"
 #include "nfe/entry/InformacoesComplementaresNF.h"
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/NaturezasNF.h"
@@ -374,7 +375,17 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
         BtnRecuperarPedClick(m_nota, *m_servicos);
         atualizarTela();
     });
-    for (QPushButton* b : { wizard, prosseguir, nova, recuperar, fechar })
+    // The NF manager: its answer (an operation on a stored NF) is carried out here.
+    auto* gerenciador = new QPushButton(QStringLiteral("Gerenciador NF"), pagina);
+    gerenciador->setObjectName(QStringLiteral("BtnGerenciadorNFs"));
+    connect(gerenciador, &QPushButton::clicked, this, [this] {
+        const RespostaGerenciador resposta = Le_Resposta_Gerenciador(m_servicos->gerenciadorNF(m_nota));
+        EnvioNF semPagina;
+        EnvioNF* envio = m_servicos->paginaEnvio();
+        Executa_Operacao_Gerenciador(m_nota, envio ? *envio : semPagina, *m_servicos, resposta);
+        atualizarTela();
+    });
+    for (QPushButton* b : { wizard, prosseguir, nova, recuperar, gerenciador, fechar })
         botoes->addWidget(b);
     form->addRow(botoes);
     auto* outras = new QComboBox(pagina);
@@ -804,6 +815,8 @@ bool TF_NF010_Dados_Entra::teclasProprias(QKeyEvent* evento)
     if (m_paineisAssistente->tecla(evento))
         return true;
     if (opcaoDoPasso(evento))
+        return true;
+    if (m_tributosItem->tecla(evento))
         return true;
     const auto clicar = [this](const char* nome) {
         if (auto* botao = findChild<QPushButton*>(QString::fromLatin1(nome)); botao && botao->isEnabled())
