@@ -1,7 +1,6 @@
 #include "nfe/emission/LinhasGravacaoNF.h"
 
 #include "nfe/emission/OrigemGravacaoNF.h"
-
 #include "nfe/entry/DestinatarioNF.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/RegrasImpostos.h"
@@ -157,10 +156,11 @@ void Marca_Origem_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
     RodaSqlGenerico(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE UPPER(SECAO_CAMPO) = "
                                    "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E' AND FILIAL = ?"),
         transacao, { QString::number(c.numero().toLongLong()), c.filial });
-    const QString vinculo = QStringLiteral("NF%1-%2").arg(c.filial, 2, 10, QLatin1Char('0')).arg(c.numero().toLongLong());
+    const QString vinculo
+        = QStringLiteral("NF%1-%2").arg(c.filial, 2, 10, QLatin1Char('0')).arg(c.numero().toLongLong());
     for (const qint64 origem : origens) {
-        AlteraRegistro(
-            QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_TIPO_DOC"), QStringLiteral("NF"), da(origem), transacao);
+        AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_TIPO_DOC"), QStringLiteral("NF"),
+            da(origem), transacao);
         AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_DOC"), vinculo, da(origem), transacao);
     }
 }
@@ -176,7 +176,11 @@ void Insere_VenBasic_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
     if (chaveOrigem > 0) {
         origemDoc = MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
             QString::number(chaveOrigem), QStringLiteral("NR_PED_ORC_OS"));
-        origemTipo = QStringLiteral("PED");
+        // The origin's own kind: an order, a service order or a fiscal coupon.
+        const QString tipo = MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
+            QString::number(chaveOrigem), QStringLiteral("TIPO_DOC"))
+                                 .trimmed();
+        origemTipo = tipo.isEmpty() ? QStringLiteral("PED") : tipo;
     }
     const Decimal descontoTotal = nota.totais.descVr
         + (nota.totais.descPerc * nota.totalProdutos).dividido(Decimal(100), 10, Arredondamento::MeioParaPar);

@@ -481,6 +481,18 @@ TEST_F(RecuperacaoDocumentosNF, CupomFiscal)
     EXPECT_EQ(nota.iChaveTabelaOrigemNF, 560);
     EXPECT_EQ(nota.sNrCupomFiscalRecuperado, QStringLiteral("000123"));
     EXPECT_EQ(planos(nota), QStringLiteral("1=25.00"));
+    // Saved: the coupon's sale took the goods already; the NF names its origin as a coupon.
+    nota.cab.numeroNF = QStringLiteral("78");
+    nota.cab.naturezas = QStringList { QStringLiteral("003 - Venda de mercadoria") };
+    nota.cab.indiceNatureza = 0;
+    nota.cab.crt = QStringLiteral("3");
+    mensagens().responder({ RespOK, RespOK, RespOK });
+    ASSERT_TRUE(GravarNF(nota, false, log, {}));
+    EXPECT_EQ(estoque("P1"), QStringLiteral("100"));
+    EXPECT_EQ(estoque("P2"), QStringLiteral("100"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT ORIGEM_TIPO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nota.chaveVendaNFe }),
+        QStringLiteral("ECF"));
 
     nota = NotaEntrada {};
     picker->numero = QStringLiteral("ECF561");
