@@ -37,7 +37,7 @@ Decimal percentual(const Decimal& aliquota, const Decimal& base)
 
 // The ICMS rate of a relieved item: the interstate rate between the two states, none for the CST of a zero
 // rate (what the item editor proposes).
-Decimal aliquotaSugerida(const QString& origem, const QString& destino, const QString& cst)
+Decimal aliquotaSugerida(const PreenchimentoNF& p, const QString& origem, const QString& destino, const QString& cst)
 {
     const QString tipo = Consulta_Valor_SQL(
         QStringLiteral("select TIPO_ALIQ_ICMS from CSOSN_CST where TIPO = 'CST' and CODIGO = ?"), { cst })
@@ -46,7 +46,7 @@ Decimal aliquotaSugerida(const QString& origem, const QString& destino, const QS
     if (tipo == QLatin1String("ZERO"))
         return {};
     Decimal interna, interestadual;
-    Busca_Aliquotas_ICMS_Interestaduais(origem, destino, interna, interestadual);
+    p.aliquotasInterestaduais(origem, destino, interna, interestadual);
     return origem == destino ? interna : interestadual;
 }
 
@@ -209,7 +209,7 @@ Decimal Soma_Itens_ST(qint64 chave)
 namespace {
 Decimal proporcao(const PreenchimentoNF& p, const Decimal& valorItem, const QString& coluna)
 {
-    const Decimal soma = Soma_Itens_ST(p.chave);
+    const Decimal soma = p.somaItensST();
     if (soma.isZero())
         return {};
     return (valorItem * p.conjuntos.venNF.dec(coluna)).dividido(soma, 10, Arredondamento::MeioParaCima);
@@ -258,7 +258,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
     const bool devolucao = p.devolucao();
 
     p.somaValorMercadorias += p.valorMercadoriaItem;
-    const Decimal frete = c.RateiaFrete_BD();
+    const Decimal frete = p.rateioFrete;
     const Decimal reducao
         = item.dec(QStringLiteral("REDUCAO_BASE_CALC_ICMS")).arredondado(4, Arredondamento::MeioParaCima);
 
@@ -305,7 +305,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         const Decimal aliquotaItem = item.dec(QStringLiteral("ALIQUOTA_ICMS"));
         const auto calcularBase = [&] {
             const bool ipi = nf.txt(QStringLiteral("CRT")).trimmed() == QLatin1String("3") || devolucao;
-            const Decimal ipiItem = ipi ? c.RateiaIPI_BD() : Decimal();
+            const Decimal ipiItem = ipi ? p.rateioIPI : Decimal();
             const Decimal liquidoItem = p.valorMercadoriaItem - p.descontoItem;
             const Decimal reduzido = percentual(reducao, liquidoItem + ipiItem + frete);
             Decimal base = (liquidoItem + frete) - reduzido;
@@ -321,7 +321,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         if (nfe.Ide.idDest == TdfxIdDest::doInterestadual && !devolucao
             && nf.txt(QStringLiteral("OPERACAO")).trimmed() != QLatin1String("E")
             && nf.txt(QStringLiteral("ALIQ_ICMS_ABERTA")) != QLatin1String("S")) {
-            Busca_Aliquotas_ICMS_Interestaduais(ufEmit, ufDest, aliqInterna, aliqInter);
+            p.aliquotasInterestaduais(ufEmit, ufDest, aliqInterna, aliqInter);
             aliquota = aliqInter;
             if (difal)
                 v.base = calcularBase();
@@ -377,7 +377,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
                 TICMS& icmsItem = imposto.ICMS;
                 icmsItem.motDesICMS = TdfxMotDesICMS::mot9;
                 Decimal deson
-                    = percentual(aliquotaSugerida(ufEmit, ufDest, p.cstItem), p.valorMercadoriaItem - p.descontoItem)
+                    = percentual(aliquotaSugerida(p, ufEmit, ufDest, p.cstItem), p.valorMercadoriaItem - p.descontoItem)
                           .arredondado(4, Arredondamento::MeioParaCima);
                 if (icmsItem.vICMS.positivo())
                     deson -= icmsItem.vICMS.valor();
@@ -394,7 +394,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
     PartilhaICMSItem& partilha = p.partilha.Add();
     if (difal) {
         if (aliqInterna.isZero() || aliqInter.isZero())
-            Busca_Aliquotas_ICMS_Interestaduais(ufEmit, ufDest, aliqInterna, aliqInter);
+            p.aliquotasInterestaduais(ufEmit, ufDest, aliqInterna, aliqInter);
         partilha.vBCUFDest = valorTotal;
         partilha.pFCPUFDest = Decimal(2);
         partilha.pICMSUFDest = aliqInterna;
@@ -435,13 +435,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         Decimal valorIPI = percentual(aliqIPI, baseIPI);
         if (truncar)
             valorIPI = TruncaDecimais(valorIPI, 2);
-        const LinhaNF di = p.empresaDadosImportacao
-            ? [&] {
-                  const QList<LinhaNF> l = Linhas_Consulta(
-                      QStringLiteral("SELECT * FROM PRODUTO_DI WHERE CODIGO_PRODUTO = ?"), { produto });
-                  return l.isEmpty() ? LinhaNF() : l.first();
-              }()
-            : LinhaNF();
+        const LinhaNF di = p.empresaDadosImportacao ? p.produtoDI(produto) : LinhaNF();
         if (!di.vazia()) {
             baseIPI = R2(liquido);
             valorIPI = percentual(aliqIPI, baseIPI);
@@ -468,14 +462,13 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
     }
 
     if (p.empresaDadosImportacao) {
-        const QList<LinhaNF> l
-            = Linhas_Consulta(QStringLiteral("SELECT * FROM PRODUTO_DI WHERE CODIGO_PRODUTO = ?"), { produto });
-        if (!l.isEmpty()) {
+        const LinhaNF di = p.produtoDI(produto);
+        if (!di.vazia()) {
             TII& ii = imposto.II;
-            ii.vBC = l.first().dec(QStringLiteral("VBC"));
-            ii.vDespAdu = l.first().dec(QStringLiteral("VDESPADU"));
-            ii.vII = l.first().dec(QStringLiteral("VII"));
-            ii.vIOF = l.first().dec(QStringLiteral("VIOF"));
+            ii.vBC = di.dec(QStringLiteral("VBC"));
+            ii.vDespAdu = di.dec(QStringLiteral("VDESPADU"));
+            ii.vII = di.dec(QStringLiteral("VII"));
+            ii.vIOF = di.dec(QStringLiteral("VIOF"));
             p.somaII += ii.vII.valor();
         }
     }
