@@ -263,8 +263,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         = item.dec(QStringLiteral("REDUCAO_BASE_CALC_ICMS")).arredondado(4, Arredondamento::MeioParaCima);
 
     bool difal = false;
-    if (!(p.config(QStringLiteral("NFE_SIMPLES_SEM_DIFAL")) == QLatin1String("S")
-            && p.config(QStringLiteral("Nota_Fiscal_Eletronica_CRT")) == QLatin1String("1")))
+    if (!p.simplesSemDifal)
         difal = nfe.Ide.idDest == TdfxIdDest::doInterestadual && nfe.Ide.indFinal == TdfxIndFinal::cfConsumidorFinal
             && nfe.Dest.indIEDest == TdfxIndIEDest::inNaoContribuinte
             && !Esta_Na_Lista(p.cfopItem, QStringLiteral("|6922|6933|5933|"));
@@ -328,8 +327,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         }
         v.aliquota = R2(aliquota);
         const Decimal icms = v.aliquota * v.base * Decimal::fromUnidades(1, 2);
-        v.icms = p.config(QStringLiteral("NFE_ARRED_TRUNC_ICMS")) == QLatin1String("A") ? R2(icms)
-                                                                                        : TruncaDecimais(icms, 2);
+        v.icms = p.arredondaICMS ? R2(icms) : TruncaDecimais(icms, 2);
 
         const Decimal mva = nf.dec(QStringLiteral("MVA"));
         v.pMVAST = mva > Decimal(0) ? mva : Decimal();
@@ -359,7 +357,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         const bool complementoIPI = p.complementoIPI();
         if (complementoIPI)
             p.somaIPI = nf.dec(QStringLiteral("VR_IPI"));
-        if (p.config(QStringLiteral("NFE_ARRED_TRUNC_IPI")) == QLatin1String("T"))
+        if (p.truncaIPI)
             p.somaIPI = TruncaDecimais(p.somaIPI, 2);
 
         p.somaFrete += frete;
@@ -430,7 +428,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         cstIPI.clear();
     if (aliqIPI > Decimal(0) || !cstIPI.isEmpty()) {
         const TProd& prod = det.Prod;
-        const bool truncar = p.config(QStringLiteral("NFE_ARRED_TRUNC_IPI")) == QLatin1String("T");
+        const bool truncar = p.truncaIPI;
         Decimal baseIPI = R2(valorTotal + prod.vFrete.valor() + prod.vSeg.valor() + prod.vOutro.valor());
         Decimal valorIPI = percentual(aliqIPI, baseIPI);
         if (truncar)

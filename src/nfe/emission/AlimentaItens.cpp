@@ -128,6 +128,10 @@ void Alimenta_Itens(PreenchimentoNF& p)
     p.rateioSeguro = c.RateiaSeguro_BD();
     p.rateioOutras = c.RateiaOutrasDesp_BD();
     p.rateioIPI = c.RateiaIPI_BD();
+    p.simplesSemDifal = p.config(QStringLiteral("NFE_SIMPLES_SEM_DIFAL")) == QLatin1String("S")
+        && p.config(QStringLiteral("Nota_Fiscal_Eletronica_CRT")) == QLatin1String("1");
+    p.arredondaICMS = p.config(QStringLiteral("NFE_ARRED_TRUNC_ICMS")) == QLatin1String("A");
+    p.truncaIPI = p.config(QStringLiteral("NFE_ARRED_TRUNC_IPI")) == QLatin1String("T");
     const Decimal freteNF = basic.dec(QStringLiteral("FRETE"));
     const Decimal stNF = nf.dec(QStringLiteral("VR_ICMS_SUB"));
     const Decimal outrasNF = nf.dec(QStringLiteral("DESPESAS_ACESSORIAS"));

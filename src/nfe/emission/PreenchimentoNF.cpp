@@ -90,15 +90,16 @@ const LinhaNF& PreenchimentoNF::produtoTributos(const QString& codigo) const
 
 const LinhaNF& PreenchimentoNF::natureza(const QString& cfop) const
 {
-    const QString codigo = QString(cfop).replace(QLatin1Char(','), QLatin1Char('.')).trimmed();
-    const auto achado = m_naturezas.constFind(codigo);
+    // Kept under the item's own text: the same CFOP is asked for item after item.
+    const auto achado = m_naturezas.constFind(cfop);
     if (achado != m_naturezas.cend())
         return *achado;
+    const QString codigo = QString(cfop).replace(QLatin1Char(','), QLatin1Char('.')).trimmed();
     const QList<LinhaNF> l = codigo.isEmpty()
         ? QList<LinhaNF>()
         : Linhas_Consulta(
             QStringLiteral("select OBS_LEGAL_PARA_NF, INCIDE_FCP from NAT_OPER where CODIGO_NATUREZA = ?"), { codigo });
-    return m_naturezas[codigo] = l.isEmpty() ? LinhaNF() : l.first();
+    return m_naturezas[cfop] = l.isEmpty() ? LinhaNF() : l.first();
 }
 
 Decimal PreenchimentoNF::fcpEstado(const QString& uf) const

@@ -55,6 +55,10 @@ struct PreenchimentoNF {
 
     // The NF's values divided by its item rows (Rateia*_BD), the same for every item: taken once.
     Decimal rateioFrete, rateioSeguro, rateioOutras, rateioIPI;
+    // The settings every item's taxes ask, read once before the items.
+    bool simplesSemDifal = false; // NFE_SIMPLES_SEM_DIFAL on a Simples issuer
+    bool arredondaICMS = false; // NFE_ARRED_TRUNC_ICMS "A"
+    bool truncaIPI = false; // NFE_ARRED_TRUNC_IPI "T"
 
     // The item being filled.
     QString cstItem, csosnItem, cfopItem; // CFOP digits
