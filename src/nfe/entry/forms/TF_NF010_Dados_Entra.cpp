@@ -17,6 +17,7 @@
 #include "nfe/entry/ServicosEntradaPadrao.h"
 #include "nfe/entry/TeclasNF.h"
 #include "nfe/entry/forms/DialogosBasesNF.h"
+#include "nfe/entry/forms/EnderecoDestinatarioNF.h"
 #include "nfe/entry/forms/PaineisFlutuantesNF.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
@@ -298,6 +299,7 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     form->addRow(t("Nome:"), m_nomeCliente);
     form->addRow(QStringLiteral("CNPJ/CPF:"), m_cnpjCpf);
     form->addRow(t("Insc. Estadual:"), m_inscEst);
+    m_endereco = new EnderecoDestinatarioNF(pagina, form, m_nota, [this] { atualizarTela(); });
     auto* botoes = new QHBoxLayout;
     auto* wizard = new QPushButton(QStringLiteral("Voltar ESC"), pagina);
     connect(wizard, &QPushButton::clicked, this, [this] {
@@ -615,6 +617,7 @@ void TF_NF010_Dados_Entra::atualizarTela()
     m_nomeCliente->setText(m_nota.cab.nomeCliente);
     m_cnpjCpf->setText(m_nota.cab.cnpjCpf);
     m_inscEst->setText(m_nota.cab.inscEstRg);
+    m_endereco->mostrar(m_nota.cab);
     m_itens->setRowCount(int(m_nota.itens.size()));
     for (int r = 0; r < m_nota.itens.size(); ++r) {
         const ItemNF& i = m_nota.itens.at(r);

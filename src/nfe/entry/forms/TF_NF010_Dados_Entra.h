@@ -21,6 +21,7 @@ class QTableWidget;
 // those buttons tell the user that the function is not available.
 namespace pellurix {
 
+class EnderecoDestinatarioNF;
 class PaineisFlutuantesNF;
 
 class TF_NF010_Dados_Entra : public FormularioBase {
@@ -78,6 +79,7 @@ private:
     QLineEdit* m_nomeCliente = nullptr;
     QLineEdit* m_cnpjCpf = nullptr;
     QLineEdit* m_inscEst = nullptr;
+    EnderecoDestinatarioNF* m_endereco = nullptr; // the recipient's address (child of the header page)
     QLineEdit* m_codigoItem = nullptr;
     QLineEdit* m_quantidade = nullptr;
     QLineEdit* m_valorUnitario = nullptr;
