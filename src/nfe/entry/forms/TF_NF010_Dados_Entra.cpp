@@ -22,6 +22,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
@@ -357,6 +358,7 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
     auto* editor = new QHBoxLayout;
     m_codigoItem = new QLineEdit(pagina);
     m_codigoItem->setObjectName(QStringLiteral("C_Codigo_Item"));
+    m_codigoItem->setMinimumWidth(110); // a whole product code ("000000002.75") stays readable
     m_quantidade = new QLineEdit(pagina);
     m_quantidade->setObjectName(QStringLiteral("C_Quantidade_Item"));
     m_quantidade->setMaxLength(15);
@@ -365,8 +367,13 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
     m_cfopItem = new QLineEdit(pagina);
     m_cfopItem->setObjectName(QStringLiteral("C_CFOP_Item"));
     connect(m_codigoItem, &QLineEdit::editingFinished, this, [this] {
+        QString codigo = m_codigoItem->text().trimmed().toUpper();
+        if (!codigo.isEmpty() && !Produto_Cadastrado(codigo)) {
+            Consulta_Produto(codigo);
+            m_codigoItem->setText(codigo);
+        }
         ProdutoEntrada produto;
-        if (Carrega_Dados_Produto(m_nota, m_codigoItem->text().trimmed().toUpper(), produto)) {
+        if (Carrega_Dados_Produto(m_nota, codigo, produto)) {
             m_quantidade->setText(QStringLiteral("1"));
             m_valorUnitario->setText(textoDecimal(produto.preco, 2));
             Prepara_Editor_Do_Produto(m_nota, produto);
