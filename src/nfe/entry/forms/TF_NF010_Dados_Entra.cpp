@@ -570,7 +570,11 @@ void TF_NF010_Dados_Entra::gravarItem()
     e.cfop = m_cfopItem->text().trimmed();
     if (!m_servicos->gravarItem(m_nota))
         return;
+    // Ready for the next item, as after PreparaParaNovoItem.
+    for (QLineEdit* campo : { m_codigoItem, m_quantidade, m_valorUnitario, m_cfopItem })
+        campo->clear();
     atualizarTela();
+    m_codigoItem->setFocus();
 }
 
 void TF_NF010_Dados_Entra::excluirItem()
