@@ -156,6 +156,12 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
     // A tab click never changes the page: only the form's own routines do.
     m_paginas->tabBar()->installEventFilter(this);
     m_paginas->setCurrentIndex(PaginaCabecalho);
+    // Whatever moved the pages (a tab click let through after a save, Ctrl+Tab), the NF's own page is shown:
+    // the screen never shows a page the record is not on.
+    connect(m_paginas, &QTabWidget::currentChanged, this, [this](int pagina) {
+        if (pagina != m_nota.pagina && m_nota.pagina >= 0 && m_nota.pagina < m_paginas->count())
+            m_paginas->setCurrentIndex(m_nota.pagina);
+    });
     m_paineisAssistente = new PaineisFlutuantesNF(
         this, m_nota, *m_servicos, [this] { atualizarTela(); },
         [this] {
@@ -366,6 +372,8 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
     m_valorUnitario->setObjectName(QStringLiteral("C_Valor_Unitario_Item"));
     m_cfopItem = new QLineEdit(pagina);
     m_cfopItem->setObjectName(QStringLiteral("C_CFOP_Item"));
+    for (auto [campo, largura] : { std::pair { m_quantidade, 70 }, std::pair { m_valorUnitario, 90 }, std::pair { m_cfopItem, 60 } })
+        campo->setMinimumWidth(largura);
     connect(m_codigoItem, &QLineEdit::editingFinished, this, [this] {
         QString codigo = m_codigoItem->text().trimmed().toUpper();
         if (!codigo.isEmpty() && !Produto_Cadastrado(codigo)) {

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -168,6 +169,12 @@ TEST_F(EntradaAteDANFE, VendaDigitadaGravadaEnviadaEImpressa)
              QStringLiteral("BERMUDA JEANS"), QStringLiteral("115,50"), QStringLiteral("RUA AUGUSTA") })
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << naoEsperadas().toStdString();
+
+    // After the save a tab click does not take the screen off the send page.
+    QTabBar* abas = m_tela->paginas()->tabBar();
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(PaginaFechamento).center());
+    EXPECT_EQ(m_tela->paginas()->currentIndex(), int(PaginaEnvio));
+    EXPECT_EQ(m_tela->nota().pagina, int(PaginaEnvio));
 
     // "OK" on the send page: a blank NF for the next sale.
     clicar(QStringLiteral("&OK - F12/ESC"));
