@@ -28,8 +28,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
+#include <algorithm>
+#include <vector>
 
 using namespace pellurix;
 using Certificados = pellurix::dfe::teste::CertificadosTeste;
@@ -65,21 +68,26 @@ qint64 gravarNF(qint64 chave, int itens)
 {
     UnidadeDeTrabalho u;
     const Decimal total = Decimal(10) * Decimal(itens);
-    executar(QStringLiteral("insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO, NR_NF, "
+    executar(QStringLiteral("insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, "
+                            "DATA_EMISSAO, NR_NF, "
                             "FRETE, VR_TOTAL_LIQUIDO) values (?, 'NFE', ?, 1, 1, ?, ?, 0, ?)"),
-        { chave, QStringLiteral("NFE01-%1").arg(chave), plataforma::hoje(), int(chave), QVariant::fromValue(total) }, u);
-    executar(QStringLiteral("insert into VEN_NF (CHAVE_TABELA, NAT_OPERACAO, OPERACAO, FINALIDADE, FINALIDADE_MERC_INDFINAL, "
-                            "IND_PRESENCA, CRT, NOME_CLI, CGC_CPF, INDICADOR_IE, ENDERECO_CLI, NUMERO_ENDERECO, BAIRRO_CLI, "
-                            "CIDADE_CLI, CODIGO_CIDADE, ESTADO_CLI, CEP_CLI, CODIGO_PAIS, CONTA_FRETE, QTDE, ESPECIE) values "
-                            "(?, 3, 'S', '1', 'CONSUMO', 1, '3', 'JOAO DA SILVA', '123.456.789-09', '9', 'RUA DAS FLORES', '100', "
-                            "'CENTRO', 'SAO PAULO', '3550308', 'SP', '01001-000', '1058', '9', 1, 'VOLUME')"),
+        { chave, QStringLiteral("NFE01-%1").arg(chave), plataforma::hoje(), int(chave), QVariant::fromValue(total) },
+        u);
+    executar(QStringLiteral(
+                 "insert into VEN_NF (CHAVE_TABELA, NAT_OPERACAO, OPERACAO, FINALIDADE, FINALIDADE_MERC_INDFINAL, "
+                 "IND_PRESENCA, CRT, NOME_CLI, CGC_CPF, INDICADOR_IE, ENDERECO_CLI, NUMERO_ENDERECO, BAIRRO_CLI, "
+                 "CIDADE_CLI, CODIGO_CIDADE, ESTADO_CLI, CEP_CLI, CODIGO_PAIS, CONTA_FRETE, QTDE, ESPECIE) values "
+                 "(?, 3, 'S', '1', 'CONSUMO', 1, '3', 'JOAO DA SILVA', '123.456.789-09', '9', 'RUA DAS FLORES', '100', "
+                 "'CENTRO', 'SAO PAULO', '3550308', 'SP', '01001-000', '1058', '9', 1, 'VOLUME')"),
         { chave }, u);
     for (int i = 1; i <= itens; ++i)
-        executar(QStringLiteral("insert into VEN_ITENS (CHAVE_TABELA, ORDEM, ORDEM_ITEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, "
-                                "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, NCM, CFOP_ITENS, SITUACAO_TRIB, CSOSN, ALIQUOTA_ICMS, "
-                                "CST_PIS_COFINS) values (?, ?, ?, ?, 1, 10, 10, 10, '61091000', '5,102', '000', '102', 18, '07')"),
+        executar(QStringLiteral(
+                     "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, ORDEM_ITEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, "
+                     "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, NCM, CFOP_ITENS, SITUACAO_TRIB, CSOSN, ALIQUOTA_ICMS, "
+                     "CST_PIS_COFINS) values (?, ?, ?, ?, 1, 10, 10, 10, '61091000', '5,102', '000', '102', 18, '07')"),
             { chave, i, i, QStringLiteral("B%1").arg(i) }, u);
-    executar(QStringLiteral("insert into VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VENCIMENTO) values (?, 1, 1, ?, ?)"),
+    executar(QStringLiteral(
+                 "insert into VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VENCIMENTO) values (?, 1, 1, ?, ?)"),
         { chave, QVariant::fromValue(total), plataforma::hoje() }, u);
     u.commit();
     return chave;
@@ -109,27 +117,33 @@ int main(int argc, char** argv)
     definirAmbienteWebServicesNFe({ tabela.fileName(), c.arquivo(QStringLiteral("ca.pem")) });
     QFile::link(QDir(esquemas).filePath(QStringLiteral("PL_009_V4")), QDir(pasta).filePath(QStringLiteral("Schemas")));
     QDir().mkpath(Pasta_Certificados());
-    QFile::copy(c.arquivo(QStringLiteral("empresa.pfx")), QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx")));
-    const char* const valores[][2] = { { "Nota_Fiscal_Eletronica_Senha_Certificado", Certificados::kSenha },
-        { "EMPRESA-UF", "SP" }, { "EMPRESA-CIDADE", "SAO PAULO" }, { "EMPRESA-CIDADE-CODIGO", "3550308" },
-        { "EMPRESA-CEP", "01001-000" }, { "EMPRESA-NOME_FANTASIA", "PELLURIX DEMO" }, { "EMPRESA-ENDERECO", "RUA A" },
-        { "EMPRESA-NUMERO", "10" }, { "EMPRESA-BAIRRO", "CENTRO" }, { "EMPRESA-INSC_MUNICIPAL", "" },
-        { "Nota_Fiscal-SerieNF", "1" }, { "NOTA_FISCAL_ELETRONICA_AMBIENTE", "1" },
-        { "Nota_Fiscal_Eletronica_FormaEmissao", "NORMAL ON-LINE" }, { "NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA", "" },
-        { "GERAL-ALIQ_APROX_TRIB_FEDERAIS", "4,2" }, { "GERAL-ALIQ_APROX_TRIB_ESTADUAIS", "12" },
-        { "GERAL-ALIQ_APROX_TRIB_MUNICIPAIS", "0" }, { "NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA", "SINCRONO" },
-        { "Nota_Fiscal_Eletronica_Fuso", "-03:00" }, { "NFE_STATUS_VALIDO_PARA_IMPRESSAO_DANFE", "|100|" } };
+    QFile::copy(
+        c.arquivo(QStringLiteral("empresa.pfx")), QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx")));
+    const char* const valores[][2]
+        = { { "Nota_Fiscal_Eletronica_Senha_Certificado", Certificados::kSenha }, { "EMPRESA-UF", "SP" },
+              { "EMPRESA-CIDADE", "SAO PAULO" }, { "EMPRESA-CIDADE-CODIGO", "3550308" }, { "EMPRESA-CEP", "01001-000" },
+              { "EMPRESA-NOME_FANTASIA", "PELLURIX DEMO" }, { "EMPRESA-ENDERECO", "RUA A" }, { "EMPRESA-NUMERO", "10" },
+              { "EMPRESA-BAIRRO", "CENTRO" }, { "EMPRESA-INSC_MUNICIPAL", "" }, { "Nota_Fiscal-SerieNF", "1" },
+              { "NOTA_FISCAL_ELETRONICA_AMBIENTE", "1" }, { "Nota_Fiscal_Eletronica_FormaEmissao", "NORMAL ON-LINE" },
+              { "NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA", "" }, { "GERAL-ALIQ_APROX_TRIB_FEDERAIS", "4,2" },
+              { "GERAL-ALIQ_APROX_TRIB_ESTADUAIS", "12" }, { "GERAL-ALIQ_APROX_TRIB_MUNICIPAIS", "0" },
+              { "NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA", "SINCRONO" }, { "Nota_Fiscal_Eletronica_Fuso", "-03:00" },
+              { "NFE_STATUS_VALIDO_PARA_IMPRESSAO_DANFE", "|100|" } };
     for (const auto& kv : valores)
         config(QString::fromUtf8(kv[0]), QString::fromUtf8(kv[1]));
     {
         UnidadeDeTrabalho u;
-        executar(QStringLiteral("insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('003', 'VENDA DE "
-                                "MERCADORIA', 'VENDA')"),
+        executar(
+            QStringLiteral("insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('003', 'VENDA DE "
+                           "MERCADORIA', 'VENDA')"),
             {}, u);
         for (int i = 1; i <= 500; ++i)
-            executar(QStringLiteral("insert into PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, ENVIAR_COD_BAR_SEFAZ) values "
-                                    "(?, ?, ?, 'UN', 'N')"),
-                { QStringLiteral("B%1").arg(i), QStringLiteral("B%1").arg(i), QStringLiteral("PRODUTO DE BANCADA %1").arg(i) }, u);
+            executar(QStringLiteral(
+                         "insert into PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, ENVIAR_COD_BAR_SEFAZ) values "
+                         "(?, ?, ?, 'UN', 'N')"),
+                { QStringLiteral("B%1").arg(i), QStringLiteral("B%1").arg(i),
+                    QStringLiteral("PRODUTO DE BANCADA %1").arg(i) },
+                u);
         u.commit();
     }
     const qint64 grande = gravarNF(5001, 500);
@@ -147,18 +161,40 @@ int main(int argc, char** argv)
     });
     dfe::nfe::NotaFiscal& nota = hospede.componente->NotasFiscais()[0];
     const double lerEGerar = bench::medianaMs(kRodadas, [&] {
-        const nfe::ConjuntosNF conjuntos = nfe::Abre_Conjuntos_NF(grande, 1, [](const QString&) { });
+        const nfe::ConjuntosNF conjuntos = nfe::Abre_Conjuntos_NF(grande, 1, [](const QString&) {});
         nota.GerarXML();
     });
 
     // 2. The road.
     nfe::PassosEmissaoNFe passos;
-    passos.dormir = [](int) { };
+    passos.dormir = [](int) {};
     bool autorizadas = true;
     const double estrada = bench::medianaMs(kRodadas, [&] {
         nfe::EnvioNF envio;
         autorizadas = nfe::Emite_NFe(envio, media, passos) && autorizadas;
     });
+    // Each step of the road alone (medians), to see where the road's own share goes.
+    const nfe::PassoEmissao ordem[] = { nfe::PassoEmissao::StatusServico, nfe::PassoEmissao::AlimentaDocumento,
+        nfe::PassoEmissao::GeraXML, nfe::PassoEmissao::Assina, nfe::PassoEmissao::ValidaLote, nfe::PassoEmissao::Envia,
+        nfe::PassoEmissao::Imprime };
+    std::vector<std::vector<double>> porPasso(std::size(ordem));
+    for (int r = 0; r < kRodadas; ++r) {
+        nfe::EnvioNF pagina;
+        pagina.chaveTabela = QString::number(media);
+        pagina.codigoCliente = QStringLiteral("1");
+        for (std::size_t i = 0; i < std::size(ordem); ++i) {
+            QElapsedTimer relogio;
+            relogio.start();
+            passos.executar(ordem[i], pagina);
+            porPasso[i].push_back(double(relogio.nsecsElapsed()) / 1e6);
+        }
+    }
+    QString passosTexto;
+    for (auto& tempos : porPasso) {
+        std::sort(tempos.begin(), tempos.end());
+        passosTexto += QString::number(tempos[tempos.size() / 2], 'f', 1) + QLatin1Char(' ');
+    }
+
     nfe::EnvioNF envio;
     envio.chaveTabela = QString::number(media);
     nfe::HospedeEmissaoNFe h(envio);
@@ -178,11 +214,15 @@ int main(int argc, char** argv)
     const double piso = alimentar + assinar + validar + post;
 
     QTextStream saida(stdout);
-    saida << "Preencher NF de 500 itens (mediana de " << kRodadas << "): " << preencher << " ms; ler as linhas e gerar o "
+    saida << "Preencher NF de 500 itens (mediana de " << kRodadas << "): " << preencher
+          << " ms; ler as linhas e gerar o "
           << "mesmo documento já preenchido: " << lerEGerar << " ms; razão " << preencher / lerEGerar
           << (preenchido ? "" : "  (ATENÇÃO: falhou)") << '\n'
-          << "Estrada de NF de 100 itens ao duplo: " << estrada << " ms; preencher " << alimentar << " + assinar " << assinar
-          << " + validar " << validar << " + POST nu " << post << " = " << piso << " ms; parte dos passos "
-          << (estrada - piso) / estrada * 100 << " %" << (autorizadas ? "" : "  (ATENÇÃO: nem todas autorizadas)") << '\n';
+          << "Estrada de NF de 100 itens ao duplo: " << estrada << " ms; preencher " << alimentar << " + assinar "
+          << assinar << " + validar " << validar << " + POST nu " << post << " = " << piso << " ms; parte dos passos "
+          << (estrada - piso) / estrada * 100 << " %" << (autorizadas ? "" : "  (ATENÇÃO: nem todas autorizadas)")
+          << '\n'
+          << "passos (status, preencher, XML, assinar, validar, enviar, DANFE), medianas em ms: " << passosTexto
+          << '\n';
     return preenchido && autorizadas ? 0 : 1;
 }

@@ -22,7 +22,8 @@ int main(int argc, char** argv)
     bench::executar(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_CUSTO)") + numeros
         + QStringLiteral("SELECT 'R' || LPAD(I, 8, '0'), 'PRODUTO ' || I, 'UN', 1 FROM S WHERE I <= 50000"));
     bench::executar(QStringLiteral("DELETE FROM PCO_PROD"));
-    bench::executar(QStringLiteral("INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA)") + numeros
+    bench::executar(QStringLiteral("INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA)")
+        + numeros
         + QStringLiteral("SELECT I, 'R' || LPAD(I, 8, '0'), 1, 10 + MOD(I, 97) / 7.0 FROM S WHERE I <= 50000"));
     PedidoReajuste pedido;
     pedido.venda = true;

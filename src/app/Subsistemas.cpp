@@ -2,6 +2,7 @@
 
 #include "config/ConfigNFE_DFX.h"
 #include "config/forms/RegistroConfiguracao.h"
+#include "config/forms/TF_ConfigCFOP.h"
 #include "devices/forms/TF_EpsonTM_T81FBIII_Utilit.h"
 #include "devices/forms/TF_Leitor.h"
 #include "devices/forms/TelasTefJanelas.h"
@@ -17,11 +18,13 @@
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TF_CheqPre.h"
 #include "finance/cash/forms/TelasCaixa.h"
+#include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
 #include "nfce/forms/TelasNFCe.h"
 #include "nfce/forms/TfrmFilialNFCe.h"
 #include "nfe/emission/ui/TelasEmissaoNF.h"
 #include "nfe/entry/FechamentoNF.h"
+#include "nfe/entry/SugestaoCFOP.h"
 #include "nfe/entry/forms/AberturaNFeDoPedido.h"
 #include "nfe/emission/ui/TF_NF205_Env_DANFE.h"
 #include "nfe/emission/ui/TF_NF999_Envia_XMLs_ParaContador.h"
@@ -154,6 +157,11 @@ void Instala_Servicos_Subsistemas()
     registrarUtilitarioEpson(alvoMenu);
     registrarTelasPedido(alvoMenu);
     registrarTelasEntradaNF(alvoMenu);
+    // "Configurar" of the entry form's CFOP suggestion: the CFOP configuration on the wizard's purpose.
+    nfe::definirTelaConfigCFOP([](const nfe::PedidoConfigCFOP& p) {
+        TF_ConfigCFOP tela(PresetCFOP { p.finalidade, p.entrada ? 1 : 0, p.destino == 1 ? 0 : (p.destino == 2 ? 1 : -1) });
+        tela.exec();
+    });
     registrarTelasEmissaoNF();
     // The NF's closing opens the pre-dated cheque register for plans of cheques.
     nfe::definirCadastrosPlanosNF({ [] {
@@ -166,6 +174,7 @@ void Instala_Servicos_Subsistemas()
     registrarTelasMesas();
     Registra_Telas_NFCe();
     registrarTelasCaixa(alvoMenu);
+    registrarConsultaDuplicatasReceber(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
         Abre_Gerenciador_Caixa([](caixa::AcaoCaixa acao) {
             using caixa::AcaoCaixa;

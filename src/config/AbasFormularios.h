@@ -12,6 +12,7 @@
 namespace pellurix {
 
 QList<CampoConfig> Campos_Aba_Boletos();
+QList<CampoConfig> Campos_Aba_BoletosBarras(); // block 10: banks 237, 422 and 001
 QList<CampoConfig> Campos_Aba_Cheque();
 QList<CampoConfig> Campos_Aba_OS();
 QList<CampoConfig> Campos_Aba_Etiquetas();
@@ -27,6 +28,9 @@ bool Grava_Pagina_Teste_Boleto(int linhas, const QString& arquivo);
 
 // After the common load pass: a blank FTP server shows the installation's default one.
 void Ajusta_Carga_Abas_Formularios(ValoresTela& tela);
+
+// Bradesco's instruction list may hold only registered codes: the first other one stops the save.
+std::optional<RecusaConfig> Verifica_Instrucoes_Bradesco(const ValoresTela& tela);
 
 // The scale label is read either by weight or by value: with both pairs set the save stops and the value
 // pair is cleared in `tela` (the screen shows the zeros).

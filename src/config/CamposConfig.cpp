@@ -126,6 +126,7 @@ const QList<BlocoConfig>& Blocos_Configuracao()
         lista[6].campos = Campos_Aba_Pedido();
         lista[7].campos = Campos_Aba_OS();
         lista[8].campos = Campos_Aba_Boletos();
+        lista[9].campos = Campos_Aba_BoletosBarras();
         lista[10].campos = Campos_Aba_Cheque();
         lista[11].campos = Campos_Aba_Etiquetas();
         lista[12].campos = Campos_Aba_Diversos() + Campos_Aba_Oculta();

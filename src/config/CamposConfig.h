@@ -69,6 +69,7 @@ struct CampoConfig {
 // What the screen shows, by control name, and the state the load leaves for the save.
 struct ValoresTela {
     QHash<QString, QString> valores;
+    QHash<QString, QString> carregados; // the values as the load left them
     QStringList segredosGuardados; // controls whose secret has a stored value
     bool filialTinhaLinhas = false; // the branch had configuration rows when loaded
     bool iniUsuarioAberto = false;

@@ -172,6 +172,7 @@ ValoresTela Carrega_Configuracao()
     Ajusta_Carga_Aba_NFCe(tela);
     Ajusta_Carga_Aba_NFSe(tela);
     Ajusta_Carga_Abas_Formularios(tela);
+    tela.carregados = tela.valores;
 
     tela.layoutsPedido = Layouts_Pedido();
     const QString layout = QStringLiteral("C_LayoutImpressao");

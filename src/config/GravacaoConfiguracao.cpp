@@ -1,5 +1,6 @@
 #include "config/GravacaoConfiguracao.h"
 
+#include "config/AbasFormularios.h"
 #include "config/AbasNotas.h"
 
 #include "config/CargaConfiguracao.h"
@@ -164,6 +165,8 @@ std::optional<RecusaConfig> Verifica_Campos_Configuracao(const ValoresTela& tela
             return recusa(v);
     }
     if (auto r = Verifica_Linhas_Colunas(tela))
+        return r;
+    if (auto r = Verifica_Instrucoes_Bradesco(tela))
         return r;
     return Verifica_Abas_Notas(tela);
 }

@@ -6,12 +6,6 @@
 
 namespace pellurix {
 
-// The file dialog in which the user picks the NF-e XML to cancel: the path chosen, empty when none. The
-// windows library registers it; without it nothing can be picked.
-using EscolhaArquivoNFe
-    = std::function<QString(const QString& titulo, const QString& pastaInicial, const QString& filtro)>;
-void definirEscolhaArquivoNFe(EscolhaArquivoNFe escolha);
-
 // Cancels the NF-e of that sales document: the user confirms the deadline warning, the XML (found in the
 // branch folders or picked) gives key and protocol, a justification of 15 characters or more is typed, the
 // event is sent with the logged branch's CNPJ. Registered (135, 155): the document is marked cancelled with

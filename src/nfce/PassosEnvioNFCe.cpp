@@ -5,6 +5,7 @@
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "dfe/nfe/servicos/WebServices.h"
 #include "platform/Caminhos.h"
+#include "platform/Relogio.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/LeitoresXml.h"
@@ -14,7 +15,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
+#include <QSaveFile>
 #include <QUrl>
 #include <atomic>
 #include <chrono>
@@ -83,14 +86,44 @@ void enviarSemTravarJanelas(TDfxNFe& componente, bool sincrono)
         std::rethrow_exception(falha);
 }
 
+// The first note's access key: its infNFe Id without the letters "NFe".
+QString chavePrimeiraNota(TDfxNFe& componente)
+{
+    return componente.NotasFiscais().Count() > 0 ? componente.NotasFiscais()[0].NFe.infNFe.ID.mid(3) : QString();
+}
+
+// The component keeps its batch as "1-env-lot.xml", replaced by the next send. An NFC-e batch that went out is
+// also kept under the call's date and time and the note's key, byte for byte as sent, in the branch's folder:
+// when the answer is lost but the note was authorised, its XML is rebuilt from it (consultation by key).
+void guardarLoteEnviado(TDfxNFe& componente)
+{
+    const QByteArray& lote = componente.WebServices().Enviar.DadosMsg;
+    const QString chave = chavePrimeiraNota(componente);
+    if (lote.isEmpty() || chave.isEmpty()
+        || componente.Configuracoes().Geral().ModeloDF() != dfe::nfe::TdfxModeloDF::moNFCe)
+        return;
+    const QDir pasta(plataforma::caminhoLocal(componente.Configuracoes().Arquivos().PathSalvar()));
+    const QString prefixo = plataforma::agora().toString(QStringLiteral("yyyyMMddhhmmss"));
+    const QString marca = QLatin1Char('-') + chave + QStringLiteral("-env-sinc-lot.xml");
+    QString nome = prefixo + marca;
+    for (int n = 2; QFileInfo::exists(pasta.filePath(nome)); ++n)
+        nome = prefixo + QLatin1Char('_') + QString::number(n) + marca;
+    QSaveFile arquivo(pasta.filePath(nome));
+    // A copy that cannot be written costs only the rebuild; the send's own outcome stands.
+    if (arquivo.open(QIODevice::WriteOnly) && arquivo.write(lote) == lote.size())
+        arquivo.commit();
+}
+
 QString enviar(TDfxNFe& componente, bool sincrono)
 {
     if (!verificaConexao()(componente))
         throw Erro(QStringLiteral("Não Conectado"));
     auto& ws = componente.WebServices();
+    ws.Enviar.DadosMsg.clear(); // a failure before the batch is built leaves no earlier batch to keep
     try {
         enviarSemTravarJanelas(componente, sincrono);
     } catch (const std::exception& e) {
+        guardarLoteEnviado(componente);
         const QString m = textoDoErro(e);
         if (falhaDeRede(m))
             throw Erro(QStringLiteral("SOAPACTION ") + m);
@@ -105,6 +138,7 @@ QString enviar(TDfxNFe& componente, bool sincrono)
         }
         return QString::fromUtf8(ws.Retorno.RetornoWS);
     }
+    guardarLoteEnviado(componente);
     if (sincrono)
         return QString::fromUtf8(ws.Enviar.RetornoWS);
     QString resposta = QString::fromUtf8(ws.Retorno.RetornoWS);
@@ -137,7 +171,7 @@ bool Validar_XML(TDfxNFe& componente)
         componente.NotasFiscais().Validar();
     } catch (...) {
         if (componente.NotasFiscais().Count() > 0) {
-            const QString chave = componente.NotasFiscais()[0].NFe.infNFe.ID.mid(3);
+            const QString chave = chavePrimeiraNota(componente);
             const QString arquivo = QDir(plataforma::caminhoLocal(componente.Configuracoes().Arquivos().PathNFe))
                                         .filePath(chave + QStringLiteral("-nfce.xml"));
             if (!chave.isEmpty() && QFile::exists(arquivo))

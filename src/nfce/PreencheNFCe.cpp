@@ -20,6 +20,8 @@
 #include "shared/texto/Texto.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
 
 namespace pellurix {
 
@@ -45,16 +47,28 @@ template <typename F> void grupo(const char* rotina, F&& f)
     }
 }
 
-// The issuer's values: the CONFIG row of the branch, blank when missing.
-QString empresa(const char* chave, const QString& filial)
-{
-    bool ok = false;
-    const int nFilial = filial.toInt(&ok);
-    return Consulta_Valor_SQL(QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = ? AND FILIAL = ?"),
-        { QString::fromLatin1(chave), ok ? nFilial : -1 })
-        .toString()
-        .trimmed();
-}
+// The issuer's values: the branch's CONFIG rows "EMPRESA-...", read in one query (a dozen are needed), each
+// trimmed; a missing key reads blank.
+class ValoresEmpresa {
+public:
+    explicit ValoresEmpresa(const QString& filial)
+    {
+        bool ok = false;
+        const int nFilial = filial.toInt(&ok);
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT SECAO_CAMPO, CONTEUDO FROM CONFIG WHERE FILIAL = ? AND "
+                                                    "SECAO_CAMPO STARTING WITH 'EMPRESA-'"),
+            { ok ? nFilial : -1 });
+        while (q.next()) {
+            const QString chave = q.value(0).toString().trimmed();
+            if (!m_valores.contains(chave)) // a key stored twice: the first row, as a look-up by key reads it
+                m_valores.insert(chave, q.value(1).toString().trimmed());
+        }
+    }
+    QString operator()(const char* chave) const { return m_valores.value(QString::fromLatin1(chave)); }
+
+private:
+    QHash<QString, QString> m_valores;
+};
 
 QString silencioso(const char* chave, const QString& filial)
 {
@@ -123,7 +137,7 @@ void PreenchedorNFCe::DadosDoNFCeDFX(const DocumentoNFCe& doc, int serie, TNFe& 
         ide.dSaiEnt = agora;
         ide.hSaiEnt = agora;
         ide.tpNF = dfe::StrToTpNF(ok, QStringLiteral("1"));
-        ide.cUF = dfe::UFtoCUF(empresa("EMPRESA-UF", m_filial));
+        ide.cUF = dfe::UFtoCUF(ValoresEmpresa(m_filial)("EMPRESA-UF"));
         ide.cMunFG = inteiro(silencioso("Empresa-Cidade-Codigo", m_filial), "cMunFG");
         ide.finNFe = dfe::nfe::StrToFinNFe(ok, QStringLiteral("1"));
         ide.tpImp = dfe::StrToTpImp(ok, QStringLiteral("4"));
@@ -146,22 +160,23 @@ void PreenchedorNFCe::DadosDoEmitenteDFX(TNFe& nfe) const
     grupo("DadosDoEmitenteDFX", [&] {
         bool ok = false;
         auto& emitente = nfe.Emit;
-        emitente.CNPJCPF = Somente_Digitos(empresa("EMPRESA-CGC", m_filial));
-        emitente.IE = Somente_Digitos(empresa("EMPRESA-INSC_ESTADUAL", m_filial));
-        emitente.xNome = empresa("EMPRESA-NOME", m_filial);
-        emitente.xFant = empresa("EMPRESA-NOME_FANTASIA", m_filial);
+        const ValoresEmpresa empresa(m_filial);
+        emitente.CNPJCPF = Somente_Digitos(empresa("EMPRESA-CGC"));
+        emitente.IE = Somente_Digitos(empresa("EMPRESA-INSC_ESTADUAL"));
+        emitente.xNome = empresa("EMPRESA-NOME");
+        emitente.xFant = empresa("EMPRESA-NOME_FANTASIA");
         auto& e = emitente.EnderEmit;
-        e.fone = Somente_Digitos(empresa("EMPRESA-TELEFONE1", m_filial));
-        e.CEP = inteiro(Somente_Digitos(empresa("EMPRESA-CEP", m_filial)), "EMPRESA-CEP");
-        e.xLgr = empresa("EMPRESA-ENDERECO", m_filial);
-        e.nro = empresa("EMPRESA-NUMERO", m_filial);
+        e.fone = Somente_Digitos(empresa("EMPRESA-TELEFONE1"));
+        e.CEP = inteiro(Somente_Digitos(empresa("EMPRESA-CEP")), "EMPRESA-CEP");
+        e.xLgr = empresa("EMPRESA-ENDERECO");
+        e.nro = empresa("EMPRESA-NUMERO");
         if (e.nro.isEmpty())
             e.nro = QStringLiteral("0");
-        e.xCpl = empresa("EMPRESA-COMPLEMENTO", m_filial);
-        e.xBairro = empresa("EMPRESA-BAIRRO", m_filial);
-        e.cMun = inteiro(empresa("EMPRESA-CIDADE-CODIGO", m_filial), "EMPRESA-CIDADE-CODIGO");
-        e.xMun = empresa("EMPRESA-CIDADE", m_filial);
-        e.UF = empresa("EMPRESA-UF", m_filial);
+        e.xCpl = empresa("EMPRESA-COMPLEMENTO");
+        e.xBairro = empresa("EMPRESA-BAIRRO");
+        e.cMun = inteiro(empresa("EMPRESA-CIDADE-CODIGO"), "EMPRESA-CIDADE-CODIGO");
+        e.xMun = empresa("EMPRESA-CIDADE");
+        e.UF = empresa("EMPRESA-UF");
         e.cPais = 1058;
         e.xPais = QStringLiteral("BRASIL");
         emitente.CRT = dfe::StrToCRT(ok,

@@ -1,6 +1,9 @@
 // Texts no column expects, typed into every field of every screen that searches or takes a code, and into
 // every look-up: nothing raises, nothing tells a database failure, the screen stays usable.
 #include "config/forms/TF_ConfigPrincipal.h"
+#include "finance/cash/forms/TF_Ad_Cartoes.h"
+#include "finance/cash/forms/TF_LotesDeCartoes.h"
+#include "finance/cash/forms/TF_ValesFuncionarios.h"
 #include "registry/people_fiscal_finance/forms/ConsultasFiscais.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_AliqICM.h"
@@ -8,6 +11,7 @@
 #include "registry/people_fiscal_finance/forms/TF_CFOP.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
 #include "registry/people_fiscal_finance/forms/TF_ContasCaixa.h"
+#include "registry/people_fiscal_finance/forms/TF_Dolar.h"
 #include "registry/people_fiscal_finance/forms/TF_Filiais.h"
 #include "registry/people_fiscal_finance/forms/TF_Fornece.h"
 #include "registry/people_fiscal_finance/forms/TF_Funcionarios.h"
@@ -18,6 +22,7 @@
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
 #include "registry/products/forms/TF_LeituraCodBarras.h"
 #include "registry/products/forms/TF_NCM.h"
+#include "registry/products/forms/TF_ProReaj.h"
 #include "registry/products/forms/TF_Produto_Expresso.h"
 #include "registry/products/forms/TF_Produtos.h"
 #include "registry/products/forms/TF_SubProduto.h"
@@ -135,6 +140,11 @@ TEST_F(DigitacaoTelas, TextosLongosAcentosAspasECuringaEmCadaCampoDeCadaTela)
         tela<TF_GrupoDePrecos>("TF_GrupoDePrecos"),
         tela<TF_GrupoDeComissao>("TF_GrupoDeComissao"),
         tela<TF_SubProduto>("TF_SubProduto"),
+        tela<TF_ValesFuncionarios>("TF_ValesFuncionarios"),
+        tela<TF_Ad_Cartoes>("TF_Ad_Cartoes"),
+        tela<TF_LotesDeCartoes>("TF_LotesDeCartoes"),
+        tela<TF_Dolar>("TF_Dolar"),
+        { "TF_ProReaj", [] { return static_cast<QWidget*>(new TF_ProReaj()); }, false },
     };
     for (const TelaDigitada& t : telas) {
         SCOPED_TRACE(t.nome);

@@ -1,5 +1,6 @@
 #include "config/forms/RegistroConfiguracao.h"
 
+#include "config/forms/TF_ConfigCFOP.h"
 #include "config/forms/TF_ConfigPrincipal.h"
 #include "config/forms/TF_ImpressPreferencial.h"
 #include "config/forms/TF_Lista_Impressora.h"
@@ -21,6 +22,7 @@ void registrarTelasConfiguracao()
         TF_ImpressPreferencial dialogo;
         dialogo.exec();
     });
+    registrarTelaConfigCFOP();
     definirJanelaEscolhaSaida([](int chave, bool fiscalConcluido, bool orcamento) {
         TF_Lista_Impressora escolha;
         escolha.definirDocumento(chave, fiscalConcluido, orcamento);

@@ -166,7 +166,7 @@ void RegrasAbasNotas::ligar()
         auto* grupo = new QGroupBox(QStringLiteral(" CFOP Sugerido Por Finalidade "), nfe);
         auto* linhaCfop = new QHBoxLayout(grupo);
         auto* cfops = new QPushButton(QStringLiteral("Configurar CFOPs"), grupo);
-        cfops->setObjectName(QStringLiteral("BtnConfigurarCFOPs"));
+        cfops->setObjectName(QStringLiteral("btnConfigCFOP"));
         linhaCfop->addWidget(cfops);
         linhaCfop->addStretch();
         auto* coluna = qobject_cast<QVBoxLayout*>(nfe->layout());

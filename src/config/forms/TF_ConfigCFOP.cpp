@@ -437,4 +437,31 @@ void Abre_Config_CFOP(const PresetCFOP& preset, QWidget* pai)
     tela.exec();
 }
 
+namespace {
+class ConsultaConfigCFOP : public FormularioConsulta {
+public:
+    void ajustar(const QVariantMap& ajustes) override
+    {
+        m_preset.finalidade = ajustes.value(QStringLiteral("Finalidade")).toString();
+        m_preset.operacao = ajustes.value(QStringLiteral("Operacao"), -1).toInt();
+        m_preset.destino = ajustes.value(QStringLiteral("Destino"), -1).toInt();
+    }
+    int executar() override
+    {
+        TF_ConfigCFOP tela(m_preset);
+        return tela.exec() == QDialog::Accepted ? ResultadoOK : ResultadoCancelar;
+    }
+    QVariant campo(const QString&) const override { return {}; }
+
+private:
+    PresetCFOP m_preset;
+};
+} // namespace
+
+void registrarTelaConfigCFOP()
+{
+    registrarFormularioConsulta(
+        QStringLiteral("TF_ConfigCFOP"), [] { return std::make_unique<ConsultaConfigCFOP>(); });
+}
+
 } // namespace pellurix

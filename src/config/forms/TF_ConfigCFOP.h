@@ -66,5 +66,8 @@ private:
 
 // Opens the screen modally with the caller's presets.
 void Abre_Config_CFOP(const PresetCFOP& preset, QWidget* pai = nullptr);
+// Registers the screen under "TF_ConfigCFOP" in the look-up seam, for the CFOP register and look-up: set-up
+// "Finalidade", "Operacao" and "Destino" as PresetCFOP takes them; OK when saved, Cancel otherwise; no field.
+void registrarTelaConfigCFOP();
 
 } // namespace pellurix

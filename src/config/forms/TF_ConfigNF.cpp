@@ -134,6 +134,8 @@ void TF_ConfigNF::sSpeedButton2Click()
 {
     try {
         Grava_Layout_NF(layout());
+    } catch (const AbortoSilencioso&) {
+        return; // the user gave up starting the transaction: already told
     } catch (const std::exception& erro) {
         ExibeMsg(textoDoErro(erro) + QStringLiteral("||Nenhum campo da nota fiscal foi gravado."),
             QStringLiteral("ERRO GRAVAR CONFIGURAÇAO"), MsgErro);

@@ -1,6 +1,8 @@
 #include "config/forms/TF_ConfigPrincipal.h"
 
 #include "config/AbasFormularios.h"
+#include "config/InstrucoesBanco.h"
+#include "config/forms/GradeInstrucoesBanco.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
 
 #include "config/CargaConfiguracao.h"
@@ -10,6 +12,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/TF_DialogoBox.h"
+#include "shared/dialogos/TF_VerImagem.h"
 #include "shared/documentos/ChecagemCliente.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/forms/AbasSkin.h"
@@ -26,8 +29,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,7 +47,8 @@ namespace pellurix {
 
 namespace {
 const QStringList kAbas = { QStringLiteral("Geral"), QStringLiteral("Empresa"), QStringLiteral("ECF / TEF"),
-    QStringLiteral("Pedido"), QStringLiteral("O.S."), QStringLiteral("Boletas / Duplicatas"), QStringLiteral("Cheque"),
+    QStringLiteral("Pedido"), QStringLiteral("O.S."), QStringLiteral("Boletas / Duplicatas"),
+    QStringLiteral("Boletas c/ cód. de barras"), QStringLiteral("Cheque"),
     QStringLiteral("Etiquetas"), QStringLiteral("Diversos / Produtos"), QStringLiteral("FTP - Protocolo Transf. de Arquivos"),
     QStringLiteral("Sintegra"), QStringLiteral("_") };
 
@@ -91,7 +97,9 @@ void TF_ConfigPrincipal::montar()
                 { QStringLiteral("Nota Fiscal"), QStringLiteral("Nota Fiscal Eletrônica"), QStringLiteral("Manager") } },
             { QStringLiteral("O.S."),
                 { QStringLiteral("Geral"), QStringLiteral("O.S. Modo Grafico"), QStringLiteral("O.S. Modo Texto") } },
-            { QStringLiteral("Boletas / Duplicatas"), { QStringLiteral("Boleto"), QStringLiteral("Fatura") } } });
+            { QStringLiteral("Boletas / Duplicatas"), { QStringLiteral("Boleto"), QStringLiteral("Fatura") } },
+            { QStringLiteral("Boletas c/ cód. de barras"),
+                { QStringLiteral("Bradesco"), QStringLiteral("Safra"), QStringLiteral("Banco Brasil"), QStringLiteral("Geral") } } });
     Desenha_Abas_Skin(Pagina);
 
     auto* botoes = new QHBoxLayout;
@@ -252,6 +260,44 @@ void TF_ConfigPrincipal::ligarRegrasFormularios()
         coluna->insertWidget(coluna->count() - 1, botao, 0, Qt::AlignLeft);
         connect(botao, &QPushButton::clicked, this, &TF_ConfigPrincipal::BtnImp_TesteBoletoClick);
     }
+    // The banks' instruction grids over their hidden lists, and the protest rules.
+    const struct {
+        const char *banco, *pagina, *lista, *grade, *incluir, *excluir;
+    } bancos[] = { { "237", "Bradesco", "C_Tab_Instrucoes_237", "DB_Instru_bco", "SB_INC_INSTRU", "SB_EXC_INSTRU" },
+        { "422", "Safra", "C_Tab_Instrucoes_422", "DB_SafraInstru_bco", "BtnSafraIncluir", "BtnSafraExcluir" },
+        { "001", "Banco Brasil", "C_Tab_Instrucoes_001", "DB_BBInstru_bco", "BtnBBIncluir", "BtnBBExcluir" } };
+    for (const auto& b : bancos) {
+        QWidget* p = m_controles.pagina(QStringLiteral("Boletas c/ cód. de barras>") + QString::fromUtf8(b.pagina));
+        auto* grupo = new QGroupBox(QStringLiteral(" Instruções "), p);
+        auto* coluna = new QVBoxLayout(grupo);
+        auto* grade = new GradeInstrucoesBanco(QString::fromLatin1(b.banco),
+            m_controles.controle<QLineEdit>(QString::fromLatin1(b.lista)), grupo);
+        grade->setObjectName(QString::fromLatin1(b.grade));
+        coluna->addWidget(grade);
+        auto* linha = new QHBoxLayout;
+        auto* incluir = new QPushButton(QStringLiteral("&Incluir"), grupo);
+        auto* excluir = new QPushButton(QStringLiteral("&Excluir"), grupo);
+        incluir->setObjectName(QString::fromLatin1(b.incluir));
+        excluir->setObjectName(QString::fromLatin1(b.excluir));
+        for (QPushButton* botao : { incluir, excluir }) {
+            botao->setAutoDefault(false);
+            linha->addWidget(botao);
+        }
+        linha->addStretch();
+        coluna->addLayout(linha);
+        connect(incluir, &QPushButton::clicked, grade, &GradeInstrucoesBanco::incluir);
+        connect(excluir, &QPushButton::clicked, grade, &GradeInstrucoesBanco::excluir);
+        auto* paginaColuna = qobject_cast<QVBoxLayout*>(p->layout());
+        paginaColuna->insertWidget(paginaColuna->count() - 1, grupo);
+    }
+    m_controles.controle<QLineEdit>(QStringLiteral("NrSeqMovDiaria"))->setReadOnly(true); // the day's run sets it
+    for (const char* dias : { "C_FinDiasProtesto", "C_SafraFinDiasProtesto", "C_BBFinDiasProtesto" }) {
+        auto* e = m_controles.controle<QLineEdit>(QString::fromLatin1(dias));
+        connect(e, &QLineEdit::editingFinished, e, [e] { e->setText(Dias_Protesto_Dois_Digitos(e->text())); });
+    }
+    for (const char* lista : { "C_FinInstrucaoProtesto", "C_SafraFinInstrucaoProtesto", "C_BBFinInstrucaoProtesto" })
+        connect(m_controles.controle<QComboBox>(QString::fromLatin1(lista)), &QComboBox::activated, this,
+            [this] { aplicarRegrasProtesto(true); });
     // Product labels: the columns the chosen count uses; the name's length only when the name prints.
     auto* quantas = m_controles.controle<QComboBox>(QStringLiteral("C_Quant_Etiq"));
     const auto carreiras = [this, quantas] {
@@ -268,6 +314,27 @@ void TF_ConfigPrincipal::ligarRegrasFormularios()
     connect(nome, &QCheckBox::toggled, this, tamanho);
     carreiras();
     tamanho();
+    // The scale label's two ways, shown as pictures of the installation.
+    if (auto* codigo = m_controles.controle(QStringLiteral("Pos_CaracCodBarra"))) {
+        auto* exemplos = new QWidget(codigo->parentWidget());
+        auto* linha = new QHBoxLayout(exemplos);
+        linha->setContentsMargins(0, 0, 0, 0);
+        const struct {
+            const char *nome, *texto, *imagem;
+        } botoes[] = { { "btn_ExemploCapurar_PELO_PESO", "Ex: Capturar PELO PESO", "VerImg_Config_Balanca_PELO_PESO.jpg" },
+            { "btn_ExemploToledo", "Ex: Capturar PELO VALOR TOTAL", "VerImg_Config_Balanca_PELO_VALOR_TOTAL.jpg" } };
+        for (const auto& b : botoes) {
+            auto* botao = new QPushButton(QString::fromUtf8(b.texto), exemplos);
+            botao->setObjectName(QString::fromLatin1(b.nome));
+            botao->setAutoDefault(false);
+            linha->addWidget(botao);
+            const QString imagem = QStringLiteral("Imagens/") + QString::fromLatin1(b.imagem);
+            connect(botao, &QPushButton::clicked, this,
+                [imagem] { Exibe_Imagem(QDir(sessao().sPastaSistema).filePath(imagem)); });
+        }
+        linha->addStretch();
+        qobject_cast<QFormLayout*>(codigo->parentWidget()->layout())->addRow(exemplos);
+    }
     // A scale field left blank is 0.
     for (const char* campo : { "Pos_CaracCodBarra", "SE_CaracCodBarra", "Pos_CaracPesBarra", "SE_CaracPesBarra",
              "Pos_CaracValBarra", "SE_CaracValBarra" }) {
@@ -277,6 +344,23 @@ void TF_ConfigPrincipal::ligarRegrasFormularios()
             if (e->text().trimmed().isEmpty())
                 e->setText(QStringLiteral("0"));
         });
+    }
+}
+
+void TF_ConfigPrincipal::aplicarRegrasProtesto(bool comBancoDoBrasil)
+{
+    // The days (and Safra's fine) are typed only for the protest entry that uses them; a disabled field keeps
+    // and saves its value.
+    const struct {
+        const char *lista, *campo, *item;
+    } regras[] = { { "C_FinInstrucaoProtesto", "C_FinDiasProtesto", "06" },
+        { "C_SafraFinInstrucaoProtesto", "C_SafraFinDiasProtesto", "10" },
+        { "C_SafraFinInstrucaoProtesto", "C_SafraMulta", "16" }, { "C_BBFinInstrucaoProtesto", "C_BBFinDiasProtesto", "01" } };
+    for (const auto& r : regras) {
+        if (!comBancoDoBrasil && QLatin1String(r.lista) == QLatin1String("C_BBFinInstrucaoProtesto"))
+            continue;
+        auto* lista = m_controles.controle<QComboBox>(QString::fromLatin1(r.lista));
+        m_controles.controle(QString::fromLatin1(r.campo))->setEnabled(lista->currentText().left(2) == QLatin1String(r.item));
     }
 }
 
@@ -369,6 +453,7 @@ void TF_ConfigPrincipal::carregar()
     m_regrasNotas->antesDeMostrar();
     m_controles.mostrar(m_tela);
     m_regrasNotas->depoisDeMostrar(m_tela);
+    aplicarRegrasProtesto(false); // Banco do Brasil's days open enabled
     modelos->setCurrentIndex(Modelos_Gaveta().indexOf(m_tela.valor(QStringLiteral("cmbModeloGaveta"))));
     M_TitulosCampos_ExtrasVenda->setPlainText(m_tela.titulosExtras.join(QLatin1Char('\n')));
 

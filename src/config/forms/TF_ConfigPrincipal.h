@@ -56,6 +56,7 @@ private:
     void montar();
     void ligarRegras();
     void ligarRegrasFormularios();
+    void aplicarRegrasProtesto(bool comBancoDoBrasil);
     ValoresTela lerTela();
     void parar(const QString& texto, const QString& titulo, const QString& aba, const QString& controle);
     bool perguntasAntesDeGravar(ValoresTela& tela, QString& historicoAuditoria);

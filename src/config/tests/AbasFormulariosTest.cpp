@@ -10,27 +10,7 @@
 namespace pellurix {
 namespace {
 
-class AbasFormularios : public ConfiguracaoTeste {
-protected:
-    void SetUp() override
-    {
-        ConfiguracaoTeste::SetUp();
-        sessao().iCodigoFilial = 2;
-        gravar("Geral-Registrar_Auditoria", QStringLiteral("S"));
-    }
-    static void gravar(const char* chave, const QString& valor)
-    {
-        ASSERT_TRUE(ConfigGrava_Filial(QString::fromLatin1(chave), valor, QString(), QStringLiteral("2")));
-    }
-    static ResultadoGravacao salvar(ValoresTela& tela)
-    {
-        preencherObrigatorios(tela);
-        if (const auto r = Verifica_Campos_Configuracao(tela))
-            ADD_FAILURE() << r->texto.toStdString();
-        return Grava_Configuracao(tela, { {}, QStringLiteral("Pellurix") });
-    }
-    static QString guardado(const char* chave) { return armazenado(QString::fromLatin1(chave).toUpper(), 2); }
-};
+using AbasFormularios = FilialComConfiguracao;
 
 // Loading and saving as the stored forms say: a flag other than "S" shows unticked and goes back as "N";
 // a column with blanks is stored as its digits; "Boletos-I_Uf" is the row "_UF" reads; the cheque's lines

@@ -17,25 +17,8 @@
 namespace pellurix {
 namespace {
 
-class AbasNotas : public ConfiguracaoTeste {
+class AbasNotas : public FilialComConfiguracao {
 protected:
-    void SetUp() override
-    {
-        ConfiguracaoTeste::SetUp();
-        sessao().iCodigoFilial = 2;
-        // A branch with rows has its audit option.
-        gravar("Geral-Registrar_Auditoria", QStringLiteral("S"));
-    }
-    static void gravar(const char* chave, const QString& valor)
-    {
-        ASSERT_TRUE(ConfigGrava_Filial(QString::fromLatin1(chave), valor, QString(), QStringLiteral("2")));
-    }
-    static ResultadoGravacao salvar(ValoresTela& tela)
-    {
-        preencherObrigatorios(tela);
-        EXPECT_FALSE(Verifica_Campos_Configuracao(tela));
-        return Grava_Configuracao(tela, { {}, QStringLiteral("Pellurix") });
-    }
     static QString estacao(const char* chave)
     {
         return Le_Valor_Ini(plataforma::caminhoLocal(Arquivo_Ini_Maquina_Local()), QStringLiteral("GERAL"),

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "config/CamposConfig.h"
+#include "config/GravacaoConfiguracao.h"
+#include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/ini/IniLocal.h"
@@ -51,6 +53,36 @@ protected:
         if (tela.valor(QStringLiteral("C_NrMaximoItensNaTelaOS")).trimmed().isEmpty())
             tela.definir(QStringLiteral("C_NrMaximoItensNaTelaOS"), QStringLiteral("0"));
     }
+    // The save as the screen's Gravar runs it; a refused check is a failure of the test, named.
+    static ResultadoGravacao gravarTela(ValoresTela& tela)
+    {
+        if (const auto r = Verifica_Campos_Configuracao(tela))
+            ADD_FAILURE() << r->texto.toStdString();
+        return Grava_Configuracao(tela, { {}, QStringLiteral("Pellurix") });
+    }
+};
+
+// Logged on branch 2, which has rows already (its audit option), so the tabs load what is stored there.
+class FilialComConfiguracao : public ConfiguracaoTeste {
+protected:
+    void SetUp() override
+    {
+        ConfiguracaoTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        sessao().iCodigoFilial = 2;
+        gravar("Geral-Registrar_Auditoria", QStringLiteral("S"));
+    }
+    static void gravar(const char* chave, const QString& valor)
+    {
+        ASSERT_TRUE(ConfigGrava_Filial(QString::fromLatin1(chave), valor, QString(), QStringLiteral("2")));
+    }
+    static ResultadoGravacao salvar(ValoresTela& tela)
+    {
+        preencherObrigatorios(tela);
+        return gravarTela(tela);
+    }
+    static QString guardado(const char* chave) { return armazenado(QString::fromLatin1(chave).toUpper(), 2); }
 };
 
 } // namespace pellurix

@@ -24,7 +24,12 @@ protected:
         static const QStringList outraForma { QStringLiteral("C_Consultar_Antes_Envio"),
             QStringLiteral("C_NFCe_Certificado"), QStringLiteral("cbRamoServico"), QStringLiteral("cbCNAE"),
             QStringLiteral("cbNBS"), QStringLiteral("rgEmissaoDireta"), QStringLiteral("rgImpressora"),
-            QStringLiteral("C_Impressora") };
+            QStringLiteral("C_Impressora"),
+            // Shown with two decimals; lists keeping only registered instruction codes.
+            QStringLiteral("C_FinJurosPorDiaAtraso"), QStringLiteral("C_OutrasDespesas"),
+            QStringLiteral("C_SafraJurosPorDia"), QStringLiteral("C_SafraOutrasDespesas"),
+            QStringLiteral("C_Tab_Instrucoes_237"), QStringLiteral("C_Tab_Instrucoes_422"),
+            QStringLiteral("C_Tab_Instrucoes_001") };
         if (outraForma.contains(c.controle))
             return {};
         // The last entries of these lists store nothing: the first entry does.

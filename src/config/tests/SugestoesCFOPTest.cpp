@@ -2,12 +2,16 @@
 #include "config/forms/TF_ConfigCFOP.h"
 #include "config/tests/ConfiguracaoTeste.h"
 
+#include "shared/consultas/Consultas.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace pellurix {
 namespace {
@@ -140,6 +144,36 @@ TEST_F(SugestoesCFOP, TelaIncluiRemoveEGrava)
                                                 "FILIAL = 1 and CONTEUDO = ''"))
                   .toInt(),
         1);
+}
+
+// The CFOP register and look-up open the screen by its name with their presets; Esc leaves the store as it was.
+TEST_F(SugestoesCFOP, AbertaPeloNomeComOsAjustesDoChamador)
+{
+    registrarTelaConfigCFOP();
+    consultas().abrirFormulariosRegistrados();
+    QString finalidade;
+    int operacao = -2, destino = -2;
+    QStringList disponiveis;
+    QTimer::singleShot(0, [&] {
+        auto* tela = qobject_cast<TF_ConfigCFOP*>(QApplication::activeModalWidget());
+        ASSERT_NE(tela, nullptr);
+        finalidade = tela->cbFiltraFinalidade->currentText();
+        operacao = tela->rgOperacao->checkedId();
+        destino = tela->rgDestino->checkedId();
+        for (const CfopDisponivel& c : tela->disponiveis())
+            disponiveis << c.codigo;
+        tela->reject();
+    });
+    const RespostaConsulta r = Abre_Consulta({ QStringLiteral("TF_ConfigCFOP"),
+        { { QStringLiteral("Finalidade"), QStringLiteral("DEVOLUCAO_DE_VENDA") }, { QStringLiteral("Operacao"), 1 },
+            { QStringLiteral("Destino"), 1 } },
+        {} });
+    EXPECT_EQ(r.resultado, ResultadoCancelar);
+    EXPECT_EQ(finalidade, QStringLiteral("DEVOLUCAO_DE_VENDA"));
+    EXPECT_EQ(operacao, 1);
+    EXPECT_EQ(destino, 1);
+    EXPECT_EQ(disponiveis, QStringList { QStringLiteral("2,202") });
+    EXPECT_EQ(guardado(1, "DEVOLUCAO_DE_VENDA"), QString());
 }
 
 } // namespace

@@ -255,7 +255,7 @@ TEST_F(TelaConfiguracao, PaginaDeTesteDoBoletoPelaTela)
     const QString capturas = qEnvironmentVariable("PELLURIX_CAPTURAS");
     if (!capturas.isEmpty()) {
         tela.resize(1100, 760);
-        for (const char* aba : { "Boletas / Duplicatas", "Cheque", "O.S.", "Etiquetas", "Diversos / Produtos" }) {
+        for (const char* aba : { "Boletas / Duplicatas", "Boletas c/ cód. de barras", "Cheque", "O.S.", "Etiquetas", "Diversos / Produtos" }) {
             tela.mostrarAba(QString::fromUtf8(aba));
             QApplication::processEvents();
             tela.grab().save(capturas + QStringLiteral("/config-") + QString::fromUtf8(aba).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".png"));

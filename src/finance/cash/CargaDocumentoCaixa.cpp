@@ -3,10 +3,13 @@
 #include "platform/Relogio.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/impressao/DespachoDocumentoVenda.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/vendas/DocumentoVenda.h"
 
 #include <QSqlQuery>
 
@@ -22,12 +25,6 @@ std::unique_ptr<OrigemRemotaCaixa>& origemRemota()
     return origem;
 }
 
-EmissorNFCeCaixa& emissorNFCe()
-{
-    static EmissorNFCeCaixa emissor;
-    return emissor;
-}
-
 QString valorTela(const Decimal& valor)
 {
     return formatarComMascara(valor, QStringLiteral("###0.00"));
@@ -38,11 +35,6 @@ QString valorTela(const Decimal& valor)
 void definirOrigemRemotaCaixa(std::unique_ptr<OrigemRemotaCaixa> origem)
 {
     origemRemota() = std::move(origem);
-}
-
-void definirEmissorNFCeCaixa(EmissorNFCeCaixa emissor)
-{
-    emissorNFCe() = std::move(emissor);
 }
 
 bool Verifica_Consulta_Remota()
@@ -123,19 +115,22 @@ bool Entrega_NFCe(const DocumentoNoCaixa& doc, bool gradeComLinhas)
     }
     if (!gradeComLinhas)
         return false;
-    if (!emissorNFCe()) {
-        ExibeMsg(QStringLiteral("A emissão de NFC-e ainda não está disponível nesta versão."),
-            QStringLiteral("Gerenciador de Caixa"), MsgAviso);
-        return false;
-    }
-    const QString tipo = MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
+    TIDDocVenda documento;
+    documento.TIPO_DOC = MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
         QString::number(doc.chave), QStringLiteral("TIPO_DOC"))
                              .trimmed();
+    documento.NR_PED_ORC_OS = doc.numero;
+    documento.CHAVE_TABELA = QString::number(doc.chave);
+    QStringList andamento; // the screen's hidden progress memo: the dispatch saves it in the NFC-e log folder
     try {
-        return emissorNFCe()(doc.chave, tipo, doc.numero);
-    } catch (const std::exception&) {
-        return false; // the emission reports its own failures
+        Imprime_Documento_Venda(documento, &andamento);
+    } catch (const Erro& e) {
+        // The emission reports its own failures; a DANFC-e whose file is missing comes back here.
+        if (!e.mensagem().isEmpty())
+            ExibeMsg(e.mensagem(), QStringLiteral("Gerenciador de Caixa"), MsgErro);
+        return false;
     }
+    return true;
 }
 
 } // namespace pellurix::caixa

@@ -32,10 +32,6 @@ public:
 };
 void definirOrigemRemotaCaixa(std::unique_ptr<OrigemRemotaCaixa> origem);
 
-// The NFC-e emission of a loaded sale (Imprime_Documento_Venda with the current print action).
-using EmissorNFCeCaixa = std::function<bool(int chave, const QString& tipoDoc, const QString& numero)>;
-void definirEmissorNFCeCaixa(EmissorNFCeCaixa emissor);
-
 // Ctrl+5 checks: the remote passport (asked to go on without it), the Norvadesk client code, the remote
 // base's connection. True when the remote look-up may go on.
 bool Verifica_Consulta_Remota();
@@ -48,7 +44,8 @@ bool Carrega_Documento_Local(DocumentoNoCaixa& doc, int chave);
 // Ctrl+5 after the checks: the chosen remote order on the screen, origin "REMOTO", register date today.
 bool Carrega_Documento_Remoto(DocumentoNoCaixa& doc);
 
-// "NFCe F8": the loaded sale handed to the NFC-e emission. True when handed over.
+// "NFCe F8": the loaded sale handed to the sales-document print dispatch, which emits its NFC-e (or prints the
+// DANFC-e of one already authorised) by the chosen or configured layout. True when handed over.
 bool Entrega_NFCe(const DocumentoNoCaixa& doc, bool gradeComLinhas);
 
 } // namespace pellurix::caixa

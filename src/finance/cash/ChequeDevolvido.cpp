@@ -38,22 +38,6 @@ ResultadoChequeDevolvido recusa(const QString& texto, const QString& titulo, con
     return { 0, campo };
 }
 
-// Runs the writes in one unit of work; false after a failure (told under the title, rolled back).
-bool emUnidade(const QString& titulo, const std::function<void(TDescTransacao&)>& trabalho)
-{
-    try {
-        UnidadeDeTrabalho unidade;
-        trabalho(unidade);
-        unidade.commit();
-        return true;
-    } catch (const AbortoSilencioso&) {
-        return false;
-    } catch (const std::exception& erro) {
-        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), titulo, MsgErro);
-        return false;
-    }
-}
-
 // Moves the cheque between situations only while it still is in the first one.
 void trocaSituacao(qint64 ordem, const QString& de, const QString& para, const QVariant& baixa, TDescTransacao& t)
 {
@@ -102,8 +86,8 @@ QList<ChequeDevolvido> Consulta_Cheques_Devolvidos(const FiltroChequesDevolvidos
         sql += QStringLiteral(" AND SITUACAO = 'Q'");
     else if (situacao == QLatin1String("ABERTOS"))
         sql += QStringLiteral(" AND SITUACAO = 'A'");
-    static const QStringList ordens { QStringLiteral("NUMERO_CHEQUE"), QStringLiteral("CONTA"), QStringLiteral("EMITENTE"),
-        QStringLiteral("CPF_CGC") };
+    static const QStringList ordens { QStringLiteral("NUMERO_CHEQUE"), QStringLiteral("CONTA"),
+        QStringLiteral("EMITENTE"), QStringLiteral("CPF_CGC") };
     sql += QStringLiteral(" ORDER BY ") + (ordens.contains(f.ordem) ? f.ordem : data) + QStringLiteral(", ORDEM");
     QList<ChequeDevolvido> cheques;
     QSqlQuery q = Executa_Select(sql, { f.de, f.ate });
@@ -137,8 +121,8 @@ ResultadoChequeDevolvido Grava_Cheque_Devolvido(const ChequeDevolvido& c)
     if (c.ordem > 0) {
         const std::optional<ChequeDevolvido> gravado = Le_Cheque_Devolvido(c.ordem);
         if (gravado && gravado->situacao.startsWith(QLatin1Char('Q')))
-            return recusa(QStringLiteral("O cheque já foi baixado. Impossível Editar."), QStringLiteral("ERRO BAIXA CHEQUE"),
-                QStringLiteral("SITUACAO"));
+            return recusa(QStringLiteral("O cheque já foi baixado. Impossível Editar."),
+                QStringLiteral("ERRO BAIXA CHEQUE"), QStringLiteral("SITUACAO"));
     }
     bool ok = false;
     const int cliente = c.codigoCliente.trimmed().toInt(&ok);
@@ -152,8 +136,8 @@ ResultadoChequeDevolvido Grava_Cheque_Devolvido(const ChequeDevolvido& c)
         return recusa(QStringLiteral("O número do banco não foi encontrado na tabela de bancos. Tente novamente."),
             tituloBanco, QStringLiteral("BANCO"));
     if (c.cpfCnpj.trimmed().isEmpty())
-        return recusa(
-            QStringLiteral("O CPF ou CGC deve ser preenchido."), QStringLiteral("ERRO CPF/CGC"), QStringLiteral("CPF_CGC"));
+        return recusa(QStringLiteral("O CPF ou CGC deve ser preenchido."), QStringLiteral("ERRO CPF/CGC"),
+            QStringLiteral("CPF_CGC"));
     TChecaCPF_CNPJ checador;
     checador.setTexto(c.cpfCnpj.trimmed());
     if (!checador.Valida())
@@ -173,27 +157,28 @@ ResultadoChequeDevolvido Grava_Cheque_Devolvido(const ChequeDevolvido& c)
         QVariant::fromValue(c.valor.arredondado(2, Arredondamento::MeioParaCima)), c.devolucao,
         c.observacao.trimmed().toUpper().left(20), c.numero.trimmed().toUpper(), cliente, c.banco.trimmed() };
     qint64 ordem = c.ordem;
-    const bool gravou = emUnidade(QStringLiteral("ERRO GRAVAR CHEQUE DEVOLVIDO"), [&](TDescTransacao& t) {
-        if (c.ordem > 0) {
-            const Condicao onde(QStringLiteral("where ORDEM = ?"), { c.ordem });
-            for (qsizetype i = 0; i < colunas.size(); ++i)
-                AlteraRegistro(kTabela, colunas[i], valores[i], onde, t);
-            Auditoria_Sistema(QStringLiteral("A"),
-                QStringLiteral("ALTEROU CHEQUE DEVOLVIDO / ") + c.emitente.trimmed().toUpper() + QStringLiteral(" - ")
-                    + textoValor(c.valor),
-                t);
-            return;
-        }
-        ordem = Proxima_Chave_Generator(QStringLiteral("GEN_CHEQ_DEV_ORDEM"), kTabela, QStringLiteral("ORDEM"));
-        InsereRegisto(kTabela,
-            QStringList { QStringLiteral("ORDEM") } + colunas
-                + QStringList { QStringLiteral("FILIAL"), QStringLiteral("SITUACAO") },
-            QVariantList { ordem } + valores + QVariantList { sessao().iCodigoFilial, QStringLiteral("A") }, t);
-        Auditoria_Sistema(QStringLiteral("I"),
-            QStringLiteral("INCLUIU CHEQUE DEVOLVIDO / ") + c.numero.trimmed().toUpper() + QStringLiteral(" - VALOR : ")
-                + textoValor(c.valor),
-            t);
-    });
+    const bool gravou
+        = Executa_Unidade_De_Trabalho(QStringLiteral("ERRO GRAVAR CHEQUE DEVOLVIDO"), [&](TDescTransacao& t) {
+              if (c.ordem > 0) {
+                  const Condicao onde(QStringLiteral("where ORDEM = ?"), { c.ordem });
+                  for (qsizetype i = 0; i < colunas.size(); ++i)
+                      AlteraRegistro(kTabela, colunas[i], valores[i], onde, t);
+                  Auditoria_Sistema(QStringLiteral("A"),
+                      QStringLiteral("ALTEROU CHEQUE DEVOLVIDO / ") + c.emitente.trimmed().toUpper()
+                          + QStringLiteral(" - ") + textoValor(c.valor),
+                      t);
+                  return;
+              }
+              ordem = Proxima_Chave_Generator(QStringLiteral("GEN_CHEQ_DEV_ORDEM"), kTabela, QStringLiteral("ORDEM"));
+              InsereRegisto(kTabela,
+                  QStringList { QStringLiteral("ORDEM") } + colunas
+                      + QStringList { QStringLiteral("FILIAL"), QStringLiteral("SITUACAO") },
+                  QVariantList { ordem } + valores + QVariantList { sessao().iCodigoFilial, QStringLiteral("A") }, t);
+              Auditoria_Sistema(QStringLiteral("I"),
+                  QStringLiteral("INCLUIU CHEQUE DEVOLVIDO / ") + c.numero.trimmed().toUpper()
+                      + QStringLiteral(" - VALOR : ") + textoValor(c.valor),
+                  t);
+          });
     return gravou ? ResultadoChequeDevolvido { ordem, {} } : ResultadoChequeDevolvido {};
 }
 
@@ -203,7 +188,8 @@ bool Exclui_Cheque_Devolvido(qint64 ordem)
     if (!c)
         return false;
     if (c->situacao.startsWith(QLatin1Char('Q'))) {
-        ExibeMsg(QStringLiteral("O cheque já foi baixado. Impossível excluir."), QStringLiteral("ERRO CHEQUE"), MsgErro);
+        ExibeMsg(
+            QStringLiteral("O cheque já foi baixado. Impossível excluir."), QStringLiteral("ERRO CHEQUE"), MsgErro);
         return false;
     }
     if (!caixaAberto(c->devolucao))
@@ -211,12 +197,14 @@ bool Exclui_Cheque_Devolvido(qint64 ordem)
     if (ExibeMsg(QStringLiteral("Deseja realmente excluir o cheque"), QStringLiteral("EXCLUIR CHEQUE"), MsgPergunta)
         != RespSim)
         return false;
-    return emUnidade(QStringLiteral("ERRO EXCLUIR CHEQUE"), [&](TDescTransacao& t) {
+    return Executa_Unidade_De_Trabalho(QStringLiteral("ERRO EXCLUIR CHEQUE"), [&](TDescTransacao& t) {
         Auditoria_Sistema(QStringLiteral("E"),
-            QStringLiteral("EXCLUIU CHEQUE DEVOLVIDO / ") + c->numero + QStringLiteral(" - VALOR : ") + textoValor(c->valor),
+            QStringLiteral("EXCLUIU CHEQUE DEVOLVIDO / ") + c->numero + QStringLiteral(" - VALOR : ")
+                + textoValor(c->valor),
             t);
         // Only while still open: a settlement from another workstation keeps the row.
-        if (Altera_Se_Na_Situacao(QStringLiteral("DELETE FROM CHEQ_DEV WHERE ORDEM = ? AND SITUACAO = 'A'"), { ordem }, t)
+        if (Altera_Se_Na_Situacao(
+                QStringLiteral("DELETE FROM CHEQ_DEV WHERE ORDEM = ? AND SITUACAO = 'A'"), { ordem }, t)
             != 1)
             throw Erro(QStringLiteral("A situação do cheque foi mudada em outra estação."));
     });
@@ -238,7 +226,8 @@ bool Baixa_Cheque_Devolvido(qint64 ordem, const QDate& data)
     }
     if (!caixaAberto(data))
         return false;
-    if (!emUnidade(titulo, [&](TDescTransacao& t) { trocaSituacao(ordem, c->situacao, QStringLiteral("Q"), data, t); }))
+    if (!Executa_Unidade_De_Trabalho(
+            titulo, [&](TDescTransacao& t) { trocaSituacao(ordem, c->situacao, QStringLiteral("Q"), data, t); }))
         return false;
     ExibeMsg(QStringLiteral("O cheque foi baixado com sucesso."), QStringLiteral("BAIXA CHEQUE"), MsgInformacao);
     return true;
@@ -256,7 +245,7 @@ bool Cancela_Baixa_Cheque_Devolvido(qint64 ordem)
     }
     if (!caixaAberto(c->baixa))
         return false;
-    if (!emUnidade(titulo, [&](TDescTransacao& t) {
+    if (!Executa_Unidade_De_Trabalho(titulo, [&](TDescTransacao& t) {
             trocaSituacao(ordem, QStringLiteral("Q"), QStringLiteral("A"), QVariant(QMetaType(QMetaType::QDate)), t);
             Auditoria_Sistema(
                 QStringLiteral("A"), QStringLiteral("CANCELOU A BAIXA DE CHEQUE DEVOLVIDO NRO. ") + c->numero, t);

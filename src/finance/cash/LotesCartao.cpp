@@ -44,21 +44,6 @@ QString textoValor(const Decimal& valor)
     return formatarComMascara(valor, QStringLiteral(",##0.00"));
 }
 
-bool emUnidade(const QString& titulo, const std::function<void(TDescTransacao&)>& trabalho)
-{
-    try {
-        UnidadeDeTrabalho unidade;
-        trabalho(unidade);
-        unidade.commit();
-        return true;
-    } catch (const AbortoSilencioso&) {
-        return false;
-    } catch (const std::exception& erro) {
-        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), titulo, MsgErro);
-        return false;
-    }
-}
-
 void exigeSituacao(const QString& sql, const QVariantList& valores, TDescTransacao& t)
 {
     if (Altera_Se_Na_Situacao(sql, valores, t) != 1)
@@ -95,7 +80,8 @@ DefinicaoCadastro Cadastro_Administradoras_Cartao()
     d.chave = campo("CODIGO", "C_Codigo", "Código", TipoCampo::Inteiro, 5);
     CampoCadastro taxa = campo("TAXA_ADM", "C_Taxa", "Taxa de Administração", TipoCampo::Decimal, 18);
     taxa.sufixo = QStringLiteral("%");
-    CampoCadastro dias = campo("DIAS_PARA_REPASSE", "C_Dias", "Nr de dias para Repasse (Depósito)", TipoCampo::Inteiro, 9);
+    CampoCadastro dias
+        = campo("DIAS_PARA_REPASSE", "C_Dias", "Nr de dias para Repasse (Depósito)", TipoCampo::Inteiro, 9);
     dias.sufixo = QStringLiteral("Dias");
     d.campos = { campo("NOME", "C_Nome", "Nome", TipoCampo::Maiusculo, 30),
         campo("ABREVIATURA", "C_Abreviatura", "Nome abreviado Administradora", TipoCampo::Maiusculo, 10), taxa, dias };
@@ -117,9 +103,10 @@ DefinicaoCadastro Cadastro_Administradoras_Cartao()
             return Aviso { QStringLiteral("O campo [Dias para o repasse] |deve ser preenchido."),
                 QStringLiteral("ERRO DIAS PARA REPASSE"), MsgErro, QStringLiteral("C_Dias") };
         if (r.value(QStringLiteral("ABREVIATURA")).trimmed().isEmpty())
-            return Aviso { QStringLiteral("O campo [Nome abreviado Administradora] deve ser |preenchido para efeitos de "
-                                          "relatórios. |Crie uma abreviação de 10 caracteres, exemplos: |\"VISA "
-                                          "PARC\"(VISA PARCELADO), |\"CREDCA ROT\"(CREDICARD ROTATIVO). "),
+            return Aviso { QStringLiteral(
+                               "O campo [Nome abreviado Administradora] deve ser |preenchido para efeitos de "
+                               "relatórios. |Crie uma abreviação de 10 caracteres, exemplos: |\"VISA "
+                               "PARC\"(VISA PARCELADO), |\"CREDCA ROT\"(CREDICARD ROTATIVO). "),
                 QStringLiteral("ERRO [NOME ABREVIADO ADMINISTRADORA]"), MsgErro, QStringLiteral("C_Abreviatura") };
         return std::nullopt;
     };
@@ -139,11 +126,12 @@ std::optional<Aviso> Valida_Administradora_Lote(const QString& codigo)
 {
     const std::optional<AdministradoraCartao> a = Le_Administradora_Cartao(codigo.trimmed().toInt());
     if (!a || a->taxa <= Decimal())
-        return Aviso { QStringLiteral("Não encontrado o campo [Taxa] no cadastro |da Administradora ") + codigo.trimmed()
-                + QStringLiteral(". |Isto impedirá que você continue o lançamento."),
+        return Aviso { QStringLiteral("Não encontrado o campo [Taxa] no cadastro |da Administradora ")
+                + codigo.trimmed() + QStringLiteral(". |Isto impedirá que você continue o lançamento."),
             QStringLiteral("ERRO TAXA"), MsgErro, QStringLiteral("C_Cod") };
     if (a->dias.trimmed().isEmpty())
-        return Aviso { QStringLiteral("Não encontrado o campo [Nr de dias para Repasse] no cadastro |da Administradora ")
+        return Aviso { QStringLiteral(
+                           "Não encontrado o campo [Nr de dias para Repasse] no cadastro |da Administradora ")
                 + codigo.trimmed() + QStringLiteral(". |Isto impedirá que você continue o lançamento"),
             QStringLiteral("ERRO [Nr de dias para Repasse]"), MsgErro, QStringLiteral("C_Cod") };
     return std::nullopt;
@@ -158,7 +146,8 @@ Decimal Calcula_VrLiquido(const Decimal& taxa, const Decimal& valor)
 qint64 Proximo_Numero_Lote()
 {
     return std::max(Consulta_Valor_SQL(QStringLiteral("SELECT MAX(ORDEM) FROM LOTE_CART")).toLongLong(),
-               Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(GEN_LOTE_CART_ORDEM, 0) FROM RDB$DATABASE")).toLongLong())
+               Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(GEN_LOTE_CART_ORDEM, 0) FROM RDB$DATABASE"))
+                   .toLongLong())
         + 1;
 }
 
@@ -169,17 +158,20 @@ QList<ParcelaLote> Gera_Parcelas_Lote(const AdministradoraCartao& a, int n, cons
     const Decimal liquido = Calcula_VrLiquido(a.taxa, valor);
     QList<ParcelaLote> parcelas;
     for (int k = 1; k <= n; ++k)
-        parcelas << ParcelaLote { (QString::number(base + k).left(12) + QStringLiteral("_PARC") + QString::number(k)).left(12),
-            valor, venda.addDays(qint64(k) * diasDe(a)), liquido };
+        parcelas << ParcelaLote {
+            (QString::number(base + k).left(12) + QStringLiteral("_PARC") + QString::number(k)).left(12), valor,
+            venda.addDays(qint64(k) * diasDe(a)), liquido
+        };
     return parcelas;
 }
 
 std::optional<LoteCartao> Le_Lote_Cartao(qint64 ordem)
 {
     QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT L.CODIGO_ADM, L.NUMERO_LOTE, L.DATA_VENDA, L.VALOR_LOTE, L.NOME_CLIENTE, L.NR_CARTAO, "
-                       "L.DATA_DEPOSITO, L.TAXA, L.VALOR_LIQUIDO, L.SITUACAO_LOTE, L.DATA_BAIXA, A.NOME FROM LOTE_CART L "
-                       "LEFT OUTER JOIN AD_CART A ON A.CODIGO = L.CODIGO_ADM WHERE L.ORDEM = ?"),
+        QStringLiteral(
+            "SELECT L.CODIGO_ADM, L.NUMERO_LOTE, L.DATA_VENDA, L.VALOR_LOTE, L.NOME_CLIENTE, L.NR_CARTAO, "
+            "L.DATA_DEPOSITO, L.TAXA, L.VALOR_LIQUIDO, L.SITUACAO_LOTE, L.DATA_BAIXA, A.NOME FROM LOTE_CART L "
+            "LEFT OUTER JOIN AD_CART A ON A.CODIGO = L.CODIGO_ADM WHERE L.ORDEM = ?"),
         { ordem });
     if (!q.next())
         return std::nullopt;
@@ -204,7 +196,8 @@ QList<LoteCartao> Consulta_Lotes_Cartao(const QDate& de, const QDate& ate)
 {
     QList<LoteCartao> lotes;
     QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT ORDEM FROM LOTE_CART WHERE ORDEM IS NOT NULL AND DATA_VENDA BETWEEN ? AND ? ORDER BY ORDEM"),
+        QStringLiteral(
+            "SELECT ORDEM FROM LOTE_CART WHERE ORDEM IS NOT NULL AND DATA_VENDA BETWEEN ? AND ? ORDER BY ORDEM"),
         { de, ate });
     while (q.next()) {
         if (const auto l = Le_Lote_Cartao(q.value(0).toLongLong()))
@@ -217,7 +210,8 @@ qint64 Grava_Lote_Cartao(const LoteCartao& c, const QList<ParcelaLote>& parcelas
 {
     const QString tituloAdm = QStringLiteral("ERRO ADMINISTRADORA");
     if (c.ordem == 0 && parcelasDadas.isEmpty())
-        return recusa(QStringLiteral("Antes de gravar, você deve clicar em gerar parcelas"), QStringLiteral("ERRO GRAVAR"));
+        return recusa(
+            QStringLiteral("Antes de gravar, você deve clicar em gerar parcelas"), QStringLiteral("ERRO GRAVAR"));
     if (c.administradora.trimmed().isEmpty())
         return recusa(QStringLiteral("O código da administradora deve ser preenchido."), tituloAdm);
     const std::optional<AdministradoraCartao> adm = Le_Administradora_Cartao(c.administradora.trimmed().toInt());
@@ -234,15 +228,17 @@ qint64 Grava_Lote_Cartao(const LoteCartao& c, const QList<ParcelaLote>& parcelas
     if (c.ordem > 0) {
         // A change: the row on display, fee, deposit date and net value from the administrator as it stands.
         const Decimal valor = lerNumero(Limpa_Valor_Monetario(c.valor)).value_or(Decimal());
-        parcelas = { ParcelaLote { c.numeroLote.trimmed().toUpper().left(12), valor,
-            c.venda.addDays(diasDe(*adm)), Calcula_VrLiquido(adm->taxa, valor) } };
+        parcelas = { ParcelaLote { c.numeroLote.trimmed().toUpper().left(12), valor, c.venda.addDays(diasDe(*adm)),
+            Calcula_VrLiquido(adm->taxa, valor) } };
     }
     for (const ParcelaLote& p : parcelas) {
         const QString lote = QStringLiteral("(LOTE: ") + p.numeroLote + QLatin1Char(')');
         if (!p.deposito.isValid())
-            return recusa(QStringLiteral("A Data de depósito deve ser preenchido. ") + lote, QStringLiteral("ERRO DATA DEPÓSITO"));
+            return recusa(QStringLiteral("A Data de depósito deve ser preenchido. ") + lote,
+                QStringLiteral("ERRO DATA DEPÓSITO"));
         if (p.liquido <= Decimal())
-            return recusa(QStringLiteral("Valor líquido deve ser preenchido.") + lote, QStringLiteral("ERRO VALOR LÍQUIDO"));
+            return recusa(
+                QStringLiteral("Valor líquido deve ser preenchido.") + lote, QStringLiteral("ERRO VALOR LÍQUIDO"));
         if (p.valor.isZero())
             return recusa(QStringLiteral("O Valor do Lote ou da Venda deve ser preenchido.") + lote,
                 QStringLiteral("ERRO VALOR LOTE"));
@@ -253,17 +249,19 @@ qint64 Grava_Lote_Cartao(const LoteCartao& c, const QList<ParcelaLote>& parcelas
     const QString cliente = c.cliente.trimmed().toUpper().left(40);
     const QString cartao = c.cartao.trimmed().toUpper().left(20);
     qint64 ultima = c.ordem;
-    const bool gravou = emUnidade(QStringLiteral("ERRO GRAVAR LOTE CART."), [&](TDescTransacao& t) {
+    const bool gravou = Executa_Unidade_De_Trabalho(QStringLiteral("ERRO GRAVAR LOTE CART."), [&](TDescTransacao& t) {
         if (c.ordem > 0) {
             const ParcelaLote& p = parcelas.first();
-            exigeSituacao(QStringLiteral("UPDATE LOTE_CART SET CODIGO_ADM = ?, DATA_VENDA = ?, NUMERO_LOTE = ?, VALOR_LOTE "
-                                         "= ?, NR_CARTAO = ?, NOME_CLIENTE = ?, DATA_DEPOSITO = ?, TAXA = ?, VALOR_LIQUIDO "
-                                         "= ? WHERE ORDEM = ? AND COALESCE(SITUACAO_LOTE, 'A') = 'A'"),
+            exigeSituacao(
+                QStringLiteral("UPDATE LOTE_CART SET CODIGO_ADM = ?, DATA_VENDA = ?, NUMERO_LOTE = ?, VALOR_LOTE "
+                               "= ?, NR_CARTAO = ?, NOME_CLIENTE = ?, DATA_DEPOSITO = ?, TAXA = ?, VALOR_LIQUIDO "
+                               "= ? WHERE ORDEM = ? AND COALESCE(SITUACAO_LOTE, 'A') = 'A'"),
                 { adm->codigo, c.venda, p.numeroLote, QVariant::fromValue(p.valor), cartao, cliente, p.deposito,
                     QVariant::fromValue(adm->taxa), QVariant::fromValue(p.liquido), c.ordem },
                 t);
             Auditoria_Sistema(QStringLiteral("A"),
-                QStringLiteral("ALTEROU LOTE DE CARTÃO / ") + p.numeroLote + QStringLiteral(" - VALOR : ") + c.valor, t);
+                QStringLiteral("ALTEROU LOTE DE CARTÃO / ") + p.numeroLote + QStringLiteral(" - VALOR : ") + c.valor,
+                t);
             return;
         }
         InsercaoLogada insercao(kTabela,
@@ -275,8 +273,8 @@ qint64 Grava_Lote_Cartao(const LoteCartao& c, const QList<ParcelaLote>& parcelas
         for (const ParcelaLote& p : parcelas) {
             ultima = Proxima_Chave_Generator(QStringLiteral("GEN_LOTE_CART_ORDEM"), kTabela, QStringLiteral("ORDEM"));
             insercao.inserir({ ultima, adm->codigo, c.venda, p.numeroLote.left(12), QVariant::fromValue(p.valor),
-                sessao().iCodigoFilial, QStringLiteral("A"), cartao, cliente, p.deposito, QVariant::fromValue(adm->taxa),
-                QVariant::fromValue(p.liquido) });
+                sessao().iCodigoFilial, QStringLiteral("A"), cartao, cliente, p.deposito,
+                QVariant::fromValue(adm->taxa), QVariant::fromValue(p.liquido) });
             Auditoria_Sistema(QStringLiteral("I"),
                 QStringLiteral("INCLUIU LOTE DE CARTÃO / ") + p.numeroLote + QStringLiteral(" - VALOR : ")
                     + textoValor(p.valor),
@@ -299,7 +297,7 @@ bool Exclui_Lote_Cartao(qint64 ordem)
             QStringLiteral("EXCLUIR LOTE CART."), MsgPergunta)
         != RespSim)
         return false;
-    return emUnidade(QStringLiteral("ERRO EXCLUIR LOTE CART."), [&](TDescTransacao& t) {
+    return Executa_Unidade_De_Trabalho(QStringLiteral("ERRO EXCLUIR LOTE CART."), [&](TDescTransacao& t) {
         Auditoria_Sistema(QStringLiteral("E"),
             QStringLiteral("EXCLUIU LOTE DE CARTÃO / ") + l->numeroLote + QStringLiteral(" - VALOR : ") + l->valor, t);
         exigeSituacao(QStringLiteral("DELETE FROM LOTE_CART WHERE ORDEM = ? AND COALESCE(SITUACAO_LOTE, 'A') = 'A'"),
@@ -314,7 +312,8 @@ bool Baixa_Lote_Cartao(qint64 ordem, const QString& data)
     if (!l)
         return false;
     if (l->situacao == QLatin1String("Q"))
-        return recusa(QStringLiteral("A lote já foi baixado. Impossível baixa novamente."), QStringLiteral("ERRO BAIXA DE LOTE"));
+        return recusa(
+            QStringLiteral("A lote já foi baixado. Impossível baixa novamente."), QStringLiteral("ERRO BAIXA DE LOTE"));
     if (!Verifica_Caixa_Aberto(data, {}, true, {}))
         return false;
     const QDate baixa = QDate::fromString(data.trimmed(), QStringLiteral("dd/MM/yyyy"));
@@ -322,7 +321,7 @@ bool Baixa_Lote_Cartao(qint64 ordem, const QString& data)
         return recusa(QStringLiteral("Informe a data correta."), QStringLiteral("ERRO BAIXA DE LOTE"));
     if (ExibeMsg(QStringLiteral("Confirma a baixa do Lote?"), titulo, MsgPergunta) != RespSim)
         return false;
-    if (!emUnidade(QStringLiteral("ERRO BAIXA DE LOTE"), [&](TDescTransacao& t) {
+    if (!Executa_Unidade_De_Trabalho(QStringLiteral("ERRO BAIXA DE LOTE"), [&](TDescTransacao& t) {
             exigeSituacao(QStringLiteral("UPDATE LOTE_CART SET DATA_BAIXA = ?, SITUACAO_LOTE = 'Q' WHERE ORDEM = ? AND "
                                          "COALESCE(SITUACAO_LOTE, 'A') = 'A'"),
                 { baixa, ordem }, t);
@@ -346,9 +345,10 @@ bool Cancela_Baixa_Lote_Cartao(qint64 ordem)
         return false;
     if (ExibeMsg(QStringLiteral("Confirma o cancelamento da baixa?"), titulo, MsgPergunta) != RespSim)
         return false;
-    if (!emUnidade(QStringLiteral("ERRO CANCELAR BAIXA DE LOTE"), [&](TDescTransacao& t) {
-            exigeSituacao(QStringLiteral("UPDATE LOTE_CART SET DATA_BAIXA = NULL, SITUACAO_LOTE = 'A' WHERE ORDEM = ? AND "
-                                         "SITUACAO_LOTE = 'Q'"),
+    if (!Executa_Unidade_De_Trabalho(QStringLiteral("ERRO CANCELAR BAIXA DE LOTE"), [&](TDescTransacao& t) {
+            exigeSituacao(
+                QStringLiteral("UPDATE LOTE_CART SET DATA_BAIXA = NULL, SITUACAO_LOTE = 'A' WHERE ORDEM = ? AND "
+                               "SITUACAO_LOTE = 'Q'"),
                 { ordem }, t);
             Auditoria_Sistema(
                 QStringLiteral("A"), QStringLiteral("CANCELOU A BAIXA DO LOTE DE CARTÃO NRO. ") + l->numeroLote, t);

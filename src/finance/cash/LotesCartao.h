@@ -44,8 +44,8 @@ struct ParcelaLote {
 qint64 Proximo_Numero_Lote();
 // "Gerar Parcelas": n instalments of the value each, deposited k x days after the sale, labelled from the
 // batch number the next row would take.
-QList<ParcelaLote> Gera_Parcelas_Lote(const AdministradoraCartao& administradora, int n, const Decimal& valor,
-    const QDate& venda);
+QList<ParcelaLote> Gera_Parcelas_Lote(
+    const AdministradoraCartao& administradora, int n, const Decimal& valor, const QDate& venda);
 
 struct LoteCartao {
     qint64 ordem = 0; // 0: new instalments

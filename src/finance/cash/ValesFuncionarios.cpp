@@ -42,7 +42,8 @@ public:
 
 bool caixaAberto(const QDate& data)
 {
-    return Verifica_Caixa_Aberto(data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString(), {}, true, {});
+    return Verifica_Caixa_Aberto(
+        data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString(), {}, true, {});
 }
 
 QString textoValor(const Decimal& valor)
@@ -52,7 +53,8 @@ QString textoValor(const Decimal& valor)
 
 void avisaExcesso(const Decimal& excesso)
 {
-    ExibeMsg(QStringLiteral("O limite de vales foi excedido em R$ ") + formatarComMascara(excesso, QStringLiteral(",0.00")),
+    ExibeMsg(
+        QStringLiteral("O limite de vales foi excedido em R$ ") + formatarComMascara(excesso, QStringLiteral(",0.00")),
         kTituloLimite, MsgErro);
 }
 
@@ -73,30 +75,13 @@ Limite limiteDe(int funcionario)
 Decimal somaComVale(int funcionario, qint64 numero, const Decimal& valor)
 {
     const Decimal guardado = numero > 0
-        ? lerNumero(Consulta_Valor_SQL(QStringLiteral("SELECT VALOR FROM VALES_FUN WHERE NUMERO_VALE = ? AND SITUACAO = 'A'"),
-                        { numero })
-                        .toString())
+        ? lerNumero(
+            Consulta_Valor_SQL(
+                QStringLiteral("SELECT VALOR FROM VALES_FUN WHERE NUMERO_VALE = ? AND SITUACAO = 'A'"), { numero })
+                .toString())
               .value_or(Decimal())
         : Decimal();
     return Soma_Vales_Abertos(funcionario) - guardado + valor;
-}
-
-// Runs the writes in one unit of work, again when it lost a race for a row; false after a failure (told
-// under the title, rolled back).
-bool emUnidade(const QString& titulo, const std::function<void(TDescTransacao&)>& trabalho)
-{
-    try {
-        Com_Contas_Travadas({}, trabalho);
-        return true;
-    } catch (const AbortoSilencioso&) {
-        return false;
-    } catch (const ValeJaMudou& erro) {
-        ExibeMsg(erro.mensagem(), titulo, MsgErro);
-        return false;
-    } catch (const std::exception& erro) {
-        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), titulo, MsgErro);
-        return false;
-    }
 }
 
 // Moves the voucher between situations only while it still is in the first one.
@@ -132,9 +117,10 @@ ValeFuncionario doRegistro(const QSqlQuery& q)
     return v;
 }
 
-const QString kSelecao = QStringLiteral("SELECT V.NUMERO_VALE, V.CODIGO_FUNCIONARIO, V.DATA_EMISSAO, V.VALOR, V.HISTORICO, "
-                                        "V.SITUACAO, V.DATA_BAIXA, V.CONTA_PLANO, V.FILIAL, F.NOME FROM VALES_FUN V LEFT "
-                                        "JOIN FUNCIONA F ON F.CODIGO = V.CODIGO_FUNCIONARIO ");
+const QString kSelecao
+    = QStringLiteral("SELECT V.NUMERO_VALE, V.CODIGO_FUNCIONARIO, V.DATA_EMISSAO, V.VALOR, V.HISTORICO, "
+                     "V.SITUACAO, V.DATA_BAIXA, V.CONTA_PLANO, V.FILIAL, F.NOME FROM VALES_FUN V LEFT "
+                     "JOIN FUNCIONA F ON F.CODIGO = V.CODIGO_FUNCIONARIO ");
 
 } // namespace
 
@@ -159,8 +145,9 @@ QList<ValeFuncionario> Consulta_Vales(const QDate& de, const QDate& ate)
 {
     QList<ValeFuncionario> vales;
     QSqlQuery q = Executa_Select(kSelecao
-            + QStringLiteral("WHERE V.NUMERO_VALE IS NOT NULL AND V.DATA_EMISSAO BETWEEN ? AND ? ORDER BY V.DATA_EMISSAO, "
-                             "V.NUMERO_VALE"),
+            + QStringLiteral(
+                "WHERE V.NUMERO_VALE IS NOT NULL AND V.DATA_EMISSAO BETWEEN ? AND ? ORDER BY V.DATA_EMISSAO, "
+                "V.NUMERO_VALE"),
         { de, ate });
     while (q.next())
         vales << doRegistro(q);
@@ -179,8 +166,8 @@ bool Soma_Vale_Funcionario(int funcionario, qint64 numero, const Decimal& valor,
     if (soma <= limite.limite)
         return true;
     avisaExcesso(soma - limite.limite);
-    const QString status = Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_USUARIO FROM FUNCIONA WHERE CODIGO = ?"),
-        { sessao().iCodigoUsuario })
+    const QString status = Consulta_Valor_SQL(
+        QStringLiteral("SELECT STATUS_USUARIO FROM FUNCIONA WHERE CODIGO = ?"), { sessao().iCodigoUsuario })
                                .toString()
                                .trimmed();
     if (status == QLatin1String("P")) {
@@ -224,7 +211,8 @@ ResultadoVale Grava_Vale(const ValeFuncionario& v)
     if (v.numero > 0) {
         const std::optional<ValeFuncionario> guardado = Le_Vale(v.numero);
         if (guardado && guardado->situacao == QLatin1String("Q")) {
-            ExibeMsg(QStringLiteral("Vale baixada não pode ser alterado."), QStringLiteral("ERRO VALE BAIXADO"), MsgErro);
+            ExibeMsg(
+                QStringLiteral("Vale baixada não pode ser alterado."), QStringLiteral("ERRO VALE BAIXADO"), MsgErro);
             return { 0, {} };
         }
     }
@@ -250,7 +238,8 @@ ResultadoVale Grava_Vale(const ValeFuncionario& v)
                         throw LimiteExcedido(soma - limite);
                 }
             }
-            const QString auditoria = textoValor(quantia) + QStringLiteral(" - CÓDIGO - ") + QString::number(funcionario);
+            const QString auditoria
+                = textoValor(quantia) + QStringLiteral(" - CÓDIGO - ") + QString::number(funcionario);
             if (v.numero > 0) {
                 const Condicao onde(QStringLiteral("where NUMERO_VALE = ? AND SITUACAO = 'A'"), { v.numero });
                 AlteraRegistro(kTabela, QStringLiteral("CODIGO_FUNCIONARIO"), funcionario, onde, t);
@@ -260,12 +249,14 @@ ResultadoVale Grava_Vale(const ValeFuncionario& v)
                 Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("ALTEROU VALE NO VALOR DE / ") + auditoria, t);
                 return;
             }
-            numero = Proxima_Chave_Generator(QStringLiteral("GEN_VALES_FUN_NUMERO"), kTabela, QStringLiteral("NUMERO_VALE"));
+            numero = Proxima_Chave_Generator(
+                QStringLiteral("GEN_VALES_FUN_NUMERO"), kTabela, QStringLiteral("NUMERO_VALE"));
             InsereRegisto(kTabela,
                 { QStringLiteral("NUMERO_VALE"), QStringLiteral("CODIGO_FUNCIONARIO"), QStringLiteral("DATA_EMISSAO"),
-                    QStringLiteral("VALOR"), QStringLiteral("FILIAL"), QStringLiteral("SITUACAO"), QStringLiteral("HISTORICO") },
-                { numero, funcionario, v.emissao, QVariant::fromValue(quantia), sessao().iCodigoFilial, QStringLiteral("A"),
-                    historico },
+                    QStringLiteral("VALOR"), QStringLiteral("FILIAL"), QStringLiteral("SITUACAO"),
+                    QStringLiteral("HISTORICO") },
+                { numero, funcionario, v.emissao, QVariant::fromValue(quantia), sessao().iCodigoFilial,
+                    QStringLiteral("A"), historico },
                 t);
             Auditoria_Sistema(QStringLiteral("I"), QStringLiteral("INCLUIU VALE NO VALOR DE / ") + auditoria, t);
         });
@@ -276,8 +267,8 @@ ResultadoVale Grava_Vale(const ValeFuncionario& v)
         ExibeMsg(QStringLiteral("O limite de vales foi excedido."), kTituloLimite, MsgErro);
         return {};
     } catch (const std::exception& erro) {
-        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO GRAVAR VALE FUNC."),
-            MsgErro);
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO GRAVAR VALE FUNC."), MsgErro);
         return {};
     }
     return { numero, {} };
@@ -292,9 +283,10 @@ bool Exclui_Vale(qint64 numero)
             QStringLiteral("EXCLUIR VALE FUNC."), MsgPergunta)
         != RespSim)
         return false;
-    return emUnidade(QStringLiteral("ERRO EXCLUIR VALE FUNC."), [&](TDescTransacao& t) {
+    return Executa_Unidade_De_Trabalho(QStringLiteral("ERRO EXCLUIR VALE FUNC."), [&](TDescTransacao& t) {
         Auditoria_Sistema(QStringLiteral("E"),
-            QStringLiteral("EXCLUIU VALE NO VALOR DE / ") + v->valor + QStringLiteral(" - CÓDIGO - ") + v->funcionario, t);
+            QStringLiteral("EXCLUIU VALE NO VALOR DE / ") + v->valor + QStringLiteral(" - CÓDIGO - ") + v->funcionario,
+            t);
         ExcluiRegistro(kTabela, Condicao(QStringLiteral("where NUMERO_VALE = ?"), { numero }), t);
     });
 }
@@ -313,17 +305,18 @@ bool Baixa_Vale(qint64 numero, const QDate& data, int conta)
     }
     if (!caixaAberto(data))
         return false;
-    return emUnidade(titulo, [&](TDescTransacao& t) {
+    return Executa_Unidade_De_Trabalho(titulo, [&](TDescTransacao& t) {
         trocaSituacao(numero, QStringLiteral("A"), QStringLiteral("Q"), data, conta, t);
-        Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("BAIXOU VALE DE FUNCIONÁRIO NRO. ") + QString::number(numero), t);
+        Auditoria_Sistema(
+            QStringLiteral("A"), QStringLiteral("BAIXOU VALE DE FUNCIONÁRIO NRO. ") + QString::number(numero), t);
     });
 }
 
 bool Baixa_Vales_Total_Debito(const QString& funcionario, const QDate& data, int conta)
 {
     if (funcionario.trimmed().isEmpty()) {
-        ExibeMsg(QStringLiteral("O código do funcionário deve ser preenchido."), QStringLiteral("ERRO CÓD. FUNCIONÁRIO"),
-            MsgErro);
+        ExibeMsg(QStringLiteral("O código do funcionário deve ser preenchido."),
+            QStringLiteral("ERRO CÓD. FUNCIONÁRIO"), MsgErro);
         return false;
     }
     if (!caixaAberto(data))
@@ -334,7 +327,7 @@ bool Baixa_Vales_Total_Debito(const QString& funcionario, const QDate& data, int
         { funcionario.trimmed().toInt() });
     while (q.next())
         numeros << q.value(0).toLongLong();
-    return emUnidade(QStringLiteral("ERRO TOTAL DÉBITO"), [&](TDescTransacao& t) {
+    return Executa_Unidade_De_Trabalho(QStringLiteral("ERRO TOTAL DÉBITO"), [&](TDescTransacao& t) {
         for (const qint64 numero : numeros) {
             trocaSituacao(numero, QStringLiteral("A"), QStringLiteral("Q"), data, conta, t);
             Auditoria_Sistema(
@@ -355,13 +348,15 @@ bool Cancela_Baixa_Vale(qint64 numero)
     }
     if (!caixaAberto(v->baixa))
         return false;
-    if (!emUnidade(titulo, [&](TDescTransacao& t) {
-            trocaSituacao(numero, QStringLiteral("Q"), QStringLiteral("A"), QVariant(QMetaType(QMetaType::QDate)), {}, t);
+    if (!Executa_Unidade_De_Trabalho(titulo, [&](TDescTransacao& t) {
+            trocaSituacao(
+                numero, QStringLiteral("Q"), QStringLiteral("A"), QVariant(QMetaType(QMetaType::QDate)), {}, t);
             Auditoria_Sistema(
                 QStringLiteral("A"), QStringLiteral("CANCELOU A BAIXA DO VALE NRO. ") + QString::number(numero), t);
         }))
         return false;
-    ExibeMsg(QStringLiteral("A baixa do vale foi cancelada com sucesso."), QStringLiteral("CANCELAR BAIXA"), MsgInformacao);
+    ExibeMsg(
+        QStringLiteral("A baixa do vale foi cancelada com sucesso."), QStringLiteral("CANCELAR BAIXA"), MsgInformacao);
     return true;
 }
 

@@ -66,8 +66,8 @@ bool Confere_Valor_Recebido(ValoresBaixa& v)
     const bool cabe = v.recebido <= v.subTotal;
     if (!cabe) {
         v.recebido = v.subTotal;
-        ExibeMsg(QStringLiteral("O valor da baixa não pode ser maior que o SubTotal."), QStringLiteral("Baixar Duplicata"),
-            MsgInformacao);
+        ExibeMsg(QStringLiteral("O valor da baixa não pode ser maior que o SubTotal."),
+            QStringLiteral("Baixar Duplicata"), MsgInformacao);
     }
     v = Calcula_SubTotal(v.documento, v.acrescimos, v.descontos, v.recebido);
     return cabe;
@@ -85,7 +85,8 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
         return recusa(QStringLiteral("O documento já foi baixado. Impossível baixar novamente."),
             QStringLiteral("ERRO BAIXA"), {});
     const QString tipoDoc = dup->chaveVenda != 0
-        ? Consulta_Valor_SQL(QStringLiteral("SELECT TIPO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { dup->chaveVenda })
+        ? Consulta_Valor_SQL(
+            QStringLiteral("SELECT TIPO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { dup->chaveVenda })
               .toString()
               .trimmed()
         : QString();
@@ -96,8 +97,9 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
         return resposta;
     }
     if (codigo == 2 && !resposta.favorecerFornecedor) {
-        resposta.favorecerFornecedor = ExibeMsg(QStringLiteral("O cheque pré-datado vai ser favorecido a um fornecedor ?"),
-                                           QStringLiteral("BAIXAR DOC."), MsgPergunta)
+        resposta.favorecerFornecedor
+            = ExibeMsg(QStringLiteral("O cheque pré-datado vai ser favorecido a um fornecedor ?"),
+                  QStringLiteral("BAIXAR DOC."), MsgPergunta)
             == RespSim;
     }
     // Handing a cheque over needs the cheque and the supplier: the group is shown for them to be chosen.
@@ -110,16 +112,17 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
         : QString();
 
     if (!temDigito(p.valorRecebido))
-        return recusa(QStringLiteral("Valor não pode ser branco"), QStringLiteral("ERRO VALOR PAGO"), QStringLiteral("VALOR"));
+        return recusa(
+            QStringLiteral("Valor não pode ser branco"), QStringLiteral("ERRO VALOR PAGO"), QStringLiteral("VALOR"));
     const std::optional<QDate> pagamento = lerData(p.dataBaixa);
     if (!pagamento)
-        return recusa(QStringLiteral("Informe a data correta para pagamento do documento"), QStringLiteral("ERRO DATA BAIXA"),
-            QStringLiteral("DATA"));
+        return recusa(QStringLiteral("Informe a data correta para pagamento do documento"),
+            QStringLiteral("ERRO DATA BAIXA"), QStringLiteral("DATA"));
     if (!codigo)
         return recusa(QStringLiteral("Informe uma forma de pagamento válida"), kTituloForma, QStringLiteral("FORMA"));
     if (!Garante_Forma_Pagamento(*codigo))
-        return recusa(QStringLiteral("Forma de pagamento nao cadastrada na tabela interna FORMA_PG_DUPREC"), kTituloForma,
-            QStringLiteral("FORMA"));
+        return recusa(QStringLiteral("Forma de pagamento nao cadastrada na tabela interna FORMA_PG_DUPREC"),
+            kTituloForma, QStringLiteral("FORMA"));
     const bool credito = Forma_Lanca_Credito_Bancario(*codigo);
     if (credito
         && (p.contaBancaria.trimmed().isEmpty() || p.documentoBancario.trimmed().isEmpty()
@@ -136,9 +139,11 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
         return resposta;
     }
     if (valores.recebido.negativo() || valores.saldo.negativo())
-        return recusa(QStringLiteral("Valor não pode ser negativo"), QStringLiteral("ERRO VALOR PAGO"), QStringLiteral("VALOR"));
+        return recusa(
+            QStringLiteral("Valor não pode ser negativo"), QStringLiteral("ERRO VALOR PAGO"), QStringLiteral("VALOR"));
 
-    if (ExibeMsg(QStringLiteral("Confirma a baixa do documento ?"), QStringLiteral("BAIXAR DOC."), MsgPergunta) != RespSim)
+    if (ExibeMsg(QStringLiteral("Confirma a baixa do documento ?"), QStringLiteral("BAIXAR DOC."), MsgPergunta)
+        != RespSim)
         return resposta;
     // The right of the bank credit may be authorised by another user: asked before the unit of work.
     if (credito && !Verifica_Acesso(QStringLiteral("MBC_CONS"), true)) {
@@ -150,27 +155,29 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
         const QString cpf = Consulta_Valor_SQL(
             QStringLiteral("SELECT CGC_CPF FROM CLIENTES WHERE CODIGO_CLIENTE = ?"), { dup->cliente })
                                 .toString();
-        cheques = Recebe_Cheques_PreDatados(
-            QString::number(dup->cliente), cpf, true, valores.recebido, dup->numero);
+        cheques = Recebe_Cheques_PreDatados(QString::number(dup->cliente), cpf, true, valores.recebido, dup->numero);
     }
 
     Etapa etapa;
     try {
-        Com_Contas_Travadas(credito ? QStringList { p.contaBancaria.trimmed() } : QStringList {},
-            [&](TDescTransacao& t) {
+        Com_Contas_Travadas(
+            credito ? QStringList { p.contaBancaria.trimmed() } : QStringList {}, [&](TDescTransacao& t) {
                 std::optional<QString> difGerada;
                 if (valores.saldo > Decimal()) {
                     etapa = { QStringLiteral("Erro ao lançar documento ref. diferença a receber"),
                         QStringLiteral("ERRO GERAR DOC. DIFERENÇA") };
-                    const QString numero = Insere_Documento_Diferenca(*dup,
+                    const QString numero = Insere_Documento_Diferenca(
+                        *dup,
                         { valores.saldo, lerData(p.vencimentoSaldo).value_or(QDate()), dup->formaPg, dup->chaveVenda },
-                        [&](qint64 ordem) { return Numero_Documento_Diferenca(dup->numero, ordem, Existe_Duplicata); }, t);
+                        [&](qint64 ordem) { return Numero_Documento_Diferenca(dup->numero, ordem, Existe_Duplicata); },
+                        t);
                     difGerada = numero.section(QLatin1Char('/'), 0, 0).left(10);
                 }
                 if (codigo == 2 && *resposta.favorecerFornecedor) {
                     etapa = { QStringLiteral("Erro ao lançar fornecedor favorecido do cheq. pré-datado."),
                         QStringLiteral("ERRO FAVORECIDO CHEQUE PRÉ-DATADO") };
-                    AlteraRegistro(QStringLiteral("CHEQ_PRE"), QStringLiteral("CODIGO_FORNEC"), p.fornecedor.trimmed().toInt(),
+                    AlteraRegistro(QStringLiteral("CHEQ_PRE"), QStringLiteral("CODIGO_FORNEC"),
+                        p.fornecedor.trimmed().toInt(),
                         Condicao(QStringLiteral("where CHAVE_CHEQ_PRE = ?"), { p.chequeFavorecido }), t);
                 }
                 etapa = { QStringLiteral("Erro ao baixa documento.|Transação será cancelada."),
@@ -189,13 +196,13 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
                     AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NUMERO_LCTO_CHEQ_PRE"),
                         QString::number(Grava_Cheques_PreDatados(cheques, t)), linha, t);
                 if (credito) {
-                    etapa = { QStringLiteral("A Transação será cancelada"), QStringLiteral("ERRO GRAVAR MOV. BANCÁRIO") };
-                    const qint64 movimento = Lanca_Credito_Bancario({ p.contaBancaria.trimmed(),
-                                                                        p.documentoBancario.trimmed().toUpper().left(12),
-                                                                        valores.recebido, *pagamento, *pagamento,
-                                                                        p.contaCaixa.trimmed().toInt(),
-                                                                        p.historicoBancario.trimmed().toUpper().left(60),
-                                                                        QStringLiteral("OU"), codigoFilial(p.filialBancaria) },
+                    etapa
+                        = { QStringLiteral("A Transação será cancelada"), QStringLiteral("ERRO GRAVAR MOV. BANCÁRIO") };
+                    const qint64 movimento = Lanca_Credito_Bancario(
+                        { p.contaBancaria.trimmed(), p.documentoBancario.trimmed().toUpper().left(12), valores.recebido,
+                            *pagamento, *pagamento, p.contaCaixa.trimmed().toInt(),
+                            p.historicoBancario.trimmed().toUpper().left(60), QStringLiteral("OU"),
+                            codigoFilial(p.filialBancaria) },
                         t);
                     AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NUMERO_LCTO_BANC"), movimento, linha, t);
                     etapa = { QStringLiteral("A Transação será cancelada"), QStringLiteral("ERRO BAIXAR DOC.") };
@@ -213,7 +220,9 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
     }
     resposta.baixada = true;
     const QString situacao
-        = Consulta_Valor_SQL(QStringLiteral("SELECT SITUACAO FROM DUP_REC WHERE ORDEM = ?"), { p.ordem }).toString().trimmed();
+        = Consulta_Valor_SQL(QStringLiteral("SELECT SITUACAO FROM DUP_REC WHERE ORDEM = ?"), { p.ordem })
+              .toString()
+              .trimmed();
     if (situacao == QLatin1String("Q"))
         ExibeMsg(QStringLiteral("O documento foi baixado com sucesso.|") + linhaOS, QStringLiteral("BAIXA DOCUMENTO"),
             MsgInformacao);

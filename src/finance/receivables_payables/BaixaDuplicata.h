@@ -21,8 +21,8 @@ struct ValoresBaixa {
     Decimal subTotal;
     Decimal saldo;
 };
-ValoresBaixa Calcula_SubTotal(const Decimal& documento, const Decimal& acrescimos, const Decimal& descontos,
-    const Decimal& recebido);
+ValoresBaixa Calcula_SubTotal(
+    const Decimal& documento, const Decimal& acrescimos, const Decimal& descontos, const Decimal& recebido);
 // The value check on leaving the value received: both rounded to cents (half to even); a value above the
 // subtotal is cut back to it after the box "O valor da baixa não pode ser maior que o SubTotal.". False then.
 bool Confere_Valor_Recebido(ValoresBaixa& valores);

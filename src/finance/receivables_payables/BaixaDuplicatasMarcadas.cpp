@@ -77,7 +77,8 @@ bool algumaQuitada(const QList<DuplicataReceber>& linhas, const QString& titulo)
 {
     for (const DuplicataReceber& d : linhas) {
         if (d.situacao == QLatin1String("Q")) {
-            recusa(QStringLiteral("Documento Nr: (") + d.numero + QStringLiteral(")|Este documento já se encontra quitado !"),
+            recusa(QStringLiteral("Documento Nr: (") + d.numero
+                    + QStringLiteral(")|Este documento já se encontra quitado !"),
                 titulo);
             return true;
         }
@@ -100,7 +101,8 @@ QVariant dataOuNula(const QString& texto)
 
 Decimal Total_A_Receber(const Decimal& t, const AjusteMarcadas& a)
 {
-    return centavos(t - a.valorDesconto - percentualDe(t, a.percDesconto) + a.valorAcrescimo + percentualDe(t, a.percAcrescimo));
+    return centavos(
+        t - a.valorDesconto - percentualDe(t, a.percDesconto) + a.valorAcrescimo + percentualDe(t, a.percAcrescimo));
 }
 
 bool Valida_Desconto_Acrescimo(const AjusteMarcadas& a)
@@ -110,9 +112,11 @@ bool Valida_Desconto_Acrescimo(const AjusteMarcadas& a)
     if ((vd || pd) && (va || pa))
         return recusa(QStringLiteral("Erro ! Escolha somente uma opção : Acréscimo ou Desconto!"), kAtencao);
     if (vd && pd)
-        return recusa(QStringLiteral("Erro ! Escolha somente uma opção : Desconto em Valor ou em Percentual!"), kAtencao);
+        return recusa(
+            QStringLiteral("Erro ! Escolha somente uma opção : Desconto em Valor ou em Percentual!"), kAtencao);
     if (va && pa)
-        return recusa(QStringLiteral("Erro ! Escolha somente uma opção : Acréscimo em Valor ou em Percentual!"), kAtencao);
+        return recusa(
+            QStringLiteral("Erro ! Escolha somente uma opção : Acréscimo em Valor ou em Percentual!"), kAtencao);
     return true;
 }
 
@@ -165,7 +169,8 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
 {
     const std::optional<QDate> pagamento = lerData(p.dataPagamento);
     if (!pagamento)
-        return recusa(QStringLiteral("Digite a data de pagamento para que a baixa dos documentos marcados seja concedida."),
+        return recusa(
+            QStringLiteral("Digite a data de pagamento para que a baixa dos documentos marcados seja concedida."),
             QStringLiteral("ERRO DATA PAGAMENTO"));
     if (p.forma.trimmed().isEmpty())
         return recusa(
@@ -179,7 +184,8 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
     if (!Valida_Desconto_Acrescimo(p.ajuste))
         return false;
     if (!Garante_Forma_Pagamento(*codigo))
-        return recusa(QStringLiteral("Forma de pagamento nao cadastrada na tabela interna FORMA_PG_DUPREC"), kTituloForma);
+        return recusa(
+            QStringLiteral("Forma de pagamento nao cadastrada na tabela interna FORMA_PG_DUPREC"), kTituloForma);
     const QList<DuplicataReceber> linhas = lerMarcadas(p.ordens);
     if (linhas.isEmpty())
         return recusa(QStringLiteral("Erro ! Primeiro você deve marcar pelo menos um documento!"),
@@ -203,10 +209,12 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
         return recusa(QStringLiteral("Valor não pode ser negativo"), QStringLiteral("ERRO VALOR PAGO"));
     const Decimal saldo = aReceber - recebido;
     if (codigo == 2 && varios)
-        return recusa(QStringLiteral("Impossível baixar documentos com forma de pagamento cheque pré-datado.|Porque você "
-                                     "marcou documentos de mais de um cliente"),
+        return recusa(
+            QStringLiteral("Impossível baixar documentos com forma de pagamento cheque pré-datado.|Porque você "
+                           "marcou documentos de mais de um cliente"),
             QStringLiteral("ERRO BAIXA"));
-    if (ExibeMsg(QStringLiteral("Confirma a baixa do(s) documento(s) ?"), QStringLiteral("BAIXAR DOCUMENTOS"), MsgPergunta)
+    if (ExibeMsg(
+            QStringLiteral("Confirma a baixa do(s) documento(s) ?"), QStringLiteral("BAIXAR DOCUMENTOS"), MsgPergunta)
         != RespSim)
         return false;
     const DuplicataReceber& primeira = linhas.first();
@@ -233,8 +241,8 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
         std::optional<QString> difGerada;
         if (saldo > Decimal()) {
             try {
-                diferenca = Insere_Documento_Diferenca(primeira,
-                    { saldo, lerData(p.vencimentoSaldo).value_or(QDate()), 1, 0 },
+                diferenca = Insere_Documento_Diferenca(
+                    primeira, { saldo, lerData(p.vencimentoSaldo).value_or(QDate()), 1, 0 },
                     [](qint64 k) {
                         const QString base = QStringLiteral("DIF_") + QString::number(k);
                         QString n = base;
@@ -266,15 +274,16 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
                 AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NUMERO_LCTO_CHEQ_PRE"),
                     QString::number(chaveCheque), Condicao(QStringLiteral("where ORDEM = ?"), { d.ordem }), unidade);
         }
-        Auditoria_Sistema(QStringLiteral("A"), (QStringLiteral("BAIXOU CONTAS A RECEBER Nrs ") + primeira.numero).left(200),
-            unidade);
+        Auditoria_Sistema(
+            QStringLiteral("A"), (QStringLiteral("BAIXOU CONTAS A RECEBER Nrs ") + primeira.numero).left(200), unidade);
         unidade.commit();
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const FalhaDiferenca& erro) {
-        ExibeMsg(erro.mensagem() + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO GRAVAR DIF. DOCUMENTO"),
-            MsgErro);
-        return recusa(QStringLiteral("Erro ao gerar documento no valor da diferença !"), QStringLiteral("ERRO DOC. DIFERENÇA"));
+        ExibeMsg(erro.mensagem() + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO GRAVAR DIF. DOCUMENTO"), MsgErro);
+        return recusa(
+            QStringLiteral("Erro ao gerar documento no valor da diferença !"), QStringLiteral("ERRO DOC. DIFERENÇA"));
     } catch (const DuplicataJaBaixada& erro) {
         return recusa(erro.mensagem(), QStringLiteral("ERRO BAIXA"));
     } catch (const std::exception& erro) {
@@ -283,10 +292,11 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
     }
     // Told once the settlement is kept: a box inside the unit would hold the rows locked.
     if (!diferenca.isEmpty())
-        ExibeMsg(QStringLiteral("Documento Nr.: ") + diferenca + QStringLiteral(" referente diferença gerada com sucesso !"),
+        ExibeMsg(
+            QStringLiteral("Documento Nr.: ") + diferenca + QStringLiteral(" referente diferença gerada com sucesso !"),
             QStringLiteral("DOC. DIFERENÇA GERADA"), MsgInformacao);
-    ExibeMsg(QStringLiteral("O(s) documento(s) foram baixado(s) com sucesso"), QStringLiteral("BAIXA DE CONTAS A RECEBER"),
-        MsgInformacao);
+    ExibeMsg(QStringLiteral("O(s) documento(s) foram baixado(s) com sucesso"),
+        QStringLiteral("BAIXA DE CONTAS A RECEBER"), MsgInformacao);
     return true;
 }
 
@@ -305,7 +315,8 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
     if (linhas.isEmpty() || total <= Decimal())
         return recusa(QStringLiteral("Valor total marcado está incorreto.|Valor total marcado: ") + textoValor(total),
             QStringLiteral("ERRO VALOR TOTAL MARCADO"));
-    if (ExibeMsg(QStringLiteral("Confirma a Geração do Boleto/Fatura ?"), QStringLiteral("GERAR BOLETO/FATURA"), MsgPergunta)
+    if (ExibeMsg(
+            QStringLiteral("Confirma a Geração do Boleto/Fatura ?"), QStringLiteral("GERAR BOLETO/FATURA"), MsgPergunta)
         != RespSim)
         return false;
     const Decimal aReceber = Total_A_Receber(total, p.ajuste);
@@ -317,14 +328,15 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
         for (const DuplicataReceber& d : linhas) {
             if (d.chaveVenda != 0) {
                 const Condicao onde(QStringLiteral("where CHAVE_TABELA = ?"), { d.chaveVenda });
-                AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("DATA_QUITACAO"), dataOuNula(p.dataPagamento),
-                    onde, unidade);
-                AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("STATUS"), QStringLiteral("Q"), onde, unidade);
+                AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("DATA_QUITACAO"),
+                    dataOuNula(p.dataPagamento), onde, unidade);
+                AlteraRegistro(
+                    QStringLiteral("VEN_BASIC"), QStringLiteral("STATUS"), QStringLiteral("Q"), onde, unidade);
             }
             Exclui_Duplicata_Aberta(d, unidade);
             Auditoria_Sistema(QStringLiteral("E"),
-                (QStringLiteral("EXCLUIU DOC. A RECEBER ") + d.numero + QStringLiteral(" - VALOR : ") + textoValor(d.valor)
-                    + QStringLiteral(" REF. BOLETO/FATURA ") + numero)
+                (QStringLiteral("EXCLUIU DOC. A RECEBER ") + d.numero + QStringLiteral(" - VALOR : ")
+                    + textoValor(d.valor) + QStringLiteral(" REF. BOLETO/FATURA ") + numero)
                     .left(200),
                 unidade);
         }
@@ -332,15 +344,16 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
         InsereRegisto(QStringLiteral("DUP_REC"),
             { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"),
                 QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("NR_NF_OU_PEDIDO"),
-                QStringLiteral("PARCELA"), QStringLiteral("HISTORICO"), QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"),
-                QStringLiteral("CODIGO_PORTADOR"), QStringLiteral("IMPRESSO"), QStringLiteral("ORDEM"),
-                QStringLiteral("SITUACAO"), QStringLiteral("VR_NF"), QStringLiteral("CHAVE_TABELA_VENDA"),
-                QStringLiteral("FATURADO") },
-            { ultima.cliente, numero, QVariant::fromValue(total), plataforma::hoje(), *venc, QStringLiteral(" "), QString(),
-                QStringLiteral("BOLETO/FATURA"),
+                QStringLiteral("PARCELA"), QStringLiteral("HISTORICO"), QStringLiteral("FORMA_PG"),
+                QStringLiteral("FILIAL"), QStringLiteral("CODIGO_PORTADOR"), QStringLiteral("IMPRESSO"),
+                QStringLiteral("ORDEM"), QStringLiteral("SITUACAO"), QStringLiteral("VR_NF"),
+                QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("FATURADO") },
+            { ultima.cliente, numero, QVariant::fromValue(total), plataforma::hoje(), *venc, QStringLiteral(" "),
+                QString(), QStringLiteral("BOLETO/FATURA"),
                 ultima.formaPg > 0 ? QVariant(ultima.formaPg) : QVariant(QMetaType(QMetaType::Int)),
-                ultima.filial > 0 ? QVariant(ultima.filial) : QVariant(QMetaType(QMetaType::Int)), QStringLiteral("999"),
-                QStringLiteral("N"), ordem, QStringLiteral("A"), QVariant::fromValue(total), 0, QStringLiteral("S") },
+                ultima.filial > 0 ? QVariant(ultima.filial) : QVariant(QMetaType(QMetaType::Int)),
+                QStringLiteral("999"), QStringLiteral("N"), ordem, QStringLiteral("A"), QVariant::fromValue(total), 0,
+                QStringLiteral("S") },
             unidade);
         for (const DuplicataReceber& d : linhas)
             InsereRegisto(QStringLiteral("DUP_REC_PED"),

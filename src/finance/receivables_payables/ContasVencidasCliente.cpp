@@ -4,10 +4,10 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
-#include "shared/seguranca/Acesso.h"
-#include "shared/numeros/FormatoNumero.h"
-#include "shared/texto/Texto.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/texto/Texto.h"
 
 #include <QSqlQuery>
 

@@ -35,7 +35,7 @@ int contadorSeguinte(const QString& candidato)
 
 DuplicataJaBaixada::DuplicataJaBaixada(const QString& numero)
     : Erro(QStringLiteral("O documento ") + numero.trimmed()
-          + QStringLiteral(" já foi baixado (ou excluído) em outra estação.|Nenhum documento foi baixado."))
+        + QStringLiteral(" já foi baixado (ou excluído) em outra estação.|Nenhum documento foi baixado."))
 {
 }
 
@@ -69,8 +69,7 @@ bool Existe_Duplicata(const QString& numero)
     return Executa_Select(QStringLiteral("SELECT 1 FROM DUP_REC WHERE NUMERO_DUPLIC = ?"), { numero }).next();
 }
 
-QString Numero_Documento_Diferenca(
-    const QString& n0, qint64 ordem, const std::function<bool(const QString&)>& existe)
+QString Numero_Documento_Diferenca(const QString& n0, qint64 ordem, const std::function<bool(const QString&)>& existe)
 {
     QString candidato = n0;
     std::optional<int> contador;
@@ -97,13 +96,14 @@ QString Numero_Documento_Diferenca(
 QString Insere_Documento_Diferenca(const DuplicataReceber& o, const DocumentoDiferenca& doc,
     const std::function<QString(qint64)>& numeroDe, TDescTransacao& t)
 {
-    const qint64 ordem
-        = Proxima_Chave_Generator(QStringLiteral("GEN_DUP_REC_ORDEM"), QStringLiteral("DUP_REC"), QStringLiteral("ORDEM"));
-    const QStringList colunas { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"),
-        QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("NR_NF_OU_PEDIDO"),
-        QStringLiteral("PARCELA"), QStringLiteral("HISTORICO"), QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"),
-        QStringLiteral("CODIGO_PORTADOR"), QStringLiteral("IMPRESSO"), QStringLiteral("ORDEM"), QStringLiteral("SITUACAO"),
-        QStringLiteral("VR_NF"), QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("FATURADO") };
+    const qint64 ordem = Proxima_Chave_Generator(
+        QStringLiteral("GEN_DUP_REC_ORDEM"), QStringLiteral("DUP_REC"), QStringLiteral("ORDEM"));
+    const QStringList colunas { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_DUPLIC"),
+        QStringLiteral("VALOR"), QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_VENCIMENTO"),
+        QStringLiteral("NR_NF_OU_PEDIDO"), QStringLiteral("PARCELA"), QStringLiteral("HISTORICO"),
+        QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"), QStringLiteral("CODIGO_PORTADOR"),
+        QStringLiteral("IMPRESSO"), QStringLiteral("ORDEM"), QStringLiteral("SITUACAO"), QStringLiteral("VR_NF"),
+        QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("FATURADO") };
     for (int tentativa = 1;; ++tentativa) {
         const QString numero = numeroDe(ordem);
         try {
@@ -144,8 +144,8 @@ void exigeLinhaAberta(const DuplicataReceber& d, const QString& sql, const QVari
 
 void Exclui_Duplicata_Aberta(const DuplicataReceber& d, TDescTransacao& t)
 {
-    exigeLinhaAberta(d, QStringLiteral("DELETE FROM DUP_REC WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'"),
-        { d.ordem }, t);
+    exigeLinhaAberta(
+        d, QStringLiteral("DELETE FROM DUP_REC WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'"), { d.ordem }, t);
 }
 
 void Quita_Duplicata(const DuplicataReceber& d, const QuitacaoDuplicata& q, TDescTransacao& t)

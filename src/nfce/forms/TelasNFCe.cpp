@@ -17,7 +17,6 @@
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QPushButton>
 
 namespace pellurix {
@@ -56,10 +55,6 @@ void Registra_Telas_NFCe()
         QStringLiteral("TF_NFc000_Gerenciador"), [] { return std::make_unique<GerenciadorComoConsulta>(); });
     definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe& dados) {
         TF_NFC110_CancelaNFC().Imprime_Comprovante_Cancelamento(dados);
-    });
-    definirEscolhaArquivoNFe([](const QString& titulo, const QString& pasta, const QString& filtro) {
-        return QFileDialog::getOpenFileName(
-            QApplication::activeWindow(), titulo, plataforma::caminhoLocal(pasta), filtro);
     });
     AcoesFiscaisConsulta& acoes = acoesFiscaisConsulta();
     acoes.cancelarNFCePedido = [](const CancelamentoNFCePedido& c, QStringList& andamento) {

@@ -8,6 +8,7 @@
 #include "nfce/ServicosSefazNFCe.h"
 #include "nfce/tests/SefazNFCe.h"
 #include "platform/Caminhos.h"
+#include "shared/sistema/EscolhaArquivo.h"
 #include "platform/Relogio.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -30,7 +31,7 @@ protected:
     {
         definirServicosSefazNFCe({});
         definirImpressaoComprovanteCancelamento({});
-        definirEscolhaArquivoNFe({});
+        definirEscolhaArquivo({});
         registrarJanelasDialogos({});
         SefazNFCe::TearDown();
     }
@@ -314,8 +315,8 @@ TEST_F(ConsultaCancelamento, CancelaNFe)
     // XML may be picked in the file dialog instead of the one found.
     executarSql({ "UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 7402" });
     QStringList pedidos;
-    definirEscolhaArquivoNFe([&](const QString& titulo, const QString&, const QString&) {
-        pedidos << titulo;
+    definirEscolhaArquivo([&](const PedidoEscolhaArquivo& p) {
+        pedidos << p.titulo;
         return pastaNFe + QLatin1Char('/') + a.chave + QStringLiteral("-nfe.xml");
     });
     JanelasDialogos desistiu;

@@ -91,6 +91,7 @@ void EmissaoTeste::SetUp()
                                           .arg(pedido),
         QStringLiteral("teste")));
     pastasFiscais().sPastaNFCeLog20 = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20");
+    pastasFiscais().sPastaXmlNFCe = pastasFiscais().sPastaNFCeLog20 + QStringLiteral("\\XmlDestinatario_Filial01");
     Instala_Emissao_NFCe();
 }
 

@@ -3,18 +3,23 @@
 #include "EmissaoTeste.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
+#include "nfce/ConsultaNFCe.h"
 #include "nfce/ContingenciaNFCe.h"
 #include "nfce/ImprimeNFCe.h"
 #include "nfce/InstalacaoNFCe.h"
+#include "platform/Caminhos.h"
 #include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/conclusao/SaidaPedido.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/VariaveisGlobais.h"
 #include "shared/vendas/DocumentoVenda.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
@@ -280,6 +285,50 @@ TEST_F(FluxoNFCeTeste, ContingenciaESincroniaVazia)
     EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("TIPO_SINCRONIA")));
     EXPECT_EQ(contingencia->emitidas.size(), 1);
     EXPECT_EQ(sefaz->chamadas().size(), chamadas);
+}
+
+// Each batch that went out is kept byte for byte under its key (a renumbered note's batches both), and a lost
+// authorised XML is rebuilt from it by the consultation: the schemas of both series and xmlsec1 accept the file.
+TEST_F(FluxoNFCeTeste, LoteEnviadoGuardadoRecriaXmlPerdido)
+{
+    roteiro({ 204, 100 });
+    ASSERT_TRUE(emitir()) << andamento.join(QLatin1Char('\n')).toStdString();
+    const int nfc = ultimaNFC();
+    const Nota n = nota(nfc);
+    ASSERT_EQ(n.status, QStringLiteral("100"));
+
+    QList<QByteArray> enviados;
+    for (const QByteArray& m : sefaz->mensagens())
+        if (m.startsWith("<enviNFe"))
+            enviados << m;
+    ASSERT_EQ(enviados.size(), 2);
+    const QDir pasta(plataforma::caminhoLocal(Pasta_XML_Filial(pastasFiscais().sPastaNFCeLog20, 1)));
+    const QStringList guardados
+        = pasta.entryList({ QStringLiteral("*-env-sinc-lot.xml") }, QDir::Files, QDir::Name);
+    ASSERT_EQ(guardados.size(), 2) << guardados.join(QLatin1Char(' ')).toStdString();
+    QList<QByteArray> conteudos;
+    for (const QString& nome : guardados) {
+        QFile f(pasta.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        conteudos << f.readAll();
+    }
+    EXPECT_TRUE(conteudos.contains(enviados[0]) && conteudos.contains(enviados[1]));
+    EXPECT_EQ(guardados.filter(n.chave).size(), 1);
+    EXPECT_TRUE(guardados.filter(n.chave).value(0).startsWith(QStringLiteral("20260310143005-")));
+
+    ASSERT_TRUE(QFile::remove(arquivoXml(n.chave)));
+    mensagens().responder({ RespOK, RespOK });
+    QString resposta;
+    Consulta_NFCe_Pela_Chave(n.chave, nfc, resposta, QStringLiteral("100"), true);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("-NFCE.xml de NFC foi criado com sucesso!")));
+    QFile f(arquivoXml(n.chave));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    const QByteArray xml = f.readAll();
+    for (const char* serie : { "PL_009_V4/procNFe_v4.00.xsd", "PL_010/procNFe_v4.00.xsd" })
+        EXPECT_EQ(dfe::teste::validarEsquema(QString::fromUtf8(xml), QString::fromLatin1(serie)), QString()) << serie;
+    QString erro;
+    EXPECT_TRUE(dfe::teste::xmlsecAceita(xml, &erro)) << erro.toStdString();
+    EXPECT_TRUE(xml.contains(n.protocolo.toUtf8()));
 }
 
 } // namespace

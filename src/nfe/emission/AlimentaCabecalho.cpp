@@ -27,13 +27,6 @@ QString t(const char* s)
     return QString::fromUtf8(s);
 }
 
-// The Dfx conversions: an unknown code gives the first value of the list.
-template <typename F> auto conv(F f, const QString& s)
-{
-    bool ok = false;
-    return f(ok, s);
-}
-
 QDateTime comHoraAtual(const QDate& data)
 {
     return QDateTime(data, plataforma::agora().time());
@@ -45,11 +38,13 @@ QString naturezaOperacao(const PreenchimentoNF& p)
     QString tabela;
     Tabela_Nat_Operacao_Data(false, tabela, emissao);
     const bool nova = tabela == QLatin1String("NAT_OPERACAO_NOVA");
-    const QString codigo = QStringLiteral("%1").arg(p.conjuntos.venNF.txt(QStringLiteral("NAT_OPERACAO")).toInt(), 3, 10,
-        QLatin1Char('0'));
+    const QString codigo = QStringLiteral("%1").arg(
+        p.conjuntos.venNF.txt(QStringLiteral("NAT_OPERACAO")).toInt(), 3, 10, QLatin1Char('0'));
     const QString descricao = nova
-        ? Consulta_Valor_SQL(QStringLiteral("select DESCRICAO from NAT_OPERACAO_NOVA where CODIGO = ?"), { codigo }).toString()
-        : Consulta_Valor_SQL(QStringLiteral("select DESCRICAO from NAT_OPERACAO where ID = ?"), { codigo.toInt() }).toString();
+        ? Consulta_Valor_SQL(QStringLiteral("select DESCRICAO from NAT_OPERACAO_NOVA where CODIGO = ?"), { codigo })
+              .toString()
+        : Consulta_Valor_SQL(QStringLiteral("select DESCRICAO from NAT_OPERACAO where ID = ?"), { codigo.toInt() })
+              .toString();
     return descricao.left(60).trimmed();
 }
 
@@ -82,17 +77,20 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
     ide.cNF = GerarCodigoDFe(ide.nNF, 8);
     ide.natOp = naturezaOperacao(p);
     ide.mod = 55;
-    ide.serie = InteiroExigido(
-        Digitos(Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-SerieNF")).trimmed()), QStringLiteral("serie_B07"));
+    ide.serie
+        = InteiroExigido(Digitos(Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-SerieNF")).trimmed()),
+            QStringLiteral("serie_B07"));
     ide.dEmi = comHoraAtual(basic.data(QStringLiteral("DATA_EMISSAO")));
     const QDate saida = nf.data(QStringLiteral("DATA_SAIDA"));
     if (saida.isValid()) {
         const QTime hora = nf.hora(QStringLiteral("HORA_SAIDA_ENTRADA"));
         ide.dSaiEnt = hora.isValid() ? QDateTime(saida, hora) : plataforma::agora();
     }
-    ide.tpNF = conv(StrToTpNF, Operacao_Para_tpNF(nf.txt(QStringLiteral("OPERACAO")).trimmed()));
+    ide.tpNF = Converte(StrToTpNF, Operacao_Para_tpNF(nf.txt(QStringLiteral("OPERACAO")).trimmed()));
 
-    const QString cfop = p.conjuntos.itens.isEmpty() ? QString() : DigitosCFOP(p.conjuntos.itens.first().txt(QStringLiteral("CFOP_ITENS")));
+    const QString cfop = p.conjuntos.itens.isEmpty()
+        ? QString()
+        : DigitosCFOP(p.conjuntos.itens.first().txt(QStringLiteral("CFOP_ITENS")));
     const QChar primeiro = cfop.isEmpty() ? QChar() : cfop.at(0);
     QString idDest;
     if (primeiro == QLatin1Char('1') || primeiro == QLatin1Char('5'))
@@ -101,12 +99,12 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
         idDest = QStringLiteral("2");
     else if (primeiro == QLatin1Char('3') || primeiro == QLatin1Char('7'))
         idDest = QStringLiteral("3");
-    ide.idDest = idDest.isEmpty() ? TdfxIdDest::doInterna : conv(StrToDestinoOperacao, idDest);
-    ide.indFinal = conv(StrToConsumidorFinal,
+    ide.idDest = idDest.isEmpty() ? TdfxIdDest::doInterna : Converte(StrToDestinoOperacao, idDest);
+    ide.indFinal = Converte(StrToConsumidorFinal,
         nf.txt(QStringLiteral("FINALIDADE_MERC_INDFINAL")).trimmed() == QLatin1String("REVENDA") ? QStringLiteral("0")
                                                                                                  : QStringLiteral("1"));
     const QString presenca = nf.txt(QStringLiteral("IND_PRESENCA")).trimmed();
-    ide.indPres = conv(StrToPresencaComprador, presenca);
+    ide.indPres = Converte(StrToPresencaComprador, presenca);
     if (Esta_Na_Lista(presenca, QStringLiteral("|2|3|4|9|")))
         ide.indIntermed = TdfxIndIntermed::iiOperacaoSemIntermediador;
     ide.cMunFG = InteiroExigido(ConfigNF(p, QStringLiteral("EMPRESA-CIDADE-CODIGO")), QStringLiteral("cMunFG_B12"));
@@ -117,7 +115,7 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
 
     const QString finalidade = p.finalidade();
     if (finalidade == QLatin1String("2") || finalidade == QLatin1String("3") || finalidade == QLatin1String("4"))
-        ide.finNFe = conv(StrToFinNFe, finalidade);
+        ide.finNFe = Converte(StrToFinNFe, finalidade);
     else if (finalidade.isEmpty() || finalidade == QLatin1String("A"))
         ide.finNFe = TdfxFinalidadeNFe::fnNormal;
     else
@@ -135,7 +133,8 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
         r.RefECF.nECF = ecf;
         r.RefECF.nCOO = coo;
     };
-    if (cfopSemVirgula != QLatin1String("5929") && nf.txt(QStringLiteral("TIPO_DOC_REFERENCIADO")).trimmed() == QLatin1String("ECF"))
+    if (cfopSemVirgula != QLatin1String("5929")
+        && nf.txt(QStringLiteral("TIPO_DOC_REFERENCIADO")).trimmed() == QLatin1String("ECF"))
         cupom();
     else if (cfopSemVirgula == QLatin1String("5929") && !ecf.isEmpty())
         cupom();
@@ -148,11 +147,12 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
         ide.verProc = QStringLiteral("Pellurix");
 
     // Party allowed to download the XML (the accountant).
-    const QString contador = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CNPJ_CONTABILIDADE"), false)
-                                 .remove(QLatin1Char('.'))
-                                 .remove(QLatin1Char('-'))
-                                 .remove(QLatin1Char('/'))
-                                 .trimmed();
+    const QString contador
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CNPJ_CONTABILIDADE"), false)
+              .remove(QLatin1Char('.'))
+              .remove(QLatin1Char('-'))
+              .remove(QLatin1Char('/'))
+              .trimmed();
     if (!contador.isEmpty())
         nfe.autXML.New().CNPJCPF = contador;
     return true;
@@ -185,14 +185,14 @@ bool Alimenta_Emitente(PreenchimentoNF& p)
     e.xPais = QStringLiteral("BRASIL");
     e.fone = Digitos(cfg("EMPRESA-TELEFONE1"));
     emitente.IE = Digitos(cfg("EMPRESA-INSC_ESTADUAL"));
-    emitente.CRT = conv(StrToCRT, p.conjuntos.venNF.txt(QStringLiteral("CRT")).trimmed());
+    emitente.CRT = Converte(StrToCRT, p.conjuntos.venNF.txt(QStringLiteral("CRT")).trimmed());
     const QString im = Digitos(cfg("EMPRESA-INSC_MUNICIPAL"));
     if (!im.isEmpty())
         emitente.IM = im;
 
-    const bool completo = !emitente.CNPJCPF.isEmpty() && !emitente.xNome.isEmpty() && !emitente.xFant.isEmpty() && !e.xLgr.isEmpty()
-        && !e.nro.isEmpty() && !e.xBairro.isEmpty() && !e.xMun.isEmpty() && !e.UF.isEmpty() && !e.xPais.isEmpty()
-        && e.cMun != 0 && e.CEP != 0 && e.cPais != 0;
+    const bool completo = !emitente.CNPJCPF.isEmpty() && !emitente.xNome.isEmpty() && !emitente.xFant.isEmpty()
+        && !e.xLgr.isEmpty() && !e.nro.isEmpty() && !e.xBairro.isEmpty() && !e.xMun.isEmpty() && !e.UF.isEmpty()
+        && !e.xPais.isEmpty() && e.cMun != 0 && e.CEP != 0 && e.cPais != 0;
     if (!completo)
         ExibeMsg(t("Erro! Dados do emitente da NFe estão incompletos. Veja configuração do sistema Guia Empresa. Veja "
                    "também Log_NFe.txt"),
@@ -208,8 +208,9 @@ bool Alimenta_Destinatario(PreenchimentoNF& p)
     const bool exterior = campo("ESTADO_CLI") == QLatin1String("EX");
     TEndereco& e = dest.EnderDest;
     dest.CNPJCPF = exterior ? QString() : Digitos(campo("CGC_CPF"));
-    dest.xNome = p.ambiente == QLatin1String("1") ? campo("NOME_CLI")
-                                                  : QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
+    dest.xNome = p.ambiente == QLatin1String("1")
+        ? campo("NOME_CLI")
+        : QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
     e.xLgr = campo("ENDERECO_CLI");
     e.nro = campo("NUMERO_ENDERECO");
     e.xCpl = campo("COMPLEMENTO");
@@ -230,7 +231,7 @@ bool Alimenta_Destinatario(PreenchimentoNF& p)
     e.xPais = Nome_Pais(pais).trimmed();
     e.fone = Digitos(campo("FONE_FAX"));
     const QString indicador = campo("INDICADOR_IE");
-    dest.indIEDest = conv(StrToindIEDest, indicador);
+    dest.indIEDest = Converte(StrToindIEDest, indicador);
     dest.IE.clear();
     dest.ISUF.clear();
     if (!exterior) {

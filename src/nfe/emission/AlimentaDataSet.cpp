@@ -79,20 +79,21 @@ bool perguntarCodigosBarras(const PreenchimentoNF& p, const PreVerificacao& v)
         return true;
     QString texto;
     if (!v.gtinInvalidos.isEmpty())
-        texto = t("Erro nos Codigo de barras (GTIN13) dos seguintes itens : ") + v.gtinInvalidos + QStringLiteral(".  ");
+        texto
+            = t("Erro nos Codigo de barras (GTIN13) dos seguintes itens : ") + v.gtinInvalidos + QStringLiteral(".  ");
     if (!v.outrosTamanhos.isEmpty())
         texto += t("Pode haver erro também nos Codigo de barras (diferentes de 13 dígitos) dos seguintes itens: ")
             + v.outrosTamanhos + QStringLiteral(".  ");
     if (texto.isEmpty())
         return true;
-    return ExibeMsg(texto + t(".  Deseja continuar a enviar a NFe assim mesmo ?"), t("ERRO CÓDIGO DE BARRAS"), 1)
-        == 2;
+    return ExibeMsg(texto + t(".  Deseja continuar a enviar a NFe assim mesmo ?"), t("ERRO CÓDIGO DE BARRAS"), 1) == 2;
 }
 
 void escreverIdentidade(const PreenchimentoNF& p)
 {
     const Sessao& s = sessao();
-    logEnvio(QStringLiteral("28042015151722x"), QStringLiteral("USUARIO_OPERADOR=") + QString::number(s.iCodigoUsuario));
+    logEnvio(
+        QStringLiteral("28042015151722x"), QStringLiteral("USUARIO_OPERADOR=") + QString::number(s.iCodigoUsuario));
     logEnvio(QStringLiteral("28042015151724x"),
         QStringLiteral("USUARIO_AUTORIZADOR=") + QString::number(s.iCodigoAutorizador));
     logEnvio(QStringLiteral("28042015151726x"), QStringLiteral("IP_OPERADOR=") + Retorna_IP_Local());
@@ -112,13 +113,14 @@ void preencher(PreenchimentoNF& p, bool interativo, bool& parado)
             + QString::number(p.filialNF) + QStringLiteral("."));
 
     const QString cnpj = ConfigNF(p, QStringLiteral("EMPRESA-CGC"));
-    const QString modo = Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA"))
+    const QString modo
+        = Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA"))
             == QLatin1String("10")
         ? QStringLiteral("Contingencia")
         : QStringLiteral("Normal");
     TConfigNFE_DFX::ConfiguraSSL_WinCrypt(nfe, cnpj);
-    TConfigNFE_DFX::ConfiguraComponenteNFe(nfe, nullptr, modo, QStringLiteral("WINCRYPT"), QStringLiteral("NFE"), cnpj,
-        true, QString::number(p.filialNF));
+    TConfigNFE_DFX::ConfiguraComponenteNFe(
+        nfe, nullptr, modo, QStringLiteral("WINCRYPT"), QStringLiteral("NFE"), cnpj, true, QString::number(p.filialNF));
 
     h.andamento(t("- Fazendo configurações iniciais do DataSet"), QStringLiteral("01112015121135"));
     if (interativo)
@@ -129,8 +131,9 @@ void preencher(PreenchimentoNF& p, bool interativo, bool& parado)
     QFile::remove(caminhoLog());
     escreverIdentidade(p);
     logEnvio(QStringLiteral("15040315010101a"),
-        QStringLiteral("Inicio funcao G e r a r_Enviar_NFe_XM L() , NF Nr ") + p.conjuntos.venBasic.txt(QStringLiteral("NR_NF"))
-            + QStringLiteral(" da filial ") + p.conjuntos.venBasic.txt(QStringLiteral("FILIAL")));
+        QStringLiteral("Inicio funcao G e r a r_Enviar_NFe_XM L() , NF Nr ")
+            + p.conjuntos.venBasic.txt(QStringLiteral("NR_NF")) + QStringLiteral(" da filial ")
+            + p.conjuntos.venBasic.txt(QStringLiteral("FILIAL")));
 
     logEnvio(QStringLiteral("15040220580101a"), QStringLiteral("Vai iniciar validacao do GTIN MSG-201503280940-01"));
     const PreVerificacao v = verificarItens(p);
@@ -177,8 +180,9 @@ QString Alimenta_DataSet(HospedeEmissaoNFe& hospede, bool interativo)
         const QString mensagem = QString::fromUtf8(e.what());
         hospede.andamento(t("- Erro de exceção alimentando o DataSet"), QStringLiteral("12112015194040"));
         hospede.andamento(mensagem);
-        ExibeMsg(mensagem + QStringLiteral("||MSG-11112015163424||OBS para suporte: Este erro ocorrido na função : "
-                                           "Alimenta_DataSet()"),
+        ExibeMsg(mensagem
+                + QStringLiteral("||MSG-11112015163424||OBS para suporte: Este erro ocorrido na função : "
+                                 "Alimenta_DataSet()"),
             QStringLiteral("ERRO ALIMENTANDO DATASET"), 3);
     }
     nfe.NotasFiscais().Clear();
@@ -187,7 +191,8 @@ QString Alimenta_DataSet(HospedeEmissaoNFe& hospede, bool interativo)
 
 QString CNPJ_Empresa_Dados_Importacao()
 {
-    return Digitos(Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_CNPJ_EMPRESA_DADOS_IMPORTACAO"), false));
+    return Digitos(
+        Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_CNPJ_EMPRESA_DADOS_IMPORTACAO"), false));
 }
 
 QString ConfigNF(const PreenchimentoNF& p, const QString& chave)

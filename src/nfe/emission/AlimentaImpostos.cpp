@@ -25,12 +25,6 @@ QString t(const char* s)
     return QString::fromUtf8(s);
 }
 
-template <typename F> auto conv(F f, const QString& s)
-{
-    bool ok = false;
-    return f(ok, s);
-}
-
 Decimal cem()
 {
     return Decimal(100);
@@ -40,7 +34,6 @@ Decimal percentual(const Decimal& aliquota, const Decimal& base)
 {
     return (aliquota * base).dividido(cem(), 10, Arredondamento::MeioParaCima);
 }
-
 
 // The ICMS rate of a relieved item: the interstate rate between the two states, none for the CST of a zero
 // rate (what the item editor proposes).
@@ -103,8 +96,8 @@ void grupoICMS(PreenchimentoNF& p, TICMS& icms, const ValoresICMSItem& v, const 
         const QString c = p.csosnItem;
         if (!Esta_Na_Lista(c, QStringLiteral("|101|102|103|300|400|201|202|203|500|900|")))
             return;
-        icms.orig = conv(StrToOrig, origem);
-        icms.CSOSN = conv(StrToCSOSNIcms, c);
+        icms.orig = Converte(StrToOrig, origem);
+        icms.CSOSN = Converte(StrToCSOSNIcms, c);
         if (c == QLatin1String("101") || c == QLatin1String("201") || c == QLatin1String("900"))
             icms.pCredSN = icms.vCredICMSSN = Decimal();
         if (c == QLatin1String("201") || c == QLatin1String("202") || c == QLatin1String("203")) {
@@ -124,8 +117,8 @@ void grupoICMS(PreenchimentoNF& p, TICMS& icms, const ValoresICMSItem& v, const 
     const QString c = p.cstItem;
     if (!Esta_Na_Lista(c, QStringLiteral("|00|10|20|30|40|41|50|51|60|70|90|")))
         return;
-    icms.orig = conv(StrToOrig, origem);
-    icms.CST = conv(StrToCSTICMS, c);
+    icms.orig = Converte(StrToOrig, origem);
+    icms.CST = Converte(StrToCSTICMS, c);
     if (c == QLatin1String("00")) {
         base();
         fcp(false);
@@ -173,8 +166,8 @@ void pisCofins(PreenchimentoNF& p, TImposto& imposto, const LinhaNF& item)
     const QString tributados
         = QStringLiteral("|01|02|49|50|51|52|53|54|55|56|60|61|62|63|64|65|66|67|70|71|72|73|74|75|98|99|");
     if (Esta_Na_Lista(cst, tributados)) {
-        pis.CST = conv(StrToCSTPIS, cst);
-        cofins.CST = conv(StrToCSTCOFINS, cst);
+        pis.CST = Converte(StrToCSTPIS, cst);
+        cofins.CST = Converte(StrToCSTCOFINS, cst);
         pis.vBC = aliqPIS.isZero() && vPIS.isZero() ? Decimal() : basePIS;
         pis.pPIS = aliqPIS;
         pis.vPIS = vPIS;
@@ -190,8 +183,8 @@ void pisCofins(PreenchimentoNF& p, TImposto& imposto, const LinhaNF& item)
         cofins.vCOFINS = vCOFINS;
     } else if (Esta_Na_Lista(cst, QStringLiteral("|04|05|06|07|08|09|"))) {
         // 05 is a non-taxed CST too: its code goes with no values (written as nothing, it would read as 01).
-        pis.CST = conv(StrToCSTPIS, cst);
-        cofins.CST = conv(StrToCSTCOFINS, cst);
+        pis.CST = Converte(StrToCSTPIS, cst);
+        cofins.CST = Converte(StrToCSTCOFINS, cst);
     }
     p.somaPIS += pis.vPIS.valor();
     p.somaCOFINS += cofins.vCOFINS.valor();
@@ -201,11 +194,14 @@ void pisCofins(PreenchimentoNF& p, TImposto& imposto, const LinhaNF& item)
 
 Decimal Soma_Itens_ST(qint64 chave)
 {
-    const QList<LinhaNF> l = Linhas_Consulta(QStringLiteral(
-        "SELECT SUM(VI.VALOR_TOTAL) AS TOTAL FROM VEN_ITENS VI  JOIN NAT_OPER N ON REPLACE(VI.CFOP_ITENS,',','.') = "
-        "N.CODIGO_NATUREZA  JOIN VEN_NF VN ON VN.CHAVE_TABELA = VI.CHAVE_TABELA  WHERE VI.CHAVE_TABELA = ?   AND "
-        "((N.CLASSIFICACAO LIKE '%SUBSTITUICAO%')         OR         (POSITION('.4', N.CODIGO_NATUREZA) <> 0)         "
-        "OR (VN.FINALIDADE = 4) ) "),
+    const QList<LinhaNF> l = Linhas_Consulta(
+        QStringLiteral(
+            "SELECT SUM(VI.VALOR_TOTAL) AS TOTAL FROM VEN_ITENS VI  JOIN NAT_OPER N ON REPLACE(VI.CFOP_ITENS,',','.') "
+            "= "
+            "N.CODIGO_NATUREZA  JOIN VEN_NF VN ON VN.CHAVE_TABELA = VI.CHAVE_TABELA  WHERE VI.CHAVE_TABELA = ?   AND "
+            "((N.CLASSIFICACAO LIKE '%SUBSTITUICAO%')         OR         (POSITION('.4', N.CODIGO_NATUREZA) <> 0)      "
+            "   "
+            "OR (VN.FINALIDADE = 4) ) "),
         { chave });
     return l.isEmpty() ? Decimal() : l.first().dec(QStringLiteral("TOTAL"));
 }
@@ -263,7 +259,8 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
 
     p.somaValorMercadorias += p.valorMercadoriaItem;
     const Decimal frete = c.RateiaFrete_BD();
-    const Decimal reducao = item.dec(QStringLiteral("REDUCAO_BASE_CALC_ICMS")).arredondado(4, Arredondamento::MeioParaCima);
+    const Decimal reducao
+        = item.dec(QStringLiteral("REDUCAO_BASE_CALC_ICMS")).arredondado(4, Arredondamento::MeioParaCima);
 
     bool difal = false;
     if (!(p.config(QStringLiteral("NFE_SIMPLES_SEM_DIFAL")) == QLatin1String("S")
@@ -331,7 +328,8 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         }
         v.aliquota = R2(aliquota);
         const Decimal icms = v.aliquota * v.base * Decimal::fromUnidades(1, 2);
-        v.icms = p.config(QStringLiteral("NFE_ARRED_TRUNC_ICMS")) == QLatin1String("A") ? R2(icms) : TruncaDecimais(icms, 2);
+        v.icms = p.config(QStringLiteral("NFE_ARRED_TRUNC_ICMS")) == QLatin1String("A") ? R2(icms)
+                                                                                        : TruncaDecimais(icms, 2);
 
         const Decimal mva = nf.dec(QStringLiteral("MVA"));
         v.pMVAST = mva > Decimal(0) ? mva : Decimal();
@@ -378,9 +376,9 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
             if (!beneficio.isEmpty()) {
                 TICMS& icmsItem = imposto.ICMS;
                 icmsItem.motDesICMS = TdfxMotDesICMS::mot9;
-                Decimal deson = percentual(aliquotaSugerida(ufEmit, ufDest, p.cstItem),
-                    p.valorMercadoriaItem - p.descontoItem)
-                                    .arredondado(4, Arredondamento::MeioParaCima);
+                Decimal deson
+                    = percentual(aliquotaSugerida(ufEmit, ufDest, p.cstItem), p.valorMercadoriaItem - p.descontoItem)
+                          .arredondado(4, Arredondamento::MeioParaCima);
                 if (icmsItem.vICMS.positivo())
                     deson -= icmsItem.vICMS.valor();
                 icmsItem.vICMSDeson = deson;
@@ -401,11 +399,14 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         partilha.pFCPUFDest = Decimal(2);
         partilha.pICMSUFDest = aliqInterna;
         partilha.pICMSInter = Esta_Na_Lista(origemTexto, QStringLiteral("|1|2|3|8|")) ? Decimal(4) : aliqInter;
-        if (partilha.pICMSInter != Decimal(4) && partilha.pICMSInter != Decimal(7) && partilha.pICMSInter != Decimal(12)) {
+        if (partilha.pICMSInter != Decimal(4) && partilha.pICMSInter != Decimal(7)
+            && partilha.pICMSInter != Decimal(12)) {
             partilha.pICMSInter = Decimal(12);
-            ExibeMsg(t("ERRO INTERNO Alíquota da partilha do ICMS, |anote este código MSG-06072016160235 e o nr da NF e fale "
-                       "com seu suporte técnico. Ou verifique o cadastro de Alíquotas de ICMS Interestadual |Por enquanto "
-                       "clique OK para prosseguir."),
+            ExibeMsg(
+                t("ERRO INTERNO Alíquota da partilha do ICMS, |anote este código MSG-06072016160235 e o nr da NF e "
+                  "fale "
+                  "com seu suporte técnico. Ou verifique o cadastro de Alíquotas de ICMS Interestadual |Por enquanto "
+                  "clique OK para prosseguir."),
                 t("ERRO NA PARTILHA DO ICMS"), 3);
         }
         partilha.Percentual_Partilha(plataforma::hoje().year());
@@ -457,7 +458,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         } else {
             TIPI& ipi = imposto.IPI;
             ipi.cEnq = QStringLiteral("999");
-            ipi.CST = conv(StrToCSTIPI, cstIPI);
+            ipi.CST = Converte(StrToCSTIPI, cstIPI);
             ipi.vBC = baseIPI;
             ipi.pIPI = R2(aliqIPI);
             ipi.vIPI = R2(valorIPI);

@@ -27,12 +27,6 @@ const QString kCFOPsCombustivel = QStringLiteral(
     "3650|3651|3652|3653|5650|5651|5652|5653|5654|5655|5656|5657|5658|5659|5660|5661|5662|5663|5664|5665|5666|6650|"
     "6651|6652|6653|6654|6655|6656|6657|6658|6659|6660|6661|6662|6663|6664|6665|6666|7650|7651|7654|");
 
-template <typename F> auto conv(F f, const QString& s)
-{
-    bool ok = false;
-    return f(ok, s);
-}
-
 // Up to `maximo` places, at least `minimo`, as many as the value has.
 Decimal casas(const Decimal& v, int minimo, int maximo)
 {
@@ -55,8 +49,8 @@ Decimal numeroOuZero(const QString& texto)
 
 void combustivel(PreenchimentoNF& p, TProd& prod, const QString& codigo)
 {
-    const QString anp = perguntar(t("Então digite o [Codigo de produto da ANP] para o item ") + codigo,
-        QStringLiteral("620505001"));
+    const QString anp
+        = perguntar(t("Então digite o [Codigo de produto da ANP] para o item ") + codigo, QStringLiteral("620505001"));
     prod.comb.cProdANP = InteiroExigido(anp, QStringLiteral("cProdANP_LA02"));
     p.descANP = perguntar(t("Então digite o [DESCRICAO do produto conforme ANP] para o item ") + codigo, p.descANP);
     prod.comb.descANP = p.descANP;
@@ -86,8 +80,8 @@ void importacao(TProd& prod, const LinhaNF& di)
     d.xLocDesemb = di.txt(QStringLiteral("XLOCDESEMB"));
     d.UFDesemb = di.txt(QStringLiteral("UFDESEMB"));
     d.dDesemb = di.data(QStringLiteral("DDESEMB"));
-    d.tpViaTransp = conv(StrToTipoViaTransp, di.txt(QStringLiteral("TPVIATRANSP")));
-    d.tpIntermedio = conv(StrToTipoIntermedio, di.txt(QStringLiteral("TPINTERMEDIO")));
+    d.tpViaTransp = Converte(StrToTipoViaTransp, di.txt(QStringLiteral("TPVIATRANSP")));
+    d.tpIntermedio = Converte(StrToTipoIntermedio, di.txt(QStringLiteral("TPINTERMEDIO")));
     d.cExportador = di.txt(QStringLiteral("CEXPORTADOR"));
     d.vAFRMM = di.dec(QStringLiteral("VAFRMM"));
     d.CNPJ = Digitos(di.txt(QStringLiteral("CNPJ")));
@@ -174,7 +168,8 @@ void Alimenta_Itens(PreenchimentoNF& p)
 
         const Decimal valorTotal = item.dec(QStringLiteral("VALOR_TOTAL"));
         const QString cfopTexto = item.txt(QStringLiteral("CFOP_ITENS"));
-        p.stItem = CFOP_Com_ST_Ou_Ressarcimento(cfopTexto, devolucao) ? R2(Rateia_VrIcmsST_Item(p, valorTotal)) : Decimal();
+        p.stItem
+            = CFOP_Com_ST_Ou_Ressarcimento(cfopTexto, devolucao) ? R2(Rateia_VrIcmsST_Item(p, valorTotal)) : Decimal();
         p.somaRateioST += p.stItem;
         p.cfopItem = DigitosCFOP(cfopTexto);
 
@@ -207,8 +202,7 @@ void Alimenta_Itens(PreenchimentoNF& p)
         p.somaRateioFrete += frete;
         prod.vSeg = R2(c.RateiaSeguro_BD());
 
-        p.descontoItem = Arredonda_Casas(2,
-            valorTotal - item.dec(QStringLiteral("VALOR_TOTAL_COM_DESCONTO")));
+        p.descontoItem = Arredonda_Casas(2, valorTotal - item.dec(QStringLiteral("VALOR_TOTAL_COM_DESCONTO")));
         if (p.residuoCabecalho > Decimal(0) && p.descontoItem >= p.residuoCabecalho) {
             p.descontoItem -= p.residuoCabecalho;
             p.residuoCabecalho = Decimal();

@@ -30,13 +30,6 @@ QString t(const char* s)
     return QString::fromUtf8(s);
 }
 
-template <typename F> auto conv(F f, const QString& s)
-{
-    bool ok = false;
-    return f(ok, s);
-}
-
-
 QString texto2(const Decimal& v)
 {
     return R2(v).toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -51,8 +44,9 @@ QList<Decimal> retencoes(const PreenchimentoNF& p, const QStringList& colunas)
         if (!(r > Decimal(0)))
             continue;
         if (p.conjuntos.planos.size() > 1) {
-            ExibeMsg(t("Atenção!|Ainda não há suporte para Retenção Técnica/ISS/INSS para múltiplas parcelas.||Contate o "
-                       "suporte para maiores informações."),
+            ExibeMsg(
+                t("Atenção!|Ainda não há suporte para Retenção Técnica/ISS/INSS para múltiplas parcelas.||Contate o "
+                  "suporte para maiores informações."),
                 t("Atenção!"), 3);
             throw AbortoSilencioso();
         }
@@ -96,8 +90,8 @@ void Alimenta_Totais(PreenchimentoNF& p)
     tot.vCOFINS = R2(nf.dec(QStringLiteral("VR_COFINS_W14")));
     const Decimal outras = nf.dec(QStringLiteral("DESPESAS_ACESSORIAS"));
     tot.vOutro = R2(outras);
-    tot.vNF = R2(nf.dec(QStringLiteral("SEGURO")) + p.somaValorMercadorias + p.servicoValor - p.somaDescontos + p.somaIPI
-        + p.somaFrete + p.somaFCPST + outras + nf.dec(QStringLiteral("VR_ICMS_SUB")));
+    tot.vNF = R2(nf.dec(QStringLiteral("SEGURO")) + p.somaValorMercadorias + p.servicoValor - p.somaDescontos
+        + p.somaIPI + p.somaFrete + p.somaFCPST + outras + nf.dec(QStringLiteral("VR_ICMS_SUB")));
     tot.vTotTrib = Decimal();
     tot.vFCPUFDest = R2(p.partilha.vFCPUFDest());
     tot.vICMSUFDest = R2(p.partilha.vICMSUFDest());
@@ -105,8 +99,7 @@ void Alimenta_Totais(PreenchimentoNF& p)
     tot.vFCP = R2(p.somaFCP);
     tot.vFCPST = R2(p.somaFCPST);
     tot.vFCPSTRet = Decimal();
-    if (p.empresaDadosImportacao
-        && Consulta_Valor_SQL(QStringLiteral("SELECT count(*) FROM PRODUTO_DI")).toInt() > 0)
+    if (p.empresaDadosImportacao && Consulta_Valor_SQL(QStringLiteral("SELECT count(*) FROM PRODUTO_DI")).toInt() > 0)
         tot.vNF = R2(outras + p.somaValorMercadorias + p.servicoValor - p.somaDescontos + p.somaIPI + p.somaICMS);
     if (p.itensServico > 0) {
         TISSQNtot& iss = nfe.Total.ISSQNtot;
@@ -115,8 +108,9 @@ void Alimenta_Totais(PreenchimentoNF& p)
         if (p.servicoISS > Decimal(0))
             iss.vISS = R2(p.servicoISS);
     }
-    const QString primeiroCFOP
-        = p.conjuntos.itens.isEmpty() ? QString() : DigitosCFOP(p.conjuntos.itens.first().txt(QStringLiteral("CFOP_ITENS")));
+    const QString primeiroCFOP = p.conjuntos.itens.isEmpty()
+        ? QString()
+        : DigitosCFOP(p.conjuntos.itens.first().txt(QStringLiteral("CFOP_ITENS")));
     if (Transferencia_Credito_ICMS(p, primeiroCFOP))
         tot.vICMS = tot.vNF.valor();
 }
@@ -125,18 +119,20 @@ void Alimenta_Transporte(PreenchimentoNF& p)
 {
     TTransp& transp = p.nfe().Transp;
     const LinhaNF& nf = p.conjuntos.venNF;
-    transp.modFrete = conv(StrToModFrete, nf.txt(QStringLiteral("CONTA_FRETE")).trimmed());
+    transp.modFrete = Converte(StrToModFrete, nf.txt(QStringLiteral("CONTA_FRETE")).trimmed());
     const QString transportadora = nf.txt(QStringLiteral("TRANSPORT_CODIGO")).trimmed();
     if (transportadora != QLatin1String("1") && !transportadora.isEmpty()) {
-        const QList<LinhaNF> l = Linhas_Consulta(QStringLiteral("select * from TRANSP where CODIGO = ?"), { transportadora.toInt() });
+        const QList<LinhaNF> l
+            = Linhas_Consulta(QStringLiteral("select * from TRANSP where CODIGO = ?"), { transportadora.toInt() });
         const LinhaNF tr = l.isEmpty() ? LinhaNF() : l.first();
         TTransporta& t = transp.Transporta;
         t.CNPJCPF = Digitos(tr.txt(QStringLiteral("CGC_CPF")).trimmed());
         t.xNome = tr.txt(QStringLiteral("NOME")).trimmed();
         if (t.CNPJCPF.size() == 14) {
-            t.IE = tr.txt(QStringLiteral("INSC_ESTADUAL_RG")).trimmed();
-            if (t.IE.isEmpty())
-                t.IE = QStringLiteral("0");
+            // The layout takes the registration's digits or "ISENTO"; a carrier without one sends none (a "0"
+            // is refused by the schema).
+            const QString ie = tr.txt(QStringLiteral("INSC_ESTADUAL_RG")).trimmed();
+            t.IE = ie.toUpper() == QLatin1String("ISENTO") ? QStringLiteral("ISENTO") : Digitos(ie);
         }
         t.xEnder = tr.txt(QStringLiteral("ENDERECO")).trimmed();
         t.xMun = tr.txt(QStringLiteral("MUNICIPIO")).trimmed();
@@ -167,7 +163,8 @@ void Alimenta_InfAdicionais(PreenchimentoNF& p)
     const Decimal devolvido = Soma_IPI_Devolvido(p);
     if (devolvido > Decimal(0)) {
         prefixo = t("INFORMAÇÃO FISCO: Valor do IPI devolvido: ") + texto2(devolvido) + QLatin1Char(';');
-    } else if (!(p.config(QStringLiteral("Empresa-Industria")) == QLatin1String("S") && p.config(QStringLiteral("Empresa-IPIVenda")) == QLatin1String("S"))
+    } else if (!(p.config(QStringLiteral("Empresa-Industria")) == QLatin1String("S")
+                   && p.config(QStringLiteral("Empresa-IPIVenda")) == QLatin1String("S"))
         && !p.conjuntos.itens.isEmpty()) {
         const QString cfop = p.conjuntos.itens.first().txt(QStringLiteral("CFOP_ITENS"));
         if (CFOP_E_Entrada(cfop) && Natureza_E_Devolucao(cfop))
@@ -180,23 +177,26 @@ void Alimenta_InfAdicionais(PreenchimentoNF& p)
     } else {
         complementar = prefixo;
         for (int i = 1; i <= 7; ++i)
-            complementar += nf.txt(QStringLiteral("OBS%1").arg(i)).trimmed().remove(QLatin1Char(';')).left(76) + QLatin1Char(';');
+            complementar += nf.txt(QStringLiteral("OBS%1").arg(i)).trimmed().remove(QLatin1Char(';')).left(76)
+                + QLatin1Char(';');
     }
     QString tributos;
     const struct {
         const char* chave;
         const char* nome;
-    } aproximados[] = { { "GERAL-ALIQ_APROX_TRIB_FEDERAIS", "Federais:R$" },
-        { "GERAL-ALIQ_APROX_TRIB_ESTADUAIS", "Estaduais:R$" }, { "GERAL-ALIQ_APROX_TRIB_MUNICIPAIS", "Municipais:R$" } };
+    } aproximados[]
+        = { { "GERAL-ALIQ_APROX_TRIB_FEDERAIS", "Federais:R$" }, { "GERAL-ALIQ_APROX_TRIB_ESTADUAIS", "Estaduais:R$" },
+              { "GERAL-ALIQ_APROX_TRIB_MUNICIPAIS", "Municipais:R$" } };
     for (const auto& a : aproximados) {
         const QString valor = Le_Config(QStringLiteral("TXT"), QString::fromLatin1(a.chave)).trimmed();
         const Decimal aliquota = valor.isEmpty() ? Decimal() : exigirNumero(valor);
         if (!(aliquota > Decimal(0)))
             continue;
         tributos += tributos.isEmpty() ? QStringLiteral(";Valor aproximado dos Tributos ") : QStringLiteral(", ");
-        const Decimal imposto = (p.somaLiquidaItens * aliquota).dividido(Decimal(100), 10, Arredondamento::MeioParaCima);
-        tributos += QString::fromLatin1(a.nome) + formatarComMascara(imposto, QStringLiteral("#0.00")) + QLatin1Char('(')
-            + formatarComMascara(aliquota, QStringLiteral("#0.00")) + QStringLiteral("%)");
+        const Decimal imposto
+            = (p.somaLiquidaItens * aliquota).dividido(Decimal(100), 10, Arredondamento::MeioParaCima);
+        tributos += QString::fromLatin1(a.nome) + formatarComMascara(imposto, QStringLiteral("#0.00"))
+            + QLatin1Char('(') + formatarComMascara(aliquota, QStringLiteral("#0.00")) + QStringLiteral("%)");
     }
     if (p.bcPISReduzida > Decimal(0) || p.bcCOFINSReduzida > Decimal(0))
         complementar += QStringLiteral("|# B.Calculo do PIS/COFINS foram reduzidas para : R$")
@@ -206,8 +206,9 @@ void Alimenta_InfAdicionais(PreenchimentoNF& p)
     if (!p.observacoesLegais.isEmpty())
         complementar += QStringLiteral(". ") + p.observacoesLegais;
 
-    const QString primeiroCFOP
-        = p.conjuntos.itens.isEmpty() ? QString() : DigitosCFOP(p.conjuntos.itens.first().txt(QStringLiteral("CFOP_ITENS")));
+    const QString primeiroCFOP = p.conjuntos.itens.isEmpty()
+        ? QString()
+        : DigitosCFOP(p.conjuntos.itens.first().txt(QStringLiteral("CFOP_ITENS")));
     if (Transferencia_Credito_ICMS(p, primeiroCFOP))
         nfe.InfAdic.infAdFisco = QStringLiteral(
             "Emitida para fim de TRANSFERENCIA de Credito de Cheque Moradia - art. 11,  5, V do Anexo IX do RCTE");
@@ -219,7 +220,7 @@ void Alimenta_InfAdicionais(PreenchimentoNF& p)
             for (const QString& parte : cheques.split(QLatin1Char('|'))) {
                 TprocRefCollectionItem& r = nfe.InfAdic.procRef.Add();
                 r.nProc = parte;
-                r.indProc = conv(StrToIndProc, QStringLiteral("0"));
+                r.indProc = Converte(StrToIndProc, QStringLiteral("0"));
             }
         TobsFiscoCollectionItem& o = nfe.InfAdic.obsFisco.Add();
         o.xCampo = QStringLiteral("VENDA COM CHEQUE MORADIA");
@@ -248,8 +249,8 @@ void Alimenta_Cobranca(PreenchimentoNF& p)
         dup.dVenc = plano.data(QStringLiteral("VENCIMENTO"));
         dup.vDup = R2(plano.dec(QStringLiteral("VALOR")));
     }
-    const QList<Decimal> retidos = retencoes(p, { QStringLiteral("VALOR_RET_ISS"), QStringLiteral("VALOR_RET_INSS"),
-                                                    QStringLiteral("VALOR_RET_TEC") });
+    const QList<Decimal> retidos = retencoes(
+        p, { QStringLiteral("VALOR_RET_ISS"), QStringLiteral("VALOR_RET_INSS"), QStringLiteral("VALOR_RET_TEC") });
     for (const Decimal& r : retidos)
         if (cobr.Dup.Count() > 0)
             cobr.Dup[0].vDup = cobr.Dup[0].vDup.valor() - r;
@@ -270,7 +271,8 @@ void Alimenta_Cobranca(PreenchimentoNF& p)
 void Alimenta_Exportacao(PreenchimentoNF& p)
 {
     const LinhaNF& nf = p.conjuntos.venNF;
-    if (nf.txt(QStringLiteral("ESTADO_CLI")) != QLatin1String("EX") || nf.txt(QStringLiteral("OPERACAO")) == QLatin1String("E"))
+    if (nf.txt(QStringLiteral("ESTADO_CLI")) != QLatin1String("EX")
+        || nf.txt(QStringLiteral("OPERACAO")) == QLatin1String("E"))
         return;
     p.nfe().exporta.UFSaidaPais = ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed();
     p.nfe().exporta.xLocExporta = ConfigNF(p, QStringLiteral("EMPRESA-CIDADE")).trimmed();
@@ -283,8 +285,8 @@ void Alimenta_Pagamentos(PreenchimentoNF& p)
     if (c.planos.isEmpty()) {
         nfe.pag.Add().tPag = TdfxTPag::fpDinheiro;
     } else {
-        const QList<Decimal> retidos = retencoes(p, { QStringLiteral("VALOR_RET_INSS"), QStringLiteral("VALOR_RET_ISS"),
-                                                        QStringLiteral("VALOR_RET_TEC") });
+        const QList<Decimal> retidos = retencoes(
+            p, { QStringLiteral("VALOR_RET_INSS"), QStringLiteral("VALOR_RET_ISS"), QStringLiteral("VALOR_RET_TEC") });
         for (const LinhaNF& plano : c.planos) {
             TpagCollectionItem& pag = nfe.pag.Add();
             const QString natureza = plano.txt(QStringLiteral("NATUREZA")).trimmed();
@@ -306,7 +308,7 @@ void Alimenta_Pagamentos(PreenchimentoNF& p)
                 tPag = QStringLiteral("05");
             else if (minuscula == QLatin1String("ticket"))
                 tPag = QStringLiteral("11");
-            pag.tPag = conv(StrToFormaPagamento, tPag);
+            pag.tPag = Converte(StrToFormaPagamento, tPag);
             if (tPag == QLatin1String("99"))
                 pag.xPag = natureza;
             if (tPag == QLatin1String("03") || tPag == QLatin1String("04")) {
@@ -315,7 +317,7 @@ void Alimenta_Pagamentos(PreenchimentoNF& p)
                     const QString bandeira
                         = Le_Valor_Ini(arquivoBandeiras(), QStringLiteral("BANDEIRAS"), minuscula).trimmed();
                     pag.CNPJ = Digitos(ConfigNF(p, QStringLiteral("EMPRESA-CGC")));
-                    pag.tBand = bandeira.isEmpty() ? TdfxTBand::bcVisa : conv(StrToBandeiraCartao, bandeira);
+                    pag.tBand = bandeira.isEmpty() ? TdfxTBand::bcVisa : Converte(StrToBandeiraCartao, bandeira);
                 }
             }
             Decimal valor = R2(plano.dec(QStringLiteral("VALOR")));
@@ -345,7 +347,8 @@ void Alimenta_Responsavel_Tecnico(PreenchimentoNF& p)
     r.xContato = p.config(QStringLiteral("NOME_CONTATO_RESPONSAVEL_TECNICO")).trimmed();
     r.email = p.config(QStringLiteral("EMAIL_RESPONSAVEL_TECNICO")).trimmed();
     r.fone = p.config(QStringLiteral("TELEFONE_RESPONSAVEL_TECNICO")).trimmed();
-    r.idCSRT = InteiroExigido(Digitos(p.config(QStringLiteral("IDCSRT_RESPONSAVEL_TECNICO"))), QStringLiteral("idCSRT_ZD07"));
+    r.idCSRT = InteiroExigido(
+        Digitos(p.config(QStringLiteral("IDCSRT_RESPONSAVEL_TECNICO"))), QStringLiteral("idCSRT_ZD07"));
 }
 
 } // namespace pellurix::nfe

@@ -33,9 +33,11 @@ QString explicar(HospedeEmissaoNFe& hospede, const QString& mensagem, bool valid
         QString texto;
         if (validacao) {
             const CampoErroEsquema c = Campo_Erro_Esquema(mensagem);
-            texto = t("Geralmente este é um erro de digitação da NF. MSG-12112015202309|-Campo da NF a ser corrigido: | ")
-                + kAspas + c.campo + kAspas + QStringLiteral("|") + t("-Informação digitado errada.: |") + QStringLiteral(" ")
-                + kAspas + c.valor + kAspas + QStringLiteral("||Favor corrigir sua NF e tente enviar novamente.||")
+            texto
+                = t("Geralmente este é um erro de digitação da NF. MSG-12112015202309|-Campo da NF a ser corrigido: | ")
+                + kAspas + c.campo + kAspas + QStringLiteral("|") + t("-Informação digitado errada.: |")
+                + QStringLiteral(" ") + kAspas + c.valor + kAspas
+                + QStringLiteral("||Favor corrigir sua NF e tente enviar novamente.||")
                 + QStringLiteral("*** MENSAGEM ORIGINAL ***: ||") + mensagem;
         } else {
             texto = t("Geralmente este é um erro de digitação da NF. MSG-12112015202309|Favor corrigir sua NF e tente "
@@ -45,20 +47,23 @@ QString explicar(HospedeEmissaoNFe& hospede, const QString& mensagem, bool valid
         ExibeMsg(texto, t("ERRO DE VALIDAÇÃO DE ESQUEMA DA NF"), 3);
         return {};
     }
-    QString filial
-        = Consulta_Valor_SQL(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { hospede.chaveTabela() })
-              .toString();
+    QString filial = Consulta_Valor_SQL(
+        QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { hospede.chaveTabela() })
+                         .toString();
     if (filial.isEmpty())
         filial = QString::number(hospede.filialNF > 0 ? hospede.filialNF : sessao().iCodigoFilial);
     const QString uf = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), filial).trimmed();
     const QString site = t("Verifique o acesso de sua rede/internet ao site:|") + Endereco_Autorizacao_UF(uf)
         + t("|Caso não acesse, pode ser problema da rede local.");
     // No third party is named: the user is told what to look for on the web.
-    ExibeMsg(t("Provavelmente o servidor (Web Service) da SEFAZ do seu estado está fora do AR, verifique, e se realmente "
-               "estiver fora do ar, tente emitir sua NF em modo de CONTINGÊNCIA - MSG-25022016160815, IMPORTANTE!!! Este não "
-               "é um problema com este SoftWare||")
+    ExibeMsg(
+        t("Provavelmente o servidor (Web Service) da SEFAZ do seu estado está fora do AR, verifique, e se realmente "
+          "estiver fora do ar, tente emitir sua NF em modo de CONTINGÊNCIA - MSG-25022016160815, IMPORTANTE!!! Este "
+          "não "
+          "é um problema com este SoftWare||")
             + site + QStringLiteral("||")
-            + t("Para verificar se o servidor da SEFAZ está fora do AR, abra o seu navegador de internet e pesquise na web por |")
+            + t("Para verificar se o servidor da SEFAZ está fora do AR, abra o seu navegador de internet e pesquise na "
+                "web por |")
             + kAspas + QStringLiteral("disponibilidade servidores SEFAZ") + kAspas + t(", ou vá direto ao endereço: |")
             + Endereco_Disponibilidade_NFe() + QStringLiteral("||*** MENSAGEM ORIGINAL ***: ||") + mensagem,
         t("SERVIDOR DA SEFAZ FORA DO AR"), 3);
@@ -74,15 +79,17 @@ QString Endereco_Autorizacao_UF(const QString& uf)
     const QString configurado = Le_Config_Silencioso(QStringLiteral("TXT"), chave, false).trimmed();
     if (!configurado.isEmpty())
         return configurado;
-    return uf == QLatin1String("DF") ? QStringLiteral("https://nfe.svrs.rs.gov.br/ws/NfeAutorizacao/NFeAutorizacao4.asmx")
-                                     : QStringLiteral("https://nfe.fazenda.sp.gov.br/ws/nfeautorizacao4.asmx");
+    return uf == QLatin1String("DF")
+        ? QStringLiteral("https://nfe.svrs.rs.gov.br/ws/NfeAutorizacao/NFeAutorizacao4.asmx")
+        : QStringLiteral("https://nfe.fazenda.sp.gov.br/ws/nfeautorizacao4.asmx");
 }
 
 QString Endereco_Disponibilidade_NFe()
 {
     const QString configurado
         = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_ENDERECO_DISPONIBILIDADE"), false).trimmed();
-    return configurado.isEmpty() ? QStringLiteral("https://www.nfe.fazenda.gov.br/portal/disponibilidade.aspx") : configurado;
+    return configurado.isEmpty() ? QStringLiteral("https://www.nfe.fazenda.gov.br/portal/disponibilidade.aspx")
+                                 : configurado;
 }
 
 CampoErroEsquema Campo_Erro_Esquema(const QString& mensagem)
@@ -132,8 +139,8 @@ QString Assina_XML(HospedeEmissaoNFe& hospede)
         ssl.CarregarCertificadoSeNecessario();
         const QDateTime vencimento = ssl.CertDataVenc();
         if (vencimento.isValid() && vencimento < plataforma::agora())
-            throw Erro(QStringLiteral("O certificado digital venceu em ") + vencimento.toString(QStringLiteral("dd/MM/yyyy"))
-                + QLatin1Char('.'));
+            throw Erro(QStringLiteral("O certificado digital venceu em ")
+                + vencimento.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('.'));
         hospede.componente->NotasFiscais().Assinar();
         quadro.memo = hospede.componente->NotasFiscais()[0].GetXMLAssinado();
         if (quadro.memo.isEmpty())

@@ -1,7 +1,9 @@
 #include "nfe/emission/CancelamentoNFe.h"
 
 #include "config/ConfigNFE_DFX.h"
-#include "nfe/emission/EscolhaArquivosNF.h"
+#include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "shared/sistema/EscolhaArquivo.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "nfe/entry/UtilitariosItens.h"
@@ -11,6 +13,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/fiscal/CancelamentoXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/Dialogos.h"
@@ -39,13 +42,6 @@ void andamento(EnvioNF& envio, const QString& texto, const QString& codigo = {})
     Adiciona_Msg_Andamento(envio, texto, codigo, plataforma::agora());
 }
 
-QString valorEntre(const QString& externa, const QString& fimExterna, const QString& tag, const QString& xml)
-{
-    QString v;
-    Extrai_Texto_Entre_Duplo(externa, fimExterna, QLatin1Char('<') + tag + QLatin1Char('>'),
-        QStringLiteral("</") + tag + QLatin1Char('>'), xml, v);
-    return v;
-}
 
 // The receivables of the document, one line each; `quitada` when some is settled.
 QString listaDuplicatas(qint64 chave, bool& quitada, bool& existe)
@@ -65,38 +61,6 @@ QString listaDuplicatas(qint64 chave, bool& quitada, bool& existe)
     }
     existe = !linhas.isEmpty();
     return linhas.join(QLatin1Char('|'));
-}
-
-PedidoArquivoNF pedidoXmlNFe()
-{
-    return { QStringLiteral("Selecione a NFE"), QStringLiteral("*-nfe.XML"),
-        QStringLiteral("Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*"),
-        pastasFiscais().sPastaXmlNFe, {} };
-}
-
-// The NF-e XML to cancel: the one found (on "Sim") or one the user picks; empty when given up.
-QString escolheXml(qint64 chave, const QString& chaveNFe)
-{
-    const int filial
-        = MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), QString::number(chave),
-            QStringLiteral("FILIAL"))
-              .toInt();
-    QString encontrado;
-    if (!chaveNFe.isEmpty())
-        Localiza_XML_NFe(Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, filial) + chaveNFe + QStringLiteral("-nfe.xml"),
-            chaveNFe, encontrado);
-    if (!encontrado.isEmpty()) {
-        const int r = ExibeMsg(QStringLiteral("#*DEFAULT=SIM*#") + t("Encontrado um XML - MSG-10022016183850|Deseja "
-                                                                     "cancelar a NF deste xml encontrado ?||")
-                + encontrado + t("||Clique em NÃO para procurar por outro arquivo XML específico."),
-            kTituloCancelamento, MsgPergunta);
-        if (r != RespNao)
-            return encontrado;
-    } else {
-        ExibeMsg(t("NÃO foi encontrado o XML da NF - MSG-10022016185133|clique OK para procurar pelo XML|"),
-            QStringLiteral("CANCELAMENTO DE NFS"), MsgInformacao);
-    }
-    return Escolhe_Arquivo_NF(pedidoXmlNFe());
 }
 
 void caption_Ja_Pode_Clicar_OK(EnvioNF& envio)
@@ -177,13 +141,16 @@ bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
 
     const QString chaveNFe = Chave_Acesso_Valida(MostraCampo_Txt(
         QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), QString::number(chaveTabela), QStringLiteral("CHAVE_NFE")));
-    const QString arquivo = escolheXml(chaveTabela, chaveNFe);
+    const int filial = MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
+        QString::number(chaveTabela), QStringLiteral("FILIAL"))
+                           .toInt();
+    const QString arquivo = Escolhe_XML_Cancelamento_NFe(chaveNFe, filial);
     if (arquivo.isEmpty())
         return false;
     const QString xml = Le_XML_Escolhido(arquivo);
-    const QString chave = valorEntre(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("chNFe"), xml);
+    const QString chave = Valor_Entre_Marcadores(xml, QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("chNFe"));
     const QString protocolo
-        = valorEntre(QStringLiteral("<protNFe"), QStringLiteral("</protNFe>"), QStringLiteral("nProt"), xml);
+        = Valor_Entre_Marcadores(xml, QStringLiteral("<protNFe"), QStringLiteral("</protNFe>"), QStringLiteral("nProt"));
     // Only the selected NF's own XML may be cancelled: another file would cancel another NF-e at the tax
     // authority while this one is marked here.
     if (!chave.isEmpty() && chave != chaveNFe) {
@@ -222,26 +189,12 @@ bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
         resposta = TConfigNFE_DFX::CancelarNFeDFX(QStringLiteral("1"), chave, protocolo, justificativa, 0, cnpj,
             QStringLiteral("NFE"), resposta);
         envio.andamento.clear();
-        const auto evento = [&resposta](const char* tag) {
-            return valorEntre(QStringLiteral("<infEvento"), QStringLiteral("</infEvento>"), QLatin1String(tag), resposta);
-        };
-        const QString status = evento("cStat").trimmed();
-        const QString motivo = evento("xMotivo");
-        QString nome;
-        Le_Tag_XML_Aninhada(QStringLiteral("dest"), QStringLiteral("xNome"), xml, nome);
-        QString numero;
-        Le_Tag_XML_Aninhada(QStringLiteral("ide"), QStringLiteral("nNF"), xml, numero);
-        QString total;
-        Le_Tag_XML_Aninhada(QStringLiteral("ICMSTot"), QStringLiteral("vNF"), xml, total);
-        for (const QString& linha : { QStringLiteral("- DADOS DA NF-E :"), QStringLiteral("  Nr da NF-e ......:") + numero,
-                 t("  Destinatário.....:") + nome.left(50), QStringLiteral("  Vr Total da NF-e.:") + total,
-                 t("- DADOS DA SOLICITAÇÃO DE CANCELAMENTO:"), QStringLiteral("  Motivo ..........:") + motivo,
-                 QStringLiteral("  Status ..........:") + status,
-                 QStringLiteral("  Chave NF-e ......:") + evento("chNFe"),
-                 QStringLiteral("  Ambiente.........:") + evento("tpAmb"),
-                 t("  Versão Aplicação.:") + evento("verAplic"), t("  Orgão............:") + evento("cOrgao"),
-                 QStringLiteral("  Tipo Evento......:") + evento("tpEvento"),
-                 t("  Sequência Evento.:") + evento("nSeqEvento") })
+        const QString status = Valor_Entre_Marcadores(resposta, QStringLiteral("<infEvento"), QStringLiteral("</infEvento>"),
+            QStringLiteral("cStat"))
+                                   .trimmed();
+        const QString motivo = Valor_Entre_Marcadores(
+            resposta, QStringLiteral("<infEvento"), QStringLiteral("</infEvento>"), QStringLiteral("xMotivo"));
+        for (const QString& linha : Linhas_Andamento_Cancelamento_NFe(xml, resposta))
             andamento(envio, linha);
 
         if (status == QLatin1String("135") || status == QLatin1String("155")) {
@@ -266,29 +219,8 @@ bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
                 Avisa_Estoque_Do_Pedido(pedido);
         }
 
-        const QString titulo = QStringLiteral("RETORNO DA SUA SOLICITAÇÃO DE CANCELAMENTO");
-        const QString quatro = QStringLiteral("    ");
-        if (status == QLatin1String("135"))
-            ExibeMsg(QStringLiteral("Cancelamento efetuado com SUCESSO dentro do prazo!") + quatro + QLatin1Char('|') + motivo,
-                titulo, MsgInformacao);
-        else if (status == QLatin1String("155"))
-            ExibeMsg(t("Cancelamento efetuado, porêm fora do prazo(Sujeito a multa)!") + quatro + QLatin1Char('|') + motivo,
-                titulo, MsgInformacao);
-        else if (status == QLatin1String("580"))
-            ExibeMsg(t("NF já foi cancelada anteriormente, não é possível cancelar duas vezes.") + quatro
-                    + QLatin1Char('|') + motivo,
-                titulo, MsgInformacao);
-        else if (status == QLatin1String("221"))
-            ExibeMsg(t("A NF não pode ser cancelada! - MSG-15092021085333||O Destinatário da NF emitiu uma Manifestação "
-                       "Destinatário para esta nota.|Entre em contato com o Destinatário e solicite um Evento de "
-                       "Manifestação, Operação não Realizada ou Desconhecimento da Operação.Após a confirmação do "
-                       "evento, realize uma nova tentativa de cancelamento.")
-                    + quatro + QLatin1Char('|') + status + QLatin1Char('-') + motivo,
-                titulo, MsgInformacao);
-        else
-            ExibeMsg(t("NF não foi cancelada! - MSG-11022016164827|") + quatro + QLatin1Char('|') + motivo
-                    + t("|Faça uma consulta simples desta NF, talvez a mesma já tenha sido cancelada anteriormente."),
-                titulo, MsgErro);
+        Mostra_Retorno_Cancelamento_NFe(
+            status, motivo, t("NF já foi cancelada anteriormente, não é possível cancelar duas vezes."));
         caption_Ja_Pode_Clicar_OK(envio);
     } catch (const AbortoSilencioso&) {
         caption_Ja_Pode_Clicar_OK(envio);

@@ -5,7 +5,9 @@
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/eventos/EnvEventoNFe.h"
 #include "dfe/printing/DANFeReport.h"
-#include "nfe/emission/EscolhaArquivosNF.h"
+#include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "shared/sistema/EscolhaArquivo.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
@@ -77,11 +79,10 @@ bool enviarCCeDFX(CartaCorrecao& carta, const QString& sequencia)
     return status.trimmed() == QLatin1String("135");
 }
 
-PedidoArquivoNF pedidoNFe()
+PedidoEscolhaArquivo pedidoNFe()
 {
-    return { QStringLiteral("Selecione a NFe"), QStringLiteral("*-nfe.XML"),
-        QStringLiteral("Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*"),
-        pastaNFe(), {} };
+    return { QStringLiteral("Selecione a NFe"), pastaNFe(),
+        QStringLiteral("Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*"), {} };
 }
 
 } // namespace
@@ -142,7 +143,7 @@ QString Obter_xMotivo_NFe(const QString& resposta)
 
 void Busca_Chave_NFe_PastaLog(CartaCorrecao& carta)
 {
-    const QString arquivo = Escolhe_Arquivo_NF(pedidoNFe());
+    const QString arquivo = Escolhe_Arquivo(pedidoNFe());
     if (arquivo.isEmpty())
         return;
     carta.xmlOriginal = Le_XML_Escolhido(arquivo);
@@ -224,17 +225,17 @@ bool Envia_CCe(CartaCorrecao& carta)
             t("ATENÇÃO!"), MsgErro);
     const QString pdf = arquivoNaPasta(base + QStringLiteral("pdf"));
     if (QFileInfo::exists(pdf))
-        Abre_Arquivo_NF(pdf);
+        Abre_Arquivo_Sistema(pdf);
     Nova_CCe(carta);
     return true;
 }
 
 void Consulta_CCe_Anteriores(CartaCorrecao& carta)
 {
-    const QString arquivo = Escolhe_Arquivo_NF({ QStringLiteral("Selecione a CC-e em PDF"), QStringLiteral("*.PDF"),
-        QStringLiteral("Arquivos CC-e (*.PDF)|*.PDF|Todos os Arquivos (*.*)|*.*"), pastaNFe(), {} });
+    const QString arquivo = Escolhe_Arquivo({ QStringLiteral("Selecione a CC-e em PDF"), pastaNFe(),
+        QStringLiteral("Arquivos CC-e (*.PDF)|*.PDF|Todos os Arquivos (*.*)|*.*"), {} });
     if (!arquivo.isEmpty())
-        Abre_Arquivo_NF(arquivo);
+        Abre_Arquivo_Sistema(arquivo);
     Limpa_Campos(carta);
 }
 
@@ -247,8 +248,8 @@ bool Envia_XML_Destinatario(CartaCorrecao& carta)
     QString proposto;
     if (!carta.chave.trimmed().isEmpty())
         proposto = carta.chave.trimmed() + (sequencia.isEmpty() ? QStringLiteral("*-CCE.xml") : QLatin1Char('_') + sequencia + QStringLiteral("-CCE.xml"));
-    const QString arquivo = Escolhe_Arquivo_NF({ QStringLiteral("Selecione a CC-e em XML"), QStringLiteral("*-cce.xml"),
-        QStringLiteral("Arquivos CC-e (*-cce.xml)|*-cce.xml|Todos os Arquivos (*.*)|*.*"), pastaNFe(), proposto });
+    const QString arquivo = Escolhe_Arquivo({ QStringLiteral("Selecione a CC-e em XML"), pastaNFe(),
+        QStringLiteral("Arquivos CC-e (*-cce.xml)|*-cce.xml|Todos os Arquivos (*.*)|*.*"), proposto });
     if (arquivo.isEmpty())
         return false;
     if (ExibeMsg(t("Deseja enviar XML da CC-e para o destinatário ?"), t("XML PARA O DESTINATÁRIO"), MsgPergunta) != RespSim)

@@ -121,8 +121,8 @@ ConjuntosNF Abre_Conjuntos_NF(qint64 chave, int filial, const std::function<void
         { chave });
     marca();
     marca();
-    c.servicos
-        = Linhas_Consulta(QStringLiteral("select * from VEN_SERV  where CHAVE_TABELA = ? Order by ORDEM_ITEM"), { chave });
+    c.servicos = Linhas_Consulta(
+        QStringLiteral("select * from VEN_SERV  where CHAVE_TABELA = ? Order by ORDEM_ITEM"), { chave });
     marca();
     marca();
     c.planos = Linhas_Consulta(QStringLiteral("SELECT * FROM VEN_PLANO LEFT JOIN PLANOS_PG ON PLANOS_PG.CODIGO_PLANO = "

@@ -2,7 +2,9 @@
 
 #include "config/ConfigNFE_DFX.h"
 #include "nfe/emission/EnviaNF.h"
+#include "nfe/emission/ArquivosPosEmissaoNF.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
+#include "nfe/emission/RespostasXmlNF.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -24,28 +26,15 @@ QString t(const char* s)
 
 const QString kAspas = QStringLiteral("\"");
 
-QString dentro(const QString& inicio, const QString& fim, const QString& interno, const QString& texto)
-{
-    QString valor;
-    Extrai_Texto_Entre_Duplo(inicio, fim, QLatin1Char('<') + interno + QLatin1Char('>'),
-        QStringLiteral("</") + interno + QLatin1Char('>'), texto, valor);
-    return valor;
-}
-
-bool chaveValida(const QString& chave)
-{
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]{44}$"));
-    return digitos.match(chave).hasMatch();
-}
-
 } // namespace
 
 QString Consulta_PeloNr_Recibo(HospedeEmissaoNFe& hospede)
 {
     hospede.quadro(EtapaNFe::ConsultaRecibo).memo.clear();
-    hospede.andamento(QStringLiteral("- Efetuando a consulta do recibo da NF pelo Nr de recibo:"), QStringLiteral("31102015094603"));
-    hospede.andamento(t("- Se esta operação demorar por mais que 5 segundos, favor cancelar e clicar no botão ") + kAspas
-            + QStringLiteral("Passo-5") + kAspas,
+    hospede.andamento(
+        QStringLiteral("- Efetuando a consulta do recibo da NF pelo Nr de recibo:"), QStringLiteral("31102015094603"));
+    hospede.andamento(t("- Se esta operação demorar por mais que 5 segundos, favor cancelar e clicar no botão ")
+            + kAspas + QStringLiteral("Passo-5") + kAspas,
         QStringLiteral("31102015094604"));
     if (hospede.cancelado()) {
         hospede.andamento(t("- Concluída a consulta do recibo da NF"), QStringLiteral("31102015094416"));
@@ -57,7 +46,8 @@ QString Consulta_PeloNr_Recibo(HospedeEmissaoNFe& hospede)
     return {};
 }
 
-QString Consulta_NF(HospedeEmissaoNFe& hospede, const QString& chaveAcesso, const QString& status, const QString& recibo)
+QString Consulta_NF(
+    HospedeEmissaoNFe& hospede, const QString& chaveAcesso, const QString& status, const QString& recibo)
 {
     if (status == QLatin1String("204")) {
         hospede.concluir(EtapaNFe::ConsultaChave);
@@ -67,11 +57,12 @@ QString Consulta_NF(HospedeEmissaoNFe& hospede, const QString& chaveAcesso, cons
             t("CONSULTANDO NF (PELA CHAVE) JÁ ENVIADA"), 3);
         return QStringLiteral("|OK|");
     }
-    const QString motivoRecibo = dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("xMotivo"),
-        hospede.quadro(EtapaNFe::ConsultaRecibo).memo);
+    const QString motivoRecibo = Valor_Dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt>"),
+        QStringLiteral("xMotivo"), hospede.quadro(EtapaNFe::ConsultaRecibo).memo);
     if (Retira_Acentos(motivoRecibo).toUpper().contains(QStringLiteral("REJEICAO"))) {
-        ExibeMsg(t("Não será possível fazer a consulta da NF pela CHAVE (MSG-25022016222848) pois na consulta pelo NR DO "
-                   "RECIBO, já contém a seguinte REJEIÇÃO referente ao envio da NF:||")
+        ExibeMsg(
+            t("Não será possível fazer a consulta da NF pela CHAVE (MSG-25022016222848) pois na consulta pelo NR DO "
+              "RECIBO, já contém a seguinte REJEIÇÃO referente ao envio da NF:||")
                 + motivoRecibo,
             t("CONSULTANDO NF PELA CHAVE"), 3);
         return QStringLiteral("|ERRO|");
@@ -79,9 +70,11 @@ QString Consulta_NF(HospedeEmissaoNFe& hospede, const QString& chaveAcesso, cons
     if (status == QLatin1String("100")) {
         hospede.concluir(EtapaNFe::ConsultaChave);
         if (ExibeMsg(t("Não é necessário fazer a consulta da NF pela chave, pois já conseguimos obter o ") + kAspas
-                    + t("NÚMERO DE RECIBO DE ENVIO") + kAspas + t(" da mesma.|MSG-14112015162754.|- NR RECIBO DA NF : [")
-                    + recibo + QStringLiteral("]|- CHAVE(ID) DA NF : [") + chaveAcesso + QStringLiteral("]|- STATUS DA NF ...: [")
-                    + status + t("]|Ainda assim deseja fazer a consulta da NF pela chave ? "),
+                    + t("NÚMERO DE RECIBO DE ENVIO") + kAspas
+                    + t(" da mesma.|MSG-14112015162754.|- NR RECIBO DA NF : [") + recibo
+                    + QStringLiteral("]|- CHAVE(ID) DA NF : [") + chaveAcesso
+                    + QStringLiteral("]|- STATUS DA NF ...: [") + status
+                    + t("]|Ainda assim deseja fazer a consulta da NF pela chave ? "),
                 t("CONSULTANDO NF PELA CHAVE JUNTO À SEFAZ"), 1)
             != 2)
             return QStringLiteral("|OK|");
@@ -93,7 +86,7 @@ QString Consulta_NF(HospedeEmissaoNFe& hospede, const QString& chaveAcesso, cons
         hospede.andamento(t("- Se esta operação demorar por mais que 5 segundos, favor clicar no botão ") + kAspas
                 + QStringLiteral("Passo-6") + kAspas,
             QStringLiteral("30102015120644"));
-        if (!chaveValida(chaveAcesso))
+        if (Chave_Acesso_Valida(chaveAcesso).isEmpty())
             return {};
         const QString filial = QString::number(hospede.filialNF);
         const QString cnpj = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), filial);
@@ -106,7 +99,8 @@ QString Consulta_NF(HospedeEmissaoNFe& hospede, const QString& chaveAcesso, cons
             hospede.esperar(1000);
             QString resposta;
             // A failed consultation told the user already: no further cycle repeats the box.
-            if (TConfigNFE_DFX::ConsultarNFeDFX(chaveAcesso, QString(), cnpj, arquivo, resposta) == QLatin1String("Falha"))
+            if (TConfigNFE_DFX::ConsultarNFeDFX(chaveAcesso, QString(), cnpj, arquivo, resposta)
+                == QLatin1String("Falha"))
                 return {};
             if (resposta.contains(QStringLiteral("<retConsSitNFe")))
                 quadro.memo = resposta;
@@ -114,21 +108,26 @@ QString Consulta_NF(HospedeEmissaoNFe& hospede, const QString& chaveAcesso, cons
         if (quadro.memo.isEmpty())
             return {};
         hospede.concluir(EtapaNFe::ConsultaChave);
-        const QString cStat = dentro(QStringLiteral("<retConsSitNFe "), QStringLiteral("</retConsSitNFe>"), QStringLiteral("cStat"), quadro.memo);
-        const QString motivo = dentro(QStringLiteral("<retConsSitNFe "), QStringLiteral("</retConsSitNFe>"), QStringLiteral("xMotivo"), quadro.memo);
-        QString chave = dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt"), QStringLiteral("chNFe"), quadro.memo);
-        if (!chaveValida(chave))
+        const QString cStat = Valor_Dentro(QStringLiteral("<retConsSitNFe "), QStringLiteral("</retConsSitNFe>"),
+            QStringLiteral("cStat"), quadro.memo);
+        const QString motivo = Valor_Dentro(QStringLiteral("<retConsSitNFe "), QStringLiteral("</retConsSitNFe>"),
+            QStringLiteral("xMotivo"), quadro.memo);
+        QString chave = Valor_Dentro(
+            QStringLiteral("<infProt"), QStringLiteral("</infProt"), QStringLiteral("chNFe"), quadro.memo);
+        if (Chave_Acesso_Valida(chave).isEmpty())
             chave.clear();
         if (!cStat.isEmpty() || !chave.isEmpty()) {
             UnidadeDeTrabalho u(QStringLiteral("CONSULTA NFE PELA CHAVE"));
             if (!cStat.isEmpty()) {
-                hospede.andamento(QStringLiteral("- Gravando no momento da consulta da NF pela chave ID: O Status da NF"),
+                hospede.andamento(
+                    QStringLiteral("- Gravando no momento da consulta da NF pela chave ID: O Status da NF"),
                     QStringLiteral("12122015170331"));
                 Executa_SQL_Comando(QStringLiteral("update VEN_NF set STATUS_NF = ? where CHAVE_TABELA = ?"), u,
                     { cStat, hospede.chaveTabela() });
             }
             if (!chave.isEmpty()) {
-                hospede.andamento(QStringLiteral("- Gravando no momento da consulta da NF pela chave ID: A CHAVE ID da NF"),
+                hospede.andamento(
+                    QStringLiteral("- Gravando no momento da consulta da NF pela chave ID: A CHAVE ID da NF"),
                     QStringLiteral("12122015170438"));
                 // A key already recorded is never overwritten.
                 Executa_SQL_Comando(QStringLiteral("update VEN_NF set CHAVE_NFE = ? where (CHAVE_TABELA = ?) and "
@@ -141,13 +140,15 @@ QString Consulta_NF(HospedeEmissaoNFe& hospede, const QString& chaveAcesso, cons
         QString explicacao;
         Mensagem_Status_Sefaz(motivo, cStat, explicacao);
         if (cStat != QLatin1String("100")) {
-            hospede.andamento(QStringLiteral("- ERRO NA CONSULTA DA SUA NF, Motivo: ") + explicacao, QStringLiteral("31102015092100"));
-            ExibeMsg(QStringLiteral("ERRO NA CONSULTA DA SUA NF, ||Motivo: ") + explicacao + QStringLiteral("||Status: ") + cStat
-                    + QStringLiteral("||MSG-02112015000549"),
+            hospede.andamento(QStringLiteral("- ERRO NA CONSULTA DA SUA NF, Motivo: ") + explicacao,
+                QStringLiteral("31102015092100"));
+            ExibeMsg(QStringLiteral("ERRO NA CONSULTA DA SUA NF, ||Motivo: ") + explicacao
+                    + QStringLiteral("||Status: ") + cStat + QStringLiteral("||MSG-02112015000549"),
                 QStringLiteral("ERRO NA CONSULTA DA SUA NF"), 3);
             return QStringLiteral("ERRO NA CONSULTA DA SUA NF, Motivo:") + explicacao;
         }
-        hospede.andamento(QStringLiteral("- Consulta de NF OK, Motivo: ") + explicacao, QStringLiteral("31102015092217"));
+        hospede.andamento(
+            QStringLiteral("- Consulta de NF OK, Motivo: ") + explicacao, QStringLiteral("31102015092217"));
         hospede.envio.aguardando = false;
         QString resultado = QStringLiteral("|OK|");
         if (!chave.isEmpty())
@@ -160,9 +161,12 @@ QString Consulta_NF(HospedeEmissaoNFe& hospede, const QString& chaveAcesso, cons
     } catch (const std::exception& e) {
         const QString mensagem = QString::fromUtf8(e.what());
         if (!E_Access_Violation(mensagem)) {
-            hospede.andamento(t("- Erro de exceção consultando sua NF junto à SEFAZ"), QStringLiteral("12112015195332"));
+            hospede.andamento(
+                t("- Erro de exceção consultando sua NF junto à SEFAZ"), QStringLiteral("12112015195332"));
             hospede.andamento(mensagem);
-            ExibeMsg(mensagem + QStringLiteral("||MSG-12112015193139||OBS para suporte: Este erro ocorrido na função : Consulta_NF()"),
+            ExibeMsg(mensagem
+                    + QStringLiteral(
+                        "||MSG-12112015193139||OBS para suporte: Este erro ocorrido na função : Consulta_NF()"),
                 t("ERRO CONSULTANDO A NF JUNTO À SEFAZ"), 3);
         }
         return {};

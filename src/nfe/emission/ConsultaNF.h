@@ -14,7 +14,8 @@ QString Consulta_PeloNr_Recibo(HospedeEmissaoNFe& hospede);
 // "Passo-6": "|OK|" (nothing to consult, or authorised: then "INI_ID_NF=<key>=FIM_ID_NF|" follows), "|ERRO|"
 // (the receipt consultation already held a rejection), "ERRO NA CONSULTA DA SUA NF, Motivo:..." or empty after
 // an error. The status and a key the NF did not hold yet are written on the NF.
-QString Consulta_NF(HospedeEmissaoNFe& hospede, const QString& chaveAcesso, const QString& status, const QString& recibo);
+QString Consulta_NF(
+    HospedeEmissaoNFe& hospede, const QString& chaveAcesso, const QString& status, const QString& recibo);
 
 // The consultation cycles end after this many without an answer.
 inline constexpr int kCiclosConsultaChave = 10;

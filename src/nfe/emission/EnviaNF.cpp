@@ -4,23 +4,24 @@
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfe/emission/AssinaValidaNF.h"
+#include "nfe/emission/ArquivosPosEmissaoNF.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
 #include "nfe/emission/LotesNFe.h"
+#include "nfe/emission/RespostasXmlNF.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/core/Erros.h"
-#include "shared/numeros/Numeros.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -33,20 +34,6 @@ QString t(const char* s)
 }
 
 const QString kAspas = QStringLiteral("\"");
-
-bool chaveValida(const QString& chave)
-{
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]{44}$"));
-    return digitos.match(chave).hasMatch();
-}
-
-QString entre(const QString& externoInicio, const QString& externoFim, const QString& interno, const QString& texto)
-{
-    QString valor;
-    Extrai_Texto_Entre_Duplo(externoInicio, externoFim, QLatin1Char('<') + interno + QLatin1Char('>'),
-        QStringLiteral("</") + interno + QLatin1Char('>'), texto, valor);
-    return valor;
-}
 
 QString statusDoArquivo(QString caminho)
 {
@@ -74,25 +61,32 @@ void gravarStatus(HospedeEmissaoNFe& h, const QString& status, const QString& ch
         return;
     UnidadeDeTrabalho u(QStringLiteral("ENVIO NFE"));
     if (!status.isEmpty())
-        Executa_SQL_Comando(QStringLiteral("update VEN_NF set STATUS_NF = ? where CHAVE_TABELA = ?"), u,
-            { status, h.chaveTabela() });
-    if (chaveValida(chave))
-        Executa_SQL_Comando(QStringLiteral("update VEN_NF set CHAVE_NFE = ? where CHAVE_TABELA = ?"), u,
-            { chave, h.chaveTabela() });
+        Executa_SQL_Comando(
+            QStringLiteral("update VEN_NF set STATUS_NF = ? where CHAVE_TABELA = ?"), u, { status, h.chaveTabela() });
+    if (!Chave_Acesso_Valida(chave).isEmpty())
+        Executa_SQL_Comando(
+            QStringLiteral("update VEN_NF set CHAVE_NFE = ? where CHAVE_TABELA = ?"), u, { chave, h.chaveTabela() });
     u.commit();
 }
 
 void quitarPedido(HospedeEmissaoNFe& h)
 {
-    const qint64 pedido
-        = Consulta_Valor_SQL(QStringLiteral("select PEDIDO_RECUPERADO from VEN_NF where CHAVE_TABELA = ?"), { h.chaveTabela() })
-              .toLongLong();
+    const qint64 pedido = Consulta_Valor_SQL(
+        QStringLiteral("select PEDIDO_RECUPERADO from VEN_NF where CHAVE_TABELA = ?"), { h.chaveTabela() })
+                              .toLongLong();
     if (pedido == 0)
         return;
     UnidadeDeTrabalho u(QStringLiteral("QUITA PEDIDO DA NFE"));
-    Executa_SQL_Comando(QStringLiteral("update VEN_BASIC set STATUS = 'Q', DATA_QUITACAO = ? where CHAVE_TABELA = ?"), u,
-        { plataforma::hoje(), pedido });
+    Executa_SQL_Comando(QStringLiteral("update VEN_BASIC set STATUS = 'Q', DATA_QUITACAO = ? where CHAVE_TABELA = ?"),
+        u, { plataforma::hoje(), pedido });
     u.commit();
+}
+
+// An address the messages name: the setting, else the authority's page as known when this was written.
+QString endereco(const QString& chave, const QString& padrao)
+{
+    const QString configurado = Le_Config_Silencioso(QStringLiteral("TXT"), chave, false).trimmed();
+    return configurado.isEmpty() ? padrao : configurado;
 }
 
 QString textoAjuda539(const Envio& e, const QString& filial)
@@ -104,15 +98,18 @@ QString textoAjuda539(const Envio& e, const QString& filial)
     QString passos;
     if (e.uf == QLatin1String("GO"))
         passos = t("- Ir ao site ")
-            + Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_ENDERECO_CONSULTA_GO"), false).trimmed()
+            + endereco(QStringLiteral("NFE_ENDERECO_CONSULTA_GO"), QStringLiteral("https://www.sefaz.go.gov.br"))
             + t("|- Clicar em ") + kAspas + QStringLiteral("Acesso por Certificado Digital") + kAspas
-            + t(" e selecionar o certificado|- Filtrar pela data em que a Nota foi emitida e pelo Modelo 55 NF-e|- Baixar XML "
+            + t(" e selecionar o certificado|- Filtrar pela data em que a Nota foi emitida e pelo Modelo 55 NF-e|- "
+                "Baixar XML "
                 "da Nota e salvar na pasta ");
     else if (e.uf == QLatin1String("DF"))
         passos = t("- Ir ao site ")
-            + Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_ENDERECO_CONSULTA_DF"), false).trimmed()
-            + t("|- Logar com Certificado Digital, ir em Serviços >> Outros >> Chaves de Acesso / Arquivos XML|- Filtrar por "
-                "CNPJ do Emitente, Tipo (NF-e), Data de Autorização ou Numeração, e clicar em Solicitar Arquivo XML|- Fazer "
+            + endereco(QStringLiteral("NFE_ENDERECO_CONSULTA_DF"), QStringLiteral("https://dec.fazenda.df.gov.br"))
+            + t("|- Logar com Certificado Digital, ir em Serviços >> Outros >> Chaves de Acesso / Arquivos XML|- "
+                "Filtrar por "
+                "CNPJ do Emitente, Tipo (NF-e), Data de Autorização ou Numeração, e clicar em Solicitar Arquivo XML|- "
+                "Fazer "
                 "a solicitação e aguardar a ")
             + kAspas + t("Situação Concluído") + kAspas
             + t(" do lado direito da tela (pode demorar até 24 horas, mas geralmente é rápido) |- Baixar XML da Nota "
@@ -129,8 +126,10 @@ void reagir(HospedeEmissaoNFe& h, Envio& e, const QString& filial)
     const QString status = e.status.trimmed();
     const QString titulo = t("Rejeição NFe");
     if (resultadoIncerto(status)) {
-        ExibeMsg(t("Não foi possível saber se a NF foi autorizada pela SEFAZ (status ") + (status.isEmpty() ? QStringLiteral("vazio") : status)
-                + t(").|O XML assinado foi guardado e a NF ficou com o status 103.||No próximo envio desta NF o sistema "
+        ExibeMsg(t("Não foi possível saber se a NF foi autorizada pela SEFAZ (status ")
+                + (status.isEmpty() ? QStringLiteral("vazio") : status)
+                + t(").|O XML assinado foi guardado e a NF ficou com o status 103.||No próximo envio desta NF o "
+                    "sistema "
                     "consultará a NF pela chave antes de enviar, para não emitir a mesma venda duas vezes."),
             t("RESULTADO DO ENVIO DESCONHECIDO"), 2);
         return;
@@ -141,13 +140,15 @@ void reagir(HospedeEmissaoNFe& h, Envio& e, const QString& filial)
             Mensagem_Sefaz_Ini(status, detalhe);
         const QString fuso = Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_Fuso")).trimmed();
         if (fuso.isEmpty())
-            ExibeMsg(t("Seu sistema está configurado [AUTOMÁTICO] para horário de verão,|Porém o relógio do seu computador "
-                       "provavelmente não está ajustado.|Favor ajustar e tentar novamente.||Mensagem Original:|")
+            ExibeMsg(
+                t("Seu sistema está configurado [AUTOMÁTICO] para horário de verão,|Porém o relógio do seu computador "
+                  "provavelmente não está ajustado.|Favor ajustar e tentar novamente.||Mensagem Original:|")
                     + status + QLatin1Char('-') + detalhe,
                 t("NFe Rejeitada"), 2);
         else if (fuso == QLatin1String("-02:00"))
-            ExibeMsg(t("Seu sistema está configurado para funcionar em horário de verão,|Porém o relógio do seu computador "
-                       "provavelmente não está ajustado.|Favor ajustar e tentar novamente.||Mensagem Original:")
+            ExibeMsg(
+                t("Seu sistema está configurado para funcionar em horário de verão,|Porém o relógio do seu computador "
+                  "provavelmente não está ajustado.|Favor ajustar e tentar novamente.||Mensagem Original:")
                     + status + QLatin1Char('-') + detalhe,
                 t("NFe Rejeitada"), 2);
     } else if (status == QLatin1String("539")) {
@@ -156,24 +157,28 @@ void reagir(HospedeEmissaoNFe& h, Envio& e, const QString& filial)
         if (marca >= 0) {
             static const QRegularExpression digitos(QStringLiteral("[0-9]+"));
             const QRegularExpressionMatch m = digitos.match(motivo, marca);
-            if (m.hasMatch() && chaveValida(m.captured(0)))
+            if (m.hasMatch() && !Chave_Acesso_Valida(m.captured(0)).isEmpty())
                 e.chave = m.captured(0);
         }
         e.ajuda = textoAjuda539(e, filial);
-        ExibeMsg(t("A NF-e já foi enviada para a SEFAZ, porém o arquivo não foi recebido pelo sistema.|") + QStringLiteral("\r\n")
-                + status + QLatin1Char('-') + motivo + e.ajuda,
+        ExibeMsg(t("A NF-e já foi enviada para a SEFAZ, porém o arquivo não foi recebido pelo sistema.|")
+                + QStringLiteral("\r\n") + status + QLatin1Char('-') + motivo + e.ajuda,
             titulo, 2);
     } else if (status == QLatin1String("305")) {
-        ExibeMsg(t("Rejeição 305: NFe foi rejeitada devido ao bloqueio do Destinatário na UF de Destino.||Consta na SEFAZ que "
-                   "este Destinatário está bloqueado.|Verifique no Cadastro Centralizado de Destinatários,  no link abaixo, a "
+        ExibeMsg(t("Rejeição 305: NFe foi rejeitada devido ao bloqueio do Destinatário na UF de Destino.||Consta na "
+                   "SEFAZ que "
+                   "este Destinatário está bloqueado.|Verifique no Cadastro Centralizado de Destinatários,  no link "
+                   "abaixo, a "
                    "situação do Destinatário na UF de Destino.||")
-                + Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_ENDERECO_CADASTRO_CENTRALIZADO"), false).trimmed()
-                + t("||Obs:Verifique se este CNPJ tem mais de uma Inscrição Estadual e se foi informado a IE correta que não "
+                + endereco(QStringLiteral("NFE_ENDERECO_CADASTRO_CENTRALIZADO"),
+                    QStringLiteral("https://dfe-portal.svrs.rs.gov.br/Nfe/Ccc"))
+                + t("||Obs:Verifique se este CNPJ tem mais de uma Inscrição Estadual e se foi informado a IE correta "
+                    "que não "
                     "está bloqueada."),
             titulo, 2);
     } else {
-        ExibeMsg(t("NFe foi rejeitada, verifique o problema e envie novamente ao SEFAZ.|") + QStringLiteral("\r\n") + status
-                + QLatin1Char('-') + e.motivo.toUpper(),
+        ExibeMsg(t("NFe foi rejeitada, verifique o problema e envie novamente ao SEFAZ.|") + QStringLiteral("\r\n")
+                + status + QLatin1Char('-') + e.motivo.toUpper(),
             titulo, 2);
     }
     // A definite rejection: the file of this key holds no authorised NF-e.
@@ -185,11 +190,12 @@ void reagir(HospedeEmissaoNFe& h, Envio& e, const QString& filial)
 // attempts or 20 s, then the user decides whether to go on.
 void reconsultarProtocolo(HospedeEmissaoNFe& h, const Envio& e)
 {
-    h.andamento(t("- XML retornado sem protocolo de autorização. O sistema realizará a consulta da NF-e para atualização "
-                  "do XML. "),
+    h.andamento(
+        t("- XML retornado sem protocolo de autorização. O sistema realizará a consulta da NF-e para atualização "
+          "do XML. "),
         QStringLiteral("08042021134615"));
-    QElapsedTimer relogio;
-    relogio.start();
+    // The limit runs on the program's clock (tTimeOut of the form), which the waits let pass.
+    QDateTime inicio = plataforma::agora();
     int tentativa = 1;
     while (true) {
         h.andamento(t("- Consulta de NF-e para obter o Protocolo no XML, tentativa ") + QString::number(tentativa)
@@ -202,23 +208,25 @@ void reconsultarProtocolo(HospedeEmissaoNFe& h, const Envio& e)
         TConfigNFE_DFX::ConsultarNFeDFX(e.chave, QString(), e.cnpj, e.caminho, resposta);
         if (!statusDoArquivo(e.caminho).isEmpty())
             return;
-        if (tentativa < 10 && relogio.elapsed() < kLimiteReconsultaMs) {
+        if (tentativa < 10 && inicio.msecsTo(plataforma::agora()) < kLimiteReconsultaMs) {
             ++tentativa;
             continue;
         }
         h.andamento(t("- O sistema não conseguiu atualizar o XML com o Protocolo de Autorização. Deseja Continuar? "),
             QStringLiteral("08042021134720"));
-        if (ExibeMsg(t("Esta NF foi enviada, porém por algum problema da SEFAZ|ou de conexão, o XML não foi recebido com o "
-                       "PROTOCOLO DE AUTORIZAÇÃO.||Sem o PROTOCOLO, não será possível imprimir ou enviar a NF-e.||Deseja "
-                       "continuar tentando?|OBS: É possível tentar novamente mais tarde, através do CONSULTAR ou IMPRIMIR."),
+        if (ExibeMsg(
+                t("Esta NF foi enviada, porém por algum problema da SEFAZ|ou de conexão, o XML não foi recebido com o "
+                  "PROTOCOLO DE AUTORIZAÇÃO.||Sem o PROTOCOLO, não será possível imprimir ou enviar a NF-e.||Deseja "
+                  "continuar tentando?|OBS: É possível tentar novamente mais tarde, através do CONSULTAR ou IMPRIMIR."),
                 t("XML SEM PROTOCOLO DE AUTORIZAÇÃO"), 1)
             != 2) {
-            h.andamento(t("- Nota Autorizada. Porém, a consulta do XML para obter o Protocolo de Autorização foi adiada. "),
+            h.andamento(
+                t("- Nota Autorizada. Porém, a consulta do XML para obter o Protocolo de Autorização foi adiada. "),
                 QStringLiteral("08042021134903"));
             return;
         }
         tentativa = 1;
-        relogio.restart();
+        inicio = plataforma::agora();
     }
 }
 
@@ -226,22 +234,24 @@ void reconsultarProtocolo(HospedeEmissaoNFe& h, const Envio& e)
 // Answers true when the step must stop here (the earlier NF-e is authorised, or its state is still unknown).
 bool conferirEnvioAnterior(HospedeEmissaoNFe& h, Envio& e, QString& resultado)
 {
-    const QString status = Consulta_Valor_SQL(QStringLiteral("select STATUS_NF from VEN_NF where CHAVE_TABELA = ?"),
-        { h.chaveTabela() })
-                               .toString()
-                               .trimmed();
-    const QString anterior = Consulta_Valor_SQL(QStringLiteral("select CHAVE_NFE from VEN_NF where CHAVE_TABELA = ?"),
-        { h.chaveTabela() })
-                                 .toString()
-                                 .trimmed();
-    if (status != QLatin1String("103") || !chaveValida(anterior))
+    const QString status
+        = Consulta_Valor_SQL(QStringLiteral("select STATUS_NF from VEN_NF where CHAVE_TABELA = ?"), { h.chaveTabela() })
+              .toString()
+              .trimmed();
+    const QString anterior
+        = Consulta_Valor_SQL(QStringLiteral("select CHAVE_NFE from VEN_NF where CHAVE_TABELA = ?"), { h.chaveTabela() })
+              .toString()
+              .trimmed();
+    if (status != QLatin1String("103") || Chave_Acesso_Valida(anterior).isEmpty())
         return false;
-    h.andamento(t("- Esta NF teve um envio anterior sem resultado conhecido: consultando a SEFAZ pela chave ") + anterior,
+    h.andamento(
+        t("- Esta NF teve um envio anterior sem resultado conhecido: consultando a SEFAZ pela chave ") + anterior,
         QStringLiteral("14122026074101"));
     const QString arquivo = Arquivo_XML_NFe(h, anterior);
     QString resposta;
     TConfigNFE_DFX::ConsultarNFeDFX(anterior, QString(), e.cnpj, arquivo, resposta);
-    const QString cStat = entre(QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("cStat"), resposta);
+    const QString cStat = Valor_Dentro(
+        QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("cStat"), resposta);
     if (cStat == QLatin1String("217")) {
         // Not known there: that NF-e never arrived and this one goes instead.
         QFile::remove(arquivo);
@@ -252,15 +262,18 @@ bool conferirEnvioAnterior(HospedeEmissaoNFe& h, Envio& e, QString& resultado)
         e.chave = anterior;
         e.caminho = arquivo;
         e.status = QStringLiteral("100");
-        e.motivo = entre(QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("xMotivo"), resposta);
+        e.motivo = Valor_Dentro(
+            QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("xMotivo"), resposta);
         e.protocolo = Extrai_Texto_Entre(resposta, QStringLiteral("<nProt"), QStringLiteral("</nProt"));
         resultado = kPassoOK;
         return false;
     }
-    ExibeMsg(t("Esta NF foi enviada antes sem que o resultado fosse conhecido, e a SEFAZ não confirmou agora se ela foi "
-               "autorizada (status ")
+    ExibeMsg(
+        t("Esta NF foi enviada antes sem que o resultado fosse conhecido, e a SEFAZ não confirmou agora se ela foi "
+          "autorizada (status ")
             + (cStat.isEmpty() ? QStringLiteral("vazio") : cStat)
-            + t(").||Para não emitir a mesma venda duas vezes, a NF não será enviada de novo agora. Tente novamente mais "
+            + t(").||Para não emitir a mesma venda duas vezes, a NF não será enviada de novo agora. Tente novamente "
+                "mais "
                 "tarde ou use o botão Consultar no Gerenciador."),
         t("ENVIO ANTERIOR SEM RESULTADO"), 0);
     return true;
@@ -294,13 +307,16 @@ QString Envia_NF(HospedeEmissaoNFe& h)
         return {};
     const QString chaveTabela = QString::number(h.chaveTabela());
     Envio e;
-    e.numero = MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), chaveTabela, QStringLiteral("NR_NF"))
+    e.numero = MostraCampo_Txt(
+        QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), chaveTabela, QStringLiteral("NR_NF"))
                    .trimmed();
-    e.nome = MostraCampo_Txt(QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), chaveTabela, QStringLiteral("NOME_CLI"))
+    e.nome = MostraCampo_Txt(
+        QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), chaveTabela, QStringLiteral("NOME_CLI"))
                  .trimmed();
-    const Decimal liquido = lerNumero(Zero_Se_Vazio(MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
-                                                        chaveTabela, QStringLiteral("VR_TOTAL_LIQUIDO"))))
-                                .value_or(Decimal());
+    const Decimal liquido
+        = lerNumero(Zero_Se_Vazio(MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
+                        chaveTabela, QStringLiteral("VR_TOTAL_LIQUIDO"))))
+              .value_or(Decimal());
     e.valor = QStringLiteral("R$ ") + formatarComMascara(liquido, QStringLiteral("###0.00"));
     const QString filial = QString::number(h.filialNF);
     e.uf = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), filial).trimmed();
@@ -321,11 +337,12 @@ QString Envia_NF(HospedeEmissaoNFe& h)
             return {};
         try {
             if (!jaAutorizada) {
-                h.andamento(QStringLiteral("- (Sincrono) Enviando sua NF de Nr ") + e.numero + QStringLiteral(" - Valor:") + e.valor
-                        + t(" - Destinatário:") + e.nome.left(50),
+                h.andamento(QStringLiteral("- (Sincrono) Enviando sua NF de Nr ") + e.numero
+                        + QStringLiteral(" - Valor:") + e.valor + t(" - Destinatário:") + e.nome.left(50),
                     QStringLiteral("16102015233450"));
-                h.andamento(t("- Se a resposta acima demorar mais que 5 segundos ou travar seu computador, você pode estar sem "
-                              "internet, "),
+                h.andamento(
+                    t("- Se a resposta acima demorar mais que 5 segundos ou travar seu computador, você pode estar sem "
+                      "internet, "),
                     QStringLiteral("25102015161452"));
                 h.andamento(t("  você poderá também cancelar e repetir este processo clicando no botão ") + kAspas
                     + QStringLiteral("Passo-4") + kAspas);
@@ -344,7 +361,8 @@ QString Envia_NF(HospedeEmissaoNFe& h)
                     }
                 }
                 if (e.status != QLatin1String("100")) {
-                    const QString sincronia = Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA"));
+                    const QString sincronia
+                        = Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA"));
                     if (sincronia == QLatin1String("SINCRONO"))
                         quadro.memo = Envia_Lote_Sincrono(componente);
                     else if (sincronia == QLatin1String("ASSINCRONO"))
@@ -358,13 +376,17 @@ QString Envia_NF(HospedeEmissaoNFe& h)
                 resultado.clear();
             }
             if (e.status.isEmpty())
-                e.status = entre(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), quadro.memo);
+                e.status = Valor_Dentro(
+                    QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), quadro.memo);
             if (e.motivo.isEmpty())
-                e.motivo = entre(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("xMotivo"), quadro.memo);
+                e.motivo = Valor_Dentro(
+                    QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("xMotivo"), quadro.memo);
             if (e.status.isEmpty())
-                e.status = entre(QStringLiteral("<retEnviNFe"), QStringLiteral("</retEnviNFe>"), QStringLiteral("cStat"), quadro.memo);
+                e.status = Valor_Dentro(QStringLiteral("<retEnviNFe"), QStringLiteral("</retEnviNFe>"),
+                    QStringLiteral("cStat"), quadro.memo);
             if (e.motivo.isEmpty())
-                e.motivo = entre(QStringLiteral("<retEnviNFe"), QStringLiteral("</retEnviNFe>"), QStringLiteral("xMotivo"), quadro.memo);
+                e.motivo = Valor_Dentro(QStringLiteral("<retEnviNFe"), QStringLiteral("</retEnviNFe>"),
+                    QStringLiteral("xMotivo"), quadro.memo);
             h.envio.status = e.status;
 
             if (e.status != QLatin1String("100")) {
@@ -378,10 +400,12 @@ QString Envia_NF(HospedeEmissaoNFe& h)
             h.envio.chaveAcesso = e.chave;
             h.envio.protocolo = e.protocolo;
             h.andamento(t("- Retorno do envio sícrono:"), QStringLiteral("21062016225210"));
-            h.andamento(QStringLiteral("- Status:") + e.status + QStringLiteral(", Motivo:") + e.motivo, QStringLiteral("21062016225219"));
+            h.andamento(QStringLiteral("- Status:") + e.status + QStringLiteral(", Motivo:") + e.motivo,
+                QStringLiteral("21062016225219"));
             if (e.status == QLatin1String("100"))
                 h.andamento(QStringLiteral("- Nr Protocolo:") + e.protocolo, QStringLiteral("21062016225436"));
-            h.andamento(QStringLiteral("- Gravando no momento do envio da NF: O Status, Protocolo, Chave-ID, Nomes de Logs"),
+            h.andamento(
+                QStringLiteral("- Gravando no momento do envio da NF: O Status, Protocolo, Chave-ID, Nomes de Logs"),
                 QStringLiteral("01122015191319"));
             gravarStatus(h, resultadoIncerto(e.status) ? QStringLiteral("103") : e.status, e.chave);
             if (e.status == QLatin1String("100") && statusDoArquivo(e.caminho).isEmpty())
@@ -393,9 +417,11 @@ QString Envia_NF(HospedeEmissaoNFe& h)
             const QString mensagem = QString::fromUtf8(erro.what());
             const QString maiuscula = mensagem.toUpper();
             if (maiuscula.contains(QStringLiteral("CLASSE")) || maiuscula.contains(t("MÓDULO"))) {
-                ExibeMsg(t("Prezado usuário,|Ocorreu um erro técnico ao emitir sua NF-e.|Não se preocupe, contate nosso suporte "
-                           "e informe a seguinte mensagem:||Uma parte do programa necessária à emissão não foi encontrada. "
-                           "Reinstale o programa.||Descrição técnica do erro: ")
+                ExibeMsg(
+                    t("Prezado usuário,|Ocorreu um erro técnico ao emitir sua NF-e.|Não se preocupe, contate nosso "
+                      "suporte "
+                      "e informe a seguinte mensagem:||Uma parte do programa necessária à emissão não foi encontrada. "
+                      "Reinstale o programa.||Descrição técnica do erro: ")
                         + mensagem,
                     QStringLiteral("Erro ao tentar emitir sua NFe"), 3);
             } else if (!h.quadro(EtapaNFe::Assina).memo.isEmpty() && e.status != QLatin1String("100")) {
@@ -405,11 +431,11 @@ QString Envia_NF(HospedeEmissaoNFe& h)
                     const int i = assinado.indexOf(QStringLiteral("<infNFe Id=\"NFe"));
                     if (i >= 0)
                         chave = assinado.mid(i + 15, 44);
-                    if (chaveValida(chave))
+                    if (!Chave_Acesso_Valida(chave).isEmpty())
                         e.chave = chave;
                 }
-                h.andamento(QStringLiteral("- Erro ao enviar sua NF de Nr ") + e.numero + QStringLiteral(" - Valor:") + e.valor
-                        + t(" - Destinatário:") + e.nome,
+                h.andamento(QStringLiteral("- Erro ao enviar sua NF de Nr ") + e.numero + QStringLiteral(" - Valor:")
+                        + e.valor + t(" - Destinatário:") + e.nome,
                     QStringLiteral("28052016143845"));
                 h.andamento(t("- Gravando após erro do envio da NF: O Status, Chave-ID, Nomes de Logs"),
                     QStringLiteral("28052016164502"));

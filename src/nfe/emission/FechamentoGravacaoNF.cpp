@@ -1,5 +1,7 @@
 #include "nfe/emission/FechamentoGravacaoNF.h"
 
+#include "nfe/emission/CancelamentoNFe.h"
+#include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/ImpressaoDANFE.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/FechamentoNF.h"
@@ -112,6 +114,16 @@ bool ServicosEmissaoNF::gravarNF(NotaEntrada& nota)
     return Valida_Fechamento_E_Grava(nota, m_envio, *this, plataforma::hoje(), [](qint64 chave, qint64 cliente) {
         Imprime_EspelhoNF(QString::number(chave), cliente);
     });
+}
+
+QString ServicosEmissaoNF::gerenciadorNF(NotaEntrada&)
+{
+    return Abre_Gerenciador_NF_Modal();
+}
+
+bool ServicosEmissaoNF::cancelarNF(NotaEntrada& nota, qint64 chave)
+{
+    return Cancela_NF(nota, m_envio, chave);
 }
 
 } // namespace pellurix::nfe

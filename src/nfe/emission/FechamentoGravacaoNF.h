@@ -29,12 +29,17 @@ bool Valida_Fechamento_E_Grava(NotaEntrada& nota, EnvioNF& envio, ServicosEntrad
 bool Valida_Fechamento_E_Grava_Sem_Dialogo(NotaEntrada& nota, const QDate& hoje, const OpcoesGravacaoNF& opcoes = {});
 
 // The entry form's services with the emission: the form's own half, plus the save with its send-or-mirror
-// choice, the send page and the emission steps.
+// choice, the send page, the emission steps, the NF manager and the cancellation.
 class ServicosEmissaoNF : public ServicosEntradaPadrao {
 public:
     bool gravarNF(NotaEntrada& nota) override;
+    // The NF manager (its screen, registered by the windows) and the cancellation of the NF it answered.
+    QString gerenciadorNF(NotaEntrada& nota) override;
+    bool cancelarNF(NotaEntrada& nota, qint64 chave) override;
     EnvioNF* paginaEnvio() override { return &m_envio; }
+    // The emission steps of the NF-e (status, filling, XML, signature, validation, sending, DANFE).
     PassosEmissaoNF& passosEmissao() override { return m_passos; }
+    PassosEmissaoNFe& passosNFe() { return m_passos; }
 
 private:
     EnvioNF m_envio;

@@ -85,8 +85,9 @@ QString Gera_XML_NF(HospedeEmissaoNFe& hospede, bool espelho)
                 continue;
             hospede.andamento(t("- Erro de exceção Gerando XML para ser assinado"), QStringLiteral("12112015194458"));
             hospede.andamento(mensagem);
-            ExibeMsg(mensagem + QStringLiteral("||MSG-11112015164240||OBS para suporte: Este erro ocorrido na função : "
-                                               "Gera_XML_NF()"),
+            ExibeMsg(mensagem
+                    + QStringLiteral("||MSG-11112015164240||OBS para suporte: Este erro ocorrido na função : "
+                                     "Gera_XML_NF()"),
                 QStringLiteral("ERRO GERANDO XML PARA ASSINATURA"), 3);
             return {};
         }
@@ -94,16 +95,22 @@ QString Gera_XML_NF(HospedeEmissaoNFe& hospede, bool espelho)
     return {};
 }
 
-bool Gera_Espelho_NF(HospedeEmissaoNFe& hospede)
+bool Carrega_Espelho_NF(HospedeEmissaoNFe& hospede)
 {
-    if (Alimenta_DataSet(hospede, false) != kPassoOK || Gera_XML_NF(hospede, true) != kPassoOK)
+    if (!hospede.componente || hospede.componente->NotasFiscais().Count() == 0)
         return false;
     const QString arquivo = Arquivo_Espelho_NF(hospede);
     dfe::nfe::TNotasFiscais& notas = hospede.componente->NotasFiscais();
     notas.Clear();
-    const bool carregou = notas.LoadFromFile(arquivo);
+    const bool carregou = QFileInfo::exists(arquivo) && notas.LoadFromFile(arquivo);
     QFile::remove(arquivo);
     return carregou && notas.Count() > 0;
+}
+
+bool Gera_Espelho_NF(HospedeEmissaoNFe& hospede)
+{
+    return Alimenta_DataSet(hospede, false) == kPassoOK && Gera_XML_NF(hospede, true) == kPassoOK
+        && Carrega_Espelho_NF(hospede);
 }
 
 } // namespace pellurix::nfe

@@ -14,8 +14,9 @@ QString Gera_XML_NF(HospedeEmissaoNFe& hospede, bool espelho);
 // The hand-over file of the mirror of the component's note.
 QString Arquivo_Espelho_NF(const HospedeEmissaoNFe& hospede);
 
-// GeraEspelhoNFDFX: the NF filled (no send-mode question) and its XML generated; the hand-over file is read
-// back into the host's component and deleted. True when the component holds the mirror's note.
+// The hand-over file read back into the host's component and deleted; true when the component holds the note.
+bool Carrega_Espelho_NF(HospedeEmissaoNFe& hospede);
+// The NF filled (no send-mode question), its XML generated and read back: the mirror's note in the component.
 bool Gera_Espelho_NF(HospedeEmissaoNFe& hospede);
 
 // "bandeiras.ini" in the program folder: its presence asks for the card group.

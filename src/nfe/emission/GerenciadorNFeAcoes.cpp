@@ -2,11 +2,13 @@
 
 #include "config/ConfigNFE_DFX.h"
 #include "nfe/emission/CancelamentoNFe.h"
-#include "nfe/emission/EscolhaArquivosNF.h"
+#include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "shared/sistema/EscolhaArquivo.h"
+#include "nfe/emission/ImpressaoDANFE.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/GerenciadorNF.h"
 #include "nfe/entry/NotaEntrada.h"
-#include "nfe/entry/ServicosEntradaNF.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Erros.h"
@@ -34,7 +36,6 @@ QString t(const char* s)
 }
 
 std::mutex g_trava;
-ImpressaoGerenciadorNF g_impressao;
 std::function<QString()> g_abrirGerenciador;
 
 QString textoSefaz(const QString& codigo)
@@ -433,24 +434,6 @@ ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, 
     return r;
 }
 
-void definirImpressaoGerenciadorNF(ImpressaoGerenciadorNF impressao)
-{
-    const std::lock_guard trava(g_trava);
-    g_impressao = std::move(impressao);
-}
-
-namespace {
-ImpressaoGerenciadorNF impressao()
-{
-    const std::lock_guard trava(g_trava);
-    return g_impressao;
-}
-void indisponivel()
-{
-    ExibeMsg(ServicosIndisponiveis::mensagem(), t("FUNÇÃO NÃO DISPONÍVEL"), MsgInformacao);
-}
-} // namespace
-
 void definirAberturaGerenciadorNF(std::function<QString()> abrir)
 {
     const std::lock_guard trava(g_trava);
@@ -469,20 +452,14 @@ QString Abre_Gerenciador_NF_Modal()
 
 void BtnImprimirDanfe(const LinhaGerenciadorNF& linha)
 {
-    const ImpressaoGerenciadorNF i = impressao();
-    if (!i.imprimir)
-        return indisponivel();
-    i.imprimir(QString::number(linha.chaveTabela), linha.codigoCliente);
+    Imprime_NF(QString::number(linha.chaveTabela), linha.codigoCliente);
 }
 
 void BtnEspelhoNFe(const LinhaGerenciadorNF& linha)
 {
     if (!Confirma_Servico_No_DF(linha.chaveTabela))
         return;
-    const ImpressaoGerenciadorNF i = impressao();
-    if (!i.espelho)
-        return indisponivel();
-    i.espelho(QString::number(linha.chaveTabela), linha.codigoCliente);
+    Imprime_EspelhoNF(QString::number(linha.chaveTabela), linha.codigoCliente);
 }
 
 } // namespace pellurix::nfe

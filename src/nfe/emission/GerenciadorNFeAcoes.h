@@ -7,8 +7,8 @@
 
 // What the NF manager's buttons do with the selected row: the status checks before answering an operation
 // to the opener, the answer text, the consultation at the tax authority, the mirror question and the
-// deletion of a pending RPS. Printing and the mirror are the emission's; the NFS-e screen's operations are
-// the NFS-e subsystem's: until those are registered they say that the function is not available.
+// deletion of a pending RPS. The NFS-e screen's operations (the answers of NFS-e mode) are the NFS-e
+// subsystem's.
 namespace pellurix::nfe {
 
 struct EnvioNF;
@@ -42,12 +42,7 @@ struct ResultadoConsultaGerenciador {
 };
 ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, EnvioNF& envio);
 
-// The DANFE and the mirror of the row, by the emission (registered when it is built).
-struct ImpressaoGerenciadorNF {
-    std::function<void(const QString& chaveTabela, int codigoCliente)> imprimir;
-    std::function<void(const QString& chaveTabela, int codigoCliente)> espelho;
-};
-void definirImpressaoGerenciadorNF(ImpressaoGerenciadorNF impressao);
+// The DANFE (print and e-mail screen) and the mirror of the row; the manager stays open.
 void BtnImprimirDanfe(const LinhaGerenciadorNF& linha);
 // The Federal District service question first.
 void BtnEspelhoNFe(const LinhaGerenciadorNF& linha);

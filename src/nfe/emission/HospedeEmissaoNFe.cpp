@@ -96,8 +96,8 @@ bool Informa_Modo_Operacao(HospedeEmissaoNFe& hospede, const QString& modo)
     if (normal)
         hospede.andamento(t("- Modo de Operação : Normal"), QStringLiteral("01112015113741"));
     else
-        hospede.andamento(t("- Modo de Operação : SVCRS - SEFAZ Virtual de Contingência do RS"),
-            QStringLiteral("01112015234423"));
+        hospede.andamento(
+            t("- Modo de Operação : SVCRS - SEFAZ Virtual de Contingência do RS"), QStringLiteral("01112015234423"));
     return true;
 }
 

@@ -1,14 +1,16 @@
 #include "nfe/emission/ImpressaoDANFE.h"
 
 #include "config/ConfigNFE_DFX.h"
-#include "dfe/printing/DANFeReport.h"
-#include "shared/logs/EstadoLogs.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
+#include "dfe/printing/DANFeReport.h"
 #include "email/ContasEmail.h"
 #include "email/EnvioEmail.h"
+#include "nfe/emission/AlimentaDataSet.h"
+#include "nfe/emission/ArquivosPosEmissaoNF.h"
 #include "nfe/emission/GeraXMLNF.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
+#include "nfe/emission/RespostasXmlNF.h"
 #include "platform/Caminhos.h"
 #include "platform/LinhaComando.h"
 #include "shared/arquivos/ArquivoZip.h"
@@ -20,6 +22,8 @@
 #include "shared/impressao/ImpressaoRemota.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/sistema/EscolhaArquivo.h"
+#include "shared/logs/EstadoLogs.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/sistema/VariaveisGlobais.h"
@@ -39,11 +43,11 @@ QString t(const char* s)
 }
 
 const QString kAspas = QStringLiteral("\"");
-const QString kFiltro = QStringLiteral("Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*");
+const QString kFiltro
+    = QStringLiteral("Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*");
 
 struct Seams {
     ExibicaoTelaDANFE tela;
-    EscolhaXMLNFe escolha;
     ImpressaoNFSe nfse;
 };
 Seams& seams()
@@ -63,14 +67,6 @@ QString lerArquivo(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-QString dentro(const QString& inicio, const QString& fim, const QString& interno, const QString& texto)
-{
-    QString valor;
-    Extrai_Texto_Entre_Duplo(inicio, fim, QLatin1Char('<') + interno + QLatin1Char('>'),
-        QStringLiteral("</") + interno + QLatin1Char('>'), texto, valor);
-    return valor;
-}
-
 struct DadosCliente {
     QString nome, email, numero;
 };
@@ -78,13 +74,19 @@ struct DadosCliente {
 DadosCliente dadosCliente(const QString& chaveTabela, qint64 cliente)
 {
     DadosCliente d;
-    d.nome = Consulta_Valor_SQL(QStringLiteral("select NOME from CLIENTES where CODIGO_CLIENTE = ?"), { cliente }).toString().trimmed();
-    d.email = Consulta_Valor_SQL(QStringLiteral("select EMAIL1 from CLIENTES where CODIGO_CLIENTE = ?"), { cliente }).toString().trimmed();
+    d.nome = Consulta_Valor_SQL(QStringLiteral("select NOME from CLIENTES where CODIGO_CLIENTE = ?"), { cliente })
+                 .toString()
+                 .trimmed();
+    d.email = Consulta_Valor_SQL(QStringLiteral("select EMAIL1 from CLIENTES where CODIGO_CLIENTE = ?"), { cliente })
+                  .toString()
+                  .trimmed();
     if (d.email.isEmpty())
-        d.email = Consulta_Valor_SQL(QStringLiteral("select EMAIL from VEN_NF where CHAVE_TABELA = ?"), { chaveTabela.toLongLong() })
+        d.email = Consulta_Valor_SQL(
+            QStringLiteral("select EMAIL from VEN_NF where CHAVE_TABELA = ?"), { chaveTabela.toLongLong() })
                       .toString()
                       .trimmed();
-    d.numero = Consulta_Valor_SQL(QStringLiteral("select NR_NF from VEN_BASIC where CHAVE_TABELA = ?"), { chaveTabela.toLongLong() })
+    d.numero = Consulta_Valor_SQL(
+        QStringLiteral("select NR_NF from VEN_BASIC where CHAVE_TABELA = ?"), { chaveTabela.toLongLong() })
                    .toString()
                    .trimmed();
     return d;
@@ -134,20 +136,26 @@ std::unique_ptr<dfe::nfe::TDfxNFe> componenteImpressao(
 void uploadRemoto(dfe::printing::TDfxDFeDANFeReport& danfe, dfe::nfe::NotaFiscal& nota, const TelaDANFE& tela)
 {
     const qint64 chave = tela.sChaveTabela.toLongLong();
-    QString cliente = Consulta_Valor_SQL(QStringLiteral("select NOME_CLI from VEN_NF where CHAVE_TABELA = ?"), { chave }).toString().trimmed();
+    QString cliente
+        = Consulta_Valor_SQL(QStringLiteral("select NOME_CLI from VEN_NF where CHAVE_TABELA = ?"), { chave })
+              .toString()
+              .trimmed();
     if (cliente.isEmpty())
-        cliente = Consulta_Valor_SQL(QStringLiteral("select C.NOME from CLIENTES C join VEN_BASIC B on B.CODIGO_CLIENTE = "
-                                                    "C.CODIGO_CLIENTE where B.CHAVE_TABELA = ?"),
-            { chave })
-                      .toString()
-                      .trimmed();
-    const Decimal valor
-        = lerNumero(Consulta_Valor_SQL(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = ?"), { chave })
-                        .toString()
-                        .replace(QLatin1Char('.'), QLatin1Char(',')))
-              .value_or(Decimal());
+        cliente
+            = Consulta_Valor_SQL(QStringLiteral("select C.NOME from CLIENTES C join VEN_BASIC B on B.CODIGO_CLIENTE = "
+                                                "C.CODIGO_CLIENTE where B.CHAVE_TABELA = ?"),
+                { chave })
+                  .toString()
+                  .trimmed();
+    const Decimal valor = lerNumero(
+        Consulta_Valor_SQL(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = ?"), { chave })
+            .toString()
+            .replace(QLatin1Char('.'), QLatin1Char(',')))
+                              .value_or(Decimal());
     const QString numero
-        = Consulta_Valor_SQL(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave }).toString().trimmed();
+        = Consulta_Valor_SQL(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave })
+              .toString()
+              .trimmed();
     // The name of the print file keeps only safe characters: client names come from typed registers.
     const QString arquivo = Arquivo_Impressao_Remota_Documento(numero, cliente, valor, QStringLiteral(".PDF"));
     danfe.setPathPDF(QFileInfo(arquivo).absolutePath());
@@ -177,11 +185,6 @@ void definirTelaDANFE(ExibicaoTelaDANFE exibir)
     seams().tela = std::move(exibir);
 }
 
-void definirEscolhaXMLNFe(EscolhaXMLNFe escolher)
-{
-    seams().escolha = std::move(escolher);
-}
-
 void definirImpressaoNFSe(ImpressaoNFSe imprimir)
 {
     seams().nfse = std::move(imprimir);
@@ -189,7 +192,7 @@ void definirImpressaoNFSe(ImpressaoNFSe imprimir)
 
 QString Escolhe_XML_NFe(const QString& pasta)
 {
-    return seams().escolha ? seams().escolha(QStringLiteral("Selecione a NFE"), pasta, kFiltro) : QString();
+    return Escolhe_Arquivo({ QStringLiteral("Selecione a NFE"), pasta, kFiltro, {} });
 }
 
 QString Pasta_PDF_Sistema()
@@ -209,8 +212,7 @@ QStringList Destinatarios_Email(const QString& texto)
 
 QString Arquivo_XML_NFe_Filial(int filial, const QString& chaveAcesso)
 {
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]{44}$"));
-    if (!digitos.match(chaveAcesso).hasMatch())
+    if (Chave_Acesso_Valida(chaveAcesso).isEmpty())
         return {};
     return Pasta_XML_Filial(sessao().sPastaSistema + QStringLiteral("NFe\\Log20"), filial) + chaveAcesso
         + QStringLiteral("-nfe.xml");
@@ -220,20 +222,28 @@ QString Imprime_NF(const QString& chaveTabela, qint64 codigoCliente)
 {
     const qint64 chave = chaveTabela.toLongLong();
     const QString chaveAcesso
-        = Consulta_Valor_SQL(QStringLiteral("select CHAVE_NFE from VEN_NF where CHAVE_TABELA = ?"), { chave }).toString().trimmed();
-    const int filial = Consulta_Valor_SQL(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { chave }).toInt();
+        = Consulta_Valor_SQL(QStringLiteral("select CHAVE_NFE from VEN_NF where CHAVE_TABELA = ?"), { chave })
+              .toString()
+              .trimmed();
+    const int filial
+        = Consulta_Valor_SQL(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { chave }).toInt();
     const QString arquivo = Arquivo_XML_NFe_Filial(filial, chaveAcesso);
     const DadosCliente cliente = dadosCliente(chaveTabela, codigoCliente);
     const QString status
-        = Consulta_Valor_SQL(QStringLiteral("select STATUS_NF from VEN_NF where CHAVE_TABELA = ?"), { chave }).toString().trimmed();
+        = Consulta_Valor_SQL(QStringLiteral("select STATUS_NF from VEN_NF where CHAVE_TABELA = ?"), { chave })
+              .toString()
+              .trimmed();
     if (status == QLatin1String("205")
-        && ExibeMsg(t("Esta NF foi enviada, PORÉM FOI DENEGADA PELA SEFAZ|MSG-30112015195019, não é LEGAL imprimir DANFE de "
-                      "uma NF DENEGADA. ||Deseja ainda assim tentar imprimir ?||IMPORTANTE! Isto não depende do nosso "
-                      "sistema, pois uma NF é DENEGADA PELA SEFAZ quando o Emitente ou Destinatário tem problemas cadastrais "
-                      "ou dívidas junto a órgãos estaduais e/ou federais, sugerimos que o CONTADOR do destinatário verifique "
-                      "a situação da empresa. Lamentamos, más se você já fez outras NFs para este mesmo destinatário, foi "
-                      "antes da SEFAZ começar a fazer este tipo de verificação ou esse destinatário não tinha problemas na "
-                      "ocasião."),
+        && ExibeMsg(
+               t("Esta NF foi enviada, PORÉM FOI DENEGADA PELA SEFAZ|MSG-30112015195019, não é LEGAL imprimir DANFE de "
+                 "uma NF DENEGADA. ||Deseja ainda assim tentar imprimir ?||IMPORTANTE! Isto não depende do nosso "
+                 "sistema, pois uma NF é DENEGADA PELA SEFAZ quando o Emitente ou Destinatário tem problemas "
+                 "cadastrais "
+                 "ou dívidas junto a órgãos estaduais e/ou federais, sugerimos que o CONTADOR do destinatário "
+                 "verifique "
+                 "a situação da empresa. Lamentamos, más se você já fez outras NFs para este mesmo destinatário, foi "
+                 "antes da SEFAZ começar a fazer este tipo de verificação ou esse destinatário não tinha problemas na "
+                 "ocasião."),
                t("NF DENEGADA NÃO PODE SER IMPRESSA"), 1)
             != 2)
         return {};
@@ -249,8 +259,10 @@ QString Imprime_NF(const QString& chaveTabela, qint64 codigoCliente)
     if (ExibeMsg(t("Não é possível imprimir o DANFE da NF, pois não foi encontrado o arquivo:|") + kAspas + chaveAcesso
                 + QStringLiteral("-nfe.xml") + kAspas + QStringLiteral("|na pasta:|") + kAspas + pasta + kAspas
                 + QStringLiteral("|MSG-30012016182556 ||")
-                + t("Talvez esta NF não tenha sido enviada ainda, veja o STATUS da mesma e se necessário tente ATUALIZA-LA "
-                    "para retirar as PENDÊNCIAS para que o XML da mesma seja re-criado para em seguida você poder imprimir o "
+                + t("Talvez esta NF não tenha sido enviada ainda, veja o STATUS da mesma e se necessário tente "
+                    "ATUALIZA-LA "
+                    "para retirar as PENDÊNCIAS para que o XML da mesma seja re-criado para em seguida você poder "
+                    "imprimir o "
                     "DANFE.||Ainda assim deseja procurar o XML nas pastas para imprimir o DANFE ?"),
             QStringLiteral("IMPRIMIR DANFE"), 1)
         != 2)
@@ -266,7 +278,8 @@ QString Imprime_NF(const QString& chaveTabela, qint64 codigoCliente)
 QString Imprime_EspelhoNF(const QString& chaveTabela, qint64 codigoCliente)
 {
     TelaDANFE tela;
-    prepararCorreio(tela, dadosCliente(chaveTabela, codigoCliente), QStringLiteral("Segue Espelho da Nota Fiscal Numero: "));
+    prepararCorreio(
+        tela, dadosCliente(chaveTabela, codigoCliente), QStringLiteral("Segue Espelho da Nota Fiscal Numero: "));
     tela.sModoImpressao = QStringLiteral("ESPELHO");
     if (!chaveTabela.trimmed().isEmpty())
         tela.iChaveTabela = chaveTabela.toLongLong();
@@ -279,16 +292,29 @@ bool Imprimir_EnviarDFX(TelaDANFE& tela, const QString& acao)
     if (tela.sArquivoXML.isEmpty())
         return false;
     tela.wsXMLNFe = lerArquivo(tela.sArquivoXML);
-    QString status = dentro(QStringLiteral("<infProt>"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), tela.wsXMLNFe);
+    // A file chosen by hand is read only as an NF-e: a document type (and its entities) is refused.
+    if (tela.wsXMLNFe.contains(QStringLiteral("<!DOCTYPE"), Qt::CaseInsensitive)
+        || tela.wsXMLNFe.contains(QStringLiteral("<!ENTITY"), Qt::CaseInsensitive)) {
+        ExibeMsg(t("O arquivo escolhido não é um XML de NF-e aceito pelo sistema (contém declarações de tipo de "
+                   "documento)."),
+            t("XML INVÁLIDO"), 3);
+        return false;
+    }
+    QString status = Valor_Dentro(
+        QStringLiteral("<infProt>"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), tela.wsXMLNFe);
     if (status.isEmpty())
-        status = dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), tela.wsXMLNFe);
+        status = Valor_Dentro(
+            QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), tela.wsXMLNFe);
     if (status.isEmpty() && !tela.sChaveTabela.isEmpty()) {
         const qint64 chave = tela.sChaveTabela.toLongLong();
         const QString chaveAcesso
-            = Consulta_Valor_SQL(QStringLiteral("select CHAVE_NFE from VEN_NF where CHAVE_TABELA = ?"), { chave }).toString().trimmed();
+            = Consulta_Valor_SQL(QStringLiteral("select CHAVE_NFE from VEN_NF where CHAVE_TABELA = ?"), { chave })
+                  .toString()
+                  .trimmed();
         const int filial = tela.filialEmitente > 0
             ? tela.filialEmitente
-            : Consulta_Valor_SQL(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { chave }).toInt();
+            : Consulta_Valor_SQL(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { chave })
+                  .toInt();
         try {
             for (int i = 0; i < 9 && status.isEmpty(); ++i) {
                 QString caminho = local(tela.sArquivoXML);
@@ -296,7 +322,8 @@ bool Imprimir_EnviarDFX(TelaDANFE& tela, const QString& acao)
                 if (!status.isEmpty())
                     break;
                 QString resposta;
-                TConfigNFE_DFX::ConsultarNFeDFX(chaveAcesso, QString(), cnpjFilial(filial), local(tela.sArquivoXML), resposta);
+                TConfigNFE_DFX::ConsultarNFeDFX(
+                    chaveAcesso, QString(), cnpjFilial(filial), local(tela.sArquivoXML), resposta);
                 Status_XML_NFe(caminho, QString(), status);
             }
         } catch (const std::exception&) {
@@ -305,24 +332,30 @@ bool Imprimir_EnviarDFX(TelaDANFE& tela, const QString& acao)
         // What is printed or mailed is the file as the consultations left it, with its protocol.
         tela.wsXMLNFe = lerArquivo(tela.sArquivoXML);
     }
-    const QString motivo = dentro(QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("xMotivo"), tela.wsXMLNFe);
+    const QString motivo = Valor_Dentro(
+        QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("xMotivo"), tela.wsXMLNFe);
     const QString validos = Le_Config(QStringLiteral("TXT"), QStringLiteral("NFE_STATUS_VALIDO_PARA_IMPRESSAO_DANFE"));
     if (validos.isEmpty())
         ExibeMsg(QStringLiteral("Campo ") + kAspas + QStringLiteral("NFE_STATUS_VALIDO_PARA_IMPRESSAO_DANFE") + kAspas
-                + QStringLiteral(", deveria estar configurado ao menos como ") + kAspas + QStringLiteral("100 e/ou 150") + kAspas
-                + QStringLiteral(" para a filial logada"),
+                + QStringLiteral(", deveria estar configurado ao menos como ") + kAspas + QStringLiteral("100 e/ou 150")
+                + kAspas + QStringLiteral(" para a filial logada"),
             t("STATUS PARA IMPRESSÃO"), 3);
     if (!Esta_Na_Lista(status, validos)) {
         if (status.isEmpty())
-            ExibeMsg(t("Este XML está sem o Recibo ou Protocolo de Autorização da SEFAZ,|portanto não é possível realizar a "
-                       "impressão ou envio para o cliente.||Isso normalmente ocorre por falhas na Conexão de Internet.|Verifique "
-                       "sua conexão ou tente novamente mais tarde.|Se o problema persistir, baixe o XML novamente no site da "
-                       "SEFAZ."),
+            ExibeMsg(
+                t("Este XML está sem o Recibo ou Protocolo de Autorização da SEFAZ,|portanto não é possível realizar a "
+                  "impressão ou envio para o cliente.||Isso normalmente ocorre por falhas na Conexão de "
+                  "Internet.|Verifique "
+                  "sua conexão ou tente novamente mais tarde.|Se o problema persistir, baixe o XML novamente no site "
+                  "da "
+                  "SEFAZ."),
                 t("XML SEM PROTOCOLO DE AUTORIZAÇÃO"), 0);
         else
-            ExibeMsg(t("Este XML não está autorizado sua IMPRESSÃO nem o seu ENVIO para o cliente! ,|o mesmo está com o status [")
+            ExibeMsg(t("Este XML não está autorizado sua IMPRESSÃO nem o seu ENVIO para o cliente! ,|o mesmo está com "
+                       "o status [")
                     + status + QStringLiteral("], e o motivo original deste status é :|") + kAspas + motivo + kAspas
-                    + QStringLiteral("||Nem sempre a existência de um XML de uma NF, quer dizer que está autorizado o seu uso.|"),
+                    + QStringLiteral(
+                        "||Nem sempre a existência de um XML de uma NF, quer dizer que está autorizado o seu uso.|"),
                 t("STATUS INVÁLIDO PARA IMPRESSÃO"), 3);
         return false;
     }
@@ -389,12 +422,13 @@ bool Imprimir_EnviarDFX(TelaDANFE& tela, const QString& acao)
             }
         }
         if (erro.isEmpty()) {
-            ExibeMsg(t("Nenhum e-mail foi enviado. Os arquivos XML e PDF da NF foram reunidos em:||") + QDir::toNativeSeparators(zip)
-                    + t("||Envie este arquivo ao seu cliente pelo meio que preferir."),
+            ExibeMsg(t("Nenhum e-mail foi enviado. Os arquivos XML e PDF da NF foram reunidos em:||")
+                    + QDir::toNativeSeparators(zip) + t("||Envie este arquivo ao seu cliente pelo meio que preferir."),
                 QStringLiteral("ENVIAR COMO LINK"), 2);
             return true;
         }
-        ExibeMsg(QStringLiteral("Erro ao gerar o arquivo ") + zip + QStringLiteral(":||") + erro, QStringLiteral("ERRO ENVIAR EMAIL DE NF"), 3);
+        ExibeMsg(QStringLiteral("Erro ao gerar o arquivo ") + zip + QStringLiteral(":||") + erro,
+            QStringLiteral("ERRO ENVIAR EMAIL DE NF"), 3);
         return false;
     }
     if (!danfe)
@@ -405,6 +439,25 @@ bool Imprimir_EnviarDFX(TelaDANFE& tela, const QString& acao)
     if (impressaoRemota())
         uploadRemoto(*danfe, nota, tela);
     danfe->setPathPDF(Pasta_PDF_Sistema());
+    nota.Imprimir();
+    return true;
+}
+
+bool Saida_Espelho_NF(HospedeEmissaoNFe& hospede, const QString& acao, QString& pdf)
+{
+    if (!Carrega_Espelho_NF(hospede))
+        return false;
+    auto* danfe = dynamic_cast<dfe::printing::TDfxDFeDANFeReport*>(hospede.componente->DANFE());
+    if (!danfe)
+        return false;
+    dfe::nfe::NotaFiscal& nota = hospede.componente->NotasFiscais()[0];
+    danfe->setPathPDF(Pasta_PDF_Sistema());
+    if (acao == QLatin1String("ENVIAR")) {
+        nota.ImprimirPDF();
+        pdf = danfe->ArquivoPDF();
+        return QFileInfo::exists(pdf);
+    }
+    danfe->MostraPreview = acao == QLatin1String("VISUALIZAR");
     nota.Imprimir();
     return true;
 }
@@ -420,33 +473,31 @@ bool Imprimir_Enviar_EspelhoDFX(TelaDANFE& tela, const QString& acao, qint64 cha
             QStringLiteral("ERRO ENVIAR EMAIL"), 3);
         return false;
     }
+    // Only as an attachment: a link of a mirror is not offered.
     if (enviar && tela.enviarComoLink)
         return false;
     EnvioNF envio;
     envio.chaveTabela = QString::number(chaveTabela);
     HospedeEmissaoNFe hospede(envio);
-    hospede.filialNF = Consulta_Valor_SQL(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { chaveTabela }).toInt();
-    if (!Gera_Espelho_NF(hospede))
-        return false;
-    auto* danfe = dynamic_cast<dfe::printing::TDfxDFeDANFeReport*>(hospede.componente->DANFE());
-    if (!danfe)
-        return false;
-    dfe::nfe::NotaFiscal& nota = hospede.componente->NotasFiscais()[0];
-    danfe->setPathPDF(Pasta_PDF_Sistema());
-    if (!enviar) {
-        danfe->MostraPreview = acao == QLatin1String("VISUALIZAR");
-        nota.Imprimir();
-        return true;
-    }
+    hospede.filialNF
+        = Consulta_Valor_SQL(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { chaveTabela })
+              .toInt();
+    QString pdf;
     try {
-        nota.ImprimirPDF();
-        const QString pdf = danfe->ArquivoPDF();
-        if (!email::Envia_Email_Pela_Conta(destinatarios.join(QLatin1Char(';')), QString(), tela.assunto, pdf, tela.remetente.left(1)))
+        // GeraEspelhoNFDFX: the NF filled, its XML generated and read back, nothing signed nor sent.
+        if (Alimenta_DataSet(hospede, false) != kPassoOK || Gera_XML_NF(hospede, true) != kPassoOK
+            || !Saida_Espelho_NF(hospede, acao, pdf))
+            return false;
+        if (!enviar)
+            return true;
+        if (!email::Envia_Email_Pela_Conta(
+                destinatarios.join(QLatin1Char(';')), QString(), tela.assunto, pdf, tela.remetente.left(1)))
             return false;
         ExibeMsg(QStringLiteral("Arquivo PDF gerado em: \r\n\r\n") + pdf, QStringLiteral("Arquivo PDF"), 2);
         return true;
     } catch (const std::exception& e) {
-        ExibeMsg(QStringLiteral("Erro ao enviar email.||") + QString::fromUtf8(e.what()), QStringLiteral("ERRO ENVIAR EMAIL DE NF"), 3);
+        ExibeMsg(QStringLiteral("Erro ao enviar email.||") + QString::fromUtf8(e.what()),
+            QStringLiteral("ERRO ENVIAR EMAIL DE NF"), 3);
         return false;
     }
 }
@@ -460,7 +511,8 @@ void Botao_Imprimir(TelaDANFE& tela, const QString& acao)
     }
     tela.sLayoutDanfe = tela.layoutTradicional ? QStringLiteral("Retrato.rtm") : QStringLiteral("Retrato_Quorvan.rtm");
     if (tela.sModoImpressao == QLatin1String("ESPELHO"))
-        Imprimir_Enviar_EspelhoDFX(tela, acao, tela.iChaveTabela != 0 ? tela.iChaveTabela : estadoLogs()._iChaveVenda_NFe);
+        Imprimir_Enviar_EspelhoDFX(
+            tela, acao, tela.iChaveTabela != 0 ? tela.iChaveTabela : estadoLogs()._iChaveVenda_NFe);
     else
         Imprimir_EnviarDFX(tela, acao);
 }
@@ -476,7 +528,8 @@ void Botao_Enviar(TelaDANFE& tela)
     }
     tela.sLayoutDanfe = tela.layoutTradicional ? QStringLiteral("Retrato.rtm") : QStringLiteral("Retrato_Quorvan.rtm");
     if (tela.sModoImpressao == QLatin1String("ESPELHO"))
-        Imprimir_Enviar_EspelhoDFX(tela, QStringLiteral("ENVIAR"), tela.iChaveTabela != 0 ? tela.iChaveTabela : estadoLogs()._iChaveVenda_NFe);
+        Imprimir_Enviar_EspelhoDFX(
+            tela, QStringLiteral("ENVIAR"), tela.iChaveTabela != 0 ? tela.iChaveTabela : estadoLogs()._iChaveVenda_NFe);
     else
         Imprimir_EnviarDFX(tela, QStringLiteral("ENVIAR"));
 }

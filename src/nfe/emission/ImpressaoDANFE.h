@@ -30,13 +30,11 @@ struct TelaDANFE {
 // Shows the screen modally (installed by the windows). Without it nothing is shown.
 using ExibicaoTelaDANFE = std::function<void(TelaDANFE&)>;
 void definirTelaDANFE(ExibicaoTelaDANFE exibir);
-// The open-file dialog of an NF-e XML (title, starting folder, filter): the chosen file or empty.
-using EscolhaXMLNFe = std::function<QString(const QString& titulo, const QString& pasta, const QString& filtro)>;
-void definirEscolhaXMLNFe(EscolhaXMLNFe escolher);
+// The open-file dialog of an NF-e XML starting in that folder: the chosen file or empty.
 QString Escolhe_XML_NFe(const QString& pasta);
 // The NFS-e screen's printing and mailing, for the screen opened in NFS-e mode.
-using ImpressaoNFSe = std::function<void(const QString& acao, const QString& destinatarios, const QString& remetente,
-    const QString& assunto)>;
+using ImpressaoNFSe = std::function<void(
+    const QString& acao, const QString& destinatarios, const QString& remetente, const QString& assunto)>;
 void definirImpressaoNFSe(ImpressaoNFSe imprimir);
 
 // Imprime_NF: "OK" when the print screen was shown for the NF's XML (or a file the user chose); empty
@@ -48,6 +46,11 @@ inline QString Imprime_EspelhoNFDFX(const QString& chaveTabela, qint64 codigoCli
 {
     return Imprime_EspelhoNF(chaveTabela, codigoCliente);
 }
+
+class HospedeEmissaoNFe;
+// The mirror's note (read back into the host's component) output as the action says: "ENVIAR" writes the PDF
+// (its path in `pdf`), "IMPRIMIR" prints, "VISUALIZAR" shows it. True when done.
+bool Saida_Espelho_NF(HospedeEmissaoNFe& hospede, const QString& acao, QString& pdf);
 
 // The NF-e XML file of a key in a branch's folder ("<program>\NFe\Log20\XmlDestinatario_FilialNN\<key>-nfe.xml");
 // empty for a key that is not 44 digits.

@@ -16,53 +16,84 @@ HospedeEmissaoNFe& PassosEmissaoNFe::hospedePara(EnvioNF& envio)
     if (!m_hospede || &m_hospede->envio != &envio) {
         m_hospede = std::make_unique<HospedeEmissaoNFe>(envio);
         m_hospede->dormir = dormir;
-        m_hospede->filialNF
-            = Consulta_Valor_SQL(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { envio.chaveTabela.toLongLong() })
-                  .toInt();
+        m_hospede->filialNF = Consulta_Valor_SQL(
+            QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { envio.chaveTabela.toLongLong() })
+                                  .toInt();
     }
     return *m_hospede;
 }
 
-QString PassosEmissaoNFe::executar(PassoEmissao passo, EnvioNF& envio)
+namespace {
+
+// The page shows the six steps ("Passo-1" .. "Passo-6") as the host holds them, and the send log in use.
+void mostrarNaPagina(const HospedeEmissaoNFe& h, EnvioNF& envio)
 {
-    if (passo == PassoEmissao::StatusServico)
-        m_hospede.reset();
-    HospedeEmissaoNFe& h = hospedePara(envio);
-    const QString resposta = executarNo(h, passo, envio);
-    // The send page shows the six step panels as the host left them.
-    for (const auto& [etapa, quadro] : h.quadros) {
-        const int i = int(etapa);
-        if (i >= 0 && i < envio.statusPassos.size()) {
-            envio.statusPassos[i] = quadro.concluido ? QStringLiteral("CONCLUIDO") : quadro.rotulo;
-            envio.memosPassos[i] = quadro.memo;
-        }
+    static const EtapaNFe etapas[] = { EtapaNFe::StatusServico, EtapaNFe::GeraXML, EtapaNFe::Assina, EtapaNFe::Envio,
+        EtapaNFe::ConsultaRecibo, EtapaNFe::ConsultaChave };
+    for (int i = 0; i < 6; ++i) {
+        const QuadroEtapaNFe& q = h.quadros.at(etapas[i]);
+        envio.statusPassos[i] = q.rotulo;
+        envio.memosPassos[i] = q.memo;
     }
-    return resposta;
+    const EstadoLogs& logs = estadoLogs();
+    if (!logs.sNomeLogEnvioNFe.isEmpty())
+        envio.arquivoLogEnvio = logs.sPastaLogEnvioNFe + logs.sNomeLogEnvioNFe;
 }
 
-QString PassosEmissaoNFe::executarNo(HospedeEmissaoNFe& h, PassoEmissao passo, EnvioNF& envio)
+// The host's step state taken from the page (a step the page reset or a memo it still shows).
+void lerDaPagina(HospedeEmissaoNFe& h, const EnvioNF& envio)
 {
+    static const EtapaNFe etapas[] = { EtapaNFe::StatusServico, EtapaNFe::GeraXML, EtapaNFe::Assina, EtapaNFe::Envio,
+        EtapaNFe::ConsultaRecibo, EtapaNFe::ConsultaChave };
+    for (int i = 0; i < 6 && i < envio.memosPassos.size(); ++i) {
+        QuadroEtapaNFe& q = h.quadro(etapas[i]);
+        q.memo = envio.memosPassos.at(i);
+        q.rotulo = envio.statusPassos.value(i, QStringLiteral("_"));
+        q.concluido = q.rotulo == QLatin1String("CONCLUIDO");
+    }
+}
+
+} // namespace
+
+QString PassosEmissaoNFe::executar(PassoEmissao passo, EnvioNF& envio)
+{
+    // A chain starts with the status step (a filling alone, with the filling): both on a new host.
+    if (passo == PassoEmissao::StatusServico || passo == PassoEmissao::AlimentaDocumento)
+        m_hospede.reset();
+    HospedeEmissaoNFe& h = hospedePara(envio);
+    lerDaPagina(h, envio);
+    QString resultado;
     switch (passo) {
     case PassoEmissao::StatusServico:
-        return Status_WebService(h);
+        resultado = Status_WebService(h);
+        break;
     case PassoEmissao::AlimentaDocumento:
-        return Alimenta_DataSet(h, true);
+        resultado = Alimenta_DataSet(h, true);
+        break;
     case PassoEmissao::GeraXML:
-        return Gera_XML_NF(h, false);
+        resultado = Gera_XML_NF(h, false);
+        break;
     case PassoEmissao::Assina:
-        return Assina_XML(h);
+        resultado = Assina_XML(h);
+        break;
     case PassoEmissao::ValidaLote:
-        return Valida_Lote_ParaEnvio(h);
+        resultado = Valida_Lote_ParaEnvio(h);
+        break;
     case PassoEmissao::Envia:
-        return Envia_NF(h);
+        resultado = Envia_NF(h);
+        break;
     case PassoEmissao::Imprime:
-        return Imprime_NF(envio.chaveTabela, envio.codigoCliente.toLongLong());
+        resultado = Imprime_NF(envio.chaveTabela, envio.codigoCliente.toLongLong());
+        break;
     case PassoEmissao::ConsultaRecibo:
-        return Consulta_PeloNr_Recibo(h);
+        resultado = Consulta_PeloNr_Recibo(h);
+        break;
     case PassoEmissao::ConsultaChave:
-        return Consulta_NF(h, envio.chaveAcesso, envio.status, QString());
+        resultado = Consulta_NF(h, envio.chaveAcesso, envio.status, QString());
+        break;
     }
-    return {};
+    mostrarNaPagina(h, envio);
+    return resultado;
 }
 
 bool Emite_NFe(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNFe& passos)

@@ -21,7 +21,6 @@ public:
 
 private:
     HospedeEmissaoNFe& hospedePara(EnvioNF& envio);
-    QString executarNo(HospedeEmissaoNFe& h, PassoEmissao passo, EnvioNF& envio);
     std::unique_ptr<HospedeEmissaoNFe> m_hospede;
 };
 

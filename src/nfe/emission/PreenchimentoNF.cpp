@@ -20,11 +20,14 @@ PreenchimentoNF::PreenchimentoNF(HospedeEmissaoNFe& h, dfe::nfe::TDfxNFe& c, Con
     , filialNF(h.filialNF > 0 ? h.filialNF : sessao().iCodigoFilial)
 {
     produtoServicoGarcom
-        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), false).trimmed();
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), false)
+              .trimmed();
     nuncaEnviarCodBarras
-        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_NUNCA_ENVIAR_COD_BARRAS"), false) == QLatin1String("S");
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_NUNCA_ENVIAR_COD_BARRAS"), false)
+        == QLatin1String("S");
     const QString importacao = CNPJ_Empresa_Dados_Importacao();
-    empresaDadosImportacao = !importacao.isEmpty() && Digitos(ConfigNF(*this, QStringLiteral("EMPRESA-CGC"))) == importacao;
+    empresaDadosImportacao
+        = !importacao.isEmpty() && Digitos(ConfigNF(*this, QStringLiteral("EMPRESA-CGC"))) == importacao;
 }
 
 dfe::nfe::TNFe& PreenchimentoNF::nfe() const
@@ -57,9 +60,10 @@ const LinhaNF& PreenchimentoNF::produto(const QString& codigo) const
     if (!m_produtosLidos) {
         m_produtosLidos = true;
         const QList<LinhaNF> linhas = Linhas_Consulta(
-            QStringLiteral("select distinct P.CODIGO, P.NOME, P.MEDIDA, P.ENVIAR_COD_BAR_SEFAZ, P.BENEFICIO_FISC, T.INCIDE_FCP "
-                           "from VEN_ITENS I join PRODUTOS P on P.CODIGO = I.CODIGO_PRODUTO left join PRODUTOS_TRIB T on "
-                           "T.CODIGO_PRODUTO = P.CODIGO and T.CODIGO_FILIAL = ? where I.CHAVE_TABELA = ?"),
+            QStringLiteral(
+                "select distinct P.CODIGO, P.NOME, P.MEDIDA, P.ENVIAR_COD_BAR_SEFAZ, P.BENEFICIO_FISC, T.INCIDE_FCP "
+                "from VEN_ITENS I join PRODUTOS P on P.CODIGO = I.CODIGO_PRODUTO left join PRODUTOS_TRIB T on "
+                "T.CODIGO_PRODUTO = P.CODIGO and T.CODIGO_FILIAL = ? where I.CHAVE_TABELA = ?"),
             { filialNF, chave });
         for (const LinhaNF& l : linhas) {
             m_produtos.insert(l.txt(QStringLiteral("CODIGO")).trimmed(), l);
@@ -87,7 +91,8 @@ const LinhaNF& PreenchimentoNF::natureza(const QString& cfop) const
         return *achado;
     const QList<LinhaNF> l = codigo.isEmpty()
         ? QList<LinhaNF>()
-        : Linhas_Consulta(QStringLiteral("select OBS_LEGAL_PARA_NF, INCIDE_FCP from NAT_OPER where CODIGO_NATUREZA = ?"), { codigo });
+        : Linhas_Consulta(
+            QStringLiteral("select OBS_LEGAL_PARA_NF, INCIDE_FCP from NAT_OPER where CODIGO_NATUREZA = ?"), { codigo });
     return m_naturezas[codigo] = l.isEmpty() ? LinhaNF() : l.first();
 }
 
@@ -113,7 +118,9 @@ bool PreenchimentoNF::complementoIPI() const
         const QString natureza = conjuntos.venNF.txt(QStringLiteral("NAT_OPERACAO")).trimmed();
         m_complementoIPI = naturezaNova()
             ? natureza.toInt() == 402
-            : Consulta_Valor_SQL(QStringLiteral("select DESCRICAO from NAT_OPERACAO where ID = ?"), { natureza.toInt() }).toString()
+            : Consulta_Valor_SQL(
+                  QStringLiteral("select DESCRICAO from NAT_OPERACAO where ID = ?"), { natureza.toInt() })
+                    .toString()
                 == QLatin1String("COMPLEMENTO DE IPI");
     }
     return m_complementoIPI == 1;

@@ -10,7 +10,7 @@
 namespace pellurix::dfe::nfe {
 class TDfxNFe;
 class TNFe;
-}
+} // namespace pellurix::dfe::nfe
 
 // The state of one filling, shared by the routines of the groups (header, items, taxes, closing groups).
 namespace pellurix::nfe {
@@ -82,6 +82,13 @@ private:
     mutable QHash<QString, Decimal> m_fcp;
     mutable int m_complementoIPI = -1, m_naturezaNova = -1;
 };
+
+// The Dfx conversions of a code: an unknown code gives the first value of the list.
+template <typename F> auto Converte(F conversao, const QString& codigo)
+{
+    bool ok = false;
+    return conversao(ok, codigo);
+}
 
 // Config of the NF's branch (CONFIG row of that SECAO_CAMPO and branch); empty when missing.
 QString ConfigNF(const PreenchimentoNF& p, const QString& chave);

@@ -1,9 +1,9 @@
 #include "nfe/entry/SugestaoCFOP.h"
 
+#include "config/SugestoesCFOP.h"
 #include "nfe/entry/AssistenteInicioCFOP.h"
 #include "nfe/entry/NaturezaInclusaoNF.h"
 #include "nfe/entry/ServicosEntradaNF.h"
-#include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/fiscal/NaturezasOperacao.h"
@@ -122,11 +122,9 @@ QStringList Lista_CFOPs_Finalidade(const QString& finalidade)
 {
     const CursorOcupado ampulheta;
     QStringList lista;
-    const QString configurada = Le_Config_Filial_Silencioso(
-        QStringLiteral("TXT"), QStringLiteral("NF-CFOP_") + finalidade, QStringLiteral("1"), false)
-                                    .trimmed();
+    const QStringList configurada = Le_Sugestoes_CFOP(finalidade);
     if (!configurada.isEmpty()) {
-        for (const QString& item : configurada.split(QLatin1Char('|')))
+        for (const QString& item : configurada)
             if (const QString cfop = cfopTela(item); !cfop.isEmpty())
                 lista << cfop;
         return lista;
@@ -244,8 +242,6 @@ PassoSugestaoCFOP Sugere_CFOP_Finalidade(NotaEntrada& nota, bool perguntar)
         nota.botoes.edCFOPSug.clear();
     if (const int i = passo.grade.indiceDe(digitado); i >= 0)
         passo.grade.atual = i;
-    // The purpose change has been answered: the next suggestion keeps what is typed.
-    nota.bFinalidadeAlterada = false;
     p.painelSugestao = true;
     p.painelAberto = true;
     return passo;

@@ -2,8 +2,10 @@
 
 #include "shared/config/Configuracao.h"
 #include "shared/consultas/BuscaConsulta.h"
+#include "shared/consultas/Consultas.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/RegrasFiscais.h"
+#include "shared/seguranca/Acesso.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -293,6 +295,25 @@ QString Confere_CFOP_Escolhido(
         finalidadeErrada = c + QStringLiteral(" - ") + finalidadeDoCfop.trimmed() + QStringLiteral(u") não é de ")
             + finalidade + QStringLiteral(". Retorne ao assistente e altere a finalidade.");
     return destinoErrado + operacaoErrada + finalidadeErrada;
+}
+
+bool Configura_Sugeridos_Finalidade(const QString& finalidade, int operacao, int destino)
+{
+    if (!Verifica_Acesso(QStringLiteral("COP_EDIT"), true))
+        return false;
+    Abre_Consulta({ QStringLiteral("TF_ConfigCFOP"),
+        { { QStringLiteral("Finalidade"), finalidade }, { QStringLiteral("Operacao"), operacao },
+            { QStringLiteral("Destino"), destino } },
+        {} });
+    return true;
+}
+
+bool Configura_Sugeridos_Da_Consulta(const FiltroCFOP& filtro)
+{
+    const int operacao = filtro.operacao == 2 ? 0 : (filtro.operacao == 1 ? 1 : -1);
+    const int destino = filtro.destino == 1 ? 0 : (filtro.destino == 2 ? 1 : -1);
+    return Configura_Sugeridos_Finalidade(
+        filtro.finalidade == QLatin1String("TODAS") ? QString() : filtro.finalidade, operacao, destino);
 }
 
 } // namespace pellurix

@@ -31,6 +31,14 @@ struct ConsultaSqlCFOP {
 
 // The suggested CFOPs of the purpose ("NF-CFOP_" + purpose, branch 1) as stored ("5,102").
 QStringList CFOPs_Sugeridos(const QString& finalidade);
+// "Configurar" of the CFOP register and look-up: the suggestions screen ("TF_ConfigCFOP", through the
+// look-up seam) on the finality (empty opens on "VENDA"), the operation (0 exit, 1 entry, -1 none) and the
+// destination (0 inside the state, 1 another state, -1 none). Opened only with the right COP_EDIT (or an
+// authorisation); false when not opened.
+bool Configura_Sugeridos_Finalidade(const QString& finalidade, int operacao = -1, int destino = -1);
+// The look-up's filters as that screen takes them: operation 2 exit gives 0, 1 entry gives 1; destination
+// 1 inside the state gives 0, 2 another state gives 1; anything else none (-1). "TODAS" is no finality.
+bool Configura_Sugeridos_Da_Consulta(const FiltroCFOP& filtro);
 // The statement of the filters; `sugeridos` are the purpose's suggestions (none: no suggestion condition).
 ConsultaSqlCFOP Consulta_CFOP_Filtrada(const FiltroCFOP& filtro, const QStringList& sugeridos);
 // The same statement that also lists one CFOP outside the filters (a complete CFOP typed).

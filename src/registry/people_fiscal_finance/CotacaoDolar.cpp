@@ -49,7 +49,8 @@ std::optional<CotacaoDolar> cotacaoDe(const QSqlQuery& q)
 
 std::optional<QDate> ultimaData()
 {
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT FIRST 1 DATA FROM DOLAR WHERE DATA IS NOT NULL ORDER BY DATA DESC"));
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT FIRST 1 DATA FROM DOLAR WHERE DATA IS NOT NULL ORDER BY DATA DESC"));
     return q.next() ? std::optional<QDate>(q.value(0).toDate()) : std::nullopt;
 }
 
@@ -106,8 +107,9 @@ ResultadoCotacao Grava_Cotacao_Dolar(const QString& dataTexto, const QString& co
     if (const std::optional<QDate> ultima = ultimaData(); ultima && *data <= *ultima)
         return recusa(QStringLiteral("A cotação deve ser maior que a maior data já cadastrada."), kTituloCotacao,
             QStringLiteral("DATA"));
-    const Decimal cotacao = lerNumero(Limpa_Valor_Monetario(cotacaoTexto)).value_or(Decimal()).arredondado(
-        8, Arredondamento::MeioParaCima);
+    const Decimal cotacao = lerNumero(Limpa_Valor_Monetario(cotacaoTexto))
+                                .value_or(Decimal())
+                                .arredondado(8, Arredondamento::MeioParaCima);
     if (cotacao <= Decimal())
         return recusa(QStringLiteral("A cotação deve ser preenchida. Digite uma cotação."), kTituloCotacao,
             QStringLiteral("COTACAO"));
@@ -115,17 +117,20 @@ ResultadoCotacao Grava_Cotacao_Dolar(const QString& dataTexto, const QString& co
     qint64 chave = 0;
     try {
         UnidadeDeTrabalho unidade;
-        const QString alterado = Aplica_Linhas_Reajuste(
-            { QStringLiteral("PCO_PROD"), QStringLiteral("PRECO_VENDA"), QStringLiteral("CHAVE"), QStringLiteral("INTEGER"), {} },
+        const QString alterado = Aplica_Linhas_Reajuste({ QStringLiteral("PCO_PROD"), QStringLiteral("PRECO_VENDA"),
+                                                            QStringLiteral("CHAVE"), QStringLiteral("INTEGER"), {} },
             precos, unidade);
         if (!alterado.isEmpty())
             throw PrecoAlterado(QStringLiteral("O preço do produto ") + alterado
                 + QStringLiteral(" foi alterado em outra estação.|Nem os preços nem a cotação foram gravados."));
-        chave = Proxima_Chave_Generator(QStringLiteral("GEN_DOLAR_CHAVE"), QStringLiteral("DOLAR"), QStringLiteral("CHAVE"));
-        InsereRegisto(QStringLiteral("DOLAR"), { QStringLiteral("CHAVE"), QStringLiteral("COTACAO"), QStringLiteral("DATA") },
+        chave = Proxima_Chave_Generator(
+            QStringLiteral("GEN_DOLAR_CHAVE"), QStringLiteral("DOLAR"), QStringLiteral("CHAVE"));
+        InsereRegisto(QStringLiteral("DOLAR"),
+            { QStringLiteral("CHAVE"), QStringLiteral("COTACAO"), QStringLiteral("DATA") },
             { chave, QVariant::fromValue(cotacao), *data }, unidade);
         Auditoria_Sistema(QStringLiteral("I"),
-            QStringLiteral("INCLUIU DOLAR / ") + textoData(*data) + QStringLiteral(" - ") + textoCotacao(cotacao), unidade);
+            QStringLiteral("INCLUIU DOLAR / ") + textoData(*data) + QStringLiteral(" - ") + textoCotacao(cotacao),
+            unidade);
         unidade.commit();
     } catch (const AbortoSilencioso&) {
         return {};
@@ -161,8 +166,8 @@ bool Exclui_Cotacao_Dolar(qint64 chave)
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {
-        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO EXCLUIR COTAÇÃO DOLAR"),
-            MsgErro);
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO EXCLUIR COTAÇÃO DOLAR"), MsgErro);
         return false;
     }
     return true;

@@ -33,10 +33,11 @@ PlanoReajuste Planeja_Frete(const FaixasFrete& fx)
     const std::optional<Decimal> cotacao = Cotacao_Dolar_Atual();
     const Decimal frete = percentualDigitado(fx.frete);
     QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT PCO.CHAVE, PCO.CODIGO_PRODUTO, PCO.PRECO_VENDA, PCO.PERC_ICMS, PCO.PERC_ICMS_SUBST, "
-                       "PCO.PERC_IPI, PCO.PERC_OUTRAS_DESP, PCO.PERC_A_LUCRAR, P.PCO_COMPRA, P.PCO_COMPRA_DOLAR FROM "
-                       "PCO_PROD PCO, PRODUTOS P WHERE PCO.CODIGO_PRODUTO = P.CODIGO AND P.CODIGO_GRUPO BETWEEN ? AND ? "
-                       "AND P.CODIGO_FORNECEDOR BETWEEN ? AND ? AND PCO.GRUPO_DE_PRECO BETWEEN ? AND ? ORDER BY PCO.CHAVE"),
+        QStringLiteral(
+            "SELECT PCO.CHAVE, PCO.CODIGO_PRODUTO, PCO.PRECO_VENDA, PCO.PERC_ICMS, PCO.PERC_ICMS_SUBST, "
+            "PCO.PERC_IPI, PCO.PERC_OUTRAS_DESP, PCO.PERC_A_LUCRAR, P.PCO_COMPRA, P.PCO_COMPRA_DOLAR FROM "
+            "PCO_PROD PCO, PRODUTOS P WHERE PCO.CODIGO_PRODUTO = P.CODIGO AND P.CODIGO_GRUPO BETWEEN ? AND ? "
+            "AND P.CODIGO_FORNECEDOR BETWEEN ? AND ? AND PCO.GRUPO_DE_PRECO BETWEEN ? AND ? ORDER BY PCO.CHAVE"),
         { fx.grupoInicial.trimmed().toLongLong(), fx.grupoFinal.trimmed().toLongLong(),
             fx.fornecedorInicial.trimmed().toLongLong(), fx.fornecedorFinal.trimmed().toLongLong(),
             fx.precoInicial.trimmed().toLongLong(), fx.precoFinal.trimmed().toLongLong() });
@@ -54,7 +55,8 @@ PlanoReajuste Planeja_Frete(const FaixasFrete& fx)
 
 bool Muda_Frete(const FaixasFrete& fx)
 {
-    const auto vazio = [](const QString& a, const QString& b) { return a.trimmed().isEmpty() || b.trimmed().isEmpty(); };
+    const auto vazio
+        = [](const QString& a, const QString& b) { return a.trimmed().isEmpty() || b.trimmed().isEmpty(); };
     if (vazio(fx.grupoInicial, fx.grupoFinal))
         return recusa(QStringLiteral("Favor informar o grupo prod. inicial e final ."));
     if (vazio(fx.fornecedorInicial, fx.fornecedorFinal))
@@ -66,8 +68,9 @@ bool Muda_Frete(const FaixasFrete& fx)
     QString alterado;
     try {
         UnidadeDeTrabalho unidade;
-        alterado = Aplica_Linhas_Reajuste({ QStringLiteral("PCO_PROD"), QStringLiteral("PRECO_VENDA"), QStringLiteral("CHAVE"),
-                                              QStringLiteral("INTEGER"), std::pair { QStringLiteral("PERC_FRETE"), frete } },
+        alterado = Aplica_Linhas_Reajuste(
+            { QStringLiteral("PCO_PROD"), QStringLiteral("PRECO_VENDA"), QStringLiteral("CHAVE"),
+                QStringLiteral("INTEGER"), std::pair { QStringLiteral("PERC_FRETE"), frete } },
             plano.vendas, unidade);
         if (alterado.isEmpty())
             unidade.commit();

@@ -54,7 +54,8 @@ void exigeAplicado(const QString& alterado)
 
 Decimal ValorReajustar(const Decimal& v, const Decimal& p)
 {
-    return (v + (v * p).dividido(Decimal(100), 12, Arredondamento::MeioParaCima)).arredondado(2, Arredondamento::MeioParaCima);
+    return (v + (v * p).dividido(Decimal(100), 12, Arredondamento::MeioParaCima))
+        .arredondado(2, Arredondamento::MeioParaCima);
 }
 
 std::optional<Decimal> Percentual_Moeda_Externa(const QString& antiga, const QString& nova)
@@ -75,10 +76,12 @@ std::optional<Decimal> Percentual_Reajuste(const PedidoReajuste& pedido)
     std::optional<Decimal> p;
     if (pedido.escopo == EscopoReajuste::Moeda) {
         // A missing key counts as a rate of 0, which is refused below.
-        p = Percentual_Moeda_Externa(Le_Config_Silencioso(QStringLiteral("TXT"), kChaveMoeda, false), pedido.percentual);
+        p = Percentual_Moeda_Externa(
+            Le_Config_Silencioso(QStringLiteral("TXT"), kChaveMoeda, false), pedido.percentual);
         if (!p) {
-            ExibeMsg(QStringLiteral("A cotação da moeda externa gravada é zero ou não existe: não é possível calcular o "
-                                    "percentual de reajuste."),
+            ExibeMsg(
+                QStringLiteral("A cotação da moeda externa gravada é zero ou não existe: não é possível calcular o "
+                               "percentual de reajuste."),
                 QStringLiteral("ERRO PERC. REAJUSTE"), MsgErro);
             return std::nullopt;
         }
@@ -99,20 +102,21 @@ PlanoReajuste Planeja_Reajuste(const PedidoReajuste& pedido, const Decimal& p)
     plano.percentual = p;
     const auto [onde, valores] = filtro(pedido);
     if (pedido.venda) {
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT PV.CHAVE, PV.CODIGO_PRODUTO, PV.PRECO_VENDA FROM PRODUTOS P, "
-                                                    "PCO_PROD PV WHERE P.CODIGO = PV.CODIGO_PRODUTO")
-                + onde + QStringLiteral(" ORDER BY PV.CHAVE"),
-            valores);
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("SELECT PV.CHAVE, PV.CODIGO_PRODUTO, PV.PRECO_VENDA FROM PRODUTOS P, "
+                                            "PCO_PROD PV WHERE P.CODIGO = PV.CODIGO_PRODUTO")
+                    + onde + QStringLiteral(" ORDER BY PV.CHAVE"),
+                valores);
         while (q.next()) {
             const Decimal antigo = decimalDoCampo(q, 2);
             plano.vendas << LinhaReajuste { q.value(0), textoDoCampo(q, 1), antigo, ValorReajustar(antigo, p) };
         }
     }
     if (pedido.custo) {
-        QSqlQuery q = Executa_Select(
-            QStringLiteral("SELECT P.CODIGO, P.PCO_CUSTO FROM PRODUTOS P WHERE P.CODIGO IS NOT NULL") + onde
-                + QStringLiteral(" ORDER BY P.CODIGO"),
-            valores);
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("SELECT P.CODIGO, P.PCO_CUSTO FROM PRODUTOS P WHERE P.CODIGO IS NOT NULL")
+                    + onde + QStringLiteral(" ORDER BY P.CODIGO"),
+                valores);
         while (q.next()) {
             const Decimal antigo = decimalDoCampo(q, 1);
             plano.custos << LinhaReajuste { q.value(0), textoDoCampo(q, 0), antigo, ValorReajustar(antigo, p) };
@@ -127,11 +131,11 @@ ResultadoReajuste Aplica_Reajuste(const PlanoReajuste& plano)
 {
     try {
         UnidadeDeTrabalho unidade;
-        exigeAplicado(Aplica_Linhas_Reajuste(
-            { QStringLiteral("PCO_PROD"), QStringLiteral("PRECO_VENDA"), QStringLiteral("CHAVE"), QStringLiteral("INTEGER"), {} },
+        exigeAplicado(Aplica_Linhas_Reajuste({ QStringLiteral("PCO_PROD"), QStringLiteral("PRECO_VENDA"),
+                                                 QStringLiteral("CHAVE"), QStringLiteral("INTEGER"), {} },
             plano.vendas, unidade));
-        exigeAplicado(Aplica_Linhas_Reajuste({ QStringLiteral("PRODUTOS"), QStringLiteral("PCO_CUSTO"), QStringLiteral("CODIGO"),
-                                                 QStringLiteral("VARCHAR(20)"), {} },
+        exigeAplicado(Aplica_Linhas_Reajuste({ QStringLiteral("PRODUTOS"), QStringLiteral("PCO_CUSTO"),
+                                                 QStringLiteral("CODIGO"), QStringLiteral("VARCHAR(20)"), {} },
             plano.custos, unidade));
         // The rate goes with the prices: written in the same unit.
         if (plano.novaTaxa)
@@ -155,7 +159,8 @@ bool Reajusta_Precos(const PedidoReajuste& pedido)
         ExibeMsg(QStringLiteral("O código deve ser informado !"), QStringLiteral("ERRO CAMPO CÓDIGO"), MsgErro);
         return false;
     }
-    if (ExibeMsg(QStringLiteral("Deseja iniciar o reajuste?"), QStringLiteral("REAJUSTAR PREÇO"), MsgPergunta) != RespSim)
+    if (ExibeMsg(QStringLiteral("Deseja iniciar o reajuste?"), QStringLiteral("REAJUSTAR PREÇO"), MsgPergunta)
+        != RespSim)
         return false;
     const std::optional<Decimal> p = Percentual_Reajuste(pedido);
     if (!p)
@@ -173,7 +178,8 @@ bool Reajusta_Precos(const PedidoReajuste& pedido)
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {
-        ExibeMsg(QStringLiteral("Reajustando preços.|") + textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+        ExibeMsg(
+            QStringLiteral("Reajustando preços.|") + textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
             QStringLiteral("ERRO NO REAJUSTE"), MsgErro);
         return false;
     }

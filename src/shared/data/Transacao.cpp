@@ -282,4 +282,20 @@ void UnidadeDeTrabalho::commit(const QString& origemDoCommit)
     m_concluida = true;
 }
 
+bool Executa_Unidade_De_Trabalho(const QString& titulo, const std::function<void(TDescTransacao&)>& trabalho)
+{
+    try {
+        UnidadeDeTrabalho unidade;
+        trabalho(unidade);
+        unidade.commit();
+        return true;
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        // The unit is rolled back by now: the box holds no row.
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), titulo, MsgErro);
+        return false;
+    }
+}
+
 } // namespace pellurix

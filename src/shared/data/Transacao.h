@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace pellurix {
 
@@ -76,5 +77,10 @@ private:
     QString m_origem;
     bool m_concluida = false;
 };
+
+// Runs the writes of `trabalho` in one unit of work and commits. False after a failure: rolled back, then told
+// in an error box under the title (the failure's text and "A Transação será cancelada"); also false, silently,
+// when the user gave up starting the unit.
+bool Executa_Unidade_De_Trabalho(const QString& titulo, const std::function<void(TDescTransacao&)>& trabalho);
 
 } // namespace pellurix

@@ -34,8 +34,8 @@ QString textoBloco(const AlvoReajuste& a, qsizetype n)
             + QStringLiteral(" = ?, A") + k + QStringLiteral(" NUMERIC(18,8) = ?, N") + k
             + QStringLiteral(" NUMERIC(18,8) = ?");
         // (": NAME": the variables keep their colon, which the query layer would otherwise take for a placeholder.)
-        corpo += QStringLiteral("UPDATE ") + a.tabela + QStringLiteral(" SET ") + a.coluna + QStringLiteral(" = : N") + k
-            + extra + QStringLiteral(" WHERE ") + a.colunaChave + QStringLiteral(" = : K") + k
+        corpo += QStringLiteral("UPDATE ") + a.tabela + QStringLiteral(" SET ") + a.coluna + QStringLiteral(" = : N")
+            + k + extra + QStringLiteral(" WHERE ") + a.colunaChave + QStringLiteral(" = : K") + k
             + QStringLiteral(" AND COALESCE(") + a.coluna + QStringLiteral(", 0) = : A") + k
             + QStringLiteral("; IF (ROW_COUNT <> 1) THEN BEGIN R = ") + k + QStringLiteral("; SUSPEND; EXIT; END ");
     }

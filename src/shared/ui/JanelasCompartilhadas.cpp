@@ -10,11 +10,15 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/mensagens/PreparoMensagem.h"
 #include "shared/sistema/AvisoAguarde.h"
+#include "shared/sistema/EscolhaArquivo.h"
+#include "platform/Caminhos.h"
 #include "shared/ui/Espera.h"
 #include "shared/ui/TF_MsgTEF_Personalizada.h"
 #include "shared/mensagens/EstadoInterface.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 
 namespace pellurix {
 
@@ -41,6 +45,13 @@ void registrarJanelasCompartilhadas()
     registrarTelaMensagens(std::move(tela));
 
     registrarJanelasDialogos({ &Executa_DialogoBox, &Executa_Autorizacao });
+    definirEscolhaArquivo([](const PedidoEscolhaArquivo& p) {
+        QString inicio = plataforma::caminhoLocal(p.pasta);
+        if (!p.nomeProposto.isEmpty())
+            inicio = QDir(inicio).filePath(p.nomeProposto);
+        return QFileDialog::getOpenFileName(
+            QApplication::activeWindow(), p.titulo, inicio, Filtro_Dialogo_Arquivo(p.filtro));
+    });
     registrarAvisoAguarde([](const QString& texto) { Mostra_TEFAguarde(texto); }, [] { Fecha_TEFAguarde(); });
     registrarCursorOcupado(
         [] {

@@ -81,6 +81,7 @@ struct SefazTeste::Impl {
     Roteiro roteiro;
     QStringList erros;
     QStringList chamadas;
+    QList<QByteArray> mensagens;
     struct Autorizacao {
         int cStat = 0;
         QString protNFe;
@@ -230,6 +231,12 @@ QStringList SefazTeste::chamadas() const
 {
     const std::lock_guard trava(m_impl->trava);
     return m_impl->chamadas;
+}
+
+QList<QByteArray> SefazTeste::mensagens() const
+{
+    const std::lock_guard trava(m_impl->trava);
+    return m_impl->mensagens;
 }
 
 int SefazTeste::situacao(const QString& chave) const
@@ -389,7 +396,9 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
     if (!nomeCorpo.isEmpty()) {
         const qsizetype a = texto.indexOf(QLatin1Char('>'), texto.indexOf(QLatin1Char('<') + nomeCorpo)) + 1;
         const qsizetype b = texto.lastIndexOf(QStringLiteral("</") + nomeCorpo + QLatin1Char('>'));
-        mensagem = texto.mid(a, b - a).trimmed();
+        mensagem = texto.mid(a, b - a);
+        d.mensagens << mensagem.toUtf8();
+        mensagem = mensagem.trimmed();
     }
     if (zip) {
         try {

@@ -57,6 +57,8 @@ public:
     QStringList tomarErros();
     // The services called, in order.
     QStringList chamadas() const;
+    // The messages of those calls (the body element's content) as received, in order.
+    QList<QByteArray> mensagens() const;
     // Checks of schema and signature; off only where the cost of the double itself is measured.
     void setVerificar(bool verificar) { m_verificar = verificar; }
     // The authorisation status the double holds for a key (0: unknown).

@@ -23,11 +23,11 @@ QString dinheiro(const Decimal& v)
 
 TF_Cons_ValesFun::TF_Cons_ValesFun(QWidget* pai)
     : TF_ConsultaPeriodo(QStringLiteral("F_Cons_ValesFun"),
-          QStringLiteral("Consultar vales de funcionários (F_Cons_ValesFun)"),
-          QStringLiteral("&Consultar número vale ou nome do funcionário"),
-          { QStringLiteral("Nr do vale"), QStringLiteral("Emissão"), QStringLiteral("Valor"), QStringLiteral("Baixa"),
-              QStringLiteral("Funcionário"), QStringLiteral("Situação") },
-          pai)
+        QStringLiteral("Consultar vales de funcionários (F_Cons_ValesFun)"),
+        QStringLiteral("&Consultar número vale ou nome do funcionário"),
+        { QStringLiteral("Nr do vale"), QStringLiteral("Emissão"), QStringLiteral("Valor"), QStringLiteral("Baixa"),
+            QStringLiteral("Funcionário"), QStringLiteral("Situação") },
+        pai)
 {
     Pesquisar();
 }
@@ -37,19 +37,20 @@ QList<TF_ConsultaPeriodo::Linha> TF_Cons_ValesFun::linhas(const QDate& de, const
     QList<Linha> linhas;
     for (const ValeFuncionario& v : Consulta_Vales(de, ate))
         linhas << Linha { v.numero,
-            { QString::number(v.numero), dataCurta(v.emissao), dinheiro(lerNumero(Limpa_Valor_Monetario(v.valor)).value_or(Decimal())),
-                dataCurta(v.baixa), v.nomeFuncionario, v.situacao },
+            { QString::number(v.numero), dataCurta(v.emissao),
+                dinheiro(lerNumero(Limpa_Valor_Monetario(v.valor)).value_or(Decimal())), dataCurta(v.baixa),
+                v.nomeFuncionario, v.situacao },
             v.nomeFuncionario.toUpper() };
     return linhas;
 }
 
 TF_Cons_LotesDeCartoes::TF_Cons_LotesDeCartoes(QWidget* pai)
     : TF_ConsultaPeriodo(QStringLiteral("F_Cons_LotesDeCartoes"),
-          QStringLiteral("Consultar lotes de cartão (F_Cons_LotesDeCartoes)"), QStringLiteral("Consultar administradora"),
-          { QStringLiteral("Ordem"), QStringLiteral("Lote/ID/Parc"), QStringLiteral("Cliente"),
-              QStringLiteral("Administradora"), QStringLiteral("Vr Lote/Parc."), QStringLiteral("Vr Líquido"),
-              QStringLiteral("Data Venda"), QStringLiteral("Data Depósito"), QStringLiteral("Situação") },
-          pai)
+        QStringLiteral("Consultar lotes de cartão (F_Cons_LotesDeCartoes)"), QStringLiteral("Consultar administradora"),
+        { QStringLiteral("Ordem"), QStringLiteral("Lote/ID/Parc"), QStringLiteral("Cliente"),
+            QStringLiteral("Administradora"), QStringLiteral("Vr Lote/Parc."), QStringLiteral("Vr Líquido"),
+            QStringLiteral("Data Venda"), QStringLiteral("Data Depósito"), QStringLiteral("Situação") },
+        pai)
 {
     Pesquisar();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "finance/cash/forms/TF_ConsultaPeriodo.h"
+#include "shared/forms/TF_ConsultaPeriodo.h"
 
 // The look-ups of employee vouchers (by issue date; a number goes to the voucher, text to the employee's
 // name) and of card batches (by sale date; text goes to the administrator's name).

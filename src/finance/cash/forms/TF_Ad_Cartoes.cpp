@@ -34,9 +34,10 @@ void registrarConsultaAdministradoras()
     d.titulo = QStringLiteral("Consultar administradoras de cartões (F_Cons_Ad_Cart)");
     d.sql = QStringLiteral("select * from AD_CART order by NOME");
     d.prefixo = QStringLiteral("TabAd_CartCons");
-    d.colunas = { { QStringLiteral("CODIGO"), QStringLiteral("Código") }, { QStringLiteral("NOME"), QStringLiteral("Nome") },
-        { QStringLiteral("TAXA_ADM"), QStringLiteral("Taxa Administ."), 2 },
-        { QStringLiteral("DIAS_PARA_REPASSE"), QStringLiteral("Dias p/ Repasse") } };
+    d.colunas
+        = { { QStringLiteral("CODIGO"), QStringLiteral("Código") }, { QStringLiteral("NOME"), QStringLiteral("Nome") },
+              { QStringLiteral("TAXA_ADM"), QStringLiteral("Taxa Administ."), 2 },
+              { QStringLiteral("DIAS_PARA_REPASSE"), QStringLiteral("Dias p/ Repasse") } };
     d.busca.regra = RegraBusca::CodigoOuNome;
     d.busca.colunaCodigo = QStringLiteral("CODIGO");
     d.busca.colunaNome = QStringLiteral("NOME");

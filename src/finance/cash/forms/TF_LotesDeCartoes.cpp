@@ -166,7 +166,8 @@ LoteCartao TF_LotesDeCartoes::cabecalho() const
 QList<ParcelaLote> TF_LotesDeCartoes::parcelas() const
 {
     QList<ParcelaLote> lista;
-    const auto celula = [this](int l, int c) { return TabParcelas->item(l, c) ? TabParcelas->item(l, c)->text() : QString(); };
+    const auto celula
+        = [this](int l, int c) { return TabParcelas->item(l, c) ? TabParcelas->item(l, c)->text() : QString(); };
     for (int l = 0; l < TabParcelas->rowCount(); ++l)
         lista << ParcelaLote { celula(l, 0).trimmed().toUpper(), numero(celula(l, 1)),
             lerData(celula(l, 2)).value_or(QDate()), numero(celula(l, 3)) };
@@ -196,7 +197,8 @@ void TF_LotesDeCartoes::C_CodExit()
         return;
     const QString codigo = texto(QStringLiteral("C_Cod"));
     const std::optional<AdministradoraCartao> a = Le_Administradora_Cartao(codigo.trimmed().toInt());
-    definirTexto(QStringLiteral("C_Taxa"), a ? formatarComMascara(a->taxa, QStringLiteral("0.000")) : QStringLiteral("0"));
+    definirTexto(
+        QStringLiteral("C_Taxa"), a ? formatarComMascara(a->taxa, QStringLiteral("0.000")) : QStringLiteral("0"));
     if (const std::optional<Aviso> aviso = Valida_Administradora_Lote(codigo)) {
         ExibeMsg(aviso->texto, aviso->titulo, aviso->tipo);
         BtnCancelarClick();
@@ -210,13 +212,15 @@ void TF_LotesDeCartoes::C_CodExit()
 
 void TF_LotesDeCartoes::Calcular_DataDeposito_VrDeposito()
 {
-    const std::optional<AdministradoraCartao> a = Le_Administradora_Cartao(texto(QStringLiteral("C_Cod")).trimmed().toInt());
+    const std::optional<AdministradoraCartao> a
+        = Le_Administradora_Cartao(texto(QStringLiteral("C_Cod")).trimmed().toInt());
     const std::optional<QDate> venda = lerData(texto(QStringLiteral("C_DataVenda")));
     definirTexto(QStringLiteral("C_DataDeposito"),
         a && venda ? textoData(venda->addDays(a->dias.trimmed().toInt())) : QString());
     const Decimal valor = numero(texto(QStringLiteral("C_ValorLote")));
     definirTexto(QStringLiteral("C_ValorLiquido"),
-        a && a->taxa > Decimal() && valor > Decimal() ? dinheiro(Calcula_VrLiquido(a->taxa, valor)) : dinheiro(Decimal()));
+        a && a->taxa > Decimal() && valor > Decimal() ? dinheiro(Calcula_VrLiquido(a->taxa, valor))
+                                                      : dinheiro(Decimal()));
 }
 
 void TF_LotesDeCartoes::BtnGerarParcelasClick()
@@ -224,21 +228,23 @@ void TF_LotesDeCartoes::BtnGerarParcelasClick()
     if (!BtnGerarParcelas->isEnabled())
         return;
     QString resposta = QStringLiteral("1");
-    Exibe_DialogoBox(QStringLiteral("NR DE PARCELAS"), QStringLiteral("Entre com Nr de parcelas a serem geradas automaticamente: "),
-        QStringLiteral("1"), 2, QStringLiteral("99"), false, false, {}, resposta);
+    Exibe_DialogoBox(QStringLiteral("NR DE PARCELAS"),
+        QStringLiteral("Entre com Nr de parcelas a serem geradas automaticamente: "), QStringLiteral("1"), 2,
+        QStringLiteral("99"), false, false, {}, resposta);
     bool ok = false;
     const int n = resposta.trimmed().toInt(&ok);
     if (!ok) {
         ExibeMsg(QStringLiteral("Erro no Nr de Parcelas"), QStringLiteral("ERRO"), MsgErro);
         return;
     }
-    const std::optional<AdministradoraCartao> a = Le_Administradora_Cartao(texto(QStringLiteral("C_Cod")).trimmed().toInt());
+    const std::optional<AdministradoraCartao> a
+        = Le_Administradora_Cartao(texto(QStringLiteral("C_Cod")).trimmed().toInt());
     const std::optional<QDate> venda = lerData(texto(QStringLiteral("C_DataVenda")));
     const Decimal valor = numero(texto(QStringLiteral("C_ValorLote")));
-    if (!a || texto(QStringLiteral("C_NomeCliente")).trimmed().isEmpty() || valor.isZero() || !venda
-        || a->taxa.isZero() || Calcula_VrLiquido(a->taxa, valor).isZero()) {
-        ExibeMsg(QStringLiteral("Antes, todos os campos acima devem ser preenchidos"), QStringLiteral("Erro Gerar Parcelas"),
-            MsgErro);
+    if (!a || texto(QStringLiteral("C_NomeCliente")).trimmed().isEmpty() || valor.isZero() || !venda || a->taxa.isZero()
+        || Calcula_VrLiquido(a->taxa, valor).isZero()) {
+        ExibeMsg(QStringLiteral("Antes, todos os campos acima devem ser preenchidos"),
+            QStringLiteral("Erro Gerar Parcelas"), MsgErro);
         return;
     }
     const QList<ParcelaLote> geradas = Gera_Parcelas_Lote(*a, n, valor, *venda);
@@ -276,7 +282,8 @@ void TF_LotesDeCartoes::BtnEditarClick()
         ExibeMsg(QStringLiteral("Lote baixado não pode ser alterado."), QStringLiteral("ERRO LOTE BAIXADO"), MsgErro);
         return;
     }
-    if (!direito(ComandoCadastro::Alterar) || !Verifica_Caixa_Aberto(texto(QStringLiteral("C_DataVenda")), {}, true, {}))
+    if (!direito(ComandoCadastro::Alterar)
+        || !Verifica_Caixa_Aberto(texto(QStringLiteral("C_DataVenda")), {}, true, {}))
         return;
     TF_CadastroPadrao::BtnEditarClick();
     HabilitaEdit(QStringLiteral("A"));
@@ -320,13 +327,13 @@ void TF_LotesDeCartoes::BtnBaixarLoteClick()
     if (m_ordem <= 0 || !Verifica_Acesso(QStringLiteral("LTC_BX"), true))
         return;
     if (texto(QStringLiteral("C_Status")) == QLatin1String("Q")) {
-        ExibeMsg(QStringLiteral("A lote já foi baixado. Impossível baixa novamente."), QStringLiteral("ERRO BAIXA DE LOTE"),
-            MsgErro);
+        ExibeMsg(QStringLiteral("A lote já foi baixado. Impossível baixa novamente."),
+            QStringLiteral("ERRO BAIXA DE LOTE"), MsgErro);
         return;
     }
     QString data;
-    Exibe_DialogoBox(QStringLiteral("Baixa de Lote"), QStringLiteral("Data da Baixa"), {}, 10, QStringLiteral("99/99/9999"),
-        false, false, {}, data);
+    Exibe_DialogoBox(QStringLiteral("Baixa de Lote"), QStringLiteral("Data da Baixa"), {}, 10,
+        QStringLiteral("99/99/9999"), false, false, {}, data);
     if (Baixa_Lote_Cartao(m_ordem, data))
         CarregaCampos(m_ordem);
 }

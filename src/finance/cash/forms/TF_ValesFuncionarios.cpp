@@ -63,8 +63,7 @@ TF_ValesFuncionarios::TF_ValesFuncionarios(QWidget* pai)
     c_NomeFunc = new QLabel(this);
     c_NomeFunc->setObjectName(QStringLiteral("c_NomeFunc"));
     linhaPropria()->addWidget(c_NomeFunc);
-    if (auto* codigo = qobject_cast<QLineEdit*>(controle(QStringLiteral("C_CodFunc"))))
-    {
+    if (auto* codigo = qobject_cast<QLineEdit*>(controle(QStringLiteral("C_CodFunc")))) {
         connect(codigo, &QLineEdit::editingFinished, this, &TF_ValesFuncionarios::C_CodFuncExit);
         connect(codigo, &QLineEdit::returnPressed, this, &TF_ValesFuncionarios::C_CodFuncEnter);
     }
@@ -169,7 +168,8 @@ void TF_ValesFuncionarios::BtnGravarClick()
     const ResultadoVale r = Grava_Vale(v);
     if (r.numero <= 0) {
         static const QHash<QString, QString> controles { { QStringLiteral("FUNCIONARIO"), QStringLiteral("C_CodFunc") },
-            { QStringLiteral("VALOR"), QStringLiteral("C_Valor") }, { QStringLiteral("EMISSAO"), QStringLiteral("C_Emissao") } };
+            { QStringLiteral("VALOR"), QStringLiteral("C_Valor") },
+            { QStringLiteral("EMISSAO"), QStringLiteral("C_Emissao") } };
         if (controles.contains(r.campo))
             focarNoInicio(controles.value(r.campo));
         return;
@@ -203,8 +203,8 @@ void TF_ValesFuncionarios::BtnBaixarValeClick()
 {
     if (m_numero <= 0 || !Verifica_Acesso(QStringLiteral("VAL_BX"), true))
         return;
-    TF_ValeFuncBaixa dialogo(m_numero, texto(QStringLiteral("C_CodFunc")), c_NomeFunc->text(),
-        texto(QStringLiteral("C_Valor")), this);
+    TF_ValeFuncBaixa dialogo(
+        m_numero, texto(QStringLiteral("C_CodFunc")), c_NomeFunc->text(), texto(QStringLiteral("C_Valor")), this);
     dialogo.exec();
     // Whatever was settled, the voucher on display shows what is stored.
     carregar(m_numero);
@@ -239,7 +239,8 @@ TF_ValeFuncBaixa::TF_ValeFuncBaixa(
     connect(C_DadoBaixa, &QLineEdit::editingFinished, this, &TF_ValeFuncBaixa::C_DadoBaixaExit);
     L_NomeFunc = new QLabel(this);
     const QString data = Data_Caixa();
-    C_DataBaixa = new QLineEdit(data.isEmpty() ? plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")) : data, this);
+    C_DataBaixa
+        = new QLineEdit(data.isEmpty() ? plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")) : data, this);
     C_CCaixa = new QLineEdit(MostraCampo_Min(QStringLiteral("CONTAS"), QStringLiteral("CONTA")), this);
     connect(C_CCaixa, &QLineEdit::editingFinished, this, &TF_ValeFuncBaixa::C_CCaixaExit);
     L_NomeConta = new QLabel(this);
@@ -298,8 +299,8 @@ void TF_ValeFuncBaixa::C_DadoBaixaExit()
         ? QString()
         : MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), codigo, QStringLiteral("NOME"));
     if (nome.isEmpty()) {
-        ExibeMsg(QStringLiteral("deve ser informado um código de funcionário válido."), QStringLiteral("ERRO CÓD. FUNCIONÁRIO"),
-            MsgErro);
+        ExibeMsg(QStringLiteral("deve ser informado um código de funcionário válido."),
+            QStringLiteral("ERRO CÓD. FUNCIONÁRIO"), MsgErro);
         C_DadoBaixa->setFocus();
         return;
     }

@@ -48,8 +48,8 @@ private:
 class TF_ValeFuncBaixa : public QDialog {
     Q_OBJECT
 public:
-    TF_ValeFuncBaixa(qint64 numero, const QString& funcionario, const QString& nome, const QString& valor,
-        QWidget* pai = nullptr);
+    TF_ValeFuncBaixa(
+        qint64 numero, const QString& funcionario, const QString& nome, const QString& valor, QWidget* pai = nullptr);
 
     void RG_BaixaValePorClick();
     void C_DadoBaixaExit();

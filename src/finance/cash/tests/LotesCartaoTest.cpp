@@ -1,4 +1,5 @@
 #include "finance/cash/LotesCartao.h"
+
 #include "finance/cash/tests/CaixaTeste.h"
 
 namespace pellurix {
@@ -14,7 +15,8 @@ protected:
             return;
         executarSql({ "INSERT INTO AD_CART (CODIGO, NOME, ABREVIATURA, TAXA_ADM, DIAS_PARA_REPASSE) VALUES (1, 'VISA', "
                       "'VISA', 2.5, 30)",
-            "INSERT INTO AD_CART (CODIGO, NOME, ABREVIATURA, TAXA_ADM, DIAS_PARA_REPASSE) VALUES (2, 'SEM TAXA', 'ST', 0, "
+            "INSERT INTO AD_CART (CODIGO, NOME, ABREVIATURA, TAXA_ADM, DIAS_PARA_REPASSE) VALUES (2, 'SEM TAXA', 'ST', "
+            "0, "
             "30)",
             "INSERT INTO AD_CART (CODIGO, NOME, ABREVIATURA, TAXA_ADM) VALUES (3, 'SEM DIAS', 'SD', 3)",
             "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2024-03-07', '01', 'LOJA', "
@@ -43,15 +45,17 @@ TEST_F(LotesCartaoTest, ParcelasGeradasEGravadasInteiras)
         linhas << p.numeroLote + QLatin1Char(' ') + p.valor.toString(2) + QLatin1Char(' ') + p.liquido.toString(2)
                 + QLatin1Char(' ') + p.deposito.toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(linhas,
-        QStringList({ QStringLiteral("1_PARC1 100.00 97.50 09/02/2025"), QStringLiteral("2_PARC2 100.00 97.50 11/03/2025"),
-            QStringLiteral("3_PARC3 100.00 97.50 10/04/2025") }));
+        QStringList({ QStringLiteral("1_PARC1 100.00 97.50 09/02/2025"),
+            QStringLiteral("2_PARC2 100.00 97.50 11/03/2025"), QStringLiteral("3_PARC3 100.00 97.50 10/04/2025") }));
     EXPECT_EQ(Calcula_VrLiquido(Decimal::fromString(u"2.5"), Decimal::fromString(u"33.33")).toString(2),
-        QStringLiteral("32.50")) << "32,49675 rounded half up";
+        QStringLiteral("32.50"))
+        << "32,49675 rounded half up";
     const qint64 ultima = Grava_Lote_Cartao(cabecalho(QDate(2025, 1, 10)), parcelas);
     ASSERT_GT(ultima, 0);
-    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ORDEM || ':' || NUMERO_LOTE || ':' || VALOR_LIQUIDO || ':' || DATA_DEPOSITO "
-                                   "|| ':' || SITUACAO_LOTE || ':' || TAXA, ' ') FROM (SELECT * FROM LOTE_CART ORDER BY "
-                                   "ORDEM)")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT LIST(ORDEM || ':' || NUMERO_LOTE || ':' || VALOR_LIQUIDO || ':' || DATA_DEPOSITO "
+                             "|| ':' || SITUACAO_LOTE || ':' || TAXA, ' ') FROM (SELECT * FROM LOTE_CART ORDER BY "
+                             "ORDEM)")),
         QStringLiteral("1:1_PARC1:97.50:2025-02-09:A:2.50000000 2:2_PARC2:97.50:2025-03-11:A:2.50000000 "
                        "3:3_PARC3:97.50:2025-04-10:A:2.50000000"));
     EXPECT_EQ(ultima, 3);
@@ -65,7 +69,8 @@ TEST_F(LotesCartaoTest, LiquidoMaiorQueOValor)
         { QStringLiteral("A2"), Decimal(50), QDate(2024, 5, 1), Decimal::fromString(u"50.01") } };
     mensagens().responder(RespOK);
     EXPECT_EQ(Grava_Lote_Cartao(cabecalho(dia(7)), parcelas), 0);
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O Valor Líquido não pode ser mairo que o valor do Lote/Parcela.(LOTE: A2)")));
+    EXPECT_TRUE(mensagens().exibiu(
+        QStringLiteral("O Valor Líquido não pode ser mairo que o valor do Lote/Parcela.(LOTE: A2)")));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LOTE_CART")), QStringLiteral("0"));
     parcelas.removeLast();
     EXPECT_GT(Grava_Lote_Cartao(cabecalho(dia(7)), parcelas), 0);
@@ -96,7 +101,8 @@ TEST_F(LotesCartaoTest, AdministradoraSemTaxaOuSemDias)
     ASSERT_TRUE(semTaxa);
     EXPECT_EQ(semTaxa->titulo, QStringLiteral("ERRO TAXA"));
     ASSERT_TRUE(Valida_Administradora_Lote(QStringLiteral("3")));
-    EXPECT_EQ(Valida_Administradora_Lote(QStringLiteral("3"))->titulo, QStringLiteral("ERRO [Nr de dias para Repasse]"));
+    EXPECT_EQ(
+        Valida_Administradora_Lote(QStringLiteral("3"))->titulo, QStringLiteral("ERRO [Nr de dias para Repasse]"));
     EXPECT_EQ(Valida_Administradora_Lote(QStringLiteral("99"))->titulo, QStringLiteral("ERRO TAXA"));
     EXPECT_EQ(Somente_Digitos_Dias(QStringLiteral("-3,5")), QStringLiteral("35"));
     EXPECT_EQ(Somente_Digitos_Dias(QStringLiteral("x")), QStringLiteral("0"));
@@ -106,11 +112,13 @@ TEST_F(LotesCartaoTest, AdministradoraSemTaxaOuSemDias)
 // settlement date open.
 TEST_F(LotesCartaoTest, BaixaECancelamento)
 {
-    const qint64 ordem = Grava_Lote_Cartao(cabecalho(dia(7)), Gera_Parcelas_Lote(*Le_Administradora_Cartao(1), 1, Decimal(80), dia(7)));
+    const qint64 ordem = Grava_Lote_Cartao(
+        cabecalho(dia(7)), Gera_Parcelas_Lote(*Le_Administradora_Cartao(1), 1, Decimal(80), dia(7)));
     ASSERT_GT(ordem, 0);
     mensagens().responder({ RespSim, RespOK });
     ASSERT_TRUE(Baixa_Lote_Cartao(ordem, QStringLiteral("07/03/2024")));
-    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO_LOTE || DATA_BAIXA FROM LOTE_CART")), QStringLiteral("Q2024-03-07"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT SITUACAO_LOTE || DATA_BAIXA FROM LOTE_CART")), QStringLiteral("Q2024-03-07"));
     mensagens().responder(RespOK);
     EXPECT_FALSE(Baixa_Lote_Cartao(ordem, QStringLiteral("07/03/2024")));
     mensagens().responder(RespOK);
@@ -131,12 +139,14 @@ TEST_F(LotesCartaoTest, BaixaECancelamento)
     mensagens().limpar();
     mensagens().responder({ RespSim, RespOK });
     ASSERT_TRUE(Cancela_Baixa_Lote_Cartao(ordem));
-    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO_LOTE || COALESCE(DATA_BAIXA, '-') FROM LOTE_CART")), QStringLiteral("A-"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO_LOTE || COALESCE(DATA_BAIXA, '-') FROM LOTE_CART")),
+        QStringLiteral("A-"));
     // Open again: changed with the administrator's fee and days as they stand now.
     executarSql({ "UPDATE AD_CART SET TAXA_ADM = 10, DIAS_PARA_REPASSE = 15 WHERE CODIGO = 1" });
     EXPECT_EQ(Grava_Lote_Cartao(alterado, {}), ordem);
-    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR_LOTE || '|' || VALOR_LIQUIDO || '|' || DATA_DEPOSITO || '|' || TAXA FROM "
-                                   "LOTE_CART")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT VALOR_LOTE || '|' || VALOR_LIQUIDO || '|' || DATA_DEPOSITO || '|' || TAXA FROM "
+                             "LOTE_CART")),
         QStringLiteral("70.00|63.00|2024-03-22|10.00000000"));
 }
 

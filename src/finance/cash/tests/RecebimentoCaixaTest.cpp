@@ -270,7 +270,8 @@ TEST_F(RecebimentoCaixa, CargaLocalDeOrdemDeServicoSomaOsItens)
 }
 
 // Without the passport the operator is asked; the Norvadesk code 0 stops; without a remote base the look-up
-// is refused. The NFC-e hand-over needs a loaded sale and answers that it is not available yet.
+// is refused. The NFC-e hand-over needs a loaded sale; it goes to the print dispatch, which says so when this
+// installation has no NFC-e emission.
 TEST_F(RecebimentoCaixa, ConsultaRemotaENFCeRecusamComMensagem)
 {
     mensagens().responder(RespNao);
@@ -286,11 +287,15 @@ TEST_F(RecebimentoCaixa, ConsultaRemotaENFCeRecusamComMensagem)
     EXPECT_FALSE(Verifica_Consulta_Remota());
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("pedidos remotos não está disponível")));
 
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-ExigirLayoutImpressao"), QStringLiteral("N"), {}));
+    ASSERT_TRUE(ConfigGrava(
+        QStringLiteral("Pedido-LayoutImpressaoSerImpresso"), QStringLiteral("5-CUPOM_ELETRONICO.LAY"), {}));
     mensagens().responder({ RespOK, RespOK });
     EXPECT_FALSE(Entrega_NFCe(DocumentoNoCaixa {}, true));
-    EXPECT_FALSE(Entrega_NFCe(pedido12(), true));
+    EXPECT_FALSE(Entrega_NFCe(pedido12(), false));
+    EXPECT_TRUE(Entrega_NFCe(pedido12(), true));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("primeiro selecione uma venda pressionando F5")));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NFC-e ainda não está disponível")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A emissão de NFC-e não está disponível nesta instalação")));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "finance/cash/ValesFuncionarios.h"
+
 #include "finance/cash/tests/CaixaTeste.h"
 #include "shared/core/Sessao.h"
 
@@ -32,14 +33,15 @@ protected:
     }
     void valeAberto(int numero, int funcionario, const char* valor, int filial = 1)
     {
-        executarSql({ QStringLiteral("INSERT INTO VALES_FUN (NUMERO_VALE, CODIGO_FUNCIONARIO, FILIAL, DATA_EMISSAO, VALOR, "
-                                     "SITUACAO) VALUES (%1, %2, %3, '2024-03-01', %4, 'A')")
-                          .arg(numero)
-                          .arg(funcionario)
-                          .arg(filial)
-                          .arg(QString::fromLatin1(valor))
-                          .toUtf8()
-                          .constData() });
+        executarSql(
+            { QStringLiteral("INSERT INTO VALES_FUN (NUMERO_VALE, CODIGO_FUNCIONARIO, FILIAL, DATA_EMISSAO, VALOR, "
+                             "SITUACAO) VALUES (%1, %2, %3, '2024-03-01', %4, 'A')")
+                    .arg(numero)
+                    .arg(funcionario)
+                    .arg(filial)
+                    .arg(QString::fromLatin1(valor))
+                    .toUtf8()
+                    .constData() });
     }
 };
 
@@ -107,8 +109,9 @@ TEST_F(ValesTest, BaixasDeVales)
     valeAberto(3, 21, "30");
     EXPECT_EQ(Soma_Vales_Abertos(20).toString(2), QStringLiteral("30.00"));
     ASSERT_TRUE(Baixa_Vales_Total_Debito(QStringLiteral("20"), dia(7), 1));
-    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_VALE || SITUACAO || COALESCE(CONTA_PLANO, '-')) FROM (SELECT * FROM "
-                                   "VALES_FUN ORDER BY 1)")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT LIST(NUMERO_VALE || SITUACAO || COALESCE(CONTA_PLANO, '-')) FROM (SELECT * FROM "
+                             "VALES_FUN ORDER BY 1)")),
         QStringLiteral("1Q1,2Q1,3A-"));
     // A failure on one voucher leaves every other open.
     executarSql({ "UPDATE VALES_FUN SET SITUACAO = 'A', DATA_BAIXA = NULL" });

@@ -51,8 +51,9 @@ TEST_F(ValesServidor, DuasEstacoesNuncaPassamOLimite)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     prepararServidor();
-    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, LIMITE_VALE) VALUES (20, 'ANA', 1, 'N', 100)",
-        "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 1, 'N')" });
+    executarSql(
+        { "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, LIMITE_VALE) VALUES (20, 'ANA', 1, 'N', 100)",
+            "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 1, 'N')" });
     configurar("Geral-Data_Caixa", "N");
     const QString largada = pasta(QStringLiteral("largada"));
     std::vector<std::unique_ptr<QProcess>> estacoes;

@@ -23,8 +23,8 @@ bool BaixarDuplicataReceb(qint64 ordem, const QString& valorProposto)
     if (tipo == QLatin1String("OS") && !Verifica_Acesso(QStringLiteral("OS_QUITAR"), true))
         return false;
     if (d->situacao == QLatin1String("Q")) {
-        ExibeMsg(QStringLiteral("O documento já foi baixado. Impossível baixar novamente."), QStringLiteral("ERRO BAIXA"),
-            MsgErro);
+        ExibeMsg(QStringLiteral("O documento já foi baixado. Impossível baixar novamente."),
+            QStringLiteral("ERRO BAIXA"), MsgErro);
         return false;
     }
     TF_DupRecebBaixar tela(ordem, valorProposto);
@@ -39,8 +39,9 @@ bool BaixarDuplRecebSel(const QList<qint64>& ordens)
         return false;
     }
     if (Varios_Clientes_Marcados(ordens))
-        ExibeMsg(QStringLiteral("As opções de Descontos e Acréscimos vão ser desabilitadas. Porque você marcou documentos "
-                                "de mais de um cliente"),
+        ExibeMsg(
+            QStringLiteral("As opções de Descontos e Acréscimos vão ser desabilitadas. Porque você marcou documentos "
+                           "de mais de um cliente"),
             QStringLiteral("ATENÇÃO"), MsgInformacao);
     if (!Verifica_Acesso(QStringLiteral("DPR_BX"), true))
         return false;

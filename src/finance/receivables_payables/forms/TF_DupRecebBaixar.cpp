@@ -160,6 +160,16 @@ TF_DupRecebBaixar::TF_DupRecebBaixar(qint64 ordem, const QString& valorProposto,
     connect(C_ValorPago, &QLineEdit::editingFinished, this, &TF_DupRecebBaixar::C_SaldoDevedorExit);
     connect(CB_FormaPG, &QComboBox::currentIndexChanged, this, &TF_DupRecebBaixar::CB_FormaPGExit);
     connect(C_Conta_Caixa, &QLineEdit::editingFinished, this, &TF_DupRecebBaixar::C_Conta_CaixaExit);
+    // Enter on an unknown account opens the cash accounts' look-up.
+    connect(C_Conta_Caixa, &QLineEdit::returnPressed, this, [this] {
+        C_Conta_CaixaExit();
+        if (!C_NomeConta->text().isEmpty())
+            return;
+        const int conta = Consulta_Conta_Caixa(0);
+        if (conta != 0)
+            C_Conta_Caixa->setText(QString::number(conta));
+        C_Conta_CaixaExit();
+    });
     mostrar(Calcula_SubTotal(documento, {}, {}, valorDe(C_ValorPago)));
     C_SaldoDevedor->setText(textoValor(documento - valorDe(C_ValorPago)));
 }
@@ -220,8 +230,8 @@ void TF_DupRecebBaixar::SB_FornecClick()
     if (codigo < 0)
         return;
     C_Fornec->setText(QString::number(codigo));
-    C_NomeFornec->setText(MostraCampo_Txt(QStringLiteral("FORNECE"), QStringLiteral("CODIGO"), QString::number(codigo),
-        QStringLiteral("NOME")));
+    C_NomeFornec->setText(MostraCampo_Txt(
+        QStringLiteral("FORNECE"), QStringLiteral("CODIGO"), QString::number(codigo), QStringLiteral("NOME")));
 }
 
 void TF_DupRecebBaixar::C_Conta_CaixaExit()

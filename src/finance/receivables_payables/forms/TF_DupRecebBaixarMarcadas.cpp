@@ -124,8 +124,9 @@ TF_DupRecebBaixarMarcadas::TF_DupRecebBaixarMarcadas(QList<qint64> ordens, QWidg
             w->setEnabled(false);
     } else {
         // The late interest proposed as surcharge.
-        const Decimal taxa = lerNumero(Le_Config(QStringLiteral("NUM"), QStringLiteral("GERAL-JUROSMORADIARIOS_CONTASRECEB")))
-                                 .value_or(Decimal());
+        const Decimal taxa
+            = lerNumero(Le_Config(QStringLiteral("NUM"), QStringLiteral("GERAL-JUROSMORADIARIOS_CONTASRECEB")))
+                  .value_or(Decimal());
         const JurosAtraso juros = Calcula_Juros_Atraso(m_ordens, taxa, plataforma::hoje());
         C_JurosMoraDiarios->setText(textoCurto(taxa));
         C_DiasDeAtraso->setText(QString::number(juros.dias));

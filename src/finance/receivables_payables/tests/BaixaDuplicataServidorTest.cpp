@@ -88,7 +88,8 @@ TEST_F(BaixaDuplicataServidor, DuasEstacoesBaixandoAsMesmasDuplicatas)
     EXPECT_EQ(baixadas, kDuplicatas);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE SITUACAO = 'Q' AND VALOR_RECEBIDO = VALOR")),
         QString::number(kDuplicatas));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || '|' || COUNT(DISTINCT NUMERO_DOC) || '|' || SUM(VALOR) FROM MOV_BANC")),
+    EXPECT_EQ(valor(QStringLiteral(
+                  "SELECT COUNT(*) || '|' || COUNT(DISTINCT NUMERO_DOC) || '|' || SUM(VALOR) FROM MOV_BANC")),
         QStringLiteral("100|100|5050.00"));
     // Each receivable names its own credit.
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC D JOIN MOV_BANC M ON M.CHAVE_MOV_BANC = "

@@ -1,4 +1,5 @@
 #include "finance/receivables_payables/BaixaDuplicata.h"
+
 #include "finance/receivables_payables/DuplicataReceber.h"
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
@@ -17,8 +18,8 @@ protected:
         registrarRegistroChequePre({});
         ReceberBase::TearDown();
     }
-    static PedidoBaixaDuplicata pedido(int ordem, const char* documento, const char* recebido,
-        const char* forma = "01 - Carteira Dinheiro")
+    static PedidoBaixaDuplicata pedido(
+        int ordem, const char* documento, const char* recebido, const char* forma = "01 - Carteira Dinheiro")
     {
         PedidoBaixaDuplicata p;
         p.ordem = ordem;
@@ -49,8 +50,8 @@ TEST(NumeroDiferencaTest, NumeroDoDocumentoDeDiferenca)
     };
     for (const Caso& c : casos) {
         const QSet<QString> tomados(c.tomados.begin(), c.tomados.end());
-        EXPECT_EQ(Numero_Documento_Diferenca(QString::fromLatin1(c.numero), 40,
-                      [&](const QString& n) { return tomados.contains(n); }),
+        EXPECT_EQ(Numero_Documento_Diferenca(
+                      QString::fromLatin1(c.numero), 40, [&](const QString& n) { return tomados.contains(n); }),
             QString::fromLatin1(c.esperado))
             << c.numero;
     }
@@ -97,9 +98,10 @@ TEST_F(BaixaDuplicataTest, BaixaDeUmaDuplicata)
         }
         const QString numero = QStringLiteral("DIF%1/02").arg(ordem, 4, 10, QLatin1Char('0'));
         EXPECT_EQ(dif, numero.section(QLatin1Char('/'), 0, 0));
-        EXPECT_EQ(valor(QStringLiteral("SELECT VALOR || '|' || SITUACAO || '|' || DATA_VENCIMENTO || '|' || CODIGO_CLIENTE "
-                                       "FROM DUP_REC WHERE NUMERO_DUPLIC = ?"),
-                      { numero }),
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT VALOR || '|' || SITUACAO || '|' || DATA_VENCIMENTO || '|' || CODIGO_CLIENTE "
+                                 "FROM DUP_REC WHERE NUMERO_DUPLIC = ?"),
+                { numero }),
             QString::fromLatin1(c.saldo) + QStringLiteral(".00|A|2024-03-15|10"));
     }
     // A second click on a settled receivable settles nothing.
@@ -150,7 +152,8 @@ TEST_F(BaixaDuplicataTest, FormaPixCriadaQuandoFalta)
     duplicata(2, "P000002/01", "50.00");
     mensagens().responder(RespOK);
     EXPECT_FALSE(Baixa_Duplicata_Receber(pedido(1, "50.00", "50,00", "08 - Cartão de débito")).baixada);
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Forma de pagamento nao cadastrada na tabela interna FORMA_PG_DUPREC")));
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("Forma de pagamento nao cadastrada na tabela interna FORMA_PG_DUPREC")));
     mensagens().responder({ RespSim, RespOK });
     EXPECT_TRUE(Baixa_Duplicata_Receber(pedido(2, "50.00", "50,00", "09 - PIX")).baixada);
     EXPECT_EQ(valor(QStringLiteral("SELECT NOME FROM FORMA_PG_DUPREC WHERE CODIGO = 9")), QStringLiteral("PIX"));
@@ -172,7 +175,8 @@ TEST_F(BaixaDuplicataTest, CaixaDoDiaSoParaFormasDeCaixa)
     mensagens().limpar();
     mensagens().responder({ RespSim, RespOK });
     EXPECT_TRUE(Baixa_Duplicata_Receber(p).baixada);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC")), QStringLiteral("0")) << "no credit under the key S";
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC")), QStringLiteral("0"))
+        << "no credit under the key S";
 }
 
 // Forms 04-06 under the key N: one "OU" credit into the account, its key on the receivable, balances right.
@@ -198,22 +202,25 @@ TEST_F(BaixaDuplicataTest, CreditoBancario)
     segundo.dataBaixa = QStringLiteral("01/03/2024"); // before the first credit in the ledger
     mensagens().responder({ RespSim, RespOK });
     ASSERT_TRUE(Baixa_Duplicata_Receber(segundo).baixada);
-    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(TIPO_LANCAMENTO || ':' || DEBITO_CREDITO || ':' || VALOR || ':' || SALDO "
-                                   "|| ':' || NUMERO_DOC || ':' || FILIAL, ' ') FROM (SELECT * FROM MOV_BANC ORDER BY "
-                                   "DATA_LCTO)")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT LIST(TIPO_LANCAMENTO || ':' || DEBITO_CREDITO || ':' || VALOR || ':' || SALDO "
+                             "|| ':' || NUMERO_DOC || ':' || FILIAL, ' ') FROM (SELECT * FROM MOV_BANC ORDER BY "
+                             "DATA_LCTO)")),
         QStringLiteral("OU:C:30.00:30.00:DOC1:1 OU:C:100.00:130.00:DOC1:1"));
-    EXPECT_EQ(coluna(1, "NUMERO_LCTO_BANC"),
-        valor(QStringLiteral("SELECT CHAVE_MOV_BANC FROM MOV_BANC WHERE VALOR = 100")));
+    EXPECT_EQ(
+        coluna(1, "NUMERO_LCTO_BANC"), valor(QStringLiteral("SELECT CHAVE_MOV_BANC FROM MOV_BANC WHERE VALOR = 100")));
     EXPECT_FALSE(coluna(1, "NUMERO_LCTO_BANC").isEmpty());
 }
 
 // Without MBC_CONS (and nobody authorising) the settlement writes nothing and offers the bank group again.
 TEST_F(BaixaDuplicataTest, CreditoSemDireitoNaoGravaNada)
 {
-    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, SENHA, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 'X', 1, 'N')" });
+    executarSql(
+        { "INSERT INTO FUNCIONA (CODIGO, NOME, SENHA, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 'X', 1, 'N')" });
     sessao().iCodigoUsuario = 5;
     JanelasDialogos janelas;
-    janelas.autorizacao = [](const QString&, const QString&, const QString&, bool, const Decimal*, int) { return false; };
+    janelas.autorizacao
+        = [](const QString&, const QString&, const QString&, bool, const Decimal*, int) { return false; };
     registrarJanelasDialogos(janelas);
     duplicata(1, "P000001/01", "100.00");
     PedidoBaixaDuplicata p = pedido(1, "100.00", "60,00", "06 - Crédito  por depósito");

@@ -104,13 +104,15 @@ TEST_F(BaixaMarcadasTest, DocumentoDeDiferenca)
     ASSERT_TRUE(Baixa_Duplicatas_Marcadas(p));
     const QString ordem = valor(QStringLiteral("SELECT MAX(ORDEM) FROM DUP_REC"));
     const QString numero = QStringLiteral("DIF_") + ordem;
-    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR || '|' || FORMA_PG || '|' || CODIGO_CLIENTE || '|' || SITUACAO || '|' || "
-                                   "DATA_VENCIMENTO || '|' || CHAVE_TABELA_VENDA FROM DUP_REC WHERE NUMERO_DUPLIC = ?"),
-                  { numero }),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT VALOR || '|' || FORMA_PG || '|' || CODIGO_CLIENTE || '|' || SITUACAO || '|' || "
+                             "DATA_VENCIMENTO || '|' || CHAVE_TABELA_VENDA FROM DUP_REC WHERE NUMERO_DUPLIC = ?"),
+            { numero }),
         QStringLiteral("40.00|1|10|A|2024-03-20|0"));
     EXPECT_EQ(coluna(1, "DIF_GERADA"), numero.left(10));
     EXPECT_TRUE(coluna(2, "DIF_GERADA").isEmpty());
-    EXPECT_EQ(valor(QStringLiteral("SELECT SUM(VALOR_RECEBIDO) FROM DUP_REC WHERE SITUACAO = 'Q'")), QStringLiteral("50"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT SUM(VALOR_RECEBIDO) FROM DUP_REC WHERE SITUACAO = 'Q'")), QStringLiteral("50"));
     EXPECT_EQ(mensagens().registros()[1].titulo, QStringLiteral("DOC. DIFERENÇA GERADA"));
 }
 
@@ -133,7 +135,8 @@ TEST_F(BaixaMarcadasTest, RecusasNaoGravamNada)
     p.forma = QStringLiteral("02 - Carteira Cheq Pre");
     mensagens().responder(RespOK);
     EXPECT_FALSE(Baixa_Duplicatas_Marcadas(p));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Impossível baixar documentos com forma de pagamento cheque pré-datado.")));
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("Impossível baixar documentos com forma de pagamento cheque pré-datado.")));
     // One client, the cheque entry declined: nothing written, the balance document neither.
     p = pedido({ 1, 3 }, "10,00");
     p.forma = QStringLiteral("02 - Carteira Cheq Pre");
@@ -182,8 +185,9 @@ TEST_F(BaixaMarcadasTest, BoletoFatura)
     mensagens().responder({ RespSim, RespOK });
     ASSERT_TRUE(Gera_Boleto_Fatura(pedido({ 1, 2 }), QStringLiteral("30/03/2024")));
     const QString ordem = valor(QStringLiteral("SELECT ORDEM FROM DUP_REC"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT NUMERO_DUPLIC || '|' || VALOR || '|' || SITUACAO || '|' || CODIGO_PORTADOR || "
-                                   "'|' || FATURADO || '|' || DATA_VENCIMENTO || '|' || HISTORICO FROM DUP_REC")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT NUMERO_DUPLIC || '|' || VALOR || '|' || SITUACAO || '|' || CODIGO_PORTADOR || "
+                             "'|' || FATURADO || '|' || DATA_VENCIMENTO || '|' || HISTORICO FROM DUP_REC")),
         QStringLiteral("TOT_") + ordem + QStringLiteral("|75.50|A|999|S|2024-03-30|BOLETO/FATURA"));
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_TOT || ':' || NUMERO_DUPLIC || ':' || NUMERO_PED, ' ') FROM "
                                    "(SELECT * FROM DUP_REC_PED ORDER BY NUMERO_PED)")),

@@ -47,7 +47,8 @@ protected:
     }
     QString coluna(int ordem, const char* coluna)
     {
-        return valor(QStringLiteral("SELECT ") + QString::fromLatin1(coluna) + QStringLiteral(" FROM DUP_REC WHERE ORDEM = ?"),
+        return valor(
+            QStringLiteral("SELECT ") + QString::fromLatin1(coluna) + QStringLiteral(" FROM DUP_REC WHERE ORDEM = ?"),
             { ordem });
     }
 };

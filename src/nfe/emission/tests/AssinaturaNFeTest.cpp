@@ -1,11 +1,10 @@
-#include "nfe/emission/tests/EmissaoNFeTeste.h"
-
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfe/emission/AlimentaDataSet.h"
 #include "nfe/emission/AssinaValidaNF.h"
 #include "nfe/emission/GeraXMLNF.h"
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 
@@ -53,10 +52,12 @@ TEST_F(AssinaturaNFe, GrupoDoCartaoSoNoPrimeiroPagamentoENuncaDuasVezes)
         int cartoes;
         QString bandeira;
     };
-    for (const Caso& c : { Caso { "sem bandeiras.ini", false, { { 1, d("5.00"), hoje }, { 6, d("5.00"), hoje.addDays(1) } }, 0, {} },
-             Caso { "dois pagamentos", true, { { 1, d("5.00"), hoje }, { 6, d("5.00"), hoje.addDays(1) } }, 1, QStringLiteral("99") },
-             // The card plan already carries its group (with the brand the file names): nothing is added.
-             Caso { "cartão de crédito", true, { { 4, d("10.00"), hoje } }, 1, QStringLiteral("02") } }) {
+    for (const Caso& c :
+        { Caso { "sem bandeiras.ini", false, { { 1, d("5.00"), hoje }, { 6, d("5.00"), hoje.addDays(1) } }, 0, {} },
+            Caso { "dois pagamentos", true, { { 1, d("5.00"), hoje }, { 6, d("5.00"), hoje.addDays(1) } }, 1,
+                QStringLiteral("99") },
+            // The card plan already carries its group (with the brand the file names): nothing is added.
+            Caso { "cartão de crédito", true, { { 4, d("10.00"), hoje } }, 1, QStringLiteral("02") } }) {
         SCOPED_TRACE(c.nome);
         bandeiras(c.arquivo);
         NFTeste nf;
@@ -102,7 +103,8 @@ TEST_F(AssinaturaNFe, CertificadoVencidoNaoAssina)
     // The cancel box: nothing signed nor validated.
     envio.cancelarTentativas = true;
     EXPECT_EQ(Assina_XML(*h), QStringLiteral("Cancelado pelo usuário, ao tentar assinar o XML da NF."));
-    EXPECT_EQ(Valida_Lote_ParaEnvio(*h), QStringLiteral("Cancelado pelo usuário, ao tentar validar lote para envio - MSG-21102015210801"));
+    EXPECT_EQ(Valida_Lote_ParaEnvio(*h),
+        QStringLiteral("Cancelado pelo usuário, ao tentar validar lote para envio - MSG-21102015210801"));
 }
 
 TEST_F(AssinaturaNFe, ErroDeEsquemaNomeiaCampoEValorEConexaoApontaOServidor)
@@ -143,8 +145,8 @@ TEST_F(AssinaturaNFe, EspelhoDeixaOArquivoQueORoteiroLeEApaga)
     ASSERT_EQ(Alimenta_DataSet(h, false), kPassoOK);
     ASSERT_EQ(Gera_XML_NF(h, true), kPassoOK);
     const QString arquivo = Arquivo_Espelho_NF(h);
-    EXPECT_TRUE(arquivo.endsWith(QStringLiteral("Espelho_Temp_") + QString::number(h.componente->NotasFiscais()[0].NFe.Ide.cNF)
-        + QStringLiteral(".xml")));
+    EXPECT_TRUE(arquivo.endsWith(QStringLiteral("Espelho_Temp_")
+        + QString::number(h.componente->NotasFiscais()[0].NFe.Ide.cNF) + QStringLiteral(".xml")));
     EXPECT_TRUE(QFile::exists(arquivo));
 
     EnvioNF outro;

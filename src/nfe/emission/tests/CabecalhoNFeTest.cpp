@@ -1,9 +1,8 @@
-#include "nfe/emission/tests/EmissaoNFeTeste.h"
-
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfe/emission/AlimentaDataSet.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
 
 // The header groups and the frame of the filling: recipient rules, presence and intermediary, the barcode
 // question, the send-mode question, failures and the cancel box.
@@ -30,16 +29,18 @@ TEST_F(CabecalhoNFe, DestinatarioEIndicadores)
     const QString ie = QStringLiteral("INSC_EST_RG");
     const std::vector<Caso> casos = {
         { "contribuinte ISENTO vira indicador 2",
-            { { q, QStringLiteral("1") }, { ie, QStringLiteral("ISENTO") }, { QStringLiteral("CGC_CPF"), QStringLiteral("11.444.777/0001-61") } },
+            { { q, QStringLiteral("1") }, { ie, QStringLiteral("ISENTO") },
+                { QStringLiteral("CGC_CPF"), QStringLiteral("11.444.777/0001-61") } },
             { QStringLiteral("<indIEDest>2</indIEDest>") }, { QStringLiteral("<IE>ISENTO") } },
         { "não contribuinte com inscrição não a envia",
             { { q, QStringLiteral("9") }, { ie, QStringLiteral("0755500100199") } },
             { QStringLiteral("<indIEDest>9</indIEDest>") }, { QStringLiteral("<IE>0755500100199</IE>") } },
         { "contribuinte envia a inscrição",
-            { { q, QStringLiteral("1") }, { ie, QStringLiteral("07.345.678/001-20") }, { QStringLiteral("CGC_CPF"), QStringLiteral("11.444.777/0001-61") } },
+            { { q, QStringLiteral("1") }, { ie, QStringLiteral("07.345.678/001-20") },
+                { QStringLiteral("CGC_CPF"), QStringLiteral("11.444.777/0001-61") } },
             { QStringLiteral("<indIEDest>1</indIEDest><IE>0734567800120</IE>") }, {} },
-        { "presencial sem intermediador", { { QStringLiteral("IND_PRESENCA"), 1 } }, { QStringLiteral("<indPres>1</indPres>") },
-            { QStringLiteral("<indIntermed>") } },
+        { "presencial sem intermediador", { { QStringLiteral("IND_PRESENCA"), 1 } },
+            { QStringLiteral("<indPres>1</indPres>") }, { QStringLiteral("<indIntermed>") } },
         { "pela internet declara sem intermediador", { { QStringLiteral("IND_PRESENCA"), 2 } },
             { QStringLiteral("<indPres>2</indPres><indIntermed>0</indIntermed>") }, {} },
     };
@@ -79,7 +80,8 @@ TEST_F(CabecalhoNFe, PerguntaDoCodigoDeBarras)
     const qint64 quatorze = nfCom("17891234567892");
     mensagens().responder(2);
     EXPECT_FALSE(preencherEAssinar(quatorze, envio).isEmpty());
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Pode haver erro também nos Codigo de barras (diferentes de 13 dígitos)")));
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("Pode haver erro também nos Codigo de barras (diferentes de 13 dígitos)")));
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("GTIN13) dos seguintes")));
     mensagens().limpar();
 
@@ -121,7 +123,8 @@ TEST_F(CabecalhoNFe, ModoDeEnvioSoNaEmissaoEFalhaSemMeioDocumento)
     EXPECT_EQ(Alimenta_DataSet(h3, false), QString());
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("MSG-11112015163424")));
     EXPECT_EQ(h3.componente->NotasFiscais().Count(), 0);
-    EXPECT_TRUE(falha.andamento.join(QLatin1Char('\n')).contains(QStringLiteral("- Erro de exceção alimentando o DataSet")));
+    EXPECT_TRUE(
+        falha.andamento.join(QLatin1Char('\n')).contains(QStringLiteral("- Erro de exceção alimentando o DataSet")));
 }
 
 TEST_F(CabecalhoNFe, CaixaDeCancelarAntesDoStatus)
@@ -129,7 +132,8 @@ TEST_F(CabecalhoNFe, CaixaDeCancelarAntesDoStatus)
     EnvioNF envio;
     envio.cancelarTentativas = true;
     HospedeEmissaoNFe h(envio);
-    EXPECT_EQ(Status_WebService(h), QStringLiteral("Cancelado pelo usuário, a consulta do servidor da SEFAZ - MSG-05112015205323"));
+    EXPECT_EQ(Status_WebService(h),
+        QStringLiteral("Cancelado pelo usuário, a consulta do servidor da SEFAZ - MSG-05112015205323"));
     EXPECT_EQ(h.quadro(EtapaNFe::StatusServico).rotulo, QStringLiteral("_"));
     EXPECT_TRUE(envio.andamento.isEmpty());
     envio.cancelarTentativas = false;

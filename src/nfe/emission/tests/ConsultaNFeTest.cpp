@@ -1,9 +1,8 @@
-#include "nfe/emission/tests/EmissaoNFeTeste.h"
-
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfe/emission/ConsultaNF.h"
 #include "nfe/emission/EnviaNF.h"
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
 #include "shared/data/SqlGenerico.h"
 
 // The consultations of the send page: by receipt never consults; by key answers from the authority, writes the
@@ -27,7 +26,8 @@ protected:
     }
     QString coluna(qint64 chave, const char* nome) const
     {
-        return Consulta_Valor_SQL(QStringLiteral("select %1 from VEN_NF where CHAVE_TABELA = ?").arg(QLatin1String(nome)), { chave })
+        return Consulta_Valor_SQL(
+            QStringLiteral("select %1 from VEN_NF where CHAVE_TABELA = ?").arg(QLatin1String(nome)), { chave })
             .toString()
             .trimmed();
     }
@@ -54,7 +54,8 @@ TEST_F(ConsultaNFe, PelaChaveSemConsultarQuandoNadaHaASaber)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("esta NF já foi enviada antes")));
 
     h.quadro(EtapaNFe::ConsultaRecibo).memo
-        = QStringLiteral("<retConsReciNFe><infProt><cStat>539</cStat><xMotivo>Rejeição: Duplicidade</xMotivo></infProt></retConsReciNFe>");
+        = QStringLiteral("<retConsReciNFe><infProt><cStat>539</cStat><xMotivo>Rejeição: "
+                         "Duplicidade</xMotivo></infProt></retConsReciNFe>");
     mensagens().responder(0);
     EXPECT_EQ(Consulta_NF(h, chave, QString(), {}), QStringLiteral("|ERRO|"));
     h.quadro(EtapaNFe::ConsultaRecibo).memo.clear();
@@ -75,7 +76,8 @@ TEST_F(ConsultaNFe, PelaChaveGravaStatusEChaveSoOndeNaoHavia)
     executarSql({ "update VEN_NF set STATUS_NF = '', CHAVE_NFE = '35261211222333000181550010000009991000099990'" });
     HospedeEmissaoNFe& h = novoHospede(nf);
     mensagens().responder(0);
-    EXPECT_EQ(Consulta_NF(h, chave, QString(), {}), QStringLiteral("|OK|INI_ID_NF=") + chave + QStringLiteral("=FIM_ID_NF|"));
+    EXPECT_EQ(
+        Consulta_NF(h, chave, QString(), {}), QStringLiteral("|OK|INI_ID_NF=") + chave + QStringLiteral("=FIM_ID_NF|"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("SUCESSO NO ENVIO DA SUA NF")));
     EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("100"));
     EXPECT_EQ(coluna(nf, "CHAVE_NFE"), outra);
@@ -88,7 +90,8 @@ TEST_F(ConsultaNFe, PelaChaveGravaStatusEChaveSoOndeNaoHavia)
     EXPECT_EQ(coluna(nf, "CHAVE_NFE"), chave);
     mensagens().responder(0);
     const QString desconhecida = QStringLiteral("35261211222333000181550010000007771000077777");
-    EXPECT_TRUE(Consulta_NF(h, desconhecida, QString(), {}).startsWith(QStringLiteral("ERRO NA CONSULTA DA SUA NF, Motivo:")));
+    EXPECT_TRUE(
+        Consulta_NF(h, desconhecida, QString(), {}).startsWith(QStringLiteral("ERRO NA CONSULTA DA SUA NF, Motivo:")));
     EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("217"));
 
     // A consultation that fails tells it once and ends.

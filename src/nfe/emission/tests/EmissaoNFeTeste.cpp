@@ -5,11 +5,11 @@
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
+#include "dfe/printing/ui/DANFeRL.h"
 #include "nfe/emission/AlimentaDataSet.h"
 #include "nfe/emission/AssinaValidaNF.h"
 #include "nfe/emission/GeraXMLNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
-#include "dfe/printing/ui/DANFeRL.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -59,8 +59,8 @@ void inserir(const QString& tabela, const QMap<QString, QVariant>& colunas, TDes
         marcas << QStringLiteral("?");
         valores << i.value();
     }
-    Executa_SQL_Comando(QStringLiteral("insert into %1 (%2) values (%3)").arg(tabela, nomes.join(QLatin1Char(',')),
-                            marcas.join(QLatin1Char(','))),
+    Executa_SQL_Comando(QStringLiteral("insert into %1 (%2) values (%3)")
+                            .arg(tabela, nomes.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
         transacao, valores);
 }
 
@@ -85,16 +85,18 @@ void EmissaoNFeTeste::SetUp()
     ASSERT_TRUE(QFile::copy(
         c.arquivo(QStringLiteral("empresa.pfx")), QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))));
     const char* const valores[][2] = { { "Nota_Fiscal_Eletronica_Senha_Certificado", CertificadosTeste::kSenha },
-        { "EMPRESA-NOME_FANTASIA", "PELLURIX DEMO" }, { "EMPRESA-ENDERECO", "SCS QUADRA 2" }, { "EMPRESA-NUMERO", "10" },
-        { "EMPRESA-BAIRRO", "ASA SUL" }, { "EMPRESA-CIDADE-CODIGO", "5300108" }, { "EMPRESA-TELEFONE1", "(61) 3333-4444" },
-        { "Nota_Fiscal-SerieNF", "1" }, { "EMPRESA-INSC_MUNICIPAL", "" }, { "NOTA_FISCAL_ELETRONICA_AMBIENTE", "1" },
-        { "Nota_Fiscal_Eletronica_FormaEmissao", "NORMAL ON-LINE" }, { "NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA", "" },
-        { "GERAL-ALIQ_APROX_TRIB_FEDERAIS", "4,2" }, { "GERAL-ALIQ_APROX_TRIB_ESTADUAIS", "12" },
-        { "GERAL-ALIQ_APROX_TRIB_MUNICIPAIS", "0" }, { "NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA", "SINCRONO" },
-        { "Nota_Fiscal_Eletronica_Fuso", "-03:00" }, { "NFE_STATUS_VALIDO_PARA_IMPRESSAO_DANFE", "|100|150|" } };
+        { "EMPRESA-NOME_FANTASIA", "PELLURIX DEMO" }, { "EMPRESA-ENDERECO", "SCS QUADRA 2" },
+        { "EMPRESA-NUMERO", "10" }, { "EMPRESA-BAIRRO", "ASA SUL" }, { "EMPRESA-CIDADE-CODIGO", "5300108" },
+        { "EMPRESA-TELEFONE1", "(61) 3333-4444" }, { "Nota_Fiscal-SerieNF", "1" }, { "EMPRESA-INSC_MUNICIPAL", "" },
+        { "NOTA_FISCAL_ELETRONICA_AMBIENTE", "1" }, { "Nota_Fiscal_Eletronica_FormaEmissao", "NORMAL ON-LINE" },
+        { "NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA", "" }, { "GERAL-ALIQ_APROX_TRIB_FEDERAIS", "4,2" },
+        { "GERAL-ALIQ_APROX_TRIB_ESTADUAIS", "12" }, { "GERAL-ALIQ_APROX_TRIB_MUNICIPAIS", "0" },
+        { "NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA", "SINCRONO" }, { "Nota_Fiscal_Eletronica_Fuso", "-03:00" },
+        { "NFE_STATUS_VALIDO_PARA_IMPRESSAO_DANFE", "|100|150|" } };
     for (const auto& kv : valores)
         config(QString::fromUtf8(kv[0]), QString::fromUtf8(kv[1]));
-    executarSql({ "insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('003', 'VENDA DE MERCADORIA', 'VENDA')",
+    executarSql({ "insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('003', 'VENDA DE MERCADORIA', "
+                  "'VENDA')",
         "insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('004', 'DEVOLUCAO DE COMPRA', "
         "'DEVOLUCAO_DE_COMPRA')" });
     produto(QStringLiteral("P1"), QStringLiteral("CAMISETA ALGODAO"));
@@ -136,7 +138,8 @@ qint64 EmissaoNFeTeste::gravar(NFTeste& nf)
             i.liquido = i.total;
         liquidoItens += i.liquido;
     }
-    QMap<QString, QVariant> basic { { QStringLiteral("CHAVE_TABELA"), nf.chave }, { QStringLiteral("TIPO_DOC"), QStringLiteral("NFE") },
+    QMap<QString, QVariant> basic { { QStringLiteral("CHAVE_TABELA"), nf.chave },
+        { QStringLiteral("TIPO_DOC"), QStringLiteral("NFE") },
         { QStringLiteral("NR_PED_ORC_OS"), QStringLiteral("NFE01-%1").arg(nf.chave) }, { QStringLiteral("FILIAL"), 1 },
         { QStringLiteral("CODIGO_CLIENTE"), 1 }, { QStringLiteral("DATA_EMISSAO"), plataforma::hoje() },
         { QStringLiteral("NR_NF"), int(nf.chave - 900) }, { QStringLiteral("FRETE"), v(Decimal()) } };
@@ -144,13 +147,19 @@ qint64 EmissaoNFeTeste::gravar(NFTeste& nf)
         basic[i.key()] = i.value();
     QMap<QString, QVariant> venNF { { QStringLiteral("CHAVE_TABELA"), nf.chave }, { QStringLiteral("NAT_OPERACAO"), 3 },
         { QStringLiteral("OPERACAO"), QStringLiteral("S") }, { QStringLiteral("FINALIDADE"), QStringLiteral("1") },
-        { QStringLiteral("FINALIDADE_MERC_INDFINAL"), QStringLiteral("CONSUMO") }, { QStringLiteral("IND_PRESENCA"), 1 },
-        { QStringLiteral("CRT"), QStringLiteral("3") }, { QStringLiteral("NOME_CLI"), QStringLiteral("JOAO DA SILVA") },
-        { QStringLiteral("CGC_CPF"), QStringLiteral("123.456.789-09") }, { QStringLiteral("INDICADOR_IE"), QStringLiteral("9") },
-        { QStringLiteral("ENDERECO_CLI"), QStringLiteral("RUA DAS FLORES") }, { QStringLiteral("NUMERO_ENDERECO"), QStringLiteral("100") },
-        { QStringLiteral("BAIRRO_CLI"), QStringLiteral("CENTRO") }, { QStringLiteral("CIDADE_CLI"), QStringLiteral("BRASILIA") },
-        { QStringLiteral("CODIGO_CIDADE"), QStringLiteral("5300108") }, { QStringLiteral("ESTADO_CLI"), QStringLiteral("DF") },
-        { QStringLiteral("CEP_CLI"), QStringLiteral("70000-000") }, { QStringLiteral("CODIGO_PAIS"), QStringLiteral("1058") },
+        { QStringLiteral("FINALIDADE_MERC_INDFINAL"), QStringLiteral("CONSUMO") },
+        { QStringLiteral("IND_PRESENCA"), 1 }, { QStringLiteral("CRT"), QStringLiteral("3") },
+        { QStringLiteral("NOME_CLI"), QStringLiteral("JOAO DA SILVA") },
+        { QStringLiteral("CGC_CPF"), QStringLiteral("123.456.789-09") },
+        { QStringLiteral("INDICADOR_IE"), QStringLiteral("9") },
+        { QStringLiteral("ENDERECO_CLI"), QStringLiteral("RUA DAS FLORES") },
+        { QStringLiteral("NUMERO_ENDERECO"), QStringLiteral("100") },
+        { QStringLiteral("BAIRRO_CLI"), QStringLiteral("CENTRO") },
+        { QStringLiteral("CIDADE_CLI"), QStringLiteral("BRASILIA") },
+        { QStringLiteral("CODIGO_CIDADE"), QStringLiteral("5300108") },
+        { QStringLiteral("ESTADO_CLI"), QStringLiteral("DF") },
+        { QStringLiteral("CEP_CLI"), QStringLiteral("70000-000") },
+        { QStringLiteral("CODIGO_PAIS"), QStringLiteral("1058") },
         { QStringLiteral("CONTA_FRETE"), QStringLiteral("9") }, { QStringLiteral("QTDE"), 1 },
         { QStringLiteral("ESPECIE"), QStringLiteral("VOLUME") } };
     for (auto i = nf.nf.cbegin(); i != nf.nf.cend(); ++i)
@@ -175,7 +184,8 @@ qint64 EmissaoNFeTeste::gravar(NFTeste& nf)
                 { QStringLiteral("VALOR_TOTAL_COM_DESCONTO"), v(i.liquido) }, { QStringLiteral("NCM"), i.ncm },
                 { QStringLiteral("CFOP_ITENS"), i.cfop }, { QStringLiteral("SITUACAO_TRIB"), i.situacao },
                 { QStringLiteral("CSOSN"), i.csosn }, { QStringLiteral("ALIQUOTA_ICMS"), v(i.aliquotaICMS) },
-                { QStringLiteral("REDUCAO_BASE_CALC_ICMS"), v(i.reducao) }, { QStringLiteral("ALIQUOTA_FCP"), v(i.aliquotaFCP) },
+                { QStringLiteral("REDUCAO_BASE_CALC_ICMS"), v(i.reducao) },
+                { QStringLiteral("ALIQUOTA_FCP"), v(i.aliquotaFCP) },
                 { QStringLiteral("ALIQUOTA_IPI"), v(i.aliquotaIPI) }, { QStringLiteral("CST_IPI_O09"), i.cstIPI },
                 { QStringLiteral("CST_PIS_COFINS"), i.cstPisCofins }, { QStringLiteral("ALIQ_PIS"), v(i.aliqPis) },
                 { QStringLiteral("ALIQ_COFINS"), v(i.aliqCofins) }, { QStringLiteral("VR_PIS_Q09"), v(i.vPis) },
@@ -184,7 +194,8 @@ qint64 EmissaoNFeTeste::gravar(NFTeste& nf)
     }
     QList<PlanoTeste> planos = nf.planos;
     if (planos.isEmpty())
-        planos << PlanoTeste { 1, basic.value(QStringLiteral("VR_TOTAL_LIQUIDO")).value<Decimal>(), plataforma::hoje() };
+        planos << PlanoTeste { 1, basic.value(QStringLiteral("VR_TOTAL_LIQUIDO")).value<Decimal>(),
+            plataforma::hoje() };
     ordem = 0;
     for (const PlanoTeste& p : planos)
         inserir(QStringLiteral("VEN_PLANO"),

@@ -63,8 +63,8 @@ protected:
     void TearDown() override;
 
     // A product of the store (UN, not flagged to send its barcode unless told).
-    static void produto(const QString& codigo, const QString& nome, bool enviarBarras = false,
-        const QString& barras = {});
+    static void produto(
+        const QString& codigo, const QString& nome, bool enviarBarras = false, const QString& barras = {});
     static void config(const QString& chave, const QString& valor, int filial = 1);
     // Writes the NF; answers its key.
     qint64 gravar(NFTeste& nf);

@@ -1,19 +1,18 @@
-#include "nfe/emission/tests/EmissaoNFeTeste.h"
-
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "dfe/printing/DANFeReport.h"
-#include "shared/impressao/ui/ImpressaoRelatorios.h"
-#include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/printing/ui/tests/FerramentasPDF.h"
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
 #include "nfe/emission/PassosNFe.h"
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/impressao/ui/ImpressaoRelatorios.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +33,8 @@ QString lerArquivo(const QString& caminho)
 
 QString colunaNF(qint64 chave, const char* coluna)
 {
-    return Consulta_Valor_SQL(QStringLiteral("select %1 from VEN_NF where CHAVE_TABELA = ?").arg(QLatin1String(coluna)), { chave })
+    return Consulta_Valor_SQL(
+        QStringLiteral("select %1 from VEN_NF where CHAVE_TABELA = ?").arg(QLatin1String(coluna)), { chave })
         .toString()
         .trimmed();
 }
@@ -73,6 +73,17 @@ TEST_F(EnvioNFe, NFGravadaAutorizadaGuardadaEImpressa)
     EnvioNF pagina;
     ASSERT_TRUE(Emite_NFe(pagina, nf.chave, passos)) << pagina.andamento.join(QLatin1Char('\n')).toStdString();
     HospedeEmissaoNFe& h = *passos.hospede();
+    // The send page shows the steps as they went, and the send log the steps wrote.
+    EXPECT_EQ(pagina.statusPassos.mid(0, 4), QStringList(4, QStringLiteral("CONCLUIDO")));
+    EXPECT_TRUE(pagina.memosPassos.at(2).contains(QStringLiteral("<Signature")));
+    EXPECT_TRUE(pagina.memosPassos.at(3).contains(QStringLiteral("<retEnviNFe")));
+    EXPECT_FALSE(pagina.arquivoLogEnvio.isEmpty());
+    EXPECT_EQ(pagina.status, QStringLiteral("100"));
+
+    // "Passo-6" on the authorised NF: the status says there is nothing to consult unless the user wants.
+    mensagens().responder(1);
+    EXPECT_EQ(passos.executar(PassoEmissao::ConsultaChave, pagina), QStringLiteral("|OK|"));
+    EXPECT_EQ(pagina.statusPassos.at(5), QStringLiteral("CONCLUIDO"));
 
     const QString chave = colunaNF(nf.chave, "CHAVE_NFE");
     ASSERT_EQ(chave.size(), 44);
@@ -80,7 +91,8 @@ TEST_F(EnvioNFe, NFGravadaAutorizadaGuardadaEImpressa)
     EXPECT_EQ(sefaz->situacao(chave), 100);
     EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = 900")).toString(),
         QStringLiteral("Q"));
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select DATA_QUITACAO from VEN_BASIC where CHAVE_TABELA = 900")).toDate(),
+    EXPECT_EQ(
+        Consulta_Valor_SQL(QStringLiteral("select DATA_QUITACAO from VEN_BASIC where CHAVE_TABELA = 900")).toDate(),
         plataforma::hoje());
 
     // The kept file is the processed NF-e, its signature sound.
@@ -105,8 +117,9 @@ TEST_F(EnvioNFe, NFGravadaAutorizadaGuardadaEImpressa)
         pdf = danfe->ArquivoPDF();
     }
     const QString texto = dfe::printing::teste::TextoSimplificado(dfe::printing::teste::TextoPDF(pdf));
-    for (const QString& esperado : { chave.mid(0, 4), QStringLiteral("CAMISETA ALGODAO"), QStringLiteral("BERMUDA JEANS"),
-             QStringLiteral("80,36"), QStringLiteral("85,99"), QStringLiteral("5,63") })
+    for (const QString& esperado :
+        { chave.mid(0, 4), QStringLiteral("CAMISETA ALGODAO"), QStringLiteral("BERMUDA JEANS"), QStringLiteral("80,36"),
+            QStringLiteral("85,99"), QStringLiteral("5,63") })
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
     EXPECT_TRUE(texto.contains(QString::number(nf.chave - 900))) << texto.toStdString();
 }

@@ -35,10 +35,12 @@ class ImpostosNFe : public EmissaoNFeTeste { };
 
 TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
 {
-    executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', 'SP', 12)",
+    executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', "
+                  "'SP', 12)",
         "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', 'SP', 18)",
         "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', 'RJ', 5)",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('RJ', 'RJ', 20)" });
+        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('RJ', 'RJ', 20)",
+        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', 'DF', 18)" });
     const auto item = [](NFTeste& nf, const char* unitario = "10.99") {
         ItemTeste i;
         i.unitario = d(unitario);
@@ -78,8 +80,8 @@ TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
         { "CSOSN 102", simples("102"), "ICMS", "ICMS ICMSSN102 orig CSOSN", {} },
         { "CSOSN 201", simples("201"), "ICMS",
             "ICMS ICMSSN201 orig CSOSN modBCST vBCST pICMSST vICMSST pCredSN vCredICMSSN", {} },
-        { "CSOSN 900", simples("900"), "ICMS",
-            "ICMS ICMSSN900 orig CSOSN modBC vBC pICMS vICMS", {} }, // the writer leaves out the empty ST group
+        { "CSOSN 900", simples("900"), "ICMS", "ICMS ICMSSN900 orig CSOSN modBC vBC pICMS vICMS",
+            {} }, // the writer leaves out the empty ST group
         { "CST 00, 18 % de 10,99 truncado", cst("000"), "ICMS", "ICMS ICMS00 orig CST modBC vBC pICMS vICMS",
             { QStringLiteral("<vBC>10.99</vBC><pICMS>18.0000</pICMS><vICMS>1.97</vICMS>") } },
         { "CST 00 arredondado",
@@ -88,8 +90,8 @@ TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
                 config(QStringLiteral("NFE_ARRED_TRUNC_ICMS"), QStringLiteral("A"));
             },
             "ICMS", "ICMS ICMS00 orig CST modBC vBC pICMS vICMS", { QStringLiteral("<vICMS>1.98</vICMS>") } },
-        { "CST 10", cst("010"), "ICMS",
-            "ICMS ICMS10 orig CST modBC vBC pICMS vICMS modBCST vBCST pICMSST vICMSST", {} },
+        { "CST 10", cst("010"), "ICMS", "ICMS ICMS10 orig CST modBC vBC pICMS vICMS modBCST vBCST pICMSST vICMSST",
+            {} },
         { "CST 20",
             [&](NFTeste& nf) {
                 cst("020")(nf);
@@ -99,8 +101,7 @@ TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
         // The retained values come as zeros: the component forces them (rejection 938).
         { "CST 60", cst("060"), "ICMS", "ICMS ICMS60 orig CST vBCSTRet pST vICMSSubstituto vICMSSTRet",
             { QStringLiteral("<vICMSSTRet>0.00</vICMSSTRet>") } },
-        { "CST 90", cst("090"), "ICMS",
-            "ICMS ICMS90 orig CST modBC vBC pICMS vICMS", {} },
+        { "CST 90", cst("090"), "ICMS", "ICMS ICMS90 orig CST modBC vBC pICMS vICMS", {} },
         { "FCP no estado",
             [&](NFTeste& nf) {
                 cst("000")(nf);
@@ -133,7 +134,8 @@ TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
                 nf.nf[QStringLiteral("ESTADO_CLI")] = QStringLiteral("RJ");
                 nf.nf[QStringLiteral("CODIGO_CIDADE")] = QStringLiteral("3304557");
             },
-            "", "", { QStringLiteral("<pICMSInter>12.00</pICMSInter>") }, { QStringLiteral("ERRO NA PARTILHA DO ICMS") } },
+            "", "", { QStringLiteral("<pICMSInter>12.00</pICMSInter>") },
+            { QStringLiteral("ERRO NA PARTILHA DO ICMS") } },
         { "IPI na venda",
             [&](NFTeste& nf) {
                 cst("000")(nf);
@@ -141,7 +143,8 @@ TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
                 nf.itens[0].cstIPI = QStringLiteral("50");
                 nf.nf[QStringLiteral("VR_IPI")] = QVariant::fromValue(d("1.10"));
             },
-            "IPI", "IPI cEnq IPITrib CST vBC pIPI vIPI", { QStringLiteral("<vBC>10.99</vBC><pIPI>10.0000</pIPI><vIPI>1.10</vIPI>") } },
+            "IPI", "IPI cEnq IPITrib CST vBC pIPI vIPI",
+            { QStringLiteral("<vBC>10.99</vBC><pIPI>10.0000</pIPI><vIPI>1.10</vIPI>") } },
         { "IPI devolvido",
             [&](NFTeste& nf) {
                 cst("000")(nf);
@@ -149,7 +152,8 @@ TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
                 nf.itens[0].aliquotaIPI = Decimal(10);
                 nf.itens[0].cstIPI = QStringLiteral("50");
                 nf.nf[QStringLiteral("FINALIDADE")] = QStringLiteral("4");
-                nf.nf[QStringLiteral("CHAVE_NF_REFERENCIADA")] = QStringLiteral("53260111222333000181550010000000011000000014");
+                nf.nf[QStringLiteral("CHAVE_NF_REFERENCIADA")]
+                    = QStringLiteral("53260111222333000181550010000000011000000014");
             },
             "impostoDevol", "impostoDevol pDevol IPI vIPIDevol",
             { QStringLiteral("<pDevol>100.00</pDevol>"), QStringLiteral("<vIPIDevol>1.10</vIPIDevol>") } },
@@ -158,6 +162,14 @@ TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
         { "PIS 05", pis("05"), "PIS", "PIS PISNT CST", { QStringLiteral("<CST>05</CST>") } },
         { "PIS 99", pis("99"), "PIS", "PIS PISOutr CST vBC pPIS vPIS",
             { QStringLiteral("<vBC>10.99</vBC><pPIS>1.6500</pPIS><vPIS>0.18</vPIS>") } },
+        { "CST 40 com benefício fiscal: desoneração",
+            [&](NFTeste& nf) {
+                cst("040")(nf);
+                executarSql({ "update PRODUTOS set BENEFICIO_FISC = 'DF000123' where CODIGO = 'P1'" });
+            },
+            "ICMS", "ICMS ICMS40 orig CST vICMSDeson motDesICMS",
+            { QStringLiteral("<cBenef>DF000123</cBenef>"),
+                QStringLiteral("<vICMSDeson>1.98</vICMSDeson><motDesICMS>9</motDesICMS>") } },
         { "ISSQN com ramo de 2 dígitos",
             [&](NFTeste& nf) {
                 item(nf, "100.00");

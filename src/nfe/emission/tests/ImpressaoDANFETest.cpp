@@ -1,4 +1,4 @@
-#include "nfe/emission/tests/EmissaoNFeTeste.h"
+#include "nfe/emission/ImpressaoDANFE.h"
 
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
@@ -7,6 +7,8 @@
 #include "email/TransporteSmtp.h"
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
+#include "shared/sistema/EscolhaArquivo.h"
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
 #include "platform/Caminhos.h"
 #include "platform/Internet.h"
 #include "shared/config/Configuracao.h"
@@ -42,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        definirEscolhaXMLNFe({});
+        definirEscolhaArquivo({});
         definirDestinoImpressao(nullptr);
         email::definirResolucaoSmtp({});
         EnvioNFeTeste::TearDown();
@@ -115,7 +117,8 @@ TEST_F(ImpressaoDANFE, EntradaComArquivoAusenteEscolheOutroECorreioDoCliente)
 {
     QString chave, arquivo;
     const qint64 nf = autorizada(chave, arquivo);
-    executarSql({ "update CLIENTES set EMAIL1 = NULL where CODIGO_CLIENTE = 1", "update VEN_NF set EMAIL = 'cliente@loja.test'" });
+    executarSql({ "update CLIENTES set EMAIL1 = NULL where CODIGO_CLIENTE = 1",
+        "update VEN_NF set EMAIL = 'cliente@loja.test'" });
     telas.clear();
     EXPECT_EQ(Imprime_NF(QString::number(nf), 1), kPassoOK);
     EXPECT_EQ(telas, QStringList { arquivo });
@@ -123,8 +126,8 @@ TEST_F(ImpressaoDANFE, EntradaComArquivoAusenteEscolheOutroECorreioDoCliente)
     const QString movido = pasta(QStringLiteral("outro-nfe.xml"));
     ASSERT_TRUE(QFile::rename(plataforma::caminhoLocal(arquivo), movido));
     QString pastaOferecida;
-    definirEscolhaXMLNFe([&](const QString&, const QString& pasta, const QString&) {
-        pastaOferecida = pasta;
+    definirEscolhaArquivo([&](const PedidoEscolhaArquivo& p) {
+        pastaOferecida = p.pasta;
         return movido;
     });
     telas.clear();
@@ -153,7 +156,8 @@ TEST_F(ImpressaoDANFE, EnviaXMLEPDFAoPeerEEmLinkGeraOZip)
         e.redeLocal = true;
         return e;
     });
-    Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), email::kChaveArquivoCAsEmail, ServidorSmtpTeste::arquivoCA());
+    Grava_Valor_Ini(
+        arquivoConfigIB(), QStringLiteral("DIVERSOS"), email::kChaveArquivoCAsEmail, ServidorSmtpTeste::arquivoCA());
     ServidorSmtpTeste::Opcoes opcoes;
     opcoes.modo = ServidorSmtpTeste::Modo::Starttls;
     ServidorSmtpTeste peer(opcoes);
@@ -167,7 +171,8 @@ TEST_F(ImpressaoDANFE, EnviaXMLEPDFAoPeerEEmLinkGeraOZip)
              std::pair { email::kChaveNomeExibicao, QStringLiteral("Loja") },
              std::pair { email::kChaveSmtpHost, ServidorSmtpTeste::nomesCertificado().first() },
              std::pair { email::kChaveSmtpUsuario, opcoes.usuario }, std::pair { email::kChaveSmtpSenha, opcoes.senha },
-             std::pair { email::kChaveSmtpPorta, QString::number(peer.porta()) }, std::pair { email::kChaveSmtpTls, QStringLiteral("1") } })
+             std::pair { email::kChaveSmtpPorta, QString::number(peer.porta()) },
+             std::pair { email::kChaveSmtpTls, QStringLiteral("1") } })
         ASSERT_TRUE(ConfigGrava(email::Chave_Conta(chaveConfig, n), valor, QStringLiteral("N")));
 
     TelaDANFE t = telaDe(nf, arquivo);
@@ -181,10 +186,12 @@ TEST_F(ImpressaoDANFE, EnviaXMLEPDFAoPeerEEmLinkGeraOZip)
     t.assunto = QStringLiteral("Segue Nota Fiscal Numero: 1");
     t.enderecos = QStringLiteral("cliente@loja.test ; contador@escritorio.test,\ncliente@loja.test");
     mensagens().responder(0);
-    ASSERT_TRUE(Imprimir_EnviarDFX(t, QStringLiteral("ENVIAR"))) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(Imprimir_EnviarDFX(t, QStringLiteral("ENVIAR")))
+        << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
     const QList<ServidorSmtpTeste::MensagemRecebida> recebidas = peer.mensagens();
     ASSERT_EQ(recebidas.size(), 1);
-    EXPECT_EQ(recebidas[0].para, (QStringList { QStringLiteral("cliente@loja.test"), QStringLiteral("contador@escritorio.test") }));
+    EXPECT_EQ(recebidas[0].para,
+        (QStringList { QStringLiteral("cliente@loja.test"), QStringLiteral("contador@escritorio.test") }));
     const QString bruto = QString::fromUtf8(recebidas[0].bruto);
     EXPECT_TRUE(bruto.contains(chave + QStringLiteral("-nfe.xml")));
     EXPECT_TRUE(bruto.contains(chave + QStringLiteral("-nfe.pdf")));
@@ -196,21 +203,75 @@ TEST_F(ImpressaoDANFE, EnviaXMLEPDFAoPeerEEmLinkGeraOZip)
     ASSERT_TRUE(Imprimir_EnviarDFX(t, QStringLiteral("ENVIAR")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Nenhum e-mail foi enviado")));
     EXPECT_EQ(peer.mensagens().size(), 1);
-    const QString zip = QDir(plataforma::caminhoLocal(pastasFiscais().sPastaXmlNFe)).filePath(chave + QStringLiteral("-nfe.zip"));
+    const QString zip
+        = QDir(plataforma::caminhoLocal(pastasFiscais().sPastaXmlNFe)).filePath(chave + QStringLiteral("-nfe.zip"));
     QProcess python;
     python.start(QStringLiteral("python3"),
-        { QStringLiteral("-c"), QStringLiteral("import sys, zipfile; print(' '.join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))"), zip });
+        { QStringLiteral("-c"),
+            QStringLiteral("import sys, zipfile; print(' '.join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))"),
+            zip });
     ASSERT_TRUE(python.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
         chave + QStringLiteral("-nfe.pdf ") + chave + QStringLiteral("-nfe.xml"));
     plataforma::definirSondaInternet({});
 }
 
+TEST_F(ImpressaoDANFE, EspelhoImprimeSemEnviarEModoNFSeEntregaAAcao)
+{
+    NFTeste nf;
+    nf.itens = { ItemTeste {} };
+    gravar(nf);
+    telas.clear();
+    EXPECT_EQ(Imprime_EspelhoNF(QString::number(nf.chave), 1), kPassoOK);
+    ASSERT_EQ(telas.size(), 1);
+    TelaDANFE t;
+    t.sModoImpressao = QStringLiteral("ESPELHO");
+    t.iChaveTabela = nf.chave;
+    Botao_Imprimir(t, QStringLiteral("IMPRIMIR"));
+    ASSERT_EQ(destino->jobs.size(), 1);
+    EXPECT_TRUE(sefaz->chamadas().isEmpty());
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select STATUS_NF from VEN_NF where CHAVE_TABELA = ?"), { nf.chave })
+                  .toString(),
+        QString());
+
+    // In NFS-e mode every action goes to the NFS-e screen.
+    QStringList acoes;
+    definirImpressaoNFSe([&](const QString& acao, const QString& para, const QString&, const QString& assunto) {
+        acoes << acao + QLatin1Char(':') + para + QLatin1Char(':') + assunto;
+    });
+    TelaDANFE nfse;
+    nfse.bModoNFSe = true;
+    nfse.enderecos = QStringLiteral("a@b.test");
+    nfse.assunto = QStringLiteral("NFS-e 5");
+    Botao_Imprimir(nfse, QStringLiteral("VISUALIZAR"));
+    Botao_Enviar(nfse);
+    definirImpressaoNFSe({});
+    EXPECT_EQ(acoes, (QStringList { QStringLiteral("VISUALIZAR::"), QStringLiteral("ENVIAR:a@b.test:NFS-e 5") }));
+    EXPECT_EQ(destino->jobs.size(), 1);
+}
+
+TEST_F(ImpressaoDANFE, XMLEscolhidoComTipoDeDocumentoRecusado)
+{
+    const QString arquivo = pasta(QStringLiteral("estranho-nfe.xml"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "<?xml version=\"1.0\"?><!DOCTYPE nfeProc [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><nfeProc><NFe>&x;</NFe>"
+        "<protNFe><infProt><cStat>100</cStat></infProt></protNFe></nfeProc>");
+    f.close();
+    TelaDANFE t;
+    t.sArquivoXML = arquivo;
+    mensagens().responder(0);
+    EXPECT_FALSE(Imprimir_EnviarDFX(t, QStringLiteral("IMPRIMIR")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("XML INVÁLIDO")));
+    EXPECT_TRUE(destino->jobs.isEmpty());
+}
+
 TEST_F(ImpressaoDANFE, NomeDaImpressaoRemotaSoComCaracteresSeguros)
 {
     // A client's name cannot lead the file out of the PDF folder.
-    const QString caminho = plataforma::caminhoLocal(
-        Arquivo_Impressao_Remota_Documento(QStringLiteral("NFE01-1"), QStringLiteral("A/../B"), d("10.00"), QStringLiteral(".PDF")));
+    const QString caminho = plataforma::caminhoLocal(Arquivo_Impressao_Remota_Documento(
+        QStringLiteral("NFE01-1"), QStringLiteral("A/../B"), d("10.00"), QStringLiteral(".PDF")));
     EXPECT_EQ(QFileInfo(caminho).absolutePath(), QDir::cleanPath(Pasta_PDF_Sistema()));
     EXPECT_TRUE(QFileInfo(caminho).fileName().startsWith(QStringLiteral("NFE01_1_A-..-B_"))) << caminho.toStdString();
 }

@@ -1,7 +1,7 @@
-#include "nfe/emission/tests/EmissaoNFeTeste.h"
-
 #include "nfe/emission/AlimentaDataSet.h"
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
 #include "platform/Relogio.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 
 // The items and the closing groups: apportioned header values and their residues, barcodes, billing,
 // payments and retentions.
@@ -28,9 +28,10 @@ TEST_F(ItensTotaisNFe, RateiosEResiduosNoUltimoItem)
         QString finalidade;
         QStringList vOutro, vFrete, vDesc;
     };
-    for (const Caso& c : { Caso { "venda", QStringLiteral("1"), { "3.33", "3.33", "3.34" }, { "0.33", "0.33", "0.34" }, {} },
-             // A return NF keeps only the other expenses' residue.
-             Caso { "devolução", QStringLiteral("4"), { "3.33", "3.33", "3.34" }, { "0.33", "0.33", "0.33" }, {} } }) {
+    for (const Caso& c :
+        { Caso { "venda", QStringLiteral("1"), { "3.33", "3.33", "3.34" }, { "0.33", "0.33", "0.34" }, {} },
+            // A return NF keeps only the other expenses' residue.
+            Caso { "devolução", QStringLiteral("4"), { "3.33", "3.33", "3.34" }, { "0.33", "0.33", "0.33" }, {} } }) {
         SCOPED_TRACE(c.nome);
         NFTeste nf;
         nf.itens = { item("P1", "10.00"), item("P2", "20.00"), item("P3", "30.00") };
@@ -128,12 +129,75 @@ TEST_F(ItensTotaisNFe, RetencaoComUmaParcelaDescontaEComDuasPara)
     NFTeste duas;
     duas.itens = { item("P1", "100.00") };
     duas.nf[QStringLiteral("VALOR_RET_ISS")] = QVariant::fromValue(d("5.00"));
-    duas.planos = { { 8, d("50.00"), plataforma::hoje().addDays(30) }, { 8, d("50.00"), plataforma::hoje().addDays(60) } };
+    duas.planos
+        = { { 8, d("50.00"), plataforma::hoje().addDays(30) }, { 8, d("50.00"), plataforma::hoje().addDays(60) } };
     gravar(duas);
     mensagens().responder(0);
     EnvioNF envio;
     EXPECT_EQ(preencherEAssinar(duas.chave, envio), QString());
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("múltiplas parcelas")));
+}
+
+} // namespace
+} // namespace pellurix::nfe::teste
+
+namespace pellurix::nfe::teste {
+namespace {
+
+TEST_F(ItensTotaisNFe, CombustivelPerguntaOsDadosDaANP)
+{
+    NFTeste nf;
+    ItemTeste gas = item("P1", "100.00");
+    gas.cfop = QStringLiteral("5,656");
+    gas.situacao = QStringLiteral("060");
+    nf.itens = { gas };
+    gravar(nf);
+    // LPG: the code, its description, then its three amounts.
+    for (const char* resposta : { "210203001", "GLP", "100", "0", "10" })
+        entradas().digitar(QString::fromLatin1(resposta));
+    EnvioNF envio;
+    const QString xml = preencherEAssinar(nf.chave, envio);
+    ASSERT_FALSE(xml.isEmpty());
+    EXPECT_EQ(tag(xml, QStringLiteral("cProdANP")), QStringLiteral("210203001"));
+    EXPECT_EQ(tag(xml, QStringLiteral("descANP")), QStringLiteral("GLP"));
+    EXPECT_EQ(tag(xml, QStringLiteral("pGLP")), QStringLiteral("100.00"))
+        << xml.mid(xml.indexOf(QStringLiteral("<comb>")), 300).toStdString();
+    EXPECT_EQ(tag(xml, QStringLiteral("vPart")), QStringLiteral("10.00"));
+    EXPECT_EQ(tag(xml, QStringLiteral("UFCons")), QStringLiteral("DF"));
+    EXPECT_EQ(tag(xml, QStringLiteral("CEST")), QStringLiteral("2400100"));
+    EXPECT_EQ(esquemas(xml).toStdString(), "");
+}
+
+TEST_F(ItensTotaisNFe, TransportadoraPlacaLacreEResponsavelTecnico)
+{
+    executarSql(
+        { "insert into TRANSP (CODIGO, NOME, CGC_CPF, INSC_ESTADUAL_RG, ENDERECO, MUNICIPIO, ESTADO, UF_PLACA, RNTC) "
+          "values (7, 'TRANSPORTES RAPIDOS', '11.444.777/0001-61', '', 'RUA B, 1', 'BRASILIA', 'DF', 'DF', "
+          "'12345678')" });
+    config(QStringLiteral("ENVIA_RESPONSAVEL_TECNICO"), QStringLiteral("1"));
+    config(QStringLiteral("CNPJ_RESPONSAVEL_TECNICO"), QStringLiteral("11.222.333/0001-81"));
+    config(QStringLiteral("NOME_CONTATO_RESPONSAVEL_TECNICO"), QStringLiteral("SUPORTE"));
+    config(QStringLiteral("EMAIL_RESPONSAVEL_TECNICO"), QStringLiteral("suporte@pellurix.test"));
+    config(QStringLiteral("TELEFONE_RESPONSAVEL_TECNICO"), QStringLiteral("6133334444"));
+    config(QStringLiteral("IDCSRT_RESPONSAVEL_TECNICO"), QStringLiteral("01"));
+    NFTeste nf;
+    nf.itens = { item("P1", "50.00") };
+    nf.nf[QStringLiteral("TRANSPORT_CODIGO")] = 7;
+    nf.nf[QStringLiteral("TRANSPORT_IMP_PLACA")] = QStringLiteral("S");
+    nf.nf[QStringLiteral("TRANSPORT_PLACA")] = QStringLiteral("ABC-1234");
+    nf.nf[QStringLiteral("CONTA_FRETE")] = QStringLiteral("0");
+    nf.nf[QStringLiteral("LACRE_VOLUME")] = QStringLiteral("L-99");
+    nf.nf[QStringLiteral("PESO_BRUTO")] = QVariant::fromValue(d("12.3456"));
+    const QString xml = emitir(nf);
+    EXPECT_EQ(esquemas(xml).toStdString(), "");
+    EXPECT_TRUE(xml.contains(
+        QStringLiteral("<transporta><CNPJ>11444777000161</CNPJ><xNome>TRANSPORTES RAPIDOS</xNome><xEnder>")))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains(
+        QStringLiteral("<veicTransp><placa>ABC1234</placa><UF>DF</UF><RNTC>12345678</RNTC></veicTransp>")));
+    EXPECT_EQ(tag(xml, QStringLiteral("nLacre")), QStringLiteral("L-99"));
+    EXPECT_EQ(tag(xml, QStringLiteral("pesoB")), QStringLiteral("12.346"));
+    EXPECT_EQ(tag(xml, QStringLiteral("xContato")), QStringLiteral("SUPORTE"));
 }
 
 } // namespace

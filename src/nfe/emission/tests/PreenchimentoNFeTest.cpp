@@ -1,9 +1,8 @@
-#include "nfe/emission/tests/EmissaoNFeTeste.h"
-
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfe/emission/AlimentaDataSet.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
 
 #include <functional>
 
@@ -22,7 +21,8 @@ struct CasoCatalogo {
 
 TEST_F(PreenchimentoNFe, CatalogoValidaNosEsquemasESomaCerto)
 {
-    executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', 'SP', 12)",
+    executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', "
+                  "'SP', 12)",
         "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', 'SP', 18)" });
     const auto doisItens = [](NFTeste& nf) {
         ItemTeste a;
@@ -112,11 +112,13 @@ TEST_F(PreenchimentoNFe, CatalogoValidaNosEsquemasESomaCerto)
                 nf.itens = { i };
                 nf.nf[QStringLiteral("FINALIDADE")] = QStringLiteral("4");
                 nf.nf[QStringLiteral("NAT_OPERACAO")] = 4;
-                nf.nf[QStringLiteral("CHAVE_NF_REFERENCIADA")] = QStringLiteral("53260111222333000181550010000000011000000014");
+                nf.nf[QStringLiteral("CHAVE_NF_REFERENCIADA")]
+                    = QStringLiteral("53260111222333000181550010000000011000000014");
             },
             [](const QString& xml) {
                 EXPECT_EQ(tag(xml, QStringLiteral("finNFe")), QStringLiteral("4"));
-                EXPECT_EQ(tag(xml, QStringLiteral("refNFe")), QStringLiteral("53260111222333000181550010000000011000000014"));
+                EXPECT_EQ(
+                    tag(xml, QStringLiteral("refNFe")), QStringLiteral("53260111222333000181550010000000011000000014"));
                 EXPECT_EQ(tag(xml, QStringLiteral("tPag")), QStringLiteral("90"));
             } },
         { "exportação",
@@ -140,7 +142,8 @@ TEST_F(PreenchimentoNFe, CatalogoValidaNosEsquemasESomaCerto)
                 i.aliquotaICMS = Decimal(18);
                 nf.itens = { i };
                 nf.nf[QStringLiteral("FINALIDADE")] = QStringLiteral("2");
-                nf.nf[QStringLiteral("CHAVE_NF_REFERENCIADA")] = QStringLiteral("53260111222333000181550010000000011000000014");
+                nf.nf[QStringLiteral("CHAVE_NF_REFERENCIADA")]
+                    = QStringLiteral("53260111222333000181550010000000011000000014");
             },
             [](const QString& xml) { EXPECT_EQ(tag(xml, QStringLiteral("finNFe")), QStringLiteral("2")); } },
     };

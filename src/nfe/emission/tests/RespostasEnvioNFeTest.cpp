@@ -1,10 +1,10 @@
-#include "nfe/emission/tests/EmissaoNFeTeste.h"
-
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
 #include "platform/Caminhos.h"
+#include "platform/Relogio.h"
 #include "shared/data/SqlGenerico.h"
 
 #include <QFile>
@@ -30,15 +30,13 @@ protected:
     }
     QString coluna(qint64 chave, const char* nome) const
     {
-        return Consulta_Valor_SQL(QStringLiteral("select %1 from VEN_NF where CHAVE_TABELA = ?").arg(QLatin1String(nome)), { chave })
+        return Consulta_Valor_SQL(
+            QStringLiteral("select %1 from VEN_NF where CHAVE_TABELA = ?").arg(QLatin1String(nome)), { chave })
             .toString()
             .trimmed();
     }
     // The key the component gave the note being sent.
-    QString chaveAtual() const
-    {
-        return hospede->componente->NotasFiscais()[0].NumID();
-    }
+    QString chaveAtual() const { return hospede->componente->NotasFiscais()[0].NumID(); }
     bool arquivoExiste(const QString& chave) const
     {
         return QFile::exists(plataforma::caminhoLocal(Arquivo_XML_NFe_Filial(1, chave)));
@@ -58,13 +56,16 @@ TEST_F(RespostasEnvioNFe, RejeicoesExplicadasEArquivoApagado)
     const QString outraChave = QStringLiteral("35261211222333000181550010000009991000099990");
     const std::vector<Caso> casos = {
         { "703 com fuso automático", 703, QString(), {}, QStringLiteral("[AUTOMÁTICO] para horário de verão") },
-        { "703 em horário de verão", 703, QStringLiteral("-02:00"), {}, QStringLiteral("funcionar em horário de verão") },
+        { "703 em horário de verão", 703, QStringLiteral("-02:00"), {},
+            QStringLiteral("funcionar em horário de verão") },
         { "703 com outro fuso", 703, QStringLiteral("-03:00"), {}, {} },
         { "539 com a chave autorizada", 539, QStringLiteral("-03:00"),
-            QStringLiteral("Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso [chNFe: ") + outraChave + QLatin1Char(']'),
+            QStringLiteral("Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso [chNFe: ") + outraChave
+                + QLatin1Char(']'),
             QStringLiteral("Renomear XML, acrescentando o sufixo") },
         { "305", 305, QStringLiteral("-03:00"), {}, QStringLiteral("bloqueio do Destinatário na UF de Destino") },
-        { "outra rejeição", 225, QStringLiteral("-03:00"), {}, QStringLiteral("NFe foi rejeitada, verifique o problema") },
+        { "outra rejeição", 225, QStringLiteral("-03:00"), {},
+            QStringLiteral("NFe foi rejeitada, verifique o problema") },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -80,7 +81,8 @@ TEST_F(RespostasEnvioNFe, RejeicoesExplicadasEArquivoApagado)
         const QString chave = chaveAtual();
         EXPECT_EQ(Envia_NF(*hospede), QString());
         if (!c.mensagem.isEmpty()) {
-            EXPECT_TRUE(mensagens().exibiu(c.mensagem)) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(mensagens().exibiu(c.mensagem))
+                << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
         }
         EXPECT_EQ(coluna(nf, "STATUS_NF"), QString::number(c.cStat));
         EXPECT_EQ(coluna(nf, "CHAVE_NFE"), c.cStat == 539 ? outraChave : chave);
@@ -107,6 +109,21 @@ TEST_F(RespostasEnvioNFe, AutorizadaSemProtocoloConsultaDezVezesENaoMantemOK)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("XML SEM PROTOCOLO")));
     EXPECT_TRUE(envio.andamento.join(QLatin1Char('\n')).contains(QStringLiteral("foi adiada")));
     EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("100"));
+
+    // When the waits take longer the 20 seconds end the attempts first: 4 of 5 seconds.
+    const qint64 outra = novaNF();
+    ASSERT_TRUE(prepararEnvio(outra));
+    const QDateTime inicio = plataforma::agora();
+    plataforma::fixarRelogio(inicio);
+    hospede->dormir = [](int) { plataforma::fixarRelogio(plataforma::agora().addMSecs(5000)); };
+    const int antes = chamadas(QStringLiteral("NFeConsultaProtocolo4"));
+    for (int i = 0; i < 4; ++i)
+        mensagens().responder(0);
+    mensagens().responder(1);
+    EXPECT_EQ(Envia_NF(*hospede), kPassoOK);
+    plataforma::fixarRelogio(QDateTime());
+    EXPECT_EQ(chamadas(QStringLiteral("NFeConsultaProtocolo4")) - antes, 4);
+    EXPECT_EQ(mensagens().respostasPendentes(), 0);
 }
 
 TEST_F(RespostasEnvioNFe, RespostaPerdidaGuarda103EReenvioConsultaSemAutorizarDuasVezes)
@@ -119,7 +136,8 @@ TEST_F(RespostasEnvioNFe, RespostaPerdidaGuarda103EReenvioConsultaSemAutorizarDu
     sefaz->roteirizar(perder);
     mensagens().responder(0); // the server-down box
     EXPECT_EQ(Envia_NF(*hospede), QString());
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("SERVIDOR DA SEFAZ FORA DO AR"))) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("SERVIDOR DA SEFAZ FORA DO AR")))
+        << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("103"));
     EXPECT_EQ(coluna(nf, "CHAVE_NFE"), primeira);
     EXPECT_TRUE(arquivoExiste(primeira));

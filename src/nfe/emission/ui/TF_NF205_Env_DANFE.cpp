@@ -1,6 +1,7 @@
 #include "nfe/emission/ui/TF_NF205_Env_DANFE.h"
 
 #include "email/forms/ControlesEmail.h"
+#include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
 #include "nfe/emission/ui/TF_NF999_ModoOperacaoEnvio.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,10 +47,12 @@ TF_NF205_Env_DANFE::TF_NF205_Env_DANFE(nfe::TelaDANFE tela, QWidget* pai)
     remetente = new PainelRemetenteEmail(
         QStringLiteral("&Remetente"), QStringLiteral("Permite Editar / Incluir\ncontas de email remetente"), this);
     grade->addWidget(remetente, linha++, 1);
-    grade->addWidget(new QLabel(QStringLiteral("Opcionalmente, informe aqui o endereço de email seu ou de seu cliente para enviar os\n"
-                                               "arquivos XML e PDF para uma nova impressão posterior. Você tambêm pode estar \n"
-                                               "enviando estes arquivos para seu contador. ex: EndereçoEmail1 ; EndereçoEmail2 ; ..."),
-                         this),
+    grade->addWidget(
+        new QLabel(
+            QStringLiteral("Opcionalmente, informe aqui o endereço de email seu ou de seu cliente para enviar os\n"
+                           "arquivos XML e PDF para uma nova impressão posterior. Você tambêm pode estar \n"
+                           "enviando estes arquivos para seu contador. ex: EndereçoEmail1 ; EndereçoEmail2 ; ..."),
+            this),
         linha++, 1);
     C_Enderecos_Email = new QPlainTextEdit(m_tela.enderecos, this);
     C_Enderecos_Email->setObjectName(QStringLiteral("C_Enderecos_Email"));
@@ -74,8 +76,7 @@ TF_NF205_Env_DANFE::TF_NF205_Env_DANFE(nfe::TelaDANFE tela, QWidget* pai)
     Memo = Cria_Memo_Termos(this);
     Memo->setMaximumHeight(90);
     raiz->addWidget(Memo);
-    cb_UsarRtmDanfeTradicional
-        = new QCheckBox(QStringLiteral("Usar lay-out do DANFE tradicional"), this);
+    cb_UsarRtmDanfeTradicional = new QCheckBox(QStringLiteral("Usar lay-out do DANFE tradicional"), this);
     cb_UsarRtmDanfeTradicional->setObjectName(QStringLiteral("cb_UsarRtmDanfeTradicional"));
     cb_UsarRtmDanfeTradicional->setVisible(!danfce);
     raiz->addWidget(cb_UsarRtmDanfeTradicional);
@@ -89,8 +90,10 @@ TF_NF205_Env_DANFE::TF_NF205_Env_DANFE(nfe::TelaDANFE tela, QWidget* pai)
     };
     botao(Btn_So_Imprimir_DANFE, "Btn_So_Imprimir_DANFE", QStringLiteral("Imprimir"), QStringLiteral("Imprimir - F12"));
     botao(SpeedButton1, "SpeedButton1", QStringLiteral("Visualizar"), QStringLiteral("Visualizar - F8"));
-    botao(Btn_So_Enviar_XML_PDF, "Btn_So_Enviar_XML_PDF", QStringLiteral("En&viar"), QStringLiteral("Enviar Email da NFe (PDF e XML)"));
-    botao(Btn_Escolher_Outro_XML, "Btn_Escolher_Outro_XML", QStringLiteral("Abrir &XML"), QStringLiteral("Escolher Outro XML"));
+    botao(Btn_So_Enviar_XML_PDF, "Btn_So_Enviar_XML_PDF", QStringLiteral("En&viar"),
+        QStringLiteral("Enviar Email da NFe (PDF e XML)"));
+    botao(Btn_Escolher_Outro_XML, "Btn_Escolher_Outro_XML", QStringLiteral("Abrir &XML"),
+        QStringLiteral("Escolher Outro XML"));
     botoes->addStretch();
     botao(Btn_Fechar, "Btn_Fechar", QStringLiteral("&Fechar"), QStringLiteral("Fechar - ESC"));
     raiz->addLayout(botoes);
@@ -115,7 +118,8 @@ void TF_NF205_Env_DANFE::imprimir(const QString& acao)
 {
     nfe::TelaDANFE& t = tela();
     if (!t.bModoNFSe && t.sModoImpressao == QLatin1String("ESPELHO")) {
-        const Aguarde aguarde(QStringLiteral("Gerando Espelho da NF-e para visualização/impressão. Aguarde por favor."));
+        const Aguarde aguarde(
+            QStringLiteral("Gerando Espelho da NF-e para visualização/impressão. Aguarde por favor."));
         Btn_So_Imprimir_DANFE->setEnabled(false);
         nfe::Botao_Imprimir(t, acao);
         Btn_So_Imprimir_DANFE->setEnabled(true);
@@ -177,16 +181,6 @@ void registrarTelasEmissaoNFe()
         TF_NF205_Env_DANFE tela205(tela, QApplication::activeWindow());
         tela205.exec();
         tela = tela205.tela();
-    });
-    nfe::definirEscolhaXMLNFe([](const QString& titulo, const QString& pasta, const QString& filtro) {
-        QString filtroQt = filtro;
-        // "Name|pattern|Name|pattern" as the system writes it, in the dialog's own form.
-        const QStringList partes = filtro.split(QLatin1Char('|'));
-        QStringList itens;
-        for (int i = 0; i + 1 < partes.size(); i += 2)
-            itens << partes[i];
-        filtroQt = itens.join(QStringLiteral(";;"));
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo, pasta, filtroQt);
     });
     nfe::definirDialogoModoOperacaoNFe([] {
         TF_NF999_ModoOperacaoEnvio dialogo(QApplication::activeWindow());

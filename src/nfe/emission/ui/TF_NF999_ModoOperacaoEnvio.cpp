@@ -23,13 +23,15 @@ TF_NF999_ModoOperacaoEnvio::TF_NF999_ModoOperacaoEnvio(QWidget* pai)
     Btn_EnviarModoNormal->setMinimumHeight(60);
     Btn_EnviarModoConting = new QPushButton(QStringLiteral("Enviar NFe no modo Contingência SCAN"), this);
     Btn_EnviarModoConting->setObjectName(QStringLiteral("Btn_EnviarModoConting"));
-    Btn_EnviarModoConting->setToolTip(QStringLiteral("Enviar NFe para SEFAZ no modo de operação CONTINGÊNCIA, use esta opção "
-                                                     "quando a SEFAZ do seu estado estiver fora do AR."));
+    Btn_EnviarModoConting->setToolTip(
+        QStringLiteral("Enviar NFe para SEFAZ no modo de operação CONTINGÊNCIA, use esta opção "
+                       "quando a SEFAZ do seu estado estiver fora do AR."));
     Btn_EnviarModoConting->setMinimumHeight(60);
     raiz->addWidget(Btn_EnviarModoNormal);
     raiz->addWidget(Btn_EnviarModoConting);
     connect(Btn_EnviarModoNormal, &QPushButton::clicked, this, &TF_NF999_ModoOperacaoEnvio::Btn_EnviarModoNormalClick);
-    connect(Btn_EnviarModoConting, &QPushButton::clicked, this, &TF_NF999_ModoOperacaoEnvio::Btn_EnviarModoContingClick);
+    connect(
+        Btn_EnviarModoConting, &QPushButton::clicked, this, &TF_NF999_ModoOperacaoEnvio::Btn_EnviarModoContingClick);
 }
 
 void TF_NF999_ModoOperacaoEnvio::Btn_EnviarModoNormalClick()

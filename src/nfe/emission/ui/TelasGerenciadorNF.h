@@ -3,9 +3,8 @@
 #include <QString>
 #include <functional>
 
-// Installs what the NF-e after emission needs of the screen: the file dialogs, the opening of a PDF with the
-// system's program, the waiting pause, and the correction letter as a menu target ("TF_NF999_CCe_Aviso",
-// behind the right NFE_CCE).
+// Installs what the NF-e after emission needs of the screen: the waiting pause, the manager as the entry
+// form's, and the correction letter as a menu target ("TF_NF999_CCe_Aviso", behind the right NFE_CCE).
 namespace pellurix {
 
 void registrarTelasGerenciadorNF(const std::function<void(const QString&, std::function<void()>)>& registrar);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace pellurix {
 
@@ -220,6 +221,13 @@ PaineisFlutuantesNF::PaineisFlutuantesNF(QWidget* tela, NotaEntrada& nota, Servi
             });
 }
 
+void PaineisFlutuantesNF::abrirEscolhaDoItem(std::function<void()> escolhido)
+{
+    m_codigoEscolhido = std::move(escolhido);
+    m_somenteSugeridos = true;
+    abrirEscolhaCST();
+}
+
 void PaineisFlutuantesNF::abrirMaisFinalidades()
 {
     Escolhe_Mais_Finalidades(m_nota);
@@ -419,12 +427,15 @@ void PaineisFlutuantesNF::confirmarEscolhaCST()
     m_devolucao->setEnabled(true);
     m_nota.paineis.painelCFOP = cfopAberto;
     Confirma_CST_CSOSN(m_nota, m_servicos, m_gradeOperacao);
+    if (m_codigoEscolhido)
+        std::exchange(m_codigoEscolhido, {})();
     fim();
 }
 
 void PaineisFlutuantesNF::cancelarEscolhaCST()
 {
     esconder(m_operacao);
+    m_codigoEscolhido = {};
     Cancela_CST_CSOSN(m_nota);
     if (m_nota.paineis.painelSugestao)
         mostrarSugestao(Sugere_CFOP_Finalidade(m_nota, false));

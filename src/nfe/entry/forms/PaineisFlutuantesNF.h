@@ -31,6 +31,8 @@ public:
     void tratarFinalidade(nfe::AcaoFinalidade acao);
     void abrirConfirmaNatureza();
     void abrirMaisFinalidades();
+    // The CST/CSOSN choice for the item's CFOP on the items page; `escolhido` runs after its OK.
+    void abrirEscolhaDoItem(std::function<void()> escolhido);
     // Enter/F12, Esc and the destination's digits on the panel that shows; true when the key was taken.
     bool tecla(QKeyEvent* evento);
     bool algumVisivel() const;
@@ -62,6 +64,7 @@ private:
     nfe::GradeCFOPSugeridos m_gradeCFOP;
     nfe::GradeOperacao m_gradeOperacao;
     bool m_somenteSugeridos = true;
+    std::function<void()> m_codigoEscolhido;
 
     QFrame* m_cfop = nullptr;
     QLineEdit* m_edCFOP = nullptr;

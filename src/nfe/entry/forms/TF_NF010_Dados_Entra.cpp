@@ -1,6 +1,8 @@
 #include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
 
 #include "nfe/entry/Assistente.h"
+#include "nfe/entry/AssistenteInicio.h"
+#include "nfe/entry/AssistenteInicioNavegacao.h"
 #include "nfe/entry/BotoesEnvioNF.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
 #include "nfe/entry/CamposDestinatarioNF.h"
@@ -8,6 +10,7 @@
 #include "nfe/entry/EditoresImpostosNF.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/FechamentoNF.h"
+#include "nfe/entry/GerenciadorNF.h"
 #include "nfe/entry/InformacoesComplementaresNF.h"
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/NaturezasNF.h"
@@ -17,12 +20,14 @@
 #include "nfe/entry/ServicosEntradaPadrao.h"
 #include "nfe/entry/TeclasNF.h"
 #include "nfe/entry/forms/DialogosBasesNF.h"
+#include "nfe/entry/forms/EditorTributosItemNF.h"
 #include "nfe/entry/forms/EnderecoDestinatarioNF.h"
 #include "nfe/entry/forms/PaineisFlutuantesNF.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/forms/ConsultasCadastros.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
@@ -51,6 +56,19 @@
 namespace pellurix {
 
 using namespace nfe;
+
+namespace {
+
+// The purpose of a step-2 option by its place (21 Venda .. 29 Outros).
+nfe::FinalidadeAssistente finalidadeDoNumero(int numero)
+{
+    using F = nfe::FinalidadeAssistente;
+    static const F ordem[] = { F::Normal, F::Devolucao, F::Transferencia, F::Remessa, F::Retorno, F::Lancamentos,
+        F::Complementar, F::Ajuste, F::Outros };
+    return numero >= 21 && numero <= 29 ? ordem[numero - 21] : F::Nenhuma;
+}
+
+} // namespace
 
 namespace {
 
@@ -124,23 +142,32 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
                                 atualizarTela();
                             } });
     finalidades.append({ t("Mais Finalidades..."), [this] { m_paineisAssistente->abrirMaisFinalidades(); } });
-    m_paginas->addTab(criarPassoBotoes(t("Finalidade"), finalidades), QStringLiteral("Aba2"));
-    m_paginas->addTab(
-        criarPassoBotoes(t("Consumidor final ou revenda"),
-            { { t("Consumidor"), escolha([](BotoesAssistente& b) { b.motivo = MotivoAssistente::Consumo; }) },
-                { t("Revender"),
-                    [this] {
-                        m_nota.botoes.motivo = MotivoAssistente::Revenda;
-                        if (Confirma_Revenda(m_nota))
-                            avancar();
-                        atualizarTela();
-                    } } }),
+    m_paginas->addTab(criarPassoBotoes(t("Finalidade"), finalidades, 21), QStringLiteral("Aba2"));
+    m_paginas->addTab(criarPassoBotoes(t("Consumidor final ou revenda"),
+                          { { t("Consumidor"),
+                                [this] {
+                                    Escolhe_Motivo(m_nota, false, true, *m_servicos);
+                                    atualizarTela();
+                                } },
+                              { t("Revender"),
+                                  [this] {
+                                      Escolhe_Motivo(m_nota, true, true, *m_servicos);
+                                      atualizarTela();
+                                  } } }),
         QStringLiteral("Aba3"));
-    m_paginas->addTab(
-        criarPassoBotoes(t("Indicador de presença"),
-            { { t("1-Presencial"), escolha([](BotoesAssistente& b) { b.presenca = 1; }) },
-                { t("2-Não presencial, pela internet"), escolha([](BotoesAssistente& b) { b.presenca = 2; }) } }),
-        QStringLiteral("Aba4"));
+    // The presence ends the wizard (the Tag of the pages 3: "Voltar" comes back to this step).
+    QList<QPair<QString, std::function<void()>>> presencas;
+    for (const auto& [texto, botao] : { std::pair { "Operação presencial, dentro do estabelecimento", 1 },
+             std::pair { "Não presencial, pela internet", 2 }, std::pair { "Não presencial, Teleatendimento", 3 },
+             std::pair { "Operação Presencial, fora do estabelecimento", 4 }, std::pair { "Não presencial, Outros", 5 },
+             std::pair { "Não se aplica(Nota complementar ou de ajuste)", 6 } })
+        presencas.append({ t(texto), [this, botao = botao] {
+                              Escolhe_Presenca(m_nota, botao);
+                              m_nota.tagPagina = PaginaPasso4;
+                              Conclui_Assistente(m_nota, *m_servicos);
+                              atualizarTela();
+                          } });
+    m_paginas->addTab(criarPassoBotoes(t("Indicador de Presença"), presencas, 41), QStringLiteral("Aba4"));
     m_paginas->addTab(criarPassoBotoes(t("Indicador de Inscrição Estadual"),
                           { { t("Contribuinte ICMS"), escolha([](BotoesAssistente& b) { b.indicadorIE = 1; }) },
                               { t("Não Contribuinte"), escolha([](BotoesAssistente& b) { b.indicadorIE = 2; }) },
@@ -173,15 +200,19 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
 TF_NF010_Dados_Entra::~TF_NF010_Dados_Entra() = default;
 
 QWidget* TF_NF010_Dados_Entra::criarPassoBotoes(
-    const QString& titulo, const QList<QPair<QString, std::function<void()>>>& botoes)
+    const QString& titulo, const QList<QPair<QString, std::function<void()>>>& botoes, int primeiroNumero)
 {
     auto* pagina = new QWidget(this);
     auto* layout = new QVBoxLayout(pagina);
     layout->addWidget(new QLabel(titulo, pagina));
+    int numero = primeiroNumero;
     for (const auto& [texto, acao] : botoes) {
         auto* botao = new QPushButton(texto, pagina);
         connect(botao, &QPushButton::clicked, this, acao);
         layout->addWidget(botao);
+        // The option's place in the arrow grid ("Mais..." of the purposes is 201).
+        if (primeiroNumero > 0)
+            botao->setProperty("numero", numero == 30 ? 201 : numero++);
     }
     auto* voltar = new QPushButton(QStringLiteral("Voltar"), pagina);
     connect(voltar, &QPushButton::clicked, this, [this] {
@@ -274,7 +305,7 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     m_nomeCliente->setObjectName(QStringLiteral("C_NomeCli"));
     connect(m_cliente, &QLineEdit::editingFinished, this, [this] {
         m_nota.cab.codigoCliente = m_cliente->text().trimmed();
-        Carrega_Cliente_NF(m_nota);
+        Codigo_Cliente_Saida(m_nota);
         atualizarTela();
     });
     m_cnpjCpf = new QLineEdit(pagina);
@@ -292,6 +323,16 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     });
     m_inscEst = new QLineEdit(pagina);
     m_inscEst->setObjectName(QStringLiteral("C_InscEstRg"));
+    m_inscEst->installEventFilter(this);
+    m_isentoIE = new QCheckBox(QStringLiteral("Isento de IE"), pagina);
+    m_isentoIE->setObjectName(QStringLiteral("cbIsentoIE"));
+    connect(m_isentoIE, &QCheckBox::clicked, this, [this](bool isento) {
+        m_nota.cab.cnpjCpf = m_cnpjCpf->text().trimmed();
+        m_nota.cab.inscEstRg = m_inscEst->text().trimmed();
+        Isento_IE_Clicado(m_nota, isento);
+        m_inscEst->setEnabled(!isento);
+        atualizarTela();
+    });
     connect(m_inscEst, &QLineEdit::textEdited, this, [this](const QString& texto) {
         m_nota.cab.inscEstRg = texto;
         InscEst_Alterada(m_nota, m_nota.botoes.motivo == MotivoAssistente::Consumo, false);
@@ -306,6 +347,10 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     form->addRow(t("Nome:"), m_nomeCliente);
     form->addRow(QStringLiteral("CNPJ/CPF:"), m_cnpjCpf);
     form->addRow(t("Insc. Estadual:"), m_inscEst);
+    auto* linhaIE = new QHBoxLayout;
+    linhaIE->addWidget(m_inscEst);
+    linhaIE->addWidget(m_isentoIE);
+    form->addRow(t("Insc. Estadual:"), linhaIE);
     m_endereco = new EnderecoDestinatarioNF(pagina, form, m_nota, [this] { atualizarTela(); });
     auto* botoes = new QHBoxLayout;
     auto* wizard = new QPushButton(QStringLiteral("Voltar ESC"), pagina);
@@ -338,15 +383,26 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
         BtnRecuperarPedClick(m_nota, *m_servicos);
         atualizarTela();
     });
-    for (QPushButton* b : { wizard, prosseguir, nova, recuperar, fechar })
+    // The NF manager: its answer (an operation on a stored NF) is carried out here.
+    auto* gerenciador = new QPushButton(QStringLiteral("Gerenciador NF"), pagina);
+    gerenciador->setObjectName(QStringLiteral("BtnGerenciadorNFs"));
+    connect(gerenciador, &QPushButton::clicked, this, [this] {
+        const RespostaGerenciador resposta = Le_Resposta_Gerenciador(m_servicos->gerenciadorNF(m_nota));
+        EnvioNF semPagina;
+        EnvioNF* envio = m_servicos->paginaEnvio();
+        Executa_Operacao_Gerenciador(m_nota, envio ? *envio : semPagina, *m_servicos, resposta);
+        atualizarTela();
+    });
+    for (QPushButton* b : { wizard, prosseguir, nova, recuperar, gerenciador, fechar })
         botoes->addWidget(b);
     form->addRow(botoes);
     auto* outras = new QComboBox(pagina);
     outras->setObjectName(QStringLiteral("CB_OutrasFuncoes"));
     outras->setPlaceholderText(QStringLiteral("Outras funções"));
     connect(outras, &QComboBox::activated, this, [this, outras](int indice) {
-        Outras_Funcoes_NF(m_nota, *m_servicos, outras->itemText(indice),
-            [](const QString& pasta) { QDesktopServices::openUrl(QUrl::fromLocalFile(plataforma::caminhoLocal(pasta))); });
+        Outras_Funcoes_NF(m_nota, *m_servicos, outras->itemText(indice), [](const QString& pasta) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(plataforma::caminhoLocal(pasta)));
+        });
         outras->setCurrentIndex(-1);
         atualizarTela();
         raise();
@@ -386,6 +442,7 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
             m_valorUnitario->setText(textoDecimal(produto.preco, 2));
             Prepara_Editor_Do_Produto(m_nota, produto);
             m_cfopItem->setText(m_nota.editor.cfop);
+            m_tributosItem->carregar();
         }
     });
     connect(m_quantidade, &QLineEdit::editingFinished, this, [this] {
@@ -438,6 +495,23 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
         m_nota.editor.bcPis = dialogo.bases().pis;
         m_nota.editor.bcCofins = dialogo.bases().cofins;
     });
+    // The item's CST/CSOSN chosen for its CFOP (BtnAlterarCSOSN, or the CST look-up).
+    auto* codigoICMS = new QPushButton(QStringLiteral("CST/CSOSN"), pagina);
+    codigoICMS->setObjectName(QStringLiteral("BtnAlterarCSOSN"));
+    connect(codigoICMS, &QPushButton::clicked, this, [this] {
+        m_tributosItem->salvar();
+        m_nota.editor.cfop = m_cfopItem->text().trimmed();
+        if (m_nota.editor.codigo.trimmed().isEmpty())
+            return;
+        if (m_nota.editor.cfop.size() != 5) {
+            ExibeMsg(QString::fromUtf8("Informe o CFOP antes de prosseguir com o CSOSN."), QStringLiteral("CSOSN"),
+                MsgInformacao);
+            m_cfopItem->setFocus();
+            return;
+        }
+        m_paineisAssistente->abrirEscolhaDoItem([this] { m_tributosItem->carregar(); });
+    });
+    editor->addWidget(codigoICMS);
     auto* baseICMS = new QPushButton(QStringLiteral("BC ICMS"), pagina);
     baseICMS->setObjectName(QStringLiteral("BtnBCICMS"));
     connect(baseICMS, &QPushButton::clicked, this, [this] {
@@ -456,6 +530,8 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
     editor->addWidget(exclui);
     editor->addWidget(codigoBarras);
     layout->addLayout(editor);
+    m_tributosItem = new EditorTributosItemNF(m_nota, pagina);
+    layout->addWidget(m_tributosItem);
     m_itens = new QTableWidget(0, 9, pagina);
     m_itens->setObjectName(QStringLiteral("C_Itens"));
     m_itens->setHorizontalHeaderLabels(
@@ -562,6 +638,35 @@ QWidget* TF_NF010_Dados_Entra::criarEnvio()
     return pagina;
 }
 
+bool TF_NF010_Dados_Entra::opcaoDoPasso(QKeyEvent* evento)
+{
+    if (m_nota.pagina != PaginaPasso2 && m_nota.pagina != PaginaPasso4)
+        return false;
+    auto* atual = qobject_cast<QPushButton*>(focusWidget());
+    const int numero = atual ? atual->property("numero").toInt() : 0;
+    const int k = evento->key();
+    if (numero > 0 && (k == Qt::Key_Return || k == Qt::Key_Enter)) {
+        atual->click();
+        return true;
+    }
+    if (k < Qt::Key_Left || k > Qt::Key_Down)
+        return false;
+    // Held by a panel: the arrows do nothing (not even the buttons' own focus moves).
+    if (!Setas_Liberadas(m_nota))
+        return true;
+    QWidget* passo = m_paginas->widget(m_nota.pagina);
+    const int virtual_ = 37 + (k - Qt::Key_Left);
+    const int destino = numero == 0     ? (m_nota.pagina == PaginaPasso2 ? 21 : 41)
+        : m_nota.pagina == PaginaPasso2 ? Navega_Finalidade(numero, virtual_)
+                                        : Navega_Presenca(numero, virtual_);
+    for (QPushButton* b : passo->findChildren<QPushButton*>())
+        if (b->property("numero").toInt() == destino && b->isEnabled()) {
+            b->setFocus();
+            break;
+        }
+    return true;
+}
+
 void TF_NF010_Dados_Entra::avancar()
 {
     Avanca_Passo_Assistente(m_nota, *m_servicos);
@@ -576,11 +681,13 @@ void TF_NF010_Dados_Entra::gravarItem()
     e.quantidade = m_quantidade->text();
     e.valorUnitario = m_valorUnitario->text();
     e.cfop = m_cfopItem->text().trimmed();
+    m_tributosItem->salvar();
     if (!m_servicos->gravarItem(m_nota))
         return;
     // Ready for the next item, as after PreparaParaNovoItem.
     for (QLineEdit* campo : { m_codigoItem, m_quantidade, m_valorUnitario, m_cfopItem })
         campo->clear();
+    m_tributosItem->cobrir(true);
     atualizarTela();
     m_codigoItem->setFocus();
 }
@@ -611,6 +718,13 @@ void TF_NF010_Dados_Entra::lerChaveReferenciada()
 
 void TF_NF010_Dados_Entra::atualizarTela()
 {
+    // The options each step offers for the answers so far.
+    for (QPushButton* b : m_paginas->widget(PaginaPasso4)->findChildren<QPushButton*>())
+        if (const int n = b->property("numero").toInt(); n > 0)
+            b->setEnabled(Presenca_Habilitada(m_nota, n - 40));
+    for (QPushButton* b : m_paginas->widget(PaginaPasso2)->findChildren<QPushButton*>())
+        if (const int n = b->property("numero").toInt(); n > 20 && n < 30)
+            b->setEnabled(Finalidade_Habilitada(m_nota, finalidadeDoNumero(n)));
     // Showing the recipient page prepares the NF's complementary information.
     if (m_nota.pagina == PaginaCabecalho && m_paginas->currentIndex() != PaginaCabecalho)
         Prepara_Informacoes_Complementares(m_nota);
@@ -637,6 +751,7 @@ void TF_NF010_Dados_Entra::atualizarTela()
     m_cnpjCpf->setText(m_nota.cab.cnpjCpf);
     m_inscEst->setText(m_nota.cab.inscEstRg);
     m_endereco->mostrar(m_nota.cab);
+    m_isentoIE->setChecked(m_nota.cab.isentoIE);
     m_itens->setRowCount(int(m_nota.itens.size()));
     for (int r = 0; r < m_nota.itens.size(); ++r) {
         const ItemNF& i = m_nota.itens.at(r);
@@ -692,6 +807,11 @@ void TF_NF010_Dados_Entra::closeEvent(QCloseEvent* evento)
 
 bool TF_NF010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // The state registration takes digits only (and the editing keys).
+    if (objeto == m_inscEst && evento->type() == QEvent::KeyPress) {
+        const QString texto = static_cast<QKeyEvent*>(evento)->text();
+        return texto.size() == 1 && !Tecla_IE_Aceita(texto.at(0));
+    }
     if (objeto == m_paginas->tabBar()
         && (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick
             || evento->type() == QEvent::Wheel))
@@ -702,6 +822,8 @@ bool TF_NF010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)
 bool TF_NF010_Dados_Entra::teclasProprias(QKeyEvent* evento)
 {
     if (m_paineisAssistente->tecla(evento))
+        return true;
+    if (opcaoDoPasso(evento))
         return true;
     const auto clicar = [this](const char* nome) {
         if (auto* botao = findChild<QPushButton*>(QString::fromLatin1(nome)); botao && botao->isEnabled())

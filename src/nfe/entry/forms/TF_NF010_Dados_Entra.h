@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +22,7 @@ class QTableWidget;
 // those buttons tell the user that the function is not available.
 namespace pellurix {
 
+class EditorTributosItemNF;
 class EnderecoDestinatarioNF;
 class PaineisFlutuantesNF;
 
@@ -50,7 +52,11 @@ protected:
     bool teclasProprias(QKeyEvent* evento) override;
 
 private:
-    QWidget* criarPassoBotoes(const QString& titulo, const QList<QPair<QString, std::function<void()>>>& botoes);
+    // A wizard step's option buttons; numbered from `primeiroNumero` for the arrow keys (0: not numbered).
+    QWidget* criarPassoBotoes(
+        const QString& titulo, const QList<QPair<QString, std::function<void()>>>& botoes, int primeiroNumero = 0);
+    // Enter on a numbered option clicks it; the arrows move between the options of steps 2 and 4.
+    bool opcaoDoPasso(QKeyEvent* evento);
     QWidget* criarCabecalho();
     QWidget* criarItens();
     QWidget* criarFechamento();
@@ -63,6 +69,7 @@ private:
     nfe::NotaEntrada m_nota;
     std::unique_ptr<nfe::ServicosEntradaNF> m_servicos;
     std::unique_ptr<nfe::VigiaNumeroNF> m_vigiaNumero; // warns while the next NF number is searched for
+    EditorTributosItemNF* m_tributosItem = nullptr; // the item's tax fields (child of the items page)
     PaineisFlutuantesNF* m_paineisAssistente = nullptr; // the wizard's floating panels (child of the form)
     bool m_preparada = false;
     QTabWidget* m_paginas = nullptr;
@@ -80,6 +87,7 @@ private:
     QLineEdit* m_cnpjCpf = nullptr;
     QLineEdit* m_inscEst = nullptr;
     EnderecoDestinatarioNF* m_endereco = nullptr; // the recipient's address (child of the header page)
+    QCheckBox* m_isentoIE = nullptr;
     QLineEdit* m_codigoItem = nullptr;
     QLineEdit* m_quantidade = nullptr;
     QLineEdit* m_valorUnitario = nullptr;

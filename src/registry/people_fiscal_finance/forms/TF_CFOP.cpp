@@ -1,6 +1,7 @@
 #include "registry/people_fiscal_finance/forms/TF_CFOP.h"
 
 #include "registry/people_fiscal_finance/CadastroCFOP.h"
+#include "registry/people_fiscal_finance/ConsultaCFOP.h"
 #include "registry/people_fiscal_finance/forms/PaineisCFOP.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace pellurix {
@@ -251,7 +253,13 @@ QWidget* TF_CFOP::montarCampos()
     cbAplicacao = lista(area, "cbAplicacao");
     cbTipoTribNFe = lista(area, "cbTipoTribNFe");
     g->addWidget(rotulo(QStringLiteral("Finalidade")), linha, 0);
-    g->addWidget(cbFinalidade, linha++, 1, 1, 3);
+    g->addWidget(cbFinalidade, linha, 1, 1, 3);
+    btnConfig = new QPushButton(QStringLiteral("C&onfigurar"), area);
+    btnConfig->setObjectName(QStringLiteral("btnConfig"));
+    btnConfig->setToolTip(QStringLiteral("Configurar Sugeridos da Finalidade"));
+    btnConfig->setAutoDefault(false);
+    connect(btnConfig, &QPushButton::clicked, this, &TF_CFOP::btnConfigClick);
+    g->addWidget(btnConfig, linha++, 4, Qt::AlignLeft);
     g->addWidget(rotulo(QStringLiteral(u"Aplicação")), linha, 0);
     g->addWidget(cbAplicacao, linha++, 1, 1, 3);
     g->addWidget(rotulo(QStringLiteral(u"Tipo de Tributação na NF-e:")), linha, 0);
@@ -455,6 +463,11 @@ void TF_CFOP::HabilitaEdit(const QString& modo)
 bool TF_CFOP::painelAberto() const
 {
     return pnOperacao->isVisible() || pnMaisFiltros->isVisible();
+}
+
+void TF_CFOP::btnConfigClick()
+{
+    Configura_Sugeridos_Finalidade(cbFinalidade->currentText());
 }
 
 void TF_CFOP::BtnNovoClick()

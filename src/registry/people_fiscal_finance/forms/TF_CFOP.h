@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QToolButton;
 
 // The CFOP register (NAT_OPER): per CFOP its kind, the CFOPs of the same operation in the other two
@@ -40,6 +41,8 @@ public:
     // A "Configurar" link: "CSTV", "CSOSNV", "CSTS", "CSOSNS", "NOPC", "NOPP", or "FILTROS".
     void Configurar(const QString& tipo);
     bool painelAberto() const;
+    // "Configurar": the suggested CFOPs of the chosen finality.
+    void btnConfigClick();
 
     QLineEdit* C_Natureza = nullptr;
     QLabel* lbDesc = nullptr;
@@ -63,6 +66,7 @@ public:
     QLabel* lbInexistente[3] = {};
     QToolButton* BtnConsCFOP[3] = {};
     QComboBox* cbFinalidade = nullptr;
+    QPushButton* btnConfig = nullptr;
     QComboBox* cbAplicacao = nullptr;
     QComboBox* cbTipoTribNFe = nullptr;
     QLineEdit* edNatOperComp = nullptr;

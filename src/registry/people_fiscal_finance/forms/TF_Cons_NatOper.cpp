@@ -182,6 +182,11 @@ TF_Cons_NatOper::TF_Cons_NatOper(int operacao, int destino, const QString& final
         QStringLiteral("Pesquisar em todos os CFOPs"), "btForcarConsultaNoBanco", [this] { ForcarConsultaNoBanco(); });
     botao(QStringLiteral("Mais Filtros"), "btMaisFiltros",
         [this] { pnMaisFiltros->setVisible(!pnMaisFiltros->isVisible()); });
+    // The finality's suggestions, changed there, narrow the list again here.
+    botao(QStringLiteral("Configurar"), "btnConfig", [this] {
+        if (Configura_Sugeridos_Da_Consulta(filtro()))
+            Filtrar();
+    });
     botoes->addStretch();
     corpo()->addLayout(botoes);
 

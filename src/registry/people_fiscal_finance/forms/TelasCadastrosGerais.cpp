@@ -2,6 +2,7 @@
 
 #include "registry/people_fiscal_finance/forms/TF_Bancos.h"
 #include "registry/people_fiscal_finance/forms/TF_ContasCaixa.h"
+#include "registry/people_fiscal_finance/forms/TF_Dolar.h"
 #include "registry/people_fiscal_finance/forms/TF_Filiais.h"
 #include "registry/people_fiscal_finance/forms/TF_Fornece.h"
 #include "registry/people_fiscal_finance/forms/TF_Funcionarios.h"
@@ -28,6 +29,7 @@ void registrarTelasCadastrosGerais(const std::function<void(const QString&, std:
     registrar(QStringLiteral("TF_SubGruposDeContasCaixa"), Abridor_Formulario<TF_SubGruposDeContasCaixa>());
     registrar(QStringLiteral("TF_GruposDeSGdeContasCaixa"), Abridor_Formulario<TF_GruposDeSGdeContasCaixa>());
     registrar(QStringLiteral("TF_CentroDeCustos"), Abridor_Formulario<TF_CentroDeCustos>());
+    registrar(QStringLiteral("TF_Dolar"), Abridor_Formulario<TF_Dolar>());
 }
 
 } // namespace pellurix

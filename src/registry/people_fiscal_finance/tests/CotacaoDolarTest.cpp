@@ -21,11 +21,14 @@ protected:
             "INSERT INTO PRODUTOS (CODIGO, NOME, PCO_COMPRA, PCO_COMPRA_DOLAR) VALUES ('D3', 'TRES', 7, 3)",
             "INSERT INTO CUSTOS_PROD_FINAL (CODIGO_PRODUTO, TIPO_CUSTO, COD_SUB_PRODUTO, COD_PLANO_CONTA, PERC_FRETE) "
             "VALUES ('D1', 'PC', '1', 1, 10)",
-            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, PERC_A_LUCRAR) VALUES (1, 'D1', 1, "
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, PERC_A_LUCRAR) VALUES (1, 'D1', "
+            "1, "
             "1, 50)",
-            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, PERC_A_LUCRAR) VALUES (2, 'D2', 1, "
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, PERC_A_LUCRAR) VALUES (2, 'D2', "
+            "1, "
             "2, 50)",
-            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, PERC_A_LUCRAR) VALUES (3, 'D3', 1, "
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, PERC_A_LUCRAR) VALUES (3, 'D3', "
+            "1, "
             "3, 50)",
             "INSERT INTO DOLAR (CHAVE, DATA, COTACAO) VALUES (1, '2024-05-02', 4.9)" });
     }
@@ -61,8 +64,9 @@ TEST_F(CotacaoDolarTest, NovaCotacaoRecalculaPrecos)
 // A price update that fails stores neither the prices nor the quotation.
 TEST_F(CotacaoDolarTest, FalhaNoPrecoNaoGravaNada)
 {
-    executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, PCO_COMPRA, PCO_COMPRA_DOLAR) VALUES ('D9', 'NOVE', 0, 90000000000)",
-        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (9, 'D9', 1, 9)" });
+    executarSql(
+        { "INSERT INTO PRODUTOS (CODIGO, NOME, PCO_COMPRA, PCO_COMPRA_DOLAR) VALUES ('D9', 'NOVE', 0, 90000000000)",
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (9, 'D9', 1, 9)" });
     mensagens().responder(RespOK);
     EXPECT_EQ(Grava_Cotacao_Dolar(QStringLiteral("03/05/2024"), QStringLiteral("5")).chave, 0);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A Transação será cancelada")));

@@ -6,6 +6,8 @@
 #include "registry/people_fiscal_finance/forms/TF_Cons_NatOper.h"
 #include "registry/people_fiscal_finance/forms/TF_NatOperacao.h"
 #include "registry/people_fiscal_finance/forms/TF_Tributos.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/dialogos/TF_SituacaoTributaria.h"
@@ -267,6 +269,57 @@ TEST_F(TelasFiscais, ConsultaCFOPComFinalidadeFixada)
     EXPECT_EQ(livre.modelo().rowCount(), 1);
     livre.accept(); // a free purpose checks nothing
     EXPECT_EQ(livre.result(), QDialog::Accepted);
+}
+
+// "Configurar" of the register and of the look-up opens the finality's suggested CFOPs with what each
+// presets, only with the right COP_EDIT; the look-up then narrows its list by what was saved there.
+TEST_F(TelasFiscais, ConfigurarSugeridosDoCadastroEDaConsulta)
+{
+    const auto aberta = [this](int i, const char* finalidade, int operacao, int destino) {
+        ASSERT_GT(consultas().registros().size(), i);
+        const PedidoConsulta& p = consultas().registros()[i].pedido;
+        EXPECT_EQ(p.formulario, t("TF_ConfigCFOP"));
+        EXPECT_EQ(p.ajustes.value(t("Finalidade")).toString(), t(finalidade)) << i;
+        EXPECT_EQ(p.ajustes.value(t("Operacao")).toInt(), operacao) << i;
+        EXPECT_EQ(p.ajustes.value(t("Destino")).toInt(), destino) << i;
+    };
+    TF_CFOP cadastro;
+    cadastro.show();
+    cadastro.cbFinalidade->setCurrentIndex(cadastro.cbFinalidade->findText(t("VENDA")));
+    consultas().escolher({});
+    cadastro.btnConfig->click();
+    aberta(0, "VENDA", -1, -1);
+
+    // Exit to another state under VENDA, showing its one suggestion; a second one suggested meanwhile is
+    // listed afterwards.
+    ASSERT_TRUE(ConfigGrava_Filial(t("NF-CFOP_VENDA"), t("6,102"), QString(), t("1")));
+    TF_Cons_NatOper consulta(2, 2, t("VENDA"));
+    consulta.show();
+    ASSERT_EQ(consulta.modelo().rowCount(), 1);
+    ASSERT_TRUE(ConfigGrava_Filial(t("NF-CFOP_VENDA"), t("6,102|6,933"), QString(), t("1")));
+    consultas().escolher({});
+    consulta.findChild<QPushButton*>(t("btnConfig"))->click();
+    aberta(1, "VENDA", 0, 1);
+    EXPECT_EQ(consulta.modelo().rowCount(), 2);
+
+    // A free look-up on entry inside the state: no finality handed over.
+    TF_Cons_NatOper livre(1, 1, t("TODAS"));
+    livre.show();
+    consultas().escolher({});
+    livre.findChild<QPushButton*>(t("btnConfig"))->click();
+    aberta(2, "", 1, 0);
+
+    // Without the right, and with the authorisation refused, nothing opens.
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (2, 'ANA', 1, 'N')" });
+    sessao().iCodigoUsuario = 2;
+    entradas().cancelar();
+    entradas().cancelar();
+    cadastro.btnConfig->click();
+    livre.findChild<QPushButton*>(t("btnConfig"))->click();
+    EXPECT_EQ(consultas().registros().size(), 3);
+    ASSERT_EQ(entradas().registros().size(), 2);
+    EXPECT_EQ(entradas().registros()[0].pedido.formulario, t("F_AutorizaAcesso"));
+    sessao().iCodigoUsuario = 1;
 }
 
 TEST_F(TelasFiscais, EscolhedoresDaSituacaoTributaria)

@@ -1,13 +1,14 @@
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
 
 #include "registry/products/CadastrosClassificacao.h"
-#include "registry/products/forms/TF_NCM.h"
 #include "registry/products/forms/TF_Etiquetas.h"
+#include "registry/products/forms/TF_NCM.h"
+#include "registry/products/forms/TF_NCM_CodBarras.h"
 #include "registry/products/forms/TF_Produtos.h"
 #include "registry/products/forms/TF_Produtos_CodigoBarras.h"
 #include "registry/products/forms/TF_SubProduto.h"
-#include "shared/seguranca/Acesso.h"
 #include "shared/forms/Formularios.h"
+#include "shared/seguranca/Acesso.h"
 
 #include <QPointer>
 
@@ -47,6 +48,7 @@ void registrarTelasProdutos(const std::function<void(const QString&, std::functi
     registrar(QStringLiteral("TF_NCM"), Abridor_Formulario<TF_NCM>());
     registrar(QStringLiteral("TF_Produtos"), Abridor_Formulario<TF_Produtos>());
     registrar(QStringLiteral("TF_SubProduto"), Abridor_Formulario<TF_SubProduto>());
+    registrar(QStringLiteral("TF_NCM_CodBarras"), Abridor_Formulario<TF_NCM_CodBarras>());
     registrar(QStringLiteral("TF_Produtos_CodigoBarras"), [abrir = Abridor_Formulario<TF_Produtos_CodigoBarras>()] {
         if (Verifica_Acesso(QStringLiteral("PRO_BARRAS"), true))
             abrir();

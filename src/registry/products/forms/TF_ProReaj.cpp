@@ -39,8 +39,9 @@ TF_ProReaj::TF_ProReaj(QWidget* pai)
     auto* grupoEscopo = new QGroupBox(QStringLiteral("Reajuste Por :"), this);
     auto* grade = new QGridLayout(grupoEscopo);
     ReajustePor = new QButtonGroup(this);
-    const QStringList itens { QStringLiteral("0&1 - Geral"), QStringLiteral("0&2 - Fornecedor"), QStringLiteral("0&3 - Grupo"),
-        QStringLiteral("0&4 - Sub Grupo"), QStringLiteral("0&5 - Produto"), QStringLiteral("0&6 - Moeda") };
+    const QStringList itens { QStringLiteral("0&1 - Geral"), QStringLiteral("0&2 - Fornecedor"),
+        QStringLiteral("0&3 - Grupo"), QStringLiteral("0&4 - Sub Grupo"), QStringLiteral("0&5 - Produto"),
+        QStringLiteral("0&6 - Moeda") };
     for (int i = 0; i < itens.size(); ++i) {
         auto* rb = new QRadioButton(itens[i], grupoEscopo);
         ReajustePor->addButton(rb, i);
@@ -120,8 +121,8 @@ void TF_ProReaj::BtnCodigoClick()
         break;
     }
     case 2: {
-        const RespostaConsulta r = Abre_Consulta(
-            PedidoConsulta { QStringLiteral("TF_Cons_GruposDeProdutos"), {}, { QStringLiteral("TabGr_ProdConsCODIGO") } });
+        const RespostaConsulta r = Abre_Consulta(PedidoConsulta {
+            QStringLiteral("TF_Cons_GruposDeProdutos"), {}, { QStringLiteral("TabGr_ProdConsCODIGO") } });
         if (r.resultado == ResultadoOK)
             codigo = r.campos.value(QStringLiteral("TabGr_ProdConsCODIGO")).toString();
         break;
@@ -142,8 +143,8 @@ void TF_ProReaj::BtnCodigoClick()
     if (codigo.isEmpty())
         return;
     C_Codigo->setText(codigo);
-    C_Nome->setText(MostraCampo_Txt(QString::fromLatin1(tabelaDoEscopo(escopo())), QStringLiteral("CODIGO"), codigo,
-        QStringLiteral("NOME")));
+    C_Nome->setText(MostraCampo_Txt(
+        QString::fromLatin1(tabelaDoEscopo(escopo())), QStringLiteral("CODIGO"), codigo, QStringLiteral("NOME")));
 }
 
 void TF_ProReaj::C_CodigoExit()
@@ -152,9 +153,9 @@ void TF_ProReaj::C_CodigoExit()
     if (e < 1 || e > 4)
         return;
     const QString codigo = C_Codigo->text().trimmed();
-    const QString nome = codigo.isEmpty()
-        ? QString()
-        : MostraCampo_Txt(QString::fromLatin1(tabelaDoEscopo(e)), QStringLiteral("CODIGO"), codigo, QStringLiteral("NOME"));
+    const QString nome = codigo.isEmpty() ? QString()
+                                          : MostraCampo_Txt(QString::fromLatin1(tabelaDoEscopo(e)),
+                                              QStringLiteral("CODIGO"), codigo, QStringLiteral("NOME"));
     if (nome.isEmpty()) {
         BtnCodigoClick();
         return;

@@ -2,6 +2,7 @@
 #include "registry/products/ImpressaoEtiquetas.h"
 #include "registry/products/LayoutsEtiqueta.h"
 #include "registry/products/tests/EtiquetasTeste.h"
+#include "platform/Relogio.h"
 #include "shared/impressao/SaidaTexto.h"
 
 #include <QProcess>
@@ -244,6 +245,17 @@ TEST_F(ImpressaoEtiquetas, LimpezaApenasDoUsuario)
     Apaga_Arquivos_Etiquetas();
     EXPECT_EQ(QDir(dados()).entryList(QDir::Files),
         (QStringList { QStringLiteral("Etiq_GC420t_01.prn"), QStringLiteral("Etiq_ZD220_01_MARIANA_2412251430050001.prn") }));
+}
+
+// The remote copy's name from the list entries: model 02 keeps the blank before its comma.
+TEST(CopiaRemotaEtiqueta, NomePelasEntradas)
+{
+    plataforma::fixarRelogio(QDateTime(QDate(2024, 12, 25), QTime(14, 30, 5)));
+    EXPECT_EQ(Nome_Copia_Remota_Etiqueta(Modelos_Etiqueta_Lista()[0], Impressoras_Etiqueta_Lista()[0], 1),
+        QStringLiteral("Etiq_Mod_01_3Carreiras_Impres_01_Zebra_TLP2844_Qtde_1_25_12_2024_14.30.05Hs.TXT"));
+    EXPECT_EQ(Nome_Copia_Remota_Etiqueta(Modelos_Etiqueta_Lista()[1], Impressoras_Etiqueta_Lista()[2], 3),
+        QStringLiteral("Etiq_Mod_02_1Carreira _Impres_03_Zebra_ZD220T_Qtde_3_25_12_2024_14.30.05Hs.TXT"));
+    plataforma::fixarRelogio({});
 }
 
 TEST(DivideNomeProduto, PartesPerto_De35)

@@ -25,15 +25,20 @@ protected:
             "INSERT INTO PRODUTOS (CODIGO, NOME, CODIGO_GRUPO, CODIGO_FORNECEDOR, PCO_COMPRA, PCO_COMPRA_DOLAR) VALUES "
             "('F3', 'TRES', 7, 1, 10, 2)",
             "INSERT INTO PRODUTOS (CODIGO, NOME, CODIGO_GRUPO, CODIGO_FORNECEDOR) VALUES ('F4', 'QUATRO', 7, 1)",
-            "INSERT INTO PRODUTOS (CODIGO, NOME, CODIGO_GRUPO, CODIGO_FORNECEDOR, PCO_COMPRA) VALUES ('F5', 'CINCO', 8, 1, "
+            "INSERT INTO PRODUTOS (CODIGO, NOME, CODIGO_GRUPO, CODIGO_FORNECEDOR, PCO_COMPRA) VALUES ('F5', 'CINCO', "
+            "8, 1, "
             "10)",
-            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, PERC_IPI, PERC_A_LUCRAR, PERC_FRETE) "
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, PERC_IPI, PERC_A_LUCRAR, "
+            "PERC_FRETE) "
             "VALUES (1, 'F1', 1, 1, 10, 50, 3)",
-            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, PERC_IPI, PERC_A_LUCRAR) VALUES (2, "
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, PERC_IPI, PERC_A_LUCRAR) VALUES "
+            "(2, "
             "'F2', 1, 1, 10, 50)",
-            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, PERC_IPI, PERC_A_LUCRAR) VALUES (3, "
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, PERC_IPI, PERC_A_LUCRAR) VALUES "
+            "(3, "
             "'F3', 1, 1, 10, 50)",
-            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, PERC_FRETE) VALUES (4, 'F4', 1, 7, 3)",
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA, PERC_FRETE) VALUES (4, 'F4', 1, "
+            "7, 3)",
             "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (5, 'F5', 1, 1)",
             "INSERT INTO DOLAR (CHAVE, DATA, COTACAO) VALUES (1, '2024-05-01', 5.10)",
             "INSERT INTO DOLAR (CHAVE, DATA, COTACAO) VALUES (2, '2024-05-09', 4.90)" });
@@ -45,8 +50,9 @@ protected:
     }
     QString linhas()
     {
-        return Consulta_Valor_SQL(QStringLiteral("SELECT LIST(CHAVE || ':' || PRECO_VENDA || ':' || COALESCE(PERC_FRETE, '-'), "
-                                                 "' ') FROM (SELECT * FROM PCO_PROD ORDER BY CHAVE)"))
+        return Consulta_Valor_SQL(
+            QStringLiteral("SELECT LIST(CHAVE || ':' || PRECO_VENDA || ':' || COALESCE(PERC_FRETE, '-'), "
+                           "' ') FROM (SELECT * FROM PCO_PROD ORDER BY CHAVE)"))
             .toString();
     }
 };
@@ -69,12 +75,14 @@ TEST(PrecoPelosFatoresTest, CadeiaDeFatores)
 TEST_F(MudancaFrete, PrecosPelosFatores)
 {
     ASSERT_TRUE(Muda_Frete(faixas("7", "5")));
-    EXPECT_EQ(linhas(), QStringLiteral("1:17.32500000:5.0000 2:16.97850000:5.0000 3:17.32500000:5.0000 4:7.00000000:3.0000 "
-                                       "5:1.00000000:-"));
+    EXPECT_EQ(linhas(),
+        QStringLiteral("1:17.32500000:5.0000 2:16.97850000:5.0000 3:17.32500000:5.0000 4:7.00000000:3.0000 "
+                       "5:1.00000000:-"));
     // An empty freight: factor 1 and 0 written. A second Confirm takes only its own ranges' rows.
     ASSERT_TRUE(Muda_Frete(faixas("8", "")));
-    EXPECT_EQ(linhas(), QStringLiteral("1:16.50000000:0.0000 2:16.17000000:0.0000 3:16.50000000:0.0000 4:7.00000000:3.0000 "
-                                       "5:10.00000000:0.0000"));
+    EXPECT_EQ(linhas(),
+        QStringLiteral("1:16.50000000:0.0000 2:16.17000000:0.0000 3:16.50000000:0.0000 4:7.00000000:3.0000 "
+                       "5:10.00000000:0.0000"));
     mensagens().responder(RespOK);
     EXPECT_FALSE(Muda_Frete(faixas("", "1")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Favor informar o grupo prod. inicial e final .")));
@@ -89,12 +97,14 @@ TEST_F(MudancaFrete, PrecoMudadoNaoGravaNada)
     QString alterado;
     {
         UnidadeDeTrabalho unidade;
-        alterado = Aplica_Linhas_Reajuste({ QStringLiteral("PCO_PROD"), QStringLiteral("PRECO_VENDA"), QStringLiteral("CHAVE"),
-                                              QStringLiteral("INTEGER"), std::pair { QStringLiteral("PERC_FRETE"), Decimal(5) } },
+        alterado = Aplica_Linhas_Reajuste(
+            { QStringLiteral("PCO_PROD"), QStringLiteral("PRECO_VENDA"), QStringLiteral("CHAVE"),
+                QStringLiteral("INTEGER"), std::pair { QStringLiteral("PERC_FRETE"), Decimal(5) } },
             plano.vendas, unidade);
     }
     EXPECT_EQ(alterado, QStringLiteral("F3"));
-    EXPECT_EQ(linhas(), QStringLiteral("1:1.00000000:3.0000 2:1.00000000:- 3:2.00000000:- 4:7.00000000:3.0000 5:1.00000000:-"));
+    EXPECT_EQ(linhas(),
+        QStringLiteral("1:1.00000000:3.0000 2:1.00000000:- 3:2.00000000:- 4:7.00000000:3.0000 5:1.00000000:-"));
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "registry/products/forms/TF_ProReaj.h"
-
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/AmbienteTeste.h"
@@ -14,15 +13,15 @@
 namespace pellurix {
 namespace {
 
-class TelaReajuste : public BancoTeste {
-};
+class TelaReajuste : public BancoTeste { };
 
 // The currency scope shows the stored rate; a product's prices readjusted by F12 close the screen.
 TEST_F(TelaReajuste, ReajustePorProdutoPelaTela)
 {
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-MoedaExterna"), QStringLiteral("5,00"), QStringLiteral("N")));
     executarSql({ "DELETE FROM PCO_PROD",
-        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, FILIAL, PRECO_VENDA) VALUES (1, '000000001.98', 1, 1, "
+        "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, FILIAL, PRECO_VENDA) VALUES (1, '000000001.98', "
+        "1, 1, "
         "12.34)" });
     TF_ProReaj tela;
     EXPECT_FALSE(tela.GB_Codigo->isEnabled());
@@ -39,7 +38,8 @@ TEST_F(TelaReajuste, ReajustePorProdutoPelaTela)
     mensagens().responder({ RespSim, RespOK });
     QTest::keyClick(tela.RealEdit_Percentual, Qt::Key_F12);
     EXPECT_EQ(tela.result(), QDialog::Accepted);
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT PRECO_VENDA FROM PCO_PROD")).toString(), QStringLiteral("13.57"));
+    EXPECT_EQ(
+        Consulta_Valor_SQL(QStringLiteral("SELECT PRECO_VENDA FROM PCO_PROD")).toString(), QStringLiteral("13.57"));
 }
 
 } // namespace

@@ -23,7 +23,8 @@ protected:
         CaixaBase::SetUp();
         if (HasFatalFailure())
             return;
-        executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, LIMITE_VALE) VALUES (20, 'ANA', 1, 'N', 100)",
+        executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, LIMITE_VALE) VALUES (20, 'ANA', 1, "
+                      "'N', 100)",
             "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2024-03-07', '01', 'LOJA', "
             "'A')" });
     }
@@ -89,7 +90,8 @@ TEST_F(TelasCartoesVales, ValeEmitidoBaixadoEReaberto)
     mensagens().responder(RespOK);
     tela.BtnCanc_BxClick();
     EXPECT_EQ(tela.texto(QStringLiteral("C_NomeStatus")), QStringLiteral("A"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONTA_PLANO FROM VALES_FUN")), valor(QStringLiteral("SELECT MIN(CONTA) FROM CONTAS")))
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTA_PLANO FROM VALES_FUN")),
+        valor(QStringLiteral("SELECT MIN(CONTA) FROM CONTAS")))
         << "the lowest cash account, kept by the cancellation";
 }
 
@@ -128,10 +130,12 @@ TEST_F(TelasCartoesVales, AdministradoraELoteDeParcelas)
     ASSERT_EQ(lotes.TabParcelas->rowCount(), 2);
     EXPECT_EQ(lotes.TabParcelas->item(1, 2)->text(), QStringLiteral("06/05/2024"));
     lotes.BtnGravarClick();
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || '|' || SUM(VALOR_LIQUIDO) FROM LOTE_CART")), QStringLiteral("2|195.00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || '|' || SUM(VALOR_LIQUIDO) FROM LOTE_CART")),
+        QStringLiteral("2|195.00"));
     EXPECT_EQ(lotes.ordem(), 2);
     // An administrator without a fee stops the entry when its code is left.
-    executarSql({ "INSERT INTO AD_CART (CODIGO, NOME, ABREVIATURA, TAXA_ADM, DIAS_PARA_REPASSE) VALUES (9, 'X', 'X', 0, 1)" });
+    executarSql(
+        { "INSERT INTO AD_CART (CODIGO, NOME, ABREVIATURA, TAXA_ADM, DIAS_PARA_REPASSE) VALUES (9, 'X', 'X', 0, 1)" });
     lotes.BtnNovoClick();
     digitar(lotes, "C_Cod", QStringLiteral("9"));
     mensagens().responder(RespOK);

@@ -64,7 +64,8 @@ TEST_F(TelasBaixaDuplicata, BaixaDeUmaDuplicataPelaTela)
     QTest::keyClick(tela.C_ValorPago, Qt::Key_F12);
     EXPECT_EQ(tela.result(), QDialog::Accepted);
     EXPECT_EQ(coluna(1, "SITUACAO") + coluna(1, "VALOR_RECEBIDO") + coluna(1, "ACRESCIMOS"), QStringLiteral("Q10510"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE NUMERO_DUPLIC = 'DIF0001/02'")), QStringLiteral("5"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE NUMERO_DUPLIC = 'DIF0001/02'")), QStringLiteral("5"));
     // The caller refuses a settled receivable before opening the screen.
     mensagens().responder(RespOK);
     EXPECT_FALSE(BaixarDuplicataReceb(1, QStringLiteral("100,00")));

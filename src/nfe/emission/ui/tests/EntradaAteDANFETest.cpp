@@ -100,7 +100,7 @@ TEST_F(EntradaAteDANFE, VendaDigitadaGravadaEnviadaEImpressa)
     m_tela = new TF_NF010_Dados_Entra();
     m_tela->show();
     QApplication::processEvents();
-    for (const char* passo : { "Saída", "Venda", "Consumidor", "1-Presencial" })
+    for (const char* passo : { "Saída", "Venda", "Consumidor", "Operação presencial, dentro do estabelecimento" })
         clicar(QString::fromUtf8(passo));
     ASSERT_EQ(m_tela->paginas()->currentIndex(), int(PaginaCabecalho)) << naoEsperadas().toStdString();
 

@@ -10,7 +10,9 @@
 #include "dfe/printing/ui/tests/FerramentasPDF.h"
 #include "nfe/emission/CancelamentoNFe.h"
 #include "nfe/emission/CartaCorrecao.h"
-#include "nfe/emission/EscolhaArquivosNF.h"
+#include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "shared/sistema/EscolhaArquivo.h"
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/InutilizacaoNFe.h"
 #include "nfe/emission/tests/ApoioEmissaoNF.h"
@@ -100,8 +102,11 @@ protected:
         });
         definirFabricaMailNFe([this] { return std::make_unique<MailGravador>(&enviados); });
         definirEsperaNF([](int) {});
-        definirAbridorArquivoNF([this](const QString& caminho) { abertos << caminho; });
-        definirSeletorArquivoNF([this](const PedidoArquivoNF& p) {
+        definirAberturaArquivo([this](const QString& caminho) {
+            abertos << caminho;
+            return true;
+        });
+        definirEscolhaArquivo([this](const PedidoEscolhaArquivo& p) {
             pedidosArquivo << p.titulo;
             return escolhas.isEmpty() ? QString() : escolhas.takeFirst();
         });
@@ -111,8 +116,8 @@ protected:
         if (sefaz) {
             EXPECT_EQ(sefaz->erros().join(QLatin1Char('\n')).toStdString(), "");
         }
-        definirSeletorArquivoNF({});
-        definirAbridorArquivoNF({});
+        definirEscolhaArquivo({});
+        definirAberturaArquivo({});
         definirEsperaNF({});
         definirFabricaDANFE({});
         definirFabricaMailNFe({});
@@ -521,6 +526,37 @@ TEST_F(PosEmissaoNFe, CartaDeCorrecaoChegaAoServidorSmtpComXmlEPdf)
     EXPECT_TRUE(lida.contains(QStringLiteral("Carta de correção (CC-e) de sua NF de Chave ") + chave)) << lida.toStdString();
     EXPECT_TRUE(lida.contains(QStringLiteral(".xml"))) << lida.toStdString();
     EXPECT_TRUE(lida.contains(QStringLiteral(".pdf"))) << lida.toStdString();
+}
+
+// A marking that fails after the authority registered the cancellation is tried again, told, and completed by
+// the manager's consultation (status, stock, receivables).
+TEST_F(PosEmissaoNFe, MarcacaoQueFalhaEConcluidaPelaConsulta)
+{
+    const QString chave = autorizar(3701, 150);
+    executarSql({ "CREATE EXCEPTION E_TESTE_MARCACAO 'marcacao recusada'",
+        "CREATE TRIGGER T_TESTE_MARCACAO FOR VEN_BASIC BEFORE UPDATE AS BEGIN IF (NEW.CANCELADO = 'S') THEN "
+        "EXCEPTION E_TESTE_MARCACAO; END" });
+    NotaEntrada nota;
+    EnvioNF envio;
+    mensagens().responder({ RespSim, RespSim, RespSim, RespOK, RespOK });
+    entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
+    EXPECT_FALSE(Cancela_NF(nota, envio, 3701));
+    EXPECT_TRUE(mensagens().exibiu(t("Não foi possível marcar esta NF como cancelada")));
+    EXPECT_EQ(sefaz->situacao(chave), 101);
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3701")), QStringLiteral("100"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3701")), 1);
+
+    executarSql({ "DROP TRIGGER T_TESTE_MARCACAO" });
+    LinhaGerenciadorNF linha;
+    linha.chaveTabela = 3701;
+    linha.filial = 1;
+    linha.statusNF = QStringLiteral("100");
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_TRUE(Consulta_NFe_Pela_Chave(linha, envio).linhaAlterada);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = 3701")), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3701")), QStringLiteral("101"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3701")), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) FROM PRODUTOS WHERE CODIGO = 'PX'")), QStringLiteral("12"));
 }
 
 } // namespace

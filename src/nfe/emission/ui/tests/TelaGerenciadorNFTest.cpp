@@ -1,5 +1,7 @@
 #include "nfe/emission/tests/ApoioEmissaoNF.h"
-#include "nfe/emission/EscolhaArquivosNF.h"
+#include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "shared/sistema/EscolhaArquivo.h"
 #include "nfe/emission/ui/TF_Cons_VenNF.h"
 #include "nfe/emission/ui/TF_NF999_CCe_Envia.h"
 #include "shared/config/Configuracao.h"
@@ -64,7 +66,7 @@ TEST_F(TelaGerenciadorNF, CartaEnterNaChaveVaziaAbreOSeletor)
         QStringLiteral("<nfeProc><NFe><infNFe><ide><nNF>56</nNF></ide></infNFe></NFe><protNFe><infProt><chNFe>") + chave
             + QStringLiteral("</chNFe></infProt></protNFe></nfeProc>"));
     QStringList pedidos;
-    definirSeletorArquivoNF([&](const PedidoArquivoNF& p) {
+    definirEscolhaArquivo([&](const PedidoEscolhaArquivo& p) {
         pedidos << p.titulo;
         return p.titulo == QStringLiteral("Selecione a NFe") ? xml : QString();
     });
@@ -89,7 +91,7 @@ TEST_F(TelaGerenciadorNF, CartaEnterNaChaveVaziaAbreOSeletor)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("UF do emitente da NFe tem que ser preenchida.")));
     f.Btn_Nova_CCeClick();
     EXPECT_EQ(f.carta().ufs.size(), 28);
-    definirSeletorArquivoNF({});
+    definirEscolhaArquivo({});
 }
 
 } // namespace

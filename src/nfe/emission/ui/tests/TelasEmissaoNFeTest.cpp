@@ -1,5 +1,8 @@
+#include "email/forms/ControlesEmail.h"
 #include "nfe/emission/ui/TF_NF205_Env_DANFE.h"
 #include "nfe/emission/ui/TF_NF999_ModoOperacaoEnvio.h"
+#include "shared/config/Configuracao.h"
+#include "shared/seguranca/AutorizacaoTecnica.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QCheckBox>
@@ -38,6 +41,29 @@ TEST_F(TelasEmissaoNFe, TelaDoDANFELigaOsControles)
     outra.show();
     EXPECT_EQ(outra.windowTitle(), QStringLiteral("F_Danfe (Imprime ou envia email do DANFCE)"));
     EXPECT_FALSE(outra.cb_UsarRtmDanfeTradicional->isVisible());
+}
+
+TEST_F(TelasEmissaoNFe, RemetenteSoEExcluidoPeloTecnico)
+{
+    ASSERT_TRUE(
+        ConfigGrava(QStringLiteral("Geral-EmailEmpresa"), QStringLiteral("loja@loja.test"), QStringLiteral("N")));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-EMAILSMTP_NOMECONTA"), QStringLiteral("LOJA"), QStringLiteral("N")));
+    TF_NF205_Env_DANFE tela { nfe::TelaDANFE {} };
+    const auto conta
+        = [] { return Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-EmailEmpresa"), false); };
+    QStringList pedidos;
+    Define_Autorizacao_Tecnica([&](const QString& operacao) {
+        pedidos << operacao;
+        return false;
+    });
+    tela.remetente->btnExcluir->click();
+    EXPECT_EQ(conta(), QStringLiteral("loja@loja.test"));
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_TRUE(pedidos.first().startsWith(QStringLiteral("EXCLUIR DADOS DO REMETENTE DE EMAILS ")));
+    Define_Autorizacao_Tecnica([](const QString&) { return true; });
+    tela.remetente->btnExcluir->click();
+    Define_Autorizacao_Tecnica({});
+    EXPECT_EQ(conta(), QString());
 }
 
 TEST_F(TelasEmissaoNFe, ModoDeEnvioNormalPorEnterEContingenciaPerguntada)

@@ -6,6 +6,7 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -288,6 +289,122 @@ TEST_F(TelaEntradaNF, DialogoDaBaseDoPisCofins)
     EXPECT_EQ(dialogo.result(), QDialog::Accepted);
     EXPECT_TRUE(zerou);
     EXPECT_TRUE(dialogo.bases().pis.isZero() && dialogo.bases().cofins.isZero());
+}
+
+TEST_F(TelaEntradaNF, CamposDeTributosDoItemEGravacao)
+{
+    ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("DF"), QStringLiteral("N"));
+    ConfigGrava(QStringLiteral("Nota_Fiscal_Eletronica_CRT"), QStringLiteral("3"), QStringLiteral("N"));
+    executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_VENDA, CODIGO_MERCOSUL, CST_PARA_DENTRO, "
+                  "CFOP_PADRAO_PARA_DENTRO) VALUES ('P9', 'CANETA', 'UN', 2, '96081000', '000', 5.102)" });
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::NotaEntrada& nota = tela->nota();
+    nota.cab.estado = QStringLiteral("DF");
+    nota.cab.crt = QStringLiteral("3");
+    nfe::Muda_Pagina(nota, nfe::PaginaItens);
+    tela->atualizarTela();
+    auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("C_Codigo_Item"));
+    codigo->setText(QStringLiteral("P9"));
+    emit codigo->editingFinished();
+    EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->text(), QStringLiteral("000"));
+    EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_NCM"))->text(), QStringLiteral("96081000"));
+
+    // The fields sit under the covering panel; the origin is locked until its button frees it.
+    auto* cobertura = tela->findChild<QFrame*>(QStringLiteral("pnDetalhes"));
+    EXPECT_TRUE(cobertura->isVisible());
+    tela->findChild<QPushButton*>(QStringLiteral("btnExibeDetalhes"))->click();
+    EXPECT_FALSE(cobertura->isVisible());
+    auto* origem = tela->findChild<QComboBox*>(QStringLiteral("cbOrigem"));
+    EXPECT_FALSE(origem->isEnabled());
+    tela->findChild<QPushButton*>(QStringLiteral("SpeedButton7"))->click();
+    EXPECT_TRUE(origem->isEnabled());
+    origem->setCurrentIndex(2);
+    emit origem->activated(2);
+    EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->text(), QStringLiteral("200"));
+
+    // The CST chosen for the item's CFOP from the choice panel keeps its place in the field.
+    tela->findChild<QPushButton*>(QStringLiteral("BtnAlterarCSOSN"))->click();
+    auto* escolha = tela->findChild<QTableWidget*>(QStringLiteral("gridOperacao"));
+    ASSERT_TRUE(escolha->isVisible());
+    escolha->selectRow(4); // 40 ISENTO
+    tecla(tela, Qt::Key_Return);
+    EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->text(), QStringLiteral("040"));
+    tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->setText(QStringLiteral("200"));
+
+    // The calculator: base 1.000,00 and tax 120,00 give 12,00 into the ICMS rate.
+    tela->findChild<QPushButton*>(QStringLiteral("btnCalcAliqICMS"))->click();
+    tela->findChild<QLineEdit*>(QStringLiteral("edCalcAlqICMS_BC"))->setText(QStringLiteral("1.000,00"));
+    tela->findChild<QLineEdit*>(QStringLiteral("edCalcAlqICMS_VALOR"))->setText(QStringLiteral("120,00"));
+    EXPECT_EQ(tela->findChild<QLabel*>(QStringLiteral("edCalcAlqICMS_ALIQ"))->text(), QStringLiteral("12,00"));
+    tela->findChild<QPushButton*>(QStringLiteral("btnCalcAliqICMS_OK"))->click();
+    EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_Aliquota_ICMS_Item"))->text(), QStringLiteral("12,00"));
+
+    // Saved through the item save: the demo's CFOP has no CST list, so the rule asks and the user goes on.
+    mensagens().responder(RespSimTodos);
+    tela->findChild<QPushButton*>(QStringLiteral("BtnGravaItem"))->click();
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(nota.itens.size(), 1);
+    EXPECT_EQ(nota.itens.first().SITUACAO_TRIB, QStringLiteral("200"));
+    EXPECT_EQ(nota.itens.first().ALIQUOTA_ICMS, Decimal(12));
+    EXPECT_EQ(nota.itens.first().NCM, QStringLiteral("96081000"));
+    EXPECT_EQ(tela->findChild<QTableWidget*>(QStringLiteral("C_Itens"))->rowCount(), 1);
+}
+
+TEST_F(TelaEntradaNF, CamposDoDestinatario)
+{
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::Muda_Pagina(tela->nota(), nfe::PaginaCabecalho);
+    tela->nota().cab.nomeCliente = QStringLiteral("DIGITADO A MAO");
+    tela->atualizarTela();
+    // "1" reloads nothing.
+    auto* cliente = tela->findChild<QLineEdit*>(QStringLiteral("C_CodigoCli"));
+    cliente->setText(QStringLiteral("1"));
+    emit cliente->editingFinished();
+    EXPECT_EQ(tela->nota().cab.nomeCliente, QStringLiteral("DIGITADO A MAO"));
+    // The registration takes digits only; "Isento de IE" empties and locks it.
+    auto* ie = tela->findChild<QLineEdit*>(QStringLiteral("C_InscEstRg"));
+    ie->setFocus();
+    QTest::keyClicks(ie, QStringLiteral("12a.3"));
+    EXPECT_EQ(ie->text(), QStringLiteral("123"));
+    tela->findChild<QCheckBox*>(QStringLiteral("cbIsentoIE"))->click();
+    EXPECT_TRUE(ie->text().isEmpty());
+    EXPECT_FALSE(ie->isEnabled());
+}
+
+int numeroEmFoco(QWidget* tela)
+{
+    return tela->focusWidget() ? tela->focusWidget()->property("numero").toInt() : 0;
+}
+
+TEST_F(TelaEntradaNF, SetasEntreAsOpcoesDosPassos)
+{
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::NotaEntrada& nota = tela->nota();
+    nfe::Muda_Pagina(nota, nfe::PaginaPasso2);
+    tela->atualizarTela();
+    botaoComTexto(tela, QStringLiteral("Venda"))->setFocus();
+    tecla(tela, Qt::Key_Up);
+    EXPECT_EQ(numeroEmFoco(tela), 201);
+    tecla(tela, Qt::Key_Left);
+    EXPECT_EQ(numeroEmFoco(tela), 25);
+    nota.paineis.devolucaoVisivel = true; // no moves while the return panel is open
+    tecla(tela, Qt::Key_Down);
+    EXPECT_EQ(numeroEmFoco(tela), 25);
+    nota.paineis.devolucaoVisivel = false;
+
+    // Step 4: "Não se aplica" only for a transfer; Enter on an option chooses it and ends the wizard.
+    nota.botoes.finalidade = nfe::FinalidadeAssistente::Normal;
+    nfe::Muda_Pagina(nota, nfe::PaginaPasso4);
+    tela->atualizarTela();
+    EXPECT_FALSE(botaoComTexto(tela, QString::fromUtf8("Não se aplica(Nota complementar ou de ajuste)"))->isEnabled());
+    nota.botoes.finalidade = nfe::FinalidadeAssistente::Transferencia;
+    tela->atualizarTela();
+    botaoComTexto(tela, QString::fromUtf8("Não presencial, Teleatendimento"))->setFocus();
+    tecla(tela, Qt::Key_Right);
+    EXPECT_EQ(numeroEmFoco(tela), 46);
+    tecla(tela, Qt::Key_Return);
+    EXPECT_EQ(tela->paginas()->currentIndex(), 5);
+    EXPECT_EQ(nota.cab.indicePresenca, 0);
 }
 
 TEST_F(TelaEntradaNF, RegistradaParaOBotaoNFe)

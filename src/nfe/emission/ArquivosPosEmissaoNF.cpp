@@ -1,4 +1,4 @@
-#include "nfe/emission/EscolhaArquivosNF.h"
+#include "nfe/emission/ArquivosPosEmissaoNF.h"
 
 #include "platform/Caminhos.h"
 
@@ -11,43 +11,8 @@ namespace pellurix::nfe {
 
 namespace {
 std::mutex g_trava;
-SeletorArquivoNF g_seletor;
-AbridorArquivoNF g_abridor;
 std::function<void(int)> g_espera;
 } // namespace
-
-void definirSeletorArquivoNF(SeletorArquivoNF seletor)
-{
-    const std::lock_guard trava(g_trava);
-    g_seletor = std::move(seletor);
-}
-
-QString Escolhe_Arquivo_NF(const PedidoArquivoNF& pedido)
-{
-    SeletorArquivoNF seletor;
-    {
-        const std::lock_guard trava(g_trava);
-        seletor = g_seletor;
-    }
-    return seletor ? seletor(pedido) : QString();
-}
-
-void definirAbridorArquivoNF(AbridorArquivoNF abridor)
-{
-    const std::lock_guard trava(g_trava);
-    g_abridor = std::move(abridor);
-}
-
-void Abre_Arquivo_NF(const QString& caminho)
-{
-    AbridorArquivoNF abridor;
-    {
-        const std::lock_guard trava(g_trava);
-        abridor = g_abridor;
-    }
-    if (abridor)
-        abridor(caminho);
-}
 
 QString Le_XML_Escolhido(const QString& caminho)
 {

@@ -1,4 +1,4 @@
-#include "finance/cash/forms/TF_ConsultaPeriodo.h"
+#include "shared/forms/TF_ConsultaPeriodo.h"
 
 #include "platform/Relogio.h"
 
@@ -14,8 +14,8 @@
 
 namespace pellurix {
 
-TF_ConsultaPeriodo::TF_ConsultaPeriodo(const QString& nome, const QString& titulo, const QString& rotuloBusca,
-    const QStringList& colunas, QWidget* pai)
+TF_ConsultaPeriodo::TF_ConsultaPeriodo(
+    const QString& nome, const QString& titulo, const QString& rotuloBusca, const QStringList& colunas, QWidget* pai)
     : QDialog(pai)
 {
     setObjectName(nome);
