@@ -16,6 +16,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "testsupport/sefaz/InstalacaoSefazTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,12 +79,7 @@ void EmissaoNFeTeste::SetUp()
         return;
     if (dfe::teste::pastaEsquemas().isEmpty())
         GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
-    const CertificadosTeste& c = CertificadosTeste::instancia();
-    ASSERT_TRUE(QFile::link(QDir(dfe::teste::pastaEsquemas()).filePath(QStringLiteral("PL_009_V4")),
-        plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Schemas"))));
-    QDir().mkpath(Pasta_Certificados());
-    ASSERT_TRUE(QFile::copy(
-        c.arquivo(QStringLiteral("empresa.pfx")), QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))));
+    ASSERT_EQ(pellurix::teste::instalarEsquemasECertificado().toStdString(), "");
     const char* const valores[][2] = { { "Nota_Fiscal_Eletronica_Senha_Certificado", CertificadosTeste::kSenha },
         { "EMPRESA-NOME_FANTASIA", "PELLURIX DEMO" }, { "EMPRESA-ENDERECO", "SCS QUADRA 2" },
         { "EMPRESA-NUMERO", "10" }, { "EMPRESA-BAIRRO", "ASA SUL" }, { "EMPRESA-CIDADE-CODIGO", "5300108" },
@@ -259,14 +255,9 @@ void EnvioNFeTeste::SetUp()
     EmissaoNFeTeste::SetUp();
     if (HasFatalFailure() || IsSkipped())
         return;
-    const CertificadosTeste& c = CertificadosTeste::instancia();
-    sefaz = std::make_unique<pellurix::teste::SefazTeste>(c.arquivo(QStringLiteral("servidor.pem")),
-        c.arquivo(QStringLiteral("servidor.key")), c.arquivo(QStringLiteral("ca.pem")), dfe::teste::pastaEsquemas());
-    QFile tabela(pasta(QStringLiteral("servicos.ini")));
-    ASSERT_TRUE(tabela.open(QIODevice::WriteOnly));
-    tabela.write(sefaz->tabelaServicos());
-    tabela.close();
-    definirAmbienteWebServicesNFe({ tabela.fileName(), c.arquivo(QStringLiteral("ca.pem")) });
+    QString erro;
+    sefaz = pellurix::teste::iniciarSefazTeste(pasta(QStringLiteral("servicos.ini")), erro);
+    ASSERT_TRUE(sefaz) << erro.toStdString();
     const char* const valores[][2] = { { "EMPRESA-UF", "SP" }, { "EMPRESA-CIDADE", "SAO PAULO" },
         { "EMPRESA-CIDADE-CODIGO", "3550308" }, { "EMPRESA-CEP", "01001-000" } };
     for (const auto& kv : valores)
