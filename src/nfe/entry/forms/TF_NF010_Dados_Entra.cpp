@@ -346,7 +346,6 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     form->addRow(t("Cliente:"), m_cliente);
     form->addRow(t("Nome:"), m_nomeCliente);
     form->addRow(QStringLiteral("CNPJ/CPF:"), m_cnpjCpf);
-    form->addRow(t("Insc. Estadual:"), m_inscEst);
     auto* linhaIE = new QHBoxLayout;
     linhaIE->addWidget(m_inscEst);
     linhaIE->addWidget(m_isentoIE);
