@@ -6,6 +6,7 @@
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "dfe/printing/ui/DANFeRL.h"
+#include "email/DfxMailSmtp.h"
 #include "nfe/emission/AlimentaDataSet.h"
 #include "nfe/emission/AssinaValidaNF.h"
 #include "nfe/emission/GeraXMLNF.h"
@@ -71,6 +72,24 @@ QVariant v(const Decimal& d)
 }
 
 } // namespace
+
+QString lerArquivo(const QString& caminho)
+{
+    QFile f(plataforma::caminhoLocal(caminho));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void mailPeloServidorTeste(int porta)
+{
+    definirFabricaMailNFe([porta] {
+        auto smtp = std::make_unique<email::TDfxMailSmtp>();
+        smtp->Host = QStringLiteral("127.0.0.1");
+        smtp->Port = QString::number(porta);
+        smtp->Username = smtp->From = QStringLiteral("remetente@empresa.test");
+        smtp->Password = QStringLiteral("s3nh@ SMTP ç");
+        return smtp;
+    });
+}
 
 void EmissaoNFeTeste::SetUp()
 {

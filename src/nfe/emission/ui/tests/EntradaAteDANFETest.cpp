@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -148,9 +147,8 @@ TEST_F(EntradaAteDANFE, VendaDigitadaGravadaEnviadaEImpressa)
                               .trimmed();
     ASSERT_EQ(chave.size(), 44) << naoEsperadas().toStdString();
     EXPECT_EQ(sefaz->situacao(chave), 100);
-    QFile arquivo(plataforma::caminhoLocal(Arquivo_XML_NFe_Filial(1, chave)));
-    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    const QString xml = QString::fromUtf8(arquivo.readAll());
+    const QString xml = lerArquivo(Arquivo_XML_NFe_Filial(1, chave));
+    ASSERT_FALSE(xml.isEmpty());
     EXPECT_EQ(tag(xml, QStringLiteral("vNF")), QStringLiteral("115.50"));
     // The client's document and address (its name is the homologation notice in this environment).
     EXPECT_EQ(tag(xml, QStringLiteral("CPF")), QStringLiteral("52998224725"));

@@ -16,6 +16,7 @@
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/InutilizacaoNFe.h"
 #include "nfe/emission/tests/ApoioEmissaoNF.h"
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "platform/Caminhos.h"
@@ -494,14 +495,7 @@ TEST_F(PosEmissaoNFe, CartaDeCorrecaoChegaAoServidorSmtpComXmlEPdf)
     PELLURIX_EXIGE_SERVIDOR_SMTP();
     ServidorSmtpTeste peer({ ServidorSmtpTeste::Modo::Simples });
     ASSERT_TRUE(peer.iniciar()) << peer.erro().toStdString();
-    definirFabricaMailNFe([&peer] {
-        auto smtp = std::make_unique<email::TDfxMailSmtp>();
-        smtp->Host = QStringLiteral("127.0.0.1");
-        smtp->Port = QString::number(peer.porta());
-        smtp->Username = smtp->From = QStringLiteral("remetente@empresa.test");
-        smtp->Password = QStringLiteral("s3nh@ SMTP ç");
-        return smtp;
-    });
+    teste::mailPeloServidorTeste(peer.porta());
     const QString chave = autorizar(3601, 140);
     CartaCorrecao carta;
     Nova_CCe(carta);
