@@ -23,6 +23,7 @@ class QTableWidget;
 namespace pellurix {
 
 class EditorTributosItemNF;
+class EnderecoDestinatarioNF;
 class PaineisFlutuantesNF;
 
 class TF_NF010_Dados_Entra : public FormularioBase {
@@ -87,6 +88,7 @@ private:
     QLineEdit* m_nomeCliente = nullptr;
     QLineEdit* m_cnpjCpf = nullptr;
     QLineEdit* m_inscEst = nullptr;
+    EnderecoDestinatarioNF* m_endereco = nullptr; // the recipient's address (child of the header page)
     QCheckBox* m_isentoIE = nullptr;
     QLineEdit* m_codigoItem = nullptr;
     QLineEdit* m_quantidade = nullptr;

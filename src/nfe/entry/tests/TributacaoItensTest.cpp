@@ -239,6 +239,13 @@ TEST_F(TributacaoItens, RegrasDaNaturezaNosItens)
         << mensagens().registros().last().titulo.toStdString() << mensagens().registros().last().detalhes.toStdString();
     EXPECT_EQ(mensagens().respostasPendentes(), 1);
     mensagens().limpar();
+
+    // A CFOP whose nature lists no code accepts any.
+    executarSql({ "UPDATE OR INSERT INTO NAT_OPER (CODIGO_NATUREZA, NOME, FINALIDADE, CST_ICMS_VALIDACAO, "
+                  "CSOSN_VALIDACAO) VALUES (5.949, 'OUTRA SAIDA', 'OUTROS', NULL, NULL) MATCHING (CODIGO_NATUREZA)" });
+    nota.itens = { linha("000", "5,949", 1) };
+    EXPECT_TRUE(Valida_CST_CSOSN_Pela_NatOper(nota, ModoValidacaoCST::Dataset));
+    EXPECT_TRUE(mensagens().registros().isEmpty()) << mensagens().registros().first().texto.toStdString();
 }
 
 TEST_F(TributacaoItens, RegrasTresEQuatroSoNoRegimeDoCST)
