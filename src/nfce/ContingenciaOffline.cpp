@@ -212,6 +212,21 @@ void ContingenciaNFCeOffline::ativarContingenciaAutomatica()
     }
 }
 
+// A failed send told apart: another failure is logged (false); a connection failure is logged with its
+// technical text and, unless the branch works offline already, turns the automatic contingency on (true).
+bool ContingenciaNFCeOffline::falhaDeConexaoRegistrada(FluxoEmissaoNFCe& fluxo, const QString& m, int filial)
+{
+    if (!fluxo.falhaDeConexao(m)) {
+        if (!m.isEmpty())
+            fluxo.gravaLog(m);
+        return false;
+    }
+    fluxo.gravaLog(QStringLiteral("Descrição Técnica do Erro: ") + m);
+    if (configFilial(kChaveContingencia, filial) != QLatin1String("9"))
+        ativarContingenciaAutomatica();
+    return true;
+}
+
 bool ContingenciaNFCeOffline::emitirContingencia(FluxoEmissaoNFCe& fluxo)
 {
     const int filial = filialDe(fluxo, fluxo.chaveNFCe());
@@ -283,13 +298,7 @@ bool ContingenciaNFCeOffline::reemitirContingenciaRejeitada(FluxoEmissaoNFCe& fl
     } catch (const AbortoSilencioso&) {
     } catch (const std::exception& e) {
         const QString m = texto(e);
-        if (!fluxo.falhaDeConexao(m)) {
-            if (!m.isEmpty())
-                fluxo.gravaLog(m);
-        } else {
-            fluxo.gravaLog(QStringLiteral("Descrição Técnica do Erro: ") + m);
-            if (configFilial(kChaveContingencia, filial) != QLatin1String("9"))
-                ativarContingenciaAutomatica();
+        if (falhaDeConexaoRegistrada(fluxo, m, filial)) {
             if (contingenciaPermitida(filial))
                 emitirContingencia(fluxo);
             else if (fluxo.host().temContador())
@@ -332,13 +341,7 @@ bool ContingenciaNFCeOffline::enviarNFCeContingencia(FluxoEmissaoNFCe& fluxo)
     } catch (const AbortoSilencioso&) {
     } catch (const std::exception& e) {
         const QString m = texto(e);
-        if (!fluxo.falhaDeConexao(m)) {
-            if (!m.isEmpty())
-                fluxo.gravaLog(m);
-        } else {
-            fluxo.gravaLog(QStringLiteral("Descrição Técnica do Erro: ") + m);
-            if (configFilial(kChaveContingencia, filial) != QLatin1String("9"))
-                ativarContingenciaAutomatica();
+        if (falhaDeConexaoRegistrada(fluxo, m, filial)) {
             // Retried only where the host lends a counter and an interrupt; the manager lends neither and has
             // already told the user to send again later.
             if (!contingenciaPermitida(filial) && m != QLatin1String("CONTINGENCIA") && fluxo.host().temContador()

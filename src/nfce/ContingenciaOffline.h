@@ -23,6 +23,9 @@ public:
     bool Reenviar_XML_Contingencia(FluxoEmissaoNFCe& fluxo);
     // Trata_NFCe_A_Inutilizar: every note marked "A", with its own branch's CNPJ, folder and series.
     void Trata_NFCe_A_Inutilizar();
+
+private:
+    bool falhaDeConexaoRegistrada(FluxoEmissaoNFCe& fluxo, const QString& m, int filial);
 };
 
 // The stored contingency note of that NFC document (pending "-50", or of emission type 9) with its order's key

@@ -108,6 +108,7 @@ private:
     void abandonarParaContingencia();
     bool contingenciaOuFim(const QString& m);
     bool proximaTentativa(bool perguntar, const QString& fimEspera);
+    bool outraTentativa(const std::exception& e, bool perguntar, const QString& fimEspera);
     void pausar(int segundos);
     QString adviceLink() const;
 

@@ -64,6 +64,22 @@ void FluxoNFCe::pausar(int segundos)
     pausa(segundos * 1000, [this] { return m_host->interrompido(); });
 }
 
+// After a failed attempt: true when the connection failed and the counter (or the user) asks for another
+// attempt; any other failure is logged, and a contingency taken over ends the attempts too.
+bool FluxoNFCe::outraTentativa(const std::exception& e, bool perguntar, const QString& fimEspera)
+{
+    const QString m = texto(e);
+    if (!Falha_Conexao_NFCe(m)) {
+        if (!m.isEmpty())
+            gravaLog(m);
+        return false;
+    }
+    fecharEspera();
+    if (contingenciaOuFim(m))
+        return false;
+    return m_host->temContador() && proximaTentativa(perguntar, fimEspera);
+}
+
 bool FluxoNFCe::proximaTentativa(bool perguntar, const QString& fimEspera)
 {
     const int segundos = segundosPausa();
@@ -113,17 +129,7 @@ bool FluxoNFCe::tentarReenvio()
             resultado = true;
             break;
         } catch (const std::exception& e) {
-            const QString m = texto(e);
-            if (!Falha_Conexao_NFCe(m)) {
-                if (!m.isEmpty())
-                    gravaLog(m);
-                break;
-            }
-            fecharEspera();
-            if (contingenciaOuFim(m))
-                break;
-            if (!m_host->temContador()
-                || !proximaTentativa(true, QStringLiteral(" / Internet Oscilando / Bloqueio na rede local)")))
+            if (!outraTentativa(e, true, QStringLiteral(" / Internet Oscilando / Bloqueio na rede local)")))
                 break;
         }
     }
@@ -215,17 +221,8 @@ bool FluxoNFCe::reemitirNovaNumeracao(bool janelas)
             resultado = true;
             break;
         } catch (const std::exception& e) {
-            const QString m = texto(e);
-            if (!Falha_Conexao_NFCe(m)) {
-                if (!m.isEmpty())
-                    gravaLog(m);
-                break;
-            }
-            fecharEspera();
-            if (contingenciaOuFim(m))
-                break;
             // The note is rebuilt here; later attempts resend it as it stands.
-            if (!m_host->temContador() || !proximaTentativa(false, QStringLiteral(" ou Internet Oscilando)")))
+            if (!outraTentativa(e, false, QStringLiteral(" ou Internet Oscilando)")))
                 break;
             fecharEspera();
             resultado = tentarReenvio();

@@ -16,6 +16,7 @@
 #include "shared/impressao/ui/ImpressaoRelatorios.h"
 #include "shared/ini/ArquivoIni.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/sefaz/InstalacaoSefazTeste.h"
 #include "testsupport/sefaz/SefazTeste.h"
 
 #include <QDir>
@@ -110,20 +111,11 @@ protected:
             return;
         if (dfe::teste::pastaEsquemas().isEmpty())
             GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
-        const CertificadosTeste& c = CertificadosTeste::instancia();
-        sefaz = std::make_unique<SefazTeste>(c.arquivo(QStringLiteral("servidor.pem")),
-            c.arquivo(QStringLiteral("servidor.key")), c.arquivo(QStringLiteral("ca.pem")), dfe::teste::pastaEsquemas());
-        QFile tabela(pasta(QStringLiteral("servicos.ini")));
-        ASSERT_TRUE(tabela.open(QIODevice::WriteOnly));
-        tabela.write(sefaz->tabelaServicos());
-        tabela.close();
-        definirAmbienteWebServicesNFe({ tabela.fileName(), c.arquivo(QStringLiteral("ca.pem")) });
+        QString erro;
+        sefaz = pellurix::teste::iniciarSefazTeste(pasta(QStringLiteral("servicos.ini")), erro);
+        ASSERT_TRUE(sefaz) << erro.toStdString();
         // The program's schemas folder and its certificate store.
-        ASSERT_TRUE(QFile::link(QDir(dfe::teste::pastaEsquemas()).filePath(QStringLiteral("PL_009_V4")),
-            plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Schemas"))));
-        QDir().mkpath(Pasta_Certificados());
-        ASSERT_TRUE(QFile::copy(c.arquivo(QStringLiteral("empresa.pfx")),
-            QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))));
+        ASSERT_EQ(pellurix::teste::instalarEsquemasECertificado().toStdString(), "");
         gravar(QStringLiteral("Nota_Fiscal_Eletronica_Senha_Certificado"), QLatin1String(CertificadosTeste::kSenha));
         gravar(QStringLiteral("EMPRESA-CGC"), QStringLiteral("11.222.333/0001-81"));
         gravar(QStringLiteral("EMPRESA-UF"), QStringLiteral("SP"));

@@ -14,6 +14,7 @@
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "testsupport/sefaz/InstalacaoSefazTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,19 +43,10 @@ void EmissaoTeste::SetUp()
         return;
     if (dfe::teste::pastaEsquemas().isEmpty())
         GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
-    const CertificadosTeste& c = CertificadosTeste::instancia();
-    sefaz = std::make_unique<SefazTeste>(c.arquivo(QStringLiteral("servidor.pem")),
-        c.arquivo(QStringLiteral("servidor.key")), c.arquivo(QStringLiteral("ca.pem")), dfe::teste::pastaEsquemas());
-    QFile tabela(pasta(QStringLiteral("servicos.ini")));
-    ASSERT_TRUE(tabela.open(QIODevice::WriteOnly));
-    tabela.write(sefaz->tabelaServicos());
-    tabela.close();
-    definirAmbienteWebServicesNFe({ tabela.fileName(), c.arquivo(QStringLiteral("ca.pem")) });
-    ASSERT_TRUE(QFile::link(QDir(dfe::teste::pastaEsquemas()).filePath(QStringLiteral("PL_009_V4")),
-        plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Schemas"))));
-    QDir().mkpath(Pasta_Certificados());
-    ASSERT_TRUE(QFile::copy(
-        c.arquivo(QStringLiteral("empresa.pfx")), QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))));
+    QString erro;
+    sefaz = pellurix::teste::iniciarSefazTeste(pasta(QStringLiteral("servicos.ini")), erro);
+    ASSERT_TRUE(sefaz) << erro.toStdString();
+    ASSERT_EQ(pellurix::teste::instalarEsquemasECertificado().toStdString(), "");
     config("Nota_Fiscal_Eletronica_Senha_Certificado", QLatin1String(CertificadosTeste::kSenha));
     config("NOTA_FISCAL_ELETRONICA_AMBIENTE", QStringLiteral("2"));
     config("Nota_Fiscal_Eletronica_FormaEmissao", QStringLiteral("Normal on-line"));

@@ -16,6 +16,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "testsupport/sefaz/InstalacaoSefazTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,19 +32,10 @@ void SefazNFCe::SetUp()
         return;
     if (dfe::teste::pastaEsquemas().isEmpty())
         GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
-    const CertificadosTeste& c = CertificadosTeste::instancia();
-    sefaz = std::make_unique<SefazTeste>(c.arquivo(QStringLiteral("servidor.pem")),
-        c.arquivo(QStringLiteral("servidor.key")), c.arquivo(QStringLiteral("ca.pem")), dfe::teste::pastaEsquemas());
-    QFile tabela(pasta(QStringLiteral("servicos.ini")));
-    ASSERT_TRUE(tabela.open(QIODevice::WriteOnly));
-    tabela.write(sefaz->tabelaServicos());
-    tabela.close();
-    definirAmbienteWebServicesNFe({ tabela.fileName(), c.arquivo(QStringLiteral("ca.pem")) });
-    ASSERT_TRUE(QFile::link(QDir(dfe::teste::pastaEsquemas()).filePath(QStringLiteral("PL_009_V4")),
-        plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Schemas"))));
-    QDir().mkpath(Pasta_Certificados());
-    ASSERT_TRUE(QFile::copy(
-        c.arquivo(QStringLiteral("empresa.pfx")), QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))));
+    QString erro;
+    sefaz = iniciarSefazTeste(pasta(QStringLiteral("servicos.ini")), erro);
+    ASSERT_TRUE(sefaz) << erro.toStdString();
+    ASSERT_EQ(instalarEsquemasECertificado().toStdString(), "");
     pastasFiscais().sPastaNFCeLog20 = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20");
     pastasFiscais().sPastaNFeLog20 = sessao().sPastaSistema + QStringLiteral("NFe\\Log20");
     config(QStringLiteral("Nota_Fiscal_Eletronica_Senha_Certificado"), QLatin1String(CertificadosTeste::kSenha));

@@ -216,6 +216,11 @@ bool Carrega_Dados_Produto(NotaEntrada& nota, const QString& codigo, ProdutoEntr
     return true;
 }
 
+bool Produto_Cadastrado(const QString& codigo)
+{
+    return Executa_Select(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE CODIGO = ?"), { codigo }).next();
+}
+
 int Leitura_Codigo_Barras(NotaEntrada& nota, const LeitorCodigoBarras& ler)
 {
     int lidos = 0;

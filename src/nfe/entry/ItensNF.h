@@ -57,6 +57,8 @@ struct ProdutoEntrada {
     QString beneficio;
 };
 bool Carrega_Dados_Produto(NotaEntrada& nota, const QString& codigo, ProdutoEntrada& produto);
+// C_Codigo_ItemExit: an empty code or a registered one is kept; another opens the product look-up.
+bool Produto_Cadastrado(const QString& codigo);
 
 // The barcode reader's loop: the reader answers "quantity|barcode"; an empty barcode ends it. Rows of
 // found products are added with the product's own code; a scale label (first digit "2") gives the

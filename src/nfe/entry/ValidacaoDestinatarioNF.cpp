@@ -37,7 +37,8 @@ bool recusa(
 bool confereCidadeUF(NotaEntrada& nota)
 {
     CabecalhoNF& c = nota.cab;
-    if (Municipio_Pertence_UF(c.codigoCidade, c.estado))
+    // No city code yet: the required fields below say what is missing (an empty pair would read "() ... ()").
+    if (c.codigoCidade.trimmed().isEmpty() || Municipio_Pertence_UF(c.codigoCidade, c.estado))
         return true;
     const QString codigo = c.codigoCidade.trimmed();
     const QString uf = MostraCampo_Txt(

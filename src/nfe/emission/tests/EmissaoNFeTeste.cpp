@@ -6,6 +6,7 @@
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "dfe/printing/ui/DANFeRL.h"
+#include "email/DfxMailSmtp.h"
 #include "nfe/emission/AlimentaDataSet.h"
 #include "nfe/emission/AssinaValidaNF.h"
 #include "nfe/emission/GeraXMLNF.h"
@@ -16,6 +17,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "testsupport/sefaz/InstalacaoSefazTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +73,24 @@ QVariant v(const Decimal& d)
 
 } // namespace
 
+QString lerArquivo(const QString& caminho)
+{
+    QFile f(plataforma::caminhoLocal(caminho));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void mailPeloServidorTeste(int porta)
+{
+    definirFabricaMailNFe([porta] {
+        auto smtp = std::make_unique<email::TDfxMailSmtp>();
+        smtp->Host = QStringLiteral("127.0.0.1");
+        smtp->Port = QString::number(porta);
+        smtp->Username = smtp->From = QStringLiteral("remetente@empresa.test");
+        smtp->Password = QStringLiteral("s3nh@ SMTP ç");
+        return smtp;
+    });
+}
+
 void EmissaoNFeTeste::SetUp()
 {
     BancoTeste::SetUp();
@@ -78,12 +98,7 @@ void EmissaoNFeTeste::SetUp()
         return;
     if (dfe::teste::pastaEsquemas().isEmpty())
         GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
-    const CertificadosTeste& c = CertificadosTeste::instancia();
-    ASSERT_TRUE(QFile::link(QDir(dfe::teste::pastaEsquemas()).filePath(QStringLiteral("PL_009_V4")),
-        plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Schemas"))));
-    QDir().mkpath(Pasta_Certificados());
-    ASSERT_TRUE(QFile::copy(
-        c.arquivo(QStringLiteral("empresa.pfx")), QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))));
+    ASSERT_EQ(pellurix::teste::instalarEsquemasECertificado().toStdString(), "");
     const char* const valores[][2] = { { "Nota_Fiscal_Eletronica_Senha_Certificado", CertificadosTeste::kSenha },
         { "EMPRESA-NOME_FANTASIA", "PELLURIX DEMO" }, { "EMPRESA-ENDERECO", "SCS QUADRA 2" },
         { "EMPRESA-NUMERO", "10" }, { "EMPRESA-BAIRRO", "ASA SUL" }, { "EMPRESA-CIDADE-CODIGO", "5300108" },
@@ -259,14 +274,9 @@ void EnvioNFeTeste::SetUp()
     EmissaoNFeTeste::SetUp();
     if (HasFatalFailure() || IsSkipped())
         return;
-    const CertificadosTeste& c = CertificadosTeste::instancia();
-    sefaz = std::make_unique<pellurix::teste::SefazTeste>(c.arquivo(QStringLiteral("servidor.pem")),
-        c.arquivo(QStringLiteral("servidor.key")), c.arquivo(QStringLiteral("ca.pem")), dfe::teste::pastaEsquemas());
-    QFile tabela(pasta(QStringLiteral("servicos.ini")));
-    ASSERT_TRUE(tabela.open(QIODevice::WriteOnly));
-    tabela.write(sefaz->tabelaServicos());
-    tabela.close();
-    definirAmbienteWebServicesNFe({ tabela.fileName(), c.arquivo(QStringLiteral("ca.pem")) });
+    QString erro;
+    sefaz = pellurix::teste::iniciarSefazTeste(pasta(QStringLiteral("servicos.ini")), erro);
+    ASSERT_TRUE(sefaz) << erro.toStdString();
     const char* const valores[][2] = { { "EMPRESA-UF", "SP" }, { "EMPRESA-CIDADE", "SAO PAULO" },
         { "EMPRESA-CIDADE-CODIGO", "3550308" }, { "EMPRESA-CEP", "01001-000" } };
     for (const auto& kv : valores)

@@ -23,6 +23,11 @@ QString tag(const QString& xml, const QString& nome, int vez = 0);
 // Every text of the <nome> elements, in order.
 QStringList tags(const QString& xml, const QString& nome);
 
+// A file of the installation by the path the program stores, empty when it cannot be read.
+QString lerArquivo(const QString& caminho);
+// The NF-e mails sent by the program's SMTP client to the test peer listening on that port.
+void mailPeloServidorTeste(int porta);
+
 struct ItemTeste {
     QString produto = QStringLiteral("P1");
     QString cfop = QStringLiteral("5,102");

@@ -25,12 +25,6 @@ namespace {
 
 using dfe::teste::CertificadosTeste;
 
-QString lerArquivo(const QString& caminho)
-{
-    QFile f(plataforma::caminhoLocal(caminho));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 QString colunaNF(qint64 chave, const char* coluna)
 {
     return Consulta_Valor_SQL(

@@ -38,12 +38,6 @@ namespace {
 
 using dfe::teste::CertificadosTeste;
 
-QString lerArquivo(const QString& caminho)
-{
-    QFile f(plataforma::caminhoLocal(caminho));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 QString valorSql(const QString& sql, const QVariantList& valores = {})
 {
     return Consulta_Valor_SQL(sql, valores).toString().trimmed();
@@ -119,14 +113,7 @@ TEST_F(RoteiroPosEmissao, AutorizadaImpressaCorrigidaECanceladaPeloGerenciador)
     // Corrected by a letter, mailed through the program's SMTP client to the peer.
     ServidorSmtpTeste peer({ ServidorSmtpTeste::Modo::Simples });
     ASSERT_TRUE(peer.iniciar()) << peer.erro().toStdString();
-    definirFabricaMailNFe([&peer] {
-        auto smtp = std::make_unique<email::TDfxMailSmtp>();
-        smtp->Host = QStringLiteral("127.0.0.1");
-        smtp->Port = QString::number(peer.porta());
-        smtp->Username = smtp->From = QStringLiteral("remetente@empresa.test");
-        smtp->Password = QStringLiteral("s3nh@ SMTP ç");
-        return smtp;
-    });
+    mailPeloServidorTeste(peer.porta());
     definirAberturaArquivo([](const QString&) { return true; });
     CartaCorrecao carta;
     Nova_CCe(carta);

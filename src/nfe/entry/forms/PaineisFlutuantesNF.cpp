@@ -179,6 +179,8 @@ PaineisFlutuantesNF::PaineisFlutuantesNF(QWidget* tela, NotaEntrada& nota, Servi
         fim();
     });
     botao(m_natureza, "BtnInserir_NatOper", QStringLiteral("+"), [this] { abrirNovaNatureza(); });
+    m_natureza->findChild<QPushButton*>(QStringLiteral("BtnInserir_NatOper"))
+        ->setToolTip(t("Incluir uma Natureza de Operação"));
 
     m_novaNatureza = painel("pnNatureza", t("Incluir Natureza da Operação"));
     m_finalidadesNatureza = new QComboBox(m_novaNatureza);
@@ -186,9 +188,11 @@ PaineisFlutuantesNF::PaineisFlutuantesNF(QWidget* tela, NotaEntrada& nota, Servi
     m_novaNatureza->layout()->addWidget(m_finalidadesNatureza);
     m_descricaoNatureza = new QLineEdit(m_novaNatureza);
     m_descricaoNatureza->setObjectName(QStringLiteral("edNovaNaturezaDesc"));
+    m_descricaoNatureza->setPlaceholderText(t("Descrição da natureza"));
     m_novaNatureza->layout()->addWidget(m_descricaoNatureza);
     m_cfopNatureza = new QLineEdit(m_novaNatureza);
     m_cfopNatureza->setObjectName(QStringLiteral("edNatCFOP"));
+    m_cfopNatureza->setPlaceholderText(QStringLiteral("CFOP"));
     m_novaNatureza->layout()->addWidget(m_cfopNatureza);
     connect(m_cfopNatureza, &QLineEdit::textEdited, this, [this](const QString& texto) {
         const QString cfop = Normaliza_CFOP_Digitado(texto);

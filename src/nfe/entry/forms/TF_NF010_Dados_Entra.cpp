@@ -16,18 +16,22 @@
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RecuperacaoPedidoNF.h"
+#include "nfe/entry/RecuperacaoPedidosNF.h"
 #include "nfe/entry/RegrasImpostos.h"
 #include "nfe/entry/ServicosEntradaPadrao.h"
 #include "nfe/entry/TeclasNF.h"
 #include "nfe/entry/forms/DialogosBasesNF.h"
 #include "nfe/entry/forms/EditorTributosItemNF.h"
+#include "nfe/entry/forms/EnderecoDestinatarioNF.h"
 #include "nfe/entry/forms/PaineisFlutuantesNF.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "shared/vendas/SelecaoDocumento.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -181,6 +185,12 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
     // A tab click never changes the page: only the form's own routines do.
     m_paginas->tabBar()->installEventFilter(this);
     m_paginas->setCurrentIndex(PaginaCabecalho);
+    // Whatever moved the pages (a tab click let through after a save, Ctrl+Tab), the NF's own page is shown:
+    // the screen never shows a page the record is not on.
+    connect(m_paginas, &QTabWidget::currentChanged, this, [this](int pagina) {
+        if (pagina != m_nota.pagina && m_nota.pagina >= 0 && m_nota.pagina < m_paginas->count())
+            m_paginas->setCurrentIndex(m_nota.pagina);
+    });
     m_paineisAssistente = new PaineisFlutuantesNF(
         this, m_nota, *m_servicos, [this] { atualizarTela(); },
         [this] {
@@ -342,6 +352,7 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     linhaIE->addWidget(m_inscEst);
     linhaIE->addWidget(m_isentoIE);
     form->addRow(t("Insc. Estadual:"), linhaIE);
+    m_endereco = new EnderecoDestinatarioNF(pagina, form, m_nota, [this] { atualizarTela(); });
     auto* botoes = new QHBoxLayout;
     auto* wizard = new QPushButton(QStringLiteral("Voltar ESC"), pagina);
     connect(wizard, &QPushButton::clicked, this, [this] {
@@ -410,6 +421,7 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
     auto* editor = new QHBoxLayout;
     m_codigoItem = new QLineEdit(pagina);
     m_codigoItem->setObjectName(QStringLiteral("C_Codigo_Item"));
+    m_codigoItem->setMinimumWidth(110); // a whole product code ("000000002.75") stays readable
     m_quantidade = new QLineEdit(pagina);
     m_quantidade->setObjectName(QStringLiteral("C_Quantidade_Item"));
     m_quantidade->setMaxLength(15);
@@ -417,9 +429,16 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
     m_valorUnitario->setObjectName(QStringLiteral("C_Valor_Unitario_Item"));
     m_cfopItem = new QLineEdit(pagina);
     m_cfopItem->setObjectName(QStringLiteral("C_CFOP_Item"));
+    for (auto [campo, largura] : { std::pair { m_quantidade, 70 }, std::pair { m_valorUnitario, 90 }, std::pair { m_cfopItem, 60 } })
+        campo->setMinimumWidth(largura);
     connect(m_codigoItem, &QLineEdit::editingFinished, this, [this] {
+        QString codigo = m_codigoItem->text().trimmed().toUpper();
+        if (!codigo.isEmpty() && !Produto_Cadastrado(codigo)) {
+            Consulta_Produto(codigo);
+            m_codigoItem->setText(codigo);
+        }
         ProdutoEntrada produto;
-        if (Carrega_Dados_Produto(m_nota, m_codigoItem->text().trimmed().toUpper(), produto)) {
+        if (Carrega_Dados_Produto(m_nota, codigo, produto)) {
             m_quantidade->setText(QStringLiteral("1"));
             m_valorUnitario->setText(textoDecimal(produto.preco, 2));
             Prepara_Editor_Do_Produto(m_nota, produto);
@@ -666,8 +685,12 @@ void TF_NF010_Dados_Entra::gravarItem()
     m_tributosItem->salvar();
     if (!m_servicos->gravarItem(m_nota))
         return;
+    // Ready for the next item, as after PreparaParaNovoItem.
+    for (QLineEdit* campo : { m_codigoItem, m_quantidade, m_valorUnitario, m_cfopItem })
+        campo->clear();
     m_tributosItem->cobrir(true);
     atualizarTela();
+    m_codigoItem->setFocus();
 }
 
 void TF_NF010_Dados_Entra::excluirItem()
@@ -728,6 +751,7 @@ void TF_NF010_Dados_Entra::atualizarTela()
     m_nomeCliente->setText(m_nota.cab.nomeCliente);
     m_cnpjCpf->setText(m_nota.cab.cnpjCpf);
     m_inscEst->setText(m_nota.cab.inscEstRg);
+    m_endereco->mostrar(m_nota.cab);
     m_isentoIE->setChecked(m_nota.cab.isentoIE);
     m_itens->setRowCount(int(m_nota.itens.size()));
     for (int r = 0; r < m_nota.itens.size(); ++r) {
@@ -752,6 +776,18 @@ void TF_NF010_Dados_Entra::atualizarTela()
     if (m_nota.pagina == PaginaFechamento)
         m_totalNF->setText(QStringLiteral("Vr Total da Nota: ")
             + textoDecimal(CalculaFechamentoFormNF(m_nota, plataforma::hoje()), 2));
+}
+
+bool TF_NF010_Dados_Entra::recuperarPedidosMarcados(const QString& chave, const QString& numero)
+{
+    const bool carregou
+        = Recuperar_Pedidos_Marcados(m_nota, *m_servicos, chave, numero, escolhaDocumento().aChavesMarcadas);
+    if (carregou) {
+        Sincroniza_Assistente_Com_NF(m_nota);
+        Muda_Pagina(m_nota, PaginaCabecalho);
+    }
+    atualizarTela();
+    return carregou;
 }
 
 void TF_NF010_Dados_Entra::showEvent(QShowEvent* evento)
@@ -801,6 +837,8 @@ bool TF_NF010_Dados_Entra::teclasProprias(QKeyEvent* evento)
     if (m_paineisAssistente->tecla(evento))
         return true;
     if (opcaoDoPasso(evento))
+        return true;
+    if (m_tributosItem->tecla(evento))
         return true;
     const auto clicar = [this](const char* nome) {
         if (auto* botao = findChild<QPushButton*>(QString::fromLatin1(nome)); botao && botao->isEnabled())

@@ -23,6 +23,7 @@ class QTableWidget;
 namespace pellurix {
 
 class EditorTributosItemNF;
+class EnderecoDestinatarioNF;
 class PaineisFlutuantesNF;
 
 class TF_NF010_Dados_Entra : public FormularioBase {
@@ -38,6 +39,8 @@ public:
     // ("TelaConsultaVendaFromPedido", "TelaConsultaVendaFromCaixa"); installed by the main menu.
     static void definirRetornoAoFechar(std::function<void(const QString& origem)> retorno);
     void definirOrigemChamada(const QString& origem) { m_origemChamada = origem; }
+    // The order consultation's current order and the others it marked, loaded into a new NF.
+    bool recuperarPedidosMarcados(const QString& chave, const QString& numero);
 
     nfe::NotaEntrada& nota() { return m_nota; }
     QTabWidget* paginas() const { return m_paginas; }
@@ -85,6 +88,7 @@ private:
     QLineEdit* m_nomeCliente = nullptr;
     QLineEdit* m_cnpjCpf = nullptr;
     QLineEdit* m_inscEst = nullptr;
+    EnderecoDestinatarioNF* m_endereco = nullptr; // the recipient's address (child of the header page)
     QCheckBox* m_isentoIE = nullptr;
     QLineEdit* m_codigoItem = nullptr;
     QLineEdit* m_quantidade = nullptr;

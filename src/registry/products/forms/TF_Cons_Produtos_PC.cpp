@@ -153,6 +153,7 @@ TF_Cons_Produtos_PC::TF_Cons_Produtos_PC(QWidget* pai)
     Label1Consultar = new QLabel(this);
     Edit_Consultar_Grid = new QLineEdit(this);
     Label_Nada_Encontrado = new QLabel(this);
+    Label1Consultar->setBuddy(Edit_Consultar_Grid); // its "&D" is Alt+D to the search field, not a shown "&"
     raiz->addWidget(Label1Consultar);
     raiz->addWidget(Edit_Consultar_Grid);
     raiz->addWidget(Label_Nada_Encontrado);

@@ -16,6 +16,7 @@
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/InutilizacaoNFe.h"
 #include "nfe/emission/tests/ApoioEmissaoNF.h"
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "platform/Caminhos.h"
@@ -28,6 +29,7 @@
 #include "shared/sistema/VariaveisGlobais.h"
 #include "email/DfxMailSmtp.h"
 #include "testsupport/ServidorSmtpTeste.h"
+#include "testsupport/sefaz/InstalacaoSefazTeste.h"
 #include "testsupport/sefaz/SefazTeste.h"
 
 #include <QJsonArray>
@@ -78,19 +80,10 @@ protected:
             return;
         if (dfe::teste::pastaEsquemas().isEmpty())
             GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
-        const CertificadosTeste& c = CertificadosTeste::instancia();
-        sefaz = std::make_unique<SefazTeste>(c.arquivo(QStringLiteral("servidor.pem")),
-            c.arquivo(QStringLiteral("servidor.key")), c.arquivo(QStringLiteral("ca.pem")), dfe::teste::pastaEsquemas());
-        QFile tabela(pasta(QStringLiteral("servicos.ini")));
-        ASSERT_TRUE(tabela.open(QIODevice::WriteOnly));
-        tabela.write(sefaz->tabelaServicos());
-        tabela.close();
-        definirAmbienteWebServicesNFe({ tabela.fileName(), c.arquivo(QStringLiteral("ca.pem")) });
-        ASSERT_TRUE(QFile::link(QDir(dfe::teste::pastaEsquemas()).filePath(QStringLiteral("PL_009_V4")),
-            plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Schemas"))));
-        QDir().mkpath(Pasta_Certificados());
-        ASSERT_TRUE(QFile::copy(c.arquivo(QStringLiteral("empresa.pfx")),
-            QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))));
+        QString erro;
+        sefaz = pellurix::teste::iniciarSefazTeste(pasta(QStringLiteral("servicos.ini")), erro);
+        ASSERT_TRUE(sefaz) << erro.toStdString();
+        ASSERT_EQ(pellurix::teste::instalarEsquemasECertificado().toStdString(), "");
         for (const auto& [chave, valor] : { std::pair { "Nota_Fiscal_Eletronica_Senha_Certificado", CertificadosTeste::kSenha },
                  std::pair { "EMPRESA-CGC", "11.222.333/0001-81" }, std::pair { "EMPRESA-UF", "SP" },
                  std::pair { "NOTA_FISCAL_ELETRONICA_AMBIENTE", "1" },
@@ -502,14 +495,7 @@ TEST_F(PosEmissaoNFe, CartaDeCorrecaoChegaAoServidorSmtpComXmlEPdf)
     PELLURIX_EXIGE_SERVIDOR_SMTP();
     ServidorSmtpTeste peer({ ServidorSmtpTeste::Modo::Simples });
     ASSERT_TRUE(peer.iniciar()) << peer.erro().toStdString();
-    definirFabricaMailNFe([&peer] {
-        auto smtp = std::make_unique<email::TDfxMailSmtp>();
-        smtp->Host = QStringLiteral("127.0.0.1");
-        smtp->Port = QString::number(peer.porta());
-        smtp->Username = smtp->From = QStringLiteral("remetente@empresa.test");
-        smtp->Password = QStringLiteral("s3nh@ SMTP ç");
-        return smtp;
-    });
+    teste::mailPeloServidorTeste(peer.porta());
     const QString chave = autorizar(3601, 140);
     CartaCorrecao carta;
     Nova_CCe(carta);

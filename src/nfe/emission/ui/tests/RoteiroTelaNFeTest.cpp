@@ -15,6 +15,7 @@
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "testsupport/sefaz/SefazTeste.h"
+#include "testsupport/sefaz/InstalacaoSefazTeste.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,19 +52,10 @@ protected:
             GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
         pastasFiscais().sPastaNFeLog20 = sessao().sPastaSistema + QStringLiteral("NFe\\Log20");
         pastasFiscais().sPastaXmlNFe = Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, 1);
-        const CertificadosTeste& c = CertificadosTeste::instancia();
-        sefaz = std::make_unique<teste::SefazTeste>(c.arquivo(QStringLiteral("servidor.pem")),
-            c.arquivo(QStringLiteral("servidor.key")), c.arquivo(QStringLiteral("ca.pem")), dfe::teste::pastaEsquemas());
-        QFile tabela(pasta(QStringLiteral("servicos.ini")));
-        ASSERT_TRUE(tabela.open(QIODevice::WriteOnly));
-        tabela.write(sefaz->tabelaServicos(QStringLiteral("DF")));
-        tabela.close();
-        definirAmbienteWebServicesNFe({ tabela.fileName(), c.arquivo(QStringLiteral("ca.pem")) });
-        ASSERT_TRUE(QFile::link(QDir(dfe::teste::pastaEsquemas()).filePath(QStringLiteral("PL_009_V4")),
-            plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Schemas"))));
-        QDir().mkpath(Pasta_Certificados());
-        ASSERT_TRUE(QFile::copy(
-            c.arquivo(QStringLiteral("empresa.pfx")), QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))));
+        QString erro;
+        sefaz = teste::iniciarSefazTeste(pasta(QStringLiteral("servicos.ini")), erro, QStringLiteral("DF"));
+        ASSERT_TRUE(sefaz) << erro.toStdString();
+        ASSERT_EQ(teste::instalarEsquemasECertificado().toStdString(), "");
         const char* const valores[][2] = { { "Nota_Fiscal_Eletronica_Senha_Certificado", CertificadosTeste::kSenha },
             { "EMPRESA-CGC", "11.222.333/0001-81" }, { "EMPRESA-UF", "DF" }, { "EMPRESA-NOME_FANTASIA", "PELLURIX DEMO" },
             { "EMPRESA-ENDERECO", "SCS QUADRA 2" }, { "EMPRESA-NUMERO", "10" }, { "EMPRESA-BAIRRO", "ASA SUL" },
