@@ -164,6 +164,12 @@ void TF_Caixa::montarTela()
     EdNomeConta = campo(this, QStringLiteral("EdNomeConta"), true);
     EdFilial = campo(this, QStringLiteral("EdFilial"));
     EdNomeFilial = campo(this, QStringLiteral("EdNomeFilial"), true);
+    // The narrow name boxes show a name from its start, never its last letters; the whole name on hover.
+    for (QLineEdit* nome : { EdNomeConta, EdNomeFilial })
+        connect(nome, &QLineEdit::textChanged, nome, [nome](const QString& texto) {
+            nome->setCursorPosition(0);
+            nome->setToolTip(texto);
+        });
     EdHistorico = campo(this, QStringLiteral("EdHistorico"));
     EdHistorico->setMaxLength(60);
     connect(EdHistorico, &QLineEdit::textEdited, this, [this](const QString& texto) {
