@@ -167,10 +167,8 @@ QWidget* TF_CadastroPadrao::criarCampo(const CampoCadastro& campo)
                 campo.tipo == TipoCampo::Decimal ? QStringLiteral("0123456789,.") : QStringLiteral("0123456789"));
             edit->setAlignment(Qt::AlignRight);
         }
-        // A typed point is the decimal separator: read as thousands, "50.00" would be saved as 5000.
         if (campo.tipo == TipoCampo::Decimal)
-            edit->definirFiltro(
-                [](QChar c, const QString&) { return c == QLatin1Char('.') ? QChar(QLatin1Char(',')) : c; });
+            edit->definirFiltro(&Ponto_Como_Virgula);
         if (campo.tipo == TipoCampo::Data)
             edit->setInputMask(QStringLiteral("99/99/9999"));
         controle = edit;

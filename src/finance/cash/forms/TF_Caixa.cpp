@@ -8,6 +8,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/datas/Datas.h"
+#include "shared/dialogos/EditRegras.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/vendas/SelecaoDocumento.h"
@@ -177,7 +178,12 @@ void TF_Caixa::montarTela()
         EdHistorico->setText(texto.toUpper());
         EdHistorico->setCursorPosition(cursor);
     });
-    EdValor = campo(this, QStringLiteral("EdValor"));
+    {
+        auto* valor = new TEditRegras(this);
+        valor->setObjectName(QStringLiteral("EdValor"));
+        valor->definirFiltro(&Ponto_Como_Virgula);
+        EdValor = valor;
+    }
     EdDescricao = campo(this, QStringLiteral("EdDescricao"), true);
     ChkExtraCaixa = new QCheckBox(QStringLiteral("Extra-Caixa"), this);
     ChkExtraCaixa->setObjectName(QStringLiteral("ChkExtraCaixa"));

@@ -131,6 +131,21 @@ TEST_F(TelasCaixa, EnterNaContaVaziaTrazAContaEscolhida)
     EXPECT_FALSE(t->EdNomeConta->text().isEmpty());
 }
 
+// A value typed with a point is saved as typed: 5,50, never 550,00.
+TEST_F(TelasCaixa, PontoDigitadoNoValorESeparadorDecimal)
+{
+    auto t = tela();
+    t->BtnNovoClick();
+    t->EdConta->setText(QStringLiteral("1"));
+    t->EdHistorico->setText(QStringLiteral("CAFE"));
+    t->EdValor->clear();
+    QTest::keyClicks(t->EdValor, QStringLiteral("5.50"));
+    EXPECT_EQ(t->EdValor->text(), QStringLiteral("5,50"));
+    t->BtnGravarClick();
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM CAIXA WHERE HISTORICO STARTING WITH 'CAFE'")),
+        QStringLiteral("5.5"));
+}
+
 TEST_F(TelasCaixa, FechamentoEBobinaSemExtraCaixaMesmoQuandoAImpressaoFalha)
 {
     movimento(1, 7, -10, "120.00", "SUPRIMENTO");
