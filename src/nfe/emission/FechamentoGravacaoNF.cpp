@@ -1,6 +1,7 @@
 #include "nfe/emission/FechamentoGravacaoNF.h"
 
 #include "nfe/emission/CancelamentoNFe.h"
+#include "nfe/emission/CartaCorrecao.h"
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/ImpressaoDANFE.h"
 #include "nfe/entry/EnvioNF.h"
@@ -124,6 +125,12 @@ QString ServicosEmissaoNF::gerenciadorNF(NotaEntrada&)
 bool ServicosEmissaoNF::cancelarNF(NotaEntrada& nota, qint64 chave)
 {
     return Cancela_NF(nota, m_envio, chave);
+}
+
+void ServicosEmissaoNF::avisoCartaCorrecao()
+{
+    if (!Abre_Aviso_CCe())
+        ServicosEntradaPadrao::avisoCartaCorrecao();
 }
 
 } // namespace pellurix::nfe
