@@ -1,8 +1,8 @@
 #include "nfe/emission/ConsultaNF.h"
 
 #include "config/ConfigNFE_DFX.h"
-#include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
 #include "nfe/emission/RespostasXmlNF.h"
 #include "shared/config/Configuracao.h"
@@ -89,7 +89,8 @@ QString Consulta_NF(
         hospede.andamento(t("- Erro de exceção consultando sua NF junto à SEFAZ"), QStringLiteral("12112015195332"));
         hospede.andamento(mensagem);
         ExibeMsg(mensagem
-                + QStringLiteral("||MSG-12112015193139||OBS para suporte: Este erro ocorrido na função : Consulta_NF()"),
+                + QStringLiteral(
+                    "||MSG-12112015193139||OBS para suporte: Este erro ocorrido na função : Consulta_NF()"),
             t("ERRO CONSULTANDO A NF JUNTO À SEFAZ"), 3);
     };
     try {
@@ -115,7 +116,7 @@ QString Consulta_NF(
                 == QLatin1String("Falha"))
                 return TrocaConsultaNF::Falhou;
             return resposta.contains(QStringLiteral("<retConsSitNFe")) ? TrocaConsultaNF::Respondida
-                                                                        : TrocaConsultaNF::SemResposta;
+                                                                       : TrocaConsultaNF::SemResposta;
         };
         consulta.aoErro = [&avisaErro](const std::exception& e) {
             avisaErro(e);

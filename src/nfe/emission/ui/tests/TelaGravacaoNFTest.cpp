@@ -125,7 +125,8 @@ TEST_F(TelaGravacaoNF, OutrasFuncoesAbremOAvisoDaCartaDeCorrecaoComODireito)
     EXPECT_EQ(avisosAbertos(alvoMenu), 0);
     ASSERT_EQ(entradas().registros().size(), 2);
     EXPECT_EQ(entradas().registros()[0].pedido.formulario, QStringLiteral("F_AutorizaAcesso"));
-    executarSql({ "INSERT INTO ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) VALUES (9001, 7, 'NFE_CCE', 1)" });
+    executarSql(
+        { "INSERT INTO ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) VALUES (9001, 7, 'NFE_CCE', 1)" });
     EXPECT_EQ(avisosAbertos(escolheCarta), 1);
     EXPECT_EQ(outras->currentIndex(), -1);
     EXPECT_EQ(avisosAbertos(alvoMenu), 1);
