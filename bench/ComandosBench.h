@@ -6,7 +6,10 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <utility>
 
 namespace pellurix::bench {
 
@@ -31,6 +34,23 @@ template <typename F> double msPorDocumento(int n, int rodada, F&& gravar)
     for (int i = 1; i <= n; ++i)
         gravar(rodada * n + i);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count() / n;
+}
+
+// The bare save against ours, each given the running number: one warm-up save each (statements prepared,
+// pages in the cache), then rounds of n saves taken in turns, the best of each kept, so the machine's other
+// load weighs on both alike. Returns {bare, ours} in ms per document.
+template <typename Nu, typename Nosso> std::pair<double, double> melhoresPorDocumento(int n, Nu&& nu, Nosso&& nosso)
+{
+    constexpr int kRodadas = 5;
+    nu(0);
+    nosso(0);
+    double melhorNu = std::numeric_limits<double>::max();
+    double melhorNosso = std::numeric_limits<double>::max();
+    for (int rodada = 1; rodada <= kRodadas; ++rodada) {
+        melhorNu = std::min(melhorNu, msPorDocumento(n, rodada, nu));
+        melhorNosso = std::min(melhorNosso, msPorDocumento(n, rodada, nosso));
+    }
+    return { melhorNu, melhorNosso };
 }
 
 } // namespace pellurix::bench

@@ -5,9 +5,23 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace pellurix::bench {
+
+// The milliseconds a started timer has run.
+inline double msDesde(const QElapsedTimer& relogio)
+{
+    return double(relogio.nsecsElapsed()) / 1e6;
+}
+
+// The middle one of times taken round by round.
+inline double mediana(std::vector<double> tempos)
+{
+    std::sort(tempos.begin(), tempos.end());
+    return tempos[tempos.size() / 2];
+}
 
 // The mean time of a routine run a number of times back to back.
 template <typename F> double mediaMs(F&& f, int vezes)
@@ -20,7 +34,7 @@ template <typename F> double mediaMs(F&& f, int vezes)
         else
             f();
     }
-    return double(relogio.nsecsElapsed()) / 1e6 / vezes;
+    return msDesde(relogio) / vezes;
 }
 
 // The median time of a number of rounds, each timed alone: one slow round (a cache flush, another
@@ -35,10 +49,9 @@ template <typename F> double medianaMs(int rodadas, F&& f)
             f(i);
         else
             f();
-        tempos.push_back(double(relogio.nsecsElapsed()) / 1e6);
+        tempos.push_back(msDesde(relogio));
     }
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
+    return mediana(std::move(tempos));
 }
 
 } // namespace pellurix::bench

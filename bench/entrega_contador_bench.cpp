@@ -3,6 +3,7 @@
 // the XML, the chosen ones zipped), against the floor of that work: each file read once and the same
 // chosen files zipped by the `zip` program. Run by hand:
 //   entrega_contador_bench [rounds]
+#include "MedicaoBench.h"
 #include "nfe/emission/EntregaXmlContador.h"
 
 #include <QCoreApplication>
@@ -69,7 +70,7 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         const nfe::ArquivoDoTipo a = nfe::Compacta_XMLs(nfe::TipoXmlEntrega::NFe, pastas, periodo);
-        nossa.push_back(t.nsecsElapsed() / 1e6);
+        nossa.push_back(bench::msDesde(t));
         if (a.quantidade != 4000)
             std::fprintf(stderr, "esperadas 4000, arquivadas %d\n", a.quantidade);
         QFile::remove(a.caminho);
@@ -86,13 +87,11 @@ int main(int argc, char** argv)
         zip.start(
             QStringLiteral("zip"), QStringList { QStringLiteral("-q"), QStringLiteral("-j"), saida } + escolhidos);
         zip.waitForFinished(-1);
-        base.push_back(t.nsecsElapsed() / 1e6);
+        base.push_back(bench::msDesde(t));
         QFile::remove(saida);
     }
-    std::sort(nossa.begin(), nossa.end());
-    std::sort(base.begin(), base.end());
-    const double m1 = nossa[nossa.size() / 2];
-    const double m2 = base[base.size() / 2];
+    const double m1 = bench::mediana(nossa);
+    const double m2 = bench::mediana(base);
     std::printf(
         "entrega (5000 arquivos, 4000 do periodo): %.0f ms; leitura + zip: %.0f ms; razao %.2f\n", m1, m2, m1 / m2);
     return 0;

@@ -21,6 +21,7 @@
 #include "shared/data/Transacao.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace pellurix {
@@ -54,7 +55,6 @@ protected:
             QStringLiteral("bench")));
         config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", QString());
     }
-    static double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 };
 
 // The same copies and reads bare: what the database must do for a clone and a fill.
@@ -108,21 +108,19 @@ TEST_F(EmissaoBench, CloneEPreenchimentoEEmissao)
         QElapsedTimer t;
         t.start();
         const int chave = NovaNFC(pedido, 0, QStringLiteral("1")).chave;
-        clones.push_back(ms(t));
+        clones.push_back(bench::msDesde(t));
         t.restart();
         preenchedor.Gerar_DataSet(*componente, chave, false);
-        preenchimentos.push_back(ms(t));
+        preenchimentos.push_back(bench::msDesde(t));
     });
     const double numero = bench::medianaMs(kRodadas, [&] { ProximoNumeroNFCe(QStringLiteral("1"), 0); });
     std::printf("[ numero ] escolha do número: %.2f ms\n", numero);
     int proxima = 800000;
     const double nu = bench::medianaMs(kRodadas, [&] { cloneEReadsNus(pedido, ++proxima); });
-    std::sort(clones.begin(), clones.end());
-    std::sort(preenchimentos.begin(), preenchimentos.end());
     std::printf("[ clone+fill ] %d itens: %.2f ms (preenchimento %.2f ms) x bare %.2f ms = %.2f\n", kItens, nosso,
-        preenchimentos[preenchimentos.size() / 2], nu, nosso / nu);
+        bench::mediana(preenchimentos), nu, nosso / nu);
     std::printf("[ trava ] clone (a trava tomada durante toda a unidade): mediana %.2f ms, maior %.2f ms\n",
-        clones[clones.size() / 2], clones.back());
+        bench::mediana(clones), *std::max_element(clones.begin(), clones.end()));
 
     // 2. The emission, and its steps alone.
     std::vector<double> totais, passos;
@@ -131,7 +129,7 @@ TEST_F(EmissaoBench, CloneEPreenchimentoEEmissao)
         QElapsedTimer t;
         t.start();
         ASSERT_TRUE(Emite_NFCe_Pedido(pedido, 0, 0, andamento));
-        totais.push_back(ms(t));
+        totais.push_back(bench::msDesde(t));
 
         t.restart();
         const int chave = NovaNFC(pedido, 0, QStringLiteral("1")).chave;
@@ -144,12 +142,10 @@ TEST_F(EmissaoBench, CloneEPreenchimentoEEmissao)
         Assinar_XML(*c);
         Validar_XML(*c);
         Envia_Lote_Sincrono(*c);
-        passos.push_back(ms(t));
+        passos.push_back(bench::msDesde(t));
     }
-    std::sort(totais.begin(), totais.end());
-    std::sort(passos.begin(), passos.end());
-    const double total = totais[totais.size() / 2];
-    const double soma = passos[passos.size() / 2];
+    const double total = bench::mediana(totais);
+    const double soma = bench::mediana(passos);
     std::printf(
         "[ emissao ] do pedido ao armazenado: %.1f ms; passos sozinhos %.1f ms; parte do fluxo %.1f ms (%.0f %%)\n",
         total, soma, total - soma, 100.0 * (total - soma) / total);

@@ -18,7 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace pellurix::dfe;
@@ -100,10 +100,9 @@ int main(int argc, char** argv)
             QElapsedTimer r;
             r.start();
             componente.WebServices().Envia(QString::number(numero), true, false);
-            tempos.push_back(double(r.nsecsElapsed()) / 1e6);
+            tempos.push_back(pellurix::bench::msDesde(r));
         }
-        std::sort(tempos.begin(), tempos.end());
-        somenteEnvio = tempos[tempos.size() / 2];
+        somenteEnvio = pellurix::bench::mediana(std::move(tempos));
     }
     QByteArray envelope;
     const double piso = pellurix::bench::medianaMs(kRodadas, [&](int) {

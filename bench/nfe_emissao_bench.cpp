@@ -31,7 +31,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
-#include <algorithm>
 #include <vector>
 
 using namespace pellurix;
@@ -186,14 +185,12 @@ int main(int argc, char** argv)
             QElapsedTimer relogio;
             relogio.start();
             passos.executar(ordem[i], pagina);
-            porPasso[i].push_back(double(relogio.nsecsElapsed()) / 1e6);
+            porPasso[i].push_back(bench::msDesde(relogio));
         }
     }
     QString passosTexto;
-    for (auto& tempos : porPasso) {
-        std::sort(tempos.begin(), tempos.end());
-        passosTexto += QString::number(tempos[tempos.size() / 2], 'f', 1) + QLatin1Char(' ');
-    }
+    for (const std::vector<double>& tempos : porPasso)
+        passosTexto += QString::number(bench::mediana(tempos), 'f', 1) + QLatin1Char(' ');
 
     nfe::EnvioNF envio;
     envio.chaveTabela = QString::number(media);

@@ -11,7 +11,6 @@
 #include "shared/data/Transacao.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -151,14 +150,7 @@ int main(int argc, char** argv)
         if (!nfe::GravarNF(nf, false, log, {}, opcoes))
             std::fprintf(stderr, "NF não gravada\n");
     };
-    nu1(0); // warm-up: statements prepared, pages in the cache
-    salvo1(0);
-    double nu = 1e300;
-    double salvo = 1e300;
-    for (int rodada = 1; rodada <= 5; ++rodada) {
-        nu = std::min(nu, bench::msPorDocumento(n, rodada, nu1));
-        salvo = std::min(salvo, bench::msPorDocumento(n, rodada, salvo1));
-    }
+    const auto [nu, salvo] = bench::melhoresPorDocumento(n, nu1, salvo1);
     std::printf("NF-e of %d items, 3 instalments, embedded database, best of 5 rounds of %d NFs:\n", kItens, n);
     std::printf("  bare inserts/updates  %8.2f ms per NF\n", nu);
     std::printf("  GravarNF              %8.2f ms per NF\n", salvo);

@@ -171,15 +171,7 @@ int main(int argc, char** argv)
         if (!InserePed_Master(p).gravado())
             std::fprintf(stderr, "pedido não gravado\n");
     };
-    nu1(0); // warm-up: statements prepared, pages in the cache
-    salvo1(0);
-    // Rounds taken in turns, the best of each kept: the machine's other load weighs on both alike.
-    double nu = 1e300;
-    double salvo = 1e300;
-    for (int rodada = 1; rodada <= 5; ++rodada) {
-        nu = std::min(nu, bench::msPorDocumento(n, rodada, nu1));
-        salvo = std::min(salvo, bench::msPorDocumento(n, rodada, salvo1));
-    }
+    const auto [nu, salvo] = bench::melhoresPorDocumento(n, nu1, salvo1);
     std::printf("order of %d items, 3 instalments, embedded database, best of 5 rounds of %d orders:\n", kItens, n);
     std::printf("  bare inserts/updates  %8.2f ms per order\n", nu);
     std::printf("  InserePed_Master      %8.2f ms per order\n", salvo);

@@ -34,7 +34,7 @@ int main(int argc, char** argv)
         QElapsedTimer relogio;
         relogio.start();
         const PlanoReajuste p = Planeja_Reajuste(pedido, Decimal(10));
-        plano = double(relogio.nsecsElapsed()) / 1e6;
+        plano = bench::msDesde(relogio);
         linhas = p.vendas.size();
         Aplica_Reajuste(p);
     });

@@ -3,31 +3,21 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/remoto/BaseRemota.h"
-#include "testsupport/AmbienteTeste.h"
-#include "testsupport/ServidorMariaDbTeste.h"
+#include "testsupport/BancoBaseWebTeste.h"
 
 namespace pellurix {
 namespace {
 
 // The cashier reads a remote sale of its own firm from the web base, amounts exact.
-class VendaRemotaWeb : public BancoTeste {
+class VendaRemotaWeb : public BancoBaseWebTeste {
 protected:
     void SetUp() override
     {
-        BancoTeste::SetUp();
-        PELLURIX_EXIGE_SERVIDOR_MARIADB();
-        ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
-        servidor.escreverConfigMySQL(sessao().sPastaSistema);
-        sessao().sInstalacaoRemota = QStringLiteral("OK");
-        remoto::definirBaseRemota(nullptr);
+        BancoBaseWebTeste::SetUp();
+        if (!pronto())
+            return;
         ASSERT_TRUE(ConfigGrava(QStringLiteral("FTP-CodigoClienteNorvadesk"), QStringLiteral("123"), QString()));
     }
-    void TearDown() override
-    {
-        remoto::definirBaseRemota(nullptr);
-        BancoTeste::TearDown();
-    }
-    ServidorMariaDbTeste servidor;
 };
 
 TEST_F(VendaRemotaWeb, LeSoAVendaDaFirma)

@@ -10,22 +10,28 @@
 
 namespace pellurix {
 
-TF_NF999_PisCofins::TF_NF999_PisCofins(const QString& atual, QWidget* pai)
+TF_NF999_PisCofins::TF_NF999_PisCofins(const QString& atual, PosicaoCSTPisCofins posicao, QWidget* pai)
     : FormularioBase(QStringLiteral("F_NF999_PisCofins"), QStringLiteral("CONSULTA"), pai)
 {
     setWindowTitle(QStringLiteral(u"Situação Tributária do PIS/COFINS"));
     resize(760, 520);
     ListaCST = new QListWidget(this);
     ListaCST->setObjectName(QStringLiteral("ListaCST"));
+    const QString codigoAtual = atual.trimmed();
+    const bool semCodigo = codigoAtual.isEmpty() && posicao == PosicaoCSTPisCofins::NenhumaOuIsenta;
+    const QString procurado = semCodigo ? QStringLiteral("07") : codigoAtual;
+    int linha = -1;
     for (const QString& codigo : Codigos_CST_PisCofins()) {
         QString descricao;
         Descricao_CST_PisCofins(codigo, descricao);
         ListaCST->addItem(codigo + QStringLiteral(" - ") + descricao);
-        if (codigo == atual.trimmed())
-            ListaCST->setCurrentRow(ListaCST->count() - 1);
+        if (linha < 0 && !procurado.isEmpty() && codigo == procurado)
+            linha = ListaCST->count() - 1;
     }
-    if (ListaCST->currentRow() < 0)
-        ListaCST->setCurrentRow(0);
+    if (linha < 0 && posicao == PosicaoCSTPisCofins::PrimeiraLinha)
+        linha = 0;
+    // An explicit "no line" also keeps the list from taking its first line with the focus.
+    ListaCST->setCurrentRow(linha);
     connect(ListaCST, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     BtnOK = new QPushButton(QStringLiteral("&OK - F12"), this);
     BtnCancelar = new QPushButton(QStringLiteral("Cancelar ESC"), this);
@@ -43,7 +49,7 @@ TF_NF999_PisCofins::TF_NF999_PisCofins(const QString& atual, QWidget* pai)
 QString TF_NF999_PisCofins::escolhido() const
 {
     const QListWidgetItem* item = ListaCST->currentItem();
-    return item ? item->text().left(2) : QString();
+    return item && item->isSelected() ? item->text().left(2) : QString();
 }
 
 PedidoEntrada TF_NF999_PisCofins::pedido() const
@@ -79,10 +85,12 @@ bool TF_NF999_PisCofins::teclasProprias(QKeyEvent* evento)
     }
 }
 
-void Escolhe_CST_PisCofins(const QString& atual, QString& cst)
+void Escolhe_CST_PisCofins(const QString& atual, QString& cst, PosicaoCSTPisCofins posicao)
 {
-    TF_NF999_PisCofins dialogo(atual);
-    cst = Executa_Dialogo(dialogo) == QDialog::Accepted ? dialogo.escolhido() : atual;
+    TF_NF999_PisCofins dialogo(atual, posicao);
+    const QString escolhido = Executa_Dialogo(dialogo) == QDialog::Accepted ? dialogo.escolhido() : QString();
+    // Confirming without a line chosen is no choice: the current code stays.
+    cst = escolhido.isEmpty() ? atual : escolhido;
 }
 
 } // namespace pellurix

@@ -1,11 +1,14 @@
 #include "nfe/entry/forms/EditorTributosItemNF.h"
 
 #include "nfe/entry/ItensNF.h"
+#include "shared/dialogos/TF_NF999_PisCofins.h"
+#include "shared/fiscal/TabelasFiscais.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +70,11 @@ EditorTributosItemNF::EditorTributosItemNF(NotaEntrada& nota, QWidget* pai)
     m_cstIPI = campo("CB_CST_IPI_Item", QStringLiteral("CST IPI:"));
     m_aliquotaIPI = campo("C_Aliquota_IPI_Item", QStringLiteral("% IPI:"));
     m_cstPisCofins = campo("C_CST_PisCofins", QStringLiteral("CST Pis/Cofins:"));
+    m_tabelaPisCofins = new QPushButton(QStringLiteral("..."), m_detalhes);
+    m_tabelaPisCofins->setObjectName(QStringLiteral("Img_ConsultaCST_PisCofins"));
+    m_tabelaPisCofins->setToolTip(QStringLiteral("Tabela CST do PIS / COFINS"));
+    connect(m_tabelaPisCofins, &QPushButton::clicked, this, &EditorTributosItemNF::escolherCstPisCofins);
+    static_cast<QFormLayout*>(m_detalhes->layout())->addRow(QString(), m_tabelaPisCofins);
     m_pis = campo("C_Aliquota_Pis", QStringLiteral("% PIS:"));
     m_cofins = campo("C_Aliquota_Cofins", QStringLiteral("% COFINS:"));
     m_ncm = campo("C_NCM", QStringLiteral("NCM:"));
@@ -85,7 +93,7 @@ EditorTributosItemNF::EditorTributosItemNF(NotaEntrada& nota, QWidget* pai)
     botao(
         "BtnAlterarAliqRedBC", QStringLiteral("Red. BC"), [this] { liberar(EditorTributo::ReducaoBC, { m_reducao }); });
     botao("BtnAlterarPIS_COFINS", QStringLiteral("Pis/Cofins"), [this] {
-        liberar(EditorTributo::PisCofins, { m_cstPisCofins, m_pis, m_cofins });
+        liberar(EditorTributo::PisCofins, { m_cstPisCofins, m_tabelaPisCofins, m_pis, m_cofins });
     });
     botao("BtnAlterarIPI", QStringLiteral("IPI"), [this] { liberar(EditorTributo::IPI, { m_cstIPI, m_aliquotaIPI }); });
     botao("btnAlterarFCP", QStringLiteral("FCP"), [this] { liberar(EditorTributo::FCP, { m_fcp }); });
@@ -136,7 +144,7 @@ EditorTributosItemNF::EditorTributosItemNF(NotaEntrada& nota, QWidget* pai)
     m_calculadora->hide();
 
     for (QWidget* w : std::initializer_list<QWidget*> { m_origem, m_aliquotaICMS, m_reducao, m_fcp, m_cstIPI,
-             m_aliquotaIPI, m_cstPisCofins, m_pis, m_cofins, m_codigoBarra, m_beneficio })
+             m_aliquotaIPI, m_cstPisCofins, m_tabelaPisCofins, m_pis, m_cofins, m_codigoBarra, m_beneficio })
         w->setEnabled(false);
     cobrir(true);
 }
@@ -147,6 +155,28 @@ QLineEdit* EditorTributosItemNF::campo(const char* nome, const QString& rotulo)
     edit->setObjectName(QString::fromLatin1(nome));
     static_cast<QFormLayout*>(m_detalhes->layout())->addRow(rotulo, edit);
     return edit;
+}
+
+bool EditorTributosItemNF::tecla(const QKeyEvent* evento)
+{
+    // Enter in the PIS/COFINS CST that is none of the table's codes opens the table.
+    const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+    if (!enter || window()->focusWidget() != m_cstPisCofins || !m_cstPisCofins->isEnabled()
+        || Codigos_CST_PisCofins().contains(m_cstPisCofins->text().trimmed()))
+        return false;
+    escolherCstPisCofins();
+    return true;
+}
+
+void EditorTributosItemNF::escolherCstPisCofins()
+{
+    if (!m_cstPisCofins->isEnabled())
+        return;
+    QString cst;
+    Escolhe_CST_PisCofins(m_cstPisCofins->text().trimmed(), cst, PosicaoCSTPisCofins::NenhumaOuIsenta);
+    m_cstPisCofins->setText(cst);
+    m_nota.editor.cstPisCofins = cst;
+    m_cstPisCofins->setFocus();
 }
 
 void EditorTributosItemNF::liberar(EditorTributo editor, std::initializer_list<QWidget*> campos)

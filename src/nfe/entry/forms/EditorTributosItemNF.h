@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,10 +26,14 @@ public:
     void salvar();
     // Exibe_Cobertura_Detalhes: the covering panel over the fields.
     void cobrir(bool cobrir);
+    // A key of the form's preview the fields take for themselves (true: handled).
+    bool tecla(const QKeyEvent* evento);
 
 private:
     QLineEdit* campo(const char* nome, const QString& rotulo);
     void liberar(nfe::EditorTributo editor, std::initializer_list<QWidget*> campos);
+    // The PIS/COFINS CST table, while the field is unlocked; its choice replaces the CST.
+    void escolherCstPisCofins();
 
     nfe::NotaEntrada& m_nota;
     QFrame* m_cobertura = nullptr;
@@ -42,6 +47,7 @@ private:
     QLineEdit* m_aliquotaIPI = nullptr;
     QLineEdit* m_cstIPI = nullptr;
     QLineEdit* m_cstPisCofins = nullptr;
+    QPushButton* m_tabelaPisCofins = nullptr;
     QLineEdit* m_pis = nullptr;
     QLineEdit* m_cofins = nullptr;
     QLineEdit* m_ncm = nullptr;

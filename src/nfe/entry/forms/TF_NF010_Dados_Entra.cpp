@@ -802,6 +802,8 @@ bool TF_NF010_Dados_Entra::teclasProprias(QKeyEvent* evento)
         return true;
     if (opcaoDoPasso(evento))
         return true;
+    if (m_tributosItem->tecla(evento))
+        return true;
     const auto clicar = [this](const char* nome) {
         if (auto* botao = findChild<QPushButton*>(QString::fromLatin1(nome)); botao && botao->isEnabled())
             botao->click();

@@ -1,3 +1,4 @@
+#include "nfe/entry/ColunasCadastroNF.h"
 #include "nfe/entry/CompatibilidadeCST.h"
 #include "nfe/entry/EditoresImpostosNF.h"
 #include "nfe/entry/EscolhaCST.h"
@@ -5,7 +6,12 @@
 #include "nfe/entry/tests/ApoioAssistenteNF.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/estoque/LimitesValorUnitario.h"
+#include "shared/texto/Texto.h"
+
+#include <QSqlQuery>
 
 namespace pellurix::nfe {
 namespace {
@@ -22,11 +28,13 @@ protected:
             "'GO', 12) MATCHING (UF_ORIGEM, UF_DESTINO)",
             "UPDATE OR INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('GO', "
             "'GO', 17) MATCHING (UF_ORIGEM, UF_DESTINO)",
-            "UPDATE OR INSERT INTO MENSAGENS (CODIGO, MENSAGEM, DETALHE) VALUES ('CSOSN_CST_COMPATIVEL_CFOP_DATASET', 'O "
+            "UPDATE OR INSERT INTO MENSAGENS (CODIGO, MENSAGEM, DETALHE) VALUES ('CSOSN_CST_COMPATIVEL_CFOP_DATASET', "
+            "'O "
             "<sCSOSN_CST> <sCSOSN_CST_Informado> não serve ao CFOP <sCFOP_Informado> (<sPessoa_Contribuinte>); "
             "aceitos: "
             "<sCSOSN_CST_Compativeis>', '<sItensDetalhes>')",
-            "UPDATE OR INSERT INTO MENSAGENS (CODIGO, MENSAGEM, DETALHE) VALUES ('CST_COMPATIVEL_ALIQ_ICMS_ITEM', 'Alíquota "
+            "UPDATE OR INSERT INTO MENSAGENS (CODIGO, MENSAGEM, DETALHE) VALUES ('CST_COMPATIVEL_ALIQ_ICMS_ITEM', "
+            "'Alíquota "
             "<sAliqICMS_Informada> com CST <sCSOSN_CST_Informado>: use <sAliqICMS_Sugerida>', '<sItensDetalhes>')",
         });
         nota.cab.crt = QStringLiteral("3");
@@ -363,6 +371,38 @@ TEST_F(TributacaoItens, DialogosDasBases)
     EXPECT_TRUE(nota.editor.aliqPis.isZero() && nota.editor.bcPis.isZero());
     nota.editor.baseICMS = d("55");
     EXPECT_EQ(Base_ICMS_Inicial(nota, d("80")), d("55"));
+}
+
+// A new installation: every product of the demo data goes out under its own CFOPs with its own CST and CSOSN
+// without the nature refusing them, and each nature's first suggestion is one it accepts.
+class NaturezasDaInstalacao : public BancoTeste { };
+
+TEST_F(NaturezasDaInstalacao, AceitamOsCodigosDosProdutos)
+{
+    QSqlQuery produtos = Executa_Select(QStringLiteral(
+        "SELECT CODIGO, CST_PARA_DENTRO, CSOSN_PARA_DENTRO, CFOP_PADRAO_PARA_DENTRO, CST_PARA_FORA, CSOSN_PARA_FORA, "
+        "CFOP_PADRAO_PARA_FORA FROM PRODUTOS"));
+    int conferidos = 0;
+    while (produtos.next()) {
+        for (int coluna : { 1, 4 }) {
+            const QString cfop = textoDoCampo(produtos, coluna + 2).replace(QLatin1Char('.'), QLatin1Char(','));
+            const QString cst = textoDoCampo(produtos, coluna).trimmed().mid(1, 2);
+            const QString csosn = textoDoCampo(produtos, coluna + 1).trimmed();
+            SCOPED_TRACE((textoDoCampo(produtos, 0) + QLatin1Char(' ') + cfop).toStdString());
+            EXPECT_TRUE(Esta_Na_Lista(cst, Coluna_Natureza(cfop, "CST_ICMS_VALIDACAO"))) << cst.toStdString();
+            EXPECT_TRUE(Esta_Na_Lista(csosn, Coluna_Natureza(cfop, "CSOSN_VALIDACAO"))) << csosn.toStdString();
+            ++conferidos;
+        }
+    }
+    EXPECT_GE(conferidos, 6);
+    QSqlQuery naturezas
+        = Executa_Select(QStringLiteral("SELECT CODIGO_NATUREZA, CST_ICMS_SUGESTAO, CST_ICMS_VALIDACAO, "
+                                        "CSOSN_SUGESTAO, CSOSN_VALIDACAO FROM NAT_OPER"));
+    while (naturezas.next()) {
+        SCOPED_TRACE(textoDoCampo(naturezas, 0).toStdString());
+        EXPECT_TRUE(Esta_Na_Lista(textoDoCampo(naturezas, 1).mid(1, 2), textoDoCampo(naturezas, 2)));
+        EXPECT_TRUE(Esta_Na_Lista(textoDoCampo(naturezas, 3).mid(1, 3), textoDoCampo(naturezas, 4)));
+    }
 }
 
 } // namespace

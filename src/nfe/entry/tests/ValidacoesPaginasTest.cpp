@@ -56,9 +56,11 @@ protected:
 
 TEST_F(ValidacoesPaginas, DestinatarioAntesDosItens)
 {
+    nota.cab.numero = QStringLiteral("S/N");
     ASSERT_TRUE(Valida_Cliente(nota));
     EXPECT_EQ(nota.pagina, PaginaItens);
     EXPECT_EQ(nota.cab.cnpjCpf, QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(nota.cab.numero, QStringLiteral("0"));
     EXPECT_EQ(nota.cab.transportadora, QStringLiteral("1"));
 
     struct Caso {
@@ -73,8 +75,13 @@ TEST_F(ValidacoesPaginas, DestinatarioAntesDosItens)
              Caso { "devolução sem chave", [](CabecalhoNF& c) { c.finalidadeIndice = 3; }, "Chave NF referenciada" },
              Caso { "CEP de sete dígitos", [](CabecalhoNF& c) { c.cep = QStringLiteral("7000-000"); },
                  "FALTA DE CEP OU CEP INCOMPLETO" },
+             Caso { "sem endereço", [](CabecalhoNF& c) { c.endereco.clear(); }, "FALTA DE ENDEREÇO DO DESTINATÁRIO" },
              Caso { "sem bairro", [](CabecalhoNF& c) { c.bairro = QStringLiteral("  "); },
                  "FALTA DE BAIRRO DO DESTINATÁRIO" },
+             Caso { "sem cidade", [](CabecalhoNF& c) { c.cidade.clear(); }, "FALTA DE CIDADE DO DESTINATÁRIO" },
+             Caso { "sem nome", [](CabecalhoNF& c) { c.nomeCliente.clear(); }, "ERRO CÓD. CLIENTE" },
+             Caso { "sem código de cliente", [](CabecalhoNF& c) { c.codigoCliente = QStringLiteral(" "); },
+                 "ERRO CÓD. CLIENTE" },
              Caso { "país desconhecido", [](CabecalhoNF& c) { c.codigoPais = QStringLiteral("9998"); },
                  "ERRO CÓDIGO PAÍS" },
              Caso { "cliente inexistente", [](CabecalhoNF& c) { c.codigoCliente = QStringLiteral("999"); },

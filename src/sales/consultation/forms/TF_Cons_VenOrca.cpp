@@ -5,6 +5,7 @@
 #include "sales/consultation/ConsultaRemotaVendas.h"
 #include "sales/consultation/QuitacaoVenda.h"
 #include "sales/consultation/ResumoPedido.h"
+#include "sales/consultation/forms/ControlesConsultaVendas.h"
 #include "sales/consultation/forms/ModeloConsultaVendas.h"
 #include "sales/consultation/forms/TF_OpcaoImpressaoPedido.h"
 #include "sales/consultation/impressao/ImpressaoConsulta.h"
@@ -91,18 +92,11 @@ TF_Cons_VenOrca::TF_Cons_VenOrca(QWidget* pai)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(3);
 
-    m_modelo = new ModeloConsultaVendas(this);
-    m_modelo->definirMarcacao([this](int chave) { return m_marcas.marcada(chave); });
-    m_modelo->definirFilialLogada(sessao().iCodigoFilial);
-    DBGridConsultar = new TGrade3D(this);
-    DBGridConsultar->setObjectName(QStringLiteral("DBGridConsultar"));
-    DBGridConsultar->setModel(m_modelo);
-    DBGridConsultar->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridConsultar->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridConsultar->setSelectionMode(QAbstractItemView::SingleSelection);
+    const GradeConsultaVendas grade
+        = criarGradeConsultaVendas(this, [this](int chave) { return m_marcas.marcada(chave); }, 24);
+    m_modelo = grade.modelo;
+    DBGridConsultar = grade.grade;
     DBGridConsultar->setFocusPolicy(Qt::NoFocus);
-    DBGridConsultar->verticalHeader()->setDefaultSectionSize(24);
-    DBGridConsultar->verticalHeader()->hide();
     DBGridConsultar->setStyleSheet(QStringLiteral("QTableView { selection-background-color: rgb(136, 136, 255); }"));
     QFont negrito = DBGridConsultar->font();
     negrito.setBold(true);
@@ -536,14 +530,8 @@ void TF_Cons_VenOrca::BtnFiltrarClick()
 bool TF_Cons_VenOrca::Consulta_Local()
 {
     FiltroConsultaVendas f;
-    const std::optional<QDate> inicio = lerData(C_DataInicial->text());
-    const std::optional<QDate> fim = lerData(C_DataFinal->text());
-    if (!inicio || !fim) {
-        C_DataInicial->setFocus(Qt::OtherFocusReason);
+    if (!lerPeriodo(f, C_DataInicial, C_DataFinal))
         return false;
-    }
-    f.inicio = *inicio;
-    f.fim = *fim;
     f.todosPeriodos = CB_MostraTodasPED->isChecked();
     f.filial = C_Filial_Filtro->currentIndex() > 0 ? C_Filial_Filtro->currentText().left(3).toInt() : 0;
     f.tipoDoc = m_tipoDocConsulta;
@@ -575,14 +563,8 @@ bool TF_Cons_VenOrca::Consulta_Local()
 bool TF_Cons_VenOrca::Consulta_Remota()
 {
     FiltroConsultaRemota f;
-    const std::optional<QDate> inicio = lerData(C_DataInicial->text());
-    const std::optional<QDate> fim = lerData(C_DataFinal->text());
-    if (!inicio || !fim) {
-        C_DataInicial->setFocus(Qt::OtherFocusReason);
+    if (!lerPeriodo(f, C_DataInicial, C_DataFinal))
         return false;
-    }
-    f.inicio = *inicio;
-    f.fim = *fim;
     f.todosPeriodos = CB_MostraTodasPED->isChecked();
     f.codigoCliente = remoto::Codigo_Cliente_Norvadesk();
     f.filialEcf = sessao().ConfigLocalMaq.sFilialEcf.trimmed().toInt();
@@ -608,8 +590,7 @@ void TF_Cons_VenOrca::mostraTotalLista()
 
 int TF_Cons_VenOrca::linhaAtual() const
 {
-    const QModelIndex atual = DBGridConsultar->currentIndex();
-    return atual.isValid() && atual.row() < m_modelo->quantidade() ? atual.row() : -1;
+    return pellurix::linhaAtual({ m_modelo, DBGridConsultar });
 }
 
 std::optional<LinhaConsultaVenda> TF_Cons_VenOrca::linhaDoBotao(const QPushButton* botao) const
@@ -622,11 +603,7 @@ std::optional<LinhaConsultaVenda> TF_Cons_VenOrca::linhaDoBotao(const QPushButto
 
 void TF_Cons_VenOrca::irParaLinha(int linha)
 {
-    if (linha < 0 || linha >= m_modelo->quantidade())
-        return;
-    const QModelIndex indice = m_modelo->index(linha, 1);
-    DBGridConsultar->setCurrentIndex(indice);
-    DBGridConsultar->scrollTo(indice);
+    pellurix::irParaLinha({ m_modelo, DBGridConsultar }, linha);
 }
 
 void TF_Cons_VenOrca::Edit_Consultar_GridChange()

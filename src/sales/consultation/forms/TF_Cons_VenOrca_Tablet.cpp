@@ -3,11 +3,11 @@
 #include "platform/Relogio.h"
 #include "sales/consultation/ConsultaRemotaVendas.h"
 #include "sales/consultation/ConsultaTabletVendas.h"
+#include "sales/consultation/forms/ControlesConsultaVendas.h"
 #include "sales/consultation/forms/ModeloConsultaVendas.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
-#include "shared/datas/Datas.h"
 #include "shared/forms/Componentes.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
@@ -57,11 +57,6 @@ QLineEdit* campoData(const QString& nome, QWidget* pai)
     e->setInputMask(QStringLiteral("99/99/9999;_"));
     e->setMaximumWidth(130);
     return e;
-}
-
-std::optional<QDate> dataDigitada(const QLineEdit* campo)
-{
-    return lerData(campo->text().trimmed());
 }
 
 // The firms whose tablets keep only Esc and F7 (and, for some, Enter between the filters): CNPJs in a
@@ -134,17 +129,10 @@ TF_Cons_VenOrca_Tablet::TF_Cons_VenOrca_Tablet(QWidget* pai)
     filtros->addWidget(C_MostrarApenasCupomFiscal, 3, 2);
     layout->addLayout(filtros);
 
-    m_modelo = new ModeloConsultaVendas(this);
-    m_modelo->definirMarcacao([this](int chave) { return m_marcas.marcada(chave); });
-    m_modelo->definirFilialLogada(sessao().iCodigoFilial);
-    DBGridConsultar = new TGrade3D(this);
-    DBGridConsultar->setObjectName(QStringLiteral("DBGridConsultar"));
-    DBGridConsultar->setModel(m_modelo);
-    DBGridConsultar->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridConsultar->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridConsultar->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridConsultar->verticalHeader()->setDefaultSectionSize(40);
-    DBGridConsultar->verticalHeader()->hide();
+    const GradeConsultaVendas grade
+        = criarGradeConsultaVendas(this, [this](int chave) { return m_marcas.marcada(chave); }, 40);
+    m_modelo = grade.modelo;
+    DBGridConsultar = grade.grade;
     DBGridConsultar->horizontalHeader()->setStretchLastSection(true);
     connect(
         DBGridConsultar->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { aoMoverLinha(); });
@@ -274,14 +262,8 @@ bool TF_Cons_VenOrca_Tablet::Filtra_Pedidos_Locais(const QString& numero)
     f.pesquisa = numero;
     f.somenteDoVendedor = m_somenteDoVendedor;
     if (numero.isEmpty()) {
-        const std::optional<QDate> inicio = dataDigitada(MaskEditDataInicial);
-        const std::optional<QDate> fim = dataDigitada(MaskEditDataFinal);
-        if (!inicio || !fim) {
-            MaskEditDataInicial->setFocus(Qt::OtherFocusReason);
+        if (!lerPeriodo(f, MaskEditDataInicial, MaskEditDataFinal))
             return false;
-        }
-        f.inicio = *inicio;
-        f.fim = *fim;
         f.filial = C_Filial_Filtro->currentIndex() > 0 ? C_Filial_Filtro->currentText().left(3).toInt() : 0;
         f.apenasCupomFiscal = C_MostrarApenasCupomFiscal->isChecked();
         f.tipoDocConsulta = escolhaDocumento().sTipoDocConsulta;
@@ -301,14 +283,10 @@ bool TF_Cons_VenOrca_Tablet::Filtra_Pedidos_Locais(const QString& numero)
 
 bool TF_Cons_VenOrca_Tablet::Filtra_Pedidos_Remotos()
 {
-    const std::optional<QDate> inicio = dataDigitada(MaskEditDataInicial);
-    const std::optional<QDate> fim = dataDigitada(MaskEditDataFinal);
-    if (!inicio || !fim) {
-        MaskEditDataInicial->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
     FiltroConsultaRemota f { remoto::Codigo_Cliente_Norvadesk(), sessao().ConfigLocalMaq.sFilialEcf.trimmed().toInt(),
-        CB_MostraTodasPED->isChecked(), *inicio, *fim, C_MostrarApenasCupomFiscal->isChecked() };
+        CB_MostraTodasPED->isChecked(), {}, {}, C_MostrarApenasCupomFiscal->isChecked() };
+    if (!lerPeriodo(f, MaskEditDataInicial, MaskEditDataFinal))
+        return false;
     std::vector<LinhaConsultaVenda> linhas;
     // Giving up leaves the list as it was.
     if (!Consulta_Remota(f, linhas))
@@ -328,17 +306,12 @@ void TF_Cons_VenOrca_Tablet::aposFiltrar()
 
 int TF_Cons_VenOrca_Tablet::linhaAtual() const
 {
-    const QModelIndex atual = DBGridConsultar->currentIndex();
-    return atual.isValid() && atual.row() < m_modelo->quantidade() ? atual.row() : -1;
+    return pellurix::linhaAtual({ m_modelo, DBGridConsultar });
 }
 
 void TF_Cons_VenOrca_Tablet::irParaLinha(int linha)
 {
-    if (linha < 0 || linha >= m_modelo->quantidade())
-        return;
-    const QModelIndex indice = m_modelo->index(linha, 1);
-    DBGridConsultar->setCurrentIndex(indice);
-    DBGridConsultar->scrollTo(indice);
+    pellurix::irParaLinha({ m_modelo, DBGridConsultar }, linha);
 }
 
 void TF_Cons_VenOrca_Tablet::mover(int passo)

@@ -9,7 +9,7 @@
 #include "shared/remoto/Remoto.h"
 #include "shared/remoto/RepeticaoMySQL.h"
 #include "testsupport/AmbienteTeste.h"
-#include "testsupport/ServidorMariaDbTeste.h"
+#include "testsupport/BancoBaseWebTeste.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -29,17 +29,13 @@ QStringList numeros(const std::vector<LinhaConsultaVenda>& linhas)
 
 // The web base of the firms: firm 123 has, on branch 1, two orders and a quote this week, one order of
 // last year and a service order; on branch 2 an order; firm 456 an order on branch 1.
-class ConsultaRemotaMariaDb : public BancoTeste {
+class ConsultaRemotaMariaDb : public BancoBaseWebTeste {
 protected:
     void SetUp() override
     {
-        BancoTeste::SetUp();
-        PELLURIX_EXIGE_SERVIDOR_MARIADB();
-        ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
-        servidor.escreverConfigMySQL(sessao().sPastaSistema);
-        sessao().sInstalacaoRemota = QStringLiteral("OK");
-        remoto::definirBaseRemota(nullptr);
-        remoto::definirEsperaRemota([](int) {});
+        BancoBaseWebTeste::SetUp();
+        if (!pronto())
+            return;
         ASSERT_TRUE(servidor.executar(QStringLiteral(
             "INSERT INTO VEN_BASIC (COD_NORVADESK, CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, HORA, "
             "VR_TOTAL_LIQUIDO, CLIENTE_NOME, DF) VALUES "
@@ -52,19 +48,11 @@ protected:
             "(456, 7, 'PED', 'PED01-999', 1, '2026-12-13', '12:00:00', 70, 'OUTRA FIRMA', NULL)")))
             << servidor.erro().toStdString();
     }
-    void TearDown() override
-    {
-        remoto::definirEsperaRemota({});
-        remoto::definirBaseRemota(nullptr);
-        BancoTeste::TearDown();
-    }
 
     static FiltroConsultaRemota semana(const QString& firma = QStringLiteral("123"))
     {
         return FiltroConsultaRemota { firma, 1, false, kHoje.addDays(-7), kHoje };
     }
-
-    ServidorMariaDbTeste servidor;
 };
 
 TEST_F(ConsultaRemotaMariaDb, SoAFirmaAFilialEOsPedidosEOrcamentos)

@@ -38,6 +38,7 @@ public:
 // A demo database with the products the item entry tests read:
 // P100 "PRODUTO CEM" (group 1 price 50,00, barcode 7891000100103), BAL1 weighed under "21234" (24,68),
 // DESAT deactivated, PIZ1 sold in fractions (60,00), FAB1 with manufacturer's code "XYZ-9", TAB2 with two price tables.
+// CFOPs 5.102 and 6.102 accept any CST/CSOSN (empty lists).
 class PedidoTeste : public BancoTeste {
 protected:
     void SetUp() override;

@@ -7,11 +7,13 @@
 #include "shared/dialogos/TF_ColarEspecial.h"
 #include "shared/dialogos/TF_DialogoBox.h"
 #include "shared/dialogos/TF_Escolha.h"
+#include "shared/dialogos/TF_NF999_PisCofins.h"
 #include "shared/dialogos/TF_Valor.h"
 #include "shared/dialogos/TF_VerImagem.h"
+#include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/Dialogos.h"
-#include "testsupport/AmbienteTeste.h"
 #include "shared/mensagens/EstadoInterface.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -152,6 +154,45 @@ TEST_F(Dialogos, EscolhasCurtas)
     EXPECT_EQ(mensagens().registros()[0].texto,
         QStringLiteral("Dados gravados com sucesso !|Deseja incluir novo registro ?"));
     EXPECT_EQ(mensagens().registros()[0].tipo, MsgPergunta);
+}
+
+TEST_F(Dialogos, TabelaDoCSTDoPisCofinsPosicionada)
+{
+    using P = PosicaoCSTPisCofins;
+    const QStringList codigos = Codigos_CST_PisCofins();
+    const struct {
+        const char* atual;
+        P posicao;
+        int linha; // the line it opens on
+        int escolhida; // the line chosen (-1: none, confirmed as it opened)
+        const char* resultado;
+    } casos[] = {
+        { "99", P::PrimeiraLinha, int(codigos.indexOf(u"99")), -1, "99" },
+        { "10", P::PrimeiraLinha, 0, -1, "01" },
+        { "", P::PrimeiraLinha, 0, -1, "01" },
+        { "99", P::NenhumaOuIsenta, int(codigos.indexOf(u"99")), -1, "99" },
+        // No line for an unknown code: confirming keeps it, a chosen line replaces it.
+        { "10", P::NenhumaOuIsenta, -1, -1, "10" },
+        { "10", P::NenhumaOuIsenta, -1, int(codigos.indexOf(u"50")), "50" },
+        { "", P::NenhumaOuIsenta, int(codigos.indexOf(u"07")), -1, "07" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.atual) + (c.posicao == P::PrimeiraLinha ? " primeira" : " nenhuma"));
+        if (c.escolhida >= 0)
+            entradas().escolher(c.escolhida);
+        else
+            entradas().digitar(QString());
+        QString cst;
+        Escolhe_CST_PisCofins(QString::fromLatin1(c.atual), cst, c.posicao);
+        EXPECT_EQ(entradas().registros().last().pedido.indice, c.linha);
+        EXPECT_EQ(cst, QString::fromLatin1(c.resultado));
+    }
+    EXPECT_EQ(
+        entradas().registros().last().pedido.opcoes.value(6), QStringLiteral(u"07 - Operação Isenta da Contribuição"));
+    entradas().cancelar();
+    QString cst;
+    Escolhe_CST_PisCofins(QStringLiteral("10"), cst, P::NenhumaOuIsenta);
+    EXPECT_EQ(cst, QStringLiteral("10"));
 }
 
 TEST_F(Dialogos, PercentualExato)

@@ -2,6 +2,8 @@
 #include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "shared/config/Configuracao.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
+#include "shared/fiscal/TabelasFiscais.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -326,9 +328,15 @@ TEST_F(TelaEntradaNF, CamposDeTributosDoItemEGravacao)
     tela->findChild<QPushButton*>(QStringLiteral("BtnAlterarCSOSN"))->click();
     auto* escolha = tela->findChild<QTableWidget*>(QStringLiteral("gridOperacao"));
     ASSERT_TRUE(escolha->isVisible());
-    escolha->selectRow(4); // 40 ISENTO
+    // The demo's 5.102 offers its suggested 00 and 20.
+    int linha20 = -1;
+    for (int i = 0; i < escolha->rowCount(); ++i)
+        if (escolha->item(i, 0)->text() == QLatin1String("20"))
+            linha20 = i;
+    ASSERT_GE(linha20, 0);
+    escolha->selectRow(linha20);
     tecla(tela, Qt::Key_Return);
-    EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->text(), QStringLiteral("040"));
+    EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->text(), QStringLiteral("020"));
     tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->setText(QStringLiteral("200"));
 
     // The calculator: base 1.000,00 and tax 120,00 give 12,00 into the ICMS rate.
@@ -339,7 +347,7 @@ TEST_F(TelaEntradaNF, CamposDeTributosDoItemEGravacao)
     tela->findChild<QPushButton*>(QStringLiteral("btnCalcAliqICMS_OK"))->click();
     EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_Aliquota_ICMS_Item"))->text(), QStringLiteral("12,00"));
 
-    // Saved through the item save: the demo's CFOP has no CST list, so the rule asks and the user goes on.
+    // Saved through the item save, the user going on past whatever the item's rules ask.
     mensagens().responder(RespSimTodos);
     tela->findChild<QPushButton*>(QStringLiteral("BtnGravaItem"))->click();
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('|')).toStdString();
@@ -348,6 +356,45 @@ TEST_F(TelaEntradaNF, CamposDeTributosDoItemEGravacao)
     EXPECT_EQ(nota.itens.first().ALIQUOTA_ICMS, Decimal(12));
     EXPECT_EQ(nota.itens.first().NCM, QStringLiteral("96081000"));
     EXPECT_EQ(tela->findChild<QTableWidget*>(QStringLiteral("C_Itens"))->rowCount(), 1);
+}
+
+TEST_F(TelaEntradaNF, TabelaDoCSTDoPisCofins)
+{
+    executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_VENDA, CODIGO_MERCOSUL, CST_PARA_DENTRO, "
+                  "CFOP_PADRAO_PARA_DENTRO) VALUES ('P9', 'CANETA', 'UN', 2, '96081000', '000', 5.102)" });
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::Muda_Pagina(tela->nota(), nfe::PaginaItens);
+    tela->atualizarTela();
+    auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("C_Codigo_Item"));
+    codigo->setText(QStringLiteral("P9"));
+    emit codigo->editingFinished();
+    tela->findChild<QPushButton*>(QStringLiteral("btnExibeDetalhes"))->click();
+    auto* cst = tela->findChild<QLineEdit*>(QStringLiteral("C_CST_PisCofins"));
+    auto* tabela = tela->findChild<QPushButton*>(QStringLiteral("Img_ConsultaCST_PisCofins"));
+    EXPECT_FALSE(tabela->isEnabled()); // locked with the field
+    tela->findChild<QPushButton*>(QStringLiteral("BtnAlterarPIS_COFINS"))->click();
+    ASSERT_TRUE(cst->isEnabled() && tabela->isEnabled());
+
+    // A code of the table: Enter goes on without it.
+    cst->setText(QStringLiteral("01"));
+    cst->setFocus();
+    tecla(tela, Qt::Key_Return);
+    EXPECT_TRUE(entradas().registros().isEmpty());
+    // Any other: the table opens on no line, and the line chosen replaces the code.
+    cst->setText(QStringLiteral("10"));
+    cst->setFocus();
+    entradas().escolher(int(Codigos_CST_PisCofins().indexOf(u"50")));
+    tecla(tela, Qt::Key_Return);
+    ASSERT_EQ(entradas().registros().size(), 1);
+    EXPECT_EQ(entradas().registros().last().pedido.indice, -1);
+    EXPECT_EQ(cst->text(), QStringLiteral("50"));
+    EXPECT_EQ(tela->nota().editor.cstPisCofins, QStringLiteral("50"));
+    // Without a code the button opens it on "07".
+    cst->clear();
+    entradas().digitar(QString());
+    tabela->click();
+    EXPECT_EQ(entradas().registros().last().pedido.indice, int(Codigos_CST_PisCofins().indexOf(u"07")));
+    EXPECT_EQ(cst->text(), QStringLiteral("07"));
 }
 
 TEST_F(TelaEntradaNF, CamposDoDestinatario)
