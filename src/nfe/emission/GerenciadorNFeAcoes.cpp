@@ -381,8 +381,8 @@ ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, 
         bool terminar = false;
         if (status == QLatin1String("562")) {
             const int inicio = motivo.indexOf(QLatin1String("chNFe:"));
-            const QString correta = inicio >= 0 ? Somente_Digitos(motivo.mid(inicio)) : QString();
-            if (correta.size() == 44) {
+            const QString correta = inicio >= 0 ? Chave_Acesso_Valida(Somente_Digitos(motivo.mid(inicio))) : QString();
+            if (!correta.isEmpty()) {
                 try {
                     UnidadeDeTrabalho unidade(QStringLiteral("Chave da NF pela consulta"));
                     // The key the tax authority holds replaces the wrong one.
