@@ -14,7 +14,8 @@
 
 // A test against a Firebird server of its own, with other workstations: the test program run again as a
 // child process, one disabled case each, against the same server. `Base` is the test's database fixture
-// (BancoTeste or one derived from it).
+// (BancoTeste or one derived from it); `nomes` the environment variables through which a workstation learns
+// its server, its start signal, where to answer and its number.
 namespace pellurix {
 
 inline constexpr auto kEndereco = "PELLURIX_PEDIDO_ENDERECO";
@@ -23,7 +24,16 @@ inline constexpr auto kLargada = "PELLURIX_PEDIDO_LARGADA";
 inline constexpr auto kSaida = "PELLURIX_PEDIDO_SAIDA";
 inline constexpr auto kQuantos = "PELLURIX_PEDIDO_QUANTOS";
 
-template <class Base> class EstacoesServidor : public Base {
+struct AmbienteEstacao {
+    const char* endereco;
+    const char* senha;
+    const char* largada;
+    const char* saida;
+    const char* quantos;
+};
+inline constexpr AmbienteEstacao kAmbientePedido { kEndereco, kSenha, kLargada, kSaida, kQuantos };
+
+template <class Base, const AmbienteEstacao& nomes = kAmbientePedido> class EstacoesServidor : public Base {
 protected:
     void conectar(const QString& endereco, const QString& senha)
     {
@@ -49,11 +59,11 @@ protected:
     {
         auto processo = std::make_unique<QProcess>();
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QString::fromLatin1(kEndereco), servidor.endereco(arquivo));
-        ambiente.insert(QString::fromLatin1(kSenha), servidor.senha());
-        ambiente.insert(QString::fromLatin1(kSaida), saida);
-        ambiente.insert(QString::fromLatin1(kLargada), largada);
-        ambiente.insert(QString::fromLatin1(kQuantos), QString::number(quantos));
+        ambiente.insert(QString::fromLatin1(nomes.endereco), servidor.endereco(arquivo));
+        ambiente.insert(QString::fromLatin1(nomes.senha), servidor.senha());
+        ambiente.insert(QString::fromLatin1(nomes.saida), saida);
+        ambiente.insert(QString::fromLatin1(nomes.largada), largada);
+        ambiente.insert(QString::fromLatin1(nomes.quantos), QString::number(quantos));
         processo->setProcessEnvironment(ambiente);
         processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         processo->start(QCoreApplication::applicationFilePath(),
@@ -68,16 +78,23 @@ protected:
     // The workstation side: connected to the server the first process names, after its start signal.
     bool conectarComoEstacao()
     {
-        const QString endereco = qEnvironmentVariable(kEndereco);
+        const QString endereco = qEnvironmentVariable(nomes.endereco);
         if (endereco.isEmpty())
             return false;
-        conectar(endereco, qEnvironmentVariable(kSenha));
-        const QString largada = qEnvironmentVariable(kLargada);
+        conectar(endereco, qEnvironmentVariable(nomes.senha));
+        const QString largada = qEnvironmentVariable(nomes.largada);
         QElapsedTimer espera;
         espera.start();
         while (!largada.isEmpty() && !QFile::exists(largada) && espera.elapsed() < 60000)
             QThread::msleep(5);
         return true;
+    }
+
+    // The start signal the waiting workstations look for.
+    void largar(const QString& largada)
+    {
+        QFile sinal(largada);
+        ASSERT_TRUE(sinal.open(QIODevice::WriteOnly));
     }
 
     ServidorFirebirdTeste servidor;

@@ -4,9 +4,12 @@
 #include "nfe/emission/CartaCorrecao.h"
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/ImpressaoDANFE.h"
+#include "nfe/entry/CargaNFArmazenada.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/QuadroNF.h"
+#include "nfe/entry/RecuperacaoCupomNF.h"
+#include "nfe/entry/RecuperacaoPedidosNF.h"
 #include "nfe/entry/RegrasImpostos.h"
 #include "platform/Relogio.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -125,6 +128,21 @@ QString ServicosEmissaoNF::gerenciadorNF(NotaEntrada&)
 bool ServicosEmissaoNF::cancelarNF(NotaEntrada& nota, qint64 chave)
 {
     return Cancela_NF(nota, m_envio, chave);
+}
+
+bool ServicosEmissaoNF::editarClonarNF(NotaEntrada& nota, const QString& modo, qint64 chave)
+{
+    return Editar_Clonar_NFe(nota, *this, modo, chave);
+}
+
+qint64 ServicosEmissaoNF::recuperarPedido(NotaEntrada& nota)
+{
+    return Recuperar_Pedido(nota, *this);
+}
+
+void ServicosEmissaoNF::recuperarCupom(NotaEntrada& nota)
+{
+    Recuperar_Cupom_Fiscal(nota, *this);
 }
 
 void ServicosEmissaoNF::avisoCartaCorrecao()

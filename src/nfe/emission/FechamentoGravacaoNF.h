@@ -42,6 +42,10 @@ public:
     // The emission steps of the NF-e (status, filling, XML, signature, validation, sending, DANFE).
     PassosEmissaoNF& passosEmissao() override { return m_passos; }
     PassosEmissaoNFe& passosNFe() { return m_passos; }
+    // The loading steps: a stored NF altered or copied, an order or service order, a fiscal coupon.
+    bool editarClonarNF(NotaEntrada& nota, const QString& modo, qint64 chave) override;
+    qint64 recuperarPedido(NotaEntrada& nota) override;
+    void recuperarCupom(NotaEntrada& nota) override;
 
 private:
     EnvioNF m_envio;

@@ -1,6 +1,7 @@
 #include "nfe/emission/GravacaoNF.h"
 
 #include "nfe/emission/LinhasGravacaoNF.h"
+#include "nfe/emission/OrigemGravacaoNF.h"
 #include "nfe/emission/PlanosReceberNF.h"
 #include "nfe/emission/RateioDescontosNF.h"
 #include "nfe/entry/EnvioNF.h"
@@ -66,6 +67,8 @@ void tentar(ContextoGravacaoNF& c, TravaGravacaoPedido& trava, AvisosGravacaoNF&
         }
         c.log.gravar(t("MSG-240220220812008.013 #### DEFINIU CHAVE NFE: ") + QString::number(c.chave));
         if (alterando) {
+            // The stored quantities come back here and the new ones are taken below, in this same unit.
+            Estorna_Estoque_Alteracao_NF(c.chave, unidade);
             c.log.gravar(t("MSG-240220220812008.014 #### INICIO EXCLUSÃO REGISTROS"));
             Exclui_Linhas_NF(c.chave, unidade);
             c.log.gravar(t("MSG-240220220812008.014 #### FIM EXCLUSÃO REGISTROS"));

@@ -1,5 +1,6 @@
 #include "nfe/emission/LinhasGravacaoNF.h"
 
+#include "nfe/emission/OrigemGravacaoNF.h"
 #include "nfe/entry/DestinatarioNF.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/RegrasImpostos.h"
@@ -143,25 +144,25 @@ void Numero_Livre_NF(ContextoGravacaoNF& c, AvisosGravacaoNF& avisos)
 void Marca_Origem_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
 {
     const NotaEntrada& nota = c.nota;
-    // A new NF has no document of its own to mark.
-    const bool temOrigem = nota.iChaveTabelaOrigemNF > 0;
-    const Condicao origem(QStringLiteral("where CHAVE_TABELA = ?"), { nota.iChaveTabelaOrigemNF });
+    // A new NF has no document of its own to mark; orders taken over together are each marked.
+    const QList<qint64> origens = Documentos_Origem_NF(nota);
+    const auto da = [](qint64 chave) { return Condicao(QStringLiteral("where CHAVE_TABELA = ?"), { chave }); };
     c.log.gravar(t("MSG-240220220812008.015 #### ALTERANDO CAMPO DF"));
-    if (temOrigem)
-        AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("DF"), QStringLiteral("S"), origem, transacao);
+    for (const qint64 origem : origens)
+        AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("DF"), QStringLiteral("S"), da(origem), transacao);
     if (nota.cab.modoEdicao == QLatin1String("ALTERANDO"))
         return;
     c.log.gravar(t("MSG-240220220812008.016 #### GRAVANDO CONFIG E VINCULO"));
     RodaSqlGenerico(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE UPPER(SECAO_CAMPO) = "
                                    "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E' AND FILIAL = ?"),
         transacao, { QString::number(c.numero().toLongLong()), c.filial });
-    if (!temOrigem)
-        return;
-    AlteraRegistro(
-        QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_TIPO_DOC"), QStringLiteral("NF"), origem, transacao);
-    AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_DOC"),
-        QStringLiteral("NF%1-%2").arg(c.filial, 2, 10, QLatin1Char('0')).arg(c.numero().toLongLong()), origem,
-        transacao);
+    const QString vinculo
+        = QStringLiteral("NF%1-%2").arg(c.filial, 2, 10, QLatin1Char('0')).arg(c.numero().toLongLong());
+    for (const qint64 origem : origens) {
+        AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_TIPO_DOC"), QStringLiteral("NF"),
+            da(origem), transacao);
+        AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_DOC"), vinculo, da(origem), transacao);
+    }
 }
 
 void Insere_VenBasic_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
@@ -175,7 +176,11 @@ void Insere_VenBasic_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
     if (chaveOrigem > 0) {
         origemDoc = MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
             QString::number(chaveOrigem), QStringLiteral("NR_PED_ORC_OS"));
-        origemTipo = QStringLiteral("PED");
+        // The origin's own kind: an order, a service order or a fiscal coupon.
+        const QString tipo = MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
+            QString::number(chaveOrigem), QStringLiteral("TIPO_DOC"))
+                                 .trimmed();
+        origemTipo = tipo.isEmpty() ? QStringLiteral("PED") : tipo;
     }
     const Decimal descontoTotal = nota.totais.descVr
         + (nota.totais.descPerc * nota.totalProdutos).dividido(Decimal(100), 10, Arredondamento::MeioParaPar);

@@ -1,5 +1,7 @@
 #include "nfe/emission/PlanosReceberNF.h"
 
+#include "nfe/emission/OrigemGravacaoNF.h"
+
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "sales/orders/gravacao/ComandosGravacao.h"
@@ -87,11 +89,12 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
         excluirAbertas(c.chave, transacao);
         c.log.gravar(t("MSG-240220220812008.035 #### EXCLUIU DUPLICATAS"));
     }
-    if (c.origemExiste && nota.iChaveTabelaOrigemNF > 0) {
-        const QString origem = QString::number(nota.iChaveTabelaOrigemNF);
+    // The NF's receivables replace the open ones of every order it was made from.
+    for (const qint64 chaveOrigem : c.origemExiste ? Documentos_Origem_NF(nota) : QList<qint64> {}) {
+        const QString origem = QString::number(chaveOrigem);
         c.log.gravar(
             t("MSG-240220220812008.036 #### PEDIDO RECUPERADO - VAI EXCLUIR DUPLICATAS DO PEDIDO CHAVE ") + origem);
-        excluirAbertas(nota.iChaveTabelaOrigemNF, transacao);
+        excluirAbertas(chaveOrigem, transacao);
         c.log.gravar(
             t("MSG-240220220812008.036 #### PEDIDO RECUPERADO - EXCLUIU DUPLICATAS DO PEDIDO CHAVE ") + origem);
     }

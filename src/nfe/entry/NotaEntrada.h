@@ -309,6 +309,8 @@ struct NotaEntrada {
     bool pedidoRecuperadoVisivel = false;
     QString pedidoRecuperado;
     bool aliquotaICMSAberta = false; // "Aberto" on Btn_Deixar_Aliq_ICMS_Livre_Para_FORA
+    bool chaveClonadaVisivel = false; // lbChaveDev "Chave Clonada - trocar se for uma nova NF"
+    QString sNrCupomFiscalRecuperado; // the fiscal coupon taken over into this NF
 
     // Where the NF came from and what its save left.
     qint64 iChaveTabelaOrigemNF = 0; // the NF being altered, or the order/coupon taken over; 0 otherwise

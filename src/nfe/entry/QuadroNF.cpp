@@ -83,6 +83,8 @@ void PreparaParaNovaNF(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
     nota.iChaveTabelaOrigemNF = 0;
     nota.iChavePedidoRecuperadoNF = 0;
     nota.pedidosSelecionados.clear();
+    nota.chaveClonadaVisivel = false;
+    nota.sNrCupomFiscalRecuperado.clear();
     nota.bEmitirNFe = false;
     nota.faturamento.clear();
     nota.totais = TotaisNF {};

@@ -1,10 +1,10 @@
 #include "shared/forms/TF_ConsultaPeriodo.h"
 
 #include "platform/Relogio.h"
+#include "shared/forms/GradeConsulta.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,17 +32,8 @@ TF_ConsultaPeriodo::TF_ConsultaPeriodo(
         C_Consulta->setText(texto.toUpper());
         Buscar(texto);
     });
-    Grade = new QTableWidget(this);
-    Grade->setColumnCount(int(colunas.size()));
-    Grade->setHorizontalHeaderLabels(colunas);
-    Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grade->verticalHeader()->hide();
-    auto* ok = new QPushButton(QStringLiteral("OK Enter"), this);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar ESC"), this);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    const GradeConsulta partes = Grade_Consulta(this, colunas);
+    Grade = partes.grade;
     auto* periodo = new QHBoxLayout;
     periodo->addWidget(new QLabel(QStringLiteral("Período"), this));
     periodo->addWidget(C_DataIni);
@@ -52,8 +43,8 @@ TF_ConsultaPeriodo::TF_ConsultaPeriodo(
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(new QLabel(rotuloBusca, this));
     rodape->addWidget(C_Consulta, 1);
-    rodape->addWidget(ok);
-    rodape->addWidget(cancelar);
+    rodape->addWidget(partes.ok);
+    rodape->addWidget(partes.cancelar);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(periodo);
     layout->addWidget(Grade);

@@ -87,7 +87,9 @@ void Pedido_Recuperado_NF(const QString& chaveNF, QString& pedido)
             QStringLiteral("VEN_NF"), kChaveTabela, chaveNF.trimmed(), QStringLiteral("PEDIDO_RECUPERADO"))
                                        .trimmed()
                                        .toLongLong();
-        if (campoDaChave(chavePedido, QStringLiteral("TIPO_DOC")) == QLatin1String("PED"))
+        // A fiscal coupon lowered the stock at its sale as an order does: an NF made from it must not again.
+        const QString tipo = campoDaChave(chavePedido, QStringLiteral("TIPO_DOC"));
+        if (tipo == QLatin1String("PED") || tipo == QLatin1String("ECF"))
             pedido = campoDaChave(chavePedido, QStringLiteral("NR_PED_ORC_OS"));
     } catch (const std::exception&) {
         pedido = QStringLiteral("0");

@@ -1,12 +1,12 @@
 #include "finance/cash/forms/TF_Cons_CheqDev.h"
 
 #include "platform/Relogio.h"
+#include "shared/forms/GradeConsulta.h"
 #include "shared/numeros/FormatoNumero.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,24 +47,16 @@ TF_Cons_CheqDev::TF_Cons_CheqDev(QWidget* pai)
     auto* topo = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*> { RB_Devolucao, RB_Baixa, C_De, C_Ate, C_Status, C_Ordem })
         topo->addWidget(w);
-    Grade = new QTableWidget(this);
-    Grade->setColumnCount(12);
-    Grade->setHorizontalHeaderLabels({ QStringLiteral("Controle"), QStringLiteral("Nr Cheque"), QStringLiteral("Emitente"),
-        QStringLiteral("Valor"), QStringLiteral("Status"), QStringLiteral("Devolução"), QStringLiteral("Baixa"),
-        QStringLiteral("Nr da conta"), QStringLiteral("Banco"), QStringLiteral("Nome do banco"), QStringLiteral("Agência"),
-        QStringLiteral("CPF - CNPJ") });
-    Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grade->verticalHeader()->hide();
-    auto* ok = new QPushButton(QStringLiteral("OK Enter"), this);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar ESC"), this);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    const GradeConsulta partes = Grade_Consulta(this,
+        { QStringLiteral("Controle"), QStringLiteral("Nr Cheque"), QStringLiteral("Emitente"), QStringLiteral("Valor"),
+            QStringLiteral("Status"), QStringLiteral("Devolução"), QStringLiteral("Baixa"), QStringLiteral("Nr da conta"),
+            QStringLiteral("Banco"), QStringLiteral("Nome do banco"), QStringLiteral("Agência"),
+            QStringLiteral("CPF - CNPJ") });
+    Grade = partes.grade;
     auto* rodape = new QHBoxLayout;
     rodape->addStretch();
-    rodape->addWidget(ok);
-    rodape->addWidget(cancelar);
+    rodape->addWidget(partes.ok);
+    rodape->addWidget(partes.cancelar);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(topo);
     layout->addWidget(Grade);

@@ -10,7 +10,6 @@ constexpr int kCheques = 50;
 
 class ChequesPreServidor : public teste::EstacoesServidor {
 protected:
-    QString suite() const override { return QStringLiteral("ChequesPreServidor"); }
     void SetUp() override
     {
         EstacoesServidor::SetUp();
@@ -50,7 +49,7 @@ protected:
 TEST_F(ChequesPreServidor, DuasEstacoesBaixandoOsMesmosCheques)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
-    prepararServidor();
+    iniciarServidor();
     executarSql({ "INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL')",
         "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)",
         "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME) VALUES (10, 'JOAO')",

@@ -11,7 +11,6 @@ constexpr int kMovimentosPorEstacao = 100;
 
 class BancoServidor : public teste::EstacoesServidor {
 protected:
-    QString suite() const override { return QStringLiteral("BancoServidor"); }
     void SetUp() override
     {
         EstacoesServidor::SetUp();
@@ -26,7 +25,7 @@ protected:
 TEST_F(BancoServidor, DuasEstacoesLancandoNaMesmaContaMantemOsSaldos)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
-    prepararServidor();
+    iniciarServidor();
     executarSql({ "INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL')",
         "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)" });
     configurar("Geral-Data_Caixa", "N");

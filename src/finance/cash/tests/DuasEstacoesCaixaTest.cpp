@@ -16,7 +16,6 @@ const QDate kPrimeiroDia(2024, 1, 1);
 
 class CaixaServidor : public teste::EstacoesServidor {
 protected:
-    QString suite() const override { return QStringLiteral("CaixaServidor"); }
     // Days whose closing is whole: closed with one -16 row, or open without any.
     QString diasPartidos()
     {
@@ -35,7 +34,7 @@ DiaDeCaixa diaDaRodada(int rodada)
 TEST_F(CaixaServidor, DuasEstacoesAbremEFechamOMesmoDiaUmaVez)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
-    prepararServidor();
+    iniciarServidor();
     const QString largada = pasta(QStringLiteral("largada"));
     std::vector<std::unique_ptr<QProcess>> estacoes;
     for (int i = 0; i < 2; ++i) {
@@ -97,7 +96,7 @@ TEST_F(CaixaServidor, DISABLED_EstacaoAbreEFecha)
 TEST_F(CaixaServidor, EstacaoDerrubadaNoFechamentoNaoDeixaDiaPartido)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
-    prepararServidor();
+    iniciarServidor();
     const QString largada = pasta(QStringLiteral("largada"));
     auto e = estacao(QStringLiteral("DISABLED_EstacaoAbreEFecha"), pasta(QStringLiteral("derrubada.txt")), largada);
     ASSERT_TRUE(e->waitForStarted(10000));

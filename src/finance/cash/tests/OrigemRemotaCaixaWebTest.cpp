@@ -5,29 +5,21 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
-#include "shared/remoto/BaseRemota.h"
-#include "shared/remoto/Remoto.h"
-#include "shared/remoto/RepeticaoMySQL.h"
-#include "testsupport/AmbienteTeste.h"
-#include "testsupport/ServidorMariaDbTeste.h"
+#include "testsupport/BancoBaseWebTeste.h"
 
 namespace pellurix {
 namespace {
 
 // The cashier of a remote installation takes the orders sent to the till from the web base.
-class OrigemRemotaCaixaWeb : public BancoTeste {
+class OrigemRemotaCaixaWeb : public BancoBaseWebTeste {
 protected:
     void SetUp() override
     {
-        BancoTeste::SetUp();
-        PELLURIX_EXIGE_SERVIDOR_MARIADB();
-        ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
-        servidor.escreverConfigMySQL(sessao().sPastaSistema);
-        sessao().sInstalacaoRemota = QStringLiteral("OK");
+        BancoBaseWebTeste::SetUp();
+        if (!pronto())
+            return;
         sessao().ConfigLocalMaq.sFilialEcf = QStringLiteral("1");
-        remoto::definirBaseRemota(nullptr);
         tef::definirBaseRemotaVenda(nullptr);
-        remoto::definirEsperaRemota([](int) {});
         ASSERT_TRUE(ConfigGrava(QStringLiteral("FTP-CodigoClienteNorvadesk"), QStringLiteral("123"), QString()));
         ASSERT_TRUE(ConfigGrava(
             QStringLiteral("Geral-Passaporte_Para_Tornar_Este_Sistema_Em_Remoto"), QStringLiteral("P"), QString()));
@@ -36,12 +28,9 @@ protected:
     void TearDown() override
     {
         caixa::definirOrigemRemotaCaixa(nullptr);
-        remoto::definirEsperaRemota({});
         tef::definirBaseRemotaVenda(nullptr);
-        remoto::definirBaseRemota(nullptr);
-        BancoTeste::TearDown();
+        BancoBaseWebTeste::TearDown();
     }
-    ServidorMariaDbTeste servidor;
     std::optional<caixa::PedidoRemotoEscolhido> escolha = caixa::PedidoRemotoEscolhido { 9, QStringLiteral("000045") };
 };
 

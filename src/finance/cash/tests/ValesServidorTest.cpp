@@ -21,7 +21,6 @@ public:
 
 class ValesServidor : public teste::EstacoesServidor {
 protected:
-    QString suite() const override { return QStringLiteral("ValesServidor"); }
     void emiteVales()
     {
         if (!conectarComoEstacao())
@@ -50,7 +49,7 @@ protected:
 TEST_F(ValesServidor, DuasEstacoesNuncaPassamOLimite)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
-    prepararServidor();
+    iniciarServidor();
     executarSql(
         { "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, LIMITE_VALE) VALUES (20, 'ANA', 1, 'N', 100)",
             "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 1, 'N')" });

@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
 
+#include "finance/receivables_payables/boletos/forms/EmissaoBoletosMarcados.h"
 #include "finance/receivables_payables/forms/BaixasDuplicatas.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
@@ -165,6 +166,10 @@ TF_Cons_DupReceb::TF_Cons_DupReceb(QWidget* pai)
     BtnMarcar = botao(QStringLiteral("Marcar F8"), this, rodape, [this] { Marcar(); });
     BtnMarcarTodos = botao(kMarcarTodos, this, rodape, [this] { MarcarTodos(); });
     botao(QStringLiteral("Bx Marcados"), this, rodape, [this] { botBxSelecaoClick(); });
+    botao(QStringLiteral("Imp Boleto"), this, rodape, [this] {
+        if (EmitirBoletasMarcadas(m_marcas.ordens(m_linhas)))
+            BtnFiltrarClick();
+    });
     rodape->addStretch();
 
     auto* layout = new QVBoxLayout(this);

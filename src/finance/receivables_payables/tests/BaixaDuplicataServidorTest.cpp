@@ -20,7 +20,6 @@ public:
 
 class BaixaDuplicataServidor : public teste::EstacoesServidor {
 protected:
-    QString suite() const override { return QStringLiteral("BaixaDuplicataServidor"); }
     void baixaTudo()
     {
         if (!conectarComoEstacao())
@@ -59,7 +58,7 @@ protected:
 TEST_F(BaixaDuplicataServidor, DuasEstacoesBaixandoAsMesmasDuplicatas)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
-    prepararServidor();
+    iniciarServidor();
     executarSql({ "INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL')",
         "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)",
         "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME) VALUES (10, 'JOAO')",

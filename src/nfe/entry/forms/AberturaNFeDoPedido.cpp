@@ -8,7 +8,7 @@
 
 namespace pellurix {
 
-bool Abre_NFe_Do_Pedido(const QString& /*chave*/, const QString& /*numero*/, const QString& origem)
+bool Abre_NFe_Do_Pedido(const QString& chave, const QString& numero, const QString& origem)
 {
     if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_HABILITADA"), false)
             .trimmed()
@@ -25,6 +25,7 @@ bool Abre_NFe_Do_Pedido(const QString& /*chave*/, const QString& /*numero*/, con
         return false;
     tela->definirOrigemChamada(origem == QLatin1String("Caixa") ? QStringLiteral("TelaConsultaVendaFromCaixa")
                                                                 : QStringLiteral("TelaConsultaVendaFromPedido"));
+    tela->recuperarPedidosMarcados(chave, numero);
     return true;
 }
 

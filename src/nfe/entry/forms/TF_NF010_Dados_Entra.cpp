@@ -16,6 +16,7 @@
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RecuperacaoPedidoNF.h"
+#include "nfe/entry/RecuperacaoPedidosNF.h"
 #include "nfe/entry/RegrasImpostos.h"
 #include "nfe/entry/ServicosEntradaPadrao.h"
 #include "nfe/entry/TeclasNF.h"
@@ -28,6 +29,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "shared/vendas/SelecaoDocumento.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -752,6 +754,18 @@ void TF_NF010_Dados_Entra::atualizarTela()
     if (m_nota.pagina == PaginaFechamento)
         m_totalNF->setText(QStringLiteral("Vr Total da Nota: ")
             + textoDecimal(CalculaFechamentoFormNF(m_nota, plataforma::hoje()), 2));
+}
+
+bool TF_NF010_Dados_Entra::recuperarPedidosMarcados(const QString& chave, const QString& numero)
+{
+    const bool carregou
+        = Recuperar_Pedidos_Marcados(m_nota, *m_servicos, chave, numero, escolhaDocumento().aChavesMarcadas);
+    if (carregou) {
+        Sincroniza_Assistente_Com_NF(m_nota);
+        Muda_Pagina(m_nota, PaginaCabecalho);
+    }
+    atualizarTela();
+    return carregou;
 }
 
 void TF_NF010_Dados_Entra::showEvent(QShowEvent* evento)

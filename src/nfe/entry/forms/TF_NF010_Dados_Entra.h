@@ -38,6 +38,8 @@ public:
     // ("TelaConsultaVendaFromPedido", "TelaConsultaVendaFromCaixa"); installed by the main menu.
     static void definirRetornoAoFechar(std::function<void(const QString& origem)> retorno);
     void definirOrigemChamada(const QString& origem) { m_origemChamada = origem; }
+    // The order consultation's current order and the others it marked, loaded into a new NF.
+    bool recuperarPedidosMarcados(const QString& chave, const QString& numero);
 
     nfe::NotaEntrada& nota() { return m_nota; }
     QTabWidget* paginas() const { return m_paginas; }

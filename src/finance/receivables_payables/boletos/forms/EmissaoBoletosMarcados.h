@@ -11,4 +11,8 @@ namespace pellurix {
 // shown.
 bool EmitirBoletasMarcadas(const QList<qint64>& ordens, const QString& banco);
 
+// "Imp Boleto": as above, the bank chosen by the user (the first marked receivable's bearer preselected); no
+// choice issues nothing.
+bool EmitirBoletasMarcadas(const QList<qint64>& ordens);
+
 } // namespace pellurix

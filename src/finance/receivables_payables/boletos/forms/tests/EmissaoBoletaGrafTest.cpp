@@ -1,8 +1,11 @@
 #include "finance/receivables_payables/boletos/forms/EmissaoBoletosMarcados.h"
 #include "finance/receivables_payables/boletos/forms/TF_DupRecebEmitirBoletaGraf.h"
+#include "finance/receivables_payables/boletos/forms/TF_SelecionaPortador.h"
 #include "finance/receivables_payables/boletos/tests/RemessaTeste.h"
+#include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/forms/TRealEdit.h"
 #include "shared/impressao/ui/ImpressaoRelatorios.h"
 #include "shared/impressoras/Impressoras.h"
@@ -16,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -328,6 +332,83 @@ TEST_F(EmissaoBoletaGraf, AbertaPelosReceberMarcados)
     EXPECT_FALSE(EmitirBoletasMarcadas({}, kBancoBrasil));
     EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Erro! Não foi marcado nenhum documento."));
     EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+}
+
+// The bank chooser: the given bank preselected (the first one when it is none of them); its code on
+// "Confirmar", nothing on "Cancelar ESC".
+TEST_F(EmissaoBoletaGraf, SelecionaPortador)
+{
+    const struct {
+        const char* codigo;
+        int opcao; // -1: the preselected one
+        bool confirma;
+        int preselecionado;
+        const char* escolhido;
+    } casos[] = {
+        { "237", -1, true, 1, "237" },
+        { "999", -1, true, 0, "001" },
+        { "", 2, true, 0, "422" },
+        { "422", -1, false, 2, "" },
+    };
+    for (const auto& c : casos) {
+        if (c.confirma)
+            entradas().escolher(c.opcao);
+        else
+            entradas().cancelar();
+        EXPECT_EQ(Seleciona_Portador(QString::fromLatin1(c.codigo)), QString::fromLatin1(c.escolhido)) << c.codigo;
+        const PedidoEntrada& p = entradas().registros().last().pedido;
+        EXPECT_EQ(p.indice, c.preselecionado) << c.codigo;
+        EXPECT_EQ(p.titulo, QStringLiteral("Seleciona Banco (Portador)"));
+        EXPECT_EQ(p.opcoes.size(), 3);
+    }
+}
+
+// "Imp Boleto" of the receivables consultation: the marked receivables, in the list's order, become the slip
+// form's rows for the bank chosen with the first one's bearer preselected; a cancelled choice shows nothing.
+TEST_F(EmissaoBoletaGraf, ImpBoletoDaConsulta)
+{
+    executarSql({ "update DUP_REC set CODIGO_PORTADOR = '237' where ORDEM = 2",
+        "update DUP_REC set CODIGO_PORTADOR = '001' where ORDEM = 3" });
+    TF_Cons_DupReceb consulta;
+    for (const qint64 ordem : { 3, 2 }) {
+        for (int i = 0; i < consulta.linhas().size(); ++i) {
+            if (consulta.linhas().at(i).ordem == ordem)
+                consulta.Grid->setCurrentCell(i, 0);
+        }
+        consulta.Marcar();
+    }
+    QPushButton* imprimir = nullptr;
+    for (QPushButton* b : consulta.findChildren<QPushButton*>()) {
+        if (b->text() == QStringLiteral("Imp Boleto"))
+            imprimir = b;
+    }
+    ASSERT_NE(imprimir, nullptr);
+
+    entradas().cancelar();
+    imprimir->click();
+    EXPECT_EQ(entradas().registros().last().pedido.indice, 1);
+    EXPECT_NE(consulta.vTotalMarcado->text(), QStringLiteral("0,00")); // nothing issued: the marks stay
+
+    QList<LinhaBoleto> vistas;
+    QTimer::singleShot(0, [&vistas] {
+        for (QWidget* janela : QApplication::topLevelWidgets()) {
+            if (auto* tela = qobject_cast<TF_DupRecebEmitirBoletaGraf*>(janela); tela && tela->isVisible()) {
+                vistas = tela->TabDupRec();
+                tela->reject();
+            }
+        }
+    });
+    mensagens().responder({ RespNao, RespNao, RespNao });
+    entradas().escolher(-1);
+    imprimir->click();
+    ASSERT_EQ(vistas.size(), 2);
+    EXPECT_EQ(vistas.at(0).boleto.ordem, 2);
+    EXPECT_EQ(vistas.at(1).boleto.ordem, 3);
+    EXPECT_EQ(vistas.at(0).codigoBanco, kBradesco);
+    EXPECT_EQ(vistas.at(1).codigoBanco, kBradesco);
+    EXPECT_EQ(consulta.vTotalMarcado->text(), QStringLiteral("0,00")); // listed again after the form
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+    EXPECT_TRUE(entradas().inesperadas().isEmpty());
 }
 
 // F7: the slips as a PDF, one page each, with the receipt and the compensation part; the typed line and the

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "nfe/entry/NotaEntrada.h"
+
+// What the NF's save does to the documents it came from and to its own stored version: the orders taken
+// over (each one linked, its open receivables replaced by the NF's), and the stock of an altered NF.
+namespace pellurix {
+struct TDescTransacao;
+}
+
+namespace pellurix::nfe {
+
+// The origin key first, then every other order taken over with it; each once.
+QList<qint64> Documentos_Origem_NF(const NotaEntrada& nota);
+
+// An NF being altered gives back, inside the save's unit of work, the stock its stored items took (a
+// cancelled NF gave it back already; an NF made from an order never took it).
+void Estorna_Estoque_Alteracao_NF(qint64 chave, TDescTransacao& transacao);
+
+} // namespace pellurix::nfe

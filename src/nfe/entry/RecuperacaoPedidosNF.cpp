@@ -1,0 +1,401 @@
+#include "nfe/entry/RecuperacaoPedidosNF.h"
+
+#include "nfe/entry/Assistente.h"
+#include "nfe/entry/DestinatarioNF.h"
+#include "nfe/entry/DocumentoOrigemNF.h"
+#include "nfe/entry/FechamentoNF.h"
+#include "nfe/entry/QuadroNF.h"
+#include "platform/Relogio.h"
+#include "shared/core/Sessao.h"
+#include "shared/fiscal/TabelasFiscais.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/Numeros.h"
+#include "shared/vendas/SelecaoDocumento.h"
+
+#include <QRegularExpression>
+
+namespace pellurix::nfe {
+
+namespace {
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// Picked from inside the form, or marked in the order consultation: they differ in messages, the branch
+// shown, the fields copied and the recipient's extras.
+enum class ModoRecuperacao { Escolhido, Marcados };
+
+EscolhaTipoDocumentoNF& escolhaTipo()
+{
+    static EscolhaTipoDocumentoNF escolha;
+    return escolha;
+}
+
+LinhaDocumento linhaDe(const char* tabela, qint64 chave)
+{
+    return Linha_Documento(
+        QStringLiteral("SELECT * FROM %1 WHERE CHAVE_TABELA = ?").arg(QLatin1String(tabela)), { chave });
+}
+
+// The status of the NF made from the order: the one that names it as its origin, else the one its link
+// names ("NF01-77": branch and number).
+QString statusNFVinculada(qint64 chave, const QString& vinculo)
+{
+    const LinhaDocumento origem = Linha_Documento(
+        QStringLiteral("SELECT FIRST 1 STATUS_NF FROM VEN_NF WHERE PEDIDO_RECUPERADO = ? ORDER BY CHAVE_TABELA DESC"),
+        { chave });
+    if (!origem.vazia())
+        return origem.texto(QStringLiteral("STATUS_NF")).trimmed();
+    return Linha_Documento(QStringLiteral("SELECT FIRST 1 N.STATUS_NF FROM VEN_BASIC B JOIN VEN_NF N ON "
+                                          "N.CHAVE_TABELA = B.CHAVE_TABELA WHERE B.TIPO_DOC = 'NF' AND B.FILIAL = ? "
+                                          "AND B.NR_NF = ? ORDER BY B.CHAVE_TABELA DESC"),
+        { vinculo.mid(2, 2).toInt(), vinculo.mid(5).trimmed().toLongLong() })
+        .texto(QStringLiteral("STATUS_NF"))
+        .trimmed();
+}
+
+// Quotes, orders already turned into a live NF and cancelled orders stay out, each with its message.
+bool documentoAceito(const NotaEntrada& nota, qint64 chave, ModoRecuperacao modo)
+{
+    const LinhaDocumento doc = linhaDe("VEN_BASIC", chave);
+    if (doc.vazia()) {
+        ExibeMsg(t("O documento de chave ") + QString::number(chave) + t(" não foi encontrado."), t("RECUPERAR PEDIDO"),
+            MsgAviso);
+        return false;
+    }
+    const QString tipo = doc.texto(QStringLiteral("TIPO_DOC")).trimmed();
+    if (tipo == QLatin1String("OSO") || tipo == QLatin1String("ORC")) {
+        ExibeMsg(t("ERRO! Não é permitido emitir NF-e apartir de um orçamento (ORC ou OSO), apenas apartir de um "
+                   "PEDIDO (PED) ou O.S. (OS)"),
+            t("RECUPERAR PEDIDO / OS PARA NF-E"), MsgErro);
+        return false;
+    }
+    const QString vinculo = doc.texto(QStringLiteral("VINCULO_DOC")).trimmed();
+    if (doc.texto(QStringLiteral("VINCULO_TIPO_DOC")).trimmed() == QLatin1String("NF")
+        && vinculo.mid(5).trimmed() != nota.cab.numeroNF.trimmed()
+        && statusNFVinculada(chave, vinculo) != QLatin1String("135")) {
+        ExibeMsg(t("Já foi emitido NF Nº ") + vinculo
+                + t(" através da recuperação deste pedido.|Não é permitido emitir mais de uma NF do mesmo pedido."),
+            modo == ModoRecuperacao::Escolhido ? t("RECUPERAR PEDIDO") : t("RECUPERAR NF"), MsgAviso);
+        return false;
+    }
+    if (doc.texto(QStringLiteral("CANCELADO")).trimmed() == QLatin1String("S")) {
+        ExibeMsg(t("Não é possível recuperar um pedido cancelado, verifique."), t("RECUPERAR PEDIDO"), MsgAviso);
+        return false;
+    }
+    return true;
+}
+
+bool todosAceitos(const NotaEntrada& nota, const QList<qint64>& chaves, ModoRecuperacao modo)
+{
+    return std::all_of(
+        chaves.cbegin(), chaves.cend(), [&](qint64 chave) { return documentoAceito(nota, chave, modo); });
+}
+
+// The first item of the same product at the same price takes the quantities of the next.
+ItemNF& itemParaMesclar(NotaEntrada& nota, const QString& codigo, const Decimal& preco, bool& mesclado)
+{
+    for (ItemNF& item : nota.itens)
+        if (item.CODIGO == codigo && item.VALOR_UNITARIO == preco) {
+            mesclado = true;
+            return item;
+        }
+    mesclado = false;
+    nota.itens.append(ItemNF {});
+    return nota.itens.last();
+}
+
+void carregarItens(NotaEntrada& nota, qint64 chave, const QString& ufDocumento, ModoRecuperacao modo)
+{
+    const bool escolhido = modo == ModoRecuperacao::Escolhido;
+    const bool csosn = Config_CRT_Simples();
+    const bool foraDoEstado = !ufDocumento.isEmpty() && ufDocumento != UF_Empresa(nota);
+    for (const LinhaDocumento& origem :
+        Linhas_Documento(QStringLiteral("SELECT * FROM VEN_ITENS WHERE CHAVE_TABELA = ? ORDER BY ORDEM"), { chave })) {
+        const QString codigo = origem.texto(QStringLiteral("CODIGO_PRODUTO")).trimmed();
+        const Decimal preco = origem.decimal(QStringLiteral("VALOR_UNITARIO"));
+        const ProdutoDocumentoNF produto = Produto_Documento_NF(codigo, nota.cab.filialEmitente);
+        const LinhaDocumento& p = produto.produto;
+        bool mesclado = false;
+        ItemNF& item = itemParaMesclar(nota, codigo, preco, mesclado);
+        item.CODIGO = codigo;
+        item.NOME = Nome_Item_Documento(produto, Grade_Documento(chave, codigo));
+        item.UNIDADE = p.texto(QStringLiteral("MEDIDA")).trimmed();
+        item.QTDE = item.QTDE + origem.decimal(QStringLiteral("QTDE"));
+        if (escolhido) {
+            item.ORDEM = origem.inteiro(QStringLiteral("ORDEM"));
+            item.BENEFICIO_FISC = p.texto(QStringLiteral("BENEFICIO_FISC")).trimmed();
+        }
+        if (csosn) {
+            const QString proprio = origem.texto(QStringLiteral("CSOSN")).trimmed();
+            item.CSOSN = proprio.isEmpty() ? p.texto(QStringLiteral("CSOSN_PARA_DENTRO")).trimmed() : proprio;
+        } else {
+            const QString proprio = origem.texto(QStringLiteral("SITUACAO_TRIB")).trimmed();
+            item.SITUACAO_TRIB = proprio.isEmpty() ? p.texto(QStringLiteral("CST_PARA_DENTRO")).trimmed() : proprio;
+        }
+        item.VALOR_TOTAL = item.VALOR_TOTAL + origem.decimal(QStringLiteral("VALOR_TOTAL"));
+        item.VALOR_UNITARIO = mesclado && !item.QTDE.isZero()
+            ? item.VALOR_TOTAL.dividido(item.QTDE, 10, Arredondamento::MeioParaCima)
+            : preco;
+        item.CFOP_ITENS = Texto_CFOP(p.texto(
+            foraDoEstado ? QStringLiteral("CFOP_PADRAO_PARA_FORA") : QStringLiteral("CFOP_PADRAO_PARA_DENTRO")));
+        const CamposTributosRegime campos = Ajusta_Campos_Tributos_Regime(nota, item.CFOP_ITENS);
+        const LinhaDocumento& trib = produto.tributos;
+        item.REDUCAO_BASE_CALC_ICMS
+            = !escolhido || campos.reducao ? trib.decimal(QStringLiteral("PERCENT_REDUC_BC_ICMS")) : Decimal();
+        item.ALIQUOTA_IPI = !escolhido || campos.ipi ? trib.decimal(QStringLiteral("ALIQ_IPI_INTERNA")) : Decimal();
+        item.NCM = p.texto(QStringLiteral("CODIGO_MERCOSUL")).trimmed();
+        item.CLASSIFIC_FISCAL = p.texto(QStringLiteral("CLASS_FISCAL")).trimmed();
+        if (p.texto(QStringLiteral("ENVIAR_COD_BAR_SEFAZ")).trimmed() == QLatin1String("S"))
+            item.CODIGO_BARRA = p.texto(QStringLiteral("CODIGO_BARRA")).trimmed();
+        item.ALIQUOTA_ICMS = trib.decimal(QStringLiteral("ALIQ_ICMS_INTERNA"));
+        if (item.ALIQUOTA_FCP.isZero())
+            item.ALIQUOTA_FCP = trib.decimal(QStringLiteral("ALIQUOTA_FCP"));
+        if (!ufDocumento.isEmpty() && item.ALIQUOTA_FCP.isZero())
+            item.ALIQUOTA_FCP
+                = Linha_Documento(QStringLiteral("SELECT FIRST 1 ALIQ_FCP FROM ALIQ_FCP WHERE UF = ?"), { ufDocumento })
+                      .decimal(QStringLiteral("ALIQ_FCP"));
+        PisCofins_Documento_Recuperado(item);
+        if (escolhido && Regime_Simples(nota)) {
+            item.ALIQUOTA_ICMS = Decimal();
+            item.ALIQUOTA_FCP = Decimal();
+            item.ALIQ_PIS = Decimal();
+            item.ALIQ_COFINS = Decimal();
+            item.CST_PIS_COFINS = QStringLiteral("49");
+        }
+    }
+}
+
+// Plans of one code add up across orders; one order's rows stay as they are.
+void carregarPlanos(NotaEntrada& nota, qint64 chave, bool variosDocumentos)
+{
+    for (const PlanoNF& plano : Planos_Documento(chave)) {
+        auto igual = std::find_if(nota.planos.begin(), nota.planos.end(),
+            [&](const PlanoNF& p) { return p.CodigoPlano == plano.CodigoPlano; });
+        if (variosDocumentos && igual != nota.planos.end())
+            igual->Valor = Arredonda_Casas(2, igual->Valor + plano.Valor);
+        else
+            nota.planos.append(plano);
+    }
+}
+
+void carregarDestinatario(
+    NotaEntrada& nota, const LinhaDocumento& basic, const LinhaDocumento& orca, ModoRecuperacao modo)
+{
+    const bool escolhido = modo == ModoRecuperacao::Escolhido;
+    CabecalhoNF& c = nota.cab;
+    c.codigoCliente = basic.texto(QStringLiteral("CODIGO_CLIENTE")).trimmed();
+    c.cnpjCpf = orca.texto(QStringLiteral("CGC_CPF")).trimmed();
+    c.nomeCliente = orca.texto(QStringLiteral("CLIENTE")).trimmed();
+    c.endereco = orca.texto(QStringLiteral("ENDERECO")).trimmed();
+    c.bairro = orca.texto(QStringLiteral("BAIRRO")).trimmed();
+    c.cidade = orca.texto(QStringLiteral("CIDADE")).trimmed();
+    const QString cidadeCliente = Linha_Documento(
+        QStringLiteral("SELECT CODIGO_CIDADE FROM CLIENTES WHERE CODIGO_CLIENTE = ?"), { c.codigoCliente.toInt() })
+                                      .texto(QStringLiteral("CODIGO_CIDADE"))
+                                      .trimmed();
+    c.codigoCidade = escolhido && c.codigoCliente == QLatin1String("1")
+        ? orca.texto(QStringLiteral("CODIGO_CIDADE")).trimmed()
+        : cidadeCliente;
+    c.cep = orca.texto(QStringLiteral("CEP")).trimmed();
+    c.fone = orca.texto(QStringLiteral("FONE1")).trimmed();
+    const QString inscricao = orca.texto(QStringLiteral("INSC_EST_RG")).trimmed();
+    c.inscEstRg = inscricao;
+    if (escolhido) {
+        c.complemento = orca.texto(QStringLiteral("COMPLE_ENDE")).trimmed();
+        c.numero = orca.texto(QStringLiteral("NUMERO_ENDE")).trimmed();
+        c.estado = orca.texto(QStringLiteral("ESTADO")).trimmed().toUpper();
+        c.email1 = orca.texto(QStringLiteral("EMAIL")).trimmed();
+        c.email2 = orca.texto(QStringLiteral("EMAIL2")).trimmed();
+        if (inscricao.toUpper() != QLatin1String("ISENTO"))
+            c.inscEstRg = QString(inscricao).remove(QRegularExpression(QStringLiteral("\\D")));
+    }
+    nota.totais.qtdeVolumes = SomaQtdeNF(nota);
+    const int pais = orca.inteiro(QStringLiteral("CODIGO_PAIS"));
+    c.codigoPais = Indice_Pais(pais) < 0 ? QStringLiteral("1058") : QString::number(pais);
+    if (!escolhido)
+        return;
+    if (c.inscEstRg.toUpper() != QLatin1String("ISENTO")) {
+        c.isentoIE = false;
+        c.indiceIndicadorIE = c.inscEstRg.isEmpty() ? 2 : 0;
+    } else {
+        c.inscEstRg.clear();
+        const bool aceita = UF_Aceita_Destinatario_Isento(c.estado);
+        c.indiceIndicadorIE = aceita ? 1 : 2;
+        c.isentoIE = aceita;
+    }
+}
+
+// The UF of the first order, or the company's when it names none of the list.
+void carregarUF(NotaEntrada& nota, const QString& uf, ModoRecuperacao modo)
+{
+    if (Indice_UF(uf) >= 0) {
+        nota.cab.ufDestinatario = uf;
+        return;
+    }
+    // A blank UF was already told about.
+    if (modo == ModoRecuperacao::Marcados && !uf.isEmpty())
+        ExibeMsg(t("UF do destinatário do Pedido/Orçamento é inválida ou inexistente, então será assumido UF padrão "
+                   "que é a mesma do seu estado!"),
+            t("ERRO UF DESTINATÁRIO"), MsgErro);
+    nota.cab.ufDestinatario = UF_Empresa(nota);
+}
+
+// Each order's discount on its own items total, less its surcharge; a surcharge left over is an expense.
+void carregarDesconto(NotaEntrada& nota, const QList<qint64>& chaves)
+{
+    Decimal desconto;
+    for (const qint64 chave : chaves) {
+        const LinhaDocumento basic = linhaDe("VEN_BASIC", chave);
+        desconto = desconto
+            + Soma_Total_Itens(chave)
+                * basic.decimal(QStringLiteral("DESCONTO_PERCENT"))
+                      .dividido(Decimal(100), 10, Arredondamento::MeioParaCima)
+            + basic.decimal(QStringLiteral("DESCONTO_VALOR")) - basic.decimal(QStringLiteral("ACRESC_W15"));
+    }
+    desconto = Arredonda_Casas(2, desconto);
+    if (desconto.negativo()) {
+        nota.st.despesas = Decimal() - desconto;
+        desconto = Decimal();
+    }
+    nota.totais.descVr = desconto;
+}
+
+// The documents into a fresh NF. False when the user kept consumption at the resale question.
+bool carregar(NotaEntrada& nota, ServicosEntradaNF& servicos, const QList<qint64>& chaves, ModoRecuperacao modo)
+{
+    const qint64 primeiro = chaves.first();
+    const bool recuperando = nota.bRecuperandoPedido;
+    nota.bRecuperandoPedido = true; // the page stays where the caller put it
+    PreparaParaNovaNF(nota, servicos);
+    nota.bRecuperandoPedido = recuperando;
+    const LinhaDocumento basic = linhaDe("VEN_BASIC", primeiro);
+    const LinhaDocumento orca = linhaDe("VEN_ORCA", primeiro);
+    nota.cab.filialEmitente
+        = modo == ModoRecuperacao::Escolhido ? sessao().iCodigoFilial : basic.inteiro(QStringLiteral("FILIAL"));
+    nota.cab.textoFilialEmitente.clear();
+    nota.bDocumentoRecuperado = true;
+    nota.bClonandoNF = false;
+    nota.iCodigoVendedorNF = basic.inteiro(QStringLiteral("CODIGO_VENDEDOR"));
+    nota.iChaveTabelaOrigemNF = primeiro;
+    nota.pedidosSelecionados = chaves;
+    const QString uf = orca.texto(QStringLiteral("ESTADO")).trimmed().toUpper();
+    for (const qint64 chave : chaves) {
+        carregarItens(nota, chave, uf, modo);
+        carregarPlanos(nota, chave, chaves.size() > 1);
+    }
+    carregarDestinatario(nota, basic, orca, modo);
+    carregarUF(nota, uf, modo);
+    if (modo == ModoRecuperacao::Escolhido) {
+        const QString indFinal
+            = Linha_Documento(QStringLiteral("SELECT OPERACAO_INDFINAL FROM CLIENTES WHERE CODIGO_CLIENTE = ?"),
+                { nota.cab.codigoCliente.toInt() })
+                  .texto(QStringLiteral("OPERACAO_INDFINAL"))
+                  .trimmed();
+        if (indFinal == QLatin1String("CONSUMIDOR")) {
+            nota.cab.indiceMotivo = 1;
+        } else if (indFinal == QLatin1String("REVENDA")) {
+            nota.cab.indiceMotivo = 0;
+            if (!Confirma_Revenda(nota))
+                return false;
+        } else {
+            nota.cab.indiceMotivo = -1;
+        }
+    }
+    nota.totalProdutos = TotaisItens_Retorna(nota);
+    nota.st.frete = basic.decimal(QStringLiteral("FRETE"));
+    nota.st.seguro = Decimal();
+    nota.st.despesas = Decimal();
+    nota.st.valorST = Decimal();
+    nota.st.ipi = Decimal();
+    carregarDesconto(nota, chaves);
+    CalculaFechamentoFormNF(nota, plataforma::hoje());
+    return true;
+}
+
+// Marked keys in their order, without the removed marks and without repeats.
+QList<qint64> chavesUnicas(const QList<qint64>& chaves)
+{
+    QList<qint64> unicas;
+    for (const qint64 chave : chaves)
+        if (chave > 0 && !unicas.contains(chave))
+            unicas.append(chave);
+    return unicas;
+}
+
+qint64 desistir(NotaEntrada& nota)
+{
+    nota.bRecuperandoPedido = false;
+    return 0;
+}
+} // namespace
+
+void definirEscolhaTipoDocumentoNF(EscolhaTipoDocumentoNF escolha)
+{
+    escolhaTipo() = std::move(escolha);
+}
+
+Decimal Soma_Total_Itens(qint64 chave)
+{
+    Decimal soma;
+    for (const LinhaDocumento& linha :
+        Linhas_Documento(QStringLiteral("SELECT VALOR_TOTAL FROM VEN_ITENS WHERE CHAVE_TABELA = ?"), { chave }))
+        soma = soma + linha.decimal(QStringLiteral("VALOR_TOTAL"));
+    return soma;
+}
+
+qint64 Recuperar_Pedido(NotaEntrada& nota, ServicosEntradaNF& servicos)
+{
+    nota.pedidosSelecionados.clear();
+    const QString tipo = escolhaTipo() ? escolhaTipo()() : QString();
+    QList<qint64> chaves;
+    TIDDocVenda documento;
+    if (tipo == QLatin1String("OS")) {
+        Seleciona_Documento_OS(documento);
+        chaves << documento.CHAVE_TABELA.trimmed().toLongLong();
+    } else if (tipo == QLatin1String("PED")) {
+        EscolhaDocumento& escolha = escolhaDocumento();
+        Seleciona_Documento_Venda(QStringLiteral("PED"), true, false, false, QString(), true, documento);
+        for (const int marcada : escolha.aChavesMarcadas)
+            chaves << marcada;
+        chaves = chavesUnicas(chaves);
+        if (chaves.isEmpty() && escolha.bDocumentoEscolhido && !documento.NR_PED_ORC_OS.isEmpty())
+            chaves << documento.CHAVE_TABELA.trimmed().toLongLong();
+    }
+    chaves = chavesUnicas(chaves);
+    if (chaves.isEmpty() || !todosAceitos(nota, chaves, ModoRecuperacao::Escolhido))
+        return desistir(nota);
+    // Kept consumption at the resale question: the orders stay loaded, the totals wait for the user.
+    carregar(nota, servicos, chaves, ModoRecuperacao::Escolhido);
+    return chaves.first();
+}
+
+bool Recuperar_Pedidos_Marcados(NotaEntrada& nota, ServicosEntradaNF& servicos, const QString& sChave,
+    const QString& sNumero, const QList<int>& marcados)
+{
+    const qint64 atual = sChave.trimmed().toLongLong();
+    if (atual <= 0)
+        return false;
+    QList<qint64> chaves { atual };
+    for (const int marcada : marcados)
+        chaves << marcada;
+    chaves = chavesUnicas(chaves);
+    if (ExibeMsg(t("Quando o pedido for recuperado, será |feita uma cópia do pedido selecionado, |podendo este ser "
+                   "alterado.||Deseja continuar e recuperar o |pedido número ")
+                + sNumero + QLatin1Char('?'),
+            t("RECUPERAR DOCUMENTO"), MsgPergunta)
+        != RespSim)
+        return false;
+    if (!todosAceitos(nota, chaves, ModoRecuperacao::Marcados))
+        return false;
+    if (linhaDe("VEN_ORCA", atual).texto(QStringLiteral("ESTADO")).trimmed().isEmpty())
+        ExibeMsg(t("No pedido de venda, não foi informado a UF (estado) do destinatário, então será assumido valores "
+                   "padrão para Aliq_ICMS e CFOP dos Ítens"),
+            t("Falta da UF no Pedido"), MsgInformacao);
+    carregar(nota, servicos, chaves, ModoRecuperacao::Marcados);
+    Aviso_PisCofins_Recuperado(t("um pedido"), t("um pedido para dentro da"));
+    return true;
+}
+
+} // namespace pellurix::nfe
