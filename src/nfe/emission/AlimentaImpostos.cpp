@@ -37,7 +37,7 @@ Decimal percentual(const Decimal& aliquota, const Decimal& base)
 
 // The ICMS rate of a relieved item: the interstate rate between the two states, none for the CST of a zero
 // rate (what the item editor proposes).
-Decimal aliquotaSugerida(const QString& origem, const QString& destino, const QString& cst)
+Decimal aliquotaSugerida(const PreenchimentoNF& p, const QString& origem, const QString& destino, const QString& cst)
 {
     const QString tipo = Consulta_Valor_SQL(
         QStringLiteral("select TIPO_ALIQ_ICMS from CSOSN_CST where TIPO = 'CST' and CODIGO = ?"), { cst })
@@ -46,7 +46,7 @@ Decimal aliquotaSugerida(const QString& origem, const QString& destino, const QS
     if (tipo == QLatin1String("ZERO"))
         return {};
     Decimal interna, interestadual;
-    Busca_Aliquotas_ICMS_Interestaduais(origem, destino, interna, interestadual);
+    p.aliquotasInterestaduais(origem, destino, interna, interestadual);
     return origem == destino ? interna : interestadual;
 }
 
@@ -209,7 +209,7 @@ Decimal Soma_Itens_ST(qint64 chave)
 namespace {
 Decimal proporcao(const PreenchimentoNF& p, const Decimal& valorItem, const QString& coluna)
 {
-    const Decimal soma = Soma_Itens_ST(p.chave);
+    const Decimal soma = p.somaItensST();
     if (soma.isZero())
         return {};
     return (valorItem * p.conjuntos.venNF.dec(coluna)).dividido(soma, 10, Arredondamento::MeioParaCima);
@@ -258,13 +258,12 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
     const bool devolucao = p.devolucao();
 
     p.somaValorMercadorias += p.valorMercadoriaItem;
-    const Decimal frete = c.RateiaFrete_BD();
+    const Decimal frete = p.rateioFrete;
     const Decimal reducao
         = item.dec(QStringLiteral("REDUCAO_BASE_CALC_ICMS")).arredondado(4, Arredondamento::MeioParaCima);
 
     bool difal = false;
-    if (!(p.config(QStringLiteral("NFE_SIMPLES_SEM_DIFAL")) == QLatin1String("S")
-            && p.config(QStringLiteral("Nota_Fiscal_Eletronica_CRT")) == QLatin1String("1")))
+    if (!p.simplesSemDifal)
         difal = nfe.Ide.idDest == TdfxIdDest::doInterestadual && nfe.Ide.indFinal == TdfxIndFinal::cfConsumidorFinal
             && nfe.Dest.indIEDest == TdfxIndIEDest::inNaoContribuinte
             && !Esta_Na_Lista(p.cfopItem, QStringLiteral("|6922|6933|5933|"));
@@ -305,7 +304,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         const Decimal aliquotaItem = item.dec(QStringLiteral("ALIQUOTA_ICMS"));
         const auto calcularBase = [&] {
             const bool ipi = nf.txt(QStringLiteral("CRT")).trimmed() == QLatin1String("3") || devolucao;
-            const Decimal ipiItem = ipi ? c.RateiaIPI_BD() : Decimal();
+            const Decimal ipiItem = ipi ? p.rateioIPI : Decimal();
             const Decimal liquidoItem = p.valorMercadoriaItem - p.descontoItem;
             const Decimal reduzido = percentual(reducao, liquidoItem + ipiItem + frete);
             Decimal base = (liquidoItem + frete) - reduzido;
@@ -321,15 +320,14 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         if (nfe.Ide.idDest == TdfxIdDest::doInterestadual && !devolucao
             && nf.txt(QStringLiteral("OPERACAO")).trimmed() != QLatin1String("E")
             && nf.txt(QStringLiteral("ALIQ_ICMS_ABERTA")) != QLatin1String("S")) {
-            Busca_Aliquotas_ICMS_Interestaduais(ufEmit, ufDest, aliqInterna, aliqInter);
+            p.aliquotasInterestaduais(ufEmit, ufDest, aliqInterna, aliqInter);
             aliquota = aliqInter;
             if (difal)
                 v.base = calcularBase();
         }
         v.aliquota = R2(aliquota);
         const Decimal icms = v.aliquota * v.base * Decimal::fromUnidades(1, 2);
-        v.icms = p.config(QStringLiteral("NFE_ARRED_TRUNC_ICMS")) == QLatin1String("A") ? R2(icms)
-                                                                                        : TruncaDecimais(icms, 2);
+        v.icms = p.arredondaICMS ? R2(icms) : TruncaDecimais(icms, 2);
 
         const Decimal mva = nf.dec(QStringLiteral("MVA"));
         v.pMVAST = mva > Decimal(0) ? mva : Decimal();
@@ -359,7 +357,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         const bool complementoIPI = p.complementoIPI();
         if (complementoIPI)
             p.somaIPI = nf.dec(QStringLiteral("VR_IPI"));
-        if (p.config(QStringLiteral("NFE_ARRED_TRUNC_IPI")) == QLatin1String("T"))
+        if (p.truncaIPI)
             p.somaIPI = TruncaDecimais(p.somaIPI, 2);
 
         p.somaFrete += frete;
@@ -377,7 +375,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
                 TICMS& icmsItem = imposto.ICMS;
                 icmsItem.motDesICMS = TdfxMotDesICMS::mot9;
                 Decimal deson
-                    = percentual(aliquotaSugerida(ufEmit, ufDest, p.cstItem), p.valorMercadoriaItem - p.descontoItem)
+                    = percentual(aliquotaSugerida(p, ufEmit, ufDest, p.cstItem), p.valorMercadoriaItem - p.descontoItem)
                           .arredondado(4, Arredondamento::MeioParaCima);
                 if (icmsItem.vICMS.positivo())
                     deson -= icmsItem.vICMS.valor();
@@ -394,7 +392,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
     PartilhaICMSItem& partilha = p.partilha.Add();
     if (difal) {
         if (aliqInterna.isZero() || aliqInter.isZero())
-            Busca_Aliquotas_ICMS_Interestaduais(ufEmit, ufDest, aliqInterna, aliqInter);
+            p.aliquotasInterestaduais(ufEmit, ufDest, aliqInterna, aliqInter);
         partilha.vBCUFDest = valorTotal;
         partilha.pFCPUFDest = Decimal(2);
         partilha.pICMSUFDest = aliqInterna;
@@ -430,18 +428,12 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         cstIPI.clear();
     if (aliqIPI > Decimal(0) || !cstIPI.isEmpty()) {
         const TProd& prod = det.Prod;
-        const bool truncar = p.config(QStringLiteral("NFE_ARRED_TRUNC_IPI")) == QLatin1String("T");
+        const bool truncar = p.truncaIPI;
         Decimal baseIPI = R2(valorTotal + prod.vFrete.valor() + prod.vSeg.valor() + prod.vOutro.valor());
         Decimal valorIPI = percentual(aliqIPI, baseIPI);
         if (truncar)
             valorIPI = TruncaDecimais(valorIPI, 2);
-        const LinhaNF di = p.empresaDadosImportacao
-            ? [&] {
-                  const QList<LinhaNF> l = Linhas_Consulta(
-                      QStringLiteral("SELECT * FROM PRODUTO_DI WHERE CODIGO_PRODUTO = ?"), { produto });
-                  return l.isEmpty() ? LinhaNF() : l.first();
-              }()
-            : LinhaNF();
+        const LinhaNF di = p.empresaDadosImportacao ? p.produtoDI(produto) : LinhaNF();
         if (!di.vazia()) {
             baseIPI = R2(liquido);
             valorIPI = percentual(aliqIPI, baseIPI);
@@ -468,14 +460,13 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
     }
 
     if (p.empresaDadosImportacao) {
-        const QList<LinhaNF> l
-            = Linhas_Consulta(QStringLiteral("SELECT * FROM PRODUTO_DI WHERE CODIGO_PRODUTO = ?"), { produto });
-        if (!l.isEmpty()) {
+        const LinhaNF di = p.produtoDI(produto);
+        if (!di.vazia()) {
             TII& ii = imposto.II;
-            ii.vBC = l.first().dec(QStringLiteral("VBC"));
-            ii.vDespAdu = l.first().dec(QStringLiteral("VDESPADU"));
-            ii.vII = l.first().dec(QStringLiteral("VII"));
-            ii.vIOF = l.first().dec(QStringLiteral("VIOF"));
+            ii.vBC = di.dec(QStringLiteral("VBC"));
+            ii.vDespAdu = di.dec(QStringLiteral("VDESPADU"));
+            ii.vII = di.dec(QStringLiteral("VII"));
+            ii.vIOF = di.dec(QStringLiteral("VIOF"));
             p.somaII += ii.vII.valor();
         }
     }

@@ -65,13 +65,6 @@ void combustivel(PreenchimentoNF& p, TProd& prod, const QString& codigo)
     prod.comb.UFCons = p.conjuntos.venNF.txt(QStringLiteral("ESTADO_CLI")).trimmed();
 }
 
-LinhaNF linhaDI(const QString& produto)
-{
-    const QList<LinhaNF> l
-        = Linhas_Consulta(QStringLiteral("SELECT * FROM PRODUTO_DI WHERE CODIGO_PRODUTO = ?"), { produto });
-    return l.isEmpty() ? LinhaNF() : l.first();
-}
-
 void importacao(TProd& prod, const LinhaNF& di)
 {
     TDICollectionItem& d = prod.DI.New();
@@ -131,6 +124,14 @@ void Alimenta_Itens(PreenchimentoNF& p)
         p.residuoCabecalho = Decimal();
     p.somaDescontos = p.somaBC = p.somaICMS = p.somaIPI = p.somaPIS = p.somaCOFINS = p.somaII = p.somaFrete = Decimal();
 
+    p.rateioFrete = c.RateiaFrete_BD();
+    p.rateioSeguro = c.RateiaSeguro_BD();
+    p.rateioOutras = c.RateiaOutrasDesp_BD();
+    p.rateioIPI = c.RateiaIPI_BD();
+    p.simplesSemDifal = p.config(QStringLiteral("NFE_SIMPLES_SEM_DIFAL")) == QLatin1String("S")
+        && p.config(QStringLiteral("Nota_Fiscal_Eletronica_CRT")) == QLatin1String("1");
+    p.arredondaICMS = p.config(QStringLiteral("NFE_ARRED_TRUNC_ICMS")) == QLatin1String("A");
+    p.truncaIPI = p.config(QStringLiteral("NFE_ARRED_TRUNC_IPI")) == QLatin1String("T");
     const Decimal freteNF = basic.dec(QStringLiteral("FRETE"));
     const Decimal stNF = nf.dec(QStringLiteral("VR_ICMS_SUB"));
     const Decimal outrasNF = nf.dec(QStringLiteral("DESPESAS_ACESSORIAS"));
@@ -159,7 +160,7 @@ void Alimenta_Itens(PreenchimentoNF& p)
         prod.xProd = Remove_Caracteres_Indesejaveis(
             QStringLiteral("xProd_I04"), produto.txt(QStringLiteral("NOME")).left(120).trimmed());
 
-        const LinhaNF di = p.empresaDadosImportacao ? linhaDI(codigo) : LinhaNF();
+        const LinhaNF di = p.empresaDadosImportacao ? p.produtoDI(codigo) : LinhaNF();
         if (!di.vazia())
             importacao(prod, di);
         prod.NCM = item.txt(QStringLiteral("NCM")).trimmed();
@@ -197,10 +198,10 @@ void Alimenta_Itens(PreenchimentoNF& p)
         prod.uTrib = prod.uCom;
         prod.qTrib = prod.qCom;
         prod.vUnTrib = prod.vUnCom;
-        const Decimal frete = R2(c.RateiaFrete_BD());
+        const Decimal frete = R2(p.rateioFrete);
         prod.vFrete = frete;
         p.somaRateioFrete += frete;
-        prod.vSeg = R2(c.RateiaSeguro_BD());
+        prod.vSeg = R2(p.rateioSeguro);
 
         p.descontoItem = Arredonda_Casas(2, valorTotal - item.dec(QStringLiteral("VALOR_TOTAL_COM_DESCONTO")));
         if (p.residuoCabecalho > Decimal(0) && p.descontoItem >= p.residuoCabecalho) {
@@ -213,7 +214,7 @@ void Alimenta_Itens(PreenchimentoNF& p)
         p.somaDescontos += p.descontoItem;
         prod.vDesc = R2(p.descontoItem);
 
-        const Decimal outras = c.RateiaOutrasDesp_BD();
+        const Decimal& outras = p.rateioOutras;
         p.somaRateioOutras += Arredonda_Casas(2, outras);
         prod.vOutro = ultimo ? R2(outras + (outrasNF - p.somaRateioOutras)) : R2(outras);
 
@@ -224,7 +225,7 @@ void Alimenta_Itens(PreenchimentoNF& p)
                 prod.vProd = valor;
             }
             if (freteNF > Decimal(0) && freteNF != p.somaRateioFrete)
-                prod.vFrete = R2(c.RateiaFrete_BD()) + (freteNF - p.somaRateioFrete);
+                prod.vFrete = R2(p.rateioFrete) + (freteNF - p.somaRateioFrete);
             if (stNF > Decimal(0) && stNF != p.somaRateioST)
                 p.stItem = R2(c.Rateia_VrIcmsST_BD(totalLinhas)) + (stNF - p.somaRateioST);
         } else if (ultimo) {

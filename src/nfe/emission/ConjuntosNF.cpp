@@ -16,23 +16,8 @@ Decimal porItem(const Decimal& valor, qsizetype itens)
     return valor.dividido(Decimal(static_cast<long long>(itens)), 10, Arredondamento::MeioParaCima);
 }
 
-} // namespace
-
-QString LinhaNF::txt(const QString& coluna) const
+Decimal decimalDe(const QVariant& v)
 {
-    const QVariant v = valor(coluna);
-    if (v.isNull())
-        return {};
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>().normalizado().toString();
-    if (v.metaType().id() == QMetaType::Double)
-        return dec(coluna).normalizado().toString();
-    return v.toString();
-}
-
-Decimal LinhaNF::dec(const QString& coluna) const
-{
-    const QVariant v = valor(coluna);
     if (v.isNull())
         return {};
     if (v.metaType() == QMetaType::fromType<Decimal>())
@@ -48,6 +33,25 @@ Decimal LinhaNF::dec(const QString& coluna) const
     default:
         return Decimal::parse(v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.'))).value_or(Decimal());
     }
+}
+
+} // namespace
+
+QString LinhaNF::txt(const QString& coluna) const
+{
+    const QVariant& v = valor(coluna);
+    if (v.isNull())
+        return {};
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().normalizado().toString();
+    if (v.metaType().id() == QMetaType::Double)
+        return decimalDe(v).normalizado().toString();
+    return v.toString();
+}
+
+Decimal LinhaNF::dec(const QString& coluna) const
+{
+    return decimalDe(valor(coluna));
 }
 
 QList<LinhaNF> Linhas_Consulta(const QString& sql, const QVariantList& valores)

@@ -27,12 +27,14 @@ public:
     }
     bool vazia() const { return m_valores.isEmpty(); }
     // `coluna` as the statement names it, in capitals.
-    QVariant valor(const QString& coluna) const
+    // A null value for an unknown column; by reference, since the filling reads thousands of them.
+    const QVariant& valor(const QString& coluna) const
     {
+        static const QVariant nulo;
         if (!m_indices)
-            return {};
+            return nulo;
         const auto i = m_indices->constFind(coluna);
-        return i == m_indices->cend() ? QVariant() : m_valores.at(*i);
+        return i == m_indices->cend() ? nulo : m_valores.at(*i);
     }
     // Text of the column; numbers in their shortest form with a decimal point; empty for NULL.
     QString txt(const QString& coluna) const;

@@ -9,6 +9,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/NaturezasOperacao.h"
+#include "shared/fiscal/RegrasFiscais.h"
 
 namespace pellurix::nfe {
 
@@ -37,7 +38,11 @@ dfe::nfe::TNFe& PreenchimentoNF::nfe() const
 
 QString PreenchimentoNF::finalidade() const
 {
-    return conjuntos.venNF.txt(QStringLiteral("FINALIDADE")).trimmed();
+    if (!m_finalidadeLida) {
+        m_finalidadeLida = true;
+        m_finalidade = conjuntos.venNF.txt(QStringLiteral("FINALIDADE")).trimmed();
+    }
+    return m_finalidade;
 }
 
 bool PreenchimentoNF::itemServico(const LinhaNF& item) const
@@ -85,15 +90,16 @@ const LinhaNF& PreenchimentoNF::produtoTributos(const QString& codigo) const
 
 const LinhaNF& PreenchimentoNF::natureza(const QString& cfop) const
 {
-    const QString codigo = QString(cfop).replace(QLatin1Char(','), QLatin1Char('.')).trimmed();
-    const auto achado = m_naturezas.constFind(codigo);
+    // Kept under the item's own text: the same CFOP is asked for item after item.
+    const auto achado = m_naturezas.constFind(cfop);
     if (achado != m_naturezas.cend())
         return *achado;
+    const QString codigo = QString(cfop).replace(QLatin1Char(','), QLatin1Char('.')).trimmed();
     const QList<LinhaNF> l = codigo.isEmpty()
         ? QList<LinhaNF>()
         : Linhas_Consulta(
             QStringLiteral("select OBS_LEGAL_PARA_NF, INCIDE_FCP from NAT_OPER where CODIGO_NATUREZA = ?"), { codigo });
-    return m_naturezas[codigo] = l.isEmpty() ? LinhaNF() : l.first();
+    return m_naturezas[cfop] = l.isEmpty() ? LinhaNF() : l.first();
 }
 
 Decimal PreenchimentoNF::fcpEstado(const QString& uf) const
@@ -124,6 +130,37 @@ bool PreenchimentoNF::complementoIPI() const
                 == QLatin1String("COMPLEMENTO DE IPI");
     }
     return m_complementoIPI == 1;
+}
+
+Decimal PreenchimentoNF::somaItensST() const
+{
+    if (!m_somaItensST)
+        m_somaItensST = Soma_Itens_ST(chave);
+    return *m_somaItensST;
+}
+
+void PreenchimentoNF::aliquotasInterestaduais(
+    const QString& origem, const QString& destino, Decimal& interna, Decimal& interestadual) const
+{
+    const QString chaveUFs = origem + QLatin1Char('|') + destino;
+    auto achado = m_aliquotas.constFind(chaveUFs);
+    if (achado == m_aliquotas.cend()) {
+        Decimal i, e;
+        Busca_Aliquotas_ICMS_Interestaduais(origem, destino, i, e);
+        achado = m_aliquotas.insert(chaveUFs, { i, e });
+    }
+    interna = achado->first;
+    interestadual = achado->second;
+}
+
+LinhaNF PreenchimentoNF::produtoDI(const QString& codigo) const
+{
+    const auto achado = m_dis.constFind(codigo);
+    if (achado != m_dis.cend())
+        return *achado;
+    const QList<LinhaNF> l
+        = Linhas_Consulta(QStringLiteral("SELECT * FROM PRODUTO_DI WHERE CODIGO_PRODUTO = ?"), { codigo });
+    return m_dis[codigo] = l.isEmpty() ? LinhaNF() : l.first();
 }
 
 } // namespace pellurix::nfe

@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
+#include <utility>
 
 namespace pellurix::dfe::nfe {
 class TDfxNFe;
@@ -51,6 +53,13 @@ struct PreenchimentoNF {
     Decimal servicoValor, servicoDesconto, servicoISS;
     PartilhaICMS partilha;
 
+    // The NF's values divided by its item rows (Rateia*_BD), the same for every item: taken once.
+    Decimal rateioFrete, rateioSeguro, rateioOutras, rateioIPI;
+    // The settings every item's taxes ask, read once before the items.
+    bool simplesSemDifal = false; // NFE_SIMPLES_SEM_DIFAL on a Simples issuer
+    bool arredondaICMS = false; // NFE_ARRED_TRUNC_ICMS "A"
+    bool truncaIPI = false; // NFE_ARRED_TRUNC_IPI "T"
+
     // The item being filled.
     QString cstItem, csosnItem, cfopItem; // CFOP digits
     Decimal stItem; // its ICMS-ST share
@@ -74,6 +83,11 @@ struct PreenchimentoNF {
     Decimal fcpEstado(const QString& uf) const;
     bool complementoIPI() const;
     bool naturezaNova() const; // the NF's date uses NAT_OPERACAO_NOVA
+    Decimal somaItensST() const; // Soma_Itens_ST of the NF
+    // Busca_Aliquotas_ICMS_Interestaduais between the issuer's and the recipient's states.
+    void aliquotasInterestaduais(
+        const QString& origem, const QString& destino, Decimal& interna, Decimal& interestadual) const;
+    LinhaNF produtoDI(const QString& codigo) const; // its PRODUTO_DI row; empty without one
 
 private:
     mutable QHash<QString, QString> m_configs;
@@ -81,6 +95,11 @@ private:
     mutable bool m_produtosLidos = false;
     mutable QHash<QString, Decimal> m_fcp;
     mutable int m_complementoIPI = -1, m_naturezaNova = -1;
+    mutable QString m_finalidade;
+    mutable bool m_finalidadeLida = false;
+    mutable std::optional<Decimal> m_somaItensST;
+    mutable QHash<QString, std::pair<Decimal, Decimal>> m_aliquotas; // "origem|destino"
+    mutable QHash<QString, LinhaNF> m_dis;
 };
 
 // The Dfx conversions of a code: an unknown code gives the first value of the list.

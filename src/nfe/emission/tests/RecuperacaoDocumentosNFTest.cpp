@@ -486,8 +486,9 @@ TEST_F(RecuperacaoDocumentosNF, CupomFiscal)
     nota.cab.naturezas = QStringList { QStringLiteral("003 - Venda de mercadoria") };
     nota.cab.indiceNatureza = 0;
     nota.cab.crt = QStringLiteral("3");
-    mensagens().responder({ RespOK, RespOK, RespOK });
+    mensagens().responder(RespOK);
     ASSERT_TRUE(GravarNF(nota, false, log, {}));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("já foi baixado no pedido recuperado ECF560")));
     EXPECT_EQ(estoque("P1"), QStringLiteral("100"));
     EXPECT_EQ(estoque("P2"), QStringLiteral("100"));
     EXPECT_EQ(
