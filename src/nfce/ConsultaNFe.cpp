@@ -7,8 +7,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/data/Transacao.h"
-#include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -22,14 +21,6 @@ namespace {
 constexpr int kTentativas = 3;
 const QString kTituloChave = QStringLiteral("CONSULTA PELA CHAVE DA NF");
 
-QString entre(const QString& texto, const QString& elemento)
-{
-    QString v;
-    Extrai_Texto_Entre_Duplo(QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"),
-        QLatin1Char('<') + elemento + QLatin1Char('>'), QStringLiteral("</") + elemento + QLatin1Char('>'), texto, v);
-    return v;
-}
-
 } // namespace
 
 bool Consulta_NFe_Pela_Chave(QStringList& memo, int chaveVenda, const QString&, const QString& statusSistema)
@@ -40,7 +31,7 @@ bool Consulta_NFe_Pela_Chave(QStringList& memo, int chaveVenda, const QString&, 
     QString chave;
     int filial = 0;
     if (q.next()) {
-        chave = q.value(0).toString().trimmed();
+        chave = Chave_Acesso_Valida(q.value(0).toString());
         filial = q.value(1).toInt();
     }
     const QString pasta = sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial")
@@ -61,34 +52,32 @@ bool Consulta_NFe_Pela_Chave(QStringList& memo, int chaveVenda, const QString&, 
     memo.clear();
     Registra_Andamento_Memo(QStringLiteral("Executando consulta pela CHAVE DA NF, CHAVE: ") + chave, memo);
 
-    QString resposta;
-    bool respondida = false;
-    for (int tentativa = 1; tentativa <= kTentativas && !respondida; ++tentativa) {
-        try {
-            const QString cnpj = Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"));
-            servicosSefazNFCe().consultar(chave, QString(), cnpj, QString(), resposta);
-            respondida = true;
-        } catch (const AbortoSilencioso&) {
-            throw;
-        } catch (const std::exception& e) {
-            const QString erro = textoDoErro(e);
-            if (E_Access_Violation(erro))
-                continue;
-            Registra_Andamento_Memo(
-                QStringLiteral("|GERENCIADOR|- Ocorreu o seguinte erro ao tentar consultar NF pela CHAVE:") + chave,
-                memo);
-            Registra_Andamento_Memo(QStringLiteral("|GERENCIADOR|") + erro, memo);
-            ExibeMsg(erro
-                    + QStringLiteral("||MSG-30012016080947||OBS para suporte: Este erro ocorrido na função : "
-                                     "BtnConsultarNFeClickClick()"),
-                QStringLiteral("ERRO CONSULTANDO NF PELA CHAVE"), MsgErro);
-        }
-    }
-    if (!respondida)
+    ConsultaChaveNF consulta;
+    consulta.tentativas = kTentativas;
+    consulta.trocar = [&chave](QString& resposta) {
+        const QString cnpj = Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"));
+        servicosSefazNFCe().consultar(chave, QString(), cnpj, QString(), resposta);
+        return TrocaConsultaNF::Respondida;
+    };
+    consulta.aoErro = [&chave, &memo](const std::exception& e) {
+        const QString erro = textoDoErro(e);
+        if (E_Access_Violation(erro))
+            return true;
+        Registra_Andamento_Memo(
+            QStringLiteral("|GERENCIADOR|- Ocorreu o seguinte erro ao tentar consultar NF pela CHAVE:") + chave, memo);
+        Registra_Andamento_Memo(QStringLiteral("|GERENCIADOR|") + erro, memo);
+        ExibeMsg(erro
+                + QStringLiteral("||MSG-30012016080947||OBS para suporte: Este erro ocorrido na função : "
+                                 "BtnConsultarNFeClickClick()"),
+            QStringLiteral("ERRO CONSULTANDO NF PELA CHAVE"), MsgErro);
+        return true;
+    };
+    const RespostaConsultaChaveNF resposta = Consulta_Chave_NF(consulta);
+    if (!resposta.respondida)
         return false;
 
-    const QString status = entre(resposta, QStringLiteral("cStat"));
-    const QString motivo = entre(resposta, QStringLiteral("xMotivo"));
+    const QString& status = resposta.cStat;
+    const QString& motivo = resposta.xMotivo;
     QString amigavel;
     Mensagem_Status_Sefaz(motivo, status, amigavel);
     Registra_Andamento_Memo(
@@ -103,22 +92,7 @@ bool Consulta_NFe_Pela_Chave(QStringList& memo, int chaveVenda, const QString&, 
 
     if (status.isEmpty() || status == statusSistema)
         return false;
-    ExibeMsg(QStringLiteral("O Status da Nota na SEFAZ está diferente do sistema.|O sistema atualizará o status em "
-                            "seguida para que fiquem iguais. |MSG-311221090755"),
-        QStringLiteral("ATUALIZAR STATUS NF"), MsgInformacao);
-    try {
-        UnidadeDeTrabalho unidade;
-        RodaSqlGenerico(
-            QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade, { status, chaveVenda });
-        unidade.commit();
-    } catch (const AbortoSilencioso&) {
-        return false;
-    } catch (const std::exception& e) {
-        ExibeMsg(QStringLiteral("Erro!|") + textoDoErro(e) + QStringLiteral("|A Transação será cancelada"),
-            QStringLiteral("ATUALIZANDO STATUS DA NF"), MsgErro);
-        return false;
-    }
-    return true;
+    return Alinha_Status_NF(chaveVenda, status);
 }
 
 } // namespace pellurix

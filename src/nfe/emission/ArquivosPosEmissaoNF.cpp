@@ -48,15 +48,4 @@ void Espera_NF(int milissegundos)
     laco.exec();
 }
 
-QString Chave_Acesso_Valida(const QString& texto)
-{
-    const QString k = texto.trimmed();
-    if (k.size() != 44)
-        return {};
-    for (const QChar c : k)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return {};
-    return k;
-}
-
 } // namespace pellurix::nfe

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/fiscal/ConsultaChaveNF.h"
+
 #include <QString>
 #include <functional>
 
@@ -15,8 +17,5 @@ QString Le_XML_Escolhido(const QString& caminho);
 // instant.
 void definirEsperaNF(std::function<void(int milissegundos)> espera);
 void Espera_NF(int milissegundos);
-
-// The 44 digits of an access key; empty for any other text.
-QString Chave_Acesso_Valida(const QString& texto);
 
 } // namespace pellurix::nfe

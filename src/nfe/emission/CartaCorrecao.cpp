@@ -23,10 +23,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <mutex>
 
 namespace pellurix::nfe {
 
 namespace {
+
+std::mutex g_trava;
+std::function<void()> g_abrirAviso;
 
 QString t(const char* s)
 {
@@ -297,6 +301,25 @@ bool Envia_XML_Destinatario(CartaCorrecao& carta)
             titulo, MsgErro);
         return false;
     }
+    return true;
+}
+
+void definirAvisoCartaCorrecao(std::function<void()> abrir)
+{
+    const std::lock_guard trava(g_trava);
+    g_abrirAviso = std::move(abrir);
+}
+
+bool Abre_Aviso_CCe()
+{
+    std::function<void()> abrir;
+    {
+        const std::lock_guard trava(g_trava);
+        abrir = g_abrirAviso;
+    }
+    if (!abrir)
+        return false;
+    abrir();
     return true;
 }
 

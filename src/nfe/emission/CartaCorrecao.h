@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The correction letter (CC-e, event 110110) of an authorised NF-e: the letter form TF_NF999_CCe_Envia as
 // a record the screen binds to, and its actions. The letter's XML and PDF in the branch's NF-e folder are
@@ -45,5 +46,10 @@ QString Obter_xMotivo_NFe(const QString& resposta);
 void Consulta_CCe_Anteriores(CartaCorrecao& carta);
 // "Enviar E-Mail": a letter's XML and its PDF to the address field. True when sent.
 bool Envia_XML_Destinatario(CartaCorrecao& carta);
+
+// The letter's notice (its screen, registered by the windows), shown modally; false when none is registered.
+// The caller has checked the right NFE_CCE.
+void definirAvisoCartaCorrecao(std::function<void()> abrir);
+bool Abre_Aviso_CCe();
 
 } // namespace pellurix::nfe

@@ -1,14 +1,15 @@
 #include "nfe/emission/ConsultaNF.h"
 
 #include "config/ConfigNFE_DFX.h"
-#include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
 #include "nfe/emission/RespostasXmlNF.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -80,6 +81,18 @@ QString Consulta_NF(
             return QStringLiteral("|OK|");
     }
     QuadroEtapaNFe& quadro = hospede.quadro(EtapaNFe::ConsultaChave);
+    // An exception is told once and ends the consultation.
+    const auto avisaErro = [&hospede](const std::exception& e) {
+        const QString mensagem = QString::fromUtf8(e.what());
+        if (E_Access_Violation(mensagem))
+            return;
+        hospede.andamento(t("- Erro de exceção consultando sua NF junto à SEFAZ"), QStringLiteral("12112015195332"));
+        hospede.andamento(mensagem);
+        ExibeMsg(mensagem
+                + QStringLiteral(
+                    "||MSG-12112015193139||OBS para suporte: Este erro ocorrido na função : Consulta_NF()"),
+            t("ERRO CONSULTANDO A NF JUNTO À SEFAZ"), 3);
+    };
     try {
         quadro.memo.clear();
         hospede.andamento(QStringLiteral("- Consultando NF pela CHAVE - ID NF:"), QStringLiteral("30102015120643"));
@@ -92,48 +105,43 @@ QString Consulta_NF(
         const QString cnpj = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), filial);
         const QString arquivo = hospede.componente ? Arquivo_XML_NFe(hospede, chaveAcesso) : QString();
         // One consultation per cycle until the answer comes; the cycles are few and the cancel box ends them.
-        for (int ciclo = 0; ciclo < kCiclosConsultaChave && quadro.memo.isEmpty(); ++ciclo) {
-            if (hospede.cancelado())
-                return {};
+        ConsultaChaveNF consulta;
+        consulta.tentativas = kCiclosConsultaChave;
+        consulta.cancelado = [&hospede] { return hospede.cancelado(); };
+        consulta.trocar = [&](QString& resposta) {
             hospede.andamento(QStringLiteral("- Tempo de 1 Segundo(s)..."), QStringLiteral("30102015162834"));
             hospede.esperar(1000);
-            QString resposta;
             // A failed consultation told the user already: no further cycle repeats the box.
             if (TConfigNFE_DFX::ConsultarNFeDFX(chaveAcesso, QString(), cnpj, arquivo, resposta)
                 == QLatin1String("Falha"))
-                return {};
-            if (resposta.contains(QStringLiteral("<retConsSitNFe")))
-                quadro.memo = resposta;
-        }
-        if (quadro.memo.isEmpty())
+                return TrocaConsultaNF::Falhou;
+            return resposta.contains(QStringLiteral("<retConsSitNFe")) ? TrocaConsultaNF::Respondida
+                                                                       : TrocaConsultaNF::SemResposta;
+        };
+        consulta.aoErro = [&avisaErro](const std::exception& e) {
+            avisaErro(e);
+            return false;
+        };
+        const RespostaConsultaChaveNF resposta = Consulta_Chave_NF(consulta);
+        if (!resposta.respondida)
             return {};
+        quadro.memo = resposta.xml;
         hospede.concluir(EtapaNFe::ConsultaChave);
-        const QString cStat = Valor_Dentro(QStringLiteral("<retConsSitNFe "), QStringLiteral("</retConsSitNFe>"),
-            QStringLiteral("cStat"), quadro.memo);
-        const QString motivo = Valor_Dentro(QStringLiteral("<retConsSitNFe "), QStringLiteral("</retConsSitNFe>"),
-            QStringLiteral("xMotivo"), quadro.memo);
-        QString chave = Valor_Dentro(
-            QStringLiteral("<infProt"), QStringLiteral("</infProt"), QStringLiteral("chNFe"), quadro.memo);
-        if (Chave_Acesso_Valida(chave).isEmpty())
-            chave.clear();
+        const QString& cStat = resposta.cStat;
+        const QString& motivo = resposta.xMotivo;
+        const QString& chave = resposta.chNFe;
         if (!cStat.isEmpty() || !chave.isEmpty()) {
             UnidadeDeTrabalho u(QStringLiteral("CONSULTA NFE PELA CHAVE"));
-            if (!cStat.isEmpty()) {
+            if (!cStat.isEmpty())
                 hospede.andamento(
                     QStringLiteral("- Gravando no momento da consulta da NF pela chave ID: O Status da NF"),
                     QStringLiteral("12122015170331"));
-                Executa_SQL_Comando(QStringLiteral("update VEN_NF set STATUS_NF = ? where CHAVE_TABELA = ?"), u,
-                    { cStat, hospede.chaveTabela() });
-            }
-            if (!chave.isEmpty()) {
+            if (!chave.isEmpty())
                 hospede.andamento(
                     QStringLiteral("- Gravando no momento da consulta da NF pela chave ID: A CHAVE ID da NF"),
                     QStringLiteral("12122015170438"));
-                // A key already recorded is never overwritten.
-                Executa_SQL_Comando(QStringLiteral("update VEN_NF set CHAVE_NFE = ? where (CHAVE_TABELA = ?) and "
-                                                   "(CHAVE_NFE is null or CHAVE_NFE = '')"),
-                    u, { chave, hospede.chaveTabela() });
-            }
+            // A key already recorded is never overwritten.
+            Grava_Consulta_NF(u, hospede.chaveTabela(), cStat, chave, true);
             u.commit();
         }
         hospede.andamento(t("- Status da consulta da NF junto à SEFAZ : ") + cStat, QStringLiteral("31102015092012"));
@@ -158,17 +166,10 @@ QString Consulta_NF(
         hospede.envio.chaveAcesso = chave.isEmpty() ? hospede.envio.chaveAcesso : chave;
         hospede.envio.status = cStat;
         return resultado;
+    } catch (const AbortoSilencioso&) {
+        return {};
     } catch (const std::exception& e) {
-        const QString mensagem = QString::fromUtf8(e.what());
-        if (!E_Access_Violation(mensagem)) {
-            hospede.andamento(
-                t("- Erro de exceção consultando sua NF junto à SEFAZ"), QStringLiteral("12112015195332"));
-            hospede.andamento(mensagem);
-            ExibeMsg(mensagem
-                    + QStringLiteral(
-                        "||MSG-12112015193139||OBS para suporte: Este erro ocorrido na função : Consulta_NF()"),
-                t("ERRO CONSULTANDO A NF JUNTO À SEFAZ"), 3);
-        }
+        avisaErro(e);
         return {};
     }
 }

@@ -1,6 +1,7 @@
 #include "nfe/emission/FechamentoGravacaoNF.h"
 
 #include "nfe/emission/CancelamentoNFe.h"
+#include "nfe/emission/CartaCorrecao.h"
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/ImpressaoDANFE.h"
 #include "nfe/entry/CargaNFArmazenada.h"
@@ -142,6 +143,12 @@ qint64 ServicosEmissaoNF::recuperarPedido(NotaEntrada& nota)
 void ServicosEmissaoNF::recuperarCupom(NotaEntrada& nota)
 {
     Recuperar_Cupom_Fiscal(nota, *this);
+}
+
+void ServicosEmissaoNF::avisoCartaCorrecao()
+{
+    if (!Abre_Aviso_CCe())
+        ServicosEntradaPadrao::avisoCartaCorrecao();
 }
 
 } // namespace pellurix::nfe

@@ -36,6 +36,8 @@ public:
     // The NF manager (its screen, registered by the windows) and the cancellation of the NF it answered.
     QString gerenciadorNF(NotaEntrada& nota) override;
     bool cancelarNF(NotaEntrada& nota, qint64 chave) override;
+    // The other functions' "02": the correction letter's notice.
+    void avisoCartaCorrecao() override;
     EnvioNF* paginaEnvio() override { return &m_envio; }
     // The emission steps of the NF-e (status, filling, XML, signature, validation, sending, DANFE).
     PassosEmissaoNF& passosEmissao() override { return m_passos; }

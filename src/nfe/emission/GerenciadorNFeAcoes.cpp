@@ -15,6 +15,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -106,9 +107,6 @@ void caixaSuporte(const LinhaGerenciadorNF& linha, const QString& status, const 
 // Writes the status the tax authority gave into the row; a cancellation completes the local marking.
 void alinhaStatus(LinhaGerenciadorNF& linha, const QString& status)
 {
-    ExibeMsg(t("O Status da Nota na SEFAZ está diferente do sistema.|O sistema atualizará o status em seguida para que "
-               "fiquem iguais. |MSG-311221090755"),
-        QStringLiteral("ATUALIZAR STATUS NF"), MsgInformacao);
     linha.statusNF = status;
     if (status == QLatin1String("100"))
         linha.statusNome = QStringLiteral("ENVIADA");
@@ -118,22 +116,15 @@ void alinhaStatus(LinhaGerenciadorNF& linha, const QString& status)
         linha.statusNome = QStringLiteral("INUTILIZADA");
     else if (Grupo_Status_NF(status) == GrupoStatusNF::Denegada)
         linha.statusNome = QStringLiteral("DENEGADA");
-    try {
-        if (Grupo_Status_NF(status) == GrupoStatusNF::Cancelada) {
+    std::function<void()> marcaCancelada;
+    if (Grupo_Status_NF(status) == GrupoStatusNF::Cancelada)
+        marcaCancelada = [&linha, &status] {
             QString pedido;
             Marca_NF_Cancelada(linha.chaveTabela, status, pedido);
             if (pedido.trimmed() != QLatin1String("0"))
                 Avisa_Estoque_Do_Pedido(pedido);
-        } else {
-            UnidadeDeTrabalho unidade(QStringLiteral("Status da NF pela consulta"));
-            Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
-                { status, linha.chaveTabela });
-            unidade.commit();
-        }
-    } catch (const std::exception& e) {
-        ExibeMsg(QStringLiteral("Erro!|") + textoDoErro(e) + QStringLiteral("|A Transação será cancelada"),
-            QStringLiteral("ATUALIZANDO STATUS DA NF"), MsgErro);
-    }
+        };
+    Alinha_Status_NF(linha.chaveTabela, status, marcaCancelada);
 }
 
 } // namespace
@@ -342,48 +333,43 @@ ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, 
     }
     envio.andamentoGerenciador.clear();
     envio.cancelarTentativas = false;
-    QString resposta;
-    bool falha = false;
-    for (int tentativa = 0; tentativa < kTentativasConsulta && !envio.cancelarTentativas; ++tentativa) {
-        try {
-            msgGerenciador(envio, t("- Executando configurações iniciais do componente"), QStringLiteral("29012016170637"));
-            resposta.clear();
-            QString caminho;
-            QString statusXml;
-            Status_XML_NFe(caminho, chaveTabela, statusXml);
-            if (statusXml == QLatin1String("100"))
-                caminho.clear();
-            Espera_NF(1000);
-            msgGerenciador(envio, QStringLiteral("- Executando consulta pela CHAVE DA NF, CHAVE: ") + chave,
-                QStringLiteral("29012016170801"));
-            const QString cnpj = Somente_Digitos(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), QString::number(linha.filial)));
-            TConfigNFE_DFX::ConsultarNFeDFX(chave, QString(), cnpj, caminho.isEmpty() ? QString() : plataforma::caminhoLocal(caminho), resposta);
-            if (!resposta.isEmpty())
-                r.concluido = true;
-            falha = resposta == QLatin1String("Falha") || resposta.isEmpty();
-            break;
-        } catch (const AbortoSilencioso&) {
-            falha = true;
-            break;
-        } catch (const std::exception& e) {
-            msgGerenciador(envio, QStringLiteral("- Ocorreu o seguinte erro ao tentar consultar NF pela CHAVE:") + chave,
-                QStringLiteral("30012016080944"));
-            msgGerenciador(envio, textoDoErro(e), QString());
-            ExibeMsg(textoDoErro(e) + QStringLiteral("||MSG-30012016080947||OBS para suporte: Este erro ocorrido na "
-                                                     "função : BtnConsultarNFeClickClick()"),
-                QStringLiteral("ERRO CONSULTANDO NF PELA CHAVE"), MsgErro);
-            falha = true;
-        }
+    ConsultaChaveNF consulta;
+    consulta.tentativas = kTentativasConsulta;
+    consulta.cancelado = [&envio] { return envio.cancelarTentativas; };
+    consulta.trocar = [&](QString& resposta) {
+        msgGerenciador(envio, t("- Executando configurações iniciais do componente"), QStringLiteral("29012016170637"));
+        QString caminho;
+        QString statusXml;
+        Status_XML_NFe(caminho, chaveTabela, statusXml);
+        if (statusXml == QLatin1String("100"))
+            caminho.clear();
+        Espera_NF(1000);
+        msgGerenciador(envio, QStringLiteral("- Executando consulta pela CHAVE DA NF, CHAVE: ") + chave,
+            QStringLiteral("29012016170801"));
+        const QString cnpj = Somente_Digitos(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), QString::number(linha.filial)));
+        TConfigNFE_DFX::ConsultarNFeDFX(chave, QString(), cnpj, caminho.isEmpty() ? QString() : plataforma::caminhoLocal(caminho), resposta);
+        r.concluido = !resposta.isEmpty();
+        return resposta == QLatin1String("Falha") || resposta.isEmpty() ? TrocaConsultaNF::Falhou
+                                                                          : TrocaConsultaNF::Respondida;
+    };
+    consulta.aoErro = [&](const std::exception& e) {
+        msgGerenciador(envio, QStringLiteral("- Ocorreu o seguinte erro ao tentar consultar NF pela CHAVE:") + chave,
+            QStringLiteral("30012016080944"));
+        msgGerenciador(envio, textoDoErro(e), QString());
+        ExibeMsg(textoDoErro(e) + QStringLiteral("||MSG-30012016080947||OBS para suporte: Este erro ocorrido na "
+                                                 "função : BtnConsultarNFeClickClick()"),
+            QStringLiteral("ERRO CONSULTANDO NF PELA CHAVE"), MsgErro);
+        return true;
+    };
+    RespostaConsultaChaveNF resposta;
+    try {
+        resposta = Consulta_Chave_NF(consulta);
+    } catch (const AbortoSilencioso&) {
+        resposta.respondida = false;
     }
-    if (!falha) {
-        const auto valor = [&resposta](const char* tag) {
-            QString v;
-            Extrai_Texto_Entre_Duplo(QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"),
-                QStringLiteral("<%1>").arg(QLatin1String(tag)), QStringLiteral("</%1>").arg(QLatin1String(tag)), resposta, v);
-            return v.trimmed();
-        };
-        const QString status = valor("cStat");
-        const QString motivo = valor("xMotivo");
+    if (resposta.respondida) {
+        const QString& status = resposta.cStat;
+        const QString& motivo = resposta.xMotivo;
         msgGerenciador(envio, QStringLiteral("- Status obtido através da consulta pela CHAVE:") + status,
             QStringLiteral("30012016081237"));
         msgGerenciador(envio, QStringLiteral("- MOTIVO ORIGINAL obtido através da consulta pela CHAVE:") + motivo,
@@ -395,12 +381,12 @@ ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, 
         bool terminar = false;
         if (status == QLatin1String("562")) {
             const int inicio = motivo.indexOf(QLatin1String("chNFe:"));
-            const QString correta = inicio >= 0 ? Somente_Digitos(motivo.mid(inicio)) : QString();
-            if (correta.size() == 44) {
+            const QString correta = inicio >= 0 ? Chave_Acesso_Valida(Somente_Digitos(motivo.mid(inicio))) : QString();
+            if (!correta.isEmpty()) {
                 try {
                     UnidadeDeTrabalho unidade(QStringLiteral("Chave da NF pela consulta"));
-                    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NF SET CHAVE_NFE = ? WHERE CHAVE_TABELA = ?"), unidade,
-                        { correta, linha.chaveTabela });
+                    // The key the tax authority holds replaces the wrong one.
+                    Grava_Consulta_NF(unidade, linha.chaveTabela, QString(), correta, false);
                     unidade.commit();
                     linha.chaveNFe = correta;
                     r.linhaAlterada = true;

@@ -219,8 +219,9 @@ bool Valida_CST_CSOSN_Pela_NatOper(NotaEntrada& nota, ModoValidacaoCST modo, con
         const QString correcao = sugestao.mid(1, csosn ? 3 : 2);
         const QString inicio
             = item.sequencia + QStringLiteral("    ") + item.cfop + QStringLiteral("    ") + item.codigo;
-        // Rule 1: the code is one the CFOP accepts (a CFOP without a list accepts any).
-        if (!item.cfop.isEmpty() && !validacao.trimmed().isEmpty()) {
+        // Rule 1: the code is one the CFOP accepts (a nature without a list accepts none: its CFOP must be
+        // set up before it is used; the demo natures carry their lists).
+        if (!item.cfop.isEmpty()) {
             Regra& r = regras[0];
             r.informado = item.codigo;
             r.cfop = item.cfop;

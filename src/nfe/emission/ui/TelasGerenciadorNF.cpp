@@ -1,6 +1,7 @@
 #include "nfe/emission/ui/TelasGerenciadorNF.h"
 
 #include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "nfe/emission/CartaCorrecao.h"
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/ui/TF_Cons_VenNF.h"
 #include "nfe/emission/ui/TF_NF999_CCe_Aviso.h"
@@ -23,11 +24,15 @@ void registrarTelasGerenciadorNF(const std::function<void(const QString&, std::f
             QApplication::activeWindow());
         tela.exec();
     };
-    registrar(QStringLiteral("TF_NF999_CCe_Aviso"), [] {
-        if (!Verifica_Acesso(QStringLiteral("NFE_CCE"), true))
-            return;
+    const auto abrirAviso = [] {
         TF_NF999_CCe_Aviso aviso(QApplication::activeWindow());
         aviso.exec();
+    };
+    // The entry form's other functions check the right themselves; the menu checks it here.
+    nfe::definirAvisoCartaCorrecao(abrirAviso);
+    registrar(QStringLiteral("TF_NF999_CCe_Aviso"), [abrirAviso] {
+        if (Verifica_Acesso(QStringLiteral("NFE_CCE"), true))
+            abrirAviso();
     });
 }
 

@@ -4,7 +4,8 @@
 #include <functional>
 
 // Installs what the NF-e after emission needs of the screen: the waiting pause, the manager as the entry
-// form's, and the correction letter as a menu target ("TF_NF999_CCe_Aviso", behind the right NFE_CCE).
+// form's, and the correction letter's notice: a menu target ("TF_NF999_CCe_Aviso", behind the right NFE_CCE)
+// and the entry form's other function "02".
 namespace pellurix {
 
 void registrarTelasGerenciadorNF(const std::function<void(const QString&, std::function<void()>)>& registrar);

@@ -240,12 +240,14 @@ TEST_F(TributacaoItens, RegrasDaNaturezaNosItens)
     EXPECT_EQ(mensagens().respostasPendentes(), 1);
     mensagens().limpar();
 
-    // A CFOP whose nature lists no code accepts any.
+    // A CFOP whose nature lists no code accepts none: the rule is told (Prosseguir goes on).
     executarSql({ "UPDATE OR INSERT INTO NAT_OPER (CODIGO_NATUREZA, NOME, FINALIDADE, CST_ICMS_VALIDACAO, "
                   "CSOSN_VALIDACAO) VALUES (5.949, 'OUTRA SAIDA', 'OUTROS', NULL, NULL) MATCHING (CODIGO_NATUREZA)" });
     nota.itens = { linha("000", "5,949", 1) };
+    mensagens().responder(RespSimTodos); // Prosseguir
     EXPECT_TRUE(Valida_CST_CSOSN_Pela_NatOper(nota, ModoValidacaoCST::Dataset));
-    EXPECT_TRUE(mensagens().registros().isEmpty()) << mensagens().registros().first().texto.toStdString();
+    ASSERT_FALSE(mensagens().registros().isEmpty());
+    EXPECT_EQ(mensagens().registros().first().titulo, t("CST incompatível"));
 }
 
 TEST_F(TributacaoItens, RegrasTresEQuatroSoNoRegimeDoCST)
