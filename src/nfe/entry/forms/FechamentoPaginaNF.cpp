@@ -157,10 +157,14 @@ FechamentoPaginaNF::FechamentoPaginaNF(
         }
         m_atualizar();
     });
-    connect(m_transportadoraNome, &QLineEdit::editingFinished, this,
-        [this] { m_nota.cab.transportadoraNome = m_transportadoraNome->text().trimmed(); });
-    connect(m_placa, &QLineEdit::editingFinished, this, [this] { m_nota.cab.placa = m_placa->text().trimmed(); });
-    connect(m_fretePorConta, &QComboBox::activated, this, [this](int indice) {
+    // The texts follow the typing, the numbers are read when left.
+    connect(m_transportadoraNome, &QLineEdit::textEdited, this,
+        [this](const QString& texto) { m_nota.cab.transportadoraNome = texto.trimmed(); });
+    connect(
+        m_placa, &QLineEdit::textEdited, this, [this](const QString& texto) { m_nota.cab.placa = texto.trimmed(); });
+    connect(m_fretePorConta, &QComboBox::currentIndexChanged, this, [this](int indice) {
+        if (m_mostrando || indice < 0)
+            return;
         m_nota.totais.indicePagadorFrete = indice;
         m_atualizar();
     });
