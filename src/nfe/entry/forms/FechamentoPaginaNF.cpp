@@ -52,6 +52,7 @@ FechamentoPaginaNF::FechamentoPaginaNF(
     auto* consultar = new QPushButton(QStringLiteral("..."), transporte);
     consultar->setObjectName(QStringLiteral("Consultar_Transport"));
     consultar->setToolTip(QStringLiteral("Consultar transportadoras"));
+    consultar->setMaximumWidth(32);
     m_transportadoraNome = edicao("C_TransportadoraNome", 50);
     m_placa = edicao("C_Placa", 8);
     m_placa->setMaximumWidth(90);
@@ -146,16 +147,8 @@ FechamentoPaginaNF::FechamentoPaginaNF(
         m_atualizar();
     });
     connect(consultar, &QPushButton::clicked, this, [this] {
-        // The look-up itself: a code no carrier has sends the rule to it; cancel keeps what is there.
-        const nfe::CabecalhoNF antes = m_nota.cab;
-        m_nota.cab.transportadora = QStringLiteral("-1");
-        nfe::Transportadora_Saida(m_nota);
-        if (m_nota.cab.transportadora == QLatin1String("1") && antes.transportadora != QLatin1String("1")) {
-            m_nota.cab.transportadora = antes.transportadora;
-            m_nota.cab.transportadoraNome = antes.transportadoraNome;
-            m_nota.cab.placa = antes.placa;
-        }
-        m_atualizar();
+        if (nfe::Consultar_TransportClick(m_nota))
+            m_atualizar();
     });
     // The texts follow the typing, the numbers are read when left.
     connect(m_transportadoraNome, &QLineEdit::textEdited, this,
