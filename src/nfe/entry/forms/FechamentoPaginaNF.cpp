@@ -122,6 +122,9 @@ FechamentoPaginaNF::FechamentoPaginaNF(
     botao("B_Excluir_plano", "Excluir F9", &FechamentoPaginaNF::excluirPlano);
     botao("B_Gerar_parcela", "Gerar parcelas F4", &FechamentoPaginaNF::gerarParcelas);
     botoesPg->addStretch();
+    m_falta = new QLabel(pagamento);
+    m_falta->setObjectName(QStringLiteral("lbFalta"));
+    botoesPg->addWidget(m_falta);
     m_totalPlanos = new QLabel(pagamento);
     m_totalPlanos->setObjectName(QStringLiteral("DBEdit1"));
     botoesPg->addWidget(m_totalPlanos);
@@ -180,7 +183,14 @@ FechamentoPaginaNF::FechamentoPaginaNF(
     numero(m_qtde, &nfe::TotaisNF::qtdeVolumes);
     numero(m_pesoBruto, &nfe::TotaisNF::pesoBruto);
     numero(m_pesoLiquido, &nfe::TotaisNF::pesoLiquido);
-    connect(m_planos, &QTableWidget::cellChanged, this, &FechamentoPaginaNF::planoEditado);
+    // The typed text is taken at once; the rule runs queued, as the grid is rebuilt after it and never
+    // inside the cell's own change.
+    connect(m_planos, &QTableWidget::cellChanged, this, [this](int linha, int coluna) {
+        const QTableWidgetItem* item = m_planos->item(linha, coluna);
+        const QString texto = item ? item->text() : QString();
+        QMetaObject::invokeMethod(
+            this, [this, linha, coluna, texto] { planoEditado(linha, coluna, texto); }, Qt::QueuedConnection);
+    });
 }
 
 QLineEdit* FechamentoPaginaNF::edicao(const char* nome, int tamanho)
@@ -224,11 +234,8 @@ void FechamentoPaginaNF::gerarParcelas()
 
 // A cell typed in the grid: the code through the plan rule, the due date and the value as typed; the
 // empty row past the last takes a new plan.
-void FechamentoPaginaNF::planoEditado(int linha, int coluna)
+void FechamentoPaginaNF::planoEditado(int linha, int coluna, const QString& texto)
 {
-    if (m_mostrando)
-        return;
-    const QString texto = m_planos->item(linha, coluna) ? m_planos->item(linha, coluna)->text() : QString();
     if (coluna == ColCodigo) {
         nfe::Codigo_Plano_Digitado(m_nota, linha, texto, plataforma::hoje());
     } else if (linha < m_nota.planos.size() && nfe::PodeAlterarPlanos(m_nota)) {
@@ -243,6 +250,12 @@ void FechamentoPaginaNF::planoEditado(int linha, int coluna)
         m_nota.bPlanoAlterado = true;
     }
     m_atualizar();
+}
+
+void FechamentoPaginaNF::entrar()
+{
+    m_transportadora->setFocus();
+    m_transportadora->selectAll();
 }
 
 void FechamentoPaginaNF::mostrar(const QString& totalICMS)
@@ -293,7 +306,13 @@ void FechamentoPaginaNF::mostrar(const QString& totalICMS)
     }
     if (marcada >= 0 && marcada < m_planos->rowCount())
         m_planos->setCurrentCell(marcada, m_planos->currentColumn());
-    m_totalPlanos->setText(QStringLiteral("Total: ") + dinheiro(nfe::Total_Planos_NF(m_nota)));
+    const Decimal totalPlanos = nfe::Total_Planos_NF(m_nota);
+    m_totalPlanos->setText(QStringLiteral("Total: ") + dinheiro(totalPlanos));
+    // What the plans still lack of the net total, or exceed it by.
+    const Decimal falta = t.totalLiq - totalPlanos;
+    m_falta->setText(falta < Decimal() ? QStringLiteral("Ultrapassou: ") + dinheiro(Decimal() - falta)
+                                       : QStringLiteral("Falta: ") + dinheiro(falta));
+    m_falta->setStyleSheet(falta < Decimal() ? QStringLiteral("color: maroon") : QStringLiteral("color: navy"));
     m_mostrando = false;
 }
 

@@ -23,6 +23,8 @@ public:
         QWidget* pai, nfe::NotaEntrada& nota, std::function<void()> gravar, std::function<void()> atualizar);
     // The record into the controls (the closing already recomputed).
     void mostrar(const QString& totalICMS);
+    // Entering the page: the carrier code takes the focus.
+    void entrar();
 
     // The grid's buttons, for the form's keys.
     void incluirPlano();
@@ -32,7 +34,7 @@ public:
 
 private:
     QLineEdit* edicao(const char* nome, int tamanho);
-    void planoEditado(int linha, int coluna);
+    void planoEditado(int linha, int coluna, const QString& texto);
     int linhaMarcada() const;
 
     nfe::NotaEntrada& m_nota;
@@ -51,6 +53,7 @@ private:
     QLabel* m_totais = nullptr;
     QTableWidget* m_planos = nullptr;
     QLabel* m_totalPlanos = nullptr;
+    QLabel* m_falta = nullptr; // lbFalta / edFalta
     bool m_mostrando = false;
 };
 

@@ -722,6 +722,7 @@ void TF_NF010_Dados_Entra::atualizarTela()
     // Showing the recipient page prepares the NF's complementary information.
     if (m_nota.pagina == PaginaCabecalho && m_paginas->currentIndex() != PaginaCabecalho)
         Prepara_Informacoes_Complementares(m_nota);
+    const bool entraNoFechamento = m_nota.pagina == PaginaFechamento && m_paginas->currentIndex() != PaginaFechamento;
     m_paginas->setCurrentIndex(m_nota.pagina);
     m_paginas->setEnabled(!m_nota.paineis.painelAberto);
     m_numero->setText(m_nota.cab.legendaNumero);
@@ -769,6 +770,8 @@ void TF_NF010_Dados_Entra::atualizarTela()
     if (m_nota.pagina == PaginaFechamento)
         CalculaFechamentoFormNF(m_nota, plataforma::hoje());
     m_fechamento->mostrar(totalICMS);
+    if (entraNoFechamento)
+        m_fechamento->entrar();
 }
 
 bool TF_NF010_Dados_Entra::recuperarPedidosMarcados(const QString& chave, const QString& numero)
