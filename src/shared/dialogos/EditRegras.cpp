@@ -133,6 +133,11 @@ QString Mascara_Para_Qt(const QString& mascaraSistema)
     return qt + QLatin1Char(';') + branco;
 }
 
+QChar Ponto_Como_Virgula(QChar caractere, const QString&)
+{
+    return caractere == QLatin1Char('.') ? QChar(QLatin1Char(',')) : caractere;
+}
+
 QChar Filtro_Caractere_Valor(QChar caractere, const QString& atual)
 {
     if (caractere == QLatin1Char('.') || caractere == QLatin1Char(',')) {

@@ -48,4 +48,8 @@ QString Mascara_Para_Qt(const QString& mascaraSistema);
 // "-" or "+" only first, in an empty text; digits and blanks pass; anything else is discarded.
 QChar Filtro_Caractere_Valor(QChar caractere, const QString& atual);
 
+// The money fields' rule: a typed point is the decimal separator "," (read as a thousands separator,
+// "5.50" would be 550); everything else passes.
+QChar Ponto_Como_Virgula(QChar caractere, const QString& atual);
+
 } // namespace pellurix

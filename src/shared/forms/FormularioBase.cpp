@@ -59,9 +59,28 @@ bool FormularioBase::previsualizarTecla(QKeyEvent* evento)
         return true;
     if (teclasProprias(evento))
         return true;
+    const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+    if (enter && !(evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QWidget* campo = focusWidget();
+        for (const auto& [alvo, acao] : m_enterNoCampo) {
+            if (!campo || alvo != campo)
+                continue;
+            const QPointer<FormularioBase> aberto(this);
+            acao();
+            // The field's own action took the focus elsewhere or closed the form: Enter has been used.
+            if (!aberto || focusWidget() != campo)
+                return true;
+            break;
+        }
+    }
     int tecla = evento->key();
     teclasPadrao(tecla, evento->modifiers());
     return tecla != evento->key();
+}
+
+void FormularioBase::aoEnterNoCampo(QWidget* campo, std::function<void()> acao)
+{
+    m_enterNoCampo.emplace_back(campo, std::move(acao));
 }
 
 bool FormularioBase::teclasDeDialogo(QKeyEvent* evento, const QWidget* campoPrincipal)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QKeyEvent;
 
@@ -48,6 +51,10 @@ protected:
     bool teclasDeDialogo(
         QKeyEvent* evento, const std::function<void()>& confirmar, const std::function<bool()>& enterConfirma = {});
 
+    // What Enter in a field does (a code looked up, a look-up opened) before Enter moves on to the next
+    // field; the key preview moves the focus first otherwise, and the field never sees its Enter.
+    void aoEnterNoCampo(QWidget* campo, std::function<void()> acao);
+
     bool event(QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
@@ -55,6 +62,7 @@ protected:
 private:
     QString m_tipo;
     bool m_bordaFixada = false;
+    std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> m_enterNoCampo;
 };
 
 } // namespace pellurix

@@ -167,6 +167,8 @@ QWidget* TF_CadastroPadrao::criarCampo(const CampoCadastro& campo)
                 campo.tipo == TipoCampo::Decimal ? QStringLiteral("0123456789,.") : QStringLiteral("0123456789"));
             edit->setAlignment(Qt::AlignRight);
         }
+        if (campo.tipo == TipoCampo::Decimal)
+            edit->definirFiltro(&Ponto_Como_Virgula);
         if (campo.tipo == TipoCampo::Data)
             edit->setInputMask(QStringLiteral("99/99/9999"));
         controle = edit;
@@ -528,6 +530,25 @@ QHBoxLayout* TF_CadastroPadrao::linhaPropria()
             caixa->insertLayout(1, m_linhaPropria);
     }
     return m_linhaPropria;
+}
+
+void TF_CadastroPadrao::aoLadoDoCampo(const QString& nome, QWidget* vizinho)
+{
+    auto* campos = qobject_cast<QFormLayout*>(GrupoCampos->layout());
+    QWidget* campo = controle(nome);
+    int linha = -1;
+    QFormLayout::ItemRole papel = QFormLayout::FieldRole;
+    if (campos && campo)
+        campos->getWidgetPosition(campo, &linha, &papel);
+    if (linha < 0)
+        return;
+    auto* par = new QWidget(GrupoCampos);
+    auto* h = new QHBoxLayout(par);
+    h->setContentsMargins(0, 0, 0, 0);
+    campos->removeWidget(campo);
+    h->addWidget(campo, 1);
+    h->addWidget(vizinho, 2);
+    campos->setWidget(linha, papel, par);
 }
 
 QToolButton* TF_CadastroPadrao::botaoProprio(const char* nome, const char* legenda, std::function<void()> acao)

@@ -82,6 +82,8 @@ protected:
     // (labels a register adds with linhaPropria()->addWidget) stands at its right end.
     QToolButton* botaoProprio(const char* nome, const char* legenda, std::function<void()> acao);
     QHBoxLayout* linhaPropria();
+    // Puts a read-only companion (the name of a code) beside the field, in the field's row.
+    void aoLadoDoCampo(const QString& controle, QWidget* vizinho);
 
 private:
     QToolButton* criarBotao(

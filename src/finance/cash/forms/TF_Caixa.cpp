@@ -8,6 +8,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/datas/Datas.h"
+#include "shared/dialogos/EditRegras.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/vendas/SelecaoDocumento.h"
@@ -164,6 +165,12 @@ void TF_Caixa::montarTela()
     EdNomeConta = campo(this, QStringLiteral("EdNomeConta"), true);
     EdFilial = campo(this, QStringLiteral("EdFilial"));
     EdNomeFilial = campo(this, QStringLiteral("EdNomeFilial"), true);
+    // The narrow name boxes show a name from its start, never its last letters; the whole name on hover.
+    for (QLineEdit* nome : { EdNomeConta, EdNomeFilial })
+        connect(nome, &QLineEdit::textChanged, nome, [nome](const QString& texto) {
+            nome->setCursorPosition(0);
+            nome->setToolTip(texto);
+        });
     EdHistorico = campo(this, QStringLiteral("EdHistorico"));
     EdHistorico->setMaxLength(60);
     connect(EdHistorico, &QLineEdit::textEdited, this, [this](const QString& texto) {
@@ -171,7 +178,12 @@ void TF_Caixa::montarTela()
         EdHistorico->setText(texto.toUpper());
         EdHistorico->setCursorPosition(cursor);
     });
-    EdValor = campo(this, QStringLiteral("EdValor"));
+    {
+        auto* valor = new TEditRegras(this);
+        valor->setObjectName(QStringLiteral("EdValor"));
+        valor->definirFiltro(&Ponto_Como_Virgula);
+        EdValor = valor;
+    }
     EdDescricao = campo(this, QStringLiteral("EdDescricao"), true);
     ChkExtraCaixa = new QCheckBox(QStringLiteral("Extra-Caixa"), this);
     ChkExtraCaixa->setObjectName(QStringLiteral("ChkExtraCaixa"));
@@ -190,7 +202,7 @@ void TF_Caixa::montarTela()
     edicao->addWidget(ChkExtraCaixa, 3, 2);
     edicao->addWidget(EdDescricao, 4, 0, 1, 5);
     grade->addLayout(edicao, 4, 0);
-    connect(EdConta, &QLineEdit::returnPressed, this, &TF_Caixa::contaDigitada);
+    aoEnterNoCampo(EdConta, [this] { contaDigitada(); });
     connect(EdConta, &QLineEdit::editingFinished, this, [this] {
         if (EdConta->isReadOnly())
             return;
@@ -206,7 +218,7 @@ void TF_Caixa::montarTela()
         const int filial = EdFilial->text().trimmed().toInt(&ok);
         EdNomeFilial->setText(ok ? Nome_Filial(filial) : QString());
     });
-    connect(EdHistorico, &QLineEdit::returnPressed, this, &TF_Caixa::BtnGravarClick);
+    aoEnterNoCampo(EdHistorico, [this] { BtnGravarClick(); });
     connect(MEdDataInicial, &QLineEdit::editingFinished, MEdDataFinal, qOverload<>(&QWidget::setFocus));
 }
 

@@ -5,6 +5,7 @@
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Sessao.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 
@@ -98,12 +99,12 @@ void TF_Caixa::contaDigitada()
         EdNomeConta->setText(nome);
         return;
     }
-    const RespostaConsulta resposta = Abre_Consulta(
-        { QStringLiteral("TF_Cons_ContasCaixa"), {}, { QStringLiteral("CONTA"), QStringLiteral("NOME") } });
-    if (resposta.resultado == ResultadoOK) {
-        EdConta->setText(resposta.campos.value(QStringLiteral("CONTA")).toString());
-        EdNomeConta->setText(resposta.campos.value(QStringLiteral("NOME")).toString());
-    }
+    // The look-up hands back the chosen account's code; its name is read as for a typed code.
+    const int conta = Consulta_Conta_Caixa(0);
+    if (conta == 0)
+        return;
+    EdConta->setText(QString::number(conta));
+    EdNomeConta->setText(Nome_Conta_Caixa(EdConta->text()));
 }
 
 void TF_Caixa::LancamentoExpresso(int conta)

@@ -37,7 +37,9 @@ TF_DataReferenciaCaixa::TF_DataReferenciaCaixa(QWidget* pai)
     auto* atualizar = new QPushButton(QStringLiteral("↻"), this);
     atualizar->setObjectName(QStringLiteral("btnAtualizar"));
     atualizar->setToolTip(QStringLiteral("Atualizar"));
-    grade->addWidget(new QLabel(QStringLiteral("&Mostrar de"), this), 0, 0);
+    auto* mostrarDe = new QLabel(QStringLiteral("&Mostrar de"), this);
+    mostrarDe->setBuddy(MEdDataInicial);
+    grade->addWidget(mostrarDe, 0, 0);
     grade->addWidget(MEdDataInicial, 0, 1);
     grade->addWidget(new QLabel(QStringLiteral("a"), this), 0, 2);
     grade->addWidget(MEdDataFinal, 0, 3);
@@ -50,6 +52,7 @@ TF_DataReferenciaCaixa::TF_DataReferenciaCaixa(QWidget* pai)
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Grid->horizontalHeader()->setStretchLastSection(true);
     grade->addWidget(Grid, 1, 0, 1, 5);
     grade->addWidget(new QLabel(QStringLiteral("Data"), this), 2, 0);

@@ -79,16 +79,19 @@ TF_LotesDeCartoes::TF_LotesDeCartoes(QWidget* pai)
     BtnExcluirItem = botaoProprio("BtnExcluirItem", " &Excluir Parcela", [this] { BtnExcluirItemClick(); });
     C_NomeAdm = new QLabel(this);
     C_NomeAdm->setObjectName(QStringLiteral("C_NomeAdm"));
-    linhaPropria()->addWidget(C_NomeAdm);
+    aoLadoDoCampo(QStringLiteral("C_Cod"), C_NomeAdm);
     TabParcelas = new QTableWidget(0, 4, this);
     TabParcelas->setObjectName(QStringLiteral("TabParcelas"));
     TabParcelas->setHorizontalHeaderLabels({ QStringLiteral("Lote/ID/Parcela"), QStringLiteral("Vr Lote ou Parcela"),
         QStringLiteral("Data Depósito"), QStringLiteral("Vr Líquido") });
     TabParcelas->verticalHeader()->hide();
-    layout()->addWidget(TabParcelas);
+    // The instalments share the width and take the height the fields leave.
+    TabParcelas->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    if (auto* coluna = qobject_cast<QBoxLayout*>(layout()))
+        coluna->addWidget(TabParcelas, 1);
     if (auto* codigo = qobject_cast<QLineEdit*>(controle(QStringLiteral("C_Cod")))) {
         connect(codigo, &QLineEdit::editingFinished, this, &TF_LotesDeCartoes::C_CodExit);
-        connect(codigo, &QLineEdit::returnPressed, this, &TF_LotesDeCartoes::C_CodEnter);
+        aoEnterNoCampo(codigo, [this] { C_CodEnter(); });
     }
     for (const char* c : { "C_DataVenda", "C_ValorLote" }) {
         if (auto* edit = qobject_cast<QLineEdit*>(controle(QString::fromLatin1(c))))

@@ -62,10 +62,10 @@ TF_ValesFuncionarios::TF_ValesFuncionarios(QWidget* pai)
     BtnCanc_Bx = botaoProprio("BtnCanc_Bx", "Ca&ncel Baixa", [this] { BtnCanc_BxClick(); });
     c_NomeFunc = new QLabel(this);
     c_NomeFunc->setObjectName(QStringLiteral("c_NomeFunc"));
-    linhaPropria()->addWidget(c_NomeFunc);
+    aoLadoDoCampo(QStringLiteral("C_CodFunc"), c_NomeFunc);
     if (auto* codigo = qobject_cast<QLineEdit*>(controle(QStringLiteral("C_CodFunc")))) {
         connect(codigo, &QLineEdit::editingFinished, this, &TF_ValesFuncionarios::C_CodFuncExit);
-        connect(codigo, &QLineEdit::returnPressed, this, &TF_ValesFuncionarios::C_CodFuncEnter);
+        aoEnterNoCampo(codigo, [this] { C_CodFuncEnter(); });
     }
     HabilitaEdit(QStringLiteral("D"));
     botoes();

@@ -9,6 +9,8 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -144,8 +146,10 @@ TF_Cons_DupReceb::TF_Cons_DupReceb(QWidget* pai)
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->verticalHeader()->hide();
     const int larguras[] = { 34, 105, 100, 50, 190, 80, 80, 85, 28, 85, 80, 80, 140, 120 };
+    // Never narrower than the caption, whatever the font.
     for (int c = 0; c < Grid->columnCount(); ++c)
-        Grid->setColumnWidth(c, larguras[c]);
+        Grid->setColumnWidth(c, std::max(larguras[c], Grid->horizontalHeader()->sectionSizeHint(c)));
+    Grid->horizontalHeader()->setStretchLastSection(true);
     connect(Grid, &QTableWidget::currentCellChanged, this, [this] { linhaAtualMudou(); });
     connect(Grid, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
 

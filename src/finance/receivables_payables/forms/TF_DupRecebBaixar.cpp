@@ -6,6 +6,7 @@
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/dialogos/EditRegras.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -29,6 +30,15 @@ QLineEdit* edit(const char* nome, QWidget* pai, bool somenteLeitura = false)
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
     e->setReadOnly(somenteLeitura);
+    return e;
+}
+
+// A money field the operator types in: a typed point is the decimal separator.
+QLineEdit* dinheiro(const char* nome, QWidget* pai)
+{
+    auto* e = new TEditRegras(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->definirFiltro(&Ponto_Como_Virgula);
     return e;
 }
 
@@ -58,10 +68,10 @@ TF_DupRecebBaixar::TF_DupRecebBaixar(qint64 ordem, const QString& valorProposto,
     C_DataBaixa->setText(hoje);
     C_Documento = edit("C_Documento", this, true);
     C_Documento->setText(textoValor(documento));
-    C_Acrescimos = edit("C_Acrescimos", this);
-    C_Desconto = edit("C_Desconto", this);
+    C_Acrescimos = dinheiro("C_Acrescimos", this);
+    C_Desconto = dinheiro("C_Desconto", this);
     C_SubTotalDoc = edit("C_SubTotalDoc", this, true);
-    C_ValorPago = edit("C_ValorPago", this);
+    C_ValorPago = dinheiro("C_ValorPago", this);
     C_ValorPago->setText(valorProposto);
     C_SaldoDevedor = edit("C_SaldoDevedor", this, true);
     CB_FormaPG = new QComboBox(this);
@@ -161,7 +171,7 @@ TF_DupRecebBaixar::TF_DupRecebBaixar(qint64 ordem, const QString& valorProposto,
     connect(CB_FormaPG, &QComboBox::currentIndexChanged, this, &TF_DupRecebBaixar::CB_FormaPGExit);
     connect(C_Conta_Caixa, &QLineEdit::editingFinished, this, &TF_DupRecebBaixar::C_Conta_CaixaExit);
     // Enter on an unknown account opens the cash accounts' look-up.
-    connect(C_Conta_Caixa, &QLineEdit::returnPressed, this, [this] {
+    aoEnterNoCampo(C_Conta_Caixa, [this] {
         C_Conta_CaixaExit();
         if (!C_NomeConta->text().isEmpty())
             return;

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTest>
 
 namespace pellurix {
 namespace {
@@ -111,6 +112,38 @@ TEST_F(TelasCaixa, SangriaExpressaSaldoAnteriorProtegidoEValorZero)
     t->EdFilial->clear();
     t->BtnGravarClick();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA")), QStringLiteral("3"));
+}
+
+// Enter in an empty account opens the accounts' look-up; the chosen account arrives with its name.
+TEST_F(TelasCaixa, EnterNaContaVaziaTrazAContaEscolhida)
+{
+    auto t = tela();
+    t->show();
+    t->BtnNovoClick();
+    t->EdConta->clear();
+    t->EdConta->setFocus();
+    consultas().escolher({ { QStringLiteral("TabContasConsCONTA"), 1 } });
+    QTest::keyClick(t->EdConta, Qt::Key_Return);
+    ASSERT_EQ(consultas().registros().size(), 1);
+    EXPECT_EQ(consultas().registros()[0].pedido.formulario, QStringLiteral("TF_Cons_ContasCaixa"));
+    EXPECT_EQ(t->EdConta->text(), QStringLiteral("1"));
+    EXPECT_EQ(t->EdNomeConta->text(), valor(QStringLiteral("SELECT NOME FROM CONTAS WHERE CONTA = 1")));
+    EXPECT_FALSE(t->EdNomeConta->text().isEmpty());
+}
+
+// A value typed with a point is saved as typed: 5,50, never 550,00.
+TEST_F(TelasCaixa, PontoDigitadoNoValorESeparadorDecimal)
+{
+    auto t = tela();
+    t->BtnNovoClick();
+    t->EdConta->setText(QStringLiteral("1"));
+    t->EdHistorico->setText(QStringLiteral("CAFE"));
+    t->EdValor->clear();
+    QTest::keyClicks(t->EdValor, QStringLiteral("5.50"));
+    EXPECT_EQ(t->EdValor->text(), QStringLiteral("5,50"));
+    t->BtnGravarClick();
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM CAIXA WHERE HISTORICO STARTING WITH 'CAFE'")),
+        QStringLiteral("5.5"));
 }
 
 TEST_F(TelasCaixa, FechamentoEBobinaSemExtraCaixaMesmoQuandoAImpressaoFalha)

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -63,7 +64,12 @@ TEST_F(TelasCartoesVales, ValeEmitidoBaixadoEReaberto)
     tela.C_CodFuncExit();
     EXPECT_EQ(tela.c_NomeFunc->text(), QStringLiteral("ANA"));
     digitar(tela, "C_Historico", QStringLiteral("adiantamento"));
-    digitar(tela, "C_Valor", QStringLiteral("60,00"));
+    // Typed as many operators type amounts: the point is the decimal separator, not a thousands one.
+    auto* valorVale = qobject_cast<QLineEdit*>(tela.controle(QStringLiteral("C_Valor")));
+    ASSERT_NE(valorVale, nullptr);
+    valorVale->clear();
+    QTest::keyClicks(valorVale, QStringLiteral("60.00"));
+    EXPECT_EQ(valorVale->text(), QStringLiteral("60,00"));
     tela.BtnGravarClick();
     ASSERT_GT(tela.numero(), 0);
     EXPECT_EQ(tela.texto(QStringLiteral("C_NomeStatus")), QStringLiteral("A"));
@@ -93,6 +99,29 @@ TEST_F(TelasCartoesVales, ValeEmitidoBaixadoEReaberto)
     EXPECT_EQ(valor(QStringLiteral("SELECT CONTA_PLANO FROM VALES_FUN")),
         valor(QStringLiteral("SELECT MIN(CONTA) FROM CONTAS")))
         << "the lowest cash account, kept by the cancellation";
+}
+
+// Enter typed in an empty administrator code opens the look-up before the focus moves on, as the
+// operator types it (the key preview used to move the focus first, and the look-up never opened).
+TEST_F(TelasCartoesVales, EnterNoCodigoVazioAbreConsulta)
+{
+    executarSql({ "INSERT INTO AD_CART (CODIGO, NOME, ABREVIATURA, TAXA_ADM, DIAS_PARA_REPASSE) VALUES (1, 'VISA', "
+                  "'VISA', 2.5, 30)" });
+    TF_LotesDeCartoes lotes;
+    lotes.show();
+    lotes.BtnNovoClick();
+    auto* codigo = qobject_cast<QLineEdit*>(lotes.controle(QStringLiteral("C_Cod")));
+    ASSERT_NE(codigo, nullptr);
+    codigo->setFocus();
+    consultas().escolher({ { QStringLiteral("TabAd_CartConsCODIGO"), 1 },
+        { QStringLiteral("TabAd_CartConsNOME"), QStringLiteral("VISA") } });
+    QTest::keyClick(codigo, Qt::Key_Return);
+    ASSERT_EQ(consultas().registros().size(), 1);
+    EXPECT_EQ(consultas().registros()[0].pedido.formulario, QStringLiteral("TF_Cons_Ad_Cart"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("1"));
+    EXPECT_EQ(lotes.C_NomeAdm->text(), QStringLiteral("VISA"));
+    EXPECT_EQ(lotes.focusWidget(), lotes.controle(QStringLiteral("C_NrLote"))) << "Enter still moves on";
+    EXPECT_EQ(lotes.estado(), EstadoCadastro::Editando);
 }
 
 // An administrator saved through the register's checks; a batch of instalments generated and saved.

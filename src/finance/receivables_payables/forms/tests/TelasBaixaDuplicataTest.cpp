@@ -52,7 +52,10 @@ TEST_F(TelasBaixaDuplicata, BaixaDeUmaDuplicataPelaTela)
     mensagens().responder(RespOK);
     tela.C_SaldoDevedorExit();
     EXPECT_EQ(tela.C_ValorPago->text(), QStringLiteral("110,00"));
-    tela.C_ValorPago->setText(QStringLiteral("105"));
+    // Typed with a point, as operators often do: 105,00, not 10.500,00.
+    tela.C_ValorPago->clear();
+    QTest::keyClicks(tela.C_ValorPago, QStringLiteral("105.00"));
+    EXPECT_EQ(tela.C_ValorPago->text(), QStringLiteral("105,00"));
     tela.C_SaldoDevedorExit();
     EXPECT_EQ(tela.C_SaldoDevedor->text(), QStringLiteral("5,00"));
     tela.CB_FormaPG->setCurrentIndex(3);
