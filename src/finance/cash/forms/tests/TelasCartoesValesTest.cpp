@@ -4,6 +4,7 @@
 #include "finance/cash/forms/TF_ValesFuncionarios.h"
 #include "finance/cash/tests/CaixaTeste.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
+#include "testsupport/janelas/TelaModalTeste.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -34,23 +35,6 @@ protected:
         auto* edit = qobject_cast<QLineEdit*>(tela.controle(QString::fromLatin1(controle)));
         ASSERT_NE(edit, nullptr) << controle;
         edit->setText(texto);
-    }
-    template <class Tela> static void naTelaModal(std::function<void(Tela&)> acao)
-    {
-        QTimer::singleShot(0, [acao = std::move(acao)] {
-            for (QWidget* janela : QApplication::topLevelWidgets()) {
-                auto* tela = qobject_cast<Tela*>(janela);
-                if (tela && tela->isVisible()) {
-                    acao(*tela);
-                    if (tela->isVisible()) {
-                        ADD_FAILURE() << "the dialog stayed open";
-                        tela->reject();
-                    }
-                    return;
-                }
-            }
-            ADD_FAILURE() << "the dialog was not shown";
-        });
     }
 };
 

@@ -1,18 +1,19 @@
 #include "finance/cash/forms/TF_CheqDev.h"
 #include "finance/cash/forms/TF_CheqPre.h"
-#include "finance/cash/forms/TF_Cons_CheqDev.h"
 #include "finance/cash/forms/TF_CheqPreBxMarcadas.h"
+#include "finance/cash/forms/TF_Cons_CheqDev.h"
 #include "finance/cash/forms/TF_Cons_CheqPre.h"
 #include "finance/cash/tests/BancoTeste.h"
 #include "shared/data/Transacao.h"
 #include "shared/financeiro/ChequesPreDatados.h"
+#include "testsupport/janelas/TelaModalTeste.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -45,21 +46,7 @@ protected:
     // Acts on the register once it is shown modally.
     static void naTelaModal(std::function<void(TF_CheqPre&)> acao)
     {
-        QTimer::singleShot(0, [acao = std::move(acao)] {
-            for (QWidget* janela : QApplication::topLevelWidgets()) {
-                auto* tela = qobject_cast<TF_CheqPre*>(janela);
-                if (tela && tela->isVisible()) {
-                    acao(*tela);
-                    // A register left open (a check refused) would hold the test: it is closed.
-                    if (tela->isVisible()) {
-                        ADD_FAILURE() << "the register stayed open";
-                        tela->done(0);
-                    }
-                    return;
-                }
-            }
-            ADD_FAILURE() << "no register shown";
-        });
+        pellurix::naTelaModal<TF_CheqPre>(std::move(acao));
     }
 };
 
@@ -97,8 +84,8 @@ TEST_F(TelasChequesPre, ModoExternoNaUnidadeDoChamador)
         tela.BtnGravarClick();
     });
     mensagens().responder(RespSim);
-    const QList<ChequePreDatado> cheques = Recebe_Cheques_PreDatados(
-        QStringLiteral("10"), {}, false, Decimal(120), QStringLiteral("55"));
+    const QList<ChequePreDatado> cheques
+        = Recebe_Cheques_PreDatados(QStringLiteral("10"), {}, false, Decimal(120), QStringLiteral("55"));
     ASSERT_EQ(cheques.size(), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CHEQ_PRE")), QStringLiteral("0")) << "nothing written yet";
     // ... written in it, and gone with its rollback.
@@ -107,14 +94,16 @@ TEST_F(TelasChequesPre, ModoExternoNaUnidadeDoChamador)
         const qint64 chave = Grava_Cheques_PreDatados(cheques, chamador);
         EXPECT_GT(chave, 0);
         const TransacaoEmUso emUso(chamador);
-        EXPECT_EQ(valor(QStringLiteral("SELECT VALOR_CHEQ || ' ' || OBS FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { chave }),
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT VALOR_CHEQ || ' ' || OBS FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { chave }),
             QStringLiteral("120.00 CTA A REC DOC NR.:55"));
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CHEQ_PRE")), QStringLiteral("0"));
     // Cancelled: no cheque.
     naTelaModal([](TF_CheqPre& tela) { tela.BtnCancelarClick(); });
     mensagens().responder(RespSim);
-    EXPECT_TRUE(Recebe_Cheques_PreDatados(QStringLiteral("10"), {}, false, Decimal(120), QStringLiteral("55")).isEmpty());
+    EXPECT_TRUE(
+        Recebe_Cheques_PreDatados(QStringLiteral("10"), {}, false, Decimal(120), QStringLiteral("55")).isEmpty());
 }
 
 TEST_F(TelasChequesPre, MarcadosNaConsultaDepositados)

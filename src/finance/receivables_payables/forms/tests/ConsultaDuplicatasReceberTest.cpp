@@ -2,6 +2,7 @@
 #include "finance/receivables_payables/forms/TF_DupRecebBaixar.h"
 #include "finance/receivables_payables/forms/TF_DupRecebBaixarMarcadas.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
+#include "testsupport/janelas/TelaModalTeste.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,23 +28,6 @@ protected:
         return lista;
     }
     // Acts on the modal screen of that class once it is shown.
-    template <class Tela> static void naTelaModal(std::function<void(Tela&)> acao)
-    {
-        QTimer::singleShot(0, [acao = std::move(acao)] {
-            for (QWidget* janela : QApplication::topLevelWidgets()) {
-                auto* tela = qobject_cast<Tela*>(janela);
-                if (tela && tela->isVisible()) {
-                    acao(*tela);
-                    if (tela->isVisible()) {
-                        ADD_FAILURE() << "the screen stayed open";
-                        tela->reject();
-                    }
-                    return;
-                }
-            }
-            ADD_FAILURE() << "the screen was not shown";
-        });
-    }
 };
 
 // Status, invoiced flag, period (due date, or payment date for the settled ones), client and branch.
