@@ -16,25 +16,6 @@ Decimal porItem(const Decimal& valor, qsizetype itens)
     return valor.dividido(Decimal(static_cast<long long>(itens)), 10, Arredondamento::MeioParaCima);
 }
 
-Decimal decimalDe(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>();
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return Decimal(v.toLongLong());
-    case QMetaType::Double:
-        return Decimal::parse(QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)).value_or(Decimal());
-    default:
-        return Decimal::parse(v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.'))).value_or(Decimal());
-    }
-}
-
 } // namespace
 
 QString LinhaNF::txt(const QString& coluna) const
@@ -45,13 +26,13 @@ QString LinhaNF::txt(const QString& coluna) const
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>().normalizado().toString();
     if (v.metaType().id() == QMetaType::Double)
-        return decimalDe(v).normalizado().toString();
+        return decimalDoValor(v).normalizado().toString();
     return v.toString();
 }
 
 Decimal LinhaNF::dec(const QString& coluna) const
 {
-    return decimalDe(valor(coluna));
+    return decimalDoValor(valor(coluna));
 }
 
 QList<LinhaNF> Linhas_Consulta(const QString& sql, const QVariantList& valores)

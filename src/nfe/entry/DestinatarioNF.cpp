@@ -138,8 +138,8 @@ void CNPJ_CPF_Digitado(NotaEntrada& nota, const QString& texto)
         Carrega_Cliente_NF(nota);
         return;
     }
-    const bool devolucao = nota.botoes.finalidade == FinalidadeAssistente::Devolucao
-        && Somente_Digitos(c.chaveDevolucao).size() == 44;
+    const bool devolucao
+        = nota.botoes.finalidade == FinalidadeAssistente::Devolucao && Somente_Digitos(c.chaveDevolucao).size() == 44;
     const bool preenchido = !c.cnpjCpf.trimmed().isEmpty() && !c.nomeCliente.trimmed().isEmpty();
     if (preenchido && (devolucao || c.nomeCliente.trimmed().toUpper() != QLatin1String("CONSUMIDOR")))
         return;
@@ -185,8 +185,9 @@ void Codigo_Cidade_Saida(NotaEntrada& nota)
         return;
     bool ok = false;
     const int codigo = c.codigoCidade.trimmed().toInt(&ok);
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT NOME_MUNICIPIO, NOME_UF FROM CIDADE WHERE CODIGO_MUNICIPIO_NFE = ?"), { ok ? codigo : -1 });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT NOME_MUNICIPIO, NOME_UF FROM CIDADE WHERE CODIGO_MUNICIPIO_NFE = ?"),
+            { ok ? codigo : -1 });
     if (!q.next()) {
         c.cidade.clear();
         return;
@@ -198,31 +199,46 @@ void Codigo_Cidade_Saida(NotaEntrada& nota)
     Preenche_CEP_Pelo_Endereco(nota);
 }
 
+namespace {
+// The carrier look-up: code, name and plate of the chosen carrier; false when cancelled.
+bool consultaTransportadora(CabecalhoNF& c)
+{
+    const QString prefixo = QStringLiteral("TabTranspCons");
+    const QStringList campos { prefixo + QStringLiteral("CODIGO"), prefixo + QStringLiteral("NOME"),
+        prefixo + QStringLiteral("PLACA") };
+    const RespostaConsulta r = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_Transportadora"), {}, campos });
+    if (r.resultado != ResultadoOK)
+        return false;
+    c.transportadora = r.campos.value(campos[0]).toString().trimmed();
+    c.transportadoraNome = r.campos.value(campos[1]).toString().trimmed();
+    c.placa = r.campos.value(campos[2]).toString().trimmed();
+    return true;
+}
+} // namespace
+
 void Transportadora_Saida(NotaEntrada& nota)
 {
     CabecalhoNF& c = nota.cab;
     for (int volta = 0; volta < 2; ++volta) {
         const QString codigo = c.transportadora.trimmed().isEmpty() ? QStringLiteral("0") : c.transportadora.trimmed();
-        QSqlQuery q = Executa_Select(
-            QStringLiteral("SELECT NOME, PLACA FROM TRANSP WHERE CODIGO = ?"), { codigo.toInt() });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("SELECT NOME, PLACA FROM TRANSP WHERE CODIGO = ?"), { codigo.toInt() });
         if (q.next()) {
             c.transportadoraNome = campo(q, "NOME");
             if (codigo != QLatin1String("1") && c.placa.trimmed().isEmpty())
                 c.placa = campo(q, "PLACA");
         } else {
-            const QStringList campos { QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("PLACA") };
-            const RespostaConsulta r
-                = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_Transportadora"), {}, campos });
-            if (r.resultado == ResultadoOK) {
-                c.transportadora = r.campos.value(campos[0]).toString().trimmed();
-                c.transportadoraNome = r.campos.value(campos[1]).toString().trimmed();
-                c.placa = r.campos.value(campos[2]).toString().trimmed();
-            }
+            consultaTransportadora(c);
         }
         if (!c.transportadora.trimmed().isEmpty())
             return;
         c.transportadora = QStringLiteral("1");
     }
+}
+
+bool Consultar_TransportClick(NotaEntrada& nota)
+{
+    return consultaTransportadora(nota.cab);
 }
 
 void Codigo_Indicador_Presenca(int indice, QString& codigo)
@@ -240,7 +256,8 @@ RespostaIE perguntaIE(const QString& titulo, const QString& texto, const QString
     const QString& teclaProsseguir, const QString& dicaProsseguir, bool corrigir)
 {
     const QString voltar = t("&Voltar|Arial|14|$009F9FFF|ESC|") + dicaVoltar;
-    const QString prosseguir = t("&Prosseguir|Arial|14|$00C1FFC1|") + teclaProsseguir + QLatin1Char('|') + dicaProsseguir;
+    const QString prosseguir
+        = t("&Prosseguir|Arial|14|$00C1FFC1|") + teclaProsseguir + QLatin1Char('|') + dicaProsseguir;
     const QString corrige = t("&Corrigir|Arial|14|$00FFDBAE|F12|Corrigir automaticamente");
     const int r = ExibeMsg(texto, titulo, MsgPersonalizada, 16, voltar, corrigir ? corrige : prosseguir,
         corrigir ? prosseguir : QString());
@@ -267,7 +284,8 @@ bool conferePerguntasIE(NotaEntrada& nota)
     const QString ie = c.inscEstRg.trimmed();
     const bool aceitaIsento = UF_Aceita_Destinatario_Isento(c.estado);
     bool corrigido = false;
-    if (!aceitaIsento && (ie.toUpper() == QLatin1String("ISENTO") || c.isentoIE || c.indiceIndicadorIE == IndicadorIsento)) {
+    if (!aceitaIsento
+        && (ie.toUpper() == QLatin1String("ISENTO") || c.isentoIE || c.indiceIndicadorIE == IndicadorIsento)) {
         const RespostaIE r = perguntaIE(tituloNao,
             t("A SEFAZ de ") + c.estado + t(" não aceita destinatário ISENTO DE INSCRIÇÃO ESTADUAL.||")
                 + t("Caso prossiga, sua NF-e poderá ser REJEITADA.||Para que sua NF-e não seja rejeitada,|desmarque a "
@@ -351,7 +369,8 @@ void infereContribuinte(NotaEntrada& nota, ServicosEntradaNF& servicos)
         nota.wizard.SetTipoContribuinte(0);
         Sincroniza_Assistente_Com_NF(nota);
         for (const ItemNF& item : nota.itens) {
-            if (item.CFOP_ITENS.trimmed() == QLatin1String("5,933") || item.CFOP_ITENS.trimmed() == QLatin1String("6,933")) {
+            if (item.CFOP_ITENS.trimmed() == QLatin1String("5,933")
+                || item.CFOP_ITENS.trimmed() == QLatin1String("6,933")) {
                 nota.wizard.SetMotivo(0);
                 Aplica_Assistente_NaNF(nota, servicos, false);
                 nota.tagMotivo = 1;
@@ -361,7 +380,8 @@ void infereContribuinte(NotaEntrada& nota, ServicosEntradaNF& servicos)
         QString cfop = !nota.itens.isEmpty() ? nota.itens.first().CFOP_ITENS.trimmed() : nota.botoes.edCFOP.trimmed();
         if (cfop.isEmpty())
             cfop = nota.botoes.edCFOPSug.trimmed();
-        const bool venda = cfop.isEmpty() ? Finalidade_Assistente(nota) == QLatin1String("VENDA") : Natureza_E_Venda(cfop);
+        const bool venda
+            = cfop.isEmpty() ? Finalidade_Assistente(nota) == QLatin1String("VENDA") : Natureza_E_Venda(cfop);
         if (!venda) {
             nota.wizard.SetMotivo(1);
             Aplica_Assistente_NaNF(nota, servicos, false);

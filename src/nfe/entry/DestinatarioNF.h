@@ -29,6 +29,8 @@ void Codigo_Cidade_Saida(NotaEntrada& nota);
 // C_TransportadoraExit: the carrier's name and plate; an unknown code opens the carrier look-up; an
 // empty code ends as carrier "1".
 void Transportadora_Saida(NotaEntrada& nota);
+// Consultar_Transport: the carrier look-up; cancel leaves the fields as they are.
+bool Consultar_TransportClick(NotaEntrada& nota);
 // The presence code written to the NF for the combo's index; other indices leave `codigo` alone.
 void Codigo_Indicador_Presenca(int indice, QString& codigo);
 

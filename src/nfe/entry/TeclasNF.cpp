@@ -58,6 +58,8 @@ AcaoTecla Acao_Da_Tecla(const NotaEntrada& nota, int tecla, Qt::KeyboardModifier
             return AcaoTecla::GerarParcelas;
         if (tecla == Qt::Key_F9)
             return AcaoTecla::ExcluirPlano;
+        if (tecla == Qt::Key_F7)
+            return AcaoTecla::AlterarPlano;
         return AcaoTecla::Nenhuma;
     case PaginaEnvio:
         if (tecla == Qt::Key_Escape || f12)

@@ -25,10 +25,12 @@ enum class AcaoTecla {
     PesquisaPlano, // F3
     GerarParcelas, // F4
     ExcluirPlano, // F9 on the closing page
+    AlterarPlano, // F7 on the closing page
     FecharEnvio, // Esc/F12 on the send page once the chain ended
 };
 
 // `okEnvioHabilitado`: the send page's OK button may be used (no chain running).
-AcaoTecla Acao_Da_Tecla(const NotaEntrada& nota, int tecla, Qt::KeyboardModifiers modificadores, bool okEnvioHabilitado);
+AcaoTecla Acao_Da_Tecla(
+    const NotaEntrada& nota, int tecla, Qt::KeyboardModifiers modificadores, bool okEnvioHabilitado);
 
 } // namespace pellurix::nfe

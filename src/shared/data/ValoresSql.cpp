@@ -104,9 +104,8 @@ CamposDaConsulta::CamposDaConsulta(const QSqlQuery& consulta)
 {
 }
 
-Decimal CamposDaConsulta::decimal(int indice) const
+Decimal decimalDoValor(const QVariant& v)
 {
-    const QVariant v = m_consulta.value(indice);
     if (v.isNull())
         return {};
     if (eDecimal(v))
@@ -123,6 +122,11 @@ Decimal CamposDaConsulta::decimal(int indice) const
     default:
         return Decimal::parse(v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.'))).value_or(Decimal());
     }
+}
+
+Decimal CamposDaConsulta::decimal(int indice) const
+{
+    return decimalDoValor(m_consulta.value(indice));
 }
 
 QString CamposDaConsulta::texto(int indice) const

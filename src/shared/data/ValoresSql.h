@@ -69,6 +69,8 @@ QString textoDoCampo(const QSqlQuery& consulta, int coluna);
 
 // Reads a numeric field exactly, respecting the column's scale; NULL reads as 0.
 Decimal decimalDoCampo(const QSqlQuery& consulta, int coluna);
+// A value read from the database as the exact decimal it stands for (0 for NULL; a double by its shortest text).
+Decimal decimalDoValor(const QVariant& valor);
 
 } // namespace pellurix
 

@@ -23,6 +23,7 @@
 #include "nfe/entry/forms/DialogosBasesNF.h"
 #include "nfe/entry/forms/EditorTributosItemNF.h"
 #include "nfe/entry/forms/EnderecoDestinatarioNF.h"
+#include "nfe/entry/forms/FechamentoPaginaNF.h"
 #include "nfe/entry/forms/PaineisFlutuantesNF.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
@@ -429,7 +430,8 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
     m_valorUnitario->setObjectName(QStringLiteral("C_Valor_Unitario_Item"));
     m_cfopItem = new QLineEdit(pagina);
     m_cfopItem->setObjectName(QStringLiteral("C_CFOP_Item"));
-    for (auto [campo, largura] : { std::pair { m_quantidade, 70 }, std::pair { m_valorUnitario, 90 }, std::pair { m_cfopItem, 60 } })
+    for (auto [campo, largura] :
+        { std::pair { m_quantidade, 70 }, std::pair { m_valorUnitario, 90 }, std::pair { m_cfopItem, 60 } })
         campo->setMinimumWidth(largura);
     connect(m_codigoItem, &QLineEdit::editingFinished, this, [this] {
         QString codigo = m_codigoItem->text().trimmed().toUpper();
@@ -565,23 +567,14 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
 
 QWidget* TF_NF010_Dados_Entra::criarFechamento()
 {
-    auto* pagina = new QWidget(this);
-    auto* layout = new QVBoxLayout(pagina);
-    m_totalICMS = new QLabel(pagina);
-    m_totalICMS->setObjectName(QStringLiteral("LbTotalICMS"));
-    layout->addWidget(m_totalICMS);
-    m_totalNF = new QLabel(pagina);
-    m_totalNF->setObjectName(QStringLiteral("C_TotalLiq"));
-    layout->addWidget(m_totalNF);
-    auto* gravar = new QPushButton(QStringLiteral("Gravar F12"), pagina);
-    gravar->setObjectName(QStringLiteral("BtnGravar"));
-    connect(gravar, &QPushButton::clicked, this, [this] {
-        BtnGravarClick(m_nota, *m_servicos, plataforma::hoje());
-        atualizarTela();
-    });
-    layout->addWidget(gravar);
-    layout->addStretch();
-    return pagina;
+    m_fechamento = new FechamentoPaginaNF(
+        this, m_nota,
+        [this] {
+            BtnGravarClick(m_nota, *m_servicos, plataforma::hoje());
+            atualizarTela();
+        },
+        [this] { atualizarTela(); });
+    return m_fechamento;
 }
 
 QWidget* TF_NF010_Dados_Entra::criarEnvio()
@@ -729,6 +722,7 @@ void TF_NF010_Dados_Entra::atualizarTela()
     // Showing the recipient page prepares the NF's complementary information.
     if (m_nota.pagina == PaginaCabecalho && m_paginas->currentIndex() != PaginaCabecalho)
         Prepara_Informacoes_Complementares(m_nota);
+    const bool entraNoFechamento = m_nota.pagina == PaginaFechamento && m_paginas->currentIndex() != PaginaFechamento;
     m_paginas->setCurrentIndex(m_nota.pagina);
     m_paginas->setEnabled(!m_nota.paineis.painelAberto);
     m_numero->setText(m_nota.cab.legendaNumero);
@@ -772,10 +766,12 @@ void TF_NF010_Dados_Entra::atualizarTela()
         m_passos->setText(QStringLiteral("NF NR..........: ") + envio->numeroNF + QStringLiteral("   STATUS DA NF...: ")
             + envio->status + QStringLiteral("\n") + passos.join(QStringLiteral("   ")));
     }
-    m_totalICMS->setText(QStringLiteral("ICMS: ") + textoDecimal(CalculaImpostosNF(m_nota), 2));
+    const QString totalICMS = textoDecimal(CalculaImpostosNF(m_nota), 2);
     if (m_nota.pagina == PaginaFechamento)
-        m_totalNF->setText(QStringLiteral("Vr Total da Nota: ")
-            + textoDecimal(CalculaFechamentoFormNF(m_nota, plataforma::hoje()), 2));
+        CalculaFechamentoFormNF(m_nota, plataforma::hoje());
+    m_fechamento->mostrar(totalICMS);
+    if (entraNoFechamento)
+        m_fechamento->entrar();
 }
 
 bool TF_NF010_Dados_Entra::recuperarPedidosMarcados(const QString& chave, const QString& numero)
@@ -888,11 +884,20 @@ bool TF_NF010_Dados_Entra::teclasProprias(QKeyEvent* evento)
     case AcaoTecla::FecharEnvio:
         PreparaParaNovaNF(m_nota, *m_servicos);
         break;
-    case AcaoTecla::AlterarItem:
     case AcaoTecla::PesquisaPlano:
+        m_fechamento->incluirPlano();
+        return true;
     case AcaoTecla::GerarParcelas:
+        m_fechamento->gerarParcelas();
+        return true;
     case AcaoTecla::ExcluirPlano:
-        // Their buttons are not on this screen yet.
+        m_fechamento->excluirPlano();
+        return true;
+    case AcaoTecla::AlterarPlano:
+        m_fechamento->alterarPlano();
+        return true;
+    case AcaoTecla::AlterarItem:
+        // Its button is not on this screen yet.
         return true;
     }
     atualizarTela();

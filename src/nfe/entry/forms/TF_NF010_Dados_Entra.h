@@ -24,6 +24,7 @@ namespace pellurix {
 
 class EditorTributosItemNF;
 class EnderecoDestinatarioNF;
+class FechamentoPaginaNF;
 class PaineisFlutuantesNF;
 
 class TF_NF010_Dados_Entra : public FormularioBase {
@@ -95,8 +96,7 @@ private:
     QLineEdit* m_valorUnitario = nullptr;
     QLineEdit* m_cfopItem = nullptr;
     QTableWidget* m_itens = nullptr;
-    QLabel* m_totalICMS = nullptr;
-    QLabel* m_totalNF = nullptr;
+    FechamentoPaginaNF* m_fechamento = nullptr; // the closing page (carrier, volumes, totals, plans)
     QPlainTextEdit* m_andamento = nullptr;
     QComboBox* m_outrasFuncoes = nullptr;
     QLabel* m_passos = nullptr;

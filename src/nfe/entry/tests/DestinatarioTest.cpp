@@ -178,6 +178,22 @@ TEST_F(Destinatario, TransportadoraVaziaFicaUm)
     EXPECT_EQ(nota.cab.transportadoraNome, QStringLiteral("SEM TRANSPORTADORA"));
     EXPECT_EQ(consultas().registros().size(), 1); // carrier "0" does not exist
 
+    // An unknown code and the look-up button take the look-up's row (its fields by the form's prefix);
+    // the button cancelled keeps the fields.
+    const QVariantMap escolhida { { QStringLiteral("TabTranspConsCODIGO"), 7 },
+        { QStringLiteral("TabTranspConsNOME"), QStringLiteral("RAPIDO CARGAS") },
+        { QStringLiteral("TabTranspConsPLACA"), QStringLiteral("ABC1D23") } };
+    consultas().escolher(escolhida);
+    nota.cab.transportadora = QStringLiteral("99");
+    Transportadora_Saida(nota);
+    EXPECT_EQ(nota.cab.transportadora + nota.cab.transportadoraNome + nota.cab.placa,
+        QStringLiteral("7RAPIDO CARGASABC1D23"));
+    consultas().cancelar();
+    EXPECT_FALSE(Consultar_TransportClick(nota));
+    EXPECT_EQ(nota.cab.transportadoraNome, QStringLiteral("RAPIDO CARGAS"));
+    consultas().escolher(escolhida);
+    EXPECT_TRUE(Consultar_TransportClick(nota));
+
     QString codigo = QStringLiteral("X");
     Codigo_Indicador_Presenca(4, codigo);
     EXPECT_EQ(codigo, QStringLiteral("5"));

@@ -1,4 +1,6 @@
+#include "finance/receivables_payables/DialogoParcelas.h"
 #include "nfe/entry/FechamentoNF.h"
+#include "nfe/entry/PlanosFechamentoNF.h"
 #include "nfe/entry/tests/ApoioEntradaNF.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
@@ -210,9 +212,67 @@ TEST_F(Fechamento, PlanosBloqueadosPorParcelaQuitada)
     NotaEntrada nota;
     EXPECT_TRUE(PodeAlterarPlanos(nota));
     nota.bPlanoBloqueado = true;
-    mensagens().responder(RespOK);
-    EXPECT_FALSE(PodeAlterarPlanos(nota));
+    nota.planos << PlanoNF { 7, QStringLiteral("CREDIÁRIO"), hoje, d("10") };
+    for (const auto& tentativa : { std::function<bool()>([&] { return PodeAlterarPlanos(nota); }),
+             std::function<bool()>([&] { return B_Excluir_planoClick(nota, 0); }),
+             std::function<bool()>([&] { return PesquisaPlanoClick(nota, -1, hoje); }),
+             std::function<bool()>([&] { return Codigo_Plano_Digitado(nota, 0, QStringLiteral("1"), hoje); }),
+             std::function<bool()>([&] { return B_Gerar_parcelaClick(nota, hoje); }) }) {
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(tentativa());
+    }
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Contas a Receber Quitado.")));
+    EXPECT_EQ(nota.planos.size(), 1);
+    EXPECT_FALSE(nota.bPlanoAlterado);
+}
+
+// The grid of the closing page: a plan from the look-up, a typed code (known, unknown, empty with the
+// look-up), a row deleted, and a series from the instalment dialog after its question.
+TEST_F(Fechamento, GradeDePlanos)
+{
+    NotaEntrada nota = notaCom({ "100" });
+    CalculaFechamentoFormNF(nota, hoje);
+    consultas().escolher({ { QStringLiteral("TabPlanos_PgConsCODIGO_PLANO"), 6 } });
+    ASSERT_TRUE(PesquisaPlanoClick(nota, -1, hoje));
+    ASSERT_EQ(nota.planos.size(), 2);
+    EXPECT_EQ(nota.planos[1].NomePlano, QStringLiteral("PIX"));
+    EXPECT_EQ(nota.planos[1].Valor, d("100"));
+    EXPECT_TRUE(nota.bPlanoAlterado);
+
+    EXPECT_TRUE(Codigo_Plano_Digitado(nota, 2, QStringLiteral("4"), hoje)); // the empty row past the last
+    EXPECT_EQ(nota.planos[2].NomePlano, t("CARTÃO DE CRÉDITO"));
+    EXPECT_FALSE(Codigo_Plano_Digitado(nota, 2, QStringLiteral("999"), hoje));
+    EXPECT_EQ(nota.planos[2].CodigoPlano, 0);
+    EXPECT_TRUE(nota.planos[2].Valor.isZero());
+    consultas().cancelar();
+    EXPECT_FALSE(Codigo_Plano_Digitado(nota, 2, QString(), hoje));
+    EXPECT_FALSE(nota.planos[2].Vencimento.isValid());
+    EXPECT_TRUE(B_Excluir_planoClick(nota, 2));
+    EXPECT_TRUE(B_Excluir_planoClick(nota, 0));
+    EXPECT_FALSE(B_Excluir_planoClick(nota, 5));
+    ASSERT_EQ(nota.planos.size(), 1);
+    EXPECT_EQ(nota.planos[0].CodigoPlano, 6);
+
+    // The dialog sees the net total; "Não" to the question keeps the grid, "Sim" puts the series in.
+    PreenchimentoParcelas visto;
+    registrarDialogoParcelas([&](bool, const PreenchimentoParcelas& p) {
+        visto = p;
+        return QStringLiteral("TN|3|000007+31^000001*10/02/2025-0.00");
+    });
+    mensagens().responder(RespNao);
+    EXPECT_FALSE(B_Gerar_parcelaClick(nota, hoje));
+    EXPECT_EQ(visto.total, QStringLiteral("100,00"));
+    EXPECT_EQ(nota.planos.size(), 1);
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(B_Gerar_parcelaClick(nota, hoje));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deseja gerar 3 parcelas?")));
+    ASSERT_EQ(nota.planos.size(), 3);
+    EXPECT_EQ(nota.planos[0].Valor, d("33.34"));
+    EXPECT_EQ(nota.planos[1].Vencimento, QDate(2025, 3, 31));
+    registrarDialogoParcelas([](bool, const PreenchimentoParcelas&) { return QString(); }); // cancelled
+    EXPECT_FALSE(B_Gerar_parcelaClick(nota, hoje));
+    EXPECT_EQ(nota.planos.size(), 3);
+    registrarDialogoParcelas({});
 }
 
 } // namespace

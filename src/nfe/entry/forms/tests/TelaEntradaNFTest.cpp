@@ -418,6 +418,41 @@ TEST_F(TelaEntradaNF, CamposDoDestinatario)
     EXPECT_FALSE(ie->isEnabled());
 }
 
+// The plan grid of the closing page: a code typed in the empty last row takes the plan for the net total;
+// values typed in the rows change them (the lone cash plan follows the net total), and the difference to the
+// net total is shown; the marked row is deleted.
+TEST_F(TelaEntradaNF, PlanoDigitadoNaGradeDoFechamento)
+{
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::NotaEntrada& nota = tela->nota();
+    nfe::ItemNF item;
+    item.CODIGO = QStringLiteral("P1");
+    item.QTDE = Decimal(1);
+    item.VALOR_TOTAL = Decimal(100);
+    nota.itens << item;
+    nfe::Muda_Pagina(nota, nfe::PaginaFechamento);
+    tela->atualizarTela();
+    auto* grade = tela->findChild<QTableWidget*>(QStringLiteral("C_Planos"));
+    ASSERT_EQ(grade->rowCount(), 2); // the automatic cash plan and the empty row
+    EXPECT_EQ(grade->item(0, 3)->text(), QStringLiteral("100,00"));
+    grade->item(1, 0)->setText(QStringLiteral("6"));
+    QApplication::processEvents();
+    ASSERT_EQ(nota.planos.size(), 2);
+    EXPECT_EQ(nota.planos[1].NomePlano, QStringLiteral("PIX"));
+    EXPECT_EQ(grade->item(1, 1)->text(), QStringLiteral("PIX"));
+    EXPECT_EQ(tela->findChild<QLabel*>(QStringLiteral("lbFalta"))->text(), QStringLiteral("Ultrapassou: 100,00"));
+    grade->item(1, 3)->setText(QStringLiteral("40,00"));
+    grade->item(0, 3)->setText(QStringLiteral("50,00"));
+    QApplication::processEvents();
+    EXPECT_EQ(tela->findChild<QLabel*>(QStringLiteral("lbFalta"))->text(), QStringLiteral("Falta: 10,00"));
+    EXPECT_EQ(grade->rowCount(), 3);
+    grade->setCurrentCell(0, 0);
+    tela->findChild<QPushButton*>(QStringLiteral("B_Excluir_plano"))->click();
+    ASSERT_EQ(nota.planos.size(), 1);
+    EXPECT_EQ(nota.planos[0].CodigoPlano, 6);
+    EXPECT_TRUE(nota.bPlanoAlterado);
+}
+
 int numeroEmFoco(QWidget* tela)
 {
     return tela->focusWidget() ? tela->focusWidget()->property("numero").toInt() : 0;
