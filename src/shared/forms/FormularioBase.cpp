@@ -66,9 +66,9 @@ bool FormularioBase::previsualizarTecla(QKeyEvent* evento)
             if (!campo || alvo != campo)
                 continue;
             const QPointer<FormularioBase> aberto(this);
-            acao();
-            // The field's own action took the focus elsewhere or closed the form: Enter has been used.
-            if (!aberto || focusWidget() != campo)
+            const bool usado = acao();
+            // The field's own action took the focus elsewhere, kept it or closed the form: Enter has been used.
+            if (!aberto || usado || focusWidget() != campo)
                 return true;
             break;
         }
@@ -80,7 +80,15 @@ bool FormularioBase::previsualizarTecla(QKeyEvent* evento)
 
 void FormularioBase::aoEnterNoCampo(QWidget* campo, std::function<void()> acao)
 {
-    m_enterNoCampo.emplace_back(campo, std::move(acao));
+    m_enterNoCampo.emplace_back(campo, [acao = std::move(acao)] {
+        acao();
+        return false;
+    });
+}
+
+void FormularioBase::validarAoEnter(QWidget* campo, std::function<bool()> valido)
+{
+    m_enterNoCampo.emplace_back(campo, [valido = std::move(valido)] { return !valido(); });
 }
 
 bool FormularioBase::teclasDeDialogo(QKeyEvent* evento, const QWidget* campoPrincipal)

@@ -54,6 +54,9 @@ protected:
     // What Enter in a field does (a code looked up, a look-up opened) before Enter moves on to the next
     // field; the key preview moves the focus first otherwise, and the field never sees its Enter.
     void aoEnterNoCampo(QWidget* campo, std::function<void()> acao);
+    // The same for a field checked on Enter: while `valido` says no (it has told the user why), Enter stays on
+    // the field.
+    void validarAoEnter(QWidget* campo, std::function<bool()> valido);
 
     bool event(QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
@@ -62,7 +65,8 @@ protected:
 private:
     QString m_tipo;
     bool m_bordaFixada = false;
-    std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> m_enterNoCampo;
+    // Each field's action on Enter; true when it used Enter up.
+    std::vector<std::pair<QPointer<QWidget>, std::function<bool()>>> m_enterNoCampo;
 };
 
 } // namespace pellurix

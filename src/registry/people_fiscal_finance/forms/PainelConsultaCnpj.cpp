@@ -67,7 +67,7 @@ PainelConsultaCnpj::PainelConsultaCnpj(QWidget* form)
         edCaptcha->setText(texto.toUpper());
         edCaptcha->setCursorPosition(cursor);
     });
-    connect(edCaptcha, &QLineEdit::returnPressed, this, &PainelConsultaCnpj::confirmado);
+    // Enter in the captcha is the form's key (its key preview comes first): it confirms while the retry panel is open.
     connect(btCNPJOk, &QPushButton::clicked, this, &PainelConsultaCnpj::confirmado);
     connect(btCNPJCancelar, &QPushButton::clicked, this, &PainelConsultaCnpj::cancelado);
     connect(LabAtualizarCaptcha, &QLabel::linkActivated, this, &PainelConsultaCnpj::atualizarCaptcha);

@@ -350,7 +350,7 @@ TF_Clientes::TF_Clientes(QWidget* pai)
         }
     });
     connect(CB_OutrasFuncoes, &QComboBox::activated, this, [this](int indice) { CB_OutrasFuncoesSelect(indice); });
-    connect(edit(QStringLiteral("C_Grupo")), &QLineEdit::returnPressed, this, [this] {
+    aoEnterNoCampo(edit(QStringLiteral("C_Grupo")), [this] {
         const QString codigo = edit(QStringLiteral("C_Grupo"))->text().trimmed();
         const QString nome = codigo.isEmpty()
             ? QString()

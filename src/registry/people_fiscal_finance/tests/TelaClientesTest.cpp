@@ -163,9 +163,10 @@ TEST_F(TelaClientes, ConsultaDeCnpjPelaLista)
     EXPECT_TRUE(tela.pnConsultaCNPJ->retentativa());
     capturar(tela, "retentativa");
     EXPECT_EQ(tela.edit(t("C_Nome"))->text(), t("DIGITADO"));
-    // The retry asks for the captcha first; Esc closes the panel.
+    // The retry asks for the captcha first (Enter in its box confirms); Esc closes the panel.
     mensagens().responder(RespOK);
-    tela.btCNPJOkClick();
+    ASSERT_EQ(tela.focusWidget(), tela.pnConsultaCNPJ->edCaptcha);
+    EntradasRoteirizadas::enviarTecla(tela.pnConsultaCNPJ->edCaptcha, Qt::Key_Return);
     EXPECT_TRUE(mensagens().exibiu(t("É necessário digitar o captcha.")));
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     tela.previsualizarTecla(&esc);
@@ -252,6 +253,39 @@ TEST_F(TelaClientes, LimparDuplicadosPedeConfirmacaoPrincipalETecnico)
     tela.limparDuplicados();
     EXPECT_EQ(operacoes, QStringList({ QString::fromUtf8("EXCLUIR CLIENTES DUPLICADOS PELO CNPJ/CPF") }));
     Define_Autorizacao_Tecnica({});
+}
+
+// Enter in the group: a known code shows its name, another opens the look-up; then Enter moves on.
+TEST_F(TelaClientes, EnterNoGrupoMostraOuConsulta)
+{
+    executarSql({ "INSERT INTO GR_CLI (CODIGO, NOME) VALUES (77, 'ATACADO')",
+        "INSERT INTO GR_CLI (CODIGO, NOME) VALUES (78, 'VAREJO')" });
+    TF_Clientes tela;
+    tela.show();
+    tela.BtnNovoClick();
+    QLineEdit* grupo = tela.edit(t("C_Grupo"));
+    const struct {
+        const char* digitado;
+        bool consulta;
+        const char* nome;
+    } casos[] = { { "77", false, "ATACADO" }, { "999", true, "VAREJO" }, { "", true, "VAREJO" } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        consultas().limpar();
+        tela.edit(t("C_NomeGrupo"))->clear();
+        if (c.consulta)
+            consultas().escolher({ { t("TabGr_CliConsCODIGO"), 78 }, { t("TabGr_CliConsNOME"), t("VAREJO") } });
+        grupo->setText(t(c.digitado));
+        grupo->setFocus();
+        EntradasRoteirizadas::enviarTecla(grupo, Qt::Key_Return);
+        ASSERT_EQ(consultas().registros().size(), c.consulta ? 1 : 0);
+        if (c.consulta) {
+            EXPECT_EQ(consultas().registros().at(0).pedido.formulario, t("TF_Cons_GruposDeClientes"));
+            EXPECT_EQ(grupo->text(), t("78"));
+        }
+        EXPECT_EQ(tela.edit(t("C_NomeGrupo"))->text(), t(c.nome));
+        EXPECT_NE(tela.focusWidget(), grupo);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 namespace pellurix {
 
@@ -20,9 +21,13 @@ struct Par {
     const char* prefixo;
 };
 
+using AoEnter = std::function<void(QWidget*, std::function<void()>)>;
+
 // A code edit with its read-only name and its look-up button: the name follows the code when it is left, Enter
 // on an unknown code and the button open the look-up.
-QLineEdit* campoCodigo(QWidget* pai, QFormLayout* form, const QString& rotulo, const Par& par, bool final)
+
+QLineEdit* campoCodigo(
+    QWidget* pai, const AoEnter& aoEnter, QFormLayout* form, const QString& rotulo, const Par& par, bool final)
 {
     const QString tabela = QString::fromLatin1(par.tabela);
     auto* codigo = new QLineEdit(pai);
@@ -43,7 +48,9 @@ QLineEdit* campoCodigo(QWidget* pai, QFormLayout* form, const QString& rotulo, c
         mostrarNome();
     };
     QObject::connect(codigo, &QLineEdit::editingFinished, pai, mostrarNome);
-    QObject::connect(codigo, &QLineEdit::returnPressed, pai, [nome, consultar] {
+    aoEnter(codigo, [nome, mostrarNome, consultar] {
+        // Enter comes before the code is left: the name is still the one of the code before.
+        mostrarNome();
         if (nome->text().isEmpty())
             consultar();
     });
@@ -66,15 +73,17 @@ TF_MudaFrete::TF_MudaFrete(QWidget* pai)
 {
     setWindowTitle(QStringLiteral("Mudar valor frete"));
     auto* form = new QFormLayout(this);
+    const AoEnter aoEnter
+        = [this](QWidget* campo, std::function<void()> acao) { aoEnterNoCampo(campo, std::move(acao)); };
     const Par grupo { "GR_PROD", "TF_Cons_GruposDeProdutos", "TabGr_ProdCons" };
     const Par fornecedor { "FORNECE", "TF_Cons_Fornece", "TabForneceCons" };
     const Par preco { "GR_PRECO", "TF_Cons_GruposDePreco", "TabGr_PcoCons" };
-    C_Grupo = campoCodigo(this, form, QStringLiteral("Gr. de prod inicial"), grupo, false);
-    C_GrupoFinal = campoCodigo(this, form, QStringLiteral("Gr. de prod final"), grupo, true);
-    C_For = campoCodigo(this, form, QStringLiteral("Fornecedor inicial"), fornecedor, false);
-    C_ForFinal = campoCodigo(this, form, QStringLiteral("Fornecedor final"), fornecedor, true);
-    C_Preco = campoCodigo(this, form, QStringLiteral("Gr. de preço inicial"), preco, false);
-    C_PrecoFinal = campoCodigo(this, form, QStringLiteral("Gr. de preço final"), preco, true);
+    C_Grupo = campoCodigo(this, aoEnter, form, QStringLiteral("Gr. de prod inicial"), grupo, false);
+    C_GrupoFinal = campoCodigo(this, aoEnter, form, QStringLiteral("Gr. de prod final"), grupo, true);
+    C_For = campoCodigo(this, aoEnter, form, QStringLiteral("Fornecedor inicial"), fornecedor, false);
+    C_ForFinal = campoCodigo(this, aoEnter, form, QStringLiteral("Fornecedor final"), fornecedor, true);
+    C_Preco = campoCodigo(this, aoEnter, form, QStringLiteral("Gr. de preço inicial"), preco, false);
+    C_PrecoFinal = campoCodigo(this, aoEnter, form, QStringLiteral("Gr. de preço final"), preco, true);
     C_Frete = new QLineEdit(this);
     C_Frete->setMaxLength(15);
     form->addRow(QStringLiteral("Perc. Frete %"), C_Frete);

@@ -213,7 +213,7 @@ TF_Produtos::TF_Produtos(QWidget* pai)
 
     C_Cod = campo("C_Cod", QStringLiteral("Código"), geral);
     C_Cod->setMaxLength(12);
-    connect(C_Cod, &QLineEdit::returnPressed, this, [this] {
+    aoEnterNoCampo(C_Cod, [this] {
         if (m_modo.isEmpty())
             BtnConsultarClick();
     });
@@ -234,7 +234,7 @@ TF_Produtos::TF_Produtos(QWidget* pai)
     ncm->setMaxLength(8);
     connect(botaoAoLado(ncm, "Btn_Cons_NCM", QStringLiteral("..."), QStringLiteral("Consultar NCM")),
         &QToolButton::clicked, this, &TF_Produtos::Btn_Cons_NCMClick);
-    connect(ncm, &QLineEdit::returnPressed, this, &TF_Produtos::C_CodigoMercosulEnter);
+    aoEnterNoCampo(ncm, [this] { C_CodigoMercosulEnter(); });
     connect(ncm, &QLineEdit::editingFinished, this, [ncm] { ncm->setText(ncm->text().remove(QLatin1Char(' '))); });
     QLineEdit* barras = campo("C_CodBarra", QStringLiteral("Código de barras"), geral);
     barras->setMaxLength(14);
@@ -409,7 +409,7 @@ void TF_Produtos::classificacao(const ClassificacaoProduto& c, QWidget* pagina)
     connect(botaoAoLado(codigo, c.botao, QStringLiteral("..."), QStringLiteral("Consultar")), &QToolButton::clicked,
         this, [this, c] { consultarClassificacao(c); });
     // Enter on a code that is none opens the look-up.
-    connect(codigo, &QLineEdit::returnPressed, this, [this, c, nome] {
+    aoEnterNoCampo(codigo, [this, c, nome] {
         if (!m_modo.isEmpty() && nome->text().isEmpty())
             consultarClassificacao(c);
     });
@@ -729,7 +729,7 @@ void TF_Produtos::criarLista(QVBoxLayout* raiz)
     raiz->addWidget(new QLabel(QStringLiteral("Um clique para consultar e duplo clique para editar o produto"), this));
 
     connect(C_ConsultarRapido, &QLineEdit::textChanged, this, [this] { abrirLista(); });
-    connect(C_ConsultarRapido, &QLineEdit::returnPressed, this, [this] {
+    aoEnterNoCampo(C_ConsultarRapido, [this] {
         if (m_lista->rowCount() > 0)
             BtnEditarClick();
     });

@@ -7,13 +7,13 @@
 #include "registry/products/forms/TF_ProReaj.h"
 #include "registry/products/forms/TF_Produtos.h"
 #include "registry/products/forms/TF_Produtos_CodigoBarras.h"
-#include "shared/forms/Formularios.h"
 #include "shared/backup/BackupSilencioso.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/documentos/Gtin.h"
+#include "shared/forms/Formularios.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -518,12 +518,13 @@ void TF_Produtos::ligarCampos()
     auto* barras = qobject_cast<QLineEdit*>(m_controles.value(QStringLiteral("C_CodBarra")));
     connect(barras, &QLineEdit::editingFinished, this,
         [barras] { barras->setText(barras->text().remove(QLatin1Char(' '))); });
-    connect(barras, &QLineEdit::returnPressed, this, [barras] {
+    validarAoEnter(barras, [barras] {
         QString mensagem, digito;
         if (QString(barras->text()).remove(QLatin1Char(' ')).isEmpty() || Valida_GTIN(barras->text(), mensagem, digito))
-            return;
+            return true;
         ExibeMsg(QStringLiteral("Código de Barras inválido"), QStringLiteral("CÓDIGO DE BARRAS"), MsgErro);
         barras->setFocus();
+        return false;
     });
     // A 13-digit number from "789" on in the address or the name is a barcode read into the wrong field.
     const auto codigoBarrasNoTexto = [](const QString& texto) {

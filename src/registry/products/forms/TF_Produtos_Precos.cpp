@@ -412,7 +412,7 @@ void TF_Produtos::criarVinculo(QWidget* pagina)
     // Hidden and disabled, as the register has always had it.
     grupoVinculo->setVisible(false);
     grupoVinculo->setEnabled(false);
-    connect(codigo, &QLineEdit::returnPressed, this, [this, codigo] {
+    aoEnterNoCampo(codigo, [this, codigo] {
         const QString digitado = codigo->text().trimmed();
         if (digitado.isEmpty())
             return;
