@@ -145,10 +145,8 @@ Decimal Calcula_VrLiquido(const Decimal& taxa, const Decimal& valor)
 
 qint64 Proximo_Numero_Lote()
 {
-    return std::max(Consulta_Valor_SQL(QStringLiteral("SELECT MAX(ORDEM) FROM LOTE_CART")).toLongLong(),
-               Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(GEN_LOTE_CART_ORDEM, 0) FROM RDB$DATABASE"))
-                   .toLongLong())
-        + 1;
+    // The rows take their ORDEM from this generator: its next value is the number they are expected to take.
+    return Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(GEN_LOTE_CART_ORDEM, 0) FROM RDB$DATABASE")).toLongLong() + 1;
 }
 
 QList<ParcelaLote> Gera_Parcelas_Lote(const AdministradoraCartao& a, int n, const Decimal& valor, const QDate& venda)
