@@ -8,4 +8,4 @@ raiz=$(cd "$(dirname "$0")" && pwd)
 PELLURIX_WERROR=ON "$raiz/scripts/compilar.sh"
 
 cd "$raiz/build"
-ctest --parallel "$(nproc)" --output-on-failure --timeout 300
+ctest --parallel "${PELLURIX_JOBS:-$(nproc)}" --output-on-failure --timeout 300

@@ -1,7 +1,7 @@
 #!/bin/sh
 # One configure, one build with every core. ccache keyed on paths relative to the checkout, so a fresh
 # clone of the same code reuses what an earlier build compiled.
-# usage: scripts/compilar.sh [target...]
+# usage: scripts/compilar.sh [target...]   (PELLURIX_JOBS: parallel jobs, default every core)
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_BASEDIR="$raiz"
@@ -15,7 +15,7 @@ else
   cmake "$raiz/build" -DPELLURIX_WERROR="${PELLURIX_WERROR:-OFF}" >/dev/null
 fi
 if [ $# -gt 0 ]; then
-  cmake --build "$raiz/build" --parallel "$(nproc)" --target "$@"
+  cmake --build "$raiz/build" --parallel "${PELLURIX_JOBS:-$(nproc)}" --target "$@"
 else
-  cmake --build "$raiz/build" --parallel "$(nproc)"
+  cmake --build "$raiz/build" --parallel "${PELLURIX_JOBS:-$(nproc)}"
 fi
