@@ -112,6 +112,7 @@ private:
     void tratarFalhaEmissao(const QString& m);
     bool reenviarXmlAssinado();
     void abandonarParaContingencia();
+    void marcarAbandonada(int chave);
     bool contingenciaOuFim(const QString& m);
     bool proximaTentativa(bool perguntar, const QString& fimEspera);
     bool outraTentativa(const std::exception& e, bool perguntar, const QString& fimEspera);

@@ -32,11 +32,20 @@ namespace pellurix {
 using dfe::nfe::TDfxNFe;
 using namespace fluxo_nfce;
 
-void FluxoNFCe::abandonarParaContingencia()
+// An NFC document left for a contingency note: "A", to be cancelled or voided by its key later, its status (an
+// unknown outcome's 103) gone with it.
+void FluxoNFCe::marcarAbandonada(int chave)
 {
     UnidadeDeTrabalho u(QStringLiteral("NFCE ABANDONADA PARA CONTINGENCIA"));
-    RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'A' WHERE CHAVE_TABELA = ?"), u, { m_chaveNFCe });
+    RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'A', STATUS_NF = NULLIF(STATUS_NF, '103') WHERE "
+                                   "CHAVE_TABELA = ?"),
+        u, { chave });
     u.commit();
+}
+
+void FluxoNFCe::abandonarParaContingencia()
+{
+    marcarAbandonada(m_chaveNFCe);
     // An abandoned note is settled later by its key (cancelled when the authority holds it, voided when not).
     if (m_chaveIncerta == m_chaveNFCe)
         m_chaveIncerta = 0;

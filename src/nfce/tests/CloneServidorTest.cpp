@@ -18,26 +18,35 @@ namespace {
 
 constexpr int kClonesPorEstacao = 50;
 
-class CloneServidor : public PedidoServidor { };
+class CloneServidor : public PedidoServidor {
+protected:
+    // The server with branch 1 set up for the NFC-e and an order saved: its key.
+    int prepararClone()
+    {
+        prepararServidor();
+        for (const char* chave : { "NOTA_FISCAL_CONSUMIDOR_SERIENF", "Nota_Fiscal_Eletronica_CRT" })
+            EXPECT_TRUE(ConfigGrava_Filial(
+                QString::fromLatin1(chave), QStringLiteral("1"), QStringLiteral("N"), QStringLiteral("1")));
+        EXPECT_TRUE(ConfigGrava_Filial(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_AMBIENTE"),
+            QStringLiteral("2"), QStringLiteral("N"), QStringLiteral("1")));
+        const ResultadoGravacaoPedido pedido = GravarPed(teste::vendaExemplo(plataforma::hoje()));
+        EXPECT_TRUE(pedido.gravado());
+        return pedido.chave;
+    }
+};
 
 // Two workstations cloning orders of one branch at the same time, each marking its documents as sent.
 TEST_F(CloneServidor, DuasEstacoesClonando)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
-    prepararServidor();
-    for (const char* chave : { "NOTA_FISCAL_CONSUMIDOR_SERIENF", "Nota_Fiscal_Eletronica_CRT" })
-        ASSERT_TRUE(ConfigGrava_Filial(
-            QString::fromLatin1(chave), QStringLiteral("1"), QStringLiteral("N"), QStringLiteral("1")));
-    ASSERT_TRUE(ConfigGrava_Filial(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_AMBIENTE"), QStringLiteral("2"),
-        QStringLiteral("N"), QStringLiteral("1")));
-    const ResultadoGravacaoPedido pedido = GravarPed(teste::vendaExemplo(plataforma::hoje()));
-    ASSERT_TRUE(pedido.gravado());
+    const int pedido = prepararClone();
+    ASSERT_FALSE(HasFailure());
 
     const QString largada = pasta(QStringLiteral("largada"));
     std::vector<std::unique_ptr<QProcess>> estacoes;
     for (int i = 0; i < 2; ++i) {
-        estacoes.push_back(estacao(QStringLiteral("DISABLED_EstacaoClona"),
-            pasta(QStringLiteral("estacao%1.txt").arg(i)), largada, pedido.chave));
+        estacoes.push_back(estacao(
+            QStringLiteral("DISABLED_EstacaoClona"), pasta(QStringLiteral("estacao%1.txt").arg(i)), largada, pedido));
         ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
     }
     QThread::msleep(1500);
@@ -108,14 +117,8 @@ TEST_F(CloneServidor, DISABLED_EstacaoClona)
 TEST_F(CloneServidor, PerdeADisputaParaUmDetentorQueMorreEToma)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
-    prepararServidor();
-    for (const char* chave : { "NOTA_FISCAL_CONSUMIDOR_SERIENF", "Nota_Fiscal_Eletronica_CRT" })
-        ASSERT_TRUE(ConfigGrava_Filial(
-            QString::fromLatin1(chave), QStringLiteral("1"), QStringLiteral("N"), QStringLiteral("1")));
-    ASSERT_TRUE(ConfigGrava_Filial(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_AMBIENTE"), QStringLiteral("2"),
-        QStringLiteral("N"), QStringLiteral("1")));
-    const ResultadoGravacaoPedido pedido = GravarPed(teste::vendaExemplo(plataforma::hoje()));
-    ASSERT_TRUE(pedido.gravado());
+    const int pedido = prepararClone();
+    ASSERT_FALSE(HasFailure());
 
     const auto esperarArquivo = [](const QString& arquivo, const QProcess& processo) {
         QElapsedTimer espera;
@@ -126,7 +129,7 @@ TEST_F(CloneServidor, PerdeADisputaParaUmDetentorQueMorreEToma)
     };
     // The cloner saw the lock free and stops right before taking it.
     const QString saida = pasta(QStringLiteral("clone.txt"));
-    auto clonando = estacao(QStringLiteral("DISABLED_EstacaoClonaAposDisputa"), saida, {}, pedido.chave);
+    auto clonando = estacao(QStringLiteral("DISABLED_EstacaoClonaAposDisputa"), saida, {}, pedido);
     ASSERT_TRUE(clonando->waitForStarted(10000));
     ASSERT_TRUE(esperarArquivo(saida + QStringLiteral(".pronto"), *clonando)) << "the cloner never reached the lock";
     // Another workstation takes it meanwhile and dies holding it.

@@ -153,6 +153,18 @@ protected:
         inserirDuplicata(chaveTabela, QString::number(numero) + QStringLiteral("-1"), QStringLiteral("A"));
         return chave;
     }
+    // The manager's consultation of the NF of that row, stored as authorised: whether it changed the row (the two
+    // boxes answered).
+    bool consultarNoGerenciador(qint64 chaveTabela)
+    {
+        LinhaGerenciadorNF linha;
+        linha.chaveTabela = chaveTabela;
+        linha.filial = 1;
+        linha.statusNF = QStringLiteral("100");
+        EnvioNF envio;
+        mensagens().responder({ RespOK, RespOK });
+        return Consulta_NFe_Pela_Chave(linha, envio).linhaAlterada;
+    }
     QString arquivoNFe(const QString& nome) const
     {
         return QDir(plataforma::caminhoLocal(pastasFiscais().sPastaXmlNFe)).filePath(nome);
@@ -544,12 +556,7 @@ TEST_F(PosEmissaoNFe, MarcacaoQueFalhaEConcluidaPelaConsulta)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3701")), 1);
 
     executarSql({ "DROP TRIGGER T_TESTE_MARCACAO" });
-    LinhaGerenciadorNF linha;
-    linha.chaveTabela = 3701;
-    linha.filial = 1;
-    linha.statusNF = QStringLiteral("100");
-    mensagens().responder({ RespOK, RespOK });
-    EXPECT_TRUE(Consulta_NFe_Pela_Chave(linha, envio).linhaAlterada);
+    EXPECT_TRUE(consultarNoGerenciador(3701));
     EXPECT_EQ(valor(QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = 3701")), QStringLiteral("S"));
     EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3701")), QStringLiteral("101"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3701")), 0);
@@ -587,12 +594,7 @@ TEST_F(PosEmissaoNFe, EstornoDeEstoqueQueFalhaDesfazAMarcacao)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3801")), 1);
 
     executarSql({ "DROP TRIGGER T_TESTE_ESTOQUE" });
-    LinhaGerenciadorNF linha;
-    linha.chaveTabela = 3801;
-    linha.filial = 1;
-    linha.statusNF = QStringLiteral("100");
-    mensagens().responder({ RespOK, RespOK });
-    EXPECT_TRUE(Consulta_NFe_Pela_Chave(linha, envio).linhaAlterada);
+    EXPECT_TRUE(consultarNoGerenciador(3801));
     EXPECT_EQ(estoque("PX"), QStringLiteral("12"));
     EXPECT_EQ(estoque("PY"), QStringLiteral("23"));
     EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3801")), QStringLiteral("101"));
