@@ -10,13 +10,13 @@ namespace pellurix {
 
 struct TDescTransacao;
 
-// Quita_Mesa: settles the open table in one unit of work, compare-and-set on its still-open row (a table
-// closed or cancelled elsewhere is refused), with the audit line "C". Only the settling; the caller hands
-// the order over. False when refused by a right, the cash register or the user (their own messages).
-bool Quita_Mesa(int chave);
+// The closing's checks and question ("Fechar Mesa F12"): both rights, no quote, today's cash register open,
+// and Yes to "Deseja efetuar a quitação do documento Nr <n> ?". Nothing is written: the table is settled by the
+// conclusion of its sale (Quita_Mesa_Na_Venda). False when refused (by their own messages).
+bool Confirma_Fechamento_Mesa(int chave);
 
-// Fecha_Mesa ("Fechar Mesa F12"): Quita_Mesa, then the order reopened on the order screen at its client
-// step (AlterarFromMesa_NaTela) with Veio_Da_Mesa set. Errors after the settling are shown and logged.
+// Fecha_Mesa: Confirma_Fechamento_Mesa, then the order reopened on the order screen at its client step
+// (AlterarFromMesa_NaTela) with Veio_Da_Mesa set; the table stays open until that sale is concluded.
 bool Fecha_Mesa(int chave);
 
 // Cancela_Mesa: the order of the open table cancelled through the order core (Cancela_Documento).
