@@ -1,5 +1,6 @@
 #include "sales/orders/FracaoItem.h"
 
+#include "shared/core/Sessao.h"
 #include "shared/ini/ArquivoIni.h"
 
 #include <utility>
@@ -70,6 +71,21 @@ void FracoesItem::Fracao_Excluida(const Decimal& qtde)
     // The lines of the whole are no longer known one by one: its last line is priced as any other.
     m_precos.clear();
     m_totais = {};
+}
+
+QString Arquivo_Pizzaria()
+{
+    return sessao().sPastaSistema + kArquivoPizzaria;
+}
+
+bool Cria_Pizzaria_Ini_Padrao(const QString& pastaSistema)
+{
+    ArquivoIni ini(pastaSistema + kArquivoPizzaria);
+    if (ini.existe())
+        return true;
+    ini.gravar(QStringLiteral("PIZZARIA"), QStringLiteral("Fracao"),
+        QStringLiteral("2 - MEIA (1/2)|3 - TERÇO (1/3)|4 - QUARTO (1/4)"));
+    return ini.salvar();
 }
 
 QStringList Fracoes_Pizzaria(const QString& arquivoIni)

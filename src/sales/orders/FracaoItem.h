@@ -41,7 +41,13 @@ private:
     Decimal m_totais; // and their totals
 };
 
-// The choices of "Pizzaria.Ini" [PIZZARIA] Fracao ("|" between entries); empty when file or key is missing.
+// The fraction choices live in "Pizzaria.Ini" of the program folder, [PIZZARIA] Fracao ("|" between entries,
+// each beginning with its count). A new installation gets halves, thirds and quarters; an existing file is
+// left as the user made it.
+inline const QString kArquivoPizzaria = QStringLiteral("Pizzaria.Ini");
+QString Arquivo_Pizzaria(); // in the session's program folder
+bool Cria_Pizzaria_Ini_Padrao(const QString& pastaSistema);
+// The choices of the file; empty when file or key is missing.
 QStringList Fracoes_Pizzaria(const QString& arquivoIni);
 // The count of an entry: its first character, 1 when it is not a digit.
 int Qtde_Da_Fracao(const QString& entrada);

@@ -1,5 +1,7 @@
+#include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
+#include "sales/orders/FracaoItem.h"
 #include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/fechamento/PagamentosPedido.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
@@ -7,14 +9,19 @@
 #include "sales/orders/salvos/forms/TelaPedidoAberta.h"
 #include "sales/tables/AberturaMesa.h"
 #include "sales/tables/EscritaMesa.h"
+#include "sales/tables/forms/DialogosMesa.h"
 #include "sales/tables/forms/TF_Ped020_Mesa.h"
 #include "sales/tables/forms/TelasMesas.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/forms/Formularios.h"
+#include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/janelas/TelaModalTeste.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -137,6 +144,51 @@ TEST_F(TelaMesas, FecharMesaLevaOPedidoParaATelaDePedidos)
     EXPECT_EQ(tela->DBGridConsultar->item(1, 0)->text(), QStringLiteral("------"));
     pedido->close();
     tela->close();
+}
+
+// The fraction dialog reads "Pizzaria.Ini" each time it opens: the installation's halves, thirds and quarters,
+// the user's own list once edited, and a notice where the entries go when there are none.
+TEST_F(TelaMesas, DialogoDeFracoesLeOArquivoACadaAbertura)
+{
+    registrarTelasMesas();
+    ASSERT_TRUE(Cria_Pizzaria_Ini_Padrao(sessao().sPastaSistema));
+    const auto entradas = [](TFFracaoProduto& d) {
+        QStringList e;
+        for (int i = 0; i < d.GridItens->rowCount(); ++i)
+            e << d.GridItens->item(i, 0)->text();
+        return e;
+    };
+    QStringList vistas;
+    naTelaModal<TFFracaoProduto>([&](TFFracaoProduto& d) {
+        vistas = entradas(d);
+        EXPECT_FALSE(d.lbSemFracoes->isVisibleTo(&d));
+        d.GridItens->setCurrentCell(1, 0);
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    EXPECT_EQ(Escolhe_Fracao(QStringLiteral("PIZZA")), 3);
+    EXPECT_EQ(vistas,
+        QStringList({ QStringLiteral("2 - MEIA (1/2)"), QStringLiteral("3 - TERÇO (1/3)"),
+            QStringLiteral("4 - QUARTO (1/4)") }));
+
+    ArquivoIni ini(Arquivo_Pizzaria());
+    ini.gravar(QStringLiteral("PIZZARIA"), QStringLiteral("Fracao"), QStringLiteral("2 - MEIA|8 - OITAVOS"));
+    ASSERT_TRUE(ini.salvar());
+    naTelaModal<TFFracaoProduto>([&](TFFracaoProduto& d) {
+        vistas = entradas(d);
+        d.GridItens->setCurrentCell(1, 0);
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    EXPECT_EQ(Escolhe_Fracao(QStringLiteral("PIZZA")), 8);
+    EXPECT_EQ(vistas, QStringList({ QStringLiteral("2 - MEIA"), QStringLiteral("8 - OITAVOS") }));
+
+    ASSERT_TRUE(QFile::remove(plataforma::caminhoLocal(Arquivo_Pizzaria())));
+    naTelaModal<TFFracaoProduto>([&](TFFracaoProduto& d) {
+        EXPECT_EQ(d.GridItens->rowCount(), 0);
+        EXPECT_TRUE(d.lbSemFracoes->isVisibleTo(&d));
+        EXPECT_TRUE(d.lbSemFracoes->text().contains(QStringLiteral("Pizzaria.Ini")));
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    EXPECT_EQ(Escolhe_Fracao(QStringLiteral("PIZZA")), 1) << "Enter takes the whole";
 }
 
 } // namespace
