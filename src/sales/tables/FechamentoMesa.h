@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-// The end of a table: settled and handed to the order screen for payment, cancelled, or joined into
-// another table (its lines moved, itself cancelled).
+// The end of a table: handed to the order screen, whose sale settles it, cancelled, or joined into another
+// table (its lines moved, itself cancelled).
 namespace pellurix {
 
 struct TDescTransacao;
@@ -22,10 +22,11 @@ bool Fecha_Mesa(int chave);
 // Cancela_Mesa: the order of the open table cancelled through the order core (Cancela_Documento).
 bool Cancela_Mesa(int chave, bool perguntar);
 
-// Juntar_Mesas: the origin's lines moved into the destination (a line of the same product takes the
-// quantity, otherwise a new line) and the origin cancelled, in one unit of work over both tables' locks
-// taken in key order; the cancellation right and the cash register are checked first. A failure leaves
-// both tables as they were.
+// Juntar_Mesas: the origin's lines moved into the destination (a line of the same product at the same unit
+// price takes the quantity and the total, otherwise a new line) and the origin cancelled, in one unit of work
+// over both tables' locks taken in key order; when either table had the waiter's charge, the joined table has
+// one, computed again. The cancellation right and the cash register are checked first. A failure leaves both
+// tables as they were.
 bool Juntar_Mesas(int destino, int origem);
 
 // The bill ("prévia") of the table as the roll print "COMANDA"; `acao` "IMPRIMIR" or "VISUALIZAR". A settled
