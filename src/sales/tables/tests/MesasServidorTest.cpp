@@ -1,5 +1,6 @@
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
+#include "sales/orders/fechamento/PagamentosPedido.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/orders/tests/PedidoServidor.h"
 #include "sales/tables/AberturaMesa.h"
@@ -307,10 +308,7 @@ TEST_F(MesasServidor, DISABLED_EstacaoFecha)
         ASSERT_TRUE(Confirma_Fechamento_Mesa(chave));
         DocumentoPedido d;
         ASSERT_TRUE(AlterarFromMesa(d, chave, Le_Mesa(chave)->numero));
-        Decimal total;
-        for (const ItemPedido& item : d.TabItens)
-            total += item.VR_TOTAL;
-        d.TabPlanos = { PlanoPedido { 1, QStringLiteral("A VISTA"), plataforma::hoje(), total, 0 } };
+        ASSERT_TRUE(PagamentoUmClique(d, TipoPagamento::Dinheiro, plataforma::hoje()));
         mensagens().responder(RespOK); // the refusal, when the table changed after the closing
         if (AlteraPed_Master(d).gravado())
             break;

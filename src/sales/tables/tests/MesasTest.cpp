@@ -1,6 +1,7 @@
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/FracaoItem.h"
+#include "sales/orders/fechamento/PagamentosPedido.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/tables/AberturaMesa.h"
 #include "sales/tables/EntradaMesa.h"
@@ -78,11 +79,8 @@ protected:
     // The table's sale concluded by the order core, paid in cash.
     bool pagaEmDinheiro(DocumentoPedido& venda)
     {
-        Decimal total;
-        for (const ItemPedido& item : venda.TabItens)
-            total += item.VR_TOTAL;
-        venda.TabPlanos = { PlanoPedido { 1, QStringLiteral("A VISTA"), plataforma::hoje(), total, 0 } };
-        return AlteraPed_Master(venda).gravado();
+        return PagamentoUmClique(venda, TipoPagamento::Dinheiro, plataforma::hoje())
+            && AlteraPed_Master(venda).gravado();
     }
 };
 
