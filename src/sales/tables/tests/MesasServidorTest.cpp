@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QSet>
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 
@@ -284,8 +285,9 @@ TEST_F(MesasServidor, DISABLED_EstacaoAdicionaAteFechar)
         try {
             Insere_Item_Mesa(chave, kProduto, Decimal(1), precoDaAdicao(5, i));
             escrever(qEnvironmentVariable(kSaida), "ok");
-            // A waiter's pace: the cashier's sale, refused by an add after its load, gets through between two.
-            QThread::msleep(40);
+            // Slower and slower, as a waiter's orders thin out: the cashier's sale, refused by an add made after
+            // its load, gets through between two at last, whatever the machine's load.
+            QThread::msleep(std::min(3000, 40 << std::min(i / 10, 7)));
         } catch (const MesaIndisponivel&) {
             escrever(qEnvironmentVariable(kSaida), "recusada");
             if (i > 0)
