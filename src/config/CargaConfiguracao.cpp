@@ -3,7 +3,6 @@
 #include "config/AbasFormularios.h"
 #include "config/AbasNotas.h"
 #include "config/GravacaoConfiguracao.h"
-
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"

@@ -82,8 +82,8 @@ TEST_F(TelaConfiguracao, SalvarSemMexerMantemOQueAsListasNaoMostram)
     ASSERT_TRUE(ConfigGrava(QStringLiteral("OS-RAMO_SERVICO"), QStringLiteral("14.01"), QStringLiteral("N")));
     ASSERT_TRUE(ConfigGrava(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_TEMPO_DETECTA_CONTINGENCIA"), QStringLiteral("15"),
         QStringLiteral("N")));
-    Grava_Config_Ini(Caminho_Ini_Local(), QStringLiteral("GERAL"), QStringLiteral("MODELO_GAVETA"),
-        QStringLiteral("GAVETA ANTIGA"));
+    Grava_Config_Ini(
+        Caminho_Ini_Local(), QStringLiteral("GERAL"), QStringLiteral("MODELO_GAVETA"), QStringLiteral("GAVETA ANTIGA"));
     TF_ConfigPrincipal tela(true);
     tela.carregar();
     EXPECT_EQ(tela.controles().valor(QStringLiteral("cbRamoServico")), QStringLiteral("14.01"));

@@ -71,8 +71,7 @@ protected:
 class TFFracaoProduto : public QDialog {
     Q_OBJECT
 public:
-    TFFracaoProduto(
-        const QStringList& fracoes, const QString& produto, const QString& arquivo, QWidget* pai = nullptr);
+    TFFracaoProduto(const QStringList& fracoes, const QString& produto, const QString& arquivo, QWidget* pai = nullptr);
     int Qtde_Fracoes = 0;
     QTableWidget* GridItens = nullptr;
     QLabel* lbSemFracoes = nullptr;
