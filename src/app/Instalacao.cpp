@@ -2,6 +2,7 @@
 
 #include "config/LayoutsImpressao.h"
 #include "platform/Caminhos.h"
+#include "sales/orders/FracaoItem.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
@@ -56,6 +57,9 @@ QString Prepara_Instalacao(const QString& bancoModelo)
             Grava_Config_Ini(Arquivo_Ini_Maquina_Local(), kSecaoLayoutsPedido, layout.nome,
                 (layout.acoes & AcaoEmail) ? QStringLiteral("1") : QStringLiteral("0"));
     }
+
+    // A pizzeria's fractions, ready to be used and edited.
+    Cria_Pizzaria_Ini_Padrao(pasta);
 
     ArquivoIni mysql(arquivoConfigMySQL());
     mysql.gravar(QStringLiteral("OpenMySQL50"), QStringLiteral("HostName"), QStringLiteral("localhost"));
