@@ -66,7 +66,7 @@ public:
         linhas << Monta_Linha(BB_Segmento_S(ctx, b, ++contador), 240);
         return linhas;
     }
-    QStringList rodape(const ContextoRemessa&, int& contador) const override
+    QStringList rodape(const ContextoRemessa&, const QList<BoletoRemessa>&, int& contador) const override
     {
         return { Monta_Linha(BB_Trailler_Lote(contador), 240), Monta_Linha(BB_Trailler_Arquivo(contador), 240) };
     }

@@ -22,9 +22,12 @@ public:
     {
         return { Monta_Linha(Safra_Transacao(ctx, b, c, ++contador), 400) };
     }
-    QStringList rodape(const ContextoRemessa&, int& contador) const override
+    QStringList rodape(const ContextoRemessa& ctx, const QList<BoletoRemessa>& boletos, int& contador) const override
     {
-        return { Monta_Linha(Trailler_400(++contador), 400) };
+        Decimal total;
+        for (const BoletoRemessa& b : boletos)
+            total += b.valorDoc.arredondado(2, Arredondamento::MeioParaCima);
+        return { Monta_Linha(Safra_Trailler(ctx, int(boletos.size()), total, ++contador), 400) };
     }
 };
 } // namespace
@@ -75,13 +78,21 @@ RegistroRemessa Safra_Transacao(
         campo(161, 173, Num, Formata_Valor_Remessa(kSafra, QStringLiteral("R"), b.jurosPorDia)),
         campo(174, 179, Num, QStringLiteral("000000")), campo(180, 192, Num, {}), campo(193, 205, Num, {}),
         campo(206, 218, Num, multa), campo(219, 220, Txt, Tipo_Inscricao(kSafra, cli.cgcCpf)),
-        campo(221, 234, Txt, Numero_Inscricao(kSafra, cli.cgcCpf)), campo(235, 274, Txt, cli.nome),
+        campo(221, 234, Num, Numero_Inscricao(kSafra, cli.cgcCpf)), campo(235, 274, Txt, cli.nome),
         campo(275, 314, Txt, cli.endereco), campo(315, 324, Txt, cli.bairro), campo(325, 326, Txt, {}),
         campo(327, 331, Txt, Cep_Prefixo(cli.cep)), campo(332, 334, Txt, Cep_Sufixo(cli.cep)),
         campo(335, 349, Txt, cli.cidade), campo(350, 351, Txt, cli.estado), campo(352, 381, Txt, {}),
         campo(382, 388, Txt, {}), campo(389, 391, Txt, {}),
         campo(392, 394, Txt, Ajusta_Numero(QString::number(ctx.numeroRemessa), 3)),
         campo(395, 400, Txt, Completa_Zeros_Esquerda(QString::number(registro), 6)) };
+}
+
+RegistroRemessa Safra_Trailler(const ContextoRemessa& ctx, int titulos, const Decimal& total, int registro)
+{
+    return { campo(1, Num, QStringLiteral("9")), campo(2, 368, Txt, {}), campo(369, 376, Num, QString::number(titulos)),
+        campo(377, 391, Num, Formata_Valor_Remessa(kSafra, QStringLiteral("R"), total)),
+        campo(392, 394, Num, Ajusta_Numero(QString::number(ctx.numeroRemessa), 3)),
+        campo(395, 400, Num, Completa_Zeros_Esquerda(QString::number(registro), 6)) };
 }
 
 } // namespace pellurix

@@ -224,6 +224,49 @@ TEST_F(CodigosBoleto_, FormataCampoEMontaLinha)
     EXPECT_EQ(Monta_Linha(r, 10), QStringLiteral("123ACAO XY"));
     EXPECT_THROW(Monta_Linha(r, 11), std::logic_error);
     EXPECT_THROW(Monta_Linha({ campo(1, 3, Num, {}), campo(5, 6, Num, {}) }, 6), std::logic_error);
+
+    // Printable ASCII only, one or more characters for each one typed, then cut to the field.
+    const struct {
+        const char16_t* texto;
+        int tamanho;
+        const char* campo;
+    } ascii[] = {
+        { u"Nº 5, 2ª", 8, "NO 5, 2A" },
+        { u"Straße", 7, "STRASSE" },
+        { u"Großmann", 4, "GROS" },
+        { u"Aß", 2, "AS" },
+        { u"A – B — C", 9, "A - B - C" },
+        { u"L1\nL2\r\tX\x7f", 9, "L1 L2  X " },
+        { u"Øre Æon ñ", 10, "ORE AEON N" },
+        { u"€5 \U0001F600!", 5, " 5  !" },
+    };
+    for (const auto& c : ascii) {
+        const QString texto = QString::fromUtf16(c.texto);
+        EXPECT_EQ(Formata_Campo(1, c.tamanho, texto, Txt).toStdString(), c.campo) << texto.toStdString();
+        EXPECT_EQ(
+            Monta_Linha({ campo(1, c.tamanho, Txt, texto), campo(c.tamanho + 1, 20, Num, QStringLiteral("7")) }, 20)
+                .toStdString(),
+            c.campo + std::string(19 - c.tamanho, '0') + "7")
+            << texto.toStdString();
+    }
+}
+
+TEST_F(CodigosBoleto_, LinhaConferidaAntesDeIrAoArquivo)
+{
+    const QByteArray certa(400, 'A');
+    EXPECT_NO_THROW(Confere_Linha_Remessa(certa, 400, 1));
+    const QByteArray erradas[] = { certa.left(399), certa + ' ', certa.left(399) + '\n',
+        certa.left(200) + '\xba' + certa.left(199), certa.left(399) + '\x7f', QByteArray(240, ' ') };
+    for (const QByteArray& linha : erradas)
+        EXPECT_THROW(Confere_Linha_Remessa(linha, 400, 7), Erro) << linha.size();
+    try {
+        Confere_Linha_Remessa(certa.left(10) + '\r' + certa.left(389), 400, 7);
+        ADD_FAILURE();
+    } catch (const Erro& e) {
+        EXPECT_EQ(textoDoErro(e),
+            QStringLiteral("A linha 7 do arquivo remessa tem o caractere de código 13 na posição 11, que o banco não "
+                           "aceita."));
+    }
 }
 
 } // namespace
