@@ -290,7 +290,7 @@ bool Grava_Nosso_Numero(
         Executa_SQL_Comando(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = ? AND FILIAL = ?"),
             transacao,
             { QString::number(numeroSafra), chaves_remessa::kContadorSafra.toUpper(), sessao().iCodigoFilial });
-    AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NOSSO_NUMERO"), texto.left(13),
+    AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NOSSO_NUMERO"), texto.left(kLarguraNossoNumeroGravado),
         Condicao(QStringLiteral(" where ORDEM = ?"), { ordem }), transacao);
     return true;
 }

@@ -1,3 +1,4 @@
+#include "finance/receivables_payables/boletos/ContaBoleto.h"
 #include "finance/receivables_payables/boletos/LayoutRemessa.h"
 #include "shared/core/Erros.h"
 #include "shared/texto/Texto.h"
@@ -22,10 +23,8 @@ ContaBradesco conta(const ConfiguracaoBoleto& c)
     if (hifen < 0)
         throw Erro(QStringLiteral("Configuração do boleto inválida: agência do Bradesco (\"") + c.agencia
             + QStringLiteral("\") sem o hífen do dígito."));
-    return { Inteiro_Exigido(c.carteira, QStringLiteral("carteira do Bradesco")),
-        Inteiro_Exigido(c.agencia.left(hifen), QStringLiteral("agência do Bradesco")),
-        Inteiro_Exigido(c.contaCorrente, QStringLiteral("conta corrente do Bradesco")),
-        Inteiro_Exigido(c.digitoConta, QStringLiteral("dígito da conta do Bradesco")) };
+    return { Inteiro_Exigido(c.carteira, QStringLiteral("carteira do Bradesco")), Agencia_Boleto(c).toLongLong(),
+        Conta_Boleto(c).toLongLong(), Digito_Conta_Boleto(c).toLongLong() };
 }
 
 QString z(qint64 n, int largura)

@@ -1,3 +1,4 @@
+#include "finance/receivables_payables/boletos/ContaBoleto.h"
 #include "finance/receivables_payables/boletos/LayoutRemessa.h"
 #include "shared/texto/Texto.h"
 
@@ -6,11 +7,6 @@ namespace pellurix {
 
 namespace {
 using enum TipoCampo;
-
-QString agencia(const ConfiguracaoBoleto& c)
-{
-    return Completa_Zeros_Esquerda(Somente_Numeros_Zeros(c.agencia, 0), 5);
-}
 
 class LayoutSafra final : public LayoutRemessa {
 public:
@@ -59,9 +55,8 @@ RegistroRemessa Safra_Transacao(
     return { campo(1, Num, QStringLiteral("1")), campo(2, 3, Num, Tipo_Inscricao(kSafra, c.empresaCgc)),
         campo(4, 17, Num, Numero_Inscricao(kSafra, c.empresaCgc)),
         campo(18, 31, Num,
-            Identificacao_Empresa_Banco(422, 0, agencia(c).toLongLong(),
-                Inteiro_Exigido(c.contaCorrente, QStringLiteral("conta corrente do Safra")),
-                Inteiro_Exigido(c.digitoConta, QStringLiteral("dígito da conta do Safra")))),
+            Identificacao_Empresa_Banco(422, 0, Agencia_Boleto(c).toLongLong(), Conta_Boleto(c).toLongLong(),
+                Digito_Conta_Boleto(c).toLongLong())),
         campo(32, 37, Txt, {}), campo(38, 62, Txt, {}), campo(63, 71, Num, b.codigos.nossoNumeroArquivo),
         campo(72, 101, Txt, {}), campo(102, Num, QStringLiteral("0")),
         campo(103, 104, Num, Codigo_Moeda_Remessa(kSafra)), campo(105, Txt, {}),
@@ -71,7 +66,7 @@ RegistroRemessa Safra_Transacao(
         campo(108, Txt, Codigo_Carteira_Remessa(kSafra)), campo(109, 110, Num, QStringLiteral("01")),
         campo(111, 120, Txt, b.numDoc.left(10)), campo(121, 126, Num, b.vencimento.toString(QStringLiteral("ddMMyy"))),
         campo(127, 139, Num, Formata_Valor_Remessa(kSafra, QStringLiteral("R"), b.valorDoc)),
-        campo(140, 142, Num, kSafra), campo(143, 147, Txt, agencia(c)),
+        campo(140, 142, Num, kSafra), campo(143, 147, Txt, Agencia_Boleto(c)),
         campo(148, 149, Num, Especie_Titulo_Remessa(kSafra)), campo(150, Txt, Aceite_Remessa(c)),
         campo(151, 156, Num, b.dataEmissao.toString(QStringLiteral("ddMMyy"))),
         campo(157, 158, Txt, Codigo_Protesto(c)), campo(159, 160, Txt, Instrucao_Protesto_Dias(c)),

@@ -287,6 +287,55 @@ TEST_F(RemessaArquivos, ClienteComQuebraDeLinhaECpfEmCadaBanco)
     }
 }
 
+// A 7-digit convênio: segment P carries the 17-digit nosso número, the receivable keeps it whole.
+TEST_F(RemessaArquivos, BancoDoBrasilConvenioDeSeteDigitos)
+{
+    config("FINANCEIRO-001-NR_CONV_NOSSONR", QStringLiteral("1234567"));
+    PassosTeste passos;
+    const ResultadoRemessa r = gerar(kBancoBrasil, { 1 }, passos);
+    ASSERT_TRUE(r.gerado);
+    const QStringList l = linhasDoArquivo(ler(kBancoBrasil, r.arquivo), 240);
+    ASSERT_EQ(l.size(), 8);
+    EXPECT_EQ(l[0].mid(32, 20), QStringLiteral("001234567001718019  "));
+    EXPECT_EQ(l[2].mid(37, 20), QStringLiteral("12345670000000001   "));
+    EXPECT_EQ(
+        valor(QStringLiteral("select NOSSO_NUMERO from DUP_REC where ORDEM = 1")), QStringLiteral("12345670000000001"));
+}
+
+// Account settings that do not fit their positions stop the run by name before anything is billed.
+TEST_F(RemessaArquivos, ContaForaDaMedidaRecusadaSemFaturar)
+{
+    const struct {
+        QString banco;
+        const char* chave;
+        const char* valor;
+        const char* nome;
+    } casos[] = {
+        { kBancoBrasil, "FINANCEIRO-001-DIGCONTACORRENTE", "12", "dígito da conta do Banco do Brasil" },
+        { kBancoBrasil, "FINANCEIRO-001-CONTACORRENTE", "1234567890", "conta corrente do Banco do Brasil" },
+        { kBancoBrasil, "FINANCEIRO-001-NR_CONV_NOSSONR", "12345678", "convênio do Banco do Brasil" },
+        { kBradesco, "Financeiro-ContaCorrente", "12345678", "conta corrente do Bradesco" },
+        { kBradesco, "Financeiro-DigContaCorrente", "12", "dígito da conta do Bradesco" },
+        { kSafra, "Financeiro-422-Agencia", "123456", "agência do Safra" },
+        { kSafra, "Financeiro-422-ContaCorrente", "123456789", "conta corrente do Safra" },
+    };
+    for (const auto& caso : casos) {
+        const QString antes = valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = '%1'")
+                                        .arg(QString::fromLatin1(caso.chave).toUpper()));
+        config(caso.chave, QString::fromLatin1(caso.valor));
+        PassosTeste passos;
+        mensagens().limpar();
+        EXPECT_FALSE(gerar(caso.banco, { 1 }, passos).gerado) << caso.chave;
+        EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(caso.nome))) << caso.nome;
+        EXPECT_EQ(
+            valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S' or NOSSO_NUMERO is not null")),
+            QStringLiteral("0"))
+            << caso.chave;
+        EXPECT_TRUE(arquivosNaPasta(caso.banco).isEmpty()) << caso.chave;
+        config(caso.chave, antes);
+    }
+}
+
 TEST_F(RemessaArquivos, CasosDosCampos)
 {
     // Protest: Safra's configured "10" is written 00 with the days in 106-107 and "10" in 159-160.
