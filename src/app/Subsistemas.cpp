@@ -113,14 +113,15 @@ void Instala_Servicos_Subsistemas()
     });
     // The document e-mail screen attaches orders and quotes as the order print form exports them.
     email::definirExportacaoPedidoEmail(&Exporta_Pedido);
-    // The key check at every start, with its progress window and the support mail of a missing key.
+    // The structure check at every start: the database brought to the program's version, then its keys, with
+    // the progress window and the support mail of a missing key.
     definirAndamentoEstrutura({ Mostra_TEFAguardeProgres, Atualiza_TEFAguardeProgres, Fecha_TEFAguardeProgres });
     definirEnvioEmailSuporte(
         [](const QString& destino, const QString& assunto, const QString& corpo, const QString& anexos) {
             return email::Envia_Email(
                 destino, corpo, assunto, anexos, QStringLiteral("1"), QStringLiteral("S"), QStringLiteral("S"));
         });
-    definirVerificacaoEstrutura([] { Verifica_Estrutura_Banco(); });
+    definirVerificacaoEstrutura(&Verifica_Estrutura_Banco);
     Define_Backup_Silencioso([](const QString& hora, bool primeiroDoDia) { Backup_Silencioso(hora, primeiroDoDia); });
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();
