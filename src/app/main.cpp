@@ -101,7 +101,8 @@ int main(int argc, char** argv)
     if (pararPelaChave(Verifica_Chave_Instalacao()))
         return 1;
     try {
-        const QString aviso = Prepara_Instalacao(QStringLiteral(PELLURIX_BANCO_MODELO));
+        const QString aviso
+            = Prepara_Instalacao(QStringLiteral(PELLURIX_BANCO_MODELO), QStringLiteral(PELLURIX_ESQUEMAS_NFE));
         if (!aviso.isEmpty())
             QTextStream(stdout) << aviso << Qt::endl;
     } catch (const std::exception& erro) {
