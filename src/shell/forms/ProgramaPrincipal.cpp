@@ -19,7 +19,7 @@
 #include "shared/sistema/NovoDia.h"
 #include "shared/sistema/RotinasSistema.h"
 #include "shared/sistema/VariaveisGlobais.h"
-#include "shared/ui/Espera.h"
+#include "shared/forms/Espera.h"
 #include "shell/acessos/TabelaAcessos.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/forms/TF_Recon.h"
