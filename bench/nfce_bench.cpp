@@ -5,6 +5,7 @@
 // PELLURIX_ESQUEMAS names)
 #include "CertificadoBench.h"
 #include "MedicaoBench.h"
+#include "TamanhoBench.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/nfe/componente/DfxNFe.h"
@@ -26,8 +27,8 @@ using namespace pellurix::dfe;
 using namespace pellurix::dfe::nfe;
 
 namespace {
-constexpr int kRodadas = 15;
-constexpr int kItens = 50;
+const int kRodadas = pellurix::bench::tamanho(15, 1);
+const int kItens = pellurix::bench::tamanho(50, 2);
 const char* const kSenha = "bench";
 
 // An NFC-e of a Simples Nacional shop in homologation, as the emission flow fills it.
