@@ -7,6 +7,7 @@
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/TransacaoAvulsa.h"
 #include "shared/firebird/DriverFirebird.h"
 #include "shared/logs/LogDiversos.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -34,90 +35,31 @@ const QString kInsereConfig = QStringLiteral(
     "- GEN_ID(CONFIG_GENERATOR, 0))), ?, ?, 1 FROM RDB$DATABASE "
     "WHERE NOT EXISTS (SELECT 1 FROM CONFIG WHERE SECAO_CAMPO = ? AND FILIAL = 1)");
 
-// A transaction of the upgrade: it never asks the user (a failure raises), runs its statements without
-// touching the transaction the program's other statements use, and is rolled back unless committed.
-class TransacaoAtualizacao {
-public:
-    explicit TransacaoAtualizacao(std::optional<int> esperaBloqueioS = std::nullopt)
-    {
-        TF_DadosCad& d = dados();
-        do
-            m_transacao.IdTransacao = Gera_ID_Transacao();
-        while (m_transacao.IdTransacao == 0 || d.transacaoAberta(m_transacao.IdTransacao));
-        d.iniciarTransacao(m_transacao.IdTransacao, esperaBloqueioS);
-    }
-    ~TransacaoAtualizacao()
-    {
-        if (m_concluida)
-            return;
-        try {
-            RoolBack(m_transacao);
-        } catch (const std::exception&) {
-            // The connection went, and the transaction with it.
-        }
-    }
-    TransacaoAtualizacao(const TransacaoAtualizacao&) = delete;
-    TransacaoAtualizacao& operator=(const TransacaoAtualizacao&) = delete;
-
-    // A statement with values bound; the rows it changed.
-    int executar(const QString& sql, const QVariantList& valores = {})
-    {
-        const Em em(m_transacao);
-        QSqlQuery q = Cria_Query(sql);
-        pellurix::executar(q, valores);
-        return q.numRowsAffected();
-    }
-    // A statement of a step, as written (a PSQL body's ":name" is no placeholder). A SELECT is read through:
-    // a generator moves when its row is fetched.
-    void executarDoPasso(const QString& sql)
-    {
-        const Em em(m_transacao);
+// A statement of a step, as written (a PSQL body's ":name" is no placeholder). A SELECT is read through: a
+// generator moves when its row is fetched.
+void executarDoPasso(TransacaoAvulsa& passo, const QString& sql)
+{
+    passo.emUso([&] {
         QSqlQuery q(banco());
         q.setForwardOnly(true);
         if (!q.exec(sql))
             throw firebird::erroFirebird(q.lastError());
         while (q.isSelect() && q.next()) { }
-    }
-    void commit()
-    {
-        CommitTransa(m_transacao);
-        m_concluida = true;
-    }
-
-private:
-    static TF_DadosCad& dados()
-    {
-        TF_DadosCad* d = F_DadosCad();
-        if (!d)
-            throw ErroBanco(QStringLiteral("Módulo de dados não criado."));
-        return *d;
-    }
-    // Statements of this scope run in the transaction; the one in use before comes back after.
-    struct Em {
-        explicit Em(const TDescTransacao& t)
-            : anterior(dados().usarTransacao(t.IdTransacao))
-        {
-        }
-        ~Em() { dados().usarTransacao(anterior); }
-        quint32 anterior;
-    };
-
-    TDescTransacao m_transacao;
-    bool m_concluida = false;
-};
+    });
+}
 
 // A database of version 1 has no lock row yet: it is written, committed, before anyone locks it. Two
 // workstations that both write it leave two rows, which every upgrade locks together.
 void criarLinhaTrava()
 {
-    TransacaoAtualizacao t;
+    TransacaoAvulsa t;
     t.executar(kInsereConfig, { kTrava, QString(), kTrava });
     t.commit();
 }
 
 // The lock taken in `trava` (its row updated, held until the transaction ends); false when another
 // workstation holds it.
-bool tomarTrava(TransacaoAtualizacao& trava)
+bool tomarTrava(TransacaoAvulsa& trava)
 {
     const QString detentor
         = Nome_Computador() + QLatin1Char(' ') + plataforma::agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
@@ -134,7 +76,7 @@ bool tomarTrava(TransacaoAtualizacao& trava)
     }
 }
 
-void gravarVersao(TransacaoAtualizacao& passo, int versao)
+void gravarVersao(TransacaoAvulsa& passo, int versao)
 {
     const QString texto = QString::number(versao);
     if (passo.executar(
@@ -207,7 +149,7 @@ ResultadoAtualizacao Atualiza_Estrutura(const std::vector<PassoAtualizacao>& pas
     criarLinhaTrava();
     std::optional<AvisoAguardeAberto> aviso;
     QElapsedTimer desde;
-    std::optional<TransacaoAtualizacao> trava;
+    std::optional<TransacaoAvulsa> trava;
     for (;;) {
         trava.emplace(r.aguardou ? espera.tentativaS : 0);
         if (tomarTrava(*trava))
@@ -240,9 +182,9 @@ ResultadoAtualizacao Atualiza_Estrutura(const std::vector<PassoAtualizacao>& pas
         const AvisoAguardeAberto atualizando(
             QStringLiteral("Atualizando o banco de dados para a versão ") + QString::number(passo->versao));
         try {
-            TransacaoAtualizacao transacao;
+            TransacaoAvulsa transacao;
             for (const QString& comando : comandos)
-                transacao.executarDoPasso(comando);
+                executarDoPasso(transacao, comando);
             gravarVersao(transacao, passo->versao);
             transacao.commit();
         } catch (const std::exception& erro) {
