@@ -15,7 +15,24 @@
 
 namespace pellurix {
 
-QString Prepara_Instalacao(const QString& bancoModelo)
+namespace {
+void copiarEsquemas(const QString& origem, const QString& destino)
+{
+    const QDir pasta(origem);
+    const QStringList arquivos = pasta.entryList(QDir::Files, QDir::Name);
+    if (arquivos.isEmpty())
+        throw Erro(QStringLiteral("Esquemas da NF-e não encontrados em ") + origem);
+    QDir().mkpath(destino);
+    for (const QString& arquivo : arquivos) {
+        const QString alvo = QDir(destino).filePath(arquivo);
+        if (!QFileInfo::exists(alvo) && !QFile::copy(pasta.filePath(arquivo), alvo))
+            throw Erro(
+                QStringLiteral("Não foi possível copiar o esquema ") + arquivo + QStringLiteral(" para ") + destino);
+    }
+}
+} // namespace
+
+QString Prepara_Instalacao(const QString& bancoModelo, const QString& pastaEsquemas)
 {
     const QString pasta = sessao().sPastaSistema;
     if (QFileInfo::exists(plataforma::caminhoLocal(arquivoConfigIB())))
@@ -31,6 +48,8 @@ QString Prepara_Instalacao(const QString& bancoModelo)
             throw Erro(QStringLiteral("Não foi possível copiar o banco de demonstração de ") + bancoModelo);
         QFile::setPermissions(banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+    if (!pastaEsquemas.isEmpty())
+        copiarEsquemas(pastaEsquemas, plataforma::caminhoLocal(pasta + QStringLiteral("Schemas")));
     ArquivoIni configIB(arquivoConfigIB());
     configIB.gravar(QStringLiteral("ibConnection"), QStringLiteral("Database"), banco);
     configIB.gravar(QStringLiteral("ibConnection"), QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));

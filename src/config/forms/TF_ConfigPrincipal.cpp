@@ -23,7 +23,7 @@
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
-#include "shared/ui/Espera.h"
+#include "shared/forms/Espera.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
 
 #include <QApplication>
