@@ -141,8 +141,11 @@ QString Consulta_NF(
                 hospede.andamento(
                     QStringLiteral("- Gravando no momento da consulta da NF pela chave ID: A CHAVE ID da NF"),
                     QStringLiteral("12122015170438"));
-            // A key already recorded is never overwritten; only a status of the note is written.
+            // A key already recorded is never overwritten; only a status of the note is written; an authorisation
+            // settles the order taken over, as the send stores it.
             Grava_Consulta_NF(u, hospede.chaveTabela(), cStat, chave, true);
+            if (Status_Autorizada_Sefaz(cStat))
+                Quita_Pedido_Da_NF(u, hospede.chaveTabela());
             u.commit();
         }
         // Cancelled at the authority: marked as its cancellation marks it (stock back, receivables gone).

@@ -325,6 +325,11 @@ void Grava_Autorizacao_NF(TDescTransacao& unidade, qint64 chaveTabela, const QSt
     if (!Chave_Acesso_Valida(chave).isEmpty())
         Executa_SQL_Comando(
             QStringLiteral("update VEN_NF set CHAVE_NFE = ? where CHAVE_TABELA = ?"), unidade, { chave, chaveTabela });
+    Quita_Pedido_Da_NF(unidade, chaveTabela);
+}
+
+void Quita_Pedido_Da_NF(TDescTransacao& unidade, qint64 chaveTabela)
+{
     const qint64 pedido = [&] {
         const TransacaoEmUso emUso(unidade);
         return Consulta_Valor_SQL(

@@ -23,6 +23,8 @@ QString Envia_NF(HospedeEmissaoNFe& hospede);
 // The authorisation of the NF (status and key) with the settlement of the order taken over into it, in the caller's
 // unit.
 void Grava_Autorizacao_NF(TDescTransacao& unidade, qint64 chaveTabela, const QString& status, const QString& chave);
+// The order taken over into the NF settled today, in the caller's unit (nothing when none was).
+void Quita_Pedido_Da_NF(TDescTransacao& unidade, qint64 chaveTabela);
 
 // The text after the start marker and the character that closes its tag, up to the end marker.
 QString Extrai_Texto_Entre(const QString& texto, const QString& inicio, const QString& fim);

@@ -1,5 +1,6 @@
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
+#include "nfe/emission/ConsultaNF.h"
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/entry/EnvioNF.h"
@@ -12,6 +13,8 @@
 #include "shared/sistema/VariaveisGlobais.h"
 
 #include <QFile>
+
+#include <functional>
 
 // The authority's answers to a send, as a table, and the sends whose outcome is unknown: the file and the key
 // kept as "103", the next send consulting first, never a second authorisation of the same sale.
@@ -223,43 +226,73 @@ TEST_F(RespostasEnvioNFe, RespostaDoPedidoNaoMudaOStatus)
 }
 
 // An authorisation whose storing fails (a write refused): told that the NF-e IS authorised; nothing half stored (the
-// "103" written before the send stays, the order taken over is not settled); the file with the protocol kept. The
-// manager's consultation completes it: "100" and the order settled.
+// "103" written before the send stays, the order taken over is not settled); the file with the protocol kept. A
+// consultation by key completes it, the manager's or the send page's: "100" and the order settled.
 TEST_F(RespostasEnvioNFe, AutorizacaoNaoGravadaConcluidaPelaConsulta)
 {
-    executarSql({ "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS) values (900, 'PED', "
-                  "'PED01-900', 1, 'A')",
-        "CREATE EXCEPTION E_TESTE_QUITACAO 'quitacao recusada'",
-        "CREATE TRIGGER T_TESTE_QUITACAO FOR VEN_BASIC BEFORE UPDATE AS BEGIN IF (NEW.STATUS = 'Q' AND OLD.STATUS "
-        "IS DISTINCT FROM 'Q') THEN EXCEPTION E_TESTE_QUITACAO; END" });
-    const qint64 nf = novaNF();
-    executarSql({ "update VEN_NF set PEDIDO_RECUPERADO = 900" });
-    ASSERT_TRUE(prepararEnvio(nf));
-    const QString chave = chaveAtual();
-    mensagens().responder(0);
-    EXPECT_EQ(Envia_NF(*hospede), kPassoOK);
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("FOI AUTORIZADA pela SEFAZ")));
-    EXPECT_EQ(sefaz->situacao(chave), 100);
-    EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("103"));
-    EXPECT_EQ(coluna(nf, "CHAVE_NFE"), chave);
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = 900")).toString(),
-        QStringLiteral("A"));
-    QFile arquivo(plataforma::caminhoLocal(Arquivo_XML_NFe_Filial(1, chave)));
-    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(arquivo.readAll().contains("<nProt>"));
+    executarSql({ "CREATE EXCEPTION E_TESTE_QUITACAO 'quitacao recusada'" });
+    struct Caso {
+        const char* nome;
+        std::function<void(qint64 nf, const QString& chave)> consultar;
+    };
+    const Caso casos[] = {
+        { "gerenciador",
+            [this](qint64 nf, const QString&) {
+                pastasFiscais().sPastaNFeLog20 = sessao().sPastaSistema + QStringLiteral("NFe\\Log20");
+                LinhaGerenciadorNF linha;
+                linha.chaveTabela = nf;
+                linha.filial = 1;
+                linha.statusNF = QStringLiteral("103");
+                EnvioNF pagina;
+                mensagens().responder({ 0, 0 });
+                EXPECT_TRUE(Consulta_NFe_Pela_Chave(linha, pagina).linhaAlterada);
+            } },
+        { "página de envio",
+            [this](qint64, const QString& chave) {
+                mensagens().responder(0);
+                EXPECT_TRUE(Consulta_NF(*hospede, chave, QStringLiteral("103"), {}).startsWith(QStringLiteral("|OK|")));
+            } },
+    };
+    qint64 pedido = 900;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto statusPedido = [pedido] {
+            return Consulta_Valor_SQL(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { pedido })
+                .toString();
+        };
+        const qint64 nf = novaNF();
+        executarSql({ QStringLiteral("insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS) "
+                                     "values (%1, 'PED', 'PED01-%1', 1, 'A')")
+                          .arg(pedido)
+                          .toLatin1()
+                          .constData(),
+            QStringLiteral("update VEN_NF set PEDIDO_RECUPERADO = %1 where CHAVE_TABELA = %2")
+                .arg(pedido)
+                .arg(nf)
+                .toLatin1()
+                .constData(),
+            "CREATE TRIGGER T_TESTE_QUITACAO FOR VEN_BASIC BEFORE UPDATE AS BEGIN IF (NEW.STATUS = 'Q' AND "
+            "OLD.STATUS IS DISTINCT FROM 'Q') THEN EXCEPTION E_TESTE_QUITACAO; END" });
+        ASSERT_TRUE(prepararEnvio(nf));
+        const QString chave = chaveAtual();
+        mensagens().responder(0);
+        EXPECT_EQ(Envia_NF(*hospede), kPassoOK);
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("FOI AUTORIZADA pela SEFAZ")));
+        EXPECT_EQ(sefaz->situacao(chave), 100);
+        EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("103"));
+        EXPECT_EQ(coluna(nf, "CHAVE_NFE"), chave);
+        EXPECT_EQ(statusPedido(), QStringLiteral("A"));
+        QFile arquivo(plataforma::caminhoLocal(Arquivo_XML_NFe_Filial(1, chave)));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(arquivo.readAll().contains("<nProt>"));
 
-    executarSql({ "DROP TRIGGER T_TESTE_QUITACAO" });
-    pastasFiscais().sPastaNFeLog20 = sessao().sPastaSistema + QStringLiteral("NFe\\Log20");
-    LinhaGerenciadorNF linha;
-    linha.chaveTabela = nf;
-    linha.filial = 1;
-    linha.statusNF = QStringLiteral("103");
-    EnvioNF pagina;
-    mensagens().responder({ 0, 0 });
-    EXPECT_TRUE(Consulta_NFe_Pela_Chave(linha, pagina).linhaAlterada);
-    EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("100"));
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = 900")).toString(),
-        QStringLiteral("Q"));
+        executarSql({ "DROP TRIGGER T_TESTE_QUITACAO" });
+        c.consultar(nf, chave);
+        EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("100"));
+        EXPECT_EQ(statusPedido(), QStringLiteral("Q"));
+        mensagens().limpar();
+        ++pedido;
+    }
 }
 
 TEST_F(RespostasEnvioNFe, ConexaoRecusadaReenviaQuandoASefazNaoConhece)
