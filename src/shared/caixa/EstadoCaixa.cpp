@@ -2,8 +2,8 @@
 
 #include "platform/Relogio.h"
 #include "shared/caixa/RegrasCaixa.h"
-#include "shared/core/Sessao.h"
 #include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -246,13 +246,17 @@ bool Existe_Caixa_Aberto_Data(const QDate& data, int filial, const QString& depa
     return existeLinha(sql, valores);
 }
 
-void Data_Caixa_Anterior(
-    int filial, const QString& turno, const QString& departamento, const QDate& antesDe, QString& data)
+void Data_Caixa_Anterior(int filial, const QString& turno, const QString& departamento, const QDate& antesDe,
+    QString& data, QString* turnoAnterior)
 {
-    Q_UNUSED(turno)
-    data = primeiroTexto(QStringLiteral("SELECT FIRST 1 DATA FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? AND "
-                                        "DATA < ? ORDER BY DATA DESC"),
-        { RegrasCaixa::ler().filialDoCaixa(filial), departamento, antesDe });
+    QSqlQuery anterior = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 DATA, TURNO FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? AND (DATA < ? "
+                       "OR (DATA = ? AND TURNO < ?)) ORDER BY DATA DESC, TURNO DESC"),
+        { RegrasCaixa::ler().filialDoCaixa(filial), departamento, antesDe, antesDe, turno });
+    const bool achou = anterior.next();
+    data = achou ? textoDoCampo(anterior, 0).trimmed() : QString();
+    if (turnoAnterior)
+        *turnoAnterior = achou ? textoDoCampo(anterior, 1).trimmed() : QString();
 }
 
 } // namespace pellurix
