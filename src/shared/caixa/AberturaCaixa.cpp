@@ -7,6 +7,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -225,6 +226,40 @@ bool Abre_Caixa_Inicio()
         ExibeMsg(
             textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("DATA CAIXA"), MsgErro);
         return false;
+    }
+    return true;
+}
+
+bool Reabre_Dia_Caixa(const DiaDeCaixa& dia, TDescTransacao& transacao)
+{
+    QString onde = QStringLiteral(" WHERE DATA = ? AND FILIAL = ? AND TURNO = ? AND DEPARTAMENTO = ?");
+    QVariantList valores { dia.data, RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno,
+        dia.departamento };
+    const QVariant operador = valorOperador(dia.operador);
+    if (!operador.isNull()) {
+        onde += QStringLiteral(" AND OPERADOR = ?");
+        valores << operador;
+    }
+    if (Altera_Se_Na_Situacao(
+            QStringLiteral("UPDATE AB_CAIX SET SITUACAO = 'A'") + onde + QStringLiteral(" AND SITUACAO = 'F'"), valores,
+            transacao)
+        < 1)
+        return false;
+    // The closing's balance is a movement of the day: left there, the next closing would count it as an exit.
+    QList<std::pair<qint64, Decimal>> saldos;
+    {
+        const TransacaoEmUso emUso(transacao);
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT CHAVE_CAIXA, VALOR FROM CAIXA") + onde + QStringLiteral(" AND NUMERO_CONTA = -16"),
+            valores);
+        while (q.next())
+            saldos.append({ q.value(0).toLongLong(), decimalDoCampo(q, 1) });
+    }
+    for (const auto& [chave, valor] : saldos) {
+        Auditoria_Sistema(QStringLiteral("E"),
+            QStringLiteral("EXCLUIU LANÇAMENTO CAIXA / SALDO DE CAIXA - VALOR : ") + valorComoTexto(valor), transacao);
+        ExcluiRegistro(
+            QStringLiteral("CAIXA"), Condicao(QStringLiteral(" where CHAVE_CAIXA = ?"), { chave }), transacao);
     }
     return true;
 }

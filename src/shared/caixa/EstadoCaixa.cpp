@@ -1,6 +1,7 @@
 #include "shared/caixa/EstadoCaixa.h"
 
 #include "platform/Relogio.h"
+#include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -129,11 +130,19 @@ bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, boo
         return false;
     try {
         UnidadeDeTrabalho unidade;
-        AlteraRegistro(QStringLiteral("AB_CAIX"), QStringLiteral("SITUACAO"), QStringLiteral("A"),
-            Condicao(QStringLiteral(" where SITUACAO = 'F' AND DATA = ? AND FILIAL = ? AND TURNO = ?") + doOperador,
+        QList<DiaDeCaixa> fechados;
+        {
+            const TransacaoEmUso emUso(unidade);
+            QSqlQuery q = Executa_Select(QStringLiteral("Select DEPARTAMENTO, OPERADOR From AB_CAIX Where SITUACAO = "
+                                                        "'F' AND DATA = ? AND FILIAL = ? AND TURNO = ?")
+                    + doOperador,
                 operadorDado.isEmpty() ? QVariantList { *dia, filial, turnoFechado }
-                                       : QVariantList { *dia, filial, turnoFechado, codigo }),
-            unidade);
+                                       : QVariantList { *dia, filial, turnoFechado, codigo });
+            while (q.next())
+                fechados << DiaDeCaixa { *dia, turnoFechado, textoDoCampo(q, 0), textoDoCampo(q, 1).trimmed() };
+        }
+        for (const DiaDeCaixa& fechado : fechados)
+            Reabre_Dia_Caixa(fechado, unidade);
         unidade.commit();
         return true;
     } catch (const AbortoSilencioso&) {
