@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
@@ -173,8 +174,10 @@ bool Baixa_Cheques_Marcados(const QList<qint64>& chaves, const Decimal& totalMar
     }
     DestinoBaixaCheques destino = d;
     destino.contaBancaria = d.deposito ? d.contaBancaria.trimmed() : QString();
+    const LancamentoNoCaixa caixa(d.data);
     try {
         emUnidade(destino.contaBancaria, [&](TDescTransacao& t) {
+            caixa.tomar(t);
             for (const Cheque& c : cheques)
                 baixa(c, destino, t);
         });
@@ -212,6 +215,7 @@ bool Baixa_Cheque_Pre(qint64 chave, const QDate& data)
         return false;
     try {
         UnidadeDeTrabalho unidade;
+        LancamentoNoCaixa(data).tomar(unidade);
         trocaSituacao(*c, QStringLiteral("A"), QStringLiteral("B"), data, unidade);
         Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("BAIXOU O CHEQUE NRO. ") + c->numero, unidade);
         unidade.commit();
@@ -229,6 +233,7 @@ int Baixa_Cheques_Por_Vencimento(const QDate& dataBaixa, const QDate& deposito)
 {
     if (!Verifica_Acesso(QStringLiteral("CPRE_BX"), true) || !caixaAberto(dataBaixa))
         return 0;
+    const LancamentoNoCaixa caixa(dataBaixa);
     QList<Cheque> cheques;
     QSqlQuery q = Executa_Select(
         QStringLiteral("SELECT CHAVE_CHEQ_PRE FROM CHEQ_PRE WHERE SITUACAO <> 'B' AND DATA_DEPOSITO = ? ORDER BY "
@@ -250,6 +255,7 @@ int Baixa_Cheques_Por_Vencimento(const QDate& dataBaixa, const QDate& deposito)
         return 0;
     try {
         UnidadeDeTrabalho unidade;
+        caixa.tomar(unidade);
         for (const Cheque& c : cheques) {
             trocaSituacao(c, c.situacao, QStringLiteral("B"), dataBaixa, unidade);
             Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("BAIXOU O CHEQUE NRO. ") + c.numero, unidade);
@@ -279,12 +285,14 @@ bool Cancela_Baixa_Cheque_Pre(qint64 chave)
     if (!caixaAberto(c->baixa))
         return false;
     const std::optional<Deposito> deposito = depositoDe(*c);
+    const LancamentoNoCaixa caixa(c->baixa);
     try {
         emUnidade(deposito ? deposito->conta : QString(), [&](TDescTransacao& t) {
+            caixa.tomar(t);
             trocaSituacao(*c, QStringLiteral("B"), QStringLiteral("A"), QVariant(QMetaType(QMetaType::QDate)), t);
             if (deposito) {
-                Recalcula_Saldos_Conta(deposito->conta, t, PosicaoLedger { deposito->data, deposito->chave },
-                    { deposito->chave, {} });
+                Recalcula_Saldos_Conta(
+                    deposito->conta, t, PosicaoLedger { deposito->data, deposito->chave }, { deposito->chave, {} });
                 ExcluiRegistro(QStringLiteral("MOV_BANC"),
                     Condicao(QStringLiteral("where CHAVE_MOV_BANC = ?"), { deposito->chave }), t);
             }

@@ -3,6 +3,7 @@
 #include "shared/auditoria/Auditoria.h"
 #include "shared/cadastro/CampoDeclarado.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/Concorrencia.h"
@@ -146,7 +147,8 @@ Decimal Calcula_VrLiquido(const Decimal& taxa, const Decimal& valor)
 qint64 Proximo_Numero_Lote()
 {
     // The rows take their ORDEM from this generator: its next value is the number they are expected to take.
-    return Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(GEN_LOTE_CART_ORDEM, 0) FROM RDB$DATABASE")).toLongLong() + 1;
+    return Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(GEN_LOTE_CART_ORDEM, 0) FROM RDB$DATABASE")).toLongLong()
+        + 1;
 }
 
 QList<ParcelaLote> Gera_Parcelas_Lote(const AdministradoraCartao& a, int n, const Decimal& valor, const QDate& venda)
@@ -291,11 +293,13 @@ bool Exclui_Lote_Cartao(qint64 ordem)
         return recusa(QStringLiteral("Lote baixado não pode ser alterado."), QStringLiteral("ERRO LOTE BAIXADO"));
     if (!Verifica_Caixa_Aberto(l->venda.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
         return false;
+    const LancamentoNoCaixa caixa(l->venda);
     if (ExibeMsg(QStringLiteral("Deseja realmente excluir lote de cartão |") + l->nomeAdministradora + QLatin1Char('?'),
             QStringLiteral("EXCLUIR LOTE CART."), MsgPergunta)
         != RespSim)
         return false;
     return Executa_Unidade_De_Trabalho(QStringLiteral("ERRO EXCLUIR LOTE CART."), [&](TDescTransacao& t) {
+        caixa.tomar(t);
         Auditoria_Sistema(QStringLiteral("E"),
             QStringLiteral("EXCLUIU LOTE DE CARTÃO / ") + l->numeroLote + QStringLiteral(" - VALOR : ") + l->valor, t);
         exigeSituacao(QStringLiteral("DELETE FROM LOTE_CART WHERE ORDEM = ? AND COALESCE(SITUACAO_LOTE, 'A') = 'A'"),
@@ -317,9 +321,11 @@ bool Baixa_Lote_Cartao(qint64 ordem, const QString& data)
     const QDate baixa = QDate::fromString(data.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!baixa.isValid())
         return recusa(QStringLiteral("Informe a data correta."), QStringLiteral("ERRO BAIXA DE LOTE"));
+    const LancamentoNoCaixa caixa(baixa);
     if (ExibeMsg(QStringLiteral("Confirma a baixa do Lote?"), titulo, MsgPergunta) != RespSim)
         return false;
     if (!Executa_Unidade_De_Trabalho(QStringLiteral("ERRO BAIXA DE LOTE"), [&](TDescTransacao& t) {
+            caixa.tomar(t);
             exigeSituacao(QStringLiteral("UPDATE LOTE_CART SET DATA_BAIXA = ?, SITUACAO_LOTE = 'Q' WHERE ORDEM = ? AND "
                                          "COALESCE(SITUACAO_LOTE, 'A') = 'A'"),
                 { baixa, ordem }, t);
@@ -341,9 +347,11 @@ bool Cancela_Baixa_Lote_Cartao(qint64 ordem)
             QStringLiteral("ERRO CANCELAR BAIXA DE LOTE"));
     if (!Verifica_Caixa_Aberto(l->baixa.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
         return false;
+    const LancamentoNoCaixa caixa(l->baixa);
     if (ExibeMsg(QStringLiteral("Confirma o cancelamento da baixa?"), titulo, MsgPergunta) != RespSim)
         return false;
     if (!Executa_Unidade_De_Trabalho(QStringLiteral("ERRO CANCELAR BAIXA DE LOTE"), [&](TDescTransacao& t) {
+            caixa.tomar(t);
             exigeSituacao(
                 QStringLiteral("UPDATE LOTE_CART SET DATA_BAIXA = NULL, SITUACAO_LOTE = 'A' WHERE ORDEM = ? AND "
                                "SITUACAO_LOTE = 'Q'"),

@@ -2,6 +2,7 @@
 
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/Concorrencia.h"
@@ -221,10 +222,12 @@ ResultadoVale Grava_Vale(const ValeFuncionario& v)
         return {};
     if (!caixaAberto(v.emissao))
         return { 0, QStringLiteral("EMISSAO") };
+    const LancamentoNoCaixa caixa(v.emissao);
     const QString historico = v.historico.trimmed().toUpper().left(50);
     qint64 numero = v.numero;
     try {
         Com_Contas_Travadas({}, [&](TDescTransacao& t) {
+            caixa.tomar(t);
             // One voucher of an employee at a time: the others wait on his row and count this one.
             {
                 const TransacaoEmUso emUso(t);
@@ -305,7 +308,9 @@ bool Baixa_Vale(qint64 numero, const QDate& data, int conta)
     }
     if (!caixaAberto(data))
         return false;
+    const LancamentoNoCaixa caixa(data);
     return Executa_Unidade_De_Trabalho(titulo, [&](TDescTransacao& t) {
+        caixa.tomar(t);
         trocaSituacao(numero, QStringLiteral("A"), QStringLiteral("Q"), data, conta, t);
         Auditoria_Sistema(
             QStringLiteral("A"), QStringLiteral("BAIXOU VALE DE FUNCIONÁRIO NRO. ") + QString::number(numero), t);
@@ -327,7 +332,9 @@ bool Baixa_Vales_Total_Debito(const QString& funcionario, const QDate& data, int
         { funcionario.trimmed().toInt() });
     while (q.next())
         numeros << q.value(0).toLongLong();
+    const LancamentoNoCaixa caixa(data);
     return Executa_Unidade_De_Trabalho(QStringLiteral("ERRO TOTAL DÉBITO"), [&](TDescTransacao& t) {
+        caixa.tomar(t);
         for (const qint64 numero : numeros) {
             trocaSituacao(numero, QStringLiteral("A"), QStringLiteral("Q"), data, conta, t);
             Auditoria_Sistema(
@@ -348,7 +355,9 @@ bool Cancela_Baixa_Vale(qint64 numero)
     }
     if (!caixaAberto(v->baixa))
         return false;
+    const LancamentoNoCaixa caixa(v->baixa);
     if (!Executa_Unidade_De_Trabalho(titulo, [&](TDescTransacao& t) {
+            caixa.tomar(t);
             trocaSituacao(
                 numero, QStringLiteral("Q"), QStringLiteral("A"), QVariant(QMetaType(QMetaType::QDate)), {}, t);
             Auditoria_Sistema(

@@ -5,6 +5,7 @@
 #include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -213,6 +214,7 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
             QStringLiteral("Impossível baixar documentos com forma de pagamento cheque pré-datado.|Porque você "
                            "marcou documentos de mais de um cliente"),
             QStringLiteral("ERRO BAIXA"));
+    const LancamentoNoCaixa caixa(*pagamento, Forma_Exige_Caixa(*codigo));
     if (ExibeMsg(
             QStringLiteral("Confirma a baixa do(s) documento(s) ?"), QStringLiteral("BAIXAR DOCUMENTOS"), MsgPergunta)
         != RespSim)
@@ -238,6 +240,7 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
     QString diferenca;
     try {
         UnidadeDeTrabalho unidade;
+        caixa.tomar(unidade);
         std::optional<QString> difGerada;
         if (saldo > Decimal()) {
             try {

@@ -6,11 +6,14 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/MensagensRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <functional>
 #include <ostream>
+#include <utility>
 
 // Readable failures of texts and lists of texts.
 inline void PrintTo(const QString& texto, std::ostream* saida)
@@ -21,6 +24,31 @@ inline void PrintTo(const QStringList& textos, std::ostream* saida)
 {
     *saida << '\n' << textos.join(QLatin1Char('\n')).toStdString();
 }
+
+namespace pellurix::teste {
+
+// Another workstation acting while a question is on this one's screen: the first message whose text holds
+// `gatilho` runs `acao` (before any unit of work of this workstation is open), then is answered as queued.
+class MensagensComOutraEstacao : public MensagensRoteirizadas {
+public:
+    MensagensComOutraEstacao(QString gatilho, std::function<void()> acao)
+        : m_gatilho(std::move(gatilho))
+        , m_acao(std::move(acao))
+    {
+    }
+    int exibir(const PedidoMensagem& pedido) override
+    {
+        if (m_acao && pedido.texto.contains(m_gatilho))
+            std::exchange(m_acao, {})();
+        return MensagensRoteirizadas::exibir(pedido);
+    }
+
+private:
+    QString m_gatilho;
+    std::function<void()> m_acao;
+};
+
+} // namespace pellurix::teste
 
 // The register days of the cash tests: the clock on 07/03/2024, the register checked (Geral-Data_Caixa
 // "S"), movements written straight into CAIXA with their own keys.
