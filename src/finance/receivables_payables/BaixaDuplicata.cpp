@@ -166,7 +166,7 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
         Com_Contas_Travadas(
             credito ? QStringList { p.contaBancaria.trimmed() } : QStringList {}, [&](TDescTransacao& t) {
                 etapa = { QStringLiteral("A Transação será cancelada"), QStringLiteral("ERRO BAIXAR DOC.") };
-                caixa.tomar(t);
+                const std::optional<DiaDeCaixa> dia = caixa.tomar(t);
                 std::optional<QString> difGerada;
                 if (valores.saldo > Decimal()) {
                     etapa = { QStringLiteral("Erro ao lançar documento ref. diferença a receber"),
@@ -188,7 +188,9 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
                 etapa = { QStringLiteral("Erro ao baixa documento.|Transação será cancelada."),
                     QStringLiteral("ERRO BAIXAR DOCUMENTO") };
                 Quita_Duplicata(*dup,
-                    { *pagamento, *codigo, valores.recebido, valores.acrescimos, valores.descontos, difGerada, {} }, t);
+                    { *pagamento, *codigo, valores.recebido, valores.acrescimos, valores.descontos, difGerada, {},
+                        dia },
+                    t);
                 Quita_Venda_Da_Duplicata(dup->chaveVenda, *pagamento, t);
                 Auditoria_Sistema(QStringLiteral("A"),
                     (QStringLiteral("BAIXOU CONTAS A RECEBER NR ") + dup->numero + QStringLiteral(", Historico :")

@@ -240,7 +240,7 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
     QString diferenca;
     try {
         UnidadeDeTrabalho unidade;
-        caixa.tomar(unidade);
+        const std::optional<DiaDeCaixa> dia = caixa.tomar(unidade);
         std::optional<QString> difGerada;
         if (saldo > Decimal()) {
             try {
@@ -264,7 +264,7 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
         const qint64 chaveCheque = codigo == 2 ? Grava_Cheques_PreDatados(cheques, unidade) : 0;
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             const DuplicataReceber& d = linhas[i];
-            QuitacaoDuplicata q { *pagamento, *codigo, partesRecebido[i], {}, {}, {}, d.cliente };
+            QuitacaoDuplicata q { *pagamento, *codigo, partesRecebido[i], {}, {}, {}, d.cliente, dia };
             if (ajuste.desconto())
                 q.descontos = partesDesconto[i];
             if (ajuste.acrescimo())

@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/cadastro/ChaveNova.h"
+#include "shared/caixa/RegrasCaixa.h"
 #include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -164,6 +165,11 @@ void Quita_Duplicata(const DuplicataReceber& d, const QuitacaoDuplicata& q, TDes
     if (q.difGerada) {
         colunas << QStringLiteral("DIF_GERADA = ?");
         valores << *q.difGerada;
+    }
+    if (q.dia) {
+        colunas << QStringLiteral("TURNO_CAIXA = ?") << QStringLiteral("DEPARTAMENTO_CAIXA = ?")
+                << QStringLiteral("OPERADOR_CAIXA = ?");
+        valores << q.dia->turno << q.dia->departamento << valorOperador(q.dia->operador);
     }
     QString onde = QStringLiteral(" WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'");
     valores << d.ordem;
