@@ -125,11 +125,14 @@ bool tomarDocumento(int chave, const QString& recebidoLido)
     return false;
 }
 
-// The coupon did not print: the document goes back to what it was.
-void devolverDocumento(int chave, const QString& recebidoLido)
+// The coupon did not print: the document goes back to what it was, and the coupon document made for it (none
+// when it could not be made) is cancelled, since no coupon stands for it.
+void devolverDocumento(int chave, const QString& recebidoLido, int chaveCupom)
 {
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa: devolucao do documento"));
+        if (chaveCupom > 0)
+            Cancela_Documento_Venda(chaveCupom, unidade);
         alterarContando(QStringLiteral("update VEN_BASIC set RECEBIDO = ? where CHAVE_TABELA = ? and RECEBIDO = ?"),
             { recebidoLido.isEmpty() ? QVariant(QMetaType(QMetaType::fromType<QString>())) : QVariant(recebidoLido),
                 chave, kRecebendo },
@@ -158,13 +161,11 @@ void gravarRecebimento(const Recebimento& r)
 {
     UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa"));
     const Condicao pedido = daChave(r.chavePedido);
+    // The coupon is out of the printer: only now does the order link it, its earlier coupon document cancelled.
+    Vincula_Doc_Cupom_Fiscal(r.chavePedido, r.chaveCupom, r.cupom, unidade);
     if (!r.valorRecebido.isEmpty())
         AlteraRegistro(kVenBasic, QStringLiteral("VR_RECEBIDO"),
             QVariant::fromValue(Valor_Texto_Para_Float(r.valorRecebido)), pedido, unidade);
-    if (r.tipo == QLatin1String("PED")) {
-        AlteraRegistro(kVenBasic, QStringLiteral("RECEBIDO"), QStringLiteral("S"), pedido, unidade);
-        AlteraRegistro(kVenBasic, QStringLiteral("VINCULO_DOC"), r.cupom, pedido, unidade);
-    }
     if (r.baixarEstoque)
         Baixa_Estoque_Documento(r.chavePedido, r.filial, unidade);
     AlteraRegistro(kVenBasic, QStringLiteral("RECEBIDO"), QStringLiteral("S"), pedido, unidade);
@@ -315,9 +316,6 @@ bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc)
         limpar(doc);
         return true;
     }
-    const int chaveCupom = Gera_Doc_Cupom_Fiscal(doc.chave);
-    if (chaveCupom <= 0)
-        return false;
     const bool baixarAposRecebimento = configS("Imp_Fiscal-Bx_Est_Apos_Rec_Cx");
     const bool baixaNaVenda = configS("Imp_Fiscal-Baixar_Estoque");
     if (!Verifica_Caixa_Aberto(doc.dataCaixa, {}, true, {}))
@@ -337,12 +335,13 @@ bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc)
     }
     if (recebidoLido == QLatin1String("S") && !Confirma_Reimpressao_Cupom(doc.chave))
         return false;
+    // The order is this till's before its coupon document exists: a second till is refused without making one.
     if (!tomarDocumento(doc.chave, recebidoLido))
         return false;
-
+    const int chaveCupom = Cria_Doc_Cupom_Fiscal(doc.chave);
     int chaveImpressa = chaveCupom;
-    if (!emitirCupom(chaveImpressa, doc.chave, doc.origem)) {
-        devolverDocumento(doc.chave, recebidoLido);
+    if (chaveCupom <= 0 || !emitirCupom(chaveImpressa, doc.chave, doc.origem)) {
+        devolverDocumento(doc.chave, recebidoLido, chaveCupom);
         return false;
     }
     Recebimento r;

@@ -200,6 +200,65 @@ TEST_F(RecebimentoCaixa, OutroCaixaAoMesmoTempoERecusado)
     EXPECT_EQ(emitidos.size(), 1);
     EXPECT_EQ(estoque().toDouble(), 8.0);
     EXPECT_EQ(campo(12, "RECEBIDO"), QStringLiteral("S"));
+    EXPECT_EQ(documentosEcf(), 1) << "the refused till made no coupon document";
+}
+
+// Two tills on one order. Till A received it (coupon 1235). Till B prints it again; while B's coupon is in the
+// printer, A's F12 is refused; B's coupon fails: A's coupon document stays the order's, B's is cancelled. B
+// again, printed (1236): only now is A's document cancelled and the order linked to B's.
+TEST_F(RecebimentoCaixa, DoisCaixasNoMesmoPedidoOCupomAnteriorSaiSoDepoisDoNovo)
+{
+    DocumentoNoCaixa a = pedido12();
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Recebe_Documento_Com_Cupom(a)) << mensagens().inesperadas().join(u'|').toStdString();
+    const QString docA
+        = Consulta_Valor_SQL(QStringLiteral("select CHAVE_TABELA from VEN_BASIC where TIPO_DOC = 'ECF'")).toString();
+    const auto vivos = [] {
+        return Consulta_Valor_SQL(QStringLiteral("select list(CHAVE_TABELA || ':' || NR_CUPOM_FISCAL) from VEN_BASIC "
+                                                 "where TIPO_DOC = 'ECF' and CANCELADO = 'N'"))
+            .toString();
+    };
+    EXPECT_EQ(vivos(), docA + QStringLiteral(":1235"));
+
+    bool aRecebeu = true;
+    struct Caso {
+        const char* passo;
+        bool impresso;
+        int cupom;
+        std::initializer_list<int> respostas;
+        bool cancelaA;
+        const char* vinculo;
+    };
+    const Caso casos[] = {
+        { "B falha", false, 1236, { RespSim, RespSim, RespSim, RespOK }, false, "1235" },
+        { "B imprime", true, 1236, { RespSim, RespSim, RespSim, RespOK, RespOK }, true, "1236" },
+    };
+    for (const Caso& c : casos) {
+        definirEmissorCupomCaixa([&](int&, int, const QString&) {
+            DocumentoNoCaixa outroCaixa = pedido12();
+            aRecebeu = Recebe_Documento_Com_Cupom(outroCaixa);
+            if (c.impresso)
+                impressora->definirNumeroCupom(c.cupom);
+            return c.impresso;
+        });
+        DocumentoNoCaixa b = pedido12();
+        mensagens().limpar();
+        mensagens().responder(c.respostas);
+        EXPECT_EQ(Recebe_Documento_Com_Cupom(b), c.impresso) << c.passo;
+        EXPECT_FALSE(aRecebeu) << c.passo;
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("sendo recebido em outro caixa"))) << c.passo;
+        EXPECT_EQ(campo(docA.toInt(), "CANCELADO"), c.cancelaA ? QStringLiteral("S") : QStringLiteral("N")) << c.passo;
+        EXPECT_EQ(campo(12, "VINCULO_DOC"), QString::fromUtf8(c.vinculo)) << c.passo;
+        EXPECT_EQ(campo(12, "RECEBIDO"), QStringLiteral("S")) << c.passo;
+        EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_BASIC where TIPO_DOC = 'ECF' and "
+                                                    "CANCELADO = 'N' and NR_CUPOM_FISCAL = ?"),
+                      { QString::fromUtf8(c.vinculo) })
+                      .toInt(),
+            1)
+            << c.passo << " live: " << vivos().toStdString();
+    }
+    EXPECT_EQ(documentosEcf(), 3) << "A's, B's cancelled unprinted one, B's printed one";
+    EXPECT_EQ(estoque().toDouble(), 8.0);
 }
 
 TEST_F(RecebimentoCaixa, QuitacaoRecusaOsOrcamentoQuitadoERemoto)
@@ -288,8 +347,8 @@ TEST_F(RecebimentoCaixa, ConsultaRemotaENFCeRecusamComMensagem)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("pedidos remotos não está disponível")));
 
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-ExigirLayoutImpressao"), QStringLiteral("N"), {}));
-    ASSERT_TRUE(ConfigGrava(
-        QStringLiteral("Pedido-LayoutImpressaoSerImpresso"), QStringLiteral("5-CUPOM_ELETRONICO.LAY"), {}));
+    ASSERT_TRUE(
+        ConfigGrava(QStringLiteral("Pedido-LayoutImpressaoSerImpresso"), QStringLiteral("5-CUPOM_ELETRONICO.LAY"), {}));
     mensagens().responder({ RespOK, RespOK });
     EXPECT_FALSE(Entrega_NFCe(DocumentoNoCaixa {}, true));
     EXPECT_FALSE(Entrega_NFCe(pedido12(), false));
