@@ -48,6 +48,7 @@ CREATE TABLE VEN_BASIC (
   NR_NF                         INTEGER,
   SERIE_NF                      INTEGER,
   NR_CUPOM_FISCAL               VARCHAR(20),
+  SERIE_ECF                     VARCHAR(20), -- serial number of the fiscal printer that issued the coupon
   VINCULO_TIPO_DOC              VARCHAR(3),
   VINCULO_DOC                   VARCHAR(30),
   ORIGEM_TIPO_DOC               VARCHAR(3),

@@ -71,18 +71,22 @@ std::optional<Pedido> lerPedido(int chave)
 void gravarDocumento(const Pedido& pedido, const QList<Copia>& copias, int chave, const QString& cupom,
     const QString& numero, TDescTransacao& transacao)
 {
+    // The printer's serial number tells this till's coupons from another till's of the same number.
+    QString serie;
+    ECF_NumeroSerie(serie);
     const QVariant vendedor = pedido.valor("CODIGO_VENDEDOR").isNull() ? QVariant(1) : pedido.valor("CODIGO_VENDEDOR");
     const QDateTime agora = plataforma::agora();
     InsereRegisto(QStringLiteral("VEN_BASIC"),
         { "CHAVE_TABELA", "VENDA", "RECEBIDO", "CANCELADO", "TIPO_DOC", "DATA_EMISSAO", "NR_PED_ORC_OS_INFORMADO",
             "CODIGO_VENDEDOR", "DESCONTO_PERCENT", "DESCONTO_VALOR", "FRETE", "CODIGO_CLIENTE", "VR_TOTAL_LIQUIDO",
             "STATUS", "HORA", "BUSCA_GENERICA", "FILIAL", "DATA_QUITACAO", "LOCAL_OS", "ANDA_OS", "DF", "VR_RECEBIDO",
-            "NR_PED_ORC_OS", "NR_CUPOM_FISCAL", "ORIGEM_DOC", "ORIGEM_TIPO_DOC", "FILIAL_ESTOQUE", "TROCO" },
+            "NR_PED_ORC_OS", "NR_CUPOM_FISCAL", "ORIGEM_DOC", "ORIGEM_TIPO_DOC", "FILIAL_ESTOQUE", "TROCO",
+            "SERIE_ECF" },
         { chave, "N", "N", "N", "ECF", agora.date(), " ", vendedor, pedido.valor("DESCONTO_PERCENT"),
             pedido.valor("DESCONTO_VALOR"), pedido.valor("FRETE"), pedido.valor("CODIGO_CLIENTE"),
             pedido.valor("VR_TOTAL_LIQUIDO"), "F", agora.time(), " ", pedido.valor("FILIAL"), QVariant(), "I", 1, "N",
             pedido.valor("VR_RECEBIDO"), numero, cupom, pedido.valor("NR_PED_ORC_OS"), pedido.valor("TIPO_DOC"),
-            pedido.valor("FILIAL"), pedido.valor("TROCO") },
+            pedido.valor("FILIAL"), pedido.valor("TROCO"), serie },
         transacao);
     // The key is new and its detail rows cannot exist (they hang on VEN_BASIC): nothing to clear first.
     for (const Copia& copia : copias)

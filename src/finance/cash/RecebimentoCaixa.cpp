@@ -9,6 +9,7 @@
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -439,7 +440,13 @@ bool Cancela_Ultimo_Cupom(const QString& origem)
     if (ExibeMsg(QStringLiteral("Deseja realmente cancelar o |último cupom fiscal?"), titulo, MsgPergunta) != RespSim)
         return false;
     bool feito = false;
-    if (ECF_AbrePorta() && ECF_CancelaUltimoCupom(nullptr)) {
+    // The coupon the printer is about to cancel: its number, and the printer's serial, name this till's document.
+    const bool portaAberta = ECF_AbrePorta();
+    const QString cupom = portaAberta ? QString::number(ECF_NumeroCupom()) : QString();
+    QString serie;
+    if (portaAberta)
+        ECF_NumeroSerie(serie);
+    if (portaAberta && ECF_CancelaUltimoCupom(nullptr)) {
         const bool local = origem != QLatin1String("REMOTO");
         if (local)
             ExibeMsg(QStringLiteral("Agora selecione a venda referente ao cupom fiscal cancelado|para que o sistema "
@@ -449,7 +456,7 @@ bool Cancela_Ultimo_Cupom(const QString& origem)
         try {
             UnidadeDeTrabalho unidade(QStringLiteral("Cancelamento do ultimo cupom fiscal"));
             Auditoria_Sistema(QStringLiteral("E"), QStringLiteral("CANCELOU O ULTIMO CUPOM FISCAL"), unidade);
-            const int chave = local ? Ultima_Chave_Cupom_ECF() : 0;
+            const int chave = local ? Chave_Cupom_ECF(cupom, serie, sessao().iCodigoFilial) : 0;
             if (chave > 0) {
                 Cancela_Documento_Venda(chave, unidade);
                 Auditoria_Sistema(QStringLiteral("E"),

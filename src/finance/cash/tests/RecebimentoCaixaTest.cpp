@@ -293,27 +293,53 @@ TEST_F(RecebimentoCaixa, QuitacaoRecusaOsOrcamentoQuitadoERemoto)
     EXPECT_EQ(estoque().toDouble(), 10.0);
 }
 
-TEST_F(RecebimentoCaixa, CancelamentoDoUltimoCupomCancelaODocumentoEcfMaisAlto)
+// Two tills print coupon 1235 of their own printers: till A's order 12, then till B's order 13, whose coupon
+// document has the higher key. A's F6 cancels A's coupon document, of its printer's serial and its branch.
+TEST_F(RecebimentoCaixa, CancelamentoDoUltimoCupomCancelaODocumentoDoCupomDesteCaixa)
 {
     executarSql({
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO) VALUES (50, 'ECF', 'E-50', "
-        "1, "
-        "'N')",
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO) VALUES (60, 'ECF', 'E-60', "
-        "1, "
-        "'N')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, "
+        "VR_RECEBIDO, VENDA, RECEBIDO, DATA_EMISSAO) VALUES (13, 'PED', 'PED01-13', 1, 1, 30, 30, 'S', 'N', "
+        "'2026-12-01')",
+        "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, CGC_CPF) VALUES (13, 'MARIA', '529.982.247-25')",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (13, 1, 1, "
+        "'2026-12-14', 30)",
     });
+    const struct {
+        const char* serie;
+        int pedido;
+    } caixas[] = { { "CAIXA-A", 12 }, { "CAIXA-B", 13 } };
+    for (const auto& c : caixas) {
+        impressora->definirNumeroSerie(QString::fromLatin1(c.serie));
+        impressora->definirNumeroCupom(1234);
+        DocumentoNoCaixa doc = pedido12();
+        doc.chave = c.pedido;
+        doc.numero = QStringLiteral("PED01-%1").arg(c.pedido);
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(Recebe_Documento_Com_Cupom(doc)) << c.serie << mensagens().inesperadas().join(u'|').toStdString();
+    }
+    const auto documento = [this](const char* serie) {
+        return Consulta_Valor_SQL(QStringLiteral("select CHAVE_TABELA from VEN_BASIC where TIPO_DOC = 'ECF' and "
+                                                 "NR_CUPOM_FISCAL = '1235' and SERIE_ECF = ?"),
+            { QString::fromLatin1(serie) })
+            .toInt();
+    };
+    const int deA = documento("CAIXA-A"), deB = documento("CAIXA-B");
+    ASSERT_GT(deB, deA);
+
+    impressora->definirNumeroSerie(QStringLiteral("CAIXA-A"));
     mensagens().responder({ RespSim, RespOK, RespOK });
     ASSERT_TRUE(Cancela_Ultimo_Cupom(QStringLiteral("LOCAL"))) << mensagens().inesperadas().join(u'|').toStdString();
-    EXPECT_EQ(campo(60, "CANCELADO"), QStringLiteral("S"));
-    EXPECT_EQ(campo(50, "CANCELADO"), QStringLiteral("N"));
+    EXPECT_EQ(campo(deA, "CANCELADO"), QStringLiteral("S"));
+    EXPECT_EQ(campo(deB, "CANCELADO"), QStringLiteral("N")) << "another till's sale";
 
     // The printer refusing leaves the documents as they are.
+    impressora->definirNumeroSerie(QStringLiteral("CAIXA-B"));
     impressora->falhar(QStringLiteral("CANCELA_CUPOM"));
     mensagens().responder({ RespSim, RespOK, RespOK });
     EXPECT_FALSE(Cancela_Ultimo_Cupom(QStringLiteral("LOCAL")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Erro ao tentar cancelar o último cupom fiscal.")));
-    EXPECT_EQ(campo(50, "CANCELADO"), QStringLiteral("N"));
+    EXPECT_EQ(campo(deB, "CANCELADO"), QStringLiteral("N"));
 }
 
 TEST_F(RecebimentoCaixa, CargaLocalDeOrdemDeServicoSomaOsItens)
