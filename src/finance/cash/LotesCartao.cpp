@@ -15,7 +15,9 @@
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace pellurix {
 
@@ -54,6 +56,18 @@ void exigeSituacao(const QString& sql, const QVariantList& valores, TDescTransac
 int diasDe(const AdministradoraCartao& a)
 {
     return a.dias.trimmed().toInt();
+}
+
+QString rotuloParcela(qint64 ordem, int k)
+{
+    return (QString::number(ordem).left(12) + QStringLiteral("_PARC") + QString::number(k)).left(12);
+}
+
+// A label as "Gerar Parcelas" wrote it (cut to 12 or not), not one the user typed over it.
+bool rotuloGerado(const ParcelaLote& p)
+{
+    static const QRegularExpression gerado(QStringLiteral("^\\d+_PARC\\d*$"));
+    return p.parcela > 0 && gerado.match(p.numeroLote).hasMatch();
 }
 
 } // namespace
@@ -158,20 +172,17 @@ QList<ParcelaLote> Gera_Parcelas_Lote(const AdministradoraCartao& a, int n, cons
     const Decimal liquido = Calcula_VrLiquido(a.taxa, valor);
     QList<ParcelaLote> parcelas;
     for (int k = 1; k <= n; ++k)
-        parcelas << ParcelaLote {
-            (QString::number(base + k).left(12) + QStringLiteral("_PARC") + QString::number(k)).left(12), valor,
-            venda.addDays(qint64(k) * diasDe(a)), liquido
-        };
+        parcelas << ParcelaLote { rotuloParcela(base + k, k), valor, venda.addDays(qint64(k) * diasDe(a)), liquido, k };
     return parcelas;
 }
 
 std::optional<LoteCartao> Le_Lote_Cartao(qint64 ordem)
 {
     QSqlQuery q = Executa_Select(
-        QStringLiteral(
-            "SELECT L.CODIGO_ADM, L.NUMERO_LOTE, L.DATA_VENDA, L.VALOR_LOTE, L.NOME_CLIENTE, L.NR_CARTAO, "
-            "L.DATA_DEPOSITO, L.TAXA, L.VALOR_LIQUIDO, L.SITUACAO_LOTE, L.DATA_BAIXA, A.NOME FROM LOTE_CART L "
-            "LEFT OUTER JOIN AD_CART A ON A.CODIGO = L.CODIGO_ADM WHERE L.ORDEM = ?"),
+        QStringLiteral("SELECT L.CODIGO_ADM, L.NUMERO_LOTE, L.DATA_VENDA, L.VALOR_LOTE, L.NOME_CLIENTE, L.NR_CARTAO, "
+                       "L.DATA_DEPOSITO, L.TAXA, L.VALOR_LIQUIDO, L.SITUACAO_LOTE, L.DATA_BAIXA, A.NOME, L.PARCELA "
+                       "FROM LOTE_CART L "
+                       "LEFT OUTER JOIN AD_CART A ON A.CODIGO = L.CODIGO_ADM WHERE L.ORDEM = ?"),
         { ordem });
     if (!q.next())
         return std::nullopt;
@@ -189,6 +200,7 @@ std::optional<LoteCartao> Le_Lote_Cartao(qint64 ordem)
     l.situacao = textoDoCampo(q, 9).trimmed();
     l.baixa = q.value(10).toDate();
     l.nomeAdministradora = textoDoCampo(q, 11);
+    l.parcela = q.value(12).toInt();
     return l;
 }
 
@@ -226,10 +238,17 @@ qint64 Grava_Lote_Cartao(const LoteCartao& c, const QList<ParcelaLote>& parcelas
             QStringLiteral("Taxa de Administração deve ser preenchido."), QStringLiteral("ERRO TAXA ADMINISTRAÇÃO"));
     QList<ParcelaLote> parcelas = parcelasDadas;
     if (c.ordem > 0) {
-        // A change: the row on display, fee, deposit date and net value from the administrator as it stands.
+        // A change: the row on display, fee and net value from the administrator as it stands. Its deposit was
+        // set for its own instalment: it moves only with the sale date or the administrator, by its own k.
         const Decimal valor = lerNumero(Limpa_Valor_Monetario(c.valor)).value_or(Decimal());
-        parcelas = { ParcelaLote { c.numeroLote.trimmed().toUpper().left(12), valor, c.venda.addDays(diasDe(*adm)),
-            Calcula_VrLiquido(adm->taxa, valor) } };
+        const std::optional<LoteCartao> guardado = Le_Lote_Cartao(c.ordem);
+        const bool mesmaBase = guardado && guardado->venda == c.venda
+            && guardado->administradora.trimmed().toInt() == adm->codigo && guardado->deposito.isValid();
+        const QDate deposito = mesmaBase
+            ? guardado->deposito
+            : c.venda.addDays(qint64(guardado ? std::max(1, guardado->parcela) : 1) * diasDe(*adm));
+        parcelas = { ParcelaLote {
+            c.numeroLote.trimmed().toUpper().left(12), valor, deposito, Calcula_VrLiquido(adm->taxa, valor) } };
     }
     for (const ParcelaLote& p : parcelas) {
         const QString lote = QStringLiteral("(LOTE: ") + p.numeroLote + QLatin1Char(')');
@@ -268,15 +287,23 @@ qint64 Grava_Lote_Cartao(const LoteCartao& c, const QList<ParcelaLote>& parcelas
             { QStringLiteral("ORDEM"), QStringLiteral("CODIGO_ADM"), QStringLiteral("DATA_VENDA"),
                 QStringLiteral("NUMERO_LOTE"), QStringLiteral("VALOR_LOTE"), QStringLiteral("FILIAL"),
                 QStringLiteral("SITUACAO_LOTE"), QStringLiteral("NR_CARTAO"), QStringLiteral("NOME_CLIENTE"),
-                QStringLiteral("DATA_DEPOSITO"), QStringLiteral("TAXA"), QStringLiteral("VALOR_LIQUIDO") },
+                QStringLiteral("DATA_DEPOSITO"), QStringLiteral("TAXA"), QStringLiteral("VALOR_LIQUIDO"),
+                QStringLiteral("PARCELA") },
             t);
-        for (const ParcelaLote& p : parcelas) {
-            ultima = Proxima_Chave_Generator(QStringLiteral("GEN_LOTE_CART_ORDEM"), kTabela, QStringLiteral("ORDEM"));
-            insercao.inserir({ ultima, adm->codigo, c.venda, p.numeroLote.left(12), QVariant::fromValue(p.valor),
-                sessao().iCodigoFilial, QStringLiteral("A"), cartao, cliente, p.deposito,
-                QVariant::fromValue(adm->taxa), QVariant::fromValue(p.liquido) });
+        // The keys first: another workstation may have drawn the ones the labels expected.
+        QList<qint64> chaves;
+        for (qsizetype i = 0; i < parcelas.size(); ++i)
+            chaves << Proxima_Chave_Generator(QStringLiteral("GEN_LOTE_CART_ORDEM"), kTabela, QStringLiteral("ORDEM"));
+        for (qsizetype i = 0; i < parcelas.size(); ++i) {
+            const ParcelaLote& p = parcelas[i];
+            ultima = chaves[i];
+            const QString lote = rotuloGerado(p) ? rotuloParcela(ultima, p.parcela) : p.numeroLote.left(12);
+            insercao.inserir({ ultima, adm->codigo, c.venda, lote, QVariant::fromValue(p.valor), sessao().iCodigoFilial,
+                QStringLiteral("A"), cartao, cliente, p.deposito, QVariant::fromValue(adm->taxa),
+                QVariant::fromValue(p.liquido),
+                p.parcela > 0 ? QVariant(p.parcela) : QVariant(QMetaType(QMetaType::Int)) });
             Auditoria_Sistema(QStringLiteral("I"),
-                QStringLiteral("INCLUIU LOTE DE CARTÃO / ") + p.numeroLote + QStringLiteral(" - VALOR : ")
+                QStringLiteral("INCLUIU LOTE DE CARTÃO / ") + lote + QStringLiteral(" - VALOR : ")
                     + textoValor(p.valor),
                 t);
         }
