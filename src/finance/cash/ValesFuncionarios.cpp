@@ -244,11 +244,14 @@ ResultadoVale Grava_Vale(const ValeFuncionario& v)
             const QString auditoria
                 = textoValor(quantia) + QStringLiteral(" - CÓDIGO - ") + QString::number(funcionario);
             if (v.numero > 0) {
-                const Condicao onde(QStringLiteral("where NUMERO_VALE = ? AND SITUACAO = 'A'"), { v.numero });
-                AlteraRegistro(kTabela, QStringLiteral("CODIGO_FUNCIONARIO"), funcionario, onde, t);
-                AlteraRegistro(kTabela, QStringLiteral("DATA_EMISSAO"), v.emissao, onde, t);
-                AlteraRegistro(kTabela, QStringLiteral("HISTORICO"), historico, onde, t);
-                AlteraRegistro(kTabela, QStringLiteral("VALOR"), QVariant::fromValue(quantia), onde, t);
+                // Changed only while still open: settled or deleted elsewhere meanwhile, nothing is written.
+                if (Altera_Se_Na_Situacao(QStringLiteral("UPDATE VALES_FUN SET CODIGO_FUNCIONARIO = ?, DATA_EMISSAO = "
+                                                         "?, HISTORICO = ?, VALOR = ? WHERE NUMERO_VALE = ? AND "
+                                                         "COALESCE(SITUACAO, 'A') = 'A'"),
+                        { funcionario, v.emissao, historico, QVariant::fromValue(quantia), v.numero }, t)
+                    != 1)
+                    throw ValeJaMudou(QStringLiteral("O vale Nr. ") + QString::number(v.numero)
+                        + QStringLiteral(" foi baixado ou excluído em outra estação.|Nada foi gravado."));
                 Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("ALTEROU VALE NO VALOR DE / ") + auditoria, t);
                 return;
             }

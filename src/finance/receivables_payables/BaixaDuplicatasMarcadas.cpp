@@ -322,7 +322,6 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
             QStringLiteral("Confirma a Geração do Boleto/Fatura ?"), QStringLiteral("GERAR BOLETO/FATURA"), MsgPergunta)
         != RespSim)
         return false;
-    const Decimal aReceber = Total_A_Receber(total, p.ajuste);
     try {
         UnidadeDeTrabalho unidade;
         const qint64 ordem = Proxima_Chave_Generator(
@@ -364,7 +363,7 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
                     QStringLiteral("NUMERO_PED") },
                 { numero, d.numero, d.nfOuPedido, d.chaveVenda }, unidade);
         Auditoria_Sistema(QStringLiteral("I"),
-            QStringLiteral("GEROU BOLETO/FATURA A RECEBER / 'BOLETO/FATURA' - VALOR : '") + textoValor(aReceber)
+            QStringLiteral("GEROU BOLETO/FATURA A RECEBER / 'BOLETO/FATURA' - VALOR : '") + textoValor(total)
                 + QLatin1Char('\''),
             unidade);
         unidade.commit();

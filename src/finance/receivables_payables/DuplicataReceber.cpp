@@ -184,6 +184,15 @@ void Quita_Venda_Da_Duplicata(qint64 chaveVenda, const QDate& pagamento, TDescTr
 {
     if (chaveVenda == 0)
         return;
+    // A sale with an instalment still open (another one, or the balance document just made) is not settled.
+    {
+        const TransacaoEmUso emUso(t);
+        if (Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? AND "
+                                          "COALESCE(SITUACAO, 'A') <> 'Q'"),
+                { chaveVenda })
+                .next())
+            return;
+    }
     const Condicao onde(QStringLiteral("where CHAVE_TABELA = ?"), { chaveVenda });
     AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("DATA_QUITACAO"), pagamento, onde, t);
     AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("STATUS"), QStringLiteral("Q"), onde, t);

@@ -81,7 +81,8 @@ void Quita_Duplicata(const DuplicataReceber& duplicata, const QuitacaoDuplicata&
 // DuplicataJaBaixada.
 void Exclui_Duplicata_Aberta(const DuplicataReceber& duplicata, TDescTransacao& transacao);
 
-// The sale document of the receivable marked settled on the date (nothing for a key of 0).
+// The sale document of the receivable marked settled on the date, once none of its receivables is open
+// (nothing for a key of 0).
 void Quita_Venda_Da_Duplicata(qint64 chaveVenda, const QDate& pagamento, TDescTransacao& transacao);
 
 } // namespace pellurix
