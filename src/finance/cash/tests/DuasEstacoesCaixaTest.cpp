@@ -1,4 +1,5 @@
 #include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/MovimentoCaixa.h"
 #include "finance/cash/tests/EstacoesServidor.h"
 #include "shared/caixa/AberturaCaixa.h"
 
@@ -113,6 +114,90 @@ TEST_F(CaixaServidor, EstacaoDerrubadaNoFechamentoNaoDeixaDiaPartido)
     QThread::msleep(500);
     EXPECT_GE(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX")).toInt(), 5);
     EXPECT_EQ(diasPartidos(), QStringLiteral("0"));
+}
+
+constexpr int kDiasDisputados = 12;
+constexpr int kSuprimentosPorDia = 15;
+
+// Every box of the booking station answered: refusals with OK, a question (none expected) with Não.
+class MensagensRecusadas : public MensagensRoteirizadas {
+public:
+    int exibir(const PedidoMensagem& pedido) override
+    {
+        responder(pedido.tipo == MsgPergunta ? RespNao : RespOK);
+        return MensagensRoteirizadas::exibir(pedido);
+    }
+};
+
+// One station books supplies into each day while the other closes it in the middle: a supply is counted by
+// the closing or refused, never left in a closed day, so every closed day's statement balances to 0,00.
+TEST_F(CaixaServidor, SuprimentoEFechamentoDoMesmoDiaSeEnfileiram)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    configurar("Geral-Data_Caixa", "S");
+    for (int rodada = 0; rodada < kDiasDisputados; ++rodada) {
+        const DiaDeCaixa dia = diaDaRodada(rodada);
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(Abre_Caixa(dia.turno, dia.departamento, dia.data.toString(QStringLiteral("dd/MM/yyyy")), {}));
+    }
+    const QString largada = pasta(QStringLiteral("largada"));
+    std::vector<std::unique_ptr<QProcess>> estacoes;
+    for (int papel = 0; papel < 2; ++papel) {
+        estacoes.push_back(estacao(QStringLiteral("DISABLED_EstacaoSupreOuFecha"),
+            pasta(QStringLiteral("papel%1.txt").arg(papel)), largada, papel));
+        ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
+    }
+    QThread::msleep(1500);
+    largar(largada);
+    for (auto& e : estacoes) {
+        ASSERT_TRUE(e->waitForFinished(240000)) << "a workstation did not finish";
+        EXPECT_EQ(e->exitCode(), 0);
+    }
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE SITUACAO = 'F'")), QString::number(kDiasDisputados));
+    // Entries are the carry and the supplies; the closing's row is the day's one exit.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM (SELECT DATA, SUM(CASE WHEN NUMERO_CONTA = -16 THEN -VALOR "
+                                   "ELSE VALOR END) AS SALDO FROM CAIXA GROUP BY DATA) WHERE SALDO <> 0")),
+        QStringLiteral("0"));
+    EXPECT_EQ(diasPartidos(), QStringLiteral("0"));
+}
+
+TEST_F(CaixaServidor, DISABLED_EstacaoSupreOuFecha)
+{
+    if (!conectarComoEstacao())
+        GTEST_SKIP();
+    trocarMensagens(std::make_unique<MensagensRecusadas>());
+    const bool fecha = qEnvironmentVariableIntValue(teste::kQuantos) == 1;
+    for (int rodada = 0; rodada < kDiasDisputados; ++rodada) {
+        const DiaDeCaixa dia = diaDaRodada(rodada);
+        if (fecha) {
+            // Closed in the middle of the other station's supplies.
+            QElapsedTimer espera;
+            espera.start();
+            while (
+                valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE DATA = ? AND NUMERO_CONTA = -10"), { dia.data })
+                        .toInt()
+                    < kSuprimentosPorDia / 3
+                && espera.elapsed() < 60000)
+                QThread::msleep(2);
+            EXPECT_EQ(Grava_Fechamento_Caixa(dia), ResultadoFechamento::Fechado);
+            continue;
+        }
+        for (int i = 0; i < kSuprimentosPorDia; ++i) {
+            LancamentoCaixa l;
+            l.conta = QStringLiteral("-10");
+            l.filial = QStringLiteral("1");
+            l.historico = QStringLiteral("SUPRIMENTO");
+            l.valor = QStringLiteral("1,00");
+            Grava_Lancamento_Caixa(dia, l);
+        }
+    }
+    for (const auto& m : mensagens().registros())
+        EXPECT_TRUE(m.texto.contains(QStringLiteral("não está mais aberto"))
+            || m.texto.contains(QStringLiteral("já foi fechado")))
+            << m.texto.toStdString();
+    mensagens().limpar();
 }
 
 } // namespace
