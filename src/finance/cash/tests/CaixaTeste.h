@@ -27,6 +27,24 @@ inline void PrintTo(const QStringList& textos, std::ostream* saida)
 
 namespace pellurix::teste {
 
+// A workstation of a race, whose boxes depend on the other one: every question answered `pergunta`, every
+// other box OK.
+class MensagensRespondidas : public MensagensRoteirizadas {
+public:
+    explicit MensagensRespondidas(int pergunta)
+        : m_pergunta(pergunta)
+    {
+    }
+    int exibir(const PedidoMensagem& pedido) override
+    {
+        responder(pedido.tipo == MsgPergunta ? m_pergunta : RespOK);
+        return MensagensRoteirizadas::exibir(pedido);
+    }
+
+private:
+    int m_pergunta;
+};
+
 // Another workstation acting while a question is on this one's screen: the first message whose text holds
 // `gatilho` runs `acao` (before any unit of work of this workstation is open), then is answered as queued.
 class MensagensComOutraEstacao : public MensagensRoteirizadas {

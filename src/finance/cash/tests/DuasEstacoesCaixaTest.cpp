@@ -17,6 +17,23 @@ const QDate kPrimeiroDia(2024, 1, 1);
 
 class CaixaServidor : public teste::EstacoesServidor {
 protected:
+    // The stations of the case, station i writing "estacao<i>.txt" and told its number i, started at once and
+    // waited for.
+    void rodarEstacoes(const QString& caso, int quantas)
+    {
+        const QString largada = pasta(QStringLiteral("largada"));
+        std::vector<std::unique_ptr<QProcess>> estacoes;
+        for (int i = 0; i < quantas; ++i) {
+            estacoes.push_back(estacao(caso, pasta(QStringLiteral("estacao%1.txt").arg(i)), largada, i));
+            ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
+        }
+        QThread::msleep(1500); // all connected and waiting
+        largar(largada);
+        for (auto& e : estacoes) {
+            ASSERT_TRUE(e->waitForFinished(240000)) << "a workstation did not finish";
+            EXPECT_EQ(e->exitCode(), 0);
+        }
+    }
     // Days whose closing is whole: closed with one -16 row, or open without any.
     QString diasPartidos()
     {
@@ -36,19 +53,8 @@ TEST_F(CaixaServidor, DuasEstacoesAbremEFechamOMesmoDiaUmaVez)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     iniciarServidor();
-    const QString largada = pasta(QStringLiteral("largada"));
-    std::vector<std::unique_ptr<QProcess>> estacoes;
-    for (int i = 0; i < 2; ++i) {
-        estacoes.push_back(estacao(
-            QStringLiteral("DISABLED_EstacaoAbreEFecha"), pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
-        ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
-    }
-    QThread::msleep(1500); // both connected and waiting
-    largar(largada);
-    for (auto& e : estacoes) {
-        ASSERT_TRUE(e->waitForFinished(240000)) << "a workstation did not finish";
-        EXPECT_EQ(e->exitCode(), 0);
-    }
+    rodarEstacoes(QStringLiteral("DISABLED_EstacaoAbreEFecha"), 2);
+    ASSERT_FALSE(HasFatalFailure());
     int abriram = 0, fecharam = 0, recusados = 0;
     for (int i = 0; i < 2; ++i) {
         QFile saida(pasta(QStringLiteral("estacao%1.txt").arg(i)));
@@ -119,16 +125,6 @@ TEST_F(CaixaServidor, EstacaoDerrubadaNoFechamentoNaoDeixaDiaPartido)
 constexpr int kDiasDisputados = 12;
 constexpr int kSuprimentosPorDia = 15;
 
-// Every box of the booking station answered: refusals with OK, a question (none expected) with Não.
-class MensagensRecusadas : public MensagensRoteirizadas {
-public:
-    int exibir(const PedidoMensagem& pedido) override
-    {
-        responder(pedido.tipo == MsgPergunta ? RespNao : RespOK);
-        return MensagensRoteirizadas::exibir(pedido);
-    }
-};
-
 // One station books supplies into each day while the other closes it in the middle: a supply is counted by
 // the closing or refused, never left in a closed day, so every closed day's statement balances to 0,00.
 TEST_F(CaixaServidor, SuprimentoEFechamentoDoMesmoDiaSeEnfileiram)
@@ -141,19 +137,8 @@ TEST_F(CaixaServidor, SuprimentoEFechamentoDoMesmoDiaSeEnfileiram)
         mensagens().responder(RespOK);
         ASSERT_TRUE(Abre_Caixa(dia.turno, dia.departamento, dia.data.toString(QStringLiteral("dd/MM/yyyy")), {}));
     }
-    const QString largada = pasta(QStringLiteral("largada"));
-    std::vector<std::unique_ptr<QProcess>> estacoes;
-    for (int papel = 0; papel < 2; ++papel) {
-        estacoes.push_back(estacao(QStringLiteral("DISABLED_EstacaoSupreOuFecha"),
-            pasta(QStringLiteral("papel%1.txt").arg(papel)), largada, papel));
-        ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
-    }
-    QThread::msleep(1500);
-    largar(largada);
-    for (auto& e : estacoes) {
-        ASSERT_TRUE(e->waitForFinished(240000)) << "a workstation did not finish";
-        EXPECT_EQ(e->exitCode(), 0);
-    }
+    rodarEstacoes(QStringLiteral("DISABLED_EstacaoSupreOuFecha"), 2); // station 1 closes
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(
         valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE SITUACAO = 'F'")), QString::number(kDiasDisputados));
     // Entries are the carry and the supplies; the closing's row is the day's one exit.
@@ -167,7 +152,7 @@ TEST_F(CaixaServidor, DISABLED_EstacaoSupreOuFecha)
 {
     if (!conectarComoEstacao())
         GTEST_SKIP();
-    trocarMensagens(std::make_unique<MensagensRecusadas>());
+    trocarMensagens(std::make_unique<teste::MensagensRespondidas>(RespNao));
     const bool fecha = qEnvironmentVariableIntValue(teste::kQuantos) == 1;
     for (int rodada = 0; rodada < kDiasDisputados; ++rodada) {
         const DiaDeCaixa dia = diaDaRodada(rodada);
