@@ -88,6 +88,16 @@ protected:
     }
     static QDate dia(int d) { return QDate(2024, 3, d); }
     static DiaDeCaixa diaLoja(int d) { return { dia(d), QStringLiteral("01"), QStringLiteral("LOJA"), {} }; }
+    // A movement of branch 1 as the cash screen's fields hold it: a supply (account -10) unless told.
+    static LancamentoCaixa lancamento(const char* valor, int conta = contas_caixa::Suprimento)
+    {
+        LancamentoCaixa l;
+        l.conta = QString::number(conta);
+        l.filial = QStringLiteral("1");
+        l.historico = conta == contas_caixa::Sangria ? QStringLiteral("SANGRIA") : QStringLiteral("SUPRIMENTO");
+        l.valor = QString::fromUtf8(valor);
+        return l;
+    }
     // A cash movement of the LOJA day of shift 01, branch 1.
     void movimento(int chave, int d, int conta, const char* valor, const char* historico, const char* extra = "N")
     {

@@ -241,12 +241,7 @@ TEST_F(DiaCaixa, ReabertoEFechadoDeNovoFechaComOSaldoInteiro)
 {
     configurar("Geral-Data_Caixa", "N"); // the screen reopens only with no other day open
     const auto suprimento = [](int d, const char* valor) {
-        LancamentoCaixa l;
-        l.conta = QStringLiteral("-10");
-        l.filial = QStringLiteral("1");
-        l.historico = QStringLiteral("SUPRIMENTO");
-        l.valor = QString::fromUtf8(valor);
-        return Grava_Lancamento_Caixa(diaLoja(d), l).chave.has_value();
+        return Grava_Lancamento_Caixa(diaLoja(d), lancamento(valor)).chave.has_value();
     };
     const struct {
         const char* como;

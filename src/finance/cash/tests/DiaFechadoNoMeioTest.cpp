@@ -69,14 +69,7 @@ TEST_F(DiaFechadoNoMeio, LancamentoRecusadoSemGravarNada)
             [](int d, qint64) { return Baixa_Cheques_Por_Vencimento(dia(d), dia(d).addDays(20)) > 0; },
             "SELECT SITUACAO || COALESCE(BAIXA, '-') FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?", "A-", "0.00" },
         { "exclusão de movimento do caixa",
-            [](int d) {
-                LancamentoCaixa l;
-                l.conta = QStringLiteral("-10");
-                l.filial = QStringLiteral("1");
-                l.historico = QStringLiteral("SUPRIMENTO");
-                l.valor = QStringLiteral("35,50");
-                return Grava_Lancamento_Caixa(diaLoja(d), l).chave.value_or(0);
-            },
+            [](int d) { return Grava_Lancamento_Caixa(diaLoja(d), lancamento("35,50")).chave.value_or(0); },
             "Deseja realmente excluir o movimento de caixa",
             [](int d, qint64 chave) { return Exclui_Lancamento_Caixa(diaLoja(d), chave); },
             "SELECT LIST(VALOR) FROM CAIXA WHERE CHAVE_CAIXA = ?", "35.50", "35.50" },

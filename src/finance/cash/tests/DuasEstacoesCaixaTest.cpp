@@ -170,12 +170,7 @@ TEST_F(CaixaServidor, DISABLED_EstacaoSupreOuFecha)
             continue;
         }
         for (int i = 0; i < kSuprimentosPorDia; ++i) {
-            LancamentoCaixa l;
-            l.conta = QStringLiteral("-10");
-            l.filial = QStringLiteral("1");
-            l.historico = QStringLiteral("SUPRIMENTO");
-            l.valor = QStringLiteral("1,00");
-            Grava_Lancamento_Caixa(dia, l);
+            Grava_Lancamento_Caixa(dia, lancamento("1,00"));
         }
     }
     for (const auto& m : mensagens().registros())

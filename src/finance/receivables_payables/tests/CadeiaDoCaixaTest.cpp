@@ -37,12 +37,8 @@ protected:
     }
     void movimentar(const DiaDeCaixa& c, int conta, const char* valor)
     {
-        LancamentoCaixa l;
-        l.conta = QString::number(conta);
-        l.filial = QStringLiteral("1");
-        l.historico = conta == contas_caixa::Sangria ? QStringLiteral("SANGRIA") : QStringLiteral("SUPRIMENTO");
-        l.valor = QString::fromLatin1(valor);
-        ASSERT_TRUE(Grava_Lancamento_Caixa(c, l).chave) << mensagens().inesperadas().join(u'|').toStdString();
+        ASSERT_TRUE(Grava_Lancamento_Caixa(c, lancamento(valor, conta)).chave)
+            << mensagens().inesperadas().join(u'|').toStdString();
     }
     // The receivable settled in cash on the date: true when settled.
     bool receber(int ordem, int d, const char* valor)
