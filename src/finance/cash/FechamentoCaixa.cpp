@@ -48,6 +48,7 @@ Decimal Saldo_Dia_Caixa(const DiaDeCaixa& dia)
 ResultadoFechamento Grava_Fechamento_Caixa(const DiaDeCaixa& dia, Decimal* saldoGravado)
 {
     UnidadeDeTrabalho unidade;
+    const TransacaoEmUso emUso(unidade);
     // Taken by compare-and-set: a booking that holds the day is waited for (and counted); a closing that
     // took it first leaves it closed, and this one writes nothing.
     if (!Toma_Dia_Caixa_Aberto(dia, QStringLiteral("F"), unidade))
