@@ -1,5 +1,7 @@
 #include "SefazTeste.h"
 
+#include "testsupport/sefaz/TotaisSefaz.h"
+
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/seguranca/SSLXmlSignClass.h"
 #include "dfe/nfe/distribuicao/RetDistDFeInt.h"
@@ -459,10 +461,20 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                 cStat = r.cStatNotas.front();
                 r.cStatNotas.pop_front();
             }
-            if (d.notas.value(chave).cStat != 0)
+            QString motivo = r.xMotivoNotas;
+            if (d.notas.value(chave).cStat != 0) {
                 cStat = 204; // the authority refuses a key it already holds
+            } else if (cStat == 100) {
+                // Totals that disagree with their items are refused as the authority refuses them.
+                const RejeicaoTotais rejeicao = Confere_Totais_NFe(nota);
+                if (rejeicao.cStat != 0) {
+                    cStat = rejeicao.cStat;
+                    motivo = rejeicao.xMotivo;
+                    d.erros << QStringLiteral("NFeAutorizacao4: ") + rejeicao.xMotivo;
+                }
+            }
             const QString digVal = r.digValResposta.isEmpty() ? valor(nota, QStringLiteral("DigestValue")) : r.digValResposta;
-            const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal, cStat == 100 ? QString() : r.xMotivoNotas);
+            const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal, cStat == 100 ? QString() : motivo);
             if (cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303))
                 d.notas[chave] = Impl::Autorizacao { cStat, p, {} };
             protocolos << p;
