@@ -77,27 +77,37 @@ TEST_F(GravacaoModos, AlteracaoMantemChaveEQuitadas)
         QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E"), QStringLiteral("5"), QStringLiteral("N"));
     executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q' WHERE NUMERO_DUPLIC = 'NF01-77-02/03'" });
 
+    // The plan the settled instalment locks is kept: the settled one stays, the open one is written again.
     nota.cab.modoEdicao = QStringLiteral("ALTERANDO");
     nota.iChaveTabelaOrigemNF = chave;
-    nota.bPlanoAlterado = true;
-    nota.itens.removeLast();
-    nota.totais.totalLiq = d("20");
-    nota.planos = { PlanoNF { 8, QString(), QDate(2025, 3, 10), d("20") } };
+    nota.itens.first().QTDE = d("3");
     EXPECT_EQ(gravar(nota), chave);
     EXPECT_EQ(contar("VEN_BASIC", chave), 1);
-    EXPECT_EQ(contar("VEN_ITENS", chave), 1);
-    EXPECT_EQ(contar("VEN_PLANO", chave), 1);
-    EXPECT_EQ(valor("SELECT VR_TOTAL_LIQUIDO FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { chave }), QStringLiteral("20"));
-    // The settled receivable stays and stops a new one; the open one went.
-    EXPECT_EQ(duplicatas(chave), QStringLiteral("NF01-77-02/03:Q"));
+    EXPECT_EQ(contar("VEN_ITENS", chave), 2);
+    EXPECT_EQ(contar("VEN_PLANO", chave), 3);
+    EXPECT_EQ(duplicatas(chave), QStringLiteral("NF01-77-02/03:Q NF01-77-03/03:A"));
     EXPECT_EQ(
         Config_NF(QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E")).trimmed(), QStringLiteral("5"));
     EXPECT_EQ(valor("SELECT COALESCE(VINCULO_DOC, 'NULO') FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { chave }),
         QStringLiteral("NULO"));
+
+    // A plan without the settled instalment is refused, naming it; nothing of the NF changes.
+    nota.bPlanoAlterado = true;
+    nota.itens.removeLast();
+    nota.totais.totalLiq = d("20");
+    nota.planos = { PlanoNF { 8, QString(), QDate(2025, 3, 10), d("20") } };
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(GravarNF(nota, false, log, {}));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NF01-77-02/03"))) << mensagens().registros().last().texto.toStdString();
+    EXPECT_EQ(nota.pagina, int(PaginaFechamento));
+    EXPECT_EQ(contar("VEN_ITENS", chave), 2);
+    EXPECT_EQ(contar("VEN_PLANO", chave), 3);
+    EXPECT_EQ(duplicatas(chave), QStringLiteral("NF01-77-02/03:Q NF01-77-03/03:A"));
 }
 
 TEST_F(GravacaoModos, PedidoRecuperadoECopia)
 {
+    ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), QStringLiteral("N"));
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF) VALUES (900, 'PED', "
                   "'PED01-5', 1, 'N')",
         "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, SITUACAO) VALUES ('PED01-5/01', "
