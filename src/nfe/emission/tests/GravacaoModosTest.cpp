@@ -1,4 +1,6 @@
+#include "nfe/emission/CancelamentoNFe.h"
 #include "nfe/emission/tests/ApoioGravacaoNF.h"
+#include "nfe/entry/CabecalhoOperacoes.h"
 #include "shared/config/Configuracao.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
 
@@ -67,6 +69,62 @@ TEST_F(GravacaoModos, NuncaGerarRenomeiaAsDoPedido)
     EXPECT_EQ(duplicatas(chave), QString());
     EXPECT_EQ(valor("SELECT NR_NF_OU_PEDIDO FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 900"), QStringLiteral("77"));
     EXPECT_EQ(contar("VEN_PLANO", chave), 3);
+}
+
+// An NF made from an order, the switch on: the order's receivables are what is owed; they take the NF's
+// number and stay.
+TEST_F(GravacaoModos, NuncaGerarMantemAsDoPedidoRecuperado)
+{
+    ConfigGrava(QStringLiteral("Geral-NuncaGerarContasReceber"), QStringLiteral("S"), QStringLiteral("N"));
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF) VALUES (900, 'PED', "
+                  "'PED01-5', 1, 'N')",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, NR_NF_OU_PEDIDO, SITUACAO, VALOR) VALUES "
+        "('PED01-5/01', GEN_ID(GEN_DUP_REC_ORDEM, 1), 900, 'PED01-5', 'A', 20)",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, NR_NF_OU_PEDIDO, SITUACAO, VALOR) VALUES "
+        "('PED01-5/02', GEN_ID(GEN_DUP_REC_ORDEM, 1), 900, 'PED01-5', 'A', 20)" });
+    NotaEntrada nota = notaExemplo();
+    nota.iChaveTabelaOrigemNF = 900;
+    nota.pedidosSelecionados = { 900 };
+    mensagens().responder(RespOK); // the order took the stock
+    const qint64 chave = gravar(nota);
+    EXPECT_EQ(duplicatas(chave), QString());
+    EXPECT_EQ(valor("SELECT LIST(NUMERO_DUPLIC || ':' || NR_NF_OU_PEDIDO || ':' || VALOR, ' ') FROM (SELECT * FROM "
+                    "DUP_REC WHERE CHAVE_TABELA_VENDA = 900 ORDER BY NUMERO_DUPLIC)"),
+        QStringLiteral("PED01-5/01:77:20.00 PED01-5/02:77:20.00"));
+}
+
+// An order saved without lowering the stock (Pedido-Bx_Estoque_Pedido off): its NF lowers it, once, and
+// gives it back when cancelled.
+TEST_F(GravacaoModos, PedidoQueNaoBaixouEstoqueBaixaNaNF)
+{
+    ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("N"), QStringLiteral("N"));
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF) VALUES (900, 'PED', "
+                  "'PED01-5', 1, 'N')" });
+    NotaEntrada nota = notaExemplo();
+    nota.iChaveTabelaOrigemNF = 900;
+    const qint64 chave = gravar(nota);
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("ESTOQUE NF-E"))) << "nothing to tell: the NF took the stock";
+    EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'PR'"), QStringLiteral("98"));
+    EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'P2'"), QStringLiteral("49"));
+    QString pedido;
+    Marca_NF_Cancelada(chave, QStringLiteral("101"), pedido);
+    EXPECT_EQ(pedido, QStringLiteral("0"));
+    EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'PR'"), QStringLiteral("100"));
+}
+
+// Starting new NFs draws no number: the save takes it, so five NFs started and left leave no gap.
+TEST_F(GravacaoModos, NumeroTomadoNaGravacaoSemLacunas)
+{
+    NotaEntrada nota = notaExemplo();
+    for (int i = 0; i < 5; ++i)
+        AtualizarCampoNumeroNF(nota);
+    EXPECT_EQ(nota.cab.numeroNF, QStringLiteral("1"));
+    gravar(nota);
+    EXPECT_EQ(valor("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { nota.chaveVendaNFe }), QStringLiteral("1"));
+    NotaEntrada seguinte = notaExemplo();
+    AtualizarCampoNumeroNF(seguinte);
+    AtualizarCampoNumeroNF(seguinte);
+    EXPECT_EQ(seguinte.cab.numeroNF, QStringLiteral("2"));
 }
 
 TEST_F(GravacaoModos, AlteracaoMantemChaveEQuitadas)
