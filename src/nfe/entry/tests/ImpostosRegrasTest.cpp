@@ -22,6 +22,12 @@ TEST_F(ImpostosNF, SugestoesDeCSTECSOSN)
     EXPECT_EQ(Sugere_CST_Item(QStringLiteral("P1"), false, QString()), QStringLiteral("060"));
     EXPECT_EQ(Sugere_CST_Item(QStringLiteral("P1"), false, QStringLiteral("0731234500196")), QStringLiteral("010"));
     EXPECT_EQ(Sugere_CST_Item(QStringLiteral("P1"), true, QString()), QStringLiteral("000"));
+    // An imported product keeps its origin when its situation changes for a non-contributor.
+    executarSql({ "UPDATE PRODUTOS SET CST_PARA_FORA = '210' WHERE CODIGO = 'P1'" });
+    EXPECT_EQ(Sugere_CST_Item(QStringLiteral("P1"), false, QString()), QStringLiteral("260"));
+    EXPECT_EQ(Origem_Produto(QStringLiteral("P1"), false), QStringLiteral("2"));
+    EXPECT_EQ(Origem_Produto(QStringLiteral("PB"), false), QStringLiteral("0")) << "no CST: national";
+    executarSql({ "UPDATE PRODUTOS SET CST_PARA_FORA = '010' WHERE CODIGO = 'P1'" });
 
     // The two swapping issuers come from a setting: empty swaps nothing.
     ConfigGrava(QStringLiteral("EMPRESA-CGC"), QStringLiteral("11.222.333/0001-81"), QStringLiteral("N"));
