@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QXmlStreamReader>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,78 +82,115 @@ QString dinheiro(const Decimal& v)
 
 } // namespace
 
-RejeicaoTotais Confere_Totais_NFe(const QString& nfe)
+namespace {
+
+struct RegraTotal {
+    int cStat;
+    const char* campo;
+    const char* motivo;
+    const char* caminho; // in the item
+    bool soMercadorias; // items under ISSQN and items outside the total left out
+};
+
+// The authority's rules, in the order it applies them.
+constexpr RegraTotal kRegras[] = {
+    { 531, "vBC", "Total da BC ICMS difere do somatório dos itens", "imposto/ICMS/*/vBC", false },
+    { 532, "vICMS", "Total do ICMS difere do somatório dos itens", "imposto/ICMS/*/vICMS", false },
+    { 533, "vBCST", "Total da BC ICMS-ST difere do somatório dos itens", "imposto/ICMS/*/vBCST", false },
+    { 534, "vST", "Total do ICMS-ST difere do somatório dos itens", "imposto/ICMS/*/vICMSST", false },
+    { 535, "vFrete", "Total do Frete difere do somatório dos itens", "prod/vFrete", false },
+    { 536, "vSeg", "Total do Seguro difere do somatório dos itens", "prod/vSeg", false },
+    { 537, "vDesc", "Total do Desconto difere do somatório dos itens", "prod/vDesc", false },
+    { 538, "vIPI", "Total do IPI difere do somatório dos itens", "imposto/IPI/IPITrib/vIPI", false },
+    { 564, "vProd", "Total do Produto / Serviço difere do somatório dos itens", "prod/vProd", true },
+    { 602, "vPIS", "Total do PIS difere do somatório dos itens sujeitos ao ICMS", "imposto/PIS/*/vPIS", true },
+    { 603, "vCOFINS", "Total da COFINS difere do somatório dos itens sujeitos ao ICMS", "imposto/COFINS/*/vCOFINS", true },
+    { 604, "vOutro", "Total do vOutro difere do somatório dos itens", "prod/vOutro", false },
+    { 861, "vFCP", "Total do FCP difere do somatório dos itens", "imposto/ICMS/*/vFCP", false },
+    { 862, "vFCPST", "Total do FCP ST difere do somatório dos itens", "imposto/ICMS/*/vFCPST", false },
+};
+
+const No* infNFe(const No& raiz)
 {
-    const std::unique_ptr<No> raiz = ler(nfe);
-    const No* inf = raiz->em({ QStringLiteral("NFe"), QStringLiteral("infNFe") });
-    if (!inf)
-        return {};
-    const No* tot = inf->em({ QStringLiteral("total"), QStringLiteral("ICMSTot") });
-    if (!tot)
-        return {};
-    const QList<const No*> itens = inf->todos(QStringLiteral("det"));
-    const auto soma = [&](const QString& caminho, bool soMercadorias = false) {
+    return raiz.em({ QStringLiteral("NFe"), QStringLiteral("infNFe") });
+}
+
+QMap<QString, Decimal> somasItens(const No& inf)
+{
+    QMap<QString, Decimal> somas;
+    const QList<const No*> itens = inf.todos(QStringLiteral("det"));
+    for (const RegraTotal& r : kRegras) {
         Decimal s;
         for (const No* det : itens) {
             // vProd (and PIS/COFINS "of the items under ICMS") leave out services under ISSQN and items
             // that do not add to the total.
             const bool foraDoTotal
                 = det->tem(QStringLiteral("prod/indTot")) && det->valor(QStringLiteral("prod/indTot")) != Decimal(1);
-            if (soMercadorias && (det->tem(QStringLiteral("imposto/ISSQN")) || foraDoTotal))
+            if (r.soMercadorias && (det->tem(QStringLiteral("imposto/ISSQN")) || foraDoTotal))
                 continue;
-            s += det->valor(caminho);
+            s += det->valor(QString::fromLatin1(r.caminho));
         }
-        return s;
-    };
-    struct Regra {
-        int cStat;
-        const char* campo;
-        const char* motivo;
-        Decimal itens;
-    };
-    const Regra regras[] = {
-        { 531, "vBC", "Total da BC ICMS difere do somatório dos itens", soma(QStringLiteral("imposto/ICMS/*/vBC")) },
-        { 532, "vICMS", "Total do ICMS difere do somatório dos itens", soma(QStringLiteral("imposto/ICMS/*/vICMS")) },
-        { 533, "vBCST", "Total da BC ICMS-ST difere do somatório dos itens",
-            soma(QStringLiteral("imposto/ICMS/*/vBCST")) },
-        { 534, "vST", "Total do ICMS-ST difere do somatório dos itens", soma(QStringLiteral("imposto/ICMS/*/vICMSST")) },
-        { 535, "vFrete", "Total do Frete difere do somatório dos itens", soma(QStringLiteral("prod/vFrete")) },
-        { 536, "vSeg", "Total do Seguro difere do somatório dos itens", soma(QStringLiteral("prod/vSeg")) },
-        { 537, "vDesc", "Total do Desconto difere do somatório dos itens", soma(QStringLiteral("prod/vDesc")) },
-        { 538, "vIPI", "Total do IPI difere do somatório dos itens", soma(QStringLiteral("imposto/IPI/IPITrib/vIPI")) },
-        { 564, "vProd", "Total do Produto / Serviço difere do somatório dos itens",
-            soma(QStringLiteral("prod/vProd"), true) },
-        { 602, "vPIS", "Total do PIS difere do somatório dos itens sujeitos ao ICMS",
-            soma(QStringLiteral("imposto/PIS/*/vPIS"), true) },
-        { 603, "vCOFINS", "Total da COFINS difere do somatório dos itens sujeitos ao ICMS",
-            soma(QStringLiteral("imposto/COFINS/*/vCOFINS"), true) },
-        { 604, "vOutro", "Total do vOutro difere do somatório dos itens", soma(QStringLiteral("prod/vOutro")) },
-        { 861, "vFCP", "Total do FCP difere do somatório dos itens", soma(QStringLiteral("imposto/ICMS/*/vFCP")) },
-        { 862, "vFCPST", "Total do FCP ST difere do somatório dos itens", soma(QStringLiteral("imposto/ICMS/*/vFCPST")) },
-    };
-    for (const Regra& r : regras) {
-        const Decimal total = tot->valor(QString::fromLatin1(r.campo));
-        if (total != r.itens)
-            return { r.cStat,
-                QStringLiteral("Rejeicao: ") + QString::fromUtf8(r.motivo) + QStringLiteral(" (") + dinheiro(total)
-                    + QStringLiteral(" x ") + dinheiro(r.itens) + QLatin1Char(')') };
+        somas.insert(QString::fromLatin1(r.campo), s);
     }
+    return somas;
+}
 
-    // The note's total from its parts; the relief is deducted only where the items say so.
+// The note's total from its parts; the relief is deducted only where the items say so.
+Decimal totalDaNota(const No& inf, const std::function<Decimal(const char*)>& t)
+{
     bool deduzDesoneracao = false;
-    for (const No* det : itens) {
+    for (const No* det : inf.todos(QStringLiteral("det"))) {
         const No* icms = det->em({ QStringLiteral("imposto"), QStringLiteral("ICMS"), QStringLiteral("*") });
         deduzDesoneracao = deduzDesoneracao || (icms && icms->valor(QStringLiteral("indDeduzDeson")) == Decimal(1));
     }
+    return t("vProd") - t("vDesc") - (deduzDesoneracao ? t("vICMSDeson") : Decimal()) + t("vST") + t("vFCPST")
+        + t("vFrete") + t("vSeg") + t("vOutro") + t("vII") + t("vIPI") + t("vIPIDevol")
+        + inf.valor(QStringLiteral("total/ISSQNtot/vServ"));
+}
+
+} // namespace
+
+QMap<QString, Decimal> Somas_Itens_NFe(const QString& nfe)
+{
+    const std::unique_ptr<No> raiz = ler(nfe);
+    const No* inf = infNFe(*raiz);
+    if (!inf)
+        return {};
+    QMap<QString, Decimal> somas = somasItens(*inf);
+    const No* tot = inf->em({ QStringLiteral("total"), QStringLiteral("ICMSTot") });
+    // The totals no item rule covers are taken as the note has them.
+    const auto t = [&](const char* campo) {
+        const QString nome = QString::fromLatin1(campo);
+        return somas.contains(nome) ? somas.value(nome) : (tot ? tot->valor(nome) : Decimal());
+    };
+    somas.insert(QStringLiteral("vNF"), totalDaNota(*inf, t));
+    return somas;
+}
+
+RejeicaoTotais Confere_Totais_NFe(const QString& nfe)
+{
+    const std::unique_ptr<No> raiz = ler(nfe);
+    const No* inf = infNFe(*raiz);
+    if (!inf)
+        return {};
+    const No* tot = inf->em({ QStringLiteral("total"), QStringLiteral("ICMSTot") });
+    if (!tot)
+        return {};
+    const QMap<QString, Decimal> somas = somasItens(*inf);
+    for (const RegraTotal& r : kRegras) {
+        const Decimal total = tot->valor(QString::fromLatin1(r.campo));
+        const Decimal itens = somas.value(QString::fromLatin1(r.campo));
+        if (total != itens)
+            return { r.cStat,
+                QStringLiteral("Rejeicao: ") + QString::fromUtf8(r.motivo) + QStringLiteral(" (") + dinheiro(total)
+                    + QStringLiteral(" x ") + dinheiro(itens) + QLatin1Char(')') };
+    }
     const auto t = [&](const char* campo) { return tot->valor(QString::fromLatin1(campo)); };
-    const Decimal vNF = t("vProd") - t("vDesc") - (deduzDesoneracao ? t("vICMSDeson") : Decimal()) + t("vST")
-        + t("vFCPST") + t("vFrete") + t("vSeg") + t("vOutro") + t("vII") + t("vIPI") + t("vIPIDevol")
-        + inf->valor(QStringLiteral("total/ISSQNtot/vServ"));
+    const Decimal vNF = totalDaNota(*inf, t);
     if (t("vNF") != vNF)
         return { 610,
             QStringLiteral("Rejeicao: Total da NF difere do somatório dos Valores compõe o valor Total da NF (")
                 + dinheiro(t("vNF")) + QStringLiteral(" x ") + dinheiro(vNF) + QLatin1Char(')') };
-
     // The payments: the total of the note, or more with the change told; a note without payment says so.
     const No* pag = inf->filho(QStringLiteral("pag"));
     const QString finalidade = inf->em({ QStringLiteral("ide"), QStringLiteral("finNFe") })

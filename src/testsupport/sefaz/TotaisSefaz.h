@@ -1,5 +1,8 @@
 #pragma once
 
+#include "shared/core/Decimal.h"
+
+#include <QMap>
 #include <QString>
 
 // The tax authority's rules on the totals of an NF-e or NFC-e (group ICMSTot against its items, the
@@ -14,5 +17,9 @@ struct RejeicaoTotais {
 
 // The first rule the note (the <NFe> element as sent) breaks, with the authority's code and reason.
 RejeicaoTotais Confere_Totais_NFe(const QString& nfe);
+
+// What the totals of group ICMSTot must hold, added up from the note's items as the authority adds them (by
+// the totals' names, "vNF" from them); the tests' own notes close their totals with it.
+QMap<QString, Decimal> Somas_Itens_NFe(const QString& nfe);
 
 } // namespace pellurix::teste

@@ -47,6 +47,25 @@ protected:
         QApplication::processEvents();
         return m_tela;
     }
+    // The screen on its items page of an in-state NF of the normal regime, with product P9 (CST 000, CFOP
+    // 5.102, NCM 96081000) typed in the item's code.
+    TF_NF010_Dados_Entra* abrirComCanetaNoItem()
+    {
+        ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("DF"), QStringLiteral("N"));
+        ConfigGrava(QStringLiteral("Nota_Fiscal_Eletronica_CRT"), QStringLiteral("3"), QStringLiteral("N"));
+        executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_VENDA, CODIGO_MERCOSUL, CST_PARA_DENTRO, "
+                      "CFOP_PADRAO_PARA_DENTRO) VALUES ('P9', 'CANETA', 'UN', 2, '96081000', '000', 5.102)" });
+        TF_NF010_Dados_Entra* tela = abrir();
+        nfe::NotaEntrada& nota = tela->nota();
+        nota.cab.estado = QStringLiteral("DF");
+        nota.cab.crt = QStringLiteral("3");
+        nfe::Muda_Pagina(nota, nfe::PaginaItens);
+        tela->atualizarTela();
+        auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("C_Codigo_Item"));
+        codigo->setText(QStringLiteral("P9"));
+        emit codigo->editingFinished();
+        return tela;
+    }
     QPointer<TF_NF010_Dados_Entra> m_tela;
 };
 
@@ -317,19 +336,8 @@ TEST_F(TelaEntradaNF, DialogoDaBaseDoPisCofins)
 
 TEST_F(TelaEntradaNF, CamposDeTributosDoItemEGravacao)
 {
-    ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("DF"), QStringLiteral("N"));
-    ConfigGrava(QStringLiteral("Nota_Fiscal_Eletronica_CRT"), QStringLiteral("3"), QStringLiteral("N"));
-    executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_VENDA, CODIGO_MERCOSUL, CST_PARA_DENTRO, "
-                  "CFOP_PADRAO_PARA_DENTRO) VALUES ('P9', 'CANETA', 'UN', 2, '96081000', '000', 5.102)" });
-    TF_NF010_Dados_Entra* tela = abrir();
+    TF_NF010_Dados_Entra* tela = abrirComCanetaNoItem();
     nfe::NotaEntrada& nota = tela->nota();
-    nota.cab.estado = QStringLiteral("DF");
-    nota.cab.crt = QStringLiteral("3");
-    nfe::Muda_Pagina(nota, nfe::PaginaItens);
-    tela->atualizarTela();
-    auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("C_Codigo_Item"));
-    codigo->setText(QStringLiteral("P9"));
-    emit codigo->editingFinished();
     EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->text(), QStringLiteral("000"));
     EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_NCM"))->text(), QStringLiteral("96081000"));
 
@@ -386,22 +394,11 @@ TEST_F(TelaEntradaNF, CamposDeTributosDoItemEGravacao)
 // "Grava Ítem" recording the item.
 TEST_F(TelaEntradaNF, ItemDigitadoComCFOPTaxasNCMEEnterNoGravaItem)
 {
-    ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("DF"), QStringLiteral("N"));
     ConfigGrava(QStringLiteral("Empresa-Industria"), QStringLiteral("S"), QStringLiteral("N"));
     ConfigGrava(QStringLiteral("Empresa-IPIVenda"), QStringLiteral("S"), QStringLiteral("N"));
-    ConfigGrava(QStringLiteral("Nota_Fiscal_Eletronica_CRT"), QStringLiteral("3"), QStringLiteral("N"));
-    executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_VENDA, CODIGO_MERCOSUL, CST_PARA_DENTRO, "
-                  "CFOP_PADRAO_PARA_DENTRO) VALUES ('P9', 'CANETA', 'UN', 2, '96081000', '000', 5.102)",
-        "UPDATE NAT_OPER SET TIPO_TRIB_PRIORITARIO = 'ISENTO' WHERE CODIGO_NATUREZA = 5.102" });
-    TF_NF010_Dados_Entra* tela = abrir();
+    executarSql({ "UPDATE NAT_OPER SET TIPO_TRIB_PRIORITARIO = 'ISENTO' WHERE CODIGO_NATUREZA = 5.102" });
+    TF_NF010_Dados_Entra* tela = abrirComCanetaNoItem();
     nfe::NotaEntrada& nota = tela->nota();
-    nota.cab.estado = QStringLiteral("DF");
-    nota.cab.crt = QStringLiteral("3");
-    nfe::Muda_Pagina(nota, nfe::PaginaItens);
-    tela->atualizarTela();
-    auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("C_Codigo_Item"));
-    codigo->setText(QStringLiteral("P9"));
-    emit codigo->editingFinished();
     auto* aliquotaICMS = tela->findChild<QLineEdit*>(QStringLiteral("C_Aliquota_ICMS_Item"));
     // An exempt CFOP takes the item's ICMS to 0; a CFOP with a fixed rate gives its rate.
     EXPECT_EQ(aliquotaICMS->text(), QStringLiteral("0,00"));
