@@ -11,6 +11,7 @@
 #include "nfe/entry/GravacaoItemNF.h"
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/RecuperacaoPedidosNF.h"
+#include "nfe/entry/tests/ApoioEntradaNF.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -71,18 +72,7 @@ public:
         CabecalhoNF& c = nota.cab;
         c.modoEdicao = QStringLiteral("INCLUINDO");
         AtualizarCampoNumeroNF(nota);
-        c.codigoCliente = QStringLiteral("1");
-        c.nomeCliente = QStringLiteral("JOAO DA SILVA");
-        c.cnpjCpf = QStringLiteral("123.456.789-09");
-        c.indiceIndicadorIE = 2;
-        c.indiceMotivo = 1;
-        c.ufDestinatario = c.estado = QStringLiteral("SP");
-        c.endereco = QStringLiteral("RUA DAS FLORES");
-        c.numero = QStringLiteral("100");
-        c.bairro = QStringLiteral("CENTRO");
-        c.cidade = QStringLiteral("SAO PAULO");
-        c.codigoCidade = QStringLiteral("3550308");
-        c.cep = QStringLiteral("01001-000");
+        destinatarioDeTeste(c);
         completarCabecalho(nota);
         nota.wizard.Finalidade = 1;
         nota.totais.indicePagadorFrete = 5;
