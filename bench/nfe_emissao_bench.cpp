@@ -136,8 +136,8 @@ int main(int argc, char** argv)
     {
         UnidadeDeTrabalho u;
         executar(
-            QStringLiteral("insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('003', 'VENDA DE "
-                           "MERCADORIA', 'VENDA')"),
+            QStringLiteral("update or insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('003', "
+                           "'VENDA DE MERCADORIA', 'VENDA')"),
             {}, u);
         for (int i = 1; i <= kItensGrande; ++i)
             executar(QStringLiteral(

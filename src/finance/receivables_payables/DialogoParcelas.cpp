@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
+#include "shared/financeiro/Parcelamento.h"
 
 #include <optional>
 
@@ -59,8 +60,8 @@ ConferenciaParcelas Confere_Parcelas(const RespostaParcelas& r)
     // Day 0 or 32 of a month is no due date.
     if (r.todoDia && (*vencer < 1 || *vencer > 31))
         return recusa("O dia do vencimento tem que estar entre 1 e 31.", "C_Vencer");
-    if ((r.total - entrada) <= Decimal(*quantidade) * Decimal::fromUnidades(1, 2))
-        return recusa("O valor de cada parcela tem que ser maior que R$ 0,01.", "C_Nro_parc");
+    if (!PodeDividirEmParcelas(r.total - entrada, *quantidade, 2))
+        return { {}, Mensagem_Divisao_Parcelas(r.total - entrada, *quantidade), QStringLiteral("C_Nro_parc") };
     QDate inicio = lerData(r.inicio).value_or(QDate());
     if (!inicio.isValid())
         inicio = plataforma::hoje();

@@ -3,6 +3,7 @@
 #include "dfe/nfe/modelo/NFe.h"
 #include "nfe/emission/PreenchimentoNF.h"
 #include "nfe/entry/ImpostosItem.h"
+#include "nfe/entry/RateioNF.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -192,52 +193,6 @@ void pisCofins(PreenchimentoNF& p, TImposto& imposto, const LinhaNF& item)
 
 } // namespace
 
-Decimal Soma_Itens_ST(qint64 chave)
-{
-    const QList<LinhaNF> l = Linhas_Consulta(
-        QStringLiteral(
-            "SELECT SUM(VI.VALOR_TOTAL) AS TOTAL FROM VEN_ITENS VI  JOIN NAT_OPER N ON REPLACE(VI.CFOP_ITENS,',','.') "
-            "= "
-            "N.CODIGO_NATUREZA  JOIN VEN_NF VN ON VN.CHAVE_TABELA = VI.CHAVE_TABELA  WHERE VI.CHAVE_TABELA = ?   AND "
-            "((N.CLASSIFICACAO LIKE '%SUBSTITUICAO%')         OR         (POSITION('.4', N.CODIGO_NATUREZA) <> 0)      "
-            "   "
-            "OR (VN.FINALIDADE = 4) ) "),
-        { chave });
-    return l.isEmpty() ? Decimal() : l.first().dec(QStringLiteral("TOTAL"));
-}
-
-namespace {
-Decimal proporcao(const PreenchimentoNF& p, const Decimal& valorItem, const QString& coluna)
-{
-    const Decimal soma = p.somaItensST();
-    if (soma.isZero())
-        return {};
-    return (valorItem * p.conjuntos.venNF.dec(coluna)).dividido(soma, 10, Arredondamento::MeioParaCima);
-}
-} // namespace
-
-Decimal Rateia_VrIcmsST_Item(const PreenchimentoNF& p, const Decimal& valorItem)
-{
-    return proporcao(p, valorItem, QStringLiteral("VR_ICMS_SUB"));
-}
-
-Decimal Rateia_BaseIcmsST_Item(const PreenchimentoNF& p, const Decimal& valorItem)
-{
-    return proporcao(p, valorItem, QStringLiteral("BASE_CALC_ICMS_SUB"));
-}
-
-bool CFOP_Com_ST(const QString& cfop, bool flag)
-{
-    return QString(cfop).replace(QLatin1Char(','), QLatin1Char('.')).contains(QStringLiteral(".4")) || flag;
-}
-
-bool CFOP_Com_ST_Ou_Ressarcimento(const QString& cfop, bool flag)
-{
-    const QString ponto = QString(cfop).replace(QLatin1Char(','), QLatin1Char('.')).trimmed();
-    return ponto.contains(QStringLiteral(".4"))
-        || (!ponto.isEmpty() && Esta_Na_Lista(ponto, QStringLiteral("|1.603|2.603|5.603|6.603|5.931|6.931|"))) || flag;
-}
-
 bool Incide_FCP_NF(const PreenchimentoNF& p, const QString& cfop, const QString& produto)
 {
     return p.produtoTributos(produto).txt(QStringLiteral("INCIDE_FCP")) == QLatin1String("1")
@@ -331,7 +286,8 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
 
         const Decimal mva = nf.dec(QStringLiteral("MVA"));
         v.pMVAST = mva > Decimal(0) ? mva : Decimal();
-        v.vBCST = CFOP_Com_ST(cfopTexto, devolucao) ? R2(Rateia_BaseIcmsST_Item(p, valorTotal)) : Decimal();
+        // The NF's substitution values shared over the items whose group carries them (CST or CSOSN).
+        v.vBCST = p.basesST.value(p.linhaItem);
         v.vICMSST = p.stItem;
 
         const Decimal aliqFCP = item.dec(QStringLiteral("ALIQUOTA_FCP"));
@@ -430,14 +386,11 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         const TProd& prod = det.Prod;
         const bool truncar = p.truncaIPI;
         Decimal baseIPI = R2(valorTotal + prod.vFrete.valor() + prod.vSeg.valor() + prod.vOutro.valor());
-        Decimal valorIPI = percentual(aliqIPI, baseIPI);
-        if (truncar)
-            valorIPI = TruncaDecimais(valorIPI, 2);
         const LinhaNF di = p.empresaDadosImportacao ? p.produtoDI(produto) : LinhaNF();
-        if (!di.vazia()) {
+        if (!di.vazia())
             baseIPI = R2(liquido);
-            valorIPI = percentual(aliqIPI, baseIPI);
-        }
+        // Rounded per item as the closing page counted it: the total is the sum of what the items carry.
+        const Decimal valorIPI = IPI_Item_NF(aliqIPI, baseIPI, truncar);
         p.somaIPI += valorIPI;
         if (devolucao) {
             const bool industria = p.config(QStringLiteral("Empresa-Industria")) == QLatin1String("S")

@@ -2,12 +2,16 @@
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/modelo/NFe.h"
 #include "nfe/emission/PreenchimentoNF.h"
+#include "nfe/entry/RateioNF.h"
+#include "nfe/entry/RegrasImpostos.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/NaturezasOperacao.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Acentos.h"
 #include "shared/texto/Texto.h"
+
+#include <algorithm>
 
 // The items: product group, barcodes, fuel, import data, the apportioned header values and the residues the
 // last item absorbs, so that the items add up to what the NF holds.
@@ -132,13 +136,27 @@ void Alimenta_Itens(PreenchimentoNF& p)
         && p.config(QStringLiteral("Nota_Fiscal_Eletronica_CRT")) == QLatin1String("1");
     p.arredondaICMS = p.config(QStringLiteral("NFE_ARRED_TRUNC_ICMS")) == QLatin1String("A");
     p.truncaIPI = p.config(QStringLiteral("NFE_ARRED_TRUNC_IPI")) == QLatin1String("T");
-    const Decimal freteNF = basic.dec(QStringLiteral("FRETE"));
-    const Decimal stNF = nf.dec(QStringLiteral("VR_ICMS_SUB"));
-    const Decimal outrasNF = nf.dec(QStringLiteral("DESPESAS_ACESSORIAS"));
     const bool devolucao = p.devolucao();
+    p.fretes = Rateio_Igual_NF(basic.dec(QStringLiteral("FRETE")), totalLinhas);
+    p.seguros = Rateio_Igual_NF(nf.dec(QStringLiteral("SEGURO")), totalLinhas);
+    p.outras = Rateio_Igual_NF(nf.dec(QStringLiteral("DESPESAS_ACESSORIAS")), totalLinhas);
+    QList<Decimal> pesosST;
+    const bool simples = nf.txt(QStringLiteral("CRT")).trimmed() == QLatin1String("1");
+    for (const LinhaNF& item : c.itens)
+        pesosST << (Codigo_Com_ST_NF(simples, item.txt(QStringLiteral("SITUACAO_TRIB")), item.txt(QStringLiteral("CSOSN")))
+                ? item.dec(QStringLiteral("VALOR_TOTAL"))
+                : Decimal());
+    p.basesST = Rateio_Proporcional_NF(nf.dec(QStringLiteral("BASE_CALC_ICMS_SUB")), pesosST);
+    p.valoresST = Rateio_Proporcional_NF(nf.dec(QStringLiteral("VR_ICMS_SUB")), pesosST);
+    // The discounts the save spread over the items add up to the NF's; rows written elsewhere carry none.
+    const bool descontosGravados = !c.itens.isEmpty()
+        && std::all_of(c.itens.cbegin(), c.itens.cend(),
+            [](const LinhaNF& item) { return !item.valor(QStringLiteral("DESCONTO_I17")).isNull(); });
     TNFe& nfe = p.nfe();
     int contador = 0;
+    int linha = -1;
     for (const LinhaNF& item : c.itens) {
+        ++linha;
         const QString codigo = item.txt(QStringLiteral("CODIGO_PRODUTO")).trimmed();
         if (codigo.isEmpty())
             continue;
@@ -169,9 +187,7 @@ void Alimenta_Itens(PreenchimentoNF& p)
 
         const Decimal valorTotal = item.dec(QStringLiteral("VALOR_TOTAL"));
         const QString cfopTexto = item.txt(QStringLiteral("CFOP_ITENS"));
-        p.stItem
-            = CFOP_Com_ST_Ou_Ressarcimento(cfopTexto, devolucao) ? R2(Rateia_VrIcmsST_Item(p, valorTotal)) : Decimal();
-        p.somaRateioST += p.stItem;
+        p.stItem = p.valoresST.value(linha);
         p.cfopItem = DigitosCFOP(cfopTexto);
 
         if (sobSubstituicao(p, p.cfopItem)) {
@@ -198,38 +214,33 @@ void Alimenta_Itens(PreenchimentoNF& p)
         prod.uTrib = prod.uCom;
         prod.qTrib = prod.qCom;
         prod.vUnTrib = prod.vUnCom;
-        const Decimal frete = R2(p.rateioFrete);
-        prod.vFrete = frete;
-        p.somaRateioFrete += frete;
-        prod.vSeg = R2(p.rateioSeguro);
+        prod.vFrete = p.fretes.value(linha);
+        p.somaRateioFrete += p.fretes.value(linha);
+        prod.vSeg = p.seguros.value(linha);
 
-        p.descontoItem = Arredonda_Casas(2, valorTotal - item.dec(QStringLiteral("VALOR_TOTAL_COM_DESCONTO")));
-        if (p.residuoCabecalho > Decimal(0) && p.descontoItem >= p.residuoCabecalho) {
-            p.descontoItem -= p.residuoCabecalho;
-            p.residuoCabecalho = Decimal();
-        } else if (p.residuoCabecalho.negativo()) {
-            p.descontoItem += p.residuoCabecalho.abs();
-            p.residuoCabecalho = Decimal();
+        if (descontosGravados) {
+            p.descontoItem = R2(item.dec(QStringLiteral("DESCONTO_I17")));
+        } else {
+            p.descontoItem = Arredonda_Casas(2, valorTotal - item.dec(QStringLiteral("VALOR_TOTAL_COM_DESCONTO")));
+            if (p.residuoCabecalho > Decimal(0) && p.descontoItem >= p.residuoCabecalho) {
+                p.descontoItem -= p.residuoCabecalho;
+                p.residuoCabecalho = Decimal();
+            } else if (p.residuoCabecalho.negativo()) {
+                p.descontoItem += p.residuoCabecalho.abs();
+                p.residuoCabecalho = Decimal();
+            }
         }
         p.somaDescontos += p.descontoItem;
         prod.vDesc = R2(p.descontoItem);
 
-        const Decimal& outras = p.rateioOutras;
-        p.somaRateioOutras += Arredonda_Casas(2, outras);
-        prod.vOutro = ultimo ? R2(outras + (outrasNF - p.somaRateioOutras)) : R2(outras);
+        prod.vOutro = p.outras.value(linha);
+        p.somaRateioOutras += p.outras.value(linha);
 
-        if (ultimo && !devolucao) {
-            if (p.somaBrutaMercadorias > Decimal(0) && p.somaBrutaMercadorias != p.somaArredMercadorias && !servico) {
-                const Decimal valor = R2(valorTotal) + (p.somaBrutaMercadorias - p.somaArredMercadorias);
-                p.valorMercadoriaItem = valor;
-                prod.vProd = valor;
-            }
-            if (freteNF > Decimal(0) && freteNF != p.somaRateioFrete)
-                prod.vFrete = R2(p.rateioFrete) + (freteNF - p.somaRateioFrete);
-            if (stNF > Decimal(0) && stNF != p.somaRateioST)
-                p.stItem = R2(c.Rateia_VrIcmsST_BD(totalLinhas)) + (stNF - p.somaRateioST);
-        } else if (ultimo) {
-            p.somaArredMercadorias = p.somaRateioFrete = p.somaRateioST = Decimal();
+        if (ultimo && !devolucao && p.somaBrutaMercadorias > Decimal(0)
+            && p.somaBrutaMercadorias != p.somaArredMercadorias && !servico) {
+            const Decimal valor = R2(valorTotal) + (p.somaBrutaMercadorias - p.somaArredMercadorias);
+            p.valorMercadoriaItem = valor;
+            prod.vProd = valor;
         }
         if (!di.vazia()) {
             prod.uTrib = di.txt(QStringLiteral("UTRIB"));
@@ -238,6 +249,7 @@ void Alimenta_Itens(PreenchimentoNF& p)
             prod.vUnTrib = di.dec(QStringLiteral("VUNTRIB"));
         }
         prod.indTot = TdfxIndTot::itSomaTotalNFe;
+        p.linhaItem = linha;
         Alimenta_Impostos_Item(p, prod.nItem - 1, item);
         Alimenta_InfAdicionais_Item(p, prod.nItem - 1, item);
     }

@@ -67,17 +67,27 @@ void Alimenta_Totais(PreenchimentoNF& p)
     TNFe& nfe = p.nfe();
     TICMSTot& tot = nfe.Total.ICMSTot;
     const LinhaNF& nf = p.conjuntos.venNF;
-    const LinhaNF& basic = p.conjuntos.venBasic;
     const bool devolucao = p.devolucao();
+    // Every total is the sum of what the items carry: the authority refuses any other.
+    Decimal vBCST, vST, vFrete, vSeg, vDesc, vOutro;
+    for (int i = 0; i < nfe.Det.Count(); ++i) {
+        const TDetCollectionItem& det = nfe.Det[i];
+        vBCST += det.Imposto.ICMS.vBCST.valor();
+        vST += det.Imposto.ICMS.vICMSST.valor();
+        vFrete += det.Prod.vFrete.valor();
+        vSeg += det.Prod.vSeg.valor();
+        vDesc += det.Prod.vDesc.valor();
+        vOutro += det.Prod.vOutro.valor();
+    }
     tot.vBC = R2(p.somaBC);
     tot.vICMS = R2(p.somaICMS);
     tot.vICMSDeson = p.somaDeson > Decimal(0) ? p.somaDeson : Decimal();
-    tot.vBCST = R2(nf.dec(QStringLiteral("BASE_CALC_ICMS_SUB")));
-    tot.vST = R2(nf.dec(QStringLiteral("VR_ICMS_SUB")));
+    tot.vBCST = vBCST;
+    tot.vST = vST;
     tot.vProd = p.itensMercadoria > 0 ? R2(p.somaVProd) : Decimal();
-    tot.vFrete = R2(basic.dec(QStringLiteral("FRETE")));
-    tot.vSeg = R2(nf.dec(QStringLiteral("SEGURO")));
-    tot.vDesc = R2(p.somaDescontos);
+    tot.vFrete = vFrete;
+    tot.vSeg = vSeg;
+    tot.vDesc = vDesc;
     tot.vII = p.somaII;
     tot.vIPI = devolucao ? Decimal() : R2(p.somaIPI);
     if (devolucao) {
@@ -89,15 +99,17 @@ void Alimenta_Totais(PreenchimentoNF& p)
     tot.vPIS = R2(nf.dec(QStringLiteral("VR_PIS_W13")));
     tot.vCOFINS = R2(nf.dec(QStringLiteral("VR_COFINS_W14")));
     const Decimal outras = nf.dec(QStringLiteral("DESPESAS_ACESSORIAS"));
-    tot.vOutro = R2(outras);
-    tot.vNF = R2(nf.dec(QStringLiteral("SEGURO")) + p.somaValorMercadorias + p.servicoValor - p.somaDescontos
-        + p.somaIPI + p.somaFrete + p.somaFCPST + outras + nf.dec(QStringLiteral("VR_ICMS_SUB")));
+    tot.vOutro = vOutro;
+    tot.vFCPST = R2(p.somaFCPST);
+    // The note's total from its totals, as the authority adds it up.
+    tot.vNF = tot.vProd.valor() - tot.vDesc.valor() + tot.vST.valor() + tot.vFCPST.valor() + tot.vFrete.valor()
+        + tot.vSeg.valor() + tot.vOutro.valor() + tot.vII.valor() + tot.vIPI.valor() + tot.vIPIDevol.valor()
+        + (p.itensServico > 0 ? R2(p.servicoValor) : Decimal());
     tot.vTotTrib = Decimal();
     tot.vFCPUFDest = R2(p.partilha.vFCPUFDest());
     tot.vICMSUFDest = R2(p.partilha.vICMSUFDest());
     tot.vICMSUFRemet = R2(p.partilha.vICMSUFRemet());
     tot.vFCP = R2(p.somaFCP);
-    tot.vFCPST = R2(p.somaFCPST);
     tot.vFCPSTRet = Decimal();
     if (p.empresaDadosImportacao && Consulta_Valor_SQL(QStringLiteral("SELECT count(*) FROM PRODUTO_DI")).toInt() > 0)
         tot.vNF = R2(outras + p.somaValorMercadorias + p.servicoValor - p.somaDescontos + p.somaIPI + p.somaICMS);

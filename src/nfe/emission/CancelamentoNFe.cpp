@@ -92,7 +92,7 @@ void Marca_NF_Cancelada(qint64 chaveTabela, const QString& status, QString& pedi
         QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade, { status, chaveTabela });
     if (!jaMarcada) {
         if (Config_NF(QStringLiteral("Nota_Fiscal-Baixar_Estoque")).trimmed() == QLatin1String("S")) {
-            Pedido_Recuperado_NF(chave, pedidoEstoque);
+            Pedido_Baixou_Estoque_NF(chave, pedidoEstoque);
             // The stock is part of the marking: a product that cannot take its stock back rolls the whole
             // marking back (the caller tells the user, and the manager's consultation completes it later).
             if (pedidoEstoque.trimmed() == QLatin1String("0")) {

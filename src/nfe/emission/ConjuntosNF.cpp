@@ -79,11 +79,6 @@ Decimal ConjuntosNF::RateiaOutrasDesp_BD() const
     return porItem(venNF.dec(QStringLiteral("DESPESAS_ACESSORIAS")), itens.size());
 }
 
-Decimal ConjuntosNF::Rateia_VrIcmsST_BD(int quantidade) const
-{
-    return porItem(venNF.dec(QStringLiteral("VR_ICMS_SUB")), quantidade);
-}
-
 ConjuntosNF Abre_Conjuntos_NF(qint64 chave, int filial, const std::function<void(const QString&)>& log)
 {
     ConjuntosNF c;

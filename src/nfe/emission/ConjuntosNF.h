@@ -60,7 +60,6 @@ struct ConjuntosNF {
     Decimal RateiaIPI_BD() const;
     Decimal RateiaSeguro_BD() const;
     Decimal RateiaOutrasDesp_BD() const;
-    Decimal Rateia_VrIcmsST_BD(int quantidade) const;
 };
 
 // The rows of one statement with its values bound.

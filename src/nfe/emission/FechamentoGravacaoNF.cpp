@@ -42,6 +42,14 @@ bool Valida_Fechamento_NF(NotaEntrada& nota, LogGravacaoNFe& log, const QDate& h
     registrar(log, dialogo, "MSG-24022022081202 INICIO EXCLUINDO PLANOS COM VALOR ZERO");
     nota.planos.removeIf([](const PlanoNF& plano) { return plano.Valor.isZero(); });
     registrar(log, dialogo, "MSG-24022022081203 FIM EXCLUINDO PLANOS COM VALOR ZERO");
+    // A negative instalment is no payment: it would be saved as a receivable owed by the shop.
+    for (int i = 0; i < nota.planos.size(); ++i)
+        if (nota.planos.at(i).Valor.negativo()) {
+            ExibeMsg(t("A forma de pagamento ") + QString::number(i + 1) + t(" (") + nota.planos.at(i).NomePlano.trimmed()
+                    + t(") tem valor negativo.||Corrija o valor ou gere as parcelas novamente."),
+                t("ERRO PLANO DE PAGAMENTO"), MsgErro);
+            return false;
+        }
     const bool complementar = dialogo && nota.cab.finalidadeIndice == 1;
     if (complementar ? nota.totais.totalLiq.negativo() : nota.totais.totalLiq <= Decimal()) {
         ExibeMsg(t("Total Líquido nao pode ser zero ou negativo !"), t("ERRO TOTAL LÍQUIDO"), MsgErro);

@@ -408,6 +408,9 @@ DetalhesGerenciadorNF ListaGerenciadorNF::Detalhes() const
             if (s == QLatin1String("100") && !d.motivoXml.toUpper().contains(QLatin1String("AUTORIZADO O USO DA NF-E")))
                 d.motivoXml = QStringLiteral(
                     "MODIFICADO PARA: AUTORIZADO O USO DA NF-E - MSG-20112015121124 - XML DEVE TER SIDO RE-CRIADO");
+            // The file keeps the authorisation's protocol; what stands now is the cancellation.
+            if (grupo == GrupoStatusNF::Cancelada)
+                d.motivoXml = s + t(" - CANCELAMENTO DE NF-E HOMOLOGADO");
         }
     } else {
         QString texto;

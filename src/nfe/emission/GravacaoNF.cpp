@@ -17,6 +17,7 @@
 #include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
+#include "shared/vendas/Numeracao.h"
 
 #include <QSqlQuery>
 
@@ -92,6 +93,8 @@ void tentar(ContextoGravacaoNF& c, TravaGravacaoPedido& trava, AvisosGravacaoNF&
             c.log.gravar(t("MSG-240220220812008.014 #### FIM EXCLUSÃO REGISTROS"));
         }
         Numero_Livre_NF(c, avisos);
+        if (!alterando)
+            Registra_Numero_NF_Tomado(c.filial, c.numero().toLongLong(), unidade);
         Marca_Origem_NF(c, unidade);
         Insere_VenBasic_NF(c, unidade);
         Insere_VenNF_NF(c, unidade);
@@ -195,6 +198,17 @@ void perguntarIndicadorFinal(ContextoGravacaoNF& c)
     }
 }
 
+void liberarTrava(TravaGravacaoPedido& trava, LogGravacaoNFe& log)
+{
+    try {
+        if (trava.tomada())
+            trava.liberar();
+    } catch (const std::exception& falha) {
+        // The next save takes a lock left behind over after its wait.
+        log.gravar(t("MSG-240220220812008.048 #### ERRO LIBERANDO A TRAVA: ") + textoDoErro(falha));
+    }
+}
+
 bool avisoServicosDF(const NotaEntrada& nota, bool servicosNaNF)
 {
     if (!servicosNaNF || UF_Empresa(nota).trimmed() != QLatin1String("DF"))
@@ -253,6 +267,14 @@ bool GravarNF(NotaEntrada& nota, bool ofereceEnvio, LogGravacaoNFe& log,
             fecharAvisoAguarde();
             Muda_Pagina(nota, PaginaItens);
             return false;
+        } catch (const RecusaGravacaoNF& recusa) {
+            fecharAvisoAguarde();
+            liberarTrava(trava, log);
+            nota.cab.numeroNF = numeroMostrado;
+            log.gravar(t("MSG-240220220812008.048 #### GRAVAÇÃO RECUSADA: ") + recusa.mensagem());
+            ExibeMsg(recusa.mensagem(), recusa.titulo(), MsgErro);
+            Muda_Pagina(nota, PaginaFechamento);
+            return false;
         } catch (const std::exception& erro) {
             fecharAvisoAguarde();
             const QString texto = textoDoErro(erro);
@@ -260,13 +282,7 @@ bool GravarNF(NotaEntrada& nota, bool ofereceEnvio, LogGravacaoNFe& log,
             log.gravar(t("MSG-240220220812008.047 #### EXCEPTION PRIMEIRO LAÇO DE GRAVAÇÃO, ERRO: ") + texto);
             log.gravar(t("MSG-240220220812008.048 #### DEU ROLLBACK TRANSAÇÃO "));
             // The question waits for the user with nothing open: the unit rolled back, the lock freed.
-            try {
-                if (trava.tomada())
-                    trava.liberar();
-            } catch (const std::exception& falha) {
-                // The next save takes a lock left behind over after its wait.
-                log.gravar(t("MSG-240220220812008.048 #### ERRO LIBERANDO A TRAVA: ") + textoDoErro(falha));
-            }
+            liberarTrava(trava, log);
             nota.cab.numeroNF = numeroMostrado;
             if (ExibeMsg(t("Tentar novamente gravar a NF nr ") + nota.cab.numeroNF
                         + t("? Pois ocorreu erro tentando gravar. Obs: Chave Tabela=") + QString::number(c.chave)

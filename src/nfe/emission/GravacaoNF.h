@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <exception>
 #include <functional>
 
 // The save of the NF typed on the entry form: the document's rows (VEN_BASIC, VEN_NF, VEN_ITENS with their
@@ -29,6 +30,24 @@ struct ContextoGravacaoNF {
     bool origemExiste = false; // the origin key names a stored document and the NF is no copy
     QVariant serie = {}; // the NF series (Nota_Fiscal-SerieNF), read once per attempt
     QString numero() const { return nota.cab.numeroNF.trimmed(); }
+};
+
+// What stops a save for the user to mend the NF (not a failure to retry): its message and title, told once
+// the unit of work rolled back; the closing page is shown.
+class RecusaGravacaoNF : public std::exception {
+public:
+    RecusaGravacaoNF(QString mensagem, QString titulo)
+        : m_mensagem(std::move(mensagem))
+        , m_titulo(std::move(titulo))
+    {
+    }
+    const char* what() const noexcept override { return "gravação da NF recusada"; }
+    const QString& mensagem() const { return m_mensagem; }
+    const QString& titulo() const { return m_titulo; }
+
+private:
+    QString m_mensagem;
+    QString m_titulo;
 };
 
 // The send-or-mirror dialog's answer.

@@ -337,7 +337,7 @@ void Insere_Itens_NF(ContextoGravacaoNF& c, AvisosGravacaoNF& avisos, TDescTrans
         : Decimal();
     QString pedido = QStringLiteral("0");
     if (baixar)
-        Pedido_Recuperado_NF(QString::number(c.chave), pedido);
+        Pedido_Baixou_Estoque_NF(QString::number(c.chave), pedido);
     // An entry NF brings the goods in; every other takes them out (the reversal of a reopened NF undoes this).
     const QString sinal = nota.cab.operacaoIndice == 0 ? QStringLiteral("+") : QStringLiteral("-");
     QStringList produtos;

@@ -11,9 +11,12 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/financeiro/Duplicatas.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <algorithm>
 
 namespace pellurix::nfe {
@@ -42,6 +45,22 @@ void excluirAbertas(qint64 chave, TDescTransacao& transacao)
     ExcluiRegistro(QStringLiteral("DUP_REC"),
         Condicao(QStringLiteral("WHERE CHAVE_TABELA_VENDA = ? AND COALESCE(SITUACAO, 'A') <> 'Q'"), { chave }),
         transacao);
+}
+
+// A settled receivable of the NF, by its instalment ("02/03").
+struct Quitada {
+    QString numero;
+    Decimal valor;
+};
+QHash<QString, Quitada> quitadasDaNF(qint64 chave)
+{
+    QHash<QString, Quitada> quitadas;
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT PARCELA, NUMERO_DUPLIC, VALOR FROM DUP_REC WHERE "
+                                                "CHAVE_TABELA_VENDA = ? AND SITUACAO = 'Q'"),
+        { chave });
+    while (q.next())
+        quitadas.insert(textoDoCampo(q, 0).trimmed(), { textoDoCampo(q, 1).trimmed(), decimalDoCampo(q, 2) });
+    return quitadas;
 }
 
 // The client of the receivables: the registered owner of the document number, else the typed code, else 1.
@@ -89,8 +108,16 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
         excluirAbertas(c.chave, transacao);
         c.log.gravar(t("MSG-240220220812008.035 #### EXCLUIU DUPLICATAS"));
     }
-    // The NF's receivables replace the open ones of every order it was made from.
+    const QString nunca
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-NuncaGerarContasReceber"), false).trimmed();
+    const bool nuncaGerar = nunca == QLatin1String("S");
+    const bool alterando = nota.cab.modoEdicao == QLatin1String("ALTERANDO");
+    // The NF's receivables replace the open ones of every order it was made from (and its own, when it is
+    // altered). When the NF never generates receivables the orders' stay: they are what is owed, relabelled
+    // to the NF below.
     for (const qint64 chaveOrigem : c.origemExiste ? Documentos_Origem_NF(nota) : QList<qint64> {}) {
+        if (nuncaGerar && !(alterando && chaveOrigem == c.chave))
+            continue;
         const QString origem = QString::number(chaveOrigem);
         c.log.gravar(
             t("MSG-240220220812008.036 #### PEDIDO RECUPERADO - VAI EXCLUIR DUPLICATAS DO PEDIDO CHAVE ") + origem);
@@ -98,9 +125,6 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
         c.log.gravar(
             t("MSG-240220220812008.036 #### PEDIDO RECUPERADO - EXCLUIU DUPLICATAS DO PEDIDO CHAVE ") + origem);
     }
-    const QString nunca
-        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-NuncaGerarContasReceber"), false).trimmed();
-    const bool nuncaGerar = nunca == QLatin1String("S");
 
     QHash<int, QString> naturezas;
     for (const PlanoNF& plano : nota.planos)
@@ -109,13 +133,10 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
                 MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
                     QString::number(plano.CodigoPlano), QStringLiteral("NATUREZA"))
                     .trimmed());
-    const bool quitada = !MostraCampo_Txt(QStringLiteral("DUP_REC"), QStringLiteral("CHAVE_TABELA_VENDA"), chave,
-        QStringLiteral("NUMERO_DUPLIC"), Condicao(QStringLiteral(" AND SITUACAO = 'Q'")))
-                              .trimmed()
-                              .isEmpty();
+    QHash<QString, Quitada> quitadas = quitadasDaNF(c.chave);
     const bool aReceber = std::any_of(
         naturezas.cbegin(), naturezas.cend(), [](const QString& natureza) { return naturezaDeReceber(natureza); });
-    if (!quitada && aReceber) {
+    if (aReceber) {
         c.log.gravar(t("MSG-240220220812008.033 #### INICIO INSERT VEN_ORCA"));
         inserirVenOrca(nota, c.chave, transacao);
         c.log.gravar(t("MSG-240220220812008.033 #### GRAVOU VEN_ORCA"));
@@ -131,12 +152,14 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
     c.log.gravar(t("MSG-240220220812008.037.1 #### INICIO LAÇO PLANOS DE PAGAMENTO - INSERIR VEN_PLANO"));
     int ordinal = 0;
     bool faturouOrigem = false;
-    // The receivables' ORDEM drawn as one block of the generator.
-    const qsizetype aGerar = quitada || nuncaGerar
-        ? 0
-        : std::count_if(nota.planos.cbegin(), nota.planos.cend(),
-            [&](const PlanoNF& plano) { return naturezaDeReceber(naturezas.value(plano.CodigoPlano)); });
+    // The receivables' ORDEM drawn as one block of the generator: one per receivable plan not settled yet.
+    const auto parcelaDe = [&](int ordinalPlano) { return doisDigitos(ordinalPlano) + QLatin1Char('/') + doisDigitos(quantidade); };
+    qsizetype aGerar = 0;
+    for (int i = 0; i < quantidade && !nuncaGerar; ++i)
+        if (naturezaDeReceber(naturezas.value(nota.planos.at(i).CodigoPlano)) && !quitadas.contains(parcelaDe(i + 1)))
+            ++aGerar;
     qint64 ordem = aGerar > 0 ? Proxima_Ordem_DupRec(int(aGerar)) : 0;
+    bool relabelou = false;
     for (int i = 0; i < quantidade; ++i) {
         const PlanoNF& plano = nota.planos.at(i);
         const Decimal valor = Arredonda_Casas(2, plano.Valor);
@@ -153,25 +176,42 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
         const QString natureza = naturezas.value(plano.CodigoPlano);
         ++ordinal;
         c.log.gravar(t("MSG-240220220812008.039.1 #### INICIO IF PAGAMENTO"));
-        if (!quitada && naturezaDeReceber(natureza)) {
+        const QString parcela = parcelaDe(ordinal);
+        if (naturezaDeReceber(natureza) && quitadas.contains(parcela)) {
+            // A settled instalment stays as it was received; the plan must still say the same.
+            const Quitada q = quitadas.take(parcela);
+            if (q.valor != valor)
+                throw RecusaGravacaoNF(t("A parcela ") + parcela + t(" (") + q.numero + t(") desta NF já foi QUITADA com o "
+                                                                                      "valor de R$ ")
+                        + formatarComMascara(q.valor, QStringLiteral(",##0.00"))
+                        + t(".||O plano de pagamento não pode mudar o valor de uma parcela já recebida."),
+                    t("Contas a Receber Quitado."));
+            nota.faturamento.append({ q.numero, valor, plano.Vencimento, parcela });
+        } else if (naturezaDeReceber(natureza)) {
             if (nuncaGerar) {
-                c.log.gravar(t("MSG-240220220812008.044 #### sNuncaGerarContasReceberPelaNFe = S"));
-                c.log.gravar(t("MSG-240220220812008.044 #### Configuração Geral-NuncaGerarContasReceber = ") + nunca);
-                c.log.gravar(t("MSG-240220220812008.044 #### LAÇO _aPedSelec_Chave = ")
-                    + QString::number(nota.pedidosSelecionados.size()));
-                for (const qint64 pedido : nota.pedidosSelecionados) {
-                    c.log.gravar(t("MSG-240220220812008.045 #### VAI ALTERAR DUP_REC NR_NF_OU_PEDIDO"));
-                    AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NR_NF_OU_PEDIDO"), c.numero(),
-                        Condicao(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { pedido }), transacao);
-                    c.log.gravar(t("MSG-240220220812008.045 #### ALTEROU DUP_REC NR_NF_OU_PEDIDO"));
+                // The orders' own receivables are what is owed: they take the NF's number once.
+                if (!relabelou) {
+                    relabelou = true;
+                    c.log.gravar(t("MSG-240220220812008.044 #### sNuncaGerarContasReceberPelaNFe = S"));
+                    c.log.gravar(t("MSG-240220220812008.044 #### Configuração Geral-NuncaGerarContasReceber = ") + nunca);
+                    const QList<qint64> pedidos = Documentos_Origem_NF(nota);
+                    c.log.gravar(t("MSG-240220220812008.044 #### LAÇO _aPedSelec_Chave = ") + QString::number(pedidos.size()));
+                    for (const qint64 pedido : pedidos) {
+                        if (pedido == c.chave)
+                            continue;
+                        c.log.gravar(t("MSG-240220220812008.045 #### VAI ALTERAR DUP_REC NR_NF_OU_PEDIDO"));
+                        AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NR_NF_OU_PEDIDO"), c.numero(),
+                            Condicao(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { pedido }), transacao);
+                        c.log.gravar(t("MSG-240220220812008.045 #### ALTEROU DUP_REC NR_NF_OU_PEDIDO"));
+                    }
                 }
             } else {
                 const QString numero = Numero_Duplicata_NF(natureza, c.filial, c.numero(), ordinal, quantidade);
-                const QString parcela = doisDigitos(ordinal) + QLatin1Char('/') + doisDigitos(quantidade);
                 c.log.gravar(t("MSG-240220220812008.039 #### INICIO INSERT DUP_REC"));
                 nota.faturamento.append({ numero, valor, plano.Vencimento, parcela });
-                // The document the NF was made from is invoiced once; a copied NF's original is not.
-                if (c.origemExiste && !faturouOrigem
+                // The document the NF was made from is invoiced once; a copied NF's original is not, nor an
+                // altered NF itself.
+                if (c.origemExiste && !faturouOrigem && nota.iChaveTabelaOrigemNF != c.chave
                     && Config_NF(QStringLiteral("Nota_Fiscal-Nota_Fatura")).trimmed() != QLatin1String("N")) {
                     faturouOrigem = true;
                     c.log.gravar(t("MSG-240220220812008.040 #### VAI FATURAR DOC A RECEBER"));
@@ -199,7 +239,7 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
                         nota.cab.dataEmissao.isValid() ? QVariant(nota.cab.dataEmissao) : QVariant(),
                         plano.Vencimento.isValid() ? QVariant(plano.Vencimento) : QVariant(), c.numero(), parcela,
                         QVariant(), 0, nota.cab.nomeCliente.left(40), formaPg, c.filial, QStringLiteral("999"),
-                        QStringLiteral("A"), QStringLiteral("N"), QVariant::fromValue(nota.totais.vrRecebido),
+                        QStringLiteral("A"), QStringLiteral("N"), QVariant::fromValue(nota.totais.totalLiq),
                         QVariant(), QStringLiteral("N"), plano.CodigoPlano },
                     transacao);
                 c.log.gravar(t("MSG-240220220812008.043 #### INSERIU DUP_REC"));
@@ -208,6 +248,14 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
         c.log.gravar(t("MSG-240220220812008.039.2 #### FIM IF PAGAMENTO"));
     }
     c.log.gravar(t("MSG-240220220812008.037.2 #### FIM LAÇO PLANOS DE PAGAMENTO"));
+    // A settled receivable the plan no longer holds would leave money received outside the NF.
+    if (!quitadas.isEmpty()) {
+        const Quitada q = quitadas.cbegin().value();
+        throw RecusaGravacaoNF(t("A parcela ") + quitadas.cbegin().key() + t(" (") + q.numero
+                + t(") desta NF já foi QUITADA e não consta do plano de pagamento.||Não é possível gravar a NF sem "
+                    "ela."),
+            t("Contas a Receber Quitado."));
+    }
 }
 
 } // namespace pellurix::nfe

@@ -132,13 +132,6 @@ bool PreenchimentoNF::complementoIPI() const
     return m_complementoIPI == 1;
 }
 
-Decimal PreenchimentoNF::somaItensST() const
-{
-    if (!m_somaItensST)
-        m_somaItensST = Soma_Itens_ST(chave);
-    return *m_somaItensST;
-}
-
 void PreenchimentoNF::aliquotasInterestaduais(
     const QString& origem, const QString& destino, Decimal& interna, Decimal& interestadual) const
 {

@@ -43,7 +43,7 @@ struct PreenchimentoNF {
     Decimal somaValorMercadorias;
     Decimal descontoItem;
     Decimal somaDescontos;
-    Decimal somaRateioFrete, somaRateioOutras, somaRateioST;
+    Decimal somaRateioFrete, somaRateioOutras;
     Decimal somaFrete; // raw shares
     Decimal somaVProd;
     Decimal somaBC, somaICMS, somaDeson;
@@ -55,6 +55,11 @@ struct PreenchimentoNF {
 
     // The NF's values divided by its item rows (Rateia*_BD), the same for every item: taken once.
     Decimal rateioFrete, rateioSeguro, rateioOutras, rateioIPI;
+    // Each item row's share, in cents, of the NF's freight, insurance and other expenses (equal shares) and
+    // of its substitution base and value (over the items whose ICMS group carries them): they add up to the
+    // NF's values exactly, as the closing page counted them.
+    QList<Decimal> fretes, seguros, outras, basesST, valoresST;
+    int linhaItem = -1; // the item row being filled, in the NF's rows
     // The settings every item's taxes ask, read once before the items.
     bool simplesSemDifal = false; // NFE_SIMPLES_SEM_DIFAL on a Simples issuer
     bool arredondaICMS = false; // NFE_ARRED_TRUNC_ICMS "A"
@@ -83,7 +88,6 @@ struct PreenchimentoNF {
     Decimal fcpEstado(const QString& uf) const;
     bool complementoIPI() const;
     bool naturezaNova() const; // the NF's date uses NAT_OPERACAO_NOVA
-    Decimal somaItensST() const; // Soma_Itens_ST of the NF
     // Busca_Aliquotas_ICMS_Interestaduais between the issuer's and the recipient's states.
     void aliquotasInterestaduais(
         const QString& origem, const QString& destino, Decimal& interna, Decimal& interestadual) const;
@@ -97,7 +101,6 @@ private:
     mutable int m_complementoIPI = -1, m_naturezaNova = -1;
     mutable QString m_finalidade;
     mutable bool m_finalidadeLida = false;
-    mutable std::optional<Decimal> m_somaItensST;
     mutable QHash<QString, std::pair<Decimal, Decimal>> m_aliquotas; // "origem|destino"
     mutable QHash<QString, LinhaNF> m_dis;
 };
@@ -135,11 +138,6 @@ void Alimenta_Pagamentos(PreenchimentoNF& p);
 void Alimenta_Responsavel_Tecnico(PreenchimentoNF& p);
 
 // Small routines of the taxes.
-Decimal Soma_Itens_ST(qint64 chave);
-Decimal Rateia_VrIcmsST_Item(const PreenchimentoNF& p, const Decimal& valorItem);
-Decimal Rateia_BaseIcmsST_Item(const PreenchimentoNF& p, const Decimal& valorItem);
-bool CFOP_Com_ST(const QString& cfop, bool flag);
-bool CFOP_Com_ST_Ou_Ressarcimento(const QString& cfop, bool flag);
 bool Incide_FCP_NF(const PreenchimentoNF& p, const QString& cfop, const QString& produto);
 QString Operacao_Para_tpNF(const QString& operacao);
 // The ICMS credit transfer of a housing voucher (adjustment NF, transfer nature, CFOP 5601/5602/6949).

@@ -50,8 +50,8 @@ void AtualizarCampoNumeroNF(NotaEntrada& nota)
     std::optional<VigiaNumeroArmado> vigia;
     if (nota.vigiaNumero)
         vigia.emplace(*nota.vigiaNumero);
-    int candidato = SequenciaDOC_VenBasic(
-        QString::number(nota.cab.filialEmitente), QStringLiteral("NF"), QStringLiteral("NR_NF"), true);
+    // A proposal: the save takes the number, so a new NF left unsaved leaves no gap behind.
+    int candidato = Proximo_Numero_NF_Proposto(QString::number(nota.cab.filialEmitente));
     vigia.reset();
     while (chaveNFComNumero(nota.cab.filialEmitente, candidato) != 0) {
         ExibeMsg(t("Não se preocupe por enquanto, o sistema gerou o número \"") + QString::number(candidato)

@@ -2,6 +2,7 @@
 
 #include "nfe/entry/Assistente.h"
 #include "nfe/entry/ColunasCadastroNF.h"
+#include "nfe/entry/DocumentoOrigemNF.h"
 #include "nfe/entry/EscolhaCST.h"
 #include "nfe/entry/ImpostosItem.h"
 #include "nfe/entry/ItensNF.h"
@@ -9,11 +10,17 @@
 #include "nfe/entry/SugestoesImpostos.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/NaturezasOperacao.h"
+#include "shared/fiscal/RegrasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 namespace pellurix::nfe {
 
 namespace {
+
+QString textoAliquota(const Decimal& aliquota)
+{
+    return aliquota.toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
 
 QString t(const char* s)
 {
@@ -107,11 +114,11 @@ void Prepara_Editor_Do_Produto(NotaEntrada& nota, const ProdutoEntrada& produto)
     bool abrirConsulta = false;
     e.cfop = Sugere_CFOP_Item(nota, produto.codigo, dentro, abrirConsulta);
     const CodigosICMSItem codigos = Sugere_CST_CSOSN_Item(nota, produto.codigo, e.cfop, dentro, {});
-    e.cst = codigos.cst;
     e.csosn = codigos.csosn;
-    if (!e.cst.isEmpty())
-        e.origem = e.cst.left(1);
-    e.aliquotaICMS = Sugere_AliqICMS_Item(nota, e.cfop).toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
+    // Whatever code the CFOP or the wizard suggests, the goods keep their own origin.
+    e.origem = Origem_Produto(produto.codigo, dentro);
+    e.cst = codigos.cst.size() == 3 ? e.origem + codigos.cst.mid(1) : codigos.cst;
+    e.aliquotaICMS = textoAliquota(Retorna_AliqICMS_Prioritaria(e.cfop, Sugere_AliqICMS_Item(nota, e.cfop)));
     e.aliquotaFCP = Sugere_FCP_Item(nota, produto.codigo);
     const PisCofinsItem pis = Sugere_PisCofins_Item(nota, e.cfop, produto.codigo, {});
     e.cstPisCofins = pis.cst;
@@ -128,6 +135,18 @@ void Altera_Origem(NotaEntrada& nota, const QString& linhaOrigem)
     nota.editor.origem = origem;
     if (!nota.editor.cst.isEmpty())
         nota.editor.cst = origem + nota.editor.cst.mid(1);
+}
+
+bool Sai_CFOP_Item(NotaEntrada& nota)
+{
+    EditorItemNF& e = nota.editor;
+    const QString armazenado = Cfop_Armazenado(e.cfop);
+    if (armazenado.isEmpty()
+        || !Executa_Select(QStringLiteral("SELECT 1 FROM NAT_OPER WHERE CODIGO_NATUREZA = ?"), { armazenado }).next())
+        return false;
+    e.cfop = Texto_CFOP(armazenado);
+    e.aliquotaICMS = textoAliquota(Retorna_AliqICMS_Prioritaria(e.cfop, StrToFloatLocal(e.aliquotaICMS)));
+    return true;
 }
 
 } // namespace pellurix::nfe

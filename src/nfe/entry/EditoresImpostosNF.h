@@ -50,4 +50,9 @@ void Prepara_Editor_Do_Produto(NotaEntrada& nota, const ProdutoEntrada& produto)
 // cbOrigemChange: the origin digit leads the CST when there is one (origin 2 on 000 gives 200).
 void Altera_Origem(NotaEntrada& nota, const QString& linhaOrigem);
 
+// Leaving the item's CFOP: a CFOP of the register is written as it is stored there and its priority ICMS
+// taxation applies to the item's rate (an exempt CFOP gives 0, a fixed rate gives that rate). False, and
+// nothing changed, for a CFOP the register does not hold (the item's check tells it).
+bool Sai_CFOP_Item(NotaEntrada& nota);
+
 } // namespace pellurix::nfe

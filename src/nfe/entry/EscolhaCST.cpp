@@ -199,7 +199,9 @@ void Confirma_CST_CSOSN(NotaEntrada& nota, ServicosEntradaNF& servicos, const Gr
             p.csosnEscolhido = codigo;
             nota.botoes.codigoAssistente = codigo;
         } else {
-            const QString cst = QLatin1Char('0') + codigo;
+            // The chosen situation with the item's own goods origin (an imported product stays imported).
+            const QString origem = nota.editor.origem.trimmed().left(1);
+            const QString cst = (origem.isEmpty() ? QStringLiteral("0") : origem) + codigo;
             nota.editor.cstAlterado = cst != nota.editor.cst;
             nota.editor.cst = cst;
             p.csosnEscolhido = cst;

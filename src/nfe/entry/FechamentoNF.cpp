@@ -1,7 +1,9 @@
 #include "nfe/entry/FechamentoNF.h"
 
+#include "nfe/entry/RateioNF.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/financeiro/Parcelamento.h"
 #include "shared/financeiro/TextosFinanceiros.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -30,11 +32,6 @@ Decimal meioParaCima(const Decimal& valor, int casas)
 Decimal percentual(const Decimal& valor, const Decimal& taxa)
 {
     return (valor * taxa).dividido(kCem, 10, Arredondamento::MeioParaCima);
-}
-
-Decimal porItem(const Decimal& valor, int itens)
-{
-    return valor.dividido(Decimal(itens), 10, Arredondamento::MeioParaCima);
 }
 
 QString nomePlano(int codigo)
@@ -88,26 +85,33 @@ Decimal SomaQtdeNF(const NotaEntrada& nota)
     return total;
 }
 
-Decimal Total_IPI_Itens(const NotaEntrada& nota)
+QList<Decimal> IPI_Itens_NF(const NotaEntrada& nota)
 {
     const int n = int(nota.itens.size());
-    if (n == 0)
-        return {};
     const bool truncar = Config_NF(QStringLiteral("NFE_ARRED_TRUNC_IPI")).trimmed() == QLatin1String("T");
-    const Decimal rateio = porItem(nota.st.frete, n) + porItem(nota.st.seguro, n) + porItem(nota.st.despesas, n);
-    Decimal total;
-    for (const ItemNF& item : nota.itens) {
-        Decimal ipi = percentual(item.VALOR_TOTAL + rateio, item.ALIQUOTA_IPI);
-        if (truncar)
-            ipi = TruncaDecimais(ipi, 2);
-        total = moeda4(total + ipi);
+    const QList<Decimal> fretes = Rateio_Igual_NF(nota.st.frete, n);
+    const QList<Decimal> seguros = Rateio_Igual_NF(nota.st.seguro, n);
+    const QList<Decimal> despesas = Rateio_Igual_NF(nota.st.despesas, n);
+    QList<Decimal> ipis;
+    for (int i = 0; i < n; ++i) {
+        const ItemNF& item = nota.itens.at(i);
+        const Decimal base = meioParaCima(item.VALOR_TOTAL, 2) + fretes.at(i) + seguros.at(i) + despesas.at(i);
+        ipis << IPI_Item_NF(item.ALIQUOTA_IPI, base, truncar);
     }
+    return ipis;
+}
+
+Decimal Total_IPI_Itens(const NotaEntrada& nota)
+{
+    Decimal total;
+    for (const Decimal& ipi : IPI_Itens_NF(nota))
+        total += ipi;
     return total;
 }
 
 Decimal TotDescontoNF(const NotaEntrada& nota)
 {
-    return Arredonda_Casas(2, nota.totais.descVr + percentual(nota.totalProdutos, nota.totais.descPerc));
+    return meioParaCima(nota.totais.descVr + percentual(nota.totalProdutos, nota.totais.descPerc), 2);
 }
 
 Decimal TotDescPercent(const NotaEntrada& nota)
@@ -137,10 +141,19 @@ Decimal CalculaFechamentoFormNF(NotaEntrada& nota, const QDate& hoje)
     const Decimal produtos = Totaliza_Itens(nota);
     if (t.indicePagadorFrete == 1)
         t.freteHabilitado = true;
-    nota.st.ipi = Total_IPI_Itens(nota);
-    const Decimal subTotal = moeda4(nota.st.frete + (produtos - percentual(produtos, t.descPerc)) + nota.st.seguro
-        + nota.st.despesas + nota.st.valorST + nota.st.ipi + nota.st.fcpST);
-    const Decimal liquido = moeda4(subTotal - t.descVr);
+    const QList<Decimal> ipis = IPI_Itens_NF(nota);
+    nota.st.ipi = Decimal();
+    for (int i = 0; i < ipis.size(); ++i) {
+        nota.itens[i].VR_IPI = ipis.at(i);
+        nota.st.ipi += ipis.at(i);
+    }
+    // Every part in cents, the discount's percentage half up as the order rounds it: the net the payment
+    // plan takes is the total the NF-e carries.
+    const Decimal descontoPercentual = meioParaCima(percentual(produtos, t.descPerc), 2);
+    const Decimal subTotal = meioParaCima(nota.st.frete + (produtos - descontoPercentual) + nota.st.seguro
+            + nota.st.despesas + nota.st.valorST + nota.st.ipi + nota.st.fcpST,
+        2);
+    const Decimal liquido = meioParaCima(subTotal - t.descVr, 2);
     nota.totalProdutos = produtos;
     t.subTotal = subTotal;
     t.totalLiqHabilitado = TotalLiquidoDigitado(nota);
@@ -208,12 +221,15 @@ QString Pergunta_Gerar_Parcelas(const RespostaParcelasNF& r)
 
 bool GeraParcelasNF(NotaEntrada& nota, const RespostaParcelasNF& r, const QDate& hoje)
 {
-    nota.planos.clear();
     const int casas = Casas_Decimais_Moeda();
-    const Decimal liquido = nota.totais.totalLiq;
-    const Decimal aParcelar = liquido - r.entrada;
-    const Decimal parcela = aParcelar.dividido(Decimal(r.quantidade), casas, Arredondamento::MeioParaCima);
-    const Decimal diferenca = aParcelar - parcela * Decimal(r.quantidade);
+    const Decimal aParcelar = nota.totais.totalLiq - r.entrada;
+    // The rule of every instalment series of the program: the remainder a cent at a time, no part below a cent.
+    const QList<Decimal> valores = DivideEmParcelas(aParcelar, r.quantidade, casas);
+    if (valores.isEmpty()) {
+        ExibeMsg(Mensagem_Divisao_Parcelas(aParcelar, r.quantidade), QStringLiteral("GERAR PARCELAS"), MsgErro);
+        return false;
+    }
+    nota.planos.clear();
     const bool comEntrada = r.entrada > Decimal();
     if (!Valida_Codigo_Plano(QString::number(r.plano), true)
         || (comEntrada && !Valida_Codigo_Plano(QString::number(r.planoEntrada), true)))
@@ -235,7 +251,7 @@ bool GeraParcelasNF(NotaEntrada& nota, const RespostaParcelasNF& r, const QDate&
         } else {
             vencimento = primeiro.addDays(qint64(k) * r.dias);
         }
-        nota.planos.append(PlanoNF { r.plano, nome, vencimento, k == 0 ? parcela + diferenca : parcela });
+        nota.planos.append(PlanoNF { r.plano, nome, vencimento, valores.at(k) });
     }
     nota.bPlanoAlterado = true;
     return true;

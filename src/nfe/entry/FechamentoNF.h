@@ -16,10 +16,12 @@ Decimal Totaliza_Itens(const NotaEntrada& nota);
 // Each item rounded to 2 places first (what a loaded NF, order or coupon gets).
 Decimal TotaisItens_Retorna(const NotaEntrada& nota);
 Decimal SomaQtdeNF(const NotaEntrada& nota);
-// Per item ALIQUOTA_IPI % of (VALOR_TOTAL + an equal share of freight, insurance and expenses);
-// NFE_ARRED_TRUNC_IPI "T" truncates each item's IPI to 2 places.
+// Per item ALIQUOTA_IPI % of (VALOR_TOTAL + its share of freight, insurance and expenses, Rateio_Igual_NF),
+// each rounded to the cent (IPI_Item_NF: NFE_ARRED_TRUNC_IPI "T" truncates): what the NF-e's items carry.
+QList<Decimal> IPI_Itens_NF(const NotaEntrada& nota);
+// Their sum: the NF's IPI.
 Decimal Total_IPI_Itens(const NotaEntrada& nota);
-// Discount value plus the percentage over the products total, rounded to 2 places.
+// Discount value plus the percentage over the products total, rounded half up to the cent.
 Decimal TotDescontoNF(const NotaEntrada& nota);
 // TotDescontoNF as a fraction of the products total (0 without products).
 Decimal TotDescPercent(const NotaEntrada& nota);
@@ -47,8 +49,9 @@ std::optional<RespostaParcelasNF> Le_Resposta_Parcelas(const QString& resposta, 
 QString Pergunta_Gerar_Parcelas(const RespostaParcelasNF& resposta);
 
 // The plan rows of a series over the net total: the down payment first (due today) when above 0, then
-// the instalments (the first absorbs the rounding difference). Plan names from PLANOS_PG; false, with
-// the grid emptied and the plan check's message shown, when a plan does not exist.
+// the instalments (DivideEmParcelas: the remainder a cent at a time from the first). Plan names from
+// PLANOS_PG; false, with the message, when the rest cannot be split into parts of a cent at least (the
+// grid kept) or a plan does not exist (the grid emptied).
 bool GeraParcelasNF(NotaEntrada& nota, const RespostaParcelasNF& resposta, const QDate& hoje);
 
 // The plan checks of the save, in their order; each true to go on and false with its message.

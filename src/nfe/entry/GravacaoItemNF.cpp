@@ -114,6 +114,10 @@ bool Grava_Item(NotaEntrada& nota, const std::function<void()>& abrirEditorCST)
     const QString codigo = e.codigo.trimmed().toUpper();
     if (codigo.isEmpty() || !Valida_Produto_a_Inserir_no_CDS(codigo))
         return false;
+    // The CFOP is checked before anything reads its nature: a mistyped one is told as such.
+    const QString cfop = e.cfop.trimmed();
+    if (!Valida_CFOP_a_Inserir_no_CDS(cfop))
+        return false;
     const bool simples = Regime_Simples(nota);
     if (!simples && !e.beneficio.trimmed().isEmpty()
         && Coluna_CSOSN_CST(e.cst.trimmed().mid(1, 2), "BENEF_FISC_NA_VENDA") == QLatin1String("SIM")
@@ -137,7 +141,6 @@ bool Grava_Item(NotaEntrada& nota, const std::function<void()>& abrirEditorCST)
         return false;
     if (simples)
         e.cst.clear();
-    const QString cfop = e.cfop.trimmed();
     if (!conferePisCofins(nota, cfop))
         return false;
     if (simples && !Valida_CSOSN_a_Inserir_no_CDS(codigo, e.csosn.left(3)))
@@ -163,8 +166,6 @@ bool Grava_Item(NotaEntrada& nota, const std::function<void()>& abrirEditorCST)
                     "[Alíquota de IPI] deve usar. ||O [CST IPI] ")
                 + cstIPI + t(" que você informou só pode ser usado com [Alíquota de IPI] |zerada (0,00) . "),
             t("Erro [CST do IPI] / [Alíquota de IPI]"));
-    if (!Valida_CFOP_a_Inserir_no_CDS(cfop))
-        return false;
 
     ItemNF item;
     item.CODIGO = codigo;

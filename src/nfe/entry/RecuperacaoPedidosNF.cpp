@@ -243,18 +243,19 @@ void carregarUF(NotaEntrada& nota, const QString& uf, ModoRecuperacao modo)
 }
 
 // Each order's discount on its own items total, less its surcharge; a surcharge left over is an expense.
+// The percentage's share is rounded half up to the cent per order, as the order rounded it: the NF keeps
+// the order's net.
 void carregarDesconto(NotaEntrada& nota, const QList<qint64>& chaves)
 {
     Decimal desconto;
     for (const qint64 chave : chaves) {
         const LinhaDocumento basic = linhaDe("VEN_BASIC", chave);
-        desconto = desconto
-            + Soma_Total_Itens(chave)
-                * basic.decimal(QStringLiteral("DESCONTO_PERCENT"))
-                      .dividido(Decimal(100), 10, Arredondamento::MeioParaCima)
-            + basic.decimal(QStringLiteral("DESCONTO_VALOR")) - basic.decimal(QStringLiteral("ACRESC_W15"));
+        const Decimal doPercentual = (Soma_Total_Itens(chave) * basic.decimal(QStringLiteral("DESCONTO_PERCENT")))
+                                         .dividido(Decimal(100), 2, Arredondamento::MeioParaCima);
+        desconto = desconto + doPercentual + basic.decimal(QStringLiteral("DESCONTO_VALOR"))
+            - basic.decimal(QStringLiteral("ACRESC_W15"));
     }
-    desconto = Arredonda_Casas(2, desconto);
+    desconto = desconto.arredondado(2, Arredondamento::MeioParaCima);
     if (desconto.negativo()) {
         nota.st.despesas = Decimal() - desconto;
         desconto = Decimal();

@@ -4,6 +4,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace pellurix::nfe {
 
@@ -166,19 +167,18 @@ bool Valida_CFOP1_com_Entrada_de_Dentro_do_Estado(const NotaEntrada& nota, const
     return true;
 }
 
+bool Codigo_Com_ST_NF(bool simples, const QString& cst, const QString& csosn)
+{
+    static const QStringList situacoesST { "10", "30", "70", "90" };
+    static const QStringList csosnST { "201", "202", "203", "900" };
+    return simples ? csosnST.contains(csosn.trimmed()) : situacoesST.contains(cst.trimmed().mid(1, 2));
+}
+
 bool Valida_CST_CSOSN_Compativel_Com_IcmsSubst(const NotaEntrada& nota)
 {
-    static const QStringList situacoesST { "10", "30", "60", "70", "90" };
-    static const QStringList csosnST { "201", "202", "203", "900" };
-    for (const ItemNF& item : nota.itens) {
-        const QString cst = item.SITUACAO_TRIB.trimmed();
-        if (!cst.isEmpty() && !situacoesST.contains(cst.mid(1, 2)))
-            return false;
-        const QString csosn = item.CSOSN.trimmed();
-        if (!csosn.isEmpty() && !csosnST.contains(csosn))
-            return false;
-    }
-    return true;
+    const bool simples = Regime_Simples(nota);
+    return std::any_of(nota.itens.cbegin(), nota.itens.cend(),
+        [simples](const ItemNF& item) { return Codigo_Com_ST_NF(simples, item.SITUACAO_TRIB, item.CSOSN); });
 }
 
 QString Mensagem_Erro_IcmsSubst()

@@ -17,8 +17,12 @@ bool Valida_CFOP7_com_Venda_Para_EXTERIOR(const NotaEntrada& nota, const ItemNF&
 // Warns only: always true.
 bool Valida_CFOP5_com_Venda_Para_Dentro_do_Estado(const NotaEntrada& nota, const ItemNF& item, const QString& operacao);
 bool Valida_CFOP1_com_Entrada_de_Dentro_do_Estado(const NotaEntrada& nota, const ItemNF& item, const QString& operacao);
-// Shows nothing itself.
+// True when some item carries the substitution tax (Codigo_Com_ST_NF by the form's regime): the NF's ST
+// base and value are shared among those items, the others keep their own codes. Shows nothing itself.
 bool Valida_CST_CSOSN_Compativel_Com_IcmsSubst(const NotaEntrada& nota);
+// An item whose ICMS group carries the substitution values: CST 10, 30, 70 or 90 (normal regime; `cst`
+// with its origin digit), CSOSN 201, 202, 203 or 900 (Simples Nacional).
+bool Codigo_Com_ST_NF(bool simples, const QString& cst, const QString& csosn);
 // Informs only: always true.
 bool Valida_Sugere_AliqICMS_Zerada_Para_CRT1(const NotaEntrada& nota);
 // The message the closing shows when the substitution values have no substitution code on the items.

@@ -60,10 +60,20 @@ QString Sugere_CST_Item(const QString& codigoProduto, bool dentroDoEstado, const
         = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigoProduto, coluna).trimmed();
     if (inscricaoEstadual.trimmed().isEmpty() && cst.size() == 3) {
         const QString equivalente = equivalenteNaoContribuinte(cst.mid(1, 2));
+        // The situation changes for a non-contributor; the goods' origin does not.
         if (!equivalente.isEmpty())
-            cst = QLatin1Char('0') + equivalente;
+            cst = cst.left(1) + equivalente;
     }
     return cst;
+}
+
+QString Origem_Produto(const QString& codigoProduto, bool dentroDoEstado)
+{
+    const QString coluna = dentroDoEstado ? QStringLiteral("CST_PARA_DENTRO") : QStringLiteral("CST_PARA_FORA");
+    const QString cst
+        = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigoProduto, coluna).trimmed();
+    const QChar origem = cst.isEmpty() ? QLatin1Char('0') : cst.at(0);
+    return origem >= QLatin1Char('0') && origem <= QLatin1Char('8') ? QString(origem) : QStringLiteral("0");
 }
 
 QStringList Emitentes_Troca_CSOSN()
@@ -231,6 +241,8 @@ bool Valida_NCM_Digitado(const QString& ncm)
 
 Decimal Retorna_AliqICMS_Prioritaria(const QString& cfop, const Decimal& aliquota)
 {
+    if (Cfop_Armazenado(cfop).isEmpty())
+        return aliquota;
     QSqlQuery q = Executa_Select(
         QStringLiteral("SELECT TIPO_TRIB_PRIORITARIO, ALIQ_ICMS_PRIORITARIA FROM NAT_OPER WHERE CODIGO_NATUREZA = ?"),
         { Cfop_Armazenado(cfop) });

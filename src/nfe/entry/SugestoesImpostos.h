@@ -9,8 +9,10 @@
 namespace pellurix::nfe {
 
 // The product's CST for the destination; for a recipient without state registration, a contributor's
-// situation code is replaced by its non-contributor equivalent (CSOSN_CST), with origin 0.
+// situation code is replaced by its non-contributor equivalent (CSOSN_CST), the origin kept.
 QString Sugere_CST_Item(const QString& codigoProduto, bool dentroDoEstado, const QString& inscricaoEstadual);
+// The goods' origin (0..8): the first digit of the product's CST for the destination; "0" when it has none.
+QString Origem_Produto(const QString& codigoProduto, bool dentroDoEstado);
 
 // The issuers whose CSOSN 101 and 102 swap by the recipient's registration: CONFIG
 // NFE_CNPJ_TROCA_CSOSN_101_102, CNPJs separated by ";" (empty: none).

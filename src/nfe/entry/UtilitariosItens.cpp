@@ -38,7 +38,7 @@ void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTrans
     while (q.next())
         itens.append({ textoDoCampo(q, 0), decimalDoCampo(q, 1) });
     QString pedido;
-    Pedido_Recuperado_NF(chaveNF.trimmed(), pedido);
+    Pedido_Baixou_Estoque_NF(chaveNF.trimmed(), pedido);
     if (Config_NF(QStringLiteral("Nota_Fiscal-Baixar_Estoque")).trimmed() != QLatin1String("S")
         || pedido.trimmed() != QLatin1String("0") || sinal.isEmpty())
         return;

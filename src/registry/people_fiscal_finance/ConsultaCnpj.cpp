@@ -74,11 +74,13 @@ bool TConsultaCNPJ::ConsultaCNPJ(const QString& texto, const QString& nomeApi)
     if (cnpj.size() != 14)
         throw Erro(QStringLiteral("Erro ConsultaCNPJ: CNPJ Informado não possui 14 dígitos."));
     response.clear();
+    semConexao = false;
     url = Url_Consulta_CNPJ();
     if (url.isEmpty())
         throw Erro(QStringLiteral("Erro ConsultaCNPJ: URL Não Definida"));
     const RespostaHttp resposta = Requisicao_HTTP_GET(url + cnpj, Tempo_Limite_Consulta_CNPJ());
     response = resposta.corpo;
+    semConexao = resposta.semConexao;
     if (!resposta.ok)
         throw Erro(QStringLiteral("Erro ConsultaCNPJ:|") + response);
     for (const char* frase :

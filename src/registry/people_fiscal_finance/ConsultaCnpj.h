@@ -23,6 +23,7 @@ public:
     QString url;
     QString api;
     QString response; // the answer's body, or the request's error text
+    bool semConexao = false; // the request failed before the service answered (no network, unknown host)
     QString cnpj;
     QString razaoSocial, nomeFantasia, logradouro, numero, bairro, complemento, municipio, uf, cep, codigoMunicipio,
         fone1, fone2, email, tipoLogradouro, situacao;

@@ -6,6 +6,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/financeiro/Parcelamento.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/ExibeMsg.h"
 
@@ -107,14 +108,18 @@ QList<ChequePreDatado> Recebe_Cheques_PreDatados(const QString& codigoCliente, c
             QStringLiteral("CHEQUE PRÉ-DATADO"), MsgAviso);
         return {};
     }
-    const Decimal parte = total.dividido(Decimal(quantidade), 2, Arredondamento::MeioParaCima);
+    const QList<Decimal> partes = DivideEmParcelas(total, quantidade, 2);
+    if (partes.isEmpty()) {
+        ExibeMsg(Mensagem_Divisao_Parcelas(total, quantidade), QStringLiteral("CHEQUE PRÉ-DATADO"), MsgErro);
+        return {};
+    }
     QList<ChequePreDatado> cheques;
     for (int i = 0; i < quantidade; ++i) {
         ChequePreDatado c;
         c.codigoCliente = codigoCliente;
         c.cpfCnpj = cpfCnpj;
         c.entrada = plataforma::agora().date();
-        c.valor = i + 1 < quantidade ? parte : total - parte * Decimal(quantidade - 1);
+        c.valor = partes.at(i);
         c.observacao = (QStringLiteral("CTA A REC DOC NR.:") + documento).left(30);
         // A register closed without saving leaves that cheque out; the next one still opens.
         if (std::optional<ChequePreDatado> digitado = registro().digitar(c))

@@ -69,8 +69,9 @@ TEST_F(FinanceiroTest, ChequesPreDatadosNaTransacaoDoChamador)
     const QList<ChequePreDatado> cheques = Recebe_Cheques_PreDatados(
         QStringLiteral("1"), QStringLiteral("123.456.789-09"), true, Decimal::fromString(u"100.00"), QStringLiteral("4321-A"));
     ASSERT_EQ(cheques.size(), 3);
-    EXPECT_EQ(cheques[0].valor.toString(2), QStringLiteral("33.33"));
-    EXPECT_EQ(cheques[2].valor.toString(2), QStringLiteral("33.34")) << "the cents the division leaves";
+    // The program's one instalment rule: the cents the division leaves go from the first cheque on.
+    EXPECT_EQ(cheques[0].valor.toString(2), QStringLiteral("33.34"));
+    EXPECT_EQ(cheques[2].valor.toString(2), QStringLiteral("33.33"));
     EXPECT_EQ(cheques[0].observacao, QStringLiteral("CTA A REC DOC NR.:4321-A"));
     EXPECT_EQ(cheques[0].entrada, QDate(2024, 3, 7));
     {

@@ -282,7 +282,7 @@ TEST_F(RegraFiscal, NaturezasPelaDataDoAssistenteEPeloCfop)
 {
     executarSql({
         "delete from NAT_OPERACAO_NOVA",
-        "insert into NAT_OPERACAO_NOVA values ('003', 'VENDA DE MERCADORIA', 'VENDA', 'NAO', 'NAO')",
+        "update or insert into NAT_OPERACAO_NOVA values ('003', 'VENDA DE MERCADORIA', 'VENDA', 'NAO', 'NAO')",
         "insert into NAT_OPERACAO_NOVA values ('010', 'VENDA A ORDEM', 'VENDA', 'NAO', 'NAO')",
         "insert into NAT_OPERACAO_NOVA values ('011', 'MODELO', 'VENDA', 'SIM', 'NAO')",
         "insert into NAT_OPERACAO_NOVA values ('020', 'REMESSA', 'REMESSA', 'NAO', 'NAO')",

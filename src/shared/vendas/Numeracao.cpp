@@ -207,6 +207,46 @@ void Recua_Generator_OS(int filial, const QString& tipo)
     Q_UNUSED(tipo)
 }
 
+int Proximo_Numero_NF_Proposto(const QString& filial)
+{
+    const QString tipo = QStringLiteral("NF");
+    const QString serie = Le_Config_Filial_Silencioso(QStringLiteral("TXT"), chaveSerie(tipo), filial, false).trimmed();
+    if (serie.isEmpty() || serie == QLatin1String("0"))
+        avisarSerieAusente(tipo);
+    const Serie s { filial.trimmed().toInt(), tipo, serie, QStringLiteral("NR_NF") };
+    try {
+        if (const auto forcado = numeroForcado()) {
+            QSqlQuery guardados = Executa_Select(
+                QStringLiteral("Select distinct NR_NF From VEN_BASIC Where (FILIAL = ?) and (not NR_NF is null) "
+                               "and (NR_NF <> 0) and (TIPO_DOC = 'NF') and (SERIE_NF = ?) and (NR_NF > ?) Order by NR_NF"),
+                { s.filial, s.serie, *forcado });
+            qint64 numero = *forcado + 1;
+            while (guardados.next() && guardados.value(0).toLongLong() == numero)
+                ++numero;
+            return int(numero);
+        }
+        const qint64 tomado
+            = Consulta_Valor_SQL(QStringLiteral("Select coalesce(max(ULTIMO_NUMERO), 0) From NUMERACAO_DOC") + kCondicaoSerie,
+                s.chave())
+                  .toLongLong();
+        return int(std::max(tomado, maiorGuardado(s)) + 1);
+    } catch (const std::exception& erro) {
+        throw Erro(QStringLiteral("Erro na função: SequenciaDOC_VenBasic \r") + textoDoErro(erro));
+    }
+}
+
+void Registra_Numero_NF_Tomado(int filial, qint64 numero, TDescTransacao& transacao)
+{
+    const QString serie
+        = Le_Config_Filial_Silencioso(QStringLiteral("TXT"), chaveSerie(QStringLiteral("NF")), QString::number(filial), false)
+              .trimmed();
+    const Serie s { filial, QStringLiteral("NF"), serie, QStringLiteral("NR_NF") };
+    const TransacaoEmUso emUso(transacao);
+    const qint64 ultimo = travarSerie(s, transacao);
+    if (numero > ultimo)
+        gravarUltimo(s, numero, transacao);
+}
+
 int SequenciaDOC_VenBasic(const QString& filial, const QString& tipo, const QString& coluna, bool somaUm)
 {
     const QString chave = chaveSerie(tipo);

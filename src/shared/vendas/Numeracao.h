@@ -6,6 +6,8 @@
 // same moment never receive the same one: from a generator, or under the lock of a row of NUMERACAO_DOC.
 namespace pellurix {
 
+struct TDescTransacao;
+
 // A new VEN_BASIC key drawn from generator CHAVE_VEN_BASIC, stepping over keys already stored. The key is
 // the caller's: the generator has already moved past it. 0 after the error box.
 int Nova_Chave_VenBasic();
@@ -28,5 +30,14 @@ void Recua_Generator_OS(int filial, const QString& tipo);
 // query raises Erro "Erro na função: SequenciaDOC_VenBasic". A drawn number runs in a unit of work of its
 // own, so it is asked for outside the caller's save; a number drawn and then not used leaves a gap.
 int SequenciaDOC_VenBasic(const QString& filial, const QString& tipo, const QString& coluna, bool somaUm);
+
+// The number a new NF-e of the branch shows while it is typed: the highest number stored or taken by a save
+// in the configured series, plus one (with NF_NR_FORCA_SEQUENCIA, the first free number above the forced
+// one). Nothing is drawn: the save takes the number, so an NF started and never saved leaves no gap. An
+// empty series tells the user and aborts silently.
+int Proximo_Numero_NF_Proposto(const QString& filial);
+// The save of an NF-e records its number as taken for the branch's series, inside the save's unit of work
+// (which waits on the series' row while another save holds it).
+void Registra_Numero_NF_Tomado(int filial, qint64 numero, TDescTransacao& transacao);
 
 } // namespace pellurix

@@ -1,5 +1,6 @@
 #include "shared/vendas/VinculosDocumento.h"
 
+#include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -103,6 +104,22 @@ void Pedido_Recuperado_NF(const QString& chaveNF, QString& pedido)
     } catch (const std::exception&) {
         pedido = QStringLiteral("0");
     }
+}
+
+void Pedido_Baixou_Estoque_NF(const QString& chaveNF, QString& pedido)
+{
+    Pedido_Recuperado_NF(chaveNF, pedido);
+    if (pedido.trimmed() == QLatin1String("0"))
+        return;
+    const qint64 chavePedido = MostraCampo_Num(
+        QStringLiteral("VEN_NF"), kChaveTabela, chaveNF.trimmed(), QStringLiteral("PEDIDO_RECUPERADO"))
+                                   .trimmed()
+                                   .toLongLong();
+    // An order lowers its stock only under the setting; a coupon always did at its sale.
+    if (campoDaChave(chavePedido, QStringLiteral("TIPO_DOC")) == QLatin1String("PED")
+        && Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("Pedido-Bx_Estoque_Pedido"), false).trimmed()
+            != QLatin1String("S"))
+        pedido = QStringLiteral("0");
 }
 
 bool NFCe_Pedido_Concluida(int chavePedido)

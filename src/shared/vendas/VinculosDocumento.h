@@ -20,6 +20,10 @@ int Ultima_Chave_Cupom_ECF();
 int Chave_Cupom_ECF(const QString& cupom, const QString& serie, int filial);
 // Number of the order brought into the NF-e of that key; "0" when none or not an order.
 void Pedido_Recuperado_NF(const QString& chaveNF, QString& pedido);
+// The same number only when that document lowered the stock itself (an order saved under
+// Pedido-Bx_Estoque_Pedido "S", a fiscal coupon); "0" otherwise: then the NF moves the stock, and gives it
+// back when it is altered or cancelled.
+void Pedido_Baixou_Estoque_NF(const QString& chaveNF, QString& pedido);
 // The order's NFC-e is done: an NF-e was issued instead, its NFC-e number was voided, or its latest NFC-e
 // is authorised ("100") or stored in offline contingency ("-50").
 bool NFCe_Pedido_Concluida(int chavePedido);

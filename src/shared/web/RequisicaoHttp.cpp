@@ -46,7 +46,10 @@ RespostaHttp Requisicao_HTTP_GET(const QString& url, int milissegundos)
     if (resposta->error() != QNetworkReply::NoError) {
         const bool esgotado = resposta->error() == QNetworkReply::OperationCanceledError
             || resposta->error() == QNetworkReply::TimeoutError;
-        return falha(url, esgotado ? QStringLiteral("Connection timed out") : resposta->errorString());
+        RespostaHttp r = falha(url, esgotado ? QStringLiteral("Connection timed out") : resposta->errorString());
+        // Errors below the HTTP answer: nothing of the service was heard.
+        r.semConexao = status == 0 && resposta->error() < QNetworkReply::ContentAccessDenied;
+        return r;
     }
     return { !corpo.isEmpty(), corpo };
 }

@@ -10,6 +10,7 @@ namespace pellurix {
 struct RespostaHttp {
     bool ok = false;
     QString corpo;
+    bool semConexao = false; // the service was never reached (no network, unknown host, refused, timed out)
 };
 using RequisicaoHttp = std::function<RespostaHttp(const QString& url)>;
 

@@ -1,5 +1,7 @@
 #include "SefazTeste.h"
 
+#include "testsupport/sefaz/TotaisSefaz.h"
+
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/seguranca/SSLXmlSignClass.h"
 #include "dfe/nfe/distribuicao/RetDistDFeInt.h"
@@ -504,7 +506,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             for (auto n = d.notas.cbegin(); outraChave.isEmpty() && n != d.notas.cend(); ++n)
                 if (n.key() != chave && numeroDaChave(n.key()) == numeroDaChave(chave))
                     outraChave = n.key();
-            QString motivo = cStat == 100 ? QString() : r.xMotivoNotas;
+            QString motivo = r.xMotivoNotas;
             if (d.notas.value(chave).cStat != 0) {
                 cStat = 204;
             } else if (!outraChave.isEmpty()) {
@@ -513,8 +515,16 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                     + outraChave + QLatin1Char(']');
             } else if (d.inutilizados.contains(numeroDaChave(chave))) {
                 cStat = 206;
+            } else if (cStat == 100) {
+                // Totals that disagree with their items are refused as the authority refuses them.
+                const RejeicaoTotais rejeicao = Confere_Totais_NFe(nota);
+                if (rejeicao.cStat != 0) {
+                    cStat = rejeicao.cStat;
+                    motivo = rejeicao.xMotivo;
+                    d.erros << QStringLiteral("NFeAutorizacao4: ") + rejeicao.xMotivo;
+                }
             }
-            const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal, motivo);
+            const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal, cStat == 100 ? QString() : motivo);
             if (cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303))
                 d.notas[chave] = Impl::Autorizacao { cStat, p, {} };
             protocolos << p;

@@ -4,8 +4,10 @@
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/nfe/escrita/NFeW.h"
+#include "testsupport/sefaz/TotaisSefaz.h"
 
 #include <QRegularExpression>
+#include <tuple>
 
 namespace pellurix::dfe::nfe::teste {
 
@@ -111,17 +113,30 @@ TDetCollectionItem& novoItem(TNFe& nfe, const QString& descricao)
 
 void fecharTotais(TNFe& nfe)
 {
-    Decimal total;
-    for (const TDetCollectionItem& d : nfe.Det)
-        total += d.Prod.vProd;
-    nfe.Total.ICMSTot.vProd = total;
-    nfe.Total.ICMSTot.vNF = total;
-    if (nfe.pag.isEmpty()) {
+    // The totals the authority checks, added up from the items as the writer writes them.
+    const bool semPagamento = nfe.pag.isEmpty();
+    if (semPagamento) {
         TpagCollectionItem& p = nfe.pag.New();
         p.indPag = TdfxIndPag::ipVista;
         p.tPag = TdfxTPag::fpDinheiro;
-        p.vPag = total;
     }
+    // Writing fills in an item's missing GTIN: the items keep theirs for the writer the test sets up later.
+    QList<std::pair<QString, QString>> gtins;
+    for (const TDetCollectionItem& d : nfe.Det)
+        gtins << std::pair { d.Prod.cEAN, d.Prod.cEANTrib };
+    const QMap<QString, Decimal> somas = pellurix::teste::Somas_Itens_NFe(escrever(nfe).xml);
+    for (int i = 0; i < gtins.size(); ++i)
+        std::tie(nfe.Det[i].Prod.cEAN, nfe.Det[i].Prod.cEANTrib) = gtins.at(i);
+    TICMSTot& t = nfe.Total.ICMSTot;
+    for (const auto& [campo, total] : std::initializer_list<std::pair<const char*, TDec4*>> { { "vBC", &t.vBC },
+             { "vICMS", &t.vICMS }, { "vBCST", &t.vBCST }, { "vST", &t.vST }, { "vFrete", &t.vFrete },
+             { "vSeg", &t.vSeg }, { "vDesc", &t.vDesc }, { "vIPI", &t.vIPI }, { "vProd", &t.vProd },
+             { "vPIS", &t.vPIS }, { "vCOFINS", &t.vCOFINS }, { "vOutro", &t.vOutro }, { "vFCP", &t.vFCP },
+             { "vFCPST", &t.vFCPST } })
+        *total = somas.value(QString::fromLatin1(campo));
+    t.vNF = somas.value(QStringLiteral("vNF"));
+    if (semPagamento)
+        nfe.pag[0].vPag = t.vNF.valor();
 }
 
 namespace {

@@ -19,7 +19,8 @@ std::unique_ptr<TNFe> documentoBase(int modelo);
 // A taxed sale item (CFOP 5102, ICMS CST 00 or CSOSN 102 by the issuer's regime, PIS and COFINS 01),
 // numbered after the items already there.
 TDetCollectionItem& novoItem(TNFe& nfe, const QString& descricao = QStringLiteral("PRODUTO DE TESTE"));
-// vProd and vNF of the totals and one cash payment of that value (the writer adds nothing up).
+// The totals of group ICMSTot added up from the items as the authority adds them, and one cash payment of the
+// note's total when it has none (the writer adds nothing up).
 void fecharTotais(TNFe& nfe);
 
 struct DocumentoCatalogo {

@@ -310,7 +310,7 @@ const std::vector<Caso>& casos()
                 n.Total.ICMSTot.vFCP = dec("1");
                 n.Total.ICMSTot.qBCMono = dec("1");
             },
-            { "<vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson><vICMSUFDest>1.00</vICMSUFDest><vBCST>" },
+            { "<vICMS>3.78</vICMS><vICMSDeson>0.00</vICMSDeson><vICMSUFDest>1.00</vICMSUFDest><vBCST>" },
             { "vFCP", "qBCMono", "vFCPUFDest", "vIPIDevol" }, {} },
         { "ISSQNtot só com competência e deduções não é escrito; devolução sem percentual também não", 55,
             [](TNFe& n, TNFeW&) {

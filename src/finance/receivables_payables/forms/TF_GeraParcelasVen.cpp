@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/forms/TF_GeraParcelasVen.h"
 
+#include "shared/financeiro/Parcelamento.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 
@@ -90,9 +91,15 @@ void TF_GeraParcelasVen::recalculaParcelas()
         lbValorParcela->clear();
         return;
     }
-    const Decimal resto = m_total - Decimal::parse(entrada).value_or(Decimal());
-    lbValorParcela->setText(
-        formatarComMascara(resto.dividido(Decimal(n), 2, Arredondamento::MeioParaCima), QStringLiteral(",##0.00")));
+    // The parts the screens will generate: the remainder a cent at a time from the first one.
+    const QList<Decimal> partes = DivideEmParcelas(m_total - Decimal::parse(entrada).value_or(Decimal()), n, 2);
+    if (partes.isEmpty()) {
+        lbValorParcela->clear();
+        return;
+    }
+    const QString primeira = formatarComMascara(partes.first(), QStringLiteral(",##0.00"));
+    const QString ultima = formatarComMascara(partes.last(), QStringLiteral(",##0.00"));
+    lbValorParcela->setText(primeira == ultima ? primeira : primeira + QStringLiteral(" ... ") + ultima);
 }
 
 void TF_GeraParcelasVen::confirmar()

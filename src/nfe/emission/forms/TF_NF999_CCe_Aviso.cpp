@@ -11,7 +11,7 @@
 namespace pellurix {
 
 TF_NF999_CCe_Aviso::TF_NF999_CCe_Aviso(QWidget* pai)
-    : FormularioBase(QStringLiteral("F_NF999_CCe_Aviso"), QStringLiteral("DIALOGO"), pai)
+    : FormularioBase(QStringLiteral("F_NF999_CCe_Aviso"), QStringLiteral("CADASTRO"), pai)
 {
     setWindowTitle(QStringLiteral("F_NF999_CCe_Aviso"));
     auto* raiz = new QVBoxLayout(this);

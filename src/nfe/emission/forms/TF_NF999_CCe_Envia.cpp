@@ -16,7 +16,7 @@
 namespace pellurix {
 
 TF_NF999_CCe_Envia::TF_NF999_CCe_Envia(QWidget* pai)
-    : FormularioBase(QStringLiteral("F_NF999_CCe_Envia"), QStringLiteral("DIALOGO"), pai)
+    : FormularioBase(QStringLiteral("F_NF999_CCe_Envia"), QStringLiteral("CADASTRO"), pai)
 {
     setWindowTitle(QStringLiteral("Carta de Correção Eletrônica CC-e (F_CC-e)"));
     auto* raiz = new QVBoxLayout(this);

@@ -14,7 +14,7 @@
 namespace pellurix {
 
 TF_NF999_Inutiliza_Nr_NF::TF_NF999_Inutiliza_Nr_NF(const nfe::OrigemInutilizacao& origem, QWidget* pai)
-    : FormularioBase(QStringLiteral("F_NF999_Inutiliza_Nr_NF"), QStringLiteral("DIALOGO"), pai)
+    : FormularioBase(QStringLiteral("F_NF999_Inutiliza_Nr_NF"), QStringLiteral("CADASTRO"), pai)
     , m_origem(origem)
 {
     setWindowTitle(QStringLiteral("Inutilização de Nota Fiscal Eletrônica (NF-e)"));

@@ -110,7 +110,7 @@ void EmissaoNFeTeste::SetUp()
         { "NFE_STATUS_VALIDO_PARA_IMPRESSAO_DANFE", "|100|150|" } };
     for (const auto& kv : valores)
         config(QString::fromUtf8(kv[0]), QString::fromUtf8(kv[1]));
-    executarSql({ "insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('003', 'VENDA DE MERCADORIA', "
+    executarSql({ "update or insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('003', 'VENDA DE MERCADORIA', "
                   "'VENDA')",
         "insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('004', 'DEVOLUCAO DE COMPRA', "
         "'DEVOLUCAO_DE_COMPRA')" });

@@ -5,6 +5,8 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 
+#include <algorithm>
+
 // The NF manager's list (periods, search kinds, status names, other branches) and its buttons' checks.
 namespace pellurix::nfe {
 namespace {
@@ -125,6 +127,21 @@ TEST_F(GerenciadorNFe, PeriodoNomeiaStatusEXmlEmOutraPasta)
     EXPECT_TRUE(l.linhas.isEmpty());
     EXPECT_TRUE(mensagens().exibiu(t("Nenhuma NF-e no período informado.")));
     EXPECT_FALSE(l.Detalhes().botoes.imprimir);
+}
+
+// A cancelled NF whose file still holds the authorisation's protocol shows its cancellation.
+TEST_F(GerenciadorNFe, NFCanceladaMostraOCancelamentoEnaoAAutorizacao)
+{
+    executarSql({ "UPDATE VEN_NF SET STATUS_NF = '101' WHERE CHAVE_TABELA = 1001" });
+    ListaGerenciadorNF l;
+    l.Periodo_Padrao();
+    l.Pesquisa_NFs(true, true);
+    l.atual = int(std::find_if(l.linhas.cbegin(), l.linhas.cend(), [](const LinhaGerenciadorNF& x) { return x.nrNF == 56; })
+        - l.linhas.cbegin());
+    ASSERT_LT(l.atual, l.linhas.size());
+    const DetalhesGerenciadorNF d = l.Detalhes();
+    EXPECT_EQ(d.statusNF, QStringLiteral("101 - CANCELADA"));
+    EXPECT_EQ(d.motivoXml, QStringLiteral("101 - CANCELAMENTO DE NF-E HOMOLOGADO"));
 }
 
 TEST_F(GerenciadorNFe, TiposDePesquisa)

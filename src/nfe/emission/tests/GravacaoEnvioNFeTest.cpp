@@ -4,6 +4,7 @@
 #include "nfe/emission/ImpressaoDANFE.h"
 #include "nfe/emission/PassosNFe.h"
 #include "nfe/emission/tests/EmissaoNFeTeste.h"
+#include "nfe/entry/tests/ApoioEntradaNF.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/data/SqlGenerico.h"
@@ -23,19 +24,7 @@ protected:
         CabecalhoNF& c = nota.cab;
         c.numeroNF = QStringLiteral("1");
         c.modoEdicao = QStringLiteral("INCLUINDO");
-        c.codigoCliente = QStringLiteral("1");
-        c.nomeCliente = QStringLiteral("JOAO DA SILVA");
-        c.cnpjCpf = QStringLiteral("123.456.789-09");
-        c.indiceIndicadorIE = 2; // "9 - não contribuinte"
-        c.indiceMotivo = 1;
-        c.ufDestinatario = QStringLiteral("SP");
-        c.estado = QStringLiteral("SP");
-        c.endereco = QStringLiteral("RUA DAS FLORES");
-        c.numero = QStringLiteral("100");
-        c.bairro = QStringLiteral("CENTRO");
-        c.cidade = QStringLiteral("SAO PAULO");
-        c.codigoCidade = QStringLiteral("3550308");
-        c.cep = QStringLiteral("01001-000");
+        destinatarioDeTeste(c);
         c.crt = QStringLiteral("3");
         c.naturezas = QStringList { QStringLiteral("003 - VENDA DE MERCADORIA") };
         c.indiceNatureza = 0;

@@ -1,4 +1,6 @@
+#include "nfe/emission/CancelamentoNFe.h"
 #include "nfe/emission/tests/ApoioGravacaoNF.h"
+#include "nfe/entry/CabecalhoOperacoes.h"
 #include "shared/config/Configuracao.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
 
@@ -69,6 +71,62 @@ TEST_F(GravacaoModos, NuncaGerarRenomeiaAsDoPedido)
     EXPECT_EQ(contar("VEN_PLANO", chave), 3);
 }
 
+// An NF made from an order, the switch on: the order's receivables are what is owed; they take the NF's
+// number and stay.
+TEST_F(GravacaoModos, NuncaGerarMantemAsDoPedidoRecuperado)
+{
+    ConfigGrava(QStringLiteral("Geral-NuncaGerarContasReceber"), QStringLiteral("S"), QStringLiteral("N"));
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF) VALUES (900, 'PED', "
+                  "'PED01-5', 1, 'N')",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, NR_NF_OU_PEDIDO, SITUACAO, VALOR) VALUES "
+        "('PED01-5/01', GEN_ID(GEN_DUP_REC_ORDEM, 1), 900, 'PED01-5', 'A', 20)",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, NR_NF_OU_PEDIDO, SITUACAO, VALOR) VALUES "
+        "('PED01-5/02', GEN_ID(GEN_DUP_REC_ORDEM, 1), 900, 'PED01-5', 'A', 20)" });
+    NotaEntrada nota = notaExemplo();
+    nota.iChaveTabelaOrigemNF = 900;
+    nota.pedidosSelecionados = { 900 };
+    mensagens().responder(RespOK); // the order took the stock
+    const qint64 chave = gravar(nota);
+    EXPECT_EQ(duplicatas(chave), QString());
+    EXPECT_EQ(valor("SELECT LIST(NUMERO_DUPLIC || ':' || NR_NF_OU_PEDIDO || ':' || VALOR, ' ') FROM (SELECT * FROM "
+                    "DUP_REC WHERE CHAVE_TABELA_VENDA = 900 ORDER BY NUMERO_DUPLIC)"),
+        QStringLiteral("PED01-5/01:77:20.00 PED01-5/02:77:20.00"));
+}
+
+// An order saved without lowering the stock (Pedido-Bx_Estoque_Pedido off): its NF lowers it, once, and
+// gives it back when cancelled.
+TEST_F(GravacaoModos, PedidoQueNaoBaixouEstoqueBaixaNaNF)
+{
+    ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("N"), QStringLiteral("N"));
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF) VALUES (900, 'PED', "
+                  "'PED01-5', 1, 'N')" });
+    NotaEntrada nota = notaExemplo();
+    nota.iChaveTabelaOrigemNF = 900;
+    const qint64 chave = gravar(nota);
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("ESTOQUE NF-E"))) << "nothing to tell: the NF took the stock";
+    EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'PR'"), QStringLiteral("98"));
+    EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'P2'"), QStringLiteral("49"));
+    QString pedido;
+    Marca_NF_Cancelada(chave, QStringLiteral("101"), pedido);
+    EXPECT_EQ(pedido, QStringLiteral("0"));
+    EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'PR'"), QStringLiteral("100"));
+}
+
+// Starting new NFs draws no number: the save takes it, so five NFs started and left leave no gap.
+TEST_F(GravacaoModos, NumeroTomadoNaGravacaoSemLacunas)
+{
+    NotaEntrada nota = notaExemplo();
+    for (int i = 0; i < 5; ++i)
+        AtualizarCampoNumeroNF(nota);
+    EXPECT_EQ(nota.cab.numeroNF, QStringLiteral("1"));
+    gravar(nota);
+    EXPECT_EQ(valor("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { nota.chaveVendaNFe }), QStringLiteral("1"));
+    NotaEntrada seguinte = notaExemplo();
+    AtualizarCampoNumeroNF(seguinte);
+    AtualizarCampoNumeroNF(seguinte);
+    EXPECT_EQ(seguinte.cab.numeroNF, QStringLiteral("2"));
+}
+
 TEST_F(GravacaoModos, AlteracaoMantemChaveEQuitadas)
 {
     NotaEntrada nota = notaExemplo();
@@ -77,27 +135,37 @@ TEST_F(GravacaoModos, AlteracaoMantemChaveEQuitadas)
         QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E"), QStringLiteral("5"), QStringLiteral("N"));
     executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q' WHERE NUMERO_DUPLIC = 'NF01-77-02/03'" });
 
+    // The plan the settled instalment locks is kept: the settled one stays, the open one is written again.
     nota.cab.modoEdicao = QStringLiteral("ALTERANDO");
     nota.iChaveTabelaOrigemNF = chave;
-    nota.bPlanoAlterado = true;
-    nota.itens.removeLast();
-    nota.totais.totalLiq = d("20");
-    nota.planos = { PlanoNF { 8, QString(), QDate(2025, 3, 10), d("20") } };
+    nota.itens.first().QTDE = d("3");
     EXPECT_EQ(gravar(nota), chave);
     EXPECT_EQ(contar("VEN_BASIC", chave), 1);
-    EXPECT_EQ(contar("VEN_ITENS", chave), 1);
-    EXPECT_EQ(contar("VEN_PLANO", chave), 1);
-    EXPECT_EQ(valor("SELECT VR_TOTAL_LIQUIDO FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { chave }), QStringLiteral("20"));
-    // The settled receivable stays and stops a new one; the open one went.
-    EXPECT_EQ(duplicatas(chave), QStringLiteral("NF01-77-02/03:Q"));
+    EXPECT_EQ(contar("VEN_ITENS", chave), 2);
+    EXPECT_EQ(contar("VEN_PLANO", chave), 3);
+    EXPECT_EQ(duplicatas(chave), QStringLiteral("NF01-77-02/03:Q NF01-77-03/03:A"));
     EXPECT_EQ(
         Config_NF(QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E")).trimmed(), QStringLiteral("5"));
     EXPECT_EQ(valor("SELECT COALESCE(VINCULO_DOC, 'NULO') FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { chave }),
         QStringLiteral("NULO"));
+
+    // A plan without the settled instalment is refused, naming it; nothing of the NF changes.
+    nota.bPlanoAlterado = true;
+    nota.itens.removeLast();
+    nota.totais.totalLiq = d("20");
+    nota.planos = { PlanoNF { 8, QString(), QDate(2025, 3, 10), d("20") } };
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(GravarNF(nota, false, log, {}));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NF01-77-02/03"))) << mensagens().registros().last().texto.toStdString();
+    EXPECT_EQ(nota.pagina, int(PaginaFechamento));
+    EXPECT_EQ(contar("VEN_ITENS", chave), 2);
+    EXPECT_EQ(contar("VEN_PLANO", chave), 3);
+    EXPECT_EQ(duplicatas(chave), QStringLiteral("NF01-77-02/03:Q NF01-77-03/03:A"));
 }
 
 TEST_F(GravacaoModos, PedidoRecuperadoECopia)
 {
+    ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), QStringLiteral("N"));
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF) VALUES (900, 'PED', "
                   "'PED01-5', 1, 'N')",
         "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, SITUACAO) VALUES ('PED01-5/01', "

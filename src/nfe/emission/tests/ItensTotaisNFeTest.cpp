@@ -30,8 +30,8 @@ TEST_F(ItensTotaisNFe, RateiosEResiduosNoUltimoItem)
     };
     for (const Caso& c :
         { Caso { "venda", QStringLiteral("1"), { "3.33", "3.33", "3.34" }, { "0.33", "0.33", "0.34" }, {} },
-            // A return NF keeps only the other expenses' residue.
-            Caso { "devolução", QStringLiteral("4"), { "3.33", "3.33", "3.34" }, { "0.33", "0.33", "0.33" }, {} } }) {
+            // A return NF carries the whole freight too: the items' shares add up to the NF's.
+            Caso { "devolução", QStringLiteral("4"), { "3.33", "3.33", "3.34" }, { "0.33", "0.33", "0.34" }, {} } }) {
         SCOPED_TRACE(c.nome);
         NFTeste nf;
         nf.itens = { item("P1", "10.00"), item("P2", "20.00"), item("P3", "30.00") };

@@ -58,6 +58,7 @@ protected:
 TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelado)
 {
     config(QStringLiteral("Nota_Fiscal-Baixar_Estoque"), QStringLiteral("S"));
+    config(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"));
     // The order as the order screen leaves it: two items, a bank slip, its receivable open, its stock taken.
     executarSql({ "UPDATE PRODUTOS SET CFOP_PADRAO_PARA_DENTRO = 5.102, CFOP_PADRAO_PARA_FORA = 6.102, "
                   "CODIGO_MERCOSUL = '61091000', ESTOQUE_ATUAL_FILIAL1 = 7 WHERE CODIGO IN ('P1', 'P2')",

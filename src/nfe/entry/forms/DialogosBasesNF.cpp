@@ -51,7 +51,7 @@ QPushButton* ok(FormularioBase* pai, QVBoxLayout* layout, std::function<void()> 
 
 TF_NF010_Dados_Entra_PisCofins::TF_NF010_Dados_Entra_PisCofins(
     const BasesPisCofins& iniciais, std::function<void()> zerar, QWidget* pai)
-    : FormularioBase(QStringLiteral("F_NF010_Dados_Entra_PisCofins"), QStringLiteral("DIALOGO"), pai)
+    : FormularioBase(QStringLiteral("F_NF010_Dados_Entra_PisCofins"), QStringLiteral("CADASTRO"), pai)
     , m_bases(iniciais)
 {
     setWindowTitle(t("Nova Base de Cálculo do PIS / COFINS (Diferenciada)"));
@@ -94,7 +94,7 @@ bool TF_NF010_Dados_Entra_PisCofins::teclasProprias(QKeyEvent* evento)
 }
 
 TF_NF010_Dados_Entra_BC_ICMS::TF_NF010_Dados_Entra_BC_ICMS(const Decimal& inicial, QWidget* pai)
-    : FormularioBase(QStringLiteral("F_NF010_Dados_Entra_BC_ICMS"), QStringLiteral("DIALOGO"), pai)
+    : FormularioBase(QStringLiteral("F_NF010_Dados_Entra_BC_ICMS"), QStringLiteral("CADASTRO"), pai)
 {
     setWindowTitle(t("Nova Base de Cálculo ICMS"));
     auto* layout = new QVBoxLayout(this);

@@ -1,6 +1,8 @@
 #include "nfe/entry/forms/EditorTributosItemNF.h"
 
 #include "nfe/entry/ItensNF.h"
+#include "nfe/entry/SugestoesImpostos.h"
+#include "shared/dialogos/EditRegras.h"
 #include "shared/dialogos/TF_NF999_PisCofins.h"
 #include "shared/fiscal/TabelasFiscais.h"
 
@@ -64,19 +66,19 @@ EditorTributosItemNF::EditorTributosItemNF(NotaEntrada& nota, QWidget* pai)
         Altera_Origem(m_nota, m_origem->currentText());
         m_cst->setText(m_nota.editor.cst);
     });
-    m_aliquotaICMS = campo("C_Aliquota_ICMS_Item", t("% ICMS:"));
-    m_reducao = campo("C_ReducaoBC_Percent_ou_Vr", t("% Redução BC:"));
-    m_fcp = campo("C_Aliq_FCP", QStringLiteral("% FCP:"));
+    m_aliquotaICMS = campo("C_Aliquota_ICMS_Item", t("% ICMS:"), true);
+    m_reducao = campo("C_ReducaoBC_Percent_ou_Vr", t("% Redução BC:"), true);
+    m_fcp = campo("C_Aliq_FCP", QStringLiteral("% FCP:"), true);
     m_cstIPI = campo("CB_CST_IPI_Item", QStringLiteral("CST IPI:"));
-    m_aliquotaIPI = campo("C_Aliquota_IPI_Item", QStringLiteral("% IPI:"));
+    m_aliquotaIPI = campo("C_Aliquota_IPI_Item", QStringLiteral("% IPI:"), true);
     m_cstPisCofins = campo("C_CST_PisCofins", QStringLiteral("CST Pis/Cofins:"));
     m_tabelaPisCofins = new QPushButton(QStringLiteral("..."), m_detalhes);
     m_tabelaPisCofins->setObjectName(QStringLiteral("Img_ConsultaCST_PisCofins"));
     m_tabelaPisCofins->setToolTip(QStringLiteral("Tabela CST do PIS / COFINS"));
     connect(m_tabelaPisCofins, &QPushButton::clicked, this, &EditorTributosItemNF::escolherCstPisCofins);
     static_cast<QFormLayout*>(m_detalhes->layout())->addRow(QString(), m_tabelaPisCofins);
-    m_pis = campo("C_Aliquota_Pis", QStringLiteral("% PIS:"));
-    m_cofins = campo("C_Aliquota_Cofins", QStringLiteral("% COFINS:"));
+    m_pis = campo("C_Aliquota_Pis", QStringLiteral("% PIS:"), true);
+    m_cofins = campo("C_Aliquota_Cofins", QStringLiteral("% COFINS:"), true);
     m_ncm = campo("C_NCM", QStringLiteral("NCM:"));
     m_codigoBarra = campo("C_Codigo_Barra", t("Cód. Barras:"));
     m_beneficio = campo("edCodBenefFiscal", t("Benef. Fiscal:"));
@@ -143,15 +145,29 @@ EditorTributosItemNF::EditorTributosItemNF(NotaEntrada& nota, QWidget* pai)
     layout->addWidget(m_calculadora);
     m_calculadora->hide();
 
+    // The checks of leaving a field: FCP and IPI rates above 100 or no number become 0,00; an NCM must have
+    // 8 digits (the focus stays until it has).
+    for (QLineEdit* aliquota : { m_fcp, m_aliquotaIPI })
+        connect(aliquota, &QLineEdit::editingFinished, this,
+            [aliquota] { aliquota->setText(Normaliza_Aliquota_Percentual(aliquota->text())); });
+    connect(m_ncm, &QLineEdit::editingFinished, this, [this] {
+        if (!Valida_NCM_Digitado(m_ncm->text().trimmed())) {
+            m_ncm->setFocus();
+            m_ncm->selectAll();
+        }
+    });
     for (QWidget* w : std::initializer_list<QWidget*> { m_origem, m_aliquotaICMS, m_reducao, m_fcp, m_cstIPI,
              m_aliquotaIPI, m_cstPisCofins, m_tabelaPisCofins, m_pis, m_cofins, m_codigoBarra, m_beneficio })
         w->setEnabled(false);
     cobrir(true);
 }
 
-QLineEdit* EditorTributosItemNF::campo(const char* nome, const QString& rotulo)
+QLineEdit* EditorTributosItemNF::campo(const char* nome, const QString& rotulo, bool percentual)
 {
-    auto* edit = new QLineEdit(m_detalhes);
+    // A rate is typed as the cash screens take amounts: a point is the decimal comma ("12.5" is 12,5 %).
+    auto* edit = percentual ? new TEditRegras(m_detalhes) : new QLineEdit(m_detalhes);
+    if (percentual)
+        static_cast<TEditRegras*>(edit)->definirFiltro(&Ponto_Como_Virgula);
     edit->setObjectName(QString::fromLatin1(nome));
     static_cast<QFormLayout*>(m_detalhes->layout())->addRow(rotulo, edit);
     return edit;

@@ -30,7 +30,7 @@ public:
     bool tecla(const QKeyEvent* evento);
 
 private:
-    QLineEdit* campo(const char* nome, const QString& rotulo);
+    QLineEdit* campo(const char* nome, const QString& rotulo, bool percentual = false);
     void liberar(nfe::EditorTributo editor, std::initializer_list<QWidget*> campos);
     // The PIS/COFINS CST table, while the field is unlocked; its choice replaces the CST.
     void escolherCstPisCofins();

@@ -3,7 +3,9 @@
 #include "nfe/entry/DestinatarioNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/PlanosFechamentoNF.h"
+#include "nfe/entry/SubstituicaoST.h"
 #include "platform/Relogio.h"
+#include "shared/dialogos/EditRegras.h"
 #include "shared/numeros/Numeros.h"
 
 #include <QComboBox>
@@ -13,7 +15,9 @@
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
+#include <QGridLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -69,7 +73,7 @@ FechamentoPaginaNF::FechamentoPaginaNF(
         { QStringLiteral("0-Por conta do Remetente (CIF);"), QString::fromUtf8("1-Por conta do Destinatário (FOB);"),
             QStringLiteral("2-Por conta de Terceiros;"), QString::fromUtf8("3-Transp. Próprio por conta do Remetente;"),
             QString::fromUtf8("4-Transp. Próprio por conta do Destinatário;"), QStringLiteral("9-Sem frete") });
-    m_vrFrete = edicao("C_VrFrete", 20);
+    m_vrFrete = valor("C_VrFrete", transporte);
     m_vrFrete->setMaximumWidth(110);
     auto* linhaFrete = new QHBoxLayout;
     linhaFrete->addWidget(m_fretePorConta, 1);
@@ -95,6 +99,7 @@ FechamentoPaginaNF::FechamentoPaginaNF(
         linhaVol->addWidget(campo, 1);
     }
     layout->addWidget(volumes);
+    layout->addWidget(criarTotais());
 
     m_totais = new QLabel(this);
     m_totais->setObjectName(QStringLiteral("LbTotalICMS"));
@@ -164,11 +169,9 @@ FechamentoPaginaNF::FechamentoPaginaNF(
         m_nota.totais.indicePagadorFrete = indice;
         m_atualizar();
     });
-    connect(m_vrFrete, &QLineEdit::editingFinished, this, [this] {
-        const Decimal frete = valorDigitado(m_vrFrete->text());
-        m_nota.st.frete = frete < Decimal() ? Decimal() : frete;
-        m_atualizar();
-    });
+    // A negative freight is refused, not turned into 0; with the MVA group open the ST base follows it.
+    aoSair(m_vrFrete, QStringLiteral("Frete"), [this](const Decimal& v) { m_nota.st.frete = v; },
+        [this] { recalcularMVA(); });
     const auto texto = [this](QLineEdit* campo, QString nfe::TotaisNF::*valor) {
         connect(campo, &QLineEdit::editingFinished, this,
             [this, campo, valor] { m_nota.totais.*valor = campo->text().trimmed(); });
@@ -191,6 +194,149 @@ FechamentoPaginaNF::FechamentoPaginaNF(
         QMetaObject::invokeMethod(
             this, [this, linha, coluna, texto] { planoEditado(linha, coluna, texto); }, Qt::QueuedConnection);
     });
+}
+
+QLineEdit* FechamentoPaginaNF::valor(const char* nome, QWidget* pai, bool somenteLeitura)
+{
+    auto* campo = new TEditRegras(pai);
+    campo->setObjectName(QString::fromLatin1(nome));
+    campo->definirFiltro(&Ponto_Como_Virgula);
+    campo->setMaxLength(20);
+    campo->setMaximumWidth(100);
+    campo->setAlignment(Qt::AlignRight);
+    campo->setReadOnly(somenteLeitura);
+    if (somenteLeitura)
+        campo->setFocusPolicy(Qt::NoFocus);
+    return campo;
+}
+
+void FechamentoPaginaNF::aoSair(
+    QLineEdit* campo, const QString& nome, std::function<void(const Decimal&)> gravar, std::function<void()> depois)
+{
+    connect(campo, &QLineEdit::editingFinished, this, [this, campo, nome, gravar, depois] {
+        if (m_mostrando || campo->isReadOnly())
+            return;
+        const Decimal v = valorDigitado(campo->text());
+        if (!nome.isEmpty() && !Valida_Valor_Nao_Negativo(nome, v)) {
+            campo->setFocus();
+            campo->selectAll();
+            return;
+        }
+        gravar(v);
+        if (depois)
+            depois();
+        m_atualizar();
+    });
+}
+
+void FechamentoPaginaNF::recalcularMVA()
+{
+    if (m_nota.st.mvaVisivel)
+        nfe::Calcula_BC_ST_MVA(m_nota);
+}
+
+QGroupBox* FechamentoPaginaNF::criarTotais()
+{
+    auto* grupo = new QGroupBox(QStringLiteral("T O T A I S"), this);
+    auto* grade = new QGridLayout(grupo);
+    int coluna = 0;
+    int linha = 0;
+    // One amount of the grid: its label, then its field, left to right.
+    const auto par = [&](const char* rotulo, const char* nome, bool somenteLeitura = false) {
+        QLineEdit* campo = valor(nome, grupo, somenteLeitura);
+        grade->addWidget(new QLabel(QString::fromUtf8(rotulo), grupo), linha, coluna++);
+        grade->addWidget(campo, linha, coluna++);
+        return campo;
+    };
+    const auto proxima = [&] {
+        ++linha;
+        coluna = 0;
+    };
+    m_descPerc = par("Desconto % ( - )", "C_DescPerc");
+    m_descVr = par("Desconto valor ( - )", "C_DescVr");
+    m_seguro = par("Seguro ( + )", "C_Seguro");
+    m_despesas = par("Outras Despesas ( + )", "C_Despesas");
+    m_ipi = par("IPI ( + )", "C_IPI", true);
+    proxima();
+    m_baseST = par("Base C. ICMS Sub.:", "C_BaseCalcICMSsub");
+    m_icmsSubst = par("ICMS Subst. (+  )", "C_IcmsSubst");
+    m_fcpST = par("Vr FCP Subst. ( + )", "C_Fcp_St");
+    m_subTotal = par("Sub total ( = )", "C_SubTotal", true);
+    m_botaoMVA = new QPushButton(QStringLiteral("Habilitar MVA"), grupo);
+    m_botaoMVA->setObjectName(QStringLiteral("btnMVA"));
+    m_botaoMVA->setCheckable(true);
+    grade->addWidget(m_botaoMVA, linha, coluna++);
+    proxima();
+    // The MVA group: the margin typed, the ST base and value computed from the ST items.
+    m_grupoMVA = new QWidget(grupo);
+    m_grupoMVA->setObjectName(QStringLiteral("pnMVA"));
+    auto* linhaMVA = new QHBoxLayout(m_grupoMVA);
+    linhaMVA->setContentsMargins(0, 0, 0, 0);
+    m_mva = valor("edMVA", m_grupoMVA);
+    m_mvaBase = valor("edMvaBC", m_grupoMVA);
+    m_mvaBase->setToolTip(QString::fromUtf8("Base de Cálculo do ICMS Substitutição Tributária\nValor Produtos ST + Frete "
+                                            "+ Seguro + Outras Despesas + IPI"));
+    m_mvaValor = valor("edMvaIcmsSt", m_grupoMVA);
+    for (const auto& [rotulo, campo] : { std::pair { "MVA %:", m_mva }, std::pair { "BC ICMS ST:", m_mvaBase },
+             std::pair { "ICMS ST:", m_mvaValor } }) {
+        linhaMVA->addWidget(new QLabel(QString::fromUtf8(rotulo), m_grupoMVA));
+        linhaMVA->addWidget(campo);
+    }
+    linhaMVA->addStretch();
+    grade->addWidget(m_grupoMVA, linha, 0, 1, -1);
+    proxima();
+    m_baseISS = par("Vr Base ISSQN", "C_ValorBaseISS");
+    m_aliquotaISS = par("Alíq. ISSQN", "C_AliquotaISS");
+    m_valorISS = par("Valor ISSQN", "C_ValorISS", true);
+    proxima();
+    m_retTec = par("Ret. Técnica", "edRetTec");
+    m_retINSS = par("Ret. INSS", "edRetINSS");
+    m_retISS = par("Ret. ISS", "edRetISS");
+    m_valorTotRet = par("Vr NF s/ retenções", "edValorTotRet", true);
+    m_valorLiqRet = par("Vr líquido c/ retenções", "edValorLiqRet", true);
+    proxima();
+    m_recebido = par("Valor Recebido", "C_VrRecebido");
+    m_troco = par("Troco", "C_Troco", true);
+    proxima();
+    m_informacoes = new QPlainTextEdit(grupo);
+    m_informacoes->setObjectName(QStringLiteral("memoInfo"));
+    m_informacoes->setMaximumHeight(60);
+    m_informacoes->setTabChangesFocus(true);
+    grade->addWidget(new QLabel(QString::fromUtf8("Informações complementares:"), grupo), linha, 0);
+    grade->addWidget(m_informacoes, linha, 1, 1, -1);
+
+    nfe::TotaisNF& t = m_nota.totais;
+    nfe::SubstituicaoNF& st = m_nota.st;
+    aoSair(m_descPerc, {}, [&t](const Decimal& v) { t.descPerc = v; });
+    aoSair(m_descVr, {}, [&t](const Decimal& v) { t.descVr = v; });
+    aoSair(m_seguro, QStringLiteral("Seguro"), [&st](const Decimal& v) { st.seguro = v; }, [this] { recalcularMVA(); });
+    aoSair(m_despesas, QStringLiteral("Despesas"), [&st](const Decimal& v) { st.despesas = v; },
+        [this] { recalcularMVA(); });
+    aoSair(m_icmsSubst, QStringLiteral("ICMS Subst."), [&st](const Decimal& v) { st.valorST = v; });
+    aoSair(m_baseST, QStringLiteral("Base ICMS Subst."), [&st](const Decimal& v) { st.baseST = v; },
+        [this] { nfe::Atualiza_FCP_ST(m_nota); });
+    aoSair(m_fcpST, QStringLiteral("FCP Subst."), [&st](const Decimal& v) { st.fcpST = v; });
+    aoSair(m_mva, QStringLiteral("MVA"), [&st](const Decimal& v) { st.mva = v; },
+        [this] { nfe::Calcula_BC_ST_MVA(m_nota); });
+    aoSair(m_mvaBase, QStringLiteral("Base ICMS Subst."), [&st](const Decimal& v) { st.baseST = v; });
+    aoSair(m_mvaValor, QStringLiteral("ICMS Subst."), [&st](const Decimal& v) { st.valorST = v; });
+    aoSair(m_baseISS, QStringLiteral("Base ISSQN"), [&t](const Decimal& v) { t.baseISS = v; });
+    aoSair(m_aliquotaISS, QString::fromUtf8("Alíquota ISSQN"), [&t](const Decimal& v) { t.aliquotaISS = v; });
+    aoSair(m_retTec, QString::fromUtf8("Retenção técnica"), [&t](const Decimal& v) { t.retTec = v; });
+    aoSair(m_retINSS, QStringLiteral("Ret. INSS"), [&t](const Decimal& v) { t.retINSS = v; });
+    aoSair(m_retISS, QStringLiteral("Ret. ISS"), [&t](const Decimal& v) { t.retISS = v; });
+    aoSair(m_recebido, QStringLiteral("Valor recebido"), [&t](const Decimal& v) { t.vrRecebido = v; });
+    connect(m_botaoMVA, &QPushButton::clicked, this, [this](bool ligado) {
+        nfe::Habilita_MVA(m_nota, ligado);
+        m_atualizar();
+        if (ligado)
+            m_mva->setFocus();
+    });
+    connect(m_informacoes, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_mostrando)
+            m_nota.totais.infoComplementar = m_informacoes->toPlainText();
+    });
+    return grupo;
 }
 
 QLineEdit* FechamentoPaginaNF::edicao(const char* nome, int tamanho)
@@ -271,7 +417,6 @@ void FechamentoPaginaNF::mostrar(const QString& totalICMS)
     escrever(m_transportadoraNome, c.transportadoraNome);
     escrever(m_placa, c.placa);
     m_fretePorConta->setCurrentIndex(t.indicePagadorFrete);
-    m_vrFrete->setEnabled(t.freteHabilitado || t.indicePagadorFrete == 1);
     escrever(m_vrFrete, dinheiro(m_nota.st.frete));
     escrever(m_qtde, textoCurto(t.qtdeVolumes));
     escrever(m_especie, t.especieVolumes);
@@ -279,6 +424,32 @@ void FechamentoPaginaNF::mostrar(const QString& totalICMS)
     escrever(m_numeroVol, t.numeroVolumes);
     escrever(m_pesoBruto, textoCurto(t.pesoBruto));
     escrever(m_pesoLiquido, textoCurto(t.pesoLiquido));
+    const nfe::SubstituicaoNF& st = m_nota.st;
+    for (const auto& [campo, v] : { std::pair { m_descPerc, t.descPerc }, std::pair { m_descVr, t.descVr },
+             std::pair { m_seguro, st.seguro }, std::pair { m_despesas, st.despesas }, std::pair { m_ipi, st.ipi },
+             std::pair { m_baseST, st.baseST }, std::pair { m_icmsSubst, st.valorST }, std::pair { m_fcpST, st.fcpST },
+             std::pair { m_subTotal, t.subTotal }, std::pair { m_mvaBase, st.baseST },
+             std::pair { m_mvaValor, st.valorST }, std::pair { m_baseISS, t.baseISS },
+             std::pair { m_aliquotaISS, t.aliquotaISS }, std::pair { m_valorISS, t.valorISS },
+             std::pair { m_retTec, t.retTec }, std::pair { m_retINSS, t.retINSS }, std::pair { m_retISS, t.retISS },
+             std::pair { m_valorTotRet, t.valorTotRet }, std::pair { m_valorLiqRet, t.valorLiqRet },
+             std::pair { m_recebido, t.vrRecebido } })
+        escrever(campo, dinheiro(v));
+    escrever(m_mva, textoCurto(st.mva));
+    const Decimal troco = t.vrRecebido - t.totalLiq;
+    escrever(m_troco, dinheiro(troco > Decimal() ? troco : Decimal()));
+    // The MVA group computes the substitution values; while it is open they are not typed.
+    m_botaoMVA->setChecked(st.mvaVisivel);
+    m_botaoMVA->setText(st.mvaVisivel ? QStringLiteral("Desabilitar MVA") : QStringLiteral("Habilitar MVA"));
+    m_grupoMVA->setVisible(st.mvaVisivel);
+    m_baseST->setReadOnly(st.mvaVisivel);
+    m_icmsSubst->setReadOnly(st.mvaVisivel);
+    // The discounts and other amounts stay closed while a differentiated PIS/COFINS base locks them.
+    for (QLineEdit* campo : { m_descPerc, m_descVr, m_seguro, m_despesas, m_icmsSubst, m_vrFrete })
+        campo->setEnabled(!m_nota.paineis.totaisBloqueados && (campo != m_vrFrete || t.freteHabilitado
+                                                                   || t.indicePagadorFrete == 1));
+    if (m_informacoes->toPlainText() != t.infoComplementar)
+        m_informacoes->setPlainText(t.infoComplementar);
     m_totais->setText(
         QStringLiteral("Vr Total produtos: %1    Desconto: %2    IPI: %3    ICMS: %4")
             .arg(dinheiro(m_nota.totalProdutos), dinheiro(m_nota.descontoNF), dinheiro(m_nota.st.ipi), totalICMS));

@@ -6,12 +6,17 @@
 #include <functional>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 class QTableWidget;
 
 // The closing page of the NF-e entry ("Transportador / Volumes / Fechamento"): the carrier and the
-// freight payer, the volumes, the totals and the payment-plan grid with its buttons. Every rule runs in
+// freight payer, the volumes, the totals (discount, insurance, other expenses, substitution values with the
+// MVA group, ISSQN, retentions, amount received) with the additional information, and the payment-plan grid
+// with its buttons. Every rule runs in
 // the core (DestinatarioNF, FechamentoNF, PlanosFechamentoNF); the page copies the fields into the NF's
 // record and shows it back.
 namespace pellurix {
@@ -34,6 +39,15 @@ public:
 
 private:
     QLineEdit* edicao(const char* nome, int tamanho);
+    // A money or rate field: a typed point is the decimal comma.
+    QLineEdit* valor(const char* nome, QWidget* pai, bool somenteLeitura = false);
+    // Leaving a money field: a negative amount refused (with `nome` in the message) and the focus kept; else the
+    // value into the record, `depois` run and the form shown again.
+    void aoSair(QLineEdit* campo, const QString& nome, std::function<void(const Decimal&)> gravar,
+        std::function<void()> depois = {});
+    QGroupBox* criarTotais();
+    // With the MVA group open, the substitution base and value follow the freight and the other amounts.
+    void recalcularMVA();
     void planoEditado(int linha, int coluna, const QString& texto);
     int linhaMarcada() const;
 
@@ -54,6 +68,31 @@ private:
     QTableWidget* m_planos = nullptr;
     QLabel* m_totalPlanos = nullptr;
     QLabel* m_falta = nullptr; // lbFalta / edFalta
+    QLineEdit* m_descPerc = nullptr;
+    QLineEdit* m_descVr = nullptr;
+    QLineEdit* m_seguro = nullptr;
+    QLineEdit* m_despesas = nullptr;
+    QLineEdit* m_icmsSubst = nullptr;
+    QLineEdit* m_baseST = nullptr;
+    QLineEdit* m_fcpST = nullptr;
+    QLineEdit* m_ipi = nullptr;
+    QLineEdit* m_subTotal = nullptr;
+    QPushButton* m_botaoMVA = nullptr;
+    QWidget* m_grupoMVA = nullptr;
+    QLineEdit* m_mva = nullptr;
+    QLineEdit* m_mvaBase = nullptr;
+    QLineEdit* m_mvaValor = nullptr;
+    QLineEdit* m_baseISS = nullptr;
+    QLineEdit* m_aliquotaISS = nullptr;
+    QLineEdit* m_valorISS = nullptr;
+    QLineEdit* m_retTec = nullptr;
+    QLineEdit* m_retINSS = nullptr;
+    QLineEdit* m_retISS = nullptr;
+    QLineEdit* m_valorTotRet = nullptr;
+    QLineEdit* m_valorLiqRet = nullptr;
+    QLineEdit* m_recebido = nullptr;
+    QLineEdit* m_troco = nullptr;
+    QPlainTextEdit* m_informacoes = nullptr;
     bool m_mostrando = false;
 };
 

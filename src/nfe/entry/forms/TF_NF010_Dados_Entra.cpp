@@ -448,6 +448,17 @@ QWidget* TF_NF010_Dados_Entra::criarItens()
             m_tributosItem->carregar();
         }
     });
+    // Leaving the CFOP: the register's code, and its priority ICMS taxation on the item's rate.
+    connect(m_cfopItem, &QLineEdit::editingFinished, this, [this] {
+        if (m_nota.editor.codigo.trimmed().isEmpty())
+            return;
+        m_tributosItem->salvar();
+        m_nota.editor.cfop = m_cfopItem->text().trimmed();
+        if (Sai_CFOP_Item(m_nota)) {
+            m_cfopItem->setText(m_nota.editor.cfop);
+            m_tributosItem->carregar();
+        }
+    });
     connect(m_quantidade, &QLineEdit::editingFinished, this, [this] {
         const CampoNormalizado r = Normaliza_Quantidade(m_quantidade->text());
         m_quantidade->setText(r.texto);

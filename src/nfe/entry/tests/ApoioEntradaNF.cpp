@@ -16,6 +16,8 @@ void BaseEntradaNF::prepararDadosEntrada()
     ConfigGrava(QStringLiteral("Nota_Fiscal-SerieNF"), QStringLiteral("1"), QStringLiteral("N"));
     ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("DF"), QStringLiteral("N"));
     executarSql({
+        // The natures each test needs are its own (the installation's sale nature included).
+        "DELETE FROM NAT_OPERACAO_NOVA",
         "INSERT INTO NAT_OPER (CODIGO_NATUREZA, FINALIDADE, CST_PIS_COFINS, ALIQ_PIS, ALIQ_COFINS) VALUES (1.102, "
         "'COMPRA', '50', 1.65, 7.6)",
         "INSERT INTO NAT_OPER (CODIGO_NATUREZA, FINALIDADE, CST_PIS_COFINS, ALIQ_PIS, ALIQ_COFINS) VALUES (2.102, "

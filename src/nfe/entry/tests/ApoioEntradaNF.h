@@ -21,6 +21,23 @@ inline Decimal d(const char* s)
     return Decimal::fromString(QString::fromLatin1(s));
 }
 
+// The recipient of the tests' NFs: a person, not an ICMS contributor, at an address in São Paulo (SP).
+inline void destinatarioDeTeste(CabecalhoNF& c)
+{
+    c.codigoCliente = QStringLiteral("1");
+    c.nomeCliente = QStringLiteral("JOAO DA SILVA");
+    c.cnpjCpf = QStringLiteral("123.456.789-09");
+    c.indiceIndicadorIE = 2; // "9 - não contribuinte"
+    c.indiceMotivo = 1;
+    c.ufDestinatario = c.estado = QStringLiteral("SP");
+    c.endereco = QStringLiteral("RUA DAS FLORES");
+    c.numero = QStringLiteral("100");
+    c.bairro = QStringLiteral("CENTRO");
+    c.cidade = QStringLiteral("SAO PAULO");
+    c.codigoCidade = QStringLiteral("3550308");
+    c.cep = QStringLiteral("01001-000");
+}
+
 // Answers "OK" up to the failing step, which answers an error text.
 class PassosGravados : public PassosEmissaoNF {
 public:

@@ -6,6 +6,8 @@
 #include "shared/core/Sessao.h"
 #include "shared/seguranca/JanelasAcesso.h"
 
+#include <vector>
+
 namespace pellurix::nfe {
 namespace {
 
@@ -80,12 +82,52 @@ TEST_F(Fechamento, IPIComRateioDoFreteETruncamento)
     EXPECT_EQ(nota.st.ipi, d("21"));
     EXPECT_EQ(nota.totais.subTotal, d("231"));
 
+    // Each item's IPI in cents, half up, as the item of the NF-e carries it.
     NotaEntrada meio = notaCom({ "105.05" });
     meio.itens[0].ALIQUOTA_IPI = d("10");
-    EXPECT_EQ(Total_IPI_Itens(meio), d("10.505"));
+    EXPECT_EQ(Total_IPI_Itens(meio), d("10.51"));
     ConfigGrava(QStringLiteral("NFE_ARRED_TRUNC_IPI"), QStringLiteral("T"), QStringLiteral("N"));
     EXPECT_EQ(Total_IPI_Itens(meio), d("10.50"));
     EXPECT_EQ(Total_IPI_Itens(NotaEntrada {}), d("0"));
+}
+
+TEST_F(Fechamento, LiquidoEPlanoAutomaticoNoMesmoArredondamento)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> itens;
+        const char* ipi;
+        const char* frete;
+        const char* descPerc;
+        const char* esperadoIPI;
+        const char* liquido; // net total and the automatic cash plan
+    };
+    const Caso casos[] = {
+        { "10,10 com 5% de IPI", { "10.10" }, "5", "0", "0", "0.51", "10.61" },
+        { "3 x 25,00 com 7,5%", { "75.00" }, "0", "0", "7.5", "0", "69.37" },
+        // Each item's IPI over its own share of the freight, in cents: 1,03 + 1,03 + 1,03.
+        { "3 x 10,00 com IPI e frete", { "10.00", "10.00", "10.00" }, "10", "1.00", "0", "3.09", "34.09" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        NotaEntrada nota;
+        for (const char* total : c.itens) {
+            nota.itens << item("P1", "5,102", "1", total);
+            nota.itens.last().ALIQUOTA_IPI = d(c.ipi);
+        }
+        nota.totais.indicePagadorFrete = 1;
+        nota.st.frete = d(c.frete);
+        nota.totais.descPerc = d(c.descPerc);
+        EXPECT_EQ(CalculaFechamentoFormNF(nota, hoje), d(c.liquido));
+        EXPECT_EQ(nota.st.ipi, d(c.esperadoIPI));
+        ASSERT_EQ(nota.planos.size(), 1);
+        EXPECT_EQ(nota.planos[0].Valor, d(c.liquido));
+        EXPECT_TRUE(VerificaTotalPlanosNF(nota)) << "the plan the closing made is the plan the save accepts";
+        Decimal ipis;
+        for (const ItemNF& i : nota.itens)
+            ipis += i.VR_IPI;
+        EXPECT_EQ(ipis, nota.st.ipi);
+    }
 }
 
 TEST_F(Fechamento, RespostaDoDialogoDeParcelas)
@@ -152,6 +194,50 @@ TEST_F(Fechamento, ParcelasDiferencaNaPrimeiraEVencimentos)
     mensagens().responder(RespOK);
     EXPECT_FALSE(GeraParcelasNF(nota, r, hoje));
     EXPECT_TRUE(nota.planos.isEmpty());
+}
+
+TEST_F(Fechamento, ParcelasComORestoCentavoACentavoComoEmTodoOSistema)
+{
+    struct Caso {
+        const char* liquido;
+        const char* entrada;
+        int quantidade;
+        std::vector<const char*> esperado; // empty: refused, the grid kept
+    };
+    const Caso casos[] = {
+        // 0,035 each rounds to 0,04: the five cents too many come back from the first five.
+        { "0.35", "0", 10, { "0.03", "0.03", "0.03", "0.03", "0.03", "0.04", "0.04", "0.04", "0.04", "0.04" } },
+        { "100", "0", 6, { "16.66", "16.66", "16.67", "16.67", "16.67", "16.67" } },
+        { "100.01", "0.01", 3, { "0.01", "33.34", "33.33", "33.33" } },
+        { "0.05", "0", 10, {} }, // less than a cent each
+        { "10", "10", 2, {} }, // nothing left after the down payment
+        { "10", "12", 2, {} }, // a down payment above the net would leave negative instalments
+    };
+    for (const Caso& c : casos) {
+        NotaEntrada nota;
+        nota.totais.totalLiq = d(c.liquido);
+        nota.cab.dataEmissao = hoje;
+        nota.planos << PlanoNF { 1, QStringLiteral("A VISTA"), hoje, d(c.liquido) };
+        RespostaParcelasNF r;
+        r.quantidade = c.quantidade;
+        r.plano = 2;
+        r.dias = 30;
+        r.inicio = hoje;
+        r.entrada = d(c.entrada);
+        r.planoEntrada = 1;
+        if (c.esperado.empty()) {
+            mensagens().responder(RespOK);
+            EXPECT_FALSE(GeraParcelasNF(nota, r, hoje)) << c.liquido;
+            EXPECT_TRUE(mensagens().exibiu(QStringLiteral("cada parcela tem que ser de pelo menos R$ 0,01")));
+            ASSERT_EQ(nota.planos.size(), 1) << "the grid is kept";
+            continue;
+        }
+        ASSERT_TRUE(GeraParcelasNF(nota, r, hoje)) << c.liquido;
+        ASSERT_EQ(nota.planos.size(), qsizetype(c.esperado.size())) << c.liquido;
+        for (qsizetype i = 0; i < nota.planos.size(); ++i)
+            EXPECT_EQ(nota.planos[i].Valor, d(c.esperado[size_t(i)])) << c.liquido << " parcela " << i;
+        EXPECT_TRUE(VerificaTotalPlanosNF(nota)) << c.liquido;
+    }
 }
 
 TEST_F(Fechamento, TotalDosPlanosContraOLiquido)

@@ -6,6 +6,8 @@
 #include "nfe/entry/tests/ApoioEntradaNF.h"
 #include "shared/config/Configuracao.h"
 
+#include <vector>
+
 namespace pellurix::nfe {
 namespace {
 
@@ -20,6 +22,12 @@ TEST_F(ImpostosNF, SugestoesDeCSTECSOSN)
     EXPECT_EQ(Sugere_CST_Item(QStringLiteral("P1"), false, QString()), QStringLiteral("060"));
     EXPECT_EQ(Sugere_CST_Item(QStringLiteral("P1"), false, QStringLiteral("0731234500196")), QStringLiteral("010"));
     EXPECT_EQ(Sugere_CST_Item(QStringLiteral("P1"), true, QString()), QStringLiteral("000"));
+    // An imported product keeps its origin when its situation changes for a non-contributor.
+    executarSql({ "UPDATE PRODUTOS SET CST_PARA_FORA = '210' WHERE CODIGO = 'P1'" });
+    EXPECT_EQ(Sugere_CST_Item(QStringLiteral("P1"), false, QString()), QStringLiteral("260"));
+    EXPECT_EQ(Origem_Produto(QStringLiteral("P1"), false), QStringLiteral("2"));
+    EXPECT_EQ(Origem_Produto(QStringLiteral("PB"), false), QStringLiteral("0")) << "no CST: national";
+    executarSql({ "UPDATE PRODUTOS SET CST_PARA_FORA = '010' WHERE CODIGO = 'P1'" });
 
     // The two swapping issuers come from a setting: empty swaps nothing.
     ConfigGrava(QStringLiteral("EMPRESA-CGC"), QStringLiteral("11.222.333/0001-81"), QStringLiteral("N"));
@@ -130,12 +138,31 @@ TEST_F(ImpostosNF, CodigosCSTECSOSN)
     nota.itens[0].CSOSN = QStringLiteral("900");
     EXPECT_TRUE(Valida_CSOSN_com_ReducaoBC(nota));
 
-    // Substitution values need substitution codes; 60 is accepted too.
-    nota.itens[0].CSOSN = QStringLiteral("102");
-    EXPECT_FALSE(Valida_CST_CSOSN_Compativel_Com_IcmsSubst(nota));
-    nota.itens[0].CSOSN.clear();
-    nota.itens[0].SITUACAO_TRIB = QStringLiteral("060");
-    EXPECT_TRUE(Valida_CST_CSOSN_Compativel_Com_IcmsSubst(nota));
+    // Substitution values need an item whose group carries them; ordinary items beside it keep their codes.
+    // A CST 60 item (tax already withheld) carries no substitution value.
+    struct NotaST {
+        const char* crt;
+        std::vector<std::pair<const char*, const char*>> codigos; // (CST, CSOSN) per item
+        bool aceita;
+    };
+    const NotaST notas[] = {
+        { "1", { { "", "102" } }, false },
+        { "1", { { "", "102" }, { "", "202" } }, true },
+        { "3", { { "060", "" } }, false },
+        { "3", { { "000", "" }, { "010", "" } }, true },
+        { "3", { { "000", "102" }, { "270", "" } }, true },
+        { "3", { { "000", "202" } }, false }, // a CSOSN left on a normal-regime item does not count
+    };
+    for (const NotaST& c : notas) {
+        NotaEntrada mista;
+        mista.cab.crt = QString::fromLatin1(c.crt);
+        for (const auto& [cst, csosn] : c.codigos) {
+            mista.itens << item("P1", "5,102", "1", "5");
+            mista.itens.last().SITUACAO_TRIB = QString::fromLatin1(cst);
+            mista.itens.last().CSOSN = QString::fromLatin1(csosn);
+        }
+        EXPECT_EQ(Valida_CST_CSOSN_Compativel_Com_IcmsSubst(mista), c.aceita) << c.crt << " " << c.codigos.size();
+    }
 }
 
 TEST_F(ImpostosNF, CFOPEUFDoDestinatario)

@@ -70,8 +70,12 @@ void TF_CadastroComCnpj::Consulta_CNPJ_Web()
     } catch (const std::exception& erro) {
         QGuiApplication::restoreOverrideCursor();
         pnConsultaCNPJ->fechar();
-        ExibeMsg(
-            QStringLiteral("Erro ao consultar CNPJ.|Verifique se foi digitado corretamente.||") + textoDoErro(erro),
+        // Without a connection the typing is not at fault: the user is told what failed.
+        ExibeMsg(consulta.semConexao
+                ? QStringLiteral("Não foi possível consultar o CNPJ: sem conexão com o serviço de consulta.|Verifique a "
+                                 "conexão com a internet, ou informe os dados manualmente.||")
+                    + textoDoErro(erro)
+                : QStringLiteral("Erro ao consultar CNPJ.|Verifique se foi digitado corretamente.||") + textoDoErro(erro),
             kTituloErro, MsgAviso);
         return;
     }

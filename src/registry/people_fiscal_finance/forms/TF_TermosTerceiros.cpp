@@ -24,7 +24,7 @@ const char* const kTermos[]
 } // namespace
 
 TF_TermosTerceiros::TF_TermosTerceiros(QWidget* pai)
-    : FormularioBase(QStringLiteral("F_TermosTerceiros"), QStringLiteral("DIALOGO"), pai)
+    : FormularioBase(QStringLiteral("F_TermosTerceiros"), QStringLiteral("CADASTRO"), pai)
 {
     setWindowTitle(QStringLiteral("F_TermosTerceiros"));
     // No title-bar buttons: the dialog is answered only by its button or Esc.

@@ -93,7 +93,7 @@ protected:
             "'VENDA FORA', 'VENDA', 'REVENDA', 'INATIVO', 'SIM')",
             "insert into NAT_OPER (CODIGO_NATUREZA, NOME, FINALIDADE, APLICACAO, SITUACAO, EMITE_NF) values (5.929, "
             "'CUPOM', 'VENDA', 'CUPOM', 'ATIVO', 'NAO')",
-            "insert into NAT_OPERACAO_NOVA values ('003', 'VENDA DE MERCADORIA', 'VENDA', 'NAO', 'NAO')",
+            "update or insert into NAT_OPERACAO_NOVA values ('003', 'VENDA DE MERCADORIA', 'VENDA', 'NAO', 'NAO')",
             "insert into NAT_OPERACAO_NOVA values ('010', 'COMPRA', 'COMPRA', 'NAO', 'NAO')",
             "insert into NAT_OPERACAO_NOVA values ('020', 'SEM CFOP', 'VENDA', 'NAO', 'NAO')" });
     }

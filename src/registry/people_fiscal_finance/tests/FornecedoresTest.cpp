@@ -108,6 +108,16 @@ TEST_F(Fornecedores, ConsultaCnpjAoSairDoCampo)
     sair("19131243000197");
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Erro ao consultar CNPJ.")));
     EXPECT_EQ(form.texto(QStringLiteral("C_Nome")), QStringLiteral("DIGITADO"));
+
+    // Without a connection the user is told so, not to check the typing.
+    mensagens().limpar();
+    definirRequisicaoHttp(
+        [](const QString&) { return RespostaHttp { false, QStringLiteral("Host brasilapi.com.br not found"), true }; });
+    mensagens().responder(RespOK);
+    sair("06990590000123");
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("sem conexão com o serviço de consulta")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("digitado corretamente")));
+    EXPECT_EQ(form.texto(QStringLiteral("C_Nome")), QStringLiteral("DIGITADO"));
 }
 
 // A new supplier with another's CPF/CNPJ: the field is emptied when left.

@@ -17,7 +17,7 @@ class NaturezaOperacao : public BancoTeste { };
 TEST_F(NaturezaOperacao, ProximoCodigoChecagensEGravacao)
 {
     executarSql({ "delete from NAT_OPERACAO_NOVA",
-        "insert into NAT_OPERACAO_NOVA values ('003', 'VENDA DE MERCADORIA', 'VENDA', 'NAO', 'NAO')",
+        "update or insert into NAT_OPERACAO_NOVA values ('003', 'VENDA DE MERCADORIA', 'VENDA', 'NAO', 'NAO')",
         "insert into NAT_OPERACAO_NOVA values ('120', 'REMESSA', 'REMESSA', 'NAO', 'SIM')" });
     EXPECT_EQ(Proxima_Natureza().value_or(t("nenhum")), t("801"));
     executarSql({ "insert into NAT_OPERACAO_NOVA values ('805', 'X', 'VENDA', 'NAO', 'SIM')" });
@@ -54,7 +54,7 @@ TEST_F(NaturezaOperacao, ProximoCodigoChecagensEGravacao)
 TEST_F(NaturezaOperacao, NaturezaDoSistemaPedeOTecnico)
 {
     executarSql({ "delete from NAT_OPERACAO_NOVA",
-        "insert into NAT_OPERACAO_NOVA values ('003', 'VENDA DE MERCADORIA', 'VENDA', 'NAO', 'NAO')" });
+        "update or insert into NAT_OPERACAO_NOVA values ('003', 'VENDA DE MERCADORIA', 'VENDA', 'NAO', 'NAO')" });
     QStringList pedidos;
     bool concede = false;
     Define_Autorizacao_Tecnica([&](const QString& operacao) {

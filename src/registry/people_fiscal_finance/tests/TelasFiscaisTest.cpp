@@ -111,7 +111,7 @@ TEST_F(TelasFiscais, AliquotaICMSGravaEDefaultNaoSaiDoSistema)
 
 TEST_F(TelasFiscais, NaturezaNovaENaturezaDoSistema)
 {
-    executarSql({ "insert into NAT_OPERACAO_NOVA values ('003', 'VENDA DE MERCADORIA', 'VENDA', 'NAO', 'NAO')" });
+    executarSql({ "update or insert into NAT_OPERACAO_NOVA values ('003', 'VENDA DE MERCADORIA', 'VENDA', 'NAO', 'NAO')" });
     TF_NatOperacao tela;
     tela.show();
     tela.BtnNovoClick();

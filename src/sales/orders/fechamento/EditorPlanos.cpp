@@ -394,11 +394,8 @@ bool BtnGerar_ParcelasClick(DocumentoPedido& d)
     if (p.quantidade <= 0 || (p.modo == ModoVencimento::TodoDia && (p.dias < 1 || p.dias > 31)))
         return false;
     if (!PodeDividirEmParcelas(p.totalLiquido - p.entrada, p.quantidade, casas)) {
-        ExibeMsg(QStringLiteral("Não é possível dividir R$ ")
-                + formatarComMascara(p.totalLiquido - p.entrada, QStringLiteral(",##0.00")) + QStringLiteral(" em ")
-                + QString::number(p.quantidade)
-                + QStringLiteral(" parcelas: cada parcela tem que ser de pelo menos R$ 0,01."),
-            QStringLiteral("GERAR PARCELAS"), MsgErro);
+        ExibeMsg(Mensagem_Divisao_Parcelas(p.totalLiquido - p.entrada, p.quantidade), QStringLiteral("GERAR PARCELAS"),
+            MsgErro);
         return false;
     }
     QString pergunta = QStringLiteral("Deseja gerar ") + QString::number(p.quantidade)

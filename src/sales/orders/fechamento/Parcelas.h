@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/core/Decimal.h"
+#include "shared/financeiro/Parcelamento.h"
 
 #include <QDate>
 #include <QList>
@@ -39,13 +40,6 @@ struct PedidoParcelas {
 // The series: the down payment (ORDEM 0, due today) when there is one, then the instalments, which add
 // up to the total less the down payment exactly (DivideEmParcelas). Empty when that cannot be split.
 QList<LinhaPagamento> GeraParcelas(const PedidoParcelas& pedido);
-
-// `total` in `partes` money-rounded parts whose sum is the total: the rounding remainder is spread one
-// cent at a time from the first part on (33,34 + 33,33 + 33,33; 1,30 in 20: ten of 0,07, ten of 0,06).
-// Empty when PodeDividirEmParcelas is false.
-QList<Decimal> DivideEmParcelas(const Decimal& total, int partes, int casasMoeda);
-// At least one part, a total in money (no fraction of a cent), and at least one cent for every part.
-bool PodeDividirEmParcelas(const Decimal& total, int partes, int casasMoeda);
 
 // Sum of the line values, money-rounded.
 Decimal TotalPlanos(const QList<LinhaPagamento>& linhas, int casasMoeda);

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -46,8 +47,48 @@ protected:
         QApplication::processEvents();
         return m_tela;
     }
+    // The screen on its items page of an in-state NF of the normal regime, with product P9 (CST 000, CFOP
+    // 5.102, NCM 96081000) typed in the item's code.
+    TF_NF010_Dados_Entra* abrirComCanetaNoItem()
+    {
+        ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("DF"), QStringLiteral("N"));
+        ConfigGrava(QStringLiteral("Nota_Fiscal_Eletronica_CRT"), QStringLiteral("3"), QStringLiteral("N"));
+        executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_VENDA, CODIGO_MERCOSUL, CST_PARA_DENTRO, "
+                      "CFOP_PADRAO_PARA_DENTRO) VALUES ('P9', 'CANETA', 'UN', 2, '96081000', '000', 5.102)" });
+        TF_NF010_Dados_Entra* tela = abrir();
+        nfe::NotaEntrada& nota = tela->nota();
+        nota.cab.estado = QStringLiteral("DF");
+        nota.cab.crt = QStringLiteral("3");
+        nfe::Muda_Pagina(nota, nfe::PaginaItens);
+        tela->atualizarTela();
+        auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("C_Codigo_Item"));
+        codigo->setText(QStringLiteral("P9"));
+        emit codigo->editingFinished();
+        return tela;
+    }
     QPointer<TF_NF010_Dados_Entra> m_tela;
 };
+
+// A new installation, as the installer leaves it: the form opens whole, with the NF's number, and the
+// header offers the sale nature.
+class PrimeiraNFe : public BancoTeste { };
+
+TEST_F(PrimeiraNFe, AbreComSerieENaturezaDaInstalacao)
+{
+    QPointer<TF_NF010_Dados_Entra> tela = new TF_NF010_Dados_Entra();
+    tela->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(mensagens().registros().isEmpty()) << mensagens().registros().value(0).texto.toStdString();
+    EXPECT_EQ(tela->nota().cab.numeroNF, QStringLiteral("1"));
+    nfe::Muda_Pagina(tela->nota(), nfe::PaginaCabecalho);
+    tela->atualizarTela();
+    bool venda = false;
+    for (const QString& natureza : tela->nota().cab.naturezas)
+        venda = venda || natureza.startsWith(QStringLiteral("003"));
+    EXPECT_TRUE(venda) << tela->nota().cab.naturezas.join(QLatin1Char('|')).toStdString();
+    tela->close();
+    QApplication::processEvents();
+}
 
 TEST_F(TelaEntradaNF, SemUFDoEmitenteNenhumaTelaFica)
 {
@@ -295,19 +336,8 @@ TEST_F(TelaEntradaNF, DialogoDaBaseDoPisCofins)
 
 TEST_F(TelaEntradaNF, CamposDeTributosDoItemEGravacao)
 {
-    ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("DF"), QStringLiteral("N"));
-    ConfigGrava(QStringLiteral("Nota_Fiscal_Eletronica_CRT"), QStringLiteral("3"), QStringLiteral("N"));
-    executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_VENDA, CODIGO_MERCOSUL, CST_PARA_DENTRO, "
-                  "CFOP_PADRAO_PARA_DENTRO) VALUES ('P9', 'CANETA', 'UN', 2, '96081000', '000', 5.102)" });
-    TF_NF010_Dados_Entra* tela = abrir();
+    TF_NF010_Dados_Entra* tela = abrirComCanetaNoItem();
     nfe::NotaEntrada& nota = tela->nota();
-    nota.cab.estado = QStringLiteral("DF");
-    nota.cab.crt = QStringLiteral("3");
-    nfe::Muda_Pagina(nota, nfe::PaginaItens);
-    tela->atualizarTela();
-    auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("C_Codigo_Item"));
-    codigo->setText(QStringLiteral("P9"));
-    emit codigo->editingFinished();
     EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->text(), QStringLiteral("000"));
     EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_NCM"))->text(), QStringLiteral("96081000"));
 
@@ -336,7 +366,8 @@ TEST_F(TelaEntradaNF, CamposDeTributosDoItemEGravacao)
     ASSERT_GE(linha20, 0);
     escolha->selectRow(linha20);
     tecla(tela, Qt::Key_Return);
-    EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->text(), QStringLiteral("020"));
+    // The goods' origin stays with the chosen situation.
+    EXPECT_EQ(tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->text(), QStringLiteral("220"));
     tela->findChild<QLineEdit*>(QStringLiteral("C_CST_Item"))->setText(QStringLiteral("200"));
 
     // The calculator: base 1.000,00 and tax 120,00 give 12,00 into the ICMS rate.
@@ -356,6 +387,72 @@ TEST_F(TelaEntradaNF, CamposDeTributosDoItemEGravacao)
     EXPECT_EQ(nota.itens.first().ALIQUOTA_ICMS, Decimal(12));
     EXPECT_EQ(nota.itens.first().NCM, QStringLiteral("96081000"));
     EXPECT_EQ(tela->findChild<QTableWidget*>(QStringLiteral("C_Itens"))->rowCount(), 1);
+}
+
+// The item typed as a user types it: the CFOP's priority taxation on leaving the CFOP, a rate with a decimal
+// point, the FCP and NCM checks on leaving their fields, a CFOP the register lacks told as such, and Enter on
+// "Grava Ítem" recording the item.
+TEST_F(TelaEntradaNF, ItemDigitadoComCFOPTaxasNCMEEnterNoGravaItem)
+{
+    ConfigGrava(QStringLiteral("Empresa-Industria"), QStringLiteral("S"), QStringLiteral("N"));
+    ConfigGrava(QStringLiteral("Empresa-IPIVenda"), QStringLiteral("S"), QStringLiteral("N"));
+    executarSql({ "UPDATE NAT_OPER SET TIPO_TRIB_PRIORITARIO = 'ISENTO' WHERE CODIGO_NATUREZA = 5.102" });
+    TF_NF010_Dados_Entra* tela = abrirComCanetaNoItem();
+    nfe::NotaEntrada& nota = tela->nota();
+    auto* aliquotaICMS = tela->findChild<QLineEdit*>(QStringLiteral("C_Aliquota_ICMS_Item"));
+    // An exempt CFOP takes the item's ICMS to 0; a CFOP with a fixed rate gives its rate.
+    EXPECT_EQ(aliquotaICMS->text(), QStringLiteral("0,00"));
+    executarSql({ "UPDATE NAT_OPER SET TIPO_TRIB_PRIORITARIO = NULL, ALIQ_ICMS_PRIORITARIA = 7 WHERE CODIGO_NATUREZA "
+                  "= 5.102" });
+    auto* cfop = tela->findChild<QLineEdit*>(QStringLiteral("C_CFOP_Item"));
+    cfop->setText(QStringLiteral("5102"));
+    emit cfop->editingFinished();
+    EXPECT_EQ(cfop->text(), QStringLiteral("5,102"));
+    EXPECT_EQ(aliquotaICMS->text(), QStringLiteral("7,00"));
+
+    // Typed rates: a point is the decimal comma; an FCP above 100 becomes 0,00 on leaving.
+    tela->findChild<QPushButton*>(QStringLiteral("btnExibeDetalhes"))->click();
+    tela->findChild<QPushButton*>(QStringLiteral("BtnAlterarIPI"))->click();
+    auto* cstIPI = tela->findChild<QLineEdit*>(QStringLiteral("CB_CST_IPI_Item"));
+    cstIPI->setText(QStringLiteral("50"));
+    auto* ipi = tela->findChild<QLineEdit*>(QStringLiteral("C_Aliquota_IPI_Item"));
+    ipi->clear();
+    QTest::keyClicks(ipi, QStringLiteral("12.5"));
+    EXPECT_EQ(ipi->text(), QStringLiteral("12,5"));
+    emit ipi->editingFinished();
+    EXPECT_EQ(ipi->text(), QStringLiteral("12,5"));
+    tela->findChild<QPushButton*>(QStringLiteral("btnAlterarFCP"))->click();
+    auto* fcp = tela->findChild<QLineEdit*>(QStringLiteral("C_Aliq_FCP"));
+    fcp->setText(QStringLiteral("150"));
+    emit fcp->editingFinished();
+    EXPECT_EQ(fcp->text(), QStringLiteral("0,00"));
+    // An NCM of 7 digits is told on leaving, and the field keeps the focus.
+    auto* ncm = tela->findChild<QLineEdit*>(QStringLiteral("C_NCM"));
+    ncm->setText(QStringLiteral("9608100"));
+    mensagens().responder(RespOK);
+    emit ncm->editingFinished();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O campo NCM deverá conter 8 digitos")));
+    EXPECT_TRUE(ncm->hasFocus());
+    ncm->setText(QStringLiteral("96081000"));
+
+    // A CFOP the register does not hold is told before anything reads its nature.
+    cfop->setText(QStringLiteral("5,1x2"));
+    mensagens().responder(RespOK);
+    tela->findChild<QPushButton*>(QStringLiteral("BtnGravaItem"))->click();
+    EXPECT_TRUE(nota.itens.isEmpty());
+    ASSERT_FALSE(mensagens().registros().isEmpty());
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("CFOP inexistente! "));
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO CFOP"));
+
+    // Enter on "Grava Ítem" records the item.
+    cfop->setText(QStringLiteral("5,102"));
+    auto* grava = tela->findChild<QPushButton*>(QStringLiteral("BtnGravaItem"));
+    grava->setFocus();
+    mensagens().responder(RespSimTodos);
+    QTest::keyClick(grava, Qt::Key_Return);
+    ASSERT_EQ(nota.itens.size(), 1);
+    EXPECT_EQ(nota.itens.first().ALIQUOTA_IPI, Decimal::fromString(u"12.5"));
+    EXPECT_EQ(nota.itens.first().ALIQUOTA_ICMS, Decimal(7));
 }
 
 TEST_F(TelaEntradaNF, TabelaDoCSTDoPisCofins)
@@ -451,6 +548,72 @@ TEST_F(TelaEntradaNF, PlanoDigitadoNaGradeDoFechamento)
     ASSERT_EQ(nota.planos.size(), 1);
     EXPECT_EQ(nota.planos[0].CodigoPlano, 6);
     EXPECT_TRUE(nota.bPlanoAlterado);
+}
+
+// The closing page's amounts, typed as a user types them: a negative freight refused with the focus kept, a
+// point read as the decimal comma, discount, insurance, other expenses, ISSQN, retentions, the amount
+// received with its change, the MVA group computing the substitution base, and the additional information.
+TEST_F(TelaEntradaNF, FechamentoComDescontosSeguroSubstituicaoRetencoesERecebido)
+{
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::NotaEntrada& nota = tela->nota();
+    nfe::ItemNF item;
+    item.CODIGO = QStringLiteral("P1");
+    item.CFOP_ITENS = QStringLiteral("5,405");
+    item.QTDE = Decimal(1);
+    item.VALOR_TOTAL = Decimal(100);
+    nota.itens << item;
+    nota.totais.indicePagadorFrete = 1;
+    nfe::Muda_Pagina(nota, nfe::PaginaFechamento);
+    tela->atualizarTela();
+    const auto campo = [&](const char* nome) {
+        auto* c = tela->findChild<QLineEdit*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    };
+    const auto digitar = [&](const char* nome, const char* texto) {
+        QLineEdit* c = campo(nome);
+        c->setFocus();
+        c->clear();
+        QTest::keyClicks(c, QString::fromLatin1(texto));
+        emit c->editingFinished();
+    };
+    mensagens().responder(RespOK);
+    digitar("C_VrFrete", "-5");
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Frete")));
+    EXPECT_TRUE(nota.st.frete.isZero()) << "refused, not made 0 behind the user's back";
+    EXPECT_TRUE(campo("C_VrFrete")->hasFocus());
+    digitar("C_VrFrete", "5.50");
+    EXPECT_EQ(nota.st.frete, Decimal::fromString(u"5.5"));
+    digitar("C_DescPerc", "10");
+    digitar("C_DescVr", "2");
+    digitar("C_Seguro", "1");
+    digitar("C_Despesas", "3.5");
+    // 100 - 10 % + 5,50 + 1,00 + 3,50 - 2,00
+    EXPECT_EQ(nota.totais.totalLiq, Decimal(98));
+    digitar("C_ValorBaseISS", "50");
+    digitar("C_AliquotaISS", "2");
+    EXPECT_EQ(campo("C_ValorISS")->text(), QStringLiteral("1,00"));
+    digitar("edRetINSS", "8");
+    EXPECT_EQ(campo("edValorLiqRet")->text(), QStringLiteral("90,00"));
+    digitar("C_VrRecebido", "100");
+    EXPECT_EQ(campo("C_Troco")->text(), QStringLiteral("2,00"));
+
+    // The MVA group: the substitution base over the ST items and the NF's amounts, raised by the margin.
+    auto* mva = tela->findChild<QPushButton*>(QStringLiteral("btnMVA"));
+    ASSERT_NE(mva, nullptr);
+    mva->click();
+    EXPECT_TRUE(campo("edMVA")->isVisible());
+    digitar("edMVA", "40");
+    // (100 + 5,50 + 1,00 + 3,50) x 1,4
+    EXPECT_EQ(nota.st.baseST, Decimal(154));
+    EXPECT_EQ(campo("C_BaseCalcICMSsub")->text(), QStringLiteral("154,00"));
+    EXPECT_TRUE(campo("C_BaseCalcICMSsub")->isReadOnly());
+
+    auto* informacoes = tela->findChild<QPlainTextEdit*>(QStringLiteral("memoInfo"));
+    ASSERT_NE(informacoes, nullptr);
+    QTest::keyClicks(informacoes, QStringLiteral("PEDIDO DO CLIENTE 55"));
+    EXPECT_EQ(nota.totais.infoComplementar, QStringLiteral("PEDIDO DO CLIENTE 55"));
 }
 
 int numeroEmFoco(QWidget* tela)

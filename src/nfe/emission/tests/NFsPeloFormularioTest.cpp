@@ -1,0 +1,353 @@
+#include "nfe/emission/CancelamentoNFe.h"
+#include "nfe/emission/FechamentoGravacaoNF.h"
+#include "nfe/emission/ImpressaoDANFE.h"
+#include "nfe/emission/PassosNFe.h"
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
+#include "nfe/entry/CabecalhoOperacoes.h"
+#include "nfe/entry/CargaNFArmazenada.h"
+#include "nfe/entry/EditoresImpostosNF.h"
+#include "nfe/entry/EscolhaCST.h"
+#include "nfe/entry/FechamentoNF.h"
+#include "nfe/entry/GravacaoItemNF.h"
+#include "nfe/entry/ItensNF.h"
+#include "nfe/entry/RecuperacaoPedidosNF.h"
+#include "nfe/entry/tests/ApoioEntradaNF.h"
+#include "platform/Relogio.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/sistema/VariaveisGlobais.h"
+
+#include <functional>
+#include <map>
+
+// NFs made as the entry form makes them (products loaded into the item editor and stored by its rule, the
+// closing, its plans and instalments, the CST panel, an order taken over, a stored NF altered), saved by the
+// save and sent to the tax-authority double; each checked to the cent in the rows, the receivables, the
+// stock and the authorised XML.
+namespace pellurix::nfe::teste {
+namespace {
+
+QString valor(const QString& sql, const QVariantList& valores = {})
+{
+    return Consulta_Valor_SQL(sql, valores).toString().trimmed();
+}
+
+class NFsPeloFormulario : public EnvioNFeTeste {
+public:
+    void SetUp() override
+    {
+        EnvioNFeTeste::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        pastasFiscais().sPastaNFeLog20 = sessao().sPastaSistema + QStringLiteral("NFe\\Log20");
+        pastasFiscais().sPastaXmlNFe = Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, 1);
+        config(QStringLiteral("Nota_Fiscal-Baixar_Estoque"), QStringLiteral("S"));
+        config(QStringLiteral("Nota_Fiscal_Eletronica_CRT"), QStringLiteral("3"));
+        config(QStringLiteral("Geral-Pzo_Med_Gerente"), QStringLiteral("999"));
+        // P1 a national product, P2 an imported one (origin 2), P3 under substitution (CST 10, CFOP 5.403).
+        executarSql({ "UPDATE PRODUTOS SET CFOP_PADRAO_PARA_DENTRO = 5.102, CFOP_PADRAO_PARA_FORA = 6.102, "
+                      "CODIGO_MERCOSUL = '61091000', CST_PARA_DENTRO = '000', CST_PARA_FORA = '000' WHERE CODIGO "
+                      "IN ('P1', 'P2', 'P3')",
+            "UPDATE PRODUTOS SET CST_PARA_DENTRO = '200', CST_PARA_FORA = '200' WHERE CODIGO = 'P2'",
+            "UPDATE PRODUTOS SET CST_PARA_DENTRO = '010', CFOP_PADRAO_PARA_DENTRO = 5.403 WHERE CODIGO = 'P3'",
+            "UPDATE CLIENTES SET CODIGO_CIDADE = '3550308' WHERE CODIGO_CLIENTE = 1",
+            "INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME, CLASSIFICACAO, FINALIDADE, APLICACAO, SITUACAO, "
+            "EMITE_NF, CST_PIS_COFINS, ALIQ_PIS, ALIQ_COFINS, INCIDE_FCP, CFOP_RELACIONADO_DENTRO, "
+            "CFOP_RELACIONADO_FORA, CFOP_RELACIONADO_EX, CST_ICMS_VALIDACAO, CST_ICMS_SUGESTAO, CSOSN_VALIDACAO, "
+            "CSOSN_SUGESTAO) VALUES (5.403, 'SAÍDA', 'VENDA COM SUBSTITUICAO', 'VENDA COM SUBSTITUICAO', 'VENDA', "
+            "'REVENDA', 'ATIVO', 'SIM', '01', 0, 0, 0, 5.403, 6.403, 7.102, '|10|30|70|90|', '|10|', '|201|202|', "
+            "'|202|')" });
+    }
+
+    void estoques()
+    {
+        executarSql({ "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 100 WHERE CODIGO IN ('P1', 'P2', 'P3')" });
+    }
+
+    // A new NF to a person in the company's state, as the header and recipient pages leave it.
+    static NotaEntrada notaNova()
+    {
+        NotaEntrada nota;
+        CabecalhoNF& c = nota.cab;
+        c.modoEdicao = QStringLiteral("INCLUINDO");
+        AtualizarCampoNumeroNF(nota);
+        destinatarioDeTeste(c);
+        completarCabecalho(nota);
+        nota.wizard.Finalidade = 1;
+        nota.totais.indicePagadorFrete = 5;
+        nota.totais.qtdeVolumes = Decimal(1);
+        return nota;
+    }
+    static void completarCabecalho(NotaEntrada& nota)
+    {
+        nota.cab.crt = QStringLiteral("3");
+        nota.cab.naturezas = QStringList { QStringLiteral("003 - VENDA DE MERCADORIA") };
+        nota.cab.indiceNatureza = 0;
+        nota.cab.dataEmissao = nota.cab.dataSaida = plataforma::hoje();
+    }
+
+    // The product typed in the item editor, its quantity and price (and IPI) typed, "Grava Ítem".
+    void item(NotaEntrada& nota, const char* codigo, const char* qtde, const char* unitario,
+        const char* ipi = nullptr, const std::function<void(NotaEntrada&)>& antes = {})
+    {
+        nota.sCodigoItemEmEdicao.clear();
+        ProdutoEntrada produto;
+        ASSERT_TRUE(Carrega_Dados_Produto(nota, QString::fromLatin1(codigo), produto)) << codigo;
+        Prepara_Editor_Do_Produto(nota, produto);
+        nota.editor.quantidade = QString::fromLatin1(qtde);
+        nota.editor.valorUnitario = QString::fromLatin1(unitario);
+        if (ipi) {
+            nota.editor.aliquotaIPI = d(ipi);
+            nota.editor.cstIPI = QStringLiteral("50");
+        }
+        if (antes)
+            antes(nota);
+        ASSERT_TRUE(Grava_Item(nota)) << codigo << " " << mensagens().inesperadas().join(QLatin1Char('|')).toStdString();
+    }
+
+    // "Gravar F12" past the form's own steps, then the emission: the saved key; the authority's answer in cStat.
+    qint64 gravarEEnviar(NotaEntrada& nota, int& cStat)
+    {
+        CalculaFechamentoFormNF(nota, plataforma::hoje());
+        EXPECT_TRUE(Valida_Fechamento_E_Grava_Sem_Dialogo(nota, plataforma::hoje()))
+            << mensagens().registros().value(mensagens().registros().size() - 1).texto.toStdString();
+        PassosEmissaoNFe passos;
+        passos.dormir = [](int) {};
+        EnvioNF pagina;
+        Emite_NFe(pagina, nota.chaveVendaNFe, passos);
+        const QString chave
+            = valor(QStringLiteral("SELECT CHAVE_NFE FROM VEN_NF WHERE CHAVE_TABELA = ?"), { nota.chaveVendaNFe });
+        cStat = chave.size() == 44 ? sefaz->situacao(chave) : 0;
+        m_xml = chave.size() == 44 ? lerArquivo(Arquivo_XML_NFe_Filial(1, chave)) : QString();
+        if (cStat != 100)
+            m_andamento = pagina.andamento.join(QLatin1Char('\n'));
+        return nota.chaveVendaNFe;
+    }
+    static QString duplicatas(qint64 chave)
+    {
+        return valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || VALOR || ':' || SITUACAO || ':' || VR_NF, ' ') "
+                                    "FROM (SELECT * FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? ORDER BY NUMERO_DUPLIC)"),
+            { chave });
+    }
+    static QString estoque(const char* produto)
+    {
+        return valor(QStringLiteral("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = ?"),
+            { QString::fromLatin1(produto) });
+    }
+    // An order saved by the order screen: 3 x 25,00 with 7,5 % off (net 69,37), a bank slip plan in two
+    // instalments and their open receivables.
+    void pedido(qint64 chave)
+    {
+        const QString sql = QStringLiteral(
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, CODIGO_VENDEDOR, "
+            "DATA_EMISSAO, VR_TOTAL_LIQUIDO, FRETE, DESCONTO_PERCENT, DESCONTO_VALOR) VALUES (%1, 'PED', 'PED01-%1', "
+            "1, 1, 1, CURRENT_DATE, 69.37, 0, 7.5, 0)|"
+            "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, CGC_CPF, ENDERECO, NUMERO_ENDE, BAIRRO, CIDADE, ESTADO, "
+            "CEP) VALUES (%1, 'JOAO DA SILVA', '123.456.789-09', 'RUA DAS FLORES', '100', 'CENTRO', 'SAO PAULO', "
+            "'SP', '01001-000')|"
+            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, "
+            "SITUACAO_TRIB) VALUES (%1, 1, 'P1', 3, 25, 75, '000')|"
+            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (%1, 1, 8, "
+            "CURRENT_DATE + 30, 34.69)|"
+            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (%1, 2, 8, "
+            "CURRENT_DATE + 60, 34.68)|"
+            "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, NR_NF_OU_PEDIDO, SITUACAO, VALOR) VALUES "
+            "('PED01-%1-1', NEXT VALUE FOR GEN_DUP_REC_ORDEM, %1, 'PED01-%1', 'A', 34.69)|"
+            "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, NR_NF_OU_PEDIDO, SITUACAO, VALOR) VALUES "
+            "('PED01-%1-2', NEXT VALUE FOR GEN_DUP_REC_ORDEM, %1, 'PED01-%1', 'A', 34.68)")
+                                  .arg(chave);
+        for (const QString& comando : sql.split(QLatin1Char('|'))) {
+            const QByteArray texto = comando.toUtf8();
+            executarSql({ texto.constData() });
+        }
+    }
+    // The order taken over into a new NF, its header completed on the recipient page.
+    NotaEntrada doPedido(qint64 chave)
+    {
+        pedido(chave);
+        NotaEntrada nota;
+        ServicosEmissaoNF servicos;
+        mensagens().responder(RespSim);
+        EXPECT_TRUE(Recuperar_Pedidos_Marcados(
+            nota, servicos, QString::number(chave), QStringLiteral("PED01-%1").arg(chave), { int(chave) }));
+        completarCabecalho(nota);
+        nota.cab.indiceIndicadorIE = 2;
+        nota.cab.numero = QStringLiteral("100");
+        return nota;
+    }
+
+    QString m_xml;
+    QString m_andamento;
+};
+
+struct CasoNF {
+    const char* nome;
+    std::function<NotaEntrada(NFsPeloFormulario&)> montar;
+    const char* liquido; // VEN_BASIC.VR_TOTAL_LIQUIDO
+    const char* ipi; // VEN_NF.VR_IPI
+    const char* duplicatas; // the NF's receivables: number:value:situation:VR_NF
+    std::map<const char*, const char*> estoque;
+    std::map<const char*, const char*> xml; // tag of the total group (first occurrence) and its text
+};
+
+TEST_F(NFsPeloFormulario, CadaNFConfereAoCentavoNasLinhasNaCobrancaNoEstoqueENoXML)
+{
+    const QDate hoje = plataforma::hoje();
+    const auto boletos = [hoje](NotaEntrada& nota, int quantidade) {
+        RespostaParcelasNF r;
+        r.quantidade = quantidade;
+        r.plano = 8;
+        r.dias = 30;
+        r.inicio = hoje.addDays(30);
+        CalculaFechamentoFormNF(nota, hoje);
+        ASSERT_TRUE(GeraParcelasNF(nota, r, hoje));
+    };
+    const CasoNF casos[] = {
+        { "10,10 com 5% de IPI",
+            [this](NFsPeloFormulario&) {
+                NotaEntrada n = notaNova();
+                item(n, "P1", "1", "10,10", "5");
+                return n;
+            },
+            "10.61", "0.51", "", { { "P1", "99" } }, { { "vIPI", "0.51" }, { "vNF", "10.61" }, { "vPag", "10.61" } } },
+        { "3 x 10,00 com IPI e frete em dois boletos",
+            [&](NFsPeloFormulario&) {
+                NotaEntrada n = notaNova();
+                for (int i = 0; i < 3; ++i)
+                    item(n, "P1", "1", "10,00", "10");
+                n.totais.indicePagadorFrete = 1;
+                n.st.frete = d("1.00");
+                boletos(n, 2);
+                return n;
+            },
+            "34.09", "3.09", "NF01-%n-01/02:17.04:A:34.09 NF01-%n-02/02:17.05:A:34.09", { { "P1", "97" } },
+            { { "vFrete", "1.00" }, { "vIPI", "3.09" }, { "vNF", "34.09" }, { "vDup", "17.04" } } },
+        { "0,35 em 10 parcelas",
+            [&](NFsPeloFormulario&) {
+                NotaEntrada n = notaNova();
+                item(n, "P1", "1", "0,35");
+                boletos(n, 10);
+                return n;
+            },
+            "0.35", "0",
+            "NF01-%n-01/10:0.03:A:0.35 NF01-%n-02/10:0.03:A:0.35 NF01-%n-03/10:0.03:A:0.35 NF01-%n-04/10:0.03:A:0.35 "
+            "NF01-%n-05/10:0.03:A:0.35 NF01-%n-06/10:0.04:A:0.35 NF01-%n-07/10:0.04:A:0.35 NF01-%n-08/10:0.04:A:0.35 "
+            "NF01-%n-09/10:0.04:A:0.35 NF01-%n-10/10:0.04:A:0.35",
+            { { "P1", "99" } }, { { "vNF", "0.35" } } },
+        { "ST e itens comuns na mesma NF",
+            [this](NFsPeloFormulario&) {
+                NotaEntrada n = notaNova();
+                item(n, "P1", "1", "50,00");
+                item(n, "P3", "1", "50,00");
+                n.st.baseST = d("60.00");
+                n.st.valorST = d("5.40");
+                return n;
+            },
+            "105.4", "0", "", { { "P1", "99" }, { "P3", "99" } },
+            { { "vBCST", "60.00" }, { "vST", "5.40" }, { "vICMSST", "5.40" }, { "vNF", "105.40" } } },
+        { "produto importado pelo painel do CST",
+            [this](NFsPeloFormulario&) {
+                NotaEntrada n = notaNova();
+                item(n, "P2", "2", "15,00", nullptr, [](NotaEntrada& nota) {
+                    // The CST chosen on the panel for the item's CFOP: situation 00.
+                    GradeOperacao grade = Carrega_Grade_Operacao(nota, QStringLiteral("CST"), false);
+                    grade.atual = grade.indiceDe(QStringLiteral("00"));
+                    ASSERT_GE(grade.atual, 0);
+                    ServicosEmissaoNF servicos;
+                    Confirma_CST_CSOSN(nota, servicos, grade);
+                    EXPECT_EQ(nota.editor.cst, QStringLiteral("200"));
+                });
+                return n;
+            },
+            "30", "0", "", { { "P2", "98" } }, { { "orig", "2" }, { "vNF", "30.00" } } },
+        { "pedido que não baixou o estoque, 3 x 25,00 a 7,5%",
+            [](NFsPeloFormulario& t) {
+                NFsPeloFormulario::config(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("N"));
+                return t.doPedido(901);
+            },
+            "69.37", "0", "NF01-%n-01/02:34.69:A:69.37 NF01-%n-02/02:34.68:A:69.37", { { "P1", "97" } },
+            { { "vDesc", "5.63" }, { "vNF", "69.37" } } },
+        { "pedido com suas duplicatas e a chave de nunca gerar",
+            [this](NFsPeloFormulario& t) {
+                NFsPeloFormulario::config(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"));
+                NFsPeloFormulario::config(QStringLiteral("Geral-NuncaGerarContasReceber"), QStringLiteral("S"));
+                NotaEntrada n = t.doPedido(902);
+                mensagens().responder(RespOK); // the order took the stock
+                return n;
+            },
+            "69.37", "0", "", { { "P1", "100" } }, { { "vNF", "69.37" } } },
+    };
+    for (const CasoNF& c : casos) {
+        SCOPED_TRACE(c.nome);
+        estoques();
+        config(QStringLiteral("Geral-NuncaGerarContasReceber"), QStringLiteral("N"));
+        NotaEntrada nota = c.montar(*this);
+        if (HasFatalFailure())
+            return;
+        int cStat = 0;
+        const qint64 chave = gravarEEnviar(nota, cStat);
+        ASSERT_GT(chave, 0);
+        const QString numero = nota.cab.numeroNF.trimmed();
+        EXPECT_EQ(cStat, 100) << m_andamento.toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT VR_TOTAL_LIQUIDO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave }),
+            QString::fromLatin1(c.liquido));
+        EXPECT_EQ(valor(QStringLiteral("SELECT VR_IPI FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chave }),
+            QString::fromLatin1(c.ipi));
+        EXPECT_EQ(duplicatas(chave), QString::fromLatin1(c.duplicatas).replace(QStringLiteral("%n"), numero));
+        for (const auto& [produto, esperado] : c.estoque)
+            EXPECT_EQ(estoque(produto), QString::fromLatin1(esperado)) << produto;
+        // The totals group's fields, or the first item's (origin, ST value) and the first payment and bill.
+        const QString totais = m_xml.section(QStringLiteral("<ICMSTot>"), 1).section(QStringLiteral("</ICMSTot>"), 0, 0);
+        static const QStringList doItem { QStringLiteral("orig"), QStringLiteral("vICMSST"), QStringLiteral("vDup"),
+            QStringLiteral("vPag") };
+        for (const auto& [campo, esperado] : c.xml) {
+            const QString nome = QString::fromLatin1(campo);
+            EXPECT_EQ(tag(doItem.contains(nome) ? m_xml : totais, nome), QString::fromLatin1(esperado)) << campo;
+        }
+    }
+    // The order of the "never generate" switch keeps its receivables, now labelled with the NF.
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || VALOR || ':' || SITUACAO, ' ') FROM (SELECT * "
+                                   "FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 902 ORDER BY NUMERO_DUPLIC)")),
+        QStringLiteral("PED01-902-1:34.69:A PED01-902-2:34.68:A"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 902 AND NR_NF_OU_PEDIDO = "
+                                   "(SELECT NR_NF FROM VEN_BASIC WHERE ORIGEM_DOC = 'PED01-902')")),
+        QStringLiteral("2"));
+    // The order whose receivables the NF replaced has none left.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 901")), QStringLiteral("0"));
+}
+
+// A saved NF with one of its three instalments settled, altered before it is sent: the settled one stays
+// as received, the other two are written again from the plan, and the NF goes out with all three.
+TEST_F(NFsPeloFormulario, AlteracaoComParcelaQuitada)
+{
+    estoques();
+    NotaEntrada nota = notaNova();
+    item(nota, "P1", "1", "50,00");
+    CalculaFechamentoFormNF(nota, plataforma::hoje());
+    const QDate hoje = plataforma::hoje();
+    nota.planos = { PlanoNF { 8, QStringLiteral("BOLETO"), hoje.addDays(30), d("20") },
+        PlanoNF { 8, QStringLiteral("BOLETO"), hoje.addDays(60), d("15") },
+        PlanoNF { 8, QStringLiteral("BOLETO"), hoje.addDays(90), d("15") } };
+    nota.bPlanoAlterado = true;
+    ASSERT_TRUE(Valida_Fechamento_E_Grava_Sem_Dialogo(nota, hoje));
+    const qint64 chave = nota.chaveVendaNFe;
+    const QString n = nota.cab.numeroNF.trimmed();
+    executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q', VALOR_RECEBIDO = 20 WHERE PARCELA = '01/03'" });
+
+    NotaEntrada alterada;
+    ServicosEmissaoNF servicos;
+    ASSERT_TRUE(Editar_Clonar_NFe(alterada, servicos, QStringLiteral("EDITAR"), chave));
+    alterada.cab.indiceNatureza = 0;
+    int cStat = 0;
+    EXPECT_EQ(gravarEEnviar(alterada, cStat), chave);
+    EXPECT_EQ(cStat, 100) << m_andamento.toStdString();
+    EXPECT_EQ(duplicatas(chave),
+        QStringLiteral("NF01-%1-01/03:20.00:Q:50.00 NF01-%1-02/03:15.00:A:50.00 NF01-%1-03/03:15.00:A:50.00").arg(n));
+    EXPECT_EQ(estoque("P1"), QStringLiteral("99")) << "the stored quantity given back, the new one taken";
+    EXPECT_EQ(tags(m_xml, QStringLiteral("vDup")),
+        (QStringList { QStringLiteral("20.00"), QStringLiteral("15.00"), QStringLiteral("15.00") }));
+}
+
+} // namespace
+} // namespace pellurix::nfe::teste
