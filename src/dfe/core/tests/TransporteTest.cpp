@@ -119,6 +119,9 @@ TEST_F(TransporteTest, TempoEsgotadoInalcancavelEAutoridadeFalsa)
     const auto falso = servidor(QStringLiteral("servidorfalso"));
     const QString mensagem = falha(falso->url());
     EXPECT_TRUE(mensagem.contains(QStringLiteral("Certificado raiz não é confiável"))) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("a cadeia de certificados do servidor 127.0.0.1 não leva a nenhuma "
+                                                 "autoridade confiável")))
+        << mensagem.toStdString();
     EXPECT_TRUE(falso->pedidos().isEmpty());
 }
 
