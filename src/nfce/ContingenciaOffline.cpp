@@ -213,15 +213,18 @@ void ContingenciaNFCeOffline::ativarContingenciaAutomatica()
 }
 
 // A failed send told apart: another failure is logged (false); a connection failure is logged with its
-// technical text and, unless the branch works offline already, turns the automatic contingency on (true).
-bool ContingenciaNFCeOffline::falhaDeConexaoRegistrada(FluxoEmissaoNFCe& fluxo, const QString& m, int filial)
+// technical text and its cause and, unless the branch works offline already, turns the automatic contingency on
+// (true).
+bool ContingenciaNFCeOffline::falhaDeConexaoRegistrada(FluxoEmissaoNFCe& fluxo, const std::exception& falha, int filial)
 {
+    const QString m = texto(falha);
     if (!fluxo.falhaDeConexao(m)) {
         if (!m.isEmpty())
             fluxo.gravaLog(m);
         return false;
     }
     fluxo.gravaLog(QStringLiteral("Descrição Técnica do Erro: ") + m);
+    fluxo.registrarFalhaConexao(falha);
     if (configFilial(kChaveContingencia, filial) != QLatin1String("9"))
         ativarContingenciaAutomatica();
     return true;
@@ -257,6 +260,7 @@ bool ContingenciaNFCeOffline::emitirContingencia(FluxoEmissaoNFCe& fluxo)
     fluxo.gravaLog(QStringLiteral("Imprimindo NFCe em contingencia"));
     imprimir(fluxo, xml, copiasContingencia(filial));
     ConfigGrava_Filial(kNumeroInicial, QString(), QString(), QString::number(filial));
+    avisarContingencia(fluxo);
     return true;
 }
 
@@ -292,13 +296,12 @@ bool ContingenciaNFCeOffline::reemitirContingenciaRejeitada(FluxoEmissaoNFCe& fl
         fluxo.gravaLog(QStringLiteral("Configurando componente NFCe..."));
         fluxo.configurarComponente(false);
         if (configFilial(kChaveContingencia, filial) == QLatin1String("10"))
-            throw Erro(QStringLiteral("CONTINGENCIA"));
+            throw Falha_Filial_Em_Contingencia();
         fluxo.emitirModoNormal(true, false);
         resultado = true;
     } catch (const AbortoSilencioso&) {
     } catch (const std::exception& e) {
-        const QString m = texto(e);
-        if (falhaDeConexaoRegistrada(fluxo, m, filial)) {
+        if (falhaDeConexaoRegistrada(fluxo, e, filial)) {
             if (contingenciaPermitida(filial))
                 emitirContingencia(fluxo);
             else if (fluxo.host().temContador())
@@ -341,7 +344,7 @@ bool ContingenciaNFCeOffline::enviarNFCeContingencia(FluxoEmissaoNFCe& fluxo)
     } catch (const AbortoSilencioso&) {
     } catch (const std::exception& e) {
         const QString m = texto(e);
-        if (falhaDeConexaoRegistrada(fluxo, m, filial)) {
+        if (falhaDeConexaoRegistrada(fluxo, e, filial)) {
             // Retried only where the host lends a counter and an interrupt; the manager lends neither and has
             // already told the user to send again later.
             if (!contingenciaPermitida(filial) && m != QLatin1String("CONTINGENCIA") && fluxo.host().temContador()
@@ -374,7 +377,7 @@ bool ContingenciaNFCeOffline::Reenviar_XML_Contingencia(FluxoEmissaoNFCe& fluxo)
             fluxo.gravaLog(kTextoN);
             fluxo.gravaLog(QStringLiteral("Retorno Vazio"));
             fluxo.host().fecharEspera();
-            throw Erro(QStringLiteral("CONTINGENCIA"));
+            throw Falha_Resposta_Vazia();
         }
         const Resultado r = lerResultado(resposta);
         QString mensagem;

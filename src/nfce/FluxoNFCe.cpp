@@ -142,6 +142,12 @@ bool FluxoNFCe::falhaDeConexao(const QString& t) const
     return Falha_Conexao_NFCe(t);
 }
 
+void FluxoNFCe::registrarFalhaConexao(const std::exception& falha)
+{
+    m_causaFalha = Causa_Falha_Conexao_NFCe(falha);
+    gravaLog(QStringLiteral("Causa da falha de comunicação com a SEFAZ: ") + m_causaFalha);
+}
+
 void FluxoNFCe::apagar(const QString& caminho) const
 {
     if (!caminho.isEmpty() && QFile::exists(caminho))
@@ -346,6 +352,7 @@ bool FluxoNFCe::Emitir_NFCe(int b)
     xMotivoRetorno.clear();
     nProtRetorno.clear();
     UltimaChaveNFCe = 0;
+    m_causaFalha.clear();
     m_erroExibido = false;
     m_filial = b >= 1 ? b : filialPedido;
     if (m_filial < 1) {
@@ -369,7 +376,7 @@ bool FluxoNFCe::Emitir_NFCe(int b)
                 gravaLog(QStringLiteral("Configurando componente NFCe..."));
                 configurarComponente(true);
                 if (config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA") == QStringLiteral("10"))
-                    throw Erro(QStringLiteral("CONTINGENCIA"));
+                    throw Falha_Filial_Em_Contingencia();
                 emitirModoNormal(false, true);
             }
         }
@@ -377,6 +384,9 @@ bool FluxoNFCe::Emitir_NFCe(int b)
     } catch (const AbortoSilencioso&) {
         resultado = false;
     } catch (const std::exception& e) {
+        // A failure raised before any send (a branch already in automatic contingency) has its cause too.
+        if (Falha_Conexao_NFCe(texto(e)) && m_causaFalha.isEmpty())
+            registrarFalhaConexao(e);
         // The closing below runs whatever happens here, also when the contingency hand-off itself fails.
         try {
             tratarFalhaEmissao(texto(e));

@@ -270,7 +270,7 @@ bool FluxoNFCe::emitirModoNormal(bool reemissao, bool janelas)
                     : QStringLiteral("Problemas na comunicação com a sefaz. Não foi possível enviar sua NFCe"));
             gravaLog(QStringLiteral("Retorno Vazio"));
             fecharEspera();
-            throw Erro(QStringLiteral("CONTINGENCIA"));
+            throw Falha_Resposta_Vazia();
         }
         lerResposta();
         fecharEspera();
@@ -279,6 +279,7 @@ bool FluxoNFCe::emitirModoNormal(bool reemissao, bool janelas)
         const QString m = texto(e);
         if (Falha_Conexao_NFCe(m)) {
             gravaLog(QStringLiteral("Erro possivelmente de contingencia ou conexão: ") + m);
+            registrarFalhaConexao(e);
             fecharEspera();
             if (contingenciaPermitida()) {
                 gravaLog(QStringLiteral("Problemas na comunicação com a sefaz. NFCe será emitida em contingência"));
