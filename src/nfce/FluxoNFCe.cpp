@@ -221,7 +221,18 @@ TDfxNFe& FluxoNFCe::componente()
 bool FluxoNFCe::gerarDataSet(bool contingencia)
 {
     m_preenchedor.definirFilial(QString::number(m_filial));
-    return m_preenchedor.Gerar_DataSet(componente(), m_chaveNFCe, contingencia);
+    try {
+        return m_preenchedor.Gerar_DataSet(componente(), m_chaveNFCe, contingencia);
+    } catch (...) {
+        // The note's own checks refused it before anything was signed or sent: the clone goes and its number
+        // stays free, instead of a gap to void.
+        if (DescartaNFC_Nao_Enviada(m_chaveNFCe)) {
+            gravaLog(QStringLiteral("NFC-e não emitida: o documento %1 foi descartado e seu número fica livre.")
+                         .arg(m_chaveNFCe));
+            m_chaveNFCe = 0;
+        }
+        throw;
+    }
 }
 
 QString FluxoNFCe::assinarXML()
@@ -369,12 +380,14 @@ bool FluxoNFCe::Emitir_NFCe(int b)
         gravaLog(QStringLiteral("Realizando validações Iniciais... Chave Pedido: ") + QString::number(m_chavePedido));
         if (Valida_Dados_Iniciais(m_chavePedido)) {
             gravaLog(QStringLiteral("Dados iniciais validados com sucesso!"));
+            // The branch's set-up (certificate, CSC, trusted authorities) is checked before the clone: a
+            // configuration to mend takes no number.
+            gravaLog(QStringLiteral("Configurando componente NFCe..."));
+            configurarComponente(true);
             gravaLog(QStringLiteral("Vai Clonar pedido para gerar NFCe"));
             m_chaveNFCe = NovaNFC(m_chavePedido, 0, QString::number(m_filial)).chave;
             if (m_chaveNFCe >= 1) {
                 gravaLog(QStringLiteral("Chave NFC gerada: ") + QString::number(m_chaveNFCe));
-                gravaLog(QStringLiteral("Configurando componente NFCe..."));
-                configurarComponente(true);
                 if (config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA") == QStringLiteral("10"))
                     throw Falha_Filial_Em_Contingencia();
                 emitirModoNormal(false, true);

@@ -199,8 +199,9 @@ TEST_F(PedidoTeste, ValidacaoDaLinhaNaOrdemEComAsMensagens)
             EXPECT_EQ(
                 doc.TabItens[0].quantidade, dec(QString::fromLatin1(caso.quantidade).replace(',', '.').toLatin1()));
         }
+        // Without NFC-e nothing is checked, but the line's fiscal data go with the item all the same.
         if (caso.grava && !caso.nfce) {
-            EXPECT_EQ(doc.TabItens[0].tributos, TributosItem {});
+            EXPECT_EQ(doc.TabItens[0].tributos.CFOP_ITENS, QString::fromLatin1(caso.cfop));
         }
     }
 }
@@ -238,6 +239,18 @@ TEST_F(PedidoTeste, TributosCarregadosPorRegime)
     EXPECT_TRUE(t.SITUACAO_TRIB.isEmpty());
     EXPECT_EQ(t.CSOSN, QStringLiteral("102"));
     EXPECT_TRUE(t.ALIQUOTA_ICMS.isZero());
+    EXPECT_EQ(t.CST_PIS_COFINS, QStringLiteral("49"));
+
+    // With the NFC-e switched off the item still carries the product's fiscal data: the order may become an
+    // NFC-e once the switch is on.
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_HABILITADA", "N");
+    entrada->recarregarConfig();
+    novoDocumento();
+    ASSERT_TRUE(digitaItem(QStringLiteral("P100")));
+    t = doc.TabItens[0].tributos;
+    EXPECT_EQ(t.CSOSN, QStringLiteral("102"));
+    EXPECT_EQ(t.CFOP_ITENS, QStringLiteral("5,102"));
+    EXPECT_EQ(t.NCM, QStringLiteral("96081000"));
     EXPECT_EQ(t.CST_PIS_COFINS, QStringLiteral("49"));
 }
 
