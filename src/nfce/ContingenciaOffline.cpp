@@ -127,6 +127,49 @@ void imprimir(FluxoEmissaoNFCe& fluxo, const QString xml, int copias)
         QStringLiteral("Impressão do DANFC-e"), MsgErro);
 }
 
+// The clerk is told that the note was issued, in contingency, and why: a sale that went on without the tax
+// authority must not look like one that failed, nor like one that was authorised.
+void avisarContingencia(FluxoEmissaoNFCe& fluxo)
+{
+    const int numero = fluxo.componente().NotasFiscais().Count() > 0
+        ? fluxo.componente().NotasFiscais()[0].NFe.Ide.nNF
+        : 0;
+    const QString causa = fluxo.causaFalhaConexao().isEmpty() ? QStringLiteral("não informado")
+                                                               : fluxo.causaFalhaConexao();
+    fluxo.gravaLog(QStringLiteral("NFC-e %1 emitida em contingência. Motivo: ").arg(numero) + causa);
+    ExibeMsg(QStringLiteral("A NFC-e nº %1 foi emitida em CONTINGÊNCIA (off-line) e impressa: a venda está "
+                            "registrada, mas a nota ainda não foi autorizada pela SEFAZ.|Ela será enviada pelo "
+                            "Gerenciador de NFC-e quando a comunicação voltar.||Motivo: ")
+                .arg(numero)
+            + causa,
+        QStringLiteral("NFC-e emitida em contingência"), MsgAviso);
+}
+
+// An authorised contingency note is kept as an online one is: its nfeProc (the note with the authority's protocol)
+// as "<key>-nfce.xml", which the manager, the reprint and the accountant's delivery look for. The status is
+// already stored; a file that cannot be written is told, with where it was expected.
+void gravarNotaAutorizada(FluxoEmissaoNFCe& fluxo)
+{
+    const QString arquivo = fluxo.arquivoNota();
+    QString erro;
+    try {
+        dfe::nfe::NotaFiscal& nota = fluxo.componente().NotasFiscais()[0];
+        if (!nota.XMLOriginal.contains(QLatin1String("<protNFe")))
+            erro = QStringLiteral("a resposta da SEFAZ não trouxe o protocolo da nota");
+        else if (!nota.GravarXML(QFileInfo(arquivo).fileName(), QFileInfo(arquivo).path()))
+            erro = QStringLiteral("o arquivo não pôde ser gravado");
+    } catch (const std::exception& e) {
+        erro = texto(e);
+    }
+    if (erro.isEmpty())
+        return;
+    fluxo.gravaLog(QStringLiteral("XML autorizado não gravado em ") + arquivo + QStringLiteral(": ") + erro);
+    ExibeMsg(QStringLiteral("Prezado Usuário, sua NFC-e foi autorizada, mas o sistema não conseguiu gravar o Arquivo "
+                            "XML no caminho abaixo:||")
+            + arquivo + QStringLiteral("||Erro: ") + erro,
+        QStringLiteral("Arquivo XML"), MsgAviso);
+}
+
 // The answer's status, reason and protocol, read as the flow reads an authorisation.
 struct Resultado {
     QString cStat, xMotivo, nProt;
@@ -387,6 +430,7 @@ bool ContingenciaNFCeOffline::Reenviar_XML_Contingencia(FluxoEmissaoNFCe& fluxo)
         if (r.cStat == QLatin1String("100")) {
             fluxo.definirCaminhoUltimoXml(fluxo.arquivoNota());
             fluxo.salvarDados(resposta, true);
+            gravarNotaAutorizada(fluxo);
             ConfigGrava_Filial(kNumeroInicial, QString(), QString(), QString::number(fluxo.filialEmitente()));
             fluxo.host().mostrarEspera(QStringLiteral("Imprimindo NFCe..."));
             imprimir(fluxo, componente.NotasFiscais()[0].XMLOriginal, 1);

@@ -185,6 +185,17 @@ TEST_F(ContingenciaOffline, VendaForaDoArAutorizadaDepois)
     enviarPeloGerenciador(segunda);
     const Nota autorizada = nota(segunda);
     EXPECT_EQ(autorizada.status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+    // Kept as an online note is: the nfeProc with the authority's protocol, which the manager finds.
+    QFile proc(arquivoXml(autorizada.chave));
+    ASSERT_TRUE(proc.open(QIODevice::ReadOnly)) << proc.fileName().toStdString();
+    const QByteArray xmlProc = proc.readAll();
+    EXPECT_TRUE(xmlProc.contains("<protNFe")) << xmlProc.left(200).toStdString();
+    for (const char* serie : { "PL_009_V4/procNFe_v4.00.xsd", "PL_010/procNFe_v4.00.xsd" })
+        EXPECT_EQ(dfe::teste::validarEsquema(QString::fromUtf8(xmlProc), QString::fromLatin1(serie)), QString())
+            << serie;
+    EXPECT_EQ(Nome_Status_NFCe(autorizada.status, autorizada.enviada,
+                  !Localiza_XML_NFCe_Gerenciador(autorizada.chave).isEmpty()),
+        QStringLiteral("ENVIADA"));
     EXPECT_EQ(autorizada.tpEmiss, QStringLiteral("9"));
     EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }),
         autorizada.vinculo);
