@@ -15,6 +15,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/RegrasFiscais.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
@@ -98,21 +99,6 @@ Decimal numero(const QString& texto)
 }
 
 } // namespace
-
-QString FormaPagamentoNFCe(const QString& natureza)
-{
-    static const struct {
-        const char* natureza;
-        const char* tPag;
-    } kTabela[] = { { "dinheiro", "01" }, { "cheque", "02" }, { "cheq pre", "02" }, { "cheq vista", "02" },
-        { "chq c/cons.", "02" }, { "cartao cre", "03" }, { "cartao deb", "04" }, { "pix", "17" }, { "carne", "05" },
-        { "promissoria", "05" }, { "boleto", "05" }, { "acumulativo", "05" }, { "ticket", "11" } };
-    const QString n = natureza.trimmed().toLower();
-    for (const auto& t : kTabela)
-        if (n == QLatin1String(t.natureza))
-            return QString::fromLatin1(t.tPag);
-    return QStringLiteral("99");
-}
 
 void PreenchedorNFCe::DadosDoNFCeDFX(const DocumentoNFCe& doc, int serie, TNFe& nfe) const
 {
@@ -243,7 +229,7 @@ void PreenchedorNFCe::DadosPagamentoDFX(const DocumentoNFCe& doc, TNFe& nfe) con
         for (const PagamentoNFCe& p : doc.pagamentos) {
             auto& det = nfe.pag.New();
             const QString natureza = p.natureza.toLower();
-            const QString tPag = FormaPagamentoNFCe(natureza);
+            const QString tPag = Forma_Pagamento_Natureza(natureza);
             det.tPag = dfe::StrToFormaPagamento(ok, tPag);
             if (tPag == QStringLiteral("99"))
                 det.xPag = p.natureza;

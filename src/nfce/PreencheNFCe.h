@@ -41,7 +41,4 @@ private:
     QString m_filial;
 };
 
-// tPag by the payment plan's nature (lower-cased): "01" cash ... "99" anything else.
-QString FormaPagamentoNFCe(const QString& natureza);
-
 } // namespace pellurix
