@@ -30,8 +30,6 @@ using dfe::nfe::TNFe;
 
 namespace {
 
-const Decimal kPorCento = Decimal::fromString(u"0.01");
-
 [[noreturn]] void falha(const char* rotina, const QString& mensagem)
 {
     throw Erro(QStringLiteral("Erro ao gerar os dados do NFCe(%1). Informações Técnicas do Erro: %2")
@@ -83,12 +81,6 @@ int inteiro(const QString& texto, const char* campo)
     if (!ok)
         throw Erro(QStringLiteral("'%1' is not a valid integer value (%2)").arg(texto, QLatin1String(campo)));
     return n;
-}
-
-// "##0.00" with a decimal comma, whatever the workstation's locale.
-QString virgula(const Decimal& v)
-{
-    return v.toString(2, Arredondamento::MeioParaCima).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 Decimal numero(const QString& texto)
@@ -247,21 +239,10 @@ void PreenchedorNFCe::DadosPagamentoDFX(const DocumentoNFCe& doc, TNFe& nfe) con
     });
 }
 
-void PreenchedorNFCe::DadosOBSDFX(const DocumentoNFCe& doc, TNFe& nfe) const
+void PreenchedorNFCe::DadosOBSDFX(const DocumentoNFCe& doc, const QString& tributos, TNFe& nfe) const
 {
     grupo("DadosOBSDFX", [&] {
-        const auto taxa = [&](const char* chave) {
-            return numero(Le_Config_Filial(QStringLiteral("NUM"), QString::fromLatin1(chave), m_filial));
-        };
-        const Decimal f = taxa("GERAL-ALIQ_APROX_TRIB_FEDERAIS");
-        const Decimal e = taxa("GERAL-ALIQ_APROX_TRIB_ESTADUAIS");
-        const Decimal m = taxa("GERAL-ALIQ_APROX_TRIB_MUNICIPAIS");
-        const Decimal t = nfe.Total.ICMSTot.vNF;
-        QString texto = QStringLiteral("Valor aproximado dos Tributos Federais:R$") + virgula(t * f * kPorCento)
-            + QStringLiteral("(") + virgula(f) + QStringLiteral("%);Estaduais:R$") + virgula(t * e * kPorCento)
-            + QStringLiteral("(") + virgula(e) + QStringLiteral("%);Tot ICMS XML: <vICMS>R$")
-            + virgula(nfe.Total.ICMSTot.vICMS) + QStringLiteral("</vICMS>; , Municipais:R$")
-            + virgula(t * m * kPorCento) + QStringLiteral("(") + virgula(m) + QStringLiteral("%)");
+        QString texto = tributos;
         for (const QString& obs : doc.destinatario.obs)
             if (!obs.trimmed().isEmpty())
                 texto += obs.trimmed() + QLatin1Char(';');
@@ -341,10 +322,14 @@ bool PreenchedorNFCe::Gerar_DataSet(dfe::nfe::TDfxNFe& componente, int chave, bo
     totais.somaIcmsDeson = somas.vICMSDeson;
     totais.crt = cfg.item.crt;
     totais.cnpjEmpresa = silencioso("EMPRESA-CGC", m_filial);
+    totais.aliquotasTributos = cfg.aliquotasTributos;
     grupo("DadosTotalizadoresDFX", [&] { PreencheTotaisNFCe(totais, nfe); });
 
     DadosPagamentoDFX(doc, nfe);
-    DadosOBSDFX(doc, nfe);
+    DadosOBSDFX(doc,
+        Texto_Tributos_Aproximados(
+            Tributos_Aproximados_Total(totais.itens, totais.servicos, cfg.aliquotasTributos), cfg.aliquotasTributos),
+        nfe);
     if (silencioso("ENVIA_RESPONSAVEL_TECNICO", m_filial) == QStringLiteral("1"))
         DadosResponsavelTecnicoDFX(nfe);
     if (contingencia)

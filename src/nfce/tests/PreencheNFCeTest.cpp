@@ -87,6 +87,9 @@ TEST_F(PreencheNFCe, DocumentoDoPedidoValidaNoEsquema)
     EXPECT_TRUE(n.InfAdic.infCpl.startsWith(QStringLiteral(
         "Valor aproximado dos Tributos Federais:R$13,45(13,45%);Estaduais:R$17,00(17,00%);Municipais:R$0,00(0,00%);")))
         << n.InfAdic.infCpl.toStdString();
+    EXPECT_FALSE(n.InfAdic.infCpl.contains(QLatin1Char('<'))) << n.InfAdic.infCpl.toStdString();
+    EXPECT_EQ(n.Det[0].Imposto.vTotTrib.valor(), Decimal::fromString(u"30.45"));
+    EXPECT_EQ(n.Total.ICMSTot.vTotTrib.valor(), Decimal::fromString(u"30.45"));
     EXPECT_EQ(n.Ide.tpEmis, dfe::TdfxTipoEmissao::teNormal);
 }
 
