@@ -3,6 +3,7 @@
 #include "devices/ApoioImpressoraFiscal.h"
 #include "dfe/core/tabelas/Conversao.h"
 #include "dfe/core/tabelas/Estados.h"
+#include "dfe/core/texto/FusoHorario.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "dfe/nfe/tabelas/ConversaoNFe.h"
@@ -110,7 +111,9 @@ void PreenchedorNFCe::DadosDoNFCeDFX(const DocumentoNFCe& doc, int serie, TNFe& 
         ide.serie = serie;
         ide.nNF = doc.numero;
         ide.cNF = 0; // drawn by the writer
-        const QDateTime agora = plataforma::agora();
+        // The note is dated by the issuer's state's clock, not by the workstation's (the component writes the
+        // state's offset after it).
+        const QDateTime agora = dfe::HoraNaUF(plataforma::agora(), ValoresEmpresa(m_filial)("EMPRESA-UF"));
         ide.dEmi = agora;
         ide.dSaiEnt = agora;
         ide.hSaiEnt = agora;
@@ -277,7 +280,7 @@ void PreenchedorNFCe::DadosContingenciaDFX(TNFe& nfe)
         bool ok = false;
         nfe.Ide.tpEmis = dfe::StrToTpEmis(ok, QStringLiteral("9"));
         nfe.Ide.xJust = QStringLiteral("Documento emitido em contingencia por falta de conexao");
-        nfe.Ide.dhCont = plataforma::agora();
+        nfe.Ide.dhCont = dfe::HoraNaUF(plataforma::agora(), nfe.Emit.EnderEmit.UF);
     });
 }
 

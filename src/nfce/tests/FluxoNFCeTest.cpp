@@ -9,6 +9,7 @@
 #include "nfce/ImprimeNFCe.h"
 #include "nfce/InstalacaoNFCe.h"
 #include "platform/Caminhos.h"
+#include "platform/Relogio.h"
 #include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/conclusao/SaidaPedido.h"
 #include "shared/config/Configuracao.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTimeZone>
 #include <QTimer>
 #include <QUrlQuery>
 
