@@ -317,6 +317,14 @@ TEST_F(DANFCe, NotasCarregadasNumSoJobEUmPDFPorNota)
     EXPECT_EQ(destino->opcoes.first().impressora, QStringLiteral("caixa"));
     EXPECT_EQ(destino->opcoes.first().copias, 2);
     EXPECT_TRUE(destino->opcoes.first().visualizar);
+    // The job carries the document's name (what a PDF printer writes as its title), not a file name.
+    EXPECT_EQ(destino->opcoes.first().tituloJob, QStringLiteral("DANFC-e - NFC-e nº 000.000.010"));
+    TDANFCeBobina bobina;
+    bobina.setDfxNFe(&componente);
+    bobina.ImprimirDANFE();
+    ASSERT_EQ(destino->opcoes.size(), 2);
+    EXPECT_EQ(destino->opcoes.last().tituloJob, QStringLiteral("DANFC-e - NFC-e nº 000.000.010"));
+    a4.setDfxNFe(&componente);
 
     a4.setPathPDF(pasta.path());
     componente.NotasFiscais().Clear();
