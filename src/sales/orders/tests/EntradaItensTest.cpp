@@ -1,6 +1,7 @@
 #include "PedidoTeste.h"
 #include "platform/Relogio.h"
 #include "sales/orders/ConsultaRapida.h"
+#include "sales/orders/NovoDocumento.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 
@@ -215,6 +216,9 @@ TEST_F(PedidoTeste, PrimeiroItemDataODocumento)
     EXPECT_EQ(doc.paineis.descricao, QStringLiteral("1 P100 PRODUTO CEM"));
     EXPECT_EQ(doc.paineis.total, QStringLiteral("50,00"));
     EXPECT_EQ(ui.estoqueValidado, 1);
+    // The header's value is the document's, as its items add up, from the first item on (not 0,00).
+    EXPECT_TRUE(Titulos_Do_Pedido(doc).clienteValor.endsWith(QStringLiteral(" VR:[50,00]")))
+        << Titulos_Do_Pedido(doc).clienteValor.toStdString();
 }
 
 TEST_F(PedidoTeste, TributosCarregadosPorRegime)
