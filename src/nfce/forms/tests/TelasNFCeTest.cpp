@@ -131,6 +131,9 @@ TEST_F(TelasNFCe, GerenciadorListaEDetalha)
     EXPECT_EQ(tela.lblStatus->text(), QStringLiteral("-50 : CONTIGÊNCIA - NECESSÁRIO ENVIAR"));
     EXPECT_TRUE(tela.btnEnviar->isEnabled());
     EXPECT_FALSE(tela.btnConsultar->isEnabled());
+    // The folder as this machine names it, not in the stored form's "\\".
+    EXPECT_EQ(tela.lblPasta->text(),
+        QDir::toNativeSeparators(plataforma::caminhoLocal(sessao().sPastaSistema) + QStringLiteral("NFCe/Log20/XmlDestinatario_Filial01/")));
     // The contingency note's voiding asks first; "Não" opens nothing.
     mensagens().responder(RespNao);
     tela.btnInutilizarClick();
