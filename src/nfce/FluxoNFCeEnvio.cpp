@@ -163,8 +163,10 @@ bool FluxoNFCe::agirSobreResposta(bool reemissao, bool janelas)
                                                                   "CHAVE_TABELA = ?"),
                 { m_chaveNFCe })
                                     .toInt();
-            Imprime_DANFCe_Emissao(componente(), componente().NotasFiscais()[0].GetXMLAssinado(), 1, cliente,
-                m_chaveNFCe, impressorasEmUso().sImpressoraNFCe);
+            // The authorised document (the note with its protocol) is what the DANFC-e shows: its key, its
+            // protocol, not "not sent".
+            Imprime_DANFCe_Emissao(componente(), componente().NotasFiscais()[0].XMLOriginal, 1, cliente, m_chaveNFCe,
+                impressorasEmUso().sImpressoraNFCe);
             fecharEspera();
         }
         return true;

@@ -173,7 +173,7 @@ bool FluxoNFCe::reenviarXmlAssinado()
                 QStringLiteral("N"), QString::number(m_filial));
             semFalha([&] { m_host->mostrarEspera(QStringLiteral("Imprimindo NFCe...")); });
             Imprime_DANFCe(
-                componente(), componente().NotasFiscais()[0].GetXMLAssinado(), 1, impressorasEmUso().sImpressoraNFCe);
+                componente(), componente().NotasFiscais()[0].XMLOriginal, 1, impressorasEmUso().sImpressoraNFCe);
             fecharEspera();
         } else if (c == QStringLiteral("204") || c == QStringLiteral("539")) {
             renumerar(false);
