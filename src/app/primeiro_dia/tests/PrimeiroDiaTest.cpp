@@ -16,9 +16,11 @@
 #include "registry/products/forms/TF_Produtos.h"
 #include "sales/consultation/forms/ModeloConsultaVendas.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
+#include "sales/orders/FracaoItem.h"
 #include "sales/orders/forms/TF_Ped010_AbaFechamento.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "shared/config/Configuracao.h"
+#include "sales/tables/forms/DialogosMesa.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
 #include "shared/data/DadosCad.h"
@@ -37,6 +39,7 @@
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/janelas/JanelaAtiva.h"
 #include "testsupport/sefaz/SefazTeste.h"
+#include "testsupport/janelas/TelaModalTeste.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,6 +49,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,7 +223,11 @@ protected:
         // What the program does at start, in its order (main.cpp).
         Inicializa_Variaveis_Globais();
         ASSERT_TRUE(Verifica_Chave_Instalacao().isEmpty());
-        ASSERT_FALSE(Prepara_Instalacao(bancoModelo()).isEmpty());
+        // The new installation as the program makes it: the demo database and the official schemas.
+        const QString esquemas = dfe::teste::pastaEsquemas();
+        ASSERT_FALSE(Prepara_Instalacao(bancoModelo(),
+            esquemas.isEmpty() ? QString() : QDir(esquemas).filePath(QStringLiteral("PL_009_V4")))
+                         .isEmpty());
         Instala_Janelas_Acesso();
         Define_Versao_Sistema(QApplication::applicationVersion());
         Instala_Servicos_Subsistemas();
@@ -618,8 +626,7 @@ TEST_F(PrimeiroDia, PrimeiraNFCe)
     escrever(QDir(instalacao).filePath(QStringLiteral("NFCeConfig_Filial01.ini")),
         "[DANFCE]\r\nIdTokenNFCe=000001\r\nTokenNFCe=0123456789ABCDEF0123456789ABCDEF\r\n");
     escrever(QDir(instalacao).filePath(QStringLiteral("DfxNFeServicos.ini")), sefaz->tabelaServicos(QStringLiteral("DF")));
-    ASSERT_TRUE(QFile::link(QDir(dfe::teste::pastaEsquemas()).filePath(QStringLiteral("PL_009_V4")),
-        QDir(instalacao).filePath(QStringLiteral("Schemas"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(instalacao).filePath(QStringLiteral("Schemas/nfe_v4.00.xsd"))));
     ASSERT_TRUE(Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal,
         certificados.arquivo(QStringLiteral("ca.pem"))));
     {
@@ -796,6 +803,22 @@ TEST_F(PrimeiroDia, PrimeiraNFCe)
 
     EXPECT_TRUE(sefaz->erros().isEmpty()) << sefaz->erros().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+}
+
+// A new installation's pizzeria: the fraction dialog offers halves, thirds and quarters.
+TEST_F(PrimeiroDia, FracoesDeUmaInstalacaoNova)
+{
+    QStringList vistas;
+    naTelaModal<TFFracaoProduto>([&](TFFracaoProduto& d) {
+        for (int i = 0; i < d.GridItens->rowCount(); ++i)
+            vistas << d.GridItens->item(i, 0)->text();
+        d.GridItens->setCurrentCell(2, 0);
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    EXPECT_EQ(Escolhe_Fracao(QStringLiteral("PIZZA")), 4);
+    EXPECT_EQ(vistas,
+        QStringList({ QStringLiteral("2 - MEIA (1/2)"), QStringLiteral("3 - TERÇO (1/3)"),
+            QStringLiteral("4 - QUARTO (1/4)") }));
 }
 
 // Every screen of the first day fits a 1366 x 768 screen (less the desktop's panel): nothing the user
