@@ -251,8 +251,9 @@ void TF_NFc000_Gerenciador::aoMudarLinha()
     const DetalhesNFCe d = Detalhes_NFCe(m_linhas[std::size_t(r)]);
     lblChave->setText(d.chaveNFe);
     lblRecibo->setText(d.recibo);
-    // The folder as this machine names it (the stored form uses "\\" whatever the system).
-    lblPasta->setText(QDir::toNativeSeparators(plataforma::caminhoLocal(d.pasta)));
+    // The folder of a file found as this machine names it (the stored form uses "\\" whatever the system); without
+    // one the line says what is pending.
+    lblPasta->setText(d.caminho.isEmpty() ? d.pasta : QDir::toNativeSeparators(plataforma::caminhoLocal(d.pasta)));
     lblArquivo->setText(d.arquivo);
     lblStatus->setText(d.linhaStatus);
     lblMotivo->setText(d.motivo);
