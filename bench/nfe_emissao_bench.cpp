@@ -22,8 +22,10 @@
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/sefaz/SefazTeste.h"
 
@@ -116,7 +118,9 @@ int main(int argc, char** argv)
     tabela.open(QIODevice::WriteOnly);
     tabela.write(sefaz.tabelaServicos());
     tabela.close();
-    definirAmbienteWebServicesNFe({ tabela.fileName(), c.arquivo(QStringLiteral("ca.pem")) });
+    definirAmbienteWebServicesNFe({ tabela.fileName() });
+    // The double's CA trusted as an installation trusts further authorities.
+    Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal, c.arquivo(QStringLiteral("ca.pem")));
     QFile::link(QDir(esquemas).filePath(QStringLiteral("PL_009_V4")), QDir(pasta).filePath(QStringLiteral("Schemas")));
     QDir().mkpath(Pasta_Certificados());
     QFile::copy(

@@ -12,6 +12,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -271,6 +272,15 @@ void definirAmbienteWebServicesNFe(AmbienteWebServicesNFe novo)
     g_ambiente = std::move(novo);
 }
 
+QString Arquivo_CAs_Fiscal()
+{
+    const QString nome = Le_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal).trimmed();
+    if (nome.isEmpty())
+        return {};
+    const QString caminho = local(nome);
+    return QFileInfo(caminho).isAbsolute() ? caminho : local(pastaSistema() + nome);
+}
+
 QList<CertificadoInstalado> Certificados_Instalados(const QString& senha)
 {
     QList<CertificadoInstalado> lista;
@@ -393,6 +403,15 @@ ParametrosNFe TConfigNFE_DFX::LerParametros(const QString& modeloPedido, const Q
     p.producao
         = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_AMBIENTE"), filial).toInt() == 0;
     p.tipoSSL = Le_Config_Ini(Arquivo_Ini_Maquina_Local(), QStringLiteral("GERAL"), QStringLiteral("SSLTYPE"));
+    p.arquivoCAs = Arquivo_CAs_Fiscal();
+    // A named file that is not there is a set-up to mend, not a tax authority out of reach.
+    if (!p.arquivoCAs.isEmpty() && !QFileInfo(p.arquivoCAs).isFile())
+        pararConfiguracao(QStringLiteral("Autoridades certificadoras não encontradas"),
+            QStringLiteral("O arquivo de autoridades certificadoras confiáveis para os serviços da SEFAZ não foi "
+                           "encontrado:|")
+                + p.arquivoCAs
+                + QStringLiteral("||Ele é indicado em ConfigIB.ini, seção [DIVERSOS], chave ") + kChaveArquivoCAsFiscal
+                + QLatin1Char('.'));
     return p;
 }
 
@@ -450,9 +469,9 @@ void TConfigNFE_DFX::AplicarParametros(TDfxNFe& componente, TDfxMail* mail, cons
     const AmbienteWebServicesNFe amb = ambiente();
     if (!amb.arquivoServicos.isEmpty())
         c.Arquivos().setIniServicos(amb.arquivoServicos);
-    if (!amb.arquivoCAs.isEmpty()) {
-        c.Certificados().setArquivoCAs(amb.arquivoCAs);
-        componente.SSL().ArquivoCAs = amb.arquivoCAs;
+    if (!p.arquivoCAs.isEmpty()) {
+        c.Certificados().setArquivoCAs(p.arquivoCAs);
+        componente.SSL().ArquivoCAs = p.arquivoCAs;
     }
 
     // Files.

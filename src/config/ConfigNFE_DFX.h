@@ -32,14 +32,18 @@ enum class LayoutDANFE { RetratoNFe, BobinaNFCe, A4NFCe };
 using FabricaDANFE = std::function<std::unique_ptr<dfe::printing::TDfxDFeDANFeReport>(LayoutDANFE)>;
 void definirFabricaDANFE(FabricaDANFE fabrica);
 
-// Where this installation finds its services table and the authorities its servers' certificates come from;
-// empty: the component's own table and the system's authorities. The installation (and the tests, pointing
-// at a local double) sets them.
+// The services table a test points the program at (a local double); empty: the installation's own
+// (DfxNFeServicos.ini of the installation folder when it exists, else the built-in table).
 struct AmbienteWebServicesNFe {
     QString arquivoServicos;
-    QString arquivoCAs;
 };
 void definirAmbienteWebServicesNFe(AmbienteWebServicesNFe ambiente);
+
+// The PEM file of further authorities the fiscal web services' servers are trusted by, besides the system's
+// (the tax authorities' servers chain to the ICP-Brasil roots): ConfigIB.ini, section DIVERSOS, this key; a
+// relative name lies in the installation folder. Empty when not set.
+inline const QString kChaveArquivoCAsFiscal = QStringLiteral("FISCAL_ARQUIVO_CAS");
+QString Arquivo_CAs_Fiscal();
 
 // The certificates the program can load: the PKCS#12 files of the "Certificados" folder of the program,
 // opened with the branch's certificate password.
@@ -70,6 +74,7 @@ struct ParametrosNFe {
     QString uf;
     bool producao = false;
     QString tipoSSL;
+    QString arquivoCAs; // Arquivo_CAs_Fiscal()
 };
 
 class TConfigNFE_DFX {

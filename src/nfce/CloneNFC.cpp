@@ -219,6 +219,33 @@ ResultadoCloneNFC NovaNFC_Filial_Pedido(int chavePedido, int preferido, const Op
     return clonar(chavePedido, preferido, QString(), true, opcoes);
 }
 
+bool DescartaNFC_Nao_Enviada(int chaveNFCe)
+{
+    if (chaveNFCe <= 0)
+        return false;
+    if (Consulta_Valor_SQL(QStringLiteral("SELECT TIPO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveNFCe })
+            .toString()
+            .trimmed()
+        != QLatin1String("NFC"))
+        return false;
+    UnidadeDeTrabalho unidade(QStringLiteral("DESCARTA NFC NAO ENVIADA"));
+    {
+        // The state is read, and the row held, in the unit that deletes: a note another step sent meanwhile is
+        // never removed.
+        const TransacaoEmUso emUso(unidade);
+        QSqlQuery estado = Executa_Select(
+            QStringLiteral("SELECT NFE_ENVIADA, CHAVE_NFE FROM VEN_NF WHERE CHAVE_TABELA = ? WITH LOCK"), { chaveNFCe });
+        if (!estado.next() || estado.value(0).toString().trimmed() != QLatin1String("N")
+            || !estado.value(1).toString().trimmed().isEmpty())
+            return false;
+    }
+    for (const char* tabela : { "VEN_ITENS", "VEN_PLANO", "VEN_SERV", "VEN_NF", "VEN_BASIC" })
+        RodaSqlGenerico(QStringLiteral("DELETE FROM %1 WHERE CHAVE_TABELA = ?").arg(QLatin1String(tabela)), unidade,
+            { chaveNFCe });
+    unidade.commit(QStringLiteral("DESCARTOU NFC NAO ENVIADA"));
+    return true;
+}
+
 ResultadoCloneNFC RenumeraNFC(int chaveNFCe, int minimo, const QString& filial, const OpcoesCloneNFC& opcoes)
 {
     ResultadoCloneNFC r;

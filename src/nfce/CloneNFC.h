@@ -30,6 +30,11 @@ ResultadoCloneNFC NovaNFC(int chavePedido, int preferido, const QString& filial,
 // NovaNFC for the branch of the order itself.
 ResultadoCloneNFC NovaNFC_Filial_Pedido(int chavePedido, int preferido, const OpcoesCloneNFC& opcoes = {});
 
+// A clone the note's own checks refused before anything was signed or sent (VEN_NF.NFE_ENVIADA still "N", no
+// access key): its rows are removed in one unit of work, so its number is free for the next clone. True when it
+// was removed; a document in any other state is left as it is.
+bool DescartaNFC_Nao_Enviada(int chaveNFCe);
+
 // After the tax authority answered that the number is taken or voided: the NFC document gets the first number
 // from `minimo` up that no other NFC document of its branch and series holds (under the same lock as the
 // clone), with its identification and link texts. chave 0 when it could not be stored (the user was told).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <memory>
 
 namespace pellurix::dfe::nfe {
@@ -72,6 +73,10 @@ public:
     virtual bool reemitirNovaNumeracao(bool janelasEspera) = 0;
     // The connection-failure class of a failure text: "CONTINGENCIA", "...SOAPACTION...", "Não Conectado".
     virtual bool falhaDeConexao(const QString& texto) const = 0;
+    // A connection failure of this emission: its cause, in the user's words, is logged and kept for the notice
+    // of a contingency note; causaFalhaConexao() is empty until one was registered.
+    virtual void registrarFalhaConexao(const std::exception& falha) = 0;
+    virtual QString causaFalhaConexao() const = 0;
 };
 
 // The offline contingency, as the flow and the hosts call it.

@@ -127,6 +127,49 @@ void imprimir(FluxoEmissaoNFCe& fluxo, const QString xml, int copias)
         QStringLiteral("Impressão do DANFC-e"), MsgErro);
 }
 
+// The clerk is told that the note was issued, in contingency, and why: a sale that went on without the tax
+// authority must not look like one that failed, nor like one that was authorised.
+void avisarContingencia(FluxoEmissaoNFCe& fluxo)
+{
+    const int numero = fluxo.componente().NotasFiscais().Count() > 0
+        ? fluxo.componente().NotasFiscais()[0].NFe.Ide.nNF
+        : 0;
+    const QString causa = fluxo.causaFalhaConexao().isEmpty() ? QStringLiteral("não informado")
+                                                               : fluxo.causaFalhaConexao();
+    fluxo.gravaLog(QStringLiteral("NFC-e %1 emitida em contingência. Motivo: ").arg(numero) + causa);
+    ExibeMsg(QStringLiteral("A NFC-e nº %1 foi emitida em CONTINGÊNCIA (off-line) e impressa: a venda está "
+                            "registrada, mas a nota ainda não foi autorizada pela SEFAZ.|Ela será enviada pelo "
+                            "Gerenciador de NFC-e quando a comunicação voltar.||Motivo: ")
+                .arg(numero)
+            + causa,
+        QStringLiteral("NFC-e emitida em contingência"), MsgAviso);
+}
+
+// An authorised contingency note is kept as an online one is: its nfeProc (the note with the authority's protocol)
+// as "<key>-nfce.xml", which the manager, the reprint and the accountant's delivery look for. The status is
+// already stored; a file that cannot be written is told, with where it was expected.
+void gravarNotaAutorizada(FluxoEmissaoNFCe& fluxo)
+{
+    const QString arquivo = fluxo.arquivoNota();
+    QString erro;
+    try {
+        dfe::nfe::NotaFiscal& nota = fluxo.componente().NotasFiscais()[0];
+        if (!nota.XMLOriginal.contains(QLatin1String("<protNFe")))
+            erro = QStringLiteral("a resposta da SEFAZ não trouxe o protocolo da nota");
+        else if (!nota.GravarXML(QFileInfo(arquivo).fileName(), QFileInfo(arquivo).path()))
+            erro = QStringLiteral("o arquivo não pôde ser gravado");
+    } catch (const std::exception& e) {
+        erro = texto(e);
+    }
+    if (erro.isEmpty())
+        return;
+    fluxo.gravaLog(QStringLiteral("XML autorizado não gravado em ") + arquivo + QStringLiteral(": ") + erro);
+    ExibeMsg(QStringLiteral("Prezado Usuário, sua NFC-e foi autorizada, mas o sistema não conseguiu gravar o Arquivo "
+                            "XML no caminho abaixo:||")
+            + arquivo + QStringLiteral("||Erro: ") + erro,
+        QStringLiteral("Arquivo XML"), MsgAviso);
+}
+
 // The answer's status, reason and protocol, read as the flow reads an authorisation.
 struct Resultado {
     QString cStat, xMotivo, nProt;
@@ -215,15 +258,18 @@ void ContingenciaNFCeOffline::ativarContingenciaAutomatica()
 }
 
 // A failed send told apart: another failure is logged (false); a connection failure is logged with its
-// technical text and, unless the branch works offline already, turns the automatic contingency on (true).
-bool ContingenciaNFCeOffline::falhaDeConexaoRegistrada(FluxoEmissaoNFCe& fluxo, const QString& m, int filial)
+// technical text and its cause and, unless the branch works offline already, turns the automatic contingency on
+// (true).
+bool ContingenciaNFCeOffline::falhaDeConexaoRegistrada(FluxoEmissaoNFCe& fluxo, const std::exception& falha, int filial)
 {
+    const QString m = texto(falha);
     if (!fluxo.falhaDeConexao(m)) {
         if (!m.isEmpty())
             fluxo.gravaLog(m);
         return false;
     }
     fluxo.gravaLog(QStringLiteral("Descrição Técnica do Erro: ") + m);
+    fluxo.registrarFalhaConexao(falha);
     if (configFilial(kChaveContingencia, filial) != QLatin1String("9"))
         ativarContingenciaAutomatica();
     return true;
@@ -259,6 +305,7 @@ bool ContingenciaNFCeOffline::emitirContingencia(FluxoEmissaoNFCe& fluxo)
     fluxo.gravaLog(QStringLiteral("Imprimindo NFCe em contingencia"));
     imprimir(fluxo, xml, copiasContingencia(filial));
     ConfigGrava_Filial(kNumeroInicial, QString(), QString(), QString::number(filial));
+    avisarContingencia(fluxo);
     return true;
 }
 
@@ -294,13 +341,12 @@ bool ContingenciaNFCeOffline::reemitirContingenciaRejeitada(FluxoEmissaoNFCe& fl
         fluxo.gravaLog(QStringLiteral("Configurando componente NFCe..."));
         fluxo.configurarComponente(false);
         if (configFilial(kChaveContingencia, filial) == QLatin1String("10"))
-            throw Erro(QStringLiteral("CONTINGENCIA"));
+            throw Falha_Filial_Em_Contingencia();
         fluxo.emitirModoNormal(true, false);
         resultado = true;
     } catch (const AbortoSilencioso&) {
     } catch (const std::exception& e) {
-        const QString m = texto(e);
-        if (falhaDeConexaoRegistrada(fluxo, m, filial)) {
+        if (falhaDeConexaoRegistrada(fluxo, e, filial)) {
             if (contingenciaPermitida(filial))
                 emitirContingencia(fluxo);
             else if (fluxo.host().temContador())
@@ -343,7 +389,7 @@ bool ContingenciaNFCeOffline::enviarNFCeContingencia(FluxoEmissaoNFCe& fluxo)
     } catch (const AbortoSilencioso&) {
     } catch (const std::exception& e) {
         const QString m = texto(e);
-        if (falhaDeConexaoRegistrada(fluxo, m, filial)) {
+        if (falhaDeConexaoRegistrada(fluxo, e, filial)) {
             // Retried only where the host lends a counter and an interrupt; the manager lends neither and has
             // already told the user to send again later.
             if (!contingenciaPermitida(filial) && m != QLatin1String("CONTINGENCIA") && fluxo.host().temContador()
@@ -376,7 +422,7 @@ bool ContingenciaNFCeOffline::Reenviar_XML_Contingencia(FluxoEmissaoNFCe& fluxo)
             fluxo.gravaLog(kTextoN);
             fluxo.gravaLog(QStringLiteral("Retorno Vazio"));
             fluxo.host().fecharEspera();
-            throw Erro(QStringLiteral("CONTINGENCIA"));
+            throw Falha_Resposta_Vazia();
         }
         const Resultado r = lerResultado(resposta);
         QString mensagem;
@@ -386,6 +432,7 @@ bool ContingenciaNFCeOffline::Reenviar_XML_Contingencia(FluxoEmissaoNFCe& fluxo)
         const auto autorizada = [&](const QString& resultado) {
             fluxo.definirCaminhoUltimoXml(fluxo.arquivoNota());
             fluxo.salvarDados(resultado, true);
+            gravarNotaAutorizada(fluxo);
             ConfigGrava_Filial(kNumeroInicial, QString(), QString(), QString::number(fluxo.filialEmitente()));
             fluxo.host().mostrarEspera(QStringLiteral("Imprimindo NFCe..."));
             imprimir(fluxo, componente.NotasFiscais()[0].XMLOriginal, 1);

@@ -25,7 +25,7 @@ public:
     void Trata_NFCe_A_Inutilizar();
 
 private:
-    bool falhaDeConexaoRegistrada(FluxoEmissaoNFCe& fluxo, const QString& m, int filial);
+    bool falhaDeConexaoRegistrada(FluxoEmissaoNFCe& fluxo, const std::exception& falha, int filial);
 };
 
 // The stored contingency note of that NFC document (pending "-50", or of emission type 9) with its order's key

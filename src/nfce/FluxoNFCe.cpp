@@ -142,6 +142,12 @@ bool FluxoNFCe::falhaDeConexao(const QString& t) const
     return Falha_Conexao_NFCe(t);
 }
 
+void FluxoNFCe::registrarFalhaConexao(const std::exception& falha)
+{
+    m_causaFalha = Causa_Falha_Conexao_NFCe(falha);
+    gravaLog(QStringLiteral("Causa da falha de comunicação com a SEFAZ: ") + m_causaFalha);
+}
+
 void FluxoNFCe::apagar(const QString& caminho) const
 {
     if (!caminho.isEmpty() && QFile::exists(caminho))
@@ -202,6 +208,8 @@ void FluxoNFCe::configurarComponente(bool salvar)
             ? QStringLiteral("Contingencia")
             : QStringLiteral("Normal"),
         QStringLiteral("WINCRYPT"), QStringLiteral("NFCE"), cnpj, salvar, filial);
+    // The note is dated by the clock of the issuer's state (the filler), so its offset is the state's too.
+    componente->Configuracoes().WebServices().TimeZoneConf.ModoDeteccao = dfe::TTimeZoneModoDeteccao::tzPCN;
     m_componente = std::move(componente);
 }
 
@@ -215,7 +223,18 @@ TDfxNFe& FluxoNFCe::componente()
 bool FluxoNFCe::gerarDataSet(bool contingencia)
 {
     m_preenchedor.definirFilial(QString::number(m_filial));
-    return m_preenchedor.Gerar_DataSet(componente(), m_chaveNFCe, contingencia);
+    try {
+        return m_preenchedor.Gerar_DataSet(componente(), m_chaveNFCe, contingencia);
+    } catch (...) {
+        // The note's own checks refused it before anything was signed or sent: the clone goes and its number
+        // stays free, instead of a gap to void.
+        if (DescartaNFC_Nao_Enviada(m_chaveNFCe)) {
+            gravaLog(QStringLiteral("NFC-e não emitida: o documento %1 foi descartado e seu número fica livre.")
+                         .arg(m_chaveNFCe));
+            m_chaveNFCe = 0;
+        }
+        throw;
+    }
 }
 
 QString FluxoNFCe::assinarXML()
@@ -346,6 +365,7 @@ bool FluxoNFCe::Emitir_NFCe(int b)
     xMotivoRetorno.clear();
     nProtRetorno.clear();
     UltimaChaveNFCe = 0;
+    m_causaFalha.clear();
     m_erroExibido = false;
     m_chaveIncerta = 0;
     m_filial = b >= 1 ? b : filialPedido;
@@ -363,14 +383,16 @@ bool FluxoNFCe::Emitir_NFCe(int b)
         gravaLog(QStringLiteral("Realizando validações Iniciais... Chave Pedido: ") + QString::number(m_chavePedido));
         if (!notasIncertasDoPedido() && Valida_Dados_Iniciais(m_chavePedido)) {
             gravaLog(QStringLiteral("Dados iniciais validados com sucesso!"));
+            // The branch's set-up (certificate, CSC, trusted authorities) is checked before the clone: a
+            // configuration to mend takes no number.
+            gravaLog(QStringLiteral("Configurando componente NFCe..."));
+            configurarComponente(true);
             gravaLog(QStringLiteral("Vai Clonar pedido para gerar NFCe"));
             m_chaveNFCe = NovaNFC(m_chavePedido, 0, QString::number(m_filial)).chave;
             if (m_chaveNFCe >= 1) {
                 gravaLog(QStringLiteral("Chave NFC gerada: ") + QString::number(m_chaveNFCe));
-                gravaLog(QStringLiteral("Configurando componente NFCe..."));
-                configurarComponente(true);
                 if (config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA") == QStringLiteral("10"))
-                    throw Erro(QStringLiteral("CONTINGENCIA"));
+                    throw Falha_Filial_Em_Contingencia();
                 emitirModoNormal(false, true);
             }
         }
@@ -378,6 +400,9 @@ bool FluxoNFCe::Emitir_NFCe(int b)
     } catch (const AbortoSilencioso&) {
         resultado = false;
     } catch (const std::exception& e) {
+        // A failure raised before any send (a branch already in automatic contingency) has its cause too.
+        if (Falha_Conexao_NFCe(texto(e)) && m_causaFalha.isEmpty())
+            registrarFalhaConexao(e);
         // The closing below runs whatever happens here, also when the contingency hand-off itself fails.
         try {
             tratarFalhaEmissao(texto(e));

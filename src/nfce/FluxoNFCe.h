@@ -86,6 +86,8 @@ public:
     bool tentarReenvio() override;
     bool reemitirNovaNumeracao(bool janelasEspera) override;
     bool falhaDeConexao(const QString& texto) const override;
+    void registrarFalhaConexao(const std::exception& falha) override;
+    QString causaFalhaConexao() const override { return m_causaFalha; }
 
 private:
     QString config(const char* chave) const; // of the issuing branch, silently
@@ -131,6 +133,7 @@ private:
     int m_filial = 0;
     QString m_xmlAssinado;
     QString m_caminhoUltimoXml;
+    QString m_causaFalha;
     bool m_erroExibido = false;
     // The last answer's status is the note's (inside its protocol), not one about the batch or the request.
     bool m_respostaDaNota = false;

@@ -186,7 +186,7 @@ void FluxoNFCe::autorizada(bool reemissao, bool janelas, bool reenvio)
     if (reenvio) {
         semFalha([&] { m_host->mostrarEspera(QStringLiteral("Imprimindo NFCe...")); });
         Imprime_DANFCe(
-            componente(), componente().NotasFiscais()[0].GetXMLAssinado(), 1, impressorasEmUso().sImpressoraNFCe);
+            componente(), componente().NotasFiscais()[0].XMLOriginal, 1, impressorasEmUso().sImpressoraNFCe);
         fecharEspera();
         return;
     }
@@ -197,7 +197,9 @@ void FluxoNFCe::autorizada(bool reemissao, bool janelas, bool reenvio)
     const int cliente = Consulta_Valor_SQL(
         QStringLiteral("SELECT CODIGO_CLIENTE FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { m_chaveNFCe })
                             .toInt();
-    Imprime_DANFCe_Emissao(componente(), componente().NotasFiscais()[0].GetXMLAssinado(), 1, cliente, m_chaveNFCe,
+    // The authorised document (the note with its protocol) is what the DANFC-e shows: its key, its protocol, not
+    // "not sent".
+    Imprime_DANFCe_Emissao(componente(), componente().NotasFiscais()[0].XMLOriginal, 1, cliente, m_chaveNFCe,
         impressorasEmUso().sImpressoraNFCe);
     fecharEspera();
 }
@@ -363,7 +365,7 @@ bool FluxoNFCe::emitirModoNormal(bool reemissao, bool janelas)
                     : QStringLiteral("Problemas na comunicação com a sefaz. Não foi possível enviar sua NFCe"));
             gravaLog(QStringLiteral("Retorno Vazio"));
             fecharEspera();
-            throw Erro(QStringLiteral("CONTINGENCIA"));
+            throw Falha_Resposta_Vazia();
         }
         lerResposta();
         fecharEspera();
@@ -373,6 +375,7 @@ bool FluxoNFCe::emitirModoNormal(bool reemissao, bool janelas)
         if (Falha_Conexao_NFCe(m)) {
             registrarFalhaDeEnvio(m);
             gravaLog(QStringLiteral("Erro possivelmente de contingencia ou conexão: ") + m);
+            registrarFalhaConexao(e);
             fecharEspera();
             if (contingenciaPermitida()) {
                 gravaLog(QStringLiteral("Problemas na comunicação com a sefaz. NFCe será emitida em contingência"));

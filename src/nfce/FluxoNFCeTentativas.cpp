@@ -86,6 +86,7 @@ bool FluxoNFCe::outraTentativa(const std::exception& e, bool perguntar, const QS
             gravaLog(m);
         return false;
     }
+    registrarFalhaConexao(e);
     fecharEspera();
     if (contingenciaOuFim(m))
         return false;
@@ -136,7 +137,7 @@ bool FluxoNFCe::tentarReenvio()
     for (;;) {
         try {
             if (config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA") == QStringLiteral("10"))
-                throw Erro(QStringLiteral("CONTINGENCIA"));
+                throw Falha_Filial_Em_Contingencia();
             reenviarXmlAssinado();
             resultado = true;
             break;
@@ -177,7 +178,7 @@ bool FluxoNFCe::reenviarXmlAssinado()
                     ? QStringLiteral("Problemas na comunicação com a sefaz. NFCe será emitida em contingência")
                     : QStringLiteral("Problemas na comunicação com a sefaz. Não foi possível enviar sua NFCe"));
             gravaLog(QStringLiteral("Retorno Vazio"));
-            throw Erro(QStringLiteral("CONTINGENCIA"));
+            throw Falha_Resposta_Vazia();
         }
         lerResposta();
         const QString& c = cStatRetorno;
@@ -233,7 +234,7 @@ bool FluxoNFCe::reemitirNovaNumeracao(bool janelas)
                     gravaLog(QStringLiteral("Configurando componente NFCe..."));
                     configurarComponente(true);
                     if (config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA") == QStringLiteral("10"))
-                        throw Erro(QStringLiteral("CONTINGENCIA"));
+                        throw Falha_Filial_Em_Contingencia();
                     emitirModoNormal(false, janelas);
                 }
             }

@@ -65,6 +65,18 @@ bool reimprimir(int chaveNFCe, bool visualizar)
         componente, xml, visualizar ? QString() : impressorasEmUso().sImpressoraNFCe, 1, visualizar);
 }
 
+// The note was issued: authorised, or stored as an offline-contingency note to be sent later.
+bool notaEmitida(int chaveNFCe)
+{
+    if (chaveNFCe <= 0)
+        return false;
+    const QString status
+        = Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveNFCe })
+              .toString()
+              .trimmed();
+    return status == QLatin1String("100") || status == QLatin1String("-50");
+}
+
 int contingenciaPendente(const QString& numeroPedido)
 {
     QString pendente = QStringLiteral("0");
@@ -98,23 +110,27 @@ bool Emite_NFCe_Pedido(int chavePedido, int filial, int chaveContingenciaPendent
     HostAndamento host(andamento);
     const FluxoNFCe::Emprestimo emprestimo(fluxo, host);
     fluxo.definirChavePedido(chavePedido);
+    int chaveNFCe = 0;
     try {
-        bool ok = false;
         if (chaveContingenciaPendente > 0 && contingenciaNFCe()) {
             fluxo.definirChaveNFCe(chaveContingenciaPendente);
-            ok = contingenciaNFCe()->reemitirContingenciaRejeitada(fluxo, filial);
+            contingenciaNFCe()->reemitirContingenciaRejeitada(fluxo, filial);
+            chaveNFCe = fluxo.chaveNFCe();
         } else {
-            ok = fluxo.Emitir_NFCe(filial);
+            fluxo.Emitir_NFCe(filial);
+            chaveNFCe = fluxo.UltimaChaveNFCe;
         }
         fluxo.Verifica_XML_Autorizado();
         fluxo.liberarComponente();
-        return ok;
     } catch (const Erro& e) {
+        if (chaveNFCe == 0)
+            chaveNFCe = fluxo.UltimaChaveNFCe;
         fluxo.liberarComponente();
         if (!e.mensagem().isEmpty())
             throw;
-        return false; // already shown to the user
+        // already shown to the user
     }
+    return notaEmitida(chaveNFCe);
 }
 
 void Instala_Emissao_NFCe()

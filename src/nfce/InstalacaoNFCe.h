@@ -13,7 +13,8 @@ void Instala_Emissao_NFCe();
 
 // The emission of an order's NFC-e as the hosts run it: a pending contingency note of the order is sent again
 // instead (when the contingency is installed); then the authorised XML is made sure of. Progress lines go to
-// `andamento`. True when the run completed; false when it stopped or an error was shown.
+// `andamento`. True when the order's note was issued (authorised, or stored in offline contingency); false when
+// none was (the user was told why).
 bool Emite_NFCe_Pedido(int chavePedido, int filial, int chaveContingenciaPendente, QStringList& andamento);
 
 } // namespace pellurix

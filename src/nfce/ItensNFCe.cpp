@@ -25,7 +25,6 @@ using dfe::nfe::TNFe;
 
 namespace {
 
-const Decimal kTributos = Decimal::fromString(u"0.3884");
 const Decimal kPorCento = Decimal::fromString(u"0.01");
 
 Decimal centavos(const Decimal& v)
@@ -108,6 +107,7 @@ ConfiguracaoItensNFCe Le_Configuracao_Itens_NFCe(const QString& filial)
     c.cnpjEmpresa = Somente_Digitos(lerFilial("EMPRESA-CGC", filial));
     c.nomeEmpresa = lerFilial("Empresa-Nome", filial);
     c.competencia = plataforma::hoje();
+    c.aliquotasTributos = Le_Aliquotas_Aproximadas(filial);
     return c;
 }
 
@@ -185,7 +185,7 @@ SomasItensNFCe DadosDoItemDFX(const DocumentoNFCe& doc, const ConfiguracaoItensN
             prod.indTot = dfe::StrToindTot(ok, QStringLiteral("1"));
             prod.CEST = CestItemNFCe(cfop, doc.destinatario.icmsSubst, cst, csosn, cfg.usarCestNao);
 
-            det.Imposto.vTotTrib = centavos(p.valorTotal * kTributos);
+            det.Imposto.vTotTrib = Tributos_Aproximados(p.valorTotal, cfg.aliquotasTributos).total();
             det.Imposto.ICMS.orig = dfe::StrToOrig(ok, Origem_Item(l));
             if (!descontos[i].isZero())
                 prod.vDesc = descontos[i];
@@ -329,7 +329,7 @@ void DadosDoItemServicoDFX(const DocumentoNFCe& doc, const ConfiguracaoItensNFCe
             prod.indTot = dfe::StrToindTot(ok, QStringLiteral("1"));
             const DivisaoParceiro divisao = Divide_Comissao_Parceiro(s.tecnico, s.valorTotal, cfg);
             const Decimal base = divisao.aplica ? divisao.parteEmissor : s.valorTotal;
-            det.Imposto.vTotTrib = base * kTributos;
+            det.Imposto.vTotTrib = Tributos_Aproximados(base, cfg.aliquotasTributos).total();
             preencheIssqn(cfg, det, cListServ, nfe);
             det.Imposto.ISSQN.vBC = base;
             det.Imposto.ISSQN.vAliq = s.aliquotaIss;

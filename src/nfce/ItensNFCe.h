@@ -3,6 +3,7 @@
 #include "dfe/nfe/modelo/NFe.h"
 #include "nfce/DocumentoNFCe.h"
 #include "nfce/RegrasItemNFCe.h"
+#include "nfce/TributosAproximadosNFCe.h"
 
 #include <QString>
 
@@ -20,6 +21,7 @@ struct ConfiguracaoItensNFCe {
     bool usarCestNao = false; // the marker file "USAR_CEST.NAO" beside the program
     QString cnpjEmpresa, nomeEmpresa; // of the issuing branch, for the partner split text
     QDate competencia; // ISSQNtot dCompet
+    AliquotasAproximadas aliquotasTributos; // the approximate taxes' rates of the issuing branch
 };
 
 ConfiguracaoItensNFCe Le_Configuracao_Itens_NFCe(const QString& filial);

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QHostInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -32,21 +33,53 @@ using dfe::nfe::TDfxNFe;
 
 namespace {
 
-bool conexaoPadrao(TDfxNFe& componente)
+// The host of the authorisation service; empty when the table has no address (the send itself reports it).
+QString hostAutorizacao(TDfxNFe& componente)
 {
-    if (!Internet_Conectada(false))
-        return false;
     double versao = 0;
     QString url, servico, acao;
     try {
         componente.LerServicoDeParams(dfe::nfe::TLayOut::LayNfeAutorizacao, versao, url, servico, acao);
     } catch (const std::exception&) {
-        return true; // no address to try: the send itself reports it
+        return {};
     }
-    const QString host = QUrl(url).host();
-    if (host.isEmpty())
-        return true;
-    return QHostInfo::fromName(host).error() != QHostInfo::HostNotFound;
+    return QUrl(url).host();
+}
+
+bool hostResolvido(const QString& host)
+{
+    return host.isEmpty() || QHostInfo::fromName(host).error() != QHostInfo::HostNotFound;
+}
+
+// A server on this machine needs no network interface (a local test server, a tunnel).
+bool hostLocal(const QString& host)
+{
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+bool conexaoPadrao(TDfxNFe& componente)
+{
+    const QString host = hostAutorizacao(componente);
+    return (hostLocal(host) || Internet_Conectada(false)) && hostResolvido(host);
+}
+
+// Why the check above said no.
+QString causaSemConexao(TDfxNFe& componente)
+{
+    const QString host = hostAutorizacao(componente);
+    if (!hostLocal(host) && !Internet_Conectada(false))
+        return QStringLiteral("este computador está sem conexão com a rede/internet");
+    if (!hostResolvido(host))
+        return QStringLiteral("o endereço do servidor da SEFAZ (%1) não foi encontrado (falha de DNS)").arg(host);
+    return QStringLiteral("não foi possível alcançar o servidor da SEFAZ (%1)").arg(host);
+}
+
+// The server named in a transport's text ("URL: https://host/...").
+QString hostDoTexto(const QString& texto)
+{
+    static const QRegularExpression url(QStringLiteral("URL: (\\S+)"));
+    const QRegularExpressionMatch m = url.match(texto);
+    return m.hasMatch() ? QUrl(m.captured(1)).host() : QString();
 }
 
 VerificaConexaoNFCe& verificaConexao()
@@ -119,7 +152,7 @@ void guardarLoteEnviado(TDfxNFe& componente)
 QString enviar(TDfxNFe& componente, bool sincrono)
 {
     if (!verificaConexao()(componente))
-        throw Erro(QStringLiteral("Não Conectado"));
+        throw FalhaConexaoNFCe(QStringLiteral("Não Conectado"), causaSemConexao(componente));
     auto& ws = componente.WebServices();
     ws.Enviar.DadosMsg.clear(); // a failure before the batch is built leaves no earlier batch to keep
     try {
@@ -128,7 +161,7 @@ QString enviar(TDfxNFe& componente, bool sincrono)
         guardarLoteEnviado(componente);
         const QString m = textoDoErro(e);
         if (falhaDeRede(m))
-            throw Erro(QStringLiteral("SOAPACTION ") + m);
+            throw FalhaConexaoNFCe(QStringLiteral("SOAPACTION ") + m, Causa_Falha_Conexao_NFCe(Erro(m)));
         if (sincrono) {
             const QString resposta = QString::fromUtf8(ws.Enviar.RetornoWS);
             // Nothing at all came back: an empty answer, which the flow treats as a lost connection.
@@ -197,6 +230,41 @@ bool Envio_Pode_Ter_Chegado(const QString& falha)
 void definirVerificaConexaoNFCe(VerificaConexaoNFCe verifica)
 {
     verificaConexao() = verifica ? verifica : conexaoPadrao;
+}
+
+FalhaConexaoNFCe Falha_Filial_Em_Contingencia()
+{
+    return { QStringLiteral("CONTINGENCIA"),
+        QStringLiteral("a filial está em contingência automática desde uma falha de comunicação anterior; as notas "
+                       "voltam a ser enviadas na hora quando o Gerenciador de NFC-e enviar as pendentes") };
+}
+
+FalhaConexaoNFCe Falha_Resposta_Vazia()
+{
+    return { QStringLiteral("CONTINGENCIA"), QStringLiteral("a SEFAZ não devolveu resposta ao envio") };
+}
+
+QString Causa_Falha_Conexao_NFCe(const std::exception& falha)
+{
+    if (const auto* conexao = dynamic_cast<const FalhaConexaoNFCe*>(&falha))
+        return conexao->causa();
+    const QString m = textoDoErro(falha);
+    if (m == QLatin1String("CONTINGENCIA"))
+        return Falha_Resposta_Vazia().causa();
+    const QString host = hostDoTexto(m);
+    const QString servidor = host.isEmpty() ? QStringLiteral("da SEFAZ") : QStringLiteral("da SEFAZ (%1)").arg(host);
+    if (m.contains(QStringLiteral("não pode ser resolvido")))
+        return QStringLiteral("o endereço do servidor %1 não foi encontrado (falha de DNS)").arg(servidor);
+    if (m.contains(QStringLiteral("não é confiável")) || m.contains(QStringLiteral("não confere com o nome")))
+        return QStringLiteral("o certificado do servidor %1 não é confiável: sua cadeia não leva a uma autoridade "
+                              "certificadora instalada (instale as autoridades ICP-Brasil e indique o arquivo em "
+                              "ConfigIB.ini, seção [DIVERSOS], chave %2)")
+            .arg(servidor, kChaveArquivoCAsFiscal);
+    if (m.contains(QLatin1String("TimeOut")))
+        return QStringLiteral("o servidor %1 não respondeu a tempo").arg(servidor);
+    if (m.contains(QStringLiteral("Conexão com o Servidor falhou")) || m.contains(QLatin1String("foi redefinida")))
+        return QStringLiteral("não foi possível conectar ao servidor %1").arg(servidor);
+    return QStringLiteral("falha na comunicação com o servidor %1: ").arg(servidor) + m;
 }
 
 QString Assinar_XML(TDfxNFe& componente)

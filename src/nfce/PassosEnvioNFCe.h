@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shared/core/Erros.h"
+
 #include <QString>
+#include <exception>
 
 namespace pellurix::dfe::nfe {
 class TDfxNFe;
@@ -40,5 +43,30 @@ bool Envio_Pode_Ter_Chegado(const QString& falha);
 // authorisation host resolves. Replaceable by tests.
 using VerificaConexaoNFCe = bool (*)(dfe::nfe::TDfxNFe& componente);
 void definirVerificaConexaoNFCe(VerificaConexaoNFCe verifica);
+
+// A send that did not reach the tax authority: its text is the flow's connection-failure text ("Não
+// Conectado", "SOAPACTION " + the transport's text), its cause what the user is told.
+class FalhaConexaoNFCe : public Erro {
+public:
+    FalhaConexaoNFCe(const QString& texto, const QString& causa)
+        : Erro(texto)
+        , m_causa(causa)
+    {
+    }
+    const QString& causa() const { return m_causa; }
+
+private:
+    QString m_causa;
+};
+
+// The flow's "CONTINGENCIA": the branch already issues in automatic contingency (nothing is sent), and an empty
+// answer of the tax authority.
+FalhaConexaoNFCe Falha_Filial_Em_Contingencia();
+FalhaConexaoNFCe Falha_Resposta_Vazia();
+
+// Why a send failed, in the user's words, naming the server: no connection, a name the DNS does not know, a
+// server whose certificate chain is not trusted, no answer, a branch already in automatic contingency; the
+// technical text of any other failure.
+QString Causa_Falha_Conexao_NFCe(const std::exception& falha);
 
 } // namespace pellurix

@@ -3,6 +3,7 @@
 #include "devices/ApoioImpressoraFiscal.h"
 #include "dfe/core/tabelas/Conversao.h"
 #include "dfe/core/tabelas/Estados.h"
+#include "dfe/core/texto/FusoHorario.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "dfe/nfe/tabelas/ConversaoNFe.h"
@@ -15,6 +16,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/RegrasFiscais.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
@@ -28,8 +30,6 @@ namespace pellurix {
 using dfe::nfe::TNFe;
 
 namespace {
-
-const Decimal kPorCento = Decimal::fromString(u"0.01");
 
 [[noreturn]] void falha(const char* rotina, const QString& mensagem)
 {
@@ -84,12 +84,6 @@ int inteiro(const QString& texto, const char* campo)
     return n;
 }
 
-// "##0.00" with a decimal comma, whatever the workstation's locale.
-QString virgula(const Decimal& v)
-{
-    return v.toString(2, Arredondamento::MeioParaCima).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 Decimal numero(const QString& texto)
 {
     QString t = texto.trimmed();
@@ -98,21 +92,6 @@ Decimal numero(const QString& texto)
 }
 
 } // namespace
-
-QString FormaPagamentoNFCe(const QString& natureza)
-{
-    static const struct {
-        const char* natureza;
-        const char* tPag;
-    } kTabela[] = { { "dinheiro", "01" }, { "cheque", "02" }, { "cheq pre", "02" }, { "cheq vista", "02" },
-        { "chq c/cons.", "02" }, { "cartao cre", "03" }, { "cartao deb", "04" }, { "pix", "17" }, { "carne", "05" },
-        { "promissoria", "05" }, { "boleto", "05" }, { "acumulativo", "05" }, { "ticket", "11" } };
-    const QString n = natureza.trimmed().toLower();
-    for (const auto& t : kTabela)
-        if (n == QLatin1String(t.natureza))
-            return QString::fromLatin1(t.tPag);
-    return QStringLiteral("99");
-}
 
 void PreenchedorNFCe::DadosDoNFCeDFX(const DocumentoNFCe& doc, int serie, TNFe& nfe) const
 {
@@ -132,7 +111,9 @@ void PreenchedorNFCe::DadosDoNFCeDFX(const DocumentoNFCe& doc, int serie, TNFe& 
         ide.serie = serie;
         ide.nNF = doc.numero;
         ide.cNF = 0; // drawn by the writer
-        const QDateTime agora = plataforma::agora();
+        // The note is dated by the issuer's state's clock, not by the workstation's (the component writes the
+        // state's offset after it).
+        const QDateTime agora = dfe::HoraNaUF(plataforma::agora(), ValoresEmpresa(m_filial)("EMPRESA-UF"));
         ide.dEmi = agora;
         ide.dSaiEnt = agora;
         ide.hSaiEnt = agora;
@@ -243,7 +224,7 @@ void PreenchedorNFCe::DadosPagamentoDFX(const DocumentoNFCe& doc, TNFe& nfe) con
         for (const PagamentoNFCe& p : doc.pagamentos) {
             auto& det = nfe.pag.New();
             const QString natureza = p.natureza.toLower();
-            const QString tPag = FormaPagamentoNFCe(natureza);
+            const QString tPag = Forma_Pagamento_Natureza(natureza);
             det.tPag = dfe::StrToFormaPagamento(ok, tPag);
             if (tPag == QStringLiteral("99"))
                 det.xPag = p.natureza;
@@ -261,21 +242,10 @@ void PreenchedorNFCe::DadosPagamentoDFX(const DocumentoNFCe& doc, TNFe& nfe) con
     });
 }
 
-void PreenchedorNFCe::DadosOBSDFX(const DocumentoNFCe& doc, TNFe& nfe) const
+void PreenchedorNFCe::DadosOBSDFX(const DocumentoNFCe& doc, const QString& tributos, TNFe& nfe) const
 {
     grupo("DadosOBSDFX", [&] {
-        const auto taxa = [&](const char* chave) {
-            return numero(Le_Config_Filial(QStringLiteral("NUM"), QString::fromLatin1(chave), m_filial));
-        };
-        const Decimal f = taxa("GERAL-ALIQ_APROX_TRIB_FEDERAIS");
-        const Decimal e = taxa("GERAL-ALIQ_APROX_TRIB_ESTADUAIS");
-        const Decimal m = taxa("GERAL-ALIQ_APROX_TRIB_MUNICIPAIS");
-        const Decimal t = nfe.Total.ICMSTot.vNF;
-        QString texto = QStringLiteral("Valor aproximado dos Tributos Federais:R$") + virgula(t * f * kPorCento)
-            + QStringLiteral("(") + virgula(f) + QStringLiteral("%);Estaduais:R$") + virgula(t * e * kPorCento)
-            + QStringLiteral("(") + virgula(e) + QStringLiteral("%);Tot ICMS XML: <vICMS>R$")
-            + virgula(nfe.Total.ICMSTot.vICMS) + QStringLiteral("</vICMS>; , Municipais:R$")
-            + virgula(t * m * kPorCento) + QStringLiteral("(") + virgula(m) + QStringLiteral("%)");
+        QString texto = tributos;
         for (const QString& obs : doc.destinatario.obs)
             if (!obs.trimmed().isEmpty())
                 texto += obs.trimmed() + QLatin1Char(';');
@@ -310,7 +280,7 @@ void PreenchedorNFCe::DadosContingenciaDFX(TNFe& nfe)
         bool ok = false;
         nfe.Ide.tpEmis = dfe::StrToTpEmis(ok, QStringLiteral("9"));
         nfe.Ide.xJust = QStringLiteral("Documento emitido em contingencia por falta de conexao");
-        nfe.Ide.dhCont = plataforma::agora();
+        nfe.Ide.dhCont = dfe::HoraNaUF(plataforma::agora(), nfe.Emit.EnderEmit.UF);
     });
 }
 
@@ -355,10 +325,14 @@ bool PreenchedorNFCe::Gerar_DataSet(dfe::nfe::TDfxNFe& componente, int chave, bo
     totais.somaIcmsDeson = somas.vICMSDeson;
     totais.crt = cfg.item.crt;
     totais.cnpjEmpresa = silencioso("EMPRESA-CGC", m_filial);
+    totais.aliquotasTributos = cfg.aliquotasTributos;
     grupo("DadosTotalizadoresDFX", [&] { PreencheTotaisNFCe(totais, nfe); });
 
     DadosPagamentoDFX(doc, nfe);
-    DadosOBSDFX(doc, nfe);
+    DadosOBSDFX(doc,
+        Texto_Tributos_Aproximados(
+            Tributos_Aproximados_Total(totais.itens, totais.servicos, cfg.aliquotasTributos), cfg.aliquotasTributos),
+        nfe);
     if (silencioso("ENVIA_RESPONSAVEL_TECNICO", m_filial) == QStringLiteral("1"))
         DadosResponsavelTecnicoDFX(nfe);
     if (contingencia)

@@ -33,15 +33,13 @@ public:
     void DadosDoEmitenteDFX(dfe::nfe::TNFe& nfe) const;
     void DadosDoDestinatarioDFX(DocumentoNFCe& doc, bool contingencia, dfe::nfe::TNFe& nfe) const;
     void DadosPagamentoDFX(const DocumentoNFCe& doc, dfe::nfe::TNFe& nfe) const;
-    void DadosOBSDFX(const DocumentoNFCe& doc, dfe::nfe::TNFe& nfe) const;
+    // The statement of the approximate taxes, then the observations and the footers.
+    void DadosOBSDFX(const DocumentoNFCe& doc, const QString& tributos, dfe::nfe::TNFe& nfe) const;
     void DadosResponsavelTecnicoDFX(dfe::nfe::TNFe& nfe) const;
     static void DadosContingenciaDFX(dfe::nfe::TNFe& nfe);
 
 private:
     QString m_filial;
 };
-
-// tPag by the payment plan's nature (lower-cased): "01" cash ... "99" anything else.
-QString FormaPagamentoNFCe(const QString& natureza);
 
 } // namespace pellurix

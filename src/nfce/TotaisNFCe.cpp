@@ -12,7 +12,6 @@ Decimal centavos(const Decimal& valor)
     return valor.arredondado(2, Arredondamento::MeioParaCima);
 }
 
-const Decimal kTributos = Decimal::fromString(u"0.3884");
 const Decimal kPorCento = Decimal::fromString(u"0.01");
 
 bool cstTributado(const QString& situacao)
@@ -79,14 +78,15 @@ Decimal Desconto_Total(const QList<LinhaTotalNFCe>& itens)
     return centavos(soma);
 }
 
-Decimal Tributos_Aproximados_Total(const QList<LinhaTotalNFCe>& itens, const QList<ServicoTotalNFCe>& servicos)
+TributosAproximados Tributos_Aproximados_Total(
+    const QList<LinhaTotalNFCe>& itens, const QList<ServicoTotalNFCe>& servicos, const AliquotasAproximadas& aliquotas)
 {
-    Decimal soma;
+    TributosAproximados soma;
     for (const LinhaTotalNFCe& l : itens)
-        soma = soma + centavos(l.valorTotal * kTributos);
+        soma += Tributos_Aproximados(l.valorTotal, aliquotas);
     for (const ServicoTotalNFCe& s : servicos)
-        soma = soma + centavos(s.parte * kTributos);
-    return centavos(soma);
+        soma += Tributos_Aproximados(s.parte, aliquotas);
+    return soma;
 }
 
 Decimal Base_ISSQN_Total(const QList<LinhaTotalNFCe>& itens, const QList<ServicoTotalNFCe>& servicos)
@@ -147,7 +147,7 @@ void PreencheTotaisNFCe(const DocumentoTotalNFCe& d, dfe::nfe::TNFe& nfe)
     t.vCOFINS = zero;
     t.vOutro = acrescimo;
     t.vNF = Valor_Total_NFCe(produtos, servicos, frete, acrescimo, Desconto_Total(d.itens), d.pagamentos);
-    t.vTotTrib = Tributos_Aproximados_Total(d.itens, d.servicos);
+    t.vTotTrib = Tributos_Aproximados_Total(d.itens, d.servicos, d.aliquotasTributos).total();
     t.vICMSDeson = d.somaIcmsDeson;
     t.vFCP = zero;
     t.vFCPST = zero;

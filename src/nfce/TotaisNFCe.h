@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dfe/nfe/modelo/NFe.h"
+#include "nfce/TributosAproximadosNFCe.h"
 #include "shared/core/Decimal.h"
 
 #include <QList>
@@ -35,7 +36,9 @@ Decimal Base_ICMS_Total(const QList<LinhaTotalNFCe>& itens, const QString& crt);
 Decimal Valor_Produtos_Total(const QList<LinhaTotalNFCe>& itens);
 Decimal Valor_Servicos_Total(const QList<LinhaTotalNFCe>& itens, const QList<ServicoTotalNFCe>& servicos);
 Decimal Desconto_Total(const QList<LinhaTotalNFCe>& itens);
-Decimal Tributos_Aproximados_Total(const QList<LinhaTotalNFCe>& itens, const QList<ServicoTotalNFCe>& servicos);
+// The approximate taxes of the note by sphere: each line's amounts (the items' vTotTrib) added up.
+TributosAproximados Tributos_Aproximados_Total(
+    const QList<LinhaTotalNFCe>& itens, const QList<ServicoTotalNFCe>& servicos, const AliquotasAproximadas& aliquotas);
 Decimal Base_ISSQN_Total(const QList<LinhaTotalNFCe>& itens, const QList<ServicoTotalNFCe>& servicos);
 Decimal Valor_ISSQN_Total(const QList<LinhaTotalNFCe>& itens, const QList<ServicoTotalNFCe>& servicos);
 // Products + services + freight + addition - discount, moved by one cent towards the payments when they
@@ -54,6 +57,7 @@ struct DocumentoTotalNFCe {
     Decimal somaIcmsDeson; // the items' relief
     QString crt;
     QString cnpjEmpresa; // EMPRESA-CGC of the branch
+    AliquotasAproximadas aliquotasTributos;
 };
 
 // The total group, the transport group (the issuer carries when there is freight) and, with services,

@@ -295,8 +295,9 @@ Decimal TrocoDANFCe(const TDfxNFeDANFCEClass& danfce, const TNFe& nfe)
 
 QString TituloPDF(const TNFe& nfe)
 {
-    return QStringLiteral("DANFE - Nota fiscal nº ")
-        + FormatarValor(Decimal(nfe.Ide.nNF), QStringLiteral("000,000,000"));
+    const QString numero = FormatarValor(Decimal(nfe.Ide.nNF), QStringLiteral("000,000,000"));
+    return nfe.Ide.mod == 65 ? QStringLiteral("DANFC-e - NFC-e nº ") + numero
+                             : QStringLiteral("DANFE - Nota fiscal nº ") + numero;
 }
 
 QString PalavrasChavePDF(const TNFe& nfe)

@@ -66,6 +66,8 @@ QString TituloFiscalA4(const TNFe& nfe);
 Decimal TrocoDANFCe(const TDfxNFeDANFCEClass& danfce, const TNFe& nfe);
 
 // PDF document information: "DANFE - Nota fiscal nº 000.000.123" and its keywords.
+// The document's title in its PDF and print job: "DANFC-e - NFC-e nº 000.001.234" for an NFC-e, "DANFE - Nota
+// fiscal nº ..." for an NF-e.
 QString TituloPDF(const TNFe& nfe);
 QString PalavrasChavePDF(const TNFe& nfe);
 

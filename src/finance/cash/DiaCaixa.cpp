@@ -156,9 +156,10 @@ OperadorAbertura Valida_Abertura_Caixa(const QDate& data, const QString& senhaOp
             kTituloAbrir, MsgAviso);
         return { std::nullopt, QStringLiteral("DATA") };
     }
-    if (!RegrasCaixa::ler().porOperador)
-        return { QString(), {} };
+    const bool porOperador = RegrasCaixa::ler().porOperador;
     if (senhaOperador.isEmpty()) {
+        if (!porOperador)
+            return { QString(), {} };
         ExibeMsg(QStringLiteral("A senha do operador deve ser informada."), kTituloAbrir, MsgAviso);
         return { std::nullopt, QStringLiteral("SENHA") };
     }
@@ -172,6 +173,9 @@ OperadorAbertura Valida_Abertura_Caixa(const QDate& data, const QString& senhaOp
         ExibeMsg(QStringLiteral("Operador Desativado."), kTituloAbrir, MsgErro);
         return { std::nullopt, QStringLiteral("SENHA") };
     }
+    // Per date, the day is the store's: one operator may hold the store's and the treasury's.
+    if (!porOperador)
+        return { QString::number(*operador), {} };
     QSqlQuery aberto = Executa_Select(
         QStringLiteral("SELECT FIRST 1 1 FROM AB_CAIX WHERE SITUACAO = 'A' AND FILIAL = ? AND OPERADOR = ?"),
         { filialDoCaixa(), *operador });

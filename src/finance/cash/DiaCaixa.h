@@ -33,9 +33,10 @@ std::optional<QString> Proximo_Turno_Caixa(const QDate& data, const QString& dep
 // While preparing: true (after the warning) when a register day of the department is open.
 bool Departamento_Ja_Aberto(const QString& departamento);
 
-// The checks of Salvar before the shared opening: a future date, more than 90 days back, and, per operator,
-// the operator's password (found with his code). Answers the operator code ("" when not per operator), or
-// nothing after the message; `campo` says where the cursor goes ("DATA" or "SENHA").
+// The checks of Salvar before the shared opening: a future date, more than 90 days back, and the operator's
+// password (found with his code): required per operator, optional per date, where a password typed still names
+// who opened the day. Answers the operator code ("" when none is given per date), or nothing after the message;
+// `campo` says where the cursor goes ("DATA" or "SENHA").
 struct OperadorAbertura {
     std::optional<QString> codigo;
     QString campo;

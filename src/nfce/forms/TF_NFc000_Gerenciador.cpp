@@ -2,12 +2,14 @@
 
 #include "nfce/ConsultaNFCe.h"
 #include "nfce/forms/TF_NFc999_Inutiliza_Nr_NFC.h"
+#include "platform/Caminhos.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/texto/Texto.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -249,7 +251,9 @@ void TF_NFc000_Gerenciador::aoMudarLinha()
     const DetalhesNFCe d = Detalhes_NFCe(m_linhas[std::size_t(r)]);
     lblChave->setText(d.chaveNFe);
     lblRecibo->setText(d.recibo);
-    lblPasta->setText(d.pasta);
+    // The folder of a file found as this machine names it (the stored form uses "\\" whatever the system); without
+    // one the line says what is pending.
+    lblPasta->setText(d.caminho.isEmpty() ? d.pasta : QDir::toNativeSeparators(plataforma::caminhoLocal(d.pasta)));
     lblArquivo->setText(d.arquivo);
     lblStatus->setText(d.linhaStatus);
     lblMotivo->setText(d.motivo);

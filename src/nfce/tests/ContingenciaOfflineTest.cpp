@@ -1,8 +1,10 @@
 #include "nfce/ContingenciaOffline.h"
 
 #include "EmissaoTeste.h"
+#include "config/ConfigNFE_DFX.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
+#include "dfe/core/tests/ServidorHttpsTeste.h"
 #include "nfce/EnvioGerenciadorNFCe.h"
 #include "nfce/FluxoNFCe.h"
 #include "nfce/GerenciadorNFCe.h"
@@ -15,15 +17,20 @@
 #include "sales/orders/tests/VendaExemplo.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
+#include "shared/core/Win1252.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QUrlQuery>
+#include <functional>
 
 // The offline contingency: a sale made while the tax authority is out of reach printed in contingency, sent
 // later from the manager, the notes abandoned meanwhile settled, and a rejected contingency note issued again.
@@ -102,7 +109,9 @@ protected:
 TEST_F(ContingenciaOffline, VendaForaDoArAutorizadaDepois)
 {
     roteiro({}, SefazTeste::Falha::Recusar);
-    Emite_NFCe_Pedido(pedido, 0, 0, andamento);
+    mensagens().responder(RespOK);
+    // Issued, if in contingency: the sale's output is not reported as not done.
+    EXPECT_TRUE(Emite_NFCe_Pedido(pedido, 0, 0, andamento));
     EXPECT_EQ(contingencia(), QStringLiteral("10"));
     const int segunda = ultimaNFC();
     const int primeira = segunda - 1;
@@ -157,6 +166,17 @@ TEST_F(ContingenciaOffline, VendaForaDoArAutorizadaDepois)
     enviarPeloGerenciador(segunda);
     const Nota autorizada = nota(segunda);
     EXPECT_EQ(autorizada.status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+    // Kept as an online note is: the nfeProc with the authority's protocol, which the manager finds.
+    QFile proc(arquivoXml(autorizada.chave));
+    ASSERT_TRUE(proc.open(QIODevice::ReadOnly)) << proc.fileName().toStdString();
+    const QByteArray xmlProc = proc.readAll();
+    EXPECT_TRUE(xmlProc.contains("<protNFe")) << xmlProc.left(200).toStdString();
+    for (const char* serie : { "PL_009_V4/procNFe_v4.00.xsd", "PL_010/procNFe_v4.00.xsd" })
+        EXPECT_EQ(dfe::teste::validarEsquema(QString::fromUtf8(xmlProc), QString::fromLatin1(serie)), QString())
+            << serie;
+    EXPECT_EQ(Nome_Status_NFCe(autorizada.status, autorizada.enviada,
+                  !Localiza_XML_NFCe_Gerenciador(autorizada.chave).isEmpty()),
+        QStringLiteral("ENVIADA"));
     EXPECT_EQ(autorizada.tpEmiss, QStringLiteral("9"));
     EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }),
         autorizada.vinculo);
@@ -165,6 +185,93 @@ TEST_F(ContingenciaOffline, VendaForaDoArAutorizadaDepois)
     EXPECT_EQ(nota(primeira).enviada, QStringLiteral("X"));
     EXPECT_TRUE(sefaz->chamadas().contains(QStringLiteral("NFeInutilizacao4")));
     EXPECT_EQ(contingencia(), QStringLiteral("1"));
+}
+
+// Why a note fell into contingency is told to the clerk with the note's number and kept in the day's log with the
+// technical text: a server whose chain is not trusted, a server name the DNS does not know, a server that does
+// not answer. A missing file of trusted authorities is a configuration error: a message, no contingency note.
+TEST_F(ContingenciaOffline, MotivoDaContingenciaDitoERegistrado)
+{
+    const QString tabela = pasta(QStringLiteral("servicos.ini"));
+    QString tabelaOriginal;
+    const auto tabelaComHost = [&](const QString& host) {
+        QString texto = tabelaOriginal;
+        texto.replace(QStringLiteral("127.0.0.1:%1").arg(sefaz->porta()), host);
+        QFile f(tabela);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(texto.toUtf8());
+    };
+    const auto autoridades = [](const QString& arquivo) {
+        ASSERT_TRUE(Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal, arquivo));
+    };
+    const auto logDoDia = [] {
+        QString texto;
+        QDirIterator it(plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("LogPellu")), QDir::Files,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                texto += deWin1252(f.readAll());
+        }
+        return texto;
+    };
+    const QString ca = dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem"));
+    {
+        QFile f(tabela);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        tabelaOriginal = QString::fromUtf8(f.readAll());
+    }
+    const struct {
+        const char* nome;
+        std::function<void()> preparar;
+        const char* motivo;
+    } casos[] = {
+        { "cadeia não confiável", [&] { autoridades(QString()); },
+            "o certificado do servidor da SEFAZ (127.0.0.1) não é confiável" },
+        { "nome desconhecido no DNS",
+            [&] {
+                autoridades(ca);
+                tabelaComHost(QStringLiteral("sefaz-inexistente.invalid"));
+            },
+            "o endereço do servidor da SEFAZ (sefaz-inexistente.invalid) não foi encontrado (falha de DNS)" },
+        { "servidor fora do ar",
+            [&] {
+                tabelaComHost(QStringLiteral("127.0.0.1:%1").arg(dfe::teste::portaFechada()));
+            },
+            "não foi possível conectar ao servidor da SEFAZ (127.0.0.1)" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.preparar();
+        config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA", QStringLiteral("1"));
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        const int chavePedido = novoPedido();
+        EXPECT_TRUE(Emite_NFCe_Pedido(chavePedido, 0, 0, andamento));
+        const Nota n = nota(ultimaNFC());
+        EXPECT_EQ(n.status, QStringLiteral("-50"));
+        ASSERT_EQ(mensagens().registros().size(), 1);
+        const auto& aviso = mensagens().registros().first();
+        EXPECT_EQ(aviso.titulo, QStringLiteral("NFC-e emitida em contingência"));
+        EXPECT_TRUE(aviso.texto.contains(QStringLiteral("A NFC-e nº %1 foi emitida em CONTINGÊNCIA").arg(n.numero)))
+            << aviso.texto.toStdString();
+        EXPECT_TRUE(aviso.texto.contains(QString::fromUtf8(c.motivo))) << aviso.texto.toStdString();
+        const QString log = logDoDia();
+        EXPECT_TRUE(log.contains(QStringLiteral("Causa da falha de comunicação com a SEFAZ: ") + QString::fromUtf8(c.motivo)))
+            << log.right(3000).toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Descrição Técnica do Erro: SOAPACTION"))) << log.right(3000).toStdString();
+    }
+
+    // The file of trusted authorities named but not there: told, and no note is made.
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA", QStringLiteral("1"));
+    autoridades(pasta(QStringLiteral("nao-existe.pem")));
+    const int antes = ultimaNFC();
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Emite_NFCe_Pedido(novoPedido(), 0, 0, andamento));
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros().first().titulo, QStringLiteral("Autoridades certificadoras não encontradas"));
+    EXPECT_EQ(ultimaNFC(), antes); // told before the clone: no document, no number taken
 }
 
 // The copies of a contingency DANFC-e: one, or the consumer's and the establishment's; an empty setting prints
@@ -180,8 +287,10 @@ TEST_F(ContingenciaOffline, ViasDaContingencia)
         SCOPED_TRACE(c.vias);
         config("NFCE_QTD_VIAS_CONTINGENCIA", QString::fromLatin1(c.vias));
         vias.clear();
+        mensagens().responder(RespOK);
         Emite_NFCe_Pedido(novoPedido(), 0, 0, andamento);
         EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("-50"));
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("a filial está em contingência automática")));
         EXPECT_EQ(vias.size(), c.impressoes);
     }
     EXPECT_TRUE(sefaz->chamadas().isEmpty()); // a branch in "10" never reaches the authority
@@ -192,6 +301,7 @@ TEST_F(ContingenciaOffline, FormaNoveFicaNove)
 {
     config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA", QStringLiteral("9"));
     roteiro({}, SefazTeste::Falha::Recusar);
+    mensagens().responder(RespOK);
     Emite_NFCe_Pedido(pedido, 0, 0, andamento);
     EXPECT_EQ(contingencia(), QStringLiteral("9"));
     EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("-50"));
@@ -205,6 +315,7 @@ TEST_F(ContingenciaOffline, FormaNoveFicaNove)
 TEST_F(ContingenciaOffline, RejeicaoEDuplicidadeNoEnvio)
 {
     roteiro({}, SefazTeste::Falha::Recusar);
+    mensagens().responder(RespOK);
     Emite_NFCe_Pedido(pedido, 0, 0, andamento);
     const int primeiraContingencia = ultimaNFC();
     ASSERT_EQ(nota(primeiraContingencia).status, QStringLiteral("-50"));
@@ -245,6 +356,7 @@ TEST_F(ContingenciaOffline, RejeicaoEDuplicidadeNoEnvio)
     // (the next one is a refused note's here).
     const int outro = novoPedido();
     roteiro({}, SefazTeste::Falha::Recusar);
+    mensagens().responder(RespOK);
     Emite_NFCe_Pedido(outro, 0, 0, andamento);
     const int segunda = ultimaNFC();
     const Nota antes = nota(segunda);
@@ -342,6 +454,7 @@ TEST_F(ContingenciaOffline, ReemissaoDaRejeitadaMantemONumero)
 {
     config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", QStringLiteral("1200"));
     roteiro({}, SefazTeste::Falha::Recusar);
+    mensagens().responder(RespOK);
     Emite_NFCe_Pedido(pedido, 0, 0, andamento);
     const int rejeitada = ultimaNFC();
     roteiro({ 225 });

@@ -50,6 +50,7 @@ TEST(EsquemaNFCe, ItensETotaisPreenchidosValidamNoEsquema)
     doc.crt = ctx.crt;
     doc.descontoTotal = d("1.00");
     doc.cnpjEmpresa = nfe->Emit.CNPJCPF;
+    doc.aliquotasTributos = { d("13.45"), d("17"), d("0") };
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         const LinhaItemNFCe& l = linhas[i];
         TDetCollectionItem& item = teste::novoItem(*nfe);
@@ -83,7 +84,7 @@ TEST(EsquemaNFCe, ItensETotaisPreenchidosValidamNoEsquema)
         p.aliquotaCofins = d("7.6");
         p.valorCofins = l.valorComDesconto * d("0.076");
         PreenchePisCofinsNFCe(p, item);
-        item.Imposto.vTotTrib = (l.valorTotal * d("0.3884")).arredondado(2, Arredondamento::MeioParaCima);
+        item.Imposto.vTotTrib = Tributos_Aproximados(l.valorTotal, doc.aliquotasTributos).total();
         doc.somaIcms += simples ? Decimal() : icms;
         doc.itens << LinhaTotalNFCe { l.valorTotal, l.valorComDesconto, l.reducaoBase, l.aliquotaIcms, l.situacaoTrib,
             l.csosn, l.cfopItens, CFOP_Item(ctx, l), false };

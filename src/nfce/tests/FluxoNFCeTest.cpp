@@ -1,6 +1,7 @@
 #include "nfce/FluxoNFCe.h"
 
 #include "EmissaoTeste.h"
+#include "config/ConfigNFE_DFX.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "nfce/ConsultaNFCe.h"
@@ -11,6 +12,7 @@
 #include "nfce/InstalacaoNFCe.h"
 #include "nfce/InutilizacaoNFCe.h"
 #include "platform/Caminhos.h"
+#include "platform/Relogio.h"
 #include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/conclusao/SaidaPedido.h"
 #include "shared/config/Configuracao.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTimeZone>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -124,6 +127,47 @@ TEST_F(FluxoNFCeTeste, PedidoAutorizadoArmazenadoEImpresso)
     vias.clear();
     EXPECT_TRUE(saidaPedido().reimprimirNFCe(nfc, false));
     EXPECT_EQ(vias, QList<bool> { false });
+}
+
+// A note refused by its own checks (an item without NCM) or by the branch's set-up (no CSC file) leaves no NFC
+// document behind and takes no number: once mended, the first note still gets the starting number.
+TEST_F(FluxoNFCeTeste, RecusaAntesDoEnvioNaoConsomeNumero)
+{
+    const auto documentos = [&] { return valor(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NFC'")); };
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE VEN_ITENS SET NCM = '' WHERE CHAVE_TABELA = %1").arg(pedido), QStringLiteral("teste")));
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_FALSE(emitir());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Produtos sem o código NCM")));
+    EXPECT_EQ(documentos(), QStringLiteral("0"));
+
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE VEN_ITENS SET NCM = '48202000' WHERE CHAVE_TABELA = %1").arg(pedido),
+        QStringLiteral("teste")));
+    const QString csc = plataforma::caminhoLocal(Arquivo_CSC_Filial(QStringLiteral("1")));
+    ASSERT_TRUE(QFile::rename(csc, csc + QStringLiteral(".fora")));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(emitir());
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("Arquivo de Configuração não encontrado!"));
+    EXPECT_EQ(documentos(), QStringLiteral("0"));
+    ASSERT_TRUE(QFile::rename(csc + QStringLiteral(".fora"), csc));
+
+    EXPECT_TRUE(emitir()) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(documentos(), QStringLiteral("1"));
+    EXPECT_EQ(nota(ultimaNFC()).numero, QStringLiteral("1500"));
+    EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100"));
+}
+
+// The note is dated by the clock of the issuer's state, whatever the workstation's zone: at 14:30:05 UTC a shop in
+// São Paulo issues at 11:30:05-03:00, in the XML and on the DANFC-e alike.
+TEST_F(FluxoNFCeTeste, DataDaNotaNoFusoDoEstadoDoEmitente)
+{
+    plataforma::fixarRelogio(QDateTime(QDate(2026, 3, 10), QTime(14, 30, 5), Qt::UTC));
+    ASSERT_TRUE(emitir()) << andamento.join(QLatin1Char('\n')).toStdString();
+    QFile f(arquivoXml(nota(ultimaNFC()).chave));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<dhEmi>2026-03-10T11:30:05-03:00</dhEmi>"))) << xml.toStdString();
 }
 
 // The answers of the tax authority: a number taken by another key is renumbered (under the lock, with its

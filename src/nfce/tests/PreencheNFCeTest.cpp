@@ -8,6 +8,7 @@
 #include "nfce/CloneNFC.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/RegrasFiscais.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,12 +81,15 @@ TEST_F(PreencheNFCe, DocumentoDoPedidoValidaNoEsquema)
     EXPECT_EQ(n.Det.Count(), 1);
     EXPECT_EQ(n.Total.ICMSTot.vNF.valor(), Decimal(100));
     EXPECT_EQ(n.pag.Count(), 3);
-    EXPECT_TRUE(xml.contains(QStringLiteral("<tPag>05</tPag>"))); // bank slips
-    // The approximate taxes on 100,00 at 13,45 %, 17 % and 0 %, before the observations.
-    EXPECT_TRUE(n.InfAdic.infCpl.startsWith(
-        QStringLiteral("Valor aproximado dos Tributos Federais:R$13,45(13,45%);Estaduais:R$17,00(17,00%);Tot ICMS XML: "
-                       "<vICMS>R$0,00</vICMS>; , Municipais:R$0,00(0,00%)")))
+    EXPECT_TRUE(xml.contains(QStringLiteral("<tPag>15</tPag>"))); // bank slips
+    // The approximate taxes on 100,00 at 13,45 %, 17 % and 0 %, before the observations: the statement, the
+    // item's vTotTrib and the note's total say the same 30,45.
+    EXPECT_TRUE(n.InfAdic.infCpl.startsWith(QStringLiteral(
+        "Valor aproximado dos Tributos Federais:R$13,45(13,45%);Estaduais:R$17,00(17,00%);Municipais:R$0,00(0,00%);")))
         << n.InfAdic.infCpl.toStdString();
+    EXPECT_FALSE(n.InfAdic.infCpl.contains(QLatin1Char('<'))) << n.InfAdic.infCpl.toStdString();
+    EXPECT_EQ(n.Det[0].Imposto.vTotTrib.valor(), Decimal::fromString(u"30.45"));
+    EXPECT_EQ(n.Total.ICMSTot.vTotTrib.valor(), Decimal::fromString(u"30.45"));
     EXPECT_EQ(n.Ide.tpEmis, dfe::TdfxTipoEmissao::teNormal);
 }
 
@@ -180,15 +184,19 @@ TEST_F(PreencheNFCe, ItensDasLinhasDoDocumento)
         EXPECT_EQ(dfe::teste::validarEsquema(assinado, QString::fromLatin1(serie)), QString()) << serie;
 }
 
+// Every nature the payment-plan register offers, by the layout's current table of payment forms; the NF-e
+// takes its forms from the same routine.
 TEST_F(PreencheNFCe, FormaDePagamentoPelaNatureza)
 {
     const struct {
         const char* natureza;
         const char* tPag;
-    } kCasos[] = { { "dinheiro", "01" }, { "CARTAO CRE", "03" }, { "Cartao Deb", "04" }, { "cheq pre", "02" },
-        { "pix", "17" }, { "boleto", "05" }, { "ticket", "11" }, { "Vale Refeição", "99" }, { "", "99" } };
+    } kCasos[] = { { "DINHEIRO", "01" }, { "CHEQ VISTA", "02" }, { "CARTAO DEB", "04" }, { "TICKET", "11" },
+        { "ACUMULATIVO", "05" }, { "BOLETO", "15" }, { "CHEQ PRE", "02" }, { "CARTAO CRE", "03" },
+        { "PROMISSORIA", "05" }, { "CARNE", "05" }, { "CHQ C/CONS.", "02" }, { "PIX", "17" }, { "OUTROS", "99" },
+        { "cheque", "02" }, { "Cartao Deb", "04" }, { "boleto", "15" }, { "Vale Refeição", "99" }, { "", "99" } };
     for (const auto& c : kCasos)
-        EXPECT_EQ(FormaPagamentoNFCe(QString::fromUtf8(c.natureza)), QLatin1String(c.tPag)) << c.natureza;
+        EXPECT_EQ(Forma_Pagamento_Natureza(QString::fromUtf8(c.natureza)), QLatin1String(c.tPag)) << c.natureza;
 }
 
 // The technical responsible needs its CSRT id: a blank one stops the filling with the group's text.

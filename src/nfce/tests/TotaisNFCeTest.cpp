@@ -46,8 +46,28 @@ TEST(TotaisNFCe, ProdutosServicosDescontoTributos)
     EXPECT_EQ(Base_ISSQN_Total(itens, { { d("6.00"), d("2") } }), d("13.00"));
     EXPECT_EQ(Valor_ISSQN_Total(itens, { { d("6.00"), d("2") } }), d("0.47")); // 0.20 + 0.15 + 0.12
     EXPECT_EQ(Desconto_Total({ produto("10.00", "9.50"), produto("5.00", "5.01") }), d("0.49"));
-    EXPECT_EQ(Tributos_Aproximados_Total({ produto("10.00") }, {}), d("3.88"));
-    EXPECT_EQ(Tributos_Aproximados_Total({ produto("1.00") }, {}), d("0.39"));
+}
+
+// The approximate taxes by sphere: each line's part rounded to cents, the spheres added over the lines and the
+// services' shares, so the items' vTotTrib add up to the note's and to the statement's three amounts.
+TEST(TotaisNFCe, TributosAproximadosPorEsfera)
+{
+    const AliquotasAproximadas aliquotas { d("13.45"), d("17"), d("0.5") };
+    const TributosAproximados dez = Tributos_Aproximados(d("10.00"), aliquotas);
+    EXPECT_EQ(dez.federal, d("1.35")); // 1,345
+    EXPECT_EQ(dez.estadual, d("1.70"));
+    EXPECT_EQ(dez.municipal, d("0.05"));
+    EXPECT_EQ(dez.total(), d("3.10"));
+    const TributosAproximados soma = Tributos_Aproximados_Total(
+        { produto("10.00"), produto("10.00"), servico("5.933", "1.00") }, { { d("3.00"), d("2") } }, aliquotas);
+    EXPECT_EQ(soma.federal, d("3.23")); // 1,35 + 1,35 + 0,13 + 0,40: the lines' parts, not 13,45 % of 24,00
+    EXPECT_EQ(soma.total(), dez.total() + dez.total() + Tributos_Aproximados(d("1.00"), aliquotas).total()
+            + Tributos_Aproximados(d("3.00"), aliquotas).total());
+    EXPECT_EQ(Texto_Tributos_Aproximados(dez, aliquotas),
+        QStringLiteral("Valor aproximado dos Tributos Federais:R$1,35(13,45%);Estaduais:R$1,70(17,00%);"
+                       "Municipais:R$0,05(0,50%);"));
+    // No rates configured: nothing is stated as a tax.
+    EXPECT_EQ(Tributos_Aproximados_Total({ produto("10.00") }, {}, {}).total(), d("0"));
 }
 
 TEST(TotaisNFCe, BaseDoIcms)

@@ -303,23 +303,10 @@ void Alimenta_Pagamentos(PreenchimentoNF& p)
             TpagCollectionItem& pag = nfe.pag.Add();
             const QString natureza = plano.txt(QStringLiteral("NATUREZA")).trimmed();
             const QString minuscula = natureza.toLower();
-            QString tPag = QStringLiteral("99");
-            if (plano.txt(QStringLiteral("NOME")).trimmed() == t("TRANSF BANCÁRIA"))
-                tPag = QStringLiteral("18");
-            else if (minuscula == QLatin1String("dinheiro"))
-                tPag = QStringLiteral("01");
-            else if (Esta_Na_Lista(minuscula, QStringLiteral("|cheque|cheq pre|cheq vista|chq c/cons.|")))
-                tPag = QStringLiteral("02");
-            else if (minuscula == QLatin1String("cartao cre"))
-                tPag = QStringLiteral("03");
-            else if (minuscula == QLatin1String("cartao deb"))
-                tPag = QStringLiteral("04");
-            else if (minuscula == QLatin1String("pix"))
-                tPag = QStringLiteral("17");
-            else if (Esta_Na_Lista(minuscula, QStringLiteral("|carne|promissoria|boleto|acumulativo|")))
-                tPag = QStringLiteral("05");
-            else if (minuscula == QLatin1String("ticket"))
-                tPag = QStringLiteral("11");
+            // A plan named "TRANSF BANCÁRIA" is a transfer whatever its nature; the rest by the nature.
+            const QString tPag = plano.txt(QStringLiteral("NOME")).trimmed() == t("TRANSF BANCÁRIA")
+                ? QStringLiteral("18")
+                : Forma_Pagamento_Natureza(natureza);
             pag.tPag = Converte(StrToFormaPagamento, tPag);
             if (tPag == QLatin1String("99"))
                 pag.xPag = natureza;

@@ -4,6 +4,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/documentos/CpfCnpj.h"
+#include "shared/fiscal/CidadesCnae.h"
 
 namespace pellurix {
 
@@ -34,14 +35,7 @@ bool CPF_CNPJ_Fornecedor_Duplicado(const QString& cpfCnpj, const QString& codigo
 
 QString Nome_Municipio_IBGE(const QString& codigo)
 {
-    // The code is a number: any other text names no city.
-    bool numero = false;
-    const qint64 ibge = codigo.trimmed().toLongLong(&numero);
-    if (!numero)
-        return {};
-    return Consulta_Valor_SQL(
-        QStringLiteral("select first 1 NOME_MUNICIPIO from CIDADE where CODIGO_MUNICIPIO_NFE = ?"), { ibge })
-        .toString();
+    return Busca_Cidade_Pelo_Codigo(codigo).value(1);
 }
 
 DefinicaoCadastro Cadastro_Fornece()

@@ -184,8 +184,7 @@ void EntradaItens::ChamarFracao(const ProdutoPedido& produto)
 
 void EntradaItens::carregaTributos(const ProdutoPedido& produto)
 {
-    if (m_config.nfceHabilitada)
-        m_doc.linha.tributos = Carrega_Tributos(m_config, produto);
+    m_doc.linha.tributos = Carrega_Tributos(m_config, produto);
     m_doc.linha.endereco = produto.ENDERECO;
 }
 
@@ -640,7 +639,7 @@ void EntradaItens::escreveLinha(ItemPedido& item, const ProdutoPedido& produto, 
     const int grupo = grupoDoMarcador();
     item.GR_PRECO_PRODUTO = grupo > 0 ? grupo : Menor_Grupo_Preco();
     item.VR_DESC_GR_CLIENTE = descontoDoMarcador();
-    item.tributos = m_config.nfceHabilitada ? l.tributos : TributosItem {};
+    item.tributos = l.tributos;
     item.ENDERECO_PROD = produto.ENDERECO;
     item.BUSCA = m_doc.sTextoBuscaItem.left(100);
 }

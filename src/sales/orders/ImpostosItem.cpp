@@ -47,9 +47,9 @@ int Indice_CSOSN(const QString& codigo)
 
 TributosItem Carrega_Tributos(const ConfigEntradaItens& config, const ProdutoPedido& produto)
 {
+    // Read whatever the NFC-e switch says: an order saved while it was off may become an NFC-e later, and its
+    // items must carry the product's fiscal data then.
     TributosItem t;
-    if (!config.nfceHabilitada)
-        return t;
     const bool simples = config.crt == QLatin1String("1");
     const bool normal = config.crt == QLatin1String("2") || config.crt == QLatin1String("3");
 

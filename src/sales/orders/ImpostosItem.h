@@ -17,7 +17,8 @@ struct ProdutoPedido;
 // Position of the code among them (101 -> 0 ... 900 -> 9); -1 for any other code.
 int Indice_CSOSN(const QString& codigo);
 
-// The tax panel filled from the registers for the logged branch (nothing with NFC-e disabled).
+// The tax panel filled from the registers for the logged branch, with the NFC-e switched on or off (an order
+// saved with it off may be issued as an NFC-e later).
 TributosItem Carrega_Tributos(const ConfigEntradaItens& config, const ProdutoPedido& produto);
 
 struct FalhaTributos {

@@ -2,6 +2,7 @@
 
 #include "platform/Relogio.h"
 #include "sales/orders/ConsumidorPedido.h"
+#include "sales/orders/fechamento/TotaisFechamento.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -71,6 +72,11 @@ TitulosPedido Titulos_Do_Pedido(const DocumentoPedido& documento)
     } else if (documento.temItens()) {
         t.estado = QStringLiteral("ESTADO: VOCÊ ESTÁ INCLUINDO UM NOVO ") + tipo;
         cliente = documento.cliente.C_NomeB;
+        // The document being typed is worth what its items add up to, as the items' panel says.
+        QList<Decimal> totais;
+        for (const ItemPedido& item : documento.TabItens)
+            totais << item.VR_TOTAL;
+        valor = TotalProdutosPed(totais);
     } else {
         t.estado = QStringLiteral("ESTADO: PRONTO PARA INCLUIR UM NOVO ") + tipo;
         t.clienteValor = QStringLiteral("CLIENTE:[ ] VR:[0,00]");

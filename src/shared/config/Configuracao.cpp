@@ -33,7 +33,7 @@ bool existe(const QString& chave, const QString& filial)
 void avisarChaveAusente(const QString& chave)
 {
     ShowMessage(QStringLiteral("Erro na configuraçao do sistema (tabela CONFIG), nao foi encontrado a SECAO_CAMPO ")
-        + chave + QStringLiteral(" para a filial em questao \rNao se procupe, nada grave, mas comunique ao suporte"));
+        + chave + QStringLiteral(" para a filial em questao \rNao se preocupe, nada grave, mas comunique ao suporte"));
 }
 
 QString lerConteudo(const QString& tipo, const QString& chave, const QString& filial)
@@ -112,6 +112,11 @@ QString Le_Config_Silencioso(const QString& tipo, const QString& chave, bool ver
 QString Le_Config_Filial_Silencioso(const QString& tipo, const QString& chave, const QString& filial, bool verificar)
 {
     return ler(tipo, chave, filial, verificar);
+}
+
+bool Existe_Chave_Config(const QString& chave, const QString& filial)
+{
+    return existe(chave.toUpper(), filial);
 }
 
 QString Le_Config_Empresa(const QString& nome)

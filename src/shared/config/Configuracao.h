@@ -30,6 +30,8 @@ void ConfigGrava_Na_Transacao(
     const QString& sSecao_Campo, const QString& sConteudo, const QString& filial, TDescTransacao& transacao);
 
 bool Existe_Config_Filial();
+// Whether the branch has a row of the key (any content, empty included).
+bool Existe_Chave_Config(const QString& chave, const QString& filial);
 bool Verifica_Config_Vazia();
 QString Versao_Sistema_Config();
 void Atualiza_Versao_Remota();

@@ -30,6 +30,20 @@ QStringList Busca_Cidade_Pelo_CEP(const QString& cep)
     return { q.value(2).toString(), q.value(1).toString(), q.value(0).toString() };
 }
 
+QStringList Busca_Cidade_Pelo_Codigo(const QString& codigoIbge)
+{
+    bool numero = false;
+    const qint64 codigo = codigoIbge.trimmed().toLongLong(&numero);
+    if (!numero)
+        return {};
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT FIRST 1 NOME_MUNICIPIO, UF_SIGLA FROM CIDADE WHERE "
+                                                "CODIGO_MUNICIPIO_NFE = ?"),
+        { codigo });
+    if (!q.next())
+        return {};
+    return { QString::number(codigo), q.value(0).toString().trimmed(), q.value(1).toString().trimmed() };
+}
+
 bool Municipio_Pertence_UF(const QString& codigoIbge, const QString& uf)
 {
     const QString codigo = codigoIbge.trimmed();

@@ -10,6 +10,8 @@ namespace pellurix {
 // Three lines, IBGE city code, city and UF, of the postal-code range holding the CEP (dots and dashes
 // ignored); an empty list when none holds it or the CEP is no number.
 QStringList Busca_Cidade_Pelo_CEP(const QString& cep);
+// The city of an IBGE municipality code as { code, name, state's abbreviation }; empty when none has it.
+QStringList Busca_Cidade_Pelo_Codigo(const QString& codigoIbge);
 bool Municipio_Pertence_UF(const QString& codigoIbge, const QString& uf);
 // The service descriptions (one per line) and municipal tax codes ("|" between them) of a CNAE; false when
 // the CNAE has none or the look-up fails.

@@ -260,6 +260,21 @@ void Descricao_Complementar_CFOP(const QString& cfop, const QString& descricao, 
         texto += QStringLiteral(" para o Exterior");
 }
 
+QString Forma_Pagamento_Natureza(const QString& natureza)
+{
+    static const struct {
+        const char* natureza;
+        const char* tPag;
+    } kTabela[] = { { "dinheiro", "01" }, { "cheque", "02" }, { "cheq pre", "02" }, { "cheq vista", "02" },
+        { "chq c/cons.", "02" }, { "cartao cre", "03" }, { "cartao deb", "04" }, { "carne", "05" },
+        { "promissoria", "05" }, { "acumulativo", "05" }, { "ticket", "11" }, { "boleto", "15" }, { "pix", "17" } };
+    const QString n = natureza.trimmed().toLower();
+    for (const auto& t : kTabela)
+        if (n == QLatin1String(t.natureza))
+            return QString::fromLatin1(t.tPag);
+    return QStringLiteral("99");
+}
+
 bool Possui_Item_CFOP_Cupom_Fiscal(const QStringList& cfopsDosItens)
 {
     for (const QString& cfop : cfopsDosItens) {

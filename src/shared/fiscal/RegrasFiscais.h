@@ -39,6 +39,11 @@ bool CFOP_Exterior(const QString& cfop);
 // "Venda - Saída em Goiás", "... fora de Minas Gerais", "... para o Exterior" for the company's UF.
 void Descricao_Complementar_CFOP(const QString& cfop, const QString& descricao, QString& texto);
 
+// The payment form (tPag) of the NF-e and NFC-e layout for a payment plan's nature, any letter case: "01" cash,
+// "02" cheques, "03" credit card, "04" debit card, "05" store credit (booklet, promissory note, store account),
+// "11" meal voucher, "15" bank slip, "17" PIX; "99" (others, named in xPag) for any other nature.
+QString Forma_Pagamento_Natureza(const QString& natureza);
+
 // True when a CFOP of the items (commas ignored) is 5929 or 6929: items a fiscal-printer coupon covers.
 bool Possui_Item_CFOP_Cupom_Fiscal(const QStringList& cfopsDosItens);
 

@@ -4,7 +4,9 @@
 #include "shared/forms/Formularios.h"
 #include "shared/forms/Teclado.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
@@ -31,14 +33,36 @@ struct PreVisualizacao : QObject {
     }
 };
 
-void instalarPreVisualizacao()
+// The mouse wheel over a list or a number field the user did not click goes to the page it lies on (which
+// scrolls), never to the field: passing over a combo must not change its value.
+struct RodaSemFoco : QObject {
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::Wheel || !alvo->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(alvo);
+        if (w->hasFocus() || !(qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)))
+            return false;
+        if (QWidget* pai = w->parentWidget())
+            QCoreApplication::sendEvent(pai, evento);
+        return true;
+    }
+};
+
+template <class Filtro> void instalarFiltro()
 {
-    static QPointer<PreVisualizacao> filtro;
+    static QPointer<Filtro> filtro;
     if (!filtro && QCoreApplication::instance()) {
-        filtro = new PreVisualizacao;
+        filtro = new Filtro;
         filtro->setParent(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(filtro);
     }
+}
+
+void instalarPreVisualizacao()
+{
+    instalarFiltro<PreVisualizacao>();
+    instalarFiltro<RodaSemFoco>();
 }
 } // namespace
 

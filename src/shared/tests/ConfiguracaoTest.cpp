@@ -47,6 +47,8 @@ TEST_F(Configuracao, LeTextoNumeroEChaveAusente)
     EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("TESTE-AUSENTE")), QString());
     EXPECT_TRUE(mensagens().registros().last().texto.startsWith(QStringLiteral(
         "Erro na configuraçao do sistema (tabela CONFIG), nao foi encontrado a SECAO_CAMPO TESTE-AUSENTE")));
+    EXPECT_TRUE(mensagens().registros().last().texto.endsWith(
+        QStringLiteral("Nao se preocupe, nada grave, mas comunique ao suporte")));
     EXPECT_EQ(Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("TESTE-AUSENTE"), false), QStringLiteral("0"));
 
     sessao().iCodigoFilial = 0; // before the logon: silent and empty

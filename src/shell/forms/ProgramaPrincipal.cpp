@@ -14,6 +14,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/logs/LogDiversos.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/JanelasAcesso.h"
 #include "shared/sistema/NovoDia.h"
@@ -255,9 +256,14 @@ void Inicia_Gerenciador_Contingencia()
             QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_USA_CONTINGENCIA"), false)
         != QLatin1String("S"))
         return;
-    if (Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONTINGENCIA_MAQUINA")) != Nome_Computador())
-        return;
     const QString filial = QString::number(sessao().iCodigoFilial);
+    // A branch set up before the key existed gets it with its default (no workstation manages the queue), once,
+    // instead of the missing-key notice at every start.
+    const QString maquina = QStringLiteral("NOTA_FISCAL_CONTINGENCIA_MAQUINA");
+    if (!Existe_Chave_Config(maquina, filial))
+        ConfigGrava(maquina, QString(), QString());
+    if (Le_Config_Silencioso(QStringLiteral("TXT"), maquina, false) != Nome_Computador())
+        return;
     QString nome = QStringLiteral("GerenciadorContingencia.exe");
     if (sessao().sInstalacaoRemota == QLatin1String("OK")) {
         nome = QStringLiteral("GerenciadorContingencia_") + filial + QStringLiteral(".exe");
@@ -269,7 +275,12 @@ void Inicia_Gerenciador_Contingencia()
     } else if (Processo_Em_Execucao(nome)) {
         return;
     }
-    Executa_Programa_Externo(nome, { filial });
+    // A manager that is not installed is a line in the log: a box at every start would only be clicked away.
+    QString erro;
+    if (!plataforma::iniciarPrograma(Programa_Externo(nome), { filial }, &erro))
+        Grava_Log_Diversos(QStringLiteral("GERENCIADOR CONTINGENCIA"),
+            QStringLiteral("Não foi possível iniciar o programa \"") + nome + QStringLiteral("\": ") + erro
+                + QStringLiteral(" (ConfigIB.ini, seção [PROGRAMAS_EXTERNOS], chave ") + nome + QLatin1Char(')'));
 }
 
 QString Programa_Externo(const QString& nomeArquivo)

@@ -3,14 +3,17 @@
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
+#include "shared/core/Win1252.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/sistema/RotinasSistema.h"
 #include "shell/forms/ProgramaPrincipal.h"
 #include "shell/forms/TF_Recon.h"
 #include "shell/tests/UsuariosTeste.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -255,6 +258,36 @@ TEST_F(InicioBanco, ProgramaExternoDoConfigIB)
         QStringLiteral("/opt/backup/pellurix-backup")));
     EXPECT_TRUE(Executa_Programa_Externo(QStringLiteral("Backup.exe"), { QStringLiteral("3") }));
     EXPECT_EQ(lancados, QStringList({ QStringLiteral("/opt/backup/pellurix-backup 3") }));
+}
+
+// The contingency manager at start, on a branch that uses the automatic contingency: a branch without the
+// workstation key gets it with its default (none), with no missing-key notice; the workstation named there starts
+// the manager, and a manager that is not installed is a line in the log, not a box at every start.
+TEST_F(InicioBanco, GerenciadorContingenciaSemAvisosNoInicio)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_USA_CONTINGENCIA"), QStringLiteral("S"),
+        QString()));
+    ASSERT_FALSE(Existe_Chave_Config(QStringLiteral("NOTA_FISCAL_CONTINGENCIA_MAQUINA"), QStringLiteral("1")));
+    Inicia_Gerenciador_Contingencia();
+    EXPECT_TRUE(Existe_Chave_Config(QStringLiteral("NOTA_FISCAL_CONTINGENCIA_MAQUINA"), QStringLiteral("1")));
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONTINGENCIA_MAQUINA")), QString());
+    EXPECT_TRUE(lancados.isEmpty());
+
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("NOTA_FISCAL_CONTINGENCIA_MAQUINA"), Nome_Computador(), QString()));
+    lancadorFunciona = false;
+    for (int inicio = 0; inicio < 2; ++inicio)
+        Inicia_Gerenciador_Contingencia();
+    EXPECT_EQ(lancados.size(), 2);
+    EXPECT_TRUE(lancados.first().endsWith(QStringLiteral("GerenciadorContingencia.exe 1"))) << lancados.first().toStdString();
+    EXPECT_TRUE(mensagens().registros().isEmpty());
+    QString log;
+    for (QDirIterator it(QDir(pasta()).filePath(QStringLiteral("LogPellu")), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            log += deWin1252(f.readAll());
+    }
+    EXPECT_EQ(log.count(QStringLiteral("Não foi possível iniciar o programa \"GerenciadorContingencia.exe\"")), 2) << log.toStdString();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "platform/Caminhos.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
+#include "shared/ini/ArquivoIni.h"
 #include "testsupport/sefaz/SefazTeste.h"
 
 #include <QDir>
@@ -31,8 +33,9 @@ inline QString instalarEsquemasECertificado()
     return {};
 }
 
-// The double started, its services table for the state written to `arquivoTabela` and the installation
-// pointed at it; null (with the failed step in `erro`) when the table could not be written.
+// The double started, its services table for the state written to `arquivoTabela`, the installation
+// pointed at it and its CA trusted through the installation's setting (ConfigIB.ini); null (with the failed
+// step in `erro`) when the table could not be written.
 inline std::unique_ptr<SefazTeste> iniciarSefazTeste(
     const QString& arquivoTabela, QString& erro, const QString& uf = QStringLiteral("SP"))
 {
@@ -45,7 +48,8 @@ inline std::unique_ptr<SefazTeste> iniciarSefazTeste(
         return nullptr;
     }
     tabela.close();
-    definirAmbienteWebServicesNFe({ arquivoTabela, c.arquivo(QStringLiteral("ca.pem")) });
+    definirAmbienteWebServicesNFe({ arquivoTabela });
+    Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal, c.arquivo(QStringLiteral("ca.pem")));
     return sefaz;
 }
 

@@ -165,7 +165,8 @@ struct SefazTeste::Impl {
     }
 };
 
-SefazTeste::SefazTeste(const QString& certificado, const QString& chave, const QString& ca, const QString& pastaEsquemas)
+SefazTeste::SefazTeste(
+    const QString& certificado, const QString& chave, const QString& ca, const QString& pastaEsquemas, int porta)
     : m_impl(std::make_unique<Impl>())
 {
     xmlInitParser();
@@ -173,7 +174,7 @@ SefazTeste::SefazTeste(const QString& certificado, const QString& chave, const Q
     m_impl->verificador.setSSLCryptLib(dfe::TSSLCryptLib::cryOpenSSL);
     m_impl->verificador.setSSLXmlSignLib(dfe::TSSLXmlSignLib::xsLibXml2);
     m_impl->verificador.ArquivoCAs = ca;
-    m_servidor = std::make_unique<dfe::teste::ServidorHttpsTeste>(certificado, chave, ca, true);
+    m_servidor = std::make_unique<dfe::teste::ServidorHttpsTeste>(certificado, chave, ca, true, porta);
     m_servidor->tratar([this](const PedidoRecebido& p) { return atender(p); });
 }
 
@@ -186,6 +187,16 @@ SefazTeste::~SefazTeste()
 QString SefazTeste::url(const QString& servico) const
 {
     return m_servidor->url(QStringLiteral("/ws/") + servico);
+}
+
+int SefazTeste::porta() const
+{
+    return m_servidor->porta();
+}
+
+bool SefazTeste::escutando() const
+{
+    return m_servidor->escutando();
 }
 
 QByteArray SefazTeste::tabelaServicos(const QString& uf, const QString& ambiente) const

@@ -20,14 +20,19 @@ namespace pellurix::teste {
 class SefazTeste {
 public:
     // Certificate and key of the server, the CA the client certificates must come from, and the folder
-    // holding the schema series (PL_009_V4, PL_010).
-    SefazTeste(const QString& certificado, const QString& chave, const QString& ca, const QString& pastaEsquemas);
+    // holding the schema series (PL_009_V4, PL_010); the port, or any free one for 0 (a double started again on
+    // the port of its services table is found where the table says).
+    SefazTeste(const QString& certificado, const QString& chave, const QString& ca, const QString& pastaEsquemas,
+        int porta = 0);
     ~SefazTeste();
     SefazTeste(const SefazTeste&) = delete;
     SefazTeste& operator=(const SefazTeste&) = delete;
 
     // The address of a service ("NFeAutorizacao4" ...), all on the same port.
     QString url(const QString& servico) const;
+    int porta() const;
+    // False when the port asked for could not be taken.
+    bool escutando() const;
     // A services table for the state and environment ("SP", "H") of both models pointing every service here.
     QByteArray tabelaServicos(const QString& uf = QStringLiteral("SP"), const QString& ambiente = QStringLiteral("H")) const;
 

@@ -1,13 +1,18 @@
-// Runs the tax-authority double by hand: test certificates are made in a temporary folder, the services
-// table that points at the double is printed, and the double answers until the program is interrupted.
-// Usage: sefaz_teste <schemas folder (holding PL_009_V4)> [table file to write]
+// Runs the tax-authority double by hand, to try the program's NFC-e and NF-e against it: the test certificates
+// are made in a folder (kept and reused when one is given, so a restart keeps the CA the installation trusts and
+// the company certificate it signs with), the services table that points at the double is printed (and written
+// to a file when asked), and the double answers until the program is interrupted.
+// Usage: sefaz_teste [--porta N] [--certificados PASTA] [--uf UF] [--tabela ARQUIVO] <schemas folder>
+//        (the older form "sefaz_teste <schemas folder> [table file]" is still taken)
 #include "SefazTeste.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 #include <csignal>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -16,38 +21,75 @@ volatile std::sig_atomic_t g_parar = 0;
 
 int main(int argc, char** argv)
 {
+    using pellurix::dfe::teste::CertificadosTeste;
     QCoreApplication app(argc, argv);
     QTextStream saida(stdout);
-    if (argc < 2) {
-        QTextStream(stderr) << "uso: sefaz_teste <pasta dos esquemas> [arquivo da tabela de serviços]\n";
+    QTextStream erros(stderr);
+    QCommandLineParser linha;
+    linha.setApplicationDescription(QStringLiteral("Dublê da SEFAZ (NF-e e NFC-e) em 127.0.0.1, para testes"));
+    linha.addHelpOption();
+    const QCommandLineOption porta(QStringLiteral("porta"), QStringLiteral("Porta a escutar (0: qualquer livre)."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption certificados(QStringLiteral("certificados"),
+        QStringLiteral("Pasta dos certificados de teste: criados nela na primeira vez, reaproveitados depois."),
+        QStringLiteral("PASTA"));
+    const QCommandLineOption uf(
+        QStringLiteral("uf"), QStringLiteral("UF da tabela de serviços (a do emitente)."), QStringLiteral("UF"),
+        QStringLiteral("DF"));
+    const QCommandLineOption tabela(QStringLiteral("tabela"),
+        QStringLiteral("Arquivo onde gravar a tabela de serviços (por exemplo DfxNFeServicos.ini da instalação)."),
+        QStringLiteral("ARQUIVO"));
+    linha.addOptions({ porta, certificados, uf, tabela });
+    linha.addPositionalArgument(QStringLiteral("esquemas"), QStringLiteral("Pasta que contém PL_009_V4 (e PL_010)."));
+    linha.process(app);
+    const QStringList posicionais = linha.positionalArguments();
+    bool portaValida = false;
+    const int numeroPorta = linha.value(porta).toInt(&portaValida);
+    if (posicionais.isEmpty() || !portaValida || numeroPorta < 0 || numeroPorta > 65535) {
+        erros << linha.helpText();
         return 2;
     }
-    const auto& certificados = pellurix::dfe::teste::CertificadosTeste::instancia();
-    pellurix::teste::SefazTeste sefaz(certificados.arquivo(QStringLiteral("servidor.pem")),
-        certificados.arquivo(QStringLiteral("servidor.key")), certificados.arquivo(QStringLiteral("ca.pem")),
-        QString::fromLocal8Bit(argv[1]));
-    const QByteArray tabela = sefaz.tabelaServicos();
-    if (argc > 2) {
-        QFile arquivo(QString::fromLocal8Bit(argv[2]));
-        if (arquivo.open(QIODevice::WriteOnly))
-            arquivo.write(tabela);
+    const QString arquivoTabela = linha.isSet(tabela) ? linha.value(tabela) : posicionais.value(1);
+
+    std::unique_ptr<CertificadosTeste> proprios;
+    if (linha.isSet(certificados))
+        proprios = std::make_unique<CertificadosTeste>(linha.value(certificados));
+    const CertificadosTeste& c = proprios ? *proprios : CertificadosTeste::instancia();
+    pellurix::teste::SefazTeste sefaz(c.arquivo(QStringLiteral("servidor.pem")),
+        c.arquivo(QStringLiteral("servidor.key")), c.arquivo(QStringLiteral("ca.pem")), posicionais.first(),
+        numeroPorta);
+    if (!sefaz.escutando()) {
+        erros << "porta " << numeroPorta << " indisponível\n";
+        return 1;
     }
-    saida << "Certificados de teste em " << certificados.pasta() << " (senha " << certificados.kSenha << ")\n"
-          << tabela << "Atendendo; Ctrl+C encerra.\n";
+    const QByteArray servicos = sefaz.tabelaServicos(linha.value(uf).toUpper());
+    if (!arquivoTabela.isEmpty()) {
+        QFile arquivo(arquivoTabela);
+        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(servicos) != servicos.size()) {
+            erros << "tabela de serviços não gravada em " << arquivoTabela << '\n';
+            return 1;
+        }
+    }
+    saida << "Certificados de teste em " << c.pasta() << " (empresa.pfx, senha " << CertificadosTeste::kSenha
+          << ", CNPJ " << CertificadosTeste::kCnpj << ")\n"
+          << "Autoridade a confiar (FISCAL_ARQUIVO_CAS): " << c.arquivo(QStringLiteral("ca.pem")) << '\n'
+          << "Porta: " << sefaz.porta() << '\n'
+          << servicos << "Atendendo; Ctrl+C encerra.\n";
     saida.flush();
     std::signal(SIGINT, [](int) { g_parar = 1; });
     std::signal(SIGTERM, [](int) { g_parar = 1; });
-    int vistos = 0;
+    qsizetype vistos = 0;
+    qsizetype errosVistos = 0;
     while (!g_parar) {
         usleep(200000);
         const QStringList chamadas = sefaz.chamadas();
-        const QStringList erros = sefaz.erros();
         for (; vistos < chamadas.size(); ++vistos)
             saida << chamadas[vistos] << '\n';
+        // A request the double found faulty is said when it happens, not only at the end.
+        const QStringList recusas = sefaz.erros();
+        for (; errosVistos < recusas.size(); ++errosVistos)
+            saida << "ERRO: " << recusas[errosVistos] << '\n';
         saida.flush();
-        Q_UNUSED(erros);
     }
-    for (const QString& erro : sefaz.erros())
-        saida << "ERRO: " << erro << '\n';
     return 0;
 }

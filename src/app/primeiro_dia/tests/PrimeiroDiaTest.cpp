@@ -1,7 +1,12 @@
 #include "app/Instalacao.h"
 #include "app/Subsistemas.h"
 #include "app/VerificacaoChave.h"
+#include "config/ConfigNFE_DFX.h"
 #include "config/forms/TF_ConfigPrincipal.h"
+#include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/tests/EsquemasTeste.h"
+#include "nfce/GerenciadorNFCe.h"
+#include "nfce/forms/TF_NFc000_Gerenciador.h"
 #include "config/forms/TF_Lista_Impressora.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
@@ -14,37 +19,54 @@
 #include "sales/orders/FracaoItem.h"
 #include "sales/orders/forms/TF_Ped010_AbaFechamento.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "shared/config/Configuracao.h"
 #include "sales/tables/forms/DialogosMesa.h"
 #include "shared/core/Sessao.h"
+#include "shared/core/Win1252.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/forms/Componentes.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
+#include "shared/impressao/ui/ImpressaoRelatorios.h"
 #include "shared/impressao/ui/RelatorioBandas.h"
+#include "shared/ini/ArquivoIni.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shell/forms/ProgramaPrincipal.h"
 #include "shell/logon/forms/TF_Senha.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/janelas/JanelaAtiva.h"
+#include "testsupport/sefaz/SefazTeste.h"
 #include "testsupport/janelas/TelaModalTeste.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableView>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrlQuery>
 #include <functional>
 #include <memory>
 
@@ -77,6 +99,70 @@ public:
 private:
     QString m_arquivo;
 };
+
+// The shop's NFC-e printer: a desktop PDF printer, so each job becomes a PDF file made as the program sets its
+// printer up (the job's title, this program as creator, the page) and draws its pages.
+class ImpressoraPdfDesktop : public DestinoImpressao {
+public:
+    explicit ImpressoraPdfDesktop(QString pasta)
+        : m_pasta(std::move(pasta))
+    {
+    }
+    bool imprimir(const QList<RelatorioBandas>& relatorios, const OpcoesImpressao& opcoes) override
+    {
+        const QList<PaginaRelatorio> paginas = Paginas_Relatorios(relatorios);
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        OpcoesImpressao paraArquivo = opcoes;
+        paraArquivo.impressora.clear(); // the queue is this file
+        if (paginas.isEmpty() || !Prepara_Impressora(impressora, paginas, paraArquivo))
+            return false;
+        const QString arquivo = QDir(m_pasta).filePath(QStringLiteral("impressao%1.pdf").arg(arquivos.size() + 1));
+        impressora.setOutputFileName(arquivo);
+        if (Desenha_Paginas(paginas, impressora) <= 0)
+            return false;
+        arquivos << arquivo;
+        filas << opcoes.impressora;
+        return true;
+    }
+    QStringList arquivos, filas;
+
+private:
+    QString m_pasta;
+};
+
+// A program's standard output; empty when it fails.
+QString saidaDe(const QString& programa, const QStringList& argumentos)
+{
+    QProcess processo;
+    processo.start(programa, argumentos);
+    if (!processo.waitForFinished(30000) || processo.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(processo.readAllStandardOutput());
+}
+
+// The first element of that name in the text.
+QString tag(const QString& xml, const QString& nome)
+{
+    const qsizetype i = xml.indexOf(QLatin1Char('<') + nome + QLatin1Char('>'));
+    if (i < 0)
+        return {};
+    const qsizetype inicio = i + nome.size() + 2;
+    return xml.mid(inicio, xml.indexOf(QStringLiteral("</") + nome + QLatin1Char('>'), inicio) - inicio);
+}
+
+void escrever(const QString& arquivo, const QByteArray& conteudo)
+{
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << arquivo.toStdString();
+    f.write(conteudo);
+}
+
+QString lerArquivo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 // The rows of a statement, columns joined by ";" and rows by "|".
 QString linhas(const QString& sql)
@@ -137,8 +223,13 @@ protected:
         // What the program does at start, in its order (main.cpp).
         Inicializa_Variaveis_Globais();
         ASSERT_TRUE(Verifica_Chave_Instalacao().isEmpty());
-        ASSERT_FALSE(Prepara_Instalacao(bancoModelo()).isEmpty());
+        // The new installation as the program makes it: the demo database and the official schemas.
+        const QString esquemas = dfe::teste::pastaEsquemas();
+        ASSERT_FALSE(Prepara_Instalacao(bancoModelo(),
+            esquemas.isEmpty() ? QString() : QDir(esquemas).filePath(QStringLiteral("PL_009_V4")))
+                         .isEmpty());
         Instala_Janelas_Acesso();
+        Define_Versao_Sistema(QApplication::applicationVersion());
         Instala_Servicos_Subsistemas();
         m_dados = std::make_unique<TF_DadosCad>();
         ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
@@ -167,6 +258,43 @@ protected:
         AmbienteTeste::TearDown();
     }
 
+    // The demo's principal user types "1" in the logon window.
+    void logon()
+    {
+        entradas().escolher(0, QStringLiteral("1"));
+        ASSERT_TRUE(Mostra_Logon(QStringLiteral("Digite a senha : "), false, true));
+        ASSERT_EQ(sessao().iCodigoUsuario, 1);
+        ASSERT_EQ(sessao().iCodigoFilial, 1);
+        ASSERT_TRUE(Prepara_Sessao_Logada());
+    }
+    // An item line of the order screen: the code, Enter, the quantity, Enter, Enter.
+    static void item(TF_Ped010_Dados_Entra& tela, const QString& codigo, const QString& quantidade)
+    {
+        digitar(tela.C_CodigoItem, codigo);
+        tecla(tela.focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(tela.focusWidget(), tela.C_quantidade_Item);
+        digitar(tela.C_quantidade_Item, quantidade);
+        tecla(tela.focusWidget(), Qt::Key_Return);
+        tecla(tela.focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(tela.focusWidget(), tela.C_CodigoItem);
+    }
+    // F12 from the items (an order, not a quote) to the client tab, the client by the CPF typed there (the
+    // consumer with none), F12 to the closing.
+    void fechamento(TF_Ped010_Dados_Entra& tela, const QString& cpf = {})
+    {
+        entradas().escolher(0);
+        tecla(tela.focusWidget(), Qt::Key_F12);
+        tela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+        ASSERT_EQ(tela.abaAtual(), AbaPedido::Cliente);
+        if (!cpf.isEmpty()) {
+            QTest::keyClicks(tela.focusWidget(), cpf);
+            tecla(tela.focusWidget(), Qt::Key_Return);
+        }
+        tecla(tela.focusWidget(), Qt::Key_F12);
+        ASSERT_EQ(tela.abaAtual(), AbaPedido::Fechamento);
+    }
+
     std::unique_ptr<TF_DadosCad> m_dados;
     QTimer m_vigia;
 };
@@ -176,12 +304,9 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
     const QDate hoje = plataforma::hoje();
     const auto data = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
 
-    // Logon: the demo's principal user types "1" in the logon window.
-    entradas().escolher(0, QStringLiteral("1"));
-    ASSERT_TRUE(Mostra_Logon(QStringLiteral("Digite a senha : "), false, true));
-    ASSERT_EQ(sessao().iCodigoUsuario, 1);
-    ASSERT_EQ(sessao().iCodigoFilial, 1);
-    ASSERT_TRUE(Prepara_Sessao_Logada());
+    logon();
+    if (HasFatalFailure())
+        return;
 
     // A product with the register's own defaults, 10 in stock, sold at 35,90.
     QString produto;
@@ -240,6 +365,9 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
         digitar(tela.edit(QStringLiteral("C_Bairro")), QStringLiteral("asa sul"));
         digitar(tela.edit(QStringLiteral("C_CodigoCidade")), QStringLiteral("5300108"));
         digitar(tela.edit(QStringLiteral("C_Limite")), QStringLiteral("1000"));
+        // The city's code names the city and its state.
+        EXPECT_EQ(tela.edit(QStringLiteral("C_Cidade"))->text().toUpper(), QStringLiteral("BRASÍLIA"));
+        EXPECT_EQ(tela.edit(QStringLiteral("C_Estado"))->text(), QStringLiteral("DF"));
         tecla(tela.focusWidget() ? tela.focusWidget() : &tela, Qt::Key_F12); // Gravar
         ASSERT_EQ(tela.estado(), EstadoCadastro::Navegando)
             << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
@@ -254,30 +382,15 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
     TF_Ped010_Dados_Entra& tela = *pedido;
     ASSERT_TRUE(mostrarAtiva(tela));
     const auto foco = [&tela] { return tela.focusWidget(); };
-    const auto item = [&](const QString& codigo, const QString& quantidade) {
-        digitar(tela.C_CodigoItem, codigo);
-        tecla(foco(), Qt::Key_Return);
-        ASSERT_EQ(foco(), tela.C_quantidade_Item);
-        digitar(tela.C_quantidade_Item, quantidade);
-        tecla(foco(), Qt::Key_Return);
-        tecla(foco(), Qt::Key_Return);
-        ASSERT_EQ(foco(), tela.C_CodigoItem);
-    };
-    item(produto, QStringLiteral("2"));
-    item(QStringLiteral("000000003.52"), QStringLiteral("3"));
+    item(tela, produto, QStringLiteral("2"));
+    item(tela, QStringLiteral("000000003.52"), QStringLiteral("3"));
     ASSERT_EQ(tela.documento().TabItens.size(), 2);
     EXPECT_EQ(tela.Painel_Tot_Itens->text(), QStringLiteral("R$ 137,50"));
 
-    entradas().escolher(0); // an order, not a quote
-    tecla(foco(), Qt::Key_F12);
-    tela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
-    ASSERT_EQ(tela.abaAtual(), AbaPedido::Cliente);
-    QTest::keyClicks(foco(), QStringLiteral("52998224725"));
-    tecla(foco(), Qt::Key_Return);
+    fechamento(tela, QStringLiteral("52998224725"));
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(tela.C_CodigoClienteB->text().trimmed(), cliente);
-    tecla(foco(), Qt::Key_F12);
-    ASSERT_EQ(tela.abaAtual(), AbaPedido::Fechamento);
 
     TF_Ped010_AbaFechamento& aba = *tela.abaFechamento();
     EXPECT_EQ(aba.C_TotalLiq->text(), QStringLiteral("137,50"));
@@ -305,6 +418,8 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
     linhaPagamento(8, hoje.addDays(90), QStringLiteral("33,33"));
     ASSERT_EQ(aba.GridPlanos->rowCount(), 4);
     EXPECT_EQ(aba.Panel_TotalPlanosPagto->text(), QStringLiteral("137,50"));
+    // The cash field says the cash part of the payment, not the whole sale.
+    EXPECT_EQ(aba.C_VrDinheiro->text(), QStringLiteral("37,50"));
 
     // F12 saves; the output chooser that follows is left without printing.
     aoAbrir<TF_Lista_Impressora>(
@@ -389,6 +504,304 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
 
     mensagens().responder(RespSim);
     pedido.reset();
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+}
+
+// A control of the configuration screen set as a user sets it: a box ticked, a list's entry chosen, a field typed.
+void definirControle(TF_ConfigPrincipal& tela, const char* nome, const QString& valor)
+{
+    QWidget* w = tela.controle(QString::fromLatin1(nome));
+    ASSERT_NE(w, nullptr) << nome;
+    // Each tab the control lies on is brought forward, as the user clicks it.
+    for (QWidget* pai = w->parentWidget(); pai; pai = pai->parentWidget())
+        if (auto* abas = qobject_cast<QTabWidget*>(pai))
+            for (int i = 0; i < abas->count(); ++i)
+                if (abas->widget(i)->isAncestorOf(w))
+                    abas->setCurrentIndex(i);
+    if (auto* marca = qobject_cast<QCheckBox*>(w)) {
+        if (marca->isChecked() != (valor == QLatin1String("S")))
+            QTest::mouseClick(marca, Qt::LeftButton, {}, QPoint(5, marca->height() / 2));
+        ASSERT_EQ(marca->isChecked(), valor == QLatin1String("S")) << nome;
+    } else if (auto* lista = qobject_cast<QComboBox*>(w)) {
+        const int i = lista->findText(valor);
+        if (i >= 0)
+            lista->setCurrentIndex(i);
+        else if (lista->isEditable())
+            lista->setCurrentText(valor);
+        ASSERT_EQ(lista->currentText(), valor) << nome;
+    } else if (auto* campo = qobject_cast<QLineEdit*>(w)) {
+        digitar(campo, valor);
+    } else {
+        // A group of options: the one whose text is the value.
+        QRadioButton* escolhida = nullptr;
+        for (QRadioButton* opcao : w->findChildren<QRadioButton*>())
+            if (opcao->text().trimmed() == valor)
+                escolhida = opcao;
+        ASSERT_NE(escolhida, nullptr) << nome;
+        QTest::mouseClick(escolhida, Qt::LeftButton, {}, QPoint(5, escolhida->height() / 2));
+    }
+}
+
+// The stored NFC-e of an NFC document: status, access key, number.
+struct NFCeGravada {
+    QString status, chave, numero, enviada;
+};
+NFCeGravada nfce(int chaveDocumento)
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("select N.STATUS_NF, N.CHAVE_NFE, B.NR_NF, N.NFE_ENVIADA from VEN_NF N "
+                                                "join VEN_BASIC B on B.CHAVE_TABELA = N.CHAVE_TABELA where "
+                                                "N.CHAVE_TABELA = ?"),
+        { chaveDocumento });
+    NFCeGravada n;
+    if (q.next())
+        n = { textoDoCampo(q, 0).trimmed(), textoDoCampo(q, 1).trimmed(), textoDoCampo(q, 2).trimmed(),
+            textoDoCampo(q, 3).trimmed() };
+    return n;
+}
+
+// A new user's first NFC-e. The NFC-e is set up as the README says, against the tax-authority double (its own CA
+// trusted through the installation's setting); a sale is issued: authorised, its nfeProc stored, valid against the
+// schemas, its QR code's hash the CSC's, its DANFC-e printed and consistent. The double goes out of reach: the next
+// sale is issued in contingency, the clerk told why and the cause logged. The double back, the manager resends
+// the note: its nfeProc stored, one authorised note for that sale. An order saved before, with the NFC-e off, is
+// issued from the consultation.
+TEST_F(PrimeiroDia, PrimeiraNFCe)
+{
+    if (dfe::teste::pastaEsquemas().isEmpty())
+        GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
+    logon();
+    if (HasFatalFailure())
+        return;
+    auto* impressora = new ImpressoraPdfDesktop(pasta(QString()));
+    definirDestinoImpressao(std::unique_ptr<DestinoImpressao>(impressora));
+    const std::unique_ptr<void, void (*)(void*)> restaura(nullptr, [](void*) { definirDestinoImpressao(nullptr); });
+    const auto vender = [&](const QString& codigo, const QString& quantidade, bool nfce) {
+        TF_Ped010_Dados_Entra tela;
+        ASSERT_TRUE(mostrarAtiva(tela));
+        item(tela, codigo, quantidade);
+        fechamento(tela);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        // With the NFC-e emitted on conclusion no output is chosen; before, the chooser is left without printing.
+        if (!nfce)
+            aoAbrir<TF_Lista_Impressora>(
+                [](TF_Lista_Impressora& escolha) { QTest::mouseClick(escolha.PnBotaoCancelar, Qt::LeftButton); });
+        tecla(tela.focusWidget(), Qt::Key_F12);
+    };
+    const auto chaveDoPedido = [](const QString& numero) {
+        return Consulta_Valor_SQL(QStringLiteral("select CHAVE_TABELA from VEN_BASIC where NR_PED_ORC_OS = ?"), { numero })
+            .toInt();
+    };
+    // The NFC documents of an order, in key order.
+    const auto notasDoPedido = [](const QString& numero) {
+        QList<int> chaves;
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("select CHAVE_TABELA from VEN_BASIC where TIPO_DOC = 'NFC' and ORIGEM_DOC = ? order by 1"),
+            { numero });
+        while (q.next())
+            chaves << q.value(0).toInt();
+        return chaves;
+    };
+
+    // An order saved while the NFC-e is off, as the demo ships: a notebook, paid in cash, nothing printed.
+    vender(QStringLiteral("000000003.52"), QStringLiteral("1"), false);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(linhas(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC")), QStringLiteral("PED01-1"));
+
+    // The demo ships the NFC-e's sending mode set.
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_TIPO_SINCRONIA")),
+        QStringLiteral("SINCRONO"));
+    // The NFC-e set up as the README says: the certificate in Certificados/, the CSC file, the services table,
+    // the schemas, the trusted authorities in ConfigIB.ini, then the configuration screen.
+    const auto& certificados = dfe::teste::CertificadosTeste::instancia();
+    const QString instalacao = plataforma::caminhoLocal(sessao().sPastaSistema);
+    auto sefaz = std::make_unique<teste::SefazTeste>(certificados.arquivo(QStringLiteral("servidor.pem")),
+        certificados.arquivo(QStringLiteral("servidor.key")), certificados.arquivo(QStringLiteral("ca.pem")),
+        dfe::teste::pastaEsquemas());
+    const int porta = sefaz->porta();
+    ASSERT_TRUE(QDir(instalacao).mkpath(QStringLiteral("Certificados")));
+    ASSERT_TRUE(QFile::copy(certificados.arquivo(QStringLiteral("empresa.pfx")),
+        QDir(instalacao).filePath(QStringLiteral("Certificados/empresa.pfx"))));
+    escrever(QDir(instalacao).filePath(QStringLiteral("NFCeConfig_Filial01.ini")),
+        "[DANFCE]\r\nIdTokenNFCe=000001\r\nTokenNFCe=0123456789ABCDEF0123456789ABCDEF\r\n");
+    escrever(QDir(instalacao).filePath(QStringLiteral("DfxNFeServicos.ini")), sefaz->tabelaServicos(QStringLiteral("DF")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(instalacao).filePath(QStringLiteral("Schemas/nfe_v4.00.xsd"))));
+    ASSERT_TRUE(Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal,
+        certificados.arquivo(QStringLiteral("ca.pem"))));
+    {
+        TF_ConfigPrincipal tela;
+        ASSERT_TRUE(mostrarAtiva(tela));
+        definirControle(tela, "C_Ambiente", QStringLiteral("Homologação"));
+        definirControle(tela, "edtSenhaCertificado", QLatin1String(dfe::teste::CertificadosTeste::kSenha));
+        definirControle(tela, "C_NFCe_Habilitada", QStringLiteral("S"));
+        definirControle(tela, "C_NFCe_Ambiente", QStringLiteral("Homologação"));
+        definirControle(tela, "E_NFCe_Serie_Utilizada", QStringLiteral("1"));
+        definirControle(tela, "chkUsaControleContingencia", QStringLiteral("S"));
+        definirControle(tela, "rgEmissaoDireta", QStringLiteral("S"));
+        definirControle(tela, "rgImpressora", QStringLiteral("Imprimir diretamente na impressora abaixo:"));
+        definirControle(tela, "C_Impressora", QStringLiteral("PDF"));
+        definirControle(tela, "C_AliqAprox_TribFederais", QStringLiteral("13,45"));
+        definirControle(tela, "C_AliqAprox_TribEstaduais", QStringLiteral("17,00"));
+        definirControle(tela, "C_AliqAprox_TribMunicipais", QStringLiteral("0,00"));
+        if (HasFatalFailure())
+            return;
+        // A rate of zero is the technician's to allow: he says he is one and types his password.
+        mensagens().responder(RespSim);
+        entradas().digitar(QStringLiteral("1"));
+        QTest::mouseClick(tela.BtnOK, Qt::LeftButton);
+        EXPECT_FALSE(tela.isVisible()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    }
+
+    // The first NFC-e: two notebooks, in cash, issued on the order's conclusion; authorised.
+    vender(QStringLiteral("000000003.52"), QStringLiteral("2"), true);
+    if (HasFatalFailure())
+        return;
+    const QList<int> primeira = notasDoPedido(QStringLiteral("PED01-2"));
+    ASSERT_EQ(primeira.size(), 1) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    const NFCeGravada autorizada = nfce(primeira.first());
+    EXPECT_EQ(autorizada.status, QStringLiteral("100"));
+    EXPECT_EQ(autorizada.numero, QStringLiteral("1"));
+    const QString pastaNFCe = QDir(instalacao).filePath(QStringLiteral("NFCe/Log20/XmlDestinatario_Filial01"));
+    const QString xml = lerArquivo(QDir(pastaNFCe).filePath(autorizada.chave + QStringLiteral("-nfce.xml")));
+    ASSERT_TRUE(xml.startsWith(QStringLiteral("<?xml")) && xml.contains(QStringLiteral("<nfeProc")))
+        << xml.left(300).toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<protNFe")));
+    for (const char* serie : { "PL_009_V4/procNFe_v4.00.xsd", "PL_010/procNFe_v4.00.xsd" })
+        EXPECT_EQ(dfe::teste::validarEsquema(xml, QString::fromLatin1(serie)), QString()) << serie;
+    // The QR code's hash: SHA-1 of its parameters followed by the CSC, recomputed by openssl.
+    {
+        const QString qr = tag(xml, QStringLiteral("qrCode")).remove(QStringLiteral("<![CDATA[")).remove(QStringLiteral("]]>"));
+        const QStringList partes
+            = QUrlQuery(qr.section(QLatin1Char('?'), 1)).queryItemValue(QStringLiteral("p")).split(QLatin1Char('|'));
+        ASSERT_EQ(partes.size(), 5) << qr.toStdString();
+        EXPECT_EQ(partes[0], autorizada.chave);
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"), { QStringLiteral("dgst"), QStringLiteral("-sha1") });
+        openssl.write((partes.mid(0, 4).join(QLatin1Char('|')) + QStringLiteral("0123456789ABCDEF0123456789ABCDEF")).toUtf8());
+        openssl.closeWriteChannel();
+        ASSERT_TRUE(openssl.waitForFinished(10000));
+        EXPECT_TRUE(QString::fromLatin1(openssl.readAllStandardOutput()).trimmed().toUpper().endsWith(partes[4].toUpper()));
+    }
+    // Dated by Brasília's clock, written with its offset.
+    const QDateTime emissao = QDateTime::fromString(tag(xml, QStringLiteral("dhEmi")), Qt::ISODate);
+    EXPECT_TRUE(tag(xml, QStringLiteral("dhEmi")).endsWith(QStringLiteral("-03:00"))) << tag(xml, QStringLiteral("dhEmi")).toStdString();
+    EXPECT_LE(std::abs(emissao.secsTo(QDateTime::currentDateTime())), 600) << tag(xml, QStringLiteral("dhEmi")).toStdString();
+    // One statement of the approximate taxes: 43,80 at 13,45 % and 17 %: 5,89 + 7,45 = 13,34 in the item, the
+    // total and the additional text.
+    EXPECT_EQ(tag(xml, QStringLiteral("vTotTrib")), QStringLiteral("13.34"));
+    EXPECT_TRUE(tag(xml, QStringLiteral("infCpl"))
+                    .startsWith(QStringLiteral("Valor aproximado dos Tributos Federais:R$5,89(13,45%);Estaduais:R$7,45(17,00%);"
+                                               "Municipais:R$0,00(0,00%);")))
+        << tag(xml, QStringLiteral("infCpl")).toStdString();
+    // The DANFC-e, printed on the shop's NFC-e printer: a PDF titled and signed as this program's, saying the same.
+    ASSERT_EQ(impressora->arquivos.size(), 1);
+    EXPECT_EQ(impressora->filas.value(0), QStringLiteral("PDF"));
+    const QString danfce = impressora->arquivos.first();
+    const QString info = saidaDe(QStringLiteral("pdfinfo"), { danfce });
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+DANFC-e - NFC-e nº 000.000.001")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Pellurix")))) << info.toStdString();
+    const QString texto = saidaDe(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), danfce, QStringLiteral("-") });
+    for (const QString& esperado : { QStringLiteral("43,80"), QStringLiteral("R$ 13,34"), QStringLiteral("Federais:R$5,89") })
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+    EXPECT_TRUE(QString(texto).remove(QRegularExpression(QStringLiteral("\\s"))).contains(autorizada.chave))
+        << texto.toStdString();
+    if (const QString capturas = qEnvironmentVariable("PELLURIX_CAPTURAS"); !capturas.isEmpty()) {
+        QDir().mkpath(capturas);
+        QFile::remove(capturas + QStringLiteral("/primeiro_dia_danfce.pdf"));
+        QFile::copy(danfce, capturas + QStringLiteral("/primeiro_dia_danfce.pdf"));
+    }
+
+    // The double out of reach: the next sale is issued in contingency, the clerk is told so and why, and the
+    // day's log keeps the technical cause.
+    sefaz.reset();
+    mensagens().responder(RespOK);
+    vender(QStringLiteral("000000003.52"), QStringLiteral("1"), true);
+    if (HasFatalFailure())
+        return;
+    const QList<int> segunda = notasDoPedido(QStringLiteral("PED01-3"));
+    ASSERT_EQ(segunda.size(), 2) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(nfce(segunda[0]).enviada, QStringLiteral("A")); // the online try, abandoned
+    const NFCeGravada contingencia = nfce(segunda[1]);
+    EXPECT_EQ(contingencia.status, QStringLiteral("-50"));
+    const auto aviso = std::find_if(mensagens().registros().cbegin(), mensagens().registros().cend(),
+        [](const auto& r) { return r.titulo == QStringLiteral("NFC-e emitida em contingência"); });
+    ASSERT_NE(aviso, mensagens().registros().cend());
+    EXPECT_TRUE(aviso->texto.contains(QStringLiteral("A NFC-e nº %1 foi emitida em CONTINGÊNCIA").arg(contingencia.numero)))
+        << aviso->texto.toStdString();
+    EXPECT_TRUE(aviso->texto.contains(QStringLiteral("Motivo: não foi possível conectar ao servidor da SEFAZ (127.0.0.1)")))
+        << aviso->texto.toStdString();
+    QString log; // the system's logs are Windows-1252 texts
+    for (QDirIterator it(QDir(instalacao).filePath(QStringLiteral("LogPellu")), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            log += deWin1252(f.readAll());
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("Causa da falha de comunicação com a SEFAZ: não foi possível conectar ao "
+                                            "servidor da SEFAZ (127.0.0.1)")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Conexão com o Servidor falhou")));
+    EXPECT_EQ(impressora->arquivos.size(), 2); // the contingency DANFC-e
+
+    // The double back on its port: the manager resends the contingency note; it is stored with its nfeProc, the
+    // manager names it sent, and the sale has one authorised note.
+    sefaz = std::make_unique<teste::SefazTeste>(certificados.arquivo(QStringLiteral("servidor.pem")),
+        certificados.arquivo(QStringLiteral("servidor.key")), certificados.arquivo(QStringLiteral("ca.pem")),
+        dfe::teste::pastaEsquemas(), porta);
+    ASSERT_TRUE(sefaz->escutando());
+    {
+        TF_NFc000_Gerenciador gerenciador;
+        ASSERT_TRUE(mostrarAtiva(gerenciador));
+        int linha = -1;
+        for (int i = 0; i < int(gerenciador.linhas().size()); ++i)
+            if (gerenciador.linhas()[std::size_t(i)].chave == segunda[1])
+                linha = i;
+        ASSERT_GE(linha, 0);
+        EXPECT_EQ(gerenciador.linhas()[std::size_t(linha)].statusNome, QStringLiteral("CONTINGÊNCIA"));
+        gerenciador.selecionar(linha);
+        QTest::mouseClick(gerenciador.btnEnviar, Qt::LeftButton);
+        for (const LinhaGerenciadorNFCe& l : gerenciador.linhas()) {
+            if (l.chave == segunda[1]) {
+                EXPECT_EQ(l.statusNome, QStringLiteral("ENVIADA")) << l.statusNF.toStdString();
+            }
+        }
+        gerenciador.close();
+    }
+    EXPECT_EQ(nfce(segunda[1]).status, QStringLiteral("100")) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    const QString reenviada = lerArquivo(QDir(pastaNFCe).filePath(contingencia.chave + QStringLiteral("-nfce.xml")));
+    EXPECT_TRUE(reenviada.contains(QStringLiteral("<nfeProc")) && reenviada.contains(QStringLiteral("<protNFe")))
+        << reenviada.left(300).toStdString();
+    for (const char* serie : { "PL_009_V4/procNFe_v4.00.xsd", "PL_010/procNFe_v4.00.xsd" })
+        EXPECT_EQ(dfe::teste::validarEsquema(reenviada, QString::fromLatin1(serie)), QString()) << serie;
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from VEN_NF N join VEN_BASIC B on B.CHAVE_TABELA = N.CHAVE_TABELA "
+                                    "where B.ORIGEM_DOC = 'PED01-3' and N.STATUS_NF = '100'")),
+        QStringLiteral("1"));
+    EXPECT_EQ(nfce(segunda[0]).status, QStringLiteral("102")); // the abandoned number, voided
+
+    // The order saved while the NFC-e was off, issued now from the consultation: its item carries the product's
+    // fiscal data.
+    {
+        TF_Cons_VenOrca consulta;
+        ASSERT_TRUE(mostrarAtiva(consulta));
+        int linha = -1;
+        for (int i = 0; i < consulta.lista().quantidade(); ++i)
+            if (consulta.lista().linha(i).numero == QStringLiteral("PED01-1"))
+                linha = i;
+        ASSERT_GE(linha, 0);
+        consulta.DBGridConsultar->selectRow(linha);
+        QTest::mouseClick(consulta.BtnNfce, Qt::LeftButton);
+        consulta.close();
+    }
+    const QList<int> daPrimeira = notasDoPedido(QStringLiteral("PED01-1"));
+    ASSERT_EQ(daPrimeira.size(), 1) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    const NFCeGravada posterior = nfce(daPrimeira.first());
+    EXPECT_EQ(posterior.status, QStringLiteral("100"));
+    const QString xmlPosterior = lerArquivo(QDir(pastaNFCe).filePath(posterior.chave + QStringLiteral("-nfce.xml")));
+    EXPECT_EQ(tag(xmlPosterior, QStringLiteral("NCM")), linhas(QStringLiteral("select CODIGO_MERCOSUL from PRODUTOS where CODIGO = '000000003.52'")));
+    EXPECT_EQ(tag(xmlPosterior, QStringLiteral("CFOP")), QStringLiteral("5102"));
+    EXPECT_EQ(chaveDoPedido(QStringLiteral("PED01-1")) > 0, true);
+
+    EXPECT_TRUE(sefaz->erros().isEmpty()) << sefaz->erros().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
 }
 

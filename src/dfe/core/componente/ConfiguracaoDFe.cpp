@@ -538,6 +538,7 @@ void TConfiguracoes::Inicializar()
     m_certificados = CreateCertificadosConf();
     m_arquivos = CreateArquivosConf();
     m_respTec = CreateRespTecConf();
+    NomearRecursos();
 }
 
 std::unique_ptr<TGeralConf> TConfiguracoes::CreateGeralConf()

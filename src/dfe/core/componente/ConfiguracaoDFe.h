@@ -237,7 +237,8 @@ public:
     TConfiguracoes(const TConfiguracoes&) = delete;
     TConfiguracoes& operator=(const TConfiguracoes&) = delete;
 
-    // Creates the groups through the factories (a derived configuration gives its own groups).
+    // Creates the groups through the factories (a derived configuration gives its own groups), then lets the
+    // derived configuration name its section and services table (NomearRecursos).
     void Inicializar();
 
     TGeralConf& Geral() const { return *m_geral; }
@@ -256,6 +257,9 @@ public:
     virtual void LerIni(const ArquivoIni& ini);
 
 protected:
+    // Runs once the groups exist and before the component reads any of them: the services file's default
+    // name is taken from ResourceName at its first read, so the name must be set here, not later.
+    virtual void NomearRecursos() { }
     virtual std::unique_ptr<TGeralConf> CreateGeralConf();
     virtual std::unique_ptr<TWebServicesConf> CreateWebServicesConf();
     virtual std::unique_ptr<TCertificadosConf> CreateCertificadosConf();

@@ -1,5 +1,6 @@
 #include "CertificadosTeste.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -89,8 +90,31 @@ const CertificadosTeste& CertificadosTeste::instancia()
 }
 
 CertificadosTeste::CertificadosTeste()
+    : m_temporaria(std::make_unique<QTemporaryDir>())
+    , m_pasta(m_temporaria->path())
 {
-    const QString d = m_pasta.path();
+    criar();
+}
+
+CertificadosTeste::CertificadosTeste(const QString& pasta)
+    : m_pasta(QDir(pasta).absolutePath())
+{
+    QDir().mkpath(m_pasta);
+    bool completo = true;
+    for (const char* nome : { "ca.pem", "servidor.pem", "servidor.key", "empresa.pfx", "empresa.pem", "empresa.key" })
+        completo = completo && QFile::exists(arquivo(QString::fromLatin1(nome)));
+    if (!completo)
+        criar();
+}
+
+QString CertificadosTeste::arquivo(const QString& nome) const
+{
+    return QDir(m_pasta).filePath(nome);
+}
+
+void CertificadosTeste::criar()
+{
+    const QString d = m_pasta;
     const auto ssl = [&](const QStringList& args) { executar(QStringLiteral("openssl"), args, d); };
     escrever(arquivo(QStringLiteral("ca.cnf")),
         "[ca]\ndefault_ca=ac\n[ac]\ndir=.\ndatabase=index.txt\nnew_certs_dir=.\nserial=serial\n"

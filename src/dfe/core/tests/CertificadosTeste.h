@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace pellurix::dfe::teste {
 
@@ -14,12 +15,15 @@ namespace pellurix::dfe::teste {
 class CertificadosTeste {
 public:
     static const CertificadosTeste& instancia();
+    // The set kept in `pasta`: made there when it does not hold one yet, reused as it is otherwise, so a double
+    // run by hand and restarted keeps the CA its clients were told to trust and the certificates it signed.
+    explicit CertificadosTeste(const QString& pasta);
 
     static constexpr const char* kSenha = "s3nh@ teste";
     static constexpr const char* kCnpj = "11222333000181";
 
-    QString pasta() const { return m_pasta.path(); }
-    QString arquivo(const QString& nome) const { return m_pasta.filePath(nome); }
+    QString pasta() const { return m_pasta; }
+    QString arquivo(const QString& nome) const;
     // "empresa" (CN with the CNPJ and the SAN), "semcnpj" (CNPJ only in the SAN), "pessoa" (CPF only in
     // the SAN), "alfanumerico" (alphanumeric CNPJ 12ABC34501DE35 in the CN and the SAN), "alfasan" (that
     // CNPJ only in the SAN), "anonimo" (no CNPJ nor CPF anywhere), "vencido" (expired): <nome>.pfx,
@@ -27,7 +31,10 @@ public:
 
 private:
     CertificadosTeste();
-    QTemporaryDir m_pasta;
+    void criar();
+
+    std::unique_ptr<QTemporaryDir> m_temporaria;
+    QString m_pasta;
 };
 
 // A facade that signs with OpenSSL and libxml2 and a test certificate ("empresa" unless told).

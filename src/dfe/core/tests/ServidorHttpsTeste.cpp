@@ -13,6 +13,7 @@
 namespace pellurix::dfe::teste {
 
 namespace {
+// A socket bound to the loopback's `porta` (0: any free one, written back); -1 when it cannot be had.
 int abrirSocket(int& porta)
 {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -21,7 +22,11 @@ int abrirSocket(int& porta)
     sockaddr_in endereco {};
     endereco.sin_family = AF_INET;
     endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco);
+    endereco.sin_port = htons(static_cast<uint16_t>(porta));
+    if (bind(s, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0) {
+        close(s);
+        return -1;
+    }
     socklen_t tamanho = sizeof endereco;
     getsockname(s, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
     porta = ntohs(endereco.sin_port);
@@ -50,8 +55,9 @@ int portaFechada()
     return porta;
 }
 
-ServidorHttpsTeste::ServidorHttpsTeste(
-    const QString& certificado, const QString& chave, const QString& caClientes, bool exigirCertificadoCliente)
+ServidorHttpsTeste::ServidorHttpsTeste(const QString& certificado, const QString& chave, const QString& caClientes,
+    bool exigirCertificadoCliente, int porta)
+    : m_porta(porta)
 {
     // A client that gave up leaves a closed socket: writing to it must not end the test program.
     std::signal(SIGPIPE, SIG_IGN);
@@ -63,6 +69,8 @@ ServidorHttpsTeste::ServidorHttpsTeste(
         ctx, exigirCertificadoCliente ? SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT : SSL_VERIFY_NONE, nullptr);
     m_ctx = ctx;
     m_socket = abrirSocket(m_porta);
+    if (m_socket < 0)
+        return;
     listen(m_socket, 8);
     m_thread = std::thread(&ServidorHttpsTeste::atender, this);
 }
@@ -70,8 +78,10 @@ ServidorHttpsTeste::ServidorHttpsTeste(
 ServidorHttpsTeste::~ServidorHttpsTeste()
 {
     m_parar = true;
-    m_thread.join();
-    close(m_socket);
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_socket >= 0)
+        close(m_socket);
     SSL_CTX_free(static_cast<SSL_CTX*>(m_ctx));
 }
 

@@ -25,17 +25,20 @@ struct PedidoRecebido {
 };
 
 // An HTTPS peer on 127.0.0.1 in this process: it requires (unless told otherwise) a client certificate
-// issued by the given CA,
-// records every request and answers from a queue (200 "<ok/>" when the queue is empty).
+// issued by the given CA, records every request and answers from a queue (200 "<ok/>" when the queue is
+// empty). It listens on `porta`, or on a free port when that is 0; porta() says which.
 class ServidorHttpsTeste {
 public:
     ServidorHttpsTeste(const QString& certificado, const QString& chave, const QString& caClientes,
-        bool exigirCertificadoCliente = true);
+        bool exigirCertificadoCliente = true, int porta = 0);
     ~ServidorHttpsTeste();
     ServidorHttpsTeste(const ServidorHttpsTeste&) = delete;
     ServidorHttpsTeste& operator=(const ServidorHttpsTeste&) = delete;
 
     QString url(const QString& caminho = QStringLiteral("/ws")) const;
+    int porta() const { return m_porta; }
+    // False when the port asked for could not be taken (another program listens on it).
+    bool escutando() const { return m_socket >= 0; }
     void responder(const RespostaTeste& resposta);
     // Answers every request through the handler (on the peer's thread) instead of the queue.
     using Tratador = std::function<RespostaTeste(const PedidoRecebido&)>;

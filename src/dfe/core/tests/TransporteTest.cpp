@@ -4,6 +4,7 @@
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/transporte/HttpCurl.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -119,7 +120,51 @@ TEST_F(TransporteTest, TempoEsgotadoInalcancavelEAutoridadeFalsa)
     const auto falso = servidor(QStringLiteral("servidorfalso"));
     const QString mensagem = falha(falso->url());
     EXPECT_TRUE(mensagem.contains(QStringLiteral("Certificado raiz não é confiável"))) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("a cadeia de certificados do servidor 127.0.0.1 não leva a nenhuma "
+                                                 "autoridade confiável")))
+        << mensagem.toStdString();
     EXPECT_TRUE(falso->pedidos().isEmpty());
+}
+
+// A double run by hand and restarted: its certificates made once in the folder given and reused as they are (the
+// CA the installation was told to trust, the company's certificate), and the port of its services table taken
+// again; a client that trusts the first run's CA talks to the second.
+TEST_F(TransporteTest, DubleReiniciadoNaMesmaPortaComOsMesmosCertificados)
+{
+    QTemporaryDir pasta;
+    const auto ler = [&](const char* nome) {
+        QFile f(QDir(pasta.path()).filePath(QString::fromLatin1(nome)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QByteArray ca, empresa;
+    int porta = 0;
+    {
+        const CertificadosTeste primeira(pasta.path());
+        ca = ler("ca.pem");
+        empresa = ler("empresa.pfx");
+        ASSERT_FALSE(ca.isEmpty());
+        ServidorHttpsTeste peer(primeira.arquivo(QStringLiteral("servidor.pem")),
+            primeira.arquivo(QStringLiteral("servidor.key")), primeira.arquivo(QStringLiteral("ca.pem")));
+        porta = peer.porta();
+    }
+    const CertificadosTeste segunda(pasta.path());
+    EXPECT_EQ(ler("ca.pem"), ca);
+    EXPECT_EQ(ler("empresa.pfx"), empresa);
+    ServidorHttpsTeste peer(segunda.arquivo(QStringLiteral("servidor.pem")), segunda.arquivo(QStringLiteral("servidor.key")),
+        segunda.arquivo(QStringLiteral("ca.pem")), true, porta);
+    ASSERT_TRUE(peer.escutando());
+    EXPECT_EQ(peer.porta(), porta);
+    TDFeSSL cliente;
+    cliente.setSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    cliente.setSSLHttpLib(TSSLHttpLib::httpWinHttp);
+    cliente.setArquivoPFX(segunda.arquivo(QStringLiteral("empresa.pfx")));
+    cliente.setSenha(QLatin1String(CertificadosTeste::kSenha));
+    cliente.ArquivoCAs = segunda.arquivo(QStringLiteral("ca.pem"));
+    EXPECT_EQ(cliente.Enviar("<a/>", peer.url(), QStringLiteral("acao")), QByteArray("<ok/>"));
+    // A port another program holds is said, not silently replaced by another.
+    ServidorHttpsTeste outro(segunda.arquivo(QStringLiteral("servidor.pem")), segunda.arquivo(QStringLiteral("servidor.key")),
+        segunda.arquivo(QStringLiteral("ca.pem")), true, porta);
+    EXPECT_FALSE(outro.escutando());
 }
 
 // A trusted certificate issued to another name is told as a name that does not match, not as an untrusted

@@ -66,6 +66,14 @@ QString OffsetUTC(const QDateTime& momento, const QString& uf, const TTimeZoneCo
     return textoDoOffset(offsetNaZona(momento, QTimeZone::systemTimeZone()));
 }
 
+QDateTime HoraNaUF(const QDateTime& momento, const QString& uf)
+{
+    const ZonaUF& z = zonaDe(uf);
+    const QTimeZone zona(z.zona);
+    const QDateTime naUF = zona.isValid() ? momento.toTimeZone(zona) : momento.toOffsetFromUtc(z.padrao * 60);
+    return QDateTime(naUF.date(), naUF.time());
+}
+
 QString OffsetUTC(const QDateTime& momento, int codigoUF, const TTimeZoneConf& conf)
 {
     return OffsetUTC(momento, CUFtoUF(codigoUF), conf);

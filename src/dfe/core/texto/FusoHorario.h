@@ -21,6 +21,10 @@ struct TTimeZoneConf {
 QString OffsetUTC(const QDateTime& momento, const QString& uf, const TTimeZoneConf& conf);
 // The same by the state's IBGE code; 90, 91 and any code that is no state's count as DF.
 QString OffsetUTC(const QDateTime& momento, int codigoUF, const TTimeZoneConf& conf);
+// What the clocks of the state `uf` show at the instant `momento` (any zone), as a date-time with that clock
+// reading: the time a document of the state is dated with, wherever the workstation's own clock is set. An
+// empty state counts as DF.
+QDateTime HoraNaUF(const QDateTime& momento, const QString& uf);
 // "yyyy-MM-ddThh:mm:ss" followed by the offset.
 QString DataHoraComOffset(const QDateTime& momento, int codigoUF, const TTimeZoneConf& conf);
 

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QUrl>
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -72,16 +73,19 @@ long versaoMinima(TSSLType tipo)
 
 // A refused server certificate: a chain that leads to no trusted authority, or a trusted certificate issued
 // to another name than the one in the address (libcurl checks the name itself after a good chain, and then
-// reports the unspecified code).
-QString textoCertificadoRecusado(long resultadoVerificacao)
+// reports the unspecified code). The host is named: the user has to know which server the trust is about.
+QString textoCertificadoRecusado(long resultadoVerificacao, const QString& host)
 {
     if (resultadoVerificacao == X509_V_ERR_UNSPECIFIED || resultadoVerificacao == X509_V_ERR_HOSTNAME_MISMATCH
         || resultadoVerificacao == X509_V_ERR_IP_ADDRESS_MISMATCH)
-        return QStringLiteral("O nome do servidor no endereço não confere com o nome do seu certificado");
-    return QStringLiteral("Certificado raiz não é confiável pelo provedor de confiança");
+        return QStringLiteral("O nome do servidor no endereço não confere com o nome do seu certificado (%1)")
+            .arg(host);
+    return QStringLiteral("Certificado raiz não é confiável pelo provedor de confiança: a cadeia de certificados do "
+                          "servidor %1 não leva a nenhuma autoridade confiável")
+        .arg(host);
 }
 
-QString textoDoCodigo(CURLcode codigo, long resultadoVerificacao)
+QString textoDoCodigo(CURLcode codigo, long resultadoVerificacao, const QString& host)
 {
     switch (codigo) {
     case CURLE_OPERATION_TIMEDOUT:
@@ -96,7 +100,7 @@ QString textoDoCodigo(CURLcode codigo, long resultadoVerificacao)
     case CURLE_GOT_NOTHING:
         return QStringLiteral("A conexão com o servidor foi redefinida");
     case CURLE_PEER_FAILED_VERIFICATION:
-        return textoCertificadoRecusado(resultadoVerificacao);
+        return textoCertificadoRecusado(resultadoVerificacao, host);
     case CURLE_SSL_CONNECT_ERROR:
         return QStringLiteral("Erro relacionado ao Canal Seguro");
     case CURLE_SSL_CERTPROBLEM:
@@ -250,7 +254,9 @@ void TDFeHttpCurl::Execute()
         if (codigo != CURLE_OK) {
             long verificacao = X509_V_OK;
             curl_easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verificacao);
-            m_ultimoErro = QStringLiteral("Erro: %1 - %2").arg(int(codigo)).arg(textoDoCodigo(codigo, verificacao));
+            m_ultimoErro = QStringLiteral("Erro: %1 - %2")
+                               .arg(int(codigo))
+                               .arg(textoDoCodigo(codigo, verificacao, QUrl(url).host()));
             if (erro[0])
                 m_ultimoErro += QStringLiteral(" (") + QString::fromUtf8(erro).trimmed() + QLatin1Char(')');
             throw EDfxDFeException(QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3")

@@ -21,7 +21,6 @@ TDfxNFe::~TDfxNFe()
 void TDfxNFe::InicializarNFe()
 {
     Inicializar();
-    Configuracoes().InicializarNFe();
     m_notas = std::make_unique<TNotasFiscais>(*this);
     m_eventos = std::make_unique<TEventoNFe>();
     m_webServices = std::make_unique<TWebServices>(*this, *m_notas, *m_eventos);

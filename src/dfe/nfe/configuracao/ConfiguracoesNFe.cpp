@@ -153,7 +153,7 @@ TConfiguracoesNFe::TConfiguracoesNFe(TDfxDFe* owner)
 {
 }
 
-void TConfiguracoesNFe::InicializarNFe()
+void TConfiguracoesNFe::NomearRecursos()
 {
     SessaoIni = kSecao;
     WebServices().ResourceName = kServicosNFe;

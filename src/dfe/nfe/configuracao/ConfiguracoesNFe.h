@@ -64,13 +64,13 @@ public:
 class TConfiguracoesNFe : public TConfiguracoes {
 public:
     explicit TConfiguracoesNFe(TDfxDFe* owner);
-    // Creates the groups and names the section and the services table.
-    void InicializarNFe();
 
     TGeralConfNFe& Geral() const { return static_cast<TGeralConfNFe&>(TConfiguracoes::Geral()); }
     TArquivosConfNFe& Arquivos() const { return static_cast<TArquivosConfNFe&>(TConfiguracoes::Arquivos()); }
 
 protected:
+    // The section "NFe" and the services table "DfxNFeServicos" (also the default file's name).
+    void NomearRecursos() override;
     std::unique_ptr<TGeralConf> CreateGeralConf() override;
     std::unique_ptr<TArquivosConf> CreateArquivosConf() override;
 };

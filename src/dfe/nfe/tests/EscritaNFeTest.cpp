@@ -1,10 +1,13 @@
 #include "CatalogoNFe.h"
+#include "dfe/core/tabelas/Estados.h"
 #include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/texto/FusoHorario.h"
 #include "dfe/core/xml/XmlDocument.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -178,6 +181,32 @@ TEST(EscritaNFe, DataHoraComOffsetDoEstado)
                                 .arg(std::abs(segundos) / 3600, 2, 10, QLatin1Char('0'))
                                 .arg(std::abs(segundos) % 3600 / 60, 2, 10, QLatin1Char('0'));
     EXPECT_EQ(OffsetUTC(momento, QStringLiteral("DF"), TTimeZoneConf()), proprio);
+}
+
+// A state's clock at an instant, whatever zone the instant was read in: 15:00 UTC is noon in Brasília, 11:00 in
+// Manaus and 10:00 in Rio Branco; in Brasília's summer of 2018, 13:00. Written with the state's offset it names
+// the same instant.
+TEST(EscritaNFe, HoraDoEstadoDoEmitente)
+{
+    const struct {
+        const char* uf;
+        QDate data;
+        const char* hora;
+        const char* offset;
+    } casos[] = { { "DF", QDate(2024, 5, 2), "12:00:00", "-03:00" }, { "AM", QDate(2024, 5, 2), "11:00:00", "-04:00" },
+        { "AC", QDate(2024, 5, 2), "10:00:00", "-05:00" }, { "", QDate(2024, 5, 2), "12:00:00", "-03:00" },
+        { "DF", QDate(2018, 1, 15), "13:00:00", "-02:00" } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.uf);
+        const QDateTime instante(c.data, QTime(15, 0), Qt::UTC);
+        const QDateTime naUF = HoraNaUF(instante, QLatin1String(c.uf));
+        EXPECT_EQ(naUF.time().toString(QStringLiteral("HH:mm:ss")), QLatin1String(c.hora));
+        EXPECT_EQ(naUF.date(), c.data);
+        TTimeZoneConf estado;
+        estado.ModoDeteccao = TTimeZoneModoDeteccao::tzPCN;
+        const QString escrito = DataHoraComOffset(naUF, UFtoCUF(QLatin1String(c.uf)), estado);
+        EXPECT_EQ(QDateTime::fromString(escrito, Qt::ISODate), instante) << escrito.toStdString();
+    }
 }
 
 TEST(EscritaNFe, AlertaMostraOCaminhoDosGruposEAGeracaoSegueAteOFim)

@@ -2,6 +2,7 @@
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "platform/Caminhos.h"
+#include "shared/core/Sessao.h"
 #include "shared/ini/ArquivoIni.h"
 
 #include <QDir>
@@ -170,6 +171,35 @@ TEST(ServicosNFe, TabelaEmbutidaESubstituidaPorArquivo)
     outra.LerServicoDeParams(QStringLiteral("NFe"), QStringLiteral("AC"), TdfxTipoAmbiente::taProducao,
         QStringLiteral("NfeStatusServico"), v, endereco);
     EXPECT_EQ(endereco, QStringLiteral("https://substituta.teste/status"));
+}
+
+// A new installation keeps its table beside the program under the NF-e's own name: that file is read, not
+// one named after the generic resource, and its addresses are the ones used.
+TEST(ServicosNFe, ArquivoDaInstalacaoComONomeDaNFe)
+{
+    if (dfe::teste::pastaEsquemas().isEmpty())
+        GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
+    QTemporaryDir pasta;
+    const auto escrever = [&](const char* nome, const QByteArray& texto) {
+        QFile arquivo(pasta.filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(texto);
+    };
+    escrever("DfxNFeServicos.ini", "[NFe_AC_P]\nNfeStatusServico_4.00=https://instalacao.teste/status\n");
+    escrever("DfxServicos.ini", "[NFe_AC_P]\nNfeStatusServico_4.00=https://generico.teste/status\n");
+    const QString anterior = sessao().sPastaSistema;
+    sessao().sPastaSistema = pasta.path() + QLatin1Char('/');
+    TDfxNFe nfe;
+    nfe.InicializarNFe();
+    sessao().sPastaSistema = anterior;
+    EXPECT_EQ(nfe.Configuracoes().Arquivos().IniServicos(), pasta.filePath(QStringLiteral("DfxNFeServicos.ini")));
+    nfe.Configuracoes().Arquivos().setPathSchemas(
+        QDir(dfe::teste::pastaEsquemas()).filePath(QStringLiteral("PL_009_V4")) + QLatin1Char('/'));
+    QString endereco;
+    double v = 4;
+    nfe.LerServicoDeParams(QStringLiteral("NFe"), QStringLiteral("AC"), TdfxTipoAmbiente::taProducao,
+        QStringLiteral("NfeStatusServico"), v, endereco);
+    EXPECT_EQ(endereco, QStringLiteral("https://instalacao.teste/status"));
 }
 
 TEST(ServicosNFe, ConfiguracaoEIni)

@@ -211,6 +211,8 @@ TEST(TextosDANFE, NumerosEPercentuais)
     EXPECT_EQ(d.TextoCSTCSOSN(false, QStringLiteral("102"), QStringLiteral("00")), QStringLiteral("102"));
 
     const auto nota = NovaNFCe(TipoFixtura::Normal, 1234);
+    EXPECT_EQ(TituloPDF(*nota), QStringLiteral("DANFC-e - NFC-e nº 000.001.234"));
+    nota->Ide.mod = 55;
     EXPECT_EQ(TituloPDF(*nota), QStringLiteral("DANFE - Nota fiscal nº 000.001.234"));
 }
 

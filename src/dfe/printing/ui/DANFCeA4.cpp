@@ -1,6 +1,7 @@
 #include "dfe/printing/ui/DANFCeA4.h"
 
 #include "dfe/nfe/modelo/NFe.h"
+#include "dfe/printing/TextosDANFCe.h"
 #include "dfe/printing/ui/LayoutDANFCeA4.h"
 #include "dfe/printing/ui/SaidaDANFE.h"
 
@@ -11,9 +12,12 @@ void TDANFCeA4::ImprimirDANFE(const TNFe* nfe)
     ExigirComponente(nfe);
     const QImage logo = Carrega_Logo(Logo);
     QList<RelatorioBandas> relatorios;
-    for (const TNFe* n : NotasDoPedido(nfe))
+    const QList<const TNFe*> notas = NotasDoPedido(nfe);
+    for (const TNFe* n : notas)
         relatorios << Layout_DANFCe_A4(*this, *n, logo);
-    Imprime_Relatorios_DANFE(*this, relatorios, NomeDocumento(), MostraSetup && !MostraPreview);
+    const QString titulo
+        = NomeDocumento().isEmpty() && !notas.isEmpty() ? TituloPDF(*notas.first()) : NomeDocumento();
+    Imprime_Relatorios_DANFE(*this, relatorios, titulo, MostraSetup && !MostraPreview);
 }
 
 void TDANFCeA4::ImprimirDANFEPDF(const TNFe* nfe)

@@ -2,6 +2,7 @@
 
 #include "dfe/nfe/modelo/NFe.h"
 #include "dfe/printing/FormatacaoDANFE.h"
+#include "dfe/printing/TextosDANFCe.h"
 #include "dfe/printing/ui/LayoutDANFCeBobina.h"
 #include "dfe/printing/ui/SaidaDANFE.h"
 
@@ -36,8 +37,9 @@ void TDANFCeBobina::imprimir(const TNFe* nfe, Relatorio qual)
                 : Layout_DANFCe_Venda(*this, *n, qual == Relatorio::Resumo || !ImprimeItens, estilo));
     if (notas.isEmpty())
         return;
-    const QString titulo = NomeDocumento().isEmpty() ? SomenteDigitos(notas.first()->infNFe.ID)
-            + (qual == Relatorio::Cancelamento ? QStringLiteral("-cancelado") : QString()) + QStringLiteral("-nfe.xml")
+    // A job printed to a PDF printer carries the document's name, not a file name.
+    const QString titulo = NomeDocumento().isEmpty() ? TituloPDF(*notas.first())
+            + (qual == Relatorio::Cancelamento ? QStringLiteral(" (cancelamento)") : QString())
                                                      : NomeDocumento();
     Imprime_Relatorios_DANFE(*this, relatorios, titulo, !MostraPreview && Impressora.isEmpty());
 }

@@ -5,7 +5,6 @@
 #include "platform/Relogio.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
-#include "shared/caixa/RegrasCaixa.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/datas/Datas.h"
@@ -38,7 +37,6 @@ TF_Ab_Caixa::TF_Ab_Caixa(QWidget* pai)
     : FormularioBase(QStringLiteral("F_Ab_Caixa"), QStringLiteral("CADASTRO"), pai)
 {
     setWindowTitle(QStringLiteral("Abertura do caixa (F_Ab_Caixa)"));
-    m_porOperador = RegrasCaixa::ler().porOperador;
     auto* grade = new QGridLayout(this);
     MEdDataCaixa = new QLineEdit(this);
     MEdDataCaixa->setObjectName(QStringLiteral("MEdDataCaixa"));
@@ -127,7 +125,7 @@ void TF_Ab_Caixa::editavel(bool sim)
     MEdDataCaixa->setReadOnly(!sim);
     CbDepartamento->setEnabled(sim);
     CbTurno->setEnabled(sim);
-    EdSenhaOperador->setReadOnly(!(sim && m_porOperador));
+    EdSenhaOperador->setReadOnly(!sim);
 }
 
 void TF_Ab_Caixa::limparCampos()

@@ -55,7 +55,6 @@ private:
     QString m_modo = QStringLiteral("NAV");
     QString m_situacao;
     QString m_operador; // code of the operator shown
-    bool m_porOperador = false;
     bool m_trocandoDepartamento = false;
 };
 

@@ -125,6 +125,13 @@ TEST_F(TelasNFCe, GerenciadorListaEDetalha)
 {
     pedidoComNFC(9100, 9101, 77, QStringLiteral("-50"), QStringLiteral("35261211222333000181650010000000771000000770"));
     executarSql({ "UPDATE VEN_NF SET TP_EMISS = 9 WHERE CHAVE_TABELA = 9101" });
+    const QString pastaXml
+        = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial01\\"));
+    ASSERT_TRUE(QDir().mkpath(pastaXml));
+    QFile xml(pastaXml + QStringLiteral("35261211222333000181650010000000771000000770-nfce-contingencia.xml"));
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    xml.write("<NFe/>");
+    xml.close();
     TF_NFc000_Gerenciador tela;
     ASSERT_TRUE(mostrarAtiva(tela));
     ASSERT_EQ(tela.linhas().size(), 1u);
@@ -132,6 +139,8 @@ TEST_F(TelasNFCe, GerenciadorListaEDetalha)
     EXPECT_EQ(tela.lblStatus->text(), QStringLiteral("-50 : CONTIGÊNCIA - NECESSÁRIO ENVIAR"));
     EXPECT_TRUE(tela.btnEnviar->isEnabled());
     EXPECT_FALSE(tela.btnConsultar->isEnabled());
+    // The note's folder as this machine names it, not in the stored form's "\\".
+    EXPECT_EQ(tela.lblPasta->text(), QDir::toNativeSeparators(pastaXml));
     // The contingency note's voiding asks first; "Não" opens nothing.
     mensagens().responder(RespNao);
     tela.btnInutilizarClick();

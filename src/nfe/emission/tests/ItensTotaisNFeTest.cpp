@@ -108,7 +108,7 @@ TEST_F(ItensTotaisNFe, CobrancaEPagamentos)
         { 20, d("10.00"), hoje.addDays(3) } };
     const QString pagamentos = emitir(varios);
     EXPECT_EQ(tags(pagamentos, QStringLiteral("tPag")),
-        (QStringList { QStringLiteral("01"), QStringLiteral("05"), QStringLiteral("17"), QStringLiteral("99") }));
+        (QStringList { QStringLiteral("01"), QStringLiteral("15"), QStringLiteral("17"), QStringLiteral("99") }));
     EXPECT_EQ(tag(pagamentos, QStringLiteral("xPag")), QStringLiteral("VALE LOJA"));
     EXPECT_EQ(tags(pagamentos, QStringLiteral("nDup")), QStringList { QStringLiteral("001") });
     EXPECT_EQ(esquemas(pagamentos).toStdString(), "");

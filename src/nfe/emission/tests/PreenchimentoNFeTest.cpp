@@ -47,7 +47,7 @@ TEST_F(PreenchimentoNFe, CatalogoValidaNosEsquemasESomaCerto)
                 EXPECT_EQ(tag(xml, QStringLiteral("idDest")), QStringLiteral("1"));
                 EXPECT_EQ(tag(xml, QStringLiteral("vICMS"), 1), QStringLiteral("1.97")); // 18 % of 10,99, truncated
                 EXPECT_EQ(tag(xml, QStringLiteral("nDup"), 1), QStringLiteral("002"));
-                EXPECT_EQ(tag(xml, QStringLiteral("tPag")), QStringLiteral("05"));
+                EXPECT_EQ(tag(xml, QStringLiteral("tPag")), QStringLiteral("15")); // bank slips
                 EXPECT_EQ(tag(xml, QStringLiteral("xNome"), 1),
                     QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"));
             } },

@@ -330,6 +330,7 @@ TF_Clientes::TF_Clientes(QWidget* pai)
 
     connect(edit(QStringLiteral("C_CPF_CGC")), &QLineEdit::editingFinished, this, [this] { C_CPF_CGCExit(); });
     connect(edit(QStringLiteral("C_Cep")), &QLineEdit::editingFinished, this, [this] { C_CepExit(); });
+    connect(edit(QStringLiteral("C_CodigoCidade")), &QLineEdit::editingFinished, this, [this] { C_CodigoCidadeExit(); });
     connect(cep, &QToolButton::clicked, this, [this] { BtnBuscaCepClick(); });
     connect(f5, &QToolButton::clicked, this, [this] { SpeedButtonCodigoCidadeClick(); });
     connect(edit(QStringLiteral("C_Nome")), &QLineEdit::textChanged, this,
@@ -675,6 +676,17 @@ void TF_Clientes::C_CepExit()
     const QStringList cidade = Busca_Cidade_Pelo_CEP(edit(QStringLiteral("C_Cep"))->text());
     if (cidade.size() == 3) {
         edit(QStringLiteral("C_CodigoCidade"))->setText(cidade.at(0));
+        edit(QStringLiteral("C_Cidade"))->setText(cidade.at(1));
+        edit(QStringLiteral("C_Estado"))->setText(cidade.at(2));
+    }
+}
+
+void TF_Clientes::C_CodigoCidadeExit()
+{
+    if (estado() == EstadoCadastro::Navegando)
+        return;
+    const QStringList cidade = Busca_Cidade_Pelo_Codigo(edit(QStringLiteral("C_CodigoCidade"))->text());
+    if (cidade.size() == 3) {
         edit(QStringLiteral("C_Cidade"))->setText(cidade.at(1));
         edit(QStringLiteral("C_Estado"))->setText(cidade.at(2));
     }

@@ -44,6 +44,8 @@ public:
     void Navegar(qint64 codigo);
     void C_CPF_CGCExit();
     void C_CepExit();
+    // The typed IBGE code names the city and its state.
+    void C_CodigoCidadeExit();
     void BtnBuscaCepClick();
     void SpeedButtonCodigoCidadeClick();
     void CB_OutrasFuncoesSelect(int indice);

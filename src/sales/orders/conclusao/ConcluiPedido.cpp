@@ -143,7 +143,13 @@ void ramoNFCe(const TIDDocVenda& doc, const QString& acao, ResultadoConclusao& r
     QString pendente = QStringLiteral("0");
     if (Existe_NFCe_Contingencia(doc.NR_PED_ORC_OS))
         Chave_NFCe_Contingencia_Pendente(doc.NR_PED_ORC_OS, pendente);
-    registrar(r, saidaPedido().emitirNFCe(chave, pendente.toInt()), QStringLiteral("NFC-e"));
+    const QString saida = QStringLiteral("NFC-e");
+    if (saidaPedido().emitirNFCe(chave, pendente.toInt()))
+        r.saidas << saida;
+    else if (saidaPedido().emissaoNFCeDisponivel())
+        r.naoFeitas << saida; // the flow told the user why no note was issued
+    else
+        naoFeita(r, saida);
 }
 } // namespace
 

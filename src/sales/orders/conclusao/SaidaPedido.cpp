@@ -40,6 +40,11 @@ bool SaidaPedido::emitirNFCe(int chave, int chaveContingenciaPendente)
     return saidaNFCe().emitir && saidaNFCe().emitir(chave, chaveContingenciaPendente);
 }
 
+bool SaidaPedido::emissaoNFCeDisponivel()
+{
+    return bool(saidaNFCe().emitir);
+}
+
 bool SaidaPedido::reimprimirNFCe(int chaveNFCe, bool visualizar)
 {
     return saidaNFCe().reimprimir && saidaNFCe().reimprimir(chaveNFCe, visualizar);

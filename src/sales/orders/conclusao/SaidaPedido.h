@@ -25,8 +25,11 @@ public:
     // Imprime_ModoTexto: page "PAGINA_INTEIRA" / "PAGINA_MEIA", kind "PED", "ORC", "ECF", "REC".
     virtual bool imprimirTexto(int chave, const QString& pagina, const QString& tipo);
     virtual bool imprimirComanda(int chave, bool modoTexto);
-    // The NFC-e flow (Emitir_NFCe, or Reemitir_Contingencia_Rejeitada for a pending contingency key).
+    // The NFC-e flow (Emitir_NFCe, or Reemitir_Contingencia_Rejeitada for a pending contingency key): true
+    // when the note was issued (authorised or in offline contingency); the flow itself tells why one was not.
     virtual bool emitirNFCe(int chave, int chaveContingenciaPendente);
+    // Whether this workstation can emit NFC-e at all (the flow is installed).
+    virtual bool emissaoNFCeDisponivel();
     // The DANFC-e of an issued NFC-e, printed again or previewed.
     virtual bool reimprimirNFCe(int chaveNFCe, bool visualizar);
     // The fiscal coupon with TEF card payment.

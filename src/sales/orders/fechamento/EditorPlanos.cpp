@@ -287,6 +287,7 @@ QString InsereAlteraPlano(DocumentoPedido& d)
     alterada->VR_LIQ = arredondaMoeda(f.C_ValorLiqPlano, kCasasDinheiro);
     renumeraMantendo(d, alterada);
     PreparaParaNovoPlanoPgto(d);
+    Espelha_Linhas_Nos_Pagamentos(d);
     return {};
 }
 
@@ -309,6 +310,7 @@ bool FuncaoExcluirPlano(DocumentoPedido& d)
     PreparaParaNovoPlanoPgto(d);
     d.fechamento.planoSelecionado = std::min(i, int(d.TabPlanos.size()) - 1);
     renumeraMantendo(d, linhaSelecionada(d));
+    Espelha_Linhas_Nos_Pagamentos(d);
     return true;
 }
 
@@ -318,6 +320,7 @@ void BtnExcluir_ParcelasClick(DocumentoPedido& d)
     d.TabPlanos.clear();
     d.tagPlanos = 0;
     d.fechamento.planoSelecionado = -1;
+    Espelha_Linhas_Nos_Pagamentos(d);
 }
 
 bool PlanoEmEdicaoIgualGrid(const DocumentoPedido& d)

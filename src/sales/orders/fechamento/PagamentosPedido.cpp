@@ -179,6 +179,14 @@ void PreenchePagamentosDasLinhas(DocumentoPedido& d)
     }
 }
 
+void Espelha_Linhas_Nos_Pagamentos(DocumentoPedido& d)
+{
+    if (d.fechamento.sModoPagamento == QLatin1String("EXPRESSA"))
+        return; // there the fields make the lines
+    PreenchePagamentosDasLinhas(d);
+    CalculaTotaisFechamento(d, true);
+}
+
 bool InserePlanoAuto_EXPRESSA(
     DocumentoPedido& d, TipoPagamento tipo, bool considerarTroco, const Decimal& valor, const QDate& hoje)
 {

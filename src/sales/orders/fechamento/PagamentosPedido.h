@@ -31,6 +31,9 @@ void CalculaTotaisFechamento(DocumentoPedido& documento, bool manterDinheiro = f
 // The payment fields of a saved express document, refilled from its lines by the nature of each line's
 // plan (credit natures on account, cheques on cheque, cards, PIX, cash), the rest zeroed.
 void PreenchePagamentosDasLinhas(DocumentoPedido& documento);
+// Payment by typed lines (any mode but the express one): the payment fields say what the lines pay, by nature
+// (the cash field the cash lines, not the whole sale), and the change follows.
+void Espelha_Linhas_Nos_Pagamentos(DocumentoPedido& documento);
 
 // One automatic line of the kind (InserePlanoAuto_EXPRESSA): value 0 removes the kind's line; otherwise
 // the kind's line is changed or added with the lowest plan of its nature, due today (on account: in 30

@@ -62,7 +62,7 @@ PainelStatusNFCe::PainelStatusNFCe(QWidget* pai)
         QStringLiteral("Status dos Serviços da SEFAZ, tempo de atualização 1 minuto (Clique para atualizar)"));
     imgSemaforo->setPixmap(semaforo(0));
     LCarregandoSefaz
-        = Rotulo_Nomeado(QStringLiteral("LCarregandoSefaz"), QStringLiteral("Consutar Status da SEFAZ"), this);
+        = Rotulo_Nomeado(QStringLiteral("LCarregandoSefaz"), QStringLiteral("Consultar Status da SEFAZ"), this);
     LCarregandoSefaz->setToolTip(QStringLiteral("Clique para atualizar"));
     LCarregandoSefaz->setCursor(Qt::PointingHandCursor);
     LCarregandoSefaz->installEventFilter(this);

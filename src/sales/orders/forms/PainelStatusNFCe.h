@@ -6,7 +6,7 @@ class QLabel;
 class QTimer;
 
 // The NFC-e indicators of the order screen's items tab: the group "Forma de Emissão" (emission mode, the
-// contingency queue line, the status light and its "Consutar Status da SEFAZ" label) and the contingency
+// contingency queue line, the status light and its "Consultar Status da SEFAZ" label) and the contingency
 // queue panel that takes the place of the tax panel while NFC-e wait to be sent.
 //
 // The status service is asked only when the operator clicks the label: the CNPJ is read here, the web

@@ -1,6 +1,7 @@
 #include "PedidoTeste.h"
 #include "platform/Relogio.h"
 #include "sales/orders/ConsultaRapida.h"
+#include "sales/orders/NovoDocumento.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 
@@ -199,8 +200,9 @@ TEST_F(PedidoTeste, ValidacaoDaLinhaNaOrdemEComAsMensagens)
             EXPECT_EQ(
                 doc.TabItens[0].quantidade, dec(QString::fromLatin1(caso.quantidade).replace(',', '.').toLatin1()));
         }
+        // Without NFC-e nothing is checked, but the line's fiscal data go with the item all the same.
         if (caso.grava && !caso.nfce) {
-            EXPECT_EQ(doc.TabItens[0].tributos, TributosItem {});
+            EXPECT_EQ(doc.TabItens[0].tributos.CFOP_ITENS, QString::fromLatin1(caso.cfop));
         }
     }
 }
@@ -214,6 +216,9 @@ TEST_F(PedidoTeste, PrimeiroItemDataODocumento)
     EXPECT_EQ(doc.paineis.descricao, QStringLiteral("1 P100 PRODUTO CEM"));
     EXPECT_EQ(doc.paineis.total, QStringLiteral("50,00"));
     EXPECT_EQ(ui.estoqueValidado, 1);
+    // The header's value is the document's, as its items add up, from the first item on (not 0,00).
+    EXPECT_TRUE(Titulos_Do_Pedido(doc).clienteValor.endsWith(QStringLiteral(" VR:[50,00]")))
+        << Titulos_Do_Pedido(doc).clienteValor.toStdString();
 }
 
 TEST_F(PedidoTeste, TributosCarregadosPorRegime)
@@ -238,6 +243,18 @@ TEST_F(PedidoTeste, TributosCarregadosPorRegime)
     EXPECT_TRUE(t.SITUACAO_TRIB.isEmpty());
     EXPECT_EQ(t.CSOSN, QStringLiteral("102"));
     EXPECT_TRUE(t.ALIQUOTA_ICMS.isZero());
+    EXPECT_EQ(t.CST_PIS_COFINS, QStringLiteral("49"));
+
+    // With the NFC-e switched off the item still carries the product's fiscal data: the order may become an
+    // NFC-e once the switch is on.
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_HABILITADA", "N");
+    entrada->recarregarConfig();
+    novoDocumento();
+    ASSERT_TRUE(digitaItem(QStringLiteral("P100")));
+    t = doc.TabItens[0].tributos;
+    EXPECT_EQ(t.CSOSN, QStringLiteral("102"));
+    EXPECT_EQ(t.CFOP_ITENS, QStringLiteral("5,102"));
+    EXPECT_EQ(t.NCM, QStringLiteral("96081000"));
     EXPECT_EQ(t.CST_PIS_COFINS, QStringLiteral("49"));
 }
 

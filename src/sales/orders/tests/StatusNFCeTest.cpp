@@ -58,6 +58,7 @@ TEST_F(PainelNFCe, ModoDaFilialEStatusPeloClique)
     ASSERT_TRUE(ConfigGrava(
         QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA"), QStringLiteral("10"), QStringLiteral("N")));
     PainelStatusNFCe painel;
+    EXPECT_EQ(painel.LCarregandoSefaz->text(), QStringLiteral("Consultar Status da SEFAZ"));
     painel.AtivaLabelContingencia();
     EXPECT_EQ(painel.lblContingencia1->text(), QStringLiteral("Contingência"));
     EXPECT_EQ(painel.lblContingencia2->text(), QStringLiteral("OFF-LINE"));

@@ -21,6 +21,7 @@
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace pellurix {
 
@@ -166,6 +167,30 @@ TEST_F(Formularios, SetasNuncaMudamOItemDoComboFechado)
     QEvent saiu(QEvent::Leave);
     QApplication::sendEvent(f.combo, &saiu);
     EXPECT_FALSE(estadoInterface().bMouseSobreCombo);
+}
+
+// The wheel over a combo or a number field the user did not click leaves its value alone (the page scrolls);
+// once the field has the focus the wheel steps it.
+TEST_F(Formularios, RodaDoMouseSoMudaOCampoComFoco)
+{
+    TF_TesteTeclas& f = *form;
+    f.edit1->setFocus();
+    const auto roda = [](QWidget* alvo) {
+        QWheelEvent evento(QPointF(5, 5), alvo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(alvo, &evento);
+    };
+    roda(f.combo);
+    roda(f.numero);
+    EXPECT_EQ(f.combo->currentIndex(), 1);
+    EXPECT_EQ(f.numero->value(), 0);
+    EXPECT_EQ(f.focusWidget(), f.edit1);
+    f.numero->setFocus();
+    roda(f.numero);
+    EXPECT_NE(f.numero->value(), 0);
+    f.combo->setFocus();
+    roda(f.combo);
+    EXPECT_NE(f.combo->currentIndex(), 1);
 }
 
 TEST_F(Formularios, ListasDeConsultasENavegacaoDoFormulario)

@@ -17,19 +17,8 @@ public:
         if (paginas.isEmpty())
             return false;
         QPrinter impressora(QPrinter::HighResolution);
-        if (!opcoes.impressora.isEmpty()) {
-            if (QPrinterInfo::printerInfo(opcoes.impressora).isNull())
-                return false;
-            impressora.setPrinterName(opcoes.impressora);
-        }
-        if (opcoes.copias > 0) {
-            // The fiscal documents are printed one side per sheet, whatever the queue's default.
-            impressora.setDuplex(QPrinter::DuplexNone);
-            impressora.setCopyCount(opcoes.copias);
-        }
-        impressora.setDocName(opcoes.tituloJob);
-        impressora.setFullPage(true);
-        impressora.setPageSize(paginas.first().tamanho);
+        if (!Prepara_Impressora(impressora, paginas, opcoes))
+            return false;
         if (opcoes.visualizar) {
             QPrintPreviewDialog previa(&impressora);
             QObject::connect(&previa, &QPrintPreviewDialog::paintRequested,
@@ -44,6 +33,31 @@ public:
         return Desenha_Paginas(paginas, impressora) > 0;
     }
 };
+
+} // namespace
+
+bool Prepara_Impressora(QPrinter& impressora, const QList<PaginaRelatorio>& paginas, const OpcoesImpressao& opcoes)
+{
+    if (!opcoes.impressora.isEmpty()) {
+        if (QPrinterInfo::printerInfo(opcoes.impressora).isNull())
+            return false;
+        impressora.setPrinterName(opcoes.impressora);
+    }
+    if (opcoes.copias > 0) {
+        // The fiscal documents are printed one side per sheet, whatever the queue's default.
+        impressora.setDuplex(QPrinter::DuplexNone);
+        impressora.setCopyCount(opcoes.copias);
+    }
+    impressora.setDocName(opcoes.tituloJob);
+    // What a PDF printer writes as the document's producer: this program, as in its own PDFs.
+    impressora.setCreator(InfoPDF().criador);
+    impressora.setFullPage(true);
+    if (!paginas.isEmpty())
+        impressora.setPageSize(paginas.first().tamanho);
+    return true;
+}
+
+namespace {
 
 std::unique_ptr<DestinoImpressao>& destinoAtual()
 {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+class QPrinter;
+
 // Graphic documents sent to a printer, or shown in the preview, as one job.
 namespace pellurix {
 
@@ -26,5 +28,9 @@ public:
 };
 void definirDestinoImpressao(std::unique_ptr<DestinoImpressao> destino);
 DestinoImpressao& destinoImpressao();
+
+// The printer made ready for a job as the program prints it: the queue (false when the one named does not
+// exist), copies one side per sheet, the job's title and this program as its creator, the first page's size.
+bool Prepara_Impressora(QPrinter& impressora, const QList<PaginaRelatorio>& paginas, const OpcoesImpressao& opcoes);
 
 } // namespace pellurix

@@ -317,6 +317,16 @@ TEST_F(DANFCe, NotasCarregadasNumSoJobEUmPDFPorNota)
     EXPECT_EQ(destino->opcoes.first().impressora, QStringLiteral("caixa"));
     EXPECT_EQ(destino->opcoes.first().copias, 2);
     EXPECT_TRUE(destino->opcoes.first().visualizar);
+    // The job carries the document's name (what a PDF printer writes as its title), not a file name.
+    EXPECT_EQ(destino->opcoes.first().tituloJob, QStringLiteral("DANFC-e - NFC-e nº 000.000.010"));
+    {
+        TDANFCeBobina rolo;
+        rolo.setDfxNFe(&componente);
+        rolo.ImprimirDANFE();
+    }
+    ASSERT_EQ(destino->opcoes.size(), 2);
+    EXPECT_EQ(destino->opcoes.last().tituloJob, QStringLiteral("DANFC-e - NFC-e nº 000.000.010"));
+    a4.setDfxNFe(&componente);
 
     a4.setPathPDF(pasta.path());
     componente.NotasFiscais().Clear();
@@ -330,7 +340,7 @@ TEST_F(DANFCe, NotasCarregadasNumSoJobEUmPDFPorNota)
     EXPECT_TRUE(QFile::exists(arquivos[0]) && QFile::exists(arquivos[1]));
 
     const auto info = teste::InfoPDF(arquivos[0]);
-    EXPECT_EQ(info.value(QStringLiteral("Title")), QStringLiteral("DANFE - Nota fiscal nº 000.000.010"));
+    EXPECT_EQ(info.value(QStringLiteral("Title")), QStringLiteral("DANFC-e - NFC-e nº 000.000.010"));
     EXPECT_EQ(info.value(QStringLiteral("Keywords")),
         QStringLiteral("Número:000.000.010; Data de emissão: 14/12/2026; Destinatário: MARIA DA SILVA; CNPJ: "
                        "12345678909; Valor total: 47,06"));

@@ -210,6 +210,31 @@ TEST_F(TelasCaixa, AberturaPelaTelaPropoeTesourariaEAbre)
         valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE DEPARTAMENTO = 'TESOURARIA'")), QStringLiteral("1"));
 }
 
+TEST_F(TelasCaixa, AberturaGravaOOperadorDaSenhaDigitada)
+{
+    definirSenhas({ { 1, "1" } });
+    // Per date the password is optional, yet one typed names who opened the day, as it does per operator.
+    for (const char* porOperador : { "N", "S" }) {
+        SCOPED_TRACE(porOperador);
+        configurar("GERAL-CAIXAPOROPERADOR", porOperador);
+        executarSql({ "DELETE FROM AB_CAIX WHERE DEPARTAMENTO = 'TESOURARIA'" });
+        TF_Ab_Caixa tela;
+        tela.BtnNovoClick();
+        ASSERT_EQ(tela.CbDepartamento->currentText(), QStringLiteral("TESOURARIA"));
+        QTest::keyClicks(tela.EdSenhaOperador, QStringLiteral("9"));
+        mensagens().responder(RespOK);
+        tela.btnSalvarClick();
+        EXPECT_EQ(ultimaMensagem(), QStringLiteral("Senha do Operador Inválida."));
+        QTest::keyClicks(tela.EdSenhaOperador, QStringLiteral("1"));
+        mensagens().responder(RespOK);
+        tela.btnSalvarClick();
+        EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa aberto com sucesso."));
+        EXPECT_EQ(tela.EdNomeOperador->text(), QStringLiteral("TÉCNICO"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT OPERADOR FROM AB_CAIX WHERE DEPARTAMENTO = 'TESOURARIA'")),
+            QStringLiteral("1"));
+    }
+}
+
 TEST_F(TelasCaixa, EscolhaDoDiaETurnos)
 {
     // A day opened 60 days ago and still open is listed beside the month's.
