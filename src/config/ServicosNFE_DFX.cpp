@@ -1,5 +1,6 @@
 #include "config/ConfigNFE_DFX.h"
 
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/eventos/EnvEventoNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
@@ -348,20 +349,13 @@ QString TConfigNFE_DFX::BaixarXMLPelaChave(
             if (!xml.contains(QLatin1String("<resNFe"))) {
                 nfe->NotasFiscais().LoadFromString(xml);
                 NotaFiscal& nota = nfe->NotasFiscais()[0];
-                // Only the digits of the loaded key name the file, so no document can write outside the folder.
-                QString chaveLida;
-                for (const QChar c : nota.NumID())
-                    if (c.isDigit())
-                        chaveLida += c;
-                nota.GravarXML(chaveLida + QStringLiteral("-nfe.xml"), pasta);
+                // Only the letters and digits of the loaded key name the file, so no document can write
+                // outside the folder.
+                nota.GravarXML(nota.NumID() + QStringLiteral("-nfe.xml"), pasta);
                 resposta = xml;
                 return resposta;
             }
-            QString chaveDada;
-            for (const QChar c : chave)
-                if (c.isDigit())
-                    chaveDada += c;
-            QFile arquivo(QDir(pasta).filePath(chaveDada + QStringLiteral("-nfe.xml")));
+            QFile arquivo(QDir(pasta).filePath(dfe::CaracteresChave(chave) + QStringLiteral("-nfe.xml")));
             if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(xml.toUtf8()) < 0)
                 throw Erro(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo.fileName());
             resposta.clear();

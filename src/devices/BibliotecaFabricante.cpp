@@ -1,12 +1,12 @@
 #include "devices/BibliotecaFabricante.h"
 
+#include "platform/BibliotecaDinamica.h"
 #include "platform/Caminhos.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/ini/IniLocal.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QFileInfo>
-#include <QLibrary>
 
 namespace pellurix {
 
@@ -36,13 +36,13 @@ BibliotecaFabricante::BibliotecaFabricante(int tipo, QString nomePadrao)
 BibliotecaFabricante::~BibliotecaFabricante()
 {
     // The maker's library keeps its port open while loaded; unloading it lets the port go.
-    if (m_biblioteca && m_biblioteca->isLoaded())
-        m_biblioteca->unload();
+    if (m_biblioteca)
+        m_biblioteca->fechar();
 }
 
 bool BibliotecaFabricante::carregada() const
 {
-    return m_biblioteca && m_biblioteca->isLoaded();
+    return m_biblioteca && m_biblioteca->aberta();
 }
 
 bool BibliotecaFabricante::carregar()
@@ -62,14 +62,14 @@ bool BibliotecaFabricante::carregar()
     }
     // Exactly the file named (a bare name lies in the program's folder): no search for other names.
     const QString local = plataforma::caminhoLocal(arquivo);
-    auto biblioteca = std::make_unique<QLibrary>(QFileInfo(local).absoluteFilePath());
+    auto biblioteca = std::make_unique<plataforma::BibliotecaDinamica>();
     const bool existe = QFileInfo::exists(local);
-    if (!existe || !biblioteca->load()) {
+    if (!existe || !biblioteca->abrir(local)) {
         ExibeMsg(QStringLiteral("Não foi possível carregar a biblioteca \"%1\" da impressora fiscal tipo %2.|%3||"
                                 "Nada foi enviado à impressora.")
                      .arg(arquivo)
                      .arg(m_tipo)
-                     .arg(existe ? biblioteca->errorString() : QStringLiteral("O arquivo não existe.")),
+                     .arg(existe ? biblioteca->erro() : QStringLiteral("O arquivo não existe.")),
             kTitulo, MsgErro);
         return false;
     }
@@ -81,11 +81,11 @@ void* BibliotecaFabricante::endereco(const char* nome)
 {
     if (!carregar())
         return nullptr;
-    if (QFunctionPointer f = m_biblioteca->resolve(nome))
-        return reinterpret_cast<void*>(f);
+    if (void* f = m_biblioteca->simbolo(nome))
+        return f;
     ExibeMsg(QStringLiteral("A função %1 não foi encontrada na biblioteca \"%2\" da impressora fiscal tipo %3.||"
                             "Nada foi enviado à impressora.")
-                 .arg(QString::fromLatin1(nome), m_biblioteca->fileName())
+                 .arg(QString::fromLatin1(nome), m_biblioteca->arquivo())
                  .arg(m_tipo),
         kTitulo, MsgErro);
     return nullptr;

@@ -4,13 +4,15 @@
 #include <memory>
 #include <optional>
 
-class QLibrary;
-
 // The maker's library of a fiscal-printer type, loaded by the file name the workstation's settings give
 // (the user's local INI, section "Imp_Fiscal", key "Imp_Fiscal-Biblioteca_" + the type; empty by
 // default). The functions are found by name when an operation needs them. A library or function that is
 // missing is told to the user, naming it and the printer type; nothing stands in for it.
 namespace pellurix {
+
+namespace plataforma {
+class BibliotecaDinamica;
+}
 
 #if defined(_WIN32)
 #define PELLURIX_ECF_CHAMADA __stdcall
@@ -52,7 +54,7 @@ private:
     void* endereco(const char* nome);
     int m_tipo;
     QString m_nomePadrao;
-    std::unique_ptr<QLibrary> m_biblioteca;
+    std::unique_ptr<plataforma::BibliotecaDinamica> m_biblioteca;
 };
 
 } // namespace pellurix

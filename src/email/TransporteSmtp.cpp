@@ -3,6 +3,7 @@
 #include "platform/Caminhos.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <cstring>
 #include <curl/curl.h>
@@ -107,6 +108,18 @@ CURLcode prepararTls(CURL*, void* sslctx, void* dados)
     return X509_STORE_load_file(autoridades, c->arquivoCAs.constData()) == 1 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
 }
 
+// The server runs on this machine: nothing travels on a network between the program and it.
+bool servidorLocal(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QString endereco = host;
+    if (endereco.startsWith(QLatin1Char('[')) && endereco.endsWith(QLatin1Char(']')))
+        endereco = endereco.mid(1, endereco.size() - 2);
+    const QHostAddress ip(endereco);
+    return !ip.isNull() && ip.isLoopback();
+}
+
 QString textoDoCodigo(CURLcode codigo)
 {
     switch (codigo) {
@@ -186,8 +199,13 @@ ResultadoSmtp Envia_Smtp(const ConexaoSmtp& conexao, const QString& remetente, c
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, erro);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROXY, "");
-    if (conexao.seguranca == SegurancaSmtp::Starttls)
-        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    // Without TLS asked for, STARTTLS is still used whenever the server offers it; the password goes over
+    // a plain connection only to a server on this machine.
+    const bool credenciais = !conexao.usuario.isEmpty();
+    const bool exigeStarttls = conexao.seguranca == SegurancaSmtp::Starttls
+        || (conexao.seguranca == SegurancaSmtp::Nenhuma && credenciais && !servidorLocal(host));
+    if (!implicita)
+        curl_easy_setopt(h, CURLOPT_USE_SSL, long(exigeStarttls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -231,6 +249,10 @@ ResultadoSmtp Envia_Smtp(const ConexaoSmtp& conexao, const QString& remetente, c
         return resultado;
     }
     resultado.erro = QStringLiteral("Erro %1 - %2").arg(int(codigo)).arg(textoDoCodigo(codigo));
+    if (codigo == CURLE_USE_SSL_FAILED && conexao.seguranca == SegurancaSmtp::Nenhuma)
+        resultado.erro += QStringLiteral(": a senha da conta não é enviada por uma conexão sem criptografia. Marque "
+                                         "\"Usa TLS/SSL?\" na conta, com a porta segura do servidor, ou use um "
+                                         "servidor que ofereça conexão segura");
     const QString detalhe = QString::fromUtf8(erro).trimmed();
     if (!detalhe.isEmpty())
         resultado.erro += QStringLiteral(" (") + detalhe + QLatin1Char(')');

@@ -5,14 +5,16 @@
 #include <QStringList>
 #include <functional>
 
-// The SMTP conversation, on libcurl: connect (implicit TLS, STARTTLS required, or plain), authenticate,
-// hand the message over, quit. TLS is 1.2 at least and the server's chain and host name are verified
-// against the system's authorities and an optional bundle of extra ones. What the server answered goes
-// with every failure; credentials never reach the status lines or the failure text.
+// The SMTP conversation, on libcurl: connect (implicit TLS, STARTTLS required, or plain upgraded with
+// STARTTLS whenever the server offers it), authenticate, hand the message over, quit. TLS is 1.2 at least
+// and the server's chain and host name are verified against the system's authorities and an optional
+// bundle of extra ones. Credentials never cross an unencrypted connection except to a server on this
+// machine: a plain server elsewhere is refused before the login. What the server answered goes with every
+// failure; credentials never reach the status lines or the failure text.
 namespace pellurix::email {
 
 enum class SegurancaSmtp {
-    Nenhuma, // plain SMTP
+    Nenhuma, // no TLS asked for: STARTTLS when offered (required before a login, but on this machine)
     Implicita, // TLS from the first byte (smtps)
     Starttls, // plain connection upgraded with STARTTLS, refused when the server does not offer it
 };

@@ -3,6 +3,7 @@
 #include "devices/ApoioImpressoraFiscal.h"
 #include "dfe/core/tabelas/Conversao.h"
 #include "dfe/core/tabelas/Estados.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/core/texto/FusoHorario.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
@@ -142,7 +143,8 @@ void PreenchedorNFCe::DadosDoEmitenteDFX(TNFe& nfe) const
         bool ok = false;
         auto& emitente = nfe.Emit;
         const ValoresEmpresa empresa(m_filial);
-        emitente.CNPJCPF = Somente_Digitos(empresa("EMPRESA-CGC"));
+        // An alphanumeric CNPJ keeps its letters: they go into the access key and the QR code.
+        emitente.CNPJCPF = dfe::DocumentoSemMascara(empresa("EMPRESA-CGC"));
         emitente.IE = Somente_Digitos(empresa("EMPRESA-INSC_ESTADUAL"));
         emitente.xNome = empresa("EMPRESA-NOME");
         emitente.xFant = empresa("EMPRESA-NOME_FANTASIA");
@@ -173,7 +175,7 @@ void PreenchedorNFCe::DadosDoDestinatarioDFX(DocumentoNFCe& doc, bool contingenc
         bool ok = false;
         DestinatarioNFCe& r = doc.destinatario;
         auto& dest = nfe.Dest;
-        QString documento = Somente_Digitos(r.cgcCpf);
+        QString documento = dfe::DocumentoSemMascara(r.cgcCpf);
         QString nome = nfe.Ide.tpAmb == dfe::TdfxTipoAmbiente::taHomologacao
             ? QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL")
             : r.nome;
@@ -184,7 +186,7 @@ void PreenchedorNFCe::DadosDoDestinatarioDFX(DocumentoNFCe& doc, bool contingenc
             && silencioso("NOTA_FISCAL_CONSUMIDOR-PERGUNTAR_SEMPRE_CPF_NA_NOTA", m_filial) == QStringLiteral("S")) {
             QString resposta;
             Pergunta_CPF_CNPJ_No_Cupom(doc.chave, QStringLiteral("VEN_NF"), QStringLiteral("CGC_CPF"), resposta);
-            documento = Somente_Digitos(resposta);
+            documento = dfe::DocumentoSemMascara(resposta);
             r.cgcCpf = resposta;
         }
         dest.CNPJCPF = documento;
@@ -232,7 +234,7 @@ void PreenchedorNFCe::DadosPagamentoDFX(const DocumentoNFCe& doc, TNFe& nfe) con
                 || natureza == QStringLiteral("pix"))
                 det.tpIntegra = dfe::StrTotpIntegra(ok, QStringLiteral("2"));
             if (temBandeiras && (tPag == QStringLiteral("03") || tPag == QStringLiteral("04"))) {
-                det.CNPJ = Somente_Digitos(silencioso("EMPRESA-CGC", m_filial));
+                det.CNPJ = dfe::DocumentoSemMascara(silencioso("EMPRESA-CGC", m_filial));
                 const QString bandeira = Le_Valor_Ini(bandeiras, QStringLiteral("BANDEIRAS"), natureza).trimmed();
                 det.tBand = dfe::StrToBandeiraCartao(ok, bandeira.isEmpty() ? QStringLiteral("01") : bandeira);
             }

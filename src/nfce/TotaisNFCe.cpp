@@ -1,6 +1,7 @@
 #include "nfce/TotaisNFCe.h"
 
 #include "dfe/core/tabelas/Conversao.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/nfe/tabelas/ConversaoNFe.h"
 
 namespace pellurix {
@@ -19,15 +20,6 @@ bool cstTributado(const QString& situacao)
     static const QStringList kCst { QStringLiteral("00"), QStringLiteral("10"), QStringLiteral("20"),
         QStringLiteral("30"), QStringLiteral("70"), QStringLiteral("90") };
     return kCst.contains(situacao.trimmed().mid(1, 2));
-}
-
-QString digitos(const QString& texto)
-{
-    QString d;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            d += c;
-    return d;
 }
 
 } // namespace
@@ -157,7 +149,7 @@ void PreencheTotaisNFCe(const DocumentoTotalNFCe& d, dfe::nfe::TNFe& nfe)
     bool ok = false;
     nfe.Transp.modFrete = dfe::nfe::StrToModFrete(ok, d.frete > zero ? QStringLiteral("1") : QStringLiteral("9"));
     if (d.frete > zero)
-        nfe.Transp.Transporta.CNPJCPF = digitos(d.cnpjEmpresa);
+        nfe.Transp.Transporta.CNPJCPF = dfe::DocumentoSemMascara(d.cnpjEmpresa);
 
     if (!servicos.isZero()) {
         auto& iss = nfe.Total.ISSQNtot;

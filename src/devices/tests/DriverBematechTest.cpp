@@ -6,7 +6,9 @@
 #include "shared/mensagens/MensagensRoteirizadas.h"
 #include "shared/seguranca/Acesso.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -248,6 +250,23 @@ TEST_F(ComBibliotecaFalsa, CarregadorDaBiblioteca)
     // The functions it has still work.
     EXPECT_TRUE(ECF_LeituraX());
     EXPECT_EQ(mensagens().registros().size(), 4);
+}
+
+// The file named is the file loaded: a variant of it in a processor-specific subfolder beside it (here a
+// copy that lacks the drawer function) is never taken instead.
+TEST_F(ComBibliotecaFalsa, BibliotecaAbertaPeloCaminhoExato)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("BEMAFI32.DLL"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PELLURIX_BEMAFI32_FALSO), arquivo));
+    for (const char* subpasta : { "haswell", "x86-64-v3", "glibc-hwcaps/x86-64-v3", "tls" }) {
+        const QString variante = pasta.filePath(QLatin1String(subpasta) + QStringLiteral("/BEMAFI32.DLL"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(variante).path()));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PELLURIX_BEMAFI32_SEM_GAVETA), variante));
+    }
+    nomearBiblioteca(arquivo);
+    EXPECT_TRUE(ECF_AcionaGaveta());
+    EXPECT_TRUE(mensagens().registros().isEmpty()) << mensagens().registros().value(0).texto.toStdString();
 }
 
 // Truncation and rounding ask the printer's state first; an unknown mode sends nothing.

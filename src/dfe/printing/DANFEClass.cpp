@@ -255,7 +255,7 @@ bool TDfxNFeDANFEClass::DeveImprimirDescAcresc(const Decimal& valor) const
 
 QString TDfxNFeDANFEClass::RotuloDocReferenciado(const QString& chave)
 {
-    const QString modelo = SomenteDigitos(chave).mid(20, 2);
+    const QString modelo = CaracteresChave(chave).mid(20, 2);
     if (modelo == QStringLiteral("65"))
         return QStringLiteral("NFCe Ref.:");
     if (modelo == QStringLiteral("59"))

@@ -1,6 +1,7 @@
 #include "dfe/printing/DANFeReport.h"
 
 #include "dfe/core/tabelas/Conversao.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/componente/NFeExcecao.h"
 #include "dfe/nfe/modelo/NFe.h"
@@ -408,7 +409,7 @@ QString TDfxDFeDANFeReport::NomeArquivoPDF(const QString& idDocumento, const QSt
 {
     // Only a bare file name is taken, so no name reaches outside the chosen folder.
     const QString nome
-        = m_nomeDocumento.isEmpty() ? SomenteDigitos(idDocumento) + sufixo : QFileInfo(m_nomeDocumento).fileName();
+        = m_nomeDocumento.isEmpty() ? CaracteresChave(idDocumento) + sufixo : QFileInfo(m_nomeDocumento).fileName();
     return QDir::cleanPath(QDir(plataforma::caminhoLocal(PastaPDF())).filePath(nome));
 }
 
@@ -448,10 +449,10 @@ QList<std::pair<int, const TNFe*>> TDfxDFeDANFeReport::EventosComNotas(const TNF
             pares.append({ e, nfe });
             continue;
         }
-        const QString chave = SomenteDigitos(eventos[e].InfEvento.chNFe);
+        const QString chave = CaracteresChave(eventos[e].InfEvento.chNFe);
         const TNFe* par = nullptr;
         for (int n = 0; n < QuantidadeNotas() && !par; ++n)
-            if (SomenteDigitos(Nota(n).infNFe.ID) == chave)
+            if (CaracteresChave(Nota(n).infNFe.ID) == chave)
                 par = &Nota(n);
         pares.append({ e, par });
     }

@@ -94,8 +94,8 @@ QString TextoQRCode(const TDfxDFeDANFeReport& danfe, const TNFe& nfe)
     if (!c)
         return {};
     const QString destinatario
-        = !nfe.Dest.idEstrangeiro.isEmpty() ? nfe.Dest.idEstrangeiro : SomenteDigitos(nfe.Dest.CNPJCPF);
-    return c->GetURLQRCode(nfe.Ide.cUF, nfe.Ide.tpAmb, SomenteDigitos(nfe.infNFe.ID), destinatario, nfe.Ide.dEmi,
+        = !nfe.Dest.idEstrangeiro.isEmpty() ? nfe.Dest.idEstrangeiro : DocumentoSemMascara(nfe.Dest.CNPJCPF);
+    return c->GetURLQRCode(nfe.Ide.cUF, nfe.Ide.tpAmb, CaracteresChave(nfe.infNFe.ID), destinatario, nfe.Ide.dEmi,
         nfe.Total.ICMSTot.vNF, nfe.Total.ICMSTot.vICMS, nfe.signature.DigestValue, nfe.infNFe.GetVersao());
 }
 
@@ -112,7 +112,7 @@ QString ChaveOuNaoEnviada(const TNFe& nfe, bool qualquerEmissao, bool* naoEnviad
     const bool nao = nfe.procNFe.cStat == 0 && (qualquerEmissao || !contingencia(nfe));
     if (naoEnviada)
         *naoEnviada = nao;
-    return nao ? QStringLiteral("NFC-E NÃO ENVIADA PARA SEFAZ") : FormatarChaveAcesso(SomenteDigitos(nfe.infNFe.ID));
+    return nao ? QStringLiteral("NFC-E NÃO ENVIADA PARA SEFAZ") : FormatarChaveAcesso(nfe.infNFe.ID);
 }
 
 namespace {

@@ -59,8 +59,9 @@ TEST_F(EnvioEmail, EntregaNosTresModosPelasContasUmETres)
         int conta;
         bool pelaJanela;
     } casos[] = {
-        { Modo::Simples, "smtp.empresa.test", "0", 1, true },
-        { Modo::Simples, "smtp.empresa.test", "S", 3, false },
+        // A plain server takes the password only on this machine.
+        { Modo::Simples, "127.0.0.1", "0", 1, true },
+        { Modo::Simples, "localhost", "S", 3, false },
         { Modo::TlsImplicito, "smtp.gmail.test", "1", 1, false },
         { Modo::TlsImplicito, "smtp.empresa.test", "1", 3, true },
         { Modo::Starttls, "smtp.live.test", "1", 1, true },
@@ -202,6 +203,50 @@ TEST_F(EnvioEmail, RecusasNaoEntregamEDizemPorque)
         EXPECT_TRUE(peer.comandos().contains(u("CONEXAO")));
         definirTempoLimiteSmtp(0);
         mensagens().limpar();
+    }
+}
+
+// "Usa TLS/SSL?" unchecked: STARTTLS whenever the server offers it; a plain server elsewhere never gets
+// the password (a clear message instead), but takes a message that needs no login.
+TEST_F(EnvioEmail, SemTlsMarcadoASenhaNuncaVaiEmClaro)
+{
+    PELLURIX_EXIGE_SERVIDOR_SMTP();
+    const auto autenticou
+        = [](const QStringList& comandos) { return comandos.contains(QRegularExpression(u("^AUTH"))); };
+    {
+        SCOPED_TRACE("servidor que oferece STARTTLS");
+        ServidorSmtpTeste& peer = iniciarPeer({ Modo::Starttls });
+        gravarConta(1, u("smtp.empresa.test"), peer.porta(), u("0"), kUsuario, kSenha);
+        EXPECT_TRUE(Envia_Email_Pela_Conta(u("a@t.test"), kCorpo, kAssunto, {}, u("1")));
+        const QStringList comandos = peer.comandos();
+        ASSERT_TRUE(comandos.contains(u("STARTTLS"))) << comandos.join(u(",")).toStdString();
+        EXPECT_LT(comandos.indexOf(u("STARTTLS")), comandos.indexOf(QRegularExpression(u("AUTH .*"))));
+        EXPECT_EQ(peer.mensagens().size(), 1);
+    }
+    {
+        SCOPED_TRACE("servidor sem criptografia em outra máquina");
+        ServidorSmtpTeste& peer = iniciarPeer({ Modo::Simples });
+        gravarConta(1, u("smtp.empresa.test"), peer.porta(), u("0"), kUsuario, kSenha);
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Envia_Email_Pela_Conta(u("a@t.test"), kCorpo, kAssunto, {}, u("1")));
+        EXPECT_TRUE(mensagens().exibiu(u("Não foi possível conectar-se ao servidor SMTP.")));
+        EXPECT_TRUE(mensagens().exibiu(u("a senha da conta não é enviada por uma conexão sem criptografia")));
+        EXPECT_TRUE(peer.comandos().contains(u("EHLO")));
+        EXPECT_FALSE(autenticou(peer.comandos())) << peer.comandos().join(u(",")).toStdString();
+        EXPECT_TRUE(peer.mensagens().isEmpty());
+        mensagens().limpar();
+    }
+    {
+        SCOPED_TRACE("servidor sem criptografia e sem login");
+        ServidorSmtpTeste::Opcoes semLogin { Modo::Simples };
+        semLogin.usuario.clear();
+        ServidorSmtpTeste& peer = iniciarPeer(semLogin);
+        ConexaoSmtp conexao;
+        conexao.host = u("smtp.empresa.test");
+        conexao.porta = peer.porta();
+        EXPECT_TRUE(Envia_Smtp(conexao, kUsuario, { u("a@t.test") }, "Subject: teste\r\n\r\nteste\r\n").enviado);
+        EXPECT_FALSE(autenticou(peer.comandos()));
+        EXPECT_EQ(peer.mensagens().size(), 1);
     }
 }
 

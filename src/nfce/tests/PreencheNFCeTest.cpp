@@ -117,6 +117,24 @@ TEST_F(PreencheNFCe, DestinatarioEContingencia)
     EXPECT_TRUE(nota().NFe.Ide.dhCont.isValid());
 }
 
+// A branch and a consumer with alphanumeric CNPJs: both keep their letters, and the note's key (made by the
+// library from the issuer's CNPJ) carries the issuer's.
+TEST_F(PreencheNFCe, CNPJAlfanumericoMantemAsLetras)
+{
+    config("EMPRESA-CGC", QStringLiteral("12.ABC.345/01DE-35"));
+    sql(QStringLiteral("UPDATE VEN_NF SET CGC_CPF = '98.XYZ.765/0001-57', NOME_CLI = 'CLIENTE ALFA' WHERE "
+                       "CHAVE_TABELA = %1")
+            .arg(nfc));
+    const QString xml = gerar();
+    EXPECT_EQ(nota().NFe.Emit.CNPJCPF, QStringLiteral("12ABC34501DE35"));
+    EXPECT_EQ(nota().NFe.Dest.CNPJCPF, QStringLiteral("98XYZ765000157"));
+    const QString chave = nota().NumID();
+    ASSERT_EQ(chave.size(), 44) << chave.toStdString();
+    EXPECT_EQ(chave.mid(6, 14), QStringLiteral("12ABC34501DE35"));
+    EXPECT_TRUE(xml.contains(QStringLiteral(" Id=\"NFe") + chave + QLatin1Char('"'))) << xml.left(300).toStdString();
+    EXPECT_TRUE(xml.contains(QLatin1String("<emit><CNPJ>12ABC34501DE35</CNPJ>"))) << xml.toStdString();
+}
+
 // The items from the document's rows: the header discount's residue on the largest line, the addition spread
 // so the lines add up to the header's, a CFOP 5.933 line and a partner's service taxed by ISSQN (the partner's
 // share named in the line), all in a note both schema series accept.

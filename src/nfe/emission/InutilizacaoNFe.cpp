@@ -1,6 +1,7 @@
 #include "nfe/emission/InutilizacaoNFe.h"
 
 #include "config/ConfigNFE_DFX.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "platform/Relogio.h"
 #include "shared/core/Erros.h"
@@ -46,7 +47,7 @@ CamposInutilizacao Campos_Iniciais_Inutilizacao(const OrigemInutilizacao& origem
     const QString filial = QString::number(filialDaNF(origem));
     c.ano = plataforma::hoje().toString(QStringLiteral("yy"));
     c.serie = Somente_Digitos(Config_NF_Filial(QStringLiteral("NOTA_FISCAL-SERIENF"), filial)).left(3);
-    c.cnpj = Somente_Digitos(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), filial));
+    c.cnpj = dfe::DocumentoSemMascara(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), filial));
     c.nfInicial = c.nfFinal = origem.nrNF.trimmed();
     return c;
 }
@@ -66,9 +67,11 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
             return r;
         }
     }
-    // Typed numbers and series reach the request only as digits.
-    for (QString* campo : { &campos.ano, &campos.serie, &campos.modelo, &campos.nfInicial, &campos.nfFinal, &campos.cnpj })
+    // Typed numbers and series reach the request only as digits; the CNPJ keeps the letters of an
+    // alphanumeric one.
+    for (QString* campo : { &campos.ano, &campos.serie, &campos.modelo, &campos.nfInicial, &campos.nfFinal })
         *campo = Somente_Digitos(*campo);
+    campos.cnpj = dfe::DocumentoSemMascara(campos.cnpj);
     campos.serie = campos.serie.left(3);
     if (ExibeMsg(QStringLiteral("Tem certeza que deseja inutilizar a faixa informada?||(De ") + campos.nfInicial
                 + QStringLiteral(" a ") + campos.nfFinal + QStringLiteral("?)"),
@@ -85,7 +88,8 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
     resposta << t("Carregando configurações...");
     r.enviado = true;
     const int filial = filialDaNF(origem);
-    const QString cnpj = Somente_Digitos(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), QString::number(filial)));
+    const QString cnpj
+        = dfe::DocumentoSemMascara(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), QString::number(filial)));
     QString retorno;
     const QString devolvido = TConfigNFE_DFX::InutilizarNumeracaoDFX(campos.ano, campos.justificativa.toUpper(),
         campos.serie, campos.nfInicial, campos.nfFinal, campos.modelo, cnpj, retorno);

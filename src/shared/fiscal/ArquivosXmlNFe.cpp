@@ -5,6 +5,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
@@ -80,21 +81,6 @@ QSqlQuery contingencia(const QString& coluna, const QString& numeroPedido, const
         { numeroPedido });
 }
 
-// 44 characters, digits but for the issuer's CNPJ (positions 7 to 18), which may hold capital letters.
-// Anything else would only name another file than a document's.
-bool chaveAcessoBemFormada(const QString& chave)
-{
-    if (chave.size() != 44)
-        return false;
-    for (qsizetype i = 0; i < chave.size(); ++i) {
-        const QChar c = chave.at(i);
-        const bool letraDoCNPJ = i >= 6 && i <= 17 && c >= u'A' && c <= u'Z';
-        if (!(c >= u'0' && c <= u'9') && !letraDoCNPJ)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString Pasta_XML_Filial(const QString& pastaLog20, int filial)
@@ -143,7 +129,8 @@ void Caminho_XML_NFe_Venda(const QString& chaveVenda, QString& caminho)
 
 QString Carrega_XML_NFCe(const QString& chaveAcesso, const QString& pastaNFe, bool autorizada)
 {
-    if (!chaveAcessoBemFormada(chaveAcesso))
+    // Exactly a key, without blanks around it: anything else would name another file than a document's.
+    if (chaveAcesso.isEmpty() || Chave_Acesso_Valida(chaveAcesso) != chaveAcesso)
         throw Erro(QStringLiteral("Chave de acesso da NFC-e inválida: \"%1\". O arquivo XML não foi procurado.")
                        .arg(chaveAcesso));
     const QString sufixo = autorizada ? QStringLiteral("-nfce.xml") : QStringLiteral("-nfce-contingencia.xml");

@@ -25,9 +25,12 @@ QString Chave_Acesso_Valida(const QString& texto)
     const QString k = texto.trimmed();
     if (k.size() != 44)
         return {};
-    for (const QChar c : k)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+    for (qsizetype i = 0; i < k.size(); ++i) {
+        const QChar c = k.at(i);
+        const bool letraDoCNPJ = i >= 6 && i <= 17 && c >= u'A' && c <= u'Z';
+        if (!(c >= u'0' && c <= u'9') && !letraDoCNPJ)
             return {};
+    }
     return k;
 }
 

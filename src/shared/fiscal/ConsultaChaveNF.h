@@ -11,7 +11,8 @@ namespace pellurix {
 
 class UnidadeDeTrabalho;
 
-// The 44 digits of an access key; empty for any other text.
+// The 44 characters of an access key: digits, but for the issuer's CNPJ (positions 7 to 18), which may hold
+// capital letters. Empty for any other text, so nothing else names a document's file.
 QString Chave_Acesso_Valida(const QString& texto);
 
 // A status of the note itself, as a consultation by key gives it: authorised (100, 150), cancelled (101, 135, 151,

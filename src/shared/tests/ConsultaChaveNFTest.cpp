@@ -17,8 +17,12 @@ const QString kResposta = QStringLiteral("<retConsSitNFe versao=\"4.00\"><cStat>
 TEST(ConsultaChaveNF, ChaveDe44Digitos)
 {
     EXPECT_EQ(Chave_Acesso_Valida(QLatin1Char(' ') + kChave + QLatin1Char(' ')), kChave);
-    for (const QString& errada :
-        { kChave.left(43), kChave + QLatin1Char('1'), kChave.left(43) + QLatin1Char('X'), QString() })
+    // An issuer's alphanumeric CNPJ keeps its capital letters (positions 7 to 18), and only there.
+    const QString alfanumerica = QStringLiteral("53240312ABC34501DE35650010000001231123456798");
+    EXPECT_EQ(Chave_Acesso_Valida(alfanumerica), alfanumerica);
+    for (const QString& errada : { kChave.left(43), kChave + QLatin1Char('1'), kChave.left(43) + QLatin1Char('X'),
+             QString(), alfanumerica.toLower(), QStringLiteral("A") + alfanumerica.mid(1),
+             alfanumerica.left(18) + QLatin1Char('A') + alfanumerica.mid(19) })
         EXPECT_TRUE(Chave_Acesso_Valida(errada).isEmpty()) << errada.toStdString();
 }
 

@@ -463,13 +463,11 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
         const QString erro = d.validar(mensagem, QLatin1String(esquema));
         if (!erro.isEmpty())
             problemas << erro;
-        // The signature check refuses two signed elements of one name: one document at a time.
+        // A batch as it came: every note or event in it verified by its own signature.
         if (raizMensagem == QLatin1String("enviNFe"))
-            for (const QString& nota : elementos(mensagem, QStringLiteral("NFe")))
-                problemas << d.verificar(nota, QStringLiteral("infNFe"), QStringLiteral("NFe"));
+            problemas << d.verificar(mensagem, QStringLiteral("infNFe"), QStringLiteral("NFe"));
         if (raizMensagem == QLatin1String("envEvento"))
-            for (const QString& evento : elementos(mensagem, QStringLiteral("evento")))
-                problemas << d.verificar(evento, QStringLiteral("infEvento"), QStringLiteral("evento"));
+            problemas << d.verificar(mensagem, QStringLiteral("infEvento"), QStringLiteral("evento"));
         if (raizMensagem == QLatin1String("inutNFe"))
             problemas << d.verificar(mensagem, QStringLiteral("infInut"), QStringLiteral("inutNFe"));
         problemas.removeAll(QString());

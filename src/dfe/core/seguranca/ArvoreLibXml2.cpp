@@ -131,13 +131,15 @@ xmlNode* localizarNo(xmlNode* no, const QByteArray& nome, const xmlChar* uri)
     return nullptr;
 }
 
-int contarElementos(xmlNode* no, const QByteArray& nome)
+void elementosComNome(xmlNode* no, const QByteArray& nome, QList<xmlNode*>& achados)
 {
-    int total = 0;
-    for (; no; no = no->next)
-        if (no->type == XML_ELEMENT_NODE)
-            total += (nomeConfere(no, nome) ? 1 : 0) + contarElementos(no->children, nome);
-    return total;
+    for (; no; no = no->next) {
+        if (no->type != XML_ELEMENT_NODE)
+            continue;
+        if (nomeConfere(no, nome))
+            achados.append(no);
+        elementosComNome(no->children, nome, achados);
+    }
 }
 
 QByteArray atributo(const xmlNode* no, const char* nome)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <libxml/tree.h>
 #include <memory>
@@ -35,8 +36,9 @@ QByteArray nomeLocal(const QString& nome);
 bool nomeConfere(const xmlNode* no, const QByteArray& nome, const xmlChar* uri = nullptr);
 // Depth first, children before following siblings.
 xmlNode* localizarNo(xmlNode* no, const QByteArray& nome, const xmlChar* uri = nullptr);
-// Every element below and including `no` with that local name.
-int contarElementos(xmlNode* no, const QByteArray& nome);
+// Every element below and including `no` (and its following siblings) with that local name, in document
+// order.
+void elementosComNome(xmlNode* no, const QByteArray& nome, QList<xmlNode*>& achados);
 // The value of an attribute without namespace; empty when absent.
 QByteArray atributo(const xmlNode* no, const char* nome);
 // "/nfeProc/NFe/infNFe"

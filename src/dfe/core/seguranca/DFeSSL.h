@@ -84,7 +84,9 @@ public:
     bool ValidarAssinatura(const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement,
         const QString& SignatureNode = {}, const QString& SelectionNamespaces = {}, bool* cadeiaConfiavel = nullptr);
     // The same check, pinned to the element the signature sits in when verificacao.docElement is given;
-    // hands back the element as verified, which is what a caller may read.
+    // hands back the element as verified, which is what a caller may read. A document holding several
+    // elements of the name (a batch, an event with the authority's answer) passes only when each one is
+    // verified by its own signature.
     bool ValidarAssinatura(
         const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement, VerificacaoAssinatura& verificacao);
 

@@ -151,6 +151,52 @@ bool ehAssinatura(const xmlNode* no)
 {
     return no && nomeConfere(no, "Signature", kNsDsig);
 }
+
+// The Signature a signed element holds as its own: the one Signature among its siblings, where no other
+// element of its name sits.
+xmlNode* assinaturaPropria(xmlNode* assinado)
+{
+    xmlNode* pai = assinado->parent;
+    if (!pai || pai->type != XML_ELEMENT_NODE)
+        return nullptr;
+    xmlNode* assinatura = nullptr;
+    for (xmlNode* no = pai->children; no; no = no->next) {
+        if (no == assinado || no->type != XML_ELEMENT_NODE)
+            continue;
+        if (nomeConfere(no, reinterpret_cast<const char*>(assinado->name)))
+            return nullptr;
+        if (ehAssinatura(no)) {
+            if (assinatura)
+                return nullptr;
+            assinatura = no;
+        }
+    }
+    return assinatura;
+}
+
+// One Signature: its one Reference read and resolved, and its methods.
+QString lerAssinatura(
+    xmlDoc* doc, xmlNode* assinatura, const QString& infElement, const QString& docElement, ReferenciaAssinatura& r)
+{
+    r.assinatura = assinatura;
+    r.signedInfo = filho(assinatura, "SignedInfo");
+    if (!r.signedInfo)
+        return QStringLiteral("Node SignedInfo não encontrado");
+    const QList<xmlNode*> referencias = filhos(r.signedInfo, "Reference");
+    if (referencias.size() != 1)
+        return QStringLiteral("Erro: a assinatura deve ter exatamente uma referência (Reference)");
+    xmlNode* reference = referencias.first();
+    if (QString erro = lerMetodos(r.signedInfo, reference, r); !erro.isEmpty())
+        return erro;
+    if (QString erro = resolverUri(doc, assinatura, atributo(reference, "URI"), infElement, docElement, r);
+        !erro.isEmpty())
+        return erro;
+    r.digestValue = QByteArray::fromBase64(texto(filho(reference, "DigestValue")));
+    r.signatureValue = QByteArray::fromBase64(texto(filho(assinatura, "SignatureValue")));
+    xmlNode* keyInfo = filho(assinatura, "KeyInfo");
+    r.certificado = keyInfo ? texto(localizarNo(keyInfo->children, "X509Certificate", kNsDsig)) : QByteArray();
+    return {};
+}
 } // namespace
 
 xmlNode* LocalizarNoAssinatura(xmlDoc* doc, const QString& infElement)
@@ -177,33 +223,42 @@ xmlNode* LocalizarNoAssinatura(xmlDoc* doc, const QString& infElement)
     return nullptr;
 }
 
-QString LerReferenciaAssinatura(
-    xmlDoc* doc, const QString& infElement, const QString& docElement, ReferenciaAssinatura& r)
+QString LerReferenciasAssinatura(
+    xmlDoc* doc, const QString& infElement, const QString& docElement, QList<ReferenciaAssinatura>& referencias)
 {
-    r = {};
-    // Two elements of the signed element's name: a reader could take the one that was not verified.
-    if (!infElement.isEmpty() && contarElementos(xmlDocGetRootElement(doc), nomeLocal(infElement)) > 1)
-        return QStringLiteral("Erro: o XML tem mais de um elemento \"%1\"").arg(infElement);
-    xmlNode* assinatura = LocalizarNoAssinatura(doc, infElement);
-    if (!assinatura)
-        return QStringLiteral("Erro: Falha ao localizar o nó de Assinatura");
-    r.assinatura = assinatura;
-    r.signedInfo = filho(assinatura, "SignedInfo");
-    if (!r.signedInfo)
-        return QStringLiteral("Node SignedInfo não encontrado");
-    const QList<xmlNode*> referencias = filhos(r.signedInfo, "Reference");
-    if (referencias.size() != 1)
-        return QStringLiteral("Erro: a assinatura deve ter exatamente uma referência (Reference)");
-    xmlNode* reference = referencias.first();
-    if (QString erro = lerMetodos(r.signedInfo, reference, r); !erro.isEmpty())
+    referencias.clear();
+    QList<xmlNode*> assinados;
+    if (!infElement.isEmpty())
+        elementosComNome(xmlDocGetRootElement(doc), nomeLocal(infElement), assinados);
+    if (assinados.size() <= 1) {
+        xmlNode* assinatura = LocalizarNoAssinatura(doc, infElement);
+        if (!assinatura)
+            return QStringLiteral("Erro: Falha ao localizar o nó de Assinatura");
+        ReferenciaAssinatura r;
+        QString erro = lerAssinatura(doc, assinatura, infElement, docElement, r);
+        if (erro.isEmpty())
+            referencias.append(r);
         return erro;
-    if (QString erro = resolverUri(doc, assinatura, atributo(reference, "URI"), infElement, docElement, r);
-        !erro.isEmpty())
-        return erro;
-    r.digestValue = QByteArray::fromBase64(texto(filho(reference, "DigestValue")));
-    r.signatureValue = QByteArray::fromBase64(texto(filho(assinatura, "SignatureValue")));
-    xmlNode* keyInfo = filho(assinatura, "KeyInfo");
-    r.certificado = keyInfo ? texto(localizarNo(keyInfo->children, "X509Certificate", kNsDsig)) : QByteArray();
+    }
+    // Several elements of the signed name (a batch, an event with the authority's answer): each one is
+    // verified by the Signature beside it, or a reader could take one that nobody verified.
+    QList<xmlNode*> assinaturas;
+    for (xmlNode* assinado : assinados) {
+        xmlNode* assinatura = assinaturaPropria(assinado);
+        if (!assinatura)
+            return QStringLiteral("Erro: o XML tem mais de um elemento \"%1\" e %2 não tem assinatura própria")
+                .arg(infElement, caminho(assinado));
+        assinaturas.append(assinatura);
+    }
+    for (qsizetype i = 0; i < assinados.size(); ++i) {
+        ReferenciaAssinatura r;
+        if (QString erro = lerAssinatura(doc, assinaturas[i], infElement, docElement, r); !erro.isEmpty())
+            return erro;
+        if (r.elemento != assinados[i])
+            return QStringLiteral("Erro: a assinatura (%1) não se refere ao elemento ao seu lado (%2)")
+                .arg(caminho(assinaturas[i]), caminho(assinados[i]));
+        referencias.append(r);
+    }
     return {};
 }
 

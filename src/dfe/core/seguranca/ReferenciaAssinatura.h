@@ -3,6 +3,7 @@
 #include "dfe/core/texto/DigestSSL.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <libxml/tree.h>
 
@@ -26,13 +27,16 @@ struct ReferenciaAssinatura {
 // it), else the document element's last child.
 xmlNode* LocalizarNoAssinatura(xmlDoc* doc, const QString& infElement);
 
-// Finds the Signature and resolves its one Reference. A URI "#id" names the one element that carries that
-// Id; a second element named `infElement`, a repeated Id, a referenced element of another name, or one
-// that is not beside its Signature (inside `docElement`, when given) is refused, so that what a caller
-// later reads by name or by place is what was verified. Methods other than inclusive C14N 1.0, the
-// enveloped transform, SHA-1/256/512 digests and RSA with those are refused too. The answer is empty when
-// the signature can be checked, else the reason.
-QString LerReferenciaAssinatura(
-    xmlDoc* doc, const QString& infElement, const QString& docElement, ReferenciaAssinatura& referencia);
+// Finds the Signature of the element named `infElement` and resolves its one Reference. A URI "#id" names
+// the one element that carries that Id; a repeated Id, a referenced element of another name, or one that
+// is not beside its Signature (inside `docElement`, when given) is refused, so that what a caller later
+// reads by name or by place is what was verified. A document that holds several elements of that name (a
+// batch of notes or events, an event with the authority's answer) gets one reference each: every one of
+// them must sit beside its own Signature, the only one among its siblings, whose Reference names that very
+// element; one without, or a Signature that names another, is refused. Methods other than inclusive C14N
+// 1.0, the enveloped transform, SHA-1/256/512 digests and RSA with those are refused too. The answer is
+// empty when the signatures can be checked, else the reason.
+QString LerReferenciasAssinatura(
+    xmlDoc* doc, const QString& infElement, const QString& docElement, QList<ReferenciaAssinatura>& referencias);
 
 } // namespace pellurix::dfe

@@ -3,20 +3,29 @@
 #include "dfe/core/seguranca/TiposSSL.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace pellurix::dfe {
 
 class TDFeSSL;
 
+// One signed element as it was verified.
+struct ElementoVerificado {
+    QByteArray canonico; // its canonical form, namespaces included: what callers read
+    QString caminho; // its place in the document, "/nfeProc/NFe/infNFe"
+};
+
 // What a signature check is told beyond the signed element's name, and what it tells back.
 struct VerificacaoAssinatura {
-    // The element the Signature must sit in ("NFe"); empty: beside the signed element, wherever that is.
+    // The element each Signature must sit in ("NFe"); empty: beside the signed element, wherever that is.
     QString docElement;
-    bool cadeiaConfiavel = false; // the signer's certificate leads to the trusted anchors
-    // The signed element as it was verified (its canonical form, namespaces included): what callers read.
+    bool cadeiaConfiavel = false; // every signer's certificate leads to the trusted anchors
+    // The (first) signed element as it was verified.
     QByteArray elementoVerificado;
-    QString caminhoVerificado; // its place in the document, "/nfeProc/NFe/infNFe"
+    QString caminhoVerificado;
+    // Every signed element of the name, in document order (a batch holds several).
+    QList<ElementoVerificado> elementosVerificados;
 };
 
 // XML signer of the facade. The base stands in for "none"; it also holds the template and text

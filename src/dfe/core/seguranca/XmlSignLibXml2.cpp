@@ -128,6 +128,7 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const QByteArray& ConteudoXML, QSt
     verificacao.cadeiaConfiavel = false;
     verificacao.elementoVerificado.clear();
     verificacao.caminhoVerificado.clear();
+    verificacao.elementosVerificados.clear();
     struct Descarrega {
         TDFeSSL& ssl;
         ~Descarrega() { ssl.DescarregarCertificado(); }
@@ -136,33 +137,41 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const QByteArray& ConteudoXML, QSt
     const Doc doc = lerDocumentoFiscal(ConteudoXML, msgErro);
     if (!doc)
         return false;
-    ReferenciaAssinatura referencia;
-    msgErro = LerReferenciaAssinatura(doc.get(), infElement, verificacao.docElement, referencia);
+    QList<ReferenciaAssinatura> referencias;
+    msgErro = LerReferenciasAssinatura(doc.get(), infElement, verificacao.docElement, referencias);
     if (!msgErro.isEmpty())
         return false;
-    xmlNode* assinatura = referencia.assinatura;
-
-    const QByteArray canonico = canonizar(doc.get(), referencia.elemento, referencia.envelopada ? assinatura : nullptr);
-    const QString nomeAssinado = infElement.isEmpty() ? caminho(referencia.elemento) : infElement;
-    if (ssl().CalcHash(canonico, referencia.dgstReferencia, TSSLHashOutput::outBinary, false)
-        != referencia.digestValue) {
-        msgErro = QStringLiteral("DigestValue não confere. Conteúdo de \"%1\" foi alterado").arg(nomeAssinado);
-        return false;
+    QList<ElementoVerificado> verificados;
+    bool confiavel = true;
+    for (const ReferenciaAssinatura& referencia : referencias) {
+        // One of several is named by its place, so the message tells which.
+        const QString nomeAssinado
+            = infElement.isEmpty() || referencias.size() > 1 ? caminho(referencia.elemento) : infElement;
+        const QByteArray canonico
+            = canonizar(doc.get(), referencia.elemento, referencia.envelopada ? referencia.assinatura : nullptr);
+        if (ssl().CalcHash(canonico, referencia.dgstReferencia, TSSLHashOutput::outBinary, false)
+            != referencia.digestValue) {
+            msgErro = QStringLiteral("DigestValue não confere. Conteúdo de \"%1\" foi alterado").arg(nomeAssinado);
+            return false;
+        }
+        if (!ssl().CarregarCertificadoPublico(QString::fromLatin1(referencia.certificado))) {
+            msgErro = QStringLiteral("Erro ao ler <X509Data> da Assinatura");
+            return false;
+        }
+        if (referencia.signatureValue.isEmpty()
+            || !ssl().ValidarHash(canonizar(doc.get(), referencia.signedInfo, nullptr), referencia.dgstAssinatura,
+                referencia.signatureValue, true)) {
+            msgErro = QStringLiteral("SignatureValue não confere. Assinatura de \"%1\" inválida").arg(nomeAssinado);
+            return false;
+        }
+        QString motivo;
+        confiavel = ssl().SSLCryptClass().CadeiaConfiavel(ssl().ArquivoCAs, motivo) && confiavel;
+        verificados.append({ canonico, caminho(referencia.elemento) });
     }
-    if (!ssl().CarregarCertificadoPublico(QString::fromLatin1(referencia.certificado))) {
-        msgErro = QStringLiteral("Erro ao ler <X509Data> da Assinatura");
-        return false;
-    }
-    if (referencia.signatureValue.isEmpty()
-        || !ssl().ValidarHash(canonizar(doc.get(), referencia.signedInfo, nullptr), referencia.dgstAssinatura,
-            referencia.signatureValue, true)) {
-        msgErro = QStringLiteral("SignatureValue não confere. Assinatura de \"%1\" inválida").arg(nomeAssinado);
-        return false;
-    }
-    QString motivo;
-    verificacao.cadeiaConfiavel = ssl().SSLCryptClass().CadeiaConfiavel(ssl().ArquivoCAs, motivo);
-    verificacao.elementoVerificado = canonico;
-    verificacao.caminhoVerificado = caminho(referencia.elemento);
+    verificacao.cadeiaConfiavel = confiavel;
+    verificacao.elementoVerificado = verificados.first().canonico;
+    verificacao.caminhoVerificado = verificados.first().caminho;
+    verificacao.elementosVerificados = verificados;
     return true;
 }
 

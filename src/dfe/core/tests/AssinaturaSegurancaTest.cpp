@@ -104,6 +104,114 @@ TEST(AssinaturaSegurancaTest, EmbrulhoDaAssinaturaRecusado)
     }
 }
 
+const QByteArray kNs = "http://www.portalfiscal.inf.br/nfe";
+
+// An element signed in a document of its own, as the issuer or the authority sends it.
+QByteArray assinado(const QByteArray& documento, const QByteArray& elemento, const QByteArray& id,
+    const QByteArray& corpo, const QString& certificado = QStringLiteral("empresa"))
+{
+    Assinador ssl(certificado);
+    return ssl.Assinar("<" + documento + " xmlns=\"" + kNs + "\" versao=\"1.00\"><" + elemento + " Id=\"" + id + "\">"
+            + corpo + "</" + elemento + "></" + documento + ">",
+        QString::fromLatin1(documento), QString::fromLatin1(elemento));
+}
+
+QByteArray raiz(const QByteArray& nome, const QByteArray& corpo)
+{
+    return "<" + nome + " xmlns=\"" + kNs + "\" versao=\"1.00\">" + corpo + "</" + nome + ">";
+}
+
+// Documents that legitimately hold several signed elements of one name verify each one by its own
+// Reference, as xmlsec1 verifies them signature by signature. An element of the name without a signature
+// of its own, a signature that names its neighbour, a forged copy or a moved pair are refused.
+TEST(AssinaturaSegurancaTest, VariosElementosAssinadosCadaUmPelaSuaReferencia)
+{
+    const QByteArray chave1 = "35240511222333000181550010000000011123456780";
+    const QByteArray chave2 = "35240511222333000181550010000000021123456784";
+    const QByteArray ev1 = assinado("evento", "infEvento", "ID110111" + chave1 + "01",
+        "<chNFe>" + chave1 + "</chNFe><xJust>Cancelamento por erro de digitacao</xJust>");
+    const QByteArray ev2 = assinado("evento", "infEvento", "ID110110" + chave2 + "01",
+        "<chNFe>" + chave2 + "</chNFe><xCorrecao>Endereco de entrega corrigido</xCorrecao>");
+    const QByteArray resposta = assinado("retEvento", "infEvento", "ID135240000012345",
+        "<cStat>135</cStat><chNFe>" + chave1 + "</chNFe>", QStringLiteral("anonimo"));
+    const QByteArray nfe1 = assinado("NFe", "infNFe", "NFe" + chave1, "<total><vNF>500.00</vNF></total>");
+    const QByteArray nfe2 = assinado("NFe", "infNFe", "NFe" + chave2, "<total><vNF>80.00</vNF></total>");
+    const QByteArray inf1 = trecho(ev1, "<infEvento", "</infEvento>");
+    const QByteArray inf2 = trecho(ev2, "<infEvento", "</infEvento>");
+    const QByteArray sig1 = trecho(ev1, "<Signature", "</Signature>");
+    const QByteArray sig2 = trecho(ev2, "<Signature", "</Signature>");
+    const auto evento = [](const QByteArray& corpo) { return "<evento versao=\"1.00\">" + corpo + "</evento>"; };
+    const QByteArray lote = "<idLote>1</idLote>";
+    const QByteArray inf1Forjado = QByteArray(inf1).replace("erro de digitacao", "pedido do cliente");
+    const QByteArray semId = QByteArray(inf2).replace("Id=\"ID110110" + chave2 + "01\"", "");
+
+    const QString caminhoEvento = QStringLiteral("/envEvento/evento/infEvento");
+    const struct {
+        const char* caso;
+        QByteArray xml;
+        const char* docElement;
+        bool xmlsec; // every signature of the document verified by xmlsec1
+        const char* recusa; // empty: accepted
+        QStringList caminhos;
+    } casos[] = {
+        { "procEventoNFe", raiz("procEventoNFe", ev1 + resposta), "", true, "",
+            { QStringLiteral("/procEventoNFe/evento/infEvento"),
+                QStringLiteral("/procEventoNFe/retEvento/infEvento") } },
+        { "envEvento de dois eventos", raiz("envEvento", lote + ev1 + ev2), "evento", true, "",
+            { caminhoEvento, caminhoEvento } },
+        { "enviNFe de duas NF-e", raiz("enviNFe", lote + "<indSinc>0</indSinc>" + nfe1 + nfe2), "NFe", true, "",
+            { QStringLiteral("/enviNFe/NFe/infNFe"), QStringLiteral("/enviNFe/NFe/infNFe") } },
+        { "evento sem assinatura no lote", raiz("envEvento", lote + ev1 + evento(inf2)), "evento", true,
+            "e /envEvento/evento/infEvento não tem assinatura própria", {} },
+        { "dois elementos ao lado de uma assinatura", raiz("envEvento", lote + ev1 + evento(semId + inf2 + sig2)),
+            "evento", true, "não tem assinatura própria", {} },
+        { "assinaturas trocadas", raiz("envEvento", lote + evento(inf1 + sig2) + evento(inf2 + sig1)), "evento", true,
+            "não está junto da sua assinatura", {} },
+        { "evento alterado no lote",
+            raiz("envEvento", lote + ev1 + evento(QByteArray(inf2).replace("entrega", "cobranca") + sig2)), "evento",
+            false, "DigestValue não confere. Conteúdo de \"/envEvento/evento/infEvento\"", {} },
+        { "resposta da autoridade alterada",
+            raiz("procEventoNFe", ev1 + QByteArray(resposta).replace("<cStat>135</cStat>", "<cStat>136</cStat>")), "",
+            false, "DigestValue não confere. Conteúdo de \"/procEventoNFe/retEvento/infEvento\"", {} },
+        { "cópia forjada com a assinatura do original",
+            raiz("envEvento", lote + ev1 + ev2 + evento(inf1Forjado + sig1)), "evento", false,
+            "aparece em mais de um elemento", {} },
+        { "evento e assinatura fora do elemento evento",
+            raiz("envEvento", lote + ev1 + evento("<detalhe>" + inf2 + sig2 + "</detalhe>")), "evento", true,
+            "não está no elemento \"evento\"", {} },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString infElement = c.xml.contains("<infNFe") ? QStringLiteral("infNFe") : QStringLiteral("infEvento");
+        bool xmlsec = true;
+        for (int i = 1; i <= c.xml.count("</Signature>"); ++i) {
+            QString queixa;
+            xmlsec = xmlsecAceita(c.xml, &queixa, infElement, i) && xmlsec;
+        }
+        EXPECT_EQ(xmlsec, c.xmlsec);
+
+        Assinador ssl;
+        ssl.ArquivoCAs = teste::CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem"));
+        VerificacaoAssinatura v;
+        v.docElement = QLatin1String(c.docElement);
+        QString erro;
+        const bool valida = ssl.ValidarAssinatura(c.xml, erro, infElement, v);
+        EXPECT_EQ(valida, !*c.recusa) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.recusa))) << erro.toStdString();
+        if (!valida)
+            continue;
+        EXPECT_TRUE(v.cadeiaConfiavel);
+        QStringList caminhos;
+        for (const ElementoVerificado& e : v.elementosVerificados)
+            caminhos << e.caminho;
+        EXPECT_EQ(caminhos, c.caminhos);
+        // Each verified element is its own, not a copy of the first.
+        ASSERT_EQ(v.elementosVerificados.size(), 2);
+        EXPECT_NE(v.elementosVerificados[0].canonico, v.elementosVerificados[1].canonico);
+        EXPECT_EQ(v.elementoVerificado, v.elementosVerificados[0].canonico);
+    }
+}
+
 // The caller reads the element that was verified, and where it stood.
 TEST(AssinaturaSegurancaTest, ElementoVerificadoDevolvido)
 {

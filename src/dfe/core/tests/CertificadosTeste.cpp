@@ -37,17 +37,21 @@ Assinador::Assinador(const QString& certificado)
     setSenha(QLatin1String(CertificadosTeste::kSenha));
 }
 
-bool xmlsecAceita(const QByteArray& xml, QString* erro)
+bool xmlsecAceita(const QByteArray& xml, QString* erro, const QString& infElement, int assinatura)
 {
     QTemporaryDir pasta;
     QFile arquivo(pasta.filePath(QStringLiteral("assinado.xml")));
     arquivo.open(QIODevice::WriteOnly);
     arquivo.write(xml);
     arquivo.close();
+    QStringList argumentos { QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"),
+        QStringLiteral("http://www.portalfiscal.inf.br/nfe:") + infElement, QStringLiteral("--trusted-pem"),
+        CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem")) };
+    if (assinatura > 0)
+        argumentos << QStringLiteral("--node-xpath")
+                   << QStringLiteral("(//*[local-name()='Signature'])[%1]").arg(assinatura);
     QProcess processo;
-    processo.start(QStringLiteral("xmlsec1"),
-        { QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"), kIdNFe, QStringLiteral("--trusted-pem"),
-            CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem")), arquivo.fileName() });
+    processo.start(QStringLiteral("xmlsec1"), argumentos << arquivo.fileName());
     processo.waitForFinished(30000);
     if (erro)
         *erro = QString::fromUtf8(processo.readAllStandardError());

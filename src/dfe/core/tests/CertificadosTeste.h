@@ -42,8 +42,11 @@ struct Assinador : TDFeSSL {
     explicit Assinador(const QString& certificado = QStringLiteral("empresa"));
 };
 
-// xmlsec1's verdict on a signed NF-e, trusting only the test CA; its complaint in `erro`.
-bool xmlsecAceita(const QByteArray& xml, QString* erro = nullptr);
+// xmlsec1's verdict on a signed fiscal document, trusting only the test CA: the Ids are those of the elements
+// named `infElement` in the NF-e namespace; `assinatura` (from 1) picks one Signature of several, 0 the
+// first xmlsec1 finds. Its complaint in `erro`.
+bool xmlsecAceita(const QByteArray& xml, QString* erro = nullptr, const QString& infElement = QStringLiteral("infNFe"),
+    int assinatura = 0);
 // A signature template (an empty Signature in the document) filled by xmlsec1 with the key and
 // certificate of a test certificate ("empresa").
 QByteArray xmlsecAssina(const QByteArray& modelo, const QString& certificado);

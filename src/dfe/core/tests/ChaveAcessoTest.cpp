@@ -43,6 +43,11 @@ TEST(ChaveAcesso, ChaveComCNPJAlfanumerico)
     EXPECT_TRUE(ValidarChave(kChaveAlfanumerica));
     EXPECT_TRUE(ValidarChave(FormatarChaveAcesso(kChaveAlfanumerica)));
     EXPECT_EQ(ExtrairCNPJCPFChaveAcesso(kChaveAlfanumerica), QStringLiteral("12ABC34501DE35"));
+    // The note's Id and an event's Id carry the key with its letters.
+    EXPECT_EQ(CaracteresChave(QStringLiteral("NFe") + kChaveAlfanumerica), kChaveAlfanumerica);
+    EXPECT_TRUE(ValidarChave(QStringLiteral("NFe") + kChaveAlfanumerica));
+    EXPECT_EQ(CaracteresIdEvento(QStringLiteral("ID110111") + kChaveAlfanumerica + QStringLiteral("01")),
+        QStringLiteral("110111") + kChaveAlfanumerica + QStringLiteral("01"));
     QString outroDigito = kChaveAlfanumerica;
     outroDigito[43] = QLatin1Char('7');
     EXPECT_FALSE(ValidarChave(outroDigito));

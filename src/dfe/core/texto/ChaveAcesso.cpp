@@ -6,6 +6,7 @@
 #include "shared/texto/Texto.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 
 namespace pellurix::dfe {
 
@@ -83,7 +84,10 @@ bool codigoProibido(int codigo, int digitos)
 
 QString CaracteresChave(const QString& chave)
 {
-    const QString alfa = alfanumericos(chave);
+    QString alfa = alfanumericos(chave);
+    // A document's Id carries the key after the letters of its kind ("NFe").
+    if (alfa.size() > 44 && std::all_of(alfa.cbegin(), alfa.cend() - 44, ehLetraMaiuscula))
+        alfa = alfa.right(44);
     if (alfa.size() == 44) {
         bool letraSoNoCNPJ = true;
         bool temLetra = false;
@@ -97,6 +101,12 @@ QString CaracteresChave(const QString& chave)
             return alfa;
     }
     return Somente_Digitos(chave);
+}
+
+QString CaracteresIdEvento(const QString& id)
+{
+    const QString alfa = alfanumericos(id);
+    return alfa.startsWith(QLatin1String("ID")) ? alfa.mid(2) : alfa;
 }
 
 QString DocumentoSemMascara(const QString& documento)

@@ -10,8 +10,12 @@
 namespace pellurix::dfe {
 
 // The characters a key is judged on: its letters and digits when they form a key with an alphanumeric
-// CNPJ, otherwise its digits alone (so "NFe3524..." and "3524 ..." both give the 44 digits).
+// CNPJ (after the letters of a document's Id, "NFe"), otherwise its digits alone (so "NFe3524..." and
+// "3524 ..." both give the 44 digits).
 QString CaracteresChave(const QString& chave);
+// An event's Id without its "ID" (event type, key, sequence), letters and digits only: what names its
+// files, the letters of an alphanumeric CNPJ kept.
+QString CaracteresIdEvento(const QString& id);
 // The CNPJ or CPF as the key and the XML take it: a text shaped as an alphanumeric CNPJ upper-cased
 // without its mask, otherwise the digits.
 QString DocumentoSemMascara(const QString& documento);

@@ -2,6 +2,7 @@
 
 #include "dfe/core/tabelas/Conversao.h"
 #include "dfe/core/tabelas/Estados.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/nfe/componente/DANFeReport.h"
 #include "dfe/nfe/componente/NFeExcecao.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
@@ -138,12 +139,9 @@ bool TDfxNFe::EnviarEvento(qint64 lote)
         if (chave.isEmpty()) {
             nota = &NotasFiscais()[0];
         } else {
-            QString digitos;
-            for (const QChar c : chave)
-                if (c.isDigit())
-                    digitos += c;
+            const QString caracteres = CaracteresChave(chave);
             for (int n = 0; n < NotasFiscais().Count() && !nota; ++n)
-                if (NotasFiscais()[n].NumID() == digitos)
+                if (NotasFiscais()[n].NumID() == caracteres)
                     nota = &NotasFiscais()[n];
             if (!nota)
                 Recusar(QStringLiteral("Não existe NFe com a chave [") + chave + QStringLiteral("] carregada"));

@@ -1,6 +1,7 @@
 #include "dfe/nfe/componente/DfxNFe.h"
 
 #include "dfe/core/tabelas/Estados.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/core/texto/FusoHorario.h"
 #include "dfe/nfe/componente/NFeExcecao.h"
 #include "dfe/nfe/modelo/NFe.h"
@@ -28,15 +29,6 @@ QString valor2(const Decimal& valor)
     return valor.toString(2);
 }
 
-QString soDigitos(const QString& texto)
-{
-    QString r;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            r += c;
-    return r;
-}
-
 } // namespace
 
 QString TDfxNFe::GetURLConsultaNFCe(int cUF, TdfxTipoAmbiente tpAmb, double versao)
@@ -61,7 +53,8 @@ QString TDfxNFe::GetURLQRCode(int cUF, TdfxTipoAmbiente tpAmb, const QString& ch
     const TdfxVersaoQrCode qr = GetVersaoQRCode(geral.VersaoQRCode, DblToVersaoDF(ok, versao));
     const QString base
         = LerURLDeParams(QStringLiteral("NFCe"), CUFtoUF(cUF), tpAmb, QStringLiteral("URL-QRCode"), VersaoQrCodeToDbl(qr));
-    const QString chaveDigitos = soDigitos(chave);
+    // The key as it stands, the letters of an alphanumeric CNPJ kept (they are part of what is hashed).
+    const QString caracteresChave = CaracteresChave(chave);
     const QString dest = destinatario.trimmed();
     const bool minusculas = cUF == 35 || cUF == 41 || cUF == 50;
     const QString dataHora = emissao.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
@@ -72,7 +65,8 @@ QString TDfxNFe::GetURLQRCode(int cUF, TdfxTipoAmbiente tpAmb, const QString& ch
 
     if (qr < TdfxVersaoQrCode::veqr200) {
         const QString token = QString::number(idToken).rightJustified(6, QLatin1Char('0'));
-        QString parametros = QStringLiteral("chNFe=") + chaveDigitos + QStringLiteral("&nVersao=100&tpAmb=") + ambiente;
+        QString parametros
+            = QStringLiteral("chNFe=") + caracteresChave + QStringLiteral("&nVersao=100&tpAmb=") + ambiente;
         if (!dest.isEmpty())
             parametros += QStringLiteral("&cDest=") + dest;
         parametros += QStringLiteral("&dhEmi=") + hexadecimal(dataHora, minusculas) + QStringLiteral("&vNF=")
@@ -82,8 +76,8 @@ QString TDfxNFe::GetURLQRCode(int cUF, TdfxTipoAmbiente tpAmb, const QString& ch
         return base + (base.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?")) + parametros
             + token + QStringLiteral("&cHashQRCode=") + hash;
     }
-    QString parametros = chaveDigitos + QStringLiteral("|2|") + ambiente + QLatin1Char('|');
-    if (chaveDigitos.size() >= 35 && chaveDigitos.at(34) == QLatin1Char('9'))
+    QString parametros = caracteresChave + QStringLiteral("|2|") + ambiente + QLatin1Char('|');
+    if (caracteresChave.size() >= 35 && caracteresChave.at(34) == QLatin1Char('9'))
         parametros += emissao.toString(QStringLiteral("dd")) + QLatin1Char('|') + valor2(vNF) + QLatin1Char('|')
             + digestHex + QLatin1Char('|');
     const QString token = QString::number(idToken);

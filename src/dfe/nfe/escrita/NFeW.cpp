@@ -161,11 +161,11 @@ void TNFeW::GerarGrupoNFref()
         Gerador.wGrupo(QStringLiteral("NFref"), QStringLiteral("B12a"));
         const QString descricaoChave = QStringLiteral("Chave de acesso das NF-e referenciadas");
         if (!ref.refNFe.isEmpty()) {
-            digitos(QStringLiteral("B13"), QStringLiteral("refNFe"), 44, 44, 1, ref.refNFe, descricaoChave);
+            chaveAcesso(QStringLiteral("B13"), QStringLiteral("refNFe"), ref.refNFe, descricaoChave);
             if (!ValidarChave(ref.refNFe))
                 alertaInvalido(QStringLiteral("B13"), QStringLiteral("refNFe"), descricaoChave);
         } else if (!ref.refNFeSig.isEmpty()) {
-            digitos(QStringLiteral("B13"), QStringLiteral("refNFeSig"), 44, 44, 1, ref.refNFeSig, descricaoChave);
+            chaveAcesso(QStringLiteral("B13"), QStringLiteral("refNFeSig"), ref.refNFeSig, descricaoChave);
         }
         if (ref.RefNF.nNF > 0)
             GerarGrupoRefNF(ref.RefNF);
@@ -173,7 +173,7 @@ void TNFeW::GerarGrupoNFref()
             GerarGrupoRefNFP(ref.RefNFP);
         if (!ref.refCTe.isEmpty()) {
             const QString descricao = QStringLiteral("Chave de acesso do CT-e referenciado");
-            digitos(QStringLiteral("B20i"), QStringLiteral("refCTe"), 44, 44, 1, ref.refCTe, descricao);
+            chaveAcesso(QStringLiteral("B20i"), QStringLiteral("refCTe"), ref.refCTe, descricao);
             if (!ValidarChave(ref.refCTe))
                 alertaInvalido(QStringLiteral("B20i"), QStringLiteral("refCTe"), descricao);
         }

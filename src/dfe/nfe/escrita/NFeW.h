@@ -187,6 +187,8 @@ private:
     void data(const QString& id, const QString& tag, int ocorrencia, const QDate& valor, const QString& descricao = {});
     void digitos(const QString& id, const QString& tag, int min, int max, int ocorrencia, const QString& valor,
         const QString& descricao = {});
+    // A referenced document's access key, the letters of an alphanumeric CNPJ kept.
+    void chaveAcesso(const QString& id, const QString& tag, const QString& valor, const QString& descricao);
     void cnpjCpf(const QString& idCNPJ, const QString& idCPF, const QString& valor, bool obrigatorio = true,
         bool preencherZeros = true);
     void alerta(const QString& id, const QString& tag, const QString& descricao, const QString& mensagem);

@@ -1,4 +1,6 @@
 #include "dfe/nfe/escrita/NFeW.h"
+
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "shared/texto/Texto.h"
 
 namespace pellurix::dfe::nfe {
@@ -58,6 +60,11 @@ void TNFeW::digitos(const QString& id, const QString& tag, int min, int max, int
     const QString& descricao)
 {
     Gerador.wCampo(TTipoCampoXML::tcDigitos, id, tag, min, max, ocorrencia, Somente_Digitos(valor), descricao);
+}
+
+void TNFeW::chaveAcesso(const QString& id, const QString& tag, const QString& valor, const QString& descricao)
+{
+    Gerador.wCampo(TTipoCampoXML::tcTexto, id, tag, 44, 44, 1, CaracteresChave(valor), descricao);
 }
 
 void TNFeW::cnpjCpf(

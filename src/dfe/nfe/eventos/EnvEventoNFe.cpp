@@ -63,7 +63,8 @@ bool TEventoNFe::GerarXML()
 void TEventoNFe::gerarEvento(TInfEventoCollectionItem& item)
 {
     TInfEvento& e = item.InfEvento;
-    const QString chave = Somente_Digitos(e.chNFe);
+    // The key keeps the letters of an alphanumeric CNPJ: the Id is the key the authority knows.
+    const QString chave = CaracteresChave(e.chNFe);
     const QString modelo = chave.mid(20, 2);
     e.Id = QStringLiteral("ID") + e.TipoEvento() + chave
         + QString::number(e.nSeqEvento).rightJustified(2, QLatin1Char('0'));
@@ -98,9 +99,9 @@ void TEventoNFe::gerarEvento(TInfEventoCollectionItem& item)
 
 void TEventoNFe::gerarAutor(const TInfEvento& e)
 {
-    QString documento = Somente_Digitos(e.CNPJ);
+    QString documento = DocumentoSemMascara(e.CNPJ);
     if (documento.isEmpty())
-        documento = Somente_Digitos(ExtrairCNPJCPFChaveAcesso(e.chNFe));
+        documento = ExtrairCNPJCPFChaveAcesso(e.chNFe);
     // Series 910 to 969 are issued by a person: the CPF travels zero-padded in the key's 14 digits.
     const int serie = ExtrairSerieChaveAcesso(e.chNFe);
     if (documento.size() == 14 && serie >= 910 && serie <= 969 && !manifestacao(e.tpEvento))
@@ -220,7 +221,7 @@ void TEventoNFe::gerarDestEPEC(const TDetEvento& d, bool nfe)
     if (grupo) {
         Gerador.wGrupo(QStringLiteral("dest"));
         texto(QStringLiteral("P27"), QStringLiteral("UF"), 2, 2, dest.UF);
-        const QString documento = Somente_Digitos(dest.CNPJCPF);
+        const QString documento = DocumentoSemMascara(dest.CNPJCPF);
         if (!dest.idEstrangeiro.isEmpty() || dest.UF == QLatin1String("EX")) {
             texto(QStringLiteral("P30"), QStringLiteral("idEstrangeiro"), 5, 20, dest.idEstrangeiro);
         } else if (documento.size() == 11) {

@@ -1,6 +1,7 @@
 #include "dfe/nfe/mensagens/Inutilizacao.h"
 
 #include "dfe/core/tabelas/Conversao.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/core/texto/TextoXML.h"
 #include "dfe/core/texto/ValidacoesDFe.h"
 #include "dfe/nfe/leitura/CamposLeitor.h"
@@ -21,7 +22,7 @@ QString numero(qint64 valor, int largura)
 
 bool TinutNFe::GerarXML()
 {
-    const QString documento = Somente_Digitos(CNPJ);
+    const QString documento = DocumentoSemMascara(CNPJ);
     // Mato Grosso lets a person void numbers: the CPF takes the place of a CNPJ in the identifier.
     const bool porCPF = cUF == 51 && documento.size() == 11;
     const int ano4 = ano < 100 ? ano + 2000 : ano;

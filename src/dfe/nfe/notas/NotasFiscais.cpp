@@ -2,6 +2,7 @@
 
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/tabelas/Conversao.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/nfe/componente/DANFeReport.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/componente/NFeExcecao.h"
@@ -84,7 +85,7 @@ NotaFiscal::NotaFiscal(TDfxNFe& componente)
 
 QString NotaFiscal::NumID() const
 {
-    return Somente_Digitos(NFe.infNFe.ID);
+    return CaracteresChave(NFe.infNFe.ID);
 }
 
 bool NotaFiscal::Confirmada() const
@@ -157,7 +158,7 @@ void NotaFiscal::Assinar()
 
     if (NFe.Ide.mod == 65) {
         const QString destinatario
-            = !NFe.Dest.idEstrangeiro.isEmpty() ? NFe.Dest.idEstrangeiro : Somente_Digitos(NFe.Dest.CNPJCPF).trimmed();
+            = !NFe.Dest.idEstrangeiro.isEmpty() ? NFe.Dest.idEstrangeiro : DocumentoSemMascara(NFe.Dest.CNPJCPF);
         NFe.infNFeSupl.qrCode = m_componente.GetURLQRCode(NFe.Ide.cUF, NFe.Ide.tpAmb, NumID(), destinatario,
             NFe.Ide.dEmi, NFe.Total.ICMSTot.vNF, NFe.Total.ICMSTot.vICMS, NFe.signature.DigestValue, NFe.infNFe.Versao);
         if (NFe.infNFe.Versao >= 4)

@@ -2,6 +2,7 @@
 
 #include "dfe/core/tabelas/Conversao.h"
 #include "dfe/core/tabelas/Estados.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/componente/NFeExcecao.h"
@@ -61,20 +62,11 @@ ProtocoloRecebido protocoloDe(const TProtDFeCollectionItem& p)
     return r;
 }
 
-QString soDigitos(const QString& texto)
-{
-    QString r;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            r += c;
-    return r;
-}
-
 NotaFiscal* notaDaChave(TNotasFiscais& notas, const QString& chave)
 {
-    const QString digitos = soDigitos(chave);
+    const QString caracteres = CaracteresChave(chave);
     for (int i = 0; i < notas.Count(); ++i)
-        if (notas[i].NumID() == digitos)
+        if (notas[i].NumID() == caracteres)
             return &notas[i];
     return nullptr;
 }
@@ -285,7 +277,7 @@ bool TNFeRecepcao::TratarResposta()
     const bool autorizado = r.cStat == 104 && TDfxNFe::CstatProcessado(r.protNFe.cStat);
     if (r.cStat == 104 && !r.XMLprotNFe.isEmpty()) {
         Protocolo = r.protNFe.nProt;
-        m_chave = soDigitos(r.protNFe.chNFe);
+        m_chave = CaracteresChave(r.protNFe.chNFe);
         // Any protocol answered for a note of the batch is kept on the note, a rejection too.
         if (NotaFiscal* nota = notaDaChave(m_notas, r.protNFe.chNFe)) {
             ProtocoloRecebido p = protocoloDe(r.protNFe, r.XMLprotNFe);

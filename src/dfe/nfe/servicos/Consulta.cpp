@@ -3,6 +3,7 @@
 #include "dfe/core/tabelas/Conversao.h"
 #include "dfe/core/tabelas/Estados.h"
 #include "dfe/core/texto/Auxiliar.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/componente/NFeExcecao.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
@@ -15,15 +16,6 @@
 namespace pellurix::dfe::nfe {
 
 namespace {
-
-QString soDigitos(const QString& texto)
-{
-    QString r;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            r += c;
-    return r;
-}
 
 QString valorDoElemento(const QString& xml, const QString& tag)
 {
@@ -60,10 +52,10 @@ void TNFeConsulta::SetNFeChave(const QString& chave)
 {
     if (chave == m_chave)
         return;
-    const QString digitos = soDigitos(chave);
-    if (!dfxAuxiliar::ValidarChaveAcesso(digitos))
+    const QString caracteres = CaracteresChave(chave);
+    if (!dfxAuxiliar::ValidarChaveAcesso(caracteres))
         throw EDfxNFeException(QStringLiteral("Chave \"") + chave + QStringLiteral("\" inválida."));
-    m_chave = digitos;
+    m_chave = caracteres;
 }
 
 void TNFeConsulta::DefinirURL()

@@ -2,6 +2,7 @@
 
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/tabelas/Conversao.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/core/texto/TextoXML.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/componente/NFeExcecao.h"
@@ -43,15 +44,6 @@ QString elementoN(const QString& texto, const QString& nome, int n)
 QString semDeclaracao(const QString& xml)
 {
     return xml.startsWith(QLatin1String("<?xml")) ? xml.mid(xml.indexOf(QLatin1String("?>")) + 2) : xml;
-}
-
-QString soDigitos(const QString& texto)
-{
-    QString r;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            r += c;
-    return r;
 }
 
 } // namespace
@@ -216,7 +208,7 @@ bool TNFeEnvEvento::TratarResposta()
         // Each answer goes to its own event: the same key, type and sequence, whatever the order.
         int k = 0;
         while (k < respostas.Count()
-            && !(soDigitos(respostas[k].chNFe) == soDigitos(e.chNFe)
+            && !(CaracteresChave(respostas[k].chNFe) == CaracteresChave(e.chNFe)
                 && respostas[k].tpEvento == e.tpEvento
                 && respostas[k].nSeqEvento == e.nSeqEvento))
             ++k;
@@ -239,7 +231,7 @@ bool TNFeEnvEvento::TratarResposta()
             + semDeclaracao(r.XML) + QStringLiteral("</retEvento></procEventoNFe>");
         if (conf().Arquivos().Salvar) {
             // The name comes from our own event's Id, never from the answer.
-            const QString nome = soDigitos(e.Id) + QStringLiteral("-procEventoNFe.xml");
+            const QString nome = CaracteresIdEvento(e.Id) + QStringLiteral("-procEventoNFe.xml");
             const QString pasta = conf().Arquivos().GetPathEvento(m_eventos.Evento[0].InfEvento.tpEvento, e.CNPJ, IE, {});
             if (nfe().Gravar(nome, texto.toUtf8(), pasta, true))
                 destino.NomeArquivo = QDir(pasta).filePath(nome);

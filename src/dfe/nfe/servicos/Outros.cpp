@@ -3,6 +3,7 @@
 #include "dfe/core/tabelas/Conversao.h"
 #include "dfe/core/tabelas/Estados.h"
 #include "dfe/core/tabelas/EventosDFe.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/distribuicao/DistDFeInt.h"
 #include "dfe/nfe/servicos/StatusServico.h"
@@ -14,15 +15,6 @@
 namespace pellurix::dfe::nfe {
 
 namespace {
-QString soDigitos(const QString& texto)
-{
-    QString r;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            r += c;
-    return r;
-}
-
 QString modeloDaChave(const QString& chave, TdfxModeloDF configurado)
 {
     const QString m = chave.mid(20, 2);
@@ -244,25 +236,25 @@ bool TDistribuicaoDFe::TratarResposta()
         TdocZipCollectionItem& doc = retDistDFeInt->docZip[i];
         if (doc.XML.isEmpty())
             continue;
-        // Names come from the authority's answer: only the digits of a key or an event Id make one.
+        // Names come from the authority's answer: only the letters and digits of a key or an event Id make one.
         QString nome;
         bool evento = false;
         switch (doc.schema) {
         case TSchemaDFe::schresNFe:
-            nome = nomeSeguro(soDigitos(doc.resDFe.chDFe), 44) + QStringLiteral("-resNFe.xml");
+            nome = nomeSeguro(CaracteresChave(doc.resDFe.chDFe), 44) + QStringLiteral("-resNFe.xml");
             break;
         case TSchemaDFe::schresEvento:
-            nome = nomeSeguro(soDigitos(TpEventoToStr(doc.resEvento.tpEvento) + doc.resEvento.chDFe
-                                  + QString::number(doc.resEvento.nSeqEvento).rightJustified(2, QLatin1Char('0'))),
+            nome = nomeSeguro(TpEventoToStr(doc.resEvento.tpEvento) + CaracteresChave(doc.resEvento.chDFe)
+                           + QString::number(doc.resEvento.nSeqEvento).rightJustified(2, QLatin1Char('0')),
                        52)
                 + QStringLiteral("-resEventoNFe.xml");
             evento = true;
             break;
         case TSchemaDFe::schprocNFe:
-            nome = nomeSeguro(soDigitos(doc.resDFe.chDFe), 44) + QStringLiteral("-nfe.xml");
+            nome = nomeSeguro(CaracteresChave(doc.resDFe.chDFe), 44) + QStringLiteral("-nfe.xml");
             break;
         case TSchemaDFe::schprocEventoNFe:
-            nome = nomeSeguro(soDigitos(doc.procEvento.Id), 52) + QStringLiteral("-procEventoNFe.xml");
+            nome = nomeSeguro(CaracteresIdEvento(doc.procEvento.Id), 52) + QStringLiteral("-procEventoNFe.xml");
             evento = true;
             break;
         default:

@@ -124,8 +124,9 @@ QString TNFeWebService::textoResposta() const
 
 QString TNFeWebService::prefixoSeguro(const QString& valor, int tamanho) const
 {
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
-    if (valor.size() == tamanho && digitos.match(valor).hasMatch())
+    // Digits, and the capital letters of a key with an alphanumeric CNPJ: nothing that leaves the folder.
+    static const QRegularExpression caracteres(QStringLiteral("^[0-9A-Z]+$"));
+    if (valor.size() == tamanho && caracteres.match(valor).hasMatch())
         return valor;
     return TDFeWebService::GerarPrefixoArquivo();
 }

@@ -65,8 +65,8 @@ protected:
     void lerResultado(const QStringList& elementos);
     // The answer as text, with the entities decoded when the authority sent it escaped.
     QString textoResposta() const;
-    // The file prefix: when it must be a number, only digits of the expected length (a key, a receipt),
-    // else the date-time name.
+    // The file prefix: when it must be a key or a number, only digits and capital letters of the expected
+    // length (a key, a receipt), else the date-time name.
     QString prefixoSeguro(const QString& valor, int tamanho) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "dfe/nfe/servicos/WebServices.h"
 
 #include "dfe/core/texto/Auxiliar.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/componente/NFeExcecao.h"
 
@@ -44,14 +45,12 @@ bool TWebServices::Envia(const QString& lote, bool sincrono, bool zipado)
 void TWebServices::Inutiliza(const QString& cnpj, const QString& justificativa, int ano, int modelo, int serie,
     int numeroInicial, int numeroFinal)
 {
-    QString digitos;
-    for (const QChar c : cnpj)
-        if (c.isDigit())
-            digitos += c;
-    const bool valido = digitos.size() > 11 ? dfxAuxiliar::ValidarCNPJ(digitos) : dfxAuxiliar::ValidarCPF(digitos);
+    const QString documento = DocumentoSemMascara(cnpj);
+    const bool valido
+        = documento.size() > 11 ? dfxAuxiliar::ValidarCNPJ(documento) : dfxAuxiliar::ValidarCPF(documento);
     if (!valido)
-        throw EDfxNFeException(QStringLiteral("CNPJ: ") + digitos + QStringLiteral(", inválido."));
-    Inutilizacao.CNPJ = digitos;
+        throw EDfxNFeException(QStringLiteral("CNPJ: ") + documento + QStringLiteral(", inválido."));
+    Inutilizacao.CNPJ = documento;
     Inutilizacao.Modelo = modelo;
     Inutilizacao.Serie = serie;
     Inutilizacao.Ano = ano;

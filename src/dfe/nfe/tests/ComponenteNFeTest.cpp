@@ -29,9 +29,12 @@ QString hex(const QString& texto, bool minusculas)
     return minusculas ? h : h.toUpper();
 }
 
-QString chave(int cUF, int tpEmis)
+// Keys as the library makes them, for a numeric and an alphanumeric CNPJ (whose letters the key keeps).
+const QString kCnpjs[] = { QStringLiteral("11222333000181"), QStringLiteral("12ABC34501DE35") };
+
+QString chave(int cUF, int tpEmis, const QString& cnpj = kCnpjs[0])
 {
-    return GerarChaveAcesso(cUF, QDate(2024, 5, 2), QStringLiteral("11222333000181"), 1, 77, tpEmis, 12345678, 65);
+    return GerarChaveAcesso(cUF, QDate(2024, 5, 2), cnpj, 1, 77, tpEmis, 12345678, 65);
 }
 
 class ComponenteNFe : public ::testing::Test {
@@ -63,38 +66,47 @@ protected:
 
 TEST_F(ComponenteNFe, QRCodeVersao2NormalEContingencia)
 {
-    for (const int cUF : { 35, 53 }) {
-        SCOPED_TRACE(cUF);
-        const QString base = cUF == 35 ? QStringLiteral("https://sp.test/qrcode?p=") : QStringLiteral("https://df.test/qrcode?p=");
-        const QString normal = chave(cUF, 1);
-        QString parametros = normal + QStringLiteral("|2|2|");
-        EXPECT_EQ(qr(cUF, normal), base + parametros + QStringLiteral("1|") + sha1(parametros + QStringLiteral("1") + kCSC));
+    for (const QString& cnpj : kCnpjs)
+        for (const int cUF : { 35, 53 }) {
+            SCOPED_TRACE(cnpj.toStdString() + " " + std::to_string(cUF));
+            const QString base
+                = cUF == 35 ? QStringLiteral("https://sp.test/qrcode?p=") : QStringLiteral("https://df.test/qrcode?p=");
+            const QString normal = chave(cUF, 1, cnpj);
+            ASSERT_EQ(normal.size(), 44);
+            QString parametros = normal + QStringLiteral("|2|2|");
+            EXPECT_EQ(qr(cUF, normal),
+                base + parametros + QStringLiteral("1|") + sha1(parametros + QStringLiteral("1") + kCSC));
+            // The key as the note's Id carries it.
+            EXPECT_EQ(qr(cUF, QStringLiteral("NFe") + normal), qr(cUF, normal));
 
-        const QString contingencia = chave(cUF, 9);
-        parametros = contingencia + QStringLiteral("|2|2|02|10.50|") + hex(m_digest, cUF == 35) + QLatin1Char('|');
-        EXPECT_EQ(qr(cUF, contingencia),
-            base + parametros + QStringLiteral("1|") + sha1(parametros + QStringLiteral("1") + kCSC));
-    }
+            const QString contingencia = chave(cUF, 9, cnpj);
+            parametros = contingencia + QStringLiteral("|2|2|02|10.50|") + hex(m_digest, cUF == 35) + QLatin1Char('|');
+            EXPECT_EQ(qr(cUF, contingencia),
+                base + parametros + QStringLiteral("1|") + sha1(parametros + QStringLiteral("1") + kCSC));
+        }
 }
 
 TEST_F(ComponenteNFe, QRCodeVersao1ComESemDestinatario)
 {
     m_nfe.Configuracoes().Geral().VersaoQRCode = TdfxVersaoQrCode::veqr100;
-    for (const int cUF : { 35, 53 }) {
-        for (const QString& destinatario : { QString(), QStringLiteral("12345678909") }) {
-            SCOPED_TRACE(cUF);
-            const QString k = chave(cUF, 1);
-            const QString offset = cUF == 35 || cUF == 53 ? QStringLiteral("-03:00") : QString();
-            QString p = QStringLiteral("chNFe=") + k + QStringLiteral("&nVersao=100&tpAmb=2");
-            if (!destinatario.isEmpty())
-                p += QStringLiteral("&cDest=") + destinatario;
-            p += QStringLiteral("&dhEmi=") + hex(QStringLiteral("2024-05-02T10:20:30") + offset, cUF == 35)
-                + QStringLiteral("&vNF=10.50&vICMS=1.89&digVal=") + hex(m_digest, cUF == 35) + QStringLiteral("&cIdToken=");
-            const QString base = cUF == 35 ? QStringLiteral("https://sp.test/qr1?x=1&") : QStringLiteral("https://df.test/qr1?");
-            EXPECT_EQ(qr(cUF, k, QLatin1Char(' ') + destinatario),
-                base + p + QStringLiteral("000001&cHashQRCode=") + sha1(p + QStringLiteral("000001") + kCSC));
+    for (const QString& cnpj : kCnpjs)
+        for (const int cUF : { 35, 53 }) {
+            for (const QString& destinatario : { QString(), QStringLiteral("12345678909") }) {
+                SCOPED_TRACE(cnpj.toStdString() + " " + std::to_string(cUF));
+                const QString k = chave(cUF, 1, cnpj);
+                const QString offset = cUF == 35 || cUF == 53 ? QStringLiteral("-03:00") : QString();
+                QString p = QStringLiteral("chNFe=") + k + QStringLiteral("&nVersao=100&tpAmb=2");
+                if (!destinatario.isEmpty())
+                    p += QStringLiteral("&cDest=") + destinatario;
+                p += QStringLiteral("&dhEmi=") + hex(QStringLiteral("2024-05-02T10:20:30") + offset, cUF == 35)
+                    + QStringLiteral("&vNF=10.50&vICMS=1.89&digVal=") + hex(m_digest, cUF == 35)
+                    + QStringLiteral("&cIdToken=");
+                const QString base
+                    = cUF == 35 ? QStringLiteral("https://sp.test/qr1?x=1&") : QStringLiteral("https://df.test/qr1?");
+                EXPECT_EQ(qr(cUF, k, QLatin1Char(' ') + destinatario),
+                    base + p + QStringLiteral("000001&cHashQRCode=") + sha1(p + QStringLiteral("000001") + kCSC));
+            }
         }
-    }
 }
 
 TEST_F(ComponenteNFe, SemCSCNaoHaQRCode)

@@ -1,8 +1,10 @@
 #include "CatalogoNFe.h"
 #include "dfe/core/tabelas/Estados.h"
 #include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/core/texto/FusoHorario.h"
 #include "dfe/core/xml/XmlDocument.h"
+#include "dfe/nfe/leitura/NFeR.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -288,6 +290,40 @@ TEST(EscritaNFe, AlertasDeEnderecoComOIdDeCadaGrupo)
     EXPECT_EQ(e.alertasCom(QStringLiteral("E12/UF")), 1) << e.alertas.join(u'\n').toStdString();
     EXPECT_EQ(e.alertasCom(QStringLiteral("G09/UF")), 1) << e.alertas.join(u'\n').toStdString();
     EXPECT_EQ(e.alertasCom(QStringLiteral("C12/UF")), 0);
+}
+
+// Documents referenced by keys of issuers with an alphanumeric CNPJ: each key is written with its letters
+// (and read back so), and a numeric key given with its mask is written as its 44 digits.
+TEST(EscritaNFe, ChavesReferenciadasMantemAsLetrasDoCNPJ)
+{
+    const QString alfa = GerarChaveAcesso(35, QDate(2026, 8, 3), QStringLiteral("12ABC34501DE35"), 1, 50, 1, 4321, 55);
+    const QString cte = GerarChaveAcesso(35, QDate(2026, 8, 3), QStringLiteral("98XYZ765000157"), 1, 9, 1, 1234, 57);
+    const QString numerica
+        = GerarChaveAcesso(35, QDate(2026, 8, 3), QStringLiteral("33000167000101"), 1, 51, 1, 4322, 55);
+    auto nfe = teste::documentoBase(55);
+    teste::novoItem(*nfe);
+    teste::fecharTotais(*nfe);
+    nfe->Ide.NFref.New().refNFe = alfa;
+    nfe->Ide.NFref.New().refNFeSig = alfa.left(35) + QStringLiteral("00000000") + alfa.right(1);
+    nfe->Ide.NFref.New().refCTe = cte;
+    nfe->Ide.NFref.New().refNFe = FormatarChaveAcesso(numerica);
+    const Escrita e = escrever(*nfe);
+    for (const QString& esperado : { QStringLiteral("<refNFe>") + alfa + QStringLiteral("</refNFe>"),
+             QStringLiteral("<refNFeSig>") + alfa.left(35) + QStringLiteral("00000000") + alfa.right(1)
+                 + QStringLiteral("</refNFeSig>"),
+             QStringLiteral("<refCTe>") + cte + QStringLiteral("</refCTe>"),
+             QStringLiteral("<refNFe>") + numerica + QStringLiteral("</refNFe>") })
+        EXPECT_TRUE(e.xml.contains(esperado)) << esperado.toStdString();
+    EXPECT_EQ(e.alertasCom(QStringLiteral("refNFe")), 0) << e.alertas.join(u'\n').toStdString();
+    EXPECT_EQ(e.alertasCom(QStringLiteral("refCTe")), 0) << e.alertas.join(u'\n').toStdString();
+
+    TNFe lida;
+    TNFeR leitor(lida);
+    leitor.Leitor.Arquivo = e.xml;
+    leitor.LerXml();
+    ASSERT_EQ(lida.Ide.NFref.Count(), 4);
+    EXPECT_EQ(lida.Ide.NFref[0].refNFe, alfa);
+    EXPECT_EQ(lida.Ide.NFref[2].refCTe, cte);
 }
 
 } // namespace

@@ -186,6 +186,21 @@ TEST(EventosNFe, IdentificadorEAutor)
     EXPECT_TRUE(manifestacao.xml().contains(QLatin1String("<CNPJ>00012345678909</CNPJ>")));
     EXPECT_TRUE(manifestacao.xml().contains(QLatin1String("<cOrgao>91</cOrgao>")));
 
+    // An issuer with an alphanumeric CNPJ: the Id carries the key as the library made it, letters and all,
+    // and the author is that CNPJ, read from the key or given with its mask.
+    const QString chaveAlfa
+        = GerarChaveAcesso(35, QDate(2024, 5, 2), QStringLiteral("12ABC34501DE35"), 1, 7, 1, 12345678, 55);
+    for (const QString& autor : { QString(), QStringLiteral("12.ABC.345/01DE-35") }) {
+        Lote alfa(T::teCCe, chaveAlfa);
+        alfa.evento.CNPJ = autor;
+        alfa.evento.detEvento.xCorrecao = QStringLiteral("Correcao do endereco");
+        alfa.evento.detEvento.setXCondUso({});
+        EXPECT_TRUE(alfa.gerar()) << alfa.alertas().toStdString();
+        EXPECT_EQ(alfa.evento.Id, QStringLiteral("ID110110") + chaveAlfa + QStringLiteral("01"));
+        EXPECT_TRUE(alfa.xml().contains(QLatin1String("<CNPJ>12ABC34501DE35</CNPJ>"))) << alfa.xml().toStdString();
+        EXPECT_TRUE(alfa.xml().contains(QStringLiteral("<chNFe>") + chaveAlfa + QStringLiteral("</chNFe>")));
+    }
+
     Lote doze(T::teCCe, chave);
     doze.evento.CNPJ = QStringLiteral("123456789012");
     doze.evento.detEvento.xCorrecao = QStringLiteral("Correcao do endereco");

@@ -106,6 +106,8 @@ TEST(MensagensNFe, CasosDaInutilizacao)
             "O numero final não pode ser menor que o inicial" },
         { 35, "11222333000181", 1, 2, "Catorze letras", 43, "<CNPJ>11222333000181</CNPJ>",
             "Tamanho menor que o mínimo permitido" },
+        // An alphanumeric CNPJ keeps its letters in the Id and in the request.
+        { 35, "12.ABC.345/01DE-35", 1, 2, "Justificativa valida", 43, "<CNPJ>12ABC34501DE35</CNPJ>", "" },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.documento);

@@ -27,20 +27,7 @@ QString assinarXml(const QString& xml, const QString& docElement, const QString&
 
 bool xmlsecVerifica(const QString& xml, const QString& infElement, QString* erro)
 {
-    QTemporaryDir pasta;
-    QFile arquivo(pasta.filePath(QStringLiteral("assinado.xml")));
-    arquivo.open(QIODevice::WriteOnly);
-    arquivo.write(xml.toUtf8());
-    arquivo.close();
-    QProcess processo;
-    processo.start(QStringLiteral("xmlsec1"),
-        { QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"),
-            QStringLiteral("http://www.portalfiscal.inf.br/nfe:") + infElement, QStringLiteral("--trusted-pem"),
-            dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem")), arquivo.fileName() });
-    processo.waitForFinished(30000);
-    if (erro)
-        *erro = QString::fromUtf8(processo.readAllStandardError());
-    return processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0;
+    return dfe::teste::xmlsecAceita(xml.toUtf8(), erro, infElement);
 }
 
 QString chaveTeste(int modelo, int serie, int numero)

@@ -5,6 +5,7 @@
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/nfe/componente/DANFeReport.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/componente/NFeExcecao.h"
@@ -122,6 +123,45 @@ TEST_F(Notas, NFCeAssinadaComQRCodeValidaEVerifica)
     QString erro;
     EXPECT_TRUE(teste::xmlsecVerifica(xml, QStringLiteral("infNFe"), &erro)) << erro.toStdString();
     EXPECT_EQ(teste::errosEsquema(xml, QStringLiteral("nfe_v4.00.xsd")), "");
+}
+
+// An issuer with an alphanumeric CNPJ: the key the library makes keeps the CNPJ's letters in the note's Id
+// and in its QR code, online and offline (the offline form chosen by the key's emission type), and the
+// QR code's hash, recomputed by openssl, covers them.
+TEST_F(Notas, NFCeDeCNPJAlfanumericoMantemAsLetrasNoQRCode)
+{
+    const QString cnpj = QStringLiteral("12ABC34501DE35");
+    const QString csc = m_nfe.Configuracoes().Geral().CSC();
+    m_nfe.SSL().setArquivoPFX(dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("alfanumerico.pfx")));
+    for (const TdfxTipoEmissao tpEmis : { TdfxTipoEmissao::teNormal, TdfxTipoEmissao::teOffLine }) {
+        SCOPED_TRACE(int(tpEmis));
+        m_nfe.NotasFiscais().Clear();
+        NotaFiscal& n = carregar(0);
+        n.NFe.Emit.CNPJCPF = cnpj;
+        n.NFe.Ide.tpEmis = tpEmis;
+        if (tpEmis == TdfxTipoEmissao::teOffLine) {
+            n.NFe.Ide.dhCont = n.NFe.Ide.dEmi;
+            n.NFe.Ide.xJust = QStringLiteral("Sem comunicacao com a autorizadora");
+        }
+        n.Assinar();
+        const QString chave = n.NumID();
+        ASSERT_EQ(chave.size(), 44) << chave.toStdString();
+        EXPECT_EQ(chave.mid(6, 14), cnpj);
+        EXPECT_TRUE(ValidarChave(chave));
+        EXPECT_EQ(n.NFe.infNFe.ID, QStringLiteral("NFe") + chave);
+
+        const QString qr = n.NFe.infNFeSupl.qrCode;
+        const QString corpo = qr.mid(qr.indexOf(QLatin1String("?p=")) + 3);
+        const QStringList campos = corpo.split(QLatin1Char('|'));
+        ASSERT_EQ(campos.size(), tpEmis == TdfxTipoEmissao::teOffLine ? 8 : 5) << qr.toStdString();
+        EXPECT_EQ(campos.first(), chave);
+        const QString assinado = corpo.left(corpo.lastIndexOf(QLatin1Char('|')));
+        const QByteArray hash = dfe::teste::executar(QStringLiteral("openssl"),
+            { QStringLiteral("dgst"), QStringLiteral("-sha1") }, {}, (assinado + csc).toUtf8());
+        EXPECT_EQ(campos.last(), QString::fromLatin1(hash.mid(hash.lastIndexOf(' ') + 1).trimmed()).toUpper());
+        QString erro;
+        EXPECT_TRUE(teste::xmlsecVerifica(n.XMLAssinado(), QStringLiteral("infNFe"), &erro)) << erro.toStdString();
+    }
 }
 
 TEST_F(Notas, CertificadoDeOutraEmpresaRecusado)

@@ -123,10 +123,10 @@ protected:
         plataforma::fixarRelogio({});
         EmailTeste::TearDown();
     }
-    // The peer as account 1 (plain SMTP).
+    // The peer as account 1, "Usa TLS/SSL?" unchecked: the server's STARTTLS protects the login.
     ServidorSmtpTeste& peerNaConta1()
     {
-        ServidorSmtpTeste& peer = iniciarPeer({ ServidorSmtpTeste::Modo::Simples });
+        ServidorSmtpTeste& peer = iniciarPeer({ ServidorSmtpTeste::Modo::Starttls });
         gravarConta(1, u("smtp.empresa.test"), peer.porta(), u("0"), u("remetente@empresa.test"), u("s3nh@ SMTP ç"));
         return peer;
     }
@@ -348,7 +348,7 @@ TEST_F(TelasEnvioEmail, RelatorioGrafico)
 TEST_F(TelasEnvioEmail, TelaDeRelatorioContasEModos)
 {
     PELLURIX_EXIGE_SERVIDOR_SMTP();
-    ServidorSmtpTeste& peer = iniciarPeer({ ServidorSmtpTeste::Modo::Simples });
+    ServidorSmtpTeste& peer = iniciarPeer({ ServidorSmtpTeste::Modo::Starttls });
     gravarConta(3, u("smtp.tres.test"), 1, u("0"), u("tres@x.test"), u("s"));
     gravarConta(5, u("smtp.empresa.test"), peer.porta(), u("0"), u("remetente@empresa.test"), u("s3nh@ SMTP ç"));
     Grava_Valor_Ini(arquivoConfigIB(), u("DIVERSOS"), u("ULTIMO_EMAIL"), u("4 - ninguem@x.test"));

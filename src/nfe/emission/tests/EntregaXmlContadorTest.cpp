@@ -106,7 +106,8 @@ TEST_F(EntregaContador, ArquivoDasNFeDoPeriodo)
 TEST_F(EntregaContador, PacoteChegaAoContadorEArquivosDaRodadaSaem)
 {
     notasDoPeriodo();
-    ServidorSmtpTeste& peer = iniciarPeer({ ServidorSmtpTeste::Modo::Simples });
+    // "Usa TLS/SSL?" unchecked: the server's STARTTLS protects the login.
+    ServidorSmtpTeste& peer = iniciarPeer({ ServidorSmtpTeste::Modo::Starttls });
     gravarConta(1, email::teste::u("smtp.empresa.test"), peer.porta(), email::teste::u("0"),
         QStringLiteral("remetente@empresa.test"), QString::fromUtf8("s3nh@ SMTP ç"));
     // An older archive of today that this run did not make stays.

@@ -158,7 +158,7 @@ bool TravaGravacaoPedido::aguardarVez()
 {
     m_tomadaDeOutro = false;
     std::optional<EstadoTrava> visto;
-    int contador = 0;
+    int esperaDoDetentor = 0; // how long the holder in sight has been seen holding the lock
     for (int volta = 0;; ++volta) {
         if (volta > 0)
             QThread::msleep(m_tempos.passoMs);
@@ -176,15 +176,25 @@ bool TravaGravacaoPedido::aguardarVez()
             m_alvo = Alvo { atual->texto, atual->estacao, false };
             return true;
         }
-        if (atual != visto) { // a new holder: its wait starts now
+        if (atual != visto) {
             visto = atual;
-            contador = 0;
+            esperaDoDetentor = 0;
         }
-        contador += m_tempos.passoMs;
-        if (contador >= m_tempos.limiteMs) {
-            contador = 0;
-            // A holder that names no row of its own cannot be asked: after the whole wait it counts as dead.
-            if (atual->estacao == 0 || !estacaoViva(atual->estacao)) {
+        esperaDoDetentor += m_tempos.passoMs;
+        // The question counts from the start of this save's wait, whoever holds the lock meanwhile: a lock
+        // passed from one workstation to the next must not keep the user waiting unasked.
+        m_esperaMs += m_tempos.passoMs;
+        if (atual->estacao == 0) {
+            // A holder that names no row of its own cannot be asked: after a whole wait of its own it counts
+            // as dead.
+            if (esperaDoDetentor >= m_tempos.limiteMs) {
+                m_alvo = Alvo { atual->texto, atual->estacao, false };
+                m_esperaMs = 0;
+                return true;
+            }
+        } else if (m_esperaMs >= m_tempos.limiteMs) {
+            m_esperaMs = 0;
+            if (!estacaoViva(atual->estacao)) {
                 m_alvo = Alvo { atual->texto, atual->estacao, false };
                 return true;
             }
@@ -228,6 +238,7 @@ bool TravaGravacaoPedido::tomarNa(TDescTransacao& unidade)
     }
     marcarTomada(true);
     m_tomadaDeOutro = !m_alvo.livre;
+    m_esperaMs = 0;
     return true;
 }
 

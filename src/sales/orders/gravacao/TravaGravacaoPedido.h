@@ -44,7 +44,9 @@ public:
 
     // Waits, with no transaction open, until the lock may be taken: free, its holder's connection gone
     // (probed once the whole wait has passed), or this program's own row left by a lost connection. A
-    // live holder past the wait asks whether to go on. False when the user gave up: nothing is held.
+    // live holder past the wait asks whether to go on. The wait is this save's: it goes on counting when
+    // the lock passes to another holder and when a take is lost to another workstation, until this object
+    // takes the lock or the user answers. False when the user gave up: nothing is held.
     bool aguardarVez();
     // Takes the lock from what aguardarVez saw, holding this workstation's row in the caller's unit of work
     // (until that unit ends) before the lock's compare-and-set is committed on its own. False when another
@@ -88,6 +90,7 @@ private:
     Continuar m_continuar;
     Alvo m_alvo;
     int m_estacaoSegura = 0; // the row the current holding unit keeps locked
+    int m_esperaMs = 0; // this save's wait so far, since it started or since the user last answered
     std::unique_ptr<TransacaoPropria> m_propria; // tomar()'s own holding transaction
     bool m_tomada = false;
     bool m_tomadaDeOutro = false;

@@ -372,6 +372,71 @@ TEST_F(GravaPedido, DetentorVivoPerguntaEDesistirNaoGrava)
     EXPECT_EQ(valor("select count(*) from FLAGS_ESTACOES where ESTACAO = 777"), QStringLiteral("0"));
 }
 
+// Eight workstations pass the lock from one to the next while this save waits, each holding its row of
+// FLAGS_ESTACOES on a connection of its own: the question comes once the whole wait has passed counted from
+// the start of this save's wait, not from the last change of holder.
+TEST_F(GravaPedido, PerguntaContaDoInicioDaEsperaDestaGravacao)
+{
+    constexpr int kEstacoes = 8;
+    const auto detentor = [](int i) { return QStringLiteral("ESTACAO %1(00%1) ESTÁ INCLUINDO NA SUA FRENTE").arg(i); };
+    const auto passarPara = [&](int i) {
+        ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE FLAGS SET ANDA_GRAVACAO_PEDORC_HIST = '%1', "
+                                                         "ESTACAO_GRAVACAO_PEDORC = %2 WHERE ORDEM = 1")
+                                              .arg(detentor(i))
+                                              .arg(700 + i),
+            QStringLiteral("teste")));
+    };
+    QStringList conexoes;
+    QList<quint64> segurando;
+    for (int i = 0; i < kEstacoes; ++i) {
+        ASSERT_TRUE(Executa_SQL_Transacao(
+            QStringLiteral("INSERT INTO FLAGS_ESTACOES (ESTACAO, DETENTOR) VALUES (%1, 'E%2')").arg(700 + i).arg(i),
+            QStringLiteral("teste")));
+        conexoes << QStringLiteral("ESTACAO_%1").arg(i);
+        QSqlDatabase estacao = adicionarConexaoBanco(conexoes.last());
+        estacao.setDatabaseName(caminhoBanco());
+        estacao.setUserName(QStringLiteral("SYSDBA"));
+        estacao.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=WIN1252;LOCK_TIMEOUT=1"));
+        ASSERT_TRUE(estacao.open());
+        segurando << firebird::driverFirebird(estacao)->iniciarTransacao();
+        QSqlQuery linha(estacao);
+        ASSERT_TRUE(linha.exec(
+            QStringLiteral("UPDATE FLAGS_ESTACOES SET MOMENTO = CURRENT_TIMESTAMP WHERE ESTACAO = %1").arg(700 + i)));
+    }
+    passarPara(0);
+
+    OpcoesGravacaoPedido opcoes;
+    opcoes.tempos = TemposTrava { 10, 200 }; // the question after 20 looks
+    int olhadas = 0;
+    int proxima = 1;
+    opcoes.avisoTrava = [&](const QString&) {
+        // Every fifth look the next workstation has taken the lock.
+        if (++olhadas % 5 == 0 && proxima < kEstacoes)
+            passarPara(proxima++);
+    };
+    QStringList perguntas;
+    int olhadasAtePergunta = 0;
+    opcoes.continuarAguardando = [&](const QString& quem) {
+        perguntas << quem;
+        olhadasAtePergunta = olhadas;
+        return false;
+    };
+    EXPECT_FALSE(GravarPed(teste::vendaExemplo(hoje), opcoes).gravado());
+    EXPECT_EQ(olhadasAtePergunta, 19);
+    EXPECT_EQ(perguntas, QStringList { detentor(3) });
+    EXPECT_EQ(valor("select count(*) from VEN_BASIC"), QStringLiteral("0"));
+    EXPECT_EQ(trava(), detentor(3));
+
+    for (qsizetype i = 0; i < conexoes.size(); ++i) {
+        {
+            QSqlDatabase estacao = QSqlDatabase::database(conexoes[i]);
+            firebird::driverFirebird(estacao)->desfazerTransacao(segurando[i]);
+            estacao.close();
+        }
+        QSqlDatabase::removeDatabase(conexoes[i]);
+    }
+}
+
 TEST_F(GravaPedido, TextoDoDetentorDaTrava)
 {
     EXPECT_EQ(TextoDetentorTrava(1), QStringLiteral("TÉCNICO(001) ESTÁ INCLUINDO NA SUA FRENTE"));

@@ -145,8 +145,11 @@ TEST_F(PedidoServidor, DISABLED_EstacaoGravaSemPausa)
 {
     ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste de oito estações";
     const int quantos = qEnvironmentVariableIntValue(kQuantos);
+    // Behind seven others a save may wait past the whole wait and be asked: its user goes on waiting.
+    OpcoesGravacaoPedido opcoes;
+    opcoes.continuarAguardando = [](const QString&) { return true; };
     for (int i = 0; i < quantos; ++i)
-        ASSERT_TRUE(InserePed_Master(teste::vendaExemplo(plataforma::hoje(), 4)).gravado()) << "pedido " << i;
+        ASSERT_TRUE(InserePed_Master(teste::vendaExemplo(plataforma::hoje(), 4), opcoes).gravado()) << "pedido " << i;
     F_DadosCad()->fechar();
 }
 
