@@ -2,6 +2,7 @@
 
 // The floor of the save benches: each statement prepared once and run with its values, the least the
 // database must be asked.
+#include "TamanhoBench.h"
 #include "shared/data/SqlGenerico.h"
 
 #include <QHash>
@@ -41,7 +42,7 @@ template <typename F> double msPorDocumento(int n, int rodada, F&& gravar)
 // load weighs on both alike. Returns {bare, ours} in ms per document.
 template <typename Nu, typename Nosso> std::pair<double, double> melhoresPorDocumento(int n, Nu&& nu, Nosso&& nosso)
 {
-    constexpr int kRodadas = 5;
+    const int kRodadas = tamanho(5, 1);
     nu(0);
     nosso(0);
     double melhorNu = std::numeric_limits<double>::max();

@@ -40,4 +40,13 @@ inline QString numerosSql(int casas, int limiteMaior = 10)
         + QStringLiteral(") ");
 }
 
+// The numbers from 1 to at least `n` as S(I) (the caller keeps I <= n): as few digits as that takes.
+inline QString numerosAte(int n)
+{
+    int casas = 1;
+    for (int limite = 10; limite < n; limite *= 10)
+        ++casas;
+    return numerosSql(casas);
+}
+
 } // namespace pellurix::bench

@@ -2,12 +2,28 @@
 
 // A complete product record that passes the save checks, numbered so each saved one is distinct: the
 // record the product benches save.
+#include "PovoamentoBench.h"
 #include "registry/products/RegistroProduto.h"
 #include "shared/core/Decimal.h"
 
 #include <QString>
 
 namespace pellurix::bench {
+
+// What the saved products name (branches 2 and 3, the export CFOP, price groups 2 to 5), whether or not the
+// demo data has it already.
+inline void prepararCadastrosProduto()
+{
+    executar(
+        QStringLiteral("UPDATE OR INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'F2', 'S') MATCHING (CODIGO)"));
+    executar(
+        QStringLiteral("UPDATE OR INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (3, 'F3', 'S') MATCHING (CODIGO)"));
+    executar(QStringLiteral("UPDATE OR INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', "
+                            "'EXTERIOR') MATCHING (CODIGO_NATUREZA)"));
+    for (int g = 2; g <= 5; ++g)
+        executar(QStringLiteral("UPDATE OR INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (%1, 'G%1') MATCHING (CODIGO)")
+                     .arg(g));
+}
 
 inline RegistroProduto produtoBench(int n)
 {

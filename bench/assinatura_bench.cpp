@@ -4,6 +4,7 @@
 // Run by hand: build/bench/assinatura_bench
 #include "CertificadoBench.h"
 #include "MedicaoBench.h"
+#include "TamanhoBench.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/seguranca/SSLXmlSignClass.h"
 
@@ -18,8 +19,8 @@
 using namespace pellurix::dfe;
 
 namespace {
-constexpr int kRodadas = 15;
-constexpr int kItens = 500;
+const int kRodadas = pellurix::bench::tamanho(15, 1);
+const int kItens = pellurix::bench::tamanho(500, 2);
 const char* const kSenha = "bench";
 
 QByteArray nfe()

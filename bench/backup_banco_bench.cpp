@@ -2,6 +2,7 @@
 // engine's own tool on the same service: gbak -b -se service_mgr. Size in MB from PELLURIX_BENCH_MB
 // (1024 by default).
 #include "BancoBench.h"
+#include "TamanhoBench.h"
 #include "shared/backup/BackupBanco.h"
 #include "shared/data/DadosCad.h"
 #include "shared/firebird/ServicoFirebird.h"
@@ -20,8 +21,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::BancoBench ambiente;
-    const int mb
-        = qEnvironmentVariableIsSet("PELLURIX_BENCH_MB") ? qEnvironmentVariableIntValue("PELLURIX_BENCH_MB") : 1024;
+    const int mb = qEnvironmentVariableIsSet("PELLURIX_BENCH_MB") ? qEnvironmentVariableIntValue("PELLURIX_BENCH_MB")
+                                                                  : bench::tamanho(1024, 1);
     {
         QSqlQuery q(banco());
         q.exec(QStringLiteral("CREATE TABLE BENCH_VOLUME (CHAVE INTEGER NOT NULL PRIMARY KEY, TEXTO VARCHAR(1000))"));

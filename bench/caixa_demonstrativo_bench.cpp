@@ -4,6 +4,7 @@
 //   build/bench/caixa_demonstrativo_bench
 #include "BancoBench.h"
 #include "PovoamentoBench.h"
+#include "TamanhoBench.h"
 #include "finance/cash/DemonstrativoCaixa.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -18,12 +19,14 @@ using namespace pellurix;
 
 namespace {
 
-constexpr int kDocumentos = 20000;
-constexpr int kMovimentos = 5000;
+const int kDocumentos = bench::tamanho(20000, 20);
+const int kMovimentos = bench::tamanho(5000, 5);
+const int kRodadas = bench::tamanho(5, 1);
 const QDate kInicio(2024, 3, 1);
 const QDate kFim(2024, 3, 31);
 
-const QString kNumeros = bench::numerosSql(5, 2);
+const QString kNumeros = bench::numerosAte(kDocumentos);
+const QString kDocumentosDeS = QStringLiteral(" FROM S WHERE I <= %1").arg(kDocumentos);
 
 void povoar()
 {
@@ -32,13 +35,14 @@ void povoar()
                        "TURNO, VENDA, CODIGO_CLIENTE, CODIGO_VENDEDOR, VR_TOTAL_LIQUIDO, TROCO)")
         + kNumeros
         + QStringLiteral("SELECT I, 'PED', 'PED01-' || I, 1, DATEADD(MOD(I, 31) DAY TO DATE '2024-03-01'), '01', "
-                         "'S', 1, 1, 100, MOD(I, 5) FROM S"));
+                         "'S', 1, 1, 100, MOD(I, 5)")
+        + kDocumentosDeS);
     bench::executar(
         QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV)")
-        + kNumeros + QStringLiteral("SELECT I, 1, 1, 60, 0 FROM S"));
+        + kNumeros + QStringLiteral("SELECT I, 1, 1, 60, 0") + kDocumentosDeS);
     bench::executar(
         QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV)")
-        + kNumeros + QStringLiteral("SELECT I, 2, 4, 40, 0 FROM S"));
+        + kNumeros + QStringLiteral("SELECT I, 2, 4, 40, 0") + kDocumentosDeS);
     bench::executar(QStringLiteral("INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, "
                                    "HISTORICO, VALOR, EXTRA_CAIXA)")
         + kNumeros
@@ -101,12 +105,13 @@ int main(int argc, char** argv)
         (void)EmitirRelatorioCaixaToDataSet(p, &consultas);
         qsizetype linhas = 0;
         int linhasBare = 0;
-        const double nosso = medir([&] { linhas = EmitirRelatorioCaixaToDataSet(p).linhas.size(); }, 5);
-        const double puro = medir([&] { linhasBare = bare(consultas); }, 5);
+        const double nosso = medir([&] { linhas = EmitirRelatorioCaixaToDataSet(p).linhas.size(); }, kRodadas);
+        const double puro = medir([&] { linhasBare = bare(consultas); }, kRodadas);
+        bench::confere(linhas > 0 && linhasBare > 0, QStringLiteral("o demonstrativo tem linhas"));
         saida << bench::linhaComparacao(
             resumido ? "demonstrativo resumido, 31 dias" : "demonstrativo detalhado, 31 dias", nosso, linhas, puro,
             linhasBare);
         saida.flush();
     }
-    return 0;
+    return bench::codigoSaida();
 }

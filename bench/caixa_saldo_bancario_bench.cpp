@@ -4,6 +4,7 @@
 //   build/bench/caixa_saldo_bancario_bench
 #include "BancoBench.h"
 #include "PovoamentoBench.h"
+#include "TamanhoBench.h"
 #include "finance/cash/MovimentoBancario.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -18,7 +19,8 @@ using namespace pellurix;
 
 namespace {
 
-constexpr int kMovimentos = 100000;
+const int kMovimentos = bench::tamanho(100000, 30);
+const int kRodadas = bench::tamanho(3, 1);
 
 void povoar()
 {
@@ -26,18 +28,15 @@ void povoar()
     // a balance of its size, as a saved movement is: rows stored with a zero balance grow at their first
     // rewrite and split over pages, which made the next full rewrite several times slower (10 to 32 s for
     // the save at the start of the ledger) than anything a real ledger goes through.
-    bench::executar(QStringLiteral(
-        "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, DATA_CAIXA, NUMERO_DOC, HISTORICO, "
-        "DEBITO_CREDITO, VALOR, SALDO, SITUACAO, TIPO_LANCAMENTO, CONTA_PLANO) WITH D AS (SELECT 0 N FROM RDB$DATABASE "
-        "UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE UNION ALL SELECT 3 FROM "
-        "RDB$DATABASE "
-        "UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE UNION ALL SELECT 6 FROM "
-        "RDB$DATABASE "
-        "UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 FROM RDB$DATABASE UNION ALL SELECT 9 FROM "
-        "RDB$DATABASE), "
-        "S AS (SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + 10000 * F.N + 1 AS I FROM D A, D B, D C, D E, D F) "
-        "SELECT I, '1', 1, DATEADD(MOD(I * 7919, 3650) DAY TO DATE '2015-01-01'), DATE '2024-03-01', I, 'BENCH', "
-        "IIF(MOD(I, 3) = 0, 'D', 'C'), MOD(I, 997) + 0.25, MOD(I * 7919, 99991) * 37 + 0.37, 'AB', 'OU', 1 FROM S"));
+    bench::executar(QStringLiteral("INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, DATA_CAIXA, "
+                                   "NUMERO_DOC, HISTORICO, DEBITO_CREDITO, VALOR, SALDO, SITUACAO, TIPO_LANCAMENTO, "
+                                   "CONTA_PLANO)")
+        + bench::numerosAte(kMovimentos)
+        + QStringLiteral(
+            "SELECT I, '1', 1, DATEADD(MOD(I * 7919, 3650) DAY TO DATE '2015-01-01'), DATE '2024-03-01', I, 'BENCH', "
+            "IIF(MOD(I, 3) = 0, 'D', 'C'), MOD(I, 997) + 0.25, MOD(I * 7919, 99991) * 37 + 0.37, 'AB', 'OU', 1 "
+            "FROM S WHERE I <= %1")
+              .arg(kMovimentos));
     bench::executar(QStringLiteral("SET STATISTICS INDEX IX_MOV_BANC_CONTA_DATA"));
 }
 
@@ -112,9 +111,17 @@ int main(int argc, char** argv)
                  .arg(gravar(QDate(2014, 1, 1)), 0, 'f', 2);
     coletar();
     saida.flush();
-    const double nosso = medir([] { Reprocessa_Movimento_Bancario(QStringLiteral("1"), false); }, 3);
-    const double puro = medir([] { bench::executar(kBare); }, 3);
+    // Both leave the same balances behind.
+    const auto saldos = [] {
+        return Consulta_Valor_SQL(QStringLiteral("SELECT LIST(SALDO, ';') FROM (SELECT SALDO FROM MOV_BANC WHERE "
+                                                 "NUMERO_CONTA = '1' ORDER BY CHAVE_MOV_BANC)"))
+            .toString();
+    };
+    const double nosso = medir([] { Reprocessa_Movimento_Bancario(QStringLiteral("1"), false); }, kRodadas);
+    const QString saldosNossos = saldos();
+    const double puro = medir([] { bench::executar(kBare); }, kRodadas);
+    bench::confere(saldosNossos == saldos(), QStringLiteral("saldos do reprocessamento = soma acumulada"));
     saida << bench::linhaComparacao("reprocessamento da conta", nosso, kMovimentos + 2, puro, kMovimentos + 2);
     saida.flush();
-    return 0;
+    return bench::codigoSaida();
 }

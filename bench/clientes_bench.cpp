@@ -2,6 +2,7 @@
 // SELECT ... WHERE NOME LIKE ? of the same rows read with QSqlQuery (its first packet, and all of them).
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/clientes_bench
 #include "BancoBench.h"
+#include "TamanhoBench.h"
 #include "registry/people_fiscal_finance/forms/TF_Cons_Clientes.h"
 #include "shared/data/DadosCad.h"
 
@@ -14,7 +15,8 @@
 using namespace pellurix;
 
 namespace {
-constexpr int kClientes = 100000;
+const int kClientes = bench::tamanho(100000, 30);
+const int kRodadas = bench::tamanho(3, 1);
 const char* const kTeclas[]
     = { "C", "CL", "CLI", "CLIE", "CLIEN", "CLIENTE", "CLIENTE ", "CLIENTE 4", "CLIENTE 49", "CLIENTE 499" };
 
@@ -71,7 +73,7 @@ int main(int argc, char** argv)
     qint64 formulario = 0;
     qint64 pacote = 0;
     qint64 tudo = 0;
-    for (int rodada = 0; rodada < 3; ++rodada) {
+    for (int rodada = 0; rodada < kRodadas; ++rodada) {
         for (const char* tecla : kTeclas) {
             const QString texto = QString::fromLatin1(tecla);
             relogio.restart();
@@ -82,7 +84,7 @@ int main(int argc, char** argv)
             tudo += nua(texto, kClientes);
         }
     }
-    const double teclas = 3.0 * std::size(kTeclas);
+    const double teclas = double(kRodadas) * std::size(kTeclas);
     QTextStream(stdout)
         << QStringLiteral("abrir a consulta de clientes (%1 clientes): %2 ms\n").arg(kClientes).arg(abrir)
         << QStringLiteral("por tecla, consulta de clientes: %1 ms\n").arg(formulario / teclas / 1e6, 0, 'f', 1)

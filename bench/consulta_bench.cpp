@@ -1,6 +1,7 @@
 // Opening the plain look-up over a large registry (50,000 products) and filtering it as the user types.
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/consulta_bench
 #include "BancoBench.h"
+#include "TamanhoBench.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/forms/TF_ConsultaPadrao.h"
@@ -14,7 +15,7 @@
 using namespace pellurix;
 
 namespace {
-constexpr int kProdutos = 50000;
+const int kProdutos = bench::tamanho(50000, 20);
 
 void povoar()
 {
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
         int linhas = 0;
         while (q.next())
             linhas += campos.texto(1).size() > 0;
+        bench::confere(linhas >= kProdutos, QStringLiteral("os produtos povoados lidos"));
     }
     const qint64 soLeitura = relogio.elapsed();
     relogio.restart();
@@ -62,5 +64,5 @@ int main(int argc, char** argv)
                                .arg(kProdutos)
                                .arg(abrir)
                                .arg(filtrar);
-    return 0;
+    return bench::codigoSaida();
 }

@@ -1,9 +1,11 @@
 // 1,000 logged inserts in one transaction through the data layer, against the same inserts made with a
 // bare QSqlQuery, on a fresh copy of the demo database. Run by hand: build/bench/dados_bench
 #include "BancoBench.h"
+#include "TamanhoBench.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 
 #include <QApplication>
@@ -16,7 +18,8 @@
 using namespace pellurix;
 
 namespace {
-constexpr int kLinhas = 1000;
+const int kLinhas = bench::tamanho(1000, 5);
+const int kRodadas = bench::tamanho(5, 1);
 
 qint64 viaCamadaDeDados(int base)
 {
@@ -63,14 +66,19 @@ int main(int argc, char** argv)
     viaQSqlQuery(2000000);
     qint64 camada = 0;
     qint64 nua = 0;
-    for (int rodada = 0; rodada < 5; ++rodada) {
+    for (int rodada = 0; rodada < kRodadas; ++rodada) {
         camada += viaCamadaDeDados(rodada * 10 * kLinhas);
         nua += viaQSqlQuery(rodada * 10 * kLinhas + 5 * kLinhas);
     }
-    QTextStream(stdout) << QStringLiteral("camada de dados: %1 ms por 1000 inserções\nQSqlQuery nua:   %2 ms por 1000 "
+    // Every row of both paths reached the table: the warm-up and each round's.
+    bench::confere(
+        Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM BENCH")).toInt() == 2 * kLinhas * (kRodadas + 1),
+        QStringLiteral("linhas inseridas"));
+    QTextStream(stdout) << QStringLiteral("camada de dados: %1 ms por %4 inserções\nQSqlQuery nua:   %2 ms por %4 "
                                           "inserções\nrazão: %3\n")
-                               .arg(camada / 5e6, 0, 'f', 1)
-                               .arg(nua / 5e6, 0, 'f', 1)
-                               .arg(double(camada) / double(nua), 0, 'f', 2);
-    return 0;
+                               .arg(camada / (kRodadas * 1e6), 0, 'f', 1)
+                               .arg(nua / (kRodadas * 1e6), 0, 'f', 1)
+                               .arg(double(camada) / double(nua), 0, 'f', 2)
+                               .arg(kLinhas);
+    return bench::codigoSaida();
 }

@@ -2,6 +2,7 @@
 // encoding, PDF with its document information), against painting the same laid-out strings and QR modules
 // on a QPdfWriter directly. Run by hand:
 //   QT_QPA_PLATFORM=offscreen danfce_bench [rounds]
+#include "TamanhoBench.h"
 #include "dfe/printing/tests/FixturasNFCe.h"
 #include "dfe/printing/ui/DANFCeBobina.h"
 #include "dfe/printing/ui/LayoutDANFCeBobina.h"
@@ -55,7 +56,7 @@ QByteArray pdfDireto(const QList<PaginaRelatorio>& paginas)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const int rodadas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const int rodadas = argc > 1 ? std::max(1, std::atoi(argv[1])) : bench::tamanho(20, 1);
     const auto nota = teste::NovaNFCe(teste::TipoFixtura::CinquentaItens);
     TDANFCeBobina bobina;
 
@@ -88,5 +89,6 @@ int main(int argc, char** argv)
     std::printf(
         "  QPdfWriter direto:             %8.2f ms  (%lld bytes)\n", direto, static_cast<long long>(bytesDireto));
     std::printf("  razão: %.2f\n", nosso / direto);
-    return 0;
+    bench::confere(bytes > 0 && bytesDireto > 0, QStringLiteral("o DANFC-e em PDF"));
+    return bench::codigoSaida();
 }

@@ -3,6 +3,7 @@
 // information), against painting the same laid-out strings, lines, boxes and bars on a QPdfWriter
 // directly. Run by hand:
 //   QT_QPA_PLATFORM=offscreen danfe_bench [rounds]
+#include "TamanhoBench.h"
 #include "dfe/nfe/modelo/NFe.h"
 #include "dfe/printing/tests/FixturasNFe.h"
 #include "dfe/printing/ui/DANFeRL.h"
@@ -78,10 +79,10 @@ QByteArray pdfDireto(const QList<PaginaRelatorio>& paginas)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const int rodadas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int rodadas = argc > 1 ? std::max(1, std::atoi(argv[1])) : bench::tamanho(5, 1);
     dfe::nfe::TNFe nota;
     teste::OpcoesNFe opcoes;
-    opcoes.itens = 500;
+    opcoes.itens = bench::tamanho(500, 5);
     opcoes.infCpl = teste::TextoLongo(600);
     teste::PreencheNFe(nota, opcoes);
     TDfxNFeDANFeRL danfe;
@@ -109,10 +110,11 @@ int main(int argc, char** argv)
         bytesDireto = pdfDireto(paginas).size();
     const double direto = ms(std::chrono::steady_clock::now() - inicio) / rodadas;
 
-    std::printf(
-        "DANFE retrato 500 itens (%lld páginas), %d rodadas\n", static_cast<long long>(paginas.size()), rodadas);
+    std::printf("DANFE retrato %d itens (%lld páginas), %d rodadas\n", opcoes.itens,
+        static_cast<long long>(paginas.size()), rodadas);
     std::printf("  objeto DANFE (layout + PDF): %8.2f ms  (%lld bytes)\n", nosso, static_cast<long long>(bytes));
     std::printf("  QPdfWriter direto:           %8.2f ms  (%lld bytes)\n", direto, static_cast<long long>(bytesDireto));
     std::printf("  razão: %.2f\n", nosso / direto);
-    return 0;
+    bench::confere(bytes > 0 && bytesDireto > 0 && !paginas.isEmpty(), QStringLiteral("o DANFE em PDF"));
+    return bench::codigoSaida();
 }

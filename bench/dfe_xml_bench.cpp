@@ -2,6 +2,7 @@
 // and reader, against libxml2's own text writer and streaming reader doing the same (same values, same
 // conversions of numbers and dates). Run by hand:
 //   dfe_xml_bench [items] [rounds]
+#include "TamanhoBench.h"
 #include "dfe/core/xml/Gerador.h"
 #include "dfe/core/xml/Leitor.h"
 #include "dfe/core/xml/XmlBase.h"
@@ -321,8 +322,8 @@ long long lerLibxml(const QByteArray& xml)
 
 int main(int argc, char** argv)
 {
-    const int quantidade = argc > 1 ? std::atoi(argv[1]) : 500;
-    const int rodadas = argc > 2 ? std::atoi(argv[2]) : 5;
+    const int quantidade = argc > 1 ? std::atoi(argv[1]) : bench::tamanho(500, 2);
+    const int rodadas = argc > 2 ? std::atoi(argv[2]) : bench::tamanho(5, 1);
     const std::vector<Item> itens = gerarItens(quantidade);
 
     const QString xmlGerador = escreverGerador(itens);

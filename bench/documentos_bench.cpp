@@ -1,6 +1,7 @@
 // Cost per call of the document checks and the amount formatting, against the floor: a bare loop over
 // the same digits (a weighted sum, as the check digits need). Run by hand:
 //   documentos_bench [iterations]
+#include "TamanhoBench.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/numeros/Extenso.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -43,7 +44,7 @@ long long somaPesada(const char16_t* d, int n)
 
 int main(int argc, char** argv)
 {
-    const long long n = argc > 1 ? std::atoll(argv[1]) : 2000000;
+    const long long n = argc > 1 ? std::atoll(argv[1]) : bench::tamanho(2000000, 40);
 
     const std::vector<QString> cpfs = { QStringLiteral("52998224725"), QStringLiteral("11144477735"),
         QStringLiteral("12345678909"), QStringLiteral("52998224724") };

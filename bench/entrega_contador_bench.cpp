@@ -4,6 +4,7 @@
 // chosen files zipped by the `zip` program. Run by hand:
 //   entrega_contador_bench [rounds]
 #include "MedicaoBench.h"
+#include "TamanhoBench.h"
 #include "nfe/emission/EntregaXmlContador.h"
 
 #include <QCoreApplication>
@@ -44,20 +45,23 @@ QByteArray nota(const QString& chave, const QDate& emissao)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : bench::tamanho(3, 1);
+    // Four fifths of the files are of the period.
+    const int arquivos = bench::tamanho(5000, 50);
+    const int doPeriodo = arquivos * 4 / 5;
     QTemporaryDir raiz;
     const QString pasta = raiz.path() + QStringLiteral("/nfe/");
     QDir().mkpath(pasta);
     const QString cnpj = QStringLiteral("07345678000199");
     QStringList escolhidos;
-    for (int n = 1; n <= 5000; ++n) {
+    for (int n = 1; n <= arquivos; ++n) {
         const QString chave = QStringLiteral("532612") + cnpj + QStringLiteral("55001")
             + QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0')) + QStringLiteral("1000000010");
-        const QDate emissao = n <= 4000 ? QDate(2026, 12, 1).addDays(n % 28) : QDate(2026, 11, 1).addDays(n % 28);
+        const QDate emissao = n <= doPeriodo ? QDate(2026, 12, 1).addDays(n % 28) : QDate(2026, 11, 1).addDays(n % 28);
         QFile f(pasta + chave + QStringLiteral("-nfe.xml"));
         f.open(QIODevice::WriteOnly);
         f.write(nota(chave, emissao));
-        if (n <= 4000)
+        if (n <= doPeriodo)
             escolhidos << f.fileName();
     }
     const nfe::PastasEntrega pastas { pasta, raiz.path() + QStringLiteral("/nfce/"),
@@ -71,8 +75,8 @@ int main(int argc, char** argv)
         t.start();
         const nfe::ArquivoDoTipo a = nfe::Compacta_XMLs(nfe::TipoXmlEntrega::NFe, pastas, periodo);
         nossa.push_back(bench::msDesde(t));
-        if (a.quantidade != 4000)
-            std::fprintf(stderr, "esperadas 4000, arquivadas %d\n", a.quantidade);
+        bench::confere(
+            a.quantidade == doPeriodo, QStringLiteral("esperadas %1, arquivadas %2").arg(doPeriodo).arg(a.quantidade));
         QFile::remove(a.caminho);
 
         t.restart();
@@ -92,7 +96,7 @@ int main(int argc, char** argv)
     }
     const double m1 = bench::mediana(nossa);
     const double m2 = bench::mediana(base);
-    std::printf(
-        "entrega (5000 arquivos, 4000 do periodo): %.0f ms; leitura + zip: %.0f ms; razao %.2f\n", m1, m2, m1 / m2);
-    return 0;
+    std::printf("entrega (%d arquivos, %d do periodo): %.0f ms; leitura + zip: %.0f ms; razao %.2f\n", arquivos,
+        doPeriodo, m1, m2, m1 / m2);
+    return bench::codigoSaida();
 }

@@ -1,6 +1,7 @@
 // The database access against Firebird's bare client interface: 1,000 inserts in one transaction and
 // reading 100,000 rows of 10 columns, on a fresh copy of the demo database (embedded engine). Qt's
 // QIBASE plugin is measured too when it is installed. Run by hand: build/bench/firebird_bench
+#include "TamanhoBench.h"
 #include "shared/core/Decimal.h"
 #include "shared/firebird/ClienteFirebird.h"
 #include "shared/firebird/ComandoPreparado.h"
@@ -17,17 +18,17 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <ctime>
+#include <functional>
 #include <ibase.h>
 
 using namespace pellurix;
 using namespace pellurix::firebird;
 
 namespace {
-constexpr int kInsercoes = 1000;
-constexpr int kLinhas = 100000;
-constexpr int kRodadas = 7;
+const int kInsercoes = bench::tamanho(1000, 5);
+const int kLinhas = bench::tamanho(100000, 10); // a multiple of kInsercoes
+const int kRodadas = bench::tamanho(7, 1);
 
 const char* const kTabela = "CREATE TABLE BENCH10 (ID INTEGER NOT NULL PRIMARY KEY, CODIGO VARCHAR(14), "
                             "NOME VARCHAR(60), QUANT NUMERIC(18,4), VALOR NUMERIC(15,2), DATA DATE, MOMENTO TIMESTAMP, "
@@ -65,8 +66,8 @@ qint64 inserirNu(ConexaoFirebird& c, int base)
     Cronometro relogio;
     relogio.start();
     Status st;
-    const unsigned char tpb[] = { isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-        isc_tpb_wait };
+    const unsigned char tpb[]
+        = { isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait };
     Referencia<Firebird::ITransaction> t(c.anexo()->startTransaction(&st, sizeof tpb, tpb));
     st.verificar();
     const QByteArray sql = kInsert.toLatin1();
@@ -172,8 +173,8 @@ qint64 lerNu(ConexaoFirebird& c, qint64& soma, bool comoQt)
     relogio.start();
     Status st;
     // The isolation the program's transactions have (read committed, record version).
-    const unsigned char tpb[] = { isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-        isc_tpb_wait };
+    const unsigned char tpb[]
+        = { isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait };
     Referencia<Firebird::ITransaction> t(c.anexo()->startTransaction(&st, sizeof tpb, tpb));
     st.verificar();
     const QByteArray sql = kSelect.toLatin1();
@@ -303,8 +304,9 @@ int main(int argc, char** argv)
     const double insNua = media([&](int) { return inserirNu(nua, 10000 * ++lote); });
     const double insQt = media([&](int) { return inserirQt(nossa, 10000 * ++lote, true, false); });
     const double insQtNova = media([&](int) { return inserirQt(nossa, 10000 * ++lote, false, false); });
-    saida << QStringLiteral("1.000 inserções numa transação (ms de processador): interface nua %1 | driver próprio, comando preparado "
-                            "uma vez %2 (%3x) | uma QSqlQuery por inserção %4 (%5x)")
+    saida << QStringLiteral(
+        "1.000 inserções numa transação (ms de processador): interface nua %1 | driver próprio, comando preparado "
+        "uma vez %2 (%3x) | uma QSqlQuery por inserção %4 (%5x)")
                  .arg(insNua, 0, 'f', 1)
                  .arg(insQt, 0, 'f', 1)
                  .arg(insQt / insNua, 0, 'f', 2)
@@ -327,8 +329,9 @@ int main(int argc, char** argv)
     const double leNua = media([&](int) { return lerNu(nua, soma, false); });
     const double leNuaQt = media([&](int) { return lerNu(nua, soma, true); });
     const double leQt = media([&](int) { return lerQt(nossa, soma); });
-    saida << QStringLiteral("leitura de %1 linhas x 10 colunas (ms de processador): interface nua %2 | nua com os mesmos valores Qt "
-                            "%3 | driver próprio %4 (%5x da nua, %6x da nua com valores Qt)")
+    saida << QStringLiteral(
+        "leitura de %1 linhas x 10 colunas (ms de processador): interface nua %2 | nua com os mesmos valores Qt "
+        "%3 | driver próprio %4 (%5x da nua, %6x da nua com valores Qt)")
                  .arg(kLinhas)
                  .arg(leNua, 0, 'f', 1)
                  .arg(leNuaQt, 0, 'f', 1)

@@ -1,6 +1,7 @@
 // Logon by password alone among 200 users (keyed tag narrows to one row, then one slow hash) against one
 // bare hash computation, on a fresh copy of the demo database. Run by hand: build/bench/logon_bench
 #include "BancoBench.h"
+#include "TamanhoBench.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/seguranca/Senhas.h"
@@ -18,8 +19,8 @@
 using namespace pellurix;
 
 namespace {
-constexpr int kUsuarios = 200;
-constexpr int kRodadas = 10;
+const int kUsuarios = bench::tamanho(200, 4);
+const int kRodadas = bench::tamanho(10, 2);
 
 QString senhaDe(int usuario)
 {
@@ -68,8 +69,9 @@ int main(int argc, char** argv)
     db.commit();
 
     // Warm both paths once, then alternate.
-    Localiza_Usuario_Por_Senha(senhaDe(150));
-    Confere_Hash_Senha(senhaDe(150), hashes[50]);
+    const int meio = kUsuarios / 2;
+    Localiza_Usuario_Por_Senha(senhaDe(100 + meio));
+    Confere_Hash_Senha(senhaDe(100 + meio), hashes[size_t(meio)]);
     std::vector<qint64> logon;
     std::vector<qint64> errada;
     std::vector<qint64> nua;

@@ -4,6 +4,7 @@
 // Run by hand: build/bench/mesa_itens_bench
 #include "BancoBench.h"
 #include "MedicaoBench.h"
+#include "TamanhoBench.h"
 #include "sales/tables/AberturaMesa.h"
 #include "sales/tables/EscritaMesa.h"
 #include "shared/config/Configuracao.h"
@@ -17,8 +18,8 @@
 using namespace pellurix;
 
 namespace {
-constexpr int kLinhas = 50;
-constexpr int kRepeticoes = 200;
+const int kLinhas = bench::tamanho(50, 2);
+const int kRepeticoes = bench::tamanho(200, 2);
 
 int mesaCom50Linhas(const char* mesa)
 {
@@ -69,7 +70,16 @@ int main(int argc, char** argv)
     }
     nosso /= kRepeticoes;
     bare /= kRepeticoes;
+    // Every line reached its table.
+    for (const int mesa : { nossa, nua }) {
+        bench::confere(
+            Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM VEN_ITENS WHERE CHAVE_TABELA = ?"), { mesa })
+                    .toInt()
+                == kLinhas + kRepeticoes,
+            QStringLiteral("linhas da mesa"));
+    }
+
     QTextStream(stdout) << bench::linhaComparacao(
         "item numa mesa de 50 linhas", nosso, kLinhas + kRepeticoes, bare, kLinhas + kRepeticoes);
-    return 0;
+    return bench::codigoSaida();
 }

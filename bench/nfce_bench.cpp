@@ -1,11 +1,13 @@
 // Generating, signing and validating one NFC-e of 50 items through the notes list, against the floor of
 // the same text parsed and serialised by libxml2, signed by xmlsec1 (its start-up, xmlsec1 --version, taken
 // off) and validated with the schema loaded once.
-// Run by hand: build/bench/nfce_bench (the official schemas are sought in shared/schemas/nfe above the
-// program, or in PELLURIX_ESQUEMAS)
+// Run by hand: build/bench/nfce_bench (the official schemas are the project's copy, schemas/nfe, or the folder
+// PELLURIX_ESQUEMAS names)
 #include "CertificadoBench.h"
 #include "MedicaoBench.h"
+#include "TamanhoBench.h"
 #include "dfe/core/seguranca/DFeSSL.h"
+#include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 
@@ -25,23 +27,9 @@ using namespace pellurix::dfe;
 using namespace pellurix::dfe::nfe;
 
 namespace {
-constexpr int kRodadas = 15;
-constexpr int kItens = 50;
+const int kRodadas = pellurix::bench::tamanho(15, 1);
+const int kItens = pellurix::bench::tamanho(50, 2);
 const char* const kSenha = "bench";
-
-QString pastaEsquemas()
-{
-    const QString env = qEnvironmentVariable("PELLURIX_ESQUEMAS");
-    if (!env.isEmpty())
-        return env;
-    QDir dir(QCoreApplication::applicationDirPath());
-    do {
-        for (const QString& c : { QStringLiteral("shared/schemas/nfe"), QStringLiteral("../shared/schemas/nfe") })
-            if (dir.exists(c))
-                return QDir::cleanPath(dir.filePath(c));
-    } while (dir.cdUp());
-    return {};
-}
 
 // An NFC-e of a Simples Nacional shop in homologation, as the emission flow fills it.
 void preencher(TNFe& n)
@@ -103,7 +91,7 @@ void preencher(TNFe& n)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString esquemas = pastaEsquemas();
+    const QString esquemas = dfe::teste::pastaEsquemas();
     if (esquemas.isEmpty()) {
         QTextStream(stderr) << "esquemas oficiais não encontrados\n";
         return 1;

@@ -8,6 +8,7 @@
 //    send): the flow's own share.
 #include "../src/nfce/tests/EmissaoTeste.h"
 #include "MedicaoBench.h"
+#include "TamanhoBench.h"
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
@@ -27,8 +28,8 @@
 namespace pellurix {
 namespace {
 
-constexpr int kItens = 50;
-constexpr int kRodadas = 15;
+const int kItens = bench::tamanho(50, 2);
+const int kRodadas = bench::tamanho(15, 1);
 
 class EmissaoBench : public teste::EmissaoTeste {
 protected:

@@ -4,6 +4,7 @@
 #include "CatalogoNFe.h"
 #include "EnvioBench.h"
 #include "MedicaoBench.h"
+#include "TamanhoBench.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
@@ -28,8 +29,8 @@ namespace catalogo = pellurix::dfe::nfe::teste;
 
 namespace {
 
-constexpr int kRodadas = 15;
-constexpr int kItens = 50;
+const int kRodadas = pellurix::bench::tamanho(15, 1);
+const int kItens = pellurix::bench::tamanho(50, 2);
 
 } // namespace
 

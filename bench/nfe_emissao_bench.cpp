@@ -7,6 +7,7 @@
 #include "BancoBench.h"
 #include "EnvioBench.h"
 #include "MedicaoBench.h"
+#include "TamanhoBench.h"
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/nfe/componente/DfxNFe.h"
@@ -38,7 +39,9 @@ using Certificados = pellurix::dfe::teste::CertificadosTeste;
 
 namespace {
 
-constexpr int kRodadas = 9;
+const int kRodadas = bench::tamanho(9, 1);
+const int kItensGrande = bench::tamanho(500, 3);
+const int kItensMedia = bench::tamanho(100, 2);
 
 // No box may wait for a person during a run: any message is printed and answered as closed.
 class MensagensBench : public ApresentadorMensagens {
@@ -136,7 +139,7 @@ int main(int argc, char** argv)
             QStringLiteral("insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('003', 'VENDA DE "
                            "MERCADORIA', 'VENDA')"),
             {}, u);
-        for (int i = 1; i <= 500; ++i)
+        for (int i = 1; i <= kItensGrande; ++i)
             executar(QStringLiteral(
                          "insert into PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, ENVIAR_COD_BAR_SEFAZ) values "
                          "(?, ?, ?, 'UN', 'N')"),
@@ -145,8 +148,8 @@ int main(int argc, char** argv)
                 u);
         u.commit();
     }
-    const qint64 grande = gravarNF(5001, 500);
-    const qint64 media = gravarNF(5002, 100);
+    const qint64 grande = gravarNF(5001, kItensGrande);
+    const qint64 media = gravarNF(5002, kItensMedia);
 
     // 1. Filling.
     nfe::EnvioNF pagina;
@@ -211,14 +214,14 @@ int main(int argc, char** argv)
     const double piso = alimentar + assinar + validar + post;
 
     QTextStream saida(stdout);
-    saida << "Preencher NF de 500 itens (mediana de " << kRodadas << "): " << preencher
+    saida << "Preencher NF de " << kItensGrande << " itens (mediana de " << kRodadas << "): " << preencher
           << " ms; ler as linhas e gerar o "
           << "mesmo documento já preenchido: " << lerEGerar << " ms; razão " << preencher / lerEGerar
           << (preenchido ? "" : "  (ATENÇÃO: falhou)") << '\n'
-          << "Estrada de NF de 100 itens ao duplo: " << estrada << " ms; preencher " << alimentar << " + assinar "
-          << assinar << " + validar " << validar << " + POST nu " << post << " = " << piso << " ms; parte dos passos "
-          << (estrada - piso) / estrada * 100 << " %" << (autorizadas ? "" : "  (ATENÇÃO: nem todas autorizadas)")
-          << '\n'
+          << "Estrada de NF de " << kItensMedia << " itens ao duplo: " << estrada << " ms; preencher " << alimentar
+          << " + assinar " << assinar << " + validar " << validar << " + POST nu " << post << " = " << piso
+          << " ms; parte dos passos " << (estrada - piso) / estrada * 100 << " %"
+          << (autorizadas ? "" : "  (ATENÇÃO: nem todas autorizadas)") << '\n'
           << "passos (status, preencher, XML, assinar, validar, enviar, DANFE), medianas em ms: " << passosTexto
           << '\n';
     return preenchido && autorizadas ? 0 : 1;

@@ -18,7 +18,7 @@ using namespace pellurix;
 using nfe::NotaEntrada;
 
 namespace {
-constexpr int kItens = 100;
+const int kItens = bench::tamanho(100, 10); // the discount of 10 needs more than 3 items of 3
 
 QString codigo(int i)
 {
@@ -137,7 +137,7 @@ void gravarNu(const NotaEntrada& n, int i)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int n = argc > 1 ? std::atoi(argv[1]) : bench::tamanho(10, 1);
     bench::BancoBench banco;
     sessao().iCodigoUsuario = 1;
     prepararBanco();
@@ -147,13 +147,12 @@ int main(int argc, char** argv)
     const auto nu1 = [&](int i) { gravarNu(nota(i), i); };
     const auto salvo1 = [&](int i) {
         NotaEntrada nf = nota(i);
-        if (!nfe::GravarNF(nf, false, log, {}, opcoes))
-            std::fprintf(stderr, "NF não gravada\n");
+        bench::confere(nfe::GravarNF(nf, false, log, {}, opcoes), QStringLiteral("NF %1 gravada").arg(i));
     };
     const auto [nu, salvo] = bench::melhoresPorDocumento(n, nu1, salvo1);
     std::printf("NF-e of %d items, 3 instalments, embedded database, best of 5 rounds of %d NFs:\n", kItens, n);
     std::printf("  bare inserts/updates  %8.2f ms per NF\n", nu);
     std::printf("  GravarNF              %8.2f ms per NF\n", salvo);
     std::printf("  ratio                 %8.2f\n", salvo / nu);
-    return 0;
+    return bench::codigoSaida();
 }

@@ -23,7 +23,7 @@
 using namespace pellurix;
 
 namespace {
-constexpr int kItens = 50;
+const int kItens = bench::tamanho(50, 3);
 
 QString codigo(int i)
 {
@@ -161,16 +161,13 @@ private:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? std::atoi(argv[1]) : 20;
+    const int n = argc > 1 ? std::atoi(argv[1]) : bench::tamanho(20, 1);
     bench::BancoBench banco;
     sessao().iCodigoUsuario = 1;
     prepararBanco();
     const PedidoParaGravar p = pedido();
     const auto nu1 = [&](int i) { gravarNu(p, i); };
-    const auto salvo1 = [&](int) {
-        if (!InserePed_Master(p).gravado())
-            std::fprintf(stderr, "pedido não gravado\n");
-    };
+    const auto salvo1 = [&](int) { bench::confere(InserePed_Master(p).gravado(), QStringLiteral("pedido gravado")); };
     const auto [nu, salvo] = bench::melhoresPorDocumento(n, nu1, salvo1);
     std::printf("order of %d items, 3 instalments, embedded database, best of 5 rounds of %d orders:\n", kItens, n);
     std::printf("  bare inserts/updates  %8.2f ms per order\n", nu);
@@ -182,10 +179,10 @@ int main(int argc, char** argv)
     opcoes.andamento = [&](const QString& linha) { etapas(linha); };
     for (int i = 0; i < n; ++i) {
         etapas(QStringLiteral("(before the first line)"));
-        InserePed_Master(p, opcoes);
+        bench::confere(InserePed_Master(p, opcoes).gravado(), QStringLiteral("pedido gravado"));
         etapas.fim();
     }
     std::printf("  where a save's time goes (per order, from a progress line to the next):\n");
     etapas.imprimir(n);
-    return 0;
+    return bench::codigoSaida();
 }

@@ -5,6 +5,7 @@
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/pedido_itens_bench
 #include "BancoBench.h"
 #include "MedicaoBench.h"
+#include "TamanhoBench.h"
 #include "sales/orders/EntradaItens.h"
 #include "sales/orders/InteracaoItens.h"
 #include "sales/orders/RecuperaDoc.h"
@@ -21,8 +22,14 @@
 using namespace pellurix;
 
 namespace {
-constexpr int kProdutos = 100000;
-constexpr int kRepeticoes = 30;
+const int kProdutos = bench::tamanho(100000, 1000); // the order's 99 items all distinct
+const int kRepeticoes = bench::tamanho(30, 1);
+
+// Products of the registry not among the order's first 99 items: from the tenths of it on.
+int deDecimos(int decimos)
+{
+    return kProdutos / 10 * decimos;
+}
 
 void executar(const QString& sql, const QVariantList& valores = {})
 {
@@ -145,7 +152,7 @@ int main(int argc, char** argv)
                 executar(
                     QStringLiteral("DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ? AND ORDEM_ITEM = 100"),
                     { journal });
-                const int n = 50000 + i;
+                const int n = deDecimos(5) + i;
                 digita(porBarras ? barras(n) : codigo(n));
                 if (doc.TabItens.size() != 100)
                     qFatal("item 100 não gravado");
@@ -166,7 +173,7 @@ int main(int argc, char** argv)
     const double resolucao = bench::mediaMs(
         [&](int i) {
             doc = com99;
-            entrada.digitaCodigo(codigo(70000 + i));
+            entrada.digitaCodigo(codigo(deDecimos(7) + i));
             entrada.Resolve_Codigo();
         },
         kRepeticoes);
@@ -174,7 +181,7 @@ int main(int argc, char** argv)
     const double semDiario = bench::mediaMs(
         [&](int i) {
             doc = com99;
-            digita(codigo(80000 + i));
+            digita(codigo(deDecimos(8) + i));
         },
         kRepeticoes);
     entrada.definirRecuperacao(&recuperacao);
@@ -184,7 +191,7 @@ int main(int argc, char** argv)
                   executar(QStringLiteral(
                                "DELETE FROM RECUPERA_DOC_DADOS WHERE CODIGO_RECUPERA_DOC = ? AND ORDEM_ITEM = 101"),
                       { journal });
-                  consultasNuas(codigo(60000 + i), 101, journal);
+                  consultasNuas(codigo(deDecimos(6) + i), 101, journal);
               },
               kRepeticoes)
         - limpeza;
@@ -219,8 +226,9 @@ int main(int argc, char** argv)
     executar(
         QStringLiteral("INSERT INTO RECUPERA_DOC_DADOS (CODIGO, CODIGO_RECUPERA_DOC, TIPO, ORDEM_ITEM, CAMPO, DADO) "
                        "WITH RECURSIVE A AS (SELECT 1 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM A WHERE "
-                       "I < 250) SELECT 1000000 + A1.I * 1000 + A2.I, 999999, 'ITEM', A1.I, 'CAMPO', "
-                       "'UM VALOR QUALQUER' FROM A A1 CROSS JOIN A A2"));
+                       "I < %1) SELECT 1000000 + A1.I * 1000 + A2.I, 999999, 'ITEM', A1.I, 'CAMPO', "
+                       "'UM VALOR QUALQUER' FROM A A1 CROSS JOIN A A2")
+            .arg(bench::tamanho(250, 5)));
     semIndice(true);
     const double antesGrande = bench::mediaMs(antes, kRepeticoes);
     semIndice(false);

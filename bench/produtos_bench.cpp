@@ -4,6 +4,7 @@
 #include "BancoBench.h"
 #include "MedicaoBench.h"
 #include "ProdutoBench.h"
+#include "TamanhoBench.h"
 #include "registry/products/ConsultaProdutosSql.h"
 #include "registry/products/GravacaoProduto.h"
 #include "registry/products/ValidacaoProduto.h"
@@ -20,26 +21,19 @@
 using namespace pellurix;
 
 namespace {
-constexpr int kProdutos = 100000;
-
-void executar(const char* sql)
+const int kProdutos = bench::tamanho(100000, 100);
+// How often a search or a save runs: the quick ones more, to be measured at all.
+int vezes(int medidas)
 {
-    UnidadeDeTrabalho unidade;
-    RodaSqlGenerico(QString::fromUtf8(sql), unidade);
-    unidade.commit();
+    return bench::tamanho(medidas, 1);
 }
 
-// The numbers 1 to 100,000 as a derived table: Qt turns ":name" into a placeholder, so no PSQL block.
-const char* const kNumeros
-    = " WITH D AS (SELECT 0 N FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM "
-      "RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM "
-      "RDB$DATABASE UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 FROM "
-      "RDB$DATABASE UNION ALL SELECT 9 FROM RDB$DATABASE), S AS (SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + "
-      "10000 * F.N + 1 AS I FROM D A, D B, D C, D E, D F) ";
-
+// The products 1 to kProdutos as set statements over the numbers (Qt turns ":name" into a placeholder, so no
+// PSQL block).
 void povoarCom(const char* insercao, const char* selecao)
 {
-    executar((QByteArray(insercao) + kNumeros + selecao).constData());
+    bench::executar(QString::fromUtf8(insercao) + bench::numerosAte(kProdutos) + QString::fromUtf8(selecao)
+        + QStringLiteral(" FROM S WHERE I <= %1").arg(kProdutos));
 }
 
 void povoar()
@@ -47,19 +41,11 @@ void povoar()
     povoarCom("INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, DESATIVADO, COD_TAMANHO, CODIGO_BARRA, "
               "ESTOQUE_ATUAL_FILIAL1)",
         "SELECT LPAD(I + 1000, 9, '0') || '.00', 'PRODUTO DE TESTE ' || I || ' COR ' || MOD(I, 17), 'UN', 'N', 1, "
-        "'2' || LPAD(I, 12, '0'), MOD(I, 5) FROM S");
+        "'2' || LPAD(I, 12, '0'), MOD(I, 5)");
     povoarCom("INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA)",
-        "SELECT 1000 + I, LPAD(I + 1000, 9, '0') || '.00', 1, 9.9 FROM S");
-    povoarCom("INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL)",
-        "SELECT LPAD(I + 1000, 9, '0') || '.00', 1 FROM S");
-    executar("INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'F2', 'S')");
-    executar("INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (3, 'F3', 'S')");
-    executar("INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', 'EXTERIOR')");
-    for (const char* g : { "2", "3", "4", "5" })
-        executar(QStringLiteral("INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (%1, 'G%1')")
-                     .arg(QLatin1String(g))
-                     .toUtf8()
-                     .constData());
+        "SELECT 1000 + I, LPAD(I + 1000, 9, '0') || '.00', 1, 9.9");
+    povoarCom("INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL)", "SELECT LPAD(I + 1000, 9, '0') || '.00', 1");
+    bench::prepararCadastrosProduto();
 }
 
 int ler(const QString& sql, const QVariantList& valores = {})
@@ -124,9 +110,11 @@ int main(int argc, char** argv)
         const ConsultaSql consulta = Monta_Consulta_Produtos(caso.pedido);
         int linhas = 0;
         int linhasBare = 0;
-        const int vezes = caso.pedido.opcao == OpcaoConsultaProduto::Codigo ? 50 : 3;
-        const double nossa = bench::mediaMs([&] { linhas = ler(consulta.sql, consulta.valores); }, vezes);
-        const double bare = bench::mediaMs([&] { linhasBare = ler(caso.bare, caso.valores); }, vezes);
+        const int n = vezes(caso.pedido.opcao == OpcaoConsultaProduto::Codigo ? 50 : 3);
+        const double nossa = bench::mediaMs([&] { linhas = ler(consulta.sql, consulta.valores); }, n);
+        const double bare = bench::mediaMs([&] { linhasBare = ler(caso.bare, caso.valores); }, n);
+        bench::confere(
+            linhas == linhasBare, QStringLiteral("%1: as linhas da consulta").arg(QString::fromUtf8(caso.nome)));
         saida << bench::linhaComparacao(caso.nome, nossa, linhas, bare, linhasBare);
     }
 
@@ -135,8 +123,9 @@ int main(int argc, char** argv)
         const ConsultaSql consulta = Monta_Consulta_Produtos(abrir);
         int linhas = 0;
         int linhasBare = 0;
-        const double nossa = bench::mediaMs([&] { linhas = lerPrimeiras(consulta.sql, consulta.valores, 255); }, 3);
-        const double bare = bench::mediaMs([&] { linhasBare = lerPrimeiras(casos[0].bare, {}, 255); }, 3);
+        const double nossa
+            = bench::mediaMs([&] { linhas = lerPrimeiras(consulta.sql, consulta.valores, 255); }, vezes(3));
+        const double bare = bench::mediaMs([&] { linhasBare = lerPrimeiras(casos[0].bare, {}, 255); }, vezes(3));
         saida << bench::linhaComparacao("abrir (lista toda), primeiras 255 linhas", nossa, linhas, bare, linhasBare);
     }
 
@@ -146,10 +135,10 @@ int main(int argc, char** argv)
         const ConsultaSql consulta = Monta_Consulta_Produtos(codigo);
         const QString bare = casos[2].bare;
         int vez = 0;
-        const double nossa
-            = bench::mediaMs([&] { ler(consulta.sql + QStringLiteral(" /* %1 */").arg(++vez), consulta.valores); }, 20);
+        const double nossa = bench::mediaMs(
+            [&] { ler(consulta.sql + QStringLiteral(" /* %1 */").arg(++vez), consulta.valores); }, vezes(20));
         const double nua
-            = bench::mediaMs([&] { ler(bare + QStringLiteral(" /* %1 */").arg(++vez), casos[2].valores); }, 20);
+            = bench::mediaMs([&] { ler(bare + QStringLiteral(" /* %1 */").arg(++vez), casos[2].valores); }, vezes(20));
         saida << QStringLiteral("código, primeira busca (preparo incluído): %1 ms x bare %2 ms = %3\n")
                      .arg(nossa, 0, 'f', 2)
                      .arg(nua, 0, 'f', 2)
@@ -171,13 +160,13 @@ int main(int argc, char** argv)
         for (const auto& b : buscas) {
             janela.definirOpcao(b.opcao);
             janela.Edit_Consultar_Grid->setText(QString::fromUtf8(b.texto));
-            const double tempo = bench::mediaMs([&] { janela.Filtra_Produtos(b.filtrar); }, b.vezes);
+            const double tempo = bench::mediaMs([&] { janela.Filtra_Produtos(b.filtrar); }, vezes(b.vezes));
             saida << QStringLiteral("janela de consulta, %1: %2 ms\n")
                          .arg(QString::fromUtf8(b.nome))
                          .arg(tempo, 0, 'f', 2);
         }
         janela.Edit_Consultar_Grid->clear();
-        const double abrir = bench::mediaMs([&] { Lista_Produtos_Ao_Abrir(); }, 5);
+        const double abrir = bench::mediaMs([&] { Lista_Produtos_Ao_Abrir(); }, vezes(5));
         saida << QStringLiteral("janela de consulta, contagem ao abrir: %1 ms\n").arg(abrir, 0, 'f', 2);
     }
 
@@ -188,13 +177,13 @@ int main(int argc, char** argv)
             const ResultadoValidacao v = Valida_Produto(p, kModoInsercao);
             Grava_Produto(p, kModoInsercao, v.custoAnterior);
         },
-        20);
+        vezes(20));
     const double soGravar = bench::mediaMs(
         [&] {
             RegistroProduto p = bench::produtoBench(++n);
             Grava_Produto(p, kModoInsercao, {});
         },
-        20);
+        vezes(20));
     const double bare = bench::mediaMs(
         [&] {
             const QString c = QStringLiteral("B%1").arg(++n);
@@ -215,7 +204,7 @@ int main(int argc, char** argv)
                     unidade, { c, g, g });
             unidade.commit();
         },
-        20);
+        vezes(20));
     saida << QStringLiteral(
         "gravar 1 produto (3 filiais, 5 grupos): validar+gravar %1 ms, só gravar %2 ms x bare %3 ms = %4 / %5\n")
                  .arg(gravar, 0, 'f', 2)
@@ -223,5 +212,5 @@ int main(int argc, char** argv)
                  .arg(bare, 0, 'f', 2)
                  .arg(gravar / bare, 0, 'f', 2)
                  .arg(soGravar / bare, 0, 'f', 2);
-    return 0;
+    return bench::codigoSaida();
 }

@@ -5,6 +5,7 @@
 #include "MedicaoBench.h"
 #include "PovoamentoBench.h"
 #include "ProdutoBench.h"
+#include "TamanhoBench.h"
 #include "registry/products/GravacaoProduto.h"
 #include "registry/products/ValidacaoProduto.h"
 #include "shared/data/SqlGenerico.h"
@@ -22,7 +23,7 @@ namespace {
 // out of the generator's way.
 void povoar(int de, int ate)
 {
-    const QString numeros = bench::numerosSql(5);
+    const QString numeros = bench::numerosAte(ate);
     const QString faixa = QStringLiteral(" FROM S WHERE I BETWEEN %1 AND %2").arg(de).arg(ate);
     bench::executar(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, DESATIVADO, COD_TAMANHO, CODIGO_BARRA)")
         + numeros
@@ -58,28 +59,21 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     bench::BancoBench instalacao;
-    // What the saved products name, whether or not the demo data has it already.
-    bench::executar(
-        QStringLiteral("UPDATE OR INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'F2', 'S') MATCHING (CODIGO)"));
-    bench::executar(
-        QStringLiteral("UPDATE OR INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (3, 'F3', 'S') MATCHING (CODIGO)"));
-    bench::executar(
-        QStringLiteral("UPDATE OR INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (7.102, 'SAÍDA', "
-                       "'EXTERIOR') MATCHING (CODIGO_NATUREZA)"));
-    for (int g = 2; g <= 5; ++g)
-        bench::executar(
-            QStringLiteral("UPDATE OR INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (%1, 'G%1') MATCHING (CODIGO)")
-                .arg(g));
+    bench::prepararCadastrosProduto();
     QTextStream saida(stdout);
     int n = 0;
     int povoados = 0;
+    const int rodadas = bench::tamanho(3, 1);
+    const int vezes = bench::tamanho(10, 1);
     for (const int total : { 1000, 10000, 100000 }) {
+        if (bench::execucaoMinima() && total > 1000)
+            break;
         povoar(povoados + 1, total);
         povoados = total;
         // Rounds taken in turns, the best of each kept: the machine's other load weighs on both alike.
         double gravar = 1e300;
         double nu = 1e300;
-        for (int rodada = 0; rodada < 3; ++rodada) {
+        for (int rodada = 0; rodada < rodadas; ++rodada) {
             gravar = std::min(gravar,
                 bench::mediaMs(
                     [&] {
@@ -87,8 +81,8 @@ int main(int argc, char** argv)
                         const ResultadoValidacao v = Valida_Produto(p, kModoInsercao);
                         Grava_Produto(p, kModoInsercao, v.custoAnterior);
                     },
-                    10));
-            nu = std::min(nu, bench::mediaMs([&] { gravarNu(++n); }, 10));
+                    vezes));
+            nu = std::min(nu, bench::mediaMs([&] { gravarNu(++n); }, vezes));
         }
         saida << QStringLiteral("%1 produtos: validar+gravar 1 produto %2 ms x bare %3 ms = %4\n")
                      .arg(total, 6)

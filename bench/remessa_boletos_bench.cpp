@@ -4,6 +4,7 @@
 //   build/bench/remessa_boletos_bench
 #include "BancoBench.h"
 #include "PovoamentoBench.h"
+#include "TamanhoBench.h"
 #include "finance/receivables_payables/boletos/ExecucaoRemessa.h"
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
@@ -23,13 +24,14 @@ using namespace pellurix;
 
 namespace {
 
-constexpr int kBoletos = 5000;
+const int kBoletos = bench::tamanho(5000, 5);
 
 const QString kNumeros = bench::numerosSql(4);
 
 void povoar()
 {
-    bench::executar(QStringLiteral("INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('237', 2, 'BRADESCO')"));
+    bench::executar(QStringLiteral(
+        "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('237', 2, 'BRADESCO') MATCHING (CODIGO)"));
     bench::executar(
         QStringLiteral("INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, NOME, CGC_CPF, ENDERECO, BAIRRO, CIDADE, "
                        "ESTADO, CEP)")
@@ -155,7 +157,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer t;
     t.start();
-    const int vezes = 20;
+    const int vezes = bench::tamanho(20, 1);
     for (int i = 0; i < vezes; ++i) {
         QFile puro(plataforma::caminhoLocal(Pasta_Do_Executavel(QString()) + QStringLiteral("PURO.REM")));
         puro.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -173,5 +175,7 @@ int main(int argc, char** argv)
                  .arg(nosso, 0, 'f', 1)
                  .arg(bare, 0, 'f', 2)
                  .arg(nosso / bare, 0, 'f', 1);
-    return 0;
+    // Header, one transaction and one message line per slip, trailer: lines of 400 characters and CR LF.
+    bench::confere(bytes.size() == (2 + 2 * kBoletos) * 402, QStringLiteral("tamanho do arquivo remessa"));
+    return bench::codigoSaida();
 }

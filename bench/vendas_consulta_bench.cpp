@@ -5,6 +5,7 @@
 //   build/bench/vendas_consulta_bench
 #include "BancoBench.h"
 #include "PovoamentoBench.h"
+#include "TamanhoBench.h"
 #include "platform/Relogio.h"
 #include "sales/consultation/ConsultaVendas.h"
 #include "sales/consultation/RegrasConsultaVendas.h"
@@ -20,9 +21,12 @@ using namespace pellurix;
 
 namespace {
 
-constexpr int kPedidos = 200000;
+const int kPedidos = bench::tamanho(200000, 60);
+const int kRodadas = bench::tamanho(5, 1);
+const int kProcuras = bench::tamanho(50, 1);
 
-const QString kNumeros = bench::numerosSql(6, 2);
+const QString kNumeros = bench::numerosAte(kPedidos);
+const QString kDeS = QStringLiteral(" FROM S WHERE I <= %1").arg(kPedidos);
 
 void povoar()
 {
@@ -33,18 +37,18 @@ void povoar()
         + kNumeros
         + QStringLiteral("SELECT I, 'PED', 'PED01-' || I, 1, DATEADD(-((%1 - I) / 548) DAY TO CURRENT_DATE), "
                          "DATEADD(MOD(I, 36000) SECOND TO TIME '08:00:00'), 1, 1, MOD(I, 997) + 0.5, "
-                         "IIF(MOD(I, 4) = 0, 'Q', 'F'), 'N', 'N' FROM S")
-              .arg(kPedidos));
+                         "IIF(MOD(I, 4) = 0, 'Q', 'F'), 'N', 'N'")
+              .arg(kPedidos)
+        + kDeS);
     bench::executar(QStringLiteral("INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE)") + kNumeros
-        + QStringLiteral("SELECT I, 'CLIENTE ' || MOD(I, 5000) || ' DA SILVA' FROM S"));
+        + QStringLiteral("SELECT I, 'CLIENTE ' || MOD(I, 5000) || ' DA SILVA'") + kDeS);
     bench::executar(
         QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, ORIGEM_DOC, VINCULO_DOC, NR_NF, "
                        "VINCULO_TIPO_DOC)")
-        + kNumeros
-        + QStringLiteral("SELECT 1000000 + I, 'NFC', 1, 'PED01-' || I, 'NFC01-' || I, I, 'NFC' FROM S "
-                         "WHERE MOD(I, 3) = 0"));
+        + kNumeros + QStringLiteral("SELECT 1000000 + I, 'NFC', 1, 'PED01-' || I, 'NFC01-' || I, I, 'NFC'") + kDeS
+        + QStringLiteral(" AND MOD(I, 3) = 0"));
     bench::executar(QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, CHAVE_NFE)") + kNumeros
-        + QStringLiteral("SELECT 1000000 + I, '100', LPAD(I, 44, '5') FROM S WHERE MOD(I, 3) = 0"));
+        + QStringLiteral("SELECT 1000000 + I, '100', LPAD(I, 44, '5')") + kDeS + QStringLiteral(" AND MOD(I, 3) = 0"));
     bench::executar(
         QStringLiteral("UPDATE VEN_BASIC SET VINCULO_DOC = 'NFC01-' || CHAVE_TABELA, VINCULO_TIPO_DOC = 'NFC' "
                        "WHERE TIPO_DOC = 'PED' AND MOD(CHAVE_TABELA, 3) = 0"));
@@ -136,8 +140,8 @@ int main(int argc, char** argv)
                 abertas = Consulta_Local(caso.filtro);
                 linhas = abertas.size();
             },
-            5);
-        const double bare = medir([&] { linhasBare = lerTudo(caso.bare, caso.valores); }, 5);
+            kRodadas);
+        const double bare = medir([&] { linhasBare = lerTudo(caso.bare, caso.valores); }, kRodadas);
         saida << bench::linhaComparacao(caso.nome, nossa, linhas, bare, linhasBare);
         saida.flush();
     }
@@ -155,12 +159,12 @@ int main(int argc, char** argv)
                     break;
                 }
         },
-        50);
+        kProcuras);
     const double porChave = medir(
         [&] {
             lerTudo(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE NR_PED_ORC_OS = ?"), { passo.numero });
         },
-        50);
+        kProcuras);
     saida << QStringLiteral("número nas linhas lidas: %1 ms (linha %2) x bare por número %3 ms = %4\n")
                  .arg(local, 0, 'f', 3)
                  .arg(achada)
@@ -168,8 +172,8 @@ int main(int argc, char** argv)
                  .arg(local / porChave, 0, 'f', 2);
     saida.flush();
 
-    const double agrupado = medir([&] { lerTudo(kAgrupado, { trinta.inicio, hoje }); }, 3);
-    const double nossa = medir([&] { Consulta_Local(trinta); }, 3);
+    const double agrupado = medir([&] { lerTudo(kAgrupado, { trinta.inicio, hoje }); }, kRodadas);
+    const double nossa = medir([&] { Consulta_Local(trinta); }, kRodadas);
     saida << QStringLiteral("abrir 30 dias, vínculos agrupados sobre a base toda: %1 ms x o nosso %2 ms\n")
                  .arg(agrupado, 0, 'f', 2)
                  .arg(nossa, 0, 'f', 2);
@@ -177,7 +181,7 @@ int main(int argc, char** argv)
     // Without the index each listed row scans the table for its fiscal document: one day is enough to see it.
     FiltroConsultaVendas umDia;
     umDia.inicio = umDia.fim = hoje;
-    const double comIndice = medir([&] { Consulta_Local(umDia); }, 3);
+    const double comIndice = medir([&] { Consulta_Local(umDia); }, kRodadas);
     bench::executar(QStringLiteral("DROP INDEX IX_VEN_BASIC_ORIGEM_DOC"));
     const double semIndice = medir([&] { Consulta_Local(umDia); }, 0);
     saida << QStringLiteral("abrir hoje: %1 ms com o índice de ORIGEM_DOC x %2 ms sem ele\n")

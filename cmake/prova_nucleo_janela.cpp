@@ -1,2 +1,2 @@
 // Must not compile: a core source reaching a header of the windows library.
-#include "shared/ui/Espera.h"
+#include "shared/forms/Espera.h"

@@ -1,12 +1,18 @@
 #!/bin/sh
 # Creates a Firebird database (dialect 3, WIN1252) from the DDL and data files of this folder.
-# usage: build_database.sh TARGET.fdb
+# usage: build_database.sh TARGET.fdb [VERSION]
 # Each file of tables/ holds one table: its CREATE TABLE (with its primary key) and, after the line
 # "-- foreign keys", the ALTER TABLE statements of its foreign keys. All tables are created before any
 # foreign key, so the files need no order among themselves. data/ is applied last, in name order.
+# VERSION (default 1) is the structure version the new database records: the number of the last upgrade step
+# (upgrades/README), since db/ already holds what every step brings.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 target=$1
+version=${2:-1}
+case $version in
+  ''|*[!0-9]*) echo "versão da estrutura inválida: $version" >&2; exit 1 ;;
+esac
 tmp="$target.tmp.$$"
 script="$target.sql.$$"
 rm -f "$tmp" "$script"
@@ -23,6 +29,8 @@ trap 'rm -f "$tmp" "$script"' EXIT
   echo "COMMIT;"
   for f in "$here"/data/*.sql; do cat "$f"; echo; done
   "$here/cidades.sh"
+  echo "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL)"
+  echo "  SELECT COALESCE(MAX(CHAVE_CONFIG), 0) + 1, 'GERAL-VERSAO_ESTRUTURA_BANCO', '$version', 1 FROM CONFIG;"
   echo "COMMIT;"
 } > "$script"
 

@@ -1,11 +1,11 @@
 #!/bin/sh
-# Writes the INSERTs of table CIDADE from the IBGE municipality list kept beside the project
-# (shared/data/ibge, UTF-8 CSV). Names are stored in capitals, as the system stores its texts.
+# Writes the INSERTs of table CIDADE from the IBGE municipality list the project keeps (db/ibge, UTF-8 CSV).
+# Names are stored in capitals, as the system stores its texts.
 # usage: cidades.sh [folder of municipios.csv and estados.csv]
 set -eu
-pasta=${1:-${PELLURIX_DADOS_IBGE:-$(cd "$(dirname "$0")/../.." && pwd)/shared/data/ibge}}
+pasta=${1:-$(cd "$(dirname "$0")" && pwd)/ibge}
 if [ ! -f "$pasta/municipios.csv" ] || [ ! -f "$pasta/estados.csv" ]; then
-  echo "Lista de municípios do IBGE não encontrada em $pasta (defina PELLURIX_DADOS_IBGE)" >&2
+  echo "Lista de municípios do IBGE não encontrada em $pasta" >&2
   exit 1
 fi
 # States: code -> abbreviation and name in capitals without accents (the form the state look-ups compare).

@@ -2,6 +2,7 @@
 
 #include "config/LayoutsImpressao.h"
 #include "platform/Caminhos.h"
+#include "sales/orders/FracaoItem.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
@@ -14,7 +15,24 @@
 
 namespace pellurix {
 
-QString Prepara_Instalacao(const QString& bancoModelo)
+namespace {
+void copiarEsquemas(const QString& origem, const QString& destino)
+{
+    const QDir pasta(origem);
+    const QStringList arquivos = pasta.entryList(QDir::Files, QDir::Name);
+    if (arquivos.isEmpty())
+        throw Erro(QStringLiteral("Esquemas da NF-e não encontrados em ") + origem);
+    QDir().mkpath(destino);
+    for (const QString& arquivo : arquivos) {
+        const QString alvo = QDir(destino).filePath(arquivo);
+        if (!QFileInfo::exists(alvo) && !QFile::copy(pasta.filePath(arquivo), alvo))
+            throw Erro(
+                QStringLiteral("Não foi possível copiar o esquema ") + arquivo + QStringLiteral(" para ") + destino);
+    }
+}
+} // namespace
+
+QString Prepara_Instalacao(const QString& bancoModelo, const QString& pastaEsquemas)
 {
     const QString pasta = sessao().sPastaSistema;
     if (QFileInfo::exists(plataforma::caminhoLocal(arquivoConfigIB())))
@@ -30,6 +48,8 @@ QString Prepara_Instalacao(const QString& bancoModelo)
             throw Erro(QStringLiteral("Não foi possível copiar o banco de demonstração de ") + bancoModelo);
         QFile::setPermissions(banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+    if (!pastaEsquemas.isEmpty())
+        copiarEsquemas(pastaEsquemas, plataforma::caminhoLocal(pasta + QStringLiteral("Schemas")));
     ArquivoIni configIB(arquivoConfigIB());
     configIB.gravar(QStringLiteral("ibConnection"), QStringLiteral("Database"), banco);
     configIB.gravar(QStringLiteral("ibConnection"), QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
@@ -56,6 +76,9 @@ QString Prepara_Instalacao(const QString& bancoModelo)
             Grava_Config_Ini(Arquivo_Ini_Maquina_Local(), kSecaoLayoutsPedido, layout.nome,
                 (layout.acoes & AcaoEmail) ? QStringLiteral("1") : QStringLiteral("0"));
     }
+
+    // A pizzeria's fractions, ready to be used and edited.
+    Cria_Pizzaria_Ini_Padrao(pasta);
 
     ArquivoIni mysql(arquivoConfigMySQL());
     mysql.gravar(QStringLiteral("OpenMySQL50"), QStringLiteral("HostName"), QStringLiteral("localhost"));

@@ -5,9 +5,10 @@
 namespace pellurix {
 
 // Prepares a new installation folder on the first start: its folders, the demo database copied from
-// the template, "ConfigIB.ini" pointing at it and "ConfigMySQL.Ini" with the installation's defaults.
-// An existing installation (ConfigIB.ini present) is left as it is. Answers a text for the user, empty
-// when nothing was done; raises Erro on failure.
-QString Prepara_Instalacao(const QString& bancoModelo);
+// the template, the official NF-e schemas copied from `pastaEsquemas` into "Schemas" (the NF-e settings'
+// schemas folder, so documents are validated before they are sent), "ConfigIB.ini" pointing at the database
+// and "ConfigMySQL.Ini" with the installation's defaults. An existing installation (ConfigIB.ini present) is
+// left as it is. Answers a text for the user, empty when nothing was done; raises Erro on failure.
+QString Prepara_Instalacao(const QString& bancoModelo, const QString& pastaEsquemas = {});
 
 } // namespace pellurix

@@ -22,13 +22,13 @@
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
 #include "nfce/forms/TelasNFCe.h"
 #include "nfce/forms/TfrmFilialNFCe.h"
-#include "nfe/emission/ui/TelasEmissaoNF.h"
+#include "nfe/emission/forms/TelasEmissaoNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/SugestaoCFOP.h"
 #include "nfe/entry/forms/AberturaNFeDoPedido.h"
-#include "nfe/emission/ui/TF_NF205_Env_DANFE.h"
-#include "nfe/emission/ui/TF_NF999_Envia_XMLs_ParaContador.h"
-#include "nfe/emission/ui/TelasGerenciadorNF.h"
+#include "nfe/emission/forms/TF_NF205_Env_DANFE.h"
+#include "nfe/emission/forms/TF_NF999_Envia_XMLs_ParaContador.h"
+#include "nfe/emission/forms/TelasGerenciadorNF.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
@@ -58,8 +58,8 @@
 #include "shared/forms/ImpressorasSistema.h"
 #include "shared/forms/VisualizaRelatorio.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
-#include "shared/ui/AplicaAparencia.h"
-#include "shared/ui/Espera.h"
+#include "shared/forms/AplicaAparencia.h"
+#include "shared/forms/Espera.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/autorizacao/forms/TF_VenOrcaAcesUsu1.h"
 #include "shell/forms/ProgramaPrincipal.h"
@@ -113,14 +113,15 @@ void Instala_Servicos_Subsistemas()
     });
     // The document e-mail screen attaches orders and quotes as the order print form exports them.
     email::definirExportacaoPedidoEmail(&Exporta_Pedido);
-    // The key check at every start, with its progress window and the support mail of a missing key.
+    // The structure check at every start: the database brought to the program's version, then its keys, with
+    // the progress window and the support mail of a missing key.
     definirAndamentoEstrutura({ Mostra_TEFAguardeProgres, Atualiza_TEFAguardeProgres, Fecha_TEFAguardeProgres });
     definirEnvioEmailSuporte(
         [](const QString& destino, const QString& assunto, const QString& corpo, const QString& anexos) {
             return email::Envia_Email(
                 destino, corpo, assunto, anexos, QStringLiteral("1"), QStringLiteral("S"), QStringLiteral("S"));
         });
-    definirVerificacaoEstrutura([] { Verifica_Estrutura_Banco(); });
+    definirVerificacaoEstrutura(&Verifica_Estrutura_Banco);
     Define_Backup_Silencioso([](const QString& hora, bool primeiroDoDia) { Backup_Silencioso(hora, primeiroDoDia); });
     Instala_Impressoras_Sistema();
     Instala_Saidas_Relatorios();

@@ -33,10 +33,10 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/sistema/VariaveisGlobais.h"
-#include "shared/ui/AplicaAparencia.h"
-#include "shared/ui/AplicacaoPellurix.h"
-#include "shared/ui/Espera.h"
-#include "shared/ui/JanelasCompartilhadas.h"
+#include "shared/forms/AplicaAparencia.h"
+#include "shared/forms/AplicacaoPellurix.h"
+#include "shared/forms/Espera.h"
+#include "shared/forms/JanelasCompartilhadas.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/autorizacao/forms/TF_VenOrcaAcesUsu1.h"
 #include "shell/forms/ProgramaPrincipal.h"
@@ -101,7 +101,8 @@ int main(int argc, char** argv)
     if (pararPelaChave(Verifica_Chave_Instalacao()))
         return 1;
     try {
-        const QString aviso = Prepara_Instalacao(QStringLiteral(PELLURIX_BANCO_MODELO));
+        const QString aviso
+            = Prepara_Instalacao(QStringLiteral(PELLURIX_BANCO_MODELO), QStringLiteral(PELLURIX_ESQUEMAS_NFE));
         if (!aviso.isEmpty())
             QTextStream(stdout) << aviso << Qt::endl;
     } catch (const std::exception& erro) {

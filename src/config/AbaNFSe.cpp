@@ -34,7 +34,8 @@ QStringList lerLista(const QString& nome)
     return linhas;
 }
 
-// The first entry that holds the code followed by a blank; none for a blank code.
+// The first entry that holds the code followed by a blank; a code the list lacks (or an installation without
+// the list) shows as it is stored, so the save writes it back; none for a blank code.
 QString entradaDoCodigo(const QStringList& lista, const QString& codigo)
 {
     const QString v = codigo.trimmed();
@@ -43,7 +44,7 @@ QString entradaDoCodigo(const QStringList& lista, const QString& codigo)
     for (const QString& entrada : lista)
         if (entrada.contains(v + QLatin1Char(' ')))
             return entrada;
-    return {};
+    return v;
 }
 
 QString lerServico(const QString& armazenado, const CampoConfig&)

@@ -70,6 +70,9 @@ struct CampoConfig {
 struct ValoresTela {
     QHash<QString, QString> valores;
     QHash<QString, QString> carregados; // the values as the load left them
+    // List-backed fields whose stored value no entry of the list shows: that value as stored, written back
+    // by the save unless the user changes the field (the screen never erases what it could not show).
+    QHash<QString, QString> listasMantidas;
     QStringList segredosGuardados; // controls whose secret has a stored value
     bool filialTinhaLinhas = false; // the branch had configuration rows when loaded
     bool iniUsuarioAberto = false;

@@ -2,7 +2,7 @@
 
 #include "config/AbasFormularios.h"
 #include "config/AbasNotas.h"
-
+#include "config/GravacaoConfiguracao.h"
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
@@ -27,6 +27,21 @@ void mostrar(ValoresTela& tela, const CampoConfig& campo, const QString& armazen
         return;
     }
     tela.definir(campo.controle, campo.aoLer ? campo.aoLer(armazenado, campo) : armazenado);
+    if (campo.tipo == Controle::Lista || campo.tipo == Controle::ListaEditavel)
+        tela.listasMantidas.insert(campo.controle, armazenado);
+}
+
+// The lists keep only the stored values the save would not write back as they are.
+void manterListasQueNaoMostram(ValoresTela& tela)
+{
+    for (auto it = tela.listasMantidas.begin(); it != tela.listasMantidas.end();) {
+        const CampoConfig* campo = Campo_Config(it.key());
+        const QString gravaria = campo ? Valor_Mostrado_A_Gravar(*campo, tela) : QString();
+        if (gravaria.isNull() || gravaria.trimmed() == it.value().trimmed())
+            it = tela.listasMantidas.erase(it);
+        else
+            ++it;
+    }
 }
 
 void valoresDeProjeto(ValoresTela& tela)
@@ -51,11 +66,11 @@ void carregarIniUsuario(ValoresTela& tela)
 
 void carregarGaveta(ValoresTela& tela)
 {
+    // A port not present on this machine, or a model the list lacks, is still shown, and written back as it was.
     const int porta = Item_Que_Contem(Portas_Gaveta(), tela.portaGaveta);
-    // A port not present on this machine is still shown, and written back as it was.
     tela.definir(QStringLiteral("cmbPortasCOM"), porta >= 0 ? Portas_Gaveta()[porta] : tela.portaGaveta);
     const int modelo = Item_Que_Contem(Modelos_Gaveta(), tela.modeloGaveta);
-    tela.definir(QStringLiteral("cmbModeloGaveta"), modelo >= 0 ? Modelos_Gaveta()[modelo] : QString());
+    tela.definir(QStringLiteral("cmbModeloGaveta"), modelo >= 0 ? Modelos_Gaveta()[modelo] : tela.modeloGaveta);
 }
 
 // The branch's rows, keyed exactly as stored, in key order (a later row of one key wins).
@@ -172,6 +187,7 @@ ValoresTela Carrega_Configuracao()
     Ajusta_Carga_Aba_NFCe(tela);
     Ajusta_Carga_Aba_NFSe(tela);
     Ajusta_Carga_Abas_Formularios(tela);
+    manterListasQueNaoMostram(tela);
     tela.carregados = tela.valores;
 
     tela.layoutsPedido = Layouts_Pedido();

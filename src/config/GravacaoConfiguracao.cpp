@@ -21,6 +21,17 @@
 
 namespace pellurix {
 
+QString Valor_Mostrado_A_Gravar(const CampoConfig& c, const ValoresTela& tela)
+{
+    const QString mostrado = tela.valor(c.controle);
+    if (c.tipo == Controle::Segredo && mostrado.isEmpty())
+        return {}; // a secret nobody retyped stays as it is
+    QString valor = c.aoGravar ? c.aoGravar(mostrado, c, tela) : mostrado;
+    if (!valor.isNull() && c.limite > 0 && c.tipo != Controle::Segredo)
+        valor = valor.left(c.limite);
+    return valor;
+}
+
 namespace {
 constexpr int kMaximoTitulos = 25;
 
@@ -94,13 +105,11 @@ std::optional<Decimal> aliquota(const QString& texto)
 
 QString armazenado(const CampoConfig& c, const ValoresTela& tela)
 {
-    const QString mostrado = tela.valor(c.controle);
-    if (c.tipo == Controle::Segredo && mostrado.isEmpty())
-        return {}; // a secret nobody retyped stays as it is
-    QString valor = c.aoGravar ? c.aoGravar(mostrado, c, tela) : mostrado;
-    if (!valor.isNull() && c.limite > 0 && c.tipo != Controle::Segredo)
-        valor = valor.left(c.limite);
-    return valor;
+    // A list that could not show its stored value writes it back as it was, unless the user chose an entry.
+    const auto mantido = tela.listasMantidas.constFind(c.controle);
+    if (mantido != tela.listasMantidas.cend() && tela.valor(c.controle) == tela.carregados.value(c.controle))
+        return *mantido;
+    return Valor_Mostrado_A_Gravar(c, tela);
 }
 
 void gravarIniUsuario(const ValoresTela& tela)

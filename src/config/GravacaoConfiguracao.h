@@ -24,6 +24,9 @@ struct AvisoConfig {
     QString titulo;
 };
 
+// What the save writes for the field as the screen shows it (a null text: nothing).
+QString Valor_Mostrado_A_Gravar(const CampoConfig& campo, const ValoresTela& tela);
+
 // The checks of the fields: company address, numbers of the tab "Geral" and whole numbers of the other
 // tabs. The first failure, or nothing.
 std::optional<RecusaConfig> Verifica_Campos_Configuracao(const ValoresTela& tela);

@@ -23,7 +23,7 @@
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
-#include "shared/ui/Espera.h"
+#include "shared/forms/Espera.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
 
 #include <QApplication>
@@ -492,8 +492,10 @@ ValoresTela TF_ConfigPrincipal::lerTela()
 {
     ValoresTela tela = m_tela;
     m_controles.ler(tela);
+    // A stored model the list lacks shows no entry, and stays as stored until one is chosen.
+    const auto* modelo = m_controles.controle<QComboBox>(QStringLiteral("cmbModeloGaveta"));
     tela.definir(QStringLiteral("cmbModeloGaveta"),
-        m_controles.controle<QComboBox>(QStringLiteral("cmbModeloGaveta"))->currentText());
+        modelo->currentIndex() >= 0 ? modelo->currentText() : m_tela.valor(QStringLiteral("cmbModeloGaveta")));
     tela.titulosExtras = M_TitulosCampos_ExtrasVenda->toPlainText().split(QLatin1Char('\n'));
     if (M_TitulosCampos_ExtrasVenda->toPlainText().isEmpty())
         tela.titulosExtras.clear();

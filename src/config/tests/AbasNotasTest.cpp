@@ -85,8 +85,9 @@ TEST_F(AbasNotas, ValoresDaAbaNFCeComoGuardados)
     ASSERT_TRUE(salvar(tela).gravado);
     EXPECT_EQ(armazenado(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA"), 2), QStringLiteral("10"));
     EXPECT_EQ(armazenado(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), 2), QStringLiteral("1"));
-    EXPECT_EQ(armazenado(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_TEMPO_DETECTA_CONTINGENCIA"), 2), QStringLiteral("10"));
-    EXPECT_EQ(armazenado(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_TEMPO_TENTATIVA_ENVIO"), 2), QStringLiteral("3"));
+    // Times no entry of their lists shows are kept as stored.
+    EXPECT_EQ(armazenado(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_TEMPO_DETECTA_CONTINGENCIA"), 2), QStringLiteral("15"));
+    EXPECT_EQ(armazenado(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_TEMPO_TENTATIVA_ENVIO"), 2), QStringLiteral("7"));
     EXPECT_EQ(armazenado(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_CONSULTA_ANTES_ENVIO"), 2), QStringLiteral("N"));
     EXPECT_EQ(armazenado(QStringLiteral("NOTA_FISCAL_CONTINGENCIA_MAQUINA"), 2), QStringLiteral("OUTRO-PC"));
     EXPECT_EQ(armazenado(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_USA_CONTINGENCIA"), 2), QStringLiteral("N"));
@@ -158,6 +159,27 @@ TEST_F(AbasNotas, ListasDaNFSeEProtocoloDaEstacao)
     EXPECT_EQ(estacao("SSLTYPE"), QStringLiteral("LT_TLSv1"));
     EXPECT_EQ(armazenado(QStringLiteral("SSLTYPE"), 2), QString());
     EXPECT_EQ(Carrega_Configuracao().valor(QStringLiteral("cbSSLType")), QStringLiteral("LT_TLSv1"));
+}
+
+// An installation without the NFS-e lists (or a code its list lacks) shows the stored code as it is, and a save
+// of the screen keeps it.
+TEST_F(AbasNotas, CodigoDeServicoForaDaListaMostradoEMantido)
+{
+    gravar("OS-RAMO_SERVICO", QStringLiteral("14.01"));
+    gravar("OS-CNAE", QStringLiteral("5611-2/01"));
+    ValoresTela tela = Carrega_Configuracao();
+    EXPECT_EQ(tela.valor(QStringLiteral("cbRamoServico")), QStringLiteral("14.01"));
+    EXPECT_EQ(tela.valor(QStringLiteral("cbCNAE")), QStringLiteral("5611-2/01"));
+    ASSERT_TRUE(salvar(tela).gravado);
+    EXPECT_EQ(guardado("OS-RAMO_SERVICO"), QStringLiteral("14.01"));
+    EXPECT_EQ(guardado("OS-CNAE"), QStringLiteral("5611-2/01"));
+
+    // "01" shows no service chosen, and stays "01".
+    gravar("OS-RAMO_SERVICO", QStringLiteral("01"));
+    tela = Carrega_Configuracao();
+    EXPECT_EQ(tela.valor(QStringLiteral("cbRamoServico")), QString());
+    ASSERT_TRUE(salvar(tela).gravado);
+    EXPECT_EQ(guardado("OS-RAMO_SERVICO"), QStringLiteral("01"));
 }
 
 TEST_F(AbasNotas, SegredosDasAbasNuncaMostradosEGuardadosCifrados)

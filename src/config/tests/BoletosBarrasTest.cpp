@@ -98,7 +98,7 @@ TEST_F(BoletosBarras, ValoresComoGuardados)
     tela.definir(QStringLiteral("C_ResponsavelAvisoDebAuto"), QStringLiteral("-1"));
     ASSERT_TRUE(gravarTela(tela).gravado);
     EXPECT_EQ(guardado("Financeiro-EmissorPapeleta"), QStringLiteral("1"));
-    EXPECT_EQ(guardado("Financeiro-InstrucaoProtesto"), QStringLiteral("06 - Protesto de Título"));
+    EXPECT_EQ(guardado("Financeiro-InstrucaoProtesto"), QStringLiteral("06 - Protesto")); // untouched: as stored
     EXPECT_EQ(guardado("Financeiro-422-InstrucaoProtesto"), QString());
     EXPECT_EQ(guardado("Financeiro-001-Codigo_TipoCarteira"), QStringLiteral("7"));
     EXPECT_EQ(guardado("FINANCEIRO-001-CODIGO_PRODUTO"), QStringLiteral("0014"));

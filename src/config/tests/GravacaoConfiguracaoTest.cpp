@@ -5,6 +5,7 @@
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/ini/IniLocal.h"
 
 #include <QDir>
 #include <QFile>
@@ -249,6 +250,40 @@ TEST_F(GravacaoConfiguracao, AuditoriaEAliquotas)
 // The demonstration as shipped: the screen accepts its own values (company address, country code, copies of
 // the roll print...), and saving the untouched screen leaves every stored value as it was: the closing tab
 // keeps its layout.
+// A stored value no entry of a list shows is kept by a save that did not touch the field, for every list-backed
+// field of the screen (the branch's, branch 1's and the user's INI); a field the user changes stores the entry
+// chosen.
+TEST_F(GravacaoConfiguracao, ValorGuardadoQueAListaNaoMostraSobreviveAoSalvar)
+{
+    const QString estranho = QStringLiteral("ZZ9");
+    QList<const CampoConfig*> listas;
+    std::unique_ptr<ArquivoIni> ini;
+    ASSERT_TRUE(Abre_Ini_Local(ini));
+    for (const CampoConfig* c : Todos_Campos_Config()) {
+        if (c->tipo != Controle::Lista && c->tipo != Controle::ListaEditavel)
+            continue;
+        listas << c;
+        if (c->origem == Origem::IniUsuario)
+            ini->gravar(c->secaoIni, c->chave, estranho);
+        else
+            ASSERT_TRUE(ConfigGrava_Filial(c->chave, estranho, QString(),
+                QString::number(c->origem == Origem::Filial1 ? 1 : sessao().iCodigoFilial)));
+    }
+    ASSERT_TRUE(ini->salvar());
+    ASSERT_GT(listas.size(), 20);
+
+    ValoresTela tela = Carrega_Configuracao();
+    tela.definir(QStringLiteral("rgIncent"), QStringLiteral("0")); // "Sim"
+    ASSERT_TRUE(Grava_Configuracao(tela, {}).gravado);
+    for (const CampoConfig* c : listas) {
+        const QString guardado = c->origem == Origem::IniUsuario
+            ? Le_Valor_Ini(Caminho_Ini_Local(), c->secaoIni, c->chave)
+            : armazenado(c->chave.toUpper(), c->origem == Origem::Filial1 ? 1 : sessao().iCodigoFilial);
+        EXPECT_EQ(guardado, c->controle == QLatin1String("rgIncent") ? QStringLiteral("S") : estranho)
+            << c->controle.toStdString() << " " << c->chave.toStdString();
+    }
+}
+
 TEST_F(GravacaoConfiguracao, DemonstracaoAceitaESalvarSemMexerNaoMudaNada)
 {
     const auto valores = [] {

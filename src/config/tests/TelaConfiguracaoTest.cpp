@@ -75,6 +75,25 @@ TEST_F(TelaConfiguracao, CheckRecusadoNaoGravaNada)
     }
 }
 
+// Saved from the screen as it opened: a service code the installation has no list for, a time no entry of its
+// list shows and a drawer model the list lacks come back as they were stored.
+TEST_F(TelaConfiguracao, SalvarSemMexerMantemOQueAsListasNaoMostram)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("OS-RAMO_SERVICO"), QStringLiteral("14.01"), QStringLiteral("N")));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_TEMPO_DETECTA_CONTINGENCIA"), QStringLiteral("15"),
+        QStringLiteral("N")));
+    Grava_Config_Ini(
+        Caminho_Ini_Local(), QStringLiteral("GERAL"), QStringLiteral("MODELO_GAVETA"), QStringLiteral("GAVETA ANTIGA"));
+    TF_ConfigPrincipal tela(true);
+    tela.carregar();
+    EXPECT_EQ(tela.controles().valor(QStringLiteral("cbRamoServico")), QStringLiteral("14.01"));
+    ASSERT_TRUE(tela.BtnOKClick());
+    EXPECT_EQ(armazenado(QStringLiteral("OS-RAMO_SERVICO"), 1), QStringLiteral("14.01"));
+    EXPECT_EQ(armazenado(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_TEMPO_DETECTA_CONTINGENCIA"), 1), QStringLiteral("15"));
+    EXPECT_EQ(Le_Valor_Ini(Caminho_Ini_Local(), QStringLiteral("GERAL"), QStringLiteral("MODELO_GAVETA")),
+        QStringLiteral("GAVETA ANTIGA"));
+}
+
 TEST_F(TelaConfiguracao, FilialNovaEntraDepoisDaPrimeiraConfiguracao)
 {
     sessao().iCodigoFilial = 0;

@@ -10,7 +10,7 @@
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
-#include "shared/ui/Espera.h"
+#include "shared/forms/Espera.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "email/DocumentoEmail.h"
 #include "email/RemetenteEmail.h"
 #include "email/forms/ControlesEmail.h"
-#include "shared/ui/Espera.h"
+#include "shared/forms/Espera.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "shared/core/Erros.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Acentos.h"
-#include "shared/ui/Espera.h"
+#include "shared/forms/Espera.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

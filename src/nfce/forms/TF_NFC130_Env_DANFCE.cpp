@@ -6,7 +6,7 @@
 #include "platform/Caminhos.h"
 #include "shared/core/Sessao.h"
 #include "shared/mensagens/ExibeMsg.h"
-#include "shared/ui/Espera.h"
+#include "shared/forms/Espera.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -6,6 +6,7 @@
 #include "platform/Sistema.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/RamoServico.h"
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
@@ -208,14 +209,8 @@ bool BtnGravarClick(NotaEntrada& nota, ServicosEntradaNF& servicos, const QDate&
     log.gravar(t("MSG-240220220812A VALIDA CONFIGURAÇÃO RAMO SERVIÇO"));
     const bool servicosNaNF = std::any_of(nota.itens.cbegin(), nota.itens.cend(),
         [](const ItemNF& item) { return item.CFOP_ITENS.trimmed() == QLatin1String("5,933"); });
-    if (servicosNaNF
-        && Config_NF_Filial(QStringLiteral("OS-RAMO_SERVICO"), QString::number(nota.cab.filialEmitente)).trimmed().size()
-            < 5) {
-        ExibeMsg(t("Acesse as Configurações e selecione o Ramo de Serviço da Empresa (Guia OS).||Para emitir uma NF-e "
-                   "com Serviços (CFOP 5,933),|é preciso configurar o Código do Ramo de Serviço Prestado Pela Empresa."),
-            t("Configuração do Ramo de Serviço"), MsgErro);
+    if (servicosNaNF && !Verifica_Ramo_Servico(QString::number(nota.cab.filialEmitente), t("NF-e")))
         return false;
-    }
     return servicos.gravarNF(nota);
 }
 

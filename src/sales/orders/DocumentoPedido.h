@@ -2,12 +2,15 @@
 
 #include "sales/orders/ClientePedido.h"
 #include "sales/orders/FechamentoPedido.h"
+#include "sales/orders/FracaoItem.h"
+#include "sales/orders/salvos/QuitacaoMesa.h"
 #include "shared/core/Decimal.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The order or quote on the order screen, from its first item until it is saved or abandoned. Nothing of
 // it reaches the database before the save: it lives here, as plain values, and the screen only shows it.
@@ -152,6 +155,8 @@ struct DocumentoPedido {
     TipoDocumento TipoDoc = TipoDocumento::Pedido;
     QString NrDocEmEdicao; // number of the saved document loaded for editing
     QString ChaveTab_EM_EDICAO; // its CHAVE_TABELA
+    // The restaurant table this document's conclusion settles (loaded by AlterarFromMesa).
+    std::optional<MesaAQuitar> mesaAQuitar;
     QString ChaveTab_VenBasic_GRAVADO; // key given by the insertion
     QString C_Nr_ORCA_Importado; // quote this document was copied from
     int iClienteOriginal = 0; // client of the saved document loaded for editing
@@ -177,7 +182,7 @@ struct DocumentoPedido {
     int iFilialEstoque = 0;
 
     // Fields of the form
-    Decimal rQtdeFracaoAcumulada;
+    FracoesItem fracoes; // the pizza being entered in fractions (rQtdeFracaoAcumulada)
     int iContaFracao = 0;
     bool bImportandoDocumento = false;
     int iCodigoClienteTela = 0; // 0 on a blank document

@@ -1,8 +1,7 @@
 #include "sales/orders/EntradaItens.h"
 
-#include "sales/orders/FracaoItem.h"
-
 #include "platform/Relogio.h"
+#include "sales/orders/FracaoItem.h"
 #include "sales/orders/ImpostosItem.h"
 #include "sales/orders/InteracaoItens.h"
 #include "sales/orders/RecuperacaoPedido.h"
@@ -180,7 +179,7 @@ void EntradaItens::ChamarFracao(const ProdutoPedido& produto)
     if (n <= 0)
         return;
     m_doc.iContaFracao = n;
-    m_doc.linha.quantidade = FormatNumAuto(QStringLiteral("QTDE"), Proxima_Fracao(n, m_doc.rQtdeFracaoAcumulada));
+    m_doc.linha.quantidade = FormatNumAuto(QStringLiteral("QTDE"), m_doc.fracoes.Proxima_Fracao(n));
 }
 
 void EntradaItens::carregaTributos(const ProdutoPedido& produto)
@@ -605,6 +604,8 @@ bool EntradaItens::Insere_Item()
         ItemPedido novo;
         novo.ORDEM_ITEM = textoOrdemItem(GerarNumProxItem());
         escreveLinha(novo, *produto, quantidade);
+        // The last fraction of a pizza takes what the others left of its price.
+        novo.VR_TOTAL = m_doc.fracoes.Total_Linha(quantidade, l.valorUnitario, Arredondamento::MeioParaPar);
         m_doc.TabItens.append(novo);
         m_doc.itemSelecionado = int(m_doc.TabItens.size() - 1);
     }
@@ -786,9 +787,7 @@ bool EntradaItens::funcaoExcluirItem()
     const int ordem = item->ORDEM_ITEM.toInt();
     if (!item->quantidade.isZero()) {
         if (const auto produto = Le_Produto_Pedido(codigo); produto && produto->fracionar)
-            m_doc.rQtdeFracaoAcumulada = m_doc.rQtdeFracaoAcumulada.isZero()
-                ? Decimal(1) - item->quantidade
-                : m_doc.rQtdeFracaoAcumulada - item->quantidade;
+            m_doc.fracoes.Fracao_Excluida(item->quantidade);
     }
     const int posicao = m_doc.itemSelecionado;
     m_doc.TabItens.removeAt(posicao);

@@ -15,6 +15,7 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/datas/Datas.h"
 #include "shared/documentos/ChecagemCliente.h"
+#include "shared/fiscal/TributosGorjeta.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/texto/ValidacaoCampos.h"
@@ -153,6 +154,13 @@ bool Insere_Gorjeta(DocumentoPedido& documento, int n, Decimal b, RecuperacaoPed
     t.CFOP_ITENS = produto ? produto->CFOP_PADRAO_PARA_DENTRO : QString();
     t.NCM = QStringLiteral("00000000");
     t.CSOSN = produto ? produto->CSOSN_PARA_DENTRO : QString();
+    // Where the state does not tax the charge, the data the configuration promised for it.
+    if (const std::optional<TributosGorjeta> isenta = Tributos_Gorjeta()) {
+        t.SITUACAO_TRIB = isenta->situacaoTrib;
+        t.CSOSN = isenta->csosn;
+        t.CFOP_ITENS = isenta->cfopDentro.toString(3);
+        t.ALIQUOTA_ICMS = {};
+    }
     t.VR_ICMS = (t.ALIQUOTA_ICMS * valor).dividido(Decimal(100), 8, Arredondamento::MeioParaCima);
 
     documento.TabItens.append(item);

@@ -1,6 +1,5 @@
 #include "sales/tables/EntradaMesa.h"
 
-#include "sales/orders/FracaoItem.h"
 #include "sales/orders/ProdutoPedido.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -45,8 +44,13 @@ void EntradaMesa::ChamarFracao(LinhaEntradaMesa& linha, ResolucaoMesa& r)
     const int n = m_fracao ? m_fracao(nomeProduto(linha.codigo)) : 0;
     if (n <= 0)
         return;
-    linha.quantidade = FormatNumAuto(QStringLiteral("QTDE"), Proxima_Fracao(n, m_somaFracoes));
+    linha.quantidade = FormatNumAuto(QStringLiteral("QTDE"), m_fracoes.Proxima_Fracao(n));
     r.foco = FocoMesa::ValorUnitario;
+}
+
+Decimal EntradaMesa::Total_Linha(const Decimal& qtde, const Decimal& unitario)
+{
+    return m_fracoes.Total_Linha(qtde, unitario, Arredondamento::MeioParaCima);
 }
 
 ResolucaoMesa EntradaMesa::consulta(LinhaEntradaMesa& linha)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sales/orders/FracaoItem.h"
 #include "shared/core/Decimal.h"
 
 #include <QString>
@@ -36,6 +37,8 @@ public:
 
     // KeyDown_PRODUTO with Enter: resolves the code of `linha` in place.
     ResolucaoMesa Resolve_Codigo(LinhaEntradaMesa& linha);
+    // The total of a new line about to be written: the last fraction of a pizza takes the rest of its price.
+    Decimal Total_Linha(const Decimal& qtde, const Decimal& unitario);
 
 private:
     void ChamarFracao(LinhaEntradaMesa& linha, ResolucaoMesa& r);
@@ -43,7 +46,7 @@ private:
 
     std::function<std::optional<Escolha>()> m_consultar;
     std::function<int(const QString&)> m_fracao;
-    Decimal m_somaFracoes; // Soma_Fracoes
+    FracoesItem m_fracoes; // Qtde_Fracoes and Soma_Fracoes
 };
 
 } // namespace pellurix

@@ -1,11 +1,15 @@
 #include "sales/tables/EscritaMesa.h"
 
+#include "sales/orders/VendedorPedido.h"
 #include "sales/orders/gravacao/ComandosGravacao.h"
+#include "sales/orders/salvos/QuitacaoMesa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/estoque/Estoque.h"
+#include "shared/fiscal/TributosGorjeta.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QElapsedTimer>
@@ -77,9 +81,8 @@ Decimal totalDaLinha(const Decimal& qtde, const Decimal& unitario)
 }
 
 void inserirLinha(int chave, int ordem, const QString& produto, const Decimal& qtde, const Decimal& unitario,
-    const DadosFiscais& d, TDescTransacao& transacao)
+    const Decimal& total, const DadosFiscais& d, TDescTransacao& transacao)
 {
-    const Decimal total = totalDaLinha(qtde, unitario);
     InsereRegisto(kTabelaItens,
         { QStringLiteral("CHAVE_TABELA"), QStringLiteral("ORDEM"), QStringLiteral("CODIGO_PRODUTO"),
             QStringLiteral("QTDE"), QStringLiteral("SITUACAO_TRIB"), QStringLiteral("ALIQUOTA_ICMS"),
@@ -136,6 +139,25 @@ void renumerar(int chave, TDescTransacao& transacao)
                 transacao, { i + 1, chave, ordens[i] });
 }
 
+// The charge line's tax data: the service product's, with no PIS/COFINS, no NCM and no barcode; where the state
+// does not tax the charge, the data the configuration promised for it (never a service's CFOP 5.933).
+DadosFiscais dadosFiscaisDaGorjeta(const QString& produto)
+{
+    DadosFiscais d = lerDadosFiscais(produto);
+    d.cstPisCofins = QStringLiteral("07");
+    d.aliqPis = {};
+    d.aliqCofins = {};
+    d.ncm = QStringLiteral("00000000");
+    d.barras.clear();
+    if (const std::optional<TributosGorjeta> t = Tributos_Gorjeta()) {
+        d.cst = t->situacaoTrib;
+        d.csosn = t->csosn;
+        d.cfop = t->cfopDentro.toString(3);
+        d.aliqIcms = {};
+    }
+    return d;
+}
+
 bool disputa(const std::exception& erro)
 {
     if (conflitoDeConcorrencia(erro))
@@ -148,19 +170,13 @@ bool disputa(const std::exception& erro)
 
 void Trava_Mesa(int chave, TDescTransacao& transacao)
 {
-    const TransacaoEmUso emUso(transacao);
-    QSqlQuery q = Executa_Select(QStringLiteral("select CANCELADO, DATA_QUITACAO, MESA from VEN_BASIC where "
-                                                "CHAVE_TABELA = ? with lock"),
-        { chave });
-    if (!q.next()) {
-        if (q.lastError().isValid())
-            throw ErroBanco(q.lastError().text());
+    const MesaTravada m = Trava_Linha_Mesa(chave, transacao);
+    if (m.estado == EstadoMesa::Inexistente)
         throw MesaIndisponivel(
             QStringLiteral("Mesa não encontrada.|Nada foi gravado."), QStringLiteral("MESA NÃO ENCONTRADA"), MsgErro);
-    }
-    if (textoDoCampo(q, 0).trimmed() != QLatin1String("N") || !q.value(1).isNull())
-        throw MesaIndisponivel(QStringLiteral("A mesa %1 foi fechada ou cancelada em outra estação.|Nada foi gravado.")
-                                   .arg(textoDoCampo(q, 2).trimmed()),
+    if (m.estado != EstadoMesa::Aberta)
+        throw MesaIndisponivel(
+            QStringLiteral("A mesa %1 foi fechada ou cancelada em outra estação.|Nada foi gravado.").arg(m.mesa),
             kTituloMesas, MsgInformacao);
 }
 
@@ -201,22 +217,27 @@ void gravaTotalMesa(int chave, TDescTransacao& transacao)
         transacao, { chave, chave });
 }
 
-void insereLinhaMesa(
-    int chave, const QString& produto, const Decimal& qtde, const Decimal& unitario, TDescTransacao& transacao)
+void insereLinhaMesa(int chave, const QString& produto, const Decimal& qtde, const Decimal& unitario,
+    const Decimal& total, TDescTransacao& transacao)
 {
     DadosFiscais d;
     {
         const TransacaoEmUso emUso(transacao);
         d = lerDadosFiscais(produto);
     }
-    inserirLinha(chave, proximaOrdem(chave, transacao), produto, qtde, unitario, d, transacao);
+    inserirLinha(chave, proximaOrdem(chave, transacao), produto, qtde, unitario, total, d, transacao);
 }
 
-void Insere_Item_Mesa(int chave, const QString& produto, const Decimal& qtde, const Decimal& unitario)
+void Insere_Item_Mesa(int chave, const QString& produto, const Decimal& qtde, const Decimal& unitario,
+    const std::optional<Decimal>& total)
 {
     const DadosFiscais d = lerDadosFiscais(produto); // before the lock: the unit stays short
+    const std::optional<Gorjeta> gorjeta = Le_Gorjeta();
     Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
-        inserirLinha(chave, proximaOrdem(chave, t), produto, qtde, unitario, d, t);
+        inserirLinha(
+            chave, proximaOrdem(chave, t), produto, qtde, unitario, total.value_or(totalDaLinha(qtde, unitario)), d, t);
+        if (!gorjeta || produto != gorjeta->produto)
+            Segue_Gorjeta(chave, gorjeta, t);
         gravaTotalMesa(chave, t);
     });
 }
@@ -224,6 +245,7 @@ void Insere_Item_Mesa(int chave, const QString& produto, const Decimal& qtde, co
 void Altera_Item_Mesa(int chave, const ItemMesa& comoMostrado, const Decimal& qtde, const Decimal& unitario)
 {
     const DadosFiscais d = lerDadosFiscais(comoMostrado.produto);
+    const std::optional<Gorjeta> gorjeta = Le_Gorjeta();
     Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
         exigirLinhaComoMostrada(chave, comoMostrado, t);
         const Decimal total = totalDaLinha(qtde, unitario);
@@ -237,54 +259,98 @@ void Altera_Item_Mesa(int chave, const ItemMesa& comoMostrado, const Decimal& qt
                 QVariant::fromValue(d.aliqIcms), QVariant::fromValue(total), QVariant::fromValue(d.custo), d.cfop,
                 d.cstPisCofins, QVariant::fromValue(d.aliqPis), QVariant::fromValue(d.aliqCofins), d.ncm, d.barras,
                 d.csosn, chave, comoMostrado.ordem });
+        // The charge line itself changed by hand keeps the value given.
+        if (!gorjeta || comoMostrado.produto != gorjeta->produto)
+            Segue_Gorjeta(chave, gorjeta, t);
         gravaTotalMesa(chave, t);
     });
 }
 
 void Exclui_Item_Mesa(int chave, const ItemMesa& comoMostrado)
 {
+    const std::optional<Gorjeta> gorjeta = Le_Gorjeta();
     Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
         exigirLinhaComoMostrada(chave, comoMostrado, t);
         ExcluiRegistro(kTabelaItens,
             Condicao(QStringLiteral(" where CHAVE_TABELA = ? and ORDEM = ?"), { chave, comoMostrado.ordem }), t);
         renumerar(chave, t);
+        Segue_Gorjeta(chave, gorjeta, t);
         gravaTotalMesa(chave, t);
     });
 }
 
+std::optional<Gorjeta> Le_Gorjeta()
+{
+    const QString servico = Produto_Gorjeta_Garcom();
+    if (servico.isEmpty())
+        return std::nullopt;
+    return Gorjeta { servico };
+}
+
+bool Tem_Gorjeta(int chave, const std::optional<Gorjeta>& gorjeta, TDescTransacao& transacao)
+{
+    if (!gorjeta)
+        return false;
+    const TransacaoEmUso emUso(transacao);
+    return Consulta_Valor_SQL(
+               QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO = ?"),
+               { chave, gorjeta->produto })
+               .toInt()
+        > 0;
+}
+
+Decimal Regrava_Gorjeta(int chave, const Gorjeta& gorjeta, TDescTransacao& transacao)
+{
+    DadosFiscais d;
+    {
+        const TransacaoEmUso emUso(transacao);
+        d = dadosFiscaisDaGorjeta(gorjeta.produto);
+    }
+    Executa_SQL_Comando(QStringLiteral("delete from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO = ?"),
+        transacao, { chave, gorjeta.produto });
+    renumerar(chave, transacao);
+    Decimal base;
+    {
+        const TransacaoEmUso emUso(transacao);
+        QSqlQuery q = Executa_Select(QStringLiteral("select sum(vi.VALOR_TOTAL) from VEN_ITENS vi join PRODUTOS pr on "
+                                                    "pr.CODIGO = vi.CODIGO_PRODUTO where vi.CHAVE_TABELA = ? and "
+                                                    "pr.POSSUI_TAXA_DE_SERV = 'S'"),
+            { chave });
+        if (q.next() && !q.value(0).isNull())
+            base = decimalDoCampo(q, 0);
+    }
+    const Decimal taxa = Valor_Gorjeta(base);
+    d.custo = taxa;
+    inserirLinha(chave, proximaOrdem(chave, transacao), gorjeta.produto, Decimal(1), taxa, taxa, d, transacao);
+    return taxa;
+}
+
+void Recalcula_Gorjeta(int chave, const Gorjeta& gorjeta, TDescTransacao& transacao)
+{
+    // Nothing left that bears the charge: no charge line either.
+    if (Regrava_Gorjeta(chave, gorjeta, transacao).isZero()) {
+        Executa_SQL_Comando(QStringLiteral("delete from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO = ?"),
+            transacao, { chave, gorjeta.produto });
+        renumerar(chave, transacao);
+    }
+}
+
+void Segue_Gorjeta(int chave, const std::optional<Gorjeta>& gorjeta, TDescTransacao& transacao)
+{
+    if (Tem_Gorjeta(chave, gorjeta, transacao))
+        Recalcula_Gorjeta(chave, *gorjeta, transacao);
+}
+
 Decimal Aplica_Gorjeta(int chave)
 {
-    const QString servico
-        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), false)
-              .trimmed();
-    if (servico.isEmpty() || servico.toUpper() == QLatin1String("NENHUM"))
+    const std::optional<Gorjeta> gorjeta = Le_Gorjeta();
+    if (!gorjeta)
         throw ErroMesa(
             QStringLiteral("Nenhum produto foi configurado como serviço de garçom."), kTituloMesas, MsgInformacao);
-    DadosFiscais d = lerDadosFiscais(servico);
-    d.cstPisCofins = QStringLiteral("07");
-    d.aliqPis = {};
-    d.aliqCofins = {};
-    d.ncm = QStringLiteral("00000000");
-    d.barras.clear();
+    lerDadosFiscais(gorjeta->produto); // an unknown product is refused before the lock
     Decimal taxa;
     Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
-        Executa_SQL_Comando(QStringLiteral("delete from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO = ?"), t,
-            { chave, servico });
-        renumerar(chave, t);
-        Decimal base;
-        {
-            const TransacaoEmUso emUso(t);
-            QSqlQuery q
-                = Executa_Select(QStringLiteral("select sum(vi.VALOR_TOTAL) from VEN_ITENS vi join PRODUTOS pr on "
-                                                "pr.CODIGO = vi.CODIGO_PRODUTO where vi.CHAVE_TABELA = ? and "
-                                                "pr.POSSUI_TAXA_DE_SERV = 'S'"),
-                    { chave });
-            if (q.next() && !q.value(0).isNull())
-                base = decimalDoCampo(q, 0);
-        }
-        taxa = (base * Decimal::fromString(u"0.1")).arredondado(2, Arredondamento::MeioParaCima);
-        d.custo = taxa;
-        inserirLinha(chave, proximaOrdem(chave, t), servico, Decimal(1), taxa, d, t);
+        taxa = Regrava_Gorjeta(chave, *gorjeta, t);
         gravaTotalMesa(chave, t);
     });
     return taxa;

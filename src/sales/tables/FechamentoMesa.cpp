@@ -39,7 +39,7 @@ QString dataTexto(const QDate& data)
 }
 } // namespace
 
-bool Quita_Mesa(int chave)
+bool Confirma_Fechamento_Mesa(int chave)
 {
     const MesaAberta m = mesaAberta(chave);
     if (!Verifica_Acesso(QStringLiteral("VDA_RECEB"), true) || !Verifica_Acesso(QStringLiteral("VDA_QUITAR"), true))
@@ -55,28 +55,16 @@ bool Quita_Mesa(int chave)
     }
     if (!Verifica_Caixa_Aberto(dataTexto(plataforma::hoje()), QString(), true, QString()))
         return false;
-    if (ExibeMsg(QStringLiteral("Deseja efetuar a quitação do documento Nr ") + m.numeroCurto() + QStringLiteral(" ?"),
-            QStringLiteral("RECEBIMENTO DA VENDA"), MsgPergunta)
-        != RespSim)
-        return false;
-    Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
-        // Compare-and-set: only a row still open is settled.
-        if (executaContando(
-                QStringLiteral("update VEN_BASIC set DATA_QUITACAO = ?, STATUS = 'Q' where CHAVE_TABELA = ? "
-                               "and DATA_QUITACAO is null and CANCELADO = 'N'"),
-                t, { plataforma::hoje(), chave })
-            != 1)
-            throw MesaIndisponivel(
-                QStringLiteral("A mesa foi fechada ou cancelada em outra estação."), kTituloMesas, MsgInformacao);
-        Auditoria_Sistema(QStringLiteral("C"), QStringLiteral("QUITOU PEDIDO DE NR ") + m.numeroCurto(), t);
-    });
-    return true;
+    return ExibeMsg(
+               QStringLiteral("Deseja efetuar a quitação do documento Nr ") + m.numeroCurto() + QStringLiteral(" ?"),
+               QStringLiteral("RECEBIMENTO DA VENDA"), MsgPergunta)
+        == RespSim;
 }
 
 bool Fecha_Mesa(int chave)
 {
     const MesaAberta m = mesaAberta(chave);
-    if (!Quita_Mesa(chave))
+    if (!Confirma_Fechamento_Mesa(chave))
         return false;
     try {
         Veio_Da_Mesa() = true;
@@ -87,8 +75,8 @@ bool Fecha_Mesa(int chave)
         return true;
     } catch (const std::exception& erro) {
         Veio_Da_Mesa() = false;
-        const QString texto = QStringLiteral("A mesa %1 (pedido %2) foi quitada, mas não foi possível abri-la na tela "
-                                             "de pedidos:|")
+        const QString texto = QStringLiteral("Não foi possível abrir a mesa %1 (pedido %2) na tela de vendas; ela "
+                                             "continua aberta:|")
                                   .arg(m.mesa, m.numero)
             + textoDoErro(erro);
         Grava_Log_Diversos(QStringLiteral("MESA_FECHAR"), texto);
@@ -117,46 +105,55 @@ bool Juntar_Mesas(int destino, int origem)
     if (!Verifica_Caixa_Aberto(dataTexto(o.emissao), QStringLiteral("LOJA"), false, {}))
         return false;
 
+    const std::optional<Gorjeta> gorjeta = Le_Gorjeta();
     Em_Unidade_Disputada(
         [&](TDescTransacao& unidade) {
             Trava_Mesa(std::min(destino, origem), unidade);
             Trava_Mesa(std::max(destino, origem), unidade);
+            // Either table's charge becomes the joined table's, computed again over all it bears.
+            const bool comGorjeta = Tem_Gorjeta(destino, gorjeta, unidade) || Tem_Gorjeta(origem, gorjeta, unidade);
             struct Linha {
                 QString produto;
                 Decimal qtde;
                 Decimal unitario;
+                Decimal total;
             };
             QList<Linha> linhas;
             {
                 const TransacaoEmUso emUso(unidade);
-                QSqlQuery q
-                    = Executa_Select(QStringLiteral("select CODIGO_PRODUTO, QTDE, VALOR_UNITARIO from VEN_ITENS "
-                                                    "where CHAVE_TABELA = ? order by ORDEM"),
-                        { origem });
+                QSqlQuery q = Executa_Select(QStringLiteral("select CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL "
+                                                            "from VEN_ITENS where CHAVE_TABELA = ? order by ORDEM"),
+                    { origem });
                 while (q.next())
-                    linhas << Linha { textoDoCampo(q, 0).trimmed(), decimalDoCampo(q, 1), decimalDoCampo(q, 2) };
+                    linhas << Linha { textoDoCampo(q, 0).trimmed(), decimalDoCampo(q, 1), decimalDoCampo(q, 2),
+                        decimalDoCampo(q, 3) };
             }
             for (const Linha& l : linhas) {
+                if (gorjeta && l.produto == gorjeta->produto)
+                    continue;
+                // Only a line of the same product at the same price takes the quantity: a line's price is what
+                // its guests were charged. The totals add up, so a pizza's fractions keep theirs.
                 int ordem = 0;
                 {
                     const TransacaoEmUso emUso(unidade);
                     ordem = Consulta_Valor_SQL(QStringLiteral("select min(ORDEM) from VEN_ITENS where CHAVE_TABELA = "
-                                                              "? and CODIGO_PRODUTO = ?"),
-                        { destino, l.produto })
+                                                              "? and CODIGO_PRODUTO = ? and VALOR_UNITARIO = ?"),
+                        { destino, l.produto, QVariant::fromValue(l.unitario) })
                                 .toInt();
                 }
                 if (ordem > 0)
-                    Executa_SQL_Comando(QStringLiteral("update VEN_ITENS set QTDE = QTDE + cast(? as numeric(15,3)), "
-                                                       "VALOR_TOTAL = cast((QTDE + cast(? as numeric(15,3))) * "
-                                                       "VALOR_UNITARIO as numeric(15,2)), VALOR_TOTAL_COM_DESCONTO = "
-                                                       "cast((QTDE + cast(? as numeric(15,3))) * VALOR_UNITARIO as "
-                                                       "numeric(15,2)) where CHAVE_TABELA = ? and ORDEM = ?"),
+                    Executa_SQL_Comando(
+                        QStringLiteral("update VEN_ITENS set QTDE = QTDE + ?, VALOR_TOTAL = VALOR_TOTAL "
+                                       "+ ?, VALOR_TOTAL_COM_DESCONTO = VALOR_TOTAL_COM_DESCONTO + ? "
+                                       "where CHAVE_TABELA = ? and ORDEM = ?"),
                         unidade,
-                        { QVariant::fromValue(l.qtde), QVariant::fromValue(l.qtde), QVariant::fromValue(l.qtde),
+                        { QVariant::fromValue(l.qtde), QVariant::fromValue(l.total), QVariant::fromValue(l.total),
                             destino, ordem });
                 else
-                    insereLinhaMesa(destino, l.produto, l.qtde, l.unitario, unidade);
+                    insereLinhaMesa(destino, l.produto, l.qtde, l.unitario, l.total, unidade);
             }
+            if (comGorjeta)
+                Recalcula_Gorjeta(destino, *gorjeta, unidade);
             gravaTotalMesa(destino, unidade);
             Cancela_Documento_Venda(origem, unidade);
             Auditoria_Sistema(QStringLiteral("E"),

@@ -1,5 +1,6 @@
 #include "shared/backup/EstruturaBanco.h"
 
+#include "shared/atualizacao/AtualizacaoBanco.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
@@ -298,6 +299,8 @@ bool Envia_Email_Suporte(const QString& anexos, const QString& corpo)
 
 bool Verifica_Estrutura_Banco()
 {
+    if (!Atualiza_Estrutura_Banco())
+        return false;
     const QString arquivo = Nome_Arquivo_Banco_Dados();
     const auto& tabelas = Tabelas_Estrutura_Banco();
     const AndamentoEstrutura& progresso = andamento();

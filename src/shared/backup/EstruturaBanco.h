@@ -8,8 +8,9 @@
 #include <optional>
 #include <vector>
 
-// The start-up check of the database keys, the catalogue look-ups and the one-off rate maintenance.
-// The system never creates its tables; it only verifies that the keys it relies on are in place.
+// The start-up check of the database's version and keys, the catalogue look-ups and the one-off rate
+// maintenance. The system never creates its tables at run time: the upgrade steps it carries bring an older
+// database forward, and the check verifies that the keys it relies on are in place.
 namespace pellurix {
 
 struct RestricaoEsperada {
@@ -47,9 +48,11 @@ std::optional<FaltaEstrutura> Primeira_Falta_Estrutura(const QSqlDatabase& db);
 QString Mensagem_Estrutura_Banco(
     const QString& arquivo, const QString& restricao, const QString& tabela, const QString& campo);
 
-// Verifies every pair in order; at the first missing one shows the error box and mails the support (when
-// an address is set), then stops. The start goes on in every case: always true. A catalogue error (a lost
-// connection) is not caught.
+// First reads the database's structure version and brings the database to the program's
+// (Atualiza_Estrutura_Banco): a database newer than the program, or an upgrade that failed, ends the start
+// after its box (false). Then verifies every key pair in order; at the first missing one shows the error box
+// and mails the support (when an address is set), then stops; the start goes on (true). A catalogue error (a
+// lost connection) is not caught.
 bool Verifica_Estrutura_Banco();
 // The progress window of the check (the windows library installs it).
 struct AndamentoEstrutura {

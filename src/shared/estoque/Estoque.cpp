@@ -2,6 +2,7 @@
 
 #include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
+#include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
@@ -37,6 +38,21 @@ QString colunaEstoqueDaFilial(int filial)
     if (filial < 1 || filial > 20)
         throw Erro(QStringLiteral("Filial %1 sem coluna de estoque: o estoque tem as filiais 1 a 20.").arg(filial));
     return colunaEstoque(filial);
+}
+
+bool Produto_Move_Estoque(const QString& tipo, const QString& codigo, const QString& produtoGorjeta)
+{
+    if (tipo.trimmed().toUpper() == QLatin1String("S"))
+        return false;
+    return produtoGorjeta.trimmed().isEmpty() || codigo.trimmed() != produtoGorjeta.trimmed();
+}
+
+QString Produto_Gorjeta_Garcom()
+{
+    const QString codigo
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), false)
+              .trimmed();
+    return codigo.toUpper() == QLatin1String("NENHUM") ? QString() : codigo;
 }
 
 Decimal Estoque_Produto_Filial(const QString& codigoProduto, int filial)

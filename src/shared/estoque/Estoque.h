@@ -12,6 +12,13 @@ struct TDescTransacao;
 // Another branch raises Erro.
 QString colunaEstoqueDaFilial(int filial);
 
+// Services move no stock: a product of type "S", and the waiter's charge (`produtoGorjeta`, the product of
+// PEDIDO-COD_PROD_REF_SERVICO_GARCON: Produto_Gorjeta_Garcom), are neither taken from stock nor checked
+// against it.
+bool Produto_Move_Estoque(const QString& tipo, const QString& codigo, const QString& produtoGorjeta);
+// The product of the waiter's charge of the logged branch; empty when none is set ("NENHUM").
+QString Produto_Gorjeta_Garcom();
+
 // Stock of a product in a branch (column ESTOQUE_ATUAL_FILIAL<branch>); 0 when the product does not exist.
 Decimal Estoque_Produto_Filial(const QString& codigoProduto, int filial);
 // Stock of a sub-product; the index is 0-based over the branch list (branch index + 1, branch 1 below 0).

@@ -156,15 +156,20 @@ bool MudaCor_e_Padrao_Inicial_DosObjetos(QWidget* formulario, const QString& tip
     return true;
 }
 
-bool MudaCor_e_Padrao_Cadastro(QWidget* formulario)
+bool MudaCor_e_Padrao_Ao_Ativar(QWidget* formulario, const QString& tipo)
 {
     try {
-        MudaCor_e_Padrao_Inicial_DosObjetos(formulario, QStringLiteral("CADASTRO"));
+        MudaCor_e_Padrao_Inicial_DosObjetos(formulario, tipo);
     } catch (const std::exception&) {
         Avisa_Erro_MudaCor_e_Padrao(
-            QStringLiteral("Provalmente causado pelo AlphaSkin que nao deixa acessar o formulário."));
+            QStringLiteral("Provalmente causado pelo tema visual, que não deixa acessar o formulário."));
     }
     return true;
+}
+
+bool MudaCor_e_Padrao_Cadastro(QWidget* formulario)
+{
+    return MudaCor_e_Padrao_Ao_Ativar(formulario, QStringLiteral("CADASTRO"));
 }
 
 bool Avisa_Erro_MudaCor_e_Padrao(const QString& detalhe)

@@ -24,7 +24,10 @@ void definirCorFaceSkin(const QColor& cor);
 // other kind is reported and the form is still coloured). Nothing while reconnecting or when the form
 // has no focused control yet. Controls with tag 9999 are left as they are.
 bool MudaCor_e_Padrao_Inicial_DosObjetos(QWidget* formulario, const QString& tipo);
-// The usual activation of data-entry forms, with its own failure report.
+// The appearance of the kind applied as a form becomes active; a failure is reported (Avisa_Erro_MudaCor_e_Padrao)
+// with the visual theme as its likely cause, and the form goes on.
+bool MudaCor_e_Padrao_Ao_Ativar(QWidget* formulario, const QString& tipo);
+// The usual activation of data-entry forms ("CADASTRO"), with that report.
 bool MudaCor_e_Padrao_Cadastro(QWidget* formulario);
 // Reports an appearance failure: once a day per database (CONFIG row
 // GERAL-ULTIMA_DATA_ERRO_MUDA_COR_E_PADRAO_INICIAL_DOS_OBJETOS); the second of the day is silent.

@@ -130,12 +130,7 @@ void FormularioBase::teclasPadrao(int& tecla, Qt::KeyboardModifiers shift)
 
 void FormularioBase::aoAtivar()
 {
-    try {
-        MudaCor_e_Padrao_Inicial_DosObjetos(this, m_tipo);
-    } catch (const std::exception&) {
-        Avisa_Erro_MudaCor_e_Padrao(
-            QStringLiteral("Provalmente causado pelo AlphaSkin que não deixa acessar o formulário."));
-    }
+    MudaCor_e_Padrao_Ao_Ativar(this, m_tipo);
 }
 
 bool FormularioBase::event(QEvent* evento)

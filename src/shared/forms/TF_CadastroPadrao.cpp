@@ -6,7 +6,7 @@
 #include "shared/dialogos/EditRegras.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/mensagens/ExibeMsg.h"
-#include "shared/ui/Imagens.h"
+#include "shared/forms/Imagens.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

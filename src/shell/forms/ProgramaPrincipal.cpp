@@ -12,18 +12,18 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/JanelasAcesso.h"
 #include "shared/sistema/NovoDia.h"
 #include "shared/sistema/RotinasSistema.h"
 #include "shared/sistema/VariaveisGlobais.h"
-#include "shared/ui/Espera.h"
+#include "shared/forms/Espera.h"
 #include "shell/acessos/TabelaAcessos.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/forms/TF_Recon.h"
 #include "shell/logon/forms/TF_Senha.h"
-#include "shared/data/Transacao.h"
 
 #include <QApplication>
 #include <QFile>
@@ -33,9 +33,9 @@
 namespace pellurix {
 
 namespace {
-std::function<void()>& verificacaoEstrutura()
+std::function<bool()>& verificacaoEstrutura()
 {
-    static std::function<void()> verificacao;
+    static std::function<bool()> verificacao;
     return verificacao;
 }
 
@@ -94,8 +94,8 @@ void Limpa_Arquivos_Inicio()
 
 void Copia_Executavel_Versao()
 {
-    const QString copia = local(sessao().sPastaSistema + QStringLiteral("Quorvane_OLD_Lib_") + versaoPrograma().sVersaoSistema
-        + QStringLiteral(".OLD"));
+    const QString copia = local(sessao().sPastaSistema + QStringLiteral("Quorvane_OLD_Lib_")
+        + versaoPrograma().sVersaoSistema + QStringLiteral(".OLD"));
     const QString executavel = plataforma::caminhoExecutavel();
     if (!QFileInfo::exists(copia) && QFileInfo::exists(executavel))
         QFile::copy(executavel, copia);
@@ -222,13 +222,12 @@ bool Verifica_Configuracao_Estrutura()
     Fecha_TEFAguarde();
     if (vazia)
         return false;
-    if (verificacaoEstrutura())
-        verificacaoEstrutura()();
+    const bool seguir = !verificacaoEstrutura() || verificacaoEstrutura()();
     Fecha_TEFAguarde();
-    return true;
+    return seguir;
 }
 
-void definirVerificacaoEstrutura(std::function<void()> verificacao)
+void definirVerificacaoEstrutura(std::function<bool()> verificacao)
 {
     verificacaoEstrutura() = std::move(verificacao);
 }

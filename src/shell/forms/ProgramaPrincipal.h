@@ -50,9 +50,9 @@ bool Verifica_Instancia_Unica(plataforma::InstanciaUnica& instancia);
 bool Backup_Obrigatorio();
 
 // The configuration of the system exists (else the box, false) and the structure check, when one is
-// installed, has run.
+// installed, has run and let the start go on (it answers false for a database the program must not use).
 bool Verifica_Configuracao_Estrutura();
-void definirVerificacaoEstrutura(std::function<void()> verificacao);
+void definirVerificacaoEstrutura(std::function<bool()> verificacao);
 
 // After the logon: the remote mode (the branch's passport matches the installation's code), the new
 // day, the path globals of the branch and the transaction-log switch. False when the program must end.

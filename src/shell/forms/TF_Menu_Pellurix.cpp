@@ -22,7 +22,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/seguranca/JanelasAcesso.h"
-#include "shared/ui/Espera.h"
+#include "shared/forms/Espera.h"
 #include "shell/forms/janelas/Janelas.h"
 #include "shell/logon/Logon.h"
 #include "shell/menu/ProgramasExternos.h"

@@ -4,7 +4,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/sistema/RotinasSistema.h"
-#include "shared/ui/TF_MsgTEF_Personalizada.h"
+#include "shared/forms/TF_MsgTEF_Personalizada.h"
 #include "shell/menu/ProgramasExternos.h"
 #include "shell/timers/forms/TimersMenu.h"
 #include "testsupport/AmbienteTeste.h"

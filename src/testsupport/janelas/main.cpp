@@ -1,6 +1,6 @@
 #include "platform/ui/Fontes.h"
-#include "shared/ui/AplicacaoPellurix.h"
-#include "shared/ui/JanelasCompartilhadas.h"
+#include "shared/forms/AplicacaoPellurix.h"
+#include "shared/forms/JanelasCompartilhadas.h"
 #include "testsupport/janelas/AmbienteJanelas.h"
 
 #include <QApplication>

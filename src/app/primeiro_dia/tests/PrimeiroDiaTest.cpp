@@ -11,8 +11,10 @@
 #include "registry/products/forms/TF_Produtos.h"
 #include "sales/consultation/forms/ModeloConsultaVendas.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
+#include "sales/orders/FracaoItem.h"
 #include "sales/orders/forms/TF_Ped010_AbaFechamento.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "sales/tables/forms/DialogosMesa.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
@@ -26,6 +28,7 @@
 #include "shell/logon/forms/TF_Senha.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/janelas/JanelaAtiva.h"
+#include "testsupport/janelas/TelaModalTeste.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -387,6 +390,22 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
     mensagens().responder(RespSim);
     pedido.reset();
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+}
+
+// A new installation's pizzeria: the fraction dialog offers halves, thirds and quarters.
+TEST_F(PrimeiroDia, FracoesDeUmaInstalacaoNova)
+{
+    QStringList vistas;
+    naTelaModal<TFFracaoProduto>([&](TFFracaoProduto& d) {
+        for (int i = 0; i < d.GridItens->rowCount(); ++i)
+            vistas << d.GridItens->item(i, 0)->text();
+        d.GridItens->setCurrentCell(2, 0);
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    EXPECT_EQ(Escolhe_Fracao(QStringLiteral("PIZZA")), 4);
+    EXPECT_EQ(vistas,
+        QStringList({ QStringLiteral("2 - MEIA (1/2)"), QStringLiteral("3 - TERÇO (1/3)"),
+            QStringLiteral("4 - QUARTO (1/4)") }));
 }
 
 // Every screen of the first day fits a 1366 x 768 screen (less the desktop's panel): nothing the user

@@ -13,12 +13,11 @@ QString pastaEsquemas()
     const QString env = qEnvironmentVariable("PELLURIX_ESQUEMAS");
     if (!env.isEmpty())
         return env;
+    // The build folder lies inside the checkout: the first folder above the program holding the copy is it.
     QDir dir(QCoreApplication::applicationDirPath());
     do {
-        for (const QString& candidato :
-            { QStringLiteral("shared/schemas/nfe"), QStringLiteral("../shared/schemas/nfe") })
-            if (dir.exists(candidato))
-                return QDir::cleanPath(dir.filePath(candidato));
+        if (dir.exists(QStringLiteral("schemas/nfe/PL_009_V4")))
+            return QDir::cleanPath(dir.filePath(QStringLiteral("schemas/nfe")));
     } while (dir.cdUp());
     return {};
 }

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// The official schemas of the tax authorities, read from the shared schemas folder beside the checkout
-// (or from PELLURIX_ESQUEMAS, the folder holding PL_009_V4 and PL_010): the package series the system issues
-// to and the later one with the tax reform.
+// The official schemas of the tax authorities, read from the project's copy (schemas/nfe of the checkout the
+// program was built in, or PELLURIX_ESQUEMAS, the folder holding PL_009_V4 and PL_010): the package series the
+// system issues to and the later one with the tax reform.
 namespace pellurix::dfe::teste {
 
 // Empty when the folder is not found.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -25,10 +26,15 @@ inline TD_CAMPO_INFO campo(int posicao, TipoCampo tipo, const QString& conteudo)
     return campo(posicao, posicao, tipo, conteudo);
 }
 
-// The field's text: its first `tamanho` characters, padded by its type, accents removed and in capitals.
+// The field's text: its first `tamanho` characters, padded by its type, in capitals and printable ASCII only
+// (accents dropped, "º" as "O", "ß" as "SS", a dash as "-", a control character such as a line feed or any
+// other character without an ASCII form as a blank).
 QString Formata_Campo(int inicio, int tamanho, const QString& conteudo, TipoCampo tipo);
 // The line of a record: every field where its table puts it. A table with a gap, an overlap or another
 // total width than `largura` is a programming error (std::logic_error).
 QString Monta_Linha(const RegistroRemessa& registro, int largura);
+// The bytes of line `numero` as they go into the file: exactly `largura` of them, each printable ASCII. A bank
+// refuses the whole file for one line of another width, so anything else raises Erro naming the line.
+void Confere_Linha_Remessa(const QByteArray& linha, int largura, int numero);
 
 } // namespace pellurix

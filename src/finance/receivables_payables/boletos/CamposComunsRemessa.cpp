@@ -1,3 +1,4 @@
+#include "finance/receivables_payables/boletos/ContaBoleto.h"
 #include "finance/receivables_payables/boletos/LayoutRemessa.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/numeros/Numeros.h"
@@ -120,7 +121,7 @@ QString Convenio_Banco_Brasil(const ConfiguracaoBoleto& config)
 {
     if (config.banco != kBancoBrasil)
         return {};
-    return Completa_Zeros_Esquerda(Somente_Digitos(config.convenio), 9)
+    return Completa_Zeros_Esquerda(Convenio_Banco_Brasil_Numero(config), 9)
         + Completa_Zeros_Esquerda(Somente_Digitos(config.codigoProduto), 4)
         + Completa_Zeros_Esquerda(Somente_Digitos(config.carteira.left(2)), 2)
         + Completa_Zeros_Esquerda(Somente_Digitos(config.carteira.mid(3, 3)), 3) + QStringLiteral("  ");

@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/boletos/CodigosBoleto.h"
 
+#include "finance/receivables_payables/boletos/ContaBoleto.h"
 #include "shared/core/Erros.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
@@ -74,12 +75,6 @@ qint64 Inteiro_Ou_Zero(const QString& texto)
     bool ok = false;
     const qint64 n = texto.trimmed().toLongLong(&ok);
     return ok ? n : 0;
-}
-
-qint64 Parte_Antes_Hifen(const QString& texto)
-{
-    const qsizetype hifen = texto.indexOf(QLatin1Char('-'));
-    return hifen < 0 ? 0 : Inteiro_Ou_Zero(texto.left(hifen));
 }
 
 qint64 Inteiro_Exigido(const QString& texto, const QString& descricao)
@@ -189,12 +184,18 @@ QString Gera_Nosso_Numero(const ConfiguracaoBoleto& config, qint64 numero)
     if (config.banco == kBancoBrasil) {
         if (Inteiro_Ou_Zero(config.emissorPapeleta) != 2)
             return dozeZeros;
-        // The nosso número holds five digits of the title after the convênio: a larger one would be cut
-        // into another title's number.
-        if (numero < 0 || numero > 99999)
+        const QString convenio = Convenio_Banco_Brasil_Numero(config);
+        // A 7-digit convênio: ten digits of the title after it and no check digit, as the bank numbers them.
+        const bool sete = Convenio_Sete_Digitos(config);
+        const qint64 maximo = sete ? 9999999999LL : 99999;
+        // A larger number would be cut into another title's number.
+        if (numero < 0 || numero > maximo)
             throw Erro(QStringLiteral("Documento de ordem ") + QString::number(numero)
-                + QStringLiteral(" não cabe no nosso número do Banco do Brasil (até 99999).|Boleto não gerado."));
-        const QString base = Completa_Zeros_Esquerda(config.convenio.trimmed(), 6) + zeros(numero, 5);
+                + QStringLiteral(" não cabe no nosso número do Banco do Brasil (até ") + QString::number(maximo)
+                + QStringLiteral(").|Boleto não gerado."));
+        if (sete)
+            return convenio + zeros(numero, 10);
+        const QString base = convenio.right(6) + zeros(numero, 5);
         static const std::initializer_list<int> pesos = { 9, 8, 7, 6, 5, 4, 3, 2 };
         const int r = somaPonderada(base, pesos) % 11;
         return base + (r == 10 ? QStringLiteral("X") : QString::number(r));
@@ -227,7 +228,8 @@ QString Nosso_Numero_Com_Digito(const ConfiguracaoBoleto& config, qint64 numero,
     ConfiguracaoBoleto valido = config;
     valido.banco = Banco_Boleto_Valido(config.banco);
     const QString nosso = Gera_Nosso_Numero(valido, numero);
-    if (separador == QLatin1Char('N'))
+    // The 7-digit convênio's number has no check digit to set apart.
+    if (separador == QLatin1Char('N') || Convenio_Sete_Digitos(valido))
         return nosso;
     QString antes;
     if (valido.banco == kBradesco)
@@ -246,18 +248,16 @@ QString Gera_Codigo_Barras(const ConfiguracaoBoleto& config, int tipoVencimento,
     const QString montante = Valor_Codigo_Barras(valor);
     QString livre;
     if (config.banco == kBancoBrasil) {
-        livre = nossoNumero.left(11) + zeros(Parte_Antes_Hifen(config.agencia), 4).right(4)
-            + zeros(Inteiro_Ou_Zero(config.contaCorrente), 8).right(8)
-            + zeros(Inteiro_Ou_Zero(Carteira_Do_Banco(config)), 2).right(2);
+        const QString carteira = zeros(Inteiro_Ou_Zero(Carteira_Do_Banco(config)), 2).right(2);
+        livre = Convenio_Sete_Digitos(config)
+            ? QStringLiteral("000000") + nossoNumero.left(17) + carteira
+            : nossoNumero.left(11) + Agencia_Boleto(config) + Conta_Boleto(config) + carteira;
     } else if (config.banco == kBradesco) {
-        livre = zeros(Parte_Antes_Hifen(config.agencia), 4).right(4)
-            + zeros(Inteiro_Ou_Zero(config.carteira), 2).right(2) + nossoNumero.left(11)
-            + zeros(Inteiro_Ou_Zero(config.contaCorrente), 7).right(7) + QLatin1Char('0');
+        livre = Agencia_Boleto(config) + zeros(Inteiro_Ou_Zero(config.carteira), 2).right(2) + nossoNumero.left(11)
+            + Conta_Boleto(config) + QLatin1Char('0');
     } else if (config.banco == kSafra) {
-        livre = QLatin1Char('7') + Completa_Zeros_Esquerda(Somente_Numeros_Zeros(config.agencia, 0), 5)
-            + zeros(Inteiro_Exigido(config.contaCorrente, QStringLiteral("conta corrente do Safra")), 8)
-            + zeros(Inteiro_Exigido(config.digitoConta, QStringLiteral("dígito da conta do Safra")), 1)
-            + nossoNumero.left(9) + config.emissorPapeleta.trimmed();
+        livre = QLatin1Char('7') + Agencia_Boleto(config) + Conta_Boleto(config) + Digito_Conta_Boleto(config)
+            + nossoNumero.left(9) + Emissor_Safra(config);
     } else {
         return {};
     }
@@ -303,9 +303,11 @@ CodigosBoleto Nosso_Numero_Do_Boleto(const ConfiguracaoBoleto& config, qint64 or
 {
     CodigosBoleto c;
     const qint64 numero = Numero_Do_Boleto(config, ordem, posicao);
+    const bool semDigito = Convenio_Sete_Digitos(config);
     if (config.banco == kBancoBrasil) {
         c.nossoNumeroArquivo = Nosso_Numero_Com_Digito(config, numero, QLatin1Char('N'));
-        c.nossoNumeroCodigoBarras = c.nossoNumeroArquivo.left(c.nossoNumeroArquivo.size() - 1);
+        c.nossoNumeroCodigoBarras
+            = semDigito ? c.nossoNumeroArquivo : c.nossoNumeroArquivo.left(c.nossoNumeroArquivo.size() - 1);
     } else if (config.banco == kBradesco) {
         c.nossoNumeroArquivo = Gera_Nosso_Numero(config, numero);
         c.nossoNumeroCodigoBarras = Ajusta_Numero(QString::number(numero), 11);
@@ -315,6 +317,10 @@ CodigosBoleto Nosso_Numero_Do_Boleto(const ConfiguracaoBoleto& config, qint64 or
     }
     const QString& noCodigo = c.nossoNumeroCodigoBarras;
     c.nossoNumero = config.banco == kSafra ? noCodigo.left(noCodigo.size() - 1) : noCodigo;
+    if (semDigito) {
+        c.nossoNumeroComDigito = c.nossoNumeroArquivo;
+        return c;
+    }
     // The number with its check digit is computed once: for Safra a second range check would box twice.
     const QString digito = c.nossoNumeroArquivo.right(1);
     c.nossoNumeroComDigito = (config.banco == kSafra             ? c.nossoNumeroArquivo.left(8)

@@ -16,8 +16,6 @@ namespace pellurix {
 QString Ajusta_Numero(const QString& texto, int n);
 // The character after the first hyphen; the first character when there is none.
 QString Digito_Apos_Hifen(const QString& texto);
-// The part of "agency-digit" before the hyphen as a number (0 when there is no hyphen or no number).
-qint64 Parte_Antes_Hifen(const QString& texto);
 // The trimmed text as an integer; 0 when it is none.
 qint64 Inteiro_Ou_Zero(const QString& texto);
 // As Inteiro_Ou_Zero, but a text that is no integer raises Erro naming the setting.
@@ -43,8 +41,9 @@ QString Digito_Geral_Codigo_Barras(const QString& codigo43);
 
 // True when the number lies in the Safra range (limits inclusive).
 bool Nosso_Numero_Safra_Na_Faixa(const ConfiguracaoBoleto& config, qint64 numero);
-// The nosso número with its check digit (12 characters; 9 for Safra). Safra outside its range: the box
-// and "000000000". A Banco do Brasil number above 99999 raises Erro.
+// The nosso número with its check digit (12 characters; 9 for Safra; Banco do Brasil under a 7-digit convênio:
+// convênio and 10 digits of the title, 17, no check digit). Safra outside its range: the box and "000000000". A
+// Banco do Brasil number that does not fit its digits, or a setting that does not fit its positions, raises Erro.
 QString Gera_Nosso_Numero(const ConfiguracaoBoleto& config, qint64 numero);
 // Gera_Nosso_Numero with the separator before its check digit ("N": none).
 QString Nosso_Numero_Com_Digito(const ConfiguracaoBoleto& config, qint64 numero, QChar separador);
@@ -59,7 +58,7 @@ QString Codigo_Barras_Da_Linha(const QString& linhaDigitavel);
 // What the slip form fills for one slip, in its calling order.
 struct CodigosBoleto {
     QString nossoNumero; // shown on the slip without its check digit
-    QString nossoNumeroComDigito; // with "-" before the check digit
+    QString nossoNumeroComDigito; // with "-" before the check digit (none when the number has no check digit)
     QString dacNossoNumero;
     QString nossoNumeroArquivo; // as the remittance writes it, with its check digit
     QString nossoNumeroCodigoBarras; // as the bar code carries it

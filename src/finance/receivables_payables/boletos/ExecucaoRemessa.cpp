@@ -89,6 +89,10 @@ QString caminhoTemporario()
 // The run's lines, appended to REMTMP.tmp as Windows-1252 text, each ended by CR LF, no end-of-file mark.
 class ArquivoTemporario {
 public:
+    explicit ArquivoTemporario(int largura)
+        : m_largura(largura)
+    {
+    }
     // Cria_Arquivo_Temporario: REMTMP.tmp of the program folder, made again empty.
     void criar()
     {
@@ -97,12 +101,15 @@ public:
         if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw Erro(QStringLiteral("Operação abortada em consequência do erro:|") + m_arquivo.errorString());
     }
+    // Each line checked as the bytes it is before it is written: the run's marks wait on every line.
     void gravar(const QStringList& linhas)
     {
         for (const QString& linha : linhas) {
             if (linha.isEmpty())
                 continue;
-            const QByteArray bytes = paraWin1252(linha) + "\r\n";
+            QByteArray bytes = paraWin1252(linha);
+            Confere_Linha_Remessa(bytes, m_largura, ++m_linhas);
+            bytes += "\r\n";
             if (m_arquivo.write(bytes) != bytes.size())
                 throw Erro(QStringLiteral("Geração de arquivo temporário de remessa.|") + m_arquivo.errorString());
         }
@@ -116,6 +123,8 @@ public:
 
 private:
     QFile m_arquivo;
+    int m_largura;
+    int m_linhas = 0;
 };
 
 // The temporary file written whole under its final name (a temporary file beside it, renamed when complete).
@@ -281,7 +290,7 @@ bool Grava_Nosso_Numero(
         Executa_SQL_Comando(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = ? AND FILIAL = ?"),
             transacao,
             { QString::number(numeroSafra), chaves_remessa::kContadorSafra.toUpper(), sessao().iCodigoFilial });
-    AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NOSSO_NUMERO"), texto.left(13),
+    AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NOSSO_NUMERO"), texto.left(kLarguraNossoNumeroGravado),
         Condicao(QStringLiteral(" where ORDEM = ?"), { ordem }), transacao);
     return true;
 }
@@ -336,7 +345,7 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
 
         preparando = false;
         passos.passo(passo, 0, total);
-        ArquivoTemporario arquivo;
+        ArquivoTemporario arquivo(layout->largura());
         arquivo.criar();
         arquivo.gravar(layout->cabecalho(ctx));
         int contador = layout->contadorInicial();
@@ -354,7 +363,7 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
         passos.passo(passo = PassoRemessa::Fechamento, total, total);
         passos.fechamento(pedido.boletos, pedido.outrasDespesas, unidade);
         passos.passo(passo = PassoRemessa::Rodape, total, total);
-        arquivo.gravar(layout->rodape(ctx, contador));
+        arquivo.gravar(layout->rodape(ctx, pedido.boletos, contador));
         arquivo.fechar();
 
         passos.passo(passo = PassoRemessa::Copia, total, total);

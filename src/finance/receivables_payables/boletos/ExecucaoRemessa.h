@@ -50,8 +50,12 @@ void Prepara_Boletos(const ConfiguracaoBoleto& config, QList<BoletoRemessa>& bol
 // file, then rename) and is removed again when the commit fails. Messages as the slip form shows them.
 ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passos);
 
-// Stores a slip's nosso número (first 13 characters) in its receivable, inside the caller's transaction; for
-// Safra the counter of nosso números moves to the slip's number in the same transaction. True.
+// The width of the receivable's NOSSO_NUMERO: the longest form, Banco do Brasil's 17 digits, fits whole.
+constexpr int kLarguraNossoNumeroGravado = 20;
+
+// Stores a slip's nosso número (first kLarguraNossoNumeroGravado characters) in its receivable, inside the
+// caller's transaction; for Safra the counter of nosso números moves to the slip's number in the same
+// transaction. True.
 bool Grava_Nosso_Numero(
     TDescTransacao& transacao, const QString& banco, qint64 ordem, const QString& texto, qint64 numeroSafra = 0);
 

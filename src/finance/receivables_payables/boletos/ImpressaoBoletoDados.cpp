@@ -79,7 +79,7 @@ QList<DadosImpressaoBoleto> Dados_Impressao_Boletos(const QList<LinhaBoleto>& li
         d.beneficiario = Retira_Acentos(config.empresaNome.trimmed());
         d.documentoBeneficiario = config.empresaCgc.trimmed();
         d.agenciaCodigo = agenciaCodigo(config);
-        const QString nosso = b.codigos.nossoNumero + QLatin1Char('-') + b.codigos.dacNossoNumero;
+        const QString& nosso = b.codigos.nossoNumeroComDigito;
         d.nossoNumero = banco == kBradesco ? l.carteira + QStringLiteral(" / ") + nosso : nosso;
         d.localPagamento = localPagamento(banco);
         d.aceite = banco == kSafra ? (aceito ? QStringLiteral("Aceite") : QStringLiteral("Não"))

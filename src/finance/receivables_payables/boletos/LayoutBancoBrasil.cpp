@@ -1,3 +1,4 @@
+#include "finance/receivables_payables/boletos/ContaBoleto.h"
 #include "finance/receivables_payables/boletos/LayoutRemessa.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
@@ -7,12 +8,6 @@ namespace pellurix {
 
 namespace {
 using enum TipoCampo;
-
-QString agencia(const ConfiguracaoBoleto& c)
-{
-    const qsizetype hifen = c.agencia.indexOf(QLatin1Char('-'));
-    return hifen < 0 ? QString() : c.agencia.left(hifen);
-}
 
 QString inscricaoEmpresa(const ContextoRemessa& ctx)
 {
@@ -66,7 +61,7 @@ public:
         linhas << Monta_Linha(BB_Segmento_S(ctx, b, ++contador), 240);
         return linhas;
     }
-    QStringList rodape(const ContextoRemessa&, int& contador) const override
+    QStringList rodape(const ContextoRemessa&, const QList<BoletoRemessa>&, int& contador) const override
     {
         return { Monta_Linha(BB_Trailler_Lote(contador), 240), Monta_Linha(BB_Trailler_Arquivo(contador), 240) };
     }
@@ -84,8 +79,8 @@ RegistroRemessa BB_Header_Arquivo(const ContextoRemessa& ctx)
     return { campo(1, 3, Num, kBancoBrasil), campo(4, 7, Num, QStringLiteral("0000")),
         campo(8, Num, QStringLiteral("0")), campo(9, 17, Txt, {}), campo(18, Num, inscricaoEmpresa(ctx)),
         campo(19, 32, Num, Somente_Digitos(c.empresaCgc)), campo(33, 52, Txt, Convenio_Banco_Brasil(c)),
-        campo(53, 57, Num, agencia(c)), campo(58, Txt, Digito_Apos_Hifen(c.agencia)),
-        campo(59, 70, Num, c.contaCorrente), campo(71, Txt, c.digitoConta), campo(72, Txt, {}),
+        campo(53, 57, Num, Agencia_Boleto(c)), campo(58, Txt, Digito_Apos_Hifen(c.agencia)),
+        campo(59, 70, Num, Conta_Boleto(c)), campo(71, Txt, Digito_Conta_Boleto(c)), campo(72, Txt, {}),
         campo(73, 102, Txt, c.empresaNome), campo(103, 132, Txt, ctx.banco.nome), campo(133, 142, Txt, {}),
         campo(143, Num, QStringLiteral("1")), campo(144, 151, Num, data(ctx.agora.date())),
         campo(152, 157, Num, ctx.agora.time().toString(QStringLiteral("HHmmss"))),
@@ -103,10 +98,10 @@ RegistroRemessa BB_Header_Lote(const ContextoRemessa& ctx)
         campo(10, 11, Num, QStringLiteral("01")), campo(12, 13, Num, QStringLiteral("00")),
         campo(14, 16, Num, QStringLiteral("020")), campo(17, Txt, {}), campo(18, Num, inscricaoEmpresa(ctx)),
         campo(19, 33, Num, Completa_Zeros_Esquerda(Somente_Digitos(c.empresaCgc), 14)),
-        campo(34, 53, Txt, Convenio_Banco_Brasil(c)), campo(54, 58, Num, agencia(c)),
-        campo(59, Txt, Digito_Apos_Hifen(c.agencia)), campo(60, 71, Num, c.contaCorrente),
-        campo(72, Txt, c.digitoConta), campo(73, Txt, {}), campo(74, 103, Txt, c.empresaNome), campo(104, 143, Txt, {}),
-        campo(144, 183, Txt, {}), campo(184, 191, Num, QString::number(ctx.numeroRemessa)),
+        campo(34, 53, Txt, Convenio_Banco_Brasil(c)), campo(54, 58, Num, Agencia_Boleto(c)),
+        campo(59, Txt, Digito_Apos_Hifen(c.agencia)), campo(60, 71, Num, Conta_Boleto(c)),
+        campo(72, Txt, Digito_Conta_Boleto(c)), campo(73, Txt, {}), campo(74, 103, Txt, c.empresaNome),
+        campo(104, 143, Txt, {}), campo(144, 183, Txt, {}), campo(184, 191, Num, QString::number(ctx.numeroRemessa)),
         campo(192, 199, Num, data(ctx.agora.date())), campo(200, 207, Num, data(ctx.agora.date())),
         campo(208, 240, Txt, {}) };
 }
@@ -116,8 +111,8 @@ RegistroRemessa BB_Segmento_P(const ContextoRemessa& ctx, const BoletoRemessa& b
     const ConfiguracaoBoleto& c = ctx.config;
     const bool juros = lerNumero(c.percJurosDiaAtraso).value_or(Decimal()) > Decimal();
     return junta(inicioSegmento(registro, "P"),
-        { campo(18, 22, Num, agencia(c)), campo(23, Txt, Digito_Apos_Hifen(c.agencia)),
-            campo(24, 35, Num, c.contaCorrente), campo(36, Txt, c.digitoConta), campo(37, Txt, {}),
+        { campo(18, 22, Num, Agencia_Boleto(c)), campo(23, Txt, Digito_Apos_Hifen(c.agencia)),
+            campo(24, 35, Num, Conta_Boleto(c)), campo(36, Txt, Digito_Conta_Boleto(c)), campo(37, Txt, {}),
             campo(38, 57, Txt, b.codigos.nossoNumeroArquivo), campo(58, Num, c.tipoCarteira),
             campo(59, Num, c.formaCadastro), campo(60, Num, c.tipoDocumento), campo(61, Num, c.emissorPapeleta),
             campo(62, Num, Inteiro_Ou_Zero(c.emissorPapeleta) == 2 ? QStringLiteral("2") : QStringLiteral("1")),

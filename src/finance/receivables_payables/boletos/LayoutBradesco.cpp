@@ -1,3 +1,4 @@
+#include "finance/receivables_payables/boletos/ContaBoleto.h"
 #include "finance/receivables_payables/boletos/LayoutRemessa.h"
 #include "shared/core/Erros.h"
 #include "shared/texto/Texto.h"
@@ -22,10 +23,8 @@ ContaBradesco conta(const ConfiguracaoBoleto& c)
     if (hifen < 0)
         throw Erro(QStringLiteral("Configuração do boleto inválida: agência do Bradesco (\"") + c.agencia
             + QStringLiteral("\") sem o hífen do dígito."));
-    return { Inteiro_Exigido(c.carteira, QStringLiteral("carteira do Bradesco")),
-        Inteiro_Exigido(c.agencia.left(hifen), QStringLiteral("agência do Bradesco")),
-        Inteiro_Exigido(c.contaCorrente, QStringLiteral("conta corrente do Bradesco")),
-        Inteiro_Exigido(c.digitoConta, QStringLiteral("dígito da conta do Bradesco")) };
+    return { Inteiro_Exigido(c.carteira, QStringLiteral("carteira do Bradesco")), Agencia_Boleto(c).toLongLong(),
+        Conta_Boleto(c).toLongLong(), Digito_Conta_Boleto(c).toLongLong() };
 }
 
 QString z(qint64 n, int largura)
@@ -54,7 +53,7 @@ public:
         linhas << Monta_Linha(Bradesco_Mensagem(ctx, b, ++contador), 400);
         return linhas;
     }
-    QStringList rodape(const ContextoRemessa&, int& contador) const override
+    QStringList rodape(const ContextoRemessa&, const QList<BoletoRemessa>&, int& contador) const override
     {
         return { Monta_Linha(Trailler_400(++contador), 400) };
     }
@@ -105,7 +104,7 @@ RegistroRemessa Bradesco_Transacao(
         campo(161, 173, Num, Formata_Valor_Remessa(kBradesco, QStringLiteral("R"), b.jurosPorDia)),
         campo(174, 179, Txt, QStringLiteral("000000")), campo(180, 192, Num, {}), campo(193, 205, Num, {}),
         campo(206, 218, Num, {}), campo(219, 220, Num, Tipo_Inscricao(kBradesco, cli.cgcCpf)),
-        campo(221, 234, Txt, Numero_Inscricao(kBradesco, cli.cgcCpf)), campo(235, 274, Txt, cli.nome),
+        campo(221, 234, Num, Numero_Inscricao(kBradesco, cli.cgcCpf)), campo(235, 274, Txt, cli.nome),
         campo(275, 314, Txt, cli.endereco), campo(315, 326, Txt, {}), campo(327, 331, Num, Cep_Prefixo(cli.cep)),
         campo(332, 334, Num, Cep_Sufixo(cli.cep)), campo(335, 394, Txt, {}),
         campo(395, 400, Num, registro6(registro)) };

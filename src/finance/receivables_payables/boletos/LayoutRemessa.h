@@ -76,7 +76,8 @@ public:
     virtual QStringList cabecalho(const ContextoRemessa& ctx) const = 0;
     virtual QStringList detalhe(const ContextoRemessa& ctx, const BoletoRemessa& boleto, const ClienteRemessa& cliente,
         int& contador) const = 0;
-    virtual QStringList rodape(const ContextoRemessa& ctx, int& contador) const = 0;
+    virtual QStringList rodape(
+        const ContextoRemessa& ctx, const QList<BoletoRemessa>& boletos, int& contador) const = 0;
 };
 
 // The layout of "001", "237" or "422"; nothing for another bank.
@@ -101,7 +102,9 @@ RegistroRemessa Safra_Header(const ContextoRemessa& ctx);
 RegistroRemessa Safra_Transacao(
     const ContextoRemessa& ctx, const BoletoRemessa& b, const ClienteRemessa& c, int registro);
 
-// The CNAB 400 trailer of Bradesco and Safra.
+// The CNAB 400 trailer of Bradesco: its type and record number.
 RegistroRemessa Trailler_400(int registro);
+// Safra's trailer also carries the file's title count, their total amount and the remittance number.
+RegistroRemessa Safra_Trailler(const ContextoRemessa& ctx, int titulos, const Decimal& total, int registro);
 
 } // namespace pellurix

@@ -1,3 +1,4 @@
+#include "finance/receivables_payables/boletos/ContaBoleto.h"
 #include "finance/receivables_payables/boletos/LayoutRemessa.h"
 #include "shared/texto/Texto.h"
 
@@ -6,11 +7,6 @@ namespace pellurix {
 
 namespace {
 using enum TipoCampo;
-
-QString agencia(const ConfiguracaoBoleto& c)
-{
-    return Completa_Zeros_Esquerda(Somente_Numeros_Zeros(c.agencia, 0), 5);
-}
 
 class LayoutSafra final : public LayoutRemessa {
 public:
@@ -22,9 +18,12 @@ public:
     {
         return { Monta_Linha(Safra_Transacao(ctx, b, c, ++contador), 400) };
     }
-    QStringList rodape(const ContextoRemessa&, int& contador) const override
+    QStringList rodape(const ContextoRemessa& ctx, const QList<BoletoRemessa>& boletos, int& contador) const override
     {
-        return { Monta_Linha(Trailler_400(++contador), 400) };
+        Decimal total;
+        for (const BoletoRemessa& b : boletos)
+            total += b.valorDoc.arredondado(2, Arredondamento::MeioParaCima);
+        return { Monta_Linha(Safra_Trailler(ctx, int(boletos.size()), total, ++contador), 400) };
     }
 };
 } // namespace
@@ -56,9 +55,8 @@ RegistroRemessa Safra_Transacao(
     return { campo(1, Num, QStringLiteral("1")), campo(2, 3, Num, Tipo_Inscricao(kSafra, c.empresaCgc)),
         campo(4, 17, Num, Numero_Inscricao(kSafra, c.empresaCgc)),
         campo(18, 31, Num,
-            Identificacao_Empresa_Banco(422, 0, agencia(c).toLongLong(),
-                Inteiro_Exigido(c.contaCorrente, QStringLiteral("conta corrente do Safra")),
-                Inteiro_Exigido(c.digitoConta, QStringLiteral("dígito da conta do Safra")))),
+            Identificacao_Empresa_Banco(422, 0, Agencia_Boleto(c).toLongLong(), Conta_Boleto(c).toLongLong(),
+                Digito_Conta_Boleto(c).toLongLong())),
         campo(32, 37, Txt, {}), campo(38, 62, Txt, {}), campo(63, 71, Num, b.codigos.nossoNumeroArquivo),
         campo(72, 101, Txt, {}), campo(102, Num, QStringLiteral("0")),
         campo(103, 104, Num, Codigo_Moeda_Remessa(kSafra)), campo(105, Txt, {}),
@@ -68,20 +66,28 @@ RegistroRemessa Safra_Transacao(
         campo(108, Txt, Codigo_Carteira_Remessa(kSafra)), campo(109, 110, Num, QStringLiteral("01")),
         campo(111, 120, Txt, b.numDoc.left(10)), campo(121, 126, Num, b.vencimento.toString(QStringLiteral("ddMMyy"))),
         campo(127, 139, Num, Formata_Valor_Remessa(kSafra, QStringLiteral("R"), b.valorDoc)),
-        campo(140, 142, Num, kSafra), campo(143, 147, Txt, agencia(c)),
+        campo(140, 142, Num, kSafra), campo(143, 147, Txt, Agencia_Boleto(c)),
         campo(148, 149, Num, Especie_Titulo_Remessa(kSafra)), campo(150, Txt, Aceite_Remessa(c)),
         campo(151, 156, Num, b.dataEmissao.toString(QStringLiteral("ddMMyy"))),
         campo(157, 158, Txt, Codigo_Protesto(c)), campo(159, 160, Txt, Instrucao_Protesto_Dias(c)),
         campo(161, 173, Num, Formata_Valor_Remessa(kSafra, QStringLiteral("R"), b.jurosPorDia)),
         campo(174, 179, Num, QStringLiteral("000000")), campo(180, 192, Num, {}), campo(193, 205, Num, {}),
         campo(206, 218, Num, multa), campo(219, 220, Txt, Tipo_Inscricao(kSafra, cli.cgcCpf)),
-        campo(221, 234, Txt, Numero_Inscricao(kSafra, cli.cgcCpf)), campo(235, 274, Txt, cli.nome),
+        campo(221, 234, Num, Numero_Inscricao(kSafra, cli.cgcCpf)), campo(235, 274, Txt, cli.nome),
         campo(275, 314, Txt, cli.endereco), campo(315, 324, Txt, cli.bairro), campo(325, 326, Txt, {}),
         campo(327, 331, Txt, Cep_Prefixo(cli.cep)), campo(332, 334, Txt, Cep_Sufixo(cli.cep)),
         campo(335, 349, Txt, cli.cidade), campo(350, 351, Txt, cli.estado), campo(352, 381, Txt, {}),
         campo(382, 388, Txt, {}), campo(389, 391, Txt, {}),
         campo(392, 394, Txt, Ajusta_Numero(QString::number(ctx.numeroRemessa), 3)),
         campo(395, 400, Txt, Completa_Zeros_Esquerda(QString::number(registro), 6)) };
+}
+
+RegistroRemessa Safra_Trailler(const ContextoRemessa& ctx, int titulos, const Decimal& total, int registro)
+{
+    return { campo(1, Num, QStringLiteral("9")), campo(2, 368, Txt, {}), campo(369, 376, Num, QString::number(titulos)),
+        campo(377, 391, Num, Formata_Valor_Remessa(kSafra, QStringLiteral("R"), total)),
+        campo(392, 394, Num, Ajusta_Numero(QString::number(ctx.numeroRemessa), 3)),
+        campo(395, 400, Num, Completa_Zeros_Esquerda(QString::number(registro), 6)) };
 }
 
 } // namespace pellurix

@@ -2,9 +2,9 @@
 
 #include "registry/people_fiscal_finance/Filiais.h"
 #include "shared/core/Erros.h"
-#include "shared/ui/Espera.h"
+#include "shared/forms/Espera.h"
 #include "shared/mensagens/ExibeMsg.h"
-#include "shared/ui/TF_TEFAguarde.h"
+#include "shared/forms/TF_TEFAguarde.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

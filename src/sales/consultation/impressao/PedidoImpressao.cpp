@@ -4,9 +4,9 @@
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/texto/Texto.h"
-#include "shared/mensagens/ExibeMsg.h"
 #include "shared/vendas/ValoresDocumento.h"
 
 #include <QSqlQuery>
@@ -110,7 +110,8 @@ std::optional<PedidoImpressao> Carrega_Pedido(const TIDDocVenda& identidade, con
             "VO.CEP, VO.BAIRRO, VO.CIDADE, VO.ESTADO, VO.FONE1, VO.FONE2, VO.CGC_CPF, VO.PRAZO_ENTREGA, "
             "VO.DATA_ENTREGA, VO.VALIDADE, VO.OBSERV1, VO.OBSERV2, VO.PERIODO_ENTREGA, VO.TIPO_ENDERECO, "
             "C.OBS AS OBS_CLIENTE, CASE C.PESSOA WHEN 'J' THEN C.INSC_EST_RG WHEN 'F' THEN C.RG END AS "
-            "INSC_EST_REGISTRO_GERAL, I.ORDEM, I.QTDE, I.VALOR_TOTAL AS VALOR_TOTAL_ITEM, P.NOME AS NOME_PRODUTO, "
+            "INSC_EST_REGISTRO_GERAL, I.ORDEM, I.QTDE, I.VALOR_UNITARIO, I.VALOR_TOTAL AS VALOR_TOTAL_ITEM, P.NOME AS "
+            "NOME_PRODUTO, "
             "P.CODIGO AS CODIGO_PRODUTO, P.MEDIDA, F.NOME AS NOME_FUNCIONARIO "
             "FROM VEN_BASIC VB LEFT JOIN VEN_ORCA VO ON VO.CHAVE_TABELA = VB.CHAVE_TABELA "
             "JOIN CLIENTES C ON C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE "
@@ -173,8 +174,12 @@ std::optional<PedidoImpressao> Carrega_Pedido(const TIDDocVenda& identidade, con
         item.medida = texto(q, "MEDIDA");
         item.qtde = decimal(q, "QTDE");
         item.valorTotal = decimal(q, "VALOR_TOTAL_ITEM");
+        // The price the line was sold at; a line without one shows its total over its quantity. Derived from
+        // the total, a third of a 45,90 pizza (15,15) would print 45,91.
         const Decimal divisor = item.qtde > Decimal() ? item.qtde : Decimal(1);
-        item.valorUnitario = item.valorTotal.dividido(divisor, 2, Arredondamento::MeioParaCima);
+        item.valorUnitario = q.value(QStringLiteral("VALOR_UNITARIO")).isNull()
+            ? item.valorTotal.dividido(divisor, 2, Arredondamento::MeioParaCima)
+            : decimal(q, "VALOR_UNITARIO");
         p.itens << item;
     }
     if (primeira) {

@@ -21,7 +21,7 @@ struct ItemPedidoImpressao {
     QString nomeProduto;
     QString medida;
     Decimal qtde;
-    Decimal valorUnitario; // item total / quantity, two places
+    Decimal valorUnitario; // the line's stored price (item total / quantity, two places, when it has none)
     Decimal valorTotal;
 };
 

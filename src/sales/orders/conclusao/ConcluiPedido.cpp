@@ -9,16 +9,17 @@
 #include "sales/orders/fechamento/EditorPlanos.h"
 #include "sales/orders/fechamento/PagamentosPedido.h"
 #include "sales/orders/fechamento/Parcelas.h"
-#include "sales/orders/salvos/VeioDaMesa.h"
 #include "sales/orders/fechamento/TotaisFechamento.h"
 #include "sales/orders/fechamento/VerificaPlanos.h"
 #include "sales/orders/gravacao/GravaDocumento.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/orders/salvos/TransferenciasPedido.h"
+#include "sales/orders/salvos/VeioDaMesa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/fiscal/RamoServico.h"
 #include "shared/impressao/LayoutVenda.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -75,18 +76,28 @@ QString tipoTexto(int chave)
     return Tipo_Modo_Texto(tipoDocumento(chave));
 }
 
-bool servicoNoDF(int chave)
+QString filialDoDocumento(int chave)
 {
-    const QString filial = MostraCampo_Txt(
+    return MostraCampo_Txt(
         QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), QString::number(chave), QStringLiteral("FILIAL"));
-    if (Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), filial, false).trimmed()
-        != QLatin1String("DF"))
-        return false;
+}
+
+bool temServico(int chave)
+{
     return Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ? and "
                                              "CFOP_ITENS in ('5,933', '6,933', '5.933', '6.933')"),
                { chave })
                .toInt()
         > 0;
+}
+
+bool servicoNoDF(int chave)
+{
+    return Le_Config_Filial_Silencioso(
+               QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), filialDoDocumento(chave), false)
+               .trimmed()
+        == QLatin1String("DF")
+        && temServico(chave);
 }
 
 void ramoNFCe(const TIDDocVenda& doc, const QString& acao, ResultadoConclusao& r)
@@ -122,6 +133,12 @@ void ramoNFCe(const TIDDocVenda& doc, const QString& acao, ResultadoConclusao& r
                QStringLiteral("ATENÇÃO!"), MsgPergunta)
             != RespSim)
         return;
+    // Services on an NFC-e name the company's service; a sale without that setting is saved and told where to
+    // set it, its NFC-e issued later.
+    if (temServico(chave) && !Verifica_Ramo_Servico(filialDoDocumento(chave), QStringLiteral("NFC-e"))) {
+        r.naoFeitas << QStringLiteral("NFC-e");
+        return;
+    }
     // An offline-contingency NFC-e of this order that was not authorised is sent again, never a second one.
     QString pendente = QStringLiteral("0");
     if (Existe_NFCe_Contingencia(doc.NR_PED_ORC_OS))
@@ -253,18 +270,6 @@ bool VerificaConclusao(DocumentoPedido& d, QString* foco)
     if (!Libera_Cliente_Bloqueado(d)) {
         focar("C_CodigoClienteB");
         return false;
-    }
-    for (const ItemPedido& item : d.TabItens) {
-        if (item.tributos.CFOP_ITENS.trimmed().replace(QLatin1Char('.'), QLatin1Char(',')) == QLatin1String("5,933")
-            && Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-RAMO_SERVICO"),
-                   QString::number(d.iFilialVenda > 0 ? d.iFilialVenda : 1), false)
-                    .trimmed()
-                    .size()
-                < 5)
-            return recusa(QStringLiteral("Acesse as Configurações e selecione o Ramo de Serviço da Empresa (Guia "
-                                         "OS).||Para emitir uma NFC-e com Serviços (CFOP 5,933),|é preciso configurar "
-                                         "o Código do Ramo de Serviço Prestado Pela Empresa."),
-                QStringLiteral("Configuração do Ramo de Serviço"));
     }
     // Lines without a plan or without a value are not payments.
     d.TabPlanos.removeIf([](const PlanoPedido& linha) { return linha.CODIGO == 0 || linha.VR_LIQ.isZero(); });

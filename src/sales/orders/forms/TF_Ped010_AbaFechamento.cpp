@@ -8,7 +8,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
-#include "shared/ui/Espera.h"
+#include "shared/forms/Espera.h"
 
 #include <QComboBox>
 #include <QGridLayout>

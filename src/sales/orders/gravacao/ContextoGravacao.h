@@ -44,6 +44,7 @@ struct ContextoGravacao {
     bool quitarAVista = false; // settled at once (STATUS "Q")
     bool baixarEstoque = false; // Pedido-Bx_Estoque_Pedido "S" (orders only)
     bool proibirEstoqueNegativo = false; // GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE "N" and no marker file
+    QString produtoGorjeta; // the waiter's charge: like a service, it moves no stock
     bool faturado = false; // Pedido-Faturar_Dcto_Emitido "S"
     bool nuncaGerarReceber = false; // Geral-NuncaGerarContasReceber "S"
     bool custoMedio = false; // Produtos-CustoLucroVenda 1: profit over CUSTO_MEDIO, else PCO_CUSTO

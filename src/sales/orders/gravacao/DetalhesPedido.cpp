@@ -7,6 +7,7 @@
 #include "sales/orders/fechamento/TotaisFechamento.h"
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/gravacao/ContextoGravacao.h"
+#include "sales/orders/gravacao/EstoqueSuficiente.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -43,6 +44,7 @@ QString movimento(const QString& codigo, const Decimal& anterior, const Decimal&
 // What the item writer reads of a product, once per product of the document.
 struct DadosProduto {
     QString nome;
+    QString tipo;
     QString produtoBaixa;
     Decimal qtdeBaixa;
     std::optional<Decimal> custo;
@@ -62,7 +64,7 @@ QHash<QString, DadosProduto> lerProdutos(const QList<ItemParaGravar>& itens, boo
         QVariantList valores;
         for (const QString& codigo : parte)
             valores << codigo;
-        QSqlQuery q = Executa_Select(QStringLiteral("select CODIGO, NOME, PRODUTO_BAIXA, QTDE_BAIXA_PROD, ")
+        QSqlQuery q = Executa_Select(QStringLiteral("select CODIGO, NOME, PRODUTO_BAIXA, QTDE_BAIXA_PROD, TIPO, ")
                 + (custoMedio ? QStringLiteral("CUSTO_MEDIO") : QStringLiteral("PCO_CUSTO"))
                 + QStringLiteral(" from PRODUTOS where CODIGO in (")
                 + QStringList(parte.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'),
@@ -72,8 +74,9 @@ QHash<QString, DadosProduto> lerProdutos(const QList<ItemParaGravar>& itens, boo
             d.nome = q.value(1).toString();
             d.produtoBaixa = q.value(2).toString().trimmed();
             d.qtdeBaixa = decimalDoCampo(q, 3);
-            if (!q.value(4).isNull())
-                d.custo = decimalDoCampo(q, 4);
+            d.tipo = q.value(4).toString().trimmed();
+            if (!q.value(5).isNull())
+                d.custo = decimalDoCampo(q, 5);
             produtos.insert(q.value(0).toString(), d);
         }
     }
@@ -171,12 +174,10 @@ void baixarEstoque(const ContextoGravacao& c, const ItemParaGravar& item, const 
     const Decimal anterior = Estoque_Produto_Filial(item.codigo, c.pedido.filialEstoque);
     const Decimal atual = anterior - item.qtde;
     relatarEstoqueNegativo(c, item.codigo, item.qtde, anterior, atual);
-    // The document gets its number only once its stock is taken: a refused one names none.
-    throw FalhaGravacao(QStringLiteral("Erro de estoque negativo ao tentar gravar ítens. MSG-11022022152233|Um item "
-                                       "ficou com o estoque negativo.|Comunique o suporte imediatamente e informe "
-                                       "essa mensagem.||INC PED, ")
-            + movimento(item.codigo, anterior, item.qtde, atual),
-        QStringLiteral("ESTOQUE NEGATIVO"));
+    // A shortage is the user's to solve (another sale may have taken the last units meanwhile): told with the
+    // product, as the check before the save tells it. The document gets no number.
+    const FaltaEstoque falta = Mensagem_Falta_Estoque(item.codigo, item.qtde, anterior, c.pedido.filialEstoque);
+    throw FalhaGravacao(falta.texto + QStringLiteral("|Nada foi gravado."), falta.titulo);
 }
 } // namespace
 
@@ -240,7 +241,7 @@ void inserePed_Itens(const ContextoGravacao& c, TDescTransacao& transacao)
                 throw;
             falhaItem(c, item, erro);
         }
-        if (c.pedido_() && c.baixarEstoque)
+        if (c.pedido_() && c.baixarEstoque && Produto_Move_Estoque(produto.tipo, item.codigo, c.produtoGorjeta))
             baixarEstoque(c, item, produto, transacao, baixa);
     }
     c.log(QStringLiteral("FIM"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/core/Decimal.h"
+
 #include <QString>
 #include <optional>
 
@@ -16,9 +18,14 @@ struct FaltaEstoque {
 };
 
 // The first product short in the stock branch, or nothing. A product linked to another one (PRODUTO_BAIXA)
-// is compared with that one's stock. While a saved order is altered (`chaveSalva` above 0) its own saved
-// quantity counts as available again, unless it was saved as a quote. Quotes are never short.
+// is compared with that one's stock; services and the waiter's charge move no stock and are never short.
+// While a saved order is altered (`chaveSalva` above 0) its own saved quantity counts as available again
+// when its save took it from stock (not a quote, not a restaurant table's open order). Quotes are never short.
 std::optional<FaltaEstoque> Falta_Estoque_Pedido(const PedidoParaGravar& pedido, qint64 chaveSalva = 0);
+
+// The shortage of a product as the user is told it: the branch, the product's name, what is missing.
+FaltaEstoque Mensagem_Falta_Estoque(
+    const QString& produto, const Decimal& vendida, const Decimal& disponivel, int filial);
 
 // Whether the save checks the stock: orders, with GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE "N".
 bool Verifica_Estoque_Ao_Gravar(const PedidoParaGravar& pedido);

@@ -20,6 +20,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/estoque/Estoque.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/logs/EstadoLogs.h"
 #include "shared/logs/LogDiversos.h"
@@ -319,6 +320,7 @@ void PreparaContextoGravacao(ContextoGravacao& c)
         == QLatin1String("S");
     c.proibirEstoqueNegativo = config("GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE") == QLatin1String("N")
         && !QFile::exists(QStringLiteral("permitir_estoque_negativo.txt"));
+    c.produtoGorjeta = Produto_Gorjeta_Garcom();
     c.faturado = config("Pedido-Faturar_Dcto_Emitido") == QLatin1String("S");
     c.nuncaGerarReceber = config("Geral-NuncaGerarContasReceber") == QLatin1String("S");
     c.custoMedio = Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("Produtos-CustoLucroVenda"), false)

@@ -6,6 +6,7 @@
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/TransacaoAvulsa.h"
 
 #include <QThread>
 #include <optional>
@@ -23,57 +24,7 @@ struct EstacaoDaTrava {
 
 // A short transaction of the lock: it never asks the user (a failure raises), it restores the transaction
 // the program's statements were running in, and it is rolled back unless committed.
-class TransacaoDaTrava {
-public:
-    explicit TransacaoDaTrava(std::optional<int> esperaBloqueio = std::nullopt)
-    {
-        TF_DadosCad* dados = F_DadosCad();
-        if (!dados)
-            throw ErroBanco(QStringLiteral("Módulo de dados não criado."));
-        do
-            m_transacao.IdTransacao = Gera_ID_Transacao();
-        while (m_transacao.IdTransacao == 0 || dados->transacaoAberta(m_transacao.IdTransacao));
-        m_anterior = dados->usarTransacao(0);
-        dados->iniciarTransacao(m_transacao.IdTransacao, esperaBloqueio);
-        dados->usarTransacao(m_anterior);
-    }
-    ~TransacaoDaTrava()
-    {
-        if (m_concluida)
-            return;
-        try {
-            RoolBack(m_transacao);
-        } catch (const std::exception&) {
-            // The connection is gone, and the transaction with it.
-        }
-    }
-    TransacaoDaTrava(const TransacaoDaTrava&) = delete;
-    TransacaoDaTrava& operator=(const TransacaoDaTrava&) = delete;
-
-    TDescTransacao& transacao() { return m_transacao; }
-    int executar(const QString& sql, const QVariantList& valores = {})
-    {
-        struct Restaura {
-            quint32 anterior;
-            ~Restaura()
-            {
-                if (TF_DadosCad* dados = F_DadosCad())
-                    dados->usarTransacao(anterior);
-            }
-        } restaura { m_anterior };
-        return executaContando(sql, m_transacao, valores);
-    }
-    void commit()
-    {
-        CommitTransa(m_transacao);
-        m_concluida = true;
-    }
-
-private:
-    TDescTransacao m_transacao;
-    quint32 m_anterior = 0;
-    bool m_concluida = false;
-};
+using TransacaoDaTrava = TransacaoAvulsa;
 
 struct EstadoTrava {
     QString texto;

@@ -12,6 +12,7 @@
 #include "sales/orders/salvos/CargaPedidoSalvo.h"
 #include "sales/orders/salvos/EstornoEstoque.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
+#include "sales/orders/salvos/QuitacaoMesa.h"
 #include "sales/orders/salvos/TransferenciasPedido.h"
 #include "sales/orders/transferencia/TransferenciaAutomatica.h"
 #include "shared/auditoria/Auditoria.h"
@@ -42,6 +43,7 @@ struct Alteracao {
     Quitacao quitacao = Quitacao::Manter;
     bool manterReceber = false; // a settled receivable: the receivables stay as they are
     QString camposExtras; // the rebuilt extras memo
+    std::optional<MesaAQuitar> mesa; // the restaurant table this sale settles
 };
 
 // The salesperson or delivery person as the header stores it ("001"), after the screen's rule for a
@@ -145,6 +147,9 @@ void alteraCamposExtras(const ContextoGravacao& c, const QString& memo, TDescTra
 // deleted, the header rewritten, the details (and the new stock) written again by the insert's writers.
 void passos(ContextoGravacao& c, const Alteracao& a, TDescTransacao& transacao)
 {
+    // The table is settled by the sale that pays it, or not at all.
+    if (a.mesa)
+        Quita_Mesa_Na_Venda(*a.mesa, transacao);
     if (c.pedido_() && !c.pedido.transferenciasAFazer.isEmpty())
         c.transferenciasFeitas = Grava_Transferencias(c.pedido.transferenciasAFazer, c.pedido.filialEstoque, transacao);
     try {
@@ -273,6 +278,7 @@ ResultadoGravacaoPedido alterar(
     a.quitacao = c.pedido_() ? decideQuitacao(pedido, chave) : Quitacao::Manter;
     a.manterReceber = c.pedido_() && Possui_Receber_Quitado(chave);
     a.camposExtras = pedido.camposExtras.join(QStringLiteral("\r\n"));
+    a.mesa = d.mesaAQuitar;
     c.hora = DataHora_Servidor().time();
 
     // The update moves stock like the insert: it takes the same lock.

@@ -3,6 +3,7 @@
 #include "sales/orders/RecuperacaoPedido.h"
 #include "sales/orders/salvos/CargaPedidoSalvo.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
+#include "sales/orders/salvos/QuitacaoMesa.h"
 #include "sales/orders/salvos/TransferenciasPedido.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/core/Erros.h"
@@ -187,7 +188,15 @@ bool AlterarFromCaixa(
 
 bool AlterarFromMesa(DocumentoPedido& documento, int chave, const QString& numero)
 {
-    return alterar(documento, chave, numero, ModoCarga::AlteracaoMesa, false, nullptr);
+    if (!alterar(documento, chave, numero, ModoCarga::AlteracaoMesa, false, nullptr))
+        return false;
+    // The sale settles the table as its lines were loaded: a line another workstation adds or takes out
+    // meanwhile refuses the conclusion instead of being lost or paid for nothing.
+    QList<LinhaResumoMesa> linhas;
+    for (const ItemPedido& item : std::as_const(documento.TabItens))
+        linhas << LinhaResumoMesa { item.ORDEM_ITEM.toInt(), item.CODIGO, item.quantidade, item.VR_TOTAL };
+    documento.mesaAQuitar = MesaAQuitar { chave, numero.trimmed().mid(6), Texto_Linhas_Mesa(linhas) };
+    return true;
 }
 
 } // namespace pellurix

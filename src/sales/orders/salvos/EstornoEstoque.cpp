@@ -50,6 +50,7 @@ bool estornar(const Cabecalho& c)
 
 struct ItemSalvo {
     QString codigo;
+    QString tipo;
     Decimal qtde;
     QString produtoBaixa;
     Decimal qtdeBaixa;
@@ -59,13 +60,13 @@ QList<ItemSalvo> lerItens(int chave)
 {
     QList<ItemSalvo> itens;
     QSqlQuery q
-        = Executa_Select(QStringLiteral("select VI.CODIGO_PRODUTO, VI.QTDE, P.PRODUTO_BAIXA, P.QTDE_BAIXA_PROD "
-                                        "from VEN_ITENS VI left join PRODUTOS P on P.CODIGO = VI.CODIGO_PRODUTO "
-                                        "where VI.CHAVE_TABELA = ? order by VI.ORDEM"),
+        = Executa_Select(QStringLiteral("select VI.CODIGO_PRODUTO, P.TIPO, VI.QTDE, P.PRODUTO_BAIXA, "
+                                        "P.QTDE_BAIXA_PROD from VEN_ITENS VI left join PRODUTOS P on P.CODIGO = "
+                                        "VI.CODIGO_PRODUTO where VI.CHAVE_TABELA = ? order by VI.ORDEM"),
             { chave });
     while (q.next())
-        itens.append(
-            { textoDoCampo(q, 0).trimmed(), decimalDoCampo(q, 1), textoDoCampo(q, 2).trimmed(), decimalDoCampo(q, 3) });
+        itens.append({ textoDoCampo(q, 0).trimmed(), textoDoCampo(q, 1).trimmed(), decimalDoCampo(q, 2),
+            textoDoCampo(q, 3).trimmed(), decimalDoCampo(q, 4) });
     return itens;
 }
 
@@ -100,6 +101,12 @@ bool EstornarEstoquePedido(int chave)
     return estornar(lerCabecalho(chave));
 }
 
+bool Estoque_Baixado_Pedido(int chave)
+{
+    const Cabecalho c = lerCabecalho(chave);
+    return c.jaBaixou == QLatin1String("S") && estornar(c);
+}
+
 void ExtornaItensPed(OperacaoEstorno operacao, int chave, TDescTransacao& transacao, const ContextoGravacao* contexto)
 {
     const TransacaoEmUso emUso(transacao);
@@ -110,7 +117,10 @@ void ExtornaItensPed(OperacaoEstorno operacao, int chave, TDescTransacao& transa
     exigirNomeSql(coluna);
     const QString soma = QStringLiteral("UPDATE PRODUTOS SET %1 = COALESCE(%1, 0) + ? WHERE CODIGO = ?").arg(coluna);
     QStringList auditoria;
+    const QString gorjeta = Produto_Gorjeta_Garcom();
     for (const ItemSalvo& item : lerItens(chave)) {
+        if (!Produto_Move_Estoque(item.tipo, item.codigo, gorjeta))
+            continue;
         try {
             if (!item.produtoBaixa.isEmpty()) {
                 const Decimal quantidade = item.qtde * item.qtdeBaixa;

@@ -433,13 +433,17 @@ TEST_F(PedidoTeste, TresTercosDePizzaSomamUmInteiro)
     for (int i = 0; i < 3; ++i) {
         entrada->digitaCodigo(QStringLiteral("PIZ1"));
         ASSERT_EQ(entrada->Resolve_Codigo(), FocoItem::ValorUnitario); // a fraction goes on to the price
+        doc.linha.valorUnitario = dec("45.90");
         ASSERT_EQ(entrada->enterNoValorUnitario(), FocoItem::Codigo);
     }
     ASSERT_EQ(doc.TabItens.size(), 3);
     EXPECT_EQ(doc.TabItens[0].quantidade, dec("0.33"));
     EXPECT_EQ(doc.TabItens[1].quantidade, dec("0.33"));
     EXPECT_EQ(doc.TabItens[2].quantidade, dec("0.34"));
-    EXPECT_TRUE(doc.rQtdeFracaoAcumulada.isZero());
+    // The last third takes what the others left of the pizza's price: 15,15 + 15,15 + 15,60.
+    EXPECT_EQ(doc.TabItens[2].VR_TOTAL, dec("15.60"));
+    EXPECT_EQ(doc.TabItens[0].VR_TOTAL + doc.TabItens[1].VR_TOTAL + doc.TabItens[2].VR_TOTAL, dec("45.90"));
+    EXPECT_TRUE(doc.fracoes.soma().isZero());
     EXPECT_EQ(entrada->TotalVolumes(), dec("1"));
     doc.itemSelecionado = 0;
     entrada->DisplayItem();
@@ -448,7 +452,7 @@ TEST_F(PedidoTeste, TresTercosDePizzaSomamUmInteiro)
     // Deleting a third gives it back to the running sum.
     mensagens().responder(RespSim);
     ASSERT_TRUE(entrada->funcaoExcluirItem());
-    EXPECT_EQ(doc.rQtdeFracaoAcumulada, dec("0.67"));
+    EXPECT_EQ(doc.fracoes.soma(), dec("0.67"));
 }
 
 } // namespace pellurix

@@ -205,13 +205,16 @@ TEST_F(GravaPedido, EstoqueInsuficienteNaoGravaNadaDaVenda)
     nadaGravado();
 
     // An order with an automatic transfer made earlier passes the check; the stock move itself still refuses
-    // to go below zero (another workstation may have sold in between).
+    // to go below zero (another workstation may have sold in between), told as the shortage of the product
+    // it is, for the user to solve.
     PedidoParaGravar transferido = teste::vendaExemplo(hoje, 41);
     transferido.transferencias << 999;
     mensagens().responder(RespOK);
     EXPECT_FALSE(GravarPed(transferido).gravado());
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ESTOQUE NEGATIVO")));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ANT=40 VENDA=41 ATU=-1")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("FALTA DE ESTOQUE")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("\"CADERNO UNIVERSITÁRIO 200 FOLHAS\"")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Falta de estoque : 1,00 - UN")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("suporte")));
     nadaGravado();
     // The refused sale was never numbered: its report is named by its key, and the next sale is PED01-1.
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("PED01-")));

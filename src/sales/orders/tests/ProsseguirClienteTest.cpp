@@ -79,17 +79,22 @@ TEST_F(Prosseguir, ServicoDoGarcomUmaVezSobreOsOutrosItens)
         EXPECT_EQ(servico.CODIGO, QStringLiteral("SERV"));
         EXPECT_EQ(servico.ORDEM_ITEM, QStringLiteral("004"));
         EXPECT_EQ(servico.VR_TOTAL, Decimal(10));
-        EXPECT_EQ(servico.tributos.VR_ICMS, Decimal::fromUnidades(12, 1));
         EXPECT_EQ(servico.tributos.CST_PIS_COFINS, QStringLiteral("07"));
+        // The demo shop is in the Federal District: the charge is not taxed there, as the configuration says.
+        EXPECT_EQ(servico.tributos.SITUACAO_TRIB + servico.tributos.CSOSN + servico.tributos.CFOP_ITENS,
+            QStringLiteral("0414005.101"));
+        EXPECT_TRUE(servico.tributos.VR_ICMS.isZero());
     }
     EXPECT_EQ(tipo.perguntas, 2) << "order or quote is asked at each proceed while including";
     EXPECT_EQ(doc.cliente.C_CodigoVen, QStringLiteral("001")) << "the logged user sells when nobody is named";
     EXPECT_EQ(doc.cliente.C_CodigoEnt, QStringLiteral("1"));
     EXPECT_EQ(doc.cliente.C_NomeEntregador, QStringLiteral("TÉCNICO"));
 
-    // The button recomputes from scratch too.
+    // The button recomputes from scratch too; in another state the charge bears its product's ICMS.
+    config("EMPRESA-UF", "GO");
     Insere_Gorjeta(doc, 0, Decimal());
-    EXPECT_EQ(doc.TabItens.size(), 4);
+    ASSERT_EQ(doc.TabItens.size(), 4);
+    EXPECT_EQ(doc.TabItens.last().tributos.VR_ICMS, Decimal::fromUnidades(12, 1));
 }
 
 TEST_F(Prosseguir, RecusasVoltamAosItens)

@@ -1,5 +1,6 @@
 #include "sales/tables/forms/DialogosMesa.h"
 
+#include "platform/Caminhos.h"
 #include "sales/orders/FracaoItem.h"
 #include "sales/tables/Mesas.h"
 #include "shared/forms/ConsultasCadastros.h"
@@ -7,6 +8,7 @@
 #include "shared/seguranca/Acesso.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -256,7 +258,8 @@ void TF_Ped040_Mesa_Periodo::keyPressEvent(QKeyEvent* e)
 
 // --- Fractions -------------------------------------------------------------------------------------
 
-TFFracaoProduto::TFFracaoProduto(const QStringList& fracoes, const QString& produto, QWidget* pai)
+TFFracaoProduto::TFFracaoProduto(
+    const QStringList& fracoes, const QString& produto, const QString& arquivo, QWidget* pai)
     : QDialog(pai)
 {
     setObjectName(QStringLiteral("FFracaoProduto"));
@@ -276,6 +279,14 @@ TFFracaoProduto::TFFracaoProduto(const QStringList& fracoes, const QString& prod
     if (!fracoes.isEmpty())
         GridItens->setCurrentCell(0, 0);
     v->addWidget(GridItens);
+    lbSemFracoes = new QLabel(QStringLiteral("Nenhuma fração cadastrada.\nAs frações ficam no arquivo %1, seção "
+                                             "[PIZZARIA], chave Fracao (por exemplo: Fracao=2 - MEIA|3 - TERÇO).")
+                                  .arg(QDir::toNativeSeparators(plataforma::caminhoLocal(arquivo))),
+        this);
+    lbSemFracoes->setObjectName(QStringLiteral("lbSemFracoes"));
+    lbSemFracoes->setWordWrap(true);
+    lbSemFracoes->setVisible(fracoes.isEmpty());
+    v->addWidget(lbSemFracoes);
     auto* h = new QHBoxLayout;
     auto* prosseguir = new QPushButton(QStringLiteral("CONTINUAR [ENTER]"), this);
     prosseguir->setToolTip(QStringLiteral("Prosseguir F12"));

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QTableWidget;
 
@@ -65,13 +66,15 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
-// "Fração de Itens": the entries of "Pizzaria.Ini"; the chosen count, 0 when cancelled.
+// "Fração de Itens": the entries of "Pizzaria.Ini"; the chosen count, 0 when cancelled. Without entries it says
+// so and where they are set (Enter then takes the whole).
 class TFFracaoProduto : public QDialog {
     Q_OBJECT
 public:
-    TFFracaoProduto(const QStringList& fracoes, const QString& produto, QWidget* pai = nullptr);
+    TFFracaoProduto(const QStringList& fracoes, const QString& produto, const QString& arquivo, QWidget* pai = nullptr);
     int Qtde_Fracoes = 0;
     QTableWidget* GridItens = nullptr;
+    QLabel* lbSemFracoes = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

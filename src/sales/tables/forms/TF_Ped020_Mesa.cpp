@@ -684,7 +684,7 @@ void TF_Ped020_Mesa::Btn_InsereItemClick()
         if (m_linhaEmAlteracao >= 0)
             Altera_Item_Mesa(m.chave, m_itens[m_linhaEmAlteracao], *qtde, *preco);
         else
-            Insere_Item_Mesa(m.chave, codigo, *qtde, *preco);
+            Insere_Item_Mesa(m.chave, codigo, *qtde, *preco, m_entrada->Total_Linha(*qtde, *preco));
         gravado = true;
     });
     if (gravado) {

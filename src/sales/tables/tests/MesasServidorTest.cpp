@@ -1,5 +1,6 @@
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
+#include "sales/orders/fechamento/PagamentosPedido.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/orders/tests/PedidoServidor.h"
 #include "sales/tables/AberturaMesa.h"
@@ -13,6 +14,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QSet>
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 
@@ -179,7 +181,9 @@ TEST_F(MesasServidor, DuasEstacoesNaMesmaMesaAteAVendaConcluida)
     std::cout << "[ throughput ] 400 adds, 50 deletes, 10 charges on one table by 2 workstations in " << ms << " ms"
               << std::endl;
 
-    // One closes while the other adds: each add is in the settled order or refused.
+    // One closes and pays while the other adds: each add is in the settled order or refused.
+    const QString estoque = QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'");
+    const int antes = valor(estoque).toInt();
     for (int i = 0; i < 2; ++i)
         QFile::remove(saida(i));
     rodar({ QStringLiteral("DISABLED_EstacaoAdicionaAteFechar"), QStringLiteral("DISABLED_EstacaoFecha") });
@@ -204,18 +208,12 @@ TEST_F(MesasServidor, DuasEstacoesNaMesmaMesaAteAVendaConcluida)
         valor(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { chave }), QStringLiteral("Q"));
 
     // Concluded by the order core: the stock leaves once, also when the order is saved again.
-    const QString estoque = QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'");
-    const int antes = valor(estoque).toInt();
+    EXPECT_EQ(valor(estoque).toInt(), antes - linhas);
     const QString numero
         = valor(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave });
-    for (int vez = 0; vez < 2; ++vez) {
-        DocumentoPedido d;
-        ASSERT_TRUE(AlterarFromMesa(d, chave, numero));
-        // The payment the order screen's closing takes: the whole in cash.
-        const Decimal total = Le_Mesa(chave)->total.arredondado(2, Arredondamento::MeioParaCima);
-        d.TabPlanos = { PlanoPedido { 1, QStringLiteral("A VISTA"), plataforma::hoje(), total, 0 } };
-        ASSERT_TRUE(AlteraPed_Master(d).gravado());
-    }
+    DocumentoPedido d;
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero));
+    ASSERT_TRUE(AlteraPed_Master(d).gravado());
     EXPECT_EQ(valor(estoque).toInt(), antes - linhas);
     F_DadosCad()->fechar();
 }
@@ -287,6 +285,9 @@ TEST_F(MesasServidor, DISABLED_EstacaoAdicionaAteFechar)
         try {
             Insere_Item_Mesa(chave, kProduto, Decimal(1), precoDaAdicao(5, i));
             escrever(qEnvironmentVariable(kSaida), "ok");
+            // Slower and slower, as a waiter's orders thin out: the cashier's sale, refused by an add made after
+            // its load, gets through between two at last, whatever the machine's load.
+            QThread::msleep(std::min(3000, 40 << std::min(i / 10, 7)));
         } catch (const MesaIndisponivel&) {
             escrever(qEnvironmentVariable(kSaida), "recusada");
             if (i > 0)
@@ -296,12 +297,26 @@ TEST_F(MesasServidor, DISABLED_EstacaoAdicionaAteFechar)
     F_DadosCad()->fechar();
 }
 
+// Closes the table and pays it in cash; a table that took an add after the closing refuses the sale, and the
+// cashier closes it again.
 TEST_F(MesasServidor, DISABLED_EstacaoFecha)
 {
     ASSERT_TRUE(conectarComoEstacao());
     QThread::msleep(300); // the other is adding by now
-    mensagens().responder(RespSim);
-    ASSERT_TRUE(Quita_Mesa(chaveDaMesa()));
+    const int chave = chaveDaMesa();
+    for (;;) {
+        mensagens().limpar();
+        mensagens().responder(RespSim);
+        ASSERT_TRUE(Confirma_Fechamento_Mesa(chave));
+        DocumentoPedido d;
+        ASSERT_TRUE(AlterarFromMesa(d, chave, Le_Mesa(chave)->numero));
+        ASSERT_TRUE(PagamentoUmClique(d, TipoPagamento::Dinheiro, plataforma::hoje()));
+        mensagens().responder(RespOK); // the refusal, when the table changed after the closing
+        if (AlteraPed_Master(d).gravado())
+            break;
+        ASSERT_TRUE(mensagens().exibiu(QStringLiteral("foi alterada em outra estação")));
+    }
+    mensagens().limpar();
     escrever(qEnvironmentVariable(kSaida), "fechada");
     F_DadosCad()->fechar();
 }

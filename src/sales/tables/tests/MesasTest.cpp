@@ -1,5 +1,8 @@
 #include "platform/Relogio.h"
+#include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/FracaoItem.h"
+#include "sales/orders/fechamento/PagamentosPedido.h"
+#include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/tables/AberturaMesa.h"
 #include "sales/tables/EntradaMesa.h"
 #include "sales/tables/EscritaMesa.h"
@@ -49,6 +52,7 @@ protected:
             "('GORJ', 'SERVICO GARCOM', 'UN', 1, 'N', 'N')",
             "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL, CODIGO_TRIBUTO, ALIQ_ICMS_INTERNA, "
             "PERCENT_REDUC_BC_ICMS) VALUES ('X', 1, '01', 18, 0)",
+            "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 100 WHERE CODIGO IN ('X', 'Y', 'Z')",
         });
         config("PEDIDO-NUMEROMESAS", "12");
         config("PEDIDO-COD_PROD_REF_SERVICO_GARCON", "GORJ");
@@ -72,6 +76,12 @@ protected:
         return l;
     }
     QString total(int chave) { return Le_Mesa(chave)->total.toString(2); }
+    // The table's sale concluded by the order core, paid in cash.
+    bool pagaEmDinheiro(DocumentoPedido& venda)
+    {
+        return PagamentoUmClique(venda, TipoPagamento::Dinheiro, plataforma::hoje())
+            && AlteraPed_Master(venda).gravado();
+    }
 };
 
 TEST_F(MesasTest, MapaListaAsMesasDoNumeroConfiguradoComAsAbertas)
@@ -232,26 +242,44 @@ TEST_F(MesasTest, CancelarLiberaOMapaSemMexerNoEstoque)
     EXPECT_THROW(Aplica_Gorjeta(m), MesaIndisponivel);
 }
 
-TEST_F(MesasTest, QuitarEhCompararETrocarEAsQuitadasSaoListadasPelaAbertura)
+// "Fechar Mesa" asks and writes nothing: the sale that pays the table settles it in its own unit of work, and a
+// table changed elsewhere after the closing refuses that sale.
+TEST_F(MesasTest, AVendaQuitaAMesaEAsQuitadasSaoListadasPelaAbertura)
 {
     plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 31), QTime(23, 50)));
     const int m = abre("4");
     Insere_Item_Mesa(m, QStringLiteral("X"), dec("1"), dec("20"));
     plataforma::fixarRelogio(QDateTime(QDate(2024, 4, 1), QTime(0, 10)));
     mensagens().responder(RespNao);
-    EXPECT_FALSE(Quita_Mesa(m)) << "No changes nothing";
-    EXPECT_EQ(valor(QStringLiteral("select coalesce(STATUS, '-') from VEN_BASIC where CHAVE_TABELA = ?"), { m }),
-        QStringLiteral("-"));
+    EXPECT_FALSE(Confirma_Fechamento_Mesa(m)) << "No changes nothing";
     mensagens().responder(RespSim);
-    EXPECT_TRUE(Quita_Mesa(m));
+    EXPECT_TRUE(Confirma_Fechamento_Mesa(m));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deseja efetuar a quitação do documento Nr 1 ?")));
-    EXPECT_EQ(
-        valor(QStringLiteral("select STATUS || '|' || DATA_QUITACAO from VEN_BASIC where CHAVE_TABELA = ?"), { m }),
-        QStringLiteral("Q|2024-04-01"));
+    const QString settled = QStringLiteral("select coalesce(STATUS, '-') || '|' || coalesce(DATA_QUITACAO, '-') from "
+                                           "VEN_BASIC where CHAVE_TABELA = ?");
+    const QString audit = QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'QUITOU PEDIDO'");
+    EXPECT_EQ(valor(settled, { m }), QStringLiteral("-|-")) << "closing is not paying";
+
+    // Another workstation adds a line after the closing: the sale is refused, nothing of it written.
+    DocumentoPedido venda;
+    ASSERT_TRUE(AlterarFromMesa(venda, m, Le_Mesa(m)->numero));
+    Insere_Item_Mesa(m, QStringLiteral("Z"), dec("1"), dec("5"));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(pagaEmDinheiro(venda));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("foi alterada em outra estação depois de fechada")));
+    EXPECT_EQ(valor(settled, { m }), QStringLiteral("-|-"));
+    EXPECT_EQ(linhas(m), QStringList({ QStringLiteral("1 X 1.000 20.00"), QStringLiteral("2 Z 1.000 5.00") }));
+    EXPECT_EQ(valor(audit), QStringLiteral("0"));
+
+    // Closed again and paid: settled with its audit line, once.
+    DocumentoPedido deNovo;
+    ASSERT_TRUE(AlterarFromMesa(deNovo, m, Le_Mesa(m)->numero));
+    ASSERT_TRUE(pagaEmDinheiro(deNovo));
+    EXPECT_EQ(valor(settled, { m }), QStringLiteral("Q|2024-04-01"));
     EXPECT_EQ(
         valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'QUITOU PEDIDO DE NR 1 '")),
         QStringLiteral("1"));
-    EXPECT_THROW(Quita_Mesa(m), MesaIndisponivel) << "settled once only";
+    EXPECT_THROW(Confirma_Fechamento_Mesa(m), MesaIndisponivel) << "settled once only";
     EXPECT_THROW(Insere_Item_Mesa(m, QStringLiteral("X"), dec("1"), dec("20")), MesaIndisponivel);
     EXPECT_TRUE(Lista_Mesas_Abertas(1).isEmpty());
 
@@ -334,28 +362,80 @@ TEST_F(MesasTest, LinhaDeEntradaResolveOCodigoNaOrdemDasPerguntas)
     EXPECT_EQ(tercos, QStringList({ QStringLiteral("0,33"), QStringLiteral("0,33"), QStringLiteral("0,34") }));
 }
 
-TEST(FracaoItem, TercosMeiosQuartosESextos)
+// n parts always add up to one whole: n-1 of 1/n to two places (an exact half to the even digit), the last
+// the rest; the next whole starts after the n-th, and another count starts a whole of its own.
+TEST(FracaoItem, DeDoisANovePartesSomamUmInteiro)
 {
     struct Caso {
         int n;
-        QStringList esperadas;
-        const char* somaNoFim;
+        const char* esperadas;
     };
     const Caso casos[] = {
-        { 3, { "0.33", "0.33", "0.34" }, "0.00" },
-        { 2, { "0.50", "0.50" }, "0.00" },
-        { 4, { "0.25", "0.25", "0.25", "0.25" }, "0.00" },
-        { 5, { "0.20", "0.20", "0.20", "0.20", "0.20" }, "0.00" },
-        { 6, { "0.17", "0.17", "0.17", "0.17", "0.17", "0.17" }, "1.02" },
+        { 2, "0.50 0.50" },
+        { 3, "0.33 0.33 0.34" },
+        { 4, "0.25 0.25 0.25 0.25" },
+        { 5, "0.20 0.20 0.20 0.20 0.20" },
+        { 6, "0.17 0.17 0.17 0.17 0.17 0.15" },
+        { 7, "0.14 0.14 0.14 0.14 0.14 0.14 0.16" },
+        { 8, "0.12 0.12 0.12 0.12 0.12 0.12 0.12 0.16" },
+        { 9, "0.11 0.11 0.11 0.11 0.11 0.11 0.11 0.11 0.12" },
     };
     for (const Caso& c : casos) {
-        Decimal soma;
-        QStringList vistas;
-        for (int i = 0; i < c.esperadas.size(); ++i)
-            vistas << Proxima_Fracao(c.n, soma).toString(2);
-        EXPECT_EQ(vistas, c.esperadas) << c.n;
-        EXPECT_EQ(soma.toString(2), QString::fromLatin1(c.somaNoFim)) << c.n;
+        FracoesItem fracoes;
+        for (int inteiro = 0; inteiro < 2; ++inteiro) {
+            QStringList vistas;
+            Decimal soma;
+            for (int i = 0; i < c.n; ++i) {
+                const Decimal q = fracoes.Proxima_Fracao(c.n);
+                vistas << q.toString(2);
+                soma += q;
+            }
+            EXPECT_EQ(vistas.join(QLatin1Char(' ')), QString::fromLatin1(c.esperadas)) << c.n << " whole " << inteiro;
+            EXPECT_EQ(soma, Decimal(1)) << c.n;
+            EXPECT_TRUE(fracoes.soma().isZero()) << c.n;
+        }
     }
+    // Two sixths, then thirds: the thirds make a whole of their own.
+    FracoesItem fracoes;
+    fracoes.Proxima_Fracao(6);
+    fracoes.Proxima_Fracao(6);
+    QStringList tercos;
+    for (int i = 0; i < 3; ++i)
+        tercos << fracoes.Proxima_Fracao(3).toString(2);
+    EXPECT_EQ(tercos, QStringList({ QStringLiteral("0.33"), QStringLiteral("0.33"), QStringLiteral("0.34") }));
+}
+
+// The last fraction's line takes what the others left of the whole's price (the mean of its fractions' prices).
+TEST(FracaoItem, AUltimaFracaoFechaOPrecoDoInteiro)
+{
+    struct Caso {
+        const char* nome;
+        int n;
+        QList<Decimal> precos;
+        const char* totais;
+    };
+    const auto d = [](const char* t) { return Decimal::fromString(QString::fromLatin1(t)); };
+    const Caso casos[] = {
+        { "thirds of 45,90", 3, { d("45.90"), d("45.90"), d("45.90") }, "15.15 15.15 15.60" },
+        { "sixths of 45,90", 6, QList<Decimal>(6, d("45.90")), "7.80 7.80 7.80 7.80 7.80 6.90" },
+        { "three flavours", 3, { d("40"), d("45"), d("50") }, "13.20 14.85 16.95" },
+        { "halves", 2, { d("39.90"), d("44.90") }, "19.95 22.45" },
+    };
+    for (const Caso& c : casos) {
+        FracoesItem fracoes;
+        QStringList totais;
+        for (const Decimal& preco : c.precos)
+            totais << fracoes.Total_Linha(fracoes.Proxima_Fracao(c.n), preco, Arredondamento::MeioParaCima).toString(2);
+        EXPECT_EQ(totais.join(QLatin1Char(' ')), QString::fromLatin1(c.totais)) << c.nome;
+    }
+
+    // A line at another quantity than the one proposed is no fraction; a whole whose fraction was not written
+    // here prices its last line as any other.
+    FracoesItem fracoes;
+    fracoes.Proxima_Fracao(3);
+    EXPECT_EQ(fracoes.Total_Linha(Decimal(1), d("45.90"), Arredondamento::MeioParaCima), d("45.90"));
+    fracoes.Proxima_Fracao(3);
+    EXPECT_EQ(fracoes.Total_Linha(fracoes.Proxima_Fracao(3), d("45.90"), Arredondamento::MeioParaCima), d("15.61"));
 }
 
 TEST(FracaoItem, EntradasDoPizzariaIni)

@@ -3,7 +3,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/seguranca/Acesso.h"
-#include "shared/ui/Espera.h"
+#include "shared/forms/Espera.h"
 #include "shell/limpeza/LimpezaArquivos.h"
 #include "shell/limpeza/LimpezaCompleta.h"
 

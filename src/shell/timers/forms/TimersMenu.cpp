@@ -9,7 +9,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/RotinasSistema.h"
 #include "shared/texto/Texto.h"
-#include "shared/ui/TF_MsgTEF_Personalizada.h"
+#include "shared/forms/TF_MsgTEF_Personalizada.h"
 #include "shell/menu/ProgramasExternos.h"
 #include "shared/data/DadosCad.h"
 

@@ -468,7 +468,7 @@ bool TF_DupRecebEmitirBoletaGraf::Grava_Nosso_Numero()
         for (const LinhaBoleto& l : std::as_const(m_linhas)) {
             // By the receivable's key: a document number may repeat across receivables.
             AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NOSSO_NUMERO"),
-                Retira_Zeros_Esquerda(l.boleto.codigos.nossoNumeroComDigito.trimmed()).left(13),
+                Retira_Zeros_Esquerda(l.boleto.codigos.nossoNumeroComDigito.trimmed()).left(kLarguraNossoNumeroGravado),
                 Condicao(QStringLiteral(" where ORDEM = ?"), { l.boleto.ordem }), unidade);
         }
         unidade.commit();

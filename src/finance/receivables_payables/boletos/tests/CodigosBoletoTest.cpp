@@ -210,6 +210,99 @@ TEST_F(CodigosBoleto_, VetorBancoDoBrasilERetornoDaLinhaDigitavel)
     EXPECT_EQ(Codigo_Barras_Da_Linha(errada), QString());
 }
 
+// Banco do Brasil's 7-digit convênio: nosso número = convênio + 10 digits of the title, no check digit; free field
+// "000000" + nosso número + wallet. Bar codes and typed lines worked out by hand from the bank's rules.
+TEST_F(CodigosBoleto_, BancoDoBrasilConvenioDeSeteDigitos)
+{
+    struct Caso {
+        const char* convenio;
+        const char* carteira;
+        qint64 ordem;
+        QDate vencimento;
+        Decimal valor;
+        const char* nossoNumero;
+        const char* codigoBarras;
+        const char* linhaDigitavel;
+    };
+    const Caso casos[] = {
+        { "1234567", "18-019", 1, QDate(2026, 12, 14), Decimal(150), "12345670000000001",
+            "00192166000000150000000001234567000000000118",
+            "00190.00009  01234.567004  00000.001180  2  16600000015000" },
+        { "7654321", "17-019", 9876543210, QDate(2025, 2, 21), Decimal::fromString(u"0.01"), "76543219876543210",
+            "00196999900000000010000007654321987654321017",
+            "00190.00009  07654.321988  76543.210173  6  99990000000001" },
+    };
+    for (const Caso& k : casos) {
+        ConfiguracaoBoleto c = bancoBrasil();
+        c.convenio = QString::fromLatin1(k.convenio);
+        c.carteira = QString::fromLatin1(k.carteira);
+        const CodigosBoleto g = Prepara_Codigos_Boleto(c, k.ordem, 1, QDate(2024, 1, 2), k.vencimento, k.valor);
+        EXPECT_EQ(g.codigoBarras.toStdString(), k.codigoBarras);
+        EXPECT_EQ(g.linhaDigitavel.toStdString(), k.linhaDigitavel);
+        EXPECT_EQ(g.nossoNumeroArquivo.toStdString(), k.nossoNumero);
+        EXPECT_EQ(g.nossoNumeroComDigito.toStdString(), k.nossoNumero); // no check digit to set apart
+        EXPECT_EQ(g.dacNossoNumero, QString());
+        EXPECT_EQ(Nosso_Numero_Com_Digito(c, k.ordem, QLatin1Char('-')).toStdString(), k.nossoNumero);
+    }
+    ConfiguracaoBoleto sete = bancoBrasil();
+    sete.convenio = QStringLiteral("1234567");
+    EXPECT_THROW(Gera_Nosso_Numero(sete, 10000000000), Erro); // eleven digits of title: refused, never cut
+    // A convênio written with a leading zero is a 6-digit one.
+    ConfiguracaoBoleto comZero = bancoBrasil();
+    comZero.convenio = QStringLiteral("0123456");
+    EXPECT_EQ(Gera_Nosso_Numero(comZero, 1), QStringLiteral("123456000017"));
+}
+
+// A setting that does not fit the positions the bank gives it is refused by name, never cut or read as 0.
+TEST_F(CodigosBoleto_, ConfiguracaoForaDaMedidaRecusadaPeloNome)
+{
+    struct Caso {
+        ConfiguracaoBoleto config;
+        const char* nome;
+    };
+    const auto com = [](ConfiguracaoBoleto c, QString ConfiguracaoBoleto::*campo, const char* valor) {
+        c.*campo = QString::fromUtf8(valor);
+        return c;
+    };
+    using C = ConfiguracaoBoleto;
+    const Caso casos[] = {
+        { com(bancoBrasil(), &C::convenio, "12345678"), "convênio do Banco do Brasil" },
+        { com(bancoBrasil(), &C::agencia, "12345-6"), "agência do Banco do Brasil" },
+        { com(bancoBrasil(), &C::contaCorrente, "123456789"), "conta corrente do Banco do Brasil" },
+        { com(bancoBrasil(), &C::contaCorrente, "12345-6"), "conta corrente do Banco do Brasil" },
+        { com(bradesco("09"), &C::agencia, "39951-1"), "agência do Bradesco" },
+        { com(bradesco("09"), &C::contaCorrente, "12345678"), "conta corrente do Bradesco" },
+        { com(bradesco("09"), &C::contaCorrente, ""), "conta corrente do Bradesco" },
+        { com(safra(), &C::agencia, "123456"), "agência do Safra" },
+        { com(safra(), &C::contaCorrente, "123456789"), "conta corrente do Safra" },
+        { com(safra(), &C::digitoConta, "12"), "dígito da conta do Safra" },
+        { com(safra(), &C::digitoConta, ""), "dígito da conta do Safra" },
+        { com(safra(), &C::emissorPapeleta, ""), "código do emissor do Safra" },
+        { com(safra(), &C::emissorPapeleta, "12"), "código do emissor do Safra" },
+    };
+    for (const Caso& k : casos) {
+        ConfiguracaoBoleto c = k.config;
+        c.contadorNossoNumero = QStringLiteral("40");
+        try {
+            const CodigosBoleto g = Prepara_Codigos_Boleto(c, 1, 1, QDate(2024, 1, 2), QDate(2026, 12, 14), 150);
+            ADD_FAILURE() << k.nome << ": " << g.codigoBarras.toStdString();
+        } catch (const Erro& e) {
+            EXPECT_TRUE(textoDoErro(e).contains(QString::fromUtf8(k.nome))) << textoDoErro(e).toStdString();
+        }
+    }
+    // Leading zeros take no position: such settings fit.
+    const Caso cabem[] = {
+        { com(bancoBrasil(), &C::agencia, "01234-5"), "" },
+        { com(safra(), &C::contaCorrente, "000012345678"), "" },
+        { com(safra(), &C::agencia, "0150-1"), "" },
+    };
+    for (const Caso& k : cabem) {
+        ConfiguracaoBoleto c = k.config;
+        c.contadorNossoNumero = QStringLiteral("40");
+        EXPECT_EQ(Prepara_Codigos_Boleto(c, 1, 1, QDate(2024, 1, 2), QDate(2026, 12, 14), 150).codigoBarras.size(), 44);
+    }
+}
+
 TEST_F(CodigosBoleto_, FormataCampoEMontaLinha)
 {
     EXPECT_EQ(Formata_Campo(1, 5, QStringLiteral("12"), TipoCampo::Num), QStringLiteral("00012"));
@@ -224,6 +317,49 @@ TEST_F(CodigosBoleto_, FormataCampoEMontaLinha)
     EXPECT_EQ(Monta_Linha(r, 10), QStringLiteral("123ACAO XY"));
     EXPECT_THROW(Monta_Linha(r, 11), std::logic_error);
     EXPECT_THROW(Monta_Linha({ campo(1, 3, Num, {}), campo(5, 6, Num, {}) }, 6), std::logic_error);
+
+    // Printable ASCII only, one or more characters for each one typed, then cut to the field.
+    const struct {
+        const char16_t* texto;
+        int tamanho;
+        const char* campo;
+    } ascii[] = {
+        { u"Nº 5, 2ª", 8, "NO 5, 2A" },
+        { u"Straße", 7, "STRASSE" },
+        { u"Großmann", 4, "GROS" },
+        { u"Aß", 2, "AS" },
+        { u"A – B — C", 9, "A - B - C" },
+        { u"L1\nL2\r\tX\x7f", 9, "L1 L2  X " },
+        { u"Øre Æon ñ", 10, "ORE AEON N" },
+        { u"€5 \U0001F600!", 5, " 5  !" },
+    };
+    for (const auto& c : ascii) {
+        const QString texto = QString::fromUtf16(c.texto);
+        EXPECT_EQ(Formata_Campo(1, c.tamanho, texto, Txt).toStdString(), c.campo) << texto.toStdString();
+        EXPECT_EQ(
+            Monta_Linha({ campo(1, c.tamanho, Txt, texto), campo(c.tamanho + 1, 20, Num, QStringLiteral("7")) }, 20)
+                .toStdString(),
+            c.campo + std::string(19 - c.tamanho, '0') + "7")
+            << texto.toStdString();
+    }
+}
+
+TEST_F(CodigosBoleto_, LinhaConferidaAntesDeIrAoArquivo)
+{
+    const QByteArray certa(400, 'A');
+    EXPECT_NO_THROW(Confere_Linha_Remessa(certa, 400, 1));
+    const QByteArray erradas[] = { certa.left(399), certa + ' ', certa.left(399) + '\n',
+        certa.left(200) + '\xba' + certa.left(199), certa.left(399) + '\x7f', QByteArray(240, ' ') };
+    for (const QByteArray& linha : erradas)
+        EXPECT_THROW(Confere_Linha_Remessa(linha, 400, 7), Erro) << linha.size();
+    try {
+        Confere_Linha_Remessa(certa.left(10) + '\r' + certa.left(389), 400, 7);
+        ADD_FAILURE();
+    } catch (const Erro& e) {
+        EXPECT_EQ(textoDoErro(e),
+            QStringLiteral("A linha 7 do arquivo remessa tem o caractere de código 13 na posição 11, que o banco não "
+                           "aceita."));
+    }
 }
 
 } // namespace

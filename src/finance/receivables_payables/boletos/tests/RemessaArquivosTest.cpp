@@ -151,7 +151,7 @@ TEST_F(RemessaArquivos, BradescoCnab400CampoACampo)
             { 127, 139, 'N', "15000" }, { 140, 142, 'N', "000" }, { 143, 147, 'N', "00000" }, { 148, 149, 'N', "01" },
             { 150, 150, 'T', "A" }, { 151, 156, 'T', "010324" }, { 157, 158, 'N', "06" }, { 159, 160, 'N', "05" },
             { 161, 173, 'N', "5" }, { 174, 179, 'T', "000000" }, { 180, 192, 'N', "" }, { 193, 205, 'N', "" },
-            { 206, 218, 'N', "" }, { 219, 220, 'N', tipo }, { 221, 234, 'T', doc }, { 235, 274, 'T', nome },
+            { 206, 218, 'N', "" }, { 219, 220, 'N', tipo }, { 221, 234, 'N', doc }, { 235, 274, 'T', nome },
             { 275, 314, 'T', endereco }, { 315, 326, 'T', "" }, { 327, 331, 'N', cep5 }, { 332, 334, 'N', cep3 },
             { 335, 394, 'T', "" }, { 395, 400, 'N', registro } };
     };
@@ -199,13 +199,17 @@ TEST_F(RemessaArquivos, SafraCnab400CampoACampoEContador)
             { 127, 139, 'N', "15000" }, { 140, 142, 'N', "422" }, { 143, 147, 'T', "00150" }, { 148, 149, 'N', "01" },
             { 150, 150, 'T', "N" }, { 151, 156, 'N', "010324" }, { 157, 158, 'T', "16" }, { 159, 160, 'T', "00" },
             { 161, 173, 'N', "5" }, { 174, 179, 'N', "000000" }, { 180, 192, 'N', "" }, { 193, 205, 'N', "" },
-            { 206, 218, 'N', "1503240200000" }, { 219, 220, 'T', "01" }, { 221, 234, 'T', "12345678909" },
+            { 206, 218, 'N', "1503240200000" }, { 219, 220, 'T', "01" }, { 221, 234, 'N', "12345678909" },
             { 235, 274, 'T', kCliente }, { 275, 314, 'T', kEndereco }, { 315, 324, 'T', "CENTRO" },
             { 325, 326, 'T', "" }, { 327, 331, 'T', "70040" }, { 332, 334, 'T', "010" }, { 335, 349, 'T', "BRASILIA" },
             { 350, 351, 'T', "DF" }, { 352, 381, 'T', "" }, { 382, 388, 'T', "" }, { 389, 391, 'T', "" },
             { 392, 394, 'T', "001" }, { 395, 400, 'T', "000002" } },
         400, "transação");
-    conferirLinha(l[2], { { 1, 1, 'N', "9" }, { 2, 394, 'T', "" }, { 395, 400, 'N', "3" } }, 400, "trailer");
+    // Safra's trailer: title count, their total and the remittance number before the record number.
+    conferirLinha(l[2],
+        { { 1, 1, 'N', "9" }, { 2, 368, 'T', "" }, { 369, 376, 'N', "1" }, { 377, 391, 'N', "15000" },
+            { 392, 394, 'N', "1" }, { 395, 400, 'N', "3" } },
+        400, "trailer");
     // The counter moved in the run's unit of work; the header number and the name's sequence are one value.
     EXPECT_EQ(valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = 'FINANCEIRO-422-NOSSONUMERO'")),
         QStringLiteral("41"));
@@ -225,7 +229,111 @@ TEST_F(RemessaArquivos, SafraCnab400CampoACampoEContador)
     EXPECT_EQ(l2[1].mid(62, 8), QStringLiteral("00000042"));
     EXPECT_EQ(l2[2].mid(62, 8), QStringLiteral("00000043"));
     EXPECT_EQ(l2[0].mid(391, 3), QStringLiteral("002"));
-    EXPECT_EQ(l2[3].mid(394, 6), QStringLiteral("000004"));
+    EXPECT_EQ(l2[3].mid(368, 32),
+        QStringLiteral("00000002") + QStringLiteral("000000000030000") + QStringLiteral("002")
+            + QStringLiteral("000004"));
+}
+
+// A client typed with a line feed in the address, a tab in the district and letters outside ASCII, paying with a
+// CPF: in every bank's file each line keeps its width in bytes, the texts are plain ASCII capitals and the CPF
+// fills the numeric field with zeros on the left, as a CNPJ does.
+TEST_F(RemessaArquivos, ClienteComQuebraDeLinhaECpfEmCadaBanco)
+{
+    executarSql({ "insert into CLIENTES (CODIGO_CLIENTE, FILIAL, NOME, CGC_CPF, ENDERECO, BAIRRO, CIDADE, ESTADO, CEP) "
+                  "values (9003, 1, 'Mª JOSÉ – GROßMANN', '987.654.321-00', 'RUA 7, Nº 12' || ascii_char(10) || "
+                  "'APTO 3', 'VILA' || ascii_char(9) || 'NOVA', 'SÃO PAULO', 'SP', '01001-000')",
+        "update DUP_REC set CODIGO_CLIENTE = 9003 where ORDEM in (1, 2, 3)" });
+    struct Campo {
+        int de;
+        int ate;
+        const char* esperado;
+    };
+    const struct {
+        QString banco;
+        int largura;
+        qsizetype linhas;
+        int registroDoPagador; // the line that carries the payer
+        Campo cpf;
+        Campo nome;
+        Campo endereco;
+        Campo bairro; // de 0: the bank's record has none
+    } casos[] = {
+        { kBancoBrasil, 240, 8, 3, { 19, 33, "000098765432100" }, { 34, 73, "MA JOSE - GROSSMANN" },
+            { 74, 113, "RUA 7, NO 12 APTO 3" }, { 114, 128, "VILA NOVA" } },
+        { kBradesco, 400, 4, 1, { 221, 234, "00098765432100" }, { 235, 274, "MA JOSE - GROSSMANN" },
+            { 275, 314, "RUA 7, NO 12 APTO 3" }, { 0, 0, "" } },
+        { kSafra, 400, 3, 1, { 221, 234, "00098765432100" }, { 235, 274, "MA JOSE - GROSSMANN" },
+            { 275, 314, "RUA 7, NO 12 APTO 3" }, { 315, 324, "VILA NOVA" } },
+    };
+    qint64 ordem = 0;
+    for (const auto& caso : casos) {
+        const std::string banco = caso.banco.toStdString();
+        PedidoRemessa pedido;
+        pedido.banco = caso.banco;
+        pedido.boletos << boleto(++ordem, 9003);
+        PassosTeste passos;
+        mensagens().responder(RespOK);
+        const ResultadoRemessa r = Gera_Arquivo_Remessa(pedido, passos);
+        ASSERT_TRUE(r.gerado) << banco;
+        const QStringList l = linhasDoArquivo(ler(caso.banco, r.arquivo), caso.largura);
+        ASSERT_EQ(l.size(), caso.linhas) << banco;
+        const QString& pagador = l.at(caso.registroDoPagador);
+        for (const Campo& c : { caso.cpf, caso.nome, caso.endereco, caso.bairro }) {
+            if (c.de == 0)
+                continue;
+            EXPECT_EQ(pagador.mid(c.de - 1, c.ate - c.de + 1).trimmed().toStdString(), c.esperado)
+                << banco << " " << c.de << "-" << c.ate;
+        }
+    }
+}
+
+// A 7-digit convênio: segment P carries the 17-digit nosso número, the receivable keeps it whole.
+TEST_F(RemessaArquivos, BancoDoBrasilConvenioDeSeteDigitos)
+{
+    config("FINANCEIRO-001-NR_CONV_NOSSONR", QStringLiteral("1234567"));
+    PassosTeste passos;
+    const ResultadoRemessa r = gerar(kBancoBrasil, { 1 }, passos);
+    ASSERT_TRUE(r.gerado);
+    const QStringList l = linhasDoArquivo(ler(kBancoBrasil, r.arquivo), 240);
+    ASSERT_EQ(l.size(), 8);
+    EXPECT_EQ(l[0].mid(32, 20), QStringLiteral("001234567001718019  "));
+    EXPECT_EQ(l[2].mid(37, 20), QStringLiteral("12345670000000001   "));
+    EXPECT_EQ(
+        valor(QStringLiteral("select NOSSO_NUMERO from DUP_REC where ORDEM = 1")), QStringLiteral("12345670000000001"));
+}
+
+// Account settings that do not fit their positions stop the run by name before anything is billed.
+TEST_F(RemessaArquivos, ContaForaDaMedidaRecusadaSemFaturar)
+{
+    const struct {
+        QString banco;
+        const char* chave;
+        const char* valor;
+        const char* nome;
+    } casos[] = {
+        { kBancoBrasil, "FINANCEIRO-001-DIGCONTACORRENTE", "12", "dígito da conta do Banco do Brasil" },
+        { kBancoBrasil, "FINANCEIRO-001-CONTACORRENTE", "1234567890", "conta corrente do Banco do Brasil" },
+        { kBancoBrasil, "FINANCEIRO-001-NR_CONV_NOSSONR", "12345678", "convênio do Banco do Brasil" },
+        { kBradesco, "Financeiro-ContaCorrente", "12345678", "conta corrente do Bradesco" },
+        { kBradesco, "Financeiro-DigContaCorrente", "12", "dígito da conta do Bradesco" },
+        { kSafra, "Financeiro-422-Agencia", "123456", "agência do Safra" },
+        { kSafra, "Financeiro-422-ContaCorrente", "123456789", "conta corrente do Safra" },
+    };
+    for (const auto& caso : casos) {
+        const QString antes = valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = '%1'")
+                                        .arg(QString::fromLatin1(caso.chave).toUpper()));
+        config(caso.chave, QString::fromLatin1(caso.valor));
+        PassosTeste passos;
+        mensagens().limpar();
+        EXPECT_FALSE(gerar(caso.banco, { 1 }, passos).gerado) << caso.chave;
+        EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(caso.nome))) << caso.nome;
+        EXPECT_EQ(
+            valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S' or NOSSO_NUMERO is not null")),
+            QStringLiteral("0"))
+            << caso.chave;
+        EXPECT_TRUE(arquivosNaPasta(caso.banco).isEmpty()) << caso.chave;
+        config(caso.chave, antes);
+    }
 }
 
 TEST_F(RemessaArquivos, CasosDosCampos)

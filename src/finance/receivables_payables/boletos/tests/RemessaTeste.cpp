@@ -48,10 +48,9 @@ QStringList linhasDoArquivo(const QByteArray& bytes, int largura)
         const QByteArray corpo = p.chopped(1);
         EXPECT_EQ(corpo.size(), largura) << "linha " << i + 1;
         for (const char b : corpo) {
-            // Bytes Windows-1252 leaves undefined, and control characters, never belong in a line.
+            // The banks read printable ASCII only: no control character, no accented letter.
             const auto u = static_cast<unsigned char>(b);
-            EXPECT_TRUE(u >= 0x20 && u != 0x7f && u != 0x81 && u != 0x8d && u != 0x8f && u != 0x90 && u != 0x9d)
-                << "byte " << int(u) << " na linha " << i + 1;
+            EXPECT_TRUE(u >= 0x20 && u <= 0x7e) << "byte " << int(u) << " na linha " << i + 1;
         }
         QStringDecoder win1252("windows-1252");
         linhas << win1252.decode(corpo);

@@ -24,7 +24,7 @@ using TabelaEsperada = std::vector<CampoEsperado>;
 // field; the failures name the record and the positions.
 void conferirLinha(const QString& linha, const TabelaEsperada& tabela, int largura, const std::string& registro);
 
-// The file's bytes as lines: every line ended by CR LF, no 0x1A, each byte a Windows-1252 character.
+// The file's bytes as lines: every line ended by CR LF, no 0x1A, each byte printable ASCII.
 QStringList linhasDoArquivo(const QByteArray& bytes, int largura);
 
 // Check digits computed here from the banks' rules, apart from the program's routines.

@@ -1,16 +1,27 @@
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "sales/orders/DocumentoPedido.h"
+#include "sales/orders/FracaoItem.h"
+#include "sales/orders/conclusao/ConcluiPedido.h"
+#include "sales/orders/fechamento/PagamentosPedido.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/salvos/VeioDaMesa.h"
 #include "sales/orders/salvos/forms/TelaPedidoAberta.h"
 #include "sales/tables/AberturaMesa.h"
 #include "sales/tables/EscritaMesa.h"
+#include "sales/tables/forms/DialogosMesa.h"
 #include "sales/tables/forms/TF_Ped020_Mesa.h"
 #include "sales/tables/forms/TelasMesas.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/forms/Formularios.h"
+#include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/janelas/TelaModalTeste.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -27,8 +38,8 @@ protected:
         if (HasFatalFailure())
             return;
         executarSql({
-            "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, DESATIVADO) VALUES ('X', 'PRATO X', 'UN', 1, "
-            "'N')",
+            "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, DESATIVADO, ESTOQUE_ATUAL_FILIAL1) VALUES ('X', "
+            "'PRATO X', 'UN', 1, 'N', 100)",
             "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (201, 'X', 1, 45.9)",
         });
         ASSERT_TRUE(ConfigGrava(QStringLiteral("PEDIDO-NUMEROMESAS"), QStringLiteral("5"), QStringLiteral("N")));
@@ -79,39 +90,105 @@ TEST_F(TelaMesas, MapaCliqueEItemDigitado)
     EXPECT_TRUE(tela.C_CodigoItem->text().isEmpty());
 }
 
-// F12 settles the table, hands its order to the order screen at its client step and hides the tables.
+// F12 hands the table's order to the order screen at its client step and hides the tables; the table stays open
+// until that sale is concluded: the order screen left without it finds the table open with its lines.
 TEST_F(TelaMesas, FecharMesaLevaOPedidoParaATelaDePedidos)
 {
     registrarTelaPedidoSalvo();
     registrarTelasMesas();
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N")));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-ExigirLayoutImpressao"), QStringLiteral("N"), QStringLiteral("N")));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-LayoutImpressaoSerImpresso"), QString(), QStringLiteral("N")));
     const int chave
         = Consulta_Valor_SQL(QStringLiteral("select CHAVE_TABELA from VEN_BASIC where MESA = '02'")).toInt();
     Insere_Item_Mesa(chave, QStringLiteral("X"), Decimal(2), Decimal(10));
+    const QString situacao = QStringLiteral("select coalesce(STATUS, '-') || coalesce(DATA_QUITACAO, '-') || (select "
+                                            "count(*) from AUDITOR where HISTORICO starting with 'QUITOU') from "
+                                            "VEN_BASIC where CHAVE_TABELA = ?");
     Mostrar_Mesas();
     TF_Ped020_Mesa* tela = detalhe::formularioAberto<TF_Ped020_Mesa>();
     ASSERT_TRUE(tela);
-    tela->DBGridConsultar->setCurrentCell(1, 0);
-    mensagens().responder(RespSim);
-    QTest::keyClick(tela, Qt::Key_F12);
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deseja efetuar a quitação do documento Nr 1 ?")));
-    EXPECT_EQ(
-        Consulta_Valor_SQL(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { chave }).toString(),
-        QStringLiteral("Q"));
-    EXPECT_FALSE(tela->isVisible());
-    EXPECT_TRUE(Veio_Da_Mesa());
-    TF_Ped010_Dados_Entra* pedido = detalhe::formularioAberto<TF_Ped010_Dados_Entra>();
+    const auto fechar = [&] {
+        tela->DBGridConsultar->setCurrentCell(1, 0);
+        mensagens().responder(RespSim);
+        QTest::keyClick(tela, Qt::Key_F12);
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deseja efetuar a quitação do documento Nr 1 ?")));
+        EXPECT_FALSE(tela->isVisible());
+        EXPECT_TRUE(Veio_Da_Mesa());
+        TF_Ped010_Dados_Entra* pedido = detalhe::formularioAberto<TF_Ped010_Dados_Entra>();
+        EXPECT_TRUE(pedido && pedido->documentoParaCarga().ChaveTab_EM_EDICAO == QString::number(chave));
+        return pedido;
+    };
+    TF_Ped010_Dados_Entra* pedido = fechar();
     ASSERT_TRUE(pedido);
-    EXPECT_EQ(pedido->documentoParaCarga().ChaveTab_EM_EDICAO, QString::number(chave));
+    EXPECT_EQ(Consulta_Valor_SQL(situacao, { chave }).toString(), QStringLiteral("--0")) << "closed, not paid";
 
-    // The sale concluded: the tables come back, without table 02.
-    Venda_Da_Mesa_Concluida();
+    // The order screen left without the sale ("cancelar alterações"): the table is open with its lines.
+    mensagens().responder(RespSim);
+    pedido->close();
+    EXPECT_EQ(Consulta_Valor_SQL(situacao, { chave }).toString(), QStringLiteral("--0"));
+    Mostrar_Mesas();
+    EXPECT_EQ(tela->DBGridConsultar->item(1, 3)->text(), QStringLiteral("20,00"));
+    EXPECT_EQ(Itens_Mesa(chave).size(), 1);
+
+    // Closed again and paid in cash: settled by the sale, and the tables come back without table 02.
+    pedido = fechar();
+    ASSERT_TRUE(pedido);
+    DocumentoPedido& venda = pedido->documentoParaCarga();
+    ASSERT_TRUE(PagamentoUmClique(venda, TipoPagamento::Dinheiro, plataforma::hoje()));
+    ASSERT_GT(BtnConcluirClick(venda).chave, 0);
+    EXPECT_EQ(Consulta_Valor_SQL(situacao, { chave }).toString().left(1), QStringLiteral("Q"));
+    EXPECT_TRUE(Consulta_Valor_SQL(situacao, { chave }).toString().endsWith(QLatin1Char('1')));
     EXPECT_TRUE(tela->isVisible());
     EXPECT_FALSE(Veio_Da_Mesa());
     EXPECT_EQ(tela->DBGridConsultar->item(1, 0)->text(), QStringLiteral("------"));
-    mensagens().responder(RespSim); // the order screen closed with the table's order still loaded
     pedido->close();
     tela->close();
+}
+
+// The fraction dialog reads "Pizzaria.Ini" each time it opens: the installation's halves, thirds and quarters,
+// the user's own list once edited, and a notice where the entries go when there are none.
+TEST_F(TelaMesas, DialogoDeFracoesLeOArquivoACadaAbertura)
+{
+    registrarTelasMesas();
+    ASSERT_TRUE(Cria_Pizzaria_Ini_Padrao(sessao().sPastaSistema));
+    const auto entradas = [](TFFracaoProduto& d) {
+        QStringList e;
+        for (int i = 0; i < d.GridItens->rowCount(); ++i)
+            e << d.GridItens->item(i, 0)->text();
+        return e;
+    };
+    QStringList vistas;
+    naTelaModal<TFFracaoProduto>([&](TFFracaoProduto& d) {
+        vistas = entradas(d);
+        EXPECT_FALSE(d.lbSemFracoes->isVisibleTo(&d));
+        d.GridItens->setCurrentCell(1, 0);
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    EXPECT_EQ(Escolhe_Fracao(QStringLiteral("PIZZA")), 3);
+    EXPECT_EQ(vistas,
+        QStringList({ QStringLiteral("2 - MEIA (1/2)"), QStringLiteral("3 - TERÇO (1/3)"),
+            QStringLiteral("4 - QUARTO (1/4)") }));
+
+    ArquivoIni ini(Arquivo_Pizzaria());
+    ini.gravar(QStringLiteral("PIZZARIA"), QStringLiteral("Fracao"), QStringLiteral("2 - MEIA|8 - OITAVOS"));
+    ASSERT_TRUE(ini.salvar());
+    naTelaModal<TFFracaoProduto>([&](TFFracaoProduto& d) {
+        vistas = entradas(d);
+        d.GridItens->setCurrentCell(1, 0);
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    EXPECT_EQ(Escolhe_Fracao(QStringLiteral("PIZZA")), 8);
+    EXPECT_EQ(vistas, QStringList({ QStringLiteral("2 - MEIA"), QStringLiteral("8 - OITAVOS") }));
+
+    ASSERT_TRUE(QFile::remove(plataforma::caminhoLocal(Arquivo_Pizzaria())));
+    naTelaModal<TFFracaoProduto>([&](TFFracaoProduto& d) {
+        EXPECT_EQ(d.GridItens->rowCount(), 0);
+        EXPECT_TRUE(d.lbSemFracoes->isVisibleTo(&d));
+        EXPECT_TRUE(d.lbSemFracoes->text().contains(QStringLiteral("Pizzaria.Ini")));
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    EXPECT_EQ(Escolhe_Fracao(QStringLiteral("PIZZA")), 1) << "Enter takes the whole";
 }
 
 } // namespace

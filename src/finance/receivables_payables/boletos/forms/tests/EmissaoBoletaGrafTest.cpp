@@ -71,6 +71,36 @@ private:
 
 class EmissaoBoletaGraf : public RemessaBanco {
 protected:
+    // F7 on the form: the PDF it opened (empty when none) and its pages' text as pdftotext lays it out.
+    QString pdfDaTela(TF_DupRecebEmitirBoletaGraf& f, QStringList& paginas)
+    {
+        QStringList abertos;
+        definirAberturaArquivo([&abertos](const QString& a) {
+            abertos << a;
+            return true;
+        });
+        mensagens().responder(RespOK);
+        QTest::keyClick(f.C_Instrucoes, Qt::Key_F7);
+        definirAberturaArquivo({});
+        EXPECT_EQ(abertos.size(), 1);
+        const QString pdf = abertos.value(0);
+        const QString texto
+            = saidaDe(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+        paginas = texto.split(u'\f', Qt::SkipEmptyParts);
+        return pdf;
+    }
+    // The bar code a reader decodes from the first page.
+    static QString codigoLido(const QString& pdf)
+    {
+        saidaDe(QStringLiteral("pdftoppm"),
+            { QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QStringLiteral("1"),
+                QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                pdf });
+        return saidaDe(QStringLiteral("zbarimg"),
+            { QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
+                QStringLiteral("-Si25.enable"), pdf + QStringLiteral(".png") })
+            .trimmed();
+    }
     // The form as the receivables consultation opens it: the rows added, then shown.
     std::unique_ptr<TF_DupRecebEmitirBoletaGraf> abrir(const QString& banco, const QList<qint64>& ordens)
     {
@@ -416,23 +446,12 @@ TEST_F(EmissaoBoletaGraf, ImpBoletoDaConsulta)
 TEST_F(EmissaoBoletaGraf, PdfDasBoletas)
 {
     config("Empresa-Nome", QStringLiteral("PELLURIX DEMONSTRAÇÃO LTDA"));
-    QStringList abertos;
-    definirAberturaArquivo([&abertos](const QString& a) {
-        abertos << a;
-        return true;
-    });
     const auto f = abrir(kBradesco, { 1, 2 });
-    mensagens().responder(RespOK);
-    QTest::keyClick(f->C_Instrucoes, Qt::Key_F7);
-    definirAberturaArquivo({});
-    ASSERT_EQ(abertos.size(), 1);
-    const QString pdf = abertos.first();
+    QStringList paginas;
+    const QString pdf = pdfDaTela(*f, paginas);
     EXPECT_TRUE(pdf.endsWith(QStringLiteral("237BOLETO_2.PDF"))) << pdf.toStdString();
     EXPECT_TRUE(f->boletasImpressas());
     EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("Nosso_Numero"));
-
-    const QString texto = saidaDe(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    const QStringList paginas = texto.split(u'\f', Qt::SkipEmptyParts);
     ASSERT_GE(paginas.size(), 2);
     for (int i = 0; i < 2; ++i) {
         const LinhaBoleto& l = f->TabDupRec().at(i);
@@ -447,16 +466,31 @@ TEST_F(EmissaoBoletaGraf, PdfDasBoletas)
                  i == 0 ? QStringLiteral("123.456.789-09") : QStringLiteral("12.345.678/0001-95") })
             EXPECT_TRUE(pagina.contains(esperado.simplified())) << esperado.toStdString();
     }
-    const QString png = pdf + QStringLiteral(".png");
-    saidaDe(QStringLiteral("pdftoppm"),
-        { QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-            QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, pdf });
-    const QString lido = saidaDe(QStringLiteral("zbarimg"),
-        { QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
-            QStringLiteral("-Si25.enable"), png });
-    EXPECT_EQ(lido.trimmed(), f->TabDupRec().at(0).boleto.codigos.codigoBarras);
+    EXPECT_EQ(codigoLido(pdf), f->TabDupRec().at(0).boleto.codigos.codigoBarras);
     EXPECT_EQ(valor(QStringLiteral("select NOSSO_NUMERO from DUP_REC where ORDEM = 1")),
         QStringLiteral("1-") + f->TabDupRec().at(0).boleto.codigos.dacNossoNumero);
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+}
+
+// A Banco do Brasil slip under a 7-digit convênio: the 17-digit nosso número printed and stored whole, without a
+// check digit, and the bar code a reader decodes is the bank's 7-digit form.
+TEST_F(EmissaoBoletaGraf, PdfBancoDoBrasilConvenioDeSeteDigitos)
+{
+    config("FINANCEIRO-001-NR_CONV_NOSSONR", QStringLiteral("1234567"));
+    const auto f = abrir(kBancoBrasil, { 1 });
+    QStringList paginas;
+    const QString pdf = pdfDaTela(*f, paginas);
+    ASSERT_GE(paginas.size(), 1);
+    const CodigosBoleto& c = f->TabDupRec().at(0).boleto.codigos;
+    EXPECT_EQ(
+        c.codigoBarras.mid(19), QStringLiteral("000000") + QStringLiteral("12345670000000001") + QStringLiteral("18"));
+    const QString pagina = paginas.at(0).simplified();
+    EXPECT_TRUE(pagina.contains(c.linhaDigitavel.simplified())) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains(QStringLiteral("12345670000000001"))) << pagina.toStdString();
+    EXPECT_FALSE(pagina.contains(QStringLiteral("12345670000000001-"))) << pagina.toStdString();
+    EXPECT_EQ(codigoLido(pdf), c.codigoBarras);
+    EXPECT_EQ(
+        valor(QStringLiteral("select NOSSO_NUMERO from DUP_REC where ORDEM = 1")), QStringLiteral("12345670000000001"));
     EXPECT_TRUE(mensagens().inesperadas().isEmpty());
 }
 

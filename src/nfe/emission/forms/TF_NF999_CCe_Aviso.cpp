@@ -1,0 +1,59 @@
+#include "nfe/emission/forms/TF_NF999_CCe_Aviso.h"
+
+#include "nfe/emission/forms/TF_NF999_CCe_Envia.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pellurix {
+
+TF_NF999_CCe_Aviso::TF_NF999_CCe_Aviso(QWidget* pai)
+    : FormularioBase(QStringLiteral("F_NF999_CCe_Aviso"), QStringLiteral("DIALOGO"), pai)
+{
+    setWindowTitle(QStringLiteral("F_NF999_CCe_Aviso"));
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(new QLabel(QStringLiteral("*** IMPORTANTE ***"), this));
+    auto* memo = new QPlainTextEdit(textoAviso().join(QLatin1Char('\n')), this);
+    memo->setReadOnly(true);
+    raiz->addWidget(memo, 1);
+    auto* botoes = new QHBoxLayout;
+    auto* concordo = new QPushButton(QStringLiteral("Concordo"), this);
+    concordo->setObjectName(QStringLiteral("Btn_Concordo"));
+    auto* naoConcordo = new QPushButton(QStringLiteral("Não Concordo"), this);
+    botoes->addWidget(concordo);
+    botoes->addWidget(naoConcordo);
+    raiz->addLayout(botoes);
+    connect(concordo, &QPushButton::clicked, this, &TF_NF999_CCe_Aviso::Btn_ConcordoClick);
+    connect(naoConcordo, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QStringList TF_NF999_CCe_Aviso::textoAviso()
+{
+    const QString tracos(120, QLatin1Char('-'));
+    return { QStringLiteral("A Carta de Correção é disciplinada pelo parágrafo 1º-A do Art. 7º do Convênio S/N, de 15 de "
+                            "dezembro de 1970 e pode ser "),
+        QStringLiteral("utilizada"),
+        QStringLiteral("para regularização de erro ocorrido na emissão de documento fiscal, desde que o erro não esteja "
+                       "relacionado com:"),
+        QString(), QStringLiteral("   I   - as variaveis que determinam o valor do imposto tais como: "),
+        QStringLiteral("         base de cálculo, alíquota, diferença de preço, quantidade, valor da operação ou da "
+                       "prestação;"),
+        QString(),
+        QStringLiteral("   II  - a correção de dados cadastrais que implique mudança do remetente ou do destinatário; "),
+        QString(), QStringLiteral("   III - a data de emissão ou de saída."), tracos,
+        QStringLiteral("IMPORTANTE: Consulte sobre isto na íntegra em :  "
+                       "https://www.confaz.fazenda.gov.br/legislacao/convenios/1970/CV_SN_70"),
+        QStringLiteral("Consulte sempre tambêm o seu contador sobre assuntos de legislação tributária."), tracos };
+}
+
+void TF_NF999_CCe_Aviso::Btn_ConcordoClick()
+{
+    TF_NF999_CCe_Envia carta(this);
+    carta.exec();
+    accept();
+}
+
+} // namespace pellurix

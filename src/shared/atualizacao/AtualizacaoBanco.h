@@ -1,0 +1,54 @@
+#pragma once
+
+#include "shared/atualizacao/PassosAtualizacao.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+// Brings an existing database to the structure this program knows, at start and before the logon: the
+// missing upgrade steps, each in one transaction that also records the version reached, under a lock that
+// lets one workstation upgrade while the others wait.
+namespace pellurix {
+
+// Where the database records its structure version and the lock of an upgrade (CONFIG, branch 1).
+inline constexpr auto kChaveVersaoEstrutura = "GERAL-VERSAO_ESTRUTURA_BANCO";
+inline constexpr auto kChaveTravaAtualizacao = "GERAL-ATUALIZACAO_ESTRUTURA_EM_ANDAMENTO";
+
+// The version the database records; 1 (the schema before steps began) when it records none. Raises Erro when
+// the recorded value is not a number.
+int Versao_Estrutura_Banco();
+
+struct EsperaAtualizacao {
+    int tentativaS = 2; // each look at the lock waits this long for it
+    int limiteMs = 10 * 60 * 1000; // then the user is asked whether to keep waiting
+};
+
+struct ResultadoAtualizacao {
+    enum Situacao {
+        EmDia, // nothing was missing (or another workstation applied it while this one waited)
+        Atualizada, // this workstation applied the missing steps
+        BancoMaisNovo, // the database is newer than this program: it must not be used
+        Falhou, // a step failed and was rolled back: the database stays at the version before it
+        Desistiu, // the user stopped waiting for another workstation's upgrade
+    };
+    Situacao situacao = EmDia;
+    int versaoBanco = 1; // the database's version at the end
+    int versaoPrograma = 1;
+    int aplicados = 0; // steps this workstation applied
+    bool aguardou = false; // another workstation held the upgrade
+    QString arquivo; // the step that failed
+    QString erro;
+};
+
+// Applies, in order, the steps of `passos` past the database's version. Asks only whether to keep waiting
+// (after espera.limiteMs of another workstation's upgrade), with no transaction open; `aposPasso` is told each
+// version committed (tests).
+ResultadoAtualizacao Atualiza_Estrutura(const std::vector<PassoAtualizacao>& passos,
+    const EsperaAtualizacao& espera = {}, const std::function<void(int versao)>& aposPasso = {});
+
+// The start's upgrade with the program's own steps: a database newer than the program or a failed step is told
+// in an error box. False when the start must not go on.
+bool Atualiza_Estrutura_Banco();
+
+} // namespace pellurix

@@ -1,0 +1,24 @@
+#include "shared/fiscal/RamoServico.h"
+
+#include "shared/config/Configuracao.h"
+#include "shared/mensagens/ExibeMsg.h"
+
+namespace pellurix {
+
+bool Verifica_Ramo_Servico(const QString& filial, const QString& documento)
+{
+    if (Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-RAMO_SERVICO"), filial, false)
+            .trimmed()
+            .size()
+        >= 5)
+        return true;
+    ExibeMsg(QStringLiteral("Acesse as Configurações, aba NFS-e, e selecione o \"Código do Serviço (LC 116) Prestado "
+                            "Pela Empresa\".||Para emitir uma ")
+            + documento
+            + QStringLiteral(" com Serviços (CFOP 5,933),|é preciso configurar o Código do Serviço Prestado Pela "
+                             "Empresa."),
+        QStringLiteral("Configuração do Ramo de Serviço"), MsgErro);
+    return false;
+}
+
+} // namespace pellurix

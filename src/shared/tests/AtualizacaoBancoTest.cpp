@@ -1,0 +1,234 @@
+#include "shared/atualizacao/AtualizacaoBanco.h"
+
+#include "shared/atualizacao/ComandosPasso.h"
+#include "shared/backup/EstruturaBanco.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/AvisoAguarde.h"
+#include "shared/tests/estrutura/DescricaoEstrutura.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace pellurix {
+namespace {
+
+class AtualizacaoBanco : public BancoTeste {
+protected:
+    QString valor(const QString& sql) { return Consulta_Valor_SQL(sql).toString().trimmed(); }
+    int versao() { return Versao_Estrutura_Banco(); }
+    // Steps numbered after the database's own version.
+    std::vector<PassoAtualizacao> passos(std::initializer_list<const char*> textos)
+    {
+        std::vector<PassoAtualizacao> lista;
+        int v = versao();
+        for (const char* t : textos) {
+            ++v;
+            lista.push_back(
+                { v, QStringLiteral("%1_teste.sql").arg(v, 4, 10, QLatin1Char('0')), QString::fromUtf8(t) });
+        }
+        return lista;
+    }
+};
+
+TEST_F(AtualizacaoBanco, BancoNovoEstaNaVersaoDoProgramaESeusPassosSeLeem)
+{
+    EXPECT_EQ(versao(), Versao_Estrutura_Programa());
+    for (const PassoAtualizacao& p : Passos_Atualizacao())
+        EXPECT_NO_THROW(Comandos_Do_Passo(p.sql)) << p.arquivo.toStdString();
+    const ResultadoAtualizacao r = Atualiza_Estrutura(Passos_Atualizacao());
+    EXPECT_EQ(r.situacao, ResultadoAtualizacao::EmDia);
+    EXPECT_EQ(r.aplicados, 0);
+}
+
+// A database of version 1 records no version: the first step writes it, with a key past the highest in CONFIG.
+// Each step sees what the one before committed: the column one step adds, the next fills; a generator starts
+// past the key already stored; CONFIG itself may change while the upgrade holds its lock row.
+TEST_F(AtualizacaoBanco, AplicaOsPassosQueFaltamEmOrdemEGravaAVersaoDeCada)
+{
+    executarSql({ "DELETE FROM CONFIG WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'",
+        "DELETE FROM CONFIG WHERE SECAO_CAMPO = 'GERAL-ATUALIZACAO_ESTRUTURA_EM_ANDAMENTO'" });
+    ASSERT_EQ(versao(), 1);
+    const auto lista = passos({
+        "ALTER TABLE FILIAIS ADD TESTE_SIGLA VARCHAR(10) DEFAULT 'X' NOT NULL;\n"
+        "ALTER TABLE CONFIG ADD TESTE_ORIGEM VARCHAR(10);",
+        "-- fills what the step before added\nUPDATE FILIAIS SET TESTE_SIGLA = 'F' || CODIGO;\n"
+        "UPDATE CONFIG SET TESTE_ORIGEM = 'ANTIGA' WHERE SECAO_CAMPO STARTING WITH 'EMPRESA-';",
+        "CREATE SEQUENCE GEN_TESTE_FILIAIS;\n"
+        "SELECT GEN_ID(GEN_TESTE_FILIAIS, (SELECT COALESCE(MAX(CODIGO), 0) FROM FILIAIS) "
+        "- GEN_ID(GEN_TESTE_FILIAIS, 0)) FROM RDB$DATABASE;\n"
+        "SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE N INTEGER; BEGIN N = 7; "
+        "UPDATE CONFIG SET TESTE_ORIGEM = :N WHERE SECAO_CAMPO = 'EMPRESA-UF'; END^\nSET TERM ; ^",
+    });
+    std::vector<int> gravadas;
+    const ResultadoAtualizacao r = Atualiza_Estrutura(lista, {}, [&](int v) {
+        gravadas.push_back(v);
+        EXPECT_EQ(versao(), v) << "the version is committed with its step";
+    });
+    EXPECT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
+    EXPECT_EQ(r.aplicados, 3);
+    EXPECT_FALSE(r.aguardou);
+    EXPECT_EQ(gravadas, std::vector<int>({ 2, 3, 4 }));
+    EXPECT_EQ(versao(), 4);
+    EXPECT_EQ(valor(QStringLiteral("SELECT TESTE_SIGLA FROM FILIAIS WHERE CODIGO = 1")), QStringLiteral("F1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT TESTE_ORIGEM FROM CONFIG WHERE SECAO_CAMPO = 'EMPRESA-UF' AND FILIAL = 1")),
+        QStringLiteral("7"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(GEN_TESTE_FILIAIS, 1) FROM RDB$DATABASE")),
+        QString::number(valor(QStringLiteral("SELECT MAX(CODIGO) FROM FILIAIS")).toInt() + 1));
+    // One row of each, with keys of their own.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE SECAO_CAMPO IN "
+                                   "('GERAL-VERSAO_ESTRUTURA_BANCO', 'GERAL-ATUALIZACAO_ESTRUTURA_EM_ANDAMENTO')")),
+        QStringLiteral("2"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT CHAVE_CONFIG) FROM CONFIG")), QStringLiteral("0"));
+
+    // Run again: nothing left to do.
+    EXPECT_EQ(Atualiza_Estrutura(lista).situacao, ResultadoAtualizacao::EmDia);
+}
+
+// A step that fails is undone whole, the steps before it stay, and nothing after it runs.
+TEST_F(AtualizacaoBanco, PassoQueFalhaVoltaInteiroEParaAli)
+{
+    const int inicial = versao();
+    const auto lista = passos({
+        "ALTER TABLE FILIAIS ADD TESTE_A INTEGER;",
+        "ALTER TABLE FILIAIS ADD TESTE_B INTEGER;\nINSERT INTO TABELA_QUE_NAO_EXISTE VALUES (1);",
+        "ALTER TABLE FILIAIS ADD TESTE_C INTEGER;",
+    });
+    const ResultadoAtualizacao r = Atualiza_Estrutura(lista);
+    EXPECT_EQ(r.situacao, ResultadoAtualizacao::Falhou);
+    EXPECT_EQ(r.arquivo, lista[1].arquivo);
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE"))) << r.erro.toStdString();
+    EXPECT_EQ(r.versaoBanco, inicial + 1);
+    EXPECT_EQ(versao(), inicial + 1);
+    EXPECT_TRUE(Existe_Objeto_Banco(QStringLiteral("TESTE_A"), QStringLiteral("FILIAIS"), 0));
+    EXPECT_FALSE(Existe_Objeto_Banco(QStringLiteral("TESTE_B"), QStringLiteral("FILIAIS"), 0));
+    EXPECT_FALSE(Existe_Objeto_Banco(QStringLiteral("TESTE_C"), QStringLiteral("FILIAIS"), 0));
+    // The lock went with the failure: the next start tries again and can take it.
+    EXPECT_EQ(Atualiza_Estrutura(passos({ "ALTER TABLE FILIAIS ADD TESTE_D INTEGER;" })).situacao,
+        ResultadoAtualizacao::Atualizada);
+}
+
+// A step file that cannot be read as statements is found before any step runs.
+TEST_F(AtualizacaoBanco, PassoMalEscritoNadaAplica)
+{
+    const int inicial = versao();
+    const auto lista
+        = passos({ "ALTER TABLE FILIAIS ADD TESTE_A INTEGER;", "UPDATE FILIAIS SET TESTE_A = 1;\nCOMMIT;" });
+    const ResultadoAtualizacao r = Atualiza_Estrutura(lista);
+    EXPECT_EQ(r.situacao, ResultadoAtualizacao::Falhou);
+    EXPECT_EQ(r.arquivo, lista[1].arquivo);
+    EXPECT_EQ(versao(), inicial);
+    EXPECT_FALSE(Existe_Objeto_Banco(QStringLiteral("TESTE_A"), QStringLiteral("FILIAIS"), 0));
+}
+
+// An old program meets a database a newer one upgraded: the start stops with both versions named, before the
+// key check and before any change.
+TEST_F(AtualizacaoBanco, ProgramaMaisAntigoQueOBancoNaoInicia)
+{
+    const int programa = Versao_Estrutura_Programa();
+    const QString maisNova = QString::number(programa + 3);
+    QSqlQuery q(banco());
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE CONFIG SET CONTEUDO = '") + maisNova
+        + QStringLiteral("' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'")));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Verifica_Estrutura_Banco());
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    const auto& caixa = mensagens().registros().last();
+    EXPECT_EQ(caixa.tipo, MsgErro);
+    EXPECT_EQ(caixa.titulo, QStringLiteral("VERSÃO DO BANCO DE DADOS"));
+    EXPECT_TRUE(caixa.texto.contains(QStringLiteral("está na versão ") + maisNova)) << caixa.texto.toStdString();
+    EXPECT_TRUE(caixa.texto.contains(QStringLiteral("conhece até a versão ") + QString::number(programa)))
+        << caixa.texto.toStdString();
+    EXPECT_EQ(versao(), programa + 3);
+}
+
+// A version that is not a number is no version to upgrade from: the start stops and says what it read.
+TEST_F(AtualizacaoBanco, VersaoIlegivelParaOInicio)
+{
+    executarSql({ "UPDATE CONFIG SET CONTEUDO = 'dois' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'" });
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Verifica_Estrutura_Banco());
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ATUALIZAÇÃO DO BANCO DE DADOS"));
+    EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("\"dois\"")));
+}
+
+// A database of version 1 (the frozen copy of db/ as it stood then) plus every step is the database a new
+// installation gets from db/ today.
+class BancoVersao1 : public BancoTeste {
+protected:
+    // isql builds it as db/build_database.sh does, with the writes unforced (a scratch database).
+    void criar(const QString& arquivo)
+    {
+        const auto isql = [](const QString& script) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QStringLiteral("isql-fb"),
+                { QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+                    QStringLiteral("-i"), script });
+            EXPECT_TRUE(p.waitForFinished(120000));
+            EXPECT_EQ(p.exitCode(), 0) << p.readAll().right(3000).toStdString();
+        };
+        const QString criacao = pasta(QStringLiteral("criar.sql"));
+        escrever(criacao,
+            QStringLiteral("SET SQL DIALECT 3;\nCREATE DATABASE '") + arquivo
+                + QStringLiteral("' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;\n"));
+        isql(criacao);
+        QProcess gfix;
+        gfix.start(QStringLiteral("gfix"),
+            { QStringLiteral("-write"), QStringLiteral("async"), arquivo, QStringLiteral("-user"),
+                QStringLiteral("SYSDBA") });
+        ASSERT_TRUE(gfix.waitForFinished(60000));
+        QFile congelado(QStringLiteral(PELLURIX_BANCO_VERSAO_1));
+        ASSERT_TRUE(congelado.open(QIODevice::ReadOnly)) << PELLURIX_BANCO_VERSAO_1;
+        const QString carga = pasta(QStringLiteral("versao1.sql"));
+        escrever(carga,
+            QStringLiteral("SET SQL DIALECT 3;\nSET NAMES UTF8;\nCONNECT '") + arquivo
+                + QStringLiteral("' USER 'SYSDBA';\n") + QString::fromUtf8(congelado.readAll()));
+        isql(carga);
+    }
+    void escrever(const QString& caminho, const QString& texto)
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(texto.toUtf8());
+    }
+    void abrir(const QString& arquivo)
+    {
+        escreverConfigIB({ QStringLiteral("Database=") + arquivo, QStringLiteral("User_Name=SYSDBA") });
+        ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false)) << arquivo.toStdString();
+    }
+};
+
+TEST_F(BancoVersao1, MaisTodosOsPassosIgualAoBancoNovo)
+{
+    const QString antigo = pasta(QStringLiteral("VERSAO1.FDB"));
+    ASSERT_NO_FATAL_FAILURE(criar(antigo));
+    ASSERT_NO_FATAL_FAILURE(abrir(antigo));
+    ASSERT_EQ(Versao_Estrutura_Banco(), 1);
+    const ResultadoAtualizacao r = Atualiza_Estrutura(Passos_Atualizacao());
+    ASSERT_NE(r.situacao, ResultadoAtualizacao::Falhou) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
+    EXPECT_EQ(Versao_Estrutura_Banco(), Versao_Estrutura_Programa());
+    const QStringList atualizado = Descreve_Estrutura(banco());
+
+    ASSERT_NO_FATAL_FAILURE(abrir(caminhoBanco()));
+    const QStringList novo = Descreve_Estrutura(banco());
+    ASSERT_GT(novo.size(), 1000);
+    EXPECT_TRUE(atualizado == novo) << "atualizado x novo:\n" << Diferencas_Estrutura(atualizado, novo).toStdString();
+
+    // The comparison sees a change of one column's type, a default and an index.
+    QSqlQuery q(banco());
+    for (const char* ddl : { "ALTER TABLE CONFIG ALTER CONTEUDO TYPE VARCHAR(1001)",
+             "ALTER TABLE FILIAIS ALTER ATIVA SET DEFAULT 'N'", "CREATE INDEX IX_TESTE ON FILIAIS (NOME)" })
+        ASSERT_TRUE(q.exec(QString::fromLatin1(ddl))) << q.lastError().text().toStdString();
+    const QStringList alterado = Descreve_Estrutura(banco());
+    const QString diferencas = Diferencas_Estrutura(novo, alterado);
+    EXPECT_EQ(diferencas.count(QStringLiteral("\n  ")), 2 + 3) << diferencas.toStdString();
+}
+
+} // namespace
+} // namespace pellurix
