@@ -6,7 +6,7 @@ set -eu
 # fonts-liberation2: the metric-compatible Arial / Courier New / Times New Roman the screens are laid out
 # for (the program maps those names onto them), so a fresh machine measures text as the developers' does.
 # fonts-wine: a Tahoma of the same measures for the printed documents drawn in it (loaded by the program).
-pacotes="g++ lld cmake ninja-build ccache pkg-config qt6-base-dev libqt6sql6-mysql
+pacotes="g++ lld cmake ninja-build ccache pkg-config qt6-base-dev libmariadb-dev
  firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
  libssl-dev libxml2-dev zlib1g-dev libcurl4-openssl-dev libzint-dev libzip-dev iputils-ping cups-client
  tzdata fontconfig fonts-liberation2 fonts-dejavu-core fonts-wine"

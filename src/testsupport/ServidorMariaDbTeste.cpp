@@ -174,17 +174,30 @@ bool ServidorMariaDbTeste::iniciar(bool comTls, const QString& certificado)
     }
     if (!primeira)
         return true;
-    QFile script(QStringLiteral(PELLURIX_BASE_WEB_SQL));
-    if (!script.open(QIODevice::ReadOnly)) {
-        m_erro = QStringLiteral("script da base web não encontrado");
-        return false;
-    }
+    // The base as an installation makes it: the script, then every upgrade step in number order.
+    const QDir pastaWeb(QStringLiteral(PELLURIX_BASE_WEB));
+    QStringList scripts { pastaWeb.filePath(QStringLiteral("base_web.sql")) };
+    for (const QString& passo : QDir(pastaWeb.filePath(QStringLiteral("upgrades")))
+                                    .entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name))
+        scripts << pastaWeb.filePath(QStringLiteral("upgrades/") + passo);
     const QString usuario = QStringLiteral("'%1'@'127.0.0.1'").arg(kUsuario);
-    return rodar(programa("mariadb"), clienteRoot(),
-               QStringLiteral("CREATE DATABASE %1; CREATE USER %2 IDENTIFIED BY '%3'; GRANT ALL ON %1.* TO %2;")
-                   .arg(kBase, usuario, m_senha)
-                   .toUtf8())
-        && rodar(programa("mariadb"), clienteRoot() << kBase, script.readAll());
+    if (!rodar(programa("mariadb"), clienteRoot(),
+            QStringLiteral("CREATE DATABASE %1; CREATE USER %2 IDENTIFIED BY '%3'; GRANT ALL ON %1.* TO %2;")
+                .arg(kBase, usuario, m_senha)
+                .toUtf8()))
+        return false;
+    for (const QString& caminho : scripts) {
+        QFile script(caminho);
+        if (!script.open(QIODevice::ReadOnly)) {
+            m_erro = QStringLiteral("script da base web não encontrado: ") + caminho;
+            return false;
+        }
+        if (!rodar(programa("mariadb"), clienteRoot() << kBase, script.readAll())) {
+            m_erro = caminho + QStringLiteral(": ") + m_erro;
+            return false;
+        }
+    }
+    return true;
 }
 
 void ServidorMariaDbTeste::parar()

@@ -27,7 +27,8 @@ void registrarTelasConfiguracao()
         TF_Lista_Impressora escolha;
         escolha.definirDocumento(chave, fiscalConcluido, orcamento);
         escolha.exec();
-        return EscolhaSaida { escolha.acao(), escolha.layout(), escolha.enviarNFCeRemotamente() };
+        return EscolhaSaida { escolha.acao(), escolha.layout(), escolha.enviarNFCeRemotamente(),
+            escolha.enviarVendaCaixaRemotamente() };
     });
 }
 

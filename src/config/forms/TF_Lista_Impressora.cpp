@@ -8,6 +8,7 @@
 #include "shared/impressoras/Impressoras.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/remoto/Remoto.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -106,11 +107,16 @@ TF_Lista_Impressora::TF_Lista_Impressora(QWidget* pai)
     C_OmitirValor->hide();
     connect(C_OmitirValor, &QCheckBox::toggled, this, [](bool marcado) { Omitir_Valor_Itens_Orcamento() = marcado; });
     C_EnviarNFCeRemoto = new QCheckBox(QStringLiteral("Enviar esta NFCe caixa(ECF) remotamente - F10"), this);
+    C_EnviarCaixa = new QCheckBox(QStringLiteral("Enviar esta venda para o caixa(ECF) remotamente - F7"), this);
+    C_EnviarCaixa->setObjectName(QStringLiteral("C_EnviarCaixa"));
+    C_EnviarCaixa->setVisible(remoto::Instalacao_Remota());
+    connect(C_EnviarCaixa, &QCheckBox::clicked, this, &TF_Lista_Impressora::C_EnviarCaixaClick);
     auto* btnConfig = new QPushButton(QStringLiteral("Configurações"), this);
     btnConfig->setObjectName(QStringLiteral("btnConfig"));
     connect(btnConfig, &QPushButton::clicked, this, &TF_Lista_Impressora::btnConfigClick);
     opcoes->addWidget(C_OmitirValor);
     opcoes->addWidget(C_EnviarNFCeRemoto);
+    opcoes->addWidget(C_EnviarCaixa);
     opcoes->addStretch();
     opcoes->addWidget(btnConfig);
     direita->addLayout(opcoes);
@@ -223,6 +229,17 @@ QString TF_Lista_Impressora::layout() const
 bool TF_Lista_Impressora::enviarNFCeRemotamente() const
 {
     return C_EnviarNFCeRemoto->isChecked();
+}
+
+bool TF_Lista_Impressora::enviarVendaCaixaRemotamente() const
+{
+    return !C_EnviarCaixa->isHidden() && C_EnviarCaixa->isChecked();
+}
+
+void TF_Lista_Impressora::C_EnviarCaixaClick()
+{
+    if (C_EnviarCaixa->isChecked() && !remoto::Confere_Codigo_Cliente_Remoto())
+        C_EnviarCaixa->setChecked(false);
 }
 
 void TF_Lista_Impressora::showEvent(QShowEvent* evento)
@@ -388,6 +405,12 @@ bool TF_Lista_Impressora::teclasProprias(QKeyEvent* evento)
         return true;
     case Qt::Key_F10:
         C_EnviarNFCeRemoto->toggle();
+        return true;
+    case Qt::Key_F7:
+        if (C_EnviarCaixa->isHidden())
+            return false;
+        C_EnviarCaixa->toggle();
+        C_EnviarCaixaClick();
         return true;
     case Qt::Key_0:
     case Qt::Key_Insert:

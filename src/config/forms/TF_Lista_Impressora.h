@@ -38,6 +38,10 @@ public:
     QString layout() const;
     // "Enviar esta NFCe caixa(ECF) remotamente - F10".
     bool enviarNFCeRemotamente() const;
+    // "Enviar esta venda para o caixa(ECF) remotamente - F7" (shown on a remote installation only).
+    bool enviarVendaCaixaRemotamente() const;
+    // Ticking the box (or F7): refused, and left unticked, without the firm's client code.
+    void C_EnviarCaixaClick();
 
     // Arranges the buttons, fills totals and payments and selects the workstation's last layout.
     void FormShow();
@@ -60,6 +64,7 @@ public:
     QPushButton* PnBotaoCancelar = nullptr;
     QCheckBox* C_OmitirValor = nullptr;
     QCheckBox* C_EnviarNFCeRemoto = nullptr;
+    QCheckBox* C_EnviarCaixa = nullptr;
 
 protected:
     bool teclasProprias(QKeyEvent* evento) override;

@@ -7,6 +7,7 @@
 #include "config/tests/ConfiguracaoTeste.h"
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 #include "shared/impressoras/EscolhaSaidaVenda.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/ini/ArquivoIni.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -237,6 +239,37 @@ TEST_F(ListaImpressora, DespachoPerguntaPelaJanelaInstalada)
     const EscolhaSaida escolhida = Escolhe_Saida_Documento_Venda(900001);
     definirJanelaEscolhaSaida(nullptr);
     EXPECT_EQ(escolhida.acao + QLatin1Char('|') + escolhida.layout, QStringLiteral("IMPRIMIR|6-MEIA_PAGINA.LAY"));
+}
+
+// The remote cashier's box: only on a remote installation, and handed to whoever asked for the choice.
+TEST_F(ListaImpressora, EnviarVendaAoCaixaRemotoF7)
+{
+    ofereceLayouts({ "6-Meia_Pagina.lay" });
+    {
+        TF_Lista_Impressora local;
+        local.definirDocumento(900001, false, false);
+        local.show();
+        EXPECT_TRUE(local.C_EnviarCaixa->isHidden());
+        tecla(local, Qt::Key_F7);
+        EXPECT_FALSE(local.enviarVendaCaixaRemotamente());
+    }
+    sessao().sInstalacaoRemota = QStringLiteral("OK");
+    const auto restaura = qScopeGuard([] { sessao().sInstalacaoRemota.clear(); });
+    ofereceLayouts({ "6-Meia_Pagina.lay" }); // a remote installation keeps its own workstation file
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("FTP-CodigoClienteNorvadesk"), QStringLiteral("4321"), {}));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-ExigirLayoutImpressao"), QStringLiteral("S"), {}));
+    registrarTelasConfiguracao();
+    QTimer::singleShot(0, [] {
+        auto* janela = qobject_cast<FormularioBase*>(QApplication::activeModalWidget());
+        ASSERT_NE(janela, nullptr);
+        tecla(*janela, Qt::Key_6);
+        tecla(*janela, Qt::Key_F7);
+        tecla(*janela, Qt::Key_F12);
+    });
+    const EscolhaSaida escolhida = Escolhe_Saida_Documento_Venda(900001);
+    definirJanelaEscolhaSaida(nullptr);
+    EXPECT_EQ(escolhida.acao, QStringLiteral("IMPRIMIR"));
+    EXPECT_TRUE(escolhida.enviarVendaCaixaRemoto);
 }
 
 } // namespace

@@ -10,8 +10,6 @@
 #include "shared/ini/ArquivoIni.h"
 #include "shared/logs/LogDiversos.h"
 #include "shared/mensagens/ExibeMsg.h"
-#include "shared/remoto/SondaTlsMySQL.h"
-#include "shared/seguranca/Cifra.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -394,82 +392,6 @@ QString Versao_Arquivo(const QString& arquivo)
     if (versao.isEmpty())
         ShowMessage(QStringLiteral("Erro ao obter o tamanho da informação da versão."));
     return versao;
-}
-
-ConfigMySQL Le_ConfigMySQL()
-{
-    // Defaults are those an installation writes into the file; no account or password lives in the code.
-    const ArquivoIni ini(arquivoConfigMySQL());
-    const QString secao = QStringLiteral("OpenMySQL50");
-    ConfigMySQL c;
-    c.hostName = ini.valor(secao, QStringLiteral("HostName"), QStringLiteral("localhost"));
-    c.database = ini.valor(secao, QStringLiteral("Database"), QStringLiteral("pellurix"));
-    c.userName = ini.valor(secao, QStringLiteral("User_Name"), QString());
-    c.password = Decifra_Segredo(ini.valor(secao, QStringLiteral("Password"), QString())).value_or(QString());
-    const QString auto_ = ini.valor(secao, QStringLiteral("AutoCommit"), QStringLiteral("True")).trimmed().toUpper();
-    c.autoCommit = !(auto_ == QStringLiteral("FALSE") || auto_ == QStringLiteral("0") || auto_ == QStringLiteral("N"));
-    bool portaOk = false;
-    const int porta = ini.valor(secao, QStringLiteral("Port"), QString()).trimmed().toInt(&portaOk);
-    if (portaOk && porta > 0)
-        c.port = porta;
-    c.sslCa = ini.valor(secao, QStringLiteral("SslCa"), QString()).trimmed();
-    const QString host = c.hostName.trimmed().toLower();
-    const bool local
-        = host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
-    const QString tls = ini.valor(secao, QStringLiteral("RequireTLS"), QString()).trimmed().toUpper();
-    c.requireTLS = tls.isEmpty()
-        ? !local
-        : !(tls == QLatin1String("FALSE") || tls == QLatin1String("0") || tls == QLatin1String("N"));
-    return c;
-}
-
-QSqlDatabase Abre_Conexao_MySQL(const QString& conexao, const ConfigMySQL& config)
-{
-    QString erro;
-    return Abre_Conexao_MySQL(conexao, config, erro);
-}
-
-QSqlDatabase Abre_Conexao_MySQL(const QString& conexao, const ConfigMySQL& config, QString& erro)
-{
-    QSqlDatabase db = QSqlDatabase::contains(conexao) ? QSqlDatabase::database(conexao, false)
-                                                      : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), conexao);
-    db.close();
-    db.setHostName(config.hostName);
-    db.setDatabaseName(config.database);
-    db.setUserName(config.userName);
-    db.setPassword(config.password);
-    db.setPort(config.port);
-    QString opcoes = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5");
-    // The driver verifies the server's certificate against this CA during the handshake.
-    if (!config.sslCa.isEmpty())
-        opcoes += QStringLiteral(";SSL_CA=") + plataforma::caminhoLocal(config.sslCa);
-    db.setConnectOptions(opcoes);
-    // The driver checks the chain but not the name the certificate was issued for: our own probe checks both
-    // before the connection is trusted.
-    if (config.requireTLS || !config.sslCa.isEmpty()) {
-        erro = remoto::Verifica_Certificado_MySQL(config.hostName.trimmed(), config.port,
-            config.sslCa.isEmpty() ? QString() : plataforma::caminhoLocal(config.sslCa));
-        if (!erro.isEmpty())
-            return db;
-    }
-    if (!db.open()) {
-        erro = db.lastError().text();
-        return db;
-    }
-    if (!config.requireTLS)
-        return db;
-    // The session's cipher says whether the link is encrypted at all: a server without TLS is refused.
-    QString cifra;
-    {
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'")) && q.next())
-            cifra = q.value(1).toString();
-    }
-    if (cifra.trimmed().isEmpty()) {
-        db.close();
-        erro = QStringLiteral("O servidor MySQL não aceitou uma conexão criptografada (TLS); a conexão foi recusada.");
-    }
-    return db;
 }
 
 } // namespace pellurix

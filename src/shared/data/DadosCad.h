@@ -138,19 +138,21 @@ struct ConfigMySQL {
     QString password;
     bool autoCommit = true;
     int port = 3306;
-    // The CA that signed the server's certificate; the certificate is checked against it.
+    // The CA that signed the server's certificate; the system's authorities when empty.
     QString sslCa;
     // Refuse a connection without TLS ("RequireTLS"; on unless the host is this machine).
     bool requireTLS = true;
+    // Why these settings cannot be used (a password this installation cannot decrypt), naming the file;
+    // empty when they can.
+    QString problema;
 };
 ConfigMySQL Le_ConfigMySQL();
-// The MySQL connection of that name opened afresh with the settings (one still open is closed first).
-// Answers it open or not: lastError() says why the driver could not open it. When TLS is required or a CA is
-// set, the server's certificate (chain and host name) is checked first and a failure leaves it unopened; a
-// connection that must be encrypted and is not is closed again (the overload with `erro` says why).
+// The MySQL connection of that name opened afresh with the settings (one still open is closed first), on
+// the program's own MySQL driver. With TLS required (or a CA set) the client library verifies the server's
+// certificate, chain and host name, in the handshake of this very connection, before the login; with TLS
+// required a server without it is refused. Answers it open or not; `erro` says why not in the user's words
+// (settings, server down or unreachable, certificate and its precise fault, user or password refused).
 QSqlDatabase Abre_Conexao_MySQL(const QString& conexao, const ConfigMySQL& config);
-// The same, with the reason of a failure (the driver's, the certificate's, or the refusal of a link without
-// TLS) in `erro`.
 QSqlDatabase Abre_Conexao_MySQL(const QString& conexao, const ConfigMySQL& config, QString& erro);
 
 } // namespace pellurix

@@ -1,5 +1,6 @@
 #include "shared/firebird/DriverFirebird.h"
 
+#include "shared/data/OpcoesConexao.h"
 #include "shared/firebird/ClienteFirebird.h"
 #include "shared/firebird/ResultadoFirebird.h"
 #include "shared/firebird/ValoresFirebird.h"
@@ -25,15 +26,6 @@ QSqlError erroQt(const std::exception& erro, QSqlError::ErrorType tipo)
     return QSqlError(QString(), textoDoErro(erro), tipo, codigosEmTexto(erro));
 }
 
-QString opcao(const QString& opcoes, const QString& nome)
-{
-    for (const QString& par : opcoes.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const int igual = par.indexOf(QLatin1Char('='));
-        if (igual > 0 && par.left(igual).trimmed().compare(nome, Qt::CaseInsensitive) == 0)
-            return par.mid(igual + 1).trimmed();
-    }
-    return {};
-}
 } // namespace
 
 DriverFirebird::DriverFirebird(QObject* pai)
@@ -58,12 +50,12 @@ bool DriverFirebird::open(const QString& banco, const QString& usuario, const QS
         p.banco = servidor + (porta > 0 ? QLatin1Char('/') + QString::number(porta) : QString()) + QLatin1Char(':') + banco;
     p.usuario = usuario;
     p.senha = senha;
-    p.papel = opcao(opcoes, QStringLiteral("ISC_DPB_SQL_ROLE_NAME"));
-    const QString conjunto = opcao(opcoes, QStringLiteral("ISC_DPB_LC_CTYPE"));
+    p.papel = Opcao_Conexao(opcoes, QStringLiteral("ISC_DPB_SQL_ROLE_NAME"));
+    const QString conjunto = Opcao_Conexao(opcoes, QStringLiteral("ISC_DPB_LC_CTYPE"));
     if (!conjunto.isEmpty())
         p.conjuntoCaracteres = conjunto.toLatin1();
     bool numero = false;
-    const int espera = opcao(opcoes, QStringLiteral("LOCK_TIMEOUT")).toInt(&numero);
+    const int espera = Opcao_Conexao(opcoes, QStringLiteral("LOCK_TIMEOUT")).toInt(&numero);
     if (numero)
         m_esperaBloqueio = espera;
     try {

@@ -12,6 +12,7 @@
 #include "shared/impressoras/Impressoras.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/remoto/Remoto.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
@@ -171,6 +172,11 @@ void Imprime_Documento_Venda(const TIDDocVenda& documento, QStringList* andament
     const QString acao = corrente.sAcaoImpressao;
     if (acao == QLatin1String("CANCELAR"))
         return;
+    // A saved sale sent (again) to the store's cashier; the send tells the user how it went.
+    if (escolha.enviarVendaCaixaRemoto) {
+        remoto::Envia_Venda_Caixa_MySQL(chave);
+        return;
+    }
 
     const LayoutVenda layout = Le_Layout_Venda(corrente.sArquivoLayoutImpressao);
     const bool imprimir = acao == QLatin1String("IMPRIMIR");

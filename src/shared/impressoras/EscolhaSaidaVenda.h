@@ -13,6 +13,9 @@ struct EscolhaSaida {
     QString acao = QStringLiteral("CANCELAR"); // "IMPRIMIR", "VISUALIZAR", "ENVIAR" or "CANCELAR"
     QString layout; // "6-MEIA_PAGINA.LAY" from the window, the stored name otherwise
     bool enviarNFCeRemoto = false;
+    // "Enviar esta venda para o caixa(ECF) remotamente - F7": the sale goes to the store's cashier through
+    // the web base instead of any other output.
+    bool enviarVendaCaixaRemoto = false;
 };
 
 // The output choice window for a document: its key, whether its fiscal document is done, whether it is a

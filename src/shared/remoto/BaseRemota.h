@@ -40,7 +40,7 @@ public:
 BaseRemota& baseRemota();
 // Installs a base (nullptr goes back to the MySQL one).
 void definirBaseRemota(std::unique_ptr<BaseRemota> base);
-// The base over Qt's MySQL driver, on its own named connection, with ConfigMySQL.Ini's settings.
+// The base over the program's MySQL driver, on its own named connection, with ConfigMySQL.Ini's settings.
 std::unique_ptr<BaseRemota> Base_Remota_MySQL(const QString& nomeConexao);
 
 } // namespace pellurix::remoto

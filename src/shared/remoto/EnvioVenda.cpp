@@ -5,6 +5,7 @@
 #include "shared/remoto/Remoto.h"
 #include "shared/remoto/RepeticaoMySQL.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/sistema/AvisoAguarde.h"
 #include "shared/texto/Texto.h"
 
 #include <QSqlQuery>
@@ -190,19 +191,37 @@ bool executarEmTransacao(const std::vector<Comando>& comandos, const QString& co
 
 bool Envia_Venda_Caixa_MySQL(int chave)
 {
-    if (chave == 0)
+    // Without the firm's own code its sales would share one code with every other firm of the base, and a
+    // sale of the same key would overwrite another firm's.
+    if (chave == 0 || !Confere_Codigo_Cliente_Remoto())
         return false;
+    const QString cliente = Codigo_Cliente_Norvadesk();
+    AvisoAguardeAberto aguarde(QStringLiteral("Enviando remotamente venda para o caixa (MySQL)"));
     std::vector<Comando> comandos;
-    if (!comandosDaVenda(chave, Codigo_Cliente_Norvadesk(), comandos))
+    if (!comandosDaVenda(chave, cliente, comandos)) {
+        ExibeMsg(
+            QStringLiteral("A venda %1 não foi encontrada neste computador e não foi enviada para o caixa.").arg(chave),
+            QStringLiteral("ENVIAR PEDIDO PARA CAIXA REMOTAMENTE"), MsgErro);
         return false;
+    }
     QString erro;
     const bool enviada = executarEmTransacao(comandos, QStringLiteral("MSG-13052015224102x"), erro);
-    if (enviada)
+    Desconecta_MySQL_Remoto();
+    if (enviada) {
         ExibeMsg(
             QStringLiteral("Venda enviada com sucesso remotamente para o Caixa(ECF) - MSG-13052015220031x - MySQL"),
             QStringLiteral("ENVIANDO REMOTAMENTE VENDA PARA O CAIXA(ECF)"), MsgInformacao);
-    Desconecta_MySQL_Remoto();
-    return enviada;
+        return true;
+    }
+    // The attempt was rolled back whole: the cashier has nothing of this sale, which stays saved here.
+    ExibeMsg(erro
+            + QStringLiteral(
+                "|Nao foi possível enviar venda para o caixa MSG-13052015224415x. A Transaçao será "
+                "cancelada||O caixa NÃO recebeu esta venda; ela continua gravada neste computador."
+                "|Para enviá-la de novo, escolha-a em \"Geren.Vendas F8\" da tela de pedidos e marque \"Enviar esta "
+                "venda para o caixa(ECF) remotamente - F7\"."),
+        QStringLiteral("ERRO ENVIANDO VENDA PARA O CAIXA VIA MYSQL"), MsgErro);
+    return false;
 }
 
 bool Exclui_Venda_Remota_MySQL(int chave)

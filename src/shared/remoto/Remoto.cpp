@@ -6,6 +6,7 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/remoto/RepeticaoMySQL.h"
+#include "shared/sistema/AvisoAguarde.h"
 #include "shared/texto/Texto.h"
 
 #include <QSqlQuery>
@@ -66,6 +67,16 @@ QString Codigo_Cliente_Norvadesk()
     return Somente_Numeros_Zeros(Le_Config(QStringLiteral("NUM"), QStringLiteral("FTP-CodigoClienteNorvadesk")), 0);
 }
 
+bool Confere_Codigo_Cliente_Remoto()
+{
+    if (Codigo_Cliente_Norvadesk() != QLatin1String("0"))
+        return true;
+    ExibeMsg(QStringLiteral("Código cliente (I.D. Norvadesk) não cadastrado na configuração do seu sistema, veja Guia "
+                            "FTP na configuração - Este pedido não será enviado remotamente para o caixa"),
+        QStringLiteral("ENVIAR PEDIDO PARA CAIXA REMOTAMENTE"), MsgErro);
+    return false;
+}
+
 bool Conecta_MySQL_Remoto()
 {
     if (!Instalacao_Remota())
@@ -79,6 +90,7 @@ bool Desconecta_MySQL_Remoto()
 {
     if (!Instalacao_Remota())
         return false;
+    AvisoAguardeAberto aguarde(QStringLiteral("Desconectando banco de dados MySQL"));
     QString erro;
     if (baseRemota().desconectar(erro))
         return true;

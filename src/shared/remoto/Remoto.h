@@ -19,6 +19,10 @@ bool Instalacao_Remota();
 // The firm's client code in the base (CONFIG "FTP-CodigoClienteNorvadesk"), digits only, "0" when none.
 QString Codigo_Cliente_Norvadesk();
 
+// False, with the box that names the setting, when the firm's client code is not configured: the sale
+// would otherwise be filed under the code every such firm shares.
+bool Confere_Codigo_Cliente_Remoto();
+
 // True at once outside a remote installation; otherwise connects with the retry ("Não" answers false).
 bool Conecta_MySQL_Remoto();
 // False at once outside a remote installation; an error is shown and answers false.

@@ -9,11 +9,14 @@
 #include "shared/remoto/SondaTlsMySQL.h"
 #include "shared/vendas/ValoresDocumento.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/BancoBaseWebTeste.h"
 #include "testsupport/ServidorMariaDbTeste.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <set>
@@ -129,17 +132,18 @@ TEST_F(BaseWeb, VendaChegaInteiraUmaCopiaPorFirmaERemocaoSoDaFirma)
     ASSERT_EQ(cabecalho.size(), 1) << cabecalho.join(QLatin1Char('\n')).toStdString();
     // The client's name as typed (the client prints a backslash as "\\" in batch mode).
     EXPECT_EQ(cabecalho.front(),
-        QStringLiteral("123\t7001\t2026-03-07\t14:30:05\t001\tD'Ávila \\\\ Filhos\tCampinas\t2.5000\t1.2500\t3.1000\t"
-                       "58.3500\t2.0000\tPED-7001"));
+        QStringLiteral("123\t7001\t2026-03-07\t14:30:05\t001\tD'Ávila \\\\ Filhos\tCampinas\t2.50000000\t1.25000000\t"
+                       "3.10000000\t58.35000000\t2.00000000\tPED-7001"));
     EXPECT_EQ(linhas("SELECT ORDEM, QTDE, VALOR_UNITARIO, VALOR_TOTAL FROM VEN_ITENS ORDER BY ORDEM"),
-        QStringList({ QStringLiteral("1\t1.5000\t10.1000\t15.1500"), QStringLiteral("2\t1.5000\t10.1000\t15.1500"),
-            QStringLiteral("3\t1.5000\t10.1000\t15.1500") }));
+        QStringList({ QStringLiteral("1\t1.50000000\t10.10000000\t15.15000000"),
+            QStringLiteral("2\t1.50000000\t10.10000000\t15.15000000"),
+            QStringLiteral("3\t1.50000000\t10.10000000\t15.15000000") }));
     EXPECT_EQ(linhas("SELECT ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR, ADMINISTRADORA_TEF, NOME_PLANO, NATUREZA, "
                      "NOME_JUNTO_ECF, INDICE_ECF FROM VEN_PLANO ORDER BY ORDEM")
                   .join(QLatin1Char('|'))
                   .toStdString(),
-        "1\t801\t2026-04-07\t40.3500\tREDE\tCARTAO VISA\tCARTAO\tCartao\t03|"
-        "2\t802\t2026-03-07\t18.0000\tNULL\tDINHEIRO\tDINHEIRO\tDinheiro\t01");
+        "1\t801\t2026-04-07\t40.35000000\tREDE\tCARTAO VISA\tCARTAO\tCartao\t03|"
+        "2\t802\t2026-03-07\t18.00000000\tNULL\tDINHEIRO\tDINHEIRO\tDinheiro\t01");
 
     // Sent again: still one copy.
     ASSERT_TRUE(enviar(7001));
@@ -188,47 +192,118 @@ TEST_F(BaseWeb, NaturezasETotaisLocaisERemotos)
     EXPECT_EQ(Total_Itens_Venda(7002, kOrigemRemota), Decimal());
 }
 
-// Kills the server right after the header went in; the retry meets a dead server until "Não".
-class BaseQueMorre final : public BaseRemota {
-public:
-    BaseQueMorre(std::unique_ptr<BaseRemota> real, ServidorMariaDbTeste& s)
-        : m_real(std::move(real))
-        , m_servidor(s)
-    {
+// Every text and amount the send copies fits the web base as wide as the local column it comes from.
+TEST_F(BaseWeb, ColunasDaBaseWebTaoLargasQuantoAsLocais)
+{
+    struct Copia {
+        const char* tabelaWeb;
+        const char* colunaWeb;
+        const char* tabelaLocal;
+        const char* colunaLocal;
+    };
+    const Copia copias[] = {
+        { "VEN_BASIC", "NR_CUPOM_FISCAL", "VEN_BASIC", "NR_CUPOM_FISCAL" },
+        { "VEN_BASIC", "TIPO_DOC", "VEN_BASIC", "TIPO_DOC" },
+        { "VEN_BASIC", "NR_PED_ORC_OS", "VEN_BASIC", "NR_PED_ORC_OS" },
+        { "VEN_BASIC", "DF", "VEN_BASIC", "DF" },
+        { "VEN_BASIC", "CANCELADO", "VEN_BASIC", "CANCELADO" },
+        { "VEN_BASIC", "DESCONTO_PERCENT", "VEN_BASIC", "DESCONTO_PERCENT" },
+        { "VEN_BASIC", "DESCONTO_VALOR", "VEN_BASIC", "DESCONTO_VALOR" },
+        { "VEN_BASIC", "VR_TOTAL_LIQUIDO", "VEN_BASIC", "VR_TOTAL_LIQUIDO" },
+        { "VEN_BASIC", "MAO_OBRA", "VEN_BASIC", "MAO_OBRA" },
+        { "VEN_BASIC", "VR_RECEBIDO", "VEN_BASIC", "VR_RECEBIDO" },
+        { "VEN_BASIC", "FRETE", "VEN_BASIC", "FRETE" },
+        { "VEN_BASIC", "NOME_VENDEDOR", "FUNCIONA", "NOME" },
+        { "VEN_BASIC", "CLIENTE_NOME", "VEN_ORCA", "CLIENTE" },
+        { "VEN_BASIC", "CLIENTE_FANTASIA", "VEN_ORCA", "NOME_FANTASIA" },
+        { "VEN_BASIC", "CLIENTE_ENDERECO", "VEN_ORCA", "ENDERECO" },
+        { "VEN_BASIC", "CLIENTE_CIDADE", "VEN_ORCA", "CIDADE" },
+        { "VEN_BASIC", "CLIENTE_BAIRRO", "VEN_ORCA", "BAIRRO" },
+        { "VEN_BASIC", "CLIENTE_FONE1", "VEN_ORCA", "FONE1" },
+        { "VEN_BASIC", "CLIENTE_FONE2", "VEN_ORCA", "FONE2" },
+        { "VEN_BASIC", "CLIENTE_CGC_CPF", "VEN_ORCA", "CGC_CPF" },
+        { "VEN_BASIC", "CLIENTE_INSC_EST_RG", "VEN_ORCA", "INSC_EST_RG" },
+        { "VEN_BASIC", "CLIENTE_ESTADO", "VEN_ORCA", "ESTADO" },
+        { "VEN_BASIC", "CLIENTE_CEP", "VEN_ORCA", "CEP" },
+        { "VEN_BASIC", "VOLUMES", "VEN_ORCA", "VOLUMES" },
+        { "VEN_ITENS", "CODIGO_PRODUTO", "VEN_ITENS", "CODIGO_PRODUTO" },
+        { "VEN_ITENS", "QTDE", "VEN_ITENS", "QTDE" },
+        { "VEN_ITENS", "VALOR_UNITARIO", "VEN_ITENS", "VALOR_UNITARIO" },
+        { "VEN_ITENS", "VALOR_TOTAL", "VEN_ITENS", "VALOR_TOTAL" },
+        { "VEN_ITENS", "VALOR_TOTAL_COM_DESCONTO", "VEN_ITENS", "VALOR_TOTAL_COM_DESCONTO" },
+        { "VEN_ITENS", "NOME_PROD", "PRODUTOS", "NOME" },
+        { "VEN_ITENS", "COD_TRIBUTO", "PRODUTOS_TRIB", "CODIGO_TRIBUTO" },
+        { "VEN_ITENS", "MEDIDA", "PRODUTOS", "MEDIDA" },
+        { "VEN_PLANO", "VR_DESCONTO", "VEN_PLANO", "VR_DESCONTO" },
+        { "VEN_PLANO", "VALOR", "VEN_PLANO", "VALOR" },
+        { "VEN_PLANO", "ADMINISTRADORA_TEF", "VEN_PLANO", "ADMINISTRADORA_TEF" },
+        { "VEN_PLANO", "NOME_PLANO", "PLANOS_PG", "NOME" },
+        { "VEN_PLANO", "NATUREZA", "PLANOS_PG", "NATUREZA" },
+        { "VEN_PLANO", "NOME_JUNTO_ECF", "PLANOS_PG", "NOME_PLANO_JUNTO_AO_ECF" },
+        { "VEN_PLANO", "INDICE_ECF", "PLANOS_PG", "INDICE_ECF" },
+    };
+    // "TABLE.COLUMN" -> characters, precision and scale in the web base.
+    QHash<QString, QStringList> colunasWeb;
+    for (const QString& linha : servidor->consultar(QStringLiteral(
+             "SELECT CONCAT(TABLE_NAME, '.', COLUMN_NAME), COALESCE(CHARACTER_MAXIMUM_LENGTH, 0), "
+             "COALESCE(NUMERIC_PRECISION, 0), COALESCE(NUMERIC_SCALE, 0) FROM information_schema.COLUMNS "
+             "WHERE TABLE_SCHEMA = DATABASE()"))) {
+        QStringList campos = linha.split(QLatin1Char('\t'));
+        const QString nome = campos.takeFirst();
+        colunasWeb.insert(nome, campos);
     }
-    bool conectar(QString& e) override { return m_real->conectar(e); }
-    bool conectado() const override { return m_real->conectado(); }
-    bool desconectar(QString& e) override { return m_real->desconectar(e); }
-    bool iniciarTransacao(QString& e) override { return m_real->iniciarTransacao(e); }
-    bool confirmarTransacao(QString& e) override { return m_real->confirmarTransacao(e); }
-    void desfazerTransacao() override { m_real->desfazerTransacao(); }
-    bool executar(const QString& sql, const QVariantList& v, QString& e) override
-    {
-        const bool ok = m_real->executar(sql, v, e);
-        if (ok && sql.startsWith(QLatin1String("insert into VEN_BASIC")) && !m_matou) {
-            m_matou = true;
-            m_servidor.matar();
+    for (const Copia& c : copias) {
+        SCOPED_TRACE(std::string(c.tabelaWeb) + "." + c.colunaWeb);
+        // Characters of a text; integer digits and decimals of an amount.
+        QSqlQuery local(banco());
+        ASSERT_TRUE(local.prepare(QStringLiteral(
+            "SELECT COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(F.RDB$FIELD_PRECISION, 0), -F.RDB$FIELD_SCALE "
+            "FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+            "WHERE R.RDB$RELATION_NAME = ? AND R.RDB$FIELD_NAME = ?")));
+        local.addBindValue(QString::fromLatin1(c.tabelaLocal));
+        local.addBindValue(QString::fromLatin1(c.colunaLocal));
+        ASSERT_TRUE(local.exec() && local.next()) << c.tabelaLocal << "." << c.colunaLocal;
+        const int caracteres = local.value(0).toInt();
+        const int decimais = local.value(2).toInt();
+        const int inteiros = local.value(1).toInt() - decimais;
+        const QStringList w
+            = colunasWeb.value(QString::fromLatin1(c.tabelaWeb) + QLatin1Char('.') + QString::fromLatin1(c.colunaWeb));
+        ASSERT_EQ(w.size(), 3);
+        if (caracteres > 0) {
+            EXPECT_GE(w[0].toInt(), caracteres);
+        } else {
+            EXPECT_GE(w[2].toInt(), decimais);
+            EXPECT_GE(w[1].toInt() - w[2].toInt(), inteiros);
         }
-        return ok;
     }
-    bool consultar(const QString& sql, const QVariantList& v, LinhasRemotas& l, QString& e) override
-    {
-        return m_real->consultar(sql, v, l, e);
-    }
+}
 
-private:
-    std::unique_ptr<BaseRemota> m_real;
-    ServidorMariaDbTeste& m_servidor;
-    bool m_matou = false;
-};
+// A client whose state registration fills its local column, on a document whose number fills its own.
+TEST_F(BaseWeb, ClienteQueEncheAColunaLocalChegaInteiro)
+{
+    semearVenda(7004);
+    const QString ie = QStringLiteral("IE-1234567890123456789-SP");
+    const QString numero = QStringLiteral("PED01-123456789012345678901234");
+    ASSERT_EQ(ie.size(), 25);
+    ASSERT_EQ(numero.size(), 30);
+    executarSql({ ("UPDATE VEN_ORCA SET INSC_EST_RG = '" + ie + "' WHERE CHAVE_TABELA = 7004").toUtf8().constData(),
+        ("UPDATE VEN_BASIC SET NR_PED_ORC_OS = '" + numero + "' WHERE CHAVE_TABELA = 7004").toUtf8().constData() });
+    ASSERT_TRUE(enviar(7004));
+    EXPECT_EQ(linhas("SELECT CLIENTE_INSC_EST_RG, NR_PED_ORC_OS FROM VEN_BASIC"),
+        QStringList { ie + QLatin1Char('\t') + numero });
+}
 
 TEST_F(BaseWeb, FalhaNoMeioDaVendaNaoDeixaNadaNaBase)
 {
     semearVenda(7003);
-    definirBaseRemota(std::make_unique<BaseQueMorre>(Base_Remota_MySQL(QStringLiteral("ZConnectionMySQL")), *servidor));
-    mensagens().responder(RespNao); // the question after four failures
+    definirBaseRemota(
+        std::make_unique<BaseRemotaQueMorre>(Base_Remota_MySQL(QStringLiteral("ZConnectionMySQL")), *servidor));
+    mensagens().responder({ RespNao, RespOK }); // the question after four failures, then the failure box
     EXPECT_FALSE(Envia_Venda_Caixa_MySQL(7003));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deseja continuar a processar o MySql por mais 5 segundos ?")));
+    // The question says the server is down, not something about the certificate or the login.
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("não respondeu: está fora do ar")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O caixa NÃO recebeu esta venda")));
     ASSERT_TRUE(servidor->iniciar()) << servidor->erro().toStdString();
     EXPECT_EQ(linhas("SELECT COUNT(*) FROM VEN_BASIC"), QStringList { QStringLiteral("0") });
     EXPECT_EQ(linhas("SELECT COUNT(*) FROM VEN_ITENS"), QStringList { QStringLiteral("0") });
@@ -279,7 +354,37 @@ TEST_F(BaseWeb, CertificadoDeOutraCaESemTlsSaoRecusados)
     QSqlDatabase::database(QStringLiteral("TesteTls"), false).close();
 }
 
-// The driver checks only the chain; the name the certificate was issued for is checked by our probe.
+// No CA in the settings: the server's certificate is verified against the system's authorities, on the
+// connection that carries the data, which is encrypted.
+TEST_F(BaseWeb, TlsVerificadoPelasAutoridadesDoSistema)
+{
+    ConfigMySQL c = servidor->config();
+    c.sslCa.clear();
+    c.requireTLS = true;
+    const QByteArray antes = qgetenv("SSL_CERT_FILE");
+    const auto restaura = qScopeGuard([&] {
+        if (antes.isNull())
+            qunsetenv("SSL_CERT_FILE");
+        else
+            qputenv("SSL_CERT_FILE", antes);
+        QSqlDatabase::database(QStringLiteral("TesteSistema"), false).close();
+    });
+    qputenv("SSL_CERT_FILE", servidor->caCertificado().toLocal8Bit());
+    QString erro;
+    {
+        QSqlDatabase db = Abre_Conexao_MySQL(QStringLiteral("TesteSistema"), c, erro);
+        ASSERT_TRUE(db.isOpen()) << erro.toStdString();
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'")) && q.next());
+        EXPECT_FALSE(q.value(1).toString().trimmed().isEmpty()) << "the data travel encrypted";
+    }
+    qputenv("SSL_CERT_FILE", servidor->caEstranha().toLocal8Bit());
+    erro.clear();
+    EXPECT_FALSE(Abre_Conexao_MySQL(QStringLiteral("TesteSistema"), c, erro).isOpen());
+    EXPECT_TRUE(erro.contains(QStringLiteral("autoridade confiável"))) << erro.toStdString();
+}
+
+// The connection that carries the data checks the name the certificate was issued for, and the refusal says so.
 TEST_F(BaseWeb, NomeDoServidorConfereComOCertificado)
 {
     const QString nomeErrado = QStringLiteral("O nome do servidor não confere com o certificado");

@@ -3,6 +3,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/mysql/DriverMySQL.h"
 #include "shared/seguranca/Cifra.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ServidorFirebird.h"
@@ -206,15 +207,32 @@ TEST_F(ConfiguracaoMySQL, ConexaoAbertaDeNovoComOsAjustesDados)
         const QSqlDatabase db = Abre_Conexao_MySQL(nome, c, erro);
         EXPECT_EQ(QSqlDatabase::connectionNames().count(nome), 1);
         EXPECT_EQ(primeira.databaseName(), QStringLiteral("matriz"));
-        EXPECT_EQ(db.driverName(), QStringLiteral("QMYSQL"));
+        EXPECT_EQ(db.driverName(), mysql::nomeDriverMySQL());
         EXPECT_EQ(db.hostName(), QStringLiteral("127.0.0.1"));
         EXPECT_EQ(db.userName(), QStringLiteral("gerente"));
         EXPECT_EQ(db.password(), QStringLiteral("s3gr3d0"));
-        EXPECT_EQ(db.connectOptions(), QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+        EXPECT_EQ(
+            db.connectOptions(), QStringLiteral("CONNECT_TIMEOUT=5;READ_TIMEOUT=30;WRITE_TIMEOUT=30;TLS=EXIGIDO"));
         EXPECT_FALSE(db.isOpen());
         EXPECT_FALSE(erro.isEmpty());
     }
     QSqlDatabase::removeDatabase(nome);
+}
+
+// A password this installation cannot decrypt stops before any login, naming the file, instead of being
+// sent empty and refused by the server.
+TEST_F(ConfiguracaoMySQL, SenhaQueNaoSeDecifraParaNomeandoOArquivo)
+{
+    QFile ini(pasta(QStringLiteral("ConfigMySQL.Ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[OpenMySQL50]\r\nHostName=127.0.0.1\r\nUser_Name=loja\r\nPassword=ENC1:nao-e-desta-chave\r\n");
+    ini.close();
+    const ConfigMySQL c = Le_ConfigMySQL();
+    EXPECT_TRUE(c.problema.contains(QStringLiteral("ConfigMySQL.Ini"))) << c.problema.toStdString();
+    QString erro;
+    EXPECT_FALSE(Abre_Conexao_MySQL(QStringLiteral("TesteSenha"), c, erro).isOpen());
+    EXPECT_EQ(erro, c.problema);
+    QSqlDatabase::removeDatabase(QStringLiteral("TesteSenha"));
 }
 
 } // namespace

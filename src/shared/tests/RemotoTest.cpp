@@ -115,6 +115,16 @@ TEST(ValorTagJson, TabelaDeCasos)
         { R"({"ativo":true,"v":null,"p":12.5})", "v", "null" },
         { R"({"ativo":true,"v":null,"p":12.5})", "p", "12.5" },
         { R"({"lista":[{"cnae":"6201"}]})", "cnae", "6201" },
+        // The first member in the order the text is written, at whatever depth.
+        { R"({"b":{"x":"primeiro"},"a":{"x":"segundo"}})", "x", "primeiro" },
+        { R"({"socio":{"nome":"Ana"},"nome":"ACME"})", "nome", "Ana" },
+        // Numbers exactly as written; nested values as their text.
+        { R"({"capital":12345678901234567})", "capital", "12345678901234567" },
+        { R"({"p":12.50,"e":-1E+3})", "p", "12.50" },
+        { R"({"p":12.50,"e":-1E+3})", "e", "-1E+3" },
+        { R"({"qsa":[ {"cpf":"1"} ],"z":1})", "qsa", R"([ {"cpf":"1"} ])" },
+        // Escapes in keys and values are decoded.
+        { R"({"ra\u007a":"S\u00e3o \"Jo\u00e3o\""})", "raz", "São \"João\"" },
         // Not JSON at all.
         { R"(Erro ao fazer requisição GET. "uf":"SP")", "uf", "Tag não encontrada" },
         { "", "uf", "Tag não encontrada" },

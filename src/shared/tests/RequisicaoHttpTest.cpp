@@ -4,6 +4,7 @@
 #include "testsupport/CertificadosLoopback.h"
 #include "testsupport/PortasTeste.h"
 
+#include <QElapsedTimer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
@@ -80,6 +81,38 @@ TEST_F(RequisicaoHttp, CorpoVazioStatusInacessivelECertificado)
     r = Requisicao_HTTP_GET(p->url(QStringLiteral("/cnpj/4")), 5000);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.corpo.contains(QStringLiteral("Erro: "))) << r.corpo.toStdString();
+}
+
+// A peer that trickles one byte a second, or sends far more than any service answers (saying so or not),
+// is cut at the whole request's limit or at the size limit, without waiting or holding it all.
+TEST_F(RequisicaoHttp, PeerLentoOuExcessivoCortadoNosLimites)
+{
+    auto p = peer(QStringLiteral("ca.pem"));
+    RespostaTeste lenta = resposta(200, "x");
+    lenta.repeticoes = 30;
+    lenta.intervaloMs = 1000;
+    p->responder(lenta);
+    QElapsedTimer relogio;
+    relogio.start();
+    RespostaHttp r = Requisicao_HTTP_GET(p->url(QStringLiteral("/lenta")), 3000);
+    EXPECT_FALSE(r.ok);
+    EXPECT_LT(relogio.elapsed(), 6000);
+    EXPECT_TRUE(r.corpo.endsWith(QStringLiteral("Erro: Connection timed out"))) << r.corpo.toStdString();
+    p->interromperAtrasos();
+
+    const QByteArray pedaco(64 * 1024, 'a');
+    for (const bool semTamanho : { false, true }) {
+        RespostaTeste grande = resposta(200, pedaco);
+        grande.repeticoes = 1024; // 64 MiB
+        grande.semTamanho = semTamanho;
+        p->responder(grande);
+        relogio.restart();
+        r = Requisicao_HTTP_GET(p->url(QStringLiteral("/grande")), 20000);
+        EXPECT_FALSE(r.ok) << semTamanho;
+        EXPECT_TRUE(r.corpo.endsWith(QStringLiteral("Erro: a resposta passou do limite de %1 bytes").arg(kLimiteCorpoHttp)))
+            << semTamanho << ' ' << r.corpo.left(200).toStdString();
+        EXPECT_LT(relogio.elapsed(), 10000) << semTamanho;
+    }
 }
 
 } // namespace

@@ -173,12 +173,24 @@ void ServidorHttpsTeste::atender()
                 close(conexao);
                 continue;
             }
-            const QByteArray texto = "HTTP/1.1 " + QByteArray::number(resposta.status) + ' '
+            const QByteArray cabecalho = "HTTP/1.1 " + QByteArray::number(resposta.status) + ' '
                 + textoStatus(resposta.status) + "\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
-                + resposta.cabecalhos + "Content-Length: " + QByteArray::number(resposta.corpo.size())
-                + "\r\nConnection: close\r\n\r\n" + resposta.corpo;
-            SSL_write(ssl, texto.constData(), int(texto.size()));
-            SSL_shutdown(ssl);
+                + resposta.cabecalhos
+                + (resposta.semTamanho ? QByteArray()
+                                       : "Content-Length: "
+                           + QByteArray::number(resposta.corpo.size() * qint64(resposta.repeticoes)) + "\r\n")
+                + "Connection: close\r\n\r\n";
+            bool escrito = SSL_write(ssl, cabecalho.constData(), int(cabecalho.size())) > 0;
+            for (int i = 0; escrito && i < resposta.repeticoes && !m_parar && !m_interromper; ++i) {
+                if (i > 0)
+                    for (int esperado = 0; esperado < resposta.intervaloMs && !m_parar && !m_interromper;
+                         esperado += 20)
+                        usleep(20000);
+                escrito = resposta.corpo.isEmpty()
+                    || SSL_write(ssl, resposta.corpo.constData(), int(resposta.corpo.size())) > 0;
+            }
+            if (escrito)
+                SSL_shutdown(ssl);
         }
         ERR_clear_error();
         SSL_free(ssl);

@@ -17,6 +17,11 @@ struct RespostaTeste {
     QByteArray cabecalhos; // extra header lines, each ending in CRLF
     int atrasoMs = 0;
     bool semResposta = false; // closes the connection without answering
+    // The body is `corpo` sent this many times, one piece at a time with this pause between pieces (a
+    // slow or endless stream); sending stops when the client goes away.
+    int repeticoes = 1;
+    int intervaloMs = 0;
+    bool semTamanho = false; // no Content-Length: the end of the connection ends the body
 };
 
 struct PedidoRecebido {

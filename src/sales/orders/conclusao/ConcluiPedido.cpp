@@ -25,6 +25,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/remoto/Remoto.h"
 
 namespace pellurix {
 
@@ -198,7 +199,19 @@ void SaidaDocumentoGravado(int chave, int administradoraTef, ResultadoConclusao&
         }
         escolha = *escolhida;
     }
-    if (escolha.acao == QLatin1String("CANCELAR") || escolha.layout.trimmed().isEmpty())
+    if (escolha.acao == QLatin1String("CANCELAR"))
+        return;
+    if (escolha.enviarVendaCaixaRemoto) {
+        // The store's cashier issues the fiscal document; nothing else is output here. A failed send was
+        // told to the user with the way to send the sale again.
+        r.enviadaAoCaixaRemoto = true;
+        if (remoto::Envia_Venda_Caixa_MySQL(chave))
+            r.saidas << QStringLiteral("caixa remoto");
+        else
+            r.naoFeitas << QStringLiteral("caixa remoto");
+        return;
+    }
+    if (escolha.layout.trimmed().isEmpty())
         return;
     const LayoutVenda layout = Le_Layout_Venda(escolha.layout);
     const bool enviar = escolha.acao == QLatin1String("ENVIAR");
@@ -348,7 +361,8 @@ ResultadoConclusao BtnConcluirClick(
     const QString modo = config("Pedido-Formas_Pgto_Padrao");
     if (!modo.isEmpty())
         d.fechamento.sModoPagamento = modo;
-    Venda_Da_Mesa_Concluida();
+    if (!r.enviadaAoCaixaRemoto)
+        Venda_Da_Mesa_Concluida();
     return r;
 }
 

@@ -19,6 +19,9 @@ struct ResultadoConclusao {
     QStringList saidas; // what the output did ("IMPRIMIR 6-MEIA_PAGINA.LAY")
     QStringList naoFeitas; // outputs asked for that did not happen (the user was told)
     QString foco; // after a refusal: the field the user is sent to ("C_CodigoVen"), empty for none
+    // The output was the send to the remote cashier (sent or not): the conclusion ends with the blank
+    // document, without the focus, table-screen and cash-manager steps.
+    bool enviadaAoCaixaRemoto = false;
 };
 
 // The checks of the conclusion in order; the first failing one is told to the user and answers false.

@@ -836,7 +836,7 @@ void TF_Ped010_AbaFechamento::concluir(bool passoAPasso)
             Exibe_Msg_MostraAndamento(
                 QStringLiteral("PED_ORC"), andamento.join(QLatin1Char('\n')), QStringLiteral("ANDAMENTO DA GRAVAÇÃO"));
         // The fields of this tab are left for a blank document: their exits have nothing to do.
-        m_acoes.novoDocumento();
+        m_acoes.novoDocumento(!r.enviadaAoCaixaRemoto);
         m_tratando = false;
         return;
     }
@@ -857,10 +857,11 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaFechamento()
 {
     TF_Ped010_AbaFechamento::Acoes acoes;
     acoes.voltar = [this] { B_CancelarClick(); };
-    acoes.novoDocumento = [this] {
+    acoes.novoDocumento = [this](bool focar) {
         PreparaParaNovoPed();
         ExibeEstadoPronto();
-        FocoPedido();
+        if (focar)
+            FocoPedido();
     };
     // The salesperson and the delivery person live on the client tab.
     acoes.focarCampoTela = [this](const QString& campo) { mudaAba(AbaPedido::Cliente, campoPorNome(campo)); };

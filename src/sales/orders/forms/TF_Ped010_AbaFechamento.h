@@ -31,7 +31,9 @@ public:
     // saved document, and a refused conclusion that sends the user to a field of another tab.
     struct Acoes {
         std::function<void()> voltar;
-        std::function<void()> novoDocumento;
+        // A blank document for the next sale; `focar`: the first item field takes the focus (not after a
+        // sale sent to the remote cashier).
+        std::function<void(bool focar)> novoDocumento;
         std::function<void(const QString& campo)> focarCampoTela;
     };
 
