@@ -36,7 +36,7 @@ TEST_F(CloneServidor, DuasEstacoesClonando)
             pasta(QStringLiteral("estacao%1.txt").arg(i)), largada, pedido.chave));
         ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
     }
-    QThread::msleep(1500);
+    ASSERT_TRUE(esperarProntas(largada, estacoes.size())) << "the workstations did not connect";
     QFile sinal(largada);
     ASSERT_TRUE(sinal.open(QIODevice::WriteOnly));
     sinal.close();
