@@ -20,6 +20,7 @@ CREATE TABLE CHEQ_PRE (
   CODIGO_FORNEC      INTEGER,
   BARRA_CMC7         VARCHAR(50),
   CHAVE_TABELA_VENDA INTEGER,
+  CHAVE_MOV_BANC     INTEGER, -- the bank credit of its deposit (MOV_BANC), while it stands deposited
   CONSTRAINT PK_CHEQ_PRE PRIMARY KEY (CHAVE_CHEQ_PRE)
 );
 -- foreign keys

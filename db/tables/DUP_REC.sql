@@ -27,6 +27,10 @@ CREATE TABLE DUP_REC (
   NUMERO_LCTO_CHEQ_PRE VARCHAR(10),
   DIF_GERADA           VARCHAR(10),
   COD_CLI_WORK_OLD      INTEGER, -- the client before a unification moved the row (the first one kept)
+  -- the register day the settlement was booked into (its date is DATA_PAGAMENTO); null when none was open
+  TURNO_CAIXA          VARCHAR(5),
+  DEPARTAMENTO_CAIXA   VARCHAR(14),
+  OPERADOR_CAIXA       INTEGER,
   CONSTRAINT PK_DUP_REC PRIMARY KEY (NUMERO_DUPLIC),
   CONSTRAINT UQ_DUP_REC_ORDEM UNIQUE (ORDEM)
 );

@@ -12,6 +12,7 @@ CREATE TABLE LOTE_CART (
   SITUACAO_LOTE     VARCHAR(1),
   NR_CARTAO         VARCHAR(20),
   NOME_CLIENTE      VARCHAR(40),
+  PARCELA           INTEGER, -- k of an instalment (its deposit is k periods after the sale); null: 1
   CONSTRAINT PK_LOTE_CART PRIMARY KEY (ORDEM)
 );
 -- The key generator is moved past the highest stored key through this index.

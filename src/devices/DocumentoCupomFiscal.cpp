@@ -7,6 +7,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/vendas/Numeracao.h"
 
@@ -67,44 +68,33 @@ std::optional<Pedido> lerPedido(int chave)
     return Pedido { q.record() };
 }
 
-void gravarDocumento(int chavePedido, const Pedido& pedido, const QList<Copia>& copias, int chave, const QString& cupom,
+void gravarDocumento(const Pedido& pedido, const QList<Copia>& copias, int chave, const QString& cupom,
     const QString& numero, TDescTransacao& transacao)
 {
-    const QString vinculo = pedido.texto("VINCULO_DOC");
-    if (!vinculo.isEmpty() && pedido.texto("VINCULO_TIPO_DOC") == QLatin1String("ECF")) {
-        // The order's earlier coupon document: the order links the coupon number, which the document
-        // carries in NR_CUPOM_FISCAL; rows linked by their whole number are taken too.
-        AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("CANCELADO"), QStringLiteral("S"),
-            Condicao(QStringLiteral(" where TIPO_DOC = 'ECF' and (NR_PED_ORC_OS = ? or (NR_CUPOM_FISCAL = ? and "
-                                    "ORIGEM_DOC = ? and FILIAL = ?))"),
-                { vinculo, vinculo, pedido.valor("NR_PED_ORC_OS"), pedido.valor("FILIAL") }),
-            transacao);
-    }
-    const Condicao doPedido(QStringLiteral(" where CHAVE_TABELA = ?"), { chavePedido });
-    AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_DOC"), cupom, doPedido, transacao);
-    AlteraRegistro(
-        QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_TIPO_DOC"), QStringLiteral("ECF"), doPedido, transacao);
-
+    // The printer's serial number tells this till's coupons from another till's of the same number.
+    QString serie;
+    ECF_NumeroSerie(serie);
     const QVariant vendedor = pedido.valor("CODIGO_VENDEDOR").isNull() ? QVariant(1) : pedido.valor("CODIGO_VENDEDOR");
     const QDateTime agora = plataforma::agora();
     InsereRegisto(QStringLiteral("VEN_BASIC"),
         { "CHAVE_TABELA", "VENDA", "RECEBIDO", "CANCELADO", "TIPO_DOC", "DATA_EMISSAO", "NR_PED_ORC_OS_INFORMADO",
             "CODIGO_VENDEDOR", "DESCONTO_PERCENT", "DESCONTO_VALOR", "FRETE", "CODIGO_CLIENTE", "VR_TOTAL_LIQUIDO",
             "STATUS", "HORA", "BUSCA_GENERICA", "FILIAL", "DATA_QUITACAO", "LOCAL_OS", "ANDA_OS", "DF", "VR_RECEBIDO",
-            "NR_PED_ORC_OS", "NR_CUPOM_FISCAL", "ORIGEM_DOC", "ORIGEM_TIPO_DOC", "FILIAL_ESTOQUE", "TROCO" },
+            "NR_PED_ORC_OS", "NR_CUPOM_FISCAL", "ORIGEM_DOC", "ORIGEM_TIPO_DOC", "FILIAL_ESTOQUE", "TROCO",
+            "SERIE_ECF" },
         { chave, "N", "N", "N", "ECF", agora.date(), " ", vendedor, pedido.valor("DESCONTO_PERCENT"),
             pedido.valor("DESCONTO_VALOR"), pedido.valor("FRETE"), pedido.valor("CODIGO_CLIENTE"),
             pedido.valor("VR_TOTAL_LIQUIDO"), "F", agora.time(), " ", pedido.valor("FILIAL"), QVariant(), "I", 1, "N",
             pedido.valor("VR_RECEBIDO"), numero, cupom, pedido.valor("NR_PED_ORC_OS"), pedido.valor("TIPO_DOC"),
-            pedido.valor("FILIAL"), pedido.valor("TROCO") },
+            pedido.valor("FILIAL"), pedido.valor("TROCO"), serie },
         transacao);
     // The key is new and its detail rows cannot exist (they hang on VEN_BASIC): nothing to clear first.
     for (const Copia& copia : copias)
         gravarCopia(copia, chave, transacao);
 }
-} // namespace
 
-int Gera_Doc_Cupom_Fiscal(int chavePedido)
+// The document made (its key), linked to the order in the same unit when asked.
+int criar(int chavePedido, bool vincular)
 {
     if (chavePedido == 0)
         return 0;
@@ -152,7 +142,9 @@ int Gera_Doc_Cupom_Fiscal(int chavePedido)
                                .arg(chave);
     try {
         UnidadeDeTrabalho unidade;
-        gravarDocumento(chavePedido, *pedido, copias, chave, cupom, numero, unidade);
+        gravarDocumento(*pedido, copias, chave, cupom, numero, unidade);
+        if (vincular)
+            Vincula_Doc_Cupom_Fiscal(chavePedido, chave, cupom, unidade);
         unidade.commit();
         return chave;
     } catch (const AbortoSilencioso&) {
@@ -162,6 +154,48 @@ int Gera_Doc_Cupom_Fiscal(int chavePedido)
         ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transaçao será cancelada"), kTituloErro, MsgErro);
         return 0;
     }
+}
+} // namespace
+
+int Gera_Doc_Cupom_Fiscal(int chavePedido)
+{
+    return criar(chavePedido, true);
+}
+
+int Cria_Doc_Cupom_Fiscal(int chavePedido)
+{
+    return criar(chavePedido, false);
+}
+
+void Vincula_Doc_Cupom_Fiscal(int chavePedido, int chaveCupom, const QString& cupom, TDescTransacao& transacao)
+{
+    const Condicao doPedido(QStringLiteral(" where CHAVE_TABELA = ?"), { chavePedido });
+    QString vinculo, tipoVinculo, numero;
+    QVariant filial;
+    {
+        const TransacaoEmUso emUso(transacao);
+        QSqlQuery q = Executa_Select(QStringLiteral("select VINCULO_DOC, VINCULO_TIPO_DOC, NR_PED_ORC_OS, FILIAL from "
+                                                    "VEN_BASIC where CHAVE_TABELA = ?"),
+            { chavePedido });
+        if (q.next()) {
+            vinculo = textoDoCampo(q, 0).trimmed();
+            tipoVinculo = textoDoCampo(q, 1).trimmed();
+            numero = textoDoCampo(q, 2).trimmed();
+            filial = q.value(3);
+        }
+    }
+    if (!vinculo.isEmpty() && tipoVinculo == QLatin1String("ECF")) {
+        // The order's earlier coupon document: the order links the coupon number, which the document carries
+        // in NR_CUPOM_FISCAL; rows linked by their whole number are taken too.
+        AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("CANCELADO"), QStringLiteral("S"),
+            Condicao(QStringLiteral(" where TIPO_DOC = 'ECF' and CHAVE_TABELA <> ? and (NR_PED_ORC_OS = ? or "
+                                    "(NR_CUPOM_FISCAL = ? and ORIGEM_DOC = ? and FILIAL = ?))"),
+                { chaveCupom, vinculo, vinculo, numero, filial }),
+            transacao);
+    }
+    AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_DOC"), cupom, doPedido, transacao);
+    AlteraRegistro(
+        QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_TIPO_DOC"), QStringLiteral("ECF"), doPedido, transacao);
 }
 
 } // namespace pellurix

@@ -1,12 +1,24 @@
 #pragma once
 
+#include <QString>
+
 // The coupon document: before a fiscal coupon is printed for an order, a copy of the order of type "ECF"
 // stands for the coupon (numbered "ECF" + branch + "-" + coupon + "-" + key) and the order is linked to it.
 namespace pellurix {
 
-// Makes the coupon document of the order in one unit of work and answers its key; 0 when none was made
-// (no order, a Daruma printer lacking an item's tax code, no coupon number from the printer, an error:
-// each told to the user).
+struct TDescTransacao;
+
+// Makes the coupon document of the order in one unit of work and links the order to it (an earlier coupon
+// document of the order cancelled); answers its key, 0 when none was made (no order, a Daruma printer lacking
+// an item's tax code, no coupon number from the printer, an error: each told to the user).
 int Gera_Doc_Cupom_Fiscal(int chavePedido);
+
+// The coupon document alone, in a unit of work of its own, the order left as it is: a till links it once its
+// coupon is out of the printer (Vincula_Doc_Cupom_Fiscal). Its key, 0 as Gera_Doc_Cupom_Fiscal.
+int Cria_Doc_Cupom_Fiscal(int chavePedido);
+
+// Inside the caller's unit of work: the order linked to the coupon `cupom` of the coupon document `chaveCupom`,
+// and the order's earlier coupon document (the one its link names, never this one) cancelled.
+void Vincula_Doc_Cupom_Fiscal(int chavePedido, int chaveCupom, const QString& cupom, TDescTransacao& transacao);
 
 } // namespace pellurix

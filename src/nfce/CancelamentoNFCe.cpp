@@ -44,7 +44,10 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
         pedido = Chave_Pedido_Da_NFCe(chaveVenda);
         mostrarAvisoAguarde(QStringLiteral("Cancelando sua NFC-e....."));
         memo << QStringLiteral("Cancelamento NFCe...") << QStringLiteral("Cancelamento NFCe") << QString();
-        const QString cnpj = Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"));
+        // The event is the issuing branch's: its CNPJ is the one in the note's key.
+        const QString cnpj = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"),
+            Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveVenda })
+                .toString());
         QString resposta;
         servicosSefazNFCe().cancelar(
             QStringLiteral("1"), chaveAcesso, protocolo, justificativa, cnpj, QStringLiteral("NFC"), resposta);
@@ -57,25 +60,38 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
         Extrai_Texto_Tag_Aberta(resposta, QStringLiteral("<nProt"), QStringLiteral("</nProt"), protocoloEvento);
         memo << status + QStringLiteral(" - ") + motivo;
         fecharAvisoAguarde();
-        if (status != QLatin1String("135")) {
+        // 155 is a cancellation registered out of time: a cancellation all the same.
+        if (status != QLatin1String("135") && status != QLatin1String("155")) {
             if (perguntaCancelarPedido(status + QStringLiteral(" - ") + motivo) && pedido > 0)
                 Cancela_Documento(pedido, true);
             return false;
         }
-        {
+        try {
             // The note and its document are marked together: a half-marked cancellation would show the note
             // authorised in one table and cancelled in the other.
             UnidadeDeTrabalho unidade;
-            RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET OBS1 = ?, STATUS_NF = '135' WHERE CHAVE_TABELA = ?"),
-                unidade,
+            RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET OBS1 = ?, STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
                 { QStringLiteral("NFCE CANCELADA EM ")
                         + plataforma::agora().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))
                         + QStringLiteral(" - Nr. Prot. ") + protocoloEvento,
-                    chaveVenda });
+                    status, chaveVenda });
             RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S', ORIGEM_TIPO_DOC = NULL WHERE "
                                            "CHAVE_TABELA = ?"),
                 unidade, { chaveVenda });
             unidade.commit();
+        } catch (const AbortoSilencioso&) {
+            throw;
+        } catch (const std::exception& e) {
+            // The authority cancelled it: the user is told so, and the consultation by key (the manager's, or the
+            // order consultation's) marks the note and cancels its order.
+            memo << QStringLiteral("Falha ao gravar o cancelamento: ") + textoDoErro(e);
+            ExibeMsg(QStringLiteral("A NFC-e FOI CANCELADA na SEFAZ (status ") + status
+                    + QStringLiteral("), mas o sistema não conseguiu gravar o cancelamento:||") + textoDoErro(e)
+                    + QStringLiteral("||Nada foi alterado no sistema. Consulte esta NFC-e pela chave (Gerenciador de "
+                                     "NFC-e ou consulta de pedidos) para concluir: a nota e o pedido serão marcados "
+                                     "cancelados."),
+                QStringLiteral("NFC-e CANCELADA - GRAVAÇÃO PENDENTE"), MsgErro);
+            return false;
         }
         if (pedido > 0)
             Cancela_Documento(pedido, true);

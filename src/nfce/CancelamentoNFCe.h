@@ -5,9 +5,10 @@
 
 namespace pellurix {
 
-// Cancels the NFC-e at the tax authority (the logged branch's CNPJ, batch 1) and, registered (135), marks it
-// cancelled, cancels the order it came from (with the order's question) and prints the receipt; any other
-// answer or an error asks whether the order should be cancelled all the same. Progress lines go to the memo.
+// Cancels the NFC-e at the tax authority (the issuing branch's CNPJ, batch 1) and, registered (135, or 155 out of
+// time), marks it cancelled, cancels the order it came from (with the order's question) and prints the receipt;
+// when the marking fails the user is told the authority cancelled it (a consultation by key completes it). Any
+// other answer or an error asks whether the order should be cancelled all the same. Progress lines go to the memo.
 // Always false, as its callers expect.
 bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QString& justificativa,
     const QString& arquivoXml, const QString& pastaXml, int chaveVenda, QStringList& memo);

@@ -94,8 +94,10 @@ bool Cancela_NFe(int chaveVenda, QStringList& memo)
     try {
         Registra_Andamento_Memo(QStringLiteral("- Enviando solicitação de cancelamento da NF-e..."), memo);
         QString resposta;
+        // The event is the issuing branch's: its CNPJ is the one in the note's key.
         servicosSefazNFCe().cancelar(QStringLiteral("1"), chave, protocolo, justificativa,
-            Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC")), QStringLiteral("NFE"), resposta);
+            Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), QString::number(filial)),
+            QStringLiteral("NFE"), resposta);
         const QString infEvento = QStringLiteral("<infEvento");
         const QString fimInfEvento = QStringLiteral("</infEvento>");
         const QString motivo = Valor_Entre_Marcadores(resposta, infEvento, fimInfEvento, QStringLiteral("xMotivo"));

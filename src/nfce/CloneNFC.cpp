@@ -156,9 +156,13 @@ bool sobTrava(const OpcoesCloneNFC& opcoes, const std::function<void(UnidadeDeTr
                 mostrarAvisoAguarde(detentor + QStringLiteral(" (Tem que ter FB neste PC) - MSG-22042017102610"));
             }),
             opcoes.continuar ? opcoes.continuar : TravaGravacaoPedido::Continuar(continuarAguardandoTrava));
-        if (!trava.aguardarVez())
-            return false;
         for (;;) {
+            // Waited for again after every lost take: the winner is waited out, or taken over once its connection is
+            // gone (a holder killed while it held the lock never frees it).
+            if (!trava.aguardarVez())
+                return false;
+            if (opcoes.antesDeTomar)
+                opcoes.antesDeTomar();
             UnidadeDeTrabalho unidade(QStringLiteral("NovaNFC"));
             if (!trava.tomarNa(unidade))
                 continue; // another workstation was quicker: the unit rolls back, wait again

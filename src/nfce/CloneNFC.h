@@ -3,6 +3,7 @@
 #include "sales/orders/gravacao/TravaGravacaoPedido.h"
 
 #include <QString>
+#include <functional>
 
 namespace pellurix {
 
@@ -11,6 +12,7 @@ struct OpcoesCloneNFC {
     TemposTrava tempos { 100, 9900 };
     TravaGravacaoPedido::Aviso aviso; // the wait window when empty
     TravaGravacaoPedido::Continuar continuar; // asks the user when empty (as the order save does)
+    std::function<void()> antesDeTomar; // for tests: run each time the lock is about to be taken
 };
 
 struct ResultadoCloneNFC {

@@ -1,13 +1,16 @@
 #include "nfce/ConsultaNFCe.h"
 
+#include "nfce/SalvaDadosNFCe.h"
 #include "nfce/ServicosSefazNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "sales/orders/salvos/PedidoSalvo.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/ListaArquivosPasta.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -62,8 +65,7 @@ bool recriarXml(const QString& resposta, const QString& chave, const QString& ar
 
 bool Status_Autorizada_Ou_Cancelada(const QString& status)
 {
-    return status == QLatin1String("100") || status == QLatin1String("150") || status == QLatin1String("101")
-        || status == QLatin1String("135");
+    return Status_Autorizada_Sefaz(status) || Status_Cancelada_Sefaz(status);
 }
 
 void Consulta_Situacao_NFCe(QString& status, QString& motivo, QString& resposta, const QString& chaveAcesso,
@@ -165,36 +167,57 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
 
     QString protocolo;
     Le_nProt(ultima, protocolo);
-    // A pending contingency note is unknown to the authority until it is sent: its "-50" is kept, so it is
-    // still sent later.
-    const bool alterado = !statusSistema.isEmpty() && !status.isEmpty() && status != statusSistema
-        && !(statusSistema == QLatin1String("-50") && status == QLatin1String("217"));
+    // Only a status of the note is written: an answer about the request (217 not found, 656, 613 ...) leaves the
+    // stored one, so a pending contingency note ("-50") is still sent later. A note whose send went unanswered
+    // ("103") and that the authority does not know never arrived there: the mark goes, and it may be issued again.
+    const bool daNota = Status_Da_Nota(status);
+    const bool nuncaChegou = statusSistema == QLatin1String("103") && status == QLatin1String("217");
+    const bool alterado = daNota && !statusSistema.isEmpty() && status != statusSistema;
+    const int pedido = Chave_Pedido_Da_NFCe(chaveVenda);
+    bool cancelarPedido = false;
     try {
         UnidadeDeTrabalho unidade;
-        if (!status.isEmpty()) {
-            if (status != QLatin1String("217"))
-                RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
-                    { status, chaveVenda });
-            if (status == QLatin1String("100") || status == QLatin1String("150")) {
-                const int pedido = Chave_Pedido_Da_NFCe(chaveVenda);
-                if (pedido > 0)
-                    RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'Q', DATA_QUITACAO = COALESCE("
-                                                   "DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)), DATA_FECHAMENTO = "
-                                                   "COALESCE(DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)) WHERE "
-                                                   "CHAVE_TABELA = ?"),
-                        unidade, { plataforma::hoje(), plataforma::hoje(), pedido });
-                RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'S' WHERE CHAVE_TABELA = ?"), unidade,
-                    { chaveVenda });
-            }
-        }
-        if (status == QLatin1String("613"))
-            achou = false;
-        if (!protocolo.isEmpty())
-            RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NR_RECIBO_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
-                { protocolo, chaveVenda });
-        if (alterado)
+        if (daNota) {
             RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
                 { status, chaveVenda });
+            if (!protocolo.isEmpty())
+                RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NR_RECIBO_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
+                    { protocolo, chaveVenda });
+        }
+        if (Status_Autorizada_Sefaz(status)) {
+            if (pedido > 0)
+                RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'Q', DATA_QUITACAO = COALESCE("
+                                               "DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)), DATA_FECHAMENTO = "
+                                               "COALESCE(DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)) WHERE "
+                                               "CHAVE_TABELA = ?"),
+                    unidade, { plataforma::hoje(), plataforma::hoje(), pedido });
+            RodaSqlGenerico(
+                QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'S' WHERE CHAVE_TABELA = ?"), unidade, { chaveVenda });
+            // Authorised is linked too, as the storing of an authorisation links it.
+            const int numero = Consulta_Valor_SQL(
+                QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveVenda })
+                                   .toInt();
+            Vincula_Pedido_NFCe(unidade, pedido, chaveVenda, numero, false);
+        }
+        // Cancelled at the authority is cancelled here, as a cancellation marks it: the note's document now, its
+        // order after the commit.
+        if (Status_Cancelada_Sefaz(status)) {
+            RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S', ORIGEM_TIPO_DOC = NULL WHERE "
+                                           "CHAVE_TABELA = ?"),
+                unidade, { chaveVenda });
+            cancelarPedido = pedido > 0
+                && Consulta_Valor_SQL(
+                       QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido })
+                        .toString()
+                        .trimmed()
+                    != QLatin1String("S");
+        }
+        if (nuncaChegou)
+            RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = NULL WHERE CHAVE_TABELA = ? AND STATUS_NF = "
+                                           "'103'"),
+                unidade, { chaveVenda });
+        if (status == QLatin1String("613"))
+            achou = false;
         unidade.commit();
     } catch (const AbortoSilencioso&) {
         return false;
@@ -212,6 +235,8 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
         if (statusAlterado)
             *statusAlterado = true;
     }
+    if (cancelarPedido)
+        Cancela_Documento(pedido, false);
     resposta = ultima;
     if (ultima == QLatin1String("Falha"))
         achou = false;

@@ -7,6 +7,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/logs/ArquivosTexto.h"
@@ -92,7 +93,17 @@ bool Consulta_NFe_Pela_Chave(QStringList& memo, int chaveVenda, const QString&, 
 
     if (status.isEmpty() || status == statusSistema)
         return false;
-    return Alinha_Status_NF(chaveVenda, status);
+    if (!Status_Cancelada_Sefaz(status))
+        return Alinha_Status_NF(chaveVenda, status);
+    // Cancelled at the authority: the document is marked cancelled with the status, as its cancellation marks it.
+    return Alinha_Status_NF(chaveVenda, status, [&] {
+        UnidadeDeTrabalho unidade(QStringLiteral("Cancelamento da NF-e pela consulta"));
+        RodaSqlGenerico(
+            QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE CHAVE_TABELA = ?"), unidade, { chaveVenda });
+        RodaSqlGenerico(
+            QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade, { status, chaveVenda });
+        unidade.commit();
+    });
 }
 
 } // namespace pellurix

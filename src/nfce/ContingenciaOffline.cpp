@@ -130,12 +130,14 @@ void imprimir(FluxoEmissaoNFCe& fluxo, const QString xml, int copias)
 // The answer's status, reason and protocol, read as the flow reads an authorisation.
 struct Resultado {
     QString cStat, xMotivo, nProt;
+    bool daNota = false; // the status is the note's (inside its protocol), not one about the request
 };
 Resultado lerResultado(const QString& resposta)
 {
     Resultado r;
     r.cStat = entre(resposta, QStringLiteral("infProt"), QStringLiteral("cStat"));
     r.xMotivo = entre(resposta, QStringLiteral("infProt"), QStringLiteral("xMotivo"));
+    r.daNota = !r.cStat.isEmpty();
     if (r.cStat.isEmpty()) {
         r.cStat = entre(resposta, QStringLiteral("retEnviNFe"), QStringLiteral("cStat"));
         r.xMotivo = entre(resposta, QStringLiteral("retEnviNFe"), QStringLiteral("xMotivo"));
@@ -381,31 +383,46 @@ bool ContingenciaNFCeOffline::Reenviar_XML_Contingencia(FluxoEmissaoNFCe& fluxo)
         Mensagem_Sefaz_Ini(r.cStat, mensagem);
         fluxo.gravaLog(QStringLiteral("Resultado do Envio: Status - [") + r.cStat + QStringLiteral("] Motivo: [")
             + mensagem + QLatin1Char(']'));
-        if (r.cStat == QLatin1String("100")) {
+        const auto autorizada = [&](const QString& resultado) {
             fluxo.definirCaminhoUltimoXml(fluxo.arquivoNota());
-            fluxo.salvarDados(resposta, true);
+            fluxo.salvarDados(resultado, true);
             ConfigGrava_Filial(kNumeroInicial, QString(), QString(), QString::number(fluxo.filialEmitente()));
             fluxo.host().mostrarEspera(QStringLiteral("Imprimindo NFCe..."));
             imprimir(fluxo, componente.NotasFiscais()[0].XMLOriginal, 1);
             fluxo.host().fecharEspera();
             return true;
+        };
+        if (r.cStat == QLatin1String("100") || r.cStat == QLatin1String("150"))
+            return autorizada(resposta);
+        // A duplicity of the note's own key: the authority holds it (an earlier send whose answer was lost). It is
+        // asked about the key; only a key it does not know is renumbered.
+        if (r.cStat == QLatin1String("204")) {
+            fluxo.gravaLog(QStringLiteral("Duplicidade da própria chave: consultando a NFC-e pela chave..."));
+            const QString consulta = Consulta_Chave_NFCe(componente);
+            fluxo.host().acrescentarXml(HostEmissaoNFCe::Caixa::Resposta, consulta);
+            const QString situacao = entre(consulta, QStringLiteral("retConsSitNFe"), QStringLiteral("cStat"));
+            fluxo.gravaLog(QStringLiteral("Situação da NFC-e na SEFAZ: ") + situacao);
+            if (situacao == QLatin1String("100") || situacao == QLatin1String("150"))
+                return autorizada(consulta);
+            if (situacao != QLatin1String("217")) {
+                ExibeMsg(QStringLiteral("Não foi possível saber se a NFC-e em contingência foi autorizada: a consulta "
+                                        "pela chave respondeu ")
+                        + situacao + QStringLiteral(". Ela não foi renumerada; envie-a de novo mais tarde."),
+                    QStringLiteral("Envio de NFCe gerada em contingência"), MsgAviso);
+                return false;
+            }
         }
         if (r.cStat == QLatin1String("204") || r.cStat == QLatin1String("539")) {
             const QString linha(79, QLatin1Char('='));
             fluxo.gravaLog(linha);
             fluxo.gravaLog(QStringLiteral("Duplicidade Detectada, sistema gerando nova numeração..."));
-            const int numero = componente.NotasFiscais()[0].NFe.Ide.nNF + 1;
-            const QString vinculo = Vinculo_NFCe(fluxo.filialEmitente(), numero);
-            const QString identificacao = Identificacao_NFCe(fluxo.filialEmitente(), numero, fluxo.chaveNFCe());
-            fluxo.gravaLog(QStringLiteral("Nova tentativa de envio usando o numero: ") + QString::number(numero));
-            {
-                UnidadeDeTrabalho u(QStringLiteral("RENUMERANDO NFCE DE CONTINGENCIA"));
-                RodaSqlGenerico(
-                    QStringLiteral("UPDATE VEN_BASIC SET NR_NF = ?, NR_PED_ORC_OS = ?, VINCULO_DOC = ? WHERE "
-                                   "CHAVE_TABELA = ?"),
-                    u, { numero, identificacao, vinculo, fluxo.chaveNFCe() });
-                u.commit(QStringLiteral("RENUMEROU NFCE DE CONTINGENCIA"));
-            }
+            // The next number no other document holds, chosen and written under the order-saving lock like every
+            // NFC-e number.
+            const ResultadoCloneNFC r = RenumeraNFC(fluxo.chaveNFCe(), componente.NotasFiscais()[0].NFe.Ide.nNF + 1,
+                QString::number(fluxo.filialEmitente()));
+            if (r.chave == 0)
+                return false; // the user was told
+            fluxo.gravaLog(QStringLiteral("Nova tentativa de envio usando o numero: ") + QString::number(r.numero));
             fluxo.gravaLog(linha);
             apagar(fluxo.arquivoNota());
             return fluxo.reemitirNovaNumeracao(true);
@@ -413,7 +430,9 @@ bool ContingenciaNFCeOffline::Reenviar_XML_Contingencia(FluxoEmissaoNFCe& fluxo)
         ExibeMsg(QStringLiteral("NFCe foi rejeitada, verifique o problema e envie novamente ao SEFAZ.\r\n") + r.cStat
                 + QLatin1Char('-') + (r.xMotivo.isEmpty() ? mensagem : r.xMotivo),
             QStringLiteral("Mensagem de Retorno da Sefaz"), MsgInformacao);
-        fluxo.salvarDados(resposta, true);
+        // An answer about the request (656 ...) leaves the pending note as it was, to be sent again.
+        if (r.daNota)
+            fluxo.salvarDados(resposta, true);
         apagar(fluxo.arquivoNota());
         return false;
     } catch (const AbortoSilencioso&) {

@@ -35,10 +35,9 @@ private:
 void Instala_Envio_Gerenciador_NFCe()
 {
     EnvioNFCeGerenciador envio;
-    envio.emitir = [](int chave, QStringList& log) {
+    envio.emitir = [](int chavePedido, int filial, QStringList& log) {
         try {
-            // The document keeps its own branch.
-            Emite_NFCe_Pedido(chave, 0, 0, log);
+            Emite_NFCe_Pedido(chavePedido, filial, 0, log);
         } catch (const std::exception&) {
             // The flow has told the user already.
         }

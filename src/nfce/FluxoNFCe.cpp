@@ -347,6 +347,7 @@ bool FluxoNFCe::Emitir_NFCe(int b)
     nProtRetorno.clear();
     UltimaChaveNFCe = 0;
     m_erroExibido = false;
+    m_chaveIncerta = 0;
     m_filial = b >= 1 ? b : filialPedido;
     if (m_filial < 1) {
         gravaLog(QStringLiteral("Filial emitente não escolhida"));
@@ -360,7 +361,7 @@ bool FluxoNFCe::Emitir_NFCe(int b)
     bool resultado = false;
     try {
         gravaLog(QStringLiteral("Realizando validações Iniciais... Chave Pedido: ") + QString::number(m_chavePedido));
-        if (Valida_Dados_Iniciais(m_chavePedido)) {
+        if (!notasIncertasDoPedido() && Valida_Dados_Iniciais(m_chavePedido)) {
             gravaLog(QStringLiteral("Dados iniciais validados com sucesso!"));
             gravaLog(QStringLiteral("Vai Clonar pedido para gerar NFCe"));
             m_chaveNFCe = NovaNFC(m_chavePedido, 0, QString::number(m_filial)).chave;
@@ -389,6 +390,7 @@ bool FluxoNFCe::Emitir_NFCe(int b)
             }
         }
     }
+    guardarResultadoIncerto();
     fecharEspera();
     atualizaLabels();
     exibePronto();

@@ -100,12 +100,19 @@ private:
     QString enviarConformeSincronia(bool registrar);
     void lerResposta();
     bool agirSobreResposta(bool reemissao, bool janelas);
+    void autorizada(bool reemissao, bool janelas, bool reenvio);
+    bool resolverPelaConsulta(bool reemissao, bool janelas, bool reenvio);
+    void registrarFalhaDeEnvio(const QString& m);
+    void guardarResultadoIncerto();
+    bool notasIncertasDoPedido();
     void renumerar(bool identificacaoCompleta);
     void conselhoRelogio();
+    void salvarRejeicao();
     [[noreturn]] void rejeicao(bool reemissao, bool janelas);
     void tratarFalhaEmissao(const QString& m);
     bool reenviarXmlAssinado();
     void abandonarParaContingencia();
+    void marcarAbandonada(int chave);
     bool contingenciaOuFim(const QString& m);
     bool proximaTentativa(bool perguntar, const QString& fimEspera);
     bool outraTentativa(const std::exception& e, bool perguntar, const QString& fimEspera);
@@ -118,10 +125,15 @@ private:
     PreenchedorNFCe m_preenchedor;
     int m_chavePedido = 0;
     int m_chaveNFCe = 0;
+    // The NFC document whose last send may have reached the authority unanswered: its key is consulted before it is
+    // sent again or renumbered; 0 when every send of the run was answered.
+    int m_chaveIncerta = 0;
     int m_filial = 0;
     QString m_xmlAssinado;
     QString m_caminhoUltimoXml;
     bool m_erroExibido = false;
+    // The last answer's status is the note's (inside its protocol), not one about the batch or the request.
+    bool m_respostaDaNota = false;
 };
 
 // The one flow of the program.

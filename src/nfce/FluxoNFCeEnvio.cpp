@@ -65,6 +65,7 @@ void FluxoNFCe::lerResposta()
     };
     cStatRetorno = ler("<infProt", "</infProt>", "cStat");
     xMotivoRetorno = ler("<infProt", "</infProt>", "xMotivo");
+    m_respostaDaNota = !cStatRetorno.isEmpty();
     if (cStatRetorno.isEmpty()) {
         cStatRetorno = ler("<retEnviNFe", "</retEnviNFe>", "cStat");
         xMotivoRetorno = ler("<retEnviNFe", "</retEnviNFe>", "xMotivo");
@@ -122,8 +123,19 @@ void FluxoNFCe::conselhoRelogio()
     else
         ExibeMsg(QStringLiteral("NFCe foi rejeitada, verifique o problema e envie novamente ao SEFAZ.\r\n") + m,
             QStringLiteral("Mensagem de Retorno da Sefaz"), MsgInformacao);
-    salvarDados(RetornoEnvio, true);
+    salvarRejeicao();
     throw Erro(QString());
+}
+
+// A rejection of the note is stored; an answer about the request (656, 999 ...) is no status of it and changes
+// nothing stored.
+void FluxoNFCe::salvarRejeicao()
+{
+    if (m_respostaDaNota)
+        salvarDados(RetornoEnvio, true);
+    else
+        gravaLog(QStringLiteral("O status ") + cStatRetorno
+            + QStringLiteral(" se refere ao pedido de envio, não à NFC-e: nada gravado na nota."));
 }
 
 void FluxoNFCe::rejeicao(bool reemissao, bool janelas)
@@ -133,7 +145,7 @@ void FluxoNFCe::rejeicao(bool reemissao, bool janelas)
     gravaLog(t);
     if (janelas)
         ExibeMsg(t, QStringLiteral("Mensagem de Retorno da Sefaz"), MsgInformacao);
-    salvarDados(RetornoEnvio, true);
+    salvarRejeicao();
     if (reemissao) {
         gravaLog(QStringLiteral("Contingencia - Alterando o registro marco como aguardando alteração: STATUS = 'Q' da "
                                 "NFC de chave ")
@@ -149,25 +161,104 @@ void FluxoNFCe::rejeicao(bool reemissao, bool janelas)
     throw Erro(QString());
 }
 
+// The authorisation of the current note (the send's answer or the consultation's): stored, the one-shot starting
+// number emptied, the DANFC-e printed (a re-emission prints nothing; a resend prints it plainly).
+void FluxoNFCe::autorizada(bool reemissao, bool janelas, bool reenvio)
+{
+    try {
+        salvarDados(RetornoEnvio, true);
+    } catch (const std::exception& e) {
+        // The authority authorised it: its file with the protocol stays, and the manager (or the next emission of
+        // this sale) stores it from there. The consumer still gets the DANFC-e.
+        const QString t = QStringLiteral("A NFC-e número ")
+            + QString::number(componente().NotasFiscais()[0].NFe.Ide.nNF)
+            + QStringLiteral(" FOI AUTORIZADA pela SEFAZ (protocolo ") + nProtRetorno
+            + QStringLiteral("), mas o sistema não conseguiu gravá-la no banco de dados:||") + texto(e)
+            + QStringLiteral("||NÃO emita esta venda de novo. O arquivo autorizado foi guardado e o Gerenciador de "
+                             "NFC-e conclui a gravação a partir dele.");
+        gravaLog(t);
+        ExibeMsg(t, QStringLiteral("NFC-e AUTORIZADA - GRAVAÇÃO PENDENTE"), MsgErro);
+        m_erroExibido = true;
+    }
+    m_chaveIncerta = 0;
+    ConfigGrava_Filial(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"), QString(),
+        QStringLiteral("N"), QString::number(m_filial));
+    if (reenvio) {
+        semFalha([&] { m_host->mostrarEspera(QStringLiteral("Imprimindo NFCe...")); });
+        Imprime_DANFCe(
+            componente(), componente().NotasFiscais()[0].GetXMLAssinado(), 1, impressorasEmUso().sImpressoraNFCe);
+        fecharEspera();
+        return;
+    }
+    if (reemissao)
+        return;
+    if (janelas)
+        semFalha([&] { m_host->mostrarEspera(QStringLiteral("Imprimindo NFCe...")); });
+    const int cliente = Consulta_Valor_SQL(
+        QStringLiteral("SELECT CODIGO_CLIENTE FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { m_chaveNFCe })
+                            .toInt();
+    Imprime_DANFCe_Emissao(componente(), componente().NotasFiscais()[0].GetXMLAssinado(), 1, cliente, m_chaveNFCe,
+        impressorasEmUso().sImpressoraNFCe);
+    fecharEspera();
+}
+
+// A send whose outcome is unknown (its answer lost, or a duplicity of its own key): the authority is asked about the
+// key before anything is sent again or renumbered. Authorised there: stored and printed as an authorisation (true).
+// Unknown there (217): false, the note may go again or take another number. Any other answer settles nothing: the
+// run ends with the note left for the manager's consultation. A failed consultation is a connection failure.
+bool FluxoNFCe::resolverPelaConsulta(bool reemissao, bool janelas, bool reenvio)
+{
+    gravaLog(QStringLiteral("Resultado do envio anterior desconhecido: consultando a NFC-e pela chave ")
+        + componente().NotasFiscais()[0].NumID() + QStringLiteral(" antes de enviar de novo ou renumerar..."));
+    const QString resposta = Consulta_Chave_NFCe(componente());
+    semFalha([&] { m_host->acrescentarXml(HostEmissaoNFCe::Caixa::Resposta, resposta); });
+    QString situacao;
+    Extrai_Texto_Entre_Duplo(QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"),
+        QStringLiteral("<cStat>"), QStringLiteral("</cStat>"), resposta, situacao);
+    gravaLog(QStringLiteral("Situação da NFC-e na SEFAZ: ") + situacao);
+    if (situacao == QStringLiteral("217")) {
+        m_chaveIncerta = 0;
+        return false;
+    }
+    if (situacao == QStringLiteral("100") || situacao == QStringLiteral("150")) {
+        // The consultation made the note the processed one: it is kept as the note's file.
+        auto& nota = componente().NotasFiscais()[0];
+        nota.GravarXML(QFileInfo(arquivoNota()).fileName(), QFileInfo(arquivoNota()).path());
+        RetornoEnvio = resposta;
+        lerResposta();
+        autorizada(reemissao, janelas, reenvio);
+        return true;
+    }
+    const QString t = QStringLiteral("Não foi possível saber se a NFC-e foi autorizada: a consulta pela chave "
+                                     "respondeu ")
+        + situacao
+        + QStringLiteral(". Ela não será enviada de novo nem renumerada agora; consulte-a no Gerenciador de "
+                         "NFC-e antes de emitir esta venda outra vez.");
+    gravaLog(t);
+    ExibeMsg(t, QStringLiteral("Resultado do envio desconhecido"), MsgAviso);
+    m_erroExibido = true;
+    throw Erro(QString());
+}
+
+// A connection failure of a send that may have reached the authority leaves its note's outcome unknown.
+void FluxoNFCe::registrarFalhaDeEnvio(const QString& m)
+{
+    if (m_chaveNFCe > 0 && Envio_Pode_Ter_Chegado(m))
+        m_chaveIncerta = m_chaveNFCe;
+}
+
 bool FluxoNFCe::agirSobreResposta(bool reemissao, bool janelas)
 {
     const QString& c = cStatRetorno;
-    if (c == QStringLiteral("100")) {
-        salvarDados(RetornoEnvio, true);
-        ConfigGrava_Filial(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"), QString(),
-            QStringLiteral("N"), QString::number(m_filial));
-        if (!reemissao) {
-            if (janelas)
-                semFalha([&] { m_host->mostrarEspera(QStringLiteral("Imprimindo NFCe...")); });
-            const int cliente = Consulta_Valor_SQL(QStringLiteral("SELECT CODIGO_CLIENTE FROM VEN_BASIC WHERE "
-                                                                  "CHAVE_TABELA = ?"),
-                { m_chaveNFCe })
-                                    .toInt();
-            Imprime_DANFCe_Emissao(componente(), componente().NotasFiscais()[0].GetXMLAssinado(), 1, cliente,
-                m_chaveNFCe, impressorasEmUso().sImpressoraNFCe);
-            fecharEspera();
-        }
+    if (c == QStringLiteral("100") || c == QStringLiteral("150")) {
+        autorizada(reemissao, janelas, false);
         return true;
+    }
+    // A duplicity of the note's own key: the authority holds it, perhaps from a send whose answer was lost.
+    if (c == QStringLiteral("204")) {
+        m_chaveIncerta = m_chaveNFCe;
+        if (resolverPelaConsulta(reemissao, janelas, false))
+            return true;
     }
     if (c == QStringLiteral("204") || c == QStringLiteral("539") || c == QStringLiteral("206")) {
         renumerar(true);
@@ -225,7 +316,9 @@ bool FluxoNFCe::emitirModoNormal(bool reemissao, bool janelas)
     m_caminhoUltimoXml = arquivoNota();
     gravaLog(QStringLiteral("DataSet gerado com sucesso!"));
     try {
-        salvarDados(RetornoEnvio, true);
+        // The key and totals of the note as generated, with no status: an earlier answer (a renumbered note's) is
+        // not this note's.
+        salvarDados(QString(), true);
     } catch (const std::exception& e) {
         const QString m
             = QStringLiteral("Ocorreu um erro na consulta prévia de NFC-e (configurado para consultar antes do "
@@ -278,6 +371,7 @@ bool FluxoNFCe::emitirModoNormal(bool reemissao, bool janelas)
     } catch (const std::exception& e) {
         const QString m = texto(e);
         if (Falha_Conexao_NFCe(m)) {
+            registrarFalhaDeEnvio(m);
             gravaLog(QStringLiteral("Erro possivelmente de contingencia ou conexão: ") + m);
             fecharEspera();
             if (contingenciaPermitida()) {

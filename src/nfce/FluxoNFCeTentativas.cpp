@@ -32,11 +32,23 @@ namespace pellurix {
 using dfe::nfe::TDfxNFe;
 using namespace fluxo_nfce;
 
-void FluxoNFCe::abandonarParaContingencia()
+// An NFC document left for a contingency note: "A", to be cancelled or voided by its key later, its status (an
+// unknown outcome's 103) gone with it.
+void FluxoNFCe::marcarAbandonada(int chave)
 {
     UnidadeDeTrabalho u(QStringLiteral("NFCE ABANDONADA PARA CONTINGENCIA"));
-    RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'A' WHERE CHAVE_TABELA = ?"), u, { m_chaveNFCe });
+    RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'A', STATUS_NF = NULLIF(STATUS_NF, '103') WHERE "
+                                   "CHAVE_TABELA = ?"),
+        u, { chave });
     u.commit();
+}
+
+void FluxoNFCe::abandonarParaContingencia()
+{
+    marcarAbandonada(m_chaveNFCe);
+    // An abandoned note is settled later by its key (cancelled when the authority holds it, voided when not).
+    if (m_chaveIncerta == m_chaveNFCe)
+        m_chaveIncerta = 0;
     // The contingency note is a new document with the next number of the issuing branch.
     m_chaveNFCe = NovaNFC(m_chavePedido, 0, QString::number(m_filial)).chave;
 }
@@ -150,6 +162,9 @@ bool FluxoNFCe::reenviarXmlAssinado()
     if (m_xmlAssinado.isEmpty())
         return false;
     try {
+        // The last send of this note may have been authorised unanswered: asked first, never sent twice.
+        if (m_chaveIncerta > 0 && m_chaveIncerta == m_chaveNFCe && resolverPelaConsulta(false, true, true))
+            return true;
         gravaLog(QStringLiteral("Enviando XML para sefaz..."));
         cStatEnvio.clear();
         RetornoEnvio = enviarConformeSincronia(true);
@@ -166,15 +181,15 @@ bool FluxoNFCe::reenviarXmlAssinado()
         }
         lerResposta();
         const QString& c = cStatRetorno;
-        if (c == QStringLiteral("100")) {
-            salvarDados(RetornoEnvio, true);
-            ConfigGrava_Filial(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"), QString(),
-                QStringLiteral("N"), QString::number(m_filial));
-            semFalha([&] { m_host->mostrarEspera(QStringLiteral("Imprimindo NFCe...")); });
-            Imprime_DANFCe(
-                componente(), componente().NotasFiscais()[0].GetXMLAssinado(), 1, impressorasEmUso().sImpressoraNFCe);
-            fecharEspera();
+        if (c == QStringLiteral("100") || c == QStringLiteral("150")) {
+            autorizada(false, true, true);
         } else if (c == QStringLiteral("204") || c == QStringLiteral("539")) {
+            // A duplicity of the note's own key: the authority holds it, perhaps from the send whose answer was lost.
+            if (c == QStringLiteral("204")) {
+                m_chaveIncerta = m_chaveNFCe;
+                if (resolverPelaConsulta(false, true, true))
+                    return true;
+            }
             renumerar(false);
             apagar(arquivoNota());
             reemitirNovaNumeracao(true);
@@ -182,15 +197,19 @@ bool FluxoNFCe::reenviarXmlAssinado()
             const QString t = QStringLiteral("NFCe foi rejeitada, verifique o problema e envie novamente ao SEFAZ.\r\n")
                 + c + QLatin1Char('-') + motivo(c, xMotivoRetorno);
             ExibeMsg(t, QStringLiteral("Mensagem de Retorno da Sefaz"), MsgInformacao);
-            salvarDados(RetornoEnvio, true);
+            salvarRejeicao();
             if (cStatEnvio != QStringLiteral("100"))
                 apagar(arquivoNota());
             throw Erro(QString());
         }
     } catch (const std::exception& e) {
         const QString m = texto(e);
-        if (!Falha_Conexao_NFCe(m))
+        if (!Falha_Conexao_NFCe(m)) {
+            if (!m.isEmpty())
+                gravaLog(m);
             return false;
+        }
+        registrarFalhaDeEnvio(m);
         if (contingenciaPermitida()) {
             gravaLog(QStringLiteral("Problemas na comunicação com a sefaz. NFCe será emitida em contingência"));
             abandonarParaContingencia();

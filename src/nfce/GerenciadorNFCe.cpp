@@ -1,9 +1,12 @@
 #include "nfce/GerenciadorNFCe.h"
 
 #include "config/ConfigNFE_DFX.h"
+#include "nfce/ConsultaNFCe.h"
+#include "nfce/SalvaDadosNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
@@ -15,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace pellurix {
@@ -31,7 +35,14 @@ const QString kSelect = QStringLiteral(
     "SELECT VB.CHAVE_TABELA, VB.NR_NF, VB.FILIAL, VB.DATA_EMISSAO, VB.DATA_QUITACAO, VB.DATA_FECHAMENTO, "
     "VB.VR_TOTAL_LIQUIDO, VB.CODIGO_CLIENTE, C.NOME AS NOMECLIENTE, C.CGC_CPF AS CGCCPFCLIENTE, VO.CLIENTE AS "
     "CLIENTEORCA, NF.CHAVE_NFE, NF.NR_RECIBO_NF, NF.STATUS_NF, NF.ARQ_PEDIDO_DE_ENVIO_NFE, "
-    "NF.ARQ_RETORNO_DO_ENVIO_NFE, NF.PASTA_XML_DESTINAT_NFE, NF.TP_EMISS, NF.NFE_ENVIADA FROM VEN_BASIC VB "
+    "NF.ARQ_RETORNO_DO_ENVIO_NFE, NF.PASTA_XML_DESTINAT_NFE, NF.TP_EMISS, NF.NFE_ENVIADA, "
+    // A number passed over: the authority never took its refused note, and a later number of the branch and series
+    // is in use. It waits to be voided.
+    "CASE WHEN VB.TIPO_DOC = 'NFC' AND COALESCE(NF.NFE_ENVIADA, '') NOT IN ('S', 'X', 'A') AND "
+    "COALESCE(NF.STATUS_NF, '') NOT IN ('100', '150', '101', '135', '151', '155', '110', '205', '301', '302', '303', "
+    "'103', '-50', '102', '206', '256', '563') AND EXISTS (SELECT 1 FROM VEN_BASIC V2 JOIN VEN_NF N2 ON "
+    "N2.CHAVE_TABELA = V2.CHAVE_TABELA WHERE V2.TIPO_DOC = 'NFC' AND V2.FILIAL = VB.FILIAL AND V2.SERIE_NF = "
+    "VB.SERIE_NF AND V2.NR_NF > VB.NR_NF AND N2.NFE_ENVIADA IN ('S', 'X', 'A')) THEN 1 ELSE 0 END FROM VEN_BASIC VB "
     "JOIN (SELECT MAX(N.CHAVE_TABELA) AS CHAVE, N.NR_NF, N.FILIAL FROM VEN_BASIC N WHERE N.TIPO_DOC = 'NFC' AND "
     "N.NR_NF IS NOT NULL AND N.NR_NF <> 0 GROUP BY N.NR_NF, N.FILIAL) U ON U.CHAVE = VB.CHAVE_TABELA AND U.FILIAL "
     "= VB.FILIAL LEFT JOIN CLIENTES C ON C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE LEFT JOIN VEN_ORCA VO ON "
@@ -76,8 +87,47 @@ bool LinhaGerenciadorNFCe::contingencia() const
     return statusNF == QLatin1String("-50") || tpEmiss == QLatin1String("9");
 }
 
+namespace {
+
+// Authorisations whose storing failed (their files kept with the protocol) are stored before the list is read.
+void concluirAutorizacoesPendentes(const QDate& inicio, const QDate& fim, int filial)
+{
+    QString sql = QStringLiteral("SELECT VB.CHAVE_TABELA FROM VEN_BASIC VB JOIN VEN_NF NF ON NF.CHAVE_TABELA = "
+                                 "VB.CHAVE_TABELA WHERE VB.TIPO_DOC = 'NFC' AND COALESCE(NF.CHAVE_NFE, '') <> '' AND "
+                                 "COALESCE(NF.STATUS_NF, '') IN ('', '103') AND COALESCE(NF.NFE_ENVIADA, '') NOT IN "
+                                 "('A', 'X')");
+    QVariantList valores;
+    if (inicio.isValid() && fim.isValid()) {
+        sql += QStringLiteral(" AND VB.DATA_EMISSAO BETWEEN ? AND ?");
+        valores << inicio << fim;
+    }
+    if (filial > 0) {
+        sql += QStringLiteral(" AND VB.FILIAL = ?");
+        valores << filial;
+    }
+    QList<int> chaves;
+    QSqlQuery q = Executa_Select(sql, valores);
+    while (q.next())
+        chaves << q.value(0).toInt();
+    for (const int chave : chaves) {
+        try {
+            Conclui_NFCe_Pelo_Arquivo(chave);
+        } catch (const AbortoSilencioso&) {
+        } catch (const std::exception& e) {
+            ExibeMsg(QStringLiteral("Uma NFC-e autorizada pela SEFAZ ainda não pôde ser gravada a partir do seu "
+                                    "arquivo (chave da venda ")
+                    + QString::number(chave) + QStringLiteral("):||") + textoDoErro(e)
+                    + QStringLiteral("||O Gerenciador tentará de novo na próxima atualização da lista."),
+                QStringLiteral("NFC-e AUTORIZADA - GRAVAÇÃO PENDENTE"), MsgErro);
+        }
+    }
+}
+
+} // namespace
+
 std::vector<LinhaGerenciadorNFCe> Lista_Gerenciador_NFCe(const QDate& inicio, const QDate& fim, int filial)
 {
+    concluirAutorizacoesPendentes(inicio, fim, filial);
     QString sql = kSelect;
     QVariantList valores;
     if (inicio.isValid() && fim.isValid()) {
@@ -112,6 +162,7 @@ std::vector<LinhaGerenciadorNFCe> Lista_Gerenciador_NFCe(const QDate& inicio, co
         l.pastaXml = texto(q, 16);
         l.tpEmiss = texto(q, 17);
         l.nfeEnviada = texto(q, 18);
+        l.lacuna = q.value(19).toInt() == 1;
         linhas.push_back(std::move(l));
     }
     Preenche_Nomes_Status(linhas);
@@ -174,8 +225,9 @@ void Preenche_Nomes_Status(std::vector<LinhaGerenciadorNFCe>& linhas)
 {
     for (LinhaGerenciadorNFCe& l : linhas) {
         const bool procurar = l.statusNF == QLatin1String("100") || l.statusNF == QLatin1String("205");
-        l.statusNome = Nome_Status_NFCe(
-            l.statusNF, l.nfeEnviada, procurar && !Localiza_XML_NFCe_Gerenciador(l.chaveNFe).isEmpty());
+        l.statusNome = l.lacuna ? QStringLiteral("A INUTILIZAR")
+                                : Nome_Status_NFCe(l.statusNF, l.nfeEnviada,
+                                    procurar && !Localiza_XML_NFCe_Gerenciador(l.chaveNFe).isEmpty());
     }
 }
 
@@ -308,7 +360,7 @@ QString Certificado_Emitente_NFCe()
 bool Envia_NFCe_Gerenciador(
     const LinhaGerenciadorNFCe& l, const DetalhesNFCe& d, const QString& certificado, QStringList& log)
 {
-    if (l.statusNome == QLatin1String("A INUTILIZAR")) {
+    if (l.statusNF.isEmpty() && l.nfeEnviada == QLatin1String("A")) {
         ExibeMsg(QStringLiteral("Esta NFC-e está marcada como \"A INUTILIZAR\", significa que ela foi emitida porém o "
                                 "sistema detectou a necessidade de enviar em contingência. Por este motivo uma nova "
                                 "NFC-e foi gerada e esta será inutilizada/cancelada automaticamente para evitar "
@@ -359,7 +411,11 @@ bool Envia_NFCe_Gerenciador(
         return false;
     }
     if (!l.contingencia()) {
-        e.emitir(l.chave, log);
+        const int pedido = Pedido_A_Emitir_NFCe(l.chave);
+        if (pedido <= 0)
+            return false;
+        // Issued by the branch that issued the refused note.
+        e.emitir(pedido, l.filial, log);
         return true;
     }
     if (s != QLatin1String("-50")) {
@@ -378,6 +434,55 @@ bool Envia_NFCe_Gerenciador(
     xml.remove(QStringLiteral("\r\n"));
     e.enviarContingencia(l.chave, xml, log);
     return true;
+}
+
+int Pedido_A_Emitir_NFCe(int chaveLinha)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT TIPO_DOC, NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveLinha });
+    if (!q.next())
+        return 0;
+    const bool nfc = texto(q, 0) == QLatin1String("NFC");
+    const QString numero = texto(q, 1);
+    // A refused note is issued again from its order, which the authorisation then links and settles; a clone of the
+    // note itself would leave the order free for a second note.
+    const int pedido = nfc ? Chave_Pedido_Da_NFCe(chaveLinha) : chaveLinha;
+    if (pedido <= 0) {
+        ExibeMsg(QStringLiteral("O pedido de origem da NFC-e número ") + numero
+                + QStringLiteral(" não foi encontrado: ela não pode ser emitida de novo por aqui."),
+            QStringLiteral("Enviar NFC-e"), MsgAviso);
+        return 0;
+    }
+    // One sale, one authorised note: a sale that already has one (or one pending in contingency) is not issued again.
+    QSqlQuery outra = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 N.NR_NF, VN.STATUS_NF FROM VEN_BASIC P JOIN VEN_BASIC N ON N.ORIGEM_DOC = "
+                       "P.NR_PED_ORC_OS AND N.TIPO_DOC = 'NFC' JOIN VEN_NF VN ON VN.CHAVE_TABELA = N.CHAVE_TABELA "
+                       "WHERE P.CHAVE_TABELA = ? AND VN.STATUS_NF IN ('100', '150', '-50') AND "
+                       "COALESCE(N.CANCELADO, 'N') <> 'S' ORDER BY N.CHAVE_TABELA"),
+        { pedido });
+    if (outra.next()) {
+        ExibeMsg(QStringLiteral("Esta venda já tem a NFC-e número ") + texto(outra, 0) + QStringLiteral(" (status ")
+                + texto(outra, 1) + QStringLiteral("): não será emitida outra para ela."),
+            QStringLiteral("Enviar NFC-e"), MsgAviso);
+        return 0;
+    }
+    return pedido;
+}
+
+FaixaLacunaNFCe Faixa_Lacuna_NFCe(const std::vector<LinhaGerenciadorNFCe>& linhas, const LinhaGerenciadorNFCe& linha)
+{
+    if (!linha.lacuna)
+        return {};
+    QSet<int> lacunas;
+    for (const LinhaGerenciadorNFCe& l : linhas)
+        if (l.lacuna && l.filial == linha.filial)
+            lacunas.insert(l.nrNF);
+    FaixaLacunaNFCe f { linha.nrNF, linha.nrNF };
+    while (lacunas.contains(f.inicial - 1))
+        --f.inicial;
+    while (lacunas.contains(f.final + 1))
+        ++f.final;
+    return f;
 }
 
 bool Confirma_Inutilizacao_Contingencia(const LinhaGerenciadorNFCe& l)

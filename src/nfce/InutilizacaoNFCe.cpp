@@ -7,6 +7,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/logs/ArquivosTexto.h"
@@ -39,23 +40,48 @@ QString valorRetorno(const QString& resposta, const QString& elemento)
     return v;
 }
 
-QString cnpjConfigurado()
+QString cnpjConfigurado(int filial)
 {
-    return Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"));
+    return Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), QString::number(filial));
+}
+
+int chaveDocumento(const QString& chave)
+{
+    bool ok = false;
+    const int n = chave.trimmed().toInt(&ok);
+    return ok ? n : 0;
 }
 
 } // namespace
 
-CamposInutilizacaoNFCe Campos_Iniciais_Inutilizacao_NFCe(const QString& nrNFCeAtual)
+int Filial_Inutilizacao_NFCe(const QString& chaveNFCeAtual)
 {
+    const int chave = chaveDocumento(chaveNFCeAtual);
+    const int filial = chave > 0
+        ? Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave }).toInt()
+        : 0;
+    return filial > 0 ? filial : sessao().iCodigoFilial;
+}
+
+CamposInutilizacaoNFCe Campos_Iniciais_Inutilizacao_NFCe(
+    const QString& nrNFCeAtual, const QString& chaveNFCeAtual, const QString& nrFinal)
+{
+    const int filial = Filial_Inutilizacao_NFCe(chaveNFCeAtual);
     CamposInutilizacaoNFCe c;
-    QString cnpj = cnpjConfigurado();
+    QString cnpj = cnpjConfigurado(filial);
     c.cnpj = cnpj.remove(QLatin1Char('.')).remove(QLatin1Char('/')).remove(QLatin1Char('-'));
     c.ano = plataforma::hoje().toString(QStringLiteral("yy"));
     c.modelo = QStringLiteral("65");
-    c.serie = Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"));
+    // The series the document was numbered in, else the branch's.
+    const int chave = chaveDocumento(chaveNFCeAtual);
+    const int serieDocumento = chave > 0
+        ? Consulta_Valor_SQL(QStringLiteral("SELECT SERIE_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave }).toInt()
+        : 0;
+    c.serie = serieDocumento > 0 ? QString::number(serieDocumento)
+                                 : Le_Config_Filial(QStringLiteral("TXT"),
+                                     QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), QString::number(filial));
     c.nfInicial = nrNFCeAtual;
-    c.nfFinal = nrNFCeAtual;
+    c.nfFinal = nrFinal.isEmpty() ? nrNFCeAtual : nrFinal;
     c.justificativa = QStringLiteral("SISTEMA PULOU A NUMERAÇÃO DA NFC");
     return c;
 }
@@ -84,9 +110,9 @@ bool Valida_Campos(const CamposInutilizacaoNFCe& campos)
     return false;
 }
 
-InutilizacaoNFCe::InutilizacaoNFCe(QString nrNFCeAtual, QString chaveNFCeAtual)
-    : m_nrNFCeAtual(std::move(nrNFCeAtual))
-    , m_chaveNFCeAtual(std::move(chaveNFCeAtual))
+InutilizacaoNFCe::InutilizacaoNFCe(QString chaveNFCeAtual)
+    : m_chaveNFCeAtual(std::move(chaveNFCeAtual))
+    , m_filial(Filial_Inutilizacao_NFCe(m_chaveNFCeAtual))
 {
 }
 
@@ -98,7 +124,7 @@ bool InutilizacaoNFCe::Inutilizar(const CamposInutilizacaoNFCe& campos)
     QString resposta;
     try {
         servicosSefazNFCe().inutilizar(campos.ano, campos.justificativa, campos.serie, campos.nfInicial, campos.nfFinal,
-            campos.modelo, cnpjConfigurado(), resposta);
+            campos.modelo, cnpjConfigurado(m_filial), resposta);
         m_retorno = resposta;
         m_relatorio << QStringLiteral("XML Retorno Inutilziar NFCe:") + resposta;
     } catch (const std::exception& e) {
@@ -126,29 +152,33 @@ bool InutilizacaoNFCe::Inutilizar(const CamposInutilizacaoNFCe& campos)
         ExibeMsg(QStringLiteral("Numeração NÃO FOI inutilizada||") + xMotivo, kTitulo, MsgErro);
         return false;
     }
-    // The records carry the branch that voided and the series voided, so another branch or series keeps its
-    // own numbers.
-    Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NFC"), QStringLiteral("INC"),
-        sessao().iCodigoFilial, Somente_Digitos(campos.serie).toInt());
-    marcarNFCeAtual(campos);
+    // The records carry the branch whose numbers were voided and the series voided, so another branch or series
+    // keeps its own numbers.
+    Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NFC"), QStringLiteral("INC"), m_filial,
+        Somente_Digitos(campos.serie).toInt());
+    marcarInutilizadas(campos);
     ExibeMsg(QStringLiteral("Numeração FOI inutilizada com sucesso||") + xMotivo, kTitulo, MsgInformacao);
     return true;
 }
 
-void InutilizacaoNFCe::marcarNFCeAtual(const CamposInutilizacaoNFCe& campos)
+// The authority holds no note of a voided number: every NFC document of the branch and series in the range that it
+// never took (a refused note whose number was passed over, the one of the opening) is voided now. A pending
+// contingency note or an abandoned one keeps its own settling.
+void InutilizacaoNFCe::marcarInutilizadas(const CamposInutilizacaoNFCe& campos)
 {
-    if (m_nrNFCeAtual.isEmpty())
-        return;
-    bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
-    const qint64 atual = m_nrNFCeAtual.trimmed().toLongLong(&ok1);
-    const qint64 inicio = campos.nfInicial.trimmed().toLongLong(&ok2);
-    const qint64 fim = campos.nfFinal.trimmed().toLongLong(&ok3);
-    const qint64 chave = m_chaveNFCeAtual.trimmed().toLongLong(&ok4);
-    if (!ok1 || !ok2 || !ok3 || !ok4 || atual < inicio || atual > fim)
+    bool ok1 = false, ok2 = false;
+    const int inicio = campos.nfInicial.trimmed().toInt(&ok1);
+    const int fim = campos.nfFinal.trimmed().toInt(&ok2);
+    if (!ok1 || !ok2 || fim < inicio)
         return;
     UnidadeDeTrabalho unidade(QStringLiteral("Vai alterar status do NFCe para Inutilizado"));
     AlteraRegistro(QStringLiteral("VEN_NF"), QStringLiteral("STATUS_NF"), QStringLiteral("102"),
-        Condicao(QStringLiteral(" WHERE CHAVE_TABELA = ?"), { chave }), unidade);
+        Condicao(QStringLiteral(" WHERE CHAVE_TABELA IN (SELECT B.CHAVE_TABELA FROM VEN_BASIC B WHERE B.TIPO_DOC = "
+                                "'NFC' AND B.FILIAL = ? AND B.SERIE_NF = ? AND B.NR_NF BETWEEN ? AND ?) AND "
+                                "COALESCE(NFE_ENVIADA, '') <> 'A' AND COALESCE(STATUS_NF, '') NOT IN ('100', '150', "
+                                "'101', '135', '151', '155', '110', '205', '301', '302', '303', '103', '-50')"),
+            { m_filial, Somente_Digitos(campos.serie).toInt(), inicio, fim }),
+        unidade);
     unidade.commit(QStringLiteral("Alterou status do NFCe para inutilizado"));
 }
 

@@ -18,25 +18,32 @@ struct CamposInutilizacaoNFCe {
     QString cnpj;
 };
 
-// The fields as the screen opens: this year in two digits, the logged branch's series and CNPJ (digits
-// only), model 65, the range holding only the number of the NFC-e it is opened for (empty without one).
-CamposInutilizacaoNFCe Campos_Iniciais_Inutilizacao_NFCe(const QString& nrNFCeAtual);
+// The branch whose numbers are voided: the one that issued the NFC-e the screen is opened for (its document key),
+// else the logged branch.
+int Filial_Inutilizacao_NFCe(const QString& chaveNFCeAtual);
+
+// The fields as the screen opens: this year in two digits, the branch's series (the document's own when it has one)
+// and CNPJ (digits only), model 65, the range from the number of the NFC-e it is opened for to `nrFinal` (that
+// number alone when empty; empty without one). `chaveNFCeAtual` names the document (the logged branch's without).
+CamposInutilizacaoNFCe Campos_Iniciais_Inutilizacao_NFCe(
+    const QString& nrNFCeAtual, const QString& chaveNFCeAtual = {}, const QString& nrFinal = {});
 
 // The labels of the empty fields ("Ano, NF Final"); a field with blanks counts as filled.
 QString Campos_Vazios_Inutilizacao_NFCe(const CamposInutilizacaoNFCe& campos);
 // Tells the user which fields are empty; true when every one is filled.
 bool Valida_Campos(const CamposInutilizacaoNFCe& campos);
 
-// The attempts of one opening of the voiding screen: the NFC-e it was opened for (both empty when none),
-// the report every attempt appends to and the answer of the last one.
+// The attempts of one opening of the voiding screen: the NFC-e it was opened for (its document key, empty when none),
+// the report every attempt appends to and the answer of the last one. The branch is that NFC-e's (its CNPJ, series
+// and records), else the logged one.
 class InutilizacaoNFCe {
 public:
-    InutilizacaoNFCe(QString nrNFCeAtual, QString chaveNFCeAtual);
+    explicit InutilizacaoNFCe(QString chaveNFCeAtual);
 
-    // Asks the authority to void the range. Granted (102, or 206/256/563: the range is already voided):
-    // the range is recorded for the logged branch and series, the NFC-e of the opening is marked voided
-    // when its number lies in the range, the success box is shown and the answer is true. Any other answer
-    // is told and recorded nowhere. Checks the fields first.
+    // Asks the authority to void the range with the branch's CNPJ. Granted (102, or 206/256/563: the range is
+    // already voided): the range is recorded for the branch and series, every NFC document of them in the range that
+    // the authority never took (the one of the opening among them) is marked voided, the success box is shown and
+    // the answer is true. Any other answer is told and recorded nowhere. Checks the fields first.
     bool Inutilizar(const CamposInutilizacaoNFCe& campos);
 
     const QStringList& relatorio() const { return m_relatorio; }
@@ -47,10 +54,10 @@ public:
     QString Grava_Log(const QDateTime& fechamento) const;
 
 private:
-    void marcarNFCeAtual(const CamposInutilizacaoNFCe& campos);
+    void marcarInutilizadas(const CamposInutilizacaoNFCe& campos);
 
-    QString m_nrNFCeAtual;
     QString m_chaveNFCeAtual;
+    int m_filial = 0;
     QStringList m_relatorio;
     QString m_retorno;
 };

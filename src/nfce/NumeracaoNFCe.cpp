@@ -3,6 +3,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/logs/LogDiversos.h"
 
 namespace pellurix {
 
@@ -109,8 +110,16 @@ int ProximoNumeroNFCe(const QString& filial, int preferido)
     int numero = inicial.isEmpty()
         ? maiorEmUso(e) + 1
         : inteiro(inicial, QStringLiteral("O número inicial da NFC-e (\"%1\") não é um número.").arg(inicial));
-    while (numeroOcupado(e, numero))
+    // A number held by a document that never reached the authority (a refused note) is passed over, never
+    // silently: it is logged here and listed by the NFC-e manager as one to void.
+    while (numeroOcupado(e, numero)) {
+        Grava_Log_Diversos(QStringLiteral("CLONANDO NFC"),
+            QStringLiteral("Número %1 da NFC-e passado: outro documento da filial %2 o ocupa (listado no Gerenciador "
+                           "de NFC-e para inutilizar quando a SEFAZ não o recebeu).")
+                .arg(numero)
+                .arg(filial));
         ++numero;
+    }
     return numero;
 }
 

@@ -17,11 +17,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <thread>
 
 namespace pellurix {
@@ -64,14 +66,14 @@ bool falhaDeRede(const QString& m)
 // The exchange with the tax authority runs on a worker thread while this thread keeps the windows answering (the
 // answer may take the transport's whole time-out); nothing else touches the component meanwhile, and the database
 // stays with this thread.
-void enviarSemTravarJanelas(TDfxNFe& componente, bool sincrono)
+void semTravarJanelas(const std::function<void()>& troca)
 {
     std::exception_ptr falha;
     std::atomic<bool> terminou { false };
     std::thread trabalho([&] {
         try {
             const TConfigNFE_DFX::SemDialogos semDialogos;
-            componente.Enviar(1, false, sincrono, false);
+            troca();
         } catch (...) {
             falha = std::current_exception();
         }
@@ -121,7 +123,7 @@ QString enviar(TDfxNFe& componente, bool sincrono)
     auto& ws = componente.WebServices();
     ws.Enviar.DadosMsg.clear(); // a failure before the batch is built leaves no earlier batch to keep
     try {
-        enviarSemTravarJanelas(componente, sincrono);
+        semTravarJanelas([&] { componente.Enviar(1, false, sincrono, false); });
     } catch (const std::exception& e) {
         guardarLoteEnviado(componente);
         const QString m = textoDoErro(e);
@@ -153,6 +155,44 @@ QString enviar(TDfxNFe& componente, bool sincrono)
 }
 
 } // namespace
+
+QString Consulta_Chave_NFCe(TDfxNFe& componente)
+{
+    if (!verificaConexao()(componente))
+        throw Erro(QStringLiteral("Não Conectado"));
+    auto& consulta = componente.WebServices().Consulta;
+    consulta.Clear();
+    try {
+        // The notes stay: the one of that key takes the protocol the answer carries.
+        semTravarJanelas([&] { componente.Consultar(); });
+    } catch (const std::exception& e) {
+        const QString m = textoDoErro(e);
+        if (falhaDeRede(m))
+            throw Erro(QStringLiteral("SOAPACTION ") + m);
+        if (consulta.RetWS.isEmpty() && m.contains(QStringLiteral("Erro ao obter resposta do webservice.")))
+            throw Erro(QStringLiteral("CONTINGENCIA"));
+        throw;
+    }
+    const QString resposta = QString::fromUtf8(consulta.RetWS);
+    if (!resposta.contains(QLatin1String("<retConsSitNFe")))
+        throw Erro(QStringLiteral("CONTINGENCIA"));
+    return resposta;
+}
+
+bool Envio_Pode_Ter_Chegado(const QString& falha)
+{
+    if (falha == QLatin1String("Não Conectado"))
+        return false;
+    static const QRegularExpression interno(QStringLiteral("Erro Interno: (\\d+)\\s+Erro HTTP: (\\d+)"));
+    const QRegularExpressionMatch m = interno.match(falha);
+    if (!m.hasMatch())
+        return true; // no answer at all, or a failure the transport did not name
+    const int codigo = m.captured(1).toInt();
+    const int http = m.captured(2).toInt();
+    // 6: host not resolved; 7: connection refused; 35: secure channel not made; 0 with an HTTP status: the
+    // server answered an error instead of processing the batch.
+    return !(codigo == 6 || codigo == 7 || codigo == 35 || (codigo == 0 && http >= 400));
+}
 
 void definirVerificaConexaoNFCe(VerificaConexaoNFCe verifica)
 {

@@ -25,6 +25,17 @@ QString Mensagem_Erro_Schema(const QString& falha);
 QString Envia_Lote_Sincrono(dfe::nfe::TDfxNFe& componente);
 QString Envia_Lote_Assincrono(dfe::nfe::TDfxNFe& componente);
 
+// The situation of the component's first note at the authority, asked by its key with the component itself (a
+// consultation that finds the note authorised turns it into the processed note and keeps its file): the answer
+// (retConsSitNFe). A failure of the network is the same connection failure a send raises; no answer at all is
+// "CONTINGENCIA".
+QString Consulta_Chave_NFCe(dfe::nfe::TDfxNFe& componente);
+
+// True for a failed send whose batch may have reached the authority (a time-out, a connection cut, no answer at
+// all): its outcome is unknown until the key is consulted. False when nothing went out: no connection, the host
+// not resolved or refusing the connection, the secure channel never made, an HTTP error answer.
+bool Envio_Pode_Ter_Chegado(const QString& falha);
+
 // The connection check before a send: true when the machine reports a connection and the tax authority's
 // authorisation host resolves. Replaceable by tests.
 using VerificaConexaoNFCe = bool (*)(dfe::nfe::TDfxNFe& componente);

@@ -2,11 +2,19 @@
 
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
+#include "nfce/ConsultaNFCe.h"
+#include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/VariaveisGlobais.h"
+
+#include <QFile>
+#include <QSqlQuery>
 
 namespace pellurix {
 
@@ -18,9 +26,10 @@ struct Registro {
     Decimal base, valor;
 };
 
-void atualizaVenNF(
-    int chaveNFCe, const QString& enviada, const QString& status, const QString& nProt, const Registro& r)
+void atualizaVenNF(TDescTransacao& unidade, int chaveNFCe, const QString& enviada, const QString& status,
+    const QString& nProt, const Registro& r)
 {
+    const TransacaoEmUso emUso(unidade);
     QSqlQuery atual
         = Executa_Select(QStringLiteral("SELECT TP_EMISS FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveNFCe });
     if (!atual.next())
@@ -34,37 +43,12 @@ void atualizaVenNF(
     const QVariant tpEmiss = status == QStringLiteral("-50") ? QVariant(9)
         : tpAtual == QStringLiteral("9")                     ? QVariant(9)
                                                              : QVariant(1);
-    UnidadeDeTrabalho unidade(QStringLiteral("SALVA DADOS NFCE"));
     RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET BASE_CALC_ICMS = ?, VR_ICMS = ?, BASE_CALC_ICMS_SUB = 0, "
                                    "VR_ICMS_SUB = 0, RED_BASE_CALC_ICMS = 0, NFE_ENVIADA = ?, CHAVE_NFE = ?, "
                                    "NR_RECIBO_NF = ?, STATUS_NF = ?, TP_EMISS = ? WHERE CHAVE_TABELA = ?"),
         unidade,
         { QVariant::fromValue(r.base), QVariant::fromValue(r.valor), enviada, r.chaveAcesso, nProt, status, tpEmiss,
             chaveNFCe });
-    unidade.commit();
-}
-
-void atualizaVinculoPedido(int chavePedido, int chaveNFCe, int numero)
-{
-    try {
-        const int filial
-            = Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveNFCe })
-                  .toInt();
-        const QDate hoje = plataforma::hoje();
-        UnidadeDeTrabalho unidade(QStringLiteral("VINCULO PEDIDO NFCE"));
-        RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = ?, STATUS = 'Q', "
-                                       "VENDA = 'S', DATA_FECHAMENTO = COALESCE(DATA_FECHAMENTO, CAST(? AS DATE)), "
-                                       "DATA_QUITACAO = ? WHERE CHAVE_TABELA = ?"),
-            unidade, { Vinculo_NFCe(filial, numero), hoje, hoje, chavePedido });
-        RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET NR_PED_ORC_OS = ? WHERE CHAVE_TABELA = ?"), unidade,
-            { Identificacao_NFCe(filial, numero, chaveNFCe), chaveNFCe });
-        unidade.commit();
-    } catch (const std::exception& e) {
-        ExibeMsg(QStringLiteral(
-                     "Ocorreu um erro ao tentar atualizar o vinculo do pedido REF NFC enviada.MSG-31032017195142||")
-                + textoDoErro(e),
-            QStringLiteral("ERRO LIMPANDO VÍNCULO"), MsgErro);
-    }
 }
 
 void salvar(const Registro& r, const QString& resposta, int chavePedido, int chaveNFCe, bool autorizada,
@@ -72,13 +56,40 @@ void salvar(const Registro& r, const QString& resposta, int chavePedido, int cha
 {
     const QString nProt = Extrai_Entre_Marcadores(resposta, QStringLiteral("<nProt>"), QStringLiteral("</nProt>"));
     const QString status = autorizada ? Le_Status_Retorno(resposta).cStat : QStringLiteral("-50");
-    const bool valida = status == QStringLiteral("100") || status == QStringLiteral("-50");
-    atualizaVenNF(chaveNFCe, valida ? QStringLiteral("S") : QString(), status, nProt, r);
-    if (status == QStringLiteral("100") || (vincularContingencia && status == QStringLiteral("-50")))
-        atualizaVinculoPedido(chavePedido, chaveNFCe, r.numero);
+    const bool autorizadaSefaz = Status_Autorizada_Sefaz(status);
+    const bool valida = autorizadaSefaz || status == QStringLiteral("-50");
+    // The note's row and, once authorised, the order's link and settlement are one unit: an authorisation is never
+    // stored without its sale, nor half of it.
+    UnidadeDeTrabalho unidade(QStringLiteral("SALVA DADOS NFCE"));
+    atualizaVenNF(unidade, chaveNFCe, valida ? QStringLiteral("S") : QString(), status, nProt, r);
+    if (autorizadaSefaz || (vincularContingencia && status == QStringLiteral("-50")))
+        Vincula_Pedido_NFCe(unidade, chavePedido, chaveNFCe, r.numero, true);
+    unidade.commit();
 }
 
 } // namespace
+
+void Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe, int numero, bool quitar)
+{
+    const int filial = [&] {
+        const TransacaoEmUso emUso(unidade);
+        return Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveNFCe })
+            .toInt();
+    }();
+    const QDate hoje = plataforma::hoje();
+    if (chavePedido > 0) {
+        RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = ?, VENDA = 'S' "
+                                       "WHERE CHAVE_TABELA = ?"),
+            unidade, { Vinculo_NFCe(filial, numero), chavePedido });
+        if (quitar)
+            RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'Q', DATA_FECHAMENTO = "
+                                           "COALESCE(DATA_FECHAMENTO, CAST(? AS DATE)), DATA_QUITACAO = ? WHERE "
+                                           "CHAVE_TABELA = ?"),
+                unidade, { hoje, hoje, chavePedido });
+    }
+    RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET NR_PED_ORC_OS = ? WHERE CHAVE_TABELA = ?"), unidade,
+        { Identificacao_NFCe(filial, numero, chaveNFCe), chaveNFCe });
+}
 
 QString Vinculo_NFCe(int filial, int numero)
 {
@@ -130,6 +141,40 @@ bool Salva_Dados_NFCe(dfe::nfe::TDfxNFe& componente, const QString& resposta, in
     } catch (const std::exception& e) {
         throw Erro(textoDoErro(e));
     }
+    return true;
+}
+
+bool Conclui_NFCe_Pelo_Arquivo(int chaveNFCe)
+{
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT VN.CHAVE_NFE, VB.FILIAL, VB.NR_NF FROM VEN_NF VN JOIN VEN_BASIC "
+                                        "VB ON VB.CHAVE_TABELA = VN.CHAVE_TABELA WHERE VN.CHAVE_TABELA = ? AND "
+                                        "COALESCE(VN.STATUS_NF, '') IN ('', '103') AND "
+                                        "COALESCE(VN.NFE_ENVIADA, '') NOT IN ('A', 'X')"),
+            { chaveNFCe });
+    if (!q.next())
+        return false;
+    const QString chave = Chave_Acesso_Valida(q.value(0).toString());
+    if (chave.isEmpty())
+        return false;
+    QFile arquivo(plataforma::caminhoLocal(
+        Pasta_XML_Filial(pastasFiscais().sPastaNFCeLog20, q.value(1).toInt()) + chave + QStringLiteral("-nfce.xml")));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return false;
+    const QString xml = QString::fromUtf8(arquivo.readAll());
+    const QString prot = Extrai_Entre_Marcadores(xml, QStringLiteral("<infProt"), QStringLiteral("</infProt>"));
+    if (!Status_Autorizada_Sefaz(Le_Status_Retorno(xml).cStat)
+        || Extrai_Entre_Marcadores(prot, QStringLiteral("<chNFe>"), QStringLiteral("</chNFe>")) != chave)
+        return false;
+    const QString totais = Extrai_Entre_Marcadores(xml, QStringLiteral("<ICMSTot>"), QStringLiteral("</ICMSTot>"));
+    const auto valor = [&](const char* elemento) {
+        const QString tag = QString::fromLatin1(elemento);
+        return Decimal::parse(Extrai_Entre_Marcadores(totais, QLatin1Char('<') + tag + QLatin1Char('>'),
+                                  QStringLiteral("</") + tag + QLatin1Char('>')))
+            .value_or(Decimal());
+    };
+    salvar({ chave, q.value(2).toInt(), valor("vBC"), valor("vICMS") }, xml, Chave_Pedido_Da_NFCe(chaveNFCe), chaveNFCe,
+        true, false);
     return true;
 }
 

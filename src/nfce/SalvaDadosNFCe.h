@@ -9,9 +9,11 @@ class TDfxNFe;
 }
 
 // Stores the outcome of an NFC-e in its NFC document: access key, status code, protocol, ICMS totals, sending
-// state and emission type in VEN_NF; once authorised, the order's link to its NFC-e and the NFC-e's own
-// identification in VEN_BASIC. Each write is a unit of work of its own; every value is bound.
+// state and emission type in VEN_NF; once authorised, the order's link to its NFC-e, its settlement and the NFC-e's
+// own identification in VEN_BASIC, all in one unit of work; every value is bound.
 namespace pellurix {
+
+struct TDescTransacao;
 
 struct StatusRetornoNFCe {
     QString cStat, xMotivo;
@@ -30,6 +32,15 @@ bool Salva_Dados_NFCe(dfe::nfe::TDfxNFe& componente, const QString& resposta, in
 // for "100" and for "-50".
 bool Salva_Dados_NFCe_Reenvio(const QString& chaveAcesso, int numero, const Decimal& baseIcms, const Decimal& valorIcms,
     const QString& resposta, int chavePedido, int chaveNFCe, bool autorizada, const QString& letra = {});
+
+// An NFC document whose authorisation was never stored (its key kept, no status or "103", not abandoned) while its
+// "-nfce.xml" holds the authority's protocol for that key: the authorisation stored from the file, with the order's
+// link and settlement. True when stored; raises when the database refuses it.
+bool Conclui_NFCe_Pelo_Arquivo(int chaveNFCe);
+
+// The order's link to its authorised NFC-e (and, with `quitar`, its settlement today) and the NFC document's
+// identification, in the caller's unit. An order key of 0 links nothing but the identification.
+void Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe, int numero, bool quitar);
 
 // "NFC" + branch (two digits) + "-" + number, and that + "-" + the NFC document's key.
 QString Vinculo_NFCe(int filial, int numero);

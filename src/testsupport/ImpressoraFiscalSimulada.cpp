@@ -110,7 +110,7 @@ bool ImpressoraFiscalSimulada::fechaRelatorioGerencial()
 }
 QString ImpressoraFiscalSimulada::numeroSerie()
 {
-    return registrar(QStringLiteral("NUMERO_SERIE")) ? QStringLiteral("BE0123456789") : QString();
+    return registrar(QStringLiteral("NUMERO_SERIE")) ? m_serie : QString();
 }
 QString ImpressoraFiscalSimulada::contadorReinicioOperacao()
 {

@@ -63,6 +63,7 @@ public:
     void semTruncamento() { m_truncamento = false; }
     // What the printer tells when asked ("NUMERO_CUPOM", "CONTADOR_Z", "ALIQUOTAS" are recorded).
     void definirNumeroCupom(int numero) { m_numeroCupom = numero; }
+    void definirNumeroSerie(const QString& serie) { m_serie = serie; }
     void definirContadorReducaoZ(const QString& contador) { m_contadorZ = contador; }
     void definirAliquotas(const QStringList& linhas) { m_aliquotas = linhas; }
 
@@ -74,6 +75,7 @@ private:
     QString m_erro;
     bool m_truncamento = true;
     int m_numeroCupom = 0;
+    QString m_serie = QStringLiteral("BE0123456789");
     QString m_contadorZ;
     QStringList m_aliquotas;
 };

@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
@@ -53,18 +54,18 @@ struct Cheque {
     QString observacao;
     QString situacao;
     QDate baixa;
-    int fornecedor = 1;
+    qint64 deposito = 0; // CHAVE_MOV_BANC of its deposit's credit, 0 when it is not deposited
 };
 
 std::optional<Cheque> leCheque(qint64 chave)
 {
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT NUMERO_CHEQ, VALOR_CHEQ, OBS, SITUACAO, BAIXA, CODIGO_FORNEC "
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT NUMERO_CHEQ, VALOR_CHEQ, OBS, SITUACAO, BAIXA, CHAVE_MOV_BANC "
                                                 "FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"),
         { chave });
     if (!q.next())
         return std::nullopt;
     return Cheque { chave, textoDoCampo(q, 0), decimalDoCampo(q, 1), textoDoCampo(q, 2), textoDoCampo(q, 3),
-        q.value(4).toDate(), q.value(5).isNull() ? 1 : q.value(5).toInt() };
+        q.value(4).toDate(), q.value(5).toLongLong() };
 }
 
 // Moves the cheque from one situation to the other only when it still is in the first one.
@@ -80,11 +81,11 @@ void trocaSituacao(const Cheque& c, const QString& de, const QString& para, cons
                                           : QStringLiteral(" já teve a baixa cancelada em outra estação.")));
 }
 
-void credita(const Cheque& c, const DestinoBaixaCheques& d, TDescTransacao& t)
+qint64 credita(const Cheque& c, const DestinoBaixaCheques& d, TDescTransacao& t)
 {
     try {
-        Lanca_Credito_Bancario({ d.contaBancaria, c.numero, c.valor, plataforma::hoje(), d.data, d.contaCaixa.toInt(),
-                                   c.observacao, QStringLiteral("DC"), d.filial },
+        return Lanca_Credito_Bancario({ d.contaBancaria, c.numero, c.valor, plataforma::hoje(), d.data,
+                                          d.contaCaixa.toInt(), c.observacao, QStringLiteral("DC"), d.filial },
             t);
     } catch (const std::exception& erro) {
         if (Conflito_Concorrencia(erro))
@@ -96,8 +97,10 @@ void credita(const Cheque& c, const DestinoBaixaCheques& d, TDescTransacao& t)
 void baixa(const Cheque& c, const DestinoBaixaCheques& d, TDescTransacao& t)
 {
     trocaSituacao(c, QStringLiteral("A"), QStringLiteral("B"), d.data, t);
+    // The deposit's credit is named on the cheque: cancelling the settlement removes that one.
     if (d.deposito)
-        credita(c, d, t);
+        AlteraRegistro(QStringLiteral("CHEQ_PRE"), QStringLiteral("CHAVE_MOV_BANC"), credita(c, d, t),
+            Condicao(QStringLiteral("where CHAVE_CHEQ_PRE = ?"), { c.chave }), t);
     else
         AlteraRegistro(QStringLiteral("CHEQ_PRE"), QStringLiteral("CODIGO_FORNEC"), d.fornecedor.trimmed().toInt(),
             Condicao(QStringLiteral("where CHAVE_CHEQ_PRE = ?"), { c.chave }), t);
@@ -116,7 +119,7 @@ void emUnidade(const QString& conta, const std::function<void(TDescTransacao&)>&
     unidade.commit();
 }
 
-// The deposit credit of this very cheque: its number, amount, type and settlement date.
+// The deposit credit named on the cheque: its account and date place it in the ledger.
 struct Deposito {
     qint64 chave = 0;
     QString conta;
@@ -124,15 +127,11 @@ struct Deposito {
 };
 std::optional<Deposito> depositoDe(const Cheque& c)
 {
-    if (c.fornecedor != 1)
-        return std::nullopt;
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT FIRST 1 CHAVE_MOV_BANC, NUMERO_CONTA, DATA_LCTO FROM MOV_BANC "
-                                                "WHERE NUMERO_DOC = ? AND TIPO_LANCAMENTO = 'DC' AND DEBITO_CREDITO = "
-                                                "'C' AND VALOR = ? AND DATA_CAIXA = ? ORDER BY CHAVE_MOV_BANC DESC"),
-        { c.numero, QVariant::fromValue(c.valor), c.baixa });
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT NUMERO_CONTA, DATA_LCTO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { c.deposito });
     if (!q.next())
         return std::nullopt;
-    return Deposito { q.value(0).toLongLong(), textoDoCampo(q, 1), q.value(2).toDate() };
+    return Deposito { c.deposito, textoDoCampo(q, 0), q.value(1).toDate() };
 }
 
 } // namespace
@@ -173,8 +172,10 @@ bool Baixa_Cheques_Marcados(const QList<qint64>& chaves, const Decimal& totalMar
     }
     DestinoBaixaCheques destino = d;
     destino.contaBancaria = d.deposito ? d.contaBancaria.trimmed() : QString();
+    const LancamentoNoCaixa caixa(d.data);
     try {
         emUnidade(destino.contaBancaria, [&](TDescTransacao& t) {
+            caixa.tomar(t);
             for (const Cheque& c : cheques)
                 baixa(c, destino, t);
         });
@@ -212,6 +213,7 @@ bool Baixa_Cheque_Pre(qint64 chave, const QDate& data)
         return false;
     try {
         UnidadeDeTrabalho unidade;
+        LancamentoNoCaixa(data).tomar(unidade);
         trocaSituacao(*c, QStringLiteral("A"), QStringLiteral("B"), data, unidade);
         Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("BAIXOU O CHEQUE NRO. ") + c->numero, unidade);
         unidade.commit();
@@ -229,6 +231,7 @@ int Baixa_Cheques_Por_Vencimento(const QDate& dataBaixa, const QDate& deposito)
 {
     if (!Verifica_Acesso(QStringLiteral("CPRE_BX"), true) || !caixaAberto(dataBaixa))
         return 0;
+    const LancamentoNoCaixa caixa(dataBaixa);
     QList<Cheque> cheques;
     QSqlQuery q = Executa_Select(
         QStringLiteral("SELECT CHAVE_CHEQ_PRE FROM CHEQ_PRE WHERE SITUACAO <> 'B' AND DATA_DEPOSITO = ? ORDER BY "
@@ -250,6 +253,7 @@ int Baixa_Cheques_Por_Vencimento(const QDate& dataBaixa, const QDate& deposito)
         return 0;
     try {
         UnidadeDeTrabalho unidade;
+        caixa.tomar(unidade);
         for (const Cheque& c : cheques) {
             trocaSituacao(c, c.situacao, QStringLiteral("B"), dataBaixa, unidade);
             Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("BAIXOU O CHEQUE NRO. ") + c.numero, unidade);
@@ -278,15 +282,30 @@ bool Cancela_Baixa_Cheque_Pre(qint64 chave)
     }
     if (!caixaAberto(c->baixa))
         return false;
-    const std::optional<Deposito> deposito = depositoDe(*c);
+    const std::optional<Deposito> deposito = c->deposito > 0 ? depositoDe(*c) : std::nullopt;
+    if (c->deposito > 0 && !deposito) {
+        ExibeMsg(QStringLiteral("O crédito bancário do depósito deste cheque (lançamento ")
+                + QString::number(c->deposito) + QStringLiteral(") não foi encontrado.|A baixa não foi cancelada."),
+            kTituloCancelar, MsgErro);
+        return false;
+    }
+    const LancamentoNoCaixa caixa(c->baixa);
     try {
         emUnidade(deposito ? deposito->conta : QString(), [&](TDescTransacao& t) {
+            caixa.tomar(t);
             trocaSituacao(*c, QStringLiteral("B"), QStringLiteral("A"), QVariant(QMetaType(QMetaType::QDate)), t);
             if (deposito) {
-                Recalcula_Saldos_Conta(deposito->conta, t, PosicaoLedger { deposito->data, deposito->chave },
-                    { deposito->chave, {} });
-                ExcluiRegistro(QStringLiteral("MOV_BANC"),
-                    Condicao(QStringLiteral("where CHAVE_MOV_BANC = ?"), { deposito->chave }), t);
+                Recalcula_Saldos_Conta(
+                    deposito->conta, t, PosicaoLedger { deposito->data, deposito->chave }, { deposito->chave, {} });
+                // Removed here or not at all: a credit removed meanwhile undoes the whole unit.
+                if (Altera_Se_Na_Situacao(
+                        QStringLiteral("DELETE FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { deposito->chave }, t)
+                    != 1)
+                    throw ChequeJaMudou(QStringLiteral("O crédito bancário do depósito do cheque Nr. ") + c->numero
+                        + QStringLiteral(" não foi encontrado."));
+                AlteraRegistro(QStringLiteral("CHEQ_PRE"), QStringLiteral("CHAVE_MOV_BANC"),
+                    QVariant(QMetaType(QMetaType::Int)),
+                    Condicao(QStringLiteral("where CHAVE_CHEQ_PRE = ?"), { c->chave }), t);
             }
             Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("CANCELOU A BAIXA DO CHEQUE NRO. ") + c->numero, t);
         });

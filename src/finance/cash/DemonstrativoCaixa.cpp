@@ -40,6 +40,12 @@ Filtro Contexto::filtroVendas() const
     return f;
 }
 
+bool Contexto::recebeSemDiaProprio() const
+{
+    const QString turno = p.turno.trimmed();
+    return p.departamento == QLatin1String("LOJA") && (turno.isEmpty() || turno == QLatin1String("01"));
+}
+
 QSqlQuery consultar(const Contexto& c, const QString& sql, const QVariantList& valores, bool tolerante)
 {
     if (c.emitidas)
@@ -206,6 +212,16 @@ void recebimentos(Contexto& c)
         sql += QStringLiteral(" AND D.FILIAL = ?");
         valores << c.filial;
     }
+    // A receipt counts in the register day it was booked into, never in another shift's or department's.
+    QString doDia = QStringLiteral("D.TURNO_CAIXA = ? AND D.DEPARTAMENTO_CAIXA = ?");
+    valores << c.p.turno << c.p.departamento;
+    const QVariant operador = valorOperador(c.p.operador);
+    if (!operador.isNull()) {
+        doDia += QStringLiteral(" AND D.OPERADOR_CAIXA = ?");
+        valores << operador;
+    }
+    sql += c.recebeSemDiaProprio() ? QStringLiteral(" AND ((") + doDia + QStringLiteral(") OR D.TURNO_CAIXA IS NULL)")
+                                   : QStringLiteral(" AND ") + doDia;
     sql += QStringLiteral(" GROUP BY D.NUMERO_DUPLIC, D.CHAVE_TABELA_VENDA, B.FILIAL, B.NR_PED_ORC_OS, "
                           "D.CODIGO_CLIENTE, C.NOME, D.FORMA_PG ORDER BY B.NR_PED_ORC_OS, D.NUMERO_DUPLIC");
     struct Recebimento {
@@ -255,6 +271,8 @@ void recebimentos(Contexto& c)
 
 void pagamentos(Contexto& c)
 {
+    if (!c.recebeSemDiaProprio())
+        return;
     QString sql = QStringLiteral(
         "SELECT P.NUMERO_DOC, P.NR_NF_OU_PEDIDO, T.TIPO_PAGTO, P.HISTORICO, "
         "SUM(COALESCE(T.VALOR_PAGO, P.VALOR_PAGO)) FROM DUP_PAG P "
@@ -351,10 +369,9 @@ DemonstrativoCaixa EmitirRelatorioCaixaToDataSet(
     entradasDeMovimentos(c, QStringLiteral("C.NUMERO_CONTA = -17"), true, false, true);
     entradasDeMovimentos(c, QStringLiteral("C.NUMERO_CONTA = -10"), false, false, true);
     entradasDeMovimentos(c, QStringLiteral("T.TIPO = 'E' AND C.NUMERO_CONTA NOT IN (-10, -17)"), false, true, false);
-    if (c.p.departamento == QLatin1String("LOJA") || !valorOperador(c.p.operador).isNull()) {
+    if (c.p.departamento == QLatin1String("LOJA") || !valorOperador(c.p.operador).isNull())
         secaoVendas(c);
-        recebimentos(c);
-    }
+    recebimentos(c);
     pagamentos(c);
     const QList<Movimento> saidas = movimentos(c, QStringLiteral("T.TIPO = 'S'"), false, true);
     if (!saidas.isEmpty() && !c.d.linhas.isEmpty())

@@ -212,16 +212,9 @@ bool Reabre_Caixa(const QDate& data, const QString& turno, const QString& depart
     if (!sim(QStringLiteral("Deseja realmente reabrir o caixa atual(") + dataTexto(data) + QStringLiteral(")?"),
             QStringLiteral("REABRIR CAIXA")))
         return false;
-    QString sql = QStringLiteral(" where DATA = ? AND FILIAL = ? AND TURNO = ? AND DEPARTAMENTO = ?");
-    QVariantList valores { data, filialDoCaixa(), turno, departamento };
-    if (regras.porOperador) {
-        sql += QStringLiteral(" AND OPERADOR = ?");
-        valores << valorOperador(operador);
-    }
     try {
         UnidadeDeTrabalho unidade;
-        AlteraRegistro(QStringLiteral("AB_CAIX"), QStringLiteral("SITUACAO"), QStringLiteral("A"),
-            Condicao(sql, valores), unidade);
+        Reabre_Dia_Caixa({ data, turno, departamento, regras.porOperador ? operador : QString() }, unidade);
         unidade.commit();
         return true;
     } catch (const AbortoSilencioso&) {

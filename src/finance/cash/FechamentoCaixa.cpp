@@ -5,6 +5,7 @@
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
@@ -21,26 +22,6 @@ namespace pellurix {
 namespace {
 const QString kTitulo = QStringLiteral("FECHAR CAIXA");
 
-struct Onde {
-    QString sql;
-    QVariantList valores;
-};
-
-// The register day's row: date, register branch, shift and department, and its operator where registers
-// are per operator (each operator closes his own).
-Onde ondeDia(const DiaDeCaixa& dia)
-{
-    const RegrasCaixa regras = RegrasCaixa::ler();
-    Onde o { QStringLiteral(" WHERE DATA = ? AND FILIAL = ? AND TURNO = ? AND DEPARTAMENTO = ?"),
-        { dia.data, regras.filialDoCaixa(sessao().iCodigoFilial), dia.turno, dia.departamento } };
-    const QVariant operador = valorOperador(dia.operador);
-    if (regras.porOperador && !operador.isNull()) {
-        o.sql += QStringLiteral(" AND OPERADOR = ?");
-        o.valores << operador;
-    }
-    return o;
-}
-
 QString situacao(const DiaDeCaixa& dia)
 {
     QString s;
@@ -49,12 +30,6 @@ QString situacao(const DiaDeCaixa& dia)
     return s;
 }
 
-bool conflitoDeAtualizacao(const std::exception& erro)
-{
-    const QString texto = textoDoErro(erro).toLower();
-    return texto.contains(QLatin1String("update conflicts")) || texto.contains(QLatin1String("deadlock"))
-        || texto.contains(QLatin1String("lock conflict"));
-}
 } // namespace
 
 Decimal Saldo_Dia_Caixa(const DiaDeCaixa& dia)
@@ -72,20 +47,11 @@ Decimal Saldo_Dia_Caixa(const DiaDeCaixa& dia)
 
 ResultadoFechamento Grava_Fechamento_Caixa(const DiaDeCaixa& dia, Decimal* saldoGravado)
 {
-    const Onde onde = ondeDia(dia);
     UnidadeDeTrabalho unidade;
     const TransacaoEmUso emUso(unidade);
-    QSqlQuery toma = Cria_Query(
-        QStringLiteral("UPDATE AB_CAIX SET SITUACAO = 'F'") + onde.sql + QStringLiteral(" AND SITUACAO = 'A'"));
-    try {
-        executar(toma, onde.valores);
-    } catch (const ErroBanco& erro) {
-        // Another workstation is closing it: its commit decides, this one writes nothing.
-        if (conflitoDeAtualizacao(erro))
-            return ResultadoFechamento::JaFechado;
-        throw;
-    }
-    if (toma.numRowsAffected() < 1)
+    // Taken by compare-and-set: a booking that holds the day is waited for (and counted); a closing that
+    // took it first leaves it closed, and this one writes nothing.
+    if (!Toma_Dia_Caixa_Aberto(dia, QStringLiteral("F"), unidade))
         return ResultadoFechamento::JaFechado;
     // Read inside the unit that holds the day: what was booked up to now is what the closing carries.
     const Decimal saldo = Saldo_Dia_Caixa(dia);

@@ -3,6 +3,7 @@
 #include "shared/auditoria/Auditoria.h"
 #include "shared/cadastro/CampoDeclarado.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/Concorrencia.h"
@@ -14,7 +15,9 @@
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace pellurix {
 
@@ -53,6 +56,18 @@ void exigeSituacao(const QString& sql, const QVariantList& valores, TDescTransac
 int diasDe(const AdministradoraCartao& a)
 {
     return a.dias.trimmed().toInt();
+}
+
+QString rotuloParcela(qint64 ordem, int k)
+{
+    return (QString::number(ordem).left(12) + QStringLiteral("_PARC") + QString::number(k)).left(12);
+}
+
+// A label as "Gerar Parcelas" wrote it (cut to 12 or not), not one the user typed over it.
+bool rotuloGerado(const ParcelaLote& p)
+{
+    static const QRegularExpression gerado(QStringLiteral("^\\d+_PARC\\d*$"));
+    return p.parcela > 0 && gerado.match(p.numeroLote).hasMatch();
 }
 
 } // namespace
@@ -146,7 +161,8 @@ Decimal Calcula_VrLiquido(const Decimal& taxa, const Decimal& valor)
 qint64 Proximo_Numero_Lote()
 {
     // The rows take their ORDEM from this generator: its next value is the number they are expected to take.
-    return Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(GEN_LOTE_CART_ORDEM, 0) FROM RDB$DATABASE")).toLongLong() + 1;
+    return Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(GEN_LOTE_CART_ORDEM, 0) FROM RDB$DATABASE")).toLongLong()
+        + 1;
 }
 
 QList<ParcelaLote> Gera_Parcelas_Lote(const AdministradoraCartao& a, int n, const Decimal& valor, const QDate& venda)
@@ -156,20 +172,17 @@ QList<ParcelaLote> Gera_Parcelas_Lote(const AdministradoraCartao& a, int n, cons
     const Decimal liquido = Calcula_VrLiquido(a.taxa, valor);
     QList<ParcelaLote> parcelas;
     for (int k = 1; k <= n; ++k)
-        parcelas << ParcelaLote {
-            (QString::number(base + k).left(12) + QStringLiteral("_PARC") + QString::number(k)).left(12), valor,
-            venda.addDays(qint64(k) * diasDe(a)), liquido
-        };
+        parcelas << ParcelaLote { rotuloParcela(base + k, k), valor, venda.addDays(qint64(k) * diasDe(a)), liquido, k };
     return parcelas;
 }
 
 std::optional<LoteCartao> Le_Lote_Cartao(qint64 ordem)
 {
     QSqlQuery q = Executa_Select(
-        QStringLiteral(
-            "SELECT L.CODIGO_ADM, L.NUMERO_LOTE, L.DATA_VENDA, L.VALOR_LOTE, L.NOME_CLIENTE, L.NR_CARTAO, "
-            "L.DATA_DEPOSITO, L.TAXA, L.VALOR_LIQUIDO, L.SITUACAO_LOTE, L.DATA_BAIXA, A.NOME FROM LOTE_CART L "
-            "LEFT OUTER JOIN AD_CART A ON A.CODIGO = L.CODIGO_ADM WHERE L.ORDEM = ?"),
+        QStringLiteral("SELECT L.CODIGO_ADM, L.NUMERO_LOTE, L.DATA_VENDA, L.VALOR_LOTE, L.NOME_CLIENTE, L.NR_CARTAO, "
+                       "L.DATA_DEPOSITO, L.TAXA, L.VALOR_LIQUIDO, L.SITUACAO_LOTE, L.DATA_BAIXA, A.NOME, L.PARCELA "
+                       "FROM LOTE_CART L "
+                       "LEFT OUTER JOIN AD_CART A ON A.CODIGO = L.CODIGO_ADM WHERE L.ORDEM = ?"),
         { ordem });
     if (!q.next())
         return std::nullopt;
@@ -187,6 +200,7 @@ std::optional<LoteCartao> Le_Lote_Cartao(qint64 ordem)
     l.situacao = textoDoCampo(q, 9).trimmed();
     l.baixa = q.value(10).toDate();
     l.nomeAdministradora = textoDoCampo(q, 11);
+    l.parcela = q.value(12).toInt();
     return l;
 }
 
@@ -224,10 +238,17 @@ qint64 Grava_Lote_Cartao(const LoteCartao& c, const QList<ParcelaLote>& parcelas
             QStringLiteral("Taxa de Administração deve ser preenchido."), QStringLiteral("ERRO TAXA ADMINISTRAÇÃO"));
     QList<ParcelaLote> parcelas = parcelasDadas;
     if (c.ordem > 0) {
-        // A change: the row on display, fee, deposit date and net value from the administrator as it stands.
+        // A change: the row on display, fee and net value from the administrator as it stands. Its deposit was
+        // set for its own instalment: it moves only with the sale date or the administrator, by its own k.
         const Decimal valor = lerNumero(Limpa_Valor_Monetario(c.valor)).value_or(Decimal());
-        parcelas = { ParcelaLote { c.numeroLote.trimmed().toUpper().left(12), valor, c.venda.addDays(diasDe(*adm)),
-            Calcula_VrLiquido(adm->taxa, valor) } };
+        const std::optional<LoteCartao> guardado = Le_Lote_Cartao(c.ordem);
+        const bool mesmaBase = guardado && guardado->venda == c.venda
+            && guardado->administradora.trimmed().toInt() == adm->codigo && guardado->deposito.isValid();
+        const QDate deposito = mesmaBase
+            ? guardado->deposito
+            : c.venda.addDays(qint64(guardado ? std::max(1, guardado->parcela) : 1) * diasDe(*adm));
+        parcelas = { ParcelaLote {
+            c.numeroLote.trimmed().toUpper().left(12), valor, deposito, Calcula_VrLiquido(adm->taxa, valor) } };
     }
     for (const ParcelaLote& p : parcelas) {
         const QString lote = QStringLiteral("(LOTE: ") + p.numeroLote + QLatin1Char(')');
@@ -266,15 +287,23 @@ qint64 Grava_Lote_Cartao(const LoteCartao& c, const QList<ParcelaLote>& parcelas
             { QStringLiteral("ORDEM"), QStringLiteral("CODIGO_ADM"), QStringLiteral("DATA_VENDA"),
                 QStringLiteral("NUMERO_LOTE"), QStringLiteral("VALOR_LOTE"), QStringLiteral("FILIAL"),
                 QStringLiteral("SITUACAO_LOTE"), QStringLiteral("NR_CARTAO"), QStringLiteral("NOME_CLIENTE"),
-                QStringLiteral("DATA_DEPOSITO"), QStringLiteral("TAXA"), QStringLiteral("VALOR_LIQUIDO") },
+                QStringLiteral("DATA_DEPOSITO"), QStringLiteral("TAXA"), QStringLiteral("VALOR_LIQUIDO"),
+                QStringLiteral("PARCELA") },
             t);
-        for (const ParcelaLote& p : parcelas) {
-            ultima = Proxima_Chave_Generator(QStringLiteral("GEN_LOTE_CART_ORDEM"), kTabela, QStringLiteral("ORDEM"));
-            insercao.inserir({ ultima, adm->codigo, c.venda, p.numeroLote.left(12), QVariant::fromValue(p.valor),
-                sessao().iCodigoFilial, QStringLiteral("A"), cartao, cliente, p.deposito,
-                QVariant::fromValue(adm->taxa), QVariant::fromValue(p.liquido) });
+        // The keys first: another workstation may have drawn the ones the labels expected.
+        QList<qint64> chaves;
+        for (qsizetype i = 0; i < parcelas.size(); ++i)
+            chaves << Proxima_Chave_Generator(QStringLiteral("GEN_LOTE_CART_ORDEM"), kTabela, QStringLiteral("ORDEM"));
+        for (qsizetype i = 0; i < parcelas.size(); ++i) {
+            const ParcelaLote& p = parcelas[i];
+            ultima = chaves[i];
+            const QString lote = rotuloGerado(p) ? rotuloParcela(ultima, p.parcela) : p.numeroLote.left(12);
+            insercao.inserir({ ultima, adm->codigo, c.venda, lote, QVariant::fromValue(p.valor), sessao().iCodigoFilial,
+                QStringLiteral("A"), cartao, cliente, p.deposito, QVariant::fromValue(adm->taxa),
+                QVariant::fromValue(p.liquido),
+                p.parcela > 0 ? QVariant(p.parcela) : QVariant(QMetaType(QMetaType::Int)) });
             Auditoria_Sistema(QStringLiteral("I"),
-                QStringLiteral("INCLUIU LOTE DE CARTÃO / ") + p.numeroLote + QStringLiteral(" - VALOR : ")
+                QStringLiteral("INCLUIU LOTE DE CARTÃO / ") + lote + QStringLiteral(" - VALOR : ")
                     + textoValor(p.valor),
                 t);
         }
@@ -291,11 +320,13 @@ bool Exclui_Lote_Cartao(qint64 ordem)
         return recusa(QStringLiteral("Lote baixado não pode ser alterado."), QStringLiteral("ERRO LOTE BAIXADO"));
     if (!Verifica_Caixa_Aberto(l->venda.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
         return false;
+    const LancamentoNoCaixa caixa(l->venda);
     if (ExibeMsg(QStringLiteral("Deseja realmente excluir lote de cartão |") + l->nomeAdministradora + QLatin1Char('?'),
             QStringLiteral("EXCLUIR LOTE CART."), MsgPergunta)
         != RespSim)
         return false;
     return Executa_Unidade_De_Trabalho(QStringLiteral("ERRO EXCLUIR LOTE CART."), [&](TDescTransacao& t) {
+        caixa.tomar(t);
         Auditoria_Sistema(QStringLiteral("E"),
             QStringLiteral("EXCLUIU LOTE DE CARTÃO / ") + l->numeroLote + QStringLiteral(" - VALOR : ") + l->valor, t);
         exigeSituacao(QStringLiteral("DELETE FROM LOTE_CART WHERE ORDEM = ? AND COALESCE(SITUACAO_LOTE, 'A') = 'A'"),
@@ -317,9 +348,11 @@ bool Baixa_Lote_Cartao(qint64 ordem, const QString& data)
     const QDate baixa = QDate::fromString(data.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!baixa.isValid())
         return recusa(QStringLiteral("Informe a data correta."), QStringLiteral("ERRO BAIXA DE LOTE"));
+    const LancamentoNoCaixa caixa(baixa);
     if (ExibeMsg(QStringLiteral("Confirma a baixa do Lote?"), titulo, MsgPergunta) != RespSim)
         return false;
     if (!Executa_Unidade_De_Trabalho(QStringLiteral("ERRO BAIXA DE LOTE"), [&](TDescTransacao& t) {
+            caixa.tomar(t);
             exigeSituacao(QStringLiteral("UPDATE LOTE_CART SET DATA_BAIXA = ?, SITUACAO_LOTE = 'Q' WHERE ORDEM = ? AND "
                                          "COALESCE(SITUACAO_LOTE, 'A') = 'A'"),
                 { baixa, ordem }, t);
@@ -341,9 +374,11 @@ bool Cancela_Baixa_Lote_Cartao(qint64 ordem)
             QStringLiteral("ERRO CANCELAR BAIXA DE LOTE"));
     if (!Verifica_Caixa_Aberto(l->baixa.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
         return false;
+    const LancamentoNoCaixa caixa(l->baixa);
     if (ExibeMsg(QStringLiteral("Confirma o cancelamento da baixa?"), titulo, MsgPergunta) != RespSim)
         return false;
     if (!Executa_Unidade_De_Trabalho(QStringLiteral("ERRO CANCELAR BAIXA DE LOTE"), [&](TDescTransacao& t) {
+            caixa.tomar(t);
             exigeSituacao(
                 QStringLiteral("UPDATE LOTE_CART SET DATA_BAIXA = NULL, SITUACAO_LOTE = 'A' WHERE ORDEM = ? AND "
                                "SITUACAO_LOTE = 'Q'"),

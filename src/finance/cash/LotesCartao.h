@@ -39,11 +39,12 @@ struct ParcelaLote {
     Decimal valor;
     QDate deposito;
     Decimal liquido;
+    int parcela = 0; // k of a generated instalment, 0 for a row typed otherwise
 };
 // The batch number the next row is expected to take: past the table's highest ORDEM and its generator's.
 qint64 Proximo_Numero_Lote();
 // "Gerar Parcelas": n instalments of the value each, deposited k x days after the sale, labelled from the
-// batch number the next row would take.
+// batch number the next row would take; the save labels them again by the keys they take.
 QList<ParcelaLote> Gera_Parcelas_Lote(
     const AdministradoraCartao& administradora, int n, const Decimal& valor, const QDate& venda);
 
@@ -62,15 +63,18 @@ struct LoteCartao {
     QString situacao;
     QDate baixa;
     QString nomeAdministradora;
+    int parcela = 0; // k of a generated instalment, 0 when the row has none
 };
 std::optional<LoteCartao> Le_Lote_Cartao(qint64 ordem);
 // Rows of the sale-date period, every branch, in ORDEM order.
 QList<LoteCartao> Consulta_Lotes_Cartao(const QDate& de, const QDate& ate);
 
 // Save: the checks in the screen's order (each told), then the instalments in one unit of work (a failure on
-// any leaves none) or, with no instalments, the change of the row on display (only while it is open, fee,
-// deposit date and net value from the administrator as it stands). The ORDEM to show (the last instalment
-// written, the changed row); 0 when refused or failed.
+// any leaves none; their keys drawn first, a generated label names its row's own key) or, with no
+// instalments, the change of the row on display (only while it is open; fee and net value from the
+// administrator as it stands; the stored deposit date kept unless the sale date or the administrator changed,
+// then the sale date plus the row's own k periods). The ORDEM to show (the last instalment written, the
+// changed row); 0 when refused or failed.
 qint64 Grava_Lote_Cartao(const LoteCartao& cabecalho, const QList<ParcelaLote>& parcelas);
 
 // Delete, settle and cancel the settlement: refused for the row's situation, the register day of the sale

@@ -4,6 +4,7 @@
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -117,6 +118,9 @@ ResultadoGravacao Grava_Lancamento_Caixa(const DiaDeCaixa& dia, const Lancamento
     const QString auditoria = historico.left(30) + QStringLiteral(" - VALOR : ") + valorParaAuditoria(valor);
     try {
         UnidadeDeTrabalho unidade;
+        // Money of the till goes into the day only while it is open; extra-cash movements are booked anywhere.
+        if (!l.extraCaixa)
+            LancamentoNoCaixa(dia).tomar(unidade);
         qint64 chave = 0;
         if (chaveDada) {
             chave = *chaveDada;
@@ -185,6 +189,7 @@ bool Exclui_Lancamento_Caixa(const DiaDeCaixa& dia, qint64 chave)
         return false;
     try {
         UnidadeDeTrabalho unidade;
+        LancamentoNoCaixa(dia).tomar(unidade);
         Auditoria_Sistema(QStringLiteral("E"),
             QStringLiteral("EXCLUIU LANÇAMENTO CAIXA / ") + l->historico + QStringLiteral(" - VALOR : ")
                 + valorParaAuditoria(Valor_Texto_Para_Float(l->valor)),

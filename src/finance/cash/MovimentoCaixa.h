@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/caixa/DiaDeCaixa.h"
 #include "shared/core/Decimal.h"
 
 #include <QDate>
@@ -22,14 +23,6 @@ inline constexpr int SaldoAnterior = -17;
 inline constexpr int PagamentoFornecedor = -18;
 inline constexpr int Despesa = 1;
 } // namespace contas_caixa
-
-// The register day a movement belongs to.
-struct DiaDeCaixa {
-    QDate data;
-    QString turno;
-    QString departamento;
-    QString operador; // code; empty when registers are not per operator
-};
 
 // The movement as the screen's fields hold it: texts as typed.
 struct LancamentoCaixa {

@@ -9,6 +9,7 @@
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -125,11 +126,14 @@ bool tomarDocumento(int chave, const QString& recebidoLido)
     return false;
 }
 
-// The coupon did not print: the document goes back to what it was.
-void devolverDocumento(int chave, const QString& recebidoLido)
+// The coupon did not print: the document goes back to what it was, and the coupon document made for it (none
+// when it could not be made) is cancelled, since no coupon stands for it.
+void devolverDocumento(int chave, const QString& recebidoLido, int chaveCupom)
 {
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa: devolucao do documento"));
+        if (chaveCupom > 0)
+            Cancela_Documento_Venda(chaveCupom, unidade);
         alterarContando(QStringLiteral("update VEN_BASIC set RECEBIDO = ? where CHAVE_TABELA = ? and RECEBIDO = ?"),
             { recebidoLido.isEmpty() ? QVariant(QMetaType(QMetaType::fromType<QString>())) : QVariant(recebidoLido),
                 chave, kRecebendo },
@@ -158,13 +162,11 @@ void gravarRecebimento(const Recebimento& r)
 {
     UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa"));
     const Condicao pedido = daChave(r.chavePedido);
+    // The coupon is out of the printer: only now does the order link it, its earlier coupon document cancelled.
+    Vincula_Doc_Cupom_Fiscal(r.chavePedido, r.chaveCupom, r.cupom, unidade);
     if (!r.valorRecebido.isEmpty())
         AlteraRegistro(kVenBasic, QStringLiteral("VR_RECEBIDO"),
             QVariant::fromValue(Valor_Texto_Para_Float(r.valorRecebido)), pedido, unidade);
-    if (r.tipo == QLatin1String("PED")) {
-        AlteraRegistro(kVenBasic, QStringLiteral("RECEBIDO"), QStringLiteral("S"), pedido, unidade);
-        AlteraRegistro(kVenBasic, QStringLiteral("VINCULO_DOC"), r.cupom, pedido, unidade);
-    }
     if (r.baixarEstoque)
         Baixa_Estoque_Documento(r.chavePedido, r.filial, unidade);
     AlteraRegistro(kVenBasic, QStringLiteral("RECEBIDO"), QStringLiteral("S"), pedido, unidade);
@@ -315,9 +317,6 @@ bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc)
         limpar(doc);
         return true;
     }
-    const int chaveCupom = Gera_Doc_Cupom_Fiscal(doc.chave);
-    if (chaveCupom <= 0)
-        return false;
     const bool baixarAposRecebimento = configS("Imp_Fiscal-Bx_Est_Apos_Rec_Cx");
     const bool baixaNaVenda = configS("Imp_Fiscal-Baixar_Estoque");
     if (!Verifica_Caixa_Aberto(doc.dataCaixa, {}, true, {}))
@@ -337,12 +336,13 @@ bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc)
     }
     if (recebidoLido == QLatin1String("S") && !Confirma_Reimpressao_Cupom(doc.chave))
         return false;
+    // The order is this till's before its coupon document exists: a second till is refused without making one.
     if (!tomarDocumento(doc.chave, recebidoLido))
         return false;
-
+    const int chaveCupom = Cria_Doc_Cupom_Fiscal(doc.chave);
     int chaveImpressa = chaveCupom;
-    if (!emitirCupom(chaveImpressa, doc.chave, doc.origem)) {
-        devolverDocumento(doc.chave, recebidoLido);
+    if (chaveCupom <= 0 || !emitirCupom(chaveImpressa, doc.chave, doc.origem)) {
+        devolverDocumento(doc.chave, recebidoLido, chaveCupom);
         return false;
     }
     Recebimento r;
@@ -440,7 +440,13 @@ bool Cancela_Ultimo_Cupom(const QString& origem)
     if (ExibeMsg(QStringLiteral("Deseja realmente cancelar o |último cupom fiscal?"), titulo, MsgPergunta) != RespSim)
         return false;
     bool feito = false;
-    if (ECF_AbrePorta() && ECF_CancelaUltimoCupom(nullptr)) {
+    // The coupon the printer is about to cancel: its number, and the printer's serial, name this till's document.
+    const bool portaAberta = ECF_AbrePorta();
+    const QString cupom = portaAberta ? QString::number(ECF_NumeroCupom()) : QString();
+    QString serie;
+    if (portaAberta)
+        ECF_NumeroSerie(serie);
+    if (portaAberta && ECF_CancelaUltimoCupom(nullptr)) {
         const bool local = origem != QLatin1String("REMOTO");
         if (local)
             ExibeMsg(QStringLiteral("Agora selecione a venda referente ao cupom fiscal cancelado|para que o sistema "
@@ -450,7 +456,7 @@ bool Cancela_Ultimo_Cupom(const QString& origem)
         try {
             UnidadeDeTrabalho unidade(QStringLiteral("Cancelamento do ultimo cupom fiscal"));
             Auditoria_Sistema(QStringLiteral("E"), QStringLiteral("CANCELOU O ULTIMO CUPOM FISCAL"), unidade);
-            const int chave = local ? Ultima_Chave_Cupom_ECF() : 0;
+            const int chave = local ? Chave_Cupom_ECF(cupom, serie, sessao().iCodigoFilial) : 0;
             if (chave > 0) {
                 Cancela_Documento_Venda(chave, unidade);
                 Auditoria_Sistema(QStringLiteral("E"),

@@ -2,6 +2,7 @@
 
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/Concorrencia.h"
@@ -221,10 +222,12 @@ ResultadoVale Grava_Vale(const ValeFuncionario& v)
         return {};
     if (!caixaAberto(v.emissao))
         return { 0, QStringLiteral("EMISSAO") };
+    const LancamentoNoCaixa caixa(v.emissao);
     const QString historico = v.historico.trimmed().toUpper().left(50);
     qint64 numero = v.numero;
     try {
         Com_Contas_Travadas({}, [&](TDescTransacao& t) {
+            caixa.tomar(t);
             // One voucher of an employee at a time: the others wait on his row and count this one.
             {
                 const TransacaoEmUso emUso(t);
@@ -241,11 +244,14 @@ ResultadoVale Grava_Vale(const ValeFuncionario& v)
             const QString auditoria
                 = textoValor(quantia) + QStringLiteral(" - CÓDIGO - ") + QString::number(funcionario);
             if (v.numero > 0) {
-                const Condicao onde(QStringLiteral("where NUMERO_VALE = ? AND SITUACAO = 'A'"), { v.numero });
-                AlteraRegistro(kTabela, QStringLiteral("CODIGO_FUNCIONARIO"), funcionario, onde, t);
-                AlteraRegistro(kTabela, QStringLiteral("DATA_EMISSAO"), v.emissao, onde, t);
-                AlteraRegistro(kTabela, QStringLiteral("HISTORICO"), historico, onde, t);
-                AlteraRegistro(kTabela, QStringLiteral("VALOR"), QVariant::fromValue(quantia), onde, t);
+                // Changed only while still open: settled or deleted elsewhere meanwhile, nothing is written.
+                if (Altera_Se_Na_Situacao(QStringLiteral("UPDATE VALES_FUN SET CODIGO_FUNCIONARIO = ?, DATA_EMISSAO = "
+                                                         "?, HISTORICO = ?, VALOR = ? WHERE NUMERO_VALE = ? AND "
+                                                         "COALESCE(SITUACAO, 'A') = 'A'"),
+                        { funcionario, v.emissao, historico, QVariant::fromValue(quantia), v.numero }, t)
+                    != 1)
+                    throw ValeJaMudou(QStringLiteral("O vale Nr. ") + QString::number(v.numero)
+                        + QStringLiteral(" foi baixado ou excluído em outra estação.|Nada foi gravado."));
                 Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("ALTEROU VALE NO VALOR DE / ") + auditoria, t);
                 return;
             }
@@ -305,7 +311,9 @@ bool Baixa_Vale(qint64 numero, const QDate& data, int conta)
     }
     if (!caixaAberto(data))
         return false;
+    const LancamentoNoCaixa caixa(data);
     return Executa_Unidade_De_Trabalho(titulo, [&](TDescTransacao& t) {
+        caixa.tomar(t);
         trocaSituacao(numero, QStringLiteral("A"), QStringLiteral("Q"), data, conta, t);
         Auditoria_Sistema(
             QStringLiteral("A"), QStringLiteral("BAIXOU VALE DE FUNCIONÁRIO NRO. ") + QString::number(numero), t);
@@ -327,7 +335,9 @@ bool Baixa_Vales_Total_Debito(const QString& funcionario, const QDate& data, int
         { funcionario.trimmed().toInt() });
     while (q.next())
         numeros << q.value(0).toLongLong();
+    const LancamentoNoCaixa caixa(data);
     return Executa_Unidade_De_Trabalho(QStringLiteral("ERRO TOTAL DÉBITO"), [&](TDescTransacao& t) {
+        caixa.tomar(t);
         for (const qint64 numero : numeros) {
             trocaSituacao(numero, QStringLiteral("A"), QStringLiteral("Q"), data, conta, t);
             Auditoria_Sistema(
@@ -348,7 +358,9 @@ bool Cancela_Baixa_Vale(qint64 numero)
     }
     if (!caixaAberto(v->baixa))
         return false;
+    const LancamentoNoCaixa caixa(v->baixa);
     if (!Executa_Unidade_De_Trabalho(titulo, [&](TDescTransacao& t) {
+            caixa.tomar(t);
             trocaSituacao(
                 numero, QStringLiteral("Q"), QStringLiteral("A"), QVariant(QMetaType(QMetaType::QDate)), {}, t);
             Auditoria_Sistema(

@@ -4,6 +4,7 @@
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -142,6 +143,8 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
         return recusa(
             QStringLiteral("Valor não pode ser negativo"), QStringLiteral("ERRO VALOR PAGO"), QStringLiteral("VALOR"));
 
+    // The register day the receipt goes into, found with the register's check; taken again when it is written.
+    const LancamentoNoCaixa caixa(*pagamento, Forma_Exige_Caixa(*codigo));
     if (ExibeMsg(QStringLiteral("Confirma a baixa do documento ?"), QStringLiteral("BAIXAR DOC."), MsgPergunta)
         != RespSim)
         return resposta;
@@ -162,6 +165,8 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
     try {
         Com_Contas_Travadas(
             credito ? QStringList { p.contaBancaria.trimmed() } : QStringList {}, [&](TDescTransacao& t) {
+                etapa = { QStringLiteral("A Transação será cancelada"), QStringLiteral("ERRO BAIXAR DOC.") };
+                const std::optional<DiaDeCaixa> dia = caixa.tomar(t);
                 std::optional<QString> difGerada;
                 if (valores.saldo > Decimal()) {
                     etapa = { QStringLiteral("Erro ao lançar documento ref. diferença a receber"),
@@ -183,7 +188,9 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
                 etapa = { QStringLiteral("Erro ao baixa documento.|Transação será cancelada."),
                     QStringLiteral("ERRO BAIXAR DOCUMENTO") };
                 Quita_Duplicata(*dup,
-                    { *pagamento, *codigo, valores.recebido, valores.acrescimos, valores.descontos, difGerada, {} }, t);
+                    { *pagamento, *codigo, valores.recebido, valores.acrescimos, valores.descontos, difGerada, {},
+                        dia },
+                    t);
                 Quita_Venda_Da_Duplicata(dup->chaveVenda, *pagamento, t);
                 Auditoria_Sistema(QStringLiteral("A"),
                     (QStringLiteral("BAIXOU CONTAS A RECEBER NR ") + dup->numero + QStringLiteral(", Historico :")

@@ -5,6 +5,7 @@
 #include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -213,6 +214,7 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
             QStringLiteral("Impossível baixar documentos com forma de pagamento cheque pré-datado.|Porque você "
                            "marcou documentos de mais de um cliente"),
             QStringLiteral("ERRO BAIXA"));
+    const LancamentoNoCaixa caixa(*pagamento, Forma_Exige_Caixa(*codigo));
     if (ExibeMsg(
             QStringLiteral("Confirma a baixa do(s) documento(s) ?"), QStringLiteral("BAIXAR DOCUMENTOS"), MsgPergunta)
         != RespSim)
@@ -238,6 +240,7 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
     QString diferenca;
     try {
         UnidadeDeTrabalho unidade;
+        const std::optional<DiaDeCaixa> dia = caixa.tomar(unidade);
         std::optional<QString> difGerada;
         if (saldo > Decimal()) {
             try {
@@ -261,7 +264,7 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
         const qint64 chaveCheque = codigo == 2 ? Grava_Cheques_PreDatados(cheques, unidade) : 0;
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             const DuplicataReceber& d = linhas[i];
-            QuitacaoDuplicata q { *pagamento, *codigo, partesRecebido[i], {}, {}, {}, d.cliente };
+            QuitacaoDuplicata q { *pagamento, *codigo, partesRecebido[i], {}, {}, {}, d.cliente, dia };
             if (ajuste.desconto())
                 q.descontos = partesDesconto[i];
             if (ajuste.acrescimo())
@@ -319,7 +322,6 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
             QStringLiteral("Confirma a Geração do Boleto/Fatura ?"), QStringLiteral("GERAR BOLETO/FATURA"), MsgPergunta)
         != RespSim)
         return false;
-    const Decimal aReceber = Total_A_Receber(total, p.ajuste);
     try {
         UnidadeDeTrabalho unidade;
         const qint64 ordem = Proxima_Chave_Generator(
@@ -361,7 +363,7 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
                     QStringLiteral("NUMERO_PED") },
                 { numero, d.numero, d.nfOuPedido, d.chaveVenda }, unidade);
         Auditoria_Sistema(QStringLiteral("I"),
-            QStringLiteral("GEROU BOLETO/FATURA A RECEBER / 'BOLETO/FATURA' - VALOR : '") + textoValor(aReceber)
+            QStringLiteral("GEROU BOLETO/FATURA A RECEBER / 'BOLETO/FATURA' - VALOR : '") + textoValor(total)
                 + QLatin1Char('\''),
             unidade);
         unidade.commit();

@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/cadastro/ChaveNova.h"
+#include "shared/caixa/RegrasCaixa.h"
 #include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -165,6 +166,11 @@ void Quita_Duplicata(const DuplicataReceber& d, const QuitacaoDuplicata& q, TDes
         colunas << QStringLiteral("DIF_GERADA = ?");
         valores << *q.difGerada;
     }
+    if (q.dia) {
+        colunas << QStringLiteral("TURNO_CAIXA = ?") << QStringLiteral("DEPARTAMENTO_CAIXA = ?")
+                << QStringLiteral("OPERADOR_CAIXA = ?");
+        valores << q.dia->turno << q.dia->departamento << valorOperador(q.dia->operador);
+    }
     QString onde = QStringLiteral(" WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'");
     valores << d.ordem;
     if (q.cliente) {
@@ -178,6 +184,15 @@ void Quita_Venda_Da_Duplicata(qint64 chaveVenda, const QDate& pagamento, TDescTr
 {
     if (chaveVenda == 0)
         return;
+    // A sale with an instalment still open (another one, or the balance document just made) is not settled.
+    {
+        const TransacaoEmUso emUso(t);
+        if (Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? AND "
+                                          "COALESCE(SITUACAO, 'A') <> 'Q'"),
+                { chaveVenda })
+                .next())
+            return;
+    }
     const Condicao onde(QStringLiteral("where CHAVE_TABELA = ?"), { chaveVenda });
     AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("DATA_QUITACAO"), pagamento, onde, t);
     AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("STATUS"), QStringLiteral("Q"), onde, t);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/caixa/DiaDeCaixa.h"
 #include "shared/core/Decimal.h"
 #include "shared/core/Erros.h"
 
@@ -61,8 +62,9 @@ public:
     explicit DuplicataJaBaixada(const QString& numero);
 };
 
-// The settlement columns of an open receivable (SITUACAO "Q" and the others given), inside the caller's unit
-// of work, only while the row is still open; otherwise DuplicataJaBaixada.
+// The settlement columns of an open receivable (SITUACAO "Q" and the others given, the register day's shift,
+// department and operator among them), inside the caller's unit of work, only while the row is still open;
+// otherwise DuplicataJaBaixada.
 struct QuitacaoDuplicata {
     QDate pagamento;
     int formaPg = 0;
@@ -71,6 +73,7 @@ struct QuitacaoDuplicata {
     std::optional<Decimal> descontos;
     std::optional<QString> difGerada;
     std::optional<int> cliente; // also matched, when given
+    std::optional<DiaDeCaixa> dia; // the register day the receipt was booked into
 };
 void Quita_Duplicata(const DuplicataReceber& duplicata, const QuitacaoDuplicata& quitacao, TDescTransacao& transacao);
 
@@ -78,7 +81,8 @@ void Quita_Duplicata(const DuplicataReceber& duplicata, const QuitacaoDuplicata&
 // DuplicataJaBaixada.
 void Exclui_Duplicata_Aberta(const DuplicataReceber& duplicata, TDescTransacao& transacao);
 
-// The sale document of the receivable marked settled on the date (nothing for a key of 0).
+// The sale document of the receivable marked settled on the date, once none of its receivables is open
+// (nothing for a key of 0).
 void Quita_Venda_Da_Duplicata(qint64 chaveVenda, const QDate& pagamento, TDescTransacao& transacao);
 
 } // namespace pellurix

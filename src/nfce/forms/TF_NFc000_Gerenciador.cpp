@@ -326,7 +326,18 @@ void TF_NFc000_Gerenciador::btnInutilizarClick()
     if (r >= 0 && !Confirma_Inutilizacao_Contingencia(m_linhas[std::size_t(r)]))
         return;
     TF_NFc999_Inutiliza_Nr_NFC tela(this);
-    tela.exec();
+    // A passed-over number opens the screen with its run of numbers, for its own branch.
+    if (r >= 0) {
+        const LinhaGerenciadorNFCe& l = m_linhas[std::size_t(r)];
+        const FaixaLacunaNFCe faixa = Faixa_Lacuna_NFCe(m_linhas, l);
+        if (faixa.inicial > 0) {
+            tela.Nr_NFCe_Atual = QString::number(faixa.inicial);
+            tela.Nr_NFCe_Final = QString::number(faixa.final);
+            tela.Chave_NFCe_Atual = QString::number(l.chave);
+        }
+    }
+    if (tela.exec() == QDialog::Accepted)
+        Atualiza_Lista();
 }
 
 bool TF_NFc000_Gerenciador::teclasProprias(QKeyEvent* e)

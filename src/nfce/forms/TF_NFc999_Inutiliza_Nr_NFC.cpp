@@ -99,8 +99,8 @@ void TF_NFc999_Inutiliza_Nr_NFC::showEvent(QShowEvent* evento)
     if (m_preenchido)
         return;
     m_preenchido = true;
-    m_inutilizacao = std::make_unique<InutilizacaoNFCe>(Nr_NFCe_Atual, Chave_NFCe_Atual);
-    const CamposInutilizacaoNFCe c = Campos_Iniciais_Inutilizacao_NFCe(Nr_NFCe_Atual);
+    m_inutilizacao = std::make_unique<InutilizacaoNFCe>(Chave_NFCe_Atual);
+    const CamposInutilizacaoNFCe c = Campos_Iniciais_Inutilizacao_NFCe(Nr_NFCe_Atual, Chave_NFCe_Atual, Nr_NFCe_Final);
     edtAno->setText(c.ano);
     edtSerie->setText(c.serie);
     edtModelo->setText(c.modelo);
@@ -119,7 +119,7 @@ CamposInutilizacaoNFCe TF_NFc999_Inutiliza_Nr_NFC::campos() const
 void TF_NFc999_Inutiliza_Nr_NFC::BtnInutilizarNrNFeClick()
 {
     if (!m_inutilizacao)
-        m_inutilizacao = std::make_unique<InutilizacaoNFCe>(Nr_NFCe_Atual, Chave_NFCe_Atual);
+        m_inutilizacao = std::make_unique<InutilizacaoNFCe>(Chave_NFCe_Atual);
     const bool concedida = m_inutilizacao->Inutilizar(campos());
     mmResposta->setPlainText(m_inutilizacao->relatorio().join(QLatin1Char('\n')));
     if (concedida)

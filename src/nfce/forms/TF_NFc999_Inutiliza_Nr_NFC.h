@@ -7,8 +7,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// The voiding screen of NFC-e numbers of the logged branch: the opener may set the NFC-e it is opened for
-// (number and document key) before showing it; a granted voiding closes it with OK.
+// The voiding screen of NFC-e numbers: the opener may set the NFC-e it is opened for (number and document key: its
+// issuing branch's numbers are voided, else the logged branch's) before showing it; a granted voiding closes it with
+// OK.
 namespace pellurix {
 
 class TF_NFc999_Inutiliza_Nr_NFC : public FormularioBase {
@@ -19,6 +20,8 @@ public:
 
     QString Nr_NFCe_Atual;
     QString Chave_NFCe_Atual;
+    // The end of a range of numbers to void (the manager's passed-over numbers); empty: Nr_NFCe_Atual alone.
+    QString Nr_NFCe_Final;
 
     QLineEdit* edtAno = nullptr;
     QLineEdit* edtSerie = nullptr;

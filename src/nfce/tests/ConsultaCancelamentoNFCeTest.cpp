@@ -5,14 +5,18 @@
 #include "nfce/ComprovanteCancelamentoNFCe.h"
 #include "nfce/ConsultaNFCe.h"
 #include "nfce/ConsultaNFe.h"
+#include "nfce/InutilizacaoNFCe.h"
 #include "nfce/ServicosSefazNFCe.h"
 #include "nfce/tests/SefazNFCe.h"
 #include "platform/Caminhos.h"
-#include "shared/sistema/EscolhaArquivo.h"
 #include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
+#include "config/ConfigNFE_DFX.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/Dialogos.h"
+#include "shared/sistema/EscolhaArquivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,41 +123,54 @@ TEST_F(ConsultaCancelamento, ConsultaAlinhaOBanco)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Este registro não possui uma chave de NFC-e válido.")));
 }
 
-// The answers as the database takes them: 150 settles like 100, 613 (key differs) is stored but answers false,
-// "Falha" writes nothing.
+// The answers as the database takes them: only a status of the note is written. 150 settles like 100; a
+// cancellation there cancels the note's document and its order here; 613 (key differs) and 656 (the request refused)
+// are about the request, not the note: nothing stored (an authorised "100" stays), and false; "Falha" writes nothing.
 TEST_F(ConsultaCancelamento, RespostasDaConsulta)
 {
     struct Caso {
         const char* resposta;
         bool achou;
+        const char* antes; // the stored status
         const char* status;
-        const char* pedido;
+        const char* pedido; // the order's STATUS
+        const char* cancelado; // the order's and the note's CANCELADO
     };
     const Caso casos[] = {
         { "<retConsSitNFe><cStat>150</cStat><xMotivo>Autorizado fora de prazo</xMotivo><protNFe><infProt><nProt>"
           "135260000000150</nProt></infProt></protNFe></retConsSitNFe>",
-            true, "150", "Q" },
+            true, "", "150", "Q", "" },
         { "<retConsSitNFe><cStat>613</cStat><xMotivo>Rejeicao: Chave de Acesso difere da existente em BD"
           "</xMotivo></retConsSitNFe>",
-            false, "613", "A" },
-        { "Falha", false, "", "A" },
+            false, "", "", "A", "" },
+        { "<retConsSitNFe><cStat>656</cStat><xMotivo>Rejeicao: Consumo Indevido</xMotivo></retConsSitNFe>", true, "100",
+            "100", "A", "" },
+        { "<retConsSitNFe><cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo></retConsSitNFe>", true,
+            "100", "101", "A", "S" },
+        { "Falha", false, "", "", "A", "" },
     };
     int chave = 7500;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.resposta);
-        pedidoComNFC(
-            chave, chave + 1, chave, QString(), QStringLiteral("35260311222333000181650010000075001000075009"));
+        pedidoComNFC(chave, chave + 1, chave, QString::fromLatin1(c.antes),
+            QStringLiteral("35260311222333000181650010000075001000075009"));
         ServicosSefazNFCe s = servicosSefazNFCePadrao();
         s.consultar = [&c](const QString&, const QString&, const QString&, const QString&, QString& resposta) {
             return resposta = QString::fromLatin1(c.resposta);
         };
         definirServicosSefazNFCe(s);
+        if (*c.antes && qstrcmp(c.antes, c.status) != 0)
+            mensagens().responder(RespOK); // the status that differs is told
         QString resposta;
         EXPECT_EQ(Consulta_NFCe_Pela_Chave(QStringLiteral("35260311222333000181650010000075001000075009"), chave + 1,
-                      resposta, QString(), false),
+                      resposta, QString::fromLatin1(c.antes), false),
             c.achou);
         EXPECT_EQ(nf("STATUS_NF", chave + 1), QString::fromLatin1(c.status));
         EXPECT_EQ(basic("STATUS", chave), QString::fromLatin1(c.pedido));
+        EXPECT_EQ(basic("CANCELADO", chave + 1), QString::fromLatin1(c.cancelado));
+        EXPECT_EQ(basic("CANCELADO", chave), QString::fromLatin1(c.cancelado));
+        EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+        mensagens().limpar();
         chave += 2;
     }
     EXPECT_EQ(nf("NR_RECIBO_NF", 7501), QStringLiteral("135260000000150"));
@@ -265,6 +282,94 @@ TEST_F(ConsultaCancelamento, CancelaNFCeEPedido)
     EXPECT_EQ(sefaz->situacao(a.chave), 101);
 }
 
+// A cancellation registered out of time (155) is a cancellation; one whose marking the database refuses is told as
+// done at the authority, nothing is half marked, and the consultation by key completes it: note and order cancelled.
+TEST_F(ConsultaCancelamento, CancelamentoForaDoPrazoEMarcacaoQueFalha)
+{
+    definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
+    const QString pasta = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial01\\");
+    QStringList memo;
+    const auto cancelar = [&](const NFCeAutorizada& a, int chaveNFC) {
+        Cancela_NFCe(a.chave, a.protocolo, QStringLiteral("Cancelamento da NFCe atravez do sistema"),
+            a.chave + QStringLiteral("-nfce.xml"), pasta, chaveNFC, memo);
+    };
+    const NFCeAutorizada tarde = autorizar(550);
+    const int pedidoTarde = gravarPedido();
+    nfcDoPedido(pedidoTarde, 7602, 550, QStringLiteral("100"), tarde.chave, tarde.protocolo);
+    SefazTeste::Roteiro r155;
+    r155.cStatEventos = { 155 };
+    sefaz->roteirizar(r155);
+    mensagens().responder({ RespSim, RespOK }); // the order's question and its closing box
+    cancelar(tarde, 7602);
+    EXPECT_EQ(nf("STATUS_NF", 7602), QStringLiteral("155"));
+    EXPECT_EQ(basic("CANCELADO", 7602), QStringLiteral("S"));
+    EXPECT_EQ(basic("CANCELADO", pedidoTarde), QStringLiteral("S"));
+    EXPECT_EQ(sefaz->situacao(tarde.chave), 101);
+    mensagens().limpar();
+
+    const NFCeAutorizada a = autorizar(551);
+    const int pedido = gravarPedido();
+    nfcDoPedido(pedido, 7604, 551, QStringLiteral("100"), a.chave, a.protocolo);
+    executarSql({ "CREATE EXCEPTION E_TESTE_CANCELADA 'marcacao recusada'",
+        "CREATE TRIGGER T_TESTE_CANCELADA FOR VEN_BASIC BEFORE UPDATE AS BEGIN IF (NEW.CANCELADO = 'S') THEN "
+        "EXCEPTION E_TESTE_CANCELADA; END" });
+    sefaz->roteirizar({});
+    mensagens().responder(RespOK);
+    cancelar(a, 7604);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A NFC-e FOI CANCELADA na SEFAZ")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Deseja mesmo assim cancelar o pedido")));
+    EXPECT_EQ(sefaz->situacao(a.chave), 101);
+    EXPECT_EQ(nf("STATUS_NF", 7604), QStringLiteral("100"));
+    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("N"));
+
+    executarSql({ "DROP TRIGGER T_TESTE_CANCELADA" });
+    mensagens().responder(RespOK);
+    QString resposta;
+    Consulta_NFCe_Pela_Chave(a.chave, 7604, resposta, QStringLiteral("100"), false);
+    EXPECT_EQ(nf("STATUS_NF", 7604), QStringLiteral("101"));
+    EXPECT_EQ(basic("CANCELADO", 7604), QStringLiteral("S"));
+    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("S"));
+}
+
+// A note of another branch (12) is cancelled with its issuing branch's CNPJ, and its number voided with that branch's
+// CNPJ and recorded for it: the authority's record and the database agree.
+TEST_F(ConsultaCancelamento, OutraFilialCancelaEInutilizaComOsSeusDados)
+{
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (12, 'FILIAL DOZE', 'DOZE', 'S')" });
+    // Branch 12 set up for the NFC-e as branch 1 is, with the certificate's CNPJ; the logged branch 1 has another.
+    for (const char* chave : { "Nota_Fiscal_Eletronica_Senha_Certificado", "EMPRESA-UF", "NOTA_FISCAL_ELETRONICA_AMBIENTE",
+             "NOTA_FISCAL_CONSUMIDOR_ELETRONICA_AMBIENTE", "Nota_Fiscal_Eletronica_FormaEmissao",
+             "NOTA_FISCAL_CONSUMIDOR_ELETRONICA_LAYOUT_RTM", "NOTA_FISCAL_CONSUMIDOR_SERIENF", "EMPRESA-CGC" })
+        config(QLatin1String(chave), Le_Config_Filial(QStringLiteral("TXT"), QLatin1String(chave), QStringLiteral("1")),
+            QStringLiteral("12"));
+    QFile::copy(Arquivo_CSC_Filial(QStringLiteral("1")), Arquivo_CSC_Filial(QStringLiteral("12")));
+    config(QStringLiteral("EMPRESA-CGC"), QStringLiteral("11.444.777/0001-61"));
+    definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
+    const NFCeAutorizada a = autorizar(560);
+    const int pedido = gravarPedido();
+    nfcDoPedido(pedido, 7702, 560, QStringLiteral("100"), a.chave, a.protocolo, 12);
+    mensagens().responder({ RespSim, RespOK });
+    QStringList memo;
+    Cancela_NFCe(a.chave, a.protocolo, QStringLiteral("Cancelamento da NFCe atravez do sistema"),
+        a.chave + QStringLiteral("-nfce.xml"), pastaNFCe(12), 7702, memo);
+    EXPECT_EQ(sefaz->situacao(a.chave), 101) << memo.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(nf("STATUS_NF", 7702), QStringLiteral("135"));
+
+    // Its refused sibling 561 of branch 12, voided from the order consultation while branch 1 is logged.
+    pedidoComNFC(7703, 7704, 561, QStringLiteral("225"), {}, {}, 12);
+    InutilizacaoNFCe inutilizacao(QStringLiteral("7704"));
+    const CamposInutilizacaoNFCe campos = Campos_Iniciais_Inutilizacao_NFCe(QStringLiteral("561"), QStringLiteral("7704"));
+    EXPECT_EQ(campos.cnpj, QStringLiteral("11222333000181"));
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(inutilizacao.Inutilizar(campos));
+    EXPECT_TRUE(sefaz->inutilizado(QStringLiteral("11222333000181"), 65, 1, 561));
+    EXPECT_FALSE(sefaz->inutilizado(QStringLiteral("11444777000161"), 65, 1, 561));
+    EXPECT_EQ(nf("STATUS_NF", 7704), QStringLiteral("102"));
+    // Recorded on branch 12's own document: no record of the number for the logged branch.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS STARTING WITH 'INUTILIZAR'")),
+        QStringLiteral("0"));
+}
+
 // Cancelling an NF-e: the justification, the answers and what each one does to the document.
 TEST_F(ConsultaCancelamento, CancelaNFe)
 {
@@ -288,10 +393,19 @@ TEST_F(ConsultaCancelamento, CancelaNFe)
         { 155, "VENDA DESFEITA PELO CLIENTE", true, "porêm fora do prazo(Sujeito a multa)" },
         { 135, "VENDA DESFEITA PELO CLIENTE", true, "Cancelamento efetuado com SUCESSO dentro do prazo!" },
     };
+    int numero = 541;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cStat);
         executarSql({ "UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 7402",
             "UPDATE VEN_BASIC SET CANCELADO = NULL WHERE CHAVE_TABELA = 7402" });
+        // Each registered cancellation is of a note of its own: the authority refuses a second one.
+        if (c.cancelada) {
+            const NFCeAutorizada outra = autorizar(numero++);
+            ASSERT_TRUE(Executa_SQL_Transacao(
+                QStringLiteral("UPDATE VEN_NF SET CHAVE_NFE = '%1' WHERE CHAVE_TABELA = 7402").arg(outra.chave),
+                QStringLiteral("teste")));
+            gravar(pastaNFe + QLatin1Char('/') + outra.chave + QStringLiteral("-nfe.xml"), outra.xml);
+        }
         SefazTeste::Roteiro r;
         if (c.cStat)
             r.cStatEventos = { c.cStat };

@@ -79,25 +79,6 @@ protected:
         r.falha = falha;
         sefaz->roteirizar(r);
     }
-    // Another order of the same sale, ready for a note.
-    int novoPedido()
-    {
-        const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(plataforma::hoje(), 1));
-        EXPECT_TRUE(r.gravado());
-        EXPECT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_ITENS SET NCM = '48202000', CFOP_ITENS = '5.102', "
-                                                         "CSOSN = '102' WHERE CHAVE_TABELA = %1")
-                                              .arg(r.chave),
-            QStringLiteral("teste")));
-        EXPECT_TRUE(Executa_SQL_Transacao(
-            QStringLiteral("UPDATE CLIENTES SET ESTADO = 'SP' WHERE CODIGO_CLIENTE = 2"), QStringLiteral("teste")));
-        EXPECT_TRUE(
-            Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_ORCA SET CLIENTE = 'MARIA DA SILVA', CGC_CPF = "
-                                                 "'529.982.247-25', CIDADE = 'SAO PAULO', CODIGO_CIDADE = "
-                                                 "'3550308', ESTADO = 'SP', CEP = '01002-000' WHERE CHAVE_TABELA = %1")
-                                      .arg(r.chave),
-                QStringLiteral("teste")));
-        return r.chave;
-    }
     QString arquivoContingencia(const QString& chave) const
     {
         return plataforma::caminhoLocal(
@@ -228,6 +209,16 @@ TEST_F(ContingenciaOffline, RejeicaoEDuplicidadeNoEnvio)
     const int primeiraContingencia = ultimaNFC();
     ASSERT_EQ(nota(primeiraContingencia).status, QStringLiteral("-50"));
 
+    // The batch refused as a request (656): told, and the note stays pending to be sent again.
+    SefazTeste::Roteiro consumo;
+    consumo.cStatLotes = { 656 };
+    sefaz->roteirizar(consumo);
+    mensagens().responder(RespOK);
+    enviarPeloGerenciador(primeiraContingencia);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("656-Rejeicao: Consumo Indevido")));
+    EXPECT_EQ(nota(primeiraContingencia).status, QStringLiteral("-50"));
+    EXPECT_EQ(nota(primeiraContingencia).enviada, QStringLiteral("S"));
+
     roteiro({ 225 });
     mensagens().responder(RespOK);
     enviarPeloGerenciador(primeiraContingencia);
@@ -237,7 +228,21 @@ TEST_F(ContingenciaOffline, RejeicaoEDuplicidadeNoEnvio)
     EXPECT_EQ(nota(primeiraContingencia - 1).status, QStringLiteral("102"));
     EXPECT_EQ(contingencia(), QStringLiteral("1"));
 
-    // Another sale out of reach, then a duplicity on its send.
+    // Another sale out of reach, then a duplicity of its own key on its send: the authority holds it (an earlier
+    // answer was lost), so the consultation stores it as it is, number kept.
+    roteiro({}, SefazTeste::Falha::Recusar);
+    Emite_NFCe_Pedido(novoPedido(), 0, 0, andamento);
+    const int mantida = ultimaNFC();
+    const Nota guardada = nota(mantida);
+    ASSERT_EQ(guardada.status, QStringLiteral("-50"));
+    roteiro({ 204 });
+    enviarPeloGerenciador(mantida);
+    EXPECT_EQ(nota(mantida).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(nota(mantida).numero, guardada.numero);
+    EXPECT_EQ(sefaz->situacao(guardada.chave), 100);
+
+    // And one whose number another key holds: renumbered under the lock, to the first number no other document holds
+    // (the next one is a refused note's here).
     const int outro = novoPedido();
     roteiro({}, SefazTeste::Falha::Recusar);
     Emite_NFCe_Pedido(outro, 0, 0, andamento);
@@ -246,14 +251,23 @@ TEST_F(ContingenciaOffline, RejeicaoEDuplicidadeNoEnvio)
     ASSERT_EQ(antes.status, QStringLiteral("-50"));
     const QString numeroPedido
         = valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { outro });
-    roteiro({ 204 });
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF, DATA_EMISSAO, STATUS) "
+                       "VALUES (990010, 'NFC', 1, %1, 1, CURRENT_DATE, 'Q')")
+            .arg(antes.numero.toInt() + 1),
+        QStringLiteral("teste")));
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (990010, '225')"), QStringLiteral("teste")));
+    roteiro({ 539, 100 });
     enviarPeloGerenciador(segunda);
     const Nota depois = nota(segunda);
-    const int novoNumero = antes.numero.toInt() + 1;
+    const int novoNumero = antes.numero.toInt() + 2;
     EXPECT_EQ(depois.numero, QString::number(novoNumero)) << andamento.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(depois.identificacao, Identificacao_NFCe(1, novoNumero, segunda));
     EXPECT_EQ(
         valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { outro }), numeroPedido);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ANDA_GRAVACAO_PEDORC_HIST FROM FLAGS WHERE ORDEM = 1")),
+        QStringLiteral("LIBERADO"));
 }
 
 // The clean-up of abandoned notes: one the authority holds is cancelled with its protocol; one it does not know is

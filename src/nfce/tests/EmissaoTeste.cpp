@@ -8,6 +8,9 @@
 #include "nfce/InstalacaoNFCe.h"
 #include "nfce/PassosEnvioNFCe.h"
 #include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "sales/orders/gravacao/GravaPedido.h"
+#include "sales/orders/tests/VendaExemplo.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -69,19 +72,7 @@ void EmissaoTeste::SetUp()
     pausas.clear();
     definirPausaNFCe([](int ms, const std::function<bool()>&) { pausas << ms; });
     // The consumer in the issuer's state, identified; the item with its NCM and CFOP.
-    ASSERT_TRUE(Executa_SQL_Transacao(
-        QStringLiteral("UPDATE CLIENTES SET ESTADO = 'SP' WHERE CODIGO_CLIENTE = 2"), QStringLiteral("teste")));
-    ASSERT_TRUE(
-        Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_ORCA SET CLIENTE = 'MARIA DA SILVA', CGC_CPF = "
-                                             "'529.982.247-25', ENDERECO = 'RUA A', NUMERO_ENDE = '10', BAIRRO = "
-                                             "'CENTRO', CIDADE = 'SAO PAULO', CODIGO_CIDADE = '3550308', ESTADO = "
-                                             "'SP', CEP = '01002-000' WHERE CHAVE_TABELA = %1")
-                                  .arg(pedido),
-            QStringLiteral("teste")));
-    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_ITENS SET NCM = '48202000', CFOP_ITENS = '5.102', "
-                                                     "CSOSN = '102' WHERE CHAVE_TABELA = %1")
-                                          .arg(pedido),
-        QStringLiteral("teste")));
+    prepararPedido(pedido);
     pastasFiscais().sPastaNFCeLog20 = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20");
     pastasFiscais().sPastaXmlNFCe = pastasFiscais().sPastaNFCeLog20 + QStringLiteral("\\XmlDestinatario_Filial01");
     Instala_Emissao_NFCe();
@@ -98,6 +89,32 @@ void EmissaoTeste::TearDown()
     definirFabricaDANFE({});
     definirAmbienteWebServicesNFe({});
     NFCeTeste::TearDown();
+}
+
+void EmissaoTeste::prepararPedido(int chave)
+{
+    // Saving an order writes its client back: the consumer is made one of the issuer's state again.
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE CLIENTES SET ESTADO = 'SP' WHERE CODIGO_CLIENTE = 2"), QStringLiteral("teste")));
+    ASSERT_TRUE(
+        Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_ORCA SET CLIENTE = 'MARIA DA SILVA', CGC_CPF = "
+                                             "'529.982.247-25', ENDERECO = 'RUA A', NUMERO_ENDE = '10', BAIRRO = "
+                                             "'CENTRO', CIDADE = 'SAO PAULO', CODIGO_CIDADE = '3550308', ESTADO = "
+                                             "'SP', CEP = '01002-000' WHERE CHAVE_TABELA = %1")
+                                  .arg(chave),
+            QStringLiteral("teste")));
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE VEN_ITENS SET NCM = '48202000', CFOP_ITENS = '5.102', "
+                                                     "CSOSN = '102' WHERE CHAVE_TABELA = %1")
+                                          .arg(chave),
+        QStringLiteral("teste")));
+}
+
+int EmissaoTeste::novoPedido()
+{
+    const ResultadoGravacaoPedido r = GravarPed(vendaExemplo(plataforma::hoje(), 1));
+    EXPECT_TRUE(r.gravado());
+    prepararPedido(r.chave);
+    return r.chave;
 }
 
 int EmissaoTeste::ultimaNFC() const

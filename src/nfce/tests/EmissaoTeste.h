@@ -22,6 +22,9 @@ protected:
     void TearDown() override;
     // The order's NFC document most recently cloned.
     int ultimaNFC() const;
+    // Another order of the same sale, ready for a note like the fixture's.
+    int novoPedido();
+    void prepararPedido(int chave);
     QString valor(const QString& sql, const QVariantList& valores = {}) const;
     QString arquivoXml(const QString& chaveAcesso) const;
 

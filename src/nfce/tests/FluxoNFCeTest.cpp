@@ -5,8 +5,11 @@
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "nfce/ConsultaNFCe.h"
 #include "nfce/ContingenciaNFCe.h"
+#include "nfce/EnvioGerenciadorNFCe.h"
+#include "nfce/GerenciadorNFCe.h"
 #include "nfce/ImprimeNFCe.h"
 #include "nfce/InstalacaoNFCe.h"
+#include "nfce/InutilizacaoNFCe.h"
 #include "platform/Caminhos.h"
 #include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/conclusao/SaidaPedido.h"
@@ -123,11 +126,11 @@ TEST_F(FluxoNFCeTeste, PedidoAutorizadoArmazenadoEImpresso)
     EXPECT_EQ(vias, QList<bool> { false });
 }
 
-// The answers of the tax authority: a taken number is renumbered (under the lock, with its identification) and
-// sent again; a rejection is stored with no sending state and no link; the clock advice for 704.
+// The answers of the tax authority: a number taken by another key is renumbered (under the lock, with its
+// identification) and sent again; a rejection is stored with no sending state and no link; the clock advice for 704.
 TEST_F(FluxoNFCeTeste, RespostasDaSefaz)
 {
-    roteiro({ 204, 100 });
+    roteiro({ 539, 100 });
     const bool emitiu = emitir();
     EXPECT_TRUE(emitiu) << andamento.join(QLatin1Char('\n')).toStdString();
     int nfc = ultimaNFC();
@@ -138,8 +141,8 @@ TEST_F(FluxoNFCeTeste, RespostasDaSefaz)
     EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nfc }),
         QStringLiteral("NFC01-1501"));
     EXPECT_TRUE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Duplicidade Detectada")));
-    // 539 (duplicity with another key) and 206 (number voided) on a first send: renumbered the same way.
-    for (int cStat : { 539, 206 }) {
+    // 206 (number voided) on a first send: renumbered the same way.
+    for (int cStat : { 206 }) {
         roteiro({ cStat, 100 });
         EXPECT_TRUE(emitir()) << cStat;
         EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100")) << cStat;
@@ -168,6 +171,215 @@ TEST_F(FluxoNFCeTeste, RespostasDaSefaz)
     EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("704"));
     EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("NFCe Rejeitada"));
     EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("Mensagem Original:|704-")));
+}
+
+// An answer lost after the authority authorised the note: the retry asks about the key before sending again, and the
+// sale has its one note, stored with the protocol the consultation gave, linked and printed once.
+TEST_F(FluxoNFCeTeste, RespostaPerdidaConsultadaAntesDoReenvio)
+{
+    SefazTeste::Roteiro perder;
+    perder.falha = SefazTeste::Falha::ProcessarSemResponder;
+    perder.vezesFalha = 1;
+    sefaz->roteirizar(perder);
+    mensagens().responder(RespSim); // more attempts
+    emitir(); // a run that went through a failed send ends false, whatever the retries did
+    const int nfc = ultimaNFC();
+    const Nota n = nota(nfc);
+    EXPECT_EQ(n.status, QStringLiteral("100"));
+    EXPECT_EQ(n.numero, QStringLiteral("1500"));
+    EXPECT_EQ(sefaz->situacao(n.chave), 100);
+    EXPECT_FALSE(n.protocolo.isEmpty());
+    EXPECT_EQ(vinculoPedido(), QStringLiteral("NFC01-1500"));
+    EXPECT_EQ(sefaz->chamadas().count(QStringLiteral("NFeAutorizacao4")), 1);
+    EXPECT_EQ(sefaz->chamadas().count(QStringLiteral("NFeConsultaProtocolo4")), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NFC'")), QStringLiteral("1"));
+    EXPECT_EQ(vias, QList<bool> { false });
+    QFile f(arquivoXml(n.chave));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains(n.protocolo.toUtf8()));
+}
+
+// A duplicity of the note's own key is settled by consulting that key before any renumbering: held there, the note is
+// stored as it is; unknown there, renumbered and sent; any other answer leaves it "103", nothing renumbered, and the
+// next emission of the sale asks again before issuing anything.
+TEST_F(FluxoNFCeTeste, DuplicidadeConsultaAntesDeRenumerar)
+{
+    struct Caso {
+        const char* nome;
+        std::deque<std::pair<int, QString>> consultas;
+        const char* status;
+        const char* inicial;
+        const char* numero;
+    };
+    const Caso casos[] = {
+        { "autorizada na SEFAZ", {}, "100", "1500", "1500" },
+        { "desconhecida na SEFAZ", { { 217, QStringLiteral("Rejeicao: NF-e nao consta na base de dados da SEFAZ") } },
+            "100", "1600", "1601" },
+        { "consulta sem situação da nota", { { 656, QStringLiteral("Rejeicao: Consumo Indevido") } }, "103", "1700",
+            "1700" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", QString::fromLatin1(c.inicial));
+        pedido = novoPedido();
+        SefazTeste::Roteiro r;
+        r.cStatNotas = { 204, 100 };
+        r.consultas = c.consultas;
+        sefaz->roteirizar(r);
+        if (QLatin1String(c.status) == QLatin1String("103"))
+            mensagens().responder(RespOK);
+        emitir();
+        const int nfc = ultimaNFC();
+        const Nota n = nota(nfc);
+        EXPECT_EQ(n.status, QString::fromLatin1(c.status)) << andamento.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(n.numero, QString::fromLatin1(c.numero));
+        EXPECT_EQ(sefaz->situacao(n.chave), 100);
+        EXPECT_EQ(vinculoPedido(),
+            QLatin1String(c.status) == QLatin1String("100") ? QStringLiteral("NFC01-") + n.numero : QString());
+        // The authority's record and the database agree: no other note of this sale is authorised.
+        const QString outras = valor(QStringLiteral("SELECT LIST(N.CHAVE_NFE) FROM VEN_BASIC B JOIN VEN_NF N ON "
+                                                    "N.CHAVE_TABELA = B.CHAVE_TABELA WHERE B.TIPO_DOC = 'NFC' AND "
+                                                    "B.CHAVE_TABELA <> ? AND B.ORIGEM_DOC = (SELECT NR_PED_ORC_OS FROM "
+                                                    "VEN_BASIC WHERE CHAVE_TABELA = ?)"),
+            { nfc, pedido });
+        for (const QString& outra : outras.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            EXPECT_EQ(sefaz->situacao(outra.trimmed()), 0) << outra.toStdString();
+        mensagens().limpar();
+    }
+
+    // The sale left "103": its next emission consults the key first; the authority holds it, so it is stored and
+    // nothing more is issued.
+    const int incerta = ultimaNFC();
+    sefaz->roteirizar({});
+    mensagens().responder({ RespOK, RespOK });
+    const qsizetype envios = sefaz->chamadas().count(QStringLiteral("NFeAutorizacao4"));
+    emitir();
+    EXPECT_EQ(nota(incerta).status, QStringLiteral("100"));
+    EXPECT_EQ(ultimaNFC(), incerta);
+    EXPECT_EQ(sefaz->chamadas().count(QStringLiteral("NFeAutorizacao4")), envios);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("FOI AUTORIZADA pela SEFAZ")));
+}
+
+// An answer about the request (the batch refused, 656) is no status of the note: told, nothing stored on it.
+TEST_F(FluxoNFCeTeste, RespostaDoPedidoNaoEStatusDaNota)
+{
+    SefazTeste::Roteiro r;
+    r.cStatLotes = { 656 };
+    sefaz->roteirizar(r);
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(emitir());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("656-Rejeicao: Consumo Indevido")));
+    const Nota n = nota(ultimaNFC());
+    EXPECT_EQ(n.status, QString());
+    EXPECT_EQ(n.enviada, QString());
+    EXPECT_EQ(sefaz->situacao(n.chave), 0);
+    EXPECT_EQ(vinculoPedido(), QString());
+}
+
+// The manager's send of a refused note issues its ORDER again: the new note is linked and settles the order, and the
+// refused one, whose number was passed over, is listed to be voided and voided with its range. A second send of the
+// refused row finds the sale with its note and issues nothing.
+TEST_F(FluxoNFCeTeste, GerenciadorReemiteOPedidoEListaONumeroPassado)
+{
+    Instala_Envio_Gerenciador_NFCe();
+    roteiro({ 225 });
+    mensagens().responder(RespOK);
+    emitir();
+    const int recusada = ultimaNFC();
+    ASSERT_EQ(nota(recusada).status, QStringLiteral("225"));
+    const auto linha = [](int chave) {
+        for (const LinhaGerenciadorNFCe& l : Lista_Gerenciador_NFCe({}, {}, 0))
+            if (l.chave == chave)
+                return l;
+        return LinhaGerenciadorNFCe {};
+    };
+
+    roteiro({});
+    QStringList log;
+    LinhaGerenciadorNFCe l = linha(recusada);
+    EXPECT_TRUE(Envia_NFCe_Gerenciador(l, Detalhes_NFCe(l), QStringLiteral("123"), log));
+    const int autorizada = ultimaNFC();
+    ASSERT_NE(autorizada, recusada);
+    const Nota n = nota(autorizada);
+    EXPECT_EQ(n.status, QStringLiteral("100")) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(n.numero, QStringLiteral("1501"));
+    EXPECT_EQ(vinculoPedido(), QStringLiteral("NFC01-1501"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }),
+        QStringLiteral("Q"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ORIGEM_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { autorizada }),
+        valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }));
+
+    mensagens().responder(RespOK);
+    l = linha(recusada);
+    EXPECT_FALSE(Envia_NFCe_Gerenciador(l, Detalhes_NFCe(l), QStringLiteral("123"), log));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Esta venda já tem a NFC-e número 1501")));
+    EXPECT_EQ(ultimaNFC(), autorizada);
+
+    // Number 1500 was passed over (the refused note holds it, the authority never took it): listed to be voided.
+    EXPECT_TRUE(l.lacuna);
+    EXPECT_EQ(l.statusNome, QStringLiteral("A INUTILIZAR"));
+    const FaixaLacunaNFCe faixa = Faixa_Lacuna_NFCe(Lista_Gerenciador_NFCe({}, {}, 0), l);
+    EXPECT_EQ(faixa.inicial, 1500);
+    EXPECT_EQ(faixa.final, 1500);
+    EXPECT_FALSE(linha(autorizada).lacuna);
+    InutilizacaoNFCe inutilizacao(QString::number(recusada));
+    const CamposInutilizacaoNFCe campos
+        = Campos_Iniciais_Inutilizacao_NFCe(QString::number(faixa.inicial), QString::number(recusada));
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(inutilizacao.Inutilizar(campos));
+    EXPECT_TRUE(sefaz->inutilizado(QLatin1String(dfe::teste::CertificadosTeste::kCnpj), 65, 1, 1500));
+    EXPECT_EQ(nota(recusada).status, QStringLiteral("102"));
+    EXPECT_FALSE(linha(recusada).lacuna);
+    definirEnvioNFCeGerenciador({});
+}
+
+// An authorisation whose storing fails (a write refused): the note and its sale's link are one unit, so nothing of it
+// is half stored; the user is told the note IS authorised and gets the DANFC-e; the file with the protocol stays.
+// The next emission of that sale stores it from the file and issues nothing; the manager's list does the same for
+// another sale.
+TEST_F(FluxoNFCeTeste, AutorizacaoNaoGravadaConcluidaPeloArquivo)
+{
+    executarSql({ "CREATE EXCEPTION E_TESTE_VINCULO 'vinculo recusado'",
+        "CREATE TRIGGER T_TESTE_VINCULO FOR VEN_BASIC BEFORE UPDATE AS BEGIN IF (NEW.VINCULO_TIPO_DOC = 'NFC' AND "
+        "OLD.VINCULO_TIPO_DOC IS DISTINCT FROM 'NFC') THEN EXCEPTION E_TESTE_VINCULO; END" });
+    const int primeiro = pedido;
+    mensagens().responder(RespOK);
+    emitir();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("FOI AUTORIZADA pela SEFAZ (protocolo ")));
+    const int nfc = ultimaNFC();
+    const Nota n = nota(nfc);
+    EXPECT_EQ(n.status, QString());
+    EXPECT_EQ(n.enviada, QString());
+    EXPECT_EQ(sefaz->situacao(n.chave), 100);
+    EXPECT_EQ(vinculoPedido(), QString());
+    EXPECT_EQ(vias, QList<bool> { false });
+    QFile arquivo(arquivoXml(n.chave));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(arquivo.readAll().contains("<nProt>"));
+
+    const int segundo = novoPedido();
+    pedido = segundo;
+    mensagens().responder(RespOK);
+    emitir();
+    const int nfc2 = ultimaNFC();
+    ASSERT_NE(nfc2, nfc);
+    executarSql({ "DROP TRIGGER T_TESTE_VINCULO" });
+
+    pedido = primeiro;
+    mensagens().responder(RespOK);
+    emitir();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("FOI AUTORIZADA pela SEFAZ (a resposta")));
+    EXPECT_EQ(ultimaNFC(), nfc2);
+    EXPECT_EQ(nota(nfc).status, QStringLiteral("100"));
+    EXPECT_FALSE(nota(nfc).protocolo.isEmpty());
+    EXPECT_EQ(vinculoPedido(), QStringLiteral("NFC01-") + n.numero);
+
+    Lista_Gerenciador_NFCe({}, {}, 0);
+    EXPECT_EQ(nota(nfc2).status, QStringLiteral("100"));
+    pedido = segundo;
+    EXPECT_EQ(vinculoPedido(), QStringLiteral("NFC01-") + nota(nfc2).numero);
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { segundo }),
+        QStringLiteral("Q"));
 }
 
 // With the preview configured, the note just authorised goes to the print and e-mail screen instead of the
@@ -291,7 +503,7 @@ TEST_F(FluxoNFCeTeste, ContingenciaESincroniaVazia)
 // authorised XML is rebuilt from it by the consultation: the schemas of both series and xmlsec1 accept the file.
 TEST_F(FluxoNFCeTeste, LoteEnviadoGuardadoRecriaXmlPerdido)
 {
-    roteiro({ 204, 100 });
+    roteiro({ 539, 100 });
     ASSERT_TRUE(emitir()) << andamento.join(QLatin1Char('\n')).toStdString();
     const int nfc = ultimaNFC();
     const Nota n = nota(nfc);

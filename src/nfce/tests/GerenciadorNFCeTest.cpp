@@ -96,7 +96,7 @@ TEST_F(GerenciadorNFCe, EnvioRecusadoAntesDoFluxo)
 {
     QList<int> emitidas;
     QStringList xmls;
-    definirEnvioNFCeGerenciador({ [&](int c, QStringList&) {
+    definirEnvioNFCeGerenciador({ [&](int c, int, QStringList&) {
                                      emitidas << c;
                                      return true;
                                  },

@@ -49,7 +49,7 @@ TEST_F(InutilizacaoNFCeTest, CamposIniciaisEObrigatorios)
     c.serie = QStringLiteral(" "); // blanks count as content
     EXPECT_EQ(Campos_Vazios_Inutilizacao_NFCe(c), QStringLiteral("Ano, NF Final"));
     mensagens().responder(RespOK);
-    InutilizacaoNFCe inutilizacao(QStringLiteral("1234"), QStringLiteral("5678"));
+    InutilizacaoNFCe inutilizacao(QStringLiteral("5678"));
     EXPECT_FALSE(inutilizacao.Inutilizar(c));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Os seguintes campos não foram preenchidos: |Ano, NF Final")));
     EXPECT_TRUE(sefaz->chamadas().isEmpty());
@@ -87,7 +87,7 @@ TEST_F(InutilizacaoNFCeTest, RespostasDaSefaz)
         SefazTeste::Roteiro r;
         r.cStatInutilizacao = c.cStat;
         sefaz->roteirizar(r);
-        InutilizacaoNFCe inutilizacao(QString::fromLatin1(c.atual), *c.atual ? QString::number(chave) : QString());
+        InutilizacaoNFCe inutilizacao(*c.atual ? QString::number(chave) : QString());
         CamposInutilizacaoNFCe campos = Campos_Iniciais_Inutilizacao_NFCe(QString::fromLatin1(c.atual));
         campos.nfInicial = QString::fromLatin1(c.inicial);
         campos.nfFinal = QString::fromLatin1(c.final_);
@@ -116,7 +116,7 @@ TEST_F(InutilizacaoNFCeTest, RecusadaFicaAbertaEOutroPedidoAcrescentaAoRelatorio
     SefazTeste::Roteiro r;
     r.cStatInutilizacao = 241;
     sefaz->roteirizar(r);
-    InutilizacaoNFCe inutilizacao { QString(), QString() };
+    InutilizacaoNFCe inutilizacao { QString() };
     CamposInutilizacaoNFCe campos = Campos_Iniciais_Inutilizacao_NFCe(QString());
     campos.nfInicial = QStringLiteral("40");
     campos.nfFinal = QStringLiteral("41");

@@ -2,8 +2,6 @@
 
 #include "config/ConfigNFE_DFX.h"
 #include "nfe/emission/ArquivosPosEmissaoNF.h"
-#include "shared/sistema/AbreArquivo.h"
-#include "shared/sistema/EscolhaArquivo.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "nfe/entry/UtilitariosItens.h"
@@ -15,15 +13,16 @@
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/CancelamentoXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
-#include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/Dialogos.h"
+#include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "shared/sistema/EscolhaArquivo.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
 #include "shared/vendas/VinculosDocumento.h"
 
-#include <QDebug>
 #include <QSqlQuery>
 
 namespace pellurix::nfe {
@@ -94,16 +93,12 @@ void Marca_NF_Cancelada(qint64 chaveTabela, const QString& status, QString& pedi
     if (!jaMarcada) {
         if (Config_NF(QStringLiteral("Nota_Fiscal-Baixar_Estoque")).trimmed() == QLatin1String("S")) {
             Pedido_Recuperado_NF(chave, pedidoEstoque);
+            // The stock is part of the marking: a product that cannot take its stock back rolls the whole
+            // marking back (the caller tells the user, and the manager's consultation completes it later).
             if (pedidoEstoque.trimmed() == QLatin1String("0")) {
-                try {
-                    const QString operacao = MostraCampo_Txt(
-                        QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), chave, QStringLiteral("OPERACAO"));
-                    ExtornarItensNF(operacao.left(1), chave, unidade);
-                } catch (const std::exception& e) {
-                    // The cancellation stands at the tax authority; a product that cannot take its stock back
-                    // must not keep the document marked authorised.
-                    qWarning("Estoque da NF-e cancelada %s: %s", qPrintable(chave), qPrintable(textoDoErro(e)));
-                }
+                const QString operacao = MostraCampo_Txt(
+                    QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), chave, QStringLiteral("OPERACAO"));
+                ExtornarItensNF(operacao.left(1), chave, unidade);
             }
         }
         Executa_SQL_Comando(
@@ -211,16 +206,20 @@ bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
                 }
             }
             if (!marcada)
-                ExibeMsg(erro + QStringLiteral("|A Transação será cancelada , Não foi possível marcar esta NF como "
-                                               "cancelada, de quaquer forma, a mesma foi cancelada com sucesso")
-                        + t("||Use o botão Consultar no Gerenciador de NF para concluir a marcação desta NF."),
+                ExibeMsg(erro
+                        + QStringLiteral("|A Transação será cancelada , Não foi possível marcar esta NF como "
+                                         "cancelada, de quaquer forma, a mesma foi cancelada com sucesso")
+                        + t(" na SEFAZ.||Nada foi alterado no sistema (estoque, contas a receber, status): use o botão "
+                            "Consultar no Gerenciador de NF para concluir a marcação desta NF."),
                     kTituloCancelamento, MsgErro);
             else if (pedido.trimmed() != QLatin1String("0"))
                 Avisa_Estoque_Do_Pedido(pedido);
         }
 
-        Mostra_Retorno_Cancelamento_NFe(
-            status, motivo, t("NF já foi cancelada anteriormente, não é possível cancelar duas vezes."));
+        // A marking that failed was told above: no success box over it.
+        if (marcada || (status != QLatin1String("135") && status != QLatin1String("155")))
+            Mostra_Retorno_Cancelamento_NFe(
+                status, motivo, t("NF já foi cancelada anteriormente, não é possível cancelar duas vezes."));
         caption_Ja_Pode_Clicar_OK(envio);
     } catch (const AbortoSilencioso&) {
         caption_Ja_Pode_Clicar_OK(envio);

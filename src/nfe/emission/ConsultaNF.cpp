@@ -2,6 +2,7 @@
 
 #include "config/ConfigNFE_DFX.h"
 #include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "nfe/emission/CancelamentoNFe.h"
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
 #include "nfe/emission/RespostasXmlNF.h"
@@ -140,9 +141,19 @@ QString Consulta_NF(
                 hospede.andamento(
                     QStringLiteral("- Gravando no momento da consulta da NF pela chave ID: A CHAVE ID da NF"),
                     QStringLiteral("12122015170438"));
-            // A key already recorded is never overwritten.
+            // A key already recorded is never overwritten; only a status of the note is written; an authorisation
+            // settles the order taken over, as the send stores it.
             Grava_Consulta_NF(u, hospede.chaveTabela(), cStat, chave, true);
+            if (Status_Autorizada_Sefaz(cStat))
+                Quita_Pedido_Da_NF(u, hospede.chaveTabela());
             u.commit();
+        }
+        // Cancelled at the authority: marked as its cancellation marks it (stock back, receivables gone).
+        if (Status_Cancelada_Sefaz(cStat)) {
+            QString pedido;
+            Marca_NF_Cancelada(hospede.chaveTabela(), cStat, pedido);
+            if (pedido.trimmed() != QLatin1String("0"))
+                Avisa_Estoque_Do_Pedido(pedido);
         }
         hospede.andamento(t("- Status da consulta da NF junto à SEFAZ : ") + cStat, QStringLiteral("31102015092012"));
         QString explicacao;

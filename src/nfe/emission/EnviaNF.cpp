@@ -69,17 +69,26 @@ void gravarStatus(HospedeEmissaoNFe& h, const QString& status, const QString& ch
     u.commit();
 }
 
-void quitarPedido(HospedeEmissaoNFe& h)
+// The authorisation stored in one unit with the settlement of the order taken over. A database failure is told:
+// the authority authorised it, its file stays, and the "103" written before the send makes the next send (or the
+// manager's consultation) take it from the authority instead of issuing it again.
+bool gravarAutorizacao(HospedeEmissaoNFe& h, const Envio& e)
 {
-    const qint64 pedido = Consulta_Valor_SQL(
-        QStringLiteral("select PEDIDO_RECUPERADO from VEN_NF where CHAVE_TABELA = ?"), { h.chaveTabela() })
-                              .toLongLong();
-    if (pedido == 0)
-        return;
-    UnidadeDeTrabalho u(QStringLiteral("QUITA PEDIDO DA NFE"));
-    Executa_SQL_Comando(QStringLiteral("update VEN_BASIC set STATUS = 'Q', DATA_QUITACAO = ? where CHAVE_TABELA = ?"),
-        u, { plataforma::hoje(), pedido });
-    u.commit();
+    try {
+        UnidadeDeTrabalho u(QStringLiteral("ENVIO NFE"));
+        Grava_Autorizacao_NF(u, h.chaveTabela(), e.status, e.chave);
+        u.commit();
+        return true;
+    } catch (const AbortoSilencioso&) {
+        throw;
+    } catch (const std::exception& erro) {
+        ExibeMsg(t("A NF-e número ") + e.numero + t(" FOI AUTORIZADA pela SEFAZ (protocolo ") + e.protocolo
+                + t("), mas o sistema não conseguiu gravar a autorização:||") + textoDoErro(erro)
+                + t("||NÃO emita esta NF de novo: o XML autorizado foi guardado e a NF ficou com o status 103. Use o "
+                    "botão Consultar no Gerenciador de NF para concluir a gravação."),
+            t("NF-e AUTORIZADA - GRAVAÇÃO PENDENTE"), MsgErro);
+        return false;
+    }
 }
 
 // An address the messages name: the setting, else the authority's page as known when this was written.
@@ -230,6 +239,26 @@ void reconsultarProtocolo(HospedeEmissaoNFe& h, const Envio& e)
     }
 }
 
+// The situation of a key at the authority, its file refreshed with the protocol when it is authorised (then the
+// send's values are the authorisation's). The consultation's cStat; empty when it did not answer.
+QString consultarChave(HospedeEmissaoNFe& h, Envio& e, const QString& chave, const QString& arquivo)
+{
+    QString resposta;
+    TConfigNFE_DFX::ConsultarNFeDFX(chave, QString(), e.cnpj, arquivo, resposta);
+    const QString cStat = Valor_Dentro(
+        QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("cStat"), resposta);
+    if (cStat == QLatin1String("100") || cStat == QLatin1String("150")) {
+        h.quadro(EtapaNFe::Envio).memo = resposta;
+        e.chave = chave;
+        e.caminho = arquivo;
+        e.status = QStringLiteral("100");
+        e.motivo = Valor_Dentro(
+            QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("xMotivo"), resposta);
+        e.protocolo = Extrai_Texto_Entre(resposta, QStringLiteral("<nProt"), QStringLiteral("</nProt"));
+    }
+    return cStat;
+}
+
 // A send whose outcome was not known: the authority is asked about that key before anything is sent again.
 // Answers true when the step must stop here (the earlier NF-e is authorised, or its state is still unknown).
 bool conferirEnvioAnterior(HospedeEmissaoNFe& h, Envio& e, QString& resultado)
@@ -248,23 +277,13 @@ bool conferirEnvioAnterior(HospedeEmissaoNFe& h, Envio& e, QString& resultado)
         t("- Esta NF teve um envio anterior sem resultado conhecido: consultando a SEFAZ pela chave ") + anterior,
         QStringLiteral("14122026074101"));
     const QString arquivo = Arquivo_XML_NFe(h, anterior);
-    QString resposta;
-    TConfigNFE_DFX::ConsultarNFeDFX(anterior, QString(), e.cnpj, arquivo, resposta);
-    const QString cStat = Valor_Dentro(
-        QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("cStat"), resposta);
+    const QString cStat = consultarChave(h, e, anterior, arquivo);
     if (cStat == QLatin1String("217")) {
         // Not known there: that NF-e never arrived and this one goes instead.
         QFile::remove(arquivo);
         return false;
     }
-    if (cStat == QLatin1String("100") || cStat == QLatin1String("150")) {
-        h.quadro(EtapaNFe::Envio).memo = resposta;
-        e.chave = anterior;
-        e.caminho = arquivo;
-        e.status = QStringLiteral("100");
-        e.motivo = Valor_Dentro(
-            QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("xMotivo"), resposta);
-        e.protocolo = Extrai_Texto_Entre(resposta, QStringLiteral("<nProt"), QStringLiteral("</nProt"));
+    if (e.status == QLatin1String("100")) {
         resultado = kPassoOK;
         return false;
     }
@@ -299,12 +318,44 @@ QString Arquivo_XML_NFe(const HospedeEmissaoNFe& hospede, const QString& chaveAc
     return pasta + chaveAcesso + QStringLiteral("-nfe.xml");
 }
 
+void Grava_Autorizacao_NF(TDescTransacao& unidade, qint64 chaveTabela, const QString& status, const QString& chave)
+{
+    Executa_SQL_Comando(
+        QStringLiteral("update VEN_NF set STATUS_NF = ? where CHAVE_TABELA = ?"), unidade, { status, chaveTabela });
+    if (!Chave_Acesso_Valida(chave).isEmpty())
+        Executa_SQL_Comando(
+            QStringLiteral("update VEN_NF set CHAVE_NFE = ? where CHAVE_TABELA = ?"), unidade, { chave, chaveTabela });
+    Quita_Pedido_Da_NF(unidade, chaveTabela);
+}
+
+void Quita_Pedido_Da_NF(TDescTransacao& unidade, qint64 chaveTabela)
+{
+    const qint64 pedido = [&] {
+        const TransacaoEmUso emUso(unidade);
+        return Consulta_Valor_SQL(
+            QStringLiteral("select PEDIDO_RECUPERADO from VEN_NF where CHAVE_TABELA = ?"), { chaveTabela })
+            .toLongLong();
+    }();
+    if (pedido != 0)
+        Executa_SQL_Comando(
+            QStringLiteral("update VEN_BASIC set STATUS = 'Q', DATA_QUITACAO = ? where CHAVE_TABELA = ?"), unidade,
+            { plataforma::hoje(), pedido });
+}
+
 QString Envia_NF(HospedeEmissaoNFe& h)
 {
     QuadroEtapaNFe& quadro = h.quadro(EtapaNFe::Envio);
     quadro.memo.clear();
     if (h.cancelado())
         return {};
+    // A setting missing is told as such before anything goes out: never an unknown outcome.
+    const QString sincronia = Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA"));
+    if (sincronia != QLatin1String("SINCRONO") && sincronia != QLatin1String("ASSINCRONO")) {
+        ExibeMsg(t("O tipo de envio da NF-e (NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA) não está configurado: informe "
+                   "SINCRONO ou ASSINCRONO na configuração do sistema, aba NF-e.||A NF não foi enviada."),
+            t("CONFIGURAÇÃO DO ENVIO DA NF-e"), MsgErro);
+        return {};
+    }
     const QString chaveTabela = QString::number(h.chaveTabela());
     Envio e;
     e.numero = MostraCampo_Txt(
@@ -328,6 +379,9 @@ QString Envia_NF(HospedeEmissaoNFe& h)
     QString resultado;
     if (conferirEnvioAnterior(h, e, resultado))
         return {};
+    // What an answer about the request itself leaves stored: the status before this send.
+    const QVariant statusAnterior = Consulta_Valor_SQL(
+        QStringLiteral("select STATUS_NF from VEN_NF where CHAVE_TABELA = ?"), { h.chaveTabela() });
     const bool jaAutorizada = resultado == kPassoOK;
 
     bool outraPassada = true;
@@ -361,12 +415,11 @@ QString Envia_NF(HospedeEmissaoNFe& h)
                     }
                 }
                 if (e.status != QLatin1String("100")) {
-                    const QString sincronia
-                        = Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA"));
-                    if (sincronia == QLatin1String("SINCRONO"))
-                        quadro.memo = Envia_Lote_Sincrono(componente);
-                    else if (sincronia == QLatin1String("ASSINCRONO"))
-                        quadro.memo = Envia_Lote_Assincrono(componente);
+                    // Until its answer is stored the outcome is unknown: a failure from here on (the program's own
+                    // included) leaves the key to be consulted before anything is sent again.
+                    gravarStatus(h, QStringLiteral("103"), e.chave);
+                    quadro.memo = sincronia == QLatin1String("SINCRONO") ? Envia_Lote_Sincrono(componente)
+                                                                         : Envia_Lote_Assincrono(componente);
                 }
             }
             if (!quadro.memo.isEmpty() || e.status == QLatin1String("100")) {
@@ -381,21 +434,35 @@ QString Envia_NF(HospedeEmissaoNFe& h)
             if (e.motivo.isEmpty())
                 e.motivo = Valor_Dentro(
                     QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("xMotivo"), quadro.memo);
-            if (e.status.isEmpty())
+            // A status of the batch alone (no protocol of the note) is about the request: 656, 999 ... change
+            // nothing stored; 103 and 105 leave the outcome unknown.
+            bool doPedido = false;
+            if (e.status.isEmpty()) {
                 e.status = Valor_Dentro(QStringLiteral("<retEnviNFe"), QStringLiteral("</retEnviNFe>"),
                     QStringLiteral("cStat"), quadro.memo);
+                doPedido = !resultadoIncerto(e.status);
+            }
             if (e.motivo.isEmpty())
                 e.motivo = Valor_Dentro(QStringLiteral("<retEnviNFe"), QStringLiteral("</retEnviNFe>"),
                     QStringLiteral("xMotivo"), quadro.memo);
+            // A duplicity of this very key: the authority holds it (a send whose answer was lost). Asked about the
+            // key, an authorisation is taken as this send's; anything but "unknown there" leaves the outcome unknown.
+            if (e.status == QLatin1String("204")) {
+                h.andamento(t("- Duplicidade da própria chave: consultando a SEFAZ pela chave ") + e.chave,
+                    QStringLiteral("14122026074102"));
+                const QString situacao = consultarChave(h, e, e.chave, e.caminho);
+                if (e.status == QLatin1String("100"))
+                    resultado = kPassoOK;
+                else if (situacao != QLatin1String("217"))
+                    e.status.clear();
+            }
             h.envio.status = e.status;
 
             if (e.status != QLatin1String("100")) {
                 resultado.clear();
                 reagir(h, e, filial);
-            } else {
-                if (e.protocolo.isEmpty())
-                    e.protocolo = Extrai_Texto_Entre(quadro.memo, QStringLiteral("<nProt"), QStringLiteral("</nProt"));
-                quitarPedido(h);
+            } else if (e.protocolo.isEmpty()) {
+                e.protocolo = Extrai_Texto_Entre(quadro.memo, QStringLiteral("<nProt"), QStringLiteral("</nProt"));
             }
             h.envio.chaveAcesso = e.chave;
             h.envio.protocolo = e.protocolo;
@@ -407,7 +474,16 @@ QString Envia_NF(HospedeEmissaoNFe& h)
             h.andamento(
                 QStringLiteral("- Gravando no momento do envio da NF: O Status, Protocolo, Chave-ID, Nomes de Logs"),
                 QStringLiteral("01122015191319"));
-            gravarStatus(h, resultadoIncerto(e.status) ? QStringLiteral("103") : e.status, e.chave);
+            if (e.status == QLatin1String("100")) {
+                gravarAutorizacao(h, e);
+            } else if (doPedido) {
+                UnidadeDeTrabalho u(QStringLiteral("ENVIO NFE"));
+                Executa_SQL_Comando(QStringLiteral("update VEN_NF set STATUS_NF = ? where CHAVE_TABELA = ?"), u,
+                    { statusAnterior, h.chaveTabela() });
+                u.commit();
+            } else {
+                gravarStatus(h, resultadoIncerto(e.status) ? QStringLiteral("103") : e.status, e.chave);
+            }
             if (e.status == QLatin1String("100") && statusDoArquivo(e.caminho).isEmpty())
                 reconsultarProtocolo(h, e);
         } catch (const AbortoSilencioso&) {

@@ -1,10 +1,9 @@
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 
 #include "config/ConfigNFE_DFX.h"
-#include "nfe/emission/CancelamentoNFe.h"
 #include "nfe/emission/ArquivosPosEmissaoNF.h"
-#include "shared/sistema/AbreArquivo.h"
-#include "shared/sistema/EscolhaArquivo.h"
+#include "nfe/emission/CancelamentoNFe.h"
+#include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/GerenciadorNF.h"
@@ -19,6 +18,8 @@
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "shared/sistema/EscolhaArquivo.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
 
@@ -104,9 +105,12 @@ void caixaSuporte(const LinhaGerenciadorNF& linha, const QString& status, const 
         t("NF-e Enviada, porém requer atenção"), MsgInformacao);
 }
 
-// Writes the status the tax authority gave into the row; a cancellation completes the local marking.
-void alinhaStatus(LinhaGerenciadorNF& linha, const QString& status)
+// Writes the status the tax authority gave into the row when it is a status of the note; a cancellation completes the
+// local marking. True when stored.
+bool alinhaStatus(LinhaGerenciadorNF& linha, const QString& status)
 {
+    if (!Status_Da_Nota(status))
+        return false;
     linha.statusNF = status;
     if (status == QLatin1String("100"))
         linha.statusNome = QStringLiteral("ENVIADA");
@@ -116,15 +120,23 @@ void alinhaStatus(LinhaGerenciadorNF& linha, const QString& status)
         linha.statusNome = QStringLiteral("INUTILIZADA");
     else if (Grupo_Status_NF(status) == GrupoStatusNF::Denegada)
         linha.statusNome = QStringLiteral("DENEGADA");
-    std::function<void()> marcaCancelada;
-    if (Grupo_Status_NF(status) == GrupoStatusNF::Cancelada)
-        marcaCancelada = [&linha, &status] {
+    // A cancellation completes the marking; an authorisation (a send whose answer was lost or not stored) settles
+    // the order taken over, as the send stores it.
+    std::function<void()> gravar;
+    if (Status_Cancelada_Sefaz(status))
+        gravar = [&linha, &status] {
             QString pedido;
             Marca_NF_Cancelada(linha.chaveTabela, status, pedido);
             if (pedido.trimmed() != QLatin1String("0"))
                 Avisa_Estoque_Do_Pedido(pedido);
         };
-    Alinha_Status_NF(linha.chaveTabela, status, marcaCancelada);
+    else if (Status_Autorizada_Sefaz(status))
+        gravar = [&linha, &status] {
+            UnidadeDeTrabalho unidade(QStringLiteral("Autorizacao da NF pela consulta"));
+            Grava_Autorizacao_NF(unidade, linha.chaveTabela, status, QString());
+            unidade.commit();
+        };
+    return Alinha_Status_NF(linha.chaveTabela, status, gravar);
 }
 
 } // namespace
@@ -136,10 +148,29 @@ QString Resposta_Gerenciador(const QString& chaveTabela, const QString& operacao
         + QStringLiteral("|OPERACAO=") + operacao + QStringLiteral("=OPERACAO|");
 }
 
+namespace {
+
+// A send whose outcome is unknown (103): the authority may hold the NF-e, so it is neither altered nor sent again
+// before a consultation settles it. True when refused (told).
+bool recusaResultadoDesconhecido(const QString& status, const QString& acao)
+{
+    if (status != QLatin1String("103"))
+        return false;
+    ExibeMsg(t("Não é possível ") + acao
+            + t(" esta NF agora: o resultado do último envio não é conhecido (status 103) e a SEFAZ pode tê-la "
+                "autorizado.||Use antes o botão Consultar: ele traz da SEFAZ a situação desta NF."),
+        t("RESULTADO DO ENVIO DESCONHECIDO"), MsgErro);
+    return true;
+}
+
+} // namespace
+
 ResultadoBotaoGerenciador BtnAlterarNFe(const LinhaGerenciadorNF& linha, bool nfse)
 {
     const QString s = linha.statusNF.trimmed();
-    if (!nfse && Status_Na_Lista(s, QStringLiteral("|100|101|104|105|135|136|151|"))) {
+    if (!nfse && recusaResultadoDesconhecido(s, QStringLiteral("alterar")))
+        return {};
+    if (!nfse && Status_Na_Lista(s, QStringLiteral("|100|101|104|105|135|136|150|151|155|"))) {
         ExibeMsg(t("Não é possível alterar esta NF, pois a mesma já foi enviada para a SEFAZ, pois seu status é:|") + s
                 + QLatin1Char('(') + textoSefaz(s) + QStringLiteral(")|")
                 + t("MSG-19112015102242, até mesmo por que você não conseguiria envia-la novamente após a alteração.||"
@@ -179,7 +210,9 @@ ResultadoBotaoGerenciador BtnEnviarNFe(const LinhaGerenciadorNF& linha, bool nfs
         }
         return { QStringLiteral("ENVIAR_NF"), false };
     }
-    if (Status_Na_Lista(gravado, QStringLiteral("|100|104|105|"))) {
+    if (recusaResultadoDesconhecido(gravado, QStringLiteral("enviar de novo")))
+        return recusa(linha, gravado);
+    if (Status_Na_Lista(gravado, QStringLiteral("|100|104|105|150|"))) {
         ExibeMsg(t("NF já foi enviada anteriormente para SEFAZ, pois seu status é :|") + gravado + QLatin1Char('(')
                 + textoSefaz(gravado) + QStringLiteral(")|")
                 + t("MSG-13122015105301, não é possível enviar novamente, daria erro de duplicidade. ||Caso não "
@@ -188,7 +221,8 @@ ResultadoBotaoGerenciador BtnEnviarNFe(const LinhaGerenciadorNF& linha, bool nfs
             t("ENVIAR NF (JÁ ENVIADA)"), MsgErro);
         return recusa(linha, gravado);
     }
-    if (Grupo_Status_NF(linha.statusNF) == GrupoStatusNF::Denegada) {
+    if (Grupo_Status_NF(linha.statusNF) == GrupoStatusNF::Denegada
+        || Grupo_Status_NF(gravado) == GrupoStatusNF::Denegada) {
         ExibeMsg(t("NF já foi enviada(PORÉM DENEGADA) anteriormente para SEFAZ, pois seu status é :|205 (")
                 + textoSefaz(QStringLiteral("205")) + QStringLiteral(")|")
                 + t("MSG-13122015105252, não é possível enviar novamente, daria erro de duplicidade. ||IMPORTANTE: Não "
@@ -198,7 +232,8 @@ ResultadoBotaoGerenciador BtnEnviarNFe(const LinhaGerenciadorNF& linha, bool nfs
             t("ENVIAR NF (JA ENVIADA PORÉM DENEGADA)"), MsgErro);
         return recusa(linha, gravado);
     }
-    if (linha.statusNF == QLatin1String("135") || linha.statusNF == QLatin1String("136")) {
+    const QString canceladas = QStringLiteral("|101|135|136|151|155|");
+    if (Status_Na_Lista(linha.statusNF, canceladas) || Status_Na_Lista(gravado, canceladas)) {
         ExibeMsg(QStringLiteral("Esta NF-e encontra-se CANCELADA, não é possível enviar novamente."),
             t("ENVIAR NF (JA ENVIADA PORÉM CANCELADA)"), MsgErro);
         return recusa(linha, gravado);
@@ -406,10 +441,11 @@ ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, 
                 QStringLiteral("CONSULTA SIMPLES PELA CHAVE DA NF"), MsgInformacao);
         }
         if (!terminar && !status.isEmpty() && status != linha.statusNF) {
-            alinhaStatus(linha, status);
-            r.linhaAlterada = true;
-        } else if (!terminar && Grupo_Status_NF(status) == GrupoStatusNF::Cancelada
-            && MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), chaveTabela, QStringLiteral("CANCELADO")).trimmed()
+            r.linhaAlterada = alinhaStatus(linha, status) || r.linhaAlterada;
+        } else if (!terminar && Status_Cancelada_Sefaz(status)
+            && MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), chaveTabela,
+                   QStringLiteral("CANCELADO"))
+                    .trimmed()
                 != QLatin1String("S")) {
             // Cancelled at the tax authority, status stored, marking missing: completed now.
             alinhaStatus(linha, status);

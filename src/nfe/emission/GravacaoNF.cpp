@@ -14,8 +14,11 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
+
+#include <QSqlQuery>
 
 namespace pellurix::nfe {
 
@@ -66,6 +69,21 @@ void tentar(ContextoGravacaoNF& c, TravaGravacaoPedido& trava, AvisosGravacaoNF&
                 throw Erro(t("Erro criando Chave Tabela de NF MSG-28042015145624"));
         }
         c.log.gravar(t("MSG-240220220812008.013 #### DEFINIU CHAVE NFE: ") + QString::number(c.chave));
+        QString chaveAcessoGuardada;
+        if (alterando) {
+            // A note the authority may hold is never altered, and the key an earlier send left is kept: it is what
+            // the next send consults first.
+            const TransacaoEmUso lendo(unidade);
+            QSqlQuery guardada = Executa_Select(
+                QStringLiteral("select STATUS_NF, CHAVE_NFE from VEN_NF where CHAVE_TABELA = ?"), { c.chave });
+            if (guardada.next()) {
+                const QString status = guardada.value(0).toString().trimmed();
+                if (status == QLatin1String("103") || Status_Da_Nota(status))
+                    throw Erro(t("Esta NF não pode ser alterada: a SEFAZ pode tê-la (status ") + status
+                        + t("). Consulte-a no Gerenciador de NF."));
+                chaveAcessoGuardada = Chave_Acesso_Valida(guardada.value(1).toString());
+            }
+        }
         if (alterando) {
             // The stored quantities come back here and the new ones are taken below, in this same unit.
             Estorna_Estoque_Alteracao_NF(c.chave, unidade);
@@ -77,6 +95,9 @@ void tentar(ContextoGravacaoNF& c, TravaGravacaoPedido& trava, AvisosGravacaoNF&
         Marca_Origem_NF(c, unidade);
         Insere_VenBasic_NF(c, unidade);
         Insere_VenNF_NF(c, unidade);
+        if (!chaveAcessoGuardada.isEmpty())
+            Executa_SQL_Comando(QStringLiteral("update VEN_NF set CHAVE_NFE = ? where CHAVE_TABELA = ?"), unidade,
+                { chaveAcessoGuardada, c.chave });
         Insere_Itens_NF(c, avisos, unidade);
         GravaPlanosReceberNF(c, unidade);
         trava.liberarNa(unidade);

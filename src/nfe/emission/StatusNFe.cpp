@@ -10,7 +10,7 @@ bool Status_Na_Lista(const QString& status, const QString& lista)
 
 GrupoStatusNF Grupo_Status_NF(const QString& status)
 {
-    if (Status_Na_Lista(status, QStringLiteral("|100|A|")))
+    if (Status_Na_Lista(status, QStringLiteral("|100|150|A|")))
         return GrupoStatusNF::Autorizada;
     if (Status_Na_Lista(status, kListaCancelada))
         return GrupoStatusNF::Cancelada;

@@ -9,7 +9,7 @@ namespace pellurix::nfe {
 enum class GrupoStatusNF { Autorizada, Cancelada, Inutilizada, Denegada, Outro };
 enum class CorStatusNF { Verde, Vermelho, Preto, Marrom, Fucsia };
 
-// "100"/"A" authorised; "101","135","155"/"C" cancelled; "102","206","256","563" voided;
+// "100","150"/"A" authorised; "101","135","151","155"/"C" cancelled; "102","206","256","563" voided;
 // "110","205","301","302","303" denied.
 GrupoStatusNF Grupo_Status_NF(const QString& status);
 // True when "|" + code + "|" lies in the "|"-delimited list.
@@ -22,6 +22,6 @@ QString Nome_Status_NF(const QString& status, bool xmlEncontrado);
 
 inline const QString kListaDenegada = QStringLiteral("|110|205|301|302|303|");
 inline const QString kListaInutilizada = QStringLiteral("|102|206|256|563|");
-inline const QString kListaCancelada = QStringLiteral("|101|135|155|C|");
+inline const QString kListaCancelada = QStringLiteral("|101|135|151|155|C|");
 
 } // namespace pellurix::nfe

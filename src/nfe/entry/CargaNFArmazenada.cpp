@@ -32,13 +32,20 @@ bool recusadaParaAlterar(qint64 chave)
               .texto(QStringLiteral("STATUS_NF"))
               .trimmed()
               .toUpper();
-    static const QString autorizada = QStringLiteral("|100|A|");
-    static const QString cancelada = QStringLiteral("|101|135|155|C|");
+    static const QString autorizada = QStringLiteral("|100|150|A|");
+    static const QString cancelada = QStringLiteral("|101|135|151|155|C|");
     static const QString denegada = QStringLiteral("|110|205|301|302|303|");
     const QString marca = QLatin1Char('|') + status + QLatin1Char('|');
     QString situacao;
     if (status.isEmpty())
         return false;
+    // A send whose outcome is unknown may have been authorised: a consultation settles it first.
+    if (status == QLatin1String("103")) {
+        ExibeMsg(t("O resultado do último envio desta NF não é conhecido (Status=103): a SEFAZ pode tê-la autorizado, "
+                   "e ela não pode ser alterada agora.||Consulte-a antes no Gerenciador de NF."),
+            t("ALTERAR NF"), MsgAviso);
+        return true;
+    }
     if (autorizada.contains(marca))
         situacao = t("AUTORIZADA");
     else if (cancelada.contains(marca))

@@ -1,13 +1,13 @@
 #include "shared/caixa/AberturaCaixa.h"
 
 #include "platform/Relogio.h"
-
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -163,14 +163,15 @@ void Lanca_Saldo_Anterior_Caixa(const QString& data, const QString& turno, const
         throw Erro(QStringLiteral("(") + data + QStringLiteral(")|Data incorreta"));
     const RegrasCaixa regras = RegrasCaixa::ler();
     const int filial = regras.filialDoCaixa(sessao().iCodigoFilial);
-    QString anterior;
-    Data_Caixa_Anterior(sessao().iCodigoFilial, turno, departamento, *dia, anterior);
+    QString anterior, turnoAnterior;
+    Data_Caixa_Anterior(sessao().iCodigoFilial, turno, departamento, *dia, anterior, &turnoAnterior);
     Decimal saldo;
     if (const auto diaAnterior = lerData(anterior)) {
+        // The closing of that very register day: another shift of its date has a closing of its own.
         QSqlQuery fechamento = Executa_Select(
-            QStringLiteral("SELECT VALOR FROM CAIXA WHERE DATA = ? AND FILIAL = ? AND DEPARTAMENTO = ? AND "
-                           "NUMERO_CONTA = -16 ORDER BY CHAVE_CAIXA DESC"),
-            { *diaAnterior, filial, departamento });
+            QStringLiteral("SELECT VALOR FROM CAIXA WHERE DATA = ? AND FILIAL = ? AND DEPARTAMENTO = ? AND TURNO = ? "
+                           "AND NUMERO_CONTA = -16 ORDER BY CHAVE_CAIXA DESC"),
+            { *diaAnterior, filial, departamento, turnoAnterior });
         if (fechamento.next())
             saldo = decimalDoCampo(fechamento, 0);
     }
@@ -180,8 +181,8 @@ void Lanca_Saldo_Anterior_Caixa(const QString& data, const QString& turno, const
         { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("DATA"), QStringLiteral("HISTORICO"), QStringLiteral("VALOR"),
             QStringLiteral("NUMERO_CONTA"), QStringLiteral("FILIAL"), QStringLiteral("TURNO"),
             QStringLiteral("DEPARTAMENTO"), QStringLiteral("OPERADOR"), QStringLiteral("EXTRA_CAIXA") },
-        { Proxima_Chave_Caixa(), *dia, QStringLiteral("SALDO ANTERIOR"), QVariant::fromValue(saldo), -17, filial,
-            turno, departamento, valorOperador(operador), QStringLiteral("N") },
+        { Proxima_Chave_Caixa(), *dia, QStringLiteral("SALDO ANTERIOR"), QVariant::fromValue(saldo), -17, filial, turno,
+            departamento, valorOperador(operador), QStringLiteral("N") },
         transacao);
     Auditoria_Sistema(QStringLiteral("I"),
         QStringLiteral("INCLUIU LANÇAMENTO CAIXA / SALDO ANTERIOR - VALOR : ") + valorComoTexto(saldo), transacao);
@@ -218,13 +219,47 @@ bool Abre_Caixa_Inicio()
         // A workstation that started at the same moment opened it: the day is open, as asked.
         if (textoDoErro(erro).contains(QLatin1String(kIndiceDiaCaixa), Qt::CaseInsensitive))
             return false;
-        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("DATA CAIXA"),
-            MsgErro);
+        ExibeMsg(
+            textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("DATA CAIXA"), MsgErro);
         return false;
     } catch (const std::exception& erro) {
-        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("DATA CAIXA"),
-            MsgErro);
+        ExibeMsg(
+            textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("DATA CAIXA"), MsgErro);
         return false;
+    }
+    return true;
+}
+
+bool Reabre_Dia_Caixa(const DiaDeCaixa& dia, TDescTransacao& transacao)
+{
+    QString onde = QStringLiteral(" WHERE DATA = ? AND FILIAL = ? AND TURNO = ? AND DEPARTAMENTO = ?");
+    QVariantList valores { dia.data, RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno,
+        dia.departamento };
+    const QVariant operador = valorOperador(dia.operador);
+    if (!operador.isNull()) {
+        onde += QStringLiteral(" AND OPERADOR = ?");
+        valores << operador;
+    }
+    if (Altera_Se_Na_Situacao(
+            QStringLiteral("UPDATE AB_CAIX SET SITUACAO = 'A'") + onde + QStringLiteral(" AND SITUACAO = 'F'"), valores,
+            transacao)
+        < 1)
+        return false;
+    // The closing's balance is a movement of the day: left there, the next closing would count it as an exit.
+    QList<std::pair<qint64, Decimal>> saldos;
+    {
+        const TransacaoEmUso emUso(transacao);
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT CHAVE_CAIXA, VALOR FROM CAIXA") + onde + QStringLiteral(" AND NUMERO_CONTA = -16"),
+            valores);
+        while (q.next())
+            saldos.append({ q.value(0).toLongLong(), decimalDoCampo(q, 1) });
+    }
+    for (const auto& [chave, valor] : saldos) {
+        Auditoria_Sistema(QStringLiteral("E"),
+            QStringLiteral("EXCLUIU LANÇAMENTO CAIXA / SALDO DE CAIXA - VALOR : ") + valorComoTexto(valor), transacao);
+        ExcluiRegistro(
+            QStringLiteral("CAIXA"), Condicao(QStringLiteral(" where CHAVE_CAIXA = ?"), { chave }), transacao);
     }
     return true;
 }

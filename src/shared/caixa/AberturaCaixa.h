@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/caixa/DiaDeCaixa.h"
+
 #include <QDate>
 #include <QString>
 
@@ -17,8 +19,9 @@ struct TDescTransacao;
 bool Abre_Caixa(const QString& turno, const QString& departamento, const QString& data, const QString& operador);
 
 // Books the "SALDO ANTERIOR" row (account -17) of the register of that date inside the caller's unit of
-// work: the newest closing balance (account -16) of the register day of the department with the greatest
-// date before this one, 0 when there is none; nothing when it is negative. Database errors reach the caller.
+// work: the newest closing balance (account -16) of the department's register day just before this one (an
+// earlier shift of the same date, else the latest earlier date), 0 when there is none; nothing when it is
+// negative. Database errors reach the caller.
 void Lanca_Saldo_Anterior_Caixa(const QString& data, const QString& turno, const QString& departamento,
     const QString& operador, TDescTransacao& transacao);
 
@@ -27,6 +30,12 @@ void Lanca_Saldo_Anterior_Caixa(const QString& data, const QString& turno, const
 // exists in the branch, today's "LOJA" register of shift "01" is opened with its previous balance in one
 // unit of work. A failure is told after the rollback. True when a register was opened.
 bool Abre_Caixa_Inicio();
+
+// Opens a closed register day again inside the caller's unit of work: the day (of the register branch; of the
+// operator when one is given) back to "A" and its closing balance row ("SALDO DE CAIXA", account -16) deleted
+// with its audit line, so the next closing books the day's whole balance once. False when the day was not
+// closed (nothing is changed then).
+bool Reabre_Dia_Caixa(const DiaDeCaixa& dia, TDescTransacao& transacao);
 
 // The key of a new cash movement (CAIXA), drawn from its generator.
 qint64 Proxima_Chave_Caixa();

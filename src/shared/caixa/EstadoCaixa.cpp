@@ -1,9 +1,10 @@
 #include "shared/caixa/EstadoCaixa.h"
 
 #include "platform/Relogio.h"
+#include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
-#include "shared/core/Sessao.h"
 #include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -129,11 +130,19 @@ bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, boo
         return false;
     try {
         UnidadeDeTrabalho unidade;
-        AlteraRegistro(QStringLiteral("AB_CAIX"), QStringLiteral("SITUACAO"), QStringLiteral("A"),
-            Condicao(QStringLiteral(" where SITUACAO = 'F' AND DATA = ? AND FILIAL = ? AND TURNO = ?") + doOperador,
+        QList<DiaDeCaixa> fechados;
+        {
+            const TransacaoEmUso emUso(unidade);
+            QSqlQuery q = Executa_Select(QStringLiteral("Select DEPARTAMENTO, OPERADOR From AB_CAIX Where SITUACAO = "
+                                                        "'F' AND DATA = ? AND FILIAL = ? AND TURNO = ?")
+                    + doOperador,
                 operadorDado.isEmpty() ? QVariantList { *dia, filial, turnoFechado }
-                                       : QVariantList { *dia, filial, turnoFechado, codigo }),
-            unidade);
+                                       : QVariantList { *dia, filial, turnoFechado, codigo });
+            while (q.next())
+                fechados << DiaDeCaixa { *dia, turnoFechado, textoDoCampo(q, 0), textoDoCampo(q, 1).trimmed() };
+        }
+        for (const DiaDeCaixa& fechado : fechados)
+            Reabre_Dia_Caixa(fechado, unidade);
         unidade.commit();
         return true;
     } catch (const AbortoSilencioso&) {
@@ -246,13 +255,17 @@ bool Existe_Caixa_Aberto_Data(const QDate& data, int filial, const QString& depa
     return existeLinha(sql, valores);
 }
 
-void Data_Caixa_Anterior(
-    int filial, const QString& turno, const QString& departamento, const QDate& antesDe, QString& data)
+void Data_Caixa_Anterior(int filial, const QString& turno, const QString& departamento, const QDate& antesDe,
+    QString& data, QString* turnoAnterior)
 {
-    Q_UNUSED(turno)
-    data = primeiroTexto(QStringLiteral("SELECT FIRST 1 DATA FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? AND "
-                                        "DATA < ? ORDER BY DATA DESC"),
-        { RegrasCaixa::ler().filialDoCaixa(filial), departamento, antesDe });
+    QSqlQuery anterior = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 DATA, TURNO FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? AND (DATA < ? "
+                       "OR (DATA = ? AND TURNO < ?)) ORDER BY DATA DESC, TURNO DESC"),
+        { RegrasCaixa::ler().filialDoCaixa(filial), departamento, antesDe, antesDe, turno });
+    const bool achou = anterior.next();
+    data = achou ? textoDoCampo(anterior, 0).trimmed() : QString();
+    if (turnoAnterior)
+        *turnoAnterior = achou ? textoDoCampo(anterior, 1).trimmed() : QString();
 }
 
 } // namespace pellurix

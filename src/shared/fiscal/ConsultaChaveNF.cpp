@@ -31,6 +31,35 @@ QString Chave_Acesso_Valida(const QString& texto)
     return k;
 }
 
+namespace {
+
+bool em(const QString& cStat, std::initializer_list<const char*> lista)
+{
+    const QString s = cStat.trimmed();
+    for (const char* c : lista)
+        if (s == QLatin1String(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool Status_Autorizada_Sefaz(const QString& cStat)
+{
+    return em(cStat, { "100", "150" });
+}
+
+bool Status_Cancelada_Sefaz(const QString& cStat)
+{
+    return em(cStat, { "101", "135", "151", "155" });
+}
+
+bool Status_Da_Nota(const QString& cStat)
+{
+    return Status_Autorizada_Sefaz(cStat) || Status_Cancelada_Sefaz(cStat)
+        || em(cStat, { "110", "205", "301", "302", "303" });
+}
+
 RespostaConsultaChaveNF Consulta_Chave_NF(const ConsultaChaveNF& consulta)
 {
     RespostaConsultaChaveNF r;
@@ -71,7 +100,7 @@ RespostaConsultaChaveNF Consulta_Chave_NF(const ConsultaChaveNF& consulta)
 void Grava_Consulta_NF(
     UnidadeDeTrabalho& unidade, int chaveTabela, const QString& status, const QString& chave, bool chaveSoSeVazia)
 {
-    if (!status.isEmpty())
+    if (Status_Da_Nota(status))
         Executa_SQL_Comando(
             QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade, { status, chaveTabela });
     if (chave.isEmpty())
@@ -87,6 +116,8 @@ void Grava_Consulta_NF(
 
 bool Alinha_Status_NF(int chaveTabela, const QString& status, const std::function<void()>& gravar)
 {
+    if (!Status_Da_Nota(status))
+        return false;
     ExibeMsg(QString::fromUtf8("O Status da Nota na SEFAZ está diferente do sistema.|O sistema atualizará o status "
                                "em seguida para que fiquem iguais. |MSG-311221090755"),
         QStringLiteral("ATUALIZAR STATUS NF"), MsgInformacao);

@@ -14,6 +14,14 @@ class UnidadeDeTrabalho;
 // The 44 digits of an access key; empty for any other text.
 QString Chave_Acesso_Valida(const QString& texto);
 
+// A status of the note itself, as a consultation by key gives it: authorised (100, 150), cancelled (101, 135, 151,
+// 155), denied (110, 205, 301, 302, 303). Any other answer (217 not found, 656, 280, 252, 999 ...) concerns the
+// request, not the note, and never replaces a stored status.
+bool Status_Da_Nota(const QString& cStat);
+// Authorised (100, 150) and cancelled (101, 135, 151, 155) at the authority.
+bool Status_Autorizada_Sefaz(const QString& cStat);
+bool Status_Cancelada_Sefaz(const QString& cStat);
+
 // What one exchange with the tax authority gave.
 enum class TrocaConsultaNF {
     Respondida, // a reply to read came
@@ -42,14 +50,14 @@ struct RespostaConsultaChaveNF {
 // Runs the attempts until a reply, a told failure, the cancel flag or the last attempt. A silent abort goes up.
 RespostaConsultaChaveNF Consulta_Chave_NF(const ConsultaChaveNF& consulta);
 
-// The reply's values on the NF of `chaveTabela`, in the caller's unit: the status when given, the key when given
-// (`chaveSoSeVazia`: a key already recorded stays).
+// The reply's values on the NF of `chaveTabela`, in the caller's unit: the status when it is one of the note, the key
+// when given (`chaveSoSeVazia`: a key already recorded stays).
 void Grava_Consulta_NF(
     UnidadeDeTrabalho& unidade, int chaveTabela, const QString& status, const QString& chave, bool chaveSoSeVazia);
 
 // Tells that the status at the tax authority differs from the stored one and stores it in a unit of its own
 // (`gravar` in place of the plain status write, for a caller that completes more with it). An error is told and
-// nothing is written. True when stored.
+// nothing is written. True when stored; false, silently, for an answer that is no status of the note.
 bool Alinha_Status_NF(int chaveTabela, const QString& status, const std::function<void()>& gravar = {});
 
 } // namespace pellurix

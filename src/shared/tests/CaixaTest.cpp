@@ -64,16 +64,18 @@ protected:
                           .join(QLatin1Char(' '));
         return linhas;
     }
-    void fecharComSaldo(const char* data, const char* valor, int chave)
+    void fecharComSaldo(const char* data, const char* valor, int chave, const char* turno = "01")
     {
         QSqlQuery q(banco());
-        q.prepare(QStringLiteral("UPDATE AB_CAIX SET SITUACAO = 'F' WHERE DATA = ?"));
+        q.prepare(QStringLiteral("UPDATE AB_CAIX SET SITUACAO = 'F' WHERE DATA = ? AND TURNO = ?"));
         q.addBindValue(QDate::fromString(QString::fromUtf8(data), QStringLiteral("dd/MM/yyyy")));
+        q.addBindValue(QString::fromUtf8(turno));
         ASSERT_TRUE(q.exec());
         q.prepare(QStringLiteral("INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, "
-                                 "HISTORICO, VALOR) VALUES (?, ?, 1, '01', 'LOJA', -16, 'SALDO DE CAIXA', ?)"));
+                                 "HISTORICO, VALOR) VALUES (?, ?, 1, ?, 'LOJA', -16, 'SALDO DE CAIXA', ?)"));
         q.addBindValue(chave);
         q.addBindValue(QDate::fromString(QString::fromUtf8(data), QStringLiteral("dd/MM/yyyy")));
+        q.addBindValue(QString::fromUtf8(turno));
         q.addBindValue(QString::fromUtf8(valor));
         ASSERT_TRUE(q.exec());
     }
@@ -141,6 +143,49 @@ TEST_F(Caixa, SaldoAnteriorVemDoFechamentoDoCaixaAnterior)
             "ABERTURA DE CAIXA DT 07/03/2024 OP.  TURNO 01 DEP LOJA (AUTORIZADOR=0)" }));
 }
 
+// The carry follows the register days in date and shift order: the second shift of a date starts with the
+// first shift's closing, not with the day before's; a day opened back among them finds its own predecessor.
+TEST_F(Caixa, TurnoSeguinteCarregaOFechamentoDoTurnoAnterior)
+{
+    EXPECT_TRUE(abrir("05/03/2024"));
+    fecharComSaldo("05/03/2024", "150.00", 1000);
+    EXPECT_TRUE(abrir("07/03/2024"));
+    fecharComSaldo("07/03/2024", "350.00", 1001);
+    EXPECT_TRUE(abrir("07/03/2024", "02"));
+    fecharComSaldo("07/03/2024", "420.10", 1002, "02");
+    EXPECT_TRUE(abrir("07/03/2024", "03"));
+    EXPECT_TRUE(abrir("06/03/2024"));
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("Select DATA, TURNO, VALOR From CAIXA Where NUMERO_CONTA = -17 Order by DATA, TURNO"));
+    QStringList carregados;
+    while (q.next())
+        carregados << textoDoCampo(q, 0) + QLatin1Char(' ') + textoDoCampo(q, 1) + QLatin1Char(' ')
+                + textoDoCampo(q, 2);
+    EXPECT_EQ(carregados,
+        (QStringList {
+            "05/03/2024 01 0", "06/03/2024 01 150", "07/03/2024 01 150", "07/03/2024 02 350", "07/03/2024 03 420,1" }));
+
+    const struct {
+        QDate antesDe;
+        const char* turno;
+        const char* data;
+        const char* turnoAnterior;
+    } casos[] = {
+        { QDate(2024, 3, 7), "01", "06/03/2024", "01" },
+        { QDate(2024, 3, 7), "02", "07/03/2024", "01" },
+        { QDate(2024, 3, 7), "03", "07/03/2024", "02" },
+        { QDate(2024, 3, 8), "01", "07/03/2024", "03" },
+        { QDate(2024, 3, 5), "01", "", "" },
+    };
+    for (const auto& c : casos) {
+        QString data, turno;
+        Data_Caixa_Anterior(1, QString::fromUtf8(c.turno), QStringLiteral("LOJA"), c.antesDe, data, &turno);
+        EXPECT_EQ(data + QLatin1Char(' ') + turno,
+            QString::fromUtf8(c.data) + QLatin1Char(' ') + QString::fromUtf8(c.turnoAnterior))
+            << c.antesDe.toString().toStdString() << " " << c.turno;
+    }
+}
+
 TEST_F(Caixa, CaixaAbertoNaDataEFechado)
 {
     configurar("Geral-Data_Caixa", ""); // the register is checked (the demo needs none)
@@ -149,8 +194,9 @@ TEST_F(Caixa, CaixaAbertoNaDataEFechado)
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("(07/13/2024)||Data incorreta"));
     mensagens().responder(RespOK);
     EXPECT_FALSE(Verifica_Caixa_Aberto(QStringLiteral("07/03/2024"), QStringLiteral("LOJA"), false, {}));
-    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa para 07/03/2024 não está aberto.|"
-                                             "Abra o caixa do dia em \"Gerenc. Caixa\" (Ctrl+F3), botão \"Abrir Caixa\"."));
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Caixa para 07/03/2024 não está aberto.|"
+                       "Abra o caixa do dia em \"Gerenc. Caixa\" (Ctrl+F3), botão \"Abrir Caixa\"."));
     EXPECT_FALSE(Caixa_Aberto_Na_Data(QStringLiteral("07/03/2024")));
     EXPECT_EQ(Data_Caixa(), QStringLiteral("07/03/2024"));
 
@@ -161,8 +207,9 @@ TEST_F(Caixa, CaixaAbertoNaDataEFechado)
     mensagens().responder(RespOK);
     EXPECT_FALSE(
         Verifica_Caixa_Aberto(QStringLiteral("06/03/2024"), QStringLiteral("LOJA"), false, QStringLiteral("1")));
-    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Caixa para 06/03/2024, Operador 1 - TÉCNICO não está aberto.|"
-                                             "Abra o caixa do dia em \"Gerenc. Caixa\" (Ctrl+F3), botão \"Abrir Caixa\"."));
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Caixa para 06/03/2024, Operador 1 - TÉCNICO não está aberto.|"
+                       "Abra o caixa do dia em \"Gerenc. Caixa\" (Ctrl+F3), botão \"Abrir Caixa\"."));
     configurar("Geral-Data_Caixa", "S");
     EXPECT_EQ(Data_Caixa(), QStringLiteral("06/03/2024"));
 

@@ -79,6 +79,15 @@ int Ultima_Chave_Cupom_ECF()
     return MostraCampo_Max(kVenBasic, kChaveTabela, Condicao(QStringLiteral("and TIPO_DOC = 'ECF'"))).toInt();
 }
 
+int Chave_Cupom_ECF(const QString& cupom, const QString& serie, int filial)
+{
+    return Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 CHAVE_TABELA FROM VEN_BASIC WHERE TIPO_DOC = 'ECF' AND "
+                                             "NR_CUPOM_FISCAL = ? AND FILIAL = ? AND COALESCE(CANCELADO, 'N') <> 'S' "
+                                             "AND COALESCE(SERIE_ECF, '') IN ('', ?) ORDER BY CHAVE_TABELA DESC"),
+        { cupom, filial, serie.trimmed() })
+        .toInt();
+}
+
 void Pedido_Recuperado_NF(const QString& chaveNF, QString& pedido)
 {
     pedido = QStringLiteral("0");

@@ -15,6 +15,9 @@ bool Documento_Cancelado(int chave, const QString& numero);
 bool E_Cupom_Fiscal(int chave);
 // Highest key of a coupon document of any branch; 0 when none.
 int Ultima_Chave_Cupom_ECF();
+// The live coupon document of a till's coupon: its coupon number, branch and printer serial number (a document
+// stored without a serial matches by number and branch); the newest when several. 0 when none.
+int Chave_Cupom_ECF(const QString& cupom, const QString& serie, int filial);
 // Number of the order brought into the NF-e of that key; "0" when none or not an order.
 void Pedido_Recuperado_NF(const QString& chaveNF, QString& pedido);
 // The order's NFC-e is done: an NF-e was issued instead, its NFC-e number was voided, or its latest NFC-e

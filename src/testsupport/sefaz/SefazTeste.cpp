@@ -9,11 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <tuple>
-#include <utility>
+#include <QSet>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
+#include <tuple>
+#include <utility>
 
 namespace pellurix::teste {
 
@@ -89,6 +90,9 @@ struct SefazTeste::Impl {
     };
     QMap<QString, Autorizacao> notas;
     QMap<QString, QStringList> recibos; // receipt -> protNFe texts
+    // Voided numbers: "<cnpj>|<model>|<series>|<number>".
+    QSet<QString> inutilizados;
+    int falhasDadas = 0; // requests the scripted failure has hit
     qint64 sequencia = 0;
     dfe::TDFeSSL verificador;
     QMap<QString, xmlSchemaPtr> esquemas;
@@ -211,6 +215,7 @@ void SefazTeste::roteirizar(const Roteiro& roteiro)
 {
     const std::lock_guard trava(m_impl->trava);
     m_impl->roteiro = roteiro;
+    m_impl->falhasDadas = 0;
     m_servidor->recusarConexoes(roteiro.falha == Falha::Recusar);
     m_servidor->interromperAtrasos();
 }
@@ -243,6 +248,28 @@ int SefazTeste::situacao(const QString& chave) const
 {
     const std::lock_guard trava(m_impl->trava);
     return m_impl->notas.value(chave).cStat;
+}
+
+namespace {
+
+QString numeroInutilizado(const QString& cnpj, int modelo, int serie, int numero)
+{
+    return QStringLiteral("%1|%2|%3|%4").arg(cnpj).arg(modelo).arg(serie).arg(numero);
+}
+
+// The issuer, model, series and number an access key carries.
+QString numeroDaChave(const QString& chave)
+{
+    return numeroInutilizado(
+        chave.mid(6, 14), chave.mid(20, 2).toInt(), chave.mid(22, 3).toInt(), chave.mid(25, 9).toInt());
+}
+
+} // namespace
+
+bool SefazTeste::inutilizado(const QString& cnpj, int modelo, int serie, int numero) const
+{
+    const std::lock_guard trava(m_impl->trava);
+    return m_impl->inutilizados.contains(numeroInutilizado(cnpj, modelo, serie, numero));
 }
 
 namespace {
@@ -315,7 +342,12 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
     const QString servico = caminho.section(QLatin1Char('/'), -1);
     d.chamadas << (caminho.startsWith(QLatin1String("/an/")) ? QStringLiteral("AN:") : QString()) + servico;
     RespostaTeste resposta;
-    switch (d.roteiro.falha) {
+    // A failure scripted for a number of requests is over once they were hit.
+    const bool falhar = d.roteiro.vezesFalha == 0 || d.falhasDadas < d.roteiro.vezesFalha;
+    if (falhar && d.roteiro.falha != Falha::Nenhuma)
+        ++d.falhasDadas;
+    const Falha falha = falhar ? d.roteiro.falha : Falha::Nenhuma;
+    switch (falha) {
     case Falha::Travar:
         resposta.atrasoMs = d.roteiro.atrasoTravarMs;
         resposta.semResposta = true;
@@ -450,8 +482,13 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             + QStringLiteral("<cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF><dhRecbto>")
             + agora() + QStringLiteral("</dhRecbto><tMed>1</tMed></retConsStatServ>");
     } else if (raizMensagem == QLatin1String("enviNFe")) {
+        int cStatLote = 0;
+        if (!r.cStatLotes.empty()) {
+            cStatLote = r.cStatLotes.front();
+            r.cStatLotes.pop_front();
+        }
         QStringList protocolos;
-        for (const QString& nota : elementos(mensagem, QStringLiteral("NFe"))) {
+        for (const QString& nota : cStatLote ? QStringList() : elementos(mensagem, QStringLiteral("NFe"))) {
             static const QRegularExpression id(QStringLiteral("Id=\"NFe([0-9]{44})\""));
             const QString chave = id.match(nota).captured(1);
             int cStat = 100;
@@ -459,17 +496,36 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                 cStat = r.cStatNotas.front();
                 r.cStatNotas.pop_front();
             }
-            if (d.notas.value(chave).cStat != 0)
-                cStat = 204; // the authority refuses a key it already holds
             const QString digVal = r.digValResposta.isEmpty() ? valor(nota, QStringLiteral("DigestValue")) : r.digValResposta;
-            const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal, cStat == 100 ? QString() : r.xMotivoNotas);
+            if (cStat == 204 && d.notas.value(chave).cStat == 0)
+                d.notas[chave] = Impl::Autorizacao { 100, protocolo(tpAmb, chave, 100, d.numero(15), digVal, {}), {} };
+            // The authority refuses a key it already holds, a number held by another key, and a number voided.
+            QString outraChave;
+            for (auto n = d.notas.cbegin(); outraChave.isEmpty() && n != d.notas.cend(); ++n)
+                if (n.key() != chave && numeroDaChave(n.key()) == numeroDaChave(chave))
+                    outraChave = n.key();
+            QString motivo = cStat == 100 ? QString() : r.xMotivoNotas;
+            if (d.notas.value(chave).cStat != 0) {
+                cStat = 204;
+            } else if (!outraChave.isEmpty()) {
+                cStat = 539;
+                motivo = QStringLiteral("Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso [chNFe: ")
+                    + outraChave + QLatin1Char(']');
+            } else if (d.inutilizados.contains(numeroDaChave(chave))) {
+                cStat = 206;
+            }
+            const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal, motivo);
             if (cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303))
                 d.notas[chave] = Impl::Autorizacao { cStat, p, {} };
             protocolos << p;
         }
         const bool sincrono = valor(mensagem, QStringLiteral("indSinc")) == QLatin1String("1");
         saida = QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho;
-        if (sincrono) {
+        if (cStatLote) {
+            saida += QStringLiteral("<cStat>") + QString::number(cStatLote) + QStringLiteral("</cStat><xMotivo>")
+                + (r.xMotivoNotas.isEmpty() ? QStringLiteral("Rejeicao: Consumo Indevido") : r.xMotivoNotas)
+                + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto>");
+        } else if (sincrono) {
             saida += QStringLiteral("<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>") + agora()
                 + QStringLiteral("</dhRecbto>") + protocolos.value(0);
         } else {
@@ -518,18 +574,33 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto><chNFe>") + chave
             + QStringLiteral("</chNFe>") + a.protNFe + a.evento + QStringLiteral("</retConsSitNFe>");
     } else if (raizMensagem == QLatin1String("inutNFe")) {
-        const int cStat = r.cStatInutilizacao;
-        saida = QStringLiteral("<retInutNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\"><infInut>") + cabecalho
-            + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>")
-            + (cStat == 102 ? QStringLiteral("Inutilizacao de numero homologado")
-                            : QStringLiteral("Rejeicao: Ja existe pedido de inutilizacao com a mesma faixa"))
+        int cStat = r.cStatInutilizacao;
+        const QString cnpj = valor(mensagem, QStringLiteral("CNPJ"));
+        const int modelo = valor(mensagem, QStringLiteral("mod")).toInt();
+        const int serie = valor(mensagem, QStringLiteral("serie")).toInt();
+        const int inicio = valor(mensagem, QStringLiteral("nNFIni")).toInt();
+        const int fim = valor(mensagem, QStringLiteral("nNFFin")).toInt();
+        // A number a note of this issuer already uses is never voided.
+        for (auto n = d.notas.cbegin(); cStat == 102 && n != d.notas.cend(); ++n)
+            for (int numero = inicio; numero <= fim; ++numero)
+                if (numeroDaChave(n.key()) == numeroInutilizado(cnpj, modelo, serie, numero))
+                    cStat = 241;
+        if (cStat == 102)
+            for (int numero = inicio; numero <= fim; ++numero)
+                d.inutilizados.insert(numeroInutilizado(cnpj, modelo, serie, numero));
+        saida = QStringLiteral("<retInutNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\"><infInut>")
+            + cabecalho + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>")
+            + (cStat == 102        ? QStringLiteral("Inutilizacao de numero homologado")
+                    : cStat == 241 ? QStringLiteral("Rejeicao: Um numero da faixa ja foi utilizado")
+                                   : QStringLiteral("Rejeicao: Ja existe pedido de inutilizacao com a mesma faixa"))
             + QStringLiteral("</xMotivo><cUF>35</cUF><ano>") + valor(mensagem, QStringLiteral("ano"))
             + QStringLiteral("</ano><CNPJ>") + valor(mensagem, QStringLiteral("CNPJ")) + QStringLiteral("</CNPJ><mod>")
             + valor(mensagem, QStringLiteral("mod")) + QStringLiteral("</mod><serie>")
             + valor(mensagem, QStringLiteral("serie")) + QStringLiteral("</serie><nNFIni>")
             + valor(mensagem, QStringLiteral("nNFIni")) + QStringLiteral("</nNFIni><nNFFin>")
             + valor(mensagem, QStringLiteral("nNFFin")) + QStringLiteral("</nNFFin><dhRecbto>") + agora()
-            + QStringLiteral("</dhRecbto>") + (cStat == 102 ? QStringLiteral("<nProt>") + d.numero(15) + QStringLiteral("</nProt>") : QString())
+            + QStringLiteral("</dhRecbto>")
+            + (cStat == 102 ? QStringLiteral("<nProt>") + d.numero(15) + QStringLiteral("</nProt>") : QString())
             + QStringLiteral("</infInut></retInutNFe>");
     } else if (raizMensagem == QLatin1String("envEvento")) {
         QStringList respostas;
@@ -541,20 +612,37 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                 cStat = r.cStatEventos.front();
                 r.cStatEventos.pop_front();
             }
+            const bool cancelamento = tipo == QLatin1String("110111");
+            const bool registrado = cStat == 135 || cStat == 155;
+            // A cancellation is refused for a key not held, by another issuer, or twice.
+            if (cancelamento && registrado) {
+                const int situacao = d.notas.value(chave).cStat;
+                if (situacao == 0)
+                    cStat = 494;
+                else if (valor(evento, QStringLiteral("CNPJ")) != chave.mid(6, 14))
+                    cStat = 574;
+                else if (situacao == 101)
+                    cStat = 573;
+            }
+            const QString motivoEvento = cStat == 135 ? QStringLiteral("Evento registrado e vinculado a NF-e")
+                : cStat == 155                        ? QStringLiteral("Cancelamento homologado fora de prazo")
+                : cStat == 494                        ? QStringLiteral("Rejeicao: Chave de Acesso inexistente")
+                : cStat == 574 ? QStringLiteral("Rejeicao: O autor do evento diverge do emissor da NF-e")
+                               : QStringLiteral("Rejeicao: Duplicidade de Evento");
+            const bool comProtocolo = cStat == 135 || cStat == 155;
             const QString nProt = d.numero(15);
             const QString id = r.idRespostaEvento.isEmpty() ? QStringLiteral("ID") + nProt : r.idRespostaEvento;
-            QString resposta = QStringLiteral("<retEvento versao=\"1.00\"><infEvento Id=\"") + id + QStringLiteral("\">")
-                + cabecalho + QStringLiteral("<cOrgao>") + valor(evento, QStringLiteral("cOrgao"))
-                + QStringLiteral("</cOrgao><cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>")
-                + (cStat == 135 ? QStringLiteral("Evento registrado e vinculado a NF-e")
-                                : QStringLiteral("Rejeicao: Duplicidade de Evento"))
-                + QStringLiteral("</xMotivo><chNFe>") + chave + QStringLiteral("</chNFe><tpEvento>") + tipo
+            QString resposta = QStringLiteral("<retEvento versao=\"1.00\"><infEvento Id=\"") + id
+                + QStringLiteral("\">") + cabecalho + QStringLiteral("<cOrgao>")
+                + valor(evento, QStringLiteral("cOrgao")) + QStringLiteral("</cOrgao><cStat>") + QString::number(cStat)
+                + QStringLiteral("</cStat><xMotivo>") + motivoEvento + QStringLiteral("</xMotivo><chNFe>") + chave
+                + QStringLiteral("</chNFe><tpEvento>") + tipo
                 + QStringLiteral("</tpEvento><xEvento>Evento</xEvento><nSeqEvento>")
                 + valor(evento, QStringLiteral("nSeqEvento")) + QStringLiteral("</nSeqEvento><dhRegEvento>") + agora()
                 + QStringLiteral("</dhRegEvento>")
-                + (cStat == 135 ? QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt>") : QString())
+                + (comProtocolo ? QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt>") : QString())
                 + QStringLiteral("</infEvento></retEvento>");
-            if (cStat == 135 && tipo == QLatin1String("110111") && d.notas.contains(chave)) {
+            if (comProtocolo && cancelamento && d.notas.contains(chave)) {
                 d.notas[chave].cStat = 101;
                 d.notas[chave].evento = QStringLiteral("<procEventoNFe versao=\"1.00\">") + evento + resposta
                     + QStringLiteral("</procEventoNFe>");
@@ -610,7 +698,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             d.erros << servico + QStringLiteral(": resposta do duplo fora do leiaute: ") + erro;
     }
     resposta.corpo = soap(servico, saida).toUtf8();
-    if (d.roteiro.falha == Falha::ProcessarSemResponder)
+    if (falha == Falha::ProcessarSemResponder)
         resposta.semResposta = true;
     return resposta;
 }

@@ -34,7 +34,12 @@ public:
     // ProcessarSemResponder: the request is carried out (a note authorised) and the connection closed unanswered.
     enum class Falha { Nenhuma, Recusar, Travar, Erro500, Vazio, ProcessarSemResponder };
     struct Roteiro {
-        std::deque<int> cStatNotas; // per note authorised, in order; empty: 100
+        // Per note authorised, in order; empty: 100. A duplicity (204) names a key the authority holds: scripted,
+        // the key is held from then on as authorised by an earlier send whose answer never arrived.
+        std::deque<int> cStatNotas;
+        // Per batch sent: an answer about the request itself (656, 999 ...) in place of processing it; the notes
+        // of that batch stay unknown.
+        std::deque<int> cStatLotes;
         QString xMotivoNotas; // the reason of a scripted status other than the usual text
         std::deque<int> cStatRecibos; // per receipt query before the final 104 (105 ...)
         std::deque<int> cStatEventos; // per event; empty: 135
@@ -46,6 +51,9 @@ public:
         bool eventosInvertidos = false;
         QString idRespostaEvento; // an Id of the event answers other than the usual
         Falha falha = Falha::Nenhuma;
+        // How many requests the failure hits before the double answers again (0: every one). Recusar refuses
+        // connections until the next script whatever this says.
+        int vezesFalha = 0;
         int atrasoTravarMs = 3000;
         // Documents of the distribution answer: (schema, document text), packed by the double.
         QList<std::pair<QString, QByteArray>> documentosDistribuicao;
@@ -63,6 +71,8 @@ public:
     void setVerificar(bool verificar) { m_verificar = verificar; }
     // The authorisation status the double holds for a key (0: unknown).
     int situacao(const QString& chave) const;
+    // Whether that number of that issuer, model and series was voided here.
+    bool inutilizado(const QString& cnpj, int modelo, int serie, int numero) const;
 
 private:
     struct Impl;

@@ -173,7 +173,8 @@ QList<ParcelaLote> TF_LotesDeCartoes::parcelas() const
         = [this](int l, int c) { return TabParcelas->item(l, c) ? TabParcelas->item(l, c)->text() : QString(); };
     for (int l = 0; l < TabParcelas->rowCount(); ++l)
         lista << ParcelaLote { celula(l, 0).trimmed().toUpper(), numero(celula(l, 1)),
-            lerData(celula(l, 2)).value_or(QDate()), numero(celula(l, 3)) };
+            lerData(celula(l, 2)).value_or(QDate()), numero(celula(l, 3)),
+            TabParcelas->item(l, 0) ? TabParcelas->item(l, 0)->data(Qt::UserRole).toInt() : 0 };
     return lista;
 }
 
@@ -257,6 +258,8 @@ void TF_LotesDeCartoes::BtnGerarParcelasClick()
         const QStringList textos { p.numeroLote, dinheiro(p.valor), textoData(p.deposito), dinheiro(p.liquido) };
         for (int c = 0; c < textos.size(); ++c)
             TabParcelas->setItem(l, c, new QTableWidgetItem(textos[c]));
+        // The instalment's k rides with its row, so the save can label it by the key it takes.
+        TabParcelas->item(l, 0)->setData(Qt::UserRole, p.parcela);
     }
 }
 

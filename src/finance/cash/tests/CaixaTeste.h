@@ -6,11 +6,14 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/MensagensRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <functional>
 #include <ostream>
+#include <utility>
 
 // Readable failures of texts and lists of texts.
 inline void PrintTo(const QString& texto, std::ostream* saida)
@@ -21,6 +24,49 @@ inline void PrintTo(const QStringList& textos, std::ostream* saida)
 {
     *saida << '\n' << textos.join(QLatin1Char('\n')).toStdString();
 }
+
+namespace pellurix::teste {
+
+// A workstation of a race, whose boxes depend on the other one: every question answered `pergunta`, every
+// other box OK.
+class MensagensRespondidas : public MensagensRoteirizadas {
+public:
+    explicit MensagensRespondidas(int pergunta)
+        : m_pergunta(pergunta)
+    {
+    }
+    int exibir(const PedidoMensagem& pedido) override
+    {
+        responder(pedido.tipo == MsgPergunta ? m_pergunta : RespOK);
+        return MensagensRoteirizadas::exibir(pedido);
+    }
+
+private:
+    int m_pergunta;
+};
+
+// Another workstation acting while a question is on this one's screen: the first message whose text holds
+// `gatilho` runs `acao` (before any unit of work of this workstation is open), then is answered as queued.
+class MensagensComOutraEstacao : public MensagensRoteirizadas {
+public:
+    MensagensComOutraEstacao(QString gatilho, std::function<void()> acao)
+        : m_gatilho(std::move(gatilho))
+        , m_acao(std::move(acao))
+    {
+    }
+    int exibir(const PedidoMensagem& pedido) override
+    {
+        if (m_acao && pedido.texto.contains(m_gatilho))
+            std::exchange(m_acao, {})();
+        return MensagensRoteirizadas::exibir(pedido);
+    }
+
+private:
+    QString m_gatilho;
+    std::function<void()> m_acao;
+};
+
+} // namespace pellurix::teste
 
 // The register days of the cash tests: the clock on 07/03/2024, the register checked (Geral-Data_Caixa
 // "S"), movements written straight into CAIXA with their own keys.
@@ -42,6 +88,16 @@ protected:
     }
     static QDate dia(int d) { return QDate(2024, 3, d); }
     static DiaDeCaixa diaLoja(int d) { return { dia(d), QStringLiteral("01"), QStringLiteral("LOJA"), {} }; }
+    // A movement of branch 1 as the cash screen's fields hold it: a supply (account -10) unless told.
+    static LancamentoCaixa lancamento(const char* valor, int conta = contas_caixa::Suprimento)
+    {
+        LancamentoCaixa l;
+        l.conta = QString::number(conta);
+        l.filial = QStringLiteral("1");
+        l.historico = conta == contas_caixa::Sangria ? QStringLiteral("SANGRIA") : QStringLiteral("SUPRIMENTO");
+        l.valor = QString::fromUtf8(valor);
+        return l;
+    }
     // A cash movement of the LOJA day of shift 01, branch 1.
     void movimento(int chave, int d, int conta, const char* valor, const char* historico, const char* extra = "N")
     {

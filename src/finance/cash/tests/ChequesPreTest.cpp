@@ -7,6 +7,8 @@
 #include "shared/data/Transacao.h"
 #include "shared/financeiro/SaldoBancario.h"
 
+#include <functional>
+
 namespace pellurix {
 namespace {
 
@@ -141,7 +143,9 @@ TEST_F(ChequesPreTest, ModoExternoGravaNaTransacaoDoChamador)
         QString campo;
         const std::optional<ChequePre> verificado = Verifica_Cheque_Pre(cheque("000010", "20,00"), campo);
         ASSERT_TRUE(verificado) << campo.toStdString();
-        struct { qint64 chave; } r { Escreve_Cheque_Pre(*verificado, chamador.transacao()) };
+        struct {
+            qint64 chave;
+        } r { Escreve_Cheque_Pre(*verificado, chamador.transacao()) };
         EXPECT_GT(r.chave, 0);
         const TransacaoEmUso emUso(chamador);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { r.chave }),
@@ -164,7 +168,8 @@ TEST_F(ChequesPreTest, DepositoDosMarcadosUmCreditoPorChequeComSaldosExatos)
         QStringLiteral("000021:OBS 000021:100.00 000022:OBS 000022:50.00 000023:OBS 000023:25.50"));
     EXPECT_EQ(saldosErrados("100"), QStringLiteral("0"));
     EXPECT_EQ(Saldo_Conta_Bancaria(QStringLiteral("100")).toString(2), QStringLiteral("135.50"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(DISTINCT SITUACAO || BAIXA) FROM CHEQ_PRE")), QStringLiteral("B2024-03-07"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT LIST(DISTINCT SITUACAO || BAIXA) FROM CHEQ_PRE")), QStringLiteral("B2024-03-07"));
 
     // Settled cheques are not settled again: nothing written, the user told.
     mensagens().responder(RespOK);
@@ -211,13 +216,59 @@ TEST_F(ChequesPreTest, FornecedorContaDesconhecidaECaixaFechado)
     mensagens().responder(RespOK);
     ASSERT_TRUE(Baixa_Cheques_Marcados(chaves, Decimal(30), fornecedor));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC")), QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(DISTINCT SITUACAO || CODIGO_FORNEC) FROM CHEQ_PRE")),
-        QStringLiteral("B2"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT LIST(DISTINCT SITUACAO || CODIGO_FORNEC) FROM CHEQ_PRE")), QStringLiteral("B2"));
     mensagens().responder(RespOK);
     ASSERT_TRUE(Cancela_Baixa_Cheque_Pre(chaves[0]));
-    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO || CODIGO_FORNEC FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"),
-                  { chaves[0] }),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT SITUACAO || CODIGO_FORNEC FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { chaves[0] }),
         QStringLiteral("A2"));
+}
+
+// A cheque once handed to a supplier keeps that supplier; deposited later, cancelled and deposited again, its
+// account holds one credit of it. A credit that is gone leaves the settlement as it is, and says so.
+TEST_F(ChequesPreTest, DepositoCanceladoEDepositadoDeNovoUmCredito)
+{
+    const qint64 chave = grava(cheque("000051", "100,00"));
+    DestinoBaixaCheques fornecedor;
+    fornecedor.deposito = false;
+    fornecedor.fornecedor = QStringLiteral("2");
+    fornecedor.data = dia(7);
+    const auto saldo = [this] {
+        return valor(QStringLiteral("SELECT COUNT(*) || '|' || COALESCE(SUM(VALOR), 0) FROM MOV_BANC WHERE "
+                                    "NUMERO_CONTA = '100'"))
+            + QLatin1Char('|') + Saldo_Conta_Bancaria(QStringLiteral("100")).toString(2);
+    };
+    const struct {
+        const char* passo;
+        std::function<bool()> fazer;
+        const char* esperado;
+    } passos[] = {
+        { "ao fornecedor", [&] { return Baixa_Cheques_Marcados({ chave }, Decimal(100), fornecedor); }, "0|0.00|0.00" },
+        { "cancelada", [&] { return Cancela_Baixa_Cheque_Pre(chave); }, "0|0.00|0.00" },
+        { "depositado", [&] { return Baixa_Cheques_Marcados({ chave }, Decimal(100), deposito("100")); },
+            "1|100.00|100.00" },
+        { "cancelado o depósito", [&] { return Cancela_Baixa_Cheque_Pre(chave); }, "0|0.00|0.00" },
+        { "depositado de novo", [&] { return Baixa_Cheques_Marcados({ chave }, Decimal(100), deposito("100")); },
+            "1|100.00|100.00" },
+    };
+    for (const auto& p : passos) {
+        mensagens().responder(RespOK);
+        EXPECT_TRUE(p.fazer()) << p.passo;
+        EXPECT_EQ(saldo(), QString::fromUtf8(p.esperado)) << p.passo;
+        EXPECT_EQ(saldosErrados("100"), QStringLiteral("0")) << p.passo;
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT CODIGO_FORNEC FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { chave }),
+        QStringLiteral("2"));
+
+    executarSql({ "DELETE FROM MOV_BANC" });
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Cancela_Baixa_Cheque_Pre(chave));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("não foi encontrado.|A baixa não foi cancelada.")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("cancelada com sucesso")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { chave }),
+        QStringLiteral("B"));
 }
 
 TEST_F(ChequesPreTest, BaixaUnicaEPorVencimento)
@@ -309,16 +360,18 @@ TEST_F(ChequesPreTest, ExclusaoBloqueadaPorDuplicataOuVenda)
     const qint64 venda = grava(cheque("000063", "10,00"));
     const std::string dup = "INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, NUMERO_LCTO_CHEQ_PRE) VALUES (900, 'D-1', '"
         + std::to_string(duplicata) + "')";
-    const std::string vinculo = "UPDATE CHEQ_PRE SET CHAVE_TABELA_VENDA = 77 WHERE CHAVE_CHEQ_PRE = " + std::to_string(venda);
-    executarSql({ dup.c_str(), "INSERT INTO VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS) VALUES (77, 'PED01-5')",
-        vinculo.c_str() });
+    const std::string vinculo
+        = "UPDATE CHEQ_PRE SET CHAVE_TABELA_VENDA = 77 WHERE CHAVE_CHEQ_PRE = " + std::to_string(venda);
+    executarSql(
+        { dup.c_str(), "INSERT INTO VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS) VALUES (77, 'PED01-5')", vinculo.c_str() });
     mensagens().responder(RespOK);
     mensagens().responder(RespOK);
     EXPECT_FALSE(Exclui_Cheque_Pre(duplicata));
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Não é possível excluir esse cheque pré-datado."));
     mensagens().responder(RespOK);
     EXPECT_FALSE(Exclui_Cheque_Pre(venda));
-    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Documento não pode ser excluido. |Devido ao vínculo com pedido Nr.:PED01-5 ."));
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Documento não pode ser excluido. |Devido ao vínculo com pedido Nr.:PED01-5 ."));
     mensagens().responder(RespSim);
     EXPECT_TRUE(Exclui_Cheque_Pre(livre));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CHEQ_PRE")), QStringLiteral("2"));

@@ -43,9 +43,10 @@ protected:
     }
     void recebimento(const char* numero, int forma, const char* valor)
     {
-        executarSql({ qPrintable(QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CODIGO_CLIENTE, FILIAL, "
-                                                "DATA_PAGAMENTO, VALOR_RECEBIDO, FORMA_PG) VALUES ('%1', GEN_ID(GEN_DUP_REC_ORDEM, 1), 1, 1, "
-                                                "'2024-03-07', %2, %3)")
+        executarSql({ qPrintable(QStringLiteral(
+            "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CODIGO_CLIENTE, FILIAL, "
+            "DATA_PAGAMENTO, VALOR_RECEBIDO, FORMA_PG) VALUES ('%1', GEN_ID(GEN_DUP_REC_ORDEM, 1), 1, 1, "
+            "'2024-03-07', %2, %3)")
                                      .arg(QString::fromUtf8(numero), QString::fromUtf8(valor))
                                      .arg(forma)) });
     }
@@ -157,11 +158,12 @@ TEST_F(Demonstrativo, DetalhadoListaDocumentosAntesDoResumo)
 TEST_F(Demonstrativo, ExibicaoTesourariaServicosERotulos)
 {
     vendasDoDia();
-    // Treasury without an operator: no sales, no receipts.
+    // Treasury without an operator: no sales, no receipts; the payments, which carry no register day, are
+    // counted once, in the LOJA register of shift 01, not here as well.
     QStringList l = linhas(EmitirRelatorioCaixaToDataSet(parametros("TESOURARIA")));
     EXPECT_TRUE(l.filter(QStringLiteral("VENDA")).isEmpty());
     EXPECT_TRUE(l.filter(QStringLiteral("RECEB")).isEmpty());
-    EXPECT_FALSE(l.filter(QStringLiteral("PGTO DOC")).isEmpty());
+    EXPECT_TRUE(l.filter(QStringLiteral("PGTO DOC")).isEmpty());
 
     // "Extra Caixa": only extra-cash movements in the other entries and exits; the opening balance and the
     // supply still listed and counted. A closing print leaves extra-cash out whatever the choice.

@@ -1,10 +1,14 @@
 #include "finance/cash/DiaCaixa.h"
 
 #include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/MovimentoCaixa.h"
 #include "finance/cash/tests/CaixaTeste.h"
 #include "shared/caixa/AberturaCaixa.h"
+#include "shared/caixa/EstadoCaixa.h"
 #include "shared/core/Sessao.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
+
+#include <functional>
 
 namespace pellurix {
 namespace {
@@ -229,6 +233,61 @@ TEST_F(DiaCaixa, ReaberturaSoPeloPrincipalEExclusaoComSenhaTecnica)
     EXPECT_EQ(ultimaMensagem(),
         QStringLiteral("Deseja realmente excluir este caixa?||Obs: Só é possível excluir caixa "
                        "se não houver vendas lançadas."));
+}
+
+// A day closed with 120,00, reopened (on its screen, or on the spot by a routine that books into it), given
+// 10,00 more and closed again holds one closing of 130,00, and the next day carries 130,00.
+TEST_F(DiaCaixa, ReabertoEFechadoDeNovoFechaComOSaldoInteiro)
+{
+    configurar("Geral-Data_Caixa", "N"); // the screen reopens only with no other day open
+    const auto suprimento = [](int d, const char* valor) {
+        return Grava_Lancamento_Caixa(diaLoja(d), lancamento(valor)).chave.has_value();
+    };
+    const struct {
+        const char* como;
+        int dia;
+        std::function<bool(int)> reabrir;
+        const char* primeiro;
+        const char* segundo;
+    } casos[] = {
+        { "tela", 1,
+            [this](int d) {
+                mensagens().responder(RespSim);
+                return Reabre_Caixa(dia(d), QStringLiteral("01"), QStringLiteral("LOJA"), {});
+            },
+            "120.00", "130.00" },
+        { "na hora", 3,
+            [this](int d) {
+                configurar("Geral-Data_Caixa", "S");
+                mensagens().responder({ RespOK, RespSim });
+                const bool reaberto = Verifica_Caixa_Aberto(
+                    dia(d).toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {});
+                configurar("Geral-Data_Caixa", "N");
+                return reaberto;
+            },
+            "250.00", "260.00" },
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(abrir(dia(c.dia))) << c.como;
+        ASSERT_TRUE(suprimento(c.dia, "120,00")) << c.como;
+        Decimal fechado;
+        ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(c.dia), &fechado), ResultadoFechamento::Fechado);
+        EXPECT_EQ(fechado.toString(2), QString::fromUtf8(c.primeiro)) << c.como;
+        ASSERT_TRUE(c.reabrir(c.dia)) << c.como << mensagens().inesperadas().join(u'|').toStdString();
+        ASSERT_TRUE(suprimento(c.dia, "10,00")) << c.como;
+        ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(c.dia), &fechado), ResultadoFechamento::Fechado);
+        EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR) FROM CAIXA WHERE NUMERO_CONTA = -16 AND DATA = ?"),
+                      { dia(c.dia) }),
+            QString::fromUtf8(c.segundo))
+            << c.como;
+        ASSERT_TRUE(abrir(dia(c.dia + 1))) << c.como;
+        EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR) FROM CAIXA WHERE NUMERO_CONTA = -17 AND DATA = ?"),
+                      { dia(c.dia + 1) }),
+            QString::fromUtf8(c.segundo))
+            << c.como;
+        ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(c.dia + 1)), ResultadoFechamento::Fechado);
+    }
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Caixa para 03/03/2024, turno 01 já foi fechado.")));
 }
 
 TEST_F(DiaCaixa, OperadorPelaSenha)

@@ -1,4 +1,5 @@
 #include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/MovimentoCaixa.h"
 #include "finance/cash/tests/EstacoesServidor.h"
 #include "shared/caixa/AberturaCaixa.h"
 
@@ -16,6 +17,23 @@ const QDate kPrimeiroDia(2024, 1, 1);
 
 class CaixaServidor : public teste::EstacoesServidor {
 protected:
+    // The stations of the case, station i writing "estacao<i>.txt" and told its number i, started at once and
+    // waited for.
+    void rodarEstacoes(const QString& caso, int quantas)
+    {
+        const QString largada = pasta(QStringLiteral("largada"));
+        std::vector<std::unique_ptr<QProcess>> estacoes;
+        for (int i = 0; i < quantas; ++i) {
+            estacoes.push_back(estacao(caso, pasta(QStringLiteral("estacao%1.txt").arg(i)), largada, i));
+            ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
+        }
+        ASSERT_TRUE(esperarProntas(largada, estacoes.size())) << "the workstations did not connect";
+        largar(largada);
+        for (auto& e : estacoes) {
+            ASSERT_TRUE(e->waitForFinished(240000)) << "a workstation did not finish";
+            EXPECT_EQ(e->exitCode(), 0);
+        }
+    }
     // Days whose closing is whole: closed with one -16 row, or open without any.
     QString diasPartidos()
     {
@@ -35,19 +53,8 @@ TEST_F(CaixaServidor, DuasEstacoesAbremEFechamOMesmoDiaUmaVez)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     iniciarServidor();
-    const QString largada = pasta(QStringLiteral("largada"));
-    std::vector<std::unique_ptr<QProcess>> estacoes;
-    for (int i = 0; i < 2; ++i) {
-        estacoes.push_back(estacao(
-            QStringLiteral("DISABLED_EstacaoAbreEFecha"), pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
-        ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
-    }
-    ASSERT_TRUE(esperarProntas(largada, estacoes.size())) << "the workstations did not connect";
-    largar(largada);
-    for (auto& e : estacoes) {
-        ASSERT_TRUE(e->waitForFinished(240000)) << "a workstation did not finish";
-        EXPECT_EQ(e->exitCode(), 0);
-    }
+    rodarEstacoes(QStringLiteral("DISABLED_EstacaoAbreEFecha"), 2);
+    ASSERT_FALSE(HasFatalFailure());
     int abriram = 0, fecharam = 0, recusados = 0;
     for (int i = 0; i < 2; ++i) {
         QFile saida(pasta(QStringLiteral("estacao%1.txt").arg(i)));
@@ -113,6 +120,64 @@ TEST_F(CaixaServidor, EstacaoDerrubadaNoFechamentoNaoDeixaDiaPartido)
     QThread::msleep(500);
     EXPECT_GE(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX")).toInt(), 5);
     EXPECT_EQ(diasPartidos(), QStringLiteral("0"));
+}
+
+constexpr int kDiasDisputados = 12;
+constexpr int kSuprimentosPorDia = 15;
+
+// One station books supplies into each day while the other closes it in the middle: a supply is counted by
+// the closing or refused, never left in a closed day, so every closed day's statement balances to 0,00.
+TEST_F(CaixaServidor, SuprimentoEFechamentoDoMesmoDiaSeEnfileiram)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    configurar("Geral-Data_Caixa", "S");
+    for (int rodada = 0; rodada < kDiasDisputados; ++rodada) {
+        const DiaDeCaixa dia = diaDaRodada(rodada);
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(Abre_Caixa(dia.turno, dia.departamento, dia.data.toString(QStringLiteral("dd/MM/yyyy")), {}));
+    }
+    rodarEstacoes(QStringLiteral("DISABLED_EstacaoSupreOuFecha"), 2); // station 1 closes
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE SITUACAO = 'F'")), QString::number(kDiasDisputados));
+    // Entries are the carry and the supplies; the closing's row is the day's one exit.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM (SELECT DATA, SUM(CASE WHEN NUMERO_CONTA = -16 THEN -VALOR "
+                                   "ELSE VALOR END) AS SALDO FROM CAIXA GROUP BY DATA) WHERE SALDO <> 0")),
+        QStringLiteral("0"));
+    EXPECT_EQ(diasPartidos(), QStringLiteral("0"));
+}
+
+TEST_F(CaixaServidor, DISABLED_EstacaoSupreOuFecha)
+{
+    if (!conectarComoEstacao())
+        GTEST_SKIP();
+    trocarMensagens(std::make_unique<teste::MensagensRespondidas>(RespNao));
+    const bool fecha = qEnvironmentVariableIntValue(teste::kQuantos) == 1;
+    for (int rodada = 0; rodada < kDiasDisputados; ++rodada) {
+        const DiaDeCaixa dia = diaDaRodada(rodada);
+        if (fecha) {
+            // Closed in the middle of the other station's supplies.
+            QElapsedTimer espera;
+            espera.start();
+            while (
+                valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE DATA = ? AND NUMERO_CONTA = -10"), { dia.data })
+                        .toInt()
+                    < kSuprimentosPorDia / 3
+                && espera.elapsed() < 60000)
+                QThread::msleep(2);
+            EXPECT_EQ(Grava_Fechamento_Caixa(dia), ResultadoFechamento::Fechado);
+            continue;
+        }
+        for (int i = 0; i < kSuprimentosPorDia; ++i) {
+            Grava_Lancamento_Caixa(dia, lancamento("1,00"));
+        }
+    }
+    for (const auto& m : mensagens().registros())
+        EXPECT_TRUE(m.texto.contains(QStringLiteral("não está mais aberto"))
+            || m.texto.contains(QStringLiteral("já foi fechado")))
+            << m.texto.toStdString();
+    mensagens().limpar();
 }
 
 } // namespace

@@ -108,6 +108,48 @@ TEST_F(LotesCartaoTest, AdministradoraSemTaxaOuSemDias)
     EXPECT_EQ(Somente_Digitos_Dias(QStringLiteral("x")), QStringLiteral("0"));
 }
 
+// Instalment 3 of a sale on 10/01/2025 (deposit 10/04/2025) changed: its card number alone leaves the deposit;
+// a new sale date, or another administrator, puts it k = 3 periods after the sale. The labels name the keys the
+// rows took, though another workstation drew the expected ones first.
+TEST_F(LotesCartaoTest, ParcelaAlteradaGuardaOSeuDeposito)
+{
+    executarSql({ "INSERT INTO AD_CART (CODIGO, NOME, ABREVIATURA, TAXA_ADM, DIAS_PARA_REPASSE) VALUES (4, 'MASTER', "
+                  "'MASTER', 2, 20)" });
+    const QList<ParcelaLote> parcelas
+        = Gera_Parcelas_Lote(*Le_Administradora_Cartao(1), 3, Decimal(100), QDate(2025, 1, 10));
+    executarSql({ "ALTER SEQUENCE GEN_LOTE_CART_ORDEM RESTART WITH 41" }); // another workstation's rows
+    ASSERT_GT(Grava_Lote_Cartao(cabecalho(QDate(2025, 1, 10)), parcelas), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ORDEM || ':' || NUMERO_LOTE, ' ') FROM (SELECT * FROM LOTE_CART ORDER "
+                                   "BY ORDEM)")),
+        QStringLiteral("42:42_PARC1 43:43_PARC2 44:44_PARC3"));
+    const qint64 terceira = 44;
+    const struct {
+        const char* mudanca;
+        QDate venda;
+        const char* administradora;
+        const char* deposito;
+    } casos[] = {
+        { "número do cartão", QDate(2025, 1, 10), "1", "2025-04-10" },
+        { "data da venda", QDate(2025, 1, 20), "1", "2025-04-20" },
+        { "administradora", QDate(2025, 1, 20), "4", "2025-03-21" },
+    };
+    for (const auto& c : casos) {
+        LoteCartao alterado = cabecalho(c.venda);
+        alterado.ordem = terceira;
+        alterado.numeroLote = QStringLiteral("44_PARC3");
+        alterado.administradora = QString::fromLatin1(c.administradora);
+        alterado.cartao = QStringLiteral("9999xxxx");
+        ASSERT_EQ(Grava_Lote_Cartao(alterado, {}), terceira) << c.mudanca;
+        EXPECT_EQ(valor(QStringLiteral("SELECT DATA_DEPOSITO FROM LOTE_CART WHERE ORDEM = ?"), { terceira }),
+            QString::fromLatin1(c.deposito))
+            << c.mudanca;
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(DATA_DEPOSITO, ' ') FROM (SELECT * FROM LOTE_CART WHERE ORDEM < 44 "
+                                   "ORDER BY ORDEM)")),
+        QStringLiteral("2025-02-09 2025-03-11"))
+        << "the other instalments untouched";
+}
+
 // Settled: neither changed nor deleted, settled once; its settlement is cancelled only with the register of its
 // settlement date open.
 TEST_F(LotesCartaoTest, BaixaECancelamento)
@@ -141,13 +183,18 @@ TEST_F(LotesCartaoTest, BaixaECancelamento)
     ASSERT_TRUE(Cancela_Baixa_Lote_Cartao(ordem));
     EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO_LOTE || COALESCE(DATA_BAIXA, '-') FROM LOTE_CART")),
         QStringLiteral("A-"));
-    // Open again: changed with the administrator's fee and days as they stand now.
+    // Open again: changed with the administrator's fee as it stands now; its deposit date moves only with the
+    // sale date, then by the administrator's days as they stand.
     executarSql({ "UPDATE AD_CART SET TAXA_ADM = 10, DIAS_PARA_REPASSE = 15 WHERE CODIGO = 1" });
     EXPECT_EQ(Grava_Lote_Cartao(alterado, {}), ordem);
     EXPECT_EQ(
         valor(QStringLiteral("SELECT VALOR_LOTE || '|' || VALOR_LIQUIDO || '|' || DATA_DEPOSITO || '|' || TAXA FROM "
                              "LOTE_CART")),
-        QStringLiteral("70.00|63.00|2024-03-22|10.00000000"));
+        QStringLiteral("70.00|63.00|2024-04-06|10.00000000"));
+    alterado.venda = dia(8);
+    EXPECT_EQ(Grava_Lote_Cartao(alterado, {}), ordem);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATA_VENDA || '|' || DATA_DEPOSITO FROM LOTE_CART")),
+        QStringLiteral("2024-03-08|2024-03-23"));
 }
 
 } // namespace

@@ -200,6 +200,65 @@ TEST_F(RecebimentoCaixa, OutroCaixaAoMesmoTempoERecusado)
     EXPECT_EQ(emitidos.size(), 1);
     EXPECT_EQ(estoque().toDouble(), 8.0);
     EXPECT_EQ(campo(12, "RECEBIDO"), QStringLiteral("S"));
+    EXPECT_EQ(documentosEcf(), 1) << "the refused till made no coupon document";
+}
+
+// Two tills on one order. Till A received it (coupon 1235). Till B prints it again; while B's coupon is in the
+// printer, A's F12 is refused; B's coupon fails: A's coupon document stays the order's, B's is cancelled. B
+// again, printed (1236): only now is A's document cancelled and the order linked to B's.
+TEST_F(RecebimentoCaixa, DoisCaixasNoMesmoPedidoOCupomAnteriorSaiSoDepoisDoNovo)
+{
+    DocumentoNoCaixa a = pedido12();
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Recebe_Documento_Com_Cupom(a)) << mensagens().inesperadas().join(u'|').toStdString();
+    const QString docA
+        = Consulta_Valor_SQL(QStringLiteral("select CHAVE_TABELA from VEN_BASIC where TIPO_DOC = 'ECF'")).toString();
+    const auto vivos = [] {
+        return Consulta_Valor_SQL(QStringLiteral("select list(CHAVE_TABELA || ':' || NR_CUPOM_FISCAL) from VEN_BASIC "
+                                                 "where TIPO_DOC = 'ECF' and CANCELADO = 'N'"))
+            .toString();
+    };
+    EXPECT_EQ(vivos(), docA + QStringLiteral(":1235"));
+
+    bool aRecebeu = true;
+    struct Caso {
+        const char* passo;
+        bool impresso;
+        int cupom;
+        std::initializer_list<int> respostas;
+        bool cancelaA;
+        const char* vinculo;
+    };
+    const Caso casos[] = {
+        { "B falha", false, 1236, { RespSim, RespSim, RespSim, RespOK }, false, "1235" },
+        { "B imprime", true, 1236, { RespSim, RespSim, RespSim, RespOK, RespOK }, true, "1236" },
+    };
+    for (const Caso& c : casos) {
+        definirEmissorCupomCaixa([&](int&, int, const QString&) {
+            DocumentoNoCaixa outroCaixa = pedido12();
+            aRecebeu = Recebe_Documento_Com_Cupom(outroCaixa);
+            if (c.impresso)
+                impressora->definirNumeroCupom(c.cupom);
+            return c.impresso;
+        });
+        DocumentoNoCaixa b = pedido12();
+        mensagens().limpar();
+        mensagens().responder(c.respostas);
+        EXPECT_EQ(Recebe_Documento_Com_Cupom(b), c.impresso) << c.passo;
+        EXPECT_FALSE(aRecebeu) << c.passo;
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("sendo recebido em outro caixa"))) << c.passo;
+        EXPECT_EQ(campo(docA.toInt(), "CANCELADO"), c.cancelaA ? QStringLiteral("S") : QStringLiteral("N")) << c.passo;
+        EXPECT_EQ(campo(12, "VINCULO_DOC"), QString::fromUtf8(c.vinculo)) << c.passo;
+        EXPECT_EQ(campo(12, "RECEBIDO"), QStringLiteral("S")) << c.passo;
+        EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_BASIC where TIPO_DOC = 'ECF' and "
+                                                    "CANCELADO = 'N' and NR_CUPOM_FISCAL = ?"),
+                      { QString::fromUtf8(c.vinculo) })
+                      .toInt(),
+            1)
+            << c.passo << " live: " << vivos().toStdString();
+    }
+    EXPECT_EQ(documentosEcf(), 3) << "A's, B's cancelled unprinted one, B's printed one";
+    EXPECT_EQ(estoque().toDouble(), 8.0);
 }
 
 TEST_F(RecebimentoCaixa, QuitacaoRecusaOsOrcamentoQuitadoERemoto)
@@ -234,27 +293,53 @@ TEST_F(RecebimentoCaixa, QuitacaoRecusaOsOrcamentoQuitadoERemoto)
     EXPECT_EQ(estoque().toDouble(), 10.0);
 }
 
-TEST_F(RecebimentoCaixa, CancelamentoDoUltimoCupomCancelaODocumentoEcfMaisAlto)
+// Two tills print coupon 1235 of their own printers: till A's order 12, then till B's order 13, whose coupon
+// document has the higher key. A's F6 cancels A's coupon document, of its printer's serial and its branch.
+TEST_F(RecebimentoCaixa, CancelamentoDoUltimoCupomCancelaODocumentoDoCupomDesteCaixa)
 {
     executarSql({
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO) VALUES (50, 'ECF', 'E-50', "
-        "1, "
-        "'N')",
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO) VALUES (60, 'ECF', 'E-60', "
-        "1, "
-        "'N')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, "
+        "VR_RECEBIDO, VENDA, RECEBIDO, DATA_EMISSAO) VALUES (13, 'PED', 'PED01-13', 1, 1, 30, 30, 'S', 'N', "
+        "'2026-12-01')",
+        "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, CGC_CPF) VALUES (13, 'MARIA', '529.982.247-25')",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (13, 1, 1, "
+        "'2026-12-14', 30)",
     });
+    const struct {
+        const char* serie;
+        int pedido;
+    } caixas[] = { { "CAIXA-A", 12 }, { "CAIXA-B", 13 } };
+    for (const auto& c : caixas) {
+        impressora->definirNumeroSerie(QString::fromLatin1(c.serie));
+        impressora->definirNumeroCupom(1234);
+        DocumentoNoCaixa doc = pedido12();
+        doc.chave = c.pedido;
+        doc.numero = QStringLiteral("PED01-%1").arg(c.pedido);
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(Recebe_Documento_Com_Cupom(doc)) << c.serie << mensagens().inesperadas().join(u'|').toStdString();
+    }
+    const auto documento = [this](const char* serie) {
+        return Consulta_Valor_SQL(QStringLiteral("select CHAVE_TABELA from VEN_BASIC where TIPO_DOC = 'ECF' and "
+                                                 "NR_CUPOM_FISCAL = '1235' and SERIE_ECF = ?"),
+            { QString::fromLatin1(serie) })
+            .toInt();
+    };
+    const int deA = documento("CAIXA-A"), deB = documento("CAIXA-B");
+    ASSERT_GT(deB, deA);
+
+    impressora->definirNumeroSerie(QStringLiteral("CAIXA-A"));
     mensagens().responder({ RespSim, RespOK, RespOK });
     ASSERT_TRUE(Cancela_Ultimo_Cupom(QStringLiteral("LOCAL"))) << mensagens().inesperadas().join(u'|').toStdString();
-    EXPECT_EQ(campo(60, "CANCELADO"), QStringLiteral("S"));
-    EXPECT_EQ(campo(50, "CANCELADO"), QStringLiteral("N"));
+    EXPECT_EQ(campo(deA, "CANCELADO"), QStringLiteral("S"));
+    EXPECT_EQ(campo(deB, "CANCELADO"), QStringLiteral("N")) << "another till's sale";
 
     // The printer refusing leaves the documents as they are.
+    impressora->definirNumeroSerie(QStringLiteral("CAIXA-B"));
     impressora->falhar(QStringLiteral("CANCELA_CUPOM"));
     mensagens().responder({ RespSim, RespOK, RespOK });
     EXPECT_FALSE(Cancela_Ultimo_Cupom(QStringLiteral("LOCAL")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Erro ao tentar cancelar o último cupom fiscal.")));
-    EXPECT_EQ(campo(50, "CANCELADO"), QStringLiteral("N"));
+    EXPECT_EQ(campo(deB, "CANCELADO"), QStringLiteral("N"));
 }
 
 TEST_F(RecebimentoCaixa, CargaLocalDeOrdemDeServicoSomaOsItens)
@@ -288,8 +373,8 @@ TEST_F(RecebimentoCaixa, ConsultaRemotaENFCeRecusamComMensagem)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("pedidos remotos não está disponível")));
 
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-ExigirLayoutImpressao"), QStringLiteral("N"), {}));
-    ASSERT_TRUE(ConfigGrava(
-        QStringLiteral("Pedido-LayoutImpressaoSerImpresso"), QStringLiteral("5-CUPOM_ELETRONICO.LAY"), {}));
+    ASSERT_TRUE(
+        ConfigGrava(QStringLiteral("Pedido-LayoutImpressaoSerImpresso"), QStringLiteral("5-CUPOM_ELETRONICO.LAY"), {}));
     mensagens().responder({ RespOK, RespOK });
     EXPECT_FALSE(Entrega_NFCe(DocumentoNoCaixa {}, true));
     EXPECT_FALSE(Entrega_NFCe(pedido12(), false));

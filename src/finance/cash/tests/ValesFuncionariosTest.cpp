@@ -100,6 +100,22 @@ TEST_F(ValesTest, AlteracaoContaOValorNovo)
     EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM VALES_FUN")), QStringLiteral("100"));
 }
 
+// A change waiting on the limit question while another workstation settles the voucher: nothing is written,
+// and the user is told so.
+TEST_F(ValesTest, AlteracaoDeValeBaixadoNoMeioNaoGravaNada)
+{
+    valeAberto(7, 20, "30");
+    ValeFuncionario v = vale("20", "150,00");
+    v.numero = 7;
+    trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(
+        QStringLiteral("Deseja fazer o vale assim mesmo?"), [] { ASSERT_TRUE(Baixa_Vale(7, dia(7), 1)); }));
+    mensagens().responder({ RespOK, RespSim, RespOK });
+    EXPECT_EQ(Grava_Vale(v).numero, 0);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O vale Nr. 7 foi baixado ou excluído em outra estação.")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO || VALOR FROM VALES_FUN WHERE NUMERO_VALE = 7")),
+        QStringLiteral("Q30.00"));
+}
+
 // "Total Débito" settles every open voucher of the employee, or none; a settlement is cancelled keeping the
 // account it named.
 TEST_F(ValesTest, BaixasDeVales)

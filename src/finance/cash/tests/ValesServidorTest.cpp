@@ -9,23 +9,14 @@ namespace {
 
 constexpr int kValesPorEstacao = 12;
 
-// The excess boxes answered OK: how many a station meets depends on the other one.
-class MensagensOk : public MensagensRoteirizadas {
-public:
-    int exibir(const PedidoMensagem& pedido) override
-    {
-        responder(pedido.tipo == MsgPergunta ? RespNao : RespOK);
-        return MensagensRoteirizadas::exibir(pedido);
-    }
-};
-
 class ValesServidor : public teste::EstacoesServidor {
 protected:
     void emiteVales()
     {
         if (!conectarComoEstacao())
             GTEST_SKIP();
-        trocarMensagens(std::make_unique<MensagensOk>());
+        // The excess boxes answered: how many a station meets depends on the other one.
+        trocarMensagens(std::make_unique<teste::MensagensRespondidas>(RespNao));
         sessao().iCodigoUsuario = 5;
         int gravados = 0;
         for (int i = 0; i < kValesPorEstacao; ++i) {

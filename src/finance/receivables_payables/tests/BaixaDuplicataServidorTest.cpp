@@ -8,23 +8,14 @@ namespace {
 
 constexpr int kDuplicatas = 100;
 
-// Every question answered Sim, every other box OK: what each settlement meets depends on the other station.
-class MensagensAceitas : public MensagensRoteirizadas {
-public:
-    int exibir(const PedidoMensagem& pedido) override
-    {
-        responder(pedido.tipo == MsgPergunta ? RespSim : RespOK);
-        return MensagensRoteirizadas::exibir(pedido);
-    }
-};
-
 class BaixaDuplicataServidor : public teste::EstacoesServidor {
 protected:
     void baixaTudo()
     {
         if (!conectarComoEstacao())
             GTEST_SKIP();
-        trocarMensagens(std::make_unique<MensagensAceitas>());
+        // Every question answered Sim: what each settlement meets depends on the other station.
+        trocarMensagens(std::make_unique<teste::MensagensRespondidas>(RespSim));
         int baixadas = 0;
         for (int ordem = 1; ordem <= kDuplicatas; ++ordem) {
             PedidoBaixaDuplicata p;

@@ -110,6 +110,32 @@ TEST_F(BaixaDuplicataTest, BaixaDeUmaDuplicata)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Impossível baixar novamente")));
 }
 
+// A sale of two instalments: settled once neither is open; a partial settlement leaves a balance document
+// of the sale open, and the sale with it.
+TEST_F(BaixaDuplicataTest, VendaQuitadaSoSemParcelaAberta)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (90, 'PED', 1, 'A')" });
+    duplicata(1, "P000090/01", "50.00", 10, 90);
+    duplicata(2, "P000090/02", "50.00", 10, 90);
+    const struct {
+        int ordem;
+        const char* recebido;
+        const char* status;
+    } passos[] = { { 1, "50,00", "A" }, { 2, "20,00", "A" } };
+    for (const auto& passo : passos) {
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(Baixa_Duplicata_Receber(pedido(passo.ordem, "50.00", passo.recebido)).baixada)
+            << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = 90")),
+            QString::fromLatin1(passo.status))
+            << passo.ordem;
+    }
+    const int saldo = valor(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE SITUACAO = 'A'")).toInt();
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Baixa_Duplicata_Receber(pedido(saldo, "30.00", "30,00")).baixada);
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = 90")), QStringLiteral("Q"));
+}
+
 TEST_F(BaixaDuplicataTest, ValorAcimaDoSubTotalVoltaAoSubTotal)
 {
     duplicata(1, "P000001/01", "100.00");

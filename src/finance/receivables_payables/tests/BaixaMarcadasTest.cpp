@@ -195,5 +195,41 @@ TEST_F(BaixaMarcadasTest, BoletoFatura)
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(STATUS) FROM VEN_BASIC")), QStringLiteral("Q,Q"));
 }
 
+// A bill merged with a discount typed holds the marked total; its audit line shows that value.
+TEST_F(BaixaMarcadasTest, BoletoFaturaAuditaOValorQueGuarda)
+{
+    duplicata(1, "P000081/01", "30.00");
+    duplicata(2, "P000082/01", "45.50");
+    PedidoBaixaMarcadas p = pedido({ 1, 2 });
+    p.ajuste.percDesconto = Decimal(10);
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Gera_Boleto_Fatura(p, QStringLiteral("30/03/2024")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE NUMERO_DUPLIC STARTING WITH 'TOT_'")),
+        QStringLiteral("75.5"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO STARTING WITH ?"),
+                  { QStringLiteral("GEROU BOLETO/FATURA A RECEBER / 'BOLETO/FATURA' - VALOR : '75,50'") }),
+        QStringLiteral("1"));
+}
+
+// The sale of three instalments is settled only once none of them is open.
+TEST_F(BaixaMarcadasTest, VendaQuitadaSoSemParcelaAberta)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (90, 'PED', 1, 'A')" });
+    duplicata(1, "P000090/01", "30.00", 10, 90);
+    duplicata(2, "P000090/02", "30.00", 10, 90);
+    duplicata(3, "P000090/03", "30.00", 10, 90);
+    const struct {
+        QList<qint64> marcadas;
+        const char* status;
+    } passos[] = { { { 1 }, "A" }, { { 2, 3 }, "Q" } };
+    for (const auto& passo : passos) {
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(Baixa_Duplicatas_Marcadas(pedido(passo.marcadas)))
+            << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = 90")),
+            QString::fromLatin1(passo.status));
+    }
+}
+
 } // namespace
 } // namespace pellurix

@@ -13,6 +13,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/impressao/ui/RelatorioBandas.h"
 #include "testsupport/janelas/JanelaAtiva.h"
+#include "testsupport/janelas/TelaModalTeste.h"
 
 #include <QApplication>
 #include <QDir>
@@ -138,6 +139,34 @@ TEST_F(TelasNFCe, GerenciadorListaEDetalha)
     // The search by number moves to the row.
     tela.Pesquisa(QStringLiteral("77"));
     EXPECT_EQ(tela.linhaAtual(), 0);
+}
+
+// A number a refused note holds while a later one is in use is listed to be voided: the manager's voiding opens the
+// voiding screen with the run of such numbers, voids it and lists the notes voided.
+TEST_F(TelasNFCe, GerenciadorInutilizaNumerosPassados)
+{
+    pedidoComNFC(9200, 9201, 80, QStringLiteral("225"));
+    pedidoComNFC(9202, 9203, 81, QStringLiteral("225"));
+    pedidoComNFC(9204, 9205, 82, QStringLiteral("100"), QStringLiteral("35261211222333000181650010000000821000000820"));
+    executarSql({ "UPDATE VEN_NF SET NFE_ENVIADA = NULL WHERE CHAVE_TABELA IN (9201, 9203)" });
+    TF_NFc000_Gerenciador tela;
+    ASSERT_TRUE(mostrarAtiva(tela));
+    ASSERT_EQ(tela.linhas().size(), 3u);
+    EXPECT_EQ(tela.linhas()[0].statusNome, QStringLiteral("A INUTILIZAR"));
+    EXPECT_EQ(tela.linhas()[1].statusNome, QStringLiteral("A INUTILIZAR"));
+    tela.selecionar(1);
+    naTelaModal<TF_NFc999_Inutiliza_Nr_NFC>([this](TF_NFc999_Inutiliza_Nr_NFC& inutilizar) {
+        EXPECT_EQ(inutilizar.edtNF_Inicial->text(), QStringLiteral("80"));
+        EXPECT_EQ(inutilizar.edtNF_Final->text(), QStringLiteral("81"));
+        mensagens().responder(RespOK);
+        inutilizar.BtnInutilizarNrNFeClick();
+    });
+    tela.btnInutilizarClick();
+    EXPECT_TRUE(sefaz->inutilizado(QStringLiteral("11222333000181"), 65, 1, 80));
+    EXPECT_TRUE(sefaz->inutilizado(QStringLiteral("11222333000181"), 65, 1, 81));
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 9201")), QStringLiteral("102"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 9203")), QStringLiteral("102"));
+    EXPECT_EQ(tela.linhas()[0].statusNome, QStringLiteral("INUTILIZADA"));
 }
 
 // Installed at start: the manager by its form name (the tables screen and the order's functions open it so) and

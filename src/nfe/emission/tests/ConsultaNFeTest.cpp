@@ -83,7 +83,8 @@ TEST_F(ConsultaNFe, PelaChaveGravaStatusEChaveSoOndeNaoHavia)
     EXPECT_EQ(coluna(nf, "CHAVE_NFE"), outra);
     EXPECT_EQ(h.quadro(EtapaNFe::ConsultaChave).rotulo, QStringLiteral("CONCLUIDO"));
 
-    // Without a key the authority's is written; an unknown NF-e is an error of the consultation.
+    // Without a key the authority's is written; an unknown NF-e is an error of the consultation, and 217 (about the
+    // request, not the note) changes no stored status.
     executarSql({ "update VEN_NF set CHAVE_NFE = NULL" });
     mensagens().responder(0);
     Consulta_NF(h, chave, QString(), {});
@@ -92,7 +93,7 @@ TEST_F(ConsultaNFe, PelaChaveGravaStatusEChaveSoOndeNaoHavia)
     const QString desconhecida = QStringLiteral("35261211222333000181550010000007771000077777");
     EXPECT_TRUE(
         Consulta_NF(h, desconhecida, QString(), {}).startsWith(QStringLiteral("ERRO NA CONSULTA DA SUA NF, Motivo:")));
-    EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("217"));
+    EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("100"));
 
     // A consultation that fails tells it once and ends.
     mensagens().responder(0);

@@ -236,6 +236,23 @@ TEST_F(GerenciadorNFe, RespostaEVerificacoesDosBotoes)
     mensagens().responder(RespOK);
     EXPECT_TRUE(BtnEnviarNFe(linha, false).operacao.isEmpty());
 
+    // An unknown outcome (103) may be the authority's: neither altered nor sent before a consultation settles it; 150
+    // and 155 are refused as 100 and 101 are.
+    for (const char* s : { "103", "150", "155" }) {
+        SCOPED_TRACE(s);
+        executarSql({ QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '%1' WHERE CHAVE_TABELA = 1006")
+                          .arg(QLatin1String(s))
+                          .toLatin1()
+                          .constData() });
+        linha.chaveTabela = 1006;
+        linha.statusNF = QLatin1String(s);
+        mensagens().responder({ RespOK, RespOK });
+        EXPECT_TRUE(BtnAlterarNFe(linha, false).operacao.isEmpty());
+        EXPECT_TRUE(BtnEnviarNFe(linha, false).operacao.isEmpty());
+        EXPECT_EQ(mensagens().respostasPendentes(), 0);
+    }
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("RESULTADO DO ENVIO DESCONHECIDO")));
+
     // Cancel: blank points to voiding; 103 asks; 100 answers.
     linha.statusNF = QString();
     mensagens().responder(RespOK);

@@ -359,7 +359,7 @@ protected:
 
 TEST_F(CargaNF, AlterarRecusaOQueASefazDecidiu)
 {
-    for (const char* status : { "100", "205", "135" }) {
+    for (const char* status : { "100", "205", "135", "103", "150", "155" }) {
         const qint64 chave = gravada(QString::fromLatin1(status));
         mensagens().responder(RespOK);
         EXPECT_FALSE(Editar_Clonar_NFe(nota, emissao, QStringLiteral("EDITAR"), chave)) << status;
@@ -372,7 +372,15 @@ TEST_F(CargaNF, AlterarRecusaOQueASefazDecidiu)
 
 TEST_F(CargaNF, AlteracaoMexeNoEstoqueSoAoGravar)
 {
-    const qint64 chave = gravada(QStringLiteral("103"));
+    // A refused NF (an NF whose send went unanswered, 103, may be the authority's and is not altered); the key its
+    // send left is kept by the alteration.
+    const qint64 chave = gravada(QStringLiteral("225"));
+    const QString chaveAcesso = QStringLiteral("35250211222333000181550010000000771000000773");
+    executarSql({ QStringLiteral("UPDATE VEN_NF SET CHAVE_NFE = '%1' WHERE CHAVE_TABELA = %2")
+                      .arg(chaveAcesso)
+                      .arg(chave)
+                      .toUtf8()
+                      .constData() });
     ASSERT_EQ(estoque("PR"), QStringLiteral("98"));
     ASSERT_TRUE(Editar_Clonar_NFe(nota, emissao, QStringLiteral("EDITAR"), chave));
     EXPECT_EQ(nota.cab.modoEdicao, QStringLiteral("ALTERANDO"));
@@ -395,6 +403,22 @@ TEST_F(CargaNF, AlteracaoMexeNoEstoqueSoAoGravar)
     EXPECT_EQ(nota.chaveVendaNFe, chave);
     EXPECT_EQ(estoque("PR"), QStringLiteral("97"));
     EXPECT_EQ(estoque("P2"), QStringLiteral("99"));
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT CHAVE_NFE FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chave })
+                  .toString()
+                  .trimmed(),
+        chaveAcesso);
+
+    // Sent from another workstation meanwhile with no answer (103): the alteration is not saved.
+    nota = NotaEntrada {};
+    ASSERT_TRUE(Editar_Clonar_NFe(nota, emissao, QStringLiteral("EDITAR"), chave));
+    executarSql({ QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '103' WHERE CHAVE_TABELA = %1")
+                      .arg(chave)
+                      .toUtf8()
+                      .constData() });
+    mensagens().responder(RespNao); // no new attempt
+    EXPECT_FALSE(GravarNF(nota, false, log, {}));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Esta NF não pode ser alterada")));
+    EXPECT_EQ(estoque("PR"), QStringLiteral("97"));
 }
 
 TEST_F(CargaNF, CopiaNovaDataProximoNumeroEPaginaPelaFinalidade)

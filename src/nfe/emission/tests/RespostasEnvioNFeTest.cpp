@@ -1,13 +1,20 @@
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
+#include "nfe/emission/ConsultaNF.h"
 #include "nfe/emission/EnviaNF.h"
+#include "nfe/emission/GerenciadorNFeAcoes.h"
+#include "nfe/entry/EnvioNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
 #include "nfe/emission/tests/EmissaoNFeTeste.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/sistema/VariaveisGlobais.h"
 
 #include <QFile>
+
+#include <functional>
 
 // The authority's answers to a send, as a table, and the sends whose outcome is unknown: the file and the key
 // kept as "103", the next send consulting first, never a second authorisation of the same sale.
@@ -156,6 +163,138 @@ TEST_F(RespostasEnvioNFe, RespostaPerdidaGuarda103EReenvioConsultaSemAutorizarDu
     EXPECT_TRUE(arquivo.readAll().contains("<nProt>"));
 }
 
+// A duplicity of the NF-e's own key is settled by consulting the key: held there, the send is the authorisation (its
+// file with the protocol, the NF stored "100"); unknown there, a rejection; no situation of the note, the outcome
+// stays unknown ("103", file kept).
+TEST_F(RespostasEnvioNFe, DuplicidadeDaPropriaChaveConsultada)
+{
+    struct Caso {
+        const char* nome;
+        std::deque<std::pair<int, QString>> consultas;
+        QString resultado;
+        const char* status;
+        bool arquivo;
+    };
+    const Caso casos[] = {
+        { "autorizada na SEFAZ", {}, kPassoOK, "100", true },
+        { "desconhecida na SEFAZ", { { 217, QStringLiteral("Rejeicao: NF-e nao consta na base de dados da SEFAZ") } },
+            QString(), "204", false },
+        { "consulta sem situação da nota", { { 656, QStringLiteral("Rejeicao: Consumo Indevido") } }, QString(), "103",
+            true },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const qint64 nf = novaNF();
+        ASSERT_TRUE(prepararEnvio(nf));
+        const QString chave = chaveAtual();
+        SefazTeste::Roteiro r;
+        r.cStatNotas = { 204 };
+        r.consultas = c.consultas;
+        sefaz->roteirizar(r);
+        if (c.resultado.isEmpty())
+            mensagens().responder(0);
+        const int envios = chamadas(QStringLiteral("NFeAutorizacao4"));
+        EXPECT_EQ(Envia_NF(*hospede), c.resultado);
+        EXPECT_EQ(coluna(nf, "STATUS_NF"), QString::fromLatin1(c.status));
+        EXPECT_EQ(coluna(nf, "CHAVE_NFE"), chave);
+        EXPECT_EQ(arquivoExiste(chave), c.arquivo);
+        EXPECT_EQ(chamadas(QStringLiteral("NFeAutorizacao4")), envios + 1);
+        if (c.resultado == kPassoOK) {
+            QFile arquivo(plataforma::caminhoLocal(Arquivo_XML_NFe_Filial(1, chave)));
+            ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(arquivo.readAll().contains("<nProt>"));
+        }
+        mensagens().limpar();
+    }
+}
+
+// An answer about the request (the batch refused, 656) is no status of the NF: told, and the status it had before the
+// send stays.
+TEST_F(RespostasEnvioNFe, RespostaDoPedidoNaoMudaOStatus)
+{
+    const qint64 nf = novaNF();
+    executarSql({ "update VEN_NF set STATUS_NF = '225'" });
+    ASSERT_TRUE(prepararEnvio(nf));
+    SefazTeste::Roteiro r;
+    r.cStatLotes = { 656 };
+    sefaz->roteirizar(r);
+    mensagens().responder(0);
+    EXPECT_EQ(Envia_NF(*hospede), QString());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("656-REJEICAO: CONSUMO INDEVIDO")));
+    EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("225"));
+    EXPECT_EQ(sefaz->situacao(chaveAtual()), 0);
+}
+
+// An authorisation whose storing fails (a write refused): told that the NF-e IS authorised; nothing half stored (the
+// "103" written before the send stays, the order taken over is not settled); the file with the protocol kept. A
+// consultation by key completes it, the manager's or the send page's: "100" and the order settled.
+TEST_F(RespostasEnvioNFe, AutorizacaoNaoGravadaConcluidaPelaConsulta)
+{
+    executarSql({ "CREATE EXCEPTION E_TESTE_QUITACAO 'quitacao recusada'" });
+    struct Caso {
+        const char* nome;
+        std::function<void(qint64 nf, const QString& chave)> consultar;
+    };
+    const Caso casos[] = {
+        { "gerenciador",
+            [this](qint64 nf, const QString&) {
+                pastasFiscais().sPastaNFeLog20 = sessao().sPastaSistema + QStringLiteral("NFe\\Log20");
+                LinhaGerenciadorNF linha;
+                linha.chaveTabela = nf;
+                linha.filial = 1;
+                linha.statusNF = QStringLiteral("103");
+                EnvioNF pagina;
+                mensagens().responder({ 0, 0 });
+                EXPECT_TRUE(Consulta_NFe_Pela_Chave(linha, pagina).linhaAlterada);
+            } },
+        { "página de envio",
+            [this](qint64, const QString& chave) {
+                mensagens().responder(0);
+                EXPECT_TRUE(Consulta_NF(*hospede, chave, QStringLiteral("103"), {}).startsWith(QStringLiteral("|OK|")));
+            } },
+    };
+    qint64 pedido = 900;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto statusPedido = [pedido] {
+            return Consulta_Valor_SQL(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { pedido })
+                .toString();
+        };
+        const qint64 nf = novaNF();
+        executarSql({ QStringLiteral("insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS) "
+                                     "values (%1, 'PED', 'PED01-%1', 1, 'A')")
+                          .arg(pedido)
+                          .toLatin1()
+                          .constData(),
+            QStringLiteral("update VEN_NF set PEDIDO_RECUPERADO = %1 where CHAVE_TABELA = %2")
+                .arg(pedido)
+                .arg(nf)
+                .toLatin1()
+                .constData(),
+            "CREATE TRIGGER T_TESTE_QUITACAO FOR VEN_BASIC BEFORE UPDATE AS BEGIN IF (NEW.STATUS = 'Q' AND "
+            "OLD.STATUS IS DISTINCT FROM 'Q') THEN EXCEPTION E_TESTE_QUITACAO; END" });
+        ASSERT_TRUE(prepararEnvio(nf));
+        const QString chave = chaveAtual();
+        mensagens().responder(0);
+        EXPECT_EQ(Envia_NF(*hospede), kPassoOK);
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("FOI AUTORIZADA pela SEFAZ")));
+        EXPECT_EQ(sefaz->situacao(chave), 100);
+        EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("103"));
+        EXPECT_EQ(coluna(nf, "CHAVE_NFE"), chave);
+        EXPECT_EQ(statusPedido(), QStringLiteral("A"));
+        QFile arquivo(plataforma::caminhoLocal(Arquivo_XML_NFe_Filial(1, chave)));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(arquivo.readAll().contains("<nProt>"));
+
+        executarSql({ "DROP TRIGGER T_TESTE_QUITACAO" });
+        c.consultar(nf, chave);
+        EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("100"));
+        EXPECT_EQ(statusPedido(), QStringLiteral("Q"));
+        mensagens().limpar();
+        ++pedido;
+    }
+}
+
 TEST_F(RespostasEnvioNFe, ConexaoRecusadaReenviaQuandoASefazNaoConhece)
 {
     const qint64 nf = novaNF();
@@ -180,13 +319,15 @@ TEST_F(RespostasEnvioNFe, ConexaoRecusadaReenviaQuandoASefazNaoConhece)
 
 TEST_F(RespostasEnvioNFe, SemSincroniaNadaEnviadoEAssincronoEsperaOLote)
 {
+    // No sending mode: a configuration error told before anything goes out, never an unknown outcome ("103").
     config(QStringLiteral("NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA"), QString());
     const qint64 nf = novaNF();
     ASSERT_TRUE(prepararEnvio(nf));
     mensagens().responder(0);
     EXPECT_EQ(Envia_NF(*hospede), QString());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA")));
     EXPECT_EQ(chamadas(QStringLiteral("NFeAutorizacao4")), 0);
-    EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("103"));
+    EXPECT_EQ(coluna(nf, "STATUS_NF"), QString());
     mensagens().limpar();
 
     config(QStringLiteral("NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA"), QStringLiteral("ASSINCRONO"));

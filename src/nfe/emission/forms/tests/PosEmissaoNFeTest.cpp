@@ -153,6 +153,18 @@ protected:
         inserirDuplicata(chaveTabela, QString::number(numero) + QStringLiteral("-1"), QStringLiteral("A"));
         return chave;
     }
+    // The manager's consultation of the NF of that row, stored as authorised: whether it changed the row (the two
+    // boxes answered).
+    bool consultarNoGerenciador(qint64 chaveTabela)
+    {
+        LinhaGerenciadorNF linha;
+        linha.chaveTabela = chaveTabela;
+        linha.filial = 1;
+        linha.statusNF = QStringLiteral("100");
+        EnvioNF envio;
+        mensagens().responder({ RespOK, RespOK });
+        return Consulta_NFe_Pela_Chave(linha, envio).linhaAlterada;
+    }
     QString arquivoNFe(const QString& nome) const
     {
         return QDir(plataforma::caminhoLocal(pastasFiscais().sPastaXmlNFe)).filePath(nome);
@@ -391,6 +403,17 @@ TEST_F(PosEmissaoNFe, ConsultaPelaChaveNoGerenciador)
     EXPECT_EQ(mensagens().registros().size(), 1);
     EXPECT_TRUE(envio.andamentoGerenciador.join(QLatin1Char('\n')).contains(QStringLiteral("Status obtido")));
 
+    // An answer about the request (656) is no status of the note: the authorised NF-e stays "100".
+    SefazTeste::Roteiro r656;
+    r656.consultas = { { 656, QStringLiteral("Rejeicao: Consumo Indevido") } };
+    sefaz->roteirizar(r656);
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Consulta_NFe_Pela_Chave(linha, envio).linhaAlterada);
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("ATUALIZAR STATUS NF")));
+    EXPECT_EQ(linha.statusNF, QStringLiteral("100"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3401")), QStringLiteral("100"));
+
     // 562 naming the right key: the stored key is replaced, the status untouched.
     const QString errada = dfe::nfe::teste::chaveTeste(55, 1, 98);
     ASSERT_NE(errada, chave);
@@ -524,7 +547,7 @@ TEST_F(PosEmissaoNFe, MarcacaoQueFalhaEConcluidaPelaConsulta)
         "EXCEPTION E_TESTE_MARCACAO; END" });
     NotaEntrada nota;
     EnvioNF envio;
-    mensagens().responder({ RespSim, RespSim, RespSim, RespOK, RespOK });
+    mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
     entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
     EXPECT_FALSE(Cancela_NF(nota, envio, 3701));
     EXPECT_TRUE(mensagens().exibiu(t("Não foi possível marcar esta NF como cancelada")));
@@ -533,16 +556,49 @@ TEST_F(PosEmissaoNFe, MarcacaoQueFalhaEConcluidaPelaConsulta)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3701")), 1);
 
     executarSql({ "DROP TRIGGER T_TESTE_MARCACAO" });
-    LinhaGerenciadorNF linha;
-    linha.chaveTabela = 3701;
-    linha.filial = 1;
-    linha.statusNF = QStringLiteral("100");
-    mensagens().responder({ RespOK, RespOK });
-    EXPECT_TRUE(Consulta_NFe_Pela_Chave(linha, envio).linhaAlterada);
+    EXPECT_TRUE(consultarNoGerenciador(3701));
     EXPECT_EQ(valor(QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = 3701")), QStringLiteral("S"));
     EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3701")), QStringLiteral("101"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3701")), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) FROM PRODUTOS WHERE CODIGO = 'PX'")), QStringLiteral("12"));
+}
+
+// The stock returned is part of the cancellation's one unit: a product that refuses it rolls the whole marking back
+// (no item returned, receivables kept, the status as it was), the user is told the authority cancelled the NF-e and
+// sees no success box; the manager's consultation completes it once the product takes its stock.
+TEST_F(PosEmissaoNFe, EstornoDeEstoqueQueFalhaDesfazAMarcacao)
+{
+    const QString chave = autorizar(3801, 160);
+    executarSql({ "UPDATE OR INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, PCO_VENDA, ESTOQUE_ATUAL_FILIAL1) VALUES ('PY', "
+                  "'PRODUTO Y', 'UN', 5, 20) MATCHING (CODIGO)",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (3801, 2, 'PY', 3)",
+        "CREATE EXCEPTION E_TESTE_ESTOQUE 'estoque recusado'",
+        "CREATE TRIGGER T_TESTE_ESTOQUE FOR PRODUTOS BEFORE UPDATE AS BEGIN IF (NEW.CODIGO = 'PY') THEN EXCEPTION "
+        "E_TESTE_ESTOQUE; END" });
+    const auto estoque = [this](const char* produto) {
+        return valor(QStringLiteral("SELECT CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) FROM PRODUTOS WHERE CODIGO = '%1'")
+                         .arg(QLatin1String(produto)));
+    };
+    NotaEntrada nota;
+    EnvioNF envio;
+    mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
+    entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
+    EXPECT_FALSE(Cancela_NF(nota, envio, 3801));
+    EXPECT_TRUE(mensagens().exibiu(t("Não foi possível marcar esta NF como cancelada")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Cancelamento efetuado com SUCESSO")));
+    EXPECT_EQ(sefaz->situacao(chave), 101);
+    EXPECT_EQ(estoque("PX"), QStringLiteral("10"));
+    EXPECT_EQ(estoque("PY"), QStringLiteral("20"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3801")), QStringLiteral("100"));
+    EXPECT_NE(valor(QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = 3801")), QStringLiteral("S"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3801")), 1);
+
+    executarSql({ "DROP TRIGGER T_TESTE_ESTOQUE" });
+    EXPECT_TRUE(consultarNoGerenciador(3801));
+    EXPECT_EQ(estoque("PX"), QStringLiteral("12"));
+    EXPECT_EQ(estoque("PY"), QStringLiteral("23"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3801")), QStringLiteral("101"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3801")), 0);
 }
 
 } // namespace

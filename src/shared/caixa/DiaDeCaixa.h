@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace pellurix {
+
+// A register day (one AB_CAIX row of the register branch): what cash movements, closings and settlements are
+// booked into.
+struct DiaDeCaixa {
+    QDate data;
+    QString turno;
+    QString departamento;
+    QString operador; // code; empty when registers are not per operator
+};
+
+} // namespace pellurix

@@ -1,0 +1,100 @@
+#include "shared/caixa/TomadaDiaCaixa.h"
+
+#include "shared/caixa/RegrasCaixa.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/Concorrencia.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+// A booking that held the row meanwhile makes the update fail once it commits; read committed, the same
+// statement then sees the row as that booking left it. A closing that held it leaves it closed.
+constexpr int kTentativas = 4;
+} // namespace
+
+CaixaFechado::CaixaFechado(const QDate& data)
+    : Erro(QStringLiteral("O caixa do dia ") + data.toString(QStringLiteral("dd/MM/yyyy"))
+        + QStringLiteral(" não está mais aberto (foi fechado em outra estação).|Nada foi gravado."))
+{
+}
+
+std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QString& operador)
+{
+    if (!data.isValid())
+        return std::nullopt;
+    QString sql = QStringLiteral("SELECT FIRST 1 TURNO, DEPARTAMENTO, OPERADOR FROM AB_CAIX WHERE SITUACAO = 'A' AND "
+                                 "DATA = ? AND FILIAL = ?");
+    QVariantList valores { data, RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial) };
+    const QVariant codigo = valorOperador(operador);
+    if (!codigo.isNull()) {
+        sql += QStringLiteral(" AND OPERADOR = ?");
+        valores << codigo;
+    }
+    sql += QStringLiteral(" ORDER BY CASE WHEN OPERADOR = ? THEN 0 ELSE 1 END, CASE WHEN DEPARTAMENTO = 'LOJA' THEN "
+                          "0 ELSE 1 END, TURNO DESC, OPERADOR");
+    valores << sessao().iCodigoUsuario;
+    QSqlQuery q = Executa_Select(sql, valores);
+    if (!q.next())
+        return std::nullopt;
+    return DiaDeCaixa { data, textoDoCampo(q, 0).trimmed(), textoDoCampo(q, 1).trimmed(),
+        textoDoCampo(q, 2).trimmed() };
+}
+
+bool Toma_Dia_Caixa_Aberto(const DiaDeCaixa& dia, const QString& situacao, TDescTransacao& transacao)
+{
+    QString sql = QStringLiteral("UPDATE AB_CAIX SET SITUACAO = ? WHERE DATA = ? AND FILIAL = ? AND TURNO = ? AND "
+                                 "DEPARTAMENTO = ? AND SITUACAO = 'A'");
+    QVariantList valores { situacao, dia.data, RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno,
+        dia.departamento };
+    const QVariant operador = valorOperador(dia.operador);
+    if (!operador.isNull()) {
+        sql += QStringLiteral(" AND OPERADOR = ?");
+        valores << operador;
+    }
+    const TransacaoEmUso emUso(transacao);
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            QSqlQuery consulta = Cria_Query(sql);
+            executar(consulta, valores);
+            Grava_Log_Transacao(transacao, sqlComValores(sql, valores));
+            return consulta.numRowsAffected() > 0;
+        } catch (const std::exception& erro) {
+            if (!Conflito_Concorrencia(erro) || tentativa >= kTentativas)
+                throw;
+        }
+    }
+}
+
+LancamentoNoCaixa::LancamentoNoCaixa(const QDate& data, bool exigido, const QString& operador)
+    : m_data(data)
+    , m_dia(Dia_Caixa_Aberto_Da_Data(data, operador))
+    , m_exigido(exigido)
+{
+}
+
+LancamentoNoCaixa::LancamentoNoCaixa(const DiaDeCaixa& dia)
+    : m_data(dia.data)
+    , m_dia(dia)
+{
+}
+
+std::optional<DiaDeCaixa> LancamentoNoCaixa::tomar(TDescTransacao& transacao) const
+{
+    // With Geral-Data_Caixa "N" no register is checked: the day is taken when it is open, never demanded.
+    const bool controlado = m_exigido && RegrasCaixa::ler().dataCaixa != QLatin1String("N");
+    if (!m_dia) {
+        if (controlado)
+            throw CaixaFechado(m_data);
+        return std::nullopt;
+    }
+    if (!Toma_Dia_Caixa_Aberto(*m_dia, QStringLiteral("A"), transacao) && controlado)
+        throw CaixaFechado(m_dia->data);
+    return m_dia;
+}
+
+} // namespace pellurix

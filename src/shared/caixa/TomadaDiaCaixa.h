@@ -1,0 +1,54 @@
+#pragma once
+
+#include "shared/caixa/DiaDeCaixa.h"
+#include "shared/core/Erros.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// Booking into a register day (a cash movement, a settlement, a voucher, a card batch, a cheque): the day is
+// chosen while the booking is prepared and taken inside the booking's own unit of work, its AB_CAIX row
+// locked while it is still open. A closing on another workstation updates that row too, so the two
+// serialise: the closing waits for the booking and counts it, or closes first and the booking is refused with
+// nothing written.
+namespace pellurix {
+
+struct TDescTransacao;
+
+// Raised inside a booking's unit of work when its register day is no longer open; the unit rolls back.
+class CaixaFechado : public Erro {
+public:
+    explicit CaixaFechado(const QDate& data);
+};
+
+// The open register day a booking of that date goes into: of the register branch (the operator's when one is
+// given), the logged user's own before another operator's, "LOJA" before "TESOURARIA", the latest shift
+// first. Nothing when none is open.
+std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QString& operador = {});
+
+// Inside the caller's unit of work: the day's row (of the register branch; of its operator when it has one)
+// changed to `situacao` only while it is still open, waiting for another workstation that holds it. True when
+// it was open; the row stays locked until the unit ends. ("A" takes it for a booking, "F" closes it.)
+bool Toma_Dia_Caixa_Aberto(const DiaDeCaixa& dia, const QString& situacao, TDescTransacao& transacao);
+
+class LancamentoNoCaixa {
+public:
+    // A booking of the date, its register day found now (while the caller checks the register). `exigido`:
+    // the money is the till's, so the day must still be open when the booking is written (unless
+    // Geral-Data_Caixa is "N", where no register is checked).
+    explicit LancamentoNoCaixa(const QDate& data, bool exigido = true, const QString& operador = {});
+    // A booking into a known register day (the cash-movement screen's).
+    explicit LancamentoNoCaixa(const DiaDeCaixa& dia);
+
+    // Inside the booking's unit of work: the day taken until the unit ends; CaixaFechado when it is needed and
+    // no longer open. The day the booking belongs to, nothing when there is none.
+    std::optional<DiaDeCaixa> tomar(TDescTransacao& transacao) const;
+
+private:
+    QDate m_data;
+    std::optional<DiaDeCaixa> m_dia;
+    bool m_exigido = true;
+};
+
+} // namespace pellurix
