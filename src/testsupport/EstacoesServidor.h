@@ -6,8 +6,10 @@
 #include "testsupport/ServidorFirebird.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <memory>
@@ -35,6 +37,9 @@ inline constexpr AmbienteEstacao kAmbientePedido { kEndereco, kSenha, kLargada, 
 
 template <class Base, const AmbienteEstacao& nomes = kAmbientePedido> class EstacoesServidor : public Base {
 protected:
+    // The mark a workstation leaves beside the start signal once connected: <signal>.pronta.<pid>.
+    static constexpr QLatin1String kSufixoPronta { ".pronta." };
+
     void conectar(const QString& endereco, const QString& senha)
     {
         this->escreverConfigIB({ QStringLiteral("Database=") + endereco, QStringLiteral("User_Name=SYSDBA"),
@@ -83,10 +88,34 @@ protected:
             return false;
         conectar(endereco, qEnvironmentVariable(nomes.senha));
         const QString largada = qEnvironmentVariable(nomes.largada);
+        if (!largada.isEmpty()) {
+            QFile pronta(largada + kSufixoPronta + QString::number(QCoreApplication::applicationPid()));
+            pronta.open(QIODevice::WriteOnly);
+        }
         QElapsedTimer espera;
         espera.start();
         while (!largada.isEmpty() && !QFile::exists(largada) && espera.elapsed() < 60000)
             QThread::msleep(5);
+        return true;
+    }
+
+    // Waits until `quantas` workstations are connected and waiting for `largada` (each leaves a mark once
+    // connected), however long a loaded machine takes to start them; the marks are consumed, so the same
+    // signal can start another round. False after a minute without them all.
+    bool esperarProntas(const QString& largada, std::size_t quantas)
+    {
+        const QFileInfo sinal(largada);
+        const QStringList filtro { sinal.fileName() + kSufixoPronta + QLatin1Char('*') };
+        QDir pasta = sinal.dir();
+        QElapsedTimer espera;
+        espera.start();
+        while (static_cast<std::size_t>(pasta.entryList(filtro, QDir::Files).size()) < quantas) {
+            if (espera.elapsed() > 60000)
+                return false;
+            QThread::msleep(5);
+        }
+        for (const QString& marca : pasta.entryList(filtro, QDir::Files))
+            pasta.remove(marca);
         return true;
     }
 

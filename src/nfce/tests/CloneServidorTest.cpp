@@ -49,7 +49,7 @@ TEST_F(CloneServidor, DuasEstacoesClonando)
             QStringLiteral("DISABLED_EstacaoClona"), pasta(QStringLiteral("estacao%1.txt").arg(i)), largada, pedido));
         ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
     }
-    QThread::msleep(1500);
+    ASSERT_TRUE(esperarProntas(largada, estacoes.size())) << "the workstations did not connect";
     QFile sinal(largada);
     ASSERT_TRUE(sinal.open(QIODevice::WriteOnly));
     sinal.close();

@@ -66,7 +66,9 @@ protected:
         c.Geral().SetIdCSC(QStringLiteral("1"));
         c.Geral().SetCSC(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
         c.WebServices().TimeZoneConf.ModoDeteccao = TTimeZoneModoDeteccao::tzPCN;
-        c.WebServices().setTimeOut(2000);
+        // Generous: a batch of hundreds of items is signed, sent and schema-checked by the double, which a
+        // loaded 2-core machine may take seconds for; no case here waits for the time-out itself.
+        c.WebServices().setTimeOut(30000);
         c.RespTec().IdCSRT = 1;
         c.RespTec().CSRT = QStringLiteral("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
         TDFeSSL& ssl = nfe.SSL();

@@ -66,7 +66,7 @@ TEST_F(ChequesPreServidor, DuasEstacoesBaixandoOsMesmosCheques)
         estacoes.push_back(estacao(casos[i], pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
         ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
     }
-    QThread::msleep(1500);
+    ASSERT_TRUE(esperarProntas(largada, estacoes.size())) << "the workstations did not connect";
     largar(largada);
     QString venceu;
     for (int i = 0; i < 2; ++i) {

@@ -36,7 +36,7 @@ TEST_F(BancoServidor, DuasEstacoesLancandoNaMesmaContaMantemOsSaldos)
             pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
         ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
     }
-    QThread::msleep(1500);
+    ASSERT_TRUE(esperarProntas(largada, estacoes.size())) << "the workstations did not connect";
     largar(largada);
     for (auto& e : estacoes) {
         ASSERT_TRUE(e->waitForFinished(240000)) << "a workstation did not finish";

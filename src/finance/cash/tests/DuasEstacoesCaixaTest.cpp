@@ -27,7 +27,7 @@ protected:
             estacoes.push_back(estacao(caso, pasta(QStringLiteral("estacao%1.txt").arg(i)), largada, i));
             ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
         }
-        QThread::msleep(1500); // all connected and waiting
+        ASSERT_TRUE(esperarProntas(largada, estacoes.size())) << "the workstations did not connect";
         largar(largada);
         for (auto& e : estacoes) {
             ASSERT_TRUE(e->waitForFinished(240000)) << "a workstation did not finish";
@@ -107,7 +107,7 @@ TEST_F(CaixaServidor, EstacaoDerrubadaNoFechamentoNaoDeixaDiaPartido)
     const QString largada = pasta(QStringLiteral("largada"));
     auto e = estacao(QStringLiteral("DISABLED_EstacaoAbreEFecha"), pasta(QStringLiteral("derrubada.txt")), largada);
     ASSERT_TRUE(e->waitForStarted(10000));
-    QThread::msleep(1500);
+    ASSERT_TRUE(esperarProntas(largada, 1)) << "the workstations did not connect";
     largar(largada);
     // Killed in the middle of its rounds, whatever statement it was running.
     QElapsedTimer espera;

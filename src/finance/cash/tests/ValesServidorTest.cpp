@@ -52,7 +52,7 @@ TEST_F(ValesServidor, DuasEstacoesNuncaPassamOLimite)
             estacao(QStringLiteral("DISABLED_Estacao"), pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
         ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
     }
-    QThread::msleep(1500);
+    ASSERT_TRUE(esperarProntas(largada, estacoes.size())) << "the workstations did not connect";
     largar(largada);
     int gravados = 0;
     for (int i = 0; i < 2; ++i) {

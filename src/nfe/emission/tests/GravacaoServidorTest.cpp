@@ -50,7 +50,7 @@ TEST_F(GravacaoServidor, DuasEstacoesGravandoNFs)
             estacao(QStringLiteral("DISABLED_EstacaoGrava"), pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
         ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
     }
-    QThread::msleep(1500);
+    ASSERT_TRUE(esperarProntas(largada, estacoes.size())) << "the workstations did not connect";
     QFile sinal(largada);
     ASSERT_TRUE(sinal.open(QIODevice::WriteOnly));
     sinal.close();

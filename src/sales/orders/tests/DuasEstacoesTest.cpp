@@ -43,7 +43,7 @@ TEST_F(PedidoServidor, DuasEstacoesGravandoAoMesmoTempo)
             QStringLiteral("DISABLED_EstacaoGravaPedidos"), pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
         ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
     }
-    QThread::msleep(1500); // both connected and waiting
+    ASSERT_TRUE(esperarProntas(largada, estacoes.size())) << "the workstations did not connect";
     QElapsedTimer relogio;
     relogio.start();
     QFile sinal(largada);

@@ -92,7 +92,7 @@ protected:
             estacoes.push_back(estacao(casos[i], saida(i), largada, i + 1));
             ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
         }
-        QThread::msleep(1500);
+        ASSERT_TRUE(esperarProntas(largada, estacoes.size())) << "the workstations did not connect";
         escrever(largada, "");
         for (auto& e : estacoes) {
             ASSERT_TRUE(e->waitForFinished(280000)) << "a workstation did not finish";
