@@ -591,9 +591,6 @@ TEST_F(WebServicesNFe, LoteAcimaDe500KBSoCompactado)
     NotaFiscal& n = m_nfe.NotasFiscais().Add();
     n.LerXML(teste::escrever(*documento).xml);
     m_nfe.Configuracoes().Geral().SetModeloDF(TdfxModeloDF::moNFe);
-    // The double signs and checks 800 items: the fixture's short limit (kept for the hang case) is too
-    // short for it on a loaded machine.
-    m_nfe.Configuracoes().WebServices().setTimeOut(60000);
     const QString texto = falha([&] { m_nfe.Enviar(1, false, true); });
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ")))
         << texto.toStdString();
