@@ -342,6 +342,7 @@ TEST_F(ContingenciaOffline, RejeicaoEDuplicidadeNoEnvio)
     // Another sale out of reach, then a duplicity of its own key on its send: the authority holds it (an earlier
     // answer was lost), so the consultation stores it as it is, number kept.
     roteiro({}, SefazTeste::Falha::Recusar);
+    mensagens().responder(RespOK);
     Emite_NFCe_Pedido(novoPedido(), 0, 0, andamento);
     const int mantida = ultimaNFC();
     const Nota guardada = nota(mantida);
@@ -371,6 +372,7 @@ TEST_F(ContingenciaOffline, RejeicaoEDuplicidadeNoEnvio)
     ASSERT_TRUE(Executa_SQL_Transacao(
         QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (990010, '225')"), QStringLiteral("teste")));
     roteiro({ 539, 100 });
+    mensagens().responder(RespOK); // the rebuilt note, issued in contingency while the branch is in "10"
     enviarPeloGerenciador(segunda);
     const Nota depois = nota(segunda);
     const int novoNumero = antes.numero.toInt() + 2;
