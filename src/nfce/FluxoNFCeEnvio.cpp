@@ -185,8 +185,8 @@ void FluxoNFCe::autorizada(bool reemissao, bool janelas, bool reenvio)
         QStringLiteral("N"), QString::number(m_filial));
     if (reenvio) {
         semFalha([&] { m_host->mostrarEspera(QStringLiteral("Imprimindo NFCe...")); });
-        const QString autorizado = componente().NotasFiscais()[0].XMLOriginal;
-        Imprime_DANFCe(componente(), autorizado, 1, impressorasEmUso().sImpressoraNFCe);
+        Imprime_DANFCe(
+            componente(), componente().NotasFiscais()[0].XMLOriginal, 1, impressorasEmUso().sImpressoraNFCe);
         fecharEspera();
         return;
     }
@@ -198,9 +198,9 @@ void FluxoNFCe::autorizada(bool reemissao, bool janelas, bool reenvio)
         QStringLiteral("SELECT CODIGO_CLIENTE FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { m_chaveNFCe })
                             .toInt();
     // The authorised document (the note with its protocol) is what the DANFC-e shows: its key, its protocol, not
-    // "not sent". A copy: the print loads the document into the component, which would free the note's own text.
-    const QString autorizado = componente().NotasFiscais()[0].XMLOriginal;
-    Imprime_DANFCe_Emissao(componente(), autorizado, 1, cliente, m_chaveNFCe, impressorasEmUso().sImpressoraNFCe);
+    // "not sent".
+    Imprime_DANFCe_Emissao(componente(), componente().NotasFiscais()[0].XMLOriginal, 1, cliente, m_chaveNFCe,
+        impressorasEmUso().sImpressoraNFCe);
     fecharEspera();
 }
 

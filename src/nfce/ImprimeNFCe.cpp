@@ -147,7 +147,7 @@ QString Imprime_NFCe(int chaveNFCe, int codigoCliente)
     return QStringLiteral("OK");
 }
 
-bool Imprime_DANFCe(dfe::nfe::TDfxNFe& componente, const QString& xml, int copias, const QString& impressora)
+bool Imprime_DANFCe(dfe::nfe::TDfxNFe& componente, QString xml, int copias, const QString& impressora)
 {
     if (E_Gerenciador_Contingencia())
         return true;
@@ -165,7 +165,7 @@ bool Imprime_DANFCe(dfe::nfe::TDfxNFe& componente, const QString& xml, int copia
     }
 }
 
-bool Imprime_DANFCe_Emissao(dfe::nfe::TDfxNFe& componente, const QString& xml, int copias, int codigoCliente,
+bool Imprime_DANFCe_Emissao(dfe::nfe::TDfxNFe& componente, QString xml, int copias, int codigoCliente,
     int chaveNFCe, const QString& impressora)
 {
     if (E_Gerenciador_Contingencia())

@@ -28,11 +28,13 @@ QString Arquivo_XML_NFCe_Documento(int filial, const QString& chaveAcesso, const
 
 // Imprime_NFCe: opens the print and e-mail screen for the NFC document; "OK" when it was shown.
 QString Imprime_NFCe(int chaveNFCe, int codigoCliente);
+// The XML is taken by value: the print loads it into the component, which frees the text of the notes
+// it held, so a caller may pass one of them.
 // Imprime_DANFCe: prints the XML; 1 copy once, any other number twice (consumer's copy first). False on error.
-bool Imprime_DANFCe(dfe::nfe::TDfxNFe& componente, const QString& xml, int copias, const QString& impressora);
+bool Imprime_DANFCe(dfe::nfe::TDfxNFe& componente, QString xml, int copias, const QString& impressora);
 // Imprime_DANFCe_Emissao: the print right after an emission. With preview and one copy the screen opens
 // instead; a blank printer name takes the workstation's NFC-e printer. Printing errors reach the caller.
-bool Imprime_DANFCe_Emissao(dfe::nfe::TDfxNFe& componente, const QString& xml, int copias, int codigoCliente,
+bool Imprime_DANFCe_Emissao(dfe::nfe::TDfxNFe& componente, QString xml, int copias, int codigoCliente,
     int chaveNFCe, const QString& impressora);
 
 } // namespace pellurix
