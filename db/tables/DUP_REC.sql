@@ -31,6 +31,9 @@ CREATE TABLE DUP_REC (
   TURNO_CAIXA          VARCHAR(5),
   DEPARTAMENTO_CAIXA   VARCHAR(14),
   OPERADOR_CAIXA       INTEGER,
+  -- ORDEM of the balance receivable a partial settlement created (DIF_GERADA keeps its number's start);
+  -- cancelling the settlement deletes exactly that row
+  ORDEM_DIF_GERADA     INTEGER,
   CONSTRAINT PK_DUP_REC PRIMARY KEY (NUMERO_DUPLIC),
   CONSTRAINT UQ_DUP_REC_ORDEM UNIQUE (ORDEM)
 );

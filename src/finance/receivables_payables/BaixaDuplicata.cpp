@@ -168,6 +168,7 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
                 etapa = { QStringLiteral("A Transação será cancelada"), QStringLiteral("ERRO BAIXAR DOC.") };
                 const std::optional<DiaDeCaixa> dia = caixa.tomar(t);
                 std::optional<QString> difGerada;
+                std::optional<qint64> ordemDifGerada;
                 if (valores.saldo > Decimal()) {
                     etapa = { QStringLiteral("Erro ao lançar documento ref. diferença a receber"),
                         QStringLiteral("ERRO GERAR DOC. DIFERENÇA") };
@@ -175,7 +176,7 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
                         *dup,
                         { valores.saldo, lerData(p.vencimentoSaldo).value_or(QDate()), dup->formaPg, dup->chaveVenda },
                         [&](qint64 ordem) { return Numero_Documento_Diferenca(dup->numero, ordem, Existe_Duplicata); },
-                        t);
+                        t, &ordemDifGerada.emplace());
                     difGerada = numero.section(QLatin1Char('/'), 0, 0).left(10);
                 }
                 if (codigo == 2 && *resposta.favorecerFornecedor) {
@@ -189,7 +190,7 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
                     QStringLiteral("ERRO BAIXAR DOCUMENTO") };
                 Quita_Duplicata(*dup,
                     { *pagamento, *codigo, valores.recebido, valores.acrescimos, valores.descontos, difGerada, {},
-                        dia },
+                        dia, ordemDifGerada },
                     t);
                 Quita_Venda_Da_Duplicata(dup->chaveVenda, *pagamento, t);
                 Auditoria_Sistema(QStringLiteral("A"),

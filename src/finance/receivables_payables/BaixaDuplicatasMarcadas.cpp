@@ -141,7 +141,7 @@ QList<Decimal> Divide_Proporcional(const Decimal& montante, const QList<Decimal>
     return partes;
 }
 
-JurosAtraso Calcula_Juros_Atraso(const QList<qint64>& ordens, const Decimal& taxa, const QDate& hoje)
+JurosAtraso Calcula_Juros_Atraso(const QList<qint64>& ordens, const Decimal& taxa, const QDateTime& agora)
 {
     JurosAtraso j;
     for (const qint64 ordem : ordens) {
@@ -150,7 +150,7 @@ JurosAtraso Calcula_Juros_Atraso(const QList<qint64>& ordens, const Decimal& tax
         const std::optional<DuplicataReceber> d = Le_Duplicata_Receber(ordem);
         if (!d || !vencimento.toDate().isValid())
             continue;
-        const int dias = std::max<qint64>(0, vencimento.toDate().daysTo(hoje));
+        const int dias = Dias_Entre_Datas(agora, QDateTime(vencimento.toDate(), QTime(0, 0)));
         j.dias += dias;
         j.juros += percentualDe(d->valor, taxa) * Decimal(dias);
     }
@@ -242,6 +242,7 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
         UnidadeDeTrabalho unidade;
         const std::optional<DiaDeCaixa> dia = caixa.tomar(unidade);
         std::optional<QString> difGerada;
+        std::optional<qint64> ordemDifGerada;
         if (saldo > Decimal()) {
             try {
                 diferenca = Insere_Documento_Diferenca(
@@ -253,7 +254,7 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
                             n = base + QString::number(i);
                         return n;
                     },
-                    unidade);
+                    unidade, &ordemDifGerada.emplace());
             } catch (const DuplicataJaBaixada&) {
                 throw;
             } catch (const std::exception& erro) {
@@ -264,13 +265,15 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
         const qint64 chaveCheque = codigo == 2 ? Grava_Cheques_PreDatados(cheques, unidade) : 0;
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             const DuplicataReceber& d = linhas[i];
-            QuitacaoDuplicata q { *pagamento, *codigo, partesRecebido[i], {}, {}, {}, d.cliente, dia };
+            QuitacaoDuplicata q { *pagamento, *codigo, partesRecebido[i], {}, {}, {}, d.cliente, dia, {} };
             if (ajuste.desconto())
                 q.descontos = partesDesconto[i];
             if (ajuste.acrescimo())
                 q.acrescimos = partesAcrescimo[i];
-            if (i == 0)
+            if (i == 0) {
                 q.difGerada = difGerada;
+                q.ordemDifGerada = ordemDifGerada;
+            }
             Quita_Duplicata(d, q, unidade);
             Quita_Venda_Da_Duplicata(d.chaveVenda, *pagamento, unidade);
             if (codigo == 2)

@@ -3,6 +3,7 @@
 #include "shared/core/Decimal.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -30,13 +31,15 @@ bool Valida_Desconto_Acrescimo(const AjusteMarcadas& ajuste);
 // what the rounding left, so the shares add up to the amount exactly.
 QList<Decimal> Divide_Proporcional(const Decimal& montante, const QList<Decimal>& valores);
 
-// The late interest the consultation proposes as surcharge: days late summed over the rows (from the due
-// date to `hoje`, 0 when not yet due) and value x rate / 100 x days late, rounded to cents.
+// The late interest the consultation proposes as surcharge: the days late of each row (the whole days from
+// its due date at midnight to `agora`, the difference in days rounded to two places first, so a receivable
+// due today counts one day from about 23:53; 0 when not yet due), summed, and value x rate / 100 x days late
+// summed and rounded to cents.
 struct JurosAtraso {
     int dias = 0;
     Decimal juros;
 };
-JurosAtraso Calcula_Juros_Atraso(const QList<qint64>& ordens, const Decimal& taxaDiaria, const QDate& hoje);
+JurosAtraso Calcula_Juros_Atraso(const QList<qint64>& ordens, const Decimal& taxaDiaria, const QDateTime& agora);
 
 struct PedidoBaixaMarcadas {
     QList<qint64> ordens; // the marked rows, in the consultation's order

@@ -42,6 +42,7 @@ struct LinhaDuplicataReceber {
     QString nomeForma;
     QString nfOuPedido;
     QString historico;
+    QString vinculoDoc; // VINCULO_DOC of the sale document, the "Ped./NF" it is linked to
     bool quitada() const { return situacao == QLatin1String("Q"); }
 };
 

@@ -2,8 +2,10 @@
 
 #include "shared/core/Decimal.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The instalment dialog (TF_GeraParcelasVen) as the screens that generate instalments ask it: prefilled
 // with the total and, when the screen has lines already, their plan, count, first due date and down
@@ -45,6 +47,21 @@ struct ConferenciaParcelas {
     bool aviso = false; // a warning rather than an error
 };
 ConferenciaParcelas Confere_Parcelas(const RespostaParcelas& resposta);
+
+// The instalment value of (total - down payment) / n rounded to the money's places (half up), and the first
+// instalment, which takes what the rounding left so that they add up to the amount (100 in 6: 16,65 and five
+// of 16,67). Valid when every instalment is above 0,01 and the first one above 0; both 0 when n is not above 0.
+struct ValorParcelas {
+    Decimal parcela;
+    Decimal primeira;
+    bool valida = false;
+};
+ValorParcelas Calcula_Valor_Parcelas(const Decimal& total, const Decimal& entrada, int n, int casas);
+
+// The first due date of the rule: today + `vencer` days, or ("Vencer todo dia:") day `vencer` of this month
+// when it is still to come, else of the next month. Above 31 the day is 31; a day this month lacks steps back
+// to its last day, written back into `vencer`.
+QDate Calcula_Primeiro_Vencimento(bool todoDia, int& vencer, const QDate& hoje);
 
 // What the operator typed in the tablet dialog, which has no total, start date or down-payment value.
 struct RespostaParcelasTablet {

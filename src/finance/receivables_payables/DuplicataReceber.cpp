@@ -95,7 +95,7 @@ QString Numero_Documento_Diferenca(const QString& n0, qint64 ordem, const std::f
 }
 
 QString Insere_Documento_Diferenca(const DuplicataReceber& o, const DocumentoDiferenca& doc,
-    const std::function<QString(qint64)>& numeroDe, TDescTransacao& t)
+    const std::function<QString(qint64)>& numeroDe, TDescTransacao& t, qint64* ordemGerada)
 {
     const qint64 ordem = Proxima_Chave_Generator(
         QStringLiteral("GEN_DUP_REC_ORDEM"), QStringLiteral("DUP_REC"), QStringLiteral("ORDEM"));
@@ -128,6 +128,8 @@ QString Insere_Documento_Diferenca(const DuplicataReceber& o, const DocumentoDif
                 + formatarComMascara(doc.valor, QStringLiteral(",##0.00")))
                 .left(200),
             t);
+        if (ordemGerada)
+            *ordemGerada = ordem;
         return numero;
     }
 }
@@ -165,6 +167,10 @@ void Quita_Duplicata(const DuplicataReceber& d, const QuitacaoDuplicata& q, TDes
     if (q.difGerada) {
         colunas << QStringLiteral("DIF_GERADA = ?");
         valores << *q.difGerada;
+    }
+    if (q.ordemDifGerada) {
+        colunas << QStringLiteral("ORDEM_DIF_GERADA = ?");
+        valores << *q.ordemDifGerada;
     }
     if (q.dia) {
         colunas << QStringLiteral("TURNO_CAIXA = ?") << QStringLiteral("DEPARTAMENTO_CAIXA = ?")

@@ -45,7 +45,7 @@ bool Existe_Duplicata(const QString& numero);
 // A new open receivable inside the caller's unit of work: ORDEM from the receivables' generator, the row's
 // client, note, instalment, history, branch, bearer and NF value copied from `origem`, with its audit line
 // ("LANCOU DUPL. A REC. REF. DIFERENCA. QUITACAO/ "). `numero` names it; when another workstation takes that
-// number first, `proximo` gives the next one to try. The number written.
+// number first, `proximo` gives the next one to try. The number written; its ORDEM in `ordemGerada` when given.
 struct DocumentoDiferenca {
     Decimal valor;
     QDate vencimento; // null when invalid
@@ -53,7 +53,7 @@ struct DocumentoDiferenca {
     qint64 chaveVenda = 0;
 };
 QString Insere_Documento_Diferenca(const DuplicataReceber& origem, const DocumentoDiferenca& documento,
-    const std::function<QString(qint64 ordem)>& numero, TDescTransacao& transacao);
+    const std::function<QString(qint64 ordem)>& numero, TDescTransacao& transacao, qint64* ordemGerada = nullptr);
 
 // Raised when a receivable was settled, merged or deleted elsewhere since it was read: the whole unit is
 // undone and the user told.
@@ -74,6 +74,7 @@ struct QuitacaoDuplicata {
     std::optional<QString> difGerada;
     std::optional<int> cliente; // also matched, when given
     std::optional<DiaDeCaixa> dia; // the register day the receipt was booked into
+    std::optional<qint64> ordemDifGerada; // the balance receivable's ORDEM, with difGerada
 };
 void Quita_Duplicata(const DuplicataReceber& duplicata, const QuitacaoDuplicata& quitacao, TDescTransacao& transacao);
 

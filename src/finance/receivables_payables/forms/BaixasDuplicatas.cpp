@@ -42,7 +42,7 @@ bool BaixarDuplRecebSel(const QList<qint64>& ordens)
         ExibeMsg(
             QStringLiteral("As opções de Descontos e Acréscimos vão ser desabilitadas. Porque você marcou documentos "
                            "de mais de um cliente"),
-            QStringLiteral("ATENÇÃO"), MsgInformacao);
+            QStringLiteral("ATENÇÃO"), MsgAviso);
     if (!Verifica_Acesso(QStringLiteral("DPR_BX"), true))
         return false;
     TF_DupRecebBaixarMarcadas tela(ordens);

@@ -1,7 +1,11 @@
 #include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
 
 #include "finance/receivables_payables/boletos/forms/EmissaoBoletosMarcados.h"
+#include "finance/receivables_payables/CancelaBaixaDuplicata.h"
+#include "finance/receivables_payables/ContasVencidasCliente.h"
 #include "finance/receivables_payables/forms/BaixasDuplicatas.h"
+#include "finance/receivables_payables/forms/TF_DupReceb.h"
+#include "finance/receivables_payables/forms/TF_DupRecebDisplayVencidas.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -169,11 +173,13 @@ TF_Cons_DupReceb::TF_Cons_DupReceb(QWidget* pai)
     botao(QStringLiteral("Bx Duplic."), this, rodape, [this] { Button_BaixarDuplicClick(); });
     BtnMarcar = botao(QStringLiteral("Marcar F8"), this, rodape, [this] { Marcar(); });
     BtnMarcarTodos = botao(kMarcarTodos, this, rodape, [this] { MarcarTodos(); });
+    botao(QStringLiteral("Cancel. Baixa"), this, rodape, [this] { CancelarBaixaClick(); });
     botao(QStringLiteral("Bx Marcados"), this, rodape, [this] { botBxSelecaoClick(); });
     botao(QStringLiteral("Imp Boleto"), this, rodape, [this] {
         if (EmitirBoletasMarcadas(m_marcas.ordens(m_linhas)))
             BtnFiltrarClick();
     });
+    botao(QStringLiteral("Bx Cod Barra"), this, rodape, [this] { BxCodBarraClick(); });
     rodape->addStretch();
 
     auto* layout = new QVBoxLayout(this);
@@ -295,9 +301,10 @@ void TF_Cons_DupReceb::linhaAtualMudou()
         L_Detalhe->clear();
         return;
     }
-    L_Detalhe->setText(QStringLiteral("Nosso número: %1   Histórico: %2   Recebido: %3   Parcela: %4   Forma: %5")
-                           .arg(l->nossoNumero, l->historico, Formata_Valor_Duas_Casas(l->valorRecebido), l->parcela,
-                               l->quitada() ? l->nomeForma : QStringLiteral("NÃO PAGO")));
+    L_Detalhe->setText(
+        QStringLiteral("Nosso número: %1   Histórico: %2   Recebido: %3   Parcela: %4   Forma: %5   F11 - Ped./NF: %6")
+            .arg(l->nossoNumero, l->historico, Formata_Valor_Duas_Casas(l->valorRecebido), l->parcela,
+                l->quitada() ? l->nomeForma : QStringLiteral("NÃO PAGO"), l->vinculoDoc));
 }
 
 void TF_Cons_DupReceb::mostrarTotal()
@@ -343,6 +350,30 @@ void TF_Cons_DupReceb::Button_BaixarDuplicClick()
     // The settlement reads the receivable again and refuses one settled meanwhile.
     BaixarDuplicataReceb(l->ordem, Formata_Valor_Duas_Casas(l->valor));
     BtnFiltrarClick();
+}
+
+void TF_Cons_DupReceb::CancelarBaixaClick()
+{
+    const int i = Grid->currentRow();
+    if (i < 0 || i >= m_linhas.size())
+        return;
+    LinhaDuplicataReceber& l = m_linhas[i];
+    if (!BaixarDocumento(l.quitada() ? QStringLiteral("Quitada") : QStringLiteral("Aberta"),
+            l.pagamento.toString(QStringLiteral("dd/MM/yyyy")), l.numero))
+        return;
+    // The row shown open, as the cancellation left it (the marks stay).
+    l.situacao = QStringLiteral("A");
+    l.pagamento = QDate();
+    l.valorRecebido = Decimal();
+    mostrarLinha(i);
+    linhaAtualMudou();
+}
+
+void TF_Cons_DupReceb::BxCodBarraClick()
+{
+    ExibeMsg(QStringLiteral("A baixa de duplicatas pelo arquivo de retorno do banco ainda não está disponível nesta "
+                            "versão do sistema."),
+        QStringLiteral("BAIXA POR RETORNO"), MsgAviso);
 }
 
 void TF_Cons_DupReceb::botBxSelecaoClick()
@@ -452,11 +483,9 @@ void registrarConsultaDuplicatasReceber(const std::function<void(const QString&,
 {
     registrarFormularioConsulta(
         QStringLiteral("TF_Cons_DupReceb"), [] { return std::make_unique<TF_Cons_DupReceb>(); });
-    // The menu's "Receber" opens the consultation, where the receivables are settled.
-    registrar(QStringLiteral("TF_DupReceb"), [] {
-        TF_Cons_DupReceb tela;
-        tela.exec();
-    });
+    // The menu's "Receber" opens the receivables register; the sales screens' overdue check shows its display.
+    registrarCadastroDuplicatasReceber(registrar);
+    registrarExibicaoVencidas(&TF_DupRecebDisplayVencidas::exibir);
 }
 
 } // namespace pellurix

@@ -16,7 +16,8 @@ class QTableWidget;
 
 // "Consultar duplicatas a receber (F_Cons_DupReceb)": the receivables by status, invoiced flag, period,
 // client and branch; the marks with their total; the settlement of the current receivable ("Bx Duplic.")
-// and of the marked ones ("Bx Marcados"); OK hands the current row to its caller.
+// and of the marked ones ("Bx Marcados"); the cancellation of a settlement ("Cancel. Baixa"); OK hands the
+// current row to its caller.
 namespace pellurix {
 
 class TF_Cons_DupReceb : public FormularioBase, public FormularioConsulta {
@@ -34,6 +35,10 @@ public:
     void MarcarTodos();
     void Button_BaixarDuplicClick();
     void botBxSelecaoClick();
+    // "Cancel. Baixa": the current row's settlement cancelled, the row shown open.
+    void CancelarBaixaClick();
+    // "Bx Cod Barra": the settlement by a bank return file, not part of this version (told).
+    void BxCodBarraClick();
     void C_CodigoClienteExit();
     void EscolherCliente();
     // The search box's option: the number and the client's name also order the list.
@@ -74,8 +79,8 @@ private:
     MarcacaoDuplicatasReceber m_marcas;
 };
 
-// The consultation under its name, for the look-up wrappers (the order screen's "CONTAS_RECEBER") and for
-// the menu through `registrar`.
+// The consultation under its name, for the look-up wrappers (the order screen's "CONTAS_RECEBER"); the
+// receivables register for the menu's "Receber" through `registrar`; the display of overdue receivables.
 void registrarConsultaDuplicatasReceber(const std::function<void(const QString&, std::function<void()>)>& registrar);
 
 } // namespace pellurix

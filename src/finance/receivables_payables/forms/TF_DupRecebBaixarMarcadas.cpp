@@ -127,7 +127,7 @@ TF_DupRecebBaixarMarcadas::TF_DupRecebBaixarMarcadas(QList<qint64> ordens, QWidg
         const Decimal taxa
             = lerNumero(Le_Config(QStringLiteral("NUM"), QStringLiteral("GERAL-JUROSMORADIARIOS_CONTASRECEB")))
                   .value_or(Decimal());
-        const JurosAtraso juros = Calcula_Juros_Atraso(m_ordens, taxa, plataforma::hoje());
+        const JurosAtraso juros = Calcula_Juros_Atraso(m_ordens, taxa, plataforma::agora());
         C_JurosMoraDiarios->setText(textoCurto(taxa));
         C_DiasDeAtraso->setText(QString::number(juros.dias));
         rValorAcresc->setText(Formata_Valor_Duas_Casas(juros.juros));

@@ -1,11 +1,13 @@
 #include "finance/receivables_payables/forms/TF_GeraParcelasVen.h"
 
-#include "shared/financeiro/Parcelamento.h"
+#include "platform/Relogio.h"
+#include "shared/datas/Datas.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,16 +39,29 @@ TF_GeraParcelasVen::TF_GeraParcelasVen(QWidget* pai)
     C_Vencer->setText(QStringLiteral("30"));
     C_APartir = campo("C_APartir");
     C_APartir->setInputMask(QStringLiteral("99/99/9999;_"));
+    C_APartir->setText(plataforma::hoje().addDays(30).toString(QStringLiteral("dd/MM/yyyy")));
     lbValorParcela = new QLabel(this);
     lbValorParcela->setObjectName(QStringLiteral("lbValorParcela"));
+    lbPrimeira = new QLabel(this);
+    lbPrimeira->setObjectName(QStringLiteral("lbPrimeira"));
+    lbDias = new QLabel(QStringLiteral("dias,"), this);
+    lbPrimeiraEm = new QLabel(QStringLiteral("primeira parcela em:"), this);
     campos->addRow(QStringLiteral("Valor total:"), lbValorTotal);
     campos->addRow(QStringLiteral("Valor de entrada:"), c_ValorEntrada);
     campos->addRow(QStringLiteral("Plano da entrada:"), codPlanoEntrada);
     campos->addRow(QStringLiteral("Plano das parcelas:"), C_Plano);
     campos->addRow(QStringLiteral("Nº de parcelas:"), C_Nro_parc);
-    campos->addRow(C_Vencer_dias, C_Vencer);
-    campos->addRow(QStringLiteral("A partir de:"), C_APartir);
-    campos->addRow(QStringLiteral("Valor da parcela:"), lbValorParcela);
+    auto* vencimento = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*> { C_Vencer, lbDias, lbPrimeiraEm, C_APartir })
+        vencimento->addWidget(w);
+    campos->addRow(C_Vencer_dias, vencimento);
+    // The first instalment's label stands 5 pixels right of the instalment's.
+    auto* valores = new QHBoxLayout;
+    valores->setSpacing(5);
+    valores->addWidget(lbValorParcela);
+    valores->addWidget(lbPrimeira);
+    valores->addStretch();
+    campos->addRow(QStringLiteral("Valor da parcela:"), valores);
     v->addLayout(campos);
     auto* ok = new QPushButton(QStringLiteral("OK - F12"), this);
     auto* cancelar = new QPushButton(QStringLiteral("Cancelar - Esc"), this);
@@ -59,6 +74,17 @@ TF_GeraParcelasVen::TF_GeraParcelasVen(QWidget* pai)
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* e : { c_ValorEntrada, C_Nro_parc })
         connect(e, &QLineEdit::textChanged, this, &TF_GeraParcelasVen::recalculaParcelas);
+    connect(C_Vencer_dias, &QComboBox::activated, this, &TF_GeraParcelasVen::C_Vencer_diasChange);
+    connect(C_Vencer, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        if (!texto.trimmed().isEmpty())
+            recalculaVencimento();
+    });
+    connect(C_Vencer, &QLineEdit::editingFinished, this, [this] {
+        if (C_Vencer->text().trimmed().isEmpty())
+            C_Vencer->setText(plataforma::hoje().toString(QStringLiteral("dd")));
+        recalculaVencimento();
+    });
+    connect(C_APartir, &QLineEdit::editingFinished, this, &TF_GeraParcelasVen::C_APartirExit);
     setTabOrder(c_ValorEntrada, codPlanoEntrada);
     setTabOrder(codPlanoEntrada, C_Plano);
     setTabOrder(C_Plano, C_Nro_parc);
@@ -77,7 +103,8 @@ void TF_GeraParcelasVen::preencher(const PreenchimentoParcelas& p)
         c_ValorEntrada->setText(p.valorEntrada);
     codPlanoEntrada->setText(p.planoEntrada);
     C_Plano->setText(p.plano);
-    C_APartir->setText(p.inicio);
+    if (!p.inicio.isEmpty())
+        C_APartir->setText(p.inicio);
     C_Nro_parc->setText(p.quantidade.isEmpty() ? QStringLiteral("1") : p.quantidade);
     recalculaParcelas();
 }
@@ -87,19 +114,51 @@ void TF_GeraParcelasVen::recalculaParcelas()
     QString entrada = c_ValorEntrada->text().trimmed();
     entrada.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
     const int n = C_Nro_parc->text().trimmed().toInt();
+    lbPrimeira->clear();
     if (n <= 0) {
         lbValorParcela->clear();
         return;
     }
-    // The parts the screens will generate: the remainder a cent at a time from the first one.
-    const QList<Decimal> partes = DivideEmParcelas(m_total - Decimal::parse(entrada).value_or(Decimal()), n, 2);
-    if (partes.isEmpty()) {
-        lbValorParcela->clear();
+    const ValorParcelas v = Calcula_Valor_Parcelas(
+        m_total, Decimal::parse(entrada).value_or(Decimal()), n, Casas_Decimais_Moeda());
+    const QString mascara = QStringLiteral("##,##0.00");
+    if (v.parcela <= Decimal()) {
+        lbValorParcela->setText(QStringLiteral("de R$ 0,00"));
         return;
     }
-    const QString primeira = formatarComMascara(partes.first(), QStringLiteral(",##0.00"));
-    const QString ultima = formatarComMascara(partes.last(), QStringLiteral(",##0.00"));
-    lbValorParcela->setText(primeira == ultima ? primeira : primeira + QStringLiteral(" ... ") + ultima);
+    lbValorParcela->setText(QStringLiteral("de R$ ") + formatarComMascara(v.parcela, mascara) + QLatin1Char(' '));
+    if (v.primeira > Decimal() && v.primeira != v.parcela)
+        lbPrimeira->setText(QStringLiteral("(1ª parcela de R$ ") + formatarComMascara(v.primeira, mascara)
+            + QLatin1Char(')'));
+}
+
+void TF_GeraParcelasVen::recalculaVencimento()
+{
+    int vencer = C_Vencer->text().trimmed().toInt();
+    const QDate data = Calcula_Primeiro_Vencimento(C_Vencer_dias->currentIndex() == 1, vencer, plataforma::hoje());
+    if (QString::number(vencer) != C_Vencer->text().trimmed())
+        C_Vencer->setText(QString::number(vencer));
+    C_APartir->setText(data.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void TF_GeraParcelasVen::C_Vencer_diasChange()
+{
+    const bool todoDia = C_Vencer_dias->currentIndex() == 1;
+    C_Vencer->setText(todoDia ? plataforma::hoje().toString(QStringLiteral("dd")) : QStringLiteral("30"));
+    lbDias->setText(todoDia ? QString() : QStringLiteral("dias,"));
+    lbPrimeiraEm->setText(todoDia ? QStringLiteral("Primeira parcela em:") : QStringLiteral("primeira parcela em:"));
+    recalculaVencimento();
+}
+
+void TF_GeraParcelasVen::C_APartirExit()
+{
+    const std::optional<QDate> data = lerData(C_APartir->text());
+    if (!data)
+        return;
+    if (*data < plataforma::hoje())
+        C_APartir->setText(plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")));
+    else if (C_Vencer_dias->currentIndex() == 1)
+        C_Vencer->setText(QString::number(data->day()));
 }
 
 void TF_GeraParcelasVen::confirmar()
@@ -115,7 +174,7 @@ void TF_GeraParcelasVen::confirmar()
     r.inicio = C_APartir->text();
     const ConferenciaParcelas c = Confere_Parcelas(r);
     if (!c.mensagem.isEmpty()) {
-        ExibeMsg(c.mensagem, QStringLiteral("GERAR PARCELAS"), MsgErro);
+        ExibeMsg(c.mensagem, QStringLiteral("GERAR PARCELAS"), c.aviso ? MsgAviso : MsgErro);
         if (auto* campo = findChild<QWidget*>(c.campo))
             campo->setFocus(Qt::OtherFocusReason);
         return;

@@ -23,11 +23,20 @@ public:
 
     void preencher(const PreenchimentoParcelas& preenchimento);
     const QString& respostaParcelas() const { return m_respostaParcelas; }
-    // The instalment value caption for the count typed.
+    // The instalment value caption for the count typed (Calcula_Valor_Parcelas).
     void recalculaParcelas();
+    // The first due date of the rule and the day or days typed (Calcula_Primeiro_Vencimento).
+    void recalculaVencimento();
+    // The rule chosen: the day or days and the captions of the rule.
+    void C_Vencer_diasChange();
+    // Leaving the first date: a day of the month rule takes its day; a past date becomes today.
+    void C_APartirExit();
 
     QLabel* lbValorTotal = nullptr;
     QLabel* lbValorParcela = nullptr;
+    QLabel* lbPrimeira = nullptr;
+    QLabel* lbDias = nullptr;
+    QLabel* lbPrimeiraEm = nullptr;
     QLineEdit* c_ValorEntrada = nullptr;
     QLineEdit* codPlanoEntrada = nullptr;
     QLineEdit* C_Plano = nullptr;

@@ -302,8 +302,9 @@ TEST_F(PlanosConclusao, ParcelasPeloDialogo)
         { resposta("", "", "77", "3", "30"), "C_Plano", "" },
         { resposta("", "", "8", "3", "x"), "C_Vencer", "" },
         { resposta("", "", "8", "10001", "30"), "C_Nro_parc", "" },
-        // The rule of every instalment series: a cent each at least, a cent each is enough.
-        { resposta("", "", "8", "10000", "30"), "", "CN|10000|000008+30^*20/01/2027-0" },
+        // Each instalment above a cent.
+        { resposta("", "", "8", "10000", "30"), "C_Nro_parc", "" },
+        { resposta("", "", "8", "9999", "30"), "", "CN|9999|000008+30^*20/01/2027-0" },
         { resposta("99,95", "1", "8", "10", "30"), "C_Nro_parc", "" },
         // "Vencer todo dia:" takes a day of the month.
         { todoDia(resposta("", "", "8", "3", "0")), "C_Vencer", "" },
