@@ -1,0 +1,202 @@
+#include "finance/receivables_payables/CancelaBaixaDuplicata.h"
+
+#include "finance/receivables_payables/BaixaDuplicata.h"
+#include "finance/receivables_payables/tests/ReceberTeste.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/financeiro/ChequesPreDatados.h"
+
+#include <QSqlRecord>
+
+namespace pellurix {
+namespace {
+
+// Sale 90 with receivable P000090/01 of 100,00 and sale 91 with P000091/01 of 50,00, both open; account "100"
+// holds a credit before the settlement day and a debit after it.
+class CancelaBaixa : public teste::ReceberBase {
+protected:
+    void SetUp() override
+    {
+        ReceberBase::SetUp();
+        if (HasFatalFailure())
+            return;
+        executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (90, 'PED', 1, 'A')",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (91, 'PED', 1, 'A')",
+            "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, NUMERO_DOC, DEBITO_CREDITO, VALOR, "
+            "SALDO, SITUACAO) VALUES (500, '100', 1, '2024-03-01', 'A', 'C', 50, 50, 'AB')",
+            "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, NUMERO_DOC, DEBITO_CREDITO, VALOR, "
+            "SALDO, SITUACAO) VALUES (501, '100', 1, '2024-03-10', 'B', 'D', 20, 30, 'AB')" });
+        duplicata(1, "P000090/01", "100.00", 10, 90);
+        duplicata(2, "P000091/01", "50.00", 10, 91);
+        // As the register writes a new receivable: nothing received yet.
+        executarSql({ "UPDATE DUP_REC SET VALOR_RECEBIDO = 0, ACRESCIMOS = 0, DESCONTOS = 0" });
+        registrarRegistroChequePre({ [](const ChequePreDatado& c) -> std::optional<ChequePreDatado> { return c; },
+            [](const ChequePreDatado& c, TDescTransacao& t) -> qint64 {
+                InsereRegisto(QStringLiteral("CHEQ_PRE"),
+                    { QStringLiteral("CHAVE_CHEQ_PRE"), QStringLiteral("VALOR_CHEQ"), QStringLiteral("OBS"),
+                        QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_CHEQ"), QStringLiteral("SITUACAO") },
+                    { 900, QVariant::fromValue(c.valor), c.observacao, c.codigoCliente.toInt(),
+                        QStringLiteral("000777"), QStringLiteral("A") },
+                    t);
+                return 900;
+            } });
+        JanelasDialogos janelas;
+        janelas.dialogoBox = [](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
+                                 const QString&, QString& resultado) {
+            resultado = QStringLiteral("1");
+            return true;
+        };
+        registrarJanelasDialogos(janelas);
+    }
+    void TearDown() override
+    {
+        registrarRegistroChequePre({});
+        ReceberBase::TearDown();
+    }
+    // Every row of the tables a settlement writes, column by column.
+    QString tabelas()
+    {
+        QString texto;
+        for (const char* tabela : { "DUP_REC", "MOV_BANC", "CHEQ_PRE", "VEN_BASIC" }) {
+            QSqlQuery q(banco());
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" ORDER BY 1")));
+            texto += QString::fromLatin1(tabela) + QLatin1Char('\n');
+            while (q.next()) {
+                for (int c = 0; c < q.record().count(); ++c)
+                    texto += q.record().fieldName(c) + QLatin1Char('=') + q.value(c).toString() + QLatin1Char(' ');
+                texto += QLatin1Char('\n');
+            }
+        }
+        return texto;
+    }
+    // P000090/01: 60,00 credited to account "100" (a balance receivable of 40,00 open); P000091/01: paid whole
+    // with a post-dated cheque, which settles sale 91.
+    void baixar()
+    {
+        PedidoBaixaDuplicata p;
+        p.ordem = 1;
+        p.dataBaixa = QStringLiteral("07/03/2024");
+        p.documento = Decimal(100);
+        p.valorRecebido = QStringLiteral("60,00");
+        p.forma = QStringLiteral("04 - Crédito  on line");
+        p.vencimentoSaldo = QStringLiteral("15/03/2024");
+        p.contaBancaria = QStringLiteral("100");
+        p.filialBancaria = QStringLiteral("001 - MATRIZ");
+        p.documentoBancario = QStringLiteral("doc1");
+        p.contaCaixa = QStringLiteral("1");
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(Baixa_Duplicata_Receber(p).baixada);
+        p.ordem = 2;
+        p.documento = Decimal(50);
+        p.valorRecebido = QStringLiteral("50,00");
+        p.forma = QStringLiteral("02 - Carteira Cheq Pre");
+        p.favorecerFornecedor = false;
+        mensagens().responder({ RespSim, RespSim, RespOK });
+        ASSERT_TRUE(Baixa_Duplicata_Receber(p).baixada);
+        ASSERT_EQ(valor(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = 91")), QStringLiteral("Q"));
+        ASSERT_EQ(valor(QStringLiteral("SELECT LIST(SALDO) FROM (SELECT SALDO FROM MOV_BANC ORDER BY DATA_LCTO)")),
+            QStringLiteral("50.00,110.00,90.00"));
+    }
+    bool cancelar(const char* numero)
+    {
+        return BaixarDocumento(QStringLiteral("Quitada"), QStringLiteral("07/03/2024"), QString::fromLatin1(numero));
+    }
+};
+
+// Each settlement cancelled puts back every row as it was: the bank credit gone with the account's balances
+// recomputed, the balance receivable gone, the cheque gone, the sale open again.
+TEST_F(CancelaBaixa, DesfazExatamenteOQueABaixaEscreveu)
+{
+    const QString antes = tabelas();
+    baixar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(cancelar("P000090/01"));
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("O cancelamento da baixa do documento foi efetuado com sucesso."));
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(cancelar("P000091/01"));
+    EXPECT_EQ(tabelas(), antes);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO STARTING WITH ?"),
+                  { QStringLiteral("CANCELOU A BAIXA DA DUPLICATA NRO. P0000") }),
+        QStringLiteral("2"));
+    // An open receivable has nothing to cancel (told, answered true).
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(BaixarDocumento(QStringLiteral("Aberta"), {}, QStringLiteral("P000090/01")));
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("A duplicata ainda não foi baixada. Impossível cancelar baixa."));
+}
+
+// A compensated credit, a settled cheque or a settled balance receivable keeps the settlement whole.
+TEST_F(CancelaBaixa, RecusaComMovimentoChequeOuDiferencaQuitados)
+{
+    baixar();
+    const QString baixado = tabelas();
+    struct Caso {
+        const char* prepara;
+        const char* numero;
+        const char* trecho;
+        const char* desfaz;
+    };
+    const Caso casos[] = {
+        { "UPDATE MOV_BANC SET SITUACAO = 'OK' WHERE VALOR = 60", "P000090/01",
+            "Documento vinculado com movimento bancário compensado. |Número documento: DOC1",
+            "UPDATE MOV_BANC SET SITUACAO = 'AB' WHERE VALOR = 60" },
+        { "UPDATE CHEQ_PRE SET SITUACAO = 'B' WHERE CHAVE_CHEQ_PRE = 900", "P000091/01",
+            "Documento vinculado com cheque pré-datado baixado. |Nr. Cheque: 000777",
+            "UPDATE CHEQ_PRE SET SITUACAO = 'A' WHERE CHAVE_CHEQ_PRE = 900" },
+        { "UPDATE DUP_REC SET SITUACAO = 'Q' WHERE NUMERO_DUPLIC = 'DIF0090/02'", "P000090/01",
+            "Documento de diferença gerado nesta baixa já foi quitado. |Número documento: DIF0090/02",
+            "UPDATE DUP_REC SET SITUACAO = 'A' WHERE NUMERO_DUPLIC = 'DIF0090/02'" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.trecho);
+        QSqlQuery q(banco());
+        ASSERT_TRUE(q.exec(QString::fromLatin1(c.prepara)));
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(cancelar(c.numero));
+        EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO CANCELAR BAIXAR"));
+        EXPECT_TRUE(mensagens().registros().last().texto.startsWith(QString::fromUtf8(c.trecho)))
+            << mensagens().registros().last().texto.toStdString();
+        ASSERT_TRUE(q.exec(QString::fromLatin1(c.desfaz)));
+        EXPECT_EQ(tabelas(), baixado);
+    }
+    // Declined: nothing changes either.
+    mensagens().responder(RespNao);
+    EXPECT_FALSE(cancelar("P000090/01"));
+    EXPECT_EQ(tabelas(), baixado);
+}
+
+// A failure at any write of the cancellation undoes all of it (the audit line is the system's best effort: a
+// failed one is logged and the change goes on).
+TEST_F(CancelaBaixa, FalhaEmQualquerEscritaNaoMudaNada)
+{
+    baixar();
+    const QString baixado = tabelas();
+    executarSql({ "CREATE EXCEPTION E_TESTE_CANCELA 'escrita recusada'" });
+    struct Caso {
+        const char* gatilho;
+        const char* numero;
+    };
+    const Caso casos[] = {
+        { "FOR MOV_BANC BEFORE DELETE", "P000090/01" },
+        { "FOR MOV_BANC BEFORE UPDATE", "P000090/01" },
+        { "FOR DUP_REC BEFORE DELETE", "P000090/01" },
+        { "FOR DUP_REC BEFORE UPDATE", "P000090/01" },
+        { "FOR CHEQ_PRE BEFORE DELETE", "P000091/01" },
+        { "FOR VEN_BASIC BEFORE UPDATE", "P000091/01" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.gatilho);
+        QSqlQuery q(banco());
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER T_TESTE_CANCELA ") + QString::fromLatin1(c.gatilho)
+            + QStringLiteral(" AS BEGIN EXCEPTION E_TESTE_CANCELA; END")))
+            << q.lastError().text().toStdString();
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_FALSE(cancelar(c.numero));
+        EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO AO CANCELAR BAIXA DE DOC"));
+        ASSERT_TRUE(q.exec(QStringLiteral("DROP TRIGGER T_TESTE_CANCELA"))) << q.lastError().text().toStdString();
+        EXPECT_EQ(tabelas(), baixado);
+    }
+}
+
+} // namespace
+} // namespace pellurix

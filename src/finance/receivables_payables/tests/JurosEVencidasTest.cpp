@@ -1,0 +1,133 @@
+#include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
+#include "finance/receivables_payables/ConsultaDuplicatasReceber.h"
+#include "finance/receivables_payables/ContasVencidasCliente.h"
+
+#include "finance/receivables_payables/tests/ReceberTeste.h"
+
+namespace pellurix {
+namespace {
+
+class JurosEVencidas : public teste::ReceberBase {
+protected:
+    void TearDown() override
+    {
+        registrarExibicaoVencidas({});
+        ReceberBase::TearDown();
+    }
+    void vence(int ordem, const char* data)
+    {
+        QSqlQuery q(banco());
+        q.prepare(QStringLiteral("UPDATE DUP_REC SET DATA_VENCIMENTO = ? WHERE ORDEM = ?"));
+        q.addBindValue(QString::fromLatin1(data));
+        q.addBindValue(ordem);
+        ASSERT_TRUE(q.exec());
+    }
+};
+
+// 100, 200 and 50 due 10, 5 and 0 days ago at 0,33 % a day: 3,30 + 3,30 + 0 and 15 days; a receivable due today
+// counts its first day from about 23:53 (the days rounded to two places first).
+TEST_F(JurosEVencidas, JurosDiariosPorDiasDeAtraso)
+{
+    duplicata(1, "J1", "100.00");
+    duplicata(2, "J2", "200.00");
+    duplicata(3, "J3", "50.00");
+    vence(1, "2024-02-26");
+    vence(2, "2024-03-02");
+    vence(3, "2024-03-07");
+    const Decimal taxa = Decimal::fromString(QStringLiteral("0.33"));
+    JurosAtraso j = Calcula_Juros_Atraso({ 1, 2, 3 }, taxa, QDateTime(QDate(2024, 3, 7), QTime(9, 0)));
+    EXPECT_EQ(j.dias, 15);
+    EXPECT_EQ(j.juros, Decimal::fromString(QStringLiteral("6.60")));
+    EXPECT_EQ(Calcula_Juros_Atraso({ 3 }, taxa, QDateTime(QDate(2024, 3, 7), QTime(23, 52))).dias, 0);
+    j = Calcula_Juros_Atraso({ 3 }, taxa, QDateTime(QDate(2024, 3, 7), QTime(23, 53)));
+    EXPECT_EQ(j.dias, 1);
+    EXPECT_EQ(j.juros, Decimal::fromString(QStringLiteral("0.17"))); // 0,165 to cents, half up
+    EXPECT_EQ(Calcula_Juros_Atraso({ 3 }, taxa, QDateTime(QDate(2024, 3, 6), QTime(12, 0))).dias, 0) << "not yet due";
+}
+
+// The client's name: the one typed on the sale when there is one, else the register's name, else its trade name.
+TEST_F(JurosEVencidas, NomeDoClienteNaConsulta)
+{
+    executarSql({ "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME, NOME_FANTASIA) VALUES (12, '', 'FANTASIA')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS, VINCULO_DOC) VALUES (80, 'PED', 1, 'A', "
+        "'NF 55')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (81, 'PED', 1, 'A')",
+        "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE) VALUES (80, 'DIGITADO NA VENDA')",
+        "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE) VALUES (81, '  ')" });
+    duplicata(1, "N1", "1.00");
+    duplicata(2, "N2", "1.00", 12);
+    duplicata(3, "N3", "1.00", 10, 80);
+    duplicata(4, "N4", "1.00", 12, 81);
+    QStringList nomes;
+    for (const LinhaDuplicataReceber& l : Consulta_Duplicatas_Receber(Filtro_Padrao_Duplicatas_Receber()))
+        nomes << l.numero + QLatin1Char(':') + l.nomeCliente + QLatin1Char(':') + l.vinculoDoc;
+    EXPECT_EQ(nomes, QStringList({ "N1:JOAO:", "N2:FANTASIA:", "N3:DIGITADO NA VENDA:NF 55", "N4:FANTASIA:" }));
+    FiltroDuplicatasReceber f = Filtro_Padrao_Duplicatas_Receber();
+    f.faturado = QLatin1Char('S');
+    EXPECT_TRUE(Consulta_Duplicatas_Receber(f).isEmpty());
+    f.historico = QStringLiteral("END");
+    EXPECT_EQ(Consulta_Duplicatas_Receber(f).size(), 4) << "the history search ignores the invoiced flag";
+}
+
+// The overdue check before a sale: which clients and documents are looked at, the display's rows and total line,
+// and the sale going on only with OK and the right.
+TEST_F(JurosEVencidas, AlertaDeDuplicatasVencidas)
+{
+    executarSql({ "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME) VALUES (12, 'ANA')" });
+    configurar("Pedido-AlertaDupRec_Vencidas", "N");
+    duplicata(1, "V1", "100.00");
+    duplicata(2, "V2", "20.50", 11);
+    duplicata(3, "V3", "30.00", 11);
+    duplicata(4, "H1", "99.00", 12);
+    duplicata(5, "C1", "5.00", 1);
+    vence(4, "2024-03-07"); // due today: not overdue
+    executarSql({ "UPDATE DUP_REC SET HISTORICO = 'PARCELA 1' WHERE ORDEM = 1" });
+    std::optional<ExibicaoVencidas> exibida;
+    bool ok = true;
+    registrarExibicaoVencidas([&](const ExibicaoVencidas& e) {
+        exibida = e;
+        return ok;
+    });
+    const auto valida = [&](const char* cliente, const char* tipo) {
+        exibida.reset();
+        return Validar_contas_a_receber_do_cliente(QString::fromLatin1(cliente), QString::fromLatin1(tipo));
+    };
+    EXPECT_TRUE(valida("10", "PED"));
+    EXPECT_FALSE(exibida) << "the setting is off";
+    configurar("Pedido-AlertaDupRec_Vencidas", "S");
+    for (const char* cliente : { "1", "99", "0", "abc", "12" }) {
+        EXPECT_TRUE(valida(cliente, "PED")) << cliente;
+        EXPECT_FALSE(exibida) << cliente;
+    }
+    for (const char* tipo : { "ORC", "ECF" }) {
+        EXPECT_TRUE(valida("10", tipo));
+        EXPECT_FALSE(exibida) << tipo;
+    }
+    EXPECT_TRUE(valida("10", "PED"));
+    ASSERT_TRUE(exibida);
+    EXPECT_EQ(exibida->cliente, QStringLiteral("00010 - JOAO"));
+    ASSERT_EQ(exibida->linhas.size(), 1);
+    EXPECT_EQ(exibida->linhas[0].numero + exibida->linhas[0].historico, QStringLiteral("V1PARCELA 1"));
+    EXPECT_EQ(exibida->linhaTotal, QStringLiteral("Total de duplicata vencida.: 100,00"));
+    EXPECT_TRUE(valida("11", "OS"));
+    EXPECT_EQ(exibida->linhaTotal, QStringLiteral("Total de duplicatas vencidas.: 50,50"));
+
+    ok = false;
+    EXPECT_FALSE(valida("11", "PED")) << "Cancel";
+    ok = true;
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 1, 'N')" });
+    sessao().iCodigoUsuario = 5;
+    bool autoriza = false;
+    JanelasDialogos janelas;
+    janelas.autorizacao = [&](const QString&, const QString& acao, const QString&, bool, const Decimal*, int) {
+        EXPECT_EQ(acao, QStringLiteral("PED_REC_ATRASO"));
+        return autoriza;
+    };
+    registrarJanelasDialogos(janelas);
+    EXPECT_FALSE(valida("11", "PED")) << "the right refused";
+    autoriza = true;
+    EXPECT_TRUE(valida("11", "PED")) << "authorised by another user";
+}
+
+} // namespace
+} // namespace pellurix
