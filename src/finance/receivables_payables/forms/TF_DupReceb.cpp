@@ -128,18 +128,25 @@ TF_DupReceb::TF_DupReceb(QWidget* pai)
             + QStringLiteral(" - ") + planos.value(1).toString().trimmed());
     cbMeioPgto->setCurrentIndex(-1);
 
+    // Short fields keep their width; a name beside its code takes the rest of the line.
+    const std::pair<QWidget*, int> larguras[] = { { C_NrDoc, 230 }, { C_Valor, 120 }, { C_CodCliente, 80 },
+        { C_ValorNf, 120 }, { C_DtEmissao, 100 }, { C_Vencimento, 100 }, { C_NrNotaisFPed, 120 }, { C_Parcela, 60 },
+        { C_Historico, 330 }, { cbMeioPgto, 280 }, { C_CodPort, 80 }, { C_CodFilial, 80 }, { C_NossoNro, 160 } };
+    for (const auto& [campo, largura] : larguras)
+        campo->setFixedWidth(largura);
+    BtnGerarChave->setFixedWidth(30);
     auto* g = new QGridLayout(grupo);
     int linha = 0;
     const auto rotulo = [grupo](const char* texto) { return new QLabel(QString::fromUtf8(texto), grupo); };
     const auto par = [&](const char* texto, QWidget* a, QWidget* b = nullptr) {
         g->addWidget(rotulo(texto), linha, 0);
-        if (b) {
-            g->addWidget(a, linha, 1);
-            g->addWidget(b, linha, 2);
-        } else {
-            g->addWidget(a, linha, 1, 1, 2);
-        }
-        ++linha;
+        auto* h = new QHBoxLayout;
+        h->addWidget(a);
+        if (b)
+            h->addWidget(b, qobject_cast<QLineEdit*>(b) ? 1 : 0);
+        if (!b || !qobject_cast<QLineEdit*>(b))
+            h->addStretch();
+        g->addLayout(h, linha++, 1);
     };
     par("Nosso Número", C_NossoNro);
     par("Nr Documento", C_NrDoc, BtnGerarChave);
@@ -152,11 +159,10 @@ TF_DupReceb::TF_DupReceb(QWidget* pai)
     par("Parcela", C_Parcela);
     par("Histórico da Duplic.", C_Historico);
     par("Meio de Pagamento", cbMeioPgto);
-    g->addWidget(C_Impresso, linha, 1);
-    g->addWidget(CB_Faturado, linha++, 2);
+    par("", C_Impresso, CB_Faturado);
     par("Código Portador", C_CodPort, C_NomePortador);
     par("Código Filial", C_CodFilial, C_NomeFilial);
-    g->setColumnStretch(2, 1);
+    g->setColumnStretch(1, 1);
     auto* s = new QGridLayout(status);
     s->addWidget(new QLabel(QStringLiteral("Status"), status), 0, 0);
     s->addWidget(C_NomeStatus, 1, 0);
@@ -581,8 +587,9 @@ bool TF_DupReceb::teclasProprias(QKeyEvent* evento)
         botao = BtnGravar;
         break;
     case Qt::Key_Escape:
-        botao = BtnFechar;
-        break;
+        // Closing tells why it is refused while a receivable is typed.
+        BtnFecharClick();
+        return true;
     default:
         return false;
     }

@@ -35,6 +35,7 @@ TF_GeraParcelasDupRec::TF_GeraParcelasDupRec(
         return e;
     };
     Edit1 = campo("Edit1", cliente);
+    Edit1->setMinimumWidth(300);
     // "." typed in the total is its decimal separator.
     auto* valor = new TEditRegras(this);
     valor->setObjectName(QStringLiteral("Edit2"));

@@ -136,7 +136,7 @@ void TF_GeraParcelasVen::recalculaVencimento()
 {
     int vencer = C_Vencer->text().trimmed().toInt();
     const QDate data = Calcula_Primeiro_Vencimento(C_Vencer_dias->currentIndex() == 1, vencer, plataforma::hoje());
-    if (QString::number(vencer) != C_Vencer->text().trimmed())
+    if (vencer != C_Vencer->text().trimmed().toInt())
         C_Vencer->setText(QString::number(vencer));
     C_APartir->setText(data.toString(QStringLiteral("dd/MM/yyyy")));
 }

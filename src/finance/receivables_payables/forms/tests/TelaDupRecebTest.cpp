@@ -22,6 +22,11 @@ protected:
     {
         campo->setText(QString::fromUtf8(texto));
     }
+    // A key as the user presses it: to the control that has the focus, or to the form.
+    static void tecla(TF_DupReceb& tela, Qt::Key k)
+    {
+        QTest::keyClick(tela.focusWidget() ? tela.focusWidget() : static_cast<QWidget*>(&tela), k);
+    }
 };
 
 // Novo, the fields typed, F12: the row saved and shown; Alterar of a receivable of an order opens only its six
@@ -32,7 +37,7 @@ TEST_F(TelaDupReceb, IncluiAlteraEParcelaPelaTela)
     EXPECT_EQ(tela.estado(), TF_DupReceb::Estado::Vazio);
     EXPECT_FALSE(tela.BtnGravar->isEnabled());
     EXPECT_FALSE(tela.BtnBaixar->isEnabled());
-    QTest::keyClick(&tela, Qt::Key_F4);
+    tecla(tela, Qt::Key_F4);
     ASSERT_EQ(tela.estado(), TF_DupReceb::Estado::Inserindo);
     EXPECT_EQ(tela.C_DtEmissao->text(), QStringLiteral("07/03/2024"));
     EXPECT_FALSE(tela.BtnNovo->isEnabled());
@@ -46,10 +51,10 @@ TEST_F(TelaDupReceb, IncluiAlteraEParcelaPelaTela)
     ASSERT_GE(tela.cbMeioPgto->currentIndex(), 0) << "the slip plan is listed";
     EXPECT_EQ(tela.cbMeioPgto->findText(QStringLiteral("01"), Qt::MatchStartsWith), -1) << "cash is not";
     mensagens().responder(RespOK);
-    QTest::keyClick(&tela, Qt::Key_Escape);
+    tecla(tela, Qt::Key_Escape);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Existem dados não gravados")));
-    QTest::keyClick(&tela, Qt::Key_F12);
-    ASSERT_EQ(tela.estado(), TF_DupReceb::Estado::Mostrando);
+    tecla(tela, Qt::Key_F12);
+    ASSERT_EQ(tela.estado(), TF_DupReceb::Estado::Mostrando) << ultimaMensagem().toStdString();
     const qint64 ordem = tela.documentoAtual();
     EXPECT_EQ(valor(QStringLiteral("SELECT NUMERO_DUPLIC || VALOR || MEIO_PGTO FROM DUP_REC WHERE ORDEM = ?"), { ordem }),
         QStringLiteral("NF200150.008"));
@@ -78,7 +83,7 @@ TEST_F(TelaDupReceb, IncluiAlteraEParcelaPelaTela)
     duplicata(7, "PED5/01", "70.00", 10, 70);
     ASSERT_TRUE(tela.mostrarDuplicata(7));
     mensagens().responder(RespOK);
-    QTest::keyClick(&tela, Qt::Key_F6);
+    tecla(tela, Qt::Key_F6);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Devido ao vínculo que este documento tem com o Pedido Nr PED01-5 .")));
     for (QLineEdit* fechado : { tela.C_NrDoc, tela.C_Valor, tela.C_CodCliente, tela.C_DtEmissao, tela.C_Vencimento })
         EXPECT_TRUE(fechado->isReadOnly()) << fechado->objectName().toStdString();
@@ -86,7 +91,7 @@ TEST_F(TelaDupReceb, IncluiAlteraEParcelaPelaTela)
         EXPECT_FALSE(aberto->isReadOnly()) << aberto->objectName().toStdString();
     EXPECT_TRUE(tela.C_Impresso->isEnabled());
     EXPECT_FALSE(tela.cbMeioPgto->isEnabled());
-    QTest::keyClick(&tela, Qt::Key_F7);
+    tecla(tela, Qt::Key_F7);
     EXPECT_EQ(tela.estado(), TF_DupReceb::Estado::Mostrando);
 }
 
