@@ -30,6 +30,9 @@
 #include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
 #include "finance/receivables_payables/forms/TF_DupRecebBaixar.h"
 #include "finance/receivables_payables/forms/TF_DupRecebBaixarMarcadas.h"
+#include "finance/receivables_payables/forms/TF_DupReceb.h"
+#include "finance/receivables_payables/forms/TF_DupRecebDisplayVencidas.h"
+#include "finance/receivables_payables/forms/TF_GeraParcelasDupRec.h"
 #include "finance/receivables_payables/forms/TF_GeraParcelasVen.h"
 #include "finance/receivables_payables/forms/TF_GeraParcelasVen_Tablet.h"
 #include "nfce/forms/TF_NFC130_Env_DANFCE.h"
@@ -162,6 +165,10 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<TF_DupRecebBaixarMarcadas>("TF_DupRecebBaixarMarcadas", QList<qint64> {}),
         dialogo<TF_DupRecebBaixar>("TF_DupRecebBaixar", qint64(0), QStringLiteral("0,00")),
         dialogo<TF_GeraParcelasVen_Tablet>("TF_GeraParcelasVen_Tablet"),
+        dialogo<TF_DupReceb>("TF_DupReceb"),
+        dialogo<TF_GeraParcelasDupRec>("TF_GeraParcelasDupRec", QStringLiteral("0010 - JOAO"), QStringLiteral("100,00"),
+            QStringLiteral("P1")),
+        dialogo<TF_DupRecebDisplayVencidas>("TF_DupRecebDisplayVencidas", ExibicaoVencidas {}),
         dialogo<TF_Cons_Ab_Caixa>("TF_Cons_Ab_Caixa"),
         dialogo<TF_DataReferenciaCaixa>("TF_DataReferenciaCaixa"),
         dialogo<TF_Ab_Caixa>("TF_Ab_Caixa"),
