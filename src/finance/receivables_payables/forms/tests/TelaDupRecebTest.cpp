@@ -1,4 +1,7 @@
+#include "finance/receivables_payables/BaixaDuplicata.h"
+#include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
 #include "finance/receivables_payables/forms/TF_DupReceb.h"
+#include "finance/receivables_payables/forms/TF_DupRecebBaixarMarcadas.h"
 #include "finance/receivables_payables/forms/TF_DupRecebDisplayVencidas.h"
 #include "finance/receivables_payables/forms/TF_GeraParcelasDupRec.h"
 #include "finance/receivables_payables/forms/TF_GeraParcelasVen.h"
@@ -12,6 +15,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <tuple>
 
 namespace pellurix {
 namespace {
@@ -136,6 +140,48 @@ TEST_F(TelaDupReceb, ExibeVencidas)
             QTest::keyClick(tela.Grid, tecla);
         });
         EXPECT_EQ(TF_DupRecebDisplayVencidas::exibir(e), aceita);
+    }
+}
+
+// The consultation's "Cancel. Baixa" reopens the settled row in the list; "Bx Cod Barra" says it is not there yet.
+TEST_F(TelaDupReceb, ConsultaCancelaBaixa)
+{
+    duplicata(1, "P000001/01", "80.00");
+    PedidoBaixaDuplicata p;
+    p.ordem = 1;
+    p.dataBaixa = QStringLiteral("07/03/2024");
+    p.documento = Decimal(80);
+    p.valorRecebido = QStringLiteral("80,00");
+    p.forma = QStringLiteral("01 - Carteira Dinheiro");
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Baixa_Duplicata_Receber(p).baixada);
+    TF_Cons_DupReceb tela;
+    tela.ComboSTATUS->setCurrentIndex(0);
+    tela.BtnFiltrarClick();
+    ASSERT_EQ(tela.linhas().size(), 1);
+    EXPECT_EQ(tela.Grid->item(0, 8)->text(), QStringLiteral("Q"));
+    mensagens().responder({ RespSim, RespOK });
+    tela.CancelarBaixaClick();
+    EXPECT_EQ(tela.Grid->item(0, 8)->text(), QStringLiteral("A"));
+    EXPECT_TRUE(tela.Grid->item(0, 6)->text().isEmpty());
+    EXPECT_EQ(coluna(1, "SITUACAO"), QStringLiteral("A"));
+    mensagens().responder(RespOK);
+    tela.BxCodBarraClick();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ainda não está disponível")));
+}
+
+// The marked settlement proposes the late interest of the moment: a receivable due today counts its first day
+// from about 23:53.
+TEST_F(TelaDupReceb, JurosDoDiaNaBaixaDasMarcadas)
+{
+    configurar("GERAL-JUROSMORADIARIOS_CONTASRECEB", "0,33");
+    duplicata(1, "P000001/01", "50.00");
+    executarSql({ "UPDATE DUP_REC SET DATA_VENCIMENTO = '2024-03-07'" });
+    for (const auto& [hora, dias, juros] : { std::tuple { QTime(23, 52), "0", "0,00" }, std::tuple { QTime(23, 53), "1", "0,17" } }) {
+        plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 7), hora));
+        TF_DupRecebBaixarMarcadas tela({ 1 });
+        EXPECT_EQ(tela.C_DiasDeAtraso->text(), QString::fromLatin1(dias));
+        EXPECT_EQ(tela.rValorAcresc->text(), QString::fromLatin1(juros));
     }
 }
 
