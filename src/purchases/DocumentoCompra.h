@@ -1,8 +1,10 @@
 #pragma once
 
 #include "shared/core/Decimal.h"
+#include "shared/estoque/Custos.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -120,6 +122,8 @@ struct DocumentoCompra {
     QList<DuplicataCompra> duplicatas;
     QList<ChequeCompra> cheques;
     bool importadoXML = false; // handed over by the NF-e import: the NCM check is skipped
+    // The final-cost composition confirmed in the price calculator, by product code (saved with the product).
+    QHash<QString, QList<ItemCusto>> custosProduto;
 };
 
 // A value with two places and thousands points ("%n"): what the totals are compared by.

@@ -241,9 +241,15 @@ GuardaBarras Guarda_Barras(CampoItem campo)
     return {};
 }
 
+QString Parte_Inteira_Digitada(const QString& digitado)
+{
+    QString inteira = digitado.trimmed().section(QLatin1Char(','), 0, 0);
+    return inteira.remove(QLatin1Char('.'));
+}
+
 QString Mensagem_Barras_Campo(const QString& digitado, CampoItem campo)
 {
-    const QString barras = Texto_Codigo_Barras_No_Campo(digitado);
+    const QString barras = Texto_Codigo_Barras_No_Campo(Parte_Inteira_Digitada(digitado));
     const GuardaBarras guarda = Guarda_Barras(campo);
     if (barras.isEmpty() || guarda.cauda.isEmpty())
         return {};

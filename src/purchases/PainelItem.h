@@ -91,6 +91,10 @@ struct GuardaBarras {
     QString reposicao;
 };
 GuardaBarras Guarda_Barras(CampoItem campo);
+// The digits before the decimal comma, thousands points out: what the barcode guard looks at, so that an
+// amount the field itself formatted ("789.123.456,00") is not taken for a scanned code when the field is left
+// again.
+QString Parte_Inteira_Digitada(const QString& digitado);
 // The full message for a barcode typed into the field; empty when the text is no barcode.
 QString Mensagem_Barras_Campo(const QString& digitado, CampoItem campo);
 

@@ -71,6 +71,8 @@ TEST(PainelItem, CodigoDeBarrasNumCampoDeValor)
     EXPECT_EQ(Guarda_Barras(CampoItem::CustoMedio).titulo, QStringLiteral("Valor Inválido"));
     EXPECT_TRUE(Guarda_Barras(CampoItem::PrecoVenda).reposicao.isEmpty());
     EXPECT_TRUE(Mensagem_Barras_Campo(QStringLiteral("789123456"), CampoItem::Qtde).isEmpty());
+    EXPECT_TRUE(Mensagem_Barras_Campo(QStringLiteral("789.123.456,00"), CampoItem::Qtde).isEmpty());
+    EXPECT_TRUE(Mensagem_Barras_Campo(QStringLiteral("789123456,0000"), CampoItem::Qtde).isEmpty());
 }
 
 class PainelValida : public AmbienteTeste {
