@@ -65,12 +65,13 @@ std::optional<ResultadoProsseguir> verificaCabecalho(const CabecalhoCompra& c)
 
 QString mensagemCfopSaida(const ItemCompra& item)
 {
-    const QString nome = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), item.codigo.trimmed(),
-        QStringLiteral("NOME"));
-    return QStringLiteral("CFOP de entrada deve começar com 1 (se for entrada do estado) , 2 (se for entrada de fora do "
-                          "estado) e 3 (se for importação), você não pode digitar o CFOP que está na NF pois ele é de "
-                          "saida do seu fornecedor. Para cada CFOP de Saida existe um equivalente de Entrada, veja "
-                          "tabela com seu contador.||PRODUTO : ")
+    const QString nome = MostraCampo_Txt(
+        QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), item.codigo.trimmed(), QStringLiteral("NOME"));
+    return QStringLiteral(
+               "CFOP de entrada deve começar com 1 (se for entrada do estado) , 2 (se for entrada de fora do "
+               "estado) e 3 (se for importação), você não pode digitar o CFOP que está na NF pois ele é de "
+               "saida do seu fornecedor. Para cada CFOP de Saida existe um equivalente de Entrada, veja "
+               "tabela com seu contador.||PRODUTO : ")
         + item.codigo + QLatin1Char('-') + nome;
 }
 
@@ -78,13 +79,14 @@ QString mensagemNcm(const ItemCompra& item)
 {
     return QStringLiteral("NCM \"") + item.ncm.trimmed() + QStringLiteral("\" do ítem de código \"") + item.codigo
         + QStringLiteral("\"|\"(") + item.nome + QStringLiteral(")\"|")
-        + QStringLiteral("não foi encontrado na tabela de NCM deste sistema, (MSG-27022016111645) , digite um NCM "
-                         "válido pois a SEFAZ determinou que cada produto deve possuir seu próprio NCM válido e correto "
-                         "SOB RISCO de sua NFe ou Cupom Eletrônico(NFCe) NÃO SER ENVIADO(EMITIDO) causando transtornos "
-                         "e atrazos ao seu cliente. Povavalmente este NCM não existe ou é um NOVO código que você ainda "
-                         "não o cadastrou. Se você tem certeza de que este NCM consta na sua NF de compra e é válido "
-                         "conforme tabela oficial atualizada, então pode cadastra-lo para que este problema seja "
-                         "resolvido, para isto vá no menu arquivos, opção \"Cadastro de NCM\".");
+        + QStringLiteral(
+            "não foi encontrado na tabela de NCM deste sistema, (MSG-27022016111645) , digite um NCM "
+            "válido pois a SEFAZ determinou que cada produto deve possuir seu próprio NCM válido e correto "
+            "SOB RISCO de sua NFe ou Cupom Eletrônico(NFCe) NÃO SER ENVIADO(EMITIDO) causando transtornos "
+            "e atrazos ao seu cliente. Povavalmente este NCM não existe ou é um NOVO código que você ainda "
+            "não o cadastrou. Se você tem certeza de que este NCM consta na sua NF de compra e é válido "
+            "conforme tabela oficial atualizada, então pode cadastra-lo para que este problema seja "
+            "resolvido, para isto vá no menu arquivos, opção \"Cadastro de NCM\".");
 }
 
 bool cfopCadastrado(const QString& cfop)
@@ -108,8 +110,8 @@ std::optional<CampoChecagem> verificaLinha(const ItemCompra& item, bool compra, 
         return erro(mensagemCfopSaida(item), "ERRO CFOP", CampoChecagem::ItemCodigo);
     if (item.subProduto()) {
         if (!existe("SELECT FIRST 1 1 FROM SUB_PRODUTO WHERE CODIGO = ?", item.codigo.trimmed()))
-            return erro(QStringLiteral("Código do sub-produto não cadastrado.|") + item.codigo,
-                "ERRO CÓD. SUB-PRODUTO", CampoChecagem::ItemCodigo);
+            return erro(QStringLiteral("Código do sub-produto não cadastrado.|") + item.codigo, "ERRO CÓD. SUB-PRODUTO",
+                CampoChecagem::ItemCodigo);
     } else if (!existe("SELECT FIRST 1 1 FROM PRODUTOS WHERE CODIGO = ?", item.codigo.trimmed())) {
         return erro(QStringLiteral("Código de produto não cadastrado - ") + item.codigo, "ERRO CÓD. PRODUTO",
             CampoChecagem::ItemCodigo);
@@ -130,15 +132,16 @@ std::optional<CampoChecagem> verificaLinha(const ItemCompra& item, bool compra, 
         return erro(QStringLiteral("Custo Unit. Total deve ser preenchido !"), "ERRO CUSTO UNITÁRIO",
             CampoChecagem::ItemCustoUnitario);
     if (exigePreco && item.precoVenda[0].isZero())
-        return erro(QStringLiteral("Pço Venda 1 deve ser prechido!"), "ERRO PREÇO DE VENDA",
-            CampoChecagem::ItemPrecoVenda);
+        return erro(
+            QStringLiteral("Pço Venda 1 deve ser prechido!"), "ERRO PREÇO DE VENDA", CampoChecagem::ItemPrecoVenda);
     if (!importado && !existe("SELECT FIRST 1 1 FROM NCM WHERE COD_NCM = ?", item.ncm.trimmed()))
         return erro(mensagemNcm(item), "NCM INVÁLIDO OU NÃO CADASTRADO", CampoChecagem::ItemNcm);
     return std::nullopt;
 }
 
 // Two totals that differ with two places need the user's consent.
-bool confirmaTotais(const Decimal& campo, const Decimal& calculado, const char* rotuloCampo, const char* rotuloCalculado)
+bool confirmaTotais(
+    const Decimal& campo, const Decimal& calculado, const char* rotuloCampo, const char* rotuloCalculado)
 {
     if (Converte_Em_String(campo) == Converte_Em_String(calculado))
         return true;
@@ -196,8 +199,8 @@ ResultadoProsseguir Prosseguir_Compra(DocumentoCompra& documento, EstadoTela est
 {
     ExcluiItensEmBranco(documento.itens);
     if (documento.itens.isEmpty()) {
-        ExibeMsg(QStringLiteral("Você deve inserir itens para depois prosseguir."), QStringLiteral("ERRO ÍTENS"),
-            MsgErro);
+        ExibeMsg(
+            QStringLiteral("Você deve inserir itens para depois prosseguir."), QStringLiteral("ERRO ÍTENS"), MsgErro);
         return parar();
     }
     preparaPagamentos(documento);

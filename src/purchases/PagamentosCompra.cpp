@@ -65,11 +65,12 @@ bool Verifica_Duplicata_Existente(const DocumentoCompra& documento)
     for (const DuplicataCompra& d : documento.duplicatas) {
         const bool existe = Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG WHERE NUMERO_DOC = ? "
                                                               "AND CODIGO_FORNECEDOR = ?"),
-            { d.numeroDoc, documento.cabecalho.codigoFornecedor.trimmed().toInt() })
+                                { d.numeroDoc, documento.cabecalho.codigoFornecedor.trimmed().toInt() })
                                 .toInt()
             == 1;
         if (existe) {
-            ExibeMsg(QStringLiteral("Nr. duplicata [") + d.numeroDoc + QStringLiteral("] já existe para o mesmo fornecedor!"),
+            ExibeMsg(QStringLiteral("Nr. duplicata [") + d.numeroDoc
+                    + QStringLiteral("] já existe para o mesmo fornecedor!"),
                 QStringLiteral("ERRO DUPLICIDADE DE NR DE DUPLICATA"), MsgErro);
             return false;
         }

@@ -150,11 +150,14 @@ bool Valida_Item(const ItemCompra& item, const QString& tipoRegistro, CampoItem*
             *foco = falha->campo;
         return false;
     }
-    if (tipoRegistro == kTipoOrdemCompra || item.codigoBarra.trimmed().isEmpty())
+    // "SEM GTIN" is how the register and the NF-e write a product without a barcode.
+    const QString barras = item.codigoBarra.trimmed();
+    if (tipoRegistro == kTipoOrdemCompra || barras.isEmpty()
+        || barras.compare(QLatin1String("SEM GTIN"), Qt::CaseInsensitive) == 0)
         return true;
     QString mensagem;
     QString digito;
-    if (Valida_GTIN(item.codigoBarra.trimmed(), mensagem, digito))
+    if (Valida_GTIN(barras, mensagem, digito))
         return true;
     const bool usar = ExibeMsg(QStringLiteral("O Código de barra informado não  é válido!||O Cadastro de Código de "
                                               "Barras inválido pode acarretar problemas na emissão de documentos "

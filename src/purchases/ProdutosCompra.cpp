@@ -1,12 +1,12 @@
 #include "purchases/ProdutosCompra.h"
 
 #include "shared/auditoria/Auditoria.h"
+#include "shared/consultas/Consultas.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/CalculoPreco.h"
-#include "shared/consultas/Consultas.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/produtos/CodigosProduto.h"
 
@@ -33,9 +33,10 @@ void Precos_Grupos(const QString& codigoProduto, Decimal (&precos)[kGruposPreco]
 {
     for (Decimal& p : precos)
         p = Decimal();
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT GRUPO_DE_PRECO, PRECO_VENDA FROM PCO_PROD WHERE CODIGO_PRODUTO = ? "
-                                                "AND GRUPO_DE_PRECO BETWEEN 1 AND 5"),
-        { codigoProduto });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT GRUPO_DE_PRECO, PRECO_VENDA FROM PCO_PROD WHERE CODIGO_PRODUTO = ? "
+                                        "AND GRUPO_DE_PRECO BETWEEN 1 AND 5"),
+            { codigoProduto });
     while (q.next()) {
         const int grupo = q.value(0).toInt();
         precos[grupo - 1] = decimalDoCampo(q, 1);
@@ -101,7 +102,8 @@ std::optional<ItemCompra> Chama_SubProduto(const QString& digitado, const ItemCo
     if (codigo.isEmpty())
         return std::nullopt;
     QSqlQuery sub = Executa_Select(
-        QStringLiteral("SELECT NOME, PCO_COMPRA, PCO_CUSTO, CUSTO_MEDIO FROM SUB_PRODUTO WHERE CODIGO = ?"), { codigo });
+        QStringLiteral("SELECT NOME, PCO_COMPRA, PCO_CUSTO, CUSTO_MEDIO FROM SUB_PRODUTO WHERE CODIGO = ?"),
+        { codigo });
     bool pelaConsulta = false;
     if (!sub.next()) {
         codigo = codigoEscolhido("TF_Cons_SubProduto", "TabSubProdutoCODIGO");
@@ -173,10 +175,9 @@ bool Cadastra_NCM(const QString& ncm)
 {
     return Executa_Unidade_De_Trabalho(QStringLiteral("CADASTRO DE NCM"), [&](TDescTransacao& t) {
         // The sequence's descending index answers the highest at once.
-        const qint64 sequencia
-            = Consulta_Valor_SQL(QStringLiteral("SELECT MAX(SEQUENCIA) FROM NCM")).toLongLong() + 1;
-        InsereRegisto(QStringLiteral("NCM"), { QStringLiteral("SEQUENCIA"), QStringLiteral("COD_NCM"),
-                                                 QStringLiteral("DESCRICAO") },
+        const qint64 sequencia = Consulta_Valor_SQL(QStringLiteral("SELECT MAX(SEQUENCIA) FROM NCM")).toLongLong() + 1;
+        InsereRegisto(QStringLiteral("NCM"),
+            { QStringLiteral("SEQUENCIA"), QStringLiteral("COD_NCM"), QStringLiteral("DESCRICAO") },
             { sequencia, ncm.trimmed(), QStringLiteral("CADASTRADO PELO USUARIO PELO MÓDULO DE COMPRAS") }, t);
         Auditoria_Sistema(QStringLiteral("I"), QStringLiteral("NCM CADASTRADO PELA COMPRA: ") + ncm.trimmed(), t);
     });

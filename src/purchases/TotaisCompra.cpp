@@ -1,6 +1,5 @@
 #include "purchases/TotaisCompra.h"
 
-
 namespace pellurix::compras {
 
 namespace {
@@ -33,8 +32,7 @@ std::optional<TotaisCabecalho> Totaliza_Itens(
     const QList<ItemCompra>& itens, const TotaisCabecalho& atuais, const Decimal& valorProdutosDigitado)
 {
     TotaisCabecalho t = atuais;
-    t.icms = t.icmsSubst = t.ipi = t.freteFob = t.seguro = t.despesas = t.desconto = t.produtos = t.icmsDif
-        = Decimal();
+    t.icms = t.icmsSubst = t.ipi = t.freteFob = t.seguro = t.despesas = t.desconto = t.produtos = t.icmsDif = Decimal();
     for (const ItemCompra& i : itens) {
         t.icms += (i.valorTotal * i.aliquotaIcms).dividido(Decimal(100), 2, Arredondamento::MeioParaCima);
         t.icmsSubst += i.vrIcmsSubst;

@@ -1,10 +1,9 @@
 // The gate to the closing tab of the purchase screen and the payables and cheques typed there.
-#include "purchases/forms/TF_Compras_novo.h"
-
 #include "purchases/ChecagemCompra.h"
 #include "purchases/LinhasCompra.h"
 #include "purchases/PagamentosCompra.h"
 #include "purchases/forms/ModelosCompra.h"
+#include "purchases/forms/TF_Compras_novo.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/financeiro/ConsultasFinanceiras.h"
@@ -34,8 +33,8 @@ QTableView* gradePagamento(QWidget* pai, const char* nome, ModeloGradeBase* mode
     g->setObjectName(QString::fromLatin1(nome));
     g->setModel(modelo);
     g->horizontalHeader()->setStretchLastSection(true);
-    g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-        | QAbstractItemView::AnyKeyPressed);
+    g->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     return g;
 }
 
@@ -133,10 +132,10 @@ void TF_Compras_novo::atualizarPagamentos()
 {
     m_modeloDuplicatas->recarregar();
     m_modeloCheques->recarregar();
-    PN_Duplicatas->setText(
-        QStringLiteral("Total Duplic. digitado R$ : ") + formatarComMascara(Soma_Duplicatas(m_doc.duplicatas), m_mascaraMoeda));
-    PN_Cheques->setText(
-        QStringLiteral("Total Cheques digitado R$ : ") + formatarComMascara(Soma_Cheques(m_doc.cheques), m_mascaraMoeda));
+    PN_Duplicatas->setText(QStringLiteral("Total Duplic. digitado R$ : ")
+        + formatarComMascara(Soma_Duplicatas(m_doc.duplicatas), m_mascaraMoeda));
+    PN_Cheques->setText(QStringLiteral("Total Cheques digitado R$ : ")
+        + formatarComMascara(Soma_Cheques(m_doc.cheques), m_mascaraMoeda));
 }
 
 void TF_Compras_novo::BtnProsseguirClick()

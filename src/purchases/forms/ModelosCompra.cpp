@@ -76,8 +76,8 @@ ColunaGrade<Linha> texto(const char* campo, const char* titulo, QString Linha::*
 }
 
 template <class Linha>
-ColunaGrade<Linha> valor(const char* campo, const char* titulo, Decimal Linha::*membro, const QString& mascara,
-    bool gravavel = true)
+ColunaGrade<Linha> valor(
+    const char* campo, const char* titulo, Decimal Linha::*membro, const QString& mascara, bool gravavel = true)
 {
     ColunaGrade<Linha> c { QString::fromLatin1(campo), QString::fromUtf8(titulo),
         [membro, mascara](const Linha& l) { return formatarComMascara(l.*membro, mascara); }, {} };
@@ -94,7 +94,8 @@ ColunaGrade<Linha> valor(const char* campo, const char* titulo, Decimal Linha::*
 
 template <class Linha> ColunaGrade<Linha> dataColuna(const char* campo, const char* titulo, QDate Linha::*membro)
 {
-    return { QString::fromLatin1(campo), QString::fromUtf8(titulo), [membro](const Linha& l) { return data(l.*membro); },
+    return { QString::fromLatin1(campo), QString::fromUtf8(titulo),
+        [membro](const Linha& l) { return data(l.*membro); },
         [membro](Linha& l, const QString& v) { l.*membro = lerDataGrade(v); } };
 }
 

@@ -1,11 +1,10 @@
 // The lines grid and the item panel of the purchase screen: a line brought up from the product register,
 // its cost, markup and sale prices, stored back into the document; the operations over all lines.
-#include "purchases/forms/TF_Compras_novo.h"
-
 #include "purchases/LinhasCompra.h"
 #include "purchases/ProdutosCompra.h"
 #include "purchases/TotaisCompra.h"
 #include "purchases/forms/ModelosCompra.h"
+#include "purchases/forms/TF_Compras_novo.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -64,8 +63,8 @@ const CampoPainel kCamposValor[] = {
     { CampoItem::Markup, "edtMarkup", "% a Lucrar" },
     { CampoItem::CustoMedio, "edtCustoMedio", "Custo Médio" },
 };
-const CampoItem kComponentesCusto[]
-    = { CampoItem::IcmsSubst, CampoItem::Ipi, CampoItem::Frete, CampoItem::Seguro, CampoItem::OutrasDesp, CampoItem::IcmsDif };
+const CampoItem kComponentesCusto[] = { CampoItem::IcmsSubst, CampoItem::Ipi, CampoItem::Frete, CampoItem::Seguro,
+    CampoItem::OutrasDesp, CampoItem::IcmsDif };
 
 QString textoPainel(const Decimal& v)
 {
@@ -126,7 +125,7 @@ void TF_Compras_novo::montarPainelItem(QWidget* pagina)
     pnlEdicaoItem->setFrameShape(QFrame::StyledPanel);
     auto* g = new QGridLayout(pnlEdicaoItem);
     Label10 = Rotulo_Nomeado(QStringLiteral("Label10"), QString(), pnlEdicaoItem);
-    g->addWidget(Label10, 0, 0, 1, 8);
+    g->addWidget(Label10, 0, 0, 1, 10);
     const auto adicionar = [&](QLineEdit* e, const char* rotulo, int linha, int coluna) {
         g->addWidget(new QLabel(QString::fromUtf8(rotulo), pnlEdicaoItem), linha, coluna);
         g->addWidget(e, linha + 1, coluna);
@@ -138,6 +137,7 @@ void TF_Compras_novo::montarPainelItem(QWidget* pagina)
         adicionar(e, rotulo, linha, coluna);
         return e;
     };
+    // Row 1: the product; row 2: quantity, prices and the charges; row 3: the cost and the markup.
     QLineEdit* codigo = texto(CampoItem::Codigo, "EdtCodigo", "Código Produto", 1, 0);
     Maiusculas_Ao_Digitar(codigo);
     auto* btn1 = botaoItem(pnlEdicaoItem, "btn1", "...");
@@ -152,59 +152,65 @@ void TF_Compras_novo::montarPainelItem(QWidget* pagina)
     auto* btn2 = botaoItem(pnlEdicaoItem, "btn2", "...");
     g->addWidget(btn2, 2, 7);
     connect(btn2, &QPushButton::clicked, this, [this] { btn2Click(); });
-    texto(CampoItem::CodigoBarra, "EdtCodigoBarra", "Código Barras", 3, 6);
-    texto(CampoItem::Cfop, "edtCFOP", "CFOP", 3, 7);
+    texto(CampoItem::CodigoBarra, "EdtCodigoBarra", "Código Barras", 1, 8);
+    texto(CampoItem::Cfop, "edtCFOP", "CFOP", 1, 9);
     int n = 0;
     for (const CampoPainel& c : kCamposValor) {
-        QLineEdit* e = texto(c.campo, c.nome, c.rotulo, 3 + 2 * (n / 6), n % 6);
+        QLineEdit* e = texto(c.campo, c.nome, c.rotulo, 3 + 2 * (n / 10), n % 10);
         e->setAlignment(Qt::AlignRight);
         ++n;
     }
     campoItem(CampoItem::PcoCompraInformado)->setReadOnly(true);
     campoItem(CampoItem::Markup)->setToolTip(QStringLiteral("Percentual a Lucrar ( Markup )"));
-    btnRecalcCustoUnit = botaoItem(pnlEdicaoItem, "btnRecalcCustoUnit", "Recalcular");
-    g->addWidget(btnRecalcCustoUnit, 8, 6);
+    btnRecalcCustoUnit = botaoItem(pnlEdicaoItem, "btnRecalcCustoUnit", "Recalcular custo");
+    g->addWidget(btnRecalcCustoUnit, 6, 3);
     connect(btnRecalcCustoUnit, &QPushButton::clicked, this, [this] { Calcula_Custo_Final(); });
     for (int grupo = 0; grupo < kGruposPreco; ++grupo) {
         auto* e = new QLineEdit(pnlEdicaoItem);
-        e->setObjectName(grupo == 0 ? QStringLiteral("edtPrecoVenda") : QStringLiteral("edtPrecoVenda%1").arg(grupo + 1));
+        e->setObjectName(
+            grupo == 0 ? QStringLiteral("edtPrecoVenda") : QStringLiteral("edtPrecoVenda%1").arg(grupo + 1));
         e->setAlignment(Qt::AlignRight);
         m_camposItem[{ CampoItem::PrecoVenda, grupo }] = e;
-        g->addWidget(new QLabel(QStringLiteral("Pço Venda%1").arg(grupo + 1), pnlEdicaoItem), 9, grupo);
-        g->addWidget(e, 10, grupo);
-        lblValorAnterior[grupo] = Rotulo_Nomeado(QStringLiteral("lblValorAnterior%1").arg(grupo + 1),
-            Rotulo_Preco_Anterior(Decimal()), pnlEdicaoItem);
-        g->addWidget(lblValorAnterior[grupo], 11, grupo);
+        g->addWidget(Rotulo_Nomeado(QStringLiteral("lblPrecoVenda%1").arg(grupo + 1),
+                         QStringLiteral("Pço Venda%1").arg(grupo + 1), pnlEdicaoItem),
+            7, grupo);
+        g->addWidget(e, 8, grupo);
+        lblValorAnterior[grupo] = Rotulo_Nomeado(
+            QStringLiteral("lblValorAnterior%1").arg(grupo + 1), Rotulo_Preco_Anterior(Decimal()), pnlEdicaoItem);
+        g->addWidget(lblValorAnterior[grupo], 9, grupo);
         connect(e, &QLineEdit::editingFinished, this, [this, grupo] { saidaCampoItem(CampoItem::PrecoVenda, grupo); });
     }
     // The header's totals beside the line's share of each.
-    const char* totais[][3] = { { "edtICMSSt", "Vr Tot ICMS ST", "lblICMSSTPercent" }, { "edtVIPI", "Vr Tot IPI", "lblIPIPercent" },
-        { "edtFrete", "Vr Tot Frete FOB", "lblFretePercent" }, { "edtSeguro", "Vr Tot Seguro", "lblSeguroPercent" },
-        { "edtDespAc", "Vr Tot Desp.Aces", "lblDespPercent" } };
+    const char* totais[][3] = { { "edtICMSSt", "Vr Tot ICMS ST", "lblICMSSTPercent" },
+        { "edtVIPI", "Vr Tot IPI", "lblIPIPercent" }, { "edtFrete", "Vr Tot Frete FOB", "lblFretePercent" },
+        { "edtSeguro", "Vr Tot Seguro", "lblSeguroPercent" }, { "edtDespAc", "Vr Tot Desp.Aces", "lblDespPercent" } };
     for (int t = 0; t < 5; ++t) {
         auto* e = new QLineEdit(pnlEdicaoItem);
         e->setObjectName(QString::fromLatin1(totais[t][0]));
         e->setReadOnly(true);
         m_camposItem[{ CampoItem::ValorTotal, 100 + t }] = e; // copies of the header, never stored
-        adicionar(e, totais[t][1], 12, t);
-        lblPercentuais[t] = Rotulo_Nomeado(QString::fromLatin1(totais[t][2]), QStringLiteral("(0,00 %)"), pnlEdicaoItem);
-        g->addWidget(lblPercentuais[t], 14, t);
+        g->addWidget(new QLabel(QString::fromUtf8(totais[t][1]), pnlEdicaoItem), 7, 5 + t);
+        g->addWidget(e, 8, 5 + t);
+        lblPercentuais[t]
+            = Rotulo_Nomeado(QString::fromLatin1(totais[t][2]), QStringLiteral("(0,00 %)"), pnlEdicaoItem);
+        g->addWidget(lblPercentuais[t], 9, 5 + t);
     }
-    g->addWidget(new QLabel(QStringLiteral("Últimos Valores de Compra do Produto"), pnlEdicaoItem), 15, 0, 1, 6);
+    g->addWidget(new QLabel(QStringLiteral("Últimos Valores de Compra do Produto"), pnlEdicaoItem), 10, 0, 1, 4);
     for (int u = 0; u < 6; ++u) {
-        lblValor[u] = Rotulo_Nomeado(QStringLiteral("lblValor%1").arg(u + 1), QStringLiteral("[Sem Valor]"), pnlEdicaoItem);
+        lblValor[u]
+            = Rotulo_Nomeado(QStringLiteral("lblValor%1").arg(u + 1), QStringLiteral("[Sem Valor]"), pnlEdicaoItem);
         C_Valor[u] = new QLineEdit(pnlEdicaoItem);
         C_Valor[u]->setObjectName(QStringLiteral("C_Valor%1").arg(u + 1));
         C_Valor[u]->setReadOnly(true);
-        g->addWidget(lblValor[u], 16, u);
-        g->addWidget(C_Valor[u], 17, u);
+        g->addWidget(lblValor[u], 11, u);
+        g->addWidget(C_Valor[u], 12, u);
     }
     btnGravaItem = botaoItem(pnlEdicaoItem, "btnGravaItem", " Gravar");
     btnGravaItem->setToolTip(QStringLiteral("[ALT+G] para gravar o Item"));
     btnCancelaEdicaoItem = botaoItem(pnlEdicaoItem, "btnCancelaEdicaoItem", " Cancelar");
     btnCancelaEdicaoItem->setToolTip(QStringLiteral("[ALT+C] para cancelar a edição do Item"));
-    g->addWidget(btnGravaItem, 18, 6);
-    g->addWidget(btnCancelaEdicaoItem, 18, 7);
+    g->addWidget(btnGravaItem, 12, 8);
+    g->addWidget(btnCancelaEdicaoItem, 12, 9);
     connect(btnGravaItem, &QPushButton::clicked, this, &TF_Compras_novo::btnGravaItemClick);
     connect(btnCancelaEdicaoItem, &QPushButton::clicked, this, &TF_Compras_novo::btnCancelaEdicaoItemClick);
     pnlEdicaoItem->hide();
@@ -259,9 +265,10 @@ void TF_Compras_novo::montarGradeItens(QWidget* pagina)
 
     auto* faixa = new QHBoxLayout;
     static_cast<QVBoxLayout*>(pagina->layout())->addLayout(faixa);
-    const char* resumo[][2] = { { "EdtCFOPItem", "CFOP" }, { "EdtDescontoItem", "Vr Desc." }, { "EdtVrIcmsItem", "Vr ICMS" },
-        { "EdtVrIPI", "Vr IPI" }, { "EdtValorIcmsStItem", "Vr ICMS ST" }, { "EdtValorSeguroItem", "Vr Seguro" },
-        { "EdtValorIcmsDIFItem", "Vr ICMS DIF" }, { "EdtValorDespesaItem", "Vr Desp." } };
+    const char* resumo[][2]
+        = { { "EdtCFOPItem", "CFOP" }, { "EdtDescontoItem", "Vr Desc." }, { "EdtVrIcmsItem", "Vr ICMS" },
+              { "EdtVrIPI", "Vr IPI" }, { "EdtValorIcmsStItem", "Vr ICMS ST" }, { "EdtValorSeguroItem", "Vr Seguro" },
+              { "EdtValorIcmsDIFItem", "Vr ICMS DIF" }, { "EdtValorDespesaItem", "Vr Desp." } };
     for (const auto& r : resumo) {
         faixa->addWidget(new QLabel(QString::fromUtf8(r[1]), pagina));
         auto* e = new QLineEdit(pagina);
@@ -301,7 +308,8 @@ void TF_Compras_novo::mostrarResumoLinha()
 void TF_Compras_novo::Exibe_Ajuda_Coluna(int coluna)
 {
     static const QHash<QString, QString> ajudas {
-        { QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("Código do Produto, digite ZERO e ENTER para abrir a consulta") },
+        { QStringLiteral("CODIGO_PRODUTO"),
+            QStringLiteral("Código do Produto, digite ZERO e ENTER para abrir a consulta") },
         { QStringLiteral("NOME_PRODUTO"), QStringLiteral("Nome do produto") },
         { QStringLiteral("UNIDADE"), QStringLiteral("Unidade de medida do produto") },
         { QStringLiteral("TIPO_ITEM"),
@@ -310,15 +318,18 @@ void TF_Compras_novo::Exibe_Ajuda_Coluna(int coluna)
         { QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Valor Unitário do item") },
         { QStringLiteral("CUSTO_MEDIO"), QStringLiteral("Custo Médio do item") },
         { QStringLiteral("CUSTO_UNITARIO"), QStringLiteral("Custo Unitário do item") },
-        { QStringLiteral("PRECO_VENDA"), QStringLiteral("Preço de Venda 1 do item (será atualizado no cadastro do produto)") },
+        { QStringLiteral("PRECO_VENDA"),
+            QStringLiteral("Preço de Venda 1 do item (será atualizado no cadastro do produto)") },
         { QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor total do item") },
         { QStringLiteral("SITUACAO_TRIB"), QStringLiteral("Código da Situação Tributária do item") },
         { QStringLiteral("ALIQUOTA_IPI"), QStringLiteral("Aliquota do IPI do item") },
         { QStringLiteral("ALIQUOTA_ICMS"), QStringLiteral("Aliquota do ICMS") },
-        { QStringLiteral("CFOP_ITEM"), QStringLiteral("CFOP seu de entrada, não é o CFOP que consta na NF. Geralmente é "
-                                                      "1,102 ou 2,102 para compras normal") },
-        { QStringLiteral("NCM"), QStringLiteral("Informe o NCM que consta na NF, é muito IMPORTANTE para evitar erros no "
-                                                "envio de NFe para SEFAZ. (Será atualizado o NCM do cadastro do produto)") },
+        { QStringLiteral("CFOP_ITEM"),
+            QStringLiteral("CFOP seu de entrada, não é o CFOP que consta na NF. Geralmente é "
+                           "1,102 ou 2,102 para compras normal") },
+        { QStringLiteral("NCM"),
+            QStringLiteral("Informe o NCM que consta na NF, é muito IMPORTANTE para evitar erros no "
+                           "envio de NFe para SEFAZ. (Será atualizado o NCM do cadastro do produto)") },
     };
     const QString campo = m_modeloItens->headerData(coluna, Qt::Horizontal, PapelNomeCampo).toString();
     LbAjuda->setText(QStringLiteral("Ajuda: ") + ajudas.value(campo));
@@ -431,7 +442,8 @@ void TF_Compras_novo::abrirPainel(bool novo)
 void TF_Compras_novo::LimparDadosItem()
 {
     m_itemPainel = ItemCompra {};
-    for (CampoItem c : { CampoItem::Codigo, CampoItem::Unidade, CampoItem::Ncm, CampoItem::CodigoBarra, CampoItem::Cfop })
+    for (CampoItem c :
+        { CampoItem::Codigo, CampoItem::Unidade, CampoItem::Ncm, CampoItem::CodigoBarra, CampoItem::Cfop })
         campoItem(c)->clear();
     EdtNomeProduto->clear();
     campoItem(CampoItem::Qtde)->setText(QStringLiteral("1"));
@@ -609,6 +621,8 @@ void TF_Compras_novo::Mostra_Grupos_Preco(const QString& codigo)
         const bool visivel = grupos >= g + 1;
         campoItem(CampoItem::PrecoVenda, g)->setVisible(visivel);
         lblValorAnterior[g]->setVisible(visivel);
+        if (auto* rotulo = pnlEdicaoItem->findChild<QLabel*>(QStringLiteral("lblPrecoVenda%1").arg(g + 1)))
+            rotulo->setVisible(visivel);
     }
 }
 
@@ -622,7 +636,8 @@ void TF_Compras_novo::Copia_Totais_NF_Painel()
 
 void TF_Compras_novo::Mostra_Percentuais_Item()
 {
-    const CampoItem linha[] = { CampoItem::IcmsSubst, CampoItem::Ipi, CampoItem::Frete, CampoItem::Seguro, CampoItem::OutrasDesp };
+    const CampoItem linha[]
+        = { CampoItem::IcmsSubst, CampoItem::Ipi, CampoItem::Frete, CampoItem::Seguro, CampoItem::OutrasDesp };
     for (int n = 0; n < 5; ++n)
         lblPercentuais[n]->setText(Rotulo_Percentual(
             Percentual_Sobre(valorItem(linha[n]), Valor_Digitado(campoItem(CampoItem::ValorTotal, 100 + n)->text()))));
@@ -813,7 +828,8 @@ void TF_Compras_novo::FechaPainelEdicao()
 
 void TF_Compras_novo::btnRatearItensClick()
 {
-    if (ExibeMsg(QStringLiteral("Deseja aplicar o rateio dos valores: [Frete FOB, Seguro, Despesas Acessórias] aos itens?"),
+    if (ExibeMsg(
+            QStringLiteral("Deseja aplicar o rateio dos valores: [Frete FOB, Seguro, Despesas Acessórias] aos itens?"),
             QStringLiteral("COMPRAS"), MsgPergunta)
         != RespSim)
         return;
@@ -841,7 +857,8 @@ void TF_Compras_novo::btnRecalcularCustoClick()
         if (!i.subProduto()) {
             const Decimal atual = decimalDoValor(Consulta_Valor_SQL(
                 QStringLiteral("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = ?"), { i.codigo.trimmed() }));
-            i.custoMedio = Calcula_Custo_Medio(i.codigo.trimmed(), sessao().iCodigoFilial, i.qtde, i.custoUnitario, atual);
+            i.custoMedio
+                = Calcula_Custo_Medio(i.codigo.trimmed(), sessao().iCodigoFilial, i.qtde, i.custoUnitario, atual);
         }
     }
     atualizarItens();

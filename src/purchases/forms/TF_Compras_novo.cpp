@@ -9,6 +9,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
+#include "shared/forms/Componentes.h"
 #include "shared/forms/Controles.h"
 #include "shared/forms/Formularios.h"
 #include "shared/forms/TRealEdit.h"
@@ -86,11 +87,11 @@ TF_Compras_novo::TF_Compras_novo(QWidget* pai)
     auto* itens = new QWidget(Paginas);
     itens->setObjectName(QStringLiteral("TabItens"));
     new QVBoxLayout(itens);
-    Paginas->addTab(itens, QStringLiteral("Itens"));
+    Adiciona_Pagina_Rolavel(Paginas, itens, QStringLiteral("Itens"));
     auto* fechamento = new QWidget(Paginas);
     fechamento->setObjectName(QStringLiteral("TabFechamento"));
     new QVBoxLayout(fechamento);
-    Paginas->addTab(fechamento, QStringLiteral("Fechamento"));
+    Adiciona_Pagina_Rolavel(Paginas, fechamento, QStringLiteral("Fechamento"));
 
     montarCabecalho(itens);
     montarTotais(itens);
@@ -124,7 +125,8 @@ void TF_Compras_novo::montarCabecalho(QWidget* pagina)
     const auto rotulo = [&](const char* texto, int linha, int col) {
         g->addWidget(new QLabel(QString::fromUtf8(texto), GrupoCabecalho), linha, col);
     };
-    lblTipoRegistro = Rotulo_Nomeado(QStringLiteral("lblTipoRegistro"), QStringLiteral("Tipo de Registro: "), GrupoCabecalho);
+    lblTipoRegistro
+        = Rotulo_Nomeado(QStringLiteral("lblTipoRegistro"), QStringLiteral("Tipo de Registro: "), GrupoCabecalho);
     g->addWidget(lblTipoRegistro, 0, 0, 1, 4);
     rotulo("Fornecedor", 1, 0);
     C_Cod_Forn = edit(GrupoCabecalho, "C_Cod_Forn", 7);
@@ -146,9 +148,10 @@ void TF_Compras_novo::montarCabecalho(QWidget* pagina)
     g->addWidget(C_TipoDoc, 2, 3);
     rotulo("Nr NF", 3, 0);
     C_NumeroDoc = edit(GrupoCabecalho, "C_NumeroDoc", 10);
-    C_NumeroDoc->setToolTip(QStringLiteral("Digite o nr da NF (caso possua) ou Nr do Pedido de compra. Caso não possua "
-                                           "ainda o Nr da NF pode deixar em branco pois vai ser gerado automáticamente o "
-                                           "NÚMERO DA COMPRA."));
+    C_NumeroDoc->setToolTip(
+        QStringLiteral("Digite o nr da NF (caso possua) ou Nr do Pedido de compra. Caso não possua "
+                       "ainda o Nr da NF pode deixar em branco pois vai ser gerado automáticamente o "
+                       "NÚMERO DA COMPRA."));
     g->addWidget(C_NumeroDoc, 3, 1);
     rotulo("Nr Pedido", 3, 2);
     C_NumeroPed = edit(GrupoCabecalho, "C_NumeroPed", 7);
@@ -173,8 +176,8 @@ void TF_Compras_novo::montarCabecalho(QWidget* pagina)
     C_NrCompra = edit(GrupoCabecalho, "C_NrCompra");
     C_NrCompra->setReadOnly(true);
     g->addWidget(C_NrCompra, 1, 6);
-    lbEscolherFilialEstoque
-        = Rotulo_Nomeado(QStringLiteral("lbEscolherFilialEstoque"), QStringLiteral("Escolher Filial do Estoque"), GrupoCabecalho);
+    lbEscolherFilialEstoque = Rotulo_Nomeado(
+        QStringLiteral("lbEscolherFilialEstoque"), QStringLiteral("Escolher Filial do Estoque"), GrupoCabecalho);
     g->addWidget(lbEscolherFilialEstoque, 2, 5, 1, 2);
     pnFilialEstoque = new QFrame(GrupoCabecalho);
     pnFilialEstoque->setObjectName(QStringLiteral("pnFilialEstoque"));
@@ -189,8 +192,8 @@ void TF_Compras_novo::montarCabecalho(QWidget* pagina)
     C_NaturezaOp = edit(GrupoCabecalho, "C_NaturezaOp");
     C_SerieDoc = edit(GrupoCabecalho, "C_SerieDoc", 5);
     C_ModeloNF = edit(GrupoCabecalho, "C_ModeloNF", 2);
-    for (QWidget* oculto : { static_cast<QWidget*>(C_NaturezaOp), static_cast<QWidget*>(C_SerieDoc),
-             static_cast<QWidget*>(C_ModeloNF) })
+    for (QWidget* oculto :
+        { static_cast<QWidget*>(C_NaturezaOp), static_cast<QWidget*>(C_SerieDoc), static_cast<QWidget*>(C_ModeloNF) })
         oculto->hide();
     pagina->layout()->addWidget(GrupoCabecalho);
 
@@ -278,8 +281,8 @@ void TF_Compras_novo::montarBotoesDocumento()
 
 void TF_Compras_novo::Funcao_Indisponivel()
 {
-    ExibeMsg(QStringLiteral("Esta função ainda não está disponível nesta versão do Pellurix."), QStringLiteral("COMPRAS"),
-        MsgInformacao);
+    ExibeMsg(QStringLiteral("Esta função ainda não está disponível nesta versão do Pellurix."),
+        QStringLiteral("COMPRAS"), MsgInformacao);
 }
 
 DocumentoCompra& TF_Compras_novo::documentoAtual()
@@ -405,8 +408,8 @@ void TF_Compras_novo::PreparaParaNovoNF()
 void TF_Compras_novo::Ajusta_Tela_Tipo_Registro()
 {
     const bool compra = m_doc.cabecalho.tipoRegistro != kTipoOrdemCompra;
-    lblTipoRegistro->setText(QStringLiteral("Tipo de Registro: ")
-        + (compra ? QStringLiteral("COMPRA") : QStringLiteral("ORDEM DE COMPRA")));
+    lblTipoRegistro->setText(
+        QStringLiteral("Tipo de Registro: ") + (compra ? QStringLiteral("COMPRA") : QStringLiteral("ORDEM DE COMPRA")));
     GrupoTotais->setEnabled(compra);
     for (QWidget* w : { static_cast<QWidget*>(C_NumeroDoc), static_cast<QWidget*>(C_Chave_NF_e),
              static_cast<QWidget*>(C_NrCompra), static_cast<QWidget*>(C_NumeroPed) })
@@ -562,7 +565,8 @@ void TF_Compras_novo::aoAtivar()
 void TF_Compras_novo::closeEvent(QCloseEvent* evento)
 {
     if (m_estado == EstadoTela::Insercao || m_estado == EstadoTela::Edicao) {
-        ExibeMsg(QStringLiteral("Existem dados não gravados, clique no botao gravar ou cancelar antes de fechar a janela"),
+        ExibeMsg(
+            QStringLiteral("Existem dados não gravados, clique no botao gravar ou cancelar antes de fechar a janela"),
             QStringLiteral("ATENÇÃO"), MsgErro);
         evento->ignore();
         return;

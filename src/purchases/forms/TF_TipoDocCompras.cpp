@@ -24,8 +24,8 @@ TF_TipoDocCompras::TF_TipoDocCompras(QWidget* pai)
         grade->addWidget(new QLabel(QString::fromUtf8(rotulo), this), 1, coluna, Qt::AlignHCenter);
         return botao;
     };
-    Btn_OrdemCompra = opcao(0, "Btn_OrdemCompra", "&1 - Ordem de Compra", "Estou incluindo um pedido de compra",
-        kTipoOrdemCompra);
+    Btn_OrdemCompra
+        = opcao(0, "Btn_OrdemCompra", "&1 - Ordem de Compra", "Estou incluindo um pedido de compra", kTipoOrdemCompra);
     Btn_Compra = opcao(1, "Btn_Compra", "&2 - Compra", "Estou incluindo uma compra", kTipoCompra);
     Btn_OrdemCompra->setFocus();
 }

@@ -52,10 +52,10 @@ TEST_F(ChecagemCompra, CadaChecagemParaNaSuaMensagem)
             "MSG-27022016111645", CampoChecagem::ItemNcm },
         { "preco zero exigido", [](DocumentoCompra& d) { d.itens[0].valorUnitario = Decimal(); },
             "ERRO PREÇO DE COMPRA ÍTEM", CampoChecagem::ItemUnitario, true },
-        { "custo zero exigido", [](DocumentoCompra& d) { d.itens[0].custoUnitario = Decimal(); },
-            "ERRO CUSTO UNITÁRIO", CampoChecagem::ItemCustoUnitario, true },
-        { "venda zero exigida", [](DocumentoCompra& d) { d.itens[0].precoVenda[0] = Decimal(); },
-            "ERRO PREÇO DE VENDA", CampoChecagem::ItemPrecoVenda, true },
+        { "custo zero exigido", [](DocumentoCompra& d) { d.itens[0].custoUnitario = Decimal(); }, "ERRO CUSTO UNITÁRIO",
+            CampoChecagem::ItemCustoUnitario, true },
+        { "venda zero exigida", [](DocumentoCompra& d) { d.itens[0].precoVenda[0] = Decimal(); }, "ERRO PREÇO DE VENDA",
+            CampoChecagem::ItemPrecoVenda, true },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

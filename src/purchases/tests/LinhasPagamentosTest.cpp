@@ -1,8 +1,7 @@
+#include "platform/Relogio.h"
 #include "purchases/LinhasCompra.h"
 #include "purchases/PagamentosCompra.h"
 #include "purchases/ProdutosCompra.h"
-
-#include "platform/Relogio.h"
 #include "purchases/tests/ComprasTeste.h"
 #include "shared/atualizacao/AtualizacaoBanco.h"
 #include "shared/data/SqlGenerico.h"
@@ -137,12 +136,13 @@ TEST_F(LinhasCompra, NcmNovoEUltimasCompras)
     EXPECT_TRUE(NCM_Cadastrado(QStringLiteral("22011000")));
     EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT SEQUENCIA FROM NCM WHERE COD_NCM = '22011000'")).toInt(), 3);
 
-    executarSql({ "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL) VALUES (1, '2024-01-05', 7, 1)",
-        "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL) VALUES (2, '2024-02-05', 7, 1)",
-        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF) "
-        "VALUES (1, 1, 'PF', 'CAF', 1, 39.9)",
-        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF) "
-        "VALUES (2, 1, 'PF', 'CAF', 1, 41.25)" });
+    executarSql(
+        { "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL) VALUES (1, '2024-01-05', 7, 1)",
+            "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL) VALUES (2, '2024-02-05', 7, 1)",
+            "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF) "
+            "VALUES (1, 1, 'PF', 'CAF', 1, 39.9)",
+            "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF) "
+            "VALUES (2, 1, 'PF', 'CAF', 1, 41.25)" });
     const QList<UltimaCompra> ultimas = Ultimas_Compras(QStringLiteral("CAF"), 1);
     ASSERT_EQ(ultimas.size(), 2);
     EXPECT_EQ(ultimas[0].data, QDate(2024, 2, 5));
@@ -155,7 +155,8 @@ TEST_F(LinhasCompra, NcmNovoEUltimasCompras)
 // had two places and were brought forward by the upgrade step (its older quantities kept).
 TEST_F(LinhasCompra, QuantidadeDeQuatroCasasNaLinhaDaCompra)
 {
-    executarSql({ "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL) VALUES (9, '2024-01-05', 7, 1)",
+    executarSql({ "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL) VALUES (9, '2024-01-05', 7, "
+                  "1)",
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE) VALUES (9, 1, 'PF', 'CAF', 1.2345)" });
     const auto qtde = [](int ordem) {
         return decimalDoValor(Consulta_Valor_SQL(
@@ -166,7 +167,8 @@ TEST_F(LinhasCompra, QuantidadeDeQuatroCasasNaLinhaDaCompra)
     // The column as an older installation has it, with a quantity stored then.
     executarSql({ "DELETE FROM COM_ITENS", "ALTER TABLE COM_ITENS DROP QTDE" });
     executarSql({ "ALTER TABLE COM_ITENS ADD QTDE NUMERIC(15,2)" });
-    executarSql({ "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE) VALUES (9, 1, 'PF', 'CAF', 12345678901.25)" });
+    executarSql({ "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE) VALUES (9, 1, 'PF', 'CAF', "
+                  "12345678901.25)" });
     std::optional<PassoAtualizacao> passo;
     for (const PassoAtualizacao& p : Passos_Atualizacao()) {
         if (p.arquivo.contains(QLatin1String("quantidade_das_compras")))
@@ -176,7 +178,8 @@ TEST_F(LinhasCompra, QuantidadeDeQuatroCasasNaLinhaDaCompra)
     passo->versao = Versao_Estrutura_Banco() + 1;
     const ResultadoAtualizacao r = Atualiza_Estrutura({ *passo });
     ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.erro.toStdString();
-    executarSql({ "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE) VALUES (9, 2, 'PF', 'CAF', 0.0001)" });
+    executarSql({ "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE) VALUES (9, 2, 'PF', 'CAF', "
+                  "0.0001)" });
     EXPECT_EQ(qtde(1), Decimal::fromString(u"12345678901.25"));
     EXPECT_EQ(qtde(2), Decimal::fromString(u"0.0001"));
 }

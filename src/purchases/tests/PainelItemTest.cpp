@@ -151,6 +151,8 @@ TEST_F(PainelValida, CodigoDeBarrasInvalidoPerguntado)
     EXPECT_TRUE(Valida_Item(i, kTipoCompra, &foco));
     i.codigoBarra = QStringLiteral("7891000100103");
     EXPECT_TRUE(Valida_Item(i, kTipoCompra, &foco));
+    i.codigoBarra = QStringLiteral("SEM GTIN");
+    EXPECT_TRUE(Valida_Item(i, kTipoCompra, &foco));
 }
 
 TEST(PainelItem, GravacaoEAlteracaoDoItem)

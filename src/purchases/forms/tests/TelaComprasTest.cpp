@@ -1,8 +1,7 @@
+#include "platform/Relogio.h"
 #include "purchases/forms/TF_Compras_novo.h"
 #include "purchases/forms/TF_OpcaoVisualizacaoCompras.h"
 #include "purchases/forms/TF_TipoDocCompras.h"
-
-#include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/forms/TRealEdit.h"
@@ -100,10 +99,11 @@ TEST_F(TelaCompras, EstadosDaTelaEFecharComDadosNaoGravados)
     EXPECT_EQ(tela->C_NaturezaOp->text(), QStringLiteral("1,102"));
     EXPECT_EQ(tela->C_Cod_Forn->text(), QStringLiteral("1"));
     EXPECT_EQ(tela->C_NrCompra->text(), QStringLiteral("?"));
-    for (QPushButton* b : { tela->BtnProsseguir, tela->BtnCancelar, tela->Btn_Gravar, tela->btn_IncluirItem,
-             tela->Btn_IncluirDuplicata })
+    for (QPushButton* b :
+        { tela->BtnProsseguir, tela->BtnCancelar, tela->Btn_Gravar, tela->btn_IncluirItem, tela->Btn_IncluirDuplicata })
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    for (QPushButton* b : { tela->BtnNovoPedido, tela->BtnConsultar, tela->BtnEditar, tela->BtnExcluir, tela->BtnImportar })
+    for (QPushButton* b :
+        { tela->BtnNovoPedido, tela->BtnConsultar, tela->BtnEditar, tela->BtnExcluir, tela->BtnImportar })
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_FALSE(tela->C_Cod_Forn->isReadOnly());
     // An order has no totals of its own: they come from its lines.
@@ -160,9 +160,10 @@ TEST_F(TelaCompras, TotalDaNotaECodigoDeBarrasNumTotal)
 {
     TF_Compras_novo* tela = novo(1);
     EXPECT_EQ(tela->C_VrTotalNF->DisplayFormat(), QStringLiteral("10.2"));
-    const std::pair<TRealEdit*, const char*> valores[] = { { tela->C_VrTotalProd, "1.000,00" },
-        { tela->C_VR_ICMS_Subst, "50" }, { tela->C_FreteFob, "30" }, { tela->C_Seguro, "10" }, { tela->C_DespAcess, "5" },
-        { tela->C_IPI_da_NF, "20" }, { tela->C_Desconto, "15" }, { tela->C_FreteCIF, "40" }, { tela->EditValorTotalDif, "7" } };
+    const std::pair<TRealEdit*, const char*> valores[]
+        = { { tela->C_VrTotalProd, "1.000,00" }, { tela->C_VR_ICMS_Subst, "50" }, { tela->C_FreteFob, "30" },
+              { tela->C_Seguro, "10" }, { tela->C_DespAcess, "5" }, { tela->C_IPI_da_NF, "20" },
+              { tela->C_Desconto, "15" }, { tela->C_FreteCIF, "40" }, { tela->EditValorTotalDif, "7" } };
     for (const auto& [campo, texto] : valores)
         digitar(campo, QString::fromLatin1(texto));
     EXPECT_EQ(tela->C_VrTotalNF->Value(), Decimal(1100));
