@@ -125,6 +125,10 @@ std::optional<ItemCompra> Chama_SubProduto(const QString& digitado, const ItemCo
         i.aliquotaIcms = i.aliquotaIpi = Decimal();
         i.situacaoTrib = QStringLiteral("000");
     }
+    // Without Sintegra the tax columns cannot be typed: a line left without a tax situation could never pass
+    // the checks before closing.
+    if (i.situacaoTrib.trimmed().isEmpty())
+        i.situacaoTrib = QStringLiteral("000");
     i.custoMedio = decimalDoCampo(sub, 3);
     if (pelaConsulta)
         i.precoVenda[0] = Decimal();

@@ -535,6 +535,8 @@ void TF_Compras_novo::saidaTotal(TRealEdit* campo, const char* final)
         if (!C_VrTotalProd->isEnabled())
             C_VrTotalProd->setValue(C_VrTotalNF->Value());
         m_saindoDeTotal = false;
+        // The header typed, the lines come next.
+        btn_IncluirItemClick();
         return;
     }
     Calcula_Total_NF();

@@ -51,6 +51,38 @@ TEST_F(LinhasCompra, ProdutoNoPainelComPrecosAnterioresEMarkup)
     EXPECT_EQ(escolhido->item.markup, Decimal());
 }
 
+// A sub-product line takes its price and markup from the sub-product's last purchase; an unknown code opens the
+// look-up, and cancelled gives nothing.
+TEST_F(LinhasCompra, SubProdutoPelaUltimaCompra)
+{
+    ItemCompra atual;
+    atual.tipoItem = QStringLiteral("S");
+    atual.qtde = Decimal(4);
+    std::optional<ItemCompra> sub = Chama_SubProduto(QStringLiteral("1"), atual, false);
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->nome, QStringLiteral("SUB-PRODUTO PADRÃO"));
+    EXPECT_EQ(sub->unidade, QStringLiteral("UND"));
+    EXPECT_EQ(sub->situacaoTrib, QStringLiteral("000"));
+    EXPECT_EQ(sub->valorUnitario, Decimal());
+
+    executarSql({ "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL) VALUES (3, '2024-01-05', 7, "
+                  "1)",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, VR_UNITARIO_NF, "
+        "MARKUP, CUSTO_MEDIO) VALUES (3, 1, 'SP', '000000001.98', '1', 1, 2.5, 10, 2.4)" });
+    atual.aliquotaIpi = Decimal(10);
+    sub = Chama_SubProduto(QStringLiteral("1"), atual, false);
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->valorUnitario, Decimal::fromString(u"2.5"));
+    EXPECT_EQ(sub->valorTotal, Decimal(10));
+    EXPECT_EQ(sub->markup, Decimal(10));
+    EXPECT_EQ(sub->custoMedio, Decimal::fromString(u"2.4"));
+    EXPECT_EQ(sub->custoUnitario, Decimal::fromString(u"2.75"));
+
+    consultas().cancelar();
+    EXPECT_FALSE(Chama_SubProduto(QStringLiteral("NADA"), atual, false));
+    EXPECT_FALSE(Chama_SubProduto(QStringLiteral(" "), atual, false));
+}
+
 // One line per product: the second line of a code goes, a sub-product of that code stays.
 TEST_F(LinhasCompra, UmaLinhaPorProduto)
 {
