@@ -258,8 +258,14 @@ void TF_Compras_novo::montarGradeItens(QWidget* pagina)
         [this](const QModelIndex& atual, const QModelIndex& anterior) {
             if (atual.column() != anterior.column())
                 Exibe_Ajuda_Coluna(atual.column());
-            if (atual.row() != anterior.row())
-                mostrarResumoLinha();
+            if (atual.row() != anterior.row()) {
+                // With the panel open, the strip under the grid belongs to the line in the panel until it is
+                // stored.
+                if (painelAberto() && !m_trocandoLinhaPainel)
+                    linhaDoPainelMudou(atual.row());
+                else
+                    mostrarResumoLinha();
+            }
         });
     connect(modelo, &ModeloGradeBase::celulaAlterada, this, &TF_Compras_novo::celulaItemAlterada);
 
@@ -425,6 +431,7 @@ void TF_Compras_novo::abrirPainel(bool novo)
     } else {
         m_linhaPainel = linhaAtual();
         carregarPainel(m_doc.itens[m_linhaPainel]);
+        m_itemAberto = itemDoPainel();
         Label10->setText(QStringLiteral("Alterar item da ") + documento);
     }
     EdtNomeProduto->setReadOnly(true);
@@ -433,10 +440,41 @@ void TF_Compras_novo::abrirPainel(bool novo)
         b->setEnabled(false);
     Copia_Totais_NF_Painel();
     Mostra_Percentuais_Item();
-    C_Itens->setEnabled(false);
     pnlEdicaoItem->show();
     Foca_Controle(campoItem(CampoItem::Codigo));
     Habilita_Campos_Item();
+}
+
+void TF_Compras_novo::linhaDoPainelMudou(int nova)
+{
+    if (m_incluindoItem || m_linhaPainel < 0 || nova < 0 || nova == m_linhaPainel) {
+        // A click on the grid while a line is being typed gives the focus back to the panel.
+        Foca_Controle(campoItem(CampoItem::Codigo));
+        return;
+    }
+    // The line being changed is stored, when the user wants it, before the panel follows the grid.
+    m_trocandoLinhaPainel = true;
+    const ItemCompra painel = itemDoPainel();
+    if (Item_Alterado(painel, m_itemAberto)
+        && ExibeMsg(QStringLiteral("Deseja gravar dados do item ") + painel.codigo + QStringLiteral(" - ") + painel.nome
+                   + QLatin1Char('?'),
+               QStringLiteral("ATENÇÃO"), MsgPergunta)
+            == RespSim
+        && Valida_Item(painel, m_doc.cabecalho.tipoRegistro, nullptr)) {
+        ItemCompra linha = Prepara_Item_Gravacao(painel);
+        linha.tipoItem = m_itemPainel.tipoItem;
+        m_doc.itens[m_linhaPainel] = linha;
+        m_modeloItens->recarregar();
+        PN_Itens->setText(formatarComMascara(Soma_Itens(m_doc.itens), m_mascaraMoeda));
+        Totaliza_Itens();
+    }
+    m_linhaPainel = nova;
+    mostrarResumoLinha();
+    carregarPainel(m_doc.itens[nova]);
+    m_itemAberto = itemDoPainel();
+    Mostra_Percentuais_Item();
+    Habilita_Campos_Item();
+    m_trocandoLinhaPainel = false;
 }
 
 void TF_Compras_novo::LimparDadosItem()

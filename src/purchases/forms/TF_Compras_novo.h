@@ -199,6 +199,8 @@ private:
     void LimparDadosItem();
     void Habilita_Campos_Item();
     void carregarPainel(const ItemCompra& item);
+    // The grid moved while the panel is open: a changed line is offered for storing, then the panel follows.
+    void linhaDoPainelMudou(int nova);
     ItemCompra itemDoPainel() const;
     void EdtCodigoEnter();
     void EdtCodigoExit();
@@ -238,6 +240,8 @@ private:
     QList<QLineEdit*> m_resumoLinha; // the strip under the lines grid: CFOP, discount, ICMS, IPI, ICMS ST,
                                      // insurance, ICMS DIF, expenses
     int m_linhaPainel = -1; // the line the panel changes
+    bool m_trocandoLinhaPainel = false;
+    ItemCompra m_itemAberto; // the line as the panel showed it when it opened on it (what "changed" compares to)
 };
 
 // Registers the purchase screen as the target of the main menu's "Compras".

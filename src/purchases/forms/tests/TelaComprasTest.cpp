@@ -288,5 +288,74 @@ TEST_F(TelaCompras, ChecagemApontaALinhaERodaDoMouse)
         QStringLiteral("CFOP"));
 }
 
+// Quantity 2 at 10,00 with 4,00 of ICMS ST: the panel's final cost is 14,00, " Custo" divides by the quantity and
+// gives 12,00; the header's freight apportioned over the only line is all of it.
+TEST_F(TelaCompras, CustoDosItensERateioPelaTela)
+{
+    TF_Compras_novo* tela = novo(1);
+    tela->btn_IncluirItemClick();
+    QLineEdit* codigo = tela->campoItem(CampoItem::Codigo);
+    codigo->setText(QStringLiteral("CAF"));
+    enter(codigo);
+    digitar(tela->campoItem(CampoItem::Qtde), QStringLiteral("2"));
+    digitar(tela->campoItem(CampoItem::Unitario), QStringLiteral("10"));
+    QLineEdit* st = tela->campoItem(CampoItem::IcmsSubst);
+    st->setText(QStringLiteral("4"));
+    emit st->textEdited(st->text());
+    EXPECT_EQ(tela->campoItem(CampoItem::CustoUnitario)->text(), QStringLiteral("14,00"));
+    tela->btnGravaItemClick();
+    tela->btnCancelaEdicaoItemClick();
+    ASSERT_EQ(tela->documento().itens.size(), 1);
+    EXPECT_EQ(tela->documento().itens[0].custoUnitario, Decimal(14));
+
+    tela->C_Itens->setCurrentIndex(tela->C_Itens->model()->index(0, 0));
+    mensagens().responder(RespSim);
+    tela->btnRecalcularCusto->click();
+    EXPECT_EQ(tela->documento().itens[0].custoUnitario, Decimal(12));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deseja recalcular o valor de Custo Unitário dos itens")));
+
+    digitar(tela->C_FreteFob, QStringLiteral("100"));
+    mensagens().responder(RespSim);
+    tela->btnRatearItens->click();
+    EXPECT_EQ(tela->documento().itens[0].frete, Decimal(100));
+    // Refused, nothing is shared.
+    digitar(tela->C_FreteFob, QStringLiteral("50"));
+    mensagens().responder(RespNao);
+    tela->btnRatearItens->click();
+    EXPECT_EQ(tela->documento().itens[0].frete, Decimal(100));
+}
+
+// The panel open on a line follows the grid: a changed line is offered for storing first.
+TEST_F(TelaCompras, PainelSegueAGradeEOfereceGravarOItemAlterado)
+{
+    TF_Compras_novo* tela = novo(0);
+    for (const char* produto : { "CAF", "ACU" }) {
+        tela->btn_IncluirItemClick();
+        QLineEdit* codigo = tela->campoItem(CampoItem::Codigo);
+        codigo->setText(QString::fromLatin1(produto));
+        enter(codigo);
+        tela->btnGravaItemClick();
+    }
+    tela->btnCancelaEdicaoItemClick();
+    tela->C_Itens->setCurrentIndex(tela->C_Itens->model()->index(0, 0));
+    tela->btnEditarItemClick();
+    EXPECT_EQ(tela->Label10->text(), QStringLiteral("Alterar item da Ordem de Compra"));
+    digitar(tela->campoItem(CampoItem::Qtde), QStringLiteral("3"));
+    tela->findChild<QLineEdit*>(QStringLiteral("EdtDescontoItem"))->setText(QStringLiteral("1,50"));
+    mensagens().responder(RespSim);
+    tela->C_Itens->setCurrentIndex(tela->C_Itens->model()->index(1, 0));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deseja gravar dados do item CAF - CAFE 500G?")));
+    EXPECT_EQ(tela->documento().itens[0].qtde, Decimal(3));
+    EXPECT_EQ(tela->documento().itens[0].desconto, Decimal::fromString(u"1.5"));
+    EXPECT_EQ(tela->documento().itens[1].desconto, Decimal());
+    EXPECT_EQ(tela->campoItem(CampoItem::Codigo)->text(), QStringLiteral("ACU"));
+    // Unchanged, the panel moves on without a question.
+    mensagens().limpar();
+    tela->C_Itens->setCurrentIndex(tela->C_Itens->model()->index(0, 0));
+    EXPECT_TRUE(mensagens().registros().isEmpty());
+    EXPECT_EQ(tela->campoItem(CampoItem::Codigo)->text(), QStringLiteral("CAF"));
+    tela->btnCancelaEdicaoItemClick();
+}
+
 } // namespace
 } // namespace pellurix::compras
