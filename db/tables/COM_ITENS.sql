@@ -6,7 +6,7 @@ CREATE TABLE COM_ITENS (
   CODIGO_PRODUTO              VARCHAR(20),
   CODIGO_SUB_PRODUTO          VARCHAR(10),
   NCM                         VARCHAR(8),
-  QTDE                        NUMERIC(15,2),
+  QTDE                        NUMERIC(18,4),
   VR_UNITARIO_NF              NUMERIC(15,8),
   CUSTO_UNITARIO              NUMERIC(15,8),
   CUSTO_MEDIO                 NUMERIC(15,8),

@@ -70,6 +70,9 @@
 #include "sales/consultation/forms/TF_OpcaoImpressaoPedido.h"
 #include "sales/consultation/forms/TF_SelFormaPg.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "purchases/forms/TF_Compras_novo.h"
+#include "purchases/forms/TF_OpcaoVisualizacaoCompras.h"
+#include "purchases/forms/TF_TipoDocCompras.h"
 #include "sales/orders/forms/TF_RecuperaDoc.h"
 #include "sales/orders/forms/TF_VenOrcCliente.h"
 #include "sales/orders/forms/TF_VenOrcFxExtras.h"
@@ -137,6 +140,9 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<TF_NF999_PisCofins>("TF_NF999_PisCofins", QStringLiteral("07")),
         dialogo<TF_VerImagem>("TF_VerImagem"),
         dialogo<TF_CalcPVe>("TF_CalcPVe", PedidoCalculoPreco {}),
+        dialogo<compras::TF_Compras_novo>("TF_Compras_novo"),
+        dialogo<compras::TF_TipoDocCompras>("TF_TipoDocCompras"),
+        dialogo<compras::TF_OpcaoVisualizacaoCompras>("TF_OpcaoVisualizacaoCompras"),
         dialogo<TF_Ad_Cartoes>("TF_CadastroPadrao"),
         dialogo<TF_Cons_Instrucoes_Boleta>("TF_ConsultaBase"),
         dialogo<TF_VenOrca_Extras>("TF_VenOrca_Extras"),
