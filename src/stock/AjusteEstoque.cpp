@@ -13,6 +13,7 @@
 #include "shared/produtos/CodigosProduto.h"
 #include "shared/texto/Texto.h"
 #include "stock/ProdutosEstoque.h"
+#include "stock/RepeteSeConflito.h"
 
 #include <QSqlQuery>
 
@@ -43,6 +44,9 @@ const QString kSelecaoConsulta = QStringLiteral(
     "select A.ORDEM, A.NUMERO_AJUSTE, A.CODIGO_PRODUTO, P.NOME, A.DATA_AJUSTE, A.QTDE, A.VALOR_UNITARIO, "
     "A.MOTIVO_AJUSTE, A.CODIGO_USUARIO, A.FILIAL, A.TIPO_AJUSTE from AJUST_EST A "
     "left join PRODUTOS P on P.CODIGO = A.CODIGO_PRODUTO where A.ORDEM is not null");
+
+qint64 gravaAjusteUmaVez(const QList<LinhaAjuste>& linhas, const QString& operacao);
+void excluiAjusteUmaVez(qint64 numero);
 
 } // namespace
 
@@ -99,6 +103,18 @@ void Atualizar_Estoque(
 
 qint64 Grava_Ajuste(const QList<LinhaAjuste>& linhas, const QString& operacao)
 {
+    return Repete_Se_Conflito([&] { return gravaAjusteUmaVez(linhas, operacao); });
+}
+
+void Exclui_Ajuste(qint64 numero)
+{
+    Repete_Se_Conflito([&] { excluiAjusteUmaVez(numero); });
+}
+
+namespace {
+
+qint64 gravaAjusteUmaVez(const QList<LinhaAjuste>& linhas, const QString& operacao)
+{
     const Sessao& s = sessao();
     UnidadeDeTrabalho unidade;
     const TransacaoEmUso emUso(unidade);
@@ -132,7 +148,7 @@ qint64 Grava_Ajuste(const QList<LinhaAjuste>& linhas, const QString& operacao)
     return numero;
 }
 
-void Exclui_Ajuste(qint64 numero)
+void excluiAjusteUmaVez(qint64 numero)
 {
     UnidadeDeTrabalho unidade;
     const TransacaoEmUso emUso(unidade);
@@ -164,6 +180,8 @@ void Exclui_Ajuste(qint64 numero)
         unidade);
     unidade.commit();
 }
+
+} // namespace
 
 QList<LinhaConsultaAjuste> Filtra_Ajustes(const QString& operacao, int filial, const QDate& inicio, const QDate& fim)
 {

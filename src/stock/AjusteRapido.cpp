@@ -11,6 +11,7 @@
 #include "shared/estoque/Estoque.h"
 #include "shared/numeros/Numeros.h"
 #include "stock/ProdutosEstoque.h"
+#include "stock/RepeteSeConflito.h"
 
 #include <QSqlQuery>
 
@@ -39,6 +40,8 @@ Condicao precoDaFilial(const QString& codigo, int filial)
 
 Decimal quantidadeDe(const PedidoAjusteRapido& p) { return Valor_Texto_Para_Float(p.quantidade); }
 Decimal precoDe(const PedidoAjusteRapido& p) { return Valor_Texto_Para_Float(p.preco); }
+
+std::variant<ResultadoAjusteRapido, FalhaAjusteRapido> gravaAjusteRapidoUmaVez(const PedidoAjusteRapido& p);
 
 } // namespace
 
@@ -119,6 +122,13 @@ QStringList Direitos_Ajuste_Rapido(const PedidoAjusteRapido& p)
 
 std::variant<ResultadoAjusteRapido, FalhaAjusteRapido> Grava_Ajuste_Rapido(const PedidoAjusteRapido& p)
 {
+    return Repete_Se_Conflito([&] { return gravaAjusteRapidoUmaVez(p); });
+}
+
+namespace {
+
+std::variant<ResultadoAjusteRapido, FalhaAjusteRapido> gravaAjusteRapidoUmaVez(const PedidoAjusteRapido& p)
+{
     const Sessao& s = sessao();
     const QString codigo = p.codigo.trimmed();
     const Decimal qtde = quantidadeDe(p).arredondado(2, Arredondamento::MeioParaCima);
@@ -184,5 +194,7 @@ std::variant<ResultadoAjusteRapido, FalhaAjusteRapido> Grava_Ajuste_Rapido(const
     resultado.nome = p.nome.trimmed().toUpper();
     return resultado;
 }
+
+} // namespace
 
 } // namespace pellurix::estoque

@@ -16,6 +16,7 @@
 #include "shared/sistema/RotinasSistema.h"
 #include "shared/texto/Texto.h"
 #include "stock/ProdutosEstoque.h"
+#include "stock/RepeteSeConflito.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -132,6 +133,8 @@ QString textoVinculo(const QString& acao, const QString& pedido)
     return QStringLiteral("Não é possível %1 esta transferência,|pois está vinculada ao PEDIDO %2.").arg(acao, pedido);
 }
 
+QStringList gravaUmaVez(Transferencia& t, ModoGravacao modo);
+
 } // namespace
 
 int Filial_Digitada(const QString& texto)
@@ -200,6 +203,19 @@ std::optional<FalhaTransferencia> Verifica_Transferencia(const Transferencia& t)
 void definirEstacaoDoLog(std::function<EstacaoDoLog()> fonte) { fonteEstacao() = std::move(fonte); }
 
 QStringList Grava_Transferencia(Transferencia& t, ModoGravacao modo)
+{
+    // Each attempt works on a copy: the list keeps its values until a save commits.
+    return Repete_Se_Conflito([&] {
+        Transferencia tentativa = t;
+        const QStringList log = gravaUmaVez(tentativa, modo);
+        t = tentativa;
+        return log;
+    });
+}
+
+namespace {
+
+QStringList gravaUmaVez(Transferencia& t, ModoGravacao modo)
 {
     CabecalhoTransferencia& cab = t.cab;
     const Sessao& s = sessao();
@@ -293,6 +309,8 @@ QStringList Grava_Transferencia(Transferencia& t, ModoGravacao modo)
     return log;
 }
 
+} // namespace
+
 QString Arquivo_Espelho_Log(qint64 chave)
 {
     const QString pasta = sessao().sPastaSistema + QStringLiteral("LogPellu\\EspelhoLog_Transf\\");
@@ -331,8 +349,10 @@ void Cancela_Transferencia_Tela(qint64 chave)
         throw Erro(textoVinculo(QStringLiteral("cancelar"), guardada.cab.pedido)
             + QStringLiteral("||Será cancelada automaticamente ao cancelar o PEDIDO ") + guardada.cab.pedido);
     // The shared cancellation gives the stock back with its audit lines; the observation stays as it was.
-    TDescTransacao transacao;
-    Cancela_Transferencia(chave, guardada.cab.obs, transacao, true);
+    Repete_Se_Conflito([&] {
+        TDescTransacao transacao;
+        Cancela_Transferencia(chave, guardada.cab.obs, transacao, true);
+    });
 }
 
 Transferencia Carrega_Transferencia(qint64 chave)

@@ -32,6 +32,11 @@ protected:
         if (HasFatalFailure())
             return;
         plataforma::fixarRelogio(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        prepararDados();
+    }
+    // The rows of the tests, in the database the main connection reaches.
+    void prepararDados()
+    {
         executarSql({
             "insert into FILIAIS (CODIGO, NOME, APELIDO, ATIVA) values (2, 'FILIAL DOIS', 'LOJA DOIS', 'S')",
             "insert into FILIAIS (CODIGO, NOME, APELIDO, ATIVA) values (3, 'FILIAL TRES', 'LOJA TRES', 'S')",
