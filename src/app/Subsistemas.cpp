@@ -67,6 +67,8 @@
 #include "shell/menu/forms/ComandosFiscais.h"
 #include "shell/menu/forms/ComandosMenu.h"
 #include "shell/timers/forms/TimersMenu.h"
+#include "stock/forms/TF_AjusEst.h"
+#include "stock/forms/TelasEstoque.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -175,6 +177,10 @@ void Instala_Servicos_Subsistemas()
     registrarTelasMesas();
     Registra_Telas_NFCe();
     registrarTelasCaixa(alvoMenu);
+    registrarTelasEstoque(alvoMenu);
+    // The adjustment window takes its operation ("E" or "S") and caption from the menu row.
+    Registra_Alvo_Menu(QStringLiteral("TF_AjusEst"),
+        [](const ComandoMenu& comando) { Abre_Ajuste_Estoque(comando.variante, comando.legendaTela); });
     registrarConsultaDuplicatasReceber(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
         Abre_Gerenciador_Caixa([](caixa::AcaoCaixa acao) {

@@ -103,8 +103,8 @@ RelatorioBandas Comprovante_Transferencia(const DadosComprovante& d)
         b.ultimo().cor = cancelada ? QColor(Qt::red) : QColor(0, 213, 0);
         y += 9;
         const auto linha = [&](const QString& rotulo, const QString& codigo, const QString& nome) {
-            b.texto(QRectF(0, y, largura, 5.5), rotulo + QLatin1Char(' ') + codigo + QStringLiteral(" - ") + nome,
-                fonte(12));
+            b.texto(QRectF(0, y, largura, 5.5),
+                rotulo + QLatin1Char(' ') + codigo + (codigo.isEmpty() ? QString() : QStringLiteral(" - ") + nome), fonte(12));
             y += 5.5;
         };
         linha(QStringLiteral("Filial Origem :"), QString::number(d.cab.origem), d.cab.apelidoOrigem);

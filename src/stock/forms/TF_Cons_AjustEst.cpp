@@ -44,12 +44,16 @@ TF_Cons_AjustEst::TF_Cons_AjustEst(const QString& operacao, QWidget* pai)
     auto* filtrar = new QPushButton(QStringLiteral("Filtrar - F7"), this);
     auto* ok = new QPushButton(QStringLiteral("OK - Enter"), this);
     auto* cancelar = new QPushButton(QStringLiteral("Cancelar ESC"), this);
-    grade->addWidget(new QLabel(QStringLiteral("Fi&lial"), this), 0, 0);
+    auto* rotuloFilial = new QLabel(QStringLiteral("Fi&lial"), this);
+    rotuloFilial->setBuddy(C_Filial);
+    grade->addWidget(rotuloFilial, 0, 0);
     grade->addWidget(C_Filial, 0, 1);
     grade->addWidget(C_DataInicial, 0, 2);
     grade->addWidget(C_DataFinal, 0, 3);
     grade->addWidget(filtrar, 0, 4);
-    grade->addWidget(new QLabel(QStringLiteral("&Consultar"), this), 1, 0);
+    auto* rotuloConsultar = new QLabel(QStringLiteral("&Consultar"), this);
+    rotuloConsultar->setBuddy(Edit_Consultar);
+    grade->addWidget(rotuloConsultar, 1, 0);
     grade->addWidget(Edit_Consultar, 1, 1);
     grade->addWidget(new QLabel(QStringLiteral(" Consultar &por: "), this), 1, 2);
     grade->addWidget(rbMotivo, 1, 3);

@@ -30,10 +30,10 @@ using namespace estoque;
 
 namespace {
 
-const QStringList kSelecaoProdutos { QStringLiteral("0&1 - Endereço"), QStringLiteral("0&2 - Grupo"),
-    QStringLiteral("0&3 - Sub-grupo"), QStringLiteral("0&4 - Fornecedor"), QStringLiteral("0&5 - Pesquisa 1"),
-    QStringLiteral("0&6 - Pesquisa 2"), QStringLiteral("0&7 - Todos os produtos (Geral)") };
-const QStringList kSelecaoSubProdutos { QStringLiteral("0&1 - Fornecedor"), QStringLiteral("0&2 - Todos os produtos (Geral)") };
+const QStringList kSelecaoProdutos { QStringLiteral("01 - Endereço"), QStringLiteral("02 - Grupo"),
+    QStringLiteral("03 - Sub-grupo"), QStringLiteral("04 - Fornecedor"), QStringLiteral("05 - Pesquisa 1"),
+    QStringLiteral("06 - Pesquisa 2"), QStringLiteral("07 - Todos os produtos (Geral)") };
+const QStringList kSelecaoSubProdutos { QStringLiteral("01 - Fornecedor"), QStringLiteral("02 - Todos os produtos (Geral)") };
 
 QComboBox* combo(const char* nome, const QStringList& itens, QWidget* pai)
 {
@@ -62,7 +62,7 @@ TF_DI_PosicaoDeEstoque::TF_DI_PosicaoDeEstoque(QWidget* pai)
     C_Final->setObjectName(QStringLiteral("C_Final"));
     BtnConsultaInicial = new QPushButton(QStringLiteral("..."), this);
     BtnConsultaFinal = new QPushButton(QStringLiteral("..."), this);
-    rgSomente = combo("rgSomente", { QStringLiteral("&Produtos"), QStringLiteral("&Serviços") }, this);
+    rgSomente = combo("rgSomente", { QStringLiteral("Produtos"), QStringLiteral("Serviços") }, this);
     rgValor = combo("rgValor",
         { QStringLiteral("Preço de custo"), QStringLiteral("Custo médio"), QStringLiteral("Sem Valor"),
             QStringLiteral("Preço de Venda") },
@@ -83,7 +83,7 @@ TF_DI_PosicaoDeEstoque::TF_DI_PosicaoDeEstoque(QWidget* pai)
     int l = 0;
     filtros->addWidget(new QLabel(QStringLiteral("Filial"), this), l, 0);
     filtros->addWidget(C_Filial, l++, 1, 1, 3);
-    filtros->addWidget(new QLabel(QStringLiteral(" &Tipo relatório "), this), l, 0);
+    filtros->addWidget(new QLabel(QStringLiteral(" Tipo relatório "), this), l, 0);
     filtros->addWidget(rgTipo, l++, 1);
     filtros->addWidget(new QLabel(QStringLiteral(" Selecionar por "), this), l, 0);
     filtros->addWidget(rgSelecao, l++, 1);
