@@ -20,7 +20,10 @@
 namespace pellurix::estoque {
 namespace {
 
-bool operacaoValida(const QString& operacao) { return operacao == QLatin1String("E") || operacao == QLatin1String("S"); }
+bool operacaoValida(const QString& operacao)
+{
+    return operacao == QLatin1String("E") || operacao == QLatin1String("S");
+}
 
 LinhaConsultaAjuste linhaDaConsulta(const QSqlQuery& q)
 {
@@ -55,7 +58,8 @@ std::optional<LinhaAjuste> Linha_Do_Produto(const QString& digitado)
     const QString codigo = Localiza_CodigoProduto(digitado.trimmed());
     if (codigo.isEmpty())
         return std::nullopt;
-    QSqlQuery q = Executa_Select(QStringLiteral("select CODIGO, NOME, MEDIDA from PRODUTOS where CODIGO = ?"), { codigo });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("select CODIGO, NOME, MEDIDA from PRODUTOS where CODIGO = ?"), { codigo });
     if (!q.next())
         return std::nullopt;
     LinhaAjuste linha;
@@ -92,7 +96,8 @@ void Atualizar_Estoque(
 {
     const QString op = operacao.trimmed().toUpper();
     if (!operacaoValida(op))
-        throw Erro(QStringLiteral("ERRO FATAL! oOpera tem que ser S ou E (Saida ou Entrada) na funcao Atualizar_Estoque()"));
+        throw Erro(
+            QStringLiteral("ERRO FATAL! oOpera tem que ser S ou E (Saida ou Entrada) na funcao Atualizar_Estoque()"));
     if (quantidade <= Decimal())
         throw Erro(QStringLiteral("ERRO FATAL! oQtde tem que ser maior que 0 (ZERO) na funcao Atualizar_Estoque()"));
     const bool entrada = op == QLatin1String("E");
@@ -135,8 +140,8 @@ qint64 gravaAjusteUmaVez(const QList<LinhaAjuste>& linhas, const QString& operac
                 QVariant::fromValue(linha.qtde.arredondado(2, Arredondamento::MeioParaCima)) },
             unidade);
         const Decimal antes = Estoque_Filial(codigo, s.iCodigoFilial);
-        Atualizar_Estoque(codigo, operacao, unidade, linha.qtde.arredondado(2, Arredondamento::MeioParaCima),
-            s.iCodigoFilial);
+        Atualizar_Estoque(
+            codigo, operacao, unidade, linha.qtde.arredondado(2, Arredondamento::MeioParaCima), s.iCodigoFilial);
         const Decimal depois = Estoque_Filial(codigo, s.iCodigoFilial);
         Auditoria_Sistema(QStringLiteral("I"),
             QStringLiteral("INC AJUS, PROD=") + codigo + QStringLiteral(" ANT=") + textoCurto(antes)
@@ -164,7 +169,8 @@ void excluiAjusteUmaVez(qint64 numero)
                                                 "where NUMERO_AJUSTE = ? for update with lock"),
         { numero });
     while (q.next())
-        linhas.append({ q.value(0).toString(), decimalDoCampo(q, 1), q.value(2).toString().trimmed(), q.value(3).toInt() });
+        linhas.append(
+            { q.value(0).toString(), decimalDoCampo(q, 1), q.value(2).toString().trimmed(), q.value(3).toInt() });
     if (linhas.isEmpty())
         throw Erro(QStringLiteral("O ajuste de estoque %1 não foi encontrado (já foi excluído?).")
                        .arg(Completa_Zeros_Esquerda(QString::number(numero), 6)));
@@ -175,9 +181,10 @@ void excluiAjusteUmaVez(qint64 numero)
             Atualizar_Estoque(l.codigo, l.tipo == QLatin1String("S") ? QStringLiteral("E") : QStringLiteral("S"),
                 unidade, l.qtde, filial);
     }
-    ExcluiRegistro(QStringLiteral("AJUST_EST"), Condicao(QStringLiteral(" where NUMERO_AJUSTE = ?"), { numero }), unidade);
-    Auditoria_Sistema(QStringLiteral("E"), QStringLiteral("EXCLUIU AJUSTE DE ESTOQUE NÚMERO.: ") + QString::number(numero),
-        unidade);
+    ExcluiRegistro(
+        QStringLiteral("AJUST_EST"), Condicao(QStringLiteral(" where NUMERO_AJUSTE = ?"), { numero }), unidade);
+    Auditoria_Sistema(
+        QStringLiteral("E"), QStringLiteral("EXCLUIU AJUSTE DE ESTOQUE NÚMERO.: ") + QString::number(numero), unidade);
     unidade.commit();
 }
 

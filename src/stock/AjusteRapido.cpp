@@ -34,12 +34,19 @@ bool ncmCadastrado(const QString& ncm)
 Condicao precoDaFilial(const QString& codigo, int filial)
 {
     if (Filial_Com_Preco_Proprio(filial))
-        return Condicao(QStringLiteral(" where CODIGO_PRODUTO = ? and GRUPO_DE_PRECO = 1 and FILIAL = ?"), { codigo, filial });
+        return Condicao(
+            QStringLiteral(" where CODIGO_PRODUTO = ? and GRUPO_DE_PRECO = 1 and FILIAL = ?"), { codigo, filial });
     return Condicao(QStringLiteral(" where CODIGO_PRODUTO = ? and GRUPO_DE_PRECO = 1 and FILIAL is null"), { codigo });
 }
 
-Decimal quantidadeDe(const PedidoAjusteRapido& p) { return Valor_Texto_Para_Float(p.quantidade); }
-Decimal precoDe(const PedidoAjusteRapido& p) { return Valor_Texto_Para_Float(p.preco); }
+Decimal quantidadeDe(const PedidoAjusteRapido& p)
+{
+    return Valor_Texto_Para_Float(p.quantidade);
+}
+Decimal precoDe(const PedidoAjusteRapido& p)
+{
+    return Valor_Texto_Para_Float(p.preco);
+}
 
 std::variant<ResultadoAjusteRapido, FalhaAjusteRapido> gravaAjusteRapidoUmaVez(const PedidoAjusteRapido& p);
 
@@ -49,7 +56,8 @@ ProdutoAjusteRapido Le_Produto_Ajuste_Rapido(const QString& codigo, int filial)
 {
     ProdutoAjusteRapido p;
     QSqlQuery q = Executa_Select(
-        QStringLiteral("select NOME, CODIGO_MERCOSUL, CODIGO_BARRA, CFOP_PADRAO_PARA_DENTRO from PRODUTOS where CODIGO = ?"),
+        QStringLiteral(
+            "select NOME, CODIGO_MERCOSUL, CODIGO_BARRA, CFOP_PADRAO_PARA_DENTRO from PRODUTOS where CODIGO = ?"),
         { codigo });
     if (q.next()) {
         p.nome = q.value(0).toString();
@@ -73,11 +81,13 @@ std::optional<QString> Recusa_Filial_Preco(int filialLogada, int filialEscolhida
     const bool logadaPropria = Filial_Com_Preco_Proprio(filialLogada);
     const bool escolhidaPropria = Filial_Com_Preco_Proprio(filialEscolhida);
     if (logadaPropria && !escolhidaPropria)
-        return QStringLiteral("Esta filial usa Preço Personalizado.|Não é possível ajustar o preço de filiais com Preço "
-                              "Geral.||Para isso, é preciso logar na filial desejada antes de realizar o ajuste.");
+        return QStringLiteral(
+            "Esta filial usa Preço Personalizado.|Não é possível ajustar o preço de filiais com Preço "
+            "Geral.||Para isso, é preciso logar na filial desejada antes de realizar o ajuste.");
     if (!logadaPropria && escolhidaPropria)
-        return QStringLiteral("Esta filial usa Preço Geral.|Não é possível ajustar o preço de filiais com Preço "
-                              "Personalizado.||Para isso, é preciso logar na filial desejada antes de realizar o ajuste.");
+        return QStringLiteral(
+            "Esta filial usa Preço Geral.|Não é possível ajustar o preço de filiais com Preço "
+            "Personalizado.||Para isso, é preciso logar na filial desejada antes de realizar o ajuste.");
     return std::nullopt;
 }
 
@@ -99,10 +109,11 @@ std::optional<FalhaAjusteRapido> Verifica_Ajuste_Rapido(const PedidoAjusteRapido
         if (!Valida_GTIN(barras, mensagem, digito))
             return FalhaAjusteRapido { QStringLiteral("Código de Barras inválido"), QStringLiteral("CÓDIGO DE BARRAS"),
                 CampoAjusteRapido::CodigoBarras };
-        QSqlQuery q = Executa_Select(QStringLiteral("select first 1 CODIGO from PRODUTOS where CODIGO_BARRA = ? and "
-                                                    "upper(CODIGO_BARRA) <> 'SEM GTIN' and coalesce(DESATIVADO, 'N') = 'N' "
-                                                    "and CODIGO <> ?"),
-            { barras, p.codigo });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("select first 1 CODIGO from PRODUTOS where CODIGO_BARRA = ? and "
+                                            "upper(CODIGO_BARRA) <> 'SEM GTIN' and coalesce(DESATIVADO, 'N') = 'N' "
+                                            "and CODIGO <> ?"),
+                { barras, p.codigo });
         if (q.next())
             return FalhaAjusteRapido { QStringLiteral("O código de barras informado já está cadastrado no sistema."),
                 QStringLiteral("CÓDIGO DE BARRAS EXISTENTE"), CampoAjusteRapido::CodigoBarras };
@@ -171,16 +182,18 @@ std::variant<ResultadoAjusteRapido, FalhaAjusteRapido> gravaAjusteRapidoUmaVez(c
                 QStringLiteral("QTDE") },
             { MostraCampo_Gen(QStringLiteral("GEN_AJUST_EST_NUMERO")).toLongLong(),
                 MostraCampo_Gen(QStringLiteral("GEN_AJUST_EST_ORDEM")).toLongLong(), plataforma::hoje(),
-                QVariant::fromValue(precoAnterior.arredondado(2, Arredondamento::MeioParaCima)), QStringLiteral("AJUSTE"),
-                codigo, s.iCodigoUsuario, p.filial, p.entrada ? QStringLiteral("E") : QStringLiteral("S"),
-                QVariant::fromValue(qtde) },
+                QVariant::fromValue(precoAnterior.arredondado(2, Arredondamento::MeioParaCima)),
+                QStringLiteral("AJUSTE"), codigo, s.iCodigoUsuario, p.filial,
+                p.entrada ? QStringLiteral("E") : QStringLiteral("S"), QVariant::fromValue(qtde) },
             unidade);
         Move_Estoque_Filial(codigo, p.filial, p.entrada ? qtde : -qtde, unidade);
         const Condicao doProduto(QStringLiteral(" where CODIGO = ?"), { codigo });
-        AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("NOME"), p.nome.trimmed().toUpper(), doProduto, unidade);
+        AlteraRegistro(
+            QStringLiteral("PRODUTOS"), QStringLiteral("NOME"), p.nome.trimmed().toUpper(), doProduto, unidade);
         AlteraRegistro(QStringLiteral("PCO_PROD"), QStringLiteral("PRECO_VENDA"), QVariant::fromValue(preco),
             precoDaFilial(codigo, p.filial), unidade);
-        AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_MERCOSUL"), p.ncm.trimmed(), doProduto, unidade);
+        AlteraRegistro(
+            QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_MERCOSUL"), p.ncm.trimmed(), doProduto, unidade);
         AlteraRegistro(
             QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_BARRA"), p.codigoBarras.trimmed(), doProduto, unidade);
         if (qtde > Decimal())

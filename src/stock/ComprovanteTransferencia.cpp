@@ -46,8 +46,10 @@ DadosComprovante Carrega_Dados_Impressao(qint64 chave)
         d.linhas.append(l);
     }
     const QString filial = QString::number(t.cab.origem);
-    d.empresa1 = Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("Pedido-NomeEmpresa"), filial, false);
-    d.empresa2 = Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("Pedido-NomeEmpresa2"), filial, false);
+    d.empresa1
+        = Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("Pedido-NomeEmpresa"), filial, false);
+    d.empresa2
+        = Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("Pedido-NomeEmpresa2"), filial, false);
     const QString logo = plataforma::caminhoLocal(
         sessao().sPastaSistema + QStringLiteral("Dados\\Logo_Pedido") + filial + QStringLiteral(".bmp"));
     if (QFile::exists(logo))

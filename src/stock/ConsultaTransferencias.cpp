@@ -11,7 +11,10 @@
 namespace pellurix::estoque {
 namespace {
 
-QString pontos(const QString& antes, int largura) { return QString(std::max(0, largura - int(antes.size())), QLatin1Char('.')); }
+QString pontos(const QString& antes, int largura)
+{
+    return QString(std::max(0, largura - int(antes.size())), QLatin1Char('.'));
+}
 
 QString nomeFuncionario(int codigo)
 {
@@ -92,15 +95,17 @@ QStringList Monta_Resumo(const CabecalhoTransferencia& c)
     const QString nf = c.numeroNF.trimmed();
     const bool cancelada = c.status.trimmed() == QLatin1String("C");
     QStringList linhas;
-    linhas << QStringLiteral("[Transf. Nr: ") + Completa_Zeros_Esquerda(QString::number(c.chave), 6) + QStringLiteral(" ...]")
-            + espaco13 + QStringLiteral("[NUMERO NF:") + nf + pontos(nf, 10) + QLatin1Char(']') + espaco13
-            + QStringLiteral("[FILIAL ORIGEM : ") + filialDoResumo(c.origem, c.apelidoOrigem) + QLatin1Char(']');
-    linhas << QStringLiteral("[Data......: ") + c.data.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(']') + espaco13
-            + QStringLiteral("[STATUS...: ") + (cancelada ? QStringLiteral("CANCELADA") : QStringLiteral("ATIVA ..."))
-            + QLatin1Char(']') + espaco13 + QStringLiteral("[FILIAL DESTINO: ")
-            + filialDoResumo(c.destino, c.apelidoDestino) + QLatin1Char(']');
-    const QString regua = QStringLiteral("== ============ ====== "
-                                         "=============================================================== ========== =========");
+    linhas << QStringLiteral("[Transf. Nr: ") + Completa_Zeros_Esquerda(QString::number(c.chave), 6)
+            + QStringLiteral(" ...]") + espaco13 + QStringLiteral("[NUMERO NF:") + nf + pontos(nf, 10)
+            + QLatin1Char(']') + espaco13 + QStringLiteral("[FILIAL ORIGEM : ")
+            + filialDoResumo(c.origem, c.apelidoOrigem) + QLatin1Char(']');
+    linhas << QStringLiteral("[Data......: ") + c.data.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(']')
+            + espaco13 + QStringLiteral("[STATUS...: ")
+            + (cancelada ? QStringLiteral("CANCELADA") : QStringLiteral("ATIVA ...")) + QLatin1Char(']') + espaco13
+            + QStringLiteral("[FILIAL DESTINO: ") + filialDoResumo(c.destino, c.apelidoDestino) + QLatin1Char(']');
+    const QString regua
+        = QStringLiteral("== ============ ====== "
+                         "=============================================================== ========== =========");
     linhas << regua
            << QStringLiteral("IT |  Codigo  | |Qtde| |                          Descricao                          | "
                              "|Pc.Custo| |Pc.Ven.|")

@@ -20,7 +20,8 @@ Decimal qtdeGuardada(qint64 chave, const QString& codigo)
     if (chave == 0)
         return {};
     QSqlQuery q = Executa_Select(
-        QStringLiteral("select sum(QTDE) from TRF_ITENS where CHAVE_TRANSF = ? and CODIGO_PRODUTO = ?"), { chave, codigo });
+        QStringLiteral("select sum(QTDE) from TRF_ITENS where CHAVE_TRANSF = ? and CODIGO_PRODUTO = ?"),
+        { chave, codigo });
     return q.next() ? decimalDoCampo(q, 0) : Decimal();
 }
 
@@ -55,7 +56,8 @@ std::optional<FalhaTransferencia> Grava_Item(QList<ItemTransferencia>& itens, co
     if (Verifica_Produto_Duplicado(itens, codigo, modo))
         return Falha_Produto_Duplicado(codigo);
     if (ctx.origem <= 0)
-        return FalhaTransferencia { QStringLiteral("Informe a filial de origem!"), kTituloFilial, CampoTransferencia::Origem };
+        return FalhaTransferencia { QStringLiteral("Informe a filial de origem!"), kTituloFilial,
+            CampoTransferencia::Origem };
     if (ctx.destino <= 0)
         return FalhaTransferencia { QStringLiteral("Informe a filial de destino!"), kTituloFilial,
             CampoTransferencia::Destino };
@@ -73,7 +75,8 @@ std::optional<FalhaTransferencia> Grava_Item(QList<ItemTransferencia>& itens, co
         if (filial > 20)
             return FalhaTransferencia {
                 QStringLiteral("A filial %1 não tem coluna de estoque: o estoque tem as filiais 1 a 20.").arg(filial),
-                kTituloFilial, filial == ctx.origem ? CampoTransferencia::Origem : CampoTransferencia::Destino };
+                kTituloFilial, filial == ctx.origem ? CampoTransferencia::Origem : CampoTransferencia::Destino
+            };
 
     int linha = -1;
     if (modo == ModoItem::Alterando) {
@@ -82,10 +85,12 @@ std::optional<FalhaTransferencia> Grava_Item(QList<ItemTransferencia>& itens, co
                 linha = i;
         if (linha < 0)
             return FalhaTransferencia {
-                QStringLiteral("ERRO FATAL: Final do grid de items alcançado e não foi encontrado nenhum item de código "
-                               "prod= ")
+                QStringLiteral(
+                    "ERRO FATAL: Final do grid de items alcançado e não foi encontrado nenhum item de código "
+                    "prod= ")
                     + codigo,
-                QStringLiteral("ERRO FATAL"), CampoTransferencia::Codigo };
+                QStringLiteral("ERRO FATAL"), CampoTransferencia::Codigo
+            };
     }
 
     // The preview: while altering a stored transfer its own quantity counts as given back.
@@ -133,10 +138,12 @@ std::optional<ProdutoLido> Produto_Do_Codigo_Barras(
 {
     const QString lido = codigoBarras.trimmed();
     if (!lido.startsWith(QLatin1Char('2'))) {
-        QSqlQuery q = Executa_Select(QStringLiteral("select first 1 CODIGO from PRODUTOS where CODIGO_BARRA = ?"), { lido });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("select first 1 CODIGO from PRODUTOS where CODIGO_BARRA = ?"), { lido });
         if (!q.next()) {
-            falha = { QStringLiteral("[") + lido + QStringLiteral("]|O Produto não foi encontrado na consulta por código "
-                                                                  "de barras."),
+            falha = { QStringLiteral("[") + lido
+                    + QStringLiteral("]|O Produto não foi encontrado na consulta por código "
+                                     "de barras."),
                 tituloErro, CampoTransferencia::Codigo, -1 };
             return std::nullopt;
         }
@@ -174,6 +181,9 @@ QList<ItemVendido> Itens_Vendidos_Periodo(int destino, const QDate& inicio, cons
     return itens;
 }
 
-bool Periodo_Pede_Confirmacao(const QDate& inicio, const QDate& fim) { return inicio.daysTo(fim) > 30; }
+bool Periodo_Pede_Confirmacao(const QDate& inicio, const QDate& fim)
+{
+    return inicio.daysTo(fim) > 30;
+}
 
 } // namespace pellurix::estoque

@@ -74,8 +74,8 @@ void Move_Estoque_Filial(const QString& codigo, int filial, const Decimal& quant
 {
     const QString coluna = colunaEstoqueDaFilial(filial);
     AlteraRegistro(QStringLiteral("PRODUTOS"), coluna,
-        QVariant::fromValue(ExpressaoSql {
-            QStringLiteral("coalesce(%1, 0) + ?").arg(coluna), { QVariant::fromValue(quantidade) } }),
+        QVariant::fromValue(
+            ExpressaoSql { QStringLiteral("coalesce(%1, 0) + ?").arg(coluna), { QVariant::fromValue(quantidade) } }),
         Condicao(QStringLiteral(" where CODIGO = ?"), { codigo.trimmed() }), transacao);
 }
 

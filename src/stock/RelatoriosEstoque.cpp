@@ -77,8 +77,8 @@ bool valorExiste(const QString& tabela, const QString& campo, const QString& val
 
 } // namespace
 
-QString Condicao_Filtro_Estoque(const QString& e, const QString& minimo, FiltroExclusivoEstoque exclusivo,
-    bool listarZero, bool listarNegativo)
+QString Condicao_Filtro_Estoque(
+    const QString& e, const QString& minimo, FiltroExclusivoEstoque exclusivo, bool listarZero, bool listarNegativo)
 {
     switch (exclusivo) {
     case FiltroExclusivoEstoque::AbaixoMinimo:
@@ -125,10 +125,13 @@ QList<LinhaPosicaoEstoque> Seleciona_Posicao_Estoque(const FiltroPosicaoEstoque&
     if (!f.subProdutos) {
         if (f.saldoFiscal) {
             estoque = QStringLiteral(
-                "(coalesce((select sum(CI.QTDE) from COM_ITENS CI join COM_BASIC CB on CB.CHAVE_COMPRA = CI.CHAVE_COMPRA "
+                "(coalesce((select sum(CI.QTDE) from COM_ITENS CI join COM_BASIC CB on CB.CHAVE_COMPRA = "
+                "CI.CHAVE_COMPRA "
                 "where CI.CODIGO_PRODUTO = P.CODIGO and CB.TIPO_DOC = 'NF' and CB.TIPO = 'NF' and CB.FILIAL = ?), 0) - "
-                "coalesce((select sum(VI.QTDE) from VEN_ITENS VI join VEN_BASIC VB on VB.CHAVE_TABELA = VI.CHAVE_TABELA "
-                "join VEN_NF N on N.CHAVE_TABELA = VB.CHAVE_TABELA where VI.CODIGO_PRODUTO = P.CODIGO and VB.TIPO_DOC in "
+                "coalesce((select sum(VI.QTDE) from VEN_ITENS VI join VEN_BASIC VB on VB.CHAVE_TABELA = "
+                "VI.CHAVE_TABELA "
+                "join VEN_NF N on N.CHAVE_TABELA = VB.CHAVE_TABELA where VI.CODIGO_PRODUTO = P.CODIGO and VB.TIPO_DOC "
+                "in "
                 "('NF', 'NFC') and VB.FILIAL = ? and N.STATUS_NF = '100'), 0))");
             valores << f.filial << f.filial;
         }
@@ -298,13 +301,14 @@ QList<LinhaRelatorioTransferencia> Seleciona_Transferencias(
     const QDate& inicio, const QDate& fim, int origem, int destino)
 {
     QSqlQuery q = Executa_Select(
-        QStringLiteral("select B.CHAVE_TRANSF, B.NUMERO_NF, B.DATA, B.ORIGEM, B.DESTINO, B.SOLICITADO_POR, B.OBS, "
-                       "I.ORDEM, I.CODIGO_PRODUTO, P.NOME, I.QTDE, I.VR_TOT_PCO_CUSTO, I.VR_TOT_PCO_VENDA, "
-                       "O.APELIDO, D.APELIDO, F.NOME from TRF_BASIC B join TRF_ITENS I on I.CHAVE_TRANSF = B.CHAVE_TRANSF "
-                       "join PRODUTOS P on P.CODIGO = I.CODIGO_PRODUTO left join FILIAIS O on O.CODIGO = B.ORIGEM "
-                       "left join FILIAIS D on D.CODIGO = B.DESTINO left join FUNCIONA F on F.CODIGO = B.SOLICITADO_POR "
-                       "where B.CHAVE_TRANSF <> 0 and B.DATA between ? and ? and ((B.STATUS is null) or (B.STATUS = 'A') "
-                       "or (B.STATUS = '')) and B.ORIGEM = ? and B.DESTINO = ? order by B.CHAVE_TRANSF, I.ORDEM"),
+        QStringLiteral(
+            "select B.CHAVE_TRANSF, B.NUMERO_NF, B.DATA, B.ORIGEM, B.DESTINO, B.SOLICITADO_POR, B.OBS, "
+            "I.ORDEM, I.CODIGO_PRODUTO, P.NOME, I.QTDE, I.VR_TOT_PCO_CUSTO, I.VR_TOT_PCO_VENDA, "
+            "O.APELIDO, D.APELIDO, F.NOME from TRF_BASIC B join TRF_ITENS I on I.CHAVE_TRANSF = B.CHAVE_TRANSF "
+            "join PRODUTOS P on P.CODIGO = I.CODIGO_PRODUTO left join FILIAIS O on O.CODIGO = B.ORIGEM "
+            "left join FILIAIS D on D.CODIGO = B.DESTINO left join FUNCIONA F on F.CODIGO = B.SOLICITADO_POR "
+            "where B.CHAVE_TRANSF <> 0 and B.DATA between ? and ? and ((B.STATUS is null) or (B.STATUS = 'A') "
+            "or (B.STATUS = '')) and B.ORIGEM = ? and B.DESTINO = ? order by B.CHAVE_TRANSF, I.ORDEM"),
         { inicio, fim, origem, destino });
     QList<LinhaRelatorioTransferencia> linhas;
     while (q.next()) {

@@ -52,8 +52,14 @@ FalhaTransferencia falha(const QString& texto, const QString& titulo, CampoTrans
 }
 
 // A number of the log as the screen shows it (decimal comma), in 6 places, cut as the layout cuts it.
-QString numeroDoLog(const Decimal& valor) { return Completa_Esquerda(QStringLiteral(" "), FormatNumAuto(QStringLiteral("QTDE"), valor), 6); }
-QString valorDoLog(const QString& valor) { return Completa_Direita(QStringLiteral(" "), valor, 18); }
+QString numeroDoLog(const Decimal& valor)
+{
+    return Completa_Esquerda(QStringLiteral(" "), FormatNumAuto(QStringLiteral("QTDE"), valor), 6);
+}
+QString valorDoLog(const QString& valor)
+{
+    return Completa_Direita(QStringLiteral(" "), valor, 18);
+}
 
 QStringList cabecalhoDoLog(const CabecalhoTransferencia& cab, ModoGravacao modo)
 {
@@ -170,14 +176,15 @@ std::optional<FalhaTransferencia> Verifica_Filiais_Transferencia(const Cabecalho
 
 std::optional<FalhaTransferencia> Verifica_Transferencia(const Transferencia& t)
 {
-    const auto comCodigo = std::find_if(t.itens.cbegin(), t.itens.cend(),
-        [](const ItemTransferencia& i) { return !i.codigo.trimmed().isEmpty(); });
+    const auto comCodigo = std::find_if(
+        t.itens.cbegin(), t.itens.cend(), [](const ItemTransferencia& i) { return !i.codigo.trimmed().isEmpty(); });
     if (comCodigo == t.itens.cend())
-        return falha(QStringLiteral("Impossível confirmar transferência.|Os ítens da transferência ainda não foram lançados."),
+        return falha(
+            QStringLiteral("Impossível confirmar transferência.|Os ítens da transferência ainda não foram lançados."),
             QStringLiteral("ERRO ÍTENS TRANSF. ESTOQUE"), CampoTransferencia::Itens);
     if (!t.cab.data.isValid())
-        return falha(QStringLiteral("A data da transf. deve ser informada."), QStringLiteral("ERRO DATA TRANSF. ESTOQUE"),
-            CampoTransferencia::Data);
+        return falha(QStringLiteral("A data da transf. deve ser informada."),
+            QStringLiteral("ERRO DATA TRANSF. ESTOQUE"), CampoTransferencia::Data);
     if (!Filial_Cadastrada(t.cab.origem))
         return falha(QStringLiteral("Filial de Origem não cadastrada."), kTituloFilial, CampoTransferencia::Origem);
     if (!Filial_Cadastrada(t.cab.destino))
@@ -185,7 +192,8 @@ std::optional<FalhaTransferencia> Verifica_Transferencia(const Transferencia& t)
     // Only branches with a stock column can give or take goods.
     for (const int filial : { t.cab.origem, t.cab.destino })
         if (filial > 20)
-            return falha(QStringLiteral("A filial %1 não tem coluna de estoque: o estoque tem as filiais 1 a 20.").arg(filial),
+            return falha(
+                QStringLiteral("A filial %1 não tem coluna de estoque: o estoque tem as filiais 1 a 20.").arg(filial),
                 kTituloFilial, filial == t.cab.origem ? CampoTransferencia::Origem : CampoTransferencia::Destino);
     if (!funcionarioCadastrado(t.cab.solicitadoPor))
         return falha(QStringLiteral("Informe quem fez a solicitação."), QStringLiteral("Informe Solicitado Por"),
@@ -200,7 +208,10 @@ std::optional<FalhaTransferencia> Verifica_Transferencia(const Transferencia& t)
     return std::nullopt;
 }
 
-void definirEstacaoDoLog(std::function<EstacaoDoLog()> fonte) { fonteEstacao() = std::move(fonte); }
+void definirEstacaoDoLog(std::function<EstacaoDoLog()> fonte)
+{
+    fonteEstacao() = std::move(fonte);
+}
 
 QStringList Grava_Transferencia(Transferencia& t, ModoGravacao modo)
 {
@@ -225,8 +236,8 @@ QStringList gravaUmaVez(Transferencia& t, ModoGravacao modo)
         const TransacaoEmUso emUso(unidade);
         cab.executadoPor = s.iCodigoUsuario;
         if (modo == ModoGravacao::Inclusao) {
-            cab.chave = Proxima_Chave_Generator(QStringLiteral("GEN_TRF_BASIC_CHAVE_TRANSF"), QStringLiteral("TRF_BASIC"),
-                QStringLiteral("CHAVE_TRANSF"));
+            cab.chave = Proxima_Chave_Generator(QStringLiteral("GEN_TRF_BASIC_CHAVE_TRANSF"),
+                QStringLiteral("TRF_BASIC"), QStringLiteral("CHAVE_TRANSF"));
             cab.status = QStringLiteral("A");
             InsereRegisto(QStringLiteral("TRF_BASIC"),
                 { QStringLiteral("CHAVE_TRANSF"), QStringLiteral("NUMERO_NF"), QStringLiteral("DATA"),
@@ -257,7 +268,8 @@ QStringList gravaUmaVez(Transferencia& t, ModoGravacao modo)
                 QStringLiteral("TRF_BASIC"), QStringLiteral("SOLICITADO_POR"), cab.solicitadoPor, daChave, unidade);
             AlteraRegistro(
                 QStringLiteral("TRF_BASIC"), QStringLiteral("EXECUTADO_POR"), cab.executadoPor, daChave, unidade);
-            AlteraRegistro(QStringLiteral("TRF_BASIC"), QStringLiteral("OBS"), cab.obs.trimmed().toUpper(), daChave, unidade);
+            AlteraRegistro(
+                QStringLiteral("TRF_BASIC"), QStringLiteral("OBS"), cab.obs.trimmed().toUpper(), daChave, unidade);
             ExcluiRegistro(QStringLiteral("TRF_ITENS"), daChave, unidade);
         }
 
@@ -279,8 +291,8 @@ QStringList gravaUmaVez(Transferencia& t, ModoGravacao modo)
             InsereRegisto(QStringLiteral("TRF_ITENS"),
                 { QStringLiteral("CHAVE_TRANSF"), QStringLiteral("ORDEM"), QStringLiteral("CODIGO_PRODUTO"),
                     QStringLiteral("QTDE"), QStringLiteral("VR_TOT_PCO_VENDA"), QStringLiteral("VR_TOT_PCO_CUSTO") },
-                { cab.chave, item.ordem, item.codigo, QVariant::fromValue(item.qtde), QVariant::fromValue(item.vrTotVenda),
-                    QVariant::fromValue(item.vrTotCusto) },
+                { cab.chave, item.ordem, item.codigo, QVariant::fromValue(item.qtde),
+                    QVariant::fromValue(item.vrTotVenda), QVariant::fromValue(item.vrTotCusto) },
                 unidade);
             Auditoria_Sistema(acao,
                 textoAuditoria + QString::number(cab.chave) + QStringLiteral(" QTDE=")
@@ -328,7 +340,8 @@ QString Grava_Espelho_Log(qint64 chave, const QStringList& linhas)
 {
     const QString pasta = sessao().sPastaSistema + QStringLiteral("LogPellu\\EspelhoLog_Transf\\");
     if (!plataforma::criarPastas(pasta))
-        return QStringLiteral("Erro ao tentar gravar o EspelhoLog ") + pasta + QStringLiteral(". Não foi possível criar a pasta.");
+        return QStringLiteral("Erro ao tentar gravar o EspelhoLog ") + pasta
+            + QStringLiteral(". Não foi possível criar a pasta.");
     const QString arquivo = Arquivo_Espelho_Log(chave);
     QFile saida(plataforma::caminhoLocal(arquivo));
     QByteArray conteudo;
@@ -336,7 +349,8 @@ QString Grava_Espelho_Log(qint64 chave, const QStringList& linhas)
         conteudo += paraWin1252(linha) + "\r\n";
     if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) || saida.write(conteudo) != conteudo.size()
         || !saida.flush())
-        return QStringLiteral("Erro ao tentar gravar o EspelhoLog ") + arquivo + QStringLiteral(". ") + saida.errorString();
+        return QStringLiteral("Erro ao tentar gravar o EspelhoLog ") + arquivo + QStringLiteral(". ")
+            + saida.errorString();
     return {};
 }
 
@@ -415,7 +429,8 @@ QString Pedido_Da_Transferencia(qint64 chave, qint64 chaveVenda)
         return q.value(0).toString().trimmed();
     if (chaveVenda == 0)
         return {};
-    QSqlQuery v = Executa_Select(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chaveVenda });
+    QSqlQuery v
+        = Executa_Select(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chaveVenda });
     return v.next() ? v.value(0).toString().trimmed() : QString();
 }
 

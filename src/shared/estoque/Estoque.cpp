@@ -130,10 +130,11 @@ bool Cancela_Transferencia(qint64 chave, const QString& motivo, TDescTransacao& 
             Decimal qtde;
         };
         QList<Item> itens; // read first: the writes below run on the same connection
-        QSqlQuery q = Executa_Select(QStringLiteral("select T.ORIGEM, T.DESTINO, I.CODIGO_PRODUTO, I.QTDE from TRF_BASIC T "
-                                                    "join TRF_ITENS I on I.CHAVE_TRANSF = T.CHAVE_TRANSF "
-                                                    "where T.CHAVE_TRANSF = ? order by I.ORDEM"),
-            { chave });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("select T.ORIGEM, T.DESTINO, I.CODIGO_PRODUTO, I.QTDE from TRF_BASIC T "
+                                            "join TRF_ITENS I on I.CHAVE_TRANSF = T.CHAVE_TRANSF "
+                                            "where T.CHAVE_TRANSF = ? order by I.ORDEM"),
+                { chave });
         while (q.next())
             itens.append({ q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), decimalDoCampo(q, 3) });
         for (const Item& item : itens) {
@@ -150,10 +151,10 @@ bool Cancela_Transferencia(qint64 chave, const QString& motivo, TDescTransacao& 
         }
         const Condicao daChave(QStringLiteral(" where CHAVE_TRANSF = ?"), { chave });
         AlteraRegistro(QStringLiteral("TRF_BASIC"), QStringLiteral("STATUS"), QStringLiteral("C"), daChave, transacao);
-        AlteraRegistro(QStringLiteral("TRF_BASIC"), QStringLiteral("CANCELADA_POR"), sessao().iCodigoUsuario, daChave,
-            transacao);
-        AlteraRegistro(QStringLiteral("TRF_BASIC"), QStringLiteral("DATA_CANCELAMENTO"), plataforma::hoje(), daChave,
-            transacao);
+        AlteraRegistro(
+            QStringLiteral("TRF_BASIC"), QStringLiteral("CANCELADA_POR"), sessao().iCodigoUsuario, daChave, transacao);
+        AlteraRegistro(
+            QStringLiteral("TRF_BASIC"), QStringLiteral("DATA_CANCELAMENTO"), plataforma::hoje(), daChave, transacao);
         AlteraRegistro(QStringLiteral("TRF_BASIC"), QStringLiteral("OBS"), motivo, daChave, transacao);
         if (confirmar)
             CommitTransa(transacao);

@@ -19,8 +19,14 @@ QFont fonte(qreal pontos, bool negrito = false)
 const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
 const Qt::Alignment kCentro = Qt::AlignCenter;
 
-QString dinheiro(const Decimal& v) { return formatarComMascara(v, QStringLiteral(",##0.00")); }
-QString quantidade(const Decimal& v) { return FormatNumAuto(QStringLiteral("QTDE"), v); }
+QString dinheiro(const Decimal& v)
+{
+    return formatarComMascara(v, QStringLiteral(",##0.00"));
+}
+QString quantidade(const Decimal& v)
+{
+    return FormatNumAuto(QStringLiteral("QTDE"), v);
+}
 
 // One column of a listing: where it starts, how wide, its title lines and its alignment.
 struct Coluna {
@@ -51,8 +57,8 @@ Banda linhaDeValores(const QList<Coluna>& colunas, const QStringList& valores, q
 }
 
 // The page header of the listings: the title on the left, date and page on the right, filter lines under it.
-std::function<Banda(const ContextoPagina&)> cabecalhoListagem(const QString& titulo, const QStringList& filtros,
-    qreal largura)
+std::function<Banda(const ContextoPagina&)> cabecalhoListagem(
+    const QString& titulo, const QStringList& filtros, qreal largura)
 {
     const QString emissao = plataforma::agora().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     return [=](const ContextoPagina& c) {
@@ -104,7 +110,8 @@ RelatorioBandas Comprovante_Transferencia(const DadosComprovante& d)
         y += 9;
         const auto linha = [&](const QString& rotulo, const QString& codigo, const QString& nome) {
             b.texto(QRectF(0, y, largura, 5.5),
-                rotulo + QLatin1Char(' ') + codigo + (codigo.isEmpty() ? QString() : QStringLiteral(" - ") + nome), fonte(12));
+                rotulo + QLatin1Char(' ') + codigo + (codigo.isEmpty() ? QString() : QStringLiteral(" - ") + nome),
+                fonte(12));
             y += 5.5;
         };
         linha(QStringLiteral("Filial Origem :"), QString::number(d.cab.origem), d.cab.apelidoOrigem);
@@ -121,8 +128,9 @@ RelatorioBandas Comprovante_Transferencia(const DadosComprovante& d)
         b.altura = y;
         return b;
     };
-    const QList<Coluna> colunas { { 0, 28, QStringLiteral("Código "), {} }, { 30, 20, QStringLiteral("Qtde"), {}, kDireita },
-        { 53, 90, QStringLiteral("Descrição"), {} }, { 145, 25, QStringLiteral("Pc Custo"), {}, kDireita },
+    const QList<Coluna> colunas { { 0, 28, QStringLiteral("Código "), {} },
+        { 30, 20, QStringLiteral("Qtde"), {}, kDireita }, { 53, 90, QStringLiteral("Descrição"), {} },
+        { 145, 25, QStringLiteral("Pc Custo"), {}, kDireita },
         { 171, largura - 171, QStringLiteral("Pc Venda"), {}, kDireita } };
     r.cabecalhoColunas = [colunas, largura] { return titulosColunas(colunas, largura); };
     r.linhas = int(d.linhas.size());
@@ -132,17 +140,19 @@ RelatorioBandas Comprovante_Transferencia(const DadosComprovante& d)
         const auto unitario = [](const std::optional<Decimal>& v) {
             return v ? FormatNumAuto(QStringLiteral("MONET"), *v) : QString();
         };
-        return linhaDeValores(colunas, { l.codigo, quantidade(l.qtde), l.nome, unitario(l.pcCusto), unitario(l.pcVenda) });
+        return linhaDeValores(
+            colunas, { l.codigo, quantidade(l.qtde), l.nome, unitario(l.pcCusto), unitario(l.pcVenda) });
     };
     r.rodapePagina = [d, largura](const ContextoPagina&) {
         Banda b;
         b.altura = 12;
         b.linha(0, 0.5, largura, 0.5);
         b.texto(QRectF(0, 1, 60, 5), QStringLiteral("Total Qtde : ") + quantidade(d.totalQtde), fonte(9, true));
-        b.texto(QRectF(62, 1, 60, 5), QStringLiteral("Total Custo : ") + FormatNumAuto(QStringLiteral("MONET"), d.totalCusto),
-            fonte(9, true));
+        b.texto(QRectF(62, 1, 60, 5),
+            QStringLiteral("Total Custo : ") + FormatNumAuto(QStringLiteral("MONET"), d.totalCusto), fonte(9, true));
         b.texto(QRectF(124, 1, largura - 124, 5),
-            QStringLiteral("Total Venda : ") + FormatNumAuto(QStringLiteral("MONET"), d.totalVenda), fonte(9, true), kDireita);
+            QStringLiteral("Total Venda : ") + FormatNumAuto(QStringLiteral("MONET"), d.totalVenda), fonte(9, true),
+            kDireita);
         b.texto(QRectF(0, 7, largura, 4), QStringLiteral("Pellurix - gestão comercial"), fonte(7), kDireita);
         return b;
     };
@@ -151,8 +161,8 @@ RelatorioBandas Comprovante_Transferencia(const DadosComprovante& d)
 
 namespace {
 
-RelatorioBandas posicaoEstoque(const QList<LinhaPosicaoEstoque>& linhas, const TitulosPosicao& t, const QString& titulo,
-    bool porGrupo)
+RelatorioBandas posicaoEstoque(
+    const QList<LinhaPosicaoEstoque>& linhas, const TitulosPosicao& t, const QString& titulo, bool porGrupo)
 {
     RelatorioBandas r;
     r.titulo = titulo;
@@ -174,8 +184,8 @@ RelatorioBandas posicaoEstoque(const QList<LinhaPosicaoEstoque>& linhas, const T
         return linhaDeValores(colunas,
             { l.codigo, QString::number(l.fornecedor), l.nome, formatarComMascara(l.atual, QStringLiteral(",##0.00")),
                 formatarComMascara(l.minimo, QStringLiteral(",##0.00")),
-                formatarComMascara(l.maximo, QStringLiteral(",##0.00")), formatarComMascara(l.valorUnitario, Mascara_Moeda()),
-                dinheiro(l.valorEstoque) });
+                formatarComMascara(l.maximo, QStringLiteral(",##0.00")),
+                formatarComMascara(l.valorUnitario, Mascara_Moeda()), dinheiro(l.valorEstoque) });
     };
     if (porGrupo)
         r.grupos << GrupoBandas { [linhas](int i) { return linhas[i].nomeGrupo; },
@@ -194,7 +204,8 @@ RelatorioBandas posicaoEstoque(const QList<LinhaPosicaoEstoque>& linhas, const T
         b.altura = 12;
         b.linha(0, 1, largura, 1);
         if (!t.semValor)
-            b.texto(QRectF(0, 2, largura, 5), QStringLiteral("Total geral: ") + dinheiro(total), fonte(9, true), kDireita);
+            b.texto(
+                QRectF(0, 2, largura, 5), QStringLiteral("Total geral: ") + dinheiro(total), fonte(9, true), kDireita);
         b.texto(QRectF(0, 7, largura, 5), QStringLiteral("Nr de itens listados: %1").arg(linhas.size()), fonte(9));
         return b;
     };
@@ -220,9 +231,9 @@ RelatorioBandas Transf_Estoque(
     r.titulo = QStringLiteral("Transferências de estoque entre filiais");
     const qreal largura = r.larguraUtil();
     r.cabecalhoPagina = cabecalhoListagem(r.titulo, { filtroFiliais, periodo }, largura);
-    const QList<Coluna> colunas { { 0, 26, QStringLiteral("Cod. Prod."), {} }, { 27, 10, QStringLiteral("Ord."), {}, kDireita },
-        { 40, 90, QStringLiteral("Produto"), {} }, { 131, 18, QStringLiteral("Qtde"), {}, kDireita },
-        { 150, 19, QStringLiteral("VrTot(Cust)"), {}, kDireita },
+    const QList<Coluna> colunas { { 0, 26, QStringLiteral("Cod. Prod."), {} },
+        { 27, 10, QStringLiteral("Ord."), {}, kDireita }, { 40, 90, QStringLiteral("Produto"), {} },
+        { 131, 18, QStringLiteral("Qtde"), {}, kDireita }, { 150, 19, QStringLiteral("VrTot(Cust)"), {}, kDireita },
         { 170, largura - 170, QStringLiteral("VrTot(Ven)"), {}, kDireita } };
     r.cabecalhoColunas = [colunas, largura] { return titulosColunas(colunas, largura); };
     r.linhas = int(linhas.size());
@@ -232,8 +243,9 @@ RelatorioBandas Transf_Estoque(
     };
     r.detalhe = [linhas, colunas, valor](int i) {
         const LinhaRelatorioTransferencia& l = linhas[i];
-        return linhaDeValores(colunas, { l.codigo, QString::number(l.ordem), l.nomeProduto, quantidade(l.qtde),
-                                           valor(l.vrTotCusto), valor(l.vrTotVenda) });
+        return linhaDeValores(colunas,
+            { l.codigo, QString::number(l.ordem), l.nomeProduto, quantidade(l.qtde), valor(l.vrTotCusto),
+                valor(l.vrTotVenda) });
     };
     r.grupos << GrupoBandas { [linhas](int i) { return QString::number(linhas[i].chave); },
         [linhas, largura](int i) {
@@ -242,8 +254,8 @@ RelatorioBandas Transf_Estoque(
             b.altura = 15;
             b.texto(QRectF(0, 1, 60, 5), QStringLiteral("Transferência: %1   NF: %2").arg(l.chave).arg(l.numeroNF),
                 fonte(9, true));
-            b.texto(QRectF(62, 1, 60, 5), QStringLiteral("Transferido em: ") + l.data.toString(QStringLiteral("dd/MM/yyyy")),
-                fonte(9));
+            b.texto(QRectF(62, 1, 60, 5),
+                QStringLiteral("Transferido em: ") + l.data.toString(QStringLiteral("dd/MM/yyyy")), fonte(9));
             b.texto(QRectF(0, 6, largura, 4.5),
                 QStringLiteral("Origem: %1-%2   Destino: %3-%4   Solicitado por: %5")
                     .arg(l.origem)
@@ -287,8 +299,9 @@ RelatorioBandas Posicao_De_Ajustes_Estoque(const QList<LinhaPosicaoAjuste>& linh
     r.linhas = int(linhas.size());
     r.detalhe = [linhas, colunas](int i) {
         const LinhaPosicaoAjuste& l = linhas[i];
-        return linhaDeValores(colunas, { l.codigo, l.nome, quantidade(l.qtdeSaida), dinheiro(l.totalSaida),
-                                           dinheiro(l.totalEntrada), quantidade(l.qtdeEntrada), quantidade(l.estoque) });
+        return linhaDeValores(colunas,
+            { l.codigo, l.nome, quantidade(l.qtdeSaida), dinheiro(l.totalSaida), dinheiro(l.totalEntrada),
+                quantidade(l.qtdeEntrada), quantidade(l.estoque) });
     };
     r.sumario = [linhas, colunas, largura] {
         LinhaPosicaoAjuste total;

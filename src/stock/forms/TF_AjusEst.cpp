@@ -109,7 +109,8 @@ void TF_AjusEst::mostraLinhas()
     const QString mascaraQtde = Mascara_Qtde_Documento(QStringLiteral("PED"));
     for (int i = 0; i < m_linhas.size(); ++i) {
         const LinhaAjuste& l = m_linhas[i];
-        const QStringList valores { l.codigo, l.nome, l.medida, formatarComMascara(l.qtde, mascaraQtde.isEmpty() ? QStringLiteral("0.00") : mascaraQtde),
+        const QStringList valores { l.codigo, l.nome, l.medida,
+            formatarComMascara(l.qtde, mascaraQtde.isEmpty() ? QStringLiteral("0.00") : mascaraQtde),
             formatarComMascara(l.valorUnitario, Mascara_Moeda()), formatarComMascara(l.valorTotal(), Mascara_Moeda()),
             l.motivo };
         for (int c = 0; c < valores.size(); ++c) {
@@ -197,7 +198,10 @@ void TF_AjusEst::BtnNovoClick()
     Grade->setCurrentCell(0, ColCodigo);
 }
 
-void TF_AjusEst::BtnCancelarClick() { entrando(false); }
+void TF_AjusEst::BtnCancelarClick()
+{
+    entrando(false);
+}
 
 void TF_AjusEst::BtnNovoItemClick()
 {
@@ -229,7 +233,8 @@ void TF_AjusEst::BtnGravarClick()
     }
     mostraLinhas();
     const bool saida = m_operacao == QLatin1String("S");
-    if (ExibeMsg(saida ? QStringLiteral("Deseja confirmar a saída do estoque?") : QStringLiteral("Deseja confirmar a entrada no estoque?"),
+    if (ExibeMsg(saida ? QStringLiteral("Deseja confirmar a saída do estoque?")
+                       : QStringLiteral("Deseja confirmar a entrada no estoque?"),
             QStringLiteral("AJUSTE NO ESTOQUE"), MsgPergunta)
         != RespSim)
         return;
@@ -341,7 +346,8 @@ bool TF_AjusEst::teclasProprias(QKeyEvent* evento)
 void TF_AjusEst::closeEvent(QCloseEvent* evento)
 {
     if (!BtnNovo->isEnabled()) {
-        ExibeMsg(QStringLiteral("Existem dados não gravados, clique no botao gravar ou cancelar antes de fechar a janela"),
+        ExibeMsg(
+            QStringLiteral("Existem dados não gravados, clique no botao gravar ou cancelar antes de fechar a janela"),
             QStringLiteral("ATENÇÃO"), MsgErro);
         evento->ignore();
         return;

@@ -68,7 +68,8 @@ TF_AjusEstQuick::TF_AjusEstQuick(const QString& codigoProduto, QWidget* pai)
     C_Filial->setEnabled(false);
     m_indiceFilial = C_Filial->currentIndex();
     auto* habilitar = new QPushButton(QStringLiteral("<--Habilitar"), this);
-    habilitar->setToolTip(QStringLiteral("Clique aqui para habilitar o campo a esquerda, assim você poderá alterá-lo."));
+    habilitar->setToolTip(
+        QStringLiteral("Clique aqui para habilitar o campo a esquerda, assim você poderá alterá-lo."));
     C_Tipo = new QComboBox(this);
     C_Tipo->setObjectName(QStringLiteral("C_Tipo"));
     C_Tipo->addItems({ QStringLiteral("ENTRADA"), QStringLiteral("SAIDA") });
@@ -150,7 +151,10 @@ TF_AjusEstQuick::TF_AjusEstQuick(const QString& codigoProduto, QWidget* pai)
     LFilialLogada->clear();
 }
 
-int TF_AjusEstQuick::filialEscolhida() const { return C_Filial->currentText().left(3).trimmed().toInt(); }
+int TF_AjusEstQuick::filialEscolhida() const
+{
+    return C_Filial->currentText().left(3).trimmed().toInt();
+}
 
 void TF_AjusEstQuick::leFilial()
 {
@@ -180,7 +184,8 @@ void TF_AjusEstQuick::FilialEscolhida()
 void TF_AjusEstQuick::RecalculaEstoque()
 {
     const Decimal anterior = Valor_Texto_Para_Float(C_EstoqueAnterior->text());
-    C_EstoqueAtualizado->setText(textoCurto(Estoque_Atualizado(anterior, C_Quantidade->text(), C_Tipo->currentIndex() == 0)));
+    C_EstoqueAtualizado->setText(
+        textoCurto(Estoque_Atualizado(anterior, C_Quantidade->text(), C_Tipo->currentIndex() == 0)));
 }
 
 PedidoAjusteRapido TF_AjusEstQuick::pedido() const
@@ -213,7 +218,8 @@ void TF_AjusEstQuick::BtnOkClick()
         }
         return;
     }
-    if (ExibeMsg(QStringLiteral("Confirma gravar dados ?"), QStringLiteral("CONFIRMAÇÃO GRAVAR DADOS"), MsgPergunta) != RespSim)
+    if (ExibeMsg(QStringLiteral("Confirma gravar dados ?"), QStringLiteral("CONFIRMAÇÃO GRAVAR DADOS"), MsgPergunta)
+        != RespSim)
         return;
     m_resultado.reset();
     m_retorno.clear();

@@ -90,7 +90,8 @@ TF_Cons_AjustEst::TF_Cons_AjustEst(const QString& operacao, QWidget* pai)
 void TF_Cons_AjustEst::Filtra_Ajustes()
 {
     const int filial = C_Filial->currentIndex() <= 0 ? 0 : C_Filial->currentText().left(3).trimmed().toInt();
-    m_lista = estoque::Filtra_Ajustes(m_operacao, filial, QDate::fromString(C_DataInicial->text(), QStringLiteral("dd/MM/yyyy")),
+    m_lista = estoque::Filtra_Ajustes(m_operacao, filial,
+        QDate::fromString(C_DataInicial->text(), QStringLiteral("dd/MM/yyyy")),
         QDate::fromString(C_DataFinal->text(), QStringLiteral("dd/MM/yyyy")));
     Grade->setRowCount(int(m_lista.size()));
     for (int i = 0; i < m_lista.size(); ++i) {
@@ -115,7 +116,7 @@ void TF_Cons_AjustEst::localiza(const QString& texto)
     bool inteiro = false;
     const qint64 numero = texto.trimmed().toLongLong(&inteiro);
     for (int i = 0; i < m_lista.size(); ++i) {
-        const bool achou = inteiro ? m_lista[i].numero == numero
+        const bool achou = inteiro  ? m_lista[i].numero == numero
             : rbNumero->isChecked() ? QString::number(m_lista[i].numero).startsWith(texto)
                                     : m_lista[i].motivo.startsWith(texto);
         if (achou) {

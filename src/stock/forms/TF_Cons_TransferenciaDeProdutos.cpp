@@ -27,7 +27,8 @@ TF_Cons_TransferenciaDeProdutos::TF_Cons_TransferenciaDeProdutos(QWidget* pai)
     auto* grade = new QGridLayout(this);
     cbbStatus = new QComboBox(this);
     cbbStatus->setObjectName(QStringLiteral("cbbStatus"));
-    cbbStatus->addItems({ QStringLiteral("TODAS"), QStringLiteral("SOMENTE ATIVAS"), QStringLiteral("SOMENTE CANCELADAS") });
+    cbbStatus->addItems(
+        { QStringLiteral("TODAS"), QStringLiteral("SOMENTE ATIVAS"), QStringLiteral("SOMENTE CANCELADAS") });
     C_DataInicial = new QLineEdit(this);
     C_DataInicial->setObjectName(QStringLiteral("C_DataInicial"));
     C_DataFinal = new QLineEdit(this);
@@ -49,8 +50,8 @@ TF_Cons_TransferenciaDeProdutos::TF_Cons_TransferenciaDeProdutos(QWidget* pai)
     Grade = new QTableWidget(0, 8, this);
     Grade->setObjectName(QStringLiteral("Grade"));
     Grade->setHorizontalHeaderLabels({ QStringLiteral("Nr Transf."), QStringLiteral("Status"), QStringLiteral("Nr NF"),
-        QStringLiteral("Pedido"), QStringLiteral("Data"), QStringLiteral("Filial Origem"), QStringLiteral("Filial Destino"),
-        QStringLiteral("Obs") });
+        QStringLiteral("Pedido"), QStringLiteral("Data"), QStringLiteral("Filial Origem"),
+        QStringLiteral("Filial Destino"), QStringLiteral("Obs") });
     Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grade->horizontalHeader()->setStretchLastSection(true);
@@ -129,7 +130,7 @@ void TF_Cons_TransferenciaDeProdutos::linhaAtual(int linha)
     LObs->setText(QStringLiteral("Obs: ") + c.obs);
     LCanceladaPor->setText(QStringLiteral("Cancelada Por: ")
         + (c.canceladaPor ? MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"),
-                                QString::number(c.canceladaPor), QStringLiteral("NOME"))
+               QString::number(c.canceladaPor), QStringLiteral("NOME"))
                           : QString()));
     if (mResumo->isVisible())
         mResumo->setPlainText(Monta_Resumo(c).join(QLatin1Char('\n')));
@@ -140,8 +141,7 @@ void TF_Cons_TransferenciaDeProdutos::localiza(const QString& texto)
     bool numero = false;
     const qint64 chave = texto.trimmed().toLongLong(&numero);
     for (int i = 0; i < m_lista.size(); ++i)
-        if (numero ? m_lista[i].chave == chave
-                   : QString::number(m_lista[i].destino).startsWith(texto.trimmed())) {
+        if (numero ? m_lista[i].chave == chave : QString::number(m_lista[i].destino).startsWith(texto.trimmed())) {
             Grade->selectRow(i);
             return;
         }

@@ -29,7 +29,10 @@ QLineEdit* campo(const char* nome, QWidget* pai)
     return e;
 }
 
-QDate dataDoCampo(const QLineEdit* campo) { return QDate::fromString(campo->text(), QStringLiteral("dd/MM/yyyy")); }
+QDate dataDoCampo(const QLineEdit* campo)
+{
+    return QDate::fromString(campo->text(), QStringLiteral("dd/MM/yyyy"));
+}
 
 std::optional<int> filial(const QLineEdit* campo)
 {
@@ -69,8 +72,10 @@ TF_DI_PosicaoDeAjustes::TF_DI_PosicaoDeAjustes(QWidget* pai)
     adicionaBotoes(QStringLiteral("Visualizar F8"), QStringLiteral("Exportar"), QStringLiteral("Exp. PDF"));
     Liga_Campo_Filial(this, C_FilialInicial, C_NomeInicial, NomeDaFilial::Nome);
     Liga_Campo_Filial(this, C_FilialFinal, C_NomeFinal, NomeDaFilial::Nome);
-    aoEnterNoCampo(C_FilialInicial, [this] { Consulta_Filial_Se_Preciso(C_FilialInicial, C_NomeInicial, NomeDaFilial::Nome); });
-    aoEnterNoCampo(C_FilialFinal, [this] { Consulta_Filial_Se_Preciso(C_FilialFinal, C_NomeFinal, NomeDaFilial::Nome); });
+    aoEnterNoCampo(
+        C_FilialInicial, [this] { Consulta_Filial_Se_Preciso(C_FilialInicial, C_NomeInicial, NomeDaFilial::Nome); });
+    aoEnterNoCampo(
+        C_FilialFinal, [this] { Consulta_Filial_Se_Preciso(C_FilialFinal, C_NomeFinal, NomeDaFilial::Nome); });
     connect(consultaInicial, &QPushButton::clicked, this, [this] {
         C_FilialInicial->clear();
         Consulta_Filial_Se_Preciso(C_FilialInicial, C_NomeInicial, NomeDaFilial::Nome);
@@ -99,21 +104,28 @@ std::optional<RelatorioBandas> TF_DI_PosicaoDeAjustes::monta(SaidaRelatorio)
     const std::optional<int> inicial = filial(C_FilialInicial);
     const std::optional<int> final = filial(C_FilialFinal);
     if (inicial && final && *inicial > 20) {
-        ExibeMsg(QStringLiteral("A filial %1 não tem coluna de estoque: o estoque tem as filiais 1 a 20.").arg(*inicial),
+        ExibeMsg(
+            QStringLiteral("A filial %1 não tem coluna de estoque: o estoque tem as filiais 1 a 20.").arg(*inicial),
             QStringLiteral("ERRO FILIAL"), MsgErro);
         return std::nullopt;
     }
-    const QList<LinhaPosicaoAjuste> linhas = Seleciona_Posicao_Ajustes(dataDoCampo(C_DataInicial), dataDoCampo(C_DataFinal), inicial, final);
+    const QList<LinhaPosicaoAjuste> linhas
+        = Seleciona_Posicao_Ajustes(dataDoCampo(C_DataInicial), dataDoCampo(C_DataFinal), inicial, final);
     if (linhas.isEmpty()) {
-        ExibeMsg(QStringLiteral("Nenhum lançamento foi encontrado."), QStringLiteral("POSIÇÃO DE AJUSTES NO ESTOQUE"), MsgErro);
+        ExibeMsg(QStringLiteral("Nenhum lançamento foi encontrado."), QStringLiteral("POSIÇÃO DE AJUSTES NO ESTOQUE"),
+            MsgErro);
         return std::nullopt;
     }
-    if (!Audita_Relatorio(QStringLiteral("EMITIU POSICAO DE AJUSTES NO ESTOQUE"), QStringLiteral("ERRO EMITIR RELATÓRIO")))
+    if (!Audita_Relatorio(
+            QStringLiteral("EMITIU POSICAO DE AJUSTES NO ESTOQUE"), QStringLiteral("ERRO EMITIR RELATÓRIO")))
         return std::nullopt;
     return Posicao_De_Ajustes_Estoque(linhas, periodo());
 }
 
-bool TF_DI_PosicaoDeAjustes::exigeImpressora(SaidaRelatorio saida) const { return saida == SaidaRelatorio::Imprimir; }
+bool TF_DI_PosicaoDeAjustes::exigeImpressora(SaidaRelatorio saida) const
+{
+    return saida == SaidaRelatorio::Imprimir;
+}
 
 QString TF_DI_PosicaoDeAjustes::arquivoExportacao(FormatoExportacao formato) const
 {

@@ -33,7 +33,8 @@ namespace {
 const QStringList kSelecaoProdutos { QStringLiteral("01 - Endereço"), QStringLiteral("02 - Grupo"),
     QStringLiteral("03 - Sub-grupo"), QStringLiteral("04 - Fornecedor"), QStringLiteral("05 - Pesquisa 1"),
     QStringLiteral("06 - Pesquisa 2"), QStringLiteral("07 - Todos os produtos (Geral)") };
-const QStringList kSelecaoSubProdutos { QStringLiteral("01 - Fornecedor"), QStringLiteral("02 - Todos os produtos (Geral)") };
+const QStringList kSelecaoSubProdutos { QStringLiteral("01 - Fornecedor"),
+    QStringLiteral("02 - Todos os produtos (Geral)") };
 
 QComboBox* combo(const char* nome, const QStringList& itens, QWidget* pai)
 {
@@ -76,7 +77,8 @@ TF_DI_PosicaoDeEstoque::TF_DI_PosicaoDeEstoque(QWidget* pai)
     rgExclusivo = combo("rgExclusivo",
         { QStringLiteral("Listar SOMENTE ítens com estoque abaixo do MÍNIMO especificado"),
             QStringLiteral("Listar SOMENTE ítens com estoque = zero       (= 0)"),
-            QStringLiteral("Listar SOMENTE ítens com estoque negativo   (< 0)"), QStringLiteral("Nenhuma das opções acima") },
+            QStringLiteral("Listar SOMENTE ítens com estoque negativo   (< 0)"),
+            QStringLiteral("Nenhuma das opções acima") },
         this);
     rgExclusivo->setCurrentIndex(3);
     cbSaldoFiscal = new QCheckBox(QStringLiteral("Mostrar Saldo Fiscal (pode demorar a emitir)"), this);
@@ -99,8 +101,9 @@ TF_DI_PosicaoDeEstoque::TF_DI_PosicaoDeEstoque(QWidget* pai)
     filtros->addWidget(rgValor, l++, 1);
     filtros->addWidget(new QLabel(QStringLiteral(" Ordenar por "), this), l, 0);
     filtros->addWidget(rgOrdem, l++, 1);
-    for (QWidget* w : { static_cast<QWidget*>(cbDesativados), static_cast<QWidget*>(cbZero),
-             static_cast<QWidget*>(cbNegativo), static_cast<QWidget*>(rgExclusivo), static_cast<QWidget*>(cbSaldoFiscal) })
+    for (QWidget* w :
+        { static_cast<QWidget*>(cbDesativados), static_cast<QWidget*>(cbZero), static_cast<QWidget*>(cbNegativo),
+            static_cast<QWidget*>(rgExclusivo), static_cast<QWidget*>(cbSaldoFiscal) })
         filtros->addWidget(w, l++, 0, 1, 4);
     adicionaBotoes(QStringLiteral("Visualizar F8"), QStringLiteral("Exportar"), QStringLiteral("Exp. PDF"));
 
@@ -121,7 +124,10 @@ TF_DI_PosicaoDeEstoque::TF_DI_PosicaoDeEstoque(QWidget* pai)
     TipoAlterado();
 }
 
-bool TF_DI_PosicaoDeEstoque::subProdutos() const { return rgTipo->currentIndex() == 1; }
+bool TF_DI_PosicaoDeEstoque::subProdutos() const
+{
+    return rgTipo->currentIndex() == 1;
+}
 
 void TF_DI_PosicaoDeEstoque::TipoAlterado()
 {
@@ -133,8 +139,8 @@ void TF_DI_PosicaoDeEstoque::TipoAlterado()
     }
     rgSomente->setEnabled(!subProdutos());
     C_NomeRelatorio->clear();
-    C_NomeRelatorio->addItem(subProdutos() ? QStringLiteral("Posicao_estoque_atual_SubProd")
-                                           : QStringLiteral("Posicao_estoque_atual_prod"));
+    C_NomeRelatorio->addItem(
+        subProdutos() ? QStringLiteral("Posicao_estoque_atual_SubProd") : QStringLiteral("Posicao_estoque_atual_prod"));
     SelecaoAlterada();
 }
 
@@ -142,10 +148,14 @@ void TF_DI_PosicaoDeEstoque::SelecaoAlterada()
 {
     const FiltroPosicaoEstoque f = filtro();
     static const QMap<SelecaoPosicao, std::pair<QString, QString>> rotulos {
-        { SelecaoPosicao::Endereco, { QStringLiteral("Endereço do produto inicial"), QStringLiteral("Endereço do produto final") } },
-        { SelecaoPosicao::Grupo, { QStringLiteral("Código do grupo inicial"), QStringLiteral("Código do grupo final") } },
-        { SelecaoPosicao::SubGrupo, { QStringLiteral("Código do sub-grupo inicial"), QStringLiteral("Código do sub-grupo final") } },
-        { SelecaoPosicao::Fornecedor, { QStringLiteral("Código do fornecedor inicial"), QStringLiteral("Código do fornecedor final") } },
+        { SelecaoPosicao::Endereco,
+            { QStringLiteral("Endereço do produto inicial"), QStringLiteral("Endereço do produto final") } },
+        { SelecaoPosicao::Grupo,
+            { QStringLiteral("Código do grupo inicial"), QStringLiteral("Código do grupo final") } },
+        { SelecaoPosicao::SubGrupo,
+            { QStringLiteral("Código do sub-grupo inicial"), QStringLiteral("Código do sub-grupo final") } },
+        { SelecaoPosicao::Fornecedor,
+            { QStringLiteral("Código do fornecedor inicial"), QStringLiteral("Código do fornecedor final") } },
         { SelecaoPosicao::Pesquisa1, { QStringLiteral("pesquisa1 inicial"), QStringLiteral("pesquisa1 final") } },
         { SelecaoPosicao::Pesquisa2, { QStringLiteral("pesquisa2 inicial"), QStringLiteral("pesquisa2 final") } },
         { SelecaoPosicao::Todos, { QStringLiteral("Todos produtos"), QStringLiteral("Todos produtos") } },
@@ -155,8 +165,8 @@ void TF_DI_PosicaoDeEstoque::SelecaoAlterada()
     LInicial->setText(rotulos.value(f.selecao).first);
     LFinal->setText(rotulos.value(f.selecao).second);
     const bool faixa = f.selecao != SelecaoPosicao::Todos;
-    for (QWidget* w : { static_cast<QWidget*>(C_Inicial), static_cast<QWidget*>(C_Final), static_cast<QWidget*>(LInicial),
-             static_cast<QWidget*>(LFinal), static_cast<QWidget*>(BtnConsultaInicial),
+    for (QWidget* w : { static_cast<QWidget*>(C_Inicial), static_cast<QWidget*>(C_Final),
+             static_cast<QWidget*>(LInicial), static_cast<QWidget*>(LFinal), static_cast<QWidget*>(BtnConsultaInicial),
              static_cast<QWidget*>(BtnConsultaFinal) })
         w->setEnabled(faixa);
 }
@@ -191,7 +201,8 @@ void TF_DI_PosicaoDeEstoque::consulta(QLineEdit* campo)
         Consulta_Produto(codigo);
         if (codigo.isEmpty())
             return QString();
-        QSqlQuery q = Executa_Select(QStringLiteral("select %1 from PRODUTOS where CODIGO = ?").arg(QLatin1String(coluna)), { codigo });
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("select %1 from PRODUTOS where CODIGO = ?").arg(QLatin1String(coluna)), { codigo });
         return q.next() ? q.value(0).toString() : QString();
     };
     const auto cadastro = [](const QString& formulario, const QString& chave) {
@@ -241,9 +252,11 @@ std::optional<QList<LinhaPosicaoEstoque>> TF_DI_PosicaoDeEstoque::seleciona()
     }
     if (linhas.isEmpty()) {
         if (f.subProdutos)
-            ExibeMsg(QStringLiteral("Nenhum sub-produto foi encontrado."), QStringLiteral("ERRO POSIÇÃO DE ESTOQUE ATUAL"), MsgErro);
+            ExibeMsg(QStringLiteral("Nenhum sub-produto foi encontrado."),
+                QStringLiteral("ERRO POSIÇÃO DE ESTOQUE ATUAL"), MsgErro);
         else
-            ExibeMsg(QStringLiteral("Nenhum produto foi encontrado."), QStringLiteral("POSIÇÃO DE ESTOQUE ATUAL"), MsgErro);
+            ExibeMsg(
+                QStringLiteral("Nenhum produto foi encontrado."), QStringLiteral("POSIÇÃO DE ESTOQUE ATUAL"), MsgErro);
         return std::nullopt;
     }
     if (!Audita_Relatorio(f.subProdutos ? QStringLiteral("EMITIU RELATÓRIO DE POSIÇÃO DO ESTOQUE ATUAL SUB-PRODUTOS")
@@ -270,7 +283,8 @@ std::optional<RelatorioBandas> TF_DI_PosicaoDeEstoque::monta(SaidaRelatorio said
         break;
     case ValorPosicao::PrecoVenda:
         t.valor1 = QStringLiteral("Preço");
-        t.valor2 = saida == SaidaRelatorio::Visualizar && !f.subProdutos ? QStringLiteral("Venda") : QStringLiteral("Custo");
+        t.valor2
+            = saida == SaidaRelatorio::Visualizar && !f.subProdutos ? QStringLiteral("Venda") : QStringLiteral("Custo");
         t.semValor = saida == SaidaRelatorio::Exportar && !f.subProdutos;
         break;
     case ValorPosicao::SemValor:
@@ -286,16 +300,23 @@ std::optional<RelatorioBandas> TF_DI_PosicaoDeEstoque::monta(SaidaRelatorio said
     return f.subProdutos ? Posicao_Estoque_Atual_SubProd(*linhas, t) : Posicao_Estoque_Atual_Prod(*linhas, t);
 }
 
-bool TF_DI_PosicaoDeEstoque::exigeImpressora(SaidaRelatorio saida) const { return saida != SaidaRelatorio::Exportar; }
+bool TF_DI_PosicaoDeEstoque::exigeImpressora(SaidaRelatorio saida) const
+{
+    return saida != SaidaRelatorio::Exportar;
+}
 
 QString TF_DI_PosicaoDeEstoque::arquivoExportacao(FormatoExportacao formato) const
 {
     const QString extensao = formato == FormatoExportacao::PDF ? QStringLiteral(".pdf") : QStringLiteral(".xls");
-    return (subProdutos() ? QStringLiteral("Posição Estoque Atual SubProduto") : QStringLiteral("Posição Estoque Atual"))
+    return (subProdutos() ? QStringLiteral("Posição Estoque Atual SubProduto")
+                          : QStringLiteral("Posição Estoque Atual"))
         + extensao;
 }
 
-bool TF_DI_PosicaoDeEstoque::perguntaAbrirArquivo() const { return !subProdutos(); }
+bool TF_DI_PosicaoDeEstoque::perguntaAbrirArquivo() const
+{
+    return !subProdutos();
+}
 
 email::PedidoEmailRelatorio TF_DI_PosicaoDeEstoque::pedidoEmail(const QString& arquivo) const
 {

@@ -28,7 +28,10 @@ QLineEdit* campo(const char* nome, QWidget* pai)
     return e;
 }
 
-QDate dataDoCampo(const QLineEdit* campo) { return QDate::fromString(campo->text(), QStringLiteral("dd/MM/yyyy")); }
+QDate dataDoCampo(const QLineEdit* campo)
+{
+    return QDate::fromString(campo->text(), QStringLiteral("dd/MM/yyyy"));
+}
 
 } // namespace
 
@@ -61,7 +64,8 @@ TF_DI_Transf_Estoq::TF_DI_Transf_Estoq(QWidget* pai)
     adicionaBotoes(QStringLiteral("Visualizar"), QStringLiteral("Email "), QStringLiteral("PDF"));
     Liga_Campo_Filial(this, C_FilialOrigem, C_NomeOrigem, NomeDaFilial::Apelido);
     Liga_Campo_Filial(this, C_FilialDestino, C_NomeDestino, NomeDaFilial::Apelido);
-    aoEnterNoCampo(C_FilialOrigem, [this] { Consulta_Filial_Se_Preciso(C_FilialOrigem, C_NomeOrigem, NomeDaFilial::Apelido); });
+    aoEnterNoCampo(
+        C_FilialOrigem, [this] { Consulta_Filial_Se_Preciso(C_FilialOrigem, C_NomeOrigem, NomeDaFilial::Apelido); });
     aoEnterNoCampo(
         C_FilialDestino, [this] { Consulta_Filial_Se_Preciso(C_FilialDestino, C_NomeDestino, NomeDaFilial::Apelido); });
     connect(consultaOrigem, &QPushButton::clicked, this, [this] {
@@ -86,7 +90,8 @@ void TF_DI_Transf_Estoq::showEvent(QShowEvent* evento)
     QSqlQuery q = Executa_Select(QStringLiteral("select CODIGO from FILIAIS where CODIGO between 1 and 99 and "
                                                 "(APELIDO is null or trim(APELIDO) = '') order by CODIGO"));
     while (q.next())
-        ExibeMsg(QStringLiteral("Antes de prosseguir, o campo apelido da filial %1 tem que ser preenchido.").arg(q.value(0).toInt()),
+        ExibeMsg(QStringLiteral("Antes de prosseguir, o campo apelido da filial %1 tem que ser preenchido.")
+                     .arg(q.value(0).toInt()),
             QStringLiteral("FALTA CAMPO APELIDO FILIAL"), MsgErro);
 }
 
@@ -101,8 +106,8 @@ std::optional<RelatorioBandas> TF_DI_Transf_Estoq::monta(SaidaRelatorio)
     QList<LinhaRelatorioTransferencia> linhas;
     try {
         Mostra_TEFAguarde(QStringLiteral("Filtrando registros do relatório ..."));
-        linhas = Seleciona_Transferencias(dataDoCampo(C_DataInicial), dataDoCampo(C_DataFinal), Filial_Digitada(C_FilialOrigem->text()),
-            Filial_Digitada(C_FilialDestino->text()));
+        linhas = Seleciona_Transferencias(dataDoCampo(C_DataInicial), dataDoCampo(C_DataFinal),
+            Filial_Digitada(C_FilialOrigem->text()), Filial_Digitada(C_FilialDestino->text()));
         Fecha_TEFAguarde();
     } catch (const std::exception& erro) {
         Fecha_TEFAguarde();
@@ -111,19 +116,24 @@ std::optional<RelatorioBandas> TF_DI_Transf_Estoq::monta(SaidaRelatorio)
         return std::nullopt;
     }
     if (linhas.isEmpty()) {
-        ExibeMsg(QStringLiteral("Nenhuma transferencia foi encontrada."), QStringLiteral("RELATORIO DE TRANSFERENCIA DE ESTOQUE"),
-            MsgErro);
+        ExibeMsg(QStringLiteral("Nenhuma transferencia foi encontrada."),
+            QStringLiteral("RELATORIO DE TRANSFERENCIA DE ESTOQUE"), MsgErro);
         return std::nullopt;
     }
     if (!Audita_Relatorio(QStringLiteral("EMITIU RELATÓRIO DE TRANSFERENCIA DE ESTOQUE ENTRE FILIAIS"),
             QStringLiteral("RELATORIO DE TRANSFERENCIA DE ESTOQUE")))
         return std::nullopt;
-    const QString filiais = QStringLiteral("Filial Origem: ") + C_FilialOrigem->text() + QLatin1Char('-') + C_NomeOrigem->text()
-        + QStringLiteral("      Filial Destino: ") + C_FilialDestino->text() + QLatin1Char('-') + C_NomeDestino->text();
-    return Transf_Estoque(linhas, filiais, QStringLiteral("Período:") + C_DataInicial->text() + QStringLiteral(" a ") + C_DataFinal->text());
+    const QString filiais = QStringLiteral("Filial Origem: ") + C_FilialOrigem->text() + QLatin1Char('-')
+        + C_NomeOrigem->text() + QStringLiteral("      Filial Destino: ") + C_FilialDestino->text() + QLatin1Char('-')
+        + C_NomeDestino->text();
+    return Transf_Estoque(linhas, filiais,
+        QStringLiteral("Período:") + C_DataInicial->text() + QStringLiteral(" a ") + C_DataFinal->text());
 }
 
-bool TF_DI_Transf_Estoq::exigeImpressora(SaidaRelatorio saida) const { return saida != SaidaRelatorio::Exportar; }
+bool TF_DI_Transf_Estoq::exigeImpressora(SaidaRelatorio saida) const
+{
+    return saida != SaidaRelatorio::Exportar;
+}
 
 QString TF_DI_Transf_Estoq::arquivoExportacao(FormatoExportacao formato) const
 {

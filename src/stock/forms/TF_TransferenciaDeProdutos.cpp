@@ -62,7 +62,10 @@ QPushButton* botao(const char* nome, const QString& legenda, QWidget* pai)
     return b;
 }
 
-QString numero(const Decimal& v) { return textoCurto(v); }
+QString numero(const Decimal& v)
+{
+    return textoCurto(v);
+}
 
 void pintaLabel(QLabel* rotulo, const QColor& cor)
 {
@@ -159,9 +162,10 @@ TF_TransferenciaDeProdutos::TF_TransferenciaDeProdutos(QWidget* pai)
     painelItem->addWidget(C_Qtde);
     raiz->addLayout(painelItem);
     auto* botoesItem = new QHBoxLayout;
-    const std::pair<const char*, QString> itensBotoes[] = { { "BtnGravaItem", QStringLiteral(" &Grava Item") },
-        { "BtnAlteraItem", QStringLiteral(" Altera Item") }, { "BtnCancelaEdicaoItem", QStringLiteral(" Canc. Ediçã&o") },
-        { "sExcluiItem", QStringLiteral(" Exclui Item") }, { "btnInserir", QStringLiteral("   &Inserir Item") } };
+    const std::pair<const char*, QString> itensBotoes[]
+        = { { "BtnGravaItem", QStringLiteral(" &Grava Item") }, { "BtnAlteraItem", QStringLiteral(" Altera Item") },
+              { "BtnCancelaEdicaoItem", QStringLiteral(" Canc. Ediçã&o") },
+              { "sExcluiItem", QStringLiteral(" Exclui Item") }, { "btnInserir", QStringLiteral("   &Inserir Item") } };
     for (const auto& [nome, legenda] : itensBotoes) {
         QPushButton* b = botao(nome, legenda, this);
         botoesItem->addWidget(b);
@@ -190,7 +194,8 @@ TF_TransferenciaDeProdutos::TF_TransferenciaDeProdutos(QWidget* pai)
     rgTipo->setObjectName(QStringLiteral("rgTipo"));
     rgTipo->addItems({ QStringLiteral("Todos Pedidos"), QStringLiteral("Apenas Quitados") });
     btnImportar = botao("btnImportar", QStringLiteral("F9 - Importar"), this);
-    const QString dica = QStringLiteral("Importa todos os itens dos pedidos feitos na FILIAL DESTINO,\ndentro do período informado.");
+    const QString dica
+        = QStringLiteral("Importa todos os itens dos pedidos feitos na FILIAL DESTINO,\ndentro do período informado.");
     for (QWidget* w : { static_cast<QWidget*>(cbImportar), static_cast<QWidget*>(C_DataIni),
              static_cast<QWidget*>(C_DataFim), static_cast<QWidget*>(btnImportar) })
         w->setToolTip(dica);
@@ -221,7 +226,8 @@ TF_TransferenciaDeProdutos::TF_TransferenciaDeProdutos(QWidget* pai)
     LTotalVolumes = new QLabel(this);
     LTotalVolumes->setObjectName(QStringLiteral("LTotalVolumes"));
     raiz->addWidget(LTotalVolumes);
-    raiz->addWidget(new QLabel(QStringLiteral("* Itens em vermelho não possuem estoque disponível para transferência"), this));
+    raiz->addWidget(
+        new QLabel(QStringLiteral("* Itens em vermelho não possuem estoque disponível para transferência"), this));
 
     auto* botoes = new QHBoxLayout;
     BtnNovo = botao("BtnNovo", QStringLiteral("&Novo-F4"), this);
@@ -233,7 +239,8 @@ TF_TransferenciaDeProdutos::TF_TransferenciaDeProdutos(QWidget* pai)
     BtnImprimir = botao("Office97Button1", QStringLiteral("Imprimir"), this);
     btnGiro = botao("btnGiro", QStringLiteral("Giro de Vendas"), this);
     BtnFechar = botao("BtnFechar", QStringLiteral("&Fechar-Esc"), this);
-    for (QPushButton* b : { BtnNovo, BtnEditar, BtnGravar, BtnCancelar, BtnExcluir, BtnConsultar, BtnImprimir, btnGiro, BtnFechar })
+    for (QPushButton* b :
+        { BtnNovo, BtnEditar, BtnGravar, BtnCancelar, BtnExcluir, BtnConsultar, BtnImprimir, btnGiro, BtnFechar })
         botoes->addWidget(b);
     raiz->addLayout(botoes);
     connect(BtnNovo, &QPushButton::clicked, this, &TF_TransferenciaDeProdutos::BtnNovoClick);
@@ -253,8 +260,8 @@ TF_TransferenciaDeProdutos::TF_TransferenciaDeProdutos(QWidget* pai)
     connect(C_Origem, &QLineEdit::editingFinished, this, [this] { filialAoSair(C_Origem, C_NomeOrigem); });
     connect(C_Destino, &QLineEdit::editingFinished, this, [this] { filialAoSair(C_Destino, C_NomeDestino); });
     connect(C_SolicitadoPor, &QLineEdit::editingFinished, this, [this] {
-        C_SolicitadoPor_NOME->setText(MostraCampo_Txt(
-            QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), C_SolicitadoPor->text().trimmed(), QStringLiteral("NOME")));
+        C_SolicitadoPor_NOME->setText(MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"),
+            C_SolicitadoPor->text().trimmed(), QStringLiteral("NOME")));
     });
     aoEnterNoCampo(C_CodigoProd, [this] {
         if (Produto_Cadastrado(C_CodigoProd->text())) {
@@ -294,12 +301,19 @@ TF_TransferenciaDeProdutos::TF_TransferenciaDeProdutos(QWidget* pai)
     };
 }
 
-QString TF_TransferenciaDeProdutos::operacao() const { return Operacao->text(); }
-QString TF_TransferenciaDeProdutos::operacaoItem() const { return OperacaoItem->text(); }
+QString TF_TransferenciaDeProdutos::operacao() const
+{
+    return Operacao->text();
+}
+QString TF_TransferenciaDeProdutos::operacaoItem() const
+{
+    return OperacaoItem->text();
+}
 
 void TF_TransferenciaDeProdutos::setOperacaoItem(ModoItem modo)
 {
-    OperacaoItem->setText(modo == ModoItem::Inserindo ? QStringLiteral("INSERINDO_ITEM") : QStringLiteral("ALTERANDO_ITEM"));
+    OperacaoItem->setText(
+        modo == ModoItem::Inserindo ? QStringLiteral("INSERINDO_ITEM") : QStringLiteral("ALTERANDO_ITEM"));
     C_CodigoProd->setEnabled(modo == ModoItem::Inserindo);
 }
 
@@ -405,8 +419,8 @@ void TF_TransferenciaDeProdutos::consultaFilial(QLineEdit* codigo, QLineEdit* no
 
 void TF_TransferenciaDeProdutos::consultaSolicitante()
 {
-    const QString nome = MostraCampo_Txt(
-        QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), C_SolicitadoPor->text().trimmed(), QStringLiteral("NOME"));
+    const QString nome = MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"),
+        C_SolicitadoPor->text().trimmed(), QStringLiteral("NOME"));
     if (!C_SolicitadoPor->text().trimmed().isEmpty() && !nome.isEmpty())
         C_SolicitadoPor_NOME->setText(nome);
     else
@@ -440,7 +454,10 @@ void TF_TransferenciaDeProdutos::mostraFalha(const FalhaTransferencia& falha)
         C_Itens->selectRow(falha.linha);
 }
 
-bool TF_TransferenciaDeProdutos::canceladaNaTela() const { return LStatus->text().contains(QStringLiteral("CANCELADA")); }
+bool TF_TransferenciaDeProdutos::canceladaNaTela() const
+{
+    return LStatus->text().contains(QStringLiteral("CANCELADA"));
+}
 
 ContextoItens TF_TransferenciaDeProdutos::contextoItens() const
 {
@@ -481,8 +498,8 @@ void TF_TransferenciaDeProdutos::BtnEditarClick()
     if (!Verifica_Acesso(QStringLiteral("TRF_EDIT"), true))
         return;
     if (!lbPedido->text().isEmpty()) {
-        ExibeMsg(QStringLiteral("Não é possível alterar esta transferência,|pois está vinculada ao PEDIDO ") + lbPedido->text()
-                + QLatin1Char('.'),
+        ExibeMsg(QStringLiteral("Não é possível alterar esta transferência,|pois está vinculada ao PEDIDO ")
+                + lbPedido->text() + QLatin1Char('.'),
             QStringLiteral("ALTERAR TRANSFERÊNCIA"), MsgErro);
         return;
     }
@@ -513,7 +530,8 @@ void TF_TransferenciaDeProdutos::BtnGravarClick()
         mostraFalha(*falha);
         return;
     }
-    const ModoGravacao modo = operacao() == QLatin1String("ALTERANDO") ? ModoGravacao::Alteracao : ModoGravacao::Inclusao;
+    const ModoGravacao modo
+        = operacao() == QLatin1String("ALTERANDO") ? ModoGravacao::Alteracao : ModoGravacao::Inclusao;
     QStringList log;
     try {
         CursorOcupado ocupado;
@@ -521,8 +539,8 @@ void TF_TransferenciaDeProdutos::BtnGravarClick()
     } catch (const AbortoSilencioso&) {
         return;
     } catch (const std::exception& erro) {
-        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO GRAVAR TRANSF. ESTOQUE"),
-            MsgErro);
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO GRAVAR TRANSF. ESTOQUE"), MsgErro);
         return;
     }
     m_itens = t.itens;
@@ -536,7 +554,8 @@ void TF_TransferenciaDeProdutos::BtnGravarClick()
     Lproduto->clear();
     LStatus->setText(QStringLiteral("ATIVO"));
     pintaLabel(LStatus, kVerde);
-    if (ExibeMsg(QStringLiteral("Deseja imprimir o comprovante da transferência?"), kTituloTransf, MsgPergunta) == RespSim)
+    if (ExibeMsg(QStringLiteral("Deseja imprimir o comprovante da transferência?"), kTituloTransf, MsgPergunta)
+        == RespSim)
         Imprime_Transferencia(t.cab.chave);
 }
 
@@ -601,8 +620,8 @@ void TF_TransferenciaDeProdutos::Carrega_Transferencia_Tela(qint64 chave)
     C_Destino->setText(QString::number(t.cab.destino));
     C_NomeDestino->setText(t.cab.apelidoDestino);
     C_SolicitadoPor->setText(QString::number(t.cab.solicitadoPor));
-    C_SolicitadoPor_NOME->setText(MostraCampo_Txt(
-        QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(t.cab.solicitadoPor), QStringLiteral("NOME")));
+    C_SolicitadoPor_NOME->setText(MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"),
+        QString::number(t.cab.solicitadoPor), QStringLiteral("NOME")));
     C_ExecutadoPor->setText(QString::number(t.cab.executadoPor));
     C_OBS->setText(t.cab.obs);
     m_itens = t.itens;
@@ -617,10 +636,12 @@ void TF_TransferenciaDeProdutos::Carrega_Transferencia_Tela(qint64 chave)
 void TF_TransferenciaDeProdutos::mostraStatus(const CabecalhoTransferencia& cab)
 {
     const auto nome = [](int codigo) {
-        return MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo), QStringLiteral("NOME"));
+        return MostraCampo_Txt(
+            QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo), QStringLiteral("NOME"));
     };
     if (cab.cancelada()) {
-        LStatus->setText(QStringLiteral("CANCELADA EM: ") + cab.dataCancelamento.toString(QStringLiteral("dd/MM/yyyy")));
+        LStatus->setText(
+            QStringLiteral("CANCELADA EM: ") + cab.dataCancelamento.toString(QStringLiteral("dd/MM/yyyy")));
         LExecutadoPor->setText(QStringLiteral("Por: ") + nome(cab.canceladaPor));
         pintaLabel(LStatus, Qt::red);
         pintaLabel(LExecutadoPor, Qt::red);
@@ -779,8 +800,8 @@ void TF_TransferenciaDeProdutos::BtnCodBarrasClick()
         if (barras.isEmpty())
             break;
         FalhaTransferencia falha;
-        const auto produto = Produto_Do_Codigo_Barras(barras, lido.section(QLatin1Char('|'), 0, 0), falha,
-            QStringLiteral("ERRO CONSULTAR PRODUTO"));
+        const auto produto = Produto_Do_Codigo_Barras(
+            barras, lido.section(QLatin1Char('|'), 0, 0), falha, QStringLiteral("ERRO CONSULTAR PRODUTO"));
         if (!produto) {
             ExibeMsg(falha.texto, falha.titulo, MsgErro);
             continue;
@@ -912,7 +933,8 @@ bool TF_TransferenciaDeProdutos::teclasProprias(QKeyEvent* evento)
 void TF_TransferenciaDeProdutos::closeEvent(QCloseEvent* evento)
 {
     if (!BtnNovo->isEnabled()) {
-        ExibeMsg(QStringLiteral("Existem dados não gravados, clique no botao gravar ou cancelar antes de fechar a janela"),
+        ExibeMsg(
+            QStringLiteral("Existem dados não gravados, clique no botao gravar ou cancelar antes de fechar a janela"),
             QStringLiteral("ATENÇÃO"), MsgErro);
         evento->ignore();
         return;

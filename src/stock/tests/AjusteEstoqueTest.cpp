@@ -1,8 +1,8 @@
 #include "stock/AjusteEstoque.h"
-#include "stock/AjusteRapido.h"
-#include "stock/tests/ApoioEstoque.h"
 
 #include "shared/core/Sessao.h"
+#include "stock/AjusteRapido.h"
+#include "stock/tests/ApoioEstoque.h"
 
 namespace pellurix::estoque::teste {
 namespace {
@@ -70,7 +70,8 @@ TEST_F(AjusteEstoqueTeste, ExclusaoDesfazNaFilialDoAjuste)
     Exclui_Ajuste(numero);
     EXPECT_EQ(estoque("P1", 2), QStringLiteral("0"));
     EXPECT_EQ(estoque("P1", 1), QStringLiteral("100"));
-    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL2 from SUB_PRODUTO where CODIGO = 'S1'")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL2 from SUB_PRODUTO where CODIGO = 'S1'")),
+        QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from AJUST_EST")), QStringLiteral("0"));
     EXPECT_EQ(auditoria(QStringLiteral("EXCLUIU AJUSTE")).value(0),
         QStringLiteral("EXCLUIU AJUSTE DE ESTOQUE NÚMERO.: %1 (AUTORIZADOR=0)").arg(numero));
@@ -89,8 +90,8 @@ protected:
     static PedidoAjusteRapido pedido(const char* codigo, int filial, bool entrada, const char* qtde)
     {
         const ProdutoAjusteRapido p = Le_Produto_Ajuste_Rapido(QString::fromLatin1(codigo), filial);
-        return { QString::fromLatin1(codigo), filial, entrada, QString::fromLatin1(qtde),
-            textoCurto(p.preco), p.ncm, p.nome, p.codigoBarras };
+        return { QString::fromLatin1(codigo), filial, entrada, QString::fromLatin1(qtde), textoCurto(p.preco), p.ncm,
+            p.nome, p.codigoBarras };
     }
 };
 
@@ -139,8 +140,10 @@ TEST_F(AjusteRapidoTeste, OutraFilialRegistradaComAFilialQueMoveu)
     EXPECT_EQ(Direitos_Ajuste_Rapido(p),
         (QStringList { QStringLiteral("AJU_ENTRADA"), QStringLiteral("PRO_REAJ"), QStringLiteral("PRO_EDIT") }));
     ASSERT_TRUE(std::holds_alternative<ResultadoAjusteRapido>(Grava_Ajuste_Rapido(p)));
-    EXPECT_EQ(valor(QStringLiteral("select NOME from PRODUTOS where CODIGO = 'P1'")), QStringLiteral("PARAFUSO SEXTAVADO"));
-    EXPECT_EQ(valor(QStringLiteral("select PRECO_VENDA from PCO_PROD where CODIGO_PRODUTO = 'P1'")), QStringLiteral("4,5"));
+    EXPECT_EQ(
+        valor(QStringLiteral("select NOME from PRODUTOS where CODIGO = 'P1'")), QStringLiteral("PARAFUSO SEXTAVADO"));
+    EXPECT_EQ(
+        valor(QStringLiteral("select PRECO_VENDA from PCO_PROD where CODIGO_PRODUTO = 'P1'")), QStringLiteral("4,5"));
     EXPECT_EQ(auditoria(QStringLiteral("REAJUSTOU")).value(0),
         QStringLiteral("REAJUSTOU PCO 1 DE VENDA PROD, PROD P1, PRECO1_ANT=4 NOVO PRECO1=4,50 (AUTORIZADOR=0)"));
 }
@@ -151,10 +154,11 @@ TEST_F(AjusteRapidoTeste, VerificacoesDosCampos)
     struct Caso {
         const char *qtde, *preco, *ncm, *barras, *titulo;
     };
-    for (const Caso& c : { Caso { "123456789012", "1", "73181500", "", "ERRO QTD" },
-             Caso { "1", "abc", "73181500", "", "ERRO PREÇO" }, Caso { "1", "1", "", "", "ERRO NCM" },
-             Caso { "1", "1", "99999999", "", "ERRO NCM" }, Caso { "1", "1", "73181500", "7891000100104", "CÓDIGO DE BARRAS" },
-             Caso { "1", "1", "73181500", "7891000100103", "CÓDIGO DE BARRAS EXISTENTE" } }) {
+    for (const Caso& c :
+        { Caso { "123456789012", "1", "73181500", "", "ERRO QTD" }, Caso { "1", "abc", "73181500", "", "ERRO PREÇO" },
+            Caso { "1", "1", "", "", "ERRO NCM" }, Caso { "1", "1", "99999999", "", "ERRO NCM" },
+            Caso { "1", "1", "73181500", "7891000100104", "CÓDIGO DE BARRAS" },
+            Caso { "1", "1", "73181500", "7891000100103", "CÓDIGO DE BARRAS EXISTENTE" } }) {
         PedidoAjusteRapido p = pedido("P2", 1, true, c.qtde);
         p.preco = QString::fromLatin1(c.preco);
         p.ncm = QString::fromLatin1(c.ncm);

@@ -13,7 +13,10 @@
 // branches 1 and 2, one made of two sub-products.
 namespace pellurix::estoque::teste {
 
-inline Decimal D(const char* texto) { return Decimal::fromString(QString::fromLatin1(texto)); }
+inline Decimal D(const char* texto)
+{
+    return Decimal::fromString(QString::fromLatin1(texto));
+}
 
 // A line of a transfer's list with its code and quantity only.
 template <class Item> Item itemDe(const char* codigo, const char* qtde)
@@ -45,16 +48,20 @@ protected:
             "ESTOQUE_ATUAL_FILIAL2) values ('P1', 'P1', 'PARAFUSO', 'P', 2.5, '7891000100103', 100, 0)",
             "insert into PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1, "
             "ESTOQUE_ATUAL_FILIAL2) values ('P2', 'P2', 'PORCA', 'P', 1, 5, 3)",
-            "insert into PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, PCO_CUSTO) values ('P3', 'P3', 'ARRUELA', 'P', 0.1)",
-            "insert into PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, CODIGO_BARRA) values ('PB', 'PB', 'QUEIJO', 'P', "
+            "insert into PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, PCO_CUSTO) values ('P3', 'P3', 'ARRUELA', 'P', "
+            "0.1)",
+            "insert into PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, CODIGO_BARRA) values ('PB', 'PB', 'QUEIJO', "
+            "'P', "
             "'2001')",
             "insert into PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) values (9001, 'P1', 1, 4)",
             "insert into PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) values (9002, 'PB', 1, 3.5)",
             "insert into SUB_PRODUTO (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1) values ('S1', 'ACO', 100)",
-            "insert into SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) values ('P3', 'S1', 0.5)",
+            "insert into SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) values ('P3', 'S1', "
+            "0.5)",
             // The tests log on the other branches too: the settings they read there.
             "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) select 900000 + C.CHAVE_CONFIG * 10 + "
-            "F.CODIGO, C.SECAO_CAMPO, C.CONTEUDO, F.CODIGO from CONFIG C, FILIAIS F where C.FILIAL = 1 and F.CODIGO > 1",
+            "F.CODIGO, C.SECAO_CAMPO, C.CONTEUDO, F.CODIGO from CONFIG C, FILIAIS F where C.FILIAL = 1 and F.CODIGO > "
+            "1",
         });
     }
 
@@ -72,7 +79,8 @@ protected:
     {
         QStringList linhas;
         QSqlQuery q = Executa_Select(
-            QStringLiteral("select HISTORICO from AUDITOR where HISTORICO starting with ? order by CODIGO"), { comeco });
+            QStringLiteral("select HISTORICO from AUDITOR where HISTORICO starting with ? order by CODIGO"),
+            { comeco });
         while (q.next())
             linhas << q.value(0).toString();
         return linhas;

@@ -1,8 +1,7 @@
+#include "shared/data/DadosCad.h"
 #include "stock/AjusteEstoque.h"
 #include "stock/Transferencia.h"
 #include "stock/tests/ApoioEstoque.h"
-
-#include "shared/data/DadosCad.h"
 #include "testsupport/EstacoesServidor.h"
 
 namespace pellurix::estoque::teste {
@@ -10,8 +9,7 @@ namespace {
 
 constexpr int kMovimentosPorEstacao = 40;
 
-class EstoqueServidor : public EstacoesServidor<BaseEstoque> {
-};
+class EstoqueServidor : public EstacoesServidor<BaseEstoque> { };
 
 // Two workstations take from branch 1 at once, each by transfers to branch 2 and by exit adjustments: every
 // unit taken is counted once, and no two adjustments share a number.
@@ -24,7 +22,8 @@ TEST_F(EstoqueServidor, DuasEstacoesTransferindoEAjustando)
     const QString largada = pasta(QStringLiteral("largada"));
     std::vector<std::unique_ptr<QProcess>> estacoes;
     for (int i = 0; i < 2; ++i) {
-        estacoes.push_back(estacao(QStringLiteral("DISABLED_EstacaoMovimenta"), pasta(QStringLiteral("e%1").arg(i)), largada));
+        estacoes.push_back(
+            estacao(QStringLiteral("DISABLED_EstacaoMovimenta"), pasta(QStringLiteral("e%1").arg(i)), largada));
         ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
     }
     ASSERT_TRUE(esperarProntas(largada, estacoes.size())) << "the workstations did not connect";

@@ -1,7 +1,7 @@
 #include "stock/ItensTransferencia.h"
-#include "stock/tests/ApoioEstoque.h"
 
 #include "shared/config/Configuracao.h"
+#include "stock/tests/ApoioEstoque.h"
 
 namespace pellurix::estoque::teste {
 namespace {
@@ -44,7 +44,8 @@ TEST_F(ItensTransferenciaEstoque, DisponivelNaOrigemOuMarcadoPelaConfiguracao)
     for (const Caso& c : { Caso { "", "1", "Insira um código de produto." },
              Caso { "XX", "1", "Produto de código [XX] não cadastrado." }, Caso { "P1", "0", "Qtde [0] é inválida." },
              Caso { "P1", "", "Qtde [] é inválida." }, Caso { "P1", "abc", "Qtde [abc] é inválida." } }) {
-        falha = Grava_Item(itens, QString::fromLatin1(c.codigo), QString::fromLatin1(c.qtde), ModoItem::Inserindo, contexto());
+        falha = Grava_Item(
+            itens, QString::fromLatin1(c.codigo), QString::fromLatin1(c.qtde), ModoItem::Inserindo, contexto());
         ASSERT_TRUE(falha) << c.texto;
         EXPECT_EQ(falha->texto, QString::fromUtf8(c.texto));
     }
@@ -66,13 +67,13 @@ TEST_F(ItensTransferenciaEstoque, AlterandoContaOQueATransferenciaJaLevou)
 TEST_F(ItensTransferenciaEstoque, EtiquetaDeBalancaEPeriodoDeImportacao)
 {
     // The value part 01050 (10,50) of a product whose price 1 is 3,50: 3,000.
-    for (const auto& [chave, conteudo] : { std::pair { "Produtos-Pos_CaracCodBarra", "2" },
-             std::pair { "Produtos-QTDE_CaracCodBarra", "3" }, std::pair { "Produtos-Pos_CaracValBarra", "8" },
-             std::pair { "Produtos-QTDE_CaracValBarra", "5" } })
+    for (const auto& [chave, conteudo] :
+        { std::pair { "Produtos-Pos_CaracCodBarra", "2" }, std::pair { "Produtos-QTDE_CaracCodBarra", "3" },
+            std::pair { "Produtos-Pos_CaracValBarra", "8" }, std::pair { "Produtos-QTDE_CaracValBarra", "5" } })
         ASSERT_TRUE(ConfigGrava(QString::fromLatin1(chave), QString::fromLatin1(conteudo), {}));
     FalhaTransferencia falha;
-    const auto lido = Produto_Do_Codigo_Barras(QStringLiteral("2001000010505"), QStringLiteral("1"), falha,
-        QStringLiteral("ERRO CONSULTAR PRODUTO"));
+    const auto lido = Produto_Do_Codigo_Barras(
+        QStringLiteral("2001000010505"), QStringLiteral("1"), falha, QStringLiteral("ERRO CONSULTAR PRODUTO"));
     ASSERT_TRUE(lido) << falha.texto.toStdString();
     EXPECT_EQ(lido->codigo, QStringLiteral("PB"));
     EXPECT_EQ(lido->qtde.toString(), QStringLiteral("3.000"));
@@ -81,8 +82,10 @@ TEST_F(ItensTransferenciaEstoque, EtiquetaDeBalancaEPeriodoDeImportacao)
     ASSERT_TRUE(simples);
     EXPECT_EQ(simples->codigo, QStringLiteral("P1"));
     EXPECT_EQ(simples->qtde, D("2"));
-    EXPECT_FALSE(Produto_Do_Codigo_Barras(QStringLiteral("7890000000000"), QStringLiteral("1"), falha, QStringLiteral("T")));
-    EXPECT_EQ(falha.texto, QStringLiteral("[7890000000000]|O Produto não foi encontrado na consulta por código de barras."));
+    EXPECT_FALSE(
+        Produto_Do_Codigo_Barras(QStringLiteral("7890000000000"), QStringLiteral("1"), falha, QStringLiteral("T")));
+    EXPECT_EQ(
+        falha.texto, QStringLiteral("[7890000000000]|O Produto não foi encontrado na consulta por código de barras."));
 
     EXPECT_TRUE(Periodo_Pede_Confirmacao(QDate(2026, 1, 1), QDate(2026, 2, 1)));
     EXPECT_FALSE(Periodo_Pede_Confirmacao(QDate(2026, 1, 1), QDate(2026, 1, 31)));

@@ -1,10 +1,10 @@
-#include "stock/AjusteEstoque.h"
 #include "stock/RelatoriosEstoque.h"
-#include "stock/Transferencia.h"
-#include "stock/tests/ApoioEstoque.h"
 
 #include "shared/core/Sessao.h"
 #include "shared/impressao/RelatorioTexto.h"
+#include "stock/AjusteEstoque.h"
+#include "stock/Transferencia.h"
+#include "stock/tests/ApoioEstoque.h"
 
 #include <QFile>
 
@@ -54,7 +54,8 @@ TEST_F(RelatoriosEstoqueTeste, FiltrosDeEstoque)
              Caso { F::Zero, true, true, " And (E = 0)", "P3" }, Caso { F::Negativo, true, true, " And (E < 0)", "PB" },
              Caso { F::Nenhum, false, false, " And (E > 0)", "P1 P2" },
              Caso { F::Nenhum, false, true, " And (E <> 0)", "PB P1 P2" },
-             Caso { F::Nenhum, true, false, " And (E >= 0)", "P3 P1 P2" }, Caso { F::Nenhum, true, true, "", "PB P3 P1 P2" } }) {
+             Caso { F::Nenhum, true, false, " And (E >= 0)", "P3 P1 P2" },
+             Caso { F::Nenhum, true, true, "", "PB P3 P1 P2" } }) {
         EXPECT_EQ(Condicao_Filtro_Estoque(QStringLiteral("E"), QStringLiteral("M"), c.exclusivo, c.zero, c.negativo),
             QString::fromLatin1(c.condicao));
         FiltroPosicaoEstoque f = soDoTeste();
@@ -126,13 +127,14 @@ TEST_F(RelatoriosEstoqueTeste, PaginaTextoComoOGabarito)
 
 TEST_F(RelatoriosEstoqueTeste, SomasDosAjustesPorProduto)
 {
-    const auto gravar = [](int filial, const char* tipo, std::initializer_list<std::tuple<const char*, const char*, const char*>> l) {
-        sessao().iCodigoFilial = filial;
-        QList<LinhaAjuste> linhas;
-        for (const auto& [codigo, qtde, valor] : l)
-            linhas.append({ QString::fromLatin1(codigo), {}, {}, D(qtde), D(valor), {} });
-        Grava_Ajuste(linhas, QString::fromLatin1(tipo));
-    };
+    const auto gravar
+        = [](int filial, const char* tipo, std::initializer_list<std::tuple<const char*, const char*, const char*>> l) {
+              sessao().iCodigoFilial = filial;
+              QList<LinhaAjuste> linhas;
+              for (const auto& [codigo, qtde, valor] : l)
+                  linhas.append({ QString::fromLatin1(codigo), {}, {}, D(qtde), D(valor), {} });
+              Grava_Ajuste(linhas, QString::fromLatin1(tipo));
+          };
     gravar(1, "S", { { "P1", "3", "1.25" }, { "P2", "1", "1" } });
     gravar(1, "S", { { "P1", "2", "2.50" } });
     gravar(1, "E", { { "P2", "4", "0.5" } });
@@ -185,7 +187,8 @@ TEST_F(RelatoriosEstoqueTeste, TransferenciasPorOrigemEDestino)
     EXPECT_EQ(linhas[0].vrTotCusto, D("5"));
     EXPECT_TRUE(Seleciona_Transferencias(QDate(2026, 3, 11), QDate(2026, 3, 31), 1, 3).isEmpty());
     EXPECT_TRUE(Audita_Relatorio(QStringLiteral("EMITIU RELATÓRIO DE TRANSFERENCIA DE ESTOQUE ENTRE FILIAIS"), {}));
-    EXPECT_EQ(valor(QStringLiteral("select ACAO from AUDITOR where HISTORICO starting with 'EMITIU'")), QStringLiteral("C"));
+    EXPECT_EQ(
+        valor(QStringLiteral("select ACAO from AUDITOR where HISTORICO starting with 'EMITIU'")), QStringLiteral("C"));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-#include "stock/ConsultaTransferencias.h"
-#include "stock/ComprovanteTransferencia.h"
 #include "stock/Transferencia.h"
-#include "stock/tests/ApoioEstoque.h"
 
 #include "platform/Caminhos.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "stock/ComprovanteTransferencia.h"
+#include "stock/ConsultaTransferencias.h"
+#include "stock/tests/ApoioEstoque.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,16 +18,17 @@ protected:
     void SetUp() override
     {
         BaseEstoque::SetUp();
-        definirEstacaoDoLog([] { return EstacaoDoLog { QStringLiteral("10.0.0.5"), QStringLiteral("CAIXA01"),
-                                     QStringLiteral("joao") }; });
+        definirEstacaoDoLog([] {
+            return EstacaoDoLog { QStringLiteral("10.0.0.5"), QStringLiteral("CAIXA01"), QStringLiteral("joao") };
+        });
     }
     void TearDown() override
     {
         definirEstacaoDoLog({});
         BaseEstoque::TearDown();
     }
-    static Transferencia nova(std::initializer_list<std::pair<const char*, const char*>> itens, int origem = 1,
-        int destino = 2)
+    static Transferencia nova(
+        std::initializer_list<std::pair<const char*, const char*>> itens, int origem = 1, int destino = 2)
     {
         Transferencia t;
         t.cab.origem = origem;
@@ -103,7 +104,8 @@ TEST_F(TransferenciaEstoque, GravaAlteraECancelaMovendoOEstoqueUmaVez)
     // The log's item lines hold the stocks read in the unit.
     EXPECT_TRUE(log.contains(QStringLiteral("|P1   |   |    10 |   |   100 |   |    90 |   |     0 |   |    10 |")))
         << log.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("IP_OPERADOR      : 10.0.0.5           NOME_MAQUINA       : CAIXA01           ")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("IP_OPERADOR      : 10.0.0.5           NOME_MAQUINA       : CAIXA01           ")));
     EXPECT_EQ(auditoria(QStringLiteral("INCLUSAO DE TRANSF")).value(0),
         QStringLiteral("INCLUSAO DE TRANSF DE PRODUTO,  CHAVE=1 QTDE=10,00 PROD=P1 PARAFUSO (AUTORIZADOR=0)"));
 
@@ -185,7 +187,8 @@ TEST_F(TransferenciaEstoque, EspelhoComLetrasAteZ)
     sessao().sPastaSistema = pasta() + QLatin1Char('/');
     for (int vez = 1; vez <= 27; ++vez)
         ASSERT_EQ(Grava_Espelho_Log(42, { QStringLiteral("GRAVACAO %1").arg(vez) }), QString());
-    const QDir pastaEspelho(plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("LogPellu\\EspelhoLog_Transf\\")));
+    const QDir pastaEspelho(
+        plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("LogPellu\\EspelhoLog_Transf\\")));
     const QStringList arquivos = pastaEspelho.entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(arquivos.size(), 26);
     EXPECT_EQ(arquivos.first(), QStringLiteral("TRF_0000042A.txt"));
@@ -218,19 +221,23 @@ TEST_F(TransferenciaEstoque, ConsultaEResumo)
     const QStringList resumo = Monta_Resumo(canceladas[0]);
     for (const QString& linha : resumo)
         EXPECT_LE(linha.size(), 107) << linha.toStdString();
-    EXPECT_EQ(resumo[0], QStringLiteral("[Transf. Nr: 000002 ...]             [NUMERO NF:NF12......]             "
-                                        "[FILIAL ORIGEM : 001-MATRIZ.......]"));
-    EXPECT_EQ(resumo[1], QStringLiteral("[Data......: 10/03/2026]             [STATUS...: CANCELADA]             "
-                                        "[FILIAL DESTINO: 002-LOJA DOIS....]"));
-    EXPECT_EQ(resumo[5], QStringLiteral("01      P2        1    PORCA") + QString(58, QLatin1Char(' '))
+    EXPECT_EQ(resumo[0],
+        QStringLiteral("[Transf. Nr: 000002 ...]             [NUMERO NF:NF12......]             "
+                       "[FILIAL ORIGEM : 001-MATRIZ.......]"));
+    EXPECT_EQ(resumo[1],
+        QStringLiteral("[Data......: 10/03/2026]             [STATUS...: CANCELADA]             "
+                       "[FILIAL DESTINO: 002-LOJA DOIS....]"));
+    EXPECT_EQ(resumo[5],
+        QStringLiteral("01      P2        1    PORCA") + QString(58, QLatin1Char(' '))
             + QStringLiteral("       1,00      0,00"));
     EXPECT_TRUE(resumo.contains(QString(81, QLatin1Char(' ')) + QStringLiteral("TOTAL PC. CUSTO:      1,00")));
     EXPECT_TRUE(resumo.contains(QStringLiteral("[ CANCELADA POR:   001-TÉCNICO .......................[CANCELADA EM: "
                                                "10/03/2026 .........................]")));
 
     // The receipt: 2.5 units whose cost total is 6.25 cost 2,50 each; a quantity of 0 has no unit value.
-    executarSql({ "insert into TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE, VR_TOT_PCO_CUSTO, VR_TOT_PCO_VENDA) "
-                  "values (1, 2, 'PB', 0, 0, 0)" });
+    executarSql(
+        { "insert into TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE, VR_TOT_PCO_CUSTO, VR_TOT_PCO_VENDA) "
+          "values (1, 2, 'PB', 0, 0, 0)" });
     const DadosComprovante d = Carrega_Dados_Impressao(1);
     ASSERT_EQ(d.linhas.size(), 2);
     EXPECT_EQ(d.linhas[0].pcCusto, D("2.5"));

@@ -1,3 +1,7 @@
+#include "platform/Caminhos.h"
+#include "shared/core/Sessao.h"
+#include "shared/impressao/ui/DocumentosCredito.h"
+#include "stock/AjusteEstoque.h"
 #include "stock/forms/TF_AjusEst.h"
 #include "stock/forms/TF_AjusEstQuick.h"
 #include "stock/forms/TF_DI_PosicaoDeAjustes.h"
@@ -5,11 +9,6 @@
 #include "stock/forms/TF_DI_Transf_Estoq.h"
 #include "stock/forms/TF_TransferenciaDeProdutos.h"
 #include "stock/tests/ApoioEstoque.h"
-
-#include "platform/Caminhos.h"
-#include "shared/core/Sessao.h"
-#include "shared/impressao/ui/DocumentosCredito.h"
-#include "stock/AjusteEstoque.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -221,7 +220,8 @@ TEST_F(TelasEstoque, PosicaoDeEstoqueEmPdf)
     EXPECT_TRUE(texto.contains(QStringLiteral("Nr de itens listados: 2")));
     ASSERT_EQ(emails.size(), 1);
     EXPECT_EQ(emails[0].arquivo, tela.arquivoExportado());
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'EMITIU RELATÓRIO DE POSIÇÃO'")),
+    EXPECT_EQ(valor(QStringLiteral(
+                  "select count(*) from AUDITOR where HISTORICO starting with 'EMITIU RELATÓRIO DE POSIÇÃO'")),
         QStringLiteral("1"));
 
     // A range whose end is no group is refused before anything is selected.
