@@ -5,6 +5,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/forms/ConsultasCadastros.h"
+#include "shared/forms/Espera.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/mensagens/CursorOcupado.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -877,8 +878,10 @@ void TF_TransferenciaDeProdutos::btnImportarClick()
     setOperacaoItem(ModoItem::Inserindo);
     m_vendidoVisivel = true;
     // Each product is recorded as the panel records it; one refused only loses its own row.
+    Mostra_TEFAguarde(QStringLiteral("Aguarde, importando itens..."));
     for (const ItemVendido& v : vendidos)
         gravaItem(v.codigo, textoCurto(v.qtde), v.qtde);
+    Fecha_TEFAguarde();
     mostraItens();
     C_CodigoProd->clear();
     C_Qtde->clear();
