@@ -69,6 +69,10 @@
 #include "shell/menu/forms/ComandosFiscais.h"
 #include "shell/menu/forms/ComandosMenu.h"
 #include "shell/timers/forms/TimersMenu.h"
+#include "shared/produtos/AjusteRapidoProduto.h"
+#include "stock/forms/TF_AjusEst.h"
+#include "stock/forms/TF_AjusEstQuick.h"
+#include "stock/forms/TelasEstoque.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -182,6 +186,12 @@ void Instala_Servicos_Subsistemas()
     Registra_Telas_NFCe();
     registrarTelasCaixa(alvoMenu);
     compras::registrarTelasCompras(alvoMenu);
+    registrarTelasEstoque(alvoMenu);
+    // The adjustment window takes its operation ("E" or "S") and caption from the menu row.
+    Registra_Alvo_Menu(QStringLiteral("TF_AjusEst"),
+        [](const ComandoMenu& comando) { Abre_Ajuste_Estoque(comando.variante, comando.legendaTela); });
+    // The product look-up's "Quick Ajuste".
+    definirAjusteRapidoProduto([](const QString& codigo) { return Abre_Ajuste_Rapido(codigo).has_value(); });
     registrarConsultaDuplicatasReceber(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
         Abre_Gerenciador_Caixa([](caixa::AcaoCaixa acao) {

@@ -25,10 +25,12 @@ Decimal estoqueDe(const QString& tabela, const QString& codigo, int filial)
     return q.next() ? decimalDoCampo(q, 0) : Decimal();
 }
 
-// "col = col + ?": the database adds to the value it holds, whatever another workstation wrote meanwhile.
+// "col = col + ?": the database adds to the value it holds, whatever another workstation wrote meanwhile;
+// an empty column counts as 0 (NULL plus a quantity would lose the move).
 QVariant somaNaColuna(const QString& coluna, const Decimal& delta)
 {
-    return QVariant::fromValue(ExpressaoSql { coluna + QStringLiteral(" + ?"), { QVariant::fromValue(delta) } });
+    return QVariant::fromValue(ExpressaoSql {
+        QStringLiteral("coalesce(") + coluna + QStringLiteral(", 0) + ?"), { QVariant::fromValue(delta) } });
 }
 
 } // namespace
@@ -109,31 +111,37 @@ bool Atualiza_Estoque_SubProduto(TDescTransacao& transacao, const QString& codig
 
 bool Cancela_Transferencia(qint64 chave, const QString& motivo, TDescTransacao& transacao, bool confirmar)
 {
-    if (MostraCampo_Txt(QStringLiteral("TRF_BASIC"), QStringLiteral("CHAVE_TRANSF"), QString::number(chave),
-            QStringLiteral("STATUS"))
-            .trimmed()
-        == QLatin1String("C"))
-        return true;
-    struct Item {
-        int origem = 0, destino = 0;
-        QString produto;
-        Decimal qtde;
-    };
-    QList<Item> itens; // read first: the writes below run on the same connection
-    QSqlQuery q = Executa_Select(QStringLiteral("select T.ORIGEM, T.DESTINO, I.CODIGO_PRODUTO, I.QTDE from TRF_BASIC T "
-                                                "join TRF_ITENS I on I.CHAVE_TRANSF = T.CHAVE_TRANSF "
-                                                "where T.CHAVE_TRANSF = ? order by I.ORDEM"),
-        { chave });
-    while (q.next())
-        itens.append({ q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), decimalDoCampo(q, 3) });
     if (transacao.IdTransacao == 0 && !ConfigTransa(transacao))
         throw AbortoSilencioso();
     try {
+        const TransacaoEmUso emUso(transacao);
+        // The header locked and its status read in this unit: a second workstation cancelling or altering the
+        // same transfer waits here and then fails, so its stock is never given back twice.
+        QSqlQuery cabecalho = Executa_Select(
+            QStringLiteral("select STATUS from TRF_BASIC where CHAVE_TRANSF = ? for update with lock"), { chave });
+        if (!cabecalho.next() || cabecalho.value(0).toString().trimmed() == QLatin1String("C")) {
+            if (confirmar)
+                CommitTransa(transacao);
+            return true;
+        }
+        struct Item {
+            int origem = 0, destino = 0;
+            QString produto;
+            Decimal qtde;
+        };
+        QList<Item> itens; // read first: the writes below run on the same connection
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("select T.ORIGEM, T.DESTINO, I.CODIGO_PRODUTO, I.QTDE from TRF_BASIC T "
+                                            "join TRF_ITENS I on I.CHAVE_TRANSF = T.CHAVE_TRANSF "
+                                            "where T.CHAVE_TRANSF = ? order by I.ORDEM"),
+                { chave });
+        while (q.next())
+            itens.append({ q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), decimalDoCampo(q, 3) });
         for (const Item& item : itens) {
             const Condicao doProduto(QStringLiteral(" where CODIGO = ?"), { item.produto });
-            AlteraRegistro(QStringLiteral("PRODUTOS"), colunaEstoque(item.origem),
+            AlteraRegistro(QStringLiteral("PRODUTOS"), colunaEstoqueDaFilial(item.origem),
                 somaNaColuna(colunaEstoque(item.origem), item.qtde), doProduto, transacao);
-            AlteraRegistro(QStringLiteral("PRODUTOS"), colunaEstoque(item.destino),
+            AlteraRegistro(QStringLiteral("PRODUTOS"), colunaEstoqueDaFilial(item.destino),
                 somaNaColuna(colunaEstoque(item.destino), -item.qtde), doProduto, transacao);
             Auditoria_Sistema(QStringLiteral("A"),
                 QStringLiteral("CANCELOU TRANSF DE PROD, CHAVE=%1 FILIAL ORIG=%2FILIAL DESTINO=%3 PROD=%4 QTDE=%5")
@@ -143,10 +151,10 @@ bool Cancela_Transferencia(qint64 chave, const QString& motivo, TDescTransacao& 
         }
         const Condicao daChave(QStringLiteral(" where CHAVE_TRANSF = ?"), { chave });
         AlteraRegistro(QStringLiteral("TRF_BASIC"), QStringLiteral("STATUS"), QStringLiteral("C"), daChave, transacao);
-        AlteraRegistro(QStringLiteral("TRF_BASIC"), QStringLiteral("CANCELADA_POR"), sessao().iCodigoUsuario, daChave,
-            transacao);
-        AlteraRegistro(QStringLiteral("TRF_BASIC"), QStringLiteral("DATA_CANCELAMENTO"), plataforma::hoje(), daChave,
-            transacao);
+        AlteraRegistro(
+            QStringLiteral("TRF_BASIC"), QStringLiteral("CANCELADA_POR"), sessao().iCodigoUsuario, daChave, transacao);
+        AlteraRegistro(
+            QStringLiteral("TRF_BASIC"), QStringLiteral("DATA_CANCELAMENTO"), plataforma::hoje(), daChave, transacao);
         AlteraRegistro(QStringLiteral("TRF_BASIC"), QStringLiteral("OBS"), motivo, daChave, transacao);
         if (confirmar)
             CommitTransa(transacao);

@@ -23,6 +23,14 @@
 #include "finance/cash/forms/TF_Cons_Turnos.h"
 #include "finance/cash/forms/TF_CopiaDeCheques.h"
 #include "finance/cash/forms/TF_DI_Caixa.h"
+#include "stock/forms/TF_AjusEst.h"
+#include "stock/forms/TF_AjusEstQuick.h"
+#include "stock/forms/TF_Cons_AjustEst.h"
+#include "stock/forms/TF_Cons_TransferenciaDeProdutos.h"
+#include "stock/forms/TF_DI_PosicaoDeAjustes.h"
+#include "stock/forms/TF_DI_PosicaoDeEstoque.h"
+#include "stock/forms/TF_DI_Transf_Estoq.h"
+#include "stock/forms/TF_TransferenciaDeProdutos.h"
 #include "finance/cash/forms/TF_DataReferenciaCaixa.h"
 #include "finance/cash/forms/TF_GerenciadorCaixa.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
@@ -216,6 +224,14 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<TF_TEFMensagem>("TF_TEFMensagem"),
         dialogo<TF_TEFCancela>("TF_TEFCancela"),
         dialogo<TF_Impressao_TEF>("TF_Impressao_TEF"),
+        dialogo<TF_TransferenciaDeProdutos>("TF_TransferenciaDeProdutos"),
+        dialogo<TF_Cons_TransferenciaDeProdutos>("TF_Cons_TransferenciaDeProdutos"),
+        dialogo<TF_AjusEst>("TF_AjusEst", QStringLiteral("S"), QStringLiteral("SAÍDA de Ajuste no Estoque de Produtos")),
+        dialogo<TF_Cons_AjustEst>("TF_Cons_AjustEst", QStringLiteral("E")),
+        dialogo<TF_AjusEstQuick>("TF_AjusEstQuick", QStringLiteral("000000001.91")),
+        dialogo<TF_DI_PosicaoDeEstoque>("TelaRelatorioEstoque"),
+        dialogo<TF_DI_Transf_Estoq>("TF_DI_Transf_Estoq"),
+        dialogo<TF_DI_PosicaoDeAjustes>("TF_DI_PosicaoDeAjustes"),
     };
     dialogos.insert(dialogos.end(), demais.begin(), demais.end());
     return dialogos;

@@ -12,6 +12,8 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/produtos/AjusteRapidoProduto.h"
+#include "shared/seguranca/Acesso.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,7 +195,13 @@ TF_Cons_Produtos_PC::TF_Cons_Produtos_PC(QWidget* pai)
     btnNovo = new QPushButton(QStringLiteral("Novo"), this);
     btnNovo->setObjectName(QStringLiteral("btnNovo"));
     btnNovo->setToolTip(QStringLiteral("Cadastro Expresso de Produtos"));
-    for (QPushButton* b : { BtnOk, cancelar, precos, Btn_ImagemProduto, btnNovo }) {
+    btnQuickAjuste = new QPushButton(QStringLiteral("Quick A&juste"), this);
+    btnQuickAjuste->setObjectName(QStringLiteral("btnQuickAjuste"));
+    // Offered to users who may adjust the stock one way or the other.
+    btnQuickAjuste->setVisible(Ajuste_Rapido_Disponivel()
+        && (Verifica_Acesso(QStringLiteral("AJU_SAIDA"), false)
+            || Verifica_Acesso(QStringLiteral("AJU_ENTRADA"), false)));
+    for (QPushButton* b : { BtnOk, cancelar, precos, Btn_ImagemProduto, btnNovo, btnQuickAjuste }) {
         b->setAutoDefault(false);
         botoes->addWidget(b);
     }
@@ -242,6 +250,12 @@ TF_Cons_Produtos_PC::TF_Cons_Produtos_PC(QWidget* pai)
     connect(btnNovo, &QPushButton::clicked, this, [this] {
         TF_Produto_Expresso expresso(this);
         expresso.exec();
+    });
+    connect(btnQuickAjuste, &QPushButton::clicked, this, [this] {
+        if (m_produtos->rowCount() == 0)
+            return;
+        if (Abre_Ajuste_Rapido_Produto(campoProduto(QStringLiteral("CODIGO")).toString()))
+            Filtra_Produtos(false);
     });
     connect(DBGridConsultar, &QTableView::doubleClicked, this, &TF_Cons_Produtos_PC::BtnOkClick);
     connect(DBGridPreco, &QTableView::doubleClicked, this, &TF_Cons_Produtos_PC::BtnOkClick);

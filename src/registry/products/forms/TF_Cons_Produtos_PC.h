@@ -66,6 +66,7 @@ public:
 
     QLineEdit* Edit_Consultar_Grid = nullptr;
     QPushButton* btnNovo = nullptr; // express registration of a product
+    QPushButton* btnQuickAjuste = nullptr; // the quick stock and price adjustment of the current product
     QPushButton* BtnOk = nullptr;
     QPushButton* Btn_ImagemProduto = nullptr;
     QTableView* DBGridConsultar = nullptr;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shared/core/Decimal.h"
+
+#include <QString>
+
+// The product values the stock screens read and the one way they move a branch's stock.
+namespace pellurix {
+struct TDescTransacao;
+}
+
+namespace pellurix::estoque {
+
+bool Produto_Cadastrado(const QString& codigo);
+QString Nome_Produto(const QString& codigo);
+// PRECO_VENDA of the product's first price of group 1 (0 when none).
+Decimal Preco_1_Produto(const QString& codigo);
+// The same for a branch: its own price when the branch keeps its own prices, else the general one.
+Decimal Preco_1_Produto_Filial(const QString& codigo, int filial);
+// True when the branch keeps its own prices (its GERAL-PRECO_POR_FILIAL is "S").
+bool Filial_Com_Preco_Proprio(int filial);
+Decimal Custo_Produto(const QString& codigo);
+// The branch's stock of the product, read in the transaction in use; an empty column reads 0.
+Decimal Estoque_Filial(const QString& codigo, int filial);
+
+// Adds the quantity (negative: takes it) to the branch's stock column of the product in the statement
+// itself ("col = coalesce(col, 0) + ?"), so what another workstation commits meanwhile stays. The branch is
+// checked to have a column (1 to 20).
+void Move_Estoque_Filial(const QString& codigo, int filial, const Decimal& quantidade, TDescTransacao& transacao);
+
+} // namespace pellurix::estoque

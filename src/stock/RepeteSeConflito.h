@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shared/core/Erros.h"
+#include "shared/data/Concorrencia.h"
+
+#include <QThread>
+#include <exception>
+
+// Two workstations moving the stock of the same product write the same row: the later one meets a lock or
+// update conflict, its unit of work is rolled back, and the whole unit runs again (its stock read again) after
+// a short pause that grows. Any other failure, and a conflict that lasts, reaches the caller.
+namespace pellurix::estoque {
+
+inline constexpr int kTentativasConflito = 30;
+
+template <class Unidade> auto Repete_Se_Conflito(Unidade&& unidade) -> decltype(unidade())
+{
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            return unidade();
+        } catch (const AbortoSilencioso&) {
+            throw;
+        } catch (const std::exception& erro) {
+            if (tentativa >= kTentativasConflito || !Conflito_Concorrencia(erro))
+                throw;
+        }
+        QThread::msleep(static_cast<unsigned long>(10 * tentativa));
+    }
+}
+
+} // namespace pellurix::estoque

@@ -1,0 +1,153 @@
+#include "stock/forms/TF_DI_PosicaoDeAjustes.h"
+
+#include "platform/Relogio.h"
+#include "shared/core/Sessao.h"
+#include "shared/forms/ConsultasCadastros.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "stock/RelatoriosEstoque.h"
+#include "stock/Transferencia.h"
+#include "stock/forms/CamposFilial.h"
+#include "stock/forms/LayoutsEstoque.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace pellurix {
+
+using namespace estoque;
+
+namespace {
+
+QLineEdit* campo(const char* nome, QWidget* pai)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    return e;
+}
+
+QDate dataDoCampo(const QLineEdit* campo)
+{
+    return QDate::fromString(campo->text(), QStringLiteral("dd/MM/yyyy"));
+}
+
+std::optional<int> filial(const QLineEdit* campo)
+{
+    const int codigo = Filial_Digitada(campo->text());
+    return codigo > 0 ? std::optional<int>(codigo) : std::nullopt;
+}
+
+} // namespace
+
+TF_DI_PosicaoDeAjustes::TF_DI_PosicaoDeAjustes(QWidget* pai)
+    : TelaRelatorioEstoque(QStringLiteral("F_DI_PosicaoDeAjustes"),
+        QStringLiteral("Posição de ajustes no estoque (F_DI_PosicaoDeAjustes)"), pai)
+{
+    C_DataInicial = campo("C_DataInicial", this);
+    C_DataFinal = campo("C_DataFinal", this);
+    for (QLineEdit* d : { C_DataInicial, C_DataFinal })
+        d->setInputMask(QStringLiteral("99/99/9999;_"));
+    C_FilialInicial = campo("C_FilialInicial", this);
+    C_NomeInicial = campo("C_NomeInicial", this);
+    C_FilialFinal = campo("C_FilialFinal", this);
+    C_NomeFinal = campo("C_NomeFinal", this);
+    auto* consultaInicial = new QPushButton(QStringLiteral("..."), this);
+    auto* consultaFinal = new QPushButton(QStringLiteral("..."), this);
+    filtros->addWidget(new QLabel(QStringLiteral("Data inicial"), this), 0, 0);
+    filtros->addWidget(C_DataInicial, 0, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("Data final"), this), 0, 2);
+    filtros->addWidget(C_DataFinal, 0, 3);
+    filtros->addWidget(new QLabel(QStringLiteral("Filial inicial"), this), 1, 0);
+    filtros->addWidget(C_FilialInicial, 1, 1);
+    filtros->addWidget(C_NomeInicial, 1, 2);
+    filtros->addWidget(consultaInicial, 1, 3);
+    filtros->addWidget(new QLabel(QStringLiteral("Filial Final"), this), 2, 0);
+    filtros->addWidget(C_FilialFinal, 2, 1);
+    filtros->addWidget(C_NomeFinal, 2, 2);
+    filtros->addWidget(consultaFinal, 2, 3);
+    C_NomeRelatorio->addItem(QStringLiteral("posicao_de_ajustes_estoque"));
+    adicionaBotoes(QStringLiteral("Visualizar F8"), QStringLiteral("Exportar"), QStringLiteral("Exp. PDF"));
+    Liga_Campo_Filial(this, C_FilialInicial, C_NomeInicial, NomeDaFilial::Nome);
+    Liga_Campo_Filial(this, C_FilialFinal, C_NomeFinal, NomeDaFilial::Nome);
+    aoEnterNoCampo(
+        C_FilialInicial, [this] { Consulta_Filial_Se_Preciso(C_FilialInicial, C_NomeInicial, NomeDaFilial::Nome); });
+    aoEnterNoCampo(
+        C_FilialFinal, [this] { Consulta_Filial_Se_Preciso(C_FilialFinal, C_NomeFinal, NomeDaFilial::Nome); });
+    connect(consultaInicial, &QPushButton::clicked, this, [this] {
+        C_FilialInicial->clear();
+        Consulta_Filial_Se_Preciso(C_FilialInicial, C_NomeInicial, NomeDaFilial::Nome);
+    });
+    connect(consultaFinal, &QPushButton::clicked, this, [this] {
+        C_FilialFinal->clear();
+        Consulta_Filial_Se_Preciso(C_FilialFinal, C_NomeFinal, NomeDaFilial::Nome);
+    });
+    const QDate hoje = plataforma::hoje();
+    C_DataInicial->setText(hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")));
+    C_DataFinal->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    C_FilialInicial->setText(QString::number(sessao().iCodigoFilial));
+    C_FilialFinal->setText(QString::number(sessao().iCodigoFilial));
+}
+
+QString TF_DI_PosicaoDeAjustes::periodo() const
+{
+    return QStringLiteral("Periodo : ") + C_DataInicial->text() + QStringLiteral(" á ") + C_DataFinal->text();
+}
+
+std::optional<RelatorioBandas> TF_DI_PosicaoDeAjustes::monta(SaidaRelatorio)
+{
+    // An empty or invalid date produces nothing, without a message of this screen.
+    if (!dataDoCampo(C_DataInicial).isValid() || !dataDoCampo(C_DataFinal).isValid())
+        return std::nullopt;
+    const std::optional<int> inicial = filial(C_FilialInicial);
+    const std::optional<int> final = filial(C_FilialFinal);
+    if (inicial && final && *inicial > 20) {
+        ExibeMsg(
+            QStringLiteral("A filial %1 não tem coluna de estoque: o estoque tem as filiais 1 a 20.").arg(*inicial),
+            QStringLiteral("ERRO FILIAL"), MsgErro);
+        return std::nullopt;
+    }
+    const QList<LinhaPosicaoAjuste> linhas
+        = Seleciona_Posicao_Ajustes(dataDoCampo(C_DataInicial), dataDoCampo(C_DataFinal), inicial, final);
+    if (linhas.isEmpty()) {
+        ExibeMsg(QStringLiteral("Nenhum lançamento foi encontrado."), QStringLiteral("POSIÇÃO DE AJUSTES NO ESTOQUE"),
+            MsgErro);
+        return std::nullopt;
+    }
+    if (!Audita_Relatorio(
+            QStringLiteral("EMITIU POSICAO DE AJUSTES NO ESTOQUE"), QStringLiteral("ERRO EMITIR RELATÓRIO")))
+        return std::nullopt;
+    return Posicao_De_Ajustes_Estoque(linhas, periodo());
+}
+
+bool TF_DI_PosicaoDeAjustes::exigeImpressora(SaidaRelatorio saida) const
+{
+    return saida == SaidaRelatorio::Imprimir;
+}
+
+QString TF_DI_PosicaoDeAjustes::arquivoExportacao(FormatoExportacao formato) const
+{
+    return formato == FormatoExportacao::PDF ? QStringLiteral("RelPosicaoAjustesEstoque.pdf")
+                                             : QStringLiteral("RelPosicaoAjustesEstoque.xls");
+}
+
+email::PedidoEmailRelatorio TF_DI_PosicaoDeAjustes::pedidoEmail(const QString& arquivo) const
+{
+    email::PedidoEmailRelatorio pedido;
+    pedido.arquivo = arquivo;
+    pedido.descricao = periodo();
+    return pedido;
+}
+
+bool TF_DI_PosicaoDeAjustes::teclasProprias(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_F && (evento->modifiers() & Qt::ControlModifier)) {
+        Abre_Consulta_Produtos();
+        return true;
+    }
+    return TelaRelatorioEstoque::teclasProprias(evento);
+}
+
+} // namespace pellurix

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "email/RelatorioEmail.h"
+#include "shared/forms/FormularioBase.h"
+#include "shared/impressao/ui/ExportaRelatorio.h"
+#include "shared/impressao/ui/RelatorioBandas.h"
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QGridLayout;
+class QPushButton;
+
+// What the three stock report screens share: the outputs (preview, printer, spreadsheet and PDF into
+// "Matriz\", then the report e-mail window), the preferred-printer check and the layout choice. Each screen
+// adds its filters and says how it selects and lays out its rows.
+namespace pellurix::estoque {
+
+enum class SaidaRelatorio { Visualizar, Imprimir, Exportar };
+
+class TelaRelatorioEstoque : public FormularioBase {
+    Q_OBJECT
+public:
+    void Visualizar();
+    void Imprimir();
+    void Exportar(FormatoExportacao formato);
+
+    // The file the last export wrote (its full path); empty when none.
+    const QString& arquivoExportado() const { return m_arquivoExportado; }
+    // The report e-mail window after an export; tests record the request instead.
+    std::function<void(const email::PedidoEmailRelatorio&)> enviarEmail;
+
+    QComboBox* C_NomeRelatorio = nullptr;
+
+protected:
+    TelaRelatorioEstoque(const QString& nome, const QString& legenda, QWidget* pai);
+    // The buttons under the filters, with the captions of the screen's two exports.
+    void adicionaBotoes(const QString& legendaVisualizar, const QString& legendaExportar, const QString& legendaPdf);
+    // Selects (with its checks and messages and the audit line) and lays out; nothing when nothing is output.
+    virtual std::optional<RelatorioBandas> monta(SaidaRelatorio saida) = 0;
+    virtual bool exigeImpressora(SaidaRelatorio saida) const = 0;
+    virtual QString arquivoExportacao(FormatoExportacao formato) const = 0;
+    virtual bool perguntaAbrirArquivo() const { return true; }
+    virtual email::PedidoEmailRelatorio pedidoEmail(const QString& arquivo) const = 0;
+
+    bool teclasProprias(QKeyEvent* evento) override;
+
+    QGridLayout* filtros = nullptr;
+
+private:
+    bool impressoraPronta();
+    QString m_arquivoExportado;
+};
+
+} // namespace pellurix::estoque

@@ -1,0 +1,31 @@
+#include "stock/forms/TelasEstoque.h"
+
+#include "shared/forms/Formularios.h"
+#include "stock/forms/TF_DI_PosicaoDeAjustes.h"
+#include "stock/forms/TF_DI_PosicaoDeEstoque.h"
+#include "stock/forms/TF_DI_Transf_Estoq.h"
+#include "stock/forms/TF_TransferenciaDeProdutos.h"
+
+namespace pellurix {
+
+namespace {
+
+template <class T> std::function<void()> relatorioModal()
+{
+    return [] {
+        T tela;
+        tela.exec();
+    };
+}
+
+} // namespace
+
+void registrarTelasEstoque(const std::function<void(const QString&, std::function<void()>)>& registrar)
+{
+    registrar(QStringLiteral("TF_TransferenciaDeProdutos"), Abridor_Formulario<TF_TransferenciaDeProdutos>());
+    registrar(QStringLiteral("TF_DI_PosicaoDeEstoque"), relatorioModal<TF_DI_PosicaoDeEstoque>());
+    registrar(QStringLiteral("TF_DI_Transf_Estoq"), relatorioModal<TF_DI_Transf_Estoq>());
+    registrar(QStringLiteral("TF_DI_PosicaoDeAjustes"), relatorioModal<TF_DI_PosicaoDeAjustes>());
+}
+
+} // namespace pellurix
