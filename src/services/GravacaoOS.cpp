@@ -5,6 +5,7 @@
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
+#include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -13,7 +14,9 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/vendas/Numeracao.h"
 
+#include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QThread>
 #include <algorithm>
 #include <optional>
 
@@ -23,6 +26,7 @@ namespace {
 const QString kVenBasic = QStringLiteral("VEN_BASIC");
 const QString kTransacaoCancelada = QStringLiteral("|A Transação será cancelada");
 constexpr int kTecnicosComparados = 17;
+constexpr int kTentativas = 20;
 
 QVariant data(const QDate& d)
 {
@@ -118,17 +122,19 @@ struct Gravacao {
     const TotaisOS& totais;
     const Ajustes& ajustes;
     TDescTransacao& transacao;
+    // The number drawn by an earlier try of this save: nobody else was given it, so a retry keeps it.
+    QString& numeroSorteado;
 
     Condicao daChave() const { return Condicao(QStringLiteral("where CHAVE_TABELA = ?"), { doc.chave }); }
     QString tipo() const { return doc.tipoEfetivo(); }
 
     QString numeroNovo() const
     {
-        QString numero;
-        Proximo_Numero_OS(doc.filial, tipo(), numero);
-        if (numero.isEmpty())
+        if (numeroSorteado.isEmpty())
+            Proximo_Numero_OS(doc.filial, tipo(), numeroSorteado);
+        if (numeroSorteado.isEmpty())
             throw Erro(QStringLiteral("Não foi possível gerar o número da O.S."));
-        return numero;
+        return numeroSorteado;
     }
 
     // The header columns that a new document inserts and a stored one updates, in the update's order.
@@ -416,21 +422,30 @@ bool GravarOS(DocumentoOS& documento)
         ExibeMsg(textoDoErro(erro) + kTransacaoCancelada, QStringLiteral("ERRO GRAVAR O.S."), MsgErro);
         return false;
     }
-    try {
-        UnidadeDeTrabalho unidade;
-        Gravacao { documento, totais, ajustes, unidade.transacao() }.executar(chaveNova);
-        unidade.commit();
-    } catch (const AbortoSilencioso&) {
-        documento.chave = chaveAntes;
-        documento.numero = numeroAntes;
-        return false;
-    } catch (const std::exception& erro) {
-        // The generators are left where they are: the numbers others drew must not be handed out again.
-        documento.chave = chaveAntes;
-        documento.numero = numeroAntes;
-        Recua_Generator_OS(documento.filial, documento.tipoEfetivo());
-        ExibeMsg(textoDoErro(erro) + kTransacaoCancelada, QStringLiteral("ERRO GRAVAR O.S."), MsgErro);
-        return false;
+    QString numeroSorteado;
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            UnidadeDeTrabalho unidade;
+            Gravacao { documento, totais, ajustes, unidade.transacao(), numeroSorteado }.executar(chaveNova);
+            unidade.commit();
+            break;
+        } catch (const AbortoSilencioso&) {
+            documento.chave = chaveAntes;
+            documento.numero = numeroAntes;
+            return false;
+        } catch (const std::exception& erro) {
+            documento.chave = chaveAntes;
+            documento.numero = numeroAntes;
+            // Another workstation wrote a row this save writes too (the client's last purchase): start over.
+            if (Conflito_Concorrencia(erro) && tentativa < kTentativas) {
+                QThread::msleep(5 + QRandomGenerator::global()->bounded(40u));
+                continue;
+            }
+            // The generators are left where they are: the numbers others drew must not be handed out again.
+            Recua_Generator_OS(documento.filial, documento.tipoEfetivo());
+            ExibeMsg(textoDoErro(erro) + kTransacaoCancelada, QStringLiteral("ERRO GRAVAR O.S."), MsgErro);
+            return false;
+        }
     }
     ExibeMsg(QStringLiteral("O.S. de Nr ") + documento.numero + QStringLiteral(" foi gravado(a) com sucesso"),
         QStringLiteral("GRAVAR"), MsgInformacao);

@@ -59,7 +59,7 @@ TEST_F(ConcorrenciaOS, DuasEstacoesGravandoOrdensEVendas)
     largar(largada);
     for (auto& e : estacoes) {
         ASSERT_TRUE(e->waitForFinished(280000)) << "a workstation did not finish";
-        EXPECT_EQ(e->exitCode(), 0);
+        EXPECT_EQ(e->exitCode(), 0) << e->readAllStandardOutput().toStdString();
     }
     QSet<QString> chaves;
     QSet<QString> numeros;
