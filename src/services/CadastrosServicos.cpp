@@ -20,8 +20,8 @@ bool existe(const char* tabela, const QString& codigo)
     bool ok = false;
     const qint64 numero = codigo.trimmed().toLongLong(&ok);
     return ok
-        && Consulta_Valor_SQL(QStringLiteral("select 1 from ") + QString::fromLatin1(tabela)
-                   + QStringLiteral(" where CODIGO = ?"),
+        && Consulta_Valor_SQL(
+               QStringLiteral("select 1 from ") + QString::fromLatin1(tabela) + QStringLiteral(" where CODIGO = ?"),
                { numero })
                .toInt()
         == 1;
@@ -71,8 +71,8 @@ DefinicaoCadastro Cadastro_AndamentoOS()
     d.prefixoConsulta = QStringLiteral("TabAndaOSCons");
     d.entidadeAuditoria = QStringLiteral("ANDAMENTO O.S.");
     const QString nomeVazio = QStringLiteral("O nome do Andamento O.S. deve ser preenchido.");
-    const QString padrao = QStringLiteral(
-        "O Andamento de O.S. \"1\" é default (padrão) do sistema e não pode ser excluido / alterado");
+    const QString padrao
+        = QStringLiteral("O Andamento de O.S. \"1\" é default (padrão) do sistema e não pode ser excluido / alterado");
     d.textos = { padrao, padrao, nomeVazio, QStringLiteral("ERRO NOME DO ANDAMENTO O.S."),
         QStringLiteral("ERRO GRAVAR ANDAMENTO O.S."), QStringLiteral("Deseja realmente excluir o Andamento de O.S."),
         QStringLiteral("EXCLUIR ANDAMENTO"), QStringLiteral("ERRO EXCLUIR ANDAMENTO O.S.") };
@@ -109,10 +109,10 @@ DefinicaoCadastro Cadastro_Servicos(const QStringList& tributos)
         campo("CODIGO_GRUPO", "C_Grupo", "Grupo", TipoCampo::Inteiro, 7),
         tributo,
         campo("ALIQ_ISSQN", "C_AliqISS", "Alíquota ISS(%)", TipoCampo::Decimal, 6),
-        campo("CNAE", "cbCNAE", " Código CNAE Atividade Serviço ", TipoCampo::Lista, 9),
-        campo("NBS", "cbNBS", " Código NBS - Nomenclatura Brasileira de Serviços ", TipoCampo::Lista, 12),
-        campo("ITEM_SERV", "cbRamoServico", " Código do Serviço (LC 116) Prestado Pela Empresa ", TipoCampo::Lista, 5),
-        campo("COD_TRIB_MUN", "edCodTribMun", " Código Tributação Município ", TipoCampo::Texto, 20),
+        campo("CNAE", "cbCNAE", "Código CNAE Atividade Serviço", TipoCampo::Lista, 9),
+        campo("NBS", "cbNBS", "Código NBS - Nomenclatura Brasileira de Serviços", TipoCampo::Lista, 12),
+        campo("ITEM_SERV", "cbRamoServico", "Código do Serviço (LC 116) Prestado Pela Empresa", TipoCampo::Lista, 5),
+        campo("COD_TRIB_MUN", "edCodTribMun", "Código Tributação Município", TipoCampo::Texto, 20),
     };
     d.colunaNome = QStringLiteral("DESCRICAO");
     d.prefixoDireitos = QStringLiteral("SERV");
@@ -120,9 +120,10 @@ DefinicaoCadastro Cadastro_Servicos(const QStringList& tributos)
     d.prefixoConsulta = QStringLiteral("TabServicosCons");
     d.entidadeAuditoria = QStringLiteral("SERVICO");
     d.textos = { Mensagem_Servico_Padrao(QStringLiteral("1")), {},
-        QStringLiteral("O nome do serviço deve ser preenchido. |Digite um nome."), QStringLiteral("ERRO NOME DO SERVIÇO"),
-        QStringLiteral("ERRO GRAVAR SERVIÇO"), QStringLiteral("Deseja realmente excluir o serviço "),
-        QStringLiteral("EXCLUIR SERVIÇO"), QStringLiteral("ERRO EXCLUIR SERVIÇO") };
+        QStringLiteral("O nome do serviço deve ser preenchido. |Digite um nome."),
+        QStringLiteral("ERRO NOME DO SERVIÇO"), QStringLiteral("ERRO GRAVAR SERVIÇO"),
+        QStringLiteral("Deseja realmente excluir o serviço "), QStringLiteral("EXCLUIR SERVIÇO"),
+        QStringLiteral("ERRO EXCLUIR SERVIÇO") };
     d.validarAntesDoNome = [](const RegistroCadastro& r, bool) -> std::optional<Aviso> {
         bool ok = false;
         const qint64 codigo = r.value(QStringLiteral("CODIGO")).trimmed().toLongLong(&ok);

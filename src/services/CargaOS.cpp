@@ -106,8 +106,8 @@ std::optional<DocumentoOS> Carrega_Documento_OS(int chave)
         d.itens << ItemOS { inteiro(p, "ORDEM"), QStringLiteral("P"), codigo, nome, numero(p, "QTDE"),
             numero(p, "VALOR_UNITARIO"), 0 };
     }
-    std::stable_sort(d.itens.begin(), d.itens.end(),
-        [](const ItemOS& a, const ItemOS& b) { return a.ordemItem < b.ordemItem; });
+    std::stable_sort(
+        d.itens.begin(), d.itens.end(), [](const ItemOS& a, const ItemOS& b) { return a.ordemItem < b.ordemItem; });
     for (const QSqlRecord& p : dados.planos)
         d.planos << PlanoOS { inteiro(p, "CODIGO_PLANO"),
             MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), texto(p, "CODIGO_PLANO"),

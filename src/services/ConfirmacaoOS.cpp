@@ -36,8 +36,8 @@ void definirEscolhaTipoOS(EscolhaTipoOS escolha)
 
 bool Confirmar_OS(const QString& dataGuardada, const QString& tipoGuardado, QString& tipoTela)
 {
-    const bool orcamentoTravado = !dataGuardada.trimmed().isEmpty() && tipoGuardado.trimmed() == kTipoOS
-        && !Caixa_Aberto_Na_Data(dataGuardada);
+    const bool orcamentoTravado
+        = !dataGuardada.trimmed().isEmpty() && tipoGuardado.trimmed() == kTipoOS && !Caixa_Aberto_Na_Data(dataGuardada);
     if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-RAMO_SALAO_BELEZA"), false).trimmed()
         == QLatin1String("S"))
         return true;
@@ -56,8 +56,8 @@ bool Excedeu_qtde_itens_ped(int quantidadeItens)
     bool valido = false;
     const std::optional<int> limite = lerLimite(valido);
     if (!valido) {
-        ExibeMsg(QStringLiteral("A quantidade de ítens permitido para|a OS deve ser configurada."), kTituloLimite,
-            MsgErro);
+        ExibeMsg(
+            QStringLiteral("A quantidade de ítens permitido para|a OS deve ser configurada."), kTituloLimite, MsgErro);
         return false;
     }
     if (limite && quantidadeItens > *limite) {

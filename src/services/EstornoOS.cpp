@@ -13,7 +13,8 @@ namespace {
 void somarEstoque(const QString& produto, const QString& coluna, const Decimal& quantidade, TDescTransacao& transacao)
 {
     AlteraRegistro(QStringLiteral("PRODUTOS"), coluna,
-        QVariant::fromValue(ExpressaoSql { QStringLiteral("COALESCE(%1, 0) + ?").arg(coluna), { QVariant::fromValue(quantidade) } }),
+        QVariant::fromValue(
+            ExpressaoSql { QStringLiteral("COALESCE(%1, 0) + ?").arg(coluna), { QVariant::fromValue(quantidade) } }),
         Condicao(QStringLiteral("where CODIGO = ?"), { produto }), transacao);
 }
 } // namespace
@@ -29,7 +30,8 @@ bool ExtornaItensOS(const QList<QSqlRecord>& itens, int chave, TDescTransacao& t
             continue;
         const Decimal qtde = decimalDoValor(item.value(QStringLiteral("QTDE")));
         QSqlQuery baixa = Executa_Select(
-            QStringLiteral("select P.PRODUTO_BAIXA, P.QTDE_BAIXA_PROD from PRODUTOS P where P.CODIGO = ?"), { produto });
+            QStringLiteral("select P.PRODUTO_BAIXA, P.QTDE_BAIXA_PROD from PRODUTOS P where P.CODIGO = ?"),
+            { produto });
         const QString outro = baixa.next() ? baixa.value(0).toString().trimmed() : QString();
         if (!outro.isEmpty())
             somarEstoque(outro, coluna, decimalDoCampo(baixa, 1) * qtde, transacao);

@@ -1,7 +1,7 @@
 #include "services/GravacaoOS.h"
 
-#include "services/TotaisOS.h"
 #include "platform/Relogio.h"
+#include "services/TotaisOS.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
@@ -106,10 +106,10 @@ struct Ajustes {
 Ajustes lerAjustes(const DocumentoOS& d)
 {
     Ajustes a;
-    a.quitarAutomatico
-        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-QUITAR_AUT"), false).trimmed() == QLatin1String("S");
-    a.simplesNacional = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_CRT"), false)
-                            .trimmed()
+    a.quitarAutomatico = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-QUITAR_AUT"), false).trimmed()
+        == QLatin1String("S");
+    a.simplesNacional
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_CRT"), false).trimmed()
         == QLatin1String("1");
     if (a.quitarAutomatico)
         Turno_Caixa_Data(d.data, d.filial, QStringLiteral("A"), a.turno, QString(), true, QStringLiteral("LOJA"));
@@ -275,9 +275,9 @@ struct Gravacao {
             if (!item.servico() || item.emBranco())
                 continue;
             const int tecnico = doc.tecnicoPorItem ? item.tecnico : doc.tecnico;
-            servicos.inserir({ doc.chave, item.ordemItem, kProdutoServico, codigoServico(item), item.descricao,
-                decimal(item.qtde), decimal(item.valorUnitario), QStringLiteral("S"), item.ordemItem,
-                codigoOuNulo(tecnico) });
+            servicos.inserir(
+                { doc.chave, item.ordemItem, kProdutoServico, codigoServico(item), item.descricao, decimal(item.qtde),
+                    decimal(item.valorUnitario), QStringLiteral("S"), item.ordemItem, codigoOuNulo(tecnico) });
         }
         InsercaoLogada pecas(QStringLiteral("VEN_ITENS"),
             { QStringLiteral("CHAVE_TABELA"), QStringLiteral("ORDEM"), QStringLiteral("CODIGO_PRODUTO"),
@@ -311,11 +311,11 @@ struct Gravacao {
             { codigo });
         const Decimal aliquotaIcms = t.next() ? decimalDoCampo(t, 0) : Decimal(0);
         const Decimal total = item.valorTotal();
-        return { doc.chave, item.ordemItem, codigo, decimal(item.qtde),
-            ajustes.simplesNacional ? QString() : campo(0), decimal(aliquotaIcms), decimal(Decimal(0)),
-            QStringLiteral(" "), decimal(item.valorUnitario), decimal(total),
-            decimal(Valor_Com_Desconto_OS(total, totais)), decimal(Lucro_Item_OS(total, item.qtde, custo, totais)),
-            item.ordemItem, ajustes.grupoPreco, campo(2), cfop, ajustes.simplesNacional ? campo(1) : QString() };
+        return { doc.chave, item.ordemItem, codigo, decimal(item.qtde), ajustes.simplesNacional ? QString() : campo(0),
+            decimal(aliquotaIcms), decimal(Decimal(0)), QStringLiteral(" "), decimal(item.valorUnitario),
+            decimal(total), decimal(Valor_Com_Desconto_OS(total, totais)),
+            decimal(Lucro_Item_OS(total, item.qtde, custo, totais)), item.ordemItem, ajustes.grupoPreco, campo(2), cfop,
+            ajustes.simplesNacional ? campo(1) : QString() };
     }
 
     void planos()
@@ -336,10 +336,10 @@ struct Gravacao {
     void ultimaCompra()
     {
         const Condicao doCliente(QStringLiteral("where CODIGO_CLIENTE = ?"), { doc.cliente.codigo });
-        AlteraRegistro(QStringLiteral("CLIENTES"), QStringLiteral("DATA_ULTIMA_COMPRA"), data(doc.data), doCliente,
-            transacao);
         AlteraRegistro(
-            QStringLiteral("CLIENTES"), QStringLiteral("VR_ULTIMA_COMPRA"), decimal(totais.liquido), doCliente, transacao);
+            QStringLiteral("CLIENTES"), QStringLiteral("DATA_ULTIMA_COMPRA"), data(doc.data), doCliente, transacao);
+        AlteraRegistro(QStringLiteral("CLIENTES"), QStringLiteral("VR_ULTIMA_COMPRA"), decimal(totais.liquido),
+            doCliente, transacao);
     }
 
     // chaveNova: the key drawn for a new document; 0 for a stored one.
@@ -361,11 +361,11 @@ struct Gravacao {
     }
 };
 
-bool documentoGuardado(int chave)
+bool chaveGuardada(int chave)
 {
     return chave > 0
-        && !MostraCampo_Txt(kVenBasic, QStringLiteral("CHAVE_TABELA"), QString::number(chave),
-            QStringLiteral("CHAVE_TABELA"))
+        && !MostraCampo_Txt(
+            kVenBasic, QStringLiteral("CHAVE_TABELA"), QString::number(chave), QStringLiteral("CHAVE_TABELA"))
                 .isEmpty();
 }
 } // namespace
@@ -406,9 +406,10 @@ bool GravarOS(DocumentoOS& documento)
     Ajustes ajustes;
     int chaveNova = 0;
     try {
-        const bool novo = !documentoGuardado(documento.chave);
+        const bool novo = !chaveGuardada(documento.chave);
         if (novo
-            && !Verifica_Caixa_Aberto(documento.data.toString(QStringLiteral("dd/MM/yyyy")), QString(), true, QString()))
+            && !Verifica_Caixa_Aberto(
+                documento.data.toString(QStringLiteral("dd/MM/yyyy")), QString(), true, QString()))
             return false;
         if (!Valida_Filial_Lancamento(documento.filial))
             return false;

@@ -110,8 +110,8 @@ TotaisOS Calcula_Totais_OS(const QList<ItemOS>& itens, const QList<ClasseItemOS>
 
 TotaisOS CalculaTotaisFormPed(const DocumentoOS& documento)
 {
-    return Calcula_Totais_OS(documento.itens, Classifica_Itens_OS(documento.itens), documento.descontoPercentual,
-        documento.descontoValor);
+    return Calcula_Totais_OS(
+        documento.itens, Classifica_Itens_OS(documento.itens), documento.descontoPercentual, documento.descontoValor);
 }
 
 Decimal Valor_Com_Desconto_OS(const Decimal& valorTotal, const TotaisOS& totais)

@@ -85,7 +85,8 @@ TF_Servicos::TF_Servicos(QWidget* pai)
     for (QComboBox* lista : { cbCNAE, cbRamoServico, cbNBS })
         lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (auto* edit = qobject_cast<QLineEdit*>(controle(QStringLiteral("edCodTribMun"))))
-        edit->setToolTip(QStringLiteral("Código de Tributação do Município\nEscolha o CNAE que o sistema fará uma sugestão."));
+        edit->setToolTip(
+            QStringLiteral("Código de Tributação do Município\nEscolha o CNAE que o sistema fará uma sugestão."));
     // The tax code of the fiscal printers is kept but not shown.
     if (auto* campos = qobject_cast<QFormLayout*>(GrupoCampos->layout()))
         campos->setRowVisible(controle(QStringLiteral("C_Tributo")), false);
@@ -197,9 +198,9 @@ void TF_Servicos::mostrarNomeGrupo()
     const QString grupo = texto(QStringLiteral("C_Grupo")).trimmed();
     bool numero = false;
     grupo.toLongLong(&numero);
-    C_NomeGrupo->setText(
-        numero ? MostraCampo_Txt(QStringLiteral("GR_SERV"), QStringLiteral("CODIGO"), grupo, QStringLiteral("NOME"))
-               : QString());
+    C_NomeGrupo->setText(numero
+            ? MostraCampo_Txt(QStringLiteral("GR_SERV"), QStringLiteral("CODIGO"), grupo, QStringLiteral("NOME"))
+            : QString());
 }
 
 bool TF_Servicos::eventFilter(QObject* objeto, QEvent* evento)

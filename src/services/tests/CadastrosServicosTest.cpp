@@ -1,4 +1,5 @@
 #include "services/CadastrosServicos.h"
+
 #include "services/forms/TF_CadastrosServicos.h"
 #include "services/forms/TF_Servicos.h"
 #include "shared/config/Configuracao.h"
@@ -49,11 +50,13 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(conteudo);
         };
-        escrever("ServicosLC116.txt", "01          Servicos de informatica.\n01.01       Analise de sistemas.\n"
-                                      "14          Servicos relativos a bens de terceiros.\n14.01       Lubrificacao.\n"
-                                      "14.02       Assistencia tecnica.\n9999\n");
-        escrever("CNAE.txt", "6201-5/01 - Desenvolvimento de programas\n9511-8/00 - Reparacao de computadores\n"
-                             "0111-3/01 - Cultivo de arroz\n");
+        escrever("ServicosLC116.txt",
+            "01          Servicos de informatica.\n01.01       Analise de sistemas.\n"
+            "14          Servicos relativos a bens de terceiros.\n14.01       Lubrificacao.\n"
+            "14.02       Assistencia tecnica.\n9999\n");
+        escrever("CNAE.txt",
+            "6201-5/01 - Desenvolvimento de programas\n9511-8/00 - Reparacao de computadores\n"
+            "0111-3/01 - Cultivo de arroz\n");
         escrever("NBS.txt", "1.0101.11.00 - Servicos de construcao\n");
     }
 };
@@ -84,7 +87,8 @@ TEST_F(CadastrosOficina, ServicoNovoNaTabelaVaziaEDepoisProtegido)
         mensagens().responder(RespOK);
         tecla(form, chave);
         EXPECT_EQ(mensagens().registros().last().texto,
-            QStringLiteral("O serviço de código \"1\" é default (padrão) do sistema e não pode ser excluido / alterado"));
+            QStringLiteral(
+                "O serviço de código \"1\" é default (padrão) do sistema e não pode ser excluido / alterado"));
         EXPECT_EQ(form.estado(), EstadoCadastro::Navegando);
     }
 
@@ -267,8 +271,8 @@ TEST_F(CadastrosOficina, RegistrosAbremPeloMenu)
     ASSERT_TRUE(abrirServicos);
     abrirServicos();
     const auto abertos = QApplication::topLevelWidgets();
-    const bool aberto = std::any_of(abertos.begin(), abertos.end(),
-        [](QWidget* w) { return qobject_cast<TF_Servicos*>(w) && w->isVisible(); });
+    const bool aberto = std::any_of(
+        abertos.begin(), abertos.end(), [](QWidget* w) { return qobject_cast<TF_Servicos*>(w) && w->isVisible(); });
     EXPECT_TRUE(aberto);
     for (QWidget* w : abertos) {
         if (qobject_cast<TF_Servicos*>(w))

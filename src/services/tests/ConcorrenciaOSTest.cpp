@@ -33,7 +33,8 @@ protected:
         d.itens = {
             ItemOS { 1, QStringLiteral("P"), QStringLiteral("000000002.75"), QStringLiteral("CANETA"), Decimal(2),
                 Decimal(3), 0 },
-            ItemOS { 2, QStringLiteral("S"), QStringLiteral("1"), QStringLiteral("SERVIÇO"), Decimal(1), Decimal(40), 0 },
+            ItemOS {
+                2, QStringLiteral("S"), QStringLiteral("1"), QStringLiteral("SERVIÇO"), Decimal(1), Decimal(40), 0 },
             ItemOS { 3, QStringLiteral("P"), QStringLiteral("000000003.52"), QStringLiteral("CADERNO"), Decimal(1),
                 Decimal(10), 0 },
         };
@@ -51,8 +52,8 @@ TEST_F(ConcorrenciaOS, DuasEstacoesGravandoOrdensEVendas)
     const QString largada = pasta(QStringLiteral("largada"));
     std::vector<std::unique_ptr<QProcess>> estacoes;
     for (int i = 0; i < 2; ++i) {
-        estacoes.push_back(
-            estacao(QStringLiteral("DISABLED_EstacaoGravaOrdens"), pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
+        estacoes.push_back(estacao(
+            QStringLiteral("DISABLED_EstacaoGravaOrdens"), pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
         ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
     }
     ASSERT_TRUE(esperarProntas(largada, estacoes.size())) << "the workstations did not connect";
@@ -77,7 +78,8 @@ TEST_F(ConcorrenciaOS, DuasEstacoesGravandoOrdensEVendas)
     const QString total = QString::number(2 * kOrdensPorEstacao);
     EXPECT_EQ(chaves.size(), 2 * kOrdensPorEstacao) << "a key was handed out twice";
     EXPECT_EQ(numeros.size(), 2 * kOrdensPorEstacao) << "a number was handed out twice";
-    EXPECT_EQ(concorrenciaValor(QStringLiteral("select count(distinct NR_PED_ORC_OS) from VEN_BASIC where TIPO_DOC = 'OS'")),
+    EXPECT_EQ(
+        concorrenciaValor(QStringLiteral("select count(distinct NR_PED_ORC_OS) from VEN_BASIC where TIPO_DOC = 'OS'")),
         total);
     EXPECT_EQ(concorrenciaValor(QStringLiteral("select count(*) from VEN_BASIC where TIPO_DOC = 'PED'")),
         QString::number(2 * kVendasPorEstacao))

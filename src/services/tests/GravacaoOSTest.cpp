@@ -1,7 +1,8 @@
-#include "services/CargaOS.h"
 #include "services/GravacaoOS.h"
-#include "services/TotaisOS.h"
+
 #include "platform/Relogio.h"
+#include "services/CargaOS.h"
+#include "services/TotaisOS.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
@@ -96,11 +97,12 @@ TEST_F(GravacaoOS, NovaOSGravaCadaLinhaNaOrdemDaGradeERelêInteira)
     EXPECT_GT(d.chave, chaveAntes) << "the key is the sales documents' generator's";
     EXPECT_EQ(d.numero, QStringLiteral("OS01-1"));
     const QVariantList k { d.chave };
-    QSqlQuery b = Executa_Select(QStringLiteral("select STATUS, VENDA, DATA_QUITACAO, DATA_FECHAMENTO, TURNO, TIPO_DOC, "
-                                                "DF, MAO_OBRA, VR_TOTAL_LIQUIDO, TECNICOS, TECNICOS_DIFERENTES, "
-                                                "LOCAL_OS, ANDA_OS, EM_EDICAO, BUSCA_GENERICA from VEN_BASIC "
-                                                "where CHAVE_TABELA = ?"),
-        k);
+    QSqlQuery b
+        = Executa_Select(QStringLiteral("select STATUS, VENDA, DATA_QUITACAO, DATA_FECHAMENTO, TURNO, TIPO_DOC, "
+                                        "DF, MAO_OBRA, VR_TOTAL_LIQUIDO, TECNICOS, TECNICOS_DIFERENTES, "
+                                        "LOCAL_OS, ANDA_OS, EM_EDICAO, BUSCA_GENERICA from VEN_BASIC "
+                                        "where CHAVE_TABELA = ?"),
+            k);
     ASSERT_TRUE(b.next());
     const QStringList esperado { "A", "N", "", "", "", "OS", "S", "50", "75", "001", "N", "I", "1", "N", "O'NEIL" };
     for (int i = 0; i < esperado.size(); ++i)
@@ -231,8 +233,9 @@ TEST_F(GravacaoOS, TecnicosDaPrimeiraGravacaoFicam)
         ASSERT_TRUE(gravar(d));
         EXPECT_EQ(osValor(sql, { d.chave }), primeira) << "kept as first written";
         if (!c.tecnicos.isEmpty()) {
-            EXPECT_EQ(osValor(QStringLiteral("select min(TECNICO) || max(TECNICO) from VEN_SERV where CHAVE_TABELA = ?"),
-                          { d.chave }),
+            EXPECT_EQ(
+                osValor(QStringLiteral("select min(TECNICO) || max(TECNICO) from VEN_SERV where CHAVE_TABELA = ?"),
+                    { d.chave }),
                 QStringLiteral("22"))
                 << "the lines follow";
         }
@@ -274,8 +277,9 @@ TEST_F(GravacaoOS, TotaisDescontoEDivisaoDosPlanos)
     EXPECT_EQ(osItem("P", kOsCaneta, "", "0.125", "10.1234").valorTotal(), osDec("1.265425")) << "exact, no rounding";
 
     // 10 % and 5,00 on 100,00 of parts and 50,00 of services: a 60,00 part line is worth 52,00 after discount.
-    const TotaisOS desconto = Calcula_Totais_OS({ osItem("P", kOsCaneta, "", "1", "100"), osItem("S", "3", "", "1", "50") },
-        pecaEServico, osDec("10"), osDec("5"));
+    const TotaisOS desconto
+        = Calcula_Totais_OS({ osItem("P", kOsCaneta, "", "1", "100"), osItem("S", "3", "", "1", "50") }, pecaEServico,
+            osDec("10"), osDec("5"));
     EXPECT_EQ(Valor_Com_Desconto_OS(osDec("60"), desconto), osDec("52"));
     EXPECT_EQ(Lucro_Item_OS(osDec("60"), osDec("2"), osDec("10"), desconto), osDec("32"));
     EXPECT_EQ(Lucro_Item_OS(osDec("60"), osDec("2"), osDec("0"), desconto), osDec("0")) << "no cost, no profit";
@@ -296,7 +300,8 @@ TEST_F(GravacaoOS, TotaisDescontoEDivisaoDosPlanos)
         QStringLiteral("60.000000|40.000000|20.000000"));
 
     // Only parts and the generic product: the payment's shares still add up to it.
-    const DivisaoPlanoOS semServicos = Divide_Plano_OS(osDec("100"), TotaisOS { osDec("80"), {}, osDec("20"), {}, {}, {} });
+    const DivisaoPlanoOS semServicos
+        = Divide_Plano_OS(osDec("100"), TotaisOS { osDec("80"), {}, osDec("20"), {}, {}, {} });
     EXPECT_EQ(semServicos.pecas, osDec("75"));
     EXPECT_EQ(semServicos.servicos, osDec("25"));
     EXPECT_EQ(semServicos.generico, osDec("25"));

@@ -19,14 +19,14 @@ class PassosOS : public BancoTeste {
 protected:
     static Decimal estoque(const char* produto)
     {
-        QSqlQuery q = Executa_Select(
-            QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = ?"), { QString::fromLatin1(produto) });
+        QSqlQuery q = Executa_Select(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = ?"),
+            { QString::fromLatin1(produto) });
         return q.next() ? decimalDoCampo(q, 0) : Decimal(-1);
     }
     static void gravarLimite(const char* valor)
     {
-        ASSERT_TRUE(ConfigGrava(QStringLiteral("OS-NrMaximoItensNaTelaOS"), QString::fromLatin1(valor),
-            QStringLiteral("N")));
+        ASSERT_TRUE(
+            ConfigGrava(QStringLiteral("OS-NrMaximoItensNaTelaOS"), QString::fromLatin1(valor), QStringLiteral("N")));
     }
 };
 
