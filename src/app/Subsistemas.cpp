@@ -51,6 +51,7 @@
 #include "sales/orders/forms/TelasPedido.h"
 #include "sales/tables/forms/TelasMesas.h"
 #include "services/forms/ConsultasServicos.h"
+#include "services/forms/TF_CadastrosServicos.h"
 #include "shared/backup/BackupSilencioso.h"
 #include "shared/backup/EstruturaBanco.h"
 #include "shared/dialogos/Entradas.h"
@@ -153,6 +154,7 @@ void Instala_Servicos_Subsistemas()
         Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
     };
     registrarTelasProdutos(alvoMenu);
+    registrarTelasServicos(alvoMenu);
     alvoMenu(QStringLiteral("TF_LimpaArquivos"), [] {
         TF_LimpaArquivos tela;
         tela.exec();

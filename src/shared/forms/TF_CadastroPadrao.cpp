@@ -341,6 +341,11 @@ void TF_CadastroPadrao::BtnEditarClick()
         ExibeMsg(m_definicao.textos.padraoAlterar, kAtencao, MsgErro);
         return;
     }
+    iniciarAlteracao();
+}
+
+void TF_CadastroPadrao::iniciarAlteracao()
+{
     if (!direito(ComandoCadastro::Alterar))
         return;
     definirEstado(EstadoCadastro::Editando);

@@ -75,6 +75,8 @@ protected:
     int avisar(const Aviso& aviso);
     // The right of a command, another user may authorise; true when there is none to ask.
     bool direito(ComandoCadastro comando) const;
+    // Alterar once the record may be altered: its right, then the fields open for typing.
+    void iniciarAlteracao();
     // Gives the focus to a control and puts its caret at the start.
     void focarNoInicio(const QString& controle);
     QString controleDoNome() const;
