@@ -96,7 +96,7 @@ TEST_F(TrocaTef, OperadorParaAEsperaDaResposta)
 {
     roteiro({ QStringLiteral("CRT espera") });
     int vezes = 0;
-    TelasTef telas;
+    tef::TelasTef telas;
     telas.parado = [&vezes] { return ++vezes > 3; };
     definirTelasTef(telas);
     mensagens().responder(RespOK);

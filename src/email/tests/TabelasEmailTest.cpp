@@ -7,15 +7,13 @@
 #include <QTimeZone>
 #include <functional>
 #include <gtest/gtest.h>
+#include "testsupport/Literais.h"
 
 using namespace pellurix;
 using namespace pellurix::email;
 
 namespace {
-QString t(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using ::pellurix::teste::t;
 } // namespace
 
 TEST(TabelasEmail, ChaveLigaTlsSoComUm)

@@ -12,18 +12,16 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-QString valor(const QString& sql, const QVariantList& valores = {})
-{
-    return Consulta_Valor_SQL(sql, valores).toString().trimmed();
-}
+using ::pellurix::teste::valorSql;
 
 QString trava()
 {
-    return valor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1"));
+    return valorSql(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1"));
 }
 
 // Every row of a table for a key, its key column left out, as text: two documents' lines compare equal
@@ -170,7 +168,7 @@ TEST_F(CloneNFC, CopiaOPedidoSemTocarNele)
         "ENTREGAR NO PORTAO AZUL", "5.102", "N", "S", "S", "1", "1058", "1", "2", "1", "0", "", "true" };
     for (int i = 0; i < nfEsperado.size(); ++i)
         EXPECT_EQ(nf.value(i).toString().trimmed(), nfEsperado[i]) << i;
-    EXPECT_EQ(valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = "
+    EXPECT_EQ(valorSql(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = "
                                    "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' and FILIAL = 1")),
         QStringLiteral("1"));
 
@@ -179,22 +177,22 @@ TEST_F(CloneNFC, CopiaOPedidoSemTocarNele)
     executarSql({ "UPDATE VEN_NF SET NFE_ENVIADA = 'S'" });
     const ResultadoCloneNFC terceiro = NovaNFC_Filial_Pedido(pedido, 0, curto());
     EXPECT_EQ(terceiro.numero, 3);
-    EXPECT_EQ(valor(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { terceiro.chave }),
+    EXPECT_EQ(valorSql(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { terceiro.chave }),
         QStringLiteral("1"));
 }
 
 TEST_F(CloneNFC, FalhaNaoGravaNadaELiberaATrava)
 {
     executarSql({ "CREATE TRIGGER T_FALHA_TESTE FOR VEN_NF BEFORE INSERT AS DECLARE I INTEGER; BEGIN I = 1 / 0; END" });
-    const QString chaveAntes = valor(QStringLiteral("select gen_id(CHAVE_VEN_BASIC, 0) from RDB$DATABASE"));
+    const QString chaveAntes = valorSql(QStringLiteral("select gen_id(CHAVE_VEN_BASIC, 0) from RDB$DATABASE"));
     mensagens().responder(RespOK);
     const ResultadoCloneNFC r = NovaNFC(pedido, 0, QStringLiteral("1"), curto());
     EXPECT_EQ(r.chave, 0);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NFC não gravada.")));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC where TIPO_DOC = 'NFC'")), QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA > ?"), { pedido }),
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from VEN_BASIC where TIPO_DOC = 'NFC'")), QStringLiteral("0"));
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA > ?"), { pedido }),
         QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = "
+    EXPECT_EQ(valorSql(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = "
                                    "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' and FILIAL = 1")),
         QStringLiteral("0"));
     EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));

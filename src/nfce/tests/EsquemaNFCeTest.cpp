@@ -7,16 +7,14 @@
 #include "nfce/TributacaoICMS.h"
 
 #include <gtest/gtest.h>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
 using namespace dfe::nfe;
 
-Decimal d(const char* t)
-{
-    return Decimal::fromString(QString::fromLatin1(t));
-}
+using ::pellurix::teste::d;
 
 QString texto(const Decimal& v, int casas = 2)
 {
@@ -29,7 +27,7 @@ TEST(EsquemaNFCe, ItensETotaisPreenchidosValidamNoEsquema)
 {
     if (dfe::teste::pastaEsquemas().isEmpty())
         GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
-    std::unique_ptr<TNFe> nfe = teste::documentoBase(65);
+    std::unique_ptr<TNFe> nfe = dfe::nfe::teste::documentoBase(65);
     const bool simples = nfe->Emit.CRT == dfe::TdfxCRT::crtSimplesNacional;
     const ContextoItemNFCe ctx { simples ? QStringLiteral("1") : QStringLiteral("3"), QStringLiteral("SP"), {} };
 
@@ -53,7 +51,7 @@ TEST(EsquemaNFCe, ItensETotaisPreenchidosValidamNoEsquema)
     doc.aliquotasTributos = { d("13.45"), d("17"), d("0") };
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         const LinhaItemNFCe& l = linhas[i];
-        TDetCollectionItem& item = teste::novoItem(*nfe);
+        TDetCollectionItem& item = dfe::nfe::teste::novoItem(*nfe);
         item.Prod.vProd = l.valorTotal.arredondado(2, Arredondamento::MeioParaCima);
         item.Prod.qCom = Decimal(1);
         item.Prod.qTrib = Decimal(1);
@@ -89,16 +87,16 @@ TEST(EsquemaNFCe, ItensETotaisPreenchidosValidamNoEsquema)
         doc.itens << LinhaTotalNFCe { l.valorTotal, l.valorComDesconto, l.reducaoBase, l.aliquotaIcms, l.situacaoTrib,
             l.csosn, l.cfopItens, CFOP_Item(ctx, l), false };
     }
-    teste::fecharTotais(*nfe);
+    dfe::nfe::teste::fecharTotais(*nfe);
     doc.pagamentos = d("14.13");
     PreencheTotaisNFCe(doc, *nfe);
     ASSERT_EQ(nfe->Total.ICMSTot.vNF.valor(), d("14.13"));
     ASSERT_EQ(nfe->Total.ICMSTot.vProd.valor(), d("15.13"));
     nfe->pag[0].vPag = nfe->Total.ICMSTot.vNF;
 
-    const teste::Escrita e = teste::escrever(*nfe);
+    const dfe::nfe::teste::Escrita e = dfe::nfe::teste::escrever(*nfe);
     ASSERT_TRUE(e.ok) << e.alertas.join(QLatin1Char('\n')).toStdString();
-    const QString assinado = teste::assinar(e.xml);
+    const QString assinado = dfe::nfe::teste::assinar(e.xml);
     for (const char* serie : { "PL_009_V4/nfe_v4.00.xsd", "PL_010/nfe_v4.00.xsd" })
         EXPECT_EQ(dfe::teste::validarEsquema(assinado, QString::fromLatin1(serie)), QString()) << serie;
     EXPECT_TRUE(e.xml.contains(QLatin1String("<vNF>14.13</vNF>")));

@@ -4,16 +4,14 @@
 #include "shared/core/Erros.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
 using dfe::nfe::TDetCollectionItem;
 
-Decimal d(const char* t)
-{
-    return Decimal::fromString(QString::fromLatin1(t));
-}
+using ::pellurix::teste::d;
 
 PisCofinsItemNFCe pisCofins(const char* cst)
 {

@@ -1,14 +1,12 @@
 #include "nfce/RegrasItemNFCe.h"
 
 #include <gtest/gtest.h>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-Decimal d(const char* t)
-{
-    return Decimal::fromString(QString::fromLatin1(t));
-}
+using ::pellurix::teste::d;
 
 LinhaItemNFCe linha(const char* total, const char* comDesconto, const char* acrescimo = "0")
 {

@@ -4,14 +4,12 @@
 #include "dfe/nfe/tabelas/ConversaoNFe.h"
 
 #include <gtest/gtest.h>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-Decimal d(const char* t)
-{
-    return Decimal::fromString(QString::fromLatin1(t));
-}
+using ::pellurix::teste::d;
 
 LinhaTotalNFCe produto(const char* total, const char* comDesconto = nullptr)
 {

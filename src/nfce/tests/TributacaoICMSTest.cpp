@@ -4,6 +4,7 @@
 #include "shared/core/Erros.h"
 
 #include <gtest/gtest.h>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
@@ -11,10 +12,7 @@ namespace {
 using dfe::nfe::TDetCollectionItem;
 using E = EstrategiaICMS;
 
-Decimal d(const char* t)
-{
-    return Decimal::fromString(QString::fromLatin1(t));
-}
+using ::pellurix::teste::d;
 
 // Every amount distinct, written as the item filler writes them (decimal comma).
 TValoresICMS valores(const char* crt, const char* codigo)

@@ -6,14 +6,12 @@
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ::pellurix::teste::t;
 
 class Data : public AmbienteTeste {
 protected:

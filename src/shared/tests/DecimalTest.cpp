@@ -1,14 +1,12 @@
 #include "shared/core/Decimal.h"
 
 #include <gtest/gtest.h>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-Decimal d(const char* texto)
-{
-    return Decimal::fromString(QString::fromLatin1(texto));
-}
+using ::pellurix::teste::d;
 
 TEST(Decimal, LeEEscreveComAsCasasDoTexto)
 {

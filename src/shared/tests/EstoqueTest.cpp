@@ -12,11 +12,12 @@
 
 #include <QDate>
 #include <QSqlQuery>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-Decimal D(const char* texto) { return Decimal::fromString(QString::fromLatin1(texto)); }
+using ::pellurix::teste::d;
 
 // Average cost over a sequence of purchases, both methods, the arithmetic alone.
 TEST(CustoMedio, SequenciaDeComprasPelosDoisMetodos)
@@ -42,7 +43,7 @@ TEST(CustoMedio, SequenciaDeComprasPelosDoisMetodos)
     };
     for (const Caso& c : casos) {
         const Decimal r = custoMedioAposEntrada(
-            c.metodo, { D(c.custoMedio), D(c.pcoCusto), D(c.estoque) }, D(c.qtde), D(c.custo), D("7.5"));
+            c.metodo, { d(c.custoMedio), d(c.pcoCusto), d(c.estoque) }, d(c.qtde), d(c.custo), d("7.5"));
         EXPECT_EQ(r.toString(), QString::fromLatin1(c.esperado))
             << int(c.metodo) << " S=" << c.estoque << " Q=" << c.qtde;
     }
@@ -61,15 +62,15 @@ TEST(Orcamento, DivisoresZeroNaoDividem)
         { "3", "0", "0", "0", "0", "2", "0", "0", "0", "-6" }, // price 0
     };
     for (const Caso& c : casos) {
-        const auto v = calculaItemOrcamento({ D(c.qtde), D(c.outros), D(c.perc), D(c.valor), {}, {} }, D(c.preco), D(c.custo));
-        EXPECT_EQ(v.total, D(c.total)) << c.qtde << '/' << c.outros;
-        EXPECT_EQ(v.totalComDesconto, D(c.comDesconto)) << c.qtde << '/' << c.outros;
-        EXPECT_EQ(v.liquidoOrcamento, D(c.liquido)) << c.qtde << '/' << c.outros;
-        EXPECT_EQ(v.lucro, D(c.lucro)) << c.qtde << '/' << c.outros;
+        const auto v = calculaItemOrcamento({ d(c.qtde), d(c.outros), d(c.perc), d(c.valor), {}, {} }, d(c.preco), d(c.custo));
+        EXPECT_EQ(v.total, d(c.total)) << c.qtde << '/' << c.outros;
+        EXPECT_EQ(v.totalComDesconto, d(c.comDesconto)) << c.qtde << '/' << c.outros;
+        EXPECT_EQ(v.liquidoOrcamento, d(c.liquido)) << c.qtde << '/' << c.outros;
+        EXPECT_EQ(v.lucro, d(c.lucro)) << c.qtde << '/' << c.outros;
     }
-    EXPECT_EQ(valorReescalado(D("30"), D("0"), D("200")), Decimal());
-    EXPECT_EQ(valorReescalado(D("30"), D("100"), D("0")), Decimal());
-    EXPECT_EQ(valorReescalado(D("30"), D("90"), D("100")), D("33.333333"));
+    EXPECT_EQ(valorReescalado(d("30"), d("0"), d("200")), Decimal());
+    EXPECT_EQ(valorReescalado(d("30"), d("100"), d("0")), Decimal());
+    EXPECT_EQ(valorReescalado(d("30"), d("90"), d("100")), d("33.333333"));
 }
 
 class Estoque : public BancoTeste {
@@ -105,12 +106,12 @@ protected:
 TEST_F(Estoque, CustoMedioLidoDoProdutoSegueOMetodoConfigurado)
 {
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Produtos-CalcularCustoMedio"), QStringLiteral("2"), QStringLiteral("N")));
-    EXPECT_EQ(Calcula_Custo_Medio(QStringLiteral("T1"), 1, D("10"), D("12"), D("1")), D("10.5"));
+    EXPECT_EQ(Calcula_Custo_Medio(QStringLiteral("T1"), 1, d("10"), d("12"), d("1")), d("10.5"));
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Produtos-CalcularCustoMedio"), QStringLiteral("1"), QStringLiteral("N")));
-    EXPECT_EQ(Calcula_Custo_Medio(QStringLiteral("T1"), 1, D("10"), D("12"), D("1")), D("11"));
-    EXPECT_EQ(Calcula_Custo_Medio(QStringLiteral("T1"), 2, D("10"), D("12"), D("1")), D("12")) << "no stock in branch 2";
+    EXPECT_EQ(Calcula_Custo_Medio(QStringLiteral("T1"), 1, d("10"), d("12"), d("1")), d("11"));
+    EXPECT_EQ(Calcula_Custo_Medio(QStringLiteral("T1"), 2, d("10"), d("12"), d("1")), d("12")) << "no stock in branch 2";
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Produtos-CalcularCustoMedio"), QStringLiteral("0"), QStringLiteral("N")));
-    EXPECT_EQ(Calcula_Custo_Medio(QStringLiteral("T1"), 1, D("10"), D("12"), D("1")), D("1"));
+    EXPECT_EQ(Calcula_Custo_Medio(QStringLiteral("T1"), 1, d("10"), d("12"), d("1")), d("1"));
 }
 
 TEST_F(Estoque, SubProdutosMovemPeloFatorDaComposicao)
@@ -118,17 +119,17 @@ TEST_F(Estoque, SubProdutosMovemPeloFatorDaComposicao)
     {
         UnidadeDeTrabalho unidade;
         EXPECT_TRUE(Atualiza_Estoque_SubProduto(unidade, QStringLiteral("T1"), QStringLiteral("estoque_atual_filial1"),
-            true, D("3"), QStringLiteral("-")));
+            true, d("3"), QStringLiteral("-")));
         EXPECT_TRUE(Atualiza_Estoque_SubProduto(
-            unidade, QStringLiteral("S2"), QStringLiteral("ESTOQUE_ATUAL_FILIAL1"), false, D("0.5"), QStringLiteral("+")));
+            unidade, QStringLiteral("S2"), QStringLiteral("ESTOQUE_ATUAL_FILIAL1"), false, d("0.5"), QStringLiteral("+")));
         EXPECT_TRUE(Atualiza_Estoque_SubProduto(
-            unidade, QStringLiteral("S2"), QStringLiteral("ESTOQUE_ATUAL_FILIAL1"), false, D("9"), QStringLiteral("*")));
+            unidade, QStringLiteral("S2"), QStringLiteral("ESTOQUE_ATUAL_FILIAL1"), false, d("9"), QStringLiteral("*")));
         EXPECT_FALSE(Atualiza_Estoque_SubProduto(
-            unidade, QStringLiteral("S2"), QStringLiteral("PCO_CUSTO"), false, D("9"), QStringLiteral("+")));
+            unidade, QStringLiteral("S2"), QStringLiteral("PCO_CUSTO"), false, d("9"), QStringLiteral("+")));
         unidade.commit();
     }
-    EXPECT_EQ(Estoque_SubProduto_Filial(QStringLiteral("S1"), 0).toString(), D("99.62").toString()); // 100 - 0.38 (0.375 at two places)
-    EXPECT_EQ(Estoque_SubProduto_Filial(QStringLiteral("S2"), -1).toString(), D("9.50").toString()); // 10 - 1.00 + 0.50
+    EXPECT_EQ(Estoque_SubProduto_Filial(QStringLiteral("S1"), 0).toString(), d("99.62").toString()); // 100 - 0.38 (0.375 at two places)
+    EXPECT_EQ(Estoque_SubProduto_Filial(QStringLiteral("S2"), -1).toString(), d("9.50").toString()); // 10 - 1.00 + 0.50
     EXPECT_EQ(Estoque_SubProduto_Filial(QStringLiteral("NAO"), 0).toString(), Decimal().toString());
     EXPECT_EQ(Busca_Codigo_SubProduto(QStringLiteral("S1")), QStringLiteral("S1"));
     EXPECT_EQ(Busca_Codigo_SubProduto(QStringLiteral("  ")), QString());
@@ -145,10 +146,10 @@ TEST_F(Estoque, TransferenciaCanceladaUmaSoVezComAuditoriaPorItem)
         TDescTransacao transacao;
         EXPECT_TRUE(Cancela_Transferencia(71, QStringLiteral("ENVIADA POR ENGANO"), transacao, true));
     }
-    EXPECT_EQ(Estoque_Produto_Filial(QStringLiteral("T1"), 1).normalizado().toString(), D("14").toString());
-    EXPECT_EQ(Estoque_Produto_Filial(QStringLiteral("T1"), 2).normalizado().toString(), D("-4").toString());
-    EXPECT_EQ(Estoque_Produto_Filial(QStringLiteral("T2"), 1).normalizado().toString(), D("7.5").toString());
-    EXPECT_EQ(Estoque_Produto_Filial(QStringLiteral("T2"), 2).normalizado().toString(), D("5").toString());
+    EXPECT_EQ(Estoque_Produto_Filial(QStringLiteral("T1"), 1).normalizado().toString(), d("14").toString());
+    EXPECT_EQ(Estoque_Produto_Filial(QStringLiteral("T1"), 2).normalizado().toString(), d("-4").toString());
+    EXPECT_EQ(Estoque_Produto_Filial(QStringLiteral("T2"), 1).normalizado().toString(), d("7.5").toString());
+    EXPECT_EQ(Estoque_Produto_Filial(QStringLiteral("T2"), 2).normalizado().toString(), d("5").toString());
     EXPECT_EQ(Estoque_Produto_Filial(QStringLiteral("NAO"), 1).normalizado().toString(), Decimal().toString());
     EXPECT_EQ(auditoria(QStringLiteral("CANCELOU TRANSF")).join(QLatin1Char('\n')).toStdString(),
         QStringList({ QStringLiteral("CANCELOU TRANSF DE PROD, CHAVE=71 FILIAL ORIG=1FILIAL DESTINO=2 PROD=T1 QTDE=4 (AUTORIZADOR=0)"),
@@ -169,14 +170,14 @@ TEST_F(Estoque, ComposicaoReescritaSoComLinhasValidas)
         Grava_Custos_Prod_Final(grade, unidade, produto);
         unidade.commit();
     };
-    gravar({ { QStringLiteral("S1"), QStringLiteral("s"), D("2"), D("1.5"), {}, {}, {}, {}, {}, D("3") },
-               { QStringLiteral("1"), QStringLiteral("C"), D("1"), D("4"), D("5"), {}, D("2"), {}, D("1.25"), D("4") } },
+    gravar({ { QStringLiteral("S1"), QStringLiteral("s"), d("2"), d("1.5"), {}, {}, {}, {}, {}, d("3") },
+               { QStringLiteral("1"), QStringLiteral("C"), d("1"), d("4"), d("5"), {}, d("2"), {}, d("1.25"), d("4") } },
         QStringLiteral("T1"));
-    gravar({ { QStringLiteral("S9"), QStringLiteral("S"), D("1"), {}, {}, {}, {}, {}, {}, {} },
-               { QStringLiteral("1"), QStringLiteral("C"), D("1"), D("6"), D("7"), {}, D("3"), {}, D("1"), D("6") } },
+    gravar({ { QStringLiteral("S9"), QStringLiteral("S"), d("1"), {}, {}, {}, {}, {}, {}, {} },
+               { QStringLiteral("1"), QStringLiteral("C"), d("1"), d("6"), d("7"), {}, d("3"), {}, d("1"), d("6") } },
         QStringLiteral("T1")); // the unknown sub-product is skipped
     gravar({}, QStringLiteral("T1")); // an empty grid keeps what is stored
-    gravar({ { QStringLiteral("S1"), QStringLiteral("S"), D("1"), {}, {}, {}, {}, {}, {}, {} } }, QStringLiteral("NAO"));
+    gravar({ { QStringLiteral("S1"), QStringLiteral("S"), d("1"), {}, {}, {}, {}, {}, {}, {} } }, QStringLiteral("NAO"));
 
     QSqlQuery q = Executa_Select(QStringLiteral("select CODIGO_PRODUTO, TIPO_CUSTO, COD_SUB_PRODUTO, COD_PLANO_CONTA, "
                                                 "PCO_COMPRA from CUSTOS_PROD_FINAL order by CODIGO_PRODUTO"));
@@ -186,14 +187,14 @@ TEST_F(Estoque, ComposicaoReescritaSoComLinhasValidas)
             q.value(3).toString(), decimalDoCampo(q, 4).normalizado().toString() }
                       .join(QLatin1Char('|'));
     EXPECT_EQ(linhas, QStringList { QStringLiteral("T1|PC|1|1|6") });
-    EXPECT_EQ(Perc_Frete_Custo(QStringLiteral("T1")), D("7"));
-    EXPECT_EQ(Perc_ICMS_Subst_Custo(QStringLiteral("T1")), D("3"));
-    EXPECT_EQ(Perc_Outras_Desp_Custo(QStringLiteral("T1")), D("1"));
+    EXPECT_EQ(Perc_Frete_Custo(QStringLiteral("T1")), d("7"));
+    EXPECT_EQ(Perc_ICMS_Subst_Custo(QStringLiteral("T1")), d("3"));
+    EXPECT_EQ(Perc_Outras_Desp_Custo(QStringLiteral("T1")), d("1"));
     EXPECT_EQ(auditoria(QStringLiteral("ALTEROU CUSTOS")).size(), 3);
 
     UnidadeDeTrabalho unidade;
-    Audita_Custo_Produto(unidade, QStringLiteral("T1"), D("10"), D("10.00"));
-    Audita_Custo_Produto(unidade, QStringLiteral("T1"), D("10"), D("12.345"));
+    Audita_Custo_Produto(unidade, QStringLiteral("T1"), d("10"), d("10.00"));
+    Audita_Custo_Produto(unidade, QStringLiteral("T1"), d("10"), d("12.345"));
     unidade.commit();
     EXPECT_EQ(auditoria(QStringLiteral("ALTEROU CUSTO DO")).join(QLatin1Char('\n')).toStdString(),
         "ALTEROU CUSTO DO PRODUTO COD: T1 DE 10,00 PARA 12,35 (AUTORIZADOR=0)");
@@ -217,25 +218,25 @@ TEST_F(Estoque, OrcamentosSeguemPrecoECustoNovos)
         perguntas << texto;
         return true;
     };
-    EXPECT_FALSE(Atualiza_Orcamentos_Produto(QStringLiteral("T1"), D("10"), D("60"), sim)) << "nothing changed";
-    EXPECT_TRUE(Atualiza_Orcamentos_Produto(QStringLiteral("T1"), D("10"), D("50"), sim));
+    EXPECT_FALSE(Atualiza_Orcamentos_Produto(QStringLiteral("T1"), d("10"), d("60"), sim)) << "nothing changed";
+    EXPECT_TRUE(Atualiza_Orcamentos_Produto(QStringLiteral("T1"), d("10"), d("50"), sim));
     ASSERT_EQ(perguntas.size(), 1);
     EXPECT_TRUE(perguntas[0].contains(QStringLiteral("preço de venda")));
 
     QSqlQuery item = Executa_Select(QStringLiteral(
         "select VALOR_UNITARIO, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, LUCRO from VEN_ITENS where CHAVE_TABELA = 9001 and ORDEM = 1"));
     ASSERT_TRUE(item.next());
-    EXPECT_EQ(decimalDoCampo(item, 0), D("60"));
-    EXPECT_EQ(decimalDoCampo(item, 1), D("120"));
-    EXPECT_EQ(decimalDoCampo(item, 2), D("108")); // 10 % of the quote's 220, its share of 120
-    EXPECT_EQ(decimalDoCampo(item, 3), D("88")); // 108 - 2 x 10
+    EXPECT_EQ(decimalDoCampo(item, 0), d("60"));
+    EXPECT_EQ(decimalDoCampo(item, 1), d("120"));
+    EXPECT_EQ(decimalDoCampo(item, 2), d("108")); // 10 % of the quote's 220, its share of 120
+    EXPECT_EQ(decimalDoCampo(item, 3), d("88")); // 108 - 2 x 10
     QSqlQuery basico = Executa_Select(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = 9001"));
     ASSERT_TRUE(basico.next());
-    EXPECT_EQ(decimalDoCampo(basico, 0), D("198"));
+    EXPECT_EQ(decimalDoCampo(basico, 0), d("198"));
     QSqlQuery plano = Executa_Select(QStringLiteral("select VALOR, VALOR_BRUTO, VR_DESCONTO from VEN_PLANO where CHAVE_TABELA = 9001"));
     while (plano.next()) {
-        EXPECT_EQ(decimalDoCampo(plano, 0), D("99")); // 90 of 180, now of 198
-        EXPECT_EQ(decimalDoCampo(plano, 1), D("110"));
+        EXPECT_EQ(decimalDoCampo(plano, 0), d("99")); // 90 of 180, now of 198
+        EXPECT_EQ(decimalDoCampo(plano, 1), d("110"));
         EXPECT_EQ(decimalDoCampo(plano, 2), Decimal());
     }
     EXPECT_EQ(auditoria(QStringLiteral("ALTEROU PREÇO VENDA DO ÍTEM")).size(), 1);

@@ -8,14 +8,12 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <gtest/gtest.h>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ::pellurix::teste::t;
 
 class TabelaFiscal : public AmbienteTeste { };
 

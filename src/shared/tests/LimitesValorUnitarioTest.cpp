@@ -2,16 +2,14 @@
 
 #include "shared/config/Configuracao.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
 class LimitesValor : public BancoTeste { };
 
-Decimal dec(const char* texto)
-{
-    return Decimal::fromString(QString::fromLatin1(texto));
-}
+using ::pellurix::teste::d;
 
 // The configured base, raised per document type to the highest unit value authorised in the branch:
 // items of NF-e and NFC-e with status 100, services of NFS-e with status "A"; nothing else counts.
@@ -34,17 +32,17 @@ TEST_F(LimitesValor, BaseElevadaAoMaiorValorAutorizadoDaFilial)
     EXPECT_EQ(Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-ValorUnitarioDeAlerta"), false),
         QStringLiteral("500,00"));
     LimitesValorUnitario l = limitesValorUnitario();
-    EXPECT_EQ(l.rValorUnitarioAlertaNFe, dec("750.25"));
-    EXPECT_EQ(l.rValorUnitarioAlertaNFCe, dec("500"));
-    EXPECT_EQ(l.rValorUnitarioAlertaNFSe, dec("1200"));
+    EXPECT_EQ(l.rValorUnitarioAlertaNFe, d("750.25"));
+    EXPECT_EQ(l.rValorUnitarioAlertaNFCe, d("500"));
+    EXPECT_EQ(l.rValorUnitarioAlertaNFSe, d("1200"));
 
     ASSERT_TRUE(
         ConfigGrava(QStringLiteral("Geral-ValorUnitarioDeAlerta"), QStringLiteral("1.000,50"), QStringLiteral("N")));
     Carrega_Limites_Valor_Unitario();
     l = limitesValorUnitario();
-    EXPECT_EQ(l.rValorUnitarioAlertaNFe, dec("1000.50"));
-    EXPECT_EQ(l.rValorUnitarioAlertaNFCe, dec("1000.50"));
-    EXPECT_EQ(l.rValorUnitarioAlertaNFSe, dec("1200"));
+    EXPECT_EQ(l.rValorUnitarioAlertaNFe, d("1000.50"));
+    EXPECT_EQ(l.rValorUnitarioAlertaNFCe, d("1000.50"));
+    EXPECT_EQ(l.rValorUnitarioAlertaNFSe, d("1200"));
 
     for (const char* ilegivel : { "", "abc", "0,00" })
         EXPECT_TRUE(Valor_Base_Alerta(QString::fromLatin1(ilegivel)).isZero()) << ilegivel;

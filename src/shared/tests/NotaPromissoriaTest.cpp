@@ -5,18 +5,13 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-Decimal d(const char* s)
-{
-    return Decimal::fromString(QString::fromLatin1(s));
-}
+using ::pellurix::teste::t;
+using ::pellurix::teste::d;
 
 class NotaPromissoria : public BancoTeste {
 protected:

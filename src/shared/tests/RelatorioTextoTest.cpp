@@ -8,12 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "testsupport/Literais.h"
 
-// Readable failures for texts (found by argument-dependent look-up, so beside QString).
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+// Readable failures for lists of texts (found by argument-dependent look-up, so beside QStringList).
 [[maybe_unused]] static void PrintTo(const QStringList& l, std::ostream* os)
 {
     *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']';
@@ -22,10 +19,7 @@ static void PrintTo(const QString& s, std::ostream* os)
 namespace pellurix {
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ::pellurix::teste::t;
 
 // The printer's bytes must equal the kept file. PELLURIX_GRAVAR_GABARITOS=1 rewrites the file instead
 // (after a layout change, read the new file before keeping it).

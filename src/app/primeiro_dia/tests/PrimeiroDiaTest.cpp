@@ -69,12 +69,7 @@
 #include <QUrlQuery>
 #include <functional>
 #include <memory>
-
-// Failures show the texts.
-inline void PrintTo(const QString& texto, std::ostream* saida)
-{
-    *saida << '"' << texto.toStdString() << '"';
-}
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {

@@ -78,7 +78,7 @@ TEST_F(XmlEsquema, MensagensDosServicos)
     }
 }
 
-QVariant dec(const char* texto)
+QVariant valorDecimal(const char* texto)
 {
     return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(texto)));
 }
@@ -142,13 +142,13 @@ QString notaFiscal(TGerador& g, bool identar)
         g.wCampo(T::tcTexto, QStringLiteral("I05"), QStringLiteral("NCM"), 2, 8, 1, QStringLiteral("19059090"));
         g.wCampo(T::tcInteiro, QStringLiteral("I08"), QStringLiteral("CFOP"), 4, 4, 1, 5102);
         g.wCampo(T::tcTexto, QStringLiteral("I09"), QStringLiteral("uCom"), 1, 6, 1, QStringLiteral("KG"));
-        g.wCampo(T::tcDec4, QStringLiteral("I10"), QStringLiteral("qCom"), 1, 15, 1, dec("1.5"));
-        g.wCampo(T::tcDec10, QStringLiteral("I10a"), QStringLiteral("vUnCom"), 1, 21, 1, dec("12.9"));
-        g.wCampo(T::tcDec2, QStringLiteral("I11"), QStringLiteral("vProd"), 1, 15, 1, dec("19.35"));
+        g.wCampo(T::tcDec4, QStringLiteral("I10"), QStringLiteral("qCom"), 1, 15, 1, valorDecimal("1.5"));
+        g.wCampo(T::tcDec10, QStringLiteral("I10a"), QStringLiteral("vUnCom"), 1, 21, 1, valorDecimal("12.9"));
+        g.wCampo(T::tcDec2, QStringLiteral("I11"), QStringLiteral("vProd"), 1, 15, 1, valorDecimal("19.35"));
         g.wCampo(T::tcTexto, QStringLiteral("I12"), QStringLiteral("cEANTrib"), 0, 14, 1, QStringLiteral("SEM GTIN"));
         g.wCampo(T::tcTexto, QStringLiteral("I13"), QStringLiteral("uTrib"), 1, 6, 1, QStringLiteral("KG"));
-        g.wCampo(T::tcDec4, QStringLiteral("I14"), QStringLiteral("qTrib"), 1, 15, 1, dec("1.5"));
-        g.wCampo(T::tcDec10, QStringLiteral("I14a"), QStringLiteral("vUnTrib"), 1, 21, 1, dec("12.9"));
+        g.wCampo(T::tcDec4, QStringLiteral("I14"), QStringLiteral("qTrib"), 1, 15, 1, valorDecimal("1.5"));
+        g.wCampo(T::tcDec10, QStringLiteral("I14a"), QStringLiteral("vUnTrib"), 1, 21, 1, valorDecimal("12.9"));
         g.wCampo(T::tcDec2, QStringLiteral("I15"), QStringLiteral("vFrete"), 1, 15, 0, 0);
         g.wCampo(T::tcInteiro, QStringLiteral("I17b"), QStringLiteral("indTot"), 1, 1, 1, 1);
         g.wGrupo(QStringLiteral("/prod"));
@@ -178,7 +178,7 @@ QString notaFiscal(TGerador& g, bool identar)
         "vFrete", "vSeg", "vDesc", "vII", "vIPI", "vIPIDevol", "vPIS", "vCOFINS", "vOutro", "vNF" };
     for (const char* t : totais) {
         const bool valor = qstrcmp(t, "vProd") == 0 || qstrcmp(t, "vNF") == 0;
-        g.wCampo(T::tcDec2, QStringLiteral("W"), QString::fromLatin1(t), 1, 15, 1, valor ? dec("58.05") : dec("0"));
+        g.wCampo(T::tcDec2, QStringLiteral("W"), QString::fromLatin1(t), 1, 15, 1, valor ? valorDecimal("58.05") : valorDecimal("0"));
     }
     g.wGrupo(QStringLiteral("/ICMSTot"));
     g.wGrupo(QStringLiteral("/total"));
@@ -188,9 +188,9 @@ QString notaFiscal(TGerador& g, bool identar)
     g.wGrupo(QStringLiteral("pag"));
     g.wGrupo(QStringLiteral("detPag"));
     g.wCampo(T::tcTexto, QStringLiteral("YA02"), QStringLiteral("tPag"), 2, 2, 1, QStringLiteral("01"));
-    g.wCampo(T::tcDec2, QStringLiteral("YA03"), QStringLiteral("vPag"), 1, 15, 1, dec("60"));
+    g.wCampo(T::tcDec2, QStringLiteral("YA03"), QStringLiteral("vPag"), 1, 15, 1, valorDecimal("60"));
     g.wGrupo(QStringLiteral("/detPag"));
-    g.wCampo(T::tcDec2, QStringLiteral("YA09"), QStringLiteral("vTroco"), 1, 15, 0, dec("1.95"));
+    g.wCampo(T::tcDec2, QStringLiteral("YA09"), QStringLiteral("vTroco"), 1, 15, 0, valorDecimal("1.95"));
     g.wGrupo(QStringLiteral("/pag"));
     g.wGrupo(QStringLiteral("infAdic"));
     g.wCampo(T::tcTexto, QStringLiteral("Z03"), QStringLiteral("infCpl"), 1, 5000, 0,

@@ -694,4 +694,18 @@ Escrita escrever(TNFe& nfe, const std::function<void(TNFeW&)>& ajustar)
     return e;
 }
 
+void configurarComoALista(TNFeW& w)
+{
+    w.Opcoes.ForcarGerarTagRejeicao938 = TForcarGeracaoTag::fgtSempre;
+    w.Opcoes.TimeZoneConf.ModoDeteccao = TTimeZoneModoDeteccao::tzPCN;
+    w.IdCSRT = 1;
+    w.CSRT = QStringLiteral("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
+}
+
+QString escritoDoCatalogo(int indiceCatalogo)
+{
+    auto nfe = catalogo()[std::size_t(indiceCatalogo)].montar();
+    return escrever(*nfe).xml;
+}
+
 } // namespace pellurix::dfe::nfe::teste

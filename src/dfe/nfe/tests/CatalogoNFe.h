@@ -47,5 +47,9 @@ struct Escrita {
 };
 // The document written by a writer set up as the notes list does (rule 938 forced), after `ajustar`.
 Escrita escrever(TNFe& nfe, const std::function<void(TNFeW&)>& ajustar = {});
+// The writer set up as the notes list does, with the technical responsible's CSRT 1.
+void configurarComoALista(TNFeW& w);
+// The XML of the catalogue's document at that position, written by `escrever`.
+QString escritoDoCatalogo(int indiceCatalogo);
 
 } // namespace pellurix::dfe::nfe::teste

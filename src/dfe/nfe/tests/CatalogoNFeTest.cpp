@@ -32,19 +32,10 @@ protected:
     }
 };
 
-// The writer as the notes list sets it up.
-void configurar(TNFeW& w)
-{
-    w.Opcoes.ForcarGerarTagRejeicao938 = TForcarGeracaoTag::fgtSempre;
-    w.Opcoes.TimeZoneConf.ModoDeteccao = TTimeZoneModoDeteccao::tzPCN;
-    w.IdCSRT = 1;
-    w.CSRT = QStringLiteral("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
-}
-
 QString gerar(TNFe& nfe)
 {
     TNFeW w(nfe);
-    configurar(w);
+    teste::configurarComoALista(w);
     EXPECT_TRUE(w.GerarXml()) << w.Gerador.ListaDeAlertas.join(u'\n').toStdString();
     return w.Gerador.ArquivoFormatoXML;
 }
@@ -112,7 +103,7 @@ TEST_F(Catalogo, NFeProcMontadoDoProtocoloValida)
     nfe->procNFe.cStat = 100;
     nfe->procNFe.xMotivo = campos.xMotivo;
     TNFeW w(*nfe);
-    configurar(w);
+    teste::configurarComoALista(w);
     ASSERT_TRUE(w.GerarXml());
     const QString escrito = w.Gerador.ArquivoFormatoXML;
     EXPECT_TRUE(

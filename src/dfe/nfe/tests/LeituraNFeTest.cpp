@@ -12,18 +12,10 @@
 namespace pellurix::dfe::nfe {
 namespace {
 
-void configurar(TNFeW& w)
-{
-    w.Opcoes.ForcarGerarTagRejeicao938 = TForcarGeracaoTag::fgtSempre;
-    w.Opcoes.TimeZoneConf.ModoDeteccao = TTimeZoneModoDeteccao::tzPCN;
-    w.IdCSRT = 1;
-    w.CSRT = QStringLiteral("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
-}
-
-QString escrever(TNFe& nfe)
+QString escritoComoALista(TNFe& nfe)
 {
     TNFeW w(nfe);
-    configurar(w);
+    teste::configurarComoALista(w);
     w.GerarXml();
     return w.Gerador.ArquivoFormatoXML;
 }
@@ -68,16 +60,16 @@ TEST(LeituraNFe, CatalogoEscritoLidoEscritoIgualEm400e310)
             SCOPED_TRACE(std::string(d.nome) + " " + std::to_string(versao));
             auto nfe = d.montar();
             nfe->infNFe.Versao = versao;
-            const QString primeiro = escrever(*nfe);
+            const QString primeiro = escritoComoALista(*nfe);
             auto lido = ler(primeiro);
-            EXPECT_EQ(diferenca(escrever(*lido), primeiro), "");
+            EXPECT_EQ(diferenca(escritoComoALista(*lido), primeiro), "");
             // With its protocol, as an nfeProc.
-            escrever(*nfe);
+            escritoComoALista(*nfe);
             protocolar(*nfe);
-            const QString proc = escrever(*nfe);
+            const QString proc = escritoComoALista(*nfe);
             auto lidoProc = ler(proc);
             EXPECT_EQ(lidoProc->procNFe.cStat, 100);
-            EXPECT_EQ(diferenca(escrever(*lidoProc), proc), "");
+            EXPECT_EQ(diferenca(escritoComoALista(*lidoProc), proc), "");
         }
     }
 }
@@ -195,11 +187,11 @@ TEST(LeituraNFe, TextosComCaracteresEspeciaisVoltamComoEram)
     auto nfe = teste::catalogo()[3].montar();
     nfe->Det[0].Prod.xProd = QStringLiteral("PARAFUSO 3/8\" & PORCA <M8> 'INOX' &lt;");
     nfe->InfAdic.infCpl = QStringLiteral("Entrega: rua A & B");
-    const QString primeiro = escrever(*nfe);
+    const QString primeiro = escritoComoALista(*nfe);
     auto lido = ler(primeiro);
     EXPECT_EQ(lido->Det[0].Prod.xProd, nfe->Det[0].Prod.xProd);
     EXPECT_EQ(lido->InfAdic.infCpl, nfe->InfAdic.infCpl);
-    EXPECT_EQ(diferenca(escrever(*lido), primeiro), "");
+    EXPECT_EQ(diferenca(escritoComoALista(*lido), primeiro), "");
 }
 
 } // namespace

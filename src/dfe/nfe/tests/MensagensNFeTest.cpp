@@ -25,11 +25,11 @@ protected:
     }
 };
 
-const QString kXmlns = QStringLiteral("xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
+const QString kXmlnsMensagens = QStringLiteral("xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
 
 TEST_F(Mensagens, PedidosValidamNosEsquemas)
 {
-    TConsStatServ status(QStringLiteral("4.00"), kXmlns, {}, true);
+    TConsStatServ status(QStringLiteral("4.00"), kXmlnsMensagens, {}, true);
     status.cUF = 35;
     QString xml;
     status.GerarXML(xml);
@@ -44,7 +44,7 @@ TEST_F(Mensagens, PedidosValidamNosEsquemas)
     EXPECT_TRUE(situacao.GerarXML());
     EXPECT_EQ(errosEsquema(situacao.Gerador.ArquivoFormatoXML, QStringLiteral("consSitNFe_v4.00.xsd")), "");
 
-    TConsReciDFe recibo(QStringLiteral("4.00"), kXmlns, QStringLiteral("NFe"));
+    TConsReciDFe recibo(QStringLiteral("4.00"), kXmlnsMensagens, QStringLiteral("NFe"));
     recibo.nRec = QStringLiteral("351000012345678");
     EXPECT_TRUE(recibo.GerarXML());
     EXPECT_EQ(errosEsquema(recibo.Gerador.ArquivoFormatoXML, QStringLiteral("consReciNFe_v4.00.xsd")), "");

@@ -62,12 +62,6 @@ public:
     bool enviado = false;
 };
 
-QString escrito(int indiceCatalogo)
-{
-    auto nfe = teste::catalogo()[std::size_t(indiceCatalogo)].montar();
-    return teste::escrever(*nfe).xml;
-}
-
 class Notas : public ::testing::Test {
 protected:
     void SetUp() override
@@ -101,7 +95,7 @@ protected:
     NotaFiscal& carregar(int indiceCatalogo)
     {
         NotaFiscal& n = m_nfe.NotasFiscais().Add();
-        n.LerXML(escrito(indiceCatalogo));
+        n.LerXML(teste::escritoDoCatalogo(indiceCatalogo));
         return n;
     }
 
@@ -208,8 +202,8 @@ TEST_F(Notas, ValidacaoRecusadaDizONumeroEOsAlertas)
 
 TEST_F(Notas, VariosDocumentosNumTexto)
 {
-    const QString nfe = escrito(3);
-    QString proc = escrito(4);
+    const QString nfe = teste::escritoDoCatalogo(3);
+    QString proc = teste::escritoDoCatalogo(4);
     proc.replace(QLatin1String("<NFe xmlns"),
         QLatin1String("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns"));
     proc += QStringLiteral("<protNFe versao=\"4.00\"><infProt><cStat>100</cStat><nProt>135240000000001</nProt>"

@@ -27,12 +27,6 @@ namespace {
 using dfe::teste::CertificadosTeste;
 using pellurix::teste::SefazTeste;
 
-QString escrito(int indiceCatalogo)
-{
-    auto nfe = teste::catalogo()[std::size_t(indiceCatalogo)].montar();
-    return teste::escrever(*nfe).xml;
-}
-
 class WebServicesNFe : public ::testing::Test {
 protected:
     void SetUp() override
@@ -96,7 +90,7 @@ protected:
     NotaFiscal& carregar(int indiceCatalogo, int numero = 0)
     {
         NotaFiscal& n = m_nfe.NotasFiscais().Add();
-        n.LerXML(escrito(indiceCatalogo));
+        n.LerXML(teste::escritoDoCatalogo(indiceCatalogo));
         if (numero > 0)
             n.NFe.Ide.nNF = numero;
         m_nfe.Configuracoes().Geral().SetModeloDF(n.NFe.Ide.mod == 65 ? TdfxModeloDF::moNFCe : TdfxModeloDF::moNFe);
@@ -277,7 +271,7 @@ TEST_F(WebServicesNFe, LotesRecusadosAntesDeQualquerPedido)
     // A log handler that marks the error handled does not let the batch go.
     m_nfe.OnGerarLog = [](const QString&, bool& tratado) { tratado = true; };
     EXPECT_EQ(falha([&] { m_nfe.Enviar(1, false, true); }), QStringLiteral("ERRO: Nenhuma NF-e adicionada ao Lote"));
-    const QString nota = escrito(2);
+    const QString nota = teste::escritoDoCatalogo(2);
     for (int i = 0; i < 51; ++i)
         m_nfe.NotasFiscais().Add().LerXML(nota);
     EXPECT_EQ(falha([&] { m_nfe.Enviar(1, false, false); }),

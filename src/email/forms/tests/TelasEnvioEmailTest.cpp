@@ -31,6 +31,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
+#include "testsupport/TextoPdf.h"
 
 using namespace pellurix;
 using namespace pellurix::email;
@@ -44,14 +45,7 @@ public:
     QString padrao() const override { return QStringLiteral("Escritorio"); }
 };
 
-QString textoDoPdf(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using ::pellurix::teste::textoDoPdf;
 
 QString sha256(const QString& arquivo)
 {

@@ -14,12 +14,9 @@
 #include <functional>
 #include <ostream>
 #include <utility>
+#include "testsupport/Literais.h"
 
 // Readable failures of texts and lists of texts.
-inline void PrintTo(const QString& texto, std::ostream* saida)
-{
-    *saida << '"' << texto.toStdString() << '"';
-}
 inline void PrintTo(const QStringList& textos, std::ostream* saida)
 {
     *saida << '\n' << textos.join(QLatin1Char('\n')).toStdString();

@@ -3,15 +3,13 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QString>
+#include "testsupport/Literais.h"
 
 // NF rows of the tests' own: a VEN_BASIC document of type "NF" with its VEN_NF row, and the NF-e folders of
 // the installation.
 namespace pellurix::nfe {
 
-inline QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ::pellurix::teste::t;
 
 struct NFTeste {
     qint64 chave = 0;

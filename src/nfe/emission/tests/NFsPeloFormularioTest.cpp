@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <map>
+#include "testsupport/Literais.h"
 
 // NFs made as the entry form makes them (products loaded into the item editor and stored by its rule, the
 // closing, its plans and instalments, the CST panel, an order taken over, a stored NF altered), saved by the
@@ -28,10 +29,7 @@
 namespace pellurix::nfe::teste {
 namespace {
 
-QString valor(const QString& sql, const QVariantList& valores = {})
-{
-    return Consulta_Valor_SQL(sql, valores).toString().trimmed();
-}
+using ::pellurix::teste::valorSql;
 
 class NFsPeloFormulario : public EnvioNFeTeste {
 public:
@@ -117,7 +115,7 @@ public:
         EnvioNF pagina;
         Emite_NFe(pagina, nota.chaveVendaNFe, passos);
         const QString chave
-            = valor(QStringLiteral("SELECT CHAVE_NFE FROM VEN_NF WHERE CHAVE_TABELA = ?"), { nota.chaveVendaNFe });
+            = valorSql(QStringLiteral("SELECT CHAVE_NFE FROM VEN_NF WHERE CHAVE_TABELA = ?"), { nota.chaveVendaNFe });
         cStat = chave.size() == 44 ? sefaz->situacao(chave) : 0;
         m_xml = chave.size() == 44 ? lerArquivo(Arquivo_XML_NFe_Filial(1, chave)) : QString();
         if (cStat != 100)
@@ -126,13 +124,13 @@ public:
     }
     static QString duplicatas(qint64 chave)
     {
-        return valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || VALOR || ':' || SITUACAO || ':' || VR_NF, ' ') "
+        return valorSql(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || VALOR || ':' || SITUACAO || ':' || VR_NF, ' ') "
                                     "FROM (SELECT * FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? ORDER BY NUMERO_DUPLIC)"),
             { chave });
     }
     static QString estoque(const char* produto)
     {
-        return valor(QStringLiteral("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = ?"),
+        return valorSql(QStringLiteral("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = ?"),
             { QString::fromLatin1(produto) });
     }
     // An order saved by the order screen: 3 x 25,00 with 7,5 % off (net 69,37), a bank slip plan in two
@@ -290,9 +288,9 @@ TEST_F(NFsPeloFormulario, CadaNFConfereAoCentavoNasLinhasNaCobrancaNoEstoqueENoX
         ASSERT_GT(chave, 0);
         const QString numero = nota.cab.numeroNF.trimmed();
         EXPECT_EQ(cStat, 100) << m_andamento.toStdString();
-        EXPECT_EQ(valor(QStringLiteral("SELECT VR_TOTAL_LIQUIDO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave }),
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT VR_TOTAL_LIQUIDO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave }),
             QString::fromLatin1(c.liquido));
-        EXPECT_EQ(valor(QStringLiteral("SELECT VR_IPI FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chave }),
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT VR_IPI FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chave }),
             QString::fromLatin1(c.ipi));
         EXPECT_EQ(duplicatas(chave), QString::fromLatin1(c.duplicatas).replace(QStringLiteral("%n"), numero));
         for (const auto& [produto, esperado] : c.estoque)
@@ -307,14 +305,14 @@ TEST_F(NFsPeloFormulario, CadaNFConfereAoCentavoNasLinhasNaCobrancaNoEstoqueENoX
         }
     }
     // The order of the "never generate" switch keeps its receivables, now labelled with the NF.
-    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || VALOR || ':' || SITUACAO, ' ') FROM (SELECT * "
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || VALOR || ':' || SITUACAO, ' ') FROM (SELECT * "
                                    "FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 902 ORDER BY NUMERO_DUPLIC)")),
         QStringLiteral("PED01-902-1:34.69:A PED01-902-2:34.68:A"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 902 AND NR_NF_OU_PEDIDO = "
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 902 AND NR_NF_OU_PEDIDO = "
                                    "(SELECT NR_NF FROM VEN_BASIC WHERE ORIGEM_DOC = 'PED01-902')")),
         QStringLiteral("2"));
     // The order whose receivables the NF replaced has none left.
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 901")), QStringLiteral("0"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 901")), QStringLiteral("0"));
 }
 
 // A saved NF with one of its three instalments settled, altered before it is sent: the settled one stays

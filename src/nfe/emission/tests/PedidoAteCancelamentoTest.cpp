@@ -24,6 +24,7 @@
 #include "shared/sistema/VariaveisGlobais.h"
 
 #include <QFile>
+#include "testsupport/Literais.h"
 
 // An order's whole road as an NF-e: taken over from the order consultation, saved (the order linked, its
 // receivable replaced, its stock not taken again), authorised by the tax-authority double, its DANFE
@@ -39,10 +40,7 @@ QString lerArquivo(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-QString valor(const QString& sql, const QVariantList& valores = {})
-{
-    return Consulta_Valor_SQL(sql, valores).toString().trimmed();
-}
+using ::pellurix::teste::valorSql;
 
 class PedidoAteCancelamento : public EnvioNFeTeste {
 protected:
@@ -96,14 +94,14 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
     mensagens().responder(RespOK); // the stock was taken by the order
     ASSERT_TRUE(GravarNF(nota, false, log, {}));
     const qint64 chaveNF = nota.chaveVendaNFe;
-    EXPECT_EQ(valor(QStringLiteral("SELECT DF FROM VEN_BASIC WHERE CHAVE_TABELA = 900")), QStringLiteral("S"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = 900")),
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT DF FROM VEN_BASIC WHERE CHAVE_TABELA = 900")), QStringLiteral("S"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = 900")),
         QStringLiteral("NF01-") + nota.cab.numeroNF.trimmed());
     EXPECT_EQ(
-        valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 900")), QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chaveNF }),
+        valorSql(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 900")), QStringLiteral("0"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chaveNF }),
         QStringLiteral("1"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT SUM(ESTOQUE_ATUAL_FILIAL1) FROM PRODUTOS WHERE CODIGO IN ('P1', 'P2')")),
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT SUM(ESTOQUE_ATUAL_FILIAL1) FROM PRODUTOS WHERE CODIGO IN ('P1', 'P2')")),
         QStringLiteral("14"));
 
     // Authorised by the double; the kept file is the processed NF-e with a sound signature.
@@ -111,7 +109,7 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
     passos.dormir = [](int) {};
     EnvioNF pagina;
     ASSERT_TRUE(Emite_NFe(pagina, chaveNF, passos)) << pagina.andamento.join(QLatin1Char('\n')).toStdString();
-    const QString chave = valor(QStringLiteral("SELECT CHAVE_NFE FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveNF });
+    const QString chave = valorSql(QStringLiteral("SELECT CHAVE_NFE FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveNF });
     ASSERT_EQ(chave.size(), 44);
     EXPECT_EQ(sefaz->situacao(chave), 100);
     const QString arquivo = Arquivo_XML_NFe_Filial(1, chave);
@@ -164,10 +162,10 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
     entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
     ASSERT_TRUE(Cancela_NF(tela, envio, chaveNF));
     EXPECT_EQ(sefaz->situacao(chave), 101);
-    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveNF }),
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveNF }),
         QStringLiteral("135"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("cancelar o Pedido PED01-900")));
-    EXPECT_EQ(valor(QStringLiteral("SELECT SUM(ESTOQUE_ATUAL_FILIAL1) FROM PRODUTOS WHERE CODIGO IN ('P1', 'P2')")),
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT SUM(ESTOQUE_ATUAL_FILIAL1) FROM PRODUTOS WHERE CODIGO IN ('P1', 'P2')")),
         QStringLiteral("14"));
     const QString eve = lerArquivo(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QStringLiteral("-caneve.xml")));
     EXPECT_EQ(dfe::nfe::teste::errosEsquema(eve, QStringLiteral("procEventoCancNFe_v1.00.xsd")), "");

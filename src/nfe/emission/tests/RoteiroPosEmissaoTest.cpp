@@ -29,6 +29,7 @@
 #include "shared/core/Sessao.h"
 #include <QFileInfo>
 #include <QJsonDocument>
+#include "testsupport/Literais.h"
 
 // After emission, end to end: a saved NF authorised by the tax-authority double and its DANFE printed to PDF,
 // corrected by a letter mailed to the SMTP peer, then cancelled from the manager's answer; every file the
@@ -38,10 +39,7 @@ namespace {
 
 using dfe::teste::CertificadosTeste;
 
-QString valorSql(const QString& sql, const QVariantList& valores = {})
-{
-    return Consulta_Valor_SQL(sql, valores).toString().trimmed();
-}
+using ::pellurix::teste::valorSql;
 
 class RoteiroPosEmissao : public EnvioNFeTeste {
 protected:

@@ -8,13 +8,11 @@
 #include <QStringList>
 #include <optional>
 #include <stdexcept>
+#include "testsupport/Literais.h"
 
 namespace pellurix::nfe {
 
-inline QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ::pellurix::teste::t;
 
 inline Decimal d(const char* s)
 {

@@ -2,14 +2,12 @@
 
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ::pellurix::teste::t;
 
 class CadastroCFOP : public BancoTeste {
 protected:

@@ -9,14 +9,12 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <atomic>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ::pellurix::teste::t;
 
 class Cliente : public BancoTeste {
 protected:

@@ -6,14 +6,12 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QSqlQuery>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ::pellurix::teste::t;
 
 QStringList cfops(const ConsultaSqlCFOP& c)
 {

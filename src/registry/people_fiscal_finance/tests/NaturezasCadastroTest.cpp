@@ -3,14 +3,12 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ::pellurix::teste::t;
 
 class NaturezaOperacao : public BancoTeste { };
 

@@ -19,14 +19,12 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ::pellurix::teste::t;
 
 class TelaClientes : public BancoTeste {
 protected:

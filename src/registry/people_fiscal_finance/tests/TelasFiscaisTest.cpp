@@ -25,17 +25,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ::pellurix::teste::t;
 
 // With PELLURIX_CAPTURAS set, the screen is saved there for a person to look at.
-void capturar(QWidget& janela, const char* nome)
+void capturarTelaFiscal(QWidget& janela, const char* nome)
 {
     const QString pasta = qEnvironmentVariable("PELLURIX_CAPTURAS");
     if (pasta.isEmpty())
@@ -71,7 +69,7 @@ TEST_F(TelasFiscais, TributosNovoGravaEConsulta)
     tela.BtnGravarClick();
     EXPECT_EQ(tela.estado(), EstadoCadastro::Navegando);
     EXPECT_EQ(Le_Tributo(t("T05"), 1)->imposto, t("7,00"));
-    capturar(tela, "tributos");
+    capturarTelaFiscal(tela, "tributos");
 
     consultas().escolher({ { t("TabTributosConsCODIGO"), t("01") }, { t("TabTributosConsCODIGO_FILIAL"), 1 } });
     tela.BtnConsultarClick();
@@ -97,7 +95,7 @@ TEST_F(TelasFiscais, AliquotaICMSGravaEDefaultNaoSaiDoSistema)
     EXPECT_GT(tela.codigo(), 0);
     EXPECT_EQ(
         Consulta_Valor_SQL(t("select UF from ALIQ_ICMS where CODIGO = ?"), { tela.codigo() }).toString(), t("GO"));
-    capturar(tela, "aliquota-icms");
+    capturarTelaFiscal(tela, "aliquota-icms");
     // After saving, Alterar acts on the new row; the state stays fixed.
     tela.BtnEditarClick();
     EXPECT_TRUE(campo(tela, "C_Cod")->isReadOnly());
@@ -124,7 +122,7 @@ TEST_F(TelasFiscais, NaturezaNovaENaturezaDoSistema)
     EXPECT_EQ(tela.estado(), EstadoCadastro::Navegando);
     EXPECT_EQ(Consulta_Valor_SQL(t("select FINALIDADE from NAT_OPERACAO_NOVA where CODIGO = '801'")).toString(),
         t("REMESSA"));
-    capturar(tela, "natureza");
+    capturarTelaFiscal(tela, "natureza");
 
     // A system nature: the technician refuses, then grants and frees the check boxes.
     bool concede = false;
@@ -177,7 +175,7 @@ TEST_F(TelasFiscais, CFOPNovoComPainelDeCodigosEGravacao)
     mensagens().responder(RespOK);
     tela.Configurar(t("CSTV"));
     ASSERT_TRUE(tela.pnOperacao->isVisible());
-    capturar(tela, "cfop-painel");
+    capturarTelaFiscal(tela, "cfop-painel");
     for (const char* codigo : { "10 -", "00 -" }) {
         tela.pnOperacao->lbDisp->setCurrentItem(
             tela.pnOperacao->lbDisp->findItems(t(codigo), Qt::MatchStartsWith).value(0));
@@ -198,7 +196,7 @@ TEST_F(TelasFiscais, CFOPNovoComPainelDeCodigosEGravacao)
     EXPECT_EQ(
         Consulta_Valor_SQL(t("select CFOP_RELACIONADO_EX from NAT_OPER where CODIGO_NATUREZA = 5.405")).toString(),
         t("9.999"));
-    capturar(tela, "cfop");
+    capturarTelaFiscal(tela, "cfop");
 
     // Typing another CFOP empties the localities that are not its own.
     mensagens().responder(RespOK);
@@ -246,7 +244,7 @@ TEST_F(TelasFiscais, ConsultaCFOPComFinalidadeFixada)
     consulta.Edit_Consultar_Grid->setText(t("5102"));
     EXPECT_EQ(consulta.Edit_Consultar_Grid->text(), t("5,102"));
     EXPECT_EQ(consulta.modelo().texto(consulta.linhaAtual(), t("CFOP_PESQUISA")), t("5,102"));
-    capturar(consulta, "consulta-cfop");
+    capturarTelaFiscal(consulta, "consulta-cfop");
     // 6.102 is outside the filters, yet typed whole it is found, and then refused by the purpose's checks.
     consulta.Edit_Consultar_Grid->setText(t("6102"));
     EXPECT_EQ(consulta.modelo().texto(consulta.linhaAtual(), t("CFOP_PESQUISA")), t("6,102"));
@@ -327,7 +325,7 @@ TEST_F(TelasFiscais, EscolhedoresDaSituacaoTributaria)
     {
         TF_TribPeloICMSMerc tela;
         tela.show();
-        capturar(tela, "situacao-icms");
+        capturarTelaFiscal(tela, "situacao-icms");
     }
     entradas().escolher(2);
     QString origem;

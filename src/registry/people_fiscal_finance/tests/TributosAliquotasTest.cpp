@@ -4,14 +4,12 @@
 #include "shared/fiscal/SituacaoTributaria.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ::pellurix::teste::t;
 
 int auditorias(const char* inicio)
 {

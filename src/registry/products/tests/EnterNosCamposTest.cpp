@@ -10,14 +10,12 @@
 
 #include <QLineEdit>
 #include <functional>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ::pellurix::teste::t;
 
 class EnterNosCampos : public BancoTeste {
 protected:

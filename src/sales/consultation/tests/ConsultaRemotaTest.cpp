@@ -17,7 +17,7 @@
 namespace pellurix {
 namespace {
 
-const QDate kHoje(2026, 12, 13);
+const QDate kHojeRemota(2026, 12, 13);
 
 QStringList numeros(const std::vector<LinhaConsultaVenda>& linhas)
 {
@@ -51,7 +51,7 @@ protected:
 
     static FiltroConsultaRemota semana(const QString& firma = QStringLiteral("123"))
     {
-        return FiltroConsultaRemota { firma, 1, false, kHoje.addDays(-7), kHoje };
+        return FiltroConsultaRemota { firma, 1, false, kHojeRemota.addDays(-7), kHojeRemota };
     }
 };
 
@@ -132,7 +132,7 @@ protected:
         BancoTeste::SetUp();
         if (HasFatalFailure())
             return;
-        plataforma::fixarRelogio(QDateTime(kHoje, QTime(10, 0)));
+        plataforma::fixarRelogio(QDateTime(kHojeRemota, QTime(10, 0)));
         remoto::definirEsperaRemota([this](int ms) { esperas << ms; });
         ASSERT_TRUE(ConfigGrava(QStringLiteral("FTP-CodigoClienteNorvadesk"), QStringLiteral("123"), QString()));
     }
@@ -165,7 +165,7 @@ remoto::LinhaRemota linha(int chave, const char* numero, const char* cliente, co
 {
     return remoto::LinhaRemota { { { QStringLiteral("CHAVE_TABELA"), chave },
         { QStringLiteral("TIPO_DOC"), QString::fromLatin1(numero).left(3) },
-        { QStringLiteral("NR_PED_ORC_OS"), QString::fromLatin1(numero) }, { QStringLiteral("DATA_EMISSAO"), kHoje },
+        { QStringLiteral("NR_PED_ORC_OS"), QString::fromLatin1(numero) }, { QStringLiteral("DATA_EMISSAO"), kHojeRemota },
         { QStringLiteral("HORA"), QTime::fromString(QString::fromLatin1(hora)) },
         { QStringLiteral("VR_TOTAL_LIQUIDO"), QStringLiteral("12.5") },
         { QStringLiteral("CLIENTEORCA"), QString::fromLatin1(cliente) } } };

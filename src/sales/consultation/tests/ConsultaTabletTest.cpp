@@ -24,7 +24,7 @@
 namespace pellurix {
 namespace {
 
-const QDate kHoje(2026, 12, 13);
+const QDate kHojeTablet(2026, 12, 13);
 
 // Orders of branch 1 this week: PED01-123 (salesperson 1), PED01-1234 and PED01-50 (salesperson 7, the
 // second came from a quote and is cancelled); an old one PED01-9123 out of the period.
@@ -35,7 +35,7 @@ protected:
         BancoTeste::SetUp();
         if (HasFatalFailure())
             return;
-        plataforma::fixarRelogio(QDateTime(kHoje, QTime(10, 0)));
+        plataforma::fixarRelogio(QDateTime(kHojeTablet, QTime(10, 0)));
         executarSql({
             "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, VENDEDOR) VALUES (7, 'MARIA APARECIDA', 1, 'S')",
             "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, VENDEDOR) VALUES (12, 'JOSE 12', 1, 'S')",

@@ -16,12 +16,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
-
-// Failures show the texts themselves.
-inline void PrintTo(const QString& texto, std::ostream* saida)
-{
-    *saida << '"' << texto.toStdString() << '"';
-}
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {

@@ -15,7 +15,7 @@
 namespace pellurix {
 namespace {
 
-class UmaImpressora : public FonteImpressoras {
+class ImpressoraMatricial : public FonteImpressoras {
 public:
     QStringList nomes() const override { return { QStringLiteral("Matricial") }; }
     QString padrao() const override { return QStringLiteral("Matricial"); }
@@ -29,7 +29,7 @@ protected:
         if (HasFatalFailure())
             return;
         reiniciarImpressaoCorrente();
-        definirFonteImpressoras(std::make_unique<UmaImpressora>());
+        definirFonteImpressoras(std::make_unique<ImpressoraMatricial>());
         executarSql({
             "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL) VALUES (9601, 'ORC', 'ORC01-61', 1)",
             "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) SELECT MAX(CHAVE_CONFIG) + 1, "

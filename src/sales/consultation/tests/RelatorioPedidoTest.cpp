@@ -12,24 +12,18 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <string>
+#include "testsupport/TextoPdf.h"
 
 namespace pellurix {
 namespace {
 
-class UmaImpressora : public FonteImpressoras {
+class ImpressoraEscritorio : public FonteImpressoras {
 public:
     QStringList nomes() const override { return { QStringLiteral("Escritorio") }; }
     QString padrao() const override { return QStringLiteral("Escritorio"); }
 };
 
-QString textoDoPdf(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using ::pellurix::teste::textoDoPdf;
 
 int paginasDoPdf(const QString& pdf)
 {
@@ -52,7 +46,7 @@ protected:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             GTEST_SKIP() << "pdftotext (poppler-utils) is missing: scripts/dependencias.sh --testes";
         reiniciarImpressaoCorrente();
-        definirFonteImpressoras(std::make_unique<UmaImpressora>());
+        definirFonteImpressoras(std::make_unique<ImpressoraEscritorio>());
         executarSql({
             "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL) VALUES (7, 'MARIA APARECIDA', 1)",
             "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME, PESSOA, INSC_EST_RG) VALUES (9401, 'JOSE DA SILVA', 'F', "
@@ -282,7 +276,7 @@ TEST_F(RelatorioPedido, SemImpressoraGraficaNadaSai)
     EXPECT_EQ(mostrados.size(), 2);
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("impressora")));
     // The layout chooser answers a path: its file name decides; another layout exports nothing.
-    definirFonteImpressoras(std::make_unique<UmaImpressora>());
+    definirFonteImpressoras(std::make_unique<ImpressoraEscritorio>());
     impressaoCorrente().sArquivoLayoutImpressao = QStringLiteral("C:\\Pellurix\\Dados\\A-PAGINA_INTEIRA_A4.LAY");
     EXPECT_TRUE(Exporta_PDF(9401));
     impressaoCorrente().sArquivoLayoutImpressao = QStringLiteral("B-PAGINA_INTEIRA_MATRIC.LAY");

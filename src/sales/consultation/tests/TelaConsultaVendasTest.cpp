@@ -18,7 +18,7 @@
 namespace pellurix {
 namespace {
 
-const QDate kHoje(2026, 12, 13);
+const QDate kHojeTela(2026, 12, 13);
 
 class TelaConsultaVendas : public BancoTeste {
 protected:
@@ -27,7 +27,7 @@ protected:
         BancoTeste::SetUp();
         if (HasFatalFailure())
             return;
-        plataforma::fixarRelogio(QDateTime(kHoje, QTime(10, 0)));
+        plataforma::fixarRelogio(QDateTime(kHojeTela, QTime(10, 0)));
         executarSql({
             "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL) VALUES (7, 'MARIA APARECIDA', 1)",
             "INSERT INTO ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) VALUES (9001, 7, 'PED_CONS_PED_P', 1)",

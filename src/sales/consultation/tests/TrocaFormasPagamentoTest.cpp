@@ -11,14 +11,12 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-Decimal d(const char* texto)
-{
-    return Decimal::fromString(QString::fromLatin1(texto));
-}
+using ::pellurix::teste::d;
 
 // A sale of net total 100.00 received as 105.00 (change 5.00), freight 10.00, with three payment rows in
 // plan-code order: cash 50, card 30, a promissory note 20.

@@ -27,11 +27,6 @@ namespace {
 using teste::kEstoqueInicial;
 constexpr int kPedidosPorEstacao = 100;
 
-QString valor(const QString& sql)
-{
-    return teste::valorServidor(sql);
-}
-
 TEST_F(PedidoServidor, DuasEstacoesGravandoAoMesmoTempo)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
@@ -74,20 +69,20 @@ TEST_F(PedidoServidor, DuasEstacoesGravandoAoMesmoTempo)
     EXPECT_EQ(gravados, kEstoqueInicial);
     EXPECT_EQ(chaves.size(), gravados) << "a key was handed out twice";
     EXPECT_EQ(numeros.size(), gravados) << "a number was handed out twice";
-    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
         QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC")), QString::number(gravados));
-    EXPECT_EQ(valor(QStringLiteral("select count(distinct NR_PED_ORC_OS) from VEN_BASIC")), QString::number(gravados));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from VEN_BASIC")), QString::number(gravados));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(distinct NR_PED_ORC_OS) from VEN_BASIC")), QString::number(gravados));
     // Every order whole: its client record, item, three payment lines, three receivables and audit line.
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC b where (select count(*) from VEN_ORCA o where "
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from VEN_BASIC b where (select count(*) from VEN_ORCA o where "
                                    "o.CHAVE_TABELA = b.CHAVE_TABELA) <> 1 or (select count(*) from VEN_ITENS i where "
                                    "i.CHAVE_TABELA = b.CHAVE_TABELA) <> 1 or (select count(*) from VEN_PLANO p where "
                                    "p.CHAVE_TABELA = b.CHAVE_TABELA) <> 3 or (select count(*) from DUP_REC d where "
                                    "d.CHAVE_TABELA_VENDA = b.CHAVE_TABELA) <> 3")),
         QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'INC PED'")),
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'INC PED'")),
         QString::number(gravados));
-    EXPECT_EQ(valor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
         QStringLiteral("LIBERADO"));
     std::cout << "[ throughput ] " << 2 * kPedidosPorEstacao << " saves (" << gravados << " orders) in " << ms
               << " ms by two workstations: " << (2.0 * kPedidosPorEstacao * 1000.0 / double(ms))
@@ -144,12 +139,12 @@ TEST_F(PedidoServidor, EstacaoMortaNoMeioDaGravacaoNaoDeixaNada)
 
     // Nothing of that order; its lock is still held by the dead workstation's text.
     for (const char* tabela : { "VEN_BASIC", "VEN_ORCA", "VEN_ITENS", "VEN_PLANO", "DUP_REC" })
-        EXPECT_EQ(valor(QStringLiteral("select count(*) from ") + QLatin1String(tabela)), QStringLiteral("0"))
+        EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from ") + QLatin1String(tabela)), QStringLiteral("0"))
             << tabela;
-    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
         QString::number(kEstoqueInicial));
     EXPECT_EQ(
-        valor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")), TextoDetentorTrava(1));
+        teste::valorServidor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")), TextoDetentorTrava(1));
 
     // The next save waits the lock's window, takes it over and saves.
     QStringList avisos;
@@ -162,11 +157,11 @@ TEST_F(PedidoServidor, EstacaoMortaNoMeioDaGravacaoNaoDeixaNada)
     ASSERT_TRUE(r.gravado());
     EXPECT_FALSE(avisos.isEmpty());
     EXPECT_EQ(r.numero, QStringLiteral("PED01-2")) << "the dead save's number is a gap, never reused";
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("1"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("3"));
-    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("1"));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("3"));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
         QString::number(kEstoqueInicial - 2));
-    EXPECT_EQ(valor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
         QStringLiteral("LIBERADO"));
     F_DadosCad()->fechar();
 }

@@ -4,14 +4,12 @@
 #include "sales/orders/gravacao/DuplicatasPedido.h"
 
 #include <gtest/gtest.h>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-Decimal D(const char* texto)
-{
-    return Decimal::fromString(QString::fromLatin1(texto));
-}
+using ::pellurix::teste::d;
 
 QDate dia(const char* texto)
 {
@@ -36,19 +34,19 @@ TEST(Fechamento, TotaisDescontosEDinheiro)
         { "75", "7.5", "0", "0", "0", "0", "0", false, "69.37", "69.37", "69.37", "0" },
     };
     for (const Caso& c : casos) {
-        EntradaFechamento e { D(c.produtos), D(c.descPerc), D(c.descVr), D(c.acrescimo), D(c.frete), {}, c.manter };
-        e.pagamentos.cartaoCred = D(c.cartao);
-        e.pagamentos.dinheiro = D(c.dinheiroDigitado);
+        EntradaFechamento e { d(c.produtos), d(c.descPerc), d(c.descVr), d(c.acrescimo), d(c.frete), {}, c.manter };
+        e.pagamentos.cartaoCred = d(c.cartao);
+        e.pagamentos.dinheiro = d(c.dinheiroDigitado);
         const TotaisFechamento t = CalculaTotaisFechamento(e);
-        EXPECT_EQ(t.subTotal, D(c.subTotal)) << c.produtos << " " << c.cartao;
-        EXPECT_EQ(t.totalLiquido, D(c.liquido)) << c.produtos << " " << c.cartao;
-        EXPECT_EQ(t.pagamentos.dinheiro, D(c.dinheiro)) << c.produtos << " " << c.cartao;
-        EXPECT_EQ(t.troco, D(c.troco)) << c.produtos << " " << c.cartao;
+        EXPECT_EQ(t.subTotal, d(c.subTotal)) << c.produtos << " " << c.cartao;
+        EXPECT_EQ(t.totalLiquido, d(c.liquido)) << c.produtos << " " << c.cartao;
+        EXPECT_EQ(t.pagamentos.dinheiro, d(c.dinheiro)) << c.produtos << " " << c.cartao;
+        EXPECT_EQ(t.troco, d(c.troco)) << c.produtos << " " << c.cartao;
     }
-    EXPECT_EQ(TotDescPercent(D("200"), D("10"), D("0")), D("0.1"));
-    EXPECT_EQ(TotDescPercent(D("0"), D("10"), D("5")), D("0"));
-    EXPECT_EQ(TotalProdutosPed({ D("10.125"), D("0.00") }), D("10.12")); // half to even
-    EXPECT_EQ(DescontoTotal_VrPed(D("75"), D("7.5"), D("0")), D("5.63"));
+    EXPECT_EQ(TotDescPercent(d("200"), d("10"), d("0")), d("0.1"));
+    EXPECT_EQ(TotDescPercent(d("0"), d("10"), d("5")), d("0"));
+    EXPECT_EQ(TotalProdutosPed({ d("10.125"), d("0.00") }), d("10.12")); // half to even
+    EXPECT_EQ(DescontoTotal_VrPed(d("75"), d("7.5"), d("0")), d("5.63"));
 }
 
 TEST(Fechamento, DivisaoEmParcelasEspalhaORestoCentavoACentavo)
@@ -72,15 +70,15 @@ TEST(Fechamento, DivisaoEmParcelasEspalhaORestoCentavoACentavo)
         { "69.375", 3, 2, {} },
     };
     for (const Caso& c : casos) {
-        const QList<Decimal> partes = DivideEmParcelas(D(c.total), c.partes, c.casas);
+        const QList<Decimal> partes = DivideEmParcelas(d(c.total), c.partes, c.casas);
         ASSERT_EQ(partes.size(), qsizetype(c.esperado.size()));
         Decimal soma;
         for (qsizetype i = 0; i < partes.size(); ++i) {
-            EXPECT_EQ(partes[i], D(c.esperado[size_t(i)])) << c.total << " parte " << i;
+            EXPECT_EQ(partes[i], d(c.esperado[size_t(i)])) << c.total << " parte " << i;
             soma += partes[i];
         }
         if (!partes.isEmpty()) {
-            EXPECT_EQ(soma, D(c.total));
+            EXPECT_EQ(soma, d(c.total));
         }
     }
 }
@@ -88,7 +86,7 @@ TEST(Fechamento, DivisaoEmParcelasEspalhaORestoCentavoACentavo)
 TEST(Fechamento, SerieDeParcelasVencimentosEEntrada)
 {
     PedidoParcelas p;
-    p.totalLiquido = D("100");
+    p.totalLiquido = d("100");
     p.quantidade = 3;
     p.planoParcelas = 8;
     p.planoEntrada = 1;
@@ -103,20 +101,20 @@ TEST(Fechamento, SerieDeParcelasVencimentosEEntrada)
     EXPECT_EQ(l[0].vencimento, dia("10/02/2024"));
     EXPECT_EQ(l[1].vencimento, dia("11/03/2024"));
     EXPECT_EQ(l[2].vencimento, dia("10/04/2024"));
-    EXPECT_EQ(l[0].valor, D("33.34"));
+    EXPECT_EQ(l[0].valor, d("33.34"));
     EXPECT_EQ(l[0].ordem, 1);
 
     // A 10,00 down payment: ORDEM 0, due today, then three instalments of 30,00.
-    p.entrada = D("10");
+    p.entrada = d("10");
     l = GeraParcelas(p);
     ASSERT_EQ(l.size(), 4);
     EXPECT_EQ(l[0].ordem, 0);
     EXPECT_EQ(l[0].tipo, QLatin1Char('E'));
     EXPECT_EQ(l[0].codigoPlano, 1);
     EXPECT_EQ(l[0].vencimento, p.hoje);
-    EXPECT_EQ(l[0].valor, D("10"));
+    EXPECT_EQ(l[0].valor, d("10"));
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(l[i].valor, D("30"));
+        EXPECT_EQ(l[i].valor, d("30"));
         EXPECT_EQ(l[i].ordem, i);
     }
 
@@ -147,13 +145,13 @@ TEST(Fechamento, SerieDeParcelasVencimentosEEntrada)
 
 TEST(Fechamento, TotalDosPlanosToleraUmCentavo)
 {
-    const auto linhas = [](const char* valor) { return QList<LinhaPagamento> { { 1, 1, {}, {}, D(valor), {} } }; };
-    EXPECT_TRUE(VerificaTotalPlanos(D("120"), D("0"), false, linhas("120.01"), 2).isEmpty());
-    EXPECT_FALSE(VerificaTotalPlanos(D("120"), D("0"), false, linhas("120.02"), 2).isEmpty());
+    const auto linhas = [](const char* valor) { return QList<LinhaPagamento> { { 1, 1, {}, {}, d(valor), {} } }; };
+    EXPECT_TRUE(VerificaTotalPlanos(d("120"), d("0"), false, linhas("120.01"), 2).isEmpty());
+    EXPECT_FALSE(VerificaTotalPlanos(d("120"), d("0"), false, linhas("120.02"), 2).isEmpty());
     // Outside the Federal District the cash line holds the change too.
-    EXPECT_TRUE(VerificaTotalPlanos(D("120"), D("30"), false, linhas("150"), 2).isEmpty());
-    EXPECT_TRUE(VerificaTotalPlanos(D("120"), D("30"), true, linhas("120"), 2).isEmpty());
-    EXPECT_EQ(VerificaTotalPlanos(D("120"), D("0"), false, linhas("119.95"), 2),
+    EXPECT_TRUE(VerificaTotalPlanos(d("120"), d("30"), false, linhas("150"), 2).isEmpty());
+    EXPECT_TRUE(VerificaTotalPlanos(d("120"), d("30"), true, linhas("120"), 2).isEmpty());
+    EXPECT_EQ(VerificaTotalPlanos(d("120"), d("0"), false, linhas("119.95"), 2),
         QStringLiteral("A soma dos planos de pgto [Total Planos] tem que ser igual ao Total Líquido+Troco do "
                        "documento, diferença de 0,05 e o tolerado é de R$ 0,01 para mais ou para menos "
                        "(msg-201407011053)."));

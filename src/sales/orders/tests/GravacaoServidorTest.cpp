@@ -13,11 +13,6 @@ namespace {
 
 constexpr int kPausaDetentorMs = 8000;
 
-QString valor(const QString& sql)
-{
-    return teste::valorServidor(sql);
-}
-
 void gravarArquivo(const QString& caminho, const QByteArray& conteudo)
 {
     QFile arquivo(caminho);
@@ -29,19 +24,19 @@ void gravarArquivo(const QString& caminho, const QByteArray& conteudo)
 // receivable has an ORDEM of its own, and the lock is free.
 void conferirPedidos(int pedidos)
 {
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC")), QString::number(pedidos));
-    EXPECT_EQ(valor(QStringLiteral("select count(distinct NR_PED_ORC_OS) from VEN_BASIC")), QString::number(pedidos));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC")), QString::number(3 * pedidos));
-    EXPECT_EQ(valor(QStringLiteral("select count(distinct ORDEM) from DUP_REC")), QString::number(3 * pedidos))
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from VEN_BASIC")), QString::number(pedidos));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(distinct NR_PED_ORC_OS) from VEN_BASIC")), QString::number(pedidos));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from DUP_REC")), QString::number(3 * pedidos));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(distinct ORDEM) from DUP_REC")), QString::number(3 * pedidos))
         << "two receivables with the same ORDEM";
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC b where b.VR_TOTAL_LIQUIDO <> (select sum(p.VALOR) "
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from VEN_BASIC b where b.VR_TOTAL_LIQUIDO <> (select sum(p.VALOR) "
                                    "from VEN_PLANO p where p.CHAVE_TABELA = b.CHAVE_TABELA) or b.VR_TOTAL_LIQUIDO <> "
                                    "(select sum(d.VALOR) from DUP_REC d where d.CHAVE_TABELA_VENDA = b.CHAVE_TABELA) "
                                    "or (select count(*) from VEN_ITENS i where i.CHAVE_TABELA = b.CHAVE_TABELA) <> 1")),
         QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'INC PED'")),
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'INC PED'")),
         QString::number(pedidos));
-    EXPECT_EQ(valor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
         QStringLiteral("LIBERADO"));
 }
 
@@ -133,7 +128,7 @@ TEST_F(PedidoServidor, OitoEstacoesCinquentaPedidosCada)
     }
     const qint64 ms = relogio.elapsed();
     conferirPedidos(kEstacoes * kPedidos);
-    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
         QString::number(kEstoque - kEstacoes * kPedidos * 4));
     std::cout << "[ throughput ] " << kEstacoes * kPedidos << " orders by " << kEstacoes << " workstations in " << ms
               << " ms: " << (kEstacoes * kPedidos * 1000.0 / double(ms)) << " orders/s" << std::endl;
@@ -185,11 +180,11 @@ TEST_F(PedidoServidor, ServidorMortoEReiniciadoDuranteGravacao)
     const ResultadoGravacaoPedido depois = GravarPed(teste::vendaExemplo(plataforma::hoje(), 4));
     ASSERT_TRUE(depois.gravado());
     EXPECT_LT(relogio.elapsed(), 4000) << "its own lock, left by the lost connection, is not waited for";
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("2"));
-    EXPECT_EQ(valor(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("5"));
-    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("2"));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("5"));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
         QString::number(teste::kEstoqueInicial - 5));
-    EXPECT_EQ(valor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
         QStringLiteral("LIBERADO"));
     F_DadosCad()->fechar();
 }

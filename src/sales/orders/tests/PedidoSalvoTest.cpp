@@ -18,16 +18,14 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <memory>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
 using teste::kCaderno;
 
-QString valor(const QString& sql)
-{
-    return Consulta_Valor_SQL(sql).toString().trimmed();
-}
+using ::pellurix::teste::valorSql;
 
 Decimal estoque(int filial = 1)
 {
@@ -58,7 +56,7 @@ protected:
 
     QString numero(int chave)
     {
-        return valor(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = %1").arg(chave));
+        return valorSql(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = %1").arg(chave));
     }
 
     // The reopened order with its one line changed to `quantidade` notebooks, paid by one slip.
@@ -163,11 +161,11 @@ TEST_F(PedidoSalvo, PedidoFaturadoRecusadoDeixaDocumentoEmBrancoSemAuditoria)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ALTERAR PEDIDO JÁ FATURADO")));
     EXPECT_EQ(d.Operacao, OperacaoDocumento::Incluindo);
     EXPECT_FALSE(d.temItens());
-    EXPECT_EQ(valor(auditoria), QStringLiteral("0"));
+    EXPECT_EQ(valorSql(auditoria), QStringLiteral("0"));
 
     mensagens().responder(RespSim);
     ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
-    EXPECT_EQ(valor(auditoria), QStringLiteral("1"));
+    EXPECT_EQ(valorSql(auditoria), QStringLiteral("1"));
 }
 
 TEST_F(PedidoSalvo, TransferenciasPendentesSaoVinculadasNumaSoUnidade)
@@ -179,8 +177,8 @@ TEST_F(PedidoSalvo, TransferenciasPendentesSaoVinculadasNumaSoUnidade)
     DocumentoPedido d;
     ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
     EXPECT_EQ(
-        valor(QStringLiteral("select CHAVE_VENDA from TRF_BASIC where CHAVE_TRANSF = 71")), QString::number(chave));
-    EXPECT_EQ(valor(QStringLiteral("select coalesce(TRANSF_AUTO, 0) from VEN_BASIC")), QStringLiteral("0"));
+        valorSql(QStringLiteral("select CHAVE_VENDA from TRF_BASIC where CHAVE_TRANSF = 71")), QString::number(chave));
+    EXPECT_EQ(valorSql(QStringLiteral("select coalesce(TRANSF_AUTO, 0) from VEN_BASIC")), QStringLiteral("0"));
     EXPECT_EQ(d.sTransferenciasDoPedido, QStringLiteral("71"));
 }
 
@@ -196,14 +194,14 @@ TEST_F(PedidoSalvo, AlteracaoDevolveERetomaOEstoqueNaMesmaUnidade)
     EXPECT_EQ(r.chave, chave);
     EXPECT_EQ(r.numero, QStringLiteral("PED01-1"));
     EXPECT_EQ(estoque(), Decimal(34)) << "4 given back, 6 taken";
-    EXPECT_EQ(valor(QStringLiteral("select count(*) || ' ' || cast(sum(QTDE) as integer) from VEN_ITENS")),
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) || ' ' || cast(sum(QTDE) as integer) from VEN_ITENS")),
         QStringLiteral("1 6"));
-    EXPECT_EQ(valor(QStringLiteral("select DESCRICAO from VEN_GRADE")), QStringLiteral("CAPA AZUL"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) || ' ' || sum(VALOR) from DUP_REC")), QStringLiteral("1 150.00"));
-    EXPECT_EQ(valor(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC")), QStringLiteral("150"));
-    EXPECT_EQ(valor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
+    EXPECT_EQ(valorSql(QStringLiteral("select DESCRICAO from VEN_GRADE")), QStringLiteral("CAPA AZUL"));
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) || ' ' || sum(VALOR) from DUP_REC")), QStringLiteral("1 150.00"));
+    EXPECT_EQ(valorSql(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC")), QStringLiteral("150"));
+    EXPECT_EQ(valorSql(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
         QStringLiteral("LIBERADO"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'ESTORN PED PED01-1'")),
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'ESTORN PED PED01-1'")),
         QStringLiteral("1"));
 
     // More than the stock (34 left and the order's own 6): refused before anything is written.
@@ -213,7 +211,7 @@ TEST_F(PedidoSalvo, AlteracaoDevolveERetomaOEstoqueNaMesmaUnidade)
     EXPECT_FALSE(AlteraPed_Master(d).gravado());
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Falta de estoque : 1,00 - UN")));
     EXPECT_EQ(estoque(), Decimal(34));
-    EXPECT_EQ(valor(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("6"));
+    EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("6"));
 
     // A commit that fails leaves everything as it was and never tells a success.
     executarSql({ "CREATE EXCEPTION ERRO_TESTE 'falha'",
@@ -226,7 +224,7 @@ TEST_F(PedidoSalvo, AlteracaoDevolveERetomaOEstoqueNaMesmaUnidade)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Erro ao Commitar")));
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("ALTERADO com sucesso")));
     EXPECT_EQ(estoque(), Decimal(34));
-    EXPECT_EQ(valor(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("6"));
+    EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("6"));
 }
 
 TEST_F(PedidoSalvo, AlteracaoComTransferenciaConfirmadaTrazOQueFaltaNaMesmaUnidade)
@@ -247,7 +245,7 @@ TEST_F(PedidoSalvo, AlteracaoComTransferenciaConfirmadaTrazOQueFaltaNaMesmaUnida
     ASSERT_TRUE(r.gravado());
     ASSERT_EQ(r.transferencias.size(), 1);
     EXPECT_EQ(d.sTransferenciasDoPedido, QString::number(r.transferencias.first()));
-    EXPECT_EQ(valor(QStringLiteral("select CHAVE_VENDA from TRF_BASIC")), QString::number(chave));
+    EXPECT_EQ(valorSql(QStringLiteral("select CHAVE_VENDA from TRF_BASIC")), QString::number(chave));
     EXPECT_EQ(estoque(1), Decimal(0));
     EXPECT_EQ(estoque(2), Decimal(24));
 }
@@ -259,15 +257,15 @@ TEST_F(PedidoSalvo, AlteracaoMantemContasAReceberQuitadas)
     const QString receber = QStringLiteral(
         "select list(NUMERO_DUPLIC || ':' || coalesce(SITUACAO, '') || ':' || VALOR, ' ') from (select * from DUP_REC "
         "order by NUMERO_DUPLIC)");
-    const QString antes = valor(receber);
+    const QString antes = valorSql(receber);
     DocumentoPedido d;
     ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
     ASSERT_TRUE(d.bPlanosBloqueados);
     d.cliente.C_Obs1 = QStringLiteral("ENTREGAR DE MANHÃ");
     ASSERT_TRUE(AlteraPed_Master(d).gravado());
-    EXPECT_EQ(valor(receber), antes);
+    EXPECT_EQ(valorSql(receber), antes);
     EXPECT_TRUE(antes.startsWith(QStringLiteral("PED01-1/01:Q:33.34 "))) << antes.toStdString();
-    EXPECT_EQ(valor(QStringLiteral("select OBSERV1 from VEN_ORCA")), QStringLiteral("ENTREGAR DE MANHÃ"));
+    EXPECT_EQ(valorSql(QStringLiteral("select OBSERV1 from VEN_ORCA")), QStringLiteral("ENTREGAR DE MANHÃ"));
 }
 
 TEST_F(PedidoSalvo, AlteracaoDeOrcamentoNaoMexeNoEstoqueEDeixaAuditoria)
@@ -279,10 +277,10 @@ TEST_F(PedidoSalvo, AlteracaoDeOrcamentoNaoMexeNoEstoqueEDeixaAuditoria)
     ASSERT_TRUE(AlteraPed_Master(d).gravado());
     EXPECT_EQ(estoque(), Decimal(40));
     const QString auditoria
-        = valor(QStringLiteral("select HISTORICO from AUDITOR where HISTORICO starting with 'ALTEROU ORCAMENTO'"));
+        = valorSql(QStringLiteral("select HISTORICO from AUDITOR where HISTORICO starting with 'ALTEROU ORCAMENTO'"));
     EXPECT_TRUE(auditoria.startsWith(QStringLiteral("ALTEROU ORCAMENTO NR.: ORC01-1 - Cliente: 2")))
         << auditoria.toStdString();
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("0"));
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("0"));
 }
 
 TEST_F(PedidoSalvo, CopiaDataDeHojeNumeroDoOrcamentoEMenorGrupoDePreco)
@@ -298,7 +296,7 @@ TEST_F(PedidoSalvo, CopiaDataDeHojeNumeroDoOrcamentoEMenorGrupoDePreco)
     EXPECT_EQ(d.dataPedido, hoje);
     EXPECT_EQ(d.C_Nr_ORCA_Importado, QStringLiteral("ORC01-1"));
     ASSERT_EQ(d.TabItens.size(), 1);
-    EXPECT_EQ(d.TabItens[0].GR_PRECO_PRODUTO, valor(QStringLiteral("select min(CODIGO) from GR_PRECO")).toInt());
+    EXPECT_EQ(d.TabItens[0].GR_PRECO_PRODUTO, valorSql(QStringLiteral("select min(CODIGO) from GR_PRECO")).toInt());
     EXPECT_EQ(d.TabPlanos.size(), 3);
 
     // An order copied carries no quote number; a key without a document leaves a blank one.
@@ -309,7 +307,7 @@ TEST_F(PedidoSalvo, CopiaDataDeHojeNumeroDoOrcamentoEMenorGrupoDePreco)
     EXPECT_FALSE(Importar(d, 9999));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("IMPORTAR DOC")));
     EXPECT_FALSE(d.temItens());
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("2"));
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("2"));
 }
 
 TEST_F(PedidoSalvo, CancelarPedidoCancelaAsDuasTransferencias)
@@ -337,11 +335,11 @@ TEST_F(PedidoSalvo, CancelarPedidoCancelaAsDuasTransferencias)
             "Nº. 81,82 também será(ão) cancelada(s)."));
     EXPECT_EQ(registros[1].texto,
         QStringLiteral("Pedido cancelado com sucesso.||ATENÇÃO: Transferência(s) Canceladas: Nº. 81,82."));
-    EXPECT_EQ(valor(QStringLiteral("select list(STATUS || ':' || OBS, ' ') from TRF_BASIC")),
+    EXPECT_EQ(valorSql(QStringLiteral("select list(STATUS || ':' || OBS, ' ') from TRF_BASIC")),
         QStringLiteral("C:TRANSF. AUT. CANCELADA AO CANCELAR O PEDIDO PED01-1 "
                        "C:TRANSF. AUT. CANCELADA AO CANCELAR O PEDIDO PED01-1"));
-    EXPECT_EQ(valor(QStringLiteral("select CANCELADO || VENDA from VEN_BASIC")), QStringLiteral("SN"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("0"));
+    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || VENDA from VEN_BASIC")), QStringLiteral("SN"));
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("0"));
     // The sale's 4 back, and each transfer's 5 back to branch 2.
     EXPECT_EQ(estoque(1), Decimal(30));
     EXPECT_EQ(estoque(2), Decimal(30));
@@ -352,8 +350,8 @@ TEST_F(PedidoSalvo, CancelarOrcamentoSemPerguntaDeixaAuditoriaComONomeDoCliente)
     const int orcamento = salvar(TipoPedido::Orcamento);
     ASSERT_TRUE(Cancela_Documento(orcamento, false)); // no box at all: any message would fail the test
     EXPECT_TRUE(mensagens().registros().isEmpty());
-    EXPECT_EQ(valor(QStringLiteral("select CANCELADO from VEN_BASIC")), QStringLiteral("S"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'CANCELOU ORCAMENTO DE "
+    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC")), QStringLiteral("S"));
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'CANCELOU ORCAMENTO DE "
                                    "NR ORC01-1 - NOME : MARIA DA SILVA'")),
         QStringLiteral("1"));
     EXPECT_EQ(estoque(), Decimal(40));
@@ -366,7 +364,7 @@ TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)
     mensagens().responder(RespOK);
     EXPECT_FALSE(Cancela_Documento(chave, true));
     EXPECT_EQ(mensagens().registros().size(), 1) << "refused before any question";
-    EXPECT_EQ(valor(QStringLiteral("select CANCELADO from VEN_BASIC")), QStringLiteral("N"));
+    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC")), QStringLiteral("N"));
 
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N")));
     executarSql({ "CREATE EXCEPTION ERRO_TESTE 'falha'",
@@ -377,9 +375,9 @@ TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)
     EXPECT_FALSE(Cancela_Documento(chave, true));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ERRO AO CANCELAR DOCUMENTO")));
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("cancelado com sucesso")));
-    EXPECT_EQ(valor(QStringLiteral("select CANCELADO from VEN_BASIC")), QStringLiteral("N"));
+    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC")), QStringLiteral("N"));
     EXPECT_EQ(estoque(), Decimal(36));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("3"));
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("3"));
 }
 
 } // namespace

@@ -17,12 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <ostream>
-
-// Failures show the texts themselves.
-inline void PrintTo(const QString& texto, std::ostream* saida)
-{
-    *saida << '"' << texto.toStdString() << '"';
-}
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {

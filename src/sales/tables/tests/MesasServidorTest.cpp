@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <csignal>
 #include <iostream>
+#include "testsupport/Literais.h"
 
 // Two workstations on one table, on a Firebird server of the test's own: each workstation is this test
 // program again, running one disabled case.
@@ -26,10 +27,7 @@ namespace {
 const QString kProduto = QStringLiteral("000000003.52");
 constexpr int kAdicoes = 200;
 
-QString valor(const QString& sql, const QVariantList& valores = {})
-{
-    return Consulta_Valor_SQL(sql, valores).toString().trimmed();
-}
+using ::pellurix::teste::valorSql;
 
 void escrever(const QString& caminho, const QByteArray& linha)
 {
@@ -104,12 +102,12 @@ protected:
     void conferirMesa(int chave)
     {
         EXPECT_EQ(
-            valor(QStringLiteral("select coalesce(max(ORDEM), 0) - count(*) from VEN_ITENS where CHAVE_TABELA = ?"),
+            valorSql(QStringLiteral("select coalesce(max(ORDEM), 0) - count(*) from VEN_ITENS where CHAVE_TABELA = ?"),
                 { chave }),
             QStringLiteral("0"))
             << "ORDEM not dense";
         EXPECT_EQ(
-            valor(QStringLiteral("select count(*) from VEN_BASIC b where CHAVE_TABELA = ? and VR_TOTAL_LIQUIDO <> "
+            valorSql(QStringLiteral("select count(*) from VEN_BASIC b where CHAVE_TABELA = ? and VR_TOTAL_LIQUIDO <> "
                                  "(select coalesce(sum(VALOR_TOTAL), 0) from VEN_ITENS i where i.CHAVE_TABELA = "
                                  "b.CHAVE_TABELA)"),
                 { chave }),
@@ -135,9 +133,9 @@ TEST_F(MesasServidor, DuasEstacoesNaMesmaMesaAteAVendaConcluida)
     EXPECT_EQ(resultados[1], QStringLiteral("05 invalida"));
     EXPECT_EQ(resultados[2], QStringLiteral("nova 13"));
     EXPECT_EQ(resultados[3], QStringLiteral("nova 14"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC where MESA = '05'")), QStringLiteral("1"));
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from VEN_BASIC where MESA = '05'")), QStringLiteral("1"));
     EXPECT_EQ(*Numero_De_Mesas(), 14);
-    const int chave = valor(QStringLiteral("select CHAVE_TABELA from VEN_BASIC where MESA = '05'")).toInt();
+    const int chave = valorSql(QStringLiteral("select CHAVE_TABELA from VEN_BASIC where MESA = '05'")).toInt();
     gravarChave(chave);
 
     // 200 adds each, while the second also deletes 50 lines and applies the charge 10 times.
@@ -171,10 +169,10 @@ TEST_F(MesasServidor, DuasEstacoesNaMesmaMesaAteAVendaConcluida)
         it = it.value() == 0 ? esperados.erase(it) : std::next(it);
     EXPECT_EQ(presentes, esperados) << "an add lost or doubled";
     EXPECT_EQ(
-        valor(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO <> 'GORJ'"),
+        valorSql(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO <> 'GORJ'"),
             { chave }),
         QStringLiteral("350"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO = 'GORJ'"),
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO = 'GORJ'"),
                   { chave }),
         QStringLiteral("1"));
     conferirMesa(chave);
@@ -183,7 +181,7 @@ TEST_F(MesasServidor, DuasEstacoesNaMesmaMesaAteAVendaConcluida)
 
     // One closes and pays while the other adds: each add is in the settled order or refused.
     const QString estoque = QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'");
-    const int antes = valor(estoque).toInt();
+    const int antes = valorSql(estoque).toInt();
     for (int i = 0; i < 2; ++i)
         QFile::remove(saida(i));
     rodar({ QStringLiteral("DISABLED_EstacaoAdicionaAteFechar"), QStringLiteral("DISABLED_EstacaoFecha") });
@@ -198,23 +196,23 @@ TEST_F(MesasServidor, DuasEstacoesNaMesmaMesaAteAVendaConcluida)
     EXPECT_EQ(ler(saida(1)).value(0), QByteArray("fechada"));
     EXPECT_GT(recusadas, 0) << "the adds never met the closed table";
     const int linhas
-        = valor(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO <> "
+        = valorSql(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO <> "
                                "'GORJ'"),
             { chave })
               .toInt();
     EXPECT_EQ(linhas, 350 + depois) << "an add reported done is missing from the settled order";
     conferirMesa(chave);
     EXPECT_EQ(
-        valor(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { chave }), QStringLiteral("Q"));
+        valorSql(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { chave }), QStringLiteral("Q"));
 
     // Concluded by the order core: the stock leaves once, also when the order is saved again.
-    EXPECT_EQ(valor(estoque).toInt(), antes - linhas);
+    EXPECT_EQ(valorSql(estoque).toInt(), antes - linhas);
     const QString numero
-        = valor(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave });
+        = valorSql(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave });
     DocumentoPedido d;
     ASSERT_TRUE(AlterarFromCaixa(d, chave, numero));
     ASSERT_TRUE(AlteraPed_Master(d).gravado());
-    EXPECT_EQ(valor(estoque).toInt(), antes - linhas);
+    EXPECT_EQ(valorSql(estoque).toInt(), antes - linhas);
     F_DadosCad()->fechar();
 }
 
@@ -343,7 +341,7 @@ TEST_F(MesasServidor, EstacaoMortaDuranteAdicaoEJuncao)
         ASSERT_TRUE(e->waitForFinished(10000));
     }
     // Every unit added once lives on in an open table (joins move units, never lose or copy them).
-    const int adicionadas = valor(QStringLiteral("select count(*) from VEN_ITENS i join VEN_BASIC b on b.CHAVE_TABELA "
+    const int adicionadas = valorSql(QStringLiteral("select count(*) from VEN_ITENS i join VEN_BASIC b on b.CHAVE_TABELA "
                                                  "= i.CHAVE_TABELA where b.MESA = '01'"))
                                 .toInt();
     EXPECT_GT(adicionadas, 0);
@@ -355,13 +353,13 @@ TEST_F(MesasServidor, EstacaoMortaDuranteAdicaoEJuncao)
         conferirMesa(c);
     // Each add wrote one line and one unit; a join moves the origin's units into the destination's line and
     // cancels the origin (whose line stays with it): the open tables hold as many units as lines were written.
-    EXPECT_EQ(valor(QStringLiteral("select cast(sum(i.QTDE) as integer) from VEN_ITENS i join VEN_BASIC b on "
+    EXPECT_EQ(valorSql(QStringLiteral("select cast(sum(i.QTDE) as integer) from VEN_ITENS i join VEN_BASIC b on "
                                    "b.CHAVE_TABELA = i.CHAVE_TABELA where b.CANCELADO = 'N' and b.MESA <> '01'")),
-        valor(QStringLiteral("select count(*) from VEN_ITENS i join VEN_BASIC b on b.CHAVE_TABELA = i.CHAVE_TABELA "
+        valorSql(QStringLiteral("select count(*) from VEN_ITENS i join VEN_BASIC b on b.CHAVE_TABELA = i.CHAVE_TABELA "
                              "where b.MESA <> '01'")))
         << "a join half-done: units lost or doubled";
     // The tables are usable: the killed workstation's table takes another item.
-    const int mesa01 = valor(QStringLiteral("select CHAVE_TABELA from VEN_BASIC where MESA = '01'")).toInt();
+    const int mesa01 = valorSql(QStringLiteral("select CHAVE_TABELA from VEN_BASIC where MESA = '01'")).toInt();
     Insere_Item_Mesa(mesa01, kProduto, Decimal(1), Decimal(1));
     conferirMesa(mesa01);
     F_DadosCad()->fechar();

@@ -13,24 +13,14 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QFile>
-
-inline void PrintTo(const QString& texto, std::ostream* saida)
-{
-    *saida << '"' << texto.toStdString() << '"';
-}
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-Decimal dec(const char* texto)
-{
-    return Decimal::fromString(QString::fromLatin1(texto));
-}
+using ::pellurix::teste::d;
 
-QString valor(const QString& sql, const QVariantList& valores = {})
-{
-    return Consulta_Valor_SQL(sql, valores).toString().trimmed();
-}
+using ::pellurix::teste::valorSql;
 
 // A restaurant of branch 1: X and Y carry the service charge, Z does not, GORJ is the charge's product.
 class MesasTest : public BancoTeste {
@@ -119,7 +109,7 @@ TEST_F(MesasTest, AberturaGravaOPedidoDaMesaENovaMesaTomaAContagemMaisUm)
     ASSERT_TRUE(aberta);
     EXPECT_EQ(aberta->numero, QStringLiteral("PED01-58")) << "a number already stored is stepped over";
     EXPECT_EQ(aberta->mesa, QStringLiteral("03"));
-    EXPECT_EQ(valor(QStringLiteral("select NR_PED_ORC_OS || '|' || MESA || VENDA || RECEBIDO || CANCELADO || TIPO_DOC "
+    EXPECT_EQ(valorSql(QStringLiteral("select NR_PED_ORC_OS || '|' || MESA || VENDA || RECEBIDO || CANCELADO || TIPO_DOC "
                                    "|| '|' || CODIGO_VENDEDOR || CODIGO_CLIENTE || FILIAL || FILIAL_ESTOQUE || "
                                    "DESPACHADO || ENTREGADOR || LOCAL_OS || '|' || VR_TOTAL_LIQUIDO || "
                                    "JA_BAIXOU_ESTOQ_CONTROLE_MESA || '|' || (DATA_EMISSAO - CURRENT_DATE) || '|' || "
@@ -127,7 +117,7 @@ TEST_F(MesasTest, AberturaGravaOPedidoDaMesaENovaMesaTomaAContagemMaisUm)
                                    "from VEN_BASIC where CHAVE_TABELA = ?"),
                   { aberta->chave }),
         QStringLiteral("PED01-58|03SNNPED|1111N1I|0.00000000N|0|") + Turno_Aberto());
-    EXPECT_EQ(valor(QStringLiteral("select CLIENTE || '|' || NOME_FANTASIA from VEN_ORCA where CHAVE_TABELA = ?"),
+    EXPECT_EQ(valorSql(QStringLiteral("select CLIENTE || '|' || NOME_FANTASIA from VEN_ORCA where CHAVE_TABELA = ?"),
                   { aberta->chave }),
         QStringLiteral("CONSUMIDOR|CONSUMIDOR"));
 
@@ -149,16 +139,16 @@ TEST_F(MesasTest, AberturaGravaOPedidoDaMesaENovaMesaTomaAContagemMaisUm)
     ASSERT_TRUE(nova);
     EXPECT_EQ(nova->mesa, QStringLiteral("13"));
     EXPECT_EQ(*Numero_De_Mesas(), 13);
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_BASIC where MESA is not null")), QStringLiteral("2"));
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from VEN_BASIC where MESA is not null")), QStringLiteral("2"));
 }
 
 TEST_F(MesasTest, LinhasComDadosFiscaisExclusaoRenumeraEAlteracaoVeALinhaComoMostrada)
 {
     const int m = abre("1");
-    Insere_Item_Mesa(m, QStringLiteral("X"), dec("0.5"), dec("45.90"));
+    Insere_Item_Mesa(m, QStringLiteral("X"), d("0.5"), d("45.90"));
     EXPECT_EQ(total(m), QStringLiteral("22.95"));
     EXPECT_EQ(
-        valor(QStringLiteral("select CHAVE_TABELA || '|' || ORDEM || '|' || CODIGO_PRODUTO || '|' || QTDE || '|' "
+        valorSql(QStringLiteral("select CHAVE_TABELA || '|' || ORDEM || '|' || CODIGO_PRODUTO || '|' || QTDE || '|' "
                              "|| SITUACAO_TRIB || '|' || ALIQUOTA_ICMS || '|' || VALOR_UNITARIO || '|' || "
                              "VALOR_TOTAL || '|' || VALOR_TOTAL_COM_DESCONTO || '|' || CUSTO_UNITARIO || '|' || "
                              "GR_PRECO_PROD || '|' || CFOP_ITENS || '|' || coalesce(CST_PIS_COFINS, '') || '|' "
@@ -168,17 +158,17 @@ TEST_F(MesasTest, LinhasComDadosFiscaisExclusaoRenumeraEAlteracaoVeALinhaComoMos
             "%1|1|X|0.500|000|18.00|45.90|22.95000000|22.95000000|4.50000000|1|5.102|01|21069090|7891000100103|102")
             .arg(m));
 
-    Insere_Item_Mesa(m, QStringLiteral("Y"), dec("2"), dec("10"));
-    Insere_Item_Mesa(m, QStringLiteral("Z"), dec("3"), dec("5"));
+    Insere_Item_Mesa(m, QStringLiteral("Y"), d("2"), d("10"));
+    Insere_Item_Mesa(m, QStringLiteral("Z"), d("3"), d("5"));
     const QList<ItemMesa> mostrados = Itens_Mesa(m);
     Exclui_Item_Mesa(m, mostrados[1]);
     EXPECT_EQ(linhas(m), QStringList({ QStringLiteral("1 X 0.500 22.95"), QStringLiteral("2 Z 3.000 15.00") }));
     EXPECT_EQ(total(m), QStringLiteral("37.95"));
 
     // The screen still shows line 2 as Y: the database's line 2 is Z now, and nothing changes.
-    EXPECT_THROW(Altera_Item_Mesa(m, mostrados[1], dec("5"), dec("10")), MesaIndisponivel);
+    EXPECT_THROW(Altera_Item_Mesa(m, mostrados[1], d("5"), d("10")), MesaIndisponivel);
     EXPECT_THROW(Exclui_Item_Mesa(m, mostrados[1]), MesaIndisponivel);
-    Altera_Item_Mesa(m, Itens_Mesa(m)[1], dec("4"), dec("5"));
+    Altera_Item_Mesa(m, Itens_Mesa(m)[1], d("4"), d("5"));
     EXPECT_EQ(linhas(m), QStringList({ QStringLiteral("1 X 0.500 22.95"), QStringLiteral("2 Z 4.000 20.00") }));
     EXPECT_EQ(total(m), QStringLiteral("42.95"));
     EXPECT_EQ(Itens_Mesa(m)[1].ordemTexto(), QStringLiteral("002"));
@@ -187,16 +177,16 @@ TEST_F(MesasTest, LinhasComDadosFiscaisExclusaoRenumeraEAlteracaoVeALinhaComoMos
 TEST_F(MesasTest, GorjetaDezPorCentoDosProdutosComTaxaUmaLinhaSo)
 {
     const int m = abre("1");
-    Insere_Item_Mesa(m, QStringLiteral("X"), dec("1"), dec("20"));
-    Insere_Item_Mesa(m, QStringLiteral("Z"), dec("1"), dec("8"));
+    Insere_Item_Mesa(m, QStringLiteral("X"), d("1"), d("20"));
+    Insere_Item_Mesa(m, QStringLiteral("Z"), d("1"), d("8"));
     EXPECT_EQ(Aplica_Gorjeta(m).toString(2), QStringLiteral("2.00"));
-    Insere_Item_Mesa(m, QStringLiteral("Z"), dec("1"), dec("8"));
+    Insere_Item_Mesa(m, QStringLiteral("Z"), d("1"), d("8"));
     EXPECT_EQ(Aplica_Gorjeta(m).toString(2), QStringLiteral("2.00"));
     EXPECT_EQ(linhas(m),
         QStringList({ QStringLiteral("1 X 1.000 20.00"), QStringLiteral("2 Z 1.000 8.00"),
             QStringLiteral("3 Z 1.000 8.00"), QStringLiteral("4 GORJ 1.000 2.00") }));
     EXPECT_EQ(total(m), QStringLiteral("38.00"));
-    EXPECT_EQ(valor(QStringLiteral("select CST_PIS_COFINS || NCM from VEN_ITENS where CODIGO_PRODUTO = 'GORJ'")),
+    EXPECT_EQ(valorSql(QStringLiteral("select CST_PIS_COFINS || NCM from VEN_ITENS where CODIGO_PRODUTO = 'GORJ'")),
         QStringLiteral("0700000000"));
 
     config("PEDIDO-COD_PROD_REF_SERVICO_GARCON", "NENHUM");
@@ -208,10 +198,10 @@ TEST_F(MesasTest, JuntarSomaOsProdutosIguaisECancelaAOrigem)
 {
     const int m03 = abre("3");
     const int m07 = abre("7");
-    Insere_Item_Mesa(m03, QStringLiteral("X"), dec("2"), dec("10"));
-    Insere_Item_Mesa(m03, QStringLiteral("Y"), dec("1"), dec("7"));
-    Insere_Item_Mesa(m07, QStringLiteral("X"), dec("1"), dec("10"));
-    Insere_Item_Mesa(m07, QStringLiteral("Z"), dec("4"), dec("5"));
+    Insere_Item_Mesa(m03, QStringLiteral("X"), d("2"), d("10"));
+    Insere_Item_Mesa(m03, QStringLiteral("Y"), d("1"), d("7"));
+    Insere_Item_Mesa(m07, QStringLiteral("X"), d("1"), d("10"));
+    Insere_Item_Mesa(m07, QStringLiteral("Z"), d("4"), d("5"));
     ASSERT_TRUE(Juntar_Mesas(m03, m07));
     EXPECT_EQ(linhas(m03),
         QStringList({ QStringLiteral("1 X 3.000 30.00"), QStringLiteral("2 Y 1.000 7.00"),
@@ -221,7 +211,7 @@ TEST_F(MesasTest, JuntarSomaOsProdutosIguaisECancelaAOrigem)
     const QList<LinhaMapa> mapa = Monta_Mapa_Mesas(Lista_Mesas_Abertas(1), 12);
     EXPECT_TRUE(mapa[2].aberta);
     EXPECT_FALSE(mapa[6].aberta) << "07 is free again";
-    EXPECT_THROW(Insere_Item_Mesa(m07, QStringLiteral("X"), dec("1"), dec("10")), MesaIndisponivel);
+    EXPECT_THROW(Insere_Item_Mesa(m07, QStringLiteral("X"), d("1"), d("10")), MesaIndisponivel);
     EXPECT_THROW(Juntar_Mesas(m03, m03), ErroMesa);
 }
 
@@ -230,12 +220,12 @@ TEST_F(MesasTest, CancelarLiberaOMapaSemMexerNoEstoque)
     executarSql({ "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = 'X'" });
     config("Pedido-Bx_Estoque_Pedido", "S");
     const int m = abre("6");
-    Insere_Item_Mesa(m, QStringLiteral("X"), dec("2"), dec("10"));
+    Insere_Item_Mesa(m, QStringLiteral("X"), d("2"), d("10"));
     mensagens().responder({ RespSim, RespOK });
     ASSERT_TRUE(Cancela_Mesa(m, true));
     EXPECT_TRUE(Le_Mesa(m)->cancelada);
     EXPECT_EQ(
-        valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'X'")), QStringLiteral("10"))
+        valorSql(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'X'")), QStringLiteral("10"))
         << "a table's stock was never taken: nothing to give back";
     EXPECT_FALSE(Monta_Mapa_Mesas(Lista_Mesas_Abertas(1), 12)[5].aberta);
     EXPECT_THROW(Cancela_Mesa(m, false), MesaIndisponivel);
@@ -248,7 +238,7 @@ TEST_F(MesasTest, AVendaQuitaAMesaEAsQuitadasSaoListadasPelaAbertura)
 {
     plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 31), QTime(23, 50)));
     const int m = abre("4");
-    Insere_Item_Mesa(m, QStringLiteral("X"), dec("1"), dec("20"));
+    Insere_Item_Mesa(m, QStringLiteral("X"), d("1"), d("20"));
     plataforma::fixarRelogio(QDateTime(QDate(2024, 4, 1), QTime(0, 10)));
     mensagens().responder(RespNao);
     EXPECT_FALSE(Confirma_Fechamento_Mesa(m)) << "No changes nothing";
@@ -258,29 +248,29 @@ TEST_F(MesasTest, AVendaQuitaAMesaEAsQuitadasSaoListadasPelaAbertura)
     const QString settled = QStringLiteral("select coalesce(STATUS, '-') || '|' || coalesce(DATA_QUITACAO, '-') from "
                                            "VEN_BASIC where CHAVE_TABELA = ?");
     const QString audit = QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'QUITOU PEDIDO'");
-    EXPECT_EQ(valor(settled, { m }), QStringLiteral("-|-")) << "closing is not paying";
+    EXPECT_EQ(valorSql(settled, { m }), QStringLiteral("-|-")) << "closing is not paying";
 
     // Another workstation adds a line after the closing: the sale is refused, nothing of it written.
     DocumentoPedido venda;
     ASSERT_TRUE(AlterarFromMesa(venda, m, Le_Mesa(m)->numero));
-    Insere_Item_Mesa(m, QStringLiteral("Z"), dec("1"), dec("5"));
+    Insere_Item_Mesa(m, QStringLiteral("Z"), d("1"), d("5"));
     mensagens().responder(RespOK);
     EXPECT_FALSE(pagaEmDinheiro(venda));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("foi alterada em outra estação depois de fechada")));
-    EXPECT_EQ(valor(settled, { m }), QStringLiteral("-|-"));
+    EXPECT_EQ(valorSql(settled, { m }), QStringLiteral("-|-"));
     EXPECT_EQ(linhas(m), QStringList({ QStringLiteral("1 X 1.000 20.00"), QStringLiteral("2 Z 1.000 5.00") }));
-    EXPECT_EQ(valor(audit), QStringLiteral("0"));
+    EXPECT_EQ(valorSql(audit), QStringLiteral("0"));
 
     // Closed again and paid: settled with its audit line, once.
     DocumentoPedido deNovo;
     ASSERT_TRUE(AlterarFromMesa(deNovo, m, Le_Mesa(m)->numero));
     ASSERT_TRUE(pagaEmDinheiro(deNovo));
-    EXPECT_EQ(valor(settled, { m }), QStringLiteral("Q|2024-04-01"));
+    EXPECT_EQ(valorSql(settled, { m }), QStringLiteral("Q|2024-04-01"));
     EXPECT_EQ(
-        valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'QUITOU PEDIDO DE NR 1 '")),
+        valorSql(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'QUITOU PEDIDO DE NR 1 '")),
         QStringLiteral("1"));
     EXPECT_THROW(Confirma_Fechamento_Mesa(m), MesaIndisponivel) << "settled once only";
-    EXPECT_THROW(Insere_Item_Mesa(m, QStringLiteral("X"), dec("1"), dec("20")), MesaIndisponivel);
+    EXPECT_THROW(Insere_Item_Mesa(m, QStringLiteral("X"), d("1"), d("20")), MesaIndisponivel);
     EXPECT_TRUE(Lista_Mesas_Abertas(1).isEmpty());
 
     const auto quitadas = Lista_Mesas_Quitadas(1, QDate(2024, 3, 1), QDate(2024, 3, 31));
@@ -312,7 +302,7 @@ TEST_F(MesasTest, LinhaDeEntradaResolveOCodigoNaOrdemDasPerguntas)
     EntradaMesa entrada(
         [&]() -> std::optional<EntradaMesa::Escolha> {
             ++consultas;
-            return EntradaMesa::Escolha { QStringLiteral("Z"), dec("6") };
+            return EntradaMesa::Escolha { QStringLiteral("Z"), d("6") };
         },
         [](const QString&) { return 3; });
 
@@ -324,7 +314,7 @@ TEST_F(MesasTest, LinhaDeEntradaResolveOCodigoNaOrdemDasPerguntas)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("pelo campo CODIGO quanto pelo CODIGO_FABRICANTE.")));
     EXPECT_EQ(l.codigo, QStringLiteral("Z"));
     EXPECT_EQ(l.quantidade, QStringLiteral("1"));
-    EXPECT_EQ(l.unitario, dec("6"));
+    EXPECT_EQ(l.unitario, d("6"));
     EXPECT_EQ(r.foco, FocoMesa::Quantidade);
     EXPECT_FALSE(r.gravar);
     l = { QStringLiteral("X"), {}, {} };
@@ -337,7 +327,7 @@ TEST_F(MesasTest, LinhaDeEntradaResolveOCodigoNaOrdemDasPerguntas)
     r = entrada.Resolve_Codigo(l);
     EXPECT_EQ(l.codigo, QStringLiteral("BAL1"));
     EXPECT_EQ(l.quantidade, QStringLiteral("0,5"));
-    EXPECT_EQ(l.unitario, dec("24.68"));
+    EXPECT_EQ(l.unitario, d("24.68"));
     EXPECT_TRUE(r.gravar);
     EXPECT_EQ(r.foco, FocoMesa::Codigo);
 

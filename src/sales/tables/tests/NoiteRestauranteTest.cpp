@@ -14,11 +14,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
-
-inline void PrintTo(const QString& texto, std::ostream* saida)
-{
-    *saida << '"' << texto.toStdString() << '"';
-}
+#include "testsupport/Literais.h"
 
 // A restaurant's evening on the demo installation with its default settings: the owner registers a pizza, a
 // soft drink and a cover charge, names the demo's own service product as the waiter's charge, sets ten tables
@@ -32,15 +28,9 @@ const QString kRefri = QStringLiteral("REF");
 const QString kCouvert = QStringLiteral("COUV");
 const QString kServico = QStringLiteral("000000001.98"); // the demo's service product
 
-Decimal dec(const char* texto)
-{
-    return Decimal::fromString(QString::fromLatin1(texto));
-}
+using ::pellurix::teste::d;
 
-QString valor(const QString& sql, const QVariantList& valores = {})
-{
-    return Consulta_Valor_SQL(sql, valores).toString().trimmed();
-}
+using ::pellurix::teste::valorSql;
 
 // The printer of the evening: the bill is the real roll, kept as its lines; nothing else is printed.
 class Impressora : public SaidaPedido {
@@ -111,7 +101,7 @@ protected:
         LinhaEntradaMesa l { codigo, QString(), {} };
         entrada.Resolve_Codigo(l);
         const Decimal q
-            = qtde ? dec(qtde) : *Decimal::parse(QString(l.quantidade).replace(QLatin1Char(','), QLatin1Char('.')));
+            = qtde ? d(qtde) : *Decimal::parse(QString(l.quantidade).replace(QLatin1Char(','), QLatin1Char('.')));
         Insere_Item_Mesa(chave, l.codigo, q, l.unitario, entrada.Total_Linha(q, l.unitario));
     }
     QStringList linhas(int chave)
@@ -126,7 +116,7 @@ protected:
     Decimal estoque(const QString& produto)
     {
         return Decimal::parse(
-            valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = ?"), { produto }))
+            valorSql(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = ?"), { produto }))
             .value_or(Decimal(-1));
     }
     // "Fechar Mesa F12", Sim, then the cashier takes the whole in cash on the order screen and concludes
@@ -159,8 +149,8 @@ TEST_F(NoiteRestaurante, MesaComTaxaPagaEmDinheiroSemConfiguracaoFiscalNemEstoqu
     fracao = 2;
     lanca(m, kPizza);
     lanca(m, kPizza);
-    EXPECT_EQ(Aplica_Gorjeta(m), dec("6.59")) << "10 % of 45,90 + 20,00 (the drinks bear none)";
-    EXPECT_EQ(valor(QStringLiteral("select SITUACAO_TRIB || '|' || CSOSN || '|' || CFOP_ITENS || '|' || "
+    EXPECT_EQ(Aplica_Gorjeta(m), d("6.59")) << "10 % of 45,90 + 20,00 (the drinks bear none)";
+    EXPECT_EQ(valorSql(QStringLiteral("select SITUACAO_TRIB || '|' || CSOSN || '|' || CFOP_ITENS || '|' || "
                                    "ALIQUOTA_ICMS || '|' || NCM || '|' || CST_PIS_COFINS from VEN_ITENS where "
                                    "CHAVE_TABELA = ? and CODIGO_PRODUTO = ?"),
                   { m, kServico }),
@@ -170,9 +160,9 @@ TEST_F(NoiteRestaurante, MesaComTaxaPagaEmDinheiroSemConfiguracaoFiscalNemEstoqu
     ASSERT_EQ(r.chave, m) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Ramo de Serviço")));
     EXPECT_EQ(
-        valor(QStringLiteral("select STATUS || '|' || VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = ?"), { m }),
+        valorSql(QStringLiteral("select STATUS || '|' || VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = ?"), { m }),
         QStringLiteral("Q|84.49000000"));
-    EXPECT_EQ(valor(QStringLiteral("select sum(VALOR) from VEN_PLANO where CHAVE_TABELA = ?"), { m }),
+    EXPECT_EQ(valorSql(QStringLiteral("select sum(VALOR) from VEN_PLANO where CHAVE_TABELA = ?"), { m }),
         QStringLiteral("84.49"));
     EXPECT_EQ(estoque(kPizza), Decimal(19));
     EXPECT_EQ(estoque(kRefri), Decimal(48));
@@ -206,8 +196,8 @@ TEST_F(NoiteRestaurante, TercosDaPizzaSomamOPrecoEAComandaMostraOPreco)
     EXPECT_EQ(linhas(m),
         QStringList({ QStringLiteral("PIZ 0.33 45.90 15.15"), QStringLiteral("PIZ 0.33 45.90 15.15"),
             QStringLiteral("PIZ 0.34 45.90 15.60") }));
-    EXPECT_EQ(Aplica_Gorjeta(m), dec("4.59"));
-    EXPECT_EQ(total(m), dec("50.49"));
+    EXPECT_EQ(Aplica_Gorjeta(m), d("4.59"));
+    EXPECT_EQ(total(m), d("50.49"));
 
     Imprime_Previa_Mesa(m, Le_Mesa(m)->numero, QStringLiteral("VISUALIZAR"));
     const QStringList pizzas = comanda.filter(QStringLiteral(" PIZ "));
@@ -228,22 +218,22 @@ TEST_F(NoiteRestaurante, ATaxaSegueAsLinhas)
     lanca(m, kPizza);
     lanca(m, kPizza);
     lanca(m, kCouvert, "1");
-    EXPECT_EQ(Aplica_Gorjeta(m), dec("5.59"));
+    EXPECT_EQ(Aplica_Gorjeta(m), d("5.59"));
     Exclui_Item_Mesa(m, Itens_Mesa(m)[0]); // half a pizza, 22,95
     EXPECT_EQ(linhas(m),
         QStringList({ QStringLiteral("PIZ 0.5 45.90 22.95"), QStringLiteral("COUV 1 10.00 10.00"),
             QStringLiteral("000000001.98 1 3.30 3.30") }));
-    EXPECT_EQ(total(m), dec("36.25"));
-    Altera_Item_Mesa(m, Itens_Mesa(m)[1], dec("2"), dec("10"));
-    EXPECT_EQ(Itens_Mesa(m)[2].total, dec("4.30"));
+    EXPECT_EQ(total(m), d("36.25"));
+    Altera_Item_Mesa(m, Itens_Mesa(m)[1], d("2"), d("10"));
+    EXPECT_EQ(Itens_Mesa(m)[2].total, d("4.30"));
     lanca(m, kRefri, "1");
-    EXPECT_EQ(Itens_Mesa(m).last().total, dec("4.30")) << "a drink bears no charge";
-    EXPECT_EQ(total(m), dec("53.25"));
+    EXPECT_EQ(Itens_Mesa(m).last().total, d("4.30")) << "a drink bears no charge";
+    EXPECT_EQ(total(m), d("53.25"));
     // The charge line changed by hand keeps its value.
     const ItemMesa taxa = Itens_Mesa(m).last();
     ASSERT_EQ(taxa.produto, kServico);
-    Altera_Item_Mesa(m, taxa, dec("1"), dec("3"));
-    EXPECT_EQ(Itens_Mesa(m).last().total, dec("3.00"));
+    Altera_Item_Mesa(m, taxa, d("1"), d("3"));
+    EXPECT_EQ(Itens_Mesa(m).last().total, d("3.00"));
 }
 
 // Joining tables merges only lines of the same product at the same price, and the joined table has one charge
@@ -252,17 +242,17 @@ TEST_F(NoiteRestaurante, JuntarMesasComDoisPrecosETaxas)
 {
     const int destino = abre("4");
     const int origem = abre("5");
-    Insere_Item_Mesa(destino, kPizza, dec("1"), dec("22"));
-    Insere_Item_Mesa(destino, kRefri, dec("1"), dec("6"));
-    Insere_Item_Mesa(origem, kPizza, dec("1"), dec("33"));
-    Insere_Item_Mesa(origem, kRefri, dec("2"), dec("6"));
-    EXPECT_EQ(Aplica_Gorjeta(destino), dec("2.20"));
-    EXPECT_EQ(Aplica_Gorjeta(origem), dec("3.30"));
+    Insere_Item_Mesa(destino, kPizza, d("1"), d("22"));
+    Insere_Item_Mesa(destino, kRefri, d("1"), d("6"));
+    Insere_Item_Mesa(origem, kPizza, d("1"), d("33"));
+    Insere_Item_Mesa(origem, kRefri, d("2"), d("6"));
+    EXPECT_EQ(Aplica_Gorjeta(destino), d("2.20"));
+    EXPECT_EQ(Aplica_Gorjeta(origem), d("3.30"));
     ASSERT_TRUE(Juntar_Mesas(destino, origem));
     EXPECT_EQ(linhas(destino),
         QStringList({ QStringLiteral("PIZ 1 22.00 22.00"), QStringLiteral("REF 3 6.00 18.00"),
             QStringLiteral("PIZ 1 33.00 33.00"), QStringLiteral("000000001.98 1 5.50 5.50") }));
-    EXPECT_EQ(total(destino), dec("78.50"));
+    EXPECT_EQ(total(destino), d("78.50"));
     EXPECT_TRUE(Le_Mesa(origem)->cancelada);
 }
 

@@ -126,10 +126,10 @@ TEST(MensagemPreparo, CoresDasEspecificacoes)
 // Opens the box for a call and sends keys where the user's keys go: to the control with the focus.
 class CaixaAberta {
 public:
-    explicit CaixaAberta(const PedidoMensagem& pedido)
+    explicit CaixaAberta(const PedidoMensagem& pedidoDaMensagem)
         : m_caixa(std::make_unique<TF_MsgTEF_Personalizada>())
     {
-        m_caixa->preparar(pedido);
+        m_caixa->preparar(pedidoDaMensagem);
         m_caixa->show();
         m_caixa->activateWindow();
         (void)QTest::qWaitForWindowActive(m_caixa.get());
@@ -150,7 +150,7 @@ private:
     std::unique_ptr<TF_MsgTEF_Personalizada> m_caixa;
 };
 
-PedidoMensagem pedido(int tipo, const QString& texto = QStringLiteral("Mensagem de teste MSG-010101010101"),
+PedidoMensagem pedidoDaMensagem(int tipo, const QString& texto = QStringLiteral("Mensagem de teste MSG-010101010101"),
     const QStringList& botoes = {})
 {
     PedidoMensagem p;
@@ -224,7 +224,7 @@ TEST(MensagemCaixa, TeclasPorTipo)
         { MsgSimNaoTodos, semMarca, Qt::Key_Escape, {}, fica },
     };
     for (const auto& c : casos) {
-        CaixaAberta caixa(pedido(c.tipo, c.texto, c.tipo == MsgBotoesTexto ? captions : QStringList {}));
+        CaixaAberta caixa(pedidoDaMensagem(c.tipo, c.texto, c.tipo == MsgBotoesTexto ? captions : QStringList {}));
         caixa.tecla(c.tecla, c.mods);
         const QString caso = QStringLiteral("tipo %1, tecla %2 %3, texto %4")
                                  .arg(c.tipo)
@@ -243,7 +243,7 @@ TEST(MensagemCaixa, TeclasPorTipo)
 TEST(MensagemCaixa, SoFechaPorBotoesETeclas)
 {
     for (int tipo = MsgAviso; tipo <= MsgPersonalizada; ++tipo) {
-        CaixaAberta caixa(pedido(tipo, QStringLiteral("Texto"), { QStringLiteral("&Ok|Arial|12|clWhite|ENTER|") }));
+        CaixaAberta caixa(pedidoDaMensagem(tipo, QStringLiteral("Texto"), { QStringLiteral("&Ok|Arial|12|clWhite|ENTER|") }));
         caixa.tecla(Qt::Key_F4, Qt::AltModifier);
         EXPECT_FALSE(caixa->close()) << tipo;
         caixa->reject();
@@ -273,7 +273,7 @@ TEST(MensagemCaixa, CliquesNosBotoes)
     };
     for (const auto& c : casos) {
         CaixaAberta caixa(
-            pedido(c.tipo, QStringLiteral("Texto"), { QStringLiteral("Imprimir"), QStringLiteral("E-Mail (&F12)") }));
+            pedidoDaMensagem(c.tipo, QStringLiteral("Texto"), { QStringLiteral("Imprimir"), QStringLiteral("E-Mail (&F12)") }));
         QPushButton* botao = caixa->Botao[size_t(c.botao)];
         ASSERT_TRUE(botao->isVisible()) << c.tipo << " " << c.botao;
         QTest::mouseClick(botao, Qt::LeftButton);
@@ -285,14 +285,14 @@ TEST(MensagemCaixa, CliquesNosBotoes)
 TEST(MensagemCaixa, DisposicaoPorTipo)
 {
     {
-        CaixaAberta caixa(pedido(MsgErro));
+        CaixaAberta caixa(pedidoDaMensagem(MsgErro));
         EXPECT_EQ(caixa->icone(), QStringLiteral("ExibeMsg_Error.bmp"));
         EXPECT_EQ(caixa->Botao[1]->x(), 378);
         EXPECT_FALSE(caixa->Botao[2]->isVisible());
         EXPECT_EQ(caixa->C_Mensagem_Usuario_Personalizada->palette().color(QPalette::Text), QColor(Qt::red));
     }
     {
-        CaixaAberta caixa(pedido(MsgBotoesTexto, QStringLiteral("Como enviar?"),
+        CaixaAberta caixa(pedidoDaMensagem(MsgBotoesTexto, QStringLiteral("Como enviar?"),
             { QStringLiteral("Imprimir"), QStringLiteral("E-Mail (&F12)") }));
         EXPECT_EQ(caixa->Botao[1]->text(), QStringLiteral("Imprimir"));
         EXPECT_EQ(caixa->Botao[2]->text(), QStringLiteral("E-Mail (&F12)"));
@@ -303,13 +303,13 @@ TEST(MensagemCaixa, DisposicaoPorTipo)
         EXPECT_FALSE(caixa->Botao[0]->isVisible());
     }
     {
-        CaixaAberta caixa(pedido(MsgSimNaoTodos));
+        CaixaAberta caixa(pedidoDaMensagem(MsgSimNaoTodos));
         for (QPushButton* b : caixa->Botao)
             EXPECT_TRUE(b->isVisible());
     }
     {
         // The title band is upper case; the window keeps the caller's spelling.
-        CaixaAberta caixa(pedido(MsgPergunta, QStringLiteral("Gravar? #*DEFAULT=SIM*#")));
+        CaixaAberta caixa(pedidoDaMensagem(MsgPergunta, QStringLiteral("Gravar? #*DEFAULT=SIM*#")));
         EXPECT_EQ(caixa->Panel_Titulo->text(), QStringLiteral("TÍTULO"));
         EXPECT_EQ(caixa->windowTitle(), QStringLiteral("Título"));
         EXPECT_TRUE(caixa->LB_SIM_NAO->isVisible());
@@ -318,14 +318,14 @@ TEST(MensagemCaixa, DisposicaoPorTipo)
     }
     {
         // A title is one line: the bars some callers put in it are not shown.
-        PedidoMensagem comBarras = pedido(MsgPergunta);
+        PedidoMensagem comBarras = pedidoDaMensagem(MsgPergunta);
         comBarras.titulo = QStringLiteral("ALÍQUOTA ZERADA||");
         CaixaAberta caixa(comBarras);
         EXPECT_EQ(caixa->Panel_Titulo->text(), QStringLiteral("ALÍQUOTA ZERADA"));
         EXPECT_EQ(caixa->windowTitle(), QStringLiteral("ALÍQUOTA ZERADA"));
     }
     {
-        CaixaAberta caixa(pedido(MsgPergunta, QStringLiteral("   ")));
+        CaixaAberta caixa(pedidoDaMensagem(MsgPergunta, QStringLiteral("   ")));
         EXPECT_TRUE(caixa->C_Mensagem_Usuario_Personalizada->toPlainText().isEmpty());
         EXPECT_FALSE(caixa->LB_SIM_NAO->isVisible());
     }
@@ -333,7 +333,7 @@ TEST(MensagemCaixa, DisposicaoPorTipo)
 
 TEST(MensagemCaixa, TextoEmLinhasEDetalhes)
 {
-    PedidoMensagem p = pedido(MsgInformacao, QStringLiteral("A|B||C"));
+    PedidoMensagem p = pedidoDaMensagem(MsgInformacao, QStringLiteral("A|B||C"));
     p.detalhes = QStringLiteral("primeira linha do erro|segunda linha");
     CaixaAberta caixa(p);
     QPlainTextEdit* memo = caixa->C_Mensagem_Usuario_Personalizada;
@@ -357,13 +357,13 @@ TEST(MensagemCaixa, TextoEmLinhasEDetalhes)
     EXPECT_TRUE(caixa.aberta());
 
     // A long text scrolls inside the memo; the memo never covers the buttons.
-    CaixaAberta longa(pedido(MsgAviso, QStringLiteral("linha|").repeated(40)));
+    CaixaAberta longa(pedidoDaMensagem(MsgAviso, QStringLiteral("linha|").repeated(40)));
     EXPECT_EQ(longa->C_Mensagem_Usuario_Personalizada->height(), 237);
 }
 
 TEST(MensagemCaixa, TabESetasMovemOFocoSemRolarOTexto)
 {
-    CaixaAberta caixa(pedido(MsgPergunta, QStringLiteral("linha|").repeated(40)));
+    CaixaAberta caixa(pedidoDaMensagem(MsgPergunta, QStringLiteral("linha|").repeated(40)));
     QPlainTextEdit* memo = caixa->C_Mensagem_Usuario_Personalizada;
     ASSERT_EQ(QApplication::focusWidget(), memo);
     const int rolagem = memo->verticalScrollBar()->value();
@@ -401,7 +401,7 @@ TEST(MensagemPersonalizada, DoisBotoesComAtalhosEAceleradores)
         { Qt::Key_F4, Qt::AltModifier, fica },
     };
     for (const auto& c : casos) {
-        CaixaAberta caixa(pedido(MsgPersonalizada, QStringLiteral("CFOP incompatível"), especs));
+        CaixaAberta caixa(pedidoDaMensagem(MsgPersonalizada, QStringLiteral("CFOP incompatível"), especs));
         EXPECT_EQ(caixa->pBotao[0]->x(), 258);
         EXPECT_EQ(caixa->pBotao[1]->x(), 491);
         EXPECT_FALSE(caixa->pBotao[2]->isVisible());
@@ -440,7 +440,7 @@ TEST(MensagemPersonalizada, DisposicaoDeUmAQuatroBotoesECliques)
     const Qt::Key teclas[] = { Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4 };
     for (int n = 0; n < 4; ++n) {
         {
-            CaixaAberta caixa(pedido(MsgPersonalizada, QStringLiteral("Escolha"), especs[n]));
+            CaixaAberta caixa(pedidoDaMensagem(MsgPersonalizada, QStringLiteral("Escolha"), especs[n]));
             for (int i = 0; i <= n; ++i) {
                 EXPECT_EQ(caixa->pBotao[size_t(i)]->x(), esquerdas[n][i]) << n << " " << i;
                 EXPECT_EQ(caixa->lbHint[size_t(i)]->x(), esquerdas[n][i]);
@@ -449,10 +449,10 @@ TEST(MensagemPersonalizada, DisposicaoDeUmAQuatroBotoesECliques)
                 n == 0 ? QStringLiteral("ExibeMsg_Information.bmp") : QStringLiteral("ExibeMsg_Question.bmp"));
         }
         for (int i = 0; i <= n; ++i) {
-            CaixaAberta porTecla(pedido(MsgPersonalizada, QStringLiteral("Escolha"), especs[n]));
+            CaixaAberta porTecla(pedidoDaMensagem(MsgPersonalizada, QStringLiteral("Escolha"), especs[n]));
             porTecla.tecla(teclas[i]);
             EXPECT_EQ(porTecla.resposta(), respostas[i]) << n << " " << i;
-            CaixaAberta porClique(pedido(MsgPersonalizada, QStringLiteral("Escolha"), especs[n]));
+            CaixaAberta porClique(pedidoDaMensagem(MsgPersonalizada, QStringLiteral("Escolha"), especs[n]));
             QTest::mouseClick(porClique->pBotao[size_t(i)], Qt::LeftButton);
             EXPECT_EQ(porClique.resposta(), respostas[i]) << n << " " << i;
             EXPECT_FALSE(porClique.aberta());
@@ -462,7 +462,7 @@ TEST(MensagemPersonalizada, DisposicaoDeUmAQuatroBotoesECliques)
 
 TEST(MensagemPersonalizada, AtalhoNaFormaCerquilhaEAceleradorMinusculo)
 {
-    CaixaAberta caixa(pedido(MsgPersonalizada, QStringLiteral("Confirmar?"),
+    CaixaAberta caixa(pedidoDaMensagem(MsgPersonalizada, QStringLiteral("Confirmar?"),
         { QStringLiteral("&gravar|Arial|12|clWhite|#13-Enter|Grava e sai") }));
     EXPECT_EQ(caixa->teclaAtalho(0), 13);
     EXPECT_EQ(caixa->lblAtalho[0]->text(), QStringLiteral("Enter"));
@@ -471,7 +471,7 @@ TEST(MensagemPersonalizada, AtalhoNaFormaCerquilhaEAceleradorMinusculo)
 
     // The underlined letter works whether the caption wrote it in upper or lower case.
     CaixaAberta minuscula(
-        pedido(MsgPersonalizada, QStringLiteral("Confirmar?"), { QStringLiteral("&gravar|Arial|12|clWhite|ESC|") }));
+        pedidoDaMensagem(MsgPersonalizada, QStringLiteral("Confirmar?"), { QStringLiteral("&gravar|Arial|12|clWhite|ESC|") }));
     minuscula.tecla(Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(minuscula.resposta(), RespSim);
     EXPECT_FALSE(minuscula->lbHint[0]->text().contains(QLatin1Char('\n')));
@@ -484,7 +484,7 @@ TEST(MensagemPersonalizada, EspecificacaoMalFormadaViraErroDeLogica)
     {
         // Three fields: the pattern is shown; the panel can still be clicked.
         CaixaAberta caixa(
-            pedido(MsgPersonalizada, QStringLiteral("Mensagem do chamador"), { QStringLiteral("&Ok|Arial|14") }));
+            pedidoDaMensagem(MsgPersonalizada, QStringLiteral("Mensagem do chamador"), { QStringLiteral("&Ok|Arial|14") }));
         EXPECT_EQ(QLatin1Char('\n') + caixa->C_Mensagem_Usuario_Personalizada->toPlainText(), erro);
         ASSERT_TRUE(caixa->pBotao[0]->isVisible());
         caixa.tecla(Qt::Key_Escape);
@@ -494,7 +494,7 @@ TEST(MensagemPersonalizada, EspecificacaoMalFormadaViraErroDeLogica)
     }
     {
         // The first button is set up before the second one fails; the layout step is skipped.
-        CaixaAberta caixa(pedido(MsgPersonalizada, QStringLiteral("Mensagem"),
+        CaixaAberta caixa(pedidoDaMensagem(MsgPersonalizada, QStringLiteral("Mensagem"),
             { QStringLiteral("&Sim|Arial|14|clWhite|F5|"), QStringLiteral("&Não|Arial") }));
         EXPECT_EQ(caixa->lblAtalho[0]->text(), QStringLiteral("F5"));
         EXPECT_EQ(caixa->pBotao[0]->x(), 21);
@@ -503,19 +503,19 @@ TEST(MensagemPersonalizada, EspecificacaoMalFormadaViraErroDeLogica)
     }
     {
         CaixaAberta caixa(
-            pedido(MsgPersonalizada, QStringLiteral("Mensagem"), { QStringLiteral("&Ok|Arial|A|clWhite|ESC|") }));
+            pedidoDaMensagem(MsgPersonalizada, QStringLiteral("Mensagem"), { QStringLiteral("&Ok|Arial|A|clWhite|ESC|") }));
         EXPECT_EQ(QLatin1Char('\n') + caixa->C_Mensagem_Usuario_Personalizada->toPlainText(),
             erro + QStringLiteral("\n\n'A' não é um valor inteiro válido"));
     }
     {
         CaixaAberta caixa(
-            pedido(MsgPersonalizada, QStringLiteral("Mensagem"), { QStringLiteral("&Ok|Arial|12|azulzinho|ESC|") }));
+            pedidoDaMensagem(MsgPersonalizada, QStringLiteral("Mensagem"), { QStringLiteral("&Ok|Arial|12|azulzinho|ESC|") }));
         EXPECT_TRUE(caixa->C_Mensagem_Usuario_Personalizada->toPlainText().endsWith(
             QStringLiteral("'azulzinho' não é um valor inteiro válido")));
     }
     {
         // No button described at all: the caller's text stays and the box can still be closed.
-        CaixaAberta caixa(pedido(MsgPersonalizada, QStringLiteral("Sem botões"), {}));
+        CaixaAberta caixa(pedidoDaMensagem(MsgPersonalizada, QStringLiteral("Sem botões"), {}));
         EXPECT_EQ(caixa->C_Mensagem_Usuario_Personalizada->toPlainText(), QStringLiteral("\nSem botões"));
         EXPECT_TRUE(caixa->Botao[1]->isVisible());
         caixa.tecla(Qt::Key_Escape);
@@ -531,7 +531,7 @@ class MensagemImagens : public AmbienteTeste { };
 TEST_F(MensagemImagens, UsaAsFigurasDaPastaImagensQuandoExistem)
 {
     {
-        CaixaAberta semFiguras(pedido(MsgPergunta));
+        CaixaAberta semFiguras(pedidoDaMensagem(MsgPergunta));
         EXPECT_EQ(semFiguras->Botao[1]->text(), QStringLiteral("Sim  (F12)"));
         EXPECT_FALSE(semFiguras->Image1->pixmap().isNull());
     }
@@ -544,7 +544,7 @@ TEST_F(MensagemImagens, UsaAsFigurasDaPastaImagensQuandoExistem)
     icone.fill(Qt::yellow);
     ASSERT_TRUE(icone.save(pasta(QStringLiteral("imagens/ExibeMsg_Question.bmp")), "BMP"));
 
-    CaixaAberta comFiguras(pedido(MsgPergunta));
+    CaixaAberta comFiguras(pedidoDaMensagem(MsgPergunta));
     QPushButton* sim = comFiguras->Botao[1];
     EXPECT_TRUE(sim->text().isEmpty()); // the picture is the only face
     EXPECT_EQ(sim->iconSize(), QSize(200, 58));
@@ -621,7 +621,7 @@ TEST_F(MensagemExibeMsg, RoteiroRegistraDetalhesBotoesERecusaRespostaImpossivel)
     mensagens().limpar();
     mensagens().responder({ RespOK });
     EXPECT_FALSE(Exibe_Msg_MostraAndamento(
-        QStringLiteral("PED_ORC"), QStringLiteral("passo 1|passo 2"), QStringLiteral("Log do pedido")));
+        QStringLiteral("PED_ORC"), QStringLiteral("passo 1|passo 2"), QStringLiteral("Log do pedidoDaMensagem")));
     ASSERT_EQ(mensagens().registros().size(), 1);
     EXPECT_EQ(mensagens().registros()[0].tipo, MensagensRoteirizadas::TipoAndamento);
     EXPECT_EQ(mensagens().registros()[0].texto, QStringLiteral("passo 1|passo 2"));
@@ -717,7 +717,7 @@ TEST(MensagemCapturas, TextosCabemEmCadaTipo)
         { "2-informacao", MsgInformacao,
             "E-Mail enviado para joão@exemplo.com.br|O e-mail pode demorar até 15 minutos para chegar.", {},
             "servidor: smtp.exemplo.com.br|porta: 587" },
-        { "3-erro", MsgErro, "Erro ao gravar o pedido nº 1234.|A Transaçao será cancelada", {}, "" },
+        { "3-erro", MsgErro, "Erro ao gravar o pedidoDaMensagem nº 1234.|A Transaçao será cancelada", {}, "" },
         { "4-botoes-texto", MsgBotoesTexto, "Como deseja enviar o orçamento?",
             { QStringLiteral("Imprimir"), QStringLiteral("E-Mail (&F12)") }, "" },
         { "5-sim-nao-todos", MsgSimNaoTodos, "O arquivo já existe. Substituir?", {}, "" },
@@ -731,7 +731,7 @@ TEST(MensagemCapturas, TextosCabemEmCadaTipo)
         { "6-erro-logica", MsgPersonalizada, "Mensagem", { QStringLiteral("&Ok|Arial|14") }, "" },
     };
     for (const auto& c : casos) {
-        PedidoMensagem p = pedido(c.tipo, QString::fromUtf8(c.texto), c.botoes);
+        PedidoMensagem p = pedidoDaMensagem(c.tipo, QString::fromUtf8(c.texto), c.botoes);
         p.titulo = QStringLiteral("Atenção - Pedido de Venda");
         p.detalhes = QString::fromUtf8(c.detalhes);
         CaixaAberta caixa(p);

@@ -8,14 +8,12 @@
 #include <QLabel>
 #include <QPixmap>
 #include <gtest/gtest.h>
+#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
 
-QString t(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using ::pellurix::teste::t;
 
 class RotinasJanelas : public AmbienteTeste { };
 

@@ -116,7 +116,7 @@ TEST_F(RemessaFalhas, TituloEmRemessaAchaBoletaBradescoGravada)
 }
 
 // Two workstations on one server generating remittances of the same banks at once.
-constexpr auto kEndereco = "PELLURIX_REMESSA_ENDERECO";
+constexpr auto kVariavelEnderecoRemessa = "PELLURIX_REMESSA_ENDERECO";
 constexpr auto kSenha = "PELLURIX_REMESSA_SENHA";
 constexpr auto kLargada = "PELLURIX_REMESSA_LARGADA";
 constexpr auto kSaida = "PELLURIX_REMESSA_SAIDA";
@@ -154,7 +154,7 @@ TEST_F(RemessaServidor, DuasEstacoesGerandoRemessasAoMesmoTempo)
     for (int i = 0; i < 2; ++i) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QString::fromLatin1(kEndereco), servidor.endereco(arquivo));
+        ambiente.insert(QString::fromLatin1(kVariavelEnderecoRemessa), servidor.endereco(arquivo));
         ambiente.insert(QString::fromLatin1(kSenha), servidor.senha());
         ambiente.insert(QString::fromLatin1(kLargada), largada);
         ambiente.insert(QString::fromLatin1(kSaida), pasta(QStringLiteral("estacao%1.txt").arg(i)));
@@ -208,7 +208,7 @@ TEST_F(RemessaServidor, DuasEstacoesGerandoRemessasAoMesmoTempo)
 // One workstation of the test above, which starts it; disabled, so the suite never runs it on its own.
 TEST_F(RemessaServidor, DISABLED_EstacaoGeraRemessas)
 {
-    const QString endereco = qEnvironmentVariable(kEndereco);
+    const QString endereco = qEnvironmentVariable(kVariavelEnderecoRemessa);
     ASSERT_FALSE(endereco.isEmpty()) << "só roda como estação do teste de duas estações";
     conectar(endereco, qEnvironmentVariable(kSenha));
     QElapsedTimer espera;

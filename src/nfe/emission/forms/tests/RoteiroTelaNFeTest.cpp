@@ -53,9 +53,9 @@ protected:
         pastasFiscais().sPastaNFeLog20 = sessao().sPastaSistema + QStringLiteral("NFe\\Log20");
         pastasFiscais().sPastaXmlNFe = Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, 1);
         QString erro;
-        sefaz = teste::iniciarSefazTeste(pasta(QStringLiteral("servicos.ini")), erro, QStringLiteral("DF"));
+        sefaz = ::pellurix::teste::iniciarSefazTeste(pasta(QStringLiteral("servicos.ini")), erro, QStringLiteral("DF"));
         ASSERT_TRUE(sefaz) << erro.toStdString();
-        ASSERT_EQ(teste::instalarEsquemasECertificado().toStdString(), "");
+        ASSERT_EQ(::pellurix::teste::instalarEsquemasECertificado().toStdString(), "");
         const char* const valores[][2] = { { "Nota_Fiscal_Eletronica_Senha_Certificado", CertificadosTeste::kSenha },
             { "EMPRESA-CGC", "11.222.333/0001-81" }, { "EMPRESA-UF", "DF" }, { "EMPRESA-NOME_FANTASIA", "PELLURIX DEMO" },
             { "EMPRESA-ENDERECO", "SCS QUADRA 2" }, { "EMPRESA-NUMERO", "10" }, { "EMPRESA-BAIRRO", "ASA SUL" },
@@ -94,7 +94,7 @@ protected:
         definirAmbienteWebServicesNFe({});
         BaseGravacaoNF::TearDown();
     }
-    std::unique_ptr<teste::SefazTeste> sefaz;
+    std::unique_ptr<::pellurix::teste::SefazTeste> sefaz;
     QStringList telasDANFE;
     QPointer<TF_NF010_Dados_Entra> m_tela;
 };

@@ -24,9 +24,9 @@ namespace pellurix::nfe {
 namespace {
 
 // The save as the entry screen's service, with recording emission steps.
-class ServicosDaTela : public ServicosEmissaoNF {
+class ServicosDaTelaGravacao : public ServicosEmissaoNF {
 public:
-    explicit ServicosDaTela(PassosGravados* passos)
+    explicit ServicosDaTelaGravacao(PassosGravados* passos)
         : m_passos(passos)
     {
     }
@@ -42,7 +42,7 @@ protected:
     {
         BaseGravacaoNF::SetUp();
         ConfigGrava(QStringLiteral("Geral-Pzo_Med_Gerente"), QStringLiteral("90"), QStringLiteral("N"));
-        TF_NF010_Dados_Entra::definirServicos([this] { return std::make_unique<ServicosDaTela>(&passos); });
+        TF_NF010_Dados_Entra::definirServicos([this] { return std::make_unique<ServicosDaTelaGravacao>(&passos); });
     }
     void TearDown() override
     {

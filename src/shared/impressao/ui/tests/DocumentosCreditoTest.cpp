@@ -11,18 +11,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include "testsupport/TextoPdf.h"
 
 namespace pellurix {
 namespace {
 
-QString textoDoPdf(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using ::pellurix::teste::textoDoPdf;
 
 TIDDocVenda pedido(const char* numero, const char* chave)
 {

@@ -14,7 +14,7 @@ namespace {
 
 // An order-like page: a title, a boxed client line, two items per page and a total; 3 rows of 120 mm
 // make two A4 pages.
-RelatorioBandas relatorioExemplo()
+RelatorioBandas relatorioExemploExportado()
 {
     RelatorioBandas r;
     r.titulo = QStringLiteral("Pedido PED01-77");
@@ -66,7 +66,7 @@ TEST(ExportaRelatorio, FormatoPeloAlvo)
 // Every element at its page and place: mm from the page's corner (margin + band position).
 TEST(ExportaRelatorio, HtmlComCadaElementoNoSeuLugar)
 {
-    const QByteArray html = Relatorio_Em_Html(relatorioExemplo());
+    const QByteArray html = Relatorio_Em_Html(relatorioExemploExportado());
     EXPECT_EQ(contagem(html, "<div class=\"pagina\" style=\"width:210.00mm;height:297.00mm\">"), 2);
     EXPECT_TRUE(html.contains("Pág 1 de 2"));
     EXPECT_TRUE(html.contains("Pág 2 de 2"));
@@ -89,7 +89,7 @@ TEST(ExportaRelatorio, HtmlComCadaElementoNoSeuLugar)
 
 TEST(ExportaRelatorio, RtfComQuadrosPosicionadosNaPagina)
 {
-    const QByteArray rtf = Relatorio_Em_Rtf(relatorioExemplo());
+    const QByteArray rtf = Relatorio_Em_Rtf(relatorioExemploExportado());
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
     EXPECT_TRUE(rtf.endsWith("}\n"));
     EXPECT_EQ(rtf.count('{') - rtf.count("\\{"), rtf.count('}') - rtf.count("\\}")) << "braces balanced";
@@ -127,7 +127,7 @@ TEST(ExportaRelatorio, PlanilhaLidaPorOutroLeitor)
 
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("PD_PED01-77.XLS"));
-    ASSERT_TRUE(Exporta_Relatorio(relatorioExemplo(), FormatoExportacao::XLS, arquivo));
+    ASSERT_TRUE(Exporta_Relatorio(relatorioExemploExportado(), FormatoExportacao::XLS, arquivo));
     QProcess leitor;
     leitor.start(python,
         { QStringLiteral("-c"),
@@ -159,7 +159,7 @@ TEST(ExportaRelatorio, JpgComAsPaginasUmaSobAOutra)
 {
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("PD_PED01-77.JPG"));
-    ASSERT_TRUE(Exporta_Relatorio(relatorioExemplo(), FormatoExportacao::JPG, arquivo));
+    ASSERT_TRUE(Exporta_Relatorio(relatorioExemploExportado(), FormatoExportacao::JPG, arquivo));
     const QImage imagem(arquivo);
     ASSERT_FALSE(imagem.isNull());
     // 150 dpi: 1240 x 1754 pixels a page.
@@ -181,7 +181,7 @@ TEST(ExportaRelatorio, ArquivoQueNaoPodeSerGravado)
     QTemporaryDir pasta;
     for (const FormatoExportacao f : { FormatoExportacao::PDF, FormatoExportacao::HTML, FormatoExportacao::RTF,
              FormatoExportacao::XLS, FormatoExportacao::JPG })
-        EXPECT_FALSE(Exporta_Relatorio(relatorioExemplo(), f, pasta.filePath(QStringLiteral("nao/existe/arquivo"))));
+        EXPECT_FALSE(Exporta_Relatorio(relatorioExemploExportado(), f, pasta.filePath(QStringLiteral("nao/existe/arquivo"))));
 }
 
 } // namespace

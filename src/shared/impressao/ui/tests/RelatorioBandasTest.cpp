@@ -12,18 +12,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "testsupport/TextoPdf.h"
 
 namespace pellurix {
 namespace {
 
-QString textoDoPdf(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using ::pellurix::teste::textoDoPdf;
 
 // Sales by seller: a logo and title on every page, "Página x de y", a group per seller with its total,
 // a summary; 90 rows make more than one page.
