@@ -19,6 +19,7 @@
 #include "finance/cash/forms/TF_CheqPre.h"
 #include "finance/cash/forms/TelasCaixa.h"
 #include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
+#include "finance/receivables_payables/forms/TF_DupPagar.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
 #include "nfce/forms/TelasNFCe.h"
 #include "nfce/forms/TfrmFilialNFCe.h"
@@ -176,6 +177,7 @@ void Instala_Servicos_Subsistemas()
     Registra_Telas_NFCe();
     registrarTelasCaixa(alvoMenu);
     registrarConsultaDuplicatasReceber(alvoMenu);
+    registrarTelasPagar(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
         Abre_Gerenciador_Caixa([](caixa::AcaoCaixa acao) {
             using caixa::AcaoCaixa;
