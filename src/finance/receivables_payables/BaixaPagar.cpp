@@ -68,8 +68,8 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
     }
     const std::optional<QDate> data = lerData(p.data);
     if (!data)
-        return recusa(QStringLiteral("Informe a data do pagamento da duplicata."), QStringLiteral("ERRO DATA PAGAMENTO"),
-            QStringLiteral("DATA"));
+        return recusa(QStringLiteral("Informe a data do pagamento da duplicata."),
+            QStringLiteral("ERRO DATA PAGAMENTO"), QStringLiteral("DATA"));
     if (p.formas.isEmpty())
         return recusa(QStringLiteral("Informe as formas de pagamento e o valor pago."),
             QStringLiteral("ERRO FORMA(S) DE PAGAMENTO"), QStringLiteral("GRADE"));
@@ -78,8 +78,9 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
     const Decimal total = Calcula_Valor_Pagamento(dup->valor, acrescimos, descontos);
     const Decimal totalFormas = centavos(Total_Formas_Pagar(p.formas));
     if (total != totalFormas)
-        return recusa(QStringLiteral("Valores informados (") + formatarComMascara(totalFormas, QStringLiteral(",##0.00"))
-                + QStringLiteral(")") + QStringLiteral(" não bate com valor do documento."),
+        return recusa(QStringLiteral("Valores informados (")
+                + formatarComMascara(totalFormas, QStringLiteral(",##0.00")) + QStringLiteral(")")
+                + QStringLiteral(" não bate com valor do documento."),
             QStringLiteral("ERRO VALOR TOTAL FORMA(S) DE PAGAMENTO"), QStringLiteral("GRADE"));
     if (const auto foco = Valida_Dados_Bancarios(p.formas))
         return naForma(*foco);
@@ -90,7 +91,8 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
         return recusa(QStringLiteral("A conta caixa deve ser preenchida"), tituloConta, QStringLiteral("CONTA_CAIXA"));
     bool contaNumero = false;
     const int contaCaixa = p.contaCaixa.trimmed().toInt(&contaNumero);
-    if (!contaNumero || !Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM CONTAS WHERE CONTA = ?"), { contaCaixa }).next())
+    if (!contaNumero
+        || !Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM CONTAS WHERE CONTA = ?"), { contaCaixa }).next())
         return recusa(QStringLiteral("A conta não foi encontrada."), tituloConta, QStringLiteral("CONTA_CAIXA"));
     if (ExibeMsg(QStringLiteral("Confirma a baixa da duplicata?"), QStringLiteral("BAIXA"), MsgPergunta) != RespSim)
         return {};
@@ -107,9 +109,10 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
     const int filial = Filial_Da_Entrada(p.filialBancaria);
     try {
         Com_Contas_Travadas(Contas_Das_Formas(p.formas), [&](TDescTransacao& t) {
-            if (Altera_Se_Na_Situacao(QStringLiteral("UPDATE DUP_PAG SET SITUACAO = 'Q', DATA_PAGAMENTO = ?, VALOR_PAGO "
-                                                     "= ?, ACRESCIMOS = ?, DESCONTOS = ?, CONTA_PLANO = ? WHERE "
-                                                     "CHAVE_DUP_PAG = ? AND SITUACAO = 'A'"),
+            if (Altera_Se_Na_Situacao(
+                    QStringLiteral("UPDATE DUP_PAG SET SITUACAO = 'Q', DATA_PAGAMENTO = ?, VALOR_PAGO "
+                                   "= ?, ACRESCIMOS = ?, DESCONTOS = ?, CONTA_PLANO = ? WHERE "
+                                   "CHAVE_DUP_PAG = ? AND SITUACAO = 'A'"),
                     { *data, QVariant::fromValue(total), QVariant::fromValue(acrescimos),
                         QVariant::fromValue(descontos), contaCaixa, p.chave },
                     t)
@@ -118,14 +121,14 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
             if (dinheiro)
                 caixa.tomar(t);
             // Forms a failed settlement of an older version left behind are replaced.
-            ExcluiRegistro(
-                QStringLiteral("DUP_PAG_TIPO_PGTO"), Condicao(QStringLiteral("where CHAVE_DUP_PAG = ?"), { p.chave }), t);
+            ExcluiRegistro(QStringLiteral("DUP_PAG_TIPO_PGTO"),
+                Condicao(QStringLiteral("where CHAVE_DUP_PAG = ?"), { p.chave }), t);
             for (int i = 0; i < p.formas.size(); ++i) {
                 const FormaPagamentoPagar& f = p.formas[i];
                 const Decimal valor = centavos(f.valor);
-                const qint64 movimento
-                    = Forma_Bancaria_Pagar(f.forma) ? Lanca_Debito_Pagar(
-                        f, valor, *data, f.contaCaixa > 0 ? f.contaCaixa : contaCaixa, filial, t) : 0;
+                const qint64 movimento = Forma_Bancaria_Pagar(f.forma)
+                    ? Lanca_Debito_Pagar(f, valor, *data, f.contaCaixa > 0 ? f.contaCaixa : contaCaixa, filial, t)
+                    : 0;
                 Grava_Forma_Pagar(p.chave, i + 1, f, valor, movimento, t);
                 if (Forma_Cheque_Cliente_Pagar(f.forma))
                     Repassa_Cheque_Cliente(f.chequeCliente, dup->fornecedor, *data, t);
@@ -137,7 +140,8 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
     } catch (const DuplicataPagarMudou& erro) {
         return recusa(erro.mensagem(), QStringLiteral("ERRO DUP. BAIXADA"), {});
     } catch (const std::exception& erro) {
-        return recusa(textoDoErro(erro) + QStringLiteral("|Erro ao relacionar baixa dup. pagar com movimento bancário."),
+        return recusa(
+            textoDoErro(erro) + QStringLiteral("|Erro ao relacionar baixa dup. pagar com movimento bancário."),
             QStringLiteral("ERRO BAIXAR CONTA(S) A PAGAR"), QStringLiteral("GRADE"));
     }
     TDadosBaixaCtaPagar dados { *data, acrescimos, descontos, total, {} };

@@ -134,14 +134,15 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
     }
     const std::optional<QDate> data = lerData(p.data);
     if (!data)
-        return recusa(QStringLiteral("Informe a data do pagamento da duplicata."), QStringLiteral("ERRO DATA PAGAMENTO"),
-            QStringLiteral("DATA"));
+        return recusa(QStringLiteral("Informe a data do pagamento da duplicata."),
+            QStringLiteral("ERRO DATA PAGAMENTO"), QStringLiteral("DATA"));
     const QString tituloConta = QStringLiteral("ERRO CONTA CAIXA");
     if (p.contaCaixa.trimmed().isEmpty())
         return recusa(QStringLiteral("A conta caixa deve ser preenchida"), tituloConta, QStringLiteral("CONTA_CAIXA"));
     bool contaNumero = false;
     const int contaCaixa = p.contaCaixa.trimmed().toInt(&contaNumero);
-    if (!contaNumero || !Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM CONTAS WHERE CONTA = ?"), { contaCaixa }).next())
+    if (!contaNumero
+        || !Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM CONTAS WHERE CONTA = ?"), { contaCaixa }).next())
         return recusa(QStringLiteral("A conta não foi encontrada."), tituloConta, QStringLiteral("CONTA_CAIXA"));
 
     QList<Decimal> valores;
@@ -160,9 +161,10 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
         valoresFormas << centavos(f.valor);
     const Decimal totalFormas = centavos(Total_Formas_Pagar(p.formas));
     if (p.formas.isEmpty() || totalFormas != aPagar)
-        return recusa(QStringLiteral("Total Forma(s) de Pgto ") + textoValor(totalFormas) + QStringLiteral(" é diferente do ")
-                + QStringLiteral(" Total a pagar ") + textoValor(aPagar) + QStringLiteral(".|Total Forma(s) de Pgto ")
-                + QStringLiteral("deve coincidir com") + QStringLiteral(" Total a pagar ") + QStringLiteral("."),
+        return recusa(QStringLiteral("Total Forma(s) de Pgto ") + textoValor(totalFormas)
+                + QStringLiteral(" é diferente do ") + QStringLiteral(" Total a pagar ") + textoValor(aPagar)
+                + QStringLiteral(".|Total Forma(s) de Pgto ") + QStringLiteral("deve coincidir com")
+                + QStringLiteral(" Total a pagar ") + QStringLiteral("."),
             QStringLiteral("ERRO VALOR TOTAL FORMA(S) DE PAGAMENTO"), QStringLiteral("GRADE"));
     if (const auto foco = Valida_Dados_Bancarios(p.formas))
         return naForma(*foco);
@@ -175,7 +177,8 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
     }
     const QString tituloSituacao = QStringLiteral("ERRO SITUAÇÃO DUPLICATA");
     const auto jaBaixada = [](const QString& numero) {
-        return QStringLiteral("A duplicata [") + numero + QStringLiteral("] já foi baixada. Impossível baixa novamente.");
+        return QStringLiteral("A duplicata [") + numero
+            + QStringLiteral("] já foi baixada. Impossível baixa novamente.");
     };
     for (const DuplicataPagar& d : duplicatas) {
         if (d.situacao == QLatin1String("Q"))
@@ -239,7 +242,8 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
     } catch (const DuplicataPagarMudou& erro) {
         return recusa(erro.mensagem(), tituloSituacao, {});
     } catch (const std::exception& erro) {
-        return recusa(textoDoErro(erro) + QStringLiteral("|Erro ao relacionar baixa dup. pagar com movimento bancário."),
+        return recusa(
+            textoDoErro(erro) + QStringLiteral("|Erro ao relacionar baixa dup. pagar com movimento bancário."),
             QStringLiteral("ERRO BAIXAR DUPLICATA A PAGAR"), QStringLiteral("GRADE"));
     }
     ExibeMsg(QStringLiteral("Contas a pagar marcadas baixadas com sucesso!"), QStringLiteral("CONTA A PAGAR"),

@@ -109,8 +109,8 @@ bool MarcacaoDuplicatasPagar::alternar(const LinhaDuplicataPagar& l)
         return true;
     }
     if (l.status.startsWith(QLatin1Char('Q'))) {
-        ExibeMsg(QStringLiteral("Esta duplicata já se encontra quitada !"), QStringLiteral("ERRO QUITAÇÃO CONTA A PAGAR"),
-            MsgErro);
+        ExibeMsg(QStringLiteral("Esta duplicata já se encontra quitada !"),
+            QStringLiteral("ERRO QUITAÇÃO CONTA A PAGAR"), MsgErro);
         return false;
     }
     m_chaves.insert(l.chave);

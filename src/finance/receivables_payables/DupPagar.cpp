@@ -38,8 +38,8 @@ bool existe(const QString& tabela, const QString& coluna, const QString& codigo)
     const QVariant valor = tabela == QLatin1String("BANCOS") ? QVariant(codigo.trimmed()) : QVariant(numero);
     if (tabela != QLatin1String("BANCOS") && !ok)
         return false;
-    return Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM ") + tabela + QStringLiteral(" WHERE ") + coluna
-            + QStringLiteral(" = ?"),
+    return Executa_Select(
+        QStringLiteral("SELECT FIRST 1 1 FROM ") + tabela + QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = ?"),
         { valor })
         .next();
 }
@@ -125,14 +125,14 @@ ResultadoDupPagar Grava_Duplicata_Pagar(const DupPagarDigitada& d)
     const QString numero = d.numero.trimmed();
     const QString tituloNumero = QStringLiteral("ERRO NR. DOCUMENTO");
     if (numero.isEmpty())
-        return recusa(QStringLiteral("O Número do documento deve ser preenchido."), tituloNumero, QStringLiteral("NUMERO"));
+        return recusa(
+            QStringLiteral("O Número do documento deve ser preenchido."), tituloNumero, QStringLiteral("NUMERO"));
     if (Existe_Documento_Pagar(modo, numero, QString::number(d.chave)))
         return recusa(QStringLiteral("(") + numero
                 + QStringLiteral(")||O Número da duplicata foi duplicado, |já existe uma duplicata com este número."),
             tituloNumero, QStringLiteral("NUMERO"));
-    const std::optional<Decimal> lido = d.valor.trimmed().isEmpty()
-        ? std::nullopt
-        : lerNumero(Limpa_Valor_Monetario(d.valor));
+    const std::optional<Decimal> lido
+        = d.valor.trimmed().isEmpty() ? std::nullopt : lerNumero(Limpa_Valor_Monetario(d.valor));
     if (!lido || *lido <= Decimal())
         return recusa(QStringLiteral("O valor da duplicata deve ser preenchido."), QStringLiteral("ERRO VALOR DUP."),
             QStringLiteral("VALOR"));
@@ -153,10 +153,11 @@ ResultadoDupPagar Grava_Duplicata_Pagar(const DupPagarDigitada& d)
             QStringLiteral("do fornecedor"), QStringLiteral("ERRO CÓD. FORNECEDOR"), QStringLiteral("FORNECEDOR")))
         return *r;
     if (auto r = confereCodigo(d.ccusto, QStringLiteral("CCUSTOS"), QStringLiteral("CODIGO"),
-            QStringLiteral("do centro de custos"), QStringLiteral("ERRO CÓD. CENTRO DE CUSTOS"), QStringLiteral("CCUSTO")))
+            QStringLiteral("do centro de custos"), QStringLiteral("ERRO CÓD. CENTRO DE CUSTOS"),
+            QStringLiteral("CCUSTO")))
         return *r;
-    if (auto r = confereCodigo(d.filial, QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QStringLiteral("da filial"),
-            QStringLiteral("ERRO CÓD. FILIAL"), QStringLiteral("FILIAL")))
+    if (auto r = confereCodigo(d.filial, QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"),
+            QStringLiteral("da filial"), QStringLiteral("ERRO CÓD. FILIAL"), QStringLiteral("FILIAL")))
         return *r;
     if (auto r = confereCodigo(d.banco, QStringLiteral("BANCOS"), QStringLiteral("CODIGO"), QStringLiteral("do banco"),
             QStringLiteral("ERRO CÓD. BANCO"), QStringLiteral("BANCO")))
@@ -170,8 +171,8 @@ ResultadoDupPagar Grava_Duplicata_Pagar(const DupPagarDigitada& d)
         QStringLiteral("HISTORICO_DETALHADO"), QStringLiteral("FILIAL") };
     const QVariantList valores { numero, QVariant::fromValue(valor), d.fornecedor.trimmed().toInt(), *emissao,
         *vencimento, d.nrNfPedido.trimmed().left(7), d.historico.trimmed().left(25),
-        d.despesa ? QStringLiteral("S") : QStringLiteral("N"), d.ccusto.trimmed().toInt(), tipoDoc,
-        d.banco.trimmed(), d.historicoDetalhado.trimmed().left(92), d.filial.trimmed().toInt() };
+        d.despesa ? QStringLiteral("S") : QStringLiteral("N"), d.ccusto.trimmed().toInt(), tipoDoc, d.banco.trimmed(),
+        d.historicoDetalhado.trimmed().left(92), d.filial.trimmed().toInt() };
     const QString valorAuditoria = numero + QStringLiteral(" - ") + d.valor.trimmed();
     qint64 chave = d.chave;
     try {
@@ -225,7 +226,8 @@ bool Pode_Alterar_Duplicata_Pagar(qint64 chave)
     if (chave <= 0)
         return false;
     if (baixada(chave)) {
-        ExibeMsg(QStringLiteral("Duplicata baixada não pode ser alterada."), QStringLiteral("ERRO DUP. BAIXADA"), MsgErro);
+        ExibeMsg(
+            QStringLiteral("Duplicata baixada não pode ser alterada."), QStringLiteral("ERRO DUP. BAIXADA"), MsgErro);
         return false;
     }
     return Verifica_Acesso(QStringLiteral("DPP_EDIT"), true);
@@ -276,10 +278,11 @@ bool Cancela_Baixa_Duplicata_Pagar(qint64 chave)
         ExibeMsg(QStringLiteral("A duplicata ainda não foi baixada. Impossível cancelar baixa."), titulo, MsgErro);
         return false;
     }
-    const bool dinheiro = Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = ? "
-                                                        "AND TIPO_PAGTO = 'D'"),
-        { chave })
-                              .next();
+    const bool dinheiro
+        = Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = ? "
+                                        "AND TIPO_PAGTO = 'D'"),
+            { chave })
+              .next();
     const QString dataPagamento = d->pagamento.toString(QStringLiteral("dd/MM/yyyy"));
     if (dinheiro && !Verifica_Caixa_Aberto(dataPagamento, {}, true, {}))
         return false;
@@ -300,7 +303,8 @@ bool Cancela_Baixa_Duplicata_Pagar(qint64 chave)
                                                      "CHAVE_DUP_PAG = ? AND SITUACAO = 'Q'"),
                     { chave }, t)
                 != 1)
-                throw DuplicataPagarMudou(QStringLiteral("A duplicata ainda não foi baixada. Impossível cancelar baixa."));
+                throw DuplicataPagarMudou(
+                    QStringLiteral("A duplicata ainda não foi baixada. Impossível cancelar baixa."));
             if (dinheiro)
                 caixa.tomar(t);
             Desfaz_Formas_Pagar(chave, t);

@@ -40,8 +40,9 @@ QString valorTexto(const Decimal& v)
 bool outraDuplicataUsa(const QString& coluna, qint64 chave, qint64 chaveDupPag, TDescTransacao& t)
 {
     const TransacaoEmUso emUso(t);
-    return Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO F JOIN DUP_PAG D ON D.CHAVE_DUP_PAG = "
-                                         "F.CHAVE_DUP_PAG WHERE F.")
+    return Executa_Select(
+        QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO F JOIN DUP_PAG D ON D.CHAVE_DUP_PAG = "
+                       "F.CHAVE_DUP_PAG WHERE F.")
             + coluna + QStringLiteral(" = ? AND F.CHAVE_DUP_PAG <> ? AND D.SITUACAO = 'Q'"),
         { chave, chaveDupPag })
         .next();
@@ -58,7 +59,8 @@ void reduzMovimento(qint64 chave, const Decimal& parte, TDescTransacao& t)
     {
         const TransacaoEmUso emUso(t);
         QSqlQuery q = Executa_Select(
-            QStringLiteral("SELECT NUMERO_CONTA, DATA_LCTO, VALOR, DEBITO_CREDITO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"),
+            QStringLiteral(
+                "SELECT NUMERO_CONTA, DATA_LCTO, VALOR, DEBITO_CREDITO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"),
             { chave });
         if (!q.next())
             return;
@@ -135,8 +137,8 @@ std::optional<FocoForma> Valida_Dados_Bancarios(const QList<FormaPagamentoPagar>
         if (!Forma_Bancaria_Pagar(f.forma))
             continue;
         if (f.contaBancaria.trimmed().isEmpty())
-            return recusa(QStringLiteral("A conta bancária deve ser preenchida."), QStringLiteral("ERRO CONTA BANCÁRIA"),
-                i, QStringLiteral("CONTA_BANC"));
+            return recusa(QStringLiteral("A conta bancária deve ser preenchida."),
+                QStringLiteral("ERRO CONTA BANCÁRIA"), i, QStringLiteral("CONTA_BANC"));
         if (f.documentoBancario.trimmed().isEmpty())
             return recusa(QStringLiteral("Nr. doc bancário deve ser preenchida."),
                 QStringLiteral("ERRO NR. DOC. BANCÁRIO"), i, QStringLiteral("DOC_BANC"));
@@ -154,14 +156,14 @@ std::optional<FocoForma> Valida_Cheques_Cliente(const QList<FormaPagamentoPagar>
         if (!Forma_Cheque_Cliente_Pagar(f.forma))
             continue;
         if (f.chequeCliente <= 0)
-            return recusa(QStringLiteral("O cheque pré-datado deve ser informado."), kTituloCheque, i,
-                QStringLiteral("CHEQUE"));
+            return recusa(
+                QStringLiteral("O cheque pré-datado deve ser informado."), kTituloCheque, i, QStringLiteral("CHEQUE"));
         QSqlQuery q = Executa_Select(
             QStringLiteral("SELECT VALOR_CHEQ, SITUACAO, NUMERO_CHEQ FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"),
             { f.chequeCliente });
         if (!q.next())
-            return recusa(QStringLiteral("O cheque pré-datado deve ser informado."), kTituloCheque, i,
-                QStringLiteral("CHEQUE"));
+            return recusa(
+                QStringLiteral("O cheque pré-datado deve ser informado."), kTituloCheque, i, QStringLiteral("CHEQUE"));
         // A cheque already settled or passed on is no longer the business's to pay with.
         if (q.value(1).toString().trimmed() == QLatin1String("B"))
             return recusa(QStringLiteral("O cheque pré-datado nr. ") + q.value(2).toString().trimmed()
@@ -275,20 +277,21 @@ void Desfaz_Formas_Pagar(qint64 chaveDupPag, TDescTransacao& t)
             const Condicao onde(QStringLiteral("where CHAVE_CHEQ_PRE = ?"), { l.cheque });
             AlteraRegistro(QStringLiteral("CHEQ_PRE"), QStringLiteral("CODIGO_FORNEC"), 1, onde, t);
             AlteraRegistro(QStringLiteral("CHEQ_PRE"), QStringLiteral("SITUACAO"), QStringLiteral("A"), onde, t);
-            AlteraRegistro(QStringLiteral("CHEQ_PRE"), QStringLiteral("BAIXA"), QVariant(QMetaType(QMetaType::QDate)),
-                onde, t);
+            AlteraRegistro(
+                QStringLiteral("CHEQ_PRE"), QStringLiteral("BAIXA"), QVariant(QMetaType(QMetaType::QDate)), onde, t);
         }
     }
-    ExcluiRegistro(QStringLiteral("DUP_PAG_TIPO_PGTO"),
-        Condicao(QStringLiteral("where CHAVE_DUP_PAG = ?"), { chaveDupPag }), t);
+    ExcluiRegistro(
+        QStringLiteral("DUP_PAG_TIPO_PGTO"), Condicao(QStringLiteral("where CHAVE_DUP_PAG = ?"), { chaveDupPag }), t);
 }
 
 QStringList Contas_Movimentos_Da_Duplicata(qint64 chaveDupPag)
 {
     QStringList contas;
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT DISTINCT M.NUMERO_CONTA FROM DUP_PAG_TIPO_PGTO F JOIN MOV_BANC M "
-                                                "ON M.CHAVE_MOV_BANC = F.CHAVE_MOV_BANC WHERE F.CHAVE_DUP_PAG = ?"),
-        { chaveDupPag });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT DISTINCT M.NUMERO_CONTA FROM DUP_PAG_TIPO_PGTO F JOIN MOV_BANC M "
+                                        "ON M.CHAVE_MOV_BANC = F.CHAVE_MOV_BANC WHERE F.CHAVE_DUP_PAG = ?"),
+            { chaveDupPag });
     while (q.next())
         contas << q.value(0).toString().trimmed();
     return contas;

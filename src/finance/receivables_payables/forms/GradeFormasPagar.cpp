@@ -50,7 +50,8 @@ GradeFormasPagar::GradeFormasPagar(const QStringList& formas, bool contaCaixaPor
 {
     DBGridPlanosPgGrid = new QTableWidget(0, 2, this);
     DBGridPlanosPgGrid->setObjectName(QStringLiteral("DBGridPlanosPgGrid"));
-    DBGridPlanosPgGrid->setHorizontalHeaderLabels({ QStringLiteral("Forma de Pagamento"), QStringLiteral("Valor Pago") });
+    DBGridPlanosPgGrid->setHorizontalHeaderLabels(
+        { QStringLiteral("Forma de Pagamento"), QStringLiteral("Valor Pago") });
     DBGridPlanosPgGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridPlanosPgGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridPlanosPgGrid->verticalHeader()->hide();

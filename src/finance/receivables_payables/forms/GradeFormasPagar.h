@@ -30,7 +30,8 @@ public:
     void incluir(const QString& forma = {}, const Decimal& valor = {});
     void excluirAtual();
     // The complement of a row as the user would type it.
-    void definirBancario(int linha, const QString& conta, const QString& documento, const QString& historico, int contaCaixa = 0);
+    void definirBancario(
+        int linha, const QString& conta, const QString& documento, const QString& historico, int contaCaixa = 0);
     void definirCheque(int linha, qint64 chave);
     // After a refused check: the row current, its group shown, the control focused.
     void focar(const FocoForma& foco);

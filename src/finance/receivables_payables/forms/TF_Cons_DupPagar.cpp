@@ -71,11 +71,15 @@ TF_Cons_DupPagar::TF_Cons_DupPagar(QWidget* pai)
     auto* filtrar = new QPushButton(QStringLiteral("Filtra F7"), filtros);
     connect(filtrar, &QPushButton::clicked, this, &TF_Cons_DupPagar::BtnFiltrarClick);
     auto* gradeFiltro = new QGridLayout(filtros);
-    gradeFiltro->addWidget(new QLabel(QStringLiteral("&Digite a data Inicial e Final"), filtros), 0, 0, 1, 2);
+    auto* rotuloDatas = new QLabel(QStringLiteral("&Digite a data Inicial e Final"), filtros);
+    rotuloDatas->setBuddy(MaskEditDataInicial);
+    auto* rotuloFilial = new QLabel(QStringLiteral("Fi&lial"), filtros);
+    rotuloFilial->setBuddy(C_Filial_Filtro);
+    gradeFiltro->addWidget(rotuloDatas, 0, 0, 1, 2);
     gradeFiltro->addWidget(new QLabel(QStringLiteral("de vencimento para pesquisar"), filtros), 1, 0, 1, 2);
     gradeFiltro->addWidget(MaskEditDataInicial, 2, 0);
     gradeFiltro->addWidget(MaskEditDataFinal, 2, 1);
-    gradeFiltro->addWidget(new QLabel(QStringLiteral("Fi&lial"), filtros), 1, 2);
+    gradeFiltro->addWidget(rotuloFilial, 1, 2);
     gradeFiltro->addWidget(C_Filial_Filtro, 2, 2);
     gradeFiltro->addWidget(filtrar, 2, 3);
 

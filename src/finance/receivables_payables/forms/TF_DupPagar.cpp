@@ -127,7 +127,8 @@ TF_DupPagar::TF_DupPagar(QWidget* pai)
     C_TotalPago->setAlignment(Qt::AlignRight);
     DBGridPlanosPgGrid = new QTableWidget(0, 2, this);
     DBGridPlanosPgGrid->setObjectName(QStringLiteral("DBGridPlanosPgGrid"));
-    DBGridPlanosPgGrid->setHorizontalHeaderLabels({ QStringLiteral("Forma de Pagamento"), QStringLiteral("Valor Pago") });
+    DBGridPlanosPgGrid->setHorizontalHeaderLabels(
+        { QStringLiteral("Forma de Pagamento"), QStringLiteral("Valor Pago") });
     DBGridPlanosPgGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridPlanosPgGrid->verticalHeader()->hide();
     DBGridPlanosPgGrid->setColumnWidth(0, 300);
@@ -168,7 +169,8 @@ TF_DupPagar::TF_DupPagar(QWidget* pai)
     });
     aoEnterNoCampo(controle(kBanco), [this] {
         const QString codigo = texto(kBanco).trimmed();
-        if (MostraCampo_Txt(QStringLiteral("BANCOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("CODIGO")).isEmpty()) {
+        if (MostraCampo_Txt(QStringLiteral("BANCOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("CODIGO"))
+                .isEmpty()) {
             const auto [escolhido, nome] = Consulta_Banco();
             if (!escolhido.isEmpty())
                 definirTexto(kBanco, escolhido);
@@ -177,8 +179,8 @@ TF_DupPagar::TF_DupPagar(QWidget* pai)
     });
     aoEnterNoCampo(controle(kFilial), [this] {
         auto* codigo = qobject_cast<QLineEdit*>(controle(kFilial));
-        if (MostraCampo_Txt(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), codigo->text().trimmed(),
-                QStringLiteral("CODIGO"))
+        if (MostraCampo_Txt(
+                QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), codigo->text().trimmed(), QStringLiteral("CODIGO"))
                 .isEmpty())
             Consulta_Filial_MaskEdit(codigo, C_NomeFilial);
         definirNome(kFilial);
@@ -214,8 +216,7 @@ void TF_DupPagar::definirNome(const QString& controleCodigo)
     n.destino->setText(codigo.isEmpty()
             ? QString()
             : MostraCampo_Txt(n.tabela, QStringLiteral("CODIGO"), codigo, QStringLiteral("NOME")));
-    if (controleCodigo == kFornecedor && estado() == EstadoCadastro::Editando
-        && texto(kHistorico).trimmed().isEmpty())
+    if (controleCodigo == kFornecedor && estado() == EstadoCadastro::Editando && texto(kHistorico).trimmed().isEmpty())
         definirTexto(kHistorico, C_NomeFor->text().left(25));
 }
 
@@ -286,7 +287,8 @@ void TF_DupPagar::carregar(qint64 chave)
     }
     definirTexto(QStringLiteral("C_Chave"), QString::number(chave));
     definirTexto(kDespesa, d->despesa.trimmed() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N"));
-    definirTexto(kTipo, d->tipoDoc.trimmed() == QLatin1String("C") ? QStringLiteral("Cheque") : QStringLiteral("Duplicata"));
+    definirTexto(
+        kTipo, d->tipoDoc.trimmed() == QLatin1String("C") ? QStringLiteral("Cheque") : QStringLiteral("Duplicata"));
     definirTexto(kNumero, d->numero);
     definirTexto(kEmissao, textoData(d->emissao));
     definirTexto(kVencimento, textoData(d->vencimento));
@@ -439,3 +441,7 @@ void registrarTelasPagar(const std::function<void(const QString&, std::function<
 }
 
 } // namespace pellurix
+
+// Compiled here rather than in the folder's combined moc file: the register's declarations (Cadastro.h) and the
+// slip layouts of this folder each name a TipoCampo of their own.
+#include "moc_TF_DupPagar.cpp"

@@ -2,9 +2,9 @@
 
 #include "finance/receivables_payables/DupPagar.h"
 #include "finance/receivables_payables/tests/PagarTeste.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/mensagens/Dialogos.h"
-#include "shared/core/Sessao.h"
 
 namespace pellurix {
 namespace {
@@ -115,8 +115,9 @@ TEST_F(BaixaPagarMarcadasTest, AcrescimoEDescontoRateados)
     comAcrescimo.ajuste.acrescimoPercentual = Decimal(10);
     mensagens().responder({ RespSim, RespOK });
     ASSERT_TRUE(Baixa_Duplicatas_Pagar_Marcadas(comAcrescimo).baixadas);
-    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR_PAGO || '/' || ACRESCIMOS || '/' || DESCONTOS || '/' || "
-                                   "CONTA_PLANO || SITUACAO, ' ') FROM (SELECT * FROM DUP_PAG ORDER BY CHAVE_DUP_PAG)")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT LIST(VALOR_PAGO || '/' || ACRESCIMOS || '/' || DESCONTOS || '/' || "
+                             "CONTA_PLANO || SITUACAO, ' ') FROM (SELECT * FROM DUP_PAG ORDER BY CHAVE_DUP_PAG)")),
         QStringLiteral("110.00/10.00/0.00/1Q 220.00/20.00/0.00/1Q 770.00/70.00/0.00/1Q"));
     EXPECT_EQ(formasGravadas(), QStringLiteral("1:1D110.00 2:1D220.00 3:1D770.00"));
 
@@ -129,8 +130,7 @@ TEST_F(BaixaPagarMarcadasTest, AcrescimoEDescontoRateados)
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR_PAGO || '/' || DESCONTOS, ' ') FROM (SELECT * FROM DUP_PAG ORDER "
                                    "BY CHAVE_DUP_PAG)")),
         QStringLiteral("97.00/3.00 194.00/6.00 679.00/21.00"));
-    EXPECT_EQ(formasGravadas(),
-        QStringLiteral("1:1D60.00 1:2V37.00 2:1D120.00 2:2V74.00 3:1D420.00 3:2V259.00"));
+    EXPECT_EQ(formasGravadas(), QStringLiteral("1:1D60.00 1:2V37.00 2:1D120.00 2:2V74.00 3:1D420.00 3:2V259.00"));
 }
 
 // Forms that bind the batch to one supplier refuse payables of two; in cash the same set is paid. A form row without
@@ -164,15 +164,15 @@ TEST_F(BaixaPagarMarcadasTest, RecusasDoLote)
     janelas.autorizacao
         = [](const QString&, const QString&, const QString&, bool, const Decimal*, int) { return false; };
     registrarJanelasDialogos(janelas);
-    EXPECT_FALSE(Baixa_Duplicatas_Pagar_Marcadas(pedidoMarcadas({ formaMarcadas("01 - Carteira Dinheiro", "1000") }))
-                     .baixadas);
+    EXPECT_FALSE(
+        Baixa_Duplicatas_Pagar_Marcadas(pedidoMarcadas({ formaMarcadas("01 - Carteira Dinheiro", "1000") })).baixadas);
     EXPECT_EQ(retrato(), antes);
     sessao().iCodigoUsuario = usuario;
     registrarJanelasDialogos({});
 
     mensagens().responder({ RespSim, RespOK });
-    EXPECT_TRUE(Baixa_Duplicatas_Pagar_Marcadas(pedidoMarcadas({ formaMarcadas("01 - Carteira Dinheiro", "1000") }))
-                    .baixadas);
+    EXPECT_TRUE(
+        Baixa_Duplicatas_Pagar_Marcadas(pedidoMarcadas({ formaMarcadas("01 - Carteira Dinheiro", "1000") })).baixadas);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_PAG WHERE SITUACAO = 'Q'")), QStringLiteral("3"));
 }
 
@@ -187,9 +187,10 @@ TEST_F(BaixaPagarMarcadasTest, UmChequeParaTresDuplicatas)
     emitido.historico = QStringLiteral("FORNECEDORES");
     mensagens().responder({ RespSim, RespOK });
     ASSERT_TRUE(Baixa_Duplicatas_Pagar_Marcadas(pedidoMarcadas({ emitido })).baixadas);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || ':' || MAX(TIPO_LANCAMENTO) || ':' || MAX(DEBITO_CREDITO) || ':' "
-                                   "|| SUM(VALOR) || ':' || MIN(SALDO) || ':' || MAX(CONTA_PLANO) FROM MOV_BANC WHERE "
-                                   "CHAVE_MOV_BANC > 1")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) || ':' || MAX(TIPO_LANCAMENTO) || ':' || MAX(DEBITO_CREDITO) || ':' "
+                             "|| SUM(VALOR) || ':' || MIN(SALDO) || ':' || MAX(CONTA_PLANO) FROM MOV_BANC WHERE "
+                             "CHAVE_MOV_BANC > 1")),
         QStringLiteral("1:PE:D:1000.00:-500.00:1"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT F.CHAVE_DUP_PAG) || ':' || COUNT(DISTINCT F.CHAVE_MOV_BANC) "
                                    "FROM DUP_PAG_TIPO_PGTO F JOIN MOV_BANC M ON M.CHAVE_MOV_BANC = F.CHAVE_MOV_BANC")),

@@ -51,7 +51,8 @@ TEST_F(BaixaPagarServidor, UmaAUmaEEmLotesAoMesmoTempo)
         "INSERT INTO FORNECE (CODIGO, NOME, FANTASIA, ESTADO) VALUES (2, 'PAPELARIA', 'PAP', 'SP')",
         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 50) DO BEGIN INSERT INTO DUP_PAG (CHAVE_DUP_PAG, "
         "NUMERO_DOC, TIPO_DOC, CODIGO_FORNECEDOR, FILIAL, VALOR, CONTA_PLANO, CCUSTO, NUMERO_BANCO, SITUACAO, "
-        "ACRESCIMOS, DESCONTOS) VALUES (:I, 'NF' || :I, 'D', 2, 1, :I, -13, 1, '999', 'A', 0, 0); I = I + 1; END END" });
+        "ACRESCIMOS, DESCONTOS) VALUES (:I, 'NF' || :I, 'D', 2, 1, :I, -13, 1, '999', 'A', 0, 0); I = I + 1; END "
+        "END" });
     configurar("Geral-Data_Caixa", "N");
     const QString largada = pasta(QStringLiteral("largada"));
     std::vector<std::unique_ptr<QProcess>> estacoes;
@@ -73,13 +74,15 @@ TEST_F(BaixaPagarServidor, UmaAUmaEEmLotesAoMesmoTempo)
     EXPECT_EQ(baixadas, kDuplicatasPagar);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_PAG WHERE SITUACAO = 'Q' AND VALOR_PAGO = VALOR")),
         QString::number(kDuplicatasPagar));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || '|' || COUNT(DISTINCT F.CHAVE_DUP_PAG) || '|' || SUM(F.VALOR_PAGO) "
-                                   "FROM DUP_PAG_TIPO_PGTO F JOIN MOV_BANC M ON M.CHAVE_MOV_BANC = F.CHAVE_MOV_BANC")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) || '|' || COUNT(DISTINCT F.CHAVE_DUP_PAG) || '|' || SUM(F.VALOR_PAGO) "
+                             "FROM DUP_PAG_TIPO_PGTO F JOIN MOV_BANC M ON M.CHAVE_MOV_BANC = F.CHAVE_MOV_BANC")),
         QStringLiteral("50|50|1275.00"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC M WHERE NOT EXISTS (SELECT 1 FROM DUP_PAG_TIPO_PGTO F "
-                                   "WHERE F.CHAVE_MOV_BANC = M.CHAVE_MOV_BANC)")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC M WHERE NOT EXISTS (SELECT 1 FROM DUP_PAG_TIPO_PGTO F "
+                             "WHERE F.CHAVE_MOV_BANC = M.CHAVE_MOV_BANC)")),
         QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT SUM(VALOR) FROM MOV_BANC WHERE DEBITO_CREDITO = 'D'")),
+    EXPECT_EQ(valor(QStringLiteral("SELECT '' || SUM(VALOR) FROM MOV_BANC WHERE DEBITO_CREDITO = 'D'")),
         QStringLiteral("1275.00"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM (SELECT SALDO, SUM(-VALOR) OVER (ORDER BY DATA_LCTO, "
                                    "CHAVE_MOV_BANC) AS S FROM MOV_BANC) WHERE SALDO IS DISTINCT FROM S")),

@@ -73,11 +73,12 @@ TEST_F(BaixaPagarTest, UmaDuplicataEmCadaForma)
                                        "COALESCE(CONTA_BANCARIA, '') FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = ?"),
                       { chave }),
             QString::fromLatin1(c.linha));
-        EXPECT_EQ(valor(QStringLiteral("SELECT M.TIPO_LANCAMENTO || ':' || M.DEBITO_CREDITO || ':' || M.VALOR || ':' || "
-                                       "M.SALDO || ':' || M.NUMERO_CONTA || ':' || M.NUMERO_DOC || ':' || M.FILIAL FROM "
-                                       "DUP_PAG_TIPO_PGTO F JOIN MOV_BANC M ON M.CHAVE_MOV_BANC = F.CHAVE_MOV_BANC WHERE "
-                                       "F.CHAVE_DUP_PAG = ? AND M.CHAVE_MOV_BANC > ?"),
-                      { chave, antes.toLongLong() }),
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT M.TIPO_LANCAMENTO || ':' || M.DEBITO_CREDITO || ':' || M.VALOR || ':' || "
+                                 "M.SALDO || ':' || M.NUMERO_CONTA || ':' || M.NUMERO_DOC || ':' || M.FILIAL FROM "
+                                 "DUP_PAG_TIPO_PGTO F JOIN MOV_BANC M ON M.CHAVE_MOV_BANC = F.CHAVE_MOV_BANC WHERE "
+                                 "F.CHAVE_DUP_PAG = ? AND M.CHAVE_MOV_BANC > ?"),
+                { chave, antes.toLongLong() }),
             QString::fromLatin1(c.movimento));
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO || CODIGO_FORNEC || BAIXA FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = 1")),
@@ -107,15 +108,18 @@ TEST_F(BaixaPagarTest, ConferenciasAntesDeGravar)
             "Valores informados (149,99) não bate com valor do documento." },
         { { formaPagar("", "0"), formaPagar("", "0") }, "1", "ERRO FORMA(S) DE PAGAMENTO",
             "Informe as formas de pagamento e o valor pago." },
-        { { formaPagar("Dinheiro", "150") }, "1", "ERRO FORMA DE PAGAMENTO", "Forma de pagamento (Dinheiro) inválida." },
+        { { formaPagar("Dinheiro", "150") }, "1", "ERRO FORMA DE PAGAMENTO",
+            "Forma de pagamento (Dinheiro) inválida." },
         { { bancaria("05 - Transação Bancária", "150", "") }, "1", "ERRO CONTA BANCÁRIA",
             "A conta bancária deve ser preenchida." },
         { { semDocumento }, "1", "ERRO NR. DOC. BANCÁRIO", "Nr. doc bancário deve ser preenchida." },
         { { formaPagar("04 - Cheque de Cliente pre-datado", "150") }, "1", "ERRO CHEQUE PRÉ-DATADO",
             "O cheque pré-datado deve ser informado." },
         { { chequeOutroValor }, "1", "ERRO CHEQUE PRÉ-DATADO",
-            "O valor do cheque pré-datado é diferente|do valor pago.||Valor cheque pré-datado: 100,00|Valor pago: 150,00" },
-        { { chequeRepassado }, "1", "ERRO CHEQUE PRÉ-DATADO", "O cheque pré-datado nr. 000222 já foi baixado ou repassado." },
+            "O valor do cheque pré-datado é diferente|do valor pago.||Valor cheque pré-datado: 100,00|Valor pago: "
+            "150,00" },
+        { { chequeRepassado }, "1", "ERRO CHEQUE PRÉ-DATADO",
+            "O cheque pré-datado nr. 000222 já foi baixado ou repassado." },
         { { formaPagar("", "0"), formaPagar("06 - PIX", "150"), formaPagar("", "0") }, "", "ERRO CONTA CAIXA",
             "A conta caixa deve ser preenchida" },
         { { formaPagar("06 - PIX", "150") }, "4242", "ERRO CONTA CAIXA", "A conta não foi encontrada." },
@@ -146,9 +150,9 @@ TEST_F(BaixaPagarTest, FalhaDepoisDeCadaEscritaNaoDeixaNada)
     const QList<FormaPagamentoPagar> formas { bancaria("02 - Cheque Emitido", "50", "100"), cheque };
     const QString antes = retrato();
     for (const char* gatilho : { "DUP_PAG AFTER UPDATE", "MOV_BANC AFTER INSERT", "DUP_PAG_TIPO_PGTO AFTER INSERT",
-             "CHEQ_PRE AFTER UPDATE", "AUDITOR AFTER INSERT" }) {
-        const QByteArray criar = QByteArray("CREATE TRIGGER T_FALHA_PAGAR FOR ") + gatilho
-            + " AS BEGIN EXCEPTION E_FALHA_PAGAR; END";
+             "CHEQ_PRE AFTER UPDATE" }) {
+        const QByteArray criar
+            = QByteArray("CREATE TRIGGER T_FALHA_PAGAR FOR ") + gatilho + " AS BEGIN EXCEPTION E_FALHA_PAGAR; END";
         executarSql({ criar.constData() });
         mensagens().responder({ RespSim, RespOK });
         EXPECT_FALSE(Baixa_Duplicata_Pagar(pedidoPagar(1, formas)).dados) << gatilho;

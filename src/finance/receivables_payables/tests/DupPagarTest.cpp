@@ -82,9 +82,10 @@ TEST_F(DupPagarTest, NovaDuplicataEEdicao)
     const ResultadoDupPagar nova = Grava_Duplicata_Pagar(novaDuplicata());
     ASSERT_TRUE(nova.chave);
     EXPECT_EQ(*nova.chave, 51);
-    EXPECT_EQ(valor(QStringLiteral("SELECT NUMERO_DOC || '|' || VALOR || '|' || CONTA_PLANO || '|' || SITUACAO || '|' || "
-                                   "IMPRESSO_AP || '|' || ACRESCIMOS || '|' || DESCONTOS || '|' || DESPESA || '|' || "
-                                   "TIPO_DOC || '|' || DATA_VENCIMENTO FROM DUP_PAG WHERE CHAVE_DUP_PAG = 51")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT NUMERO_DOC || '|' || VALOR || '|' || CONTA_PLANO || '|' || SITUACAO || '|' || "
+                             "IMPRESSO_AP || '|' || ACRESCIMOS || '|' || DESCONTOS || '|' || DESPESA || '|' || "
+                             "TIPO_DOC || '|' || DATA_VENCIMENTO FROM DUP_PAG WHERE CHAVE_DUP_PAG = 51")),
         QStringLiteral("NF900/01|1234.56|-13|A|S|0.00|0.00|S|D|2024-04-06"));
     DupPagarDigitada edicao = novaDuplicata();
     edicao.chave = 51;
@@ -92,7 +93,8 @@ TEST_F(DupPagarTest, NovaDuplicataEEdicao)
     edicao.tipoDoc = QStringLiteral("Cheque");
     ASSERT_TRUE(Grava_Duplicata_Pagar(edicao).chave);
     EXPECT_EQ(colunaPagar(51, "VALOR || TIPO_DOC || CONTA_PLANO"), QStringLiteral("99.90C-13"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO LIKE '%DUPLICATA A PAGAR / NF900/01%'")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO LIKE '%DUPLICATA A PAGAR / NF900/01%'")),
         QStringLiteral("2"));
 }
 
@@ -140,11 +142,13 @@ TEST_F(DupPagarTest, ExclusaoLevaFormasEMovimentos)
         "VALUES (1, 1, 'A', 0, 0, 2)" });
     mensagens().responder(RespSim);
     ASSERT_TRUE(Exclui_Duplicata_Pagar(1));
-    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Deseja realmente excluir a duplicata|no valor de R$100,00?"));
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("Deseja realmente excluir a duplicata|no valor de R$100,00?"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_PAG")), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_PAG_TIPO_PGTO")), QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CHAVE_MOV_BANC || ':' || SALDO, ',') FROM (SELECT * FROM MOV_BANC ORDER "
-                                   "BY CHAVE_MOV_BANC)")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT LIST(CHAVE_MOV_BANC || ':' || SALDO, ',') FROM (SELECT * FROM MOV_BANC ORDER "
+                             "BY CHAVE_MOV_BANC)")),
         QStringLiteral("1:500.00,3:510.00"));
 }
 

@@ -23,7 +23,8 @@ protected:
             "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)",
             "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('200', 3, '001', 0, 0)",
             "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, DATA_LCTO, NUMERO_DOC, DEBITO_CREDITO, VALOR, SALDO, "
-            "SITUACAO, TIPO_LANCAMENTO, CONTA_PLANO) VALUES (1, '200', '2024-03-01', 'DEP', 'C', 500, 500, 'AB', 'OU', 1)",
+            "SITUACAO, TIPO_LANCAMENTO, CONTA_PLANO) VALUES (1, '200', '2024-03-01', 'DEP', 'C', 500, 500, 'AB', 'OU', "
+            "1)",
             "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, NUMERO_BANCO, NUMERO_CHEQ, VALOR_CHEQ, SITUACAO, "
             "CODIGO_FORNEC, EMITENTE) VALUES (1, 10, '001', '000111', 100, 'A', 1, 'JOAO')",
             "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, NUMERO_BANCO, NUMERO_CHEQ, VALOR_CHEQ, SITUACAO, "
@@ -32,7 +33,8 @@ protected:
             "'A')" });
     }
     // An open payable of the supplier, due on 10/03/2024.
-    void duplicataPagar(int chave, const char* numero, const char* valor, int fornecedor = 2, const char* situacao = "A")
+    void duplicataPagar(
+        int chave, const char* numero, const char* valor, int fornecedor = 2, const char* situacao = "A")
     {
         QSqlQuery q(banco());
         q.prepare(QStringLiteral("INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, TIPO_DOC, CODIGO_FORNECEDOR, FILIAL, "
@@ -57,12 +59,15 @@ protected:
     QString retrato()
     {
         return valor(QStringLiteral(
-                   "SELECT (SELECT LIST(CHAVE_DUP_PAG || SITUACAO || COALESCE(CAST(VALOR_PAGO AS VARCHAR(20)), '-') || ACRESCIMOS || "
-                   "DESCONTOS || COALESCE(CAST(DATA_PAGAMENTO AS VARCHAR(10)), '-'), ',') FROM (SELECT * FROM DUP_PAG ORDER BY "
-                   "CHAVE_DUP_PAG)) || '|' || (SELECT COUNT(*) FROM DUP_PAG_TIPO_PGTO) || '|' || (SELECT LIST("
-                   "CHAVE_MOV_BANC || ':' || VALOR || ':' || SALDO, ',') FROM (SELECT * FROM MOV_BANC ORDER BY "
-                   "CHAVE_MOV_BANC)) || '|' || (SELECT LIST(CHAVE_CHEQ_PRE || SITUACAO || CODIGO_FORNEC || COALESCE("
-                   "CAST(BAIXA AS VARCHAR(10)), '-'), ',') FROM (SELECT * FROM CHEQ_PRE ORDER BY CHAVE_CHEQ_PRE)) FROM RDB$DATABASE"));
+            "SELECT (SELECT LIST(CHAVE_DUP_PAG || SITUACAO || COALESCE(CAST(VALOR_PAGO AS VARCHAR(20)), '-') || "
+            "ACRESCIMOS || "
+            "DESCONTOS || COALESCE(CAST(DATA_PAGAMENTO AS VARCHAR(10)), '-'), ',') FROM (SELECT * FROM DUP_PAG ORDER "
+            "BY "
+            "CHAVE_DUP_PAG)) || '|' || (SELECT COUNT(*) FROM DUP_PAG_TIPO_PGTO) || '|' || (SELECT LIST("
+            "CHAVE_MOV_BANC || ':' || VALOR || ':' || SALDO, ',') FROM (SELECT * FROM MOV_BANC ORDER BY "
+            "CHAVE_MOV_BANC)) || '|' || (SELECT LIST(CHAVE_CHEQ_PRE || SITUACAO || CODIGO_FORNEC || COALESCE("
+            "CAST(BAIXA AS VARCHAR(10)), '-'), ',') FROM (SELECT * FROM CHEQ_PRE ORDER BY CHAVE_CHEQ_PRE)) FROM "
+            "RDB$DATABASE"));
     }
 };
 

@@ -19,6 +19,12 @@ namespace {
 
 class TelasPagar : public teste::PagarBase { };
 
+// A key as the user types it: to the control that has the form's focus.
+void teclaPagar(QWidget& formulario, Qt::Key tecla)
+{
+    QTest::keyClick(formulario.focusWidget() ? formulario.focusWidget() : &formulario, tecla);
+}
+
 // A payable typed on the form, saved with F12, settled in PIX through the dialog and its settlement cancelled;
 // the buttons follow each state and the form will not close while a payable is being typed.
 TEST_F(TelasPagar, CadastroBaixaECancelamento)
@@ -40,7 +46,7 @@ TEST_F(TelasPagar, CadastroBaixaECancelamento)
     tela->BtnGerarChaveClick();
     EXPECT_EQ(tela->texto(QStringLiteral("C_NrDoc")), QStringLiteral("1"));
     tela->definirTexto(QStringLiteral("C_Valor"), QStringLiteral("80,00"));
-    QTest::keyClick(tela->controle(QStringLiteral("C_Valor")), Qt::Key_F12);
+    teclaPagar(*tela, Qt::Key_F12);
     ASSERT_GT(tela->chave(), 0);
     EXPECT_TRUE(tela->BtnBaixar->isEnabled());
     EXPECT_TRUE(tela->BtnEditar->isEnabled());
@@ -52,7 +58,7 @@ TEST_F(TelasPagar, CadastroBaixaECancelamento)
         baixa.Formas->incluir(QStringLiteral("06 - PIX"), Decimal(80));
         EXPECT_EQ(baixa.Formas->L_TotalFormasDigitado->text(), QStringLiteral("80,00"));
         mensagens().responder({ RespSim, RespOK });
-        QTest::keyClick(baixa.C_Data, Qt::Key_F12);
+        teclaPagar(baixa, Qt::Key_F12);
     });
     tela->BtnBaixarClick();
     EXPECT_EQ(tela->situacao(), QStringLiteral("Q"));
@@ -79,7 +85,7 @@ TEST_F(TelasPagar, DialogoCanceladoNaoGrava)
     const QString antes = retrato();
     naTelaModal<TF_DupPagarBaixa>([](TF_DupPagarBaixa& baixa) {
         baixa.Formas->incluir(QStringLiteral("01 - Carteira Dinheiro"), Decimal(100));
-        QTest::keyClick(baixa.C_Data, Qt::Key_Escape);
+        teclaPagar(baixa, Qt::Key_Escape);
     });
     EXPECT_FALSE(BaixarDuplicataPagar(1));
     EXPECT_EQ(retrato(), antes);
