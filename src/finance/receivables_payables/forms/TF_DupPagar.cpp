@@ -185,12 +185,9 @@ TF_DupPagar::TF_DupPagar(QWidget* pai)
             Consulta_Filial_MaskEdit(codigo, C_NomeFilial);
         definirNome(kFilial);
     });
-    for (const QString& data : { kEmissao, kVencimento }) {
-        validarAoEnter(controle(data), [this, data] {
-            const QString t = texto(data);
-            return t.trimmed().remove(QLatin1Char('/')).isEmpty() || lerData(t).has_value();
-        });
-    }
+    // The shared date check with its alert; an invalid date keeps the focus.
+    for (const QString& data : { kEmissao, kVencimento })
+        validarAoEnter(controle(data), [this, data] { return Valida_Data(texto(data), true); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
         // Entering the detailed history proposes the short one.
         if (agora == controle(kHistoricoDetalhado) && estado() == EstadoCadastro::Editando
