@@ -2,6 +2,7 @@
 #include "finance/receivables_payables/forms/TF_Cons_DupPagar.h"
 #include "finance/receivables_payables/forms/TF_DupPagar.h"
 #include "finance/receivables_payables/forms/TF_DupPagarBaixa.h"
+#include "finance/receivables_payables/forms/TF_DupPagarBaixarMarcadas.h"
 #include "finance/receivables_payables/tests/PagarTeste.h"
 #include "testsupport/janelas/TelaModalTeste.h"
 
@@ -115,6 +116,47 @@ TEST_F(TelasPagar, ConsultaMarcaComF8)
     QTest::keyClick(consulta.Edit_Consultar_Grid, Qt::Key_F8);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Esta duplicata já se encontra quitada !")));
     EXPECT_EQ(consulta.Painel_Total_Marcado->text(), QStringLiteral("250,50"));
+}
+
+// From the consultation: F11 settles the current payable (its row turns "Quitada"), F9 the marked ones through the
+// batch dialog, after which the list is read again without marks.
+TEST_F(TelasPagar, ConsultaBaixaAtualEMarcadas)
+{
+    duplicataPagar(1, "NF1", "100.00");
+    duplicataPagar(2, "NF2", "250.50");
+    duplicataPagar(3, "NF3", "70.00");
+    TF_Cons_DupPagar consulta;
+    consulta.show();
+    consulta.irParaLinha(2);
+    naTelaModal<TF_DupPagarBaixa>([this](TF_DupPagarBaixa& baixa) {
+        baixa.Formas->incluir(QStringLiteral("03 - Cheque de Cliente a Vista"), Decimal(70));
+        mensagens().responder({ RespSim, RespOK });
+        teclaPagar(baixa, Qt::Key_F12);
+    });
+    QTest::keyClick(consulta.Edit_Consultar_Grid, Qt::Key_F11);
+    EXPECT_EQ(consulta.DBGridConsultar->item(2, 4)->text(), QStringLiteral("Quitada"));
+    EXPECT_EQ(colunaPagar(3, "SITUACAO"), QStringLiteral("Q"));
+
+    for (const int linha : { 0, 1 }) {
+        consulta.irParaLinha(linha);
+        QTest::keyClick(consulta.Edit_Consultar_Grid, Qt::Key_F8);
+    }
+    naTelaModal<TF_DupPagarBaixarMarcadas>([this](TF_DupPagarBaixarMarcadas& lote) {
+        EXPECT_EQ(lote.L_MarcarTotal->text(), QStringLiteral("350,50"));
+        lote.C_Desc_Valor->setText(QStringLiteral("0,50"));
+        lote.Calcula_Total_Pagar();
+        EXPECT_EQ(lote.L_TotalPagar->text(), QStringLiteral("350,00"));
+        lote.C_Conta_Caixa->setText(QStringLiteral("1"));
+        lote.Formas->incluir(QStringLiteral("01 - Carteira Dinheiro"), Decimal(350));
+        mensagens().responder({ RespSim, RespOK });
+        teclaPagar(lote, Qt::Key_F12);
+    });
+    QTest::keyClick(consulta.Edit_Consultar_Grid, Qt::Key_F9);
+    EXPECT_EQ(consulta.Painel_Total_Marcado->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR_PAGO, ' ') FROM (SELECT * FROM DUP_PAG ORDER BY CHAVE_DUP_PAG)")),
+        QStringLiteral("99.86 250.14 70.00"));
+    for (int linha = 0; linha < 3; ++linha)
+        EXPECT_EQ(consulta.DBGridConsultar->item(linha, 4)->text(), QStringLiteral("Quitada"));
 }
 
 } // namespace
