@@ -19,7 +19,7 @@
 #include "finance/cash/forms/TF_CheqPre.h"
 #include "finance/cash/forms/TelasCaixa.h"
 #include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
-#include "finance/receivables_payables/forms/TF_DupPagar.h"
+#include "finance/receivables_payables/forms/TelasPagar.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
 #include "nfce/forms/TelasNFCe.h"
 #include "nfce/forms/TfrmFilialNFCe.h"

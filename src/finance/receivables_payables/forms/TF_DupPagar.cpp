@@ -5,6 +5,7 @@
 #include "finance/receivables_payables/forms/TF_Cons_DupPagar.h"
 #include "finance/receivables_payables/forms/TF_DupPagarBaixa.h"
 #include "finance/receivables_payables/forms/TF_InfoDupPagFormasPg.h"
+#include "finance/receivables_payables/forms/TelasPagar.h"
 #include "platform/Relogio.h"
 #include "shared/cadastro/CampoDeclarado.h"
 #include "shared/core/Sessao.h"

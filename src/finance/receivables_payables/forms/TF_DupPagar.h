@@ -2,8 +2,6 @@
 
 #include "shared/forms/TF_CadastroPadrao.h"
 
-#include <functional>
-
 class QLineEdit;
 class QTableWidget;
 class QToolButton;
@@ -56,8 +54,5 @@ private:
     qint64 m_chave = 0;
     QString m_situacao;
 };
-
-// Registers the payables form under the name the menu's "Pagar" opens.
-void registrarTelasPagar(const std::function<void(const QString&, std::function<void()>)>& registrar);
 
 } // namespace pellurix
