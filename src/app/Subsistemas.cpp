@@ -20,6 +20,7 @@
 #include "finance/cash/forms/TelasCaixa.h"
 #include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
 #include "finance/receivables_payables/forms/TF_DupReceb.h"
+#include "finance/receivables_payables/forms/TelasPagar.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
 #include "nfce/forms/TelasNFCe.h"
 #include "purchases/forms/TF_Compras_novo.h"
@@ -195,6 +196,7 @@ void Instala_Servicos_Subsistemas()
     // The product look-up's "Quick Ajuste".
     definirAjusteRapidoProduto([](const QString& codigo) { return Abre_Ajuste_Rapido(codigo).has_value(); });
     registrarConsultaDuplicatasReceber(alvoMenu);
+    registrarTelasPagar(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
         Abre_Gerenciador_Caixa([](caixa::AcaoCaixa acao) {
             using caixa::AcaoCaixa;

@@ -1,0 +1,156 @@
+#include "finance/receivables_payables/BaixaPagar.h"
+
+#include "finance/receivables_payables/DupPagar.h"
+#include "shared/auditoria/Auditoria.h"
+#include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
+#include "shared/data/Concorrencia.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/datas/Datas.h"
+#include "shared/financeiro/SaldoBancario.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+#include "shared/seguranca/Acesso.h"
+
+namespace pellurix {
+
+namespace {
+
+RespostaBaixaPagar recusa(const QString& texto, const QString& titulo, const QString& foco)
+{
+    ExibeMsg(texto, titulo, MsgErro);
+    RespostaBaixaPagar r;
+    r.foco = foco;
+    return r;
+}
+
+RespostaBaixaPagar naForma(const FocoForma& foco)
+{
+    RespostaBaixaPagar r;
+    r.forma = foco;
+    return r;
+}
+
+Decimal centavos(const Decimal& v)
+{
+    return v.arredondado(2, Arredondamento::MeioParaCima);
+}
+
+} // namespace
+
+Decimal Calcula_Valor_Pagamento(const Decimal& documento, const Decimal& acrescimos, const Decimal& descontos)
+{
+    return centavos(documento + acrescimos - descontos);
+}
+
+int Filial_Da_Entrada(const QString& entrada)
+{
+    return entrada.section(QStringLiteral(" - "), 0, 0).trimmed().toInt();
+}
+
+RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
+{
+    const std::optional<DuplicataPagar> dup = Le_Duplicata_Pagar(p.chave);
+    if (!dup)
+        return recusa(QStringLiteral("Duplicata não encontrada."), QStringLiteral("ERRO BAIXAR DUP. PAGAR"), {});
+    if (dup->situacao == QLatin1String("Q"))
+        return recusa(QStringLiteral("A duplicata já foi baixada. Impossível baixa novamente."),
+            QStringLiteral("ERRO DUP. BAIXADA"), {});
+    p.formas.removeIf([](const FormaPagamentoPagar& f) { return f.forma.trimmed().isEmpty(); });
+    if (const auto foco = Valida_Formas_Numeradas(p.formas))
+        return naForma(*foco);
+    if (Possui_Forma(p.formas, Forma_Dinheiro_Pagar) && !Verifica_Caixa_Aberto(p.data, {}, true, {})) {
+        RespostaBaixaPagar r;
+        r.foco = QStringLiteral("DATA");
+        return r;
+    }
+    const std::optional<QDate> data = lerData(p.data);
+    if (!data)
+        return recusa(QStringLiteral("Informe a data do pagamento da duplicata."),
+            QStringLiteral("ERRO DATA PAGAMENTO"), QStringLiteral("DATA"));
+    if (p.formas.isEmpty())
+        return recusa(QStringLiteral("Informe as formas de pagamento e o valor pago."),
+            QStringLiteral("ERRO FORMA(S) DE PAGAMENTO"), QStringLiteral("GRADE"));
+    const Decimal acrescimos = centavos(p.acrescimos);
+    const Decimal descontos = centavos(p.descontos);
+    const Decimal total = Calcula_Valor_Pagamento(dup->valor, acrescimos, descontos);
+    const Decimal totalFormas = centavos(Total_Formas_Pagar(p.formas));
+    if (total != totalFormas)
+        return recusa(QStringLiteral("Valores informados (")
+                + formatarComMascara(totalFormas, QStringLiteral(",##0.00")) + QStringLiteral(")")
+                + QStringLiteral(" não bate com valor do documento."),
+            QStringLiteral("ERRO VALOR TOTAL FORMA(S) DE PAGAMENTO"), QStringLiteral("GRADE"));
+    if (const auto foco = Valida_Dados_Bancarios(p.formas))
+        return naForma(*foco);
+    if (const auto foco = Valida_Cheques_Cliente(p.formas))
+        return naForma(*foco);
+    const QString tituloConta = QStringLiteral("ERRO CONTA CAIXA");
+    if (p.contaCaixa.trimmed().isEmpty())
+        return recusa(QStringLiteral("A conta caixa deve ser preenchida"), tituloConta, QStringLiteral("CONTA_CAIXA"));
+    bool contaNumero = false;
+    const int contaCaixa = p.contaCaixa.trimmed().toInt(&contaNumero);
+    if (!contaNumero
+        || !Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM CONTAS WHERE CONTA = ?"), { contaCaixa }).next())
+        return recusa(QStringLiteral("A conta não foi encontrada."), tituloConta, QStringLiteral("CONTA_CAIXA"));
+    if (ExibeMsg(QStringLiteral("Confirma a baixa da duplicata?"), QStringLiteral("BAIXA"), MsgPergunta) != RespSim)
+        return {};
+    const bool bancaria = Possui_Forma(p.formas, Forma_Bancaria_Pagar);
+    // The right of the bank movement may be authorised by another user: asked before the unit of work.
+    if (bancaria && !Verifica_Acesso(QStringLiteral("MBC_CONS"), true)) {
+        RespostaBaixaPagar r;
+        r.foco = QStringLiteral("GRADE");
+        return r;
+    }
+
+    const bool dinheiro = Possui_Forma(p.formas, Forma_Dinheiro_Pagar);
+    const LancamentoNoCaixa caixa(*data, dinheiro);
+    const int filial = Filial_Da_Entrada(p.filialBancaria);
+    try {
+        Com_Contas_Travadas(Contas_Das_Formas(p.formas), [&](TDescTransacao& t) {
+            if (Altera_Se_Na_Situacao(
+                    QStringLiteral("UPDATE DUP_PAG SET SITUACAO = 'Q', DATA_PAGAMENTO = ?, VALOR_PAGO "
+                                   "= ?, ACRESCIMOS = ?, DESCONTOS = ?, CONTA_PLANO = ? WHERE "
+                                   "CHAVE_DUP_PAG = ? AND SITUACAO = 'A'"),
+                    { *data, QVariant::fromValue(total), QVariant::fromValue(acrescimos),
+                        QVariant::fromValue(descontos), contaCaixa, p.chave },
+                    t)
+                != 1)
+                throw DuplicataPagarMudou(QStringLiteral("A duplicata já foi baixada. Impossível baixa novamente."));
+            if (dinheiro)
+                caixa.tomar(t);
+            // Forms a failed settlement of an older version left behind are replaced.
+            ExcluiRegistro(QStringLiteral("DUP_PAG_TIPO_PGTO"),
+                Condicao(QStringLiteral("where CHAVE_DUP_PAG = ?"), { p.chave }), t);
+            for (int i = 0; i < p.formas.size(); ++i) {
+                const FormaPagamentoPagar& f = p.formas[i];
+                const Decimal valor = centavos(f.valor);
+                const qint64 movimento = Forma_Bancaria_Pagar(f.forma)
+                    ? Lanca_Debito_Pagar(f, valor, *data, f.contaCaixa > 0 ? f.contaCaixa : contaCaixa, filial, t)
+                    : 0;
+                Grava_Forma_Pagar(p.chave, i + 1, f, valor, movimento, t);
+                if (Forma_Cheque_Cliente_Pagar(f.forma))
+                    Repassa_Cheque_Cliente(f.chequeCliente, dup->fornecedor, *data, t);
+            }
+            Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("BAIXOU DUPLICATA A PAGAR NRO. ") + dup->numero, t);
+        });
+    } catch (const AbortoSilencioso&) {
+        return {};
+    } catch (const DuplicataPagarMudou& erro) {
+        return recusa(erro.mensagem(), QStringLiteral("ERRO DUP. BAIXADA"), {});
+    } catch (const std::exception& erro) {
+        return recusa(
+            textoDoErro(erro) + QStringLiteral("|Erro ao relacionar baixa dup. pagar com movimento bancário."),
+            QStringLiteral("ERRO BAIXAR CONTA(S) A PAGAR"), QStringLiteral("GRADE"));
+    }
+    TDadosBaixaCtaPagar dados { *data, acrescimos, descontos, total, {} };
+    for (const FormaPagamentoPagar& f : p.formas)
+        dados.formas.append({ Codigo_Tipo_Pagamento(f.forma), centavos(f.valor) });
+    ExibeMsg(QStringLiteral("A duplicata foi baixada com sucesso."), QStringLiteral("BAIXA"), MsgInformacao);
+    RespostaBaixaPagar r;
+    r.dados = dados;
+    return r;
+}
+
+} // namespace pellurix

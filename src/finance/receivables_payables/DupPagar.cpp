@@ -1,0 +1,325 @@
+#include "finance/receivables_payables/DupPagar.h"
+
+#include "finance/receivables_payables/FormasPagamentoPagar.h"
+#include "shared/auditoria/Auditoria.h"
+#include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
+#include "shared/data/Concorrencia.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/datas/Datas.h"
+#include "shared/documentos/Duplicidade.h"
+#include "shared/financeiro/Duplicatas.h"
+#include "shared/financeiro/SaldoBancario.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+#include "shared/numeros/Numeros.h"
+#include "shared/seguranca/Acesso.h"
+
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+
+const QString kTabela = QStringLiteral("DUP_PAG");
+
+ResultadoDupPagar recusa(const QString& texto, const QString& titulo, const QString& campo)
+{
+    ExibeMsg(texto, titulo, MsgErro);
+    return { std::nullopt, campo };
+}
+
+bool existe(const QString& tabela, const QString& coluna, const QString& codigo)
+{
+    bool ok = false;
+    const qint64 numero = codigo.trimmed().toLongLong(&ok);
+    const QVariant valor = tabela == QLatin1String("BANCOS") ? QVariant(codigo.trimmed()) : QVariant(numero);
+    if (tabela != QLatin1String("BANCOS") && !ok)
+        return false;
+    return Executa_Select(
+        QStringLiteral("SELECT FIRST 1 1 FROM ") + tabela + QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = ?"),
+        { valor })
+        .next();
+}
+
+// A code that must be filled and exist: its message pair and title.
+std::optional<ResultadoDupPagar> confereCodigo(const QString& codigo, const QString& tabela, const QString& coluna,
+    const QString& nome, const QString& titulo, const QString& campo)
+{
+    if (codigo.trimmed().isEmpty())
+        return recusa(QStringLiteral("O código ") + nome + QStringLiteral(" deve ser preenchido."), titulo, campo);
+    if (!existe(tabela, coluna, codigo))
+        return recusa(QStringLiteral("O código ") + nome + QStringLiteral(" não foi encontrado."), titulo, campo);
+    return std::nullopt;
+}
+
+QString situacaoAtual(qint64 chave)
+{
+    return Consulta_Valor_SQL(QStringLiteral("SELECT SITUACAO FROM DUP_PAG WHERE CHAVE_DUP_PAG = ?"), { chave })
+        .toString()
+        .trimmed();
+}
+
+bool baixada(qint64 chave)
+{
+    return situacaoAtual(chave) == QLatin1String("Q") || Possui_Pagamento_DupPag(chave);
+}
+
+void falhou(const std::exception& erro, const QString& titulo)
+{
+    ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), titulo, MsgErro);
+}
+
+} // namespace
+
+std::optional<DuplicataPagar> Le_Duplicata_Pagar(qint64 chave)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT CHAVE_DUP_PAG, NUMERO_DOC, TIPO_DOC, CODIGO_FORNECEDOR, FILIAL, NR_NF_OU_PEDIDO, "
+                       "NUMERO_COMPRA, HISTORICO, HISTORICO_DETALHADO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
+                       "CONTA_PLANO, CCUSTO, NUMERO_BANCO, DESPESA, SITUACAO, DATA_PAGAMENTO, ACRESCIMOS, "
+                       "DESCONTOS, VALOR_PAGO FROM DUP_PAG WHERE CHAVE_DUP_PAG = ?"),
+        { chave });
+    if (!q.next())
+        return std::nullopt;
+    DuplicataPagar d;
+    d.chave = q.value(0).toLongLong();
+    d.numero = textoDoCampo(q, 1);
+    d.tipoDoc = textoDoCampo(q, 2);
+    d.fornecedor = q.value(3).toInt();
+    d.filial = q.value(4).toInt();
+    d.nrNfPedido = textoDoCampo(q, 5);
+    d.numeroCompra = q.value(6).toLongLong();
+    d.historico = textoDoCampo(q, 7);
+    d.historicoDetalhado = textoDoCampo(q, 8);
+    d.emissao = q.value(9).toDate();
+    d.vencimento = q.value(10).toDate();
+    d.valor = decimalDoCampo(q, 11);
+    d.contaPlano = q.value(12).toInt();
+    d.ccusto = q.value(13).toInt();
+    d.banco = textoDoCampo(q, 14);
+    d.despesa = textoDoCampo(q, 15);
+    d.situacao = textoDoCampo(q, 16).trimmed();
+    d.pagamento = q.value(17).toDate();
+    d.acrescimos = decimalDoCampo(q, 18);
+    d.descontos = decimalDoCampo(q, 19);
+    if (!q.value(20).isNull())
+        d.valorPago = decimalDoCampo(q, 20);
+    return d;
+}
+
+qint64 Chave_Duplicata_Pagar_Do_Numero(const QString& numero)
+{
+    return Consulta_Valor_SQL(
+        QStringLiteral("SELECT FIRST 1 CHAVE_DUP_PAG FROM DUP_PAG WHERE NUMERO_DOC = ? ORDER BY CHAVE_DUP_PAG"),
+        { numero.trimmed() })
+        .toLongLong();
+}
+
+ResultadoDupPagar Grava_Duplicata_Pagar(const DupPagarDigitada& d)
+{
+    const bool edicao = d.chave > 0;
+    const QString modo = edicao ? QStringLiteral("EDICAO") : QStringLiteral("INSERCAO");
+    const QString numero = d.numero.trimmed();
+    const QString tituloNumero = QStringLiteral("ERRO NR. DOCUMENTO");
+    if (numero.isEmpty())
+        return recusa(
+            QStringLiteral("O Número do documento deve ser preenchido."), tituloNumero, QStringLiteral("NUMERO"));
+    if (Existe_Documento_Pagar(modo, numero, QString::number(d.chave)))
+        return recusa(QStringLiteral("(") + numero
+                + QStringLiteral(")||O Número da duplicata foi duplicado, |já existe uma duplicata com este número."),
+            tituloNumero, QStringLiteral("NUMERO"));
+    const std::optional<Decimal> lido
+        = d.valor.trimmed().isEmpty() ? std::nullopt : lerNumero(Limpa_Valor_Monetario(d.valor));
+    if (!lido || *lido <= Decimal())
+        return recusa(QStringLiteral("O valor da duplicata deve ser preenchido."), QStringLiteral("ERRO VALOR DUP."),
+            QStringLiteral("VALOR"));
+    // Money is stored to the cent, and the cent is what the screen and the audit line show.
+    const Decimal valor = lido->arredondado(2, Arredondamento::MeioParaCima);
+    const std::optional<QDate> emissao = lerData(d.emissao);
+    if (!emissao)
+        return recusa(QStringLiteral("A data emissão deve ser preenchida"), QStringLiteral("ERRO DATA EMISSÃO"),
+            QStringLiteral("EMISSAO"));
+    const std::optional<QDate> vencimento = lerData(d.vencimento);
+    if (!vencimento)
+        return recusa(QStringLiteral("A data vencimento deve ser preenchida"), QStringLiteral("ERRO DATA VENCIMENTO"),
+            QStringLiteral("VENCIMENTO"));
+    const qint64 donoDoNumero = Chave_Duplicata_Pagar_Do_Numero(numero);
+    if (donoDoNumero > 0 && Possui_Pagamento_DupPag(donoDoNumero) && Verifica_Caixa_Fechado(d.vencimento))
+        return { std::nullopt, QStringLiteral("VENCIMENTO") };
+    if (auto r = confereCodigo(d.fornecedor, QStringLiteral("FORNECE"), QStringLiteral("CODIGO"),
+            QStringLiteral("do fornecedor"), QStringLiteral("ERRO CÓD. FORNECEDOR"), QStringLiteral("FORNECEDOR")))
+        return *r;
+    if (auto r = confereCodigo(d.ccusto, QStringLiteral("CCUSTOS"), QStringLiteral("CODIGO"),
+            QStringLiteral("do centro de custos"), QStringLiteral("ERRO CÓD. CENTRO DE CUSTOS"),
+            QStringLiteral("CCUSTO")))
+        return *r;
+    if (auto r = confereCodigo(d.filial, QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"),
+            QStringLiteral("da filial"), QStringLiteral("ERRO CÓD. FILIAL"), QStringLiteral("FILIAL")))
+        return *r;
+    if (auto r = confereCodigo(d.banco, QStringLiteral("BANCOS"), QStringLiteral("CODIGO"), QStringLiteral("do banco"),
+            QStringLiteral("ERRO CÓD. BANCO"), QStringLiteral("BANCO")))
+        return *r;
+
+    const QString tipoDoc = d.tipoDoc.trimmed().left(1).toUpper();
+    const QStringList colunas { QStringLiteral("NUMERO_DOC"), QStringLiteral("VALOR"),
+        QStringLiteral("CODIGO_FORNECEDOR"), QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_VENCIMENTO"),
+        QStringLiteral("NR_NF_OU_PEDIDO"), QStringLiteral("HISTORICO"), QStringLiteral("DESPESA"),
+        QStringLiteral("CCUSTO"), QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_BANCO"),
+        QStringLiteral("HISTORICO_DETALHADO"), QStringLiteral("FILIAL") };
+    const QVariantList valores { numero, QVariant::fromValue(valor), d.fornecedor.trimmed().toInt(), *emissao,
+        *vencimento, d.nrNfPedido.trimmed().left(7), d.historico.trimmed().left(25),
+        d.despesa ? QStringLiteral("S") : QStringLiteral("N"), d.ccusto.trimmed().toInt(), tipoDoc, d.banco.trimmed(),
+        d.historicoDetalhado.trimmed().left(92), d.filial.trimmed().toInt() };
+    const QString valorAuditoria = numero + QStringLiteral(" - ") + d.valor.trimmed();
+    qint64 chave = d.chave;
+    try {
+        UnidadeDeTrabalho unidade;
+        if (edicao) {
+            // The row taken while it is open: a settlement on another workstation meanwhile refuses the edit.
+            if (Altera_Se_Na_Situacao(QStringLiteral("UPDATE DUP_PAG SET SITUACAO = SITUACAO WHERE CHAVE_DUP_PAG = ? "
+                                                     "AND COALESCE(SITUACAO, 'A') <> 'Q'"),
+                    { chave }, unidade)
+                != 1)
+                throw DuplicataPagarMudou(QStringLiteral("Duplicata baixada não pode ser alterada."));
+            const Condicao onde(QStringLiteral("where CHAVE_DUP_PAG = ?"), { chave });
+            for (int i = 0; i < colunas.size(); ++i)
+                AlteraRegistro(kTabela, colunas[i], valores[i], onde, unidade);
+            Auditoria_Sistema(
+                QStringLiteral("A"), QStringLiteral("ALTEROU DUPLICATA A PAGAR / ") + valorAuditoria, unidade);
+        } else {
+            chave = Proxima_Chave_Generator(
+                QStringLiteral("GEN_DUP_PAG_CHAVE"), kTabela, QStringLiteral("CHAVE_DUP_PAG"));
+            InsereRegisto(kTabela,
+                QStringList { QStringLiteral("CHAVE_DUP_PAG") } + colunas
+                    + QStringList { QStringLiteral("CONTA_PLANO"), QStringLiteral("IMPRESSO_AP"),
+                        QStringLiteral("SITUACAO"), QStringLiteral("ACRESCIMOS"), QStringLiteral("DESCONTOS") },
+                QVariantList { chave } + valores
+                    + QVariantList { kContaPlanoDuplicataAberta, QStringLiteral("S"), QStringLiteral("A"),
+                        QVariant::fromValue(Decimal()), QVariant::fromValue(Decimal()) },
+                unidade);
+            Auditoria_Sistema(
+                QStringLiteral("I"), QStringLiteral("INCLUIU DUPLICATA A PAGAR / ") + valorAuditoria, unidade);
+        }
+        unidade.commit();
+    } catch (const AbortoSilencioso&) {
+        return {};
+    } catch (const std::exception& erro) {
+        falhou(erro, QStringLiteral("ERRO GRAVAR CONTA A PAGAR"));
+        return {};
+    }
+    return { chave, {} };
+}
+
+QString Propoe_Numero_Duplicata_Pagar(qint64 chaveNaTela)
+{
+    qint64 n = Consulta_Valor_SQL(QStringLiteral("SELECT MAX(CHAVE_DUP_PAG) FROM DUP_PAG")).toLongLong() + 1;
+    while (Existe_Documento_Pagar(QStringLiteral("EDICAO"), QString::number(n), QString::number(chaveNaTela)))
+        ++n;
+    return QString::number(n);
+}
+
+bool Pode_Alterar_Duplicata_Pagar(qint64 chave)
+{
+    if (chave <= 0)
+        return false;
+    if (baixada(chave)) {
+        ExibeMsg(
+            QStringLiteral("Duplicata baixada não pode ser alterada."), QStringLiteral("ERRO DUP. BAIXADA"), MsgErro);
+        return false;
+    }
+    return Verifica_Acesso(QStringLiteral("DPP_EDIT"), true);
+}
+
+bool Exclui_Duplicata_Pagar(qint64 chave)
+{
+    const std::optional<DuplicataPagar> d = chave > 0 ? Le_Duplicata_Pagar(chave) : std::nullopt;
+    if (!d || !Verifica_Acesso(QStringLiteral("DPP_EXC"), true))
+        return false;
+    const QString baixadaTexto = QStringLiteral("Duplicata baixada não pode ser excluida.");
+    if (baixada(chave)) {
+        ExibeMsg(baixadaTexto, QStringLiteral("ERRO DUP. BAIXADO"), MsgErro);
+        return false;
+    }
+    const QString valor = formatarComMascara(d->valor, QStringLiteral("#,##0.00"));
+    if (ExibeMsg(QStringLiteral("Deseja realmente excluir a duplicata|no valor de R$") + valor + QStringLiteral("?"),
+            QStringLiteral("EXCLUIR"), MsgPergunta)
+        != RespSim)
+        return false;
+    try {
+        Com_Contas_Travadas(Contas_Movimentos_Da_Duplicata(chave), [&](TDescTransacao& t) {
+            Desfaz_Formas_Pagar(chave, t);
+            Auditoria_Sistema(QStringLiteral("E"),
+                QStringLiteral("EXCLUIU DUPLICATA A PAGAR / ") + d->numero + QStringLiteral(" - ") + valor, t);
+            if (Altera_Se_Na_Situacao(QStringLiteral("DELETE FROM DUP_PAG WHERE CHAVE_DUP_PAG = ? AND "
+                                                     "COALESCE(SITUACAO, 'A') <> 'Q'"),
+                    { chave }, t)
+                != 1)
+                throw DuplicataPagarMudou(baixadaTexto);
+        });
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        falhou(erro, QStringLiteral("ERRO EXCLUIR CONTA PAGAR"));
+        return false;
+    }
+    return true;
+}
+
+bool Cancela_Baixa_Duplicata_Pagar(qint64 chave)
+{
+    const QString titulo = QStringLiteral("ERRO CANCELAR BAIXA");
+    const std::optional<DuplicataPagar> d = chave > 0 ? Le_Duplicata_Pagar(chave) : std::nullopt;
+    if (!d || !Verifica_Acesso(QStringLiteral("DPP_CAN_BX"), true))
+        return false;
+    if (d->situacao != QLatin1String("Q")) {
+        ExibeMsg(QStringLiteral("A duplicata ainda não foi baixada. Impossível cancelar baixa."), titulo, MsgErro);
+        return false;
+    }
+    const bool dinheiro
+        = Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = ? "
+                                        "AND TIPO_PAGTO = 'D'"),
+            { chave })
+              .next();
+    const QString dataPagamento = d->pagamento.toString(QStringLiteral("dd/MM/yyyy"));
+    if (dinheiro && !Verifica_Caixa_Aberto(dataPagamento, {}, true, {}))
+        return false;
+    // A movement the bank already compensated is the bank's record: the settlement behind it stays.
+    if (Possui_Movimento_Compensado(chave)) {
+        ExibeMsg(QStringLiteral("O movimento bancário desta baixa já foi compensado. Impossível cancelar baixa."),
+            titulo, MsgErro);
+        return false;
+    }
+    if (ExibeMsg(QStringLiteral("Confirma o cancelamento da baixa?"), QStringLiteral("CANCELAR BAIXA"), MsgPergunta)
+        != RespSim)
+        return false;
+    const LancamentoNoCaixa caixa(d->pagamento, dinheiro);
+    try {
+        Com_Contas_Travadas(Contas_Movimentos_Da_Duplicata(chave), [&](TDescTransacao& t) {
+            if (Altera_Se_Na_Situacao(QStringLiteral("UPDATE DUP_PAG SET SITUACAO = 'A', DATA_PAGAMENTO = NULL, "
+                                                     "VALOR_PAGO = NULL, ACRESCIMOS = 0, DESCONTOS = 0 WHERE "
+                                                     "CHAVE_DUP_PAG = ? AND SITUACAO = 'Q'"),
+                    { chave }, t)
+                != 1)
+                throw DuplicataPagarMudou(
+                    QStringLiteral("A duplicata ainda não foi baixada. Impossível cancelar baixa."));
+            if (dinheiro)
+                caixa.tomar(t);
+            Desfaz_Formas_Pagar(chave, t);
+            Auditoria_Sistema(
+                QStringLiteral("A"), QStringLiteral("CANCELOU BAIXA DA DUPLICATA A PAGAR NRO. ") + d->numero, t);
+        });
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        falhou(erro, titulo);
+        return false;
+    }
+    ExibeMsg(QStringLiteral("A baixa da duplicata foi cancelada com sucesso."), QStringLiteral("CANCELAR BAIXA"),
+        MsgInformacao);
+    return true;
+}
+
+} // namespace pellurix

@@ -1,0 +1,320 @@
+#include "finance/receivables_payables/FormasPagamentoPagar.h"
+
+#include "shared/core/Erros.h"
+#include "shared/data/Concorrencia.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/financeiro/CreditoBancario.h"
+#include "shared/financeiro/Duplicatas.h"
+#include "shared/financeiro/SaldoBancario.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace pellurix {
+
+namespace {
+
+const QString kTituloCheque = QStringLiteral("ERRO CHEQUE PRÉ-DATADO");
+
+QString numeroDaForma(const QString& forma)
+{
+    return forma.trimmed().left(2);
+}
+
+std::optional<FocoForma> recusa(const QString& texto, const QString& titulo, int linha, const QString& controle)
+{
+    ExibeMsg(texto, titulo, MsgErro);
+    return FocoForma { linha, controle };
+}
+
+QString valorTexto(const Decimal& v)
+{
+    return formatarComMascara(v, QStringLiteral(",##0.00"));
+}
+
+// Another payable, still settled, whose forms hold the movement or the cheque.
+bool outraDuplicataUsa(const QString& coluna, qint64 chave, qint64 chaveDupPag, TDescTransacao& t)
+{
+    const TransacaoEmUso emUso(t);
+    return Executa_Select(
+        QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO F JOIN DUP_PAG D ON D.CHAVE_DUP_PAG = "
+                       "F.CHAVE_DUP_PAG WHERE F.")
+            + coluna + QStringLiteral(" = ? AND F.CHAVE_DUP_PAG <> ? AND D.SITUACAO = 'Q'"),
+        { chave, chaveDupPag })
+        .next();
+}
+
+// The payable's share leaves a movement that other payables still hold: its amount shrinks and the balances
+// after it follow.
+void reduzMovimento(qint64 chave, const Decimal& parte, TDescTransacao& t)
+{
+    QString conta;
+    QDate data;
+    Decimal valor;
+    QString debCred;
+    {
+        const TransacaoEmUso emUso(t);
+        QSqlQuery q = Executa_Select(
+            QStringLiteral(
+                "SELECT NUMERO_CONTA, DATA_LCTO, VALOR, DEBITO_CREDITO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"),
+            { chave });
+        if (!q.next())
+            return;
+        conta = q.value(0).toString().trimmed();
+        data = q.value(1).toDate();
+        valor = decimalDoCampo(q, 2);
+        debCred = q.value(3).toString().trimmed();
+    }
+    const Decimal novo = valor - parte;
+    const Decimal comSinal = debCred == QLatin1String("C") ? novo : -novo;
+    Recalcula_Saldos_Conta(conta, t, PosicaoLedger { data, chave }, { chave, LinhaLedger { chave, data, comSinal } });
+    AlteraRegistro(QStringLiteral("MOV_BANC"), QStringLiteral("VALOR"), QVariant::fromValue(novo),
+        Condicao(QStringLiteral("where CHAVE_MOV_BANC = ?"), { chave }), t);
+}
+
+} // namespace
+
+const QStringList& Formas_Baixa_Pagar()
+{
+    static const QStringList formas { QStringLiteral("01 - Carteira Dinheiro"), QStringLiteral("02 - Cheque Emitido"),
+        QStringLiteral("03 - Cheque de Cliente a Vista"), QStringLiteral("04 - Cheque de Cliente pre-datado"),
+        QStringLiteral("05 - Transação Bancária"), QStringLiteral("06 - PIX") };
+    return formas;
+}
+
+const QStringList& Formas_Baixa_Pagar_Marcadas()
+{
+    static const QStringList formas { QStringLiteral("01 - Carteira Dinheiro"), QStringLiteral("02 - Cheque Emitido"),
+        QStringLiteral("03 - Cheque de Cliente a Vista"), QStringLiteral("04 - Cheque de Cliente pre-datado"),
+        QStringLiteral("05 - Débito Automático") };
+    return formas;
+}
+
+QString Codigo_Tipo_Pagamento(const QString& forma)
+{
+    static const char* const codigos[] = { "D", "E", "V", "P", "A", "X" };
+    const QString numero = numeroDaForma(forma);
+    bool ok = false;
+    const int n = numero.toInt(&ok);
+    return ok && numero.size() == 2 && n >= 1 && n <= 6 ? QLatin1String(codigos[n - 1]) : QStringLiteral("O");
+}
+
+bool Forma_Dinheiro_Pagar(const QString& forma)
+{
+    return numeroDaForma(forma) == QLatin1String("01");
+}
+
+bool Forma_Bancaria_Pagar(const QString& forma)
+{
+    const QString n = numeroDaForma(forma);
+    return n == QLatin1String("02") || n == QLatin1String("05");
+}
+
+bool Forma_Cheque_Cliente_Pagar(const QString& forma)
+{
+    return numeroDaForma(forma) == QLatin1String("04");
+}
+
+std::optional<FocoForma> Valida_Formas_Numeradas(const QList<FormaPagamentoPagar>& formas)
+{
+    for (int i = 0; i < formas.size(); ++i) {
+        const QString forma = formas[i].forma.trimmed();
+        if (forma.isEmpty() || !forma.at(0).isDigit())
+            return recusa(QStringLiteral("Forma de pagamento (") + forma + QStringLiteral(") inválida."),
+                QStringLiteral("ERRO FORMA DE PAGAMENTO"), i, QStringLiteral("FORMA"));
+    }
+    return std::nullopt;
+}
+
+std::optional<FocoForma> Valida_Dados_Bancarios(const QList<FormaPagamentoPagar>& formas)
+{
+    for (int i = 0; i < formas.size(); ++i) {
+        const FormaPagamentoPagar& f = formas[i];
+        if (!Forma_Bancaria_Pagar(f.forma))
+            continue;
+        if (f.contaBancaria.trimmed().isEmpty())
+            return recusa(QStringLiteral("A conta bancária deve ser preenchida."),
+                QStringLiteral("ERRO CONTA BANCÁRIA"), i, QStringLiteral("CONTA_BANC"));
+        if (f.documentoBancario.trimmed().isEmpty())
+            return recusa(QStringLiteral("Nr. doc bancário deve ser preenchida."),
+                QStringLiteral("ERRO NR. DOC. BANCÁRIO"), i, QStringLiteral("DOC_BANC"));
+        if (f.historico.trimmed().isEmpty())
+            return recusa(QStringLiteral("O histórico deve ser preenchida."), QStringLiteral("ERRO NO HISTÓRICO"), i,
+                QStringLiteral("HISTORICO"));
+    }
+    return std::nullopt;
+}
+
+std::optional<FocoForma> Valida_Cheques_Cliente(const QList<FormaPagamentoPagar>& formas)
+{
+    for (int i = 0; i < formas.size(); ++i) {
+        const FormaPagamentoPagar& f = formas[i];
+        if (!Forma_Cheque_Cliente_Pagar(f.forma))
+            continue;
+        if (f.chequeCliente <= 0)
+            return recusa(
+                QStringLiteral("O cheque pré-datado deve ser informado."), kTituloCheque, i, QStringLiteral("CHEQUE"));
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT VALOR_CHEQ, SITUACAO, NUMERO_CHEQ FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"),
+            { f.chequeCliente });
+        if (!q.next())
+            return recusa(
+                QStringLiteral("O cheque pré-datado deve ser informado."), kTituloCheque, i, QStringLiteral("CHEQUE"));
+        // A cheque already settled or passed on is no longer the business's to pay with.
+        if (q.value(1).toString().trimmed() == QLatin1String("B"))
+            return recusa(QStringLiteral("O cheque pré-datado nr. ") + q.value(2).toString().trimmed()
+                    + QStringLiteral(" já foi baixado ou repassado."),
+                kTituloCheque, i, QStringLiteral("CHEQUE"));
+        const Decimal valorCheque = decimalDoCampo(q, 0);
+        if (valorCheque.arredondado(2, Arredondamento::MeioParaCima)
+            != f.valor.arredondado(2, Arredondamento::MeioParaCima))
+            return recusa(QStringLiteral("O valor do cheque pré-datado é diferente|do valor pago.||Valor cheque "
+                                         "pré-datado: ")
+                    + valorTexto(valorCheque) + QStringLiteral("|Valor pago: ") + valorTexto(f.valor),
+                kTituloCheque, i, QStringLiteral("VALOR"));
+        for (int j = 0; j < i; ++j) {
+            if (Forma_Cheque_Cliente_Pagar(formas[j].forma) && formas[j].chequeCliente == f.chequeCliente)
+                return recusa(QStringLiteral("O cheque pré-datado nr. ") + q.value(2).toString().trimmed()
+                        + QStringLiteral(" foi informado mais de uma vez."),
+                    kTituloCheque, i, QStringLiteral("CHEQUE"));
+        }
+    }
+    return std::nullopt;
+}
+
+Decimal Total_Formas_Pagar(const QList<FormaPagamentoPagar>& formas)
+{
+    Decimal total;
+    for (const FormaPagamentoPagar& f : formas)
+        total += f.valor;
+    return total;
+}
+
+bool Possui_Forma(const QList<FormaPagamentoPagar>& formas, bool (*tipo)(const QString&))
+{
+    return std::any_of(formas.begin(), formas.end(), [tipo](const FormaPagamentoPagar& f) { return tipo(f.forma); });
+}
+
+QStringList Contas_Das_Formas(const QList<FormaPagamentoPagar>& formas)
+{
+    QStringList contas;
+    for (const FormaPagamentoPagar& f : formas) {
+        if (Forma_Bancaria_Pagar(f.forma))
+            contas << f.contaBancaria.trimmed();
+    }
+    return contas;
+}
+
+qint64 Lanca_Debito_Pagar(const FormaPagamentoPagar& f, const Decimal& valor, const QDate& data, int contaPlano,
+    int filial, TDescTransacao& t)
+{
+    const QString documento = f.documentoBancario.trimmed().toUpper().left(12);
+    const CreditoBancario debito { f.contaBancaria.trimmed(), documento, valor, data, data, contaPlano,
+        f.historico.trimmed().toUpper().left(60),
+        numeroDaForma(f.forma) == QLatin1String("02") ? QStringLiteral("PE") : QStringLiteral("OU"), filial };
+    return Lanca_Debito_Bancario(debito,
+        QStringLiteral("INCLUIU MOV. BANCÁRIO REF. BX PAGAR / ") + documento + QStringLiteral(" - VALOR : ")
+            + valorTexto(valor),
+        t);
+}
+
+void Grava_Forma_Pagar(qint64 chaveDupPag, int ordem, const FormaPagamentoPagar& f, const Decimal& valor,
+    qint64 chaveMovimento, TDescTransacao& t)
+{
+    InsereRegisto(QStringLiteral("DUP_PAG_TIPO_PGTO"),
+        { QStringLiteral("CHAVE_DUP_PAG"), QStringLiteral("ORDEM"), QStringLiteral("TIPO_PAGTO"),
+            QStringLiteral("VALOR_PAGO"), QStringLiteral("CHAVE_CHEQ_PRE"), QStringLiteral("CHAVE_MOV_BANC"),
+            QStringLiteral("CONTA_BANCARIA") },
+        { chaveDupPag, ordem, Codigo_Tipo_Pagamento(f.forma), QVariant::fromValue(valor),
+            Forma_Cheque_Cliente_Pagar(f.forma) ? f.chequeCliente : 0, chaveMovimento,
+            Forma_Bancaria_Pagar(f.forma) ? f.contaBancaria.trimmed().left(10) : QString() },
+        t);
+}
+
+void Repassa_Cheque_Cliente(qint64 chaveCheque, int fornecedor, const QDate& data, TDescTransacao& t)
+{
+    if (Altera_Se_Na_Situacao(QStringLiteral("UPDATE CHEQ_PRE SET CODIGO_FORNEC = ?, SITUACAO = 'B', BAIXA = ? WHERE "
+                                             "CHAVE_CHEQ_PRE = ? AND SITUACAO = 'A'"),
+            { fornecedor, data, chaveCheque }, t)
+        != 1)
+        throw Erro(QStringLiteral("O cheque pré-datado de cliente (chave ") + QString::number(chaveCheque)
+            + QStringLiteral(") já foi baixado ou repassado."));
+}
+
+void Desfaz_Formas_Pagar(qint64 chaveDupPag, TDescTransacao& t)
+{
+    struct Linha {
+        qint64 movimento;
+        qint64 cheque;
+        Decimal valor;
+    };
+    QList<Linha> linhas;
+    {
+        const TransacaoEmUso emUso(t);
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT F.CHAVE_MOV_BANC, F.CHAVE_CHEQ_PRE, F.VALOR_PAGO, "
+                                                    "M.SITUACAO FROM DUP_PAG_TIPO_PGTO F LEFT JOIN MOV_BANC M ON "
+                                                    "M.CHAVE_MOV_BANC = F.CHAVE_MOV_BANC WHERE F.CHAVE_DUP_PAG = ? "
+                                                    "ORDER BY F.ORDEM"),
+            { chaveDupPag });
+        while (q.next()) {
+            if (q.value(3).toString().trimmed() == QLatin1String("OK"))
+                throw Erro(QStringLiteral("O movimento bancário desta baixa já foi compensado. Impossível cancelar."));
+            linhas.append({ q.value(0).toLongLong(), q.value(1).toLongLong(), decimalDoCampo(q, 2) });
+        }
+    }
+    for (const Linha& l : linhas) {
+        if (l.movimento > 0) {
+            if (outraDuplicataUsa(QStringLiteral("CHAVE_MOV_BANC"), l.movimento, chaveDupPag, t))
+                reduzMovimento(l.movimento, l.valor, t);
+            else
+                Exclui_Movimento_Do_Ledger(l.movimento, t);
+        }
+        if (l.cheque > 0 && !outraDuplicataUsa(QStringLiteral("CHAVE_CHEQ_PRE"), l.cheque, chaveDupPag, t)) {
+            const Condicao onde(QStringLiteral("where CHAVE_CHEQ_PRE = ?"), { l.cheque });
+            AlteraRegistro(QStringLiteral("CHEQ_PRE"), QStringLiteral("CODIGO_FORNEC"), 1, onde, t);
+            AlteraRegistro(QStringLiteral("CHEQ_PRE"), QStringLiteral("SITUACAO"), QStringLiteral("A"), onde, t);
+            AlteraRegistro(
+                QStringLiteral("CHEQ_PRE"), QStringLiteral("BAIXA"), QVariant(QMetaType(QMetaType::QDate)), onde, t);
+        }
+    }
+    ExcluiRegistro(
+        QStringLiteral("DUP_PAG_TIPO_PGTO"), Condicao(QStringLiteral("where CHAVE_DUP_PAG = ?"), { chaveDupPag }), t);
+}
+
+QStringList Contas_Movimentos_Da_Duplicata(qint64 chaveDupPag)
+{
+    QStringList contas;
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT DISTINCT M.NUMERO_CONTA FROM DUP_PAG_TIPO_PGTO F JOIN MOV_BANC M "
+                                        "ON M.CHAVE_MOV_BANC = F.CHAVE_MOV_BANC WHERE F.CHAVE_DUP_PAG = ?"),
+            { chaveDupPag });
+    while (q.next())
+        contas << q.value(0).toString().trimmed();
+    return contas;
+}
+
+bool Possui_Movimento_Compensado(qint64 chaveDupPag)
+{
+    return Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO F JOIN MOV_BANC M ON "
+                                         "M.CHAVE_MOV_BANC = F.CHAVE_MOV_BANC WHERE F.CHAVE_DUP_PAG = ? AND "
+                                         "M.SITUACAO = 'OK'"),
+        { chaveDupPag })
+        .next();
+}
+
+QList<FormaPaga> Formas_Pagas_DupPag(qint64 chaveDupPag)
+{
+    QList<FormaPaga> formas;
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT TIPO_PAGTO, VALOR_PAGO FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = ? ORDER BY ORDEM"),
+        { chaveDupPag });
+    while (q.next())
+        formas.append({ Descricao_Tipo_Pagamento(q.value(0).toString().trimmed()), decimalDoCampo(q, 1) });
+    return formas;
+}
+
+} // namespace pellurix

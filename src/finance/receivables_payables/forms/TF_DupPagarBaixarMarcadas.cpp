@@ -1,0 +1,183 @@
+#include "finance/receivables_payables/forms/TF_DupPagarBaixarMarcadas.h"
+
+#include "finance/receivables_payables/BaixaPagarMarcadas.h"
+#include "finance/receivables_payables/forms/GradeFormasPagar.h"
+#include "platform/Relogio.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/dialogos/EditRegras.h"
+#include "shared/forms/ConsultasCadastros.h"
+#include "shared/forms/Controles.h"
+#include "shared/numeros/FormatoNumero.h"
+#include "shared/numeros/Numeros.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pellurix {
+
+namespace {
+
+QLineEdit* edit(const char* nome, QWidget* pai, bool somenteLeitura = false)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setReadOnly(somenteLeitura);
+    return e;
+}
+
+QLineEdit* numero(const char* nome, QWidget* pai)
+{
+    auto* e = new TEditRegras(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->definirFiltro(&Ponto_Como_Virgula);
+    e->setAlignment(Qt::AlignRight);
+    e->setText(QStringLiteral("0,00"));
+    return e;
+}
+
+Decimal valorDe(const QLineEdit* e)
+{
+    return lerNumero(Limpa_Valor_Monetario(e->text())).value_or(Decimal());
+}
+
+QString textoValor(const Decimal& v)
+{
+    return formatarComMascara(v, QStringLiteral(",##0.00"));
+}
+
+QGroupBox* grupoDe(const QString& titulo, QLineEdit* valor, QLineEdit* percentual, QWidget* pai)
+{
+    auto* g = new QGroupBox(titulo, pai);
+    auto* f = new QFormLayout(g);
+    f->addRow(QStringLiteral("Valor"), valor);
+    f->addRow(QStringLiteral("%"), percentual);
+    return g;
+}
+
+} // namespace
+
+TF_DupPagarBaixarMarcadas::TF_DupPagarBaixarMarcadas(QList<qint64> chaves, const Decimal& totalMarcado, QWidget* pai)
+    : FormularioBase(QStringLiteral("F_DupPagarBaixarMarcadas"), QStringLiteral("CADASTRO"), pai)
+    , m_chaves(std::move(chaves))
+    , m_marcado(totalMarcado)
+{
+    setWindowTitle(QStringLiteral("Baixa de documentos marcados"));
+    C_Acres_Valor = numero("C_Acres_Valor", this);
+    C_Acres_Percent = numero("C_Acres_Percent", this);
+    C_Desc_Valor = numero("C_Desc_Valor", this);
+    C_Desc_Percent = numero("C_Desc_Percent", this);
+    for (QLineEdit* e : { C_Acres_Valor, C_Acres_Percent, C_Desc_Valor, C_Desc_Percent })
+        connect(e, &QLineEdit::editingFinished, this, &TF_DupPagarBaixarMarcadas::Calcula_Total_Pagar);
+    L_MarcarTotal = Rotulo_Nomeado(QStringLiteral("L_MarcarTotal"), textoValor(totalMarcado), this);
+    L_TotalPagar = Rotulo_Nomeado(QStringLiteral("L_TotalPagar"), textoValor(totalMarcado), this);
+    auto* totalMarcadoGrupo = new QGroupBox(QStringLiteral("Total Marcado "), this);
+    (new QHBoxLayout(totalMarcadoGrupo))->addWidget(L_MarcarTotal);
+    auto* totalPagarGrupo = new QGroupBox(QStringLiteral(" Total a pagar "), this);
+    (new QHBoxLayout(totalPagarGrupo))->addWidget(L_TotalPagar);
+
+    C_Data_Pago = edit("C_Data_Pago", this);
+    C_Data_Pago->setInputMask(QStringLiteral("99/99/9999"));
+    C_Data_Pago->setText(plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")));
+    C_Conta_Caixa = edit("C_Conta_Caixa", this);
+    C_Conta_Caixa->setValidator(new QIntValidator(-9999999, 9999999, C_Conta_Caixa));
+    C_NomeConta = edit("C_NomeConta", this, true);
+    auto* sbConta = new QPushButton(QStringLiteral("..."), this);
+    sbConta->setObjectName(QStringLiteral("SB_ContaCaixa"));
+    const auto escolherConta = [this] {
+        const int conta = Consulta_Conta_Caixa(0);
+        if (conta != 0)
+            C_Conta_Caixa->setText(QString::number(conta));
+        mostrarNomeConta();
+    };
+    connect(sbConta, &QPushButton::clicked, this, escolherConta);
+    connect(C_Conta_Caixa, &QLineEdit::editingFinished, this, &TF_DupPagarBaixarMarcadas::mostrarNomeConta);
+    aoEnterNoCampo(C_Conta_Caixa, [this, escolherConta] {
+        mostrarNomeConta();
+        if (C_NomeConta->text().isEmpty())
+            escolherConta();
+    });
+
+    Formas = new GradeFormasPagar(Formas_Baixa_Pagar_Marcadas(), false, this);
+    Btn_Confirmar = new QPushButton(QStringLiteral("Confirmar F12"), this);
+    Btn_Confirmar->setObjectName(QStringLiteral("Btn_Confirmar"));
+    connect(Btn_Confirmar, &QPushButton::clicked, this, &TF_DupPagarBaixarMarcadas::Btn_ConfirmarClick);
+    Btn_Fechar = new QPushButton(QStringLiteral("Cancelar ESC"), this);
+    Btn_Fechar->setObjectName(QStringLiteral("Btn_Fechar"));
+    connect(Btn_Fechar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* ajustes = new QHBoxLayout;
+    ajustes->addWidget(grupoDe(QStringLiteral(" Acrescimos "), C_Acres_Valor, C_Acres_Percent, this));
+    ajustes->addWidget(grupoDe(QStringLiteral(" Descontos "), C_Desc_Valor, C_Desc_Percent, this));
+    ajustes->addWidget(totalMarcadoGrupo);
+    ajustes->addWidget(totalPagarGrupo);
+    auto* campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Data pagamento"), C_Data_Pago);
+    auto* conta = new QHBoxLayout;
+    conta->addWidget(C_Conta_Caixa);
+    conta->addWidget(sbConta);
+    conta->addWidget(C_NomeConta, 1);
+    campos->addRow(QStringLiteral("Conta Caixa"), conta);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(Btn_Confirmar);
+    botoes->addWidget(Btn_Fechar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(ajustes);
+    layout->addLayout(campos);
+    layout->addWidget(Formas, 1);
+    layout->addLayout(botoes);
+    resize(720, 600);
+    C_Data_Pago->setFocus();
+}
+
+void TF_DupPagarBaixarMarcadas::mostrarNomeConta()
+{
+    const QString conta = C_Conta_Caixa->text().trimmed();
+    C_NomeConta->setText(conta.isEmpty()
+            ? QString()
+            : MostraCampo_Txt(QStringLiteral("CONTAS"), QStringLiteral("CONTA"), conta, QStringLiteral("NOME")));
+}
+
+void TF_DupPagarBaixarMarcadas::Calcula_Total_Pagar()
+{
+    const AjustePagarMarcadas a { valorDe(C_Acres_Valor), valorDe(C_Acres_Percent), valorDe(C_Desc_Valor),
+        valorDe(C_Desc_Percent) };
+    L_TotalPagar->setText(textoValor(Total_A_Pagar(m_marcado, a)));
+}
+
+void TF_DupPagarBaixarMarcadas::Btn_ConfirmarClick()
+{
+    Calcula_Total_Pagar();
+    PedidoBaixaPagarMarcadas p;
+    p.chaves = m_chaves;
+    p.ajuste = { valorDe(C_Acres_Valor), valorDe(C_Acres_Percent), valorDe(C_Desc_Valor), valorDe(C_Desc_Percent) };
+    p.data = C_Data_Pago->text();
+    p.contaCaixa = C_Conta_Caixa->text();
+    p.filialBancaria = Formas->filialBancaria();
+    p.formas = Formas->formas();
+    const RespostaBaixaPagarMarcadas r = Baixa_Duplicatas_Pagar_Marcadas(p);
+    if (r.baixadas) {
+        accept();
+        return;
+    }
+    if (r.foco == QLatin1String("DATA"))
+        C_Data_Pago->setFocus();
+    else if (r.foco == QLatin1String("CONTA_CAIXA")) {
+        Formas->Panel_CompFormasPg->hide();
+        C_Conta_Caixa->setFocus();
+    } else if (r.foco == QLatin1String("GRADE") || r.forma.linha >= 0)
+        Formas->focar(r.forma);
+}
+
+bool TF_DupPagarBaixarMarcadas::teclasProprias(QKeyEvent* evento)
+{
+    return teclasDeDialogo(evento, [this] { Btn_ConfirmarClick(); });
+}
+
+} // namespace pellurix

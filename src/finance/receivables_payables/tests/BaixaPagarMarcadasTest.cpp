@@ -1,0 +1,213 @@
+#include "finance/receivables_payables/BaixaPagarMarcadas.h"
+
+#include "finance/receivables_payables/DupPagar.h"
+#include "finance/receivables_payables/tests/PagarTeste.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
+#include "shared/mensagens/Dialogos.h"
+
+namespace pellurix {
+namespace {
+
+QList<Decimal> decimaisMarcadas(std::initializer_list<const char*> textos)
+{
+    QList<Decimal> v;
+    for (const char* t : textos)
+        v << Decimal::fromString(QString::fromLatin1(t));
+    return v;
+}
+
+QString textosMarcadas(const QList<Decimal>& valores)
+{
+    QStringList t;
+    for (const Decimal& v : valores)
+        t << v.toString(2);
+    return t.join(QLatin1Char(' '));
+}
+
+// The batch apportioned to the cent: the payables' amounts add up to the total paid and each payable's form rows
+// to its amount, the remainders on the last ones.
+TEST(RateioPagarMarcadasTest, PartesSomamExatamente)
+{
+    struct Caso {
+        QList<Decimal> valores;
+        AjustePagarMarcadas ajuste;
+        QList<Decimal> formas;
+        const char* pagos;
+        const char* formasDaPrimeira;
+        const char* formasDaUltima;
+    };
+    const QList<Caso> casos {
+        { decimaisMarcadas({ "100", "200", "700" }), { {}, Decimal(10), {}, {} }, decimaisMarcadas({ "1100" }),
+            "110.00 220.00 770.00", "110.00", "770.00" },
+        { decimaisMarcadas({ "100", "200", "700" }), { {}, {}, Decimal(30), {} }, decimaisMarcadas({ "600", "370" }),
+            "97.00 194.00 679.00", "60.00 37.00", "420.00 259.00" },
+        { decimaisMarcadas({ "33.33", "33.33", "33.33" }), { {}, {}, {}, Decimal(10) },
+            decimaisMarcadas({ "50", "39.99" }), "30.00 30.00 29.99", "16.67 13.33", "16.66 13.33" },
+    };
+    for (const Caso& c : casos) {
+        Decimal marcado;
+        for (const Decimal& v : c.valores)
+            marcado += v;
+        const QList<ParteBaixaPagar> partes = Rateia_Baixa_Marcadas(
+            c.valores, Total_Acrescimos(marcado, c.ajuste), Total_Descontos(marcado, c.ajuste), c.formas);
+        QList<Decimal> pagos;
+        Decimal soma;
+        for (const ParteBaixaPagar& p : partes) {
+            pagos << p.pago;
+            soma += p.pago;
+            Decimal somaFormas;
+            for (const Decimal& f : p.formas)
+                somaFormas += f;
+            EXPECT_EQ(somaFormas, p.pago) << c.pagos;
+        }
+        EXPECT_EQ(textosMarcadas(pagos), QString::fromLatin1(c.pagos));
+        EXPECT_EQ(soma, Total_A_Pagar(marcado, c.ajuste)) << c.pagos;
+        EXPECT_EQ(textosMarcadas(partes.first().formas), QString::fromLatin1(c.formasDaPrimeira));
+        EXPECT_EQ(textosMarcadas(partes.last().formas), QString::fromLatin1(c.formasDaUltima));
+    }
+}
+
+class BaixaPagarMarcadasTest : public teste::PagarBase {
+protected:
+    void SetUp() override
+    {
+        PagarBase::SetUp();
+        if (HasFatalFailure())
+            return;
+        duplicataPagar(1, "NF1", "100.00");
+        duplicataPagar(2, "NF2", "200.00");
+        duplicataPagar(3, "NF3", "700.00");
+    }
+    void TearDown() override
+    {
+        registrarJanelasDialogos({});
+        PagarBase::TearDown();
+    }
+    static FormaPagamentoPagar formaMarcadas(const char* forma, const char* valor)
+    {
+        FormaPagamentoPagar f;
+        f.forma = QString::fromUtf8(forma);
+        f.valor = Decimal::fromString(QString::fromLatin1(valor));
+        return f;
+    }
+    static PedidoBaixaPagarMarcadas pedidoMarcadas(QList<FormaPagamentoPagar> formas)
+    {
+        PedidoBaixaPagarMarcadas p;
+        p.chaves = { 1, 2, 3 };
+        p.data = QStringLiteral("07/03/2024");
+        p.contaCaixa = QStringLiteral("1");
+        p.filialBancaria = QStringLiteral("001 - MATRIZ");
+        p.formas = std::move(formas);
+        return p;
+    }
+    QString formasGravadas()
+    {
+        return valor(QStringLiteral("SELECT LIST(CHAVE_DUP_PAG || ':' || ORDEM || TIPO_PAGTO || VALOR_PAGO, ' ') FROM "
+                                    "(SELECT * FROM DUP_PAG_TIPO_PGTO ORDER BY CHAVE_DUP_PAG, ORDEM)"));
+    }
+};
+
+// The cases of the batch as stored: amounts, surcharges, discounts and form rows of each payable.
+TEST_F(BaixaPagarMarcadasTest, AcrescimoEDescontoRateados)
+{
+    PedidoBaixaPagarMarcadas comAcrescimo = pedidoMarcadas({ formaMarcadas("01 - Carteira Dinheiro", "1100") });
+    comAcrescimo.ajuste.acrescimoPercentual = Decimal(10);
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Baixa_Duplicatas_Pagar_Marcadas(comAcrescimo).baixadas);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT LIST(VALOR_PAGO || '/' || ACRESCIMOS || '/' || DESCONTOS || '/' || "
+                             "CONTA_PLANO || SITUACAO, ' ') FROM (SELECT * FROM DUP_PAG ORDER BY CHAVE_DUP_PAG)")),
+        QStringLiteral("110.00/10.00/0.00/1Q 220.00/20.00/0.00/1Q 770.00/70.00/0.00/1Q"));
+    EXPECT_EQ(formasGravadas(), QStringLiteral("1:1D110.00 2:1D220.00 3:1D770.00"));
+
+    executarSql({ "UPDATE DUP_PAG SET SITUACAO = 'A', VALOR_PAGO = NULL", "DELETE FROM DUP_PAG_TIPO_PGTO" });
+    PedidoBaixaPagarMarcadas comDesconto = pedidoMarcadas(
+        { formaMarcadas("01 - Carteira Dinheiro", "600"), formaMarcadas("03 - Cheque de Cliente a Vista", "370") });
+    comDesconto.ajuste.descontoValor = Decimal(30);
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Baixa_Duplicatas_Pagar_Marcadas(comDesconto).baixadas);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR_PAGO || '/' || DESCONTOS, ' ') FROM (SELECT * FROM DUP_PAG ORDER "
+                                   "BY CHAVE_DUP_PAG)")),
+        QStringLiteral("97.00/3.00 194.00/6.00 679.00/21.00"));
+    EXPECT_EQ(formasGravadas(), QStringLiteral("1:1D60.00 1:2V37.00 2:1D120.00 2:2V74.00 3:1D420.00 3:2V259.00"));
+}
+
+// Forms that bind the batch to one supplier refuse payables of two; in cash the same set is paid. A form row without
+// a form is refused with nothing between the parentheses; without the settle right nothing is written.
+TEST_F(BaixaPagarMarcadasTest, RecusasDoLote)
+{
+    executarSql({ "UPDATE DUP_PAG SET CODIGO_FORNECEDOR = 3 WHERE CHAVE_DUP_PAG = 3" });
+    const QString antes = retrato();
+    FormaPagamentoPagar emitido = formaMarcadas("02 - Cheque Emitido", "1000");
+    emitido.contaBancaria = QStringLiteral("100");
+    emitido.documentoBancario = QStringLiteral("CH9");
+    emitido.historico = QStringLiteral("FORNECEDORES");
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Baixa_Duplicatas_Pagar_Marcadas(pedidoMarcadas({ emitido })).baixadas);
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO FORNECEDOR"));
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("Foi marcado documentos de fornecedores diferentes.|Por este motivo não será possível baixar "
+                       "documentos|com forma de pagamento [Cheque Emitido]"));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Baixa_Duplicatas_Pagar_Marcadas(
+        pedidoMarcadas({ formaMarcadas("", "0"), formaMarcadas("01 - Carteira Dinheiro", "1000") }))
+                     .baixadas);
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Forma de pagamento () inválida."));
+    EXPECT_EQ(retrato(), antes);
+
+    executarSql(
+        { "INSERT INTO FUNCIONA (CODIGO, NOME, SENHA, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 'X', 1, 'N')" });
+    const int usuario = sessao().iCodigoUsuario;
+    sessao().iCodigoUsuario = 5;
+    JanelasDialogos janelas;
+    janelas.autorizacao
+        = [](const QString&, const QString&, const QString&, bool, const Decimal*, int) { return false; };
+    registrarJanelasDialogos(janelas);
+    EXPECT_FALSE(
+        Baixa_Duplicatas_Pagar_Marcadas(pedidoMarcadas({ formaMarcadas("01 - Carteira Dinheiro", "1000") })).baixadas);
+    EXPECT_EQ(retrato(), antes);
+    sessao().iCodigoUsuario = usuario;
+    registrarJanelasDialogos({});
+
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(
+        Baixa_Duplicatas_Pagar_Marcadas(pedidoMarcadas({ formaMarcadas("01 - Carteira Dinheiro", "1000") })).baixadas);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_PAG WHERE SITUACAO = 'Q'")), QStringLiteral("3"));
+}
+
+// One issued cheque of 1.000,00 paying three payables is one debit, linked from each payable's form row; cancelling
+// one payable leaves the others' share of it, cancelling them all removes it.
+TEST_F(BaixaPagarMarcadasTest, UmChequeParaTresDuplicatas)
+{
+    const QString antes = retrato();
+    FormaPagamentoPagar emitido = formaMarcadas("02 - Cheque Emitido", "1000");
+    emitido.contaBancaria = QStringLiteral("200");
+    emitido.documentoBancario = QStringLiteral("CH9");
+    emitido.historico = QStringLiteral("FORNECEDORES");
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Baixa_Duplicatas_Pagar_Marcadas(pedidoMarcadas({ emitido })).baixadas);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) || ':' || MAX(TIPO_LANCAMENTO) || ':' || MAX(DEBITO_CREDITO) || ':' "
+                             "|| SUM(VALOR) || ':' || MIN(SALDO) || ':' || MAX(CONTA_PLANO) FROM MOV_BANC WHERE "
+                             "CHAVE_MOV_BANC > 1")),
+        QStringLiteral("1:PE:D:1000.00:-500.00:1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT F.CHAVE_DUP_PAG) || ':' || COUNT(DISTINCT F.CHAVE_MOV_BANC) "
+                                   "FROM DUP_PAG_TIPO_PGTO F JOIN MOV_BANC M ON M.CHAVE_MOV_BANC = F.CHAVE_MOV_BANC")),
+        QStringLiteral("3:1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CONTA_PLANO, ' ') FROM DUP_PAG")), QStringLiteral("-13 -13 -13"))
+        << "a batch paid from the bank leaves the payables' accounts";
+
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Cancela_Baixa_Duplicata_Pagar(2));
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR || ':' || SALDO FROM MOV_BANC WHERE CHAVE_MOV_BANC > 1")),
+        QStringLiteral("800.00:-300.00"));
+    for (const int chave : { 1, 3 }) {
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(Cancela_Baixa_Duplicata_Pagar(chave));
+    }
+    EXPECT_EQ(retrato(), antes);
+}
+
+} // namespace
+} // namespace pellurix
