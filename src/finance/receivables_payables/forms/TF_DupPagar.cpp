@@ -439,7 +439,3 @@ void registrarTelasPagar(const std::function<void(const QString&, std::function<
 }
 
 } // namespace pellurix
-
-// Compiled here rather than in the folder's combined moc file: the register's declarations (Cadastro.h) and the
-// slip layouts of this folder each name a TipoCampo of their own.
-#include "moc_TF_DupPagar.cpp"
