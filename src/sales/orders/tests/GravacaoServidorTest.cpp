@@ -118,7 +118,7 @@ TEST_F(PedidoServidor, OitoEstacoesCinquentaPedidosCada)
             pasta(QStringLiteral("estacao%1.txt").arg(i)), largada, kPedidos));
         ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
     }
-    QThread::msleep(2000); // all connected and waiting
+    ASSERT_TRUE(esperarProntas(largada, kEstacoes)) << "the workstations did not connect";
     QElapsedTimer relogio;
     relogio.start();
     gravarArquivo(largada, "");
