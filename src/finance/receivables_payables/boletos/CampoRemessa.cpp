@@ -9,7 +9,7 @@
 
 namespace pellurix {
 
-TD_CAMPO_INFO campo(int inicio, int fim, TipoCampo tipo, const QString& conteudo)
+TD_CAMPO_INFO campo(int inicio, int fim, TipoCampoRemessa tipo, const QString& conteudo)
 {
     if (fim < inicio)
         throw std::logic_error("campo de remessa com fim antes do início");
@@ -103,7 +103,7 @@ QString paraAscii(const QString& texto)
 }
 } // namespace
 
-QString Formata_Campo(int /*inicio*/, int tamanho, const QString& conteudo, TipoCampo tipo)
+QString Formata_Campo(int /*inicio*/, int tamanho, const QString& conteudo, TipoCampoRemessa tipo)
 {
     // Every earlier field was written at its full size, so the field starts at the content's first character.
     QString texto = conteudo.left(tamanho);
@@ -111,8 +111,9 @@ QString Formata_Campo(int /*inicio*/, int tamanho, const QString& conteudo, Tipo
     if (!soImprimiveis(texto))
         texto = paraAscii(Retira_Acentos(conteudo)).left(tamanho);
     if (texto.size() < tamanho) {
-        const QString enchimento(tamanho - texto.size(), tipo == TipoCampo::Num ? QLatin1Char('0') : QLatin1Char(' '));
-        texto = tipo == TipoCampo::Num ? enchimento + texto : texto + enchimento;
+        const QString enchimento(
+            tamanho - texto.size(), tipo == TipoCampoRemessa::Num ? QLatin1Char('0') : QLatin1Char(' '));
+        texto = tipo == TipoCampoRemessa::Num ? enchimento + texto : texto + enchimento;
     }
     for (QChar& c : texto) {
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
@@ -135,11 +136,11 @@ QString Monta_Linha(const RegistroRemessa& registro, int largura)
         }
         // The common case written in place: the same text Formata_Campo gives, without its temporaries.
         const qsizetype falta = c.tamanho - texto.size();
-        if (c.tipo == TipoCampo::Num)
+        if (c.tipo == TipoCampoRemessa::Num)
             linha.append(QString(falta, QLatin1Char('0')));
         for (const QChar ch : texto)
             linha.append(ch >= QLatin1Char('a') && ch <= QLatin1Char('z') ? QChar(ch.unicode() - 'a' + 'A') : ch);
-        if (c.tipo == TipoCampo::Txt)
+        if (c.tipo == TipoCampoRemessa::Txt)
             linha.append(QString(falta, QLatin1Char(' ')));
     }
     if (linha.size() != largura)

@@ -8,20 +8,20 @@
 // type, content), written in position order.
 namespace pellurix {
 
-enum class TipoCampo { Num, Txt }; // NUM left-padded with "0", TXT right-padded with blanks
+enum class TipoCampoRemessa { Num, Txt }; // NUM left-padded with "0", TXT right-padded with blanks
 
 struct TD_CAMPO_INFO {
     int inicio = 0; // from 1
     int fim = 0; // informative
     int tamanho = 0;
-    TipoCampo tipo = TipoCampo::Txt;
+    TipoCampoRemessa tipo = TipoCampoRemessa::Txt;
     QString conteudo;
 };
 using RegistroRemessa = std::vector<TD_CAMPO_INFO>;
 
 // A field of a table written as positions "a-b" (or one position) with its size: the two must agree.
-TD_CAMPO_INFO campo(int inicio, int fim, TipoCampo tipo, const QString& conteudo);
-inline TD_CAMPO_INFO campo(int posicao, TipoCampo tipo, const QString& conteudo)
+TD_CAMPO_INFO campo(int inicio, int fim, TipoCampoRemessa tipo, const QString& conteudo);
+inline TD_CAMPO_INFO campo(int posicao, TipoCampoRemessa tipo, const QString& conteudo)
 {
     return campo(posicao, posicao, tipo, conteudo);
 }
@@ -29,7 +29,7 @@ inline TD_CAMPO_INFO campo(int posicao, TipoCampo tipo, const QString& conteudo)
 // The field's text: its first `tamanho` characters, padded by its type, in capitals and printable ASCII only
 // (accents dropped, "º" as "O", "ß" as "SS", a dash as "-", a control character such as a line feed or any
 // other character without an ASCII form as a blank).
-QString Formata_Campo(int inicio, int tamanho, const QString& conteudo, TipoCampo tipo);
+QString Formata_Campo(int inicio, int tamanho, const QString& conteudo, TipoCampoRemessa tipo);
 // The line of a record: every field where its table puts it. A table with a gap, an overlap or another
 // total width than `largura` is a programming error (std::logic_error).
 QString Monta_Linha(const RegistroRemessa& registro, int largura);

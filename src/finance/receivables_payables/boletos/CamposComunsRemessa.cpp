@@ -154,7 +154,7 @@ std::unique_ptr<LayoutRemessa> Layout_Do_Banco(const QString& banco)
 
 RegistroRemessa Trailler_400(int registro)
 {
-    using enum TipoCampo;
+    using enum TipoCampoRemessa;
     return { campo(1, Num, QStringLiteral("9")), campo(2, 394, Txt, {}),
         campo(395, 400, Num, QString::number(registro)) };
 }

@@ -7,7 +7,7 @@
 namespace pellurix {
 
 namespace {
-using enum TipoCampo;
+using enum TipoCampoRemessa;
 
 QString inscricaoEmpresa(const ContextoRemessa& ctx)
 {

@@ -7,7 +7,7 @@
 namespace pellurix {
 
 namespace {
-using enum TipoCampo;
+using enum TipoCampoRemessa;
 
 // The account settings as numbers; a text that is no number stops the run with its name.
 struct ContaBradesco {

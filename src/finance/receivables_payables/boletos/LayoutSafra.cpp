@@ -6,7 +6,7 @@
 namespace pellurix {
 
 namespace {
-using enum TipoCampo;
+using enum TipoCampoRemessa;
 
 class LayoutSafra final : public LayoutRemessa {
 public:

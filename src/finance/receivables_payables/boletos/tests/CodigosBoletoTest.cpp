@@ -305,13 +305,14 @@ TEST_F(CodigosBoleto_, ConfiguracaoForaDaMedidaRecusadaPeloNome)
 
 TEST_F(CodigosBoleto_, FormataCampoEMontaLinha)
 {
-    EXPECT_EQ(Formata_Campo(1, 5, QStringLiteral("12"), TipoCampo::Num), QStringLiteral("00012"));
-    EXPECT_EQ(Formata_Campo(1, 4, QStringLiteral("ab"), TipoCampo::Txt), QStringLiteral("AB  "));
-    EXPECT_EQ(Formata_Campo(1, 3, QStringLiteral("abcdef"), TipoCampo::Txt), QStringLiteral("ABC"));
-    EXPECT_EQ(Formata_Campo(1, 3, QString(), TipoCampo::Num), QStringLiteral("000"));
-    EXPECT_EQ(Formata_Campo(1, 12, QStringLiteral("São João ñ"), TipoCampo::Txt), QStringLiteral("SAO JOAO N  "));
+    EXPECT_EQ(Formata_Campo(1, 5, QStringLiteral("12"), TipoCampoRemessa::Num), QStringLiteral("00012"));
+    EXPECT_EQ(Formata_Campo(1, 4, QStringLiteral("ab"), TipoCampoRemessa::Txt), QStringLiteral("AB  "));
+    EXPECT_EQ(Formata_Campo(1, 3, QStringLiteral("abcdef"), TipoCampoRemessa::Txt), QStringLiteral("ABC"));
+    EXPECT_EQ(Formata_Campo(1, 3, QString(), TipoCampoRemessa::Num), QStringLiteral("000"));
+    EXPECT_EQ(
+        Formata_Campo(1, 12, QStringLiteral("São João ñ"), TipoCampoRemessa::Txt), QStringLiteral("SAO JOAO N  "));
     // In place or through Formata_Campo, a line keeps its width whatever its contents.
-    using enum TipoCampo;
+    using enum TipoCampoRemessa;
     const RegistroRemessa r { campo(1, 3, Num, QStringLiteral("123456")), campo(4, 8, Txt, QStringLiteral("ação")),
         campo(9, 10, Txt, QStringLiteral("xyz")) };
     EXPECT_EQ(Monta_Linha(r, 10), QStringLiteral("123ACAO XY"));
