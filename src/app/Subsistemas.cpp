@@ -18,6 +18,7 @@
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TF_CheqPre.h"
 #include "finance/cash/forms/TelasCaixa.h"
+#include "finance/receivables_payables/boletos/forms/TF_Instrucoes_Boleta.h"
 #include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
 #include "finance/receivables_payables/forms/TF_DupReceb.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
@@ -181,6 +182,7 @@ void Instala_Servicos_Subsistemas()
     Registra_Telas_NFCe();
     registrarTelasCaixa(alvoMenu);
     registrarConsultaDuplicatasReceber(alvoMenu);
+    registrarCadastroInstrucoesBoleta(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
         Abre_Gerenciador_Caixa([](caixa::AcaoCaixa acao) {
             using caixa::AcaoCaixa;
