@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 
 namespace pellurix {
@@ -309,11 +310,12 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
     const std::unique_ptr<LayoutRemessa> layout = Layout_Do_Banco(banco);
     if (!layout || pedido.boletos.isEmpty())
         return resultado;
+    // Asked once, for the first slip of the list already billed.
     const QSet<qint64> faturados = jaFaturados(pedido.boletos);
-    for (const BoletoRemessa& b : std::as_const(pedido.boletos)) {
-        if (faturados.contains(b.ordem) && !passos.confirmaReemissao(b))
-            return resultado;
-    }
+    const auto primeiroFaturado = std::find_if(pedido.boletos.cbegin(), pedido.boletos.cend(),
+        [&faturados](const BoletoRemessa& b) { return faturados.contains(b.ordem); });
+    if (primeiroFaturado != pedido.boletos.cend() && !passos.confirmaReemissao(*primeiroFaturado))
+        return resultado;
 
     std::optional<FalhaRemessa> falha;
     QString caminhoFinal;
