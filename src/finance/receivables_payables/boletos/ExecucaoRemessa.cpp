@@ -180,12 +180,12 @@ QHash<int, ClienteRemessa> lerClientes(const QList<BoletoRemessa>& boletos)
     return clientes;
 }
 
-// The slip form's address and name take the place of the register's when it has them.
+// The slip row's name and address take the place of the register's when it has them.
 ClienteRemessa comEnderecoDoBoleto(ClienteRemessa c, const BoletoRemessa& b)
 {
     if (!b.endereco.trimmed().isEmpty())
         c.endereco = b.endereco;
-    if (c.nome.isEmpty())
+    if (!b.nomeCliente.trimmed().isEmpty())
         c.nome = b.nomeCliente;
     return c;
 }
