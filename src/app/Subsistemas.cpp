@@ -18,6 +18,7 @@
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TF_CheqPre.h"
 #include "finance/cash/forms/TelasCaixa.h"
+#include "finance/receivables_payables/boletos/forms/TF_Instrucoes_Boleta.h"
 #include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
 #include "finance/receivables_payables/forms/TF_DupReceb.h"
 #include "finance/receivables_payables/forms/TelasPagar.h"
@@ -197,6 +198,7 @@ void Instala_Servicos_Subsistemas()
     definirAjusteRapidoProduto([](const QString& codigo) { return Abre_Ajuste_Rapido(codigo).has_value(); });
     registrarConsultaDuplicatasReceber(alvoMenu);
     registrarTelasPagar(alvoMenu);
+    registrarCadastroInstrucoesBoleta(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
         Abre_Gerenciador_Caixa([](caixa::AcaoCaixa acao) {
             using caixa::AcaoCaixa;

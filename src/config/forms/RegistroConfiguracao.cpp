@@ -6,6 +6,7 @@
 #include "config/forms/TF_Lista_Impressora.h"
 #include "shared/forms/Formularios.h"
 #include "shared/impressoras/EscolhaSaidaVenda.h"
+#include "shared/impressoras/JanelaImpressoraPreferencial.h"
 #include "shell/logon/Logon.h"
 #include "shell/menu/forms/ComandosMenu.h"
 
@@ -18,10 +19,13 @@ void registrarTelasConfiguracao()
     definirJanelaConfiguracao([] { return Abre_Configuracao_Sistema(true); });
     Registra_Alvo_Menu(
         QStringLiteral("TF_ConfigPrincipal"), [](const ComandoMenu&) { Abre_Configuracao_Sistema(false); });
-    Registra_Alvo_Menu(QStringLiteral("TF_ImpressPreferencial"), [](const ComandoMenu&) {
+    const auto impressoraPreferencial = [] {
         TF_ImpressPreferencial dialogo;
         dialogo.exec();
-    });
+    };
+    Registra_Alvo_Menu(QStringLiteral("TF_ImpressPreferencial"),
+        [impressoraPreferencial](const ComandoMenu&) { impressoraPreferencial(); });
+    definirJanelaImpressoraPreferencial(impressoraPreferencial);
     registrarTelaConfigCFOP();
     definirJanelaEscolhaSaida([](int chave, bool fiscalConcluido, bool orcamento) {
         TF_Lista_Impressora escolha;

@@ -111,7 +111,8 @@ QString Formata_Campo(int /*inicio*/, int tamanho, const QString& conteudo, Tipo
     if (!soImprimiveis(texto))
         texto = paraAscii(Retira_Acentos(conteudo)).left(tamanho);
     if (texto.size() < tamanho) {
-        const QString enchimento(tamanho - texto.size(), tipo == TipoCampoRemessa::Num ? QLatin1Char('0') : QLatin1Char(' '));
+        const QString enchimento(
+            tamanho - texto.size(), tipo == TipoCampoRemessa::Num ? QLatin1Char('0') : QLatin1Char(' '));
         texto = tipo == TipoCampoRemessa::Num ? enchimento + texto : texto + enchimento;
     }
     for (QChar& c : texto) {

@@ -47,9 +47,14 @@ void Calcula_Juros_Dia(QList<LinhaBoleto>& linhas, const Decimal& percentual)
 void Aplica_Outras_Despesas(QList<LinhaBoleto>& linhas, const Decimal& outrasDespesas)
 {
     for (LinhaBoleto& l : linhas) {
-        const QVariant valor
-            = Consulta_Valor_SQL(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE ORDEM = ?"), { l.boleto.ordem });
-        l.boleto.valorDoc = valor.value<Decimal>() + outrasDespesas;
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("SELECT VALOR, FATURADO FROM DUP_REC WHERE ORDEM = ?"), { l.boleto.ordem });
+        if (!q.next())
+            continue;
+        // A billed receivable got the expenses of its remittance into VALOR already: the slip asks for what it
+        // holds, as the run will not raise it again.
+        const bool faturado = q.value(1).toString().trimmed() == QLatin1String("S");
+        l.boleto.valorDoc = q.value(0).value<Decimal>() + (faturado ? Decimal() : outrasDespesas);
     }
 }
 

@@ -26,7 +26,8 @@ Decimal Prepara_Linhas_Boleto(const QString& banco, QList<LinhaBoleto>& linhas);
 
 // Interest per day of delay of every slip: that percent of its current value (0 for a zero percent).
 void Calcula_Juros_Dia(QList<LinhaBoleto>& linhas, const Decimal& percentual);
-// Every slip's value: its receivable's VALOR as stored plus the other expenses.
+// Every slip's value: its receivable's VALOR as stored plus the other expenses (a billed receivable: VALOR alone,
+// its remittance added them).
 void Aplica_Outras_Despesas(QList<LinhaBoleto>& linhas, const Decimal& outrasDespesas);
 // The bank's proposed daily interest percent and other expenses, as stored ("0" when missing).
 struct ValoresPropostosBoleto {

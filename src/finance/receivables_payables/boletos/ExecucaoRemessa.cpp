@@ -11,6 +11,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
 #include "shared/sistema/ChavesRemessa.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
@@ -23,6 +24,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 
 namespace pellurix {
@@ -42,6 +44,7 @@ struct FalhaRemessa {
 QString textoPasso(PassoRemessa passo, const QString& banco)
 {
     switch (passo) {
+    case PassoRemessa::Numeros:
     case PassoRemessa::Cabecalho:
         return QStringLiteral("Não foi possível gerar o cabeçalho do arquivo remessa");
     case PassoRemessa::Detalhe:
@@ -177,12 +180,12 @@ QHash<int, ClienteRemessa> lerClientes(const QList<BoletoRemessa>& boletos)
     return clientes;
 }
 
-// The slip form's address and name take the place of the register's when it has them.
+// The slip row's name and address take the place of the register's when it has them.
 ClienteRemessa comEnderecoDoBoleto(ClienteRemessa c, const BoletoRemessa& b)
 {
     if (!b.endereco.trimmed().isEmpty())
         c.endereco = b.endereco;
-    if (c.nome.isEmpty())
+    if (!b.nomeCliente.trimmed().isEmpty())
         c.nome = b.nomeCliente;
     return c;
 }
@@ -218,7 +221,7 @@ void travarBanco(const QString& banco, TDescTransacao& transacao)
     }
 }
 
-// The ORDEMs of the list already billed.
+// The ORDEMs of the list already billed (read in the current transaction).
 QSet<qint64> jaFaturados(const QList<BoletoRemessa>& boletos)
 {
     QVariantList ordens;
@@ -260,8 +263,8 @@ void PassosRemessa::fechamento(
         Executa_SQL_Comando(QStringLiteral("UPDATE DUP_REC SET VALOR = VALOR + ? WHERE ORDEM = ?"), transacao,
             { QVariant::fromValue(outrasDespesas), b.ordem });
         Auditoria_Sistema(QStringLiteral("A"),
-            QStringLiteral("INCLUIU OUTRAS DESPESAS DUPL. A RECEBER / ") + b.numDoc + QStringLiteral(" VALOR ")
-                + outrasDespesas.toString(2, Arredondamento::MeioParaCima),
+            QStringLiteral("INCLUIU OUTRAS DESPESAS DUPL. A RECEBER / ") + b.numDoc
+                + QStringLiteral(" - VALOR ACRESC.: ") + formatarComMascara(outrasDespesas, QStringLiteral("0.00")),
             transacao);
     }
 }
@@ -283,6 +286,11 @@ void Prepara_Boletos(const ConfiguracaoBoleto& config, QList<BoletoRemessa>& bol
     }
 }
 
+QString Nosso_Numero_Impresso(const CodigosBoleto& codigos)
+{
+    return Retira_Zeros_Esquerda(codigos.nossoNumeroComDigito.trimmed()).left(kLarguraNossoNumeroGravado);
+}
+
 bool Grava_Nosso_Numero(
     TDescTransacao& transacao, const QString& banco, qint64 ordem, const QString& texto, qint64 numeroSafra)
 {
@@ -302,21 +310,24 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
     const std::unique_ptr<LayoutRemessa> layout = Layout_Do_Banco(banco);
     if (!layout || pedido.boletos.isEmpty())
         return resultado;
+    // Asked once, for the first slip of the list already billed.
     const QSet<qint64> faturados = jaFaturados(pedido.boletos);
-    for (const BoletoRemessa& b : std::as_const(pedido.boletos)) {
-        if (faturados.contains(b.ordem) && !passos.confirmaReemissao(b))
-            return resultado;
-    }
+    const auto primeiroFaturado = std::find_if(pedido.boletos.cbegin(), pedido.boletos.cend(),
+        [&faturados](const BoletoRemessa& b) { return faturados.contains(b.ordem); });
+    if (primeiroFaturado != pedido.boletos.cend() && !passos.confirmaReemissao(*primeiroFaturado))
+        return resultado;
 
     std::optional<FalhaRemessa> falha;
     QString caminhoFinal;
-    PassoRemessa passo = PassoRemessa::Cabecalho;
+    PassoRemessa passo = PassoRemessa::Numeros;
     bool preparando = true; // refusals before the file is begun speak for themselves
     const int total = int(pedido.boletos.size());
     try {
         Garante_Chave_Config(chaveTrava(banco));
         if (banco == kSafra)
             Garante_Chave_Config(chaves_remessa::kContadorSafra);
+        for (const QString& chave : Chaves_Numeros_Remessa(banco))
+            Garante_Chave_Config(chave);
         UnidadeDeTrabalho unidade;
         travarBanco(banco, unidade);
         // Read under the lock: the Safra counter is the one the last run of this bank left.
@@ -335,16 +346,28 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
         // The nosso números again under the lock (the bar codes are the slip form's, the file has none).
         for (int i = 0; i < total; ++i)
             pedido.boletos[i].codigos = Nosso_Numero_Do_Boleto(ctx.config, pedido.boletos.at(i).ordem, i + 1);
+        // Expenses go only onto receivables this run bills for the first time: one billed before already
+        // carries them (or was sent without them).
+        QList<BoletoRemessa> aCobrar;
+        {
+            const TransacaoEmUso emUso(unidade);
+            const QSet<qint64> faturadosAntes = jaFaturados(pedido.boletos);
+            for (const BoletoRemessa& b : std::as_const(pedido.boletos)) {
+                if (!faturadosAntes.contains(b.ordem))
+                    aCobrar << b;
+            }
+        }
 
-        // Drawn once, each in a transaction of its own: a run that fails later never gives them back.
-        const QString sequencia = Proximo_Sequencial_Diario(banco);
-        ctx.numeroRemessa = banco == kSafra ? sequencia.toLongLong() : Proximo_Numero_Remessa(banco);
+        // Drawn in the unit of work: a run that fails leaves them as they were.
+        preparando = false;
+        const QString sequencia = Proximo_Sequencial_Diario(banco, unidade);
+        ctx.numeroRemessa = banco == kSafra ? sequencia.toLongLong() : Proximo_Numero_Remessa(banco, unidade);
         ctx.agora = plataforma::agora();
         resultado.numeroRemessa = ctx.numeroRemessa;
         const QString nome = Nome_Arquivo_Remessa(ctx.config, sequencia, ctx.agora.date());
-
-        preparando = false;
         passos.passo(passo, 0, total);
+
+        passos.passo(passo = PassoRemessa::Cabecalho, 0, total);
         ArquivoTemporario arquivo(layout->largura());
         arquivo.criar();
         arquivo.gravar(layout->cabecalho(ctx));
@@ -361,7 +384,7 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
                 unidade, banco, b.ordem, b.codigos.nossoNumeroComDigito, Numero_Do_Boleto(ctx.config, b.ordem, i + 1));
         }
         passos.passo(passo = PassoRemessa::Fechamento, total, total);
-        passos.fechamento(pedido.boletos, pedido.outrasDespesas, unidade);
+        passos.fechamento(aCobrar, pedido.outrasDespesas, unidade);
         passos.passo(passo = PassoRemessa::Rodape, total, total);
         arquivo.gravar(layout->rodape(ctx, pedido.boletos, contador));
         arquivo.fechar();

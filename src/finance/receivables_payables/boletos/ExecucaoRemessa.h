@@ -10,7 +10,7 @@ namespace pellurix {
 struct TDescTransacao;
 
 // The steps of a remittance run, in order; the slip form follows them in its gauge.
-enum class PassoRemessa { Cabecalho, Detalhe, Faturado, NossoNumero, Fechamento, Rodape, Copia, Commit };
+enum class PassoRemessa { Numeros, Cabecalho, Detalhe, Faturado, NossoNumero, Fechamento, Rodape, Copia, Commit };
 
 // The slip form's part of a run (TF_DupRecebEmitirBoletaGraf): its question and its steps inside the run's
 // unit of work. The defaults are the form's own; a test driver derives from it.
@@ -21,7 +21,8 @@ public:
     virtual bool confirmaReemissao(const BoletoRemessa& boleto);
     // Per-slip step: the receivable billed ("S") with its bearer bank.
     virtual void marcaFaturado(const BoletoRemessa& boleto, const QString& banco, TDescTransacao& transacao);
-    // Closing step: a non-zero "Outras despesas" amount added to every listed receivable.
+    // Closing step: a non-zero "Outras despesas" amount added to every receivable the run bills for the first
+    // time (`boletos`: those of the list not billed before it).
     virtual void fechamento(
         const QList<BoletoRemessa>& boletos, const Decimal& outrasDespesas, TDescTransacao& transacao);
     // Where the run is (the gauge); raising here ends the run as a failure of that step.
@@ -44,14 +45,18 @@ struct ResultadoRemessa {
 // The codes of every listed slip (the slip form's preparation step), in its order.
 void Prepara_Boletos(const ConfiguracaoBoleto& config, QList<BoletoRemessa>& boletos);
 
-// The remittance run: one unit of work that writes the bank's file and marks its receivables billed. Runs of one
-// bank are serialised by a database lock; remittance number and daily sequence are drawn once and never given
-// back. Any failure rolls everything back and leaves no final file; the final file appears whole (temporary
-// file, then rename) and is removed again when the commit fails. Messages as the slip form shows them.
+// The remittance run: one unit of work that writes the bank's file, marks its receivables billed and advances the
+// bank's remittance number, daily sequence and (Safra) nosso-número counter. Runs of one bank are serialised by a
+// database lock. Any failure rolls everything back, counters included, and leaves no final file; the final file
+// appears whole (temporary file, then rename) and is removed again when the commit fails. Messages as the slip
+// form shows them.
 ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passos);
 
 // The width of the receivable's NOSSO_NUMERO: the longest form, Banco do Brasil's 17 digits, fits whole.
 constexpr int kLarguraNossoNumeroGravado = 20;
+
+// The nosso número a printed slip leaves on its receivable: with its check digit, without leading zeros ("1234-0").
+QString Nosso_Numero_Impresso(const CodigosBoleto& codigos);
 
 // Stores a slip's nosso número (first kLarguraNossoNumeroGravado characters) in its receivable, inside the
 // caller's transaction; for Safra the counter of nosso números moves to the slip's number in the same

@@ -8,41 +8,14 @@
 #include "shared/sistema/ChavesRemessa.h"
 #include "shared/texto/Texto.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 
 namespace pellurix {
 
 namespace {
-constexpr int kEsperaMaximaMs = 30000;
-
 QVariantList chaveFilial(const QString& chave)
 {
     return { chave.toUpper(), sessao().iCodigoFilial };
-}
-
-// One attempt: lock, read, compute, write, commit. ErroBanco when another workstation holds the row.
-QString avancarUmaVez(const QString& chave, const std::function<QString(const QString&)>& proximo)
-{
-    UnidadeDeTrabalho unidade;
-    QString novo;
-    {
-        const TransacaoEmUso emUso(unidade.transacao());
-        QSqlQuery trava
-            = Cria_Query(QStringLiteral("UPDATE CONFIG SET CONTEUDO = CONTEUDO WHERE SECAO_CAMPO = ? AND FILIAL = ?"));
-        executar(trava, chaveFilial(chave));
-        const QString atual = Consulta_Valor_SQL(
-            QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = ? AND FILIAL = ?"), chaveFilial(chave))
-                                  .toString();
-        novo = proximo(atual);
-        QSqlQuery grava
-            = Cria_Query(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = ? AND FILIAL = ?"));
-        QVariantList valores = chaveFilial(chave);
-        valores.prepend(novo);
-        executar(grava, valores);
-    }
-    unidade.commit();
-    return novo;
 }
 
 qint64 inteiroOu(const QString& texto, qint64 seNaoNumero)
@@ -85,30 +58,43 @@ void Garante_Chave_Config(const QString& chave)
     }
 }
 
-QString Avanca_Chave_Config(const QString& chave, const std::function<QString(const QString&)>& proximo)
+QString Avanca_Chave_Config(
+    const QString& chave, const std::function<QString(const QString&)>& proximo, TDescTransacao& transacao)
 {
-    Garante_Chave_Config(chave);
-    QElapsedTimer espera;
-    espera.start();
-    for (;;) {
-        try {
-            return avancarUmaVez(chave, proximo);
-        } catch (const ErroBanco&) {
-            // Another workstation holds the row: its advance commits in a moment.
-            if (espera.elapsed() > kEsperaMaximaMs)
-                throw;
-            QThread::msleep(20);
-        }
-    }
+    const TransacaoEmUso emUso(transacao);
+    // The row locked before it is read: a second workstation waits for this unit of work to end.
+    QSqlQuery trava
+        = Cria_Query(QStringLiteral("UPDATE CONFIG SET CONTEUDO = CONTEUDO WHERE SECAO_CAMPO = ? AND FILIAL = ?"));
+    executar(trava, chaveFilial(chave));
+    if (trava.numRowsAffected() <= 0)
+        throw Erro(QStringLiteral("Configuração ") + chave + QStringLiteral(" não encontrada."));
+    const QString atual = Consulta_Valor_SQL(
+        QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = ? AND FILIAL = ?"), chaveFilial(chave))
+                              .toString();
+    const QString novo = proximo(atual);
+    QSqlQuery grava = Cria_Query(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = ? AND FILIAL = ?"));
+    QVariantList valores = chaveFilial(chave);
+    valores.prepend(novo);
+    executar(grava, valores);
+    return novo;
 }
 
-qint64 Proximo_Numero_Remessa(const QString& banco)
+QStringList Chaves_Numeros_Remessa(const QString& banco)
+{
+    if (banco == kBancoBrasil)
+        return { chaves_remessa::kRemessaBancoBrasil, chaves_remessa::kSeqDiariaBancoBrasil };
+    if (banco == kBradesco)
+        return { chaves_remessa::kRemessaBradesco, chaves_remessa::kSeqDiariaBradesco };
+    return { chaves_remessa::kSeqSafra };
+}
+
+qint64 Proximo_Numero_Remessa(const QString& banco, TDescTransacao& transacao)
 {
     const QString chave
         = banco == kBancoBrasil ? chaves_remessa::kRemessaBancoBrasil : chaves_remessa::kRemessaBradesco;
-    return Avanca_Chave_Config(chave, [](const QString& atual) {
-        return QString::number(inteiroOu(atual, 0) + 1);
-    }).toLongLong();
+    return Avanca_Chave_Config(
+        chave, [](const QString& atual) { return QString::number(inteiroOu(atual, 0) + 1); }, transacao)
+        .toLongLong();
 }
 
 QString Sequencial_Bradesco_Seguinte(const QString& atual)
@@ -130,15 +116,18 @@ QString Sequencial_Bradesco_Seguinte(const QString& atual)
     return QString(QChar(u'A' + letras / 26)) + QChar(u'A' + letras % 26);
 }
 
-QString Proximo_Sequencial_Diario(const QString& banco)
+QString Proximo_Sequencial_Diario(const QString& banco, TDescTransacao& transacao)
 {
     if (banco == kBradesco)
-        return Avanca_Chave_Config(chaves_remessa::kSeqDiariaBradesco, Sequencial_Bradesco_Seguinte);
+        return Avanca_Chave_Config(chaves_remessa::kSeqDiariaBradesco, Sequencial_Bradesco_Seguinte, transacao);
     const QString chave = banco == kSafra ? chaves_remessa::kSeqSafra : chaves_remessa::kSeqDiariaBancoBrasil;
-    return Avanca_Chave_Config(chave, [](const QString& atual) {
-        const QString n = QString::number(inteiroOu(atual, 100) + 1);
-        return n.size() >= 3 ? n : Completa_Zeros_Esquerda(n, 3);
-    });
+    return Avanca_Chave_Config(
+        chave,
+        [](const QString& atual) {
+            const QString n = QString::number(inteiroOu(atual, 100) + 1);
+            return n.size() >= 3 ? n : Completa_Zeros_Esquerda(n, 3);
+        },
+        transacao);
 }
 
 QString Nome_Arquivo_Remessa(const ConfiguracaoBoleto& config, const QString& sequencia, const QDate& dia)

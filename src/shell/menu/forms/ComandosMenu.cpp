@@ -111,9 +111,7 @@ QList<ComandoMenu> montarTabela()
     t.item(QStringLiteral("MI_ChequesEmitir"), QStringLiteral("Cadastro de Cheques a emitir (&I)"),
         QStringLiteral("CHQIMP_CONS"), QStringLiteral("TF_ChequesParaEmitir"));
     t.item(QStringLiteral("MI_InstrucoesBoleta"), QStringLiteral("Cadastro de Instruções Boletas"),
-         QStringLiteral("IBC_CONS"), QStringLiteral("TF_Instrucoes_Boleta"))
-        .desabilitadoNoMenu
-        = true;
+        QStringLiteral("IBC_CONS"), QStringLiteral("TF_Instrucoes_Boleta"));
     t.item(QStringLiteral("MI_AdCartoes"), QStringLiteral("Cadastro de Administradora de Cartões (&J)"),
         QStringLiteral("ADM_CONS"), QStringLiteral("TF_Ad_Cartoes"));
     t.item(QStringLiteral("MI_AndamentoOS"), QStringLiteral("Cadastro de Andamentos de O.S. (&K)"),

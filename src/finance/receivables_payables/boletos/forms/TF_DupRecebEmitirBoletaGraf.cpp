@@ -13,6 +13,7 @@
 #include "shared/forms/TRealEdit.h"
 #include "shared/impressao/ui/ImpressaoRelatorios.h"
 #include "shared/impressoras/Impressoras.h"
+#include "shared/impressoras/JanelaImpressoraPreferencial.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/sistema/AbreArquivo.h"
@@ -209,18 +210,23 @@ void TF_DupRecebEmitirBoletaGraf::showEvent(QShowEvent* evento)
     C_OutrasDespesas->setText(propostos.outrasDespesas);
     if (Verifica_Remessa())
         m_remessaGerada = true;
-    Carrega_Instrucoes(bancoEscolhido());
+    const QStringList padrao = Carrega_Instrucoes(bancoEscolhido());
     if (!m_linhas.isEmpty())
         DBGridConsultar->setCurrentIndex(m_modelo->index(0, 0));
     mostraLinha(m_linhas.isEmpty() ? -1 : 0);
+    if (!padrao.isEmpty()) {
+        // Every standard instruction shown, beyond the nine a slip carries.
+        const QSignalBlocker semCorte(C_Instrucoes);
+        C_Instrucoes->setPlainText(padrao.join(u'\n'));
+    }
     C_Instrucoes->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_DupRecebEmitirBoletaGraf::Carrega_Instrucoes(const QString& banco)
+QStringList TF_DupRecebEmitirBoletaGraf::Carrega_Instrucoes(const QString& banco)
 {
     const QStringList textos = Instrucoes_Padrao_Banco(banco);
     if (textos.isEmpty())
-        return;
+        return textos;
     for (LinhaBoleto& l : m_linhas) {
         QStringList& instrucoes = l.boleto.instrucoes;
         while (instrucoes.size() < kLinhasInstrucao)
@@ -228,6 +234,7 @@ void TF_DupRecebEmitirBoletaGraf::Carrega_Instrucoes(const QString& banco)
         for (int i = 0; i < std::min<int>(kLinhasInstrucao, int(textos.size())); ++i)
             instrucoes[i] = textos.at(i);
     }
+    return textos;
 }
 
 void TF_DupRecebEmitirBoletaGraf::mostraLinha(int linha)
@@ -437,6 +444,8 @@ bool TF_DupRecebEmitirBoletaGraf::BtnVisualizarClick()
     if (opcoes.impressora.isEmpty()) {
         ExibeMsg(QStringLiteral("Nenhuma impressora preferencial foi definida, por favor selecione uma impressora!"),
             QStringLiteral("Configuração do Sistema"), MsgInformacao);
+        // The printer is chosen there; the slips wait for the next preview.
+        Abre_Impressora_Preferencial();
         return false;
     }
     opcoes.visualizar = true;
@@ -468,7 +477,7 @@ bool TF_DupRecebEmitirBoletaGraf::Grava_Nosso_Numero()
         for (const LinhaBoleto& l : std::as_const(m_linhas)) {
             // By the receivable's key: a document number may repeat across receivables.
             AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NOSSO_NUMERO"),
-                Retira_Zeros_Esquerda(l.boleto.codigos.nossoNumeroComDigito.trimmed()).left(kLarguraNossoNumeroGravado),
+                Nosso_Numero_Impresso(l.boleto.codigos),
                 Condicao(QStringLiteral(" where ORDEM = ?"), { l.boleto.ordem }), unidade);
         }
         unidade.commit();

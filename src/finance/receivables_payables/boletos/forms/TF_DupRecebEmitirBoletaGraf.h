@@ -69,7 +69,8 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
-    void Carrega_Instrucoes(const QString& banco);
+    // The bank's standard instructions onto every row (the first nine); all of them, for the memo.
+    QStringList Carrega_Instrucoes(const QString& banco);
     void mostraLinha(int linha);
     void atualizaGrade();
     void selecionaBanco(const QString& codigo);

@@ -309,7 +309,8 @@ TEST_F(CodigosBoleto_, FormataCampoEMontaLinha)
     EXPECT_EQ(Formata_Campo(1, 4, QStringLiteral("ab"), TipoCampoRemessa::Txt), QStringLiteral("AB  "));
     EXPECT_EQ(Formata_Campo(1, 3, QStringLiteral("abcdef"), TipoCampoRemessa::Txt), QStringLiteral("ABC"));
     EXPECT_EQ(Formata_Campo(1, 3, QString(), TipoCampoRemessa::Num), QStringLiteral("000"));
-    EXPECT_EQ(Formata_Campo(1, 12, QStringLiteral("São João ñ"), TipoCampoRemessa::Txt), QStringLiteral("SAO JOAO N  "));
+    EXPECT_EQ(
+        Formata_Campo(1, 12, QStringLiteral("São João ñ"), TipoCampoRemessa::Txt), QStringLiteral("SAO JOAO N  "));
     // In place or through Formata_Campo, a line keeps its width whatever its contents.
     using enum TipoCampoRemessa;
     const RegistroRemessa r { campo(1, 3, Num, QStringLiteral("123456")), campo(4, 8, Txt, QStringLiteral("ação")),

@@ -219,19 +219,27 @@ TEST_F(RemessaArquivos, SafraCnab400CampoACampoEContador)
     EXPECT_EQ(valor(QStringLiteral("select NOSSO_NUMERO from DUP_REC where ORDEM = 1")),
         QStringLiteral("00000041-") + QChar::fromLatin1(nosso.back()));
 
-    // The next run starts after the last number used, and a simulation writes .TST.
+    // Three slips: the next run starts after the last number used, records 000001 to 000005, the counter 3 higher;
+    // a simulation writes .TST and still bills.
     config("Financeiro-422-Simular_Remessa", QStringLiteral("S"));
-    const ResultadoRemessa r2 = gerar(kSafra, { 2, 3 }, passos);
+    const ResultadoRemessa r2 = gerar(kSafra, { 2, 3, 4 }, passos);
     ASSERT_TRUE(r2.gerado);
     EXPECT_EQ(r2.arquivo, QStringLiteral("CB0503002.TST"));
     const QStringList l2 = linhasDoArquivo(ler(kSafra, r2.arquivo), 400);
-    ASSERT_EQ(l2.size(), 4);
+    ASSERT_EQ(l2.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(l2[i].right(6), QStringLiteral("00000%1").arg(i + 1));
     EXPECT_EQ(l2[1].mid(62, 8), QStringLiteral("00000042"));
     EXPECT_EQ(l2[2].mid(62, 8), QStringLiteral("00000043"));
+    EXPECT_EQ(l2[3].mid(62, 8), QStringLiteral("00000044"));
     EXPECT_EQ(l2[0].mid(391, 3), QStringLiteral("002"));
-    EXPECT_EQ(l2[3].mid(368, 32),
-        QStringLiteral("00000002") + QStringLiteral("000000000030000") + QStringLiteral("002")
-            + QStringLiteral("000004"));
+    EXPECT_EQ(l2[4].mid(368, 32),
+        QStringLiteral("00000003") + QStringLiteral("000000000045000") + QStringLiteral("002")
+            + QStringLiteral("000005"));
+    EXPECT_EQ(valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = 'FINANCEIRO-422-NOSSONUMERO'")),
+        QStringLiteral("44"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S' and CODIGO_PORTADOR = '422'")),
+        QStringLiteral("4"));
 }
 
 // A client typed with a line feed in the address, a tab in the district and letters outside ASCII, paying with a
@@ -372,18 +380,26 @@ TEST_F(RemessaArquivos, CasosDosCampos)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Nosso número....: 42")));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where CODIGO_PORTADOR = '422'")), QStringLiteral("1"));
 
-    // "Outras despesas" added to each listed receivable with its audit line, in the run's unit of work.
+    // "Outras despesas" added to each receivable the run bills, with its audit line, in the run's unit of work; a
+    // second run of the same receivable (issued again) does not charge them twice.
     PedidoRemessa comDespesas;
     comDespesas.banco = kBancoBrasil;
     comDespesas.boletos << boleto(3, 9001);
     comDespesas.outrasDespesas = Decimal::fromString(u"2.50");
-    mensagens().responder(RespOK);
-    EXPECT_TRUE(Gera_Arquivo_Remessa(comDespesas, passos).gerado);
-    EXPECT_EQ(valor(QStringLiteral("select cast(VALOR as varchar(20)) from DUP_REC where ORDEM = 3")),
-        QStringLiteral("152.50"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'INCLUIU OUTRAS "
-                                   "DESPESAS DUPL. A RECEBER / '")),
-        QStringLiteral("1"));
+    for (const int vez : { 1, 2 }) {
+        mensagens().limpar();
+        if (vez == 2)
+            mensagens().responder(RespSim); // "já foi emitido!": issue again
+        mensagens().responder(RespOK);
+        EXPECT_TRUE(Gera_Arquivo_Remessa(comDespesas, passos).gerado) << vez;
+        EXPECT_EQ(valor(QStringLiteral("select cast(VALOR as varchar(20)) from DUP_REC where ORDEM = 3")),
+            QStringLiteral("152.50"))
+            << vez;
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'INCLUIU OUTRAS "
+                                       "DESPESAS DUPL. A RECEBER / 123 - VALOR ACRESC.: 2,50'")),
+            QStringLiteral("1"))
+            << vez;
+    }
 
     // An amount that the bar code cannot hold: the slip's preparation refuses it, never cuts it.
     QList<BoletoRemessa> grande { boleto(4, 9002) };

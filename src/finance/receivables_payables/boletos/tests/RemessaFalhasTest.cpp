@@ -22,12 +22,13 @@ namespace {
 
 using RemessaFalhas = RemessaBanco;
 
-TEST_F(RemessaFalhas, FalhaEmCadaPassoNaoDeixaNadaENuncaReusaNumeros)
+TEST_F(RemessaFalhas, FalhaEmCadaPassoNaoDeixaNadaNemAvancaContadores)
 {
     const struct {
         PassoRemessa passo;
         const char* mensagem;
     } passos[] = {
+        { PassoRemessa::Numeros, "Não foi possível gerar o cabeçalho do arquivo remessa" },
         { PassoRemessa::Cabecalho, "Não foi possível gerar o cabeçalho do arquivo remessa" },
         { PassoRemessa::Detalhe, "Não foi possível gerar o corpo-transação do arquivo remessa" },
         { PassoRemessa::Faturado, "Não foi possível alterar status documento para faturado." },
@@ -37,33 +38,42 @@ TEST_F(RemessaFalhas, FalhaEmCadaPassoNaoDeixaNadaENuncaReusaNumeros)
         { PassoRemessa::Copia, "Não foi possível nomear o arquivo remessa" },
         { PassoRemessa::Commit, "Não foi possível alterar status documento para faturado." },
     };
-    QSet<QString> sequencias;
+    const auto contadores = [this] {
+        return valor(
+            QStringLiteral("select list(CONTEUDO, '/') from (select CONTEUDO from CONFIG where SECAO_CAMPO "
+                           "in ('FINANCEIRO-422-NOSSONUMERO', 'FINANCEIRO-422-NR_SEQ_REMESSA', "
+                           "'FINANCEIRO-NR_SEQ_REMESSA', 'FINANCEIRO-NR_SEQ_MOV_DIARIA') order by SECAO_CAMPO)"));
+    };
+    config("Financeiro-422-NR_SEQ_REMESSA", QStringLiteral("0"));
+    config("Financeiro-NR_SEQ_MOV_DIARIA", QStringLiteral("3"));
+    const QString antes = contadores();
     for (const auto& p : passos) {
-        PassosTeste falha;
-        falha.falharEm = p.passo;
-        mensagens().limpar();
-        EXPECT_FALSE(gerar(kSafra, { 1, 2 }, falha).gerado);
-        EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(p.mensagem))) << p.mensagem;
-        EXPECT_TRUE(arquivosNaPasta(kSafra).isEmpty()) << p.mensagem;
-        EXPECT_EQ(
-            valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S' or NOSSO_NUMERO is not null")),
-            QStringLiteral("0"))
-            << p.mensagem;
-        EXPECT_EQ(valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = 'FINANCEIRO-422-NOSSONUMERO'")),
-            QStringLiteral("40"))
-            << p.mensagem;
-        sequencias.insert(
-            valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = 'FINANCEIRO-422-NR_SEQ_REMESSA'")));
+        for (const QString& banco : { kSafra, kBradesco }) {
+            PassosTeste falha;
+            falha.falharEm = p.passo;
+            mensagens().limpar();
+            EXPECT_FALSE(gerar(banco, { 1, 2 }, falha).gerado);
+            const std::string onde = banco.toStdString() + ": " + p.mensagem;
+            EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(p.mensagem))) << onde;
+            EXPECT_TRUE(arquivosNaPasta(banco).isEmpty()) << onde;
+            EXPECT_EQ(
+                valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S' or NOSSO_NUMERO is not null")),
+                QStringLiteral("0"))
+                << onde;
+            // Remittance number, daily sequence and the Safra counter as they were.
+            EXPECT_EQ(contadores(), antes) << onde;
+        }
     }
-    // Every failed run drew its own sequence: the run that succeeds takes the next name.
-    EXPECT_EQ(sequencias.size(), 8);
+    // The run that succeeds takes the first name and numbers of the day.
     PassosTeste certo;
     const ResultadoRemessa r = gerar(kSafra, { 1, 2 }, certo);
     ASSERT_TRUE(r.gerado);
-    EXPECT_EQ(r.arquivo, QStringLiteral("CB0503009.REM"));
+    EXPECT_EQ(r.arquivo, QStringLiteral("CB0503001.REM"));
     EXPECT_EQ(arquivosNaPasta(kSafra), QStringList { r.arquivo });
     EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S' and CODIGO_PORTADOR = '422'")),
         QStringLiteral("2"));
+    EXPECT_EQ(valor(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = 'FINANCEIRO-422-NOSSONUMERO'")),
+        QStringLiteral("42"));
 
     // A database error while marking a slip billed undoes the slips already marked.
     PassosTeste banco;

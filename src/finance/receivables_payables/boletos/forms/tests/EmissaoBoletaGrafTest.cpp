@@ -3,18 +3,22 @@
 #include "finance/receivables_payables/boletos/forms/TF_SelecionaPortador.h"
 #include "finance/receivables_payables/boletos/tests/RemessaTeste.h"
 #include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
+#include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/forms/TRealEdit.h"
 #include "shared/impressao/ui/ImpressaoRelatorios.h"
 #include "shared/impressoras/Impressoras.h"
+#include "shared/impressoras/JanelaImpressoraPreferencial.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "shared/sistema/ChavesRemessa.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -22,6 +26,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 namespace pellurix::teste_remessa {
 namespace {
@@ -69,6 +74,78 @@ private:
     bool& m_sai;
 };
 
+// Interleaved 2 of 5 as the standard writes it, element by element from the first bar ('n' narrow, 'w' wide): the
+// start (four narrow), each pair of digits with the first one's bars between the second one's spaces, the stop.
+QString boletaItfEsperado(const QString& digitos)
+{
+    static const char* const kPadroes[]
+        = { "nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw", "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn" };
+    QString r = QStringLiteral("nnnn");
+    for (qsizetype i = 0; i + 1 < digitos.size(); i += 2) {
+        const char* barras = kPadroes[digitos.at(i).digitValue()];
+        const char* espacos = kPadroes[digitos.at(i + 1).digitValue()];
+        for (int k = 0; k < 5; ++k)
+            r += QLatin1Char(barras[k]) + QString(QLatin1Char(espacos[k]));
+    }
+    return r + QStringLiteral("wnn");
+}
+
+// The widths of the bars and spaces on one row of the image, between its first and last dark pixel.
+QList<int> boletaLarguras(const QImage& imagem, int y)
+{
+    QList<int> larguras;
+    const uchar* linha = imagem.constScanLine(y);
+    bool escuroAntes = false;
+    for (int x = 0; x < imagem.width(); ++x) {
+        const bool escuro = linha[x] < 128;
+        if (larguras.isEmpty() && !escuro)
+            continue;
+        if (larguras.isEmpty() || escuro != escuroAntes)
+            larguras << 0;
+        ++larguras.last();
+        escuroAntes = escuro;
+    }
+    if (!larguras.isEmpty() && !escuroAntes)
+        larguras.removeLast();
+    return larguras;
+}
+
+// The bar code drawn on a page: the tallest band of rows that each cross as many bars and spaces as a symbol of that
+// many digits has, and its elements read on the band's middle row as narrow and wide.
+struct BoletaBarrasLidas {
+    QString elementos;
+    QRect faixa;
+};
+
+BoletaBarrasLidas boletaItfLido(const QImage& imagem, int digitos)
+{
+    const int elementos = 4 + digitos * 5 + 3;
+    int melhorInicio = -1;
+    int melhorAltura = 0;
+    for (int y = 0, inicio = -1; y <= imagem.height(); ++y) {
+        const bool cruza = y < imagem.height() && boletaLarguras(imagem, y).size() == elementos;
+        if (cruza && inicio < 0)
+            inicio = y;
+        if (!cruza && inicio >= 0) {
+            if (y - inicio > melhorAltura) {
+                melhorAltura = y - inicio;
+                melhorInicio = inicio;
+            }
+            inicio = -1;
+        }
+    }
+    if (melhorInicio < 0)
+        return {};
+    const QList<int> larguras = boletaLarguras(imagem, melhorInicio + melhorAltura / 2);
+    const auto [menor, maior] = std::minmax_element(larguras.begin(), larguras.end());
+    const int limite = (*menor + *maior) / 2;
+    BoletaBarrasLidas lidas;
+    for (const int l : larguras)
+        lidas.elementos += l > limite ? QLatin1Char('w') : QLatin1Char('n');
+    lidas.faixa = QRect(0, melhorInicio, imagem.width(), melhorAltura);
+    return lidas;
+}
+
 class EmissaoBoletaGraf : public RemessaBanco {
 protected:
     // F7 on the form: the PDF it opened (empty when none) and its pages' text as pdftotext lays it out.
@@ -89,24 +166,43 @@ protected:
         paginas = texto.split(u'\f', Qt::SkipEmptyParts);
         return pdf;
     }
-    // The bar code a reader decodes from the first page.
-    static QString codigoLido(const QString& pdf)
+    // The first page as a grey image at 300 dpi.
+    static QImage paginaDoPdf(const QString& pdf)
     {
         saidaDe(QStringLiteral("pdftoppm"),
-            { QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QStringLiteral("1"),
-                QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-                pdf });
+            { QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"), QStringLiteral("-f"),
+                QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), pdf, pdf });
+        return QImage(pdf + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+    }
+    // What a reader decodes from the band of the page where the bars are (with a quiet margin around it).
+    static QString codigoLido(const QImage& pagina, const QRect& faixa, const QString& pdf)
+    {
+        const QString recorte = pdf + QStringLiteral(".barras.png");
+        EXPECT_TRUE(pagina.copy(faixa.adjusted(0, -40, 0, 40)).save(recorte));
         return saidaDe(QStringLiteral("zbarimg"),
             { QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
-                QStringLiteral("-Si25.enable"), pdf + QStringLiteral(".png") })
+                QStringLiteral("-Si25.enable"), recorte })
             .trimmed();
+    }
+    // The elements of the bars of the PDF's first page, checked against the standard's encoding of the 44 digits,
+    // and what a reader decodes from them.
+    static QString conferirBarras(const QString& pdf, const QString& codigo)
+    {
+        const QImage pagina = paginaDoPdf(pdf);
+        const BoletaBarrasLidas lidas = boletaItfLido(pagina, int(codigo.size()));
+        EXPECT_EQ(lidas.elementos.toStdString(), boletaItfEsperado(codigo).toStdString());
+        return lidas.faixa.isEmpty() ? QString() : codigoLido(pagina, lidas.faixa, pdf);
     }
     // The form as the receivables consultation opens it: the rows added, then shown.
     std::unique_ptr<TF_DupRecebEmitirBoletaGraf> abrir(const QString& banco, const QList<qint64>& ordens)
     {
         auto f = std::make_unique<TF_DupRecebEmitirBoletaGraf>();
-        for (const qint64 o : ordens)
-            f->adicionaBoleto(boleto(o, o % 2 ? 9001 : 9002), banco);
+        for (const qint64 o : ordens) {
+            BoletoRemessa b = boleto(o, o % 2 ? 9001 : 9002);
+            b.nomeCliente = o % 2 ? QStringLiteral("JOÃO DA CONCEIÇÃO") : QStringLiteral("COMÉRCIO ÁGUA BOA LTDA");
+            f->adicionaBoleto(b, banco);
+        }
         f->show();
         return f;
     }
@@ -147,6 +243,99 @@ TEST_F(EmissaoBoletaGraf, LinhasPreparadasAoMostrar)
             EXPECT_NE(f->TabDupRec().at(0).boleto.codigos.nossoNumeroComDigito,
                 f->TabDupRec().at(1).boleto.codigos.nossoNumeroComDigito);
         EXPECT_EQ(f->vTotalMarcado->text(), QStringLiteral("300,00"));
+        EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+    }
+}
+
+// Ten codes in the bank's instruction key: the memo shows all ten texts, every slip carries the first nine.
+TEST_F(EmissaoBoletaGraf, DezInstrucoesPadraoNoMemoENoveNasBoletas)
+{
+    QStringList codigos;
+    for (int i = 1; i <= 10; ++i) {
+        codigos << QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+        executarSql({ QStringLiteral("insert into INSTRUCAO_BCO (CODIGO, DESCRICAO) values (%1, 'INSTRUCAO %1')")
+                          .arg(i)
+                          .toUtf8()
+                          .constData() });
+    }
+    config("Financeiro-Tab_Instrucoes", codigos.join(u'|'));
+    const auto f = abrir(kBradesco, { 1, 2 });
+    const QStringList memo = f->C_Instrucoes->toPlainText().split(u'\n');
+    ASSERT_EQ(memo.size(), 10);
+    EXPECT_EQ(memo.last(), QStringLiteral("INSTRUCAO 10"));
+    for (const LinhaBoleto& l : f->TabDupRec()) {
+        ASSERT_EQ(l.boleto.instrucoes.size(), 9);
+        for (int i = 1; i <= 9; ++i)
+            EXPECT_EQ(l.boleto.instrucao(i), QStringLiteral("INSTRUCAO %1").arg(i));
+    }
+    // The next slip shows its own nine lines.
+    QTest::keyClick(f->C_Instrucoes, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(f->C_Instrucoes->toPlainText().split(u'\n').size(), 9);
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+}
+
+// The bank box changed to another bank: No puts the rows' bank back, Yes computes every row for the new bank.
+TEST_F(EmissaoBoletaGraf, TrocaDoBancoPerguntaERecalcula)
+{
+    const auto f = abrir(kBradesco, { 1, 2 });
+    const QString antes = f->TabDupRec().at(0).boleto.codigos.codigoBarras;
+    f->CB_Portador->setCurrentIndex(2);
+    mensagens().responder(RespNao);
+    EXPECT_TRUE(f->Calcula_Campos_Boleta());
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("Confirma realmente a impressão do boleto|Banco (Portador): 422 - Banco Safra ?"));
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("EMISSÃO DE BOLETA"));
+    EXPECT_EQ(f->CB_Portador->currentText().left(3), kBradesco);
+    EXPECT_EQ(f->TabDupRec().at(0).boleto.codigos.codigoBarras, antes);
+
+    f->CB_Portador->setCurrentIndex(2);
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(f->Calcula_Campos_Boleta());
+    for (int i = 0; i < 2; ++i) {
+        const LinhaBoleto& l = f->TabDupRec().at(i);
+        EXPECT_EQ(l.codigoBanco, kSafra);
+        EXPECT_TRUE(l.boleto.codigos.codigoBarras.startsWith(QStringLiteral("4229")));
+        EXPECT_TRUE(l.boleto.codigos.nossoNumeroComDigito.startsWith(QStringLiteral("0000004%1-").arg(i + 1)));
+    }
+    // The rows now agree with the box: nothing more is asked.
+    EXPECT_TRUE(f->Calcula_Campos_Boleta());
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+}
+
+// Closing, bank by bank: Safra (like Banco do Brasil) counts as remitted and never asks "FATURAR BOLETA"; Bradesco
+// does not ask it when a remittance file of its folder, dated within 30 days, carries a row's ORDEM at 71-81, and
+// asks it when that file is older.
+TEST_F(EmissaoBoletaGraf, PerguntaFaturarSoParaBradescoSemRemessaRecente)
+{
+    const auto safra = abrir(kSafra, { 1 });
+    EXPECT_TRUE(safra->remessaGerada());
+    mensagens().responder(RespNao);
+    safra->B_Cancelar->click();
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("BOLETA IMPRESSA"));
+    EXPECT_FALSE(safra->isVisible());
+
+    // A file written by hand: header dated at 95-100, a transaction with ORDEM 2 at 71-81.
+    const auto arquivo = [this](const QDate& data) {
+        ASSERT_TRUE(QDir().mkpath(plataforma::caminhoLocal(Pasta_Remessa(kBradesco))));
+        QFile f(plataforma::caminhoLocal(Pasta_Remessa(kBradesco) + QStringLiteral("CB010201.REM")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray header
+            = QByteArray("01REMESSA").leftJustified(94, ' ') + data.toString(QStringLiteral("ddMMyy")).toLatin1();
+        const QByteArray transacao = QByteArray("1").leftJustified(70, '0') + "00000000002" + "P";
+        f.write(header.leftJustified(400, ' ') + "\r\n" + transacao.leftJustified(400, ' ') + "\r\n");
+    };
+    for (const auto& [dias, pergunta] : { std::pair { 30, false }, std::pair { 31, true } }) {
+        SCOPED_TRACE(dias);
+        arquivo(QDate(2024, 3, 5).addDays(-dias));
+        mensagens().limpar();
+        const auto bradesco = abrir(kBradesco, { 1, 2 });
+        EXPECT_EQ(bradesco->remessaGerada(), !pergunta);
+        // Not printed, then (without a recent file) not remitted and not billed: each answered No.
+        for (int i = 0; i < (pergunta ? 3 : 1); ++i)
+            mensagens().responder(RespNao);
+        bradesco->B_Cancelar->click();
+        EXPECT_EQ(mensagens().exibiu(QStringLiteral("FATURAR BOLETA")), pergunta);
+        EXPECT_FALSE(bradesco->isVisible());
         EXPECT_TRUE(mensagens().inesperadas().isEmpty());
     }
 }
@@ -207,11 +396,33 @@ TEST_F(EmissaoBoletaGraf, RemessaDaTelaIgualADasRotinas)
     }
 }
 
-// A receivable already billed: "BOLETA FATURADA" asked; No leaves no file and nothing billed, Yes runs.
+// A receivable already billed: preview, print, PDF and remittance ask "BOLETA FATURADA"; No does nothing (no job, no
+// file, nothing stored or billed), Yes runs.
 TEST_F(EmissaoBoletaGraf, BoletaFaturadaPerguntaAntesDaRemessa)
 {
     executarSql({ "update DUP_REC set FATURADO = 'S' where ORDEM = 2" });
+    QList<OpcoesImpressao> jobs;
+    bool sai = true;
+    definirDestinoImpressao(std::make_unique<DestinoRegistrado>(jobs, sai));
+    definirFonteImpressoras(std::make_unique<ImpressorasFixas>(QStringList { QStringLiteral("HP LaserJet") }));
+    QStringList abertos;
+    definirAberturaArquivo([&abertos](const QString& a) {
+        abertos << a;
+        return true;
+    });
     const auto f = abrir(kBradesco, { 1, 2 });
+    for (const Qt::Key tecla : { Qt::Key_F6, Qt::Key_F7, Qt::Key_F8 }) {
+        mensagens().responder(RespNao);
+        QTest::keyClick(f->C_Instrucoes, tecla);
+        EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("BOLETA FATURADA")) << tecla;
+    }
+    EXPECT_TRUE(jobs.isEmpty());
+    EXPECT_TRUE(abertos.isEmpty());
+    EXPECT_EQ(
+        valor(QStringLiteral("select count(*) from DUP_REC where NOSSO_NUMERO is not null")), QStringLiteral("0"));
+    definirAberturaArquivo({});
+    definirDestinoImpressao(nullptr);
+    definirFonteImpressoras(nullptr);
     mensagens().responder(RespNao);
     f->BtnGerarRemessa->click();
     ASSERT_FALSE(mensagens().registros().isEmpty());
@@ -230,19 +441,25 @@ TEST_F(EmissaoBoletaGraf, BoletaFaturadaPerguntaAntesDaRemessa)
     EXPECT_TRUE(mensagens().inesperadas().isEmpty());
 }
 
-// F6 needs a graphic printer and previews on it, F8 prints through the dialog; a cancelled job stores nothing
-// and leaves the slips unprinted.
+// F6 needs a graphic printer (without one the preferred-printer screen opens and nothing is printed) and previews on
+// it, F8 prints through the dialog; a cancelled job stores nothing and leaves the slips unprinted.
 TEST_F(EmissaoBoletaGraf, VisualizarEImprimir)
 {
     QList<OpcoesImpressao> jobs;
     bool sai = false;
     definirDestinoImpressao(std::make_unique<DestinoRegistrado>(jobs, sai));
     definirFonteImpressoras(std::make_unique<ImpressorasFixas>(QStringList {}));
+    int telasImpressora = 0;
+    definirJanelaImpressoraPreferencial([&telasImpressora] { ++telasImpressora; });
     const auto f = abrir(kSafra, { 1, 2 });
     mensagens().responder(RespOK);
     QTest::keyClick(f->C_Instrucoes, Qt::Key_F6);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Nenhuma impressora preferencial foi definida")));
+    // The preferred-printer screen opened; nothing printed, nothing stored.
+    EXPECT_EQ(telasImpressora, 1);
     EXPECT_TRUE(jobs.isEmpty());
+    EXPECT_FALSE(f->boletasImpressas());
+    definirJanelaImpressoraPreferencial({});
 
     QTest::keyClick(f->C_Instrucoes, Qt::Key_F8);
     ASSERT_EQ(jobs.size(), 1);
@@ -296,33 +513,50 @@ TEST_F(EmissaoBoletaGraf, PerguntasAoFechar)
     EXPECT_TRUE(mensagens().inesperadas().isEmpty());
 }
 
-// F5 applies the typed percent (of the stored value) and other expenses to every slip and its codes; the run
-// then raises the receivable by the expenses applied, not by a value typed afterwards and never applied.
-TEST_F(EmissaoBoletaGraf, AplicaJurosEOutrasDespesas)
+// F5 applies the typed percent and other expenses: the slip's value is the receivable's stored value plus the
+// expenses however often it is pressed, and the interest of a press is of the value the slip had. The run raises the
+// receivable by the expenses applied, once: not by a value typed afterwards and never applied, and not again when
+// the billed slip is issued a second time (its slip then asks for the value stored).
+TEST_F(EmissaoBoletaGraf, AplicaJurosEOutrasDespesasUmaVez)
 {
+    executarSql({ "update DUP_REC set VALOR = 100 where ORDEM = 1" });
     const auto f = abrir(kBancoBrasil, { 1 });
-    EXPECT_EQ(f->C_PercJuros->text(), QStringLiteral("0,033"));
-    EXPECT_EQ(f->TabDupRec().at(0).boleto.jurosPorDia, Decimal());
-    f->C_OutrasDespesas->setText(QStringLiteral("5,00"));
-    f->C_PercJuros->setText(QStringLiteral("1"));
-    mensagens().responder(RespOK);
-    QTest::keyClick(f->C_Instrucoes, Qt::Key_F5);
-    EXPECT_EQ(mensagens().registros().last().texto,
-        QStringLiteral("Outras despesas valor 5,00|Juros/Mora de 1,00%|aplicados com sucesso!"));
     const BoletoRemessa& b = f->TabDupRec().at(0).boleto;
-    EXPECT_EQ(b.valorDoc.toString(2, Arredondamento::MeioParaCima), QStringLiteral("155.00"));
-    EXPECT_EQ(b.jurosPorDia.toString(2, Arredondamento::MeioParaCima), QStringLiteral("1.50"));
-    EXPECT_EQ(b.codigos.codigoBarras.mid(9, 10), QStringLiteral("0000015500"));
-    EXPECT_EQ(f->vTotalMarcado->text(), QStringLiteral("155,00"));
+    EXPECT_EQ(f->C_PercJuros->text(), QStringLiteral("0,033"));
+    EXPECT_EQ(b.jurosPorDia, Decimal());
+    EXPECT_EQ(b.valorDoc.toString(2), QStringLiteral("100.00"));
+    f->C_OutrasDespesas->setText(QStringLiteral("2,50"));
+    f->C_PercJuros->setText(QStringLiteral("1"));
+    for (const int vez : { 1, 2 }) {
+        mensagens().responder(RespOK);
+        QTest::keyClick(f->C_Instrucoes, Qt::Key_F5);
+        EXPECT_EQ(f->TabDupRec().at(0).boleto.valorDoc.toString(2), QStringLiteral("102.50")) << vez;
+    }
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("Outras despesas valor 2,50|Juros/Mora de 1,00%|aplicados com sucesso!"));
+    EXPECT_EQ(f->TabDupRec().at(0).boleto.jurosPorDia.toString(3), QStringLiteral("1.025"));
+    EXPECT_EQ(f->TabDupRec().at(0).boleto.codigos.codigoBarras.mid(9, 10), QStringLiteral("0000010250"));
+    EXPECT_EQ(f->vTotalMarcado->text(), QStringLiteral("102,50"));
 
     f->C_OutrasDespesas->setText(QStringLiteral("9,00"));
     mensagens().responder(RespOK);
     QTest::keyClick(f->C_Instrucoes, Qt::Key_F9);
     ASSERT_TRUE(f->remessaGerada());
-    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where ORDEM = 1")), QStringLiteral("155"));
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where ORDEM = 1")), QStringLiteral("102.5"));
     const QStringList l = linhasDoArquivo(ler(kBancoBrasil, arquivosNaPasta(kBancoBrasil).value(0)), 240);
     ASSERT_GE(l.size(), 3);
-    EXPECT_EQ(l[2].mid(85, 15), QStringLiteral("000000000015500")); // segment P: the slip's value
+    EXPECT_EQ(l[2].mid(85, 15), QStringLiteral("000000000010250")); // segment P: the slip's value
+
+    mensagens().responder(RespOK);
+    QTest::keyClick(f->C_Instrucoes, Qt::Key_F5);
+    EXPECT_EQ(f->TabDupRec().at(0).boleto.valorDoc.toString(2), QStringLiteral("102.50"));
+    mensagens().responder({ RespSim, RespOK });
+    QTest::keyClick(f->C_Instrucoes, Qt::Key_F9);
+    EXPECT_EQ(arquivosNaPasta(kBancoBrasil).size(), 2);
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where ORDEM = 1")), QStringLiteral("102.5"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'INCLUIU OUTRAS "
+                                   "DESPESAS DUPL. A RECEBER / 123 - VALOR ACRESC.: 2,50'")),
+        QStringLiteral("1"));
     EXPECT_TRUE(mensagens().inesperadas().isEmpty());
 }
 
@@ -441,35 +675,57 @@ TEST_F(EmissaoBoletaGraf, ImpBoletoDaConsulta)
     EXPECT_TRUE(entradas().inesperadas().isEmpty());
 }
 
-// F7: the slips as a PDF, one page each, with the receipt and the compensation part; the typed line and the
-// bar code that a reader decodes are the row's; the nosso números are stored and the file opened.
-TEST_F(EmissaoBoletaGraf, PdfDasBoletas)
+// F7: the slips as a PDF, one page each, with the receipt and the compensation part, for every bank: the typed line,
+// value, due date, payer and instructions of its row; the bars drawn are the Interleaved 2 of 5 of its 44 digits, and
+// a reader decodes them; the nosso números are stored and the file opened.
+TEST_F(EmissaoBoletaGraf, PdfDasBoletasDosTresBancos)
 {
     config("Empresa-Nome", QStringLiteral("PELLURIX DEMONSTRAÇÃO LTDA"));
-    const auto f = abrir(kBradesco, { 1, 2 });
-    QStringList paginas;
-    const QString pdf = pdfDaTela(*f, paginas);
-    EXPECT_TRUE(pdf.endsWith(QStringLiteral("237BOLETO_2.PDF"))) << pdf.toStdString();
-    EXPECT_TRUE(f->boletasImpressas());
-    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("Nosso_Numero"));
-    ASSERT_GE(paginas.size(), 2);
-    for (int i = 0; i < 2; ++i) {
-        const LinhaBoleto& l = f->TabDupRec().at(i);
-        // Read as a person reads it: runs of blanks as one.
-        const QString pagina = paginas.at(i).simplified();
-        SCOPED_TRACE(i);
-        for (const QString& esperado : { QStringLiteral("Recibo do Pagador"), QStringLiteral("Ficha de Compensação"),
-                 QStringLiteral("237-2"), l.boleto.codigos.linhaDigitavel, QStringLiteral("PELLURIX DEMONSTRACAO LTDA"),
-                 QStringLiteral("9 / ") + l.boleto.codigos.nossoNumeroComDigito, QStringLiteral("15/03/2024"),
-                 QStringLiteral("150,00"), QStringLiteral("3995-1 / 76543-2"),
-                 QStringLiteral("Pagável Preferencialmente em qualquer Agência Bradesco"), QStringLiteral("PROTESTAR"),
-                 i == 0 ? QStringLiteral("123.456.789-09") : QStringLiteral("12.345.678/0001-95") })
-            EXPECT_TRUE(pagina.contains(esperado.simplified())) << esperado.toStdString();
+    const struct {
+        QString banco;
+        const char* codigo;
+        const char* agencia;
+        const char* local;
+        QString nosso; // before the row's number
+    } casos[] = {
+        { kBradesco, "237-2", "3995-1 / 76543-2", "Pagável Preferencialmente em qualquer Agência Bradesco",
+            QStringLiteral("9 / ") },
+        { kBancoBrasil, "001-9", "1234-5 / 12345-6", "Pagável em qualquer Banco até o vencimento", {} },
+        { kSafra, "422-7", "00150.12345-6", "Até a data do vencimento pagável em qualquer banco.", {} },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.banco.toStdString());
+        executarSql({ "update DUP_REC set NOSSO_NUMERO = null" });
+        const auto f = abrir(caso.banco, { 1, 2 });
+        QStringList paginas;
+        const QString pdf = pdfDaTela(*f, paginas);
+        EXPECT_TRUE(pdf.endsWith(caso.banco + QStringLiteral("BOLETO_2.PDF"))) << pdf.toStdString();
+        EXPECT_TRUE(f->boletasImpressas());
+        EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("Nosso_Numero"));
+        ASSERT_GE(paginas.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const LinhaBoleto& l = f->TabDupRec().at(i);
+            // Read as a person reads it: runs of blanks as one.
+            const QString pagina = paginas.at(i).simplified();
+            SCOPED_TRACE(i);
+            for (const QString& esperado : { QStringLiteral("Recibo do Pagador"),
+                     QStringLiteral("Ficha de Compensação"), QString::fromLatin1(caso.codigo),
+                     l.boleto.codigos.linhaDigitavel, QStringLiteral("PELLURIX DEMONSTRACAO LTDA"),
+                     caso.nosso + l.boleto.codigos.nossoNumeroComDigito, QStringLiteral("15/03/2024"),
+                     QStringLiteral("150,00"), QString::fromLatin1(caso.agencia), QString::fromUtf8(caso.local),
+                     i == 0 ? QStringLiteral("JOAO DA CONCEICAO") : QStringLiteral("COMERCIO AGUA BOA LTDA"),
+                     i == 0 ? QStringLiteral("123.456.789-09") : QStringLiteral("12.345.678/0001-95"),
+                     QStringLiteral("Após o vencimento cobrar multa de 2%") })
+                EXPECT_TRUE(pagina.contains(esperado.simplified())) << esperado.toStdString();
+        }
+        const QString codigo = f->TabDupRec().at(0).boleto.codigos.codigoBarras;
+        ASSERT_EQ(codigo.size(), 44);
+        EXPECT_EQ(conferirBarras(pdf, codigo), codigo);
+        EXPECT_EQ(valor(QStringLiteral("select NOSSO_NUMERO from DUP_REC where ORDEM = 1")),
+            Nosso_Numero_Impresso(f->TabDupRec().at(0).boleto.codigos));
+        EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+        mensagens().limpar();
     }
-    EXPECT_EQ(codigoLido(pdf), f->TabDupRec().at(0).boleto.codigos.codigoBarras);
-    EXPECT_EQ(valor(QStringLiteral("select NOSSO_NUMERO from DUP_REC where ORDEM = 1")),
-        QStringLiteral("1-") + f->TabDupRec().at(0).boleto.codigos.dacNossoNumero);
-    EXPECT_TRUE(mensagens().inesperadas().isEmpty());
 }
 
 // A Banco do Brasil slip under a 7-digit convênio: the 17-digit nosso número printed and stored whole, without a
@@ -488,7 +744,7 @@ TEST_F(EmissaoBoletaGraf, PdfBancoDoBrasilConvenioDeSeteDigitos)
     EXPECT_TRUE(pagina.contains(c.linhaDigitavel.simplified())) << pagina.toStdString();
     EXPECT_TRUE(pagina.contains(QStringLiteral("12345670000000001"))) << pagina.toStdString();
     EXPECT_FALSE(pagina.contains(QStringLiteral("12345670000000001-"))) << pagina.toStdString();
-    EXPECT_EQ(codigoLido(pdf), c.codigoBarras);
+    EXPECT_EQ(conferirBarras(pdf, c.codigoBarras), c.codigoBarras);
     EXPECT_EQ(
         valor(QStringLiteral("select NOSSO_NUMERO from DUP_REC where ORDEM = 1")), QStringLiteral("12345670000000001"));
     EXPECT_TRUE(mensagens().inesperadas().isEmpty());
