@@ -21,6 +21,7 @@
 #include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
 #include "finance/receivables_payables/forms/TF_DupReceb.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
+#include "finance/receivables_payables/retorno/forms/TF_Di_RetornoBanco.h"
 #include "nfce/forms/TelasNFCe.h"
 #include "nfce/forms/TfrmFilialNFCe.h"
 #include "nfe/emission/forms/TelasEmissaoNF.h"
@@ -181,6 +182,7 @@ void Instala_Servicos_Subsistemas()
     Registra_Telas_NFCe();
     registrarTelasCaixa(alvoMenu);
     registrarConsultaDuplicatasReceber(alvoMenu);
+    registrarRelatorioRetornoBanco(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
         Abre_Gerenciador_Caixa([](caixa::AcaoCaixa acao) {
             using caixa::AcaoCaixa;

@@ -22,7 +22,7 @@ qint64 Lanca_Credito_Bancario(const CreditoBancario& c, TDescTransacao& t)
             QStringLiteral("DEBITO_CREDITO"), QStringLiteral("TIPO_LANCAMENTO"), QStringLiteral("SITUACAO"),
             QStringLiteral("FILIAL") },
         { chave, c.conta, c.documento, QVariant::fromValue(c.valor), c.lancamento, c.caixa, c.contaPlano, c.historico,
-            QVariant::fromValue(saldo), QStringLiteral("C"), c.tipo, QStringLiteral("AB"),
+            QVariant::fromValue(saldo), QStringLiteral("C"), c.tipo, c.situacao,
             c.filial > 0 ? QVariant(c.filial) : QVariant(QMetaType(QMetaType::Int)) },
         t);
     Auditoria_Sistema(QStringLiteral("I"),
