@@ -97,7 +97,7 @@ private:
     void imprimeCabecalho(const QString& texto)
     {
         Imp_RDprint(m_relatorio, QStringLiteral("TXT"), false, QStringLiteral("NORMAL"), QStringLiteral("COMP17"),
-            m_linha, 1, texto, {}, 0);
+            m_linha, 1, texto, {}, 999);
         ++m_linha;
     }
     void quebra()
