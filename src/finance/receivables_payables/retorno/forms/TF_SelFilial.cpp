@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -68,12 +67,8 @@ void TF_SelFilial::escolherOpcao(int indice)
 
 bool TF_SelFilial::teclasProprias(QKeyEvent* evento)
 {
-    // Enter moves between the controls and presses the button it stands on; Esc cancels.
-    if (evento->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
+    // F12 confirms as in every dialog, Esc cancels; Enter moves on to the next control and presses a button.
+    return teclasDeDialogo(evento, [this] { accept(); });
 }
 
 std::optional<int> Seleciona_Filial_Retorno()
