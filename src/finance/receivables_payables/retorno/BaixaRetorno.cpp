@@ -14,6 +14,7 @@
 #include "shared/sistema/EscolhaArquivo.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace pellurix::retorno {
 
@@ -78,10 +79,14 @@ qint64 tomaDuplicataAberta(const LinhaRetorno& r, TDescTransacao& t)
     return alteradas == 1 ? ordem : 0;
 }
 
-void lancaMovimento(const LinhaRetorno& r, qint64 ordem, int filial, TDescTransacao& t)
+// `contasVistas`: the accounts of the run already found, looked up once.
+void lancaMovimento(const LinhaRetorno& r, qint64 ordem, int filial, QSet<QString>& contasVistas, TDescTransacao& t)
 {
-    if (!contaCadastrada(r.contaCorrente, t))
-        throw ContaNaoEncontrada(r.contaCorrente);
+    if (!contasVistas.contains(r.contaCorrente)) {
+        if (!contaCadastrada(r.contaCorrente, t))
+            throw ContaNaoEncontrada(r.contaCorrente);
+        contasVistas.insert(r.contaCorrente);
+    }
     CreditoBancario credito { r.contaCorrente, r.numeroDocumento.left(kTamanhoDocumentoBancario), r.valorPago,
         r.dataCredito, r.dataCredito, kContaPlanoRetorno, historico(r), QStringLiteral("OU"), filial };
     credito.situacao = QStringLiteral("OK");
@@ -168,6 +173,7 @@ ResultadoBaixaRetorno Processa_Arquivo_Retorno(int filial, const QString& caminh
     try {
         Com_Contas_Travadas(contas, [&](TDescTransacao& t) {
             baixadas = 0;
+            QSet<QString> contasVistas;
             for (const LinhaRetorno& r : std::as_const(pagos)) {
                 etapa = { QStringLiteral("Erro ao baixar conta a receber pedido:") + r.numeroDocumento,
                     QStringLiteral("ERRO BAIXAR DUPL.") };
@@ -175,7 +181,7 @@ ResultadoBaixaRetorno Processa_Arquivo_Retorno(int filial, const QString& caminh
                 if (ordem == 0)
                     continue;
                 etapa = { QStringLiteral("A Transação será cancelada"), QStringLiteral("ERRO GRAVAR MOV. BANCÁRIO") };
-                lancaMovimento(r, ordem, filial, t);
+                lancaMovimento(r, ordem, filial, contasVistas, t);
                 Auditoria_Sistema(QStringLiteral("A"),
                     QStringLiteral("BAIXOU DUPL. A REC. ATRAVES ARQ. RETORNO BANCO. DOCUMENTO NR: ") + r.numeroDocumento
                         + QStringLiteral(" - VALOR : ") + formatarComMascara(r.valorPago, QStringLiteral(",##0.00")),

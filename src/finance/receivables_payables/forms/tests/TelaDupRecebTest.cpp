@@ -6,6 +6,7 @@
 #include "finance/receivables_payables/forms/TF_GeraParcelasDupRec.h"
 #include "finance/receivables_payables/forms/TF_GeraParcelasVen.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "testsupport/janelas/TelaModalTeste.h"
 
 #include <QCheckBox>
