@@ -32,8 +32,9 @@ void povoar()
         "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('237', 2, 'BRADESCO') MATCHING (CODIGO)"));
     bench::executar(QStringLiteral("INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES "
                                    "('0012345678', 2, '237', 0, 0)"));
-    bench::executar(QStringLiteral("INSERT INTO CONTAS (CONTA, NOME, GRUPO, SUB_GRUPO, GRUPO_DO_SUB_GRUPO, TIPO, "
-                                   "SO_GERENCIAL, DESPESA, RECEITA) VALUES (4, 'BOLETAS', 1, 1, 1, 'E', 'N', 'N', 'S')"));
+    bench::executar(
+        QStringLiteral("INSERT INTO CONTAS (CONTA, NOME, GRUPO, SUB_GRUPO, GRUPO_DO_SUB_GRUPO, TIPO, "
+                       "SO_GERENCIAL, DESPESA, RECEITA) VALUES (4, 'BOLETAS', 1, 1, 1, 'E', 'N', 'N', 'S')"));
     bench::executar(QStringLiteral("INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, NOME) VALUES (10000, 1, 'CLIENTE')"));
     bench::executar(QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CODIGO_CLIENTE, FILIAL, VALOR, "
                                    "DATA_EMISSAO, DATA_VENCIMENTO, SITUACAO, FORMA_PG)")
@@ -53,12 +54,13 @@ QString gravarArquivo()
             l.replace(posicao - 1, valor.size(), valor);
         return l + QStringLiteral("\r\n");
     };
-    QString texto = registro(QLatin1Char('0'), { { 77, QStringLiteral("237BRADESCO") }, { 95, QStringLiteral("070324") } });
+    QString texto
+        = registro(QLatin1Char('0'), { { 77, QStringLiteral("237BRADESCO") }, { 95, QStringLiteral("070324") } });
     for (int i = 1; i <= kBoletas; ++i) {
         const QString numero = QStringLiteral("D%1").arg(i);
         texto += registro(QLatin1Char('1'),
-            { { 2, QStringLiteral("02") }, { 4, QStringLiteral("12345678000199") },
-                { 30, QStringLiteral("12345678") }, { 38, numero.rightJustified(25, QLatin1Char('0')) },
+            { { 2, QStringLiteral("02") }, { 4, QStringLiteral("12345678000199") }, { 30, QStringLiteral("12345678") },
+                { 38, numero.rightJustified(25, QLatin1Char('0')) },
                 { 71, QStringLiteral("%1P").arg(i, 11, 10, QLatin1Char('0')) }, { 109, QStringLiteral("06") },
                 { 254, QStringLiteral("0000000015000") }, { 296, QStringLiteral("070324") },
                 { 319, QStringLiteral("0000000000") } });
@@ -123,13 +125,14 @@ int main(int argc, char** argv)
     reabrir();
     caixa.responder({ RespSim, RespOK });
     int baixadas = 0;
-    const double nosso = bench::medianaMs(1, [&] { baixadas = retorno::Processa_Arquivo_Retorno(1, arquivo).baixadas; });
+    const double nosso
+        = bench::medianaMs(1, [&] { baixadas = retorno::Processa_Arquivo_Retorno(1, arquivo).baixadas; });
     bench::confere(baixadas == kBoletas, QStringLiteral("todas as boletas baixadas"));
     bench::confere(caixa.inesperadas().isEmpty(), QStringLiteral("nenhuma mensagem inesperada"));
     bench::confere(Consulta_Valor_SQL(QStringLiteral("SELECT SALDO FROM MOV_BANC ORDER BY DATA_LCTO DESC, "
                                                      "CHAVE_MOV_BANC DESC ROWS 1"))
-                           .toString()
-                           .toDouble()
+                       .toString()
+                       .toDouble()
             == 150.0 * kBoletas,
         QStringLiteral("saldo final da conta"));
     saida << bench::linhaComparacao("baixa pelo arquivo retorno", nosso, kBoletas, puro, kBoletas);

@@ -112,8 +112,8 @@ bool conferePagos(const ArquivoRetorno& arquivo, const QList<LinhaRetorno>& pago
 {
     for (const LinhaRetorno& r : pagos) {
         if (!r.dataCredito.isValid()) {
-            ExibeMsg(QStringLiteral("Arquivo de retorno do banco inválido: ") + arquivo.caminho + QStringLiteral("|Linha ")
-                    + QString::number(r.linhaArquivo)
+            ExibeMsg(QStringLiteral("Arquivo de retorno do banco inválido: ") + arquivo.caminho
+                    + QStringLiteral("|Linha ") + QString::number(r.linhaArquivo)
                     + QStringLiteral(": a boleta paga não tem data de crédito. Nenhum documento foi baixado."),
                 kTituloArquivo, MsgErro);
             return false;

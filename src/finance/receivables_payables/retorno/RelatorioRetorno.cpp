@@ -61,9 +61,9 @@ public:
             cedente.nome = Le_Config(QStringLiteral("TXT"), QStringLiteral("Empresa-Nome"));
         const QDate data = dataCampo(h, 95, 6);
         imprimeCabecalho(Centraliza_Espacos(QStringLiteral("Resposta do banco (Retorno)"), kColunasRelatorio));
-        imprimeCabecalho(Alinha_Esquerda(QStringLiteral("Banco (portador): ") + nomeBanco.left(3) + QLatin1Char(' ')
-                                 + nomeBanco.mid(3, 15),
-                             121)
+        imprimeCabecalho(
+            Alinha_Esquerda(
+                QStringLiteral("Banco (portador): ") + nomeBanco.left(3) + QLatin1Char(' ') + nomeBanco.mid(3, 15), 121)
             + plataforma::agora().toString(QStringLiteral("dd/MM/yy - HH:mm")));
         imprimeCabecalho(Alinha_Esquerda(QStringLiteral("Cedente ........: ") + cedente.nome, 97)
             + QStringLiteral("Conta corrente:") + cedente.conta + QLatin1Char('-') + cedente.digito + QLatin1Char(' ')
@@ -73,7 +73,7 @@ public:
                 + (data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString()),
             kColunasRelatorio));
         imprimeCabecalho((QStringLiteral("Servico portador: ") + campo(h, 10, 2) + QLatin1Char(' ') + campo(h, 12, 15))
-                .left(kColunasRelatorio));
+                             .left(kColunasRelatorio));
         imprimeCabecalho((QStringLiteral("Aviso bancario..: ") + campo(h, 109, 5)).left(kColunasRelatorio));
         ++m_linha;
         imprimeCabecalho(kRegua);
@@ -117,10 +117,10 @@ private:
 QString linhaDetalhe(const LinhaRetorno& r)
 {
     const QStringList colunas { dataCurta(r.dataCredito), Alinha_Esquerda(r.cnpjCpfSac, 15),
-        Alinha_Esquerda(r.nossoNumero, 14), Alinha_Esquerda(r.numeroDocumento, 19),
-        dataCurta(r.vencimento).left(8), valor(r.valorDocumento, QStringLiteral("##,##0.00"), 9),
-        valor(r.valorDespesas, QStringLiteral("##,##0.00"), 9), valor(r.valorJuros, QStringLiteral("#,##0.00"), 8),
-        valor(r.valorMora, QStringLiteral("#,##0.00"), 8), valor(r.valorAbatimento, QStringLiteral("##,##0.00"), 9),
+        Alinha_Esquerda(r.nossoNumero, 14), Alinha_Esquerda(r.numeroDocumento, 19), dataCurta(r.vencimento).left(8),
+        valor(r.valorDocumento, QStringLiteral("##,##0.00"), 9), valor(r.valorDespesas, QStringLiteral("##,##0.00"), 9),
+        valor(r.valorJuros, QStringLiteral("#,##0.00"), 8), valor(r.valorMora, QStringLiteral("#,##0.00"), 8),
+        valor(r.valorAbatimento, QStringLiteral("##,##0.00"), 9),
         valor(r.valorDescontos, QStringLiteral("##,##0.00"), 9), valor(r.valorPago, QStringLiteral("###,##0.00"), 10) };
     return colunas.join(QLatin1Char(' '));
 }

@@ -77,9 +77,9 @@ QString TF_Di_RetornoBanco::bancoEscolhido() const
 
 void TF_Di_RetornoBanco::SpeedButton1Click()
 {
-    const QString arquivo = Escolhe_Arquivo({ QStringLiteral("Selecionar arquivo retorno do banco"),
-        Pasta_Do_Executavel(QStringLiteral("Retorno")),
-        QStringLiteral("*.RET (Retorno banco Bradesco)|*.RET|*.TXT (Retorno banco Safra)|*.TXT"), {} });
+    const QString arquivo = Escolhe_Arquivo(
+        { QStringLiteral("Selecionar arquivo retorno do banco"), Pasta_Do_Executavel(QStringLiteral("Retorno")),
+            QStringLiteral("*.RET (Retorno banco Bradesco)|*.RET|*.TXT (Retorno banco Safra)|*.TXT"), {} });
     if (!arquivo.isEmpty() && QFileInfo(arquivo).isFile())
         C_Path->setText(arquivo);
 }

@@ -1,6 +1,6 @@
 #include "finance/receivables_payables/retorno/BaixaRetorno.h"
-#include "finance/receivables_payables/retorno/tests/RetornoTeste.h"
 
+#include "finance/receivables_payables/retorno/tests/RetornoTeste.h"
 #include "shared/sistema/EscolhaArquivo.h"
 
 #include <QSqlRecord>
@@ -138,7 +138,8 @@ TEST_F(BaixaRetorno, DuplicataBaixadaAntesFicaComoEsta)
                   "SELECT SITUACAO || DATA_PAGAMENTO || VALOR_RECEBIDO || FORMA_PG || COALESCE(NUMERO_LCTO_BANC, "
                   "'-') FROM DUP_REC WHERE ORDEM = 1")),
         QStringLiteral("Q2024-03-05100.001-"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC WHERE NUMERO_DOC = 'P000101/01'")), QStringLiteral("0"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC WHERE NUMERO_DOC = 'P000101/01'")), QStringLiteral("0"));
     EXPECT_TRUE(ultimaMensagem().startsWith(QStringLiteral("Foram baixados 2 documentos com sucesso!")));
 }
 

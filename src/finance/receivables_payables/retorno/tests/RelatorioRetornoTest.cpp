@@ -1,4 +1,5 @@
 #include "finance/receivables_payables/retorno/RelatorioRetorno.h"
+
 #include "finance/receivables_payables/retorno/tests/RetornoTeste.h"
 
 #include <QDir>
@@ -171,8 +172,9 @@ TEST_F(RelatorioRetorno, Safra)
 // Nothing to print: the box says why and no report is made.
 TEST_F(RelatorioRetorno, SemArquivo)
 {
-    const QString resto = QStringLiteral("|Para que o relatório de retorno seja exibido é necessário escolher um arquivo "
-                                         "retorno do banco.");
+    const QString resto
+        = QStringLiteral("|Para que o relatório de retorno seja exibido é necessário escolher um arquivo "
+                         "retorno do banco.");
     mensagens().responder({ RespOK, RespOK, RespOK });
     EXPECT_TRUE(relatorio(QStringLiteral("237"), QStringLiteral("  ")).isEmpty());
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Arquivo de retorno do banco não foi selecionado!") + resto);

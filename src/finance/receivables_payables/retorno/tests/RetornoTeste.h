@@ -56,14 +56,15 @@ struct BoletaRetorno {
 };
 
 // Bank 237: the company at agency 01234, wallet 009, account 1234567 digit 8.
-inline QString cabecalho237(const QString& data = QStringLiteral("070324"), const QString& aviso = QStringLiteral("00042"))
+inline QString cabecalho237(
+    const QString& data = QStringLiteral("070324"), const QString& aviso = QStringLiteral("00042"))
 {
     return registroCnab('0',
-        { { 2, 1, 'N', QStringLiteral("2") }, { 3, 7, 'X', QStringLiteral("RETORNO") }, { 10, 2, 'N', QStringLiteral("01") },
-            { 12, 15, 'X', QStringLiteral("COBRANCA") }, { 27, 20, 'N', QStringLiteral("4321") },
-            { 47, 30, 'X', QStringLiteral("LOJA MODELO LTDA") }, { 77, 3, 'N', QStringLiteral("237") },
-            { 80, 15, 'X', QStringLiteral("BRADESCO") }, { 95, 6, 'N', data }, { 101, 8, 'N', QStringLiteral("1600") },
-            { 109, 5, 'N', aviso }, { 395, 6, 'N', QStringLiteral("1") } });
+        { { 2, 1, 'N', QStringLiteral("2") }, { 3, 7, 'X', QStringLiteral("RETORNO") },
+            { 10, 2, 'N', QStringLiteral("01") }, { 12, 15, 'X', QStringLiteral("COBRANCA") },
+            { 27, 20, 'N', QStringLiteral("4321") }, { 47, 30, 'X', QStringLiteral("LOJA MODELO LTDA") },
+            { 77, 3, 'N', QStringLiteral("237") }, { 80, 15, 'X', QStringLiteral("BRADESCO") }, { 95, 6, 'N', data },
+            { 101, 8, 'N', QStringLiteral("1600") }, { 109, 5, 'N', aviso }, { 395, 6, 'N', QStringLiteral("1") } });
 }
 
 inline QString detalhe237(const BoletaRetorno& b, const QString& conta = QStringLiteral("12345678"))
@@ -107,21 +108,25 @@ inline QString trailer237(const TotaisTrailer& t)
     return registroCnab('9',
         { { 2, 1, 'N', QStringLiteral("2") }, { 3, 2, 'N', QStringLiteral("01") }, { 5, 3, 'N', QStringLiteral("237") },
             { 18, 8, 'N', n(t.qtdeCobranca) }, { 26, 14, 'N', n(t.valorCobranca) }, { 40, 8, 'N', t.aviso },
-            { 58, 5, 'N', n(t.qtdeEntradas) }, { 63, 12, 'N', n(t.valorEntradas) }, { 75, 12, 'N', n(t.valorLiquidacao) },
-            { 87, 5, 'N', n(t.qtdeLiquidacao) }, { 92, 12, 'N', n(t.valorLiquidacao) }, { 104, 5, 'N', n(t.qtdeBaixadas) },
+            { 58, 5, 'N', n(t.qtdeEntradas) }, { 63, 12, 'N', n(t.valorEntradas) },
+            { 75, 12, 'N', n(t.valorLiquidacao) }, { 87, 5, 'N', n(t.qtdeLiquidacao) },
+            { 92, 12, 'N', n(t.valorLiquidacao) }, { 104, 5, 'N', n(t.qtdeBaixadas) },
             { 109, 12, 'N', n(t.valorBaixadas) }, { 121, 5, 'N', n(t.qtdeAbatCancelado) },
             { 126, 12, 'N', n(t.valorAbatCancelado) }, { 155, 5, 'N', n(t.qtdeAbatConcedido) },
             { 160, 12, 'N', n(t.valorAbatConcedido) }, { 172, 5, 'N', n(t.qtdeProtesto) },
-            { 177, 12, 'N', n(t.valorProtesto) }, { 363, 15, 'N', n(t.valorRateio) }, { 378, 8, 'N', n(t.qtdeRateio) } });
+            { 177, 12, 'N', n(t.valorProtesto) }, { 363, 15, 'N', n(t.valorRateio) },
+            { 378, 8, 'N', n(t.qtdeRateio) } });
 }
 
 // Bank 422: the company at agency 01234, account 00765432 digit 1.
-inline QString cabecalho422(const QString& data = QStringLiteral("080324"), const QString& aviso = QStringLiteral("00007"))
+inline QString cabecalho422(
+    const QString& data = QStringLiteral("080324"), const QString& aviso = QStringLiteral("00007"))
 {
     return registroCnab('0',
-        { { 2, 1, 'N', QStringLiteral("2") }, { 3, 7, 'X', QStringLiteral("RETORNO") }, { 10, 2, 'N', QStringLiteral("01") },
-            { 12, 15, 'X', QStringLiteral("COBRANCA") }, { 77, 3, 'N', QStringLiteral("422") },
-            { 80, 5, 'X', QStringLiteral("SAFRA") }, { 95, 6, 'N', data }, { 109, 5, 'N', aviso } });
+        { { 2, 1, 'N', QStringLiteral("2") }, { 3, 7, 'X', QStringLiteral("RETORNO") },
+            { 10, 2, 'N', QStringLiteral("01") }, { 12, 15, 'X', QStringLiteral("COBRANCA") },
+            { 77, 3, 'N', QStringLiteral("422") }, { 80, 5, 'X', QStringLiteral("SAFRA") }, { 95, 6, 'N', data },
+            { 109, 5, 'N', aviso } });
 }
 
 inline QString detalhe422(const BoletaRetorno& b)
