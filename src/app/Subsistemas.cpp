@@ -23,6 +23,7 @@
 #include "finance/receivables_payables/forms/TF_DupReceb.h"
 #include "finance/receivables_payables/forms/TelasPagar.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
+#include "finance/receivables_payables/retorno/forms/TF_Di_RetornoBanco.h"
 #include "nfce/forms/TelasNFCe.h"
 #include "purchases/forms/TF_Compras_novo.h"
 #include "nfce/forms/TfrmFilialNFCe.h"
@@ -199,6 +200,7 @@ void Instala_Servicos_Subsistemas()
     registrarConsultaDuplicatasReceber(alvoMenu);
     registrarTelasPagar(alvoMenu);
     registrarCadastroInstrucoesBoleta(alvoMenu);
+    registrarRelatorioRetornoBanco(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
         Abre_Gerenciador_Caixa([](caixa::AcaoCaixa acao) {
             using caixa::AcaoCaixa;

@@ -29,7 +29,7 @@ qint64 lancarMovimento(const CreditoBancario& c, bool credito, const QString& au
             QStringLiteral("FILIAL") },
         { chave, c.conta, c.documento, QVariant::fromValue(c.valor), c.lancamento, c.caixa, c.contaPlano, c.historico,
             QVariant::fromValue(saldo), credito ? QStringLiteral("C") : QStringLiteral("D"), c.tipo,
-            QStringLiteral("AB"), c.filial > 0 ? QVariant(c.filial) : QVariant(QMetaType(QMetaType::Int)) },
+            c.situacao, c.filial > 0 ? QVariant(c.filial) : QVariant(QMetaType(QMetaType::Int)) },
         t);
     Auditoria_Sistema(QStringLiteral("I"), auditoria, t);
     return chave;

@@ -22,6 +22,7 @@ struct CreditoBancario {
     QString historico;
     QString tipo; // "DC" deposited cheque, "OU" other
     int filial = 0; // 0: none
+    QString situacao = QStringLiteral("AB"); // "AB" awaiting the bank, "OK" compensated (a bank return)
 };
 
 // Inside the caller's unit of work, which holds the account locked (Com_Contas_Travadas): the credit row with

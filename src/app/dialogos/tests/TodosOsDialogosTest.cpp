@@ -40,6 +40,8 @@
 #include "finance/receivables_payables/forms/TF_DupRecebBaixarMarcadas.h"
 #include "finance/receivables_payables/forms/TF_DupReceb.h"
 #include "finance/receivables_payables/forms/TF_DupRecebDisplayVencidas.h"
+#include "finance/receivables_payables/retorno/forms/TF_Di_RetornoBanco.h"
+#include "finance/receivables_payables/retorno/forms/TF_SelFilial.h"
 #include "finance/receivables_payables/forms/TF_GeraParcelasDupRec.h"
 #include "finance/receivables_payables/forms/TF_GeraParcelasVen.h"
 #include "finance/receivables_payables/forms/TF_GeraParcelasVen_Tablet.h"
@@ -183,6 +185,8 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<TF_GeraParcelasDupRec>("TF_GeraParcelasDupRec", QStringLiteral("0010 - JOAO"), QStringLiteral("100,00"),
             QStringLiteral("P1")),
         dialogo<TF_DupRecebDisplayVencidas>("TF_DupRecebDisplayVencidas", ExibicaoVencidas {}),
+        dialogo<TF_SelFilial>("TF_SelFilial"),
+        dialogo<TF_Di_RetornoBanco>("TF_Di_RetornoBanco"),
         dialogo<TF_Cons_Ab_Caixa>("TF_Cons_Ab_Caixa"),
         dialogo<TF_DataReferenciaCaixa>("TF_DataReferenciaCaixa"),
         dialogo<TF_Ab_Caixa>("TF_Ab_Caixa"),

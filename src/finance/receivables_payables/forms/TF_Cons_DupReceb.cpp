@@ -6,6 +6,7 @@
 #include "finance/receivables_payables/forms/BaixasDuplicatas.h"
 #include "finance/receivables_payables/forms/TF_DupReceb.h"
 #include "finance/receivables_payables/forms/TF_DupRecebDisplayVencidas.h"
+#include "finance/receivables_payables/retorno/forms/BaixaViaRetorno.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -371,9 +372,9 @@ void TF_Cons_DupReceb::CancelarBaixaClick()
 
 void TF_Cons_DupReceb::BxCodBarraClick()
 {
-    ExibeMsg(QStringLiteral("A baixa de duplicatas pelo arquivo de retorno do banco ainda não está disponível nesta "
-                            "versão do sistema."),
-        QStringLiteral("BAIXA POR RETORNO"), MsgAviso);
+    // The same run as the receivables form's "Baixar via retorno"; the list shows what it settled.
+    if (Baixa_Via_Retorno_Banco() > 0)
+        BtnFiltrarClick();
 }
 
 void TF_Cons_DupReceb::botBxSelecaoClick()

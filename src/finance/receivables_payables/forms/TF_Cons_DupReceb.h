@@ -37,7 +37,7 @@ public:
     void botBxSelecaoClick();
     // "Cancel. Baixa": the current row's settlement cancelled, the row shown open.
     void CancelarBaixaClick();
-    // "Bx Cod Barra": the settlement by a bank return file, not part of this version (told).
+    // "Bx Cod Barra": the settlement by a bank return file.
     void BxCodBarraClick();
     void C_CodigoClienteExit();
     void EscolherCliente();

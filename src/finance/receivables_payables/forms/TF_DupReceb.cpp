@@ -4,6 +4,7 @@
 #include "finance/receivables_payables/ParcelamentoDuplicata.h"
 #include "finance/receivables_payables/forms/BaixasDuplicatas.h"
 #include "finance/receivables_payables/forms/TF_GeraParcelasDupRec.h"
+#include "finance/receivables_payables/retorno/forms/BaixaViaRetorno.h"
 #include "platform/Caminhos.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/consultas/Consultas.h"
@@ -192,6 +193,7 @@ TF_DupReceb::TF_DupReceb(QWidget* pai)
     BtnGerarParcel = botao(QStringLiteral("Gerar Parcel"), &TF_DupReceb::BtnGerarParcelClick);
     B_DescAll = botao(QStringLiteral("Marcar"), &TF_DupReceb::B_DescAllClick);
     B_DescAll->setToolTip(QStringLiteral("Marca todas duplicatas com a marca de NÃO IMPRESSO"));
+    BtnBaixaViaRetornoBco = botao(QStringLiteral("Baixar via retorno"), &TF_DupReceb::BtnBaixaViaRetornoBcoClick);
     BtnFechar = botao(QStringLiteral("&Fechar-Esc"), &TF_DupReceb::BtnFecharClick);
 
     auto* layout = new QVBoxLayout(this);
@@ -265,6 +267,7 @@ void TF_DupReceb::definirEstado(Estado estado)
     BtnNovo->setEnabled(parado);
     BtnConsultar->setEnabled(parado);
     BtnFechar->setEnabled(parado);
+    BtnBaixaViaRetornoBco->setEnabled(parado);
     BtnExcluir->setEnabled(estado == Estado::Mostrando);
     BtnAlterar->setEnabled(estado == Estado::Mostrando);
     BtnGerarChave->setEnabled(vazio || estado == Estado::Inserindo);
@@ -300,6 +303,14 @@ void TF_DupReceb::mostrarStatus(
     C_DataPgto->setText(aberta ? QString() : pagamento);
     C_ValorPago->setText(aberta ? QStringLiteral("0,00") : recebido);
     C_NomeFormaPG->setText(aberta ? QString() : forma);
+}
+
+void TF_DupReceb::BtnBaixaViaRetornoBcoClick()
+{
+    Baixa_Via_Retorno_Banco();
+    // The receivable on screen may be one the file settled.
+    if (m_ordem > 0)
+        lerStatus();
 }
 
 void TF_DupReceb::lerStatus()

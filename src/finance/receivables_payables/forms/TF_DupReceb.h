@@ -35,6 +35,8 @@ public:
     void BtnGerarParcelClick();
     void B_DescAllClick();
     void BtnGerarChaveClick();
+    // "Baixar via retorno": the paid slips of a bank return file settle their receivables.
+    void BtnBaixaViaRetornoBcoClick();
     void BtnFecharClick();
     // The stored receivable shown as the current document (Consultar's choice); false when it is gone.
     bool mostrarDuplicata(qint64 ordem);
@@ -74,6 +76,7 @@ public:
     QPushButton* B_DescAll = nullptr;
     QPushButton* BtnFechar = nullptr;
     QPushButton* BtnGerarChave = nullptr;
+    QPushButton* BtnBaixaViaRetornoBco = nullptr;
 
 public slots:
     void reject() override;

@@ -254,10 +254,8 @@ QList<ComandoMenu> montarTabela()
     t.relatorio(QStringLiteral("MI_RelLotesCartoes"), QStringLiteral("Relatório: Lotes de Cartões a receber"),
         QStringLiteral("RL_CAR_REC"), QStringLiteral("TF_DI_LotesDeCartoes"));
     t.relatorio(QStringLiteral("MI_RelRetornoBanco"),
-         QStringLiteral("Relatório: Resposta (arquivo retorno de boletas)"), QStringLiteral("RL_RETORNO_BCO"),
-         QStringLiteral("TF_Di_RetornoBanco"))
-        .desabilitadoNoMenu
-        = true;
+        QStringLiteral("Relatório: Resposta (arquivo retorno de boletas)"), QStringLiteral("RL_RETORNO_BCO"),
+        QStringLiteral("TF_Di_RetornoBanco"));
     t.submenu.clear();
     t.relatorio(QStringLiteral("MI_RelDupPagar"), QStringLiteral("Relatório: Contas a pagar"), QStringLiteral("RL_DPP"),
         QStringLiteral("TF_DI_DupPagar"));

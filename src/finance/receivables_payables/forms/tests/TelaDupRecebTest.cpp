@@ -6,6 +6,7 @@
 #include "finance/receivables_payables/forms/TF_GeraParcelasDupRec.h"
 #include "finance/receivables_payables/forms/TF_GeraParcelasVen.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "testsupport/janelas/TelaModalTeste.h"
 
 #include <QCheckBox>
@@ -143,7 +144,8 @@ TEST_F(TelaDupReceb, ExibeVencidas)
     }
 }
 
-// The consultation's "Cancel. Baixa" reopens the settled row in the list; "Bx Cod Barra" says it is not there yet.
+// The consultation's "Cancel. Baixa" reopens the settled row in the list; "Bx Cod Barra" asks for the branch of
+// the bank return run (its settlement has tests of its own).
 TEST_F(TelaDupReceb, ConsultaCancelaBaixa)
 {
     duplicata(1, "P000001/01", "80.00");
@@ -165,9 +167,11 @@ TEST_F(TelaDupReceb, ConsultaCancelaBaixa)
     EXPECT_EQ(tela.Grid->item(0, 8)->text(), QStringLiteral("A"));
     EXPECT_TRUE(tela.Grid->item(0, 6)->text().isEmpty());
     EXPECT_EQ(coluna(1, "SITUACAO"), QStringLiteral("A"));
-    mensagens().responder(RespOK);
+    mensagens().limpar();
+    entradas().cancelar();
     tela.BxCodBarraClick();
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ainda não está disponível")));
+    EXPECT_EQ(entradas().registros().last().pedido.formulario, QStringLiteral("F_SelFilial"));
+    EXPECT_TRUE(mensagens().registros().isEmpty());
 }
 
 // The marked settlement proposes the late interest of the moment: a receivable due today counts its first day
