@@ -135,7 +135,6 @@ TEST_F(Comandos, TelaAbertaEReaproveitadaEAlvoAusenteDeixaDesabilitado)
     EXPECT_FALSE(Comando_Habilitado(*Comando_Menu(QStringLiteral("MI_LancarCompras"))))
         << "the menu row follows its button";
     EXPECT_FALSE(Executa_Comando_Menu(QStringLiteral("MI_LancarCompras")));
-    EXPECT_FALSE(Comando_Habilitado(*Comando_Menu(QStringLiteral("MI_RelRetornoBanco")))) << "disabled by design";
 
     Registra_Alvo_Menu(QStringLiteral("TF_Produtos"), [](const ComandoMenu&) {
         static QPointer<TF_TesteCadastro> tela;

@@ -18,8 +18,7 @@ template <class T, class... Args> Dialogo dialogo(const char* classe, Args... ar
     return { classe, [=] { return std::unique_ptr<QWidget>(new T(args...)); } };
 }
 
-// The bank slip dialogs, made apart: their headers cannot share a source with the registers' (both name a
-// TipoCampo of their own).
+// The bank slip dialogs.
 std::vector<Dialogo> dialogosBoletos();
 
 } // namespace pellurix
