@@ -38,7 +38,11 @@
 #include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
 #include "finance/receivables_payables/forms/TF_DupRecebBaixar.h"
 #include "finance/receivables_payables/forms/TF_DupRecebBaixarMarcadas.h"
+#include "finance/receivables_payables/forms/TF_Cons_DupPagar.h"
+#include "finance/receivables_payables/forms/TF_DupPagarBaixa.h"
+#include "finance/receivables_payables/forms/TF_DupPagarBaixarMarcadas.h"
 #include "finance/receivables_payables/forms/TF_DupReceb.h"
+#include "finance/receivables_payables/forms/TF_InfoDupPagFormasPg.h"
 #include "finance/receivables_payables/forms/TF_DupRecebDisplayVencidas.h"
 #include "finance/receivables_payables/retorno/forms/TF_Di_RetornoBanco.h"
 #include "finance/receivables_payables/retorno/forms/TF_SelFilial.h"
@@ -182,6 +186,10 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<TF_DupRecebBaixar>("TF_DupRecebBaixar", qint64(0), QStringLiteral("0,00")),
         dialogo<TF_GeraParcelasVen_Tablet>("TF_GeraParcelasVen_Tablet"),
         dialogo<TF_DupReceb>("TF_DupReceb"),
+        dialogo<TF_Cons_DupPagar>("TF_Cons_DupPagar"),
+        dialogo<TF_DupPagarBaixa>("TF_DupPagarBaixa", qint64(0)),
+        dialogo<TF_DupPagarBaixarMarcadas>("TF_DupPagarBaixarMarcadas", QList<qint64> {}, Decimal()),
+        dialogo<TF_InfoDupPagFormasPg>("TF_InfoDupPagFormasPg", qint64(0)),
         dialogo<TF_GeraParcelasDupRec>("TF_GeraParcelasDupRec", QStringLiteral("0010 - JOAO"), QStringLiteral("100,00"),
             QStringLiteral("P1")),
         dialogo<TF_DupRecebDisplayVencidas>("TF_DupRecebDisplayVencidas", ExibicaoVencidas {}),
