@@ -55,6 +55,7 @@
 #include "sales/tables/forms/TelasMesas.h"
 #include "services/forms/ConsultasServicos.h"
 #include "services/forms/TF_CadastrosServicos.h"
+#include "services/forms/TF_DI_OS.h"
 #include "shared/backup/BackupSilencioso.h"
 #include "shared/backup/EstruturaBanco.h"
 #include "shared/dialogos/Entradas.h"
@@ -121,8 +122,10 @@ void Instala_Servicos_Subsistemas()
             QStringLiteral("Selecione o certificado"), itens);
         return Executa_Dialogo(escolha) == QDialog::Accepted ? escolha.itemEscolhido() : -1;
     });
-    // The document e-mail screen attaches orders and quotes as the order print form exports them.
+    // The document e-mail screen attaches orders and quotes as the order print form exports them, service
+    // orders as their A4 print does.
     email::definirExportacaoPedidoEmail(&Exporta_Pedido);
+    email::definirExportacaoOrdemServicoEmail(&Exporta_OS_Email);
     // The structure check at every start: the database brought to the program's version, then its keys, with
     // the progress window and the support mail of a missing key.
     definirAndamentoEstrutura({ Mostra_TEFAguardeProgres, Atualiza_TEFAguardeProgres, Fecha_TEFAguardeProgres });

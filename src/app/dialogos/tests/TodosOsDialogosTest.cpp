@@ -92,6 +92,8 @@
 #include "sales/orders/forms/TF_VenOrcFxExtras.h"
 #include "sales/orders/forms/TF_VenOrcaConfirma.h"
 #include "sales/orders/forms/TF_VenOrca_Extras.h"
+#include "services/forms/TF_DI_OS.h"
+#include "services/forms/TF_VenOS2Confirma.h"
 #include "shared/dialogos/Autorizacao.h"
 #include "shared/dialogos/TF_ColarEspecial.h"
 #include "shared/dialogos/TF_DialogoBox.h"
@@ -172,6 +174,8 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<TF_OpcaoImpressaoPedido>("TF_OpcaoImpressaoPedido"),
         dialogo<TF_SelFormaPg>("TF_SelFormaPg"),
         dialogo<TF_DI_VenOrca>("TF_DI_VenOrca"),
+        dialogo<TF_DI_OS>("TF_DI_OS"),
+        dialogo<TF_VenOS2Confirma>("TF_VenOS2Confirma", true),
         dialogo<TF_ConfigPrincipal>("TF_ConfigPrincipal"),
         dialogo<TF_Lista_Impressora>("TF_Lista_Impressora"),
         dialogo<TF_ListaImpressao_MaisConfig>("TF_ListaImpressao_MaisConfig", QList<bool> { true, true, true }),

@@ -8,6 +8,7 @@
 #include "email/tests/EmailTeste.h"
 #include "platform/Relogio.h"
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
+#include "services/forms/TF_DI_OS.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/impressao/DespachoDocumentoVenda.h"
@@ -252,6 +253,27 @@ TEST_F(TelasEnvioEmail, CarneENotaPromissoriaComAcentos)
     EXPECT_TRUE(recebidas[1].lida.value(u("corpo")).toString().contains(u("um espelho do seu Orcamento")));
     EXPECT_FALSE(recebidas[1].lida.value(u("corpo")).toString().contains(QRegularExpression(u("[çãéêó]"))));
     EXPECT_EQ(anexoRecebido(recebidas[1]).value(u("nome")).toString(), u("77NP2.PDF"));
+}
+
+// The service order's own A4 print makes the attachment the program installs.
+TEST_F(TelasEnvioEmail, OrdemDeServicoAnexaOPdfDaSuaImpressao)
+{
+    executarSql({
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, CODIGO_CLIENTE, "
+        "CODIGO_VENDEDOR, DATA_EMISSAO, HORA, DESCONTO_TOTAL_VR, MAO_OBRA, VR_TOTAL_LIQUIDO) VALUES (9411, 'OS', "
+        "'OS01-123', 1, 1, 9401, 1, '2026-03-05', '14:30:00', 0, 80, 80)",
+        "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE) VALUES (9411, 'JOSE DA SILVA')",
+        "INSERT INTO VEN_SERV (CHAVE_TABELA, ORDEM, ORDEM_ITEM, TIPO_ITEM, CODIGO_PRODUTO, CODIGO_SERVICO, DESCRICAO, "
+        "QTDE, VALOR_UNITARIO) VALUES (9411, 1, 1, 'S', '000000001.98', 1, 'REVISAO GERAL', 1, 80)",
+    });
+    definirExportacaoOrdemServicoEmail(&Exporta_OS_Email);
+    TF_DI_VenEmail tela(venda("OS01-123", "9411"), u("Ordem de serviço (O.S.): 123"));
+    tela.show();
+    EXPECT_EQ(QFileInfo(tela.anexo()).fileName(), u("OS_123.PDF"));
+    const QString texto = textoDoPdf(tela.anexo());
+    EXPECT_TRUE(texto.contains(u("OS01-123"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(u("REVISAO GERAL")));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
 // A service order through the export its print form installs; without it, the boxes of a missing
