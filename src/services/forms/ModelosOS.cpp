@@ -132,6 +132,13 @@ int ModeloItensOS::acrescentarLinha()
     return linha;
 }
 
+void ModeloItensOS::inserirLinha(int linha)
+{
+    beginInsertRows({}, linha, linha);
+    m_documento.itens.insert(linha, ItemOS {});
+    endInsertRows();
+}
+
 void ModeloItensOS::alterarLinha(int linha, const ItemOS& item)
 {
     m_documento.itens[linha] = item;

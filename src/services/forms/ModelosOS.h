@@ -26,6 +26,7 @@ public:
     // The list changed under the model (a reset, a step that dropped lines).
     void recarregar();
     int acrescentarLinha();
+    void inserirLinha(int linha); // an empty line before `linha`
     void alterarLinha(int linha, const ItemOS& item);
     void removerLinha(int linha);
 

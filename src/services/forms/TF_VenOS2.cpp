@@ -23,12 +23,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pellurix {
 
@@ -120,6 +122,16 @@ QWidget* TF_VenOS2::criarAbaItens()
         | QAbstractItemView::DoubleClicked);
     layout->addWidget(DBGrid_Itens);
     connect(DBGrid_Itens->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TF_VenOS2::tecnicoDaLinha);
+    DBGrid_Itens->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const auto acaoDaGrade = [this](const QString& texto, void (TF_VenOS2::*metodo)()) {
+        auto* acao = new QAction(texto, DBGrid_Itens);
+        connect(acao, &QAction::triggered, this, metodo);
+        DBGrid_Itens->addAction(acao);
+    };
+    acaoDaGrade(QStringLiteral("Inserir linha em branco"), &TF_VenOS2::inserirLinhaEmBranco);
+    acaoDaGrade(QStringLiteral("Novo Ítem"), &TF_VenOS2::novoItem);
+    acaoDaGrade(QStringLiteral("Excluir ítem"), &TF_VenOS2::excluirItem);
+    acaoDaGrade(QStringLiteral("Traço"), &TF_VenOS2::tracoNoItem);
 
     auto* rodape = new QHBoxLayout;
     C_CodTecnico = new QLineEdit;
@@ -130,6 +142,15 @@ QWidget* TF_VenOS2::criarAbaItens()
     C_CodigoAndamentoOS->setObjectName(QStringLiteral("C_CodigoAndamentoOS"));
     C_NomeAndamentoOS = new QLineEdit;
     C_NomeAndamentoOS->setReadOnly(true);
+    C_Observ1A = new QLineEdit;
+    C_Observ1A->setReadOnly(true);
+    C_Observ2A = new QLineEdit;
+    C_Observ2A->setReadOnly(true);
+    auto* observacoes = new QHBoxLayout;
+    observacoes->addWidget(new QLabel(QStringLiteral("Obs Produto")));
+    observacoes->addWidget(C_Observ1A);
+    observacoes->addWidget(C_Observ2A);
+    layout->addLayout(observacoes);
     rodape->addWidget(new QLabel(QStringLiteral("Profissional")));
     rodape->addWidget(C_CodTecnico);
     rodape->addWidget(C_NomeTecnico_Item);
@@ -151,21 +172,7 @@ QWidget* TF_VenOS2::criarAbaItens()
         C_NomeAndamentoOS->setText(MostraCampo_Txt(QStringLiteral("ANDAMENTO_OS"), QStringLiteral("CODIGO"),
             QString::number(m_doc.andamento), QStringLiteral("NOME")));
     });
-    connect(C_CodTecnico, &QLineEdit::editingFinished, this, [this] {
-        const int codigo = C_CodTecnico->text().trimmed().toInt();
-        C_NomeTecnico_Item->setText(MostraCampo_Txt(
-            QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo), QStringLiteral("NOME")));
-        if (!m_doc.tecnicoPorItem) {
-            m_doc.tecnico = codigo;
-            return;
-        }
-        const int linha = DBGrid_Itens->currentIndex().row();
-        if (codigo > 0 && linha >= 0 && m_doc.itens.at(linha).servico()) {
-            ItemOS item = m_doc.itens.at(linha);
-            item.tecnico = codigo;
-            m_itens->alterarLinha(linha, item);
-        }
-    });
+    connect(C_CodTecnico, &QLineEdit::editingFinished, this, &TF_VenOS2::saidaTecnico);
     return aba;
 }
 
@@ -211,6 +218,7 @@ QWidget* TF_VenOS2::criarAbaCliente()
     connect(botao(barra, QStringLiteral("&Voltar ESC"), QStringLiteral("BtnCancelar")), &QPushButton::clicked, this,
         &TF_VenOS2::VoltarClick);
     layout->addLayout(barra);
+    connect(C_CodVendedor, &QLineEdit::editingFinished, this, &TF_VenOS2::saidaVendedor);
     connect(C_CodCliente, &QLineEdit::editingFinished, this, [this] {
         const int codigo = C_CodCliente->text().trimmed().toInt();
         if (codigo > 1 && codigo != m_doc.cliente.codigo)
@@ -671,6 +679,96 @@ void TF_VenOS2::CarregaDadosDoClienteParaFormularioPed(int codigo)
     mostrarCliente();
 }
 
+void TF_VenOS2::saidaTecnico()
+{
+    const int codigo = C_CodTecnico->text().trimmed().toInt();
+    const QString nome = MostraCampo_Txt(
+        QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo), QStringLiteral("NOME"));
+    if (!C_CodTecnico->text().trimmed().isEmpty() && nome.isEmpty()) {
+        ExibeMsg(QStringLiteral("Profissional não encontrado."), QStringLiteral("ERRO CÓD. FUNCIONÁRIO"), MsgAviso);
+        C_NomeTecnico_Item->clear();
+        C_CodTecnico->setFocus();
+        return;
+    }
+    C_NomeTecnico_Item->setText(nome);
+    if (!m_doc.tecnicoPorItem) {
+        m_doc.tecnico = codigo;
+        return;
+    }
+    const int linha = DBGrid_Itens->currentIndex().row();
+    if (codigo > 0 && linha >= 0 && linha < m_doc.itens.size() && m_doc.itens.at(linha).servico()) {
+        ItemOS item = m_doc.itens.at(linha);
+        item.tecnico = codigo;
+        m_itens->alterarLinha(linha, item);
+    }
+}
+
+void TF_VenOS2::saidaVendedor()
+{
+    const QString codigo = C_CodVendedor->text().trimmed();
+    if (codigo.isEmpty())
+        return;
+    const QString nome
+        = MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), codigo, QStringLiteral("NOME"));
+    if (nome.isEmpty()) {
+        ExibeMsg(QStringLiteral("Vendedor não encontrado."), QStringLiteral("ERRO CÓD. FUNCIONÁRIO"), MsgErro);
+        C_CodVendedor->setFocus();
+    }
+    C_NomeVendedor->setText(nome);
+}
+
+void TF_VenOS2::AtuObservProduto()
+{
+    const int linha = DBGrid_Itens->currentIndex().row();
+    if (linha < 0 || linha >= m_doc.itens.size())
+        return;
+    const QString codigo = m_doc.itens.at(linha).codigo;
+    C_Observ1A->setText(MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("OBS1")));
+    C_Observ2A->setText(MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("OBS2")));
+}
+
+void TF_VenOS2::inserirLinhaEmBranco()
+{
+    const int linha = std::max(0, DBGrid_Itens->currentIndex().row());
+    if (!CabeMaisUmItemOS(m_itens->rowCount() + 1))
+        return;
+    m_itens->inserirLinha(linha);
+    DBGrid_Itens->setCurrentIndex(m_itens->index(linha, ModeloItensOS::TipoItem));
+}
+
+void TF_VenOS2::novoItem()
+{
+    if (!CabeMaisUmItemOS(m_itens->rowCount() + 1))
+        return;
+    const int linha = m_itens->acrescentarLinha();
+    DBGrid_Itens->setCurrentIndex(m_itens->index(linha, ModeloItensOS::TipoItem));
+}
+
+void TF_VenOS2::excluirItem()
+{
+    const int linha = DBGrid_Itens->currentIndex().row();
+    if (linha < 0 || linha >= m_doc.itens.size())
+        return;
+    if (ExibeMsg(QStringLiteral("Confirma o cancelamento do ítem?"), QStringLiteral("CANCELAR ÍTEM"), MsgPergunta) != RespSim)
+        return;
+    const Decimal unitario = m_doc.itens.at(linha).valorUnitario;
+    m_itens->removerLinha(linha);
+    Soma_Itens();
+    ExibeMsg(QStringLiteral("O ítem no valor de R$ ") + formatarComMascara(unitario, QStringLiteral("###,##0.00"))
+            + QStringLiteral(" foi cancelado com sucesso."),
+        QStringLiteral("CANCELAMENTO DE ÍTEM"), MsgInformacao);
+}
+
+void TF_VenOS2::tracoNoItem()
+{
+    const int linha = DBGrid_Itens->currentIndex().row();
+    if (linha < 0 || linha >= m_doc.itens.size())
+        return;
+    ItemOS item = m_doc.itens.at(linha);
+    item.descricao = QString(90, QLatin1Char('-'));
+    m_itens->alterarLinha(linha, item);
+}
+
 void TF_VenOS2::acaoIndisponivel()
 {
     ExibeMsg(QStringLiteral("Esta função da O.S. ainda não está disponível nesta versão do sistema."),
@@ -733,6 +831,10 @@ bool TF_VenOS2::teclasProprias(QKeyEvent* evento)
     case Qt::Key_F9:
         if (aba == AbaItens)
             consultarAndamento();
+        return aba == AbaItens;
+    case Qt::Key_F8:
+        if (aba == AbaItens)
+            AtuObservProduto();
         return aba == AbaItens;
     case Qt::Key_F6:
         if (aba == AbaItens)

@@ -42,6 +42,11 @@ public:
     // Enter or Tab on the item grid's current cell, by column.
     void enterNaGradeItens();
     void enterNaGradePlanos();
+    // The item grid's popup: "Inserir linha em branco", "Novo Ítem", "Excluir ítem", "Traço".
+    void inserirLinhaEmBranco();
+    void novoItem();
+    void excluirItem();
+    void tracoNoItem();
 
     QTabWidget* PageControl1 = nullptr;
     QTableView* DBGrid_Itens = nullptr;
@@ -50,6 +55,8 @@ public:
     QLineEdit* C_NomeTecnico_Item = nullptr;
     QLineEdit* C_CodigoAndamentoOS = nullptr;
     QLineEdit* C_NomeAndamentoOS = nullptr;
+    QLineEdit* C_Observ1A = nullptr;
+    QLineEdit* C_Observ2A = nullptr;
     QLabel* PainelPecas = nullptr;
     QLabel* PainelMaoDeObra = nullptr;
     QLabel* PainelTotal = nullptr;
@@ -108,6 +115,9 @@ private:
     void tecnicoDaLinha();
     void consultarAndamento();
     void consultarTecnico();
+    void saidaTecnico();
+    void saidaVendedor();
+    void AtuObservProduto();
 
     DocumentoOS m_doc;
     EstadoEntradaOS m_estado;

@@ -91,6 +91,30 @@ TEST_F(TelaOS, TelaNovaEFaltaDoServicoFixo)
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
 }
 
+TEST_F(TelaOS, PopupDaGradeEProfissional)
+{
+    TF_VenOS2 tela;
+    digitarLinha(tela, "P", QStringLiteral("000000002.75"));
+    tela.DBGrid_Itens->setCurrentIndex(tela.DBGrid_Itens->model()->index(0, ModeloItensOS::Codigo));
+    tela.tracoNoItem();
+    EXPECT_EQ(tela.documento().itens.first().descricao, QString(90, QLatin1Char('-')));
+    EXPECT_EQ(tela.documento().itens.first().tipoItem, QStringLiteral("P")) << "a dash line keeps its kind";
+    tela.inserirLinhaEmBranco();
+    EXPECT_EQ(tela.documento().itens.size(), 3);
+    EXPECT_TRUE(tela.documento().itens.first().codigo.isEmpty());
+    tela.DBGrid_Itens->setCurrentIndex(tela.DBGrid_Itens->model()->index(1, ModeloItensOS::Codigo));
+    mensagens().responder({ RespSim, RespOK });
+    tela.excluirItem();
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("O ítem no valor de R$ 2,50 foi cancelado com sucesso."));
+    EXPECT_EQ(tela.documento().itens.size(), 2);
+
+    mensagens().responder(RespOK);
+    tela.C_CodTecnico->setText(QStringLiteral("77"));
+    emit tela.C_CodTecnico->editingFinished();
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Profissional não encontrado."));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
 TEST_F(TelaOS, OrdemDigitadaEConcluidaPelaTela)
 {
     TF_VenOS2 tela;
