@@ -22,8 +22,8 @@
 #include "shared/texto/ValidacaoCampos.h"
 
 #include <QSet>
-#include <algorithm>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace pellurix {
 
@@ -64,9 +64,9 @@ Decimal primeiroDecimal(const QString& sql, const QVariantList& valores)
 bool clienteValidado(const DocumentoOS& d, EstadoEntradaOS& estado)
 {
     const QString codigo = QString::number(d.cliente.codigo);
-    const int encontrado
-        = campoDe(QStringLiteral("CLIENTES"), QStringLiteral("CODIGO_CLIENTE"), codigo, QStringLiteral("CODIGO_CLIENTE"))
-              .toInt();
+    const int encontrado = campoDe(
+        QStringLiteral("CLIENTES"), QStringLiteral("CODIGO_CLIENTE"), codigo, QStringLiteral("CODIGO_CLIENTE"))
+                               .toInt();
     if (encontrado == estado.ultimoClienteValidado)
         return true;
     if (!Validar_contas_a_receber_do_cliente(codigo, d.tipoEfetivo()))
@@ -85,17 +85,21 @@ ConfirmacaoParceiroOS& confirmacaoInstalada()
 
 bool ExisteProdutoServicoInicial()
 {
-    const QString nomeProduto = campoDe(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), kProdutoServico, QStringLiteral("NOME"));
+    const QString nomeProduto
+        = campoDe(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), kProdutoServico, QStringLiteral("NOME"));
     const bool temProduto = existe(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), kProdutoServico);
-    const QString nomeServico = campoDe(QStringLiteral("SERVICOS"), QStringLiteral("CODIGO"), QStringLiteral("1"), QStringLiteral("DESCRICAO"));
+    const QString nomeServico = campoDe(
+        QStringLiteral("SERVICOS"), QStringLiteral("CODIGO"), QStringLiteral("1"), QStringLiteral("DESCRICAO"));
     const bool temServico = existe(QStringLiteral("SERVICOS"), QStringLiteral("CODIGO"), QStringLiteral("1"));
     QString falta;
     if (!temProduto)
-        falta = QStringLiteral("Para abrir tela de OS, tem que haver no cadastro de produtos, o produto [000000001.98] = [SERVIÇO]");
+        falta = QStringLiteral(
+            "Para abrir tela de OS, tem que haver no cadastro de produtos, o produto [000000001.98] = [SERVIÇO]");
     else if (nomeProduto != QStringLiteral("SERVIÇO"))
         falta = QStringLiteral("Para abrir tela de OS, o produto [000000001.98] tem que ter o nome = [SERVIÇO]");
     else if (!temServico)
-        falta = QStringLiteral("Para abrir tela de OS, tem que haver no cadastro de servicos, o servico [1] = [SERVIÇO]");
+        falta
+            = QStringLiteral("Para abrir tela de OS, tem que haver no cadastro de servicos, o servico [1] = [SERVIÇO]");
     else if (nomeServico != QStringLiteral("SERVIÇO"))
         falta = QStringLiteral("Para abrir tela de OS, o servico [1] tem que ter o nome = [SERVIÇO]");
     if (falta.isEmpty())
@@ -107,7 +111,9 @@ bool ExisteProdutoServicoInicial()
 DocumentoOS NovoDocumentoOS(const QDate& hoje, const QTime& agora)
 {
     DocumentoOS d;
-    const bool dataDoCaixa = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-Data_Caixa"), false).trimmed() == QLatin1String("S");
+    const bool dataDoCaixa
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-Data_Caixa"), false).trimmed()
+        == QLatin1String("S");
     d.data = dataDoCaixa ? lerData(Data_Caixa()).value_or(hoje) : hoje;
     d.hora = QTime(agora.hour(), agora.minute(), agora.second());
     d.filial = sessao().iCodigoFilial > 0 ? sessao().iCodigoFilial : 1;
@@ -115,13 +121,15 @@ DocumentoOS NovoDocumentoOS(const QDate& hoje, const QTime& agora)
     d.cliente.codigo = 1;
     d.cliente.nome = QStringLiteral("CONSUMIDOR");
     d.tecnicoPorItem
-        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-SelecionarVendedorTecnico"), false).trimmed() == QLatin1String("S");
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-SelecionarVendedorTecnico"), false).trimmed()
+        == QLatin1String("S");
     return d;
 }
 
 QString TituloJanelaOS(const DocumentoOS& d)
 {
-    const QString sigla = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-SiglaRepresentativa"), false).trimmed();
+    const QString sigla
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-SiglaRepresentativa"), false).trimmed();
     return QStringLiteral("(%1 %2) (%3) (Itens = %4) (F_VenOS2)")
         .arg(sigla, d.chave == 0 ? QString() : d.numero, d.cliente.nome.trimmed(), QString::number(d.itens.size()));
 }
@@ -157,7 +165,8 @@ bool ResolveCodigoItemOS(ItemOS& item, const QString& digitado, const ConsultaCo
         codigo = escolhido->trimmed();
     }
     if (servico) {
-        QSqlQuery q = Executa_Select(QStringLiteral("select DESCRICAO, VALOR from SERVICOS where CODIGO = ?"), { codigo.toInt() });
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("select DESCRICAO, VALOR from SERVICOS where CODIGO = ?"), { codigo.toInt() });
         if (!q.next())
             return false;
         // A description typed over the service's name stays while its code is entered again.
@@ -195,7 +204,8 @@ std::optional<ItemOS> ItemDoCodigoBarrasOS(const QString& codigoBarra, const Dec
     item.codigo = q.value(0).toString().trimmed();
     item.descricao = q.value(1).toString().trimmed();
     item.valorUnitario = q.value(2).isNull() ? Decimal() : decimalDoCampo(q, 2);
-    item.qtde = barra.startsWith(QLatin1Char('2')) ? Calcula_Qtde_Codigo_Balanca(barra, item.valorUnitario) : quantidadeLida;
+    item.qtde
+        = barra.startsWith(QLatin1Char('2')) ? Calcula_Qtde_Codigo_Balanca(barra, item.valorUnitario) : quantidadeLida;
     return item;
 }
 
@@ -203,12 +213,14 @@ bool Verifica_Estoque_Item(const DocumentoOS& d, const QString& tipoTela, const 
 {
     if (tipoTela != kTipoOS || !item.peca() || item.codigo.trimmed().isEmpty())
         return true;
-    if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE"), false).trimmed()
+    if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE"), false)
+            .trimmed()
         == QLatin1String("S"))
         return true;
     const QString coluna = colunaEstoqueDaFilial(d.filial);
     const Decimal gravado = primeiroDecimal(
-        QStringLiteral("select sum(QTDE) from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO = ?"), { d.chave, item.codigo });
+        QStringLiteral("select sum(QTDE) from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO = ?"),
+        { d.chave, item.codigo });
     const QString baixa
         = campoDe(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), item.codigo, QStringLiteral("PRODUTO_BAIXA"));
     QSqlQuery q = Executa_Select(QStringLiteral("select %1, NOME, MEDIDA from PRODUTOS where CODIGO = ?").arg(coluna),
@@ -233,8 +245,7 @@ bool ProsseguirParaCliente(DocumentoOS& d, EstadoEntradaOS& estado, CampoOS& foc
         return recusaPasso(QStringLiteral("Andamento de O.S. %1, não foi encontrado no cadastro").arg(d.andamento),
             QStringLiteral("ERRO CÓD. ANDAMENTO O.S."), foco, CampoOS::Andamento);
     d.itens.removeIf([](const ItemOS& item) { return item.codigo.trimmed().isEmpty(); });
-    if (!clienteValidado(d, estado))
-    {
+    if (!clienteValidado(d, estado)) {
         foco = CampoOS::Cliente;
         return false;
     }
@@ -242,7 +253,8 @@ bool ProsseguirParaCliente(DocumentoOS& d, EstadoEntradaOS& estado, CampoOS& foc
     for (const ItemOS& item : d.itens) {
         if (item.peca()) {
             if (!existe(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), item.codigo))
-                return recusaPasso(QStringLiteral("Produto de código %1, não foi encontrado no cadastro").arg(item.codigo),
+                return recusaPasso(
+                    QStringLiteral("Produto de código %1, não foi encontrado no cadastro").arg(item.codigo),
                     QStringLiteral("ERRO CÓD. PRODUTO"), foco, CampoOS::Grade);
             continue;
         }
@@ -251,9 +263,9 @@ bool ProsseguirParaCliente(DocumentoOS& d, EstadoEntradaOS& estado, CampoOS& foc
                 QStringLiteral("ERRO CÓD. SERVIÇO"), foco, CampoOS::Grade);
         temServico = true;
         if (d.tecnicoPorItem && !funcionarioExiste(item.tecnico))
-            return recusaPasso(item.tecnico != 0
-                    ? QStringLiteral("Profissional %1, não foi encontrado no cadastro").arg(item.tecnico, 5, 10, QLatin1Char('0'))
-                    : kProfissionalObrigatorio,
+            return recusaPasso(item.tecnico != 0 ? QStringLiteral("Profissional %1, não foi encontrado no cadastro")
+                                                       .arg(item.tecnico, 5, 10, QLatin1Char('0'))
+                                                 : kProfissionalObrigatorio,
                 kTituloProfissional, foco, CampoOS::Tecnico);
     }
     if (!d.tecnicoPorItem && temServico) {
@@ -303,11 +315,11 @@ bool ProsseguirParaFechamento(DocumentoOS& d, EstadoEntradaOS& estado, CampoOS& 
     if (!funcionarioExiste(d.vendedor))
         return recusaPasso(QStringLiteral("Vendedor não encontrado."), tituloVendedor, foco, CampoOS::Vendedor);
     if (!d.data.isValid())
-        return recusaPasso(QStringLiteral("Data da OS é de preenchimento obrigatório"), QStringLiteral("ERRO DATA O.S."),
-            foco, CampoOS::Data);
+        return recusaPasso(QStringLiteral("Data da OS é de preenchimento obrigatório"),
+            QStringLiteral("ERRO DATA O.S."), foco, CampoOS::Data);
     if (!d.hora.isValid())
-        return recusaPasso(QStringLiteral("Hora da OS é de preenchimento obrigatório"), QStringLiteral("ERRO HORA O.S."),
-            foco, CampoOS::Hora);
+        return recusaPasso(QStringLiteral("Hora da OS é de preenchimento obrigatório"),
+            QStringLiteral("ERRO HORA O.S."), foco, CampoOS::Hora);
     if (d.cliente.codigo <= 0)
         return recusaPasso(QStringLiteral("Campo Cod Cliente é de preenchimento obrigatório"),
             QStringLiteral("ERRO CÓD. CLIENTE"), foco, CampoOS::Cliente);
@@ -325,12 +337,14 @@ bool ProsseguirParaFechamento(DocumentoOS& d, EstadoEntradaOS& estado, CampoOS& 
         return falha(CampoOS::CpfCnpj);
     const QString pessoa = campoDe(QStringLiteral("CLIENTES"), QStringLiteral("CODIGO_CLIENTE"),
         QString::number(d.cliente.codigo), QStringLiteral("PESSOA"));
-    if (pessoa == QLatin1String("J") && !Valida_IE_Cliente(d.cliente.cpfCnpj, d.cliente.inscEstadualRg, d.cliente.estado))
+    if (pessoa == QLatin1String("J")
+        && !Valida_IE_Cliente(d.cliente.cpfCnpj, d.cliente.inscEstadualRg, d.cliente.estado))
         return falha(CampoOS::InscEstadual);
     if (!Valida_Nome_Cliente(d.cliente.nome))
         return falha(CampoOS::Nome);
-    if (!Valida_Data_Aniversario(d.cliente.aniversario.isValid() ? d.cliente.aniversario.toString(QStringLiteral("dd/MM/yyyy"))
-                                                                    : QStringLiteral("  /  /    ")))
+    if (!Valida_Data_Aniversario(d.cliente.aniversario.isValid()
+                ? d.cliente.aniversario.toString(QStringLiteral("dd/MM/yyyy"))
+                : QStringLiteral("  /  /    ")))
         return falha(CampoOS::Aniversario);
     if (!Verifica_Cheques_Devolvidos(d.cliente.cpfCnpj, QString::number(d.cliente.codigo)))
         return falha(CampoOS::CpfCnpj);
@@ -356,7 +370,8 @@ ResumoParceiroOS Resumo_Profissional_Parceiro(const DocumentoOS& d, const Totais
             if (item.servico() && item.tecnico == codigo)
                 totalTecnico += item.valorTotal();
         }
-        QSqlQuery f = Executa_Select(QStringLiteral("select NOME, PARCEIRO from FUNCIONA where CODIGO = ?"), { codigo });
+        QSqlQuery f
+            = Executa_Select(QStringLiteral("select NOME, PARCEIRO from FUNCIONA where CODIGO = ?"), { codigo });
         const QString nome = f.next() ? f.value(0).toString().trimmed() : QString();
         const bool parceiro = f.isValid() && f.value(1).toString().trimmed() == QLatin1String("S");
         LinhaParceiroOS linha;
@@ -388,12 +403,14 @@ void definirConfirmacaoParceiroOS(ConfirmacaoParceiroOS confirmacao)
 
 bool Confirma_Profissional_Parceiro(DocumentoOS& d, const TotaisOS& totais)
 {
-    if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-RAMO_SALAO_BELEZA"), false).trimmed() != QLatin1String("S"))
+    if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-RAMO_SALAO_BELEZA"), false).trimmed()
+        != QLatin1String("S"))
         return true;
     if (!confirmacaoInstalada())
         return false;
     const bool quitarAutomatico
-        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-QUITAR_AUT"), false).trimmed() == QLatin1String("S");
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-QUITAR_AUT"), false).trimmed()
+        == QLatin1String("S");
     QDate dataCaixa = d.data;
     if (!confirmacaoInstalada()(Resumo_Profissional_Parceiro(d, totais), totais, quitarAutomatico, dataCaixa))
         return false;
@@ -410,8 +427,8 @@ bool Concluir_OS(DocumentoOS& documento, const QDate& hoje, CampoOS& foco)
     d.planos.removeIf([](const PlanoOS& plano) { return plano.valor == Decimal(); });
     const TotaisOS totais = CalculaTotaisFormPed(d);
     if (totais.liquido < Decimal())
-        return recusaPasso(QStringLiteral("Total Líquido nao pode ser negativo !"), QStringLiteral("ERRO TOTAL LÍQUIDO"),
-            foco, CampoOS::DescontoPercentual);
+        return recusaPasso(QStringLiteral("Total Líquido nao pode ser negativo !"),
+            QStringLiteral("ERRO TOTAL LÍQUIDO"), foco, CampoOS::DescontoPercentual);
     int linhaRecusada = -1;
     if (!VerificaTotalPlanosPed(d, totais.liquido) || !VerificaPrazoMedioPed(d, hoje)) {
         foco = CampoOS::Planos;
@@ -435,8 +452,8 @@ bool SairOS(const DocumentoOS& d)
             [](const ItemOS& item) { return !item.codigo.trimmed().isEmpty() || !item.emBranco(); });
         if (!digitou)
             return true;
-        return ExibeMsg(QStringLiteral("Confirma cancelar possíveis dados desta nova O.S. ?"), QStringLiteral("CANCELAR"),
-                   MsgPergunta)
+        return ExibeMsg(QStringLiteral("Confirma cancelar possíveis dados desta nova O.S. ?"),
+                   QStringLiteral("CANCELAR"), MsgPergunta)
             == RespSim;
     }
     if (ExibeMsg(QStringLiteral("Você recuperou a O.S. de Nr ") + d.numero
@@ -460,9 +477,11 @@ std::optional<QString> Impressao_LPP_OS(const QString& layout)
 {
     const QString nome = layout.toUpper();
     QString espacamento;
-    if (nome.contains(QLatin1String("OS_MEIA_PAGINA_6LPP.LAY")) || nome.contains(QLatin1String("OS_PAGINA_INTEIRA_6LPP.LAY")))
+    if (nome.contains(QLatin1String("OS_MEIA_PAGINA_6LPP.LAY"))
+        || nome.contains(QLatin1String("OS_PAGINA_INTEIRA_6LPP.LAY")))
         espacamento = QStringLiteral("0");
-    else if (nome.contains(QLatin1String("OS_MEIA_PAGINA_8LPP.LAY")) || nome.contains(QLatin1String("OS_PAGINA_INTEIRA_8LPP.LAY")))
+    else if (nome.contains(QLatin1String("OS_MEIA_PAGINA_8LPP.LAY"))
+        || nome.contains(QLatin1String("OS_PAGINA_INTEIRA_8LPP.LAY")))
         espacamento = QStringLiteral("1");
     else
         return std::nullopt;

@@ -40,7 +40,8 @@ bool PropoePrimeiroPlanoOS(DocumentoOS& d, const TotaisOS& totais, const QDate& 
 {
     if (!d.planos.isEmpty() && d.planos.last().codigoPlano > 0)
         return true;
-    QSqlQuery q = Executa_Select(QStringLiteral("select first 1 CODIGO_PLANO, NOME from PLANOS_PG order by CODIGO_PLANO"));
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("select first 1 CODIGO_PLANO, NOME from PLANOS_PG order by CODIGO_PLANO"));
     if (!q.next())
         return false;
     if (!d.planos.isEmpty())
@@ -141,7 +142,8 @@ std::optional<QList<ChequePreDatado>> ValidaChequePrePed(
     QList<ChequePreDatado> cheques
         = Recebe_Cheques_PreDatados(QString::number(cliente.codigo), cpf, false, plano.valor, numeroDocumento);
     if (cheques.isEmpty()) {
-        recusaOS(QStringLiteral("Lançamento do cheque pré-datado obrigatório."), QStringLiteral("ERRO CHEQUE PRÉ-DATADO"));
+        recusaOS(
+            QStringLiteral("Lançamento do cheque pré-datado obrigatório."), QStringLiteral("ERRO CHEQUE PRÉ-DATADO"));
         return std::nullopt;
     }
     return cheques;

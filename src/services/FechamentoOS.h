@@ -30,7 +30,8 @@ bool VerificaTotalPlanosPed(const DocumentoOS& documento, const Decimal& totalLi
 bool VerificaPrazoMedioPed(const DocumentoOS& documento, const QDate& hoje);
 // Per row: no due date before the document's date; for a registered employee, a net total not below the
 // plan's VALOR_MINIMO. `linhaRecusada` receives the row whose due date failed (-1 otherwise).
-bool VerificaPlanosPagamentoPed(const DocumentoOS& documento, const Decimal& totalLiquido, int* linhaRecusada = nullptr);
+bool VerificaPlanosPagamentoPed(
+    const DocumentoOS& documento, const Decimal& totalLiquido, int* linhaRecusada = nullptr);
 
 // The post-dated cheques of one payment row, asked before the closing's unit of work opens. An empty list
 // when none is needed (no key yet, or a plan without CHEQUES_PRE "S"); nothing when the user entered none

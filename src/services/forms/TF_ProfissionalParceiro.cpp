@@ -45,14 +45,18 @@ TF_ProfissionalParceiro::TF_ProfissionalParceiro(
     titulo->setObjectName(QStringLiteral("lbOS"));
     layout->addWidget(titulo);
     auto* grade = new QGridLayout;
-    linhaResumo(grade, QStringLiteral("Total de Produtos:"), textoReaisOS(totais.pecas), false, QStringLiteral("lbProdutos"));
-    linhaResumo(grade, QStringLiteral("Total de Serviços:"), textoReaisOS(totais.servicos), false, QStringLiteral("lbServicos"));
+    linhaResumo(
+        grade, QStringLiteral("Total de Produtos:"), textoReaisOS(totais.pecas), false, QStringLiteral("lbProdutos"));
+    linhaResumo(grade, QStringLiteral("Total de Serviços:"), textoReaisOS(totais.servicos), false,
+        QStringLiteral("lbServicos"));
     linhaResumo(grade, QStringLiteral("Total Serviços do Salão:"), textoReaisOS(resumo.totalSalao), false,
         QStringLiteral("lbTotalSalao"));
     int n = 1;
     for (const LinhaParceiroOS& linha : resumo.linhas)
-        linhaResumo(grade, linha.rotulo, textoReaisOS(linha.valor), linha.semComissao, QStringLiteral("lbTotal%1").arg(n++));
-    linhaResumo(grade, QStringLiteral("Total da OS:"), textoReaisOS(totais.liquido), false, QStringLiteral("lbTotalOS"));
+        linhaResumo(
+            grade, linha.rotulo, textoReaisOS(linha.valor), linha.semComissao, QStringLiteral("lbTotal%1").arg(n++));
+    linhaResumo(
+        grade, QStringLiteral("Total da OS:"), textoReaisOS(totais.liquido), false, QStringLiteral("lbTotalOS"));
     auto* conteudo = new QWidget;
     conteudo->setLayout(grade);
     auto* rolagem = new QScrollArea;

@@ -14,8 +14,8 @@ namespace pellurix {
 class TF_ProfissionalParceiro : public FormularioBase {
     Q_OBJECT
 public:
-    TF_ProfissionalParceiro(const ResumoParceiroOS& resumo, const TotaisOS& totais, bool dataEditavel, const QDate& data,
-        QWidget* pai = nullptr);
+    TF_ProfissionalParceiro(const ResumoParceiroOS& resumo, const TotaisOS& totais, bool dataEditavel,
+        const QDate& data, QWidget* pai = nullptr);
 
     // Shown modally; true when confirmed, `data` then takes the date of the cash day field.
     static bool confirmar(const ResumoParceiroOS& resumo, const TotaisOS& totais, bool dataEditavel, QDate& data);

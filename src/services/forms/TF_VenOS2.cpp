@@ -1,10 +1,11 @@
 #include "services/forms/TF_VenOS2.h"
 
 #include "platform/Relogio.h"
+#include "sales/orders/fechamento/EditorPlanos.h"
 #include "services/FechamentoOS.h"
 #include "services/TotaisOS.h"
-#include "sales/orders/fechamento/EditorPlanos.h"
 #include "services/forms/ModelosOS.h"
+#include "shared/config/Configuracao.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
@@ -13,7 +14,6 @@
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
-#include "shared/config/Configuracao.h"
 #include "shared/seguranca/Acesso.h"
 
 #include <QComboBox>
@@ -94,11 +94,12 @@ QWidget* TF_VenOS2::criarAbaItens()
     auto* barra = new QHBoxLayout;
     BtnProsseguirParaCli = botao(barra, QStringLiteral("Prosseg. F12"), QStringLiteral("BtnProsseguirParaCli"));
     BtnCancelarVenda = botao(barra, QStringLiteral("Cance&lar F7"), QStringLiteral("BtnCancelarVenda"));
-    for (const auto& [texto, nome] : std::initializer_list<std::pair<const char*, const char*>> {
-             { "&Novo F4", "BtnNovaVenda" }, { "&Excluir F3", "BtnExcluir" }, { "&Alterar F6", "BtnAlterar" },
-             { "&Consultar F8", "BtnConsultar" }, { "&Fechar O.S.", "BtnFecharOS" }, { "&Reabrir O.S.", "BtnReabrirOS" },
-             { "&Gravar O.S.", "BtnGravarOS" }, { "Cont. Receb.", "BtnContReceb" }, { "&Quitar O.S.", "BtnQuitarOS" },
-             { "Cancel. Quit.", "BtnCancelQuit" }, { "&Geren. NFCe", "BtnGerenciar_NFCe" } }) {
+    for (const auto& [texto, nome] :
+        std::initializer_list<std::pair<const char*, const char*>> { { "&Novo F4", "BtnNovaVenda" },
+            { "&Excluir F3", "BtnExcluir" }, { "&Alterar F6", "BtnAlterar" }, { "&Consultar F8", "BtnConsultar" },
+            { "&Fechar O.S.", "BtnFecharOS" }, { "&Reabrir O.S.", "BtnReabrirOS" }, { "&Gravar O.S.", "BtnGravarOS" },
+            { "Cont. Receb.", "BtnContReceb" }, { "&Quitar O.S.", "BtnQuitarOS" }, { "Cancel. Quit.", "BtnCancelQuit" },
+            { "&Geren. NFCe", "BtnGerenciar_NFCe" } }) {
         QPushButton* b = botao(barra, QString::fromUtf8(texto), QString::fromLatin1(nome));
         connect(b, &QPushButton::clicked, this, &TF_VenOS2::acaoIndisponivel);
         acoesDoCiclo << b;
@@ -118,8 +119,8 @@ QWidget* TF_VenOS2::criarAbaItens()
     DBGrid_Itens->setModel(m_itens);
     DBGrid_Itens->setToolTip(QStringLiteral("Clique com o botão direito no ítem para ver as opções"));
     DBGrid_Itens->horizontalHeader()->setSectionResizeMode(ModeloItensOS::Descricao, QHeaderView::Stretch);
-    DBGrid_Itens->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
-        | QAbstractItemView::DoubleClicked);
+    DBGrid_Itens->setEditTriggers(
+        QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
     layout->addWidget(DBGrid_Itens);
     connect(DBGrid_Itens->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TF_VenOS2::tecnicoDaLinha);
     DBGrid_Itens->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -349,7 +350,8 @@ void TF_VenOS2::tecnicoDaLinha()
         return;
     const ItemOS& item = m_doc.itens.at(linha);
     C_CodTecnico->setEnabled(item.servico());
-    C_CodTecnico->setText(item.tecnico > 0 ? QStringLiteral("%1").arg(item.tecnico, 5, 10, QLatin1Char('0')) : QString());
+    C_CodTecnico->setText(
+        item.tecnico > 0 ? QStringLiteral("%1").arg(item.tecnico, 5, 10, QLatin1Char('0')) : QString());
     C_NomeTecnico_Item->setText(MostraCampo_Txt(
         QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(item.tecnico), QStringLiteral("NOME")));
 }
@@ -369,8 +371,8 @@ void TF_VenOS2::enterNaGradeItens()
         return;
     case ModeloItensOS::Codigo: {
         if (!item.descricao.trimmed().isEmpty() && item.peca()
-            && !MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), item.codigo.toUpper(),
-                QStringLiteral("CODIGO"))
+            && !MostraCampo_Txt(
+                QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), item.codigo.toUpper(), QStringLiteral("CODIGO"))
                     .isEmpty()) {
             irPara(ModeloItensOS::Qtde);
             return;
@@ -428,8 +430,8 @@ void TF_VenOS2::enterNaGradePlanos()
         if (codigo <= 0)
             return;
         plano.codigoPlano = codigo;
-        plano.nomePlano = MostraCampo_Txt(
-            QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(codigo), QStringLiteral("NOME"));
+        plano.nomePlano = MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
+            QString::number(codigo), QStringLiteral("NOME"));
         plano.vencimento = plataforma::hoje();
         m_planos->recarregar();
         DBGrid_Planos->setCurrentIndex(m_planos->index(linha, ModeloPlanosOS::Vencimento));
@@ -508,8 +510,8 @@ void TF_VenOS2::BtnProsseguirParaCliClick()
     }
     mostrarCliente();
     mudarAba(AbaCliente);
-    const bool cpfPrimeiro = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-CPF_PRIMEIRO_FOCO"), false)
-                                 .trimmed()
+    const bool cpfPrimeiro
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-CPF_PRIMEIRO_FOCO"), false).trimmed()
         == QLatin1String("S");
     (cpfPrimeiro ? C_CPF_CGC : C_CodVendedor)->setFocus();
 }
@@ -567,7 +569,8 @@ void TF_VenOS2::BtnCodigoBarrasClick()
 {
     for (;;) {
         const QRect area = geometry();
-        const QString leitura = Le_Codigo_Barras(QStringLiteral("Consultar"), true, area.left() + 3, area.bottom() - 139);
+        const QString leitura
+            = Le_Codigo_Barras(QStringLiteral("Consultar"), true, area.left() + 3, area.bottom() - 139);
         const int barra = leitura.indexOf(QLatin1Char('|'));
         if (leitura.trimmed().isEmpty() || barra < 0 || leitura.mid(barra + 1).trimmed().isEmpty())
             return;
@@ -633,7 +636,7 @@ void TF_VenOS2::mostrarCliente()
     C_HoraOS->setText(m_doc.hora.toString(QStringLiteral("HH:mm:ss")));
     C_CodVendedor->setText(m_doc.vendedor > 0 ? QString::number(m_doc.vendedor) : QString());
     C_NomeVendedor->setText(m_doc.vendedor > 0 ? MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"),
-                                                     QString::number(m_doc.vendedor), QStringLiteral("NOME"))
+                                QString::number(m_doc.vendedor), QStringLiteral("NOME"))
                                                : QString());
     CB_LocalOS->setCurrentIndex(m_doc.localExterno ? 1 : 0);
     const QSignalBlocker semRecarga(Cb_endereco);
@@ -723,8 +726,10 @@ void TF_VenOS2::AtuObservProduto()
     if (linha < 0 || linha >= m_doc.itens.size())
         return;
     const QString codigo = m_doc.itens.at(linha).codigo;
-    C_Observ1A->setText(MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("OBS1")));
-    C_Observ2A->setText(MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("OBS2")));
+    C_Observ1A->setText(
+        MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("OBS1")));
+    C_Observ2A->setText(
+        MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("OBS2")));
 }
 
 void TF_VenOS2::inserirLinhaEmBranco()
@@ -749,7 +754,8 @@ void TF_VenOS2::excluirItem()
     const int linha = DBGrid_Itens->currentIndex().row();
     if (linha < 0 || linha >= m_doc.itens.size())
         return;
-    if (ExibeMsg(QStringLiteral("Confirma o cancelamento do ítem?"), QStringLiteral("CANCELAR ÍTEM"), MsgPergunta) != RespSim)
+    if (ExibeMsg(QStringLiteral("Confirma o cancelamento do ítem?"), QStringLiteral("CANCELAR ÍTEM"), MsgPergunta)
+        != RespSim)
         return;
     const Decimal unitario = m_doc.itens.at(linha).valorUnitario;
     m_itens->removerLinha(linha);

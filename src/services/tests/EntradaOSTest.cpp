@@ -16,8 +16,8 @@ const QString kEosCaderno = QStringLiteral("000000003.52");
 
 ItemOS eosItem(const char* tipo, const QString& codigo, const char* descricao, int qtde, int unitario, int tecnico = 0)
 {
-    return ItemOS { 0, QString::fromLatin1(tipo), codigo, QString::fromUtf8(descricao), Decimal(qtde), Decimal(unitario),
-        tecnico };
+    return ItemOS { 0, QString::fromLatin1(tipo), codigo, QString::fromUtf8(descricao), Decimal(qtde),
+        Decimal(unitario), tecnico };
 }
 
 QString eosValor(const QString& sql, const QVariantList& valores = {})
@@ -124,7 +124,8 @@ TEST_F(EntradaOS, TelaNovaEGrade)
     // Leaving a new empty order asks nothing; the 8-lines layout stores spacing "1".
     EXPECT_TRUE(SairOS(d));
     EXPECT_EQ(Impressao_LPP_OS(QStringLiteral("c:\\lay\\os_pagina_inteira_8lpp.lay")), QStringLiteral("1"));
-    EXPECT_EQ(Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-EspacamentoOS"), false), QStringLiteral("1"));
+    EXPECT_EQ(
+        Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-EspacamentoOS"), false), QStringLiteral("1"));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
@@ -165,7 +166,8 @@ TEST_F(EntradaOS, ProsseguirParaClienteEEstoque)
     mensagens().responder(RespOK);
     EXPECT_FALSE(ProsseguirParaCliente(d, estado, foco));
     EXPECT_EQ(foco, CampoOS::Tecnico);
-    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Profissional deve ser informado.|Pressione \"F6\""));
+    EXPECT_EQ(
+        mensagens().registros().last().texto, QStringLiteral("Profissional deve ser informado.|Pressione \"F6\""));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
@@ -231,15 +233,21 @@ TEST_F(EntradaOS, ConclusaoGravaAOrdemInteira)
     ASSERT_TRUE(Concluir_OS(d, hoje, foco));
     ASSERT_GT(d.chave, 0);
     const QVariantList k { d.chave };
-    EXPECT_EQ(eosValor(QStringLiteral("select TIPO_DOC || ';' || CODIGO_CLIENTE || ';' || cast(VR_TOTAL_LIQUIDO as numeric(15, 2)) from "
-                                      "VEN_BASIC where CHAVE_TABELA = ?"),
-                  k),
+    EXPECT_EQ(
+        eosValor(QStringLiteral(
+                     "select TIPO_DOC || ';' || CODIGO_CLIENTE || ';' || cast(VR_TOTAL_LIQUIDO as numeric(15, 2)) from "
+                     "VEN_BASIC where CHAVE_TABELA = ?"),
+            k),
         QStringLiteral("OS;2;226.00"));
-    EXPECT_EQ(eosValor(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ?"), k), QStringLiteral("2"));
+    EXPECT_EQ(
+        eosValor(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ?"), k), QStringLiteral("2"));
     EXPECT_EQ(eosValor(QStringLiteral("select count(*) from VEN_SERV where CHAVE_TABELA = ?"), k), QStringLiteral("1"));
-    EXPECT_EQ(eosValor(QStringLiteral("select list(cast(VALOR as numeric(15, 2)), '/') from (select VALOR from VEN_PLANO where CHAVE_TABELA "
-                                      "= ? order by VENCIMENTO, VALOR desc)"),
-                  k),
+    EXPECT_EQ(
+        eosValor(
+            QStringLiteral(
+                "select list(cast(VALOR as numeric(15, 2)), '/') from (select VALOR from VEN_PLANO where CHAVE_TABELA "
+                "= ? order by VENCIMENTO, VALOR desc)"),
+            k),
         QStringLiteral("113.00/113.00"));
     EXPECT_EQ(d.planos.size(), 2) << "the row of value 0 was left out";
 }

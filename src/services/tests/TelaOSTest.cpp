@@ -1,9 +1,8 @@
-#include "services/forms/TF_VenOS2.h"
-
 #include "finance/receivables_payables/DialogoParcelas.h"
 #include "platform/Relogio.h"
 #include "services/ConfirmacaoOS.h"
 #include "services/forms/ModelosOS.h"
+#include "services/forms/TF_VenOS2.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/AmbienteTeste.h"
@@ -105,7 +104,8 @@ TEST_F(TelaOS, PopupDaGradeEProfissional)
     tela.DBGrid_Itens->setCurrentIndex(tela.DBGrid_Itens->model()->index(1, ModeloItensOS::Codigo));
     mensagens().responder({ RespSim, RespOK });
     tela.excluirItem();
-    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("O ítem no valor de R$ 2,50 foi cancelado com sucesso."));
+    EXPECT_EQ(
+        mensagens().registros().last().texto, QStringLiteral("O ítem no valor de R$ 2,50 foi cancelado com sucesso."));
     EXPECT_EQ(tela.documento().itens.size(), 2);
 
     mensagens().responder(RespOK);
@@ -149,15 +149,22 @@ TEST_F(TelaOS, OrdemDigitadaEConcluidaPelaTela)
     const QString chave = telaValor(QStringLiteral("select max(CHAVE_TABELA) from VEN_BASIC where TIPO_DOC = 'OS'"));
     ASSERT_FALSE(chave.isEmpty());
     const QVariantList k { chave.toInt() };
-    EXPECT_EQ(telaValor(QStringLiteral("select CODIGO_CLIENTE || ';' || cast(VR_TOTAL_LIQUIDO as numeric(15, 2)) from VEN_BASIC where "
-                                       "CHAVE_TABELA = ?"),
-                  k),
+    EXPECT_EQ(
+        telaValor(QStringLiteral(
+                      "select CODIGO_CLIENTE || ';' || cast(VR_TOTAL_LIQUIDO as numeric(15, 2)) from VEN_BASIC where "
+                      "CHAVE_TABELA = ?"),
+            k),
         QStringLiteral("2;74.40"));
-    EXPECT_EQ(telaValor(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ?"), k), QStringLiteral("2"));
-    EXPECT_EQ(telaValor(QStringLiteral("select count(*) from VEN_SERV where CHAVE_TABELA = ?"), k), QStringLiteral("1"));
-    EXPECT_EQ(telaValor(QStringLiteral("select list(cast(VALOR as numeric(15, 2)), '/') from (select VALOR from VEN_PLANO where CHAVE_TABELA "
-                                       "= ? order by VENCIMENTO)"),
-                  k),
+    EXPECT_EQ(
+        telaValor(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ?"), k), QStringLiteral("2"));
+    EXPECT_EQ(
+        telaValor(QStringLiteral("select count(*) from VEN_SERV where CHAVE_TABELA = ?"), k), QStringLiteral("1"));
+    EXPECT_EQ(
+        telaValor(
+            QStringLiteral(
+                "select list(cast(VALOR as numeric(15, 2)), '/') from (select VALOR from VEN_PLANO where CHAVE_TABELA "
+                "= ? order by VENCIMENTO)"),
+            k),
         QStringLiteral("37.20/37.20"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ainda não está disponível")));
     EXPECT_EQ(tela.PageControl1->currentIndex(), 0) << "a blank screen follows";

@@ -368,7 +368,8 @@ bool BtnGerar_ParcelasClick(DocumentoPedido& d)
     const QString resposta = Dialogo_Gerar_Parcelas(false, pre);
     if (resposta.isEmpty())
         return false;
-    const std::optional<PedidoParcelas> pedido = ConfirmaRespostaParcelas(resposta, f.C_TotalLiq, dataDocumento(d), casas);
+    const std::optional<PedidoParcelas> pedido
+        = ConfirmaRespostaParcelas(resposta, f.C_TotalLiq, dataDocumento(d), casas);
     if (!pedido)
         return false;
     const PedidoParcelas& p = *pedido;
