@@ -2,7 +2,10 @@
 
 #include "services/CadastrosServicos.h"
 #include "services/ConfirmacaoOS.h"
+#include "services/EntradaOS.h"
+#include "services/forms/TF_ProfissionalParceiro.h"
 #include "services/forms/TF_Servicos.h"
+#include "services/forms/TF_VenOS2.h"
 #include "services/forms/TF_VenOS2Confirma.h"
 #include "shared/forms/Formularios.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -54,7 +57,9 @@ void registrarTelasServicos(const std::function<void(const QString&, std::functi
     registrar(QStringLiteral("TF_Servicos"), Abridor_Formulario<TF_Servicos>());
     registrar(QStringLiteral("TF_GrupoDeServicos"), Abridor_Formulario<TF_GrupoDeServicos>());
     registrar(QStringLiteral("TF_AndamentoOS"), Abridor_Formulario<TF_AndamentoOS>());
+    registrar(QStringLiteral("TF_VenOS2"), Abridor_Formulario<TF_VenOS2>());
     definirEscolhaTipoOS(&TF_VenOS2Confirma::escolher);
+    definirConfirmacaoParceiroOS(&TF_ProfissionalParceiro::confirmar);
 }
 
 } // namespace pellurix

@@ -38,8 +38,8 @@ public:
     void BtnEditarClick() override;
 };
 
-// Hands the three registers to the main menu (`registrar(target, opener)`, each opened once) and installs
-// the chooser of a service order's type.
+// Hands the three registers and the service-order screen to the main menu (`registrar(target, opener)`,
+// each opened once) and installs the chooser of a service order's type and the partner summary.
 void registrarTelasServicos(const std::function<void(const QString&, std::function<void()>)>& registrar);
 
 } // namespace pellurix

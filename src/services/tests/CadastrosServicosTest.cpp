@@ -267,7 +267,7 @@ TEST_F(CadastrosOficina, RegistrosAbremPeloMenu)
         if (alvo == QLatin1String("TF_Servicos"))
             abrirServicos = std::move(abrir);
     });
-    EXPECT_EQ(alvos, (QStringList { "TF_Servicos", "TF_GrupoDeServicos", "TF_AndamentoOS" }));
+    EXPECT_EQ(alvos, (QStringList { "TF_Servicos", "TF_GrupoDeServicos", "TF_AndamentoOS", "TF_VenOS2" }));
     ASSERT_TRUE(abrirServicos);
     abrirServicos();
     const auto abertos = QApplication::topLevelWidgets();

@@ -368,46 +368,11 @@ bool BtnGerar_ParcelasClick(DocumentoPedido& d)
     const QString resposta = Dialogo_Gerar_Parcelas(false, pre);
     if (resposta.isEmpty())
         return false;
-    // "CS|3|000008+30^000001*13/12/2026-10.00"
-    const QStringList partes = resposta.split(QLatin1Char('|'));
-    if (partes.size() < 3 || partes[0].size() < 2)
+    const std::optional<PedidoParcelas> pedido
+        = ConfirmaRespostaParcelas(resposta, f.C_TotalLiq, dataDocumento(d), casas);
+    if (!pedido)
         return false;
-    const QString resto = partes[2];
-    const int mais = resto.indexOf(QLatin1Char('+'));
-    const int chapeu = resto.indexOf(QLatin1Char('^'));
-    const int asterisco = resto.indexOf(QLatin1Char('*'));
-    const int hifen = resto.lastIndexOf(QLatin1Char('-'));
-    if (mais < 0 || chapeu < mais || asterisco < chapeu || hifen < asterisco)
-        return false;
-    PedidoParcelas p;
-    p.modo = partes[0].at(0) == QLatin1Char('T') ? ModoVencimento::TodoDia : ModoVencimento::ACadaDias;
-    p.quantidade = partes[1].trimmed().toInt();
-    p.planoParcelas = resto.left(mais).toInt();
-    p.dias = resto.mid(mais + 1, chapeu - mais - 1).trimmed().toInt();
-    p.planoEntrada = resto.mid(chapeu + 1, asterisco - chapeu - 1).trimmed().toInt();
-    p.inicio = dataDoTexto(resto.mid(asterisco + 1, hifen - asterisco - 1));
-    // The down payment comes with a decimal point; it is money like the instalments.
-    p.entrada = arredondaMoeda(Decimal::parse(resto.mid(hifen + 1).trimmed()).value_or(Decimal()), casas);
-    p.hoje = plataforma::hoje();
-    if (!p.inicio.isValid())
-        p.inicio = p.hoje;
-    p.dataDocumento = dataDocumento(d);
-    p.totalLiquido = f.C_TotalLiq;
-    p.casasMoeda = casas;
-    if (p.quantidade <= 0 || (p.modo == ModoVencimento::TodoDia && (p.dias < 1 || p.dias > 31)))
-        return false;
-    if (!PodeDividirEmParcelas(p.totalLiquido - p.entrada, p.quantidade, casas)) {
-        ExibeMsg(Mensagem_Divisao_Parcelas(p.totalLiquido - p.entrada, p.quantidade), QStringLiteral("GERAR PARCELAS"),
-            MsgErro);
-        return false;
-    }
-    QString pergunta = QStringLiteral("Deseja gerar ") + QString::number(p.quantidade)
-        + (p.quantidade < 2 ? QStringLiteral(" parcela") : QStringLiteral(" parcelas"));
-    if (p.entrada > Decimal())
-        pergunta += QStringLiteral(", com ") + formatarComMascara(p.entrada, QStringLiteral("#,##0.00"))
-            + QStringLiteral(" reais de entrada");
-    if (ExibeMsg(pergunta + QLatin1Char('?'), QStringLiteral("GERAR PARCELAS"), MsgPergunta) != RespSim)
-        return false;
+    const PedidoParcelas& p = *pedido;
     BtnExcluir_ParcelasClick(d);
     const auto planoValido = [](int codigo) {
         if (codigo > 0 && !nomePlano(codigo).isEmpty())

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // Payment lines of an order: the instalment series, the even split of a total and the checks of the total.
 namespace pellurix {
@@ -40,6 +41,13 @@ struct PedidoParcelas {
 // The series: the down payment (ORDEM 0, due today) when there is one, then the instalments, which add
 // up to the total less the down payment exactly (DivideEmParcelas). Empty when that cannot be split.
 QList<LinhaPagamento> GeraParcelas(const PedidoParcelas& pedido);
+
+// The instalment dialog's answer ("CS|3|000008+30^000001*13/12/2026-10.00") read into a request for
+// `totalLiquido` on a document of `dataDocumento`, then the operator asked "Deseja gerar 3 parcelas, com
+// 10,00 reais de entrada?". Nothing when the answer is empty or unreadable, when the amount cannot be split
+// (told) or when the operator did not confirm. Plans are not checked here.
+std::optional<PedidoParcelas> ConfirmaRespostaParcelas(
+    const QString& resposta, const Decimal& totalLiquido, const QDate& dataDocumento, int casasMoeda);
 
 // Sum of the line values, money-rounded.
 Decimal TotalPlanos(const QList<LinhaPagamento>& linhas, int casasMoeda);

@@ -31,19 +31,6 @@ QDate dataDocumento(const DocumentoPedido& d)
     return QDate::fromString(d.cliente.C_Data_Ped.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
-// The logged user's STATUS_USUARIO; nothing when he is not in FUNCIONA.
-std::optional<QString> statusUsuario()
-{
-    const QString codigo = QString::number(sessao().iCodigoUsuario);
-    if (MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), codigo, QStringLiteral("CODIGO"))
-            .trimmed()
-            .isEmpty())
-        return std::nullopt;
-    return MostraCampo_Txt(
-        QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), codigo, QStringLiteral("STATUS_USUARIO"))
-        .trimmed();
-}
-
 bool recusa(const QString& texto, const QString& titulo)
 {
     ExibeMsg(texto, titulo, MsgErro);
@@ -69,28 +56,55 @@ bool descontoPermitido(const DocumentoPedido& d, const PlanoPedido& linha)
 }
 } // namespace
 
-Decimal PrazoMedio(const QList<PlanoPedido>& linhas, const QDate& dataDocumento)
+std::optional<QString> StatusUsuarioLogado()
 {
-    if (linhas.isEmpty())
-        return {};
-    qint64 dias = 0;
-    for (const PlanoPedido& linha : linhas) {
-        if (linha.CODIGO > 0 && linha.VCTO.isValid() && dataDocumento.isValid())
-            dias += dataDocumento.daysTo(linha.VCTO);
-    }
-    return Decimal(static_cast<long long>(dias)).dividido(Decimal(int(linhas.size())), 4, Arredondamento::MeioParaCima);
+    const QString codigo = QString::number(sessao().iCodigoUsuario);
+    if (MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), codigo, QStringLiteral("CODIGO"))
+            .trimmed()
+            .isEmpty())
+        return std::nullopt;
+    return MostraCampo_Txt(
+        QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), codigo, QStringLiteral("STATUS_USUARIO"))
+        .trimmed();
 }
 
-bool VerificaPrazoMedioPed(const DocumentoPedido& d)
+Decimal ValorMinimoPlano(int codigoPlano)
+{
+    return Decimal::parse(MostraCampo_Num(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
+                              QString::number(codigoPlano), QStringLiteral("VALOR_MINIMO"))
+                              .replace(QLatin1Char(','), QLatin1Char('.')))
+        .value_or(Decimal())
+        .arredondado(2, Arredondamento::MeioParaCima);
+}
+
+Decimal PrazoMedioDias(const QList<QDate>& vencimentos, const QDate& referencia)
+{
+    if (vencimentos.isEmpty())
+        return {};
+    qint64 dias = 0;
+    for (const QDate& vencimento : vencimentos) {
+        if (vencimento.isValid() && referencia.isValid())
+            dias += referencia.daysTo(vencimento);
+    }
+    return Decimal(static_cast<long long>(dias))
+        .dividido(Decimal(int(vencimentos.size())), 4, Arredondamento::MeioParaCima);
+}
+
+Decimal PrazoMedio(const QList<PlanoPedido>& linhas, const QDate& dataDocumento)
+{
+    QList<QDate> vencimentos;
+    for (const PlanoPedido& linha : linhas)
+        vencimentos << (linha.CODIGO > 0 ? linha.VCTO : QDate());
+    return PrazoMedioDias(vencimentos, dataDocumento);
+}
+
+bool VerificaPrazoMedio(const Decimal& prazo, const TextosPrazoMedio& textos)
 {
     const QString textoVendedor
         = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-Pzo_Med_Vendedor"), false).trimmed();
     const QString textoGerente
         = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-Pzo_Med_Gerente"), false).trimmed();
-    if (d.TabPlanos.isEmpty())
-        return true;
-    const Decimal prazo = PrazoMedio(d.TabPlanos, dataDocumento(d));
-    const std::optional<QString> status = statusUsuario();
+    const std::optional<QString> status = StatusUsuarioLogado();
     if (!status)
         return recusa(QStringLiteral("Funcionario/Operador ") + QString::number(sessao().iCodigoUsuario)
                 + QStringLiteral(" não encontrado|prazo médio não autorizado !"),
@@ -98,24 +112,29 @@ bool VerificaPrazoMedioPed(const DocumentoPedido& d)
     if (*status != QLatin1String("P")) {
         if (prazo <= limiteConfigurado(textoVendedor))
             return true;
-        if (Solicita_Autorizacao(QStringLiteral("Senha do usuário principal"), QString(),
-                QStringLiteral("O prazo médio do plano de pagamento foi excedido.|O prazo médio configurado / "
-                               "permitido no sistema ao vendedor é de ")
-                    + textoVendedor
-                    + QStringLiteral(" dias.||Chame alguém portador de senha de usuario PRINCIPAL para autorizar "
-                                     "este prazo."),
-                true))
+        if (Solicita_Autorizacao(textos.rotuloSenha, QString(), textos.vendedor.arg(textoVendedor), true))
             return true;
         return recusa(QStringLiteral("Impossível fechar a venda agora. ||O nome ou a senha digitada não são do "
                                      "usuário principal do sistema."),
-            kTituloPrazo);
+            textos.tituloExcedido);
     }
     if (prazo <= limiteConfigurado(textoGerente))
         return true;
-    return recusa(QStringLiteral("O prazo médio do plano de pagamento foi excedido.|O prazo médio permitido pelo "
-                                 "sistema ao gerente |de sistema é de ")
-            + textoGerente + QStringLiteral(" dias.||Impossível fechar a venda agora."),
-        kTituloPrazo);
+    return recusa(textos.gerente.arg(textoGerente), textos.tituloExcedido);
+}
+
+bool VerificaPrazoMedioPed(const DocumentoPedido& d)
+{
+    if (d.TabPlanos.isEmpty())
+        return true;
+    static const TextosPrazoMedio textos { kTituloPrazo,
+        QStringLiteral("O prazo médio do plano de pagamento foi excedido.|O prazo médio configurado / permitido no "
+                       "sistema ao vendedor é de %1 dias.||Chame alguém portador de senha de usuario PRINCIPAL para "
+                       "autorizar este prazo."),
+        QStringLiteral("Senha do usuário principal"),
+        QStringLiteral("O prazo médio do plano de pagamento foi excedido.|O prazo médio permitido pelo sistema ao "
+                       "gerente |de sistema é de %1 dias.||Impossível fechar a venda agora.") };
+    return VerificaPrazoMedio(PrazoMedio(d.TabPlanos, dataDocumento(d)), textos);
 }
 
 bool VerificaPlanosPagamentoPed(const DocumentoPedido& d)
@@ -123,7 +142,7 @@ bool VerificaPlanosPagamentoPed(const DocumentoPedido& d)
     static const QStringList semVencimento { QStringLiteral("DINHEIRO"), QStringLiteral("CARTAO CRE"),
         QStringLiteral("CARTAO DEB"), QStringLiteral("CHQ C/CONS.") };
     const QDate emissao = dataDocumento(d);
-    const std::optional<QString> status = statusUsuario();
+    const std::optional<QString> status = StatusUsuarioLogado();
     for (const PlanoPedido& linha : d.TabPlanos) {
         if (linha.CODIGO <= 0)
             continue;
@@ -137,12 +156,7 @@ bool VerificaPlanosPagamentoPed(const DocumentoPedido& d)
             continue;
         if (*status == QLatin1String("N") && !descontoPermitido(d, linha))
             return false;
-        const Decimal minimo
-            = Decimal::parse(MostraCampo_Num(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
-                                 QString::number(linha.CODIGO), QStringLiteral("VALOR_MINIMO"))
-                                 .replace(QLatin1Char(','), QLatin1Char('.')))
-                  .value_or(Decimal());
-        if (d.fechamento.C_TotalLiq < minimo.arredondado(2, Arredondamento::MeioParaCima))
+        if (d.fechamento.C_TotalLiq < ValorMinimoPlano(linha.CODIGO))
             return recusa(QStringLiteral("O valor líquido da venda é menor que o valor mínimo permitido para um dos "
                                          "planos de pagamento."),
                 QStringLiteral("LIMITE"));
