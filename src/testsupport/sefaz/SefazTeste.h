@@ -62,6 +62,9 @@ public:
         int atrasoTravarMs = 3000;
         // Documents of the distribution answer: (schema, document text), packed by the double.
         QList<std::pair<QString, QByteArray>> documentosDistribuicao;
+        // A refusal of the distribution request (217, 593, 640 ...) with its reason, in place of the documents.
+        int cStatDistribuicao = 0;
+        QString xMotivoDistribuicao;
     };
     void roteirizar(const Roteiro& roteiro);
     // Requests the double found faulty; empty when all were sound.
