@@ -22,6 +22,7 @@
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
 #include "nfce/forms/TelasNFCe.h"
 #include "purchases/forms/TF_Compras_novo.h"
+#include "purchases/forms/TFDistribuicaoDFe.h"
 #include "nfce/forms/TfrmFilialNFCe.h"
 #include "nfe/emission/forms/TelasEmissaoNF.h"
 #include "nfe/entry/FechamentoNF.h"
@@ -177,6 +178,7 @@ void Instala_Servicos_Subsistemas()
     Registra_Telas_NFCe();
     registrarTelasCaixa(alvoMenu);
     compras::registrarTelasCompras(alvoMenu);
+    compras::registrarTelaDistribuicaoDFe(alvoMenu);
     registrarConsultaDuplicatasReceber(alvoMenu);
     alvoMenu(QStringLiteral("TF_GerenciadorCaixa"), [] {
         Abre_Gerenciador_Caixa([](caixa::AcaoCaixa acao) {

@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/config/Configuracao.h"
+#include "shared/consultas/Consultas.h"
 #include "shared/core/Decimal.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -15,6 +16,7 @@
 #include "shared/sistema/AvisoAguarde.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <optional>
 
 namespace pellurix::compras {
@@ -152,6 +154,27 @@ bool CFOP_Cadastrado(const QString& cfop)
     return Cfops_Relacionados(cfop, ignorados);
 }
 
+QString Consulta_CFOP()
+{
+    const QString campo = QStringLiteral("TabNat_OperConsCODIGO_NATUREZA");
+    const RespostaConsulta r = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_NatOper"), {}, { campo } });
+    return r.resultado == ResultadoOK ? Texto_CFOP(r.campos.value(campo).toString()) : QString();
+}
+
+QString Consulta_Produto_Base(const QString& descricaoImportada)
+{
+    const QString campo = QStringLiteral("TabProdutosConsCODIGO");
+    const RespostaConsulta r = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_Produtos_PC"),
+        { { QStringLiteral("PageControl.ActivePageIndex"), 1 }, { QStringLiteral("LBProdutoImportado.Caption"), descricaoImportada } },
+        { campo } });
+    return r.resultado == ResultadoOK ? r.campos.value(campo).toString().trimmed() : QString();
+}
+
+QString Nome_Produto(const QString& codigo)
+{
+    return MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("NOME"));
+}
+
 QList<LinhaCadastroProduto> Monta_Linhas_Cadastro(const QList<ItemNFeImportada>& itens, bool simplesNacional)
 {
     const QStringList csts = Lista_CST_CSOSN(simplesNacional);
@@ -276,6 +299,8 @@ ValidacaoCadastro Valida_Itens(const QList<LinhaCadastroProduto>& linhas, bool)
 
     for (int i = 0; i < linhas.size(); ++i) {
         const LinhaCadastroProduto& l = linhas[i];
+        if (l.cadastrada)
+            continue;
         const auto falha = [&](Grupo& g, const QString& campo, const QString& detalhe, const QString& texto) {
             if (!texto.isNull())
                 v.log << QStringLiteral("[ERRO] - Item ") + l.seq + QStringLiteral(" - ") + detalhe + texto;
@@ -517,7 +542,7 @@ ResultadoCadastro Cadastra_Todos(QList<LinhaCadastroProduto>& linhas, bool simpl
     int lembrada = -1;
     for (int i = 0; i < linhas.size(); ++i) {
         LinhaCadastroProduto& l = linhas[i];
-        if (lembrada == RespNaoTodos)
+        if (l.cadastrada || lembrada == RespNaoTodos)
             continue;
         if (l.referencia.trimmed().isEmpty() && lembrada != RespSimTodos) {
             lembrada = ExibeMsg(QStringLiteral("O Item ") + QString::number(i + 1) + QStringLiteral(" - ") + l.nome
@@ -533,13 +558,20 @@ ResultadoCadastro Cadastra_Todos(QList<LinhaCadastroProduto>& linhas, bool simpl
             l.codigo = gerado;
         }
         if (Cadastra_Item(l, i, simplesNacional)) {
-            r.codigos[i] = l.codigo.trimmed().toUpper().left(12);
+            l.codigo = l.codigo.trimmed().toUpper().left(12);
+            l.cadastrada = true;
+            r.codigos[i] = l.codigo;
             ++r.cadastrados;
         }
     }
+    r.todos = std::all_of(linhas.cbegin(), linhas.cend(), [](const LinhaCadastroProduto& l) { return l.cadastrada; });
     if (importacao) {
+        QList<ProdutoCadastradoNFe> cadastrados;
+        for (int i = 0; i < linhas.size(); ++i)
+            if (!r.codigos[i].isEmpty())
+                cadastrados.append({ linhas[i].seq.toInt(), r.codigos[i] });
         const AvisoAguardeAberto aguarde(QStringLiteral("Realizando a conciliação dos itens... Aguarde"));
-        importacao->conciliaItensCadastrados(r.codigos);
+        importacao->conciliaItensCadastrados(cadastrados);
     }
     return r;
 }

@@ -28,6 +28,7 @@ struct LinhaCadastroProduto {
     QString cfopInterno; // "5,102"
     QString cfopExterno;
     QString referencia; // the base product's code; empty when none
+    bool cadastrada = false; // registered by an earlier run: neither checked nor registered again
 };
 
 // Regime of the branch (NOTA_FISCAL_ELETRONICA_CRT "1": Simples Nacional, CSOSN).
@@ -49,6 +50,12 @@ struct CfopsRelacionados {
 // The related CFOPs of a CFOP of NAT_OPER ("5,102", "5102" or "5.102"); none when it is not registered.
 bool Cfops_Relacionados(const QString& cfop, CfopsRelacionados& relacionados);
 bool CFOP_Cadastrado(const QString& cfop);
+// The CFOP chosen in the CFOP look-up ("5,102"); empty when it was cancelled.
+QString Consulta_CFOP();
+// The code of the product chosen as the row's base in the product look-up (its second page, showing the
+// imported description); empty when cancelled. Its name for Mostra_Produto_Base.
+QString Consulta_Produto_Base(const QString& descricaoImportada);
+QString Nome_Produto(const QString& codigo);
 
 // The rows of the items without a matched product, pre-filled from the XML (supplier's code proposed as the
 // code, CFOPs mapped through NAT_OPER, CST 010 for the substitution CFOPs outside the Simples, cost as money,
@@ -93,9 +100,9 @@ bool Cadastra_Item(const LinhaCadastroProduto& linha, int indice, bool simplesNa
 // base-product question (yes, no, yes to all, no to all), each row registered, the codes handed back. Answers
 // how many were registered; `todos` tells whether every row was.
 struct ResultadoCadastro {
-    QStringList codigos; // per row, empty when not registered
+    QStringList codigos; // per row, empty when not registered in this run
     int cadastrados = 0;
-    bool todos() const { return cadastrados == codigos.size(); }
+    bool todos = false; // every row is registered now (this run or an earlier one)
 };
 ResultadoCadastro Cadastra_Todos(QList<LinhaCadastroProduto>& linhas, bool simplesNacional, ItensNFeImportada* importacao);
 

@@ -22,14 +22,20 @@ struct ItemNFeImportada {
     QString valorUnitario; // VALOR_UNITARIO: decimal comma
 };
 
+struct ProdutoCadastradoNFe {
+    int item = 0;
+    QString codigo;
+};
+
 class ItensNFeImportada {
 public:
     virtual ~ItensNFeImportada() = default;
     // The invoice's items ordered by ITEM.
     virtual QList<ItemNFeImportada> itensNFe() const = 0;
-    // Codigos_Cadastrados then Concilia_Itens_Cadastrados: entry i holds the code registered for the i-th item
-    // without a matched product (empty when it was not registered).
-    virtual void conciliaItensCadastrados(const QStringList& codigosCadastrados) = 0;
+    // Codigos_Cadastrados then Concilia_Itens_Cadastrados: the products registered in a run, each with the ITEM
+    // of its row, for the import to link those items to them. By item number rather than by position among the
+    // unmatched items, which changes once the first run's items are linked.
+    virtual void conciliaItensCadastrados(const QList<ProdutoCadastradoNFe>& cadastrados) = 0;
 };
 
 } // namespace pellurix::compras
