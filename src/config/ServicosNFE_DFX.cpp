@@ -359,7 +359,15 @@ QString TConfigNFE_DFX::BaixarXMLPelaChave(
     try {
         const auto nfe = componentePara(QStringLiteral("NFE"), cnpj, false);
         nfe->NotasFiscais().Clear();
-        nfe->DistribuicaoDFePorChaveNFe(codigoUF.toInt(), cnpj, chave);
+        try {
+            nfe->DistribuicaoDFePorChaveNFe(codigoUF.toInt(), cnpj, chave);
+        } catch (...) {
+            // A refusal the service answered still tells its status to the caller.
+            const auto& recusa = nfe->WebServices().DistribuicaoDFe.retDistDFeInt;
+            if (status && recusa)
+                *status = recusa->cStat;
+            throw;
+        }
         const TRetDistDFeInt& ret = *nfe->WebServices().DistribuicaoDFe.retDistDFeInt;
         if (status)
             *status = ret.cStat;

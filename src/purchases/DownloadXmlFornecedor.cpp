@@ -24,6 +24,7 @@ const QString kTituloDownload = QStringLiteral("INFORMAÇÃO DE DOWNLOAD");
 const QString kEndereco = QStringLiteral("https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo");
 const QChar kNbsp(0xA0);
 constexpr int kDocumentosLocalizados = 138;
+const QList<int> kStatusInformados { 137, 217, 593, 640 };
 
 QString explicacaoDownload()
 {
@@ -196,14 +197,22 @@ QString Baixa_XML(int filial, const QString& chave)
         QString resposta;
         try {
             TConfigNFE_DFX::BaixarXMLPelaChave(cnpj, codigoUF, chave, resposta, &status);
-            g_retornoDownload = resposta.isEmpty() && status != 0
-                ? QStringLiteral("<cStat>") + QString::number(status) + QStringLiteral("</cStat>")
+            g_retornoDownload = status != 0 && status != kDocumentosLocalizados
+                ? QStringLiteral("<cStat>") + QString::number(status) + QStringLiteral("</cStat>") + resposta
                 : resposta;
         } catch (const AbortoSilencioso&) {
             return {};
         } catch (const std::exception& e) {
-            g_retornoDownload = textoDoErro(e);
             fecharAvisoAguarde();
+            // A refusal whose status the user can act on is told by its status; any other failure by its text.
+            if (kStatusInformados.contains(status)) {
+                g_retornoDownload = QStringLiteral("<cStat>") + QString::number(status) + QStringLiteral("</cStat>")
+                    + textoDoErro(e);
+                if (informarStatus() == Seguir::Repetir)
+                    continue;
+                return {};
+            }
+            g_retornoDownload = textoDoErro(e);
             informarFalha(g_retornoDownload);
             return {};
         }

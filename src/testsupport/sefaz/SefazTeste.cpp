@@ -372,6 +372,13 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
     case Falha::Vazio:
         resposta.corpo.clear();
         return resposta;
+    case Falha::FalhaSoap:
+        resposta.status = 500;
+        resposta.corpo = "<soap:Envelope xmlns:soap=\"" + kSoap12
+            + "\"><soap:Body><soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason>"
+              "<soap:Text xml:lang=\"pt\">Server did not recognize the value of HTTP Header SOAPAction</soap:Text>"
+              "</soap:Reason></soap:Fault></soap:Body></soap:Envelope>";
+        return resposta;
     default:
         break;
     }
