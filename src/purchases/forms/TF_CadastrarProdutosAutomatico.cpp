@@ -1,6 +1,7 @@
 #include "purchases/forms/TF_CadastrarProdutosAutomatico.h"
 
 #include "purchases/forms/TF_ImportXML_CFOP_Manual.h"
+#include "shared/forms/EditsValor.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/produtos/CodigosProduto.h"
@@ -299,7 +300,7 @@ bool TF_CadastrarProdutosAutomatico::validaPreco(QLineEdit* campo, bool custo)
         return false;
     }
     if (!texto.isEmpty())
-        campo->setText(Preco_Com_Lucro(texto, QStringLiteral("0")));
+        OnExitEditDecimaisDinamicos_Auto(6, campo);
     return true;
 }
 
