@@ -85,11 +85,13 @@ QStringList Lista_CST_CSOSN(bool simplesNacional)
                            "substituição tributária"),
             QStringLiteral("202 - Tributada pelo Simples Nacional sem permissão de crédito e com cobrança do ICMS por "
                            "substituição tributária"),
-            QStringLiteral("203 - Isenção do ICMS no Simples Nacional para faixa de receita bruta e com cobrança do ICMS "
-                           "por substituição tributária"),
+            QStringLiteral(
+                "203 - Isenção do ICMS no Simples Nacional para faixa de receita bruta e com cobrança do ICMS "
+                "por substituição tributária"),
             QStringLiteral("300 - Imune"),
             QStringLiteral("400 - Não tributada pelo Simples Nacional"),
-            QStringLiteral("500 - ICMS cobrado anteriormente por substituição tributária (substituído) ou por antecipação"),
+            QStringLiteral(
+                "500 - ICMS cobrado anteriormente por substituição tributária (substituído) ou por antecipação"),
             QStringLiteral("900 - Outros"),
         };
     return {
@@ -165,7 +167,8 @@ QString Consulta_Produto_Base(const QString& descricaoImportada)
 {
     const QString campo = QStringLiteral("TabProdutosConsCODIGO");
     const RespostaConsulta r = Abre_Consulta(PedidoConsulta { QStringLiteral("TF_Cons_Produtos_PC"),
-        { { QStringLiteral("PageControl.ActivePageIndex"), 1 }, { QStringLiteral("LBProdutoImportado.Caption"), descricaoImportada } },
+        { { QStringLiteral("PageControl.ActivePageIndex"), 1 },
+            { QStringLiteral("LBProdutoImportado.Caption"), descricaoImportada } },
         { campo } });
     return r.resultado == ResultadoOK ? r.campos.value(campo).toString().trimmed() : QString();
 }
@@ -205,8 +208,8 @@ QList<LinhaCadastroProduto> Monta_Linhas_Cadastro(const QList<ItemNFeImportada>&
                     break;
                 }
         }
-        l.precoCusto = formatarComMascara(numeroOuZero(item.valorUnitario).arredondado(2, Arredondamento::MeioParaCima),
-            QStringLiteral(",##0.00"));
+        l.precoCusto = formatarComMascara(
+            numeroOuZero(item.valorUnitario).arredondado(2, Arredondamento::MeioParaCima), QStringLiteral(",##0.00"));
         for (const QString& u : unidades)
             if (Codigo_Unidade(u) == item.unidade) {
                 l.unidade = Codigo_Unidade(u);
@@ -233,13 +236,15 @@ bool Codigo_Produto_Valido(const QString& codigo)
 QString Pergunta_Codigo_Invalido(QChar caractere)
 {
     return QStringLiteral("Percebo o caractere não recomendável \"") + caractere
-        + QStringLiteral("\" no campo CÓDIGO DO PRODUTO. |Ao utilizar caracteres não recomendáveis na composição do "
-                         "seu CÓDIGO DO PRODUTO a Receita(SEFAZ) pode não aceitá-lo ao tentar enviar uma NF-e/NFC-e. |Não "
-                         "será possível prosseguir com o cadastro enquanto o CÓDIGO DO PRODUTO não for corrigido.|Abaixo "
-                         "segue a lista de caracteres possíveis para compor o CÓDIGO DO PRODUTO |")
+        + QStringLiteral(
+            "\" no campo CÓDIGO DO PRODUTO. |Ao utilizar caracteres não recomendáveis na composição do "
+            "seu CÓDIGO DO PRODUTO a Receita(SEFAZ) pode não aceitá-lo ao tentar enviar uma NF-e/NFC-e. |Não "
+            "será possível prosseguir com o cadastro enquanto o CÓDIGO DO PRODUTO não for corrigido.|Abaixo "
+            "segue a lista de caracteres possíveis para compor o CÓDIGO DO PRODUTO |")
         + kCaracteresCodigoProduto
-        + QStringLiteral("||#*DEFAULT=SIM*#Deseja que sistema gerencie um código válido para este produto no momento da "
-                         "gravação no mesmo?");
+        + QStringLiteral(
+            "||#*DEFAULT=SIM*#Deseja que sistema gerencie um código válido para este produto no momento da "
+            "gravação no mesmo?");
 }
 
 QString Preco_Com_Lucro(const QString& custo, const QString& percentual)
@@ -262,19 +267,21 @@ bool Preco_Cadastro_Valido(const QString& preco)
 bool Cadastra_NCM_Importacao(const QString& ncm, const QString& descricao)
 {
     try {
-        UnidadeDeTrabalho t(QStringLiteral("CADASTRANDO NCM: ") + ncm
-            + QStringLiteral(" NA TELA DE CADASTRO DE PRODUTOS AUTOMATICO"));
+        UnidadeDeTrabalho t(
+            QStringLiteral("CADASTRANDO NCM: ") + ncm + QStringLiteral(" NA TELA DE CADASTRO DE PRODUTOS AUTOMATICO"));
         const qint64 sequencia = MostraCampo_Max(QStringLiteral("NCM"), QStringLiteral("SEQUENCIA")).toLongLong() + 1;
         InsereRegisto(QStringLiteral("NCM"),
             { QStringLiteral("SEQUENCIA"), QStringLiteral("COD_NCM"), QStringLiteral("DESCRICAO") },
             { sequencia, ncm.trimmed(), descricao.trimmed().toUpper() }, t);
         Auditoria_Sistema(QStringLiteral("I"), QStringLiteral("INCLUIU NCM NR ") + ncm.trimmed(), t);
-        t.commit(QStringLiteral("CADASTROU NCM: ") + ncm + QStringLiteral(" PELA TELA DE CADASTRO DE PRODUTOS AUTOMATICO"));
+        t.commit(
+            QStringLiteral("CADASTROU NCM: ") + ncm + QStringLiteral(" PELA TELA DE CADASTRO DE PRODUTOS AUTOMATICO"));
         return true;
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& e) {
-        ExibeMsg(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("CADASTRAR NCM"), MsgErro, 16);
+        ExibeMsg(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("CADASTRAR NCM"),
+            MsgErro, 16);
         return false;
     }
 }
@@ -330,7 +337,8 @@ ValidacaoCadastro Valida_Itens(const QList<LinhaCadastroProduto>& linhas, bool)
         const QString codigoNcm = l.ncm.trimmed();
         if (codigoNcm.isEmpty()) {
             falha(ncm, QStringLiteral("ncm"), l.nome, QStringLiteral(": Falta informar o NCM"));
-        } else if (MostraCampo_Txt(QStringLiteral("NCM"), QStringLiteral("COD_NCM"), codigoNcm, QStringLiteral("COD_NCM"))
+        } else if (MostraCampo_Txt(
+                       QStringLiteral("NCM"), QStringLiteral("COD_NCM"), codigoNcm, QStringLiteral("COD_NCM"))
                        .isEmpty()) {
             const bool cadastrar = ExibeMsg(QStringLiteral("O NCM ") + codigoNcm
                                            + QStringLiteral(" não está cadastrado no sistema. Deseja cadastrar agora?"),
@@ -343,14 +351,16 @@ ValidacaoCadastro Valida_Itens(const QList<LinhaCadastroProduto>& linhas, bool)
             falha(cst, QStringLiteral("cst"), l.nome, QStringLiteral(": Falta informar a CST/CSOSN"));
         const QString cod = l.codigo.trimmed().toUpper();
         if (!cod.isEmpty()) {
-            if (!MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_PRODUTO"), cod, QStringLiteral("CODIGO"))
+            if (!MostraCampo_Txt(
+                    QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_PRODUTO"), cod, QStringLiteral("CODIGO"))
                      .isEmpty())
                 falha(codigo, QStringLiteral("codigo"), l.nome,
                     QStringLiteral(": O Código do Produto informado já está cadastrado."));
             else if (!Codigo_Produto_Valido(cod))
                 falha(codigo, QStringLiteral("codigo"), l.nome,
-                    QStringLiteral(": O Código do Produto informado não é válido. Remova caracteres especiais e prossiga "
-                                   "no cadastro."));
+                    QStringLiteral(
+                        ": O Código do Produto informado não é válido. Remova caracteres especiais e prossiga "
+                        "no cadastro."));
         }
         const QString barra = l.codigoBarras.trimmed();
         if (!barra.isEmpty()) {
@@ -363,12 +373,15 @@ ValidacaoCadastro Valida_Itens(const QList<LinhaCadastroProduto>& linhas, bool)
                     + textoDoCampo(q, 1);
             if (!repetidos.isEmpty())
                 falha(barras, QStringLiteral("codigoBarras"), barra,
-                    QStringLiteral(": O Código de Barras informado já está cadastrado nos produtos abaixo:\n") + repetidos);
+                    QStringLiteral(": O Código de Barras informado já está cadastrado nos produtos abaixo:\n")
+                        + repetidos);
         }
         if (!Preco_Cadastro_Valido(l.precoCusto))
-            falha(custo, QStringLiteral("precoCusto"), l.precoCusto, QStringLiteral(": O Preço de Custo informado não é válido."));
+            falha(custo, QStringLiteral("precoCusto"), l.precoCusto,
+                QStringLiteral(": O Preço de Custo informado não é válido."));
         if (!Preco_Cadastro_Valido(l.precoVenda))
-            falha(venda, QStringLiteral("precoVenda"), l.precoVenda, QStringLiteral(": O Preço de Venda informado não é válido."));
+            falha(venda, QStringLiteral("precoVenda"), l.precoVenda,
+                QStringLiteral(": O Preço de Venda informado não é válido."));
     }
     for (Grupo* g : { &unidades, &cfopInter, &cfopExter, &ncm, &cst, &codigo, &barras, &custo, &venda }) {
         if (g->itens.isEmpty())
@@ -434,27 +447,29 @@ void insereProduto(const LinhaCadastroProduto& l, const QString& codigo, bool si
     const Decimal custo = numeroOuZero(l.precoCusto);
     const Decimal venda = numeroOuZero(l.precoVenda);
     const QString barra = l.codigoBarras.trimmed().left(14);
-    const QStringList colunas { QStringLiteral("CODIGO"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CODIGO_SUB_GRUPO"),
-        QStringLiteral("CODIGO_FORNECEDOR"), QStringLiteral("CODIGO_GRUPO_COMISSAO"), QStringLiteral("CSOSN_PARA_DENTRO"),
-        QStringLiteral("CSOSN_PARA_FORA"), QStringLiteral("CST_PARA_DENTRO"), QStringLiteral("CST_PARA_FORA"),
-        QStringLiteral("NOME"), QStringLiteral("CODIGO_BARRA"), QStringLiteral("MEDIDA"), QStringLiteral("CODIGO_MERCOSUL"),
+    const QStringList colunas { QStringLiteral("CODIGO"), QStringLiteral("CODIGO_PRODUTO"),
+        QStringLiteral("CODIGO_SUB_GRUPO"), QStringLiteral("CODIGO_FORNECEDOR"),
+        QStringLiteral("CODIGO_GRUPO_COMISSAO"), QStringLiteral("CSOSN_PARA_DENTRO"), QStringLiteral("CSOSN_PARA_FORA"),
+        QStringLiteral("CST_PARA_DENTRO"), QStringLiteral("CST_PARA_FORA"), QStringLiteral("NOME"),
+        QStringLiteral("CODIGO_BARRA"), QStringLiteral("MEDIDA"), QStringLiteral("CODIGO_MERCOSUL"),
         QStringLiteral("PCO_CUSTO"), QStringLiteral("PCO_VENDA"), QStringLiteral("CFOP_PADRAO_PARA_DENTRO"),
         QStringLiteral("CFOP_PADRAO_PARA_FORA"), QStringLiteral("DATA_CADASTRO"), QStringLiteral("CODIGO_GRUPO"),
         QStringLiteral("CFOP_PADRAO_PARA_EXTERIOR"), QStringLiteral("TIPO"), QStringLiteral("DESATIVADO"),
-        QStringLiteral("CUSTO_MEDIO"), QStringLiteral("NUNCA_ATUALIZAR_NCM_COMPRAS"), QStringLiteral("POSSUI_TAXA_DE_SERV"),
-        QStringLiteral("ENVIAR_COD_BAR_SEFAZ"), QStringLiteral("FRACIONAR_QTDE"), QStringLiteral("IMAGEM_PRODUTO"),
-        QStringLiteral("PRODUTO_BAIXA"), QStringLiteral("SUGESTAO"), QStringLiteral("OBS2"), QStringLiteral("OBS1"),
-        QStringLiteral("ENDERECO"), QStringLiteral("CODIGO_FABRICANTE"), QStringLiteral("CLASS_FISCAL"),
-        QStringLiteral("PESQUISA2"), QStringLiteral("QTDE_BAIXA_PROD"), QStringLiteral("PCO_COMPRA_DOLAR"),
-        QStringLiteral("PESO"), QStringLiteral("ESTOQUE_MAXIMO"), QStringLiteral("ESTOQUE_MINIMO"), QStringLiteral("PESQUISA1"),
-        QStringLiteral("PCO_COMPRA"), QStringLiteral("COD_TAMANHO") };
+        QStringLiteral("CUSTO_MEDIO"), QStringLiteral("NUNCA_ATUALIZAR_NCM_COMPRAS"),
+        QStringLiteral("POSSUI_TAXA_DE_SERV"), QStringLiteral("ENVIAR_COD_BAR_SEFAZ"), QStringLiteral("FRACIONAR_QTDE"),
+        QStringLiteral("IMAGEM_PRODUTO"), QStringLiteral("PRODUTO_BAIXA"), QStringLiteral("SUGESTAO"),
+        QStringLiteral("OBS2"), QStringLiteral("OBS1"), QStringLiteral("ENDERECO"), QStringLiteral("CODIGO_FABRICANTE"),
+        QStringLiteral("CLASS_FISCAL"), QStringLiteral("PESQUISA2"), QStringLiteral("QTDE_BAIXA_PROD"),
+        QStringLiteral("PCO_COMPRA_DOLAR"), QStringLiteral("PESO"), QStringLiteral("ESTOQUE_MAXIMO"),
+        QStringLiteral("ESTOQUE_MINIMO"), QStringLiteral("PESQUISA1"), QStringLiteral("PCO_COMPRA"),
+        QStringLiteral("COD_TAMANHO") };
     const QString vazio = QStringLiteral("");
     const QString nao = QStringLiteral("N");
     const QVariantList valores { codigo, codigo, 1, 1, 1, csosnDentro, csosnFora, cstDentro, cstFora,
         l.nome.trimmed().left(120), barra, l.unidade, l.ncm.trimmed().left(8), QVariant::fromValue(custo),
         QVariant::fromValue(venda), cfopDentro, cfopFora, plataforma::hoje(), 1, cfopExterior, QStringLiteral("P"), nao,
-        QVariant::fromValue(custo), nao, nao, nao, nao, vazio, vazio, vazio, vazio, vazio, vazio, vazio, vazio, vazio, 0, 0,
-        0, 0, 0, barra.isEmpty() ? codigo.left(15) : vazio, QVariant::fromValue(custo), 1 };
+        QVariant::fromValue(custo), nao, nao, nao, nao, vazio, vazio, vazio, vazio, vazio, vazio, vazio, vazio, vazio,
+        0, 0, 0, 0, 0, barra.isEmpty() ? codigo.left(15) : vazio, QVariant::fromValue(custo), 1 };
     InsereRegisto(QStringLiteral("PRODUTOS"), colunas, valores, t);
 }
 
@@ -463,32 +478,37 @@ void insereTributos(const LinhaCadastroProduto& l, const QString& codigo, TDescT
     TributosBase base;
     if (!l.referencia.trimmed().isEmpty()) {
         // Every branch copies the base product's taxes of the branch the user is logged on.
-        QSqlQuery b = Executa_Select(QStringLiteral("SELECT CODIGO_TRIBUTO_CONTRIBUINT, CODIGO_TRIBUTO, ALIQ_ICMS_INTERNA, "
-                                                    "ALIQ_IPI_INTERNA, PERCENT_REDUC_BC_ICMS, ALIQUOTA_FCP, INCIDE_FCP "
-                                                    "FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ? AND CODIGO_FILIAL = ?"),
-            { l.referencia.trimmed(), sessao().iCodigoFilial });
+        QSqlQuery b
+            = Executa_Select(QStringLiteral("SELECT CODIGO_TRIBUTO_CONTRIBUINT, CODIGO_TRIBUTO, ALIQ_ICMS_INTERNA, "
+                                            "ALIQ_IPI_INTERNA, PERCENT_REDUC_BC_ICMS, ALIQUOTA_FCP, INCIDE_FCP "
+                                            "FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ? AND CODIGO_FILIAL = ?"),
+                { l.referencia.trimmed(), sessao().iCodigoFilial });
         if (b.next())
             base = { textoDoCampo(b, 0), textoDoCampo(b, 1), decimalDoCampo(b, 2), decimalDoCampo(b, 3),
                 decimalDoCampo(b, 4), decimalDoCampo(b, 5), b.value(6).toInt() };
     }
     QSqlQuery filiais = Executa_Select(QStringLiteral(" SELECT CODIGO FROM FILIAIS "));
     InsercaoLogada insercao(QStringLiteral("PRODUTOS_TRIB"),
-        { QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CODIGO_FILIAL"), QStringLiteral("CODIGO_TRIBUTO_CONTRIBUINT"),
-            QStringLiteral("CODIGO_TRIBUTO"), QStringLiteral("ALIQ_ICMS_INTERNA"), QStringLiteral("ALIQ_IPI_INTERNA"),
+        { QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CODIGO_FILIAL"),
+            QStringLiteral("CODIGO_TRIBUTO_CONTRIBUINT"), QStringLiteral("CODIGO_TRIBUTO"),
+            QStringLiteral("ALIQ_ICMS_INTERNA"), QStringLiteral("ALIQ_IPI_INTERNA"),
             QStringLiteral("PERCENT_REDUC_BC_ICMS"), QStringLiteral("ALIQUOTA_FCP"), QStringLiteral("INCIDE_FCP") },
         t);
     while (filiais.next())
-        insercao.inserir({ codigo, filiais.value(0).toInt(), base.contribuinte, base.tributo, QVariant::fromValue(base.icms),
-            QVariant::fromValue(base.ipi), QVariant::fromValue(base.reducao), QVariant::fromValue(base.fcp), base.incideFcp });
+        insercao.inserir({ codigo, filiais.value(0).toInt(), base.contribuinte, base.tributo,
+            QVariant::fromValue(base.icms), QVariant::fromValue(base.ipi), QVariant::fromValue(base.reducao),
+            QVariant::fromValue(base.fcp), base.incideFcp });
 }
 
 void inserePreco(const LinhaCadastroProduto& l, const QString& codigo, TDescTransacao& t)
 {
     // The key is drawn from the generator, never reset to the table's highest: another workstation may be
     // drawing at the same moment.
-    const qint64 chave = Proxima_Chave_Generator(QStringLiteral("CONFIG_GENERATOR"), QStringLiteral("PCO_PROD"), QStringLiteral("CHAVE"));
+    const qint64 chave = Proxima_Chave_Generator(
+        QStringLiteral("CONFIG_GENERATOR"), QStringLiteral("PCO_PROD"), QStringLiteral("CHAVE"));
     InsereRegisto(QStringLiteral("PCO_PROD"),
-        { QStringLiteral("CHAVE"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("GRUPO_DE_PRECO"), QStringLiteral("PRECO_VENDA") },
+        { QStringLiteral("CHAVE"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("GRUPO_DE_PRECO"),
+            QStringLiteral("PRECO_VENDA") },
         { chave, codigo, 1, QVariant::fromValue(numeroOuZero(l.precoVenda)) }, t);
 }
 
@@ -500,7 +520,8 @@ bool Cadastra_Item(const LinhaCadastroProduto& l, int indice, bool simplesNacion
     const QString descricao = l.nome.trimmed();
     QString falha;
     try {
-        const AvisoAguardeAberto aguarde(QStringLiteral("Inserindo o produto: ") + codigo + QStringLiteral(" - ") + descricao);
+        const AvisoAguardeAberto aguarde(
+            QStringLiteral("Inserindo o produto: ") + codigo + QStringLiteral(" - ") + descricao);
         UnidadeDeTrabalho t(QStringLiteral("CADASTRO AUTOMATICO DO PRODUTO ") + codigo);
         const auto passo = [&](const QString& prefixo, const std::function<void()>& escrita) {
             try {
@@ -513,7 +534,8 @@ bool Cadastra_Item(const LinhaCadastroProduto& l, int indice, bool simplesNacion
                 throw;
             }
         };
-        passo(QStringLiteral("Um erro ocorreu no cadastro do produto: "), [&] { insereProduto(l, codigo, simplesNacional, t); });
+        passo(QStringLiteral("Um erro ocorreu no cadastro do produto: "),
+            [&] { insereProduto(l, codigo, simplesNacional, t); });
         passo(QStringLiteral("Um erro ocorreu ao inserir ProdutoTrib: "), [&] { insereTributos(l, codigo, t); });
         passo(QStringLiteral("Um erro ocorreu ao inserir Pco_Prod: "), [&] { inserePreco(l, codigo, t); });
         Auditoria_Sistema(QStringLiteral("I"),
@@ -525,8 +547,9 @@ bool Cadastra_Item(const LinhaCadastroProduto& l, int indice, bool simplesNacion
     } catch (const std::exception& e) {
         // Told once the unit of work is rolled back: nothing of the product stays.
         if (falha.isEmpty())
-            ExibeMsg(QStringLiteral("Um erro ocorreu na rotina de cadastro automático de produtos. Informe o suporte com a "
-                                    "seguinte mensagem: ")
+            ExibeMsg(
+                QStringLiteral("Um erro ocorreu na rotina de cadastro automático de produtos. Informe o suporte com a "
+                               "seguinte mensagem: ")
                     + textoDoErro(e),
                 QStringLiteral("Cadastro de Produtos"), MsgErro, 16);
         else
@@ -535,7 +558,8 @@ bool Cadastra_Item(const LinhaCadastroProduto& l, int indice, bool simplesNacion
     }
 }
 
-ResultadoCadastro Cadastra_Todos(QList<LinhaCadastroProduto>& linhas, bool simplesNacional, ItensNFeImportada* importacao)
+ResultadoCadastro Cadastra_Todos(
+    QList<LinhaCadastroProduto>& linhas, bool simplesNacional, ItensNFeImportada* importacao)
 {
     ResultadoCadastro r;
     r.codigos = QStringList(linhas.size(), QString());

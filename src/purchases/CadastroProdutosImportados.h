@@ -104,6 +104,7 @@ struct ResultadoCadastro {
     int cadastrados = 0;
     bool todos = false; // every row is registered now (this run or an earlier one)
 };
-ResultadoCadastro Cadastra_Todos(QList<LinhaCadastroProduto>& linhas, bool simplesNacional, ItensNFeImportada* importacao);
+ResultadoCadastro Cadastra_Todos(
+    QList<LinhaCadastroProduto>& linhas, bool simplesNacional, ItensNFeImportada* importacao);
 
 } // namespace pellurix::compras

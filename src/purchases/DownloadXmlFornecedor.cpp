@@ -21,21 +21,24 @@ QString g_retornoDownload;
 
 const QString kTituloImportacao = QStringLiteral("Importação de XML");
 const QString kTituloDownload = QStringLiteral("INFORMAÇÃO DE DOWNLOAD");
-const QString kEndereco = QStringLiteral("https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo");
+const QString kEndereco
+    = QStringLiteral("https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo");
 const QChar kNbsp(0xA0);
 constexpr int kDocumentosLocalizados = 138;
 const QList<int> kStatusInformados { 137, 217, 593, 640 };
 
 QString explicacaoDownload()
 {
-    return QStringLiteral("Algumas notas fiscais de compra apresentam dificuldade para fazer download direto pelo nosso "
-                          "sistema, por vários motivos:|| > Quando o servidor da receita (Sefaz) do emitente da NF "
-                          "estiver instável| > Quando a NF foi emitida muito recentemente e não está disponível")
+    return QStringLiteral(
+               "Algumas notas fiscais de compra apresentam dificuldade para fazer download direto pelo nosso "
+               "sistema, por vários motivos:|| > Quando o servidor da receita (Sefaz) do emitente da NF "
+               "estiver instável| > Quando a NF foi emitida muito recentemente e não está disponível")
         + kNbsp + QStringLiteral("para") + kNbsp
-        + QStringLiteral("download| > Quando o emitente emitiu para outro CNPJ diferente do seu| > Quando a Manifestação "
-                         "do Destinatário foi feita há pouco tempo.||Você pode tentar novamente mais tarde, solicitar o "
-                         "arquivo XML diretamente do seu fornecedor, ou então acessar o link abaixo para fazer o "
-                         "download manualmente:||")
+        + QStringLiteral(
+            "download| > Quando o emitente emitiu para outro CNPJ diferente do seu| > Quando a Manifestação "
+            "do Destinatário foi feita há pouco tempo.||Você pode tentar novamente mais tarde, solicitar o "
+            "arquivo XML diretamente do seu fornecedor, ou então acessar o link abaixo para fazer o "
+            "download manualmente:||")
         + kEndereco;
 }
 
@@ -62,20 +65,23 @@ void apagar(const QString& arquivo)
 void informarFalha(const QString& erro)
 {
     if (erro.contains(QLatin1String("SOAP"), Qt::CaseInsensitive)) {
-        ExibeMsg(QStringLiteral(
-                     "Um erro aconteceu na tentativa de fazer o download da sua NF-e de compra |Este erro já é conhecido "
-                     "por nós, se trata de um problema no servidor da SEFAZ (Receita Federal)|Devido a um grande numero "
-                     "de requisições de informações a nível nacional, |Os servidores da SEFAZ não estão suportando a "
-                     "quantidade de requisições e disparam esse erro.Por favor aguarde alguns minutos e faça uma nova "
-                     "tentativa."),
+        ExibeMsg(
+            QStringLiteral(
+                "Um erro aconteceu na tentativa de fazer o download da sua NF-e de compra |Este erro já é conhecido "
+                "por nós, se trata de um problema no servidor da SEFAZ (Receita Federal)|Devido a um grande numero "
+                "de requisições de informações a nível nacional, |Os servidores da SEFAZ não estão suportando a "
+                "quantidade de requisições e disparam esse erro.Por favor aguarde alguns minutos e faça uma nova "
+                "tentativa."),
             kTituloImportacao, MsgInformacao, 16);
         g_retornoDownload = QStringLiteral("Soap Action");
     } else if (erro.toUpper().contains(QLatin1String("NF-E INEXISTENTE"))) {
-        ExibeMsg(QStringLiteral("A nota fiscal não foi localizada e o download não pode ser feito.||") + explicacaoDownload(),
+        ExibeMsg(QStringLiteral("A nota fiscal não foi localizada e o download não pode ser feito.||")
+                + explicacaoDownload(),
             kTituloDownload, MsgInformacao, 16);
         g_retornoDownload = QStringLiteral("NF-E INEXISTENTE");
     } else {
-        ExibeMsg(QStringLiteral("Ocorreu o seguinte erro na tentativa de fazer o download do XML da Nota Fiscal: ") + erro,
+        ExibeMsg(
+            QStringLiteral("Ocorreu o seguinte erro na tentativa de fazer o download do XML da Nota Fiscal: ") + erro,
             QStringLiteral("IMPORTAÇÃO DE XML"), MsgErro, 16);
     }
 }
@@ -91,14 +97,16 @@ Seguir informarStatus()
         ExibeMsg(QStringLiteral("Rejeição 640: CNPJ/CPF do interessado não possui permissao para consultar esta NF-e"),
             titulo, MsgInformacao, 16);
     else if (status == QLatin1String("593"))
-        ExibeMsg(QStringLiteral("Rejeição 593: CNPJ-Base consultado difere do CNPJ-Base do Certificado Digital"), titulo,
-            MsgInformacao, 16);
+        ExibeMsg(QStringLiteral("Rejeição 593: CNPJ-Base consultado difere do CNPJ-Base do Certificado Digital"),
+            titulo, MsgInformacao, 16);
     else if (status == QLatin1String("217"))
-        ExibeMsg(QStringLiteral("Rejeicao 217: NF-e inexistente para a chave de acesso informada"), titulo, MsgInformacao, 16);
+        ExibeMsg(QStringLiteral("Rejeicao 217: NF-e inexistente para a chave de acesso informada"), titulo,
+            MsgInformacao, 16);
     else if (status == QLatin1String("137"))
-        return ExibeMsg(QStringLiteral("Prezado usuário, sua nota fiscal acabou de passar pelo processo de MANIFESTAÇÃO DO "
-                                       "DESTINATÁRIO e CIÊNCIA DE OPERAÇÃO. O servidor da SEFAZ ainda não liberou sua nota "
-                                       "fiscal para download. Deseja tentar novamente agora?"),
+        return ExibeMsg(
+                   QStringLiteral("Prezado usuário, sua nota fiscal acabou de passar pelo processo de MANIFESTAÇÃO DO "
+                                  "DESTINATÁRIO e CIÊNCIA DE OPERAÇÃO. O servidor da SEFAZ ainda não liberou sua nota "
+                                  "fiscal para download. Deseja tentar novamente agora?"),
                    QStringLiteral("IMPORTAÇÃO XML"), MsgPergunta, 16)
                 == RespSim
             ? Seguir::Repetir
@@ -107,8 +115,8 @@ Seguir informarStatus()
 }
 
 // A summary only: the manifestation offered. True when the flow goes on with the file.
-bool ofereceManifestacao(const QString& arquivo, const QString& texto, const QString& cnpj, const QString& chave,
-    const QString& codigoUF)
+bool ofereceManifestacao(
+    const QString& arquivo, const QString& texto, const QString& cnpj, const QString& chave, const QString& codigoUF)
 {
     fecharAvisoAguarde();
     if (!statusDe(texto).isEmpty())
@@ -134,9 +142,10 @@ bool ofereceManifestacao(const QString& arquivo, const QString& texto, const QSt
             QStringLiteral("Manifestação do Destinatário"), MsgErro, 16);
         return false;
     }
-    ExibeMsg(QStringLiteral("A Manifestação desta NF acaba de ser realizada.|A importação de XML de NF RECÉM-MANIFESTADO "
-                            "pode demorar em média 30 minutos.||Por favor aguarde alguns minutos e tente fazer o "
-                            "Download novamente."),
+    ExibeMsg(
+        QStringLiteral("A Manifestação desta NF acaba de ser realizada.|A importação de XML de NF RECÉM-MANIFESTADO "
+                       "pode demorar em média 30 minutos.||Por favor aguarde alguns minutos e tente fazer o "
+                       "Download novamente."),
         QStringLiteral("Manifestação do Destinatário"), MsgInformacao, 16);
     return false;
 }
@@ -188,8 +197,10 @@ QString RetornoDownload()
 QString Baixa_XML(int filial, const QString& chave)
 {
     const QString codigoFilial = QString::number(filial);
-    const QString cnpj = dfe::DocumentoSemMascara(Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), codigoFilial));
-    const QString codigoUF = Codigo_IBGE_UF(Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), codigoFilial));
+    const QString cnpj = dfe::DocumentoSemMascara(
+        Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), codigoFilial));
+    const QString codigoUF
+        = Codigo_IBGE_UF(Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), codigoFilial));
     const QString arquivo = Arquivo_XmlFornecedor(chave);
     for (;;) {
         const AvisoAguardeAberto aguarde(QStringLiteral("Fazendo Download"));
@@ -206,8 +217,8 @@ QString Baixa_XML(int filial, const QString& chave)
             fecharAvisoAguarde();
             // A refusal whose status the user can act on is told by its status; any other failure by its text.
             if (kStatusInformados.contains(status)) {
-                g_retornoDownload = QStringLiteral("<cStat>") + QString::number(status) + QStringLiteral("</cStat>")
-                    + textoDoErro(e);
+                g_retornoDownload
+                    = QStringLiteral("<cStat>") + QString::number(status) + QStringLiteral("</cStat>") + textoDoErro(e);
                 if (informarStatus() == Seguir::Repetir)
                     continue;
                 return {};

@@ -31,8 +31,9 @@ ErroItemImportado Valida_Item_Importado(const QString& quantidade, const QString
 inline const QString kMsgQuantidadeInvalida = QStringLiteral("A quantidade informada é inválida, verifique.");
 inline const QString kMsgValorUnitarioInvalido = QStringLiteral("O Valor Unitário informado é inválido, verifique.");
 inline const QString kMsgValorTotalInvalido = QStringLiteral("O Valor Total informado é inválido, verifique.");
-inline const QString kMsgQuatroCasas = QStringLiteral(
-    "O Limite de casas decimais para o campo quantidade definido pela SEFAZ é de 4 casas. O valor será formatado para 4 "
-    "casas decimais. Você também pode alterar o valor do campo QUANTIDADE.");
+inline const QString kMsgQuatroCasas
+    = QStringLiteral("O Limite de casas decimais para o campo quantidade definido pela SEFAZ é de 4 casas. O valor "
+                     "será formatado para 4 "
+                     "casas decimais. Você também pode alterar o valor do campo QUANTIDADE.");
 
 } // namespace pellurix::compras

@@ -40,7 +40,8 @@ TFDistribuicaoDFe::TFDistribuicaoDFe(QWidget* pai)
     btnDownload->setAutoDefault(false);
     grade->addWidget(btnSelecionar, 4, 0);
     grade->addWidget(btnDownload, 4, 1);
-    auto* nota = new QLabel(QStringLiteral("OS XMLS PODEM SER BAIXADOS COM ATÉ 30 DIAS APÓS EMISSÃO PELO FORNECEDOR"), this);
+    auto* nota
+        = new QLabel(QStringLiteral("OS XMLS PODEM SER BAIXADOS COM ATÉ 30 DIAS APÓS EMISSÃO PELO FORNECEDOR"), this);
     nota->setWordWrap(true);
     grade->addWidget(nota, 5, 0, 1, 2);
     connect(cbbC_Filial, &QComboBox::activated, this, [this] { Atualiza_Filial(); });
@@ -62,8 +63,8 @@ void TFDistribuicaoDFe::showEvent(QShowEvent* evento)
     FormularioBase::showEvent(evento);
     Preenche_Combo_Filiais(sessao().iCodigoFilial, cbbC_Filial, false);
     // The caller's branch when it is one of the list, else the logged one the list stands on.
-    const int posicao = cbbC_Filial->findText(QString::number(Filial).rightJustified(3, QLatin1Char('0')) + QStringLiteral(" - "),
-        Qt::MatchStartsWith);
+    const int posicao = cbbC_Filial->findText(
+        QString::number(Filial).rightJustified(3, QLatin1Char('0')) + QStringLiteral(" - "), Qt::MatchStartsWith);
     if (Filial > 0 && posicao >= 0)
         cbbC_Filial->setCurrentIndex(posicao);
     Atualiza_Filial();
@@ -78,9 +79,10 @@ void TFDistribuicaoDFe::Atualiza_Filial()
 
 void TFDistribuicaoDFe::selecionarXml()
 {
-    const QString arquivo = Escolhe_Arquivo({ QStringLiteral("Selecione a NFe"),
-        sessao().sPastaSistema + QStringLiteral("XmlFornecedor\\"),
-        QStringLiteral("Arquivos XML (*.XML)|*.XML|Arquivos NFE (*-nfe.XML)|*-nfe.XML|Todos os Arquivos (*.*)|*.*"), {} });
+    const QString arquivo = Escolhe_Arquivo(
+        { QStringLiteral("Selecione a NFe"), sessao().sPastaSistema + QStringLiteral("XmlFornecedor\\"),
+            QStringLiteral("Arquivos XML (*.XML)|*.XML|Arquivos NFE (*-nfe.XML)|*-nfe.XML|Todos os Arquivos (*.*)|*.*"),
+            {} });
     if (!arquivo.isEmpty())
         concluir(arquivo);
 }

@@ -58,13 +58,14 @@ TF_CadastrarProdutosAutomatico::TF_CadastrarProdutosAutomatico(ItensNFeImportada
     , m_unidades(Carrega_Unidades())
 {
     setWindowTitle(QStringLiteral("C a d a s t r a r    P r o d u t o s"));
-    resize(1024, 560);
+    setMinimumSize(1024, 560);
     auto* principal = new QVBoxLayout(this);
     m_rolagem = new QScrollArea(this);
     m_rolagem->setWidgetResizable(true);
     auto* conteudo = new QWidget(m_rolagem);
     m_grade = new QGridLayout(conteudo);
     m_grade->setVerticalSpacing(5);
+    m_grade->setColumnStretch(4, 1); // the description takes the room left
     m_rolagem->setWidget(conteudo);
     principal->addWidget(m_rolagem, 1);
     const QStringList cabecalhos { QStringLiteral("Seq"), QStringLiteral("Código\nInterno"),
@@ -161,6 +162,13 @@ void TF_CadastrarProdutosAutomatico::criaLinha(const LinhaCadastroProduto& v)
     l.C_CFOPExt->setText(v.cfopExterno);
     for (QLineEdit* e : { l.C_PrecoCusto, l.C_PrecoVenda, l.C_CFOPInter, l.C_CFOPExt })
         e->setValidator(numeros);
+    for (QLineEdit* e : { l.C_CFOPInter, l.C_CFOPExt })
+        e->setMinimumWidth(52);
+    for (QLineEdit* e : { l.C_PrecoCusto, l.C_PrecoVenda, l.C_NCM })
+        e->setMinimumWidth(72);
+    l.C_NomeProduto->setMinimumWidth(220);
+    l.C_CodProduto->setMinimumWidth(100);
+    l.C_CodBarras->setMinimumWidth(110);
     l.btn_Clone = new QPushButton(QStringLiteral("..."), pai);
     l.btn_Clone->setToolTip(QStringLiteral("Clique aqui para selecionar um produto base"));
     l.btn_VerClone = new QPushButton(QStringLiteral("?"), pai);
@@ -171,8 +179,8 @@ void TF_CadastrarProdutosAutomatico::criaLinha(const LinhaCadastroProduto& v)
         b->setAutoDefault(false);
     }
     l.L_Referencia = v.referencia;
-    const QList<QWidget*> colunas { l.C_Seq, l.C_CodProduto, l.C_CST, l.C_CodBarras, l.C_NomeProduto, l.C_UndXml, l.C_Un,
-        l.C_NCM, l.C_PrecoCusto, l.C_PrecoVenda, l.C_CFOPInter, l.C_CFOPExt, l.btn_Clone, l.btn_VerClone };
+    const QList<QWidget*> colunas { l.C_Seq, l.C_CodProduto, l.C_CST, l.C_CodBarras, l.C_NomeProduto, l.C_UndXml,
+        l.C_Un, l.C_NCM, l.C_PrecoCusto, l.C_PrecoVenda, l.C_CFOPInter, l.C_CFOPExt, l.btn_Clone, l.btn_VerClone };
     for (int c = 0; c < colunas.size(); ++c)
         m_grade->addWidget(colunas[c], n + 1, c);
     for (QLineEdit* e : { l.C_CodProduto, l.C_NCM, l.C_PrecoCusto, l.C_PrecoVenda, l.C_CFOPInter, l.C_CFOPExt })
@@ -244,7 +252,13 @@ bool TF_CadastrarProdutosAutomatico::eventFilter(QObject* objeto, QEvent* evento
         else if (preco)
             aceito = validaPreco(campo, custo);
         if (!aceito)
-            QMetaObject::invokeMethod(campo, [campo] { campo->setFocus(); campo->selectAll(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                campo,
+                [campo] {
+                    campo->setFocus();
+                    campo->selectAll();
+                },
+                Qt::QueuedConnection);
     }
     return FormularioBase::eventFilter(objeto, evento);
 }
@@ -254,7 +268,8 @@ bool TF_CadastrarProdutosAutomatico::validaCodigo(QLineEdit* campo)
     const QChar invalido = Caractere_Invalido_Codigo(campo->text());
     if (invalido.isNull())
         return true;
-    if (ExibeMsg(Pergunta_Codigo_Invalido(invalido), QStringLiteral("CADASTRO DE PRODUTOS"), MsgPergunta, 16) == RespSim)
+    if (ExibeMsg(Pergunta_Codigo_Invalido(invalido), QStringLiteral("CADASTRO DE PRODUTOS"), MsgPergunta, 16)
+        == RespSim)
         campo->clear();
     return true;
 }
@@ -262,8 +277,9 @@ bool TF_CadastrarProdutosAutomatico::validaCodigo(QLineEdit* campo)
 void TF_CadastrarProdutosAutomatico::validaNCM(QLineEdit* campo)
 {
     if (campo->text().startsWith(QLatin1String("789")))
-        ExibeMsg(QStringLiteral("Você provavelmente informou um Código de Barras no campo NCM.|Por favor, verifique se está "
-                                "correto."),
+        ExibeMsg(
+            QStringLiteral("Você provavelmente informou um Código de Barras no campo NCM.|Por favor, verifique se está "
+                           "correto."),
             QStringLiteral("Validação de NCM"), MsgInformacao, 16);
 }
 
@@ -271,13 +287,15 @@ bool TF_CadastrarProdutosAutomatico::validaCFOP(QLineEdit* campo)
 {
     const QString texto = campo->text().trimmed();
     if (texto.startsWith(QLatin1String("789"))) {
-        ExibeMsg(QStringLiteral("Você provavelmente informou um Código de Barras no campo CFOP.|Por favor, informe novamente."),
+        ExibeMsg(QStringLiteral(
+                     "Você provavelmente informou um Código de Barras no campo CFOP.|Por favor, informe novamente."),
             QStringLiteral("Validação de CFOP"), MsgInformacao, 16);
         return false;
     }
     if (!texto.isEmpty() && !CFOP_Cadastrado(texto)) {
-        ExibeMsg(QStringLiteral("O CFOP informado não existe no cadastro. Para selecionar um CFOP no sistema, limpe o valor "
-                                "deste campo e pressione enter."),
+        ExibeMsg(
+            QStringLiteral("O CFOP informado não existe no cadastro. Para selecionar um CFOP no sistema, limpe o valor "
+                           "deste campo e pressione enter."),
             QStringLiteral("Validação de CFOP"), MsgInformacao, 16);
         campo->clear();
     }
@@ -296,7 +314,8 @@ bool TF_CadastrarProdutosAutomatico::validaPreco(QLineEdit* campo, bool custo)
         return false;
     }
     if (!texto.isEmpty() && !Preco_Cadastro_Valido(texto)) {
-        ExibeMsg(QStringLiteral("O Preço informado é inválido, verifique."), QStringLiteral("CADASTRO DE ITEM"), MsgErro, 16);
+        ExibeMsg(QStringLiteral("O Preço informado é inválido, verifique."), QStringLiteral("CADASTRO DE ITEM"),
+            MsgErro, 16);
         return false;
     }
     if (!texto.isEmpty())
@@ -313,8 +332,8 @@ void TF_CadastrarProdutosAutomatico::unidadeEscolhida(int linha)
     const QString codigo = Codigo_Unidade(escolhida.C_Un->currentText());
     if (xml == codigo || codigo.isEmpty())
         return;
-    if (ExibeMsg(QStringLiteral("Deseja aplicar a alteração da unidade de medida: ") + xml + QStringLiteral(" para: ") + codigo
-                + QStringLiteral(" em todos os produtos que tenham a unidade de medida: ") + xml,
+    if (ExibeMsg(QStringLiteral("Deseja aplicar a alteração da unidade de medida: ") + xml + QStringLiteral(" para: ")
+                + codigo + QStringLiteral(" em todos os produtos que tenham a unidade de medida: ") + xml,
             kTituloImportacao, MsgPergunta, 16)
         != RespSim)
         return;
@@ -345,7 +364,8 @@ void TF_CadastrarProdutosAutomatico::btnLucroClick()
 {
     QString percentual;
     Exibe_DialogoBox(QStringLiteral("Informe o percentual que será aplicado sobre o preço de custo."),
-        QStringLiteral("Percentual (%)"), QString(), 5, QString(), false, true, QStringLiteral("0123456789,"), percentual);
+        QStringLiteral("Percentual (%)"), QString(), 5, QString(), false, true, QStringLiteral("0123456789,"),
+        percentual);
     if (percentual.trimmed().isEmpty())
         return;
     for (const Linha& l : std::as_const(m_linhas))
@@ -364,13 +384,14 @@ void TF_CadastrarProdutosAutomatico::preencheCFOP(bool interno)
     const QString relacionado = interno ? rel.fora : rel.dentro;
     bool usarRelacionado = false;
     if (!relacionado.isEmpty())
-        usarRelacionado = ExibeMsg(interno ? QStringLiteral("Existe um CFOP para operações interestaduais relacionado com o "
-                                                            "CFOP digitado.|Deseja utilizar o CFOP: [")
-                                                + relacionado + QStringLiteral("] no campo de CFOP interestadual?")
-                                           : QStringLiteral("Existe um CFOP para operações internas relacionado com o CFOP "
-                                                            "digitado.|Deseja utilizar o CFOP: [")
-                                                + relacionado + QStringLiteral("] no campo de CFOP interno?"),
-                              kTituloImportacao, MsgPergunta, 16)
+        usarRelacionado
+            = ExibeMsg(interno ? QStringLiteral("Existe um CFOP para operações interestaduais relacionado com o "
+                                                "CFOP digitado.|Deseja utilizar o CFOP: [")
+                          + relacionado + QStringLiteral("] no campo de CFOP interestadual?")
+                               : QStringLiteral("Existe um CFOP para operações internas relacionado com o CFOP "
+                                                "digitado.|Deseja utilizar o CFOP: [")
+                          + relacionado + QStringLiteral("] no campo de CFOP interno?"),
+                  kTituloImportacao, MsgPergunta, 16)
             == RespSim;
     for (const Linha& l : std::as_const(m_linhas)) {
         QLineEdit* proprio = interno ? l.C_CFOPInter : l.C_CFOPExt;
@@ -396,7 +417,8 @@ void TF_CadastrarProdutosAutomatico::Seleciona_Produto_Base(int linha)
 void TF_CadastrarProdutosAutomatico::Mostra_Produto_Base(int linha)
 {
     const QString codigo = m_linhas[linha].L_Referencia;
-    ExibeMsg(QStringLiteral("O produto selecionado como base para é: |") + codigo + QStringLiteral(" - ") + Nome_Produto(codigo),
+    ExibeMsg(QStringLiteral("O produto selecionado como base para é: |") + codigo + QStringLiteral(" - ")
+            + Nome_Produto(codigo),
         QStringLiteral("Produto Base para Cadastro"), MsgInformacao, 16);
 }
 

@@ -48,7 +48,8 @@ QString TF_ImportXML_CFOP_Manual::cfop() const
 bool TF_ImportXML_CFOP_Manual::teclasProprias(QKeyEvent* evento)
 {
     // Enter or F12 anywhere is OK; Esc cancels.
-    return teclasDeDialogo(evento, [this] { confirmar(); }, [] { return true; });
+    return teclasDeDialogo(
+        evento, [this] { confirmar(); }, [] { return true; });
 }
 
 void TF_ImportXML_CFOP_Manual::confirmar()

@@ -46,9 +46,9 @@ TF_ImportXml_Edit::TF_ImportXml_Edit(QWidget* pai)
     edtC_NomeForn = campo(nota, QString(), "edtC_NomeForn", 0, 1);
     edtC_Chave_NF_e = campo(nota, QStringLiteral("Chave NF-e"), "edtC_Chave_NF_e", 0, 2);
     edtC_NumeroDoc = campo(nota, QStringLiteral("Número NF (Doc)"), "edtC_NumeroDoc", 1, 0);
-    edtC_NumeroDoc->setToolTip(QStringLiteral(
-        "Digite o nr da NF (caso possua) ou Nr do Pedido de compra. Caso não possua ainda o Nr da NF pode deixar em branco "
-        "pois vai ser gerado automáticamente o NÚMERO DA COMPRA."));
+    edtC_NumeroDoc->setToolTip(QStringLiteral("Digite o nr da NF (caso possua) ou Nr do Pedido de compra. Caso não "
+                                              "possua ainda o Nr da NF pode deixar em branco "
+                                              "pois vai ser gerado automáticamente o NÚMERO DA COMPRA."));
     edtC_NaturezaOp = campo(nota, QStringLiteral("Nat. Oper."), "edtC_NaturezaOp", 1, 1);
 
     QGridLayout* xml = grupo(QStringLiteral("Dados Originais importados do XML"));
@@ -180,7 +180,7 @@ void TF_ImportXml_Edit::concluir()
     if (!erro.mensagem.isEmpty()) {
         ExibeMsg(erro.mensagem, kTituloItem, MsgErro, 16);
         QLineEdit* campo = erro.campo == QLatin1String("quantidade") ? edtQtdConciliacao
-            : erro.campo == QLatin1String("valorUnitario")          ? edtVrUnitConciliacao
+            : erro.campo == QLatin1String("valorUnitario")           ? edtVrUnitConciliacao
                                                                      : edtVrTotConciliacao;
         campo->setFocus();
         return;

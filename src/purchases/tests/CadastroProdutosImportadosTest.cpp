@@ -1,4 +1,5 @@
 #include "purchases/CadastroProdutosImportados.h"
+
 #include "purchases/EdicaoItemImportado.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -41,7 +42,8 @@ protected:
     {
         BancoTeste::SetUp();
         executarSql({
-            "INSERT INTO NAT_OPER (CODIGO_NATUREZA, NOME, CFOP_RELACIONADO_DENTRO, CFOP_RELACIONADO_FORA) VALUES (5.405, "
+            "INSERT INTO NAT_OPER (CODIGO_NATUREZA, NOME, CFOP_RELACIONADO_DENTRO, CFOP_RELACIONADO_FORA) VALUES "
+            "(5.405, "
             "'VENDA ST', 5.405, 6.404)",
             "INSERT INTO NAT_OPER (CODIGO_NATUREZA, NOME) VALUES (6.404, 'VENDA ST FORA')",
             "INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('09012100', 1, 'CAFE TORRADO')",
@@ -82,7 +84,8 @@ protected:
 TEST_F(CadastroImportados, LinhasDosItensSemProduto)
 {
     const QList<ItemNFeImportada> itens { cadItem(1, "F-1", "CAFE", "UN", "5405"),
-        cadItem(2, "F-2", "ACUCAR", "Un", "5102"), cadItem(3, "F-3", "JA CADASTRADO", "UN", "5102", "09012100", "BASE") };
+        cadItem(2, "F-2", "ACUCAR", "Un", "5102"),
+        cadItem(3, "F-3", "JA CADASTRADO", "UN", "5102", "09012100", "BASE") };
     const QList<LinhaCadastroProduto> linhas = Monta_Linhas_Cadastro(itens, false);
     ASSERT_EQ(linhas.size(), 2);
     EXPECT_EQ(linhas[0].seq, QStringLiteral("1"));
@@ -105,9 +108,10 @@ TEST_F(CadastroImportados, LinhasDosItensSemProduto)
         const char* percentual;
         const char* venda;
     };
-    for (const Lucro& c : { Lucro { "10,00", "30", "13,00" }, Lucro { "0,00", "30", "0,00" },
-             Lucro { "1.234,56", "10", "1.358,02" } })
-        EXPECT_EQ(Preco_Com_Lucro(QString::fromLatin1(c.custo), QString::fromLatin1(c.percentual)), QString::fromLatin1(c.venda));
+    for (const Lucro& c :
+        { Lucro { "10,00", "30", "13,00" }, Lucro { "0,00", "30", "0,00" }, Lucro { "1.234,56", "10", "1.358,02" } })
+        EXPECT_EQ(Preco_Com_Lucro(QString::fromLatin1(c.custo), QString::fromLatin1(c.percentual)),
+            QString::fromLatin1(c.venda));
     EXPECT_EQ(Caractere_Invalido_Codigo(QStringLiteral("AB 12")), QLatin1Char(' '));
     EXPECT_TRUE(Codigo_Produto_Valido(QStringLiteral("ab-12/3.4")));
 }
@@ -125,14 +129,16 @@ TEST_F(CadastroImportados, ValidacaoResumeOsGrupos)
     repetidos.codigoBarras = QStringLiteral("7891000100103");
     LinhaCadastroProduto barraParecida = linhaValida("6", "");
     barraParecida.codigoBarras = QStringLiteral("78910001001%");
-    const ValidacaoCadastro v = Valida_Itens({ semUnidade1, semUnidade2, semNcm, codigoRuim, repetidos, barraParecida }, false);
+    const ValidacaoCadastro v
+        = Valida_Itens({ semUnidade1, semUnidade2, semNcm, codigoRuim, repetidos, barraParecida }, false);
     EXPECT_EQ(v.resumo,
         QStringLiteral("- Unidades de Medida, Itens: 1, 2|- NCM, Itens: 3|- Código do Produto, Itens: 4, 5|"
                        "- Código do Barras, Itens: 5|"));
     EXPECT_EQ(v.linhaFalha, 0);
     EXPECT_EQ(v.campoFalha, QStringLiteral("unidade"));
-    EXPECT_TRUE(v.log.contains(QStringLiteral("[ERRO] - Item 4 - PRODUTO 4: O Código do Produto informado não é válido. "
-                                              "Remova caracteres especiais e prossiga no cadastro.")));
+    EXPECT_TRUE(
+        v.log.contains(QStringLiteral("[ERRO] - Item 4 - PRODUTO 4: O Código do Produto informado não é válido. "
+                                      "Remova caracteres especiais e prossiga no cadastro.")));
     EXPECT_TRUE(v.log.join(QLatin1Char('\n')).contains(QStringLiteral("CÓDIGO BARRAS REPETIDO: BASE - PRODUTO BASE")));
     EXPECT_TRUE(v.log.contains(QStringLiteral("[AVISO] - Item 1 - PRODUTO 1: Produto base não foi selecionado")));
 
@@ -143,8 +149,10 @@ TEST_F(CadastroImportados, ValidacaoResumeOsGrupos)
     EXPECT_EQ(Valida_Itens({ ncmNovo }, false).resumo, QStringLiteral("- NCM, Itens: 7|"));
     mensagens().responder(RespSim);
     EXPECT_TRUE(Valida_Itens({ ncmNovo }, false).aprovada());
-    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO FROM NCM WHERE COD_NCM = '17019900'")), QStringLiteral("PRODUTO 7"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO STARTING WITH 'INCLUIU NCM NR 17019900'")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT DESCRICAO FROM NCM WHERE COD_NCM = '17019900'")), QStringLiteral("PRODUTO 7"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO STARTING WITH 'INCLUIU NCM NR 17019900'")),
         QStringLiteral("1"));
 }
 
@@ -177,9 +185,10 @@ TEST_F(CadastroImportados, CadaProdutoInteiroOuNenhum)
         EXPECT_EQ(valor(QStringLiteral("SELECT PRECO_VENDA FROM PCO_PROD WHERE CODIGO_PRODUTO = ?"), { codigo }),
             QStringLiteral("13"));
     }
-    QSqlQuery p1 = Executa_Select(QStringLiteral("SELECT NOME, MEDIDA, CST_PARA_DENTRO, CSOSN_PARA_DENTRO, "
-                                                 "CFOP_PADRAO_PARA_DENTRO, CFOP_PADRAO_PARA_EXTERIOR, PESQUISA1, PCO_CUSTO "
-                                                 "FROM PRODUTOS WHERE CODIGO = 'P1'"));
+    QSqlQuery p1
+        = Executa_Select(QStringLiteral("SELECT NOME, MEDIDA, CST_PARA_DENTRO, CSOSN_PARA_DENTRO, "
+                                        "CFOP_PADRAO_PARA_DENTRO, CFOP_PADRAO_PARA_EXTERIOR, PESQUISA1, PCO_CUSTO "
+                                        "FROM PRODUTOS WHERE CODIGO = 'P1'"));
     ASSERT_TRUE(p1.next());
     EXPECT_EQ(textoDoCampo(p1, 0), QStringLiteral("PRODUTO 1"));
     EXPECT_EQ(textoDoCampo(p1, 2), QStringLiteral("010"));
@@ -189,13 +198,16 @@ TEST_F(CadastroImportados, CadaProdutoInteiroOuNenhum)
     EXPECT_EQ(textoDoCampo(p1, 6), QStringLiteral("P1"));
     EXPECT_EQ(textoDoCampo(p1, 7), QStringLiteral("10"));
     // The base product's taxes of the logged branch (1) for every branch, its tax situation too.
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ? AND CODIGO_TRIBUTO = 'F' "
-                                   "AND ALIQ_ICMS_INTERNA = 18 AND INCIDE_FCP = 0"),
-                  { gerado }),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ? AND CODIGO_TRIBUTO = 'F' "
+                             "AND ALIQ_ICMS_INTERNA = 18 AND INCIDE_FCP = 0"),
+            { gerado }),
         QStringLiteral("2"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT CST_PARA_DENTRO FROM PRODUTOS WHERE CODIGO = ?"), { gerado }), QStringLiteral("060"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CST_PARA_DENTRO FROM PRODUTOS WHERE CODIGO = ?"), { gerado }),
+        QStringLiteral("060"));
     // Price keys drawn from the generator, past the highest stored, one each.
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT CHAVE) FROM PCO_PROD WHERE CHAVE > 5000")), QStringLiteral("2"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(DISTINCT CHAVE) FROM PCO_PROD WHERE CHAVE > 5000")), QStringLiteral("2"));
 
     // A second run registers what failed, once fixed, and leaves the registered rows alone.
     executarSql({ "DELETE FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = 'P2'" });
@@ -216,7 +228,8 @@ TEST_F(CadastroImportados, NaoParaTodosEncerraAsLinhasSeguintes)
     mensagens().responder({ RespSim, RespNaoTodos });
     const ResultadoCadastro r = Cadastra_Todos(linhas, false, nullptr);
     EXPECT_EQ(r.cadastrados, 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CODIGO STARTING WITH 'Q'")), QStringLiteral("1"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CODIGO STARTING WITH 'Q'")), QStringLiteral("1"));
 }
 
 TEST_F(CadastroImportados, QuantidadeTotalELimitesDoItemEditado)
@@ -227,7 +240,8 @@ TEST_F(CadastroImportados, QuantidadeTotalELimitesDoItemEditado)
     };
     for (const Caso& c : { Caso { "2,123456", "2,1234" }, Caso { "2,12345", "2,1234" }, Caso { "2,10000", "2,1" },
              Caso { "2,5", "2,5" } })
-        EXPECT_EQ(Quantidade_Quatro_Casas(QString::fromLatin1(c.digitada)), QString::fromLatin1(c.quatro)) << c.digitada;
+        EXPECT_EQ(Quantidade_Quatro_Casas(QString::fromLatin1(c.digitada)), QString::fromLatin1(c.quatro))
+            << c.digitada;
     EXPECT_EQ(Total_Item_Importado(QStringLiteral("2"), QStringLiteral("0,333")), QStringLiteral("0,67"));
     EXPECT_EQ(Total_Item_Importado(QStringLiteral("3"), QStringLiteral("1,25")), QStringLiteral("3,75"));
     EXPECT_EQ(Total_Item_Importado(QStringLiteral("3"), QString()), QStringLiteral("0,00"));
@@ -237,8 +251,10 @@ TEST_F(CadastroImportados, QuantidadeTotalELimitesDoItemEditado)
     EXPECT_EQ(Normaliza_Valor_Unitario(QStringLiteral("1.250,5")), QStringLiteral("1250,50"));
     EXPECT_EQ(Valida_Item_Importado(QStringLiteral("1000000"), QStringLiteral("1"), QStringLiteral("1")).mensagem,
         kMsgQuantidadeInvalida);
-    EXPECT_EQ(Valida_Item_Importado(QStringLiteral("1"), QString(), QStringLiteral("1")).mensagem, kMsgValorUnitarioInvalido);
-    EXPECT_TRUE(Valida_Item_Importado(QStringLiteral("999999,99"), QStringLiteral("1"), QStringLiteral("1")).mensagem.isEmpty());
+    EXPECT_EQ(
+        Valida_Item_Importado(QStringLiteral("1"), QString(), QStringLiteral("1")).mensagem, kMsgValorUnitarioInvalido);
+    EXPECT_TRUE(Valida_Item_Importado(QStringLiteral("999999,99"), QStringLiteral("1"), QStringLiteral("1"))
+                    .mensagem.isEmpty());
 }
 
 } // namespace

@@ -48,7 +48,8 @@ protected:
         sefaz = pellurix::teste::iniciarSefazTeste(pasta(QStringLiteral("servicos.ini")), erro);
         ASSERT_TRUE(sefaz) << erro.toStdString();
         ASSERT_EQ(pellurix::teste::instalarEsquemasECertificado().toStdString(), "");
-        executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'FILIAL CENTRO', 'CENTRO', 'S')" });
+        executarSql(
+            { "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'FILIAL CENTRO', 'CENTRO', 'S')" });
         for (const char* filial : { "1", "2" }) {
             const QString f = QString::fromLatin1(filial);
             gravar(QStringLiteral("Nota_Fiscal_Eletronica_Senha_Certificado"),
@@ -65,11 +66,13 @@ protected:
         chaveNota = nfe.mid(nfe.indexOf(QStringLiteral("Id=\"NFe")) + 7, 44);
         nota = QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">")
             + nfe.mid(nfe.indexOf(QStringLiteral("<NFe")))
-            + QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>")
+            + QStringLiteral(
+                "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>")
             + chaveNota
-            + QStringLiteral("</chNFe><dhRecbto>2024-05-02T10:16:01-03:00</dhRecbto><nProt>135240000000001</nProt>"
-                             "<digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da "
-                             "NF-e</xMotivo></infProt></protNFe></nfeProc>");
+            + QStringLiteral(
+                "</chNFe><dhRecbto>2024-05-02T10:16:01-03:00</dhRecbto><nProt>135240000000001</nProt>"
+                "<digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da "
+                "NF-e</xMotivo></infProt></protNFe></nfeProc>");
     }
     void TearDown() override
     {
@@ -87,10 +90,11 @@ protected:
     }
     QString resumo(const QString& chave) const
     {
-        return QStringLiteral("<resNFe versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><chNFe>%1</chNFe><CNPJ>"
-                              "11222333000181</CNPJ><xNome>EMPRESA</xNome><IE>111111111119</IE><dhEmi>2024-05-02T10:15:30-"
-                              "03:00</dhEmi><tpNF>1</tpNF><vNF>420.00</vNF><digVal>dv</digVal><dhRecbto>2024-05-02T10:16:01-"
-                              "03:00</dhRecbto><nProt>135240000000001</nProt><cSitNFe>1</cSitNFe></resNFe>")
+        return QStringLiteral(
+            "<resNFe versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><chNFe>%1</chNFe><CNPJ>"
+            "11222333000181</CNPJ><xNome>EMPRESA</xNome><IE>111111111119</IE><dhEmi>2024-05-02T10:15:30-"
+            "03:00</dhEmi><tpNF>1</tpNF><vNF>420.00</vNF><digVal>dv</digVal><dhRecbto>2024-05-02T10:16:01-"
+            "03:00</dhRecbto><nProt>135240000000001</nProt><cSitNFe>1</cSitNFe></resNFe>")
             .arg(chave);
     }
     void roteiro(const QList<std::pair<QString, QByteArray>>& documentos, int cStat = 0, const QString& motivo = {},
@@ -216,7 +220,8 @@ TEST_F(DistribuicaoDFe, RecusasDoServicoESuasMensagens)
         { 217, "Rejeicao: NF-e inexistente para a chave de acesso informada",
             "Rejeicao 217: NF-e inexistente para a chave de acesso informada", SefazTeste::Falha::Nenhuma },
         { 593, "Rejeicao: CNPJ-Base consultado difere do CNPJ-Base do Certificado Digital",
-            "Rejeição 593: CNPJ-Base consultado difere do CNPJ-Base do Certificado Digital", SefazTeste::Falha::Nenhuma },
+            "Rejeição 593: CNPJ-Base consultado difere do CNPJ-Base do Certificado Digital",
+            SefazTeste::Falha::Nenhuma },
         { 640, "Rejeicao: CNPJ/CPF do interessado nao possui permissao para consultar esta NF-e",
             "Rejeição 640: CNPJ/CPF do interessado não possui permissao para consultar esta NF-e",
             SefazTeste::Falha::Nenhuma },
