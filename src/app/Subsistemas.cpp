@@ -26,6 +26,7 @@
 #include "finance/receivables_payables/retorno/forms/TF_Di_RetornoBanco.h"
 #include "nfce/forms/TelasNFCe.h"
 #include "purchases/forms/TF_Compras_novo.h"
+#include "purchases/forms/TFDistribuicaoDFe.h"
 #include "nfce/forms/TfrmFilialNFCe.h"
 #include "nfe/emission/forms/TelasEmissaoNF.h"
 #include "nfe/entry/FechamentoNF.h"
@@ -194,6 +195,7 @@ void Instala_Servicos_Subsistemas()
     Registra_Telas_NFCe();
     registrarTelasCaixa(alvoMenu);
     compras::registrarTelasCompras(alvoMenu);
+    compras::registrarTelaDistribuicaoDFe(alvoMenu);
     registrarTelasEstoque(alvoMenu);
     // The adjustment window takes its operation ("E" or "S") and caption from the menu row.
     Registra_Alvo_Menu(QStringLiteral("TF_AjusEst"),

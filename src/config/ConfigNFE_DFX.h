@@ -118,8 +118,11 @@ public:
         const QString&, const QString& sequencia, const QString&, const QString& cnpj, const QString& email,
         QString& resposta);
     // The note of the key from the national distribution: a full note is saved in "XmlFornecedor\" and
-    // returned; a summary is saved there and answers empty; nothing found answers the service's reason.
-    static QString BaixarXMLPelaChave(const QString& cnpj, const QString& codigoUF, const QString& chave, QString& resposta);
+    // returned; a summary is saved there and answers empty; nothing found answers the service's reason (its
+    // status in `status` when asked). Both files are named by Arquivo_XmlFornecedor of the key asked for; a
+    // document that carries another key is refused (raised, naming both keys) and nothing is saved.
+    static QString BaixarXMLPelaChave(const QString& cnpj, const QString& codigoUF, const QString& chave,
+        QString& resposta, int* status = nullptr);
     // A component prepared for the NF-e holding the note; none on failure.
     static std::unique_ptr<TDfxNFe> CarregarXMLNFe(const QString& xml, const QString& cnpj);
     // Prints the loaded notes (on the printer given, else in the preview) and frees the component.
@@ -170,6 +173,10 @@ void BuscarCEP(const QString& cep, const std::function<void(const QList<Endereco
 // The postal code of the first address found, empty when none.
 QString BuscarCEPPorLogradouro(const QString& cidade, const QString& tipo, const QString& logradouro,
     const QString& bairro, const QString& uf, QString& cep);
+
+// The supplier's document of an access key as the purchases keep it: "XmlFornecedor\<key>-nfe.xml" beside the
+// executable, named only by the key's own characters.
+QString Arquivo_XmlFornecedor(const QString& chave);
 
 // The CSC file of a branch ("NFCeConfig_Filial01.ini" in the program folder).
 QString Arquivo_CSC_Filial(const QString& filial);

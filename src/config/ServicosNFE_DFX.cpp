@@ -334,31 +334,64 @@ QString TConfigNFE_DFX::EnviarCartaCorrecao(const QString& chave, const QString&
     return resposta;
 }
 
+QString Arquivo_XmlFornecedor(const QString& chave)
+{
+    return QDir(plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("XmlFornecedor")))
+        .filePath(dfe::CaracteresChave(chave) + QStringLiteral("-nfe.xml"));
+}
+
+namespace {
+
+void gravarXmlFornecedor(const QString& chave, const QString& xml)
+{
+    const QString arquivo = Arquivo_XmlFornecedor(chave);
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml.toUtf8()) < 0)
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo);
+}
+
+} // namespace
+
 QString TConfigNFE_DFX::BaixarXMLPelaChave(
-    const QString& cnpj, const QString& codigoUF, const QString& chave, QString& resposta)
+    const QString& cnpj, const QString& codigoUF, const QString& chave, QString& resposta, int* status)
 {
     try {
         const auto nfe = componentePara(QStringLiteral("NFE"), cnpj, false);
         nfe->NotasFiscais().Clear();
-        nfe->DistribuicaoDFePorChaveNFe(codigoUF.toInt(), cnpj, chave);
-        const QString pasta = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("XmlFornecedor"));
-        QDir().mkpath(pasta);
+        try {
+            nfe->DistribuicaoDFePorChaveNFe(codigoUF.toInt(), cnpj, chave);
+        } catch (...) {
+            // A refusal the service answered still tells its status to the caller.
+            const auto& recusa = nfe->WebServices().DistribuicaoDFe.retDistDFeInt;
+            if (status && recusa)
+                *status = recusa->cStat;
+            throw;
+        }
         const TRetDistDFeInt& ret = *nfe->WebServices().DistribuicaoDFe.retDistDFeInt;
+        if (status)
+            *status = ret.cStat;
         if (ret.docZip.Count() > 0) {
             const QString xml = ret.docZip[0].XML;
-            if (!xml.contains(QLatin1String("<resNFe"))) {
+            const bool resumo = xml.contains(QLatin1String("<resNFe"));
+            // The answer is kept only under the key asked for, and only when it is that key's document:
+            // another supplier's note must never pass for the one the buyer typed.
+            QString chaveDoDocumento;
+            if (resumo) {
+                const qsizetype a = xml.indexOf(QLatin1String("<chNFe>"));
+                const qsizetype b = xml.indexOf(QLatin1String("</chNFe>"), a);
+                if (a >= 0 && b > a)
+                    chaveDoDocumento = xml.mid(a + 7, b - a - 7).trimmed();
+            } else {
                 nfe->NotasFiscais().LoadFromString(xml);
-                NotaFiscal& nota = nfe->NotasFiscais()[0];
-                // Only the letters and digits of the loaded key name the file, so no document can write
-                // outside the folder.
-                nota.GravarXML(nota.NumID() + QStringLiteral("-nfe.xml"), pasta);
-                resposta = xml;
-                return resposta;
+                chaveDoDocumento = nfe->NotasFiscais()[0].NumID();
             }
-            QFile arquivo(QDir(pasta).filePath(dfe::CaracteresChave(chave) + QStringLiteral("-nfe.xml")));
-            if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(xml.toUtf8()) < 0)
-                throw Erro(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo.fileName());
-            resposta.clear();
+            if (dfe::CaracteresChave(chaveDoDocumento) != dfe::CaracteresChave(chave))
+                throw Erro(QStringLiteral("O documento recebido tem a chave de acesso ") + chaveDoDocumento
+                    + QStringLiteral(", diferente da chave informada ") + chave
+                    + QStringLiteral(". O arquivo não foi gravado."));
+            gravarXmlFornecedor(chave, xml);
+            resposta = resumo ? QString() : xml;
             return resposta;
         }
         resposta = ret.xMotivo;

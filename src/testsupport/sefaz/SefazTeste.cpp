@@ -372,6 +372,13 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
     case Falha::Vazio:
         resposta.corpo.clear();
         return resposta;
+    case Falha::FalhaSoap:
+        resposta.status = 500;
+        resposta.corpo = "<soap:Envelope xmlns:soap=\"" + kSoap12
+            + "\"><soap:Body><soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason>"
+              "<soap:Text xml:lang=\"pt\">Server did not recognize the value of HTTP Header SOAPAction</soap:Text>"
+              "</soap:Reason></soap:Fault></soap:Body></soap:Envelope>";
+        return resposta;
     default:
         break;
     }
@@ -675,11 +682,15 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             + QStringLiteral("<cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote de evento processado</xMotivo>")
             + respostas.join(QString()) + QStringLiteral("</retEnvEvento>");
     } else if (raizMensagem == QLatin1String("distDFeInt")) {
-        const bool achou = !r.documentosDistribuicao.isEmpty();
+        const bool recusa = r.cStatDistribuicao != 0;
+        const bool achou = !recusa && !r.documentosDistribuicao.isEmpty();
         saida = QStringLiteral("<retDistDFeInt versao=\"1.01\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
-            + QStringLiteral("<cStat>") + (achou ? QStringLiteral("138") : QStringLiteral("137"))
+            + QStringLiteral("<cStat>")
+            + (recusa ? QString::number(r.cStatDistribuicao) : achou ? QStringLiteral("138") : QStringLiteral("137"))
             + QStringLiteral("</cStat><xMotivo>")
-            + (achou ? QStringLiteral("Documento(s) localizado(s)") : QStringLiteral("Nenhum documento localizado"))
+            + (recusa      ? r.xMotivoDistribuicao
+                  : achou ? QStringLiteral("Documento(s) localizado(s)")
+                          : QStringLiteral("Nenhum documento localizado"))
             + QStringLiteral("</xMotivo><dhResp>") + agora() + QStringLiteral("</dhResp><ultNSU>")
             + QString::number(r.documentosDistribuicao.size()).rightJustified(15, QLatin1Char('0'))
             + QStringLiteral("</ultNSU><maxNSU>")

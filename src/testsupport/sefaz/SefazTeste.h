@@ -37,7 +37,8 @@ public:
     QByteArray tabelaServicos(const QString& uf = QStringLiteral("SP"), const QString& ambiente = QStringLiteral("H")) const;
 
     // ProcessarSemResponder: the request is carried out (a note authorised) and the connection closed unanswered.
-    enum class Falha { Nenhuma, Recusar, Travar, Erro500, Vazio, ProcessarSemResponder };
+    // FalhaSoap: a SOAP fault about the request's action, as an overloaded service answers.
+    enum class Falha { Nenhuma, Recusar, Travar, Erro500, Vazio, ProcessarSemResponder, FalhaSoap };
     struct Roteiro {
         // Per note authorised, in order; empty: 100. A duplicity (204) names a key the authority holds: scripted,
         // the key is held from then on as authorised by an earlier send whose answer never arrived.
@@ -62,6 +63,9 @@ public:
         int atrasoTravarMs = 3000;
         // Documents of the distribution answer: (schema, document text), packed by the double.
         QList<std::pair<QString, QByteArray>> documentosDistribuicao;
+        // A refusal of the distribution request (217, 593, 640 ...) with its reason, in place of the documents.
+        int cStatDistribuicao = 0;
+        QString xMotivoDistribuicao;
     };
     void roteirizar(const Roteiro& roteiro);
     // Requests the double found faulty; empty when all were sound.

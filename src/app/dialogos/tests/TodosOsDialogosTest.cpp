@@ -84,7 +84,11 @@
 #include "sales/consultation/forms/TF_OpcaoImpressaoPedido.h"
 #include "sales/consultation/forms/TF_SelFormaPg.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "purchases/forms/TFDistribuicaoDFe.h"
+#include "purchases/forms/TF_CadastrarProdutosAutomatico.h"
 #include "purchases/forms/TF_Compras_novo.h"
+#include "purchases/forms/TF_ImportXML_CFOP_Manual.h"
+#include "purchases/forms/TF_ImportXml_Edit.h"
 #include "purchases/forms/TF_OpcaoVisualizacaoCompras.h"
 #include "purchases/forms/TF_TipoDocCompras.h"
 #include "sales/orders/forms/TF_RecuperaDoc.h"
@@ -159,6 +163,25 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<compras::TF_Compras_novo>("TF_Compras_novo"),
         dialogo<compras::TF_TipoDocCompras>("TF_TipoDocCompras"),
         dialogo<compras::TF_OpcaoVisualizacaoCompras>("TF_OpcaoVisualizacaoCompras"),
+        dialogo<compras::TFDistribuicaoDFe>("TFDistribuicaoDFe"),
+        dialogo<compras::TF_ImportXML_CFOP_Manual>("TF_ImportXML_CFOP_Manual", QString()),
+        dialogo<compras::TF_ImportXml_Edit>("TF_ImportXml_Edit"),
+        { "TF_CadastrarProdutosAutomatico",
+            [] {
+                // An invoice of one unmatched item.
+                struct Itens : compras::ItensNFeImportada {
+                    QList<compras::ItemNFeImportada> itensNFe() const override
+                    {
+                        compras::ItemNFeImportada i;
+                        i.item = 1;
+                        i.nomeProduto = QStringLiteral("ITEM");
+                        return { i };
+                    }
+                    void conciliaItensCadastrados(const QList<compras::ProdutoCadastradoNFe>&) override { }
+                };
+                static Itens itens;
+                return std::make_unique<compras::TF_CadastrarProdutosAutomatico>(itens);
+            } },
         dialogo<TF_Ad_Cartoes>("TF_CadastroPadrao"),
         dialogo<TF_Cons_Instrucoes_Boleta>("TF_ConsultaBase"),
         dialogo<TF_VenOrca_Extras>("TF_VenOrca_Extras"),
