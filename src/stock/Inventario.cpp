@@ -34,7 +34,7 @@ CondicaoProdutos condicaoProdutos(const FiltroInventario& f)
     faixa("CODIGO_SUB_GRUPO", f.subGrupo);
     faixa("CODIGO_FORNECEDOR", f.fornecedor);
     if (!f.listarDesativados)
-        c.texto += QStringLiteral(" and P.DESATIVADO = 'N'");
+        c.texto += QStringLiteral(" and coalesce(P.DESATIVADO, 'N') = 'N'");
     return c;
 }
 
