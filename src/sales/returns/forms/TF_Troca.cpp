@@ -331,7 +331,7 @@ void TF_Troca::carregaVenda(qint64 chaveVenda)
     edNomeFilial->setText(QStringLiteral("%1 - ").arg(filial, 3, 10, QLatin1Char('0'))
         + MostraCampo_Txt(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QString::number(filial),
             QStringLiteral("APELIDO")));
-    if (cliente != C_Cliente->text().trimmed()) {
+    if (cliente != C_Cliente->text().trimmed() || C_NomeCliente->text().trimmed().isEmpty()) {
         C_Cliente->setText(cliente);
         C_NomeCliente->setText(MostraCampo_Txt(
             QStringLiteral("CLIENTES"), QStringLiteral("CODIGO_CLIENTE"), cliente, QStringLiteral("NOME")));
