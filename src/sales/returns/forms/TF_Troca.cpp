@@ -14,6 +14,7 @@
 #include "stock/ProdutosEstoque.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -248,8 +249,43 @@ TF_Troca::TF_Troca(QWidget* pai)
     });
     aoEnterNoCampo(GridItensVendidos, [this] { Seleciona_Item_Devolucao(); });
     aoEnterNoCampo(gridTroca, [this] { BtnAlteraItemClick(); });
+    for (QTableWidget* g : { GridItensVendidos, gridItens_a_devolver }) {
+        g->setDragEnabled(true);
+        g->setAcceptDrops(true);
+        g->setDragDropMode(QAbstractItemView::DragDrop);
+        g->viewport()->installEventFilter(this);
+    }
     resize(900, 640);
     FormularioInicial();
+}
+
+bool TF_Troca::eventFilter(QObject* alvo, QEvent* evento)
+{
+    const bool naDevolucao = alvo == gridItens_a_devolver->viewport();
+    const bool naVenda = alvo == GridItensVendidos->viewport();
+    if (!naDevolucao && !naVenda)
+        return FormularioBase::eventFilter(alvo, evento);
+    if (evento->type() == QEvent::DragEnter || evento->type() == QEvent::DragMove) {
+        auto* arraste = static_cast<QDropEvent*>(evento);
+        const bool deOutraGrade = arraste->source() == (naDevolucao ? GridItensVendidos : gridItens_a_devolver);
+        if (deOutraGrade)
+            arraste->acceptProposedAction();
+        else
+            arraste->ignore();
+        return true;
+    }
+    if (evento->type() == QEvent::Drop) {
+        auto* soltura = static_cast<QDropEvent*>(evento);
+        // The rows stay where the lists put them: the drop only runs the action.
+        soltura->setDropAction(Qt::IgnoreAction);
+        soltura->accept();
+        if (naDevolucao && soltura->source() == GridItensVendidos)
+            Seleciona_Item_Devolucao();
+        else if (naVenda && soltura->source() == gridItens_a_devolver)
+            BtnExtornarItemClick();
+        return true;
+    }
+    return FormularioBase::eventFilter(alvo, evento);
 }
 
 void TF_Troca::FormularioInicial()

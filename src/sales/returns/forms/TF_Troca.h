@@ -79,6 +79,9 @@ public:
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
+    // Drops between the two grids: a sold row onto the return grid returns it, a return row onto the sold grid
+    // removes it.
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
     void mostraListas();
