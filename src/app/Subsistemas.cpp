@@ -79,6 +79,7 @@
 #include "stock/forms/TF_AjusEst.h"
 #include "stock/forms/TF_AjusEstQuick.h"
 #include "stock/forms/TelasEstoque.h"
+#include "sales/returns/forms/TelasTrocas.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -197,6 +198,7 @@ void Instala_Servicos_Subsistemas()
     compras::registrarTelasCompras(alvoMenu);
     compras::registrarTelaDistribuicaoDFe(alvoMenu);
     registrarTelasEstoque(alvoMenu);
+    registrarTelasTrocas(alvoMenu);
     // The adjustment window takes its operation ("E" or "S") and caption from the menu row.
     Registra_Alvo_Menu(QStringLiteral("TF_AjusEst"),
         [](const ComandoMenu& comando) { Abre_Ajuste_Estoque(comando.variante, comando.legendaTela); });

@@ -322,4 +322,38 @@ RelatorioBandas Posicao_De_Ajustes_Estoque(const QList<LinhaPosicaoAjuste>& linh
     return r;
 }
 
+RelatorioBandas Inventario(const QList<LinhaInventario>& linhas, const QString& periodo)
+{
+    RelatorioBandas r;
+    r.titulo = QStringLiteral("Inventário de Estoque");
+    const qreal largura = r.larguraUtil();
+    r.cabecalhoPagina = cabecalhoListagem(r.titulo, { periodo }, largura);
+    const QList<Coluna> colunas { { 0, 24, QStringLiteral("Cód."), {} },
+        { 25, 88, QStringLiteral("D e s c r i ç ã o   d o   p r o d u t o"), {} }, { 114, 16, QStringLiteral("NCM"), {} },
+        { 131, 18, QStringLiteral("Saldo de"), QStringLiteral("Estoque"), kDireita },
+        { 150, 19, QStringLiteral("Custo"), QStringLiteral("Unitário"), kDireita },
+        { 170, largura - 170, QStringLiteral("Valor do"), QStringLiteral("Estoque"), kDireita } };
+    r.cabecalhoColunas = [colunas, largura] { return titulosColunas(colunas, largura); };
+    r.linhas = int(linhas.size());
+    // "#,0.00;(#,0.00)": a negative amount in parentheses.
+    const auto valor = [](const Decimal& v) {
+        return v.negativo() ? QLatin1Char('(') + dinheiro(-v) + QLatin1Char(')') : dinheiro(v);
+    };
+    r.detalhe = [linhas, colunas, valor](int i) {
+        const LinhaInventario& l = linhas[i];
+        return linhaDeValores(colunas,
+            { l.codigo, l.nome, l.ncm, quantidade(l.saldoNaData), valor(l.custo), valor(l.valor) });
+    };
+    r.sumario = [linhas, largura, valor] {
+        Banda b;
+        b.altura = 12;
+        b.linha(0, 1, largura, 1);
+        b.texto(QRectF(60, 2, 109, 5), QStringLiteral("Total geral do \"Valor do Estoque\""), fonte(9, true), kDireita);
+        b.texto(QRectF(170, 2, largura - 170, 5), valor(Total_Inventario(linhas)), fonte(9, true), kDireita);
+        b.texto(QRectF(0, 7, 100, 5), QStringLiteral("Nr de Itens listados: %1").arg(linhas.size()), fonte(9));
+        return b;
+    };
+    return r;
+}
+
 } // namespace pellurix::estoque

@@ -2,6 +2,7 @@
 
 #include "shared/impressao/ui/RelatorioBandas.h"
 #include "stock/ComprovanteTransferencia.h"
+#include "stock/Inventario.h"
 #include "stock/RelatoriosEstoque.h"
 
 #include <QStringList>
@@ -31,5 +32,9 @@ RelatorioBandas Transf_Estoque(
 
 // "posicao_de_ajustes_estoque".
 RelatorioBandas Posicao_De_Ajustes_Estoque(const QList<LinhaPosicaoAjuste>& linhas, const QString& periodo);
+
+// "Inventario": the stock at the date valued at cost, with the total value and the count of rows. The period
+// line is given whole ("Período : 31/12/2010").
+RelatorioBandas Inventario(const QList<LinhaInventario>& linhas, const QString& periodo);
 
 } // namespace pellurix::estoque

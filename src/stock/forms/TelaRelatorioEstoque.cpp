@@ -10,6 +10,7 @@
 #include "shared/sistema/AbreArquivo.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -96,6 +97,8 @@ void TelaRelatorioEstoque::Exportar(FormatoExportacao formato)
         return;
     const QString pasta = sessao().sPastaSistema + QStringLiteral("Matriz\\");
     const QString arquivo = plataforma::caminhoLocal(pasta + arquivoExportacao(formato));
+    if (QFileInfo::exists(arquivo) && !substituiArquivo(arquivo))
+        return;
     if (!plataforma::criarPastas(pasta) || !Exporta_Relatorio(*relatorio, formato, arquivo)) {
         ExibeMsg(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QLatin1Char('.'),
             QStringLiteral("EXPORTAR RELATÓRIO"), MsgErro);
@@ -104,6 +107,7 @@ void TelaRelatorioEstoque::Exportar(FormatoExportacao formato)
     m_arquivoExportado = arquivo;
     if (perguntaAbrirArquivo())
         Pergunta_Abrir_Arquivo(arquivo);
+    arquivoGerado(arquivo, formato);
     if (enviarEmail)
         enviarEmail(pedidoEmail(arquivo));
 }

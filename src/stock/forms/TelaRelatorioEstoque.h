@@ -42,6 +42,9 @@ protected:
     virtual bool exigeImpressora(SaidaRelatorio saida) const = 0;
     virtual QString arquivoExportacao(FormatoExportacao formato) const = 0;
     virtual bool perguntaAbrirArquivo() const { return true; }
+    // Before writing over a file that exists (true: go on), and once the file was written.
+    virtual bool substituiArquivo(const QString& arquivo) { return true; }
+    virtual void arquivoGerado(const QString& arquivo, FormatoExportacao formato) { }
     virtual email::PedidoEmailRelatorio pedidoEmail(const QString& arquivo) const = 0;
 
     bool teclasProprias(QKeyEvent* evento) override;

@@ -1,6 +1,7 @@
 #include "stock/forms/TelasEstoque.h"
 
 #include "shared/forms/Formularios.h"
+#include "stock/forms/TF_DI_Inventario.h"
 #include "stock/forms/TF_DI_PosicaoDeAjustes.h"
 #include "stock/forms/TF_DI_PosicaoDeEstoque.h"
 #include "stock/forms/TF_DI_Transf_Estoq.h"
@@ -26,6 +27,7 @@ void registrarTelasEstoque(const std::function<void(const QString&, std::functio
     registrar(QStringLiteral("TF_DI_PosicaoDeEstoque"), relatorioModal<TF_DI_PosicaoDeEstoque>());
     registrar(QStringLiteral("TF_DI_Transf_Estoq"), relatorioModal<TF_DI_Transf_Estoq>());
     registrar(QStringLiteral("TF_DI_PosicaoDeAjustes"), relatorioModal<TF_DI_PosicaoDeAjustes>());
+    registrar(QStringLiteral("TF_DI_Inventario"), relatorioModal<TF_DI_Inventario>());
 }
 
 } // namespace pellurix

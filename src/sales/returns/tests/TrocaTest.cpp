@@ -1,0 +1,225 @@
+#include "sales/returns/tests/ApoioTroca.h"
+
+#include "shared/core/Erros.h"
+
+namespace pellurix::trocas::teste {
+namespace {
+
+class GravaTroca : public BaseTroca {
+protected:
+    // Returns `qtde` of the sale's first line and saves, answering every box after the commit.
+    TrocaGravada devolve(const char* qtde, int avisos = 1, const QList<LinhaTroca>& trocas = {})
+    {
+        Devolucao d = devolucaoDaVenda();
+        EXPECT_FALSE(Devolve_Item(d, 0, D(qtde)).has_value());
+        for (const LinhaTroca& t : trocas)
+            EXPECT_FALSE(Grava_Item_Troca(d, t).has_value());
+        for (int i = 0; i < avisos; ++i)
+            mensagens().responder(RespOK);
+        return Grava_Troca(d);
+    }
+    // The sale and the products as the fixture made them, without any return.
+    void recomecaDados()
+    {
+        executarSql({ "delete from DUP_REC where NUMERO_DUPLIC starting with 'HAV'", "delete from TROCA_ITENS",
+            "delete from TROCA_PEDIDO", "delete from TROCA", "delete from VEN_PLANO where CHAVE_TABELA = 500",
+            "delete from VEN_ITENS where CHAVE_TABELA = 500", "delete from VEN_BASIC where CHAVE_TABELA = 500",
+            "delete from PRODUTOS where CODIGO in ('R1', 'R2')" });
+        prepararDados();
+    }
+};
+
+// The worked example: 1 of 3 units (30,00 gross, 27,00 net) comes back; no receivable is open.
+TEST_F(GravaTroca, UmaUnidadeDeTresViraHaver)
+{
+    const TrocaGravada g = devolve("1");
+    EXPECT_EQ(linha(QStringLiteral("select DATA, CODIGO_CLIENTE, FILIAL, VALOR_TOTAL_DEVOLVIDO, VALOR_TOTAL_TROCADO, "
+                                   "VALOR_TOTAL_HAVER from TROCA where CHAVE_TROCA = ?"),
+                  { g.chaveTroca }),
+        "10/03/2026|1|1|9|0|9");
+    EXPECT_EQ(linha(QStringLiteral("select count(*), min(CHAVE_VENBASIC) from TROCA_PEDIDO where CHAVE_TROCA = ?"),
+                  { g.chaveTroca }),
+        "1|500");
+    EXPECT_EQ(linha(QStringLiteral("select TI.TIPO, TI.CODIGO_PRODUTO, TI.QTDE_DEVOLVIDA, TI.VALOR_UNITARIO_VENDIDO, "
+                                   "TI.VALOR_TOTAL_VENDIDO from TROCA_ITENS TI join TROCA_PEDIDO TP on TP.CHAVE = "
+                                   "TI.CHAVE_TROCA_PEDIDO where TP.CHAVE_TROCA = ?"),
+                  { g.chaveTroca }),
+        "E|R1|1|9|9");
+    // The client keeps 2 units: 20,00 gross and 18,00 net.
+    EXPECT_EQ(linha(QStringLiteral("select QTDE, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO from VEN_ITENS "
+                                   "where CHAVE_TABELA = 500")),
+        "2|20|18");
+    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'R1'")),
+        "11");
+    EXPECT_EQ(valor(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = 500")),
+        "18");
+    EXPECT_EQ(linha(QStringLiteral("select VALOR, VALOR_BRUTO, VR_LIQ_PECAS from VEN_PLANO where CHAVE_TABELA = 500")),
+        "18|18|18");
+    EXPECT_TRUE(g.numeroHaver.startsWith(QLatin1String("HAV")));
+    EXPECT_EQ(linha(QStringLiteral("select CODIGO_CLIENTE, VALOR, DATA_EMISSAO, DATA_VENCIMENTO, SITUACAO, MEIO_PGTO, "
+                                   "CODIGO_PORTADOR, HISTORICO, CHAVE_TABELA_VENDA from DUP_REC "
+                                   "where NUMERO_DUPLIC = ?"),
+                  { g.numeroHaver }),
+        "1|-9|10/03/2026|10/03/2026|A|7|999|HAVER DEV. PED 01-77|0");
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Será lançado em NEGATIVO, o valor de R$ 9,00 (Nr Doc = ")
+        + g.numeroHaver));
+}
+
+// What the sale keeps after a return, by its discount, freight and payment lines.
+TEST_F(GravaTroca, TotalLiquidoEPlanosDaVenda)
+{
+    struct Caso {
+        const char* nome;
+        const char* ajuste; // statement run on the sale before the return
+        const char* qtde;
+        const char* liquido; // VR_TOTAL_LIQUIDO after
+        const char* planos; // VEN_PLANO.VALOR by ORDEM after
+        const char* itens; // lines left
+    };
+    const Caso casos[] = {
+        { "devolucao total apaga a linha e zera os planos", "update VEN_BASIC set FRETE = 0", "3", "0", "0",
+            "0" },
+        { "desconto em percentual aplicado uma vez",
+            "update VEN_BASIC set DESCONTO_PERCENT = 10 where CHAVE_TABELA = 500", "1", "18", "18", "1" },
+        { "desconto em valor", "update VEN_BASIC set DESCONTO_VALOR = 3 where CHAVE_TABELA = 500", "1", "17",
+            "17", "1" },
+        { "frete",
+            "update VEN_BASIC set FRETE = 5, VR_TOTAL_LIQUIDO = 32 where CHAVE_TABELA = 500; "
+            "update VEN_PLANO set VALOR = 32 where CHAVE_TABELA = 500",
+            "1", "25", "25", "1" },
+        // Two lines scaled to 18 of 27: 10,67 and the remainder 7,33, so they add up to the new total.
+        { "ultima linha fica com o resto",
+            "update VEN_PLANO set VALOR = 16 where CHAVE_TABELA = 500; "
+            "insert into VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR) values (500, 2, 1, 11)",
+            "1", "18", "10,67 7,33", "1" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        recomecaDados();
+        for (const QString& comando : QString::fromLatin1(c.ajuste).split(QLatin1String("; ")))
+            executarSql({ comando.toLatin1().constData() });
+        devolve(c.qtde);
+        EXPECT_EQ(valor(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = 500")),
+            c.liquido);
+        QStringList planos;
+        QSqlQuery q = Executa_Select("select VALOR from VEN_PLANO where CHAVE_TABELA = 500 order by ORDEM");
+        while (q.next())
+            planos << textoDoCampo(q, 0);
+        EXPECT_EQ(planos.join(QLatin1Char(' ')), QLatin1String(c.planos));
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = 500")),
+            c.itens);
+    }
+}
+
+// Open receivables absorb the returned value, each no further than zero; settled ones are never touched, and
+// what the open ones cannot take becomes the client's credit.
+TEST_F(GravaTroca, ReceberAbertoAbsorveERestoViraHaver)
+{
+    executarSql({
+        "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, SITUACAO, "
+        "CODIGO_PORTADOR) values ('PD01-77/1', 9001, 500, 1, 1, 13.50, 'Q', '999')",
+        "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, SITUACAO, "
+        "CODIGO_PORTADOR) values ('PD01-77/2', 9002, 500, 1, 1, 13.50, 'A', '999')",
+    });
+    const TrocaGravada g = devolve("2", 2); // 18,00 back: 13,50 off the open one, 4,50 credit
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = 'PD01-77/1'")),
+        "13,5");
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = 'PD01-77/2'")),
+        "0");
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = ?"), { g.numeroHaver }),
+        "-4,5");
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Foi extornado R$ 13,50")));
+}
+
+TEST_F(GravaTroca, ReceberAbertoSemHaver)
+{
+    executarSql({ "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, "
+                  "SITUACAO, CODIGO_PORTADOR) values ('PD01-77/1', 9001, 500, 1, 1, 27, 'A', '999')" });
+    const TrocaGravada g = devolve("1");
+    EXPECT_TRUE(g.numeroHaver.isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = 'PD01-77/1'")),
+        "18");
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where NUMERO_DUPLIC starting with 'HAV'")),
+        "0");
+}
+
+// Goods taken in exchange leave the sale's branch under the return's link and pay for part of the return.
+TEST_F(GravaTroca, TrocaSaiDoEstoqueEAbateDoHaver)
+{
+    const TrocaGravada g = devolve("1", 1, { LinhaTroca { QStringLiteral("R2"), {}, D("2"), D("3") } });
+    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'R2'")),
+        "3");
+    EXPECT_EQ(linha(QStringLiteral("select TI.QTDE_DEVOLVIDA, TI.VALOR_TOTAL_VENDIDO from TROCA_ITENS TI join "
+                                   "TROCA_PEDIDO TP on TP.CHAVE = TI.CHAVE_TROCA_PEDIDO where TP.CHAVE_TROCA = ? "
+                                   "and TI.TIPO = 'S'"),
+                  { g.chaveTroca }),
+        "2|6");
+    EXPECT_EQ(linha(QStringLiteral("select VALOR_TOTAL_TROCADO, VALOR_TOTAL_HAVER from TROCA where CHAVE_TROCA = ?"),
+                  { g.chaveTroca }),
+        "6|3");
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = ?"), { g.numeroHaver }),
+        "-3");
+}
+
+// Refusals before anything is written, and a failure inside the unit of work: nothing stays.
+TEST_F(GravaTroca, RecusasEFalhaNaoGravamNada)
+{
+    const auto nadaGravado = [this] {
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from TROCA")), "0");
+        EXPECT_EQ(valor(QStringLiteral("select QTDE from VEN_ITENS where CHAVE_TABELA = 500")),
+            "3");
+        EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'R1'")),
+            "10");
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where NUMERO_DUPLIC starting with 'HAV'")),
+            "0");
+    };
+    Devolucao vazia = devolucaoDaVenda();
+    EXPECT_EQ(Verifica_Troca(vazia)->texto, "Nenhum produto foi devolvido.");
+
+    Devolucao d = devolucaoDaVenda();
+    ASSERT_FALSE(Devolve_Item(d, 0, D("1")).has_value());
+    executarSql({ "update PLANOS_PG set NATUREZA = 'DINHEIRO' where NATUREZA = 'ACUMULATIVO'" });
+    EXPECT_TRUE(Verifica_Troca(d)->texto.contains(QLatin1String("ACUMULATIVO")));
+    EXPECT_THROW(Grava_Troca(d), Erro);
+    executarSql({ "update PLANOS_PG set NATUREZA = 'ACUMULATIVO' where CODIGO_PLANO = 7",
+        "update VEN_BASIC set VR_TOTAL_LIQUIDO = 0 where CHAVE_TABELA = 500" });
+    EXPECT_TRUE(Verifica_Troca(d)->texto.contains(QStringLiteral("valor líquido zero")));
+    nadaGravado();
+
+    // The credit's insert fails at its last step (no such client): every earlier write is undone.
+    executarSql({ "update VEN_BASIC set VR_TOTAL_LIQUIDO = 27 where CHAVE_TABELA = 500" });
+    d.codigoCliente = 999999;
+    EXPECT_THROW(Grava_Troca(d), std::exception);
+    nadaGravado();
+    EXPECT_EQ(d.aDevolver.size(), 1);
+    EXPECT_TRUE(mensagens().registros().isEmpty());
+}
+
+// The screen's list rules: one product of a sale enters the return once, the quantity is bounded, a returned
+// product cannot be exchanged, and removing the last return row empties the exchange list.
+TEST_F(GravaTroca, RegrasDasListas)
+{
+    Devolucao d = devolucaoDaVenda();
+    EXPECT_EQ(Devolve_Item(d, 0, D("0"))->titulo, "QUANTIDADE INVÁLIDA");
+    EXPECT_EQ(Devolve_Item(d, 0, D("4"))->titulo, "QUANTIDADE A DEVOLVER");
+    ASSERT_FALSE(Devolve_Item(d, 0, D("3")).has_value());
+    EXPECT_EQ(d.vendidos[0].qtde, Decimal());
+    EXPECT_EQ(Devolve_Item(d, 0, D("1"))->titulo, "QUANTIDADE A DEVOLVER");
+    EXPECT_EQ(Grava_Item_Troca(d, { QStringLiteral("R1"), {}, D("1"), D("5") })->titulo,
+        "Produto já devolvido");
+    ASSERT_FALSE(Grava_Item_Troca(d, { QStringLiteral("R2"), {}, D("1"), D("50") }).has_value());
+    ASSERT_FALSE(Grava_Item_Troca(d, { QStringLiteral("R2"), {}, D("2"), D("50") }).has_value());
+    ASSERT_EQ(d.trocados.size(), 1);
+    const Totais t = Totais_Troca(d);
+    EXPECT_EQ(t.devolvido, D("27"));
+    EXPECT_EQ(t.trocado, D("100"));
+    EXPECT_EQ(t.haver, Decimal()); // never below 0
+    Remove_Devolvido(d, 0);
+    EXPECT_TRUE(d.aDevolver.isEmpty());
+    EXPECT_TRUE(d.trocados.isEmpty());
+    EXPECT_EQ(d.vendidos[0].qtde, D("3"));
+    EXPECT_EQ(d.vendidos[0].valorTotalComDesconto, D("27"));
+}
+
+} // namespace
+} // namespace pellurix::trocas::teste

@@ -1,0 +1,111 @@
+#include "shared/core/Sessao.h"
+#include "shared/impressao/ui/DocumentosCredito.h"
+#include "stock/forms/TF_DI_Inventario.h"
+#include "stock/tests/ApoioEstoque.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace pellurix::estoque::teste {
+namespace {
+
+QString inventarioTextoDoPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A text cell of a BIFF8 workbook holds its text as Latin-1 or as UTF-16LE.
+bool inventarioXlsContem(const QByteArray& xls, const QString& texto)
+{
+    const QByteArray utf16(reinterpret_cast<const char*>(texto.utf16()), texto.size() * 2);
+    return xls.contains(texto.toLatin1()) || xls.contains(utf16);
+}
+
+class InventarioTela : public BaseEstoque {
+protected:
+    void SetUp() override
+    {
+        BaseEstoque::SetUp();
+        if (HasFatalFailure())
+            return;
+        sessao().sPastaSistema = pasta() + QLatin1Char('/');
+        // Only the fixture's products: the demo's are out of the group range.
+        executarSql({ "insert into GR_PROD (CODIGO, NOME) values (92, 'INVENTARIO')",
+            "update PRODUTOS set CODIGO_GRUPO = 92 where CODIGO in ('P1', 'P2')" });
+    }
+};
+
+// The year's PDF holds the rows and the total; a second export of the same year asks before replacing, and the
+// spreadsheet holds the same rows. An empty date outputs nothing.
+TEST_F(InventarioTela, PdfEPlanilhaDoAno)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    TF_DI_Inventario tela;
+    QList<email::PedidoEmailRelatorio> emails;
+    tela.enviarEmail = [&](const email::PedidoEmailRelatorio& p) { emails << p; };
+    tela.C_Grupo->setText(QStringLiteral("92"));
+    tela.C_GrupoFinal->setText(QStringLiteral("92"));
+    tela.Exportar(FormatoExportacao::PDF); // no date: nothing, no message
+    EXPECT_TRUE(tela.arquivoExportado().isEmpty());
+
+    tela.C_DataFinal->setText(QStringLiteral("31/12/2025"));
+    mensagens().responder(RespNao); // do not open the file
+    mensagens().responder(RespOK); // "Foi gerado o seguinte arquivo"
+    tela.Exportar(FormatoExportacao::PDF);
+    ASSERT_TRUE(tela.arquivoExportado().endsWith(QStringLiteral("Inventario_2025.PDF")));
+    const QString texto = inventarioTextoDoPdf(tela.arquivoExportado());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Inventário de Estoque"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Período : 31/12/2025")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("PARAFUSO")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("250,00"))); // 100 x 2,50
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total geral do \"Valor do Estoque\""))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("255,00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Nr de Itens listados: 2")));
+    ASSERT_EQ(emails.size(), 1);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from AUDITOR where HISTORICO containing "
+                                   "'INVENTARIO DE ESTOQUE'")),
+        QStringLiteral("1"));
+
+    tela.C_DataFinal->setText(QStringLiteral("30/06/2025"));
+    mensagens().responder(RespNao); // do not replace
+    tela.Exportar(FormatoExportacao::PDF);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O inventário para esta data já foi gerado no seguinte arquivo")));
+    EXPECT_TRUE(tela.arquivoExportado().isEmpty());
+    EXPECT_EQ(emails.size(), 1);
+
+    mensagens().responder(RespNao);
+    mensagens().responder(RespOK);
+    tela.Exportar(FormatoExportacao::XLS);
+    ASSERT_TRUE(tela.arquivoExportado().endsWith(QStringLiteral("Inventario_2025.XLS")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("que você poderá editar LIVREMENTE pelo excel")));
+    QFile xls(tela.arquivoExportado());
+    ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
+    const QByteArray planilha = xls.readAll();
+    EXPECT_TRUE(inventarioXlsContem(planilha, QStringLiteral("PARAFUSO")));
+    EXPECT_TRUE(inventarioXlsContem(planilha, QStringLiteral("255,00")));
+}
+
+TEST_F(InventarioTela, FilialInvalidaENadaAListar)
+{
+    TF_DI_Inventario tela;
+    tela.enviarEmail = [](const email::PedidoEmailRelatorio&) {};
+    tela.C_DataFinal->setText(QStringLiteral("31/12/2025"));
+    tela.C_Filial->setText(QStringLiteral("77"));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(tela.GeraDadosSQL().has_value());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Filial deve ser informada.")));
+    tela.C_Filial->setText(QStringLiteral("3"));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(tela.GeraDadosSQL().has_value());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Não há inventário ou saldo de estoque com os dados informados.")));
+}
+
+} // namespace
+} // namespace pellurix::estoque::teste

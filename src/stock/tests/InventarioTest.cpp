@@ -1,0 +1,123 @@
+#include "stock/Inventario.h"
+#include "stock/tests/ApoioEstoque.h"
+
+#include <QHash>
+
+namespace pellurix::estoque::teste {
+namespace {
+
+class Inventario : public BaseEstoque {
+protected:
+    static QHash<QString, QString> saldos(const QList<LinhaInventario>& linhas)
+    {
+        QHash<QString, QString> s;
+        for (const LinhaInventario& l : linhas)
+            s.insert(l.codigo, l.saldoNaData.normalizado().toString());
+        return s;
+    }
+};
+
+// Each product shows one rule of the stock at 31/01/2026 in branch 1: every movement dated after it is undone.
+TEST_F(Inventario, SaldoNaDataDesfazMovimentosPosteriores)
+{
+    executarSql({
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, CODIGO_MERCOSUL, ESTOQUE_ATUAL_FILIAL1) values "
+        "('I1', 'I1 TODOS OS MOVIMENTOS', 'P', 2, '61091000', 10)",
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I2', 'I2 QUEIJO KG', 'P', "
+        "10, 2.5)",
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I3', 'I3 SERVICO', 'S', 1, "
+        "4)",
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I4', 'I4 DEVOLVIDO', 'P', "
+        "1, 6)",
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I5', 'I5 VENDA E "
+        "DEVOLUCAO DEPOIS', 'P', 1, 9)",
+        // I1: 3 sold, 5 bought, 1 in and 2 out by adjustment, 4 sent to branch 2, all after the date: 13.
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
+        "(801, 'PD01-1', 1, 1, '2026-02-05', 'S')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (801, 1, 'I1', 3)",
+        "insert into COM_BASIC (CHAVE_COMPRA, DATA, FILIAL) values (801, '2026-02-06', 1)",
+        "insert into COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE) values (801, 1, 'I1', 5)",
+        "insert into AJUST_EST (ORDEM, NUMERO_AJUSTE, CODIGO_PRODUTO, QTDE, DATA_AJUSTE, FILIAL, TIPO_AJUSTE) values "
+        "(801, 801, 'I1', 1, '2026-02-07', 1, 'E')",
+        "insert into AJUST_EST (ORDEM, NUMERO_AJUSTE, CODIGO_PRODUTO, QTDE, DATA_AJUSTE, FILIAL, TIPO_AJUSTE) values "
+        "(802, 802, 'I1', 2, '2026-02-07', 1, 'S')",
+        "insert into TRF_BASIC (CHAVE_TRANSF, ORIGEM, DESTINO, DATA, STATUS) values (801, 1, 2, '2026-02-08', 'A')",
+        "insert into TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) values (801, 1, 'I1', 4)",
+        // Kept: a sale on the date itself, a cancelled transfer, another branch's sale, a document that is no sale.
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
+        "(802, 'PD01-2', 1, 1, '2026-01-31', 'S')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (802, 1, 'I1', 7)",
+        "insert into TRF_BASIC (CHAVE_TRANSF, ORIGEM, DESTINO, DATA, STATUS) values (802, 2, 1, '2026-02-08', 'C')",
+        "insert into TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) values (802, 1, 'I1', 50)",
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
+        "(803, 'PD02-1', 2, 2, '2026-02-05', 'S')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (803, 1, 'I1', 9)",
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
+        "(804, 'OR01-1', 1, 1, '2026-02-05', 'N')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (804, 1, 'I1', 11)",
+        // I4: sold before the date, 1 returned after it: the return is undone (6 - 1).
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
+        "(805, 'PD01-5', 1, 1, '2026-01-10', 'S')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (805, 1, 'I4', 2)",
+        "insert into TROCA (CHAVE_TROCA, DATA, FILIAL) values (801, '2026-02-09', 1)",
+        "insert into TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) values (801, 801, 805)",
+        "insert into TROCA_ITENS (CHAVE_TROCA_PEDIDO, TIPO, CODIGO_PRODUTO, QTDE_DEVOLVIDA) values (801, 'E', 'I4', 1)",
+        // I5: sold 3 after the date and 1 of them returned later; the sale line already shrank to 2: 9 + 2 = 11.
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
+        "(806, 'PD01-6', 1, 1, '2026-02-03', 'S')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (806, 1, 'I5', 2)",
+        "insert into TROCA (CHAVE_TROCA, DATA, FILIAL) values (802, '2026-02-09', 1)",
+        "insert into TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) values (802, 802, 806)",
+        "insert into TROCA_ITENS (CHAVE_TROCA_PEDIDO, TIPO, CODIGO_PRODUTO, QTDE_DEVOLVIDA) values (802, 'E', 'I5', 1)",
+    });
+    FiltroInventario filtro;
+    filtro.data = QDate(2026, 1, 31);
+    filtro.filial = 1;
+    const QList<LinhaInventario> linhas = Seleciona_Inventario(filtro);
+    const QHash<QString, QString> s = saldos(linhas);
+    EXPECT_EQ(s.value(QStringLiteral("I1")), QStringLiteral("13"));
+    EXPECT_EQ(s.value(QStringLiteral("I2")), QStringLiteral("2.5")); // weighed goods keep their decimals
+    EXPECT_FALSE(s.contains(QStringLiteral("I3"))); // services never appear
+    EXPECT_EQ(s.value(QStringLiteral("I4")), QStringLiteral("5"));
+    EXPECT_EQ(s.value(QStringLiteral("I5")), QStringLiteral("11"));
+    EXPECT_FALSE(s.contains(QStringLiteral("P3"))); // stock 0 at the date, not asked for
+    const auto i1 = std::find_if(linhas.begin(), linhas.end(), [](const auto& l) { return l.codigo == "I1"; });
+    ASSERT_NE(i1, linhas.end());
+    EXPECT_EQ(i1->ncm, QStringLiteral("61091000"));
+    EXPECT_EQ(i1->valor, D("26"));
+    EXPECT_EQ(i1->estoqueAtual, D("10"));
+    // By name; ARRUELA (stock 0) is left out.
+    EXPECT_TRUE(std::is_sorted(
+        linhas.begin(), linhas.end(), [](const auto& a, const auto& b) { return a.nome < b.nome; }));
+
+    filtro.listarZero = true;
+    EXPECT_TRUE(saldos(Seleciona_Inventario(filtro)).contains(QStringLiteral("P3")));
+    // Branch 2's own column and movements: 0 there, 9 sold and 4 received after the date, the cancelled one ignored.
+    filtro.filial = 2;
+    EXPECT_EQ(saldos(Seleciona_Inventario(filtro)).value(QStringLiteral("I1")), QStringLiteral("5"));
+}
+
+TEST_F(Inventario, NegativosEFaixas)
+{
+    executarSql({
+        "insert into GR_PROD (CODIGO, NOME) values (55, 'GRUPO DO TESTE')",
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, CODIGO_GRUPO, ESTOQUE_ATUAL_FILIAL1) values "
+        "('N1', 'NEGATIVO', 'P', 1, 55, -2)",
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, CODIGO_GRUPO, ESTOQUE_ATUAL_FILIAL1, DESATIVADO) values "
+        "('N2', 'DESATIVADO', 'P', 1, 55, 3, 'S')",
+    });
+    FiltroInventario filtro;
+    filtro.data = QDate(2026, 3, 1);
+    filtro.grupo = { 55, 55 };
+    EXPECT_TRUE(Seleciona_Inventario(filtro).isEmpty());
+    filtro.listarNegativo = true;
+    filtro.listarDesativados = true;
+    const QList<LinhaInventario> linhas = Seleciona_Inventario(filtro);
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(Total_Inventario(linhas), D("1"));
+    EXPECT_EQ(Arquivo_Inventario(QDate(2010, 12, 31), false), QStringLiteral("Inventario_2010.PDF"));
+    EXPECT_EQ(Arquivo_Inventario(QDate(2010, 12, 31), true), QStringLiteral("Inventario_2010.XLS"));
+}
+
+} // namespace
+} // namespace pellurix::estoque::teste
