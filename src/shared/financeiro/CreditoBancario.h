@@ -21,9 +21,11 @@ struct CreditoBancario {
     QString historico;
     QString tipo; // "DC" deposited cheque, "OU" other
     int filial = 0; // 0: none
+    bool debito = false; // a cheque the store wrote (a purchase's): the amount leaves the account
+    qint64 numeroCompra = 0; // the purchase a debit pays; 0: none
 };
 
-// Inside the caller's unit of work, which holds the account locked (Com_Contas_Travadas): the credit row with
+// Inside the caller's unit of work, which holds the account locked (Com_Contas_Travadas): the credit (or debit) row with
 // its balance, the balances after it recomputed, and the audit line "INCLUIU MOVIMENTO BANCÁRIO / ". The new
 // key (from GEN_MOV_BANC_CHAVE).
 qint64 Lanca_Credito_Bancario(const CreditoBancario& credito, TDescTransacao& transacao);
