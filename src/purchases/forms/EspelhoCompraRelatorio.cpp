@@ -43,7 +43,8 @@ const Coluna kColunas[] = { { 0, 24, Qt::AlignLeft }, { 25, 68, Qt::AlignLeft },
 
 QString config(const DadosEspelho& d, const char* chave)
 {
-    return Le_Config_Filial(QStringLiteral("TXT"), QString::fromLatin1(chave), QString::number(d.filial)).trimmed();
+    return Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QString::fromLatin1(chave), QString::number(d.filial), false)
+        .trimmed();
 }
 
 } // namespace
