@@ -5,8 +5,8 @@
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/financeiro/SaldoBancario.h"
 #include "shared/estoque/Custos.h"
+#include "shared/financeiro/SaldoBancario.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QSqlRecord>
@@ -36,8 +36,8 @@ CabecalhoCompra cabecalho(const Linha& r)
 {
     CabecalhoCompra c;
     c.codigoFornecedor = r.texto("CODIGO_FORNECEDOR");
-    c.nomeFornecedor = MostraCampo_Txt(QStringLiteral("FORNECE"), QStringLiteral("CODIGO"), c.codigoFornecedor,
-        QStringLiteral("NOME"));
+    c.nomeFornecedor = MostraCampo_Txt(
+        QStringLiteral("FORNECE"), QStringLiteral("CODIGO"), c.codigoFornecedor, QStringLiteral("NOME"));
     c.filial = r.inteiro("FILIAL");
     c.filialEstoque = r.inteiro("FILIAL_ESTOQUE");
     c.tipoPgto = r.texto("TIPO_PGTO");
@@ -153,8 +153,8 @@ std::optional<DocumentoCompra> Carrega_Compra(qint64 chave)
     d.cabecalho = cabecalho(Linha(cab));
     // Posted to the stock branch, or to the purchase branch when none was recorded.
     const int filialPostada = d.cabecalho.filialEstoque > 0 ? d.cabecalho.filialEstoque : d.cabecalho.filial;
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT * FROM COM_ITENS WHERE CHAVE_COMPRA = ? ORDER BY ORDEM"), { chave });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT * FROM COM_ITENS WHERE CHAVE_COMPRA = ? ORDER BY ORDEM"), { chave });
     while (q.next()) {
         const Linha r(q);
         const ItemCompra i = item(r);
@@ -172,8 +172,8 @@ bool Exclui_Compra(const DocumentoCompra& d, qint64 chave)
         return false;
     const bool nf = d.cabecalho.tipoRegistro == kTipoCompra;
     const QString nome = nf ? QStringLiteral("Compra") : QStringLiteral("Ordem de Compra");
-    if (ExibeMsg(QStringLiteral("Deseja realmente excluir a ") + nome + QStringLiteral(" de Nr ") + QString::number(chave)
-                + QStringLiteral(" ?"),
+    if (ExibeMsg(QStringLiteral("Deseja realmente excluir a ") + nome + QStringLiteral(" de Nr ")
+                + QString::number(chave) + QStringLiteral(" ?"),
             QStringLiteral("EXCLUIR COMPRA"), MsgPergunta)
         != RespSim)
         return false;
@@ -188,11 +188,13 @@ bool Exclui_Compra(const DocumentoCompra& d, qint64 chave)
                         Move_Estoque_Produto_Compra(
                             t, MovimentoCompra::EstornoExclusao, origem, c.codigoItem, c.qtde, c.filial);
                     else
-                        Move_Estoque_SubProduto_Compra(t, MovimentoCompra::EstornoExclusao, c.codigoItem, c.qtde, c.filial);
+                        Move_Estoque_SubProduto_Compra(
+                            t, MovimentoCompra::EstornoExclusao, c.codigoItem, c.qtde, c.filial);
                 }
             }
             Exclui_Dependentes_Compra(t, chave);
-            ExcluiRegistro(QStringLiteral("COM_BASIC"), Condicao(QStringLiteral("Where CHAVE_COMPRA = ?"), { chave }), t);
+            ExcluiRegistro(
+                QStringLiteral("COM_BASIC"), Condicao(QStringLiteral("Where CHAVE_COMPRA = ?"), { chave }), t);
         });
     } catch (const AbortoSilencioso&) {
         return false;

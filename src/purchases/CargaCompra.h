@@ -12,9 +12,9 @@ namespace pellurix::compras {
 // the payables of its own supplier or its cheques. Nothing when the key is not stored.
 std::optional<DocumentoCompra> Carrega_Compra(qint64 chave);
 
-// The delete of a loaded document (the caller checked the right): asked first, refused while a payment of it is settled; then in one unit
-// of work the stock of a purchase is taken back line by line (an order posted none), and payables, cheque
-// debits, lines and header go. Told at the end, success or failure. True when deleted.
+// The delete of a loaded document (the caller checked the right): asked first, refused while a payment of it is
+// settled; then in one unit of work the stock of a purchase is taken back line by line (an order posted none), and
+// payables, cheque debits, lines and header go. Told at the end, success or failure. True when deleted.
 bool Exclui_Compra(const DocumentoCompra& documento, qint64 chave);
 
 } // namespace pellurix::compras

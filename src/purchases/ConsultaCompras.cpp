@@ -21,7 +21,8 @@ bool fornecedorExiste(const QString& codigo)
 {
     bool numero = false;
     const int c = codigo.trimmed().toInt(&numero);
-    return numero && Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 1 FROM FORNECE WHERE CODIGO = ?"), { c }).toInt() == 1;
+    return numero
+        && Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 1 FROM FORNECE WHERE CODIGO = ?"), { c }).toInt() == 1;
 }
 
 enum class Alinhamento { Esquerda, Direita, Centro };
@@ -86,7 +87,8 @@ QString nomeTipoPgto(const QString& t)
 QString entradaPagamento(const QString& rotulo, const Decimal& valor, const QDate& data)
 {
     QString e = QStringLiteral("[AAAAAAAAAA:BBBBBBBBB_CCCCCCCC]");
-    e = preenche(e, QLatin1Char('A'), rotulo.leftJustified(10, QLatin1Char(' '), true).replace(QLatin1Char(' '), QLatin1Char('.')),
+    e = preenche(e, QLatin1Char('A'),
+        rotulo.leftJustified(10, QLatin1Char(' '), true).replace(QLatin1Char(' '), QLatin1Char('.')),
         Alinhamento::Esquerda);
     e = preenche(e, QLatin1Char('B'), valorTexto(valor), Alinhamento::Direita);
     e = preenche(e, QLatin1Char('C'), dataCurta(data), Alinhamento::Esquerda);
@@ -113,7 +115,7 @@ void blocoFornecedor(QStringList& l, const Campos& b)
     const int filial = sessao().iCodigoFilial;
     l << preenche(preenche(QStringLiteral("Emitente....: [AAA BBBBBBBBBBBBBBBBBBBBBBBBBBB]                             "
                                           "                              ]"),
-                           QLatin1Char('A'), Completa_Zeros_Esquerda(QString::number(filial), 3), Alinhamento::Esquerda),
+                      QLatin1Char('A'), Completa_Zeros_Esquerda(QString::number(filial), 3), Alinhamento::Esquerda),
         QLatin1Char('B'), Le_Config_Empresa(QStringLiteral("NOME")), Alinhamento::Direita);
     const QString usuario = b.texto("CODIGO_USUARIO");
     const QString funcionario = usuario.isEmpty()
@@ -121,17 +123,19 @@ void blocoFornecedor(QStringList& l, const Campos& b)
         : MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), usuario, QStringLiteral("NOME"));
     l << preenche(preenche(QStringLiteral("Funcionário.: [EEE FFFFFFFFFFFFFFFFFFFFFFFFFFF]                             "
                                           "                              ]"),
-                           QLatin1Char('E'), Completa_Zeros_Esquerda(usuario.isEmpty() ? QStringLiteral("0") : usuario, 3),
-                           Alinhamento::Esquerda),
+                      QLatin1Char('E'), Completa_Zeros_Esquerda(usuario.isEmpty() ? QStringLiteral("0") : usuario, 3),
+                      Alinhamento::Esquerda),
         QLatin1Char('F'), usuario.isEmpty() ? QStringLiteral("Informação não disponível") : funcionario,
         Alinhamento::Esquerda);
-    QSqlQuery f = Executa_Select(QStringLiteral("SELECT * FROM FORNECE WHERE CODIGO = ?"), { b.texto("CODIGO_FORNECEDOR").toInt() });
+    QSqlQuery f = Executa_Select(
+        QStringLiteral("SELECT * FROM FORNECE WHERE CODIGO = ?"), { b.texto("CODIGO_FORNECEDOR").toInt() });
     const bool achou = f.next();
     const Campos c(f);
     const auto campo = [&](const char* nome) { return achou ? c.texto(nome) : QString(); };
-    l << preenche(preenche(QStringLiteral("Fornecedor..: [GGGGGG HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH"
-                                          "HHHHHHHHHHHHHHHHHHHHHHHHHHHH]"),
-                           QLatin1Char('G'), Completa_Zeros_Esquerda(b.texto("CODIGO_FORNECEDOR"), 6), Alinhamento::Esquerda),
+    l << preenche(
+        preenche(QStringLiteral("Fornecedor..: [GGGGGG HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH"
+                                "HHHHHHHHHHHHHHHHHHHHHHHHHHHH]"),
+            QLatin1Char('G'), Completa_Zeros_Esquerda(b.texto("CODIGO_FORNECEDOR"), 6), Alinhamento::Esquerda),
         QLatin1Char('H'), campo("NOME"), Alinhamento::Esquerda);
     if (!campo("ENDERECO").isEmpty()) {
         const QString resto = QStringLiteral(", ") + campo("BAIRRO") + QStringLiteral(", ") + campo("CIDADE")
@@ -139,24 +143,26 @@ void blocoFornecedor(QStringList& l, const Campos& b)
         QString endereco = campo("ENDERECO") + resto;
         if (endereco.size() >= 92)
             endereco = campo("ENDERECO").left(10) + resto;
-        l << preenche(QStringLiteral("Endereco....: [JJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJ"
-                                     "JJJJJJJJJJJJJJJJJJJJJJ]"),
+        l << preenche(
+            QStringLiteral("Endereco....: [JJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJ"
+                           "JJJJJJJJJJJJJJJJJJJJJJ]"),
             QLatin1Char('J'), endereco, Alinhamento::Esquerda);
     }
     if (!campo("CGC_CPF").isEmpty())
         l << preenche(preenche(QStringLiteral("CPF/CNPJ....: [KKKKKKKKKKKKKKKKKKKKKKKKKKKKKK]            [Ramo de "
                                               "Atividade: LLLLLLLLLLLLLLLLLLLLLLLLLLLL]"),
-                               QLatin1Char('K'), campo("CGC_CPF"), Alinhamento::Esquerda),
+                          QLatin1Char('K'), campo("CGC_CPF"), Alinhamento::Esquerda),
             QLatin1Char('L'), campo("ATIVIDADE"), Alinhamento::Esquerda);
     if (!campo("EMAIL1").isEmpty())
         l << preenche(preenche(QStringLiteral("Emails......: [MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM], "
                                               "[NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN]"),
-                               QLatin1Char('M'), campo("EMAIL1"), Alinhamento::Esquerda),
+                          QLatin1Char('M'), campo("EMAIL1"), Alinhamento::Esquerda),
             QLatin1Char('N'), campo("EMAIL2"), Alinhamento::Esquerda);
     if (!campo("TELEFONE1").isEmpty())
-        l << preenche(preenche(QStringLiteral("Fones.......: [OOOOOOOOOOOOOO]  [PPPPPPPPPPPPPP]                          "
-                                              "                                ]"),
-                               QLatin1Char('O'), campo("TELEFONE1"), Alinhamento::Esquerda),
+        l << preenche(
+            preenche(QStringLiteral("Fones.......: [OOOOOOOOOOOOOO]  [PPPPPPPPPPPPPP]                          "
+                                    "                                ]"),
+                QLatin1Char('O'), campo("TELEFONE1"), Alinhamento::Esquerda),
             QLatin1Char('P'), campo("TELEFONE2"), Alinhamento::Esquerda);
     l << QString();
 }
@@ -242,7 +248,7 @@ int Busca_Compra(const QList<LinhaConsultaCompra>& linhas, BuscaCompra busca, co
         // The first in the column's order: numbers by value, texts alphabetically.
         const bool antes = achada < 0
             || (busca == BuscaCompra::NumeroCompra ? linhas[i].chave < linhas[achada].chave
-                                                  : valor < chaveDe(linhas[achada]));
+                                                   : valor < chaveDe(linhas[achada]));
         if (antes)
             achada = i;
     }
@@ -264,7 +270,8 @@ QString Monta_Resumo_Compra(qint64 chave)
     cabecalho = preenche(cabecalho, QLatin1Char('+'), QString::number(chave), Alinhamento::Esquerda);
     cabecalho = preenche(cabecalho, QLatin1Char('X'), b.texto("NUMERO_DOC"), Alinhamento::Esquerda);
     cabecalho = preenche(cabecalho, QLatin1Char('*'),
-        Completa_Zeros_Esquerda(QString::number(filial), 3) + QLatin1Char('-') + apelido.left(20), Alinhamento::Esquerda);
+        Completa_Zeros_Esquerda(QString::number(filial), 3) + QLatin1Char('-') + apelido.left(20),
+        Alinhamento::Esquerda);
     l << preenche(cabecalho, QLatin1Char('%'), dataCurta(b.data("DATA")), Alinhamento::Esquerda);
     const QString traco = QStringLiteral(
         "== ============ ====== ================================================================ ========= =========");
@@ -282,7 +289,8 @@ QString Monta_Resumo_Compra(qint64 chave)
         const QString codigo = itens.value(1).toString().trimmed();
         QString linha = QStringLiteral("AA BBBBBBBBBBBB CCCCCC DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD"
                                        "DDDDDDDD EEEEEEEEE FFFFFFFFF");
-        linha = preenche(linha, QLatin1Char('A'), Completa_Zeros_Esquerda(itens.value(0).toString(), 2), Alinhamento::Esquerda);
+        linha = preenche(
+            linha, QLatin1Char('A'), Completa_Zeros_Esquerda(itens.value(0).toString(), 2), Alinhamento::Esquerda);
         linha = preenche(linha, QLatin1Char('B'), codigo, Alinhamento::Centro);
         linha = preenche(linha, QLatin1Char('C'), quantidadeTexto(decimalDoCampo(itens, 2)), Alinhamento::Centro);
         linha = preenche(linha, QLatin1Char('D'),
@@ -304,7 +312,8 @@ QString Monta_Resumo_Compra(qint64 chave)
             l << entradas.mid(i, 3).join(QString(7, QLatin1Char(' ')));
         l << entradas.mid(entradas.size() - entradas.size() % 3).join(QString(7, QLatin1Char(' ')));
     } else {
-        l << entradaPagamento(tipoPgto == QLatin1String("F") ? QStringLiteral("FAT.POSTER.") : QStringLiteral("DINHEIRO"),
+        l << entradaPagamento(
+            tipoPgto == QLatin1String("F") ? QStringLiteral("FAT.POSTER.") : QStringLiteral("DINHEIRO"),
             b.decimal("VALOR_TOTAL_NF"), b.data("DATA"));
     }
     l << QString(kLargura, QLatin1Char('-'));
@@ -313,26 +322,27 @@ QString Monta_Resumo_Compra(qint64 chave)
     };
     const QString margem(75, QLatin1Char(' '));
     l << total(preenche(QStringLiteral("Tot. qtd itens: AAAAAA") + QString(53, QLatin1Char(' '))
-                        + QStringLiteral("| [Sub-Total....(=): BBBBBBBBBB]"),
+                       + QStringLiteral("| [Sub-Total....(=): BBBBBBBBBB]"),
                    QLatin1Char('A'), QString::number(quantidadeItens), Alinhamento::Esquerda),
         QLatin1Char('B'), "VR_TOTAL_PRODUTOS");
     l << total(margem + QStringLiteral("| [Descontos....(-): DDDDDDDDDD]"), QLatin1Char('D'), "DESCONTO");
     const QDate data = b.data("DATA");
     l << total(preenche(QStringLiteral("[Data Entrada........: CCCCCCCCCC]") + QString(41, QLatin1Char(' '))
-                        + QStringLiteral("| [Vl. ICMS ST..(+): HHHHHHHHHH]"),
+                       + QStringLiteral("| [Vl. ICMS ST..(+): HHHHHHHHHH]"),
                    QLatin1Char('C'), data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
                    Alinhamento::Direita),
         QLatin1Char('H'), "ICMS_SUBSTITUICAO");
     l << total(preenche(QStringLiteral("[Tipo Pagto..........: JJJJJJJJJJ]") + QString(41, QLatin1Char(' '))
-                        + QStringLiteral("| [Vl. IPI......(+): IIIIIIIIII]"),
+                       + QStringLiteral("| [Vl. IPI......(+): IIIIIIIIII]"),
                    QLatin1Char('J'), nomeTipoPgto(tipoPgto), Alinhamento::Direita),
         QLatin1Char('I'), "VALOR_IPI");
     l << total(preenche(QStringLiteral("[Tipo Doc............: LLLLLLLLLL]") + QString(41, QLatin1Char(' '))
-                        + QStringLiteral("| [Vl. Frete....(+): FFFFFFFFFF]"),
+                       + QStringLiteral("| [Vl. Frete....(+): FFFFFFFFFF]"),
                    QLatin1Char('L'), b.texto("TIPO_DOC"), Alinhamento::Direita),
         QLatin1Char('F'), "FRETE");
-    QString linhaChave = QStringLiteral("[Chave NF............: MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM]       | [Vl. "
-                                        "Seguro...(+): NNNNNNNNNN]");
+    QString linhaChave
+        = QStringLiteral("[Chave NF............: MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM]       | [Vl. "
+                         "Seguro...(+): NNNNNNNNNN]");
     const QString chaveNFe = b.texto("CHAVE_NF_E");
     if (chaveNFe.isEmpty())
         linhaChave.replace(QString(44, QLatin1Char('M')) + QLatin1Char(']'),
@@ -341,7 +351,7 @@ QString Monta_Resumo_Compra(qint64 chave)
         linhaChave = preenche(linhaChave, QLatin1Char('M'), chaveNFe, Alinhamento::Direita);
     l << total(linhaChave, QLatin1Char('N'), "SEGURO");
     l << total(preenche(QStringLiteral("[Nr Pedido...........: KKKKKKKKKK]") + QString(41, QLatin1Char(' '))
-                        + QStringLiteral("| [Vl. Desp. Ac.(+): EEEEEEEEEE]"),
+                       + QStringLiteral("| [Vl. Desp. Ac.(+): EEEEEEEEEE]"),
                    QLatin1Char('K'), b.texto("NUMERO_PEDIDO"), Alinhamento::Direita),
         QLatin1Char('E'), "DESPESAS_ACESSORIAS");
     l << total(margem + QStringLiteral("| [Total Compra.(=): GGGGGGGGGG]"), QLatin1Char('G'), "VALOR_TOTAL_NF");

@@ -19,8 +19,8 @@ bool entrada(MovimentoCompra m)
     return m == MovimentoCompra::Entrada;
 }
 
-QString textoAuditoria(MovimentoCompra m, const OrigemMovimento& o, const QString& codigo, const Decimal& qtde,
-    const PosicaoEstoque& p)
+QString textoAuditoria(
+    MovimentoCompra m, const OrigemMovimento& o, const QString& codigo, const Decimal& qtde, const PosicaoEstoque& p)
 {
     struct Rotulos {
         const char *acao, *antes, *qtde, *depois;
@@ -39,8 +39,8 @@ PosicaoEstoque somaEstoqueProduto(TDescTransacao& t, const QString& codigo, int 
 {
     const QString coluna = colunaEstoqueDaFilial(filial);
     AlteraRegistro(QStringLiteral("PRODUTOS"), coluna,
-        QVariant::fromValue(ExpressaoSql { QStringLiteral("COALESCE(") + coluna + QStringLiteral(", 0) + ?"),
-            { QVariant::fromValue(delta) } }),
+        QVariant::fromValue(ExpressaoSql {
+            QStringLiteral("COALESCE(") + coluna + QStringLiteral(", 0) + ?"), { QVariant::fromValue(delta) } }),
         Condicao(QStringLiteral("where CODIGO = ?"), { codigo }), t);
     PosicaoEstoque p;
     p.atual = Estoque_Na_Transacao(t, QStringLiteral("PRODUTOS"), codigo, filial);
@@ -93,7 +93,8 @@ PosicaoEstoque Move_Estoque_Produto_Compra(TDescTransacao& t, MovimentoCompra mo
         auditar(codigo, movida, propria);
     } else {
         // The named product holds this one's stock: it moves by its share of every unit bought.
-        const Decimal movidaBaixa = (movida * fatorBaixa).arredondado(kCasasEstoqueProduto, Arredondamento::MeioParaCima);
+        const Decimal movidaBaixa
+            = (movida * fatorBaixa).arredondado(kCasasEstoqueProduto, Arredondamento::MeioParaCima);
         const PosicaoEstoque p = somaEstoqueProduto(t, baixa, filial, entrada(movimento) ? movidaBaixa : -movidaBaixa);
         auditar(baixa, movidaBaixa, p);
         propria.atual = Estoque_Na_Transacao(t, QStringLiteral("PRODUTOS"), codigo, filial);

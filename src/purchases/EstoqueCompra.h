@@ -14,7 +14,6 @@ struct TDescTransacao;
 // never overwritten.
 namespace pellurix::compras {
 
-
 enum class MovimentoCompra {
     Entrada, // the save posts the line ("INC COMPR")
     EstornoRegravacao, // a re-save takes back the line as it was loaded ("EXTOR COMPR")
@@ -40,11 +39,12 @@ PosicaoEstoque Move_Estoque_Produto_Compra(pellurix::TDescTransacao& transacao, 
     const OrigemMovimento& origem, const QString& codigo, const Decimal& qtde, int filial);
 
 // A sub-product line ("SP"): the sub-product's own stock moves by the quantity.
-PosicaoEstoque Move_Estoque_SubProduto_Compra(
-    pellurix::TDescTransacao& transacao, MovimentoCompra movimento, const QString& codigo, const Decimal& qtde, int filial);
+PosicaoEstoque Move_Estoque_SubProduto_Compra(pellurix::TDescTransacao& transacao, MovimentoCompra movimento,
+    const QString& codigo, const Decimal& qtde, int filial);
 
 // The product's stock in the branch, read in the caller's transaction (0 when empty or unknown).
-Decimal Estoque_Na_Transacao(pellurix::TDescTransacao& transacao, const QString& tabela, const QString& codigo, int filial);
+Decimal Estoque_Na_Transacao(
+    pellurix::TDescTransacao& transacao, const QString& tabela, const QString& codigo, int filial);
 
 // A quantity as the audit lines and messages show it: its own places, trailing zeros dropped, decimal comma.
 QString Texto_Quantidade(const Decimal& valor);

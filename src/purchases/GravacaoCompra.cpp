@@ -202,7 +202,8 @@ std::optional<ResultadoGravacao> verifica(DocumentoCompra& d, const SituacaoGrav
 bool confirma(const DocumentoCompra& d)
 {
     const bool nf = ehNF(d);
-    return ExibeMsg(QStringLiteral("Deseja confirmar ") + (nf ? QStringLiteral("a compra") : QStringLiteral("a ordem de compra"))
+    return ExibeMsg(QStringLiteral("Deseja confirmar ")
+                   + (nf ? QStringLiteral("a compra") : QStringLiteral("a ordem de compra"))
                    + QStringLiteral(" agora?"),
                QStringLiteral("CONFIRMAR ") + (nf ? QStringLiteral("COMPRA") : QStringLiteral("ORDEM DE COMPRA")),
                MsgPergunta)
@@ -288,12 +289,13 @@ void atualizaProdutos(TDescTransacao& t, const DocumentoCompra& d, bool novo, in
             continue;
         const Condicao porCodigo(QStringLiteral("where CODIGO = ?"), { i.codigo });
         if (novo) {
-            const Decimal atual = decimalDoValor(Consulta_Valor_SQL(
-                QStringLiteral("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = ?"), { i.codigo }));
+            const Decimal atual = decimalDoValor(
+                Consulta_Valor_SQL(QStringLiteral("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = ?"), { i.codigo }));
             AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("CUSTO_MEDIO"),
                 decimal(Calcula_Custo_Medio(i.codigo, filial, i.qtde, i.custoUnitario, atual)), porCodigo, t);
         }
-        AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("PCO_COMPRA"), decimal(i.valorUnitario), porCodigo, t);
+        AlteraRegistro(
+            QStringLiteral("PRODUTOS"), QStringLiteral("PCO_COMPRA"), decimal(i.valorUnitario), porCodigo, t);
         AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("PCO_CUSTO"), decimal(i.custoUnitario), porCodigo, t);
         AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("PCO_VENDA"), decimal(i.precoVenda[0]), porCodigo, t);
         for (int g = 0; g < 5; ++g) {
@@ -315,14 +317,15 @@ void atualizaCadastroPelaLinha(TDescTransacao& t, const ItemCompra& i)
     const TransacaoEmUso emUso(t);
     const Condicao porCodigo(QStringLiteral("where CODIGO = ?"), { i.codigo });
     if (!i.ncm.trimmed().isEmpty()
-        && Consulta_Valor_SQL(QStringLiteral("SELECT NUNCA_ATUALIZAR_NCM_COMPRAS FROM PRODUTOS WHERE CODIGO = ?"),
-               { i.codigo })
+        && Consulta_Valor_SQL(
+               QStringLiteral("SELECT NUNCA_ATUALIZAR_NCM_COMPRAS FROM PRODUTOS WHERE CODIGO = ?"), { i.codigo })
                 .toString()
                 .trimmed()
             != QLatin1String("S"))
         AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_MERCOSUL"), i.ncm.trimmed(), porCodigo, t);
     if (!i.codigoBarra.trimmed().isEmpty())
-        AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_BARRA"), i.codigoBarra.trimmed(), porCodigo, t);
+        AlteraRegistro(
+            QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_BARRA"), i.codigoBarra.trimmed(), porCodigo, t);
 }
 
 QStringList colunasItem()
@@ -335,8 +338,8 @@ QStringList colunasItem()
         .split(QLatin1Char(','));
 }
 
-void gravaLinha(TDescTransacao& t, InsercaoLogada& insercao, const DocumentoCompra& d, const ItemCompra& i,
-    qint64 chave, int ordem)
+void gravaLinha(
+    TDescTransacao& t, InsercaoLogada& insercao, const DocumentoCompra& d, const ItemCompra& i, qint64 chave, int ordem)
 {
     const bool nf = ehNF(d);
     const int filial = d.cabecalho.filialEstoque;
@@ -464,10 +467,10 @@ QStringList Contas_Bancarias_Compra(const DocumentoCompra& d, qint64 chave)
 
 int Filial_Estoque_Compra(int filialCompra, int filialEscolhida, bool escolhaVisivel)
 {
-    const bool permite = Le_Config_Silencioso(QStringLiteral("TXT"),
-                             QStringLiteral("Compras-Permitir_Escolher_Filial_Estoque"), false)
-                             .trimmed()
-                             .toUpper()
+    const bool permite
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Compras-Permitir_Escolher_Filial_Estoque"), false)
+              .trimmed()
+              .toUpper()
         == QLatin1String("S");
     return permite && escolhaVisivel && filialEscolhida > 0 ? filialEscolhida : filialCompra;
 }
@@ -475,8 +478,8 @@ int Filial_Estoque_Compra(int filialCompra, int filialEscolhida, bool escolhaVis
 bool Compra_Com_Pagamentos_Baixados(qint64 chave, const QString& acao)
 {
     const bool baixados
-        = Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG WHERE NUMERO_COMPRA = ? AND SITUACAO = 'Q'"),
-              { chave })
+        = Consulta_Valor_SQL(
+              QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG WHERE NUMERO_COMPRA = ? AND SITUACAO = 'Q'"), { chave })
                 .toInt()
             == 1
         || Consulta_Valor_SQL(

@@ -59,9 +59,9 @@ QString Chave_Acesso_Do_XML(const QString& chaveDigitada, const QString& arquivo
 
 bool Continua_Se_Ja_Importada(const QString& chave)
 {
-    const qint64 compra
-        = Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 CHAVE_COMPRA FROM COM_BASIC WHERE CHAVE_NF_E = ?"), { chave })
-              .toLongLong();
+    const qint64 compra = Consulta_Valor_SQL(
+        QStringLiteral("SELECT FIRST 1 CHAVE_COMPRA FROM COM_BASIC WHERE CHAVE_NF_E = ?"), { chave })
+                              .toLongLong();
     if (compra <= 0)
         return true;
     return ExibeMsg(QStringLiteral("A Nota Fiscal com a Chave de Acesso|") + chave

@@ -41,7 +41,8 @@ void importacaoIndisponivel()
 
 bool permiteEscolherFilialEstoque()
 {
-    return Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Compras-Permitir_Escolher_Filial_Estoque"), false)
+    return Le_Config_Silencioso(
+               QStringLiteral("TXT"), QStringLiteral("Compras-Permitir_Escolher_Filial_Estoque"), false)
                .trimmed()
                .toUpper()
         == QLatin1String("S");
@@ -117,8 +118,8 @@ void TF_Compras_novo::BtnConsultarClick()
     if (!BtnConsultar->isEnabled())
         return;
     FechaPainelEdicao();
-    const RespostaConsulta r = Abre_Consulta({ QStringLiteral("TF_Cons_Compras"), {},
-        { QStringLiteral("TabCom_BasicConsCHAVE_COMPRA") } });
+    const RespostaConsulta r
+        = Abre_Consulta({ QStringLiteral("TF_Cons_Compras"), {}, { QStringLiteral("TabCom_BasicConsCHAVE_COMPRA") } });
     const qint64 chave = r.campos.value(QStringLiteral("TabCom_BasicConsCHAVE_COMPRA")).toLongLong();
     if (r.resultado == ResultadoOK && chave > 0) {
         std::optional<DocumentoCompra> carregado = Carrega_Compra(chave);
@@ -173,8 +174,8 @@ void TF_Compras_novo::Btn_GravarClick()
     if (painelAberto())
         btnCancelaEdicaoItemClick();
     DocumentoCompra& d = documentoAtual();
-    d.cabecalho.filialEstoque = Filial_Estoque_Compra(d.cabecalho.filial,
-        cbFilialESTOQUE->currentText().left(3).toInt(), pnFilialEstoque->isVisible());
+    d.cabecalho.filialEstoque = Filial_Estoque_Compra(
+        d.cabecalho.filial, cbFilialESTOQUE->currentText().left(3).toInt(), pnFilialEstoque->isVisible());
     const ResultadoGravacao r = Grava_Compra(d, { m_estado, m_chaveCompra, m_tipoCarregado });
     atualizarPagamentos();
     if (r.mostrarItens)
@@ -260,7 +261,8 @@ void TF_Compras_novo::BtnImportarClick()
     }
     Abre_Consulta({ kTelaImportacao,
         { { QStringLiteral("Filial"), download.campos.value(QStringLiteral("Filial")) },
-            { QStringLiteral("Arquivo"), arquivo }, { QStringLiteral("XML"), xml }, { QStringLiteral("Chave"), chave } },
+            { QStringLiteral("Arquivo"), arquivo }, { QStringLiteral("XML"), xml },
+            { QStringLiteral("Chave"), chave } },
         {} });
 }
 
@@ -269,7 +271,8 @@ void TF_Compras_novo::btnEfetivarOCClick()
     if (!btnEfetivarOC->isEnabled() || m_chaveCompra < 1)
         return;
     const QString titulo = QStringLiteral("EFETIVAR ORDEM DE COMPRA");
-    if (ExibeMsg(QStringLiteral("Deseja realmente transformar esta ORDEM DE COMPRA em uma COMPRA?"), titulo, MsgPergunta)
+    if (ExibeMsg(
+            QStringLiteral("Deseja realmente transformar esta ORDEM DE COMPRA em uma COMPRA?"), titulo, MsgPergunta)
         != RespSim)
         return;
     // The right to change purchases first: the order becomes a purchase only when the user may then save it,

@@ -38,12 +38,13 @@ struct Coluna {
 };
 // Código, Descrição, Compr., Vr. Unit., Vr. Total, Pço Venda 1, Est.Ant., Est.Atu.
 const Coluna kColunas[] = { { 0, 24, Qt::AlignLeft }, { 25, 68, Qt::AlignLeft }, { 94, 14, Qt::AlignRight },
-    { 109, 16, Qt::AlignRight }, { 126, 18, Qt::AlignRight }, { 145, 16, Qt::AlignRight },
-    { 162, 13, Qt::AlignRight }, { 176, 13, Qt::AlignRight } };
+    { 109, 16, Qt::AlignRight }, { 126, 18, Qt::AlignRight }, { 145, 16, Qt::AlignRight }, { 162, 13, Qt::AlignRight },
+    { 176, 13, Qt::AlignRight } };
 
 QString config(const DadosEspelho& d, const char* chave)
 {
-    return Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QString::fromLatin1(chave), QString::number(d.filial), false)
+    return Le_Config_Filial_Silencioso(
+        QStringLiteral("TXT"), QString::fromLatin1(chave), QString::number(d.filial), false)
         .trimmed();
 }
 
@@ -82,11 +83,13 @@ RelatorioBandas Relatorio_Espelho_Compra(const DadosEspelho& d)
         b.texto(QRectF(x, 0, largura - x, 7), titulo, fonte(13, true), Qt::AlignCenter);
         for (int i = 0; i < empresa.size(); ++i)
             b.texto(QRectF(x, 8 + i * 4, largura - x, 4), empresa[i], fonte(8, i == 0));
-        const std::pair<const char*, QString> campos[] = {
-            { "Filial.......:", Completa_Zeros_Esquerda(QString::number(dados.filial), 3) + QStringLiteral(" - ") + fantasia },
-            { "Fornecedor...:", dados.fornecedor }, { "CNPJ.........:", dados.cnpj }, { "Email.......:", dados.email },
-            { "Data Emissão:", dados.data.toString(QStringLiteral("dd/MM/yyyy")) }, { "OBS..........:", dados.obs },
-            { "Funcionário.:", dados.funcionario } };
+        const std::pair<const char*, QString> campos[]
+            = { { "Filial.......:",
+                    Completa_Zeros_Esquerda(QString::number(dados.filial), 3) + QStringLiteral(" - ") + fantasia },
+                  { "Fornecedor...:", dados.fornecedor }, { "CNPJ.........:", dados.cnpj },
+                  { "Email.......:", dados.email },
+                  { "Data Emissão:", dados.data.toString(QStringLiteral("dd/MM/yyyy")) },
+                  { "OBS..........:", dados.obs }, { "Funcionário.:", dados.funcionario } };
         for (int i = 0; i < 7; ++i) {
             b.texto(QRectF(0, 30 + i * 4.5, 28, 4.5), QString::fromUtf8(campos[i].first), fonte(8, true));
             b.texto(QRectF(29, 30 + i * 4.5, largura - 29, 4.5), campos[i].second, fonte(8));
@@ -96,8 +99,8 @@ RelatorioBandas Relatorio_Espelho_Compra(const DadosEspelho& d)
     r.cabecalhoColunas = [=] {
         Banda b;
         b.altura = 6;
-        const char* titulos[] = { "Código ", "Descrição", "Compr.", "Vr. Unit.", "Vr. Total", "Pço Venda 1", "Est.Ant.",
-            "Est.Atu." };
+        const char* titulos[]
+            = { "Código ", "Descrição", "Compr.", "Vr. Unit.", "Vr. Total", "Pço Venda 1", "Est.Ant.", "Est.Atu." };
         for (int i = 0; i < 8; ++i)
             b.texto(QRectF(kColunas[i].x, 0, kColunas[i].largura, 5), QString::fromUtf8(titulos[i]), fonte(8, true),
                 kColunas[i].alinhamento | Qt::AlignVCenter);
@@ -131,13 +134,14 @@ RelatorioBandas Relatorio_Espelho_Compra(const DadosEspelho& d)
         const std::pair<const char*, Decimal> esquerda[] = { { "BC ICMS.........:", dados.baseIcms },
             { "BC ICMS Subst...:", dados.baseIcmsSubst }, { "Vr Frete........:", dados.frete },
             { "Desconto........:", dados.desconto }, { "Valor do IPI....:", dados.ipi } };
-        const std::pair<const char*, Decimal> direita[] = { { "Valor ICMS...:", dados.icms },
-            { "Vr ICMS Subst:", dados.icmsSubst }, { "Vr Seguro....:", dados.seguro },
-            { "Desp. Acess..:", dados.despesas }, { "Tot Produtos.:", dados.totalProdutos },
-            { "Total......:", dados.totalNF } };
+        const std::pair<const char*, Decimal> direita[]
+            = { { "Valor ICMS...:", dados.icms }, { "Vr ICMS Subst:", dados.icmsSubst },
+                  { "Vr Seguro....:", dados.seguro }, { "Desp. Acess..:", dados.despesas },
+                  { "Tot Produtos.:", dados.totalProdutos }, { "Total......:", dados.totalNF } };
         for (int i = 0; i < 5; ++i) {
             b.texto(QRectF(0, 8 + i * 5, 30, 5), QString::fromUtf8(esquerda[i].first), fonte(8));
-            b.texto(QRectF(30, 8 + i * 5, 22, 5), valor(esquerda[i].second), fonte(8), Qt::AlignRight | Qt::AlignVCenter);
+            b.texto(
+                QRectF(30, 8 + i * 5, 22, 5), valor(esquerda[i].second), fonte(8), Qt::AlignRight | Qt::AlignVCenter);
         }
         for (int i = 0; i < 6; ++i) {
             b.texto(QRectF(56, 8 + i * 5, 26, 5), QString::fromUtf8(direita[i].first), fonte(8, i == 5));

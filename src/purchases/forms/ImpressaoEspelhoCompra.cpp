@@ -31,15 +31,16 @@ void TF_Compras_novo::Imprime_Espelho(ModoEspelho modo)
         // A file needs no printer; the preview prints.
         opcoes.impressora = Retorna_Impressora_Grafica();
         if (opcoes.impressora.isEmpty()) {
-            ExibeMsg(QStringLiteral("Nenhuma impressora preferencial foi definida, por favor selecione uma impressora!"),
+            ExibeMsg(
+                QStringLiteral("Nenhuma impressora preferencial foi definida, por favor selecione uma impressora!"),
                 QStringLiteral("Configuração do Sistema"), MsgInformacao);
             return;
         }
     }
     const std::optional<DadosEspelho> dados = Dados_Espelho_Compra(numero.toLongLong());
     if (!dados) {
-        ExibeMsg(QStringLiteral("Nenhum registro encontrato para compra nr ") + numero, QStringLiteral("ESPELHO COMPRA"),
-            MsgErro);
+        ExibeMsg(QStringLiteral("Nenhum registro encontrato para compra nr ") + numero,
+            QStringLiteral("ESPELHO COMPRA"), MsgErro);
         return;
     }
     const RelatorioBandas relatorio = Relatorio_Espelho_Compra(*dados);
@@ -56,7 +57,8 @@ void TF_Compras_novo::Imprime_Espelho(ModoEspelho modo)
     const QString arquivo = pasta + QLatin1Char('/')
         + (pdf ? QStringLiteral("EspelhoCompras.pdf") : QStringLiteral("EspelhoCompras.xls"));
     if (!Exporta_Relatorio(relatorio, pdf ? FormatoExportacao::PDF : FormatoExportacao::XLS, arquivo)) {
-        ExibeMsg(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo, QStringLiteral("ESPELHO COMPRA"), MsgErro);
+        ExibeMsg(
+            QStringLiteral("Não foi possível gravar o arquivo ") + arquivo, QStringLiteral("ESPELHO COMPRA"), MsgErro);
         return;
     }
     Pergunta_Abrir_Arquivo(arquivo);

@@ -113,7 +113,8 @@ TF_Cons_Compras::TF_Cons_Compras(QWidget* pai)
     };
     data(MaskEditDataInicial, hoje.addDays(-30));
     data(MaskEditDataFinal, hoje.addDays(30));
-    g->addWidget(new QLabel(QStringLiteral("Digite a data Inicial e Final da compra para pesquisar - F11"), filtros), 0, 4, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Digite a data Inicial e Final da compra para pesquisar - F11"), filtros), 0,
+        4, 1, 3);
     g->addWidget(MaskEditDataInicial, 1, 4);
     g->addWidget(new QLabel(QStringLiteral("até"), filtros), 1, 5);
     g->addWidget(MaskEditDataFinal, 1, 6);
@@ -130,9 +131,8 @@ TF_Cons_Compras::TF_Cons_Compras(QWidget* pai)
         { CB_NrDocumento, BuscaCompra::NumeroDoc }, { CB_ChaveNFe, BuscaCompra::ChaveNFe } };
     for (const auto& [caixa, busca] : caixas) {
         o->addWidget(caixa);
-        connect(caixa, &QCheckBox::clicked, this, [this, b = busca](bool marcada) {
-            escolherBusca(marcada ? b : BuscaCompra::Nenhuma);
-        });
+        connect(caixa, &QCheckBox::clicked, this,
+            [this, b = busca](bool marcada) { escolherBusca(marcada ? b : BuscaCompra::Nenhuma); });
     }
     LB_Pesquisar = new QLabel(opcoes);
     Edit_Consultar_Grid = new QLineEdit(this);
@@ -151,10 +151,11 @@ TF_Cons_Compras::TF_Cons_Compras(QWidget* pai)
     busca->addWidget(LB_Pesquisar);
     busca->addWidget(Edit_Consultar_Grid, 1);
 
-    Grid = grade(this, { QStringLiteral("Nr Compra"), QStringLiteral("Data"), QStringLiteral("Nr Doc."),
-                           QStringLiteral("Fornecedor"), QStringLiteral("Tipo de Compra"), QStringLiteral("Vr Produtos"),
-                           QStringLiteral("Vr Total NF"), QStringLiteral("Frete"), QStringLiteral("Seguro"),
-                           QStringLiteral("Desp. Acess."), QStringLiteral("Desconto"), QStringLiteral("Chave NF-e") });
+    Grid = grade(this,
+        { QStringLiteral("Nr Compra"), QStringLiteral("Data"), QStringLiteral("Nr Doc."), QStringLiteral("Fornecedor"),
+            QStringLiteral("Tipo de Compra"), QStringLiteral("Vr Produtos"), QStringLiteral("Vr Total NF"),
+            QStringLiteral("Frete"), QStringLiteral("Seguro"), QStringLiteral("Desp. Acess."),
+            QStringLiteral("Desconto"), QStringLiteral("Chave NF-e") });
     Grid->setObjectName(QStringLiteral("Grid"));
     connect(Grid, &QTableWidget::currentCellChanged, this, [this] { linhaAtualMudou(); });
     connect(Grid, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
@@ -201,8 +202,8 @@ TF_Cons_Compras::TF_Cons_Compras(QWidget* pai)
 
 void TF_Cons_Compras::nomeFornecedor(QLineEdit* codigo, QLabel* nome)
 {
-    nome->setText(MostraCampo_Txt(QStringLiteral("FORNECE"), QStringLiteral("CODIGO"), codigo->text().trimmed(),
-        QStringLiteral("NOME")));
+    nome->setText(MostraCampo_Txt(
+        QStringLiteral("FORNECE"), QStringLiteral("CODIGO"), codigo->text().trimmed(), QStringLiteral("NOME")));
 }
 
 void TF_Cons_Compras::Filtra_Compras()
@@ -268,8 +269,9 @@ void TF_Cons_Compras::linhaAtualMudou()
     edtObs->setPlainText(l.obs);
     if (l.tipoPgto == QLatin1String("P")) {
         C_Pagamentos->setColumnCount(6);
-        C_Pagamentos->setHorizontalHeaderLabels({ QStringLiteral("Nr. Doc."), QStringLiteral("Vencim."),
-            QStringLiteral("Valor"), QStringLiteral("Pagto."), QStringLiteral("Vr. Pago"), QStringLiteral("Histórico") });
+        C_Pagamentos->setHorizontalHeaderLabels(
+            { QStringLiteral("Nr. Doc."), QStringLiteral("Vencim."), QStringLiteral("Valor"), QStringLiteral("Pagto."),
+                QStringLiteral("Vr. Pago"), QStringLiteral("Histórico") });
         QSqlQuery q = Executa_Select(QStringLiteral("SELECT NUMERO_DOC, DATA_VENCIMENTO, VALOR, DATA_PAGAMENTO, "
                                                     "VALOR_PAGO, HISTORICO, SITUACAO FROM DUP_PAG WHERE NUMERO_COMPRA "
                                                     "= ? ORDER BY CHAVE_DUP_PAG"),
@@ -292,9 +294,9 @@ void TF_Cons_Compras::linhaAtualMudou()
         C_Pagamentos->show();
     } else if (l.tipoPgto == QLatin1String("C")) {
         C_Pagamentos->setColumnCount(6);
-        C_Pagamentos->setHorizontalHeaderLabels({ QStringLiteral("Conta Caixa"), QStringLiteral("Conta Bancária"),
-            QStringLiteral("Nr. Cheque"), QStringLiteral("Valor"), QStringLiteral("Vencim. Chq"),
-            QStringLiteral("Histórico") });
+        C_Pagamentos->setHorizontalHeaderLabels(
+            { QStringLiteral("Conta Caixa"), QStringLiteral("Conta Bancária"), QStringLiteral("Nr. Cheque"),
+                QStringLiteral("Valor"), QStringLiteral("Vencim. Chq"), QStringLiteral("Histórico") });
         QSqlQuery q = Executa_Select(QStringLiteral("SELECT CONTA_PLANO, NUMERO_CONTA, NUMERO_DOC, VALOR, DATA_LCTO, "
                                                     "HISTORICO FROM MOV_BANC WHERE NUMERO_COMPRA = ? ORDER BY "
                                                     "CHAVE_MOV_BANC"),
@@ -322,9 +324,9 @@ void TF_Cons_Compras::escolherBusca(BuscaCompra busca)
     CB_NrDocumento->setChecked(busca == BuscaCompra::NumeroDoc);
     CB_ChaveNFe->setChecked(busca == BuscaCompra::ChaveNFe);
     LB_Pesquisar->setText(busca == BuscaCompra::NumeroCompra ? QStringLiteral("Digite Nr da Compra para pesquisar :")
-            : busca == BuscaCompra::NumeroDoc               ? QStringLiteral("Digite Nr Documento para pesquisar :")
-            : busca == BuscaCompra::ChaveNFe                ? QStringLiteral("Digite Nr da Chave para pesquisar :")
-                                                            : QString());
+            : busca == BuscaCompra::NumeroDoc                ? QStringLiteral("Digite Nr Documento para pesquisar :")
+            : busca == BuscaCompra::ChaveNFe                 ? QStringLiteral("Digite Nr da Chave para pesquisar :")
+                                                             : QString());
     Edit_Consultar_Grid->setFocus();
 }
 

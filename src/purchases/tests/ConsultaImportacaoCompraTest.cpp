@@ -15,9 +15,10 @@ TEST(ChaveImportacaoXml, RegrasEmOrdem)
 {
     const QString chave = kChaveImportacao;
     const QString outra = QString(chave).replace(0, 2, QStringLiteral("41"));
-    const QString protocoloMaiusculo = QStringLiteral("<nfeProc><infProt Id=\"x\"><chNFE>") + chave
-        + QStringLiteral("</chNFE></infProt></nfeProc>");
-    const QString protocolo = QStringLiteral("<nfeProc><infProt> <chNFe>") + chave + QStringLiteral("</chNFe></infProt>");
+    const QString protocoloMaiusculo
+        = QStringLiteral("<nfeProc><infProt Id=\"x\"><chNFE>") + chave + QStringLiteral("</chNFE></infProt></nfeProc>");
+    const QString protocolo
+        = QStringLiteral("<nfeProc><infProt> <chNFe>") + chave + QStringLiteral("</chNFe></infProt>");
     const QString soId = QStringLiteral("<infNFe Id=\"NFe") + chave + QStringLiteral("\" versao=\"4.00\">");
     struct Caso {
         const char* nome;
@@ -27,9 +28,11 @@ TEST(ChaveImportacaoXml, RegrasEmOrdem)
         { "digitada", QStringLiteral("3524 0312 3456 7800 0199 5500 1000 0012 3410 0001 2345"),
             QStringLiteral("/tmp/") + outra + QStringLiteral("-nfe.xml"), soId, chave },
         { "nome do arquivo", {}, QStringLiteral("C:/XML/") + chave + QStringLiteral("-nfe.xml"), soId, chave },
-        { "chNFE do protocolo", {}, QStringLiteral("/tmp/nota.xml"), protocoloMaiusculo + QString(soId).replace(chave, outra), chave },
+        { "chNFE do protocolo", {}, QStringLiteral("/tmp/nota.xml"),
+            protocoloMaiusculo + QString(soId).replace(chave, outra), chave },
         { "chNFe do protocolo", {}, QStringLiteral("/tmp/nota.xml"), protocolo, chave },
-        { "Id da NF-e", QStringLiteral("123"), QStringLiteral("/tmp/nota.xml"), QStringLiteral("<infNFe Id=\"NFe") + chave, chave },
+        { "Id da NF-e", QStringLiteral("123"), QStringLiteral("/tmp/nota.xml"),
+            QStringLiteral("<infNFe Id=\"NFe") + chave, chave },
         { "nenhuma", {}, QStringLiteral("/tmp/nota.xml"), QStringLiteral("<NFe/>"), kChaveNaoDetectada },
     };
     for (const Caso& c : casos)
@@ -43,7 +46,8 @@ protected:
         ComprasBanco::SetUp();
         executarSql({
             "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'LOJA DOIS', 'LOJA2', 'S')",
-            "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, NUMERO_DOC, FILIAL, TIPO, CODIGO_FORNECEDOR, CHAVE_NF_E) VALUES "
+            "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, NUMERO_DOC, FILIAL, TIPO, CODIGO_FORNECEDOR, CHAVE_NF_E) "
+            "VALUES "
             "(12, CURRENT_DATE - 5, '777', 1, 'NF', 7, '35240312345678000199550010000012341000012345')",
             "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, NUMERO_DOC, FILIAL, TIPO, CODIGO_FORNECEDOR) VALUES "
             "(123, CURRENT_DATE - 1, '1234', 1, NULL, 7)",
@@ -146,24 +150,36 @@ TEST_F(ConsultaCompras, ResumoDaCompra)
     const QStringList linhas = Monta_Resumo_Compra(200).split(QLatin1Char('\n'));
     const QString dup = QStringLiteral("[DUPLICATA.:   300,00 %1]");
     const QStringList esperadas {
-        QStringLiteral("[Nr Compra:200           ]   [Nr NF:4321        ]   [Filial 001-MATRIZ              ]            [10/03/24]"),
-        QStringLiteral("== ============ ====== ================================================================ ========= ========="),
-        QStringLiteral("IT |  Codigo  | |Qtde| |                                   Descricao                  | |Vr.Unit| |Vr.Tot.|"),
-        QStringLiteral("== ============ ====== ================================================================ ========= ========="),
-        QStringLiteral("01     CAF        10   CAFE 500G                                                           100,00  1.000,00"),
-        QStringLiteral("02     ACU       2,5   ACUCAR 1KG                                                           80,00    200,00"),
+        QStringLiteral("[Nr Compra:200           ]   [Nr NF:4321        ]   [Filial 001-MATRIZ              ]          "
+                       "  [10/03/24]"),
+        QStringLiteral("== ============ ====== ================================================================ "
+                       "========= ========="),
+        QStringLiteral("IT |  Codigo  | |Qtde| |                                   Descricao                  | "
+                       "|Vr.Unit| |Vr.Tot.|"),
+        QStringLiteral("== ============ ====== ================================================================ "
+                       "========= ========="),
+        QStringLiteral("01     CAF        10   CAFE 500G                                                           "
+                       "100,00  1.000,00"),
+        QStringLiteral("02     ACU       2,5   ACUCAR 1KG                                                           "
+                       "80,00    200,00"),
         QString(107, QLatin1Char('=')),
         dup.arg(QStringLiteral("09/04/24")) + QString(7, QLatin1Char(' ')) + dup.arg(QStringLiteral("09/05/24"))
             + QString(7, QLatin1Char(' ')) + dup.arg(QStringLiteral("08/06/24")),
         QStringLiteral("[DUPLICATA.:   290,00 08/07/24]"),
         QString(107, QLatin1Char('-')),
-        QStringLiteral("Tot. qtd itens: 2                                                          | [Sub-Total....(=):   1.200,00]"),
+        QStringLiteral("Tot. qtd itens: 2                                                          | "
+                       "[Sub-Total....(=):   1.200,00]"),
         QString(75, QLatin1Char(' ')) + QStringLiteral("| [Descontos....(-):      10,00]"),
-        QStringLiteral("[Data Entrada........: 10/03/2024]                                         | [Vl. ICMS ST..(+):       0,00]"),
-        QStringLiteral("[Tipo Pagto..........:  Duplicata]                                         | [Vl. IPI......(+):       0,00]"),
-        QStringLiteral("[Tipo Doc............:         NF]                                         | [Vl. Frete....(+):       0,00]"),
-        QStringLiteral("[Chave NF............:           ]                                         | [Vl. Seguro...(+):       0,00]"),
-        QStringLiteral("[Nr Pedido...........:         P9]                                         | [Vl. Desp. Ac.(+):       0,00]"),
+        QStringLiteral("[Data Entrada........: 10/03/2024]                                         | [Vl. ICMS "
+                       "ST..(+):       0,00]"),
+        QStringLiteral("[Tipo Pagto..........:  Duplicata]                                         | [Vl. "
+                       "IPI......(+):       0,00]"),
+        QStringLiteral("[Tipo Doc............:         NF]                                         | [Vl. "
+                       "Frete....(+):       0,00]"),
+        QStringLiteral("[Chave NF............:           ]                                         | [Vl. "
+                       "Seguro...(+):       0,00]"),
+        QStringLiteral("[Nr Pedido...........:         P9]                                         | [Vl. Desp. "
+                       "Ac.(+):       0,00]"),
         QString(75, QLatin1Char(' ')) + QStringLiteral("| [Total Compra.(=):   1.190,00]"),
         QString(),
         QString(107, QLatin1Char('-')),

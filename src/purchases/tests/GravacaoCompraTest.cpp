@@ -1,5 +1,6 @@
-#include "purchases/CargaCompra.h"
 #include "purchases/GravacaoCompra.h"
+
+#include "purchases/CargaCompra.h"
 #include "purchases/tests/ComprasTeste.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -30,8 +31,10 @@ protected:
             "INSERT INTO SUB_PRODUTO (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1) VALUES ('EMB', 'EMBALAGEM', 50)",
             "INSERT INTO SUB_PRODUTO (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1) VALUES ('FIO', 'FIO', 5)",
             "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_MERCOSUL, PCO_CUSTO, "
-            "ESTOQUE_ATUAL_FILIAL1, ESTOQUE_ATUAL_FILIAL2) VALUES ('KIT', 'KIT', 'KIT PRESENTE', 'UN', '09012100', 20, 3, 0)",
-            "INSERT INTO SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) VALUES ('KIT', 'EMB', 2)",
+            "ESTOQUE_ATUAL_FILIAL1, ESTOQUE_ATUAL_FILIAL2) VALUES ('KIT', 'KIT', 'KIT PRESENTE', 'UN', '09012100', 20, "
+            "3, 0)",
+            "INSERT INTO SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) VALUES ('KIT', 'EMB', "
+            "2)",
         });
     }
 
@@ -108,22 +111,31 @@ TEST_F(GravacaoCompra, CompraDeTresLinhasGravaTudo)
 {
     const qint64 chave = gravar(compraTresLinhas());
     ASSERT_GT(chave, 0);
-    EXPECT_EQ(gravacaoTexto(linhas(QStringLiteral("SELECT DATA, TIPO_DOC, NUMERO_DOC, NATUREZA_OP, TIPO_PGTO, VR_TOTAL_PRODUTOS, "
-                                    "VALOR_TOTAL_NF, FECHADO, CODIGO_FORNECEDOR, FILIAL, FILIAL_ESTOQUE, CHAVE_NF_E, "
-                                    "TIPO FROM COM_BASIC WHERE CHAVE_COMPRA = %1")
-                         .arg(chave))), gravacaoTexto(QStringList { QStringLiteral("10/03/2024|NF|1234|1,102|P|68|68|S|7|1|1|") + QString(44, QLatin1Char('3'))
-            + QStringLiteral("|NF") }));
-    EXPECT_EQ(gravacaoTexto(linhas(QStringLiteral("SELECT ORDEM, TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, VR_UNITARIO_NF, "
-                                    "CUSTO_UNITARIO, PCO_VENDA1, PCO_VENDA2, CFOP_ITEM, NCM, ESTOQ_ANTERIOR, "
-                                    "ESTOQ_ATUAL FROM COM_ITENS WHERE CHAVE_COMPRA = %1 ORDER BY ORDEM")
-                         .arg(chave))), gravacaoTexto((QStringList { QStringLiteral("1|PF|CAF|1|3|8|8|16|15|1,102|09012100|10|13"),
+    EXPECT_EQ(gravacaoTexto(linhas(
+                  QStringLiteral("SELECT DATA, TIPO_DOC, NUMERO_DOC, NATUREZA_OP, TIPO_PGTO, VR_TOTAL_PRODUTOS, "
+                                 "VALOR_TOTAL_NF, FECHADO, CODIGO_FORNECEDOR, FILIAL, FILIAL_ESTOQUE, CHAVE_NF_E, "
+                                 "TIPO FROM COM_BASIC WHERE CHAVE_COMPRA = %1")
+                      .arg(chave))),
+        gravacaoTexto(QStringList { QStringLiteral("10/03/2024|NF|1234|1,102|P|68|68|S|7|1|1|")
+            + QString(44, QLatin1Char('3')) + QStringLiteral("|NF") }));
+    EXPECT_EQ(gravacaoTexto(
+                  linhas(QStringLiteral("SELECT ORDEM, TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, VR_UNITARIO_NF, "
+                                        "CUSTO_UNITARIO, PCO_VENDA1, PCO_VENDA2, CFOP_ITEM, NCM, ESTOQ_ANTERIOR, "
+                                        "ESTOQ_ATUAL FROM COM_ITENS WHERE CHAVE_COMPRA = %1 ORDER BY ORDEM")
+                             .arg(chave))),
+        gravacaoTexto((QStringList { QStringLiteral("1|PF|CAF|1|3|8|8|16|15|1,102|09012100|10|13"),
             QStringLiteral("2|PF|KIT|1|2|20|20|40|0|1,102|09012100|3|5"),
             QStringLiteral("3|SP|000000001.98|FIO|4|1|1|2|0|1,102|09012100|5|9") })));
-    EXPECT_EQ(gravacaoTexto(linhas(QStringLiteral("SELECT NUMERO_DOC, NUMERO_COMPRA, FILIAL, CONTA_PLANO, CCUSTO, VALOR, "
-                                    "DATA_VENCIMENTO, SITUACAO, TIPO_DOC, NUMERO_BANCO FROM DUP_PAG"))), gravacaoTexto(QStringList { QStringLiteral("1234/01|%1|1|-13|1|68|09/04/2024|A|D|999").arg(chave) }));
+    EXPECT_EQ(
+        gravacaoTexto(linhas(QStringLiteral("SELECT NUMERO_DOC, NUMERO_COMPRA, FILIAL, CONTA_PLANO, CCUSTO, VALOR, "
+                                            "DATA_VENCIMENTO, SITUACAO, TIPO_DOC, NUMERO_BANCO FROM DUP_PAG"))),
+        gravacaoTexto(QStringList { QStringLiteral("1234/01|%1|1|-13|1|68|09/04/2024|A|D|999").arg(chave) }));
     EXPECT_EQ(estoques().toStdString(), std::string("ACU||;CAF|13|4;KIT|5|0;EMB|46;FIO|9"));
-    EXPECT_EQ(gravacaoTexto(linhas(QStringLiteral("SELECT ACAO, HISTORICO FROM AUDITOR WHERE HISTORICO LIKE 'INC COMPR%' ORDER BY "
-                                    "CODIGO"))), gravacaoTexto((QStringList { QStringLiteral("I|INC COMPR %1, NF 1234, PROD=CAF ANT=10 COMPR=3 ATU=13 (AUTORIZADOR=0)").arg(chave),
+    EXPECT_EQ(gravacaoTexto(linhas(
+                  QStringLiteral("SELECT ACAO, HISTORICO FROM AUDITOR WHERE HISTORICO LIKE 'INC COMPR%' ORDER BY "
+                                 "CODIGO"))),
+        gravacaoTexto((QStringList {
+            QStringLiteral("I|INC COMPR %1, NF 1234, PROD=CAF ANT=10 COMPR=3 ATU=13 (AUTORIZADOR=0)").arg(chave),
             QStringLiteral("I|INC COMPR %1, NF 1234, PROD=KIT ANT=3 COMPR=2 ATU=5 (AUTORIZADOR=0)").arg(chave) })));
     // "Não" to the price update: costs and the sale price stay.
     EXPECT_EQ(valor("SELECT PCO_CUSTO || '/' || PCO_VENDA FROM PRODUTOS WHERE CODIGO = 'CAF'"),
@@ -141,11 +153,11 @@ TEST_F(GravacaoCompra, CustoMedioPelosDoisMetodos)
     };
     const Caso casos[] = { { "1", "10", "9" }, { "2", "10", "9" }, { "1", "0", "10" }, { "2", "0", "10" } };
     for (const Caso& c : casos) {
-        ASSERT_TRUE(ConfigGrava(QStringLiteral("Produtos-CalcularCustoMedio"), QString::fromLatin1(c.metodo),
-            QStringLiteral("N")));
+        ASSERT_TRUE(ConfigGrava(
+            QStringLiteral("Produtos-CalcularCustoMedio"), QString::fromLatin1(c.metodo), QStringLiteral("N")));
         executarSql({ "UPDATE PRODUTOS SET PCO_CUSTO = 8, CUSTO_MEDIO = 8 WHERE CODIGO = 'CAF'" });
-        Executa_SQL_Transacao(QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = ") + QString::fromLatin1(c.estoque)
-                + QStringLiteral(" WHERE CODIGO = 'CAF'"),
+        Executa_SQL_Transacao(QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = ")
+                + QString::fromLatin1(c.estoque) + QStringLiteral(" WHERE CODIGO = 'CAF'"),
             QStringLiteral("teste"));
         DocumentoCompra d = compraValida();
         d.cabecalho.filial = 1;
@@ -155,7 +167,8 @@ TEST_F(GravacaoCompra, CustoMedioPelosDoisMetodos)
         d.itens[0].precoVenda[1] = Decimal(19);
         gravar(d, {}, RespSim);
         SCOPED_TRACE(std::string("método ") + c.metodo + " estoque " + c.estoque);
-        EXPECT_EQ(numero("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal::fromString(QString::fromLatin1(c.esperado)));
+        EXPECT_EQ(numero("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = 'CAF'"),
+            Decimal::fromString(QString::fromLatin1(c.esperado)));
         EXPECT_EQ(numero("SELECT PCO_CUSTO FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(10));
         EXPECT_EQ(numero("SELECT PCO_VENDA FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(21));
         EXPECT_EQ(numero("SELECT PRECO_VENDA FROM PCO_PROD WHERE CODIGO_PRODUTO = 'CAF' AND GRUPO_DE_PRECO = 2"),
@@ -172,9 +185,11 @@ TEST_F(GravacaoCompra, OrdemDeCompraNaoMoveEstoque)
     const qint64 chave = gravar(d);
     EXPECT_EQ(estoques(), antes);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM COM_ITENS"), QStringLiteral("3"));
-    EXPECT_EQ(gravacaoTexto(linhas(QStringLiteral("SELECT ESTOQ_ANTERIOR, ESTOQ_ATUAL FROM COM_ITENS WHERE CHAVE_COMPRA = %1 AND "
-                                    "ORDEM = 1")
-                         .arg(chave))), gravacaoTexto(QStringList { QStringLiteral("7|10") }));
+    EXPECT_EQ(gravacaoTexto(
+                  linhas(QStringLiteral("SELECT ESTOQ_ANTERIOR, ESTOQ_ATUAL FROM COM_ITENS WHERE CHAVE_COMPRA = %1 AND "
+                                        "ORDEM = 1")
+                             .arg(chave))),
+        gravacaoTexto(QStringList { QStringLiteral("7|10") }));
 }
 
 // Re-saving unchanged leaves the stock as it was; moving the stock branch moves what the purchase posted;
@@ -282,8 +297,10 @@ TEST_F(GravacaoCompra, PagamentosConferidosEChequeNoRazao)
     d.cheques.append({ QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("000777"), Decimal(68),
         QDate(2024, 3, 20), QStringLiteral("ATACADO"), 0 });
     const qint64 chave = gravar(d);
-    EXPECT_EQ(gravacaoTexto(linhas(QStringLiteral("SELECT NUMERO_CONTA, NUMERO_DOC, DEBITO_CREDITO, VALOR, SALDO, SITUACAO, "
-                                    "TIPO_LANCAMENTO, NUMERO_COMPRA FROM MOV_BANC"))), gravacaoTexto(QStringList { QStringLiteral("1|000777|D|68|-68|AB|OU|%1").arg(chave) }));
+    EXPECT_EQ(
+        gravacaoTexto(linhas(QStringLiteral("SELECT NUMERO_CONTA, NUMERO_DOC, DEBITO_CREDITO, VALOR, SALDO, SITUACAO, "
+                                            "TIPO_LANCAMENTO, NUMERO_COMPRA FROM MOV_BANC"))),
+        gravacaoTexto(QStringList { QStringLiteral("1|000777|D|68|-68|AB|OU|%1").arg(chave) }));
     const std::optional<DocumentoCompra> carregado = Carrega_Compra(chave);
     ASSERT_EQ(carregado->cheques.size(), 1);
     mensagens().responder({ RespSim, RespOK });

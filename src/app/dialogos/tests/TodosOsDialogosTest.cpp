@@ -68,6 +68,7 @@
 #include "sales/consultation/forms/TF_SelFormaPg.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "purchases/forms/TF_Compras_novo.h"
+#include "purchases/forms/TF_Cons_Compras.h"
 #include "purchases/forms/TF_OpcaoVisualizacaoCompras.h"
 #include "purchases/forms/TF_TipoDocCompras.h"
 #include "sales/orders/forms/TF_RecuperaDoc.h"
@@ -140,6 +141,7 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<compras::TF_Compras_novo>("TF_Compras_novo"),
         dialogo<compras::TF_TipoDocCompras>("TF_TipoDocCompras"),
         dialogo<compras::TF_OpcaoVisualizacaoCompras>("TF_OpcaoVisualizacaoCompras"),
+        dialogo<compras::TF_Cons_Compras>("TF_Cons_Compras"),
         dialogo<TF_Ad_Cartoes>("TF_CadastroPadrao"),
         dialogo<TF_Cons_Instrucoes_Boleta>("TF_ConsultaBase"),
         dialogo<TF_VenOrca_Extras>("TF_VenOrca_Extras"),

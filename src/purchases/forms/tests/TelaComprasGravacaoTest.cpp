@@ -1,12 +1,12 @@
 #include "platform/Relogio.h"
 #include "purchases/forms/EspelhoCompraRelatorio.h"
-#include "shared/impressao/ui/ExportaRelatorio.h"
 #include "purchases/forms/TF_Compras_novo.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/forms/TRealEdit.h"
+#include "shared/impressao/ui/ExportaRelatorio.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/janelas/JanelaAtiva.h"
 
@@ -65,7 +65,8 @@ protected:
     static QString valor(const char* sql) { return Consulta_Valor_SQL(QString::fromLatin1(sql)).toString(); }
     static Decimal estoqueCafe()
     {
-        return decimalDoValor(Consulta_Valor_SQL(QStringLiteral("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'")));
+        return decimalDoValor(
+            Consulta_Valor_SQL(QStringLiteral("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'")));
     }
     void consultar(qint64 chave)
     {
@@ -91,7 +92,8 @@ protected:
         codigo->setText(QStringLiteral("CAF"));
         codigo->setFocus();
         QTest::keyClick(codigo, Qt::Key_Return);
-        for (const auto& [campo, texto] : { std::pair { CampoItem::Qtde, "3" }, std::pair { CampoItem::Unitario, "8" } }) {
+        for (const auto& [campo, texto] :
+            { std::pair { CampoItem::Qtde, "3" }, std::pair { CampoItem::Unitario, "8" } }) {
             QLineEdit* e = t->campoItem(campo);
             e->setFocus();
             e->setText(QString::fromLatin1(texto));
@@ -104,7 +106,8 @@ protected:
         mensagens().responder({ RespSim, RespNao });
         entradas().escolher(3); // the after-save chooser: nothing to show
         t->Btn_Gravar->click();
-        EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(mensagens().inesperadas().isEmpty())
+            << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
         return valor("SELECT MAX(CHAVE_COMPRA) FROM COM_BASIC").toLongLong();
     }
 
@@ -153,7 +156,8 @@ TEST_F(TelaComprasGravacao, OrdemConvertidaPostaUmaVez)
 {
     executarSql({
         "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, NUMERO_DOC, FILIAL, FILIAL_ESTOQUE, TIPO, TIPO_DOC, TIPO_PGTO, "
-        "CODIGO_FORNECEDOR, VR_TOTAL_PRODUTOS, VALOR_TOTAL_NF) VALUES (40, '2024-03-01', '', 1, 1, 'OC', 'PED', 'F', 7, "
+        "CODIGO_FORNECEDOR, VR_TOTAL_PRODUTOS, VALOR_TOTAL_NF) VALUES (40, '2024-03-01', '', 1, 1, 'OC', 'PED', 'F', "
+        "7, "
         "20, 20)",
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, VR_UNITARIO_NF, "
         "CUSTO_UNITARIO, CFOP_ITEM, SITUACAO_TRIB, NCM) VALUES (40, 1, 'PF', 'CAF', '1', 2.5, 8, 8, 1.102, '000', "
