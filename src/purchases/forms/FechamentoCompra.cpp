@@ -113,7 +113,7 @@ void TF_Compras_novo::montarFechamento(QWidget* pagina)
     BtnVoltar = botaoPagamento(pagina, "BtnVoltar", "Voltar");
     rodape->addWidget(Btn_Gravar);
     rodape->addWidget(BtnVoltar);
-    connect(Btn_Gravar, &QPushButton::clicked, this, &TF_Compras_novo::Funcao_Indisponivel);
+    connect(Btn_Gravar, &QPushButton::clicked, this, &TF_Compras_novo::Btn_GravarClick);
     connect(BtnVoltar, &QPushButton::clicked, this, &TF_Compras_novo::BtnVoltarClick);
     GrupoDuplicatas->hide();
     GrupoCheques->hide();
@@ -178,7 +178,7 @@ void TF_Compras_novo::BtnProsseguirClick()
         mostrarFechamento(m_estado == EstadoTela::Browser);
         return;
     case AcaoProsseguir::Gravar:
-        Funcao_Indisponivel();
+        Btn_GravarClick();
         return;
     }
 }

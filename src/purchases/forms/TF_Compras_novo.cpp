@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "purchases/TotaisCompra.h"
 #include "purchases/forms/ModelosCompra.h"
+#include "purchases/forms/TF_Cons_Compras.h"
 #include "purchases/forms/TF_TipoDocCompras.h"
 #include "shared/config/Configuracao.h"
 #include "shared/consultas/Consultas.h"
@@ -176,8 +177,9 @@ void TF_Compras_novo::montarCabecalho(QWidget* pagina)
     C_NrCompra = edit(GrupoCabecalho, "C_NrCompra");
     C_NrCompra->setReadOnly(true);
     g->addWidget(C_NrCompra, 1, 6);
-    lbEscolherFilialEstoque = Rotulo_Nomeado(
-        QStringLiteral("lbEscolherFilialEstoque"), QStringLiteral("Escolher Filial do Estoque"), GrupoCabecalho);
+    lbEscolherFilialEstoque = Rotulo_Nomeado(QStringLiteral("lbEscolherFilialEstoque"),
+        QStringLiteral("<a href=\"#\">Escolher Filial do Estoque</a>"), GrupoCabecalho);
+    connect(lbEscolherFilialEstoque, &QLabel::linkActivated, this, [this] { lbEscolherFilialEstoqueClick(); });
     g->addWidget(lbEscolherFilialEstoque, 2, 5, 1, 2);
     pnFilialEstoque = new QFrame(GrupoCabecalho);
     pnFilialEstoque->setObjectName(QStringLiteral("pnFilialEstoque"));
@@ -210,6 +212,11 @@ void TF_Compras_novo::montarCabecalho(QWidget* pagina)
     });
     validarAoEnter(C_DataPed, [this] { return C_DataPedExit(); });
     connect(C_TipoPag, &QComboBox::currentIndexChanged, this, [this] { C_TipoPagChange(); });
+    // The stock branch follows the buying branch until the user picks another.
+    connect(C_Filial, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i < cbFilialESTOQUE->count())
+            cbFilialESTOQUE->setCurrentIndex(i);
+    });
 }
 
 void TF_Compras_novo::montarTotais(QWidget* pagina)
@@ -265,24 +272,26 @@ void TF_Compras_novo::montarBotoesDocumento()
         linha->addWidget(b);
     };
     doc(BtnNovoPedido, "BtnNovoPedido", "Novo-F4", &TF_Compras_novo::BtnNovoPedidoClick);
-    doc(BtnConsultar, "BtnConsultar", "Consultar-F8", &TF_Compras_novo::Funcao_Indisponivel);
-    doc(BtnEditar, "BtnEditar", "Alterar-F6", &TF_Compras_novo::Funcao_Indisponivel);
-    doc(BtnExcluir, "BtnExcluir", "Excluir-F3", &TF_Compras_novo::Funcao_Indisponivel);
+    doc(BtnConsultar, "BtnConsultar", "Consultar-F8", &TF_Compras_novo::BtnConsultarClick);
+    doc(BtnEditar, "BtnEditar", "Alterar-F6", &TF_Compras_novo::BtnEditarClick);
+    doc(BtnExcluir, "BtnExcluir", "Excluir-F3", &TF_Compras_novo::BtnExcluirCompraClick);
     doc(BtnCancelar, "BtnCancelar", "Cancelar-F7", &TF_Compras_novo::BtnCancelarClick);
     doc(BtnProsseguir, "BtnProsseguir", "Prosseg. F12", &TF_Compras_novo::BtnProsseguirClick);
-    doc(BtnImportar, "BtnImportar", "Importar XML", &TF_Compras_novo::Funcao_Indisponivel);
-    doc(BtnEspelho, "BtnEspelho", "Espelho", &TF_Compras_novo::Funcao_Indisponivel);
-    doc(BtnExpPDF, "BtnExpPDF", "Exp. PDF", &TF_Compras_novo::Funcao_Indisponivel);
-    doc(BtnExpExcel, "BtnExpExcel", "Exp. Excel", &TF_Compras_novo::Funcao_Indisponivel);
+    doc(BtnImportar, "BtnImportar", "Importar XML", &TF_Compras_novo::BtnImportarClick);
+    doc(btnEfetivarOC, "btnEfetivarOC", "Efetivar O.C.", &TF_Compras_novo::btnEfetivarOCClick);
+    btnEfetivarOC->setToolTip(QStringLiteral("Transforma uma Ordem de Compra em Compra"));
+    btnEfetivarOC->setEnabled(false);
+    const auto espelho = [&](QPushButton*& b, const char* nome, const char* legenda, ModoEspelho modo) {
+        b = botao(this, nome, legenda);
+        connect(b, &QPushButton::clicked, this, [this, modo] { Imprime_Espelho(modo); });
+        linha->addWidget(b);
+    };
+    espelho(BtnEspelho, "BtnEspelho", "Espelho", ModoEspelho::Preview);
+    espelho(BtnExpPDF, "BtnExpPDF", "Exp. PDF", ModoEspelho::PDF);
+    espelho(BtnExpExcel, "BtnExpExcel", "Exp. Excel", ModoEspelho::Excel);
     BtnFechar = botao(this, "BtnFechar", "Fechar-Esc");
     connect(BtnFechar, &QPushButton::clicked, this, &QWidget::close);
     linha->addWidget(BtnFechar);
-}
-
-void TF_Compras_novo::Funcao_Indisponivel()
-{
-    ExibeMsg(QStringLiteral("Esta função ainda não está disponível nesta versão do Pellurix."),
-        QStringLiteral("COMPRAS"), MsgInformacao);
 }
 
 DocumentoCompra& TF_Compras_novo::documentoAtual()
@@ -688,6 +697,7 @@ bool TF_Compras_novo::teclasProprias(QKeyEvent* evento)
 void registrarTelasCompras(const std::function<void(const QString&, std::function<void()>)>& alvoMenu)
 {
     alvoMenu(QStringLiteral("TF_Compras_novo"), Abridor_Formulario<TF_Compras_novo>());
+    registrarFormularioConsulta(QStringLiteral("TF_Cons_Compras"), [] { return std::make_unique<TF_Cons_Compras>(); });
 }
 
 } // namespace pellurix::compras

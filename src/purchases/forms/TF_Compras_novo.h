@@ -45,8 +45,17 @@ public:
     void BtnCancelarClick();
     void BtnProsseguirClick();
     void BtnVoltarClick();
-    // Actions of the next version of the screen (load, change, delete, import, save, mirror): the user is told.
-    void Funcao_Indisponivel();
+    // Load, change, delete, save, import, order conversion and the mirror.
+    void BtnConsultarClick();
+    void BtnEditarClick();
+    void BtnExcluirCompraClick();
+    void Btn_GravarClick();
+    void BtnImportarClick();
+    void btnEfetivarOCClick();
+    enum class ModoEspelho { Preview, PDF, Excel };
+    void Imprime_Espelho(ModoEspelho modo);
+    void lbEscolherFilialEstoqueClick();
+    qint64 chaveCompra() const { return m_chaveCompra; }
 
     // Lines.
     void btn_IncluirItemClick();
@@ -129,6 +138,7 @@ public:
     QPushButton* BtnExpPDF = nullptr;
     QPushButton* BtnExpExcel = nullptr;
     QPushButton* BtnFechar = nullptr;
+    QPushButton* btnEfetivarOC = nullptr;
     QPushButton* Btn_Gravar = nullptr;
     QPushButton* BtnVoltar = nullptr;
     QPushButton* btn_IncluirItem = nullptr;
@@ -224,7 +234,16 @@ private:
     void mostrarFechamento(bool consulta);
     void atualizarPagamentos();
 
+    // A loaded document on the screen: its fields, lines and payments.
+    void mostrarDocumento();
+    void mostrarPainelFilialEstoque();
+    void entrarEmEdicao();
+    // The screen emptied after a save or a delete: nothing of the document may be written or reversed again.
+    void esvaziarDocumento(EstadoTela estado);
+
     DocumentoCompra m_doc;
+    qint64 m_chaveCompra = 0; // iChaveCompra: the loaded document's key, 0 for a new one
+    QString m_tipoCarregado; // the type the document had when it was loaded
     EstadoTela m_estado = EstadoTela::Inativo;
     bool m_editandoItem = false;
     bool m_incluindoItem = false;

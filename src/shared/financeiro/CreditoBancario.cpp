@@ -26,28 +26,32 @@ qint64 lancarMovimento(const CreditoBancario& c, bool credito, const QString& au
             QStringLiteral("VALOR"), QStringLiteral("DATA_LCTO"), QStringLiteral("DATA_CAIXA"),
             QStringLiteral("CONTA_PLANO"), QStringLiteral("HISTORICO"), QStringLiteral("SALDO"),
             QStringLiteral("DEBITO_CREDITO"), QStringLiteral("TIPO_LANCAMENTO"), QStringLiteral("SITUACAO"),
-            QStringLiteral("FILIAL") },
+            QStringLiteral("FILIAL"), QStringLiteral("NUMERO_COMPRA") },
         { chave, c.conta, c.documento, QVariant::fromValue(c.valor), c.lancamento, c.caixa, c.contaPlano, c.historico,
             QVariant::fromValue(saldo), credito ? QStringLiteral("C") : QStringLiteral("D"), c.tipo,
-            c.situacao, c.filial > 0 ? QVariant(c.filial) : QVariant(QMetaType(QMetaType::Int)) },
+            c.situacao, c.filial > 0 ? QVariant(c.filial) : QVariant(QMetaType(QMetaType::Int)),
+            c.numeroCompra > 0 ? QVariant(c.numeroCompra) : QVariant(QMetaType(QMetaType::LongLong)) },
         t);
     Auditoria_Sistema(QStringLiteral("I"), auditoria, t);
     return chave;
+}
+
+QString auditoriaInclusao(const CreditoBancario& c)
+{
+    return QStringLiteral("INCLUIU MOVIMENTO BANCÁRIO / ") + c.documento + QStringLiteral(" - VALOR : ")
+        + formatarComMascara(c.valor, QStringLiteral(",##0.00"));
 }
 
 } // namespace
 
 qint64 Lanca_Credito_Bancario(const CreditoBancario& c, TDescTransacao& t)
 {
-    return lancarMovimento(c, true,
-        QStringLiteral("INCLUIU MOVIMENTO BANCÁRIO / ") + c.documento + QStringLiteral(" - VALOR : ")
-            + formatarComMascara(c.valor, QStringLiteral(",##0.00")),
-        t);
+    return lancarMovimento(c, true, auditoriaInclusao(c), t);
 }
 
 qint64 Lanca_Debito_Bancario(const CreditoBancario& d, const QString& auditoria, TDescTransacao& t)
 {
-    return lancarMovimento(d, false, auditoria, t);
+    return lancarMovimento(d, false, auditoria.isEmpty() ? auditoriaInclusao(d) : auditoria, t);
 }
 
 bool Exclui_Movimento_Do_Ledger(qint64 chave, TDescTransacao& t)

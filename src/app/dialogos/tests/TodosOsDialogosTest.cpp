@@ -89,6 +89,7 @@
 #include "purchases/forms/TF_Compras_novo.h"
 #include "purchases/forms/TF_ImportXML_CFOP_Manual.h"
 #include "purchases/forms/TF_ImportXml_Edit.h"
+#include "purchases/forms/TF_Cons_Compras.h"
 #include "purchases/forms/TF_OpcaoVisualizacaoCompras.h"
 #include "purchases/forms/TF_TipoDocCompras.h"
 #include "sales/orders/forms/TF_RecuperaDoc.h"
@@ -182,6 +183,7 @@ std::vector<Dialogo> todosOsDialogos()
                 static Itens itens;
                 return std::make_unique<compras::TF_CadastrarProdutosAutomatico>(itens);
             } },
+        dialogo<compras::TF_Cons_Compras>("TF_Cons_Compras"),
         dialogo<TF_Ad_Cartoes>("TF_CadastroPadrao"),
         dialogo<TF_Cons_Instrucoes_Boleta>("TF_ConsultaBase"),
         dialogo<TF_VenOrca_Extras>("TF_VenOrca_Extras"),

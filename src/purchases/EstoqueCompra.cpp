@@ -1,0 +1,119 @@
+#include "purchases/EstoqueCompra.h"
+
+#include "shared/auditoria/Auditoria.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/estoque/Estoque.h"
+
+namespace pellurix::compras {
+
+namespace {
+
+// Product stock columns keep four places: a movement is rounded to them before it is written, so the
+// posting and its reversal are the same number.
+constexpr int kCasasEstoqueProduto = 4;
+
+bool entrada(MovimentoCompra m)
+{
+    return m == MovimentoCompra::Entrada;
+}
+
+QString textoAuditoria(
+    MovimentoCompra m, const OrigemMovimento& o, const QString& codigo, const Decimal& qtde, const PosicaoEstoque& p)
+{
+    struct Rotulos {
+        const char *acao, *antes, *qtde, *depois;
+    };
+    const Rotulos r = m == MovimentoCompra::Entrada ? Rotulos { "INC COMPR ", "ANT=", "COMPR=", "ATU=" }
+        : m == MovimentoCompra::EstornoRegravacao   ? Rotulos { "EXTOR COMPR ", "EST_ANT=", "EXTOR=", "EST_ATU=" }
+                                                    : Rotulos { "EXC COMPR ", "ANT=", "ESTOR=", "ATU=" };
+    return QString::fromLatin1(r.acao) + QString::number(o.chaveCompra) + QStringLiteral(", NF ") + o.numeroDoc
+        + QStringLiteral(", PROD=") + codigo + QLatin1Char(' ') + QString::fromLatin1(r.antes)
+        + Texto_Quantidade(p.anterior) + QLatin1Char(' ') + QString::fromLatin1(r.qtde) + Texto_Quantidade(qtde)
+        + QLatin1Char(' ') + QString::fromLatin1(r.depois) + Texto_Quantidade(p.atual);
+}
+
+// Adds `delta` to the product's stock column in the database and answers the stock before and after.
+PosicaoEstoque somaEstoqueProduto(TDescTransacao& t, const QString& codigo, int filial, const Decimal& delta)
+{
+    const QString coluna = colunaEstoqueDaFilial(filial);
+    AlteraRegistro(QStringLiteral("PRODUTOS"), coluna,
+        QVariant::fromValue(ExpressaoSql {
+            QStringLiteral("COALESCE(") + coluna + QStringLiteral(", 0) + ?"), { QVariant::fromValue(delta) } }),
+        Condicao(QStringLiteral("where CODIGO = ?"), { codigo }), t);
+    PosicaoEstoque p;
+    p.atual = Estoque_Na_Transacao(t, QStringLiteral("PRODUTOS"), codigo, filial);
+    p.anterior = p.atual - delta;
+    return p;
+}
+
+} // namespace
+
+QString Texto_Quantidade(const Decimal& valor)
+{
+    return valor.normalizado().toString().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+Decimal Estoque_Na_Transacao(TDescTransacao& t, const QString& tabela, const QString& codigo, int filial)
+{
+    const QString coluna = colunaEstoqueDaFilial(filial);
+    exigirNomeSql(tabela);
+    const TransacaoEmUso emUso(t);
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE CODIGO = ?"),
+        { codigo });
+    return q.next() ? decimalDoCampo(q, 0) : Decimal();
+}
+
+PosicaoEstoque Move_Estoque_Produto_Compra(TDescTransacao& t, MovimentoCompra movimento, const OrigemMovimento& origem,
+    const QString& codigo, const Decimal& qtde, int filial)
+{
+    const QString coluna = colunaEstoqueDaFilial(filial);
+    const Decimal movida = qtde.arredondado(kCasasEstoqueProduto, Arredondamento::MeioParaCima);
+    const Decimal delta = entrada(movimento) ? movida : -movida;
+    QString baixa;
+    Decimal fatorBaixa;
+    {
+        const TransacaoEmUso emUso(t);
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT PRODUTO_BAIXA, QTDE_BAIXA_PROD FROM PRODUTOS WHERE CODIGO = ?"), { codigo });
+        if (q.next()) {
+            baixa = q.value(0).toString().trimmed();
+            fatorBaixa = decimalDoCampo(q, 1);
+        }
+    }
+    const QString acao = entrada(movimento) ? QStringLiteral("I") : QStringLiteral("E");
+    const auto auditar = [&](const QString& produto, const Decimal& q, const PosicaoEstoque& p) {
+        Auditoria_Sistema_Aguarde(acao, textoAuditoria(movimento, origem, produto, q, p), t, false);
+    };
+    PosicaoEstoque propria;
+    if (baixa.isEmpty()) {
+        propria = somaEstoqueProduto(t, codigo, filial, delta);
+        auditar(codigo, movida, propria);
+    } else {
+        // The named product holds this one's stock: it moves by its share of every unit bought.
+        const Decimal movidaBaixa
+            = (movida * fatorBaixa).arredondado(kCasasEstoqueProduto, Arredondamento::MeioParaCima);
+        const PosicaoEstoque p = somaEstoqueProduto(t, baixa, filial, entrada(movimento) ? movidaBaixa : -movidaBaixa);
+        auditar(baixa, movidaBaixa, p);
+        propria.atual = Estoque_Na_Transacao(t, QStringLiteral("PRODUTOS"), codigo, filial);
+        propria.anterior = propria.atual;
+    }
+    // The components go the other way: buying the product in takes them out, taking it back puts them back.
+    Atualiza_Estoque_SubProduto(
+        t, codigo, coluna, true, movida, entrada(movimento) ? QStringLiteral("-") : QStringLiteral("+"));
+    return propria;
+}
+
+PosicaoEstoque Move_Estoque_SubProduto_Compra(
+    TDescTransacao& t, MovimentoCompra movimento, const QString& codigo, const Decimal& qtde, int filial)
+{
+    const QString coluna = colunaEstoqueDaFilial(filial);
+    const Decimal antes = Estoque_Na_Transacao(t, QStringLiteral("SUB_PRODUTO"), codigo, filial);
+    Atualiza_Estoque_SubProduto(
+        t, codigo, coluna, false, qtde, entrada(movimento) ? QStringLiteral("+") : QStringLiteral("-"));
+    return { antes, Estoque_Na_Transacao(t, QStringLiteral("SUB_PRODUTO"), codigo, filial) };
+}
+
+} // namespace pellurix::compras

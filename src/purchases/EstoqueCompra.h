@@ -1,0 +1,52 @@
+#pragma once
+
+#include "shared/core/Decimal.h"
+
+#include <QString>
+
+namespace pellurix {
+struct TDescTransacao;
+}
+
+// The stock a purchase line stands for. Posting a line and reversing it are the same rule with opposite
+// signs, each line in the branch it was (or is) posted to, so a delete or a re-save undoes exactly what the
+// save posted. Every change is "col = col + ?": another workstation's sale of the same product in between is
+// never overwritten.
+namespace pellurix::compras {
+
+enum class MovimentoCompra {
+    Entrada, // the save posts the line ("INC COMPR")
+    EstornoRegravacao, // a re-save takes back the line as it was loaded ("EXTOR COMPR")
+    EstornoExclusao, // the delete takes it back ("EXC COMPR")
+};
+
+// What the audit line names.
+struct OrigemMovimento {
+    qint64 chaveCompra = 0;
+    QString numeroDoc;
+};
+
+// The stock of the line's own item in the branch after the movement, and before it.
+struct PosicaoEstoque {
+    Decimal anterior;
+    Decimal atual;
+};
+
+// A product line ("PF"): the product's stock column moves by the quantity (entrada in, estorno out), or, for a
+// product whose stock stands in another one (PRODUTO_BAIXA), that product's by QTDE_BAIXA_PROD times the
+// quantity; the sub-products it is made of move the other way. One audit line per stock changed.
+PosicaoEstoque Move_Estoque_Produto_Compra(pellurix::TDescTransacao& transacao, MovimentoCompra movimento,
+    const OrigemMovimento& origem, const QString& codigo, const Decimal& qtde, int filial);
+
+// A sub-product line ("SP"): the sub-product's own stock moves by the quantity.
+PosicaoEstoque Move_Estoque_SubProduto_Compra(pellurix::TDescTransacao& transacao, MovimentoCompra movimento,
+    const QString& codigo, const Decimal& qtde, int filial);
+
+// The product's stock in the branch, read in the caller's transaction (0 when empty or unknown).
+Decimal Estoque_Na_Transacao(
+    pellurix::TDescTransacao& transacao, const QString& tabela, const QString& codigo, int filial);
+
+// A quantity as the audit lines and messages show it: its own places, trailing zeros dropped, decimal comma.
+QString Texto_Quantidade(const Decimal& valor);
+
+} // namespace pellurix::compras

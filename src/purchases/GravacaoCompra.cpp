@@ -1,0 +1,541 @@
+#include "purchases/GravacaoCompra.h"
+
+#include "purchases/EstoqueCompra.h"
+#include "purchases/LinhasCompra.h"
+#include "purchases/PagamentosCompra.h"
+#include "shared/caixa/EstadoCaixa.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/estoque/Custos.h"
+#include "shared/financeiro/CreditoBancario.h"
+#include "shared/financeiro/SaldoBancario.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/Numeros.h"
+
+#include <QSet>
+
+namespace pellurix::compras {
+
+namespace {
+
+// The payables of a purchase are booked on this plan account.
+constexpr int kContaPlanoCompras = -13;
+// A product line stores this in CODIGO_SUB_PRODUTO, a sub-product line this product code.
+const QString kSubProdutoDeProduto = QStringLiteral("1");
+const QString kProdutoDeSubProduto = QStringLiteral("000000001.98");
+
+bool ehNF(const DocumentoCompra& d)
+{
+    return d.cabecalho.tipoRegistro == kTipoCompra;
+}
+
+QVariant decimal(const Decimal& v)
+{
+    return QVariant::fromValue(v);
+}
+
+QVariant numeroOuZero(const QString& texto)
+{
+    return decimal(lerNumero(texto).value_or(Decimal()));
+}
+
+QVariant inteiroOuNulo(int v)
+{
+    return v > 0 ? QVariant(v) : QVariant(QMetaType(QMetaType::Int));
+}
+
+ResultadoGravacao parar(CampoGravacao foco = CampoGravacao::Nenhum, int linha = -1, bool itens = false)
+{
+    ResultadoGravacao r;
+    r.foco = foco;
+    r.linha = linha;
+    r.mostrarItens = itens;
+    return r;
+}
+
+bool erro(const char* texto, const char* titulo)
+{
+    ExibeMsg(QString::fromUtf8(texto), QString::fromUtf8(titulo), MsgErro);
+    return false;
+}
+
+bool existe(const QString& sql, const QVariant& valor)
+{
+    return Consulta_Valor_SQL(sql, { valor }).toInt() == 1;
+}
+
+// The two totals agree at the places of the money mask, or the user accepts the difference.
+bool totaisConferem(const Decimal& soma, const Decimal& totalNF, const QString& texto)
+{
+    if (Converte_Em_String(soma) == Converte_Em_String(totalNF))
+        return true;
+    return ExibeMsg(texto + QStringLiteral("|Confirma assim mesmo ?"), QStringLiteral("ERRO NOS TOTAIS"), MsgPergunta)
+        == RespSim;
+}
+
+std::optional<ResultadoGravacao> verificaDuplicatas(const DocumentoCompra& d)
+{
+    if (d.duplicatas.isEmpty()) {
+        erro("Deve ser digitado dados da duplicata", "ERRO DUPLICATA");
+        return parar(CampoGravacao::Duplicatas);
+    }
+    for (int i = 0; i < d.duplicatas.size(); ++i) {
+        const DuplicataCompra& p = d.duplicatas[i];
+        const char* falha = nullptr;
+        const char* titulo = nullptr;
+        if (p.numeroDoc.trimmed().isEmpty()) {
+            falha = "Número Doc da duplicata a pagar deve ser preenchido !";
+            titulo = "ERRO NR. DOC. DUPLICATA";
+        } else if (p.valor.isZero()) {
+            falha = "Valor da duplicata a pagar deve ser preenchido !";
+            titulo = "ERRO VALOR DA DUPLICATA";
+        } else if (!p.emissao.isValid()) {
+            falha = "Data de Emissão da duplicata a pagar deve ser preenchida !";
+            titulo = "ERRO DATA EMISSÃO DA DUPLICATA";
+        } else if (!p.vencimento.isValid()) {
+            falha = "Data de Vencimento da duplicata a pagar deve ser preenchida !";
+            titulo = "ERRO DATA VENCIMENTO";
+        } else if (p.historico.trimmed().isEmpty()) {
+            falha = "Historico da duplicata a pagar deve ser preenchido !";
+            titulo = "ERRO HISTORICO DUPLICATA";
+        }
+        if (falha) {
+            erro(falha, titulo);
+            return parar(CampoGravacao::Duplicatas, i);
+        }
+        const std::optional<Decimal> centro = lerNumero(p.centroCusto.trimmed());
+        if (!centro || !existe(QStringLiteral("SELECT FIRST 1 1 FROM CCUSTOS WHERE CODIGO = ?"), decimal(*centro))) {
+            erro("Centro de custos incorreto.|Centro de custos obrigatório!", "ERRO CENTRO DE CUSTOS");
+            return parar(CampoGravacao::CentroCusto, i);
+        }
+    }
+    if (!totaisConferem(Soma_Duplicatas(d.duplicatas), d.cabecalho.totais.totalNF,
+            QStringLiteral("Total das duplicatas digitadas não bate com o Total NF !")))
+        return parar(CampoGravacao::Duplicatas);
+    return std::nullopt;
+}
+
+std::optional<ResultadoGravacao> verificaCheques(const DocumentoCompra& d)
+{
+    if (d.cheques.isEmpty()) {
+        erro("Deve ser digitado dados do cheque", "ERRO DADOS CHEQUE");
+        return parar(CampoGravacao::Cheques);
+    }
+    for (int i = 0; i < d.cheques.size(); ++i) {
+        const ChequeCompra& c = d.cheques[i];
+        const char* falha = nullptr;
+        const char* titulo = nullptr;
+        if (c.contaPlano.trimmed().isEmpty()) {
+            falha = "Conta caixa do cheque deve ser preenchida !";
+            titulo = "ERRO CONTA CAIXA";
+        } else if (c.numeroConta.trimmed().isEmpty()) {
+            falha = "Conta Bancária do cheque deve ser preenchida !";
+            titulo = "ERRO CONTA BANCÁRIA";
+        } else if (c.numeroDoc.trimmed().isEmpty()) {
+            falha = "Número cheque deve ser preenchido !";
+            titulo = "ERRO NR. CHEQUE";
+        } else if (c.valor.isZero()) {
+            falha = "Valor do cheque deve ser preenchido !";
+            titulo = "ERRO VALOR DO CHEQUE";
+        } else if (c.historico.trimmed().isEmpty()) {
+            falha = "Historico do cheque deve ser preenchido !";
+            titulo = "ERRO HISTORICO DO CHEQUE";
+        }
+        if (falha) {
+            erro(falha, titulo);
+            return parar(CampoGravacao::Cheques, i);
+        }
+        const std::optional<Decimal> conta = lerNumero(c.contaPlano.trimmed());
+        if (!conta || !existe(QStringLiteral("SELECT FIRST 1 1 FROM CONTAS WHERE CONTA = ?"), decimal(*conta))) {
+            ExibeMsg(QStringLiteral("Conta Caixa ") + c.contaPlano.trimmed() + QStringLiteral(" não cadastrada"),
+                QStringLiteral("ERRO CONTA CAIXA"), MsgErro);
+            return parar(CampoGravacao::ContaCheque, i);
+        }
+        if (!existe(QStringLiteral("SELECT FIRST 1 1 FROM CTA_BAN WHERE NUMERO_CONTA = ?"), c.numeroConta.trimmed())) {
+            ExibeMsg(QStringLiteral("Conta Bancária ") + c.numeroConta.trimmed() + QStringLiteral(" não cadastrada"),
+                QStringLiteral("ERRO CONTA BANCÁRIA"), MsgErro);
+            return parar(CampoGravacao::ContaCheque, i);
+        }
+    }
+    if (!totaisConferem(Soma_Cheques(d.cheques), d.cabecalho.totais.totalNF,
+            QStringLiteral("Total dos cheques digitados não bate com o Total NF.")))
+        return parar(CampoGravacao::Cheques);
+    return std::nullopt;
+}
+
+std::optional<ResultadoGravacao> verifica(DocumentoCompra& d, const SituacaoGravacao& s)
+{
+    const TipoPagamento pagamento = Tipo_Pagamento(d.cabecalho.tipoPgto);
+    if (pagamento == TipoPagamento::Cheques)
+        ExcluiChequesEmBranco(d.cheques);
+    if (pagamento == TipoPagamento::Duplicatas)
+        ExcluiDuplicatasEmBranco(d.duplicatas);
+    if (s.estado == EstadoTela::Browser)
+        return parar(CampoGravacao::Nenhum, -1, true);
+    if (d.cabecalho.filial < 1) {
+        erro("Selecione corretamente a filial que realizou a compra.", "Erro Filial");
+        return parar(CampoGravacao::Filial, -1, true);
+    }
+    if (!d.cabecalho.data.isValid()) {
+        erro("Informe uma data de entrada!", "Erro Data");
+        return parar(CampoGravacao::Data, -1, true);
+    }
+    if (pagamento == TipoPagamento::Duplicatas) {
+        if (auto r = verificaDuplicatas(d))
+            return r;
+    }
+    if (pagamento == TipoPagamento::Cheques) {
+        if (auto r = verificaCheques(d))
+            return r;
+    }
+    if (s.estado == EstadoTela::Insercao && !Verifica_Duplicata_Existente(d))
+        return parar(CampoGravacao::Duplicatas);
+    if (s.chave > 0 && Compra_Com_Pagamentos_Baixados(s.chave, QStringLiteral("alterada")))
+        return parar();
+    return std::nullopt;
+}
+
+bool confirma(const DocumentoCompra& d)
+{
+    const bool nf = ehNF(d);
+    return ExibeMsg(QStringLiteral("Deseja confirmar ")
+                   + (nf ? QStringLiteral("a compra") : QStringLiteral("a ordem de compra"))
+                   + QStringLiteral(" agora?"),
+               QStringLiteral("CONFIRMAR ") + (nf ? QStringLiteral("COMPRA") : QStringLiteral("ORDEM DE COMPRA")),
+               MsgPergunta)
+        == RespSim;
+}
+
+bool perguntaAtualizarProdutos()
+{
+    return ExibeMsg(QStringLiteral("Deseja atualizar tabela de produtos/sub-produtos ? |MSG-09012016172629 - Vai "
+                                   "atualizar os seguintes campos :|1) Preço de compra em real,|2) Custo total em "
+                                   "real,|3) Preço de Venda em Real (PREÇO DE TABELA)|"),
+               QStringLiteral("ATUALIZAR CADASTRO DE PRODUTOS"), MsgPergunta)
+        == RespSim;
+}
+
+// The columns of COM_BASIC the document sets, in both the insert and the update.
+QStringList colunasCabecalho()
+{
+    return QStringLiteral("DATA,TIPO_DOC,SUB_SERIE,NUMERO_DOC,MODELO_NF,NATUREZA_OP,SERIE_DOC,BASE_CALC_ICMS,"
+                          "VALOR_ICMS,VALOR_IPI,TIPO_PGTO,NUMERO_PEDIDO,ICMS_SUBSTITUICAO,VR_TOTAL_PRODUTOS,FRETE,"
+                          "SEGURO,DESPESAS_ACESSORIAS,VALOR_TOTAL_NF,DESCONTO,FECHADO,CODIGO_FORNECEDOR,FILIAL,OBS,"
+                          "BASE_CALC_ICMS_SUBSTITUICAO,CHAVE_NF_E,FRETE_CIF,VALOR_ICMS_DIF_SIMPLES,TIPO,FILIAL_ESTOQUE")
+        .split(QLatin1Char(','));
+}
+
+QVariantList valoresCabecalho(const CabecalhoCompra& c, const Decimal& baseIcms, const Decimal& baseIcmsSt)
+{
+    const TotaisCabecalho& t = c.totais;
+    const std::optional<Decimal> natureza = lerNumero(c.naturezaOp.trimmed());
+    return { c.data, c.tipoDoc.left(3), c.subSerie, c.numeroDoc, c.modeloNF,
+        decimal(natureza.value_or(Decimal::fromString(u"1.102"))), c.serieDoc, decimal(baseIcms), decimal(t.icms),
+        decimal(t.ipi), c.tipoPgto.left(1), c.numeroPedido, decimal(t.icmsSubst), decimal(t.produtos),
+        decimal(t.freteFob), decimal(t.seguro), decimal(t.despesas), decimal(t.totalNF), decimal(t.desconto),
+        QStringLiteral("S"), numeroOuZero(c.codigoFornecedor), c.filial, c.obs, decimal(baseIcmsSt), c.chaveNFe,
+        decimal(t.freteCif), decimal(t.icmsDif), c.tipoRegistro, inteiroOuNulo(c.filialEstoque) };
+}
+
+void gravaCabecalho(TDescTransacao& t, const DocumentoCompra& d, qint64 chave, bool novo)
+{
+    // The header's ICMS bases are the lines' (the screen keeps no field of its own for them).
+    Decimal baseIcmsSt;
+    for (const ItemCompra& i : d.itens)
+        baseIcmsSt += i.vrBaseIcmsSubst;
+    const QVariantList valores = valoresCabecalho(d.cabecalho, Decimal(), baseIcmsSt);
+    QStringList colunas = colunasCabecalho();
+    if (novo) {
+        colunas << QStringLiteral("CHAVE_COMPRA") << QStringLiteral("CODIGO_USUARIO");
+        QVariantList todos = valores;
+        todos << chave << inteiroOuNulo(sessao().iCodigoUsuario);
+        InsereRegisto(QStringLiteral("COM_BASIC"), colunas, todos, t);
+        return;
+    }
+    // The key and the user who first saved it stay.
+    QStringList atribuicoes;
+    for (const QString& c : colunas)
+        atribuicoes << c + QStringLiteral(" = ?");
+    QVariantList comChave = valores;
+    comChave << chave;
+    Executa_SQL_Comando(QStringLiteral("UPDATE COM_BASIC SET ") + atribuicoes.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE CHAVE_COMPRA = ?"),
+        t, comChave);
+}
+
+// The lines as they were loaded, taken back from the branch each was posted to.
+void estornaCarregados(TDescTransacao& t, const DocumentoCompra& d, qint64 chave)
+{
+    const OrigemMovimento origem { chave, d.cabecalho.numeroDoc };
+    for (const ItemCarregado& c : d.itensCarregados) {
+        if (c.tipo.toUpper() == QLatin1String("PF"))
+            Move_Estoque_Produto_Compra(t, MovimentoCompra::EstornoRegravacao, origem, c.codigoItem, c.qtde, c.filial);
+        else
+            Move_Estoque_SubProduto_Compra(t, MovimentoCompra::EstornoRegravacao, c.codigoItem, c.qtde, c.filial);
+    }
+}
+
+// The price update the user asked for: purchase price, cost, sale prices of every group, the final-cost
+// composition and, on a new document, the average cost weighted by the stock before this purchase.
+void atualizaProdutos(TDescTransacao& t, const DocumentoCompra& d, bool novo, int filial)
+{
+    const TransacaoEmUso emUso(t);
+    for (const ItemCompra& i : d.itens) {
+        if (i.subProduto())
+            continue;
+        const Condicao porCodigo(QStringLiteral("where CODIGO = ?"), { i.codigo });
+        if (novo) {
+            const Decimal atual = decimalDoValor(
+                Consulta_Valor_SQL(QStringLiteral("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = ?"), { i.codigo }));
+            AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("CUSTO_MEDIO"),
+                decimal(Calcula_Custo_Medio(i.codigo, filial, i.qtde, i.custoUnitario, atual)), porCodigo, t);
+        }
+        AlteraRegistro(
+            QStringLiteral("PRODUTOS"), QStringLiteral("PCO_COMPRA"), decimal(i.valorUnitario), porCodigo, t);
+        AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("PCO_CUSTO"), decimal(i.custoUnitario), porCodigo, t);
+        AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("PCO_VENDA"), decimal(i.precoVenda[0]), porCodigo, t);
+        for (int g = 0; g < 5; ++g) {
+            if (i.precoVenda[g].isZero())
+                continue;
+            AlteraRegistro(QStringLiteral("PCO_PROD"), QStringLiteral("PRECO_VENDA"), decimal(i.precoVenda[g]),
+                Condicao(QStringLiteral("where CODIGO_PRODUTO = ? AND GRUPO_DE_PRECO = ?"), { i.codigo, g + 1 }), t);
+        }
+        const auto custos = d.custosProduto.constFind(i.codigo);
+        if (custos != d.custosProduto.cend())
+            Grava_Custos_Prod_Final(*custos, t, i.codigo);
+    }
+}
+
+// The register takes over what the line says of the product: its NCM (unless the product refuses it), search
+// text, barcode and other distributors' code, each only when the line has one.
+void atualizaCadastroPelaLinha(TDescTransacao& t, const ItemCompra& i)
+{
+    const TransacaoEmUso emUso(t);
+    const Condicao porCodigo(QStringLiteral("where CODIGO = ?"), { i.codigo });
+    if (!i.ncm.trimmed().isEmpty()
+        && Consulta_Valor_SQL(
+               QStringLiteral("SELECT NUNCA_ATUALIZAR_NCM_COMPRAS FROM PRODUTOS WHERE CODIGO = ?"), { i.codigo })
+                .toString()
+                .trimmed()
+            != QLatin1String("S"))
+        AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_MERCOSUL"), i.ncm.trimmed(), porCodigo, t);
+    if (!i.codigoBarra.trimmed().isEmpty())
+        AlteraRegistro(
+            QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_BARRA"), i.codigoBarra.trimmed(), porCodigo, t);
+}
+
+QStringList colunasItem()
+{
+    return QStringLiteral("CHAVE_COMPRA,ORDEM,CODIGO_PRODUTO,CODIGO_SUB_PRODUTO,QTDE,VR_UNITARIO_NF,CUSTO_MEDIO,"
+                          "CUSTO_UNITARIO,PCO_VENDA1,SITUACAO_TRIB,ALIQUOTA_ICMS,ALIQUOTA_IPI,TIPO,CFOP_ITEM,"
+                          "VR_BASECALC_ICMS_SUBST_TRIB,VR_ICMS_SUBST_TRIB,VR_REDUC_BASECALC_ICMS,PERCENTUAL_FRETE,"
+                          "ESTOQ_ANTERIOR,ESTOQ_ATUAL,NCM,VR_DESCON_ITEM,VR_SEGURO,VR_DESP_ACESS,VR_ICMS_DIF_SIMPLES,"
+                          "VR_ICMS,VR_IPI,MARKUP,SEQ_ORDENACAO,PCO_VENDA2,PCO_VENDA3,PCO_VENDA4,PCO_VENDA5")
+        .split(QLatin1Char(','));
+}
+
+void gravaLinha(
+    TDescTransacao& t, InsercaoLogada& insercao, const DocumentoCompra& d, const ItemCompra& i, qint64 chave, int ordem)
+{
+    const bool nf = ehNF(d);
+    const int filial = d.cabecalho.filialEstoque;
+    PosicaoEstoque posicao;
+    if (!nf) {
+        // An order posts nothing: the stock shown is the one at hand.
+        posicao.atual = Estoque_Na_Transacao(
+            t, i.subProduto() ? QStringLiteral("SUB_PRODUTO") : QStringLiteral("PRODUTOS"), i.codigo, filial);
+        posicao.anterior = posicao.atual - i.qtde;
+    } else if (i.subProduto()) {
+        posicao = Move_Estoque_SubProduto_Compra(t, MovimentoCompra::Entrada, i.codigo, i.qtde, filial);
+    } else {
+        posicao = Move_Estoque_Produto_Compra(
+            t, MovimentoCompra::Entrada, { chave, d.cabecalho.numeroDoc }, i.codigo, i.qtde, filial);
+    }
+    const bool produto = !i.subProduto();
+    insercao.inserir({ chave, ordem, produto ? i.codigo : kProdutoDeSubProduto,
+        produto ? kSubProdutoDeProduto : i.codigo, decimal(i.qtde), decimal(i.valorUnitario), decimal(i.custoMedio),
+        decimal(i.custoUnitario), decimal(i.precoVenda[0]), i.situacaoTrib, decimal(i.aliquotaIcms),
+        decimal(i.aliquotaIpi), produto ? QStringLiteral("PF") : QStringLiteral("SP"), numeroOuZero(i.cfop),
+        decimal(i.vrBaseIcmsSubst), decimal(i.vrIcmsSubst), decimal(i.vrReducBaseIcms), decimal(i.frete),
+        decimal(posicao.anterior), decimal(posicao.atual), i.ncm.trimmed(), decimal(i.desconto), decimal(i.seguro),
+        decimal(i.despesas), decimal(i.icmsDif), decimal(i.icms), decimal(i.ipi),
+        produto ? decimal(i.markup) : QVariant(QMetaType(QMetaType::Int)),
+        produto ? QVariant(i.seqOrdenacao) : QVariant(QMetaType(QMetaType::Int)), decimal(i.precoVenda[1]),
+        decimal(i.precoVenda[2]), decimal(i.precoVenda[3]), decimal(i.precoVenda[4]) });
+    if (produto)
+        atualizaCadastroPelaLinha(t, i);
+}
+
+QStringList contasDosCheques(const DocumentoCompra& d, qint64 chave)
+{
+    QStringList contas;
+    for (const ChequeCompra& c : d.cheques)
+        contas << c.numeroConta.trimmed();
+    if (chave > 0) {
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT DISTINCT NUMERO_CONTA FROM MOV_BANC WHERE NUMERO_COMPRA = ?"), { chave });
+        while (q.next())
+            contas << q.value(0).toString().trimmed();
+    }
+    return contas;
+}
+
+void gravaPagamentos(TDescTransacao& t, const DocumentoCompra& d, qint64 chave)
+{
+    const CabecalhoCompra& c = d.cabecalho;
+    switch (Tipo_Pagamento(c.tipoPgto)) {
+    case TipoPagamento::Duplicatas: {
+        qint64 proxima = [&] {
+            const TransacaoEmUso emUso(t);
+            return Proximo_Codigo(QStringLiteral("DUP_PAG"), QStringLiteral("CHAVE_DUP_PAG"));
+        }();
+        for (const DuplicataCompra& p : d.duplicatas) {
+            InsereRegisto(QStringLiteral("DUP_PAG"),
+                QStringLiteral("CODIGO_FORNECEDOR,NUMERO_DOC,NUMERO_COMPRA,FILIAL,CONTA_PLANO,CCUSTO,VALOR,"
+                               "DATA_EMISSAO,DATA_VENCIMENTO,HISTORICO,CHAVE_DUP_PAG,NR_NF_OU_PEDIDO,SITUACAO,"
+                               "DESPESA,IMPRESSO_AP,ACRESCIMOS,DESCONTOS,TIPO_DOC,NUMERO_BANCO")
+                    .split(QLatin1Char(',')),
+                { numeroOuZero(c.codigoFornecedor), p.numeroDoc, chave, c.filial, kContaPlanoCompras,
+                    numeroOuZero(p.centroCusto), decimal(p.valor), p.emissao, p.vencimento, p.historico, proxima++,
+                    c.numeroPedido, QStringLiteral("A"), QStringLiteral("N"), QStringLiteral("N"), decimal(Decimal()),
+                    decimal(Decimal()), QStringLiteral("D"), QStringLiteral("999") },
+                t);
+        }
+        break;
+    }
+    case TipoPagamento::Cheques: {
+        const QDate caixa = QDate::fromString(Data_Caixa(), QStringLiteral("dd/MM/yyyy"));
+        for (const ChequeCompra& q : d.cheques) {
+            CreditoBancario debito;
+            debito.conta = q.numeroConta.trimmed();
+            debito.documento = q.numeroDoc;
+            debito.valor = q.valor;
+            debito.lancamento = q.dataLcto;
+            debito.caixa = caixa.isValid() ? caixa : QDate::currentDate();
+            debito.contaPlano = q.contaPlano.trimmed().toInt();
+            debito.historico = q.historico;
+            debito.tipo = QStringLiteral("OU");
+            debito.filial = c.filial;
+            debito.numeroCompra = chave;
+            Lanca_Debito_Bancario(debito, {}, t);
+        }
+        break;
+    }
+    case TipoPagamento::Nenhum:
+        break;
+    }
+}
+
+// The purchase's cheque debits leave their accounts: the balances after the first of them are recomputed.
+void excluiMovimentosBancarios(TDescTransacao& t, qint64 chave)
+{
+    QHash<QString, PosicaoLedger> primeiro;
+    {
+        const TransacaoEmUso emUso(t);
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT NUMERO_CONTA, DATA_LCTO, CHAVE_MOV_BANC FROM MOV_BANC "
+                                                    "WHERE NUMERO_COMPRA = ? ORDER BY DATA_LCTO, CHAVE_MOV_BANC"),
+            { chave });
+        while (q.next()) {
+            const QString conta = q.value(0).toString().trimmed();
+            if (!primeiro.contains(conta))
+                primeiro.insert(conta, { q.value(1).toDate(), q.value(2).toLongLong() });
+        }
+    }
+    ExcluiRegistro(QStringLiteral("MOV_BANC"), Condicao(QStringLiteral("Where NUMERO_COMPRA = ?"), { chave }), t);
+    for (auto it = primeiro.cbegin(); it != primeiro.cend(); ++it)
+        Recalcula_Saldos_Conta(it.key(), t, it.value());
+}
+
+} // namespace
+
+void Exclui_Dependentes_Compra(TDescTransacao& t, qint64 chave)
+{
+    ExcluiRegistro(QStringLiteral("DUP_PAG"), Condicao(QStringLiteral("Where NUMERO_COMPRA = ?"), { chave }), t);
+    excluiMovimentosBancarios(t, chave);
+    ExcluiRegistro(QStringLiteral("COM_ITENS"), Condicao(QStringLiteral("Where CHAVE_COMPRA = ?"), { chave }), t);
+}
+
+QStringList Contas_Bancarias_Compra(const DocumentoCompra& d, qint64 chave)
+{
+    return contasDosCheques(d, chave);
+}
+
+int Filial_Estoque_Compra(int filialCompra, int filialEscolhida, bool escolhaVisivel)
+{
+    const bool permite
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Compras-Permitir_Escolher_Filial_Estoque"), false)
+              .trimmed()
+              .toUpper()
+        == QLatin1String("S");
+    return permite && escolhaVisivel && filialEscolhida > 0 ? filialEscolhida : filialCompra;
+}
+
+bool Compra_Com_Pagamentos_Baixados(qint64 chave, const QString& acao)
+{
+    const bool baixados
+        = Consulta_Valor_SQL(
+              QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG WHERE NUMERO_COMPRA = ? AND SITUACAO = 'Q'"), { chave })
+                .toInt()
+            == 1
+        || Consulta_Valor_SQL(
+               QStringLiteral("SELECT FIRST 1 1 FROM MOV_BANC WHERE NUMERO_COMPRA = ? AND SITUACAO = 'OK'"), { chave })
+                .toInt()
+            == 1;
+    if (baixados)
+        ExibeMsg(QStringLiteral("Esta compra tem duplicatas pagas ou cheques compensados e não pode ser ") + acao
+                + QStringLiteral(".|Estorne os pagamentos antes."),
+            QStringLiteral("COMPRA COM PAGAMENTOS"), MsgErro);
+    return baixados;
+}
+
+ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
+{
+    if (auto parada = verifica(d, s))
+        return *parada;
+    if (!confirma(d))
+        return parar();
+    const bool nf = ehNF(d);
+    // Asked before the unit of work starts: no question is ever left open while rows are locked.
+    const bool atualizar = nf && perguntaAtualizarProdutos();
+    const bool novo = s.estado == EstadoTela::Insercao || s.chave < 1;
+    if (d.cabecalho.filialEstoque < 1)
+        d.cabecalho.filialEstoque = d.cabecalho.filial;
+    qint64 chave = novo ? 0 : s.chave;
+    try {
+        Com_Contas_Travadas(contasDosCheques(d, novo ? 0 : s.chave), [&](TDescTransacao& t) {
+            if (novo) {
+                const TransacaoEmUso emUso(t);
+                chave = Proxima_Chave_Generator(
+                    QStringLiteral("GEN_COM_BASIC_CHAVE"), QStringLiteral("COM_BASIC"), QStringLiteral("CHAVE_COMPRA"));
+            }
+            if (!novo && nf && s.tipoCarregado == kTipoCompra)
+                estornaCarregados(t, d, chave);
+            if (atualizar)
+                atualizaProdutos(t, d, novo, d.cabecalho.filialEstoque);
+            gravaCabecalho(t, d, chave, novo);
+            if (!novo)
+                Exclui_Dependentes_Compra(t, chave);
+            InsercaoLogada linhas(QStringLiteral("COM_ITENS"), colunasItem(), t);
+            int ordem = 1;
+            for (const ItemCompra& i : d.itens)
+                gravaLinha(t, linhas, d, i, chave, ordem++);
+            gravaPagamentos(t, d, chave);
+        });
+    } catch (const AbortoSilencioso&) {
+        return parar();
+    } catch (const std::exception& e) {
+        ExibeMsg(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO GRAVAR COMPRA"),
+            MsgErro);
+        return parar();
+    }
+    ResultadoGravacao r;
+    r.gravado = true;
+    r.chave = chave;
+    return r;
+}
+
+} // namespace pellurix::compras

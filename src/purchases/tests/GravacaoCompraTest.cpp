@@ -1,0 +1,312 @@
+#include "purchases/GravacaoCompra.h"
+
+#include "purchases/CargaCompra.h"
+#include "purchases/tests/ComprasTeste.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace pellurix::compras {
+namespace {
+
+// Rows and texts compared as one text, so a failure shows them readably.
+std::string gravacaoTexto(const QStringList& linhas)
+{
+    return linhas.join(QStringLiteral("\n")).toStdString();
+}
+
+// Products with stock in branches 1 and 2, a product made of a sub-product, and a sub-product bought alone.
+class GravacaoCompra : public ComprasBanco {
+protected:
+    void SetUp() override
+    {
+        ComprasBanco::SetUp();
+        executarSql({
+            "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'LOJA DOIS', 'LOJA2', 'S')",
+            "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 10, ESTOQUE_ATUAL_FILIAL2 = 4, PCO_VENDA = 50 "
+            "WHERE CODIGO = 'CAF'",
+            "INSERT INTO SUB_PRODUTO (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1) VALUES ('EMB', 'EMBALAGEM', 50)",
+            "INSERT INTO SUB_PRODUTO (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1) VALUES ('FIO', 'FIO', 5)",
+            "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_MERCOSUL, PCO_CUSTO, "
+            "ESTOQUE_ATUAL_FILIAL1, ESTOQUE_ATUAL_FILIAL2) VALUES ('KIT', 'KIT', 'KIT PRESENTE', 'UN', '09012100', 20, "
+            "3, 0)",
+            "INSERT INTO SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) VALUES ('KIT', 'EMB', "
+            "2)",
+        });
+    }
+
+    static QString valor(const char* sql) { return Consulta_Valor_SQL(QString::fromLatin1(sql)).toString(); }
+    static Decimal numero(const char* sql) { return decimalDoValor(Consulta_Valor_SQL(QString::fromLatin1(sql))); }
+
+    // Every row of the query, its fields as the system reads them, joined by "|".
+    static QStringList linhas(const QString& sql)
+    {
+        QSqlQuery q = Executa_Select(sql);
+        QStringList r;
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.record().count(); ++i)
+                campos << textoDoCampo(q, i);
+            r << campos.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+
+    static QString estoques()
+    {
+        return linhas(QStringLiteral("SELECT CODIGO, ESTOQUE_ATUAL_FILIAL1, ESTOQUE_ATUAL_FILIAL2 FROM PRODUTOS WHERE "
+                                     "CODIGO IN ('CAF', 'KIT', 'ACU') ORDER BY CODIGO"))
+                   .join(QLatin1Char(';'))
+            + QLatin1Char(';')
+            + linhas(QStringLiteral("SELECT CODIGO, ESTOQUE_ATUAL_FILIAL1 FROM SUB_PRODUTO WHERE CODIGO IN ('EMB', "
+                                    "'FIO') ORDER BY CODIGO"))
+                  .join(QLatin1Char(';'));
+    }
+
+    // Coffee, the kit and the thread, paid by one payable.
+    static DocumentoCompra compraTresLinhas()
+    {
+        DocumentoCompra d = compraValida();
+        d.cabecalho.filial = 1;
+        d.itens[0].qtde = Decimal(3);
+        d.itens[0].valorUnitario = Decimal(8);
+        d.itens[0].custoUnitario = Decimal(8);
+        d.itens[0].precoVenda[0] = Decimal(16);
+        d.itens[0].precoVenda[1] = Decimal(15);
+        ItemCompra kit = linha(QStringLiteral("KIT"), Decimal(2), Decimal(20));
+        d.itens.append(kit);
+        ItemCompra fio = linha(QStringLiteral("FIO"), Decimal(4), Decimal(1));
+        fio.tipoItem = QStringLiteral("S");
+        d.itens.append(fio);
+        d.cabecalho.totais.produtos = Decimal(68);
+        d.cabecalho.totais.totalNF = Decimal(68);
+        d.duplicatas.append({ QStringLiteral("1"), QStringLiteral("1234/01"), Decimal(68), QDate(2024, 3, 10),
+            QDate(2024, 4, 9), QStringLiteral("ATACADO BOM PRECO") });
+        return d;
+    }
+
+    qint64 gravar(DocumentoCompra d, const SituacaoGravacao& s = {}, int precos = RespNao)
+    {
+        const bool nf = d.cabecalho.tipoRegistro == kTipoCompra;
+        mensagens().responder(RespSim); // confirm
+        if (nf)
+            mensagens().responder(precos);
+        const ResultadoGravacao r = Grava_Compra(d, s);
+        EXPECT_TRUE(r.gravado) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+        return r.chave;
+    }
+
+    static SituacaoGravacao edicao(qint64 chave, const QString& tipo = kTipoCompra)
+    {
+        return { EstadoTela::Edicao, chave, tipo };
+    }
+};
+
+// A purchase of three lines: the header, the lines with the stock around them, the payable, the stock of the
+// product, of the kit's component (out as the kit comes in) and of the sub-product, and the audit lines.
+TEST_F(GravacaoCompra, CompraDeTresLinhasGravaTudo)
+{
+    const qint64 chave = gravar(compraTresLinhas());
+    ASSERT_GT(chave, 0);
+    EXPECT_EQ(gravacaoTexto(linhas(
+                  QStringLiteral("SELECT DATA, TIPO_DOC, NUMERO_DOC, NATUREZA_OP, TIPO_PGTO, VR_TOTAL_PRODUTOS, "
+                                 "VALOR_TOTAL_NF, FECHADO, CODIGO_FORNECEDOR, FILIAL, FILIAL_ESTOQUE, CHAVE_NF_E, "
+                                 "TIPO FROM COM_BASIC WHERE CHAVE_COMPRA = %1")
+                      .arg(chave))),
+        gravacaoTexto(QStringList { QStringLiteral("10/03/2024|NF|1234|1,102|P|68|68|S|7|1|1|")
+            + QString(44, QLatin1Char('3')) + QStringLiteral("|NF") }));
+    EXPECT_EQ(gravacaoTexto(
+                  linhas(QStringLiteral("SELECT ORDEM, TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, VR_UNITARIO_NF, "
+                                        "CUSTO_UNITARIO, PCO_VENDA1, PCO_VENDA2, CFOP_ITEM, NCM, ESTOQ_ANTERIOR, "
+                                        "ESTOQ_ATUAL FROM COM_ITENS WHERE CHAVE_COMPRA = %1 ORDER BY ORDEM")
+                             .arg(chave))),
+        gravacaoTexto((QStringList { QStringLiteral("1|PF|CAF|1|3|8|8|16|15|1,102|09012100|10|13"),
+            QStringLiteral("2|PF|KIT|1|2|20|20|40|0|1,102|09012100|3|5"),
+            QStringLiteral("3|SP|000000001.98|FIO|4|1|1|2|0|1,102|09012100|5|9") })));
+    EXPECT_EQ(
+        gravacaoTexto(linhas(QStringLiteral("SELECT NUMERO_DOC, NUMERO_COMPRA, FILIAL, CONTA_PLANO, CCUSTO, VALOR, "
+                                            "DATA_VENCIMENTO, SITUACAO, TIPO_DOC, NUMERO_BANCO FROM DUP_PAG"))),
+        gravacaoTexto(QStringList { QStringLiteral("1234/01|%1|1|-13|1|68|09/04/2024|A|D|999").arg(chave) }));
+    EXPECT_EQ(estoques().toStdString(), std::string("ACU||;CAF|13|4;KIT|5|0;EMB|46;FIO|9"));
+    EXPECT_EQ(gravacaoTexto(linhas(
+                  QStringLiteral("SELECT ACAO, HISTORICO FROM AUDITOR WHERE HISTORICO LIKE 'INC COMPR%' ORDER BY "
+                                 "CODIGO"))),
+        gravacaoTexto((QStringList {
+            QStringLiteral("I|INC COMPR %1, NF 1234, PROD=CAF ANT=10 COMPR=3 ATU=13 (AUTORIZADOR=0)").arg(chave),
+            QStringLiteral("I|INC COMPR %1, NF 1234, PROD=KIT ANT=3 COMPR=2 ATU=5 (AUTORIZADOR=0)").arg(chave) })));
+    // "Não" to the price update: costs and the sale price stay.
+    EXPECT_EQ(valor("SELECT PCO_CUSTO || '/' || PCO_VENDA FROM PRODUTOS WHERE CODIGO = 'CAF'"),
+        QStringLiteral("40.00000000/50.00000000"));
+}
+
+// The average cost by both methods when the price update is accepted, and a product without stock taking the
+// entry cost; the sale prices follow.
+TEST_F(GravacaoCompra, CustoMedioPelosDoisMetodos)
+{
+    struct Caso {
+        const char* metodo;
+        const char* estoque;
+        const char* esperado;
+    };
+    const Caso casos[] = { { "1", "10", "9" }, { "2", "10", "9" }, { "1", "0", "10" }, { "2", "0", "10" } };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(ConfigGrava(
+            QStringLiteral("Produtos-CalcularCustoMedio"), QString::fromLatin1(c.metodo), QStringLiteral("N")));
+        executarSql({ "UPDATE PRODUTOS SET PCO_CUSTO = 8, CUSTO_MEDIO = 8 WHERE CODIGO = 'CAF'" });
+        Executa_SQL_Transacao(QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = ")
+                + QString::fromLatin1(c.estoque) + QStringLiteral(" WHERE CODIGO = 'CAF'"),
+            QStringLiteral("teste"));
+        DocumentoCompra d = compraValida();
+        d.cabecalho.filial = 1;
+        d.cabecalho.tipoPgto = QStringLiteral("F");
+        d.itens[0].custoUnitario = Decimal(10);
+        d.itens[0].precoVenda[0] = Decimal(21);
+        d.itens[0].precoVenda[1] = Decimal(19);
+        gravar(d, {}, RespSim);
+        SCOPED_TRACE(std::string("método ") + c.metodo + " estoque " + c.estoque);
+        EXPECT_EQ(numero("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = 'CAF'"),
+            Decimal::fromString(QString::fromLatin1(c.esperado)));
+        EXPECT_EQ(numero("SELECT PCO_CUSTO FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(10));
+        EXPECT_EQ(numero("SELECT PCO_VENDA FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(21));
+        EXPECT_EQ(numero("SELECT PRECO_VENDA FROM PCO_PROD WHERE CODIGO_PRODUTO = 'CAF' AND GRUPO_DE_PRECO = 2"),
+            Decimal(19));
+    }
+}
+
+// An order stores its lines with the stock at hand and posts nothing.
+TEST_F(GravacaoCompra, OrdemDeCompraNaoMoveEstoque)
+{
+    DocumentoCompra d = compraTresLinhas();
+    d.cabecalho.tipoRegistro = kTipoOrdemCompra;
+    const QString antes = estoques();
+    const qint64 chave = gravar(d);
+    EXPECT_EQ(estoques(), antes);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM COM_ITENS"), QStringLiteral("3"));
+    EXPECT_EQ(gravacaoTexto(
+                  linhas(QStringLiteral("SELECT ESTOQ_ANTERIOR, ESTOQ_ATUAL FROM COM_ITENS WHERE CHAVE_COMPRA = %1 AND "
+                                        "ORDEM = 1")
+                             .arg(chave))),
+        gravacaoTexto(QStringList { QStringLiteral("7|10") }));
+}
+
+// Re-saving unchanged leaves the stock as it was; moving the stock branch moves what the purchase posted;
+// the delete takes back every stock (also a four-place quantity) with its audit line.
+TEST_F(GravacaoCompra, RegravarMudarFilialEExcluirDesfazemOEstoque)
+{
+    const QString inicial = estoques();
+    DocumentoCompra d = compraTresLinhas();
+    d.itens[0].qtde = Decimal::fromString(u"2.3456");
+    d.itens[0].valorTotal = d.itens[0].qtde * d.itens[0].valorUnitario;
+    d.duplicatas.clear();
+    d.cabecalho.tipoPgto = QStringLiteral("F");
+    const qint64 chave = gravar(d);
+    const QString postado = estoques();
+    EXPECT_EQ(postado, QStringLiteral("ACU||;CAF|12,3456|4;KIT|5|0;EMB|46;FIO|9"));
+
+    std::optional<DocumentoCompra> carregado = Carrega_Compra(chave);
+    ASSERT_TRUE(carregado);
+    ASSERT_EQ(carregado->itensCarregados.size(), 3);
+    EXPECT_EQ(carregado->itensCarregados[0].qtde, Decimal::fromString(u"2.3456"));
+    gravar(*carregado, edicao(chave));
+    EXPECT_EQ(estoques(), postado);
+
+    carregado = Carrega_Compra(chave);
+    carregado->itens.removeLast(); // the sub-product stays in branch 1 out of the way
+    carregado->cabecalho.filialEstoque = 2;
+    gravar(*carregado, edicao(chave));
+    EXPECT_EQ(estoques().toStdString(), std::string("ACU||;CAF|10|6,3456;KIT|3|2;EMB|50;FIO|5"));
+
+    carregado = Carrega_Compra(chave);
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Exclui_Compra(*carregado, chave));
+    EXPECT_EQ(estoques(), inicial);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM COM_BASIC") + valor("SELECT COUNT(*) FROM COM_ITENS"), QStringLiteral("00"));
+}
+
+// The delete's audit line names the purchase, the invoice and the stock around the reversal.
+TEST_F(GravacaoCompra, ExclusaoAuditaOEstorno)
+{
+    executarSql({
+        "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, ESTOQUE_ATUAL_FILIAL1) VALUES ('000123', '000123', "
+        "'PARAFUSO', 10)",
+        "INSERT INTO COM_BASIC (CHAVE_COMPRA, NUMERO_DOC, FILIAL, FILIAL_ESTOQUE, TIPO, CODIGO_FORNECEDOR) VALUES (15, "
+        "'1234', 1, 1, 'NF', 7)",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE) VALUES (15, 1, "
+        "'PF', '000123', '1', 3)",
+    });
+    const std::optional<DocumentoCompra> d = Carrega_Compra(15);
+    ASSERT_TRUE(d);
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Exclui_Compra(*d, 15));
+    EXPECT_EQ(numero("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = '000123'"), Decimal(7));
+    EXPECT_EQ(valor("SELECT ACAO || HISTORICO FROM AUDITOR WHERE HISTORICO LIKE 'EXC COMPR%'").toStdString(),
+        "EEXC COMPR 15, NF 1234, PROD=000123 ANT=10 ESTOR=3 ATU=7 (AUTORIZADOR=0)");
+}
+
+// A failure on the third of five lines leaves no row and no stock; a settled payable refuses re-save and
+// delete.
+TEST_F(GravacaoCompra, FalhaNoMeioESituacaoQuitadaNaoGravamNada)
+{
+    const QString inicial = estoques();
+    DocumentoCompra d = compraValida();
+    d.cabecalho.filial = 1;
+    d.cabecalho.tipoPgto = QStringLiteral("F");
+    d.itens.append(linha(QStringLiteral("KIT"), Decimal(1), Decimal(100)));
+    d.itens.append(linha(QStringLiteral("NAOEXISTE"), Decimal(1), Decimal(100)));
+    d.itens.append(linha(QStringLiteral("ACU"), Decimal(1), Decimal(100)));
+    d.itens.append(linha(QStringLiteral("CAF"), Decimal(1), Decimal(100)));
+    mensagens().responder({ RespSim, RespNao, RespOK });
+    EXPECT_FALSE(Grava_Compra(d, {}).gravado);
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO GRAVAR COMPRA"));
+    EXPECT_EQ(estoques(), inicial);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM COM_BASIC") + valor("SELECT COUNT(*) FROM COM_ITENS")
+            + valor("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO LIKE 'INC COMPR%'"),
+        QStringLiteral("000"));
+
+    const qint64 chave = gravar(compraTresLinhas());
+    executarSql({ "UPDATE DUP_PAG SET SITUACAO = 'Q'" });
+    const QString posto = estoques();
+    std::optional<DocumentoCompra> carregado = Carrega_Compra(chave);
+    mensagens().responder({ RespOK });
+    EXPECT_FALSE(Grava_Compra(*carregado, edicao(chave)).gravado);
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Exclui_Compra(*carregado, chave));
+    EXPECT_EQ(estoques(), posto);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM COM_ITENS"), QStringLiteral("3"));
+}
+
+// Payables and cheques checked before anything is written; a cheque debit enters the bank ledger and leaves
+// it again with the purchase.
+TEST_F(GravacaoCompra, PagamentosConferidosEChequeNoRazao)
+{
+    DocumentoCompra d = compraTresLinhas();
+    d.duplicatas[0].centroCusto = QStringLiteral("99");
+    mensagens().responder(RespOK);
+    EXPECT_EQ(Grava_Compra(d, {}).foco, CampoGravacao::CentroCusto);
+    d.duplicatas[0].centroCusto = QStringLiteral("1");
+    d.duplicatas[0].valor = Decimal::fromString(u"68.004");
+    mensagens().responder({ RespNao });
+    EXPECT_FALSE(Grava_Compra(d, {}).gravado); // totals agree at two places: only the confirmation was asked
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("CONFIRMAR COMPRA"));
+
+    d.duplicatas.clear();
+    d.cabecalho.tipoPgto = QStringLiteral("C");
+    d.cheques.append({ QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("000777"), Decimal(68),
+        QDate(2024, 3, 20), QStringLiteral("ATACADO"), 0 });
+    const qint64 chave = gravar(d);
+    EXPECT_EQ(
+        gravacaoTexto(linhas(QStringLiteral("SELECT NUMERO_CONTA, NUMERO_DOC, DEBITO_CREDITO, VALOR, SALDO, SITUACAO, "
+                                            "TIPO_LANCAMENTO, NUMERO_COMPRA FROM MOV_BANC"))),
+        gravacaoTexto(QStringList { QStringLiteral("1|000777|D|68|-68|AB|OU|%1").arg(chave) }));
+    const std::optional<DocumentoCompra> carregado = Carrega_Compra(chave);
+    ASSERT_EQ(carregado->cheques.size(), 1);
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Exclui_Compra(*carregado, chave));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MOV_BANC"), QStringLiteral("0"));
+}
+
+} // namespace
+} // namespace pellurix::compras
