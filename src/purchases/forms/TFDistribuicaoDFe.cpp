@@ -1,5 +1,6 @@
 #include "purchases/forms/TFDistribuicaoDFe.h"
 
+#include "shared/consultas/Consultas.h"
 #include "shared/core/Sessao.h"
 #include "shared/forms/Controles.h"
 #include "shared/sistema/EscolhaArquivo.h"
@@ -117,8 +118,42 @@ ResultadoDistribuicaoDFe Abre_DistribuicaoDFe(int filial)
     return tela.resultado();
 }
 
+namespace {
+
+// The purchase screen's "Importar XML" opens the window as a look-up: the branch in, the chosen file out.
+class ConsultaDistribuicaoDFe : public FormularioConsulta {
+public:
+    void ajustar(const QVariantMap& ajustes) override { m_filial = ajustes.value(QStringLiteral("Filial")).toInt(); }
+    int executar() override
+    {
+        m_resultado = Abre_DistribuicaoDFe(m_filial);
+        return ResultadoOK;
+    }
+    QVariant campo(const QString& nome) const override
+    {
+        if (nome == QLatin1String("XMLSelecionado"))
+            return m_resultado.xmlSelecionado;
+        if (nome == QLatin1String("ArquivoXML"))
+            return m_resultado.arquivoXml;
+        if (nome == QLatin1String("Filial"))
+            return m_resultado.filial;
+        if (nome == QLatin1String("cbbC_Filial.ItemIndex"))
+            return m_resultado.posicaoFilial;
+        if (nome == QLatin1String("edtChave"))
+            return m_resultado.chave;
+        return {};
+    }
+
+private:
+    int m_filial = 0;
+    ResultadoDistribuicaoDFe m_resultado;
+};
+
+} // namespace
+
 void registrarTelaDistribuicaoDFe(const std::function<void(const QString&, std::function<void()>)>& alvoMenu)
 {
+    registrarFormularioConsulta(kTelaDistribuicaoDFe, [] { return std::make_unique<ConsultaDistribuicaoDFe>(); });
     alvoMenu(kTelaDistribuicaoDFe, [] {
         Define_Resultado_DistribuicaoDFe({});
         Define_Resultado_DistribuicaoDFe(Abre_DistribuicaoDFe(Filial_Pedida_DistribuicaoDFe()));
