@@ -50,6 +50,33 @@ int Filial_Da_Entrada(const QString& entrada)
     return entrada.section(QStringLiteral(" - "), 0, 0).trimmed().toInt();
 }
 
+std::optional<QDate> Le_Data_Pagamento_Pagar(const QString& texto, const QList<FormaPagamentoPagar>& formas)
+{
+    if (Possui_Forma(formas, Forma_Dinheiro_Pagar) && !Verifica_Caixa_Aberto(texto, {}, true, {}))
+        return std::nullopt;
+    const std::optional<QDate> data = lerData(texto);
+    if (!data)
+        ExibeMsg(QStringLiteral("Informe a data do pagamento da duplicata."), QStringLiteral("ERRO DATA PAGAMENTO"),
+            MsgErro);
+    return data;
+}
+
+std::optional<int> Le_Conta_Caixa_Pagar(const QString& texto)
+{
+    const QString titulo = QStringLiteral("ERRO CONTA CAIXA");
+    if (texto.trimmed().isEmpty()) {
+        ExibeMsg(QStringLiteral("A conta caixa deve ser preenchida"), titulo, MsgErro);
+        return std::nullopt;
+    }
+    bool numero = false;
+    const int conta = texto.trimmed().toInt(&numero);
+    if (!numero || !Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM CONTAS WHERE CONTA = ?"), { conta }).next()) {
+        ExibeMsg(QStringLiteral("A conta não foi encontrada."), titulo, MsgErro);
+        return std::nullopt;
+    }
+    return conta;
+}
+
 RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
 {
     const std::optional<DuplicataPagar> dup = Le_Duplicata_Pagar(p.chave);
@@ -61,15 +88,12 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
     p.formas.removeIf([](const FormaPagamentoPagar& f) { return f.forma.trimmed().isEmpty(); });
     if (const auto foco = Valida_Formas_Numeradas(p.formas))
         return naForma(*foco);
-    if (Possui_Forma(p.formas, Forma_Dinheiro_Pagar) && !Verifica_Caixa_Aberto(p.data, {}, true, {})) {
+    const std::optional<QDate> data = Le_Data_Pagamento_Pagar(p.data, p.formas);
+    if (!data) {
         RespostaBaixaPagar r;
         r.foco = QStringLiteral("DATA");
         return r;
     }
-    const std::optional<QDate> data = lerData(p.data);
-    if (!data)
-        return recusa(QStringLiteral("Informe a data do pagamento da duplicata."),
-            QStringLiteral("ERRO DATA PAGAMENTO"), QStringLiteral("DATA"));
     if (p.formas.isEmpty())
         return recusa(QStringLiteral("Informe as formas de pagamento e o valor pago."),
             QStringLiteral("ERRO FORMA(S) DE PAGAMENTO"), QStringLiteral("GRADE"));
@@ -86,14 +110,13 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
         return naForma(*foco);
     if (const auto foco = Valida_Cheques_Cliente(p.formas))
         return naForma(*foco);
-    const QString tituloConta = QStringLiteral("ERRO CONTA CAIXA");
-    if (p.contaCaixa.trimmed().isEmpty())
-        return recusa(QStringLiteral("A conta caixa deve ser preenchida"), tituloConta, QStringLiteral("CONTA_CAIXA"));
-    bool contaNumero = false;
-    const int contaCaixa = p.contaCaixa.trimmed().toInt(&contaNumero);
-    if (!contaNumero
-        || !Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM CONTAS WHERE CONTA = ?"), { contaCaixa }).next())
-        return recusa(QStringLiteral("A conta não foi encontrada."), tituloConta, QStringLiteral("CONTA_CAIXA"));
+    const std::optional<int> conta = Le_Conta_Caixa_Pagar(p.contaCaixa);
+    if (!conta) {
+        RespostaBaixaPagar r;
+        r.foco = QStringLiteral("CONTA_CAIXA");
+        return r;
+    }
+    const int contaCaixa = *conta;
     if (ExibeMsg(QStringLiteral("Confirma a baixa da duplicata?"), QStringLiteral("BAIXA"), MsgPergunta) != RespSim)
         return {};
     const bool bancaria = Possui_Forma(p.formas, Forma_Bancaria_Pagar);

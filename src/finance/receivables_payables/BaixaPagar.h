@@ -52,6 +52,13 @@ struct RespostaBaixaPagar {
 // then the unit and the box after it.
 RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar pedido);
 
+// The payment date as typed, checked against an open register when a form is cash: the date, or nothing once the
+// box has told why (both dialogs focus the date then).
+std::optional<QDate> Le_Data_Pagamento_Pagar(const QString& data, const QList<FormaPagamentoPagar>& formas);
+
+// The cash account as typed: its number when it exists, or nothing once the box has told why.
+std::optional<int> Le_Conta_Caixa_Pagar(const QString& conta);
+
 // The number before " - " of a branch entry ("001 - LOJA" -> 1).
 int Filial_Da_Entrada(const QString& entrada);
 

@@ -127,23 +127,19 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
             QStringLiteral("ERRO MARCAR DOC."), {});
     if (const auto foco = Valida_Formas_Numeradas(p.formas))
         return naForma(*foco);
-    if (Possui_Forma(p.formas, Forma_Dinheiro_Pagar) && !Verifica_Caixa_Aberto(p.data, {}, true, {})) {
+    const std::optional<QDate> data = Le_Data_Pagamento_Pagar(p.data, p.formas);
+    if (!data) {
         RespostaBaixaPagarMarcadas r;
         r.foco = QStringLiteral("DATA");
         return r;
     }
-    const std::optional<QDate> data = lerData(p.data);
-    if (!data)
-        return recusa(QStringLiteral("Informe a data do pagamento da duplicata."),
-            QStringLiteral("ERRO DATA PAGAMENTO"), QStringLiteral("DATA"));
-    const QString tituloConta = QStringLiteral("ERRO CONTA CAIXA");
-    if (p.contaCaixa.trimmed().isEmpty())
-        return recusa(QStringLiteral("A conta caixa deve ser preenchida"), tituloConta, QStringLiteral("CONTA_CAIXA"));
-    bool contaNumero = false;
-    const int contaCaixa = p.contaCaixa.trimmed().toInt(&contaNumero);
-    if (!contaNumero
-        || !Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM CONTAS WHERE CONTA = ?"), { contaCaixa }).next())
-        return recusa(QStringLiteral("A conta não foi encontrada."), tituloConta, QStringLiteral("CONTA_CAIXA"));
+    const std::optional<int> conta = Le_Conta_Caixa_Pagar(p.contaCaixa);
+    if (!conta) {
+        RespostaBaixaPagarMarcadas r;
+        r.foco = QStringLiteral("CONTA_CAIXA");
+        return r;
+    }
+    const int contaCaixa = *conta;
 
     QList<Decimal> valores;
     QList<int> fornecedores;

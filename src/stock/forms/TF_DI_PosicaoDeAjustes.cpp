@@ -60,30 +60,12 @@ TF_DI_PosicaoDeAjustes::TF_DI_PosicaoDeAjustes(QWidget* pai)
     filtros->addWidget(C_DataInicial, 0, 1);
     filtros->addWidget(new QLabel(QStringLiteral("Data final"), this), 0, 2);
     filtros->addWidget(C_DataFinal, 0, 3);
-    filtros->addWidget(new QLabel(QStringLiteral("Filial inicial"), this), 1, 0);
-    filtros->addWidget(C_FilialInicial, 1, 1);
-    filtros->addWidget(C_NomeInicial, 1, 2);
-    filtros->addWidget(consultaInicial, 1, 3);
-    filtros->addWidget(new QLabel(QStringLiteral("Filial Final"), this), 2, 0);
-    filtros->addWidget(C_FilialFinal, 2, 1);
-    filtros->addWidget(C_NomeFinal, 2, 2);
-    filtros->addWidget(consultaFinal, 2, 3);
+    adicionaFiltroFilial(
+        1, QStringLiteral("Filial inicial"), C_FilialInicial, C_NomeInicial, consultaInicial, NomeDaFilial::Nome);
+    adicionaFiltroFilial(
+        2, QStringLiteral("Filial Final"), C_FilialFinal, C_NomeFinal, consultaFinal, NomeDaFilial::Nome);
     C_NomeRelatorio->addItem(QStringLiteral("posicao_de_ajustes_estoque"));
     adicionaBotoes(QStringLiteral("Visualizar F8"), QStringLiteral("Exportar"), QStringLiteral("Exp. PDF"));
-    Liga_Campo_Filial(this, C_FilialInicial, C_NomeInicial, NomeDaFilial::Nome);
-    Liga_Campo_Filial(this, C_FilialFinal, C_NomeFinal, NomeDaFilial::Nome);
-    aoEnterNoCampo(
-        C_FilialInicial, [this] { Consulta_Filial_Se_Preciso(C_FilialInicial, C_NomeInicial, NomeDaFilial::Nome); });
-    aoEnterNoCampo(
-        C_FilialFinal, [this] { Consulta_Filial_Se_Preciso(C_FilialFinal, C_NomeFinal, NomeDaFilial::Nome); });
-    connect(consultaInicial, &QPushButton::clicked, this, [this] {
-        C_FilialInicial->clear();
-        Consulta_Filial_Se_Preciso(C_FilialInicial, C_NomeInicial, NomeDaFilial::Nome);
-    });
-    connect(consultaFinal, &QPushButton::clicked, this, [this] {
-        C_FilialFinal->clear();
-        Consulta_Filial_Se_Preciso(C_FilialFinal, C_NomeFinal, NomeDaFilial::Nome);
-    });
     const QDate hoje = plataforma::hoje();
     C_DataInicial->setText(hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")));
     C_DataFinal->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));

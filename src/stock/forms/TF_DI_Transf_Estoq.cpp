@@ -52,30 +52,12 @@ TF_DI_Transf_Estoq::TF_DI_Transf_Estoq(QWidget* pai)
     filtros->addWidget(new QLabel(QStringLiteral("Período da Transferências"), this), 0, 0);
     filtros->addWidget(C_DataInicial, 0, 1);
     filtros->addWidget(C_DataFinal, 0, 2);
-    filtros->addWidget(new QLabel(QStringLiteral("Filial Origem"), this), 1, 0);
-    filtros->addWidget(C_FilialOrigem, 1, 1);
-    filtros->addWidget(C_NomeOrigem, 1, 2);
-    filtros->addWidget(consultaOrigem, 1, 3);
-    filtros->addWidget(new QLabel(QStringLiteral("Filial Destino"), this), 2, 0);
-    filtros->addWidget(C_FilialDestino, 2, 1);
-    filtros->addWidget(C_NomeDestino, 2, 2);
-    filtros->addWidget(consultaDestino, 2, 3);
+    adicionaFiltroFilial(
+        1, QStringLiteral("Filial Origem"), C_FilialOrigem, C_NomeOrigem, consultaOrigem, NomeDaFilial::Apelido);
+    adicionaFiltroFilial(
+        2, QStringLiteral("Filial Destino"), C_FilialDestino, C_NomeDestino, consultaDestino, NomeDaFilial::Apelido);
     C_NomeRelatorio->addItem(QStringLiteral("Transf_Estoque"));
     adicionaBotoes(QStringLiteral("Visualizar"), QStringLiteral("Email "), QStringLiteral("PDF"));
-    Liga_Campo_Filial(this, C_FilialOrigem, C_NomeOrigem, NomeDaFilial::Apelido);
-    Liga_Campo_Filial(this, C_FilialDestino, C_NomeDestino, NomeDaFilial::Apelido);
-    aoEnterNoCampo(
-        C_FilialOrigem, [this] { Consulta_Filial_Se_Preciso(C_FilialOrigem, C_NomeOrigem, NomeDaFilial::Apelido); });
-    aoEnterNoCampo(
-        C_FilialDestino, [this] { Consulta_Filial_Se_Preciso(C_FilialDestino, C_NomeDestino, NomeDaFilial::Apelido); });
-    connect(consultaOrigem, &QPushButton::clicked, this, [this] {
-        C_FilialOrigem->clear();
-        Consulta_Filial_Se_Preciso(C_FilialOrigem, C_NomeOrigem, NomeDaFilial::Apelido);
-    });
-    connect(consultaDestino, &QPushButton::clicked, this, [this] {
-        C_FilialDestino->clear();
-        Consulta_Filial_Se_Preciso(C_FilialDestino, C_NomeDestino, NomeDaFilial::Apelido);
-    });
     C_FilialOrigem->setText(QStringLiteral("1"));
     C_FilialDestino->setText(MostraCampo_Max(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO")));
 }

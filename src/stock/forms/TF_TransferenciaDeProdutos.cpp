@@ -455,9 +455,13 @@ void TF_TransferenciaDeProdutos::mostraFalha(const FalhaTransferencia& falha)
         C_Itens->selectRow(falha.linha);
 }
 
-bool TF_TransferenciaDeProdutos::canceladaNaTela() const
+bool TF_TransferenciaDeProdutos::avisaSeCancelada() const
 {
-    return LStatus->text().contains(QStringLiteral("CANCELADA"));
+    if (!LStatus->text().contains(QStringLiteral("CANCELADA")))
+        return false;
+    ExibeMsg(QStringLiteral("Não é possível realizar nenhum tipo de alteração em uma transferência cancelada."),
+        QStringLiteral("TRANSFERÊNCIA DE PRODUTOS"), MsgInformacao);
+    return true;
 }
 
 ContextoItens TF_TransferenciaDeProdutos::contextoItens() const
@@ -701,11 +705,8 @@ void TF_TransferenciaDeProdutos::BtnGravaItemClick()
 {
     if (!BtnGravar->isEnabled())
         return;
-    if (canceladaNaTela()) {
-        ExibeMsg(QStringLiteral("Não é possível realizar nenhum tipo de alteração em uma transferência cancelada."),
-            QStringLiteral("TRANSFERÊNCIA DE PRODUTOS"), MsgInformacao);
+    if (avisaSeCancelada())
         return;
-    }
     if (!gravaItem(C_CodigoProd->text(), C_Qtde->text(), {}))
         return;
     C_CodigoProd->clear();
@@ -718,11 +719,8 @@ void TF_TransferenciaDeProdutos::BtnAlteraItemClick()
 {
     if (!BtnGravar->isEnabled())
         return;
-    if (canceladaNaTela()) {
-        ExibeMsg(QStringLiteral("Não é possível realizar nenhum tipo de alteração em uma transferência cancelada."),
-            QStringLiteral("TRANSFERÊNCIA DE PRODUTOS"), MsgInformacao);
+    if (avisaSeCancelada())
         return;
-    }
     const int linha = C_Itens->currentRow();
     if (linha < 0 || linha >= m_itens.size() || m_itens[linha].codigo.isEmpty()) {
         ExibeMsg(QStringLiteral("Ítem em branco não pode ser alterado"), QStringLiteral("ALTERAÇÃO DE ÍTEM"), MsgErro);
@@ -751,11 +749,8 @@ void TF_TransferenciaDeProdutos::sExcluiItemClick()
 {
     if (!BtnGravar->isEnabled())
         return;
-    if (canceladaNaTela()) {
-        ExibeMsg(QStringLiteral("Não é possível realizar nenhum tipo de alteração em uma transferência cancelada."),
-            QStringLiteral("TRANSFERÊNCIA DE PRODUTOS"), MsgInformacao);
+    if (avisaSeCancelada())
         return;
-    }
     const int linha = C_Itens->currentRow();
     if (linha >= 0 && linha < m_itens.size()) {
         m_itens.removeAt(linha);
@@ -841,11 +836,8 @@ void TF_TransferenciaDeProdutos::btnImportarClick()
 {
     if (!btnImportar->isEnabled())
         return;
-    if (canceladaNaTela()) {
-        ExibeMsg(QStringLiteral("Não é possível realizar nenhum tipo de alteração em uma transferência cancelada."),
-            QStringLiteral("TRANSFERÊNCIA DE PRODUTOS"), MsgInformacao);
+    if (avisaSeCancelada())
         return;
-    }
     if (const auto falha = Verifica_Filiais_Transferencia(cabecalhoDaTela())) {
         mostraFalha(*falha);
         return;

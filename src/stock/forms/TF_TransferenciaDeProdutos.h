@@ -111,7 +111,8 @@ private:
     void consultaFilial(QLineEdit* codigo, QLineEdit* nome);
     void consultaSolicitante();
     void mostraFalha(const estoque::FalhaTransferencia& falha);
-    bool canceladaNaTela() const;
+    // True, with the operator told, when the transfer on screen is cancelled: its items stay as they are.
+    bool avisaSeCancelada() const;
     estoque::ContextoItens contextoItens() const;
     estoque::CabecalhoTransferencia cabecalhoDaTela() const;
     bool gravaItem(const QString& codigo, const QString& qtde, const Decimal& vendido);

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,6 +35,21 @@ TelaRelatorioEstoque::TelaRelatorioEstoque(const QString& nome, const QString& l
     escolha->addWidget(C_NomeRelatorio, 1);
     raiz->addLayout(escolha);
     enviarEmail = [](const email::PedidoEmailRelatorio& pedido) { Abre_Email_Relatorio(pedido); };
+}
+
+void TelaRelatorioEstoque::adicionaFiltroFilial(
+    int linha, const QString& legenda, QLineEdit* codigo, QLineEdit* nome, QPushButton* consulta, NomeDaFilial qual)
+{
+    filtros->addWidget(new QLabel(legenda, this), linha, 0);
+    filtros->addWidget(codigo, linha, 1);
+    filtros->addWidget(nome, linha, 2);
+    filtros->addWidget(consulta, linha, 3);
+    Liga_Campo_Filial(this, codigo, nome, qual);
+    aoEnterNoCampo(codigo, [codigo, nome, qual] { Consulta_Filial_Se_Preciso(codigo, nome, qual); });
+    connect(consulta, &QPushButton::clicked, this, [codigo, nome, qual] {
+        codigo->clear();
+        Consulta_Filial_Se_Preciso(codigo, nome, qual);
+    });
 }
 
 void TelaRelatorioEstoque::adicionaBotoes(

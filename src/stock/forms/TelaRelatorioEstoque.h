@@ -4,12 +4,14 @@
 #include "shared/forms/FormularioBase.h"
 #include "shared/impressao/ui/ExportaRelatorio.h"
 #include "shared/impressao/ui/RelatorioBandas.h"
+#include "stock/forms/CamposFilial.h"
 
 #include <functional>
 #include <optional>
 
 class QComboBox;
 class QGridLayout;
+class QLineEdit;
 class QPushButton;
 
 // What the three stock report screens share: the outputs (preview, printer, spreadsheet and PDF into
@@ -37,6 +39,10 @@ protected:
     TelaRelatorioEstoque(const QString& nome, const QString& legenda, QWidget* pai);
     // The buttons under the filters, with the captions of the screen's two exports.
     void adicionaBotoes(const QString& legendaVisualizar, const QString& legendaExportar, const QString& legendaPdf);
+    // A branch filter on row `linha` of the filters: caption, code, name and the look-up button. The name follows
+    // the code; Enter on a code that is no branch, and the button, open the branch look-up.
+    void adicionaFiltroFilial(int linha, const QString& legenda, QLineEdit* codigo, QLineEdit* nome,
+        QPushButton* consulta, NomeDaFilial qual);
     // Selects (with its checks and messages and the audit line) and lays out; nothing when nothing is output.
     virtual std::optional<RelatorioBandas> monta(SaidaRelatorio saida) = 0;
     virtual bool exigeImpressora(SaidaRelatorio saida) const = 0;

@@ -1,13 +1,10 @@
 #include "finance/receivables_payables/forms/TF_DupPagarBaixa.h"
 
 #include "finance/receivables_payables/DupPagar.h"
+#include "finance/receivables_payables/forms/CamposBaixa.h"
 #include "finance/receivables_payables/forms/GradeFormasPagar.h"
 #include "platform/Relogio.h"
-#include "shared/data/SqlGenerico.h"
-#include "shared/dialogos/EditRegras.h"
 #include "shared/forms/ConsultasCadastros.h"
-#include "shared/numeros/FormatoNumero.h"
-#include "shared/numeros/Numeros.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -18,59 +15,26 @@
 
 namespace pellurix {
 
-namespace {
-
-QLineEdit* edit(const char* nome, QWidget* pai, bool somenteLeitura = false)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(somenteLeitura);
-    return e;
-}
-
-// A money field: a typed point is the decimal separator.
-QLineEdit* dinheiro(const char* nome, QWidget* pai)
-{
-    auto* e = new TEditRegras(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->definirFiltro(&Ponto_Como_Virgula);
-    e->setAlignment(Qt::AlignRight);
-    e->setText(QStringLiteral("0,00"));
-    return e;
-}
-
-Decimal valorDe(const QLineEdit* e)
-{
-    return lerNumero(Limpa_Valor_Monetario(e->text())).value_or(Decimal());
-}
-
-QString textoValor(const Decimal& v)
-{
-    return formatarComMascara(v, QStringLiteral(",##0.00"));
-}
-
-} // namespace
-
 TF_DupPagarBaixa::TF_DupPagarBaixa(qint64 chave, QWidget* pai)
     : FormularioBase(QStringLiteral("F_DupPagarBaixa"), QStringLiteral("CADASTRO"), pai)
     , m_chave(chave)
 {
     setWindowTitle(QStringLiteral("Baixar documento"));
     const std::optional<DuplicataPagar> dup = Le_Duplicata_Pagar(chave);
-    C_Data = edit("C_Data", this);
+    C_Data = Campo_Baixa("C_Data", this);
     C_Data->setInputMask(QStringLiteral("99/99/9999"));
     C_Data->setText(plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")));
-    C_ValorDocumento = edit("C_ValorDocumento", this, true);
+    C_ValorDocumento = Campo_Baixa("C_ValorDocumento", this, true);
     C_ValorDocumento->setAlignment(Qt::AlignRight);
-    C_ValorDocumento->setText(textoValor(dup ? dup->valor : Decimal()));
-    C_Acrescimos = dinheiro("C_Acrescimos", this);
-    C_Descontos = dinheiro("C_Descontos", this);
-    C_Valor = edit("C_Valor", this, true);
+    C_ValorDocumento->setText(Texto_Valor_Pagar(dup ? dup->valor : Decimal()));
+    C_Acrescimos = Campo_Valor_Pagar("C_Acrescimos", this);
+    C_Descontos = Campo_Valor_Pagar("C_Descontos", this);
+    C_Valor = Campo_Baixa("C_Valor", this, true);
     C_Valor->setAlignment(Qt::AlignRight);
-    C_CtaCx = edit("C_CtaCx", this);
+    C_CtaCx = Campo_Baixa("C_CtaCx", this);
     C_CtaCx->setValidator(new QIntValidator(-9999999, 9999999, C_CtaCx));
     C_CtaCx->setText(QStringLiteral("1"));
-    C_DescrCtaCx = edit("C_DescrCtaCx", this, true);
+    C_DescrCtaCx = Campo_Baixa("C_DescrCtaCx", this, true);
     auto* sbConta = new QPushButton(QStringLiteral("..."), this);
     sbConta->setObjectName(QStringLiteral("SB_ContaCaixa"));
     connect(sbConta, &QPushButton::clicked, this, [this] {
@@ -127,18 +91,15 @@ TF_DupPagarBaixa::TF_DupPagarBaixa(qint64 chave, QWidget* pai)
 
 void TF_DupPagarBaixa::mostrarNomeConta()
 {
-    const QString conta = C_CtaCx->text().trimmed();
-    C_DescrCtaCx->setText(conta.isEmpty()
-            ? QString()
-            : MostraCampo_Txt(QStringLiteral("CONTAS"), QStringLiteral("CONTA"), conta, QStringLiteral("NOME")));
+    C_DescrCtaCx->setText(Nome_Da_Conta_Caixa(C_CtaCx->text()));
 }
 
 void TF_DupPagarBaixa::Calcula_Valor_Pagamento()
 {
-    C_Acrescimos->setText(textoValor(valorDe(C_Acrescimos)));
-    C_Descontos->setText(textoValor(valorDe(C_Descontos)));
-    C_Valor->setText(textoValor(
-        pellurix::Calcula_Valor_Pagamento(valorDe(C_ValorDocumento), valorDe(C_Acrescimos), valorDe(C_Descontos))));
+    C_Acrescimos->setText(Texto_Valor_Pagar(Valor_Do_Campo(C_Acrescimos)));
+    C_Descontos->setText(Texto_Valor_Pagar(Valor_Do_Campo(C_Descontos)));
+    C_Valor->setText(Texto_Valor_Pagar(pellurix::Calcula_Valor_Pagamento(
+        Valor_Do_Campo(C_ValorDocumento), Valor_Do_Campo(C_Acrescimos), Valor_Do_Campo(C_Descontos))));
 }
 
 void TF_DupPagarBaixa::BtnOkClick()
@@ -147,8 +108,8 @@ void TF_DupPagarBaixa::BtnOkClick()
     PedidoBaixaPagar p;
     p.chave = m_chave;
     p.data = C_Data->text();
-    p.acrescimos = valorDe(C_Acrescimos);
-    p.descontos = valorDe(C_Descontos);
+    p.acrescimos = Valor_Do_Campo(C_Acrescimos);
+    p.descontos = Valor_Do_Campo(C_Descontos);
     p.contaCaixa = C_CtaCx->text();
     p.filialBancaria = Formas->filialBancaria();
     p.formas = Formas->formas();

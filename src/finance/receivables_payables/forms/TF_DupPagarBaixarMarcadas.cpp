@@ -1,14 +1,11 @@
 #include "finance/receivables_payables/forms/TF_DupPagarBaixarMarcadas.h"
 
 #include "finance/receivables_payables/BaixaPagarMarcadas.h"
+#include "finance/receivables_payables/forms/CamposBaixa.h"
 #include "finance/receivables_payables/forms/GradeFormasPagar.h"
 #include "platform/Relogio.h"
-#include "shared/data/SqlGenerico.h"
-#include "shared/dialogos/EditRegras.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
-#include "shared/numeros/FormatoNumero.h"
-#include "shared/numeros/Numeros.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,34 +19,6 @@
 namespace pellurix {
 
 namespace {
-
-QLineEdit* edit(const char* nome, QWidget* pai, bool somenteLeitura = false)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(somenteLeitura);
-    return e;
-}
-
-QLineEdit* numero(const char* nome, QWidget* pai)
-{
-    auto* e = new TEditRegras(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->definirFiltro(&Ponto_Como_Virgula);
-    e->setAlignment(Qt::AlignRight);
-    e->setText(QStringLiteral("0,00"));
-    return e;
-}
-
-Decimal valorDe(const QLineEdit* e)
-{
-    return lerNumero(Limpa_Valor_Monetario(e->text())).value_or(Decimal());
-}
-
-QString textoValor(const Decimal& v)
-{
-    return formatarComMascara(v, QStringLiteral(",##0.00"));
-}
 
 QGroupBox* grupoDe(const QString& titulo, QLineEdit* valor, QLineEdit* percentual, QWidget* pai)
 {
@@ -68,25 +37,25 @@ TF_DupPagarBaixarMarcadas::TF_DupPagarBaixarMarcadas(QList<qint64> chaves, const
     , m_marcado(totalMarcado)
 {
     setWindowTitle(QStringLiteral("Baixa de documentos marcados"));
-    C_Acres_Valor = numero("C_Acres_Valor", this);
-    C_Acres_Percent = numero("C_Acres_Percent", this);
-    C_Desc_Valor = numero("C_Desc_Valor", this);
-    C_Desc_Percent = numero("C_Desc_Percent", this);
+    C_Acres_Valor = Campo_Valor_Pagar("C_Acres_Valor", this);
+    C_Acres_Percent = Campo_Valor_Pagar("C_Acres_Percent", this);
+    C_Desc_Valor = Campo_Valor_Pagar("C_Desc_Valor", this);
+    C_Desc_Percent = Campo_Valor_Pagar("C_Desc_Percent", this);
     for (QLineEdit* e : { C_Acres_Valor, C_Acres_Percent, C_Desc_Valor, C_Desc_Percent })
         connect(e, &QLineEdit::editingFinished, this, &TF_DupPagarBaixarMarcadas::Calcula_Total_Pagar);
-    L_MarcarTotal = Rotulo_Nomeado(QStringLiteral("L_MarcarTotal"), textoValor(totalMarcado), this);
-    L_TotalPagar = Rotulo_Nomeado(QStringLiteral("L_TotalPagar"), textoValor(totalMarcado), this);
+    L_MarcarTotal = Rotulo_Nomeado(QStringLiteral("L_MarcarTotal"), Texto_Valor_Pagar(totalMarcado), this);
+    L_TotalPagar = Rotulo_Nomeado(QStringLiteral("L_TotalPagar"), Texto_Valor_Pagar(totalMarcado), this);
     auto* totalMarcadoGrupo = new QGroupBox(QStringLiteral("Total Marcado "), this);
     (new QHBoxLayout(totalMarcadoGrupo))->addWidget(L_MarcarTotal);
     auto* totalPagarGrupo = new QGroupBox(QStringLiteral(" Total a pagar "), this);
     (new QHBoxLayout(totalPagarGrupo))->addWidget(L_TotalPagar);
 
-    C_Data_Pago = edit("C_Data_Pago", this);
+    C_Data_Pago = Campo_Baixa("C_Data_Pago", this);
     C_Data_Pago->setInputMask(QStringLiteral("99/99/9999"));
     C_Data_Pago->setText(plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")));
-    C_Conta_Caixa = edit("C_Conta_Caixa", this);
+    C_Conta_Caixa = Campo_Baixa("C_Conta_Caixa", this);
     C_Conta_Caixa->setValidator(new QIntValidator(-9999999, 9999999, C_Conta_Caixa));
-    C_NomeConta = edit("C_NomeConta", this, true);
+    C_NomeConta = Campo_Baixa("C_NomeConta", this, true);
     auto* sbConta = new QPushButton(QStringLiteral("..."), this);
     sbConta->setObjectName(QStringLiteral("SB_ContaCaixa"));
     const auto escolherConta = [this] {
@@ -138,17 +107,14 @@ TF_DupPagarBaixarMarcadas::TF_DupPagarBaixarMarcadas(QList<qint64> chaves, const
 
 void TF_DupPagarBaixarMarcadas::mostrarNomeConta()
 {
-    const QString conta = C_Conta_Caixa->text().trimmed();
-    C_NomeConta->setText(conta.isEmpty()
-            ? QString()
-            : MostraCampo_Txt(QStringLiteral("CONTAS"), QStringLiteral("CONTA"), conta, QStringLiteral("NOME")));
+    C_NomeConta->setText(Nome_Da_Conta_Caixa(C_Conta_Caixa->text()));
 }
 
 void TF_DupPagarBaixarMarcadas::Calcula_Total_Pagar()
 {
-    const AjustePagarMarcadas a { valorDe(C_Acres_Valor), valorDe(C_Acres_Percent), valorDe(C_Desc_Valor),
-        valorDe(C_Desc_Percent) };
-    L_TotalPagar->setText(textoValor(Total_A_Pagar(m_marcado, a)));
+    const AjustePagarMarcadas a { Valor_Do_Campo(C_Acres_Valor), Valor_Do_Campo(C_Acres_Percent),
+        Valor_Do_Campo(C_Desc_Valor), Valor_Do_Campo(C_Desc_Percent) };
+    L_TotalPagar->setText(Texto_Valor_Pagar(Total_A_Pagar(m_marcado, a)));
 }
 
 void TF_DupPagarBaixarMarcadas::Btn_ConfirmarClick()
@@ -156,7 +122,8 @@ void TF_DupPagarBaixarMarcadas::Btn_ConfirmarClick()
     Calcula_Total_Pagar();
     PedidoBaixaPagarMarcadas p;
     p.chaves = m_chaves;
-    p.ajuste = { valorDe(C_Acres_Valor), valorDe(C_Acres_Percent), valorDe(C_Desc_Valor), valorDe(C_Desc_Percent) };
+    p.ajuste = { Valor_Do_Campo(C_Acres_Valor), Valor_Do_Campo(C_Acres_Percent), Valor_Do_Campo(C_Desc_Valor),
+        Valor_Do_Campo(C_Desc_Percent) };
     p.data = C_Data_Pago->text();
     p.contaCaixa = C_Conta_Caixa->text();
     p.filialBancaria = Formas->filialBancaria();

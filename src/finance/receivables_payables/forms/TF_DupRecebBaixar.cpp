@@ -3,6 +3,7 @@
 #include "finance/cash/ConsultaChequesPre.h"
 #include "finance/cash/forms/TF_Cons_CheqPre.h"
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
+#include "finance/receivables_payables/forms/CamposBaixa.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -25,14 +26,6 @@ namespace pellurix {
 
 namespace {
 
-QLineEdit* edit(const char* nome, QWidget* pai, bool somenteLeitura = false)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(somenteLeitura);
-    return e;
-}
-
 // A money field the operator types in: a typed point is the decimal separator.
 QLineEdit* dinheiro(const char* nome, QWidget* pai)
 {
@@ -40,11 +33,6 @@ QLineEdit* dinheiro(const char* nome, QWidget* pai)
     e->setObjectName(QString::fromLatin1(nome));
     e->definirFiltro(&Ponto_Como_Virgula);
     return e;
-}
-
-Decimal valorDe(const QLineEdit* e)
-{
-    return lerNumero(Limpa_Valor_Monetario(e->text())).value_or(Decimal());
 }
 
 QString textoValor(const Decimal& v)
@@ -63,33 +51,33 @@ TF_DupRecebBaixar::TF_DupRecebBaixar(qint64 ordem, const QString& valorProposto,
     const Decimal documento = lerNumero(
         Consulta_Valor_SQL(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE ORDEM = ?"), { ordem }).toString())
                                   .value_or(Decimal());
-    C_DataBaixa = edit("C_DataBaixa", this);
+    C_DataBaixa = Campo_Baixa("C_DataBaixa", this);
     C_DataBaixa->setInputMask(QStringLiteral("99/99/9999"));
     C_DataBaixa->setText(hoje);
-    C_Documento = edit("C_Documento", this, true);
+    C_Documento = Campo_Baixa("C_Documento", this, true);
     C_Documento->setText(textoValor(documento));
     C_Acrescimos = dinheiro("C_Acrescimos", this);
     C_Desconto = dinheiro("C_Desconto", this);
-    C_SubTotalDoc = edit("C_SubTotalDoc", this, true);
+    C_SubTotalDoc = Campo_Baixa("C_SubTotalDoc", this, true);
     C_ValorPago = dinheiro("C_ValorPago", this);
     C_ValorPago->setText(valorProposto);
-    C_SaldoDevedor = edit("C_SaldoDevedor", this, true);
+    C_SaldoDevedor = Campo_Baixa("C_SaldoDevedor", this, true);
     CB_FormaPG = new QComboBox(this);
     CB_FormaPG->setObjectName(QStringLiteral("CB_FormaPG"));
     CB_FormaPG->addItems(Formas_Pagamento_DupRec());
     CB_FormaPG->setCurrentIndex(0);
 
     GB_SaldoDevedor = new QGroupBox(QStringLiteral("Saldo Devedor"), this);
-    C_VentoSDDevedor = edit("C_VentoSDDevedor", GB_SaldoDevedor);
+    C_VentoSDDevedor = Campo_Baixa("C_VentoSDDevedor", GB_SaldoDevedor);
     C_VentoSDDevedor->setInputMask(QStringLiteral("99/99/9999"));
     C_VentoSDDevedor->setText(hoje);
     (new QFormLayout(GB_SaldoDevedor))->addRow(QStringLiteral("Vencimento"), C_VentoSDDevedor);
 
     GB_Favorecido = new QGroupBox(QStringLiteral("Fornecedor Favorecido"), this);
-    C_ChequePre = edit("C_ChequePre", GB_Favorecido, true);
-    C_NomeEmitente = edit("C_NomeEmitente", GB_Favorecido, true);
-    C_Fornec = edit("C_Fornec", GB_Favorecido);
-    C_NomeFornec = edit("C_NomeFornec", GB_Favorecido, true);
+    C_ChequePre = Campo_Baixa("C_ChequePre", GB_Favorecido, true);
+    C_NomeEmitente = Campo_Baixa("C_NomeEmitente", GB_Favorecido, true);
+    C_Fornec = Campo_Baixa("C_Fornec", GB_Favorecido);
+    C_NomeFornec = Campo_Baixa("C_NomeFornec", GB_Favorecido, true);
     auto* favorecido = new QFormLayout(GB_Favorecido);
     auto* linhaCheque = new QHBoxLayout;
     auto* sbCheque = new QPushButton(QStringLiteral("..."), GB_Favorecido);
@@ -118,12 +106,12 @@ TF_DupRecebBaixar::TF_DupRecebBaixar(qint64 ordem, const QString& valorProposto,
     cbFilial = new QComboBox(GB_LactoBancario);
     cbFilial->setObjectName(QStringLiteral("cbFilial"));
     Preenche_Combo_Filiais(sessao().iCodigoFilial, cbFilial, false);
-    C_NrDocBanc = edit("C_NrDocBanc", GB_LactoBancario);
+    C_NrDocBanc = Campo_Baixa("C_NrDocBanc", GB_LactoBancario);
     C_NrDocBanc->setMaxLength(12);
     Maiusculas_Ao_Digitar(C_NrDocBanc);
-    C_Conta_Caixa = edit("C_Conta_Caixa", GB_LactoBancario);
-    C_NomeConta = edit("C_NomeConta", GB_LactoBancario, true);
-    C_Historico = edit("C_Historico", GB_LactoBancario);
+    C_Conta_Caixa = Campo_Baixa("C_Conta_Caixa", GB_LactoBancario);
+    C_NomeConta = Campo_Baixa("C_NomeConta", GB_LactoBancario, true);
+    C_Historico = Campo_Baixa("C_Historico", GB_LactoBancario);
     C_Historico->setMaxLength(60);
     Maiusculas_Ao_Digitar(C_Historico);
     auto* banco = new QFormLayout(GB_LactoBancario);
@@ -180,13 +168,14 @@ TF_DupRecebBaixar::TF_DupRecebBaixar(qint64 ordem, const QString& valorProposto,
             C_Conta_Caixa->setText(QString::number(conta));
         C_Conta_CaixaExit();
     });
-    mostrar(Calcula_SubTotal(documento, {}, {}, valorDe(C_ValorPago)));
-    C_SaldoDevedor->setText(textoValor(documento - valorDe(C_ValorPago)));
+    mostrar(Calcula_SubTotal(documento, {}, {}, Valor_Do_Campo(C_ValorPago)));
+    C_SaldoDevedor->setText(textoValor(documento - Valor_Do_Campo(C_ValorPago)));
 }
 
 ValoresBaixa TF_DupRecebBaixar::valores() const
 {
-    return Calcula_SubTotal(valorDe(C_Documento), valorDe(C_Acrescimos), valorDe(C_Desconto), valorDe(C_ValorPago));
+    return Calcula_SubTotal(Valor_Do_Campo(C_Documento), Valor_Do_Campo(C_Acrescimos), Valor_Do_Campo(C_Desconto),
+        Valor_Do_Campo(C_ValorPago));
 }
 
 void TF_DupRecebBaixar::mostrar(const ValoresBaixa& v)
@@ -246,10 +235,7 @@ void TF_DupRecebBaixar::SB_FornecClick()
 
 void TF_DupRecebBaixar::C_Conta_CaixaExit()
 {
-    const QString conta = C_Conta_Caixa->text().trimmed();
-    C_NomeConta->setText(conta.isEmpty()
-            ? QString()
-            : MostraCampo_Txt(QStringLiteral("CONTAS"), QStringLiteral("CONTA"), conta, QStringLiteral("NOME")));
+    C_NomeConta->setText(Nome_Da_Conta_Caixa(C_Conta_Caixa->text()));
     C_Historico->setText(C_NomeConta->text());
 }
 
@@ -258,9 +244,9 @@ void TF_DupRecebBaixar::BtnOkClick()
     PedidoBaixaDuplicata p;
     p.ordem = m_ordem;
     p.dataBaixa = C_DataBaixa->text();
-    p.documento = valorDe(C_Documento);
-    p.acrescimos = valorDe(C_Acrescimos);
-    p.descontos = valorDe(C_Desconto);
+    p.documento = Valor_Do_Campo(C_Documento);
+    p.acrescimos = Valor_Do_Campo(C_Acrescimos);
+    p.descontos = Valor_Do_Campo(C_Desconto);
     p.valorRecebido = C_ValorPago->text();
     p.forma = CB_FormaPG->currentText();
     p.vencimentoSaldo = C_VentoSDDevedor->text();

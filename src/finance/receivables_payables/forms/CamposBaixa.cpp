@@ -1,0 +1,48 @@
+#include "finance/receivables_payables/forms/CamposBaixa.h"
+
+#include "shared/data/SqlGenerico.h"
+#include "shared/dialogos/EditRegras.h"
+#include "shared/numeros/FormatoNumero.h"
+#include "shared/numeros/Numeros.h"
+
+#include <QLineEdit>
+
+namespace pellurix {
+
+QLineEdit* Campo_Baixa(const char* nome, QWidget* pai, bool somenteLeitura)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setReadOnly(somenteLeitura);
+    return e;
+}
+
+QLineEdit* Campo_Valor_Pagar(const char* nome, QWidget* pai)
+{
+    auto* e = new TEditRegras(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->definirFiltro(&Ponto_Como_Virgula);
+    e->setAlignment(Qt::AlignRight);
+    e->setText(QStringLiteral("0,00"));
+    return e;
+}
+
+Decimal Valor_Do_Campo(const QLineEdit* campo)
+{
+    return lerNumero(Limpa_Valor_Monetario(campo->text())).value_or(Decimal());
+}
+
+QString Texto_Valor_Pagar(const Decimal& valor)
+{
+    return formatarComMascara(valor, QStringLiteral(",##0.00"));
+}
+
+QString Nome_Da_Conta_Caixa(const QString& conta)
+{
+    const QString numero = conta.trimmed();
+    return numero.isEmpty()
+        ? QString()
+        : MostraCampo_Txt(QStringLiteral("CONTAS"), QStringLiteral("CONTA"), numero, QStringLiteral("NOME"));
+}
+
+} // namespace pellurix
