@@ -98,6 +98,8 @@
 #include "sales/orders/forms/TF_VenOrcaConfirma.h"
 #include "sales/orders/forms/TF_VenOrca_Extras.h"
 #include "services/forms/TF_DI_OS.h"
+#include "services/forms/TF_ProfissionalParceiro.h"
+#include "services/forms/TF_VenOS2.h"
 #include "services/forms/TF_VenOS2Confirma.h"
 #include "shared/dialogos/Autorizacao.h"
 #include "shared/dialogos/TF_ColarEspecial.h"
@@ -201,6 +203,9 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<TF_DI_VenOrca>("TF_DI_VenOrca"),
         dialogo<TF_DI_OS>("TF_DI_OS"),
         dialogo<TF_VenOS2Confirma>("TF_VenOS2Confirma", true),
+        dialogo<TF_VenOS2>("TF_VenOS2"),
+        dialogo<TF_ProfissionalParceiro>(
+            "TF_ProfissionalParceiro", ResumoParceiroOS {}, TotaisOS {}, false, QDate(2026, 12, 14)),
         dialogo<TF_ConfigPrincipal>("TF_ConfigPrincipal"),
         dialogo<TF_Lista_Impressora>("TF_Lista_Impressora"),
         dialogo<TF_ListaImpressao_MaisConfig>("TF_ListaImpressao_MaisConfig", QList<bool> { true, true, true }),
