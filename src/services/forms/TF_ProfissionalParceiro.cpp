@@ -37,7 +37,7 @@ void linhaResumo(QGridLayout* grade, const QString& rotulo, const QString& valor
 
 TF_ProfissionalParceiro::TF_ProfissionalParceiro(
     const ResumoParceiroOS& resumo, const TotaisOS& totais, bool dataEditavel, const QDate& data, QWidget* pai)
-    : FormularioBase(QStringLiteral("F_ProfissionalParceiro"), QStringLiteral("DIALOGO"), pai)
+    : FormularioBase(QStringLiteral("F_ProfissionalParceiro"), QStringLiteral("CADASTRO"), pai)
 {
     setWindowTitle(QStringLiteral("Profissional Parceiro (F_ProfissionalParceiro)"));
     auto* layout = new QVBoxLayout(this);

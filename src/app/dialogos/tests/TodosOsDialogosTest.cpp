@@ -98,6 +98,8 @@
 #include "sales/orders/forms/TF_VenOrcaConfirma.h"
 #include "sales/orders/forms/TF_VenOrca_Extras.h"
 #include "services/forms/TF_DI_OS.h"
+#include "sales/returns/forms/TF_Cons_Troca.h"
+#include "sales/returns/forms/TF_Troca.h"
 #include "services/forms/TF_ProfissionalParceiro.h"
 #include "services/forms/TF_VenOS2.h"
 #include "services/forms/TF_VenOS2Confirma.h"
@@ -204,6 +206,8 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<TF_DI_OS>("TF_DI_OS"),
         dialogo<TF_VenOS2Confirma>("TF_VenOS2Confirma", true),
         dialogo<TF_VenOS2>("TF_VenOS2"),
+        dialogo<TF_Troca>("TF_Troca"),
+        dialogo<TF_Cons_Troca>("TF_Cons_Troca"),
         dialogo<TF_ProfissionalParceiro>(
             "TF_ProfissionalParceiro", ResumoParceiroOS {}, TotaisOS {}, false, QDate(2026, 12, 14)),
         dialogo<TF_ConfigPrincipal>("TF_ConfigPrincipal"),
