@@ -215,7 +215,9 @@ ResultadoDupPagar Grava_Duplicata_Pagar(const DupPagarDigitada& d)
 
 QString Propoe_Numero_Duplicata_Pagar(qint64 chaveNaTela)
 {
-    qint64 n = Consulta_Valor_SQL(QStringLiteral("SELECT MAX(CHAVE_DUP_PAG) FROM DUP_PAG")).toLongLong() + 1;
+    // The key the next payable will draw, read without drawing it (the table is not scanned).
+    qint64 n = Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(GEN_DUP_PAG_CHAVE, 0) FROM RDB$DATABASE")).toLongLong()
+        + 1;
     while (Existe_Documento_Pagar(QStringLiteral("EDICAO"), QString::number(n), QString::number(chaveNaTela)))
         ++n;
     return QString::number(n);

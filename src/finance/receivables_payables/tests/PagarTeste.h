@@ -47,6 +47,12 @@ protected:
         q.addBindValue(QString::fromLatin1(valor));
         q.addBindValue(QString::fromLatin1(situacao));
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        // The key generator past the rows typed here, as a shop's database is after its upgrade.
+        QSqlQuery g(banco());
+        g.prepare(QStringLiteral("SELECT GEN_ID(GEN_DUP_PAG_CHAVE, MAXVALUE(0, CAST(? AS BIGINT) - "
+                                 "GEN_ID(GEN_DUP_PAG_CHAVE, 0))) FROM RDB$DATABASE"));
+        g.addBindValue(chave);
+        ASSERT_TRUE(g.exec() && g.next()) << g.lastError().text().toStdString();
     }
     QString colunaPagar(int chave, const char* coluna)
     {
