@@ -10,6 +10,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/produtos/InsercaoNCM.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/produtos/CodigosProduto.h"
@@ -269,11 +270,7 @@ bool Cadastra_NCM_Importacao(const QString& ncm, const QString& descricao)
     try {
         UnidadeDeTrabalho t(
             QStringLiteral("CADASTRANDO NCM: ") + ncm + QStringLiteral(" NA TELA DE CADASTRO DE PRODUTOS AUTOMATICO"));
-        const qint64 sequencia = MostraCampo_Max(QStringLiteral("NCM"), QStringLiteral("SEQUENCIA")).toLongLong() + 1;
-        InsereRegisto(QStringLiteral("NCM"),
-            { QStringLiteral("SEQUENCIA"), QStringLiteral("COD_NCM"), QStringLiteral("DESCRICAO") },
-            { sequencia, ncm.trimmed(), descricao.trimmed().toUpper() }, t);
-        Auditoria_Sistema(QStringLiteral("I"), QStringLiteral("INCLUIU NCM NR ") + ncm.trimmed(), t);
+        Insere_NCM(ncm.trimmed(), descricao.trimmed().toUpper(), QStringLiteral("INCLUIU NCM NR ") + ncm.trimmed(), t);
         t.commit(
             QStringLiteral("CADASTROU NCM: ") + ncm + QStringLiteral(" PELA TELA DE CADASTRO DE PRODUTOS AUTOMATICO"));
         return true;

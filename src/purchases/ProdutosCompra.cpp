@@ -5,6 +5,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/produtos/InsercaoNCM.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/CalculoPreco.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -178,12 +179,8 @@ bool NCM_Cadastrado(const QString& ncm)
 bool Cadastra_NCM(const QString& ncm)
 {
     return Executa_Unidade_De_Trabalho(QStringLiteral("CADASTRO DE NCM"), [&](TDescTransacao& t) {
-        // The sequence's descending index answers the highest at once.
-        const qint64 sequencia = Consulta_Valor_SQL(QStringLiteral("SELECT MAX(SEQUENCIA) FROM NCM")).toLongLong() + 1;
-        InsereRegisto(QStringLiteral("NCM"),
-            { QStringLiteral("SEQUENCIA"), QStringLiteral("COD_NCM"), QStringLiteral("DESCRICAO") },
-            { sequencia, ncm.trimmed(), QStringLiteral("CADASTRADO PELO USUARIO PELO MÓDULO DE COMPRAS") }, t);
-        Auditoria_Sistema(QStringLiteral("I"), QStringLiteral("NCM CADASTRADO PELA COMPRA: ") + ncm.trimmed(), t);
+        Insere_NCM(ncm.trimmed(), QStringLiteral("CADASTRADO PELO USUARIO PELO MÓDULO DE COMPRAS"),
+            QStringLiteral("NCM CADASTRADO PELA COMPRA: ") + ncm.trimmed(), t);
     });
 }
 

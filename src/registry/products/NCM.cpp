@@ -4,6 +4,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/produtos/InsercaoNCM.h"
 #include "shared/texto/Acentos.h"
 #include "shared/texto/Texto.h"
 
@@ -23,11 +24,7 @@ int contarCodigo(const QString& codigo)
 
 void insereNCM(UnidadeDeTrabalho& unidade, const QString& codigo, const QString& descricao)
 {
-    const qint64 sequencia = MostraCampo_Max(QStringLiteral("NCM"), QStringLiteral("SEQUENCIA")).toLongLong() + 1;
-    InsereRegisto(QStringLiteral("NCM"),
-        { QStringLiteral("SEQUENCIA"), QStringLiteral("COD_NCM"), QStringLiteral("DESCRICAO") },
-        { sequencia, codigo, descricao }, unidade);
-    Auditoria_Sistema(QStringLiteral("I"), QStringLiteral("INCLUIU NCM NR ") + codigo, unidade);
+    Insere_NCM(codigo, descricao, QStringLiteral("INCLUIU NCM NR ") + codigo, unidade);
 }
 
 } // namespace
