@@ -57,6 +57,7 @@
 #include "services/forms/ConsultasServicos.h"
 #include "services/forms/TF_CadastrosServicos.h"
 #include "services/forms/TF_DI_OS.h"
+#include "services/forms/TF_VenOS2.h"
 #include "shared/backup/BackupSilencioso.h"
 #include "shared/backup/EstruturaBanco.h"
 #include "shared/dialogos/Entradas.h"
@@ -255,6 +256,11 @@ void Instala_Servicos_Subsistemas()
     TF_Ped010_Dados_Entra::definirCadastroCliente([] {
         TF_Clientes cadastro;
         cadastro.bAbrirEmInsercao = true;
+        cadastro.exec();
+    });
+    // "Cad Clientes" of the service order's client tab: the client register.
+    TF_VenOS2::definirCadastroCliente([] {
+        TF_Clientes cadastro;
         cadastro.exec();
     });
     // The lines sold at a price other than the table's, listed before the rights are asked.

@@ -2,8 +2,11 @@
 
 #include "platform/Relogio.h"
 #include "sales/orders/fechamento/EditorPlanos.h"
+#include "services/ClienteOS.h"
 #include "services/FechamentoOS.h"
 #include "services/TotaisOS.h"
+#include "services/forms/ControlesTelaOS.h"
+#include "services/forms/DelegadoReticencias.h"
 #include "services/forms/ModelosOS.h"
 #include "shared/config/Configuracao.h"
 #include "shared/consultas/Consultas.h"
@@ -47,24 +50,6 @@ Decimal valorDoCampo(const QLineEdit* campo)
     return lerNumero(QString(campo->text()).remove(QLatin1Char('.'))).value_or(Decimal());
 }
 
-QLineEdit* campoTexto(QFormLayout* layout, const QString& rotulo, const QString& nome, int tamanho)
-{
-    auto* campo = new QLineEdit;
-    campo->setObjectName(nome);
-    if (tamanho > 0)
-        campo->setMaxLength(tamanho);
-    layout->addRow(rotulo, campo);
-    return campo;
-}
-
-QPushButton* botao(QLayout* layout, const QString& texto, const QString& nome)
-{
-    auto* b = new QPushButton(texto);
-    b->setObjectName(nome);
-    b->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(b);
-    return b;
-}
 } // namespace
 
 TF_VenOS2::TF_VenOS2(QWidget* pai)
@@ -92,19 +77,19 @@ QWidget* TF_VenOS2::criarAbaItens()
     auto* aba = new QWidget;
     auto* layout = new QVBoxLayout(aba);
     auto* barra = new QHBoxLayout;
-    BtnProsseguirParaCli = botao(barra, QStringLiteral("Prosseg. F12"), QStringLiteral("BtnProsseguirParaCli"));
-    BtnCancelarVenda = botao(barra, QStringLiteral("Cance&lar F7"), QStringLiteral("BtnCancelarVenda"));
+    BtnProsseguirParaCli = telaos::botao(barra, QStringLiteral("Prosseg. F12"), QStringLiteral("BtnProsseguirParaCli"));
+    BtnCancelarVenda = telaos::botao(barra, QStringLiteral("Cance&lar F7"), QStringLiteral("BtnCancelarVenda"));
     for (const auto& [texto, nome] :
         std::initializer_list<std::pair<const char*, const char*>> { { "&Novo F4", "BtnNovaVenda" },
             { "&Excluir F3", "BtnExcluir" }, { "&Alterar F6", "BtnAlterar" }, { "&Consultar F8", "BtnConsultar" },
             { "&Fechar O.S.", "BtnFecharOS" }, { "&Reabrir O.S.", "BtnReabrirOS" }, { "&Gravar O.S.", "BtnGravarOS" },
             { "Cont. Receb.", "BtnContReceb" }, { "&Quitar O.S.", "BtnQuitarOS" }, { "Cancel. Quit.", "BtnCancelQuit" },
             { "&Geren. NFCe", "BtnGerenciar_NFCe" } }) {
-        QPushButton* b = botao(barra, QString::fromUtf8(texto), QString::fromLatin1(nome));
+        QPushButton* b = telaos::botao(barra, QString::fromUtf8(texto), QString::fromLatin1(nome));
         connect(b, &QPushButton::clicked, this, &TF_VenOS2::acaoIndisponivel);
         acoesDoCiclo << b;
     }
-    BtnCodigoBarras = botao(barra, QStringLiteral("Cód. Barras"), QStringLiteral("BtnCodigoBarras"));
+    BtnCodigoBarras = telaos::botao(barra, QStringLiteral("Cód. Barras"), QStringLiteral("BtnCodigoBarras"));
     BtnCodigoBarras->setToolTip(QStringLiteral("Pesquisar Produto pelo Código de Barras"));
     connect(BtnProsseguirParaCli, &QPushButton::clicked, this, &TF_VenOS2::BtnProsseguirParaCliClick);
     connect(BtnCancelarVenda, &QPushButton::clicked, this, [this] {
@@ -155,6 +140,8 @@ QWidget* TF_VenOS2::criarAbaItens()
     rodape->addWidget(new QLabel(QStringLiteral("Profissional")));
     rodape->addWidget(C_CodTecnico);
     rodape->addWidget(C_NomeTecnico_Item);
+    BtnGravar = telaos::botao(rodape, QStringLiteral("Gravar"), QStringLiteral("BtnGravar"));
+    connect(BtnGravar, &QPushButton::clicked, this, &TF_VenOS2::BtnGravarClick);
     rodape->addWidget(new QLabel(QStringLiteral("Andamento")));
     rodape->addWidget(C_CodigoAndamentoOS);
     rodape->addWidget(C_NomeAndamentoOS);
@@ -177,62 +164,6 @@ QWidget* TF_VenOS2::criarAbaItens()
     return aba;
 }
 
-QWidget* TF_VenOS2::criarAbaCliente()
-{
-    auto* aba = new QWidget;
-    auto* layout = new QVBoxLayout(aba);
-    auto* formulario = new QFormLayout;
-    C_CPF_CGC = campoTexto(formulario, QStringLiteral("CNPJ - CPF"), QStringLiteral("C_CPF_CGC"), 18);
-    C_CodCliente = campoTexto(formulario, QStringLiteral("Cód/Nome cliente"), QStringLiteral("C_CodCliente"), 7);
-    C_NomeB = campoTexto(formulario, QStringLiteral("Nome"), QStringLiteral("C_NomeB"), 50);
-    C_NomeFantasiaB = campoTexto(formulario, QStringLiteral("Nome Fantasia"), QStringLiteral("C_NomeFantasiaB"), 40);
-    Cb_endereco = new QComboBox;
-    Cb_endereco->addItems({ QStringLiteral("Cobrança"), QStringLiteral("Entrega") });
-    formulario->addRow(QStringLiteral("Endereço de"), Cb_endereco);
-    C_EnderecoB = campoTexto(formulario, QStringLiteral("Endereço"), QStringLiteral("C_EnderecoB"), 50);
-    C_Numero_EndeB = campoTexto(formulario, QStringLiteral("Número"), QStringLiteral("C_Numero_EndeB"), 10);
-    C_BairroB = campoTexto(formulario, QStringLiteral("Bairro"), QStringLiteral("C_BairroB"), 30);
-    C_CidadeB = campoTexto(formulario, QStringLiteral("Cidade"), QStringLiteral("C_CidadeB"), 40);
-    C_CodigoCidadeB = campoTexto(formulario, QStringLiteral("Cód Município"), QStringLiteral("C_CodigoCidadeB"), 7);
-    C_Estado = campoTexto(formulario, QStringLiteral("Estado"), QStringLiteral("C_Estado"), 2);
-    C_CepB = campoTexto(formulario, QStringLiteral("CEP"), QStringLiteral("C_CepB"), 0);
-    C_CepB->setInputMask(QStringLiteral("99999-999"));
-    C_Fone1 = campoTexto(formulario, QStringLiteral("Telefone 1"), QStringLiteral("C_Fone1"), 14);
-    C_Fone2 = campoTexto(formulario, QStringLiteral("Telefone 2"), QStringLiteral("C_Fone2"), 14);
-    C_InscEst = campoTexto(formulario, QStringLiteral("Insc. Est. / RG"), QStringLiteral("C_InscEst"), 25);
-    C_Obs1 = campoTexto(formulario, QStringLiteral("Equipamento"), QStringLiteral("C_Obs1"), 0);
-    C_Obs2 = campoTexto(formulario, QStringLiteral("Defeito"), QStringLiteral("C_Obs2"), 0);
-    C_Data_Ped = campoTexto(formulario, QStringLiteral("Data"), QStringLiteral("C_Data_Ped"), 0);
-    C_Data_Ped->setInputMask(QStringLiteral("99/99/9999"));
-    C_HoraOS = campoTexto(formulario, QStringLiteral("Hora"), QStringLiteral("C_HoraOS"), 0);
-    C_HoraOS->setInputMask(QStringLiteral("99:99:99"));
-    C_CodVendedor = campoTexto(formulario, QStringLiteral("Vendedor"), QStringLiteral("C_CodVendedor"), 7);
-    C_NomeVendedor = campoTexto(formulario, QStringLiteral("Nome do vendedor"), QStringLiteral("C_NomeVendedor"), 0);
-    C_NomeVendedor->setReadOnly(true);
-    CB_LocalOS = new QComboBox;
-    CB_LocalOS->addItems({ QStringLiteral("Interna"), QStringLiteral("Externa") });
-    formulario->addRow(QStringLiteral("Local O.S."), CB_LocalOS);
-    layout->addLayout(formulario);
-    auto* barra = new QHBoxLayout;
-    connect(botao(barra, QStringLiteral("&Prosseg. F12"), QStringLiteral("ProsseguirParaFechamento")),
-        &QPushButton::clicked, this, &TF_VenOS2::ProsseguirParaFechamentoClick);
-    connect(botao(barra, QStringLiteral("&Voltar ESC"), QStringLiteral("BtnCancelar")), &QPushButton::clicked, this,
-        &TF_VenOS2::VoltarClick);
-    layout->addLayout(barra);
-    connect(C_CodVendedor, &QLineEdit::editingFinished, this, &TF_VenOS2::saidaVendedor);
-    connect(C_CodCliente, &QLineEdit::editingFinished, this, [this] {
-        const int codigo = C_CodCliente->text().trimmed().toInt();
-        if (codigo > 1 && codigo != m_doc.cliente.codigo)
-            CarregaDadosDoClienteParaFormularioPed(codigo);
-    });
-    connect(Cb_endereco, &QComboBox::currentIndexChanged, this, [this] {
-        m_doc.enderecoEntrega = Cb_endereco->currentIndex() == 1;
-        if (m_doc.cliente.codigo > 1)
-            CarregaDadosDoClienteParaFormularioPed(m_doc.cliente.codigo);
-    });
-    return aba;
-}
-
 QWidget* TF_VenOS2::criarAbaFechamento()
 {
     auto* aba = new QWidget;
@@ -252,6 +183,16 @@ QWidget* TF_VenOS2::criarAbaFechamento()
     totais->addRow(QStringLiteral("Sub-total"), C_SubTotal);
     totais->addRow(QStringLiteral("Desconto R$"), C_DescVr);
     totais->addRow(QStringLiteral("Total Líquido"), C_TotalLiq);
+    C_VrRecebido = new QLineEdit;
+    C_VrRecebido->setObjectName(QStringLiteral("C_VrRecebido"));
+    C_Troco = new QLineEdit;
+    C_Troco->setObjectName(QStringLiteral("C_Troco"));
+    C_Troco->setReadOnly(true);
+    C_Troco->installEventFilter(this);
+    totais->addRow(QStringLiteral("Valor Recebido"), C_VrRecebido);
+    totais->addRow(QStringLiteral("Troco"), C_Troco);
+    connect(C_VrRecebido, &QLineEdit::textEdited, this, &TF_VenOS2::mostrarTroco);
+    connect(C_VrRecebido, &QLineEdit::editingFinished, this, &TF_VenOS2::saidaRecebido);
     layout->addLayout(totais);
     for (QLineEdit* campo : { C_DescPerc, C_DescVr })
         connect(campo, &QLineEdit::editingFinished, this, &TF_VenOS2::atualizarTotais);
@@ -259,16 +200,18 @@ QWidget* TF_VenOS2::criarAbaFechamento()
     DBGrid_Planos->setObjectName(QStringLiteral("DBGrid_Planos"));
     DBGrid_Planos->setModel(m_planos);
     DBGrid_Planos->horizontalHeader()->setSectionResizeMode(ModeloPlanosOS::Nome, QHeaderView::Stretch);
+    DBGrid_Planos->setItemDelegateForColumn(ModeloPlanosOS::Codigo,
+        new DelegadoReticencias([this](const QModelIndex& celula) { consultaPlanoDaCelula(celula); }, DBGrid_Planos));
     layout->addWidget(DBGrid_Planos);
     connect(m_planos, &QAbstractItemModel::dataChanged, this, [this] { DBGrid_Planos->viewport()->update(); });
     auto* barra = new QHBoxLayout;
-    connect(botao(barra, QStringLiteral("&Gerar Parc."), QStringLiteral("B_Gerar_parcela")), &QPushButton::clicked,
+    connect(telaos::botao(barra, QStringLiteral("&Gerar Parc."), QStringLiteral("B_Gerar_parcela")), &QPushButton::clicked,
         this, &TF_VenOS2::B_Gerar_parcelaClick);
-    connect(botao(barra, QStringLiteral("&Excluir Parc."), QStringLiteral("sSpeedButton2")), &QPushButton::clicked,
+    connect(telaos::botao(barra, QStringLiteral("&Excluir Parc."), QStringLiteral("sSpeedButton2")), &QPushButton::clicked,
         this, &TF_VenOS2::ExcluirParcelaClick);
-    connect(botao(barra, QStringLiteral("Concluir F12"), QStringLiteral("Concluir")), &QPushButton::clicked, this,
+    connect(telaos::botao(barra, QStringLiteral("Concluir F12"), QStringLiteral("Concluir")), &QPushButton::clicked, this,
         &TF_VenOS2::ConcluirClick);
-    connect(botao(barra, QStringLiteral("&Voltar ESC"), QStringLiteral("B_Cancelar")), &QPushButton::clicked, this,
+    connect(telaos::botao(barra, QStringLiteral("&Voltar ESC"), QStringLiteral("B_Cancelar")), &QPushButton::clicked, this,
         &TF_VenOS2::VoltarClick);
     layout->addLayout(barra);
     return aba;
@@ -293,6 +236,10 @@ void TF_VenOS2::PreparaParaNovaOS()
     C_NomeTecnico_Item->clear();
     C_DescPerc->setText(QStringLiteral("0,00"));
     C_DescVr->setText(QStringLiteral("0,00"));
+    C_VrRecebido->setText(QStringLiteral("0,00"));
+    C_Troco->setText(QStringLiteral("0,00"));
+    m_liquidoMostrado = Decimal();
+    m_clienteAoEntrar = QStringLiteral("0");
     mostrarCliente();
     m_telaLiberada = ExisteProdutoServicoInicial();
     habilitarTudo(m_telaLiberada);
@@ -339,6 +286,11 @@ void TF_VenOS2::atualizarTotais()
     C_MaoDeObra->setText(textoValor(totais.servicos));
     C_SubTotal->setText(textoValor(totais.subTotal));
     C_TotalLiq->setText(textoValor(totais.liquido));
+    if (totais.liquido != m_liquidoMostrado) {
+        m_liquidoMostrado = totais.liquido;
+        C_VrRecebido->setText(textoValor(totais.liquido));
+    }
+    mostrarTroco();
     AplicaLiquidoAoPlanoUnico(m_doc, totais.liquido);
     m_planos->recarregar();
 }
@@ -544,6 +496,31 @@ void TF_VenOS2::B_Gerar_parcelaClick()
     DBGrid_Planos->setFocus();
 }
 
+void TF_VenOS2::mostrarTroco()
+{
+    C_Troco->setText(textoValor(valorDoCampo(C_VrRecebido) - CalculaTotaisFormPed(m_doc).liquido));
+}
+
+void TF_VenOS2::saidaRecebido()
+{
+    if (!Valida_Valor_Nao_Negativo(QStringLiteral("Valor recebido"), valorDoCampo(C_VrRecebido)))
+        C_VrRecebido->setFocus();
+}
+
+void TF_VenOS2::consultaPlanoDaCelula(const QModelIndex& celula)
+{
+    // The look-up whatever the cell holds; the due date stays.
+    const int codigo = Consulta_Plano_Pagamento(QString());
+    if (codigo <= 0 || celula.row() >= m_doc.planos.size())
+        return;
+    PlanoOS& plano = m_doc.planos[celula.row()];
+    plano.codigoPlano = codigo;
+    plano.nomePlano = MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
+        QString::number(codigo), QStringLiteral("NOME"));
+    m_planos->recarregar();
+    DBGrid_Planos->setCurrentIndex(m_planos->index(celula.row(), ModeloPlanosOS::Codigo));
+}
+
 void TF_VenOS2::ExcluirParcelaClick()
 {
     const int linha = DBGrid_Planos->currentIndex().row();
@@ -587,101 +564,6 @@ void TF_VenOS2::BtnCodigoBarrasClick()
     }
 }
 
-void TF_VenOS2::lerCliente()
-{
-    ClienteOS& c = m_doc.cliente;
-    c.codigo = C_CodCliente->text().trimmed().toInt();
-    c.nome = C_NomeB->text().trimmed();
-    c.nomeFantasia = C_NomeFantasiaB->text().trimmed();
-    c.cpfCnpj = C_CPF_CGC->text().trimmed();
-    c.endereco = C_EnderecoB->text().trimmed();
-    c.numero = C_Numero_EndeB->text().trimmed();
-    c.bairro = C_BairroB->text().trimmed();
-    c.cidade = C_CidadeB->text().trimmed();
-    c.codigoCidade = C_CodigoCidadeB->text().trimmed();
-    c.estado = C_Estado->text().trimmed();
-    c.cep = C_CepB->text() == QLatin1String("-") ? QString() : C_CepB->text();
-    c.fone1 = C_Fone1->text().trimmed();
-    c.fone2 = C_Fone2->text().trimmed();
-    c.inscEstadualRg = C_InscEst->text().trimmed();
-    c.equipamento = C_Obs1->text();
-    c.defeito = C_Obs2->text();
-    m_doc.data = lerData(C_Data_Ped->text()).value_or(QDate());
-    m_doc.hora = QTime::fromString(C_HoraOS->text(), QStringLiteral("HH:mm:ss"));
-    m_doc.vendedor = C_CodVendedor->text().trimmed().toInt();
-    m_doc.localExterno = CB_LocalOS->currentIndex() == 1;
-    m_doc.enderecoEntrega = Cb_endereco->currentIndex() == 1;
-}
-
-void TF_VenOS2::mostrarCliente()
-{
-    const ClienteOS& c = m_doc.cliente;
-    C_CodCliente->setText(QString::number(c.codigo));
-    C_NomeB->setText(c.nome);
-    C_NomeFantasiaB->setText(c.nomeFantasia);
-    C_CPF_CGC->setText(c.cpfCnpj);
-    C_EnderecoB->setText(c.endereco);
-    C_Numero_EndeB->setText(c.numero);
-    C_BairroB->setText(c.bairro);
-    C_CidadeB->setText(c.cidade);
-    C_CodigoCidadeB->setText(c.codigoCidade);
-    C_Estado->setText(c.estado);
-    C_CepB->setText(c.cep);
-    C_Fone1->setText(c.fone1);
-    C_Fone2->setText(c.fone2);
-    C_InscEst->setText(c.inscEstadualRg);
-    C_Obs1->setText(c.equipamento);
-    C_Obs2->setText(c.defeito);
-    C_Data_Ped->setText(m_doc.data.toString(QStringLiteral("dd/MM/yyyy")));
-    C_HoraOS->setText(m_doc.hora.toString(QStringLiteral("HH:mm:ss")));
-    C_CodVendedor->setText(m_doc.vendedor > 0 ? QString::number(m_doc.vendedor) : QString());
-    C_NomeVendedor->setText(m_doc.vendedor > 0 ? MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"),
-                                QString::number(m_doc.vendedor), QStringLiteral("NOME"))
-                                               : QString());
-    CB_LocalOS->setCurrentIndex(m_doc.localExterno ? 1 : 0);
-    const QSignalBlocker semRecarga(Cb_endereco);
-    Cb_endereco->setCurrentIndex(m_doc.enderecoEntrega ? 1 : 0);
-}
-
-void TF_VenOS2::CarregaDadosDoClienteParaFormularioPed(int codigo)
-{
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("select CL.*, case CL.PESSOA when 'J' then CL.INSC_EST_RG when 'F' then CL.RG end as "
-                       "INSC_EST_REGISTRO_GERAL from CLIENTES CL where CL.CODIGO_CLIENTE = ?"),
-        { codigo });
-    if (!q.next()) {
-        ExibeMsg(QStringLiteral("Cliente não encontrado"), QStringLiteral("ERRO CLIENTE"), MsgErro);
-        return;
-    }
-    const auto texto = [&q](const char* coluna) { return q.value(QString::fromLatin1(coluna)).toString().trimmed(); };
-    lerCliente();
-    ClienteOS& c = m_doc.cliente;
-    c.codigo = codigo;
-    c.nome = texto("NOME");
-    c.nomeFantasia = texto("NOME_FANTASIA");
-    c.cpfCnpj = texto("CGC_CPF");
-    c.inscEstadualRg = texto("INSC_EST_REGISTRO_GERAL");
-    if (m_doc.enderecoEntrega) {
-        c.endereco = texto("ENTR_ENDERECO");
-        c.bairro = texto("ENTR_BAIRRO");
-        c.cidade = texto("ENTR_CIDADE");
-        c.estado = texto("ENTR_UF");
-    } else {
-        c.endereco = texto("ENDERECO");
-        c.numero = texto("NUMERO");
-        c.bairro = texto("BAIRRO");
-        c.cidade = texto("CIDADE");
-        c.codigoCidade = texto("CODIGO_CIDADE");
-        c.estado = texto("ESTADO");
-    }
-    c.cep = texto("CEP");
-    c.fone1 = texto("FONE1");
-    c.fone2 = texto("FONE2");
-    c.aniversario = q.value(QStringLiteral("DATA_ANIVER")).toDate();
-    c.equipamento = texto("OBS");
-    mostrarCliente();
-}
-
 void TF_VenOS2::saidaTecnico()
 {
     const int codigo = C_CodTecnico->text().trimmed().toInt();
@@ -699,25 +581,27 @@ void TF_VenOS2::saidaTecnico()
         return;
     }
     const int linha = DBGrid_Itens->currentIndex().row();
-    if (codigo > 0 && linha >= 0 && linha < m_doc.itens.size() && m_doc.itens.at(linha).servico()) {
-        ItemOS item = m_doc.itens.at(linha);
-        item.tecnico = codigo;
+    if (linha < 0 || linha >= m_doc.itens.size())
+        return;
+    ItemOS item = m_doc.itens.at(linha);
+    if (Grava_Tecnico_Item(item, C_CodTecnico->text(), m_doc.tecnicoPorItem, false))
         m_itens->alterarLinha(linha, item);
-    }
 }
 
-void TF_VenOS2::saidaVendedor()
+void TF_VenOS2::BtnGravarClick()
 {
-    const QString codigo = C_CodVendedor->text().trimmed();
-    if (codigo.isEmpty())
-        return;
-    const QString nome
-        = MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), codigo, QStringLiteral("NOME"));
-    if (nome.isEmpty()) {
-        ExibeMsg(QStringLiteral("Vendedor não encontrado."), QStringLiteral("ERRO CÓD. FUNCIONÁRIO"), MsgErro);
-        C_CodVendedor->setFocus();
+    const int linha = DBGrid_Itens->currentIndex().row();
+    if (linha >= 0 && linha < m_doc.itens.size()) {
+        ItemOS item = m_doc.itens.at(linha);
+        if (Grava_Tecnico_Item(item, C_CodTecnico->text(), m_doc.tecnicoPorItem, true))
+            m_itens->alterarLinha(linha, item);
     }
-    C_NomeVendedor->setText(nome);
+    DBGrid_Itens->setFocus();
+}
+
+bool TF_VenOS2::BuscaClienteOS(TIDDocVenda& documento)
+{
+    return ::pellurix::BuscaClienteOS(documento);
 }
 
 void TF_VenOS2::AtuObservProduto()
@@ -833,7 +717,9 @@ bool TF_VenOS2::teclasProprias(QKeyEvent* evento)
     case Qt::Key_F7:
         if (aba == AbaItens)
             BtnCancelarVenda->click();
-        return aba == AbaItens;
+        else if (aba == AbaCliente)
+            BtnCodigoCidadeBClick();
+        return aba != AbaFechamento;
     case Qt::Key_F9:
         if (aba == AbaItens)
             consultarAndamento();
@@ -858,6 +744,19 @@ bool TF_VenOS2::teclasProprias(QKeyEvent* evento)
     default:
         return false;
     }
+}
+
+bool TF_VenOS2::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() != QEvent::FocusIn)
+        return FormularioBase::eventFilter(objeto, evento);
+    if (objeto == C_Troco) {
+        atualizarTotais();
+    } else if (PageControl1 && PageControl1->widget(AbaCliente)->isAncestorOf(qobject_cast<QWidget*>(objeto))) {
+        const QString codigo = C_CodCliente->text().trimmed();
+        m_clienteAoEntrar = codigo.isEmpty() ? QStringLiteral("0") : codigo;
+    }
+    return FormularioBase::eventFilter(objeto, evento);
 }
 
 void TF_VenOS2::reject()

@@ -4,11 +4,14 @@
 #include "services/EntradaOS.h"
 #include "shared/forms/FormularioBase.h"
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QModelIndex;
 class QTableView;
 
 // The service-order screen: the item grid with its technician and progress state, the client tab and the
@@ -16,6 +19,7 @@ class QTableView;
 // the window-free steps (EntradaOS, FechamentoOS); the conclusion saves and leaves a blank screen.
 namespace pellurix {
 
+struct TIDDocVenda;
 class ModeloItensOS;
 class ModeloPlanosOS;
 
@@ -47,6 +51,15 @@ public:
     void novoItem();
     void excluirItem();
     void tracoNoItem();
+    // "Gravar": the technician field into the current service line, told either way.
+    void BtnGravarClick();
+    // The client tab's "F7" (city look-up) and "Cad Clientes" (the client register, with right CLI_CONS).
+    void BtnCodigoCidadeBClick();
+    void CadClientesClick();
+    // The client register that "Cad Clientes" opens; installed by the program (tests put their own).
+    static void definirCadastroCliente(std::function<void()> cadastro);
+    // BuscaClienteOS: a stored order picked for an action on it (type, number and key); false on Cancel.
+    bool BuscaClienteOS(TIDDocVenda& documento);
 
     QTabWidget* PageControl1 = nullptr;
     QTableView* DBGrid_Itens = nullptr;
@@ -63,8 +76,10 @@ public:
     QPushButton* BtnProsseguirParaCli = nullptr;
     QPushButton* BtnCancelarVenda = nullptr;
     QPushButton* BtnCodigoBarras = nullptr;
+    QPushButton* BtnGravar = nullptr;
     QList<QPushButton*> acoesDoCiclo; // the lifecycle actions of a stored order
 
+    QLineEdit* C_Pesquisa1b = nullptr;
     QLineEdit* C_CPF_CGC = nullptr;
     QLineEdit* C_CodCliente = nullptr;
     QLineEdit* C_NomeB = nullptr;
@@ -87,6 +102,8 @@ public:
     QLineEdit* C_NomeVendedor = nullptr;
     QComboBox* CB_LocalOS = nullptr;
     QComboBox* Cb_endereco = nullptr;
+    QPushButton* BtnCodigoCidadeB = nullptr;
+    QPushButton* Panel4 = nullptr; // "Cad Clientes"
 
     QLabel* C_TotalPecas = nullptr;
     QLabel* C_MaoDeObra = nullptr;
@@ -94,10 +111,13 @@ public:
     QLineEdit* C_DescPerc = nullptr;
     QLineEdit* C_DescVr = nullptr;
     QLabel* C_TotalLiq = nullptr;
+    QLineEdit* C_VrRecebido = nullptr;
+    QLineEdit* C_Troco = nullptr;
 
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     QWidget* criarAbaItens();
@@ -109,7 +129,14 @@ private:
     void atualizarTotais();
     void lerCliente();
     void mostrarCliente();
-    void CarregaDadosDoClienteParaFormularioPed(int codigo);
+    // A loaded client rewrites the tab only when its code differs from the one shown on entering the tab's
+    // fields (`sempre`: the address kind changed); the CPF/CNPJ is punctuated in every case.
+    void CarregaDadosDoClienteParaFormularioPed(int codigo, bool sempre = false);
+    void pesquisaCliente();
+    void saidaCpfCnpj();
+    void mostrarTroco();
+    void saidaRecebido();
+    void consultaPlanoDaCelula(const QModelIndex& celula);
     void focar(CampoOS campo);
     void acaoIndisponivel();
     void tecnicoDaLinha();
@@ -124,6 +151,8 @@ private:
     ModeloItensOS* m_itens = nullptr;
     ModeloPlanosOS* m_planos = nullptr;
     bool m_telaLiberada = true;
+    QString m_clienteAoEntrar = QStringLiteral("0"); // the client code shown when a client field was entered
+    Decimal m_liquidoMostrado; // the net total last copied into "Valor Recebido"
 };
 
 } // namespace pellurix

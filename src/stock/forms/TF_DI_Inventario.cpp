@@ -1,7 +1,9 @@
 #include "stock/forms/TF_DI_Inventario.h"
 
+#include "shared/consultas/Consultas.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "stock/RelatoriosEstoque.h"
 #include "stock/forms/CamposFilial.h"
@@ -10,8 +12,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace pellurix {
 
@@ -34,28 +39,6 @@ std::optional<int> codigoDoCampo(const QLineEdit* campo)
     return ok ? std::optional<int>(codigo) : std::nullopt;
 }
 
-// A code range of a registry: its two edits with their names, starting at the registry's smallest and largest
-// code; each name follows its code.
-void faixaDeCodigos(QGridLayout* grade, int linha, const QString& rotulo, const QString& tabela,
-    const QString& colunaCodigo, QLineEdit* inicial, QLineEdit* final, QWidget* tela)
-{
-    grade->addWidget(new QLabel(rotulo, tela), linha, 0);
-    int coluna = 1;
-    for (QLineEdit* codigo : { inicial, final }) {
-        QLineEdit* nome = campo("", tela, true);
-        grade->addWidget(codigo, linha, coluna++);
-        grade->addWidget(nome, linha, coluna++);
-        const auto mostraNome = [=] {
-            nome->setText(codigo->text().trimmed().isEmpty()
-                    ? QString()
-                    : MostraCampo_Txt(tabela, colunaCodigo, codigo->text().trimmed(), QStringLiteral("NOME")));
-        };
-        QObject::connect(codigo, &QLineEdit::editingFinished, tela, mostraNome);
-        codigo->setText(codigo == inicial ? MostraCampo_Min(tabela, colunaCodigo) : MostraCampo_Max(tabela, colunaCodigo));
-        mostraNome();
-    }
-}
-
 // The range of the edits; left open when it spans the whole registry, so products without a code in that
 // column (no sub-group, no supplier) stay in the inventory.
 FaixaCodigos faixaDosCampos(const QLineEdit* inicial, const QLineEdit* final, const QString& tabela)
@@ -70,6 +53,56 @@ FaixaCodigos faixaDosCampos(const QLineEdit* inicial, const QLineEdit* final, co
 }
 
 } // namespace
+
+// The registry of a range: its table and the look-up that lists it, with the look-up's code field.
+struct TF_DI_Inventario::CadastroDaFaixa {
+    QString tabela;
+    QString consulta;
+    QString campoCodigo;
+};
+
+void TF_DI_Inventario::faixaDeCodigos(int linha, const QString& rotulo, const CadastroDaFaixa& cadastro,
+    QLineEdit* inicial, QLineEdit* final, QPushButton*& botaoInicial, QPushButton*& botaoFinal)
+{
+    filtros->addWidget(new QLabel(rotulo, this), linha, 0);
+    int coluna = 1;
+    for (QLineEdit* codigo : { inicial, final }) {
+        QLineEdit* nome = campo("", this, true);
+        auto* botao = new QPushButton(QStringLiteral("..."), this);
+        botao->setFocusPolicy(Qt::NoFocus);
+        (codigo == inicial ? botaoInicial : botaoFinal) = botao;
+        auto* celula = new QHBoxLayout;
+        celula->addWidget(codigo);
+        celula->addWidget(botao);
+        filtros->addLayout(celula, linha, coluna++);
+        filtros->addWidget(nome, linha, coluna++);
+        nome->installEventFilter(this);
+        m_codigoDoNome.insert(nome, codigo);
+        const auto mostraNome = [=] {
+            nome->setText(codigo->text().trimmed().isEmpty()
+                    ? QString()
+                    : MostraCampo_Txt(cadastro.tabela, QStringLiteral("CODIGO"), codigo->text().trimmed(),
+                          QStringLiteral("NOME")));
+        };
+        const auto consulta = [=] {
+            const RespostaConsulta r = Abre_Consulta(PedidoConsulta { cadastro.consulta, {}, { cadastro.campoCodigo } });
+            if (r.resultado == ResultadoOK) {
+                codigo->setText(r.campos.value(cadastro.campoCodigo).toString());
+                mostraNome();
+            }
+        };
+        connect(codigo, &QLineEdit::editingFinished, this, mostraNome);
+        connect(botao, &QPushButton::clicked, this, consulta);
+        aoEnterNoCampo(codigo, [=] {
+            mostraNome();
+            if (nome->text().isEmpty())
+                consulta();
+        });
+        codigo->setText(codigo == inicial ? MostraCampo_Min(cadastro.tabela, QStringLiteral("CODIGO"))
+                                          : MostraCampo_Max(cadastro.tabela, QStringLiteral("CODIGO")));
+        mostraNome();
+    }
+}
 
 TF_DI_Inventario::TF_DI_Inventario(QWidget* pai)
     : TelaRelatorioEstoque(QStringLiteral("F_DI_Inventario"), QStringLiteral("Inventário (F_DI_Inventario)"), pai)
@@ -103,12 +136,20 @@ TF_DI_Inventario::TF_DI_Inventario(QWidget* pai)
     C_SubGrupoFinal = campo("C_SubGrupoFinal", this);
     C_For = campo("C_For", this);
     C_ForFinal = campo("C_ForFinal", this);
-    faixaDeCodigos(filtros, linha++, QStringLiteral("Grupo (inicial / final)"), QStringLiteral("GR_PROD"),
-        QStringLiteral("CODIGO"), C_Grupo, C_GrupoFinal, this);
-    faixaDeCodigos(filtros, linha++, QStringLiteral("Sub-grupo (inicial / final)"), QStringLiteral("SUBG_PR"),
-        QStringLiteral("CODIGO"), C_SubGrupoInicial, C_SubGrupoFinal, this);
-    faixaDeCodigos(filtros, linha++, QStringLiteral("Fornecedor (inicial / final)"), QStringLiteral("FORNECE"),
-        QStringLiteral("CODIGO"), C_For, C_ForFinal, this);
+    faixaDeCodigos(linha++, QStringLiteral("Grupo (inicial / final)"),
+        { QStringLiteral("GR_PROD"), QStringLiteral("TF_Cons_GruposDeProdutos"), QStringLiteral("TabGr_ProdConsCODIGO") },
+        C_Grupo, C_GrupoFinal, BtnGrupo, BtnGrupoFinal);
+    faixaDeCodigos(linha++, QStringLiteral("Sub-grupo (inicial / final)"),
+        { QStringLiteral("SUBG_PR"), QStringLiteral("TF_Cons_SubGruposDeProd"), QStringLiteral("TabSubG_PrConsCODIGO") },
+        C_SubGrupoInicial, C_SubGrupoFinal, BtnSubGrupo, BtnSubGrupoFinal);
+    faixaDeCodigos(linha++, QStringLiteral("Fornecedor (inicial / final)"),
+        { QStringLiteral("FORNECE"), QStringLiteral("TF_Cons_Fornece"), QStringLiteral("TabForneceConsCODIGO") }, C_For,
+        C_ForFinal, BtnFor, BtnForFinal);
+    const std::pair<QPushButton*, const char*> nomesDosBotoes[] = { { BtnGrupo, "BtnGrupo" },
+        { BtnGrupoFinal, "BtnGrupoFinal" }, { BtnSubGrupo, "BtnSubGrupo" }, { BtnSubGrupoFinal, "BtnSubGrupoFinal" },
+        { BtnFor, "BtnFor" }, { BtnForFinal, "BtnForFinal" } };
+    for (const auto& [botao, nome] : nomesDosBotoes)
+        botao->setObjectName(QString::fromLatin1(nome));
     C_NomeRelatorio->addItem(QStringLiteral("Inventario"));
     adicionaBotoes(QStringLiteral("Visualizar F8"), QStringLiteral("Exportar"), QStringLiteral("Exp. PDF"));
     C_Filial->setText(QString::number(sessao().iCodigoFilial));
@@ -196,6 +237,24 @@ void TF_DI_Inventario::arquivoGerado(const QString& arquivo, FormatoExportacao f
         texto += QStringLiteral("|que você poderá editar LIVREMENTE pelo excel, |até chegar na estética preferida |"
                                 "(Fale com seu contador)");
     ExibeMsg(texto, QStringLiteral("ARQUIVO INVENTÁRIO"), MsgInformacao);
+}
+
+bool TF_DI_Inventario::teclasProprias(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_F && (evento->modifiers() & Qt::ControlModifier)) {
+        Abre_Consulta_Produtos();
+        return true;
+    }
+    return TelaRelatorioEstoque::teclasProprias(evento);
+}
+
+bool TF_DI_Inventario::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonPress) {
+        if (QLineEdit* codigo = m_codigoDoNome.value(objeto))
+            codigo->setFocus();
+    }
+    return TelaRelatorioEstoque::eventFilter(objeto, evento);
 }
 
 email::PedidoEmailRelatorio TF_DI_Inventario::pedidoEmail(const QString& arquivo) const
