@@ -205,14 +205,14 @@ QWidget* TF_VenOS2::criarAbaFechamento()
     layout->addWidget(DBGrid_Planos);
     connect(m_planos, &QAbstractItemModel::dataChanged, this, [this] { DBGrid_Planos->viewport()->update(); });
     auto* barra = new QHBoxLayout;
-    connect(telaos::botao(barra, QStringLiteral("&Gerar Parc."), QStringLiteral("B_Gerar_parcela")), &QPushButton::clicked,
-        this, &TF_VenOS2::B_Gerar_parcelaClick);
-    connect(telaos::botao(barra, QStringLiteral("&Excluir Parc."), QStringLiteral("sSpeedButton2")), &QPushButton::clicked,
-        this, &TF_VenOS2::ExcluirParcelaClick);
-    connect(telaos::botao(barra, QStringLiteral("Concluir F12"), QStringLiteral("Concluir")), &QPushButton::clicked, this,
-        &TF_VenOS2::ConcluirClick);
-    connect(telaos::botao(barra, QStringLiteral("&Voltar ESC"), QStringLiteral("B_Cancelar")), &QPushButton::clicked, this,
-        &TF_VenOS2::VoltarClick);
+    connect(telaos::botao(barra, QStringLiteral("&Gerar Parc."), QStringLiteral("B_Gerar_parcela")),
+        &QPushButton::clicked, this, &TF_VenOS2::B_Gerar_parcelaClick);
+    connect(telaos::botao(barra, QStringLiteral("&Excluir Parc."), QStringLiteral("sSpeedButton2")),
+        &QPushButton::clicked, this, &TF_VenOS2::ExcluirParcelaClick);
+    connect(telaos::botao(barra, QStringLiteral("Concluir F12"), QStringLiteral("Concluir")), &QPushButton::clicked,
+        this, &TF_VenOS2::ConcluirClick);
+    connect(telaos::botao(barra, QStringLiteral("&Voltar ESC"), QStringLiteral("B_Cancelar")), &QPushButton::clicked,
+        this, &TF_VenOS2::VoltarClick);
     layout->addLayout(barra);
     return aba;
 }
@@ -515,8 +515,8 @@ void TF_VenOS2::consultaPlanoDaCelula(const QModelIndex& celula)
         return;
     PlanoOS& plano = m_doc.planos[celula.row()];
     plano.codigoPlano = codigo;
-    plano.nomePlano = MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
-        QString::number(codigo), QStringLiteral("NOME"));
+    plano.nomePlano = MostraCampo_Txt(
+        QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(codigo), QStringLiteral("NOME"));
     m_planos->recarregar();
     DBGrid_Planos->setCurrentIndex(m_planos->index(celula.row(), ModeloPlanosOS::Codigo));
 }

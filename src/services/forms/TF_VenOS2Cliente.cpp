@@ -45,9 +45,11 @@ QWidget* TF_VenOS2::criarAbaCliente()
     auto* formulario = new QFormLayout;
     C_Pesquisa1b = telaos::campoTexto(formulario, QStringLiteral("Consulta"), QStringLiteral("C_Pesquisa1b"), 30);
     C_CPF_CGC = telaos::campoTexto(formulario, QStringLiteral("CNPJ - CPF"), QStringLiteral("C_CPF_CGC"), 18);
-    C_CodCliente = telaos::campoTexto(formulario, QStringLiteral("Cód/Nome cliente"), QStringLiteral("C_CodCliente"), 7);
+    C_CodCliente
+        = telaos::campoTexto(formulario, QStringLiteral("Cód/Nome cliente"), QStringLiteral("C_CodCliente"), 7);
     C_NomeB = telaos::campoTexto(formulario, QStringLiteral("Nome"), QStringLiteral("C_NomeB"), 50);
-    C_NomeFantasiaB = telaos::campoTexto(formulario, QStringLiteral("Nome Fantasia"), QStringLiteral("C_NomeFantasiaB"), 40);
+    C_NomeFantasiaB
+        = telaos::campoTexto(formulario, QStringLiteral("Nome Fantasia"), QStringLiteral("C_NomeFantasiaB"), 40);
     Cb_endereco = new QComboBox;
     Cb_endereco->addItems({ QStringLiteral("Cobrança"), QStringLiteral("Entrega") });
     formulario->addRow(QStringLiteral("Endereço de"), Cb_endereco);
@@ -75,7 +77,8 @@ QWidget* TF_VenOS2::criarAbaCliente()
     C_HoraOS = telaos::campoTexto(formulario, QStringLiteral("Hora"), QStringLiteral("C_HoraOS"), 0);
     C_HoraOS->setInputMask(QStringLiteral("99:99:99"));
     C_CodVendedor = telaos::campoTexto(formulario, QStringLiteral("Vendedor"), QStringLiteral("C_CodVendedor"), 7);
-    C_NomeVendedor = telaos::campoTexto(formulario, QStringLiteral("Nome do vendedor"), QStringLiteral("C_NomeVendedor"), 0);
+    C_NomeVendedor
+        = telaos::campoTexto(formulario, QStringLiteral("Nome do vendedor"), QStringLiteral("C_NomeVendedor"), 0);
     C_NomeVendedor->setReadOnly(true);
     CB_LocalOS = new QComboBox;
     CB_LocalOS->addItems({ QStringLiteral("Interna"), QStringLiteral("Externa") });
@@ -84,8 +87,8 @@ QWidget* TF_VenOS2::criarAbaCliente()
     auto* barra = new QHBoxLayout;
     connect(telaos::botao(barra, QStringLiteral("&Prosseg. F12"), QStringLiteral("ProsseguirParaFechamento")),
         &QPushButton::clicked, this, &TF_VenOS2::ProsseguirParaFechamentoClick);
-    connect(telaos::botao(barra, QStringLiteral("&Voltar ESC"), QStringLiteral("BtnCancelar")), &QPushButton::clicked, this,
-        &TF_VenOS2::VoltarClick);
+    connect(telaos::botao(barra, QStringLiteral("&Voltar ESC"), QStringLiteral("BtnCancelar")), &QPushButton::clicked,
+        this, &TF_VenOS2::VoltarClick);
     Panel4 = telaos::botao(barra, QStringLiteral("Cad Clientes"), QStringLiteral("Panel4"));
     connect(Panel4, &QPushButton::clicked, this, &TF_VenOS2::CadClientesClick);
     connect(BtnCodigoCidadeB, &QPushButton::clicked, this, &TF_VenOS2::BtnCodigoCidadeBClick);

@@ -5,13 +5,17 @@
 #include "services/forms/TF_VenOS2.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
+#include "shared/vendas/DocumentoVenda.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/janelas/JanelaAtiva.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 
 namespace pellurix {
 namespace {
@@ -170,6 +174,180 @@ TEST_F(TelaOS, OrdemDigitadaEConcluidaPelaTela)
     EXPECT_EQ(tela.PageControl1->currentIndex(), 0) << "a blank screen follows";
     EXPECT_EQ(tela.C_NomeB->text(), QStringLiteral("CONSUMIDOR"));
     EXPECT_EQ(tela.documento().chave, 0);
+}
+
+// The client tab: the search text matched whole, the CPF/CNPJ leading to its client (the consumer when none
+// has it, an invalid one told and kept in the field), the same client again keeping what was typed over,
+// the city look-up telling a changed name, and the client register behind its right.
+TEST_F(TelaOS, ClientePelaConsultaPeloCpfEPelaCidade)
+{
+    executarSql(
+        { "UPDATE CLIENTES SET PESQUISA1 = 'DONA MARIA', CGC_CPF = '529.982.247-25' WHERE CODIGO_CLIENTE = 2" });
+    TF_VenOS2 tela;
+    ASSERT_TRUE(mostrarAtiva(tela));
+    tela.PageControl1->setCurrentIndex(1);
+    const auto sair = [](QLineEdit* campo, const QString& texto) {
+        campo->setText(texto);
+        emit campo->editingFinished();
+    };
+    tela.C_Pesquisa1b->setFocus();
+    tela.C_Pesquisa1b->setText(QStringLiteral("DONA%"));
+    EntradasRoteirizadas::enviarTecla(tela.C_Pesquisa1b, Qt::Key_Return);
+    EXPECT_EQ(tela.C_CodCliente->text(), QStringLiteral("1")) << "the search text is no pattern";
+    tela.C_Pesquisa1b->setFocus();
+    tela.C_Pesquisa1b->setText(QStringLiteral("DONA MARIA"));
+    EntradasRoteirizadas::enviarTecla(tela.C_Pesquisa1b, Qt::Key_Return);
+    EXPECT_EQ(tela.C_CodCliente->text(), QStringLiteral("2"));
+    EXPECT_EQ(tela.C_NomeB->text(), QStringLiteral("MARIA DAS DORES"));
+    ASSERT_EQ(tela.focusWidget(), tela.C_CPF_CGC) << "Enter moves on";
+
+    tela.C_NomeB->setText(QStringLiteral("MARIA D. DORES"));
+    sair(tela.C_CPF_CGC, QStringLiteral("52998224725"));
+    EXPECT_EQ(tela.C_CPF_CGC->text(), QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(tela.C_NomeB->text(), QStringLiteral("MARIA D. DORES")) << "the client shown on entering stays as typed";
+
+    sair(tela.C_CPF_CGC, QStringLiteral("11144477735"));
+    EXPECT_EQ(tela.C_CodCliente->text(), QStringLiteral("1"));
+    EXPECT_EQ(tela.C_NomeB->text(), QStringLiteral("CONSUMIDOR"));
+    EXPECT_EQ(tela.C_CPF_CGC->text(), QStringLiteral("111.444.777-35"));
+
+    tela.C_CodCliente->setFocus();
+    mensagens().responder(RespOK);
+    sair(tela.C_CPF_CGC, QStringLiteral("12345678900"));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O CPF foi digitado de forma incorreta.")));
+    EXPECT_EQ(tela.focusWidget(), tela.C_CPF_CGC);
+    EXPECT_EQ(tela.C_CodCliente->text(), QStringLiteral("1"));
+    tela.C_CPF_CGC->clear();
+
+    const QVariantMap goiania { { QStringLiteral("CdsCidadesCODIGO_MUNICIPIO_NFE"), QStringLiteral("5208707") },
+        { QStringLiteral("CdsCidadesNOME_MUNICIPIO"), QStringLiteral("GOIÂNIA") } };
+    tela.C_CidadeB->setFocus();
+    tela.C_CidadeB->setText(QStringLiteral("GOIANIA"));
+    consultas().escolher(goiania);
+    mensagens().responder(RespOK);
+    EntradasRoteirizadas::enviarTecla(tela.C_CidadeB, Qt::Key_F7);
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("NOME CIDADE / CÓD MUNICÍPIO"));
+    EXPECT_EQ(tela.C_CidadeB->text(), QStringLiteral("GOIÂNIA"));
+    EXPECT_EQ(tela.C_CodigoCidadeB->text(), QStringLiteral("5208707"));
+    EXPECT_EQ(tela.focusWidget(), tela.C_CodigoCidadeB);
+    consultas().escolher(goiania);
+    tela.BtnCodigoCidadeB->click(); // the same name: nothing to tell
+
+    int cadastros = 0;
+    TF_VenOS2::definirCadastroCliente([&cadastros] { ++cadastros; });
+    tela.Panel4->click();
+    TF_VenOS2::definirCadastroCliente({});
+    EXPECT_EQ(cadastros, 1);
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// The closing tab: "Valor Recebido" follows the net total and "Troco" the received value; a negative received
+// value is told. The ellipsis of a payment code takes the plan chosen and leaves its due date alone.
+TEST_F(TelaOS, RecebidoTrocoEReticenciasDoPlano)
+{
+    TF_VenOS2 tela;
+    ASSERT_TRUE(mostrarAtiva(tela));
+    tela.C_CodTecnico->setText(QStringLiteral("1"));
+    emit tela.C_CodTecnico->editingFinished();
+    digitarLinha(tela, "S", QStringLiteral("3"));
+    tela.BtnProsseguirParaCliClick();
+    tela.C_CodCliente->setText(QStringLiteral("2"));
+    emit tela.C_CodCliente->editingFinished();
+    tela.ProsseguirParaFechamentoClick();
+    ASSERT_EQ(tela.PageControl1->currentIndex(), 2);
+    EXPECT_EQ(tela.C_VrRecebido->text(), QStringLiteral("50,00"));
+    EXPECT_EQ(tela.C_Troco->text(), QStringLiteral("0,00"));
+
+    tela.C_VrRecebido->setText(QStringLiteral("100,00"));
+    emit tela.C_VrRecebido->textEdited(tela.C_VrRecebido->text());
+    EXPECT_EQ(tela.C_Troco->text(), QStringLiteral("50,00"));
+    tela.C_DescVr->setText(QStringLiteral("10,00"));
+    emit tela.C_DescVr->editingFinished();
+    EXPECT_EQ(tela.C_VrRecebido->text(), QStringLiteral("40,00")) << "a new net total is copied";
+    EXPECT_EQ(tela.C_Troco->text(), QStringLiteral("0,00"));
+    mensagens().responder(RespOK);
+    tela.C_VrRecebido->setText(QStringLiteral("-1,00"));
+    emit tela.C_VrRecebido->editingFinished();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Valor recebido")));
+    EXPECT_EQ(tela.focusWidget(), tela.C_VrRecebido);
+    tela.C_VrRecebido->setText(QStringLiteral("40,00"));
+
+    QAbstractItemModel* planos = tela.DBGrid_Planos->model();
+    const QDate vencimento = plataforma::hoje().addDays(10);
+    planos->setData(planos->index(0, ModeloPlanosOS::Vencimento), vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+    const QModelIndex codigo = planos->index(0, ModeloPlanosOS::Codigo);
+    tela.DBGrid_Planos->setCurrentIndex(codigo);
+    tela.DBGrid_Planos->edit(codigo);
+    auto* reticencias = tela.DBGrid_Planos->findChild<QToolButton*>(QStringLiteral("BtnReticencias"));
+    ASSERT_NE(reticencias, nullptr);
+    consultas().escolher({ { QStringLiteral("TabPlanos_PgConsCODIGO_PLANO"), 4 } });
+    reticencias->click();
+    ASSERT_EQ(tela.documento().planos.size(), 1);
+    EXPECT_EQ(tela.documento().planos.first().codigoPlano, 4);
+    EXPECT_EQ(tela.documento().planos.first().nomePlano, QStringLiteral("CARTÃO DE CRÉDITO"));
+    EXPECT_EQ(tela.documento().planos.first().vencimento, vencimento);
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// "Gravar" writes the technician into the current service line and says so; a zero code, or the switch off,
+// writes nothing.
+TEST_F(TelaOS, GravarProfissionalNoItem)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("OS-SelecionarVendedorTecnico"), QStringLiteral("S"), QStringLiteral("N")));
+    TF_VenOS2 tela;
+    QAbstractItemModel* itens = tela.DBGrid_Itens->model();
+    itens->setData(itens->index(0, ModeloItensOS::TipoItem), QStringLiteral("S"));
+    itens->setData(itens->index(0, ModeloItensOS::Codigo), QStringLiteral("3"));
+    tela.DBGrid_Itens->setCurrentIndex(itens->index(0, ModeloItensOS::Codigo));
+    tela.enterNaGradeItens();
+    ASSERT_EQ(tela.documento().itens.first().codigo, QStringLiteral("3"));
+    tela.DBGrid_Itens->setCurrentIndex(itens->index(0, ModeloItensOS::TipoItem));
+
+    const struct {
+        const char* codigo;
+        const char* mensagem;
+        int tecnico;
+    } casos[] = {
+        { "0", "Para gravar um profissional em um item de serviço, informe o código do profissional corretamente", 0 },
+        { "00001", "Operação realizada com sucesso!", 1 },
+    };
+    for (const auto& caso : casos) {
+        tela.C_CodTecnico->setText(QString::fromLatin1(caso.codigo));
+        mensagens().responder(RespOK);
+        tela.BtnGravar->click();
+        EXPECT_EQ(mensagens().registros().last().texto, QString::fromUtf8(caso.mensagem)) << caso.codigo;
+        EXPECT_EQ(tela.documento().itens.first().tecnico, caso.tecnico) << caso.codigo;
+    }
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("OS-SelecionarVendedorTecnico"), QStringLiteral("N"), QStringLiteral("N")));
+    TF_VenOS2 semTecnicoPorItem;
+    semTecnicoPorItem.C_CodTecnico->setText(QStringLiteral("1"));
+    semTecnicoPorItem.BtnGravar->click();
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// The pick of a stored order for an action: any close but Cancel hands over type, number and key.
+TEST_F(TelaOS, BuscaDeOrdemGuardada)
+{
+    TF_VenOS2 tela;
+    const QVariantMap linha { { QStringLiteral("TabVen_BasicConsTIPO_DOC"), QStringLiteral("OSO") },
+        { QStringLiteral("TabVen_BasicConsNR_PED_ORC_OS"), QStringLiteral("OSO01-7") },
+        { QStringLiteral("TabVen_BasicConsCHAVE_TABELA"), 41 } };
+    for (const int resultado : { ResultadoOK, 6 }) {
+        TIDDocVenda documento;
+        documento.FILIAL = QStringLiteral("9");
+        consultas().escolher(linha, resultado);
+        ASSERT_TRUE(tela.BuscaClienteOS(documento)) << resultado;
+        EXPECT_EQ(Texto_IDDocVenda(documento), QStringLiteral("OSOOSO01-7"));
+        EXPECT_EQ(documento.CHAVE_TABELA, QStringLiteral("41"));
+        EXPECT_TRUE(documento.FILIAL.isEmpty()) << "the record is emptied first";
+    }
+    TIDDocVenda cancelado;
+    cancelado.NR_PED_ORC_OS = QStringLiteral("OS01-1");
+    consultas().cancelar();
+    EXPECT_FALSE(tela.BuscaClienteOS(cancelado));
+    EXPECT_TRUE(cancelado.NR_PED_ORC_OS.isEmpty());
+    ASSERT_EQ(consultas().registros().size(), 3);
+    EXPECT_EQ(consultas().registros().first().pedido.formulario, QStringLiteral("TF_Cons_VenOS"));
 }
 
 } // namespace

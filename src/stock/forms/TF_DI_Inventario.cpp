@@ -68,6 +68,7 @@ void TF_DI_Inventario::faixaDeCodigos(int linha, const QString& rotulo, const Ca
     int coluna = 1;
     for (QLineEdit* codigo : { inicial, final }) {
         QLineEdit* nome = campo("", this, true);
+        nome->setObjectName(QStringLiteral("C_Nome") + codigo->objectName().mid(2));
         auto* botao = new QPushButton(QStringLiteral("..."), this);
         botao->setFocusPolicy(Qt::NoFocus);
         (codigo == inicial ? botaoInicial : botaoFinal) = botao;
@@ -81,11 +82,12 @@ void TF_DI_Inventario::faixaDeCodigos(int linha, const QString& rotulo, const Ca
         const auto mostraNome = [=] {
             nome->setText(codigo->text().trimmed().isEmpty()
                     ? QString()
-                    : MostraCampo_Txt(cadastro.tabela, QStringLiteral("CODIGO"), codigo->text().trimmed(),
-                          QStringLiteral("NOME")));
+                    : MostraCampo_Txt(
+                        cadastro.tabela, QStringLiteral("CODIGO"), codigo->text().trimmed(), QStringLiteral("NOME")));
         };
         const auto consulta = [=] {
-            const RespostaConsulta r = Abre_Consulta(PedidoConsulta { cadastro.consulta, {}, { cadastro.campoCodigo } });
+            const RespostaConsulta r
+                = Abre_Consulta(PedidoConsulta { cadastro.consulta, {}, { cadastro.campoCodigo } });
             if (r.resultado == ResultadoOK) {
                 codigo->setText(r.campos.value(cadastro.campoCodigo).toString());
                 mostraNome();
@@ -137,17 +139,19 @@ TF_DI_Inventario::TF_DI_Inventario(QWidget* pai)
     C_For = campo("C_For", this);
     C_ForFinal = campo("C_ForFinal", this);
     faixaDeCodigos(linha++, QStringLiteral("Grupo (inicial / final)"),
-        { QStringLiteral("GR_PROD"), QStringLiteral("TF_Cons_GruposDeProdutos"), QStringLiteral("TabGr_ProdConsCODIGO") },
+        { QStringLiteral("GR_PROD"), QStringLiteral("TF_Cons_GruposDeProdutos"),
+            QStringLiteral("TabGr_ProdConsCODIGO") },
         C_Grupo, C_GrupoFinal, BtnGrupo, BtnGrupoFinal);
     faixaDeCodigos(linha++, QStringLiteral("Sub-grupo (inicial / final)"),
-        { QStringLiteral("SUBG_PR"), QStringLiteral("TF_Cons_SubGruposDeProd"), QStringLiteral("TabSubG_PrConsCODIGO") },
+        { QStringLiteral("SUBG_PR"), QStringLiteral("TF_Cons_SubGruposDeProd"),
+            QStringLiteral("TabSubG_PrConsCODIGO") },
         C_SubGrupoInicial, C_SubGrupoFinal, BtnSubGrupo, BtnSubGrupoFinal);
     faixaDeCodigos(linha++, QStringLiteral("Fornecedor (inicial / final)"),
         { QStringLiteral("FORNECE"), QStringLiteral("TF_Cons_Fornece"), QStringLiteral("TabForneceConsCODIGO") }, C_For,
         C_ForFinal, BtnFor, BtnForFinal);
-    const std::pair<QPushButton*, const char*> nomesDosBotoes[] = { { BtnGrupo, "BtnGrupo" },
-        { BtnGrupoFinal, "BtnGrupoFinal" }, { BtnSubGrupo, "BtnSubGrupo" }, { BtnSubGrupoFinal, "BtnSubGrupoFinal" },
-        { BtnFor, "BtnFor" }, { BtnForFinal, "BtnForFinal" } };
+    const std::pair<QPushButton*, const char*> nomesDosBotoes[]
+        = { { BtnGrupo, "BtnGrupo" }, { BtnGrupoFinal, "BtnGrupoFinal" }, { BtnSubGrupo, "BtnSubGrupo" },
+              { BtnSubGrupoFinal, "BtnSubGrupoFinal" }, { BtnFor, "BtnFor" }, { BtnForFinal, "BtnForFinal" } };
     for (const auto& [botao, nome] : nomesDosBotoes)
         botao->setObjectName(QString::fromLatin1(nome));
     C_NomeRelatorio->addItem(QStringLiteral("Inventario"));
@@ -167,9 +171,9 @@ std::optional<QList<LinhaInventario>> TF_DI_Inventario::GeraDadosSQL()
     }
     const std::optional<int> filial = codigoDoCampo(C_Filial);
     if (!filial || *filial < 1 || *filial > 20
-        || MostraCampo_Txt(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QString::number(*filial),
-               QStringLiteral("CODIGO"))
-            .isEmpty()) {
+        || MostraCampo_Txt(
+            QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QString::number(*filial), QStringLiteral("CODIGO"))
+               .isEmpty()) {
         ExibeMsg(QStringLiteral("Filial deve ser informada.|Campo obrigatório."), QStringLiteral("ERRO CÓD. FILIAL"),
             MsgErro);
         C_Filial->setFocus();
@@ -207,7 +211,8 @@ std::optional<RelatorioBandas> TF_DI_Inventario::monta(SaidaRelatorio saida)
     const auto linhas = GeraDadosSQL();
     if (!linhas)
         return std::nullopt;
-    const QString rotulo = saida == SaidaRelatorio::Imprimir ? QStringLiteral("Periodo : ") : QStringLiteral("Período : ");
+    const QString rotulo
+        = saida == SaidaRelatorio::Imprimir ? QStringLiteral("Periodo : ") : QStringLiteral("Período : ");
     return estoque::Inventario(*linhas, rotulo + C_DataFinal->text());
 }
 

@@ -1,4 +1,5 @@
 #include "shared/core/Sessao.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
 #include "stock/forms/TF_DI_Inventario.h"
 #include "stock/tests/ApoioEstoque.h"
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 
 namespace pellurix::estoque::teste {
@@ -105,6 +107,54 @@ TEST_F(InventarioTela, FilialInvalidaENadaAListar)
     mensagens().responder(RespOK);
     EXPECT_FALSE(tela.GeraDadosSQL().has_value());
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Não há inventário ou saldo de estoque com os dados informados.")));
+}
+
+// The look-up buttons of the ranges put the chosen code and its name into their edits (Cancel changes
+// nothing); Enter on a code that names nothing opens its look-up; Ctrl+F opens the product look-up.
+TEST_F(InventarioTela, ConsultasDasFaixasECtrlF)
+{
+    TF_DI_Inventario tela;
+    const QString grupoAntes = tela.C_Grupo->text();
+    consultas().cancelar();
+    tela.BtnGrupo->click();
+    EXPECT_EQ(consultas().registros().last().pedido.formulario, QStringLiteral("TF_Cons_GruposDeProdutos"));
+    EXPECT_EQ(tela.C_Grupo->text(), grupoAntes) << "a cancelled look-up changes nothing";
+    consultas().escolher({ { QStringLiteral("TabGr_ProdConsCODIGO"), 92 } });
+    tela.BtnGrupoFinal->click();
+    EXPECT_EQ(tela.C_GrupoFinal->text(), QStringLiteral("92"));
+    EXPECT_EQ(tela.findChild<QLineEdit*>(QStringLiteral("C_NomeGrupoFinal"))->text(), QStringLiteral("INVENTARIO"));
+
+    const struct {
+        QLineEdit* campo;
+        QPushButton* botao;
+        const char* consulta;
+    } faixas[] = {
+        { tela.C_SubGrupoInicial, tela.BtnSubGrupo, "TF_Cons_SubGruposDeProd" },
+        { tela.C_ForFinal, tela.BtnForFinal, "TF_Cons_Fornece" },
+    };
+    for (const auto& f : faixas) {
+        consultas().limpar();
+        consultas().cancelar();
+        f.botao->click();
+        f.campo->setFocus();
+        f.campo->setText(QStringLiteral("99999"));
+        consultas().cancelar();
+        EntradasRoteirizadas::enviarTecla(f.campo, Qt::Key_Return);
+        ASSERT_EQ(consultas().registros().size(), 2) << f.consulta;
+        for (const auto& r : consultas().registros())
+            EXPECT_EQ(r.pedido.formulario, QString::fromLatin1(f.consulta));
+    }
+    consultas().limpar();
+    tela.C_Grupo->setFocus();
+    tela.C_Grupo->setText(QStringLiteral("92"));
+    EntradasRoteirizadas::enviarTecla(tela.C_Grupo, Qt::Key_Return);
+    EXPECT_TRUE(consultas().registros().isEmpty()) << "a registered code opens nothing";
+
+    consultas().cancelar();
+    tela.C_DataFinal->setFocus();
+    EntradasRoteirizadas::enviarTecla(tela.C_DataFinal, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(consultas().registros().size(), 1);
+    EXPECT_EQ(consultas().registros().first().pedido.formulario, QStringLiteral("TF_Cons_Produtos_PC"));
 }
 
 } // namespace
