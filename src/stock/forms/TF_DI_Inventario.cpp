@@ -65,12 +65,17 @@ void TF_DI_Inventario::faixaDeCodigos(int linha, const QString& rotulo, const Ca
     QLineEdit* inicial, QLineEdit* final, QPushButton*& botaoInicial, QPushButton*& botaoFinal)
 {
     filtros->addWidget(new QLabel(rotulo, this), linha, 0);
+    filtros->setColumnStretch(2, 1);
+    filtros->setColumnStretch(4, 1);
     int coluna = 1;
     for (QLineEdit* codigo : { inicial, final }) {
         QLineEdit* nome = campo("", this, true);
         nome->setObjectName(QStringLiteral("C_Nome") + codigo->objectName().mid(2));
+        nome->setMinimumWidth(160);
         auto* botao = new QPushButton(QStringLiteral("..."), this);
         botao->setFocusPolicy(Qt::NoFocus);
+        botao->setFixedWidth(28);
+        codigo->setMaximumWidth(90);
         (codigo == inicial ? botaoInicial : botaoFinal) = botao;
         auto* celula = new QHBoxLayout;
         celula->addWidget(codigo);
