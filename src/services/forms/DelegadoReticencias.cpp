@@ -1,10 +1,13 @@
 #include "services/forms/DelegadoReticencias.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
 
 namespace pellurix {
+
+namespace {
+const QString kBotaoReticencias = QStringLiteral("BtnReticencias");
+}
 
 DelegadoReticencias::DelegadoReticencias(Consulta consulta, QObject* pai)
     : QStyledItemDelegate(pai)
@@ -14,39 +17,35 @@ DelegadoReticencias::DelegadoReticencias(Consulta consulta, QObject* pai)
 
 QWidget* DelegadoReticencias::createEditor(QWidget* pai, const QStyleOptionViewItem&, const QModelIndex& celula) const
 {
-    auto* editor = new QWidget(pai);
-    auto* layout = new QHBoxLayout(editor);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* texto = new QLineEdit(editor);
+    auto* texto = new QLineEdit(pai);
     texto->setFrame(false);
-    auto* botao = new QToolButton(editor);
-    botao->setObjectName(QStringLiteral("BtnReticencias"));
+    auto* botao = new QToolButton(texto);
+    botao->setObjectName(kBotaoReticencias);
     botao->setText(QStringLiteral("..."));
     botao->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(texto);
-    layout->addWidget(botao);
-    editor->setFocusProxy(texto);
+    botao->setCursor(Qt::ArrowCursor);
     const QPersistentModelIndex alvo(celula);
-    connect(botao, &QToolButton::clicked, this, [this, editor, alvo] {
+    auto* delegado = const_cast<DelegadoReticencias*>(this);
+    connect(botao, &QToolButton::clicked, delegado, [delegado, texto, alvo] {
         // Closed first without its text, so the look-up's choice is not written over when the editor goes.
-        emit const_cast<DelegadoReticencias*>(this)->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        emit delegado->closeEditor(texto, QAbstractItemDelegate::NoHint);
         if (alvo.isValid())
-            m_consulta(alvo);
+            delegado->m_consulta(alvo);
     });
-    return editor;
+    return texto;
 }
 
-void DelegadoReticencias::setEditorData(QWidget* editor, const QModelIndex& celula) const
+void DelegadoReticencias::updateEditorGeometry(
+    QWidget* editor, const QStyleOptionViewItem& opcao, const QModelIndex& celula) const
 {
-    if (auto* texto = editor->findChild<QLineEdit*>())
-        texto->setText(celula.data(Qt::EditRole).toString());
-}
-
-void DelegadoReticencias::setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& celula) const
-{
-    if (auto* texto = editor->findChild<QLineEdit*>())
-        modelo->setData(celula, texto->text(), Qt::EditRole);
+    QStyledItemDelegate::updateEditorGeometry(editor, opcao, celula);
+    auto* texto = qobject_cast<QLineEdit*>(editor);
+    auto* botao = editor->findChild<QToolButton*>(kBotaoReticencias);
+    if (!texto || !botao)
+        return;
+    const int largura = std::min(editor->height(), 24);
+    botao->setGeometry(editor->width() - largura, 0, largura, editor->height());
+    texto->setTextMargins(0, 0, largura, 0);
 }
 
 } // namespace pellurix

@@ -272,14 +272,28 @@ TEST_F(TelaOS, RecebidoTrocoEReticenciasDoPlano)
     EXPECT_EQ(tela.focusWidget(), tela.C_VrRecebido);
     tela.C_VrRecebido->setText(QStringLiteral("40,00"));
 
+    // A code typed in the cell and Enter: the plan of that code, due today.
     QAbstractItemModel* planos = tela.DBGrid_Planos->model();
-    const QDate vencimento = plataforma::hoje().addDays(10);
-    planos->setData(planos->index(0, ModeloPlanosOS::Vencimento), vencimento.toString(QStringLiteral("dd/MM/yyyy")));
     const QModelIndex codigo = planos->index(0, ModeloPlanosOS::Codigo);
+    tela.DBGrid_Planos->setFocus();
     tela.DBGrid_Planos->setCurrentIndex(codigo);
     tela.DBGrid_Planos->edit(codigo);
-    auto* reticencias = tela.DBGrid_Planos->findChild<QToolButton*>(QStringLiteral("BtnReticencias"));
+    auto* celula = qobject_cast<QLineEdit*>(tela.focusWidget());
+    ASSERT_NE(celula, nullptr);
+    celula->setText(QStringLiteral("3"));
+    EntradasRoteirizadas::enviarTecla(celula, Qt::Key_Return);
+    EXPECT_EQ(tela.documento().planos.first().nomePlano, QStringLiteral("CARTÃO DE DÉBITO"));
+    EXPECT_EQ(tela.DBGrid_Planos->currentIndex().column(), int(ModeloPlanosOS::Vencimento));
+
+    const QDate vencimento = plataforma::hoje().addDays(10);
+    planos->setData(planos->index(0, ModeloPlanosOS::Vencimento), vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+    tela.DBGrid_Planos->setCurrentIndex(codigo);
+    tela.DBGrid_Planos->edit(codigo);
+    auto* editor = qobject_cast<QLineEdit*>(tela.focusWidget());
+    ASSERT_NE(editor, nullptr);
+    auto* reticencias = editor->findChild<QToolButton*>(QStringLiteral("BtnReticencias"));
     ASSERT_NE(reticencias, nullptr);
+    editor->setText(QStringLiteral("9")); // typed, then dropped by the look-up
     consultas().escolher({ { QStringLiteral("TabPlanos_PgConsCODIGO_PLANO"), 4 } });
     reticencias->click();
     ASSERT_EQ(tela.documento().planos.size(), 1);
