@@ -11,8 +11,8 @@
 #include <QJsonDocument>
 
 #if __has_include(<cxxabi.h>)
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #endif
 
 namespace pellurix::dfe::nfse {
@@ -79,9 +79,9 @@ void TNFSeWClass::Configuracao()
     FormatoItemListaServico = 0;
     const TDfxNFSeXConfigParams& params = m_provedor.GetConfigGeral().Params;
     // Later parameters win over earlier ones.
-    const std::pair<const char*, int> formatos[] = { { "NaoFormatarItemServico", 1 },
-        { "NaoFormatarItemServicoSemZeroEsquerda", 3 }, { "FormatarItemServicoSemZeroEsquerda", 2 },
-        { "FormatarItemServicoNaoSeAplica", 4 } };
+    const std::pair<const char*, int> formatos[]
+        = { { "NaoFormatarItemServico", 1 }, { "NaoFormatarItemServicoSemZeroEsquerda", 3 },
+              { "FormatarItemServicoSemZeroEsquerda", 2 }, { "FormatarItemServicoNaoSeAplica", 4 } };
     for (const auto& [nome, formato] : formatos)
         if (params.TemParametro(QLatin1String(nome)))
             FormatoItemListaServico = formato;
@@ -96,12 +96,14 @@ void TNFSeWClass::Configuracao()
 
 void TNFSeWClass::DefinirIDRps()
 {
-    NFSe->InfID.ID = QStringLiteral("Rps_") + Somente_Digitos(NFSe->IdentificacaoRps.Numero) + NFSe->IdentificacaoRps.Serie;
+    NFSe->InfID.ID
+        = QStringLiteral("Rps_") + Somente_Digitos(NFSe->IdentificacaoRps.Numero) + NFSe->IdentificacaoRps.Serie;
 }
 
 void TNFSeWClass::DefinirIDDeclaracao()
 {
-    NFSe->InfID.ID = QStringLiteral("Dec_") + Somente_Digitos(NFSe->IdentificacaoRps.Numero) + NFSe->IdentificacaoRps.Serie;
+    NFSe->InfID.ID
+        = QStringLiteral("Dec_") + Somente_Digitos(NFSe->IdentificacaoRps.Numero) + NFSe->IdentificacaoRps.Serie;
 }
 
 std::unique_ptr<TDfxXmlNode> TNFSeWClass::GerarCNPJ(const QString& cnpj)
@@ -117,8 +119,8 @@ std::unique_ptr<TDfxXmlNode> TNFSeWClass::GerarCPFCNPJ(const QString& cpfCnpj)
     if (digitos.size() > 11)
         grupo->AppendChild(GerarCNPJ(digitos));
     else
-        grupo->AppendChild(
-            AddNode(TDfxTipoCampo::txTexto, QStringLiteral("#1"), QStringLiteral("Cpf"), 11, 11, 1, digitos, QStringLiteral("CPF")));
+        grupo->AppendChild(AddNode(TDfxTipoCampo::txTexto, QStringLiteral("#1"), QStringLiteral("Cpf"), 11, 11, 1,
+            digitos, QStringLiteral("CPF")));
     return grupo;
 }
 
@@ -167,15 +169,15 @@ QString TNFSeWClass::MontarItemJson(const TItemServicoCollectionItem& item)
     // The description as a JSON string, escaped by the JSON writer.
     QString descricao = QString::fromUtf8(QJsonDocument(QJsonArray { item.Descricao }).toJson(QJsonDocument::Compact));
     descricao = descricao.mid(1, descricao.size() - 2);
-    return QStringLiteral("{\"Descricao\":") + descricao + QStringLiteral(",\"ValorUnitario\":") + numero(item.ValorUnitario)
-        + QStringLiteral(",\"Quantidade\":") + numero(item.Quantidade) + QStringLiteral(",\"ValorServico\":")
-        + numero(item.ValorTotal) + QLatin1Char('}');
+    return QStringLiteral("{\"Descricao\":") + descricao + QStringLiteral(",\"ValorUnitario\":")
+        + numero(item.ValorUnitario) + QStringLiteral(",\"Quantidade\":") + numero(item.Quantidade)
+        + QStringLiteral(",\"ValorServico\":") + numero(item.ValorTotal) + QLatin1Char('}');
 }
 
 void TNFSeWClass::TotalizarItensServico()
 {
     TDadosServico& servico = NFSe->Servico;
-    if (servico.ItemServico.isEmpty())
+    if (FormatoDiscriminacao == fdNenhum || servico.ItemServico.isEmpty())
         return;
     TValores total;
     const TItemServicoCollectionItem* ultimo = nullptr;

@@ -4,33 +4,22 @@
 #include "dfe/core/xml/XmlBase.h"
 #include "dfe/core/xml/XmlDocument.h"
 #include "dfe/nfse/configuracao/ConfigProvedor.h"
+#include "dfe/nfse/configuracao/ServicosNFSe.h"
 #include "dfe/nfse/conversao/Auxiliares.h"
 #include "dfe/nfse/escrita/NFSeWClass.h"
 #include "dfe/nfse/leitura/EntidadesHtml.h"
 #include "dfe/nfse/modelo/LinkNFSe.h"
 #include "dfe/nfse/modelo/NFSe.h"
 #include "dfe/nfse/provedor/ProvedorNFSe.h"
-#include "platform/Caminhos.h"
-#include "shared/core/Win1252.h"
 #include "shared/texto/Texto.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringDecoder>
 
 namespace pellurix::dfe::nfse {
 
 namespace {
-
-// An external table may be UTF-8 or, as the system's files are, Windows-1252.
-QString textoDoArquivo(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString texto = utf8(bytes);
-    return utf8.hasError() ? deWin1252(bytes) : texto;
-}
 
 // A number of an item block: a point or a comma as the separator; 0 when it is no number.
 Decimal numeroDoBloco(const QString& texto)
@@ -50,7 +39,8 @@ Decimal numeroJson(const QJsonValue& valor)
 void CarregarXmlSeguro(TDfxXmlDocument& documento, const QString& xml, qsizetype tamanhoMaximo)
 {
     if (xml.size() > tamanhoMaximo)
-        throw EDfxDFeException(QStringLiteral("Arquivo xml recusado: tamanho acima de %1 MB.").arg(tamanhoMaximo / (1024 * 1024)));
+        throw EDfxDFeException(
+            QStringLiteral("Arquivo xml recusado: tamanho acima de %1 MB.").arg(tamanhoMaximo / (1024 * 1024)));
     if (xml.contains(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive)
         || xml.contains(QLatin1String("<!ENTITY"), Qt::CaseInsensitive))
         throw EDfxDFeException(QStringLiteral("Arquivo xml recusado: declaração DOCTYPE ou ENTITY não é aceita."));
@@ -108,18 +98,9 @@ void TNFSeRClass::CarregarTabServicos(bool somenteSeNaoCarregado)
     if (somenteSeNaoCarregado && TabServicosCarregada)
         return;
     if (TabServicos.isEmpty()) {
-        QString texto;
-        const QString externo = m_provedor.GetConfigGeral().IniTabServicos;
-        if (!externo.isEmpty()) {
-            QFile arquivo(plataforma::caminhoLocal(externo));
-            if (arquivo.open(QIODevice::ReadOnly))
-                texto = textoDoArquivo(arquivo.readAll());
-        }
-        if (texto.trimmed().isEmpty()) {
-            QFile recurso(QStringLiteral(":/TabServicos.ini"));
-            if (recurso.open(QIODevice::ReadOnly))
-                texto = QString::fromUtf8(recurso.readAll());
-        }
+        QString texto = LerTextoArquivoNFSe(m_provedor.GetConfigGeral().IniTabServicos);
+        if (texto.trimmed().isEmpty())
+            texto = LerTextoArquivoNFSe(QStringLiteral(":/TabServicos.ini"));
         TabServicos = texto.split(QLatin1Char('\n'));
     }
     TabServicosIni.Carregar(TabServicos.join(QLatin1Char('\n')));
@@ -177,7 +158,8 @@ void TNFSeRClass::lerItensJson(const QString& discriminacao)
     QString lista = discriminacao.trimmed();
     if (lista.startsWith(QLatin1String("{[")) && lista.endsWith(QLatin1String("]}")))
         lista = lista.mid(1, lista.size() - 2);
-    const QJsonDocument json = QJsonDocument::fromJson((QStringLiteral("{\"a\": ") + lista + QLatin1Char('}')).toUtf8());
+    const QJsonDocument json
+        = QJsonDocument::fromJson((QStringLiteral("{\"a\": ") + lista + QLatin1Char('}')).toUtf8());
     const QJsonArray itens = json.object().value(QLatin1String("a")).toArray();
     for (const QJsonValue& valor : itens) {
         const QJsonObject objeto = valor.toObject();
@@ -185,8 +167,9 @@ void TNFSeRClass::lerItensJson(const QString& discriminacao)
         item.Descricao = objeto.value(QLatin1String("Descricao")).toString();
         item.ValorUnitario = numeroJson(objeto.value(QLatin1String("ValorUnitario")));
         item.Quantidade = numeroJson(objeto.value(QLatin1String("Quantidade")));
-        const QJsonValue total = objeto.contains(QLatin1String("ValorTotal")) ? objeto.value(QLatin1String("ValorTotal"))
-                                                                             : objeto.value(QLatin1String("ValorServico"));
+        const QJsonValue total = objeto.contains(QLatin1String("ValorTotal"))
+            ? objeto.value(QLatin1String("ValorTotal"))
+            : objeto.value(QLatin1String("ValorServico"));
         item.ValorTotal = numeroJson(total);
     }
 }

@@ -12,7 +12,8 @@ namespace {
 using ::pellurix::teste::t;
 
 // Every value with a code reads back from it; the n-th value has the n-th code unless the table skips.
-template <typename E> void codigosIdaEVolta(const char* nome, QString (*paraTexto)(E), E (*deTexto)(bool&, const QString&), int quantos)
+template <typename E>
+void codigosIdaEVolta(const char* nome, QString (*paraTexto)(E), E (*deTexto)(bool&, const QString&), int quantos)
 {
     SCOPED_TRACE(nome);
     for (int i = 0; i < quantos; ++i) {
@@ -127,21 +128,25 @@ TEST(CodigosNFSe, Paises)
 
 TEST(CodigosNFSe, NomeLongoDaNFSe)
 {
-    const QString nome = GerarNomeNFSe(53, QStringLiteral("12345678000195"), 56, QDateTime(QDate(2024, 3, 5), QTime(10, 0)), 123);
+    const QString nome
+        = GerarNomeNFSe(53, QStringLiteral("12345678000195"), 56, QDateTime(QDate(2024, 3, 5), QTime(10, 0)), 123);
     EXPECT_EQ(nome, QStringLiteral("532403123456780001955600000000000012") + QStringLiteral("3"));
     EXPECT_EQ(nome.size(), 37);
     // A number wider than its room keeps its first digits.
-    EXPECT_TRUE(GerarNomeNFSe(530, QString(), 56, QDateTime(QDate(2024, 3, 5), QTime()), 1).startsWith(QStringLiteral("532403")));
+    EXPECT_TRUE(GerarNomeNFSe(530, QString(), 56, QDateTime(QDate(2024, 3, 5), QTime()), 1)
+                    .startsWith(QStringLiteral("532403")));
 }
 
 TEST(CodigosNFSe, ConteudoDeUmElemento)
 {
     const QString simples = QStringLiteral("<a><CancelarNfseEnvio><Pedido>1</Pedido></CancelarNfseEnvio></a>");
-    EXPECT_EQ(ExtrairConteudoTag(simples, QStringLiteral("CancelarNfseEnvio"), false, false), QStringLiteral("<Pedido>1</Pedido>"));
+    EXPECT_EQ(ExtrairConteudoTag(simples, QStringLiteral("CancelarNfseEnvio"), false, false),
+        QStringLiteral("<Pedido>1</Pedido>"));
     EXPECT_EQ(ExtrairConteudoTag(simples, QStringLiteral("CancelarNfseEnvio"), true, false),
         QStringLiteral("<CancelarNfseEnvio><Pedido>1</Pedido></CancelarNfseEnvio>"));
 
-    const QString prefixado = QStringLiteral("<ns2:CancelarNfseEnvio xmlns:ns2=\"x\"><ns2:Pedido>1 </ns2:Pedido></ns2:CancelarNfseEnvio>");
+    const QString prefixado
+        = QStringLiteral("<ns2:CancelarNfseEnvio xmlns:ns2=\"x\"><ns2:Pedido>1 </ns2:Pedido></ns2:CancelarNfseEnvio>");
     EXPECT_EQ(ExtrairConteudoTag(prefixado, QStringLiteral("CancelarNfseEnvio"), false, true),
         QStringLiteral("<ns2:Pedido>1 </ns2:Pedido>"));
     EXPECT_EQ(ExtrairConteudoTag(prefixado, QStringLiteral("CancelarNfseEnvio"), false, false), QString());
@@ -159,7 +164,8 @@ TEST(CodigosNFSe, DescricaoDoArquivoAoLadoDoPrograma)
     // Windows-1252: "Análise" and "serviço" with their accents as single bytes.
     f.write("0105\r\n"
             "01051 Licenciamento 0105\r\n"
-            "0107 Suporte t\xe9" "cnico\r\n"
+            "0107 Suporte t\xe9"
+            "cnico\r\n"
             "1401 Lubrifica\xe7\xe3o e limpeza\r\n");
     f.close();
     // The line with the code alone gives nothing; the next line holding it wins, losing only the first occurrence.

@@ -44,11 +44,19 @@ TEST_F(EscritaNFSe, FormatosDoItemDaLista)
         int formato;
         const char* esperado;
     } casos[] = {
-        { "1.05", 0, "01.05" }, { "1.05", 1, "0105" }, { "1.05", 2, "1.05" }, { "1.05", 3, "105" }, { "1.05", 4, "1.05" },
-        { "1401", 0, "14.01" }, { "7", 0, "00.07" }, { "01.05.1", 0, "01.05.1" }, { "01.05.1", 4, "01.05.1" },
+        { "1.05", 0, "01.05" },
+        { "1.05", 1, "0105" },
+        { "1.05", 2, "1.05" },
+        { "1.05", 3, "105" },
+        { "1.05", 4, "1.05" },
+        { "1401", 0, "14.01" },
+        { "7", 0, "00.07" },
+        { "01.05.1", 0, "01.05.1" },
+        { "01.05.1", 4, "01.05.1" },
     };
     for (const auto& c : casos)
-        EXPECT_EQ(TNFSeWClass::FormatarItemServico(QString::fromLatin1(c.codigo), c.formato), QString::fromLatin1(c.esperado))
+        EXPECT_EQ(
+            TNFSeWClass::FormatarItemServico(QString::fromLatin1(c.codigo), c.formato), QString::fromLatin1(c.esperado))
             << c.codigo << " formato " << c.formato;
 }
 
@@ -61,7 +69,8 @@ TEST_F(EscritaNFSe, ParametrosDecidemOsFormatos)
     EXPECT_EQ(padrao->FormatoEmissao, TDfxTipoCampo::txDataHora);
 
     // The last of the item parameters in the reading order wins, wherever it stands in the line.
-    auto varios = escritor(QStringLiteral("FormatarItemServicoSemZeroEsquerda:|NaoFormatarItemServico:|Aliquota2Casas:|Dividir100:"));
+    auto varios = escritor(
+        QStringLiteral("FormatarItemServicoSemZeroEsquerda:|NaoFormatarItemServico:|Aliquota2Casas:|Dividir100:"));
     EXPECT_EQ(varios->FormatoItemListaServico, 2);
     EXPECT_EQ(varios->FormatoAliq, TDfxTipoCampo::txDec2);
     EXPECT_TRUE(varios->DivAliq100);
@@ -148,6 +157,11 @@ TEST_F(EscritaNFSe, TotalizaOsItens)
     EXPECT_TRUE(nfse.Servico.Discriminacao.isEmpty());
 
     doisItensEscrita(nfse);
+    w->FormatoDiscriminacao = fdNenhum;
+    w->TotalizarItensServico();
+    EXPECT_TRUE(nfse.Servico.Valores.ValorServicos.isZero());
+
+    w->FormatoDiscriminacao = fdConsolidado;
     w->TotalizarItensServico();
     const TValores& v = nfse.Servico.Valores;
     EXPECT_EQ(v.ValorServicos, d("150.25"));
@@ -172,7 +186,8 @@ TEST_F(EscritaNFSe, TotalizaOsItens)
           "{\"Descricao\":\"Alinhamento\",\"ValorUnitario\":50.25,\"Quantidade\":1,\"ValorServico\":50.25}]}"));
 }
 
-const char* const kTabServicosTeste = "[0105]\nDescricao=Licenciamento de programas\n[1401]\nDescricao=Lubrificação e limpeza\n";
+const char* const kTabServicosTeste
+    = "[0105]\nDescricao=Licenciamento de programas\n[1401]\nDescricao=Lubrificação e limpeza\n";
 
 class LeituraNFSe : public ::testing::Test {
 protected:
@@ -218,7 +233,8 @@ TEST_F(LeituraNFSe, ItemDaListaEDescricaoPelaTabela)
     } casos[] = { { "105", "01.05" }, { "1.05", "01.05" }, { "14", "14.01" }, { "7", "07.01" }, { "", "00.01" },
         { "01.05.1", "01.05.1" } };
     for (const auto& c : casos)
-        EXPECT_EQ(TNFSeRClass::FormatarItemServico(QString::fromLatin1(c.codigo)), QString::fromLatin1(c.esperado)) << c.codigo;
+        EXPECT_EQ(TNFSeRClass::FormatarItemServico(QString::fromLatin1(c.codigo)), QString::fromLatin1(c.esperado))
+            << c.codigo;
 }
 
 TEST_F(LeituraNFSe, TabelaDoProgramaSemArquivoExterno)
@@ -233,7 +249,8 @@ TEST_F(LeituraNFSe, TabelaDoProgramaSemArquivoExterno)
 TEST_F(LeituraNFSe, NFSeOuRps)
 {
     auto r = leitor();
-    EXPECT_TRUE(r->XmlEhNFSe(QStringLiteral("<ns2:CompNfse><ns2:Nfse><ns2:InfNfse Id=\"1\"></ns2:InfNfse></ns2:Nfse></ns2:CompNfse>")));
+    EXPECT_TRUE(r->XmlEhNFSe(
+        QStringLiteral("<ns2:CompNfse><ns2:Nfse><ns2:InfNfse Id=\"1\"></ns2:InfNfse></ns2:Nfse></ns2:CompNfse>")));
     EXPECT_TRUE(r->XmlEhNFSe(QStringLiteral("<CompNfse><Nfse><InfNfse></InfNfse></Nfse></CompNfse>")));
     EXPECT_FALSE(r->XmlEhNFSe(QStringLiteral("<Rps><InfDeclaracaoPrestacaoServico/></Rps>")));
 }
@@ -284,8 +301,9 @@ TEST_F(LeituraNFSe, DescricaoTabuladaNumaEstacaoComVirgula)
     const QLocale anterior;
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     auto r = leitor();
-    r->LerItensDiscriminacao(QStringLiteral("{[[Descricao=Consulta][ItemServico=04.03][Quantidade=1][ValorUnitario=30.5]"
-                                            "[ValorServico=30.5][ValorBaseCalculo=30.5][Aliquota=2]]}"));
+    r->LerItensDiscriminacao(
+        QStringLiteral("{[[Descricao=Consulta][ItemServico=04.03][Quantidade=1][ValorUnitario=30.5]"
+                       "[ValorServico=30.5][ValorBaseCalculo=30.5][Aliquota=2]]}"));
     QLocale::setDefault(anterior);
     EXPECT_TRUE(provedor.Geral.ItensNaDiscriminacao);
     ASSERT_EQ(nfse.Servico.ItemServico.Count(), 1);

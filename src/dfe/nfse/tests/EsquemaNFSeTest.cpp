@@ -34,7 +34,8 @@ TEST(EsquemaNFSe, PrestadorDaConsultaPorRps)
                                            "</IdentificacaoRps><Prestador>")
             + escritor->Document().Xml().trimmed()
             + QStringLiteral("<InscricaoMunicipal>0741</InscricaoMunicipal></Prestador></ConsultarNfseRpsEnvio>");
-        EXPECT_EQ(dfe::teste::validarEsquema(xml, QDir(dfe::teste::pastaEsquemas()).relativeFilePath(esquema)), QString())
+        EXPECT_EQ(
+            dfe::teste::validarEsquema(xml, QDir(dfe::teste::pastaEsquemas()).relativeFilePath(esquema)), QString())
             << documento;
     }
 }

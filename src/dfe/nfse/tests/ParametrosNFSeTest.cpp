@@ -1,7 +1,9 @@
 #include "dfe/nfse/configuracao/ConfigProvedor.h"
 #include "dfe/nfse/configuracao/IniMemoria.h"
+#include "dfe/nfse/configuracao/ServicosNFSe.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pellurix::dfe::nfse {
@@ -90,11 +92,11 @@ TEST(ParametrosNFSe, GrupoSemRecepcaoVemInteiroDoProvedor)
     EXPECT_EQ(ws.Producao.CancelarNFSe, QStringLiteral("https://provedor/producao"));
 }
 
-TEST(ParametrosNFSe, TabelaQueOProgramaLeva)
+TEST(ParametrosNFSe, TabelaQueOProgramaLevaOuArquivoQueASubstitui)
 {
-    QFile recurso(QStringLiteral(":/DfxNFSeXServicos.ini"));
-    ASSERT_TRUE(recurso.open(QIODevice::ReadOnly));
-    const TIniMemoria ini(QString::fromUtf8(recurso.readAll()));
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(kArquivoServicosNFSe);
+    const TIniMemoria ini(TextoServicosNFSe(arquivo));
     EXPECT_EQ(ini.ReadString(QStringLiteral("5300108"), QStringLiteral("Nome")), QStringLiteral("Brasília"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("5300108"), QStringLiteral("UF")), QStringLiteral("DF"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("5300108"), QStringLiteral("Provedor")), QStringLiteral("ISSNet"));
@@ -105,6 +107,16 @@ TEST(ParametrosNFSe, TabelaQueOProgramaLeva)
     CarregarURL(ini, QStringLiteral("5300108"), QStringLiteral("ISSNet"), false, ws, geral);
     EXPECT_EQ(ws.Producao.XMLNameSpace, QStringLiteral("http://www.abrasf.org.br/nfse.xsd"));
     EXPECT_TRUE(geral.Params.Parametros().isEmpty());
+
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[5300108]\r\nNome=Bras\xedlia\r\nProRecepcionar=https://instalacao/producao\r\n");
+    f.close();
+    const TIniMemoria substituto(TextoServicosNFSe(arquivo));
+    EXPECT_EQ(substituto.ReadString(QStringLiteral("5300108"), QStringLiteral("Nome")), QStringLiteral("Brasília"));
+    EXPECT_EQ(substituto.ReadString(QStringLiteral("5300108"), QStringLiteral("ProRecepcionar")),
+        QStringLiteral("https://instalacao/producao"));
+    EXPECT_FALSE(substituto.SectionExists(QStringLiteral("ISSNet")));
 }
 
 } // namespace
