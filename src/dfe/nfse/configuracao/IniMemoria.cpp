@@ -41,4 +41,11 @@ QString TIniMemoria::ReadString(const QString& secao, const QString& chave, cons
     return padrao;
 }
 
+QString NomeMunicipioNFSe(const TIniMemoria* ini, int codigoIBGE, QString& uf)
+{
+    const QString secao = QString::number(codigoIBGE);
+    uf = ini ? ini->ReadString(secao, QStringLiteral("UF")) : QString();
+    return ini ? ini->ReadString(secao, QStringLiteral("Nome")) : QString();
+}
+
 } // namespace pellurix::dfe::nfse

@@ -23,4 +23,8 @@ private:
     QHash<QString, Secao> m_secoes; // names upper-cased
 };
 
+// The name and the state of the municipality from its section of the services INI; both empty
+// without the INI or the section.
+QString NomeMunicipioNFSe(const TIniMemoria* ini, int codigoIBGE, QString& uf);
+
 } // namespace pellurix::dfe::nfse

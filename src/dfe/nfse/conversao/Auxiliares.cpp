@@ -90,8 +90,8 @@ QString extrairElemento(const QString& xml, const QString& tag, bool elementoInt
         const qsizetype barra = xml.indexOf(QLatin1Char('/') + tag);
         if (barra < 0)
             return {};
-        const qsizetype fim = barra + 1 + tag.size() + 1;
-        return xml.mid(abertura, std::min(fim, xml.size()) - abertura);
+        const qsizetype fim = std::min(barra + 1 + tag.size() + 1, xml.size());
+        return fim > abertura ? xml.mid(abertura, fim - abertura) : QString();
     }
     const qsizetype fechamento = xml.indexOf(QStringLiteral("</") + tag + QLatin1Char('>'));
     if (fechamento < 0)
@@ -130,7 +130,8 @@ QString extrairComPrefixo(const QString& xml, const QString& tag, bool elementoI
         const qsizetype barra = xml.indexOf(QLatin1Char('/') + nome, abertura, Qt::CaseInsensitive);
         if (barra < 0)
             return {};
-        return xml.mid(abertura, std::min(barra + 1 + nome.size() + 1, xml.size()) - abertura);
+        const qsizetype fim = std::min(barra + 1 + nome.size() + 1, xml.size());
+        return fim > abertura ? xml.mid(abertura, fim - abertura) : QString();
     }
     const qsizetype fechamento = xml.indexOf(QStringLiteral("</") + nome + QLatin1Char('>'), 0, Qt::CaseInsensitive);
     const qsizetype maior = xml.indexOf(QLatin1Char('>'), abertura);

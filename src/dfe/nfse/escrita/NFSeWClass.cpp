@@ -150,9 +150,7 @@ Decimal TNFSeWClass::NormatizarAliquota(bool dividir, const Decimal& aliquota)
 
 QString TNFSeWClass::ObterNomeMunicipio(int codigo, QString& uf) const
 {
-    const QString secao = QString::number(codigo);
-    uf = IniParams ? IniParams->ReadString(secao, QStringLiteral("UF")) : QString();
-    return IniParams ? IniParams->ReadString(secao, QStringLiteral("Nome")) : QString();
+    return NomeMunicipioNFSe(IniParams, codigo, uf);
 }
 
 QString TNFSeWClass::MontarItemTabulado(const TItemServicoCollectionItem& item)

@@ -133,9 +133,7 @@ QString TNFSeRClass::FormatarItemServico(const QString& codigo)
 
 QString TNFSeRClass::ObterNomeMunicipio(int codigo, QString& uf) const
 {
-    const QString secao = QString::number(codigo);
-    uf = IniParams ? IniParams->ReadString(secao, QStringLiteral("UF")) : QString();
-    return IniParams ? IniParams->ReadString(secao, QStringLiteral("Nome")) : QString();
+    return NomeMunicipioNFSe(IniParams, codigo, uf);
 }
 
 void TNFSeRClass::LerItensDiscriminacao(const QString& discriminacao)

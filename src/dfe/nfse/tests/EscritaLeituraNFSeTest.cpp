@@ -212,6 +212,22 @@ TEST_F(LeituraNFSe, ConfiguracaoDoLeitor)
     EXPECT_FALSE(provedor.Geral.ImprimirLocalPrestServ);
 }
 
+TEST_F(LeituraNFSe, MunicipioPeloServicosIni)
+{
+    const TIniMemoria ini(t("[5300108]\nNome=Brasília\nUF=DF\n"));
+    auto r = leitor();
+    r->IniParams = &ini;
+    QString uf;
+    EXPECT_EQ(r->ObterNomeMunicipio(5300108, uf), t("Brasília"));
+    EXPECT_EQ(uf, QStringLiteral("DF"));
+    EXPECT_EQ(r->ObterNomeMunicipio(3550308, uf), QString());
+    EXPECT_EQ(uf, QString());
+    auto w = CriarParaProvedor<TNFSeWClass>(provedor);
+    EXPECT_EQ(w->ObterNomeMunicipio(5300108, uf), QString()) << "sem o INI";
+    w->IniParams = &ini;
+    EXPECT_EQ(w->ObterNomeMunicipio(5300108, uf), t("Brasília"));
+}
+
 TEST_F(LeituraNFSe, ItemDaListaEDescricaoPelaTabela)
 {
     QTemporaryDir pasta;
