@@ -23,7 +23,7 @@ struct TIdentificacaoRps {
 
 struct TIdentificacaoNfse {
     QString Numero;
-    QString Cnpj;
+    QString CpfCnpj; // written as the Cnpj or Cpf of the ABRASF 2 group
     QString InscricaoMunicipal;
     QString CodigoMunicipio;
 };
