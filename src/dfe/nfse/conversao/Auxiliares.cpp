@@ -127,7 +127,7 @@ QString extrairComPrefixo(const QString& xml, const QString& tag, bool elementoI
     if (abertura < 0)
         return {};
     if (elementoInteiro) {
-        const qsizetype barra = xml.indexOf(QLatin1Char('/') + nome, abertura, Qt::CaseInsensitive);
+        const qsizetype barra = xml.indexOf(QLatin1Char('/') + nome, 0, Qt::CaseInsensitive);
         if (barra < 0)
             return {};
         const qsizetype fim = std::min(barra + 1 + nome.size() + 1, xml.size());

@@ -150,6 +150,7 @@ TEST(CodigosNFSe, ConteudoDeUmElemento)
     EXPECT_EQ(ExtrairConteudoTag(prefixado, QStringLiteral("CancelarNfseEnvio"), false, true),
         QStringLiteral("<ns2:Pedido>1 </ns2:Pedido>"));
     EXPECT_EQ(ExtrairConteudoTag(prefixado, QStringLiteral("CancelarNfseEnvio"), false, false), QString());
+    EXPECT_EQ(ExtrairConteudoTag(prefixado, QStringLiteral("CancelarNfseEnvio"), true, true), prefixado);
     EXPECT_EQ(ExtrairConteudoTag(simples, QStringLiteral("Outro"), false, true), QString());
 }
 
