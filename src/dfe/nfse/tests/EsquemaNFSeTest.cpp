@@ -1,0 +1,44 @@
+#include "dfe/core/tests/EsquemasTeste.h"
+#include "dfe/nfse/escrita/NFSeWClass.h"
+#include "dfe/nfse/modelo/NFSe.h"
+#include "dfe/nfse/tests/ProvedorTeste.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace pellurix::dfe::nfse {
+namespace {
+
+// The ABRASF schema joins the project's schemas beside the NF-e ones; until then this check is skipped.
+QString esquemaNFSe()
+{
+    const QString pasta = dfe::teste::pastaEsquemas();
+    return pasta.isEmpty() ? QString() : QDir::cleanPath(QDir(pasta).filePath(QStringLiteral("../nfse/nfse.xsd")));
+}
+
+TEST(EsquemaNFSe, PrestadorDaConsultaPorRps)
+{
+    const QString esquema = esquemaNFSe();
+    if (esquema.isEmpty() || !QFileInfo::exists(esquema))
+        GTEST_SKIP() << "schemas/nfse/nfse.xsd não está no projeto";
+    teste::ProvedorTeste provedor;
+    TNFSe nfse;
+    nfse.IdentificacaoRps.Numero = QStringLiteral("12-3");
+    auto escritor = CriarParaProvedor<TNFSeWClass>(provedor);
+    escritor->NFSe = &nfse;
+    for (const char* documento : { "123.456.789-01", "12.345.678/0001-95" }) {
+        escritor->Document().SetDocElement(escritor->GerarCPFCNPJ(QString::fromLatin1(documento)));
+        const QString xml = QStringLiteral("<ConsultarNfseRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
+                                           "<IdentificacaoRps><Numero>123</Numero><Serie>A</Serie><Tipo>1</Tipo>"
+                                           "</IdentificacaoRps><Prestador>")
+            + escritor->Document().Xml().trimmed()
+            + QStringLiteral("<InscricaoMunicipal>0741</InscricaoMunicipal></Prestador></ConsultarNfseRpsEnvio>");
+        EXPECT_EQ(
+            dfe::teste::validarEsquema(xml, QDir(dfe::teste::pastaEsquemas()).relativeFilePath(esquema)), QString())
+            << documento;
+    }
+}
+
+} // namespace
+} // namespace pellurix::dfe::nfse
