@@ -82,20 +82,15 @@ CalculoItem calculaItemCompra(const CompraLida& compra, const ItemCompraLido& it
     return c;
 }
 
-CalculoItem calculaItemVenda(const VendaLida& venda, const ItemVendaLido& item)
+CalculoItem calculaItemVenda(const ItemVendaLido& item)
 {
     CalculoItem c;
     c.qtde = quantidade(item.qtde, c.problemas);
     c.valor = centavos(c.qtde * item.vrUnitario);
-    Decimal total;
-    Decimal desconto;
-    for (const ItemVendaLido& i : venda.itens) {
-        total += i.vrTotal;
-        desconto += i.vrTotal - i.vrTotalComDesconto;
-    }
-    c.desconto = parteDoDesconto(c.valor, desconto, total, c.problemas);
+    // The item's own value after discount: the same base its C190 and the document's C100 carry.
+    c.base = centavos(item.vrTotalComDesconto);
+    c.desconto = c.valor - c.base;
     c.frete = centavos(Decimal());
-    c.base = c.valor - c.desconto;
     c.aliquotaIcms = item.aliquotaIcms.value_or(Decimal());
     c.icms = cfopDebitaIcms(item.cfop) ? percentual(aliquotaExigida(item.aliquotaIcms, item.cfop, c.problemas), c.base)
                                        : centavos(Decimal());

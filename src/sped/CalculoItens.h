@@ -36,9 +36,9 @@ bool cfopDebitaIcms(const QString& cfop); // 5102, 6102
 // A purchase item: B = V - D + F, I on B for the crediting CFOPs, P on B, VL_OPR = ST + V + F + P.
 CalculoItem calculaItemCompra(const CompraLida& compra, const ItemCompraLido& item);
 
-// A sale item of C170 and of the ICMS debits: B = V - D (D: its share of the document's discount over the
-// items' total), I on B for the debiting CFOPs, P on B.
-CalculoItem calculaItemVenda(const VendaLida& venda, const ItemVendaLido& item);
+// A sale item of C170 and of the ICMS debits: B = the item's value after its own discount (D = V - B), I on B
+// for the debiting CFOPs, P on B. So the debits are the sum of the sales' C190 ICMS.
+CalculoItem calculaItemVenda(const ItemVendaLido& item);
 
 // A sale item of C190 and C100: for the debiting CFOPs B = the item's value after its own discount and I on
 // it, else 0; P on B; VL_OPR = V + P, or the value after discount + P for the installations that keep the NF's

@@ -102,7 +102,7 @@ QList<ItemC170> SpedFisc_CriaTab_RC170_ItensDoc_Vend(
     if (!venda)
         return itens;
     for (const ItemVendaLido& item : venda->itens) {
-        CalculoItem c = calculaItemVenda(*venda, item);
+        CalculoItem c = calculaItemVenda(item);
         if (cfopDebitaIcms(item.cfop) && item.aliquotaIcms && item.aliquotaIcms->isZero())
             c.problemas << QStringLiteral("Alíquota de ICMS 0,00 não é permitida para os CFOP 5102 e 6102, a não ser "
                                           "que a empresa seja optante do SIMPLES NACIONAL.");
