@@ -45,7 +45,7 @@ QList<LinhaC190> SpedFisc_CriaTab_RC190_AnalitCompr(const DocumentoC100& documen
     QList<LinhaC190> linhas;
     if (const CompraLida* compra = movimento.compra(documento.documento.chave)) {
         for (const ItemCompraLido& item : compra->itens)
-            agrupa(linhas, item.cst, item.cfop, calculaItemCompra(*compra, item));
+            agrupa(linhas, item.cst, item.cfop, item.calculo);
     }
     return linhas;
 }
@@ -56,10 +56,9 @@ QList<LinhaC190> SpedFisc_CriaTab_RC190_AnalitVend(const DocumentoC100& document
     const VendaLida* venda = movimento.venda(documento.documento.chave);
     if (!venda)
         return linhas;
-    const bool valorLiquido = instalacaoMantemValorLiquido();
     for (const ItemVendaLido& item : venda->itens) {
-        const CalculoItem c = calculaItemVendaAnalitico(item, valorLiquido);
-        Verifica_CFOP_CST_Aliquota(QStringLiteral("NF-E DE SAIDA"), documento.numero, item.produto.codigo,
+        const CalculoItem& c = item.analitico;
+        Verifica_CFOP_CST_Aliquota(QStringLiteral("NF-E DE SAIDA"), documento.numero, item.codigoProduto,
             QStringLiteral("MOSTRAR_MENSAGEM"), c.aliquotaIcms, item.cst, item.cfop);
         agrupa(linhas, item.cst, item.cfop, c);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/core/Decimal.h"
+#include "sped/CalculoItem.h"
 #include "sped/MovimentoSped.h"
 
 #include <QStringList>
@@ -10,22 +11,6 @@
 // up to the same cents. An item that cannot be computed as it stands (no quantity, no ICMS rate where the CFOP
 // needs one, a document without a product total) counts those values as 0 and says so in `problemas`.
 namespace pellurix::sped {
-
-struct CalculoItem {
-    Decimal qtde;
-    Decimal valor; // V: unit value x quantity
-    Decimal frete; // F
-    Decimal desconto; // D: the item's share of the document's discount
-    Decimal base; // B: ICMS base (also the IPI base)
-    Decimal aliquotaIcms; // the rate of the item, 0 when empty
-    Decimal icms; // I
-    Decimal ipi; // P
-    Decimal operacao; // analytic VL_OPR
-    Decimal baseSt;
-    Decimal icmsSt;
-    Decimal reducaoBase;
-    QStringList problemas;
-};
 
 // The amount rounded to the cent, at four places.
 Decimal centavos(const Decimal& valor);

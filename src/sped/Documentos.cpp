@@ -67,6 +67,7 @@ QString Tipo_Pagamento_Venda(const QStringList& naturezasPlanos)
 QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Compr(const MovimentoSped& movimento)
 {
     QList<DocumentoC100> documentos;
+    documentos.reserve(movimento.compras.size());
     for (const CompraLida& c : movimento.compras) {
         DocumentoC100 d;
         d.documento = { Operacao::Entrada, c.chave };
@@ -92,11 +93,11 @@ QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Compr(const MovimentoSped& movim
         // The document's ICMS base and value are its items' (discount share included), so that the C100
         // equals the sum of its C190.
         for (const ItemCompraLido& item : c.itens) {
-            const CalculoItem calculo = calculaItemCompra(c, item);
+            const CalculoItem& calculo = item.calculo;
             d.baseIcms += calculo.base;
             d.valorIcms += calculo.icms;
         }
-        documentos.append(d);
+        documentos.append(std::move(d));
     }
     return documentos;
 }
@@ -108,8 +109,9 @@ std::unique_ptr<LocalizadorChaveVenda> localizadorNasNFeArmazenadas(int filial)
 
 QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Vendas(const MovimentoSped& movimento, LocalizadorChaveVenda& chaves)
 {
-    const bool valorLiquido = instalacaoMantemValorLiquido();
+    const bool valorLiquido = movimento.valorLiquido;
     QList<DocumentoC100> documentos;
+    documentos.reserve(movimento.vendas.size());
     for (const VendaLida& v : movimento.vendas) {
         const QString chaveNFe = chaves.chave(v, movimento.periodo);
         if (chaveNFe.isEmpty()) {
@@ -136,7 +138,7 @@ QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Vendas(const MovimentoSped& movi
         for (const ItemVendaLido& item : v.itens) {
             bruto += item.vrTotal;
             desconto += item.vrTotal - item.vrTotalComDesconto;
-            const CalculoItem calculo = calculaItemVendaAnalitico(item, valorLiquido);
+            const CalculoItem& calculo = item.analitico;
             d.baseIcms += calculo.base;
             d.valorIcms += calculo.icms;
         }
@@ -149,7 +151,7 @@ QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Vendas(const MovimentoSped& movi
         d.baseIcmsSt = v.baseSt;
         d.icmsSt = v.icmsSt;
         d.valorIpi = v.ipi;
-        documentos.append(d);
+        documentos.append(std::move(d));
     }
     return documentos;
 }
@@ -160,8 +162,10 @@ QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Unificado(
     // Each row went in before the one inserted just before it: the newest first, sales ahead of purchases.
     QList<DocumentoC100> unificado;
     unificado.reserve(compras.size() + vendas.size());
-    std::reverse_copy(vendas.cbegin(), vendas.cend(), std::back_inserter(unificado));
-    std::reverse_copy(compras.cbegin(), compras.cend(), std::back_inserter(unificado));
+    for (auto it = vendas.crbegin(); it != vendas.crend(); ++it)
+        unificado.append(*it);
+    for (auto it = compras.crbegin(); it != compras.crend(); ++it)
+        unificado.append(*it);
     return unificado;
 }
 

@@ -84,12 +84,12 @@ QList<ItemC170> SpedFisc_CriaTab_RC170_ItensDoc_Compr(
     if (!compra)
         return itens;
     for (const ItemCompraLido& item : compra->itens) {
-        const CalculoItem c = calculaItemCompra(*compra, item);
+        const CalculoItem& c = item.calculo;
         anotaProblemas(documento, c.problemas);
         totais.creditos += c.icms;
         if (!comecaCom(item.cfop, "123"))
             avisaCfopInvalido(documento, item.cfop, true);
-        itens.prepend(linha(documento, item.ordem, item.produto, item.cst, item.cfop, c, item.aliquotaIpi, true));
+        itens.prepend(linha(documento, item.ordem, movimento.produto(item.codigoProduto), item.cst, item.cfop, c, item.aliquotaIpi, true));
     }
     return itens;
 }
@@ -102,7 +102,7 @@ QList<ItemC170> SpedFisc_CriaTab_RC170_ItensDoc_Vend(
     if (!venda)
         return itens;
     for (const ItemVendaLido& item : venda->itens) {
-        CalculoItem c = calculaItemVenda(item);
+        CalculoItem c = item.calculo;
         if (cfopDebitaIcms(item.cfop) && item.aliquotaIcms && item.aliquotaIcms->isZero())
             c.problemas << QStringLiteral("Alíquota de ICMS 0,00 não é permitida para os CFOP 5102 e 6102, a não ser "
                                           "que a empresa seja optante do SIMPLES NACIONAL.");
@@ -110,7 +110,7 @@ QList<ItemC170> SpedFisc_CriaTab_RC170_ItensDoc_Vend(
         totais.debitos += c.icms;
         if (!comecaCom(item.cfop, "567"))
             avisaCfopInvalido(documento, item.cfop, false);
-        itens.prepend(linha(documento, item.ordem, item.produto, item.cst, item.cfop, c, item.aliquotaIpi, false));
+        itens.prepend(linha(documento, item.ordem, movimento.produto(item.codigoProduto), item.cst, item.cfop, c, item.aliquotaIpi, false));
     }
     return itens;
 }

@@ -4,9 +4,11 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/texto/Texto.h"
+#include "sped/CalculoItens.h"
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 namespace pellurix::sped {
 
@@ -52,26 +54,52 @@ Condicao filtroVendas(const PeriodoSped& p)
     return c;
 }
 
-// Product columns shared by both item queries: P (PRODUTOS), PT (its taxes in the branch), M (MEDIDAS).
-const QString kColunasProduto = QStringLiteral(
-    "P.CODIGO, P.NOME, P.MEDIDA, M.NOME, P.CODIGO_BARRA, P.CODIGO_MERCOSUL, PT.ALIQ_ICMS_INTERNA");
-const QString kJuncaoProduto = QStringLiteral(" LEFT JOIN PRODUTOS P ON P.CODIGO = %1.CODIGO_PRODUTO"
-                                              " LEFT JOIN MEDIDAS M ON M.MEDIDA = P.MEDIDA"
-                                              " LEFT JOIN PRODUTOS_TRIB PT ON PT.CODIGO_PRODUTO = P.CODIGO"
-                                              " AND PT.CODIGO_FILIAL = ?");
-constexpr int kColunasDoProduto = 7;
-
-ProdutoDoItem produto(const QSqlQuery& q, int primeira, const QString& codigoDoItem)
+// The products the items name, read a batch of codes at a time.
+void carregaProdutos(MovimentoSped& m)
 {
-    ProdutoDoItem p;
-    p.codigo = q.isNull(primeira) ? codigoDoItem : texto(q, primeira);
-    p.nome = texto(q, primeira + 1);
-    p.medida = texto(q, primeira + 2);
-    p.nomeMedida = texto(q, primeira + 3);
-    p.codigoBarra = texto(q, primeira + 4);
-    p.ncm = texto(q, primeira + 5);
-    p.aliquotaIcmsInterna = numero(q, primeira + 6);
-    return p;
+    QStringList codigos;
+    for (const CompraLida& c : std::as_const(m.compras)) {
+        for (const ItemCompraLido& i : c.itens)
+            codigos.append(i.codigoProduto);
+    }
+    for (const VendaLida& v : std::as_const(m.vendas)) {
+        for (const ItemVendaLido& i : v.itens)
+            codigos.append(i.codigoProduto);
+    }
+    codigos.removeDuplicates();
+    constexpr qsizetype kLote = 200;
+    for (qsizetype inicio = 0; inicio < codigos.size(); inicio += kLote) {
+        QVariantList valores { m.periodo.filial };
+        QStringList marcas;
+        for (const QString& codigo : codigos.mid(inicio, kLote)) {
+            valores.append(codigo);
+            marcas.append(QStringLiteral("?"));
+        }
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT P.CODIGO, P.NOME, P.MEDIDA, M.NOME, P.CODIGO_BARRA, P.CODIGO_MERCOSUL, "
+                           "PT.ALIQ_ICMS_INTERNA FROM PRODUTOS P LEFT JOIN MEDIDAS M ON M.MEDIDA = P.MEDIDA "
+                           "LEFT JOIN PRODUTOS_TRIB PT ON PT.CODIGO_PRODUTO = P.CODIGO AND PT.CODIGO_FILIAL = ? "
+                           "WHERE P.CODIGO IN (")
+                + marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
+            valores);
+        while (q.next()) {
+            ProdutoDoItem p;
+            p.codigo = texto(q, 0);
+            p.nome = texto(q, 1);
+            p.medida = texto(q, 2);
+            p.nomeMedida = texto(q, 3);
+            p.codigoBarra = texto(q, 4);
+            p.ncm = texto(q, 5);
+            p.aliquotaIcmsInterna = numero(q, 6);
+            m.produtos.insert(p.codigo, p);
+        }
+    }
+}
+
+// Items come in no order (a sort of the whole period costs more than the documents' own small ones).
+template <typename Item> void ordenaItens(QList<Item>& itens)
+{
+    std::sort(itens.begin(), itens.end(), [](const Item& a, const Item& b) { return a.ordem < b.ordem; });
 }
 
 void carregaCompras(MovimentoSped& m)
@@ -109,18 +137,13 @@ void carregaCompras(MovimentoSped& m)
         m.compras.append(c);
     }
 
-    QVariantList valores { m.periodo.filial };
-    valores.append(filtro.valores);
     QSqlQuery i = Executa_Select(
         QStringLiteral("SELECT CI.CHAVE_COMPRA, CI.ORDEM, CI.CODIGO_PRODUTO, CI.QTDE, CI.VR_UNITARIO_NF, "
                        "CI.SITUACAO_TRIB, CI.CFOP_ITEM, CI.ALIQUOTA_ICMS, CI.ALIQUOTA_IPI, "
                        "CI.VR_BASECALC_ICMS_SUBST_TRIB, CI.VR_ICMS_SUBST_TRIB, CI.VR_REDUC_BASECALC_ICMS, "
-                       "CI.PERCENTUAL_FRETE, ")
-            + kColunasProduto
-            + QStringLiteral(" FROM COM_ITENS CI JOIN COM_BASIC CB ON CB.CHAVE_COMPRA = CI.CHAVE_COMPRA")
-            + kJuncaoProduto.arg(QStringLiteral("CI")) + filtro.sql
-            + QStringLiteral(" ORDER BY CI.CHAVE_COMPRA, CI.ORDEM"),
-        valores);
+                       "CI.PERCENTUAL_FRETE FROM COM_ITENS CI JOIN COM_BASIC CB ON CB.CHAVE_COMPRA = CI.CHAVE_COMPRA")
+            + filtro.sql,
+        filtro.valores);
     while (i.next()) {
         const auto indice = m.indiceCompras.constFind(i.value(0).toLongLong());
         if (indice == m.indiceCompras.constEnd())
@@ -137,8 +160,13 @@ void carregaCompras(MovimentoSped& m)
         item.icmsSt = numero(i, 10);
         item.reducaoBase = numero(i, 11);
         item.percentualFrete = numero(i, 12);
-        item.produto = produto(i, 13, texto(i, 2));
+        item.codigoProduto = texto(i, 2);
         m.compras[*indice].itens.append(item);
+    }
+    for (CompraLida& c : m.compras) {
+        ordenaItens(c.itens);
+        for (ItemCompraLido& item : c.itens)
+            item.calculo = calculaItemCompra(c, item);
     }
 }
 
@@ -172,16 +200,13 @@ void carregaVendas(MovimentoSped& m)
         m.vendas.append(v);
     }
 
-    QVariantList valores { m.periodo.filial };
-    valores.append(filtro.valores);
     QSqlQuery i = Executa_Select(
         QStringLiteral("SELECT VI.CHAVE_TABELA, VI.ORDEM, VI.CODIGO_PRODUTO, VI.QTDE, VI.VALOR_UNITARIO, "
                        "VI.VALOR_TOTAL, VI.VALOR_TOTAL_COM_DESCONTO, VI.SITUACAO_TRIB, VI.CFOP_ITENS, "
-                       "VI.ALIQUOTA_ICMS, VI.ALIQUOTA_IPI, ")
-            + kColunasProduto + QStringLiteral(" FROM VEN_ITENS VI JOIN VEN_BASIC VB ON VB.CHAVE_TABELA = VI.CHAVE_TABELA")
-            + juncaoNF + kJuncaoProduto.arg(QStringLiteral("VI")) + filtro.sql
-            + QStringLiteral(" ORDER BY VI.CHAVE_TABELA, VI.ORDEM"),
-        valores);
+                       "VI.ALIQUOTA_ICMS, VI.ALIQUOTA_IPI FROM VEN_ITENS VI JOIN VEN_BASIC VB ON VB.CHAVE_TABELA = "
+                       "VI.CHAVE_TABELA")
+            + juncaoNF + filtro.sql,
+        filtro.valores);
     while (i.next()) {
         const auto indice = m.indiceVendas.constFind(i.value(0).toLongLong());
         if (indice == m.indiceVendas.constEnd())
@@ -196,8 +221,15 @@ void carregaVendas(MovimentoSped& m)
         item.cfop = Somente_Digitos(texto(i, 8));
         item.aliquotaIcms = numeroOuNada(i, 9);
         item.aliquotaIpi = numero(i, 10);
-        item.produto = produto(i, 11, texto(i, 2));
+        item.codigoProduto = texto(i, 2);
         m.vendas[*indice].itens.append(item);
+    }
+    for (VendaLida& v : m.vendas) {
+        ordenaItens(v.itens);
+        for (ItemVendaLido& item : v.itens) {
+            item.calculo = calculaItemVenda(item);
+            item.analitico = calculaItemVendaAnalitico(item, m.valorLiquido);
+        }
     }
 
     QSqlQuery planos = Executa_Select(QStringLiteral("SELECT VP.CHAVE_TABELA, PP.NATUREZA FROM VEN_PLANO VP "
@@ -212,6 +244,16 @@ void carregaVendas(MovimentoSped& m)
 }
 
 } // namespace
+
+ProdutoDoItem MovimentoSped::produto(const QString& codigo) const
+{
+    const auto it = produtos.constFind(codigo);
+    if (it != produtos.constEnd())
+        return *it;
+    ProdutoDoItem p;
+    p.codigo = codigo;
+    return p;
+}
 
 const CompraLida* MovimentoSped::compra(qint64 chave) const
 {
@@ -229,8 +271,10 @@ MovimentoSped Carrega_Movimento_Sped(const PeriodoSped& periodo)
 {
     MovimentoSped m;
     m.periodo = periodo;
+    m.valorLiquido = instalacaoMantemValorLiquido();
     carregaCompras(m);
     carregaVendas(m);
+    carregaProdutos(m);
     return m;
 }
 

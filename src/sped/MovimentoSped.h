@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/core/Decimal.h"
+#include "sped/CalculoItem.h"
 #include "sped/PeriodoSped.h"
 
 #include <QDate>
@@ -26,7 +27,7 @@ struct ProdutoDoItem {
 
 struct ItemCompraLido {
     int ordem = 0;
-    ProdutoDoItem produto;
+    QString codigoProduto;
     std::optional<Decimal> qtde;
     Decimal vrUnitario;
     QString cst;
@@ -37,6 +38,7 @@ struct ItemCompraLido {
     Decimal icmsSt;
     Decimal reducaoBase;
     Decimal percentualFrete;
+    CalculoItem calculo; // its amounts, made once when read
 };
 
 struct CompraLida {
@@ -63,7 +65,7 @@ struct CompraLida {
 
 struct ItemVendaLido {
     int ordem = 0;
-    ProdutoDoItem produto;
+    QString codigoProduto;
     std::optional<Decimal> qtde;
     Decimal vrUnitario;
     Decimal vrTotal;
@@ -72,6 +74,8 @@ struct ItemVendaLido {
     QString cfop; // digits
     std::optional<Decimal> aliquotaIcms;
     Decimal aliquotaIpi;
+    CalculoItem calculo; // its amounts for C170 and the debits, made once when read
+    CalculoItem analitico; // for C190 and C100
 };
 
 struct VendaLida {
@@ -97,12 +101,17 @@ struct MovimentoSped {
     PeriodoSped periodo;
     QList<CompraLida> compras; // by CHAVE_COMPRA
     QList<VendaLida> vendas; // by NR_NF
+    // The installation keeps the sales' VALOR_TOTAL_NF and VL_OPR net of discounts (instalacaoMantemValorLiquido).
+    bool valorLiquido = false;
 
+    // The registry's data of an item's product (only the code when the registry lacks it).
+    ProdutoDoItem produto(const QString& codigo) const;
     const CompraLida* compra(qint64 chave) const;
     const VendaLida* venda(qint64 chave) const;
 
     QHash<qint64, qsizetype> indiceCompras;
     QHash<qint64, qsizetype> indiceVendas;
+    QHash<QString, ProdutoDoItem> produtos;
 };
 
 // Raises Erro for a test number that is not a number where the column holds numbers.

@@ -15,10 +15,10 @@ QList<ProdutoR0200> SpedFisc_CriaTab_R0200_ProdServ_Compr(
         if (!compra)
             continue;
         for (const ItemCompraLido& item : compra->itens) {
-            const ProdutoDoItem& p = item.produto;
-            if (listados.contains(p.codigo))
+            if (listados.contains(item.codigoProduto))
                 continue;
-            listados.insert(p.codigo);
+            listados.insert(item.codigoProduto);
+            const ProdutoDoItem p = movimento.produto(item.codigoProduto);
             ProdutoR0200 r;
             r.codigo = p.codigo;
             r.nome = p.nome;
@@ -35,12 +35,10 @@ QList<ProdutoR0200> SpedFisc_CriaTab_R0200_ProdServ_Compr(
 QList<UnidadeR0190> SpedFisc_CriaTab_R0190_UnidMedida(
     const MovimentoSped& movimento, const QList<ProdutoR0200>& produtos)
 {
-    // The units' names came with the items (MEDIDAS joined to each product).
+    // The units' names came with the products (MEDIDAS joined to each).
     QHash<QString, QString> nomes;
-    for (const CompraLida& c : movimento.compras) {
-        for (const ItemCompraLido& i : c.itens)
-            nomes.insert(i.produto.medida, i.produto.nomeMedida);
-    }
+    for (const ProdutoDoItem& p : movimento.produtos)
+        nomes.insert(p.medida, p.nomeMedida);
     QList<UnidadeR0190> unidades;
     QSet<QString> listadas;
     for (const ProdutoR0200& p : produtos) {

@@ -3,7 +3,6 @@
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
-#include "shared/fiscal/LeitoresXml.h"
 #include "shared/texto/Texto.h"
 
 #include <QDirIterator>
@@ -24,6 +23,22 @@ QString semZerosAEsquerda(const QString& numero)
     while (n.size() > 1 && n.front() == QLatin1Char('0'))
         n.remove(0, 1);
     return n;
+}
+
+// The text of <interna> inside the first <externa ...> ... </externa>; empty when either is missing. Read on
+// the bytes: thousands of stored files are searched in one generation.
+QByteArray valorDentro(const QByteArray& xml, const QByteArray& externa, const QByteArray& interna)
+{
+    const qsizetype inicio = xml.indexOf('<' + externa);
+    const qsizetype fim = inicio < 0 ? -1 : xml.indexOf("</" + externa + '>', inicio);
+    if (fim < 0)
+        return {};
+    const QByteArray abre = '<' + interna + '>';
+    const qsizetype valor = xml.indexOf(abre, inicio);
+    if (valor < 0 || valor > fim)
+        return {};
+    const qsizetype fecha = xml.indexOf("</" + interna + '>', valor);
+    return fecha < 0 || fecha > fim ? QByteArray() : xml.mid(valor + abre.size(), fecha - valor - abre.size());
 }
 
 QDate data(const QString& texto)
@@ -57,14 +72,9 @@ const ChavesNFePorNumero::Conteudo& ChavesNFePorNumero::conteudo(const QString& 
     Conteudo c;
     QFile f(caminho);
     if (f.open(QIODevice::ReadOnly)) {
-        const QString xml = QString::fromUtf8(f.readAll());
-        const auto dentro = [&xml](const char* externa, const char* interna) {
-            QString valor;
-            const QString e = QString::fromLatin1(externa);
-            const QString i = QString::fromLatin1(interna);
-            Extrai_Texto_Entre_Duplo(QLatin1Char('<') + e, QStringLiteral("</") + e + QLatin1Char('>'),
-                QLatin1Char('<') + i + QLatin1Char('>'), QStringLiteral("</") + i + QLatin1Char('>'), xml, valor);
-            return valor.trimmed();
+        const QByteArray xml = f.readAll();
+        const auto dentro = [&xml](const QByteArray& externa, const QByteArray& interna) {
+            return QString::fromUtf8(valorDentro(xml, externa, interna)).trimmed();
         };
         const bool autorizada = dentro("infProt", "xMotivo").toUpper() == QLatin1String("AUTORIZADO O USO DA NF-E")
             && dentro("infProt", "tpAmb") == QLatin1String("1");
