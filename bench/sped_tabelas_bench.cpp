@@ -3,8 +3,8 @@
 // hand:
 //   build/bench/sped_tabelas_bench
 #include "BancoBench.h"
-#include "PovoamentoBench.h"
 #include "MedicaoBench.h"
+#include "PovoamentoBench.h"
 #include "TamanhoBench.h"
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
@@ -44,8 +44,8 @@ void povoar()
 {
     const QString de = QStringLiteral(" FROM S WHERE I <= %1").arg(kDocumentos);
     const QString numeros = bench::numerosAte(std::max(500, kDocumentos * kItens));
-    bench::executar(QStringLiteral("INSERT INTO FORNECE (CODIGO, NOME, CGC_CPF, ENDERECO, BAIRRO, ESTADO, CODIGO_CIDADE)")
-        + numeros
+    bench::executar(
+        QStringLiteral("INSERT INTO FORNECE (CODIGO, NOME, CGC_CPF, ENDERECO, BAIRRO, ESTADO, CODIGO_CIDADE)") + numeros
         + QStringLiteral("SELECT 1000 + I, 'FORNECEDOR ' || I, '11444777000161', 'RUA', 'CENTRO', 'GO', '5208707' "
                          "FROM S WHERE I <= 100"));
     bench::executar(QStringLiteral("INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME, CGC_CPF, ENDERECO, NUMERO, BAIRRO, "
@@ -53,14 +53,16 @@ void povoar()
         + numeros
         + QStringLiteral("SELECT 5000 + I, 'CLIENTE ' || I, '12345678909', 'RUA', '1', 'CENTRO', '5300108' FROM S "
                          "WHERE I <= 200"));
-    bench::executar(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_MERCOSUL)") + numeros
+    bench::executar(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_MERCOSUL)")
+        + numeros
         + QStringLiteral("SELECT 'BP' || I, 'BP' || I, 'PRODUTO ' || I, 'UN', '73181500' FROM S WHERE I <= 500"));
     bench::executar(QStringLiteral("INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, TIPO_PGTO, "
                                    "NUMERO_DOC, SERIE_DOC, VR_TOTAL_PRODUTOS, DESCONTO, VALOR_TOTAL_NF)")
         + numeros + QStringLiteral("SELECT I, ") + dataDe("I")
         + QStringLiteral(", 1001 + MOD(I, 100), 1, 'P', I, '1', 50, 1, 49") + de);
-    bench::executar(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO, "
-                                   "VR_TOTAL_LIQUIDO, NR_NF, SERIE_NF, FRETE)")
+    bench::executar(
+        QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO, "
+                       "VR_TOTAL_LIQUIDO, NR_NF, SERIE_NF, FRETE)")
         + numeros + QStringLiteral("SELECT %1 + I, 'NF', 1, 5001 + MOD(I, 200), ").arg(kChaveVenda) + dataDe("I")
         + QStringLiteral(", 45, I, 1, 0") + de);
     bench::executar(QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NATUREZA_OP, CONTA_FRETE)") + numeros
@@ -91,7 +93,8 @@ void povoar()
 void gravarXml()
 {
     const QString cnpj = Somente_Digitos(Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC")));
-    const QString pasta = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01"));
+    const QString pasta
+        = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01"));
     QDir().mkpath(pasta);
     for (int i = 1; i <= kDocumentos; ++i) {
         const QString chave = QStringLiteral("523001") + cnpj + QStringLiteral("55001")

@@ -22,7 +22,8 @@ void agrupa(QList<LinhaC190>& linhas, const QString& cst, const QString& cfop, c
             return;
         }
     }
-    linhas.append({ cst, cfop, c.aliquotaIcms, c.operacao, c.base, c.icms, c.baseSt, c.icmsSt, c.reducaoBase, c.ipi, {} });
+    linhas.append(
+        { cst, cfop, c.aliquotaIcms, c.operacao, c.base, c.icms, c.baseSt, c.icmsSt, c.reducaoBase, c.ipi, {} });
 }
 
 } // namespace
@@ -30,7 +31,8 @@ void agrupa(QList<LinhaC190>& linhas, const QString& cst, const QString& cfop, c
 bool Verifica_CFOP_CST_Aliquota(const QString& operacao, const QString& numeroDocumento, const QString& codigoProduto,
     const QString& modo, const Decimal& aliquotaIcms, const QString& cst, const QString& cfop)
 {
-    if (Somente_Digitos(cfop) != QLatin1String("5405") || cst.trimmed() != QLatin1String("000") || !aliquotaIcms.isZero())
+    if (Somente_Digitos(cfop) != QLatin1String("5405") || cst.trimmed() != QLatin1String("000")
+        || !aliquotaIcms.isZero())
         return true;
     if (modo == QLatin1String("MOSTRAR_MENSAGEM"))
         ExibeMsg(QStringLiteral("Há uma incompatibilidade entre CFOP / CST / Aliq ICMS, para o item de código [%1] "

@@ -22,7 +22,8 @@ Decimal parteDoDesconto(const Decimal& valor, const Decimal& desconto, const Dec
     if (desconto.isZero())
         return centavos(Decimal());
     if (total.isZero()) {
-        problemas << QStringLiteral("documento com desconto de %1 e total dos produtos zero: desconto do item considerado 0")
+        problemas << QStringLiteral(
+            "documento com desconto de %1 e total dos produtos zero: desconto do item considerado 0")
                          .arg(desconto.toString(2).replace(QLatin1Char('.'), QLatin1Char(',')));
         return centavos(Decimal());
     }
@@ -120,15 +121,16 @@ CalculoItem calculaItemVendaAnalitico(const ItemVendaLido& item, bool valorLiqui
 
 bool instalacaoMantemValorLiquido()
 {
-    const QString instalacao
-        = Somente_Numeros_Zeros(Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("FTP-CodigoClienteNorvadesk"), false), 0);
+    const QString instalacao = Somente_Numeros_Zeros(
+        Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("FTP-CodigoClienteNorvadesk"), false), 0);
     const QStringList codigos
         = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("SPED-CODIGOS_CLIENTE_VALOR_LIQUIDO"), false)
               .split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts);
     if (instalacao == QLatin1String("0"))
         return false;
     for (const QString& codigo : codigos) {
-        if (!codigo.trimmed().isEmpty() && Texto_So_Digitos(codigo) && Somente_Numeros_Zeros(codigo.trimmed(), 0) == instalacao)
+        if (!codigo.trimmed().isEmpty() && Texto_So_Digitos(codigo)
+            && Somente_Numeros_Zeros(codigo.trimmed(), 0) == instalacao)
             return true;
     }
     return false;

@@ -21,7 +21,7 @@ class LocalizadorArmazenadas : public LocalizadorChaveVenda {
 public:
     explicit LocalizadorArmazenadas(int filial)
         : m_chaves(sessao().sPastaSistema + QStringLiteral("NFe\\Log20"),
-              Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), QString::number(filial)))
+            Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), QString::number(filial)))
     {
     }
     QString chave(const VendaLida& venda, const PeriodoSped& periodo) override
@@ -49,7 +49,7 @@ QString Tipo_Pagamento_Compra(const QString& tipoPgto)
 {
     const QString t = tipoPgto.trimmed().toUpper();
     return (t == QLatin1String("C") || t == QLatin1String("P") || t == QLatin1String("F")) ? QStringLiteral("1")
-                                                                                            : QStringLiteral("0");
+                                                                                           : QStringLiteral("0");
 }
 
 QString Tipo_Pagamento_Venda(const QStringList& naturezasPlanos)

@@ -97,7 +97,8 @@ int EscritorEfd::Inicia_SPED(const QString& pastaSaida, const QString& pastaTabe
     QFile::remove(m_arquivoErros);
     m_arquivo.setFileName(QDir(pasta).filePath(QStringLiteral("SPED.txt")));
     if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return erro(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(m_arquivo.fileName(), m_arquivo.errorString()));
+        return erro(QStringLiteral("Não foi possível criar o arquivo %1: %2")
+                        .arg(m_arquivo.fileName(), m_arquivo.errorString()));
     return EfdOk;
 }
 
@@ -144,7 +145,7 @@ int EscritorEfd::totalizador(const QString& reg)
         tipos << QStringLiteral("9900") << QStringLiteral("9990") << QStringLiteral("9999");
         const int linhas9900 = int(m_ordemTipos.size()) + 3;
         for (const QString& tipo : std::as_const(tipos)) {
-            const int quantidade = tipo == QLatin1String("9900") ? linhas9900
+            const int quantidade = tipo == QLatin1String("9900")                   ? linhas9900
                 : (tipo == QLatin1String("9990") || tipo == QLatin1String("9999")) ? 1
                                                                                    : m_linhasPorTipo.value(tipo);
             if (!gravaLinha(reg, { tipo, QString::number(quantidade) }))
@@ -188,7 +189,8 @@ int EscritorEfd::registro(const QString& reg, const QStringList& valores)
     else if (m_totalLinhas == 0)
         foraDeOrdem = QStringLiteral("a primeira linha deve ser o 0000");
     else if (reg == QLatin1String("9999"))
-        foraDeOrdem = m_blocoAberto.isNull() ? QString() : QStringLiteral("o bloco %1 não foi encerrado").arg(m_blocoAberto);
+        foraDeOrdem
+            = m_blocoAberto.isNull() ? QString() : QStringLiteral("o bloco %1 não foi encerrado").arg(m_blocoAberto);
     else if (abreBloco(reg)) {
         const bool aberturaDo0 = reg == QLatin1String("0001") && m_totalLinhas == 1;
         if (!aberturaDo0 && (!m_blocoAberto.isNull() || m_linhasPorBloco.contains(bloco)))

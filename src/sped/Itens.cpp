@@ -72,7 +72,7 @@ QString referenciaNFErroPellu(const DocumentoC100& documento)
     return QStringLiteral("               erro acima refere-se a NF-e %1 do dia %2  (%3 NR %4)")
         .arg(documento.numero, documento.emissao.toString(QStringLiteral("dd/MM/yyyy")),
             documento.documento.operacao == Operacao::Entrada ? QStringLiteral("CHAVE_COMPRA")
-                                                             : QStringLiteral("CHAVE_TABELA"),
+                                                              : QStringLiteral("CHAVE_TABELA"),
             QString::number(documento.documento.chave));
 }
 
@@ -89,7 +89,8 @@ QList<ItemC170> SpedFisc_CriaTab_RC170_ItensDoc_Compr(
         totais.creditos += c.icms;
         if (!comecaCom(item.cfop, "123"))
             avisaCfopInvalido(documento, item.cfop, true);
-        itens.prepend(linha(documento, item.ordem, movimento.produto(item.codigoProduto), item.cst, item.cfop, c, item.aliquotaIpi, true));
+        itens.prepend(linha(documento, item.ordem, movimento.produto(item.codigoProduto), item.cst, item.cfop, c,
+            item.aliquotaIpi, true));
     }
     return itens;
 }
@@ -110,7 +111,8 @@ QList<ItemC170> SpedFisc_CriaTab_RC170_ItensDoc_Vend(
         totais.debitos += c.icms;
         if (!comecaCom(item.cfop, "567"))
             avisaCfopInvalido(documento, item.cfop, false);
-        itens.prepend(linha(documento, item.ordem, movimento.produto(item.codigoProduto), item.cst, item.cfop, c, item.aliquotaIpi, false));
+        itens.prepend(linha(documento, item.ordem, movimento.produto(item.codigoProduto), item.cst, item.cfop, c,
+            item.aliquotaIpi, false));
     }
     return itens;
 }

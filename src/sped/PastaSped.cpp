@@ -19,7 +19,8 @@ void Anota_Erro_Pellu(const QStringList& linhas)
     plataforma::criarPastas(pastaSped());
     QFile f(plataforma::caminhoLocal(pastaSped() + QStringLiteral("\\Erro_pellu.txt")));
     if (!f.open(QIODevice::Append))
-        throw Erro(QStringLiteral("Não foi possível gravar a lista de erros do SPED %1: %2").arg(f.fileName(), f.errorString()));
+        throw Erro(QStringLiteral("Não foi possível gravar a lista de erros do SPED %1: %2")
+                       .arg(f.fileName(), f.errorString()));
     for (const QString& linha : linhas)
         f.write(paraWin1252(linha) + QByteArrayLiteral("\r\n"));
 }

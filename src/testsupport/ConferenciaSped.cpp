@@ -15,24 +15,46 @@ namespace {
 const QHash<QString, int>& camposPorRegistro()
 {
     static const QHash<QString, int> campos {
-        { QStringLiteral("0000"), 15 }, { QStringLiteral("0001"), 2 }, { QStringLiteral("0005"), 10 },
-        { QStringLiteral("0100"), 14 }, { QStringLiteral("0150"), 13 }, { QStringLiteral("0190"), 3 },
-        { QStringLiteral("0200"), 12 }, { QStringLiteral("0400"), 3 }, { QStringLiteral("0500"), 7 },
-        { QStringLiteral("0990"), 2 }, { QStringLiteral("C001"), 2 }, { QStringLiteral("C100"), 29 },
-        { QStringLiteral("C170"), 37 }, { QStringLiteral("C190"), 12 }, { QStringLiteral("C990"), 2 },
-        { QStringLiteral("D001"), 2 }, { QStringLiteral("D990"), 2 }, { QStringLiteral("E001"), 2 },
-        { QStringLiteral("E100"), 3 }, { QStringLiteral("E110"), 15 }, { QStringLiteral("E116"), 10 },
-        { QStringLiteral("E200"), 4 }, { QStringLiteral("E210"), 15 }, { QStringLiteral("E990"), 2 },
-        { QStringLiteral("G001"), 2 }, { QStringLiteral("G990"), 2 }, { QStringLiteral("H001"), 2 },
-        { QStringLiteral("H990"), 2 }, { QStringLiteral("1001"), 2 }, { QStringLiteral("1990"), 2 },
-        { QStringLiteral("9001"), 2 }, { QStringLiteral("9900"), 3 }, { QStringLiteral("9990"), 2 },
+        { QStringLiteral("0000"), 15 },
+        { QStringLiteral("0001"), 2 },
+        { QStringLiteral("0005"), 10 },
+        { QStringLiteral("0100"), 14 },
+        { QStringLiteral("0150"), 13 },
+        { QStringLiteral("0190"), 3 },
+        { QStringLiteral("0200"), 12 },
+        { QStringLiteral("0400"), 3 },
+        { QStringLiteral("0500"), 7 },
+        { QStringLiteral("0990"), 2 },
+        { QStringLiteral("C001"), 2 },
+        { QStringLiteral("C100"), 29 },
+        { QStringLiteral("C170"), 37 },
+        { QStringLiteral("C190"), 12 },
+        { QStringLiteral("C990"), 2 },
+        { QStringLiteral("D001"), 2 },
+        { QStringLiteral("D990"), 2 },
+        { QStringLiteral("E001"), 2 },
+        { QStringLiteral("E100"), 3 },
+        { QStringLiteral("E110"), 15 },
+        { QStringLiteral("E116"), 10 },
+        { QStringLiteral("E200"), 4 },
+        { QStringLiteral("E210"), 15 },
+        { QStringLiteral("E990"), 2 },
+        { QStringLiteral("G001"), 2 },
+        { QStringLiteral("G990"), 2 },
+        { QStringLiteral("H001"), 2 },
+        { QStringLiteral("H990"), 2 },
+        { QStringLiteral("1001"), 2 },
+        { QStringLiteral("1990"), 2 },
+        { QStringLiteral("9001"), 2 },
+        { QStringLiteral("9900"), 3 },
+        { QStringLiteral("9990"), 2 },
         { QStringLiteral("9999"), 2 },
     };
     return campos;
 }
 
-const QList<QChar> kBlocos { QLatin1Char('0'), QLatin1Char('C'), QLatin1Char('D'), QLatin1Char('E'),
-    QLatin1Char('G'), QLatin1Char('H'), QLatin1Char('1'), QLatin1Char('9') };
+const QList<QChar> kBlocos { QLatin1Char('0'), QLatin1Char('C'), QLatin1Char('D'), QLatin1Char('E'), QLatin1Char('G'),
+    QLatin1Char('H'), QLatin1Char('1'), QLatin1Char('9') };
 
 struct Linha {
     int numero = 0;
@@ -105,7 +127,8 @@ public:
         for (qsizetype i = 0; i < bruta.size(); ++i) {
             const auto b = static_cast<unsigned char>(bruta.at(i));
             const auto seguinte = i + 1 < bruta.size() ? static_cast<unsigned char>(bruta.at(i + 1)) : 0;
-            if ((b >= 0x80 && b <= 0x9F) || b < 0x20 || (b >= 0xC2 && b <= 0xDF && seguinte >= 0x80 && seguinte <= 0xBF)) {
+            if ((b >= 0x80 && b <= 0x9F) || b < 0x20
+                || (b >= 0xC2 && b <= 0xDF && seguinte >= 0x80 && seguinte <= 0xBF)) {
                 falta(QStringLiteral("linha %1 tem caractere fora do ISO 8859-1 (ou texto em UTF-8)").arg(numero));
                 return;
             }
@@ -154,7 +177,10 @@ public:
             const int declarado = linhas.at(pos).campo(2).toInt();
             const int esperado = bloco == QLatin1Char('9') ? contadas + 1 : contadas; // 9990 counts the 9999
             if (declarado != esperado)
-                falta(QStringLiteral("%1 declara %2 linhas, o bloco tem %3").arg(fechamento).arg(declarado).arg(esperado));
+                falta(QStringLiteral("%1 declara %2 linhas, o bloco tem %3")
+                          .arg(fechamento)
+                          .arg(declarado)
+                          .arg(esperado));
             ++pos;
         }
         if (pos != linhas.size() - 1)
@@ -215,8 +241,7 @@ public:
             if (!documento)
                 return;
             const QString nf = documento->campo(8);
-            if (documento->campo(2) == QLatin1String("0")
-                && (baseC170 != baseC190 || icmsC170 != icmsC190))
+            if (documento->campo(2) == QLatin1String("0") && (baseC170 != baseC190 || icmsC170 != icmsC190))
                 falta(QStringLiteral("NF %1: soma dos C190 difere da soma dos C170").arg(nf));
             const auto base = centavos(documento->campo(21));
             const auto icms = centavos(documento->campo(22));

@@ -90,8 +90,8 @@ QString ChavesNFePorNumero::procura(const QDate& de, const QDate& ate, const QSt
 {
     if (!de.isValid() || !ate.isValid())
         return {};
-    auto it = std::lower_bound(m_arquivos.cbegin(), m_arquivos.cend(), de,
-        [](const Arquivo& a, const QDate& d) { return a.gravacao < d; });
+    auto it = std::lower_bound(
+        m_arquivos.cbegin(), m_arquivos.cend(), de, [](const Arquivo& a, const QDate& d) { return a.gravacao < d; });
     for (; it != m_arquivos.cend() && it->gravacao <= ate; ++it) {
         const Conteudo& c = conteudo(it->caminho);
         if (!c.numero.isEmpty() && c.numero == numero)

@@ -1,5 +1,6 @@
 #include "sped/EscritorEfd.h"
 
+#include "sped/LayoutEfd.h"
 #include "sped/tests/GabaritoEfd.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ConferenciaSped.h"
@@ -52,13 +53,14 @@ protected:
             ASSERT_EQ(EfdOk, escritor.RegistroC001({ "0" }));
         }
         ASSERT_EQ(EfdOk,
-            escritor.RegistroC100({ "0", "1", "F7", "55", "00", "1", "123", "", "05/01/2024", "05/01/2024", "24,00", "0",
-                "0,00", "0,00", "20,00", "2", "0,00", "0,00", "0,00", "22,00", "3,96", "0,00", "0,00", "0,00", "0", "0",
-                "0", "0" }));
+            escritor.RegistroC100({ "0", "1", "F7", "55", "00", "1", "123", "", "05/01/2024", "05/01/2024", "24,00",
+                "0", "0,00", "0,00", "20,00", "2", "0,00", "0,00", "0,00", "22,00", "3,96", "0,00", "0,00", "0,00", "0",
+                "0", "0", "0" }));
         ASSERT_EQ(EfdOk,
-            escritor.RegistroC170({ "1", "P1", "PRODUTO UM", "2,00000", "UN", "20,00", "0,00", "0", "000", "1102", "001",
-                "22,00", "18,00", "3,96", "0,00", "0,00", "0,00", "0", "", "", "22,00", "0,00", "0,00", "99", "0,00",
-                "0,0000", "0,000", "0,0000", "0,00", "99", "0,00", "0,0000", "0,000", "0,0000", "0,00", "001" }));
+            escritor.RegistroC170(
+                { "1", "P1", "PRODUTO UM", "2,00000", "UN", "20,00", "0,00", "0", "000", "1102", "001", "22,00",
+                    "18,00", "3,96", "0,00", "0,00", "0,00", "0", "", "", "22,00", "0,00", "0,00", "99", "0,00",
+                    "0,0000", "0,000", "0,0000", "0,00", "99", "0,00", "0,0000", "0,000", "0,0000", "0,00", "001" }));
         ASSERT_EQ(EfdOk,
             escritor.RegistroC190(
                 { "000", "1102", "18,00", "22,00", "22,00", "3,96", "0,00", "0,00", "0,00", "0,00", "" }));
@@ -121,9 +123,9 @@ TEST_F(EscritorEfdTest, RecusaValoresForaDoLeiauteComUmaLinhaEmErroTxtSemGravarO
             "Registro 0000: 13 valores recebidos, 14 esperados" },
         { "data que não existe",
             [&] {
-                return escritor.RegistroC100({ "0", "1", "F7", "55", "00", "1", "123", "", "31/02/2024", "05/01/2024",
-                    "24,00", "0", "0", "0", "20,00", "2", "0", "0", "0", "22,00", "3,96", "0", "0", "0", "0", "0", "0",
-                    "0" });
+                return escritor.RegistroC100(
+                    { "0", "1", "F7", "55", "00", "1", "123", "", "31/02/2024", "05/01/2024", "24,00", "0", "0", "0",
+                        "20,00", "2", "0", "0", "0", "22,00", "3,96", "0", "0", "0", "0", "0", "0", "0" });
             },
             "Registro C100, campo 10 (DT_DOC): data inválida, esperada dd/mm/aaaa (31/02/2024)" },
         { "número com letra", [&] { return escritor.RegistroC190(c190Com(3, QStringLiteral("1.5x"))); },
@@ -135,7 +137,10 @@ TEST_F(EscritorEfdTest, RecusaValoresForaDoLeiauteComUmaLinhaEmErroTxtSemGravarO
         { "barra vertical no texto", [&] { return escritor.RegistroC190(c190Com(10, QStringLiteral("A|B"))); },
             "campo 12 (COD_OBS): texto com \"|\"" },
         { "fora do ISO 8859-1", [&] { return escritor.RegistroC190(c190Com(10, t("5€"))); }, "campo 12 (COD_OBS)" },
-        { "fora do bloco aberto", [&] { return escritor.RegistroE100({ "01/01/2024", "31/01/2024" }); },
+        { "fora do bloco aberto",
+            [&] {
+                return escritor.RegistroE100({ "01/01/2024", "31/01/2024" });
+            },
             "Registro E100: fora do bloco E" },
     };
     for (const Caso& caso : casos) {
@@ -154,6 +159,21 @@ TEST_F(EscritorEfdTest, ArquivoSemO9999NaoFicaComoSeFosseCompleto)
     escreveBloco0();
     ASSERT_EQ(EfdOk, escritor.Finaliza_SPED());
     EXPECT_FALSE(QFile::exists(pasta(QStringLiteral("SPED/SPED.txt"))));
+}
+
+TEST(LayoutEfd, CadaRegistroRecebeOsValoresQueAGeracaoPassa)
+{
+    const QList<std::pair<const char*, int>> argumentos { { "0000", 14 }, { "0001", 1 }, { "0005", 9 }, { "0100", 13 },
+        { "0150", 12 }, { "0190", 2 }, { "0200", 11 }, { "0400", 2 }, { "0500", 6 }, { "0990", 0 }, { "C001", 1 },
+        { "C100", 28 }, { "C170", 36 }, { "C190", 11 }, { "C990", 0 }, { "D001", 1 }, { "D990", 0 }, { "E001", 1 },
+        { "E100", 2 }, { "E110", 14 }, { "E116", 9 }, { "E200", 3 }, { "E210", 14 }, { "E990", 0 }, { "G001", 1 },
+        { "G990", 0 }, { "H001", 1 }, { "H990", 0 }, { "1001", 1 }, { "1990", 0 }, { "9001", 1 }, { "9900", 0 },
+        { "9990", 0 }, { "9999", 0 } };
+    for (const auto& [reg, quantidade] : argumentos) {
+        const RegistroEfd* layout = layoutDoRegistro(QString::fromLatin1(reg));
+        ASSERT_NE(nullptr, layout) << reg;
+        EXPECT_EQ(quantidade, layout->campos.size()) << reg;
+    }
 }
 
 } // namespace

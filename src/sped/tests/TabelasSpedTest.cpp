@@ -6,7 +6,6 @@
 #include "sped/MovimentoSped.h"
 #include "sped/Participantes.h"
 #include "sped/Produtos.h"
-
 #include "sped/tests/SpedTeste.h"
 #include "testsupport/Literais.h"
 
@@ -72,8 +71,8 @@ TEST_F(TabelasSped, DocumentosComChaveAchadaNoXmlAutorizadoEFormasDePagamento)
         ordem << doc.tipoOperacao + QLatin1Char(':') + doc.numero + QLatin1Char(':') + doc.codigoParticipante
                 + QLatin1Char(':') + doc.tipoPagamento;
     // Sales by descending number (NF 103 has no XML), then purchases by descending key.
-    EXPECT_EQ(QStringList({ "1:102:C908:0", "1:101:C907:1", "0:5004:F1:0", "0:5003:F909:1", "0:5002:F907:0",
-                  "0:5001:F907:1" }),
+    EXPECT_EQ(QStringList(
+                  { "1:102:C908:0", "1:101:C907:1", "0:5004:F1:0", "0:5003:F909:1", "0:5002:F907:0", "0:5001:F907:1" }),
         ordem);
     EXPECT_TRUE(erroPellu().contains(t("NF-e 103 do dia 20/03/2031 (CHAVE_TABELA NR 91) ficou fora do SPED")));
 
@@ -218,7 +217,8 @@ TEST_F(TabelasSped, ItensEAnaliticoSomamOMesmoQueODocumentoAoCentavo)
 TEST_F(TabelasSped, ItemSemQuantidadeOuAliquotaEDocumentoSemTotalContamZeroEAnotam)
 {
     executarSql({
-        "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, NUMERO_DOC, VR_TOTAL_PRODUTOS, DESCONTO) "
+        "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, NUMERO_DOC, VR_TOTAL_PRODUTOS, "
+        "DESCONTO) "
         "VALUES (4571, '2031-03-09', 907, 1, '5005', 0, 3)",
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, CFOP_ITEM) "
         "VALUES (4571, 1, 'SPA', NULL, 10, '000', 1.102)",
