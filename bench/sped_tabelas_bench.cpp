@@ -118,10 +118,10 @@ qsizetype tabelas()
     const sped::PeriodoSped periodo { kInicio, kFim, 1, {}, {} };
     qsizetype linhas = sped::participantesDoPeriodo(periodo).size();
     const sped::MovimentoSped movimento = sped::Carrega_Movimento_Sped(periodo);
-    auto chaves = sped::localizadorNasNFeArmazenadas(1);
+    ChavesNFePorNumero chaves = ChavesNFePorNumero::daFilial(1);
     const QList<sped::DocumentoC100> compras = sped::SpedFisc_CriaTab_RC100_NFs_Compr(movimento);
     const QList<sped::DocumentoC100> unificado = sped::SpedFisc_CriaTab_RC100_NFs_Unificado(
-        compras, sped::SpedFisc_CriaTab_RC100_NFs_Vendas(movimento, *chaves));
+        compras, sped::SpedFisc_CriaTab_RC100_NFs_Vendas(movimento, chaves));
     sped::TotaisIcms totais;
     for (const sped::DocumentoC100& doc : unificado) {
         const bool compra = doc.documento.operacao == sped::Operacao::Entrada;

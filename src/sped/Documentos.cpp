@@ -1,7 +1,5 @@
 #include "sped/Documentos.h"
 
-#include "shared/config/Configuracao.h"
-#include "shared/core/Sessao.h"
 #include "shared/fiscal/ChavesNFePorNumero.h"
 #include "sped/CalculoItens.h"
 #include "sped/PastaSped.h"
@@ -16,22 +14,6 @@ QString formata3(const Decimal& valor)
 {
     return valor.toString(3, Arredondamento::MeioParaCima).replace(QLatin1Char('.'), QLatin1Char(','));
 }
-
-class LocalizadorArmazenadas : public LocalizadorChaveVenda {
-public:
-    explicit LocalizadorArmazenadas(int filial)
-        : m_chaves(sessao().sPastaSistema + QStringLiteral("NFe\\Log20"),
-            Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), QString::number(filial)))
-    {
-    }
-    QString chave(const VendaLida& venda, const PeriodoSped& periodo) override
-    {
-        return m_chaves.chave(venda.emissao, venda.numero, periodo.inicio, periodo.fim);
-    }
-
-private:
-    ChavesNFePorNumero m_chaves;
-};
 
 } // namespace
 
@@ -102,18 +84,13 @@ QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Compr(const MovimentoSped& movim
     return documentos;
 }
 
-std::unique_ptr<LocalizadorChaveVenda> localizadorNasNFeArmazenadas(int filial)
-{
-    return std::make_unique<LocalizadorArmazenadas>(filial);
-}
-
-QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Vendas(const MovimentoSped& movimento, LocalizadorChaveVenda& chaves)
+QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Vendas(const MovimentoSped& movimento, ChavesNFePorNumero& chaves)
 {
     const bool valorLiquido = movimento.valorLiquido;
     QList<DocumentoC100> documentos;
     documentos.reserve(movimento.vendas.size());
     for (const VendaLida& v : movimento.vendas) {
-        const QString chaveNFe = chaves.chave(v, movimento.periodo);
+        const QString chaveNFe = chaves.chave(v.emissao, v.numero, movimento.periodo.inicio, movimento.periodo.fim);
         if (chaveNFe.isEmpty()) {
             Anota_Erro_Pellu({ QStringLiteral(" "),
                 QStringLiteral("NF-e %1 do dia %2 (CHAVE_TABELA NR %3) ficou fora do SPED: não foi encontrado o XML "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/core/Decimal.h"
+#include "shared/fiscal/ChavesNFePorNumero.h"
 #include "sped/MovimentoSped.h"
 
 #include <QDate>
@@ -62,18 +63,9 @@ QString Tipo_Pagamento_Venda(const QStringList& naturezasPlanos);
 // The purchases, by key.
 QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Compr(const MovimentoSped& movimento);
 
-// Finds the access key of each sale among the stored NF-e of the branch (see ChavesNFePorNumero).
-class LocalizadorChaveVenda {
-public:
-    virtual ~LocalizadorChaveVenda() = default;
-    virtual QString chave(const VendaLida& venda, const PeriodoSped& periodo) = 0;
-};
-// The stored XML files under the program's NFe\Log20 for the branch's CNPJ.
-std::unique_ptr<LocalizadorChaveVenda> localizadorNasNFeArmazenadas(int filial);
-
-// The sales NF by number, each with its access key. A sale whose authorised XML is not found stays out of
-// the file, with a line in Erro_pellu.txt.
-QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Vendas(const MovimentoSped& movimento, LocalizadorChaveVenda& chaves);
+// The sales NF by number, each with its access key (ChavesNFePorNumero::daFilial). A sale whose authorised XML is not
+// found stays out of the file, with a line in Erro_pellu.txt.
+QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Vendas(const MovimentoSped& movimento, ChavesNFePorNumero& chaves);
 
 // Sales in descending number, then purchases in descending key.
 QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Unificado(

@@ -110,12 +110,17 @@ QString ChavesNFePorNumero::chave(
     return achada.isEmpty() ? procura(inicioPeriodo, fimPeriodo, procurado) : achada;
 }
 
+ChavesNFePorNumero ChavesNFePorNumero::daFilial(int filial)
+{
+    return ChavesNFePorNumero(sessao().sPastaSistema + QStringLiteral("NFe\\Log20"),
+        Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), QString::number(filial)));
+}
+
 void Localiza_Chave_NFe_Por_Numero(const QString& dataEmissao, const QString& numero, const QString& inicioPeriodo,
     QString& chave, const QString& fimPeriodo, int filial)
 {
-    ChavesNFePorNumero chaves(sessao().sPastaSistema + QStringLiteral("NFe\\Log20"),
-        Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), QString::number(filial)));
-    chave = chaves.chave(data(dataEmissao), numero, data(inicioPeriodo), data(fimPeriodo));
+    chave
+        = ChavesNFePorNumero::daFilial(filial).chave(data(dataEmissao), numero, data(inicioPeriodo), data(fimPeriodo));
 }
 
 } // namespace pellurix

@@ -16,6 +16,8 @@ class ChavesNFePorNumero {
 public:
     // Lists the candidate files once (nothing is read yet): the NF-e of the CNPJ (digits) under the folder.
     ChavesNFePorNumero(const QString& pastaNFeLog20, const QString& cnpjEmitente);
+    // The program's NFe\Log20 and the branch's CNPJ (CONFIG EMPRESA-CGC of that branch).
+    static ChavesNFePorNumero daFilial(int filial);
 
     // The key of the first authorised file of that number written from the emission day to three days
     // later; when none, of one written within the period. Empty when neither has it.
@@ -37,7 +39,7 @@ private:
     QHash<QString, Conteudo> m_lidos;
 };
 
-// The key as above for the branch's CNPJ (CONFIG EMPRESA-CGC of the branch); dates as "dd/mm/yyyy".
+// The key as above among the branch's stored NF-e (daFilial); dates as "dd/mm/yyyy".
 void Localiza_Chave_NFe_Por_Numero(const QString& dataEmissao, const QString& numero, const QString& inicioPeriodo,
     QString& chave, const QString& fimPeriodo, int filial);
 

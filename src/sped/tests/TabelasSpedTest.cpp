@@ -62,8 +62,8 @@ TEST_F(TabelasSped, DocumentosComChaveAchadaNoXmlAutorizadoEFormasDePagamento)
 {
     const MovimentoSped movimento = Carrega_Movimento_Sped(marco());
     const QList<DocumentoC100> compras = SpedFisc_CriaTab_RC100_NFs_Compr(movimento);
-    auto chaves = localizadorNasNFeArmazenadas(1);
-    const QList<DocumentoC100> vendas = SpedFisc_CriaTab_RC100_NFs_Vendas(movimento, *chaves);
+    ChavesNFePorNumero chaves = ChavesNFePorNumero::daFilial(1);
+    const QList<DocumentoC100> vendas = SpedFisc_CriaTab_RC100_NFs_Vendas(movimento, chaves);
     const QList<DocumentoC100> unificado = SpedFisc_CriaTab_RC100_NFs_Unificado(compras, vendas);
 
     QStringList ordem;
@@ -100,7 +100,7 @@ TEST_F(TabelasSped, DocumentosComChaveAchadaNoXmlAutorizadoEFormasDePagamento)
     teste.nfTesteCompra = QStringLiteral("5003");
     const MovimentoSped soTeste = Carrega_Movimento_Sped(teste);
     EXPECT_EQ(1, SpedFisc_CriaTab_RC100_NFs_Compr(soTeste).size());
-    EXPECT_TRUE(SpedFisc_CriaTab_RC100_NFs_Vendas(soTeste, *chaves).isEmpty());
+    EXPECT_TRUE(SpedFisc_CriaTab_RC100_NFs_Vendas(soTeste, chaves).isEmpty());
 }
 
 TEST_F(TabelasSped, ChaveSoDeXmlAutorizadoEmProducaoGravadoNaJanelaDaEmissaoOuDoPeriodo)
@@ -131,9 +131,9 @@ TEST_F(TabelasSped, ChaveSoDeXmlAutorizadoEmProducaoGravadoNaJanelaDaEmissaoOuDo
 TEST_F(TabelasSped, ItensEAnaliticoSomamOMesmoQueODocumentoAoCentavo)
 {
     const MovimentoSped movimento = Carrega_Movimento_Sped(marco());
-    auto chaves = localizadorNasNFeArmazenadas(1);
+    ChavesNFePorNumero chaves = ChavesNFePorNumero::daFilial(1);
     const QList<DocumentoC100> unificado = SpedFisc_CriaTab_RC100_NFs_Unificado(
-        SpedFisc_CriaTab_RC100_NFs_Compr(movimento), SpedFisc_CriaTab_RC100_NFs_Vendas(movimento, *chaves));
+        SpedFisc_CriaTab_RC100_NFs_Compr(movimento), SpedFisc_CriaTab_RC100_NFs_Vendas(movimento, chaves));
     mensagens().responder(RespOK); // CFOP 5405 with CST 000 at rate 0 in NF 102
 
     TotaisIcms totais;
