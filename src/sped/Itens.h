@@ -1,0 +1,66 @@
+#pragma once
+
+#include "shared/core/Decimal.h"
+#include "sped/Documentos.h"
+#include "sped/MovimentoSped.h"
+
+#include <QList>
+#include <QString>
+
+// The C170 working tables: the items of a document with their ICMS and IPI, and the period's ICMS credits
+// (purchases) and debits (sales) that the assessment shows. Only purchase items become C170 records; the
+// sales items give the debits.
+namespace pellurix::sped {
+
+struct ItemC170 {
+    ChaveDocumento documento;
+    QString numItem;
+    QString codItem;
+    QString descricao;
+    Decimal qtd;
+    QString unidade;
+    Decimal vlItem;
+    Decimal vlDesc;
+    QString indMov = QStringLiteral("0");
+    QString cst;
+    QString cfop;
+    QString codNat; // "001" entries, "002" exits
+    Decimal vlBcIcms;
+    Decimal aliqIcms;
+    Decimal vlIcms;
+    Decimal vlBcIcmsSt;
+    Decimal aliqSt;
+    Decimal vlIcmsSt;
+    QString indApur = QStringLiteral("0");
+    QString cstIpi;
+    QString codEnq;
+    Decimal vlBcIpi;
+    Decimal aliqIpi;
+    Decimal vlIpi;
+    QString cstPis = QStringLiteral("99");
+    Decimal vlBcPis, aliqPis, quantBcPis, aliqPisQuant, vlPis;
+    QString cstCofins = QStringLiteral("99");
+    Decimal vlBcCofins, aliqCofins, quantBcCofins, aliqCofinsQuant, vlCofins;
+    QString codCta; // "001" entries, "002" exits
+};
+
+struct TotaisIcms {
+    Decimal creditos; // rTotCreditosICMS
+    Decimal debitos; // rTotDebitosICMS
+};
+
+// The items of the purchase, in descending ORDEM; their crediting ICMS is added to the credits. An item whose
+// CFOP is not of an entry is shown to the user and kept; an item that could not be computed as it stands gets
+// lines in Erro_pellu.txt.
+QList<ItemC170> SpedFisc_CriaTab_RC170_ItensDoc_Compr(
+    const DocumentoC100& documento, const MovimentoSped& movimento, TotaisIcms& totais);
+
+// The items of the sale, in descending ORDEM; their debiting ICMS is added to the debits. A debiting item at
+// rate 0 writes three lines to Erro_pellu.txt (only the SIMPLES NACIONAL may issue them so).
+QList<ItemC170> SpedFisc_CriaTab_RC170_ItensDoc_Vend(
+    const DocumentoC100& documento, const MovimentoSped& movimento, TotaisIcms& totais);
+
+// The closing line of a document's problems in Erro_pellu.txt.
+QString referenciaNFErroPellu(const DocumentoC100& documento);
+
+} // namespace pellurix::sped

@@ -1,0 +1,28 @@
+#include "sped/PastaSped.h"
+
+#include "platform/Caminhos.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/core/Win1252.h"
+
+#include <QFile>
+
+namespace pellurix::sped {
+
+QString pastaSped()
+{
+    return sessao().sPastaSistema + QStringLiteral("SPED");
+}
+
+void Anota_Erro_Pellu(const QStringList& linhas)
+{
+    plataforma::criarPastas(pastaSped());
+    QFile f(plataforma::caminhoLocal(pastaSped() + QStringLiteral("\\Erro_pellu.txt")));
+    if (!f.open(QIODevice::Append))
+        throw Erro(QStringLiteral("Não foi possível gravar a lista de erros do SPED %1: %2")
+                       .arg(f.fileName(), f.errorString()));
+    for (const QString& linha : linhas)
+        f.write(paraWin1252(linha) + QByteArrayLiteral("\r\n"));
+}
+
+} // namespace pellurix::sped

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The program's SPED folder and its own list of problems found while gathering the period ("Erro_pellu.txt"),
+// which the user reads before sending the file. The start-up removes that list ("Sped\Erro_pellu.txt": the
+// same folder, matched without regard to case).
+namespace pellurix::sped {
+
+// <program folder>\SPED, in the system's form.
+QString pastaSped();
+
+// Appends the lines (Windows-1252, CRLF); the folder is created when missing.
+void Anota_Erro_Pellu(const QStringList& linhas);
+
+} // namespace pellurix::sped

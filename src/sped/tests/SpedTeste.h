@@ -1,0 +1,169 @@
+#pragma once
+
+#include "platform/Caminhos.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shared/core/Win1252.h"
+#include "shared/texto/Texto.h"
+#include "sped/PeriodoSped.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+namespace pellurix::sped {
+
+// One month of branch 1 (March 2031): four purchases and three sales NF, their registries, and the authorised
+// NF-e XML files of two of the sales, stored with set write times.
+//  Purchases 4567 (supplier 907, "P"): SPA 2 x 10,00 freight 10 % CFOP 1.102 at 18 %; SPB 1 x 30,00 CFOP 1.403
+//            with ST base 50,00 and ST 9,00.
+//            4568 (907, "V"): SPA 2 x 10,00 freight 10 % CFOP 1.102 at 18 %, discount 5,00 on 20,00.
+//            4569 (909, "F", CPF, no city): SPC 1 x 100,00 CFOP 2.102 at 12 %; SPA 1 x 100,00 CFOP 2.102 at 18 %.
+//            4570 (supplier 1): SPA 1 x 10,00 CFOP 1.102 at 18 %.
+//  Sales     2000000089 NF 101 (client 907, card): SPA 100,00 and SPD 60,00 less 10,00, CFOP 5,102 at 18 %;
+//            XML in branch 2's folder.
+//            90 NF 102 (client 908, cash): SPC 40,00 CFOP 5,102 at 0 %; SPA 10,00 CFOP 5,405 CST 000 at 0 %.
+//            91 NF 103 (client 907): no XML stored.
+class SpedBancoTeste : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        executarSql({
+            "INSERT INTO FORNECE (CODIGO, NOME, CGC_CPF, INSC_ESTADUAL_RG, ENDERECO, BAIRRO, ESTADO, CODIGO_CIDADE) "
+            "VALUES (907, 'FORNECEDOR SETE', '11.444.777/0001-61', '10.555.666-7', 'RUA DO FORNECEDOR', 'CENTRO', "
+            "'GO', "
+            "'5208707')",
+            "INSERT INTO FORNECE (CODIGO, NOME, CGC_CPF, ENDERECO, BAIRRO, ESTADO) VALUES (909, 'FORNECEDOR NOVE', "
+            "'123.456.789-09', 'RUA NOVE', 'SETOR SUL', 'DF')",
+            "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME, CGC_CPF, INSC_EST_RG, ENDERECO, NUMERO, BAIRRO, "
+            "CODIGO_CIDADE) "
+            "VALUES (907, 'CLIENTE SETE', '12345678909', '', 'RUA DO CLIENTE', '10', 'SETOR OESTE', '5300108')",
+            "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME, CGC_CPF, INSC_EST_RG, ENDERECO, NUMERO, BAIRRO, "
+            "CODIGO_CIDADE) "
+            "VALUES (908, 'CLIENTE OITO', '11.222.333/0001-81', '07.123.456/001-88', 'AV OITO', '8', 'ASA NORTE', "
+            "'5300108')",
+            "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_BARRA, CODIGO_MERCOSUL) VALUES ('SPA', "
+            "'SPA', 'PARAFUSO', 'UN', '7891000100103', '73181500')",
+            "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_MERCOSUL) VALUES ('SPB', 'SPB', "
+            "'PORCA', "
+            "'UN', '73181600')",
+            "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_MERCOSUL) VALUES ('SPC', 'SPC', "
+            "'CIMENTO', "
+            "'KG', '25232910')",
+            "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA) VALUES ('SPD', 'SPD', 'SERVICO AVULSO', 'UN')",
+            "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL, ALIQ_ICMS_INTERNA) VALUES ('SPA', 1, 18)",
+            // Purchases.
+            "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, TIPO_PGTO, NUMERO_DOC, SERIE_DOC, "
+            "CHAVE_NF_E, NATUREZA_OP, VR_TOTAL_PRODUTOS, DESCONTO, FRETE, SEGURO, DESPESAS_ACESSORIAS, VALOR_ICMS, "
+            "BASE_CALC_ICMS_SUBSTITUICAO, ICMS_SUBSTITUICAO, VALOR_IPI, VALOR_TOTAL_NF) VALUES (4567, '2031-03-05', "
+            "907, "
+            "1, 'P', '5001', '1', '52310311444777000161550010000050011000050010', 1.102, 50, 0, 2, 0, 0, 0, 50, 9, 0, "
+            "61)",
+            "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, "
+            "CFOP_ITEM, "
+            "ALIQUOTA_ICMS, ALIQUOTA_IPI, PERCENTUAL_FRETE) VALUES (4567, 1, 'SPA', 2, 10, '000', 1.102, 18, 0, 10)",
+            "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, "
+            "CFOP_ITEM, "
+            "ALIQUOTA_ICMS, VR_BASECALC_ICMS_SUBST_TRIB, VR_ICMS_SUBST_TRIB) VALUES (4567, 2, 'SPB', 1, 30, '060', "
+            "1.403, 18, 50, 9)",
+            "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, TIPO_PGTO, NUMERO_DOC, SERIE_DOC, "
+            "VR_TOTAL_PRODUTOS, DESCONTO, VALOR_TOTAL_NF) VALUES (4568, '2031-03-06', 907, 1, 'V', '5002', '1', 20, 5, "
+            "17)",
+            "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, "
+            "CFOP_ITEM, "
+            "ALIQUOTA_ICMS, PERCENTUAL_FRETE) VALUES (4568, 1, 'SPA', 2, 10, '000', 1.102, 18, 10)",
+            "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, TIPO_PGTO, NUMERO_DOC, SERIE_DOC, "
+            "VR_TOTAL_PRODUTOS, DESCONTO, VALOR_TOTAL_NF) VALUES (4569, '2031-03-07', 909, 1, 'F', '5003', '1', 200, "
+            "0, "
+            "200)",
+            "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, "
+            "CFOP_ITEM, "
+            "ALIQUOTA_ICMS) VALUES (4569, 1, 'SPC', 1, 100, '000', 2.102, 12)",
+            "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, "
+            "CFOP_ITEM, "
+            "ALIQUOTA_ICMS) VALUES (4569, 2, 'SPA', 1, 100, '000', 2.102, 18)",
+            "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, TIPO_PGTO, NUMERO_DOC, SERIE_DOC, "
+            "VR_TOTAL_PRODUTOS, DESCONTO, VALOR_TOTAL_NF) VALUES (4570, '2031-03-08', 1, 1, 'V', '5004', '1', 10, 0, "
+            "10)",
+            "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, "
+            "CFOP_ITEM, "
+            "ALIQUOTA_ICMS) VALUES (4570, 1, 'SPA', 1, 10, '000', 1.102, 18)",
+            // Sales.
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO, VR_TOTAL_LIQUIDO, "
+            "NR_NF, "
+            "SERIE_NF, FRETE) VALUES (2000000089, 'NF', 1, 907, '2031-03-10', 150, 101, 1, 0)",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, NATUREZA_OP, CONTA_FRETE, SEGURO, DESPESAS_ACESSORIAS, VR_IPI) VALUES "
+            "(2000000089, 5.102, '9', 0, 0, 0)",
+            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, "
+            "VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, SITUACAO_TRIB, ALIQUOTA_ICMS, ALIQUOTA_IPI) VALUES (2000000089, 1, "
+            "'SPA', 10, 10, 100, 100, '5,102', '000', 18, 0)",
+            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, "
+            "VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, SITUACAO_TRIB, ALIQUOTA_ICMS, ALIQUOTA_IPI) VALUES (2000000089, 2, "
+            "'SPD', 2, 30, 60, 50, '5,102', '000', 18, 0)",
+            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR) VALUES (2000000089, 1, 4, 150)",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO, VR_TOTAL_LIQUIDO, "
+            "NR_NF, "
+            "SERIE_NF, FRETE) VALUES (90, 'NF', 1, 908, '2031-03-15', 50, 102, 1, 0)",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, NATUREZA_OP, CONTA_FRETE) VALUES (90, 5.102, '9')",
+            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, "
+            "VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, SITUACAO_TRIB, ALIQUOTA_ICMS) VALUES (90, 1, 'SPC', 1, 40, 40, 40, "
+            "'5,102', '000', 0)",
+            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, "
+            "VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, SITUACAO_TRIB, ALIQUOTA_ICMS) VALUES (90, 2, 'SPA', 1, 10, 10, 10, "
+            "'5,405', '000', 0)",
+            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR) VALUES (90, 1, 1, 50)",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO, VR_TOTAL_LIQUIDO, "
+            "NR_NF, "
+            "SERIE_NF, FRETE) VALUES (91, 'NF', 1, 907, '2031-03-20', 10, 103, 1, 0)",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, NATUREZA_OP, CONTA_FRETE) VALUES (91, 5.102, '9')",
+            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, "
+            "VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, SITUACAO_TRIB, ALIQUOTA_ICMS) VALUES (91, 1, 'SPA', 1, 10, 10, 10, "
+            "'5,102', '000', 18)",
+        });
+        chaveVenda101 = gravaXmlNFe(2, 101, QDate(2031, 3, 11));
+        chaveVenda102 = gravaXmlNFe(1, 102, QDate(2031, 3, 15));
+    }
+
+    static PeriodoSped marco() { return { QDate(2031, 3, 1), QDate(2031, 3, 31), 1, {}, {} }; }
+
+    // An authorised production NF-e of branch 1's CNPJ with that number, stored in the branch folder's XML
+    // folder and last written on that day; answers its key.
+    QString gravaXmlNFe(
+        int pastaFilial, int numero, const QDate& gravacao, const char* motivo = "Autorizado o uso da NF-e")
+    {
+        const QString cnpj = Somente_Digitos(
+            Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), QStringLiteral("1")));
+        const QString chave = QStringLiteral("523103") + cnpj + QStringLiteral("55001")
+            + QString::number(numero).rightJustified(9, QLatin1Char('0')) + QStringLiteral("1123456789");
+        const QString pasta = plataforma::caminhoLocal(
+            sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial0%1").arg(pastaFilial));
+        QDir().mkpath(pasta);
+        QFile f(pasta + QStringLiteral("/") + chave + QStringLiteral("-nfe.xml"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(
+            QStringLiteral("<nfeProc><NFe><infNFe Id=\"NFe%1\"><ide><nNF>%2</nNF><tpAmb>1</tpAmb></ide></infNFe></NFe>"
+                           "<protNFe><infProt><tpAmb>1</tpAmb><chNFe>%1</chNFe><cStat>100</cStat>"
+                           "<xMotivo>%3</xMotivo></infProt></protNFe></nfeProc>")
+                .arg(chave)
+                .arg(numero)
+                .arg(QString::fromUtf8(motivo))
+                .toUtf8());
+        f.close();
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(f.setFileTime(QDateTime(gravacao, QTime(12, 0)), QFileDevice::FileModificationTime));
+        return chave;
+    }
+
+    QString erroPellu() const
+    {
+        QFile f(plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("SPED\\Erro_pellu.txt")));
+        return f.open(QIODevice::ReadOnly) ? deWin1252(f.readAll()) : QString();
+    }
+
+    QString chaveVenda101;
+    QString chaveVenda102;
+};
+
+} // namespace pellurix::sped

@@ -1,0 +1,311 @@
+#include "testsupport/ConferenciaSped.h"
+
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <optional>
+
+namespace pellurix::teste {
+
+namespace {
+
+// Fields of each record, REG included, as the Guia Prático lists them.
+const QHash<QString, int>& camposPorRegistro()
+{
+    static const QHash<QString, int> campos {
+        { QStringLiteral("0000"), 15 },
+        { QStringLiteral("0001"), 2 },
+        { QStringLiteral("0005"), 10 },
+        { QStringLiteral("0100"), 14 },
+        { QStringLiteral("0150"), 13 },
+        { QStringLiteral("0190"), 3 },
+        { QStringLiteral("0200"), 12 },
+        { QStringLiteral("0400"), 3 },
+        { QStringLiteral("0500"), 7 },
+        { QStringLiteral("0990"), 2 },
+        { QStringLiteral("C001"), 2 },
+        { QStringLiteral("C100"), 29 },
+        { QStringLiteral("C170"), 37 },
+        { QStringLiteral("C190"), 12 },
+        { QStringLiteral("C990"), 2 },
+        { QStringLiteral("D001"), 2 },
+        { QStringLiteral("D990"), 2 },
+        { QStringLiteral("E001"), 2 },
+        { QStringLiteral("E100"), 3 },
+        { QStringLiteral("E110"), 15 },
+        { QStringLiteral("E116"), 10 },
+        { QStringLiteral("E200"), 4 },
+        { QStringLiteral("E210"), 15 },
+        { QStringLiteral("E990"), 2 },
+        { QStringLiteral("G001"), 2 },
+        { QStringLiteral("G990"), 2 },
+        { QStringLiteral("H001"), 2 },
+        { QStringLiteral("H990"), 2 },
+        { QStringLiteral("1001"), 2 },
+        { QStringLiteral("1990"), 2 },
+        { QStringLiteral("9001"), 2 },
+        { QStringLiteral("9900"), 3 },
+        { QStringLiteral("9990"), 2 },
+        { QStringLiteral("9999"), 2 },
+    };
+    return campos;
+}
+
+const QList<QChar> kBlocos { QLatin1Char('0'), QLatin1Char('C'), QLatin1Char('D'), QLatin1Char('E'), QLatin1Char('G'),
+    QLatin1Char('H'), QLatin1Char('1'), QLatin1Char('9') };
+
+struct Linha {
+    int numero = 0;
+    QStringList campos; // campos[0] is REG
+    QString reg() const { return campos.value(0); }
+    QString campo(int n) const { return campos.value(n - 1); } // n as the layout numbers them (REG = 1)
+};
+
+// "1234,56" in cents; nothing for a text that is not such a number.
+std::optional<long long> centavos(const QString& texto)
+{
+    if (texto.isEmpty())
+        return 0;
+    const qsizetype virgula = texto.indexOf(QLatin1Char(','));
+    const QString inteira = virgula < 0 ? texto : texto.left(virgula);
+    QString fracao = virgula < 0 ? QString() : texto.mid(virgula + 1);
+    bool ok = false;
+    const long long reais = inteira.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    fracao = (fracao + QStringLiteral("00")).left(2);
+    const long long cents = fracao.toLongLong(&ok);
+    return ok ? std::optional<long long>(reais * 100 + cents) : std::nullopt;
+}
+
+QDate data(const QString& texto)
+{
+    return QDate::fromString(texto, QStringLiteral("ddMMyyyy"));
+}
+
+class Conferencia {
+public:
+    QStringList faltas;
+    QList<Linha> linhas;
+
+    void falta(const QString& texto) { faltas.append(texto); }
+
+    void leBytes(const QByteArray& conteudo)
+    {
+        if (conteudo.isEmpty()) {
+            falta(QStringLiteral("arquivo vazio"));
+            return;
+        }
+        if (!conteudo.endsWith("\r\n"))
+            falta(QStringLiteral("a última linha não termina em CRLF"));
+        const QList<QByteArray> partes = conteudo.split('\n');
+        for (qsizetype i = 0; i < partes.size(); ++i) {
+            QByteArray bruta = partes.at(i);
+            if (i == partes.size() - 1 && bruta.isEmpty())
+                break;
+            const int numero = int(i + 1);
+            if (!bruta.endsWith('\r'))
+                falta(QStringLiteral("linha %1 não termina em CRLF").arg(numero));
+            else
+                bruta.chop(1);
+            if (bruta.contains('\r'))
+                falta(QStringLiteral("linha %1 tem CR solto").arg(numero));
+            confereLatin1(bruta, numero);
+            if (!bruta.startsWith('|') || !bruta.endsWith('|') || bruta.size() < 2) {
+                falta(QStringLiteral("linha %1 não está entre \"|\"").arg(numero));
+                continue;
+            }
+            const QString texto = QString::fromLatin1(bruta.mid(1, bruta.size() - 2));
+            linhas.append({ numero, texto.split(QLatin1Char('|')) });
+        }
+    }
+
+    void confereLatin1(const QByteArray& bruta, int numero)
+    {
+        for (qsizetype i = 0; i < bruta.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bruta.at(i));
+            const auto seguinte = i + 1 < bruta.size() ? static_cast<unsigned char>(bruta.at(i + 1)) : 0;
+            if ((b >= 0x80 && b <= 0x9F) || b < 0x20
+                || (b >= 0xC2 && b <= 0xDF && seguinte >= 0x80 && seguinte <= 0xBF)) {
+                falta(QStringLiteral("linha %1 tem caractere fora do ISO 8859-1 (ou texto em UTF-8)").arg(numero));
+                return;
+            }
+        }
+    }
+
+    void confereEstrutura()
+    {
+        if (linhas.isEmpty())
+            return;
+        if (linhas.first().reg() != QLatin1String("0000"))
+            falta(QStringLiteral("a primeira linha não é o 0000"));
+        if (linhas.last().reg() != QLatin1String("9999"))
+            falta(QStringLiteral("a última linha não é o 9999"));
+        for (const Linha& l : std::as_const(linhas)) {
+            const auto esperados = camposPorRegistro().constFind(l.reg());
+            if (esperados == camposPorRegistro().constEnd())
+                falta(QStringLiteral("linha %1: registro desconhecido %2").arg(l.numero).arg(l.reg()));
+            else if (*esperados != l.campos.size())
+                falta(QStringLiteral("linha %1: registro %2 com %3 campos, o leiaute tem %4")
+                          .arg(l.numero)
+                          .arg(l.reg())
+                          .arg(l.campos.size())
+                          .arg(*esperados));
+        }
+        // Blocks in their order, each opened by x001 and closed by x990.
+        qsizetype pos = 1; // after 0000
+        for (const QChar bloco : kBlocos) {
+            const QString abertura = QString(bloco) + QStringLiteral("001");
+            const QString fechamento = QString(bloco) + QStringLiteral("990");
+            if (pos >= linhas.size() || linhas.at(pos).reg() != abertura) {
+                falta(QStringLiteral("bloco %1 não começa pelo %2").arg(bloco).arg(abertura));
+                return;
+            }
+            int contadas = bloco == QLatin1Char('0') ? 1 : 0; // 0000 counts in block 0
+            while (pos < linhas.size() && linhas.at(pos).reg().front() == bloco && linhas.at(pos).reg() != fechamento
+                && linhas.at(pos).reg() != QLatin1String("9999")) {
+                ++contadas;
+                ++pos;
+            }
+            if (pos >= linhas.size() || linhas.at(pos).reg() != fechamento) {
+                falta(QStringLiteral("bloco %1 não termina pelo %2").arg(bloco).arg(fechamento));
+                return;
+            }
+            ++contadas;
+            const int declarado = linhas.at(pos).campo(2).toInt();
+            const int esperado = bloco == QLatin1Char('9') ? contadas + 1 : contadas; // 9990 counts the 9999
+            if (declarado != esperado)
+                falta(QStringLiteral("%1 declara %2 linhas, o bloco tem %3")
+                          .arg(fechamento)
+                          .arg(declarado)
+                          .arg(esperado));
+            ++pos;
+        }
+        if (pos != linhas.size() - 1)
+            falta(QStringLiteral("há linhas depois do bloco 9 além do 9999"));
+        const int total = linhas.last().campo(2).toInt();
+        if (linhas.last().reg() == QLatin1String("9999") && total != linhas.size())
+            falta(QStringLiteral("9999 declara %1 linhas, o arquivo tem %2").arg(total).arg(linhas.size()));
+    }
+
+    void confere9900()
+    {
+        QHash<QString, int> reais;
+        QHash<QString, int> declarados;
+        for (const Linha& l : std::as_const(linhas)) {
+            ++reais[l.reg()];
+            if (l.reg() == QLatin1String("9900")) {
+                if (declarados.contains(l.campo(2)))
+                    falta(QStringLiteral("9900 repete o registro %1").arg(l.campo(2)));
+                declarados.insert(l.campo(2), l.campo(3).toInt());
+            }
+        }
+        for (auto it = reais.cbegin(); it != reais.cend(); ++it) {
+            if (declarados.value(it.key(), -1) != it.value())
+                falta(QStringLiteral("9900 do registro %1 declara %2, o arquivo tem %3")
+                          .arg(it.key())
+                          .arg(declarados.value(it.key(), 0))
+                          .arg(it.value()));
+        }
+        for (auto it = declarados.cbegin(); it != declarados.cend(); ++it) {
+            if (!reais.contains(it.key()))
+                falta(QStringLiteral("9900 declara o registro %1, que o arquivo não tem").arg(it.key()));
+        }
+    }
+
+    void confereReferenciasESomas()
+    {
+        QSet<QString> participantes, itens, unidades, naturezas;
+        QDate inicio, fim;
+        for (const Linha& l : std::as_const(linhas)) {
+            const QString reg = l.reg();
+            if (reg == QLatin1String("0000")) {
+                inicio = data(l.campo(4));
+                fim = data(l.campo(5));
+            } else if (reg == QLatin1String("0150")) {
+                if (participantes.contains(l.campo(2)))
+                    falta(QStringLiteral("0150 repete o COD_PART %1").arg(l.campo(2)));
+                participantes.insert(l.campo(2));
+            } else if (reg == QLatin1String("0200"))
+                itens.insert(l.campo(2));
+            else if (reg == QLatin1String("0190"))
+                unidades.insert(l.campo(2));
+            else if (reg == QLatin1String("0400"))
+                naturezas.insert(l.campo(2));
+        }
+        const Linha* documento = nullptr;
+        long long baseC170 = 0, icmsC170 = 0, baseC190 = 0, icmsC190 = 0;
+        const auto fechaDocumento = [&] {
+            if (!documento)
+                return;
+            const QString nf = documento->campo(8);
+            if (documento->campo(2) == QLatin1String("0") && (baseC170 != baseC190 || icmsC170 != icmsC190))
+                falta(QStringLiteral("NF %1: soma dos C190 difere da soma dos C170").arg(nf));
+            const auto base = centavos(documento->campo(21));
+            const auto icms = centavos(documento->campo(22));
+            if (!base || !icms || *base != baseC190 || *icms != icmsC190)
+                falta(QStringLiteral("NF %1: base ou ICMS do C100 difere da soma dos C190").arg(nf));
+        };
+        for (const Linha& l : std::as_const(linhas)) {
+            const QString reg = l.reg();
+            const auto soma = [&](long long& total, int campo) {
+                const auto v = centavos(l.campo(campo));
+                if (!v)
+                    falta(QStringLiteral("linha %1: número inválido no campo %2").arg(l.numero).arg(campo));
+                total += v.value_or(0);
+            };
+            if (reg == QLatin1String("C100")) {
+                fechaDocumento();
+                documento = &l;
+                baseC170 = icmsC170 = baseC190 = icmsC190 = 0;
+                if (!l.campo(4).isEmpty() && !participantes.contains(l.campo(4)))
+                    falta(QStringLiteral("C100 da NF %1: COD_PART %2 não está no 0150").arg(l.campo(8), l.campo(4)));
+                const QDate doc = data(l.campo(10));
+                const QDate es = data(l.campo(11));
+                if (!l.campo(11).isEmpty() && (!es.isValid() || es < inicio || es > fim))
+                    falta(QStringLiteral("C100 da NF %1: DT_E_S fora do período").arg(l.campo(8)));
+                if (!l.campo(10).isEmpty() && (!doc.isValid() || doc > fim))
+                    falta(QStringLiteral("C100 da NF %1: DT_DOC depois do período").arg(l.campo(8)));
+            } else if (reg == QLatin1String("C170")) {
+                if (!itens.contains(l.campo(3)))
+                    falta(QStringLiteral("C170: COD_ITEM %1 não está no 0200").arg(l.campo(3)));
+                if (!unidades.contains(l.campo(6)))
+                    falta(QStringLiteral("C170: UNID %1 não está no 0190").arg(l.campo(6)));
+                if (!l.campo(12).isEmpty() && !naturezas.contains(l.campo(12)))
+                    falta(QStringLiteral("C170: COD_NAT %1 não está no 0400").arg(l.campo(12)));
+                soma(baseC170, 13);
+                soma(icmsC170, 15);
+            } else if (reg == QLatin1String("C190")) {
+                soma(baseC190, 6);
+                soma(icmsC190, 7);
+            } else if (reg == QLatin1String("C990")) {
+                fechaDocumento();
+                documento = nullptr;
+            }
+        }
+    }
+};
+
+} // namespace
+
+QStringList conferirArquivoSped(const QByteArray& conteudo)
+{
+    Conferencia c;
+    c.leBytes(conteudo);
+    c.confereEstrutura();
+    c.confere9900();
+    c.confereReferenciasESomas();
+    return c.faltas;
+}
+
+QStringList conferirArquivoSpedEm(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return { QStringLiteral("arquivo %1 não abre").arg(caminho) };
+    return conferirArquivoSped(f.readAll());
+}
+
+} // namespace pellurix::teste
