@@ -145,8 +145,8 @@ std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico
     anexar(*grupo,
         Texto("#7", "OptanteSimplesNacional", 1, 1, 1, SimNaoToStr(NFSe->OptanteSimplesNacional),
             "Optante pelo Simples Nacional"));
-    anexar(*grupo,
-        Texto("#8", "IncentivoFiscal", 1, 1, 1, SimNaoToStr(NFSe->IncentivadorCultural), "Incentivo Fiscal"));
+    anexar(
+        *grupo, Texto("#8", "IncentivoFiscal", 1, 1, 1, SimNaoToStr(NFSe->IncentivadorCultural), "Incentivo Fiscal"));
     anexar(*grupo,
         Texto("#9", "InformacoesComplementares", 0, 2000, NrOcorrInformacoesComplementares,
             NFSe->InformacoesComplementares(), "Informações Complementares"));
@@ -233,8 +233,7 @@ std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::GerarServico()
     anexar(*grupo,
         Texto("#27", "CodigoCnae", 1, 9, NrOcorrCodigoCnae, Somente_Digitos(servico.CodigoCnae), "Código CNAE"));
     anexar(*grupo, gerarCodTribMun(NrOcorrCodTribMun_1));
-    anexar(*grupo,
-        Texto("#28", "CodigoNbs", 1, 9, NrOcorrCodigoNbs, Somente_Digitos(servico.CodigoNbs), "Código NBS"));
+    anexar(*grupo, Texto("#28", "CodigoNbs", 1, 9, NrOcorrCodigoNbs, Somente_Digitos(servico.CodigoNbs), "Código NBS"));
     anexar(*grupo, gerarDiscriminacao(NrOcorrDiscriminacao_2));
     anexar(*grupo, gerarCodigoMunicipio(NrOcorrCodigoMunic_2));
     anexar(*grupo, gerarCodTribMun(NrOcorrCodTribMun_2));
@@ -265,10 +264,9 @@ std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::GerarValores()
     anexar(*grupo, Valor("#20", "OutrasRetencoes", 0, v.OutrasRetencoes, "Outras Retenções"));
     anexar(*grupo, Valor("#21", "ValorIss", NrOcorrValorIss, v.ValorIss, "Valor do ISS"));
     anexar(*grupo,
-        Valor("#22", "Aliquota", NrOcorrAliquota, NormatizarAliquota(DivAliq100, v.Aliquota), "Alíquota",
-            FormatoAliq, 5));
-    anexar(*grupo,
-        Valor("#23", "DescontoIncondicionado", 0, v.DescontoIncondicionado, "Desconto Incondicionado"));
+        Valor("#22", "Aliquota", NrOcorrAliquota, NormatizarAliquota(DivAliq100, v.Aliquota), "Alíquota", FormatoAliq,
+            5));
+    anexar(*grupo, Valor("#23", "DescontoIncondicionado", 0, v.DescontoIncondicionado, "Desconto Incondicionado"));
     anexar(*grupo, Valor("#23", "DescontoCondicionado", 0, v.DescontoCondicionado, "Desconto Condicionado"));
     return grupo;
 }
@@ -361,8 +359,8 @@ std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::GerarIntermediario()
     std::unique_ptr<TDfxXmlNode> grupo = CreateElement(TagIntermediario);
     anexar(*grupo, GerarIdentificacaoIntermediario());
     anexar(*grupo,
-        Texto("#39", "RazaoSocial", 1, 115, NrOcorrRazaoSocialInterm, intermediario.RazaoSocial,
-            "Razão social ou Nome"));
+        Texto(
+            "#39", "RazaoSocial", 1, 115, NrOcorrRazaoSocialInterm, intermediario.RazaoSocial, "Razão social ou Nome"));
     anexar(*grupo,
         Texto("#31", "CodigoMunicipio", 7, 7, NrOcorrCodigoMunicInterm, intermediario.CodigoMunicipio,
             "Código IBGE do município"));

@@ -85,8 +85,7 @@ public:
     void Clear() override;
 };
 
-class TNFSeConsultaSituacaoResponse : public TNFSeWebserviceResponse {
-};
+class TNFSeConsultaSituacaoResponse : public TNFSeWebserviceResponse { };
 
 class TNFSeConsultaLoteRpsResponse : public TNFSeWebserviceResponse {
 public:
