@@ -115,10 +115,11 @@ std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::Inteiro(
 }
 
 std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::Data(
-    const char* id, const char* tag, const QDateTime& valor, const char* descricao)
+    const char* id, const char* tag, TDfxTipoCampo formato, const QDateTime& valor, const char* descricao)
 {
-    // Written as a date alone, so its length is the date's.
-    return AddNode(TDfxTipoCampo::txData, l1(id), l1(tag), 10, 10, 1, valor, l1(descricao));
+    // The length is the written form's: a date alone, or a date and time.
+    const int tamanho = formato == TDfxTipoCampo::txData ? 10 : 19;
+    return AddNode(formato, l1(id), l1(tag), tamanho, tamanho, 1, valor, l1(descricao));
 }
 
 std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico()
@@ -133,7 +134,7 @@ std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico
         grupo->SetAttribute(atributo, NFSe->InfID.ID);
 
     anexar(*grupo, GerarRps());
-    anexar(*grupo, Data("#4", "Competencia", NFSe->Competencia, "Competência"));
+    anexar(*grupo, Data("#4", "Competencia", FormatoCompetencia, NFSe->Competencia, "Competência"));
     anexar(*grupo, GerarServico());
     anexar(*grupo, GerarPrestador());
     anexar(*grupo, GerarTomador());
@@ -162,7 +163,7 @@ std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::GerarRps()
         NFSe->DataEmissaoRps = NFSe->DataEmissao;
     std::unique_ptr<TDfxXmlNode> grupo = CreateElement(QStringLiteral("Rps"));
     anexar(*grupo, GerarIdentificacaoRps());
-    anexar(*grupo, Data("#4", "DataEmissao", NFSe->DataEmissaoRps, "Data e Hora de Emissão"));
+    anexar(*grupo, Data("#4", "DataEmissao", FormatoEmissao, NFSe->DataEmissaoRps, "Data e Hora de Emissão"));
     anexar(*grupo, GerarStatus());
     anexar(*grupo, GerarRpsSubstituido());
     return grupo;
@@ -214,7 +215,7 @@ std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::GerarServico()
             "Código IBGE do município");
     };
     const auto gerarCodTribMun = [&](int ocorrencias) {
-        return Texto("#27", "CodigoTributacaoMunicipio", 1, 20, ocorrencias, servico.CodigoTributacaoMunicipio,
+        return Texto("#29", "CodigoTributacaoMunicipio", 1, 20, ocorrencias, servico.CodigoTributacaoMunicipio,
             "Código de Tributação do Município");
     };
 
@@ -267,7 +268,7 @@ std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::GerarValores()
         Valor("#22", "Aliquota", NrOcorrAliquota, NormatizarAliquota(DivAliq100, v.Aliquota), "Alíquota", FormatoAliq,
             5));
     anexar(*grupo, Valor("#23", "DescontoIncondicionado", 0, v.DescontoIncondicionado, "Desconto Incondicionado"));
-    anexar(*grupo, Valor("#23", "DescontoCondicionado", 0, v.DescontoCondicionado, "Desconto Condicionado"));
+    anexar(*grupo, Valor("#36", "DescontoCondicionado", 0, v.DescontoCondicionado, "Desconto Condicionado"));
     return grupo;
 }
 

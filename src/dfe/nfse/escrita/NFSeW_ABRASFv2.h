@@ -73,7 +73,8 @@ protected:
         const char* descricao, TDfxTipoCampo tipo = TDfxTipoCampo::txDec2, int maximo = 15);
     std::unique_ptr<TDfxXmlNode> Inteiro(
         const char* id, const char* tag, int minimo, int maximo, int ocorrencias, int valor, const char* descricao);
-    std::unique_ptr<TDfxXmlNode> Data(const char* id, const char* tag, const QDateTime& valor, const char* descricao);
+    std::unique_ptr<TDfxXmlNode> Data(
+        const char* id, const char* tag, TDfxTipoCampo formato, const QDateTime& valor, const char* descricao);
 };
 
 } // namespace pellurix::dfe::nfse

@@ -487,6 +487,7 @@ TEST_F(RpsISSNet, RpsLidoDeVoltaIgual)
             n.Tomador.Endereco.CodigoPais = 1628;
             n.Servico.CodigoPais = 1628;
             n.Servico.Valores.IssRetido = stRetencao;
+            n.Servico.Discriminacao = QStringLiteral("Linha um\r\nLinha dois");
             n.RegimeEspecialTributacao = retNenhum;
             n.Intermediario = {};
             n.ConstrucaoCivil = {};
@@ -551,6 +552,16 @@ TEST_F(RpsISSNet, NfseDiretaOuDentroDeCompNfse)
         EXPECT_EQ(lida.Tomador.RazaoSocial, QStringLiteral("Joao da Silva"));
         EXPECT_EQ(lida.SituacaoNfse, snNormal);
     }
+}
+
+TEST_F(RpsISSNet, LinkTiradoDasOutrasInformacoes)
+{
+    QString xml = rpsNfse(true, {});
+    xml.remove(QStringLiteral("<UrlNfse>https://nfse.example/n?a=1&amp;b=2</UrlNfse>"));
+    xml.replace(QStringLiteral("Linha um;Linha dois"), QStringLiteral("Consulte http://nfse.example/45 no portal"));
+    TNFSe lida;
+    ler(xml, lida);
+    EXPECT_EQ(lida.Link, QStringLiteral("http://nfse.example/45"));
 }
 
 TEST_F(RpsISSNet, ValorLiquidoCorrigido)
