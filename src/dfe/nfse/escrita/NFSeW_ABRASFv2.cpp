@@ -10,7 +10,7 @@ namespace pellurix::dfe::nfse {
 
 namespace {
 
-QString l1(const char* texto)
+QString deUtf8(const char* texto)
 {
     return QString::fromUtf8(texto);
 }
@@ -99,19 +99,22 @@ bool TNFSeW_ABRASFv2::TomadorEstrangeiro() const
 std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::Texto(const char* id, const char* tag, int minimo, int maximo,
     int ocorrencias, const QString& valor, const char* descricao)
 {
-    return AddNode(TDfxTipoCampo::txTexto, l1(id), l1(tag), minimo, maximo, ocorrencias, valor, l1(descricao));
+    return AddNode(
+        TDfxTipoCampo::txTexto, deUtf8(id), deUtf8(tag), minimo, maximo, ocorrencias, valor, deUtf8(descricao));
 }
 
 std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::Valor(const char* id, const char* tag, int ocorrencias,
     const Decimal& valor, const char* descricao, TDfxTipoCampo tipo, int maximo)
 {
-    return AddNode(tipo, l1(id), l1(tag), 1, maximo, ocorrencias, QVariant::fromValue(valor), l1(descricao));
+    return AddNode(
+        tipo, deUtf8(id), deUtf8(tag), 1, maximo, ocorrencias, QVariant::fromValue(valor), deUtf8(descricao));
 }
 
 std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::Inteiro(
     const char* id, const char* tag, int minimo, int maximo, int ocorrencias, int valor, const char* descricao)
 {
-    return AddNode(TDfxTipoCampo::txInteiro, l1(id), l1(tag), minimo, maximo, ocorrencias, valor, l1(descricao));
+    return AddNode(
+        TDfxTipoCampo::txInteiro, deUtf8(id), deUtf8(tag), minimo, maximo, ocorrencias, valor, deUtf8(descricao));
 }
 
 std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::Data(
@@ -119,7 +122,7 @@ std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::Data(
 {
     // The length is the written form's: a date alone, or a date and time.
     const int tamanho = formato == TDfxTipoCampo::txData ? 10 : 19;
-    return AddNode(formato, l1(id), l1(tag), tamanho, tamanho, 1, valor, l1(descricao));
+    return AddNode(formato, deUtf8(id), deUtf8(tag), tamanho, tamanho, 1, valor, deUtf8(descricao));
 }
 
 std::unique_ptr<TDfxXmlNode> TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico()
