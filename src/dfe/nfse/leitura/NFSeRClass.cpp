@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace pellurix::dfe::nfse {
 
@@ -87,6 +88,10 @@ void TNFSeRClass::PrepararLeitura()
     if (!Document)
         Document = std::make_unique<TDfxXmlDocument>();
     Document->Clear();
+    // A text with no element at all (a declaration, a comment) is an empty answer, not a parser fault.
+    static const QRegularExpression elemento(QStringLiteral("<[A-Za-z_]"));
+    if (!Arquivo.contains(elemento))
+        throw EDfxDFeException(QStringLiteral("Arquivo xml vazio."));
     CarregarXmlSeguro(*Document, Arquivo, kTamanhoMaximoXml);
     if (!Document->DocElement())
         throw EDfxDFeException(QStringLiteral("Arquivo xml vazio."));
