@@ -19,13 +19,13 @@ struct ConsultaRelatorio {
 struct LinhasRelatorio {
     QStringList colunas; // as the statement names them, upper case
     QList<QVariantList> linhas;
-    QList<QStringList> textos; // each value as the system shows a field: dates dd/mm/yyyy, decimal comma
 
     int quantidade() const { return linhas.size(); }
     bool vazia() const { return linhas.isEmpty(); }
     // Null for a column the statement does not give.
     QVariant valor(int linha, const QString& coluna) const;
-    // The value as the system shows a field's text, trailing blanks removed; "" for null.
+    // The value as the system shows a field (dates dd/mm/yyyy, decimal comma), trailing blanks removed; "" for
+    // null. Worked out when asked: most values of a long listing are never shown as text.
     QString texto(int linha, const QString& coluna) const;
     // A money or quantity column exactly (0 for null).
     Decimal decimal(int linha, const QString& coluna) const;

@@ -196,8 +196,8 @@ void registraAuditoria()
                   [](const LinhasRelatorio& l, int i) {
                       return l.valor(i, QStringLiteral("DATA")).toDate().toString(QStringLiteral("dd/MM/yy"));
                   }),
-                col("Hora", 16, campo(QStringLiteral("HORA"))), col("Acesso", 8, campo(QStringLiteral("ACAO"))),
-                col("Histórico", 136, campo(QStringLiteral("HISTORICO"))),
+                col("Hora", 16, campo(QStringLiteral("HORA"))), col("Acesso", 13, campo(QStringLiteral("ACAO"))),
+                col("Histórico", 131, campo(QStringLiteral("HISTORICO"))),
                 col("Usu.", 12, campoComZeros(QStringLiteral("CODIGO_USUARIO"), 3), kDireita) },
             { QStringLiteral("C_Periodo"), QStringLiteral("C_Titulo"), QStringLiteral("ppLabel1") });
         // The history keeps the column's whole text, wrapped.

@@ -47,9 +47,15 @@ DefinicaoSeletor seletorFilial()
     return s;
 }
 
+// A date edit's text as the period line shows it: an untouched edit as its empty mask.
+QString textoData(const QLineEdit* data)
+{
+    return data->text().remove(QLatin1Char('/')).trimmed().isEmpty() ? QStringLiteral("  /  /    ") : data->text();
+}
+
 QString periodo(const QLineEdit* inicial, const QLineEdit* final)
 {
-    return QStringLiteral("Periodo : ") + inicial->text() + QStringLiteral(" á ") + final->text();
+    return QStringLiteral("Periodo : ") + textoData(inicial) + QStringLiteral(" á ") + textoData(final);
 }
 
 } // namespace
@@ -150,8 +156,8 @@ FiltroAuditoria TF_Auditor::filtro() const
     f.inclusao = marcado(2);
     f.consulta = marcado(3);
     f.todos = marcado(4);
-    f.dataInicial = C_DataIni->text();
-    f.dataFinal = C_DataFim->text();
+    f.dataInicial = textoData(C_DataIni);
+    f.dataFinal = textoData(C_DataFim);
     f.usuarioInicial = C_Usuario->text();
     f.usuarioFinal = C_UsuarioFinal->text();
     f.filialInicial = C_FilialIni->text();

@@ -148,6 +148,7 @@ TEST_F(AuditoriaRelatorio, TelaSaidasEEmail)
     tela.Visualizar();
     ASSERT_EQ(saidas.size(), 1);
     EXPECT_TRUE(saidas[0].contains(t("Filial.: PELLURIX DEMONSTRAÇÃO LTDA")));
+    EXPECT_TRUE(saidas[0].contains(t("Periodo :   /  /     á   /  /    |"))) << saidas[0].toStdString();
     EXPECT_TRUE(saidas[0].contains(t("Operações Executadas pelos usúarios: TODOS")));
     EXPECT_TRUE(saidas[0].contains(QStringLiteral("FIM DO TEXTO")));
     EXPECT_FALSE(saidas[0].contains(QStringLiteral("INCLUIU PEDIDO 7"))); // branch 2
