@@ -11,10 +11,16 @@ namespace pellurix::relatorios {
 
 QVariant LinhasRelatorio::valor(int linha, const QString& coluna) const
 {
-    const int indice = colunas.indexOf(coluna.toUpper());
-    if (indice < 0 || linha < 0 || linha >= linhas.size())
+    const qsizetype indice = colunas.indexOf(coluna.toUpper());
+    if (indice < 0 || linha < 0 || linha >= quantidade())
         return {};
-    return linhas.at(linha).value(indice);
+    return valores.at(linha * colunas.size() + indice);
+}
+
+void LinhasRelatorio::adiciona(const QVariantList& linha)
+{
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        valores.append(linha.value(i));
 }
 
 QString LinhasRelatorio::texto(int linha, const QString& coluna) const
@@ -38,13 +44,9 @@ LinhasRelatorio Le_Linhas(const ConsultaRelatorio& consulta)
     const int colunas = registro.count();
     for (int i = 0; i < colunas; ++i)
         resultado.colunas << registro.fieldName(i).toUpper();
-    while (q.next()) {
-        QVariantList linha;
-        linha.reserve(colunas);
+    while (q.next())
         for (int i = 0; i < colunas; ++i)
-            linha << q.value(i);
-        resultado.linhas << std::move(linha);
-    }
+            resultado.valores.append(q.value(i));
     return resultado;
 }
 

@@ -18,10 +18,12 @@ struct ConsultaRelatorio {
 
 struct LinhasRelatorio {
     QStringList colunas; // as the statement names them, upper case
-    QList<QVariantList> linhas;
+    QList<QVariant> valores; // row after row, one value per column: no allocation per row
 
-    int quantidade() const { return linhas.size(); }
-    bool vazia() const { return linhas.isEmpty(); }
+    int quantidade() const { return colunas.isEmpty() ? 0 : int(valores.size() / colunas.size()); }
+    bool vazia() const { return valores.isEmpty(); }
+    // A row of the columns' values, in column order.
+    void adiciona(const QVariantList& linha);
     // Null for a column the statement does not give.
     QVariant valor(int linha, const QString& coluna) const;
     // The value as the system shows a field (dates dd/mm/yyyy, decimal comma), trailing blanks removed; "" for

@@ -39,8 +39,8 @@ TEST_F(ModeloListagemPdf, ColunasGruposTotaisEPaginas)
     LinhasRelatorio linhas;
     linhas.colunas = { QStringLiteral("GRUPO"), QStringLiteral("NOME"), QStringLiteral("VALOR") };
     for (int i = 0; i < 120; ++i) {
-        linhas.linhas << QVariantList { i < 60 ? 1 : 2, QStringLiteral("ITEM %1").arg(i),
-            QVariant::fromValue(i == 0 ? d("1234.56") : d("0.01")) };
+        linhas.adiciona({ i < 60 ? 1 : 2, QStringLiteral("ITEM %1").arg(i),
+            QVariant::fromValue(i == 0 ? d("1234.56") : d("0.01")) });
     }
     ModeloListagem m;
     m.titulo = t("Listagem de Teste");
