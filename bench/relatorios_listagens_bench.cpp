@@ -85,6 +85,8 @@ struct Tempos {
 Tempos mede(const ConsultaRelatorio& consulta, const QString& layout, const DadosLayout& modelo, const QString& pdf)
 {
     Tempos t;
+    // Once unmeasured, so that neither side pays for the first read of the pages.
+    nua(consulta, &t.linhasNu);
     for (int r = 0; r < kRodadas; ++r) {
         QElapsedTimer relogio;
         relogio.start();

@@ -95,6 +95,11 @@ void TelaRelatorio::adicionaSeletor(int linha, int coluna, const QString& rotulo
     nome->setReadOnly(true);
     nome->setFocusPolicy(Qt::NoFocus);
     botao->setFocusPolicy(Qt::NoFocus);
+    // The name is what the user reads: it takes the width; the code and the button keep theirs.
+    codigo->setMaximumWidth(90);
+    nome->setMinimumWidth(200);
+    botao->setFixedWidth(32);
+    filtros->setColumnStretch(coluna + 2, 1);
     connect(codigo, &QLineEdit::editingFinished, this, [=] { mostraNome(codigo, nome, d); });
     connect(botao, &QPushButton::clicked, this, [=] { abreConsulta(codigo, nome, d); });
     aoEnterNoCampo(codigo, [=] {

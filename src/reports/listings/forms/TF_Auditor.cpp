@@ -76,6 +76,7 @@ TF_Auditor::TF_Auditor(QWidget* pai)
         linha->setCheckState(Qt::Unchecked);
     }
     C_Tipo->item(4)->setCheckState(Qt::Checked);
+    C_Tipo->setMinimumWidth(190);
     filtros->addWidget(new QLabel(QStringLiteral("Tipo de acesso"), this), 0, 0);
     filtros->addWidget(C_Tipo, 1, 0, 4, 2);
 
