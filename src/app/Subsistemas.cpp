@@ -44,6 +44,8 @@
 #include "registry/products/forms/ConsultasProdutos.h"
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
 #include "registry/products/forms/TF_LeituraCodBarras.h"
+#include "reports/frame/forms/TF_DI_DataRel.h"
+#include "reports/listings/forms/TelasListagens.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "sales/consultation/forms/ConsultasTablet.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
@@ -199,6 +201,9 @@ void Instala_Servicos_Subsistemas()
     compras::registrarTelasCompras(alvoMenu);
     compras::registrarTelaDistribuicaoDFe(alvoMenu);
     registrarTelasEstoque(alvoMenu);
+    relatorios::registrarTelasListagens(alvoMenu);
+    // The fiscal-memory reading asks its period through the report date-range dialog.
+    Define_Pede_Intervalo_Datas(&relatorios::Pergunta_Intervalo_Datas);
     registrarTelasTrocas(alvoMenu);
     // The adjustment window takes its operation ("E" or "S") and caption from the menu row.
     Registra_Alvo_Menu(QStringLiteral("TF_AjusEst"),

@@ -1,6 +1,7 @@
 #include "shared/auditoria/Auditoria.h"
 
 #include "platform/Relogio.h"
+#include "shared/auditoria/AuditoriaExigida.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -49,8 +50,9 @@ struct FechaAviso {
 };
 } // namespace
 
-bool Auditoria_Sistema_Aguarde(
-    const QString& acao, const QString& historicoDado, TDescTransacao& transacao, bool mostrarAguarde)
+namespace {
+bool audita(const QString& acao, const QString& historicoDado, TDescTransacao& transacao, bool mostrarAguarde,
+    bool falhaPropaga)
 {
     // An audit row outside a transaction would outlive a change that was rolled back: a caller's error,
     // on every branch whatever its audit switch.
@@ -80,6 +82,8 @@ bool Auditoria_Sistema_Aguarde(
         } catch (const std::exception& erro) {
             const QString motivo = textoDoErro(erro);
             if (!chaveJaUsada(motivo)) {
+                if (falhaPropaga)
+                    throw;
                 // The change goes on without its audit row; the operation log keeps the reason.
                 Grava_Log_Diversos(QStringLiteral("AUDITOR"), QStringLiteral("Auditoria nao gravada: ") + motivo);
                 return true;
@@ -96,6 +100,19 @@ bool Auditoria_Sistema_Aguarde(
             MostraCampo_Gen(kGenerator);
         return true;
     }
+}
+
+} // namespace
+
+bool Auditoria_Sistema_Aguarde(
+    const QString& acao, const QString& historico, TDescTransacao& transacao, bool mostrarAguarde)
+{
+    return audita(acao, historico, transacao, mostrarAguarde, false);
+}
+
+bool Auditoria_Sistema_Exigida(const QString& acao, const QString& historico, TDescTransacao& transacao)
+{
+    return audita(acao, historico, transacao, false, true);
 }
 
 bool Auditoria_Sistema_Varios(const QString& acao, const QStringList& historicos, TDescTransacao& transacao)

@@ -1,4 +1,5 @@
 #include "shared/data/ValoresSql.h"
+#include "shared/data/TextoDoValor.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -129,9 +130,8 @@ Decimal CamposDaConsulta::decimal(int indice) const
     return decimalDoValor(m_consulta.value(indice));
 }
 
-QString CamposDaConsulta::texto(int indice) const
+QString textoDoValor(const QVariant& v)
 {
-    const QVariant v = m_consulta.value(indice);
     if (v.isNull())
         return {};
     if (eDecimal(v))
@@ -144,10 +144,15 @@ QString CamposDaConsulta::texto(int indice) const
     case QMetaType::QTime:
         return v.toTime().toString(QStringLiteral("hh:mm:ss"));
     case QMetaType::Double:
-        return decimal(indice).normalizado().toString().replace(QLatin1Char('.'), QLatin1Char(','));
+        return decimalDoValor(v).normalizado().toString().replace(QLatin1Char('.'), QLatin1Char(','));
     default:
         return v.toString();
     }
+}
+
+QString CamposDaConsulta::texto(int indice) const
+{
+    return textoDoValor(m_consulta.value(indice));
 }
 
 Decimal decimalDoCampo(const QSqlQuery& consulta, int coluna)

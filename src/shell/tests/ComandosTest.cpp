@@ -1,4 +1,5 @@
 #include "devices/ImpressoraFiscal.h"
+#include "reports/frame/forms/TF_DI_DataRel.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
@@ -13,10 +14,13 @@
 #include "shell/tests/TelaTesteMenu.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ImpressoraFiscalSimulada.h"
+#include "testsupport/janelas/TelaModalTeste.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTest>
 
 namespace pellurix {
 
@@ -297,6 +301,21 @@ TEST_F(ComandosFiscais, MemoriaFiscalComDatas)
     Leitura_Memoria_Fiscal();
     EXPECT_EQ(impressora->operacoes(), QStringList { QStringLiteral("MEMORIA_FISCAL 010124 310124 S") });
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O relatório fiscal foi emitido com sucesso.")));
+}
+
+// The entry asks through the reports' date-range dialog: what is typed there reaches the printer.
+TEST_F(ComandosFiscais, MemoriaFiscalPeloDialogoDeDatas)
+{
+    Define_Pede_Intervalo_Datas(&relatorios::Pergunta_Intervalo_Datas);
+    naTelaModal<relatorios::TF_DI_DataRel>([](relatorios::TF_DI_DataRel& d) {
+        d.C_DataIni->setText(QStringLiteral("01/01/24"));
+        d.C_DataFim->setText(QStringLiteral("31/01/24"));
+        QTest::keyClick(d.C_DataFim, Qt::Key_F12);
+    });
+    mensagens().responder({ RespSim, RespOK });
+    entradas().digitar(QStringLiteral("s"));
+    Leitura_Memoria_Fiscal();
+    EXPECT_EQ(impressora->operacoes(), QStringList { QStringLiteral("MEMORIA_FISCAL 010124 310124 S") });
 }
 
 TEST_F(ComandosFiscais, ProgramacaoSoPeloPrincipal)

@@ -76,6 +76,10 @@
 #include "registry/products/forms/TF_Produto_Expresso.h"
 #include "registry/products/forms/TF_Produtos.h"
 #include "registry/products/forms/TF_Produtos_CodigoBarras.h"
+#include "reports/frame/forms/TF_DI_DataRel.h"
+#include "reports/listings/forms/TF_Auditor.h"
+#include "reports/listings/forms/TF_DI_Clientes.h"
+#include "reports/listings/forms/TF_DI_ListagemCadastro.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca_Tablet.h"
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
@@ -282,6 +286,10 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<TF_DI_PosicaoDeEstoque>("TelaRelatorioEstoque"),
         dialogo<TF_DI_Transf_Estoq>("TF_DI_Transf_Estoq"),
         dialogo<TF_DI_PosicaoDeAjustes>("TF_DI_PosicaoDeAjustes"),
+        dialogo<relatorios::TF_DI_ListagemCadastro>("TelaRelatorio", QStringLiteral("TF_DI_ContasCaixa")),
+        dialogo<relatorios::TF_DI_Clientes>("TF_DI_Clientes"),
+        dialogo<relatorios::TF_Auditor>("TF_Auditor"),
+        dialogo<relatorios::TF_DI_DataRel>("TF_DI_DataRel", 6),
     };
     dialogos.insert(dialogos.end(), demais.begin(), demais.end());
     return dialogos;

@@ -160,14 +160,32 @@ struct BandaPosta {
     qreal y = 0;
 };
 
-// The body bands in print order: the title; for each row, the headers of the groups that start on it, the
-// detail, then the footers of the groups that end on it (innermost first); the summary last.
-QList<Banda> bandasDoCorpo(const RelatorioBandas& r)
+// A body band with the section it belongs to; `bloco`: the height from it to the end of a group kept together
+// that it opens (0 otherwise).
+struct BandaCorpo {
+    Banda banda;
+    int secao = 0;
+    bool titulo = false;
+    qreal bloco = 0;
+};
+
+// The sections in print order: the report's own, then the further ones.
+QList<const SecaoBandas*> secoesDe(const RelatorioBandas& r)
 {
-    QList<Banda> bandas;
+    QList<const SecaoBandas*> secoes { &r };
+    for (const SecaoBandas& s : r.secoes)
+        secoes.append(&s);
+    return secoes;
+}
+
+// The body bands of a section in print order: the title; for each row, the headers of the groups that start on
+// it, the detail, then the footers of the groups that end on it (innermost first); the summary last.
+void bandasDaSecao(const SecaoBandas& r, int secao, QList<BandaCorpo>& bandas)
+{
     if (r.bandaTitulo)
-        bandas.append(r.bandaTitulo());
+        bandas.append({ r.bandaTitulo(), secao, true });
     const auto chave = [&](const GrupoBandas& g, int linha) { return g.chave ? g.chave(linha) : QString(); };
+    QList<qsizetype> inicioDoGrupo(r.grupos.size(), 0);
     for (int linha = 0; linha < r.linhas; ++linha) {
         int muda = static_cast<int>(r.grupos.size());
         for (int g = 0; g < r.grupos.size(); ++g) {
@@ -176,11 +194,13 @@ QList<Banda> bandasDoCorpo(const RelatorioBandas& r)
                 break;
             }
         }
-        for (int g = muda; g < r.grupos.size(); ++g)
+        for (int g = muda; g < r.grupos.size(); ++g) {
+            inicioDoGrupo[g] = bandas.size();
             if (r.grupos[g].cabecalho)
-                bandas.append(r.grupos[g].cabecalho(linha));
+                bandas.append({ r.grupos[g].cabecalho(linha), secao });
+        }
         if (r.detalhe)
-            bandas.append(r.detalhe(linha));
+            bandas.append({ r.detalhe(linha), secao });
         int termina = static_cast<int>(r.grupos.size());
         for (int g = 0; g < r.grupos.size(); ++g) {
             if (linha == r.linhas - 1 || chave(r.grupos[g], linha) != chave(r.grupos[g], linha + 1)) {
@@ -188,12 +208,27 @@ QList<Banda> bandasDoCorpo(const RelatorioBandas& r)
                 break;
             }
         }
-        for (int g = static_cast<int>(r.grupos.size()) - 1; g >= termina; --g)
+        for (int g = static_cast<int>(r.grupos.size()) - 1; g >= termina; --g) {
             if (r.grupos[g].rodape)
-                bandas.append(r.grupos[g].rodape(linha));
+                bandas.append({ r.grupos[g].rodape(linha), secao });
+            if (r.grupos[g].manterJunto && inicioDoGrupo[g] < bandas.size()) {
+                qreal altura = 0;
+                for (qsizetype i = inicioDoGrupo[g]; i < bandas.size(); ++i)
+                    altura += bandas[i].banda.altura;
+                bandas[inicioDoGrupo[g]].bloco = std::max(bandas[inicioDoGrupo[g]].bloco, altura);
+            }
+        }
     }
     if (r.sumario)
-        bandas.append(r.sumario());
+        bandas.append({ r.sumario(), secao });
+}
+
+QList<BandaCorpo> bandasDoCorpo(const RelatorioBandas& r)
+{
+    QList<BandaCorpo> bandas;
+    const QList<const SecaoBandas*> secoes = secoesDe(r);
+    for (int i = 0; i < secoes.size(); ++i)
+        bandasDaSecao(*secoes[i], i, bandas);
     return bandas;
 }
 
@@ -207,46 +242,65 @@ qreal alturaRodape(const RelatorioBandas& r, int pagina)
     return r.rodapePagina ? r.rodapePagina(ContextoPagina { pagina, 0 }).altura : 0;
 }
 
-// Body bands per page. A band taller than a whole page still gets a page of its own. The column header
-// follows the title on the first page and opens every later one.
-QList<QList<BandaPosta>> paginar(const RelatorioBandas& r, const QList<Banda>& corpo, qreal alturaPagina)
+// Body bands per page. A band taller than a whole page still gets a page of its own. A section's column header
+// follows its title and opens every later page of the section; a group kept together that would not fit in
+// what is left of a page, but fits on a page, starts the next one.
+QList<QList<BandaPosta>> paginar(const RelatorioBandas& r, const QList<BandaCorpo>& corpo, qreal alturaPagina)
 {
     const auto limite = [&](int pagina) { return alturaPagina - r.margens.height() - alturaRodape(r, pagina); };
-    const Banda colunas = r.cabecalhoColunas ? r.cabecalhoColunas() : Banda();
-    const int depoisDoTitulo = r.bandaTitulo ? 1 : 0;
+    const auto topo = [&](int pagina) { return r.margens.y() + alturaCabecalho(r, pagina); };
+    QList<Banda> colunas;
+    QList<bool> comColunas;
+    for (const SecaoBandas* s : secoesDe(r)) {
+        colunas.append(s->cabecalhoColunas ? s->cabecalhoColunas() : Banda());
+        comColunas.append(bool(s->cabecalhoColunas));
+    }
+    const auto temColunas = [&](int secao) { return comColunas[secao]; };
 
     QList<QList<BandaPosta>> paginas(1);
-    qreal y = r.margens.y() + alturaCabecalho(r, 1);
-    for (int i = 0; i < corpo.size(); ++i) {
-        if (r.cabecalhoColunas && i == depoisDoTitulo) {
-            paginas.last().append({ colunas, y });
-            y += colunas.altura;
-        }
-        const Banda& banda = corpo[i];
-        const bool cedo = banda.paginaMinima > paginas.size();
-        if ((cedo || y + banda.altura > limite(int(paginas.size()))) && !paginas.last().isEmpty()) {
+    qreal y = topo(1);
+    int secaoComColunas = -1; // the section whose column header stands over the rows being placed
+    for (const BandaCorpo& c : corpo) {
+        const bool poeColunas = !c.titulo && temColunas(c.secao) && secaoComColunas != c.secao;
+        const qreal alturaColunas = temColunas(c.secao) && !c.titulo ? colunas[c.secao].altura : 0;
+        const int pagina = int(paginas.size());
+        qreal precisa = c.banda.altura;
+        if (c.bloco > 0 && topo(pagina + 1) + alturaColunas + c.bloco <= limite(pagina + 1))
+            precisa = c.bloco + (poeColunas ? alturaColunas : 0);
+        const bool cedo = c.banda.paginaMinima > pagina;
+        bool colunasPostas = false;
+        if ((cedo || y + precisa > limite(pagina)) && !paginas.last().isEmpty()) {
             paginas.append(QList<BandaPosta>());
-            y = r.margens.y() + alturaCabecalho(r, int(paginas.size()));
-            if (r.cabecalhoColunas && i >= depoisDoTitulo) {
-                paginas.last().append({ colunas, y });
-                y += colunas.altura;
+            y = topo(int(paginas.size()));
+            if (!c.titulo && temColunas(c.secao)) {
+                paginas.last().append({ colunas[c.secao], y });
+                y += colunas[c.secao].altura;
+                colunasPostas = true;
             }
         }
-        paginas.last().append({ banda, y });
-        y += banda.altura;
+        if (poeColunas && !colunasPostas) {
+            paginas.last().append({ colunas[c.secao], y });
+            y += colunas[c.secao].altura;
+        }
+        if (!c.titulo)
+            secaoComColunas = c.secao;
+        paginas.last().append({ c.banda, y });
+        y += c.banda.altura;
     }
-    if (r.cabecalhoColunas && corpo.size() == depoisDoTitulo)
-        paginas.last().append({ colunas, y });
+    // A report of its title alone still shows its column header.
+    if (r.cabecalhoColunas && secaoComColunas < 0 && r.secoes.isEmpty())
+        paginas.last().append({ colunas[0], y });
     return paginas;
 }
 
-qreal alturaDoConteudo(const RelatorioBandas& r, const QList<Banda>& corpo)
+qreal alturaDoConteudo(const RelatorioBandas& r, const QList<BandaCorpo>& corpo)
 {
     qreal altura = r.margens.y() + alturaCabecalho(r, 1) + alturaRodape(r, 1) + r.margens.height();
-    for (const Banda& b : corpo)
-        altura += b.altura;
-    if (r.cabecalhoColunas)
-        altura += r.cabecalhoColunas().altura;
+    for (const BandaCorpo& b : corpo)
+        altura += b.banda.altura;
+    for (const SecaoBandas* s : secoesDe(r))
+        if (s->cabecalhoColunas)
+            altura += s->cabecalhoColunas().altura;
     return altura;
 }
 
@@ -254,7 +308,7 @@ qreal alturaDoConteudo(const RelatorioBandas& r, const QList<Banda>& corpo)
 
 QList<PaginaRelatorio> Paginas_Relatorio(const RelatorioBandas& relatorio)
 {
-    const QList<Banda> bandas = bandasDoCorpo(relatorio);
+    const QList<BandaCorpo> bandas = bandasDoCorpo(relatorio);
     QPageSize tamanho = relatorio.tamanhoPagina;
     if (relatorio.alturaPeloConteudo)
         tamanho = QPageSize(QSizeF(relatorio.tamanhoPagina.size(QPageSize::Millimeter).width(),

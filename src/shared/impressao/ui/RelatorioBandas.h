@@ -80,9 +80,21 @@ struct GrupoBandas {
     std::function<QString(int linha)> chave;
     std::function<Banda(int linha)> cabecalho; // first row of the group
     std::function<Banda(int linha)> rodape; // last row of the group
+    // The group starts on a new page when it does not fit in what is left of this one but fits on a page.
+    bool manterJunto = false;
 };
 
-struct RelatorioBandas {
+// One dataset of a report: its title, its column header, its rows with their groups, and its summary.
+struct SecaoBandas {
+    std::function<Banda()> bandaTitulo; // once, at the top of the section's body
+    std::function<Banda()> cabecalhoColunas; // after the title, and at the top of every later page of the section
+    int linhas = 0;
+    std::function<Banda(int linha)> detalhe;
+    QList<GrupoBandas> grupos; // outermost first
+    std::function<Banda()> sumario;
+};
+
+struct RelatorioBandas : SecaoBandas {
     QPageSize tamanhoPagina = QPageSize(QPageSize::A4);
     // A roll: one page as long as its content (the size's width, the margins and the bands).
     bool alturaPeloConteudo = false;
@@ -92,13 +104,10 @@ struct RelatorioBandas {
     int copias = 1; // the whole report again, each copy numbered from page 1
 
     std::function<Banda(const ContextoPagina&)> cabecalhoPagina; // its height may differ on the first page
-    std::function<Banda()> bandaTitulo; // once, at the top of the first page's body
-    std::function<Banda()> cabecalhoColunas; // after the title, and at the top of every later page's body
     std::function<Banda(const ContextoPagina&)> rodapePagina; // its height may differ from page to page
-    int linhas = 0;
-    std::function<Banda(int linha)> detalhe;
-    QList<GrupoBandas> grupos; // outermost first
-    std::function<Banda()> sumario;
+    // Further datasets printed one after the other after this one's summary, each with its own bands; the
+    // page header and footer and one page numbering stay the report's.
+    QList<SecaoBandas> secoes;
 
     qreal larguraUtil() const; // mm between the side margins
 };

@@ -3,16 +3,17 @@
 #include "shared/impressao/CodigoBarras.h"
 #include "shared/impressao/RelatorioTexto.h"
 #include "shared/impressao/ui/PreviaTexto.h"
+#include "testsupport/TextoPdf.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include "testsupport/TextoPdf.h"
 
 namespace pellurix {
 namespace {
@@ -303,6 +304,108 @@ TEST(RelatorioBandas, PreviaDoRelatorioTexto)
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("PEDIDO PED01-77")));
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("1.234,56")));
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("Fim")));
+}
+
+} // namespace
+} // namespace pellurix
+
+namespace pellurix {
+namespace {
+
+// The page on which each text first appears, and every page footer's text.
+struct SecoesLidas {
+    QMap<QString, int> pagina;
+    QStringList rodapes;
+};
+
+SecoesLidas secoesLidas(const RelatorioBandas& r)
+{
+    SecoesLidas lidas;
+    const QList<PaginaRelatorio> paginas = Paginas_Relatorio(r);
+    for (int p = 0; p < paginas.size(); ++p)
+        for (const ElementoBanda& e : paginas[p].elementos) {
+            if (e.texto.startsWith(QStringLiteral("Pág ")))
+                lidas.rodapes << e.texto;
+            else if (!lidas.pagina.contains(e.texto))
+                lidas.pagina.insert(e.texto, p + 1);
+        }
+    return lidas;
+}
+
+Banda secoesTexto(const QString& texto, qreal altura = 6)
+{
+    Banda b;
+    b.altura = altura;
+    b.texto(QRectF(0, 0, 100, altura), texto, QFont(QStringLiteral("DejaVu Sans"), 8));
+    return b;
+}
+
+// A dataset of `linhas` rows of "<nome> n", its title, column header and the sum of its values (n each).
+SecaoBandas secoesConjunto(const QString& nome, int linhas)
+{
+    SecaoBandas s;
+    s.bandaTitulo = [=] { return secoesTexto(QStringLiteral("Título ") + nome); };
+    s.cabecalhoColunas = [=] { return secoesTexto(QStringLiteral("Colunas ") + nome); };
+    s.linhas = linhas;
+    s.detalhe = [=](int linha) { return secoesTexto(nome + QStringLiteral(" %1").arg(linha + 1)); };
+    s.sumario = [=] {
+        return secoesTexto(QStringLiteral("Soma ") + nome + QStringLiteral(": %1").arg(linhas * (linhas + 1) / 2));
+    };
+    return s;
+}
+
+// Three datasets follow each other, each with its title, its column header (again on its later pages) and its
+// own sum; the pages are numbered once over the whole report.
+TEST(RelatorioBandas, TresConjuntosSeguidosNumaNumeracao)
+{
+    RelatorioBandas r;
+    static_cast<SecaoBandas&>(r) = secoesConjunto(QStringLiteral("A"), 30);
+    r.secoes = { secoesConjunto(QStringLiteral("B"), 40), secoesConjunto(QStringLiteral("C"), 5) };
+    r.rodapePagina = [](const ContextoPagina& c) {
+        return secoesTexto(QStringLiteral("Pág %1 de %2").arg(c.pagina).arg(c.totalPaginas));
+    };
+    const SecoesLidas lidas = secoesLidas(r);
+    // 277 mm of body less the 6 mm footer: 45 bands of 6 mm a page.
+    EXPECT_EQ(lidas.pagina.value(QStringLiteral("Título A")), 1);
+    EXPECT_EQ(lidas.pagina.value(QStringLiteral("Soma A: 465")), 1);
+    EXPECT_EQ(lidas.pagina.value(QStringLiteral("Título B")), 1);
+    EXPECT_EQ(lidas.pagina.value(QStringLiteral("B 10")), 1);
+    EXPECT_EQ(lidas.pagina.value(QStringLiteral("B 11")), 2);
+    EXPECT_EQ(lidas.pagina.value(QStringLiteral("Soma B: 820")), 2);
+    EXPECT_EQ(lidas.pagina.value(QStringLiteral("Soma C: 15")), 2);
+    // Page 2 opens with B's column header; A's never appears there.
+    const QList<PaginaRelatorio> paginas = Paginas_Relatorio(r);
+    ASSERT_EQ(paginas.size(), 2);
+    EXPECT_EQ(paginas[1].elementos.first().texto, QStringLiteral("Colunas B"));
+    QStringList textosDaPagina2;
+    for (const ElementoBanda& e : paginas[1].elementos)
+        textosDaPagina2 << e.texto;
+    EXPECT_EQ(textosDaPagina2.count(QStringLiteral("Colunas B")), 1);
+    EXPECT_FALSE(textosDaPagina2.contains(QStringLiteral("Colunas A")));
+    EXPECT_EQ(textosDaPagina2.count(QStringLiteral("Colunas C")), 1);
+    EXPECT_EQ(lidas.rodapes, (QStringList { QStringLiteral("Pág 1 de 2"), QStringLiteral("Pág 2 de 2") }));
+}
+
+// A group kept together starts the next page when the rest of this one cannot hold it; one taller than a
+// page still starts where it is.
+TEST(RelatorioBandas, GrupoMantidoJuntoPassaParaAProximaPagina)
+{
+    for (const bool junto : { false, true }) {
+        RelatorioBandas r;
+        r.linhas = 60; // groups of 20 rows of 6 mm: 132 mm each with header and footer
+        r.detalhe = [](int linha) { return secoesTexto(QStringLiteral("Linha %1").arg(linha + 1)); };
+        GrupoBandas g;
+        g.chave = [](int linha) { return QString::number(linha / 20); };
+        g.cabecalho = [](int linha) { return secoesTexto(QStringLiteral("Grupo %1").arg(linha / 20 + 1)); };
+        g.rodape = [](int linha) { return secoesTexto(QStringLiteral("Fim %1").arg(linha / 20 + 1)); };
+        g.manterJunto = junto;
+        r.grupos = { g };
+        const SecoesLidas lidas = secoesLidas(r);
+        // Two groups fill 264 of the 277 mm: the third starts on page 1 unless kept together.
+        EXPECT_EQ(lidas.pagina.value(QStringLiteral("Grupo 3")), junto ? 2 : 1) << junto;
+        EXPECT_EQ(lidas.pagina.value(QStringLiteral("Fim 3")), 2);
+        EXPECT_EQ(lidas.pagina.value(QStringLiteral("Grupo 2")), 1);
+    }
 }
 
 } // namespace

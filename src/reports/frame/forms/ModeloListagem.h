@@ -1,0 +1,55 @@
+#pragma once
+
+#include "reports/frame/forms/CatalogoLayouts.h"
+#include "shared/core/Decimal.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The shape most built-in report layouts share: a page header with the title, the screen's title labels,
+// the printing date and the page number; then either a row per record under column headings, or a block per
+// record of labelled fields; an optional group by a key; column totals and the record count at the end.
+namespace pellurix::relatorios {
+
+using ValorDaLinha = std::function<QString(const LinhasRelatorio&, int linha)>;
+
+struct ColunaListagem {
+    QString titulo;
+    qreal largura = 20; // mm
+    ValorDaLinha valor;
+    Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+    bool memo = false; // wraps inside its width; the row grows
+    std::function<Decimal(const LinhasRelatorio&, int linha)> soma; // totalled at the end when set
+};
+
+struct CampoFicha {
+    QString rotulo;
+    ValorDaLinha valor;
+    qreal largura = 60; // mm, label and value
+};
+
+struct ModeloListagem {
+    QString titulo;
+    QStringList rotulos; // title labels printed under the title, in this order (texts from DadosLayout)
+    QList<ColunaListagem> colunas;
+    QList<QList<CampoFicha>> ficha; // when set: a block per record, one list per line
+    ValorDaLinha chaveGrupo; // when set: a group header whenever the key changes
+    ValorDaLinha tituloGrupo;
+    bool contaRegistros = true;
+    bool paisagem = false;
+};
+
+RelatorioBandas Monta_Listagem(const ModeloListagem& modelo, const DadosLayout& dados);
+
+// Value helpers for the columns.
+ValorDaLinha campo(const QString& coluna);
+// A whole number zero-padded to the width ("0001").
+ValorDaLinha campoComZeros(const QString& coluna, int largura);
+// Money with two places and thousands points ("1.234,50").
+ValorDaLinha campoDinheiro(const QString& coluna);
+std::function<Decimal(const LinhasRelatorio&, int)> somaDe(const QString& coluna);
+QString Formata_Dinheiro(const Decimal& valor);
+
+} // namespace pellurix::relatorios
