@@ -64,7 +64,7 @@ protected:
         return saida;
     }
 
-    // The operator's pause between two documents: the other workstation's writes fall in between.
+    // A short pause between two documents: the other workstation's writes fall in between.
     static void pausa() { QThread::msleep(5 + QRandomGenerator::global()->bounded(15u)); }
 };
 
