@@ -348,19 +348,18 @@ QStringList colunasItem()
         .split(QLatin1Char(','));
 }
 
-// What the lines of one save share: their insert, the audit lines of the stock they move, and the price update.
+// What the lines of one save share: the audit lines of the stock they move, and the price update.
 struct ContextoLinhas {
-    InsercaoLogada& insercao;
     AuditoriaEstoqueCompra& auditoria;
     bool precos = false; // the price update was accepted
     // On a new document with an average-cost method configured: the average cost follows each entry.
     std::optional<MetodoCustoMedio> custoMedio;
 };
 
-void gravaLinha(
-    TDescTransacao& t, ContextoLinhas& c, const DocumentoCompra& d, const ItemCompra& i, qint64 chave, int ordem)
+// The line's stock (an order's is only read) and what the register takes over from it; the stock around it.
+PosicaoEstoque postaLinha(
+    TDescTransacao& t, ContextoLinhas& c, const DocumentoCompra& d, const ItemCompra& i, qint64 chave)
 {
-    const bool nf = ehNF(d);
     const bool produto = !i.subProduto();
     const int filial = d.cabecalho.filialEstoque;
     // Taken before the line's own stock comes in.
@@ -370,7 +369,7 @@ void gravaLinha(
     // A sub-product code may coincide with a product's: the register is not the line's.
     const ColunasProduto cadastro = produto ? cadastroPelaLinha(i, c.precos, custoMedio) : ColunasProduto {};
     PosicaoEstoque posicao;
-    if (!nf) {
+    if (!ehNF(d)) {
         // An order posts nothing: the stock shown is the one at hand.
         posicao.atual = Estoque_Na_Transacao(
             t, produto ? QStringLiteral("PRODUTOS") : QStringLiteral("SUB_PRODUTO"), i.codigo, filial);
@@ -382,7 +381,15 @@ void gravaLinha(
         posicao = Move_Estoque_Produto_Compra(t, c.auditoria, MovimentoCompra::Entrada,
             { chave, d.cabecalho.numeroDoc }, i.codigo, i.qtde, filial, cadastro);
     }
-    c.insercao.inserir({ chave, ordem, produto ? i.codigo : kProdutoDeSubProduto,
+    if (produto && c.precos)
+        atualizaPrecosDosGrupos(t, d, i);
+    return posicao;
+}
+
+void insereLinha(InsercaoLogada& insercao, const ItemCompra& i, qint64 chave, int ordem, const PosicaoEstoque& posicao)
+{
+    const bool produto = !i.subProduto();
+    insercao.inserir({ chave, ordem, produto ? i.codigo : kProdutoDeSubProduto,
         produto ? kSubProdutoDeProduto : i.codigo, decimal(i.qtde), decimal(i.valorUnitario), decimal(i.custoMedio),
         decimal(i.custoUnitario), decimal(i.precoVenda[0]), i.situacaoTrib, decimal(i.aliquotaIcms),
         decimal(i.aliquotaIpi), produto ? QStringLiteral("PF") : QStringLiteral("SP"), numeroOuZero(i.cfop),
@@ -392,8 +399,6 @@ void gravaLinha(
         produto ? decimal(i.markup) : QVariant(QMetaType(QMetaType::Int)),
         produto ? QVariant(i.seqOrdenacao) : QVariant(QMetaType(QMetaType::Int)), decimal(i.precoVenda[1]),
         decimal(i.precoVenda[2]), decimal(i.precoVenda[3]), decimal(i.precoVenda[4]) });
-    if (produto && c.precos)
-        atualizaPrecosDosGrupos(t, d, i);
 }
 
 QStringList contasDosCheques(const DocumentoCompra& d, qint64 chave)
@@ -544,17 +549,21 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
                 chave = Proxima_Chave_Generator(
                     QStringLiteral("GEN_COM_BASIC_CHAVE"), QStringLiteral("COM_BASIC"), QStringLiteral("CHAVE_COMPRA"));
             }
+            // The products' rows first: the rows another workstation's sale may hold are taken as the unit starts,
+            // and a unit that lost that race goes again before the sale's next one gets there.
             AuditoriaEstoqueCompra auditoria;
             if (!novo && nf && s.tipoCarregado == kTipoCompra)
                 estornaCarregados(t, auditoria, d, chave);
+            ContextoLinhas contexto { auditoria, atualizar, custoMedio };
+            QList<PosicaoEstoque> posicoes;
+            for (const ItemCompra& i : d.itens)
+                posicoes << postaLinha(t, contexto, d, i, chave);
             gravaCabecalho(t, d, chave, novo);
             if (!novo)
                 Exclui_Dependentes_Compra(t, chave);
             InsercaoLogada linhas(QStringLiteral("COM_ITENS"), colunasItem(), t);
-            ContextoLinhas contexto { linhas, auditoria, atualizar, custoMedio };
-            int ordem = 1;
-            for (const ItemCompra& i : d.itens)
-                gravaLinha(t, contexto, d, i, chave, ordem++);
+            for (int k = 0; k < d.itens.size(); ++k)
+                insereLinha(linhas, d.itens[k], chave, k + 1, posicoes[k]);
             gravaPagamentos(t, d, chave);
             auditoria.gravar(t);
         });
