@@ -183,14 +183,16 @@ bool Exclui_Compra(const DocumentoCompra& d, qint64 chave)
         Com_Contas_Travadas(Contas_Bancarias_Compra({}, chave), [&](TDescTransacao& t) {
             if (nf) {
                 const OrigemMovimento origem { chave, d.cabecalho.numeroDoc };
+                AuditoriaEstoqueCompra auditoria;
                 for (const ItemCarregado& c : d.itensCarregados) {
                     if (c.tipo.toUpper() == QLatin1String("PF"))
                         Move_Estoque_Produto_Compra(
-                            t, MovimentoCompra::EstornoExclusao, origem, c.codigoItem, c.qtde, c.filial);
+                            t, auditoria, MovimentoCompra::EstornoExclusao, origem, c.codigoItem, c.qtde, c.filial);
                     else
                         Move_Estoque_SubProduto_Compra(
                             t, MovimentoCompra::EstornoExclusao, c.codigoItem, c.qtde, c.filial);
                 }
+                auditoria.gravar(t);
             }
             Exclui_Dependentes_Compra(t, chave);
             ExcluiRegistro(

@@ -27,21 +27,26 @@ QString Virgula_Decimal(const QString& texto)
     return t.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString Quantidade_Quatro_Casas(const QString& quantidade, bool* cortada)
+QString Corta_Casas_Decimais(const QString& valor, int casas, bool* cortado)
 {
-    if (cortada)
-        *cortada = false;
-    const qsizetype virgula = quantidade.indexOf(QLatin1Char(','));
-    if (virgula < 0 || quantidade.size() - virgula - 1 <= 4)
-        return quantidade;
-    QString t = quantidade.left(virgula + 5);
+    if (cortado)
+        *cortado = false;
+    const qsizetype virgula = valor.indexOf(QLatin1Char(','));
+    if (virgula < 0 || valor.size() - virgula - 1 <= casas)
+        return valor;
+    QString t = valor.left(virgula + 1 + casas);
     while (t.endsWith(QLatin1Char('0')))
         t.chop(1);
     if (t.endsWith(QLatin1Char(',')))
         t.chop(1);
-    if (cortada)
-        *cortada = true;
+    if (cortado)
+        *cortado = true;
     return t;
+}
+
+QString Quantidade_Quatro_Casas(const QString& quantidade, bool* cortada)
+{
+    return Corta_Casas_Decimais(quantidade, 4, cortada);
 }
 
 QString Total_Item_Importado(const QString& quantidade, const QString& valorUnitario)
@@ -78,6 +83,12 @@ QString Normaliza_Valor_Unitario(const QString& texto)
     while (limpo.size() - limpo.indexOf(QLatin1Char(',')) - 1 < 2)
         limpo += QLatin1Char('0');
     return limpo;
+}
+
+QString Valor_Unitario_Dez_Casas(const QString& texto, bool* cortado)
+{
+    // Normalised again after the cut: a value cut down to whole units still shows its two decimals.
+    return Normaliza_Valor_Unitario(Corta_Casas_Decimais(Normaliza_Valor_Unitario(texto), 10, cortado));
 }
 
 ErroItemImportado Valida_Item_Importado(const QString& quantidade, const QString& valorUnitario, const QString& total)

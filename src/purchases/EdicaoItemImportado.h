@@ -11,8 +11,10 @@ inline const QString kOperacaoAlterarCadastro = QStringLiteral("ALTERAR_CADASTRO
 
 // A typed amount with its point turned into the decimal comma (the key filter of the amount fields).
 QString Virgula_Decimal(const QString& texto);
-// The quantity cut (not rounded) to four decimals, without trailing zeros; the same text when it has at most
-// four. `cortada` tells whether it was cut.
+// The amount cut (not rounded) to `casas` decimals, without trailing zeros; the same text when it has at most that
+// many. `cortado` tells whether it was cut.
+QString Corta_Casas_Decimais(const QString& valor, int casas, bool* cortado = nullptr);
+// The quantity at most four decimals (the tax authority's limit).
 QString Quantidade_Quatro_Casas(const QString& quantidade, bool* cortada = nullptr);
 // Unit value x quantity, "#0.00"; an empty field counts as 0; empty when either reads just "," or ".".
 QString Total_Item_Importado(const QString& quantidade, const QString& valorUnitario);
@@ -20,6 +22,8 @@ QString Total_Item_Importado(const QString& quantidade, const QString& valorUnit
 bool Valor_Item_Importado_Valido(const QString& texto);
 // The unit value as the field leaves it: "0,00" for empty, points removed, at least two decimals.
 QString Normaliza_Valor_Unitario(const QString& texto);
+// Normalised and cut to ten decimals; `cortado` tells whether it was cut.
+QString Valor_Unitario_Dez_Casas(const QString& texto, bool* cortado = nullptr);
 
 // "Concluir": the first of quantity, unit value, total that is invalid, with its message; empty when all pass.
 struct ErroItemImportado {
@@ -31,6 +35,9 @@ ErroItemImportado Valida_Item_Importado(const QString& quantidade, const QString
 inline const QString kMsgQuantidadeInvalida = QStringLiteral("A quantidade informada é inválida, verifique.");
 inline const QString kMsgValorUnitarioInvalido = QStringLiteral("O Valor Unitário informado é inválido, verifique.");
 inline const QString kMsgValorTotalInvalido = QStringLiteral("O Valor Total informado é inválido, verifique.");
+inline const QString kMsgDezCasas
+    = QStringLiteral("O limite de casas decimais para valor unitário é de 10 casas decimais. || O valor do produto "
+                     "será automaticamente formatado. Você também pode alterar o valor do campo VALOR UNITÁRIO. ");
 inline const QString kMsgQuatroCasas
     = QStringLiteral("O Limite de casas decimais para o campo quantidade definido pela SEFAZ é de 4 casas. O valor "
                      "será formatado para 4 "

@@ -2,7 +2,11 @@
 
 #include "shared/core/Decimal.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <utility>
 
 namespace pellurix {
 struct TDescTransacao;
@@ -32,11 +36,34 @@ struct PosicaoEstoque {
     Decimal atual;
 };
 
+// The audit lines of the stock movements of one save or delete, kept while it runs and written together before
+// it commits: one key reservation and one statement for each run of lines of the same action, in their order.
+class AuditoriaEstoqueCompra {
+public:
+    void anotar(const QString& acao, const QString& historico);
+    void gravar(pellurix::TDescTransacao& transacao);
+
+private:
+    QList<std::pair<QString, QStringList>> m_lotes;
+};
+
+// Other columns of a product's own row ("COL = ?" or an expression, and their values), written by the statement
+// that moves its stock: a wide row is written once per line, not once per change.
+struct ColunasProduto {
+    QStringList atribuicoes;
+    QVariantList valores;
+};
+// Writes them alone (an order's line, or a product whose stock stands in another one).
+void Atualiza_Colunas_Produto(
+    pellurix::TDescTransacao& transacao, const QString& codigo, const ColunasProduto& colunas);
+
 // A product line ("PF"): the product's stock column moves by the quantity (entrada in, estorno out), or, for a
 // product whose stock stands in another one (PRODUTO_BAIXA), that product's by QTDE_BAIXA_PROD times the
-// quantity; the sub-products it is made of move the other way. One audit line per stock changed.
-PosicaoEstoque Move_Estoque_Produto_Compra(pellurix::TDescTransacao& transacao, MovimentoCompra movimento,
-    const OrigemMovimento& origem, const QString& codigo, const Decimal& qtde, int filial);
+// quantity; the sub-products it is made of move the other way. One audit line per stock changed, noted in
+// `auditoria`. `proprias` are written into the product's row as well.
+PosicaoEstoque Move_Estoque_Produto_Compra(pellurix::TDescTransacao& transacao, AuditoriaEstoqueCompra& auditoria,
+    MovimentoCompra movimento, const OrigemMovimento& origem, const QString& codigo, const Decimal& qtde, int filial,
+    const ColunasProduto& proprias = {});
 
 // A sub-product line ("SP"): the sub-product's own stock moves by the quantity.
 PosicaoEstoque Move_Estoque_SubProduto_Compra(pellurix::TDescTransacao& transacao, MovimentoCompra movimento,

@@ -11,12 +11,14 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Custos.h"
+#include "shared/estoque/Estoque.h"
 #include "shared/financeiro/CreditoBancario.h"
 #include "shared/financeiro/SaldoBancario.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
 
 #include <QSet>
+#include <QSqlQuery>
 
 namespace pellurix::compras {
 
@@ -268,64 +270,72 @@ void gravaCabecalho(TDescTransacao& t, const DocumentoCompra& d, qint64 chave, b
 }
 
 // The lines as they were loaded, taken back from the branch each was posted to.
-void estornaCarregados(TDescTransacao& t, const DocumentoCompra& d, qint64 chave)
+void estornaCarregados(TDescTransacao& t, AuditoriaEstoqueCompra& auditoria, const DocumentoCompra& d, qint64 chave)
 {
     const OrigemMovimento origem { chave, d.cabecalho.numeroDoc };
     for (const ItemCarregado& c : d.itensCarregados) {
         if (c.tipo.toUpper() == QLatin1String("PF"))
-            Move_Estoque_Produto_Compra(t, MovimentoCompra::EstornoRegravacao, origem, c.codigoItem, c.qtde, c.filial);
+            Move_Estoque_Produto_Compra(
+                t, auditoria, MovimentoCompra::EstornoRegravacao, origem, c.codigoItem, c.qtde, c.filial);
         else
             Move_Estoque_SubProduto_Compra(t, MovimentoCompra::EstornoRegravacao, c.codigoItem, c.qtde, c.filial);
     }
 }
 
-// The price update the user asked for: purchase price, cost, sale prices of every group, the final-cost
-// composition and, on a new document, the average cost weighted by the stock before this purchase.
-void atualizaProdutos(TDescTransacao& t, const DocumentoCompra& d, bool novo, int filial)
+// What the product's register takes over from a line, written with its stock: with the price update accepted, the
+// purchase price, the cost, the sale price and, on a new document, the average cost; always the NCM (unless the
+// product refuses it) and the barcode, each only when the line has one.
+ColunasProduto cadastroPelaLinha(const ItemCompra& i, bool precos, const std::optional<Decimal>& custoMedio)
 {
-    const TransacaoEmUso emUso(t);
-    for (const ItemCompra& i : d.itens) {
-        if (i.subProduto())
-            continue;
-        const Condicao porCodigo(QStringLiteral("where CODIGO = ?"), { i.codigo });
-        if (novo) {
-            const Decimal atual = decimalDoValor(
-                Consulta_Valor_SQL(QStringLiteral("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = ?"), { i.codigo }));
-            AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("CUSTO_MEDIO"),
-                decimal(Calcula_Custo_Medio(i.codigo, filial, i.qtde, i.custoUnitario, atual)), porCodigo, t);
-        }
-        AlteraRegistro(
-            QStringLiteral("PRODUTOS"), QStringLiteral("PCO_COMPRA"), decimal(i.valorUnitario), porCodigo, t);
-        AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("PCO_CUSTO"), decimal(i.custoUnitario), porCodigo, t);
-        AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("PCO_VENDA"), decimal(i.precoVenda[0]), porCodigo, t);
-        for (int g = 0; g < 5; ++g) {
-            if (i.precoVenda[g].isZero())
-                continue;
-            AlteraRegistro(QStringLiteral("PCO_PROD"), QStringLiteral("PRECO_VENDA"), decimal(i.precoVenda[g]),
-                Condicao(QStringLiteral("where CODIGO_PRODUTO = ? AND GRUPO_DE_PRECO = ?"), { i.codigo, g + 1 }), t);
-        }
-        const auto custos = d.custosProduto.constFind(i.codigo);
-        if (custos != d.custosProduto.cend())
-            Grava_Custos_Prod_Final(*custos, t, i.codigo);
+    ColunasProduto c;
+    if (custoMedio) {
+        c.atribuicoes << QStringLiteral("CUSTO_MEDIO = ?");
+        c.valores << decimal(*custoMedio);
     }
+    if (precos) {
+        c.atribuicoes << QStringLiteral("PCO_COMPRA = ?") << QStringLiteral("PCO_CUSTO = ?")
+                      << QStringLiteral("PCO_VENDA = ?");
+        c.valores << decimal(i.valorUnitario) << decimal(i.custoUnitario) << decimal(i.precoVenda[0]);
+    }
+    if (!i.ncm.trimmed().isEmpty()) {
+        c.atribuicoes << QStringLiteral("CODIGO_MERCOSUL = CASE WHEN TRIM(COALESCE(NUNCA_ATUALIZAR_NCM_COMPRAS, '')) "
+                                        "= 'S' THEN CODIGO_MERCOSUL ELSE ? END");
+        c.valores << i.ncm.trimmed();
+    }
+    if (!i.codigoBarra.trimmed().isEmpty()) {
+        c.atribuicoes << QStringLiteral("CODIGO_BARRA = ?");
+        c.valores << i.codigoBarra.trimmed();
+    }
+    return c;
 }
 
-// The register takes over what the line says of the product: its NCM (unless the product refuses it), search
-// text, barcode and other distributors' code, each only when the line has one.
-void atualizaCadastroPelaLinha(TDescTransacao& t, const ItemCompra& i)
+// The rest of the price update the user asked for: the sale prices of every group and the final-cost
+// composition.
+void atualizaPrecosDosGrupos(TDescTransacao& t, const DocumentoCompra& d, const ItemCompra& i)
+{
+    for (int g = 0; g < 5; ++g) {
+        if (i.precoVenda[g].isZero())
+            continue;
+        Executa_SQL_Comando(
+            QStringLiteral("UPDATE PCO_PROD SET PRECO_VENDA = ? WHERE CODIGO_PRODUTO = ? AND GRUPO_DE_PRECO = ?"), t,
+            { decimal(i.precoVenda[g]), i.codigo, g + 1 });
+    }
+    const auto custos = d.custosProduto.constFind(i.codigo);
+    if (custos != d.custosProduto.cend())
+        Grava_Custos_Prod_Final(*custos, t, i.codigo);
+}
+
+// The average cost after this entry, weighted by the stock before it; none for a product not registered.
+std::optional<Decimal> custoMedioDaEntrada(TDescTransacao& t, MetodoCustoMedio metodo, const ItemCompra& i, int filial)
 {
     const TransacaoEmUso emUso(t);
-    const Condicao porCodigo(QStringLiteral("where CODIGO = ?"), { i.codigo });
-    if (!i.ncm.trimmed().isEmpty()
-        && Consulta_Valor_SQL(
-               QStringLiteral("SELECT NUNCA_ATUALIZAR_NCM_COMPRAS FROM PRODUTOS WHERE CODIGO = ?"), { i.codigo })
-                .toString()
-                .trimmed()
-            != QLatin1String("S"))
-        AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_MERCOSUL"), i.ncm.trimmed(), porCodigo, t);
-    if (!i.codigoBarra.trimmed().isEmpty())
-        AlteraRegistro(
-            QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_BARRA"), i.codigoBarra.trimmed(), porCodigo, t);
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CUSTO_MEDIO, PCO_CUSTO, %1 FROM PRODUTOS WHERE CODIGO = ?")
+                                     .arg(colunaEstoqueDaFilial(filial)),
+        { i.codigo });
+    if (!q.next())
+        return std::nullopt;
+    const SituacaoCusto situacao { decimalDoCampo(q, 0), decimalDoCampo(q, 1), decimalDoCampo(q, 2) };
+    return custoMedioAposEntrada(metodo, situacao, i.qtde, i.custoUnitario, situacao.custoMedio);
 }
 
 QStringList colunasItem()
@@ -338,23 +348,46 @@ QStringList colunasItem()
         .split(QLatin1Char(','));
 }
 
-void gravaLinha(
-    TDescTransacao& t, InsercaoLogada& insercao, const DocumentoCompra& d, const ItemCompra& i, qint64 chave, int ordem)
+// What the lines of one save share: the audit lines of the stock they move, and the price update.
+struct ContextoLinhas {
+    AuditoriaEstoqueCompra& auditoria;
+    bool precos = false; // the price update was accepted
+    // On a new document with an average-cost method configured: the average cost follows each entry.
+    std::optional<MetodoCustoMedio> custoMedio;
+};
+
+// The line's stock (an order's is only read) and what the register takes over from it; the stock around it.
+PosicaoEstoque postaLinha(
+    TDescTransacao& t, ContextoLinhas& c, const DocumentoCompra& d, const ItemCompra& i, qint64 chave)
 {
-    const bool nf = ehNF(d);
+    const bool produto = !i.subProduto();
     const int filial = d.cabecalho.filialEstoque;
+    // Taken before the line's own stock comes in.
+    std::optional<Decimal> custoMedio;
+    if (produto && c.precos && c.custoMedio)
+        custoMedio = custoMedioDaEntrada(t, *c.custoMedio, i, filial);
+    // A sub-product code may coincide with a product's: the register is not the line's.
+    const ColunasProduto cadastro = produto ? cadastroPelaLinha(i, c.precos, custoMedio) : ColunasProduto {};
     PosicaoEstoque posicao;
-    if (!nf) {
+    if (!ehNF(d)) {
         // An order posts nothing: the stock shown is the one at hand.
         posicao.atual = Estoque_Na_Transacao(
-            t, i.subProduto() ? QStringLiteral("SUB_PRODUTO") : QStringLiteral("PRODUTOS"), i.codigo, filial);
+            t, produto ? QStringLiteral("PRODUTOS") : QStringLiteral("SUB_PRODUTO"), i.codigo, filial);
         posicao.anterior = posicao.atual - i.qtde;
-    } else if (i.subProduto()) {
+        Atualiza_Colunas_Produto(t, i.codigo, cadastro);
+    } else if (!produto) {
         posicao = Move_Estoque_SubProduto_Compra(t, MovimentoCompra::Entrada, i.codigo, i.qtde, filial);
     } else {
-        posicao = Move_Estoque_Produto_Compra(
-            t, MovimentoCompra::Entrada, { chave, d.cabecalho.numeroDoc }, i.codigo, i.qtde, filial);
+        posicao = Move_Estoque_Produto_Compra(t, c.auditoria, MovimentoCompra::Entrada,
+            { chave, d.cabecalho.numeroDoc }, i.codigo, i.qtde, filial, cadastro);
     }
+    if (produto && c.precos)
+        atualizaPrecosDosGrupos(t, d, i);
+    return posicao;
+}
+
+void insereLinha(InsercaoLogada& insercao, const ItemCompra& i, qint64 chave, int ordem, const PosicaoEstoque& posicao)
+{
     const bool produto = !i.subProduto();
     insercao.inserir({ chave, ordem, produto ? i.codigo : kProdutoDeSubProduto,
         produto ? kSubProdutoDeProduto : i.codigo, decimal(i.qtde), decimal(i.valorUnitario), decimal(i.custoMedio),
@@ -366,8 +399,6 @@ void gravaLinha(
         produto ? decimal(i.markup) : QVariant(QMetaType(QMetaType::Int)),
         produto ? QVariant(i.seqOrdenacao) : QVariant(QMetaType(QMetaType::Int)), decimal(i.precoVenda[1]),
         decimal(i.precoVenda[2]), decimal(i.precoVenda[3]), decimal(i.precoVenda[4]) });
-    if (produto)
-        atualizaCadastroPelaLinha(t, i);
 }
 
 QStringList contasDosCheques(const DocumentoCompra& d, qint64 chave)
@@ -502,6 +533,12 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
     // Asked before the unit of work starts: no question is ever left open while rows are locked.
     const bool atualizar = nf && perguntaAtualizarProdutos();
     const bool novo = s.estado == EstadoTela::Insercao || s.chave < 1;
+    std::optional<MetodoCustoMedio> custoMedio;
+    if (atualizar && novo) {
+        const MetodoCustoMedio metodo = Metodo_Custo_Medio_Configurado();
+        if (metodo != MetodoCustoMedio::Nenhum)
+            custoMedio = metodo;
+    }
     if (d.cabecalho.filialEstoque < 1)
         d.cabecalho.filialEstoque = d.cabecalho.filial;
     qint64 chave = novo ? 0 : s.chave;
@@ -512,18 +549,23 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
                 chave = Proxima_Chave_Generator(
                     QStringLiteral("GEN_COM_BASIC_CHAVE"), QStringLiteral("COM_BASIC"), QStringLiteral("CHAVE_COMPRA"));
             }
+            // The products' rows first: the rows another workstation's sale may hold are taken as the unit starts,
+            // and a unit that lost that race goes again before the sale's next one gets there.
+            AuditoriaEstoqueCompra auditoria;
             if (!novo && nf && s.tipoCarregado == kTipoCompra)
-                estornaCarregados(t, d, chave);
-            if (atualizar)
-                atualizaProdutos(t, d, novo, d.cabecalho.filialEstoque);
+                estornaCarregados(t, auditoria, d, chave);
+            ContextoLinhas contexto { auditoria, atualizar, custoMedio };
+            QList<PosicaoEstoque> posicoes;
+            for (const ItemCompra& i : d.itens)
+                posicoes << postaLinha(t, contexto, d, i, chave);
             gravaCabecalho(t, d, chave, novo);
             if (!novo)
                 Exclui_Dependentes_Compra(t, chave);
             InsercaoLogada linhas(QStringLiteral("COM_ITENS"), colunasItem(), t);
-            int ordem = 1;
-            for (const ItemCompra& i : d.itens)
-                gravaLinha(t, linhas, d, i, chave, ordem++);
+            for (int k = 0; k < d.itens.size(); ++k)
+                insereLinha(linhas, d.itens[k], chave, k + 1, posicoes[k]);
             gravaPagamentos(t, d, chave);
+            auditoria.gravar(t);
         });
     } catch (const AbortoSilencioso&) {
         return parar();

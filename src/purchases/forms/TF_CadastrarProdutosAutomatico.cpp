@@ -41,6 +41,13 @@ QLineEdit* novoCampo(QWidget* pai, int maximo = 0, bool maiusculas = true)
     return e;
 }
 
+// A row's edit and list fields, in column order: the ones Up and Down move between.
+QList<QWidget*> camposNavegaveis(const TF_CadastrarProdutosAutomatico::Linha& l)
+{
+    return { l.C_CodProduto, l.C_CST, l.C_CodBarras, l.C_NomeProduto, l.C_Un, l.C_NCM, l.C_PrecoCusto, l.C_PrecoVenda,
+        l.C_CFOPInter, l.C_CFOPExt };
+}
+
 void habilitaCampo(QLineEdit* e, bool habilitado)
 {
     e->setEnabled(habilitado);
@@ -261,6 +268,41 @@ bool TF_CadastrarProdutosAutomatico::eventFilter(QObject* objeto, QEvent* evento
                 Qt::QueuedConnection);
     }
     return FormularioBase::eventFilter(objeto, evento);
+}
+
+bool TF_CadastrarProdutosAutomatico::teclasProprias(QKeyEvent* evento)
+{
+    const int tecla = evento->key();
+    if ((tecla != Qt::Key_Up && tecla != Qt::Key_Down)
+        || (evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    return Navega_Linhas(focusWidget(), tecla == Qt::Key_Down ? 1 : -1);
+}
+
+bool TF_CadastrarProdutosAutomatico::Navega_Linhas(QWidget* campo, int passo)
+{
+    const int total = int(m_linhas.size());
+    for (int linha = 0; linha < total; ++linha) {
+        const int coluna = int(camposNavegaveis(m_linhas[linha]).indexOf(campo));
+        if (coluna < 0)
+            continue;
+        for (int salto = 1; salto <= total; ++salto) {
+            const int alvo = ((linha + passo * salto) % total + total) % total;
+            QWidget* destino = camposNavegaveis(m_linhas[alvo])[coluna];
+            if (!destino->isEnabled() || destino->focusPolicy() == Qt::NoFocus)
+                continue;
+            destino->setFocus(Qt::OtherFocusReason);
+            const bool deuAVolta = passo > 0 ? alvo <= linha : alvo >= linha;
+            QScrollBar* rolagem = m_rolagem->verticalScrollBar();
+            if (deuAVolta)
+                rolagem->setValue(passo > 0 ? rolagem->minimum() : rolagem->maximum());
+            else
+                m_rolagem->ensureWidgetVisible(destino);
+            break;
+        }
+        return true;
+    }
+    return false;
 }
 
 bool TF_CadastrarProdutosAutomatico::validaCodigo(QLineEdit* campo)

@@ -59,8 +59,14 @@ public:
     void Seleciona_Produto_Base(int linha);
     void Mostra_Produto_Base(int linha);
 
+    // Up and Down: the focus goes to the same column of the previous or next row, round from the last row to the
+    // first (scrolled to the top) and from the first to the last (to the bottom). A row whose field takes no focus
+    // (registered already, its column not enabled) is passed over. False when `campo` is no row's field.
+    bool Navega_Linhas(QWidget* campo, int passo);
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool teclasProprias(QKeyEvent* evento) override;
 
 private:
     void criaLinha(const LinhaCadastroProduto& valores);

@@ -164,13 +164,18 @@ bool TF_ImportXml_Edit::saiQuantidade()
 
 bool TF_ImportXml_Edit::saiValorUnitario()
 {
-    edtVrUnitConciliacao->setText(Normaliza_Valor_Unitario(edtVrUnitConciliacao->text()));
+    bool cortado = false;
+    edtVrUnitConciliacao->setText(Valor_Unitario_Dez_Casas(edtVrUnitConciliacao->text(), &cortado));
     atualizaTotal();
+    if (cortado) {
+        edtVrUnitConciliacao->selectAll();
+        ExibeMsg(kMsgDezCasas, QStringLiteral("Limite de casas decimais"), MsgInformacao, 16);
+    }
     if (!Valor_Item_Importado_Valido(edtVrUnitConciliacao->text())) {
         ExibeMsg(kMsgValorUnitarioInvalido, kTituloItem, MsgErro, 16);
         return false;
     }
-    return true;
+    return !cortado;
 }
 
 void TF_ImportXml_Edit::concluir()

@@ -242,6 +242,19 @@ TEST_F(CadastroImportados, QuantidadeTotalELimitesDoItemEditado)
              Caso { "2,5", "2,5" } })
         EXPECT_EQ(Quantidade_Quatro_Casas(QString::fromLatin1(c.digitada)), QString::fromLatin1(c.quatro))
             << c.digitada;
+    struct Unitario {
+        const char* digitado;
+        const char* final;
+        bool cortado;
+    };
+    for (const Unitario& u :
+        { Unitario { "1,123456789012", "1,123456789", true }, Unitario { "5,00000000000", "5,00", true },
+            Unitario { "0,1234567891", "0,1234567891", false }, Unitario { "1.250,5", "1250,50", false } }) {
+        bool cortado = false;
+        EXPECT_EQ(Valor_Unitario_Dez_Casas(QString::fromLatin1(u.digitado), &cortado), QString::fromLatin1(u.final))
+            << u.digitado;
+        EXPECT_EQ(cortado, u.cortado) << u.digitado;
+    }
     EXPECT_EQ(Total_Item_Importado(QStringLiteral("2"), QStringLiteral("0,333")), QStringLiteral("0,67"));
     EXPECT_EQ(Total_Item_Importado(QStringLiteral("3"), QStringLiteral("1,25")), QStringLiteral("3,75"));
     EXPECT_EQ(Total_Item_Importado(QStringLiteral("3"), QString()), QStringLiteral("0,00"));

@@ -22,17 +22,6 @@ Decimal media(const Decimal& custoEstoque, const Decimal& estoque, const Decimal
         .dividido(estoque + quantidade, kCasasCusto, Arredondamento::MeioParaCima);
 }
 
-MetodoCustoMedio metodoConfigurado()
-{
-    const QString valor = Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("Produtos-CalcularCustoMedio"), false)
-                              .trimmed();
-    if (valor == QLatin1String("1"))
-        return MetodoCustoMedio::PeloCusto;
-    if (valor == QLatin1String("2"))
-        return MetodoCustoMedio::PeloCustoMedio;
-    return MetodoCustoMedio::Nenhum;
-}
-
 Decimal percentualDaPrimeiraLinha(const QString& codigoProduto, const QString& coluna)
 {
     QSqlQuery q = Executa_Select(QStringLiteral("select first 1 COD_SUB_PRODUTO, %1 from CUSTOS_PROD_FINAL "
@@ -56,6 +45,17 @@ QString duasCasas(const Decimal& valor)
 
 } // namespace
 
+MetodoCustoMedio Metodo_Custo_Medio_Configurado()
+{
+    const QString valor
+        = Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("Produtos-CalcularCustoMedio"), false).trimmed();
+    if (valor == QLatin1String("1"))
+        return MetodoCustoMedio::PeloCusto;
+    if (valor == QLatin1String("2"))
+        return MetodoCustoMedio::PeloCustoMedio;
+    return MetodoCustoMedio::Nenhum;
+}
+
 Decimal custoMedioAposEntrada(MetodoCustoMedio metodo, const SituacaoCusto& s, const Decimal& quantidade,
     const Decimal& custoUnitario, const Decimal& custoAManter)
 {
@@ -77,7 +77,7 @@ Decimal custoMedioAposEntrada(MetodoCustoMedio metodo, const SituacaoCusto& s, c
 Decimal Calcula_Custo_Medio(const QString& codigoProduto, int filial, const Decimal& quantidade,
     const Decimal& custoUnitario, const Decimal& custoAManter)
 {
-    const MetodoCustoMedio metodo = metodoConfigurado();
+    const MetodoCustoMedio metodo = Metodo_Custo_Medio_Configurado();
     if (metodo == MetodoCustoMedio::Nenhum)
         return custoAManter;
     SituacaoCusto situacao;

@@ -16,6 +16,9 @@ enum class MetodoCustoMedio {
     PeloCustoMedio, // 2: current average cost weighted by the stock, plus the entry
 };
 
+// The method of the branch's configuration (Produtos-CalcularCustoMedio), for a caller that computes many.
+MetodoCustoMedio Metodo_Custo_Medio_Configurado();
+
 struct SituacaoCusto {
     Decimal custoMedio; // CUSTO_MEDIO now
     Decimal pcoCusto; // PCO_CUSTO now

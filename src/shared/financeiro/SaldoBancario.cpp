@@ -7,6 +7,7 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QThread>
 #include <algorithm>
@@ -131,7 +132,9 @@ void Com_Contas_Travadas(const QStringList& contas, const std::function<void(TDe
             if (tentativa >= kTentativas || !Conflito_Concorrencia(erro))
                 throw;
         }
-        QThread::msleep(static_cast<unsigned long>(10 * tentativa));
+        // A random pause: a save that waited on another workstation's row and lost goes again at once or a little
+        // later, never in step with a workstation that saves at a steady pace.
+        QThread::msleep(QRandomGenerator::global()->bounded(10u * unsigned(tentativa)));
     }
 }
 

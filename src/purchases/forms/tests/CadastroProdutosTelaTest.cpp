@@ -97,6 +97,35 @@ TEST_F(TelaCadastroImportados, LucroCodigoECadastroPelaTela)
     EXPECT_EQ(segunda.C_CodProduto->text(), importacao.conciliados[1].codigo);
 }
 
+// Up and Down keep the column and go round the rows; a list field moves the focus instead of its choice.
+TEST_F(TelaCadastroImportados, SetasMudamDeLinhaNaMesmaColuna)
+{
+    telaImportacaoFixture importacao;
+    importacao.itens = { telaItem(1, "", "F1"), telaItem(2, "", "F2"), telaItem(3, "", "F3") };
+    TF_CadastrarProdutosAutomatico tela(importacao);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    const auto& l = tela.linhas();
+    ASSERT_EQ(l.size(), 3);
+    l[0].C_PrecoVenda->setFocus();
+    for (const auto& [tecla, linha] : { std::pair { Qt::Key_Down, 1 }, std::pair { Qt::Key_Down, 2 },
+             std::pair { Qt::Key_Down, 0 }, std::pair { Qt::Key_Up, 2 }, std::pair { Qt::Key_Up, 1 } }) {
+        QTest::keyClick(QApplication::focusWidget(), tecla);
+        EXPECT_EQ(QApplication::focusWidget(), l[linha].C_PrecoVenda) << "linha esperada " << linha;
+    }
+    // A row whose field takes no focus (registered already) is passed over.
+    l[2].C_PrecoVenda->setEnabled(false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), l[0].C_PrecoVenda);
+    const int escolha = l[0].C_CST->currentIndex();
+    l[0].C_CST->setFocus();
+    QTest::keyClick(l[0].C_CST, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), l[2].C_CST);
+    EXPECT_EQ(l[0].C_CST->currentIndex(), escolha);
+    // The item number is no field of the columns: the keys are left to the form.
+    EXPECT_FALSE(tela.Navega_Linhas(l[0].C_Seq, 1));
+}
+
 TEST_F(TelaCadastroImportados, EdicaoDoItemImportado)
 {
     TF_ImportXml_Edit dialogo;
@@ -116,6 +145,15 @@ TEST_F(TelaCadastroImportados, EdicaoDoItemImportado)
     QApplication::processEvents();
     EXPECT_EQ(dialogo.edtQtdConciliacao->text(), QStringLiteral("2,1234"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O Limite de casas decimais para o campo quantidade")));
+    // A unit value past ten decimals is cut on leaving, told, and kept in its field to be looked at.
+    dialogo.edtVrUnitConciliacao->setFocus();
+    dialogo.edtVrUnitConciliacao->setText(QStringLiteral("0,333333333333"));
+    mensagens().responder(RespOK);
+    dialogo.edtQtdConciliacao->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogo.edtVrUnitConciliacao->text(), QStringLiteral("0,3333333333"));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O limite de casas decimais para valor unitário é de 10 casas")));
+    EXPECT_EQ(dialogo.focusWidget(), dialogo.edtVrUnitConciliacao);
 
     // Refused on "Concluir" and kept open; Esc answered No keeps it open too.
     dialogo.edtQtdConciliacao->setText(QStringLiteral("1000000"));

@@ -1,0 +1,196 @@
+#include "platform/Relogio.h"
+#include "purchases/CadastroProdutosImportados.h"
+#include "purchases/GravacaoCompra.h"
+#include "purchases/tests/ComprasTeste.h"
+#include "sales/orders/gravacao/GravaPedido.h"
+#include "sales/orders/tests/VendaExemplo.h"
+#include "shared/data/DadosCad.h"
+#include "testsupport/EstacoesServidor.h"
+#include "testsupport/Literais.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QThread>
+
+// Purchases and product registrations on a Firebird server of the test's own, from two workstations at once:
+// this test program run again as child processes, one disabled case each.
+namespace pellurix::compras {
+namespace {
+
+using ::pellurix::teste::valorSql;
+
+constexpr int kServidorCompras = 100;
+constexpr int kServidorQtdeCompra = 3;
+constexpr int kServidorVendas = 100;
+constexpr int kServidorQtdeVenda = 2;
+constexpr int kServidorEstoqueInicial = 200; // every sale finds stock: none is refused, the sum is exact
+constexpr int kServidorCadastrosPorEstacao = 15;
+
+class ComprasServidor : public EstacoesServidor<ComprasBanco> {
+protected:
+    // Starts the workstations of `casos`, each answering in its own file, and waits until all finished; the
+    // lines they wrote, every file's in turn.
+    QStringList rodarEstacoes(const QStringList& casos)
+    {
+        const QString largada = pasta(QStringLiteral("largada"));
+        std::vector<std::unique_ptr<QProcess>> estacoes;
+        for (int i = 0; i < casos.size(); ++i) {
+            estacoes.push_back(estacao(casos[i], pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
+            if (!estacoes.back()->waitForStarted(10000))
+                ADD_FAILURE() << "a workstation did not start";
+        }
+        if (!esperarProntas(largada, estacoes.size()))
+            ADD_FAILURE() << "the workstations did not connect";
+        largar(largada);
+        for (auto& e : estacoes) {
+            EXPECT_TRUE(e->waitForFinished(280000)) << "a workstation did not finish";
+            EXPECT_EQ(e->exitCode(), 0);
+        }
+        QStringList linhas;
+        for (int i = 0; i < casos.size(); ++i) {
+            QFile saida(pasta(QStringLiteral("estacao%1.txt").arg(i)));
+            if (saida.open(QIODevice::ReadOnly))
+                linhas += QString::fromLatin1(saida.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+        return linhas;
+    }
+
+    // The workstation's answer file, once connected to the test's server.
+    static std::unique_ptr<QFile> saidaDaEstacao()
+    {
+        auto saida = std::make_unique<QFile>(qEnvironmentVariable(kSaida));
+        EXPECT_TRUE(saida->open(QIODevice::WriteOnly));
+        return saida;
+    }
+
+    // A short pause between two documents: the other workstation's writes fall in between.
+    static void pausa() { QThread::msleep(5 + QRandomGenerator::global()->bounded(15u)); }
+};
+
+// One workstation buys the notebook while the other sells it: each purchase adds to the stock and each sale
+// takes from it in the same row at the same time, and no update is lost.
+TEST_F(ComprasServidor, CompraEVendaDoMesmoProdutoAoMesmoTempo)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    teste::prepararBancoVenda();
+    ASSERT_TRUE(
+        Executa_SQL_Transacao(QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = %1 WHERE CODIGO = '%2'")
+                                  .arg(kServidorEstoqueInicial)
+                                  .arg(QLatin1String(teste::kCaderno)),
+            QStringLiteral("teste")));
+    executarSql({ "UPDATE OR INSERT INTO FORNECE (CODIGO, NOME, FANTASIA, ESTADO) VALUES (7, 'ATACADO BOM PRECO', "
+                  "'BOM', 'SP') MATCHING (CODIGO)" });
+    const QStringList linhas
+        = rodarEstacoes({ QStringLiteral("DISABLED_EstacaoCompra"), QStringLiteral("DISABLED_EstacaoVenda") });
+    const int compras = int(linhas.filter(QRegularExpression(QStringLiteral("^C "))).size());
+    const int vendas = int(linhas.filter(QRegularExpression(QStringLiteral("^V "))).size());
+    EXPECT_EQ(compras, kServidorCompras);
+    EXPECT_EQ(vendas, kServidorVendas);
+    const QVariantList caderno { QString::fromLatin1(teste::kCaderno) };
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = ?"), caderno).toInt(),
+        kServidorEstoqueInicial + compras * kServidorQtdeCompra - vendas * kServidorQtdeVenda);
+    // Every purchase whole, under its own key.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(DISTINCT CHAVE_COMPRA) FROM COM_BASIC")), QString::number(compras));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM COM_ITENS WHERE CODIGO_PRODUTO = ?"), caderno),
+        QString::number(compras));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO STARTING WITH 'INC COMPR'")),
+        QString::number(compras));
+    F_DadosCad()->fechar();
+}
+
+TEST_F(ComprasServidor, DISABLED_EstacaoCompra)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste de compra e venda";
+    const std::unique_ptr<QFile> saida = saidaDaEstacao();
+    for (int i = 0; i < kServidorCompras; ++i) {
+        DocumentoCompra d = compraValida();
+        d.cabecalho.filial = 1;
+        d.cabecalho.tipoPgto = QStringLiteral("F");
+        d.cabecalho.numeroDoc = QString::number(5000 + i);
+        d.itens = { linha(QString::fromLatin1(teste::kCaderno), Decimal(kServidorQtdeCompra), Decimal(10)) };
+        d.cabecalho.totais.produtos = d.cabecalho.totais.totalNF = d.itens[0].valorTotal;
+        mensagens().responder({ RespSim, RespNao }); // confirm, no price update
+        const ResultadoGravacao r = Grava_Compra(d, {});
+        EXPECT_TRUE(r.gravado) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+        if (r.gravado) {
+            saida->write(QStringLiteral("C %1\n").arg(r.chave).toLatin1());
+            saida->flush();
+        }
+        pausa();
+    }
+    mensagens().limpar();
+    F_DadosCad()->fechar();
+}
+
+TEST_F(ComprasServidor, DISABLED_EstacaoVenda)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste de compra e venda";
+    const std::unique_ptr<QFile> saida = saidaDaEstacao();
+    for (int i = 0; i < kServidorVendas; ++i) {
+        const ResultadoGravacaoPedido r = InserePed_Master(teste::vendaExemplo(plataforma::hoje(), kServidorQtdeVenda));
+        EXPECT_TRUE(r.gravado()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+        if (r.gravado()) {
+            saida->write(QStringLiteral("V %1\n").arg(r.chave).toLatin1());
+            saida->flush();
+        }
+        pausa();
+    }
+    F_DadosCad()->fechar();
+}
+
+// Two workstations register the products of their imported invoices at once, every code generated: each product
+// gets its own code and price key, and none is lost or half-written.
+TEST_F(ComprasServidor, CadastroDeImportadosEmDuasEstacoes)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    const int filiais = valorSql(QStringLiteral("SELECT COUNT(*) FROM FILIAIS")).toInt();
+    const QStringList codigos = rodarEstacoes(
+        { QStringLiteral("DISABLED_EstacaoCadastraImportados"), QStringLiteral("DISABLED_EstacaoCadastraImportados") });
+    const int total = 2 * kServidorCadastrosPorEstacao;
+    ASSERT_EQ(codigos.size(), total);
+    EXPECT_EQ(QSet<QString>(codigos.cbegin(), codigos.cend()).size(), total) << "a code was handed out twice";
+    const QString importados = QStringLiteral(" WHERE CODIGO_PRODUTO IN (SELECT CODIGO FROM PRODUTOS WHERE NOME "
+                                              "STARTING WITH 'IMPORTADO ')");
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE NOME STARTING WITH 'IMPORTADO '")),
+        QString::number(total));
+    EXPECT_EQ(
+        valorSql(QStringLiteral("SELECT COUNT(DISTINCT CHAVE) FROM PCO_PROD") + importados), QString::number(total));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM PCO_PROD") + importados), QString::number(total));
+    EXPECT_EQ(
+        valorSql(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS_TRIB") + importados), QString::number(total * filiais));
+    F_DadosCad()->fechar();
+}
+
+TEST_F(ComprasServidor, DISABLED_EstacaoCadastraImportados)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste de cadastro em duas estações";
+    const std::unique_ptr<QFile> saida = saidaDaEstacao();
+    const QString estacao = QString::number(QCoreApplication::applicationPid());
+    QList<LinhaCadastroProduto> linhas;
+    for (int i = 1; i <= kServidorCadastrosPorEstacao; ++i) {
+        LinhaCadastroProduto l;
+        l.seq = QString::number(i);
+        l.nome = QStringLiteral("IMPORTADO %1-%2").arg(estacao).arg(i);
+        l.cst = Lista_CST_CSOSN(false).value(0);
+        l.unidade = QStringLiteral("UN");
+        l.ncm = QStringLiteral("09012100");
+        l.precoCusto = QStringLiteral("10,00");
+        l.precoVenda = QStringLiteral("13,00");
+        l.cfopInterno = QStringLiteral("5,102");
+        l.cfopExterno = QStringLiteral("6,102");
+        linhas << l;
+    }
+    mensagens().responder(RespSimTodos); // no base product: register them all the same
+    const ResultadoCadastro r = Cadastra_Todos(linhas, false, nullptr);
+    EXPECT_TRUE(r.todos) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    for (const QString& codigo : r.codigos)
+        saida->write((codigo + QLatin1Char('\n')).toLatin1());
+    mensagens().limpar();
+    F_DadosCad()->fechar();
+}
+
+} // namespace
+} // namespace pellurix::compras
